@@ -1,0 +1,66 @@
+# Precompiled Qt headers; each target builds its own, since the Qt module definitions differ.
+set(PENNROOK_PCH_HEADERS <QtCore/QString> <QtCore/QList> <QtCore/QHash> <QtCore/QMap> <QtCore/QObject>
+    <QtCore/QDateTime> <QtCore/QByteArray> <optional> <expected> <vector> <memory> <functional>)
+function(pennrook_pch target)
+  target_precompile_headers(${target} PRIVATE ${PENNROOK_PCH_HEADERS})
+endfunction()
+
+# One static library per layer. Sources are collected from the layer's folder, so adding a file
+# needs no edit here; a folder that is a layer of its own is left out with EXCLUDE.
+#
+#   pennrook_layer(NAME model DIR ${CMAKE_CURRENT_SOURCE_DIR} LINKS pennrook_platform ...)
+#
+# A layer with no sources yet is an interface library carrying its links, so the layers above can
+# already name it.
+function(pennrook_layer)
+  cmake_parse_arguments(L "" "NAME;DIR" "LINKS;EXCLUDE;EXTRA_DIRS" ${ARGN})
+  set(sources)
+  foreach(dir IN ITEMS ${L_DIR} ${L_EXTRA_DIRS})
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS "${dir}/*.cpp" "${dir}/*.h")
+    list(APPEND sources ${found})
+  endforeach()
+  foreach(ex IN LISTS L_EXCLUDE)
+    list(FILTER sources EXCLUDE REGEX "^${L_DIR}/${ex}/")
+  endforeach()
+  set(target pennrook_${L_NAME})
+  set(has_cpp FALSE)
+  foreach(s IN LISTS sources)
+    if(s MATCHES "\\.cpp$")
+      set(has_cpp TRUE)
+    endif()
+  endforeach()
+  if(has_cpp)
+    add_library(${target} STATIC ${sources})
+    target_include_directories(${target} PUBLIC ${PENNROOK_SRC_DIR})
+    target_link_libraries(${target} PUBLIC ${L_LINKS})
+    pennrook_pch(${target})
+  else()
+    add_library(${target} INTERFACE)
+    target_include_directories(${target} INTERFACE ${PENNROOK_SRC_DIR})
+    target_link_libraries(${target} INTERFACE ${L_LINKS})
+  endif()
+  add_library(Pennrook::${L_NAME} ALIAS ${target})
+endfunction()
+
+set(PENNROOK_TESTS_SUPPORT_DIR ${CMAKE_SOURCE_DIR}/tests/support)
+
+# Every test file in tests/<layer>/ goes into one test program per layer; each test is a CTest test.
+function(pennrook_tests)
+  cmake_parse_arguments(T "" "NAME;DIR" "LINKS;EXCLUDE" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${T_DIR}/*.cpp" "${T_DIR}/*.h")
+  foreach(ex IN LISTS T_EXCLUDE)
+    list(FILTER sources EXCLUDE REGEX "^${T_DIR}/${ex}/")
+  endforeach()
+  if(NOT sources)
+    return()
+  endif()
+  set(target tests_${T_NAME})
+  add_executable(${target} ${sources})
+  target_link_libraries(${target} PRIVATE pennrook_testsupport ${T_LINKS})
+  target_precompile_headers(${target} PRIVATE ${PENNROOK_PCH_HEADERS} <gtest/gtest.h>
+                            "${PENNROOK_TESTS_SUPPORT_DIR}/QtPrinters.h")
+  gtest_discover_tests(${target}
+    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300)
+endfunction()

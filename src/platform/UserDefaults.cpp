@@ -1,0 +1,281 @@
+#include "platform/UserDefaults.h"
+
+#include "platform/OwnerOnlyFiles.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QLoggingCategory>
+#include <QtCore/QSaveFile>
+#include <QtCore/QStandardPaths>
+
+#include <boost/json/parse.hpp>
+#include <boost/json/serialize.hpp>
+
+#include <memory>
+
+Q_LOGGING_CATEGORY(lcDefaults, "pennrook.defaults")
+
+namespace pennrook::platform {
+
+namespace json = boost::json;
+
+namespace {
+
+// Byte data has no JSON type of its own; it is kept as {"$data": base64}.
+constexpr std::string_view kDataKey = "$data";
+
+std::string toStd(const QString& s) { return s.toStdString(); }
+
+QString fromStd(json::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
+
+std::mutex& suitesMutex()
+{
+    static std::mutex m;
+    return m;
+}
+std::unique_ptr<UserDefaults>& standardSuite()
+{
+    static std::unique_ptr<UserDefaults> s;
+    return s;
+}
+std::unique_ptr<UserDefaults>& groupSuite()
+{
+    static std::unique_ptr<UserDefaults> s;
+    return s;
+}
+
+QString configRoot()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/Pennrook");
+}
+
+}  // namespace
+
+UserDefaults::UserDefaults(QString filePath, QObject* parent)
+    : QObject(parent), m_path(std::move(filePath)), m_values(readFile(m_path))
+{
+}
+
+QString UserDefaults::standardSuitePath() { return configRoot() + QStringLiteral("/defaults.json"); }
+QString UserDefaults::appGroupSuitePath() { return configRoot() + QStringLiteral("/group-defaults.json"); }
+
+UserDefaults& UserDefaults::standard()
+{
+    std::lock_guard lock(suitesMutex());
+    auto& s = standardSuite();
+    if (!s) s = std::make_unique<UserDefaults>(standardSuitePath());
+    return *s;
+}
+
+UserDefaults& UserDefaults::appGroup()
+{
+    std::lock_guard lock(suitesMutex());
+    auto& s = groupSuite();
+    if (!s) s = std::make_unique<UserDefaults>(appGroupSuitePath());
+    return *s;
+}
+
+void UserDefaults::resetSharedSuites()
+{
+    std::lock_guard lock(suitesMutex());
+    standardSuite().reset();
+    groupSuite().reset();
+}
+
+json::object UserDefaults::readFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.exists()) return {};
+    if (!file.open(QIODevice::ReadOnly)) {
+        qCWarning(lcDefaults) << "cannot read" << path << file.errorString();
+        return {};
+    }
+    const QByteArray bytes = file.readAll();
+    boost::system::error_code ec;
+    json::value v = json::parse(json::string_view(bytes.constData(), size_t(bytes.size())), ec);
+    if (ec || !v.is_object()) {
+        qCWarning(lcDefaults) << "ignoring malformed preferences file" << path;
+        return {};
+    }
+    return std::move(v.as_object());
+}
+
+bool UserDefaults::contains(const QString& key) const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_values.contains(toStd(key));
+}
+
+QStringList UserDefaults::keys() const
+{
+    QMutexLocker lock(&m_mutex);
+    QStringList out;
+    out.reserve(qsizetype(m_values.size()));
+    for (const auto& kv : m_values) out.append(fromStd(kv.key()));
+    return out;
+}
+
+std::optional<bool> UserDefaults::boolValue(const QString& key) const
+{
+    QMutexLocker lock(&m_mutex);
+    const json::value* v = m_values.if_contains(toStd(key));
+    if (!v || !v->is_bool()) return std::nullopt;
+    return v->get_bool();
+}
+
+std::optional<qint64> UserDefaults::intValue(const QString& key) const
+{
+    QMutexLocker lock(&m_mutex);
+    const json::value* v = m_values.if_contains(toStd(key));
+    if (!v) return std::nullopt;
+    if (v->is_int64()) return v->get_int64();
+    if (v->is_uint64() && v->get_uint64() <= uint64_t(std::numeric_limits<qint64>::max()))
+        return qint64(v->get_uint64());
+    return std::nullopt;
+}
+
+std::optional<double> UserDefaults::doubleValue(const QString& key) const
+{
+    QMutexLocker lock(&m_mutex);
+    const json::value* v = m_values.if_contains(toStd(key));
+    if (!v) return std::nullopt;
+    if (v->is_double()) return v->get_double();
+    if (v->is_int64()) return double(v->get_int64());
+    if (v->is_uint64()) return double(v->get_uint64());
+    return std::nullopt;
+}
+
+std::optional<QString> UserDefaults::stringValue(const QString& key) const
+{
+    QMutexLocker lock(&m_mutex);
+    const json::value* v = m_values.if_contains(toStd(key));
+    if (!v || !v->is_string()) return std::nullopt;
+    return fromStd(v->get_string());
+}
+
+std::optional<QStringList> UserDefaults::stringListValue(const QString& key) const
+{
+    QMutexLocker lock(&m_mutex);
+    const json::value* v = m_values.if_contains(toStd(key));
+    if (!v || !v->is_array()) return std::nullopt;
+    QStringList out;
+    for (const auto& e : v->get_array()) {
+        if (!e.is_string()) return std::nullopt;
+        out.append(fromStd(e.get_string()));
+    }
+    return out;
+}
+
+std::optional<QByteArray> UserDefaults::dataValue(const QString& key) const
+{
+    QMutexLocker lock(&m_mutex);
+    const json::value* v = m_values.if_contains(toStd(key));
+    if (!v || !v->is_object()) return std::nullopt;
+    const json::value* d = v->get_object().if_contains(kDataKey);
+    if (!d || !d->is_string()) return std::nullopt;
+    const auto& s = d->get_string();
+    return QByteArray::fromBase64(QByteArray(s.data(), qsizetype(s.size())));
+}
+
+void UserDefaults::setBool(const QString& key, bool value) { setValue(key, json::value(value)); }
+void UserDefaults::setInt(const QString& key, qint64 value) { setValue(key, json::value(std::int64_t(value))); }
+void UserDefaults::setDouble(const QString& key, double value) { setValue(key, json::value(value)); }
+void UserDefaults::setString(const QString& key, const QString& value) { setValue(key, json::value(toStd(value))); }
+
+void UserDefaults::setStringList(const QString& key, const QStringList& value)
+{
+    json::array a;
+    a.reserve(size_t(value.size()));
+    for (const auto& s : value) a.emplace_back(toStd(s));
+    setValue(key, json::value(std::move(a)));
+}
+
+void UserDefaults::setData(const QString& key, const QByteArray& value)
+{
+    json::object o;
+    o[kDataKey] = value.toBase64().toStdString();
+    setValue(key, json::value(std::move(o)));
+}
+
+void UserDefaults::setValue(const QString& key, json::value value)
+{
+    {
+        QMutexLocker lock(&m_mutex);
+        const std::string k = toStd(key);
+        const json::value* old = m_values.if_contains(k);
+        // Compare with the JSON type included: an integer 1 and a double 1.0 are different values.
+        if (old && old->kind() == value.kind() && *old == value) return;
+        m_values[k] = std::move(value);
+        writeLocked(&m_lastWriteError);
+    }
+    Q_EMIT changed(key);
+}
+
+void UserDefaults::remove(const QString& key)
+{
+    {
+        QMutexLocker lock(&m_mutex);
+        if (!m_values.erase(toStd(key))) return;
+        writeLocked(&m_lastWriteError);
+    }
+    Q_EMIT changed(key);
+}
+
+void UserDefaults::removeWithPrefix(const QString& prefix)
+{
+    QStringList removed;
+    {
+        QMutexLocker lock(&m_mutex);
+        const std::string p = toStd(prefix);
+        for (auto it = m_values.begin(); it != m_values.end();) {
+            if (std::string_view(it->key()).starts_with(p)) {
+                removed.append(fromStd(it->key()));
+                it = m_values.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        if (removed.isEmpty()) return;
+        writeLocked(&m_lastWriteError);
+    }
+    for (const auto& k : removed) Q_EMIT changed(k);
+}
+
+void UserDefaults::reload()
+{
+    json::object fresh = readFile(m_path);
+    QStringList changedKeys;
+    {
+        QMutexLocker lock(&m_mutex);
+        for (const auto& kv : fresh) {
+            const json::value* old = m_values.if_contains(kv.key());
+            if (!old || old->kind() != kv.value().kind() || *old != kv.value())
+                changedKeys.append(fromStd(kv.key()));
+        }
+        for (const auto& kv : m_values)
+            if (!fresh.contains(kv.key())) changedKeys.append(fromStd(kv.key()));
+        m_values = std::move(fresh);
+    }
+    for (const auto& k : changedKeys) Q_EMIT changed(k);
+}
+
+QString UserDefaults::lastWriteError() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_lastWriteError;
+}
+
+bool UserDefaults::writeLocked(QString* error) const
+{
+    const std::string text = json::serialize(m_values);
+    auto result = writeOwnerOnlyFile(m_path, QByteArray(text.data(), qsizetype(text.size())));
+    if (!result) {
+        qCWarning(lcDefaults) << "cannot write preferences" << m_path << result.error();
+        *error = result.error();
+        return false;
+    }
+    error->clear();
+    return true;
+}
+
+}  // namespace pennrook::platform

@@ -1,0 +1,97 @@
+#include "platform/UserDefaults.h"
+#include "support/TempHome.h"
+
+#include <QtCore/QFile>
+#include <QtTest/QSignalSpy>
+
+#include <gtest/gtest.h>
+
+using pennrook::platform::UserDefaults;
+using testsupport::TempHomeTest;
+
+class UserDefaultsTest : public TempHomeTest {
+protected:
+    QString path() const { return home.path() + QStringLiteral("/prefs/defaults.json"); }
+};
+
+TEST_F(UserDefaultsTest, ValuesKeepTheirTypeAcrossReopen)
+{
+    {
+        UserDefaults d(path());
+        d.setBool(QStringLiteral("flag"), false);
+        d.setInt(QStringLiteral("count"), 42);
+        d.setDouble(QStringLiteral("ratio"), 2.5);
+        d.setString(QStringLiteral("name"), QStringLiteral("Rupiah ✓"));
+        d.setStringList(QStringLiteral("list"), {QStringLiteral("a"), QStringLiteral("b")});
+        d.setData(QStringLiteral("blob"), QByteArray("\x00\x01\xff", 3));
+    }
+    UserDefaults d(path());
+    EXPECT_EQ(d.boolValue(QStringLiteral("flag")), std::optional(false));
+    EXPECT_EQ(d.intValue(QStringLiteral("count")), std::optional<qint64>(42));
+    EXPECT_EQ(d.doubleValue(QStringLiteral("ratio")), std::optional(2.5));
+    EXPECT_EQ(d.doubleValue(QStringLiteral("count")), std::optional(42.0));
+    EXPECT_EQ(d.stringValue(QStringLiteral("name")), std::optional(QStringLiteral("Rupiah ✓")));
+    EXPECT_EQ(d.stringListValue(QStringLiteral("list")), std::optional(QStringList{"a", "b"}));
+    EXPECT_EQ(d.dataValue(QStringLiteral("blob")), std::optional(QByteArray("\x00\x01\xff", 3)));
+    // A value of another type reads as absent, never as a converted value.
+    EXPECT_EQ(d.boolValue(QStringLiteral("count")), std::nullopt);
+    EXPECT_EQ(d.intValue(QStringLiteral("name")), std::nullopt);
+    EXPECT_EQ(d.stringValue(QStringLiteral("flag")), std::nullopt);
+}
+
+TEST_F(UserDefaultsTest, SignalsOnlyRealChangesAndWritesOwnerOnly)
+{
+    UserDefaults d(path());
+    QSignalSpy spy(&d, &UserDefaults::changed);
+    d.setBool(QStringLiteral("flag"), true);
+    d.setBool(QStringLiteral("flag"), true);
+    d.setInt(QStringLiteral("n"), 1);
+    d.setDouble(QStringLiteral("n"), 1.0);  // another type is a change
+    d.remove(QStringLiteral("missing"));
+    d.remove(QStringLiteral("flag"));
+    ASSERT_EQ(spy.count(), 4);
+    EXPECT_EQ(spy.at(0).at(0).toString(), QStringLiteral("flag"));
+    EXPECT_EQ(spy.at(3).at(0).toString(), QStringLiteral("flag"));
+    EXPECT_TRUE(d.lastWriteError().isEmpty());
+    EXPECT_EQ(QFile::permissions(path()) & 0x0077, QFileDevice::Permissions());
+    EXPECT_EQ(QFile::permissions(path()) & (QFile::ReadOwner | QFile::WriteOwner),
+              QFile::ReadOwner | QFile::WriteOwner);
+}
+
+TEST_F(UserDefaultsTest, PrefixRemovalAndReloadReportChangedKeys)
+{
+    UserDefaults a(path());
+    a.setString(QStringLiteral("app.pennrook.syncRevisions.k1"), QStringLiteral("r1"));
+    a.setString(QStringLiteral("app.pennrook.syncRevisions.k2"), QStringLiteral("r2"));
+    a.setString(QStringLiteral("other"), QStringLiteral("x"));
+
+    UserDefaults b(path());  // another process's view of the same suite
+    a.removeWithPrefix(QStringLiteral("app.pennrook.syncRevisions."));
+    EXPECT_EQ(a.keys(), QStringList{QStringLiteral("other")});
+
+    QSignalSpy spy(&b, &UserDefaults::changed);
+    b.reload();
+    EXPECT_EQ(spy.count(), 2);
+    EXPECT_FALSE(b.contains(QStringLiteral("app.pennrook.syncRevisions.k1")));
+    EXPECT_EQ(b.stringValue(QStringLiteral("other")), std::optional(QStringLiteral("x")));
+}
+
+TEST_F(UserDefaultsTest, MalformedFileReadsAsEmptyAndIsReplacedOnWrite)
+{
+    QDir().mkpath(QFileInfo(path()).path());
+    QFile f(path());
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("{ not json");
+    f.close();
+    UserDefaults d(path());
+    EXPECT_TRUE(d.keys().isEmpty());
+    d.setBool(QStringLiteral("flag"), true);
+    EXPECT_EQ(UserDefaults(path()).boolValue(QStringLiteral("flag")), std::optional(true));
+}
+
+TEST_F(UserDefaultsTest, SharedSuitesLiveUnderTheConfigHome)
+{
+    EXPECT_TRUE(UserDefaults::standard().filePath().startsWith(home.configHome()));
+    EXPECT_TRUE(UserDefaults::appGroup().filePath().startsWith(home.configHome()));
+    EXPECT_NE(UserDefaults::standard().filePath(), UserDefaults::appGroup().filePath());
+}

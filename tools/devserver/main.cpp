@@ -1,0 +1,65 @@
+#include "DevServer.h"
+
+#include <QtCore/QCommandLineParser>
+#include <QtCore/QCoreApplication>
+#include <QtCore/QSocketNotifier>
+#include <QtCore/QStandardPaths>
+
+#include <csignal>
+#include <cstdio>
+
+#include <sys/socket.h>
+#include <unistd.h>
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("pennrook-devserver"));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Pennrook development server (loopback only)"));
+    parser.addHelpOption();
+    const QCommandLineOption portOption(QStringLiteral("port"), QStringLiteral("Port on 127.0.0.1; 0 picks a free one."),
+                                        QStringLiteral("port"), QStringLiteral("8765"));
+    const QCommandLineOption dataOption(
+        QStringLiteral("data-dir"), QStringLiteral("Folder of the server's database."), QStringLiteral("dir"),
+        QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/pennrook-devserver"));
+    parser.addOption(portOption);
+    parser.addOption(dataOption);
+    parser.process(app);
+
+    bool portOk = false;
+    const uint port = parser.value(portOption).toUInt(&portOk);
+    if (!portOk || port > 65535) {
+        std::fprintf(stderr, "devserver: invalid port %s\n", qPrintable(parser.value(portOption)));
+        return 2;
+    }
+
+    devserver::DevServer server;
+    if (auto opened = server.open(parser.value(dataOption)); !opened) {
+        std::fprintf(stderr, "devserver: %s\n", qPrintable(opened.error()));
+        return 1;
+    }
+    auto bound = server.listen(quint16(port));
+    if (!bound) {
+        std::fprintf(stderr, "devserver: %s\n", qPrintable(bound.error()));
+        return 1;
+    }
+    // Whoever started us reads the chosen port from this line.
+    std::printf("listening on http://127.0.0.1:%u\n", unsigned(*bound));
+    std::fflush(stdout);
+
+    // Stop cleanly on SIGTERM/SIGINT so SQLite closes its journal: the handler only writes a byte
+    // to a pipe, the event loop reads it and quits.
+    static int signalPipe[2];
+    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, signalPipe) == 0) {
+        auto* notifier = new QSocketNotifier(signalPipe[1], QSocketNotifier::Read, &app);
+        QObject::connect(notifier, &QSocketNotifier::activated, &app, [] { QCoreApplication::quit(); });
+        for (int sig : {SIGTERM, SIGINT})
+            std::signal(sig, [](int) {
+                const char b = 1;
+                [[maybe_unused]] auto n = ::write(signalPipe[0], &b, 1);
+            });
+    }
+    return app.exec();
+}
