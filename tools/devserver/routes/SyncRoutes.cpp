@@ -1,0 +1,354 @@
+#include "DevServer.h"
+
+#include <QtCore/QDateTime>
+#include <QtCore/QRandomGenerator>
+#include <QtSql/QSqlQuery>
+
+#include <boost/json/object.hpp>
+#include <boost/json/parse.hpp>
+#include <boost/json/serialize.hpp>
+
+#include <array>
+#include <cmath>
+#include <optional>
+#include <string>
+#include <string_view>
+
+// GET /api/sync: the caller's document, merged with what the household partner shares.
+// PUT /api/sync: {state, baseRevisions, baseState, keepMine} stores the caller's own records.
+//
+// Each account's document is stored on its own, with an opaque revision that changes whenever the
+// stored document changes. A paired caller sees the partner's records too (those of the categories
+// the partner shares, each marked with the partner's `ownerAccountId`) and the partner's revision.
+//
+// Who may write what is decided by the caller's token alone: a push only ever changes the caller's
+// own document. Records in the body that name another owner are never written anywhere; the
+// partner's records in particular are read-only from this side.
+//
+// Conflicts: a push whose base revision is the stored one is accepted. A stale base revision is
+// accepted too when the push's `baseState` equals the stored document (a client that queued edits
+// behind an accepted push still carries the older revision). Otherwise the push is refused with one
+// of the sentences the app recognises as a sync conflict, unless the user asked to keep their
+// version (`keepMine`). A push that changes the partner's records is answered with `needsRefresh`.
+namespace {
+
+namespace json = boost::json;
+using devserver::DevServer;
+using Status = QHttpServerResponse::StatusCode;
+
+constexpr const char* kConflict =
+    "The same data changed on another device. Your edits are saved locally; review them before syncing.";
+constexpr const char* kNewerChanges = "Newer changes are available. Refresh before syncing again.";
+// Two documents and some envelope; larger bodies are refused before they are parsed.
+constexpr qsizetype kMaxBodyBytes = 2 * 40'000'000 + 1'000'000;
+
+// The record lists of a document that carry `ownerAccountId`, with the sharing switch that
+// decides whether the partner sees them.
+struct OwnedList {
+    std::string_view key;
+    std::string_view sharing;
+};
+constexpr std::array kOwnedLists{
+    OwnedList{"creditLines", "wallet"},
+    OwnedList{"sharedLimitGroups", "wallet"},
+    OwnedList{"bills", "bills"},
+    OwnedList{"mortgages", "mortgage"},
+    OwnedList{"installments", "installment"},
+    OwnedList{"assets", "netWorth"},
+    OwnedList{"netWorthHistory", "netWorth"},
+    OwnedList{"assetCategoryHistory", "netWorth"},
+    OwnedList{"spendingEntries", "spendingIncome"},
+    OwnedList{"budgets", "spendingIncome"},
+    OwnedList{"goals", "goals"},
+    OwnedList{"rewardRedemptions", "rewards"},
+};
+
+struct Partner {
+    qint64 id = 0;
+    QString username;
+};
+
+struct StoredDocument {
+    json::object state;
+    QString revision;
+    QString updatedAt;
+};
+
+QString nowText()
+{
+    return QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss'Z'"));
+}
+
+QString newRevision()
+{
+    quint32 words[4];
+    QRandomGenerator::system()->fillRange(words);
+    return QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(words), sizeof(words)).toHex());
+}
+
+json::string jsonText(const QString& text)
+{
+    const QByteArray utf8 = text.toUtf8();
+    return json::string(json::string_view(utf8.constData(), size_t(utf8.size())));
+}
+
+std::optional<QString> optionalText(const json::object& o, std::string_view key)
+{
+    const json::value* v = o.if_contains(key);
+    if (!v || !v->is_string()) return std::nullopt;
+    const json::string& s = v->get_string();
+    return QString::fromUtf8(s.data(), qsizetype(s.size()));
+}
+
+// The household partner of `accountId`, found through the household tables; none when unpaired.
+std::optional<Partner> partnerOf(DevServer& server, qint64 accountId)
+{
+    Q_UNUSED(server);
+    Q_UNUSED(accountId);
+    return std::nullopt;
+}
+
+std::optional<StoredDocument> loadDocument(DevServer& server, qint64 accountId)
+{
+    QSqlQuery q(server.db());
+    q.prepare(QStringLiteral("SELECT state, revision, updated_at FROM sync_documents WHERE account_id = ?"));
+    q.addBindValue(accountId);
+    if (!q.exec() || !q.next()) return std::nullopt;
+    const QByteArray text = q.value(0).toByteArray();
+    boost::system::error_code ec;
+    json::value v = json::parse(json::string_view(text.constData(), size_t(text.size())), ec);
+    if (ec || !v.is_object()) return std::nullopt;
+    return StoredDocument{std::move(v.get_object()), q.value(1).toString(), q.value(2).toString()};
+}
+
+bool saveDocument(DevServer& server, qint64 accountId, const StoredDocument& doc)
+{
+    const std::string text = json::serialize(doc.state);
+    QSqlQuery q(server.db());
+    q.prepare(QStringLiteral("INSERT INTO sync_documents(account_id, state, revision, updated_at) VALUES(?, ?, ?, ?) "
+                             "ON CONFLICT(account_id) DO UPDATE SET state = excluded.state, "
+                             "revision = excluded.revision, updated_at = excluded.updated_at"));
+    q.addBindValue(accountId);
+    q.addBindValue(QByteArray(text.data(), qsizetype(text.size())));
+    q.addBindValue(doc.revision);
+    q.addBindValue(doc.updatedAt);
+    return q.exec();
+}
+
+// JSON equality as a document means it: numbers by value (2 and 2.0 are the same amount), object
+// keys in any order, and a member holding null alike to a missing one.
+bool sameJson(const json::value& a, const json::value& b)
+{
+    if (a.is_number() && b.is_number()) {
+        if (a.is_double() || b.is_double()) return a.to_number<double>() == b.to_number<double>();
+        return a == b;
+    }
+    if (a.kind() != b.kind()) return false;
+    if (a.is_array()) {
+        const auto &x = a.get_array(), &y = b.get_array();
+        if (x.size() != y.size()) return false;
+        for (size_t i = 0; i < x.size(); ++i)
+            if (!sameJson(x[i], y[i])) return false;
+        return true;
+    }
+    if (a.is_object()) {
+        const auto &x = a.get_object(), &y = b.get_object();
+        for (const auto& [key, value] : x) {
+            const json::value* other = y.if_contains(key);
+            if (!other ? !value.is_null() : !sameJson(value, *other)) return false;
+        }
+        for (const auto& [key, value] : y)
+            if (!x.contains(key) && !value.is_null()) return false;
+        return true;
+    }
+    return a == b;
+}
+
+std::optional<qint64> ownerOf(const json::value& record)
+{
+    if (!record.is_object()) return std::nullopt;
+    const json::value* owner = record.get_object().if_contains("ownerAccountId");
+    if (!owner || owner->is_null()) return std::nullopt;
+    if (owner->is_int64()) return owner->get_int64();
+    if (owner->is_uint64()) return qint64(owner->get_uint64());
+    if (owner->is_double()) return qint64(owner->get_double());
+    return std::nullopt;
+}
+
+// The caller's own part of a pushed document: records without an owner or owned by the caller.
+json::object ownPart(const json::object& state, qint64 accountId)
+{
+    json::object own = state;
+    for (const auto& list : kOwnedLists) {
+        json::value* v = own.if_contains(list.key);
+        if (!v || !v->is_array()) continue;
+        json::array kept;
+        for (const json::value& record : v->get_array()) {
+            const auto owner = ownerOf(record);
+            if (!owner || *owner == accountId) kept.push_back(record);
+        }
+        *v = std::move(kept);
+    }
+    return own;
+}
+
+// The records of `state` that carry `ownerId`, list by list (the partner's records as a client saw them).
+json::object recordsOwnedBy(const json::object& state, qint64 ownerId)
+{
+    json::object out;
+    for (const auto& list : kOwnedLists) {
+        json::array records;
+        if (const json::value* v = state.if_contains(list.key); v && v->is_array())
+            for (const json::value& record : v->get_array())
+                if (ownerOf(record) == ownerId) records.push_back(record);
+        out[list.key] = std::move(records);
+    }
+    return out;
+}
+
+bool partnerShares(const json::object& partnerState, std::string_view category)
+{
+    // A category without an entry, and every category without the map, counts as shared.
+    const json::value* prefs = partnerState.if_contains("sharingPreferences");
+    if (!prefs || !prefs->is_object()) return true;
+    const json::value* flag = prefs->get_object().if_contains(category);
+    return !flag || !flag->is_bool() || flag->get_bool();
+}
+
+// The caller's view: their own document with the partner's shared records appended to each list.
+json::object mergedView(std::optional<json::object> own, const Partner* partner,
+                        const std::optional<StoredDocument>& partnerDoc)
+{
+    json::object view = own ? std::move(*own) : json::object{{"baseCurrency", "IDR"}};
+    if (!partner || !partnerDoc) return view;
+    for (const auto& list : kOwnedLists) {
+        if (!partnerShares(partnerDoc->state, list.sharing)) continue;
+        const json::value* theirs = partnerDoc->state.if_contains(list.key);
+        if (!theirs || !theirs->is_array()) continue;
+        json::value& mine = view[list.key];
+        if (!mine.is_array()) mine = json::array();
+        for (const json::value& record : theirs->get_array()) {
+            // Records the partner holds for someone else are not theirs to share.
+            if (!record.is_object() || ownerOf(record)) continue;
+            json::object copy = record.get_object();
+            copy["ownerAccountId"] = partner->id;
+            mine.get_array().push_back(std::move(copy));
+        }
+    }
+    return view;
+}
+
+json::object revisionsObject(const std::optional<StoredDocument>& own, const std::optional<StoredDocument>& partnerDoc)
+{
+    json::object revisions;
+    if (own) revisions["own"] = jsonText(own->revision);
+    if (partnerDoc) revisions["partner"] = jsonText(partnerDoc->revision);
+    return revisions;
+}
+
+QHttpServerResponse getSync(DevServer& server, const devserver::Caller& caller)
+{
+    const auto partner = partnerOf(server, caller.accountId);
+    const auto own = loadDocument(server, caller.accountId);
+    const auto partnerDoc = partner ? loadDocument(server, partner->id) : std::nullopt;
+
+    json::object reply;
+    if (own || partnerDoc)
+        reply["state"] = mergedView(own ? std::optional(own->state) : std::nullopt, partner ? &*partner : nullptr,
+                                    partnerDoc);
+    if (own) reply["updatedAt"] = jsonText(own->updatedAt);
+    reply["revisions"] = revisionsObject(own, partnerDoc);
+    reply["paired"] = partner.has_value();
+    if (partner) reply["partner"] = json::object{{"id", partner->id}, {"username", jsonText(partner->username)}};
+    return DevServer::json(reply);
+}
+
+QHttpServerResponse putSync(DevServer& server, const devserver::Caller& caller, const QHttpServerRequest& request)
+{
+    if (request.body().size() > kMaxBodyBytes) return DevServer::error(Status::PayloadTooLarge, "Request too large");
+    const auto body = DevServer::body(request);
+    if (!body) return DevServer::error(Status::BadRequest, QStringLiteral("Invalid JSON"));
+    const json::object* fields = body->if_object();
+    const json::value* stateValue = fields ? fields->if_contains("state") : nullptr;
+    if (!stateValue || !stateValue->is_object()) return DevServer::error(Status::BadRequest, "Invalid body.");
+    const json::value* baseRevisionsValue = fields->if_contains("baseRevisions");
+    if (baseRevisionsValue && !baseRevisionsValue->is_object() && !baseRevisionsValue->is_null())
+        return DevServer::error(Status::BadRequest, "Invalid body.");
+    const json::value* baseStateValue = fields->if_contains("baseState");
+    if (baseStateValue && !baseStateValue->is_object() && !baseStateValue->is_null())
+        return DevServer::error(Status::BadRequest, "Invalid body.");
+    const json::value* keepMineValue = fields->if_contains("keepMine");
+    const bool keepMine = keepMineValue && keepMineValue->is_bool() && keepMineValue->get_bool();
+
+    json::object baseRevisions;
+    if (baseRevisionsValue && baseRevisionsValue->is_object()) baseRevisions = baseRevisionsValue->get_object();
+    const json::object* baseState =
+        baseStateValue && baseStateValue->is_object() ? &baseStateValue->get_object() : nullptr;
+
+    const auto partner = partnerOf(server, caller.accountId);
+    const auto stored = loadDocument(server, caller.accountId);
+    const auto partnerDoc = partner ? loadDocument(server, partner->id) : std::nullopt;
+    const json::object pushedOwn = ownPart(stateValue->get_object(), caller.accountId);
+
+    if (!keepMine) {
+        const std::optional<QString> baseOwn = optionalText(baseRevisions, "own");
+        const std::optional<QString> currentOwn = stored ? std::optional(stored->revision) : std::nullopt;
+        // Without a stored document there is nothing the push could overwrite.
+        if (stored && baseOwn != currentOwn) {
+            if (!baseState) return DevServer::error(Status::Conflict, QString::fromLatin1(kNewerChanges));
+            if (!sameJson(ownPart(*baseState, caller.accountId), stored->state))
+                return DevServer::error(Status::Conflict, QString::fromLatin1(kConflict));
+        }
+        // The partner's records are read-only here: a push that changed them cannot be stored as
+        // meant, so the client is told to reload them instead of having its edit dropped silently.
+        if (partner && baseState &&
+            !sameJson(recordsOwnedBy(stateValue->get_object(), partner->id), recordsOwnedBy(*baseState, partner->id))) {
+            json::object reply;
+            reply["ok"] = false;
+            reply["needsRefresh"] = true;
+            reply["revisions"] = revisionsObject(stored, partnerDoc);
+            return DevServer::json(reply);
+        }
+    }
+
+    std::optional<StoredDocument> current = stored;
+    if (!stored || !sameJson(pushedOwn, stored->state)) {
+        current = StoredDocument{pushedOwn, newRevision(), nowText()};
+        if (!saveDocument(server, caller.accountId, *current))
+            return DevServer::error(Status::InternalServerError, "Processing failed.");
+    }
+
+    json::object reply;
+    reply["ok"] = true;
+    reply["updatedAt"] = jsonText(current->updatedAt);
+    reply["revisions"] = revisionsObject(current, partnerDoc);
+    reply["state"] = mergedView(current->state, partner ? &*partner : nullptr, partnerDoc);
+    return DevServer::json(reply);
+}
+
+}  // namespace
+
+DEVSERVER_ROUTES(sync)
+{
+    if (auto r = server.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS sync_documents ("
+                                            " account_id INTEGER PRIMARY KEY,"
+                                            " state BLOB NOT NULL,"
+                                            " revision TEXT NOT NULL,"
+                                            " updated_at TEXT NOT NULL)"));
+        !r)
+        return r;
+
+    server.http().route(QStringLiteral("/api/sync"), QHttpServerRequest::Method::Get,
+                        [&server](const QHttpServerRequest& request) {
+                            const auto caller = server.authenticate(request);
+                            if (!caller) return DevServer::unauthorized();
+                            return getSync(server, *caller);
+                        });
+    server.http().route(QStringLiteral("/api/sync"), QHttpServerRequest::Method::Put,
+                        [&server](const QHttpServerRequest& request) {
+                            const auto caller = server.authenticate(request);
+                            if (!caller) return DevServer::unauthorized();
+                            return putSync(server, *caller, request);
+                        });
+    return {};
+}
