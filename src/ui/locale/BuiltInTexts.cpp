@@ -12,7 +12,7 @@ std::span<const BuiltInFamily> builtInFamilies()
     // place marked, so that each is added where it belongs.
     static const std::array kFamilies{
         families::commonAndServerErrors(),
-        // navigation ("nav.")
+        families::navigation(),
         families::signIn(),
         families::dashboard(),
         // spending ("spending.")

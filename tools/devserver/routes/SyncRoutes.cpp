@@ -21,15 +21,18 @@
 // stored document changes. A paired caller sees the partner's records too (those of the categories
 // the partner shares, each marked with the partner's `ownerAccountId`) and the partner's revision.
 //
-// Who may write what is decided by the caller's token alone: a push only ever changes the caller's
-// own document. Records in the body that name another owner are never written anywhere; the
-// partner's records in particular are read-only from this side.
+// Who may write what is decided by the caller's token alone, never by the owner fields of the
+// body: the caller's own records go to the caller's document; records marked with the current
+// partner's id (the partner found through the caller's household) go to the partner's document,
+// and only in the areas the partner shares; records naming anyone else are written nowhere.
 //
 // Conflicts: a push whose base revision is the stored one is accepted. A stale base revision is
 // accepted too when the push's `baseState` equals the stored document (a client that queued edits
 // behind an accepted push still carries the older revision). Otherwise the push is refused with one
 // of the sentences the app recognises as a sync conflict, unless the user asked to keep their
-// version (`keepMine`). A push that changes the partner's records is answered with `needsRefresh`.
+// version (`keepMine`). The partner's records are written only when the push changed them; when it
+// did so on top of partner data that has changed since, the reply asks for a refresh
+// (`needsRefresh`) and nothing is stored.
 namespace {
 
 namespace json = boost::json;
@@ -238,12 +241,40 @@ json::object mergedView(std::optional<json::object> own, const Partner* partner,
     return view;
 }
 
+// The partner's document after the caller's edits of the records the partner shares: in each shared
+// list the records the caller saw are replaced by the caller's version of them (owner mark
+// removed); records the caller could not see stay.
+json::object withPartnerEdits(json::object partnerState, const json::object& pushed, qint64 partnerId)
+{
+    const json::object theirs = recordsOwnedBy(pushed, partnerId);
+    for (const auto& list : kOwnedLists) {
+        if (!partnerShares(partnerState, list.sharing)) continue;
+        json::array records;
+        if (const json::value* v = partnerState.if_contains(list.key); v && v->is_array())
+            for (const json::value& record : v->get_array())
+                if (ownerOf(record)) records.push_back(record);
+        for (const json::value& record : theirs.at(list.key).get_array()) {
+            json::object copy = record.get_object();
+            copy.erase("ownerAccountId");
+            records.push_back(std::move(copy));
+        }
+        partnerState[list.key] = std::move(records);
+    }
+    return partnerState;
+}
+
 json::object revisionsObject(const std::optional<StoredDocument>& own, const std::optional<StoredDocument>& partnerDoc)
 {
     json::object revisions;
     if (own) revisions["own"] = jsonText(own->revision);
     if (partnerDoc) revisions["partner"] = jsonText(partnerDoc->revision);
     return revisions;
+}
+
+QHttpServerResponse failAndRollBack(DevServer& server)
+{
+    server.db().rollback();
+    return DevServer::error(Status::InternalServerError, "Processing failed.");
 }
 
 QHttpServerResponse getSync(DevServer& server, const devserver::Caller& caller)
@@ -289,6 +320,11 @@ QHttpServerResponse putSync(DevServer& server, const devserver::Caller& caller, 
     const auto stored = loadDocument(server, caller.accountId);
     const auto partnerDoc = partner ? loadDocument(server, partner->id) : std::nullopt;
     const json::object pushedOwn = ownPart(stateValue->get_object(), caller.accountId);
+    // Without a baseline nothing tells an edit of the partner's records from an old copy of them,
+    // so they are then left as the partner has them.
+    const bool partnerEdited =
+        partner && baseState &&
+        !sameJson(recordsOwnedBy(stateValue->get_object(), partner->id), recordsOwnedBy(*baseState, partner->id));
 
     if (!keepMine) {
         const std::optional<QString> baseOwn = optionalText(baseRevisions, "own");
@@ -299,10 +335,7 @@ QHttpServerResponse putSync(DevServer& server, const devserver::Caller& caller, 
             if (!sameJson(ownPart(*baseState, caller.accountId), stored->state))
                 return DevServer::error(Status::Conflict, QString::fromLatin1(kConflict));
         }
-        // The partner's records are read-only here: a push that changed them cannot be stored as
-        // meant, so the client is told to reload them instead of having its edit dropped silently.
-        if (partner && baseState &&
-            !sameJson(recordsOwnedBy(stateValue->get_object(), partner->id), recordsOwnedBy(*baseState, partner->id))) {
+        if (partnerEdited && partnerDoc && optionalText(baseRevisions, "partner") != partnerDoc->revision) {
             json::object reply;
             reply["ok"] = false;
             reply["needsRefresh"] = true;
@@ -311,18 +344,29 @@ QHttpServerResponse putSync(DevServer& server, const devserver::Caller& caller, 
         }
     }
 
+    // Both documents change together or not at all.
+    if (!server.db().transaction()) return DevServer::error(Status::InternalServerError, "Processing failed.");
     std::optional<StoredDocument> current = stored;
     if (!stored || !sameJson(pushedOwn, stored->state)) {
         current = StoredDocument{pushedOwn, newRevision(), nowText()};
-        if (!saveDocument(server, caller.accountId, *current))
-            return DevServer::error(Status::InternalServerError, "Processing failed.");
+        if (!saveDocument(server, caller.accountId, *current)) return failAndRollBack(server);
     }
+    std::optional<StoredDocument> partnerNow = partnerDoc;
+    if (partnerEdited) {
+        json::object edited = withPartnerEdits(partnerDoc ? partnerDoc->state : json::object{{"baseCurrency", "IDR"}},
+                                               stateValue->get_object(), partner->id);
+        if (!partnerDoc || !sameJson(edited, partnerDoc->state)) {
+            partnerNow = StoredDocument{std::move(edited), newRevision(), nowText()};
+            if (!saveDocument(server, partner->id, *partnerNow)) return failAndRollBack(server);
+        }
+    }
+    if (!server.db().commit()) return failAndRollBack(server);
 
     json::object reply;
     reply["ok"] = true;
     reply["updatedAt"] = jsonText(current->updatedAt);
-    reply["revisions"] = revisionsObject(current, partnerDoc);
-    reply["state"] = mergedView(current->state, partner ? &*partner : nullptr, partnerDoc);
+    reply["revisions"] = revisionsObject(current, partnerNow);
+    reply["state"] = mergedView(current->state, partner ? &*partner : nullptr, partnerNow);
     return DevServer::json(reply);
 }
 

@@ -6,6 +6,7 @@
 namespace pennrook::locale::families {
 
 BuiltInFamily commonAndServerErrors();  // "common.", "serverError."
+BuiltInFamily navigation();             // "nav."
 BuiltInFamily signIn();                 // "auth."
 BuiltInFamily dashboard();              // "dashboard.annualFee"
 BuiltInFamily bills();                  // "bills."
