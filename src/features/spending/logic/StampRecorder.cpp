@@ -1,0 +1,117 @@
+#include "features/spending/logic/StampRecorder.h"
+
+#include <QtCore/QHash>
+
+namespace pennrook::model {
+
+namespace {
+
+template <class T>
+std::optional<T> firstOf(const std::optional<T>& a, const std::optional<T>& b, const std::optional<T>& c)
+{
+    if (a) return a;
+    if (b) return b;
+    return c;
+}
+
+}  // namespace
+
+AppData stampRecorder(const AppData& previous, const AppData& changed, std::optional<qint64> accountId)
+{
+    // Changes that touch neither card lines nor entries (budgets, bills, settings) cost nothing here.
+    if (changed.creditLines == previous.creditLines && changed.spendingEntries == previous.spendingEntries)
+        return changed;
+
+    // The previous document indexed once; where ids repeat, the first in stored order wins, and a
+    // transaction id held more than once gives no single previous transaction.
+    QHash<QString, const SpendingEntry*> entries;
+    entries.reserve(previous.spendingEntries.size());
+    for (const auto& e : previous.spendingEntries) entries.try_emplace(e.id, &e);
+    struct Group {
+        const Transaction* only = nullptr;
+        int count = 0;
+    };
+    QHash<QString, Group> groups;
+    QHash<QString, const CreditLine*> lines;
+    for (const auto& line : previous.creditLines) {
+        lines.try_emplace(line.id, &line);
+        for (const auto& t : line.transactions) {
+            Group& g = groups[t.id];
+            if (g.count++ == 0) g.only = &t;
+        }
+    }
+    auto groupOf = [&](const QString& id) -> Group {
+        const auto it = groups.constFind(id);
+        return it == groups.cend() ? Group{} : *it;
+    };
+    auto entryOf = [&](const QString& id) -> const SpendingEntry* { return entries.value(id, nullptr); };
+
+    QList<SpendingEntry> newEntries = changed.spendingEntries;
+    for (auto& e : newEntries) {
+        const SpendingEntry* p = entryOf(e.id);
+        const Group g = groupOf(e.id);
+        const Transaction* q = g.count == 1 ? g.only : nullptr;
+        const std::optional<qint64> none;
+        auto recorder = firstOf(p ? p->recordedByAccountId : none, q ? q->recordedByAccountId : none,
+                                e.recordedByAccountId);
+        if (!recorder && !p && g.count == 0) recorder = accountId;
+        const std::optional<QString> noSource;
+        auto source = firstOf(p ? p->captureSource : noSource, q ? q->captureSource : noSource, e.captureSource);
+        // Assign only what differs, so untouched entries keep sharing storage with `changed`.
+        if (e.recordedByAccountId != recorder) e.recordedByAccountId = recorder;
+        if (e.captureSource != source) e.captureSource = source;
+    }
+
+    QList<CreditLine> newLines = changed.creditLines;
+    for (auto& line : newLines) {
+        const CreditLine* o = lines.value(line.id, nullptr);
+        if (!line.currency && o && o->currency) {
+            line.currency = o->currency;
+            if (!line.currencyLimit && line.totalLimit == o->totalLimit) line.currencyLimit = o->currencyLimit;
+        }
+        // A line whose transactions the change left as they were has nothing to settle (each
+        // transaction's previous version is itself).
+        if (o && o->transactions == line.transactions && o->currency == line.currency) continue;
+        QHash<QString, const Transaction*> own;
+        if (o) {
+            own.reserve(o->transactions.size());
+            for (const auto& t : o->transactions) own.try_emplace(t.id, &t);
+        }
+        const QList<Transaction>& source = line.transactions;
+        QList<Transaction> settled;
+        bool any = false;
+        for (qsizetype i = 0; i < source.size(); ++i) {
+            Transaction t = source[i];
+            const Group g = groupOf(t.id);
+            const Transaction* fromLine = own.value(t.id, nullptr);
+            const Transaction* q = fromLine ? fromLine : (g.count == 1 ? g.only : nullptr);
+            const SpendingEntry* p = entryOf(t.id);
+            const std::optional<qint64> none;
+            auto recorder = firstOf(q ? q->recordedByAccountId : none, p ? p->recordedByAccountId : none,
+                                    t.recordedByAccountId);
+            if (!recorder && g.count == 0 && !p) recorder = accountId;
+            const std::optional<QString> noSource;
+            auto captured = firstOf(q ? q->captureSource : noSource, p ? p->captureSource : noSource, t.captureSource);
+            auto billed = t.billed ? t.billed : (q ? q->billed : std::nullopt);
+            auto currencyAmount = t.currencyAmount;
+            if (!currencyAmount && line.currency && fromLine && fromLine->amount == t.amount)
+                currencyAmount = fromLine->currencyAmount;
+            if (t.recordedByAccountId != recorder || t.captureSource != captured || t.billed != billed ||
+                t.currencyAmount != currencyAmount) {
+                t.recordedByAccountId = recorder;
+                t.captureSource = captured;
+                t.billed = billed;
+                t.currencyAmount = currencyAmount;
+                if (!any) {
+                    settled = source;
+                    any = true;
+                }
+                settled[i] = std::move(t);
+            }
+        }
+        if (any) line.transactions = std::move(settled);
+    }
+    return changed.withCreditLines(std::move(newLines)).withSpendingEntries(std::move(newEntries));
+}
+
+}  // namespace pennrook::model

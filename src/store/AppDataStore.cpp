@@ -1,0 +1,277 @@
+#include "store/AppDataStore.h"
+
+#include "platform/AccountGeneration.h"
+#include "platform/SessionKeychain.h"
+#include "server/APIClient.h"
+#include "server/LocalAccountStorage.h"
+#include "store/StoreHooks.h"
+
+#include <QtCore/QDir>
+
+namespace pennrook::store {
+
+AppDataStore::AppDataStore(server::APIClient& client, std::optional<QString> directory, QObject* parent)
+    : QObject(parent),
+      m_accountGeneration(platform::currentAccountGeneration()),
+      m_token(client.keychain().sessionToken()),
+      m_client(client),
+      m_keychain(client.keychain()),
+      m_cacheWriter(std::make_unique<platform::SerialWorker>(QStringLiteral("cache-writer")))
+{
+    const QString folder = directory ? *directory : server::LocalAccountStorage::accountDirectory();
+    m_cacheFile = QDir(folder).filePath(kCacheFileName);
+
+    // Creating the store only reads the file; what it found is applied by the first commit or pull.
+    m_cacheRestoreTask = platform::SharedTask<CacheRestore>::start(
+        [this](platform::CancellationToken) { return readCacheOnWorker(); });
+
+    if (const auto& observe = storeHooks().observeExchangeRates) {
+        observe(this, [self = QPointer<AppDataStore>(this)] {
+            Q_ASSERT(QThread::currentThread() == qApp->thread());
+            if (self) self->exchangeRatesDidChange();
+        });
+    }
+}
+
+// Work still queued on the writer finishes first (a cache write is completed, never torn).
+AppDataStore::~AppDataStore() = default;
+
+QCoro::Task<CacheRestore> AppDataStore::readCacheOnWorker()
+{
+    const QString path = m_cacheFile;
+    co_return co_await m_cacheWriter->run([path] { return readCache(path); });
+}
+
+// ---- Session -------------------------------------------------------------------------------------
+
+std::optional<QString> AppDataStore::readKeychainToken() const
+{
+    return m_keychain.sessionToken();
+}
+
+bool AppDataStore::isSessionCurrent() const
+{
+    if (m_accountGeneration != platform::currentAccountGeneration()) return false;
+    if (!m_token) return false;
+    const auto stored = readKeychainToken();
+    return stored && *stored == *m_token;
+}
+
+std::optional<server::Account> AppDataStore::currentAccount() const
+{
+    if (!isSessionCurrent()) return std::nullopt;
+    return server::LocalAccountStorage::verifiedAccount(*m_token);
+}
+
+// ---- Installing a document --------------------------------------------------------------------
+
+void AppDataStore::replaceState(std::optional<model::AppData> next)
+{
+    const bool changed = m_state.has_value() != next.has_value() || (m_state && *m_state != *next);
+    std::optional<model::AppData> old = std::exchange(m_state, std::move(next));
+    if (changed) Q_EMIT stateChanged();
+    stateDidChange(old);
+}
+
+namespace {
+
+// Whether a field of two documents differs, an absent document having every field absent.
+template <class F>
+bool differs(const std::optional<model::AppData>& a, const std::optional<model::AppData>& b, F field)
+{
+    if (!a && !b) return false;
+    if (!a || !b) {
+        // A list of a present document is always present; an optional field left out is alike to
+        // the same field of an absent document.
+        const auto& present = a ? *a : *b;
+        using V = std::remove_cvref_t<decltype(field(present))>;
+        if constexpr (requires(const V& v) { v.has_value(); }) return field(present).has_value();
+        else return true;
+    }
+    return !(field(*a) == field(*b));
+}
+
+}  // namespace
+
+void AppDataStore::stateDidChange(const std::optional<model::AppData>& old)
+{
+    if (old.has_value() == m_state.has_value() && (!old || *old == *m_state)) return;
+    setStateRevision(m_stateRevision + 1);
+
+    const auto& now = m_state;
+    const bool linesDiffer = differs(old, now, [](const model::AppData& d) -> const auto& { return d.creditLines; });
+    m_caches.documentChanged(
+        {.creditLines = linesDiffer,
+         .spendingEntries = differs(old, now, [](const model::AppData& d) -> const auto& { return d.spendingEntries; }),
+         .sharedLimitGroups =
+             differs(old, now, [](const model::AppData& d) -> const auto& { return d.sharedLimitGroups; }),
+         .installments = differs(old, now, [](const model::AppData& d) -> const auto& { return d.installments; }),
+         .excludedCategories =
+             differs(old, now, [](const model::AppData& d) -> const auto& { return d.excludedCategories; })},
+        now);
+
+    if (now && (differs(old, now, [](const model::AppData& d) -> const auto& { return d.currencyRates; }) ||
+                differs(old, now, [](const model::AppData& d) -> const auto& { return d.mainCurrency; }))) {
+        if (const auto& apply = storeHooks().applyDocumentCurrencies) apply(*now);
+    }
+
+    if (isSessionCurrent())
+        if (const auto& schedule = storeHooks().scheduleWidgetSnapshot) schedule(m_state);
+}
+
+void AppDataStore::exchangeRatesDidChange()
+{
+    m_caches.exchangeRatesChanged();
+    setFxRevision(m_fxRevision + 1);
+    if (isSessionCurrent())
+        if (const auto& schedule = storeHooks().scheduleWidgetSnapshot) schedule(m_state);
+}
+
+void AppDataStore::prefetchCardArt(const model::AppData& document)
+{
+    if (!isSessionCurrent()) return;
+    QStringList sources;
+    for (const auto& line : document.creditLines)
+        if (line.imageUrl) sources.append(*line.imageUrl);
+    QSet<QString> set(sources.cbegin(), sources.cend());
+    if (set == m_prefetchedCardArtSources) return;
+    setPrefetchedCardArtSources(std::move(set));
+    if (const auto& prefetch = storeHooks().prefetchCardArt) prefetch(sources);
+}
+
+void AppDataStore::setCategoryOverrides(const model::AppData& document)
+{
+    if (const auto& set = storeHooks().setCategoryOverrides) set(document.builtInCategoryOverrides);
+}
+
+QCoro::Task<> AppDataStore::resetForHouseholdChange()
+{
+    QPointer<AppDataStore> self(this);
+    setMutationGeneration(m_mutationGeneration + 1);
+    ++m_householdGeneration;
+
+    // Work already running sees the change at its next check; it is not waited for.
+    if (m_pushTask.isValid()) m_pushTask.cancel();
+    if (m_loadTask.isValid()) m_loadTask.cancel();
+    if (m_pushTask.isValid()) setPushTask({});
+    if (m_loadTask.isValid()) setLoadTask({});
+    m_loadTaskID.reset();
+
+    // No cached document of the old household may be applied later.
+    if (m_cacheRestoreTask.isValid()) m_cacheRestoreTask.cancel();
+    m_cacheRestoreTask = {};
+    m_cacheRestored = true;
+
+    auto hold = co_await acquireCommit();
+    if (!self || !hold) co_return;
+
+    replaceState(std::nullopt);
+    setRevisions(std::nullopt);
+    setBaselineState(std::nullopt);
+    setHasPendingChanges(false);
+    setLastUpdatedAt(std::nullopt);
+    m_lastLoadedAt.reset();
+    setPartner(std::nullopt);
+
+    const QString path = m_cacheFile;
+    co_await m_cacheWriter->run([path] { deleteCacheFile(path); });
+    if (!self) co_return;
+
+    if (const auto& reset = storeHooks().resetCardArt) reset(true);
+    if (const auto& clear = storeHooks().clearWidgetSnapshot) clear();
+    setPrefetchedCardArtSources({});
+    hold.release();
+}
+
+void AppDataStore::decideLater()
+{
+    m_deferredConflictGeneration = m_mutationGeneration;
+}
+
+// ---- Observed setters: announce only a real change ---------------------------------------------
+
+void AppDataStore::setFxRevision(qint64 v)
+{
+    if (std::exchange(m_fxRevision, v) != v) Q_EMIT fxRevisionChanged();
+}
+
+void AppDataStore::setStateRevision(qint64 v)
+{
+    if (std::exchange(m_stateRevision, v) != v) Q_EMIT stateRevisionChanged();
+}
+
+void AppDataStore::setLastUpdatedAt(std::optional<QDateTime> v)
+{
+    if (std::exchange(m_lastUpdatedAt, v) != v) Q_EMIT lastUpdatedAtChanged();
+}
+
+void AppDataStore::setIsLoading(bool v)
+{
+    if (std::exchange(m_isLoading, v) != v) Q_EMIT isLoadingChanged();
+}
+
+void AppDataStore::setLoadError(std::optional<QString> v)
+{
+    if (std::exchange(m_loadError, v) != v) Q_EMIT loadErrorChanged();
+}
+
+void AppDataStore::setIsSaving(bool v)
+{
+    if (std::exchange(m_isSaving, v) != v) Q_EMIT isSavingChanged();
+}
+
+void AppDataStore::setSaveError(std::optional<QString> v)
+{
+    if (std::exchange(m_saveError, v) != v) Q_EMIT saveErrorChanged();
+}
+
+void AppDataStore::setHasPendingChanges(bool v)
+{
+    if (std::exchange(m_hasPendingChanges, v) != v) Q_EMIT hasPendingChangesChanged();
+}
+
+void AppDataStore::setIsOffline(bool v)
+{
+    if (std::exchange(m_isOffline, v) != v) Q_EMIT isOfflineChanged();
+}
+
+void AppDataStore::setPartner(std::optional<model::SyncPartnerRef> v)
+{
+    // Always announced: views show the partner's name on the partner's records.
+    m_partner = std::move(v);
+    Q_EMIT partnerChanged();
+}
+
+void AppDataStore::setRevisions(std::optional<model::SyncRevisions> v)
+{
+    if (std::exchange(m_revisions, v) != v) Q_EMIT revisionsChanged();
+}
+
+void AppDataStore::setBaselineState(std::optional<model::AppData> v)
+{
+    const bool changed = m_baselineState.has_value() != v.has_value() || (v && *m_baselineState != *v);
+    m_baselineState = std::move(v);
+    if (changed) Q_EMIT baselineStateChanged();
+}
+
+void AppDataStore::setMutationGeneration(qint64 v)
+{
+    if (std::exchange(m_mutationGeneration, v) != v) Q_EMIT mutationGenerationChanged();
+}
+
+void AppDataStore::setPushTask(platform::SharedTask<> v)
+{
+    if (!(std::exchange(m_pushTask, v) == v)) Q_EMIT pushTaskChanged();
+}
+
+void AppDataStore::setLoadTask(platform::SharedTask<> v)
+{
+    if (!(std::exchange(m_loadTask, v) == v)) Q_EMIT loadTaskChanged();
+}
+
+void AppDataStore::setPrefetchedCardArtSources(QSet<QString> v)
+{
+    if (std::exchange(m_prefetchedCardArtSources, v) != v) Q_EMIT prefetchedCardArtSourcesChanged();
+}
+
+}  // namespace pennrook::store

@@ -1,0 +1,262 @@
+#pragma once
+
+#include "model/AppData.h"
+#include "model/Clock.h"
+#include "model/SyncRecords.h"
+#include "platform/FifoAsyncLock.h"
+#include "platform/SerialWorker.h"
+#include "platform/SharedTask.h"
+#include "store/CacheFile.h"
+#include "store/DerivedCaches.h"
+
+#include <QCoro/QCoroTask>
+#include <QtCore/QDateTime>
+#include <QtCore/QObject>
+#include <QtCore/QPointer>
+#include <QtCore/QSet>
+#include <QtCore/QString>
+#include <QtCore/QUuid>
+
+#include <chrono>
+#include <expected>
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace pennrook::platform {
+class SessionKeychain;
+}
+namespace pennrook::server {
+class APIClient;
+class APIError;
+struct Account;
+}  // namespace pennrook::server
+
+namespace pennrook::store {
+
+// The signed-in account's document while the application runs, and the only way it changes.
+//
+// Every edit is a commit: under one first-in-first-out lock it is applied to the current document,
+// written to the account's cache file marked pending, installed and pushed to the server. The store
+// keeps the document in step with the server through one pull and a chain of pushes, with revision
+// tokens, a baseline (the last document the server confirmed) and the user's choice on a conflict.
+// At start it shows the cached document before the first pull answers.
+//
+// Lives on the GUI thread. File work, validation and the daily history step run on the store's
+// own serial worker, so neither a commit nor a pull blocks drawing. Asynchronous work notes the
+// account generation, the session token, the household generation and the mutation generation, and
+// drops its result when one of them moved on while it waited.
+class AppDataStore : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(qint64 fxRevision READ fxRevision NOTIFY fxRevisionChanged)
+    Q_PROPERTY(qint64 stateRevision READ stateRevision NOTIFY stateRevisionChanged)
+    Q_PROPERTY(bool isLoading READ isLoading NOTIFY isLoadingChanged)
+    Q_PROPERTY(bool isSaving READ isSaving NOTIFY isSavingChanged)
+    Q_PROPERTY(bool hasPendingChanges READ hasPendingChanges NOTIFY hasPendingChangesChanged)
+    Q_PROPERTY(bool isOffline READ isOffline NOTIFY isOfflineChanged)
+    Q_PROPERTY(qint64 mutationGeneration READ mutationGeneration NOTIFY mutationGenerationChanged)
+
+public:
+    using Change = std::function<model::AppData(const model::AppData&)>;
+    using Clock = std::chrono::steady_clock;
+
+    // `directory` is the folder of the cache file; none means the active local account's folder.
+    // The store belongs to the session whose token the keychain holds now.
+    explicit AppDataStore(server::APIClient& client, std::optional<QString> directory = std::nullopt,
+                          QObject* parent = nullptr);
+    ~AppDataStore() override;
+
+    // ---- The document and the observed state ---------------------------------------------------
+    const std::optional<model::AppData>& state() const { return m_state; }
+    // Installs a document (or none); observers and caches react only when it differs.
+    void replaceState(std::optional<model::AppData> next);
+
+    qint64 fxRevision() const { return m_fxRevision; }
+    qint64 stateRevision() const { return m_stateRevision; }
+    const std::optional<QDateTime>& lastUpdatedAt() const { return m_lastUpdatedAt; }
+    bool isLoading() const { return m_isLoading; }
+    const std::optional<QString>& loadError() const { return m_loadError; }
+    bool isSaving() const { return m_isSaving; }
+    const std::optional<QString>& saveError() const { return m_saveError; }
+    void setSaveError(std::optional<QString> text);
+    bool hasPendingChanges() const { return m_hasPendingChanges; }
+    bool isOffline() const { return m_isOffline; }
+    const std::optional<model::SyncPartnerRef>& partner() const { return m_partner; }
+    const std::optional<model::SyncRevisions>& revisions() const { return m_revisions; }
+    const std::optional<model::AppData>& baselineState() const { return m_baselineState; }
+    qint64 mutationGeneration() const { return m_mutationGeneration; }
+    qint64 householdGeneration() const { return m_householdGeneration; }
+    const platform::SharedTask<>& pushTask() const { return m_pushTask; }
+    const platform::SharedTask<>& loadTask() const { return m_loadTask; }
+    const QSet<QString>& prefetchedCardArtSources() const { return m_prefetchedCardArtSources; }
+    const std::optional<qint64>& deferredConflictGeneration() const { return m_deferredConflictGeneration; }
+    QString cacheFile() const { return m_cacheFile; }
+
+    // ---- Session -----------------------------------------------------------------------------
+    // True only while this store still belongs to the signed-in session (the keychain is read on
+    // every call, so a token removed or replaced anywhere is seen at once).
+    bool isSessionCurrent() const;
+    // The account verified locally for this store's token, while the session is current.
+    std::optional<server::Account> currentAccount() const;
+
+    void prefetchCardArt(const model::AppData& document);
+    // After the server confirmed a change of household: forgets the document, its cache file and
+    // every running pull and push, so the next pull starts afresh.
+    QCoro::Task<> resetForHouseholdChange();
+
+    // ---- Commit lock ----------------------------------------------------------------------------
+    // Taken by commits, pull and push results, the discard choice and the household reset.
+    [[nodiscard]] platform::FifoAsyncLock::Awaiter acquireCommit() { return m_commitLock.acquire("acquireCommit()"); }
+    bool isCommitLocked() const { return m_commitLock.isLocked(); }
+    std::size_t commitWaiterCount() const { return m_commitLock.waiterCount(); }
+
+    // ---- Commits ----------------------------------------------------------------------------------
+    // Applies `change` to the document current under the lock and saves, installs and pushes the
+    // result. True when saved, or when nothing changed; false when nothing was installed (the reason
+    // is in saveError, or there is none because the work had become stale).
+    QCoro::Task<bool> commit(Change change);
+    QCoro::Task<bool> setSharing(model::SharingCategory category, bool enabled);
+    QCoro::Task<bool> setExcludedCategories();
+
+    // ---- Cache file -----------------------------------------------------------------------------
+    struct CacheWriteFailure {
+        bool stale = false;  // the session or the generation moved on; drop silently
+        QString message;     // user-facing text otherwise
+    };
+    QCoro::Task<std::expected<void, CacheWriteFailure>> writeCache(model::AppData state,
+                                                                   std::optional<model::AppData> baseline,
+                                                                   std::optional<model::SyncRevisions> revisions,
+                                                                   bool pending, bool validate);
+    // Waits for the read of the cache file started at creation and applies it, once.
+    QCoro::Task<> awaitCacheRestore();
+    // Today's net-worth and asset-category entries recorded into `document` (on the worker).
+    QCoro::Task<model::AppData> recordDailySnapshot(model::AppData document);
+    // The validated document of the active account's cache file, without a store.
+    static std::optional<model::AppData> cachedDocumentForActiveAccount();
+
+    // ---- Pull ---------------------------------------------------------------------------------------
+    // Starts a pull or joins the running one; returns when it has ended. Never fails: the outcome is
+    // in the store's state.
+    QCoro::Task<> load();
+    QCoro::Task<> reloadIfStale(std::chrono::milliseconds maxAge);
+
+    // ---- Push ---------------------------------------------------------------------------------------
+    QCoro::Task<> push(model::AppData document, qint64 generation, bool keepMine);
+    static bool isCancellation(const server::APIError& error, const platform::CancellationToken& token);
+
+    // ---- Conflict choices ---------------------------------------------------------------------
+    QCoro::Task<> keepMyChanges();
+    QCoro::Task<> discardLocalChanges();
+    void decideLater();
+
+    DerivedCaches& caches() { return m_caches; }
+
+    // ---- For tests and benchmarks -------------------------------------------------------------
+    void setClockForTesting(std::function<Clock::time_point()> now) { m_now = std::move(now); }
+    // The calendar of the daily history step and of the day- and month-bound caches.
+    void setDayClockForTesting(const model::Clock& clock) { m_dayClock = clock; }
+    const model::Clock& dayClock() const { return m_dayClock; }
+    std::optional<Clock::time_point> lastLoadedAt() const { return m_lastLoadedAt; }
+    platform::SerialWorker& cacheWriter() { return *m_cacheWriter; }
+
+Q_SIGNALS:
+    void stateChanged();
+    void fxRevisionChanged();
+    void stateRevisionChanged();
+    void lastUpdatedAtChanged();
+    void isLoadingChanged();
+    void loadErrorChanged();
+    void isSavingChanged();
+    void saveErrorChanged();
+    void hasPendingChangesChanged();
+    void isOfflineChanged();
+    void partnerChanged();
+    void revisionsChanged();
+    void baselineStateChanged();
+    void mutationGenerationChanged();
+    void pushTaskChanged();
+    void loadTaskChanged();
+    void prefetchedCardArtSourcesChanged();
+
+private:
+    void stateDidChange(const std::optional<model::AppData>& old);
+    void exchangeRatesDidChange();
+
+    void setFxRevision(qint64 v);
+    void setStateRevision(qint64 v);
+    void setLastUpdatedAt(std::optional<QDateTime> v);
+    void setIsLoading(bool v);
+    void setLoadError(std::optional<QString> v);
+    void setIsSaving(bool v);
+    void setHasPendingChanges(bool v);
+    void setIsOffline(bool v);
+    void setPartner(std::optional<model::SyncPartnerRef> v);
+    void setRevisions(std::optional<model::SyncRevisions> v);
+    void setBaselineState(std::optional<model::AppData> v);
+    void setMutationGeneration(qint64 v);
+    void setPushTask(platform::SharedTask<> v);
+    void setLoadTask(platform::SharedTask<> v);
+    void setPrefetchedCardArtSources(QSet<QString> v);
+
+    std::optional<QString> readKeychainToken() const;
+    QCoro::Task<CacheRestore> readCacheOnWorker();
+    void applyRestore(CacheRestore restore);
+    void setCategoryOverrides(const model::AppData& document);
+
+    // Pull and push.
+    QCoro::Task<> pull(platform::CancellationToken cancel);
+    void finishPull(qint64 household);
+    void pullFailed(const server::APIError& error, const platform::CancellationToken& cancel, qint64 household);
+    void pullFailedWithText(const QString& text, qint64 household);
+    static QCoro::Task<> pushAfter(QPointer<AppDataStore> store, platform::SharedTask<> previous,
+                                   model::AppData document, qint64 generation, platform::CancellationToken cancel);
+    static QCoro::Task<> keepMineAfter(QPointer<AppDataStore> store, platform::SharedTask<> previous,
+                                       platform::CancellationToken cancel);
+    QCoro::Task<> pushWithToken(model::AppData document, qint64 generation, bool keepMine,
+                                platform::CancellationToken cancel);
+    void pushFailed(const server::APIError& error, const platform::CancellationToken& cancel);
+    void pushFailedWithText(const QString& text);
+    void startPushChain(const model::AppData& document, qint64 generation);
+
+    // Process-wide state read at creation.
+    const quint64 m_accountGeneration;
+    const std::optional<QString> m_token;
+    server::APIClient& m_client;
+    platform::SessionKeychain& m_keychain;
+    QString m_cacheFile;
+
+    // Observed state.
+    std::optional<model::AppData> m_state;
+    qint64 m_fxRevision = 0;
+    qint64 m_stateRevision = 0;
+    std::optional<QDateTime> m_lastUpdatedAt;
+    bool m_isLoading = true;
+    std::optional<QString> m_loadError;
+    bool m_isSaving = false;
+    std::optional<QString> m_saveError;
+    bool m_hasPendingChanges = false;
+    bool m_isOffline = false;
+    std::optional<model::SyncPartnerRef> m_partner;
+    std::optional<qint64> m_deferredConflictGeneration;
+    std::optional<model::SyncRevisions> m_revisions;
+    std::optional<model::AppData> m_baselineState;
+    qint64 m_mutationGeneration = 0;
+    platform::SharedTask<> m_pushTask;
+    platform::SharedTask<> m_loadTask;
+    std::optional<QUuid> m_loadTaskID;
+    qint64 m_householdGeneration = 0;
+    std::optional<Clock::time_point> m_lastLoadedAt;
+    QSet<QString> m_prefetchedCardArtSources;
+
+    // Cache file.
+    std::unique_ptr<platform::SerialWorker> m_cacheWriter;
+    platform::SharedTask<CacheRestore> m_cacheRestoreTask;
+    bool m_cacheRestored = false;
+
+    DerivedCaches m_caches;
+    platform::FifoAsyncLock m_commitLock;
+    std::function<Clock::time_point()> m_now = [] { return Clock::now(); };
+    model::Clock m_dayClock = model::Clock::system();
+};
+
+}  // namespace pennrook::store

@@ -1,0 +1,129 @@
+// The store's side of the cache file: writing it under the commit lock, applying what was read at
+// creation, and the daily history step that shares the writer's thread.
+#include "store/AppDataStore.h"
+
+#include "model/BackupArchive.h"
+#include "model/NetWorth.h"
+#include "platform/JsonReader.h"
+#include "platform/SessionKeychain.h"
+#include "platform/UserDefaults.h"
+#include "server/LocalAccountStorage.h"
+#include "ui/locale/Localize.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+
+namespace pennrook::store {
+
+namespace {
+const QString kActiveLocalAccountKey = QStringLiteral("app.pennrook.activeLocalAccount");
+const QString kLegacyPendingPrefix = QStringLiteral("app.pennrook.hasPendingSyncChanges.");
+const QString kLegacyRevisionsPrefix = QStringLiteral("app.pennrook.syncRevisions.");
+}  // namespace
+
+QCoro::Task<std::expected<void, AppDataStore::CacheWriteFailure>> AppDataStore::writeCache(
+    model::AppData state, std::optional<model::AppData> baseline, std::optional<model::SyncRevisions> revisions,
+    bool pending, bool validate)
+{
+    using Result = std::expected<void, CacheWriteFailure>;
+    const Result stale = std::unexpected(CacheWriteFailure{true, {}});
+    QPointer<AppDataStore> self(this);
+    if (!isSessionCurrent()) co_return stale;
+    const qint64 generation = m_mutationGeneration;
+    Cache cache{std::move(state), std::move(baseline), std::move(revisions), pending, m_partner};
+    // Looked up here: the text lookup reads the language on the GUI thread.
+    const QString tooLarge = locale::localize(u"nav.saveTooLarge");
+    const QString path = m_cacheFile;
+
+    auto written = co_await m_cacheWriter->run([cache = std::move(cache), path, validate, tooLarge] {
+        return writeCacheFile(path, cache, validate, tooLarge);
+    });
+    if (!self) co_return stale;
+    if (!written) co_return std::unexpected(CacheWriteFailure{false, written.error()});
+    // The file is written; whoever asked drops its result when the world moved on meanwhile.
+    if (!isSessionCurrent() || m_mutationGeneration != generation) co_return stale;
+    co_return Result{};
+}
+
+QCoro::Task<> AppDataStore::awaitCacheRestore()
+{
+    QPointer<AppDataStore> self(this);
+    if (!isSessionCurrent() || m_cacheRestored || !m_cacheRestoreTask.isValid()) co_return;
+    const platform::SharedTask<CacheRestore> task = m_cacheRestoreTask;
+    CacheRestore restore = co_await task;
+    if (!self) co_return;
+    // Several callers may have waited together: the first to resume applies the result.
+    if (!isSessionCurrent() || m_cacheRestored) co_return;
+    m_cacheRestored = true;
+    m_cacheRestoreTask = {};
+    applyRestore(std::move(restore));
+}
+
+void AppDataStore::applyRestore(CacheRestore restore)
+{
+    switch (restore.kind) {
+    case CacheRestore::Kind::cached: {
+        Cache& cache = *restore.cache;
+        replaceState(std::move(cache.state));
+        setBaselineState(std::move(cache.baseline));
+        setRevisions(std::move(cache.revisions));
+        setHasPendingChanges(cache.pending);
+        setPartner(std::move(cache.partner));
+        break;
+    }
+    case CacheRestore::Kind::legacy: {
+        replaceState(std::move(restore.legacyState));
+        auto& defaults = platform::UserDefaults::standard();
+        const QString account = defaults.stringValue(kActiveLocalAccountKey).value_or(QString());
+        setHasPendingChanges(defaults.boolValue(kLegacyPendingPrefix + account).value_or(false));
+        if (const auto data = defaults.dataValue(kLegacyRevisionsPrefix + account)) {
+            auto revisions = platform::decodeJson<model::SyncRevisions>(*data);
+            setRevisions(revisions ? std::optional(std::move(*revisions)) : std::nullopt);
+        }
+        setBaselineState(std::move(restore.legacyBaseline));
+        break;
+    }
+    case CacheRestore::Kind::absent:
+        break;
+    case CacheRestore::Kind::unreadable:
+        setLoadError(locale::localize(u"nav.loadUnreadable"));
+        break;
+    }
+    if (m_state) {
+        setIsLoading(false);
+        setCategoryOverrides(*m_state);
+        prefetchCardArt(*m_state);
+    }
+}
+
+QCoro::Task<model::AppData> AppDataStore::recordDailySnapshot(model::AppData document)
+{
+    // A partner's revision without a recorded partner: the partner's records cannot be told apart.
+    if (!m_partner && m_revisions && m_revisions->partner) co_return document;
+    const QString day = model::dayKey(m_dayClock.today());
+    const std::optional<qint64> partnerId = m_partner ? std::optional(m_partner->id) : std::nullopt;
+    const model::Clock clock = m_dayClock;
+    co_return co_await m_cacheWriter->run([document = std::move(document), day, partnerId, clock] {
+        return model::withDailySnapshot(document, day, partnerId, clock);
+    });
+}
+
+std::optional<model::AppData> AppDataStore::cachedDocumentForActiveAccount()
+{
+    if (!platform::SessionKeychain::shared().sessionToken()) return std::nullopt;
+    if (!platform::UserDefaults::standard().contains(kActiveLocalAccountKey)) return std::nullopt;
+    QFile file(QDir(server::LocalAccountStorage::accountDirectory()).filePath(kCacheFileName));
+    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+    const QByteArray data = file.readAll();
+    if (file.error() != QFile::NoError) return std::nullopt;
+    std::optional<model::AppData> document;
+    if (auto cache = platform::decodeJson<Cache>(data)) {
+        document = std::move(cache->state);
+    } else if (auto archived = model::BackupArchive::read(data)) {
+        document = std::move(*archived);
+    }
+    if (!document || !validateDocument(*document)) return std::nullopt;
+    return document;
+}
+
+}  // namespace pennrook::store

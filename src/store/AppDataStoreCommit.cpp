@@ -1,0 +1,96 @@
+// The commit pipeline: one edit of the document, from the change to the push that sends it.
+#include "store/AppDataStore.h"
+
+#include "features/spending/logic/StampRecorder.h"
+#include "model/NetWorth.h"
+#include "server/LocalAccountStorage.h"
+#include "ui/locale/Localize.h"
+
+namespace pennrook::store {
+
+namespace {
+
+struct Prepared {
+    model::AppData document;
+    bool unchanged = false;
+};
+
+}  // namespace
+
+QCoro::Task<bool> AppDataStore::commit(Change change)
+{
+    QPointer<AppDataStore> self(this);
+    // The account's cached document is installed before any edit is applied to it.
+    co_await awaitCacheRestore();
+    if (!self) co_return false;
+    auto hold = co_await acquireCommit();
+    if (!self || !hold) co_return false;
+
+    if (!isSessionCurrent() || !m_state) {
+        setSaveError(locale::localize(u"nav.saveNotReady"));
+        co_return false;
+    }
+    const model::AppData snapshot = *m_state;
+    const qint64 generation = m_mutationGeneration;
+    model::AppData changed = change(snapshot);
+
+    const auto account = currentAccount();
+    const std::optional<qint64> recorder = account ? std::optional<qint64>(account->id) : std::nullopt;
+    // Stamping, today's history entries and the comparison are whole-document work: they run on the
+    // writer, so the GUI thread only applies the change and installs the result.
+    const bool skipSnapshot = !m_partner && m_revisions && m_revisions->partner;
+    const std::optional<qint64> partnerId = m_partner ? std::optional(m_partner->id) : std::nullopt;
+    const model::Clock clock = m_dayClock;
+    Prepared prepared = co_await m_cacheWriter->run(
+        [snapshot, changed = std::move(changed), recorder, skipSnapshot, partnerId, clock]() {
+            model::AppData stamped = model::stampRecorder(snapshot, changed, recorder);
+            if (!skipSnapshot)
+                stamped = model::withDailySnapshot(stamped, model::dayKey(clock.today()), partnerId, clock);
+            const bool unchanged = stamped == snapshot;
+            return Prepared{std::move(stamped), unchanged};
+        });
+    if (!self) co_return false;
+    // A household reset raises the generation without waiting for the lock.
+    if (!isSessionCurrent() || m_mutationGeneration != generation) co_return false;
+    if (prepared.unchanged) co_return true;
+
+    auto written = co_await writeCache(prepared.document, m_baselineState, m_revisions, true, true);
+    if (!self) co_return false;
+    if (!written) {
+        if (!written.error().stale) setSaveError(written.error().message);
+        co_return false;
+    }
+
+    replaceState(prepared.document);
+    prefetchCardArt(prepared.document);
+    setCategoryOverrides(prepared.document);
+    setHasPendingChanges(true);
+    setMutationGeneration(m_mutationGeneration + 1);
+    setSaveError(std::nullopt);
+    startPushChain(prepared.document, m_mutationGeneration);
+    co_return true;
+}
+
+void AppDataStore::startPushChain(const model::AppData& document, qint64 generation)
+{
+    // Each push waits for the one before it, so pushes leave in commit order, each with its own
+    // commit's document.
+    const platform::SharedTask<> previous = m_pushTask;
+    QPointer<AppDataStore> self(this);
+    setPushTask(platform::SharedTask<>::start([self, previous, document, generation](platform::CancellationToken cancel) {
+        return pushAfter(self, previous, document, generation, std::move(cancel));
+    }));
+}
+
+QCoro::Task<bool> AppDataStore::setSharing(model::SharingCategory category, bool enabled)
+{
+    co_return co_await commit(
+        [category, enabled](const model::AppData& d) { return d.settingSharing(category, enabled); });
+}
+
+QCoro::Task<bool> AppDataStore::setExcludedCategories()
+{
+    co_return co_await commit([](const model::AppData& d) { return d.withExcludedCategories({}, {}); });
+}
+
+}  // namespace pennrook::store

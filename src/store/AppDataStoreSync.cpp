@@ -1,0 +1,429 @@
+// Pulling the document, pushing changes and the user's answers to a sync conflict.
+#include "store/AppDataStore.h"
+
+#include "platform/JsonReader.h"
+#include "platform/JsonWriter.h"
+#include "server/APIClient.h"
+#include "server/APIError.h"
+#include "server/ServerMessages.h"
+#include "store/SyncMessages.h"
+#include "ui/locale/Localize.h"
+
+namespace pennrook::store {
+
+namespace {
+
+const QString kSyncPath = QStringLiteral("/api/sync");
+const QString kIncomplete = QStringLiteral("Sync response was incomplete.");
+const QString kPartnerChanged = QStringLiteral("Partner data changed. Reload before syncing again.");
+
+// The documents travel whole, so their bodies are written and read on the store's worker, never on
+// the GUI thread. A reply that does not decode is the client's decoding error, as for any call.
+template <class Reply>
+QCoro::Task<std::expected<Reply, server::APIError>> exchange(server::APIClient& client, platform::SerialWorker& worker,
+                                                              server::APIRequest request)
+{
+    auto raw = co_await client.send(std::move(request));
+    if (!raw) co_return std::unexpected(std::move(raw.error()));
+    QByteArray body = std::move(raw->body);
+    auto decoded = co_await worker.run([body = std::move(body)] { return platform::decodeJson<Reply>(body); });
+    if (!decoded) co_return std::unexpected(server::APIError::decoding(server::describeDecodingError(decoded.error())));
+    co_return std::move(*decoded);
+}
+
+}  // namespace
+
+bool AppDataStore::isCancellation(const server::APIError& error, const platform::CancellationToken& token)
+{
+    if (error.is(server::APIError::Kind::transport) && error.transportError().isCancellation()) return true;
+    return token.isCancelled();
+}
+
+// ---- Pull ------------------------------------------------------------------------------------------
+
+QCoro::Task<> AppDataStore::load()
+{
+    QPointer<AppDataStore> self(this);
+    if (!isSessionCurrent()) co_return;
+    co_await awaitCacheRestore();
+    if (!self || !isSessionCurrent()) co_return;
+    if (m_loadTask.isValid()) {
+        // Join the pull that is running.
+        const platform::SharedTask<> running = m_loadTask;
+        co_await running;
+        co_return;
+    }
+    const QUuid id = QUuid::createUuid();
+    m_loadTaskID = id;
+    const platform::SharedTask<> task =
+        platform::SharedTask<>::start([this](platform::CancellationToken cancel) { return pull(std::move(cancel)); });
+    if (task.isRunning()) setLoadTask(task);
+    co_await task;
+    if (!self) co_return;
+    // A household reset cleared both and a newer load may have set its own.
+    if (m_loadTaskID == id) {
+        if (m_loadTask.isValid()) setLoadTask({});
+        m_loadTaskID.reset();
+    }
+}
+
+QCoro::Task<> AppDataStore::reloadIfStale(std::chrono::milliseconds maxAge)
+{
+    if (m_lastLoadedAt && m_now() - *m_lastLoadedAt < maxAge) co_return;
+    co_await load();
+}
+
+void AppDataStore::finishPull(qint64 household)
+{
+    // After a household reset the load that follows it owns the loading state.
+    if (m_householdGeneration == household) setIsLoading(false);
+}
+
+void AppDataStore::pullFailed(const server::APIError& error, const platform::CancellationToken& cancel, qint64 household)
+{
+    if (!isSessionCurrent() || isCancellation(error, cancel)) {
+        finishPull(household);
+        return;
+    }
+    switch (error.kind()) {
+    case server::APIError::Kind::server:
+        setLoadError(server::ServerMessages::localize(error.text()));
+        break;
+    case server::APIError::Kind::transport:
+        setIsOffline(true);
+        if (!m_state) setLoadError(locale::localize(u"nav.saveNotReady"));
+        break;
+    case server::APIError::Kind::unauthorized:
+        setLoadError(locale::localize(u"nav.loadUnreadable"));
+        break;
+    case server::APIError::Kind::decoding:
+    case server::APIError::Kind::encoding:
+        setLoadError(error.message());
+        break;
+    }
+    finishPull(household);
+}
+
+void AppDataStore::pullFailedWithText(const QString& text, qint64 household)
+{
+    if (isSessionCurrent()) setLoadError(text);
+    finishPull(household);
+}
+
+QCoro::Task<> AppDataStore::pull(platform::CancellationToken cancel)
+{
+    QPointer<AppDataStore> self(this);
+    if (!isSessionCurrent() || cancel.isCancelled()) co_return;
+    const qint64 household = m_householdGeneration;
+    setIsLoading(!m_state.has_value());
+
+    // Never fetch while this store's own push is in flight.
+    if (m_pushTask.isValid()) {
+        const platform::SharedTask<> pushing = m_pushTask;
+        co_await pushing;
+        if (!self) co_return;
+    }
+    if (!isSessionCurrent()) {
+        finishPull(household);
+        co_return;
+    }
+    const qint64 generation = m_mutationGeneration;
+
+    auto reply = co_await exchange<model::SyncResponse>(
+        m_client, *m_cacheWriter, server::APIRequest::get(kSyncPath).withToken(m_token).withCancellation(cancel));
+    if (!self) co_return;
+    if (!reply) {
+        pullFailed(reply.error(), cancel, household);
+        co_return;
+    }
+    setIsOffline(false);
+
+    auto hold = co_await acquireCommit();
+    if (!self || !hold) co_return;
+    auto dropped = [&] { return !isSessionCurrent() || cancel.isCancelled() || m_mutationGeneration != generation; };
+    // An edit committed while the request ran: its own push goes ahead, the answer is stale.
+    if (dropped()) {
+        hold.release();
+        finishPull(household);
+        co_return;
+    }
+    if (!reply->revisions) {
+        hold.release();
+        pullFailed(server::APIError::server(kIncomplete), cancel, household);
+        co_return;
+    }
+    const model::AppData server = reply->state ? *reply->state : model::AppData::empty();
+    auto valid = co_await m_cacheWriter->run([server] { return validateDocument(server); });
+    if (!self) co_return;
+    if (!valid) {
+        hold.release();
+        pullFailedWithText(valid.error(), household);
+        co_return;
+    }
+    if (dropped()) {
+        hold.release();
+        finishPull(household);
+        co_return;
+    }
+    setPartner(reply->partner);
+
+    if (m_hasPendingChanges && m_state) {
+        // Local edits the server has not accepted win: they are pushed instead of being replaced.
+        if (!m_revisions) {
+            setRevisions(model::SyncRevisions{std::nullopt, reply->revisions->partner});
+            if (!m_baselineState) setBaselineState(model::AppData::empty());
+        }
+        const model::AppData local = *m_state;
+        hold.release();
+        co_await pushWithToken(local, generation, false, cancel);
+        if (!self) co_return;
+        if (!m_saveError && !m_isOffline) m_lastLoadedAt = m_now();
+        finishPull(household);
+        co_return;
+    }
+
+    auto written = co_await writeCache(server, server, reply->revisions, false, false);
+    if (!self) co_return;
+    if (!written) {
+        hold.release();
+        if (written.error().stale) finishPull(household);
+        else pullFailedWithText(written.error().message, household);
+        co_return;
+    }
+    setRevisions(reply->revisions);
+    setBaselineState(server);
+    m_lastLoadedAt = m_now();
+    if (!m_state || *m_state != server) replaceState(server);
+    prefetchCardArt(server);
+    setCategoryOverrides(server);
+    setLoadError(std::nullopt);
+    setIsOffline(false);
+    setLastUpdatedAt(parseServerTime(reply->updatedAt));
+
+    const model::AppData withToday = co_await recordDailySnapshot(server);
+    if (!self) co_return;
+    hold.release();
+    if (withToday == server) {
+        finishPull(household);
+        co_return;
+    }
+    // Today's history entries become a local edit, pushed like any other, unless the document
+    // changed meanwhile.
+    co_await commit([server, withToday](const model::AppData& current) { return current == server ? withToday : current; });
+    if (!self) co_return;
+    finishPull(household);
+}
+
+// ---- Push ------------------------------------------------------------------------------------------
+
+QCoro::Task<> AppDataStore::pushAfter(QPointer<AppDataStore> store, platform::SharedTask<> previous,
+                                      model::AppData document, qint64 generation, platform::CancellationToken cancel)
+{
+    co_await previous;
+    if (!store || !store->isSessionCurrent() || cancel.isCancelled()) co_return;
+    co_await store->pushWithToken(std::move(document), generation, false, std::move(cancel));
+}
+
+QCoro::Task<> AppDataStore::push(model::AppData document, qint64 generation, bool keepMine)
+{
+    co_await pushWithToken(std::move(document), generation, keepMine, {});
+}
+
+QCoro::Task<> AppDataStore::pushWithToken(model::AppData document, qint64 generation, bool keepMine,
+                                          platform::CancellationToken cancel)
+{
+    QPointer<AppDataStore> self(this);
+    // A store that has neither restored nor pulled revisions does not push; its pull will.
+    if (!isSessionCurrent() || cancel.isCancelled() || !m_revisions) co_return;
+    const qint64 household = m_householdGeneration;
+    setIsSaving(true);
+
+    PushBody body{document, *m_revisions, m_baselineState, keepMine};
+    if (!body.baseState && keepMine) body.baseState = model::AppData::empty();
+    auto encoded = co_await m_cacheWriter->run([body = std::move(body)] { return platform::encodeJson(body, 1 << 20); });
+    if (!self) co_return;
+    if (!encoded) {
+        pushFailed(server::APIError::encoding(encoded.error()), cancel);
+        co_return;
+    }
+    server::APIRequest request = server::APIRequest::put(kSyncPath).withToken(m_token).withCancellation(cancel);
+    request.body = std::move(*encoded);
+    auto reply = co_await exchange<PushResponse>(m_client, *m_cacheWriter, std::move(request));
+    if (!self) co_return;
+    if (!reply) {
+        pushFailed(reply.error(), cancel);
+        co_return;
+    }
+
+    auto hold = co_await acquireCommit();
+    if (!self || !hold) co_return;
+    if (!isSessionCurrent() || cancel.isCancelled() || m_householdGeneration != household) {
+        hold.release();
+        setIsSaving(false);
+        co_return;
+    }
+    const qint64 mutation = m_mutationGeneration;
+    if (reply->needsRefresh.value_or(false)) {
+        hold.release();
+        pushFailed(server::APIError::server(kPartnerChanged), cancel);
+        co_return;
+    }
+    // A reply that says it did not store the document is a failure: the change stays pending.
+    if (!reply->ok) {
+        hold.release();
+        pushFailed(server::APIError::server(kIncomplete), cancel);
+        co_return;
+    }
+    const model::AppData server = reply->state ? *reply->state : document;
+    auto valid = co_await m_cacheWriter->run([server] { return validateDocument(server); });
+    if (!self) co_return;
+    if (!valid) {
+        hold.release();
+        pushFailedWithText(valid.error());
+        co_return;
+    }
+    if (!isSessionCurrent() || cancel.isCancelled() || m_mutationGeneration != mutation ||
+        m_householdGeneration != household) {
+        hold.release();
+        setIsSaving(false);
+        co_return;
+    }
+
+    if (generation != m_mutationGeneration) {
+        // A newer edit is queued behind this push: the server confirmed this document, so it
+        // becomes the baseline, while the revisions and the pending mark wait for the last push.
+        if (!m_state) {
+            setSaveError(std::nullopt);
+            setIsOffline(false);
+            setLastUpdatedAt(parseServerTime(reply->updatedAt));
+            hold.release();
+            setIsSaving(false);
+            co_return;
+        }
+        auto written = co_await writeCache(*m_state, document, m_revisions, true, false);
+        if (!self) co_return;
+        if (!written) {
+            hold.release();
+            if (written.error().stale) setIsSaving(false);
+            else pushFailedWithText(written.error().message);
+            co_return;
+        }
+        setBaselineState(document);
+        setSaveError(std::nullopt);
+        setIsOffline(false);
+        setLastUpdatedAt(parseServerTime(reply->updatedAt));
+        hold.release();
+        setIsSaving(false);
+        co_return;
+    }
+
+    auto written = co_await writeCache(server, server, reply->revisions, false, false);
+    if (!self) co_return;
+    if (!written) {
+        hold.release();
+        if (written.error().stale) setIsSaving(false);
+        else pushFailedWithText(written.error().message);
+        co_return;
+    }
+    setRevisions(reply->revisions);
+    setBaselineState(server);
+    if (!m_state || *m_state != server) replaceState(server);
+    setHasPendingChanges(false);
+    setCategoryOverrides(server);
+    prefetchCardArt(server);
+    setSaveError(std::nullopt);
+    setIsOffline(false);
+    setLastUpdatedAt(parseServerTime(reply->updatedAt));
+    hold.release();
+    setIsSaving(false);
+}
+
+void AppDataStore::pushFailed(const server::APIError& error, const platform::CancellationToken& cancel)
+{
+    if (!isSessionCurrent() || isCancellation(error, cancel)) {
+        setIsSaving(false);
+        return;
+    }
+    if (error.is(server::APIError::Kind::transport)) {
+        // Offline: the change stays pending, nothing to tell beyond the offline state.
+        setIsOffline(true);
+        setIsSaving(false);
+        return;
+    }
+    pushFailedWithText(error.message());
+}
+
+void AppDataStore::pushFailedWithText(const QString& text)
+{
+    if (!isSessionCurrent()) {
+        setIsSaving(false);
+        return;
+    }
+    setIsOffline(false);
+    // The user deferred the decision for this very document.
+    if (server::ServerMessages::isSyncConflict(text) && m_deferredConflictGeneration == m_mutationGeneration) {
+        setIsSaving(false);
+        return;
+    }
+    setSaveError(text);
+    setIsSaving(false);
+}
+
+// ---- Conflict choices ------------------------------------------------------------------------------
+
+QCoro::Task<> AppDataStore::keepMineAfter(QPointer<AppDataStore> store, platform::SharedTask<> previous,
+                                          platform::CancellationToken cancel)
+{
+    co_await previous;
+    if (!store || !store->isSessionCurrent() || cancel.isCancelled() || !store->m_hasPendingChanges || !store->m_state)
+        co_return;
+    co_await store->pushWithToken(*store->m_state, store->m_mutationGeneration, true, std::move(cancel));
+}
+
+QCoro::Task<> AppDataStore::keepMyChanges()
+{
+    if (!isSessionCurrent()) co_return;
+    setSaveError(std::nullopt);
+    const platform::SharedTask<> previous = m_pushTask;
+    QPointer<AppDataStore> self(this);
+    const platform::SharedTask<> task = platform::SharedTask<>::start(
+        [self, previous](platform::CancellationToken cancel) { return keepMineAfter(self, previous, std::move(cancel)); });
+    setPushTask(task);
+    co_await task;
+}
+
+QCoro::Task<> AppDataStore::discardLocalChanges()
+{
+    QPointer<AppDataStore> self(this);
+    if (!isSessionCurrent()) co_return;
+    if (m_pushTask.isValid()) {
+        const platform::SharedTask<> pushing = m_pushTask;
+        co_await pushing;
+        if (!self) co_return;
+    }
+    auto hold = co_await acquireCommit();
+    if (!self || !hold) co_return;
+    if (!isSessionCurrent() || !m_state) co_return;
+
+    // The last document the server confirmed comes back here at once, so a discard made while
+    // offline really drops the edits instead of leaving them to be pushed with the next one.
+    const model::AppData restored = m_baselineState ? *m_baselineState : *m_state;
+    auto written = co_await writeCache(restored, m_baselineState, m_revisions, false, false);
+    if (!self) co_return;
+    if (!written) {
+        hold.release();
+        if (!written.error().stale) setSaveError(written.error().message);
+        co_return;
+    }
+    if (*m_state != restored) {
+        replaceState(restored);
+        setCategoryOverrides(restored);
+        prefetchCardArt(restored);
+    }
+    setHasPendingChanges(false);
+    setSaveError(std::nullopt);
+    hold.release();
+    co_await load();
+}
+
+}  // namespace pennrook::store

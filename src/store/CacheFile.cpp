@@ -1,0 +1,133 @@
+#include "store/CacheFile.h"
+
+#include "model/BackupArchive.h"
+#include "model/StateValidation.h"
+#include "platform/JsonReader.h"
+#include "platform/JsonWriter.h"
+#include "platform/OwnerOnlyFiles.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+#include <QtCore/QLoggingCategory>
+#include <QtCore/QSaveFile>
+
+Q_LOGGING_CATEGORY(lcCacheFile, "pennrook.store.cache")
+
+namespace pennrook::store {
+
+using platform::JsonObjectReader;
+
+std::expected<Cache, platform::DecodeError> Cache::decode(const platform::JsonReader& reader)
+{
+    JsonObjectReader o(reader);
+    if (!reader.isObject()) o.fail(reader.typeError("an object"));
+    Cache c;
+    c.state = o.required<model::AppData>("state");
+    c.baseline = o.optional<model::AppData>("baseline");
+    c.revisions = o.optional<model::SyncRevisions>("revisions");
+    c.pending = o.required<bool>("pending");
+    c.partner = o.optional<model::SyncPartnerRef>("partner");
+    return o.finish(std::move(c));
+}
+
+void Cache::encode(platform::JsonWriter& w) const
+{
+    w.beginObject();
+    w.field("state", state);
+    w.optionalField("baseline", baseline);
+    w.optionalField("revisions", revisions);
+    w.field("pending", pending);
+    w.optionalField("partner", partner);
+    w.endObject();
+}
+
+std::expected<void, QString> validateDocument(const model::AppData& document)
+{
+    auto valid = model::StateValidation::validate(document);
+    if (!valid) return std::unexpected(valid.error().description());
+    return {};
+}
+
+namespace {
+
+std::optional<QByteArray> readWhole(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+    // Anything past the limit is refused without reading it all.
+    QByteArray data = file.read(kMaxCacheBytes + 1);
+    if (file.error() != QFile::NoError) return std::nullopt;
+    return data;
+}
+
+}  // namespace
+
+CacheRestore readCache(const QString& path)
+{
+    if (!QFileInfo::exists(path)) return CacheRestore::absent();
+    const auto data = readWhole(path);
+    if (!data || data->size() > kMaxCacheBytes) return CacheRestore::unreadable();
+
+    if (auto cache = platform::decodeJson<Cache>(*data)) {
+        if (validateDocument(cache->state)) {
+            CacheRestore r;
+            r.kind = CacheRestore::Kind::cached;
+            r.cache = std::move(*cache);
+            return r;
+        }
+    } else {
+        qCInfo(lcCacheFile) << "cache file is not in the current form:" << cache.error().message();
+    }
+
+    // The older form: a document the backup reader accepts, with its baseline in a second file.
+    auto document = model::BackupArchive::read(*data);
+    if (!document) return CacheRestore::unreadable();
+    if (!validateDocument(*document)) return CacheRestore::unreadable();
+    CacheRestore r;
+    r.kind = CacheRestore::Kind::legacy;
+    r.legacyState = std::move(*document);
+    const QString baselinePath = QFileInfo(path).dir().filePath(kLegacyBaselineFileName);
+    if (const auto baselineData = readWhole(baselinePath)) {
+        if (auto baseline = platform::decodeJson<model::AppData>(*baselineData)) r.legacyBaseline = std::move(*baseline);
+    }
+    return r;
+}
+
+std::expected<QByteArray, QString> encodeCache(const Cache& cache)
+{
+    auto bytes = platform::encodeJson(cache, qsizetype(1) << 20);
+    if (!bytes) return std::unexpected(bytes.error().message());
+    return std::move(*bytes);
+}
+
+std::expected<void, QString> writeCacheFile(const QString& path, const Cache& cache, bool validate,
+                                            const QString& tooLargeText, const CacheWriteHooks* hooks)
+{
+    if (validate)
+        if (auto valid = validateDocument(cache.state); !valid) return valid;
+    auto bytes = encodeCache(cache);
+    if (!bytes) return std::unexpected(bytes.error());
+    if (bytes->size() > kMaxCacheBytes) return std::unexpected(tooLargeText);
+
+    if (auto dir = platform::ensureOwnerOnlyDir(QFileInfo(path).path()); !dir) return std::unexpected(dir.error());
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) return std::unexpected(file.errorString());
+    // The temporary file is owner-only before the first byte of the document reaches it.
+    file.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    if (file.write(*bytes) != bytes->size() || !file.flush()) {
+        const QString error = file.errorString();
+        file.cancelWriting();
+        return std::unexpected(error);
+    }
+    if (hooks && hooks->beforeRename) hooks->beforeRename();
+    if (!file.commit()) return std::unexpected(file.errorString());
+    return {};
+}
+
+void deleteCacheFile(const QString& path)
+{
+    QFile::remove(path);
+}
+
+}  // namespace pennrook::store

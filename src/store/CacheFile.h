@@ -1,0 +1,71 @@
+#pragma once
+
+#include "model/AppData.h"
+#include "model/SyncRecords.h"
+
+#include <QtCore/QByteArray>
+#include <QtCore/QString>
+
+#include <expected>
+#include <functional>
+#include <optional>
+
+namespace pennrook::store {
+
+// The account's cache file: the document as last seen here, with what synchronisation needs to
+// carry on after a restart (the last document the server confirmed, its revisions, whether local
+// edits wait for the server, and the household partner).
+inline constexpr qsizetype kMaxCacheBytes = 40'000'000;
+inline const QString kCacheFileName = QStringLiteral("cached_state.json");
+// The older form kept the baseline in a second file.
+inline const QString kLegacyBaselineFileName = QStringLiteral("baseline_state.json");
+
+struct Cache {
+    model::AppData state;
+    std::optional<model::AppData> baseline;
+    std::optional<model::SyncRevisions> revisions;
+    bool pending = false;
+    std::optional<model::SyncPartnerRef> partner;
+
+    static std::expected<Cache, platform::DecodeError> decode(const platform::JsonReader& reader);
+    void encode(platform::JsonWriter& writer) const;
+    bool operator==(const Cache&) const = default;
+};
+
+// What one read of the cache file found.
+struct CacheRestore {
+    enum class Kind { cached, legacy, absent, unreadable };
+    Kind kind = Kind::absent;
+    std::optional<Cache> cache;                   // cached
+    std::optional<model::AppData> legacyState;    // legacy
+    std::optional<model::AppData> legacyBaseline; // legacy, when its file was usable
+
+    static CacheRestore absent() { return {}; }
+    static CacheRestore unreadable() { return {Kind::unreadable, {}, {}, {}}; }
+};
+
+// Checks a document before it is stored or installed: the user-facing text of the first problem.
+std::expected<void, QString> validateDocument(const model::AppData& document);
+
+// Reads and classifies the file at `path`. Blocking: call it on the cache writer.
+CacheRestore readCache(const QString& path);
+
+// Points at which a test can stop a write, to play a process killed in the middle of it.
+struct CacheWriteHooks {
+    // Called once the new bytes are in the temporary file, before it is renamed into place.
+    std::function<void()> beforeRename;
+};
+
+// Encodes `cache` and replaces the file at `path` atomically, owner-only. `tooLargeText` is the
+// text of a refusal for size (looked up by the caller, which knows the language). Returns the
+// user-facing text of the failure. Blocking: call it on the cache writer.
+std::expected<void, QString> writeCacheFile(const QString& path, const Cache& cache, bool validate,
+                                            const QString& tooLargeText, const CacheWriteHooks* hooks = nullptr);
+
+// The bytes of `cache` as they go to the file.
+std::expected<QByteArray, QString> encodeCache(const Cache& cache);
+
+// Deletes the file; a missing file or a failure is ignored (the household reset does not care).
+void deleteCacheFile(const QString& path);
+
+}  // namespace pennrook::store
