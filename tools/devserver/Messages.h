@@ -59,6 +59,7 @@ inline QString emailCooldown(int days, const QString& date)
 inline const QString householdLoad = QStringLiteral("Could not load household status.");
 inline const QString inviteCreate = QStringLiteral("Could not generate an invite code, please try again.");
 inline const QString joinFailed = QStringLiteral("Could not join household.");
+inline const QString joinedNoStatus = QStringLiteral("Joined, but couldn't load household status.");
 inline const QString leaveFailed = QStringLiteral("Could not leave household.");
 inline const QString alreadySharingInvite =
     QStringLiteral("You're already sharing with a partner. Leave your household before inviting someone new.");
