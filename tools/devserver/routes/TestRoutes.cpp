@@ -8,6 +8,7 @@
 
 #include <boost/json/array.hpp>
 #include <boost/json/object.hpp>
+#include <boost/json/parse.hpp>
 
 // Routes for automated tests only, installed when the server runs with --test-mode and absent
 // (404) otherwise: they read mail that a real server would have sent, move the clock, and set up
@@ -17,6 +18,8 @@
 //   POST /api/test/clock {advanceSeconds}   -> {now}
 //   POST /api/test/admin {email, isAdmin}   -> {ok}
 //   POST /api/test/notifications {email, type, message} -> {id}
+//   GET  /api/test/error-reports            -> {reports: [{accountId | null, source, message, context, platform}]}
+//   GET  /api/test/feature-requests         -> {requests: [{accountId | null, kind, message}]}
 namespace {
 
 namespace json = boost::json;
@@ -45,6 +48,43 @@ std::optional<devserver::AccountRow> accountOf(DevServer& server, const devserve
     const auto email = body.text("email");
     if (!email) return std::nullopt;
     return devserver::findAccountByLogin(server, devserver::normaliseEmail(*email));
+}
+
+json::value nullableId(const QVariant& id)
+{
+    if (id.isNull()) return nullptr;
+    return id.toLongLong();
+}
+
+QHttpServerResponse errorReports(DevServer& server)
+{
+    auto q = server.query(QStringLiteral("SELECT account_id, source, message, context, platform FROM error_reports ORDER BY id"));
+    if (!q) return DevServer::failed();
+    json::array reports;
+    while (q->next()) {
+        const QByteArray stored = q->value(3).toString().toUtf8();
+        boost::system::error_code ec;
+        json::value context = json::parse(devserver::jsonText(stored), ec);
+        if (ec) context = nullptr;
+        reports.push_back(json::object{{"accountId", nullableId(q->value(0))},
+                                       {"source", devserver::jsonString(q->value(1).toString())},
+                                       {"message", devserver::jsonString(q->value(2).toString())},
+                                       {"context", std::move(context)},
+                                       {"platform", devserver::jsonString(q->value(4).toString())}});
+    }
+    return DevServer::json(json::object{{"reports", std::move(reports)}});
+}
+
+QHttpServerResponse featureRequests(DevServer& server)
+{
+    auto q = server.query(QStringLiteral("SELECT account_id, kind, message FROM feature_requests ORDER BY id"));
+    if (!q) return DevServer::failed();
+    json::array requests;
+    while (q->next())
+        requests.push_back(json::object{{"accountId", nullableId(q->value(0))},
+                                        {"kind", devserver::jsonString(q->value(1).toString())},
+                                        {"message", devserver::jsonString(q->value(2).toString())}});
+    return DevServer::json(json::object{{"requests", std::move(requests)}});
 }
 
 }  // namespace
@@ -83,5 +123,9 @@ DEVSERVER_ROUTES(testing)
         if (!id) return DevServer::failed();
         return DevServer::json(json::object{{"id", *id}});
     });
+    server.route(QStringLiteral("/api/test/error-reports"), Method::Get,
+                 [&server](const QHttpServerRequest&) { return errorReports(server); });
+    server.route(QStringLiteral("/api/test/feature-requests"), Method::Get,
+                 [&server](const QHttpServerRequest&) { return featureRequests(server); });
     return {};
 }
