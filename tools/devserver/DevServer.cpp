@@ -19,8 +19,6 @@
 
 namespace devserver {
 
-namespace json = boost::json;
-
 std::vector<RouteModule>& routeModules()
 {
     static std::vector<RouteModule> modules;
@@ -124,6 +122,15 @@ std::optional<QSqlQuery> DevServer::query(const QString& sql, const QVariantList
         return std::nullopt;
     }
     return q;
+}
+
+QHttpServerResponse DevServer::deleteOwned(const QString& table, qint64 id, qint64 accountId)
+{
+    // `table` is always a name from this program's code.
+    auto q = query(QStringLiteral("DELETE FROM %1 WHERE id = ? AND account_id = ?").arg(table), {id, accountId});
+    if (!q) return failed();
+    if (q->numRowsAffected() == 0) return error(Status::NotFound, messages::notFound);
+    return ok();
 }
 
 std::expected<void, QString> DevServer::ensureColumn(const QString& table, const QString& column,
@@ -251,6 +258,15 @@ QHttpServerResponse DevServer::unauthorized()
 QHttpServerResponse DevServer::failed()
 {
     return error(QHttpServerResponse::StatusCode::InternalServerError, messages::processingFailed);
+}
+
+json::value DevServer::parseStored(const QString& text)
+{
+    const QByteArray utf8 = text.toUtf8();
+    boost::system::error_code ec;
+    json::value v = json::parse(jsonText(utf8), ec);
+    if (ec) return nullptr;
+    return v;
 }
 
 std::optional<json::value> DevServer::body(const QHttpServerRequest& request)

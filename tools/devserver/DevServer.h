@@ -21,6 +21,10 @@
 
 namespace devserver {
 
+namespace json = boost::json;
+using Status = QHttpServerResponse::StatusCode;
+using Method = QHttpServerRequest::Method;
+
 // The signed-in caller of an authenticated route.
 struct Caller {
     qint64 accountId = 0;
@@ -81,6 +85,9 @@ public:
     // Prepares `sql`, binds `values` in order and runs it; nullopt (with the reason logged) when
     // the statement fails. Every value from a request goes through a bound parameter.
     std::optional<QSqlQuery> query(const QString& sql, const QVariantList& values = {});
+    // Deletes the row `id` of `table` when it belongs to the account: {ok}, or 404 "Not found." for
+    // a row that is missing or someone else's (the two look alike to the caller).
+    QHttpServerResponse deleteOwned(const QString& table, qint64 id, qint64 accountId);
     // Adds a column to a table made by an older build of this server.
     std::expected<void, QString> ensureColumn(const QString& table, const QString& column, const QString& declaration);
 
@@ -127,6 +134,8 @@ public:
     static QHttpServerResponse unauthorized();
     static QHttpServerResponse failed();  // a database failure: 500 with a generic message
 
+    // JSON text this server stored itself; null when it does not parse.
+    static boost::json::value parseStored(const QString& text);
     // The request body as JSON; nullopt when it is not valid JSON.
     static std::optional<boost::json::value> body(const QHttpServerRequest& request);
 

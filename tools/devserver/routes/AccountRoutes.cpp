@@ -22,16 +22,9 @@
 //
 // A wrong password is a 403, never a 401: the app takes a 401 on a signed-in call to mean its
 // session is gone and drops its token.
+namespace devserver {
 namespace {
 
-namespace json = boost::json;
-namespace messages = devserver::messages;
-using devserver::AccountRow;
-using devserver::Caller;
-using devserver::DevServer;
-using devserver::RequestBody;
-using Status = QHttpServerResponse::StatusCode;
-using Method = QHttpServerRequest::Method;
 
 constexpr int codeLength = 6;
 
@@ -44,9 +37,9 @@ std::optional<QString> cooldownUntil(DevServer& server, const QString& changedAt
     return next.toUTC().date().toString(Qt::ISODate);
 }
 
-QHttpServerResponse passwordRefusal(devserver::PasswordCheck check, const QString& wrongMessage)
+QHttpServerResponse passwordRefusal(PasswordCheck check, const QString& wrongMessage)
 {
-    if (check == devserver::PasswordCheck::Locked) return DevServer::error(Status::TooManyRequests, messages::tooManyAttempts);
+    if (check == PasswordCheck::Locked) return DevServer::error(Status::TooManyRequests, messages::tooManyAttempts);
     return DevServer::error(Status::Forbidden, wrongMessage);
 }
 
@@ -55,21 +48,21 @@ QHttpServerResponse changeUsername(DevServer& server, const Caller& caller, cons
     const RequestBody body(request);
     const auto username = body.text("username");
     if (!body.isObject() || !username) return body.invalid();
-    const auto account = devserver::findAccount(server, caller.accountId);
+    const auto account = findAccount(server, caller.accountId);
     if (!account) return DevServer::error(Status::NotFound, messages::accountNotFound);
 
-    const QString wanted = devserver::normaliseUsername(*username);
-    if (!devserver::isValidUsername(wanted)) return DevServer::error(Status::BadRequest, messages::usernameInvalid);
+    const QString wanted = normaliseUsername(*username);
+    if (!isValidUsername(wanted)) return DevServer::error(Status::BadRequest, messages::usernameInvalid);
     // Asking for the name one already has changes nothing and starts no waiting period.
-    if (wanted == account->username) return DevServer::json(json::object{{"ok", true}, {"username", devserver::jsonString(wanted)}});
+    if (wanted == account->username) return DevServer::json(json::object{{"ok", true}, {"username", jsonString(wanted)}});
     if (const auto until = cooldownUntil(server, account->usernameChangedAt, server.settings().usernameCooldownDays))
         return DevServer::error(Status::TooManyRequests,
                                 messages::usernameCooldown(server.settings().usernameCooldownDays, *until));
-    if (devserver::usernameInUse(server, wanted)) return DevServer::error(Status::Conflict, messages::usernameTaken);
+    if (usernameInUse(server, wanted)) return DevServer::error(Status::Conflict, messages::usernameTaken);
     if (!server.query(QStringLiteral("UPDATE accounts SET username = ?, username_changed_at = ? WHERE id = ?"),
                       {wanted, server.nowText(), account->id}))
         return DevServer::error(Status::InternalServerError, messages::usernameChangeFailed);
-    return DevServer::json(json::object{{"ok", true}, {"username", devserver::jsonString(wanted)}});
+    return DevServer::json(json::object{{"ok", true}, {"username", jsonString(wanted)}});
 }
 
 // E-mail changes. Codes are kept only as digests bound to their request; the plain codes go out
@@ -128,19 +121,19 @@ QHttpServerResponse changeEmail(DevServer& server, const Caller& caller, const Q
     const RequestBody body(request);
     const auto newEmail = body.text("newEmail");
     if (!body.isObject() || !newEmail) return body.invalid();
-    const auto account = devserver::findAccount(server, caller.accountId);
+    const auto account = findAccount(server, caller.accountId);
     if (!account) return DevServer::error(Status::NotFound, messages::accountNotFound);
     // The password comes first, so a borrowed session alone cannot even probe which addresses exist.
     if (account->passwordHash) {
-        const auto check = devserver::checkAccountPassword(server, *account, body.text("password"));
-        if (check != devserver::PasswordCheck::Accepted) return passwordRefusal(check, messages::wrongPassword);
+        const auto check = checkAccountPassword(server, *account, body.text("password"));
+        if (check != PasswordCheck::Accepted) return passwordRefusal(check, messages::wrongPassword);
     }
-    const QString wanted = devserver::normaliseEmail(*newEmail);
-    if (!devserver::isValidEmail(wanted)) return DevServer::error(Status::BadRequest, messages::invalidEmail);
+    const QString wanted = normaliseEmail(*newEmail);
+    if (!isValidEmail(wanted)) return DevServer::error(Status::BadRequest, messages::invalidEmail);
     if (wanted == account->email) return DevServer::error(Status::BadRequest, messages::sameEmail);
     if (const auto until = cooldownUntil(server, account->emailChangedAt, server.settings().emailCooldownDays))
         return DevServer::error(Status::TooManyRequests, messages::emailCooldown(server.settings().emailCooldownDays, *until));
-    if (devserver::emailInUse(server, wanted)) return DevServer::error(Status::Conflict, messages::emailExists);
+    if (emailInUse(server, wanted)) return DevServer::error(Status::Conflict, messages::emailExists);
 
     // One change at a time: a new request replaces any earlier one of the account. The row starts
     // without codes; issueCodes sets them.
@@ -154,9 +147,9 @@ QHttpServerResponse changeEmail(DevServer& server, const Caller& caller, const Q
     if (!stored || !issueCodes(server, change, false))
         return DevServer::error(Status::InternalServerError, messages::emailChangeStartFailed);
     return DevServer::json(json::object{{"ok", true},
-                                        {"requestId", devserver::jsonString(change.requestId)},
-                                        {"oldEmail", devserver::jsonString(change.oldEmail)},
-                                        {"newEmail", devserver::jsonString(change.newEmail)}});
+                                        {"requestId", jsonString(change.requestId)},
+                                        {"oldEmail", jsonString(change.oldEmail)},
+                                        {"newEmail", jsonString(change.newEmail)}});
 }
 
 QHttpServerResponse confirmEmailChange(DevServer& server, const Caller& caller, const QHttpServerRequest& request)
@@ -192,7 +185,7 @@ QHttpServerResponse confirmEmailChange(DevServer& server, const Caller& caller, 
                      {change->requestId});
         return DevServer::error(Status::BadRequest, messages::codesIncorrect);
     }
-    if (devserver::emailInUse(server, change->newEmail)) {
+    if (emailInUse(server, change->newEmail)) {
         dropEmailChange(server, change->requestId);
         return DevServer::error(Status::Conflict, messages::emailTakenMeanwhile);
     }
@@ -205,7 +198,7 @@ QHttpServerResponse confirmEmailChange(DevServer& server, const Caller& caller, 
         server.db().rollback();
         return DevServer::error(Status::InternalServerError, messages::emailChangeConfirmFailed);
     }
-    return DevServer::json(json::object{{"ok", true}, {"email", devserver::jsonString(change->newEmail)}});
+    return DevServer::json(json::object{{"ok", true}, {"email", jsonString(change->newEmail)}});
 }
 
 QHttpServerResponse resendEmailChangeCode(DevServer& server, const Caller& caller, const QHttpServerRequest& request)
@@ -231,12 +224,12 @@ QHttpServerResponse changePassword(DevServer& server, const Caller& caller, cons
     const auto current = body.text("currentPassword");
     const auto wanted = body.text("newPassword");
     if (!body.isObject() || !current || !wanted) return body.invalid();
-    const auto account = devserver::findAccount(server, caller.accountId);
+    const auto account = findAccount(server, caller.accountId);
     if (!account) return DevServer::error(Status::NotFound, messages::accountNotFound);
-    const auto check = devserver::checkAccountPassword(server, *account, current);
-    if (check != devserver::PasswordCheck::Accepted) return passwordRefusal(check, messages::currentPasswordWrong);
-    if (!devserver::isLongEnoughPassword(*wanted)) return DevServer::error(Status::BadRequest, messages::newPasswordTooShort);
-    const QString hash = devserver::hashPassword(*wanted, server.settings().passwordIterations);
+    const auto check = checkAccountPassword(server, *account, current);
+    if (check != PasswordCheck::Accepted) return passwordRefusal(check, messages::currentPasswordWrong);
+    if (!isLongEnoughPassword(*wanted)) return DevServer::error(Status::BadRequest, messages::newPasswordTooShort);
+    const QString hash = hashPassword(*wanted, server.settings().passwordIterations);
     if (hash.isEmpty() || !server.query(QStringLiteral("UPDATE accounts SET password_hash = ? WHERE id = ?"),
                                         {hash, account->id}))
         return DevServer::error(Status::InternalServerError, messages::passwordChangeFailed);
@@ -247,14 +240,14 @@ QHttpServerResponse deleteAccount(DevServer& server, const Caller& caller, const
 {
     const RequestBody body(request, true);
     if (!body.isObject()) return body.invalid();
-    const auto account = devserver::findAccount(server, caller.accountId);
+    const auto account = findAccount(server, caller.accountId);
     if (!account) return DevServer::error(Status::NotFound, messages::accountNotFound);
     if (account->isAdmin) return DevServer::error(Status::Forbidden, messages::adminDelete);
     // This server has no other way to prove who is asking than the password: an identity token
     // alone never deletes an account that has one.
     if (account->passwordHash) {
-        const auto check = devserver::checkAccountPassword(server, *account, body.text("password"));
-        if (check != devserver::PasswordCheck::Accepted) return passwordRefusal(check, messages::wrongPassword);
+        const auto check = checkAccountPassword(server, *account, body.text("password"));
+        if (check != PasswordCheck::Accepted) return passwordRefusal(check, messages::wrongPassword);
     }
     if (!server.db().transaction()) return DevServer::error(Status::InternalServerError, messages::deleteFailed);
     server.runAccountDeletedHooks(account->id);
@@ -309,3 +302,5 @@ DEVSERVER_ROUTES(account)
                        std::bind(deleteAccount, std::ref(server), _1, _2));
     return {};
 }
+
+}  // namespace devserver

@@ -19,44 +19,40 @@
 //                                  without a token {authenticated: false}; 401 for a dead token
 //   GET    /api/auth/sessions   -> {sessions: [{id, deviceName, createdAt, lastUsedAt, isCurrent}]}
 //   DELETE /api/auth/sessions/<id> -> {ok}
+namespace devserver {
 namespace {
 
-namespace json = boost::json;
-namespace messages = devserver::messages;
-using devserver::DevServer;
-using Status = QHttpServerResponse::StatusCode;
-using Method = QHttpServerRequest::Method;
 
 json::object signedIn(const QByteArray& token, bool isNewAccount)
 {
-    return json::object{{"ok", true}, {"token", devserver::jsonText(token)}, {"isNewAccount", isNewAccount}};
+    return json::object{{"ok", true}, {"token", jsonText(token)}, {"isNewAccount", isNewAccount}};
 }
 
 QHttpServerResponse registerAccount(DevServer& server, const QHttpServerRequest& request)
 {
-    const devserver::RequestBody body(request);
+    const RequestBody body(request);
     const auto email = body.text("email");
     const auto username = body.text("username");
     const auto password = body.text("password");
     if (!body.isObject() || !email || !username || !password) return body.invalid();
 
-    const QString normalisedEmail = devserver::normaliseEmail(*email);
-    const QString normalisedUsername = devserver::normaliseUsername(*username);
-    if (!devserver::isValidEmail(normalisedEmail)) return DevServer::error(Status::BadRequest, messages::invalidEmail);
-    if (!devserver::isValidUsername(normalisedUsername))
+    const QString normalisedEmail = normaliseEmail(*email);
+    const QString normalisedUsername = normaliseUsername(*username);
+    if (!isValidEmail(normalisedEmail)) return DevServer::error(Status::BadRequest, messages::invalidEmail);
+    if (!isValidUsername(normalisedUsername))
         return DevServer::error(Status::BadRequest, messages::usernameInvalid);
-    if (!devserver::isLongEnoughPassword(*password))
+    if (!isLongEnoughPassword(*password))
         return DevServer::error(Status::BadRequest, messages::passwordTooShort);
-    if (devserver::emailInUse(server, normalisedEmail) || devserver::usernameInUse(server, normalisedUsername))
+    if (emailInUse(server, normalisedEmail) || usernameInUse(server, normalisedUsername))
         return DevServer::error(Status::Conflict, messages::accountExists);
 
-    const QString hash = devserver::hashPassword(*password, server.settings().passwordIterations);
+    const QString hash = hashPassword(*password, server.settings().passwordIterations);
     if (hash.isEmpty()) return DevServer::error(Status::InternalServerError, messages::registerFailed);
     if (!server.db().transaction()) return DevServer::error(Status::InternalServerError, messages::registerFailed);
     auto inserted = server.query(
         QStringLiteral("INSERT INTO accounts(email, username, password_hash, client, created_at) VALUES(?, ?, ?, ?, ?)"),
         {normalisedEmail, normalisedUsername, hash, body.text("client").value_or(QString()).left(32), server.nowText()});
-    const auto token = inserted ? devserver::createSession(server, inserted->lastInsertId().toLongLong(), body, request)
+    const auto token = inserted ? createSession(server, inserted->lastInsertId().toLongLong(), body, request)
                                 : std::nullopt;
     if (!token || !server.db().commit()) {
         server.db().rollback();
@@ -69,30 +65,30 @@ QHttpServerResponse registerAccount(DevServer& server, const QHttpServerRequest&
 
 QHttpServerResponse login(DevServer& server, const QHttpServerRequest& request)
 {
-    const devserver::RequestBody body(request);
+    const RequestBody body(request);
     const auto identifier = body.text("email");
     const auto password = body.text("password");
     if (!body.isObject() || !identifier || !password) return body.invalid();
 
     // User names are lower case and e-mail addresses compare in lower case, so one form serves both.
-    const QString key = devserver::normaliseEmail(*identifier);
+    const QString key = normaliseEmail(*identifier);
     const QString scope = QStringLiteral("login");
     if (server.attemptsExhausted(scope, key, server.settings().loginFailuresAllowed))
         return DevServer::error(Status::TooManyRequests, messages::tooManyAttempts);
 
-    const auto account = devserver::findAccountByLogin(server, key);
+    const auto account = findAccountByLogin(server, key);
     bool accepted = false;
     if (account && account->passwordHash)
-        accepted = devserver::verifyPassword(*password, *account->passwordHash);
+        accepted = verifyPassword(*password, *account->passwordHash);
     else
-        devserver::spendVerificationTime(*password, server.settings().passwordIterations);
+        spendVerificationTime(*password, server.settings().passwordIterations);
     if (!accepted) {
         server.recordFailedAttempt(scope, key);
-        return DevServer::json(json::object{{"ok", false}, {"error", devserver::jsonString(messages::wrongCredentials)}},
+        return DevServer::json(json::object{{"ok", false}, {"error", jsonString(messages::wrongCredentials)}},
                                Status::Unauthorized);
     }
     server.clearAttempts(scope, key);
-    const auto token = devserver::createSession(server, account->id, body, request);
+    const auto token = createSession(server, account->id, body, request);
     if (!token) return DevServer::error(Status::InternalServerError, messages::loginFailed);
     return DevServer::json(signedIn(*token, false));
 }
@@ -104,12 +100,12 @@ QHttpServerResponse status(DevServer& server, const QHttpServerRequest& request)
     if (request.value("Authorization").isEmpty()) return DevServer::json(json::object{{"authenticated", false}});
     const auto caller = server.authenticate(request);
     if (!caller) return DevServer::unauthorized();
-    const auto account = devserver::findAccount(server, caller->accountId);
+    const auto account = findAccount(server, caller->accountId);
     if (!account) return DevServer::unauthorized();
     return DevServer::json(account->status());
 }
 
-QHttpServerResponse listSessions(DevServer& server, const devserver::Caller& caller)
+QHttpServerResponse listSessions(DevServer& server, const Caller& caller)
 {
     // This device first, then the most recently used.
     auto q = server.query(QStringLiteral("SELECT id, device_name, created_at, last_seen_at FROM sessions"
@@ -120,9 +116,9 @@ QHttpServerResponse listSessions(DevServer& server, const devserver::Caller& cal
     while (q->next()) {
         const qint64 id = q->value(0).toLongLong();
         sessions.push_back(json::object{{"id", id},
-                                        {"deviceName", devserver::jsonString(q->value(1).toString())},
-                                        {"createdAt", devserver::jsonString(q->value(2).toString())},
-                                        {"lastUsedAt", devserver::jsonString(q->value(3).toString())},
+                                        {"deviceName", jsonString(q->value(1).toString())},
+                                        {"createdAt", jsonString(q->value(2).toString())},
+                                        {"lastUsedAt", jsonString(q->value(3).toString())},
                                         {"isCurrent", id == caller.sessionId}});
     }
     return DevServer::json(json::object{{"sessions", std::move(sessions)}});
@@ -139,24 +135,22 @@ DEVSERVER_ROUTES(auth)
     server.route(QStringLiteral("/api/auth/status"), Method::Get,
                  [&server](const QHttpServerRequest& request) { return status(server, request); });
     server.routeAuthed(QStringLiteral("/api/auth/logout"), Method::Post,
-                       [&server](const devserver::Caller& caller, const QHttpServerRequest&) {
+                       [&server](const Caller& caller, const QHttpServerRequest&) {
                            if (!server.query(QStringLiteral("DELETE FROM sessions WHERE id = ?"), {caller.sessionId}))
                                return DevServer::failed();
                            return DevServer::ok();
                        });
     server.routeAuthed(QStringLiteral("/api/auth/sessions"), Method::Get,
-                       [&server](const devserver::Caller& caller, const QHttpServerRequest&) {
+                       [&server](const Caller& caller, const QHttpServerRequest&) {
                            return listSessions(server, caller);
                        });
     server.routeAuthedWithId(
         QStringLiteral("/api/auth/sessions/<arg>"), Method::Delete,
-        [&server](qint64 id, const devserver::Caller& caller, const QHttpServerRequest&) {
+        [&server](qint64 id, const Caller& caller, const QHttpServerRequest&) {
             // Only the caller's own sessions: another account's identifier is simply not found.
-            auto q = server.query(QStringLiteral("DELETE FROM sessions WHERE id = ? AND account_id = ?"),
-                                  {id, caller.accountId});
-            if (!q) return DevServer::failed();
-            if (q->numRowsAffected() == 0) return DevServer::error(Status::NotFound, messages::notFound);
-            return DevServer::ok();
+            return server.deleteOwned(QStringLiteral("sessions"), id, caller.accountId);
         });
     return {};
 }
+
+}  // namespace devserver

@@ -15,24 +15,19 @@
 //   POST   /api/household       (no body) -> {invite: {code, expiresAt}}; replaces an earlier open invite
 //   POST   /api/household/join  {code} -> {household}; wrong or stale codes are limited per account
 //   DELETE /api/household       -> {ok}; the household ends for both, and the partner is notified
+namespace devserver {
 namespace {
 
-namespace json = boost::json;
-namespace messages = devserver::messages;
-using devserver::Caller;
-using devserver::DevServer;
-using Status = QHttpServerResponse::StatusCode;
-using Method = QHttpServerRequest::Method;
 
 constexpr int codeLength = 6;
 constexpr int codeTries = 20;
 
-json::value householdJson(const std::optional<devserver::Household>& household)
+json::value householdJson(const std::optional<Household>& household)
 {
     if (!household) return nullptr;
     return json::object{{"householdId", household->id},
                         {"partner", household->partner.partner()},
-                        {"since", devserver::jsonString(household->since)}};
+                        {"since", jsonString(household->since)}};
 }
 
 json::value pendingInvite(DevServer& server, qint64 accountId)
@@ -42,29 +37,29 @@ json::value pendingInvite(DevServer& server, qint64 accountId)
                                          " ORDER BY id DESC LIMIT 1"),
                           {accountId, server.nowText()});
     if (!q || !q->next()) return nullptr;
-    return json::object{{"code", devserver::jsonString(q->value(0).toString())},
-                        {"expiresAt", devserver::jsonString(q->value(1).toString())}};
+    return json::object{{"code", jsonString(q->value(0).toString())},
+                        {"expiresAt", jsonString(q->value(1).toString())}};
 }
 
 // Ends the household of `leaverId` for both members and tells the partner.
-bool dissolve(DevServer& server, qint64 leaverId, const devserver::Household& household)
+bool dissolve(DevServer& server, qint64 leaverId, const Household& household)
 {
     if (!server.query(QStringLiteral("DELETE FROM households WHERE id = ?"), {household.id})) return false;
-    const auto leaver = devserver::findAccount(server, leaverId);
-    devserver::postNotification(server, household.partner.id, QStringLiteral("household.partnerLeft"),
+    const auto leaver = findAccount(server, leaverId);
+    postNotification(server, household.partner.id, QStringLiteral("household.partnerLeft"),
                                 QStringLiteral("@%1 left your household.").arg(leaver ? leaver->username : QString()));
     return true;
 }
 
 QHttpServerResponse status(DevServer& server, const Caller& caller)
 {
-    return DevServer::json(json::object{{"household", householdJson(devserver::householdOf(server, caller.accountId))},
+    return DevServer::json(json::object{{"household", householdJson(householdOf(server, caller.accountId))},
                                         {"pendingInvite", pendingInvite(server, caller.accountId)}});
 }
 
 QHttpServerResponse createInvite(DevServer& server, const Caller& caller)
 {
-    if (devserver::householdOf(server, caller.accountId))
+    if (householdOf(server, caller.accountId))
         return DevServer::error(Status::Conflict, messages::alreadySharingInvite);
     // A code is unique among the codes that still work; a clash is simply drawn again.
     QString code;
@@ -85,19 +80,19 @@ QHttpServerResponse createInvite(DevServer& server, const Caller& caller)
                      {caller.accountId, code, expiresAt, server.nowText()});
     if (!stored) return DevServer::error(Status::InternalServerError, messages::inviteCreate);
     return DevServer::json(json::object{
-        {"invite", json::object{{"code", devserver::jsonString(code)}, {"expiresAt", devserver::jsonString(expiresAt)}}}});
+        {"invite", json::object{{"code", jsonString(code)}, {"expiresAt", jsonString(expiresAt)}}}});
 }
 
 QHttpServerResponse join(DevServer& server, const Caller& caller, const QHttpServerRequest& request)
 {
-    const devserver::RequestBody body(request);
+    const RequestBody body(request);
     const auto codeText = body.text("code");
     if (!body.isObject() || !codeText) return body.invalid();
     const QString scope = QStringLiteral("join");
     const QString subject = QString::number(caller.accountId);
     if (server.attemptsExhausted(scope, subject, server.settings().joinFailuresAllowed))
         return DevServer::error(Status::TooManyRequests, messages::tooManyAttempts);
-    if (devserver::householdOf(server, caller.accountId))
+    if (householdOf(server, caller.accountId))
         return DevServer::error(Status::Conflict, messages::alreadySharingJoin);
 
     auto q = server.query(QStringLiteral("SELECT id, account_id, expires_at, used_at FROM household_invites"
@@ -115,7 +110,7 @@ QHttpServerResponse join(DevServer& server, const Caller& caller, const QHttpSer
     if (inviterId == caller.accountId) return DevServer::error(Status::BadRequest, messages::ownCode);
     if (!q->value(3).isNull()) return refuse(messages::codeUsed);
     if (q->value(2).toString() <= server.nowText()) return refuse(messages::codeInvalid);
-    if (devserver::householdOf(server, inviterId)) return DevServer::error(Status::Conflict, messages::householdFull);
+    if (householdOf(server, inviterId)) return DevServer::error(Status::Conflict, messages::householdFull);
 
     const QString now = server.nowText();
     if (!server.db().transaction()) return DevServer::error(Status::InternalServerError, messages::joinFailed);
@@ -134,17 +129,17 @@ QHttpServerResponse join(DevServer& server, const Caller& caller, const QHttpSer
     }
     server.clearAttempts(scope, subject);
 
-    const auto joined = devserver::householdOf(server, caller.accountId);
+    const auto joined = householdOf(server, caller.accountId);
     if (!joined) return DevServer::error(Status::InternalServerError, messages::joinedNoStatus);
-    const auto me = devserver::findAccount(server, caller.accountId);
-    devserver::postNotification(server, inviterId, QStringLiteral("household.partnerJoined"),
+    const auto me = findAccount(server, caller.accountId);
+    postNotification(server, inviterId, QStringLiteral("household.partnerJoined"),
                                 QStringLiteral("@%1 joined your household.").arg(me ? me->username : QString()));
     return DevServer::json(json::object{{"household", householdJson(joined)}});
 }
 
 QHttpServerResponse leave(DevServer& server, const Caller& caller)
 {
-    const auto household = devserver::householdOf(server, caller.accountId);
+    const auto household = householdOf(server, caller.accountId);
     if (!household) return DevServer::error(Status::Conflict, messages::notSharing);
     if (!dissolve(server, caller.accountId, *household))
         return DevServer::error(Status::InternalServerError, messages::leaveFailed);
@@ -171,7 +166,7 @@ DEVSERVER_ROUTES(household)
         if (auto r = server.exec(QString::fromLatin1(sql)); !r) return r;
 
     server.onAccountDeleted([&server](qint64 accountId) {
-        if (const auto household = devserver::householdOf(server, accountId)) dissolve(server, accountId, *household);
+        if (const auto household = householdOf(server, accountId)) dissolve(server, accountId, *household);
     });
 
     server.routeAuthed(QStringLiteral("/api/household"), Method::Get,
@@ -186,3 +181,5 @@ DEVSERVER_ROUTES(household)
                        });
     return {};
 }
+
+}  // namespace devserver

@@ -1,9 +1,7 @@
 #include "DevServer.h"
-#include "Messages.h"
 
 #include <boost/json/array.hpp>
 #include <boost/json/object.hpp>
-#include <boost/json/parse.hpp>
 
 // The account's notification inbox (items are put there by other routes, e.g. when a partner
 // joins or leaves the household).
@@ -12,17 +10,14 @@
 //                                      newest first
 //   PATCH  /api/notifications       -> {ok}; marks all of the caller's items read
 //   DELETE /api/notifications/<id>  -> {ok}; 404 for an item that is not the caller's
+namespace devserver {
 namespace {
 
-namespace json = boost::json;
-using devserver::DevServer;
-using Status = QHttpServerResponse::StatusCode;
-using Method = QHttpServerRequest::Method;
 
 // An inbox shows recent news; older items stay stored but are not sent.
 constexpr int listedItems = 200;
 
-QHttpServerResponse list(DevServer& server, const devserver::Caller& caller)
+QHttpServerResponse list(DevServer& server, const Caller& caller)
 {
     auto q = server.query(QStringLiteral("SELECT id, type, data, created_at, read FROM notifications"
                                          " WHERE account_id = ? ORDER BY id DESC LIMIT ?"),
@@ -30,14 +25,12 @@ QHttpServerResponse list(DevServer& server, const devserver::Caller& caller)
     if (!q) return DevServer::failed();
     json::array items;
     while (q->next()) {
-        const QByteArray data = q->value(2).toString().toUtf8();
-        boost::system::error_code ec;
-        json::value payload = json::parse(devserver::jsonText(data), ec);
-        if (ec || !payload.is_object()) payload = json::object{};
+        json::value payload = DevServer::parseStored(q->value(2).toString());
+        if (!payload.is_object()) payload = json::object{};
         items.push_back(json::object{{"id", q->value(0).toLongLong()},
-                                     {"type", devserver::jsonString(q->value(1).toString())},
+                                     {"type", jsonString(q->value(1).toString())},
                                      {"data", std::move(payload)},
-                                     {"createdAt", devserver::jsonString(q->value(3).toString())},
+                                     {"createdAt", jsonString(q->value(3).toString())},
                                      {"read", q->value(4).toBool()}});
     }
     return DevServer::json(json::object{{"notifications", std::move(items)}});
@@ -57,11 +50,11 @@ DEVSERVER_ROUTES(notifications)
         return r;
 
     server.routeAuthed(QStringLiteral("/api/notifications"), Method::Get,
-                       [&server](const devserver::Caller& caller, const QHttpServerRequest&) {
+                       [&server](const Caller& caller, const QHttpServerRequest&) {
                            return list(server, caller);
                        });
     server.routeAuthed(QStringLiteral("/api/notifications"), Method::Patch,
-                       [&server](const devserver::Caller& caller, const QHttpServerRequest&) {
+                       [&server](const Caller& caller, const QHttpServerRequest&) {
                            if (!server.query(QStringLiteral("UPDATE notifications SET read = 1 WHERE account_id = ?"),
                                              {caller.accountId}))
                                return DevServer::failed();
@@ -69,13 +62,10 @@ DEVSERVER_ROUTES(notifications)
                        });
     server.routeAuthedWithId(
         QStringLiteral("/api/notifications/<arg>"), Method::Delete,
-        [&server](qint64 id, const devserver::Caller& caller, const QHttpServerRequest&) {
-            auto q = server.query(QStringLiteral("DELETE FROM notifications WHERE id = ? AND account_id = ?"),
-                                  {id, caller.accountId});
-            if (!q) return DevServer::failed();
-            if (q->numRowsAffected() == 0)
-                return DevServer::error(Status::NotFound, devserver::messages::notFound);
-            return DevServer::ok();
+        [&server](qint64 id, const Caller& caller, const QHttpServerRequest&) {
+            return server.deleteOwned(QStringLiteral("notifications"), id, caller.accountId);
         });
     return {};
 }
+
+}  // namespace devserver

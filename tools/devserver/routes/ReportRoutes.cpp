@@ -15,15 +15,9 @@
 //                              is optional (sign-in failures are reported signed out), but a
 //                              token that is sent must be alive
 //   POST /api/feature-requests {message, kind: "feature" | "issue"} -> {ok, id}
+namespace devserver {
 namespace {
 
-namespace json = boost::json;
-namespace messages = devserver::messages;
-using devserver::Caller;
-using devserver::DevServer;
-using devserver::RequestBody;
-using Status = QHttpServerResponse::StatusCode;
-using Method = QHttpServerRequest::Method;
 
 QString header(const QHttpServerRequest& request, const char* name)
 {
@@ -129,3 +123,5 @@ DEVSERVER_ROUTES(reports)
                        });
     return {};
 }
+
+}  // namespace devserver
