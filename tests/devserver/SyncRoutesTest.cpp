@@ -1,13 +1,15 @@
-#include "SyncTestSupport.h"
+#include "DevServerApi.h"
 
 #include <QtCore/QRegularExpression>
 
-#include <boost/json/object.hpp>
+#include <boost/json/array.hpp>
+#include <boost/json/parse.hpp>
+#include <boost/json/serialize.hpp>
 
 #include <gtest/gtest.h>
 
-using namespace synctest;
 namespace json = boost::json;
+using devservertest::Reply;
 
 namespace {
 
@@ -16,115 +18,114 @@ json::value doc(std::string_view text)
     return json::parse(text);
 }
 
-QByteArray putBody(const json::value& state, const json::object& baseRevisions,
+QByteArray putBody(const json::value& state, const json::value& baseRevisions,
                    std::optional<json::value> baseState = std::nullopt, bool keepMine = false)
 {
     json::object body{{"state", state}, {"baseRevisions", baseRevisions}};
     if (baseState) body["baseState"] = *baseState;
     if (keepMine) body["keepMine"] = true;
-    return text(body);
+    const std::string text = json::serialize(body);
+    return QByteArray(text.data(), qsizetype(text.size()));
 }
 
-std::string str(const json::value& v, std::string_view key)
-{
-    const json::value* x = v.as_object().if_contains(key);
-    return x && x->is_string() ? std::string(x->get_string()) : std::string();
-}
-
-class SyncRoutes : public ::testing::Test {
+class SyncRoutes : public devservertest::LiveServer {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(server.start()) << server.error().toStdString();
-        alice = seedSession(server, 1, QStringLiteral("alice"));
-        bob = seedSession(server, 2, QStringLiteral("bob"));
+        LiveServer::SetUp();
+        ann = api.registerAccount(QStringLiteral("ann@example.com"), QStringLiteral("ann"));
+        bob = api.registerAccount(QStringLiteral("bob@example.com"), QStringLiteral("bob"));
     }
 
-    Reply get(const QByteArray& token) { return send(server, "GET", QStringLiteral("/api/sync"), token); }
+    Reply get(const QByteArray& token) { return api.get(QStringLiteral("/api/sync"), token); }
     Reply put(const QByteArray& token, const QByteArray& body)
     {
-        return send(server, "PUT", QStringLiteral("/api/sync"), token, body);
+        return api.send("PUT", QStringLiteral("/api/sync"), body, token);
     }
-    // Pushes `state` on top of what the server holds now, as a client in step with it would.
+    // Pushes `state` on top of what the server holds for the caller now, as a client in step would.
     Reply pushInStep(const QByteArray& token, const json::value& state)
     {
-        Reply now = get(token);
-        return put(token, putBody(state, now.json.at("revisions").as_object(),
-                                  now.json.as_object().contains("state") ? std::optional(now.json.at("state"))
-                                                                          : std::nullopt));
+        const Reply now = get(token);
+        const json::object& o = now.json.as_object();
+        return put(token, putBody(state, o.at("revisions"), o.contains("state") ? std::optional(o.at("state")) : std::nullopt));
+    }
+    qint64 accountId(const QByteArray& token) { return api.get(QStringLiteral("/api/auth/status"), token).integer("id"); }
+    void pair()
+    {
+        const Reply invite = api.postEmpty(QStringLiteral("/api/household"), ann);
+        const QString code = QString::fromUtf8(invite.member("invite")->as_object().at("code").as_string().c_str());
+        ASSERT_EQ(api.post(QStringLiteral("/api/household/join"), json::object{{"code", code.toStdString()}}, bob).status, 200);
     }
 
-    testsupport::DevServerProcess server;
-    QByteArray alice, bob;
+    QByteArray ann, bob;
 };
 
 }  // namespace
 
 TEST_F(SyncRoutes, AnAccountWithoutDataGetsRevisionsAndNoDocument)
 {
-    Reply r = get(alice);
+    Reply r = get(ann);
     EXPECT_EQ(r.status, 200);
     EXPECT_EQ(r.json, doc(R"({"revisions":{},"paired":false})"));
 
     EXPECT_EQ(get({}).status, 401);
     EXPECT_EQ(get("not-a-token").status, 401);
-    EXPECT_EQ(put({}, putBody(doc("{}"), {})).status, 401);
+    EXPECT_EQ(put({}, putBody(doc("{}"), json::object())).status, 401);
 }
 
 TEST_F(SyncRoutes, APushIsStoredWithANewRevisionAndPulledBackAsSent)
 {
     const json::value state = doc(R"({"baseCurrency":"IDR","bills":[{"id":"b1","amount":1500000}]})");
-    Reply pushed = put(alice, putBody(state, {}));
-    ASSERT_EQ(pushed.status, 200) << text(pushed.json).toStdString();
-    EXPECT_EQ(pushed.json.at("ok"), json::value(true));
-    EXPECT_EQ(pushed.json.at("state"), state);
-    const std::string rev = str(pushed.json.at("revisions"), "own");
-    EXPECT_FALSE(rev.empty());
+    Reply pushed = put(ann, putBody(state, json::object()));
+    ASSERT_EQ(pushed.status, 200) << pushed.body.constData();
+    EXPECT_TRUE(pushed.boolean("ok"));
+    EXPECT_EQ(*pushed.member("state"), state);
+    const json::value revisions = *pushed.member("revisions");
+    EXPECT_FALSE(revisions.as_object().at("own").as_string().empty());
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\dZ$"))
-                    .match(QString::fromStdString(str(pushed.json, "updatedAt")))
+                    .match(pushed.text("updatedAt"))
                     .hasMatch());
 
-    Reply pulled = get(alice);
-    EXPECT_EQ(pulled.json.at("state"), state);
-    EXPECT_EQ(str(pulled.json.at("revisions"), "own"), rev);
-    EXPECT_EQ(str(pulled.json, "updatedAt"), str(pushed.json, "updatedAt"));
+    Reply pulled = get(ann);
+    EXPECT_EQ(*pulled.member("state"), state);
+    EXPECT_EQ(*pulled.member("revisions"), revisions);
+    EXPECT_EQ(pulled.text("updatedAt"), pushed.text("updatedAt"));
 
     // Another account sees none of it.
-    EXPECT_FALSE(get(bob).json.as_object().contains("state"));
+    EXPECT_EQ(get(bob).member("state"), nullptr);
 
     // The data outlives a restart of the server.
     ASSERT_TRUE(server.restart());
-    EXPECT_EQ(get(alice).json.at("state"), state);
+    EXPECT_EQ(*get(ann).member("state"), state);
 }
 
 TEST_F(SyncRoutes, RevisionsMoveOnlyWhenTheDocumentChanges)
 {
-    const json::value v1 = doc(R"({"baseCurrency":"IDR","goals":[]})");
-    const json::value v2 = doc(R"({"baseCurrency":"IDR","goals":[{"id":"g"}]})");
-    Reply first = put(alice, putBody(v1, {}));
-    const json::object rev1 = first.json.at("revisions").as_object();
+    const json::value v1 = doc(R"({"baseCurrency":"IDR","goals":[],"amount":2.0})");
+    const json::value v2 = doc(R"({"baseCurrency":"IDR","goals":[{"id":"g"}],"amount":2.0})");
+    const json::value rev1 = *put(ann, putBody(v1, json::object())).member("revisions");
 
-    // The same document again (numbers written differently, keys reordered) keeps the revision.
-    Reply same = put(alice, putBody(doc(R"({"goals":[],"baseCurrency":"IDR"})"), rev1, v1));
-    EXPECT_EQ(same.json.at("revisions").as_object(), rev1);
+    // The same document again (a number written differently, keys reordered) keeps the revision.
+    Reply same = put(ann, putBody(doc(R"({"amount":2,"goals":[],"baseCurrency":"IDR"})"), rev1, v1));
+    EXPECT_EQ(*same.member("revisions"), rev1);
 
-    Reply second = put(alice, putBody(v2, rev1, v1));
+    Reply second = put(ann, putBody(v2, rev1, v1));
     ASSERT_EQ(second.status, 200);
-    EXPECT_NE(second.json.at("revisions").as_object(), rev1);
+    EXPECT_NE(*second.member("revisions"), rev1);
 }
 
 TEST_F(SyncRoutes, StaleRevisionsAreAcceptedWhenTheBaseStateIsWhatTheServerHolds)
 {
-    const json::value v1 = doc(R"({"baseCurrency":"IDR","bills":[{"id":"a","amount":2.0}]})");
-    const json::value v2 = doc(R"({"baseCurrency":"IDR","bills":[{"id":"a","amount":2},{"id":"b"}]})");
-    const json::value v3 = doc(R"({"baseCurrency":"IDR","bills":[{"id":"a","amount":2},{"id":"b"},{"id":"c"}]})");
-    const json::object rev0 = put(alice, putBody(v1, {})).json.at("revisions").as_object();
+    const json::value v1 = doc(R"({"baseCurrency":"IDR","bills":[{"id":"a"}]})");
+    const json::value v2 = doc(R"({"baseCurrency":"IDR","bills":[{"id":"a"},{"id":"b"}]})");
+    const json::value v3 = doc(R"({"baseCurrency":"IDR","bills":[{"id":"a"},{"id":"b"},{"id":"c"}]})");
+    const json::value rev0 = *put(ann, putBody(v1, json::object())).member("revisions");
 
     // A client that pushed v2 and queued v3 still sends the revision it had before v2.
-    ASSERT_EQ(put(alice, putBody(v2, rev0, v1)).status, 200);
-    Reply chained = put(alice, putBody(v3, rev0, v2));
-    ASSERT_EQ(chained.status, 200) << text(chained.json).toStdString();
-    EXPECT_EQ(get(alice).json.at("state"), v3);
+    ASSERT_EQ(put(ann, putBody(v2, rev0, v1)).status, 200);
+    Reply chained = put(ann, putBody(v3, rev0, v2));
+    ASSERT_EQ(chained.status, 200) << chained.body.constData();
+    EXPECT_EQ(*get(ann).member("state"), v3);
 }
 
 TEST_F(SyncRoutes, ConflictingPushesAreRefusedWithTheConflictSentencesUnlessKeepMine)
@@ -132,42 +133,103 @@ TEST_F(SyncRoutes, ConflictingPushesAreRefusedWithTheConflictSentencesUnlessKeep
     const json::value base = doc(R"({"baseCurrency":"IDR","bills":[]})");
     const json::value elsewhere = doc(R"({"baseCurrency":"IDR","bills":[{"id":"other-device"}]})");
     const json::value mine = doc(R"({"baseCurrency":"IDR","bills":[{"id":"this-device"}]})");
-    const json::object rev0 = put(alice, putBody(base, {})).json.at("revisions").as_object();
-    ASSERT_EQ(put(alice, putBody(elsewhere, rev0, base)).status, 200);
+    const json::value rev0 = *put(ann, putBody(base, json::object())).member("revisions");
+    ASSERT_EQ(put(ann, putBody(elsewhere, rev0, base)).status, 200);
 
-    Reply conflict = put(alice, putBody(mine, rev0, base));
+    Reply conflict = put(ann, putBody(mine, rev0, base));
     EXPECT_EQ(conflict.status, 409);
-    EXPECT_EQ(str(conflict.json, "error"),
+    EXPECT_EQ(conflict.error(),
               "The same data changed on another device. Your edits are saved locally; review them before syncing.");
-
-    Reply noBase = put(alice, putBody(mine, rev0));
+    Reply noBase = put(ann, putBody(mine, rev0));
     EXPECT_EQ(noBase.status, 409);
-    EXPECT_EQ(str(noBase.json, "error"), "Newer changes are available. Refresh before syncing again.");
-    EXPECT_EQ(get(alice).json.at("state"), elsewhere);
+    EXPECT_EQ(noBase.error(), "Newer changes are available. Refresh before syncing again.");
+    EXPECT_EQ(*get(ann).member("state"), elsewhere);
 
-    Reply kept = put(alice, putBody(mine, rev0, base, /*keepMine=*/true));
+    Reply kept = put(ann, putBody(mine, rev0, base, /*keepMine=*/true));
     ASSERT_EQ(kept.status, 200);
-    EXPECT_EQ(kept.json.at("state"), mine);
-    EXPECT_EQ(get(alice).json.at("state"), mine);
+    EXPECT_EQ(*kept.member("state"), mine);
+    EXPECT_EQ(*get(ann).member("state"), mine);
 }
 
 TEST_F(SyncRoutes, OwnerFieldsInTheBodyNeverReachAnotherAccount)
 {
-    // Alice claims records for Bob (id 2): they are written nowhere, Alice's own records are kept.
-    const json::value pushed = doc(
-        R"({"baseCurrency":"IDR","bills":[{"id":"mine"},{"id":"forged","ownerAccountId":2},{"id":"self","ownerAccountId":1}]})");
-    Reply r = put(alice, putBody(pushed, {}));
+    // Ann is not paired with Bob: records she marks as his are written nowhere.
+    const qint64 annId = accountId(ann), bobId = accountId(bob);
+    json::object pushed = doc(R"({"baseCurrency":"IDR"})").as_object();
+    pushed["bills"] = json::array{json::object{{"id", "mine"}}, json::object{{"id", "forged"}, {"ownerAccountId", bobId}},
+                                  json::object{{"id", "self"}, {"ownerAccountId", annId}}};
+    Reply r = put(ann, putBody(pushed, json::object(), doc(R"({"baseCurrency":"IDR"})")));
     ASSERT_EQ(r.status, 200);
-    EXPECT_EQ(r.json.at("state"),
-              doc(R"({"baseCurrency":"IDR","bills":[{"id":"mine"},{"id":"self","ownerAccountId":1}]})"));
-    EXPECT_FALSE(get(bob).json.as_object().contains("state"));
+    const auto& bills = r.member("state")->as_object().at("bills").as_array();
+    ASSERT_EQ(bills.size(), 2u);
+    EXPECT_EQ(bills[0].as_object().at("id"), "mine");
+    EXPECT_EQ(bills[1].as_object().at("id"), "self");
+    EXPECT_EQ(get(bob).member("state"), nullptr);
+}
+
+TEST_F(SyncRoutes, APartnerSeesTheRecordsTheOtherShares)
+{
+    const qint64 bobId = accountId(bob);
+    pushInStep(bob, doc(R"({"baseCurrency":"IDR","bills":[{"id":"rent"}],"goals":[{"id":"trip"}],
+                            "sharingPreferences":{"goals":false}})"));
+    pushInStep(ann, doc(R"({"baseCurrency":"IDR","bills":[{"id":"power"}]})"));
+    pair();
+
+    Reply view = get(ann);
+    EXPECT_TRUE(view.boolean("paired"));
+    EXPECT_EQ(view.member("partner")->as_object().at("id").as_int64(), bobId);
+    EXPECT_EQ(view.member("partner")->as_object().at("username"), "bob");
+    EXPECT_TRUE(view.member("revisions")->as_object().contains("partner"));
+    const auto& state = view.member("state")->as_object();
+    const auto& bills = state.at("bills").as_array();
+    ASSERT_EQ(bills.size(), 2u);
+    EXPECT_EQ(bills[1], (json::object{{"id", "rent"}, {"ownerAccountId", bobId}}));
+    // Bob keeps his goals to himself.
+    EXPECT_FALSE(state.contains("goals"));
+}
+
+TEST_F(SyncRoutes, EditsOfThePartnersRecordsReachThePartnerOnlyOnACurrentBase)
+{
+    const qint64 bobId = accountId(bob);
+    pushInStep(bob, doc(R"({"baseCurrency":"IDR","bills":[{"id":"rent","amount":100}]})"));
+    pair();
+    const Reply before = get(ann);
+    const json::value seen = *before.member("state");
+    const json::value revisions = *before.member("revisions");
+
+    json::object edited = seen.as_object();
+    edited["bills"].as_array()[0].as_object()["amount"] = 120;
+    Reply accepted = put(ann, putBody(edited, revisions, seen));
+    ASSERT_EQ(accepted.status, 200) << accepted.body.constData();
+    EXPECT_NE(accepted.member("revisions")->as_object().at("partner"), revisions.as_object().at("partner"));
+    // Bob's own document holds the change, without an owner mark.
+    EXPECT_EQ(get(bob).member("state")->as_object().at("bills"), (json::array{json::object{{"id", "rent"}, {"amount", 120}}}));
+
+    // Bob changes the bill again; Ann's edit built on the older copy asks for a refresh.
+    pushInStep(bob, doc(R"({"baseCurrency":"IDR","bills":[{"id":"rent","amount":150}]})"));
+    json::object again = accepted.member("state")->as_object();
+    again["bills"].as_array()[0].as_object()["amount"] = 130;
+    Reply stale = put(ann, putBody(again, *accepted.member("revisions"), *accepted.member("state")));
+    EXPECT_EQ(stale.status, 200);
+    EXPECT_TRUE(stale.boolean("needsRefresh"));
+    EXPECT_FALSE(stale.boolean("ok"));
+    EXPECT_EQ(get(bob).member("state")->as_object().at("bills").as_array()[0].as_object().at("amount"), 150);
+
+    // Ann's own edit on an old copy of Bob's data, without touching it, is accepted and comes back
+    // with Bob's current records.
+    json::object ownOnly = accepted.member("state")->as_object();
+    ownOnly["goals"] = json::array{json::object{{"id", "ann-goal"}}};
+    Reply fresh = put(ann, putBody(ownOnly, *accepted.member("revisions"), *accepted.member("state")));
+    ASSERT_EQ(fresh.status, 200);
+    EXPECT_EQ(fresh.member("state")->as_object().at("bills").as_array()[0],
+              (json::object{{"id", "rent"}, {"amount", 150}, {"ownerAccountId", bobId}}));
 }
 
 TEST_F(SyncRoutes, MalformedPushesAreRefused)
 {
-    EXPECT_EQ(put(alice, "{not json").status, 400);
-    EXPECT_EQ(put(alice, R"({"state":[]})").status, 400);
-    EXPECT_EQ(put(alice, R"({"state":{},"baseState":5})").status, 400);
-    EXPECT_EQ(put(alice, R"({"state":{},"baseRevisions":"x"})").status, 400);
-    EXPECT_FALSE(get(alice).json.as_object().contains("state"));
+    EXPECT_EQ(put(ann, "{not json").status, 400);
+    EXPECT_EQ(put(ann, R"({"state":[]})").status, 400);
+    EXPECT_EQ(put(ann, R"({"state":{},"baseState":5})").status, 400);
+    EXPECT_EQ(put(ann, R"({"state":{},"baseRevisions":"x"})").status, 400);
+    EXPECT_EQ(get(ann).member("state"), nullptr);
 }

@@ -1,4 +1,5 @@
 #include "DevServer.h"
+#include "Households.h"
 
 #include <QtCore/QDateTime>
 #include <QtCore/QRandomGenerator>
@@ -33,10 +34,10 @@
 // version (`keepMine`). The partner's records are written only when the push changed them; when it
 // did so on top of partner data that has changed since, the reply asks for a refresh
 // (`needsRefresh`) and nothing is stored.
+namespace devserver {
 namespace {
 
 namespace json = boost::json;
-using devserver::DevServer;
 using Status = QHttpServerResponse::StatusCode;
 
 constexpr const char* kConflict =
@@ -77,22 +78,11 @@ struct StoredDocument {
     QString updatedAt;
 };
 
-QString nowText()
-{
-    return QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss'Z'"));
-}
-
 QString newRevision()
 {
     quint32 words[4];
     QRandomGenerator::system()->fillRange(words);
     return QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(words), sizeof(words)).toHex());
-}
-
-json::string jsonText(const QString& text)
-{
-    const QByteArray utf8 = text.toUtf8();
-    return json::string(json::string_view(utf8.constData(), size_t(utf8.size())));
 }
 
 std::optional<QString> optionalText(const json::object& o, std::string_view key)
@@ -106,9 +96,9 @@ std::optional<QString> optionalText(const json::object& o, std::string_view key)
 // The household partner of `accountId`, found through the household tables; none when unpaired.
 std::optional<Partner> partnerOf(DevServer& server, qint64 accountId)
 {
-    Q_UNUSED(server);
-    Q_UNUSED(accountId);
-    return std::nullopt;
+    const auto household = householdOf(server, accountId);
+    if (!household) return std::nullopt;
+    return Partner{household->partner.id, household->partner.username};
 }
 
 std::optional<StoredDocument> loadDocument(DevServer& server, qint64 accountId)
@@ -266,8 +256,8 @@ json::object withPartnerEdits(json::object partnerState, const json::object& pus
 json::object revisionsObject(const std::optional<StoredDocument>& own, const std::optional<StoredDocument>& partnerDoc)
 {
     json::object revisions;
-    if (own) revisions["own"] = jsonText(own->revision);
-    if (partnerDoc) revisions["partner"] = jsonText(partnerDoc->revision);
+    if (own) revisions["own"] = jsonString(own->revision);
+    if (partnerDoc) revisions["partner"] = jsonString(partnerDoc->revision);
     return revisions;
 }
 
@@ -277,7 +267,7 @@ QHttpServerResponse failAndRollBack(DevServer& server)
     return DevServer::error(Status::InternalServerError, "Processing failed.");
 }
 
-QHttpServerResponse getSync(DevServer& server, const devserver::Caller& caller)
+QHttpServerResponse getSync(DevServer& server, const Caller& caller)
 {
     const auto partner = partnerOf(server, caller.accountId);
     const auto own = loadDocument(server, caller.accountId);
@@ -287,14 +277,14 @@ QHttpServerResponse getSync(DevServer& server, const devserver::Caller& caller)
     if (own || partnerDoc)
         reply["state"] = mergedView(own ? std::optional(own->state) : std::nullopt, partner ? &*partner : nullptr,
                                     partnerDoc);
-    if (own) reply["updatedAt"] = jsonText(own->updatedAt);
+    if (own) reply["updatedAt"] = jsonString(own->updatedAt);
     reply["revisions"] = revisionsObject(own, partnerDoc);
     reply["paired"] = partner.has_value();
-    if (partner) reply["partner"] = json::object{{"id", partner->id}, {"username", jsonText(partner->username)}};
+    if (partner) reply["partner"] = json::object{{"id", partner->id}, {"username", jsonString(partner->username)}};
     return DevServer::json(reply);
 }
 
-QHttpServerResponse putSync(DevServer& server, const devserver::Caller& caller, const QHttpServerRequest& request)
+QHttpServerResponse putSync(DevServer& server, const Caller& caller, const QHttpServerRequest& request)
 {
     if (request.body().size() > kMaxBodyBytes) return DevServer::error(Status::PayloadTooLarge, "Request too large");
     const auto body = DevServer::body(request);
@@ -348,7 +338,7 @@ QHttpServerResponse putSync(DevServer& server, const devserver::Caller& caller, 
     if (!server.db().transaction()) return DevServer::error(Status::InternalServerError, "Processing failed.");
     std::optional<StoredDocument> current = stored;
     if (!stored || !sameJson(pushedOwn, stored->state)) {
-        current = StoredDocument{pushedOwn, newRevision(), nowText()};
+        current = StoredDocument{pushedOwn, newRevision(), server.nowText()};
         if (!saveDocument(server, caller.accountId, *current)) return failAndRollBack(server);
     }
     std::optional<StoredDocument> partnerNow = partnerDoc;
@@ -356,7 +346,7 @@ QHttpServerResponse putSync(DevServer& server, const devserver::Caller& caller, 
         json::object edited = withPartnerEdits(partnerDoc ? partnerDoc->state : json::object{{"baseCurrency", "IDR"}},
                                                stateValue->get_object(), partner->id);
         if (!partnerDoc || !sameJson(edited, partnerDoc->state)) {
-            partnerNow = StoredDocument{std::move(edited), newRevision(), nowText()};
+            partnerNow = StoredDocument{std::move(edited), newRevision(), server.nowText()};
             if (!saveDocument(server, partner->id, *partnerNow)) return failAndRollBack(server);
         }
     }
@@ -364,7 +354,7 @@ QHttpServerResponse putSync(DevServer& server, const devserver::Caller& caller, 
 
     json::object reply;
     reply["ok"] = true;
-    reply["updatedAt"] = jsonText(current->updatedAt);
+    reply["updatedAt"] = jsonString(current->updatedAt);
     reply["revisions"] = revisionsObject(current, partnerNow);
     reply["state"] = mergedView(current->state, partner ? &*partner : nullptr, partnerNow);
     return DevServer::json(reply);
@@ -375,24 +365,20 @@ QHttpServerResponse putSync(DevServer& server, const devserver::Caller& caller, 
 DEVSERVER_ROUTES(sync)
 {
     if (auto r = server.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS sync_documents ("
-                                            " account_id INTEGER PRIMARY KEY,"
+                                            " account_id INTEGER PRIMARY KEY REFERENCES accounts(id) ON DELETE CASCADE,"
                                             " state BLOB NOT NULL,"
                                             " revision TEXT NOT NULL,"
                                             " updated_at TEXT NOT NULL)"));
         !r)
         return r;
 
-    server.http().route(QStringLiteral("/api/sync"), QHttpServerRequest::Method::Get,
-                        [&server](const QHttpServerRequest& request) {
-                            const auto caller = server.authenticate(request);
-                            if (!caller) return DevServer::unauthorized();
-                            return getSync(server, *caller);
-                        });
-    server.http().route(QStringLiteral("/api/sync"), QHttpServerRequest::Method::Put,
-                        [&server](const QHttpServerRequest& request) {
-                            const auto caller = server.authenticate(request);
-                            if (!caller) return DevServer::unauthorized();
-                            return putSync(server, *caller, request);
-                        });
+    server.routeAuthed(QStringLiteral("/api/sync"), QHttpServerRequest::Method::Get,
+                       [&server](const Caller& caller, const QHttpServerRequest&) { return getSync(server, caller); });
+    server.routeAuthed(QStringLiteral("/api/sync"), QHttpServerRequest::Method::Put,
+                       [&server](const Caller& caller, const QHttpServerRequest& request) {
+                           return putSync(server, caller, request);
+                       });
     return {};
 }
+
+}  // namespace devserver
