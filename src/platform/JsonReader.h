@@ -1,0 +1,413 @@
+#pragma once
+
+#include <QtCore/QByteArray>
+#include <QtCore/QByteArrayView>
+#include <QtCore/QList>
+#include <QtCore/QMap>
+#include <QtCore/QString>
+
+#include <boost/json/value.hpp>
+
+#include <cmath>
+#include <expected>
+#include <memory>
+#include <optional>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+
+namespace pennrook::platform {
+
+class JsonReader;
+class JsonWriter;
+
+// Why a JSON text could not be read into a value. `path` names the place in the document where it
+// happened, written as keys joined by "." with list positions in brackets
+// ("creditLines[2].transactions[0].amount"); it is empty for the top level and for syntax errors.
+struct DecodeError {
+    enum class Kind {
+        syntax,         // not JSON at all, or nested too deeply
+        typeMismatch,   // a value of the wrong JSON type, or a number that does not fit
+        valueNotFound,  // null where a value is required
+        keyNotFound,    // a required key is missing
+        dataCorrupted,  // the right type but a value the record does not accept
+    };
+
+    Kind kind = Kind::dataCorrupted;
+    QString path;
+    QString description;
+
+    // One line for logs and error reports: "path: description", or the description alone.
+    QString message() const;
+
+    bool operator==(const DecodeError&) const = default;
+};
+
+// Specialise for each record or value type that travels as JSON:
+//   static std::expected<T, DecodeError> decode(const JsonReader&);
+//   static void encode(JsonWriter&, const T&);
+// Records get it for free from `static decode(const JsonReader&)` and `void encode(JsonWriter&) const`.
+template <class T, class Enable = void>
+struct JsonCodec {
+    static std::expected<T, DecodeError> decode(const JsonReader& reader) { return T::decode(reader); }
+    static void encode(JsonWriter& writer, const T& value) { value.encode(writer); }
+};
+
+// Enumerations stored as raw strings: specialise with a table of (case, raw string) pairs;
+// the codec, `rawString` and `fromRawString` then all read the one table.
+//   template <> struct JsonEnumTable<Colour> {
+//       static constexpr std::pair<Colour, std::string_view> entries[] = {{Colour::red, "red"}};
+//   };
+template <class E>
+struct JsonEnumTable;
+
+template <class E>
+concept JsonEnum = std::is_enum_v<E> && requires { JsonEnumTable<E>::entries; };
+
+template <JsonEnum E>
+constexpr std::string_view rawString(E value)
+{
+    for (const auto& [e, raw] : JsonEnumTable<E>::entries)
+        if (e == value) return raw;
+    return {};
+}
+
+template <JsonEnum E>
+constexpr std::optional<E> fromRawString(std::string_view raw)
+{
+    for (const auto& [e, r] : JsonEnumTable<E>::entries)
+        if (r == raw) return e;
+    return std::nullopt;
+}
+
+template <JsonEnum E>
+std::optional<E> fromRawString(const QString& raw)
+{
+    const QByteArray utf8 = raw.toUtf8();
+    return fromRawString<E>(std::string_view(utf8.constData(), size_t(utf8.size())));
+}
+
+template <JsonEnum E>
+QString rawQString(E value)
+{
+    const auto raw = rawString(value);
+    return QString::fromUtf8(raw.data(), qsizetype(raw.size()));
+}
+
+// A read-only view of one value inside a parsed JSON document, with strict typed reads.
+//
+// A reader is two pointers and is cheap to copy; it stays valid while its `JsonDocument` lives.
+// Readers never build their key path while things go well: only when an error is made is the path
+// worked out (by finding the value in its document), so decoding a large document pays nothing for
+// the error texts it does not need.
+class JsonReader {
+public:
+    enum class Type { missing, null, boolean, integer, number, string, array, object };
+
+    JsonReader() = default;
+    JsonReader(const boost::json::value& value, const boost::json::value& root) : m_value(&value), m_root(&root) {}
+
+    Type type() const;
+    // A key that is not there and a key whose value is null read alike almost everywhere; the two
+    // are kept apart only for error texts.
+    bool isMissing() const { return m_value == nullptr; }
+    bool isNull() const { return m_value == nullptr || m_value->is_null(); }
+    bool isBool() const { return m_value && m_value->is_bool(); }
+    bool isNumber() const { return m_value && m_value->is_number(); }
+    // A number written without fraction or exponent ("12", not "12.0").
+    bool isIntegerLiteral() const { return m_value && (m_value->is_int64() || m_value->is_uint64()); }
+    bool isString() const { return m_value && m_value->is_string(); }
+    bool isArray() const { return m_value && m_value->is_array(); }
+    bool isObject() const { return m_value && m_value->is_object(); }
+
+    // Strict reads: a value of another JSON type is a typeMismatch, null a valueNotFound, a missing
+    // key a keyNotFound. Integers must be exact: 3 and 3.0 read as 3, 3.5 and 2^63 fail.
+    std::expected<bool, DecodeError> toBool() const;
+    std::expected<qint64, DecodeError> toInt64() const;
+    std::expected<int, DecodeError> toInt() const;
+    std::expected<double, DecodeError> toDouble() const;
+    std::expected<QString, DecodeError> toString() const;
+
+    // Unchecked reads for code that has already looked at `type()`.
+    bool boolValue() const { return m_value->get_bool(); }
+    double numberValue() const;
+    std::string_view stringView() const
+    {
+        const auto& s = m_value->get_string();
+        return {s.data(), s.size()};
+    }
+    // Whether a number holds a whole value exactly, and that value.
+    std::optional<qint64> exactInteger() const;
+
+    // Navigation. `member` of a key that is not there (or of a value that is not an object) gives a
+    // missing reader that still knows its key, for error texts; the key must outlive the reader.
+    JsonReader member(std::string_view key) const;
+    bool contains(std::string_view key) const { return isObject() && m_value->get_object().contains(key); }
+    qsizetype size() const;  // elements of a list, members of an object, else 0
+    JsonReader at(qsizetype index) const { return JsonReader(m_value->get_array()[size_t(index)], *m_root); }
+
+    template <class F>  // f(const JsonReader& element)
+    void forEachElement(F&& f) const
+    {
+        if (!isArray()) return;
+        for (const auto& v : m_value->get_array()) f(JsonReader(v, *m_root));
+    }
+    template <class F>  // f(std::string_view key, const JsonReader& value), in the object's own order
+    void forEachMember(F&& f) const
+    {
+        if (!isObject()) return;
+        for (const auto& kv : m_value->get_object())
+            f(std::string_view(kv.key().data(), kv.key().size()), JsonReader(kv.value(), *m_root));
+    }
+
+    template <class T>
+    std::expected<T, DecodeError> decode() const
+    {
+        return JsonCodec<T>::decode(*this);
+    }
+
+    // An error at this value (for a missing value, at its key).
+    DecodeError error(DecodeError::Kind kind, QString description) const;
+    // The error of a value whose JSON type is not `expected` ("text", "a number", ...): typeMismatch,
+    // or valueNotFound/keyNotFound for null and missing values.
+    DecodeError typeError(const char* expected) const;
+    // The key path of this value, worked out by searching the document (see the class comment).
+    QString path() const;
+
+private:
+    JsonReader(const boost::json::value* parent, std::string_view key, const boost::json::value* root)
+        : m_root(root), m_parent(parent), m_key(key)
+    {
+    }
+
+    const boost::json::value* m_value = nullptr;
+    const boost::json::value* m_root = nullptr;
+    // For a missing member: the object it was looked up in, and its key.
+    const boost::json::value* m_parent = nullptr;
+    std::string_view m_key;
+};
+
+// A parsed JSON text. Numbers are read exactly (the shortest text of a double reads back as the
+// same double), strings are checked to be UTF-8, nesting is limited to 64 levels. The whole tree
+// lives in one arena that goes away with the document.
+class JsonDocument {
+public:
+    static std::expected<JsonDocument, DecodeError> parse(QByteArrayView json);
+
+    JsonReader root() const { return JsonReader(*m_value, *m_value); }
+
+    template <class T>
+    std::expected<T, DecodeError> decode() const
+    {
+        return root().decode<T>();
+    }
+
+private:
+    std::shared_ptr<const boost::json::value> m_value;
+};
+
+// Parses `json` and decodes it as a T in one step.
+template <class T>
+std::expected<T, DecodeError> decodeJson(QByteArrayView json)
+{
+    auto doc = JsonDocument::parse(json);
+    if (!doc) return std::unexpected(std::move(doc.error()));
+    return doc->decode<T>();
+}
+
+// Reads the members of one JSON object into a record. The first failure is kept and every read
+// after it returns a default value, so a decoder is a straight list of fields ending in `finish`:
+//
+//   JsonObjectReader o(reader);
+//   Card c;
+//   c.id = o.required<QString>("id");
+//   c.note = o.optional<QString>("note");
+//   c.tags = o.optionalOr<QList<QString>>("tags", {});
+//   return o.finish(std::move(c));
+class JsonObjectReader {
+public:
+    explicit JsonObjectReader(const JsonReader& reader);
+
+    // Missing, null or of the wrong type: the record fails.
+    template <class T>
+    T required(std::string_view key)
+    {
+        if (m_error) return T{};
+        return take<T>(m_reader.member(key).template decode<T>());
+    }
+    // Missing or null: absent; a present value that fails to decode fails the record.
+    template <class T>
+    std::optional<T> optional(std::string_view key)
+    {
+        if (m_error) return std::nullopt;
+        const JsonReader value = m_reader.member(key);
+        if (value.isNull()) return std::nullopt;
+        return take<T>(value.template decode<T>());
+    }
+    // Missing or null: `fallback`; a present value that fails to decode fails the record.
+    template <class T>
+    T optionalOr(std::string_view key, T fallback)
+    {
+        auto v = optional<T>(key);
+        return v ? std::move(*v) : std::move(fallback);
+    }
+    // Any value that cannot be decoded is treated as missing; it never fails the record.
+    template <class T>
+    std::optional<T> lenient(std::string_view key) const
+    {
+        if (m_error) return std::nullopt;
+        const JsonReader value = m_reader.member(key);
+        if (value.isNull()) return std::nullopt;
+        return lenientValue<T>(value);
+    }
+    template <class T>
+    T lenientOr(std::string_view key, T fallback) const
+    {
+        auto v = lenient<T>(key);
+        return v ? std::move(*v) : std::move(fallback);
+    }
+
+    JsonReader member(std::string_view key) const { return m_reader.member(key); }
+    const JsonReader& reader() const { return m_reader; }
+
+    // Fails the record with an error of the caller's own (the first failure wins).
+    void fail(DecodeError error)
+    {
+        if (!m_error) m_error = std::move(error);
+    }
+    bool ok() const { return !m_error.has_value(); }
+    const std::optional<DecodeError>& error() const { return m_error; }
+
+    template <class T>
+    std::expected<T, DecodeError> finish(T value)
+    {
+        if (m_error) return std::unexpected(std::move(*m_error));
+        return value;
+    }
+
+private:
+    template <class T>
+    T take(std::expected<T, DecodeError>&& result)
+    {
+        if (result) return std::move(*result);
+        m_error = std::move(result.error());
+        return T{};
+    }
+    template <class T>
+    static std::optional<T> lenientValue(const JsonReader& value);
+
+    JsonReader m_reader;
+    std::optional<DecodeError> m_error;
+};
+
+namespace json_detail {
+// Scalar reads without an error text, for lenient fields (no path search for a value we drop).
+std::optional<bool> quietBool(const JsonReader& r);
+std::optional<qint64> quietInt64(const JsonReader& r);
+std::optional<double> quietDouble(const JsonReader& r);
+std::optional<QString> quietString(const JsonReader& r);
+}  // namespace json_detail
+
+template <class T>
+std::optional<T> JsonObjectReader::lenientValue(const JsonReader& value)
+{
+    if constexpr (std::is_same_v<T, bool>) {
+        return json_detail::quietBool(value);
+    } else if constexpr (std::is_same_v<T, qint64>) {
+        return json_detail::quietInt64(value);
+    } else if constexpr (std::is_same_v<T, double>) {
+        return json_detail::quietDouble(value);
+    } else if constexpr (std::is_same_v<T, QString>) {
+        return json_detail::quietString(value);
+    } else {
+        auto r = value.template decode<T>();
+        if (!r) return std::nullopt;
+        return std::move(*r);
+    }
+}
+
+// ---- Codecs of the plain value types -------------------------------------------------------------
+
+template <>
+struct JsonCodec<bool> {
+    static std::expected<bool, DecodeError> decode(const JsonReader& r) { return r.toBool(); }
+    static void encode(JsonWriter& w, bool v);
+};
+template <>
+struct JsonCodec<qint64> {
+    static std::expected<qint64, DecodeError> decode(const JsonReader& r) { return r.toInt64(); }
+    static void encode(JsonWriter& w, qint64 v);
+};
+template <>
+struct JsonCodec<int> {
+    static std::expected<int, DecodeError> decode(const JsonReader& r) { return r.toInt(); }
+    static void encode(JsonWriter& w, int v);
+};
+template <>
+struct JsonCodec<double> {
+    static std::expected<double, DecodeError> decode(const JsonReader& r) { return r.toDouble(); }
+    static void encode(JsonWriter& w, double v);
+};
+template <>
+struct JsonCodec<QString> {
+    static std::expected<QString, DecodeError> decode(const JsonReader& r) { return r.toString(); }
+    static void encode(JsonWriter& w, const QString& v);
+};
+
+template <class T>
+struct JsonCodec<QList<T>> {
+    static std::expected<QList<T>, DecodeError> decode(const JsonReader& r)
+    {
+        if (!r.isArray()) return std::unexpected(r.typeError("a list"));
+        QList<T> out;
+        out.reserve(r.size());
+        std::optional<DecodeError> failure;
+        r.forEachElement([&](const JsonReader& element) {
+            if (failure) return;
+            auto v = JsonCodec<T>::decode(element);
+            if (v)
+                out.append(std::move(*v));
+            else
+                failure = std::move(v.error());
+        });
+        if (failure) return std::unexpected(std::move(*failure));
+        return out;
+    }
+    static void encode(JsonWriter& w, const QList<T>& list);
+};
+
+template <class T>
+struct JsonCodec<QMap<QString, T>> {
+    static std::expected<QMap<QString, T>, DecodeError> decode(const JsonReader& r)
+    {
+        if (!r.isObject()) return std::unexpected(r.typeError("an object"));
+        QMap<QString, T> out;
+        std::optional<DecodeError> failure;
+        r.forEachMember([&](std::string_view key, const JsonReader& value) {
+            if (failure) return;
+            auto v = JsonCodec<T>::decode(value);
+            if (v)
+                out.insert(QString::fromUtf8(key.data(), qsizetype(key.size())), std::move(*v));
+            else
+                failure = std::move(v.error());
+        });
+        if (failure) return std::unexpected(std::move(*failure));
+        return out;
+    }
+    static void encode(JsonWriter& w, const QMap<QString, T>& map);
+};
+
+template <JsonEnum E>
+struct JsonCodec<E> {
+    static std::expected<E, DecodeError> decode(const JsonReader& r)
+    {
+        if (!r.isString()) return std::unexpected(r.typeError("text"));
+        if (auto e = fromRawString<E>(r.stringView())) return *e;
+        return std::unexpected(r.error(DecodeError::Kind::dataCorrupted,
+                                       QStringLiteral("Unknown value \"%1\"").arg(QString::fromUtf8(
+                                           r.stringView().data(), qsizetype(r.stringView().size())))));
+    }
+    static void encode(JsonWriter& w, E value);
+};
+
+}  // namespace pennrook::platform

@@ -1,0 +1,278 @@
+#include "platform/JsonWriter.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+
+namespace pennrook::platform {
+
+QString EncodeError::message() const
+{
+    if (path.isEmpty()) return description;
+    return path + QStringLiteral(": ") + description;
+}
+
+JsonWriter::JsonWriter(qsizetype reserveBytes)
+{
+    m_buffer.resize(qMax<qsizetype>(reserveBytes, 64));
+    m_pos = m_buffer.data();
+    m_end = m_pos + m_buffer.size();
+    m_frames.resize(16);
+}
+
+void JsonWriter::grow(qsizetype extra)
+{
+    const qsizetype used = m_pos - m_buffer.data();
+    qsizetype capacity = qMax<qsizetype>(m_buffer.size(), 64);
+    while (capacity - used < extra) capacity *= 2;
+    m_buffer.resize(capacity);
+    m_pos = m_buffer.data() + used;
+    m_end = m_buffer.data() + m_buffer.size();
+}
+
+void JsonWriter::put(const char* s, qsizetype n)
+{
+    ensure(n);
+    std::memcpy(m_pos, s, size_t(n));
+    m_pos += n;
+}
+
+void JsonWriter::beforeValue()
+{
+    if (m_depth == 0) return;
+    Frame& f = m_frames[size_t(m_depth - 1)];
+    if (!f.array) return;  // the key already wrote its separator
+    if (!f.first) put(',');
+    f.first = false;
+    ++f.index;
+}
+
+void JsonWriter::beginObject()
+{
+    beforeValue();
+    put('{');
+    if (size_t(m_depth) == m_frames.size()) m_frames.resize(m_frames.size() * 2);
+    Frame& f = m_frames[size_t(m_depth++)];
+    f.array = false;
+    f.first = true;
+    f.index = -1;
+    f.key.clear();
+}
+
+void JsonWriter::endObject()
+{
+    put('}');
+    if (m_depth > 0) --m_depth;
+}
+
+void JsonWriter::beginArray()
+{
+    beforeValue();
+    put('[');
+    if (size_t(m_depth) == m_frames.size()) m_frames.resize(m_frames.size() * 2);
+    Frame& f = m_frames[size_t(m_depth++)];
+    f.array = true;
+    f.first = true;
+    f.index = -1;
+}
+
+void JsonWriter::endArray()
+{
+    put(']');
+    if (m_depth > 0) --m_depth;
+}
+
+void JsonWriter::key(std::string_view utf8)
+{
+    if (m_depth > 0) {
+        Frame& f = m_frames[size_t(m_depth - 1)];
+        if (!f.first) put(',');
+        f.first = false;
+        f.key.assign(utf8);
+    }
+    putEscapedUtf8(utf8);
+    put(':');
+}
+
+void JsonWriter::key(const QString& key)
+{
+    const QByteArray utf8 = key.toUtf8();
+    this->key(std::string_view(utf8.constData(), size_t(utf8.size())));
+}
+
+void JsonWriter::null()
+{
+    beforeValue();
+    put("null", 4);
+}
+
+void JsonWriter::boolean(bool v)
+{
+    beforeValue();
+    if (v)
+        put("true", 4);
+    else
+        put("false", 5);
+}
+
+void JsonWriter::integer(qint64 v)
+{
+    beforeValue();
+    ensure(24);
+    m_pos = std::to_chars(m_pos, m_end, v).ptr;
+}
+
+void JsonWriter::number(double v)
+{
+    beforeValue();
+    if (!std::isfinite(v)) {
+        fail(QStringLiteral("A number that is not finite cannot be written as JSON."));
+        put("null", 4);
+        return;
+    }
+    ensure(32);
+    // Whole values as integers: the form people and other programs expect for amounts, and the
+    // one that reads back as the same double.
+    if (v == std::trunc(v) && v > -9223372036854775808.0 && v < 9223372036854775808.0)
+        m_pos = std::to_chars(m_pos, m_end, qint64(v)).ptr;
+    else
+        m_pos = std::to_chars(m_pos, m_end, v).ptr;
+}
+
+void JsonWriter::string(const QString& v)
+{
+    beforeValue();
+    putEscaped(v);
+}
+
+void JsonWriter::string(std::string_view utf8)
+{
+    beforeValue();
+    putEscapedUtf8(utf8);
+}
+
+void JsonWriter::raw(QByteArrayView json)
+{
+    beforeValue();
+    put(json.data(), json.size());
+}
+
+namespace {
+
+constexpr char hexDigits[] = "0123456789abcdef";
+
+// Characters that JSON does not allow as they stand: quote, backslash and the C0 controls.
+inline bool needsEscape(char16_t c) { return c < 0x20 || c == u'"' || c == u'\\'; }
+
+inline char* writeEscape(char* out, char16_t c)
+{
+    *out++ = '\\';
+    switch (c) {
+    case u'"': *out++ = '"'; break;
+    case u'\\': *out++ = '\\'; break;
+    case u'\n': *out++ = 'n'; break;
+    case u'\r': *out++ = 'r'; break;
+    case u'\t': *out++ = 't'; break;
+    case u'\b': *out++ = 'b'; break;
+    case u'\f': *out++ = 'f'; break;
+    default:
+        *out++ = 'u';
+        *out++ = '0';
+        *out++ = '0';
+        *out++ = hexDigits[(c >> 4) & 0xF];
+        *out++ = hexDigits[c & 0xF];
+    }
+    return out;
+}
+
+}  // namespace
+
+void JsonWriter::putEscaped(const QString& s)
+{
+    // Worst case per UTF-16 unit: six bytes ("\u001f"); a surrogate pair gives four bytes for two.
+    const qsizetype n = s.size();
+    ensure(n * 6 + 2);
+    char* out = m_pos;
+    *out++ = '"';
+    const char16_t* p = reinterpret_cast<const char16_t*>(s.constData());
+    const char16_t* const end = p + n;
+    while (p < end) {
+        const char16_t c = *p++;
+        if (c < 0x80) {
+            if (needsEscape(c))
+                out = writeEscape(out, c);
+            else
+                *out++ = char(c);
+        } else if (c < 0x800) {
+            *out++ = char(0xC0 | (c >> 6));
+            *out++ = char(0x80 | (c & 0x3F));
+        } else if (c >= 0xD800 && c <= 0xDBFF && p < end && *p >= 0xDC00 && *p <= 0xDFFF) {
+            const char32_t cp = 0x10000 + ((char32_t(c) - 0xD800) << 10) + (char32_t(*p++) - 0xDC00);
+            *out++ = char(0xF0 | (cp >> 18));
+            *out++ = char(0x80 | ((cp >> 12) & 0x3F));
+            *out++ = char(0x80 | ((cp >> 6) & 0x3F));
+            *out++ = char(0x80 | (cp & 0x3F));
+        } else {
+            // A lone surrogate is not text; it becomes U+FFFD so the output stays valid UTF-8.
+            const char16_t u = (c >= 0xD800 && c <= 0xDFFF) ? char16_t(0xFFFD) : c;
+            *out++ = char(0xE0 | (u >> 12));
+            *out++ = char(0x80 | ((u >> 6) & 0x3F));
+            *out++ = char(0x80 | (u & 0x3F));
+        }
+    }
+    *out++ = '"';
+    m_pos = out;
+}
+
+void JsonWriter::putEscapedUtf8(std::string_view s)
+{
+    ensure(qsizetype(s.size()) * 6 + 2);
+    char* out = m_pos;
+    *out++ = '"';
+    for (const char ch : s) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c < 0x80 && needsEscape(c))
+            out = writeEscape(out, c);
+        else
+            *out++ = ch;
+    }
+    *out++ = '"';
+    m_pos = out;
+}
+
+QString JsonWriter::currentPath() const
+{
+    QString path;
+    for (qsizetype i = 0; i < m_depth; ++i) {
+        const Frame& f = m_frames[size_t(i)];
+        if (f.array) {
+            if (f.index >= 0) path += u'[' + QString::number(f.index) + u']';
+        } else if (!f.key.empty()) {
+            if (!path.isEmpty()) path += u'.';
+            path += QString::fromUtf8(f.key.data(), qsizetype(f.key.size()));
+        }
+    }
+    return path;
+}
+
+void JsonWriter::fail(QString description)
+{
+    if (!m_error) m_error = EncodeError{currentPath(), std::move(description)};
+}
+
+std::expected<QByteArray, EncodeError> JsonWriter::finish()
+{
+    if (m_error) {
+        auto e = std::move(*m_error);
+        m_error.reset();
+        return std::unexpected(std::move(e));
+    }
+    m_buffer.truncate(m_pos - m_buffer.data());
+    QByteArray out = std::move(m_buffer);
+    m_buffer = QByteArray();
+    m_pos = m_end = nullptr;
+    m_depth = 0;
+    return out;
+}
+
+}  // namespace pennrook::platform

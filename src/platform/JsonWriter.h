@@ -1,0 +1,156 @@
+#pragma once
+
+#include "platform/JsonReader.h"
+
+#include <QtCore/QByteArray>
+#include <QtCore/QByteArrayView>
+#include <QtCore/QString>
+
+#include <expected>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace pennrook::platform {
+
+// Why a value could not be written as JSON (a number that is not finite, a raw fragment that is
+// not JSON). `path` is written like `DecodeError::path`.
+struct EncodeError {
+    QString path;
+    QString description;
+
+    QString message() const;
+
+    bool operator==(const EncodeError&) const = default;
+};
+
+// Writes compact JSON straight into one growing buffer, keys in the order they are written.
+//
+// Numbers: a double that holds a whole number exactly is written as an integer ("1500000", not
+// "1.5E6"), other doubles in their shortest text that reads back as the same double. A double that
+// is not finite cannot be written: the writer records the first such failure with its path, writes
+// `null` in its place and `finish` reports the failure.
+class JsonWriter {
+public:
+    explicit JsonWriter(qsizetype reserveBytes = 4096);
+
+    void beginObject();
+    void endObject();
+    void beginArray();
+    void endArray();
+
+    void key(std::string_view utf8);
+    void key(const QString& key);
+
+    void null();
+    void boolean(bool v);
+    void integer(qint64 v);
+    void number(double v);
+    void string(const QString& v);
+    void string(std::string_view utf8);
+    // A JSON text written as it stands (already encoded elsewhere); the caller vouches that it is a
+    // single valid JSON value.
+    void raw(QByteArrayView json);
+
+    template <class T>
+    void value(const T& v)
+    {
+        JsonCodec<T>::encode(*this, v);
+    }
+    template <class T>
+    void field(std::string_view k, const T& v)
+    {
+        key(k);
+        value(v);
+    }
+    // Absent optionals are left out, never written as null.
+    template <class T>
+    void optionalField(std::string_view k, const std::optional<T>& v)
+    {
+        if (v) field(k, *v);
+    }
+
+    // Records a failure at the current path (the first failure wins).
+    void fail(QString description);
+    bool ok() const { return !m_error.has_value(); }
+    QString currentPath() const;
+
+    // The bytes written so far (a complete value once every container is closed), or the first
+    // failure. The writer is empty afterwards.
+    std::expected<QByteArray, EncodeError> finish();
+
+private:
+    struct Frame {
+        bool array = false;
+        bool first = true;
+        qsizetype index = -1;
+        std::string key;
+    };
+
+    void beforeValue();
+    void ensure(qsizetype extra)
+    {
+        if (m_end - m_pos < extra) grow(extra);
+    }
+    void grow(qsizetype extra);
+    void put(char c)
+    {
+        ensure(1);
+        *m_pos++ = c;
+    }
+    void put(const char* s, qsizetype n);
+    void putEscaped(const QString& s);
+    void putEscapedUtf8(std::string_view s);
+
+    QByteArray m_buffer;
+    char* m_pos = nullptr;
+    char* m_end = nullptr;
+    std::vector<Frame> m_frames;  // kept allocated; m_depth says how many are in use
+    qsizetype m_depth = 0;
+    std::optional<EncodeError> m_error;
+};
+
+// Encodes one value as a JSON text.
+template <class T>
+std::expected<QByteArray, EncodeError> encodeJson(const T& value, qsizetype reserveBytes = 4096)
+{
+    JsonWriter w(reserveBytes);
+    w.value(value);
+    return w.finish();
+}
+
+// ---- Codecs of the plain value types (writing side) ----------------------------------------------
+
+inline void JsonCodec<bool>::encode(JsonWriter& w, bool v) { w.boolean(v); }
+inline void JsonCodec<qint64>::encode(JsonWriter& w, qint64 v) { w.integer(v); }
+inline void JsonCodec<int>::encode(JsonWriter& w, int v) { w.integer(v); }
+inline void JsonCodec<double>::encode(JsonWriter& w, double v) { w.number(v); }
+inline void JsonCodec<QString>::encode(JsonWriter& w, const QString& v) { w.string(v); }
+
+template <class T>
+void JsonCodec<QList<T>>::encode(JsonWriter& w, const QList<T>& list)
+{
+    w.beginArray();
+    for (const T& v : list) JsonCodec<T>::encode(w, v);
+    w.endArray();
+}
+
+template <class T>
+void JsonCodec<QMap<QString, T>>::encode(JsonWriter& w, const QMap<QString, T>& map)
+{
+    w.beginObject();
+    for (auto it = map.cbegin(); it != map.cend(); ++it) {
+        w.key(it.key());
+        JsonCodec<T>::encode(w, it.value());
+    }
+    w.endObject();
+}
+
+template <JsonEnum E>
+void JsonCodec<E>::encode(JsonWriter& w, E value)
+{
+    w.string(rawString(value));
+}
+
+}  // namespace pennrook::platform

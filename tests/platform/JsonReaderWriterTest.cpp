@@ -1,0 +1,268 @@
+#include "platform/JsonReader.h"
+#include "platform/JsonWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <random>
+
+using namespace pennrook::platform;
+
+namespace {
+
+enum class Shade { light, dark };
+
+struct Item {
+    QString id;
+    double amount = 0;
+    std::optional<QString> note;
+    QList<qint64> counts;
+    std::optional<Shade> shade;
+
+    static std::expected<Item, DecodeError> decode(const JsonReader& r)
+    {
+        JsonObjectReader o(r);
+        Item i;
+        i.id = o.required<QString>("id");
+        i.amount = o.required<double>("amount");
+        i.note = o.optional<QString>("note");
+        i.counts = o.optionalOr<QList<qint64>>("counts", {});
+        i.shade = o.lenient<Shade>("shade");
+        return o.finish(std::move(i));
+    }
+    void encode(JsonWriter& w) const
+    {
+        w.beginObject();
+        w.field("id", id);
+        w.field("amount", amount);
+        w.optionalField("note", note);
+        w.field("counts", counts);
+        w.optionalField("shade", shade);
+        w.endObject();
+    }
+    bool operator==(const Item&) const = default;
+};
+
+struct Box {
+    QList<Item> items;
+    QMap<QString, double> rates;
+    static std::expected<Box, DecodeError> decode(const JsonReader& r)
+    {
+        JsonObjectReader o(r);
+        Box b;
+        b.items = o.required<QList<Item>>("items");
+        b.rates = o.optionalOr<QMap<QString, double>>("rates", {});
+        return o.finish(std::move(b));
+    }
+    void encode(JsonWriter& w) const
+    {
+        w.beginObject();
+        w.field("items", items);
+        w.field("rates", rates);
+        w.endObject();
+    }
+    bool operator==(const Box&) const = default;
+};
+
+}  // namespace
+
+template <>
+struct pennrook::platform::JsonEnumTable<Shade> {
+    static constexpr std::pair<Shade, std::string_view> entries[] = {{Shade::light, "light"}, {Shade::dark, "dark"}};
+};
+
+static QByteArray encoded(const auto& v)
+{
+    auto r = encodeJson(v);
+    EXPECT_TRUE(r.has_value());
+    return r ? *r : QByteArray();
+}
+
+TEST(JsonReader, ErrorsNameTheKeyPath)
+{
+    struct Case {
+        const char* json;
+        DecodeError::Kind kind;
+        const char* path;
+    };
+    const Case cases[] = {
+        {R"({"items":[{"id":"a","amount":1},{"id":"b"}]})", DecodeError::Kind::keyNotFound, "items[1].amount"},
+        {R"({"items":[{"id":"a","amount":null}]})", DecodeError::Kind::valueNotFound, "items[0].amount"},
+        {R"({"items":[{"id":"a","amount":"1"}]})", DecodeError::Kind::typeMismatch, "items[0].amount"},
+        {R"({"items":[{"id":"a","amount":1,"counts":[1,2.5]}]})", DecodeError::Kind::dataCorrupted,
+         "items[0].counts[1]"},
+        {R"({"items":[{"id":"a","amount":1,"counts":[true]}]})", DecodeError::Kind::typeMismatch, "items[0].counts[0]"},
+        {R"({"items":[{"id":7,"amount":1}]})", DecodeError::Kind::typeMismatch, "items[0].id"},
+        {R"({"items":{}})", DecodeError::Kind::typeMismatch, "items"},
+        {R"({"items":[],"rates":{"USD":"x"}})", DecodeError::Kind::typeMismatch, "rates.USD"},
+        {R"([])", DecodeError::Kind::typeMismatch, ""},
+        {R"({})", DecodeError::Kind::keyNotFound, "items"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.json);
+        const auto r = decodeJson<Box>(QByteArrayView(c.json));
+        ASSERT_FALSE(r.has_value());
+        EXPECT_EQ(r.error().kind, c.kind) << r.error().message().toStdString();
+        EXPECT_EQ(r.error().path, QString::fromUtf8(c.path));
+        if (*c.path) {
+            EXPECT_TRUE(r.error().message().startsWith(QString::fromUtf8(c.path) + u':'));
+        }
+    }
+}
+
+TEST(JsonReader, SyntaxErrorsAreValuesNotExceptions)
+{
+    for (const char* bad : {"", "{", R"({"a":1,})", R"({"a":1} x)", "nul", "\"\xff\"", "[1,]"}) {
+        SCOPED_TRACE(bad);
+        const auto r = JsonDocument::parse(QByteArrayView(bad));
+        ASSERT_FALSE(r.has_value());
+        EXPECT_EQ(r.error().kind, DecodeError::Kind::syntax);
+        EXPECT_FALSE(r.error().message().isEmpty());
+    }
+    // Deep nesting is refused rather than exhausting the stack.
+    const QByteArray deep = QByteArray(100, '[') + QByteArray(100, ']');
+    EXPECT_FALSE(JsonDocument::parse(deep).has_value());
+}
+
+TEST(JsonReader, IntegersMustBeExact)
+{
+    struct Case {
+        const char* json;
+        std::optional<qint64> expected;
+    };
+    const Case cases[] = {
+        {"3", 3},
+        {"-3", -3},
+        {"3.0", 3},
+        {"1e2", 100},
+        {"9223372036854775807", std::numeric_limits<qint64>::max()},
+        {"-9223372036854775808", std::numeric_limits<qint64>::min()},
+        {"9223372036854775808", std::nullopt},
+        {"9.3e18", std::nullopt},
+        {"3.5", std::nullopt},
+        {"\"3\"", std::nullopt},
+        {"true", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.json);
+        const auto r = decodeJson<qint64>(QByteArrayView(c.json));
+        ASSERT_EQ(r.has_value(), c.expected.has_value());
+        if (c.expected) {
+            EXPECT_EQ(*r, *c.expected);
+        }
+    }
+    EXPECT_FALSE(decodeJson<int>("4294967296").has_value());
+    EXPECT_EQ(decodeJson<int>("-7").value(), -7);
+}
+
+TEST(JsonReader, StrictScalarTypes)
+{
+    EXPECT_FALSE(decodeJson<bool>("1").has_value());
+    EXPECT_FALSE(decodeJson<bool>("\"true\"").has_value());
+    EXPECT_FALSE(decodeJson<QString>("1").has_value());
+    EXPECT_FALSE(decodeJson<double>("\"1\"").has_value());
+    EXPECT_FALSE(decodeJson<double>("null").has_value());
+    EXPECT_EQ(decodeJson<double>("12").value(), 12.0);
+    EXPECT_EQ(decodeJson<QString>(R"("Kopi \u00e9\ud83d\ude00\n")").value(), QStringLiteral("Kopi é😀\n"));
+}
+
+TEST(JsonReader, OptionalNullAndLenientFields)
+{
+    const auto item = decodeJson<Item>(R"({"id":"a","amount":2,"note":null,"shade":"purple","extra":[1]})");
+    ASSERT_TRUE(item.has_value()) << item.error().message().toStdString();
+    EXPECT_FALSE(item->note.has_value());   // null reads as absent
+    EXPECT_FALSE(item->shade.has_value());  // an unknown raw string in a lenient field is dropped
+    EXPECT_TRUE(item->counts.isEmpty());
+
+    // A present optional of the wrong type fails the record, unlike a lenient one.
+    const auto bad = decodeJson<Item>(R"({"id":"a","amount":2,"note":5})");
+    ASSERT_FALSE(bad.has_value());
+    EXPECT_EQ(bad.error().path, QStringLiteral("note"));
+
+    EXPECT_EQ(decodeJson<Item>(R"({"id":"a","amount":2,"shade":"dark"})")->shade, Shade::dark);
+    EXPECT_EQ(fromRawString<Shade>(std::string_view("Dark")), std::nullopt);  // case-sensitive
+    EXPECT_EQ(rawString(Shade::light), "light");
+}
+
+TEST(JsonWriter, KeysInOrderOptionalsLeftOutListsAlwaysWritten)
+{
+    Box box;
+    box.items = {Item{QStringLiteral("b"), 1500000.0, std::nullopt, {}, std::nullopt},
+                 Item{QStringLiteral("a"), -0.5, QStringLiteral("x"), {1, 2}, Shade::dark}};
+    box.rates.insert(QStringLiteral("USD"), 16250.25);
+    EXPECT_EQ(encoded(box),
+              R"({"items":[{"id":"b","amount":1500000,"counts":[]},)"
+              R"({"id":"a","amount":-0.5,"note":"x","counts":[1,2],"shade":"dark"}],"rates":{"USD":16250.25}})");
+    EXPECT_EQ(decodeJson<Box>(encoded(box)).value(), box);
+}
+
+TEST(JsonWriter, NumbersReadBackAsTheSameDouble)
+{
+    // Boost.JSON 1.81's own number reading is off by one unit in the last place for values like
+    // these, which would make every save drift; the reader must give them back exactly.
+    QList<double> values = {232288.19793392534, 104198.45151363891, 0.1, 1e-7,      123456789.125,
+                            1e15,               -1e15,              5e-324, 1.7976931348623157e308,
+                            9007199254740993.0, 2.5e20, -0.0};
+    std::mt19937_64 gen(7);
+    std::uniform_real_distribution<double> big(1, 1e9), rate(1000, 20000);
+    for (int i = 0; i < 2000; ++i) values.append(std::round(big(gen)) / rate(gen));
+    const auto doc = decodeJson<QList<double>>(encoded(values));
+    ASSERT_TRUE(doc.has_value());
+    ASSERT_EQ(doc->size(), values.size());
+    for (qsizetype i = 0; i < values.size(); ++i)
+        EXPECT_EQ((*doc)[i], values[i]) << "index " << i;
+
+    const QList<double> shapes = {1500000.0, 2.0, -3.0, 0.25, 1e21};
+    EXPECT_EQ(encoded(shapes), "[1500000,2,-3,0.25,1e+21]");
+}
+
+TEST(JsonWriter, NotFiniteNumbersFailWithTheirPath)
+{
+    Box box;
+    box.items = {Item{QStringLiteral("a"), 1, {}, {}, {}}, Item{QStringLiteral("b"), std::nan(""), {}, {}, {}}};
+    const auto r = encodeJson(box);
+    ASSERT_FALSE(r.has_value());
+    EXPECT_EQ(r.error().path, QStringLiteral("items[1].amount"));
+
+    box.items = {};
+    box.rates.insert(QStringLiteral("JPY"), std::numeric_limits<double>::infinity());
+    const auto r2 = encodeJson(box);
+    ASSERT_FALSE(r2.has_value());
+    EXPECT_EQ(r2.error().path, QStringLiteral("rates.JPY"));
+}
+
+TEST(JsonWriter, TextIsEscapedAndRoundTrips)
+{
+    const QString tricky = QStringLiteral("quote\" back\\ slash/ tab\t nl\n ctl\x01 é 漢字 😀");
+    EXPECT_EQ(encoded(QStringLiteral("a\"b\\c\n\x01")), R"("a\"b\\c\n\u0001")");
+    EXPECT_EQ(decodeJson<QString>(encoded(tricky)).value(), tricky);
+
+    // A lone surrogate is not text; it must not produce invalid UTF-8 that no reader accepts.
+    QString lone = QStringLiteral("x");
+    lone.append(QChar(0xD800));
+    const auto back = decodeJson<QString>(encoded(lone));
+    ASSERT_TRUE(back.has_value());
+    EXPECT_EQ(*back, QStringLiteral("x\uFFFD"));
+
+    QMap<QString, bool> map;
+    map.insert(QStringLiteral("ke\"y"), true);
+    using BoolMap = QMap<QString, bool>;
+    EXPECT_EQ(decodeJson<BoolMap>(encoded(map)).value(), map);
+}
+
+TEST(JsonWriter, GrowsFromASmallBufferAndWritesRawFragments)
+{
+    JsonWriter w(1);
+    w.beginArray();
+    for (int i = 0; i < 1000; ++i) w.value(QStringLiteral("0123456789"));
+    w.raw(R"({"kept":true})");
+    w.endArray();
+    const auto out = w.finish();
+    ASSERT_TRUE(out.has_value());
+    const auto list = JsonDocument::parse(*out);
+    ASSERT_TRUE(list.has_value());
+    EXPECT_EQ(list->root().size(), 1001);
+    EXPECT_TRUE(list->root().at(1000).member("kept").boolValue());
+}
