@@ -194,6 +194,13 @@ std::optional<qint64> JsonReader::exactInteger() const
     }
 }
 
+std::optional<quint64> JsonReader::largeUnsigned() const
+{
+    if (m_value && m_value->is_uint64() && m_value->get_uint64() > std::uint64_t(std::numeric_limits<qint64>::max()))
+        return m_value->get_uint64();
+    return std::nullopt;
+}
+
 std::expected<bool, DecodeError> JsonReader::toBool() const
 {
     if (isBool()) return m_value->get_bool();

@@ -138,6 +138,8 @@ public:
     }
     // Whether a number holds a whole value exactly, and that value.
     std::optional<qint64> exactInteger() const;
+    // A number written as an integer above the signed 64-bit range (up to 2^64 - 1).
+    std::optional<quint64> largeUnsigned() const;
 
     // Navigation. `member` of a key that is not there (or of a value that is not an object) gives a
     // missing reader that still knows its key, for error texts; the key must outlive the reader.

@@ -1,5 +1,6 @@
 #include "platform/JsonWriter.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -155,6 +156,50 @@ void JsonWriter::raw(QByteArrayView json)
 {
     beforeValue();
     put(json.data(), json.size());
+}
+
+void JsonWriter::copy(const JsonReader& value, KeyOrder order)
+{
+    switch (value.type()) {
+    case JsonReader::Type::missing:
+    case JsonReader::Type::null: null(); return;
+    case JsonReader::Type::boolean: boolean(value.boolValue()); return;
+    case JsonReader::Type::integer:
+        if (const auto big = value.largeUnsigned()) {
+            beforeValue();
+            ensure(24);
+            m_pos = std::to_chars(m_pos, m_end, *big).ptr;
+        } else {
+            integer(*value.exactInteger());
+        }
+        return;
+    case JsonReader::Type::number: number(value.numberValue()); return;
+    case JsonReader::Type::string: string(value.stringView()); return;
+    case JsonReader::Type::array:
+        beginArray();
+        value.forEachElement([&](const JsonReader& element) { copy(element, order); });
+        endArray();
+        return;
+    case JsonReader::Type::object:
+        beginObject();
+        if (order == KeyOrder::asRead) {
+            value.forEachMember([&](std::string_view k, const JsonReader& v) {
+                key(k);
+                copy(v, order);
+            });
+        } else {
+            std::vector<std::pair<std::string_view, JsonReader>> members;
+            members.reserve(size_t(value.size()));
+            value.forEachMember([&](std::string_view k, const JsonReader& v) { members.emplace_back(k, v); });
+            std::sort(members.begin(), members.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+            for (const auto& [k, v] : members) {
+                key(k);
+                copy(v, order);
+            }
+        }
+        endObject();
+        return;
+    }
 }
 
 namespace {

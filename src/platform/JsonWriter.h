@@ -42,6 +42,7 @@ public:
 
     void key(std::string_view utf8);
     void key(const QString& key);
+    void key(const char* utf8) { key(std::string_view(utf8)); }
 
     void null();
     void boolean(bool v);
@@ -49,9 +50,15 @@ public:
     void number(double v);
     void string(const QString& v);
     void string(std::string_view utf8);
+    void string(const char* utf8) { string(std::string_view(utf8)); }
     // A JSON text written as it stands (already encoded elsewhere); the caller vouches that it is a
     // single valid JSON value.
     void raw(QByteArrayView json);
+
+    enum class KeyOrder { asRead, sorted };
+    // Writes a value of a parsed document again; with `sorted`, every object's keys in ascending
+    // byte order (a canonical form for hashing).
+    void copy(const JsonReader& value, KeyOrder order = KeyOrder::asRead);
 
     template <class T>
     void value(const T& v)
