@@ -1,4 +1,5 @@
 #include "model/DueDates.h"
+#include "ui/locale/LanguageStore.h"
 
 #include <gtest/gtest.h>
 
@@ -164,3 +165,22 @@ TEST(DueDates, DayCountsAcrossDaylightSavingChanges)
     EXPECT_EQ(daysUntilDue(bill(BillFrequency::monthly, 9), lateEvening), 0);
 }
 
+TEST(DueDates, Texts)
+{
+    auto& store = pennrook::locale::LanguageStore::shared();
+    const auto previous = store.language();
+    store.setLanguage(pennrook::locale::AppLanguage::en);
+    const Clock clock = on(2025, 7, 20);
+    EXPECT_EQ(dayOfMonthLabel(12), "Day 12");
+    EXPECT_EQ(billDueLabel(bill(BillFrequency::weekly, 1), clock), "Every Monday");
+    EXPECT_EQ(billDueLabel(bill(BillFrequency::yearly, 5, 3), clock), "Mar 5");
+    EXPECT_EQ(billDueLabel(bill(BillFrequency::monthly, 5), clock), "Aug 5");
+    EXPECT_EQ(billDueLabel(bill(BillFrequency::monthly, 25), clock), "Jul 25");
+    EXPECT_EQ(dayKeyLabel(QStringLiteral("2025-07-25"), clock), "Jul 25");
+    EXPECT_EQ(dayKeyLabel(QStringLiteral("2024-07-25"), clock), "Jul 25, 2024");
+    EXPECT_EQ(dayKeyLabel(QStringLiteral("25/07/2025"), clock), "25/07/2025");
+    store.setLanguage(pennrook::locale::AppLanguage::id);
+    EXPECT_EQ(dayOfMonthLabel(12), "Hari ke-12");
+    EXPECT_EQ(billDueLabel(bill(BillFrequency::weekly, 1), clock), "Setiap Senin");
+    store.setLanguage(previous);
+}
