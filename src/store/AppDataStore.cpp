@@ -3,10 +3,12 @@
 #include "platform/AccountGeneration.h"
 #include "platform/SessionKeychain.h"
 #include "server/APIClient.h"
-#include "server/LocalAccountStorage.h"
+#include "store/StoreDependencies.h"
 #include "store/StoreHooks.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
+#include <QtCore/QThread>
 
 namespace pennrook::store {
 
@@ -18,7 +20,7 @@ AppDataStore::AppDataStore(server::APIClient& client, std::optional<QString> dir
       m_keychain(client.keychain()),
       m_cacheWriter(std::make_unique<platform::SerialWorker>(QStringLiteral("cache-writer")))
 {
-    const QString folder = directory ? *directory : server::LocalAccountStorage::accountDirectory();
+    const QString folder = directory ? *directory : deps::accountDirectory();
     m_cacheFile = QDir(folder).filePath(kCacheFileName);
 
     // Creating the store only reads the file; what it found is applied by the first commit or pull.
@@ -60,7 +62,7 @@ bool AppDataStore::isSessionCurrent() const
 std::optional<server::Account> AppDataStore::currentAccount() const
 {
     if (!isSessionCurrent()) return std::nullopt;
-    return server::LocalAccountStorage::verifiedAccount(*m_token);
+    return deps::verifiedAccount(*m_token);
 }
 
 // ---- Installing a document --------------------------------------------------------------------

@@ -2,12 +2,10 @@
 // creation, and the daily history step that shares the writer's thread.
 #include "store/AppDataStore.h"
 
-#include "model/BackupArchive.h"
-#include "model/NetWorth.h"
 #include "platform/JsonReader.h"
 #include "platform/SessionKeychain.h"
 #include "platform/UserDefaults.h"
-#include "server/LocalAccountStorage.h"
+#include "store/StoreDependencies.h"
 #include "ui/locale/Localize.h"
 
 #include <QtCore/QDir>
@@ -104,7 +102,7 @@ QCoro::Task<model::AppData> AppDataStore::recordDailySnapshot(model::AppData doc
     const std::optional<qint64> partnerId = m_partner ? std::optional(m_partner->id) : std::nullopt;
     const model::Clock clock = m_dayClock;
     co_return co_await m_cacheWriter->run([document = std::move(document), day, partnerId, clock] {
-        return model::withDailySnapshot(document, day, partnerId, clock);
+        return deps::withDailySnapshot(document, day, partnerId, clock);
     });
 }
 
@@ -112,14 +110,14 @@ std::optional<model::AppData> AppDataStore::cachedDocumentForActiveAccount()
 {
     if (!platform::SessionKeychain::shared().sessionToken()) return std::nullopt;
     if (!platform::UserDefaults::standard().contains(kActiveLocalAccountKey)) return std::nullopt;
-    QFile file(QDir(server::LocalAccountStorage::accountDirectory()).filePath(kCacheFileName));
+    QFile file(QDir(deps::accountDirectory()).filePath(kCacheFileName));
     if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
     const QByteArray data = file.readAll();
     if (file.error() != QFile::NoError) return std::nullopt;
     std::optional<model::AppData> document;
     if (auto cache = platform::decodeJson<Cache>(data)) {
         document = std::move(cache->state);
-    } else if (auto archived = model::BackupArchive::read(data)) {
+    } else if (auto archived = deps::readArchivedDocument(data)) {
         document = std::move(*archived);
     }
     if (!document || !validateDocument(*document)) return std::nullopt;

@@ -2,8 +2,7 @@
 #include "store/AppDataStore.h"
 
 #include "features/spending/logic/StampRecorder.h"
-#include "model/NetWorth.h"
-#include "server/LocalAccountStorage.h"
+#include "store/StoreDependencies.h"
 #include "ui/locale/Localize.h"
 
 namespace pennrook::store {
@@ -35,7 +34,7 @@ QCoro::Task<bool> AppDataStore::commit(Change change)
     model::AppData changed = change(snapshot);
 
     const auto account = currentAccount();
-    const std::optional<qint64> recorder = account ? std::optional<qint64>(account->id) : std::nullopt;
+    const std::optional<qint64> recorder = account ? account->id : std::nullopt;
     // Stamping, today's history entries and the comparison are whole-document work: they run on the
     // writer, so the GUI thread only applies the change and installs the result.
     const bool skipSnapshot = !m_partner && m_revisions && m_revisions->partner;
@@ -45,7 +44,7 @@ QCoro::Task<bool> AppDataStore::commit(Change change)
         [snapshot, changed = std::move(changed), recorder, skipSnapshot, partnerId, clock]() {
             model::AppData stamped = model::stampRecorder(snapshot, changed, recorder);
             if (!skipSnapshot)
-                stamped = model::withDailySnapshot(stamped, model::dayKey(clock.today()), partnerId, clock);
+                stamped = deps::withDailySnapshot(stamped, model::dayKey(clock.today()), partnerId, clock);
             const bool unchanged = stamped == snapshot;
             return Prepared{std::move(stamped), unchanged};
         });

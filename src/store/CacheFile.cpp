@@ -1,7 +1,6 @@
 #include "store/CacheFile.h"
 
-#include "model/BackupArchive.h"
-#include "model/StateValidation.h"
+#include "store/StoreDependencies.h"
 #include "platform/JsonReader.h"
 #include "platform/JsonWriter.h"
 #include "platform/OwnerOnlyFiles.h"
@@ -44,9 +43,7 @@ void Cache::encode(platform::JsonWriter& w) const
 
 std::expected<void, QString> validateDocument(const model::AppData& document)
 {
-    auto valid = model::StateValidation::validate(document);
-    if (!valid) return std::unexpected(valid.error().description());
-    return {};
+    return deps::validate(document);
 }
 
 namespace {
@@ -81,7 +78,7 @@ CacheRestore readCache(const QString& path)
     }
 
     // The older form: a document the backup reader accepts, with its baseline in a second file.
-    auto document = model::BackupArchive::read(*data);
+    auto document = deps::readArchivedDocument(*data);
     if (!document) return CacheRestore::unreadable();
     if (!validateDocument(*document)) return CacheRestore::unreadable();
     CacheRestore r;

@@ -6,6 +6,13 @@ namespace pennrook::model {
 
 namespace {
 
+// The first entry for a key wins.
+template <class K, class V>
+void insertFirst(QHash<K, V>& hash, const K& key, V value)
+{
+    if (!hash.contains(key)) hash.insert(key, value);
+}
+
 template <class T>
 std::optional<T> firstOf(const std::optional<T>& a, const std::optional<T>& b, const std::optional<T>& c)
 {
@@ -26,7 +33,7 @@ AppData stampRecorder(const AppData& previous, const AppData& changed, std::opti
     // transaction id held more than once gives no single previous transaction.
     QHash<QString, const SpendingEntry*> entries;
     entries.reserve(previous.spendingEntries.size());
-    for (const auto& e : previous.spendingEntries) entries.try_emplace(e.id, &e);
+    for (const auto& e : previous.spendingEntries) insertFirst(entries, e.id, &e);
     struct Group {
         const Transaction* only = nullptr;
         int count = 0;
@@ -34,7 +41,7 @@ AppData stampRecorder(const AppData& previous, const AppData& changed, std::opti
     QHash<QString, Group> groups;
     QHash<QString, const CreditLine*> lines;
     for (const auto& line : previous.creditLines) {
-        lines.try_emplace(line.id, &line);
+        insertFirst(lines, line.id, &line);
         for (const auto& t : line.transactions) {
             Group& g = groups[t.id];
             if (g.count++ == 0) g.only = &t;
@@ -75,7 +82,7 @@ AppData stampRecorder(const AppData& previous, const AppData& changed, std::opti
         QHash<QString, const Transaction*> own;
         if (o) {
             own.reserve(o->transactions.size());
-            for (const auto& t : o->transactions) own.try_emplace(t.id, &t);
+            for (const auto& t : o->transactions) insertFirst(own, t.id, &t);
         }
         const QList<Transaction>& source = line.transactions;
         QList<Transaction> settled;

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "model/AppData.h"
+#include "model/Clock.h"
+#include "server/Account.h"
+
+#include <QtCore/QByteArray>
+#include <QtCore/QString>
+
+#include <expected>
+#include <optional>
+
+namespace pennrook::store::deps {
+
+// The services of other layers that the store calls, gathered in one place.
+
+// The user-facing text of the first problem of a document, or nothing when it is valid.
+std::expected<void, QString> validate(const model::AppData& document);
+// A document in any form the backup reader accepts.
+std::optional<model::AppData> readArchivedDocument(const QByteArray& data);
+// Today's net-worth and asset-category entries recorded into `document`.
+model::AppData withDailySnapshot(const model::AppData& document, const QString& dayKey, std::optional<qint64> partnerId,
+                                 const model::Clock& clock);
+// The active local account's folder.
+QString accountDirectory();
+// The account verified locally for `token`.
+std::optional<server::Account> verifiedAccount(const QString& token);
+
+}  // namespace pennrook::store::deps
