@@ -16,7 +16,11 @@ namespace pennrook::platform {
 // One dedicated thread that runs pieces of work one at a time, in the order they were sent, and
 // hands each result back to the coroutine that awaits it on the GUI thread:
 //
-//   auto bytes = co_await worker.run([doc] { return encode(doc); });
+//   auto encode = [doc] { return encodeDocument(doc); };
+//   auto bytes = co_await worker.run(std::move(encode));
+//
+// Name the work before awaiting it: g++ 12 destroys a lambda written inside a `co_await`
+// expression twice, which frees its captures twice.
 //
 // The awaiting coroutine resumes through the GUI thread's event loop, so nothing of it runs on the
 // worker. Work must not touch objects of the GUI thread; pass it values.

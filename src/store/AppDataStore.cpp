@@ -41,7 +41,8 @@ AppDataStore::~AppDataStore() = default;
 QCoro::Task<CacheRestore> AppDataStore::readCacheOnWorker()
 {
     const QString path = m_cacheFile;
-    co_return co_await m_cacheWriter->run([path] { return readCache(path); });
+    auto read = [path] { return readCache(path); };
+    co_return co_await m_cacheWriter->run(std::move(read));
 }
 
 // ---- Session -------------------------------------------------------------------------------------
@@ -176,7 +177,8 @@ QCoro::Task<> AppDataStore::resetForHouseholdChange()
     setPartner(std::nullopt);
 
     const QString path = m_cacheFile;
-    co_await m_cacheWriter->run([path] { deleteCacheFile(path); });
+    auto remove = [path] { deleteCacheFile(path); };
+    co_await m_cacheWriter->run(std::move(remove));
     if (!self) co_return;
 
     if (const auto& reset = storeHooks().resetCardArt) reset(true);

@@ -33,9 +33,10 @@ QCoro::Task<std::expected<void, AppDataStore::CacheWriteFailure>> AppDataStore::
     const QString tooLarge = locale::localize(u"nav.saveTooLarge");
     const QString path = m_cacheFile;
 
-    auto written = co_await m_cacheWriter->run([cache = std::move(cache), path, validate, tooLarge] {
+    auto write = [cache = std::move(cache), path, validate, tooLarge] {
         return writeCacheFile(path, cache, validate, tooLarge);
-    });
+    };
+    auto written = co_await m_cacheWriter->run(std::move(write));
     if (!self) co_return stale;
     if (!written) co_return std::unexpected(CacheWriteFailure{false, written.error()});
     // The file is written; whoever asked drops its result when the world moved on meanwhile.
@@ -101,9 +102,10 @@ QCoro::Task<model::AppData> AppDataStore::recordDailySnapshot(model::AppData doc
     const QString day = model::dayKey(m_dayClock.today());
     const std::optional<qint64> partnerId = m_partner ? std::optional(m_partner->id) : std::nullopt;
     const model::Clock clock = m_dayClock;
-    co_return co_await m_cacheWriter->run([document = std::move(document), day, partnerId, clock] {
+    auto record = [document = std::move(document), day, partnerId, clock] {
         return deps::withDailySnapshot(document, day, partnerId, clock);
-    });
+    };
+    co_return co_await m_cacheWriter->run(std::move(record));
 }
 
 std::optional<model::AppData> AppDataStore::cachedDocumentForActiveAccount()

@@ -40,14 +40,13 @@ QCoro::Task<bool> AppDataStore::commit(Change change)
     const bool skipSnapshot = !m_partner && m_revisions && m_revisions->partner;
     const std::optional<qint64> partnerId = m_partner ? std::optional(m_partner->id) : std::nullopt;
     const model::Clock clock = m_dayClock;
-    Prepared prepared = co_await m_cacheWriter->run(
-        [snapshot, changed = std::move(changed), recorder, skipSnapshot, partnerId, clock]() {
-            model::AppData stamped = model::stampRecorder(snapshot, changed, recorder);
-            if (!skipSnapshot)
-                stamped = deps::withDailySnapshot(stamped, model::dayKey(clock.today()), partnerId, clock);
-            const bool unchanged = stamped == snapshot;
-            return Prepared{std::move(stamped), unchanged};
-        });
+    auto prepare = [snapshot, changed = std::move(changed), recorder, skipSnapshot, partnerId, clock]() {
+        model::AppData stamped = model::stampRecorder(snapshot, changed, recorder);
+        if (!skipSnapshot) stamped = deps::withDailySnapshot(stamped, model::dayKey(clock.today()), partnerId, clock);
+        const bool unchanged = stamped == snapshot;
+        return Prepared{std::move(stamped), unchanged};
+    };
+    Prepared prepared = co_await m_cacheWriter->run(std::move(prepare));
     if (!self) co_return false;
     // A household reset raises the generation without waiting for the lock.
     if (!isSessionCurrent() || m_mutationGeneration != generation) co_return false;
@@ -83,13 +82,14 @@ void AppDataStore::startPushChain(const model::AppData& document, qint64 generat
 
 QCoro::Task<bool> AppDataStore::setSharing(model::SharingCategory category, bool enabled)
 {
-    co_return co_await commit(
-        [category, enabled](const model::AppData& d) { return d.settingSharing(category, enabled); });
+    Change change = [category, enabled](const model::AppData& d) { return d.settingSharing(category, enabled); };
+    co_return co_await commit(std::move(change));
 }
 
 QCoro::Task<bool> AppDataStore::setExcludedCategories()
 {
-    co_return co_await commit([](const model::AppData& d) { return d.withExcludedCategories({}, {}); });
+    Change change = [](const model::AppData& d) { return d.withExcludedCategories({}, {}); };
+    co_return co_await commit(std::move(change));
 }
 
 }  // namespace pennrook::store

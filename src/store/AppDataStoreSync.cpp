@@ -26,7 +26,8 @@ QCoro::Task<std::expected<Reply, server::APIError>> exchange(server::APIClient& 
     auto raw = co_await client.send(std::move(request));
     if (!raw) co_return std::unexpected(std::move(raw.error()));
     QByteArray body = std::move(raw->body);
-    auto decoded = co_await worker.run([body = std::move(body)] { return platform::decodeJson<Reply>(body); });
+    auto decode = [body = std::move(body)] { return platform::decodeJson<Reply>(body); };
+    auto decoded = co_await worker.run(std::move(decode));
     if (!decoded) co_return std::unexpected(server::APIError::decoding(server::describeDecodingError(decoded.error())));
     co_return std::move(*decoded);
 }
@@ -153,7 +154,8 @@ QCoro::Task<> AppDataStore::pull(platform::CancellationToken cancel)
         co_return;
     }
     const model::AppData server = reply->state ? *reply->state : model::AppData::empty();
-    auto valid = co_await m_cacheWriter->run([server] { return validateDocument(server); });
+    auto check = [server] { return validateDocument(server); };
+    auto valid = co_await m_cacheWriter->run(std::move(check));
     if (!self) co_return;
     if (!valid) {
         hold.release();
@@ -209,7 +211,10 @@ QCoro::Task<> AppDataStore::pull(platform::CancellationToken cancel)
     }
     // Today's history entries become a local edit, pushed like any other, unless the document
     // changed meanwhile.
-    co_await commit([server, withToday](const model::AppData& current) { return current == server ? withToday : current; });
+    Change followUp = [server, withToday](const model::AppData& current) {
+        return current == server ? withToday : current;
+    };
+    co_await commit(std::move(followUp));
     if (!self) co_return;
     finishPull(household);
 }
@@ -240,7 +245,8 @@ QCoro::Task<> AppDataStore::pushWithToken(model::AppData document, qint64 genera
 
     PushBody body{document, *m_revisions, m_baselineState, keepMine};
     if (!body.baseState && keepMine) body.baseState = model::AppData::empty();
-    auto encoded = co_await m_cacheWriter->run([body = std::move(body)] { return platform::encodeJson(body, 1 << 20); });
+    auto encode = [body = std::move(body)] { return platform::encodeJson(body, 1 << 20); };
+    auto encoded = co_await m_cacheWriter->run(std::move(encode));
     if (!self) co_return;
     if (!encoded) {
         pushFailed(server::APIError::encoding(encoded.error()), cancel);
@@ -275,7 +281,8 @@ QCoro::Task<> AppDataStore::pushWithToken(model::AppData document, qint64 genera
         co_return;
     }
     const model::AppData server = reply->state ? *reply->state : document;
-    auto valid = co_await m_cacheWriter->run([server] { return validateDocument(server); });
+    auto check = [server] { return validateDocument(server); };
+    auto valid = co_await m_cacheWriter->run(std::move(check));
     if (!self) co_return;
     if (!valid) {
         hold.release();

@@ -23,10 +23,11 @@ TEST(SerialWorker, RunsWorkOffTheGuiThreadAndResumesOnIt)
     QThread* ranOn = nullptr;
     QThread* resumedOn = nullptr;
     auto task = [&]() -> QCoro::Task<int> {
-        int v = co_await worker.run([&] {
+        auto work = [&] {
             ranOn = QThread::currentThread();
             return 42;
-        });
+        };
+        int v = co_await worker.run(work);
         resumedOn = QThread::currentThread();
         co_return v;
     }();
@@ -48,7 +49,7 @@ TEST(SerialWorker, RunsPiecesOneAtATimeInTheOrderSent)
     std::vector<QCoro::Task<>> tasks;
     for (int i = 0; i < 20; ++i) {
         tasks.push_back([&, i]() -> QCoro::Task<> {
-            co_await worker.run([&, i] {
+            auto work = [&, i] {
                 if (running.fetch_add(1) != 0) overlapped = true;
                 std::this_thread::sleep_for(std::chrono::microseconds(200));
                 {
@@ -56,7 +57,8 @@ TEST(SerialWorker, RunsPiecesOneAtATimeInTheOrderSent)
                     order.push_back(i);
                 }
                 running.fetch_sub(1);
-            });
+            };
+            co_await worker.run(work);
         }());
     }
     ASSERT_TRUE(QTest::qWaitFor([&] { return tasks.back().isReady(); }, 5000));
@@ -72,12 +74,16 @@ TEST(SerialWorker, AThrowingPieceFailsOnlyItsOwnAwaiter)
     bool caught = false;
     auto bad = [&]() -> QCoro::Task<> {
         try {
-            co_await worker.run([]() -> int { throw std::runtime_error("disk on fire"); });
+            auto work = []() -> int { throw std::runtime_error("disk on fire"); };
+            co_await worker.run(work);
         } catch (const std::runtime_error&) {
             caught = true;
         }
     }();
-    auto good = [&]() -> QCoro::Task<int> { co_return co_await worker.run([] { return 7; }); }();
+    auto good = [&]() -> QCoro::Task<int> {
+        auto work = [] { return 7; };
+        co_return co_await worker.run(work);
+    }();
     ASSERT_TRUE(QTest::qWaitFor([&] { return bad.isReady() && good.isReady(); }, 5000));
     EXPECT_TRUE(caught);
     EXPECT_EQ(QCoro::waitFor(good), 7);
@@ -90,10 +96,11 @@ TEST(SerialWorker, DestroyingTheWorkerFinishesTheWorkAlreadySent)
     std::vector<QCoro::Task<>> tasks;
     for (int i = 0; i < 5; ++i)
         tasks.push_back([&]() -> QCoro::Task<> {
-            co_await worker->run([&] {
+            auto work = [&] {
                 std::this_thread::sleep_for(std::chrono::milliseconds(5));
                 ++done;
-            });
+            };
+            co_await worker->run(work);
         }());
     worker.reset();
     EXPECT_EQ(done.load(), 5);

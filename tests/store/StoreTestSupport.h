@@ -1,0 +1,160 @@
+#pragma once
+
+#include "model/AppData.h"
+#include "platform/SecretStore.h"
+#include "platform/SessionKeychain.h"
+#include "server/APIClient.h"
+#include "server/Account.h"
+#include "store/AppDataStore.h"
+#include "store/StoreHooks.h"
+#include "support/DevServerProcess.h"
+#include "support/TempHome.h"
+
+#include <QCoro/QCoroTask>
+#include <QtCore/QTemporaryDir>
+#include <QtCore/QUuid>
+#include <QtTest/QTest>
+
+#include <boost/json/object.hpp>
+#include <boost/json/serialize.hpp>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace storetest {
+
+using pennrook::model::AppData;
+using pennrook::store::AppDataStore;
+
+// Runs a task to its end (the test's own event loop turns meanwhile).
+template <class T>
+T run(QCoro::Task<T>&& task)
+{
+    return QCoro::waitFor(std::move(task));
+}
+inline void run(QCoro::Task<>&& task)
+{
+    QCoro::waitFor(std::move(task));
+}
+
+// Waits until `done` holds, turning the event loop.
+template <class F>
+bool eventually(F done, int ms = 15000)
+{
+    return QTest::qWaitFor(done, ms);
+}
+
+// A document that differs from the empty one by its bills, named as given.
+inline AppData withBills(std::initializer_list<const char*> ids, const AppData& base = AppData::empty())
+{
+    QList<pennrook::model::Bill> bills;
+    for (const char* id : ids) {
+        pennrook::model::Bill b;
+        b.id = QString::fromUtf8(id);
+        b.name = b.id;
+        b.category = QStringLiteral("utilities");
+        b.amount = 100;
+        b.dueDay = 5;
+        bills.append(b);
+    }
+    return base.withBills(bills);
+}
+
+inline QStringList billIds(const std::optional<AppData>& d)
+{
+    QStringList ids;
+    if (d)
+        for (const auto& b : d->bills) ids.append(b.id);
+    return ids;
+}
+
+// A change that appends one bill.
+inline AppDataStore::Change addBill(const char* id)
+{
+    return [id = QString::fromUtf8(id)](const AppData& d) {
+        auto bills = d.bills;
+        pennrook::model::Bill b;
+        b.id = id;
+        b.name = id;
+        b.category = QStringLiteral("utilities");
+        b.amount = 100;
+        b.dueDay = 5;
+        bills.append(b);
+        return d.withBills(bills);
+    };
+}
+
+// One computer of the user: its own keychain, server client and account folder.
+struct Device {
+    std::shared_ptr<pennrook::platform::InMemorySecretStore> secrets =
+        std::make_shared<pennrook::platform::InMemorySecretStore>();
+    std::unique_ptr<pennrook::platform::SessionKeychain> keychain;
+    std::unique_ptr<pennrook::server::APIClient> client;
+    QTemporaryDir folder;
+
+    explicit Device(const QUrl& server)
+    {
+        keychain = std::make_unique<pennrook::platform::SessionKeychain>(
+            secrets, QStringLiteral("test.%1.session").arg(QUuid::createUuid().toString(QUuid::Id128)));
+        client = std::make_unique<pennrook::server::APIClient>(server, *keychain);
+    }
+
+    void signIn(const QString& token) { keychain->hold().save(token, pennrook::platform::SessionKeychain::kSessionToken); }
+    void signOut() { keychain->hold().remove(pennrook::platform::SessionKeychain::kSessionToken); }
+    QString cacheFile() const { return folder.filePath(QStringLiteral("cached_state.json")); }
+
+    std::unique_ptr<AppDataStore> makeStore() { return std::make_unique<AppDataStore>(*client, folder.path()); }
+};
+
+// A development server with one registered account, signed in on a first device.
+class SyncTest : public testsupport::TempHomeTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(server.start()) << server.error().toStdString();
+        device = std::make_unique<Device>(server.baseUrl());
+        token = registerAccount(QStringLiteral("ann@example.com"), QStringLiteral("ann"));
+        device->signIn(token);
+    }
+    void TearDown() override { pennrook::store::storeHooks() = {}; }
+
+    QString registerAccount(const QString& email, const QString& username)
+    {
+        const QByteArray body = json({{"email", email.toStdString()},
+                                      {"username", username.toStdString()},
+                                      {"password", "correct horse battery"},
+                                      {"deviceName", "Test"},
+                                      {"deviceId", QUuid::createUuid().toString().toStdString()},
+                                      {"client", "macos"}});
+        return signInRequest(QStringLiteral("/api/auth/register"), body);
+    }
+    // A second sign-in of the same account, as another computer makes it.
+    QString logIn(const QString& identifier)
+    {
+        const QByteArray body = json({{"email", identifier.toStdString()},
+                                      {"password", "correct horse battery"},
+                                      {"deviceName", "Other"},
+                                      {"deviceId", QUuid::createUuid().toString().toStdString()}});
+        return signInRequest(QStringLiteral("/api/auth/login"), body);
+    }
+    static QByteArray json(const boost::json::object& o)
+    {
+        const std::string text = boost::json::serialize(o);
+        return QByteArray(text.data(), qsizetype(text.size()));
+    }
+    QString signInRequest(const QString& path, const QByteArray& body)
+    {
+        auto request = pennrook::server::APIRequest::post(path).unauthenticated();
+        request.body = body;
+        auto reply = run(device->client->request<pennrook::server::LoginResponse>(std::move(request)));
+        EXPECT_TRUE(reply.has_value()) << (reply ? "" : reply.error().message().toStdString());
+        return reply && reply->token ? *reply->token : QString();
+    }
+
+    testsupport::DevServerProcess server;
+    std::unique_ptr<Device> device;
+    QString token;
+};
+
+}  // namespace storetest
