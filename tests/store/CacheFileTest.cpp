@@ -1,0 +1,143 @@
+#include "StoreTestSupport.h"
+
+#include "platform/JsonReader.h"
+#include "platform/JsonWriter.h"
+#include "store/CacheFile.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+
+#include <boost/json/parse.hpp>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace pennrook::store;
+using pennrook::model::AppData;
+using pennrook::model::SyncPartnerRef;
+using pennrook::model::SyncRevisions;
+using storetest::withBills;
+
+namespace {
+
+class CacheFileTest : public ::testing::Test {
+protected:
+    QString path() const { return dir.filePath(kCacheFileName); }
+    void writeRaw(const QString& name, const QByteArray& bytes)
+    {
+        QFile f(dir.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    static int mode(const QString& p)
+    {
+        struct stat st {};
+        return ::stat(QFile::encodeName(p).constData(), &st) == 0 ? int(st.st_mode & 0777) : -1;
+    }
+    static QByteArray encode(const Cache& cache) { return *encodeCache(cache); }
+    static QByteArray encodeDocument(const AppData& d) { return *pennrook::platform::encodeJson(d); }
+
+    QTemporaryDir dir;
+};
+
+}  // namespace
+
+TEST_F(CacheFileTest, ACacheWithoutOptionalPartsHasOnlyStateAndPending)
+{
+    const QByteArray bytes = encode(Cache{withBills({"a"}), std::nullopt, std::nullopt, true, std::nullopt});
+    const auto json = boost::json::parse(std::string_view(bytes.constData(), size_t(bytes.size())));
+    ASSERT_TRUE(json.is_object());
+    EXPECT_EQ(json.as_object().size(), 2u);
+    EXPECT_TRUE(json.as_object().contains("state"));
+    EXPECT_EQ(json.as_object().at("pending"), boost::json::value(true));
+
+    const Cache full{withBills({"a"}), withBills({}), SyncRevisions{QStringLiteral("r1"), std::nullopt}, false,
+                     SyncPartnerRef{7, QStringLiteral("bob")}};
+    auto back = pennrook::platform::decodeJson<Cache>(encode(full));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(*back, full);
+}
+
+TEST_F(CacheFileTest, ReadingClassifiesWhatTheFileHolds)
+{
+    EXPECT_EQ(readCache(path()).kind, CacheRestore::Kind::absent);
+
+    writeRaw(kCacheFileName, "{not json");
+    EXPECT_EQ(readCache(path()).kind, CacheRestore::Kind::unreadable);
+
+    const Cache cache{withBills({"a"}), withBills({}), SyncRevisions{QStringLiteral("r1"), std::nullopt}, true, std::nullopt};
+    writeRaw(kCacheFileName, encode(cache));
+    CacheRestore r = readCache(path());
+    ASSERT_EQ(r.kind, CacheRestore::Kind::cached);
+    EXPECT_EQ(*r.cache, cache);
+
+    // The older form: a bare document, its baseline in a second file (broken here, so none).
+    writeRaw(kCacheFileName, encodeDocument(withBills({"b"})));
+    writeRaw(kLegacyBaselineFileName, "[]");
+    r = readCache(path());
+    ASSERT_EQ(r.kind, CacheRestore::Kind::legacy);
+    EXPECT_EQ(*r.legacyState, withBills({"b"}));
+    EXPECT_FALSE(r.legacyBaseline);
+    writeRaw(kLegacyBaselineFileName, encodeDocument(withBills({})));
+    EXPECT_EQ(readCache(path()).legacyBaseline, withBills({}));
+
+    // A cache object without "pending" is read as the older form's object holding "state".
+    writeRaw(kCacheFileName, "{\"state\":" + encodeDocument(withBills({"c"})) + "}");
+    r = readCache(path());
+    ASSERT_EQ(r.kind, CacheRestore::Kind::legacy);
+    EXPECT_EQ(*r.legacyState, withBills({"c"}));
+}
+
+TEST_F(CacheFileTest, TheSizeLimitIsFortyMillionBytesExactly)
+{
+    QByteArray bytes = encode(Cache{withBills({"a"}), std::nullopt, std::nullopt, false, std::nullopt});
+    bytes.append(QByteArray(kMaxCacheBytes - bytes.size(), ' '));
+    ASSERT_EQ(bytes.size(), kMaxCacheBytes);
+    writeRaw(kCacheFileName, bytes);
+    EXPECT_EQ(readCache(path()).kind, CacheRestore::Kind::cached);
+
+    bytes.append(' ');
+    writeRaw(kCacheFileName, bytes);
+    EXPECT_EQ(readCache(path()).kind, CacheRestore::Kind::unreadable);
+}
+
+TEST_F(CacheFileTest, WritesAreOwnerOnlyAndAnOverSizeDocumentLeavesTheOldFile)
+{
+    const QString nested = dir.filePath(QStringLiteral("Accounts/abc/") + kCacheFileName);
+    const Cache small{withBills({"a"}), std::nullopt, std::nullopt, true, std::nullopt};
+    ASSERT_TRUE(writeCacheFile(nested, small, true, QStringLiteral("too large")));
+    EXPECT_EQ(mode(nested), 0600);
+    EXPECT_EQ(mode(QFileInfo(nested).path()), 0700);
+
+    AppData big = AppData::empty();
+    pennrook::model::SpendingEntry e;
+    e.id = QStringLiteral("huge");
+    e.category = QStringLiteral("food");
+    e.date = QStringLiteral("2025-03-01");
+    e.description = QString(int(kMaxCacheBytes), QLatin1Char('x'));
+    big = big.withSpendingEntries({e});
+    const auto refused = writeCacheFile(nested, Cache{big, std::nullopt, std::nullopt, true, std::nullopt}, false,
+                                        QStringLiteral("too large"));
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error(), QStringLiteral("too large"));
+    CacheRestore r = readCache(nested);
+    ASSERT_EQ(r.kind, CacheRestore::Kind::cached);
+    EXPECT_EQ(*r.cache, small);
+}
+
+TEST_F(CacheFileTest, AProcessKilledInTheMiddleOfAWriteLeavesThePreviousFileReadable)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const Cache before{withBills({"kept"}), std::nullopt, std::nullopt, false, std::nullopt};
+    ASSERT_TRUE(writeCacheFile(path(), before, false, QString()));
+
+    const Cache after{withBills({"lost"}), std::nullopt, std::nullopt, true, std::nullopt};
+    CacheWriteHooks hooks;
+    hooks.beforeRename = [] { ::_exit(9); };  // the new bytes are on disk, not yet in place
+    EXPECT_EXIT(writeCacheFile(path(), after, false, QString(), &hooks), ::testing::ExitedWithCode(9), "");
+
+    CacheRestore r = readCache(path());
+    ASSERT_EQ(r.kind, CacheRestore::Kind::cached);
+    EXPECT_EQ(*r.cache, before);
+}
