@@ -1,0 +1,233 @@
+#include "StoreTestSupport.h"
+
+#include "platform/AccountGeneration.h"
+#include "platform/JsonWriter.h"
+#include "platform/UserDefaults.h"
+#include "store/CacheFile.h"
+
+#include <QtCore/QFile>
+#include <QtTest/QSignalSpy>
+
+using namespace storetest;
+using pennrook::model::AppData;
+using pennrook::model::SyncRevisions;
+using pennrook::store::Cache;
+
+namespace {
+
+// A store whose server cannot be reached: everything it does stays on this computer.
+class OfflineStore : public testsupport::TempHomeTest {
+protected:
+    void SetUp() override { device.signIn(QStringLiteral("token-1")); }
+    void TearDown() override { pennrook::store::storeHooks() = {}; }
+
+    void writeCache(const Cache& cache)
+    {
+        ASSERT_TRUE(pennrook::store::writeCacheFile(device.cacheFile(), cache, false, QString()));
+    }
+    std::unique_ptr<AppDataStore> restoredStore(const AppData& document)
+    {
+        writeCache(Cache{document, document, SyncRevisions{QStringLiteral("r1"), std::nullopt}, false, std::nullopt});
+        auto store = device.makeStore();
+        run(store->awaitCacheRestore());
+        return store;
+    }
+
+    Device device{QUrl(QStringLiteral("http://127.0.0.1:1"))};
+};
+
+}  // namespace
+
+TEST_F(OfflineStore, InstallingAnnouncesAndCountsOnlyRealChanges)
+{
+    auto store = device.makeStore();
+    int scheduled = 0;
+    pennrook::store::storeHooks().scheduleWidgetSnapshot = [&](const auto&) { ++scheduled; };
+    QSignalSpy stateSpy(store.get(), &AppDataStore::stateChanged);
+
+    store->replaceState(withBills({"a"}));
+    EXPECT_EQ(stateSpy.count(), 1);
+    EXPECT_EQ(store->stateRevision(), 1);
+    EXPECT_EQ(scheduled, 1);
+
+    store->replaceState(withBills({"a"}));  // equal: nothing moves
+    EXPECT_EQ(stateSpy.count(), 1);
+    EXPECT_EQ(store->stateRevision(), 1);
+    EXPECT_EQ(scheduled, 1);
+
+    store->replaceState(std::nullopt);
+    EXPECT_EQ(stateSpy.count(), 2);
+    EXPECT_EQ(store->stateRevision(), 2);
+}
+
+TEST_F(OfflineStore, TheSessionGuardFollowsTheKeychainAndTheAccountGeneration)
+{
+    auto store = device.makeStore();
+    EXPECT_TRUE(store->isSessionCurrent());
+    device.signIn(QStringLiteral("another-token"));
+    EXPECT_FALSE(store->isSessionCurrent());
+    device.signIn(QStringLiteral("token-1"));
+    EXPECT_TRUE(store->isSessionCurrent());
+    device.signOut();
+    EXPECT_FALSE(store->isSessionCurrent());
+    device.signIn(QStringLiteral("token-1"));
+    pennrook::platform::advanceAccountGeneration();
+    EXPECT_FALSE(store->isSessionCurrent());
+
+    // A store made while nobody is signed in is never current.
+    device.signOut();
+    auto signedOut = device.makeStore();
+    EXPECT_FALSE(signedOut->isSessionCurrent());
+}
+
+TEST_F(OfflineStore, TheRestoredCacheIsAppliedOnceAndEditedByTheFirstCommit)
+{
+    writeCache(Cache{withBills({"a"}), withBills({}), SyncRevisions{QStringLiteral("r1"), std::nullopt}, true, std::nullopt});
+    auto store = device.makeStore();
+    EXPECT_TRUE(store->isLoading());
+    // A commit made before the restore was applied waits for it and edits the restored document.
+    EXPECT_TRUE(run(store->commit(addBill("b"))));
+    EXPECT_EQ(billIds(store->state()), (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
+    EXPECT_FALSE(store->isLoading());
+    EXPECT_EQ(billIds(store->baselineState()), QStringList());
+    EXPECT_EQ(store->revisions(), (SyncRevisions{QStringLiteral("r1"), std::nullopt}));
+    EXPECT_TRUE(store->hasPendingChanges());
+    run(store->awaitCacheRestore());  // nothing applied again
+    EXPECT_EQ(billIds(store->state()), (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
+}
+
+TEST_F(OfflineStore, AnOlderCacheTakesItsPendingFlagAndRevisionsFromThePreferences)
+{
+    auto& defaults = pennrook::platform::UserDefaults::standard();
+    const QString key = QString(64, QLatin1Char('a'));
+    defaults.setString(QStringLiteral("app.pennrook.activeLocalAccount"), key);
+    defaults.setBool(QStringLiteral("app.pennrook.hasPendingSyncChanges.") + key, true);
+    defaults.setData(QStringLiteral("app.pennrook.syncRevisions.") + key, QByteArray(R"({"own":"legacy-rev"})"));
+    QFile file(device.cacheFile());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(*pennrook::platform::encodeJson(withBills({"old"})));
+    file.close();
+
+    auto store = device.makeStore();
+    run(store->awaitCacheRestore());
+    EXPECT_EQ(billIds(store->state()), QStringList{QStringLiteral("old")});
+    EXPECT_TRUE(store->hasPendingChanges());
+    EXPECT_EQ(store->revisions(), (SyncRevisions{QStringLiteral("legacy-rev"), std::nullopt}));
+    EXPECT_FALSE(store->baselineState());
+}
+
+TEST_F(OfflineStore, AnUnreadableCacheShowsItsTextAndKeepsLoading)
+{
+    QFile file(device.cacheFile());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("{\"state\": 5, \"pending\": true}");
+    file.close();
+    auto store = device.makeStore();
+    run(store->awaitCacheRestore());
+    EXPECT_EQ(store->loadError(),
+              QStringLiteral("This app version can't read your data. Try again later or open Pennrook on the web."));
+    EXPECT_TRUE(store->isLoading());
+    EXPECT_FALSE(store->state());
+}
+
+TEST_F(OfflineStore, CommitOutcomes)
+{
+    auto store = device.makeStore();
+    // Nothing loaded yet.
+    EXPECT_FALSE(run(store->commit(addBill("x"))));
+    EXPECT_EQ(store->saveError(), QStringLiteral("Your data is still loading. Wait a moment, then try saving again."));
+
+    store = restoredStore(withBills({"a"}));
+    QFile::remove(device.cacheFile());
+    // A change that changes nothing saves nothing and keeps an earlier error.
+    store->setSaveError(QStringLiteral("earlier"));
+    EXPECT_TRUE(run(store->commit([](const AppData& d) { return d; })));
+    EXPECT_FALSE(QFile::exists(device.cacheFile()));
+    EXPECT_EQ(store->saveError(), QStringLiteral("earlier"));
+    EXPECT_FALSE(store->pushTask().isValid());
+    EXPECT_EQ(store->mutationGeneration(), 0);
+
+    // A saved change is written as pending, installed, and pushed (which finds no server).
+    EXPECT_TRUE(run(store->commit(addBill("b"))));
+    EXPECT_EQ(store->mutationGeneration(), 1);
+    EXPECT_TRUE(store->hasPendingChanges());
+    EXPECT_FALSE(store->saveError());
+    auto restore = pennrook::store::readCache(device.cacheFile());
+    ASSERT_EQ(restore.kind, pennrook::store::CacheRestore::Kind::cached);
+    EXPECT_TRUE(restore.cache->pending);
+    EXPECT_EQ(billIds(restore.cache->state), (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
+    ASSERT_TRUE(eventually([&] { return store->isOffline() && !store->isSaving(); }));
+    EXPECT_FALSE(store->saveError());
+    EXPECT_TRUE(store->hasPendingChanges());
+}
+
+TEST_F(OfflineStore, ADocumentTooLargeToSaveIsRefusedWithThePlainTextAndTheOldOneStays)
+{
+    auto store = restoredStore(withBills({"a"}));
+    const bool saved = run(store->commit([](const AppData& d) {
+        pennrook::model::SpendingEntry e;
+        e.id = QStringLiteral("huge");
+        e.category = QStringLiteral("food");
+        e.date = QStringLiteral("2025-03-01");
+        e.description = QString(int(pennrook::store::kMaxCacheBytes), QLatin1Char('x'));
+        return d.withSpendingEntries({e});
+    }));
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(store->saveError(), QStringLiteral("Your data is too large to sync. Remove some large items and try again."));
+    EXPECT_EQ(*store->state(), withBills({"a"}));
+    EXPECT_FALSE(store->hasPendingChanges());
+    auto restore = pennrook::store::readCache(device.cacheFile());
+    ASSERT_EQ(restore.kind, pennrook::store::CacheRestore::Kind::cached);
+    EXPECT_EQ(restore.cache->state, withBills({"a"}));
+}
+
+TEST_F(OfflineStore, AHouseholdResetWaitsForTheCommitThatHoldsTheLockAndDropsItsResult)
+{
+    auto store = restoredStore(withBills({"a"}));
+    // The commit is past its checks and on the writer when the reset begins.
+    auto commit = store->commit(addBill("b"));
+    ASSERT_TRUE(store->isCommitLocked());
+    auto reset = store->resetForHouseholdChange();
+    EXPECT_FALSE(reset.isReady());
+    EXPECT_FALSE(run(std::move(commit)));
+    run(std::move(reset));
+    EXPECT_FALSE(store->state());
+    EXPECT_FALSE(store->revisions());
+    EXPECT_FALSE(store->hasPendingChanges());
+    EXPECT_FALSE(QFile::exists(device.cacheFile()));
+    EXPECT_FALSE(store->isCommitLocked());
+    // A later commit finds no document.
+    EXPECT_FALSE(run(store->commit(addBill("c"))));
+}
+
+TEST_F(OfflineStore, DiscardingWhileOfflinePutsTheLastSynchronisedDocumentBack)
+{
+    auto store = restoredStore(withBills({"synced"}));
+    EXPECT_TRUE(run(store->commit(addBill("local"))));
+    ASSERT_TRUE(eventually([&] { return !store->isSaving(); }));
+    store->setSaveError(QStringLiteral("The same data changed on another device."));
+
+    run(store->discardLocalChanges());
+    EXPECT_EQ(billIds(store->state()), QStringList{QStringLiteral("synced")});
+    EXPECT_FALSE(store->hasPendingChanges());
+    EXPECT_FALSE(store->saveError());
+    EXPECT_TRUE(store->isOffline());
+    auto restore = pennrook::store::readCache(device.cacheFile());
+    ASSERT_EQ(restore.kind, pennrook::store::CacheRestore::Kind::cached);
+    EXPECT_FALSE(restore.cache->pending);
+    EXPECT_EQ(billIds(restore.cache->state), QStringList{QStringLiteral("synced")});
+
+    // The next edit does not carry the discarded one along.
+    EXPECT_TRUE(run(store->commit(addBill("next"))));
+    EXPECT_EQ(billIds(store->state()), (QStringList{QStringLiteral("synced"), QStringLiteral("next")}));
+}
+
+TEST_F(OfflineStore, KeepingMyChangesWithNothingPendingOnlyClearsTheError)
+{
+    auto store = restoredStore(withBills({"a"}));
+    store->setSaveError(QStringLiteral("conflict"));
+    run(store->keepMyChanges());
+    EXPECT_FALSE(store->saveError());
+    EXPECT_FALSE(store->isSaving());
+    EXPECT_FALSE(store->isOffline());  // nothing was sent
+}
