@@ -3,6 +3,8 @@
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 
+#include "server/ServerMessages.h"
+
 using namespace storetest;
 using pennrook::model::AppData;
 
@@ -36,4 +38,142 @@ TEST_F(SyncTest, FirstStartPullsAndSecondStartShowsTheCachedDocumentBeforeThePul
     EXPECT_TRUE(store->isOffline());
     EXPECT_FALSE(store->loadError());
     EXPECT_EQ(billIds(store->state()), QStringList{QStringLiteral("rent")});
+}
+
+namespace {
+
+// A second computer of the same account, making its own edits.
+class TwoDevices : public SyncTest {
+protected:
+    void SetUp() override
+    {
+        SyncTest::SetUp();
+        other = std::make_unique<Device>(server.baseUrl());
+        other->signIn(logIn(QStringLiteral("ann")));
+        mine = device->makeStore();
+        theirs = other->makeStore();
+        run(mine->load());
+        EXPECT_TRUE(run(mine->commit(addBill("shared"))));
+        ASSERT_TRUE(eventually([&] { return !mine->hasPendingChanges() && !mine->isSaving(); }));
+        run(theirs->load());
+        ASSERT_EQ(billIds(theirs->state()), QStringList{QStringLiteral("shared")});
+    }
+    // The other computer changes the document; this one then edits its older copy.
+    void makeConflict()
+    {
+        EXPECT_TRUE(run(theirs->commit(addBill("theirs"))));
+        ASSERT_TRUE(eventually([&] { return !theirs->hasPendingChanges() && !theirs->isSaving(); }));
+        EXPECT_TRUE(run(mine->commit(addBill("mine"))));
+        ASSERT_TRUE(eventually([&] { return !mine->isSaving() && mine->saveError().has_value(); }));
+    }
+
+    std::unique_ptr<Device> other;
+    std::unique_ptr<AppDataStore> mine, theirs;
+};
+
+}  // namespace
+
+TEST_F(SyncTest, AnEditMadeWhileTheServerIsDownIsPushedAfterItComesBack)
+{
+    auto store = device->makeStore();
+    run(store->load());
+    server.stop();
+    EXPECT_TRUE(run(store->commit(addBill("offline"))));
+    ASSERT_TRUE(eventually([&] { return store->isOffline() && !store->isSaving(); }));
+    EXPECT_TRUE(store->hasPendingChanges());
+    EXPECT_FALSE(store->saveError());
+
+    // The application quits; on the next start the edit is still pending in the cache.
+    store.reset();
+    ASSERT_TRUE(server.start());
+    store = device->makeStore();
+    run(store->load());
+    EXPECT_FALSE(store->hasPendingChanges());
+    EXPECT_FALSE(store->isOffline());
+    EXPECT_TRUE(store->lastLoadedAt());
+
+    // Another computer sees it.
+    Device other(server.baseUrl());
+    other.signIn(logIn(QStringLiteral("ann")));
+    auto fresh = other.makeStore();
+    run(fresh->load());
+    EXPECT_EQ(billIds(fresh->state()), QStringList{QStringLiteral("offline")});
+}
+
+TEST_F(SyncTest, QuickCommitsArePushedInOrderWithoutAFalseConflict)
+{
+    auto store = device->makeStore();
+    run(store->load());
+    QList<int> baselines;
+    QObject::connect(store.get(), &AppDataStore::baselineStateChanged,
+                     [&] { baselines.append(int(store->baselineState()->bills.size())); });
+    auto a = store->commit(addBill("1"));
+    auto b = store->commit(addBill("2"));
+    auto c = store->commit(addBill("3"));
+    EXPECT_TRUE(run(std::move(a)));
+    EXPECT_TRUE(run(std::move(b)));
+    EXPECT_TRUE(run(std::move(c)));
+    ASSERT_TRUE(eventually([&] { return !store->hasPendingChanges() && !store->isSaving(); }));
+    EXPECT_FALSE(store->saveError());
+    // Each accepted push moved the baseline to the document it sent, in commit order.
+    EXPECT_EQ(baselines, (QList<int>{1, 2, 3}));
+    EXPECT_EQ(billIds(store->state()), (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}));
+}
+
+TEST_F(TwoDevices, AConflictOffersTheChoiceAndKeepingMineSendsMine)
+{
+    makeConflict();
+    EXPECT_TRUE(pennrook::server::ServerMessages::isSyncConflict(*mine->saveError()));
+    EXPECT_TRUE(mine->hasPendingChanges());
+    run(mine->keepMyChanges());
+    EXPECT_FALSE(mine->saveError());
+    EXPECT_FALSE(mine->hasPendingChanges());
+    run(theirs->load());
+    EXPECT_EQ(billIds(theirs->state()), (QStringList{QStringLiteral("shared"), QStringLiteral("mine")}));
+}
+
+TEST_F(TwoDevices, DiscardingMineTakesTheServersDocument)
+{
+    makeConflict();
+    run(mine->discardLocalChanges());
+    EXPECT_FALSE(mine->saveError());
+    EXPECT_FALSE(mine->hasPendingChanges());
+    EXPECT_EQ(billIds(mine->state()), (QStringList{QStringLiteral("shared"), QStringLiteral("theirs")}));
+}
+
+TEST_F(TwoDevices, DecidingLaterSilencesTheSameConflictUntilTheNextEdit)
+{
+    makeConflict();
+    mine->decideLater();
+    mine->setSaveError(std::nullopt);  // the alert closes
+    // The same document pushed again (by a pull) conflicts silently.
+    run(mine->load());
+    EXPECT_FALSE(mine->saveError());
+    EXPECT_TRUE(mine->hasPendingChanges());
+    // One more edit and the conflict is shown again.
+    EXPECT_TRUE(run(mine->commit(addBill("more"))));
+    ASSERT_TRUE(eventually([&] { return !mine->isSaving() && mine->saveError().has_value(); }));
+    EXPECT_TRUE(pennrook::server::ServerMessages::isSyncConflict(*mine->saveError()));
+}
+
+TEST_F(SyncTest, AServerDocumentThatCannotBeReadInstallsNothing)
+{
+    auto store = device->makeStore();
+    run(store->load());
+    EXPECT_TRUE(run(store->commit(addBill("kept"))));
+    ASSERT_TRUE(eventually([&] { return !store->hasPendingChanges() && !store->isSaving(); }));
+
+    // Another client stores a document in another base currency.
+    Device other(server.baseUrl());
+    other.signIn(logIn(QStringLiteral("ann")));
+    auto put = pennrook::server::APIRequest::put(QStringLiteral("/api/sync"));
+    put.body = QByteArray(R"({"state":{"baseCurrency":"USD"},"baseRevisions":{},"keepMine":true})");
+    ASSERT_TRUE(run(other.client->send(std::move(put))));
+
+    run(store->load());
+    EXPECT_EQ(store->loadError(), QStringLiteral("The server response could not be read."));
+    EXPECT_EQ(billIds(store->state()), QStringList{QStringLiteral("kept")});
+    auto restore = pennrook::store::readCache(device->cacheFile());
+    ASSERT_EQ(restore.kind, pennrook::store::CacheRestore::Kind::cached);
+    EXPECT_EQ(billIds(restore.cache->state), QStringList{QStringLiteral("kept")});
 }

@@ -1,0 +1,178 @@
+#include "FakeSyncServer.h"
+#include "StoreTestSupport.h"
+
+#include "server/ServerMessages.h"
+
+#include <boost/json/parse.hpp>
+
+using namespace storetest;
+using pennrook::model::SyncRevisions;
+using pennrook::store::Cache;
+
+namespace {
+
+class PushReplies : public testsupport::TempHomeTest {
+protected:
+    void SetUp() override
+    {
+        device.signIn(QStringLiteral("token-1"));
+        server.respond = [this](const FakeSyncServer::Request& r) -> FakeSyncServer::Response {
+            if (r.method == "GET") return {200, R"({"revisions":{"own":"r1"}})"};
+            return pushReply;
+        };
+    }
+    void TearDown() override { pennrook::store::storeHooks() = {}; }
+    std::unique_ptr<AppDataStore> restoredStore(std::optional<AppData> baseline)
+    {
+        EXPECT_TRUE(pennrook::store::writeCacheFile(
+            device.cacheFile(), Cache{withBills({"a"}), baseline, SyncRevisions{QStringLiteral("r1"), std::nullopt}, false, std::nullopt},
+            false, QString()));
+        auto store = device.makeStore();
+        run(store->awaitCacheRestore());
+        return store;
+    }
+    boost::json::object lastPush() const
+    {
+        const QByteArray body = server.received.last().body;
+        return boost::json::parse(std::string_view(body.constData(), size_t(body.size()))).as_object();
+    }
+
+    FakeSyncServer server;
+    Device device{server.url()};
+    FakeSyncServer::Response pushReply{200, R"({"ok":true,"revisions":{"own":"r2"}})"};
+};
+
+}  // namespace
+
+TEST_F(PushReplies, AReplyThatSaysNotOkIsAFailureAndTheChangeStaysPending)
+{
+    pushReply = {200, R"({"ok":false,"revisions":{"own":"r2"},"state":{"baseCurrency":"IDR"}})"};
+    auto store = restoredStore(withBills({"a"}));
+    EXPECT_TRUE(run(store->commit(addBill("b"))));
+    ASSERT_TRUE(eventually([&] { return !store->isSaving() && store->saveError(); }));
+    EXPECT_EQ(store->saveError(), QStringLiteral("The sync didn't finish. Try again."));
+    EXPECT_TRUE(store->hasPendingChanges());
+    EXPECT_EQ(billIds(store->state()), (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
+    EXPECT_EQ(store->revisions(), (SyncRevisions{QStringLiteral("r1"), std::nullopt}));
+}
+
+TEST_F(PushReplies, AReplyAskingForARefreshIsThePartnerConflict)
+{
+    pushReply = {200, R"({"ok":true,"needsRefresh":true,"revisions":{"own":"r2"}})"};
+    auto store = restoredStore(withBills({"a"}));
+    EXPECT_TRUE(run(store->commit(addBill("b"))));
+    ASSERT_TRUE(eventually([&] { return !store->isSaving() && store->saveError(); }));
+    EXPECT_EQ(store->saveError(), QStringLiteral("Your partner's data changed. Reload before syncing again."));
+    EXPECT_TRUE(pennrook::server::ServerMessages::isSyncConflict(*store->saveError()));
+    EXPECT_TRUE(store->hasPendingChanges());
+}
+
+TEST_F(PushReplies, AnAcceptedPushWithoutStateInstallsThePushedDocument)
+{
+    auto store = restoredStore(withBills({"a"}));
+    EXPECT_TRUE(run(store->commit(addBill("b"))));
+    ASSERT_TRUE(eventually([&] { return !store->isSaving() && !store->hasPendingChanges(); }));
+    EXPECT_EQ(*store->baselineState(), *store->state());
+    EXPECT_EQ(store->revisions(), (SyncRevisions{QStringLiteral("r2"), std::nullopt}));
+    // The body carried the revisions and baseline it built on, and no keepMine.
+    const auto body = lastPush();
+    EXPECT_EQ(body.at("baseRevisions"), (boost::json::object{{"own", "r1"}}));
+    EXPECT_TRUE(body.contains("baseState"));
+    EXPECT_FALSE(body.contains("keepMine"));
+}
+
+TEST_F(PushReplies, KeepingMineWithoutABaselineSendsTheEmptyDocumentAsBase)
+{
+    pushReply = {409, R"({"error":"Newer changes are available. Refresh before syncing again."})"};
+    auto store = restoredStore(std::nullopt);
+    EXPECT_TRUE(run(store->commit(addBill("b"))));
+    ASSERT_TRUE(eventually([&] { return !store->isSaving() && store->saveError(); }));
+    EXPECT_FALSE(lastPush().contains("baseState"));
+
+    pushReply = {200, R"({"ok":true,"revisions":{"own":"r3"}})"};
+    run(store->keepMyChanges());
+    const auto body = lastPush();
+    EXPECT_EQ(body.at("keepMine"), boost::json::value(true));
+    const QByteArray empty = *pennrook::platform::encodeJson(AppData::empty());
+    EXPECT_EQ(body.at("baseState"), boost::json::parse(std::string_view(empty.constData(), size_t(empty.size()))));
+    EXPECT_FALSE(store->hasPendingChanges());
+}
+
+TEST_F(PushReplies, AnAnswerWithoutRevisionsIsIncompleteAndInstallsNothing)
+{
+    server.respond = [](const FakeSyncServer::Request&) -> FakeSyncServer::Response {
+        return {200, R"({"state":{"baseCurrency":"IDR","bills":[]}})"};
+    };
+    auto store = device.makeStore();
+    run(store->load());
+    EXPECT_EQ(store->loadError(), QStringLiteral("The sync didn't finish. Try again."));
+    EXPECT_FALSE(store->state());
+    EXPECT_FALSE(store->isLoading());
+}
+
+TEST_F(PushReplies, LoadsRunningTogetherShareOneRequest)
+{
+    server.holdAnswers = true;
+    auto store = device.makeStore();
+    auto first = store->load();
+    auto second = store->load();
+    ASSERT_TRUE(eventually([&] { return server.heldCount() == 1; }));
+    server.releaseHeld();
+    run(std::move(first));
+    run(std::move(second));
+    EXPECT_EQ(server.received.size(), 1);
+    EXPECT_FALSE(store->loadTask().isValid());
+    EXPECT_TRUE(store->state());
+}
+
+TEST_F(PushReplies, AnAnswerThatArrivesAfterAnEditIsDropped)
+{
+    auto store = restoredStore(withBills({"a"}));
+    server.respond = [](const FakeSyncServer::Request& r) -> FakeSyncServer::Response {
+        if (r.method == "GET") return {200, R"({"revisions":{"own":"r9"},"state":{"baseCurrency":"IDR"}})"};
+        return {200, R"({"ok":true,"revisions":{"own":"r2"}})"};
+    };
+    server.holdAnswers = true;
+    auto load = store->load();
+    ASSERT_TRUE(eventually([&] { return server.heldCount() == 1; }));
+    EXPECT_TRUE(run(store->commit(addBill("b"))));
+    server.releaseHeld();
+    run(std::move(load));
+    EXPECT_FALSE(store->isLoading());
+    EXPECT_FALSE(store->lastLoadedAt());
+    ASSERT_TRUE(eventually([&] { return !store->isSaving() && !store->hasPendingChanges(); }));
+    EXPECT_EQ(billIds(store->state()), (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
+}
+
+TEST_F(PushReplies, ReloadingWhenStaleAsksOnlyAfterTheAgeHasPassed)
+{
+    auto clock = AppDataStore::Clock::now();
+    auto store = device.makeStore();
+    store->setClockForTesting([&] { return clock; });
+    run(store->reloadIfStale(std::chrono::seconds(60)));  // never loaded: pulls
+    EXPECT_EQ(server.received.size(), 1);
+    clock += std::chrono::seconds(30);
+    run(store->reloadIfStale(std::chrono::seconds(60)));
+    EXPECT_EQ(server.received.size(), 1);
+    clock += std::chrono::seconds(60);
+    run(store->reloadIfStale(std::chrono::seconds(60)));
+    EXPECT_EQ(server.received.size(), 2);
+}
+
+TEST_F(PushReplies, UpdateTimesWithFractionsAreNotRead)
+{
+    struct Case {
+        const char* updatedAt;
+        bool parses;
+    };
+    for (const Case c : {Case{"2025-01-31T08:15:00Z", true}, Case{"2025-01-31T08:15:00.123Z", false},
+                         Case{"2025-01-31T15:15:00+07:00", true}, Case{"yesterday", false}}) {
+        server.respond = [c](const FakeSyncServer::Request&) -> FakeSyncServer::Response {
+            return {200, QByteArray(R"({"revisions":{"own":"r1"},"updatedAt":")") + c.updatedAt + "\"}"};
+        };
+        auto store = device.makeStore();
+        run(store->load());
+        EXPECT_EQ(store->lastUpdatedAt().has_value(), c.parses) << c.updatedAt;
+        if (c.parses) EXPECT_EQ(store->lastUpdatedAt()->toUTC(), QDateTime(QDate(2025, 1, 31), QTime(8, 15), Qt::UTC));
+    }
+}
