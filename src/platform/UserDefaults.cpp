@@ -268,6 +268,19 @@ void UserDefaults::setValue(const QString& key, json::value value)
     Q_EMIT changed(key);
 }
 
+bool UserDefaults::copyValue(const QString& from, const QString& to)
+{
+    json::value value;
+    {
+        QMutexLocker lock(&m_mutex);
+        const json::value* v = m_values.if_contains(toStd(from));
+        if (!v) return false;
+        value = *v;
+    }
+    setValue(to, std::move(value));
+    return true;
+}
+
 void UserDefaults::remove(const QString& key)
 {
     {

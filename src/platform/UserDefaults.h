@@ -67,6 +67,8 @@ public:
     void setStringMap(const QString& key, const QMap<QString, QString>& value);
     void setStringMapList(const QString& key, const QList<QMap<QString, QString>>& value);
     void remove(const QString& key);
+    // Copies whatever `from` holds, of any type, to `to`; false when `from` holds nothing.
+    bool copyValue(const QString& from, const QString& to);
     // Removes every key that starts with `prefix` (per-account values on sign-out).
     void removeWithPrefix(const QString& prefix);
 

@@ -30,3 +30,17 @@ TEST(UserDefaultsMaps, StringMapsAndListsOfThemKeepTheirShape)
     d.setStringMapList(QStringLiteral("mixed"), {aliases, {}});
     EXPECT_EQ(d.stringMapListValue(QStringLiteral("mixed"))->size(), 2);
 }
+
+TEST(UserDefaultsMaps, CopyValueKeepsTheType)
+{
+    testsupport::TempHome home;
+    UserDefaults d(home.path() + QStringLiteral("/prefs/defaults.json"));
+    EXPECT_FALSE(d.copyValue(QStringLiteral("missing"), QStringLiteral("to")));
+    EXPECT_FALSE(d.contains(QStringLiteral("to")));
+    d.setData(QStringLiteral("blob"), QByteArray("\x01\x02", 2));
+    ASSERT_TRUE(d.copyValue(QStringLiteral("blob"), QStringLiteral("copy")));
+    EXPECT_EQ(d.dataValue(QStringLiteral("copy")), QByteArray("\x01\x02", 2));
+    d.setBool(QStringLiteral("flag"), false);
+    ASSERT_TRUE(d.copyValue(QStringLiteral("flag"), QStringLiteral("copy")));
+    EXPECT_EQ(d.boolValue(QStringLiteral("copy")), false);
+}
