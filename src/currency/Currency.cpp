@@ -69,9 +69,14 @@ const QSet<QString>& Currency::zeroDecimalCodes()
 
 bool Currency::isZeroDecimal(QStringView code)
 {
-    for (const QString& c : zeroDecimalCodes())
-        if (c == code) return true;
-    return false;
+    // Asked for every amount written in a foreign currency: an index, not a string hash.
+    static const std::vector<bool> table = [] {
+        std::vector<bool> t(26 * 26 * 26, false);
+        for (const QString& c : zeroDecimalCodes()) t[size_t(codeIndex(c))] = true;
+        return t;
+    }();
+    const int index = codeIndex(code);
+    return index != kNoCode && table[size_t(index)];
 }
 
 const QSet<QString>& Currency::supportedRateCodes()

@@ -1,7 +1,9 @@
 #include "currency/ForeignMoney.h"
 
 #include "currency/Currency.h"
+#include "ui/locale/NumberText.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 
@@ -23,25 +25,19 @@ const QHash<QString, QString>& shortSymbols()
     return table;
 }
 
-QString groupedDigits(const QString& digits)
-{
-    QString out;
-    out.reserve(digits.size() + digits.size() / 3);
-    const qsizetype lead = digits.size() % 3;
-    for (qsizetype i = 0; i < digits.size(); ++i) {
-        if (i > 0 && (i - lead) % 3 == 0) out += u',';
-        out += digits[i];
-    }
-    return out;
-}
-
 // Integral doubles up to 1e20 written exactly.
 QString integerDigits(double integral)
 {
     char buffer[64];
+    if (integral < 1.8e19) {  // fits an unsigned 64-bit integer
+        const auto end = std::to_chars(buffer, buffer + sizeof buffer, quint64(integral)).ptr;
+        return QString::fromLatin1(buffer, end - buffer);
+    }
     std::snprintf(buffer, sizeof buffer, "%.0f", integral);
     return QString::fromLatin1(buffer);
 }
+
+constexpr double kPowersOfTen[] = {1, 10, 100, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10};
 
 bool allLetters(const QString& s)
 {
@@ -65,12 +61,12 @@ QString formatAmountNumber(double value, int decimals)
 {
     if (!std::isfinite(value) || std::fabs(value) > 1e18) return QStringLiteral("-");
     decimals = std::clamp(decimals, 0, 10);
-    const double scale = std::pow(10.0, decimals);
+    const double scale = kPowersOfTen[decimals];
     const double n = std::round(std::fabs(value) * scale);  // halves away from zero
     const double whole = std::floor(n / scale);
     QString out;
     if (value < 0 && n > 0) out += u'-';
-    out += groupedDigits(integerDigits(whole));
+    out += locale::groupDigits(integerDigits(whole));
     if (decimals >= 1) {
         const double remainder = n - whole * scale;
         out += u'.' + integerDigits(std::max(0.0, remainder)).rightJustified(decimals, u'0');

@@ -1,27 +1,21 @@
 #include "currency/MoneyText.h"
 
 #include "currency/Currency.h"
+#include "currency/DecimalText.h"
 #include "currency/FxQuotes.h"
 #include "ui/locale/AmountDisplayStore.h"
 #include "ui/locale/NumberText.h"
 
-#include <unicode/numberformatter.h>
-
 #include <algorithm>
-#include <array>
+#include <charconv>
 #include <cmath>
-#include <memory>
 
 namespace pennrook::currency {
-
-namespace nf = icu::number;
 
 namespace {
 
 constexpr double kLargestShown = 1e18;
 constexpr double kLargestTyped = 1e15;
-
-QString fromIcu(const icu::UnicodeString& s) { return QString(reinterpret_cast<const QChar*>(s.getBuffer()), s.length()); }
 
 QString symbolFor(const QString& code)
 {
@@ -29,38 +23,14 @@ QString symbolFor(const QString& code)
     return c ? c->symbol : code;
 }
 
-// ICU's formatters are immutable and thread-safe once built; one per count of fraction digits.
-const std::array<std::unique_ptr<const nf::LocalizedNumberFormatter>, 11>& moneyFormatters()
+// Editable amounts: the shortest text that reads back to the same number, no grouping, no
+// exponent ("1234.57", "12").
+QString plainNumberText(double value)
 {
-    static const auto formatters = [] {
-        std::array<std::unique_ptr<const nf::LocalizedNumberFormatter>, 11> out;
-        for (int digits = 0; digits <= 10; ++digits)
-            out[size_t(digits)] = std::make_unique<const nf::LocalizedNumberFormatter>(
-                nf::NumberFormatter::with()
-                    .precision(nf::Precision::fixedFraction(digits))
-                    .roundingMode(UNUM_ROUND_HALFEVEN)
-                    .grouping(UNUM_GROUPING_ON_ALIGNED)
-                    .locale(icu::Locale("en_US")));
-        return out;
-    }();
-    return formatters;
-}
-
-const nf::LocalizedNumberFormatter& plainNumberFormatter()
-{
-    static const nf::LocalizedNumberFormatter formatter = nf::NumberFormatter::with()
-                                                              .precision(nf::Precision::minMaxFraction(0, 10))
-                                                              .grouping(UNUM_GROUPING_OFF)
-                                                              .locale(icu::Locale("en_US"));
-    return formatter;
-}
-
-QString formatWith(const nf::LocalizedNumberFormatter& formatter, double value)
-{
-    if (!std::isfinite(value)) return QStringLiteral("-");
-    UErrorCode status = U_ZERO_ERROR;
-    const icu::UnicodeString text = formatter.formatDouble(value, status).toString(status);
-    return U_FAILURE(status) ? QStringLiteral("-") : fromIcu(text);
+    char buffer[400];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
+    if (result.ec != std::errc()) return QString();
+    return QString::fromLatin1(buffer, result.ptr - buffer);
 }
 
 }  // namespace
@@ -83,7 +53,7 @@ double displayRate() { return MoneyDisplay::current().rate; }
 
 QString MoneyNumberFormatters::format(double value, int fractionDigits)
 {
-    return formatWith(*moneyFormatters()[size_t(std::clamp(fractionDigits, 0, 10))], value);
+    return formatHalfEven(value, std::clamp(fractionDigits, 0, 10));
 }
 
 CurrencyParts currencyParts(double base, const MoneyDisplay& display)
@@ -93,9 +63,9 @@ CurrencyParts currencyParts(double base, const MoneyDisplay& display)
     CurrencyParts parts;
     if (display.showSymbol) parts.symbol = symbolFor(display.code);
     const QString text = MoneyNumberFormatters::format(std::fabs(v), display.showDecimals ? 2 : 0);
-    const QStringList pieces = text.split(u'.', Qt::SkipEmptyParts);
-    parts.whole = pieces.value(0);
-    if (pieces.size() > 1) parts.decimals = pieces[1];
+    const qsizetype point = text.indexOf(u'.');
+    parts.whole = point < 0 ? text : text.first(point);
+    if (point >= 0 && point + 1 < text.size()) parts.decimals = text.sliced(point + 1);
     // A negative amount that rounds to zero keeps its sign ("-0").
     if (v < 0) parts.sign = QStringLiteral("-");
     return parts;
@@ -155,8 +125,7 @@ QString moneyInputText(double base, std::optional<double> rate, const MoneyDispl
 {
     const double v = roundHalfAwayFromZero(base * rate.value_or(display.rate), 2);
     if (!std::isfinite(v)) return QString();
-    const QString text = formatWith(plainNumberFormatter(), v);
-    return text == u"-" ? QString() : text;
+    return plainNumberText(v);
 }
 
 QString moneyInputText(double base, std::optional<double> rate)

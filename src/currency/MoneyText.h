@@ -51,8 +51,10 @@ QString formatCompactMoney(double base);
 QString withDisplaySymbol(const QString& text, const MoneyDisplay& display);
 QString withDisplaySymbol(const QString& text);
 
-// The number formatters of money text: "en_US_POSIX" style, "," grouping by three, "." decimals,
-// a fixed count of fraction digits (0 to 10), halves to even. Safe from any thread.
+// The number text of money: "," grouping by three, "." decimals, a fixed count of fraction digits
+// (clamped to 0 to 10), halves to even, as a decimal-style "en_US_POSIX" number formatter writes
+// it. Written directly rather than through a shared formatter object, so it needs no lock and is
+// safe from any thread.
 class MoneyNumberFormatters {
 public:
     static QString format(double value, int fractionDigits);
