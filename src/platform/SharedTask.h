@@ -33,13 +33,16 @@ class SharedTask {
 public:
     SharedTask() = default;
 
-    // Starts `work(token)` at once; `work` returns a QCoro::Task<T>.
+    // Starts `work(token)` at once; `work` returns a QCoro::Task<T>. The callable is kept alive
+    // until the work ends, so a lambda coroutine may use its captures after its first wait.
     template <typename Work>
     static SharedTask start(Work&& work)
     {
         SharedTask handle;
         handle.m_state = std::make_shared<State>();
-        run(handle.m_state, std::forward<Work>(work)(handle.m_state->cancellation.token()));
+        auto callable = std::make_shared<std::decay_t<Work>>(std::forward<Work>(work));
+        QCoro::Task<T> task = (*callable)(handle.m_state->cancellation.token());
+        run(handle.m_state, std::move(callable), std::move(task));
         return handle;
     }
 
@@ -83,7 +86,7 @@ public:
     Awaiter operator co_await() const { return Awaiter(m_state); }
 
 private:
-    static QCoro::Task<> run(std::shared_ptr<State> state, QCoro::Task<T> work)
+    static QCoro::Task<> run(std::shared_ptr<State> state, std::shared_ptr<void> keepAlive, QCoro::Task<T> work)
     {
         if constexpr (std::is_void_v<T>) {
             co_await work;
@@ -91,6 +94,7 @@ private:
         } else {
             state->result.emplace(co_await work);
         }
+        keepAlive.reset();
         auto waiters = std::exchange(state->waiters, {});
         for (auto waiter : waiters) waiter.resume();
     }

@@ -3,12 +3,13 @@
 #include "platform/AppConfig.h"
 #include "server/SessionNotifications.h"
 
-#include <QCoro/QCoroNetworkReply>
+#include <QtCore/QPointer>
 #include <QtCore/QLoggingCategory>
 #include <QtCore/QRegularExpression>
 #include <QtNetwork/QNetworkAccessManager>
 #include <QtNetwork/QNetworkReply>
 
+#include <coroutine>
 #include <memory>
 
 Q_LOGGING_CATEGORY(lcApi, "pennrook.api")
@@ -19,8 +20,35 @@ using platform::DecodeError;
 
 namespace {
 
-struct DeleteLater {
-    void operator()(QObject* o) const { o->deleteLater(); }
+// Resumes the awaiting coroutine once the reply finishes, or once it is destroyed unfinished (its
+// network manager went away first), whichever comes first.
+class ReplyFinished {
+public:
+    explicit ReplyFinished(QNetworkReply* reply) : m_reply(reply) {}
+    bool await_ready() const noexcept { return !m_reply || m_reply->isFinished(); }
+    void await_suspend(std::coroutine_handle<> awaiting)
+    {
+        auto done = std::make_shared<bool>(false);
+        auto resume = [awaiting, done] {
+            if (std::exchange(*done, true)) return;
+            awaiting.resume();
+        };
+        QObject::connect(m_reply, &QNetworkReply::finished, m_reply, resume);
+        QObject::connect(m_reply, &QObject::destroyed, resume);
+    }
+    void await_resume() const noexcept {}
+
+private:
+    QPointer<QNetworkReply> m_reply;
+};
+
+// Deletes the reply (later, outside its own signals) when the request is done with it.
+struct ReplyGuard {
+    QPointer<QNetworkReply> reply;
+    ~ReplyGuard()
+    {
+        if (reply) reply->deleteLater();
+    }
 };
 
 // Errors of the connection itself (the socket, TLS, the proxy, timeouts, cancellation, redirects):
@@ -183,12 +211,16 @@ QCoro::Task<std::expected<RawReply, APIError>> APIClient::send(APIRequest reques
     else if (request.method == "PUT") rawReply = m_network->put(networkRequest, body);
     else if (request.method == "DELETE" && !request.body) rawReply = m_network->deleteResource(networkRequest);
     else rawReply = m_network->sendCustomRequest(networkRequest, request.method, body);  // PATCH, DELETE with a body
-    std::unique_ptr<QNetworkReply, DeleteLater> reply(rawReply);
+    const ReplyGuard guard{rawReply};
 
     if (request.cancellation.canBeCancelled())
         request.cancellation.onCancel(rawReply, [rawReply] { rawReply->abort(); });
 
-    co_await qCoro(rawReply).waitForFinished();
+    co_await ReplyFinished(rawReply);
+    QNetworkReply* reply = guard.reply;
+    if (!reply)
+        co_return std::unexpected(APIError::transport(TransportError{
+            int(QNetworkReply::OperationCanceledError), QStringLiteral("The request was abandoned."), networkRequest.url()}));
 
     const auto error = reply->error();
     const QVariant statusAttribute = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);

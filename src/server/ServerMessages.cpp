@@ -1,19 +1,14 @@
 #include "server/ServerMessages.h"
 
+#include "ui/locale/IcuDates.h"
 #include "ui/locale/LanguageStore.h"
 #include "ui/locale/Localize.h"
 #include "ui/locale/StringTable.h"
 
 #include <QtCore/QDate>
-#include <QtCore/QDateTime>
 #include <QtCore/QHash>
 #include <QtCore/QRegularExpression>
 
-#include <unicode/dtptngen.h>
-#include <unicode/smpdtfmt.h>
-#include <unicode/timezone.h>
-
-#include <memory>
 
 namespace pennrook::server::ServerMessages {
 
@@ -176,21 +171,7 @@ QString rewriteDate(const QString& text, locale::AppLanguage language)
 {
     const QDate date = QDate::fromString(text, QStringLiteral("yyyy-MM-dd"));
     if (!date.isValid()) return text;
-    UErrorCode status = U_ZERO_ERROR;
-    const icu::Locale icuLocale(language.localeIdentifier().toUtf8().constData());
-    std::unique_ptr<icu::DateTimePatternGenerator> generator(
-        icu::DateTimePatternGenerator::createInstance(icuLocale, status));
-    if (U_FAILURE(status)) return text;
-    const icu::UnicodeString pattern = generator->getBestPattern(icu::UnicodeString(u"yMMMd"), status);
-    if (U_FAILURE(status)) return text;
-    icu::SimpleDateFormat format(pattern, icuLocale, status);
-    if (U_FAILURE(status)) return text;
-    // The day itself is what counts: written at midnight UTC and read back in UTC, no zone can move it.
-    format.adoptTimeZone(icu::TimeZone::createTimeZone(icu::UnicodeString(u"UTC")));
-    const UDate when = UDate(date.startOfDay(Qt::UTC).toMSecsSinceEpoch());
-    icu::UnicodeString out;
-    format.format(when, out);
-    return QString::fromUtf16(out.getBuffer(), out.length());
+    return locale::icu::formatWithSkeleton(language.localeIdentifier(), QStringLiteral("yMMMd"), date).value_or(text);
 }
 
 QString localize(const QString& text, locale::AppLanguage language)

@@ -113,6 +113,18 @@ TEST(SharedTask, EveryAwaiterGetsTheOneResult)
     EXPECT_EQ(runs, 1);
 }
 
+TEST(SharedTask, ALambdaKeepsItsCapturesAcrossWaits)
+{
+    auto text = std::make_shared<QString>(QStringLiteral("kept"));
+    auto shared = SharedTask<QString>::start([text](CancellationToken) -> QCoro::Task<QString> {
+        co_await sleepFor(10ms);
+        co_return *text + QStringLiteral(" after a wait");
+    });
+    text.reset();  // the lambda's copy is all that is left
+    auto waiter = [](SharedTask<QString> s) -> QCoro::Task<QString> { co_return co_await s; }(shared);
+    EXPECT_EQ(QCoro::waitFor(waiter), QStringLiteral("kept after a wait"));
+}
+
 TEST(SharedTask, CancelReachesTheWorkThroughItsToken)
 {
     auto loop = SharedTask<>::start([](CancellationToken token) -> QCoro::Task<> {

@@ -317,6 +317,21 @@ TEST_F(APIClientTest, NoConnectionTimeoutAndCancellationAreTransportFailures)
     }
 }
 
+TEST_F(APIClientTest, AClientGoneMidRequestEndsItsRequestsQuietly)
+{
+    FakeHttpServer silent([](const auto&) {
+        FakeHttpServer::Response r;
+        r.hang = true;
+        return r;
+    });
+    auto client = clientFor(silent);
+    auto task = client->request<Ack>(APIRequest::get(QStringLiteral("/api/sync")));
+    QTimer::singleShot(50ms, [&] { client.reset(); });
+    auto result = QCoro::waitFor(task);
+    ASSERT_FALSE(result);
+    EXPECT_EQ(result.error().kind(), APIError::Kind::transport);
+}
+
 TEST_F(APIClientTest, RedirectsStayWithinTheOrigin)
 {
     FakeHttpServer elsewhere([](const auto&) { return FakeHttpServer::reply(200, "{}"); });

@@ -40,6 +40,10 @@ void FakeHttpServer::onConnection()
             m_requests.append(request);
             const Response response = m_handler ? m_handler(request) : Response{};
             if (response.hang) return;
+            if (response.drop) {
+                socket->abort();
+                return;
+            }
             QByteArray out = "HTTP/1.1 " + QByteArray::number(response.status) + " Status\r\n";
             out += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n";
             out += "Connection: close\r\n";

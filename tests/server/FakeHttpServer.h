@@ -26,6 +26,7 @@ public:
         QByteArray body;
         QList<std::pair<QByteArray, QByteArray>> headers;
         bool hang = false;  // accept the request and never answer
+        bool drop = false;  // close the connection without an answer (a lost reply)
     };
     using Handler = std::function<Response(const Request&)>;
 
@@ -40,6 +41,19 @@ public:
         Response r;
         r.status = status;
         r.body = std::move(body);
+        return r;
+    }
+
+    static Response dropped()
+    {
+        Response r;
+        r.drop = true;
+        return r;
+    }
+    static Response hanging()
+    {
+        Response r;
+        r.hang = true;
         return r;
     }
 
