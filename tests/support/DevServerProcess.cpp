@@ -21,8 +21,11 @@ bool DevServerProcess::start()
     m_error.clear();
     m_process = std::make_unique<QProcess>();
     m_process->setProgram(QStringLiteral(PENNROOK_DEVSERVER_PATH));
-    m_process->setArguments({QStringLiteral("--port"), QString::number(m_port), QStringLiteral("--data-dir"),
-                             m_dataDir});
+    // Tests sign in often: a low PBKDF2 round count keeps each sign-in fast. Every hash records
+    // its own count, so the hashing itself is the same code as with the server's default.
+    m_process->setArguments(QStringList{QStringLiteral("--port"), QString::number(m_port), QStringLiteral("--data-dir"),
+                                        m_dataDir, QStringLiteral("--password-iterations"), QStringLiteral("1000")} +
+                            m_extraArguments);
     m_process->setProcessChannelMode(QProcess::SeparateChannels);
     m_process->start();
     if (!m_process->waitForStarted(10000)) {

@@ -2,6 +2,7 @@
 
 #include <QtCore/QProcess>
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QUrl>
 
@@ -23,6 +24,10 @@ public:
     void stop();
     bool restart();
 
+    // Further command-line arguments from the next start on, e.g. {"--test-mode"}. They come after
+    // the defaults, so they can override them.
+    void setExtraArguments(QStringList arguments) { m_extraArguments = std::move(arguments); }
+
     bool isRunning() const;
     quint16 port() const { return m_port; }
     QUrl baseUrl() const;
@@ -33,6 +38,7 @@ private:
     std::unique_ptr<QTemporaryDir> m_ownedDir;
     QString m_dataDir;
     std::unique_ptr<QProcess> m_process;
+    QStringList m_extraArguments;
     quint16 m_port = 0;
     QString m_error;
 };

@@ -1,5 +1,7 @@
 #include "DevServer.h"
 
+#include "Messages.h"
+
 #include <QtCore/QCryptographicHash>
 #include <QtCore/QDir>
 #include <QtCore/QRandomGenerator>
@@ -13,10 +15,9 @@
 #include <boost/json/serialize.hpp>
 
 #include <algorithm>
+#include <cstdio>
 
 namespace devserver {
-
-namespace json = boost::json;
 
 std::vector<RouteModule>& routeModules()
 {
@@ -29,7 +30,10 @@ RouteModuleRegistrar::RouteModuleRegistrar(const char* name, RouteInstaller inst
     routeModules().push_back({name, std::move(install)});
 }
 
-DevServer::DevServer() : m_connectionName(QUuid::createUuid().toString()) {}
+DevServer::DevServer(Settings settings)
+    : m_settings(std::move(settings)), m_connectionName(QUuid::createUuid().toString())
+{
+}
 
 DevServer::~DevServer()
 {
@@ -48,16 +52,34 @@ std::expected<void, QString> DevServer::open(const QString& dataDir)
     for (const char* pragma : {"PRAGMA journal_mode=WAL", "PRAGMA foreign_keys=ON", "PRAGMA busy_timeout=5000"})
         if (auto r = exec(QString::fromLatin1(pragma)); !r) return r;
 
-    // Sessions are the one table every authenticated route needs.
-    if (auto r = exec(QStringLiteral(
-            "CREATE TABLE IF NOT EXISTS sessions ("
-            " id INTEGER PRIMARY KEY AUTOINCREMENT,"
-            " account_id INTEGER NOT NULL,"
-            " token_digest BLOB NOT NULL UNIQUE,"
-            " device_name TEXT, platform TEXT,"
-            " created_at TEXT NOT NULL, last_seen_at TEXT NOT NULL)"));
-        !r)
-        return r;
+    // Accounts and their sessions are what every authenticated route needs. An account's e-mail
+    // and user name are stored normalised (trimmed, lower case), so plain equality finds them.
+    // password_hash is NULL for an account that has no password of its own.
+    for (const char* sql : {
+             "CREATE TABLE IF NOT EXISTS accounts ("
+             " id INTEGER PRIMARY KEY AUTOINCREMENT,"
+             " email TEXT NOT NULL UNIQUE,"
+             " username TEXT NOT NULL UNIQUE,"
+             " password_hash TEXT,"
+             " is_admin INTEGER NOT NULL DEFAULT 0,"
+             " client TEXT,"
+             " created_at TEXT NOT NULL,"
+             " username_changed_at TEXT,"
+             " email_changed_at TEXT)",
+             "CREATE TABLE IF NOT EXISTS sessions ("
+             " id INTEGER PRIMARY KEY AUTOINCREMENT,"
+             " account_id INTEGER NOT NULL REFERENCES accounts(id) ON DELETE CASCADE,"
+             " token_digest BLOB NOT NULL UNIQUE,"
+             " device_name TEXT, platform TEXT,"
+             " created_at TEXT NOT NULL, last_seen_at TEXT NOT NULL)",
+             "CREATE TABLE IF NOT EXISTS attempts ("
+             " scope TEXT NOT NULL, subject TEXT NOT NULL, at TEXT NOT NULL)",
+             "CREATE INDEX IF NOT EXISTS attempts_by_subject ON attempts(scope, subject, at)",
+         })
+        if (auto r = exec(QString::fromLatin1(sql)); !r) return r;
+    for (const auto& [column, declaration] : {std::pair{"device_id", "TEXT"}, std::pair{"app_version", "TEXT"}})
+        if (auto r = ensureColumn(QStringLiteral("sessions"), QString::fromLatin1(column), QString::fromLatin1(declaration)); !r)
+            return r;
 
     m_http.setMissingHandler([](const QHttpServerRequest&, QHttpServerResponder&& responder) {
         responder.write(QByteArrayLiteral(R"({"error":"Not found."})"), QByteArrayLiteral("application/json"),
@@ -87,6 +109,41 @@ std::expected<void, QString> DevServer::exec(const QString& sql)
     return {};
 }
 
+std::optional<QSqlQuery> DevServer::query(const QString& sql, const QVariantList& values)
+{
+    QSqlQuery q(m_db);
+    if (!q.prepare(sql)) {
+        std::fprintf(stderr, "devserver: cannot prepare %s: %s\n", qPrintable(sql), qPrintable(q.lastError().text()));
+        return std::nullopt;
+    }
+    for (const QVariant& v : values) q.addBindValue(v);
+    if (!q.exec()) {
+        std::fprintf(stderr, "devserver: %s: %s\n", qPrintable(sql), qPrintable(q.lastError().text()));
+        return std::nullopt;
+    }
+    return q;
+}
+
+QHttpServerResponse DevServer::deleteOwned(const QString& table, qint64 id, qint64 accountId)
+{
+    // `table` is always a name from this program's code.
+    auto q = query(QStringLiteral("DELETE FROM %1 WHERE id = ? AND account_id = ?").arg(table), {id, accountId});
+    if (!q) return failed();
+    if (q->numRowsAffected() == 0) return error(Status::NotFound, messages::notFound);
+    return ok();
+}
+
+std::expected<void, QString> DevServer::ensureColumn(const QString& table, const QString& column,
+                                                     const QString& declaration)
+{
+    // Table and column names come from this program's own code, never from a request.
+    QSqlQuery info(m_db);
+    if (!info.exec(QStringLiteral("PRAGMA table_info(%1)").arg(table))) return std::unexpected(info.lastError().text());
+    while (info.next())
+        if (info.value(1).toString() == column) return {};
+    return exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3").arg(table, column, declaration));
+}
+
 std::optional<Caller> DevServer::authenticate(const QHttpServerRequest& request)
 {
     const QByteArray header = request.value("Authorization");
@@ -94,18 +151,84 @@ std::optional<Caller> DevServer::authenticate(const QHttpServerRequest& request)
     if (!header.startsWith(prefix)) return std::nullopt;
     const QByteArray token = header.mid(prefix.size()).trimmed();
     if (token.isEmpty()) return std::nullopt;
-    // Only digests are stored, so the lookup never compares a secret byte by byte.
-    QSqlQuery q(m_db);
-    q.prepare(QStringLiteral("SELECT id, account_id FROM sessions WHERE token_digest = ?"));
-    q.addBindValue(tokenDigest(token));
-    if (!q.exec() || !q.next()) return std::nullopt;
-    Caller caller{q.value(1).toLongLong(), q.value(0).toLongLong()};
-    QSqlQuery touch(m_db);
-    touch.prepare(QStringLiteral("UPDATE sessions SET last_seen_at = ? WHERE id = ?"));
-    touch.addBindValue(QDateTime::currentDateTimeUtc().toString(Qt::ISODate));
-    touch.addBindValue(caller.sessionId);
-    touch.exec();
+    // Only digests are stored and looked up, so no stored secret is ever compared byte by byte
+    // with what the caller sent.
+    auto q = query(QStringLiteral("SELECT id, account_id FROM sessions WHERE token_digest = ?"), {tokenDigest(token)});
+    if (!q || !q->next()) return std::nullopt;
+    Caller caller{q->value(1).toLongLong(), q->value(0).toLongLong()};
+    query(QStringLiteral("UPDATE sessions SET last_seen_at = ? WHERE id = ?"), {nowText(), caller.sessionId});
     return caller;
+}
+
+void DevServer::route(const QString& path, QHttpServerRequest::Method method, Handler handler)
+{
+    m_http.route(path, method, [handler = std::move(handler)](const QHttpServerRequest& request) {
+        return handler(request);
+    });
+}
+
+void DevServer::routeAuthed(const QString& path, QHttpServerRequest::Method method, AuthedHandler handler)
+{
+    m_http.route(path, method, [this, handler = std::move(handler)](const QHttpServerRequest& request) {
+        const auto caller = authenticate(request);
+        if (!caller) return unauthorized();
+        return handler(*caller, request);
+    });
+}
+
+void DevServer::routeAuthedWithId(const QString& path, QHttpServerRequest::Method method, AuthedIdHandler handler)
+{
+    m_http.route(path, method, [this, handler = std::move(handler)](qint64 id, const QHttpServerRequest& request) {
+        const auto caller = authenticate(request);
+        if (!caller) return unauthorized();
+        return handler(id, *caller, request);
+    });
+}
+
+QDateTime DevServer::now() const
+{
+    const qint64 seconds = QDateTime::currentSecsSinceEpoch() + m_clockOffsetSeconds;
+    return QDateTime::fromSecsSinceEpoch(seconds, Qt::UTC);
+}
+
+QString DevServer::timeText(const QDateTime& time)
+{
+    return time.toUTC().toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss'Z'"));
+}
+
+bool DevServer::attemptsExhausted(const QString& scope, const QString& subject, int allowed)
+{
+    const QString since = timeText(now().addSecs(-m_settings.attemptWindowSeconds));
+    query(QStringLiteral("DELETE FROM attempts WHERE at <= ?"), {since});
+    auto q = query(QStringLiteral("SELECT COUNT(*) FROM attempts WHERE scope = ? AND subject = ? AND at > ?"),
+                   {scope, subject, since});
+    // A failing count errs on the side of refusing.
+    return !q || !q->next() || q->value(0).toInt() >= allowed;
+}
+
+void DevServer::recordFailedAttempt(const QString& scope, const QString& subject)
+{
+    query(QStringLiteral("INSERT INTO attempts(scope, subject, at) VALUES(?, ?, ?)"), {scope, subject, nowText()});
+}
+
+void DevServer::clearAttempts(const QString& scope, const QString& subject)
+{
+    query(QStringLiteral("DELETE FROM attempts WHERE scope = ? AND subject = ?"), {scope, subject});
+}
+
+void DevServer::runAccountDeletedHooks(qint64 accountId)
+{
+    for (const auto& hook : m_accountDeletedHooks) hook(accountId);
+}
+
+void DevServer::sendMail(Mail mail)
+{
+    mail.sentAt = nowText();
+    // The log is this server's mailbox: a developer reads the code here to finish the flow.
+    std::fprintf(stderr, "devserver: mail to %s (%s, request %s): code %s\n", qPrintable(mail.to),
+                 qPrintable(mail.kind), qPrintable(mail.requestId), qPrintable(mail.code));
+    std::fflush(stderr);
+    if (m_settings.testMode) m_outbox.push_back(std::move(mail));
 }
 
 QHttpServerResponse DevServer::json(const json::value& body, QHttpServerResponse::StatusCode status)
@@ -115,23 +238,42 @@ QHttpServerResponse DevServer::json(const json::value& body, QHttpServerResponse
                                QByteArray(text.data(), qsizetype(text.size())), status);
 }
 
+QHttpServerResponse DevServer::ok()
+{
+    return json(json::object{{"ok", true}});
+}
+
 QHttpServerResponse DevServer::error(QHttpServerResponse::StatusCode status, const QString& message)
 {
     json::object o;
-    o["error"] = message.toStdString();
+    o["error"] = jsonString(message);
     return json(o, status);
 }
 
 QHttpServerResponse DevServer::unauthorized()
 {
-    return error(QHttpServerResponse::StatusCode::Unauthorized, QStringLiteral("Not authenticated."));
+    return error(QHttpServerResponse::StatusCode::Unauthorized, messages::sessionRequired);
+}
+
+QHttpServerResponse DevServer::failed()
+{
+    return error(QHttpServerResponse::StatusCode::InternalServerError, messages::processingFailed);
+}
+
+json::value DevServer::parseStored(const QString& text)
+{
+    const QByteArray utf8 = text.toUtf8();
+    boost::system::error_code ec;
+    json::value v = json::parse(jsonText(utf8), ec);
+    if (ec) return nullptr;
+    return v;
 }
 
 std::optional<json::value> DevServer::body(const QHttpServerRequest& request)
 {
     const QByteArray bytes = request.body();
     boost::system::error_code ec;
-    json::value v = json::parse(json::string_view(bytes.constData(), size_t(bytes.size())), ec);
+    json::value v = json::parse(jsonText(bytes), ec);
     if (ec) return std::nullopt;
     return v;
 }
@@ -146,6 +288,28 @@ QByteArray DevServer::newToken()
 QByteArray DevServer::tokenDigest(const QByteArray& token)
 {
     return QCryptographicHash::hash(token, QCryptographicHash::Sha256);
+}
+
+QString DevServer::randomDigits(int count)
+{
+    QString digits;
+    digits.reserve(count);
+    for (int i = 0; i < count; ++i) digits.append(QChar(u'0' + QRandomGenerator::system()->bounded(10)));
+    return digits;
+}
+
+bool DevServer::constantTimeEquals(const QByteArray& a, const QByteArray& b)
+{
+    if (a.size() != b.size()) return false;
+    unsigned char diff = 0;
+    for (qsizetype i = 0; i < a.size(); ++i) diff |= static_cast<unsigned char>(a[i] ^ b[i]);
+    return diff == 0;
+}
+
+json::value jsonString(const QString& text)
+{
+    const QByteArray utf8 = text.toUtf8();
+    return json::string(jsonText(utf8));
 }
 
 }  // namespace devserver

@@ -1,13 +1,17 @@
 #pragma once
 
 #include <QtCore/QByteArray>
+#include <QtCore/QDateTime>
 #include <QtCore/QObject>
 #include <QtCore/QString>
+#include <QtCore/QVariantList>
 #include <QtHttpServer/QHttpServer>
 #include <QtHttpServer/QHttpServerRequest>
 #include <QtHttpServer/QHttpServerResponse>
 #include <QtSql/QSqlDatabase>
+#include <QtSql/QSqlQuery>
 
+#include <boost/json/object.hpp>
 #include <boost/json/value.hpp>
 
 #include <expected>
@@ -17,16 +21,56 @@
 
 namespace devserver {
 
+namespace json = boost::json;
+using Status = QHttpServerResponse::StatusCode;
+using Method = QHttpServerRequest::Method;
+
 // The signed-in caller of an authenticated route.
 struct Caller {
     qint64 accountId = 0;
     qint64 sessionId = 0;
 };
 
+// What the server can be told on its command line, and the limits it enforces. The limits are
+// fields so a reader finds them in one place; only the first two are set from outside.
+struct Settings {
+    // Enables the routes under "/api/test/" (mail outbox, clock, fixtures). Never on by default.
+    bool testMode = false;
+    // PBKDF2-HMAC-SHA256 rounds for new password hashes; each hash records its own count, so
+    // lowering this (tests do, for speed) never locks out an existing account.
+    int passwordIterations = 600000;
+
+    int attemptWindowSeconds = 15 * 60;
+    int loginFailuresAllowed = 10;        // per e-mail or user name within the window
+    int passwordFailuresAllowed = 10;     // per account, for changes that ask for the password
+    int joinFailuresAllowed = 5;          // per account, wrong or stale invite codes
+    int inviteLifetimeSeconds = 30 * 60;
+    int emailCodeLifetimeSeconds = 15 * 60;
+    int emailCodeFailuresAllowed = 5;     // per e-mail change request
+    int emailCodeResendsAllowed = 5;      // per e-mail change request
+    int usernameCooldownDays = 30;
+    int emailCooldownDays = 30;
+    int featureRequestsPerDay = 10;
+    int featureRequestMaxLength = 2000;
+    qsizetype maxReportBytes = 64 * 1024;
+};
+
+// One message the server would have mailed. The development server cannot send mail: it writes
+// each one to its log and, in test mode, keeps it for "/api/test/outbox".
+struct Mail {
+    QString to;
+    QString kind;
+    QString requestId;
+    QString code;
+    QString sentAt;
+};
+
 class DevServer {
 public:
-    DevServer();
+    explicit DevServer(Settings settings = {});
     ~DevServer();
+
+    const Settings& settings() const { return m_settings; }
 
     // Opens (or creates) the database in `dataDir` and lets every route module create its tables.
     std::expected<void, QString> open(const QString& dataDir);
@@ -38,28 +82,84 @@ public:
 
     // Runs `sql` (one statement) and reports failure as text.
     std::expected<void, QString> exec(const QString& sql);
+    // Prepares `sql`, binds `values` in order and runs it; nullopt (with the reason logged) when
+    // the statement fails. Every value from a request goes through a bound parameter.
+    std::optional<QSqlQuery> query(const QString& sql, const QVariantList& values = {});
+    // Deletes the row `id` of `table` when it belongs to the account: {ok}, or 404 "Not found." for
+    // a row that is missing or someone else's (the two look alike to the caller).
+    QHttpServerResponse deleteOwned(const QString& table, qint64 id, qint64 accountId);
+    // Adds a column to a table made by an older build of this server.
+    std::expected<void, QString> ensureColumn(const QString& table, const QString& column, const QString& declaration);
 
     // The account behind the request's bearer token, when the token names a live session.
     std::optional<Caller> authenticate(const QHttpServerRequest& request);
 
+    // Routes. The authenticated forms answer 401 before the handler runs when the bearer token
+    // names no live session, so a handler only ever sees its own caller.
+    using Handler = std::function<QHttpServerResponse(const QHttpServerRequest&)>;
+    using AuthedHandler = std::function<QHttpServerResponse(const Caller&, const QHttpServerRequest&)>;
+    using AuthedIdHandler = std::function<QHttpServerResponse(qint64, const Caller&, const QHttpServerRequest&)>;
+    void route(const QString& path, QHttpServerRequest::Method method, Handler handler);
+    void routeAuthed(const QString& path, QHttpServerRequest::Method method, AuthedHandler handler);
+    // `path` ends in "<arg>", an integer identifier.
+    void routeAuthedWithId(const QString& path, QHttpServerRequest::Method method, AuthedIdHandler handler);
+
+    // The server's clock in UTC, to the second. Test mode can move it forward so that expiry and
+    // rate limits are tested without waiting.
+    QDateTime now() const;
+    QString nowText() const { return timeText(now()); }
+    void advanceClock(qint64 seconds) { m_clockOffsetSeconds += seconds; }
+    // Timestamps travel and are stored as "yyyy-MM-ddTHH:mm:ssZ": readable by the app and ordered
+    // correctly as plain text in SQL.
+    static QString timeText(const QDateTime& time);
+
+    // Counting failed attempts (log-in, invite codes, passwords) within the settings' window.
+    bool attemptsExhausted(const QString& scope, const QString& subject, int allowed);
+    void recordFailedAttempt(const QString& scope, const QString& subject);
+    void clearAttempts(const QString& scope, const QString& subject);
+
+    // Work other modules must do when an account is deleted (inside the deletion's transaction).
+    void onAccountDeleted(std::function<void(qint64 accountId)> hook) { m_accountDeletedHooks.push_back(std::move(hook)); }
+    void runAccountDeletedHooks(qint64 accountId);
+
+    // Mail stand-in: see Mail.
+    void sendMail(Mail mail);
+    const std::vector<Mail>& outbox() const { return m_outbox; }
+
     // Replies.
     static QHttpServerResponse json(const boost::json::value& body,
                                     QHttpServerResponse::StatusCode status = QHttpServerResponse::StatusCode::Ok);
+    static QHttpServerResponse ok();  // {"ok": true}
     static QHttpServerResponse error(QHttpServerResponse::StatusCode status, const QString& message);
     static QHttpServerResponse unauthorized();
+    static QHttpServerResponse failed();  // a database failure: 500 with a generic message
 
+    // JSON text this server stored itself; null when it does not parse.
+    static boost::json::value parseStored(const QString& text);
     // The request body as JSON; nullopt when it is not valid JSON.
     static std::optional<boost::json::value> body(const QHttpServerRequest& request);
 
     // Tokens: random 256-bit values, handed out in hex; the database keeps only their SHA-256.
     static QByteArray newToken();
     static QByteArray tokenDigest(const QByteArray& token);
+    // `count` decimal digits from the system's secure generator (confirmation and invite codes).
+    static QString randomDigits(int count);
+    // Compares secrets without an early exit, so the time taken says nothing about where they differ.
+    static bool constantTimeEquals(const QByteArray& a, const QByteArray& b);
 
 private:
+    Settings m_settings;
     QHttpServer m_http;
     QSqlDatabase m_db;
     QString m_connectionName;
+    qint64 m_clockOffsetSeconds = 0;
+    std::vector<std::function<void(qint64)>> m_accountDeletedHooks;
+    std::vector<Mail> m_outbox;
 };
+
+// QString and JSON text.
+inline boost::json::string_view jsonText(const QByteArray& utf8) { return {utf8.constData(), size_t(utf8.size())}; }
+boost::json::value jsonString(const QString& text);
 
 // Route modules register themselves with DEVSERVER_ROUTES; each gets the server once at start-up
 // to create its tables and add its routes. The order between modules is the order of their names.

@@ -24,8 +24,17 @@ int main(int argc, char** argv)
     const QCommandLineOption dataOption(
         QStringLiteral("data-dir"), QStringLiteral("Folder of the server's database."), QStringLiteral("dir"),
         QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/pennrook-devserver"));
+    const QCommandLineOption testModeOption(
+        QStringLiteral("test-mode"),
+        QStringLiteral("Enable the routes under /api/test/ (mail outbox, clock, fixtures). For automated tests only."));
+    const QCommandLineOption iterationsOption(QStringLiteral("password-iterations"),
+                                              QStringLiteral("PBKDF2 rounds for new password hashes."),
+                                              QStringLiteral("count"),
+                                              QString::number(devserver::Settings{}.passwordIterations));
     parser.addOption(portOption);
     parser.addOption(dataOption);
+    parser.addOption(testModeOption);
+    parser.addOption(iterationsOption);
     parser.process(app);
 
     bool portOk = false;
@@ -35,7 +44,17 @@ int main(int argc, char** argv)
         return 2;
     }
 
-    devserver::DevServer server;
+    devserver::Settings settings;
+    settings.testMode = parser.isSet(testModeOption);
+    bool iterationsOk = false;
+    settings.passwordIterations = parser.value(iterationsOption).toInt(&iterationsOk);
+    if (!iterationsOk || settings.passwordIterations < 1) {
+        std::fprintf(stderr, "devserver: invalid password iteration count %s\n", qPrintable(parser.value(iterationsOption)));
+        return 2;
+    }
+    if (settings.testMode) std::fprintf(stderr, "devserver: test mode: /api/test/ routes are enabled\n");
+
+    devserver::DevServer server(settings);
     if (auto opened = server.open(parser.value(dataOption)); !opened) {
         std::fprintf(stderr, "devserver: %s\n", qPrintable(opened.error()));
         return 1;

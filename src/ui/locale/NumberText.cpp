@@ -11,18 +11,6 @@ namespace {
 
 bool isAsciiDigit(QChar c) { return c >= u'0' && c <= u'9'; }
 
-QString withGrouping(QStringView digits)
-{
-    QString out;
-    out.reserve(digits.size() + digits.size() / 3);
-    const qsizetype lead = digits.size() % 3;
-    for (qsizetype i = 0; i < digits.size(); ++i) {
-        if (i > 0 && (i - lead) % 3 == 0) out += u',';
-        out += digits[i];
-    }
-    return out;
-}
-
 QStringView trimmedOf(QStringView text, QStringView characters)
 {
     qsizetype begin = 0, end = text.size();
@@ -41,6 +29,18 @@ QString withoutMarks(QStringView text)
 }
 
 }  // namespace
+
+QString groupDigits(QStringView digits)
+{
+    QString out;
+    out.reserve(digits.size() + digits.size() / 3);
+    const qsizetype lead = digits.size() % 3;
+    for (qsizetype i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (i + 3 - lead) % 3 == 0) out += u',';
+        out += digits[i];
+    }
+    return out;
+}
 
 std::optional<double> parseCDecimal(QStringView text)
 {
@@ -92,7 +92,7 @@ QString groupAmountInput(QStringView text)
     qsizetype zeros = 0;
     while (zeros < whole.size() && whole[zeros] == u'0') ++zeros;
     QStringView significant = QStringView(whole).sliced(zeros);
-    QString out = sign + (significant.isEmpty() ? QStringLiteral("0") : withGrouping(significant));
+    QString out = sign + (significant.isEmpty() ? QStringLiteral("0") : groupDigits(significant));
     if (hasPoint) out += u'.' + decimals;
     return out;
 }

@@ -14,6 +14,10 @@ namespace pennrook::locale {
 // dropped ("-0012,345.6.7x" becomes "-12,345.67"). A leading "-" is kept.
 QString groupAmountInput(QStringView text);
 
+// ASCII digits with "," before every group of three counted from the right ("1234567" becomes
+// "1,234,567").
+QString groupDigits(QStringView digits);
+
 // Every match of a pattern over a text, in order; each match lists the whole match and then every
 // capture group (empty for a group that took no part). A pattern that does not compile gives no
 // matches. Patterns carry their own flags, such as "(?i)".

@@ -1,0 +1,64 @@
+#include "currency/FxContext.h"
+
+#include "currency/FxQuotes.h"
+#include "ui/locale/AmountDisplayStore.h"
+#include "ui/locale/SharedStore.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QThread>
+
+namespace pennrook::currency {
+
+FxContext::FxContext(QObject* parent) : QObject(parent)
+{
+    FxRates initial;
+    initial.todayDate = FxRates::dayKey(QDateTime::currentDateTime());
+    m_rates = std::make_shared<const FxRates>(std::move(initial));
+}
+
+FxContext& FxContext::shared()
+{
+    static FxContext* const context = [] {
+        FxContext* c = &locale::sharedStore<FxContext>();
+        // Every assignment of the display currency is passed on, on the main thread.
+        QObject::connect(&locale::AmountDisplayStore::shared(), &locale::AmountDisplayStore::displayCurrencyAssigned,
+                         c, [c](const QString& code) { c->applyDisplayCurrency(code); });
+        return c;
+    }();
+    return *context;
+}
+
+std::shared_ptr<const FxRates> FxContext::snapshot() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_rates;
+}
+
+bool FxContext::update(const std::function<FxRates(const FxRates&)>& build)
+{
+    {
+        QMutexLocker lock(&m_mutex);
+        FxRates next = build(*m_rates);
+        if (next == *m_rates) return false;
+        m_rates = std::make_shared<const FxRates>(std::move(next));
+    }
+    // Announced on the main thread, where the stores that drop their caches live.
+    if (QThread::currentThread() == thread())
+        Q_EMIT ratesChanged();
+    else
+        QMetaObject::invokeMethod(this, &FxContext::ratesChanged, Qt::QueuedConnection);
+    return true;
+}
+
+void FxContext::applyDisplayCurrency(const QString& displayCurrencyCode)
+{
+    const QString code = displayCurrencyCode.toUpper();
+    const bool known = fxRate(QStringLiteral("IDR"), code, FxQuotes::shared().quotes()).has_value();
+    update([&](const FxRates& held) {
+        FxRates next = held;
+        next.main = known ? code : QStringLiteral("IDR");
+        return next;
+    });
+}
+
+}  // namespace pennrook::currency

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "currency/FxRates.h"
+
+#include <QtCore/QMutex>
+#include <QtCore/QObject>
+
+#include <functional>
+#include <memory>
+
+namespace pennrook::currency {
+
+// The name under which the change of the shared rates is announced.
+inline constexpr char kFxRatesChangedNotification[] = "pennrook.fxRatesChanged";
+
+// The exchange rates shared by the whole process.
+//
+// Readers on any thread take a snapshot under the lock (one reference count, whatever the size of
+// the history) and compute on it. Writers build the new value under the lock and replace it only
+// when it differs; `ratesChanged` ("pennrook.fxRatesChanged") is then emitted on the main thread
+// after the lock is released.
+class FxContext : public QObject {
+    Q_OBJECT
+public:
+    explicit FxContext(QObject* parent = nullptr);
+    // The one context, created on first use with "IDR" as main, no rates and today's day key. It
+    // follows the display currency from then on.
+    static FxContext& shared();
+
+    std::shared_ptr<const FxRates> snapshot() const;
+    FxRates rates() const { return *snapshot(); }
+
+    // Builds the new rates from the held ones under the lock; replaces and announces them only when
+    // they differ. Returns whether they changed. The builder must not call back into the context.
+    bool update(const std::function<FxRates(const FxRates&)>& build);
+
+    // Makes the display currency the main currency when the quotes know a rate for it, else "IDR".
+    void applyDisplayCurrency(const QString& displayCurrencyCode);
+
+Q_SIGNALS:
+    void ratesChanged();
+
+private:
+    mutable QMutex m_mutex;
+    std::shared_ptr<const FxRates> m_rates;
+};
+
+}  // namespace pennrook::currency

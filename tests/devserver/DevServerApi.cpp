@@ -1,0 +1,110 @@
+#include "DevServerApi.h"
+
+#include <QtNetwork/QNetworkReply>
+#include <QtTest/QTest>
+
+#include <boost/json/parse.hpp>
+#include <boost/json/serialize.hpp>
+
+#include <gtest/gtest.h>
+
+namespace devservertest {
+
+namespace json = boost::json;
+
+const json::value* Reply::member(std::string_view key) const
+{
+    return json.is_object() ? json.as_object().if_contains(key) : nullptr;
+}
+
+QString Reply::text(std::string_view key) const
+{
+    const auto* v = member(key);
+    if (!v || !v->is_string()) return {};
+    return QString::fromUtf8(v->get_string().data(), qsizetype(v->get_string().size()));
+}
+
+qint64 Reply::integer(std::string_view key) const
+{
+    const auto* v = member(key);
+    return v && v->is_int64() ? v->get_int64() : -1;
+}
+
+bool Reply::boolean(std::string_view key) const
+{
+    const auto* v = member(key);
+    return v && v->is_bool() && v->get_bool();
+}
+
+Reply Api::send(const QByteArray& method, const QString& pathAndQuery, const QByteArray& body, const QByteArray& token)
+{
+    QNetworkRequest request(QUrl(m_server.baseUrl().toString() + pathAndQuery));
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
+    request.setRawHeader("X-Pennrook-Platform", "macos");
+    request.setRawHeader("X-Pennrook-App-Version", "1.0.0");
+    if (!token.isEmpty()) request.setRawHeader("Authorization", "Bearer " + token);
+    QNetworkReply* reply = body.isNull() ? m_nam.sendCustomRequest(request, method)
+                                         : m_nam.sendCustomRequest(request, method, body);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return reply->isFinished(); }, 20000)) << method.constData() << " "
+                                                                              << pathAndQuery.toStdString();
+    Reply r;
+    r.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    r.body = reply->readAll();
+    r.contentType = reply->header(QNetworkRequest::ContentTypeHeader).toByteArray();
+    boost::system::error_code ec;
+    r.json = json::parse(json::string_view(r.body.constData(), size_t(r.body.size())), ec);
+    if (ec) r.json = nullptr;
+    reply->deleteLater();
+    return r;
+}
+
+namespace {
+QByteArray serialized(const json::value& body)
+{
+    const std::string text = json::serialize(body);
+    return QByteArray(text.data(), qsizetype(text.size()));
+}
+}  // namespace
+
+Reply Api::get(const QString& pathAndQuery, const QByteArray& token) { return send("GET", pathAndQuery, {}, token); }
+
+Reply Api::post(const QString& path, const json::value& body, const QByteArray& token)
+{
+    return send("POST", path, serialized(body), token);
+}
+
+Reply Api::postEmpty(const QString& path, const QByteArray& token) { return send("POST", path, QByteArray(""), token); }
+
+Reply Api::patch(const QString& path, const QByteArray& token) { return send("PATCH", path, QByteArray(""), token); }
+
+Reply Api::del(const QString& path, const QByteArray& token, std::optional<json::value> body)
+{
+    return send("DELETE", path, body ? serialized(*body) : QByteArray(), token);
+}
+
+QByteArray Api::registerAccount(const QString& email, const QString& username, const QString& password,
+                                const QString& deviceId, const QString& deviceName)
+{
+    const Reply r = post(QStringLiteral("/api/auth/register"),
+                         json::object{{"email", email.toStdString()},
+                                      {"username", username.toStdString()},
+                                      {"password", password.toStdString()},
+                                      {"deviceName", deviceName.toStdString()},
+                                      {"deviceId", deviceId.toStdString()},
+                                      {"client", "ios"}});
+    EXPECT_EQ(r.status, 200) << r.body.constData();
+    return r.text("token").toUtf8();
+}
+
+QByteArray Api::login(const QString& identifier, const QString& password, const QString& deviceId,
+                      const QString& deviceName)
+{
+    const Reply r = post(QStringLiteral("/api/auth/login"), json::object{{"email", identifier.toStdString()},
+                                                                        {"password", password.toStdString()},
+                                                                        {"deviceName", deviceName.toStdString()},
+                                                                        {"deviceId", deviceId.toStdString()}});
+    EXPECT_EQ(r.status, 200) << r.body.constData();
+    return r.text("token").toUtf8();
+}
+
+}  // namespace devservertest

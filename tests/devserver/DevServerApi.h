@@ -1,0 +1,79 @@
+#pragma once
+
+#include "support/DevServerProcess.h"
+
+#include <QtCore/QByteArray>
+#include <QtCore/QString>
+#include <QtNetwork/QNetworkAccessManager>
+
+#include <boost/json/object.hpp>
+#include <boost/json/value.hpp>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string_view>
+
+namespace devservertest {
+
+// One HTTP reply, with its body parsed when it is JSON.
+struct Reply {
+    int status = 0;
+    QByteArray body;
+    QByteArray contentType;
+    boost::json::value json;  // null when the body is not JSON
+
+    // A member of the reply object: text, or "" when absent or not text.
+    QString text(std::string_view key) const;
+    QString error() const { return text("error"); }
+    const boost::json::value* member(std::string_view key) const;
+    qint64 integer(std::string_view key) const;
+    bool boolean(std::string_view key) const;
+};
+
+// Speaks to a running development server over real HTTP, as the app would.
+class Api {
+public:
+    explicit Api(const testsupport::DevServerProcess& server) : m_server(server) {}
+
+    Reply get(const QString& pathAndQuery, const QByteArray& token = {});
+    Reply post(const QString& path, const boost::json::value& body, const QByteArray& token = {});
+    Reply postEmpty(const QString& path, const QByteArray& token = {});
+    Reply patch(const QString& path, const QByteArray& token = {});
+    Reply del(const QString& path, const QByteArray& token = {}, std::optional<boost::json::value> body = {});
+    // Any method, with a raw body (none when null).
+    Reply send(const QByteArray& method, const QString& pathAndQuery, const QByteArray& body, const QByteArray& token);
+
+    // Registers (or logs in) and returns the session token; records a test failure otherwise.
+    QByteArray registerAccount(const QString& email, const QString& username, const QString& password = passwordFor(),
+                               const QString& deviceId = {}, const QString& deviceName = QStringLiteral("Pennrook macOS — Test"));
+    QByteArray login(const QString& identifier, const QString& password = passwordFor(), const QString& deviceId = {},
+                     const QString& deviceName = QStringLiteral("Pennrook macOS — Test"));
+
+    static QString passwordFor() { return QStringLiteral("correct horse battery"); }
+
+private:
+    const testsupport::DevServerProcess& m_server;
+    QNetworkAccessManager m_nam;
+};
+
+// A server in test mode (its "/api/test/" routes on) with a client, fresh for each test.
+class LiveServer : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        server.setExtraArguments({QStringLiteral("--test-mode")});
+        ASSERT_TRUE(server.start()) << server.error().toStdString();
+    }
+
+    // Moves the server's clock forward (test mode).
+    void advanceClock(qint64 seconds)
+    {
+        ASSERT_EQ(api.post(QStringLiteral("/api/test/clock"), boost::json::object{{"advanceSeconds", seconds}}).status, 200);
+    }
+
+    testsupport::DevServerProcess server;
+    Api api{server};
+};
+
+}  // namespace devservertest

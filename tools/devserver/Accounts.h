@@ -1,0 +1,56 @@
+#pragma once
+
+#include "DevServer.h"
+
+#include <QtCore/QString>
+#include <QtHttpServer/QHttpServerRequest>
+
+#include <boost/json/object.hpp>
+
+#include <optional>
+
+namespace devserver {
+
+class RequestBody;
+
+// One row of the accounts table.
+struct AccountRow {
+    qint64 id = 0;
+    QString email;
+    QString username;
+    std::optional<QString> passwordHash;  // none: the account has no password of its own
+    bool isAdmin = false;
+    QString usernameChangedAt;            // empty: never changed
+    QString emailChangedAt;
+
+    // The reply of "/api/auth/status" for this account.
+    boost::json::object status() const;
+    // {id, email, username}, as a household partner is shown.
+    boost::json::object partner() const;
+};
+
+std::optional<AccountRow> findAccount(DevServer& server, qint64 id);
+// `identifier` is an e-mail address or a user name, already normalised.
+std::optional<AccountRow> findAccountByLogin(DevServer& server, const QString& identifier);
+bool emailInUse(DevServer& server, const QString& email);
+bool usernameInUse(DevServer& server, const QString& username);
+
+// E-mail addresses and user names are compared and stored trimmed and in lower case.
+QString normaliseEmail(const QString& email);
+bool isValidEmail(const QString& normalisedEmail);
+QString normaliseUsername(const QString& username);
+bool isValidUsername(const QString& normalisedUsername);
+// At least 8 characters (code points; the app counts what the user sees, which is never more).
+bool isLongEnoughPassword(const QString& password);
+
+// Starts a session for the account and returns its token (only its digest is stored). The
+// device name and identifier come from the sign-in body; a new sign-in from the same device
+// replaces that device's earlier session, so the session list shows each device once.
+std::optional<QByteArray> createSession(DevServer& server, qint64 accountId, const RequestBody& body,
+                                        const QHttpServerRequest& request);
+
+// The password check of account changes, with its own attempt limit per account.
+enum class PasswordCheck { Accepted, Wrong, Locked };
+PasswordCheck checkAccountPassword(DevServer& server, const AccountRow& account, const std::optional<QString>& password);
+
+}  // namespace devserver

@@ -1,0 +1,185 @@
+#include "Accounts.h"
+#include "DevServer.h"
+#include "Households.h"
+#include "Messages.h"
+#include "Notifications.h"
+#include "RequestBody.h"
+
+#include <boost/json/object.hpp>
+
+// Pairing two accounts into a household with an expiring six-digit invite code. Every route acts
+// for the account of the bearer token only; nothing in a body names whose household it is.
+//
+//   GET    /api/household       -> {household: {householdId, partner: {id, email, username}, since} | null,
+//                                   pendingInvite: {code, expiresAt} | null}
+//   POST   /api/household       (no body) -> {invite: {code, expiresAt}}; replaces an earlier open invite
+//   POST   /api/household/join  {code} -> {household}; wrong or stale codes are limited per account
+//   DELETE /api/household       -> {ok}; the household ends for both, and the partner is notified
+namespace devserver {
+namespace {
+
+
+constexpr int codeLength = 6;
+constexpr int codeTries = 20;
+
+json::value householdJson(const std::optional<Household>& household)
+{
+    if (!household) return nullptr;
+    return json::object{{"householdId", household->id},
+                        {"partner", household->partner.partner()},
+                        {"since", jsonString(household->since)}};
+}
+
+json::value pendingInvite(DevServer& server, qint64 accountId)
+{
+    auto q = server.query(QStringLiteral("SELECT code, expires_at FROM household_invites"
+                                         " WHERE account_id = ? AND used_at IS NULL AND expires_at > ?"
+                                         " ORDER BY id DESC LIMIT 1"),
+                          {accountId, server.nowText()});
+    if (!q || !q->next()) return nullptr;
+    return json::object{{"code", jsonString(q->value(0).toString())},
+                        {"expiresAt", jsonString(q->value(1).toString())}};
+}
+
+// Ends the household of `leaverId` for both members and tells the partner.
+bool dissolve(DevServer& server, qint64 leaverId, const Household& household)
+{
+    if (!server.query(QStringLiteral("DELETE FROM households WHERE id = ?"), {household.id})) return false;
+    const auto leaver = findAccount(server, leaverId);
+    postNotification(server, household.partner.id, QStringLiteral("household.partnerLeft"),
+                                QStringLiteral("@%1 left your household.").arg(leaver ? leaver->username : QString()));
+    return true;
+}
+
+QHttpServerResponse status(DevServer& server, const Caller& caller)
+{
+    return DevServer::json(json::object{{"household", householdJson(householdOf(server, caller.accountId))},
+                                        {"pendingInvite", pendingInvite(server, caller.accountId)}});
+}
+
+QHttpServerResponse createInvite(DevServer& server, const Caller& caller)
+{
+    if (householdOf(server, caller.accountId))
+        return DevServer::error(Status::Conflict, messages::alreadySharingInvite);
+    // A code is unique among the codes that still work; a clash is simply drawn again.
+    QString code;
+    for (int i = 0; i < codeTries && code.isEmpty(); ++i) {
+        const QString candidate = DevServer::randomDigits(codeLength);
+        auto q = server.query(QStringLiteral("SELECT 1 FROM household_invites"
+                                             " WHERE code = ? AND used_at IS NULL AND expires_at > ?"),
+                              {candidate, server.nowText()});
+        if (q && !q->next()) code = candidate;
+    }
+    if (code.isEmpty()) return DevServer::error(Status::ServiceUnavailable, messages::inviteCreate);
+    const QString expiresAt = DevServer::timeText(server.now().addSecs(server.settings().inviteLifetimeSeconds));
+    const bool stored =
+        server.query(QStringLiteral("DELETE FROM household_invites WHERE account_id = ? AND used_at IS NULL"),
+                     {caller.accountId}) &&
+        server.query(QStringLiteral("INSERT INTO household_invites(account_id, code, expires_at, created_at)"
+                                    " VALUES(?, ?, ?, ?)"),
+                     {caller.accountId, code, expiresAt, server.nowText()});
+    if (!stored) return DevServer::error(Status::InternalServerError, messages::inviteCreate);
+    return DevServer::json(json::object{
+        {"invite", json::object{{"code", jsonString(code)}, {"expiresAt", jsonString(expiresAt)}}}});
+}
+
+QHttpServerResponse join(DevServer& server, const Caller& caller, const QHttpServerRequest& request)
+{
+    const RequestBody body(request);
+    const auto codeText = body.text("code");
+    if (!body.isObject() || !codeText) return body.invalid();
+    const QString scope = QStringLiteral("join");
+    const QString subject = QString::number(caller.accountId);
+    if (server.attemptsExhausted(scope, subject, server.settings().joinFailuresAllowed))
+        return DevServer::error(Status::TooManyRequests, messages::tooManyAttempts);
+    if (householdOf(server, caller.accountId))
+        return DevServer::error(Status::Conflict, messages::alreadySharingJoin);
+
+    auto q = server.query(QStringLiteral("SELECT id, account_id, expires_at, used_at FROM household_invites"
+                                         " WHERE code = ? ORDER BY id DESC LIMIT 1"),
+                          {codeText->trimmed()});
+    if (!q) return DevServer::error(Status::InternalServerError, messages::joinFailed);
+    const bool found = q->next();
+    const auto refuse = [&](const QString& message) {
+        server.recordFailedAttempt(scope, subject);
+        return DevServer::error(Status::BadRequest, message);
+    };
+    if (!found) return refuse(messages::codeInvalid);
+    const qint64 inviteId = q->value(0).toLongLong();
+    const qint64 inviterId = q->value(1).toLongLong();
+    if (inviterId == caller.accountId) return DevServer::error(Status::BadRequest, messages::ownCode);
+    if (!q->value(3).isNull()) return refuse(messages::codeUsed);
+    if (q->value(2).toString() <= server.nowText()) return refuse(messages::codeInvalid);
+    if (householdOf(server, inviterId)) return DevServer::error(Status::Conflict, messages::householdFull);
+
+    const QString now = server.nowText();
+    if (!server.db().transaction()) return DevServer::error(Status::InternalServerError, messages::joinFailed);
+    auto household = server.query(QStringLiteral("INSERT INTO households(created_at) VALUES(?)"), {now});
+    const qint64 householdId = household ? household->lastInsertId().toLongLong() : 0;
+    const QString addMember = QStringLiteral("INSERT INTO household_members(account_id, household_id, joined_at) VALUES(?, ?, ?)");
+    const bool done =
+        household && server.query(addMember, {inviterId, householdId, now}) &&
+        server.query(addMember, {caller.accountId, householdId, now}) &&
+        server.query(QStringLiteral("UPDATE household_invites SET used_at = ? WHERE id = ?"), {now, inviteId}) &&
+        server.query(QStringLiteral("DELETE FROM household_invites WHERE account_id IN (?, ?) AND used_at IS NULL"),
+                     {inviterId, caller.accountId});
+    if (!done || !server.db().commit()) {
+        server.db().rollback();
+        return DevServer::error(Status::InternalServerError, messages::joinFailed);
+    }
+    server.clearAttempts(scope, subject);
+
+    const auto joined = householdOf(server, caller.accountId);
+    if (!joined) return DevServer::error(Status::InternalServerError, messages::joinedNoStatus);
+    const auto me = findAccount(server, caller.accountId);
+    postNotification(server, inviterId, QStringLiteral("household.partnerJoined"),
+                                QStringLiteral("@%1 joined your household.").arg(me ? me->username : QString()));
+    return DevServer::json(json::object{{"household", householdJson(joined)}});
+}
+
+QHttpServerResponse leave(DevServer& server, const Caller& caller)
+{
+    const auto household = householdOf(server, caller.accountId);
+    if (!household) return DevServer::error(Status::Conflict, messages::notSharing);
+    if (!dissolve(server, caller.accountId, *household))
+        return DevServer::error(Status::InternalServerError, messages::leaveFailed);
+    return DevServer::ok();
+}
+
+}  // namespace
+
+DEVSERVER_ROUTES(household)
+{
+    for (const char* sql : {
+             "CREATE TABLE IF NOT EXISTS households ("
+             " id INTEGER PRIMARY KEY AUTOINCREMENT, created_at TEXT NOT NULL)",
+             "CREATE TABLE IF NOT EXISTS household_members ("
+             " account_id INTEGER PRIMARY KEY REFERENCES accounts(id) ON DELETE CASCADE,"
+             " household_id INTEGER NOT NULL REFERENCES households(id) ON DELETE CASCADE,"
+             " joined_at TEXT NOT NULL)",
+             "CREATE TABLE IF NOT EXISTS household_invites ("
+             " id INTEGER PRIMARY KEY AUTOINCREMENT,"
+             " account_id INTEGER NOT NULL REFERENCES accounts(id) ON DELETE CASCADE,"
+             " code TEXT NOT NULL, expires_at TEXT NOT NULL, created_at TEXT NOT NULL, used_at TEXT)",
+             "CREATE INDEX IF NOT EXISTS household_invites_by_code ON household_invites(code)",
+         })
+        if (auto r = server.exec(QString::fromLatin1(sql)); !r) return r;
+
+    server.onAccountDeleted([&server](qint64 accountId) {
+        if (const auto household = householdOf(server, accountId)) dissolve(server, accountId, *household);
+    });
+
+    server.routeAuthed(QStringLiteral("/api/household"), Method::Get,
+                       [&server](const Caller& caller, const QHttpServerRequest&) { return status(server, caller); });
+    server.routeAuthed(QStringLiteral("/api/household"), Method::Post,
+                       [&server](const Caller& caller, const QHttpServerRequest&) { return createInvite(server, caller); });
+    server.routeAuthed(QStringLiteral("/api/household"), Method::Delete,
+                       [&server](const Caller& caller, const QHttpServerRequest&) { return leave(server, caller); });
+    server.routeAuthed(QStringLiteral("/api/household/join"), Method::Post,
+                       [&server](const Caller& caller, const QHttpServerRequest& request) {
+                           return join(server, caller, request);
+                       });
+    return {};
+}
+
+}  // namespace devserver

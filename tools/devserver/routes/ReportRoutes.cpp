@@ -1,0 +1,127 @@
+#include "DevServer.h"
+#include "Messages.h"
+#include "RequestBody.h"
+
+#include <QtCore/QDate>
+
+#include <boost/json/object.hpp>
+#include <boost/json/serialize.hpp>
+
+// What the app reports to the server: that a session is in use, client errors, and feature
+// requests or issue reports from its users.
+//
+//   POST /api/heartbeat        (no body) -> {ok}
+//   POST /api/errors           {source, message, context: {text: text}} -> {ok}; the bearer token
+//                              is optional (sign-in failures are reported signed out), but a
+//                              token that is sent must be alive
+//   POST /api/feature-requests {message, kind: "feature" | "issue"} -> {ok, id}
+namespace devserver {
+namespace {
+
+
+QString header(const QHttpServerRequest& request, const char* name)
+{
+    return QString::fromUtf8(request.value(name)).left(32);
+}
+
+QHttpServerResponse heartbeat(DevServer& server, const Caller& caller, const QHttpServerRequest& request)
+{
+    // Authenticating has already stamped the session as used; the app's version may have changed
+    // since it signed in.
+    const QString version = header(request, "X-Pennrook-App-Version");
+    if (!version.isEmpty())
+        server.query(QStringLiteral("UPDATE sessions SET app_version = ? WHERE id = ?"), {version, caller.sessionId});
+    return DevServer::ok();
+}
+
+QHttpServerResponse errorReport(DevServer& server, const QHttpServerRequest& request)
+{
+    if (request.body().size() > server.settings().maxReportBytes)
+        return DevServer::error(Status::PayloadTooLarge, messages::tooLarge);
+    std::optional<Caller> caller;
+    if (!request.value("Authorization").isEmpty()) {
+        caller = server.authenticate(request);
+        if (!caller) return DevServer::unauthorized();
+    }
+    const RequestBody body(request);
+    const auto source = body.text("source");
+    const auto message = body.text("message");
+    const auto* context = body.object().if_contains("context");
+    if (!body.isObject() || !source || !message) return body.invalid();
+    json::object details;
+    if (context) {
+        if (!context->is_object()) return body.invalid();
+        for (const auto& [key, value] : context->as_object()) {
+            if (!value.is_string()) return body.invalid();
+            details[key] = value;
+        }
+    }
+    if (!server.query(QStringLiteral("INSERT INTO error_reports(account_id, source, message, context, platform,"
+                                     " created_at) VALUES(?, ?, ?, ?, ?, ?)"),
+                      {caller ? QVariant(caller->accountId) : QVariant(), *source, *message,
+                       QString::fromStdString(json::serialize(details)), header(request, "X-Pennrook-Platform"),
+                       server.nowText()}))
+        return DevServer::failed();
+    return DevServer::ok();
+}
+
+QHttpServerResponse featureRequest(DevServer& server, const Caller& caller, const QHttpServerRequest& request)
+{
+    if (request.body().size() > server.settings().maxReportBytes)
+        return DevServer::error(Status::PayloadTooLarge, messages::tooLarge);
+    const RequestBody body(request);
+    const auto message = body.text("message");
+    const auto kind = body.text("kind");
+    if (!body.isObject() || !message || !kind) return body.invalid();
+    if (*kind != u"feature" && *kind != u"issue") return body.invalid();
+    const QString text = message->trimmed();
+    if (text.isEmpty()) return DevServer::error(Status::BadRequest, messages::messageRequired);
+    const int max = server.settings().featureRequestMaxLength;
+    if (text.toUcs4().size() > max) return DevServer::error(Status::BadRequest, messages::messageMax(max));
+
+    const QString today = DevServer::timeText(QDateTime(server.now().date(), QTime(0, 0), Qt::UTC));
+    auto count = server.query(QStringLiteral("SELECT COUNT(*) FROM feature_requests WHERE account_id = ? AND created_at >= ?"),
+                              {caller.accountId, today});
+    if (!count || !count->next()) return DevServer::failed();
+    if (count->value(0).toInt() >= server.settings().featureRequestsPerDay)
+        return DevServer::error(Status::TooManyRequests, messages::dailyLimit);
+
+    auto inserted = server.query(
+        QStringLiteral("INSERT INTO feature_requests(account_id, kind, message, created_at) VALUES(?, ?, ?, ?)"),
+        {caller.accountId, *kind, text, server.nowText()});
+    if (!inserted) return DevServer::failed();
+    return DevServer::json(json::object{{"ok", true}, {"id", inserted->lastInsertId().toLongLong()}});
+}
+
+}  // namespace
+
+DEVSERVER_ROUTES(reports)
+{
+    // Reports outlive the account that sent them: they are the product's, not the user's data.
+    for (const char* sql : {
+             "CREATE TABLE IF NOT EXISTS error_reports ("
+             " id INTEGER PRIMARY KEY AUTOINCREMENT,"
+             " account_id INTEGER REFERENCES accounts(id) ON DELETE SET NULL,"
+             " source TEXT NOT NULL, message TEXT NOT NULL, context TEXT NOT NULL,"
+             " platform TEXT, created_at TEXT NOT NULL)",
+             "CREATE TABLE IF NOT EXISTS feature_requests ("
+             " id INTEGER PRIMARY KEY AUTOINCREMENT,"
+             " account_id INTEGER REFERENCES accounts(id) ON DELETE SET NULL,"
+             " kind TEXT NOT NULL, message TEXT NOT NULL, created_at TEXT NOT NULL)",
+         })
+        if (auto r = server.exec(QString::fromLatin1(sql)); !r) return r;
+
+    server.routeAuthed(QStringLiteral("/api/heartbeat"), Method::Post,
+                       [&server](const Caller& caller, const QHttpServerRequest& request) {
+                           return heartbeat(server, caller, request);
+                       });
+    server.route(QStringLiteral("/api/errors"), Method::Post,
+                 [&server](const QHttpServerRequest& request) { return errorReport(server, request); });
+    server.routeAuthed(QStringLiteral("/api/feature-requests"), Method::Post,
+                       [&server](const Caller& caller, const QHttpServerRequest& request) {
+                           return featureRequest(server, caller, request);
+                       });
+    return {};
+}
+
+}  // namespace devserver
