@@ -162,6 +162,24 @@ public:
             f(std::string_view(kv.key().data(), kv.key().size()), JsonReader(kv.value(), *m_root));
     }
 
+    // Like std::all_of: calls `pred` on the elements (members) in order until one returns false.
+    template <class F>  // bool pred(const JsonReader& element)
+    bool allElements(F&& pred) const
+    {
+        if (!isArray()) return true;
+        for (const auto& v : m_value->get_array())
+            if (!pred(JsonReader(v, *m_root))) return false;
+        return true;
+    }
+    template <class F>  // bool pred(std::string_view key, const JsonReader& value)
+    bool allMembers(F&& pred) const
+    {
+        if (!isObject()) return true;
+        for (const auto& kv : m_value->get_object())
+            if (!pred(std::string_view(kv.key().data(), kv.key().size()), JsonReader(kv.value(), *m_root))) return false;
+        return true;
+    }
+
     template <class T>
     std::expected<T, DecodeError> decode() const
     {
