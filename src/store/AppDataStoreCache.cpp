@@ -6,6 +6,7 @@
 #include "platform/SessionKeychain.h"
 #include "platform/UserDefaults.h"
 #include "store/StoreDependencies.h"
+#include "ui/locale/LanguageStore.h"
 #include "ui/locale/Localize.h"
 
 #include <QtCore/QDir>
@@ -31,10 +32,11 @@ QCoro::Task<std::expected<void, AppDataStore::CacheWriteFailure>> AppDataStore::
     Cache cache{std::move(state), std::move(baseline), std::move(revisions), pending, m_partner};
     // Looked up here: the text lookup reads the language on the GUI thread.
     const QString tooLarge = locale::localize(u"nav.saveTooLarge");
+    const locale::AppLanguage language = locale::LanguageStore::shared().language();
     const QString path = m_cacheFile;
 
-    auto write = [cache = std::move(cache), path, validate, tooLarge] {
-        return writeCacheFile(path, cache, validate, tooLarge);
+    auto write = [cache = std::move(cache), path, validate, tooLarge, language] {
+        return writeCacheFile(path, cache, validate, tooLarge, language);
     };
     auto written = co_await m_cacheWriter->run(std::move(write));
     if (!self) co_return stale;

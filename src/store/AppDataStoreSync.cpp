@@ -7,6 +7,7 @@
 #include "server/APIError.h"
 #include "server/ServerMessages.h"
 #include "store/SyncMessages.h"
+#include "ui/locale/LanguageStore.h"
 #include "ui/locale/Localize.h"
 
 namespace pennrook::store {
@@ -154,7 +155,8 @@ QCoro::Task<> AppDataStore::pull(platform::CancellationToken cancel)
         co_return;
     }
     const model::AppData server = reply->state ? *reply->state : model::AppData::empty();
-    auto check = [server] { return validateDocument(server); };
+    const locale::AppLanguage language = locale::LanguageStore::shared().language();
+    auto check = [server, language] { return validateDocument(server, language); };
     auto valid = co_await m_cacheWriter->run(std::move(check));
     if (!self) co_return;
     if (!valid) {
@@ -281,7 +283,8 @@ QCoro::Task<> AppDataStore::pushWithToken(model::AppData document, qint64 genera
         co_return;
     }
     const model::AppData server = reply->state ? *reply->state : document;
-    auto check = [server] { return validateDocument(server); };
+    const locale::AppLanguage language = locale::LanguageStore::shared().language();
+    auto check = [server, language] { return validateDocument(server, language); };
     auto valid = co_await m_cacheWriter->run(std::move(check));
     if (!self) co_return;
     if (!valid) {

@@ -41,9 +41,9 @@ void Cache::encode(platform::JsonWriter& w) const
     w.endObject();
 }
 
-std::expected<void, QString> validateDocument(const model::AppData& document)
+std::expected<void, QString> validateDocument(const model::AppData& document, locale::AppLanguage language)
 {
-    return deps::validate(document);
+    return deps::validate(document, language);
 }
 
 namespace {
@@ -99,10 +99,11 @@ std::expected<QByteArray, QString> encodeCache(const Cache& cache)
 }
 
 std::expected<void, QString> writeCacheFile(const QString& path, const Cache& cache, bool validate,
-                                            const QString& tooLargeText, const CacheWriteHooks* hooks)
+                                            const QString& tooLargeText, locale::AppLanguage language,
+                                            const CacheWriteHooks* hooks)
 {
     if (validate)
-        if (auto valid = validateDocument(cache.state); !valid) return valid;
+        if (auto valid = validateDocument(cache.state, language); !valid) return valid;
     auto bytes = encodeCache(cache);
     if (!bytes) return std::unexpected(bytes.error());
     if (bytes->size() > kMaxCacheBytes) return std::unexpected(tooLargeText);

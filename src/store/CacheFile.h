@@ -2,6 +2,7 @@
 
 #include "model/AppData.h"
 #include "model/SyncRecords.h"
+#include "ui/locale/AppLanguage.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QString>
@@ -44,8 +45,10 @@ struct CacheRestore {
     static CacheRestore unreadable() { return {Kind::unreadable, {}, {}, {}}; }
 };
 
-// Checks a document before it is stored or installed: the user-facing text of the first problem.
-std::expected<void, QString> validateDocument(const model::AppData& document);
+// Checks a document before it is stored or installed: the user-facing text (in `language`) of the
+// first problem. Safe on any thread.
+std::expected<void, QString> validateDocument(const model::AppData& document,
+                                              locale::AppLanguage language = locale::AppLanguage::en);
 
 // Reads and classifies the file at `path`. Blocking: call it on the cache writer.
 CacheRestore readCache(const QString& path);
@@ -57,10 +60,13 @@ struct CacheWriteHooks {
 };
 
 // Encodes `cache` and replaces the file at `path` atomically, owner-only. `tooLargeText` is the
-// text of a refusal for size (looked up by the caller, which knows the language). Returns the
-// user-facing text of the failure. Blocking: call it on the cache writer.
+// text of a refusal for size, `language` the language of the other texts (both looked up by the
+// caller, which knows the language). Returns the user-facing text of the failure. Blocking: call it
+// on the cache writer.
 std::expected<void, QString> writeCacheFile(const QString& path, const Cache& cache, bool validate,
-                                            const QString& tooLargeText, const CacheWriteHooks* hooks = nullptr);
+                                            const QString& tooLargeText,
+                                            locale::AppLanguage language = locale::AppLanguage::en,
+                                            const CacheWriteHooks* hooks = nullptr);
 
 // The bytes of `cache` as they go to the file.
 std::expected<QByteArray, QString> encodeCache(const Cache& cache);

@@ -1,19 +1,27 @@
 #include "store/StoreDependencies.h"
 
+#include "model/StateValidation.h"
 #include "platform/JsonReader.h"
-
-#include <QtCore/QDir>
-#include <QtCore/QStandardPaths>
+#include "server/LocalAccountStorage.h"
+#include "ui/locale/Localize.h"
 
 namespace pennrook::store::deps {
 
-// Stand-ins until the document validation, the backup reader, the daily history and the local
-// account storage are part of the program.
-std::expected<void, QString> validate(const model::AppData&)
+std::expected<void, QString> validate(const model::AppData& document, locale::AppLanguage language)
 {
-    return {};
+    auto valid = model::StateValidation::validate(document);
+    if (valid) return {};
+    if (const model::InvalidDocument* invalid = valid.error().invalid()) {
+        QList<locale::LocalizeArg> args;
+        const auto arguments = invalid->textArguments();
+        for (auto it = arguments.cbegin(); it != arguments.cend(); ++it) args.append({it.key(), it.value()});
+        return std::unexpected(locale::localize(invalid->textKey(), args, language));
+    }
+    return std::unexpected(valid.error().message());
 }
 
+// Stand-in until the backup reader is part of the program: the bare document, or the one held under
+// "state" (without "version") or "data".
 std::optional<model::AppData> readArchivedDocument(const QByteArray& data)
 {
     auto doc = platform::JsonDocument::parse(data);
@@ -27,6 +35,7 @@ std::optional<model::AppData> readArchivedDocument(const QByteArray& data)
     return std::move(*document);
 }
 
+// Stand-in until the daily net-worth recording is part of the program.
 model::AppData withDailySnapshot(const model::AppData& document, const QString&, std::optional<qint64>,
                                  const model::Clock&)
 {
@@ -35,13 +44,14 @@ model::AppData withDailySnapshot(const model::AppData& document, const QString&,
 
 QString accountDirectory()
 {
-    return QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation))
-        .filePath(QStringLiteral("Accounts/signed-out"));
+    return server::LocalAccountStorage::accountDirectory();
 }
 
-std::optional<server::Account> verifiedAccount(const QString&)
+std::optional<server::Account> verifiedAccount(const QString& token)
 {
-    return std::nullopt;
+    auto verified = server::LocalAccountStorage::verifiedAccount(token);
+    if (!verified) return std::nullopt;
+    return verified->account;
 }
 
 }  // namespace pennrook::store::deps

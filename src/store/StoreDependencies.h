@@ -3,6 +3,7 @@
 #include "model/AppData.h"
 #include "model/Clock.h"
 #include "server/Account.h"
+#include "ui/locale/AppLanguage.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QString>
@@ -14,8 +15,9 @@ namespace pennrook::store::deps {
 
 // The services of other layers that the store calls, gathered in one place.
 
-// The user-facing text of the first problem of a document, or nothing when it is valid.
-std::expected<void, QString> validate(const model::AppData& document);
+// The user-facing text (in `language`) of the first problem of a document, or nothing when it is
+// valid. Safe on any thread.
+std::expected<void, QString> validate(const model::AppData& document, locale::AppLanguage language);
 // A document in any form the backup reader accepts.
 std::optional<model::AppData> readArchivedDocument(const QByteArray& data);
 // Today's net-worth and asset-category entries recorded into `document`.

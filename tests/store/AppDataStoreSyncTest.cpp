@@ -3,6 +3,7 @@
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 
+#include "platform/JsonWriter.h"
 #include "server/ServerMessages.h"
 
 using namespace storetest;
@@ -156,7 +157,7 @@ TEST_F(TwoDevices, DecidingLaterSilencesTheSameConflictUntilTheNextEdit)
     EXPECT_TRUE(pennrook::server::ServerMessages::isSyncConflict(*mine->saveError()));
 }
 
-TEST_F(SyncTest, AServerDocumentThatCannotBeReadInstallsNothing)
+TEST_F(SyncTest, AServerDocumentThatIsUnreadableOrInvalidInstallsNothing)
 {
     auto store = device->makeStore();
     run(store->load());
@@ -173,6 +174,17 @@ TEST_F(SyncTest, AServerDocumentThatCannotBeReadInstallsNothing)
     run(store->load());
     EXPECT_EQ(store->loadError(), QStringLiteral("The server response could not be read."));
     EXPECT_EQ(billIds(store->state()), QStringList{QStringLiteral("kept")});
+
+    // A document that reads but breaks the document's rules (an id that could leave a folder).
+    auto invalid = pennrook::server::APIRequest::put(QStringLiteral("/api/sync"));
+    invalid.body = "{\"state\":" + *pennrook::platform::encodeJson(withBills({"../escape"})) +
+                   ",\"baseRevisions\":{},\"keepMine\":true}";
+    ASSERT_TRUE(run(other.client->send(std::move(invalid))));
+    run(store->load());
+    ASSERT_TRUE(store->loadError());
+    EXPECT_TRUE(store->loadError()->startsWith(QStringLiteral("Invalid data"))) << store->loadError()->toStdString();
+    EXPECT_EQ(billIds(store->state()), QStringList{QStringLiteral("kept")});
+
     auto restore = pennrook::store::readCache(device->cacheFile());
     ASSERT_EQ(restore.kind, pennrook::store::CacheRestore::Kind::cached);
     EXPECT_EQ(billIds(restore.cache->state), QStringList{QStringLiteral("kept")});

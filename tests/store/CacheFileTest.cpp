@@ -135,7 +135,7 @@ TEST_F(CacheFileTest, AProcessKilledInTheMiddleOfAWriteLeavesThePreviousFileRead
     const Cache after{withBills({"lost"}), std::nullopt, std::nullopt, true, std::nullopt};
     CacheWriteHooks hooks;
     hooks.beforeRename = [] { ::_exit(9); };  // the new bytes are on disk, not yet in place
-    EXPECT_EXIT(writeCacheFile(path(), after, false, QString(), &hooks), ::testing::ExitedWithCode(9), "");
+    EXPECT_EXIT(writeCacheFile(path(), after, false, QString(), pennrook::locale::AppLanguage::en, &hooks), ::testing::ExitedWithCode(9), "");
 
     CacheRestore r = readCache(path());
     ASSERT_EQ(r.kind, CacheRestore::Kind::cached);
