@@ -19,8 +19,8 @@ namespace pennrook::platform {
 //   auto encode = [doc] { return encodeDocument(doc); };
 //   auto bytes = co_await worker.run(std::move(encode));
 //
-// Name the work before awaiting it: g++ 12 destroys a lambda written inside a `co_await`
-// expression twice, which frees its captures twice.
+// Name the work before awaiting it: g++ 12 destroys a lambda or a braced temporary (`Body{...}`)
+// written inside a `co_await` expression twice, which frees what they hold twice.
 //
 // The awaiting coroutine resumes through the GUI thread's event loop, so nothing of it runs on the
 // worker. Work must not touch objects of the GUI thread; pass it values.

@@ -233,7 +233,7 @@ QCoro::Task<> AppDataStore::pushAfter(QPointer<AppDataStore> store, platform::Sh
 
 QCoro::Task<> AppDataStore::push(model::AppData document, qint64 generation, bool keepMine)
 {
-    co_await pushWithToken(std::move(document), generation, keepMine, {});
+    co_await pushWithToken(std::move(document), generation, keepMine, platform::CancellationToken());
 }
 
 QCoro::Task<> AppDataStore::pushWithToken(model::AppData document, qint64 generation, bool keepMine,

@@ -21,8 +21,7 @@ std::span<const BuiltInFamily> builtInFamilies()
         families::loans(),
         families::assetsGoalsCurrencies(),
         // notifications ("notifications.")
-        // accent, account, card details, start page, widgets
-        //   ("accent.", "account.", "cardDetails.", "startPage.", "widgets.")
+        families::accountAndSettings(),
         families::installments(),
         // categories ("categories.")
         families::importAuditTransfer(),

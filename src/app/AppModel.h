@@ -1,0 +1,115 @@
+#pragma once
+
+#include "app/AccountRecords.h"
+#include "model/AppData.h"
+#include "server/APIError.h"
+#include "server/AccountNotification.h"
+#include "store/AppDataStore.h"
+
+#include <QCoro/QCoroTask>
+#include <QtCore/QList>
+#include <QtCore/QObject>
+#include <QtCore/QString>
+
+#include <expected>
+#include <memory>
+#include <optional>
+#include <utility>
+
+namespace pennrook::server {
+class APIClient;
+class SessionStore;
+}  // namespace pennrook::server
+
+namespace pennrook::app {
+
+// The application's central model: who is signed in (through the session store), the signed-in
+// account's data store, and the operations through which screens change the account and its
+// document. Lives on the GUI thread.
+class AppModel : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(bool isDemo READ isDemo WRITE setDemo NOTIFY isDemoChanged)
+    Q_PROPERTY(bool isLocked READ isLocked WRITE setLocked NOTIFY isLockedChanged)
+
+public:
+    template <class T>
+    using Result = std::expected<T, server::APIError>;
+
+    AppModel(server::APIClient& client, server::SessionStore& session, QObject* parent = nullptr);
+    ~AppModel() override;
+
+    server::APIClient& client() const { return m_client; }
+    server::SessionStore& session() const { return m_session; }
+    // The signed-in account's data store; none until an account is bound.
+    store::AppDataStore* store() const { return m_store.get(); }
+
+    bool isDemo() const { return m_isDemo; }
+    void setDemo(bool demo);
+    // The app lock; while locked, nothing may change the document.
+    bool isLocked() const { return m_isLocked; }
+    void setLocked(bool locked);
+    // Whether the document may change now: someone is signed in (or demonstration data are shown)
+    // and, outside demonstration mode, the app lock is open.
+    bool canEdit() const;
+
+    // Binds the active account: drops the previous store, makes a new one (which starts reading the
+    // account's cache file) and starts its first pull. `directory` overrides the account folder.
+    void bindAccount(std::optional<QString> directory = std::nullopt);
+    void unbindAccount();
+    // The first pull of the bound store (awaitable by tests and by the start-up sequence).
+    const platform::SharedTask<>& bindingLoad() const { return m_bindingLoad; }
+
+    // ---- Document changes ------------------------------------------------------------------------
+    // Applies `change` through the store's commit, or directly to the document in demonstration
+    // mode. False when editing is not allowed, no store is bound, or the commit refused.
+    QCoro::Task<bool> applyChange(store::AppDataStore::Change change);
+
+    QCoro::Task<bool> setSharing(model::SharingCategory category, bool enabled);
+    QCoro::Task<bool> setExcludedCategories();
+    QCoro::Task<bool> setCategoryCounted(QString category, model::SpendingType type, bool counted);
+    QCoro::Task<bool> countCategoriesAgain(QList<QString> categories, model::SpendingType type);
+    QCoro::Task<bool> saveBill(model::Bill bill);
+    QCoro::Task<bool> deleteBill(model::Bill bill);
+    QCoro::Task<bool> deleteGoal(model::Goal goal);
+    QCoro::Task<bool> deleteAsset(model::Asset asset);
+    QCoro::Task<bool> updateAsset(model::Asset asset);
+    QCoro::Task<bool> deleteInstallment(model::Installment installment);
+
+    // ---- Account and security (all but the cancellation fail with the guard's error first) ------
+    Result<void> requireSignedIn() const;
+    QCoro::Task<Result<void>> changeUsername(QString username);
+    QCoro::Task<Result<EmailChangeRequest>> changeEmail(QString newEmail, QString password);
+    QCoro::Task<Result<void>> confirmEmailChange(QString requestId, QString oldCode, QString newCode);
+    QCoro::Task<Result<void>> resendEmailChangeCode(QString requestId);
+    // Never fails: a cancellation that does not reach the server changes nothing here.
+    QCoro::Task<> cancelEmailChange(QString requestId);
+    QCoro::Task<Result<void>> changePassword(QString currentPassword, QString newPassword);
+    QCoro::Task<Result<QList<AccountSession>>> listSessions();
+    QCoro::Task<Result<void>> revokeSession(AccountSession session);
+    QCoro::Task<Result<void>> deleteAccount(std::optional<QString> password, std::optional<QString> identityToken);
+
+    // ---- Household and inbox ---------------------------------------------------------------------
+    QCoro::Task<Result<std::pair<std::optional<HouseholdInfo>, std::optional<PendingInvite>>>> loadHousehold();
+    QCoro::Task<Result<PendingInvite>> createHouseholdInvite();
+    QCoro::Task<Result<HouseholdInfo>> joinHousehold(QString code);
+    QCoro::Task<Result<LeaveOutcome>> leaveHousehold(bool discardPending);
+    QCoro::Task<Result<QList<server::AccountNotification>>> loadNotifications();
+    QCoro::Task<Result<void>> markNotificationsRead();
+    QCoro::Task<Result<void>> deleteNotification(qint64 id);
+    QCoro::Task<Result<void>> sendFeedback(QString message, SupportKind kind);
+
+Q_SIGNALS:
+    void isDemoChanged(bool demo);
+    void isLockedChanged(bool locked);
+    void storeChanged();
+
+private:
+    server::APIClient& m_client;
+    server::SessionStore& m_session;
+    std::unique_ptr<store::AppDataStore> m_store;
+    platform::SharedTask<> m_bindingLoad;
+    bool m_isDemo = false;
+    bool m_isLocked = false;
+};
+
+}  // namespace pennrook::app

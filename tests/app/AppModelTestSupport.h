@@ -1,0 +1,124 @@
+#pragma once
+
+#include "app/AppModel.h"
+#include "platform/SecretStore.h"
+#include "platform/SessionKeychain.h"
+#include "server/APIClient.h"
+#include "server/Account.h"
+#include "server/SessionStore.h"
+#include "store/StoreHooks.h"
+#include "support/DevServerProcess.h"
+#include "support/TempHome.h"
+
+#include <QCoro/QCoroTask>
+#include <QtCore/QUuid>
+#include <QtTest/QTest>
+
+#include <boost/json/object.hpp>
+#include <boost/json/parse.hpp>
+#include <boost/json/serialize.hpp>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace apptest {
+
+template <class T>
+T run(QCoro::Task<T>&& task)
+{
+    return QCoro::waitFor(std::move(task));
+}
+inline void run(QCoro::Task<>&& task)
+{
+    QCoro::waitFor(std::move(task));
+}
+
+inline const QString kPassword = QStringLiteral("correct horse battery");
+
+// Another account, driven over plain requests (one process can hold one signed-in session only).
+struct OtherAccount {
+    std::shared_ptr<pennrook::platform::InMemorySecretStore> secrets =
+        std::make_shared<pennrook::platform::InMemorySecretStore>();
+    pennrook::platform::SessionKeychain keychain{secrets, QStringLiteral("test.other.session")};
+    pennrook::server::APIClient client;
+
+    OtherAccount(const QUrl& server, const QString& email, const QString& username) : client(server, keychain)
+    {
+        const std::string body = boost::json::serialize(boost::json::object{{"email", email.toStdString()},
+                                                                            {"username", username.toStdString()},
+                                                                            {"password", kPassword.toStdString()},
+                                                                            {"deviceName", "Other"},
+                                                                            {"deviceId", "other-device"},
+                                                                            {"client", "macos"}});
+        auto request = pennrook::server::APIRequest::post(QStringLiteral("/api/auth/register")).unauthenticated();
+        request.body = QByteArray(body.data(), qsizetype(body.size()));
+        auto reply = run(client.request<pennrook::server::LoginResponse>(std::move(request)));
+        EXPECT_TRUE(reply && reply->token);
+        if (reply && reply->token) keychain.hold().save(*reply->token, pennrook::platform::SessionKeychain::kSessionToken);
+    }
+
+    boost::json::value call(const QByteArray& method, const QString& path, const QByteArray& body = {})
+    {
+        auto request = pennrook::server::APIRequest::make(method, path);
+        if (!body.isEmpty()) request.body = body;
+        auto reply = run(client.send(std::move(request)));
+        EXPECT_TRUE(reply.has_value()) << (reply ? "" : reply.error().message().toStdString());
+        if (!reply || reply->body.isEmpty()) return nullptr;
+        return boost::json::parse(std::string_view(reply->body.constData(), size_t(reply->body.size())));
+    }
+};
+
+// The application model signed in as Ann against a development server in test mode, with her data
+// store bound.
+class AppModelTest : public testsupport::TempHomeTest {
+protected:
+    void SetUp() override
+    {
+        server.setExtraArguments({QStringLiteral("--test-mode")});
+        ASSERT_TRUE(server.start()) << server.error().toStdString();
+        client = std::make_unique<pennrook::server::APIClient>(server.baseUrl(), keychain);
+        session = std::make_unique<pennrook::server::SessionStore>(*client);
+        auto registered = run(session->registerAccount(QStringLiteral("ann@example.com"), QStringLiteral("ann"), kPassword));
+        ASSERT_TRUE(registered.has_value());
+        ASSERT_TRUE(session->account());
+        model = std::make_unique<pennrook::app::AppModel>(*client, *session);
+        model->bindAccount();
+        run(awaitBinding());
+    }
+    void TearDown() override
+    {
+        model.reset();
+        pennrook::store::storeHooks() = {};
+    }
+
+    QCoro::Task<> awaitBinding()
+    {
+        const auto loading = model->bindingLoad();
+        co_await loading;
+    }
+    pennrook::store::AppDataStore& store() { return *model->store(); }
+    // What the server's test outbox mailed to `address` last: the code.
+    QString lastCodeFor(const QString& address)
+    {
+        OtherAccount probe{server.baseUrl(), QStringLiteral("probe%1@example.com").arg(++probes),
+                           QStringLiteral("probe%1").arg(probes)};
+        const auto mail = probe.call("GET", QStringLiteral("/api/test/outbox"));
+        QString code;
+        for (const auto& m : mail.as_object().at("mail").as_array())
+            if (QString::fromUtf8(m.as_object().at("to").as_string().c_str()) == address)
+                code = QString::fromUtf8(m.as_object().at("code").as_string().c_str());
+        return code;
+    }
+
+    std::shared_ptr<pennrook::platform::InMemorySecretStore> secrets =
+        std::make_shared<pennrook::platform::InMemorySecretStore>();
+    pennrook::platform::SessionKeychain keychain{secrets, QStringLiteral("test.ann.session")};
+    testsupport::DevServerProcess server;
+    std::unique_ptr<pennrook::server::APIClient> client;
+    std::unique_ptr<pennrook::server::SessionStore> session;
+    std::unique_ptr<pennrook::app::AppModel> model;
+    int probes = 0;
+};
+
+}  // namespace apptest
