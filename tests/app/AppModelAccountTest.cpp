@@ -71,11 +71,7 @@ TEST_F(AppModelTest, AnEmailChangeIsConfirmedWithBothCodesAndTheAccountIsRefresh
 TEST_F(AppModelTest, RevokingAnotherDeviceKeepsThisOneAndRevokingThisOneSignsOut)
 {
     // The same account signed in on a second computer.
-    OtherAccount laptop(server.baseUrl(), QStringLiteral("unused@example.com"), QStringLiteral("unused"));
-    const std::string login = boost::json::serialize(boost::json::object{
-        {"email", "ann"}, {"password", kPassword.toStdString()}, {"deviceName", "Laptop"}, {"deviceId", "laptop"}});
-    const auto other = laptop.call("POST", QStringLiteral("/api/auth/login"), QByteArray::fromStdString(login));
-    ASSERT_TRUE(other.as_object().contains("token"));
+    OtherAccount laptop(server.baseUrl(), QStringLiteral("ann"));
 
     auto sessions = run(model->listSessions());
     ASSERT_TRUE(sessions);

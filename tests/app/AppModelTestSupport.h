@@ -45,13 +45,26 @@ struct OtherAccount {
 
     OtherAccount(const QUrl& server, const QString& email, const QString& username) : client(server, keychain)
     {
-        const std::string body = boost::json::serialize(boost::json::object{{"email", email.toStdString()},
-                                                                            {"username", username.toStdString()},
-                                                                            {"password", kPassword.toStdString()},
-                                                                            {"deviceName", "Other"},
-                                                                            {"deviceId", "other-device"},
-                                                                            {"client", "macos"}});
-        auto request = pennrook::server::APIRequest::post(QStringLiteral("/api/auth/register")).unauthenticated();
+        signIn(QStringLiteral("/api/auth/register"), boost::json::object{{"email", email.toStdString()},
+                                                                         {"username", username.toStdString()},
+                                                                         {"password", kPassword.toStdString()},
+                                                                         {"deviceName", "Other"},
+                                                                         {"deviceId", "other-device"},
+                                                                         {"client", "macos"}});
+    }
+    // A second computer of an existing account.
+    OtherAccount(const QUrl& server, const QString& identifier) : client(server, keychain)
+    {
+        signIn(QStringLiteral("/api/auth/login"), boost::json::object{{"email", identifier.toStdString()},
+                                                                      {"password", kPassword.toStdString()},
+                                                                      {"deviceName", "Laptop"},
+                                                                      {"deviceId", "laptop"}});
+    }
+
+    void signIn(const QString& path, const boost::json::object& fields)
+    {
+        const std::string body = boost::json::serialize(fields);
+        auto request = pennrook::server::APIRequest::post(path).unauthenticated();
         request.body = QByteArray(body.data(), qsizetype(body.size()));
         auto reply = run(client.request<pennrook::server::LoginResponse>(std::move(request)));
         EXPECT_TRUE(reply && reply->token);
