@@ -68,6 +68,11 @@ Transaction fillCurrencyAmount(const CreditLine& line, const Transaction& transa
 double totalAtCurrentRate(const CreditLine& line, const currency::FxRates& rates);
 double totalAtCurrentRate(const CreditLine& line, const QList<Transaction>& transactions, const currency::FxRates& rates);
 
+// The line's limit in the base currency at today's rate: for a line with its own currency, its
+// limit in that currency times today's rate (the stored `totalLimit` when no rate is known). For a
+// debit line this is its opening balance.
+double baseLimit(const CreditLine& line, const currency::FxRates& rates);
+
 // A copy with `transaction` put first, its amount in the line's currency filled in.
 CreditLine addingTransaction(const CreditLine& line, const Transaction& transaction);
 CreditLine addingTransaction(const CreditLine& line, const Transaction& transaction, const currency::FxRates& rates);
