@@ -36,6 +36,21 @@ AppData replacingLine(const AppData& data, const QString& lineId, const CreditLi
     return data.withCreditLines(lines);
 }
 
+// A new record of what was taken from a card (or, for a balance, from nowhere), created now.
+RewardRedemption newRedemption(RewardRedemptionKind kind, const QString& lineId, RewardSource source, double used,
+                               const QString& date, const Clock& clock)
+{
+    RewardRedemption r;
+    r.id = newRecordId();
+    r.lineId = lineId;
+    r.source = source;
+    r.sourceAmount = used;
+    r.date = date;
+    r.createdAt = clock.nowStamp();
+    r.kind = kind;
+    return r;
+}
+
 bool isBalanceOf(const RewardRedemption& r, const QString& catalogId)
 {
     return r.kind == RewardRedemptionKind::balance && r.catalogId == catalogId;
@@ -83,14 +98,7 @@ AppData redeemMiles(const AppData& data, const QString& lineId, RewardSource sou
     const double used = amountUsed(amount, available(line, source, clock));
     if (!(used > 0)) return data;
 
-    RewardRedemption r;
-    r.id = newRecordId();
-    r.lineId = lineId;
-    r.source = source;
-    r.sourceAmount = used;
-    r.date = date;
-    r.createdAt = clock.nowStamp();
-    r.kind = RewardRedemptionKind::miles;
+    RewardRedemption r = newRedemption(RewardRedemptionKind::miles, lineId, source, used, date, clock);
     r.catalogId = catalogId;
     r.miles = used / unitsPerMile;
     QList<RewardRedemption> redemptions = data.rewardRedemptions;
@@ -124,14 +132,7 @@ AppData payWithReward(const AppData& data, const QString& lineId, const QString&
     credit.earnsPoints = false;
     credit.earnsCashback = false;
 
-    RewardRedemption r;
-    r.id = newRecordId();
-    r.lineId = lineId;
-    r.source = source;
-    r.sourceAmount = used;
-    r.date = date;
-    r.createdAt = clock.nowStamp();
-    r.kind = RewardRedemptionKind::payment;
+    RewardRedemption r = newRedemption(RewardRedemptionKind::payment, lineId, source, used, date, clock);
     r.transactionId = paidTransactionId;
     r.coveredAmount = value;
     r.settlementTransactionId = credit.id;
@@ -178,14 +179,8 @@ AppData setLoyaltyBalance(const AppData& data, const QString& catalogId, const Q
 {
     QList<RewardRedemption> redemptions = data.rewardRedemptions;
     redemptions.removeIf([&](const RewardRedemption& r) { return isBalanceOf(r, catalogId); });
-    RewardRedemption r;
-    r.id = newRecordId();
-    r.lineId = loyaltyBalanceLineId;
-    r.source = RewardSource::points;
-    r.sourceAmount = 0;
-    r.date = date;
-    r.createdAt = clock.nowStamp();
-    r.kind = RewardRedemptionKind::balance;
+    RewardRedemption r =
+        newRedemption(RewardRedemptionKind::balance, loyaltyBalanceLineId, RewardSource::points, 0, date, clock);
     r.catalogId = catalogId;
     r.miles = balance < 0 ? 0 : balance;
     redemptions.append(r);
