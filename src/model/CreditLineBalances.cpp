@@ -69,6 +69,16 @@ double totalAtCurrentRate(const CreditLine& line, const QList<Transaction>& tran
     return sum;
 }
 
+double totalAtCurrentRate(const CreditLine& line, const currency::FxRates& rates,
+                          const std::function<bool(const Transaction&)>& include)
+{
+    const auto valuer = cardCurrency(line).currentRateValuer(rates);
+    double sum = 0;
+    for (const Transaction& t : line.transactions)
+        if (include(t)) sum += valuer.value(t.amount, t.currencyAmount, t.date);
+    return sum;
+}
+
 double totalAtCurrentRate(const CreditLine& line, const currency::FxRates& rates)
 {
     return totalAtCurrentRate(line, line.transactions, rates);

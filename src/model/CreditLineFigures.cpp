@@ -5,15 +5,31 @@
 
 namespace pennrook::model {
 
-std::pair<double, double> debitMonthFigures(const CreditLine& line, QDate referenceDay, const currency::FxRates& rates)
+namespace {
+
+// Plain UTF-16 comparisons: stamps and day keys are compared as texts thousands of times per build.
+std::u16string_view units(const QString& s)
+{
+    return {reinterpret_cast<const char16_t*>(s.constData()), size_t(s.size())};
+}
+
+// The spending of the month of `referenceDay` on a line, and its month-start figure given the
+// line's current balance.
+std::pair<double, double> monthFigures(const CreditLine& line, QDate referenceDay, double balance,
+                                       const currency::FxRates& rates)
 {
     const QString month = QString::asprintf("%04d-%02d", referenceDay.year(), referenceDay.month());
-    QList<Transaction> spent;
-    for (const Transaction& t : line.transactions)
-        if (t.amount > 0 && t.date.size() >= 7 && QStringView(t.date).left(7) == month) spent.append(t);
-    const double monthUsed = totalAtCurrentRate(line, spent, rates);
-    const double balance = baseLimit(line, rates) - totalAtCurrentRate(line, rates);
+    const double monthUsed = totalAtCurrentRate(line, rates, [&](const Transaction& t) {
+        return t.amount > 0 && units(t.date).substr(0, 7) == units(month);
+    });
     return {monthUsed + balance, monthUsed};
+}
+
+}  // namespace
+
+std::pair<double, double> debitMonthFigures(const CreditLine& line, QDate referenceDay, const currency::FxRates& rates)
+{
+    return monthFigures(line, referenceDay, baseLimit(line, rates) - totalAtCurrentRate(line, rates), rates);
 }
 
 std::pair<double, double> debitMonthFigures(const CreditLine& line, QDate referenceDay)
@@ -43,7 +59,7 @@ CreditLineFigures CreditLineFigures::build(const QList<CreditLine>& lines, const
         for (const Transaction& t : line.transactions) {
             balance += t.amount;
             const QString& stamp = t.createdAt ? *t.createdAt : t.date;
-            if (stamp > recent) recent = stamp;
+            if (units(stamp) > units(recent)) recent = stamp;
         }
         if (line.currency) balance = totalAtCurrentRate(line, rates);
         balanceOfLine.insert(line.id, balance);
@@ -71,7 +87,8 @@ CreditLineFigures CreditLineFigures::build(const QList<CreditLine>& lines, const
         const double ownLimit = baseLimit(line, rates);
         if (line.type == CreditLineType::debitCard) {
             f.limit = f.remaining = ownLimit - balanceOfLine.value(line.id, 0);
-            std::tie(f.debitMonthStart, f.debitMonthUsed) = debitMonthFigures(line, referenceDay, rates);
+            // The month figures from the balance worked out above (the same as `debitMonthFigures`).
+            std::tie(f.debitMonthStart, f.debitMonthUsed) = monthFigures(line, referenceDay, f.remaining, rates);
         } else {
             f.limit = g && limitOfGroup.contains(*g) ? limitOfGroup.value(*g) : ownLimit;
             f.remaining = f.limit - f.blocked;
