@@ -15,7 +15,21 @@ struct ScanKeyword {
     QString text;
     qsizetype length = 0;  // in characters (code points)
     bool nonAscii = false;
+    quint64 letters = 0;  // which of a-z and 0-9 it holds (see letterMask)
 };
+
+// A bit for each of a-z and 0-9 that a text holds. A keyword can only occur in a name that holds
+// all of its letters, so most of the 436 keywords are passed over without a substring search.
+quint64 letterMask(QStringView text)
+{
+    quint64 mask = 0;
+    for (QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u >= u'a' && u <= u'z') mask |= quint64(1) << (u - u'a');
+        else if (u >= u'0' && u <= u'9') mask |= quint64(1) << (26 + u - u'0');
+    }
+    return mask;
+}
 
 struct ScanRow {
     const BillBrand* brand = nullptr;
@@ -92,6 +106,7 @@ const QList<ScanRow>& scanRows()
                 sk.length = codePointCount(sk.text);
                 for (QChar c : sk.text)
                     if (c.unicode() > 0x7F) sk.nonAscii = true;
+                sk.letters = letterMask(sk.text);
                 row.keywords.append(sk);
             }
             out.append(row);
@@ -170,9 +185,11 @@ const BillBrand* BillBrand::match(const QString& billName)
 
     const BillBrand* best = nullptr;
     qsizetype bestLength = 0;
+    const quint64 nameLetters = letterMask(w.compact);
     for (const ScanRow& row : scanRows()) {
         for (const ScanKeyword& k : row.keywords) {
             if (bestLength >= k.length) continue;
+            if ((k.letters & ~nameLetters) != 0 || k.text.size() > w.compact.size()) continue;
             bool matched = false;
             if (k.nonAscii) {
                 matched = w.compact.contains(k.text);

@@ -8,6 +8,7 @@
 #include <QtCore/QList>
 #include <QtCore/QString>
 
+#include <functional>
 #include <optional>
 
 namespace pennrook::currency {
@@ -67,6 +68,14 @@ Transaction fillCurrencyAmount(const CreditLine& line, const Transaction& transa
 // foreign-currency amounts valued at today's rate.
 double totalAtCurrentRate(const CreditLine& line, const currency::FxRates& rates);
 double totalAtCurrentRate(const CreditLine& line, const QList<Transaction>& transactions, const currency::FxRates& rates);
+// The same over the line's own transactions that `include` accepts, without copying them.
+double totalAtCurrentRate(const CreditLine& line, const currency::FxRates& rates,
+                          const std::function<bool(const Transaction&)>& include);
+
+// The line's limit in the base currency at today's rate: for a line with its own currency, its
+// limit in that currency times today's rate (the stored `totalLimit` when no rate is known). For a
+// debit line this is its opening balance.
+double baseLimit(const CreditLine& line, const currency::FxRates& rates);
 
 // A copy with `transaction` put first, its amount in the line's currency filled in.
 CreditLine addingTransaction(const CreditLine& line, const Transaction& transaction);

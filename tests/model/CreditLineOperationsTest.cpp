@@ -1,4 +1,5 @@
 #include "model/CreditLineOperations.h"
+#include "model/TestDocuments.h"
 #include "ui/locale/LanguageStore.h"
 
 #include <gtest/gtest.h>
@@ -9,19 +10,12 @@ namespace {
 
 Transaction tx(const char* id, const char* date, double amount, std::optional<QString> category = std::nullopt)
 {
-    Transaction t;
-    t.id = QLatin1String(id);
-    t.date = QLatin1String(date);
-    t.amount = amount;
-    t.category = std::move(category);
-    return t;
+    return testdocs::tx(QLatin1String(id), QLatin1String(date), amount, std::move(category));
 }
 
 CreditLine line(CreditLineType type = CreditLineType::creditCard)
 {
-    CreditLine l;
-    l.id = QStringLiteral("L");
-    l.type = type;
+    CreditLine l = testdocs::line(QStringLiteral("L"), type);
     l.bankName = QStringLiteral("BCA");
     l.productName = QStringLiteral("Everyday");
     return l;

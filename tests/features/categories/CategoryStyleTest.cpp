@@ -147,3 +147,25 @@ TEST_F(CategoryOverrideStoreTest, SavesPerAccountAndReloadsOnSwitch)
     icons.setOverrides(icons.overrides());
     EXPECT_EQ(quiet.count(), 0);
 }
+
+TEST_F(CategoryStyleOverrides, CardTransactionRows)
+{
+    const auto row = [](double amount, std::optional<QString> category, const char* description = "Something") {
+        Transaction t;
+        t.amount = amount;
+        t.category = std::move(category);
+        t.description = QString::fromUtf8(description);
+        return cardTransactionIcon(t);
+    };
+    EXPECT_EQ(row(-100, QStringLiteral("credit_card_payment")), (TransactionIcon{"checkmark", accentBlueColor()}));
+    EXPECT_EQ(row(100, QStringLiteral("credit_card_payment")).symbol, "creditcard.fill");
+    EXPECT_EQ(row(50, QStringLiteral("foods_groceries")),
+              (TransactionIcon{"fork.knife", categoryPalette()[3]}));
+    EXPECT_EQ(row(-100, std::nullopt), (TransactionIcon{"arrow.down.left", accentBlueColor()}));
+    EXPECT_EQ(row(100, std::nullopt), (TransactionIcon{"tag.fill", categoryPalette()[5]}));
+    EXPECT_EQ(row(100, QString()), (TransactionIcon{"tag.fill", categoryPalette()[5]}));
+    // Descriptions the program wrote are recognised in any language.
+    EXPECT_EQ(row(100, std::nullopt, "Transfer to Gold").symbol, "arrow.up.right");
+    EXPECT_EQ(row(100, std::nullopt, "  Transfer ke Emas ").symbol, "arrow.up.right");
+    EXPECT_EQ(row(100, std::nullopt, "Transfer to  ").symbol, "tag.fill");
+}

@@ -1,4 +1,5 @@
 #include "features/rewards/logic/Rewards.h"
+#include "model/TestDocuments.h"
 
 #include <gtest/gtest.h>
 
@@ -8,21 +9,12 @@ namespace {
 
 Transaction purchase(const char* id, const char* date, double amount, std::optional<QString> category = std::nullopt)
 {
-    Transaction t;
-    t.id = QLatin1String(id);
-    t.date = QLatin1String(date);
-    t.amount = amount;
-    t.category = std::move(category);
-    return t;
+    return testdocs::tx(QLatin1String(id), QLatin1String(date), amount, std::move(category));
 }
 
 CreditLine card(QList<Transaction> transactions)
 {
-    CreditLine l;
-    l.id = QStringLiteral("C");
-    l.type = CreditLineType::creditCard;
-    l.transactions = std::move(transactions);
-    return l;
+    return testdocs::line(QStringLiteral("C"), CreditLineType::creditCard, 0, std::move(transactions));
 }
 
 PointsProgram points(double perAmount, std::optional<double> awarded = std::nullopt)

@@ -1,6 +1,10 @@
 #include "features/categories/logic/CategoryStyle.h"
 
 #include "features/categories/logic/CategoryOverrideStores.h"
+#include "ui/locale/Localize.h"
+
+#include <QtCore/QMutex>
+#include <QtCore/QSet>
 
 #include <algorithm>
 
@@ -274,6 +278,50 @@ std::optional<QString> defaultSubcategoryIcon(const QString& categoryKey, const 
         if (i >= 0) return i < symbols->size() ? std::optional(symbols->at(i)) : std::nullopt;
     }
     return std::nullopt;
+}
+
+bool matchesLocalizedText(const QString& textKey, const QString& text)
+{
+    // Every language's text of a key, built once per key and kept: a change of language never
+    // makes it stale.
+    static QMutex mutex;
+    static QHash<QString, QSet<QString>> templates;
+    QSet<QString> texts;
+    {
+        QMutexLocker lock(&mutex);
+        auto it = templates.find(textKey);
+        if (it == templates.end()) {
+            QSet<QString> all;
+            for (const locale::AppLanguage language : locale::AppLanguage::allCases())
+                all.insert(locale::localize(textKey, {}, language));
+            it = templates.insert(textKey, all);
+        }
+        texts = *it;
+    }
+    const QString trimmed = text.trimmed();
+    for (const QString& t : texts)
+        if (textMatchesTemplate(t, trimmed)) return true;
+    return false;
+}
+
+TransactionIcon cardTransactionIcon(const Transaction& t)
+{
+    const bool negative = t.amount < 0;
+    const bool cardPayment = t.category == QLatin1String("credit_card_payment");
+    if (t.category && !t.category->isEmpty() && !(negative && cardPayment))
+        return {categoryIcon(CategoryKind::expense, *t.category), categoryColor(*t.category)};
+    if (matchesLocalizedText(QStringLiteral("cards.balanceAdjustmentDesc"), t.description))
+        return {QStringLiteral("plusminus"), bodyInkColor()};
+    if (matchesLocalizedText(QStringLiteral("cards.paymentToDescription"), t.description))
+        return {QStringLiteral("creditcard.fill"), accentBlueColor()};
+    if (negative) {
+        const bool fullPayment = cardPayment || matchesLocalizedText(QStringLiteral("cards.fullPaymentDescription"), t.description);
+        return {fullPayment ? QStringLiteral("checkmark") : QStringLiteral("arrow.down.left"), accentBlueColor()};
+    }
+    if (matchesLocalizedText(QStringLiteral("cards.transferToDescription"), t.description)
+        || matchesLocalizedText(QStringLiteral("assetTransfer.toDescription"), t.description))
+        return {QStringLiteral("arrow.up.right"), accentBlueColor()};
+    return {categoryIcon(CategoryKind::expense, QString()), categoryColor(QString())};
 }
 
 bool textMatchesTemplate(const QString& templateText, const QString& text)

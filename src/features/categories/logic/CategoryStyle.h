@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/categories/logic/CategoryCatalog.h"
+#include "model/Transaction.h"
 
 #include <QtCore/QHash>
 #include <QtCore/QList>
@@ -51,6 +52,20 @@ const QHash<QString, QStringList>& defaultSubcategoryNamesID();
 const QHash<QString, QStringList>& defaultSubcategorySymbols();
 // The built-in symbol of a subcategory typed in English or Indonesian (exact spelling), or nullopt.
 std::optional<QString> defaultSubcategoryIcon(const QString& categoryKey, const QString& subcategoryName);
+
+// Whether `text` (trimmed) is the text of `textKey` in any of the application's languages, with a
+// "{name}" placeholder standing for any non-blank text. Recognises the descriptions the program
+// itself wrote, whatever language was active then.
+bool matchesLocalizedText(const QString& textKey, const QString& text);
+
+struct TransactionIcon {
+    QString symbol;
+    AdaptiveHex color;
+    bool operator==(const TransactionIcon&) const = default;
+};
+// The symbol and colour of a row of a card's transaction history: its category's, else one that
+// tells adjustments, payments, transfers and money coming in apart by description and sign.
+TransactionIcon cardTransactionIcon(const Transaction& transaction);
 
 // Whether `text` is `templateText` with its one "{name}" placeholder filled by something that is
 // not blank; a template without exactly one placeholder must equal the text.
