@@ -118,7 +118,8 @@ struct APIClientTimeouts {
 //
 // Lives on the GUI thread; requests are asynchronous (QtNetwork) and never block it. A request
 // carrying a token follows redirects only within the same origin, so the token never travels to
-// another server.
+// another server. The client outlives everything that uses it (the shared one lives as long as the
+// process); requests still running when a client goes away end with a transport failure.
 class APIClient : public QObject {
     Q_OBJECT
 public:
