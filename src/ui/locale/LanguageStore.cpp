@@ -1,0 +1,39 @@
+#include "ui/locale/LanguageStore.h"
+
+#include "platform/UserDefaults.h"
+#include "ui/locale/SharedStore.h"
+
+namespace pennrook::locale {
+
+LanguageStore::LanguageStore(platform::UserDefaults* defaults, QObject* parent)
+    : QObject(parent),
+      m_defaults(defaults),
+      m_language(storedLanguage(*m_defaults, AppLanguage::systemPreferredLanguages()))
+{
+}
+
+LanguageStore& LanguageStore::shared() { return sharedStore<LanguageStore>(); }
+
+AppLanguage LanguageStore::storedLanguage()
+{
+    return storedLanguage(platform::UserDefaults::standard(), AppLanguage::systemPreferredLanguages());
+}
+
+AppLanguage LanguageStore::storedLanguage(const platform::UserDefaults& defaults,
+                                          const QStringList& preferredLanguages)
+{
+    if (const auto stored = defaults.stringValue(keys::language))
+        if (const auto language = AppLanguage::fromCode(*stored)) return *language;
+    return AppLanguage::systemChoice(preferredLanguages);
+}
+
+void LanguageStore::setLanguage(AppLanguage language)
+{
+    const bool changed = language != m_language;
+    m_language = language;
+    m_defaults->setString(keys::language, language.code());
+    if (changed) Q_EMIT languageChanged(language);
+    Q_EMIT widgetSnapshotDue();
+}
+
+}  // namespace pennrook::locale

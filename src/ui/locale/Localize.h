@@ -1,0 +1,36 @@
+#pragma once
+
+#include "ui/locale/AppLanguage.h"
+#include "ui/locale/StringTable.h"
+
+#include <QtCore/QList>
+#include <QtCore/QString>
+
+#include <initializer_list>
+
+namespace pennrook::locale {
+
+// One named argument of a text: fills every "{name}" of the template. The name is written without
+// braces.
+struct LocalizeArg {
+    QStringView name;
+    QString value;
+};
+
+// The text of a dotted key in a language: the language's table, else the English table, else the
+// key itself. Each "{name}" whose name has an argument is replaced by its value in one pass from
+// left to right, so a value that itself holds a placeholder is never expanded again; placeholders
+// without an argument stay as they are. Safe from any thread.
+QString localize(QStringView key, std::initializer_list<LocalizeArg> args, AppLanguage language);
+QString localize(QStringView key, const QList<LocalizeArg>& args, AppLanguage language);
+// The same in the current language of `LanguageStore::shared()` (main thread).
+QString localize(QStringView key, std::initializer_list<LocalizeArg> args = {});
+QString localize(QStringView key, const QList<LocalizeArg>& args);
+
+// The same lookup over a given set of tables (tests use tables over their own resources).
+QString localizeIn(StringTables& tables, QStringView key, std::initializer_list<LocalizeArg> args, AppLanguage language);
+
+// Fills the placeholders of a template as `localize` does.
+QString fillPlaceholders(const QString& text, const LocalizeArg* args, qsizetype count);
+
+}  // namespace pennrook::locale

@@ -1,0 +1,90 @@
+#include "ui/locale/StringTable.h"
+
+#include "ui/locale/BuiltInTexts.h"
+
+#include <QtCore/QFile>
+
+#include <boost/json/parse.hpp>
+
+namespace pennrook::locale {
+
+namespace json = boost::json;
+
+StringTable::StringTable(QHash<QString, QString> entries) : m_entries(std::move(entries))
+{
+    m_index.reserve(size_t(m_entries.size()));
+    for (auto it = m_entries.cbegin(); it != m_entries.cend(); ++it) m_index.emplace(QStringView(it.key()), &it.value());
+}
+
+const QString* StringTable::find(QStringView key) const
+{
+    const auto it = m_index.find(key);
+    return it == m_index.end() ? nullptr : it->second;
+}
+
+QHash<QString, QString> loadTranslationResource(const QString& root, const QString& name)
+{
+    const QString fileName = name + QStringLiteral(".json");
+    QFile file(root + QStringLiteral("/Translations/") + fileName);
+    if (!file.exists()) file.setFileName(root + u'/' + fileName);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) return {};
+
+    boost::system::error_code ec;
+    const json::value doc = json::parse(json::string_view(bytes.constData(), size_t(bytes.size())), ec);
+    if (ec || !doc.is_object()) return {};
+    QHash<QString, QString> out;
+    out.reserve(qsizetype(doc.get_object().size()));
+    for (const auto& member : doc.get_object()) {
+        // One wrong member spoils the file: a partial table would mix languages unpredictably.
+        if (!member.value().is_string()) return {};
+        const auto& text = member.value().get_string();
+        out.insert(QString::fromUtf8(member.key().data(), qsizetype(member.key().size())),
+                   QString::fromUtf8(text.data(), qsizetype(text.size())));
+    }
+    return out;
+}
+
+StringTables::StringTables(QString resourceRoot) : m_root(std::move(resourceRoot)) {}
+
+StringTables::~StringTables() = default;
+
+StringTables& StringTables::shared()
+{
+    // Never destroyed: other threads may still look texts up while the process winds down.
+    static StringTables* const tables = new StringTables(QStringLiteral(":"));
+    return *tables;
+}
+
+const StringTable& StringTables::table(AppLanguage language)
+{
+    if (const StringTable* t = m_tables[size_t(language.index())].load(std::memory_order_acquire)) return *t;
+    return build(language);
+}
+
+const StringTable& StringTables::build(AppLanguage language)
+{
+    // Reading and decoding happen under the lock, so two threads never load the same language.
+    QMutexLocker lock(&m_mutex);
+    auto& slot = m_tables[size_t(language.index())];
+    if (const StringTable* t = slot.load(std::memory_order_relaxed)) return *t;
+
+    QHash<QString, QString> entries;
+    if (language.isBuiltIn())
+        entries = builtInTable(language);
+    else
+        entries = loadTranslationResource(m_root, QStringLiteral("strings-") + language.code());
+    const QHash<QString, QString> overlay =
+        loadTranslationResource(m_root, QStringLiteral("strings-mac-") + language.code());
+    for (auto it = overlay.cbegin(); it != overlay.cend(); ++it) entries.insert(it.key(), it.value());
+
+    auto& owned = m_owned[size_t(language.index())];
+    owned = std::make_unique<const StringTable>(std::move(entries));
+    slot.store(owned.get(), std::memory_order_release);
+    return *owned;
+}
+
+const StringTable& stringTable(AppLanguage language) { return StringTables::shared().table(language); }
+
+}  // namespace pennrook::locale

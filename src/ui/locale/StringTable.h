@@ -1,0 +1,79 @@
+#pragma once
+
+#include "ui/locale/AppLanguage.h"
+
+#include <QtCore/QHash>
+#include <QtCore/QMutex>
+#include <QtCore/QString>
+
+#include <array>
+#include <atomic>
+#include <memory>
+#include <unordered_map>
+
+namespace pennrook::locale {
+
+// A language's texts by dotted key. Immutable once built; lookups take a view of the key, so a
+// caller's literal costs no allocation.
+class StringTable {
+public:
+    StringTable() = default;
+    explicit StringTable(QHash<QString, QString> entries);
+    StringTable(StringTable&&) = default;
+    StringTable& operator=(StringTable&&) = default;
+    StringTable(const StringTable&) = delete;
+    StringTable& operator=(const StringTable&) = delete;
+
+    // The text of the key, or null when the table lacks it.
+    const QString* find(QStringView key) const;
+    bool contains(QStringView key) const { return find(key) != nullptr; }
+    qsizetype size() const { return m_entries.size(); }
+    bool isEmpty() const { return m_entries.isEmpty(); }
+    const QHash<QString, QString>& entries() const { return m_entries; }
+
+private:
+    struct ViewHash {
+        size_t operator()(QStringView v) const noexcept { return qHash(v); }
+    };
+    QHash<QString, QString> m_entries;
+    // Views of m_entries' keys to its values; valid because the hash never changes after building.
+    std::unordered_map<QStringView, const QString*, ViewHash> m_index;
+};
+
+// Reads one translation resource ("strings-de", "strings-mac-en", ...) from a resource root:
+// first the folder "Translations", then the root itself. A missing or unreadable file, or one that
+// is not a JSON object whose members are all strings, gives an empty table, silently.
+QHash<QString, QString> loadTranslationResource(const QString& root, const QString& name);
+
+// The string table of every language, built on first use and kept for the life of the object.
+//
+// A language's table is its base (the built-in table for English and Indonesian, the resource
+// "strings-<code>" otherwise) with the desktop overlay "strings-mac-<code>" merged over it. One lock
+// serialises building; a built table is published once and then read without the lock, so a warm
+// lookup is a pointer load and a hash search.
+class StringTables {
+public:
+    // Tables whose resources come from `resourceRoot` (":" for the application's resources).
+    explicit StringTables(QString resourceRoot);
+    ~StringTables();
+    StringTables(const StringTables&) = delete;
+    StringTables& operator=(const StringTables&) = delete;
+
+    // The application's tables, from its compiled-in resources. Safe from any thread.
+    static StringTables& shared();
+
+    const StringTable& table(AppLanguage language);
+
+private:
+    const StringTable& build(AppLanguage language);
+
+    QString m_root;
+    QMutex m_mutex;
+    std::array<std::atomic<const StringTable*>, AppLanguage::count> m_tables{};
+    std::array<std::unique_ptr<const StringTable>, AppLanguage::count> m_owned;
+};
+
+// The complete table of a language from the application's resources. Safe from any thread.
+const StringTable& stringTable(AppLanguage language);
+
+}  // namespace pennrook::locale

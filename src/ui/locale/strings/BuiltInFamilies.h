@@ -1,0 +1,19 @@
+#pragma once
+
+#include "ui/locale/BuiltInTexts.h"
+
+// The built-in text families, one file each. The merge order lives in BuiltInTexts.cpp.
+namespace pennrook::locale::families {
+
+BuiltInFamily commonAndServerErrors();  // "common.", "serverError."
+BuiltInFamily signIn();                 // "auth."
+BuiltInFamily dashboard();              // "dashboard.annualFee"
+BuiltInFamily bills();                  // "bills."
+BuiltInFamily loans();                  // "loans."
+BuiltInFamily assetsGoalsCurrencies();  // "assets.", "currency.", "goal."
+BuiltInFamily installments();           // "installments."
+BuiltInFamily importAuditTransfer();    // "audit.", "csv.", "dataTransfer."
+BuiltInFamily automation();             // "automation."
+BuiltInFamily pricesAndTransfers();     // "assetTransfer.", "price."
+
+}  // namespace pennrook::locale::families

@@ -1,0 +1,151 @@
+#include "ui/locale/BuiltInTexts.h"
+#include "ui/locale/Localize.h"
+#include "ui/locale/StringTable.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QRegularExpression>
+#include <QtCore/QSet>
+#include <QtCore/QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+using namespace pennrook::locale;
+
+namespace {
+
+// A resource root of its own, filled by each test.
+class ResourceRoot {
+public:
+    ResourceRoot() { QDir(dir.path()).mkpath(QStringLiteral("Translations")); }
+    void write(const QString& relative, const QByteArray& bytes) const
+    {
+        QFile f(dir.filePath(relative));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    QString path() const { return dir.path(); }
+
+private:
+    QTemporaryDir dir;
+};
+
+}  // namespace
+
+TEST(Localize, FallsBackToEnglishThenToTheKey)
+{
+    ResourceRoot root;  // no resources at all
+    StringTables tables(root.path());
+    EXPECT_EQ(localizeIn(tables, u"common.retry", {}, AppLanguage::en), QStringLiteral("Try again"));
+    EXPECT_EQ(localizeIn(tables, u"common.retry", {}, AppLanguage::id), QStringLiteral("Coba lagi"));
+    EXPECT_EQ(localizeIn(tables, u"common.retry", {}, AppLanguage::de), QStringLiteral("Try again"));
+    EXPECT_EQ(localizeIn(tables, u"mac.textSizeSmall", {}, AppLanguage::en), QStringLiteral("mac.textSizeSmall"));
+    EXPECT_EQ(localizeIn(tables, u"no.such.key", {}, AppLanguage::id), QStringLiteral("no.such.key"));
+}
+
+TEST(Localize, PlaceholdersAreFilledByNameInOnePass)
+{
+    ResourceRoot root;
+    StringTables tables(root.path());
+    EXPECT_EQ(localizeIn(tables, u"common.dayOfMonth", {{u"day", QStringLiteral("5")}}, AppLanguage::en),
+              QStringLiteral("Day 5"));
+    EXPECT_EQ(localizeIn(tables, u"common.dayOfMonth", {}, AppLanguage::en), QStringLiteral("Day {day}"));
+    // The same names in another order: filled by name, never by position.
+    const std::initializer_list<LocalizeArg> args{{u"day", QStringLiteral("5")}, {u"month", QStringLiteral("Mar")}};
+    EXPECT_EQ(localizeIn(tables, u"bills.dueEveryYear", args, AppLanguage::en), QStringLiteral("Mar 5, every year"));
+    EXPECT_EQ(localizeIn(tables, u"bills.dueEveryYear", args, AppLanguage::id), QStringLiteral("5 Mar, setiap tahun"));
+
+    const LocalizeArg a[] = {{u"a", QStringLiteral("{b}")}, {u"b", QStringLiteral("B")}, {u"unused", QStringLiteral("x")}};
+    EXPECT_EQ(fillPlaceholders(QStringLiteral("{a}-{b}-{c}-{a}"), a, 3), QStringLiteral("{b}-B-{c}-{b}"));
+    EXPECT_EQ(fillPlaceholders(QStringLiteral("{ {a} }{"), a, 3), QStringLiteral("{ {b} }{"));
+    EXPECT_EQ(fillPlaceholders(QStringLiteral("no braces"), a, 3), QStringLiteral("no braces"));
+}
+
+TEST(Localize, OverlayWinsOnlyInItsLanguage)
+{
+    ResourceRoot root;
+    root.write(QStringLiteral("Translations/strings-mac-id.json"),
+               R"({"common.retry": "Ulangi", "mac.lockNow": "Kunci sekarang"})");
+    root.write(QStringLiteral("strings-mac-en.json"), R"({"mac.lockNow": "Lock now"})");  // top of the resources
+    StringTables tables(root.path());
+    EXPECT_EQ(localizeIn(tables, u"common.retry", {}, AppLanguage::id), QStringLiteral("Ulangi"));
+    EXPECT_EQ(localizeIn(tables, u"common.retry", {}, AppLanguage::en), QStringLiteral("Try again"));
+    EXPECT_EQ(localizeIn(tables, u"mac.lockNow", {}, AppLanguage::id), QStringLiteral("Kunci sekarang"));
+    EXPECT_EQ(localizeIn(tables, u"mac.lockNow", {}, AppLanguage::fr), QStringLiteral("Lock now"));
+}
+
+TEST(Localize, BadResourcesCountAsEmpty)
+{
+    ResourceRoot root;
+    // A number among the values spoils the whole main table; the overlay still applies.
+    root.write(QStringLiteral("Translations/strings-de.json"), R"({"common.retry": "Wiederholen", "common.save": 3})");
+    root.write(QStringLiteral("Translations/strings-mac-de.json"), R"({"mac.lockNow": "Jetzt sperren"})");
+    root.write(QStringLiteral("Translations/strings-fr.json"), R"({"common.retry": "Réessayer")");  // broken JSON
+    root.write(QStringLiteral("Translations/strings-es.json"), R"(["common.retry", "Reintentar"])");
+    root.write(QStringLiteral("Translations/strings-ja.json"), QByteArray("\xff\xfe\x00garbage", 10));
+    QDir(root.path()).mkpath(QStringLiteral("Translations/strings-ru.json"));  // a folder, not a file
+    StringTables tables(root.path());
+    EXPECT_EQ(localizeIn(tables, u"common.retry", {}, AppLanguage::de), QStringLiteral("Try again"));
+    EXPECT_EQ(localizeIn(tables, u"mac.lockNow", {}, AppLanguage::de), QStringLiteral("Jetzt sperren"));
+    for (const AppLanguage l : {AppLanguage::fr, AppLanguage::es, AppLanguage::ja, AppLanguage::ru}) {
+        EXPECT_EQ(tables.table(l).size(), 0) << l.code().toStdString();
+        EXPECT_EQ(localizeIn(tables, u"common.retry", {}, l), QStringLiteral("Try again"));
+    }
+}
+
+TEST(Localize, TablesAreBuiltOnceAcrossThreads)
+{
+    ResourceRoot root;
+    root.write(QStringLiteral("Translations/strings-ko.json"), R"({"common.retry": "다시 시도"})");
+    StringTables tables(root.path());
+    std::vector<const StringTable*> seen(8);
+    std::vector<std::thread> threads;
+    for (size_t i = 0; i < seen.size(); ++i) threads.emplace_back([&, i] { seen[i] = &tables.table(AppLanguage::ko); });
+    for (auto& t : threads) t.join();
+    for (const StringTable* t : seen) EXPECT_EQ(t, seen.front());
+    EXPECT_EQ(*seen.front()->find(u"common.retry"), QStringLiteral("다시 시도"));
+}
+
+TEST(Localize, ApplicationResourcesAreCompiledIn)
+{
+    // The shared tables read the resources linked into this program.
+    EXPECT_EQ(localize(u"mac.textSizeSmall", {}, AppLanguage::en), QStringLiteral("Small"));
+    EXPECT_EQ(localize(u"mac.textSizeLarger", {}, AppLanguage::de), QStringLiteral("Größer"));
+    EXPECT_EQ(localize(u"common.retry", {}, AppLanguage::ja), QStringLiteral("再試行"));
+    // Every resource decodes: a broken file would silently show English.
+    for (const AppLanguage l : AppLanguage::allCases()) {
+        EXPECT_FALSE(loadTranslationResource(QStringLiteral(":"), QStringLiteral("strings-mac-") + l.code()).isEmpty())
+            << l.code().toStdString();
+        if (!l.isBuiltIn())
+            EXPECT_FALSE(loadTranslationResource(QStringLiteral(":"), QStringLiteral("strings-") + l.code()).isEmpty())
+                << l.code().toStdString();
+    }
+}
+
+TEST(BuiltInTexts, BothLanguagesHaveEveryKeyOnceWithTheSamePlaceholders)
+{
+    QSet<QString> seen;
+    static const QRegularExpression placeholder(QStringLiteral("\\{[A-Za-z]+\\}"));
+    const auto placeholders = [](const QString& text) {
+        QStringList out;
+        for (auto it = placeholder.globalMatch(text); it.hasNext();) out << it.next().captured();
+        out.sort();
+        return out;
+    };
+    for (const BuiltInFamily& family : builtInFamilies()) {
+        for (const BuiltInText& t : family) {
+            const QString key = QString::fromUtf16(t.key);
+            EXPECT_FALSE(seen.contains(key)) << "duplicate " << key.toStdString();
+            seen.insert(key);
+            EXPECT_FALSE(key.startsWith(u"mac.")) << key.toStdString();
+            EXPECT_FALSE(QString::fromUtf16(t.en).isEmpty()) << key.toStdString();
+            EXPECT_FALSE(QString::fromUtf16(t.id).isEmpty()) << key.toStdString();
+            EXPECT_EQ(placeholders(QString::fromUtf16(t.en)), placeholders(QString::fromUtf16(t.id))) << key.toStdString();
+        }
+    }
+    EXPECT_EQ(builtInTable(AppLanguage::en).size(), seen.size());
+    EXPECT_EQ(builtInTable(AppLanguage::id).size(), seen.size());
+    EXPECT_TRUE(builtInTable(AppLanguage::de).isEmpty());
+}
