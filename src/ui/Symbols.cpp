@@ -370,3 +370,33 @@ QIcon symbolIcon(const QString& name, double pointSize, const QColor& color, Fon
 }
 
 }  // namespace pennrook::ui
+
+namespace pennrook::ui {
+
+bool isDirectionalSymbol(const QString& name)
+{
+    static const QStringList directional = {
+        QStringLiteral("chevron.left"), QStringLiteral("chevron.right"), QStringLiteral("chevron.forward"),
+        QStringLiteral("chevron.backward"), QStringLiteral("arrow.right"), QStringLiteral("arrow.left"),
+        QStringLiteral("arrow.uturn.backward"),
+    };
+    return directional.contains(name);
+}
+
+void paintSymbolForDirection(QPainter& painter, const QRectF& box, const QString& name, double pointSize,
+                             FontWeight weight, const QColor& color, Qt::LayoutDirection direction)
+{
+    if (direction != Qt::RightToLeft || !isDirectionalSymbol(name)) {
+        paintSymbol(painter, box, name, pointSize, weight, color);
+        return;
+    }
+    painter.save();
+    const QPointF centre = box.center();
+    painter.translate(centre);
+    painter.scale(-1, 1);
+    painter.translate(-centre);
+    paintSymbol(painter, box, name, pointSize, weight, color);
+    painter.restore();
+}
+
+}  // namespace pennrook::ui

@@ -32,3 +32,14 @@ QImage symbolImage(const QString& name, double pixelBox, FontWeight weight, cons
 QIcon symbolIcon(const QString& name, double pointSize, const QColor& color, FontWeight weight = FontWeight::medium);
 
 }  // namespace pennrook::ui
+
+namespace pennrook::ui {
+
+// Symbols that point along the reading direction ("chevron.left", "arrow.right", ...): a
+// right-to-left window draws them mirrored, so "previous" still points backwards.
+bool isDirectionalSymbol(const QString& name);
+// paintSymbol, mirrored for a right-to-left context when the symbol is directional.
+void paintSymbolForDirection(QPainter& painter, const QRectF& box, const QString& name, double pointSize,
+                             FontWeight weight, const QColor& color, Qt::LayoutDirection direction);
+
+}  // namespace pennrook::ui
