@@ -2,6 +2,14 @@
 
 namespace pennrook::locale::families {
 
-BuiltInFamily dashboard() { return {}; }
+namespace {
+
+constexpr BuiltInText kTexts[] = {
+    {u"dashboard.annualFee", u"Annual Fee", u"Biaya Tahunan"},
+};
+
+}  // namespace
+
+BuiltInFamily dashboard() { return kTexts; }
 
 }  // namespace pennrook::locale::families

@@ -1,0 +1,92 @@
+#include "ui/locale/AssetPhrases.h"
+
+#include "ui/locale/IcuDates.h"
+#include "ui/locale/LanguageStore.h"
+#include "ui/locale/StringTable.h"
+
+#include <algorithm>
+
+namespace pennrook::locale {
+
+namespace {
+
+std::function<QString(int, int, int)> builtInLongDate(const char16_t* const (&months)[12])
+{
+    const char16_t* const* names = months;
+    return [names](int day, int month, int year) -> QString {
+        const QString name = QString::fromUtf16(names[std::clamp(month, 1, 12) - 1]);
+        return QString::number(day) + u' ' + name + u' ' + QString::number(year);
+    };
+}
+
+constexpr const char16_t* kEnglishMonths[12] = {u"Jan", u"Feb", u"Mar", u"Apr", u"May", u"Jun",
+                                                u"Jul", u"Aug", u"Sep", u"Oct", u"Nov", u"Dec"};
+constexpr const char16_t* kIndonesianMonths[12] = {u"Jan", u"Feb", u"Mar", u"Apr", u"Mei", u"Jun",
+                                                   u"Jul", u"Agu", u"Sep", u"Okt", u"Nov", u"Des"};
+
+AssetPricingWords english()
+{
+    // Fixed words: an overlay resource does not change them.
+    return AssetPricingWords{
+        .never = QStringLiteral("never"),
+        .justNow = QStringLiteral("just now"),
+        .minutesAgo = QStringLiteral("{n} min ago"),
+        .todayAt = QStringLiteral("today {time}"),
+        .timeSeparator = QStringLiteral(":"),
+        .yesterday = QStringLiteral("yesterday"),
+        .daysAgo = QStringLiteral("{n} days ago"),
+        .shares = QStringLiteral("shares"),
+        .coins = QStringLiteral("coins"),
+        .fundUnits = QStringLiteral("unit"),
+        .longDate = builtInLongDate(kEnglishMonths),
+    };
+}
+
+}  // namespace
+
+AssetPricingWords assetPhrases() { return assetPhrases(LanguageStore::shared().language()); }
+
+AssetPricingWords assetPhrases(AppLanguage language) { return assetPhrases(language, StringTables::shared()); }
+
+AssetPricingWords assetPhrases(AppLanguage language, StringTables& tables)
+{
+    if (language == AppLanguage::en) return english();
+    if (language == AppLanguage::id)
+        return AssetPricingWords{
+            .never = QStringLiteral("belum pernah"),
+            .justNow = QStringLiteral("baru saja"),
+            .minutesAgo = QStringLiteral("{n} mnt lalu"),
+            .todayAt = QStringLiteral("hari ini {time}"),
+            .timeSeparator = QStringLiteral("."),
+            .yesterday = QStringLiteral("kemarin"),
+            .daysAgo = QStringLiteral("{n} hari lalu"),
+            .shares = QStringLiteral("lembar"),
+            .coins = QStringLiteral("koin"),
+            .fundUnits = QStringLiteral("unit"),
+            .longDate = builtInLongDate(kIndonesianMonths),
+        };
+
+    // Other languages: their own table's words, else the fixed English words (not the English
+    // table, whose overlay could differ).
+    AssetPricingWords words = english();
+    const StringTable& table = tables.table(language);
+    const auto take = [&table](QString& field, QStringView key) {
+        if (const QString* text = table.find(key)) field = *text;
+    };
+    take(words.never, u"price.time.never");
+    take(words.justNow, u"price.time.justNow");
+    take(words.minutesAgo, u"price.time.minutesAgo");
+    take(words.todayAt, u"price.time.todayAt");
+    take(words.yesterday, u"price.time.yesterday");
+    take(words.daysAgo, u"price.time.daysAgo");
+    take(words.shares, u"price.unit.shares");
+    take(words.coins, u"price.unit.coins");
+    take(words.fundUnits, u"price.unit.fund");
+    words.longDate = [localeId = language.localeIdentifier()](int day, int month, int year) -> QString {
+        return icu::formatWithSkeleton(localeId, QStringLiteral("yMMMd"), QDate(year, month, day))
+            .value_or(QString::number(day) + u'/' + QString::number(month) + u'/' + QString::number(year));
+    };
+    return words;
+}
+
+}  // namespace pennrook::locale

@@ -1,0 +1,126 @@
+#include "ui/locale/DateNames.h"
+
+#include "ui/locale/IcuDates.h"
+#include "ui/locale/LanguageStore.h"
+
+#include <QtCore/QMutex>
+
+#include <algorithm>
+#include <array>
+#include <memory>
+
+namespace pennrook::locale {
+
+namespace {
+
+const DateSymbolFormatter& builtInSymbols(AppLanguage language)
+{
+    static const DateSymbolFormatter english{
+        .shortMonths = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"},
+        .months = {"January", "February", "March", "April", "May", "June", "July", "August", "September", "October",
+                   "November", "December"},
+        .weekdays = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"},
+        .shortWeekdays = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"},
+        .veryShortWeekdays = {"S", "M", "T", "W", "T", "F", "S"},
+    };
+    static const DateSymbolFormatter indonesian{
+        .shortMonths = {"Jan", "Feb", "Mar", "Apr", "Mei", "Jun", "Jul", "Agu", "Sep", "Okt", "Nov", "Des"},
+        .months = {"Januari", "Februari", "Maret", "April", "Mei", "Juni", "Juli", "Agustus", "September", "Oktober",
+                   "November", "Desember"},
+        .weekdays = {"Minggu", "Senin", "Selasa", "Rabu", "Kamis", "Jumat", "Sabtu"},
+        .shortWeekdays = {"Min", "Sen", "Sel", "Rab", "Kam", "Jum", "Sab"},
+        .veryShortWeekdays = {"M", "S", "S", "R", "K", "J", "S"},
+    };
+    return language == AppLanguage::id ? indonesian : english;
+}
+
+const DateSymbolFormatter& symbolsFor(AppLanguage language)
+{
+    return language.isBuiltIn() ? builtInSymbols(language) : makeDateFormatter(language);
+}
+
+QString pick(const QStringList& list, int number, int last)
+{
+    if (list.isEmpty()) return QString();
+    const int index = std::clamp(number - 1, 0, last);
+    return index < list.size() ? list[index] : list.last();
+}
+
+AppLanguage current() { return LanguageStore::shared().language(); }
+
+QString dayMonthFallback(int month, int day) { return QString::number(day) + u'/' + QString::number(month); }
+
+}  // namespace
+
+const DateSymbolFormatter& makeDateFormatter(AppLanguage language)
+{
+    static QMutex mutex;
+    static std::array<std::unique_ptr<const DateSymbolFormatter>, AppLanguage::count> cache;
+    QMutexLocker lock(&mutex);
+    auto& slot = cache[size_t(language.index())];
+    if (!slot) {
+        icu::NameLists lists = icu::nameLists(language.localeIdentifier());
+        slot = std::make_unique<const DateSymbolFormatter>(DateSymbolFormatter{
+            .shortMonths = std::move(lists.shortMonths),
+            .months = std::move(lists.months),
+            .weekdays = std::move(lists.weekdays),
+            .shortWeekdays = std::move(lists.shortWeekdays),
+            .veryShortWeekdays = std::move(lists.veryShortWeekdays),
+        });
+    }
+    return *slot;
+}
+
+QString shortMonthSymbol(int month) { return shortMonthSymbol(month, current()); }
+QString shortMonthSymbol(int month, AppLanguage language) { return pick(symbolsFor(language).shortMonths, month, 11); }
+QString monthSymbol(int month) { return monthSymbol(month, current()); }
+QString monthSymbol(int month, AppLanguage language) { return pick(symbolsFor(language).months, month, 11); }
+
+QString weekdaySymbol(int weekday) { return weekdaySymbol(weekday, current()); }
+QString weekdaySymbol(int weekday, AppLanguage language)
+{
+    return pick(mondayFirst(symbolsFor(language).weekdays), weekday, 6);
+}
+QString shortWeekdaySymbol(int weekday) { return shortWeekdaySymbol(weekday, current()); }
+QString shortWeekdaySymbol(int weekday, AppLanguage language)
+{
+    return pick(mondayFirst(symbolsFor(language).shortWeekdays), weekday, 6);
+}
+
+QString formatDayMonth(int month, int day) { return formatDayMonth(month, day, current()); }
+QString formatDayMonth(int month, int day, AppLanguage language)
+{
+    if (language.isBuiltIn()) return shortMonthSymbol(month, language) + u' ' + QString::number(day);
+    // 2024 is a leap year, so 29 February exists.
+    return icu::formatWithSkeleton(language.localeIdentifier(), QStringLiteral("MMMd"), QDate(2024, month, day))
+        .value_or(dayMonthFallback(month, day));
+}
+
+QString formatDate(int month, int day, int year) { return formatDate(month, day, year, current()); }
+QString formatDate(int month, int day, int year, AppLanguage language)
+{
+    if (language.isBuiltIn())
+        return shortMonthSymbol(month, language) + u' ' + QString::number(day) + u", " + QString::number(year);
+    return icu::formatWithSkeleton(language.localeIdentifier(), QStringLiteral("yMMMd"), QDate(year, month, day))
+        .value_or(dayMonthFallback(month, day));
+}
+
+QString weekdayName(const QDateTime& moment) { return weekdayName(moment, current()); }
+QString weekdayName(const QDateTime& moment, AppLanguage language)
+{
+    // Qt counts Monday = 1 to Sunday = 7 already.
+    return shortWeekdaySymbol(moment.toLocalTime().date().dayOfWeek(), language);
+}
+
+QStringList mondayFirst(QStringList sundayFirst)
+{
+    if (!sundayFirst.isEmpty()) sundayFirst.append(sundayFirst.takeFirst());
+    return sundayFirst;
+}
+
+QString relativeDateTimeText(const QDateTime& moment, const QDateTime& now, AppLanguage language)
+{
+    return icu::relativeDateTime(language.localeIdentifier(), moment, now);
+}
+
+}  // namespace pennrook::locale

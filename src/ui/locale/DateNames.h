@@ -1,0 +1,58 @@
+#pragma once
+
+#include "ui/locale/AppLanguage.h"
+
+#include <QtCore/QDateTime>
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+
+namespace pennrook::locale {
+
+// The symbol lists of a language: built into the program for English and Indonesian, read from the
+// language's locale otherwise. Weekday lists here begin with Sunday, as a locale gives them.
+struct DateSymbolFormatter {
+    QStringList shortMonths;
+    QStringList months;
+    QStringList weekdays;
+    QStringList shortWeekdays;
+    QStringList veryShortWeekdays;
+};
+
+// The cached symbol lists of a language's locale (Gregorian calendar), made on first request and
+// kept for the whole run.
+const DateSymbolFormatter& makeDateFormatter(AppLanguage language);
+
+// Month and weekday names and short dates. Each has a form in the current app language (main
+// thread, read through `LanguageStore::shared()`) and one with the language given.
+//
+// Out-of-range numbers are clamped: month 0 or less names January, 13 or more December; weekday
+// (Monday = 1 to Sunday = 7) 0 or less names Monday, 8 or more Sunday.
+QString shortMonthSymbol(int month);
+QString shortMonthSymbol(int month, AppLanguage language);
+QString monthSymbol(int month);
+QString monthSymbol(int month, AppLanguage language);
+QString weekdaySymbol(int weekday);
+QString weekdaySymbol(int weekday, AppLanguage language);
+QString shortWeekdaySymbol(int weekday);
+QString shortWeekdaySymbol(int weekday, AppLanguage language);
+
+// Month and day without a year ("Mar 5"; the locale's "MMMd" pattern outside English and
+// Indonesian). Numbers that form no calendar date give "day/month".
+QString formatDayMonth(int month, int day);
+QString formatDayMonth(int month, int day, AppLanguage language);
+// A short full date ("Mar 5, 2025"; the locale's "yMMMd" pattern outside English and Indonesian).
+// Numbers that form no calendar date give "day/month".
+QString formatDate(int month, int day, int year);
+QString formatDate(int month, int day, int year, AppLanguage language);
+
+// The short weekday name of a moment's day in the system's time zone.
+QString weekdayName(const QDateTime& moment);
+QString weekdayName(const QDateTime& moment, AppLanguage language);
+
+// A Sunday-first list of seven names turned Monday-first; an empty list stays empty.
+QStringList mondayFirst(QStringList sundayFirst);
+
+// How far a moment lies from now, in the language's words with full unit names ("2 hours ago").
+QString relativeDateTimeText(const QDateTime& moment, const QDateTime& now, AppLanguage language);
+
+}  // namespace pennrook::locale

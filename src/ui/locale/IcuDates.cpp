@@ -1,0 +1,159 @@
+#include "ui/locale/IcuDates.h"
+
+#include <QtCore/QDateTime>
+#include <QtCore/QHash>
+#include <QtCore/QMutex>
+#include <QtCore/QTimeZone>
+
+#include <unicode/dtfmtsym.h>
+#include <unicode/dtptngen.h>
+#include <unicode/gregocal.h>
+#include <unicode/reldatefmt.h>
+#include <unicode/smpdtfmt.h>
+#include <unicode/timezone.h>
+
+#include <memory>
+
+namespace pennrook::locale::icu {
+
+namespace {
+
+QString fromIcu(const ::icu::UnicodeString& s)
+{
+    return QString(reinterpret_cast<const QChar*>(s.getBuffer()), s.length());
+}
+
+::icu::UnicodeString toIcu(const QString& s)
+{
+    return ::icu::UnicodeString(reinterpret_cast<const UChar*>(s.utf16()), int32_t(s.size()));
+}
+
+::icu::Locale gregorianLocale(const QString& identifier)
+{
+    ::icu::Locale locale(identifier.toUtf8().constData());
+    UErrorCode status = U_ZERO_ERROR;
+    locale.setKeywordValue("calendar", "gregorian", status);
+    return locale;
+}
+
+QStringList toList(const ::icu::UnicodeString* names, int32_t count, int32_t first = 0)
+{
+    QStringList out;
+    for (int32_t i = first; i < count; ++i) out << fromIcu(names[i]);
+    return out;
+}
+
+// One formatter per locale and skeleton. ICU formatters are not safe to share across threads
+// while formatting, so the cache lock is held for the formatting too; it is a short call.
+struct SkeletonCache {
+    QMutex mutex;
+    QHash<QString, std::shared_ptr<::icu::SimpleDateFormat>> formatters;  // "locale|skeleton"
+};
+
+SkeletonCache& skeletonCache()
+{
+    static auto* cache = new SkeletonCache;
+    return *cache;
+}
+
+std::shared_ptr<::icu::SimpleDateFormat> makeSkeletonFormatter(const QString& localeIdentifier, const QString& skeleton)
+{
+    const ::icu::Locale locale = gregorianLocale(localeIdentifier);
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<::icu::DateTimePatternGenerator> generator(
+        ::icu::DateTimePatternGenerator::createInstance(locale, status));
+    if (U_FAILURE(status)) return nullptr;
+    const ::icu::UnicodeString pattern = generator->getBestPattern(toIcu(skeleton), status);
+    if (U_FAILURE(status)) return nullptr;
+    auto formatter = std::make_shared<::icu::SimpleDateFormat>(pattern, locale, status);
+    if (U_FAILURE(status)) return nullptr;
+    // Dates are calendar days: format them in UTC from UTC noon, so no zone shift can move the day.
+    formatter->adoptTimeZone(::icu::TimeZone::createTimeZone(u"UTC"));
+    return formatter;
+}
+
+}  // namespace
+
+NameLists nameLists(const QString& localeIdentifier)
+{
+    UErrorCode status = U_ZERO_ERROR;
+    ::icu::DateFormatSymbols symbols(gregorianLocale(localeIdentifier), status);
+    if (U_FAILURE(status)) return {};
+    using S = ::icu::DateFormatSymbols;
+    int32_t n = 0;
+    NameLists lists;
+    const auto* months = symbols.getMonths(n, S::STANDALONE, S::WIDE);
+    lists.months = toList(months, n);
+    months = symbols.getMonths(n, S::STANDALONE, S::ABBREVIATED);
+    lists.shortMonths = toList(months, n);
+    // ICU's weekday arrays start with an empty entry at index 0; Sunday is index 1.
+    const auto* days = symbols.getWeekdays(n, S::STANDALONE, S::WIDE);
+    lists.weekdays = toList(days, n, 1);
+    days = symbols.getWeekdays(n, S::STANDALONE, S::ABBREVIATED);
+    lists.shortWeekdays = toList(days, n, 1);
+    days = symbols.getWeekdays(n, S::STANDALONE, S::NARROW);
+    lists.veryShortWeekdays = toList(days, n, 1);
+    return lists;
+}
+
+std::optional<QString> formatWithSkeleton(const QString& localeIdentifier, const QString& skeleton, QDate date)
+{
+    if (!date.isValid()) return std::nullopt;
+    SkeletonCache& cache = skeletonCache();
+    QMutexLocker lock(&cache.mutex);
+    const QString key = localeIdentifier + u'|' + skeleton;
+    auto it = cache.formatters.find(key);
+    if (it == cache.formatters.end()) it = cache.formatters.insert(key, makeSkeletonFormatter(localeIdentifier, skeleton));
+    if (!*it) return std::nullopt;
+    const QDateTime noon(date, QTime(12, 0), QTimeZone::utc());
+    ::icu::UnicodeString out;
+    (*it)->format(UDate(noon.toMSecsSinceEpoch()), out);
+    return fromIcu(out);
+}
+
+QString relativeDateTime(const QString& localeIdentifier, const QDateTime& date, const QDateTime& now)
+{
+    // The largest calendar unit in which the two moments differ by at least one, counted in the
+    // local calendar like a person would ("3 days ago" across a month end, not "0 months ago").
+    const bool past = date < now;
+    const QDateTime from = past ? date.toLocalTime() : now.toLocalTime();
+    const QDateTime to = past ? now.toLocalTime() : date.toLocalTime();
+
+    int months = (to.date().year() - from.date().year()) * 12 + (to.date().month() - from.date().month());
+    if (from.addMonths(months) > to) --months;
+    const qint64 seconds = from.secsTo(to);
+
+    double value = 0;
+    UDateRelativeUnit unit = UDAT_RELATIVE_SECONDS;
+    if (months >= 12) {
+        value = months / 12;
+        unit = UDAT_RELATIVE_YEARS;
+    } else if (months >= 1) {
+        value = months;
+        unit = UDAT_RELATIVE_MONTHS;
+    } else if (seconds >= 7 * 86400) {
+        value = double(seconds / (7 * 86400));
+        unit = UDAT_RELATIVE_WEEKS;
+    } else if (seconds >= 86400) {
+        value = double(seconds / 86400);
+        unit = UDAT_RELATIVE_DAYS;
+    } else if (seconds >= 3600) {
+        value = double(seconds / 3600);
+        unit = UDAT_RELATIVE_HOURS;
+    } else if (seconds >= 60) {
+        value = double(seconds / 60);
+        unit = UDAT_RELATIVE_MINUTES;
+    } else {
+        value = double(seconds);
+    }
+
+    UErrorCode status = U_ZERO_ERROR;
+    ::icu::RelativeDateTimeFormatter formatter(gregorianLocale(localeIdentifier), nullptr, UDAT_STYLE_LONG,
+                                               UDISPCTX_CAPITALIZATION_NONE, status);
+    if (U_FAILURE(status)) return QString();
+    ::icu::UnicodeString out;
+    formatter.format(value, past ? UDAT_DIRECTION_LAST : UDAT_DIRECTION_NEXT, unit, out, status);
+    return U_FAILURE(status) ? QString() : fromIcu(out);
+}
+
+}  // namespace pennrook::locale::icu

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QtCore/QDate>
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+
+#include <optional>
+
+// Small wrappers over ICU for what QLocale does not offer: locale patterns from CLDR skeletons,
+// the standalone name lists of a locale, and relative date-time phrases. Formatters are costly to
+// build, so each is built once per locale and skeleton and kept.
+namespace pennrook::locale::icu {
+
+// The locale's own name lists (Gregorian calendar). Weekdays begin with Sunday, as locales give
+// them. Empty lists when ICU does not know the locale.
+struct NameLists {
+    QStringList months;           // standalone, wide
+    QStringList shortMonths;      // standalone, abbreviated
+    QStringList weekdays;         // standalone, wide
+    QStringList shortWeekdays;    // standalone, abbreviated
+    QStringList veryShortWeekdays;  // standalone, narrow
+};
+NameLists nameLists(const QString& localeIdentifier);
+
+// A calendar date written with the locale's best pattern for a skeleton such as "MMMd" or "yMMMd"
+// (Gregorian calendar). Nothing when ICU cannot build the formatter.
+std::optional<QString> formatWithSkeleton(const QString& localeIdentifier, const QString& skeleton, QDate date);
+
+// "2 hours ago", "in 3 days": the distance from `now` to `date` in its largest whole calendar unit,
+// written by the locale with full unit names.
+QString relativeDateTime(const QString& localeIdentifier, const QDateTime& date, const QDateTime& now);
+
+}  // namespace pennrook::locale::icu

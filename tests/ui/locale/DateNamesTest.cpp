@@ -1,0 +1,117 @@
+#include "ui/locale/AssetPhrases.h"
+#include "ui/locale/DateNames.h"
+#include "ui/locale/StringTable.h"
+
+#include <QtCore/QTemporaryDir>
+#include <QtCore/QTimeZone>
+
+#include <gtest/gtest.h>
+
+using namespace pennrook::locale;
+
+TEST(DateNames, BuiltInNamesAndClamping)
+{
+    EXPECT_EQ(shortMonthSymbol(5, AppLanguage::id), QStringLiteral("Mei"));
+    EXPECT_EQ(monthSymbol(8, AppLanguage::id), QStringLiteral("Agustus"));
+    EXPECT_EQ(shortMonthSymbol(0, AppLanguage::en), QStringLiteral("Jan"));
+    EXPECT_EQ(shortMonthSymbol(-4, AppLanguage::en), QStringLiteral("Jan"));
+    EXPECT_EQ(shortMonthSymbol(13, AppLanguage::en), QStringLiteral("Dec"));
+    EXPECT_EQ(weekdaySymbol(1, AppLanguage::en), QStringLiteral("Monday"));
+    EXPECT_EQ(weekdaySymbol(1, AppLanguage::id), QStringLiteral("Senin"));
+    EXPECT_EQ(weekdaySymbol(0, AppLanguage::en), QStringLiteral("Monday"));
+    EXPECT_EQ(weekdaySymbol(9, AppLanguage::id), QStringLiteral("Minggu"));
+    EXPECT_EQ(shortWeekdaySymbol(7, AppLanguage::id), QStringLiteral("Min"));
+}
+
+TEST(DateNames, LocaleNamesForTheOtherLanguages)
+{
+    // Monday, not Sunday: the locale's Sunday-first lists are turned Monday-first.
+    EXPECT_EQ(weekdaySymbol(1, AppLanguage::fr), QStringLiteral("lundi"));
+    EXPECT_EQ(weekdaySymbol(7, AppLanguage::de), QStringLiteral("Sonntag"));
+    EXPECT_EQ(monthSymbol(3, AppLanguage::de), QStringLiteral("März"));
+    EXPECT_EQ(monthSymbol(1, AppLanguage::ru), QStringLiteral("январь"));  // standalone form
+    EXPECT_EQ(shortMonthSymbol(12, AppLanguage::ja), QStringLiteral("12月"));
+    for (const AppLanguage l : AppLanguage::allCases()) {
+        const DateSymbolFormatter& f = makeDateFormatter(l);
+        EXPECT_EQ(f.months.size(), 12) << l.code().toStdString();
+        EXPECT_EQ(f.weekdays.size(), 7) << l.code().toStdString();
+        EXPECT_EQ(&f, &makeDateFormatter(l));  // cached
+    }
+    // Latin digits for Hindi and Arabic.
+    EXPECT_TRUE(formatDate(3, 5, 2025, AppLanguage::ar).contains(QStringLiteral("2025")));
+    EXPECT_TRUE(formatDate(3, 5, 2025, AppLanguage::hi).contains(QStringLiteral("2025")));
+}
+
+TEST(DateNames, ShortDates)
+{
+    struct Case {
+        AppLanguage language;
+        int month, day, year;  // year 0: formatDayMonth
+        const char* expected;
+    };
+    const Case cases[] = {
+        {AppLanguage::en, 3, 5, 0, "Mar 5"},
+        {AppLanguage::id, 5, 5, 0, "Mei 5"},
+        {AppLanguage::en, 2, 29, 0, "Feb 29"},
+        {AppLanguage::de, 2, 29, 0, "29. Feb."},  // 2024 is a leap year
+        {AppLanguage::en, 12, 31, 2025, "Dec 31, 2025"},
+        {AppLanguage::de, 3, 5, 2025, "5. März 2025"},
+        {AppLanguage::ja, 3, 5, 2025, "2025年3月5日"},
+        {AppLanguage::fr, 2, 30, 0, "30/2"},  // no such date
+        {AppLanguage::de, 2, 29, 2025, "29/2"},
+        {AppLanguage::ko, 13, 1, 2025, "1/13"},
+    };
+    for (const auto& c : cases) {
+        const QString text = c.year ? formatDate(c.month, c.day, c.year, c.language)
+                                    : formatDayMonth(c.month, c.day, c.language);
+        EXPECT_EQ(text, QString::fromUtf8(c.expected)) << c.language.code().toStdString() << ' ' << c.month << '/' << c.day;
+    }
+}
+
+TEST(DateNames, WeekdayNameOfAMoment)
+{
+    const QDateTime sunday(QDate(2025, 3, 9), QTime(12, 0));  // local time
+    EXPECT_EQ(weekdayName(sunday, AppLanguage::en), QStringLiteral("Sun"));
+    EXPECT_EQ(weekdayName(sunday, AppLanguage::id), QStringLiteral("Min"));
+    EXPECT_EQ(mondayFirst({"Su", "Mo", "Tu", "We", "Th", "Fr", "Sa"}),
+              QStringList({"Mo", "Tu", "We", "Th", "Fr", "Sa", "Su"}));
+    EXPECT_TRUE(mondayFirst({}).isEmpty());
+}
+
+TEST(DateNames, RelativeTimes)
+{
+    const QDateTime now(QDate(2025, 3, 10), QTime(15, 0));
+    EXPECT_EQ(relativeDateTimeText(now.addSecs(-2 * 3600), now, AppLanguage::en), QStringLiteral("2 hours ago"));
+    EXPECT_EQ(relativeDateTimeText(now.addDays(-3), now, AppLanguage::en), QStringLiteral("3 days ago"));
+    EXPECT_EQ(relativeDateTimeText(now.addDays(-40), now, AppLanguage::en), QStringLiteral("1 month ago"));
+    EXPECT_EQ(relativeDateTimeText(now.addDays(3), now, AppLanguage::en), QStringLiteral("in 3 days"));
+    EXPECT_EQ(relativeDateTimeText(now.addSecs(-5 * 60), now, AppLanguage::id), QStringLiteral("5 menit yang lalu"));
+}
+
+TEST(AssetPhrases, FixedWordsAndLongDates)
+{
+    const AssetPricingWords en = assetPhrases(AppLanguage::en);
+    EXPECT_EQ(en.minutesAgo, QStringLiteral("{n} min ago"));
+    EXPECT_EQ(en.timeSeparator, QStringLiteral(":"));
+    EXPECT_EQ(en.longDate(5, 3, 2025), QStringLiteral("5 Mar 2025"));
+    EXPECT_EQ(en.longDate(5, 14, 2025), QStringLiteral("5 Dec 2025"));  // month clamped for the name
+    const AssetPricingWords id = assetPhrases(AppLanguage::id);
+    EXPECT_EQ(id.timeSeparator, QStringLiteral("."));
+    EXPECT_EQ(id.coins, QStringLiteral("koin"));
+    EXPECT_EQ(id.longDate(17, 8, 2025), QStringLiteral("17 Agu 2025"));
+
+    const AssetPricingWords de = assetPhrases(AppLanguage::de);
+    EXPECT_EQ(de.yesterday, QStringLiteral("gestern"));
+    EXPECT_EQ(de.longDate(5, 3, 2025), QStringLiteral("5. März 2025"));
+    EXPECT_EQ(de.longDate(31, 2, 2025), QStringLiteral("31/2/2025"));
+}
+
+TEST(AssetPhrases, MissingWordsFallBackToTheFixedEnglishWords)
+{
+    QTemporaryDir empty;
+    StringTables tables(empty.path());
+    const AssetPricingWords ja = assetPhrases(AppLanguage::ja, tables);
+    EXPECT_EQ(ja.never, QStringLiteral("never"));
+    EXPECT_EQ(ja.fundUnits, QStringLiteral("unit"));
+    EXPECT_EQ(ja.longDate(5, 3, 2025), QStringLiteral("2025年3月5日"));
+}
