@@ -187,6 +187,9 @@ EntrySheetBody::EntrySheetBody(double maxHeight, QWidget* parent)
     m_content->setAutoFillBackground(false);
     m_content->installEventFilter(this);
     m_scroll->setWidget(m_content);
+    // setWidget turns the content's background on; the sheet's own colour shows through instead.
+    m_content->setAutoFillBackground(false);
+    m_scroll->viewport()->setAutoFillBackground(false);
     m_fit->addWidget(m_scroll);
     QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
@@ -212,6 +215,8 @@ QSize EntrySheetBody::sizeHint() const { return m_fit->sizeHint(); }
 bool EntrySheetBody::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_content && event->type() == QEvent::LayoutRequest) {
+        // The layout item of the scroll area keeps the height it answered last; drop it.
+        m_scroll->updateGeometry();
         m_fit->invalidate();
         Q_EMIT contentResized();
     }
