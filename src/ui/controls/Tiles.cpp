@@ -253,12 +253,11 @@ void SectionHeading::resizeEvent(QResizeEvent*) { place(); }
 
 void SectionHeading::place()
 {
-    m_stacked = !fitsSideBySide(width());
     if (!m_trailing) return;
     const QSize t = m_trailing->sizeHint();
     const bool rtl = layoutDirection() == Qt::RightToLeft;
     QRect r;
-    if (m_stacked) r = QRect(rtl ? width() - t.width() : 0, int(titleHeight() + 8), t.width(), t.height());
+    if (isStacked()) r = QRect(rtl ? width() - t.width() : 0, int(titleHeight() + 8), t.width(), t.height());
     else r = QRect(rtl ? 0 : width() - t.width(), (height() - t.height()) / 2, t.width(), t.height());
     m_trailing->setGeometry(r);
 }
@@ -268,7 +267,7 @@ void SectionHeading::paintEvent(QPaintEvent*)
     QPainter painter(this);
     const PaintContext ctx = PaintContext::current(this);
     const double h = titleHeight();
-    const double top = m_stacked || !m_trailing ? 0 : (height() - h) / 2;
+    const double top = isStacked() || !m_trailing ? 0 : (height() - h) / 2;
     QRectF titleRect(0, top, std::min<double>(titleWidth(), width()), h);
     if (ctx.rightToLeft()) titleRect.moveRight(width());
     paint::drawTextLine(painter, titleRect, m_title, kitFont(17, FontWeight::semibold), ctx.color(T::inkPrimary()),

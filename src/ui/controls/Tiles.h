@@ -132,7 +132,7 @@ public:
     explicit SectionHeading(const QString& title, QWidget* trailing = nullptr, QWidget* parent = nullptr);
     void setTitle(const QString& title);
     QString title() const { return m_title; }
-    bool isStacked() const { return m_stacked; }
+    bool isStacked() const { return !fitsSideBySide(width()); }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -151,7 +151,6 @@ private:
 
     QString m_title;
     QPointer<QWidget> m_trailing;
-    bool m_stacked = false;
 };
 
 }  // namespace pennrook::ui
