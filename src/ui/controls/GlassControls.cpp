@@ -229,16 +229,17 @@ void GlassSegmented::paintEvent(QPaintEvent*)
     if (hasFocus()) paint::drawFocusRing(painter, QRectF(rect()), height() / 2.0, ctx);
 }
 
-// ---- CapsuleMenu and ChipMenu
+// ---- PullDownButton (CapsuleMenu and ChipMenu)
 
-CapsuleMenu::CapsuleMenu(const QString& title, QMenu* menu, QWidget* parent) : KitButton(parent), m_menu(menu)
+PullDownButton::PullDownButton(const QString& title, QMenu* menu, Look look, QWidget* parent)
+    : KitButton(parent), m_menu(menu), m_look(look)
 {
     setTitle(title);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     connect(this, &QAbstractButton::clicked, this, [this] { popUpMenuBelow(m_menu, this); });
 }
 
-void CapsuleMenu::setTitle(const QString& title)
+void PullDownButton::setTitle(const QString& title)
 {
     m_title = title;
     setLabel(title);
@@ -246,21 +247,23 @@ void CapsuleMenu::setTitle(const QString& title)
     update();
 }
 
-QSize CapsuleMenu::sizeHint() const
+QSize PullDownButton::sizeHint() const
 {
-    const double text = paint::textWidth(kitFont(14.5, FontWeight::semibold), m_title);
-    return {ceilInt(12 + text + 4 + symbolBoxSize(scaledSize(10)) + 12), int(kCapsuleHeight)};
+    const double text = paint::textWidth(kitFont(m_look.fontSize, FontWeight::semibold), m_title);
+    const double chevron = symbolBoxSize(scaledSize(m_look.chevronSize));
+    return {ceilInt(2 * m_look.sidePadding + text + 4 + chevron), int(m_look.height)};
 }
 
-void CapsuleMenu::paintButton(QPainter& painter, const PaintContext& ctx)
+void PullDownButton::paintButton(QPainter& painter, const PaintContext& ctx)
 {
     const QRectF r = shapeRect();
-    paint::drawGlass(painter, r, r.height() / 2, ctx);
+    if (m_look.glass) paint::drawGlass(painter, r, r.height() / 2, ctx);
+    else paint::fillPath(painter, paint::capsule(r), ctx.color(T::trackFill()));
     if (isDown()) paint::fillPath(painter, paint::capsule(r), ctx.color(T::overlay07()));
-    else if (isHovered()) paint::fillPath(painter, paint::capsule(r), ctx.color(T::hoverFill()));
-    const QFont font = kitFont(14.5, FontWeight::semibold);
-    const double chevron = symbolBoxSize(scaledSize(10));
-    const QRectF content = r.adjusted(12, 0, -12, 0);
+    else if (isHovered() && m_look.glass) paint::fillPath(painter, paint::capsule(r), ctx.color(T::hoverFill()));
+    const QFont font = kitFont(m_look.fontSize, FontWeight::semibold);
+    const double chevron = symbolBoxSize(scaledSize(m_look.chevronSize));
+    const QRectF content = r.adjusted(m_look.sidePadding, 0, -m_look.sidePadding, 0);
     const QColor ink = ctx.color(T::inkPrimary());
     QRectF textRect(content.left(), content.top(), content.width() - chevron - 4, content.height());
     QRectF chevronRect(content.right() - chevron, content.center().y() - chevron / 2, chevron, chevron);
@@ -269,47 +272,7 @@ void CapsuleMenu::paintButton(QPainter& painter, const PaintContext& ctx)
         chevronRect.moveLeft(content.left());
     }
     paint::drawTextLine(painter, textRect, m_title, font, ink, Qt::AlignVCenter | Qt::AlignLeading);
-    paintSymbol(painter, chevronRect, QStringLiteral("chevron.down"), scaledSize(10), FontWeight::bold, ink);
-}
-
-ChipMenu::ChipMenu(const QString& title, QMenu* menu, QWidget* parent) : KitButton(parent), m_menu(menu)
-{
-    setTitle(title);
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    connect(this, &QAbstractButton::clicked, this, [this] { popUpMenuBelow(m_menu, this); });
-}
-
-void ChipMenu::setTitle(const QString& title)
-{
-    m_title = title;
-    setLabel(title);
-    updateGeometry();
-    update();
-}
-
-QSize ChipMenu::sizeHint() const
-{
-    const double text = paint::textWidth(kitFont(13.5, FontWeight::semibold), m_title);
-    return {ceilInt(10 + text + 4 + symbolBoxSize(scaledSize(9)) + 10), 26};
-}
-
-void ChipMenu::paintButton(QPainter& painter, const PaintContext& ctx)
-{
-    const QRectF r = shapeRect();
-    paint::fillPath(painter, paint::capsule(r), ctx.color(T::trackFill()));
-    if (isDown()) paint::fillPath(painter, paint::capsule(r), ctx.color(T::overlay07()));
-    const QFont font = kitFont(13.5, FontWeight::semibold);
-    const double chevron = symbolBoxSize(scaledSize(9));
-    const QRectF content = r.adjusted(10, 0, -10, 0);
-    const QColor ink = ctx.color(T::inkPrimary());
-    QRectF textRect(content.left(), content.top(), content.width() - chevron - 4, content.height());
-    QRectF chevronRect(content.right() - chevron, content.center().y() - chevron / 2, chevron, chevron);
-    if (ctx.rightToLeft()) {
-        textRect.moveRight(content.right());
-        chevronRect.moveLeft(content.left());
-    }
-    paint::drawTextLine(painter, textRect, m_title, font, ink, Qt::AlignVCenter | Qt::AlignLeading);
-    paintSymbol(painter, chevronRect, QStringLiteral("chevron.down"), scaledSize(9), FontWeight::bold, ink);
+    paintSymbol(painter, chevronRect, QStringLiteral("chevron.down"), scaledSize(m_look.chevronSize), FontWeight::bold, ink);
 }
 
 // ---- PNCapsuleButton

@@ -103,11 +103,18 @@ private:
     QVariantAnimation* m_slide;
 };
 
-// A pull-down menu whose label is a glass capsule with a title and a chevron.
-class CapsuleMenu : public KitButton {
+// A pull-down menu button: a title and a chevron on a capsule; the menu opens below it.
+class PullDownButton : public KitButton {
     Q_OBJECT
 public:
-    CapsuleMenu(const QString& title, QMenu* menu, QWidget* parent = nullptr);
+    struct Look {
+        double fontSize;
+        double chevronSize;
+        double sidePadding;
+        double height;
+        bool glass;  // glass capsule, else a track-filled chip
+    };
+    PullDownButton(const QString& title, QMenu* menu, Look look, QWidget* parent = nullptr);
     void setTitle(const QString& title);
     QString title() const { return m_title; }
     QMenu* menu() const { return m_menu; }
@@ -119,24 +126,27 @@ protected:
 private:
     QString m_title;
     QPointer<QMenu> m_menu;
+    Look m_look;
 };
 
-// A smaller pull-down menu whose label is a filled chip.
-class ChipMenu : public KitButton {
+// A pull-down menu whose label is a glass capsule (34 high) with a title and a chevron.
+class CapsuleMenu : public PullDownButton {
     Q_OBJECT
 public:
-    ChipMenu(const QString& title, QMenu* menu, QWidget* parent = nullptr);
-    void setTitle(const QString& title);
-    QString title() const { return m_title; }
-    QMenu* menu() const { return m_menu; }
-    QSize sizeHint() const override;
+    CapsuleMenu(const QString& title, QMenu* menu, QWidget* parent = nullptr)
+        : PullDownButton(title, menu, {14.5, 10, 12, 34, true}, parent)
+    {
+    }
+};
 
-protected:
-    void paintButton(QPainter& painter, const PaintContext& ctx) override;
-
-private:
-    QString m_title;
-    QPointer<QMenu> m_menu;
+// A smaller pull-down menu whose label is a filled chip (26 high).
+class ChipMenu : public PullDownButton {
+    Q_OBJECT
+public:
+    ChipMenu(const QString& title, QMenu* menu, QWidget* parent = nullptr)
+        : PullDownButton(title, menu, {13.5, 9, 10, 26, false}, parent)
+    {
+    }
 };
 
 // The look of the pages' action buttons: a capsule in one of six colour kinds, in two sizes.

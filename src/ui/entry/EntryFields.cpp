@@ -29,6 +29,16 @@ QFont heroFigureFont(double scale)
     return font;
 }
 
+void regroupAmountField(QLineEdit* field, const QString& text)
+{
+    const QString grouped = locale::groupAmountInput(text);
+    if (grouped == text) return;
+    const int fromEnd = int(text.size()) - field->cursorPosition();
+    const QSignalBlocker block(field);
+    field->setText(grouped);
+    field->setCursorPosition(std::max(0, int(grouped.size()) - fromEnd));
+}
+
 // ---- BareLineEdit
 
 BareLineEdit::BareLineEdit(double designSize, FontWeight weight, QWidget* parent)
@@ -256,16 +266,7 @@ void EntryHeroAmount::setCaption(const QString& caption)
 
 void EntryHeroAmount::regroup(const QString& text)
 {
-    if (isVisible()) {
-        const QString grouped = locale::groupAmountInput(text);
-        if (grouped != text) {
-            // Keep the caret among the same digits counted from the end, where typing happens.
-            const int fromEnd = int(text.size()) - m_field->cursorPosition();
-            const QSignalBlocker block(m_field);
-            m_field->setText(grouped);
-            m_field->setCursorPosition(std::max(0, int(grouped.size()) - fromEnd));
-        }
-    }
+    if (isVisible()) regroupAmountField(m_field, text);
     place();
     Q_EMIT textChanged(m_field->text());
 }

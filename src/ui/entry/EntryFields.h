@@ -150,6 +150,10 @@ private:
     BareLineEdit* m_field;
 };
 
+// Rewrites an amount field's text in its grouped form (see groupAmountInput) when it differs,
+// keeping the caret among the same digits counted from the end, where typing happens.
+void regroupAmountField(QLineEdit* field, const QString& text);
+
 // The font of the hero figures: 44 semibold with tracking −0.8.
 QFont heroFigureFont(double scale = 1.0);
 

@@ -5,7 +5,6 @@
 #include "ui/Theme.h"
 #include "ui/controls/GlassControls.h"
 #include "ui/locale/DateNames.h"
-#include "ui/locale/NumberText.h"
 
 #include <QtCore/QVariantAnimation>
 #include <QtGui/QKeyEvent>
@@ -233,15 +232,7 @@ EntryMoneyRow::EntryMoneyRow(const QString& label, const QString& prompt, const 
 
 void EntryMoneyRow::regroup(const QString& text)
 {
-    if (isVisible()) {
-        const QString grouped = locale::groupAmountInput(text);
-        if (grouped != text) {
-            const int fromEnd = int(text.size()) - m_field->cursorPosition();
-            const QSignalBlocker block(m_field);
-            m_field->setText(grouped);
-            m_field->setCursorPosition(std::max(0, int(grouped.size()) - fromEnd));
-        }
-    }
+    if (isVisible()) regroupAmountField(m_field, text);
     m_field->updateGeometry();
     Q_EMIT textChanged(m_field->text());
 }
