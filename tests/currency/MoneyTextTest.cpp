@@ -176,5 +176,9 @@ TEST(ForeignMoney, CardMoneyReadsTheSharedRates)
     const CardCurrency sgd{QStringLiteral("sgd")};
     EXPECT_EQ(sgd.mainAmountHint(-150000, u"2025-03-01"), formatMoney(160000));
     EXPECT_EQ(usd.mainAmountHint(-150000, u"2025-03-01"), std::nullopt);  // the card is in the main currency
-    context.update([](FxRates r) { return FxRates{.todayDate = r.todayDate}; });
+    context.update([](const FxRates& held) {
+        FxRates fresh;
+        fresh.todayDate = held.todayDate;
+        return fresh;
+    });
 }

@@ -2,6 +2,7 @@
 #include "support/TempHome.h"
 #include "ui/locale/AmountDisplayStore.h"
 #include "ui/locale/AppAppearance.h"
+#include "ui/locale/LanguageStore.h"
 #include "ui/locale/TextSizeStore.h"
 
 #include <QtTest/QSignalSpy>
@@ -176,4 +177,15 @@ TEST_F(DisplayStoresTest, AppearanceFollowsEveryWriteOfItsKey)
     defaults.setString(QStringLiteral("app.pennrook.appearance"), QStringLiteral("Sepia"));
     EXPECT_EQ(appearance.appearance(), AppAppearance::system);
     EXPECT_EQ(changed.count(), 3);
+}
+
+TEST(DisplayTitles, FollowTheCurrentLanguage)
+{
+    auto& language = pennrook::locale::LanguageStore::shared();
+    language.setLanguage(AppLanguage::en);
+    EXPECT_EQ(title(AppAppearance::dark), QStringLiteral("Dark"));
+    EXPECT_EQ(title(TextSizePreference::standard), QStringLiteral("Default"));  // from the desktop overlay
+    language.setLanguage(AppLanguage::id);
+    EXPECT_EQ(title(AppAppearance::system), QStringLiteral("Sistem"));
+    EXPECT_EQ(title(TextSizePreference::larger), QStringLiteral("Lebih besar"));
 }

@@ -118,9 +118,10 @@ TEST(Localize, ApplicationResourcesAreCompiledIn)
     for (const AppLanguage l : AppLanguage::allCases()) {
         EXPECT_FALSE(loadTranslationResource(QStringLiteral(":"), QStringLiteral("strings-mac-") + l.code()).isEmpty())
             << l.code().toStdString();
-        if (!l.isBuiltIn())
+        if (!l.isBuiltIn()) {
             EXPECT_FALSE(loadTranslationResource(QStringLiteral(":"), QStringLiteral("strings-") + l.code()).isEmpty())
                 << l.code().toStdString();
+        }
     }
 }
 

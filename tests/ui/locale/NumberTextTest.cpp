@@ -27,7 +27,9 @@ TEST(NumberText, ParseGroupedNumber)
     for (const auto& [in, out] : cases) {
         const auto v = parseGroupedNumber(QString::fromUtf8(in));
         ASSERT_EQ(v.has_value(), out.has_value()) << in;
-        if (v) EXPECT_DOUBLE_EQ(*v, *out) << in;
+        if (v) {
+            EXPECT_DOUBLE_EQ(*v, *out) << in;
+        }
     }
 }
 
