@@ -92,6 +92,18 @@ struct Ack {
     static std::expected<Ack, platform::DecodeError> decode(const platform::JsonReader&) { return Ack{}; }
 };
 
+// A reply that says only {"ok": Boolean}; callers name it after their call and seldom read it.
+struct OkResponse {
+    bool ok = false;
+    static std::expected<OkResponse, platform::DecodeError> decode(const platform::JsonReader& reader)
+    {
+        platform::JsonObjectReader o(reader);
+        OkResponse r;
+        r.ok = o.required<bool>("ok");
+        return o.finish(r);
+    }
+};
+
 // The client error report sent to "/api/errors".
 struct ErrorReport {
     QString source;
