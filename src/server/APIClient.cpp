@@ -4,6 +4,7 @@
 #include "server/SessionNotifications.h"
 
 #include <QtCore/QPointer>
+#include <QtCore/QCoreApplication>
 #include <QtCore/QLoggingCategory>
 #include <QtCore/QRegularExpression>
 #include <QtNetwork/QNetworkAccessManager>
@@ -34,7 +35,9 @@ public:
             awaiting.resume();
         };
         QObject::connect(m_reply, &QNetworkReply::finished, m_reply, resume);
-        QObject::connect(m_reply, &QObject::destroyed, resume);
+        // Destroyed unfinished (its manager, and so its client, is going away): resume later, not
+        // inside the destructors.
+        QObject::connect(m_reply, &QObject::destroyed, QCoreApplication::instance(), resume, Qt::QueuedConnection);
     }
     void await_resume() const noexcept {}
 

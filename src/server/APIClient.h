@@ -92,6 +92,18 @@ struct Ack {
     static std::expected<Ack, platform::DecodeError> decode(const platform::JsonReader&) { return Ack{}; }
 };
 
+// A reply that says only {"ok": Boolean}; callers name it after their call and seldom read it.
+struct OkResponse {
+    bool ok = false;
+    static std::expected<OkResponse, platform::DecodeError> decode(const platform::JsonReader& reader)
+    {
+        platform::JsonObjectReader o(reader);
+        OkResponse r;
+        r.ok = o.required<bool>("ok");
+        return o.finish(r);
+    }
+};
+
 // The client error report sent to "/api/errors".
 struct ErrorReport {
     QString source;
@@ -118,7 +130,8 @@ struct APIClientTimeouts {
 //
 // Lives on the GUI thread; requests are asynchronous (QtNetwork) and never block it. A request
 // carrying a token follows redirects only within the same origin, so the token never travels to
-// another server.
+// another server. The client outlives everything that uses it (the shared one lives as long as the
+// process); requests still running when a client goes away end with a transport failure.
 class APIClient : public QObject {
     Q_OBJECT
 public:

@@ -61,14 +61,6 @@ QCoro::Task<std::expected<void, SessionError>> storeToken(SessionKeychain& keych
 
 }  // namespace
 
-std::expected<LogoutResponse, platform::DecodeError> LogoutResponse::decode(const platform::JsonReader& reader)
-{
-    platform::JsonObjectReader o(reader);
-    LogoutResponse r;
-    r.ok = o.required<bool>("ok");
-    return o.finish(r);
-}
-
 QString deviceName()
 {
     QString host = QSysInfo::machineHostName().trimmed();

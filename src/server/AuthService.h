@@ -31,10 +31,7 @@ inline const QString kPendingFailureReportsKey = QStringLiteral("auth.pendingFai
 inline constexpr int kMaxPendingFailureReports = 5;
 
 // The reply of "/api/auth/logout"; nobody reads it.
-struct LogoutResponse {
-    bool ok = false;
-    static std::expected<LogoutResponse, platform::DecodeError> decode(const platform::JsonReader& reader);
-};
+using LogoutResponse = OkResponse;
 
 // Logs in with an e-mail address or a user name; on success the new session token is stored in
 // the keychain (the caller reads it from there). A network failure is retried for up to 20 s.

@@ -25,14 +25,6 @@ void call(const std::function<void()>& hook)
 
 }  // namespace
 
-std::expected<HeartbeatResponse, platform::DecodeError> HeartbeatResponse::decode(const platform::JsonReader& reader)
-{
-    platform::JsonObjectReader o(reader);
-    HeartbeatResponse r;
-    r.ok = o.required<bool>("ok");
-    return o.finish(r);
-}
-
 bool SessionStore::currentAccountIsAdmin() { return g_currentAccountIsAdmin; }
 
 SessionStore::SessionStore(APIClient& client, Hooks hooks, QObject* parent)

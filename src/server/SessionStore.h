@@ -19,10 +19,7 @@
 namespace pennrook::server {
 
 // The reply of "/api/heartbeat"; nobody reads it.
-struct HeartbeatResponse {
-    bool ok = false;
-    static std::expected<HeartbeatResponse, platform::DecodeError> decode(const platform::JsonReader& reader);
-};
+using HeartbeatResponse = OkResponse;
 
 // The application's one record of who is signed in: the account the server last confirmed for the
 // stored session token, whether the launch check still runs, the sign-in and registration, the

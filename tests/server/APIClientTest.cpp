@@ -411,3 +411,15 @@ TEST(ErrorReportRedaction, KeepsDiagnosticsAndDropsSecrets)
     EXPECT_EQ(server::redactErrorReport({QStringLiteral("s"), QStringLiteral("Bearer ") + token64, {}}).message,
               QStringLiteral("Bearer [redacted]"));
 }
+
+TEST(SharedAPIClient, RefusesPlainHttpToAnotherComputer)
+{
+    // The shared client is made once per process; this test's process makes it with this origin.
+    qputenv("PENNROOK_SERVER_URL", "http://api.example.com");
+    APIClient& client = APIClient::shared();
+    auto result = QCoro::waitFor(client.request<Ack>(APIRequest::get(QStringLiteral("/api/sync"))));
+    ASSERT_FALSE(result);
+    EXPECT_EQ(result.error().kind(), APIError::Kind::transport);
+    EXPECT_TRUE(result.error().message().contains(QStringLiteral("plain HTTP"))) << result.error().message().toStdString();
+    qunsetenv("PENNROOK_SERVER_URL");
+}

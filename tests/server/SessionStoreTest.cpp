@@ -205,7 +205,8 @@ TEST_F(SessionStoreTest, ARefreshTheServerRejectsSignsOutEverywhere)
     EXPECT_EQ(keychain.sessionToken(), std::nullopt);
     ASSERT_TRUE(QTest::qWaitFor([&] { return targets().contains("/api/auth/logout"); }, 5000));
     for (const auto& r : server.requests()) {
-        if (r.target == "/api/auth/logout") EXPECT_EQ(r.headers.value("authorization"), QByteArray("Bearer old"));
+        if (r.target != "/api/auth/logout") continue;
+        EXPECT_EQ(r.headers.value("authorization"), QByteArray("Bearer old"));
     }
 }
 
