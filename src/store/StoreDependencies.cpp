@@ -1,5 +1,6 @@
 #include "store/StoreDependencies.h"
 
+#include "model/NetWorth.h"
 #include "model/StateValidation.h"
 #include "platform/JsonReader.h"
 #include "server/LocalAccountStorage.h"
@@ -35,11 +36,10 @@ std::optional<model::AppData> readArchivedDocument(const QByteArray& data)
     return std::move(*document);
 }
 
-// Stand-in until the daily net-worth recording is part of the program.
-model::AppData withDailySnapshot(const model::AppData& document, const QString&, std::optional<qint64>,
+model::AppData withDailySnapshot(const model::AppData& document, const QString& dayKey, std::optional<qint64> partnerId,
                                  const model::Clock&)
 {
-    return document;
+    return model::recordingNetWorthSnapshot(document, dayKey, partnerId);
 }
 
 QString accountDirectory()

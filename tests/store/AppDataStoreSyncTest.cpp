@@ -17,10 +17,11 @@ TEST_F(SyncTest, FirstStartPullsAndSecondStartShowsTheCachedDocumentBeforeThePul
         EXPECT_FALSE(store->state());
         run(store->load());
         ASSERT_TRUE(store->state());
-        EXPECT_EQ(*store->state(), AppData::empty());
+        // The empty document, with today's history entries recorded as a local edit.
+        EXPECT_EQ(*store->state(), recordedToday(AppData::empty()));
         EXPECT_FALSE(store->isLoading());
         EXPECT_TRUE(store->revisions());
-        EXPECT_FALSE(store->hasPendingChanges());
+        ASSERT_TRUE(eventually([&] { return !store->hasPendingChanges() && !store->isSaving(); }));
 
         EXPECT_TRUE(run(store->commit(addBill("rent")))) << store->saveError().value_or(QString()).toStdString();
         EXPECT_TRUE(store->hasPendingChanges());
@@ -105,6 +106,7 @@ TEST_F(SyncTest, QuickCommitsArePushedInOrderWithoutAFalseConflict)
 {
     auto store = device->makeStore();
     run(store->load());
+    ASSERT_TRUE(eventually([&] { return !store->hasPendingChanges() && !store->isSaving(); }));
     QList<int> baselines;
     QObject::connect(store.get(), &AppDataStore::baselineStateChanged,
                      [&] { baselines.append(int(store->baselineState()->bills.size())); });

@@ -25,8 +25,10 @@ protected:
     {
         ASSERT_TRUE(pennrook::store::writeCacheFile(device.cacheFile(), cache, false, QString()));
     }
-    std::unique_ptr<AppDataStore> restoredStore(const AppData& document)
+    // A store that restored `document` (with today's history entries) as synchronised.
+    std::unique_ptr<AppDataStore> restoredStore(AppData document)
     {
+        document = recordedToday(document);
         writeCache(Cache{document, document, SyncRevisions{QStringLiteral("r1"), std::nullopt}, false, std::nullopt});
         auto store = device.makeStore();
         run(store->awaitCacheRestore());
@@ -174,11 +176,11 @@ TEST_F(OfflineStore, ADocumentTooLargeToSaveIsRefusedWithThePlainTextAndTheOldOn
     }));
     EXPECT_FALSE(saved);
     EXPECT_EQ(store->saveError(), QStringLiteral("Your data is too large to sync. Remove some large items and try again."));
-    EXPECT_EQ(*store->state(), withBills({"a"}));
+    EXPECT_EQ(*store->state(), recordedToday(withBills({"a"})));
     EXPECT_FALSE(store->hasPendingChanges());
     auto restore = pennrook::store::readCache(device.cacheFile());
     ASSERT_EQ(restore.kind, pennrook::store::CacheRestore::Kind::cached);
-    EXPECT_EQ(restore.cache->state, withBills({"a"}));
+    EXPECT_EQ(restore.cache->state, recordedToday(withBills({"a"})));
 }
 
 TEST_F(OfflineStore, AHouseholdResetWaitsForTheCommitThatHoldsTheLockAndDropsItsResult)

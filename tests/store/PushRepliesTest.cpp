@@ -3,6 +3,8 @@
 
 #include "server/ServerMessages.h"
 
+#include <QtCore/QFile>
+
 #include <boost/json/parse.hpp>
 
 using namespace storetest;
@@ -120,7 +122,8 @@ TEST_F(PushReplies, LoadsRunningTogetherShareOneRequest)
     server.releaseHeld();
     run(std::move(first));
     run(std::move(second));
-    EXPECT_EQ(server.received.size(), 1);
+    EXPECT_EQ(server.received.first().method, QByteArray("GET"));
+    EXPECT_EQ(std::count_if(server.received.cbegin(), server.received.cend(), [](const auto& r) { return r.method == "GET"; }), 1);
     EXPECT_FALSE(store->loadTask().isValid());
     EXPECT_TRUE(store->state());
 }
@@ -149,14 +152,17 @@ TEST_F(PushReplies, ReloadingWhenStaleAsksOnlyAfterTheAgeHasPassed)
     auto clock = AppDataStore::Clock::now();
     auto store = device.makeStore();
     store->setClockForTesting([&] { return clock; });
+    auto pulls = [&] {
+        return std::count_if(server.received.cbegin(), server.received.cend(), [](const auto& r) { return r.method == "GET"; });
+    };
     run(store->reloadIfStale(std::chrono::seconds(60)));  // never loaded: pulls
-    EXPECT_EQ(server.received.size(), 1);
+    EXPECT_EQ(pulls(), 1);
     clock += std::chrono::seconds(30);
     run(store->reloadIfStale(std::chrono::seconds(60)));
-    EXPECT_EQ(server.received.size(), 1);
+    EXPECT_EQ(pulls(), 1);
     clock += std::chrono::seconds(60);
     run(store->reloadIfStale(std::chrono::seconds(60)));
-    EXPECT_EQ(server.received.size(), 2);
+    EXPECT_EQ(pulls(), 2);
 }
 
 TEST_F(PushReplies, UpdateTimesWithFractionsAreNotRead)
@@ -170,6 +176,7 @@ TEST_F(PushReplies, UpdateTimesWithFractionsAreNotRead)
         server.respond = [c](const FakeSyncServer::Request&) -> FakeSyncServer::Response {
             return {200, QByteArray(R"({"revisions":{"own":"r1"},"updatedAt":")") + c.updatedAt + "\"}"};
         };
+        QFile::remove(device.cacheFile());
         auto store = device.makeStore();
         run(store->load());
         EXPECT_EQ(store->lastUpdatedAt().has_value(), c.parses) << c.updatedAt;

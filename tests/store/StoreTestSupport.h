@@ -1,6 +1,8 @@
 #pragma once
 
 #include "model/AppData.h"
+#include "model/Clock.h"
+#include "model/NetWorth.h"
 #include "platform/SecretStore.h"
 #include "platform/SessionKeychain.h"
 #include "server/APIClient.h"
@@ -43,6 +45,13 @@ template <class F>
 bool eventually(F done, int ms = 15000)
 {
     return QTest::qWaitFor(done, ms);
+}
+
+// A document with today's history entries recorded, as every commit and pull leaves it.
+inline AppData recordedToday(const AppData& document)
+{
+    return pennrook::model::recordingNetWorthSnapshot(document,
+                                                       pennrook::model::dayKey(pennrook::model::Clock::system().today()));
 }
 
 // A document that differs from the empty one by its bills, named as given.
