@@ -53,8 +53,11 @@ AppData stampRecorder(const AppData& previous, const AppData& changed, std::opti
     };
     auto entryOf = [&](const QString& id) -> const SpendingEntry* { return entries.value(id, nullptr); };
 
+    // Lists are changed only where a record needs settling, so untouched ones keep sharing storage
+    // with `changed` (and compare equal at once later).
     QList<SpendingEntry> newEntries = changed.spendingEntries;
-    for (auto& e : newEntries) {
+    for (qsizetype i = 0; i < changed.spendingEntries.size(); ++i) {
+        const SpendingEntry& e = changed.spendingEntries.at(i);
         const SpendingEntry* p = entryOf(e.id);
         const Group g = groupOf(e.id);
         const Transaction* q = g.count == 1 ? g.only : nullptr;
@@ -64,31 +67,40 @@ AppData stampRecorder(const AppData& previous, const AppData& changed, std::opti
         if (!recorder && !p && g.count == 0) recorder = accountId;
         const std::optional<QString> noSource;
         auto source = firstOf(p ? p->captureSource : noSource, q ? q->captureSource : noSource, e.captureSource);
-        // Assign only what differs, so untouched entries keep sharing storage with `changed`.
-        if (e.recordedByAccountId != recorder) e.recordedByAccountId = recorder;
-        if (e.captureSource != source) e.captureSource = source;
+        if (e.recordedByAccountId != recorder || e.captureSource != source) {
+            SpendingEntry& settled = newEntries[i];
+            settled.recordedByAccountId = recorder;
+            settled.captureSource = source;
+        }
     }
 
     QList<CreditLine> newLines = changed.creditLines;
-    for (auto& line : newLines) {
-        const CreditLine* o = lines.value(line.id, nullptr);
-        if (!line.currency && o && o->currency) {
-            line.currency = o->currency;
-            if (!line.currencyLimit && line.totalLimit == o->totalLimit) line.currencyLimit = o->currencyLimit;
+    for (qsizetype li = 0; li < changed.creditLines.size(); ++li) {
+        const CreditLine& changedLine = changed.creditLines.at(li);
+        const CreditLine* o = lines.value(changedLine.id, nullptr);
+        std::optional<QString> currency = changedLine.currency;
+        std::optional<double> currencyLimit = changedLine.currencyLimit;
+        if (!currency && o && o->currency) {
+            currency = o->currency;
+            if (!currencyLimit && changedLine.totalLimit == o->totalLimit) currencyLimit = o->currencyLimit;
+        }
+        if (currency != changedLine.currency || currencyLimit != changedLine.currencyLimit) {
+            newLines[li].currency = currency;
+            newLines[li].currencyLimit = currencyLimit;
         }
         // A line whose transactions the change left as they were has nothing to settle (each
         // transaction's previous version is itself).
-        if (o && o->transactions == line.transactions && o->currency == line.currency) continue;
+        if (o && o->transactions == changedLine.transactions && o->currency == currency) continue;
         QHash<QString, const Transaction*> own;
         if (o) {
             own.reserve(o->transactions.size());
             for (const auto& t : o->transactions) insertFirst(own, t.id, &t);
         }
-        const QList<Transaction>& source = line.transactions;
+        const QList<Transaction>& source = changedLine.transactions;
         QList<Transaction> settled;
         bool any = false;
         for (qsizetype i = 0; i < source.size(); ++i) {
-            Transaction t = source[i];
+            const Transaction& t = source.at(i);
             const Group g = groupOf(t.id);
             const Transaction* fromLine = own.value(t.id, nullptr);
             const Transaction* q = fromLine ? fromLine : (g.count == 1 ? g.only : nullptr);
@@ -101,22 +113,22 @@ AppData stampRecorder(const AppData& previous, const AppData& changed, std::opti
             auto captured = firstOf(q ? q->captureSource : noSource, p ? p->captureSource : noSource, t.captureSource);
             auto billed = t.billed ? t.billed : (q ? q->billed : std::nullopt);
             auto currencyAmount = t.currencyAmount;
-            if (!currencyAmount && line.currency && fromLine && fromLine->amount == t.amount)
+            if (!currencyAmount && currency && fromLine && fromLine->amount == t.amount)
                 currencyAmount = fromLine->currencyAmount;
             if (t.recordedByAccountId != recorder || t.captureSource != captured || t.billed != billed ||
                 t.currencyAmount != currencyAmount) {
-                t.recordedByAccountId = recorder;
-                t.captureSource = captured;
-                t.billed = billed;
-                t.currencyAmount = currencyAmount;
                 if (!any) {
                     settled = source;
                     any = true;
                 }
-                settled[i] = std::move(t);
+                Transaction& s = settled[i];
+                s.recordedByAccountId = recorder;
+                s.captureSource = captured;
+                s.billed = billed;
+                s.currencyAmount = currencyAmount;
             }
         }
-        if (any) line.transactions = std::move(settled);
+        if (any) newLines[li].transactions = std::move(settled);
     }
     return changed.withCreditLines(std::move(newLines)).withSpendingEntries(std::move(newEntries));
 }
