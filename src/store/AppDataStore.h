@@ -149,7 +149,17 @@ public:
     QCoro::Task<> discardLocalChanges();
     void decideLater();
 
-    DerivedCaches& caches() { return m_caches; }
+    // ---- Derived figures, computed on first use and kept until their inputs change ------------
+    model::CreditLineFigures creditLineFigures() { return m_caches.creditLineFigures(m_state, m_dayClock); }
+    model::Rewards::Figures rewardFigures(const model::CreditLine& line) { return m_caches.rewardFigures(line, m_dayClock); }
+    bool isUnbilled(const QString& lineId, const QString& transactionId)
+    {
+        return m_caches.isUnbilled(m_state, lineId, transactionId, m_dayClock);
+    }
+    QList<model::MortgageScheduleRows::MonthlyRow> mortgageRows(const model::Mortgage& mortgage)
+    {
+        return m_caches.mortgageRows(mortgage, m_dayClock);
+    }
 
     // ---- For tests and benchmarks -------------------------------------------------------------
     void setClockForTesting(std::function<Clock::time_point()> now) { m_now = std::move(now); }

@@ -1,13 +1,22 @@
 #pragma once
 
+#include "features/loans/logic/MortgageScheduleRows.h"
+#include "features/rewards/logic/Rewards.h"
 #include "model/AppData.h"
+#include "model/Clock.h"
+#include "model/CreditLineFigures.h"
+
+#include <QtCore/QHash>
+#include <QtCore/QList>
+#include <QtCore/QSet>
+#include <QtCore/QString>
 
 #include <optional>
 
 namespace pennrook::store {
 
 // The figures many pages derive from the whole document, each computed on first use and kept until
-// one of its inputs changes (or its day or month has passed). Owned by the data store, which tells
+// one of its inputs changes, or its day or month has passed. Owned by the data store, which tells
 // it what changed; GUI thread only.
 class DerivedCaches {
 public:
@@ -22,6 +31,36 @@ public:
 
     void documentChanged(const Changes& changes, const std::optional<model::AppData>& document);
     void exchangeRatesChanged();
+
+    // The limit figures of every line, for the month of the clock's today.
+    model::CreditLineFigures creditLineFigures(const std::optional<model::AppData>& document, const model::Clock& clock);
+    // One card's points and cashback, for today.
+    model::Rewards::Figures rewardFigures(const model::CreditLine& line, const model::Clock& clock);
+    // Whether a charge of a credit card is not billed yet (after the last statement cut-off).
+    bool isUnbilled(const std::optional<model::AppData>& document, const QString& lineId, const QString& transactionId,
+                    const model::Clock& clock);
+    QList<model::MortgageScheduleRows::MonthlyRow> mortgageRows(const model::Mortgage& mortgage, const model::Clock& clock);
+
+private:
+    struct RewardEntry {
+        model::CreditLine line;
+        QString day;
+        model::Rewards::Figures figures;
+    };
+    struct MortgageEntry {
+        model::Mortgage mortgage;
+        QList<model::MortgageScheduleRows::MonthlyRow> rows;
+    };
+    struct Unbilled {
+        QString day;
+        QSet<QString> keys;  // line id "|" transaction id
+    };
+
+    std::optional<model::CreditLineFigures> m_figures;
+    QString m_figuresMonth;
+    QHash<QString, RewardEntry> m_rewardFigures;
+    std::optional<Unbilled> m_unbilled;
+    QHash<QString, MortgageEntry> m_mortgageRows;
 };
 
 }  // namespace pennrook::store

@@ -1,0 +1,123 @@
+#include "StoreTestSupport.h"
+
+#include "model/CreditLineOperations.h"
+
+using namespace storetest;
+using pennrook::model::AppData;
+using pennrook::model::Clock;
+using pennrook::model::CreditLine;
+using pennrook::model::CreditLineType;
+using pennrook::model::Transaction;
+
+namespace {
+
+Transaction charge(const char* id, const QString& date, double amount = 50)
+{
+    Transaction t;
+    t.id = QString::fromUtf8(id);
+    t.date = date;
+    t.description = QStringLiteral("Shop");
+    t.amount = amount;
+    return t;
+}
+
+CreditLine card(const char* id, CreditLineType type, QList<Transaction> transactions)
+{
+    CreditLine l;
+    l.id = QString::fromUtf8(id);
+    l.type = type;
+    l.bankName = QStringLiteral("Bank");
+    l.productName = QStringLiteral("Card");
+    l.totalLimit = 10'000;
+    l.dueDay = 10;
+    l.statementDay = 25;
+    l.transactions = std::move(transactions);
+    return l;
+}
+
+class DerivedFigures : public testsupport::TempHomeTest {
+protected:
+    void SetUp() override
+    {
+        device.signIn(QStringLiteral("token"));
+        store = device.makeStore();
+        store->setDayClockForTesting(Clock::atDay(QDate(2025, 3, 10)));
+    }
+    Device device{QUrl(QStringLiteral("http://127.0.0.1:1"))};
+    std::unique_ptr<AppDataStore> store;
+};
+
+}  // namespace
+
+TEST_F(DerivedFigures, UnbilledChargesFollowTheCutOffAndTheBilledFlag)
+{
+    const QDate today(2025, 3, 10);
+    const auto cutoffText = pennrook::model::statementCutoff(card("cc", CreditLineType::creditCard, {}), today);
+    ASSERT_TRUE(cutoffText);
+    const QDate cutoff = QDate::fromString(*cutoffText, Qt::ISODate);
+    auto day = [&](int offset) { return pennrook::model::dayKey(cutoff.addDays(offset)); };
+
+    Transaction before = charge("before", day(-5));
+    Transaction onCutoff = charge("onCutoff", day(0));
+    Transaction after = charge("after", day(1));
+    Transaction markedOpen = charge("markedOpen", day(-30));
+    markedOpen.billed = false;
+    Transaction markedBilled = charge("markedBilled", day(1));
+    markedBilled.billed = true;
+    Transaction refund = charge("refund", day(1), -20);
+    Transaction zero = charge("zero", day(1), 0);
+    Transaction instalment = charge("instalment", day(1));
+    instalment.category = QStringLiteral("installment_payment");
+    const CreditLine credit = card("cc", CreditLineType::creditCard,
+                                   {before, onCutoff, after, markedOpen, markedBilled, refund, zero, instalment});
+    const CreditLine debit = card("dc", CreditLineType::debitCard, {charge("debit", day(1))});
+    store->replaceState(AppData::empty().withCreditLines({credit, debit}));
+
+    const struct {
+        const char* line;
+        const char* transaction;
+        bool unbilled;
+    } cases[] = {{"cc", "before", false},       {"cc", "onCutoff", false},     {"cc", "after", true},
+                 {"cc", "markedOpen", true},    {"cc", "markedBilled", false}, {"cc", "refund", false},
+                 {"cc", "zero", false},         {"cc", "instalment", false},   {"dc", "debit", false},
+                 {"cc", "nonexistent", false}};
+    for (const auto& c : cases)
+        EXPECT_EQ(store->isUnbilled(QString::fromUtf8(c.line), QString::fromUtf8(c.transaction)), c.unbilled)
+            << c.transaction;
+}
+
+TEST_F(DerivedFigures, UnbilledMarksFollowEditsOfTheCardsAndLaterDays)
+{
+    const QString yesterday = pennrook::model::dayKey(QDate(2025, 3, 9));
+    CreditLine credit = card("cc", CreditLineType::creditCard, {charge("t", yesterday)});
+    store->replaceState(AppData::empty().withCreditLines({credit}));
+    EXPECT_TRUE(store->isUnbilled(QStringLiteral("cc"), QStringLiteral("t")));
+
+    credit.transactions.first().billed = true;
+    store->replaceState(AppData::empty().withCreditLines({credit}));
+    EXPECT_FALSE(store->isUnbilled(QStringLiteral("cc"), QStringLiteral("t")));
+
+    credit.transactions.first().billed.reset();
+    store->replaceState(AppData::empty().withCreditLines({credit}));
+    EXPECT_TRUE(store->isUnbilled(QStringLiteral("cc"), QStringLiteral("t")));
+    // Once a later day's cut-off has passed the charge, the answer of that day says billed.
+    store->setDayClockForTesting(Clock::atDay(QDate(2025, 4, 30)));
+    EXPECT_FALSE(store->isUnbilled(QStringLiteral("cc"), QStringLiteral("t")));
+}
+
+TEST_F(DerivedFigures, CardFiguresFollowEditsOfTheCardsButNotOfOtherRecords)
+{
+    CreditLine credit = card("cc", CreditLineType::creditCard, {charge("t", QStringLiteral("2025-03-01"), 400)});
+    store->replaceState(withBills({"a"}).withCreditLines({credit}));
+    EXPECT_DOUBLE_EQ(store->creditLineFigures().byID.value(QStringLiteral("cc")).remaining, 9'600);
+
+    store->replaceState(withBills({"a", "b"}).withCreditLines({credit}));
+    EXPECT_DOUBLE_EQ(store->creditLineFigures().byID.value(QStringLiteral("cc")).remaining, 9'600);
+
+    credit.transactions.append(charge("u", QStringLiteral("2025-03-02"), 100));
+    store->replaceState(withBills({"a", "b"}).withCreditLines({credit}));
+    EXPECT_DOUBLE_EQ(store->creditLineFigures().byID.value(QStringLiteral("cc")).remaining, 9'500);
+
+    store->replaceState(std::nullopt);
+    EXPECT_TRUE(store->creditLineFigures().byID.isEmpty());
+}
