@@ -6,7 +6,7 @@
 
 #include <array>
 #include <cmath>
-#include <unordered_set>
+#include <algorithm>
 #include <vector>
 
 namespace pennrook::model {
@@ -66,191 +66,17 @@ KeyRule ruleOf(std::string_view key)
         {"manualExpiryDate", KeyRule::dayKey},
         {"reimbursedDate", KeyRule::dayKey},
     }};
+    // Most keys have no rule: a table of which lengths occur answers them at once.
+    static constexpr quint64 lengths = [] {
+        quint64 bits = 0;
+        for (const auto& [name, rule] : rules) bits |= quint64(1) << name.size();
+        return bits;
+    }();
+    if (key.size() >= 64 || !(lengths & (quint64(1) << key.size()))) return KeyRule::none;
     for (const auto& [name, rule] : rules)
         if (name.size() == key.size() && name == key) return rule;
     return KeyRule::none;
 }
-
-bool isFiniteAndBounded(double v) { return std::isfinite(v) && std::fabs(v) <= maxMagnitude; }
-
-bool isIntegral(double v) { return v == std::trunc(v); }
-
-// A JSON number (not a Boolean) holding a whole value.
-std::optional<qint64> integerValue(const JsonReader& v)
-{
-    if (!v.isNumber()) return std::nullopt;
-    return v.exactInteger();
-}
-
-bool isWhiteSpace(char32_t c)
-{
-    return c == 0x85 || QChar::isSpace(c);
-}
-
-// The id rule: text, not blank, at most 200 characters, none of "/", "\" and ".." (ids end up in
-// file names), and no NUL, which would cut such a name short.
-bool isAcceptableId(std::string_view id)
-{
-    if (id.find('/') != std::string_view::npos || id.find('\\') != std::string_view::npos
-        || id.find("..") != std::string_view::npos || id.find('\0') != std::string_view::npos)
-        return false;
-    bool blank = true;
-    bool ascii = true;
-    for (const char c : id) {
-        if (static_cast<unsigned char>(c) >= 0x80) {
-            ascii = false;
-            break;
-        }
-        if (!isWhiteSpace(char32_t(static_cast<unsigned char>(c)))) blank = false;
-    }
-    const QString text = ascii ? QString() : QString::fromUtf8(id.data(), qsizetype(id.size()));
-    if (!ascii) {
-        blank = true;
-        for (char32_t c : text.toUcs4()) {
-            if (!isWhiteSpace(c)) {
-                blank = false;
-                break;
-            }
-        }
-    }
-    if (blank) return false;
-    if (id.size() <= size_t(maxIdLength)) return true;  // never more characters than bytes
-    // Characters as people count them (grapheme clusters), like the platform's own text length.
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme,
-                               ascii ? QString::fromLatin1(id.data(), qsizetype(id.size())) : text);
-    qsizetype characters = 0;
-    while (finder.toNextBoundary() != -1)
-        if (++characters > maxIdLength) return false;
-    return true;
-}
-
-using IdSet = std::unordered_set<std::string_view>;
-
-// The id check of a list of objects; fails with `path` + ".id".
-bool idsAcceptable(const JsonReader& list, IdSet& seen, bool allowDuplicates)
-{
-    return list.allElements([&](const JsonReader& element) {
-        const JsonReader id = element.member("id");
-        if (!id.isString()) return false;
-        const std::string_view text = id.stringView();
-        if (!isAcceptableId(text)) return false;
-        return seen.insert(text).second || allowDuplicates;
-    });
-}
-
-bool isListOfObjects(const JsonReader& v)
-{
-    return v.isArray() && v.allElements([](const JsonReader& e) { return e.isObject(); });
-}
-
-class NodeWalk {
-public:
-    explicit NodeWalk(bool allowDuplicateTransactionIds) : m_allowDuplicates(allowDuplicateTransactionIds)
-    {
-        m_keys.reserve(16);
-    }
-
-    std::optional<InvalidDocument> run(const JsonReader& state)
-    {
-        walk(state);
-        return std::move(m_failure);
-    }
-
-private:
-    QString currentPath() const
-    {
-        QString path = QStringLiteral("state");
-        for (std::string_view k : m_keys) path += u'.' + QString::fromUtf8(k.data(), qsizetype(k.size()));
-        return path;
-    }
-    QString childPath(std::string_view key) const
-    {
-        return currentPath() + u'.' + QString::fromUtf8(key.data(), qsizetype(key.size()));
-    }
-    bool fail(QString path)
-    {
-        m_failure = InvalidDocument::data(std::move(path));
-        return false;
-    }
-    bool atTransactionsPath() const
-    {
-        return m_keys.size() == 2 && m_keys[0] == "creditLines" && m_keys[1] == "transactions";
-    }
-
-    bool checkMember(std::string_view key, const JsonReader& value)
-    {
-        switch (value.type()) {
-        case JsonReader::Type::integer:
-        case JsonReader::Type::number: {
-            const double v = value.numberValue();
-            if (!isFiniteAndBounded(v)) return fail(childPath(key));
-            switch (ruleOf(key)) {
-            case KeyRule::monthCount:
-                if (!isIntegral(v) || v < 1 || v > 1200) return fail(childPath(key));
-                break;
-            case KeyRule::remainingMonths:
-                if (!isIntegral(v) || v < 0 || v > 1200) return fail(childPath(key));
-                break;
-            case KeyRule::dayOfMonth:
-                if (!isIntegral(v) || v < 1 || v > 31) return fail(childPath(key));
-                break;
-            case KeyRule::nonNegative:
-                if (!(v >= 0)) return fail(childPath(key));
-                break;
-            default: break;
-            }
-            return true;  // a scalar: counted by the walk below
-        }
-        case JsonReader::Type::string:
-            if (ruleOf(key) == KeyRule::dayKey) {
-                const std::string_view text = value.stringView();
-                if (!text.empty() && !isValidDayKey(text)) return fail(childPath(key));
-            }
-            return true;
-        default: return true;
-        }
-    }
-
-    bool walk(const JsonReader& value)
-    {
-        if (++m_count > maxValues) return fail(QStringLiteral("too many values"));
-        switch (value.type()) {
-        case JsonReader::Type::object:
-            return value.allMembers([&](std::string_view key, const JsonReader& child) {
-                if (!checkMember(key, child)) return false;
-                m_keys.push_back(key);
-                const bool ok = walk(child);
-                m_keys.pop_back();
-                return ok;
-            });
-        case JsonReader::Type::array: {
-            if (value.size() > maxListElements) return fail(currentPath());
-            bool anyId = false;
-            const bool allObjects = value.allElements([&](const JsonReader& e) {
-                if (!e.isObject()) return false;
-                anyId = anyId || e.contains("id");
-                return true;
-            });
-            if (allObjects && anyId) {
-                IdSet seen;
-                seen.reserve(size_t(value.size()));
-                if (!idsAcceptable(value, seen, m_allowDuplicates && atTransactionsPath()))
-                    return fail(currentPath() + QStringLiteral(".id"));
-            }
-            return value.allElements([&](const JsonReader& element) {
-                if (element.isNumber() && !isFiniteAndBounded(element.numberValue())) return fail(currentPath());
-                return walk(element);
-            });
-        }
-        default: return true;
-        }
-    }
-
-    bool m_allowDuplicates;
-    qsizetype m_count = 0;
-    std::vector<std::string_view> m_keys;
-    std::optional<InvalidDocument> m_failure;
-};
 
 constexpr std::array<std::string_view, 5> settingsKeys = {
     "customCategories", "builtInCategoryOverrides", "customSubcategories", "sharingPreferences", "excludedCategories"};
@@ -258,114 +84,470 @@ constexpr std::array<std::string_view, 10> collectionKeys = {
     "creditLines", "sharedLimitGroups", "bills",     "mortgages",         "installments",
     "assets",      "spendingEntries",   "goals",     "rewardRedemptions", "budgets"};
 
+template <size_t N>
+int indexIn(const std::array<std::string_view, N>& keys, std::string_view key)
+{
+    for (size_t i = 0; i < N; ++i)
+        if (keys[i] == key) return int(i);
+    return -1;
+}
+
 QString text(std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
+
+bool isFiniteAndBounded(double v) { return std::isfinite(v) && std::fabs(v) <= maxMagnitude; }
+
+std::optional<qint64> wholeNumber(double v)
+{
+    if (!std::isfinite(v) || v != std::trunc(v) || std::fabs(v) > 9.2e18) return std::nullopt;
+    return qint64(v);
+}
+
+// The id rule: text, not blank, at most 200 characters, none of "/", "\" and ".." (ids end up in
+// file names), and no NUL, which would cut such a name short.
+bool isAcceptableId(QStringView id)
+{
+    bool blank = true;
+    char16_t previous = 0;
+    for (const QChar qc : id) {
+        const char16_t c = qc.unicode();
+        if (c == u'/' || c == u'\\' || c == 0 || (c == u'.' && previous == u'.')) return false;
+        if (blank && !qc.isSpace()) blank = false;
+        previous = c;
+    }
+    if (blank) return false;
+    if (id.size() <= maxIdLength) return true;  // never more characters than UTF-16 units
+    // Characters as people count them (grapheme clusters), like the platform's own text length.
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, id.toString());
+    qsizetype characters = 0;
+    while (finder.toNextBoundary() != -1)
+        if (++characters > maxIdLength) return false;
+    return true;
+}
+
+// An id with its hash, taken while its text is at hand.
+struct IdEntry {
+    size_t hash = 0;
+    QString id;
+};
+
+size_t hashOf(const QString& id)
+{
+    return std::hash<std::u16string_view>()(std::u16string_view(reinterpret_cast<const char16_t*>(id.constData()),
+                                                                size_t(id.size())));
+}
+
+// Whether a list of ids holds one twice: one open-addressing table of their hashes.
+bool hasDuplicate(const std::vector<IdEntry>& ids)
+{
+    if (ids.size() < 2) return false;
+    size_t capacity = 16;
+    while (capacity < ids.size() * 2) capacity *= 2;
+    std::vector<const IdEntry*> table(capacity);
+    for (const IdEntry& entry : ids) {
+        for (size_t i = entry.hash & (capacity - 1);; i = (i + 1) & (capacity - 1)) {
+            const IdEntry*& slot = table[i];
+            if (!slot) {
+                slot = &entry;
+                break;
+            }
+            if (slot->hash == entry.hash && slot->id == entry.id) return true;
+        }
+    }
+    return false;
+}
+
+// The document check as one pass over the document's values, fed by a JsonWriter: straight from
+// the records when validating (no text is written or read back), or from a parsed tree.
+//
+// The rules are those of a walk over the document tree that stops at the first failure. Streaming
+// keeps that order: a failure found inside a list waits in the list until its end, where the list's
+// own rules (length, ids), which the tree walk checks before its elements, may take precedence.
+class DocumentChecker final : public platform::JsonEventSink {
+public:
+    explicit DocumentChecker(bool allowDuplicateTransactionIds) : m_allowDuplicates(allowDuplicateTransactionIds)
+    {
+        m_frames.reserve(16);
+    }
+
+    std::expected<void, InvalidDocument> result() const
+    {
+        if (!m_sawRoot || !m_rootIsObject) return std::unexpected(InvalidDocument::data(QStringLiteral("state")));
+        for (size_t i = 0; i < settingsKeys.size(); ++i)
+            if (m_settingsFailed[i]) return std::unexpected(InvalidDocument::data(text(settingsKeys[i])));
+        if (m_walkFailure) return std::unexpected(*m_walkFailure);
+        for (const auto& failure : m_collectionFailures)
+            if (failure) return std::unexpected(*failure);
+        if (m_creditLinesAreObjects
+            && (m_transactionIdsFailed || (!m_allowDuplicates && hasDuplicate(m_transactionIds))))
+            return std::unexpected(InvalidDocument::data(QStringLiteral("transactions.id")));
+        if (m_billFailure) return std::unexpected(*m_billFailure);
+        if (m_mortgageFailure) return std::unexpected(*m_mortgageFailure);
+        if (m_negativeSpending) return std::unexpected(InvalidDocument::data(QStringLiteral("spendingEntries.amount")));
+        return {};
+    }
+
+    void beginObject() override { beginContainer(false); }
+    void beginArray() override { beginContainer(true); }
+    void endObject() override { endContainer(); }
+    void endArray() override { endContainer(); }
+
+    void key(std::string_view utf8) override
+    {
+        Frame& f = m_frames.back();
+        f.key.assign(utf8);
+        f.rule = ruleOf(utf8);
+    }
+
+    void null() override
+    {
+        scalarValue();
+        if (!m_frames.empty() && m_frames.back().role == Role::root) topLevelScalar(true);
+        if (isElementIdMember()) elementIdSeen(nullptr);
+    }
+    void boolean(bool) override
+    {
+        scalarValue();
+        if (!m_frames.empty() && m_frames.back().role == Role::root) topLevelScalar(false);
+        if (isElementIdMember()) elementIdSeen(nullptr);
+    }
+    void integer(qint64 v) override { numberValue(double(v)); }
+    void number(double v) override { numberValue(v); }
+    void string(const QString& v) override { stringValue(v); }
+    void string(std::string_view utf8) override
+    {
+        // From a parsed tree: texts are looked at only where a rule needs them.
+        if (!m_frames.empty() && !m_frames.back().array) {
+            const Frame& f = m_frames.back();
+            if (f.rule == KeyRule::dayKey || isElementIdMember() || (f.role == Role::bill && f.key == "frequency"))
+                return stringValue(text(utf8));
+        }
+        stringValue(QString());
+    }
+
+private:
+    enum class Role {
+        plain, root, settingsList, collection, line, transactions, bill, mortgage, schedule, periods, period,
+        amortization, amortizationRow, spendingEntry
+    };
+
+    struct Frame {
+        bool array = false;
+        Role role = Role::plain;
+        // An object: the key of the member being written and its rule.
+        std::string key;
+        KeyRule rule = KeyRule::none;
+        // A list: what the tree walk asks of it, and the first failure found inside it.
+        qsizetype count = 0;
+        bool allObjects = true;
+        bool anyId = false;
+        qsizetype idProblems = 0;  // object elements whose id is missing or not acceptable
+        std::vector<IdEntry> ids;
+        std::optional<InvalidDocument> inner;
+        int collection = -1;  // a top-level record collection: its index in collectionKeys
+        // An object in a list: its id.
+        bool hasId = false;
+        bool idAcceptable = false;
+        IdEntry id;
+        // A bill, a mortgage schedule.
+        bool weekly = false;
+        std::optional<qint64> dueDay, dueMonth;
+        qint64 months = 0;
+        bool hasAmortization = false, amortizationRowsOnly = true, amortizationBadRow = false;
+    };
+
+    QString pathOfFrames(size_t objectFramesUpTo) const
+    {
+        QString path = QStringLiteral("state");
+        for (size_t i = 0; i < objectFramesUpTo && i < m_frames.size(); ++i)
+            if (!m_frames[i].array) path += u'.' + text(m_frames[i].key);
+        return path;
+    }
+    // The path of the value being written now (a member: with its key).
+    QString valuePath() const { return pathOfFrames(m_frames.size()); }
+    // The path of the innermost list.
+    QString listPath() const { return pathOfFrames(m_frames.size() - 1); }
+
+    void walkFailure(QString path)
+    {
+        for (auto it = m_frames.rbegin(); it != m_frames.rend(); ++it) {
+            if (!it->array) continue;
+            if (!it->inner) it->inner = InvalidDocument::data(std::move(path));
+            return;
+        }
+        if (!m_walkFailure) m_walkFailure = InvalidDocument::data(std::move(path));
+    }
+
+    void countValue()
+    {
+        if (++m_count == maxValues + 1) walkFailure(QStringLiteral("too many values"));
+    }
+
+    bool isElementIdMember() const
+    {
+        const size_t n = m_frames.size();
+        return n >= 2 && !m_frames[n - 1].array && m_frames[n - 2].array && m_frames[n - 1].key == "id";
+    }
+    void elementIdSeen(const QString* id)
+    {
+        Frame& f = m_frames.back();
+        f.hasId = true;
+        f.idAcceptable = id && isAcceptableId(*id);
+        if (f.idAcceptable) f.id = {hashOf(*id), *id};
+    }
+
+    // A value begins: counts as a list element or a member.
+    void elementOrMember(bool isObject, bool isArray)
+    {
+        if (m_frames.empty()) return;
+        Frame& parent = m_frames.back();
+        if (parent.array) {
+            ++parent.count;
+            if (!isObject) parent.allObjects = false;
+            if (parent.role == Role::amortization && !isArray) parent.amortizationRowsOnly = false;
+        }
+    }
+
+    void scalarValue()
+    {
+        elementOrMember(false, false);
+        countValue();
+    }
+
+    void topLevelScalar(bool isNull)
+    {
+        const std::string& key = m_frames.back().key;
+        if (const int s = indexIn(settingsKeys, key); s >= 0 && !isNull) m_settingsFailed[size_t(s)] = true;
+        if (const int c = indexIn(collectionKeys, key); c >= 0)
+            m_collectionFailures[size_t(c)] = InvalidDocument::data(text(key));
+    }
+
+    void numberValue(double v)
+    {
+        if (!m_frames.empty()) {
+            Frame& f = m_frames.back();
+            if (f.array) {
+                if (!isFiniteAndBounded(v)) walkFailure(listPath());
+            } else {
+                checkNumberMember(f, v);
+            }
+        }
+        scalarValue();
+        if (m_frames.empty()) return;
+        Frame& f = m_frames.back();
+        if (f.role == Role::root) topLevelScalar(false);
+        if (isElementIdMember()) elementIdSeen(nullptr);
+        if (f.array) return;
+        // The record rules that read numbers.
+        if (f.role == Role::bill) {
+            if (f.key == "dueDay") f.dueDay = wholeNumber(v);
+            if (f.key == "dueMonth") f.dueMonth = wholeNumber(v);
+        } else if (f.role == Role::period && f.key == "months") {
+            if (const auto m = wholeNumber(v)) m_frames[m_frames.size() - 3].months += *m;
+        } else if (f.role == Role::spendingEntry && f.key == "amount" && v < 0) {
+            m_negativeSpending = true;
+        }
+    }
+
+    void checkNumberMember(const Frame& f, double v)
+    {
+        bool ok = isFiniteAndBounded(v);
+        if (ok) {
+            const bool integral = v == std::trunc(v);
+            switch (f.rule) {
+            case KeyRule::monthCount: ok = integral && v >= 1 && v <= 1200; break;
+            case KeyRule::remainingMonths: ok = integral && v >= 0 && v <= 1200; break;
+            case KeyRule::dayOfMonth: ok = integral && v >= 1 && v <= 31; break;
+            case KeyRule::nonNegative: ok = v >= 0; break;
+            default: break;
+            }
+        }
+        if (!ok) walkFailure(valuePath());
+    }
+
+    void stringValue(const QString& v)
+    {
+        if (!m_frames.empty() && !m_frames.back().array) {
+            const Frame& f = m_frames.back();
+            if (f.rule == KeyRule::dayKey && !v.isEmpty() && !isValidDayKey(v)) walkFailure(valuePath());
+        }
+        scalarValue();
+        if (m_frames.empty()) return;
+        Frame& f = m_frames.back();
+        if (f.role == Role::root) topLevelScalar(false);
+        if (isElementIdMember()) elementIdSeen(&v);
+        if (f.array) return;
+        if (f.role == Role::bill && f.key == "frequency") f.weekly = v == u"weekly";
+    }
+
+    Role roleOf(bool array) const
+    {
+        if (m_frames.empty()) return array ? Role::plain : Role::root;
+        const Frame& parent = m_frames.back();
+        switch (parent.role) {
+        case Role::root:
+            if (array && indexIn(collectionKeys, parent.key) >= 0) return Role::collection;
+            if (array && indexIn(settingsKeys, parent.key) >= 0) return Role::settingsList;
+            return Role::plain;
+        case Role::collection:
+            if (array) return Role::plain;
+            if (parent.collection == indexIn(collectionKeys, "creditLines")) return Role::line;
+            if (parent.collection == indexIn(collectionKeys, "bills")) return Role::bill;
+            if (parent.collection == indexIn(collectionKeys, "mortgages")) return Role::mortgage;
+            if (parent.collection == indexIn(collectionKeys, "spendingEntries")) return Role::spendingEntry;
+            return Role::plain;
+        case Role::line: return array && parent.key == "transactions" ? Role::transactions : Role::plain;
+        case Role::mortgage: return !array && parent.key == "schedule" ? Role::schedule : Role::plain;
+        case Role::schedule:
+            if (array && parent.key == "periods") return Role::periods;
+            if (array && parent.key == "amortization") return Role::amortization;
+            return Role::plain;
+        case Role::periods: return array ? Role::plain : Role::period;
+        case Role::amortization: return array ? Role::amortizationRow : Role::plain;
+        default: return Role::plain;
+        }
+    }
+
+    void beginContainer(bool array)
+    {
+        if (m_frames.empty()) {
+            m_sawRoot = true;
+            m_rootIsObject = !array;
+        }
+        const Role role = roleOf(array);
+        if (!m_frames.empty()) {
+            Frame& parent = m_frames.back();
+            // At the top level an object is a fine settings value but not a record collection.
+            if (const int c = indexIn(collectionKeys, parent.key); parent.role == Role::root && !array && c >= 0)
+                m_collectionFailures[size_t(c)] = InvalidDocument::data(text(parent.key));
+            if (parent.role == Role::schedule && array && parent.key == "amortization") parent.hasAmortization = true;
+        }
+        if (isElementIdMember()) elementIdSeen(nullptr);
+        elementOrMember(!array, array);
+        countValue();
+        Frame& f = m_frames.emplace_back();
+        f.array = array;
+        f.role = role;
+        if (role == Role::collection) f.collection = indexIn(collectionKeys, m_frames[m_frames.size() - 2].key);
+    }
+
+    void endContainer()
+    {
+        Frame f = std::move(m_frames.back());
+        m_frames.pop_back();
+        if (f.array)
+            endList(f);
+        else
+            endObject(f);
+    }
+
+    void endObject(Frame& f)
+    {
+        if (!m_frames.empty() && m_frames.back().array) {
+            Frame& list = m_frames.back();
+            list.anyId = list.anyId || f.hasId;
+            if (!f.hasId || !f.idAcceptable)
+                ++list.idProblems;
+            else
+                list.ids.push_back(std::move(f.id));
+        }
+        if (f.role == Role::bill && !m_billFailure) {
+            if (f.dueMonth && (*f.dueMonth < 1 || *f.dueMonth > 12))
+                m_billFailure = InvalidDocument::data(QStringLiteral("bills.dueMonth"));
+            else if (f.weekly && f.dueDay && (*f.dueDay < 1 || *f.dueDay > 7))
+                m_billFailure = InvalidDocument::data(QStringLiteral("bills.dueDay"));
+        }
+        if (f.role == Role::schedule && !m_mortgageFailure) {
+            if (f.months > 1200)
+                m_mortgageFailure = InvalidDocument::data(QStringLiteral("schedule.periods"));
+            else if (f.hasAmortization && f.amortizationRowsOnly && f.amortizationBadRow)
+                m_mortgageFailure = InvalidDocument::data(QStringLiteral("schedule.amortization"));
+        }
+    }
+
+    void endList(Frame& f)
+    {
+        const QString path = [&] {
+            QString p = QStringLiteral("state");
+            for (const Frame& enclosing : m_frames)
+                if (!enclosing.array) p += u'.' + text(enclosing.key);
+            return p;
+        }();
+        const bool duplicatesAllowed = m_allowDuplicates && f.role == Role::transactions;
+        // Duplicates matter to the walk, to the record collections and to the transactions.
+        const bool duplicateId = f.allObjects && (f.anyId || f.role == Role::collection) && hasDuplicate(f.ids);
+        std::optional<InvalidDocument> own;
+        if (f.count > maxListElements)
+            own = InvalidDocument::data(path);
+        else if (f.allObjects && f.anyId && (f.idProblems > 0 || (duplicateId && !duplicatesAllowed)))
+            own = InvalidDocument::data(path + QStringLiteral(".id"));
+        std::optional<InvalidDocument> failure = own ? std::move(own) : std::move(f.inner);
+        if (failure) walkFailure(std::move(failure->path));
+
+        if (!m_frames.empty()) {
+            Frame& parent = m_frames.back();
+            if (parent.role == Role::amortization) {
+                if (f.count != 2) parent.amortizationBadRow = true;
+            }
+            if (parent.role == Role::schedule && f.role == Role::amortization) {
+                parent.amortizationRowsOnly = f.amortizationRowsOnly;
+                parent.amortizationBadRow = f.amortizationBadRow;
+            }
+        }
+        switch (f.role) {
+        case Role::settingsList:
+            if (f.count > 0) m_settingsFailed[size_t(indexIn(settingsKeys, m_frames.back().key))] = true;
+            break;
+        case Role::collection: {
+            const QString key = text(collectionKeys[size_t(f.collection)]);
+            if (!f.allObjects)
+                m_collectionFailures[size_t(f.collection)] = InvalidDocument::data(key);
+            else if (f.idProblems > 0 || duplicateId)
+                m_collectionFailures[size_t(f.collection)] = InvalidDocument::data(key + QStringLiteral(".id"));
+            if (key == QLatin1String("creditLines")) m_creditLinesAreObjects = f.allObjects;
+            break;
+        }
+        case Role::transactions:
+            if (!f.allObjects) break;
+            if (f.idProblems > 0) m_transactionIdsFailed = true;
+            for (IdEntry& id : f.ids) m_transactionIds.push_back(std::move(id));
+            break;
+        default: break;
+        }
+    }
+
+    bool m_allowDuplicates;
+    std::vector<Frame> m_frames;
+    qsizetype m_count = 0;
+    bool m_sawRoot = false;
+    bool m_rootIsObject = false;
+    std::array<bool, settingsKeys.size()> m_settingsFailed{};
+    std::optional<InvalidDocument> m_walkFailure;
+    std::array<std::optional<InvalidDocument>, collectionKeys.size()> m_collectionFailures;
+    std::vector<IdEntry> m_transactionIds;
+    bool m_transactionIdsFailed = false;
+    bool m_creditLinesAreObjects = true;
+    std::optional<InvalidDocument> m_billFailure;
+    std::optional<InvalidDocument> m_mortgageFailure;
+    bool m_negativeSpending = false;
+};
 
 }  // namespace
 
 std::expected<void, InvalidDocument> checkDocument(const JsonReader& state, bool allowDuplicateTransactionIds)
 {
-    // 1. Settings objects: null, an object or an empty list.
-    for (std::string_view key : settingsKeys) {
-        if (!state.contains(key)) continue;
-        const JsonReader v = state.member(key);
-        if (v.isNull() || v.isObject() || (v.isArray() && v.size() == 0)) continue;
-        return std::unexpected(InvalidDocument::data(text(key)));
-    }
-
-    // 2. The walk over every value.
-    if (auto failure = NodeWalk(allowDuplicateTransactionIds).run(state)) return std::unexpected(std::move(*failure));
-
-    // 3. Record collections: lists of objects with acceptable, unique ids.
-    for (std::string_view key : collectionKeys) {
-        if (!state.contains(key)) continue;
-        const JsonReader list = state.member(key);
-        if (!isListOfObjects(list)) return std::unexpected(InvalidDocument::data(text(key)));
-        IdSet seen;
-        seen.reserve(size_t(list.size()));
-        if (!idsAcceptable(list, seen, false)) return std::unexpected(InvalidDocument::data(text(key) + QStringLiteral(".id")));
-    }
-
-    // 4. Transaction ids, unique across all lines.
-    {
-        IdSet seen;
-        const JsonReader lines = state.member("creditLines");
-        if (isListOfObjects(lines)) {
-            const bool ok = lines.allElements([&](const JsonReader& line) {
-                const JsonReader transactions = line.member("transactions");
-                if (!isListOfObjects(transactions)) return true;
-                return idsAcceptable(transactions, seen, allowDuplicateTransactionIds);
-            });
-            if (!ok) return std::unexpected(InvalidDocument::data(QStringLiteral("transactions.id")));
-        }
-    }
-
-    // 5. Bills: the month of a yearly bill and the weekday of a weekly one.
-    {
-        std::optional<InvalidDocument> failure;
-        state.member("bills").allElements([&](const JsonReader& bill) {
-            if (!bill.isObject()) return true;
-            if (const auto month = integerValue(bill.member("dueMonth")); month && (*month < 1 || *month > 12)) {
-                failure = InvalidDocument::data(QStringLiteral("bills.dueMonth"));
-                return false;
-            }
-            const JsonReader frequency = bill.member("frequency");
-            if (frequency.isString() && frequency.stringView() == "weekly") {
-                if (const auto day = integerValue(bill.member("dueDay")); day && (*day < 1 || *day > 7)) {
-                    failure = InvalidDocument::data(QStringLiteral("bills.dueDay"));
-                    return false;
-                }
-            }
-            return true;
-        });
-        if (failure) return std::unexpected(std::move(*failure));
-    }
-
-    // 6. Mortgage schedules: at most 100 years of tiers, and [principal, interest] pairs.
-    {
-        std::optional<InvalidDocument> failure;
-        state.member("mortgages").allElements([&](const JsonReader& mortgage) {
-            const JsonReader schedule = mortgage.member("schedule");
-            if (!schedule.isObject()) return true;
-            qint64 months = 0;
-            schedule.member("periods").forEachElement([&](const JsonReader& period) {
-                if (const auto m = integerValue(period.member("months"))) months += *m;
-            });
-            if (months > 1200) {
-                failure = InvalidDocument::data(QStringLiteral("schedule.periods"));
-                return false;
-            }
-            const JsonReader amortization = schedule.member("amortization");
-            if (amortization.isArray() && amortization.allElements([](const JsonReader& e) { return e.isArray(); })) {
-                if (!amortization.allElements([](const JsonReader& row) { return row.size() == 2; })) {
-                    failure = InvalidDocument::data(QStringLiteral("schedule.amortization"));
-                    return false;
-                }
-            }
-            return true;
-        });
-        if (failure) return std::unexpected(std::move(*failure));
-    }
-
-    // 7. Spending entries: amounts are never negative (the type says which way the money went).
-    {
-        const bool ok = state.member("spendingEntries").allElements([](const JsonReader& entry) {
-            const JsonReader amount = entry.member("amount");
-            return !amount.isNumber() || !(amount.numberValue() < 0);
-        });
-        if (!ok) return std::unexpected(InvalidDocument::data(QStringLiteral("spendingEntries.amount")));
-    }
-    return {};
+    DocumentChecker checker(allowDuplicateTransactionIds);
+    platform::JsonWriter events(&checker);
+    events.copy(state);
+    return checker.result();
 }
 
 std::expected<void, DocumentError> validate(const AppData& document)
 {
-    auto bytes = platform::encodeJson(document, 1 << 16);
-    if (!bytes) return std::unexpected(DocumentError(std::move(bytes.error())));
-    auto parsed = platform::JsonDocument::parse(*bytes);
-    if (!parsed) return std::unexpected(DocumentError(std::move(parsed.error())));
-    if (!parsed->root().isObject()) return std::unexpected(DocumentError(InvalidDocument::data(QStringLiteral("state"))));
-    if (auto checked = checkDocument(parsed->root(), false); !checked)
-        return std::unexpected(DocumentError(std::move(checked.error())));
+    DocumentChecker checker(false);
+    platform::JsonWriter events(&checker);
+    document.encode(events);
+    if (auto written = events.finish(); !written) return std::unexpected(DocumentError(std::move(written.error())));
+    if (auto checked = checker.result(); !checked) return std::unexpected(DocumentError(std::move(checked.error())));
     return {};
 }
 
@@ -390,11 +572,15 @@ bool isValidDayKey(std::string_view s)
     return day <= length;
 }
 
-bool isValidDayKey(const QString& text)
+bool isValidDayKey(QStringView text)
 {
     if (text.size() != 10) return false;
-    const QByteArray latin = text.toLatin1();
-    return isValidDayKey(std::string_view(latin.constData(), size_t(latin.size())));
+    char latin[10];
+    for (int i = 0; i < 10; ++i) {
+        if (text[i].unicode() > 0x7F) return false;
+        latin[i] = char(text[i].unicode());
+    }
+    return isValidDayKey(std::string_view(latin, 10));
 }
 
 }  // namespace StateValidation

@@ -69,7 +69,7 @@ std::expected<void, InvalidDocument> checkDocument(const platform::JsonReader& s
 
 // A real calendar date written "yyyy-MM-dd".
 bool isValidDayKey(std::string_view text);
-bool isValidDayKey(const QString& text);
+bool isValidDayKey(QStringView text);
 
 }  // namespace StateValidation
 

@@ -14,6 +14,9 @@
 #include <QtCore/QCryptographicHash>
 #include <QtCore/QSet>
 
+#include <algorithm>
+#include <vector>
+
 namespace pennrook::model {
 
 namespace {
@@ -43,24 +46,45 @@ std::expected<QString, DecodeError> legacyBaseId(const QString& lineId, const Tr
     return QStringLiteral("legacy-tx-") + QString::fromLatin1(hash.result().toHex());
 }
 
+// The common case (no repeats) in one pass over an open-addressing table of id hashes, without
+// building a set of strings.
+bool hasRepeatedId(const QList<CreditLine>& lines)
+{
+    qsizetype total = 0;
+    for (const CreditLine& line : lines) total += line.transactions.size();
+    size_t capacity = 16;
+    while (capacity < size_t(total) * 2) capacity *= 2;
+    struct Slot {
+        size_t hash = 0;
+        const QString* id = nullptr;
+    };
+    std::vector<Slot> table(capacity);
+    for (const CreditLine& line : lines) {
+        for (const Transaction& t : line.transactions) {
+            const size_t hash = qHash(t.id);
+            for (size_t i = hash & (capacity - 1);; i = (i + 1) & (capacity - 1)) {
+                Slot& slot = table[i];
+                if (!slot.id) {
+                    slot = {hash, &t.id};
+                    break;
+                }
+                if (slot.hash == hash && *slot.id == t.id) return true;
+            }
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 std::expected<QList<CreditLine>, DecodeError> CreditLine::repairDuplicateTransactionIds(const QList<CreditLine>& lines)
 {
+    if (!hasRepeatedId(lines)) return lines;
+
     QSet<QString> used;
-    qsizetype total = 0;
-    for (const CreditLine& line : lines) total += line.transactions.size();
-    used.reserve(total);
-    bool repeats = false;
-    for (const CreditLine& line : lines) {
-        for (const Transaction& t : line.transactions) {
-            if (used.contains(t.id))
-                repeats = true;
-            else
-                used.insert(t.id);
-        }
-    }
-    if (!repeats) return lines;
+    for (const CreditLine& line : lines)
+        for (const Transaction& t : line.transactions) used.insert(t.id);
+    qsizetype total = used.size();
 
     QSet<QString> kept;
     kept.reserve(total);

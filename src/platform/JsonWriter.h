@@ -25,6 +25,24 @@ struct EncodeError {
     bool operator==(const EncodeError&) const = default;
 };
 
+// Receives what a JsonWriter writes as events instead of text, for checks that need the values of a
+// document but not its text.
+class JsonEventSink {
+public:
+    virtual ~JsonEventSink() = default;
+    virtual void beginObject() = 0;
+    virtual void endObject() = 0;
+    virtual void beginArray() = 0;
+    virtual void endArray() = 0;
+    virtual void key(std::string_view utf8) = 0;
+    virtual void null() = 0;
+    virtual void boolean(bool v) = 0;
+    virtual void integer(qint64 v) = 0;
+    virtual void number(double v) = 0;  // not finite only when the writer also failed
+    virtual void string(const QString& v) = 0;
+    virtual void string(std::string_view utf8) = 0;
+};
+
 // Writes compact JSON straight into one growing buffer, keys in the order they are written.
 //
 // Numbers: a double that holds a whole number exactly is written as an integer ("1500000", not
@@ -34,6 +52,8 @@ struct EncodeError {
 class JsonWriter {
 public:
     explicit JsonWriter(qsizetype reserveBytes = 4096);
+    // Sends every value to `sink` instead of writing text (finish then gives an empty text).
+    explicit JsonWriter(JsonEventSink* sink);
 
     void beginObject();
     void endObject();
@@ -110,6 +130,7 @@ private:
     void putEscaped(const QString& s);
     void putEscapedUtf8(std::string_view s);
 
+    JsonEventSink* m_sink = nullptr;
     QByteArray m_buffer;
     char* m_pos = nullptr;
     char* m_end = nullptr;

@@ -136,3 +136,38 @@ TEST(StateValidation, DayKeys)
                             "2025-1-010", "2025/01/01", "2025-01-01T", " 2025-01-1", "２０２５-01-01"})
         EXPECT_FALSE(StateValidation::isValidDayKey(QString::fromUtf8(bad))) << bad;
 }
+
+TEST(StateValidation, RecordsAndParsedTextGiveTheSameVerdict)
+{
+    // validate() checks the records directly; the backup reader checks parsed text. Both must
+    // judge every document alike.
+    const AppData base = modeltest::fixtureDocument();
+    const auto edit = [&](auto change) {
+        AppData d = base;
+        change(d);
+        return d;
+    };
+    const QList<std::pair<AppData, const char*>> documents = {
+        {base, ""},
+        {edit([](AppData& d) { d.bills[0].id = QStringLiteral("../etc"); }), "state.bills.id"},
+        {edit([](AppData& d) { d.spendingEntries[0].date = QStringLiteral("2025-02-29"); }), "state.spendingEntries.date"},
+        {edit([](AppData& d) { d.spendingEntries[1].amount = -1; }), "spendingEntries.amount"},
+        {edit([](AppData& d) { d.bills[2].dueDay = 9; }), "bills.dueDay"},
+        {edit([](AppData& d) { d.bills[1].dueMonth = 13; }), "bills.dueMonth"},
+        {edit([](AppData& d) { d.mortgages[0].schedule->periods[0].months = 1200; }), "schedule.periods"},
+        {edit([](AppData& d) { d.mortgages[0].schedule->amortization[1].append(5); }), "schedule.amortization"},
+        {edit([](AppData& d) { d.installments[0].remainingMonths = 1201; }), "state.installments.remainingMonths"},
+        {edit([](AppData& d) { d.goals[0].history->append(d.goals[0].history->first()); }), "state.goals.history.id"},
+        {edit([](AppData& d) { d.creditLines[1].transactions.append(d.creditLines[1].transactions[0]); }),
+         "state.creditLines.transactions.id"},
+        {edit([](AppData& d) { d.netWorthHistory = QList<NetWorthSnapshot>(20001, d.netWorthHistory[0]); }),
+         "state.netWorthHistory"},
+        {edit([](AppData& d) { d.assets[0].lots->first().id = QString(QChar(0)); }), "state.assets.lots.id"},
+    };
+    for (const auto& [doc, path] : documents) {
+        SCOPED_TRACE(path);
+        const auto direct = StateValidation::validate(doc);
+        EXPECT_EQ(direct ? QString() : direct.error().invalid()->path, QString::fromUtf8(path));
+        EXPECT_EQ(check(modeltest::encodeOrFail(doc)), QString::fromUtf8(path));
+    }
+}
