@@ -5,6 +5,22 @@ function(pennrook_pch target)
   target_precompile_headers(${target} PRIVATE ${PENNROOK_PCH_HEADERS})
 endfunction()
 
+# With globbed sources, moc's scan is not rerun when a file is added (its Ninja depfile lists only
+# the files it saw), so a new `#include "X.moc"` would fail in an existing build folder. When the
+# source list changes at configure time, the scan's stamp is removed so that it runs again.
+function(pennrook_autogen_tracks_sources target)
+  string(REPLACE ";" "\n" listing "${ARGN}")
+  set(stamp ${CMAKE_CURRENT_BINARY_DIR}/${target}_sources.txt)
+  set(previous "")
+  if(EXISTS ${stamp})
+    file(READ ${stamp} previous)
+  endif()
+  if(NOT previous STREQUAL listing)
+    file(WRITE ${stamp} "${listing}")
+    file(REMOVE ${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/timestamp)
+  endif()
+endfunction()
+
 # One static library per layer. Sources are collected from the layer's folder, so adding a file
 # needs no edit here; a folder that is a layer of its own is left out with EXCLUDE.
 #
@@ -31,6 +47,7 @@ function(pennrook_layer)
   endforeach()
   if(has_cpp)
     add_library(${target} STATIC ${sources})
+    pennrook_autogen_tracks_sources(${target} ${sources})
     target_include_directories(${target} PUBLIC ${PENNROOK_SRC_DIR})
     target_link_libraries(${target} PUBLIC ${L_LINKS})
     pennrook_pch(${target})
@@ -56,6 +73,7 @@ function(pennrook_tests)
   endif()
   set(target tests_${T_NAME})
   add_executable(${target} ${sources})
+  pennrook_autogen_tracks_sources(${target} ${sources})
   target_link_libraries(${target} PRIVATE pennrook_testsupport ${T_LINKS})
   target_precompile_headers(${target} PRIVATE ${PENNROOK_PCH_HEADERS} <gtest/gtest.h>
                             "${PENNROOK_TESTS_SUPPORT_DIR}/QtPrinters.h")

@@ -177,6 +177,63 @@ std::optional<QByteArray> UserDefaults::dataValue(const QString& key) const
     return QByteArray::fromBase64(QByteArray(s.data(), qsizetype(s.size())));
 }
 
+namespace {
+
+std::optional<QMap<QString, QString>> toStringMap(const json::value& v)
+{
+    if (!v.is_object()) return std::nullopt;
+    QMap<QString, QString> out;
+    for (const auto& kv : v.get_object()) {
+        if (!kv.value().is_string()) return std::nullopt;
+        out.insert(fromStd(kv.key()), fromStd(kv.value().get_string()));
+    }
+    return out;
+}
+
+json::object fromStringMap(const QMap<QString, QString>& map)
+{
+    json::object o;
+    for (auto it = map.cbegin(); it != map.cend(); ++it) o[toStd(it.key())] = toStd(it.value());
+    return o;
+}
+
+}  // namespace
+
+std::optional<QMap<QString, QString>> UserDefaults::stringMapValue(const QString& key) const
+{
+    QMutexLocker lock(&m_mutex);
+    const json::value* v = m_values.if_contains(toStd(key));
+    if (!v) return std::nullopt;
+    return toStringMap(*v);
+}
+
+std::optional<QList<QMap<QString, QString>>> UserDefaults::stringMapListValue(const QString& key) const
+{
+    QMutexLocker lock(&m_mutex);
+    const json::value* v = m_values.if_contains(toStd(key));
+    if (!v || !v->is_array()) return std::nullopt;
+    QList<QMap<QString, QString>> out;
+    for (const auto& e : v->get_array()) {
+        auto map = toStringMap(e);
+        if (!map) return std::nullopt;
+        out.append(std::move(*map));
+    }
+    return out;
+}
+
+void UserDefaults::setStringMap(const QString& key, const QMap<QString, QString>& value)
+{
+    setValue(key, json::value(fromStringMap(value)));
+}
+
+void UserDefaults::setStringMapList(const QString& key, const QList<QMap<QString, QString>>& value)
+{
+    json::array a;
+    a.reserve(size_t(value.size()));
+    for (const auto& map : value) a.emplace_back(fromStringMap(map));
+    setValue(key, json::value(std::move(a)));
+}
+
 void UserDefaults::setBool(const QString& key, bool value) { setValue(key, json::value(value)); }
 void UserDefaults::setInt(const QString& key, qint64 value) { setValue(key, json::value(std::int64_t(value))); }
 void UserDefaults::setDouble(const QString& key, double value) { setValue(key, json::value(value)); }
@@ -209,6 +266,19 @@ void UserDefaults::setValue(const QString& key, json::value value)
         writeLocked(&m_lastWriteError);
     }
     Q_EMIT changed(key);
+}
+
+bool UserDefaults::copyValue(const QString& from, const QString& to)
+{
+    json::value value;
+    {
+        QMutexLocker lock(&m_mutex);
+        const json::value* v = m_values.if_contains(toStd(from));
+        if (!v) return false;
+        value = *v;
+    }
+    setValue(to, std::move(value));
+    return true;
 }
 
 void UserDefaults::remove(const QString& key)

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QtCore/QByteArray>
+#include <QtCore/QList>
+#include <QtCore/QMap>
 #include <QtCore/QMutex>
 #include <QtCore/QObject>
 #include <QtCore/QString>
@@ -45,6 +47,10 @@ public:
     std::optional<QString> stringValue(const QString& key) const;
     std::optional<QStringList> stringListValue(const QString& key) const;
     std::optional<QByteArray> dataValue(const QString& key) const;
+    // A dictionary of text to text, and a list of such dictionaries; nullopt when any member is not
+    // text.
+    std::optional<QMap<QString, QString>> stringMapValue(const QString& key) const;
+    std::optional<QList<QMap<QString, QString>>> stringMapListValue(const QString& key) const;
 
     bool boolValue(const QString& key, bool fallback) const { return boolValue(key).value_or(fallback); }
     QString stringValue(const QString& key, const QString& fallback) const
@@ -58,7 +64,11 @@ public:
     void setString(const QString& key, const QString& value);
     void setStringList(const QString& key, const QStringList& value);
     void setData(const QString& key, const QByteArray& value);
+    void setStringMap(const QString& key, const QMap<QString, QString>& value);
+    void setStringMapList(const QString& key, const QList<QMap<QString, QString>>& value);
     void remove(const QString& key);
+    // Copies whatever `from` holds, of any type, to `to`; false when `from` holds nothing.
+    bool copyValue(const QString& from, const QString& to);
     // Removes every key that starts with `prefix` (per-account values on sign-out).
     void removeWithPrefix(const QString& prefix);
 

@@ -1,0 +1,180 @@
+#include "platform/SecretStore.h"
+
+#include <QtCore/QHash>
+#include <QtCore/QMutex>
+#include <QtCore/QStringDecoder>
+
+#include <libsecret/secret.h>
+
+namespace pennrook::platform {
+
+QString SecretStoreError::message() const
+{
+    if (kind == Kind::Unavailable)
+        return QStringLiteral(
+                   "No system keyring is available, so Pennrook cannot keep you signed in. Start or unlock your "
+                   "desktop's keyring (a Secret Service such as GNOME Keyring or KWallet) and open Pennrook again.") +
+               (detail.isEmpty() ? QString() : QStringLiteral(" (") + detail + QStringLiteral(")"));
+    return QStringLiteral("The system keyring refused to keep Pennrook's sign-in. Unlock your keyring and try again.") +
+           (detail.isEmpty() ? QString() : QStringLiteral(" (") + detail + QStringLiteral(")"));
+}
+
+std::shared_ptr<SecretStore> SecretStore::system()
+{
+    static const std::shared_ptr<SecretStore> store = std::make_shared<LibsecretStore>();
+    return store;
+}
+
+// ---- libsecret ----
+
+namespace {
+
+// Items carry exactly the service and the account; the schema name stands for "generic password".
+const SecretSchema* schema()
+{
+    static const SecretSchema s = {
+        "app.pennrook.GenericPassword",
+        SECRET_SCHEMA_NONE,
+        {
+            {"service", SECRET_SCHEMA_ATTRIBUTE_STRING},
+            {"account", SECRET_SCHEMA_ATTRIBUTE_STRING},
+            {nullptr, SECRET_SCHEMA_ATTRIBUTE_STRING},
+        },
+        0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+    };
+    return &s;
+}
+
+SecretStoreError fromGError(GError* error)
+{
+    SecretStoreError out;
+    const bool noService = error->domain == G_DBUS_ERROR || error->domain == G_IO_ERROR ||
+                           error->domain == G_SPAWN_ERROR;
+    out.kind = noService ? SecretStoreError::Kind::Unavailable : SecretStoreError::Kind::Failed;
+    out.detail = QString::fromUtf8(error->message);
+    g_error_free(error);
+    return out;
+}
+
+}  // namespace
+
+std::expected<std::optional<QByteArray>, SecretStoreError> LibsecretStore::read(const QString& service,
+                                                                                const QString& account)
+{
+    const QByteArray s = service.toUtf8();
+    const QByteArray a = account.toUtf8();
+    GError* error = nullptr;
+    SecretValue* value = secret_password_lookup_binary_sync(schema(), nullptr, &error, "service", s.constData(),
+                                                            "account", a.constData(), nullptr);
+    if (error) return std::unexpected(fromGError(error));
+    if (!value) return std::optional<QByteArray>();
+    gsize length = 0;
+    const gchar* bytes = secret_value_get(value, &length);
+    QByteArray out(bytes, qsizetype(length));
+    secret_value_unref(value);
+    return std::optional<QByteArray>(std::move(out));
+}
+
+std::expected<void, SecretStoreError> LibsecretStore::write(const QString& service, const QString& account,
+                                                            const QByteArray& secret, const QString& label)
+{
+    const QByteArray s = service.toUtf8();
+    const QByteArray a = account.toUtf8();
+    const QByteArray l = label.toUtf8();
+    // Text secrets say so, so the desktop's keyring manager shows them as text.
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    (void)utf8.decode(secret);
+    const char* contentType = utf8.hasError() ? "application/octet-stream" : "text/plain";
+    SecretValue* value = secret_value_new(secret.constData(), gssize(secret.size()), contentType);
+    GError* error = nullptr;
+    secret_password_store_binary_sync(schema(), SECRET_COLLECTION_DEFAULT, l.constData(), value, nullptr, &error,
+                                      "service", s.constData(), "account", a.constData(), nullptr);
+    secret_value_unref(value);
+    if (error) return std::unexpected(fromGError(error));
+    return {};
+}
+
+std::expected<void, SecretStoreError> LibsecretStore::remove(const QString& service, const QString& account)
+{
+    const QByteArray s = service.toUtf8();
+    const QByteArray a = account.toUtf8();
+    GError* error = nullptr;
+    secret_password_clear_sync(schema(), nullptr, &error, "service", s.constData(), "account", a.constData(),
+                               nullptr);
+    if (error) return std::unexpected(fromGError(error));
+    return {};
+}
+
+std::expected<void, SecretStoreError> LibsecretStore::checkAvailable()
+{
+    GError* error = nullptr;
+    SecretService* service = secret_service_get_sync(SECRET_SERVICE_NONE, nullptr, &error);
+    if (error) return std::unexpected(fromGError(error));
+    if (service) g_object_unref(service);
+    return {};
+}
+
+// ---- in memory ----
+
+struct InMemorySecretStore::Impl {
+    mutable QMutex mutex;
+    QHash<QPair<QString, QString>, QByteArray> items;
+    bool unavailable = false;
+
+    std::expected<void, SecretStoreError> check() const
+    {
+        if (unavailable)
+            return std::unexpected(SecretStoreError{SecretStoreError::Kind::Unavailable,
+                                                    QStringLiteral("in-memory store set unavailable")});
+        return {};
+    }
+};
+
+InMemorySecretStore::InMemorySecretStore() : m_impl(std::make_shared<Impl>()) {}
+
+std::expected<std::optional<QByteArray>, SecretStoreError> InMemorySecretStore::read(const QString& service,
+                                                                                     const QString& account)
+{
+    QMutexLocker lock(&m_impl->mutex);
+    if (auto ok = m_impl->check(); !ok) return std::unexpected(ok.error());
+    const auto it = m_impl->items.constFind({service, account});
+    if (it == m_impl->items.cend()) return std::optional<QByteArray>();
+    return std::optional<QByteArray>(*it);
+}
+
+std::expected<void, SecretStoreError> InMemorySecretStore::write(const QString& service, const QString& account,
+                                                                 const QByteArray& secret, const QString&)
+{
+    QMutexLocker lock(&m_impl->mutex);
+    if (auto ok = m_impl->check(); !ok) return ok;
+    m_impl->items.insert({service, account}, secret);
+    return {};
+}
+
+std::expected<void, SecretStoreError> InMemorySecretStore::remove(const QString& service, const QString& account)
+{
+    QMutexLocker lock(&m_impl->mutex);
+    if (auto ok = m_impl->check(); !ok) return ok;
+    m_impl->items.remove({service, account});
+    return {};
+}
+
+std::expected<void, SecretStoreError> InMemorySecretStore::checkAvailable()
+{
+    QMutexLocker lock(&m_impl->mutex);
+    return m_impl->check();
+}
+
+void InMemorySecretStore::setUnavailable(bool unavailable)
+{
+    QMutexLocker lock(&m_impl->mutex);
+    m_impl->unavailable = unavailable;
+}
+
+int InMemorySecretStore::itemCount() const
+{
+    QMutexLocker lock(&m_impl->mutex);
+    return int(m_impl->items.size());
+}
+
+}  // namespace pennrook::platform

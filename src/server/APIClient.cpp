@@ -1,0 +1,265 @@
+#include "server/APIClient.h"
+
+#include "platform/AppConfig.h"
+#include "server/SessionNotifications.h"
+
+#include <QtCore/QPointer>
+#include <QtCore/QCoreApplication>
+#include <QtCore/QLoggingCategory>
+#include <QtCore/QRegularExpression>
+#include <QtNetwork/QNetworkAccessManager>
+#include <QtNetwork/QNetworkReply>
+
+#include <coroutine>
+#include <memory>
+
+Q_LOGGING_CATEGORY(lcApi, "pennrook.api")
+
+namespace pennrook::server {
+
+using platform::DecodeError;
+
+namespace {
+
+// Resumes the awaiting coroutine once the reply finishes, or once it is destroyed unfinished (its
+// network manager went away first), whichever comes first.
+class ReplyFinished {
+public:
+    explicit ReplyFinished(QNetworkReply* reply) : m_reply(reply) {}
+    bool await_ready() const noexcept { return !m_reply || m_reply->isFinished(); }
+    void await_suspend(std::coroutine_handle<> awaiting)
+    {
+        auto done = std::make_shared<bool>(false);
+        auto resume = [awaiting, done] {
+            if (std::exchange(*done, true)) return;
+            awaiting.resume();
+        };
+        QObject::connect(m_reply, &QNetworkReply::finished, m_reply, resume);
+        // Destroyed unfinished (its manager, and so its client, is going away): resume later, not
+        // inside the destructors.
+        QObject::connect(m_reply, &QObject::destroyed, QCoreApplication::instance(), resume, Qt::QueuedConnection);
+    }
+    void await_resume() const noexcept {}
+
+private:
+    QPointer<QNetworkReply> m_reply;
+};
+
+// Deletes the reply (later, outside its own signals) when the request is done with it.
+struct ReplyGuard {
+    QPointer<QNetworkReply> reply;
+    ~ReplyGuard()
+    {
+        if (reply) reply->deleteLater();
+    }
+};
+
+// Errors of the connection itself (the socket, TLS, the proxy, timeouts, cancellation, redirects):
+// the request got no usable reply, whatever status may have arrived before it broke. QtNetwork's
+// content, protocol and server errors come with an HTTP status (400 is a "protocol" error to it),
+// and that status decides instead.
+bool isTransportFailure(QNetworkReply::NetworkError error)
+{
+    const int code = int(error);
+    return code >= 1 && code <= 199;
+}
+
+}  // namespace
+
+// ---- error reports -----------------------------------------------------------------------------
+
+void ErrorReport::encode(platform::JsonWriter& writer) const
+{
+    writer.beginObject();
+    writer.field("source", source);
+    writer.field("message", message);
+    writer.field("context", context);
+    writer.endObject();
+}
+
+namespace {
+
+const QString kRedacted = QStringLiteral("[redacted]");
+
+QString normalizedKey(const QString& key)
+{
+    QString k = key.toLower();
+    k.remove(u'_');
+    k.remove(u'-');
+    k.remove(u' ');
+    k.remove(u'.');
+    return k;
+}
+
+bool keyNamesASecret(const QString& key, const QString& value)
+{
+    static const char* const fragments[] = {"password", "passwd",     "passcode", "token",
+                                            "secret",   "authorization", "cookie", "apikey",
+                                            "credential", "privatekey"};
+    const QString k = normalizedKey(key);
+    for (const char* f : fragments)
+        if (k.contains(QLatin1String(f))) return true;
+    // Confirmation, reset and invite codes ("oldCode", "newCode", "code" of a join). The one "code"
+    // that stays is an error code, written as its domain, a space and a number ("QNetworkReply 3").
+    if (k.endsWith(QStringLiteral("code"))) {
+        static const QRegularExpression errorCode(QStringLiteral(R"(^\S+ -?\d+$)"));
+        return !errorCode.match(value).hasMatch();
+    }
+    return false;
+}
+
+QString scrubText(QString text)
+{
+    static const QRegularExpression bearer(QStringLiteral(R"((Bearer)\s+\S+)"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression urlQuery(QStringLiteral(R"((\b[a-zA-Z][a-zA-Z0-9+.\-]*://[^\s?#]*)\?[^\s#]*)"));
+    static const QRegularExpression hexRun(QStringLiteral(R"(\b[0-9A-Fa-f]{32,}\b)"));
+    static const QRegularExpression jwt(QStringLiteral(R"(\beyJ[A-Za-z0-9_\-]+\.[A-Za-z0-9_\-]+(\.[A-Za-z0-9_\-]+)?)"));
+    text.replace(bearer, QStringLiteral("\\1 ") + kRedacted);
+    text.replace(urlQuery, QStringLiteral("\\1?") + kRedacted);
+    text.replace(jwt, kRedacted);
+    text.replace(hexRun, kRedacted);
+    return text;
+}
+
+}  // namespace
+
+ErrorReport redactErrorReport(ErrorReport report)
+{
+    report.message = scrubText(std::move(report.message));
+    for (auto it = report.context.begin(); it != report.context.end(); ++it)
+        it.value() = keyNamesASecret(it.key(), it.value()) ? kRedacted : scrubText(it.value());
+    return report;
+}
+
+// ---- the client ----------------------------------------------------------------------------------
+
+APIClient::APIClient(QUrl baseUrl, platform::SessionKeychain& keychain, platform::AppVersionInfo version,
+                     Timeouts timeouts, QObject* parent)
+    : QObject(parent),
+      m_baseUrl(std::move(baseUrl)),
+      m_keychain(keychain),
+      m_version(std::move(version)),
+      m_timeouts(timeouts),
+      m_network(new QNetworkAccessManager(this))
+{
+    // Tokens must not follow a redirect to another origin (Qt's default would re-send the
+    // Authorization header there).
+    m_network->setRedirectPolicy(QNetworkRequest::SameOriginRedirectPolicy);
+}
+
+APIClient::~APIClient() = default;
+
+APIClient& APIClient::shared()
+{
+    // Kept for the life of the process: requests may still be finishing while it shuts down.
+    static APIClient* const client = [] {
+        const auto origin = platform::AppConfig::serverBaseUrl();
+        auto* c = new APIClient(origin.value_or(QUrl()));
+        if (!origin) c->setConfigurationError(origin.error());
+        return c;
+    }();
+    return *client;
+}
+
+QNetworkRequest APIClient::buildRequest(const APIRequest& request) const
+{
+    QUrl url = m_baseUrl;
+    QString basePath = url.path(QUrl::FullyDecoded);
+    if (basePath.endsWith(u'/')) basePath.chop(1);
+    url.setPath(basePath + request.path, QUrl::DecodedMode);
+    if (!request.query.isEmpty()) {
+        // Every name and value fully percent-encoded: QUrlQuery would leave "+" as it is, which a
+        // server reads as a space. QMap keeps the names sorted.
+        QStringList items;
+        items.reserve(request.query.size());
+        for (auto it = request.query.cbegin(); it != request.query.cend(); ++it)
+            items.append(QString::fromLatin1(QUrl::toPercentEncoding(it.key())) + u'=' +
+                         QString::fromLatin1(QUrl::toPercentEncoding(it.value())));
+        QUrl withQuery = url;
+        withQuery.setQuery(items.join(u'&'), QUrl::StrictMode);
+        if (withQuery.isValid()) url = withQuery;
+    }
+
+    QNetworkRequest out(url);
+    const bool isAuthPath = request.path.startsWith(QStringLiteral("/api/auth/"));
+    out.setTransferTimeout(int((isAuthPath ? m_timeouts.auth : m_timeouts.standard).count()));
+    out.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
+    out.setRawHeader("X-Pennrook-Platform", "macos");
+    if (m_version.shortVersion) out.setRawHeader("X-Pennrook-App-Version", m_version.shortVersion->toUtf8());
+    if (m_version.buildNumber) out.setRawHeader("X-Pennrook-App-Build", m_version.buildNumber->toUtf8());
+    out.setRawHeader("Content-Type", "application/json");
+    out.setRawHeader("X-Pennrook-Features", "shared-budgets,multi-currency");
+    return out;
+}
+
+QCoro::Task<std::expected<RawReply, APIError>> APIClient::send(APIRequest request)
+{
+    if (request.bodyError) co_return std::unexpected(APIError::encoding(*request.bodyError));
+    if (!m_configurationError.isEmpty())
+        co_return std::unexpected(APIError::transport(
+            TransportError{int(QNetworkReply::ProtocolUnknownError), m_configurationError, m_baseUrl}));
+
+    QNetworkRequest networkRequest = buildRequest(request);
+    std::optional<QString> usedToken;
+    if (request.authenticated) {
+        usedToken = request.token ? request.token : m_keychain.sessionToken();
+        if (usedToken) networkRequest.setRawHeader("Authorization", "Bearer " + usedToken->toUtf8());
+    }
+
+    const QByteArray body = request.body.value_or(QByteArray());
+    QNetworkReply* rawReply = nullptr;
+    if (request.method == "GET" && !request.body) rawReply = m_network->get(networkRequest);
+    else if (request.method == "POST") rawReply = m_network->post(networkRequest, body);
+    else if (request.method == "PUT") rawReply = m_network->put(networkRequest, body);
+    else if (request.method == "DELETE" && !request.body) rawReply = m_network->deleteResource(networkRequest);
+    else rawReply = m_network->sendCustomRequest(networkRequest, request.method, body);  // PATCH, DELETE with a body
+    const ReplyGuard guard{rawReply};
+
+    if (request.cancellation.canBeCancelled())
+        request.cancellation.onCancel(rawReply, [rawReply] { rawReply->abort(); });
+
+    co_await ReplyFinished(rawReply);
+    QNetworkReply* reply = guard.reply;
+    if (!reply)
+        co_return std::unexpected(APIError::transport(TransportError{
+            int(QNetworkReply::OperationCanceledError), QStringLiteral("The request was abandoned."), networkRequest.url()}));
+
+    const auto error = reply->error();
+    const QVariant statusAttribute = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (isTransportFailure(error) || (error != QNetworkReply::NoError && !statusAttribute.isValid())) {
+        co_return std::unexpected(APIError::transport(TransportError{int(error), reply->errorString(), reply->url()}));
+    }
+    if (!statusAttribute.isValid()) co_return std::unexpected(APIError::decoding(QStringLiteral("non-HTTP response")));
+
+    const int status = statusAttribute.toInt();
+    const QByteArray data = reply->readAll();
+
+    if (status == 401 && request.authenticated) {
+        // Only the token this request carried may go: a newer sign-in's token stays.
+        if (m_keychain.deleteIfMatches(usedToken)) SessionNotifications::shared().postSessionExpired();
+        co_return std::unexpected(APIError::unauthorized());
+    }
+    if (status < 200 || status > 299) {
+        auto refusal = platform::decodeJson<ErrorBody>(data);
+        if (refusal && refusal->error) co_return std::unexpected(APIError::server(*refusal->error));
+        co_return std::unexpected(
+            APIError::server(QStringLiteral("Request failed (") + QString::number(status) + QStringLiteral(").")));
+    }
+    co_return RawReply{status, data};
+}
+
+QCoro::Task<bool> APIClient::reportError(QString source, QString message, QMap<QString, QString> context)
+{
+    if (m_version.shortVersion) context.insert(QStringLiteral("appVersion"), *m_version.shortVersion);
+    else context.remove(QStringLiteral("appVersion"));
+    if (m_version.buildNumber) context.insert(QStringLiteral("build"), *m_version.buildNumber);
+    else context.remove(QStringLiteral("build"));
+    const ErrorReport report = redactErrorReport(ErrorReport{std::move(source), std::move(message), std::move(context)});
+    auto result = co_await request<Ack>(
+        APIRequest::post(QStringLiteral("/api/errors")).withBody(report));
+    if (!result) qCInfo(lcApi) << "error report not accepted:" << result.error().message();
+    co_return result.has_value();
+}
+
+}  // namespace pennrook::server

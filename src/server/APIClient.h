@@ -1,0 +1,188 @@
+#pragma once
+
+#include "platform/AppVersion.h"
+#include "platform/Cancellation.h"
+#include "platform/JsonReader.h"
+#include "platform/JsonWriter.h"
+#include "platform/SessionKeychain.h"
+#include "server/APIError.h"
+
+#include <QCoro/QCoroTask>
+#include <QtCore/QByteArray>
+#include <QtCore/QMap>
+#include <QtCore/QObject>
+#include <QtCore/QString>
+#include <QtCore/QUrl>
+#include <QtNetwork/QNetworkRequest>
+
+#include <chrono>
+#include <expected>
+#include <optional>
+
+class QNetworkAccessManager;
+
+namespace pennrook::server {
+
+// One call to the product's server, as APIClient::request takes it. Built fluently:
+//   APIRequest::post("/api/auth/login").unauthenticated().withBody(body)
+//   APIRequest::get("/api/auth/status").withToken(token)
+struct APIRequest {
+    QString path;                    // below the base address, beginning with "/api/"
+    QByteArray method = "GET";       // GET, POST, PUT, PATCH or DELETE
+    std::optional<QByteArray> body;  // the JSON body; none for bodiless calls
+    bool authenticated = true;       // attach the bearer token; the 401 rule applies
+    QMap<QString, QString> query;    // sent sorted by name, every value fully percent-encoded
+    std::optional<QString> token;    // a token to send instead of the stored one
+    platform::CancellationToken cancellation;  // aborts the request in flight (a transport failure)
+    std::optional<platform::EncodeError> bodyError;
+
+    static APIRequest make(QByteArray method, QString path)
+    {
+        APIRequest r;
+        r.method = std::move(method);
+        r.path = std::move(path);
+        return r;
+    }
+    static APIRequest get(QString path) { return make("GET", std::move(path)); }
+    static APIRequest post(QString path) { return make("POST", std::move(path)); }
+    static APIRequest put(QString path) { return make("PUT", std::move(path)); }
+    static APIRequest patch(QString path) { return make("PATCH", std::move(path)); }
+    static APIRequest del(QString path) { return make("DELETE", std::move(path)); }
+
+    APIRequest unauthenticated() &&
+    {
+        authenticated = false;
+        return std::move(*this);
+    }
+    APIRequest withToken(std::optional<QString> value) &&
+    {
+        token = std::move(value);
+        return std::move(*this);
+    }
+    APIRequest withQuery(QMap<QString, QString> value) &&
+    {
+        query = std::move(value);
+        return std::move(*this);
+    }
+    APIRequest withCancellation(platform::CancellationToken value) &&
+    {
+        cancellation = std::move(value);
+        return std::move(*this);
+    }
+    // Encodes `value` as the body. A value that cannot be encoded makes the request fail at once
+    // with APIError::encoding, before anything is sent.
+    template <class T>
+    APIRequest withBody(const T& value) &&
+    {
+        auto encoded = platform::encodeJson(value);
+        if (encoded) body = std::move(*encoded);
+        else bodyError = std::move(encoded.error());
+        return std::move(*this);
+    }
+};
+
+// The body of a successful (2xx) reply, before decoding.
+struct RawReply {
+    int status = 0;
+    QByteArray body;
+};
+
+// The reply of calls whose answer carries nothing of interest: any JSON value decodes.
+struct Ack {
+    static std::expected<Ack, platform::DecodeError> decode(const platform::JsonReader&) { return Ack{}; }
+};
+
+// A reply that says only {"ok": Boolean}; callers name it after their call and seldom read it.
+struct OkResponse {
+    bool ok = false;
+    static std::expected<OkResponse, platform::DecodeError> decode(const platform::JsonReader& reader)
+    {
+        platform::JsonObjectReader o(reader);
+        OkResponse r;
+        r.ok = o.required<bool>("ok");
+        return o.finish(r);
+    }
+};
+
+// The client error report sent to "/api/errors".
+struct ErrorReport {
+    QString source;
+    QString message;
+    QMap<QString, QString> context;
+
+    void encode(platform::JsonWriter& writer) const;
+    bool operator==(const ErrorReport&) const = default;
+};
+
+// Takes passwords, tokens and codes out of a report before it leaves the computer: values of keys
+// that name such secrets are replaced, and bearer tokens, long hexadecimal or base64 runs (our
+// tokens) and query strings of addresses are cut from every text.
+ErrorReport redactErrorReport(ErrorReport report);
+
+struct APIClientTimeouts {
+    std::chrono::milliseconds standard{60'000};
+    std::chrono::milliseconds auth{20'000};  // paths under "/api/auth/"
+};
+
+// The one client of the product's REST server. Every call goes through `request`, which builds the
+// request (address, sorted query, fixed headers, timeout, JSON body), attaches the session token,
+// sends it, checks the reply and decodes it, turning every failure into an APIError.
+//
+// Lives on the GUI thread; requests are asynchronous (QtNetwork) and never block it. A request
+// carrying a token follows redirects only within the same origin, so the token never travels to
+// another server. The client outlives everything that uses it (the shared one lives as long as the
+// process); requests still running when a client goes away end with a transport failure.
+class APIClient : public QObject {
+    Q_OBJECT
+public:
+    using Timeouts = APIClientTimeouts;
+
+    // `baseUrl` is an origin checked by AppConfig::validateServerOrigin.
+    explicit APIClient(QUrl baseUrl, platform::SessionKeychain& keychain = platform::SessionKeychain::shared(),
+                       platform::AppVersionInfo version = platform::AppVersionInfo::current(),
+                       Timeouts timeouts = Timeouts(), QObject* parent = nullptr);
+    ~APIClient() override;
+
+    // The process's client, created on first use from the configured server origin. When the
+    // configuration is refused (plain HTTP to another computer), every request fails with a
+    // transport error that says why.
+    static APIClient& shared();
+
+    QUrl baseUrl() const { return m_baseUrl; }
+    platform::SessionKeychain& keychain() const { return m_keychain; }
+    const platform::AppVersionInfo& version() const { return m_version; }
+
+    // The request as it would go out, before the token is attached.
+    QNetworkRequest buildRequest(const APIRequest& request) const;
+
+    // Sends the request and gives the body of a 2xx reply; every other outcome is an APIError.
+    QCoro::Task<std::expected<RawReply, APIError>> send(APIRequest request);
+
+    // Sends the request and decodes a 2xx reply as a Reply (`APIClient::Ack` when nothing is read).
+    template <class Reply>
+    QCoro::Task<std::expected<Reply, APIError>> request(APIRequest request)
+    {
+        auto reply = co_await send(std::move(request));
+        if (!reply) co_return std::unexpected(std::move(reply.error()));
+        auto decoded = platform::decodeJson<Reply>(reply->body);
+        if (!decoded) co_return std::unexpected(APIError::decoding(describeDecodingError(decoded.error())));
+        co_return std::move(*decoded);
+    }
+
+    // Sends a client error report (authenticated when a token is stored). True when the server
+    // accepted it; never fails otherwise. The context's "appVersion" and "build" always describe the
+    // running application, and the report is stripped of secrets first.
+    QCoro::Task<bool> reportError(QString source, QString message, QMap<QString, QString> context);
+
+private:
+    void setConfigurationError(QString error) { m_configurationError = std::move(error); }
+
+    QUrl m_baseUrl;
+    platform::SessionKeychain& m_keychain;
+    platform::AppVersionInfo m_version;
+    Timeouts m_timeouts;
+    QNetworkAccessManager* m_network;
+    QString m_configurationError;
+};
+
+}  // namespace pennrook::server

@@ -1,0 +1,51 @@
+#include "server/SecureCardDetails.h"
+
+namespace pennrook::server {
+
+namespace {
+
+// Only "0" to "9": digits of other scripts (Arabic-Indic, full-width) are not card digits.
+bool asciiDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+
+bool allAsciiDigits(QStringView text)
+{
+    for (QChar c : text)
+        if (!asciiDigit(c)) return false;
+    return true;
+}
+
+}  // namespace
+
+bool SecureCardDetails::isValid() const
+{
+    if (!allAsciiDigits(number) || number.size() < 12 || number.size() > 19) return false;
+    if (!cvv.isEmpty() && (!allAsciiDigits(cvv) || cvv.size() < 3 || cvv.size() > 4)) return false;
+    if (!expiry.isEmpty()) {
+        if (expiry.size() != 5 || expiry[2] != u'/') return false;
+        if (!allAsciiDigits(QStringView(expiry).left(2)) || !allAsciiDigits(QStringView(expiry).right(2))) return false;
+        const int month = QStringView(expiry).left(2).toInt();
+        if (month < 1 || month > 12) return false;
+    }
+    return true;
+}
+
+std::expected<SecureCardDetails, platform::DecodeError> SecureCardDetails::decode(const platform::JsonReader& reader)
+{
+    platform::JsonObjectReader o(reader);
+    SecureCardDetails d;
+    d.number = o.required<QString>("number");
+    d.expiry = o.required<QString>("expiry");
+    d.cvv = o.required<QString>("cvv");
+    return o.finish(std::move(d));
+}
+
+void SecureCardDetails::encode(platform::JsonWriter& writer) const
+{
+    writer.beginObject();
+    writer.field("number", number);
+    writer.field("expiry", expiry);
+    writer.field("cvv", cvv);
+    writer.endObject();
+}
+
+}  // namespace pennrook::server

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "platform/JsonReader.h"
+#include "platform/JsonWriter.h"
+
+#include <QtCore/QString>
+
+namespace pennrook::server {
+
+// A card's full number, expiry and security code, kept on this computer only (never in the synced
+// document). The texts are as the user typed them; isValid decides whether the sheet may save.
+struct SecureCardDetails {
+    QString number;
+    QString expiry;  // "MM/YY", or empty
+    QString cvv;     // 3 or 4 digits, or empty
+
+    // Number: 12 to 19 ASCII digits. Code: empty, or 3 or 4 ASCII digits. Expiry: empty, or two
+    // digits of a month 01-12, "/", two digits of a year (any year; not compared with today).
+    bool isValid() const;
+
+    static std::expected<SecureCardDetails, platform::DecodeError> decode(const platform::JsonReader& reader);
+    void encode(platform::JsonWriter& writer) const;
+    bool operator==(const SecureCardDetails&) const = default;
+};
+
+}  // namespace pennrook::server

@@ -1,0 +1,11 @@
+#include "server/SessionNotifications.h"
+
+namespace pennrook::server {
+
+SessionNotifications& SessionNotifications::shared()
+{
+    static SessionNotifications* const instance = new SessionNotifications;  // lives as long as the process
+    return *instance;
+}
+
+}  // namespace pennrook::server

@@ -1,0 +1,195 @@
+#include "ui/DesignTokens.h"
+
+#include <QtCore/QPointF>
+
+#include <algorithm>
+#include <cmath>
+
+namespace pennrook::ui {
+
+QColor colorFromHex(QStringView text)
+{
+    const QString cleaned = text.trimmed().toString().remove(QLatin1Char('#'));
+    quint64 value = 0;
+    for (QChar c : cleaned) {
+        int digit = -1;
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) digit = c.unicode() - '0';
+        else if (c >= QLatin1Char('a') && c <= QLatin1Char('f')) digit = c.unicode() - 'a' + 10;
+        else if (c >= QLatin1Char('A') && c <= QLatin1Char('F')) digit = c.unicode() - 'A' + 10;
+        if (digit < 0) break;
+        // Only the low 24 bits make the colour; keep the number from growing past them.
+        value = ((value << 4) | quint64(digit)) & 0xFFFFFFFFULL;
+    }
+    return QColor::fromRgb(int((value >> 16) & 0xFF), int((value >> 8) & 0xFF), int(value & 0xFF));
+}
+
+AdaptiveColor adaptiveColor(const QColor& light, const QColor& dark) { return {light, dark}; }
+
+AdaptiveColor adaptiveHexColor(QStringView light, QStringView dark)
+{
+    return {colorFromHex(light), colorFromHex(dark)};
+}
+
+AdaptiveColor overlayColor(const QColor& darkBase, double lightOpacity, double darkOpacity)
+{
+    QColor light = Qt::black;
+    light.setAlphaF(float(lightOpacity));
+    QColor dark = darkBase;
+    dark.setAlphaF(float(darkOpacity));
+    return {light, dark};
+}
+
+QColor blendColors(Scheme scheme, const AdaptiveColor& a, const AdaptiveColor& b, double t)
+{
+    const QColor ca = a.resolve(scheme).toRgb();
+    const QColor cb = b.resolve(scheme).toRgb();
+    const auto mix = [t](float x, float y) { return x + float(t) * (y - x); };
+    return QColor::fromRgbF(mix(ca.redF(), cb.redF()), mix(ca.greenF(), cb.greenF()), mix(ca.blueF(), cb.blueF()));
+}
+
+AdaptiveColor shareColor(double percent)
+{
+    double t = percent / 55.0;
+    if (std::isnan(t)) t = 0;
+    t = std::clamp(t, 0.0, 1.0);
+    return {blendColors(Scheme::light, DesignTokens::positive(), DesignTokens::negative(), t),
+            blendColors(Scheme::dark, DesignTokens::positive(), DesignTokens::negative(), t)};
+}
+
+namespace {
+
+AdaptiveColor hex(const char* light, const char* dark)
+{
+    return adaptiveHexColor(QString::fromLatin1(light), QString::fromLatin1(dark));
+}
+
+QColor withAlpha(QColor c, double alpha)
+{
+    c.setAlphaF(float(alpha));
+    return c;
+}
+
+struct Tokens {
+    AdaptiveColor pageBackground = hex("#F2F2F7", "#000000");
+    AdaptiveColor sheetBackground = hex("#F2F2F7", "#0F0F0E");
+    AdaptiveColor surface = hex("#FCFCFB", "#1A1A19");
+    AdaptiveColor insetSurface = hex("#F4F4F6", "#121211");
+    AdaptiveColor whiteSurface = hex("#FFFFFF", "#201F1E");
+    AdaptiveColor controlFill = hex("#ECEBE7", "#262624");
+    AdaptiveColor chipFill = hex("#ECEBE6", "#2C2B29");
+    AdaptiveColor mutedFill = hex("#E1E0D9", "#2C2C2A");
+    AdaptiveColor hoverFill = {withAlpha(colorFromHex(u"#0B0B0B"), 0.045), withAlpha(Qt::white, 0.06)};
+    AdaptiveColor trackFill = {withAlpha(QColor(118, 118, 128), 0.12), withAlpha(QColor(118, 118, 128), 0.26)};
+    AdaptiveColor inkPrimary = hex("#0B0B0B", "#FFFFFF");
+    AdaptiveColor inkSecondary = hex("#52514E", "#C3C2B7");
+    AdaptiveColor inkTertiary = hex("#73716C", "#9A9890");
+    AdaptiveColor divider = hex("#E7E6E1", "#302F2C");
+    AdaptiveColor positive = hex("#006300", "#0CA30C");
+    AdaptiveColor negative = hex("#D03B3B", "#E66767");
+    AdaptiveColor warning = hex("#8F5A07", "#F2B341");
+    AdaptiveColor info = hex("#2A78D6", "#3987E5");
+    AdaptiveColor overlay10 = overlayColor(Qt::white, 0.1, 0.1);
+    AdaptiveColor overlay16 = overlayColor(Qt::white, 0.16, 0.18);
+    AdaptiveColor overlay07 = overlayColor(Qt::white, 0.07, 0.15);
+    AdaptiveColor shadowColor = overlayColor(Qt::black, 0.04, 0.22);
+    AdaptiveColor heatEmpty = hex("#E9E8E3", "#1F1E1C");
+    QList<AdaptiveColor> chartPalette = {
+        hex("#2A78D6", "#3987E5"), hex("#EB6834", "#D95926"), hex("#1BAF7A", "#199E70"),
+        hex("#EDA100", "#C98500"), hex("#E87BA4", "#D55181"), hex("#008300", "#008300"),
+        hex("#4A3AA7", "#9085E9"), hex("#E34948", "#E66767"),
+    };
+    QList<AdaptiveColor> heatRamp = {
+        hex("#D3E4FA", "#142A4C"), hex("#98C0F1", "#1D4685"),
+        hex("#4A8FE0", "#2C6AC6"), hex("#1C5BAF", "#58A4FF"),
+    };
+};
+
+const Tokens& tokens()
+{
+    static const Tokens t;
+    return t;
+}
+
+// A critically-near spring (damping fraction 0.85, response 0.5 s) as progress over time: the
+// curve overshoots a little and settles. Sampled over the spring's settling time.
+constexpr double kSpringResponse = 0.5;
+constexpr double kSpringDamping = 0.85;
+constexpr int kSpringDurationMs = 700;
+
+qreal springProgress(qreal progress)
+{
+    const double t = progress * kSpringDurationMs / 1000.0;
+    const double omega = 2 * M_PI / kSpringResponse;
+    const double zeta = kSpringDamping;
+    const double omegaD = omega * std::sqrt(1 - zeta * zeta);
+    const double envelope = std::exp(-zeta * omega * t);
+    const double value = 1 - envelope * (std::cos(omegaD * t) + zeta * omega / omegaD * std::sin(omegaD * t));
+    return progress >= 1 ? 1.0 : value;
+}
+
+}  // namespace
+
+namespace DesignTokens {
+
+const AdaptiveColor& pageBackground() { return tokens().pageBackground; }
+const AdaptiveColor& sheetBackground() { return tokens().sheetBackground; }
+const AdaptiveColor& surface() { return tokens().surface; }
+const AdaptiveColor& cardSurface() { return tokens().surface; }
+const AdaptiveColor& insetSurface() { return tokens().insetSurface; }
+const AdaptiveColor& whiteSurface() { return tokens().whiteSurface; }
+const AdaptiveColor& controlFill() { return tokens().controlFill; }
+const AdaptiveColor& chipFill() { return tokens().chipFill; }
+const AdaptiveColor& mutedFill() { return tokens().mutedFill; }
+const AdaptiveColor& hoverFill() { return tokens().hoverFill; }
+const AdaptiveColor& trackFill() { return tokens().trackFill; }
+const AdaptiveColor& inkPrimary() { return tokens().inkPrimary; }
+const AdaptiveColor& inkSecondary() { return tokens().inkSecondary; }
+const AdaptiveColor& inkTertiary() { return tokens().inkTertiary; }
+const AdaptiveColor& divider() { return tokens().divider; }
+const AdaptiveColor& positive() { return tokens().positive; }
+const AdaptiveColor& negative() { return tokens().negative; }
+const AdaptiveColor& warning() { return tokens().warning; }
+const AdaptiveColor& info() { return tokens().info; }
+const AdaptiveColor& overlay10() { return tokens().overlay10; }
+const AdaptiveColor& overlay16() { return tokens().overlay16; }
+const AdaptiveColor& overlay07() { return tokens().overlay07; }
+const AdaptiveColor& shadowColor() { return tokens().shadowColor; }
+const AdaptiveColor& heatEmpty() { return tokens().heatEmpty; }
+const QList<AdaptiveColor>& chartPalette() { return tokens().chartPalette; }
+const QList<AdaptiveColor>& heatRamp() { return tokens().heatRamp; }
+
+const MotionToken& quickEase()
+{
+    static const MotionToken token{QEasingCurve(QEasingCurve::InOutQuad), 180};
+    return token;
+}
+
+const MotionToken& smoothCurve()
+{
+    static const MotionToken token = [] {
+        QEasingCurve curve(QEasingCurve::BezierSpline);
+        curve.addCubicBezierSegment(QPointF(0.25, 0.1), QPointF(0.25, 1.0), QPointF(1.0, 1.0));
+        return MotionToken{curve, 250};
+    }();
+    return token;
+}
+
+const MotionToken& softSpring()
+{
+    static const MotionToken token = [] {
+        QEasingCurve curve;
+        curve.setCustomType(&springProgress);
+        return MotionToken{curve, kSpringDurationMs};
+    }();
+    return token;
+}
+
+const MotionToken& numericRoll()
+{
+    static const MotionToken token{QEasingCurve(QEasingCurve::OutCubic), 300};
+    return token;
+}
+
+}  // namespace DesignTokens
+
+}  // namespace pennrook::ui

@@ -1,0 +1,162 @@
+#include "ui/KitPainter.h"
+
+#include "ui/Theme.h"
+
+#include <QtGui/QFontMetricsF>
+#include <QtGui/QPainter>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QWidget>
+
+#include <algorithm>
+#include <cmath>
+
+namespace pennrook::ui {
+
+PaintContext PaintContext::current(const QWidget* widget)
+{
+    PaintContext ctx;
+    ctx.scheme = Theme::shared().scheme();
+    ctx.accent = AccentStore::shared().choice();
+    ctx.direction = widget ? widget->layoutDirection() : QGuiApplication::layoutDirection();
+    return ctx;
+}
+
+QColor withOpacity(QColor color, double opacity)
+{
+    color.setAlphaF(float(color.alphaF() * opacity));
+    return color;
+}
+
+namespace paint {
+
+namespace {
+
+// How far a continuous corner reaches along each edge, in radii, and where its two control
+// points sit; the curve's middle lies close to where a circular corner's would.
+constexpr double kReach = 1.528;
+constexpr double kControl = 0.862;
+
+}  // namespace
+
+QPainterPath capsule(const QRectF& rect)
+{
+    QPainterPath path;
+    const double r = std::min(rect.width(), rect.height()) / 2;
+    path.addRoundedRect(rect, r, r);
+    return path;
+}
+
+QPainterPath continuousRect(const QRectF& rect, double radius)
+{
+    const double half = std::min(rect.width(), rect.height()) / 2;
+    if (radius <= 0) {
+        QPainterPath path;
+        path.addRect(rect);
+        return path;
+    }
+    if (radius * kReach > half) {
+        // No room for the long ease: fall back to the circular corner of the largest radius.
+        QPainterPath path;
+        const double r = std::min(radius, half);
+        path.addRoundedRect(rect, r, r);
+        return path;
+    }
+    const double e = radius * kReach;       // where the corner starts on each edge
+    const double c = e * (1 - kControl);    // the control points' distance from the corner
+    const double l = rect.left(), t = rect.top(), r = rect.right(), b = rect.bottom();
+    QPainterPath path;
+    path.moveTo(l + e, t);
+    path.lineTo(r - e, t);
+    path.cubicTo(r - c, t, r, t + c, r, t + e);
+    path.lineTo(r, b - e);
+    path.cubicTo(r, b - c, r - c, b, r - e, b);
+    path.lineTo(l + e, b);
+    path.cubicTo(l + c, b, l, b - c, l, b - e);
+    path.lineTo(l, t + e);
+    path.cubicTo(l, t + c, l + c, t, l + e, t);
+    path.closeSubpath();
+    return path;
+}
+
+void fillPath(QPainter& painter, const QPainterPath& path, const QColor& color)
+{
+    if (color.alpha() == 0) return;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.fillPath(path, color);
+    painter.restore();
+}
+
+void strokeInside(QPainter& painter, const QRectF& rect, double radius, const QColor& color, double width,
+                  const QList<qreal>& dashes)
+{
+    if (color.alpha() == 0 || width <= 0) return;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPen pen(color, width);
+    if (!dashes.isEmpty()) {
+        // Qt counts dash lengths in line widths.
+        QList<qreal> pattern;
+        for (qreal d : dashes) pattern.append(d / width);
+        pen.setDashPattern(pattern);
+        pen.setCapStyle(Qt::FlatCap);
+    }
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    const double inset = width / 2;
+    painter.drawPath(continuousRect(rect.adjusted(inset, inset, -inset, -inset), std::max(0.0, radius - inset)));
+    painter.restore();
+}
+
+void drawGlass(QPainter& painter, const QRectF& rect, double radius, const PaintContext& ctx)
+{
+    const bool dark = ctx.scheme == Scheme::dark;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    // A soft shadow one point below lifts the glass off the page.
+    fillPath(painter, continuousRect(rect.translated(0, 1), radius), ctx.color(DesignTokens::shadowColor()));
+    const QPainterPath shape = continuousRect(rect, radius);
+    fillPath(painter, shape, dark ? QColor(255, 255, 255, 26) : QColor(255, 255, 255, 200));
+    // The hairline: one device pixel, whatever the pixel ratio.
+    QPen hairline(dark ? QColor(255, 255, 255, 36) : QColor(0, 0, 0, 22), 0);
+    hairline.setCosmetic(true);
+    painter.setPen(hairline);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawPath(continuousRect(rect.adjusted(0.25, 0.25, -0.25, -0.25), radius));
+    painter.restore();
+}
+
+void drawFocusRing(QPainter& painter, const QRectF& rect, double radius, const PaintContext& ctx)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(withOpacity(ctx.accentFill(), 0.75), 2));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawPath(continuousRect(rect.adjusted(-1.5, -1.5, 1.5, 1.5), radius + 1.5));
+    painter.restore();
+}
+
+double textWidth(const QFont& font, const QString& text) { return QFontMetricsF(font).horizontalAdvance(text); }
+
+double lineHeight(const QFont& font) { return QFontMetricsF(font).height(); }
+
+void drawTextLine(QPainter& painter, const QRectF& rect, const QString& text, const QFont& font, const QColor& color,
+                  Qt::Alignment alignment, double minimumScale)
+{
+    if (text.isEmpty()) return;
+    const QFont fitted = fittedFont(font, text, rect.width(), minimumScale);
+    const QFontMetricsF metrics(fitted);
+    const QString shown = metrics.horizontalAdvance(text) > rect.width() + 0.01
+                              ? metrics.elidedText(text, Qt::ElideRight, rect.width())
+                              : text;
+    painter.save();
+    painter.setFont(fitted);
+    painter.setPen(color);
+    // drawText with a rectangle and flags never interprets markup.
+    painter.drawText(rect, int(alignment) | Qt::TextSingleLine, shown);
+    painter.restore();
+}
+
+}  // namespace paint
+
+}  // namespace pennrook::ui

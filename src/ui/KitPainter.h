@@ -1,0 +1,62 @@
+#pragma once
+
+#include "ui/Accent.h"
+#include "ui/DesignTokens.h"
+#include "ui/Typography.h"
+
+#include <QtCore/QRectF>
+#include <QtCore/QString>
+#include <QtGui/QColor>
+#include <QtGui/QFont>
+#include <QtGui/QPainterPath>
+
+class QPainter;
+class QWidget;
+
+namespace pennrook::ui {
+
+// What a painter helper needs to know to draw: the appearance, the accent and the direction of
+// the text. Widgets take it from the shared stores; the gallery and the widget extension may set
+// it themselves.
+struct PaintContext {
+    Scheme scheme = Scheme::light;
+    AccentChoice accent = AccentChoice::burgundy;
+    Qt::LayoutDirection direction = Qt::LeftToRight;
+
+    QColor color(const AdaptiveColor& c) const { return c.resolve(scheme); }
+    QColor accentFill() const { return accentColor(accent).resolve(scheme); }
+    QColor accentInkColor() const { return accentInk(accent).resolve(scheme); }
+    bool rightToLeft() const { return direction == Qt::RightToLeft; }
+
+    // The context of the moment for a widget (its direction), or for the application.
+    static PaintContext current(const QWidget* widget = nullptr);
+};
+
+QColor withOpacity(QColor color, double opacity);
+
+namespace paint {
+
+// A rounded rectangle with continuous corners: the curve eases out of the straight edge instead
+// of meeting it at a circle's sudden bend. Radii larger than the shape allows become a capsule.
+QPainterPath continuousRect(const QRectF& rect, double radius);
+QPainterPath capsule(const QRectF& rect);
+
+void fillPath(QPainter& painter, const QPainterPath& path, const QColor& color);
+// A stroke drawn inside the edge of a rounded shape (line width counts inwards).
+void strokeInside(QPainter& painter, const QRectF& rect, double radius, const QColor& color, double width,
+                  const QList<qreal>& dashes = {});
+// The glass material: a translucent fill with a hairline edge.
+void drawGlass(QPainter& painter, const QRectF& rect, double radius, const PaintContext& ctx);
+// The keyboard focus ring around a shape, in the accent colour.
+void drawFocusRing(QPainter& painter, const QRectF& rect, double radius, const PaintContext& ctx);
+
+// One line of plain text in `rect`: shrunk towards `minimumScale` when too wide, then elided.
+// The text is never read as markup.
+void drawTextLine(QPainter& painter, const QRectF& rect, const QString& text, const QFont& font, const QColor& color,
+                  Qt::Alignment alignment, double minimumScale = 1.0);
+double textWidth(const QFont& font, const QString& text);
+double lineHeight(const QFont& font);
+
+}  // namespace paint
+
+}  // namespace pennrook::ui

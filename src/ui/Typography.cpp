@@ -1,0 +1,69 @@
+#include "ui/Typography.h"
+
+#include "ui/locale/TextSizeStore.h"
+
+#include <QtGui/QFontMetricsF>
+#include <QtGui/QGuiApplication>
+#include <QtGui/QScreen>
+
+#include <algorithm>
+
+namespace pennrook::ui {
+
+namespace {
+
+// Points per logical pixel of the screen: Qt resolves point sizes with the screen's logical DPI,
+// and the kit's sizes are logical pixels.
+double pointsPerPixel()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const double dpi = screen ? screen->logicalDotsPerInchY() : 96.0;
+    return 72.0 / (dpi > 0 ? dpi : 96.0);
+}
+
+QFont::Weight qtWeight(FontWeight weight)
+{
+    switch (weight) {
+    case FontWeight::regular: return QFont::Normal;
+    case FontWeight::medium: return QFont::Medium;
+    case FontWeight::semibold: return QFont::DemiBold;
+    case FontWeight::bold: return QFont::Bold;
+    }
+    return QFont::Normal;
+}
+
+}  // namespace
+
+QString kitFontFamily() { return QStringLiteral("Lato"); }
+
+double scaledSize(double designSize) { return locale::TextSizeStore::shared().scaled(designSize); }
+
+QFont kitFontExact(double pixelSize, FontWeight weight)
+{
+    QFont font(kitFontFamily());
+    // Scripts Lato lacks (Arabic, Devanagari, CJK) fall back per character through fontconfig.
+    font.setStyleHint(QFont::SansSerif);
+    font.setPointSizeF(pixelSize * pointsPerPixel());
+    font.setWeight(qtWeight(weight));
+    font.setHintingPreference(QFont::PreferNoHinting);
+    return font;
+}
+
+QFont kitFont(double designSize, FontWeight weight) { return kitFontExact(scaledSize(designSize), weight); }
+
+QFont defaultWindowFont() { return kitFont(14.5); }
+
+double pixelSize(const QFont& font) { return font.pointSizeF() / pointsPerPixel(); }
+
+QFont fittedFont(const QFont& font, const QString& text, double width, double minimumScale)
+{
+    const double natural = QFontMetricsF(font).horizontalAdvance(text);
+    if (natural <= width || natural <= 0) return font;
+    const double scale = std::max(minimumScale, width / natural);
+    QFont fitted = font;
+    fitted.setPointSizeF(font.pointSizeF() * scale);
+    fitted.setLetterSpacing(QFont::AbsoluteSpacing, font.letterSpacing() * scale);
+    return fitted;
+}
+
+}  // namespace pennrook::ui

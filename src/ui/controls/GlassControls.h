@@ -1,0 +1,190 @@
+#pragma once
+
+#include "ui/controls/KitButton.h"
+
+#include <QtCore/QPointer>
+#include <QtCore/QStringList>
+#include <QtWidgets/QWidget>
+
+#include <functional>
+
+class QHBoxLayout;
+#include <QtWidgets/QMenu>
+class QVariantAnimation;
+
+namespace pennrook::ui {
+
+// A glass capsule, 34 high, holding a row of controls with 3 points at either end.
+class GlassCapsule : public QWidget {
+    Q_OBJECT
+public:
+    explicit GlassCapsule(QWidget* parent = nullptr);
+    void addWidget(QWidget* widget);
+    QHBoxLayout* row() const { return m_row; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QHBoxLayout* m_row;
+};
+
+// A round icon button on its own glass circle.
+class GlassCircleButton : public KitButton {
+    Q_OBJECT
+public:
+    GlassCircleButton(const QString& systemImage, const QString& label, double size, QWidget* parent = nullptr);
+    QSize sizeHint() const override;
+
+protected:
+    void paintButton(QPainter& painter, const PaintContext& ctx) override;
+
+private:
+    QString m_systemImage;
+    double m_size;
+};
+
+// An icon button without a background of its own, for a GlassCapsule: 30 × 30, the symbol in the
+// primary ink, or the tertiary ink while disabled.
+class CapsuleIconButton : public KitButton {
+    Q_OBJECT
+public:
+    CapsuleIconButton(const QString& systemImage, const QString& label, QWidget* parent = nullptr);
+    QSize sizeHint() const override { return {30, 30}; }
+    QString systemImage() const { return m_systemImage; }
+
+protected:
+    void paintButton(QPainter& painter, const PaintContext& ctx) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    QString m_systemImage;
+};
+
+// A choice among a few segments on a glass capsule. A click writes the segment into the selection,
+// also when it is already selected (`activated` fires either way); the highlight slides over with a
+// short ease-out unless motion is reduced.
+class GlassSegmented : public QWidget {
+    Q_OBJECT
+public:
+    // Segments show their labels, or the symbols when `systemImages` is given (one per item); the
+    // labels are then the tooltips and accessible names.
+    GlassSegmented(const QStringList& labels, const QStringList& systemImages = {}, QWidget* parent = nullptr);
+
+    int selection() const { return m_selection; }
+    // -1 (or any index that is no segment) selects nothing.
+    void setSelection(int index);
+    int count() const { return int(m_labels.size()); }
+    QRectF segmentRect(int index) const;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+Q_SIGNALS:
+    void activated(int index);
+    void selectionChanged(int index);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    QList<double> segmentWidths() const;
+    int segmentAt(const QPointF& pos) const;
+    void write(int index);
+
+    QStringList m_labels;
+    QStringList m_systemImages;
+    int m_selection = -1;
+    int m_pressed = -1;
+    QRectF m_highlightFrom;
+    QVariantAnimation* m_slide;
+};
+
+// A pull-down menu button: a title and a chevron on a capsule; the menu opens below it.
+class PullDownButton : public KitButton {
+    Q_OBJECT
+public:
+    struct Look {
+        double fontSize;
+        double chevronSize;
+        double sidePadding;
+        double height;
+        bool glass;  // glass capsule, else a track-filled chip
+    };
+    PullDownButton(const QString& title, QMenu* menu, Look look, QWidget* parent = nullptr);
+    void setTitle(const QString& title);
+    QString title() const { return m_title; }
+    QMenu* menu() const { return m_menu; }
+    QSize sizeHint() const override;
+
+protected:
+    void paintButton(QPainter& painter, const PaintContext& ctx) override;
+
+private:
+    QString m_title;
+    QPointer<QMenu> m_menu;
+    Look m_look;
+};
+
+// A pull-down menu whose label is a glass capsule (34 high) with a title and a chevron.
+class CapsuleMenu : public PullDownButton {
+    Q_OBJECT
+public:
+    CapsuleMenu(const QString& title, QMenu* menu, QWidget* parent = nullptr)
+        : PullDownButton(title, menu, {14.5, 10, 12, 34, true}, parent)
+    {
+    }
+};
+
+// A smaller pull-down menu whose label is a filled chip (26 high).
+class ChipMenu : public PullDownButton {
+    Q_OBJECT
+public:
+    ChipMenu(const QString& title, QMenu* menu, QWidget* parent = nullptr)
+        : PullDownButton(title, menu, {13.5, 9, 10, 26, false}, parent)
+    {
+    }
+};
+
+// The look of the pages' action buttons: a capsule in one of six colour kinds, in two sizes.
+struct PNCapsuleButtonStyle {
+    enum class Kind { primary, secondary, accent, onCard, onCardDim, destructive };
+    Kind kind = Kind::primary;
+    bool small = false;
+    bool fillsWidth = false;
+
+    double height() const { return small ? 30 : 38; }
+    double sidePadding() const { return small ? 13 : 18; }
+    double fontSize() const { return small ? 13.5 : 14.5; }
+    QColor foreground(const PaintContext& ctx) const;
+    QColor background(const PaintContext& ctx) const;
+};
+
+// A button drawn in PNCapsuleButtonStyle: its title (and an optional leading symbol) on one line,
+// shrinking to 80 % before it is cut; 72 % opacity while pressed.
+class PNCapsuleButton : public KitButton {
+    Q_OBJECT
+public:
+    PNCapsuleButton(const QString& title, PNCapsuleButtonStyle style = {}, QWidget* parent = nullptr);
+    void setTitle(const QString& title);
+    void setSystemImage(const QString& systemImage);
+    void setButtonStyle(PNCapsuleButtonStyle style);
+    PNCapsuleButtonStyle buttonStyle() const { return m_style; }
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintButton(QPainter& painter, const PaintContext& ctx) override;
+
+private:
+    QString m_systemImage;
+    PNCapsuleButtonStyle m_style;
+};
+
+// Opens a menu under a widget without a nested event loop.
+void popUpMenuBelow(QMenu* menu, QWidget* anchor);
+
+}  // namespace pennrook::ui

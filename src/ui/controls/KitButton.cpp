@@ -1,0 +1,38 @@
+#include "ui/controls/KitButton.h"
+
+#include "ui/Theme.h"
+
+#include <QtGui/QPainter>
+
+namespace pennrook::ui {
+
+KitButton::KitButton(QWidget* parent) : QAbstractButton(parent)
+{
+    setFocusPolicy(Qt::TabFocus);
+    setAttribute(Qt::WA_Hover);
+    setCursor(Qt::PointingHandCursor);
+    followTheme(this);
+}
+
+void KitButton::setLabel(const QString& label)
+{
+    m_label = label;
+    setToolTip(label);
+    setAccessibleName(label);
+}
+
+bool KitButton::hitButton(const QPoint& pos) const
+{
+    return paint::continuousRect(shapeRect(), shapeRadius()).contains(QPointF(pos) + QPointF(0.5, 0.5));
+}
+
+void KitButton::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const PaintContext ctx = PaintContext::current(this);
+    paintButton(painter, ctx);
+    if (hasFocus()) paint::drawFocusRing(painter, shapeRect(), shapeRadius(), ctx);
+}
+
+}  // namespace pennrook::ui

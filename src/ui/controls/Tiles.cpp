@@ -1,0 +1,277 @@
+#include "ui/controls/Tiles.h"
+
+#include "ui/Symbols.h"
+#include "ui/Theme.h"
+
+#include <QtGui/QPainter>
+#include <QtWidgets/QVBoxLayout>
+
+#include <cmath>
+
+namespace pennrook::ui {
+
+namespace T = DesignTokens;
+
+// ---- PNDivider
+
+PNDivider::PNDivider(double inset, double trailingInset, QWidget* parent)
+    : QWidget(parent), m_inset(inset), m_trailingInset(trailingInset)
+{
+    setFixedHeight(1);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    followTheme(this);
+}
+
+void PNDivider::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    const PaintContext ctx = PaintContext::current(this);
+    QRectF line(m_inset, 0, width() - m_inset - m_trailingInset, 1);
+    if (ctx.rightToLeft()) line.moveLeft(m_trailingInset);
+    painter.fillRect(line, ctx.color(T::divider()));
+}
+
+// ---- Tile
+
+Tile::Tile(QWidget* content, double padding, double cornerRadius, bool fill, QWidget* parent)
+    : QWidget(parent), m_layout(new QVBoxLayout(this)), m_radius(cornerRadius), m_fill(fill)
+{
+    const int p = qRound(padding);
+    m_layout->setContentsMargins(p, p, p, p);
+    setSizePolicy(QSizePolicy::Expanding, fill ? QSizePolicy::Expanding : QSizePolicy::Preferred);
+    if (content) setContent(content);
+    followTheme(this);
+}
+
+void Tile::setContent(QWidget* content)
+{
+    if (m_content) {
+        m_layout->removeWidget(m_content);
+        m_content->deleteLater();
+    }
+    m_content = content;
+    m_layout->addWidget(content, m_fill ? 1 : 0, m_fill ? Qt::AlignTop | Qt::AlignLeading : Qt::Alignment{});
+    if (m_fill) m_layout->addStretch(0);
+}
+
+void Tile::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    const PaintContext ctx = PaintContext::current(this);
+    paint::fillPath(painter, paint::continuousRect(QRectF(rect()), m_radius), ctx.color(T::surface()));
+}
+
+// ---- TileList
+
+TileList::TileList(double inset, QWidget* parent) : QWidget(parent), m_layout(new QVBoxLayout(this)), m_inset(inset)
+{
+    m_layout->setContentsMargins(0, 4, 0, 4);
+    m_layout->setSpacing(0);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    followTheme(this);
+}
+
+void TileList::addRow(QWidget* row)
+{
+    if (!m_rows.isEmpty()) {
+        auto* divider = new PNDivider(m_inset, m_inset, this);
+        m_layout->addWidget(divider);
+        m_dividers.append(divider);
+    }
+    m_layout->addWidget(row);
+    m_rows.append(row);
+}
+
+void TileList::clear()
+{
+    for (const auto& w : m_rows + m_dividers)
+        if (w) w->deleteLater();
+    m_rows.clear();
+    m_dividers.clear();
+}
+
+void TileList::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    paint::fillPath(painter, paint::continuousRect(QRectF(rect()), 20), PaintContext::current(this).color(T::surface()));
+}
+
+// ---- IconTile
+
+IconTile::IconTile(const QString& systemImage, const AdaptiveColor& color, double size, double cornerRadius,
+                   QWidget* parent)
+    : QWidget(parent), m_systemImage(systemImage), m_color(color), m_size(size), m_radius(cornerRadius)
+{
+    setFixedSize(sizeHint());
+    followTheme(this);
+}
+
+void IconTile::setSymbol(const QString& systemImage, const AdaptiveColor& color)
+{
+    m_systemImage = systemImage;
+    m_color = color;
+    update();
+}
+
+QSize IconTile::sizeHint() const { return {int(std::ceil(m_size)), int(std::ceil(m_size))}; }
+
+void IconTile::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    const PaintContext ctx = PaintContext::current(this);
+    const QColor color = ctx.color(m_color);
+    const QRectF r(0, 0, m_size, m_size);
+    paint::fillPath(painter, paint::continuousRect(r, m_radius), withOpacity(color, 0.15));
+    paintSymbolForDirection(painter, r, m_systemImage, scaledSize(m_size * 0.48), FontWeight::semibold, color,
+                            ctx.direction);
+}
+
+// ---- StatusPill
+
+StatusPill::StatusPill(const QString& text, const AdaptiveColor& color, QWidget* parent)
+    : QWidget(parent), m_text(text), m_color(color)
+{
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setAccessibleName(text);
+    followTheme(this);
+}
+
+void StatusPill::setText(const QString& text)
+{
+    m_text = text;
+    setAccessibleName(text);
+    updateGeometry();
+    update();
+}
+
+QSize StatusPill::sizeHint() const
+{
+    const QFont font = kitFont(13.5, FontWeight::semibold);
+    return {int(std::ceil(paint::textWidth(font, m_text) + 18)), int(std::ceil(paint::lineHeight(font) + 6))};
+}
+
+void StatusPill::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    const PaintContext ctx = PaintContext::current(this);
+    const QColor color = ctx.color(m_color);
+    paint::fillPath(painter, paint::capsule(QRectF(rect())), withOpacity(color, 0.14));
+    paint::drawTextLine(painter, QRectF(rect()).adjusted(9, 3, -9, -3), m_text, kitFont(13.5, FontWeight::semibold),
+                        color, Qt::AlignCenter);
+}
+
+// ---- LineBar
+
+LineBar::LineBar(double fraction, const AdaptiveColor& color, double height, QWidget* parent)
+    : QWidget(parent), m_fraction(fraction), m_color(color), m_height(height)
+{
+    setFixedHeight(int(std::ceil(height)));
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    followTheme(this);
+}
+
+void LineBar::setFraction(double fraction)
+{
+    m_fraction = fraction;
+    update();
+}
+
+double LineBar::filledWidth(double fraction, double width, double height)
+{
+    double w = 0;
+    // NaN compares false both ways: it lands on 0 here, as a fraction of nothing.
+    if (fraction > 1) w = width;
+    else if (fraction > 0) w = fraction * width;
+    return std::max(height, w);
+}
+
+QSize LineBar::sizeHint() const { return {100, int(std::ceil(m_height))}; }
+
+void LineBar::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    const PaintContext ctx = PaintContext::current(this);
+    const QRectF track(0, 0, width(), m_height);
+    paint::fillPath(painter, paint::capsule(track), ctx.color(T::chipFill()));
+    QRectF filled(0, 0, filledWidth(m_fraction, width(), m_height), m_height);
+    if (ctx.rightToLeft()) filled.moveRight(track.right());
+    paint::fillPath(painter, paint::capsule(filled), ctx.color(m_color));
+}
+
+// ---- SectionHeading
+
+SectionHeading::SectionHeading(const QString& title, QWidget* trailing, QWidget* parent)
+    : QWidget(parent), m_title(title), m_trailing(trailing)
+{
+    if (trailing) trailing->setParent(this);
+    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+    setAccessibleName(title);
+    followTheme(this);
+}
+
+void SectionHeading::setTitle(const QString& title)
+{
+    m_title = title;
+    setAccessibleName(title);
+    updateGeometry();
+    place();
+    update();
+}
+
+double SectionHeading::titleWidth() const { return std::ceil(paint::textWidth(kitFont(17, FontWeight::semibold), m_title)); }
+
+double SectionHeading::titleHeight() const { return std::ceil(paint::lineHeight(kitFont(17, FontWeight::semibold))); }
+
+bool SectionHeading::fitsSideBySide(int width) const
+{
+    if (!m_trailing) return titleWidth() <= width;
+    return titleWidth() + 12 + m_trailing->sizeHint().width() <= width;
+}
+
+QSize SectionHeading::sizeHint() const
+{
+    const QSize t = m_trailing ? m_trailing->sizeHint() : QSize(0, 0);
+    return {int(titleWidth() + (m_trailing ? 12 + t.width() : 0)), int(std::max<double>(titleHeight(), t.height()))};
+}
+
+QSize SectionHeading::minimumSizeHint() const
+{
+    const QSize t = m_trailing ? m_trailing->sizeHint() : QSize(0, 0);
+    return {int(std::max<double>(titleWidth(), t.width())), int(titleHeight())};
+}
+
+int SectionHeading::heightForWidth(int width) const
+{
+    const QSize t = m_trailing ? m_trailing->sizeHint() : QSize(0, 0);
+    if (fitsSideBySide(width)) return int(std::max<double>(titleHeight(), t.height()));
+    return int(titleHeight() + 8 + t.height());
+}
+
+void SectionHeading::resizeEvent(QResizeEvent*) { place(); }
+
+void SectionHeading::place()
+{
+    if (!m_trailing) return;
+    const QSize t = m_trailing->sizeHint();
+    const bool rtl = layoutDirection() == Qt::RightToLeft;
+    QRect r;
+    if (isStacked()) r = QRect(rtl ? width() - t.width() : 0, int(titleHeight() + 8), t.width(), t.height());
+    else r = QRect(rtl ? 0 : width() - t.width(), (height() - t.height()) / 2, t.width(), t.height());
+    m_trailing->setGeometry(r);
+}
+
+void SectionHeading::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    const PaintContext ctx = PaintContext::current(this);
+    const double h = titleHeight();
+    const double top = isStacked() || !m_trailing ? 0 : (height() - h) / 2;
+    QRectF titleRect(0, top, std::min<double>(titleWidth(), width()), h);
+    if (ctx.rightToLeft()) titleRect.moveRight(width());
+    paint::drawTextLine(painter, titleRect, m_title, kitFont(17, FontWeight::semibold), ctx.color(T::inkPrimary()),
+                        Qt::AlignLeading | Qt::AlignVCenter);
+}
+
+}  // namespace pennrook::ui

@@ -1,0 +1,409 @@
+#include "ui/entry/EntryFields.h"
+
+#include "ui/Symbols.h"
+#include "ui/Theme.h"
+#include "ui/locale/NumberText.h"
+
+#include <QtCore/QVariantAnimation>
+#include <QtGui/QKeyEvent>
+#include <QtGui/QMouseEvent>
+#include <QtGui/QPainter>
+#include <QtWidgets/QHBoxLayout>
+
+#include <cmath>
+
+namespace pennrook::ui {
+
+namespace T = DesignTokens;
+
+namespace {
+
+int ceilInt(double v) { return int(std::ceil(v - 1e-6)); }
+
+}  // namespace
+
+QFont heroFigureFont(double scale)
+{
+    QFont font = kitFontExact(scaledSize(44) * scale, FontWeight::semibold);
+    font.setLetterSpacing(QFont::AbsoluteSpacing, -0.8 * scale);
+    return font;
+}
+
+void regroupAmountField(QLineEdit* field, const QString& text)
+{
+    const QString grouped = locale::groupAmountInput(text);
+    if (grouped == text) return;
+    const int fromEnd = int(text.size()) - field->cursorPosition();
+    const QSignalBlocker block(field);
+    field->setText(grouped);
+    field->setCursorPosition(std::max(0, int(grouped.size()) - fromEnd));
+}
+
+// ---- BareLineEdit
+
+BareLineEdit::BareLineEdit(double designSize, FontWeight weight, QWidget* parent)
+    : QLineEdit(parent), m_size(designSize), m_weight(weight)
+{
+    setFrame(false);
+    setAttribute(Qt::WA_MacShowFocusRect, false);
+    setAutoFillBackground(false);
+    restyle();
+    connect(&Theme::shared(), &Theme::changed, this, &BareLineEdit::restyle);
+}
+
+void BareLineEdit::setLetterSpacing(double spacing)
+{
+    m_letterSpacing = spacing;
+    restyle();
+}
+
+void BareLineEdit::setFontScale(double scale)
+{
+    if (std::abs(scale - m_scale) < 1e-6) return;
+    m_scale = scale;
+    restyle();
+}
+
+void BareLineEdit::restyle()
+{
+    QFont f = kitFontExact(scaledSize(m_size) * m_scale, m_weight);
+    if (m_letterSpacing != 0) f.setLetterSpacing(QFont::AbsoluteSpacing, m_letterSpacing * m_scale);
+    setFont(f);
+    const PaintContext ctx = PaintContext::current(this);
+    QPalette p = palette();
+    p.setColor(QPalette::Base, Qt::transparent);
+    p.setColor(QPalette::Window, Qt::transparent);
+    p.setColor(QPalette::Text, ctx.color(T::inkPrimary()));
+    p.setColor(QPalette::PlaceholderText, ctx.color(T::inkTertiary()));
+    p.setColor(QPalette::Highlight, withOpacity(ctx.accentFill(), 0.3));
+    p.setColor(QPalette::HighlightedText, ctx.color(T::inkPrimary()));
+    setPalette(p);
+}
+
+// ---- EntrySheetSwitch
+
+EntrySheetSwitch::EntrySheetSwitch(const QList<EntrySwitchOption>& options, const QVariant& selection, bool fillsWidth,
+                                   bool small, QWidget* parent)
+    : QWidget(parent), m_options(options), m_selection(selection), m_fillsWidth(fillsWidth), m_small(small),
+      m_slide(new QVariantAnimation(this))
+{
+    setFocusPolicy(Qt::TabFocus);
+    setSizePolicy(fillsWidth ? QSizePolicy::Expanding : QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setFixedHeight(ceilInt(segmentHeight() + 6));
+    m_slide->setStartValue(0.0);
+    m_slide->setEndValue(1.0);
+    connect(m_slide, &QVariantAnimation::valueChanged, this, qOverload<>(&QWidget::update));
+    followTheme(this);
+}
+
+int EntrySheetSwitch::selectedIndex() const
+{
+    for (int i = 0; i < m_options.size(); ++i)
+        if (m_options[i].value == m_selection) return i;
+    return -1;
+}
+
+void EntrySheetSwitch::setSelection(const QVariant& value)
+{
+    if (value == m_selection) return;
+    m_from = segmentRect(selectedIndex());
+    m_selection = value;
+    m_slide->stop();
+    if (!Theme::shared().reduceMotion() && !m_from.isNull() && selectedIndex() >= 0) {
+        m_slide->setDuration(DesignTokens::quickEase().durationMs);
+        m_slide->setEasingCurve(QEasingCurve::OutCubic);
+        m_slide->start();
+    }
+    update();
+}
+
+QList<double> EntrySheetSwitch::naturalWidths() const
+{
+    QList<double> widths;
+    const QFont font = kitFont(m_small ? 13.5 : 14.5, FontWeight::semibold);
+    const double pad = m_small ? 11 : 13;
+    for (const auto& option : m_options) {
+        double w = paint::textWidth(font, option.title) + 2 * pad;
+        if (!option.systemImage.isEmpty()) w += symbolBoxSize(scaledSize(11)) + 5;
+        widths.append(std::ceil(w));
+    }
+    return widths;
+}
+
+QSize EntrySheetSwitch::sizeHint() const
+{
+    double width = 6 + 2 * std::max<qsizetype>(0, m_options.size() - 1);
+    for (double w : naturalWidths()) width += w;
+    return {ceilInt(width), ceilInt(segmentHeight() + 6)};
+}
+
+QSize EntrySheetSwitch::minimumSizeHint() const
+{
+    const QSize ideal = sizeHint();
+    return {m_fillsWidth ? ceilInt(ideal.width() * 0.8) : ideal.width(), ideal.height()};
+}
+
+QRectF EntrySheetSwitch::segmentRect(int index) const
+{
+    if (index < 0 || index >= m_options.size()) return {};
+    const QList<double> natural = naturalWidths();
+    QList<double> widths = natural;
+    if (m_fillsWidth) {
+        // Flexible segments share the row equally.
+        const double each = (width() - 6 - 2 * (m_options.size() - 1)) / double(m_options.size());
+        for (double& w : widths) w = each;
+    }
+    double x = 3;
+    for (int i = 0; i < index; ++i) x += widths[i] + 2;
+    QRectF r(x, 3, widths[index], segmentHeight());
+    if (layoutDirection() == Qt::RightToLeft) r.moveLeft(width() - r.right());
+    return r;
+}
+
+int EntrySheetSwitch::segmentAt(const QPointF& pos) const
+{
+    for (int i = 0; i < m_options.size(); ++i)
+        if (paint::capsule(segmentRect(i)).contains(pos)) return i;
+    return -1;
+}
+
+void EntrySheetSwitch::mousePressEvent(QMouseEvent* event)
+{
+    m_pressed = event->button() == Qt::LeftButton ? segmentAt(event->position()) : -1;
+}
+
+void EntrySheetSwitch::mouseReleaseEvent(QMouseEvent* event)
+{
+    const int pressed = std::exchange(m_pressed, -1);
+    if (pressed >= 0 && segmentAt(event->position()) == pressed) Q_EMIT optionSelected(m_options[pressed].value);
+}
+
+void EntrySheetSwitch::keyPressEvent(QKeyEvent* event)
+{
+    const bool rtl = layoutDirection() == Qt::RightToLeft;
+    int step = 0;
+    if (event->key() == Qt::Key_Right) step = rtl ? -1 : 1;
+    else if (event->key() == Qt::Key_Left) step = rtl ? 1 : -1;
+    if (step == 0 || m_options.isEmpty()) return QWidget::keyPressEvent(event);
+    const int next = std::clamp(selectedIndex() < 0 ? 0 : selectedIndex() + step, 0, int(m_options.size()) - 1);
+    Q_EMIT optionSelected(m_options[next].value);
+}
+
+void EntrySheetSwitch::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const PaintContext ctx = PaintContext::current(this);
+    paint::fillPath(painter, paint::capsule(QRectF(rect())), ctx.color(T::cardSurface()));
+    const int selected = selectedIndex();
+    if (selected >= 0) {
+        QRectF highlight = segmentRect(selected);
+        if (m_slide->state() == QAbstractAnimation::Running) {
+            const double t = m_slide->currentValue().toDouble();
+            highlight = QRectF(m_from.left() + (highlight.left() - m_from.left()) * t, highlight.top(),
+                               m_from.width() + (highlight.width() - m_from.width()) * t, highlight.height());
+        }
+        paint::fillPath(painter, paint::capsule(highlight), ctx.color(T::inkPrimary()));
+    }
+    const QFont font = kitFont(m_small ? 13.5 : 14.5, FontWeight::semibold);
+    const double pad = m_small ? 11 : 13;
+    for (int i = 0; i < m_options.size(); ++i) {
+        const auto& option = m_options[i];
+        const QColor ink = ctx.color(i == selected ? T::pageBackground() : T::inkTertiary());
+        const QRectF r = segmentRect(i).adjusted(pad, 0, -pad, 0);
+        const double symbol = option.systemImage.isEmpty() ? 0 : symbolBoxSize(scaledSize(11)) + 5;
+        const QFont fitted = fittedFont(font, option.title, r.width() - symbol, 0.8);
+        const double content = std::min(r.width(), paint::textWidth(fitted, option.title) + symbol);
+        QRectF label(r.center().x() - content / 2, r.top(), content, r.height());
+        if (symbol > 0) {
+            const double box = symbolBoxSize(scaledSize(11));
+            QRectF icon(ctx.rightToLeft() ? label.right() - box : label.left(), label.center().y() - box / 2, box, box);
+            paintSymbol(painter, icon, option.systemImage, scaledSize(11), FontWeight::bold, ink);
+            label = ctx.rightToLeft() ? label.adjusted(0, 0, -symbol, 0) : label.adjusted(symbol, 0, 0, 0);
+        }
+        paint::drawTextLine(painter, label, option.title, font, ink, Qt::AlignCenter, 0.8);
+    }
+    if (hasFocus()) paint::drawFocusRing(painter, QRectF(rect()), height() / 2.0, ctx);
+}
+
+// ---- EntryHeroAmount
+
+EntryHeroAmount::EntryHeroAmount(const QString& prompt, QWidget* parent)
+    : QWidget(parent), m_field(new BareLineEdit(44, FontWeight::semibold, this))
+{
+    m_field->setObjectName(QStringLiteral("heroAmountField"));
+    m_field->setLetterSpacing(-0.8);
+    m_field->setAlignment(Qt::AlignCenter);
+    m_field->setPlaceholderText(prompt);
+    m_field->setAccessibleName(QStringLiteral("cards.amountRp"));
+    m_field->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    connect(m_field, &QLineEdit::textChanged, this, &EntryHeroAmount::regroup);
+    connect(&Theme::shared(), &Theme::metricsChanged, this, [this] {
+        updateGeometry();
+        place();
+    });
+    followTheme(this);
+}
+
+QString EntryHeroAmount::text() const { return m_field->text(); }
+
+void EntryHeroAmount::setText(const QString& text) { m_field->setText(text); }
+
+void EntryHeroAmount::setPrefix(const QString& prefix)
+{
+    m_prefix = prefix;
+    place();
+    update();
+}
+
+void EntryHeroAmount::setCaption(const QString& caption)
+{
+    m_caption = caption;
+    updateGeometry();
+    update();
+}
+
+void EntryHeroAmount::regroup(const QString& text)
+{
+    if (isVisible()) regroupAmountField(m_field, text);
+    place();
+    Q_EMIT textChanged(m_field->text());
+}
+
+QFont EntryHeroAmount::figureFont(double scale) const { return heroFigureFont(scale); }
+
+double EntryHeroAmount::rowHeight() const { return std::ceil(paint::lineHeight(figureFont(1.0))); }
+
+QSize EntryHeroAmount::sizeHint() const
+{
+    const QFont font = figureFont(1.0);
+    const QString shown = m_field->text().isEmpty() ? m_field->placeholderText() : m_field->text();
+    double width = paint::textWidth(font, shown) + 8;
+    if (!m_prefix.isEmpty()) width += paint::textWidth(font, m_prefix) + 2;
+    double height = 2 + rowHeight();
+    if (!m_caption.isEmpty()) height += 3 + paint::lineHeight(kitFont(13));
+    return {ceilInt(width), ceilInt(height)};
+}
+
+QSize EntryHeroAmount::minimumSizeHint() const
+{
+    const QSize ideal = sizeHint();
+    return {ceilInt(ideal.width() * 0.5), ideal.height()};
+}
+
+void EntryHeroAmount::resizeEvent(QResizeEvent*) { place(); }
+
+void EntryHeroAmount::place()
+{
+    const QString shown = m_field->text().isEmpty() ? m_field->placeholderText() : m_field->text();
+    const auto rowWidth = [&](double scale) {
+        const QFont font = figureFont(scale);
+        double w = paint::textWidth(font, shown) + 8;
+        if (!m_prefix.isEmpty()) w += paint::textWidth(font, m_prefix) + 2;
+        return w;
+    };
+    const double natural = rowWidth(1.0);
+    m_scale = natural > width() && natural > 0 ? std::max(0.5, width() / natural) : 1.0;
+    m_field->setFontScale(m_scale);
+    const QFont font = figureFont(m_scale);
+    const double fieldWidth = std::min<double>(width(), paint::textWidth(font, shown) + 8);
+    const double prefixWidth = m_prefix.isEmpty() ? 0 : paint::textWidth(font, m_prefix) + 2;
+    const double total = std::min<double>(width(), fieldWidth + prefixWidth);
+    double x = (width() - total) / 2;
+    const bool rtl = layoutDirection() == Qt::RightToLeft;
+    // The prefix stands before the figure in reading order.
+    const double fieldX = rtl ? x : x + prefixWidth;
+    m_field->setGeometry(int(std::floor(fieldX)), 2, ceilInt(std::min(fieldWidth, width() - prefixWidth)), int(rowHeight()));
+    update();
+}
+
+void EntryHeroAmount::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    const PaintContext ctx = PaintContext::current(this);
+    if (!m_prefix.isEmpty()) {
+        const QFont font = figureFont(m_scale);
+        const double prefixWidth = paint::textWidth(font, m_prefix);
+        const QRect field = m_field->geometry();
+        const QRectF r = ctx.rightToLeft() ? QRectF(field.right() + 3, field.top(), prefixWidth, field.height())
+                                           : QRectF(field.left() - prefixWidth - 2, field.top(), prefixWidth, field.height());
+        paint::drawTextLine(painter, r, m_prefix, font, ctx.color(T::inkTertiary()), Qt::AlignCenter);
+    }
+    if (!m_caption.isEmpty()) {
+        const QFont caption = kitFont(13);
+        paint::drawTextLine(painter, QRectF(0, 2 + rowHeight() + 3, width(), paint::lineHeight(caption)), m_caption,
+                            caption, ctx.color(T::inkTertiary()), Qt::AlignCenter);
+    }
+}
+
+// ---- EntryHeroFigure
+
+EntryHeroFigure::EntryHeroFigure(const QString& text, const AdaptiveColor& color, const QString& caption, QWidget* parent)
+    : QWidget(parent), m_text(text), m_color(color), m_caption(caption)
+{
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setAccessibleName(text);
+    followTheme(this);
+}
+
+void EntryHeroFigure::setText(const QString& text)
+{
+    m_text = text;
+    setAccessibleName(text);
+    updateGeometry();
+    update();
+}
+
+QSize EntryHeroFigure::sizeHint() const
+{
+    const QFont font = heroFigureFont();
+    double height = paint::lineHeight(font);
+    if (!m_caption.isEmpty()) height += 3 + paint::lineHeight(kitFont(13));
+    return {ceilInt(paint::textWidth(font, m_text)), ceilInt(height)};
+}
+
+QSize EntryHeroFigure::minimumSizeHint() const { return {ceilInt(sizeHint().width() * 0.5), sizeHint().height()}; }
+
+void EntryHeroFigure::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    const PaintContext ctx = PaintContext::current(this);
+    const QFont font = heroFigureFont();
+    const double h = paint::lineHeight(font);
+    paint::drawTextLine(painter, QRectF(0, 0, width(), h), m_text, font, ctx.color(m_color), Qt::AlignCenter, 0.5);
+    if (!m_caption.isEmpty())
+        paint::drawTextLine(painter, QRectF(0, h + 3, width(), paint::lineHeight(kitFont(13))), m_caption, kitFont(13),
+                            ctx.color(T::inkTertiary()), Qt::AlignCenter);
+}
+
+// ---- EntryNameField
+
+EntryNameField::EntryNameField(const QString& prompt, QWidget* parent)
+    : QWidget(parent), m_field(new BareLineEdit(14.5, FontWeight::regular, this))
+{
+    m_field->setObjectName(QStringLiteral("nameField"));
+    m_field->setPlaceholderText(prompt);
+    m_field->setAccessibleName(prompt);
+    m_field->setAlignment(Qt::AlignCenter);
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(16, 0, 16, 0);
+    row->addWidget(m_field);
+    setFixedHeight(40);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setFocusProxy(m_field);
+    connect(m_field, &QLineEdit::textChanged, this, &EntryNameField::textChanged);
+    followTheme(this);
+}
+
+QSize EntryNameField::sizeHint() const { return {240, 40}; }
+
+void EntryNameField::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    const PaintContext ctx = PaintContext::current(this);
+    paint::fillPath(painter, paint::capsule(QRectF(rect())), ctx.color(T::cardSurface()));
+    if (m_field->hasFocus()) paint::drawFocusRing(painter, QRectF(rect()), height() / 2.0, ctx);
+}
+
+}  // namespace pennrook::ui

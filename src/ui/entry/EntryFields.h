@@ -1,0 +1,160 @@
+#pragma once
+
+#include "ui/KitPainter.h"
+
+#include <QtCore/QVariant>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QWidget>
+
+#include <functional>
+
+class QVariantAnimation;
+
+namespace pennrook::ui {
+
+// A borderless, transparent text field in the kit's font and inks (placeholder in the tertiary
+// ink), restyled when the theme or the text size changes.
+class BareLineEdit : public QLineEdit {
+    Q_OBJECT
+public:
+    BareLineEdit(double designSize, FontWeight weight, QWidget* parent = nullptr);
+    void setLetterSpacing(double spacing);
+    void restyle();
+    // Overrides the font of the moment (the hero amount shrinks its font to fit).
+    void setFontScale(double scale);
+
+private:
+    double m_size;
+    FontWeight m_weight;
+    double m_letterSpacing = 0;
+    double m_scale = 1.0;
+};
+
+// One segment of an EntrySheetSwitch.
+struct EntrySwitchOption {
+    QVariant value;
+    QString title;
+    QString systemImage;
+};
+
+// A segmented switch in a capsule track. It does not change its selection itself: a click (or an
+// arrow key) reports the option's value in `optionSelected`, and the form answers with
+// setSelection; the selected capsule then slides over (no motion when reduced).
+class EntrySheetSwitch : public QWidget {
+    Q_OBJECT
+public:
+    explicit EntrySheetSwitch(const QList<EntrySwitchOption>& options, const QVariant& selection = {},
+                              bool fillsWidth = false, bool small = false, QWidget* parent = nullptr);
+    void setSelection(const QVariant& value);
+    QVariant selection() const { return m_selection; }
+    int selectedIndex() const;
+    QRectF segmentRect(int index) const;
+    int count() const { return int(m_options.size()); }
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+Q_SIGNALS:
+    void optionSelected(const QVariant& value);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    QList<double> naturalWidths() const;
+    int segmentAt(const QPointF& pos) const;
+    double segmentHeight() const { return m_small ? 28 : 32; }
+
+    QList<EntrySwitchOption> m_options;
+    QVariant m_selection;
+    bool m_fillsWidth;
+    bool m_small;
+    int m_pressed = -1;
+    QRectF m_from;
+    QVariantAnimation* m_slide;
+};
+
+// The large centred amount field: 44-point semibold digits that regroup with "," as they are
+// typed ("98765" becomes "98,765"), an optional prefix that moves with the figure, and an optional
+// caption. The row shrinks to half its size before the digits are cut. The text it holds when
+// first shown is left as it is until it changes.
+class EntryHeroAmount : public QWidget {
+    Q_OBJECT
+public:
+    explicit EntryHeroAmount(const QString& prompt = QStringLiteral("0"), QWidget* parent = nullptr);
+    QString text() const;
+    void setText(const QString& text);
+    void setPrefix(const QString& prefix);
+    void setCaption(const QString& caption);
+    QLineEdit* field() const { return m_field; }
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+Q_SIGNALS:
+    void textChanged(const QString& text);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void regroup(const QString& text);
+    void place();
+    QFont figureFont(double scale) const;
+    double rowHeight() const;
+
+    BareLineEdit* m_field;
+    QString m_prefix;
+    QString m_caption;
+    double m_scale = 1.0;
+};
+
+// A figure in the hero amount's large style, without editing.
+class EntryHeroFigure : public QWidget {
+    Q_OBJECT
+public:
+    EntryHeroFigure(const QString& text, const AdaptiveColor& color, const QString& caption = {}, QWidget* parent = nullptr);
+    void setText(const QString& text);
+    QString text() const { return m_text; }
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QString m_text;
+    AdaptiveColor m_color;
+    QString m_caption;
+};
+
+// The centred capsule field for a record's name.
+class EntryNameField : public QWidget {
+    Q_OBJECT
+public:
+    explicit EntryNameField(const QString& prompt, QWidget* parent = nullptr);
+    QString text() const { return m_field->text(); }
+    void setText(const QString& text) { m_field->setText(text); }
+    QLineEdit* field() const { return m_field; }
+    QSize sizeHint() const override;
+
+Q_SIGNALS:
+    void textChanged(const QString& text);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    BareLineEdit* m_field;
+};
+
+// Rewrites an amount field's text in its grouped form (see groupAmountInput) when it differs,
+// keeping the caret among the same digits counted from the end, where typing happens.
+void regroupAmountField(QLineEdit* field, const QString& text);
+
+// The font of the hero figures: 44 semibold with tracking −0.8.
+QFont heroFigureFont(double scale = 1.0);
+
+}  // namespace pennrook::ui

@@ -1,0 +1,134 @@
+#include "ui/entry/EntryHints.h"
+
+#include "ui/Theme.h"
+
+#include <QtGui/QFontMetricsF>
+#include <QtGui/QPainter>
+
+#include <cmath>
+
+namespace pennrook::ui {
+
+namespace T = DesignTokens;
+
+// ---- EntryHint
+
+EntryHint::EntryHint(const QString& text, Qt::Alignment alignment, QWidget* parent)
+    : QWidget(parent), m_text(text), m_alignment(alignment & Qt::AlignHorizontal_Mask)
+{
+    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+    setAccessibleName(text);
+    followTheme(this);
+}
+
+void EntryHint::setText(const QString& text)
+{
+    m_text = text;
+    setAccessibleName(text);
+    updateGeometry();
+    update();
+}
+
+QRectF EntryHint::blockFor(double width) const
+{
+    const double room = std::max(0.0, width - 12);
+    const QFontMetricsF metrics(kitFont(13));
+    const QRectF bounds = metrics.boundingRect(QRectF(0, 0, room, 1e6), int(Qt::TextWordWrap), m_text);
+    const double blockWidth = std::min(room, std::ceil(bounds.width()));
+    double x = 6;
+    if (m_alignment & Qt::AlignHCenter) x = 6 + (room - blockWidth) / 2;
+    else if (layoutDirection() == Qt::RightToLeft) x = width - 6 - blockWidth;
+    return {x, 0, blockWidth, std::ceil(bounds.height())};
+}
+
+QRect EntryHint::textBlock() const { return blockFor(width()).toAlignedRect(); }
+
+QSize EntryHint::sizeHint() const
+{
+    const QFontMetricsF metrics(kitFont(13));
+    return {int(std::ceil(metrics.horizontalAdvance(m_text) + 12)), int(std::ceil(metrics.height()))};
+}
+
+int EntryHint::heightForWidth(int width) const { return int(blockFor(width).height()); }
+
+void EntryHint::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    const PaintContext ctx = PaintContext::current(this);
+    painter.setFont(kitFont(13));
+    painter.setPen(ctx.color(T::inkTertiary()));
+    Qt::Alignment lines = m_alignment;
+    if (lines & Qt::AlignHCenter) lines = Qt::AlignHCenter;
+    painter.drawText(blockFor(width()), int(lines | Qt::AlignTop) | Qt::TextWordWrap, m_text);
+}
+
+// ---- EntrySectionTitle
+
+EntrySectionTitle::EntrySectionTitle(const QString& title, QWidget* trailing, QWidget* parent)
+    : QWidget(parent), m_title(title)
+{
+    setAccessibleName(title);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    if (trailing) {
+        trailing->setParent(this);
+        trailing->show();
+    }
+    followTheme(this);
+}
+
+QSize EntrySectionTitle::sizeHint() const
+{
+    const QFont font = kitFont(13.5, FontWeight::semibold);
+    const auto* trailing = findChild<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+    const QSize t = trailing ? trailing->sizeHint() : QSize(0, 0);
+    const double width = 6 + paint::textWidth(font, m_title) + (trailing ? 8 + t.width() : 0) + 6;
+    return {int(std::ceil(width)), int(std::ceil(2 + std::max<double>(paint::lineHeight(font), t.height())))};
+}
+
+void EntrySectionTitle::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    const PaintContext ctx = PaintContext::current(this);
+    auto* trailing = findChild<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+    const QFont font = kitFont(13.5, FontWeight::semibold);
+    double room = width() - 12;
+    if (trailing) {
+        const QSize t = trailing->sizeHint();
+        const int w = std::min(t.width(), std::max(0, width() - 12));
+        const QRect r(ctx.rightToLeft() ? 6 : width() - 6 - w, 2 + (height() - 2 - t.height()) / 2, w, t.height());
+        if (trailing->geometry() != r) trailing->setGeometry(r);
+        room -= w + 8;
+    }
+    QRectF titleRect(6, 2, std::max(0.0, room), height() - 2);
+    if (ctx.rightToLeft()) titleRect.moveRight(width() - 6);
+    paint::drawTextLine(painter, titleRect, m_title, font, ctx.color(T::inkSecondary()), Qt::AlignLeading | Qt::AlignVCenter);
+}
+
+// ---- EntryDangerButton
+
+EntryDangerButton::EntryDangerButton(const QString& title, QWidget* parent) : KitButton(parent)
+{
+    setText(title);
+    setLabel(title);
+    setToolTip(QString());
+    setFixedHeight(36);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+}
+
+QSize EntryDangerButton::sizeHint() const
+{
+    return {int(std::ceil(paint::textWidth(kitFont(14.5, FontWeight::semibold), text()) + 24)), 36};
+}
+
+void EntryDangerButton::paintButton(QPainter& painter, const PaintContext& ctx)
+{
+    const QRectF r = shapeRect();
+    const QColor negative = ctx.color(T::negative());
+    if (isDown()) paint::fillPath(painter, paint::continuousRect(r, 10), withOpacity(negative, 0.10));
+    else if (isHovered()) paint::fillPath(painter, paint::continuousRect(r, 10), withOpacity(negative, 0.06));
+    paint::drawTextLine(painter, r, text(), kitFont(14.5, FontWeight::semibold), negative, Qt::AlignCenter);
+}
+
+}  // namespace pennrook::ui

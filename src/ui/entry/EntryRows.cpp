@@ -1,0 +1,510 @@
+#include "ui/entry/EntryRows.h"
+
+#include "ui/KitText.h"
+#include "ui/Symbols.h"
+#include "ui/Theme.h"
+#include "ui/controls/GlassControls.h"
+#include "ui/locale/DateNames.h"
+
+#include <QtCore/QVariantAnimation>
+#include <QtGui/QKeyEvent>
+#include <QtGui/QMouseEvent>
+#include <QtGui/QPainter>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QVBoxLayout>
+
+#include <cmath>
+
+namespace pennrook::ui {
+
+namespace T = DesignTokens;
+
+namespace {
+
+int ceilInt(double v) { return int(std::ceil(v - 1e-6)); }
+
+// A painted symbol in a frame of fixed width.
+class SymbolView : public QWidget {
+public:
+    SymbolView(const QString& name, double size, FontWeight weight, const AdaptiveColor& color, double frameWidth,
+               QWidget* parent)
+        : QWidget(parent), m_name(name), m_size(size), m_weight(weight), m_color(color)
+    {
+        setFixedWidth(ceilInt(frameWidth));
+        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+        followTheme(this);
+    }
+    QSize sizeHint() const override { return {width(), ceilInt(symbolBoxSize(scaledSize(m_size)))}; }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        const PaintContext ctx = PaintContext::current(this);
+        paintSymbolForDirection(painter, QRectF(rect()), m_name, scaledSize(m_size), m_weight, ctx.color(m_color),
+                                ctx.direction);
+    }
+
+private:
+    QString m_name;
+    double m_size;
+    FontWeight m_weight;
+    AdaptiveColor m_color;
+};
+
+// One line of text that shrinks to a share of its size before it is elided.
+class CaptionView : public QWidget {
+public:
+    CaptionView(const QString& text, double size, FontWeight weight, const AdaptiveColor& color, double minimumScale,
+                QWidget* parent)
+        : QWidget(parent), m_text(text), m_size(size), m_weight(weight), m_color(color), m_minimumScale(minimumScale)
+    {
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+        followTheme(this);
+    }
+    QSize sizeHint() const override
+    {
+        const QFont f = kitFont(m_size, m_weight);
+        return {ceilInt(paint::textWidth(f, m_text)), ceilInt(paint::lineHeight(f))};
+    }
+    QSize minimumSizeHint() const override { return {std::min(sizeHint().width(), 40), sizeHint().height()}; }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        const PaintContext ctx = PaintContext::current(this);
+        paint::drawTextLine(painter, QRectF(rect()), m_text, kitFont(m_size, m_weight), ctx.color(m_color),
+                            Qt::AlignLeading | Qt::AlignVCenter, m_minimumScale);
+    }
+
+private:
+    QString m_text;
+    double m_size;
+    FontWeight m_weight;
+    AdaptiveColor m_color;
+    double m_minimumScale;
+};
+
+}  // namespace
+
+// ---- EntryGroup
+
+EntryGroup::EntryGroup(std::optional<AdaptiveColor> tint, QWidget* parent)
+    : QWidget(parent), m_layout(new QVBoxLayout(this)), m_tint(tint)
+{
+    m_layout->setContentsMargins(0, 0, 0, 0);
+    m_layout->setSpacing(0);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    followTheme(this);
+}
+
+void EntryGroup::addRow(QWidget* row)
+{
+    if (m_rows > 0) m_layout->addWidget(new EntryDivider(16, this));
+    m_layout->addWidget(row);
+    ++m_rows;
+}
+
+void EntryGroup::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    const PaintContext ctx = PaintContext::current(this);
+    const QRectF r(rect());
+    if (m_tint) {
+        const QColor tint = ctx.color(*m_tint);
+        paint::fillPath(painter, paint::continuousRect(r, 22), withOpacity(tint, 0.09));
+        paint::strokeInside(painter, r, 22, withOpacity(tint, 0.55), 1.5);
+    } else {
+        paint::fillPath(painter, paint::continuousRect(r, 22), ctx.color(T::cardSurface()));
+    }
+}
+
+// ---- EntryRemoveButton
+
+EntryRemoveButton::EntryRemoveButton(const QString& label, QWidget* parent) : KitButton(parent)
+{
+    setLabel(label.isEmpty() ? kitText(QStringLiteral("common.remove")) : label);
+    setFixedSize(32, 32);
+}
+
+void EntryRemoveButton::paintButton(QPainter& painter, const PaintContext& ctx)
+{
+    const QRectF r = shapeRect();
+    if (isDown() || isHovered()) paint::fillPath(painter, paint::capsule(r), ctx.color(T::hoverFill()));
+    paintSymbol(painter, r, QStringLiteral("xmark"), scaledSize(11), FontWeight::bold, ctx.color(T::inkTertiary()));
+}
+
+// ---- EntryRow
+
+EntryRow::EntryRow(const QString& label, const QString& systemImage, bool removable, QWidget* parent)
+    : QWidget(parent), m_row(new QHBoxLayout(this)), m_label(label), m_systemImage(systemImage)
+{
+    m_row->setContentsMargins(16, 0, removable ? 6 : 16, 0);
+    m_row->setSpacing(12);
+    if (!systemImage.isEmpty())
+        m_row->addWidget(new SymbolView(systemImage, 14, FontWeight::medium, T::inkSecondary(), 22, this));
+    m_caption = new CaptionView(label, 14.5, FontWeight::regular, T::inkPrimary(), 0.85, this);
+    m_caption->setAccessibleName(label);
+    // The caption keeps its width before the value does.
+    QSizePolicy captionPolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    captionPolicy.setHorizontalStretch(0);
+    m_caption->setSizePolicy(captionPolicy);
+    m_row->addWidget(m_caption, 0);
+    m_row->addSpacing(0);
+    m_row->addStretch(1);
+    if (removable) {
+        m_remove = new EntryRemoveButton({}, this);
+        m_remove->setObjectName(QStringLiteral("rowRemove"));
+        m_row->addWidget(m_remove);
+        connect(m_remove, &QAbstractButton::clicked, this, &EntryRow::removeRequested);
+    }
+    setMinimumHeight(50);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+}
+
+QRect EntryRow::captionRect() const { return m_caption->geometry(); }
+
+void EntryRow::setTrailing(QWidget* trailing)
+{
+    if (m_trailing) m_trailing->deleteLater();
+    m_trailing = trailing;
+    const int at = m_remove ? m_row->count() - 1 : m_row->count();
+    m_row->insertWidget(at, trailing, 0, Qt::AlignVCenter);
+}
+
+void EntryRow::paintEvent(QPaintEvent*) {}
+
+// ---- EntryTextRow and EntryMoneyRow
+
+EntryTextRow::EntryTextRow(const QString& label, const QString& prompt, const QString& systemImage, bool removable,
+                           QWidget* parent)
+    : EntryRow(label, systemImage, removable, parent), m_field(new BareLineEdit(14.5, FontWeight::regular, this))
+{
+    m_field->setObjectName(QStringLiteral("rowField"));
+    m_field->setPlaceholderText(prompt);
+    m_field->setAccessibleName(label);
+    m_field->setAlignment(Qt::AlignTrailing | Qt::AlignVCenter);
+    m_field->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    m_row->setStretch(m_row->count() - (removable ? 2 : 1), 0);
+    setTrailing(m_field);
+    m_row->setStretchFactor(m_field, 1);
+    setFocusProxy(m_field);
+    connect(m_field, &QLineEdit::textChanged, this, &EntryTextRow::textChanged);
+}
+
+namespace {
+
+// The field of a money row takes exactly the width of its text (or of its placeholder).
+class HuggingField : public BareLineEdit {
+public:
+    using BareLineEdit::BareLineEdit;
+    QSize sizeHint() const override
+    {
+        const QString shown = text().isEmpty() ? placeholderText() : text();
+        return {ceilInt(paint::textWidth(font(), shown) + 6), QLineEdit::sizeHint().height()};
+    }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+};
+
+}  // namespace
+
+EntryMoneyRow::EntryMoneyRow(const QString& label, const QString& prompt, const QString& prefix,
+                             const QString& systemImage, bool removable, QWidget* parent)
+    : EntryRow(label, systemImage, removable, parent), m_field(new HuggingField(14.5, FontWeight::regular, this))
+{
+    m_field->setObjectName(QStringLiteral("rowAmount"));
+    m_field->setPlaceholderText(prompt);
+    m_field->setAccessibleName(label);
+    m_field->setAlignment(Qt::AlignTrailing | Qt::AlignVCenter);
+    m_field->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    auto* value = new QWidget(this);
+    auto* row = new QHBoxLayout(value);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(1);
+    if (!prefix.isEmpty()) row->addWidget(new CaptionView(prefix, 14.5, FontWeight::regular, T::inkTertiary(), 1.0, value));
+    row->addWidget(m_field);
+    setTrailing(value);
+    setFocusProxy(m_field);
+    connect(m_field, &QLineEdit::textChanged, this, &EntryMoneyRow::regroup);
+}
+
+void EntryMoneyRow::regroup(const QString& text)
+{
+    if (isVisible()) regroupAmountField(m_field, text);
+    m_field->updateGeometry();
+    Q_EMIT textChanged(m_field->text());
+}
+
+// ---- KitSwitch and EntryToggleRow
+
+KitSwitch::KitSwitch(QWidget* parent) : KitButton(parent), m_slide(new QVariantAnimation(this))
+{
+    setCheckable(true);
+    setFixedSize(34, 20);
+    m_slide->setDuration(DesignTokens::quickEase().durationMs);
+    m_slide->setEasingCurve(DesignTokens::quickEase().curve);
+    connect(m_slide, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
+        m_position = v.toDouble();
+        update();
+    });
+    connect(this, &QAbstractButton::toggled, this, [this](bool on) {
+        m_slide->stop();
+        if (Theme::shared().reduceMotion() || !isVisible()) {
+            m_position = on ? 1 : 0;
+            update();
+            return;
+        }
+        m_slide->setStartValue(m_position);
+        m_slide->setEndValue(on ? 1.0 : 0.0);
+        m_slide->start();
+    });
+}
+
+void KitSwitch::paintButton(QPainter& painter, const PaintContext& ctx)
+{
+    const QRectF r = shapeRect();
+    const QColor off = ctx.color(T::trackFill());
+    const QColor on = ctx.accentFill();
+    const double t = m_position;
+    QColor track = t >= 1 ? on : off;
+    if (t > 0 && t < 1) track = blendColors(ctx.scheme, {off, off}, {on, on}, t);
+    paint::fillPath(painter, paint::capsule(r), track);
+    const double knob = r.height() - 4;
+    double x = r.left() + 2 + t * (r.width() - 4 - knob);
+    if (ctx.rightToLeft()) x = r.right() - 2 - knob - t * (r.width() - 4 - knob);
+    const QRectF knobRect(x, r.top() + 2, knob, knob);
+    paint::fillPath(painter, paint::capsule(knobRect.translated(0, 0.5)), QColor(0, 0, 0, 40));
+    paint::fillPath(painter, paint::capsule(knobRect), Qt::white);
+    if (!isEnabled()) paint::fillPath(painter, paint::capsule(r), withOpacity(ctx.color(T::sheetBackground()), 0.5));
+}
+
+EntryToggleRow::EntryToggleRow(const QString& label, const QString& hint, const QString& systemImage, QWidget* parent)
+    : QWidget(parent), m_switch(new KitSwitch(this))
+{
+    m_switch->setObjectName(QStringLiteral("rowToggle"));
+    m_switch->setLabel(label);
+    m_switch->setToolTip(QString());
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(16, 8, 16, 8);
+    row->setSpacing(12);
+    if (!systemImage.isEmpty())
+        row->addWidget(new SymbolView(systemImage, 14, FontWeight::medium, T::inkSecondary(), 22, this));
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    texts->addWidget(new CaptionView(label, 14.5, FontWeight::regular, T::inkPrimary(), 1.0, this));
+    if (!hint.isEmpty()) {
+        auto* hintLabel = new QLabel(hint, this);
+        hintLabel->setTextFormat(Qt::PlainText);
+        hintLabel->setWordWrap(true);
+        hintLabel->setFont(kitFont(12.5));
+        hintLabel->setForegroundRole(QPalette::PlaceholderText);
+        texts->addWidget(hintLabel);
+    }
+    row->addLayout(texts, 1);
+    row->addSpacing(8);
+    row->addWidget(m_switch, 0, Qt::AlignVCenter);
+    setMinimumHeight(50);
+    setFocusProxy(m_switch);
+    connect(m_switch, &QAbstractButton::toggled, this, &EntryToggleRow::toggled);
+}
+
+// ---- EntryMenuLabel and EntryPickerRow
+
+EntryMenuLabel::EntryMenuLabel(const QString& title, QWidget* parent) : KitButton(parent)
+{
+    setTitle(title);
+    setFixedHeight(30);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+void EntryMenuLabel::setTitle(const QString& title)
+{
+    setText(title);
+    setAccessibleName(title);
+    updateGeometry();
+    update();
+}
+
+QSize EntryMenuLabel::sizeHint() const
+{
+    const double title = text().isEmpty() ? 0 : paint::textWidth(kitFont(14), text()) + 6;
+    return {ceilInt(12 + title + symbolBoxSize(scaledSize(9)) + 12), 30};
+}
+
+void EntryMenuLabel::paintButton(QPainter& painter, const PaintContext& ctx)
+{
+    const QRectF r = shapeRect();
+    paint::fillPath(painter, paint::capsule(r), ctx.color(T::controlFill()));
+    if (isDown()) paint::fillPath(painter, paint::capsule(r), ctx.color(T::overlay07()));
+    const QColor ink = ctx.color(T::inkPrimary());
+    const double box = symbolBoxSize(scaledSize(9));
+    const QRectF content = r.adjusted(12, 0, -12, 0);
+    QRectF text(content.left(), content.top(), content.width() - box - 6, content.height());
+    QRectF chevrons(content.right() - box, content.center().y() - box / 2, box, box);
+    if (ctx.rightToLeft()) {
+        text.moveRight(content.right());
+        chevrons.moveLeft(content.left());
+    }
+    paint::drawTextLine(painter, text, this->text(), kitFont(14), ink, Qt::AlignLeading | Qt::AlignVCenter);
+    paintSymbol(painter, chevrons, QStringLiteral("chevron.up.chevron.down"), scaledSize(9), FontWeight::bold,
+                withOpacity(ink, 0.55));
+}
+
+EntryPickerRow::EntryPickerRow(const QString& label, const QList<Option>& options, const QVariant& selection,
+                               const QString& systemImage, QWidget* parent)
+    : EntryRow(label, systemImage, false, parent), m_options(options), m_selection(selection),
+      m_label(new EntryMenuLabel({}, this)), m_menu(new QMenu(this))
+{
+    m_label->setObjectName(QStringLiteral("pickerLabel"));
+    setTrailing(m_label);
+    connect(m_label, &QAbstractButton::clicked, this, [this] { popUpMenuBelow(m_menu, m_label); });
+    connect(&Theme::shared(), &Theme::changed, this, &EntryPickerRow::rebuildMenu);
+    rebuildMenu();
+}
+
+void EntryPickerRow::setSelection(const QVariant& value)
+{
+    m_selection = value;
+    rebuildMenu();
+}
+
+void EntryPickerRow::rebuildMenu()
+{
+    m_menu->clear();
+    QString title;
+    bool found = false;
+    const QColor ink = PaintContext::current(this).color(T::inkPrimary());
+    for (const Option& option : m_options) {
+        const bool chosen = option.value == m_selection;
+        if (chosen && !found) {
+            title = option.title;
+            found = true;
+        }
+        QAction* action = m_menu->addAction(option.title);
+        if (chosen) action->setIcon(symbolIcon(QStringLiteral("checkmark"), 11, ink, FontWeight::semibold));
+        const QVariant value = option.value;
+        connect(action, &QAction::triggered, this, [this, value] {
+            setSelection(value);
+            Q_EMIT selectionWritten(value);
+        });
+    }
+    m_label->setTitle(title);
+}
+
+// ---- EntryChoiceGrid
+
+EntryChoiceGrid::EntryChoiceGrid(const QList<Item>& items, int columns, std::optional<int> selection, QWidget* parent)
+    : QWidget(parent), m_items(items), m_columns(std::max(columns, 1)), m_selection(selection)
+{
+    setFocusPolicy(Qt::TabFocus);
+    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+    followTheme(this);
+}
+
+QList<EntryChoiceGrid::Item> EntryChoiceGrid::dayItems()
+{
+    QList<Item> items;
+    for (int d = 1; d <= 31; ++d) items.append({d, QString::number(d)});
+    return items;
+}
+
+QList<EntryChoiceGrid::Item> EntryChoiceGrid::weekdayItems()
+{
+    QList<Item> items;
+    for (int d = 1; d <= 7; ++d) items.append({d, locale::shortWeekdaySymbol(d)});
+    return items;
+}
+
+QList<EntryChoiceGrid::Item> EntryChoiceGrid::monthItems()
+{
+    QList<Item> items;
+    for (int m = 1; m <= 12; ++m) items.append({m, locale::shortMonthSymbol(m)});
+    return items;
+}
+
+void EntryChoiceGrid::setSelection(std::optional<int> selection)
+{
+    m_selection = selection;
+    update();
+}
+
+int EntryChoiceGrid::rowCount() const { return int((m_items.size() + m_columns - 1) / m_columns); }
+
+int EntryChoiceGrid::heightForWidth(int) const
+{
+    const int rows = rowCount();
+    return rows == 0 ? 20 : 20 + rows * 34 + (rows - 1) * 6;
+}
+
+QSize EntryChoiceGrid::sizeHint() const { return {20 + m_columns * 44 + (m_columns - 1) * 6, heightForWidth(0)}; }
+
+QRectF EntryChoiceGrid::cellRect(int index) const
+{
+    if (index < 0 || index >= m_items.size()) return {};
+    const double cell = std::max(10.0, (width() - 20 - 6.0 * (m_columns - 1)) / m_columns);
+    const int row = index / m_columns, column = index % m_columns;
+    QRectF r(10 + column * (cell + 6), 10 + row * (34 + 6), cell, 34);
+    if (layoutDirection() == Qt::RightToLeft) r.moveLeft(width() - r.right());
+    return r;
+}
+
+int EntryChoiceGrid::cellAt(const QPointF& pos) const
+{
+    for (int i = 0; i < m_items.size(); ++i)
+        if (paint::capsule(cellRect(i)).contains(pos)) return i;
+    return -1;
+}
+
+void EntryChoiceGrid::mousePressEvent(QMouseEvent* event)
+{
+    m_pressed = event->button() == Qt::LeftButton ? cellAt(event->position()) : -1;
+}
+
+void EntryChoiceGrid::mouseReleaseEvent(QMouseEvent* event)
+{
+    const int pressed = std::exchange(m_pressed, -1);
+    if (pressed >= 0 && cellAt(event->position()) == pressed) {
+        m_focusCell = pressed;
+        Q_EMIT picked(m_items[pressed].value);
+    }
+}
+
+void EntryChoiceGrid::keyPressEvent(QKeyEvent* event)
+{
+    if (m_items.isEmpty()) return QWidget::keyPressEvent(event);
+    const bool rtl = layoutDirection() == Qt::RightToLeft;
+    int step = 0;
+    switch (event->key()) {
+    case Qt::Key_Right: step = rtl ? -1 : 1; break;
+    case Qt::Key_Left: step = rtl ? 1 : -1; break;
+    case Qt::Key_Down: step = m_columns; break;
+    case Qt::Key_Up: step = -m_columns; break;
+    case Qt::Key_Space:
+    case Qt::Key_Return:
+    case Qt::Key_Enter: Q_EMIT picked(m_items[m_focusCell].value); return;
+    default: return QWidget::keyPressEvent(event);
+    }
+    m_focusCell = std::clamp(m_focusCell + step, 0, int(m_items.size()) - 1);
+    update();
+}
+
+void EntryChoiceGrid::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    const PaintContext ctx = PaintContext::current(this);
+    for (int i = 0; i < m_items.size(); ++i) {
+        const QRectF r = cellRect(i);
+        const bool chosen = m_selection && *m_selection == m_items[i].value;
+        if (chosen) paint::fillPath(painter, paint::capsule(r), ctx.accentFill());
+        paint::drawTextLine(painter, r.adjusted(4, 0, -4, 0), m_items[i].title,
+                            kitFont(14, chosen ? FontWeight::semibold : FontWeight::regular),
+                            chosen ? ctx.accentInkColor() : ctx.color(T::inkPrimary()), Qt::AlignCenter, 0.7);
+        if (hasFocus() && i == m_focusCell) paint::drawFocusRing(painter, r, r.height() / 2, ctx);
+    }
+}
+
+}  // namespace pennrook::ui

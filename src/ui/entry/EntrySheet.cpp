@@ -1,0 +1,424 @@
+#include "ui/entry/EntrySheet.h"
+
+#include "ui/KitText.h"
+#include "ui/Symbols.h"
+#include "ui/Theme.h"
+#include "ui/layout/KitLayouts.h"
+
+#include <QtCore/QEvent>
+#include <QtCore/QVariantAnimation>
+#include <QtGui/QKeyEvent>
+#include <QtGui/QPainter>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QScrollBar>
+#include <QtWidgets/QVBoxLayout>
+
+#include <cmath>
+
+namespace pennrook::ui {
+
+namespace T = DesignTokens;
+
+// ---- SheetCloseButton
+
+SheetCloseButton::SheetCloseButton(const QString& label, QWidget* parent) : KitButton(parent)
+{
+    setLabel(label);
+    setFixedSize(38, 38);
+}
+
+void SheetCloseButton::paintButton(QPainter& painter, const PaintContext& ctx)
+{
+    const QRectF r = shapeRect();
+    paint::fillPath(painter, paint::capsule(r), ctx.color(T::controlFill()));
+    if (isDown()) paint::fillPath(painter, paint::capsule(r), ctx.color(T::overlay07()));
+    else if (isHovered()) paint::fillPath(painter, paint::capsule(r), ctx.color(T::hoverFill()));
+    paintSymbol(painter, r, QStringLiteral("xmark"), scaledSize(14), FontWeight::bold, ctx.color(T::inkPrimary()));
+}
+
+// ---- EntrySaveButton
+
+EntrySaveButton::EntrySaveButton(QWidget* parent)
+    : KitButton(parent), m_fade(new QVariantAnimation(this)), m_spin(new QVariantAnimation(this))
+{
+    setFixedSize(38, 38);
+    m_fade->setDuration(DesignTokens::quickEase().durationMs);
+    m_fade->setEasingCurve(DesignTokens::quickEase().curve);
+    connect(m_fade, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
+        m_opacity = v.toDouble();
+        update();
+    });
+    m_spin->setStartValue(0.0);
+    m_spin->setEndValue(360.0);
+    m_spin->setDuration(900);
+    m_spin->setLoopCount(-1);
+    connect(m_spin, &QVariantAnimation::valueChanged, this, qOverload<>(&QWidget::update));
+    setState(false, false, {});
+}
+
+void EntrySaveButton::setState(bool canSave, bool isSaving, const QString& saveLabel)
+{
+    m_canSave = canSave;
+    m_isSaving = isSaving;
+    setEnabled(canSave && !isSaving);
+    const QString label = saveLabel.isEmpty() ? kitText(QStringLiteral("common.save")) : saveLabel;
+    setToolTip(label);
+    setAccessibleName(isSaving ? kitText(QStringLiteral("common.saving")) : label);
+    const double target = targetOpacity();
+    m_fade->stop();
+    if (std::abs(target - m_opacity) > 1e-6 && !Theme::shared().reduceMotion() && isVisible()) {
+        m_fade->setStartValue(m_opacity);
+        m_fade->setEndValue(target);
+        m_fade->start();
+    } else {
+        m_opacity = target;
+    }
+    if (isSaving) m_spin->start();
+    else m_spin->stop();
+    update();
+}
+
+void EntrySaveButton::paintButton(QPainter& painter, const PaintContext& ctx)
+{
+    painter.setOpacity(m_opacity * (isDown() ? 0.85 : 1.0));
+    const QRectF r = shapeRect();
+    paint::fillPath(painter, paint::capsule(r), ctx.accentFill());
+    const QColor ink = ctx.accentInkColor();
+    if (m_isSaving) {
+        // A small spinner: three quarters of a ring turning.
+        painter.save();
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.translate(r.center());
+        painter.rotate(m_spin->currentValue().toDouble());
+        QPen pen(ink, 2.0, Qt::SolidLine, Qt::RoundCap);
+        painter.setPen(pen);
+        painter.drawArc(QRectF(-7.5, -7.5, 15, 15), 0, 270 * 16);
+        painter.restore();
+    } else {
+        paintSymbol(painter, r, QStringLiteral("checkmark"), scaledSize(15), FontWeight::bold, ink);
+    }
+}
+
+// ---- EntrySheetTitle
+
+EntrySheetTitle::EntrySheetTitle(const QString& title, const QString& subtitle, QWidget* parent) : QWidget(parent)
+{
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setTitle(title, subtitle);
+    followTheme(this);
+}
+
+void EntrySheetTitle::setTitle(const QString& title, const QString& subtitle)
+{
+    m_title = title;
+    m_subtitle = subtitle;
+    setAccessibleName(subtitle.isEmpty() ? title : title + QStringLiteral(", ") + subtitle);
+    updateGeometry();
+    update();
+}
+
+QSize EntrySheetTitle::sizeHint() const
+{
+    const QFont titleFont = kitFont(16.5, FontWeight::semibold);
+    const QFont subtitleFont = kitFont(12.5);
+    double width = paint::textWidth(titleFont, m_title);
+    double height = paint::lineHeight(titleFont);
+    if (!m_subtitle.isEmpty()) {
+        width = std::max(width, paint::textWidth(subtitleFont, m_subtitle));
+        height += 1 + paint::lineHeight(subtitleFont);
+    }
+    return {int(std::ceil(width)), int(std::ceil(height))};
+}
+
+QSize EntrySheetTitle::minimumSizeHint() const { return {0, sizeHint().height()}; }
+
+void EntrySheetTitle::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    const PaintContext ctx = PaintContext::current(this);
+    const QFont titleFont = kitFont(16.5, FontWeight::semibold);
+    const QFont subtitleFont = kitFont(12.5);
+    const double titleHeight = paint::lineHeight(titleFont);
+    const double total = titleHeight + (m_subtitle.isEmpty() ? 0 : 1 + paint::lineHeight(subtitleFont));
+    const double top = (height() - total) / 2;
+    paint::drawTextLine(painter, QRectF(0, top, width(), titleHeight), m_title, titleFont, ctx.color(T::inkPrimary()),
+                        Qt::AlignCenter, 0.75);
+    if (!m_subtitle.isEmpty())
+        paint::drawTextLine(painter, QRectF(0, top + titleHeight + 1, width(), paint::lineHeight(subtitleFont)),
+                            m_subtitle, subtitleFont, ctx.color(T::inkTertiary()), Qt::AlignCenter);
+}
+
+// ---- FitScrollArea and EntrySheetBody
+
+FitScrollArea::FitScrollArea(QWidget* parent) : QScrollArea(parent)
+{
+    setFrameShape(QFrame::NoFrame);
+    setWidgetResizable(true);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    viewport()->setAutoFillBackground(false);
+    setStyleSheet(QString());
+    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+}
+
+int FitScrollArea::heightForWidth(int width) const
+{
+    const QWidget* content = widget();
+    if (!content || !content->layout()) return 0;
+    const QLayout* layout = content->layout();
+    return layout->hasHeightForWidth() ? layout->totalHeightForWidth(width) : layout->totalSizeHint().height();
+}
+
+QSize FitScrollArea::sizeHint() const
+{
+    const QWidget* content = widget();
+    const int width = content && content->layout() ? content->layout()->totalSizeHint().width() : 0;
+    return {width, heightForWidth(width)};
+}
+
+EntrySheetBody::EntrySheetBody(double maxHeight, QWidget* parent)
+    : QWidget(parent), m_fit(new FitHeight({.minHeight = 60, .maxHeight = maxHeight}, this)),
+      m_scroll(new FitScrollArea(this)), m_content(new QWidget), m_rows(new QVBoxLayout(m_content))
+{
+    m_rows->setContentsMargins(20, 6, 20, 22);
+    m_rows->setSpacing(14);
+    m_content->setAutoFillBackground(false);
+    m_content->installEventFilter(this);
+    m_scroll->setWidget(m_content);
+    // setWidget turns the content's background on; the sheet's own colour shows through instead.
+    m_content->setAutoFillBackground(false);
+    m_scroll->viewport()->setAutoFillBackground(false);
+    m_fit->addWidget(m_scroll);
+    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+}
+
+void EntrySheetBody::addWidget(QWidget* row) { m_rows->addWidget(row); }
+
+void EntrySheetBody::setMaxHeight(double maxHeight)
+{
+    auto params = m_fit->params();
+    params.maxHeight = maxHeight;
+    m_fit->setParams(params);
+    Q_EMIT contentResized();
+}
+
+double EntrySheetBody::maxHeight() const { return m_fit->params().maxHeight; }
+
+int EntrySheetBody::heightForWidth(int width) const { return m_fit->heightForWidth(width); }
+
+QSize EntrySheetBody::sizeHint() const { return m_fit->sizeHint(); }
+
+bool EntrySheetBody::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_content && event->type() == QEvent::LayoutRequest) {
+        // The layout item of the scroll area keeps the height it answered last; drop it.
+        m_scroll->updateGeometry();
+        m_fit->invalidate();
+        Q_EMIT contentResized();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+// ---- EntrySheet
+
+namespace {
+
+void paintSheetBackground(QWidget* sheet)
+{
+    QPainter painter(sheet);
+    painter.fillRect(sheet->rect(), PaintContext::current(sheet).color(T::sheetBackground()));
+}
+
+}  // namespace
+
+EntrySheet::EntrySheet(QWidget* parent, double width, double maxHeight)
+    : QDialog(parent), m_cancel(new SheetCloseButton({}, this)), m_save(new EntrySaveButton(this)),
+      m_body(new EntrySheetBody(maxHeight, this))
+{
+    setWindowModality(Qt::WindowModal);
+    setFixedWidth(int(width));
+    m_cancel->setObjectName(QStringLiteral("sheetCancel"));
+    m_save->setObjectName(QStringLiteral("sheetSave"));
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    auto* header = new QWidget(this);
+    m_header = new QHBoxLayout(header);
+    m_header->setContentsMargins(16, 14, 16, 8);
+    m_header->setSpacing(10);
+    m_header->addWidget(m_cancel, 0, Qt::AlignVCenter);
+    m_header->addStretch(1);
+    m_header->addWidget(m_save, 0, Qt::AlignVCenter);
+    column->addWidget(header);
+    column->addWidget(m_body);
+
+    connect(m_cancel, &QAbstractButton::clicked, this, &QDialog::reject);
+    connect(m_save, &QAbstractButton::clicked, this, &EntrySheet::saveRequested);
+    connect(m_body, &EntrySheetBody::contentResized, this, &EntrySheet::fitHeight, Qt::QueuedConnection);
+    connect(&Theme::shared(), &Theme::changed, this, qOverload<>(&QWidget::update));
+    connect(&Theme::shared(), &Theme::metricsChanged, this, [this] {
+        refreshSave();
+        fitHeight();
+    });
+    refreshSave();
+    fitHeight();
+}
+
+void EntrySheet::setCenter(QWidget* center)
+{
+    if (m_center) {
+        m_header->removeWidget(m_center);
+        m_center->deleteLater();
+    } else {
+        delete m_header->takeAt(1);  // the stretch that held the place
+    }
+    m_center = center;
+    m_header->insertWidget(1, center, 1);
+}
+
+void EntrySheet::addContent(QWidget* row) { m_body->addWidget(row); }
+
+void EntrySheet::setCanSave(bool canSave)
+{
+    m_canSave = canSave;
+    refreshSave();
+}
+
+void EntrySheet::setSaving(bool isSaving)
+{
+    m_isSaving = isSaving;
+    refreshSave();
+}
+
+void EntrySheet::setSaveLabel(const QString& saveLabel)
+{
+    m_saveLabel = saveLabel;
+    refreshSave();
+}
+
+void EntrySheet::refreshSave()
+{
+    m_cancel->setLabel(kitText(QStringLiteral("common.cancel")));
+    m_save->setState(m_canSave, m_isSaving, m_saveLabel);
+}
+
+void EntrySheet::fitHeight()
+{
+    const int header = layout()->itemAt(0)->sizeHint().height();
+    setFixedHeight(header + m_body->heightForWidth(width()));
+}
+
+void EntrySheet::present()
+{
+    fitHeight();
+    open();
+}
+
+void EntrySheet::keyPressEvent(QKeyEvent* event)
+{
+    if (event->modifiers() == Qt::NoModifier || event->modifiers() == Qt::KeypadModifier) {
+        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+            // Return saves while the form can be saved; otherwise it does nothing at all.
+            if (m_save->isEnabled()) m_save->click();
+            event->accept();
+            return;
+        }
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void EntrySheet::paintEvent(QPaintEvent*) { paintSheetBackground(this); }
+
+void EntrySheet::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange) refreshSave();
+    QDialog::changeEvent(event);
+}
+
+// ---- DetailSheet
+
+DetailSheet::DetailSheet(const QString& title, const QString& subtitle, QWidget* parent, double width, double maxHeight)
+    : QDialog(parent), m_header(new QWidget(this)), m_close(new SheetCloseButton({}, m_header)),
+      m_title(new EntrySheetTitle(title, subtitle, m_header)), m_body(new EntrySheetBody(maxHeight, this))
+{
+    setWindowModality(Qt::WindowModal);
+    setFixedWidth(int(width));
+    m_close->setObjectName(QStringLiteral("sheetClose"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(m_header);
+    column->addWidget(m_body);
+    connect(m_close, &QAbstractButton::clicked, this, &QDialog::reject);
+    connect(m_body, &EntrySheetBody::contentResized, this, &DetailSheet::fitHeight, Qt::QueuedConnection);
+    connect(&Theme::shared(), &Theme::changed, this, qOverload<>(&QWidget::update));
+    connect(&Theme::shared(), &Theme::metricsChanged, this, [this] {
+        m_close->setLabel(kitText(QStringLiteral("common.cancel")));
+        fitHeight();
+    });
+    m_close->setLabel(kitText(QStringLiteral("common.cancel")));
+    fitHeight();
+}
+
+void DetailSheet::setTrailing(QWidget* trailing)
+{
+    if (m_trailing) m_trailing->deleteLater();
+    m_trailing = trailing;
+    if (trailing) {
+        trailing->setParent(m_header);
+        trailing->show();
+    }
+    fitHeight();
+}
+
+void DetailSheet::addContent(QWidget* row) { m_body->addWidget(row); }
+
+void DetailSheet::fitHeight()
+{
+    const int row = std::max({38, m_title->sizeHint().height(), m_trailing ? m_trailing->sizeHint().height() : 0});
+    m_header->setFixedHeight(14 + row + 8);
+    setFixedHeight(m_header->height() + m_body->heightForWidth(width()));
+    placeHeader();
+}
+
+void DetailSheet::placeHeader()
+{
+    const int w = width();
+    const int rowTop = 14, rowHeight = m_header->height() - 14 - 8;
+    const bool rtl = layoutDirection() == Qt::RightToLeft;
+    const auto mirrored = [&](QRect r) { return rtl ? QRect(w - r.right() - 1, r.top(), r.width(), r.height()) : r; };
+    m_close->setGeometry(mirrored(QRect(16, rowTop + (rowHeight - 38) / 2, 38, 38)));
+    // Kept clear of the controls at both ends, so a long title never runs under them.
+    m_title->setGeometry(16 + 110, rowTop, std::max(0, w - 32 - 220), rowHeight);
+    if (m_trailing) {
+        const QSize t = m_trailing->sizeHint();
+        m_trailing->setGeometry(mirrored(QRect(w - 16 - t.width(), rowTop + (rowHeight - t.height()) / 2, t.width(), t.height())));
+    }
+}
+
+void DetailSheet::present()
+{
+    fitHeight();
+    open();
+}
+
+void DetailSheet::paintEvent(QPaintEvent*) { paintSheetBackground(this); }
+
+void DetailSheet::resizeEvent(QResizeEvent* event)
+{
+    QDialog::resizeEvent(event);
+    placeHeader();
+}
+
+void DetailSheet::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LayoutDirectionChange) placeHeader();
+    QDialog::changeEvent(event);
+}
+
+}  // namespace pennrook::ui

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "ui/layout/LayoutGeometry.h"
+
+#include <QtCore/QList>
+#include <QtWidgets/QLayout>
+
+namespace pennrook::ui {
+
+// A QLayout whose geometry comes from one of the pure layout functions. The subclass answers the
+// two questions (size for a proposal, placements in bounds); this class turns the layout items into
+// measurable children, adds the contents margins, mirrors placements for right-to-left windows
+// and reports height-for-width so that wrapping layouts get the height their width needs.
+class GeometryLayout : public QLayout {
+    Q_OBJECT
+public:
+    explicit GeometryLayout(QWidget* parent = nullptr);
+    ~GeometryLayout() override;
+
+    void addItem(QLayoutItem* item) override;
+    int count() const override;
+    QLayoutItem* itemAt(int index) const override;
+    QLayoutItem* takeAt(int index) override;
+
+    QSize sizeHint() const override;
+    QSize minimumSize() const override;
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+    Qt::Orientations expandingDirections() const override { return Qt::Horizontal; }
+    void setGeometry(const QRect& rect) override;
+    void invalidate() override;
+
+    // How a layout item answers a proposal: an open side takes the item's ideal (its height for
+    // the given width where it has one); a given side is kept within the item's minimum and maximum.
+    static QSizeF measureItem(const QLayoutItem* item, const geometry::Proposal& proposal);
+
+protected:
+    virtual QSizeF sizeFor(const geometry::Proposal& proposal, const std::vector<geometry::Measure>& items) const = 0;
+    virtual std::vector<geometry::Placement> placementsIn(const QRectF& bounds,
+                                                          const std::vector<geometry::Measure>& items) const = 0;
+    // The smallest useful width of the layout without margins; the layout wraps or stacks below
+    // its ideal width down to this one.
+    virtual double minimumWidth(const std::vector<geometry::Measure>& items) const;
+
+    // The visible items, in order, as measurable children.
+    std::vector<geometry::Measure> measures() const;
+    QList<QLayoutItem*> visibleItems() const;
+
+private:
+    QList<QLayoutItem*> m_items;
+    mutable int m_cachedWidth = -1;
+    mutable int m_cachedHeight = -1;
+};
+
+}  // namespace pennrook::ui

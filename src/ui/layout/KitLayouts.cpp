@@ -1,0 +1,153 @@
+#include "ui/layout/KitLayouts.h"
+
+#include <algorithm>
+
+namespace pennrook::ui {
+
+using namespace geometry;
+
+// ---- EvenGrid
+
+EvenGrid::EvenGrid(EvenGridParams params, QWidget* parent) : GeometryLayout(parent), m_params(params) {}
+
+void EvenGrid::setParams(const EvenGridParams& params)
+{
+    m_params = params;
+    invalidate();
+}
+
+Qt::Orientations EvenGrid::expandingDirections() const
+{
+    return m_params.stretch ? Qt::Horizontal | Qt::Vertical : Qt::Horizontal;
+}
+
+QSizeF EvenGrid::sizeFor(const Proposal& p, const std::vector<Measure>& items) const
+{
+    return evenGridSize(m_params, p, items);
+}
+
+std::vector<Placement> EvenGrid::placementsIn(const QRectF& b, const std::vector<Measure>& items) const
+{
+    return evenGridPlace(m_params, b, items);
+}
+
+double EvenGrid::minimumWidth(const std::vector<Measure>& items) const
+{
+    return items.empty() ? 0 : m_params.minItemWidth;
+}
+
+// ---- EntryFlowLayout
+
+EntryFlowLayout::EntryFlowLayout(FlowParams params, QWidget* parent) : GeometryLayout(parent), m_params(params) {}
+
+void EntryFlowLayout::setParams(const FlowParams& params)
+{
+    m_params = params;
+    invalidate();
+}
+
+QSizeF EntryFlowLayout::sizeFor(const Proposal& p, const std::vector<Measure>& items) const
+{
+    return flowSize(m_params, p, items);
+}
+
+std::vector<Placement> EntryFlowLayout::placementsIn(const QRectF& b, const std::vector<Measure>& items) const
+{
+    return flowPlace(m_params, b, items);
+}
+
+// ---- CardStackLayout
+
+CardStackLayout::CardStackLayout(CardStackParams params, QWidget* parent) : GeometryLayout(parent), m_params(params)
+{
+}
+
+void CardStackLayout::setParams(const CardStackParams& params)
+{
+    m_params = params;
+    invalidate();
+}
+
+QSizeF CardStackLayout::sizeFor(const Proposal& p, const std::vector<Measure>& items) const
+{
+    return cardStackSize(m_params, p, static_cast<int>(items.size()));
+}
+
+std::vector<Placement> CardStackLayout::placementsIn(const QRectF& b, const std::vector<Measure>& items) const
+{
+    return cardStackPlace(m_params, b, static_cast<int>(items.size()));
+}
+
+// ---- Columns
+
+Columns::Columns(ColumnsParams params, QWidget* parent) : GeometryLayout(parent), m_params(params) {}
+
+void Columns::setParams(const ColumnsParams& params)
+{
+    m_params = params;
+    invalidate();
+}
+
+Qt::Orientations Columns::expandingDirections() const
+{
+    return m_params.matchHeights ? Qt::Horizontal | Qt::Vertical : Qt::Horizontal;
+}
+
+QSizeF Columns::sizeFor(const Proposal& p, const std::vector<Measure>& items) const
+{
+    return columnsSize(m_params, p, items);
+}
+
+std::vector<Placement> Columns::placementsIn(const QRectF& b, const std::vector<Measure>& items) const
+{
+    return columnsPlace(m_params, b, items);
+}
+
+double Columns::minimumWidth(const std::vector<Measure>&) const { return m_params.sideMin; }
+
+// ---- LeadRow
+
+LeadRow::LeadRow(LeadRowParams params, QWidget* parent) : GeometryLayout(parent), m_params(std::move(params)) {}
+
+void LeadRow::setParams(const LeadRowParams& params)
+{
+    m_params = params;
+    invalidate();
+}
+
+QSizeF LeadRow::sizeFor(const Proposal& p, const std::vector<Measure>& items) const
+{
+    return leadRowSize(m_params, p, items);
+}
+
+std::vector<Placement> LeadRow::placementsIn(const QRectF& b, const std::vector<Measure>& items) const
+{
+    return leadRowPlace(m_params, b, items);
+}
+
+double LeadRow::minimumWidth(const std::vector<Measure>& items) const
+{
+    return items.empty() ? 0 : std::min(m_params.minFirst, 80.0);
+}
+
+// ---- FitHeight
+
+FitHeight::FitHeight(FitHeightParams params, QWidget* parent) : GeometryLayout(parent), m_params(params) {}
+
+void FitHeight::setParams(const FitHeightParams& params)
+{
+    m_params = params;
+    invalidate();
+}
+
+QSizeF FitHeight::sizeFor(const Proposal& p, const std::vector<Measure>& items) const
+{
+    return fitHeightSize(m_params, p, items);
+}
+
+std::vector<Placement> FitHeight::placementsIn(const QRectF& b, const std::vector<Measure>& items) const
+{
+    return fitHeightPlace(m_params, b, items);
+}
+
+}  // namespace pennrook::ui

@@ -1,0 +1,161 @@
+#include "platform/AccountGeneration.h"
+#include "platform/AsyncSleep.h"
+#include "platform/SharedTask.h"
+
+#include <QCoro/QCoroTask>
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QThread>
+#include <QtCore/QTimer>
+
+#include <gtest/gtest.h>
+
+using namespace std::chrono_literals;
+using pennrook::platform::AccountGenerationGuard;
+using pennrook::platform::Cancelled;
+using pennrook::platform::CancellationSource;
+using pennrook::platform::CancellationToken;
+using pennrook::platform::SharedTask;
+using pennrook::platform::sleepFor;
+
+namespace {
+
+QCoro::Task<bool> sleepAndReport(std::chrono::milliseconds d, CancellationToken token)
+{
+    auto r = co_await sleepFor(d, token);
+    co_return r.has_value();
+}
+
+}  // namespace
+
+TEST(CancellableSleep, WaitsTheWholeDurationWhenNotCancelled)
+{
+    QElapsedTimer clock;
+    clock.start();
+    auto task = sleepAndReport(120ms, {});
+    EXPECT_TRUE(QCoro::waitFor(task));
+    EXPECT_GE(clock.elapsed(), 120);
+}
+
+TEST(CancellableSleep, EndsAtOnceWhenCancelledDuringTheWait)
+{
+    CancellationSource source;
+    QTimer::singleShot(30ms, [&] { source.cancel(); });
+    QElapsedTimer clock;
+    clock.start();
+    auto task = sleepAndReport(60s, source.token());
+    EXPECT_FALSE(QCoro::waitFor(task));
+    EXPECT_LT(clock.elapsed(), 30'000);
+}
+
+TEST(CancellableSleep, AnAlreadyCancelledTokenDoesNotWait)
+{
+    CancellationSource source;
+    source.cancel();
+    source.cancel();  // idempotent
+    auto task = sleepAndReport(60s, source.token());
+    EXPECT_FALSE(QCoro::waitFor(task));
+}
+
+TEST(CancellableSleep, ACancelFromAnotherThreadReachesTheSleeper)
+{
+    CancellationSource source;
+    std::unique_ptr<QThread> thread(QThread::create([source] {
+        QThread::msleep(30);
+        source.cancel();
+    }));
+    thread->start();
+    auto task = sleepAndReport(60s, source.token());
+    EXPECT_FALSE(QCoro::waitFor(task));
+    thread->wait();
+}
+
+TEST(CancellationToken, ADefaultTokenIsNeverCancelled)
+{
+    CancellationToken token;
+    EXPECT_FALSE(token.isCancelled());
+    EXPECT_FALSE(token.canBeCancelled());
+}
+
+TEST(CancellationToken, OnCancelRunsOnceQueuedEvenWhenRegisteredLate)
+{
+    CancellationSource source;
+    QObject context;
+    int early = 0;
+    int late = 0;
+    source.token().onCancel(&context, [&] { ++early; });
+    source.cancel();
+    EXPECT_EQ(early, 0);  // queued, never inside cancel()
+    source.token().onCancel(&context, [&] { ++late; });
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(early, 1);
+    EXPECT_EQ(late, 1);
+}
+
+TEST(SharedTask, EveryAwaiterGetsTheOneResult)
+{
+    int runs = 0;
+    auto shared = SharedTask<int>::start([&](CancellationToken) -> QCoro::Task<int> {
+        ++runs;
+        co_await sleepFor(20ms);
+        co_return 42;
+    });
+    EXPECT_TRUE(shared.isRunning());
+    auto first = [](SharedTask<int> s) -> QCoro::Task<int> { co_return co_await s; }(shared);
+    auto second = [](SharedTask<int> s) -> QCoro::Task<int> { co_return co_await s; }(shared);
+    EXPECT_EQ(QCoro::waitFor(first), 42);
+    EXPECT_EQ(QCoro::waitFor(second), 42);
+    EXPECT_TRUE(shared.isFinished());
+    // Awaiting after the end returns at once with the same value.
+    auto late = [](SharedTask<int> s) -> QCoro::Task<int> { co_return co_await s; }(shared);
+    EXPECT_TRUE(late.isReady());
+    EXPECT_EQ(QCoro::waitFor(late), 42);
+    EXPECT_EQ(runs, 1);
+}
+
+TEST(SharedTask, ALambdaKeepsItsCapturesAcrossWaits)
+{
+    auto text = std::make_shared<QString>(QStringLiteral("kept"));
+    auto shared = SharedTask<QString>::start([text](CancellationToken) -> QCoro::Task<QString> {
+        co_await sleepFor(10ms);
+        co_return *text + QStringLiteral(" after a wait");
+    });
+    text.reset();  // the lambda's copy is all that is left
+    auto waiter = [](SharedTask<QString> s) -> QCoro::Task<QString> { co_return co_await s; }(shared);
+    EXPECT_EQ(QCoro::waitFor(waiter), QStringLiteral("kept after a wait"));
+}
+
+TEST(SharedTask, CancelReachesTheWorkThroughItsToken)
+{
+    auto loop = SharedTask<>::start([](CancellationToken token) -> QCoro::Task<> {
+        while (!token.isCancelled()) {
+            if (!co_await sleepFor(60s, token)) break;
+        }
+    });
+    QTimer::singleShot(20ms, [loop] { loop.cancel(); });
+    auto waiter = [](SharedTask<> s) -> QCoro::Task<> { co_await s; }(loop);
+    QCoro::waitFor(waiter);
+    EXPECT_TRUE(loop.isFinished());
+    EXPECT_TRUE(loop.isCancelled());
+}
+
+TEST(SharedTask, HandlesCompareByTheWorkTheyName)
+{
+    auto a = SharedTask<>::start([](CancellationToken) -> QCoro::Task<> { co_return; });
+    auto b = SharedTask<>::start([](CancellationToken) -> QCoro::Task<> { co_return; });
+    SharedTask<> copy = a;
+    EXPECT_EQ(a, copy);
+    EXPECT_NE(a, b);
+    EXPECT_NE(a, SharedTask<>());
+    EXPECT_EQ(SharedTask<>(), SharedTask<>());
+    EXPECT_TRUE(a.isFinished());  // work without a wait finishes inside start()
+}
+
+TEST(AccountGeneration, AGuardGoesStaleWhenTheGenerationMovesOn)
+{
+    AccountGenerationGuard guard;
+    EXPECT_TRUE(guard.isCurrent());
+    pennrook::platform::advanceAccountGeneration();
+    EXPECT_FALSE(guard.isCurrent());
+    EXPECT_TRUE(AccountGenerationGuard().isCurrent());
+}

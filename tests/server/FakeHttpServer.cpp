@@ -1,0 +1,58 @@
+#include "FakeHttpServer.h"
+
+#include <QtNetwork/QTcpSocket>
+
+#include <memory>
+
+namespace testsupport {
+
+FakeHttpServer::FakeHttpServer(Handler handler) : m_handler(std::move(handler))
+{
+    m_server.listen(QHostAddress::LocalHost, 0);
+    QObject::connect(&m_server, &QTcpServer::newConnection, this, [this] { onConnection(); });
+}
+
+QUrl FakeHttpServer::url() const { return QUrl(QStringLiteral("http://127.0.0.1:%1").arg(m_server.serverPort())); }
+
+void FakeHttpServer::onConnection()
+{
+    while (QTcpSocket* socket = m_server.nextPendingConnection()) {
+        socket->setParent(this);
+        auto buffer = std::make_shared<QByteArray>();
+        QObject::connect(socket, &QTcpSocket::readyRead, this, [this, socket, buffer] {
+            buffer->append(socket->readAll());
+            const qsizetype headEnd = buffer->indexOf("\r\n\r\n");
+            if (headEnd < 0) return;
+            Request request;
+            const QList<QByteArray> lines = buffer->left(headEnd).split('\n');
+            const QList<QByteArray> first = lines.value(0).trimmed().split(' ');
+            request.method = first.value(0);
+            request.target = first.value(1);
+            for (qsizetype i = 1; i < lines.size(); ++i) {
+                const qsizetype colon = lines[i].indexOf(':');
+                if (colon > 0)
+                    request.headers.insert(lines[i].left(colon).trimmed().toLower(), lines[i].mid(colon + 1).trimmed());
+            }
+            const qsizetype length = request.headers.value("content-length", "0").toLongLong();
+            if (buffer->size() < headEnd + 4 + length) return;
+            request.body = buffer->mid(headEnd + 4, length);
+            buffer->clear();
+            m_requests.append(request);
+            const Response response = m_handler ? m_handler(request) : Response{};
+            if (response.hang) return;
+            if (response.drop) {
+                socket->abort();
+                return;
+            }
+            QByteArray out = "HTTP/1.1 " + QByteArray::number(response.status) + " Status\r\n";
+            out += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n";
+            out += "Connection: close\r\n";
+            for (const auto& [name, value] : response.headers) out += name + ": " + value + "\r\n";
+            out += "\r\n" + response.body;
+            socket->write(out);
+            socket->disconnectFromHost();
+        });
+    }
+}
+
+}  // namespace testsupport

@@ -1,0 +1,445 @@
+#include "support/TempHome.h"
+#include "ui/KitText.h"
+#include "ui/Theme.h"
+#include "ui/controls/Figures.h"
+#include "ui/controls/GlassControls.h"
+#include "ui/controls/History.h"
+#include "ui/controls/PeriodNavigator.h"
+#include "ui/controls/Tiles.h"
+#include "ui/entry/EntryChips.h"
+#include "ui/entry/EntryFields.h"
+#include "ui/entry/EntryHints.h"
+#include "ui/entry/EntryRows.h"
+#include "ui/entry/EntrySheet.h"
+#include "ui/layout/KitLayouts.h"
+#include "ui/locale/AmountDisplayStore.h"
+#include "ui/locale/LanguageStore.h"
+
+#include <QtTest/QSignalSpy>
+#include <QtTest/QTest>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace pennrook::ui;
+
+namespace {
+
+class Kit : public testsupport::TempHomeTest {
+protected:
+    void SetUp() override { pennrook::locale::LanguageStore::shared().setLanguage(pennrook::locale::AppLanguage::en); }
+};
+
+// A fixed-size stand-in child for layout tests.
+QWidget* box(int w, int h, QWidget* parent)
+{
+    auto* widget = new QWidget(parent);
+    widget->setFixedSize(w, h);
+    return widget;
+}
+
+}  // namespace
+
+// ---- Entry sheet frame
+
+TEST_F(Kit, SaveButtonFollowsTheFormState)
+{
+    EntrySheet sheet;
+    EntrySaveButton* save = sheet.saveButton();
+    struct Case { bool canSave, saving, enabled; double opacity; const char* name; };
+    const Case cases[] = {{true, false, true, 1.0, "Save"},
+                          {true, true, false, 1.0, "Saving…"},
+                          {false, true, false, 1.0, "Saving…"},
+                          {false, false, false, 0.45, "Save"}};
+    for (const Case& c : cases) {
+        sheet.setCanSave(c.canSave);
+        sheet.setSaving(c.saving);
+        EXPECT_EQ(save->isEnabled(), c.enabled) << c.canSave << c.saving;
+        EXPECT_DOUBLE_EQ(save->targetOpacity(), c.opacity);
+        EXPECT_EQ(save->accessibleName(), QString::fromUtf8(c.name));
+    }
+    sheet.setSaving(false);
+    sheet.setSaveLabel(QStringLiteral("Pay bill"));
+    EXPECT_EQ(save->toolTip(), QStringLiteral("Pay bill"));
+    EXPECT_EQ(save->accessibleName(), QStringLiteral("Pay bill"));
+    sheet.setSaving(true);
+    EXPECT_EQ(save->accessibleName(), QStringLiteral("Saving…"));
+    EXPECT_EQ(save->toolTip(), QStringLiteral("Pay bill"));
+}
+
+TEST_F(Kit, ReturnSavesOnlyWhenTheFormCanBeSavedAndEscapeCancels)
+{
+    QWidget window;
+    window.show();
+    EntrySheet sheet(&window);
+    auto* name = new EntryNameField(QStringLiteral("Name"));
+    sheet.addContent(name);
+    QSignalSpy saved(&sheet, &EntrySheet::saveRequested);
+    QSignalSpy rejected(&sheet, &QDialog::rejected);
+    sheet.present();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&sheet));
+    EXPECT_EQ(sheet.windowModality(), Qt::WindowModal);
+
+    name->field()->setFocus();
+    QTest::keyClick(name->field(), Qt::Key_Return);
+    EXPECT_EQ(saved.count(), 0);
+    sheet.setCanSave(true);
+    QTest::keyClick(name->field(), Qt::Key_Return);
+    EXPECT_EQ(saved.count(), 1);
+    EXPECT_TRUE(sheet.isVisible());  // closing after a save is the caller's business
+    sheet.setSaving(true);
+    QTest::keyClick(name->field(), Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(saved.count(), 1);
+
+    QTest::keyClick(name->field(), Qt::Key_Escape);
+    EXPECT_EQ(rejected.count(), 1);
+    EXPECT_FALSE(sheet.isVisible());
+}
+
+TEST_F(Kit, SheetBodyGrowsWithItsRowsUpToItsMaximum)
+{
+    EntrySheet sheet(nullptr, 540, 300);
+    sheet.setAttribute(Qt::WA_DontShowOnScreen);
+    sheet.show();
+    const int header = sheet.height() - 60;  // an empty body is 60 high
+    sheet.addContent(box(100, 100, nullptr));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return sheet.height() == header + 6 + 100 + 22; }, 2000)) << sheet.height();
+    sheet.addContent(box(100, 400, nullptr));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return sheet.height() == header + 300; }, 2000)) << sheet.height();
+    EXPECT_EQ(sheet.width(), 540);
+}
+
+TEST_F(Kit, DetailTitleKeepsClearOfTheButtons)
+{
+    DetailSheet sheet(QStringLiteral("A very long title for a detail sheet that would otherwise run under the buttons"), {},
+                      nullptr, 500);
+    sheet.setAttribute(Qt::WA_DontShowOnScreen);
+    sheet.show();
+    EXPECT_EQ(sheet.titleView()->geometry().left(), 126);
+    EXPECT_EQ(sheet.titleView()->geometry().right() + 1, 500 - 126);
+    QSignalSpy rejected(&sheet, &QDialog::rejected);
+    sheet.closeButton()->click();
+    EXPECT_EQ(rejected.count(), 1);
+}
+
+// ---- Switch and hero amount
+
+TEST_F(Kit, SwitchReportsWithoutSelectingItself)
+{
+    EntrySheetSwitch control({{QStringLiteral("expense"), QStringLiteral("Expense"), {}},
+                              {QStringLiteral("income"), QStringLiteral("Income"), {}}},
+                             QStringLiteral("expense"), false, true);
+    control.resize(control.sizeHint());
+    EXPECT_EQ(control.height(), 28 + 6);
+    QSignalSpy selected(&control, &EntrySheetSwitch::optionSelected);
+    QTest::mouseClick(&control, Qt::LeftButton, {}, control.segmentRect(1).center().toPoint());
+    ASSERT_EQ(selected.count(), 1);
+    EXPECT_EQ(selected.at(0).at(0).toString(), QStringLiteral("income"));
+    EXPECT_EQ(control.selection().toString(), QStringLiteral("expense"));
+    control.setSelection(QStringLiteral("income"));
+    EXPECT_EQ(control.selectedIndex(), 1);
+}
+
+TEST_F(Kit, HeroAmountGroupsWhatIsTyped)
+{
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* hero = new EntryHeroAmount;
+    layout->addWidget(hero);
+    hero->setText(QStringLiteral("1500"));  // before it is shown: left as it is
+    EXPECT_EQ(hero->text(), QStringLiteral("1500"));
+    window.show();
+    const struct { const char* typed; const char* shown; } cases[] = {
+        {"0012", "12"}, {"98765", "98,765"}, {"1234.5.6", "1,234.56"}, {".5", "0.5"}, {"-", "-"}, {"12a b,3", "123"}, {"", ""}};
+    for (const auto& c : cases) {
+        hero->field()->clear();
+        QTest::keyClicks(hero->field(), QString::fromLatin1(c.typed));
+        EXPECT_EQ(hero->text(), QString::fromLatin1(c.shown)) << c.typed;
+    }
+    QSignalSpy changed(hero, &EntryHeroAmount::textChanged);
+    hero->setText(QStringLiteral("2500000"));
+    EXPECT_EQ(hero->text(), QStringLiteral("2,500,000"));
+    EXPECT_EQ(changed.last().at(0).toString(), QStringLiteral("2,500,000"));
+}
+
+TEST_F(Kit, MoneyRowRegroupsAfterItAppears)
+{
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* row = new EntryMoneyRow(QStringLiteral("Amount"), QStringLiteral("0"), QStringLiteral("Rp"), {}, true);
+    layout->addWidget(row);
+    window.show();
+    const struct { const char* typed; const char* shown; } cases[] = {
+        {"1234567", "1,234,567"}, {"-0012.5", "-12.5"}, {"1.2.3", "1.23"}, {".", "0."}, {"12,34", "1,234"}, {"abc", ""}, {"-", "-"}};
+    for (const auto& c : cases) {
+        row->field()->clear();
+        QTest::keyClicks(row->field(), QString::fromLatin1(c.typed));
+        EXPECT_EQ(row->text(), QString::fromLatin1(c.shown)) << c.typed;
+    }
+    QSignalSpy removed(row, &EntryRow::removeRequested);
+    ASSERT_NE(row->removeButton(), nullptr);
+    EXPECT_EQ(row->removeButton()->accessibleName(), QStringLiteral("Remove"));
+    row->removeButton()->click();
+    EXPECT_EQ(removed.count(), 1);
+    EXPECT_EQ(row->removeButton()->geometry().right() + 1, row->width() - 6);
+}
+
+// ---- Tokens, chips, picker and grid
+
+TEST_F(Kit, EntryDateTextForTodayThisYearAndOtherYears)
+{
+    const QDateTime now(QDate(2025, 1, 1), QTime(9, 0));
+    EXPECT_EQ(entryDateText(QDateTime(QDate(2025, 1, 1), QTime(23, 30)), now),
+              kitText(QStringLiteral("spending.today")));
+    const QString yesterday = entryDateText(QDateTime(QDate(2024, 12, 31), QTime(12, 0)), now);
+    EXPECT_TRUE(yesterday.contains(QStringLiteral("2024"))) << qPrintable(yesterday);
+    const QString later = entryDateText(QDateTime(QDate(2025, 6, 2), QTime(12, 0)), now);
+    EXPECT_FALSE(later.contains(QStringLiteral("2025"))) << qPrintable(later);
+    EXPECT_TRUE(later.contains(QStringLiteral(", "))) << qPrintable(later);
+}
+
+TEST_F(Kit, DateTokenTitleAndAccessibleValueFollowTheDate)
+{
+    EntryDateToken token(QDate(2020, 3, 5));
+    EXPECT_EQ(token.accessibleDescription(), token.title());
+    EXPECT_TRUE(token.title().contains(QStringLiteral("2020")));
+    QSignalSpy changed(&token, &EntryDateToken::dateChanged);
+    token.setDate(QDate(2020, 3, 6));
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_EQ(token.accessibleDescription(), token.title());
+}
+
+TEST_F(Kit, PickerRowWritesTheChosenValueAndShowsItsTitle)
+{
+    EntryPickerRow row(QStringLiteral("Repeat"), {{1, QStringLiteral("Monthly")}, {2, QStringLiteral("Weekly")}}, 2);
+    EXPECT_EQ(row.menuLabel()->title(), QStringLiteral("Weekly"));
+    QSignalSpy written(&row, &EntryPickerRow::selectionWritten);
+    row.menu()->actions().at(1)->trigger();  // the option already chosen is written again
+    row.menu()->actions().at(0)->trigger();
+    ASSERT_EQ(written.count(), 2);
+    EXPECT_EQ(written.at(1).at(0).toInt(), 1);
+    EXPECT_EQ(row.menuLabel()->title(), QStringLiteral("Monthly"));
+    EXPECT_FALSE(row.menu()->actions().at(0)->icon().isNull());
+    row.setSelection(9);
+    EXPECT_TRUE(row.menuLabel()->title().isEmpty());
+    for (QAction* a : row.menu()->actions()) EXPECT_TRUE(a->icon().isNull());
+}
+
+TEST_F(Kit, ChoiceGridRowsCellsAndPicks)
+{
+    EntryChoiceGrid grid(EntryChoiceGrid::dayItems(), 7, 14);
+    grid.resize(380, grid.heightForWidth(380));
+    EXPECT_EQ(grid.rowCount(), 5);
+    EXPECT_EQ(grid.cellRect(30).top(), grid.cellRect(28).top());
+    EXPECT_DOUBLE_EQ(grid.cellRect(0).width(), grid.cellRect(30).width());
+    EXPECT_DOUBLE_EQ(grid.cellRect(0).height(), 34);
+    QSignalSpy picked(&grid, &EntryChoiceGrid::picked);
+    QTest::mouseClick(&grid, Qt::LeftButton, {}, grid.cellRect(13).center().toPoint());
+    QTest::mouseClick(&grid, Qt::LeftButton, {}, grid.cellRect(13).center().toPoint());
+    ASSERT_EQ(picked.count(), 2);
+    EXPECT_EQ(picked.at(0).at(0).toInt(), 14);
+    EXPECT_EQ(grid.selection(), 14);  // the form decides; the grid does not change it
+    EXPECT_EQ(EntryChoiceGrid::weekdayItems().size(), 7);
+    EXPECT_EQ(EntryChoiceGrid::monthItems().first().title, QStringLiteral("Jan"));
+}
+
+TEST_F(Kit, ChipsMeasureAndReport)
+{
+    EntrySelectChip compact(QStringLiteral("Food"), DesignTokens::info(), true, true);
+    EXPECT_EQ(compact.sizeHint().height(), 32);
+    EntrySelectChip plain(QStringLiteral("Food"), DesignTokens::info());
+    EXPECT_EQ(plain.sizeHint().height(), 38);
+    EXPECT_LT(compact.sizeHint().width(), plain.sizeHint().width());
+    EntryExtraChip extra(QStringLiteral("Notes"), QStringLiteral("plus"));
+    QSignalSpy clicked(&extra, &QAbstractButton::clicked);
+    extra.resize(extra.sizeHint());
+    QTest::mouseClick(&extra, Qt::LeftButton, {}, extra.rect().center());
+    EXPECT_EQ(clicked.count(), 1);
+    EXPECT_EQ(extra.height(), 34);
+}
+
+// ---- Controls
+
+TEST_F(Kit, CapsuleIconButtonDisabledIgnoresClicksAndJoinsItsContainer)
+{
+    QWidget container;
+    auto* button = new CapsuleIconButton(QStringLiteral("plus"), QStringLiteral("Add"), &container);
+    QSignalSpy clicked(button, &QAbstractButton::clicked);
+    button->setEnabled(false);
+    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(15, 15));
+    EXPECT_EQ(clicked.count(), 0);
+    button->setEnabled(true);
+    container.setEnabled(false);
+    EXPECT_FALSE(button->isEnabled());
+    container.setEnabled(true);
+    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(15, 15));
+    EXPECT_EQ(clicked.count(), 1);
+    EXPECT_EQ(button->toolTip(), QStringLiteral("Add"));
+}
+
+TEST_F(Kit, SegmentedWritesEveryClickAndHandlesEmptyAndUnknownSelections)
+{
+    GlassSegmented empty({});
+    EXPECT_EQ(empty.sizeHint(), QSize(6, 34));
+    GlassSegmented control({QStringLiteral("Month"), QStringLiteral("Year")});
+    control.resize(control.sizeHint());
+    control.setSelection(5);
+    EXPECT_EQ(control.selection(), -1);
+    QSignalSpy activated(&control, &GlassSegmented::activated);
+    QTest::mouseClick(&control, Qt::LeftButton, {}, control.segmentRect(1).center().toPoint());
+    QTest::mouseClick(&control, Qt::LeftButton, {}, control.segmentRect(1).center().toPoint());
+    EXPECT_EQ(activated.count(), 2);
+    EXPECT_EQ(control.selection(), 1);
+}
+
+TEST_F(Kit, CapsuleButtonSizes)
+{
+    PNCapsuleButton small(QStringLiteral("Pay"), {PNCapsuleButtonStyle::Kind::accent, true, false});
+    PNCapsuleButton regular(QStringLiteral("Pay"), {PNCapsuleButtonStyle::Kind::accent, false, false});
+    EXPECT_EQ(small.sizeHint().height(), 30);
+    EXPECT_EQ(regular.sizeHint().height(), 38);
+    EXPECT_EQ(regular.sizeHint().width() - small.sizeHint().width() >= 2 * (18 - 13), true);
+    const PaintContext light{Scheme::light, AccentChoice::graphite}, dark{Scheme::dark, AccentChoice::graphite};
+    const PNCapsuleButtonStyle accent{PNCapsuleButtonStyle::Kind::accent};
+    EXPECT_EQ(accent.foreground(dark), QColor(0x0B, 0x0B, 0x0B));
+    EXPECT_EQ(accent.foreground(light), QColor(Qt::white));
+    EXPECT_EQ(accent.foreground({Scheme::dark, AccentChoice::teal}), QColor(Qt::white));
+}
+
+TEST_F(Kit, PeriodNavigatorStepsAndDisablesForward)
+{
+    PeriodNavigator nav(QStringLiteral("March 2025"), false);
+    QSignalSpy previous(&nav, &PeriodNavigator::previousRequested);
+    QSignalSpy next(&nav, &PeriodNavigator::nextRequested);
+    nav.nextButton()->click();
+    nav.previousButton()->click();
+    EXPECT_EQ(next.count(), 0);
+    EXPECT_EQ(previous.count(), 1);
+    EXPECT_FALSE(nav.nextButton()->isEnabled());
+    nav.setCanGoForward(true);
+    nav.nextButton()->click();
+    EXPECT_EQ(next.count(), 1);
+    EXPECT_EQ(nav.height(), 34);
+    const int shortWidth = nav.sizeHint().width();
+    nav.setTitle(QStringLiteral("A very long period name that is never cut"));
+    EXPECT_GT(nav.sizeHint().width(), shortWidth);
+    auto* menu = new QWidget;
+    nav.setMenu(menu);
+    EXPECT_FALSE(nav.findChild<QWidget*>(QStringLiteral("periodTitle"))->isVisibleTo(&nav));
+}
+
+TEST_F(Kit, NumbersRollUnlessMotionIsReducedOrMasked)
+{
+    auto& display = pennrook::locale::AmountDisplayStore::shared();
+    NumericValueAnimation roll;
+    roll.setText(QStringLiteral("1000"));
+    EXPECT_TRUE(roll.setText(QStringLiteral("1250")));
+    EXPECT_FALSE(roll.setText(QStringLiteral("••••")));  // a masked text changes at once
+    EXPECT_TRUE(roll.setText(QStringLiteral("1250")));   // and rolls back into digits
+    display.setReduceMotion(true);
+    EXPECT_FALSE(roll.setText(QStringLiteral("1300")));
+    display.setReduceMotion(false);
+}
+
+TEST_F(Kit, TilesPillsBarsAndHeadings)
+{
+    TileList list(16);
+    for (int i = 0; i < 3; ++i) list.addRow(new QWidget);
+    EXPECT_EQ(list.findChildren<PNDivider*>().size(), 2);
+    TileList one;
+    one.addRow(new QWidget);
+    EXPECT_TRUE(one.findChildren<PNDivider*>().isEmpty());
+
+    EXPECT_EQ(LineBar::filledWidth(0, 200, 6), 6);
+    EXPECT_EQ(LineBar::filledWidth(-1, 200, 6), 6);
+    EXPECT_EQ(LineBar::filledWidth(std::nan(""), 200, 6), 6);
+    EXPECT_EQ(LineBar::filledWidth(1.5, 200, 6), 200);
+    EXPECT_EQ(LineBar::filledWidth(0.5, 200, 6), 100);
+
+    StatusPill pill(QStringLiteral("A rather long status"), DesignTokens::warning());
+    EXPECT_EQ(pill.minimumSizeHint(), pill.sizeHint());
+
+    SectionHeading heading(QStringLiteral("Spending"), box(120, 26, nullptr));
+    const int together = heading.sizeHint().width();
+    heading.resize(together, heading.heightForWidth(together));
+    EXPECT_FALSE(heading.isStacked());
+    heading.resize(together - 1, heading.heightForWidth(together - 1));
+    EXPECT_TRUE(heading.isStacked());
+    EXPECT_GT(heading.heightForWidth(together - 1), heading.heightForWidth(together));
+}
+
+TEST_F(Kit, HistoryGroupTitles)
+{
+    const QDateTime in2025(QDate(2025, 6, 1), QTime(12, 0));
+    const QDateTime in2024(QDate(2024, 6, 1), QTime(12, 0));
+    const QString full = historyGroupTitle(QStringLiteral("2024-03-05"), in2025);
+    EXPECT_TRUE(full.endsWith(QStringLiteral(" 2024"))) << qPrintable(full);
+    EXPECT_TRUE(full.contains(QStringLiteral(", 5 Mar"))) << qPrintable(full);
+    EXPECT_EQ(historyGroupTitle(QStringLiteral("2024-03-05"), in2024), full.chopped(5));
+    EXPECT_EQ(historyGroupTitle(QStringLiteral("2024-3-5"), in2024), historyGroupTitle(QStringLiteral("2024--03-05"), in2024));
+    for (const char* unchanged : {"2024-03-xx", "2024-03-05-01", ""})
+        EXPECT_EQ(historyGroupTitle(QString::fromLatin1(unchanged), in2024), QString::fromLatin1(unchanged));
+    EXPECT_EQ(historyGroupTitle(QStringLiteral("2024-02-31"), in2024), QStringLiteral("31 Feb"));
+}
+
+// ---- Layout adapters
+
+TEST_F(Kit, FlowLayoutWrapsAndMirrorsForRightToLeft)
+{
+    QWidget host;
+    auto* flow = new EntryFlowLayout({.spacing = 8, .lineSpacing = 8, .centersRows = false}, &host);
+    QWidget* a = box(100, 30, &host);
+    QWidget* b = box(100, 30, &host);
+    flow->addWidget(a);
+    flow->addWidget(b);
+    EXPECT_EQ(flow->heightForWidth(250), 30);
+    EXPECT_EQ(flow->heightForWidth(150), 68);
+    flow->setGeometry(QRect(0, 0, 250, 30));
+    EXPECT_EQ(a->geometry(), QRect(0, 0, 100, 30));
+    EXPECT_EQ(b->geometry(), QRect(108, 0, 100, 30));
+    host.setLayoutDirection(Qt::RightToLeft);
+    flow->setGeometry(QRect(0, 0, 250, 30));
+    EXPECT_EQ(a->geometry(), QRect(150, 0, 100, 30));
+    EXPECT_EQ(b->geometry(), QRect(42, 0, 100, 30));
+}
+
+TEST_F(Kit, EvenGridAdapterSharesTheWidth)
+{
+    QWidget host;
+    auto* grid = new EvenGrid({.minItemWidth = 100, .spacing = 10, .maxColumns = 4}, &host);
+    QList<QWidget*> items;
+    for (int i = 0; i < 5; ++i) {
+        auto* w = new QWidget(&host);
+        w->setMinimumHeight(40);
+        w->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        grid->addWidget(w);
+        items.append(w);
+    }
+    grid->setGeometry(QRect(0, 0, 450, 90));
+    EXPECT_EQ(items[0]->geometry(), QRect(0, 0, 143, 40));
+    EXPECT_EQ(items[3]->geometry().topLeft(), QPoint(0, 50));
+    items[4]->hide();  // hidden children take no place
+    grid->invalidate();
+    EXPECT_EQ(grid->heightForWidth(450), 40);
+}
+
+TEST_F(Kit, EntryGroupDividersAndHints)
+{
+    EntryGroup group;
+    for (int i = 0; i < 3; ++i) group.addRow(new QWidget);
+    EXPECT_EQ(group.findChildren<EntryDivider*>().size(), 2);
+    EntryHint trailing(QStringLiteral("Short"), Qt::AlignTrailing);
+    trailing.resize(400, 20);
+    EXPECT_EQ(trailing.textBlock().left(), 6);
+    EntryHint centred(QStringLiteral("Short"), Qt::AlignHCenter);
+    centred.resize(400, 20);
+    EXPECT_GT(centred.textBlock().left(), 100);
+    EntryDangerButton danger(QStringLiteral("Delete"));
+    danger.resize(400, 36);
+    QSignalSpy clicked(&danger, &QAbstractButton::clicked);
+    QTest::mouseClick(&danger, Qt::LeftButton, {}, QPoint(380, 18));
+    EXPECT_EQ(clicked.count(), 1);
+}
