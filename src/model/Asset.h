@@ -1,24 +1,8 @@
 #pragma once
 
-#include "platform/JsonReader.h"
-
-#include <QtCore/QList>
-#include <QtCore/QString>
-
-#include <expected>
-#include <optional>
-#include <string_view>
-#include <utility>
-
-namespace pennrook::platform {
-class JsonWriter;
-}
+#include "model/RecordJson.h"
 
 namespace pennrook::model {
-
-using platform::DecodeError;
-using platform::JsonReader;
-using platform::JsonWriter;
 
 enum class InstrumentKind { stockId, stockUs, crypto, gold, fund, fx, bond, deposit };
 enum class AssetPricingMode { automatic, manual };

@@ -35,16 +35,8 @@ bool recordExists(const AppData& data, const QString& recordId)
 AppData withPeriod(const AppData& data, const QString& billId, const QString& period, bool paid)
 {
     QList<Bill> bills = data.bills;
-    for (Bill& b : bills) {
-        if (b.id != billId) continue;
-        QList<QString> periods = b.paidPeriods.value_or(QList<QString>{});
-        if (paid) {
-            if (!periods.contains(period)) periods.append(period);
-        } else {
-            periods.removeAll(period);
-        }
-        b.paidPeriods = periods;
-    }
+    for (Bill& b : bills)
+        if (b.id == billId) b.paidPeriods = settingPeriod(b.paidPeriods.value_or(QList<QString>{}), period, paid);
     return data.withBills(bills);
 }
 

@@ -1,21 +1,8 @@
 #pragma once
 
-#include "platform/JsonReader.h"
-
-#include <QtCore/QString>
-
-#include <expected>
-#include <optional>
-
-namespace pennrook::platform {
-class JsonWriter;
-}
+#include "model/RecordJson.h"
 
 namespace pennrook::model {
-
-using platform::DecodeError;
-using platform::JsonReader;
-using platform::JsonWriter;
 
 // The amount allowed for one spending category (or, with `categoryKey` "__total__", for all
 // spending) in one budget period. `month` holds the period key: "yyyy-MM" for a monthly budget,

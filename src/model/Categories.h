@@ -1,22 +1,8 @@
 #pragma once
 
-#include "platform/JsonReader.h"
-
-#include <QtCore/QList>
-#include <QtCore/QMap>
-#include <QtCore/QString>
-
-#include <expected>
-
-namespace pennrook::platform {
-class JsonWriter;
-}
+#include "model/RecordJson.h"
 
 namespace pennrook::model {
-
-using platform::DecodeError;
-using platform::JsonReader;
-using platform::JsonWriter;
 
 // The user's own categories per kind, each entry both key and name, in the user's order. The two
 // version markers record that the lists were brought up to date by the category migration.

@@ -33,16 +33,20 @@ QString typeLabel(const CreditLine& line)
     return creditLineTypeLabel(rawTypeName(line.type));
 }
 
+QList<QString> settingPeriod(QList<QString> periods, const QString& key, bool paid)
+{
+    if (paid) {
+        if (!periods.contains(key)) periods.append(key);
+    } else {
+        periods.removeAll(key);
+    }
+    return periods;
+}
+
 CreditLine settingPeriodPaid(const CreditLine& line, bool paid, const QString& periodKey)
 {
     CreditLine out = line;
-    QList<QString> periods = line.paidPeriods.value_or(QList<QString>{});
-    if (paid) {
-        if (!periods.contains(periodKey)) periods.append(periodKey);
-    } else {
-        periods.removeAll(periodKey);
-    }
-    out.paidPeriods = periods;
+    out.paidPeriods = settingPeriod(line.paidPeriods.value_or(QList<QString>{}), periodKey, paid);
     return out;
 }
 

@@ -36,6 +36,8 @@ QString typeLabel(const CreditLine& line);
 // The stored raw name of a line type ("credit_card", ...).
 QString rawTypeName(CreditLineType type);
 
+// `periods` with `key` present once (paid) or not at all (unpaid); the others keep their order.
+QList<QString> settingPeriod(QList<QString> periods, const QString& key, bool paid);
 // A copy whose statement period `periodKey` is marked paid (added once) or unpaid (every copy
 // removed). `paidPeriods` is always present afterwards.
 CreditLine settingPeriodPaid(const CreditLine& line, bool paid, const QString& periodKey);

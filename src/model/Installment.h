@@ -1,23 +1,8 @@
 #pragma once
 
-#include "platform/JsonReader.h"
-
-#include <QtCore/QList>
-#include <QtCore/QMap>
-#include <QtCore/QString>
-
-#include <expected>
-#include <optional>
-
-namespace pennrook::platform {
-class JsonWriter;
-}
+#include "model/RecordJson.h"
 
 namespace pennrook::model {
-
-using platform::DecodeError;
-using platform::JsonReader;
-using platform::JsonWriter;
 
 // An instalment plan: a purchase or loan repaid month by month.
 struct Installment {

@@ -15,6 +15,7 @@
 #include <QtCore/QSet>
 
 #include <algorithm>
+#include <string_view>
 #include <vector>
 
 namespace pennrook::model {
@@ -61,7 +62,8 @@ bool hasRepeatedId(const QList<CreditLine>& lines)
     std::vector<Slot> table(capacity);
     for (const CreditLine& line : lines) {
         for (const Transaction& t : line.transactions) {
-            const size_t hash = qHash(t.id);
+            const size_t hash = std::hash<std::u16string_view>()(
+                std::u16string_view(reinterpret_cast<const char16_t*>(t.id.constData()), size_t(t.id.size())));
             for (size_t i = hash & (capacity - 1);; i = (i + 1) & (capacity - 1)) {
                 Slot& slot = table[i];
                 if (!slot.id) {
