@@ -2,6 +2,7 @@
 
 #include "app/AccountRecords.h"
 #include "model/AppData.h"
+#include "model/Clock.h"
 #include "server/APIError.h"
 #include "server/AccountNotification.h"
 #include "store/AppDataStore.h"
@@ -74,6 +75,22 @@ public:
     QCoro::Task<bool> deleteAsset(model::Asset asset);
     QCoro::Task<bool> updateAsset(model::Asset asset);
     QCoro::Task<bool> deleteInstallment(model::Installment installment);
+    QCoro::Task<bool> deleteMortgage(model::Mortgage mortgage);
+    // A reminder's "mark paid" on an item key ("bill:" and the bill's id).
+    QCoro::Task<bool> markItemPaid(QString itemKey);
+    // Marks (or unmarks) the period of a bill, with its payment record.
+    QCoro::Task<bool> recordBillPayment(model::Bill bill, QString period, bool paid);
+    QCoro::Task<bool> deleteCardTransaction(QString transactionId, QString lineId);
+    QCoro::Task<bool> deleteCard(model::CreditLine line);
+    QCoro::Task<bool> deleteSpendingEntry(QString entryId);
+    QCoro::Task<bool> redeemMiles(QString lineId, model::RewardSource source, QString catalogId, QString date,
+                                  double amount);
+    QCoro::Task<bool> deleteRedemption(model::RewardRedemption redemption);
+    QCoro::Task<bool> setLoyaltyBalance(QString catalogId, QString date, double balance);
+    QCoro::Task<bool> deleteLoyaltyBalance(QString catalogId);
+
+    // The calendar the changes read (tests pin it).
+    void setClockForTesting(const model::Clock& clock) { m_clock = clock; }
 
     // ---- Account and security (all but the cancellation fail with the guard's error first) ------
     Result<void> requireSignedIn() const;
@@ -110,6 +127,7 @@ private:
     platform::SharedTask<> m_bindingLoad;
     bool m_isDemo = false;
     bool m_isLocked = false;
+    model::Clock m_clock = model::Clock::system();
 };
 
 }  // namespace pennrook::app

@@ -1,8 +1,8 @@
 #include "store/StoreDependencies.h"
 
+#include "model/BackupArchive.h"
 #include "model/NetWorth.h"
 #include "model/StateValidation.h"
-#include "platform/JsonReader.h"
 #include "server/LocalAccountStorage.h"
 #include "ui/locale/Localize.h"
 
@@ -21,19 +21,11 @@ std::expected<void, QString> validate(const model::AppData& document, locale::Ap
     return std::unexpected(valid.error().message());
 }
 
-// Stand-in until the backup reader is part of the program: the bare document, or the one held under
-// "state" (without "version") or "data".
 std::optional<model::AppData> readArchivedDocument(const QByteArray& data)
 {
-    auto doc = platform::JsonDocument::parse(data);
-    if (!doc) return std::nullopt;
-    const platform::JsonReader root = doc->root();
-    const platform::JsonReader inner = root.contains("state") && !root.contains("version") ? root.member("state")
-                                       : root.contains("data")                              ? root.member("data")
-                                                                                            : root;
-    auto document = inner.decode<model::AppData>();
-    if (!document) return std::nullopt;
-    return std::move(*document);
+    auto archive = model::BackupArchive::read(data);
+    if (!archive) return std::nullopt;
+    return std::move(archive->data);
 }
 
 model::AppData withDailySnapshot(const model::AppData& document, const QString& dayKey, std::optional<qint64> partnerId,

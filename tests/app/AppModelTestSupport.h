@@ -98,6 +98,8 @@ protected:
         model = std::make_unique<pennrook::app::AppModel>(*client, *session);
         model->bindAccount();
         run(awaitBinding());
+        // The first pull records today's history entries as an edit; let it reach the server.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !store().isSaving() && !store().hasPendingChanges(); }, 15000));
     }
     void TearDown() override
     {

@@ -1,0 +1,106 @@
+#include "AppModelTestSupport.h"
+
+#include "model/BillPayments.h"
+#include "model/RewardRedemptions.h"
+
+using namespace apptest;
+using pennrook::model::AppData;
+
+namespace {
+
+pennrook::model::Bill bill(const char* id)
+{
+    pennrook::model::Bill b;
+    b.id = QString::fromUtf8(id);
+    b.name = b.id;
+    b.category = QStringLiteral("utilities");
+    b.amount = 100;
+    b.dueDay = 5;
+    return b;
+}
+
+class AppModelChanges : public AppModelTest {
+protected:
+    void SetUp() override
+    {
+        AppModelTest::SetUp();
+        model->setClockForTesting(pennrook::model::Clock::atDay(QDate(2025, 3, 1)));
+    }
+};
+
+}  // namespace
+
+TEST_F(AppModelChanges, NothingChangesWhileLockedAndDemonstrationDataStayInMemory)
+{
+    model->setLocked(true);
+    EXPECT_FALSE(model->canEdit());
+    EXPECT_FALSE(run(model->saveBill(bill("b1"))));
+    EXPECT_TRUE(store().state()->bills.isEmpty());
+
+    model->setLocked(false);
+    model->setDemo(true);
+    EXPECT_TRUE(run(model->saveBill(bill("demo"))));
+    EXPECT_EQ(store().state()->bills.size(), 1);
+    EXPECT_FALSE(store().hasPendingChanges());
+}
+
+TEST_F(AppModelChanges, ABillPaymentMarksThePeriodWithItsRecordAndASecondUseUnmarksIt)
+{
+    ASSERT_TRUE(run(model->saveBill(bill("b1"))));
+    const QString period = QStringLiteral("2025-03-05");
+    ASSERT_TRUE(run(model->recordBillPayment(bill("b1"), period, true)));
+    const auto& paid = *store().state();
+    EXPECT_TRUE(paid.bills.first().paidPeriods.value_or(QList<QString>()).contains(period));
+    auto hasRecord = [](const AppData& d) {
+        for (const auto& e : d.spendingEntries)
+            if (e.id == QStringLiteral("bill-b1-2025-03-05")) return true;
+        return false;
+    };
+    EXPECT_TRUE(hasRecord(paid));
+
+    ASSERT_TRUE(run(model->recordBillPayment(store().state()->bills.first(), period, false)));
+    EXPECT_FALSE(store().state()->bills.first().paidPeriods.value_or(QList<QString>()).contains(period));
+    EXPECT_FALSE(hasRecord(*store().state()));
+}
+
+TEST_F(AppModelChanges, CategoriesCountAgainAndALoyaltyBalanceIsNeverNegative)
+{
+    using pennrook::model::SpendingType;
+    ASSERT_TRUE(run(model->setCategoryCounted(QStringLiteral("food"), SpendingType::expense, false)));
+    ASSERT_TRUE(run(model->setCategoryCounted(QStringLiteral("fun"), SpendingType::expense, false)));
+    ASSERT_TRUE(run(model->setCategoryCounted(QStringLiteral("food"), SpendingType::expense, false)));
+    EXPECT_EQ(store().state()->excludedCategories->expense, (QList<QString>{QStringLiteral("fun"), QStringLiteral("food")}));
+    ASSERT_TRUE(run(model->countCategoriesAgain({QStringLiteral("fun"), QStringLiteral("food")}, SpendingType::expense)));
+    EXPECT_TRUE(store().state()->excludedCategories->expense.isEmpty());
+
+    ASSERT_TRUE(run(model->setLoyaltyBalance(QStringLiteral("krisflyer"), QStringLiteral("2025-03-01"), -5)));
+    EXPECT_EQ(pennrook::model::RewardRedemptions::loyaltyBalance(store().state()->rewardRedemptions,
+                                                                 QStringLiteral("krisflyer")),
+              0.0);
+    ASSERT_TRUE(run(model->deleteLoyaltyBalance(QStringLiteral("krisflyer"))));
+    EXPECT_TRUE(store().state()->rewardRedemptions.isEmpty());
+}
+
+TEST_F(AppModelChanges, DeletingAMortgageTakesItsPaymentRecordsAlong)
+{
+    pennrook::model::Mortgage mortgage;
+    mortgage.id = QStringLiteral("home");
+    mortgage.propertyName = QStringLiteral("Home");
+    mortgage.bankName = QStringLiteral("Bank");
+    mortgage.tenorMonths = 120;
+    mortgage.dueDay = 5;
+    auto change = [mortgage](const AppData& d) {
+        pennrook::model::SpendingEntry payment, other;
+        payment.id = QStringLiteral("mortgage-home-2025-02");
+        payment.category = QStringLiteral("mortgage_payment");
+        payment.date = QStringLiteral("2025-02-05");
+        other = payment;
+        other.id = QStringLiteral("mortgage-homestead-2025-02");
+        return d.withMortgages({mortgage}).withSpendingEntries({payment, other});
+    };
+    ASSERT_TRUE(run(model->applyChange(change))) << store().saveError().value_or(QString()).toStdString();
+    ASSERT_TRUE(run(model->deleteMortgage(mortgage)));
+    EXPECT_TRUE(store().state()->mortgages.isEmpty());
+    ASSERT_EQ(store().state()->spendingEntries.size(), 1);
+    EXPECT_EQ(store().state()->spendingEntries.first().id, QStringLiteral("mortgage-homestead-2025-02"));
+}
