@@ -1,5 +1,6 @@
 #include "store/AppDataStore.h"
 
+#include "currency/FxContext.h"
 #include "platform/AccountGeneration.h"
 #include "platform/SessionKeychain.h"
 #include "server/APIClient.h"
@@ -27,12 +28,12 @@ AppDataStore::AppDataStore(server::APIClient& client, std::optional<QString> dir
     m_cacheRestoreTask = platform::SharedTask<CacheRestore>::start(
         [this](platform::CancellationToken) { return readCacheOnWorker(); });
 
-    if (const auto& observe = storeHooks().observeExchangeRates) {
-        observe(this, [self = QPointer<AppDataStore>(this)] {
-            Q_ASSERT(QThread::currentThread() == qApp->thread());
-            if (self) self->exchangeRatesDidChange();
-        });
-    }
+    // New exchange rates revalue the figures kept in the base currency. The connection ends with
+    // the store, so a late announcement finds nobody.
+    connect(&currency::FxContext::shared(), &currency::FxContext::ratesChanged, this, [this] {
+        Q_ASSERT(QThread::currentThread() == qApp->thread());
+        exchangeRatesDidChange();
+    });
 }
 
 // Work still queued on the writer finishes first (a cache write is completed, never torn).

@@ -2,7 +2,6 @@
 
 #include "model/AppData.h"
 
-#include <QtCore/QObject>
 #include <QtCore/QStringList>
 
 #include <functional>
@@ -28,9 +27,6 @@ struct StoreHooks {
     // The document's main currency and own exchange rates take effect (the display currency and the
     // shared rates); when that changes the rates, the process announces new rates.
     std::function<void(const model::AppData&)> applyDocumentCurrencies;
-    // Calls `onChange` in `context`'s thread whenever the process announces new exchange rates;
-    // the connection ends with `context`.
-    std::function<void(QObject* context, std::function<void()> onChange)> observeExchangeRates;
 };
 
 // The process's hooks (GUI thread).

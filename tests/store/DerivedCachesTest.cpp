@@ -1,5 +1,6 @@
 #include "StoreTestSupport.h"
 
+#include "currency/FxContext.h"
 #include "model/CreditLineOperations.h"
 
 using namespace storetest;
@@ -120,4 +121,20 @@ TEST_F(DerivedFigures, CardFiguresFollowEditsOfTheCardsButNotOfOtherRecords)
 
     store->replaceState(std::nullopt);
     EXPECT_TRUE(store->creditLineFigures().byID.isEmpty());
+}
+
+TEST_F(DerivedFigures, NewExchangeRatesRevalueTheCardFiguresAndAreCounted)
+{
+    int scheduled = 0;
+    pennrook::store::storeHooks().scheduleWidgetSnapshot = [&](const auto&) { ++scheduled; };
+    CreditLine credit = card("cc", CreditLineType::creditCard, {charge("t", QStringLiteral("2025-03-01"), 400)});
+    credit.currency = QStringLiteral("USD");
+    store->replaceState(AppData::empty().withCreditLines({credit}));
+    scheduled = 0;
+    const auto before = store->creditLineFigures();
+    Q_EMIT pennrook::currency::FxContext::shared().ratesChanged();
+    EXPECT_EQ(store->fxRevision(), 1);
+    EXPECT_EQ(scheduled, 1);
+    EXPECT_EQ(store->creditLineFigures(), before);  // rebuilt, same rates
+    pennrook::store::storeHooks() = {};
 }
