@@ -261,6 +261,8 @@ private:
     // Cache file.
     std::unique_ptr<platform::SerialWorker> m_cacheWriter;
     platform::SharedTask<CacheRestore> m_cacheRestoreTask;
+    // Touched on the cache writer only; shared so that queued writes keep it alive.
+    std::shared_ptr<EncodedDocumentMemo> m_encodedMemo = std::make_shared<EncodedDocumentMemo>();
     bool m_cacheRestored = false;
 
     DerivedCaches m_caches;

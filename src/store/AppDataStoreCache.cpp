@@ -35,8 +35,8 @@ QCoro::Task<std::expected<void, AppDataStore::CacheWriteFailure>> AppDataStore::
     const locale::AppLanguage language = locale::LanguageStore::shared().language();
     const QString path = m_cacheFile;
 
-    auto write = [cache = std::move(cache), path, validate, tooLarge, language] {
-        return writeCacheFile(path, cache, validate, tooLarge, language);
+    auto write = [cache = std::move(cache), path, validate, tooLarge, language, memo = m_encodedMemo] {
+        return writeCacheFile(path, cache, validate, tooLarge, language, nullptr, memo.get());
     };
     auto written = co_await m_cacheWriter->run(std::move(write));
     if (!self) co_return stale;

@@ -91,20 +91,62 @@ CacheRestore readCache(const QString& path)
     return r;
 }
 
-std::expected<QByteArray, QString> encodeCache(const Cache& cache)
+std::expected<QByteArray, QString> EncodedDocumentMemo::encode(const model::AppData& document)
 {
-    auto bytes = platform::encodeJson(cache, qsizetype(1) << 20);
+    // Equal documents usually share their storage, which makes these tests cheap.
+    for (int i : {m_recent, 1 - m_recent}) {
+        if (m_entries[i].document && *m_entries[i].document == document) {
+            m_recent = i;
+            return m_entries[i].bytes;
+        }
+    }
+    auto bytes = platform::encodeJson(document, qsizetype(1) << 20);
+    if (!bytes) return std::unexpected(bytes.error().message());
+    m_recent = 1 - m_recent;
+    m_entries[m_recent] = Entry{document, *bytes};
+    return std::move(*bytes);
+}
+
+std::expected<QByteArray, QString> encodeCache(const Cache& cache, EncodedDocumentMemo* memo)
+{
+    if (!memo) {
+        auto bytes = platform::encodeJson(cache, qsizetype(1) << 20);
+        if (!bytes) return std::unexpected(bytes.error().message());
+        return std::move(*bytes);
+    }
+    // The documents go in as their memoised JSON; the rest as `Cache::encode` writes it.
+    auto state = memo->encode(cache.state);
+    if (!state) return std::unexpected(state.error());
+    std::optional<QByteArray> baseline;
+    if (cache.baseline) {
+        auto encoded = memo->encode(*cache.baseline);
+        if (!encoded) return std::unexpected(encoded.error());
+        baseline = std::move(*encoded);
+    }
+    platform::JsonWriter w(state->size() + (baseline ? baseline->size() : 0) + 4096);
+    w.beginObject();
+    w.key("state");
+    w.raw(*state);
+    if (baseline) {
+        w.key("baseline");
+        w.raw(*baseline);
+    }
+    w.optionalField("revisions", cache.revisions);
+    w.field("pending", cache.pending);
+    w.optionalField("partner", cache.partner);
+    w.endObject();
+    auto bytes = w.finish();
     if (!bytes) return std::unexpected(bytes.error().message());
     return std::move(*bytes);
 }
 
 std::expected<void, QString> writeCacheFile(const QString& path, const Cache& cache, bool validate,
                                             const QString& tooLargeText, locale::AppLanguage language,
-                                            const CacheWriteHooks* hooks)
+                                            const CacheWriteHooks* hooks, EncodedDocumentMemo* memo)
 {
     if (validate)
         if (auto valid = validateDocument(cache.state, language); !valid) return valid;
-    auto bytes = encodeCache(cache);
+    auto bytes = encodeCache(cache, memo);
     if (!bytes) return std::unexpected(bytes.error());
     if (bytes->size() > kMaxCacheBytes) return std::unexpected(tooLargeText);
 

@@ -53,6 +53,22 @@ std::expected<void, QString> validateDocument(const model::AppData& document,
 // Reads and classifies the file at `path`. Blocking: call it on the cache writer.
 CacheRestore readCache(const QString& path);
 
+// The JSON of the last two documents written, kept so that a document written again (the baseline,
+// which changes only when the server confirms one, and a pulled document stored as state and
+// baseline) is not encoded again. Used on the cache writer only.
+class EncodedDocumentMemo {
+public:
+    std::expected<QByteArray, QString> encode(const model::AppData& document);
+
+private:
+    struct Entry {
+        std::optional<model::AppData> document;
+        QByteArray bytes;
+    };
+    Entry m_entries[2];
+    int m_recent = 0;  // the entry used last; a miss replaces the other one
+};
+
 // Points at which a test can stop a write, to play a process killed in the middle of it.
 struct CacheWriteHooks {
     // Called once the new bytes are in the temporary file, before it is renamed into place.
@@ -66,10 +82,10 @@ struct CacheWriteHooks {
 std::expected<void, QString> writeCacheFile(const QString& path, const Cache& cache, bool validate,
                                             const QString& tooLargeText,
                                             locale::AppLanguage language = locale::AppLanguage::en,
-                                            const CacheWriteHooks* hooks = nullptr);
+                                            const CacheWriteHooks* hooks = nullptr, EncodedDocumentMemo* memo = nullptr);
 
-// The bytes of `cache` as they go to the file.
-std::expected<QByteArray, QString> encodeCache(const Cache& cache);
+// The bytes of `cache` as they go to the file (the same as `Cache::encode` writes).
+std::expected<QByteArray, QString> encodeCache(const Cache& cache, EncodedDocumentMemo* memo = nullptr);
 
 // Deletes the file; a missing file or a failure is ignored (the household reset does not care).
 void deleteCacheFile(const QString& path);

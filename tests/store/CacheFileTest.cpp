@@ -141,3 +141,15 @@ TEST_F(CacheFileTest, AProcessKilledInTheMiddleOfAWriteLeavesThePreviousFileRead
     ASSERT_EQ(r.kind, CacheRestore::Kind::cached);
     EXPECT_EQ(*r.cache, before);
 }
+
+TEST_F(CacheFileTest, WritingThroughTheMemoGivesTheSameBytes)
+{
+    EncodedDocumentMemo memo;
+    const Cache pulled{withBills({"a"}), withBills({"a"}), SyncRevisions{QStringLiteral("r1"), std::nullopt}, false,
+                       SyncPartnerRef{7, QStringLiteral("bob")}};
+    EXPECT_EQ(*encodeCache(pulled, &memo), encode(pulled));
+    const Cache edited{withBills({"a", "b"}), withBills({"a"}), pulled.revisions, true, std::nullopt};
+    EXPECT_EQ(*encodeCache(edited, &memo), encode(edited));
+    const Cache minimal{withBills({"c"}), std::nullopt, std::nullopt, true, std::nullopt};
+    EXPECT_EQ(*encodeCache(minimal, &memo), encode(minimal));
+}
