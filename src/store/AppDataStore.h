@@ -210,6 +210,8 @@ private:
 
     std::optional<QString> readKeychainToken() const;
     QCoro::Task<CacheRestore> readCacheOnWorker();
+    // A document from the server checked on the cache writer: the failure's text, if any.
+    QCoro::Task<std::expected<void, QString>> validateOnWriter(model::AppData document);
     void applyRestore(CacheRestore restore);
     void setCategoryOverrides(const model::AppData& document);
 
@@ -225,6 +227,10 @@ private:
     QCoro::Task<> pushWithToken(model::AppData document, qint64 generation, bool keepMine,
                                 platform::CancellationToken cancel);
     void pushFailed(const server::APIError& error, const platform::CancellationToken& cancel);
+    void pushWriteFailed(platform::FifoAsyncLock::Hold& hold, const CacheWriteFailure& failure);
+    void finishAcceptedPush(platform::FifoAsyncLock::Hold& hold, const std::optional<QString>& updatedAt);
+    // A document the server confirmed becomes the document, the baseline and the revisions.
+    void installConfirmed(const model::AppData& server, const model::SyncRevisions& revisions);
     void pushFailedWithText(const QString& text);
     void startPushChain(const model::AppData& document, qint64 generation);
 

@@ -35,6 +35,14 @@ QCoro::Task<std::expected<Reply, server::APIError>> exchange(server::APIClient& 
 
 }  // namespace
 
+QCoro::Task<std::expected<void, QString>> AppDataStore::validateOnWriter(model::AppData document)
+{
+    // The texts are looked up in the language of this moment, on the GUI thread.
+    const locale::AppLanguage language = locale::LanguageStore::shared().language();
+    auto check = [document = std::move(document), language] { return validateDocument(document, language); };
+    co_return co_await m_cacheWriter->run(std::move(check));
+}
+
 bool AppDataStore::isCancellation(const server::APIError& error, const platform::CancellationToken& token)
 {
     if (error.is(server::APIError::Kind::transport) && error.transportError().isCancellation()) return true;
@@ -155,9 +163,7 @@ QCoro::Task<> AppDataStore::pull(platform::CancellationToken cancel)
         co_return;
     }
     const model::AppData server = reply->state ? *reply->state : model::AppData::empty();
-    const locale::AppLanguage language = locale::LanguageStore::shared().language();
-    auto check = [server, language] { return validateDocument(server, language); };
-    auto valid = co_await m_cacheWriter->run(std::move(check));
+    auto valid = co_await validateOnWriter(server);
     if (!self) co_return;
     if (!valid) {
         hold.release();
@@ -194,12 +200,8 @@ QCoro::Task<> AppDataStore::pull(platform::CancellationToken cancel)
         else pullFailedWithText(written.error().message, household);
         co_return;
     }
-    setRevisions(reply->revisions);
-    setBaselineState(server);
+    installConfirmed(server, *reply->revisions);
     m_lastLoadedAt = m_now();
-    if (!m_state || *m_state != server) replaceState(server);
-    prefetchCardArt(server);
-    setCategoryOverrides(server);
     setLoadError(std::nullopt);
     setIsOffline(false);
     setLastUpdatedAt(parseServerTime(reply->updatedAt));
@@ -283,9 +285,7 @@ QCoro::Task<> AppDataStore::pushWithToken(model::AppData document, qint64 genera
         co_return;
     }
     const model::AppData server = reply->state ? *reply->state : document;
-    const locale::AppLanguage language = locale::LanguageStore::shared().language();
-    auto check = [server, language] { return validateDocument(server, language); };
-    auto valid = co_await m_cacheWriter->run(std::move(check));
+    auto valid = co_await validateOnWriter(server);
     if (!self) co_return;
     if (!valid) {
         hold.release();
@@ -302,50 +302,54 @@ QCoro::Task<> AppDataStore::pushWithToken(model::AppData document, qint64 genera
     if (generation != m_mutationGeneration) {
         // A newer edit is queued behind this push: the server confirmed this document, so it
         // becomes the baseline, while the revisions and the pending mark wait for the last push.
-        if (!m_state) {
-            setSaveError(std::nullopt);
-            setIsOffline(false);
-            setLastUpdatedAt(parseServerTime(reply->updatedAt));
-            hold.release();
-            setIsSaving(false);
-            co_return;
+        if (m_state) {
+            auto written = co_await writeCache(*m_state, document, m_revisions, true, false);
+            if (!self) co_return;
+            if (!written) {
+                pushWriteFailed(hold, written.error());
+                co_return;
+            }
+            setBaselineState(document);
         }
-        auto written = co_await writeCache(*m_state, document, m_revisions, true, false);
-        if (!self) co_return;
-        if (!written) {
-            hold.release();
-            if (written.error().stale) setIsSaving(false);
-            else pushFailedWithText(written.error().message);
-            co_return;
-        }
-        setBaselineState(document);
-        setSaveError(std::nullopt);
-        setIsOffline(false);
-        setLastUpdatedAt(parseServerTime(reply->updatedAt));
-        hold.release();
-        setIsSaving(false);
+        finishAcceptedPush(hold, reply->updatedAt);
         co_return;
     }
 
     auto written = co_await writeCache(server, server, reply->revisions, false, false);
     if (!self) co_return;
     if (!written) {
-        hold.release();
-        if (written.error().stale) setIsSaving(false);
-        else pushFailedWithText(written.error().message);
+        pushWriteFailed(hold, written.error());
         co_return;
     }
-    setRevisions(reply->revisions);
-    setBaselineState(server);
-    if (!m_state || *m_state != server) replaceState(server);
+    installConfirmed(server, reply->revisions);
     setHasPendingChanges(false);
+    finishAcceptedPush(hold, reply->updatedAt);
+}
+
+void AppDataStore::installConfirmed(const model::AppData& server, const model::SyncRevisions& revisions)
+{
+    setRevisions(revisions);
+    setBaselineState(server);
+    // An equal document is not installed again (nothing would redraw anyway).
+    if (!m_state || *m_state != server) replaceState(server);
     setCategoryOverrides(server);
     prefetchCardArt(server);
+}
+
+void AppDataStore::finishAcceptedPush(platform::FifoAsyncLock::Hold& hold, const std::optional<QString>& updatedAt)
+{
     setSaveError(std::nullopt);
     setIsOffline(false);
-    setLastUpdatedAt(parseServerTime(reply->updatedAt));
+    setLastUpdatedAt(parseServerTime(updatedAt));
     hold.release();
     setIsSaving(false);
+}
+
+void AppDataStore::pushWriteFailed(platform::FifoAsyncLock::Hold& hold, const CacheWriteFailure& failure)
+{
+    hold.release();
+    if (failure.stale) setIsSaving(false);
+    else pushFailedWithText(failure.message);
 }
 
 void AppDataStore::pushFailed(const server::APIError& error, const platform::CancellationToken& cancel)
