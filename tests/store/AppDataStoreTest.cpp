@@ -233,3 +233,38 @@ TEST_F(OfflineStore, KeepingMyChangesWithNothingPendingOnlyClearsTheError)
     EXPECT_FALSE(store->isSaving());
     EXPECT_FALSE(store->isOffline());  // nothing was sent
 }
+
+TEST_F(OfflineStore, TodaysHistoryIsLeftAloneWhileThePartnersRecordsCannotBeToldApart)
+{
+    // A partner's revision but no partner recorded: the daily step changes nothing.
+    writeCache(Cache{withBills({"a"}), withBills({"a"}), SyncRevisions{QStringLiteral("r1"), QStringLiteral("p1")}, false,
+                     std::nullopt});
+    auto store = device.makeStore();
+    run(store->awaitCacheRestore());
+    ASSERT_TRUE(store->state());
+    QFile::remove(device.cacheFile());
+    EXPECT_TRUE(run(store->commit([](const AppData& d) { return d; })));
+    EXPECT_FALSE(QFile::exists(device.cacheFile()));
+    EXPECT_TRUE(store->state()->netWorthHistory.isEmpty());
+    EXPECT_TRUE(run(store->recordDailySnapshot(withBills({"a"}))).netWorthHistory.isEmpty());
+
+    // Without revisions the entries are recorded.
+    auto fresh = device.makeStore();
+    EXPECT_FALSE(run(fresh->recordDailySnapshot(withBills({"a"}))).netWorthHistory.isEmpty());
+}
+
+TEST(AppDataStoreCancellation, ACancelledLoadOrAStoppedTaskIsNotAFailure)
+{
+    using pennrook::server::APIError;
+    using pennrook::server::TransportError;
+    pennrook::platform::CancellationSource source;
+    TransportError cancelled;
+    cancelled.code = 5;  // QNetworkReply::OperationCanceledError
+    EXPECT_TRUE(AppDataStore::isCancellation(APIError::transport(cancelled), source.token()));
+    TransportError refused;
+    refused.code = 1;
+    EXPECT_FALSE(AppDataStore::isCancellation(APIError::transport(refused), source.token()));
+    EXPECT_FALSE(AppDataStore::isCancellation(APIError::server(QStringLiteral("Not found.")), source.token()));
+    source.cancel();
+    EXPECT_TRUE(AppDataStore::isCancellation(APIError::server(QStringLiteral("Not found.")), source.token()));
+}

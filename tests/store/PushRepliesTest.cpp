@@ -183,3 +183,22 @@ TEST_F(PushReplies, UpdateTimesWithFractionsAreNotRead)
         if (c.parses) EXPECT_EQ(store->lastUpdatedAt()->toUTC(), QDateTime(QDate(2025, 1, 31), QTime(8, 15), Qt::UTC));
     }
 }
+
+TEST_F(PushReplies, AHouseholdResetDuringAPullDropsItsAnswerAndTheNextLoadStartsAfresh)
+{
+    auto store = restoredStore(withBills({"a"}));
+    server.holdAnswers = true;
+    auto load = store->load();
+    ASSERT_TRUE(eventually([&] { return server.heldCount() == 1; }));
+    run(store->resetForHouseholdChange());
+    run(std::move(load));
+    EXPECT_FALSE(store->state());
+    EXPECT_FALSE(store->loadError());
+    EXPECT_FALSE(store->loadTask().isValid());
+    server.releaseHeld();
+
+    run(store->load());
+    EXPECT_TRUE(store->state());
+    EXPECT_FALSE(store->isLoading());
+    EXPECT_EQ(store->revisions(), (SyncRevisions{QStringLiteral("r1"), std::nullopt}));
+}
