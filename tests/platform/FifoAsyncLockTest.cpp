@@ -35,6 +35,11 @@ QCoro::Task<> takeAndLeave(FifoAsyncLock& lock, std::vector<std::string>& log, s
     log.push_back(name);
 }
 
+QCoro::Task<FifoAsyncLock::Hold> acquireOf(FifoAsyncLock& lock)
+{
+    co_return co_await lock.acquire();
+}
+
 }  // namespace
 
 TEST(FifoAsyncLock, FreeLockIsTakenWithoutSuspending)
@@ -80,8 +85,7 @@ TEST(FifoAsyncLock, ReleaseHandsOnThroughTheEventLoopAndLateComersQueueBehind)
 {
     FifoAsyncLock lock;
     std::vector<std::string> log;
-    auto holder = [&]() -> QCoro::Task<FifoAsyncLock::Hold> { co_return co_await lock.acquire(); };
-    auto first = holder();
+    auto first = acquireOf(lock);
     ASSERT_TRUE(first.isReady());
     FifoAsyncLock::Hold hold = QCoro::waitFor(first);
     auto waiter = takeAndLeave(lock, log, "waiter");

@@ -16,21 +16,76 @@
 
 using pennrook::platform::SerialWorker;
 
+// The coroutines are plain functions: their parameters live in the coroutine frame, while a
+// capturing lambda's captures would die with the lambda at the first suspension.
+namespace {
+
+QCoro::Task<int> runOnce(SerialWorker& worker, QThread*& ranOn, QThread*& resumedOn)
+{
+    auto work = [&ranOn] {
+        ranOn = QThread::currentThread();
+        return 42;
+    };
+    const int v = co_await worker.run(work);
+    resumedOn = QThread::currentThread();
+    co_return v;
+}
+
+struct OrderLog {
+    std::mutex m;
+    std::vector<int> order;
+    std::atomic<int> running{0};
+    bool overlapped = false;
+};
+
+QCoro::Task<> runInOrder(SerialWorker& worker, OrderLog& log, int i)
+{
+    auto work = [&log, i] {
+        if (log.running.fetch_add(1) != 0) log.overlapped = true;
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+        {
+            std::lock_guard lock(log.m);
+            log.order.push_back(i);
+        }
+        log.running.fetch_sub(1);
+    };
+    co_await worker.run(work);
+}
+
+QCoro::Task<> runThrowing(SerialWorker& worker, bool& caught)
+{
+    try {
+        auto work = []() -> int { throw std::runtime_error("disk on fire"); };
+        co_await worker.run(work);
+    } catch (const std::runtime_error&) {
+        caught = true;
+    }
+}
+
+QCoro::Task<int> runSeven(SerialWorker& worker)
+{
+    auto work = [] { return 7; };
+    co_return co_await worker.run(work);
+}
+
+QCoro::Task<> runSlow(SerialWorker& worker, std::atomic<int>& done)
+{
+    auto work = [&done] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        ++done;
+    };
+    co_await worker.run(work);
+}
+
+}  // namespace
+
 TEST(SerialWorker, RunsWorkOffTheGuiThreadAndResumesOnIt)
 {
     SerialWorker worker(QStringLiteral("test-worker"));
     QThread* gui = QThread::currentThread();
     QThread* ranOn = nullptr;
     QThread* resumedOn = nullptr;
-    auto task = [&]() -> QCoro::Task<int> {
-        auto work = [&] {
-            ranOn = QThread::currentThread();
-            return 42;
-        };
-        int v = co_await worker.run(work);
-        resumedOn = QThread::currentThread();
-        co_return v;
-    }();
+    auto task = runOnce(worker, ranOn, resumedOn);
     EXPECT_FALSE(task.isReady());
     ASSERT_TRUE(QTest::qWaitFor([&] { return task.isReady(); }, 5000));
     EXPECT_EQ(QCoro::waitFor(task), 42);
@@ -42,48 +97,22 @@ TEST(SerialWorker, RunsWorkOffTheGuiThreadAndResumesOnIt)
 TEST(SerialWorker, RunsPiecesOneAtATimeInTheOrderSent)
 {
     SerialWorker worker(QStringLiteral("order"));
-    std::mutex m;
-    std::vector<int> order;
-    std::atomic<int> running{0};
-    bool overlapped = false;
+    OrderLog log;
     std::vector<QCoro::Task<>> tasks;
-    for (int i = 0; i < 20; ++i) {
-        tasks.push_back([&, i]() -> QCoro::Task<> {
-            auto work = [&, i] {
-                if (running.fetch_add(1) != 0) overlapped = true;
-                std::this_thread::sleep_for(std::chrono::microseconds(200));
-                {
-                    std::lock_guard lock(m);
-                    order.push_back(i);
-                }
-                running.fetch_sub(1);
-            };
-            co_await worker.run(work);
-        }());
-    }
+    for (int i = 0; i < 20; ++i) tasks.push_back(runInOrder(worker, log, i));
     ASSERT_TRUE(QTest::qWaitFor([&] { return tasks.back().isReady(); }, 5000));
-    EXPECT_FALSE(overlapped);
+    EXPECT_FALSE(log.overlapped);
     std::vector<int> expected(20);
     for (int i = 0; i < 20; ++i) expected[i] = i;
-    EXPECT_EQ(order, expected);
+    EXPECT_EQ(log.order, expected);
 }
 
 TEST(SerialWorker, AThrowingPieceFailsOnlyItsOwnAwaiter)
 {
     SerialWorker worker(QStringLiteral("throws"));
     bool caught = false;
-    auto bad = [&]() -> QCoro::Task<> {
-        try {
-            auto work = []() -> int { throw std::runtime_error("disk on fire"); };
-            co_await worker.run(work);
-        } catch (const std::runtime_error&) {
-            caught = true;
-        }
-    }();
-    auto good = [&]() -> QCoro::Task<int> {
-        auto work = [] { return 7; };
-        co_return co_await worker.run(work);
-    }();
+    auto bad = runThrowing(worker, caught);
+    auto good = runSeven(worker);
     ASSERT_TRUE(QTest::qWaitFor([&] { return bad.isReady() && good.isReady(); }, 5000));
     EXPECT_TRUE(caught);
     EXPECT_EQ(QCoro::waitFor(good), 7);
@@ -94,14 +123,7 @@ TEST(SerialWorker, DestroyingTheWorkerFinishesTheWorkAlreadySent)
     auto worker = std::make_unique<SerialWorker>(QStringLiteral("drain"));
     std::atomic<int> done{0};
     std::vector<QCoro::Task<>> tasks;
-    for (int i = 0; i < 5; ++i)
-        tasks.push_back([&]() -> QCoro::Task<> {
-            auto work = [&] {
-                std::this_thread::sleep_for(std::chrono::milliseconds(5));
-                ++done;
-            };
-            co_await worker->run(work);
-        }());
+    for (int i = 0; i < 5; ++i) tasks.push_back(runSlow(*worker, done));
     worker.reset();
     EXPECT_EQ(done.load(), 5);
     // The awaiters still resume afterwards, through the event loop.
