@@ -297,3 +297,26 @@ void BM_StartFromCache(benchmark::State& state)
 BENCHMARK(BM_StartFromCache)->Arg(10000)->Arg(40000)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
+
+namespace {
+
+// The session check every step of a commit, pull and push makes: one read of the session token
+// from the desktop's secret store (skipped when no Secret Service answers).
+void BM_SessionCheck(benchmark::State& state)
+{
+    auto secrets = platform::SecretStore::system();
+    if (!secrets->checkAvailable()) {
+        state.SkipWithError("no Secret Service on this session bus");
+        return;
+    }
+    platform::SessionKeychain keychain(secrets, QStringLiteral("bench.%1.session").arg(QUuid::createUuid().toString(QUuid::Id128)));
+    keychain.hold().save(QStringLiteral("token"), platform::SessionKeychain::kSessionToken);
+    server::APIClient client(QUrl(QStringLiteral("http://127.0.0.1:1")), keychain);
+    QTemporaryDir folder;
+    AppDataStore store(client, folder.path());
+    for (auto _ : state) benchmark::DoNotOptimize(store.isSessionCurrent());
+    keychain.hold().remove(platform::SessionKeychain::kSessionToken);
+}
+BENCHMARK(BM_SessionCheck)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
