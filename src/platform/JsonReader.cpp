@@ -1,11 +1,15 @@
 #include "platform/JsonReader.h"
 
-#include <boost/json/basic_parser_impl.hpp>
-#include <boost/json/monotonic_resource.hpp>
-#include <boost/json/value_stack.hpp>
+#include <QtCore/QHashFunctions>
 
+#include <boost/json/basic_parser_impl.hpp>
+
+#include <atomic>
 #include <charconv>
+#include <thread>
 #include <limits>
+#include <memory>
+#include <vector>
 #include <string>
 
 namespace pennrook::platform {
@@ -20,117 +24,279 @@ QString DecodeError::message() const
 
 // ---- Parsing -------------------------------------------------------------------------------------
 
+namespace json_detail {
+
+// Equal short texts (dates, categories, merchants, currency codes) recur thousands of times in a
+// document; decoding them into one shared QString each saves most of the allocations of a decode
+// and much of the memory of the records. Only the first thread that decodes from a document uses
+// the table, so a document may still be read from several threads at once.
+class InternTable {
+public:
+    static constexpr quint32 maxLength = 48;
+
+    QString text(const char* p, quint32 length)
+    {
+        if (length > maxLength || !ownedByThisThread()) return QString::fromUtf8(p, qsizetype(length));
+        if (m_slots.empty()) m_slots.resize(capacity);
+        const size_t hash = qHashBits(p, length, 0);
+        for (size_t i = hash & (capacity - 1), probes = 0; probes < 16; i = (i + 1) & (capacity - 1), ++probes) {
+            Slot& slot = m_slots[i];
+            if (!slot.p) {
+                if (m_used >= capacity / 2) break;  // full enough: stop adding
+                ++m_used;
+                slot.p = p;
+                slot.length = length;
+                slot.hash = hash;
+                slot.value = QString::fromUtf8(p, qsizetype(length));
+                return slot.value;
+            }
+            if (slot.hash == hash && slot.length == length && std::memcmp(slot.p, p, length) == 0) return slot.value;
+        }
+        return QString::fromUtf8(p, qsizetype(length));
+    }
+
+private:
+    static constexpr size_t capacity = 8192;
+    struct Slot {
+        const char* p = nullptr;
+        quint32 length = 0;
+        size_t hash = 0;
+        QString value;
+    };
+    bool ownedByThisThread()
+    {
+        const std::thread::id self = std::this_thread::get_id();
+        std::thread::id owner = m_owner.load(std::memory_order_relaxed);
+        if (owner == self) return true;
+        if (owner != std::thread::id()) return false;
+        return m_owner.compare_exchange_strong(owner, self) || owner == self;
+    }
+
+    std::atomic<std::thread::id> m_owner{};
+    std::vector<Slot> m_slots;
+    size_t m_used = 0;
+};
+
+struct Tape {
+    mutable InternTable interned;
+    QByteArray input;
+    std::vector<Node> nodes;
+    std::vector<std::unique_ptr<char[]>> blocks;  // texts that had escapes, unescaped
+    char* free = nullptr;
+    size_t freeSize = 0;
+
+    const char* keep(std::string_view text)
+    {
+        if (text.size() > freeSize) {
+            const size_t size = std::max<size_t>(text.size(), 64 * 1024);
+            blocks.push_back(std::make_unique<char[]>(size));
+            free = blocks.back().get();
+            freeSize = size;
+        }
+        char* out = free;
+        std::memcpy(out, text.data(), text.size());
+        free += text.size();
+        freeSize -= text.size();
+        return out;
+    }
+};
+
+QString textOf(const Node* base, const Node* node) { return base->v.tape->interned.text(node->v.text, node->length); }
+
+}  // namespace json_detail
+
 namespace {
 
-// Builds the value tree like Boost.JSON's own parser, except for numbers with a fraction or an
-// exponent: Boost 1.81 reads those with a fast method that is off by one unit in the last place for
-// about one double in ten, so a document read and written again would drift. They are read again
-// from their text with `std::from_chars`, which is exact.
-class ExactNumberHandler {
+using json_detail::Node;
+using json_detail::Tape;
+
+// Builds the tape from Boost.JSON's event parser. Numbers with a fraction or an exponent are read
+// again from their text with `std::from_chars`: Boost 1.81's own reading is off by one unit in the
+// last place for about one double in ten, so a document read and written again would drift.
+class TapeBuilder {
 public:
     static constexpr std::size_t max_array_size = std::size_t(-1);
     static constexpr std::size_t max_object_size = std::size_t(-1);
     static constexpr std::size_t max_string_size = std::size_t(-1);
     static constexpr std::size_t max_key_size = std::size_t(-1);
 
-    explicit ExactNumberHandler(bj::storage_ptr sp) : st(std::move(sp)) {}
+    explicit TapeBuilder(Tape* tape) : m_tape(tape)
+    {
+        m_begin = tape->input.constData();
+        m_end = m_begin + tape->input.size();
+        tape->nodes.reserve(size_t(tape->input.size() / 16 + 16));
+        m_open.reserve(64);
+        // The node before the top level leads back to the document (for its text table).
+        tape->nodes.emplace_back().v.tape = tape;
+    }
 
     bool on_document_begin(bj::error_code&) { return true; }
     bool on_document_end(bj::error_code&) { return true; }
-    bool on_object_begin(bj::error_code&) { return true; }
+    bool on_object_begin(bj::error_code&)
+    {
+        m_open.push_back(push(Node::object));
+        return true;
+    }
     bool on_object_end(std::size_t n, bj::error_code&)
     {
-        st.push_object(n);
-        return true;
+        markShadowedKeys(m_open.back());
+        return close(n);
     }
-    bool on_array_begin(bj::error_code&) { return true; }
-    bool on_array_end(std::size_t n, bj::error_code&)
+    bool on_array_begin(bj::error_code&)
     {
-        st.push_array(n);
+        m_open.push_back(push(Node::array));
         return true;
     }
+    bool on_array_end(std::size_t n, bj::error_code&) { return close(n); }
     bool on_key_part(bj::string_view s, std::size_t, bj::error_code&)
     {
-        st.push_chars(s);
+        m_text.append(s.data(), s.size());
         return true;
     }
     bool on_key(bj::string_view s, std::size_t, bj::error_code&)
     {
-        st.push_key(s);
+        const std::string_view key = text(s);
+        m_key = key.data();
+        m_keyLength = quint32(key.size());
         return true;
     }
     bool on_string_part(bj::string_view s, std::size_t, bj::error_code&)
     {
-        st.push_chars(s);
+        m_text.append(s.data(), s.size());
         return true;
     }
     bool on_string(bj::string_view s, std::size_t, bj::error_code&)
     {
-        st.push_string(s);
+        const std::string_view value = text(s);
+        Node& n = m_tape->nodes[push(Node::string)];
+        n.v.text = value.data();
+        n.length = quint32(value.size());
         return true;
     }
     bool on_number_part(bj::string_view s, bj::error_code&)
     {
-        number.append(s.data(), s.size());
+        m_number.append(s.data(), s.size());
         return true;
     }
     bool on_int64(std::int64_t i, bj::string_view, bj::error_code&)
     {
-        number.clear();
-        st.push_int64(i);
+        m_number.clear();
+        m_tape->nodes[push(Node::int64)].v.int64 = i;
         return true;
     }
     bool on_uint64(std::uint64_t u, bj::string_view, bj::error_code&)
     {
-        number.clear();
-        st.push_uint64(u);
+        m_number.clear();
+        m_tape->nodes[push(Node::uint64)].v.uint64 = u;
         return true;
     }
     bool on_double(double d, bj::string_view s, bj::error_code&)
     {
         const char* begin = s.data();
         const char* end = s.data() + s.size();
-        if (!number.empty()) {
-            number.append(s.data(), s.size());
-            begin = number.data();
-            end = number.data() + number.size();
+        if (!m_number.empty()) {
+            m_number.append(s.data(), s.size());
+            begin = m_number.data();
+            end = m_number.data() + m_number.size();
         }
         double exact = 0;
         const auto r = std::from_chars(begin, end, exact);
         // Out of range ("1e400") keeps Boost's reading (infinity), which validation then refuses.
         if (r.ec == std::errc() && r.ptr == end) d = exact;
-        number.clear();
-        st.push_double(d);
+        m_number.clear();
+        m_tape->nodes[push(Node::number)].v.number = d;
         return true;
     }
     bool on_bool(bool b, bj::error_code&)
     {
-        st.push_bool(b);
+        m_tape->nodes[push(Node::boolean)].v.boolean = b;
         return true;
     }
     bool on_null(bj::error_code&)
     {
-        st.push_null();
+        push(Node::null);
         return true;
     }
     bool on_comment_part(bj::string_view, bj::error_code&) { return true; }
     bool on_comment(bj::string_view, bj::error_code&) { return true; }
 
-    bj::value_stack st;
-    std::string number;
+private:
+    quint32 push(Node::Kind kind)
+    {
+        const auto index = quint32(m_tape->nodes.size());
+        Node& n = m_tape->nodes.emplace_back();
+        n.kind = kind;
+        n.next = index + 1;
+        n.key = m_key;
+        n.keyLength = m_keyLength;
+        m_key = nullptr;
+        m_keyLength = 0;
+        return index;
+    }
+    bool close(std::size_t children)
+    {
+        Node& n = m_tape->nodes[m_open.back()];
+        n.length = quint32(children);
+        n.next = quint32(m_tape->nodes.size());
+        m_open.pop_back();
+        return true;
+    }
+    // Finds keys that occur twice in one object (rare: no writer of ours does it) without comparing
+    // every pair: only keys whose one-in-64 summary bit was already taken are compared.
+    void markShadowedKeys(quint32 objectIndex)
+    {
+        auto& nodes = m_tape->nodes;
+        quint64 seen = 0;
+        quint64 shadowedCount = 0;
+        for (quint32 i = objectIndex + 1; i < quint32(nodes.size()); i = nodes[i].next) {
+            const Node& n = nodes[i];
+            const quint64 bit = n.keyLength ? quint64(1) << ((n.keyLength * 7 + quint8(n.key[0])) & 63) : 1;
+            if (seen & bit) {
+                for (quint32 j = objectIndex + 1; j < i; j = nodes[j].next) {
+                    Node& earlier = nodes[j];
+                    if (!earlier.shadowed && earlier.keyLength == n.keyLength
+                        && std::memcmp(earlier.key, n.key, n.keyLength) == 0) {
+                        earlier.shadowed = true;
+                        ++shadowedCount;
+                    }
+                }
+            }
+            seen |= bit;
+        }
+        nodes[objectIndex].v.uint64 = shadowedCount;
+    }
+    // A text without escapes points into the input; any other is kept in the tape's blocks.
+    std::string_view text(bj::string_view last)
+    {
+        if (m_text.empty() && last.data() >= m_begin && last.data() + last.size() <= m_end)
+            return {last.data(), last.size()};
+        m_text.append(last.data(), last.size());
+        const std::string_view kept(m_tape->keep(m_text), m_text.size());
+        m_text.clear();
+        return kept;
+    }
+
+    Tape* m_tape;
+    const char* m_begin;
+    const char* m_end;
+    std::vector<quint32> m_open;
+    const char* m_key = nullptr;
+    quint32 m_keyLength = 0;
+    std::string m_text;
+    std::string m_number;
 };
 
 }  // namespace
 
-std::expected<JsonDocument, DecodeError> JsonDocument::parse(QByteArrayView json)
+std::expected<JsonDocument, DecodeError> JsonDocument::parse(const QByteArray& json)
 {
+    auto tape = std::make_shared<Tape>();
+    tape->input = json;
     bj::parse_options options;
     options.max_depth = 64;
-    auto arena = bj::make_shared_resource<bj::monotonic_resource>();
-    bj::basic_parser<ExactNumberHandler> parser(options, arena);
-    parser.handler().st.reset(arena);
+    bj::basic_parser<TapeBuilder> parser(options, tape.get());
     bj::error_code ec;
-    const std::size_t used = parser.write_some(false, json.data(), std::size_t(json.size()), ec);
+    const std::size_t used = parser.write_some(false, json.constData(), std::size_t(json.size()), ec);
     if (!ec && used != std::size_t(json.size())) ec = bj::error::extra_data;
     if (ec) {
         return std::unexpected(DecodeError{
@@ -140,51 +306,47 @@ std::expected<JsonDocument, DecodeError> JsonDocument::parse(QByteArrayView json
                 .arg(used)});
     }
     JsonDocument doc;
-    // The arena travels with the value (its storage pointer), so the shared value owns it.
-    doc.m_value = std::make_shared<const bj::value>(parser.handler().st.release());
+    doc.m_tape = std::move(tape);
     return doc;
+}
+
+JsonReader JsonDocument::root() const
+{
+    if (!m_tape || m_tape->nodes.size() < 2) return {};
+    const Node* base = m_tape->nodes.data();
+    return JsonReader(base, base + 1);
 }
 
 // ---- Typed reads ---------------------------------------------------------------------------------
 
 JsonReader::Type JsonReader::type() const
 {
-    if (!m_value) return Type::missing;
-    switch (m_value->kind()) {
-    case bj::kind::null: return Type::null;
-    case bj::kind::bool_: return Type::boolean;
-    case bj::kind::int64:
-    case bj::kind::uint64: return Type::integer;
-    case bj::kind::double_: return Type::number;
-    case bj::kind::string: return Type::string;
-    case bj::kind::array: return Type::array;
-    case bj::kind::object: return Type::object;
+    if (!m_node) return Type::missing;
+    switch (m_node->kind) {
+    case Node::null: return Type::null;
+    case Node::boolean: return Type::boolean;
+    case Node::int64:
+    case Node::uint64: return Type::integer;
+    case Node::number: return Type::number;
+    case Node::string: return Type::string;
+    case Node::array: return Type::array;
+    case Node::object: return Type::object;
     }
     return Type::null;
 }
 
-double JsonReader::numberValue() const
-{
-    switch (m_value->kind()) {
-    case bj::kind::int64: return double(m_value->get_int64());
-    case bj::kind::uint64: return double(m_value->get_uint64());
-    case bj::kind::double_: return m_value->get_double();
-    default: return 0;
-    }
-}
-
 std::optional<qint64> JsonReader::exactInteger() const
 {
-    if (!m_value) return std::nullopt;
-    switch (m_value->kind()) {
-    case bj::kind::int64: return m_value->get_int64();
-    case bj::kind::uint64: {
-        const auto u = m_value->get_uint64();
+    if (!m_node) return std::nullopt;
+    switch (m_node->kind) {
+    case Node::int64: return m_node->v.int64;
+    case Node::uint64: {
+        const auto u = m_node->v.uint64;
         if (u > std::uint64_t(std::numeric_limits<qint64>::max())) return std::nullopt;
         return qint64(u);
     }
-    case bj::kind::double_: {
-        const double d = m_value->get_double();
+    case Node::number: {
+        const double d = m_node->v.number;
         // 2^63 itself does not fit; every smaller whole double does.
         if (!std::isfinite(d) || d != std::trunc(d) || d < -9223372036854775808.0 || d >= 9223372036854775808.0)
             return std::nullopt;
@@ -194,9 +356,16 @@ std::optional<qint64> JsonReader::exactInteger() const
     }
 }
 
+std::optional<quint64> JsonReader::largeUnsigned() const
+{
+    if (m_node && m_node->kind == Node::uint64 && m_node->v.uint64 > std::uint64_t(std::numeric_limits<qint64>::max()))
+        return m_node->v.uint64;
+    return std::nullopt;
+}
+
 std::expected<bool, DecodeError> JsonReader::toBool() const
 {
-    if (isBool()) return m_value->get_bool();
+    if (isBool()) return m_node->v.boolean;
     return std::unexpected(typeError("a Boolean"));
 }
 
@@ -226,10 +395,7 @@ std::expected<double, DecodeError> JsonReader::toDouble() const
 
 std::expected<QString, DecodeError> JsonReader::toString() const
 {
-    if (isString()) {
-        const auto& s = m_value->get_string();
-        return QString::fromUtf8(s.data(), qsizetype(s.size()));
-    }
+    if (isString()) return json_detail::textOf(m_base, m_node);
     return std::unexpected(typeError("text"));
 }
 
@@ -248,65 +414,36 @@ std::optional<double> quietDouble(const JsonReader& r)
 std::optional<QString> quietString(const JsonReader& r)
 {
     if (!r.isString()) return std::nullopt;
-    const auto s = r.stringView();
-    return QString::fromUtf8(s.data(), qsizetype(s.size()));
+    return r.toString().value();
 }
 }  // namespace json_detail
-
-// ---- Navigation ----------------------------------------------------------------------------------
-
-JsonReader JsonReader::member(std::string_view key) const
-{
-    if (isObject()) {
-        const auto& object = m_value->get_object();
-        if (const auto it = object.find(bj::string_view(key.data(), key.size())); it != object.end())
-            return JsonReader(it->value(), *m_root);
-    }
-    return JsonReader(m_value, key, m_root);
-}
-
-qsizetype JsonReader::size() const
-{
-    if (isArray()) return qsizetype(m_value->get_array().size());
-    if (isObject()) return qsizetype(m_value->get_object().size());
-    return 0;
-}
 
 // ---- Errors and their paths ----------------------------------------------------------------------
 
 namespace {
 
-QString keyText(bj::string_view key) { return QString::fromUtf8(key.data(), qsizetype(key.size())); }
-
-// Depth-first search for `target` below `node`; on success `path` holds the steps down to it.
-bool findPath(const bj::value& node, const bj::value* target, QString& path)
-{
-    if (&node == target) return true;
-    const qsizetype mark = path.size();
-    if (node.is_object()) {
-        for (const auto& kv : node.get_object()) {
-            if (!kv.value().is_structured() && &kv.value() != target) continue;
-            if (!path.isEmpty()) path += u'.';
-            path += keyText(kv.key());
-            if (findPath(kv.value(), target, path)) return true;
-            path.truncate(mark);
-        }
-    } else if (node.is_array()) {
-        const auto& array = node.get_array();
-        for (std::size_t i = 0; i < array.size(); ++i) {
-            if (!array[i].is_structured() && &array[i] != target) continue;
-            path += u'[' + QString::number(i) + u']';
-            if (findPath(array[i], target, path)) return true;
-            path.truncate(mark);
-        }
-    }
-    return false;
-}
-
-QString pathOf(const bj::value* root, const bj::value* target)
+// The steps from the top level down to `target`, found by descending into the one child whose
+// subtree holds it.
+QString pathOf(const Node* base, const Node* target)
 {
     QString path;
-    if (root && target) findPath(*root, target, path);
+    if (!base || !target) return path;
+    const Node* node = base + 1;  // the top level
+    while (node != target) {
+        if (node->kind != Node::object && node->kind != Node::array) break;
+        const Node* child = node + 1;
+        quint32 i = 0;
+        for (; i < node->length; ++i, child = base + child->next)
+            if (child <= target && target < base + child->next) break;
+        if (i == node->length) break;
+        if (node->kind == Node::object) {
+            if (!path.isEmpty()) path += u'.';
+            path += QString::fromUtf8(child->key, qsizetype(child->keyLength));
+        } else {
+            path += u'[' + QString::number(i) + u']';
+        }
+        node = child;
+    }
     return path;
 }
 
@@ -314,8 +451,8 @@ QString pathOf(const bj::value* root, const bj::value* target)
 
 QString JsonReader::path() const
 {
-    if (m_value) return pathOf(m_root, m_value);
-    QString parent = pathOf(m_root, m_parent);
+    if (m_node) return pathOf(m_base, m_node);
+    QString parent = pathOf(m_base, m_parent);
     if (m_key.empty()) return parent;
     const QString key = QString::fromUtf8(m_key.data(), qsizetype(m_key.size()));
     return parent.isEmpty() ? key : parent + u'.' + key;
@@ -351,7 +488,41 @@ DecodeError JsonReader::typeError(const char* expected) const
 
 JsonObjectReader::JsonObjectReader(const JsonReader& reader) : m_reader(reader)
 {
-    if (!reader.isObject()) m_error = reader.typeError("an object");
+    if (!reader.isObject()) {
+        m_error = reader.typeError("an object");
+        return;
+    }
+    const Node* node = reader.m_node;
+    const Node* base = reader.m_base;
+    m_cursor = node + 1;
+    const Node* child = node + 1;
+    for (quint32 i = 0; i < node->length; ++i, child = base + child->next)
+        if (!child->shadowed) m_keys |= keyBit(child->key, child->keyLength);
+}
+
+JsonReader JsonObjectReader::lookup(std::string_view key)
+{
+    const Node* node = m_reader.m_node;
+    if (!node || node->kind != Node::object || !(m_keys & keyBit(key.data(), key.size()))) return m_reader.missing(key);
+    const Node* base = m_reader.m_base;
+    const quint32 count = node->length;
+    const Node* child = m_cursor;
+    quint32 index = m_cursorIndex;
+    for (quint32 seen = 0; seen < count; ++seen) {
+        if (index == count) {  // wrap around to the first member
+            index = 0;
+            child = node + 1;
+        }
+        if (child->keyLength == key.size() && !child->shadowed
+            && std::memcmp(child->key, key.data(), key.size()) == 0) {
+            m_cursor = base + child->next;
+            m_cursorIndex = index + 1;
+            return JsonReader(base, child);
+        }
+        child = base + child->next;
+        ++index;
+    }
+    return m_reader.missing(key);
 }
 
 }  // namespace pennrook::platform

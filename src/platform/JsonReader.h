@@ -6,9 +6,9 @@
 #include <QtCore/QMap>
 #include <QtCore/QString>
 
-#include <boost/json/value.hpp>
 
 #include <cmath>
+#include <cstring>
 #include <expected>
 #include <memory>
 #include <optional>
@@ -94,31 +94,69 @@ QString rawQString(E value)
     return QString::fromUtf8(raw.data(), qsizetype(raw.size()));
 }
 
+namespace json_detail {
+
+// A parsed document is one flat array of nodes in document order (a "tape"): a container is
+// followed by its children, and every node knows where the next sibling starts, so skipping a
+// subtree is one step. Texts point into the document's own copy of the input when they had no
+// escapes, else into its arena. Reading members and elements walks this array without any
+// allocation, and a document is freed in a few blocks.
+struct Tape;
+
+struct Node {
+    enum Kind : quint8 { null, boolean, int64, uint64, number, string, array, object };
+    const char* key = nullptr;  // member key (nullptr for list elements and the top level)
+    union {
+        double number;
+        qint64 int64;
+        quint64 uint64;
+        const char* text;
+        bool boolean;
+        const Tape* tape;  // in the node before the top level: the document it belongs to
+    } v{};
+    quint32 next = 0;        // index of the node after this one and its children
+    quint32 length = 0;      // text length, or number of children
+    quint32 keyLength = 0;
+    Kind kind = null;
+    // A member whose key occurs again later in its object: the later one wins, as with every
+    // reader of JSON objects into maps, and this one is skipped.
+    bool shadowed = false;
+};
+
+// Texts of a document as QStrings; equal short texts share one string.
+QString textOf(const Node* base, const Node* node);
+
+}  // namespace json_detail
+
 // A read-only view of one value inside a parsed JSON document, with strict typed reads.
 //
-// A reader is two pointers and is cheap to copy; it stays valid while its `JsonDocument` lives.
+// A reader is a few words and is cheap to copy; it stays valid while its `JsonDocument` lives.
 // Readers never build their key path while things go well: only when an error is made is the path
 // worked out (by finding the value in its document), so decoding a large document pays nothing for
 // the error texts it does not need.
 class JsonReader {
+    using Node = json_detail::Node;
+
 public:
     enum class Type { missing, null, boolean, integer, number, string, array, object };
 
     JsonReader() = default;
-    JsonReader(const boost::json::value& value, const boost::json::value& root) : m_value(&value), m_root(&root) {}
 
     Type type() const;
     // A key that is not there and a key whose value is null read alike almost everywhere; the two
     // are kept apart only for error texts.
-    bool isMissing() const { return m_value == nullptr; }
-    bool isNull() const { return m_value == nullptr || m_value->is_null(); }
-    bool isBool() const { return m_value && m_value->is_bool(); }
-    bool isNumber() const { return m_value && m_value->is_number(); }
+    bool isMissing() const { return m_node == nullptr; }
+    bool isNull() const { return m_node == nullptr || m_node->kind == Node::null; }
+    bool isBool() const { return m_node && m_node->kind == Node::boolean; }
+    bool isNumber() const
+    {
+        return m_node && (m_node->kind == Node::int64 || m_node->kind == Node::uint64 || m_node->kind == Node::number);
+    }
     // A number written without fraction or exponent ("12", not "12.0").
-    bool isIntegerLiteral() const { return m_value && (m_value->is_int64() || m_value->is_uint64()); }
-    bool isString() const { return m_value && m_value->is_string(); }
-    bool isArray() const { return m_value && m_value->is_array(); }
-    bool isObject() const { return m_value && m_value->is_object(); }
+    bool isIntegerLiteral() const { return m_node && (m_node->kind == Node::int64 || m_node->kind == Node::uint64); }
+    bool isString() const { return m_node && m_node->kind == Node::string; }
+    bool isArray() const { return m_node && m_node->kind == Node::array; }
+    bool isObject() const { return m_node && m_node->kind == Node::object; }
 
     // Strict reads: a value of another JSON type is a typeMismatch, null a valueNotFound, a missing
     // key a keyNotFound. Integers must be exact: 3 and 3.0 read as 3, 3.5 and 2^63 fail.
@@ -129,35 +167,88 @@ public:
     std::expected<QString, DecodeError> toString() const;
 
     // Unchecked reads for code that has already looked at `type()`.
-    bool boolValue() const { return m_value->get_bool(); }
-    double numberValue() const;
-    std::string_view stringView() const
+    bool boolValue() const { return m_node->v.boolean; }
+    double numberValue() const
     {
-        const auto& s = m_value->get_string();
-        return {s.data(), s.size()};
+        switch (m_node->kind) {
+        case Node::int64: return double(m_node->v.int64);
+        case Node::uint64: return double(m_node->v.uint64);
+        case Node::number: return m_node->v.number;
+        default: return 0;
+        }
     }
+    std::string_view stringView() const { return {m_node->v.text, m_node->length}; }
     // Whether a number holds a whole value exactly, and that value.
     std::optional<qint64> exactInteger() const;
+    // A number written as an integer above the signed 64-bit range (up to 2^64 - 1).
+    std::optional<quint64> largeUnsigned() const;
 
     // Navigation. `member` of a key that is not there (or of a value that is not an object) gives a
     // missing reader that still knows its key, for error texts; the key must outlive the reader.
-    JsonReader member(std::string_view key) const;
-    bool contains(std::string_view key) const { return isObject() && m_value->get_object().contains(key); }
-    qsizetype size() const;  // elements of a list, members of an object, else 0
-    JsonReader at(qsizetype index) const { return JsonReader(m_value->get_array()[size_t(index)], *m_root); }
+    JsonReader member(std::string_view key) const
+    {
+        if (isObject()) {
+            const Node* child = m_node + 1;
+            for (quint32 i = 0; i < m_node->length; ++i, child = m_base + child->next)
+                if (child->keyLength == key.size() && !child->shadowed
+                    && std::memcmp(child->key, key.data(), key.size()) == 0)
+                    return JsonReader(m_base, child);
+        }
+        return missing(key);
+    }
+    bool contains(std::string_view key) const { return !member(key).isMissing(); }
+    qsizetype size() const  // elements of a list, members of an object, else 0
+    {
+        if (isArray()) return qsizetype(m_node->length);
+        if (isObject()) return qsizetype(m_node->length - m_node->v.uint64);  // less shadowed members
+        return 0;
+    }
 
     template <class F>  // f(const JsonReader& element)
     void forEachElement(F&& f) const
     {
         if (!isArray()) return;
-        for (const auto& v : m_value->get_array()) f(JsonReader(v, *m_root));
+        const Node* child = m_node + 1;
+        for (quint32 i = 0; i < m_node->length; ++i, child = m_base + child->next) f(JsonReader(m_base, child));
     }
     template <class F>  // f(std::string_view key, const JsonReader& value), in the object's own order
     void forEachMember(F&& f) const
     {
         if (!isObject()) return;
-        for (const auto& kv : m_value->get_object())
-            f(std::string_view(kv.key().data(), kv.key().size()), JsonReader(kv.value(), *m_root));
+        const Node* child = m_node + 1;
+        for (quint32 i = 0; i < m_node->length; ++i, child = m_base + child->next)
+            if (!child->shadowed) f(std::string_view(child->key, child->keyLength), JsonReader(m_base, child));
+    }
+    // Like std::all_of: calls `pred` on the elements (members) in order until one returns false.
+    template <class F>  // bool pred(const JsonReader& element)
+    bool allElements(F&& pred) const
+    {
+        if (!isArray()) return true;
+        const Node* child = m_node + 1;
+        for (quint32 i = 0; i < m_node->length; ++i, child = m_base + child->next)
+            if (!pred(JsonReader(m_base, child))) return false;
+        return true;
+    }
+    template <class F>  // bool pred(std::string_view key, const JsonReader& value)
+    bool allMembers(F&& pred) const
+    {
+        if (!isObject()) return true;
+        const Node* child = m_node + 1;
+        for (quint32 i = 0; i < m_node->length; ++i, child = m_base + child->next)
+            if (!child->shadowed && !pred(std::string_view(child->key, child->keyLength), JsonReader(m_base, child)))
+                return false;
+        return true;
+    }
+    JsonReader at(qsizetype index) const
+    {
+        JsonReader found;
+        qsizetype i = 0;
+        allElements([&](const JsonReader& e) {
+            if (i++ != index) return true;
+            found = e;
+            return false;
+        });
+        return found;
     }
 
     template <class T>
@@ -175,26 +266,35 @@ public:
     QString path() const;
 
 private:
-    JsonReader(const boost::json::value* parent, std::string_view key, const boost::json::value* root)
-        : m_root(root), m_parent(parent), m_key(key)
+    friend class JsonDocument;
+    friend class JsonObjectReader;
+
+    JsonReader(const Node* base, const Node* node) : m_base(base), m_node(node) {}
+    JsonReader missing(std::string_view key) const
     {
+        JsonReader r;
+        r.m_base = m_base;
+        r.m_parent = m_node;
+        r.m_key = key;
+        return r;
     }
 
-    const boost::json::value* m_value = nullptr;
-    const boost::json::value* m_root = nullptr;
-    // For a missing member: the object it was looked up in, and its key.
-    const boost::json::value* m_parent = nullptr;
-    std::string_view m_key;
+    const Node* m_base = nullptr;    // the document's first node
+    const Node* m_node = nullptr;    // this value; nullptr when missing
+    const Node* m_parent = nullptr;  // for a missing member: the value it was looked up in
+    std::string_view m_key;          // and its key
 };
 
 // A parsed JSON text. Numbers are read exactly (the shortest text of a double reads back as the
-// same double), strings are checked to be UTF-8, nesting is limited to 64 levels. The whole tree
-// lives in one arena that goes away with the document.
+// same double), strings are checked to be UTF-8, nesting is limited to 64 levels.
 class JsonDocument {
 public:
-    static std::expected<JsonDocument, DecodeError> parse(QByteArrayView json);
+    // The bytes are shared with the document (no copy) when given as a QByteArray.
+    static std::expected<JsonDocument, DecodeError> parse(const QByteArray& json);
+    static std::expected<JsonDocument, DecodeError> parse(QByteArrayView json) { return parse(json.toByteArray()); }
+    static std::expected<JsonDocument, DecodeError> parse(const char* json) { return parse(QByteArray(json)); }
 
-    JsonReader root() const { return JsonReader(*m_value, *m_value); }
+    JsonReader root() const;
 
     template <class T>
     std::expected<T, DecodeError> decode() const
@@ -203,16 +303,26 @@ public:
     }
 
 private:
-    std::shared_ptr<const boost::json::value> m_value;
+    std::shared_ptr<const json_detail::Tape> m_tape;
 };
 
 // Parses `json` and decodes it as a T in one step.
 template <class T>
-std::expected<T, DecodeError> decodeJson(QByteArrayView json)
+std::expected<T, DecodeError> decodeJson(const QByteArray& json)
 {
     auto doc = JsonDocument::parse(json);
     if (!doc) return std::unexpected(std::move(doc.error()));
     return doc->decode<T>();
+}
+template <class T>
+std::expected<T, DecodeError> decodeJson(QByteArrayView json)
+{
+    return decodeJson<T>(json.toByteArray());
+}
+template <class T>
+std::expected<T, DecodeError> decodeJson(const char* json)
+{
+    return decodeJson<T>(QByteArray(json));
 }
 
 // Reads the members of one JSON object into a record. The first failure is kept and every read
@@ -233,14 +343,14 @@ public:
     T required(std::string_view key)
     {
         if (m_error) return T{};
-        return take<T>(m_reader.member(key).template decode<T>());
+        return take<T>(lookup(key).template decode<T>());
     }
     // Missing or null: absent; a present value that fails to decode fails the record.
     template <class T>
     std::optional<T> optional(std::string_view key)
     {
         if (m_error) return std::nullopt;
-        const JsonReader value = m_reader.member(key);
+        const JsonReader value = lookup(key);
         if (value.isNull()) return std::nullopt;
         return take<T>(value.template decode<T>());
     }
@@ -253,15 +363,15 @@ public:
     }
     // Any value that cannot be decoded is treated as missing; it never fails the record.
     template <class T>
-    std::optional<T> lenient(std::string_view key) const
+    std::optional<T> lenient(std::string_view key)
     {
         if (m_error) return std::nullopt;
-        const JsonReader value = m_reader.member(key);
+        const JsonReader value = lookup(key);
         if (value.isNull()) return std::nullopt;
         return lenientValue<T>(value);
     }
     template <class T>
-    T lenientOr(std::string_view key, T fallback) const
+    T lenientOr(std::string_view key, T fallback)
     {
         auto v = lenient<T>(key);
         return v ? std::move(*v) : std::move(fallback);
@@ -286,6 +396,15 @@ public:
     }
 
 private:
+    // Records read their fields in the order their encoders write them, so the search starts where
+    // the last one was found; a summary of the keys present answers most absent keys at once.
+    JsonReader lookup(std::string_view key);
+    static quint64 keyBit(const char* key, size_t length)
+    {
+        if (length == 0) return 1;
+        return quint64(1) << ((length * 7 + quint8(key[0]) * 3 + quint8(key[length - 1]) * 13) & 63);
+    }
+
     template <class T>
     T take(std::expected<T, DecodeError>&& result)
     {
@@ -298,6 +417,9 @@ private:
 
     JsonReader m_reader;
     std::optional<DecodeError> m_error;
+    const json_detail::Node* m_cursor = nullptr;  // the member after the last one found
+    quint32 m_cursorIndex = 0;
+    quint64 m_keys = 0;
 };
 
 namespace json_detail {

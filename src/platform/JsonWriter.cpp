@@ -1,8 +1,13 @@
 #include "platform/JsonWriter.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace pennrook::platform {
 
@@ -17,6 +22,11 @@ JsonWriter::JsonWriter(qsizetype reserveBytes)
     m_buffer.resize(qMax<qsizetype>(reserveBytes, 64));
     m_pos = m_buffer.data();
     m_end = m_pos + m_buffer.size();
+    m_frames.resize(16);
+}
+
+JsonWriter::JsonWriter(JsonEventSink* sink) : m_sink(sink)
+{
     m_frames.resize(16);
 }
 
@@ -42,7 +52,7 @@ void JsonWriter::beforeValue()
     if (m_depth == 0) return;
     Frame& f = m_frames[size_t(m_depth - 1)];
     if (!f.array) return;  // the key already wrote its separator
-    if (!f.first) put(',');
+    if (!f.first && !m_sink) put(',');
     f.first = false;
     ++f.index;
 }
@@ -50,7 +60,10 @@ void JsonWriter::beforeValue()
 void JsonWriter::beginObject()
 {
     beforeValue();
-    put('{');
+    if (m_sink)
+        m_sink->beginObject();
+    else
+        put('{');
     if (size_t(m_depth) == m_frames.size()) m_frames.resize(m_frames.size() * 2);
     Frame& f = m_frames[size_t(m_depth++)];
     f.array = false;
@@ -61,14 +74,20 @@ void JsonWriter::beginObject()
 
 void JsonWriter::endObject()
 {
-    put('}');
+    if (m_sink)
+        m_sink->endObject();
+    else
+        put('}');
     if (m_depth > 0) --m_depth;
 }
 
 void JsonWriter::beginArray()
 {
     beforeValue();
-    put('[');
+    if (m_sink)
+        m_sink->beginArray();
+    else
+        put('[');
     if (size_t(m_depth) == m_frames.size()) m_frames.resize(m_frames.size() * 2);
     Frame& f = m_frames[size_t(m_depth++)];
     f.array = true;
@@ -78,7 +97,10 @@ void JsonWriter::beginArray()
 
 void JsonWriter::endArray()
 {
-    put(']');
+    if (m_sink)
+        m_sink->endArray();
+    else
+        put(']');
     if (m_depth > 0) --m_depth;
 }
 
@@ -86,9 +108,13 @@ void JsonWriter::key(std::string_view utf8)
 {
     if (m_depth > 0) {
         Frame& f = m_frames[size_t(m_depth - 1)];
-        if (!f.first) put(',');
+        if (!f.first && !m_sink) put(',');
         f.first = false;
         f.key.assign(utf8);
+    }
+    if (m_sink) {
+        m_sink->key(utf8);
+        return;
     }
     putEscapedUtf8(utf8);
     put(':');
@@ -103,12 +129,14 @@ void JsonWriter::key(const QString& key)
 void JsonWriter::null()
 {
     beforeValue();
+    if (m_sink) return m_sink->null();
     put("null", 4);
 }
 
 void JsonWriter::boolean(bool v)
 {
     beforeValue();
+    if (m_sink) return m_sink->boolean(v);
     if (v)
         put("true", 4);
     else
@@ -118,6 +146,7 @@ void JsonWriter::boolean(bool v)
 void JsonWriter::integer(qint64 v)
 {
     beforeValue();
+    if (m_sink) return m_sink->integer(v);
     ensure(24);
     m_pos = std::to_chars(m_pos, m_end, v).ptr;
 }
@@ -127,9 +156,13 @@ void JsonWriter::number(double v)
     beforeValue();
     if (!std::isfinite(v)) {
         fail(QStringLiteral("A number that is not finite cannot be written as JSON."));
-        put("null", 4);
+        if (m_sink)
+            m_sink->number(v);
+        else
+            put("null", 4);
         return;
     }
+    if (m_sink) return m_sink->number(v);
     ensure(32);
     // Whole values as integers: the form people and other programs expect for amounts, and the
     // one that reads back as the same double.
@@ -142,19 +175,75 @@ void JsonWriter::number(double v)
 void JsonWriter::string(const QString& v)
 {
     beforeValue();
+    if (m_sink) return m_sink->string(v);
     putEscaped(v);
 }
 
 void JsonWriter::string(std::string_view utf8)
 {
     beforeValue();
+    if (m_sink) return m_sink->string(utf8);
     putEscapedUtf8(utf8);
 }
 
 void JsonWriter::raw(QByteArrayView json)
 {
+    if (m_sink) {
+        if (auto parsed = JsonDocument::parse(json))
+            copy(parsed->root());
+        else
+            fail(QStringLiteral("A raw fragment is not valid JSON."));
+        return;
+    }
     beforeValue();
     put(json.data(), json.size());
+}
+
+void JsonWriter::copy(const JsonReader& value, KeyOrder order)
+{
+    switch (value.type()) {
+    case JsonReader::Type::missing:
+    case JsonReader::Type::null: null(); return;
+    case JsonReader::Type::boolean: boolean(value.boolValue()); return;
+    case JsonReader::Type::integer:
+        if (const auto big = value.largeUnsigned(); big && m_sink) {
+            beforeValue();
+            m_sink->number(double(*big));
+        } else if (big) {
+            beforeValue();
+            ensure(24);
+            m_pos = std::to_chars(m_pos, m_end, *big).ptr;
+        } else {
+            integer(*value.exactInteger());
+        }
+        return;
+    case JsonReader::Type::number: number(value.numberValue()); return;
+    case JsonReader::Type::string: string(value.stringView()); return;
+    case JsonReader::Type::array:
+        beginArray();
+        value.forEachElement([&](const JsonReader& element) { copy(element, order); });
+        endArray();
+        return;
+    case JsonReader::Type::object:
+        beginObject();
+        if (order == KeyOrder::asRead) {
+            value.forEachMember([&](std::string_view k, const JsonReader& v) {
+                key(k);
+                copy(v, order);
+            });
+        } else {
+            std::vector<std::pair<std::string_view, JsonReader>> members;
+            members.reserve(size_t(value.size()));
+            value.forEachMember([&](std::string_view k, const JsonReader& v) { members.emplace_back(k, v); });
+            std::sort(members.begin(), members.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+            for (const auto& [k, v] : members) {
+                key(k);
+                copy(v, order);
+            }
+        }
+        endObject();
+        return;
+    }
 }
 
 namespace {
@@ -197,6 +286,22 @@ void JsonWriter::putEscaped(const QString& s)
     const char16_t* p = reinterpret_cast<const char16_t*>(s.constData());
     const char16_t* const end = p + n;
     while (p < end) {
+#ifdef __SSE2__
+        // Most text is plain ASCII: eight units at a time while none needs escaping.
+        while (end - p >= 8) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+            const __m128i wide = _mm_cmpeq_epi16(_mm_and_si128(v, _mm_set1_epi16(short(0xFF80))), _mm_setzero_si128());
+            const __m128i control = _mm_cmplt_epi16(v, _mm_set1_epi16(0x20));
+            const __m128i quote = _mm_cmpeq_epi16(v, _mm_set1_epi16('"'));
+            const __m128i backslash = _mm_cmpeq_epi16(v, _mm_set1_epi16('\\'));
+            const __m128i special = _mm_or_si128(_mm_or_si128(control, quote), backslash);
+            if (_mm_movemask_epi8(wide) != 0xFFFF || _mm_movemask_epi8(special) != 0) break;
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(v, v));
+            out += 8;
+            p += 8;
+        }
+        if (p == end) break;
+#endif
         const char16_t c = *p++;
         if (c < 0x80) {
             if (needsEscape(c))
@@ -229,6 +334,16 @@ void JsonWriter::putEscapedUtf8(std::string_view s)
     ensure(qsizetype(s.size()) * 6 + 2);
     char* out = m_pos;
     *out++ = '"';
+    if (std::none_of(s.begin(), s.end(), [](char ch) {
+            const auto c = static_cast<unsigned char>(ch);
+            return c < 0x20 || c == '"' || c == '\\';
+        })) {
+        std::memcpy(out, s.data(), s.size());
+        out += s.size();
+        *out++ = '"';
+        m_pos = out;
+        return;
+    }
     for (const char ch : s) {
         const auto c = static_cast<unsigned char>(ch);
         if (c < 0x80 && needsEscape(c))
@@ -267,6 +382,7 @@ std::expected<QByteArray, EncodeError> JsonWriter::finish()
         m_error.reset();
         return std::unexpected(std::move(e));
     }
+    if (m_sink) return QByteArray();
     m_buffer.truncate(m_pos - m_buffer.data());
     QByteArray out = std::move(m_buffer);
     m_buffer = QByteArray();

@@ -25,6 +25,24 @@ struct EncodeError {
     bool operator==(const EncodeError&) const = default;
 };
 
+// Receives what a JsonWriter writes as events instead of text, for checks that need the values of a
+// document but not its text.
+class JsonEventSink {
+public:
+    virtual ~JsonEventSink() = default;
+    virtual void beginObject() = 0;
+    virtual void endObject() = 0;
+    virtual void beginArray() = 0;
+    virtual void endArray() = 0;
+    virtual void key(std::string_view utf8) = 0;
+    virtual void null() = 0;
+    virtual void boolean(bool v) = 0;
+    virtual void integer(qint64 v) = 0;
+    virtual void number(double v) = 0;  // not finite only when the writer also failed
+    virtual void string(const QString& v) = 0;
+    virtual void string(std::string_view utf8) = 0;
+};
+
 // Writes compact JSON straight into one growing buffer, keys in the order they are written.
 //
 // Numbers: a double that holds a whole number exactly is written as an integer ("1500000", not
@@ -34,6 +52,8 @@ struct EncodeError {
 class JsonWriter {
 public:
     explicit JsonWriter(qsizetype reserveBytes = 4096);
+    // Sends every value to `sink` instead of writing text (finish then gives an empty text).
+    explicit JsonWriter(JsonEventSink* sink);
 
     void beginObject();
     void endObject();
@@ -42,6 +62,7 @@ public:
 
     void key(std::string_view utf8);
     void key(const QString& key);
+    void key(const char* utf8) { key(std::string_view(utf8)); }
 
     void null();
     void boolean(bool v);
@@ -49,9 +70,15 @@ public:
     void number(double v);
     void string(const QString& v);
     void string(std::string_view utf8);
+    void string(const char* utf8) { string(std::string_view(utf8)); }
     // A JSON text written as it stands (already encoded elsewhere); the caller vouches that it is a
     // single valid JSON value.
     void raw(QByteArrayView json);
+
+    enum class KeyOrder { asRead, sorted };
+    // Writes a value of a parsed document again; with `sorted`, every object's keys in ascending
+    // byte order (a canonical form for hashing).
+    void copy(const JsonReader& value, KeyOrder order = KeyOrder::asRead);
 
     template <class T>
     void value(const T& v)
@@ -103,6 +130,7 @@ private:
     void putEscaped(const QString& s);
     void putEscapedUtf8(std::string_view s);
 
+    JsonEventSink* m_sink = nullptr;
     QByteArray m_buffer;
     char* m_pos = nullptr;
     char* m_end = nullptr;

@@ -126,6 +126,19 @@ TEST(JsonReader, SyntaxErrorsAreValuesNotExceptions)
     EXPECT_FALSE(JsonDocument::parse(deep).has_value());
 }
 
+TEST(JsonReader, RepeatedKeysTheLastOneWins)
+{
+    const auto doc = JsonDocument::parse(R"({"a":1,"b":{"c":true},"a":2,"d":[],"a":3})");
+    ASSERT_TRUE(doc.has_value());
+    EXPECT_EQ(doc->root().member("a").numberValue(), 3);
+    EXPECT_EQ(doc->root().size(), 3);
+    QList<std::string> keys;
+    doc->root().forEachMember([&](std::string_view k, const JsonReader&) { keys.append(std::string(k)); });
+    EXPECT_EQ(keys, (QList<std::string>{"b", "d", "a"}));
+    using Counts = QMap<QString, qint64>;
+    EXPECT_EQ(decodeJson<Counts>(R"({"x":1,"x":5})").value().value(QStringLiteral("x")), 5);
+}
+
 TEST(JsonReader, IntegersMustBeExact)
 {
     struct Case {
@@ -245,6 +258,17 @@ TEST(JsonWriter, TextIsEscapedAndRoundTrips)
     const auto back = decodeJson<QString>(encoded(lone));
     ASSERT_TRUE(back.has_value());
     EXPECT_EQ(*back, QStringLiteral("x\uFFFD"));
+
+    // Special characters at every position of a run, so no block of plain text hides one.
+    for (const QChar special : {QChar(u'"'), QChar(u'\\'), QChar(u'\n'), QChar(0x1F), QChar(0xE9), QChar(0x6F22)}) {
+        for (int at = 0; at < 20; ++at) {
+            QString text(20, u'a');
+            text[at] = special;
+            const QByteArray json = encoded(text);
+            EXPECT_EQ(decodeJson<QString>(json).value(), text) << at;
+            EXPECT_EQ(json.count('"') - 2, special == u'"' ? 1 : 0);
+        }
+    }
 
     QMap<QString, bool> map;
     map.insert(QStringLiteral("ke\"y"), true);

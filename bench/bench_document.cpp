@@ -1,0 +1,195 @@
+// The account document's life cycle at realistic sizes: every start-up decodes it, every commit
+// validates, writes and compares it, and every edit builds a new one. Each byte-rate figure is also
+// given as a ratio to a plain simdjson parse of the same bytes, the fastest JSON reading there is.
+
+#include "support/DocumentGenerator.h"
+#include "support/HeapPeak.h"
+
+#include "model/AppData.h"
+#include "model/StateValidation.h"
+#include "platform/JsonReader.h"
+#include "platform/JsonWriter.h"
+
+#include <benchmark/benchmark.h>
+#include <simdjson.h>
+
+#include <chrono>
+#include <map>
+
+using namespace pennrook;
+using model::AppData;
+
+namespace {
+
+struct Fixture {
+    AppData document;
+    QByteArray json;
+    double simdjsonSeconds = 0;  // one parse of `json`
+};
+
+// Documents by transaction count, built once per program run.
+const Fixture& fixture(int transactions)
+{
+    static std::map<int, Fixture> built;
+    auto it = built.find(transactions);
+    if (it != built.end()) return it->second;
+    bench::DocumentShape shape;
+    shape.transactions = transactions;
+    Fixture f;
+    f.document = bench::generateDocument(shape);
+    f.json = platform::encodeJson(f.document, 1 << 20).value();
+    if (!model::StateValidation::validate(f.document)) qFatal("generated document fails validation");
+
+    simdjson::dom::parser parser;
+    const simdjson::padded_string padded(f.json.constData(), size_t(f.json.size()));
+    double best = 1e9;
+    for (int i = 0; i < 20; ++i) {
+        const auto t0 = std::chrono::steady_clock::now();
+        auto doc = parser.parse(padded);
+        benchmark::DoNotOptimize(doc);
+        best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+    }
+    f.simdjsonSeconds = best;
+    return built.emplace(transactions, std::move(f)).first->second;
+}
+
+// Bytes per second, megabytes of the document, and the ratio of this rate to simdjson's parse.
+void reportRate(benchmark::State& state, const Fixture& f, double secondsPerIteration)
+{
+    state.SetBytesProcessed(int64_t(state.iterations()) * f.json.size());
+    state.counters["MB"] = double(f.json.size()) / 1e6;
+    state.counters["x_simdjson"] = f.simdjsonSeconds / secondsPerIteration;
+}
+
+// Times `work`; what it returns is freed after the clock stops, so the figures are of the work
+// itself and not of releasing its result.
+template <class Work>
+double measure(benchmark::State& state, Work&& work)
+{
+    double total = 0;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        auto result = work();
+        benchmark::DoNotOptimize(result);
+        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        state.PauseTiming();
+        { [[maybe_unused]] auto released = std::move(result); }
+        state.ResumeTiming();
+    }
+    return total / double(std::max<benchmark::IterationCount>(state.iterations(), 1));
+}
+
+template <class Work>
+void reportPeak(benchmark::State& state, Work&& work)
+{
+    bench::HeapPeak::start();
+    work();
+    state.counters["peak_MB"] = double(bench::HeapPeak::stop()) / 1e6;
+}
+
+void BM_SimdjsonParse(benchmark::State& state)
+{
+    const Fixture& f = fixture(int(state.range(0)));
+    simdjson::dom::parser parser;
+    const simdjson::padded_string padded(f.json.constData(), size_t(f.json.size()));
+    const double s = measure(state, [&] { return parser.parse(padded).error(); });
+    reportRate(state, f, s);
+}
+
+// JSON text to a tree, without records.
+void BM_ParseTree(benchmark::State& state)
+{
+    const Fixture& f = fixture(int(state.range(0)));
+    const double s = measure(state, [&] { return platform::JsonDocument::parse(f.json); });
+    reportRate(state, f, s);
+    reportPeak(state, [&] { benchmark::DoNotOptimize(platform::JsonDocument::parse(f.json)); });
+}
+
+// JSON text to records: what a cache restore or a sync pull costs.
+void BM_Decode(benchmark::State& state)
+{
+    const Fixture& f = fixture(int(state.range(0)));
+    const double s = measure(state, [&] { return platform::decodeJson<AppData>(f.json); });
+    reportRate(state, f, s);
+    reportPeak(state, [&] { benchmark::DoNotOptimize(platform::decodeJson<AppData>(f.json)); });
+}
+
+// The whole validation of a document: write, read back, check.
+void BM_Validate(benchmark::State& state)
+{
+    const Fixture& f = fixture(int(state.range(0)));
+    const double s = measure(state, [&] { return model::StateValidation::validate(f.document); });
+    reportRate(state, f, s);
+    reportPeak(state, [&] { benchmark::DoNotOptimize(model::StateValidation::validate(f.document)); });
+}
+
+// The check alone, on a parsed tree (the backup reader's first step).
+void BM_CheckTree(benchmark::State& state)
+{
+    const Fixture& f = fixture(int(state.range(0)));
+    const auto tree = platform::JsonDocument::parse(f.json).value();
+    const double s =
+        measure(state, [&] { return model::StateValidation::checkDocument(tree.root(), false); });
+    reportRate(state, f, s);
+}
+
+// Records to JSON text: every cache write and push.
+void BM_Encode(benchmark::State& state)
+{
+    const Fixture& f = fixture(int(state.range(0)));
+    const double s = measure(state, [&] { return platform::encodeJson(f.document, 1 << 16); });
+    reportRate(state, f, s);
+    reportPeak(state, [&] { benchmark::DoNotOptimize(platform::encodeJson(f.document, 1 << 16)); });
+}
+
+// The change test of an edit that changed nothing: storage is shared all the way down.
+void BM_EqualShared(benchmark::State& state)
+{
+    const Fixture& f = fixture(int(state.range(0)));
+    const AppData copy = f.document;
+    for (auto _ : state) benchmark::DoNotOptimize(copy == f.document);
+}
+
+// Two equal documents that share nothing (one decoded from the other's JSON): every value compared.
+void BM_EqualSeparate(benchmark::State& state)
+{
+    const Fixture& f = fixture(int(state.range(0)));
+    const AppData other = platform::decodeJson<AppData>(f.json).value();
+    if (!(other == f.document)) state.SkipWithError("documents differ");
+    for (auto _ : state) benchmark::DoNotOptimize(other == f.document);
+}
+
+// The edit a transaction sheet makes (one field of one transaction of one card) and the change test
+// that follows it.
+void BM_EditOneTransactionAndCompare(benchmark::State& state)
+{
+    const Fixture& f = fixture(int(state.range(0)));
+    qsizetype n = 0;
+    for (auto _ : state) {
+        QList<model::CreditLine> lines = f.document.creditLines;
+        model::CreditLine& line = lines[n % lines.size()];
+        line.transactions[(n * 7) % line.transactions.size()].subcategory = QStringLiteral("Edited");
+        const AppData edited = f.document.withCreditLines(std::move(lines));
+        benchmark::DoNotOptimize(edited == f.document);
+        ++n;
+    }
+    reportPeak(state, [&] {
+        QList<model::CreditLine> lines = f.document.creditLines;
+        lines[0].transactions[0].subcategory = QStringLiteral("Edited");
+        const AppData edited = f.document.withCreditLines(std::move(lines));
+        benchmark::DoNotOptimize(edited == f.document);
+    });
+}
+
+}  // namespace
+
+#define PENNROOK_SIZES ->Arg(2000)->Arg(10000)->Arg(40000)->Unit(benchmark::kMillisecond)
+BENCHMARK(BM_SimdjsonParse) PENNROOK_SIZES;
+BENCHMARK(BM_ParseTree) PENNROOK_SIZES;
+BENCHMARK(BM_Decode) PENNROOK_SIZES;
+BENCHMARK(BM_Validate) PENNROOK_SIZES;
+BENCHMARK(BM_CheckTree) PENNROOK_SIZES;
+BENCHMARK(BM_Encode) PENNROOK_SIZES;
+BENCHMARK(BM_EqualShared)->Arg(40000)->Unit(benchmark::kNanosecond);
+BENCHMARK(BM_EqualSeparate)->Arg(40000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EditOneTransactionAndCompare)->Arg(40000)->Unit(benchmark::kMicrosecond);

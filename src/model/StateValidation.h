@@ -1,0 +1,76 @@
+#pragma once
+
+#include "platform/JsonReader.h"
+#include "platform/JsonWriter.h"
+
+#include <QtCore/QMap>
+#include <QtCore/QString>
+
+#include <expected>
+#include <string_view>
+#include <variant>
+
+namespace pennrook::model {
+
+struct AppData;
+
+// Why a document was refused by the checks that run before the system trusts it.
+struct InvalidDocument {
+    enum class Kind {
+        data,      // a value breaks a rule; `path` says where ("state.bills.dueDay", "bills.id", ...)
+        tooLarge,  // the file is larger than the importer accepts
+    };
+    Kind kind = Kind::data;
+    QString path;
+
+    static InvalidDocument data(QString path) { return {Kind::data, std::move(path)}; }
+    static InvalidDocument tooLarge() { return {Kind::tooLarge, {}}; }
+
+    // The text shown to the user: a localisation key and its arguments, resolved where it is shown.
+    QString textKey() const;
+    QMap<QString, QString> textArguments() const;
+    // English text for logs.
+    QString message() const;
+
+    bool operator==(const InvalidDocument&) const = default;
+};
+
+// The failures of reading or checking a document: a refused value, a JSON text that does not read,
+// or a document that cannot be written.
+struct DocumentError {
+    std::variant<InvalidDocument, platform::DecodeError, platform::EncodeError> error;
+
+    DocumentError(InvalidDocument e) : error(std::move(e)) {}
+    DocumentError(platform::DecodeError e) : error(std::move(e)) {}
+    DocumentError(platform::EncodeError e) : error(std::move(e)) {}
+
+    const InvalidDocument* invalid() const { return std::get_if<InvalidDocument>(&error); }
+    QString message() const;
+    bool operator==(const DocumentError&) const = default;
+};
+
+// The checks a document passes before it is cached, accepted from the server or restored. They
+// work on the document's JSON, bound the number of values, list lengths and numbers, require real
+// dates and sane day and month counts, and keep record ids short, unique and free of path
+// characters (ids later become parts of file names).
+namespace StateValidation {
+
+inline constexpr qsizetype maxValues = 500000;
+inline constexpr qsizetype maxListElements = 20000;
+inline constexpr double maxMagnitude = 1e15;
+inline constexpr qsizetype maxIdLength = 200;
+
+// Writes the document as JSON, reads it back and checks it, with transaction ids unique across the
+// whole document.
+std::expected<void, DocumentError> validate(const AppData& document);
+
+// The check of an already parsed document object.
+std::expected<void, InvalidDocument> checkDocument(const platform::JsonReader& state, bool allowDuplicateTransactionIds);
+
+// A real calendar date written "yyyy-MM-dd".
+bool isValidDayKey(std::string_view text);
+bool isValidDayKey(QStringView text);
+
+}  // namespace StateValidation
+
+}  // namespace pennrook::model

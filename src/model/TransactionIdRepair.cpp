@@ -1,0 +1,116 @@
+// Repair of repeated transaction ids, run on every decoded document.
+//
+// Transaction ids must be unique across the whole document: links between records name them, and
+// the document check refuses a document in which two transactions share one. Older versions could
+// write such documents (one id twice in a card, or on two cards), and refusing them would leave the
+// account unable to load, pull or restore forever. So the first holder of an id keeps it and every
+// later holder, in any card, gets a new id derived from its card and its own content, so that
+// decoding the same stored document twice gives the same ids.
+
+#include "model/CreditLine.h"
+
+#include "platform/JsonWriter.h"
+
+#include <QtCore/QCryptographicHash>
+#include <QtCore/QSet>
+
+#include <algorithm>
+#include <string_view>
+#include <vector>
+
+namespace pennrook::model {
+
+namespace {
+
+// "legacy-tx-" + SHA-256 of the line id in UTF-8, one zero byte and the transaction's JSON with
+// sorted keys and no white space.
+std::expected<QString, DecodeError> legacyBaseId(const QString& lineId, const Transaction& transaction)
+{
+    auto encoded = platform::encodeJson(transaction, 1024);
+    if (!encoded) {
+        return std::unexpected(DecodeError{DecodeError::Kind::dataCorrupted, QStringLiteral("creditLines"),
+                                           encoded.error().message()});
+    }
+    auto parsed = platform::JsonDocument::parse(*encoded);
+    if (!parsed) return std::unexpected(std::move(parsed.error()));
+    JsonWriter canonical(encoded->size() + 16);
+    canonical.copy(parsed->root(), JsonWriter::KeyOrder::sorted);
+    const auto bytes = canonical.finish();
+    if (!bytes) {
+        return std::unexpected(DecodeError{DecodeError::Kind::dataCorrupted, QStringLiteral("creditLines"),
+                                           bytes.error().message()});
+    }
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    hash.addData(lineId.toUtf8());
+    hash.addData(QByteArrayView("\0", 1));
+    hash.addData(*bytes);
+    return QStringLiteral("legacy-tx-") + QString::fromLatin1(hash.result().toHex());
+}
+
+// The common case (no repeats) in one pass over an open-addressing table of id hashes, without
+// building a set of strings.
+bool hasRepeatedId(const QList<CreditLine>& lines)
+{
+    qsizetype total = 0;
+    for (const CreditLine& line : lines) total += line.transactions.size();
+    size_t capacity = 16;
+    while (capacity < size_t(total) * 2) capacity *= 2;
+    struct Slot {
+        size_t hash = 0;
+        const QString* id = nullptr;
+    };
+    std::vector<Slot> table(capacity);
+    for (const CreditLine& line : lines) {
+        for (const Transaction& t : line.transactions) {
+            const size_t hash = std::hash<std::u16string_view>()(
+                std::u16string_view(reinterpret_cast<const char16_t*>(t.id.constData()), size_t(t.id.size())));
+            for (size_t i = hash & (capacity - 1);; i = (i + 1) & (capacity - 1)) {
+                Slot& slot = table[i];
+                if (!slot.id) {
+                    slot = {hash, &t.id};
+                    break;
+                }
+                if (slot.hash == hash && *slot.id == t.id) return true;
+            }
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+std::expected<QList<CreditLine>, DecodeError> CreditLine::repairDuplicateTransactionIds(const QList<CreditLine>& lines)
+{
+    if (!hasRepeatedId(lines)) return lines;
+
+    QSet<QString> used;
+    for (const CreditLine& line : lines)
+        for (const Transaction& t : line.transactions) used.insert(t.id);
+    qsizetype total = used.size();
+
+    QSet<QString> kept;
+    kept.reserve(total);
+    QList<CreditLine> repaired = lines;
+    for (CreditLine& line : repaired) {
+        // Read through const access and write only at a repeat, so that lines without one keep
+        // sharing their transaction storage with the decoded document.
+        const QList<Transaction>& read = line.transactions;
+        for (qsizetype i = 0; i < read.size(); ++i) {
+            const Transaction& t = read.at(i);
+            if (!kept.contains(t.id)) {
+                kept.insert(t.id);
+                continue;
+            }
+            auto base = legacyBaseId(line.id, t);
+            if (!base) return std::unexpected(std::move(base.error()));
+            QString candidate = *base;
+            for (qint64 n = 1; used.contains(candidate); ++n) candidate = *base + u'-' + QString::number(n);
+            used.insert(candidate);
+            kept.insert(candidate);
+            line.transactions[i].id = candidate;
+        }
+    }
+    return repaired;
+}
+
+}  // namespace pennrook::model
