@@ -1,0 +1,55 @@
+#pragma once
+
+#include "model/CreditLine.h"
+
+#include <QtCore/QDate>
+#include <QtCore/QMap>
+#include <QtCore/QString>
+
+#include <optional>
+
+namespace pennrook::model {
+
+// A card's points and cashback computed from its transactions. Nothing is stored: a card's
+// programme adjustments (hand corrections and redemptions) are added on top of what its purchases
+// earn. Purchases the bank has not billed yet as of the given day are pending (see
+// `statementCutoff`) and count apart.
+namespace Rewards {
+
+struct Points {
+    double points = 0;
+    bool overridden = false;  // the transaction's own `pointsOverride` was used
+    bool doubled = false;
+    bool operator==(const Points&) const = default;
+};
+
+struct Figures {
+    double totalPoints = 0;
+    double totalCashback = 0;
+    double pendingPoints = 0;
+    double pendingCashback = 0;
+    // The cashback programme's minimum monthly spend, and the spend counting toward it per month
+    // ("yyyy-MM"); absent and empty without an enabled programme that has a minimum.
+    std::optional<double> threshold;
+    QMap<QString, double> monthlySpend;
+    bool operator==(const Figures&) const = default;
+};
+
+// Whether a transaction of the line is a purchase not yet billed, given the line's cut-off.
+bool isPending(const Transaction& transaction, const CreditLine& line, const std::optional<QString>& cutoff);
+
+Points transactionPoints(const Transaction& transaction, const std::optional<PointsProgram>& program);
+bool earnsCashback(const Transaction& transaction, const CashbackProgram& program);
+// The cashback of one month's transactions: minimum spend, overrides, per-purchase rounding to
+// cents and the monthly cap.
+double monthCashback(const QList<Transaction>& transactions, const CashbackProgram& program);
+
+double earnedPoints(const CreditLine& line, QDate asOf);
+double pendingPoints(const CreditLine& line, QDate asOf);
+double earnedCashback(const CreditLine& line, QDate asOf);
+double pendingCashback(const CreditLine& line, QDate asOf);
+Figures figures(const CreditLine& line, QDate asOf);
+
+}  // namespace Rewards
+
+}  // namespace pennrook::model

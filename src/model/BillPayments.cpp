@@ -1,0 +1,118 @@
+#include "model/BillPayments.h"
+
+#include "features/transactions/logic/TransactionLinks.h"
+#include "model/CreditLineOperations.h"
+#include "model/DueDates.h"
+
+#include "currency/FxContext.h"
+
+namespace pennrook::model {
+
+namespace {
+
+const Bill* heldBill(const AppData& data, const QString& billId)
+{
+    for (const Bill& b : data.bills)
+        if (b.id == billId) return &b;
+    return nullptr;
+}
+
+bool isPeriodPaid(const Bill& bill, const QString& period)
+{
+    return bill.paidPeriods && bill.paidPeriods->contains(period);
+}
+
+bool recordExists(const AppData& data, const QString& recordId)
+{
+    for (const SpendingEntry& e : data.spendingEntries)
+        if (e.id == recordId) return true;
+    for (const CreditLine& l : data.creditLines)
+        for (const Transaction& t : l.transactions)
+            if (t.id == recordId) return true;
+    return false;
+}
+
+AppData withPeriod(const AppData& data, const QString& billId, const QString& period, bool paid)
+{
+    QList<Bill> bills = data.bills;
+    for (Bill& b : bills)
+        if (b.id == billId) b.paidPeriods = settingPeriod(b.paidPeriods.value_or(QList<QString>{}), period, paid);
+    return data.withBills(bills);
+}
+
+AppData withPaymentRecord(const AppData& data, const Bill& bill, const QString& period, const QString& recordId,
+                          const Clock& clock)
+{
+    const QString stamp = clock.nowStamp();
+    if (bill.paymentCreditLineId) {
+        for (qsizetype i = 0; i < data.creditLines.size(); ++i) {
+            const CreditLine& line = data.creditLines[i];
+            if (line.id != *bill.paymentCreditLineId) continue;
+            Transaction charge;
+            charge.id = recordId;
+            charge.date = period;
+            charge.createdAt = stamp;
+            charge.description = bill.name;
+            charge.amount = bill.amount;
+            charge.category = bill.category;
+            const auto rates = currency::FxContext::shared().snapshot();
+            QList<CreditLine> lines = data.creditLines;
+            for (CreditLine& l : lines)
+                if (l.id == line.id) l = addingTransaction(l, charge, *rates);
+            return data.withCreditLines(lines);
+        }
+    }
+    // No payment line, or one that no longer exists: a manual expense entry.
+    SpendingEntry entry;
+    entry.id = recordId;
+    entry.type = SpendingType::expense;
+    entry.category = bill.category;
+    entry.amount = bill.amount;
+    entry.date = period;
+    entry.createdAt = stamp;
+    entry.description = bill.name;
+    QList<SpendingEntry> entries = data.spendingEntries;
+    entries.prepend(entry);
+    return data.withSpendingEntries(entries);
+}
+
+AppData withoutPaymentRecord(const AppData& data, const QString& recordId, const Clock& clock)
+{
+    AppData out = data;
+    for (const SpendingEntry& e : data.spendingEntries)
+        if (e.id == recordId) out = TransactionLinks::deleteSpendingEntry(recordId, out);
+    for (const CreditLine& l : data.creditLines)
+        for (const Transaction& t : l.transactions)
+            if (t.id == recordId) out = TransactionLinks::deleteCardTransaction(t.id, l.id, out, clock);
+    return out;
+}
+
+}  // namespace
+
+QString billPaymentRecordId(const QString& billId, const QString& period)
+{
+    return QStringLiteral("bill-") + billId + QLatin1Char('-') + period;
+}
+
+AppData setBillPaid(const Bill& bill, const QString& period, const QString& recordId, bool paid, const AppData& data,
+                    const Clock& clock)
+{
+    const Bill* held = heldBill(data, bill.id);
+    if (held && isPeriodPaid(*held, period) == paid) return data;
+
+    const AppData marked = withPeriod(data, bill.id, period, paid);
+    if (!paid) return withoutPaymentRecord(marked, recordId, clock);
+    if (recordExists(marked, recordId)) return marked;
+    return withPaymentRecord(marked, bill, period, recordId, clock);
+}
+
+AppData markBillPaidNow(const QString& billId, const AppData& data, const Clock& clock)
+{
+    const Bill* bill = heldBill(data, billId);
+    if (!bill) return data;
+    const QString period = dayKey(DueDates::currentDueDate(*bill, clock));
+    if (isPeriodPaid(*bill, period)) return data;
+    return setBillPaid(*bill, period, billPaymentRecordId(bill->id, period), true, data, clock);
+}
+
+}  // namespace pennrook::model

@@ -1,0 +1,249 @@
+#include "model/DueDates.h"
+
+#include "features/loans/logic/MortgageScheduleRows.h"
+
+#include <algorithm>
+#include <climits>
+
+namespace pennrook::model::DueDates {
+
+namespace {
+
+// Numbers from a document are not range-checked; beyond these bounds no calendar date can result,
+// and keeping them here keeps the arithmetic below free of overflow.
+constexpr qint64 bound = 1'000'000'000'000LL;
+
+qint64 bounded(qint64 v)
+{
+    return std::clamp(v, -bound, bound);
+}
+
+qint64 floorDiv(qint64 a, qint64 b)
+{
+    qint64 q = a / b;
+    if ((a % b != 0) && ((a < 0) != (b < 0))) --q;
+    return q;
+}
+
+QDate orToday(QDate d, const Clock& clock)
+{
+    return d.isValid() ? d : clock.today();
+}
+
+// This month's (or an offset month's) date of `day`, clamped to the month's length.
+QDate clampedDay(qint64 year, qint64 month, qint64 day)
+{
+    return date(year, month, std::min(bounded(day), qint64(daysInMonth(year, month - 1))));
+}
+
+QDate addDays(QDate d, qint64 days)
+{
+    if (!d.isValid()) return {};
+    return d.addDays(bounded(days));
+}
+
+}  // namespace
+
+QDate date(qint64 year, qint64 month, qint64 day)
+{
+    year = bounded(year);
+    month = bounded(month);
+    day = bounded(day);
+    const qint64 carry = floorDiv(month - 1, 12);
+    const qint64 y = year + carry;
+    const qint64 m = month - 1 - carry * 12 + 1;
+    if (y < INT_MIN / 2 || y > INT_MAX / 2) return {};
+    const QDate first(int(y), int(m), 1);
+    if (!first.isValid()) return {};
+    return first.addDays(day - 1);
+}
+
+int daysInMonth(qint64 year, qint64 monthIndex)
+{
+    const QDate last = date(year, bounded(monthIndex) + 2, 0);
+    return last.isValid() ? last.day() : 30;
+}
+
+qint64 daysBetween(QDate from, QDate to)
+{
+    if (!from.isValid() || !to.isValid()) return 0;
+    return from.daysTo(to);
+}
+
+QDate latestOccurrence(BillFrequency frequency, qint64 day, std::optional<qint64> month, const Clock& clock)
+{
+    const QDate today = clock.today();
+    const int y = today.year();
+    const int m = today.month();
+    if (frequency == BillFrequency::weekly) {
+        qint64 back = today.dayOfWeek() - bounded(day);
+        if (back < 0) back += 7;
+        return orToday(addDays(today, -back), clock);
+    }
+    if (frequency == BillFrequency::yearly && month) {
+        QDate c = clampedDay(y, *month, day);
+        if (c.isValid() && c > today) c = clampedDay(y - 1, *month, day);
+        return orToday(c, clock);
+    }
+    QDate c = clampedDay(y, m, day);
+    if (c.isValid() && c > today) c = clampedDay(y, m - 1, day);
+    return orToday(c, clock);
+}
+
+QDate nextOccurrence(BillFrequency frequency, qint64 day, std::optional<qint64> month,
+                     std::optional<QDate> reference, const Clock& clock)
+{
+    const QDate from = reference && reference->isValid() ? *reference : clock.today();
+    const int y = from.year();
+    const int m = from.month();
+    if (frequency == BillFrequency::weekly) {
+        qint64 ahead = bounded(day) - from.dayOfWeek();
+        if (ahead < 0) ahead += 7;
+        const QDate d = addDays(from, ahead);
+        return d.isValid() ? d : from;
+    }
+    QDate c;
+    if (frequency == BillFrequency::yearly && month) {
+        c = clampedDay(y, *month, day);
+        if (c.isValid() && c < from) c = clampedDay(y + 1, *month, day);
+    } else {
+        c = clampedDay(y, m, day);
+        if (c.isValid() && c < from) c = clampedDay(y, m + 1, day);
+    }
+    return c.isValid() ? c : from;
+}
+
+QDate currentDueDate(const Bill& bill, const Clock& clock)
+{
+    const QDate today = clock.today();
+    switch (bill.frequency) {
+    case BillFrequency::weekly: {
+        // The latest occurrence, except in the first days of a month whose latest occurrence fell in
+        // the month before: then the coming one, so that each month's bills belong to that month.
+        const QDate p = latestOccurrence(BillFrequency::weekly, bill.dueDay, std::nullopt, clock);
+        if (p.year() == today.year() && p.month() == today.month()) return p;
+        const QDate next = p.addDays(7);
+        return next.isValid() ? next : p;
+    }
+    case BillFrequency::yearly:
+        if (bill.dueMonth && *bill.dueMonth != today.month())
+            return orToday(addDays(today, daysUntilYearly(*bill.dueMonth, bill.dueDay, clock)), clock);
+        break;
+    case BillFrequency::monthly: break;
+    }
+    return orToday(clampedDay(today.year(), today.month(), bill.dueDay), clock);
+}
+
+qint64 daysUntilDue(const Bill& bill, const Clock& clock)
+{
+    return daysBetween(clock.today(), currentDueDate(bill, clock));
+}
+
+qint64 daysUntilNextDue(const Bill& bill, const Clock& clock)
+{
+    if (bill.frequency == BillFrequency::yearly && bill.dueMonth) return daysUntilYearly(*bill.dueMonth, bill.dueDay, clock);
+    if (bill.frequency == BillFrequency::weekly) return daysUntilWeekday(bill.dueDay, clock);
+    return daysUntilMonthDay(bill.dueDay, clock);
+}
+
+QDate statementDate(qint64 statementDay, qint64 dueDay, const Clock& clock)
+{
+    const QDate today = clock.today();
+    const int y = today.year();
+    const int m = today.month();
+    QDate due = clampedDay(y, m, dueDay);
+    qint64 k = m - 1;
+    if (due.isValid() && due < today) {
+        due = clampedDay(y, m + 1, dueDay);
+        k = m;
+    }
+    if (statementDay > dueDay) k -= 1;
+    return orToday(clampedDay(y, k + 1, statementDay), clock);
+}
+
+qint64 daysUntilYearly(qint64 month, qint64 day, const Clock& clock)
+{
+    const QDate today = clock.today();
+    QDate c = clampedDay(today.year(), month, day);
+    if (c.isValid() && c < today) c = clampedDay(today.year() + 1, month, day);
+    return daysBetween(today, c);
+}
+
+qint64 daysUntilWeekday(qint64 weekday, const Clock& clock)
+{
+    const qint64 d = bounded(weekday) - clock.today().dayOfWeek();
+    return d < 0 ? d + 7 : d;
+}
+
+qint64 daysUntilMonthDay(qint64 day, const Clock& clock)
+{
+    const QDate today = clock.today();
+    QDate c = clampedDay(today.year(), today.month(), day);
+    if (c.isValid() && c < today) c = clampedDay(today.year(), today.month() + 1, day);
+    return daysBetween(today, c);
+}
+
+namespace {
+
+// Splits a day key at "-" (empty pieces dropped) into three decimal integers.
+std::optional<std::array<qint64, 3>> dayKeyNumbers(QStringView text)
+{
+    const auto pieces = text.split(QLatin1Char('-'), Qt::SkipEmptyParts);
+    if (pieces.size() != 3) return std::nullopt;
+    std::array<qint64, 3> out{};
+    for (int i = 0; i < 3; ++i) {
+        QStringView p = pieces[i];
+        if (p.startsWith(QLatin1Char('+'))) p = p.mid(1);
+        if (p.isEmpty()) return std::nullopt;
+        for (QChar c : p)
+            if (c < QLatin1Char('0') || c > QLatin1Char('9')) return std::nullopt;
+        bool ok = false;
+        out[i] = p.toLongLong(&ok);
+        if (!ok) return std::nullopt;
+    }
+    return out;
+}
+
+}  // namespace
+
+qint64 daysUntilDayKey(const QString& key, const Clock& clock)
+{
+    const auto n = dayKeyNumbers(QStringView(key).left(10));
+    if (!n) return 0;
+    const auto [year, month, day] = *n;
+    if (month < 1 || month > 12 || day < 1 || day > 31) return 0;
+    const QDate d = date(year, month, day);
+    if (!d.isValid() || d.year() != year || d.month() != month || d.day() != day) return 0;
+    return daysBetween(clock.today(), d);
+}
+
+}  // namespace pennrook::model::DueDates
+
+namespace pennrook::model {
+
+double mortgageNextPaymentAmount(const Mortgage& mortgage, const Clock& clock)
+{
+    const bool weekly = mortgage.paymentFrequency == MortgagePaymentFrequency::weekly;
+    for (const auto& row : MortgageScheduleRows::rows(mortgage, clock))
+        if (!row.paid) return weekly ? row.amount * 0.25 : row.amount;
+
+    // Every row paid (or no schedule): the instalment the bank revised last, if any.
+    std::optional<double> revised;
+    QString latest;
+    for (const MortgagePrepayment& p : mortgage.prepayments.value_or(QList<MortgagePrepayment>{})) {
+        if (p.effect != MortgagePrepaymentEffect::lowerPayment || !p.revisedMonthlyAmount) continue;
+        if (!revised || p.date > latest) {  // equal dates keep the earlier stored one
+            revised = p.revisedMonthlyAmount;
+            latest = p.date;
+        }
+    }
+    if (!weekly) {
+        if (revised) return *revised;
+        return mortgage.remainingBalance > 0 ? mortgage.monthlyInstallment : 0;
+    }
+    if (!(mortgage.remainingBalance > 0)) return 0;
+    if (revised) return *revised * 0.25;
+    return mortgage.weeklyInstallment.value_or(0);
+}
+
+}  // namespace pennrook::model

@@ -1,0 +1,217 @@
+#include "model/RewardRedemptions.h"
+
+#include "features/rewards/logic/Rewards.h"
+#include "model/CreditLineOperations.h"
+#include "ui/locale/Localize.h"
+
+#include <QtCore/QUuid>
+
+#include <cmath>
+
+namespace pennrook::model::RewardRedemptions {
+
+namespace {
+
+const QString rewardCategory = QStringLiteral("reward_redemption");
+
+qsizetype indexOfLine(const AppData& data, const QString& lineId)
+{
+    for (qsizetype i = 0; i < data.creditLines.size(); ++i)
+        if (data.creditLines[i].id == lineId) return i;
+    return -1;
+}
+
+// The amount actually taken: what was asked for (never below 0), at most what the card has.
+double amountUsed(double requested, double available)
+{
+    const double asked = requested < 0 ? 0 : requested;
+    return available < asked ? available : asked;
+}
+
+AppData replacingLine(const AppData& data, const QString& lineId, const CreditLine& line)
+{
+    QList<CreditLine> lines = data.creditLines;
+    for (CreditLine& l : lines)
+        if (l.id == lineId) l = line;
+    return data.withCreditLines(lines);
+}
+
+// A new record of what was taken from a card (or, for a balance, from nowhere), created now.
+RewardRedemption newRedemption(RewardRedemptionKind kind, const QString& lineId, RewardSource source, double used,
+                               const QString& date, const Clock& clock)
+{
+    RewardRedemption r;
+    r.id = newRecordId();
+    r.lineId = lineId;
+    r.source = source;
+    r.sourceAmount = used;
+    r.date = date;
+    r.createdAt = clock.nowStamp();
+    r.kind = kind;
+    return r;
+}
+
+bool isBalanceOf(const RewardRedemption& r, const QString& catalogId)
+{
+    return r.kind == RewardRedemptionKind::balance && r.catalogId == catalogId;
+}
+
+}  // namespace
+
+QString newRecordId()
+{
+    return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+}
+
+double available(const CreditLine& line, RewardSource source, const Clock& clock)
+{
+    if (source == RewardSource::points) {
+        if (!line.pointsProgram || !line.pointsProgram->enabled) return 0;
+        return Rewards::earnedPoints(line, clock.today());
+    }
+    if (!line.cashbackProgram || !line.cashbackProgram->enabled) return 0;
+    return Rewards::earnedCashback(line, clock.today());
+}
+
+CreditLine adjustedLine(const CreditLine& line, RewardSource source, double delta)
+{
+    CreditLine out = line;
+    if (source == RewardSource::points && out.pointsProgram)
+        out.pointsProgram->adjustment = delta + line.pointsProgram->adjustment.value_or(0);
+    else if (source == RewardSource::cashback && out.cashbackProgram)
+        out.cashbackProgram->adjustment = delta + line.cashbackProgram->adjustment.value_or(0);
+    return out;
+}
+
+AppData redeemMiles(const AppData& data, const QString& lineId, RewardSource source, const QString& catalogId,
+                    const QString& date, double amount, const Clock& clock)
+{
+    const qsizetype at = indexOfLine(data, lineId);
+    if (at < 0) return data;
+    const CreditLine& line = data.creditLines[at];
+    const QList<CardMilesProgram> programmes = line.milesPrograms.value_or(QList<CardMilesProgram>{});
+    const auto programme = std::find_if(programmes.cbegin(), programmes.cend(),
+                                        [&](const CardMilesProgram& p) { return p.catalogId == catalogId; });
+    if (programme == programmes.cend()) return data;
+    const double unitsPerMile = programme->unitsPerMile;
+    if (!(unitsPerMile > 0)) return data;
+    const double used = amountUsed(amount, available(line, source, clock));
+    if (!(used > 0)) return data;
+
+    RewardRedemption r = newRedemption(RewardRedemptionKind::miles, lineId, source, used, date, clock);
+    r.catalogId = catalogId;
+    r.miles = used / unitsPerMile;
+    QList<RewardRedemption> redemptions = data.rewardRedemptions;
+    redemptions.append(r);
+    return replacingLine(data, lineId, adjustedLine(line, source, -used)).withRewardRedemptions(redemptions);
+}
+
+AppData payWithReward(const AppData& data, const QString& lineId, const QString& paidTransactionId, RewardSource source,
+                      const QString& date, double amount, const Clock& clock)
+{
+    const qsizetype at = indexOfLine(data, lineId);
+    if (at < 0) return data;
+    const CreditLine& line = data.creditLines[at];
+    const double used = amountUsed(amount, available(line, source, clock));
+    if (!(used > 0)) return data;
+    double value = used;
+    if (source == RewardSource::points) {
+        const double perPoint = line.pointsProgram ? line.pointsProgram->rupiahPerPoint.value_or(0) : 0;
+        if (!(perPoint > 0)) return data;
+        value = used * perPoint;
+    }
+    if (!(value > 0)) return data;
+
+    Transaction credit;
+    credit.id = QStringLiteral("reward-payment-") + newRecordId();
+    credit.date = date;
+    credit.createdAt = clock.nowStamp();
+    credit.description = locale::localize(u"rewards.payWithRewardDescription");
+    credit.amount = -value;
+    credit.category = rewardCategory;
+    credit.earnsPoints = false;
+    credit.earnsCashback = false;
+
+    RewardRedemption r = newRedemption(RewardRedemptionKind::payment, lineId, source, used, date, clock);
+    r.transactionId = paidTransactionId;
+    r.coveredAmount = value;
+    r.settlementTransactionId = credit.id;
+    QList<RewardRedemption> redemptions = data.rewardRedemptions;
+    redemptions.append(r);
+    const CreditLine paid = addingTransaction(adjustedLine(line, source, -used), credit);
+    return replacingLine(data, lineId, paid).withRewardRedemptions(redemptions);
+}
+
+AppData remove(const RewardRedemption& redemption, const AppData& data)
+{
+    const auto same = [&](const RewardRedemption& r) { return r.id == redemption.id; };
+    if (std::none_of(data.rewardRedemptions.cbegin(), data.rewardRedemptions.cend(), same)) return data;
+
+    AppData out = data;
+    const qsizetype at = indexOfLine(data, redemption.lineId);
+    if (at >= 0) {
+        const CreditLine& line = data.creditLines[at];
+        CreditLine restored = adjustedLine(line, redemption.source, redemption.sourceAmount);
+        std::optional<QString> settlement = redemption.settlementTransactionId;
+        if (!settlement) {
+            // Older payments did not record their credit: find it by day, category and amount.
+            const double covered = redemption.coveredAmount.value_or(0);
+            for (const Transaction& t : line.transactions) {
+                if (t.category == rewardCategory && t.date == redemption.date && std::abs(covered + t.amount) < 0.01) {
+                    settlement = t.id;
+                    break;
+                }
+            }
+        }
+        if (redemption.kind == RewardRedemptionKind::payment && settlement)
+            restored.transactions.removeIf([&](const Transaction& t) { return t.id == *settlement; });
+        QList<CreditLine> lines = data.creditLines;
+        lines[at] = restored;
+        out = out.withCreditLines(lines);
+    }
+    QList<RewardRedemption> redemptions = data.rewardRedemptions;
+    redemptions.removeIf(same);
+    return out.withRewardRedemptions(redemptions);
+}
+
+AppData setLoyaltyBalance(const AppData& data, const QString& catalogId, const QString& date, double balance,
+                          const Clock& clock)
+{
+    QList<RewardRedemption> redemptions = data.rewardRedemptions;
+    redemptions.removeIf([&](const RewardRedemption& r) { return isBalanceOf(r, catalogId); });
+    RewardRedemption r =
+        newRedemption(RewardRedemptionKind::balance, loyaltyBalanceLineId, RewardSource::points, 0, date, clock);
+    r.catalogId = catalogId;
+    r.miles = balance < 0 ? 0 : balance;
+    redemptions.append(r);
+    return data.withRewardRedemptions(redemptions);
+}
+
+AppData deleteLoyaltyBalance(const AppData& data, const QString& catalogId)
+{
+    QList<RewardRedemption> redemptions = data.rewardRedemptions;
+    redemptions.removeIf([&](const RewardRedemption& r) { return isBalanceOf(r, catalogId); });
+    return data.withRewardRedemptions(redemptions);
+}
+
+bool countsTowardBalance(const RewardRedemption& miles, const RewardRedemption* base)
+{
+    if (!base) return true;
+    return base->createdAt.value_or(QString()) < miles.createdAt.value_or(QString());
+}
+
+double loyaltyBalance(const QList<RewardRedemption>& redemptions, const QString& catalogId)
+{
+    const auto base = std::find_if(redemptions.cbegin(), redemptions.cend(),
+                                   [&](const RewardRedemption& r) { return isBalanceOf(r, catalogId); });
+    const RewardRedemption* basePtr = base == redemptions.cend() ? nullptr : &*base;
+    double sum = 0;
+    for (const RewardRedemption& r : redemptions) {
+        if (r.kind == RewardRedemptionKind::miles && r.catalogId == catalogId && countsTowardBalance(r, basePtr))
+            sum += r.miles.value_or(0);
+    }
+    if (basePtr && basePtr->miles) sum += *basePtr->miles;
+    return sum;
+}
+
+}  // namespace pennrook::model::RewardRedemptions

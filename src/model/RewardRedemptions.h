@@ -1,0 +1,51 @@
+#pragma once
+
+#include "model/AppData.h"
+#include "model/Clock.h"
+
+#include <QtCore/QList>
+#include <QtCore/QString>
+
+namespace pennrook::model {
+
+// Spending a card's points or cashback and taking it back, and the hand-kept balances of loyalty
+// programmes. Redemptions are created whole and deleted whole, never edited: spending lowers the
+// card's reward balance through its programme's `adjustment`, and deleting the redemption raises it
+// by the same amount.
+//
+// Every document operation returns the document unchanged when its condition is not met (unknown
+// line, nothing to spend, no usable rate): amounts are clamped, never refused.
+namespace RewardRedemptions {
+
+// The marker `lineId` of a hand-kept balance record (no card has it).
+inline const QString loyaltyBalanceLineId = QStringLiteral("__loyalty_balance__");
+
+// The card's spendable points or cashback as of today (0 without an enabled programme).
+double available(const CreditLine& line, RewardSource source, const Clock& clock = Clock::system());
+// A copy whose programme of `source` has its adjustment moved by `delta`; a line without that
+// programme is returned as it is.
+CreditLine adjustedLine(const CreditLine& line, RewardSource source, double delta);
+
+// Converts up to `amount` of the card's rewards into a loyalty programme of the card.
+AppData redeemMiles(const AppData& data, const QString& lineId, RewardSource source, const QString& catalogId,
+                    const QString& date, double amount, const Clock& clock = Clock::system());
+// Pays (part of) a card transaction with rewards: a settling credit goes onto the card.
+AppData payWithReward(const AppData& data, const QString& lineId, const QString& paidTransactionId, RewardSource source,
+                      const QString& date, double amount, const Clock& clock = Clock::system());
+// Deletes a redemption: its reward goes back to the card and a payment's settling credit leaves it.
+AppData remove(const RewardRedemption& redemption, const AppData& data);
+// Replaces the hand-kept balance of a loyalty programme (never below 0).
+AppData setLoyaltyBalance(const AppData& data, const QString& catalogId, const QString& date, double balance,
+                          const Clock& clock = Clock::system());
+AppData deleteLoyaltyBalance(const AppData& data, const QString& catalogId);
+// The balance of a loyalty programme: the typed balance plus the miles redeemed into it after it was
+// typed (all of them without a typed balance).
+double loyaltyBalance(const QList<RewardRedemption>& redemptions, const QString& catalogId);
+bool countsTowardBalance(const RewardRedemption& miles, const RewardRedemption* base);
+
+// A new record identifier: a random UUID in upper case.
+QString newRecordId();
+
+}  // namespace RewardRedemptions
+
+}  // namespace pennrook::model

@@ -1,0 +1,165 @@
+#include "currency/FxContext.h"
+#include "model/BillPayments.h"
+#include "model/TestDocuments.h"
+
+#include <gtest/gtest.h>
+
+using namespace pennrook::model;
+using namespace testdocs;
+
+namespace {
+
+const QString period = QStringLiteral("2025-03-15");
+const QString record = QStringLiteral("bill-B-2025-03-15");
+const Clock at = Clock::fixed(QDateTime(QDate(2025, 3, 20), QTime(9, 30), QTimeZone::utc()), QTimeZone::utc());
+
+Bill bill(std::optional<QString> paymentLine = std::nullopt)
+{
+    Bill b;
+    b.id = QStringLiteral("B");
+    b.name = QStringLiteral("Internet");
+    b.category = QStringLiteral("internet_data");
+    b.amount = 160'000;
+    b.dueDay = 15;
+    b.paymentCreditLineId = std::move(paymentLine);
+    return b;
+}
+
+class BillPayments : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        pennrook::currency::FxContext::shared().update([](const auto&) {
+            return rates({}, {{"USD", {{"2025-03-01", 16'000}}}}, "2025-03-20");
+        });
+    }
+    void TearDown() override
+    {
+        pennrook::currency::FxContext::shared().update([](const auto&) { return pennrook::currency::FxRates{}; });
+    }
+};
+
+}  // namespace
+
+TEST_F(BillPayments, MarkingWritesTheChargeOnThePaymentLine)
+{
+    AppData d;
+    d.creditLines = {line("other"), line("card", CreditLineType::creditCard, 0, {tx("old", "2025-03-01", 5)})};
+    d.bills = {bill(QStringLiteral("card"))};
+    const AppData paid = setBillPaid(d.bills[0], period, record, true, d, at);
+    EXPECT_EQ(paid.bills[0].paidPeriods, std::optional(QList<QString>{period}));
+    ASSERT_EQ(paid.creditLines[1].transactions.size(), 2);
+    const Transaction& charge = paid.creditLines[1].transactions[0];
+    EXPECT_EQ(charge.id, record);
+    EXPECT_EQ(charge.date, period);
+    EXPECT_EQ(charge.createdAt, std::optional<QString>("2025-03-20T09:30:00Z"));
+    EXPECT_EQ(charge.description, "Internet");
+    EXPECT_EQ(charge.amount, 160'000);
+    EXPECT_EQ(charge.category, std::optional<QString>("internet_data"));
+    EXPECT_EQ(charge.currencyAmount, std::nullopt);
+    EXPECT_TRUE(paid.spendingEntries.isEmpty());
+    EXPECT_TRUE(paid.creditLines[0].transactions.isSharedWith(d.creditLines[0].transactions));
+
+    // Unmarking takes the period and the charge back.
+    const AppData unpaid = setBillPaid(paid.bills[0], period, record, false, paid, at);
+    EXPECT_EQ(unpaid.bills[0].paidPeriods, std::optional(QList<QString>{}));
+    EXPECT_EQ(unpaid.creditLines, d.creditLines);
+}
+
+TEST_F(BillPayments, CardCurrencyAmount)
+{
+    struct Case {
+        std::optional<QString> currency;
+        std::optional<double> expected;
+    };
+    const Case cases[] = {{QStringLiteral("usd"), 10.0}, {QStringLiteral("idr"), 160'000.0}, {std::nullopt, std::nullopt},
+                          {QStringLiteral("XYZ"), std::nullopt}};
+    for (const Case& c : cases) {
+        AppData d;
+        d.creditLines = {line("card")};
+        d.creditLines[0].currency = c.currency;
+        d.bills = {bill(QStringLiteral("card"))};
+        const AppData paid = setBillPaid(d.bills[0], period, record, true, d, at);
+        EXPECT_EQ(paid.creditLines[0].transactions[0].currencyAmount, c.expected) << c.currency.value_or("none").toStdString();
+    }
+}
+
+TEST_F(BillPayments, WithoutAPaymentLineAManualEntry)
+{
+    for (const auto& paymentLine : {std::optional<QString>(), std::optional<QString>(QStringLiteral("deleted"))}) {
+        AppData d;
+        d.spendingEntries = {SpendingEntry{}};
+        d.bills = {bill(paymentLine)};
+        const AppData paid = setBillPaid(d.bills[0], period, record, true, d, at);
+        ASSERT_EQ(paid.spendingEntries.size(), 2);
+        const SpendingEntry& e = paid.spendingEntries[0];
+        EXPECT_EQ(e.id, record);
+        EXPECT_EQ(e.type, SpendingType::expense);
+        EXPECT_EQ(e.amount, 160'000);
+        EXPECT_EQ(e.date, period);
+        EXPECT_EQ(e.description, std::optional<QString>("Internet"));
+        EXPECT_EQ(paid.bills[0].paidPeriods, std::optional(QList<QString>{period}));
+
+        const AppData unpaid = setBillPaid(paid.bills[0], period, record, false, paid, at);
+        EXPECT_EQ(unpaid.spendingEntries, d.spendingEntries);
+    }
+}
+
+TEST_F(BillPayments, UnmarkingRemovesEveryRecordOfThePeriod)
+{
+    AppData d;
+    d.creditLines = {line("a", CreditLineType::creditCard, 0, {tx(record, period, 1)}),
+                     line("b", CreditLineType::debitCard, 0, {tx("keep", period, 2), tx(record, period, 1)})};
+    d.bills = {bill(QStringLiteral("a"))};
+    d.bills[0].paidPeriods = QList<QString>{period, QStringLiteral("2025-02-15")};
+    const AppData unpaid = setBillPaid(d.bills[0], period, record, false, d, at);
+    EXPECT_EQ(unpaid.bills[0].paidPeriods, std::optional(QList<QString>{"2025-02-15"}));
+    EXPECT_TRUE(unpaid.creditLines[0].transactions.isEmpty());
+    EXPECT_EQ(unpaid.creditLines[1].transactions.size(), 1);
+
+    // The user had already deleted the record: only the period goes.
+    d.creditLines = {line("a")};
+    EXPECT_EQ(setBillPaid(d.bills[0], period, record, false, d, at).creditLines, d.creditLines);
+}
+
+// A double press, or a reminder's action racing the page, must neither unmark the period nor write
+// a second record with the same id (which would make every later save fail validation).
+TEST_F(BillPayments, MarkingIsIdempotent)
+{
+    AppData d;
+    d.creditLines = {line("card")};
+    d.bills = {bill(QStringLiteral("card"))};
+    const AppData once = setBillPaid(d.bills[0], period, record, true, d, at);
+    EXPECT_EQ(setBillPaid(d.bills[0], period, record, true, once, at), once);  // stale bill value passed again
+    EXPECT_EQ(setBillPaid(once.bills[0], period, record, true, once, at), once);
+    EXPECT_EQ(setBillPaid(d.bills[0], period, record, false, d, at), d);
+
+    // A record of that id already there (restored from elsewhere): the period is marked, nothing added.
+    AppData withRecord = d;
+    withRecord.spendingEntries = {SpendingEntry{}};
+    withRecord.spendingEntries[0].id = record;
+    const AppData marked = setBillPaid(d.bills[0], period, record, true, withRecord, at);
+    EXPECT_EQ(marked.bills[0].paidPeriods, std::optional(QList<QString>{period}));
+    EXPECT_EQ(marked.spendingEntries.size(), 1);
+    EXPECT_TRUE(marked.creditLines[0].transactions.isEmpty());
+
+    // A bill the document does not hold: no bill changes, the record is still written once.
+    const AppData stray = setBillPaid(bill(), period, record, true, AppData{}, at);
+    EXPECT_TRUE(stray.bills.isEmpty());
+    EXPECT_EQ(stray.spendingEntries.size(), 1);
+    EXPECT_EQ(setBillPaid(bill(), period, record, true, stray, at), stray);
+}
+
+TEST_F(BillPayments, MarkPaidNow)
+{
+    AppData d;
+    Bill b = bill();
+    b.dueDay = 31;
+    d.bills = {b};
+    const Clock april = Clock::atDay(QDate(2025, 4, 10));
+    const AppData paid = markBillPaidNow(QStringLiteral("B"), d, april);
+    EXPECT_EQ(paid.bills[0].paidPeriods, std::optional(QList<QString>{"2025-04-30"}));
+    EXPECT_EQ(paid.spendingEntries[0].id, "bill-B-2025-04-30");
+    EXPECT_EQ(markBillPaidNow(QStringLiteral("B"), paid, april), paid);
+    EXPECT_EQ(markBillPaidNow(QStringLiteral("nope"), d, april), d);
+}

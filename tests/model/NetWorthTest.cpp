@@ -1,0 +1,149 @@
+#include "model/Clock.h"
+#include "model/NetWorth.h"
+#include "model/TestDocuments.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+using namespace pennrook::model;
+using namespace testdocs;
+
+namespace {
+
+const auto noRates = rates({});
+
+NetWorthSnapshot nw(const char* date, double value, std::optional<qint64> owner = std::nullopt)
+{
+    return {QLatin1String(date), value, owner};
+}
+
+AssetCategorySnapshot row(const char* date, const char* category, double value, std::optional<qint64> owner = std::nullopt)
+{
+    return {QLatin1String(date), QLatin1String(category), value, owner};
+}
+
+}  // namespace
+
+TEST(NetWorth, PartsOfNetWorth)
+{
+    AppData d;
+    EXPECT_EQ(netWorth(d, noRates), 0);
+
+    CreditLine wallet = line("W", CreditLineType::debitCard, 0);
+    wallet.currency = QStringLiteral("usd");
+    wallet.currencyLimit = 100;
+    CreditLine a = line("A", CreditLineType::creditCard, 0, {tx("1", "2025-03-01", 300)});
+    CreditLine b = line("B", CreditLineType::creditCard, 0, {tx("2", "2025-03-01", 200)});
+    a.sharedLimitGroupId = b.sharedLimitGroupId = QStringLiteral("G");
+    d.creditLines = {wallet, a, b};
+    d.assets = {asset("s", "stock", 1'000), asset("h", "property", 50'000)};
+    d.installments = {installment("viaWallet", 10, QStringLiteral("W")), installment("viaCard", 20, QStringLiteral("A")),
+                      installment("none", 40)};
+    Mortgage m;
+    m.remainingBalance = 9'000;
+    d.mortgages = {m};
+
+    const auto r = rates({{"USD", 16'000}});
+    EXPECT_EQ(walletBalanceTotal(d, r), 1'600'000);
+    EXPECT_EQ(assetTotal(d, r), 1'651'000);
+    EXPECT_EQ(liquidTotal(d, r), 1'601'000);
+    EXPECT_EQ(nonLiquidAssetTotal(d), 50'000);
+    EXPECT_EQ(cardDebt(d, r), 520);  // the group counts once, with the plan charged to it
+    EXPECT_EQ(installmentDebt(d), 50);
+    EXPECT_EQ(mortgageDebt(d), 9'000);
+    EXPECT_EQ(netWorth(d, r), 1'651'000 - (520 + 9'000 + 50));
+}
+
+TEST(NetWorth, RecordingToday)
+{
+    AppData d;
+    d.netWorthHistory = {nw("2025-03-08", 5)};
+    d.assetCategoryHistory = {row("2025-03-08", "stock", 5), row("2025-03-08", "gold", 1, 7)};
+    AppData recorded = recordingNetWorthSnapshot(d, QStringLiteral("2025-03-10"), std::nullopt, noRates);
+    EXPECT_EQ(recorded.netWorthHistory, (QList<NetWorthSnapshot>{nw("2025-03-08", 5), nw("2025-03-10", 0)}));
+    // Zero rows for every category of the user's earlier entries (no partner: all are the user's).
+    EXPECT_EQ(recorded.assetCategoryHistory.mid(2),
+              (QList<AssetCategorySnapshot>{row("2025-03-10", "gold", 0), row("2025-03-10", "stock", 0)}));
+
+    // With a partner: the partner's asset counts nowhere but stays; today's own entry is replaced.
+    d.assets = {asset("mine", "cash", 100, 3), asset("theirs", "stock", 500, 7)};
+    d.netWorthHistory = {nw("2025-03-10", 1, 7), nw("2025-03-10", 99, 3)};
+    recorded = recordingNetWorthSnapshot(d, QStringLiteral("2025-03-10"), 7, noRates);
+    recorded = recordingNetWorthSnapshot(recorded, QStringLiteral("2025-03-10"), 7, noRates);
+    EXPECT_EQ(recorded.assets.size(), 2);
+    EXPECT_EQ(recorded.netWorthHistory, (QList<NetWorthSnapshot>{nw("2025-03-10", 1, 7), nw("2025-03-10", 100, 3)}));
+    EXPECT_EQ(recorded.assetCategoryHistory.mid(2),
+              (QList<AssetCategorySnapshot>{row("2025-03-10", "cash", 100, 3), row("2025-03-10", "stock", 0, 3)}));
+}
+
+TEST(NetWorth, PeriodsReadBackPerOwner)
+{
+    AppData d;
+    d.netWorthHistory = {nw("2025-03-10", 100), nw("2025-03-28", 120), nw("2025-03-05", 50, 7)};
+    EXPECT_EQ(netWorthForPeriod(d, QStringLiteral("2025-03")), std::optional(170.0));
+    EXPECT_EQ(netWorthForPeriod(d, QStringLiteral("2025")), std::optional(170.0));
+    EXPECT_EQ(netWorthForPeriod(d, QStringLiteral("2025-04")), std::nullopt);
+
+    d.assetCategoryHistory = {row("2025-03-01", "cash", 1), row("2025-03-09", "cash", 10), row("2025-03-09", "stock", 30),
+                              row("2025-03-02", "cash", 5, 7)};
+    const auto breakdown = assetCategoryBreakdown(d, QStringLiteral("2025-03"));
+    ASSERT_TRUE(breakdown);
+    EXPECT_EQ(*breakdown, (QList<std::pair<QString, double>>{{"stock", 30}, {"cash", 15}}));
+    EXPECT_EQ(assetCategoryBreakdown(d, QStringLiteral("2024")), std::nullopt);
+}
+
+// Years of daily recording stay far below the validation limit of 20,000 elements per list, while
+// every month's and year's figure reads back as if nothing had been thinned.
+TEST(NetWorth, HistoriesStayCompactAndKeepEveryFigure)
+{
+    AppData d;
+    d.netWorthHistory = {nw("2023-12-31", 7, 9)};  // a partner's entry: never touched
+    std::map<QString, double> expectedMonth, expectedYear;
+    std::map<QString, std::map<QString, double>> expectedBreakdown;
+    QDate day(2024, 1, 1);
+    for (int i = 0; i < 3 * 365; ++i, day = day.addDays(1)) {
+        QList<Asset> assets{asset("s", "stock", 1'000 + i)};
+        if (day.day() < 20) assets.append(asset("g", "gold", 10 * i));  // sold every month from the 20th
+        d = recordingNetWorthSnapshot(d.withAssets(assets), dayKey(day), 9, noRates);
+        const double value = 1'000 + i + (day.day() < 20 ? 10 * i : 0);
+        expectedMonth[dayKey(day).left(7)] = value;
+        expectedYear[dayKey(day).left(4)] = value;
+        auto& b = expectedBreakdown[dayKey(day).left(7)];
+        b = {{QStringLiteral("stock"), 1'000 + i}};
+        if (day.day() < 20) b[QStringLiteral("gold")] = 10 * i;
+    }
+    EXPECT_LT(d.netWorthHistory.size(), 3 * 12 + 32 + 1);
+    EXPECT_LT(d.assetCategoryHistory.size(), 3 * 12 * 2 + 31 * 2 + 1);
+    EXPECT_EQ(d.netWorthHistory.first(), nw("2023-12-31", 7, 9));
+
+    for (const auto& [month, value] : expectedMonth) {
+        EXPECT_EQ(netWorthForPeriod(d, month), std::optional(value)) << month.toStdString();
+        const auto breakdown = assetCategoryBreakdown(d, month);
+        ASSERT_TRUE(breakdown) << month.toStdString();
+        double gold = 0, stock = 0;
+        for (const auto& [category, total] : *breakdown) (category == QLatin1String("gold") ? gold : stock) += total;
+        const auto& expected = expectedBreakdown[month];
+        EXPECT_EQ(stock, expected.at(QStringLiteral("stock"))) << month.toStdString();
+        EXPECT_EQ(gold, expected.contains(QStringLiteral("gold")) ? expected.at(QStringLiteral("gold")) : 0)
+            << month.toStdString();
+    }
+    for (const auto& [year, value] : expectedYear)
+        EXPECT_EQ(netWorthForPeriod(d, year), std::optional(value)) << year.toStdString();
+    EXPECT_EQ(netWorthForPeriod(d, QStringLiteral("2023")), std::optional(7.0));
+}
+
+TEST(NetWorth, CompactionKeepsADayThatHoldsOnlyZeros)
+{
+    AppData d;
+    d.assetCategoryHistory = {row("2025-01-05", "gold", 10), row("2025-01-31", "gold", 0), row("2025-01-31", "cash", 0),
+                              row("2025-02-03", "cash", 0)};
+    d.netWorthHistory = {nw("2025-01-05", 10), nw("2025-01-31", 0), nw("2025-01-31", 1)};
+    const AppData c = compactingHistories(d, QStringLiteral("2025-02-03"), std::nullopt);
+    EXPECT_EQ(c.assetCategoryHistory, (QList<AssetCategorySnapshot>{row("2025-01-31", "gold", 0), row("2025-02-03", "cash", 0)}));
+    EXPECT_EQ(c.netWorthHistory, (QList<NetWorthSnapshot>{nw("2025-01-31", 1)}));
+    EXPECT_EQ(assetCategoryBreakdown(c, QStringLiteral("2025-01"))->size(), 1);
+    // Nothing to thin: the very same lists.
+    const AppData again = compactingHistories(c, QStringLiteral("2025-02-03"), std::nullopt);
+    EXPECT_TRUE(again.netWorthHistory.isSharedWith(c.netWorthHistory));
+}

@@ -1,0 +1,80 @@
+#pragma once
+
+// Small builders for the records that the computation tests put into documents: only the fields a
+// test names are set, so each case reads as what it is about.
+
+#include "currency/FxRates.h"
+#include "model/AppData.h"
+
+#include <QtCore/QString>
+
+#include <initializer_list>
+#include <optional>
+#include <utility>
+
+namespace testdocs {
+
+using namespace pennrook::model;
+
+inline Transaction tx(const QString& id, const QString& date, double amount,
+                      std::optional<QString> category = std::nullopt)
+{
+    Transaction t;
+    t.id = id;
+    t.date = date;
+    t.amount = amount;
+    t.category = std::move(category);
+    return t;
+}
+
+inline CreditLine line(const QString& id, CreditLineType type = CreditLineType::creditCard, double limit = 0,
+                       QList<Transaction> transactions = {})
+{
+    CreditLine l;
+    l.id = id;
+    l.type = type;
+    l.bankName = QStringLiteral("Bank");
+    l.productName = id;
+    l.totalLimit = limit;
+    l.createdAt = QStringLiteral("2025-01-01T00:00:00Z");
+    l.transactions = std::move(transactions);
+    return l;
+}
+
+inline Installment installment(const QString& id, double remaining, std::optional<QString> lineId = std::nullopt)
+{
+    Installment i;
+    i.id = id;
+    i.remainingBalance = remaining;
+    i.paymentCreditLineId = std::move(lineId);
+    return i;
+}
+
+inline Asset asset(const QString& id, const QString& category, double value, std::optional<qint64> owner = std::nullopt)
+{
+    Asset a;
+    a.id = id;
+    a.name = id;
+    a.category = category;
+    a.value = value;
+    a.updatedAt = QStringLiteral("2025-01-01");
+    a.ownerAccountId = owner;
+    return a;
+}
+
+// Rates with today's rate of each code and a history of (date, rate) per code.
+inline pennrook::currency::FxRates rates(std::initializer_list<std::pair<const char*, double>> today,
+                                         std::initializer_list<std::pair<const char*, std::initializer_list<std::pair<const char*, double>>>> history = {},
+                                         const char* todayDate = "2025-03-10")
+{
+    pennrook::currency::FxRates r;
+    r.todayDate = QLatin1String(todayDate);
+    for (const auto& [code, rate] : today) r.today.insert(QLatin1String(code), rate);
+    QHash<QString, QHash<QString, double>> days;
+    for (const auto& [code, list] : history)
+        for (const auto& [date, rate] : list) days[QLatin1String(code)].insert(QLatin1String(date), rate);
+    r.makeDays(days);
+    return r;
+}
+
+}  // namespace testdocs
