@@ -8,11 +8,13 @@ namespace pennrook::locale::families {
 BuiltInFamily commonAndServerErrors();  // "common.", "serverError."
 BuiltInFamily signIn();                 // "auth."
 BuiltInFamily dashboard();              // "dashboard.annualFee"
+BuiltInFamily cards();                  // "cards."
 BuiltInFamily bills();                  // "bills."
 BuiltInFamily loans();                  // "loans."
 BuiltInFamily assetsGoalsCurrencies();  // "assets.", "currency.", "goal."
 BuiltInFamily installments();           // "installments."
 BuiltInFamily importAuditTransfer();    // "audit.", "csv.", "dataTransfer."
+BuiltInFamily rewards();                // "rewards."
 BuiltInFamily automation();             // "automation."
 BuiltInFamily pricesAndTransfers();     // "assetTransfer.", "price."
 
