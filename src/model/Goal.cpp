@@ -2,6 +2,9 @@
 
 #include "model/Asset.h"
 #include "model/CreditLine.h"
+#include "model/CreditLineOperations.h"
+#include "currency/FxContext.h"
+#include "currency/FxRates.h"
 #include "platform/JsonWriter.h"
 
 #include <algorithm>
@@ -104,6 +107,38 @@ void Goal::encode(JsonWriter& w) const
     w.optionalField("ownerAccountId", ownerAccountId);
     w.optionalField("history", history);
     w.endObject();
+}
+
+double Goal::currentValue(const QList<Asset>& assets, const QList<CreditLine>& lines) const
+{
+    if (source.kind != GoalSource::Kind::debitCard) return currentValue(assets, lines, currency::FxRates());
+    // One consistent copy of the rates, taken under the lock and used without it.
+    const auto rates = currency::FxContext::shared().snapshot();
+    return currentValue(assets, lines, *rates);
+}
+
+double Goal::currentValue(const QList<Asset>& assets, const QList<CreditLine>& lines,
+                          const currency::FxRates& rates) const
+{
+    switch (source.kind) {
+    case GoalSource::Kind::asset:
+        for (const Asset& a : assets)
+            if (a.id == source.id) return a.value;
+        return 0;
+    case GoalSource::Kind::manual: return currentAmount.value_or(0);
+    case GoalSource::Kind::debitCard:
+        for (const CreditLine& line : lines) {
+            if (line.id != source.id) continue;
+            const double spent = totalAtCurrentRate(line, rates);
+            if (line.currency) {
+                if (const auto rate = rates.currentRate(line.currency->toUpper()))
+                    return limitInCardCurrency(line, rates) * *rate - spent;
+            }
+            return line.totalLimit - spent;
+        }
+        return 0;
+    }
+    return 0;
 }
 
 std::optional<QString> Goal::sourceName(const QList<Asset>& assets, const QList<CreditLine>& lines) const

@@ -2,6 +2,10 @@
 
 #include "model/RecordJson.h"
 
+namespace pennrook::currency {
+struct FxRates;
+}
+
 namespace pennrook::model {
 
 struct Asset;
@@ -66,6 +70,12 @@ struct Goal {
     void encode(JsonWriter& writer) const;
     bool operator==(const Goal&) const = default;
 
+    // The goal's amount now, in the base currency: the asset's value, the typed amount, or the debit
+    // card's remaining balance (its limit at today's rate less its transactions at today's rates).
+    // The first form reads one snapshot of the shared exchange rates.
+    double currentValue(const QList<Asset>& assets, const QList<CreditLine>& lines) const;
+    double currentValue(const QList<Asset>& assets, const QList<CreditLine>& lines,
+                        const currency::FxRates& rates) const;
     // What the goal follows: the asset's name, or the debit line's bank and product name.
     std::optional<QString> sourceName(const QList<Asset>& assets, const QList<CreditLine>& lines) const;
     // The creation day "yyyy-MM-dd" when the first ten characters of `createdAt` form one.

@@ -1,4 +1,5 @@
 #include "ModelTestSupport.h"
+#include "currency/FxRates.h"
 
 using namespace pennrook::model;
 using modeltest::decodeOrFail;
@@ -172,4 +173,51 @@ TEST(GoalRecord, SourceNames)
     EXPECT_EQ(doc.goals[2].sourceName(doc.assets, doc.creditLines), QStringLiteral("Antam gold"));
     EXPECT_FALSE(doc.goals[2].sourceName({}, doc.creditLines).has_value());
     EXPECT_FALSE(doc.goals[0].sourceName(doc.assets, doc.creditLines).has_value());
+}
+
+TEST(GoalRecord, CurrentValueFollowsItsSource)
+{
+    auto goal = [](GoalSource source, std::optional<double> amount = std::nullopt) {
+        Goal g;
+        g.id = QStringLiteral("g");
+        g.source = std::move(source);
+        g.currentAmount = amount;
+        return g;
+    };
+    Asset gold;
+    gold.id = QStringLiteral("gold");
+    gold.value = 7'500'000;
+    const QList<Asset> assets{gold};
+
+    Transaction spent;
+    spent.id = QStringLiteral("t1");
+    spent.date = QStringLiteral("2025-03-01");
+    spent.amount = 400'000;
+    CreditLine idr;
+    idr.id = QStringLiteral("idr");
+    idr.type = CreditLineType::debitCard;
+    idr.totalLimit = 5'000'000;
+    idr.createdAt = QStringLiteral("2025-01-01T00:00:00Z");
+    idr.transactions = {spent};
+    CreditLine usd = idr;
+    usd.id = QStringLiteral("usd");
+    usd.currency = QStringLiteral("usd");
+    usd.currencyLimit = 1'000;
+    usd.transactions = {};
+    const QList<CreditLine> lines{idr, usd};
+
+    pennrook::currency::FxRates rates;
+    rates.todayDate = QStringLiteral("2025-03-10");
+    rates.today.insert(QStringLiteral("USD"), 16'000);
+
+    EXPECT_EQ(goal(GoalSource::asset(QStringLiteral("gold"))).currentValue(assets, lines, rates), 7'500'000);
+    EXPECT_EQ(goal(GoalSource::asset(QStringLiteral("gone"))).currentValue(assets, lines, rates), 0);
+    EXPECT_EQ(goal(GoalSource::manual(), 250'000).currentValue(assets, lines, rates), 250'000);
+    EXPECT_EQ(goal(GoalSource::manual()).currentValue(assets, lines, rates), 0);
+    EXPECT_EQ(goal(GoalSource::debitCard(QStringLiteral("idr"))).currentValue(assets, lines, rates), 4'600'000);
+    EXPECT_EQ(goal(GoalSource::debitCard(QStringLiteral("gone"))).currentValue(assets, lines, rates), 0);
+    // A card in its own currency: its limit at today's rate; without a rate, the stored base limit.
+    EXPECT_EQ(goal(GoalSource::debitCard(QStringLiteral("usd"))).currentValue(assets, lines, rates), 16'000'000);
+    EXPECT_EQ(goal(GoalSource::debitCard(QStringLiteral("usd"))).currentValue(assets, lines, pennrook::currency::FxRates()),
+              5'000'000);
 }

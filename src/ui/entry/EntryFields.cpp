@@ -392,11 +392,19 @@ EntryNameField::EntryNameField(const QString& prompt, QWidget* parent)
     setFixedHeight(40);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setFocusProxy(m_field);
+    // The ring is drawn by this capsule, not by the field: repaint when the field's focus moves.
+    m_field->installEventFilter(this);
     connect(m_field, &QLineEdit::textChanged, this, &EntryNameField::textChanged);
     followTheme(this);
 }
 
 QSize EntryNameField::sizeHint() const { return {240, 40}; }
+
+bool EntryNameField::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_field && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) update();
+    return QWidget::eventFilter(watched, event);
+}
 
 void EntryNameField::paintEvent(QPaintEvent*)
 {

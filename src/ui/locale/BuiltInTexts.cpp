@@ -16,7 +16,7 @@ std::span<const BuiltInFamily> builtInFamilies()
         families::signIn(),
         families::dashboard(),
         // spending ("spending.")
-        // cards ("cards.")
+        families::cards(),
         families::bills(),
         families::loans(),
         families::assetsGoalsCurrencies(),
@@ -26,7 +26,7 @@ std::span<const BuiltInFamily> builtInFamilies()
         // categories ("categories.")
         families::importAuditTransfer(),
         // onboarding and tour ("onboarding.", "tour.")
-        // rewards ("rewards.")
+        families::rewards(),
         // budgets ("budget.")
         families::automation(),
         families::pricesAndTransfers(),

@@ -150,3 +150,21 @@ TEST(BuiltInTexts, BothLanguagesHaveEveryKeyOnceWithTheSamePlaceholders)
     EXPECT_EQ(builtInTable(AppLanguage::id).size(), seen.size());
     EXPECT_TRUE(builtInTable(AppLanguage::de).isEmpty());
 }
+
+// Texts the document's operations write into stored records: a missing key would be saved into
+// the user's data as the key itself.
+TEST(Localize, TextsStoredInDocumentsExistInBothBuiltInLanguages)
+{
+    const char16_t* const keys[] = {u"cards.cash", u"cards.balanceAdjustmentDesc", u"cards.paymentToDescription",
+                                    u"cards.fullPaymentDescription", u"cards.transferToDescription",
+                                    u"rewards.payWithRewardDescription"};
+    for (const char16_t* key : keys) {
+        for (const AppLanguage language : {AppLanguage::en, AppLanguage::id}) {
+            const QString text = localize(QStringView(key), {}, language);
+            EXPECT_NE(text, QString::fromUtf16(key)) << QString::fromUtf16(key).toStdString();
+            EXPECT_FALSE(text.isEmpty());
+        }
+    }
+    EXPECT_EQ(localize(u"rewards.payWithRewardDescription", {}, AppLanguage::en),
+              QStringLiteral("Paid with Points/Cashback"));
+}

@@ -1,0 +1,20 @@
+#include "ui/locale/strings/BuiltInFamilies.h"
+
+namespace pennrook::locale::families {
+
+namespace {
+
+// The card texts the document's own operations write or recognise; the card pages add theirs here.
+constexpr BuiltInText kTexts[] = {
+    {u"cards.cash", u"Cash", u"Tunai"},
+    {u"cards.balanceAdjustmentDesc", u"Balance adjustment", u"Penyesuaian saldo"},
+    {u"cards.paymentToDescription", u"Payment to {name}", u"Pembayaran ke {name}"},
+    {u"cards.fullPaymentDescription", u"Full Payment", u"Pelunasan Penuh"},
+    {u"cards.transferToDescription", u"Transfer to {name}", u"Transfer ke {name}"},
+};
+
+}  // namespace
+
+BuiltInFamily cards() { return kTexts; }
+
+}  // namespace pennrook::locale::families
