@@ -93,9 +93,19 @@ private:
 };
 
 // A signed-in computer whose cache holds `doc` as synchronised.
+// The desktop's Secret Service when one answers (run under a session bus with an unlocked keyring
+// to see what the session checks cost), else a keychain in memory.
+std::shared_ptr<platform::SecretStore> benchSecrets()
+{
+    auto system = platform::SecretStore::system();
+    if (system->checkAvailable()) return system;
+    return std::make_shared<platform::InMemorySecretStore>();
+}
+
 struct Computer {
-    std::shared_ptr<platform::InMemorySecretStore> secrets = std::make_shared<platform::InMemorySecretStore>();
-    platform::SessionKeychain keychain{secrets, QStringLiteral("bench.session")};
+    std::shared_ptr<platform::SecretStore> secrets = benchSecrets();
+    platform::SessionKeychain keychain{secrets,
+                                       QStringLiteral("bench.%1.session").arg(QUuid::createUuid().toString(QUuid::Id128))};
     server::APIClient client;
     QTemporaryDir folder;
 
@@ -103,6 +113,8 @@ struct Computer {
     {
         keychain.hold().save(token, platform::SessionKeychain::kSessionToken);
     }
+    ~Computer() { keychain.hold().remove(platform::SessionKeychain::kSessionToken); }
+    bool realKeyring() const { return !dynamic_cast<platform::InMemorySecretStore*>(secrets.get()); }
     void seed(const AppData& doc, std::optional<model::SyncRevisions> revisions)
     {
         store::writeCacheFile(folder.filePath(store::kCacheFileName), store::Cache{doc, doc, revisions, false, std::nullopt},
@@ -175,6 +187,7 @@ void BM_Commit(benchmark::State& state)
     // thread was not free (the 1 ms timer's own lateness included).
     state.counters["gui_cpu_ms"] = busy / double(state.iterations());
     state.counters["gui_longest_block_ms"] = longest;
+    state.counters["real_keyring"] = computer.realKeyring() ? 1 : 0;
 }
 BENCHMARK(BM_Commit)->Arg(1000)->Arg(10000)->Arg(40000)->Unit(benchmark::kMillisecond)->UseRealTime();
 

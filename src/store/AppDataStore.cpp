@@ -119,26 +119,27 @@ void AppDataStore::stateDidChange(const std::optional<model::AppData>& old)
         if (const auto& apply = storeHooks().applyDocumentCurrencies) apply(*now);
     }
 
-    if (isSessionCurrent())
-        if (const auto& schedule = storeHooks().scheduleWidgetSnapshot) schedule(m_state);
+    if (const auto& schedule = storeHooks().scheduleWidgetSnapshot)
+        if (isSessionCurrent()) schedule(m_state);
 }
 
 void AppDataStore::exchangeRatesDidChange()
 {
     m_caches.exchangeRatesChanged();
     setFxRevision(m_fxRevision + 1);
-    if (isSessionCurrent())
-        if (const auto& schedule = storeHooks().scheduleWidgetSnapshot) schedule(m_state);
+    if (const auto& schedule = storeHooks().scheduleWidgetSnapshot)
+        if (isSessionCurrent()) schedule(m_state);
 }
 
 void AppDataStore::prefetchCardArt(const model::AppData& document)
 {
-    if (!isSessionCurrent()) return;
     QStringList sources;
     for (const auto& line : document.creditLines)
         if (line.imageUrl) sources.append(*line.imageUrl);
     QSet<QString> set(sources.cbegin(), sources.cend());
+    // The same pictures as last time: nothing to do, and no need to ask the keychain.
     if (set == m_prefetchedCardArtSources) return;
+    if (!isSessionCurrent()) return;
     setPrefetchedCardArtSources(std::move(set));
     if (const auto& prefetch = storeHooks().prefetchCardArt) prefetch(sources);
 }

@@ -210,6 +210,11 @@ private:
 
     std::optional<QString> readKeychainToken() const;
     QCoro::Task<CacheRestore> readCacheOnWorker();
+    QCoro::Task<std::expected<void, CacheWriteFailure>> writeCacheChecked(model::AppData state,
+                                                                          std::optional<model::AppData> baseline,
+                                                                          std::optional<model::SyncRevisions> revisions,
+                                                                          bool pending, bool validate,
+                                                                          bool sessionJustChecked);
     // A document from the server checked on the cache writer: the failure's text, if any.
     QCoro::Task<std::expected<void, QString>> validateOnWriter(model::AppData document);
     void applyRestore(CacheRestore restore);

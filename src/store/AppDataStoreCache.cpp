@@ -24,10 +24,19 @@ QCoro::Task<std::expected<void, AppDataStore::CacheWriteFailure>> AppDataStore::
     model::AppData state, std::optional<model::AppData> baseline, std::optional<model::SyncRevisions> revisions,
     bool pending, bool validate)
 {
+    return writeCacheChecked(std::move(state), std::move(baseline), std::move(revisions), pending, validate, false);
+}
+
+QCoro::Task<std::expected<void, AppDataStore::CacheWriteFailure>> AppDataStore::writeCacheChecked(
+    model::AppData state, std::optional<model::AppData> baseline, std::optional<model::SyncRevisions> revisions,
+    bool pending, bool validate, bool sessionJustChecked)
+{
     using Result = std::expected<void, CacheWriteFailure>;
     const Result stale = std::unexpected(CacheWriteFailure{true, {}});
     QPointer<AppDataStore> self(this);
-    if (!isSessionCurrent()) co_return stale;
+    // Each keychain read blocks the GUI thread for a round trip to the secret store; a caller that
+    // has just asked, with nothing run in between, need not ask again.
+    if (!sessionJustChecked && !isSessionCurrent()) co_return stale;
     const qint64 generation = m_mutationGeneration;
     Cache cache{std::move(state), std::move(baseline), std::move(revisions), pending, m_partner};
     // Looked up here: the text lookup reads the language on the GUI thread.
@@ -49,7 +58,8 @@ QCoro::Task<std::expected<void, AppDataStore::CacheWriteFailure>> AppDataStore::
 QCoro::Task<> AppDataStore::awaitCacheRestore()
 {
     QPointer<AppDataStore> self(this);
-    if (!isSessionCurrent() || m_cacheRestored || !m_cacheRestoreTask.isValid()) co_return;
+    // The cheap tests first: once the cache is applied, the keychain need not be asked.
+    if (m_cacheRestored || !m_cacheRestoreTask.isValid() || !isSessionCurrent()) co_return;
     const platform::SharedTask<CacheRestore> task = m_cacheRestoreTask;
     CacheRestore restore = co_await task;
     if (!self) co_return;

@@ -33,7 +33,8 @@ QCoro::Task<bool> AppDataStore::commit(Change change)
     const qint64 generation = m_mutationGeneration;
     model::AppData changed = change(snapshot);
 
-    const auto account = currentAccount();
+    // The session was confirmed just above, with nothing run in between.
+    const auto account = deps::verifiedAccount(*m_token);
     const std::optional<qint64> recorder = account ? account->id : std::nullopt;
     // Stamping, today's history entries and the comparison are whole-document work: they run on the
     // writer, so the GUI thread only applies the change and installs the result.
@@ -52,7 +53,8 @@ QCoro::Task<bool> AppDataStore::commit(Change change)
     if (!isSessionCurrent() || m_mutationGeneration != generation) co_return false;
     if (prepared.unchanged) co_return true;
 
-    auto written = co_await writeCache(prepared.document, m_baselineState, m_revisions, true, true);
+    auto written = co_await writeCacheChecked(prepared.document, m_baselineState, m_revisions, true, true,
+                                              /*sessionJustChecked=*/true);
     if (!self) co_return false;
     if (!written) {
         if (!written.error().stale) setSaveError(written.error().message);

@@ -10,9 +10,25 @@
 #include "ui/locale/LanguageStore.h"
 #include "ui/locale/Localize.h"
 
+#include <QtCore/QTimer>
+
 namespace pennrook::store {
 
 namespace {
+
+// Resumes the awaiting coroutine from the event loop, after what runs now has returned.
+struct NextEventLoopTurn {
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(std::coroutine_handle<> handle) const
+    {
+        QTimer::singleShot(0, [handle] { handle.resume(); });
+    }
+    void await_resume() const noexcept {}
+};
+NextEventLoopTurn nextEventLoopTurn()
+{
+    return {};
+}
 
 const QString kSyncPath = QStringLiteral("/api/sync");
 const QString kIncomplete = QStringLiteral("Sync response was incomplete.");
@@ -228,8 +244,11 @@ QCoro::Task<> AppDataStore::pull(platform::CancellationToken cancel)
 QCoro::Task<> AppDataStore::pushAfter(QPointer<AppDataStore> store, platform::SharedTask<> previous,
                                       model::AppData document, qint64 generation, platform::CancellationToken cancel)
 {
+    // The commit that made this task still holds the lock: the push begins once it has returned.
+    co_await nextEventLoopTurn();
     co_await previous;
-    if (!store || !store->isSessionCurrent() || cancel.isCancelled()) co_return;
+    // The push checks the session itself before anything else.
+    if (!store || cancel.isCancelled()) co_return;
     co_await store->pushWithToken(std::move(document), generation, false, std::move(cancel));
 }
 
