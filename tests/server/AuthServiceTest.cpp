@@ -1,4 +1,4 @@
-#include "FakeHttpServer.h"
+#include "support/FakeHttpServer.h"
 
 #include "platform/SecretStore.h"
 #include "platform/SessionKeychain.h"

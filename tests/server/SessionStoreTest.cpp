@@ -1,4 +1,4 @@
-#include "FakeHttpServer.h"
+#include "support/FakeHttpServer.h"
 
 #include "platform/AccountGeneration.h"
 #include "platform/SecretStore.h"

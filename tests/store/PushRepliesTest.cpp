@@ -1,5 +1,6 @@
-#include "FakeSyncServer.h"
 #include "StoreTestSupport.h"
+
+#include "support/FakeHttpServer.h"
 
 #include "server/ServerMessages.h"
 
@@ -8,6 +9,7 @@
 #include <boost/json/parse.hpp>
 
 using namespace storetest;
+using testsupport::FakeHttpServer;
 using pennrook::model::SyncRevisions;
 using pennrook::store::Cache;
 
@@ -18,10 +20,10 @@ protected:
     void SetUp() override
     {
         device.signIn(QStringLiteral("token-1"));
-        server.respond = [this](const FakeSyncServer::Request& r) -> FakeSyncServer::Response {
-            if (r.method == "GET") return {200, R"({"revisions":{"own":"r1"}})"};
+        server.setHandler([this](const FakeHttpServer::Request& r) {
+            if (r.method == "GET") return FakeHttpServer::reply(200, R"({"revisions":{"own":"r1"}})");
             return pushReply;
-        };
+        });
     }
     void TearDown() override { pennrook::store::storeHooks() = {}; }
     std::unique_ptr<AppDataStore> restoredStore(std::optional<AppData> baseline)
@@ -35,20 +37,20 @@ protected:
     }
     boost::json::object lastPush() const
     {
-        const QByteArray body = server.received.last().body;
+        const QByteArray body = server.requests().last().body;
         return boost::json::parse(std::string_view(body.constData(), size_t(body.size()))).as_object();
     }
 
-    FakeSyncServer server;
+    FakeHttpServer server;
     Device device{server.url()};
-    FakeSyncServer::Response pushReply{200, R"({"ok":true,"revisions":{"own":"r2"}})"};
+    FakeHttpServer::Response pushReply = FakeHttpServer::reply(200, R"({"ok":true,"revisions":{"own":"r2"}})");
 };
 
 }  // namespace
 
 TEST_F(PushReplies, AReplyThatSaysNotOkIsAFailureAndTheChangeStaysPending)
 {
-    pushReply = {200, R"({"ok":false,"revisions":{"own":"r2"},"state":{"baseCurrency":"IDR"}})"};
+    pushReply = FakeHttpServer::reply(200, R"({"ok":false,"revisions":{"own":"r2"},"state":{"baseCurrency":"IDR"}})");
     auto store = restoredStore(withBills({"a"}));
     EXPECT_TRUE(run(store->commit(addBill("b"))));
     ASSERT_TRUE(eventually([&] { return !store->isSaving() && store->saveError(); }));
@@ -60,7 +62,7 @@ TEST_F(PushReplies, AReplyThatSaysNotOkIsAFailureAndTheChangeStaysPending)
 
 TEST_F(PushReplies, AReplyAskingForARefreshIsThePartnerConflict)
 {
-    pushReply = {200, R"({"ok":true,"needsRefresh":true,"revisions":{"own":"r2"}})"};
+    pushReply = FakeHttpServer::reply(200, R"({"ok":true,"needsRefresh":true,"revisions":{"own":"r2"}})");
     auto store = restoredStore(withBills({"a"}));
     EXPECT_TRUE(run(store->commit(addBill("b"))));
     ASSERT_TRUE(eventually([&] { return !store->isSaving() && store->saveError(); }));
@@ -85,13 +87,13 @@ TEST_F(PushReplies, AnAcceptedPushWithoutStateInstallsThePushedDocument)
 
 TEST_F(PushReplies, KeepingMineWithoutABaselineSendsTheEmptyDocumentAsBase)
 {
-    pushReply = {409, R"({"error":"Newer changes are available. Refresh before syncing again."})"};
+    pushReply = FakeHttpServer::reply(409, R"({"error":"Newer changes are available. Refresh before syncing again."})");
     auto store = restoredStore(std::nullopt);
     EXPECT_TRUE(run(store->commit(addBill("b"))));
     ASSERT_TRUE(eventually([&] { return !store->isSaving() && store->saveError(); }));
     EXPECT_FALSE(lastPush().contains("baseState"));
 
-    pushReply = {200, R"({"ok":true,"revisions":{"own":"r3"}})"};
+    pushReply = FakeHttpServer::reply(200, R"({"ok":true,"revisions":{"own":"r3"}})");
     run(store->keepMyChanges());
     const auto body = lastPush();
     EXPECT_EQ(body.at("keepMine"), boost::json::value(true));
@@ -102,9 +104,9 @@ TEST_F(PushReplies, KeepingMineWithoutABaselineSendsTheEmptyDocumentAsBase)
 
 TEST_F(PushReplies, AnAnswerWithoutRevisionsIsIncompleteAndInstallsNothing)
 {
-    server.respond = [](const FakeSyncServer::Request&) -> FakeSyncServer::Response {
-        return {200, R"({"state":{"baseCurrency":"IDR","bills":[]}})"};
-    };
+    server.setHandler([](const FakeHttpServer::Request&) {
+        return FakeHttpServer::reply(200, R"({"state":{"baseCurrency":"IDR","bills":[]}})");
+    });
     auto store = device.makeStore();
     run(store->load());
     EXPECT_EQ(store->loadError(), QStringLiteral("The sync didn't finish. Try again."));
@@ -114,7 +116,7 @@ TEST_F(PushReplies, AnAnswerWithoutRevisionsIsIncompleteAndInstallsNothing)
 
 TEST_F(PushReplies, LoadsRunningTogetherShareOneRequest)
 {
-    server.holdAnswers = true;
+    server.setHolding(true);
     auto store = device.makeStore();
     auto first = store->load();
     auto second = store->load();
@@ -122,8 +124,8 @@ TEST_F(PushReplies, LoadsRunningTogetherShareOneRequest)
     server.releaseHeld();
     run(std::move(first));
     run(std::move(second));
-    EXPECT_EQ(server.received.first().method, QByteArray("GET"));
-    EXPECT_EQ(std::count_if(server.received.cbegin(), server.received.cend(), [](const auto& r) { return r.method == "GET"; }), 1);
+    EXPECT_EQ(server.requests().first().method, QByteArray("GET"));
+    EXPECT_EQ(std::count_if(server.requests().cbegin(), server.requests().cend(), [](const auto& r) { return r.method == "GET"; }), 1);
     EXPECT_FALSE(store->loadTask().isValid());
     EXPECT_TRUE(store->state());
 }
@@ -131,11 +133,11 @@ TEST_F(PushReplies, LoadsRunningTogetherShareOneRequest)
 TEST_F(PushReplies, AnAnswerThatArrivesAfterAnEditIsDropped)
 {
     auto store = restoredStore(withBills({"a"}));
-    server.respond = [](const FakeSyncServer::Request& r) -> FakeSyncServer::Response {
-        if (r.method == "GET") return {200, R"({"revisions":{"own":"r9"},"state":{"baseCurrency":"IDR"}})"};
-        return {200, R"({"ok":true,"revisions":{"own":"r2"}})"};
-    };
-    server.holdAnswers = true;
+    server.setHandler([](const FakeHttpServer::Request& r) {
+        if (r.method == "GET") return FakeHttpServer::reply(200, R"({"revisions":{"own":"r9"},"state":{"baseCurrency":"IDR"}})");
+        return FakeHttpServer::reply(200, R"({"ok":true,"revisions":{"own":"r2"}})");
+    });
+    server.setHolding(true);
     auto load = store->load();
     ASSERT_TRUE(eventually([&] { return server.heldCount() == 1; }));
     EXPECT_TRUE(run(store->commit(addBill("b"))));
@@ -153,7 +155,7 @@ TEST_F(PushReplies, ReloadingWhenStaleAsksOnlyAfterTheAgeHasPassed)
     auto store = device.makeStore();
     store->setClockForTesting([&] { return clock; });
     auto pulls = [&] {
-        return std::count_if(server.received.cbegin(), server.received.cend(), [](const auto& r) { return r.method == "GET"; });
+        return std::count_if(server.requests().cbegin(), server.requests().cend(), [](const auto& r) { return r.method == "GET"; });
     };
     run(store->reloadIfStale(std::chrono::seconds(60)));  // never loaded: pulls
     EXPECT_EQ(pulls(), 1);
@@ -173,9 +175,9 @@ TEST_F(PushReplies, UpdateTimesWithFractionsAreNotRead)
     };
     for (const Case c : {Case{"2025-01-31T08:15:00Z", true}, Case{"2025-01-31T08:15:00.123Z", false},
                          Case{"2025-01-31T15:15:00+07:00", true}, Case{"yesterday", false}}) {
-        server.respond = [c](const FakeSyncServer::Request&) -> FakeSyncServer::Response {
-            return {200, QByteArray(R"({"revisions":{"own":"r1"},"updatedAt":")") + c.updatedAt + "\"}"};
-        };
+        server.setHandler([c](const FakeHttpServer::Request&) {
+            return FakeHttpServer::reply(200, QByteArray(R"({"revisions":{"own":"r1"},"updatedAt":")") + c.updatedAt + "\"}");
+        });
         QFile::remove(device.cacheFile());
         auto store = device.makeStore();
         run(store->load());
@@ -187,7 +189,7 @@ TEST_F(PushReplies, UpdateTimesWithFractionsAreNotRead)
 TEST_F(PushReplies, AHouseholdResetDuringAPullDropsItsAnswerAndTheNextLoadStartsAfresh)
 {
     auto store = restoredStore(withBills({"a"}));
-    server.holdAnswers = true;
+    server.setHolding(true);
     auto load = store->load();
     ASSERT_TRUE(eventually([&] { return server.heldCount() == 1; }));
     run(store->resetForHouseholdChange());

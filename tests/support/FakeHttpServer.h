@@ -3,16 +3,21 @@
 #include <QtCore/QByteArray>
 #include <QtCore/QList>
 #include <QtCore/QMap>
+#include <QtCore/QPointer>
 #include <QtCore/QUrl>
 #include <QtNetwork/QTcpServer>
+#include <QtNetwork/QTcpSocket>
 
 #include <functional>
+#include <utility>
 
 namespace testsupport {
 
-// A scripted HTTP/1.1 server on loopback for the request frame's edge cases the development server
-// never produces (an HTML error page, an empty 200, a redirect to another origin, a reply that never
-// comes). Runs on the test's event loop; every connection carries one request.
+// A scripted HTTP/1.1 server on loopback for the replies the development server never gives (an
+// HTML error page, an empty 200, a redirect to another origin, a reply that never comes, a push
+// answered with ok false) and for answers a test wants to hold back until it has done something
+// else. Runs on the test's event loop; every connection carries one request. Without a handler,
+// every request gets an empty 200.
 class FakeHttpServer : public QObject {
 public:
     struct Request {
@@ -35,6 +40,12 @@ public:
     QUrl url() const;  // http://127.0.0.1:<port>
     const QList<Request>& requests() const { return m_requests; }
     void setHandler(Handler handler) { m_handler = std::move(handler); }
+
+    // While holding, each answer is worked out when its request arrives but sent only at
+    // `releaseHeld`, which also ends holding; the event loop turns meanwhile.
+    void setHolding(bool holding) { m_holding = holding; }
+    qsizetype heldCount() const { return m_held.size(); }
+    void releaseHeld();
 
     static Response reply(int status, QByteArray body = {})
     {
@@ -59,10 +70,13 @@ public:
 
 private:
     void onConnection();
+    static void answer(QTcpSocket* socket, const Response& response);
 
     QTcpServer m_server;
     Handler m_handler;
     QList<Request> m_requests;
+    bool m_holding = false;
+    QList<std::pair<QPointer<QTcpSocket>, Response>> m_held;
 };
 
 }  // namespace testsupport

@@ -1,7 +1,5 @@
 #include "FakeHttpServer.h"
 
-#include <QtNetwork/QTcpSocket>
-
 #include <memory>
 
 namespace testsupport {
@@ -13,6 +11,13 @@ FakeHttpServer::FakeHttpServer(Handler handler) : m_handler(std::move(handler))
 }
 
 QUrl FakeHttpServer::url() const { return QUrl(QStringLiteral("http://127.0.0.1:%1").arg(m_server.serverPort())); }
+
+void FakeHttpServer::releaseHeld()
+{
+    m_holding = false;
+    for (const auto& [socket, response] : std::exchange(m_held, {}))
+        if (socket) answer(socket, response);
+}
 
 void FakeHttpServer::onConnection()
 {
@@ -39,20 +44,28 @@ void FakeHttpServer::onConnection()
             buffer->clear();
             m_requests.append(request);
             const Response response = m_handler ? m_handler(request) : Response{};
-            if (response.hang) return;
-            if (response.drop) {
-                socket->abort();
-                return;
-            }
-            QByteArray out = "HTTP/1.1 " + QByteArray::number(response.status) + " Status\r\n";
-            out += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n";
-            out += "Connection: close\r\n";
-            for (const auto& [name, value] : response.headers) out += name + ": " + value + "\r\n";
-            out += "\r\n" + response.body;
-            socket->write(out);
-            socket->disconnectFromHost();
+            if (m_holding)
+                m_held.append({QPointer<QTcpSocket>(socket), response});
+            else
+                answer(socket, response);
         });
     }
+}
+
+void FakeHttpServer::answer(QTcpSocket* socket, const Response& response)
+{
+    if (response.hang) return;
+    if (response.drop) {
+        socket->abort();
+        return;
+    }
+    QByteArray out = "HTTP/1.1 " + QByteArray::number(response.status) + " Status\r\n";
+    out += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n";
+    out += "Connection: close\r\n";
+    for (const auto& [name, value] : response.headers) out += name + ": " + value + "\r\n";
+    out += "\r\n" + response.body;
+    socket->write(out);
+    socket->disconnectFromHost();
 }
 
 }  // namespace testsupport
