@@ -8,14 +8,6 @@ using namespace geometry;
 
 // ---- EvenGrid
 
-EvenGrid::EvenGrid(EvenGridParams params, QWidget* parent) : GeometryLayout(parent), m_params(params) {}
-
-void EvenGrid::setParams(const EvenGridParams& params)
-{
-    m_params = params;
-    invalidate();
-}
-
 Qt::Orientations EvenGrid::expandingDirections() const
 {
     return m_params.stretch ? Qt::Horizontal | Qt::Vertical : Qt::Horizontal;
@@ -38,14 +30,6 @@ double EvenGrid::minimumWidth(const std::vector<Measure>& items) const
 
 // ---- EntryFlowLayout
 
-EntryFlowLayout::EntryFlowLayout(FlowParams params, QWidget* parent) : GeometryLayout(parent), m_params(params) {}
-
-void EntryFlowLayout::setParams(const FlowParams& params)
-{
-    m_params = params;
-    invalidate();
-}
-
 QSizeF EntryFlowLayout::sizeFor(const Proposal& p, const std::vector<Measure>& items) const
 {
     return flowSize(m_params, p, items);
@@ -58,16 +42,6 @@ std::vector<Placement> EntryFlowLayout::placementsIn(const QRectF& b, const std:
 
 // ---- CardStackLayout
 
-CardStackLayout::CardStackLayout(CardStackParams params, QWidget* parent) : GeometryLayout(parent), m_params(params)
-{
-}
-
-void CardStackLayout::setParams(const CardStackParams& params)
-{
-    m_params = params;
-    invalidate();
-}
-
 QSizeF CardStackLayout::sizeFor(const Proposal& p, const std::vector<Measure>& items) const
 {
     return cardStackSize(m_params, p, static_cast<int>(items.size()));
@@ -79,14 +53,6 @@ std::vector<Placement> CardStackLayout::placementsIn(const QRectF& b, const std:
 }
 
 // ---- Columns
-
-Columns::Columns(ColumnsParams params, QWidget* parent) : GeometryLayout(parent), m_params(params) {}
-
-void Columns::setParams(const ColumnsParams& params)
-{
-    m_params = params;
-    invalidate();
-}
 
 Qt::Orientations Columns::expandingDirections() const
 {
@@ -107,14 +73,6 @@ double Columns::minimumWidth(const std::vector<Measure>&) const { return m_param
 
 // ---- LeadRow
 
-LeadRow::LeadRow(LeadRowParams params, QWidget* parent) : GeometryLayout(parent), m_params(std::move(params)) {}
-
-void LeadRow::setParams(const LeadRowParams& params)
-{
-    m_params = params;
-    invalidate();
-}
-
 QSizeF LeadRow::sizeFor(const Proposal& p, const std::vector<Measure>& items) const
 {
     return leadRowSize(m_params, p, items);
@@ -131,14 +89,6 @@ double LeadRow::minimumWidth(const std::vector<Measure>& items) const
 }
 
 // ---- FitHeight
-
-FitHeight::FitHeight(FitHeightParams params, QWidget* parent) : GeometryLayout(parent), m_params(params) {}
-
-void FitHeight::setParams(const FitHeightParams& params)
-{
-    m_params = params;
-    invalidate();
-}
 
 QSizeF FitHeight::sizeFor(const Proposal& p, const std::vector<Measure>& items) const
 {
