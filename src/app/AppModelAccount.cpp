@@ -35,18 +35,7 @@ struct Fields {
     }
 };
 
-// The replies, each with the keys the operation requires.
-struct OkReply {
-    bool ok = false;
-    static std::expected<OkReply, platform::DecodeError> decode(const platform::JsonReader& r)
-    {
-        JsonObjectReader o(r);
-        OkReply reply;
-        reply.ok = o.required<bool>("ok");
-        return o.finish(reply);
-    }
-};
-
+// The replies, each with the keys the operation requires ({"ok"} alone is server::OkResponse).
 struct UsernameReply {
     static std::expected<UsernameReply, platform::DecodeError> decode(const platform::JsonReader& r)
     {
@@ -143,7 +132,7 @@ QCoro::Task<AppModel::Result<void>> AppModel::resendEmailChangeCode(QString requ
     if (auto guard = requireSignedIn(); !guard) co_return guard;
     auto request = withFields(APIRequest::post(QStringLiteral("/api/auth/resend-email-change-code")),
                               Fields{{{"requestId", requestId}}});
-    auto reply = co_await m_client.request<OkReply>(std::move(request));
+    auto reply = co_await m_client.request<server::OkResponse>(std::move(request));
     if (!reply) co_return std::unexpected(reply.error());
     co_return Result<void>{};
 }
@@ -163,7 +152,7 @@ QCoro::Task<AppModel::Result<void>> AppModel::changePassword(QString currentPass
     if (auto guard = requireSignedIn(); !guard) co_return guard;
     auto request = withFields(APIRequest::post(QStringLiteral("/api/auth/change-password")),
                               Fields{{{"currentPassword", currentPassword}, {"newPassword", newPassword}}});
-    auto reply = co_await m_client.request<OkReply>(std::move(request));
+    auto reply = co_await m_client.request<server::OkResponse>(std::move(request));
     if (!reply) co_return std::unexpected(reply.error());
     co_return Result<void>{};
 }
@@ -204,7 +193,7 @@ QCoro::Task<AppModel::Result<void>> AppModel::deleteAccount(std::optional<QStrin
     auto request = withFields(APIRequest::del(QStringLiteral("/api/auth/account")),
                               Fields{{{"password", password}, {"identityToken", identityToken}}})
                        .withToken(token);
-    auto reply = co_await m_client.request<OkReply>(std::move(request));
+    auto reply = co_await m_client.request<server::OkResponse>(std::move(request));
     if (!reply) co_return std::unexpected(reply.error());
     // Answered after a sign-out or an account switch: the deletion happened on the server, but
     // nothing on this computer belongs to that account any more.

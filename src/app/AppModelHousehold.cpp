@@ -48,15 +48,6 @@ struct JoinReply {
     }
 };
 
-struct OkReply {
-    static std::expected<OkReply, platform::DecodeError> decode(const platform::JsonReader& r)
-    {
-        JsonObjectReader o(r);
-        o.required<bool>("ok");
-        return o.finish(OkReply{});
-    }
-};
-
 struct NotificationsReply {
     QList<server::AccountNotification> notifications;
     static std::expected<NotificationsReply, platform::DecodeError> decode(const platform::JsonReader& r)
@@ -169,7 +160,7 @@ QCoro::Task<AppModel::Result<LeaveOutcome>> AppModel::leaveHousehold(bool discar
     }
 
     auto request = APIRequest::del(QStringLiteral("/api/household"));
-    auto reply = co_await m_client.request<OkReply>(std::move(request));
+    auto reply = co_await m_client.request<server::OkResponse>(std::move(request));
     if (!reply) co_return std::unexpected(reply.error());
     if (store) co_await store->resetForHouseholdChange();
     // The account's own document as the server now gives it.
@@ -209,7 +200,7 @@ QCoro::Task<AppModel::Result<void>> AppModel::sendFeedback(QString message, Supp
     if (auto guard = requireSignedIn(); !guard) co_return guard;
     const FeedbackBody body{message.trimmed(), kind};
     auto request = APIRequest::post(QStringLiteral("/api/feature-requests")).withBody(body);
-    auto reply = co_await m_client.request<OkReply>(std::move(request));
+    auto reply = co_await m_client.request<server::OkResponse>(std::move(request));
     if (!reply) co_return std::unexpected(reply.error());
     co_return Result<void>{};
 }
