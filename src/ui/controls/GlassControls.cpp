@@ -2,6 +2,7 @@
 
 #include "ui/Symbols.h"
 #include "ui/Theme.h"
+#include "ui/controls/ItemNavigation.h"
 
 #include <QtCore/QVariantAnimation>
 #include <QtGui/QKeyEvent>
@@ -143,9 +144,7 @@ QRectF GlassSegmented::segmentRect(int index) const
 
 int GlassSegmented::segmentAt(const QPointF& pos) const
 {
-    for (int i = 0; i < count(); ++i)
-        if (paint::capsule(segmentRect(i)).contains(pos)) return i;
-    return -1;
+    return capsuleIndexAt(pos, count(), [this](int i) { return segmentRect(i); });
 }
 
 void GlassSegmented::setSelection(int index)
@@ -186,11 +185,7 @@ void GlassSegmented::mouseReleaseEvent(QMouseEvent* event)
 void GlassSegmented::keyPressEvent(QKeyEvent* event)
 {
     if (count() == 0) return QWidget::keyPressEvent(event);
-    const bool rtl = layoutDirection() == Qt::RightToLeft;
-    int step = 0;
-    if (event->key() == Qt::Key_Right) step = rtl ? -1 : 1;
-    else if (event->key() == Qt::Key_Left) step = rtl ? 1 : -1;
-    if (step != 0) {
+    if (const int step = horizontalArrowStep(event->key(), layoutDirection()); step != 0) {
         write(std::clamp(m_selection < 0 ? 0 : m_selection + step, 0, count() - 1));
         return;
     }

@@ -2,6 +2,7 @@
 
 #include "ui/Symbols.h"
 #include "ui/Theme.h"
+#include "ui/controls/ItemNavigation.h"
 #include "ui/locale/NumberText.h"
 
 #include <QtCore/QVariantAnimation>
@@ -162,9 +163,7 @@ QRectF EntrySheetSwitch::segmentRect(int index) const
 
 int EntrySheetSwitch::segmentAt(const QPointF& pos) const
 {
-    for (int i = 0; i < m_options.size(); ++i)
-        if (paint::capsule(segmentRect(i)).contains(pos)) return i;
-    return -1;
+    return capsuleIndexAt(pos, int(m_options.size()), [this](int i) { return segmentRect(i); });
 }
 
 void EntrySheetSwitch::mousePressEvent(QMouseEvent* event)
@@ -180,10 +179,7 @@ void EntrySheetSwitch::mouseReleaseEvent(QMouseEvent* event)
 
 void EntrySheetSwitch::keyPressEvent(QKeyEvent* event)
 {
-    const bool rtl = layoutDirection() == Qt::RightToLeft;
-    int step = 0;
-    if (event->key() == Qt::Key_Right) step = rtl ? -1 : 1;
-    else if (event->key() == Qt::Key_Left) step = rtl ? 1 : -1;
+    const int step = horizontalArrowStep(event->key(), layoutDirection());
     if (step == 0 || m_options.isEmpty()) return QWidget::keyPressEvent(event);
     const int next = std::clamp(selectedIndex() < 0 ? 0 : selectedIndex() + step, 0, int(m_options.size()) - 1);
     Q_EMIT optionSelected(m_options[next].value);

@@ -4,6 +4,7 @@
 #include "ui/Symbols.h"
 #include "ui/Theme.h"
 #include "ui/controls/GlassControls.h"
+#include "ui/controls/ItemNavigation.h"
 #include "ui/locale/DateNames.h"
 
 #include <QtCore/QVariantAnimation>
@@ -454,9 +455,7 @@ QRectF EntryChoiceGrid::cellRect(int index) const
 
 int EntryChoiceGrid::cellAt(const QPointF& pos) const
 {
-    for (int i = 0; i < m_items.size(); ++i)
-        if (paint::capsule(cellRect(i)).contains(pos)) return i;
-    return -1;
+    return capsuleIndexAt(pos, int(m_items.size()), [this](int i) { return cellRect(i); });
 }
 
 void EntryChoiceGrid::mousePressEvent(QMouseEvent* event)
@@ -476,11 +475,10 @@ void EntryChoiceGrid::mouseReleaseEvent(QMouseEvent* event)
 void EntryChoiceGrid::keyPressEvent(QKeyEvent* event)
 {
     if (m_items.isEmpty()) return QWidget::keyPressEvent(event);
-    const bool rtl = layoutDirection() == Qt::RightToLeft;
-    int step = 0;
+    int step = horizontalArrowStep(event->key(), layoutDirection());
     switch (event->key()) {
-    case Qt::Key_Right: step = rtl ? -1 : 1; break;
-    case Qt::Key_Left: step = rtl ? 1 : -1; break;
+    case Qt::Key_Right:
+    case Qt::Key_Left: break;
     case Qt::Key_Down: step = m_columns; break;
     case Qt::Key_Up: step = -m_columns; break;
     case Qt::Key_Space:
