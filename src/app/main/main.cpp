@@ -1,4 +1,6 @@
+#include "currency/FxContext.h"
 #include "platform/AppConfig.h"
+#include "ui/Theme.h"
 
 #include <QtCore/QTimer>
 #include <QtNetwork/QNetworkAccessManager>
@@ -17,6 +19,11 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("Pennrook"));
     QApplication::setApplicationVersion(QStringLiteral(PENNROOK_VERSION));
     QApplication::setDesktopFileName(AppConfig::applicationId());
+
+    // The shared exchange rates follow the display currency from here on, and the plain Qt controls
+    // take the kit's style, palette and font (following the appearance preference).
+    pennrook::currency::FxContext::shared();
+    pennrook::ui::Theme::shared().applyToApplication();
 
     const auto server = AppConfig::serverBaseUrl();
     if (!server) {
