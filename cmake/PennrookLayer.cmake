@@ -21,24 +21,36 @@ function(pennrook_autogen_tracks_sources target)
   endif()
 endfunction()
 
+# Each layer's headers are reached through an include root of its own: a folder in the build tree
+# holding one link, named as the layer's path below src/ ("model", "ui/locale"), to the layer's
+# sources. A layer publishes only its own root, so a file sees the headers of its own layer and of
+# the layers it links, and nothing above: an upward include fails to compile.
+function(pennrook_layer_include_root name dir out)
+  file(RELATIVE_PATH rel ${PENNROOK_SRC_DIR} ${dir})
+  set(root ${CMAKE_BINARY_DIR}/layer-include/${name})
+  get_filename_component(parent ${root}/${rel} DIRECTORY)
+  file(MAKE_DIRECTORY ${parent})
+  if(NOT IS_SYMLINK ${root}/${rel})
+    file(CREATE_LINK ${dir} ${root}/${rel} SYMBOLIC)
+  endif()
+  set(${out} ${root} PARENT_SCOPE)
+endfunction()
+
 # One static library per layer. Sources are collected from the layer's folder, so adding a file
 # needs no edit here; a folder that is a layer of its own is left out with EXCLUDE.
 #
-#   pennrook_layer(NAME model DIR ${CMAKE_CURRENT_SOURCE_DIR} LINKS pennrook_platform ...)
+#   pennrook_layer(NAME model DIR ${CMAKE_CURRENT_SOURCE_DIR}/model LINKS pennrook_platform ...)
 #
 # A layer with no sources yet is an interface library carrying its links, so the layers above can
 # already name it.
 function(pennrook_layer)
-  cmake_parse_arguments(L "" "NAME;DIR" "LINKS;EXCLUDE;EXTRA_DIRS" ${ARGN})
-  set(sources)
-  foreach(dir IN ITEMS ${L_DIR} ${L_EXTRA_DIRS})
-    file(GLOB_RECURSE found CONFIGURE_DEPENDS "${dir}/*.cpp" "${dir}/*.h")
-    list(APPEND sources ${found})
-  endforeach()
+  cmake_parse_arguments(L "" "NAME;DIR" "LINKS;EXCLUDE" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${L_DIR}/*.cpp" "${L_DIR}/*.h")
   foreach(ex IN LISTS L_EXCLUDE)
     list(FILTER sources EXCLUDE REGEX "^${L_DIR}/${ex}/")
   endforeach()
   set(target pennrook_${L_NAME})
+  pennrook_layer_include_root(${L_NAME} ${L_DIR} include_root)
   set(has_cpp FALSE)
   foreach(s IN LISTS sources)
     if(s MATCHES "\\.cpp$")
@@ -48,12 +60,12 @@ function(pennrook_layer)
   if(has_cpp)
     add_library(${target} STATIC ${sources})
     pennrook_autogen_tracks_sources(${target} ${sources})
-    target_include_directories(${target} PUBLIC ${PENNROOK_SRC_DIR})
+    target_include_directories(${target} PUBLIC ${include_root})
     target_link_libraries(${target} PUBLIC ${L_LINKS})
     pennrook_pch(${target})
   else()
     add_library(${target} INTERFACE)
-    target_include_directories(${target} INTERFACE ${PENNROOK_SRC_DIR})
+    target_include_directories(${target} INTERFACE ${include_root})
     target_link_libraries(${target} INTERFACE ${L_LINKS})
   endif()
   add_library(Pennrook::${L_NAME} ALIAS ${target})

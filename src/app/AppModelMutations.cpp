@@ -3,7 +3,7 @@
 // applies it to the document in memory).
 #include "app/AppModel.h"
 
-#include "features/transactions/logic/TransactionLinks.h"
+#include "model/transactions/TransactionLinks.h"
 #include "model/BillPayments.h"
 #include "model/RewardRedemptions.h"
 

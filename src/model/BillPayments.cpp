@@ -1,6 +1,6 @@
 #include "model/BillPayments.h"
 
-#include "features/transactions/logic/TransactionLinks.h"
+#include "model/transactions/TransactionLinks.h"
 #include "model/CreditLineOperations.h"
 #include "model/DueDates.h"
 

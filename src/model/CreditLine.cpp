@@ -79,4 +79,10 @@ void CreditLine::encode(JsonWriter& w) const
     w.endObject();
 }
 
+bool isBillableCharge(const Transaction& transaction, const CreditLine& line)
+{
+    return line.type == CreditLineType::creditCard && transaction.amount > 0
+           && transaction.category.value_or(QString()) != QLatin1String("installment_payment");
+}
+
 }  // namespace pennrook::model

@@ -78,4 +78,8 @@ struct CreditLine {
     static std::expected<QList<CreditLine>, DecodeError> repairDuplicateTransactionIds(const QList<CreditLine>& lines);
 };
 
+// Whether a transaction on the line is a charge that a statement bills: a positive amount on a
+// credit card that is not an instalment's monthly payment.
+bool isBillableCharge(const Transaction& transaction, const CreditLine& line);
+
 }  // namespace pennrook::model

@@ -1,6 +1,6 @@
 #include "model/CreditLineOperations.h"
 
-#include "features/categories/logic/CategoryLabels.h"
+#include "model/categories/CategoryLabels.h"
 #include "model/DueDates.h"
 #include "ui/locale/Localize.h"
 
@@ -107,7 +107,7 @@ std::optional<QString> statementCutoff(const CreditLine& line, QDate today)
 
 bool isUnbilled(const Transaction& transaction, const CreditLine& line, const std::optional<QString>& cutoff)
 {
-    if (!transaction.isBillableCharge(line)) return false;
+    if (!isBillableCharge(transaction, line)) return false;
     if (transaction.billed) return !*transaction.billed;
     if (!cutoff) return false;
     const QStringView day = QStringView(transaction.date).left(10);

@@ -1,6 +1,5 @@
 #include "model/DueDates.h"
 
-#include "features/loans/logic/MortgageScheduleRows.h"
 
 #include <algorithm>
 #include <climits>
@@ -218,32 +217,3 @@ qint64 daysUntilDayKey(const QString& key, const Clock& clock)
 }
 
 }  // namespace pennrook::model::DueDates
-
-namespace pennrook::model {
-
-double mortgageNextPaymentAmount(const Mortgage& mortgage, const Clock& clock)
-{
-    const bool weekly = mortgage.paymentFrequency == MortgagePaymentFrequency::weekly;
-    for (const auto& row : MortgageScheduleRows::rows(mortgage, clock))
-        if (!row.paid) return weekly ? row.amount * 0.25 : row.amount;
-
-    // Every row paid (or no schedule): the instalment the bank revised last, if any.
-    std::optional<double> revised;
-    QString latest;
-    for (const MortgagePrepayment& p : mortgage.prepayments.value_or(QList<MortgagePrepayment>{})) {
-        if (p.effect != MortgagePrepaymentEffect::lowerPayment || !p.revisedMonthlyAmount) continue;
-        if (!revised || p.date > latest) {  // equal dates keep the earlier stored one
-            revised = p.revisedMonthlyAmount;
-            latest = p.date;
-        }
-    }
-    if (!weekly) {
-        if (revised) return *revised;
-        return mortgage.remainingBalance > 0 ? mortgage.monthlyInstallment : 0;
-    }
-    if (!(mortgage.remainingBalance > 0)) return 0;
-    if (revised) return *revised * 0.25;
-    return mortgage.weeklyInstallment.value_or(0);
-}
-
-}  // namespace pennrook::model

@@ -71,10 +71,6 @@ QString dayOfMonthLabel(qint64 day);
 
 }  // namespace DueDates
 
-// The amount of a mortgage's next payment: the first unpaid schedule row (a quarter of it for a
-// weekly mortgage), else the latest revised instalment, else the stored instalment while a balance
-// remains.
-double mortgageNextPaymentAmount(const Mortgage& mortgage, const Clock& clock = Clock::system());
 // "Every <weekday>" for a weekly mortgage, "Day <n>" for a monthly one.
 QString mortgageDueLabel(const Mortgage& mortgage);
 

@@ -1,6 +1,6 @@
 #include "model/RewardRedemptions.h"
 
-#include "features/rewards/logic/Rewards.h"
+#include "model/rewards/Rewards.h"
 #include "model/CreditLineOperations.h"
 #include "ui/locale/Localize.h"
 

@@ -1,6 +1,5 @@
 #include "model/Transaction.h"
 
-#include "model/CreditLine.h"
 #include "platform/JsonWriter.h"
 
 namespace pennrook::model {
@@ -76,12 +75,6 @@ void Transaction::encode(JsonWriter& w) const
     w.optionalField("assetLotId", assetLotId);
     w.optionalField("currencyAmount", currencyAmount);
     w.endObject();
-}
-
-bool Transaction::isBillableCharge(const CreditLine& line) const
-{
-    return line.type == CreditLineType::creditCard && amount > 0
-           && category.value_or(QString()) != QLatin1String("installment_payment");
 }
 
 }  // namespace pennrook::model

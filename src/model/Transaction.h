@@ -4,8 +4,6 @@
 
 namespace pennrook::model {
 
-struct CreditLine;
-
 // One movement of money on a card or account line. `amount` above 0 is a charge, below 0 money in.
 struct Transaction {
     QString id;
@@ -41,10 +39,6 @@ struct Transaction {
     static std::expected<Transaction, DecodeError> decode(const JsonReader& reader);
     void encode(JsonWriter& writer) const;
     bool operator==(const Transaction&) const = default;
-
-    // Whether the transaction can carry a billing status: a positive charge on a credit card that
-    // is not an installment payment.
-    bool isBillableCharge(const CreditLine& line) const;
 };
 
 }  // namespace pennrook::model

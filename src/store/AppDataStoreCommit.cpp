@@ -1,7 +1,7 @@
 // The commit pipeline: one edit of the document, from the change to the push that sends it.
 #include "store/AppDataStore.h"
 
-#include "features/spending/logic/StampRecorder.h"
+#include "model/spending/StampRecorder.h"
 #include "store/StoreDependencies.h"
 #include "ui/locale/Localize.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "features/loans/logic/MortgageScheduleRows.h"
-#include "features/rewards/logic/Rewards.h"
+#include "model/loans/MortgageScheduleRows.h"
+#include "model/rewards/Rewards.h"
 #include "model/AppData.h"
 #include "model/Clock.h"
 #include "model/CreditLineFigures.h"

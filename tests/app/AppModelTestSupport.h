@@ -116,8 +116,9 @@ protected:
     // What the server's test outbox mailed to `address` last: the code.
     QString lastCodeFor(const QString& address)
     {
-        OtherAccount probe{server.baseUrl(), QStringLiteral("probe%1@example.com").arg(++probes),
-                           QStringLiteral("probe%1").arg(probes)};
+        const int n = ++probes;
+        OtherAccount probe{server.baseUrl(), QStringLiteral("probe%1@example.com").arg(n),
+                           QStringLiteral("probe%1").arg(n)};
         const auto mail = probe.call("GET", QStringLiteral("/api/test/outbox"));
         QString code;
         for (const auto& m : mail.as_object().at("mail").as_array())

@@ -185,8 +185,8 @@ TEST_F(AccountRoutes, EmailCodesExpireCanBeResentAndStopAfterFiveWrongTries)
     EXPECT_EQ(api.post(QStringLiteral("/api/auth/resend-email-change-code"), resend, ann).body, QByteArray(R"({"ok":true})"));
     oldCode = lastCode(QStringLiteral("ann@example.com"));
     newCode = lastCode(QStringLiteral("two@example.com"));
-    if (oldCode != firstOld || newCode != firstNew)
-        EXPECT_EQ(confirm(requestId, firstOld, firstNew).error(), QStringLiteral("One or both codes are incorrect."));
+    // (Both new codes equal to the old ones by chance: one in a trillion.)
+    EXPECT_EQ(confirm(requestId, firstOld, firstNew).error(), QStringLiteral("One or both codes are incorrect."));
     for (int i = 2; i <= 5; ++i)
         EXPECT_EQ(api.post(QStringLiteral("/api/auth/resend-email-change-code"), resend, ann).status, 200) << i;
     const Reply tooMany = api.post(QStringLiteral("/api/auth/resend-email-change-code"), resend, ann);

@@ -34,16 +34,16 @@ TEST(TransactionRecord, BillableCharges)
     debit.type = CreditLineType::debitCard;
     Transaction charge;
     charge.amount = 100;
-    EXPECT_TRUE(charge.isBillableCharge(credit));
-    EXPECT_FALSE(charge.isBillableCharge(debit));
+    EXPECT_TRUE(isBillableCharge(charge, credit));
+    EXPECT_FALSE(isBillableCharge(charge, debit));
     Transaction payment;
     payment.amount = -100;
-    EXPECT_FALSE(payment.isBillableCharge(credit));
+    EXPECT_FALSE(isBillableCharge(payment, credit));
     Transaction installment = charge;
     installment.category = QStringLiteral("installment_payment");
-    EXPECT_FALSE(installment.isBillableCharge(credit));
+    EXPECT_FALSE(isBillableCharge(installment, credit));
     installment.category = QStringLiteral("food");
-    EXPECT_TRUE(installment.isBillableCharge(credit));
+    EXPECT_TRUE(isBillableCharge(installment, credit));
 }
 
 TEST(AssetRecord, PriceHelpers)

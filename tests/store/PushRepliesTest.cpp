@@ -182,7 +182,9 @@ TEST_F(PushReplies, UpdateTimesWithFractionsAreNotRead)
         auto store = device.makeStore();
         run(store->load());
         EXPECT_EQ(store->lastUpdatedAt().has_value(), c.parses) << c.updatedAt;
-        if (c.parses) EXPECT_EQ(store->lastUpdatedAt()->toUTC(), QDateTime(QDate(2025, 1, 31), QTime(8, 15), Qt::UTC));
+        if (c.parses) {
+            EXPECT_EQ(store->lastUpdatedAt()->toUTC(), QDateTime(QDate(2025, 1, 31), QTime(8, 15), Qt::UTC));
+        }
     }
 }
 

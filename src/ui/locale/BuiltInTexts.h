@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/locale/AppLanguage.h"
+#include "ui/locale/BuiltInText.h"
 
 #include <QtCore/QHash>
 #include <QtCore/QString>
@@ -8,16 +9,6 @@
 #include <span>
 
 namespace pennrook::locale {
-
-// One key of a built-in family with its English and Indonesian texts. Both languages always have
-// the same keys, so the family holds them side by side.
-struct BuiltInText {
-    const char16_t* key;
-    const char16_t* en;
-    const char16_t* id;
-};
-
-using BuiltInFamily = std::span<const BuiltInText>;
 
 // The families in the order in which they are merged into the built-in tables (a key met again
 // would take the later family's text). Each area of the application adds its own family here, in

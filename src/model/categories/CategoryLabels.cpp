@@ -1,0 +1,123 @@
+#include "model/categories/CategoryLabels.h"
+
+#include "ui/locale/LanguageStore.h"
+#include "ui/locale/StringTable.h"
+
+namespace pennrook::model {
+
+CategoryOverridesStore& CategoryOverridesStore::shared()
+{
+    static CategoryOverridesStore store;
+    return store;
+}
+
+BuiltInCategoryOverrides CategoryOverridesStore::overrides() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_overrides;
+}
+
+void CategoryOverridesStore::setOverrides(const BuiltInCategoryOverrides& overrides)
+{
+    QMutexLocker lock(&m_mutex);
+    m_overrides = overrides;
+}
+
+namespace {
+
+using Names = QHash<QString, QString>;
+using NameMaps = const Names& (*)(BuiltInNames);
+
+QString builtInLabel(const QString& key, locale::AppLanguage language, const Names& english, const Names& indonesian,
+                     const QString& prefix)
+{
+    if (language == locale::AppLanguage::id) return indonesian.value(key, key);
+    if (language != locale::AppLanguage::en) {
+        if (const QString* translated = locale::stringTable(language).find(QString(prefix + key))) return *translated;
+    }
+    return english.value(key, key);
+}
+
+QString vocabularyLabel(const QString& raw, locale::AppLanguage language, NameMaps maps, const char* prefix)
+{
+    return builtInLabel(raw, language, maps(BuiltInNames::english), maps(BuiltInNames::indonesian),
+                        QLatin1String(prefix));
+}
+
+const QMap<QString, QString>& renamesOf(CategoryKind kind, const BuiltInCategoryOverrides& renames)
+{
+    switch (kind) {
+    case CategoryKind::expense: return renames.expense;
+    case CategoryKind::income: return renames.income;
+    case CategoryKind::asset: return renames.asset;
+    }
+    return renames.expense;
+}
+
+locale::AppLanguage currentLanguage()
+{
+    return locale::LanguageStore::shared().language();
+}
+
+}  // namespace
+
+QString categoryLabel(CategoryKind kind, const QString& key, locale::AppLanguage language,
+                      const BuiltInCategoryOverrides& renames)
+{
+    const auto& own = renamesOf(kind, renames);
+    if (const auto it = own.constFind(key); it != own.cend()) return it.value();
+    return builtInLabel(key, language, categoryNames(kind, BuiltInNames::english),
+                        categoryNames(kind, BuiltInNames::indonesian), categoryLabelPrefix(kind));
+}
+
+QString categoryLabel(CategoryKind kind, const QString& key)
+{
+    return categoryLabel(kind, key, currentLanguage(), CategoryOverridesStore::shared().overrides());
+}
+
+QString expenseCategoryLabel(const QString& key)
+{
+    return categoryLabel(CategoryKind::expense, key);
+}
+
+QString incomeCategoryLabel(const QString& key)
+{
+    return categoryLabel(CategoryKind::income, key);
+}
+
+QString assetCategoryLabel(const QString& key)
+{
+    return categoryLabel(CategoryKind::asset, key);
+}
+
+QString creditLineTypeLabel(const QString& rawType, locale::AppLanguage language)
+{
+    return vocabularyLabel(rawType, language, &creditLineTypeNames, creditLineTypeLabelPrefix);
+}
+
+QString creditLineTypeLabel(const QString& rawType)
+{
+    return creditLineTypeLabel(rawType, currentLanguage());
+}
+
+QString creditLineTypeShortLabel(const QString& rawType, locale::AppLanguage language)
+{
+    return vocabularyLabel(rawType, language, &creditLineTypeShortNames, creditLineTypeShortLabelPrefix);
+}
+
+QString creditLineTypeShortLabel(const QString& rawType)
+{
+    return creditLineTypeShortLabel(rawType, currentLanguage());
+}
+
+QString billFrequencyLabel(const QString& rawFrequency, locale::AppLanguage language)
+{
+    return vocabularyLabel(rawFrequency, language, &billFrequencyNames, billFrequencyLabelPrefix);
+}
+
+QString billFrequencyLabel(const QString& rawFrequency)
+{
+    return billFrequencyLabel(rawFrequency, currentLanguage());
+}
+
+}  // namespace pennrook::model

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "model/categories/CategoryCatalog.h"
+#include "model/Categories.h"
+#include "ui/locale/AppLanguage.h"
+
+#include <QtCore/QMutex>
+#include <QtCore/QString>
+
+namespace pennrook::model {
+
+// The renames of built-in categories of the document currently shown. The data store copies the
+// document's `builtInCategoryOverrides` here whenever it installs a document, and local sign-out
+// empties it, so every label follows the document without each caller passing it along. Not
+// observable: a redraw follows from the document change that set it.
+class CategoryOverridesStore {
+public:
+    static CategoryOverridesStore& shared();
+
+    BuiltInCategoryOverrides overrides() const;
+    void setOverrides(const BuiltInCategoryOverrides& overrides);
+
+private:
+    mutable QMutex m_mutex;
+    BuiltInCategoryOverrides m_overrides;
+};
+
+// The text shown for a category key of a kind: the user's rename in any language; else, in
+// English or Indonesian, the built-in name; else the translation under "categoryLabel.<kind>.<key>";
+// else the English name; else the key itself (a custom category is its own name).
+QString categoryLabel(CategoryKind kind, const QString& key, locale::AppLanguage language,
+                      const BuiltInCategoryOverrides& renames);
+// The same with the current language and the shared renames.
+QString categoryLabel(CategoryKind kind, const QString& key);
+QString expenseCategoryLabel(const QString& key);
+QString incomeCategoryLabel(const QString& key);
+QString assetCategoryLabel(const QString& key);
+
+// Labels of the stored card types and bill frequencies (no renames).
+QString creditLineTypeLabel(const QString& rawType, locale::AppLanguage language);
+QString creditLineTypeLabel(const QString& rawType);
+QString creditLineTypeShortLabel(const QString& rawType, locale::AppLanguage language);
+QString creditLineTypeShortLabel(const QString& rawType);
+QString billFrequencyLabel(const QString& rawFrequency, locale::AppLanguage language);
+QString billFrequencyLabel(const QString& rawFrequency);
+
+}  // namespace pennrook::model

@@ -1,0 +1,133 @@
+#pragma once
+
+#include "model/categories/CategoryCatalog.h"
+
+#include <QtCore/QMap>
+#include <QtCore/QMutex>
+#include <QtCore/QObject>
+#include <QtCore/QString>
+
+#include <functional>
+#include <optional>
+
+namespace pennrook::platform {
+class UserDefaults;
+}
+
+namespace pennrook::model {
+
+// The symbol and colour that the user picked for a category or subcategory. They belong to this
+// computer and to the local account, never to the synchronised document: each store keeps its whole
+// map in memory, writes it as JSON to the preferences after every change, and reads it again when
+// the active local account changes (`load`).
+//
+// Keys: a category's symbol is kept per kind ("expense::foods_groceries"), its colour under the key
+// alone (a colour applies to every kind using the key); subcategories use "sub::parent::name" in
+// both stores.
+QString categoryIconOverrideKey(CategoryKind kind, const QString& categoryKey);
+QString subcategoryOverrideKey(const QString& parentKey, const QString& subcategoryName);
+// The local account whose preferences the stores read: "app.pennrook.activeLocalAccount", or
+// "signed-out" without one. Read anew on every load and save.
+QString activeLocalAccountKey(const platform::UserDefaults& defaults);
+
+// The observable part shared by both stores (a QObject cannot be a template).
+class CategoryOverrideStoreBase : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+
+Q_SIGNALS:
+    void overridesChanged();
+};
+
+// One override map kept in the preference `prefix` + account key.
+template <class Value>
+class CategoryOverrideStore : public CategoryOverrideStoreBase {
+public:
+    using Map = QMap<QString, Value>;
+
+    // The preferences suite, looked up on every use: the shared stores follow the process's
+    // standard suite even when that suite is reopened.
+    using Suite = std::function<platform::UserDefaults&()>;
+
+    // Reads the active account's map; a missing or unreadable value starts empty.
+    CategoryOverrideStore(Suite suite, QString prefix, QObject* parent = nullptr);
+
+    Map overrides() const;
+    // Replaces the map without saving; tells observers only when it changed.
+    void setOverrides(const Map& map);
+    std::optional<Value> value(const QString& key) const;
+    // Sets (or with nullopt removes) one entry and saves. Observers hear of it even when the entry
+    // did not exist, as the category screens expect a redraw after every choice.
+    void setValue(const QString& key, const std::optional<Value>& value);
+    // Reads the map of the account active now.
+    void load();
+
+private:
+    Suite m_suite;
+    QString m_prefix;
+    mutable QMutex m_mutex;
+    Map m_overrides;
+};
+
+class CategoryIconStore : public CategoryOverrideStore<QString> {
+public:
+    static constexpr const char* preferencePrefix = "app.pennrook.categoryIconOverrides.";
+
+    explicit CategoryIconStore(Suite suite, QObject* parent = nullptr)
+        : CategoryOverrideStore(std::move(suite), QLatin1String(preferencePrefix), parent)
+    {
+    }
+    static CategoryIconStore& shared();
+
+    std::optional<QString> icon(CategoryKind kind, const QString& key) const
+    {
+        return value(categoryIconOverrideKey(kind, key));
+    }
+    std::optional<QString> subcategoryIcon(const QString& parent, const QString& name) const
+    {
+        return value(subcategoryOverrideKey(parent, name));
+    }
+    void setIcon(const QString& symbol, CategoryKind kind, const QString& key)
+    {
+        setValue(categoryIconOverrideKey(kind, key), symbol);
+    }
+    void resetIcon(CategoryKind kind, const QString& key) { setValue(categoryIconOverrideKey(kind, key), std::nullopt); }
+    void setSubcategoryIcon(const QString& symbol, const QString& parent, const QString& name)
+    {
+        setValue(subcategoryOverrideKey(parent, name), symbol);
+    }
+    void resetSubcategoryIcon(const QString& parent, const QString& name)
+    {
+        setValue(subcategoryOverrideKey(parent, name), std::nullopt);
+    }
+};
+
+class CategoryColorStore : public CategoryOverrideStore<qint64> {
+public:
+    static constexpr const char* preferencePrefix = "app.pennrook.categoryColorOverrides.";
+
+    explicit CategoryColorStore(Suite suite, QObject* parent = nullptr)
+        : CategoryOverrideStore(std::move(suite), QLatin1String(preferencePrefix), parent)
+    {
+    }
+    static CategoryColorStore& shared();
+
+    std::optional<qint64> color(const QString& key) const { return value(key); }
+    std::optional<qint64> subcategoryColor(const QString& parent, const QString& name) const
+    {
+        return value(subcategoryOverrideKey(parent, name));
+    }
+    void setColor(qint64 paletteIndex, const QString& key) { setValue(key, paletteIndex); }
+    void resetColor(const QString& key) { setValue(key, std::nullopt); }
+    void setSubcategoryColor(qint64 paletteIndex, const QString& parent, const QString& name)
+    {
+        setValue(subcategoryOverrideKey(parent, name), paletteIndex);
+    }
+    void resetSubcategoryColor(const QString& parent, const QString& name)
+    {
+        setValue(subcategoryOverrideKey(parent, name), std::nullopt);
+    }
+};
+
+}  // namespace pennrook::model

@@ -1,0 +1,329 @@
+#include "model/loans/MortgageScheduleRows.h"
+
+#include "model/DueDates.h"
+
+#include <QtCore/QSet>
+
+#include <algorithm>
+#include <cmath>
+
+namespace pennrook::model::MortgageScheduleRows {
+
+namespace {
+
+struct StartMonth {
+    qint64 year = 2020;
+    qint64 month = 1;
+};
+
+StartMonth startMonth(const QString& startDate, const Clock& clock)
+{
+    const QDate d = parseDay(startDate).value_or(clock.today());
+    return {d.year(), d.month()};
+}
+
+QDate dueDay(StartMonth start, qint64 bankDueDay, qint64 month, const Clock& clock)
+{
+    const qint64 calendarMonth = start.month - 1 + month;
+    const qint64 day = std::min(bankDueDay, qint64(DueDates::daysInMonth(start.year, calendarMonth - 1)));
+    const QDate d = DueDates::date(start.year, calendarMonth, day);
+    return d.isValid() ? d : clock.today();
+}
+
+QString weekId(qint64 tier, qint64 month, int week)
+{
+    return QStringLiteral("p%1-m%2-w%3").arg(tier).arg(month).arg(week);
+}
+
+QString monthKey(qint64 month, int week)
+{
+    return QStringLiteral("-m%1-w%2").arg(month).arg(week);
+}
+
+// Half away from zero, the rounding of the bank's figures.
+double roundHalfAway(double v)
+{
+    return std::round(v);
+}
+
+bool sameTerms(const MortgageSchedulePeriod& a, const MortgageSchedulePeriod& b)
+{
+    return a.label == b.label && a.rate == b.rate && a.monthlyAmount == b.monthlyAmount && a.type == b.type;
+}
+
+// Months a tier contributes, within what is left of the schedule's bound.
+qint64 tierMonths(const MortgageSchedulePeriod& tier, qint64 monthsSoFar)
+{
+    if (tier.months < 1) return 0;
+    return std::min({tier.months, maxMonths, maxMonths - monthsSoFar});
+}
+
+}  // namespace
+
+std::optional<QDate> parseDay(const QString& text)
+{
+    const QStringView head = QStringView(text).left(10);
+    if (head.size() != 10 || head[4] != QLatin1Char('-') || head[7] != QLatin1Char('-')) return std::nullopt;
+    for (int i : {0, 1, 2, 3, 5, 6, 8, 9})
+        if (!head[i].isDigit() || head[i].unicode() > 0x7F) return std::nullopt;
+    const QDate d(head.mid(0, 4).toInt(), head.mid(5, 2).toInt(), head.mid(8, 2).toInt());
+    if (!d.isValid()) return std::nullopt;
+    return d;
+}
+
+void sortPrepayments(QList<MortgagePrepayment>& prepayments)
+{
+    std::stable_sort(prepayments.begin(), prepayments.end(),
+                     [](const MortgagePrepayment& a, const MortgagePrepayment& b) { return a.date < b.date; });
+}
+
+QString dueDate(const QString& startDate, qint64 bankDueDay, qint64 month, const Clock& clock)
+{
+    return dayKey(dueDay(startMonth(startDate, clock), bankDueDay, month, clock));
+}
+
+MortgageSchedule rebuild(const QString& startDate, qint64 bankDueDay, const QList<MortgageSchedulePeriod>& periods,
+                         const QList<QString>& paidIds, QList<MortgagePrepayment> prepayments,
+                         const std::optional<MortgageSchedule>& current, double originalLoan, const Clock& clock)
+{
+    MortgageSchedule out;
+    out.startDate = startDate;
+    out.bankDueDay = bankDueDay;
+    out.periods = periods;
+
+    const StartMonth start = startMonth(startDate, clock);
+    QSet<QString> paidKeys;
+    for (const QString& id : paidIds) {
+        const qsizetype at = id.indexOf(QLatin1String("-m"));
+        if (at >= 0) paidKeys.insert(id.mid(at));
+    }
+    sortPrepayments(prepayments);
+    qsizetype cursor = 0;
+
+    double balance = originalLoan;
+    std::optional<double> override;
+    qint64 m = 0;
+    for (qsizetype i = 0; i < periods.size() && m < maxMonths; ++i) {
+        const MortgageSchedulePeriod& tier = periods[i];
+        if (i > 0 && !sameTerms(tier, periods[i - 1])) override.reset();
+        const qint64 months = tierMonths(tier, m);
+        for (qint64 n = 0; n < months; ++n) {
+            ++m;
+            const QDate due = dueDay(start, bankDueDay, m, clock);
+            const QString dueText = dayKey(due);
+            while (cursor < prepayments.size() && prepayments[cursor].date < dueText) {
+                const MortgagePrepayment& p = prepayments[cursor++];
+                balance -= p.principal;
+                if (!(balance >= 0)) balance = 0;
+                if (p.effect == MortgagePrepaymentEffect::lowerPayment) override = p.revisedMonthlyAmount;
+            }
+
+            bool paid = false;
+            for (int w = 1; w <= 4; ++w) {
+                const QString key = monthKey(m, w);
+                if (paidKeys.contains(key)) {
+                    out.paidIds.append(QLatin1Char('p') + QString::number(i) + key);
+                    paid = true;
+                }
+            }
+
+            std::optional<double> storedP;
+            std::optional<double> storedI;
+            if (paid && current && m - 1 < current->amortization.size()) {
+                const QList<double>& entry = current->amortization[m - 1];
+                if (!entry.isEmpty()) storedP = entry[0];
+                if (entry.size() >= 2) storedI = entry[1];
+            }
+            const double interest = storedI ? *storedI : roundHalfAway(tier.rate * balance / 100 / 12);
+            double principal = 0;
+            if (storedP) {
+                principal = *storedP;
+            } else {
+                const double instalment = override ? *override : tier.monthlyAmount;
+                principal = roundHalfAway(instalment - interest);
+                if (principal > balance) principal = balance;
+                if (!(principal >= 0)) principal = 0;
+            }
+            balance -= principal;
+            if (!(balance >= 0)) balance = 0;
+
+            out.amortization.append(QList<double>{principal, interest});
+            QList<QString> weekDates;
+            for (int w = 0; w < 4; ++w) {
+                const QDate d = due.addDays(7 * w);
+                weekDates.append(dayKey(d.isValid() ? d : due));
+            }
+            out.dates.append(weekDates);
+        }
+    }
+    return out;
+}
+
+QList<MonthlyRow> rows(const Mortgage& mortgage, const Clock& clock)
+{
+    QList<MonthlyRow> out;
+    if (!mortgage.schedule) return out;
+    const MortgageSchedule& s = *mortgage.schedule;
+    const QSet<QString> paid(s.paidIds.cbegin(), s.paidIds.cend());
+    const StartMonth start = startMonth(s.startDate, clock);
+    QList<MortgagePrepayment> prepayments = mortgage.prepayments.value_or(QList<MortgagePrepayment>{});
+    sortPrepayments(prepayments);
+    qsizetype cursor = 0;
+
+    double balance = mortgage.originalLoan;
+    qint64 m = 0;
+    for (qsizetype i = 0; i < s.periods.size() && m < maxMonths; ++i) {
+        const MortgageSchedulePeriod& tier = s.periods[i];
+        const qint64 months = tierMonths(tier, m);
+        for (qint64 n = 0; n < months; ++n) {
+            double principal = 0;
+            double interest = 0;
+            if (m < s.amortization.size()) {
+                const QList<double>& entry = s.amortization[m];
+                if (!entry.isEmpty()) principal = entry[0];
+                if (entry.size() >= 2) interest = entry[1];
+            }
+            ++m;
+            const QString due = dayKey(dueDay(start, s.bankDueDay, m, clock));
+            while (cursor < prepayments.size() && prepayments[cursor].date < due) balance -= prepayments[cursor++].principal;
+            if (principal == 0 && interest == 0) continue;
+
+            bool allPaid = true;
+            for (const QString& id : weekIds(i, m)) allPaid = allPaid && paid.contains(id);
+            balance -= principal;
+            while (cursor < prepayments.size() && prepayments[cursor].date == due) balance -= prepayments[cursor++].principal;
+            out.append({QLatin1Char('m') + QString::number(m), i, tier.label, m, due, principal, interest,
+                        principal + interest, allPaid, std::max(balance, 0.0)});
+        }
+    }
+    return out;
+}
+
+QList<QString> weekIds(qint64 periodIndex, qint64 month)
+{
+    return {weekId(periodIndex, month, 1), weekId(periodIndex, month, 2), weekId(periodIndex, month, 3),
+            weekId(periodIndex, month, 4)};
+}
+
+PaidChange setRowPaid(bool paid, const MonthlyRow& row, const QList<QString>& paidIds)
+{
+    QSet<QString> set(paidIds.cbegin(), paidIds.cend());
+    const QList<QString> weeks = weekIds(row.periodIndex, row.month);
+    const double quarter = std::floor(row.principal * 0.25);
+    PaidChange out;
+    for (int w = 0; w < 4; ++w) {
+        const double share = w < 3 ? quarter : row.principal - 3 * quarter;
+        if (paid && !set.contains(weeks[w])) {
+            set.insert(weeks[w]);
+            out.principalChange -= share;
+        } else if (!paid && set.remove(weeks[w])) {
+            out.principalChange += share;
+        }
+    }
+    out.paidIds = QList<QString>(set.cbegin(), set.cend());
+    std::sort(out.paidIds.begin(), out.paidIds.end());
+    return out;
+}
+
+qint64 lastPaidMonth(const MortgageSchedule& schedule)
+{
+    qint64 last = 0;
+    for (const QString& id : schedule.paidIds) {
+        const qsizetype m = id.indexOf(QLatin1String("-m"));
+        if (m < 0) continue;
+        const qsizetype w = id.indexOf(QLatin1String("-w"), m + 2);
+        if (w < 0 || w == m + 2) continue;
+        QStringView number = QStringView(id).mid(m + 2, w - m - 2);
+        if (number.startsWith(QLatin1Char('+'))) number = number.mid(1);
+        bool ok = false;
+        const qint64 value = number.toLongLong(&ok);
+        if (ok) last = std::max(last, value);
+    }
+    return last;
+}
+
+std::optional<QString> lastPaidMonthDate(const MortgageSchedule& schedule, const Clock& clock)
+{
+    const qint64 last = lastPaidMonth(schedule);
+    if (last < 1) return std::nullopt;
+    if (!parseDay(schedule.startDate)) return std::nullopt;
+    return dueDate(schedule.startDate, schedule.bankDueDay, last, clock);
+}
+
+namespace {
+
+// The tier holding schedule month k: the first tier after which the running sum reaches k.
+const MortgageSchedulePeriod* tierOfMonth(const QList<MortgageSchedulePeriod>& periods, qint64 k)
+{
+    qint64 sum = 0;
+    for (const MortgageSchedulePeriod& p : periods) {
+        sum += std::clamp<qint64>(p.months, -maxMonths, maxMonths);
+        if (sum >= k) return &p;
+    }
+    return nullptr;
+}
+
+MortgageRateType typeOrGuess(const MortgageSchedulePeriod& p)
+{
+    if (p.type) return *p.type;
+    return p.label.contains(QLatin1String("floating"), Qt::CaseInsensitive) ? MortgageRateType::floating
+                                                                            : MortgageRateType::fixed;
+}
+
+}  // namespace
+
+bool paidMonthsUnchanged(const QList<MortgageSchedulePeriod>& newPeriods, const MortgageSchedule& current)
+{
+    const qint64 last = lastPaidMonth(current);
+    if (last < 1) return true;
+    // A paid month beyond any schedule this app keeps cannot keep its terms.
+    if (last > maxMonths) return false;
+    for (qint64 k = 1; k <= last; ++k) {
+        const MortgageSchedulePeriod* was = tierOfMonth(current.periods, k);
+        const MortgageSchedulePeriod* now = tierOfMonth(newPeriods, k);
+        if (!was || !now) return false;
+        if (was->label != now->label || was->rate != now->rate || was->monthlyAmount != now->monthlyAmount) return false;
+        if (!now->type || *now->type != typeOrGuess(*was)) return false;
+    }
+    return true;
+}
+
+std::optional<qint64> activePeriodIndex(const QList<MonthlyRow>& rows, QDate day)
+{
+    if (rows.isEmpty()) return std::nullopt;
+    const QString key = dayKey(day).left(7);
+    for (qsizetype i = rows.size() - 1; i >= 0; --i)
+        if (key >= QStringView(rows[i].date).left(7)) return rows[i].periodIndex;
+    return rows.first().periodIndex;
+}
+
+}  // namespace pennrook::model::MortgageScheduleRows
+
+namespace pennrook::model {
+
+double mortgageNextPaymentAmount(const Mortgage& mortgage, const Clock& clock)
+{
+    const bool weekly = mortgage.paymentFrequency == MortgagePaymentFrequency::weekly;
+    for (const auto& row : MortgageScheduleRows::rows(mortgage, clock))
+        if (!row.paid) return weekly ? row.amount * 0.25 : row.amount;
+
+    // Every row paid (or no schedule): the instalment the bank revised last, if any.
+    std::optional<double> revised;
+    QString latest;
+    for (const MortgagePrepayment& p : mortgage.prepayments.value_or(QList<MortgagePrepayment>{})) {
+        if (p.effect != MortgagePrepaymentEffect::lowerPayment || !p.revisedMonthlyAmount) continue;
+        if (!revised || p.date > latest) {  // equal dates keep the earlier stored one
+            revised = p.revisedMonthlyAmount;
+            latest = p.date;
+        }
+    }
+    if (!weekly) {
+        if (revised) return *revised;
+        return mortgage.remainingBalance > 0 ? mortgage.monthlyInstallment : 0;
+    }
+    if (!(mortgage.remainingBalance > 0)) return 0;
+    if (revised) return *revised * 0.25;
+    return mortgage.weeklyInstallment.value_or(0);
+}
+
+}  // namespace pennrook::model

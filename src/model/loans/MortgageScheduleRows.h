@@ -1,0 +1,90 @@
+#pragma once
+
+#include "model/Clock.h"
+#include "model/Mortgage.h"
+
+#include <QtCore/QDate>
+#include <QtCore/QList>
+#include <QtCore/QString>
+
+#include <optional>
+
+namespace pennrook::model {
+
+// A mortgage's rate schedule month by month: the rebuild of its stored amortisation from tiers and
+// prepayments, the expansion into dated monthly rows with a paid flag and a running balance, and
+// the helpers on paid weeks.
+//
+// Schedule months are numbered from 1 across all tiers; each month has four weeks whose paid state
+// is stored as ids "p<tier>-m<month>-w<week>". A month's due date is the bank's due day (clamped to
+// the month's length) in the start month plus (month - 1) months.
+//
+// Schedules arrive by synchronisation, so every loop here is bounded: a schedule never runs past
+// `maxMonths` months, however long its stored tiers claim to be (validation refuses documents
+// whose tiers add up to more, so no real schedule is affected).
+namespace MortgageScheduleRows {
+
+inline constexpr qint64 maxMonths = 1200;
+
+struct MonthlyRow {
+    QString id;  // "m" + schedule month
+    qint64 periodIndex = 0;
+    QString periodLabel;
+    qint64 month = 0;
+    QString date;  // due date, "yyyy-MM-dd"
+    double principal = 0;
+    double interest = 0;
+    double amount = 0;
+    bool paid = false;
+    double balance = 0;  // outstanding principal after this month, never below 0
+
+    bool operator==(const MonthlyRow&) const = default;
+};
+
+// The first 10 characters of a text read as a "yyyy-MM-dd" day, or nothing.
+std::optional<QDate> parseDay(const QString& text);
+// Sorts by date text, ascending and stable.
+void sortPrepayments(QList<MortgagePrepayment>& prepayments);
+// The due date text of schedule month `month` of a schedule starting in `startDate`'s month.
+QString dueDate(const QString& startDate, qint64 bankDueDay, qint64 month, const Clock& clock = Clock::system());
+
+// Recomputes the amortisation, the week dates and the paid ids of a schedule. Months with a paid
+// week keep their stored principal and interest; every other month is computed from the balance,
+// the tier's rate and the instalment in force, prepayments applied in date order.
+MortgageSchedule rebuild(const QString& startDate, qint64 bankDueDay, const QList<MortgageSchedulePeriod>& periods,
+                         const QList<QString>& paidIds, QList<MortgagePrepayment> prepayments,
+                         const std::optional<MortgageSchedule>& current, double originalLoan,
+                         const Clock& clock = Clock::system());
+
+// The monthly rows of a mortgage in month order; empty without a schedule. Months stored as
+// [0, 0] (after the loan was paid off) give no row but are counted.
+QList<MonthlyRow> rows(const Mortgage& mortgage, const Clock& clock = Clock::system());
+
+// The four week ids of a month, weeks 1 to 4.
+QList<QString> weekIds(qint64 periodIndex, qint64 month);
+
+struct PaidChange {
+    double principalChange = 0;  // add to the mortgage's remaining balance
+    QList<QString> paidIds;      // sorted
+};
+// Marks (or unmarks) every week of the row; only weeks not yet in the wanted state change the
+// principal, by a quarter of the month's principal each (the fourth week takes the rest).
+PaidChange setRowPaid(bool paid, const MonthlyRow& row, const QList<QString>& paidIds);
+
+// The highest schedule month with a paid week, 0 when none.
+qint64 lastPaidMonth(const MortgageSchedule& schedule);
+// The due date of that month, or nothing (also when the start date does not parse).
+std::optional<QString> lastPaidMonthDate(const MortgageSchedule& schedule, const Clock& clock = Clock::system());
+// Whether every paid month keeps its tier's label, rate, instalment and type under a new tier list.
+bool paidMonthsUnchanged(const QList<MortgageSchedulePeriod>& newPeriods, const MortgageSchedule& current);
+// The tier in force in the calendar month of `day`, or nothing for no rows.
+std::optional<qint64> activePeriodIndex(const QList<MonthlyRow>& rows, QDate day);
+
+}  // namespace MortgageScheduleRows
+
+// The amount of a mortgage's next payment: the first unpaid schedule row (a quarter of it for a
+// weekly mortgage), else the latest revised instalment, else the stored instalment while a balance
+// remains.
+double mortgageNextPaymentAmount(const Mortgage& mortgage, const Clock& clock = Clock::system());
+
+}  // namespace pennrook::model

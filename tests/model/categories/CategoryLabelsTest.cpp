@@ -1,0 +1,52 @@
+#include "model/categories/CategoryLabels.h"
+
+#include <gtest/gtest.h>
+
+using namespace pennrook::model;
+using pennrook::locale::AppLanguage;
+
+TEST(CategoryLabels, BuiltInNamesRenamesAndFallbacks)
+{
+    const BuiltInCategoryOverrides none;
+    struct Case {
+        CategoryKind kind;
+        const char* key;
+        AppLanguage language;
+        const char* label;
+    };
+    const Case cases[] = {
+        {CategoryKind::expense, "foods_groceries", AppLanguage::en, "Foods"},
+        {CategoryKind::expense, "reward_redemption", AppLanguage::en, "Reward Redemption"},
+        {CategoryKind::income, "business_profit", AppLanguage::en, "Business Profit"},
+        {CategoryKind::expense, "mortgage_payment", AppLanguage::id, "KPR"},
+        {CategoryKind::income, "investment", AppLanguage::id, "Investasi"},
+        {CategoryKind::asset, "investment", AppLanguage::en, "Investment"},
+        {CategoryKind::expense, "My Hobby", AppLanguage::de, "My Hobby"},
+        {CategoryKind::expense, "", AppLanguage::en, ""},
+        // A language whose resources lack the key falls back to the English name.
+        {CategoryKind::expense, "subscriptions", AppLanguage::ko, "Subscriptions"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(categoryLabel(c.kind, QLatin1String(c.key), c.language, none), QLatin1String(c.label)) << c.key;
+
+    BuiltInCategoryOverrides renames;
+    renames.income.insert(QStringLiteral("investment"), QStringLiteral("Dividends"));
+    renames.expense.insert(QStringLiteral("foods_groceries"), QStringLiteral("Eats"));
+    for (AppLanguage l : {AppLanguage::en, AppLanguage::id, AppLanguage::ja})
+        EXPECT_EQ(categoryLabel(CategoryKind::expense, QStringLiteral("foods_groceries"), l, renames), "Eats");
+    EXPECT_EQ(categoryLabel(CategoryKind::income, QStringLiteral("investment"), AppLanguage::en, renames), "Dividends");
+    EXPECT_EQ(categoryLabel(CategoryKind::asset, QStringLiteral("investment"), AppLanguage::en, renames), "Investment");
+
+    CategoryOverridesStore::shared().setOverrides(renames);
+    EXPECT_EQ(categoryLabel(CategoryKind::expense, QStringLiteral("foods_groceries")), "Eats");
+    CategoryOverridesStore::shared().setOverrides(BuiltInCategoryOverrides::empty());
+}
+
+TEST(CategoryLabels, CardTypesAndFrequencies)
+{
+    EXPECT_EQ(creditLineTypeLabel(QStringLiteral("kta"), AppLanguage::id), "Pinjaman Pribadi");
+    EXPECT_EQ(creditLineTypeShortLabel(QStringLiteral("kta"), AppLanguage::id), "Pinjaman");
+    EXPECT_EQ(creditLineTypeLabel(QStringLiteral("credit_card"), AppLanguage::en), "Credit Card");
+    EXPECT_EQ(billFrequencyLabel(QStringLiteral("monthly"), AppLanguage::id), "Bulanan");
+    EXPECT_EQ(creditLineTypeLabel(QStringLiteral("crypto_wallet"), AppLanguage::en), "crypto_wallet");
+}

@@ -1,0 +1,143 @@
+#include "model/spending/StampRecorder.h"
+
+#include <gtest/gtest.h>
+
+using namespace pennrook::model;
+
+namespace {
+
+SpendingEntry entry(QString id, std::optional<qint64> recorder = {}, std::optional<QString> source = {})
+{
+    SpendingEntry e;
+    e.id = std::move(id);
+    e.category = QStringLiteral("food");
+    e.amount = 10;
+    e.date = QStringLiteral("2025-03-01");
+    e.recordedByAccountId = recorder;
+    e.captureSource = std::move(source);
+    return e;
+}
+
+Transaction charge(QString id, double amount = 50, std::optional<qint64> recorder = {})
+{
+    Transaction t;
+    t.id = std::move(id);
+    t.date = QStringLiteral("2025-03-01");
+    t.description = QStringLiteral("Shop");
+    t.amount = amount;
+    t.recordedByAccountId = recorder;
+    return t;
+}
+
+CreditLine line(QString id, QList<Transaction> transactions)
+{
+    CreditLine l;
+    l.id = std::move(id);
+    l.bankName = QStringLiteral("Bank");
+    l.productName = QStringLiteral("Card");
+    l.totalLimit = 1000;
+    l.transactions = std::move(transactions);
+    return l;
+}
+
+AppData withEntries(QList<SpendingEntry> entries, QList<CreditLine> lines = {})
+{
+    return AppData::empty().withSpendingEntries(std::move(entries)).withCreditLines(std::move(lines));
+}
+
+}  // namespace
+
+TEST(StampRecorder, AChangeOutsideCardsAndEntriesComesBackAsItIs)
+{
+    const AppData before = withEntries({entry("e1")});
+    Budget budget;
+    budget.id = QStringLiteral("b");
+    budget.categoryKey = QStringLiteral("food");
+    budget.month = QStringLiteral("2025-03");
+    budget.amount = 5;
+    const AppData after = before.withBudgets({budget});
+    EXPECT_EQ(stampRecorder(before, after, 7), after);
+}
+
+TEST(StampRecorder, NewEntriesTakeTheAccountAndKnownOnesKeepTheirRecorder)
+{
+    struct Case {
+        const char* name;
+        QList<SpendingEntry> before;
+        SpendingEntry changed;
+        std::optional<qint64> account;
+        std::optional<qint64> expected;
+    };
+    const Case cases[] = {
+        {"new entry, signed in as 7", {}, entry("n"), 7, 7},
+        {"new entry, no account", {}, entry("n"), std::nullopt, std::nullopt},
+        {"recorded by 7, edited by 9 who sends 9", {entry("e", 7)}, entry("e", 9), 9, 7},
+        {"recorded by 7, edited by 9 who sends nothing", {entry("e", 7)}, entry("e"), 9, 7},
+        {"saved before recorders existed", {entry("e")}, entry("e"), 9, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        const AppData after = stampRecorder(withEntries(c.before), withEntries({c.changed}), c.account);
+        EXPECT_EQ(after.spendingEntries.at(0).recordedByAccountId, c.expected) << c.name;
+    }
+}
+
+TEST(StampRecorder, RecorderAndSourceFollowARecordThatChangesKind)
+{
+    Transaction captured = charge("x", 50, 4);
+    captured.captureSource = QStringLiteral("receipt");
+    const AppData before = withEntries({}, {line("card", {captured})});
+
+    // The charge becomes a spending entry under the same id.
+    const AppData after = stampRecorder(before, withEntries({entry("x")}, {line("card", {})}), 9);
+    EXPECT_EQ(after.spendingEntries.at(0).recordedByAccountId, 4);
+    EXPECT_EQ(after.spendingEntries.at(0).captureSource, QStringLiteral("receipt"));
+
+    // Two previous transactions with the id: no single previous record, and no recorder at all.
+    const AppData twice = withEntries({}, {line("a", {charge("d", 1, 1)}), line("b", {charge("d", 2, 2)})});
+    EXPECT_EQ(stampRecorder(twice, withEntries({entry("d")}), 9).spendingEntries.at(0).recordedByAccountId, std::nullopt);
+}
+
+TEST(StampRecorder, CardFactsAnEditFormDropsAreCarriedForward)
+{
+    Transaction old = charge("t", 50, 4);
+    old.captureSource = QStringLiteral("receipt");
+    old.billed = true;
+    old.currencyAmount = 3.5;
+    CreditLine card = line("card", {old});
+    card.currency = QStringLiteral("USD");
+    card.currencyLimit = 70;
+    const AppData before = withEntries({}, {card});
+
+    Transaction edited = charge("t", 50);
+    edited.captureSource = QStringLiteral("typed");
+    CreditLine form = line("card", {edited});  // the form lost currency and limit in it
+    AppData after = stampRecorder(before, withEntries({}, {form}), 9);
+    const CreditLine& l = after.creditLines.at(0);
+    EXPECT_EQ(l.currency, QStringLiteral("USD"));
+    EXPECT_EQ(l.currencyLimit, 70.0);
+    const Transaction& t = l.transactions.at(0);
+    EXPECT_EQ(t.recordedByAccountId, 4);
+    EXPECT_EQ(t.captureSource, QStringLiteral("receipt"));
+    EXPECT_EQ(t.billed, true);
+    EXPECT_EQ(t.currencyAmount, 3.5);
+
+    // An explicit false stays; a changed amount drops the old amount in the card's currency; a
+    // changed total limit does not bring the old limit in that currency back.
+    Transaction changed = charge("t", 60);
+    changed.billed = false;
+    form = line("card", {changed});
+    form.totalLimit = 2000;
+    after = stampRecorder(before, withEntries({}, {form}), 9);
+    EXPECT_EQ(after.creditLines.at(0).transactions.at(0).billed, false);
+    EXPECT_EQ(after.creditLines.at(0).transactions.at(0).currencyAmount, std::nullopt);
+    EXPECT_EQ(after.creditLines.at(0).currencyLimit, std::nullopt);
+    EXPECT_EQ(after.creditLines.at(0).currency, QStringLiteral("USD"));
+}
+
+TEST(StampRecorder, DeletingAnEntryRestampsNothingElse)
+{
+    const AppData before = withEntries({entry("a", 1), entry("b")});
+    const AppData after = stampRecorder(before, withEntries({entry("b")}), 9);
+    ASSERT_EQ(after.spendingEntries.size(), 1);
+    EXPECT_EQ(after.spendingEntries.at(0), entry("b"));
+}
