@@ -3,6 +3,7 @@
 #include "model/AppData.h"
 #include "platform/JsonReader.h"
 #include "platform/JsonWriter.h"
+#include "support/TestPaths.h"
 
 #include <QtCore/QFile>
 
@@ -12,7 +13,7 @@ namespace modeltest {
 
 inline QByteArray readFixture(const char* name)
 {
-    QFile f(QStringLiteral(PENNROOK_TESTS_DIR "/model/fixtures/") + QString::fromUtf8(name));
+    QFile f(testsupport::testsDir() + QStringLiteral("/model/fixtures/") + QString::fromUtf8(name));
     EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << name;
     return f.readAll();
 }

@@ -1,4 +1,5 @@
 #include "support/DevServerProcess.h"
+#include "support/TestPaths.h"
 
 #include <QtCore/QDeadlineTimer>
 #include <QtCore/QRegularExpression>
@@ -20,7 +21,7 @@ bool DevServerProcess::start()
     stop();
     m_error.clear();
     m_process = std::make_unique<QProcess>();
-    m_process->setProgram(QStringLiteral(PENNROOK_DEVSERVER_PATH));
+    m_process->setProgram(devServerPath());
     // Tests sign in often: a low PBKDF2 round count keeps each sign-in fast. Every hash records
     // its own count, so the hashing itself is the same code as with the server's default.
     m_process->setArguments(QStringList{QStringLiteral("--port"), QString::number(m_port), QStringLiteral("--data-dir"),

@@ -3,6 +3,7 @@
 // that each picture was made at its size; behaviour has its own tests.
 
 #include "support/TempHome.h"
+#include "support/TestPaths.h"
 #include "ui/Accent.h"
 #include "ui/Theme.h"
 #include "ui/controls/Figures.h"
@@ -55,7 +56,7 @@ private:
 
 QString galleryDir()
 {
-    const QString dir = QStringLiteral(PENNROOK_BUILD_DIR) + QStringLiteral("/ui-kit-gallery");
+    const QString dir = testsupport::buildDir() + QStringLiteral("/ui-kit-gallery");
     QDir().mkpath(dir);
     return dir;
 }

@@ -1,0 +1,20 @@
+#include "support/TestPaths.h"
+
+namespace testsupport {
+
+QString testsDir()
+{
+    return QStringLiteral(PENNROOK_TESTS_DIR);
+}
+
+QString buildDir()
+{
+    return QStringLiteral(PENNROOK_BUILD_DIR);
+}
+
+QString devServerPath()
+{
+    return QStringLiteral(PENNROOK_DEVSERVER_PATH);
+}
+
+}  // namespace testsupport
