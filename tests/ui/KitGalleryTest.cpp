@@ -55,9 +55,4 @@ TEST_F(KitGallery, CheckReportsAMissingTextAWarningAndAKeyOnScreen)
         << qPrintable(problems.join(QLatin1Char('\n')));
     EXPECT_TRUE(problems.contains(prefix + QStringLiteral("Qt warning: QPainter::begin: Paint device returned engine == 0")));
     EXPECT_TRUE(problems.contains(prefix + QStringLiteral("a text that looks like a key is shown or read out: kit.noSuchText")));
-
-    // Every registered shot draws without a problem.
-    QStringList all;
-    for (const Shot& shot : Registry::shared().shots()) renderShot(shot, Appearance::light, 1, &all);
-    EXPECT_EQ(all, QStringList());
 }

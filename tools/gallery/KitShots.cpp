@@ -3,6 +3,7 @@
 #include "gallery/Gallery.h"
 
 #include "ui/Accent.h"
+#include "ui/PlainText.h"
 #include "ui/controls/Figures.h"
 #include "ui/controls/GlassControls.h"
 #include "ui/controls/History.h"
@@ -69,7 +70,7 @@ QWidget* padded(QWidget* content, int sides)
 QMenu* sampleMenu(QWidget* owner)
 {
     auto* menu = new QMenu(owner);
-    for (const char* title : {"Newest first", "Oldest first", "Food & Drinks"}) menu->addAction(text(title));
+    for (const char* title : {"Newest first", "Oldest first", "Food & Drinks"}) menu->addAction(withoutMnemonics(text(title)));
     return menu;
 }
 
