@@ -5,6 +5,7 @@
 #include "platform/AccountGeneration.h"
 #include "platform/JsonWriter.h"
 #include "platform/SessionKeychain.h"
+#include "platform/TextFolding.h"
 #include "server/APIClient.h"
 #include "server/AuthService.h"
 #include "server/LocalAccountStorage.h"
@@ -118,8 +119,11 @@ QCoro::Task<AppModel::Result<void>> AppModel::confirmEmailChange(QString request
 {
     if (auto guard = requireSignedIn(); !guard) co_return guard;
     QPointer<AppModel> self(this);
+    // The code fields keep digits of any script; the server compares ASCII.
     auto request = withFields(APIRequest::post(QStringLiteral("/api/auth/confirm-email-change")),
-                              Fields{{{"requestId", requestId}, {"oldCode", oldCode}, {"newCode", newCode}}});
+                              Fields{{{"requestId", requestId},
+                                      {"oldCode", platform::withAsciiDigits(oldCode)},
+                                      {"newCode", platform::withAsciiDigits(newCode)}}});
     auto reply = co_await m_client.request<EmailReply>(std::move(request));
     if (!reply) co_return std::unexpected(reply.error());
     // The signed-in account carries the new address when this returns.
