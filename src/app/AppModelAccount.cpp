@@ -174,14 +174,19 @@ QCoro::Task<AppModel::Result<void>> AppModel::revokeSession(AccountSession sessi
 {
     if (auto guard = requireSignedIn(); !guard) co_return guard;
     QPointer<AppModel> self(this);
-    auto request = APIRequest::del(QStringLiteral("/api/auth/sessions/") + QString::number(session.id));
+    platform::SessionKeychain& keychain = m_client.keychain();
+    const std::optional<QString> token = keychain.sessionToken();
+    const quint64 generation = platform::currentAccountGeneration();
+    auto request = APIRequest::del(QStringLiteral("/api/auth/sessions/") + QString::number(session.id)).withToken(token);
     auto reply = co_await m_client.request<server::Ack>(std::move(request));
     if (!reply) co_return std::unexpected(reply.error());
-    if (session.isCurrent && self) {
-        // This computer's own session: sign out here too.
-        server::AuthService::logout(m_client);
-        m_session.signOutLocally();
-    }
+    // This computer's own session: sign out here too, unless this computer has signed out or into
+    // another account meanwhile (that session is not the one the server just ended).
+    if (!session.isCurrent || !self) co_return Result<void>{};
+    if (generation != platform::currentAccountGeneration() || keychain.sessionToken() != token)
+        co_return Result<void>{};
+    server::AuthService::logout(m_client);
+    m_session.signOutLocally();
     co_return Result<void>{};
 }
 
