@@ -104,3 +104,16 @@ TEST_F(AppModelChanges, DeletingAMortgageTakesItsPaymentRecordsAlong)
     ASSERT_EQ(store().state()->spendingEntries.size(), 1);
     EXPECT_EQ(store().state()->spendingEntries.first().id, QStringLiteral("mortgage-homestead-2025-02"));
 }
+
+// The data store checks that its session is still current at every step of a save and its push:
+// those checks are answered from memory, not from the keyring.
+TEST_F(AppModelChanges, ASaveAndItsPushAskTheKeyringNothing)
+{
+    keyring->resetCounts();
+    for (const char* id : {"b1", "b2", "b3"}) {
+        ASSERT_TRUE(run(model->saveBill(bill(id))));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !store().isSaving() && !store().hasPendingChanges(); }, 15000));
+    }
+    EXPECT_FALSE(store().saveError());
+    EXPECT_EQ(keyring->calls(), 0);
+}
