@@ -129,7 +129,7 @@ std::optional<QByteArray> createSession(DevServer& server, qint64 accountId, con
 void checkAccountPassword(DevServer& server, const AccountRow& account, const std::optional<QString>& password,
                           std::function<void(PasswordCheck)> done)
 {
-    const QString scope = QStringLiteral("password");
+    const QString& scope = passwordScope;
     const QString subject = QString::number(account.id);
     if (server.attemptsExhausted(scope, subject, server.settings().passwordFailuresAllowed))
         return done(PasswordCheck::Locked);

@@ -59,6 +59,11 @@ struct SessionStart {
 // each device once.
 std::optional<QByteArray> createSession(DevServer& server, qint64 accountId, const SessionStart& start);
 
+// Attempt scopes kept per account: failed log-ins, and wrong passwords on account changes. An
+// account's counts go with it.
+inline const QString loginAccountScope = QStringLiteral("login-account");
+inline const QString passwordScope = QStringLiteral("password");
+
 // The password check of account changes, with its own attempt limit per account. The hash is
 // checked on a worker; `done` runs on the server's thread with the outcome. Accepted means the
 // password matched the hash the account still has.

@@ -274,8 +274,7 @@ QHttpServerResponse deleteCheckedAccount(DevServer& server, qint64 accountId)
         server.db().rollback();
         return DevServer::error(Status::InternalServerError, messages::deleteFailed);
     }
-    for (const char* scope : {"password", "login-account"})
-        server.clearAttempts(QString::fromLatin1(scope), QString::number(accountId));
+    for (const QString& scope : {passwordScope, loginAccountScope}) server.clearAttempts(scope, QString::number(accountId));
     return DevServer::ok();
 }
 

@@ -31,9 +31,7 @@ json::object signedIn(const QByteArray& token, bool isNewAccount)
     return json::object{{"ok", true}, {"token", jsonText(token)}, {"isNewAccount", isNewAccount}};
 }
 
-// Attempt scopes of sign-in: failed log-ins per account and per client address, registrations
-// per client address.
-const QString loginAccountScope = QStringLiteral("login-account");
+// Attempt scopes of sign-in by client address: failed log-ins and registrations.
 const QString loginAddressScope = QStringLiteral("login-address");
 const QString registerScope = QStringLiteral("register-address");
 
