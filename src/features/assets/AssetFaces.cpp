@@ -125,6 +125,50 @@ void AssetPill::paintEvent(QPaintEvent*)
                         Qt::AlignCenter);
 }
 
+namespace {
+
+// A field as wide as what it shows (its text, else its prompt), so the prefix stays beside it.
+class HuggingEdit : public BareLineEdit {
+public:
+    using BareLineEdit::BareLineEdit;
+    QSize sizeHint() const override
+    {
+        const QString shown = text().isEmpty() ? placeholderText() : text();
+        return {int(std::ceil(paint::textWidth(font(), shown) + DesignTokens::entryRow::valueSlack)), QLineEdit::sizeHint().height()};
+    }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+};
+
+// The prefix before the digits, in the row's secondary ink.
+class PrefixText : public QWidget {
+public:
+    PrefixText(QString text, QWidget* parent) : QWidget(parent), m_text(std::move(text))
+    {
+        followTheme(this);
+        setObjectName(QStringLiteral("decimalPrefix"));
+        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+    }
+    QString text() const { return m_text; }
+    QSize sizeHint() const override
+    {
+        const QFont f = kitFont(M::prefixSize);
+        return {int(std::ceil(paint::textWidth(f, m_text))), int(std::ceil(paint::lineHeight(f)))};
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        paint::drawTextLine(p, rect(), m_text, kitFont(M::prefixSize), PaintContext::current(this).color(DesignTokens::inkTertiary()),
+                            Qt::AlignTrailing | Qt::AlignVCenter);
+    }
+
+private:
+    QString m_text;
+};
+
+}  // namespace
+
 AssetDecimalRow::AssetDecimalRow(const QString& label, const QString& prompt, const QString& prefix, QWidget* parent)
     : EntryRow(label, {}, false, parent)
 {
@@ -132,23 +176,21 @@ AssetDecimalRow::AssetDecimalRow(const QString& label, const QString& prompt, co
     auto* line = new QHBoxLayout(value);
     line->setContentsMargins(0, 0, 0, 0);
     line->setSpacing(int(DesignTokens::entryRow::valueSpacing));
-    if (!prefix.isEmpty()) {
-        auto* sign = new BareLineEdit(M::prefixSize, FontWeight::regular, value);
-        sign->setText(prefix);
-        sign->setReadOnly(true);
-        sign->setFocusPolicy(Qt::NoFocus);
-        sign->setObjectName(QStringLiteral("decimalPrefix"));
-        sign->setFixedWidth(int(std::ceil(paint::textWidth(kitFont(M::prefixSize), prefix))) + 2);
-        line->addWidget(sign);
-    }
-    m_field = new BareLineEdit(M::prefixSize, FontWeight::regular, value);
+    if (!prefix.isEmpty()) line->addWidget(new PrefixText(prefix, value));
+    m_field = new HuggingEdit(M::prefixSize, FontWeight::regular, value);
     m_field->setPlaceholderText(prompt);
-    m_field->setLayoutAlignment(Qt::AlignTrailing);
+    m_field->setAccessibleName(label);
+    m_field->setLayoutAlignment(Qt::AlignTrailing | Qt::AlignVCenter);
+    m_field->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     m_field->setObjectName(QStringLiteral("decimalField"));
     m_field->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
-    line->addWidget(m_field, 1);
-    connect(m_field, &QLineEdit::textChanged, this, &AssetDecimalRow::textChanged);
+    line->addWidget(m_field);
+    connect(m_field, &QLineEdit::textChanged, this, [this](const QString& text) {
+        m_field->updateGeometry();
+        Q_EMIT textChanged(text);
+    });
     setTrailing(value);
+    setFocusProxy(m_field);
 }
 
 }  // namespace pennrook::features

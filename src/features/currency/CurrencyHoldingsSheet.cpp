@@ -108,6 +108,23 @@ protected:
     double shapeRadius() const override { return M::cardRadius; }
 };
 
+// The thin rule under an opened main card's header: white at 16 %.
+class CardRule : public QWidget {
+public:
+    explicit CardRule(QWidget* parent) : QWidget(parent)
+    {
+        setObjectName(QStringLiteral("cardRule"));
+        setFixedHeight(1);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.fillRect(rect(), PaintContext::current(this).color(cardInk(M::dividerOpacity)));
+    }
+};
+
 // A row of the rate change: label, gap and pill on the surface.
 class RateChangeRow : public QWidget {
 public:
@@ -257,8 +274,7 @@ QWidget* CurrencyHoldingsSheet::makeCard(const CurrencyTotal& total, const QStri
     };
     if (isMain) {
         column->addSpacing(int(M::dividerAbove));
-        auto* rule = new PNDivider(0, 0, card);
-        rule->setObjectName(QStringLiteral("cardRule"));
+        auto* rule = new CardRule(card);
         column->addWidget(rule);
         column->addSpacing(int(M::dividerBelow));
         auto* items = new QVBoxLayout;
