@@ -87,14 +87,23 @@ ExchangeRateSheet::ExchangeRateSheet(CurrencyViewContext context, QString curren
     m_dailyValue = new ValueText(daily);
     daily->setTrailing(m_dailyValue);
     m_group->addRow(daily);
-    m_toggle = new EntryToggleRow(localize(QStringLiteral("currency.yourRate")), {}, {}, m_group);
+    // The switch and the rate row it shows form one row of the group, so the rate row's divider
+    // goes away with it.
+    auto* ownBlock = new QWidget(m_group);
+    auto* own = new QVBoxLayout(ownBlock);
+    own->setContentsMargins(0, 0, 0, 0);
+    own->setSpacing(0);
+    m_toggle = new EntryToggleRow(localize(QStringLiteral("currency.yourRate")), {}, {}, ownBlock);
     m_toggle->setObjectName(QStringLiteral("ownRateToggle"));
     m_toggle->setOn(m_ownRate);
-    m_group->addRow(m_toggle);
-    m_rateRowHolder = new QWidget(m_group);
+    own->addWidget(m_toggle);
+    m_rateRowHolder = new QWidget(ownBlock);
     auto* holder = new QVBoxLayout(m_rateRowHolder);
     holder->setContentsMargins(0, 0, 0, 0);
-    m_group->addRow(m_rateRowHolder);
+    holder->setSpacing(0);
+    holder->addWidget(new EntryDivider(DesignTokens::entryGroup::dividerInset, m_rateRowHolder));
+    own->addWidget(m_rateRowHolder);
+    m_group->addRow(ownBlock);
     addContent(m_group);
     m_hint = new EntryHint({}, Qt::AlignHCenter, this);
     addContent(m_hint);
