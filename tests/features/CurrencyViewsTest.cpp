@@ -13,6 +13,7 @@
 #include <QtCore/QTemporaryDir>
 #include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QListView>
 
 #include <gtest/gtest.h>
@@ -194,6 +195,15 @@ TEST_F(CurrencyViews, DetailRowsAndAssetTaps)
     sheet.show();
     QTest::mouseClick(rows.first(), Qt::LeftButton);
     EXPECT_EQ(tapped.size(), 1);
+
+    // Names come from the user's data and the price server: always shown as written, never as markup.
+    model::Asset marked = cash("marked", "JPY", 1, 107);
+    marked.name = QStringLiteral("<b>Yen</b> & <img src=x>");
+    store.replaceState(store.state()->withAssets({marked}));
+    ASSERT_EQ(sheet.rows().size(), 1);
+    EXPECT_EQ(sheet.rows().first()->content().title, marked.name);
+    EXPECT_EQ(sheet.rows().first()->accessibleName(), marked.name);
+    EXPECT_TRUE(sheet.findChildren<QLabel*>().isEmpty());
 
     features::CurrencyDetailSheet main(viewContext(), QStringLiteral("IDR"));
     EXPECT_EQ(main.heroCaption(), QStringLiteral("Main currency"));
