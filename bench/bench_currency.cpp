@@ -54,11 +54,12 @@ static void BM_FxRatesRatePastDay(benchmark::State& state)
 BENCHMARK(BM_FxRatesRatePastDay)->RangeMultiplier(4)->Range(25, 6400)->Complexity(benchmark::oLogN);
 BENCHMARK(BM_FxRatesRatePastDay)->Arg(400)->Name("BM_FxRatesRatePastDay400");
 
-// The figures the currency holdings sheet draws from: the totals per currency, the main card's
-// items, the rate change row and one currency's detail, for 50 wallets of 2,000 transactions.
-static void BM_HoldingsFigures(benchmark::State& state)
+namespace {
+
+// 50 wallets of 2,000 transactions, in the main currency and four others; half of the foreign
+// transactions carry their amount in the wallet's currency, the others convert at their day's rate.
+std::optional<model::AppData> fiftyWallets()
 {
-    const currency::FxRates rates = ratesWithHistory(400);
     const QStringList currencies{QString(), QStringLiteral("USD"), QStringLiteral("SGD"), QStringLiteral("JPY"), QStringLiteral("EUR")};
     QList<model::CreditLine> lines;
     std::mt19937 random(11);
@@ -84,16 +85,36 @@ static void BM_HoldingsFigures(benchmark::State& state)
         }
         lines.append(l);
     }
-    const std::optional<model::AppData> document = model::AppData::empty().withCreditLines(lines);
+    return model::AppData::empty().withCreditLines(lines);
+}
+
+}  // namespace
+
+// What one drawing of the currency holdings sheet computes: the totals per currency with their
+// shares, the main card's items, each card's rate line and the rate change row.
+static void BM_HoldingsFigures(benchmark::State& state)
+{
+    const currency::FxRates rates = ratesWithHistory(400);
+    const std::optional<model::AppData> document = fiftyWallets();
     const QString main = QStringLiteral("IDR");
     for (auto _ : state) {
         const auto totals = model::currencies::holdingTotals(document, rates, main);
         benchmark::DoNotOptimize(model::currencies::grandTotal(totals));
         benchmark::DoNotOptimize(model::currencies::mainCardItems(document, rates, main, main));
+        for (const auto& t : totals) benchmark::DoNotOptimize(model::currencies::cardRateText(t.currency, rates));
         benchmark::DoNotOptimize(model::currencies::rateChange(totals, rates, QStringLiteral("2025-03-01"),
                                                                [](double v) { return QString::number(v); }));
-        benchmark::DoNotOptimize(model::currencies::currencyDetail(document, rates, QStringLiteral("USD"), main));
     }
     state.SetItemsProcessed(state.iterations() * 50 * 2000);
 }
 BENCHMARK(BM_HoldingsFigures)->Unit(benchmark::kMillisecond);
+
+// The currency detail sheet of one foreign currency over the same wallets.
+static void BM_CurrencyDetailFigures(benchmark::State& state)
+{
+    const currency::FxRates rates = ratesWithHistory(400);
+    const std::optional<model::AppData> document = fiftyWallets();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(model::currencies::currencyDetail(document, rates, QStringLiteral("USD"), QStringLiteral("IDR")));
+}
+BENCHMARK(BM_CurrencyDetailFigures)->Unit(benchmark::kMillisecond);
