@@ -185,3 +185,32 @@ TEST_F(BillPayments, MarkPaidNow)
     EXPECT_EQ(markBillPaidNow(QStringLiteral("B"), paid, april), paid);
     EXPECT_EQ(markBillPaidNow(QStringLiteral("nope"), d, april), d);
 }
+
+TEST_F(BillPayments, TheCurrentPeriodOfEachKindOfBill)
+{
+    struct Case {
+        BillFrequency frequency;
+        qint64 dueDay;
+        std::optional<qint64> dueMonth;
+        QDate today;
+        const char* period;
+    };
+    const Case cases[] = {
+        {BillFrequency::monthly, 31, std::nullopt, QDate(2025, 2, 10), "2025-02-28"},
+        {BillFrequency::monthly, 31, std::nullopt, QDate(2025, 3, 10), "2025-03-31"},
+        {BillFrequency::monthly, 5, std::nullopt, QDate(2025, 3, 20), "2025-03-05"},
+        {BillFrequency::weekly, 1, std::nullopt, QDate(2025, 1, 15), "2025-01-13"},
+        {BillFrequency::weekly, 1, std::nullopt, QDate(2025, 5, 1), "2025-05-05"},
+        {BillFrequency::yearly, 25, 12, QDate(2025, 3, 10), "2025-12-25"},
+        {BillFrequency::yearly, 25, 12, QDate(2025, 12, 28), "2025-12-25"},
+        {BillFrequency::yearly, 25, 12, QDate(2026, 1, 5), "2026-12-25"},
+    };
+    for (const Case& c : cases) {
+        Bill b = bill();
+        b.frequency = c.frequency;
+        b.dueDay = c.dueDay;
+        b.dueMonth = c.dueMonth;
+        EXPECT_EQ(currentBillPeriod(b, Clock::atDay(c.today)), c.period) << c.period;
+    }
+    EXPECT_EQ(billPaymentRecordId(QStringLiteral("b1"), QStringLiteral("2025-03-15")), "bill-b1-2025-03-15");
+}
