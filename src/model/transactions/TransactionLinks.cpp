@@ -92,10 +92,20 @@ QList<CreditLine> deleteCardTransactionInLines(const QString& transactionId, con
     out = removeCardTransaction(deleted.fundedByDebitTransactionId, deleted.fundedByDebitLineId, out);
     out = removeCardTransaction(deleted.reimbursedTransactionId, deleted.reimbursedToLineId, out);
     // The deleted transaction was the payback of these charges: they wait for their money again.
+    // Charges it was the funding mirror of no longer name it: they stay, paid from nowhere in
+    // particular, rather than point at a transaction that is gone.
     return rewriteTransactions(out, [&](Transaction& t) {
-        if (t.reimbursedTransactionId != deleted.id) return false;
-        setReimbursementPending(t);
-        return true;
+        bool changed = false;
+        if (t.reimbursedTransactionId == deleted.id) {
+            setReimbursementPending(t);
+            changed = true;
+        }
+        if (t.fundedByDebitTransactionId == deleted.id && t.fundedByDebitLineId == lineId) {
+            t.fundedByDebitLineId.reset();
+            t.fundedByDebitTransactionId.reset();
+            changed = true;
+        }
+        return changed;
     });
 }
 
@@ -110,8 +120,11 @@ AppData deleteCardTransaction(const QString& transactionId, const QString& lineI
     if (!deleted.category) {
         if (const AssetSide side = assetSide(); side.undo) out = side.undo(deleted, out, clock.nowStamp());
     }
+    // A charge paid with rewards may since have been moved to another card; its payment stays with
+    // the card whose rewards paid it. Transaction ids are unique across the document, so the paid
+    // charge is found by its id alone.
     for (const RewardRedemption& r : data.rewardRedemptions) {
-        if (r.lineId == lineId && (r.transactionId == transactionId || r.settlementTransactionId == transactionId))
+        if (r.transactionId == transactionId || (r.lineId == lineId && r.settlementTransactionId == transactionId))
             out = RewardRedemptions::remove(r, out);
     }
 
@@ -121,6 +134,12 @@ AppData deleteCardTransaction(const QString& transactionId, const QString& lineI
         const SpendingEntry& e = out.spendingEntries[i];
         if (e.reimbursedToLineId == lineId && e.reimbursedTransactionId == transactionId) {
             setReimbursementPending(entries[i]);
+            entriesChanged = true;
+        }
+        // The deposit of an income taken off its line by hand: the income stays, deposited nowhere.
+        if (e.depositCreditLineId == lineId && e.depositTransactionId == transactionId) {
+            entries[i].depositCreditLineId.reset();
+            entries[i].depositTransactionId.reset();
             entriesChanged = true;
         }
     }
