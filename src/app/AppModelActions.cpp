@@ -59,8 +59,9 @@ QCoro::Task<bool> AppModel::markItemPaid(QString itemKey)
 {
     const model::Clock clock = frozenClock();
     if (itemKey.startsWith(QStringLiteral("bill:"))) {
-        Change change = [billId = itemKey.mid(5), clock](const model::AppData& d) {
-            return model::markBillPaidNow(billId, d, clock);
+        const auto rates = currency::FxContext::shared().snapshot();
+        Change change = [billId = itemKey.mid(5), rates, clock](const model::AppData& d) {
+            return model::markBillPaidNow(billId, d, *rates, clock);
         };
         co_return co_await applyChange(std::move(change));
     }

@@ -28,15 +28,7 @@ QCoro::Task<bool> AppModel::recordBillPayment(model::Bill bill)
 
 QCoro::Task<bool> AppModel::saveBill(model::Bill bill)
 {
-    Change change = [bill](const model::AppData& d) {
-        QList<model::Bill> bills = d.bills;
-        const auto same = std::find_if(bills.begin(), bills.end(), [&](const model::Bill& b) { return b.id == bill.id; });
-        if (same != bills.end())
-            *same = bill;
-        else
-            bills.append(bill);
-        return d.withBills(std::move(bills));
-    };
+    Change change = [bill](const model::AppData& d) { return model::savingBill(d, bill); };
     co_return co_await applyChange(std::move(change));
 }
 

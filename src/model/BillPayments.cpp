@@ -159,11 +159,28 @@ QString currentBillPeriod(const Bill& bill, const Clock& clock)
 
 AppData markBillPaidNow(const QString& billId, const AppData& data, const Clock& clock)
 {
+    const auto rates = currency::FxContext::shared().snapshot();
+    return markBillPaidNow(billId, data, *rates, clock);
+}
+
+AppData markBillPaidNow(const QString& billId, const AppData& data, const currency::FxRates& rates, const Clock& clock)
+{
     const Bill* bill = heldBill(data, billId);
     if (!bill) return data;
     const QString period = currentBillPeriod(*bill, clock);
     if (isPeriodPaid(*bill, period)) return data;
-    return setBillPaid(*bill, period, billPaymentRecordId(bill->id, period), true, data, clock);
+    return setBillPaid(*bill, period, billPaymentRecordId(bill->id, period), true, data, clock.nowStamp(), rates, clock);
+}
+
+AppData savingBill(const AppData& data, const Bill& bill)
+{
+    QList<Bill> bills = data.bills;
+    const auto same = std::find_if(bills.begin(), bills.end(), [&](const Bill& b) { return b.id == bill.id; });
+    if (same != bills.end())
+        *same = bill;
+    else
+        bills.append(bill);
+    return data.withBills(std::move(bills));
 }
 
 }  // namespace pennrook::model

@@ -40,5 +40,10 @@ QString currentBillPeriod(const Bill& bill, const Clock& clock = Clock::system()
 // Marks the bill's current period paid (from a reminder's action); unchanged when the bill is
 // unknown or the period is already paid.
 AppData markBillPaidNow(const QString& billId, const AppData& data, const Clock& clock = Clock::system());
+AppData markBillPaidNow(const QString& billId, const AppData& data, const currency::FxRates& rates, const Clock& clock);
+
+// The bill form's save: the first bill with the same id is replaced in its place, or the bill is
+// appended as a new one.
+AppData savingBill(const AppData& data, const Bill& bill);
 
 }  // namespace pennrook::model

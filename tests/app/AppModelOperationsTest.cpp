@@ -113,6 +113,28 @@ TEST_F(AppModelOperations, WhileLockedNothingChangesAndNothingIsSaid)
     // Demonstration data ignore the lock.
     model->setDemo(true);
     EXPECT_TRUE(run(model->saveBill(bill("b1"))));
+
+    // Before an account is bound there is no store to change: false, and no text anywhere.
+    model->setDemo(false);
+    model->setLocked(false);
+    model->unbindAccount();
+    EXPECT_FALSE(run(model->saveBill(bill("b2"))));
+    // The dropped store goes now, while the client it was made with is still there.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+TEST_F(AppModelOperations, AChangeThatChangesNothingWritesNothing)
+{
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !store().isSaving() && !store().hasPendingChanges(); }, 15000));
+    const qint64 generation = store().mutationGeneration();
+    const QByteArray file = cacheBytes();
+    model::Goal goal;
+    goal.id = QStringLiteral("never-there");
+    EXPECT_TRUE(run(model->deleteGoal(goal)));
+    EXPECT_TRUE(run(model->setStatementPaid(card("gone"), false)));
+    EXPECT_EQ(store().mutationGeneration(), generation);
+    EXPECT_EQ(cacheBytes(), file);
+    EXPECT_FALSE(store().hasPendingChanges());
 }
 
 TEST_F(AppModelOperations, DemonstrationChangesStayInMemory)

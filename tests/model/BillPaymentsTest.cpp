@@ -214,3 +214,21 @@ TEST_F(BillPayments, TheCurrentPeriodOfEachKindOfBill)
     }
     EXPECT_EQ(billPaymentRecordId(QStringLiteral("b1"), QStringLiteral("2025-03-15")), "bill-b1-2025-03-15");
 }
+
+TEST_F(BillPayments, SavingABillReplacesTheFirstWithItsIdOrAppends)
+{
+    AppData d;
+    Bill first = bill(), second = bill(), other = bill();
+    second.name = QStringLiteral("second");
+    other.id = QStringLiteral("other");
+    d.bills = {first, other, second};
+    Bill edited = bill();
+    edited.amount = 1;
+    const AppData saved = savingBill(d, edited);
+    ASSERT_EQ(saved.bills.size(), 3);
+    EXPECT_EQ(saved.bills[0].amount, 1);
+    EXPECT_EQ(saved.bills[2].name, "second");
+    Bill fresh = bill();
+    fresh.id = QStringLiteral("new");
+    EXPECT_EQ(savingBill(saved, fresh).bills.last().id, "new");
+}
