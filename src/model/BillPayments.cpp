@@ -2,6 +2,7 @@
 
 #include "model/transactions/TransactionLinks.h"
 #include "model/CreditLineOperations.h"
+#include "model/ListEdits.h"
 #include "model/DueDates.h"
 
 #include "currency/FxContext.h"
@@ -109,9 +110,7 @@ AppData withPaymentRecord(const AppData& data, const Bill& bill, const QString& 
     entry.date = period;
     entry.createdAt = createdAt;
     entry.description = bill.name;
-    QList<SpendingEntry> entries = data.spendingEntries;
-    entries.prepend(entry);
-    return data.withSpendingEntries(entries);
+    return data.withSpendingEntries(prepending(data.spendingEntries, std::move(entry)));
 }
 
 AppData withoutPaymentRecord(const AppData& data, const QString& recordId, const Clock& clock)

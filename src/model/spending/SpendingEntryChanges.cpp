@@ -1,6 +1,7 @@
 #include "model/spending/SpendingEntryChanges.h"
 
 #include "model/CreditLineOperations.h"
+#include "model/ListEdits.h"
 #include "model/RewardRedemptions.h"
 #include "model/transactions/TransactionLinks.h"
 #include "ui/locale/Localize.h"
@@ -211,12 +212,13 @@ AppData savingSpendingEntry(const AppData& data, const SpendingEntrySave& s, con
         e.reimbursedDate = stored->reimbursedDate;
     }
 
-    QList<SpendingEntry> entries = data.spendingEntries;
+    QList<SpendingEntry> entries;
     if (stored) {
+        entries = data.spendingEntries;
         for (SpendingEntry& held : entries)
             if (held.id == e.id) held = e;
     } else {
-        entries.prepend(e);
+        entries = prepending(data.spendingEntries, std::move(e));
     }
     return data.withCreditLines(std::move(lines)).withSpendingEntries(std::move(entries));
 }

@@ -1,6 +1,7 @@
 #include "model/transactions/CardTransactionChanges.h"
 
 #include "model/CreditLineOperations.h"
+#include "model/ListEdits.h"
 #include "model/assets/PlainAssetTransfers.h"
 
 #include "currency/FxRates.h"
@@ -132,12 +133,15 @@ std::optional<AppData> savingCardTransaction(const AppData& data, const CardTran
     }
 
     QList<CreditLine> lines = data.creditLines;
-    if (moved) removeFrom(lines, s.openingLineId, t.id);
+    // A moved transaction leaves wherever it is now: another device may have moved it since the
+    // form opened, and an id may stand on one line only.
+    if (moved)
+        for (const CreditLine& line : data.creditLines) removeFrom(lines, line.id, t.id);
 
     for (qsizetype i = 0; i < lines.size(); ++i) {
         if (lines.at(i).id != s.selectedLineId) continue;
         if (placedAnew) {
-            lines[i].transactions.prepend(fillCurrencyAmount(lines.at(i), t, rates));
+            lines[i].transactions = prepending(lines.at(i).transactions, fillCurrencyAmount(lines.at(i), t, rates));
         } else {
             // In place, as the form gave it: its stored currency amount is the form's to keep.
             for (Transaction& held : lines[i].transactions)

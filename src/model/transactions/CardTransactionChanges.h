@@ -72,6 +72,7 @@ CardTransactionSave prepareCardTransactionSave(const CardTransactionDraft& draft
 // debit line that paid it, the payback of its reimbursed share, a plain asset it moved money into,
 // and a new charge's payment with rewards.
 //
+// A moved transaction leaves every line that holds it, not only the one the form was opened on.
 // Nothing when the selected card is no longer in the document: the transaction has nowhere to go,
 // and writing its mirror or taking it off its former card would leave half a save behind. An edit
 // on the same card whose transaction has left the document changes nothing. A funding line that no

@@ -20,15 +20,16 @@ AssetSide& registeredAssetSide()
     return side;
 }
 
-// Applies `change` to every transaction of every line; only lines in which it changed something
-// are copied.
-template <class F>
-QList<CreditLine> rewriteTransactions(const QList<CreditLine>& lines, F change)
+// Applies `change` to every transaction that `concerns` picks; only those are copied, and only the
+// lines holding one.
+template <class P, class F>
+QList<CreditLine> rewriteTransactions(const QList<CreditLine>& lines, P concerns, F change)
 {
     QList<CreditLine> out = lines;
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const QList<Transaction>& txs = lines[i].transactions;
         for (qsizetype j = 0; j < txs.size(); ++j) {
+            if (!concerns(txs[j])) continue;
             Transaction t = txs[j];
             if (!change(t)) continue;
             out[i].transactions[j] = std::move(t);
@@ -94,7 +95,10 @@ QList<CreditLine> deleteCardTransactionInLines(const QString& transactionId, con
     // The deleted transaction was the payback of these charges: they wait for their money again.
     // Charges it was the funding mirror of no longer name it: they stay, paid from nowhere in
     // particular, rather than point at a transaction that is gone.
-    return rewriteTransactions(out, [&](Transaction& t) {
+    const auto concerns = [&](const Transaction& t) {
+        return t.reimbursedTransactionId == deleted.id || t.fundedByDebitTransactionId == deleted.id;
+    };
+    return rewriteTransactions(out, concerns, [&](Transaction& t) {
         bool changed = false;
         if (t.reimbursedTransactionId == deleted.id) {
             setReimbursementPending(t);
@@ -172,7 +176,10 @@ QList<CreditLine> deleteLineInLines(const QString& lineId, const QList<CreditLin
         }
     }
     out.removeIf([&](const CreditLine& l) { return l.id == lineId; });
-    return rewriteTransactions(out, [&](Transaction& t) {
+    const auto concerns = [&](const Transaction& t) {
+        return t.fundedByDebitLineId == lineId || t.reimbursedToLineId == lineId;
+    };
+    return rewriteTransactions(out, concerns, [&](Transaction& t) {
         bool changed = false;
         if (t.fundedByDebitLineId == lineId) {
             t.fundedByDebitLineId.reset();

@@ -195,6 +195,16 @@ TEST(CardTransactionChanges, ALineThatHasGone)
     for (qsizetype i = 1; i < d.creditLines.size(); ++i)
         EXPECT_TRUE(out.creditLines[i].transactions.isSharedWith(d.creditLines[i].transactions));
 
+    // Moved to B on another device meanwhile, then moved to B here: still one transaction.
+    AppData movedElsewhere = d;
+    movedElsewhere.creditLines[1].transactions = movedElsewhere.creditLines[0].transactions;
+    movedElsewhere.creditLines[0].transactions.clear();
+    CardTransactionDraft late = editOf(d, "A", id);
+    late.selectedLine = lineOf(d, "B");
+    const AppData once = saved(movedElsewhere, late);
+    EXPECT_EQ(lineOf(once, "B").transactions.size(), 1);
+    EXPECT_TRUE(lineOf(once, "A").transactions.isEmpty());
+
     // An edit of a transaction deleted meanwhile writes no orphan mirror.
     AppData deleted = d;
     deleted.creditLines[0].transactions.clear();
