@@ -8,6 +8,7 @@
 #include "platform/SharedTask.h"
 #include "store/CacheFile.h"
 #include "store/DerivedCaches.h"
+#include "store/StoreEffects.h"
 
 #include <QCoro/QCoroTask>
 #include <QtCore/QDateTime>
@@ -60,10 +61,12 @@ public:
     using Change = std::function<model::AppData(const model::AppData&)>;
     using Clock = std::chrono::steady_clock;
 
-    // `directory` is the folder of the cache file; none means the active local account's folder.
-    // The store belongs to the session whose token the keychain holds now.
-    explicit AppDataStore(server::APIClient& client, std::optional<QString> directory = std::nullopt,
-                          QObject* parent = nullptr);
+    // `effects` reaches the application's shared services (never null; shared, because a store
+    // dropped with deleteLater may outlive its creator). `directory` is the folder of the cache
+    // file; none means the active local account's folder. The store belongs to the session whose
+    // token the keychain holds now.
+    AppDataStore(server::APIClient& client, std::shared_ptr<StoreEffects> effects,
+                 std::optional<QString> directory = std::nullopt, QObject* parent = nullptr);
     ~AppDataStore() override;
 
     // ---- The document and the observed state ---------------------------------------------------
@@ -244,6 +247,7 @@ private:
     const std::optional<QString> m_token;
     server::APIClient& m_client;
     platform::SessionKeychain& m_keychain;
+    const std::shared_ptr<StoreEffects> m_effects;
     QString m_cacheFile;
 
     // Observed state.

@@ -19,7 +19,6 @@ namespace {
 class OfflineStore : public testsupport::TempHomeTest {
 protected:
     void SetUp() override { device.signIn(QStringLiteral("token-1")); }
-    void TearDown() override { pennrook::store::storeHooks() = {}; }
 
     void writeCache(const Cache& cache)
     {
@@ -43,8 +42,7 @@ protected:
 TEST_F(OfflineStore, InstallingAnnouncesAndCountsOnlyRealChanges)
 {
     auto store = device.makeStore();
-    int scheduled = 0;
-    pennrook::store::storeHooks().scheduleWidgetSnapshot = [&](const auto&) { ++scheduled; };
+    const int& scheduled = device.effects->widgetSnapshots;
     QSignalSpy stateSpy(store.get(), &AppDataStore::stateChanged);
 
     store->replaceState(withBills({"a"}));
@@ -198,6 +196,9 @@ TEST_F(OfflineStore, AHouseholdResetWaitsForTheCommitThatHoldsTheLockAndDropsIts
     EXPECT_FALSE(store->hasPendingChanges());
     EXPECT_FALSE(QFile::exists(device.cacheFile()));
     EXPECT_FALSE(store->isCommitLocked());
+    // The pictures and the widget files of the old household go with it.
+    EXPECT_EQ(device.effects->cardArtResets, QList<bool>{true});
+    EXPECT_EQ(device.effects->widgetClears, 1);
     // A later commit finds no document.
     EXPECT_FALSE(run(store->commit(addBill("c"))));
 }

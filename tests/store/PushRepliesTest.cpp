@@ -25,7 +25,6 @@ protected:
             return pushReply;
         });
     }
-    void TearDown() override { pennrook::store::storeHooks() = {}; }
     std::unique_ptr<AppDataStore> restoredStore(std::optional<AppData> baseline)
     {
         EXPECT_TRUE(pennrook::store::writeCacheFile(
