@@ -144,7 +144,9 @@ public:
     QCoro::Task<> reloadIfStale(std::chrono::milliseconds maxAge);
 
     // ---- Push ---------------------------------------------------------------------------------------
-    QCoro::Task<> push(model::AppData document, qint64 generation, bool keepMine);
+    // Every push goes through one chain (`pushTask`): commits, the pull's push of pending edits and
+    // the keep-mine choice each wait for the push before them, so no two pushes build on the same
+    // revisions at once.
     static bool isCancellation(const server::APIError& error, const platform::CancellationToken& token);
 
     // ---- Conflict choices ---------------------------------------------------------------------
@@ -193,6 +195,8 @@ Q_SIGNALS:
 
 private:
     void stateDidChange(const std::optional<model::AppData>& old);
+    // The commit's work once it holds the lock; may throw, which `commit` turns into a save error.
+    QCoro::Task<bool> commitHolding(Change change);
     void exchangeRatesDidChange();
 
     void setFxRevision(qint64 v);
@@ -225,21 +229,27 @@ private:
 
     // Pull and push.
     QCoro::Task<> pull(platform::CancellationToken cancel);
+    QCoro::Task<> pullOnce(platform::CancellationToken cancel);
     void finishPull(qint64 household);
     void pullFailed(const server::APIError& error, const platform::CancellationToken& cancel, qint64 household);
     void pullFailedWithText(const QString& text, qint64 household);
     static QCoro::Task<> pushAfter(QPointer<AppDataStore> store, platform::SharedTask<> previous,
-                                   model::AppData document, qint64 generation, platform::CancellationToken cancel);
-    static QCoro::Task<> keepMineAfter(QPointer<AppDataStore> store, platform::SharedTask<> previous,
+                                   model::AppData document, qint64 generation, qint64 discards,
+                                   platform::CancellationToken cancel);
+    static QCoro::Task<> keepMineAfter(QPointer<AppDataStore> store, platform::SharedTask<> previous, qint64 discards,
                                        platform::CancellationToken cancel);
-    QCoro::Task<> pushWithToken(model::AppData document, qint64 generation, bool keepMine,
+    // `discards` is the discard generation the document was taken under (see m_discardGeneration).
+    QCoro::Task<> pushWithToken(model::AppData document, qint64 generation, bool keepMine, qint64 discards,
                                 platform::CancellationToken cancel);
+    // A push whose task threw (an allocation failed): the push is over and failed, the chain goes on.
+    void pushThrew(const char* what);
     void pushFailed(const server::APIError& error, const platform::CancellationToken& cancel);
     void pushWriteFailed(platform::FifoAsyncLock::Hold& hold, const CacheWriteFailure& failure);
     void finishAcceptedPush(platform::FifoAsyncLock::Hold& hold, const std::optional<QString>& updatedAt);
     // A document the server confirmed becomes the document, the baseline and the revisions.
     void installConfirmed(const model::AppData& server, const model::SyncRevisions& revisions);
     void pushFailedWithText(const QString& text);
+    // Queues the push of `document` behind the push chain and makes it the chain's tail.
     void startPushChain(const model::AppData& document, qint64 generation);
 
     // Process-wide state read at creation.
@@ -270,6 +280,10 @@ private:
     platform::SharedTask<> m_loadTask;
     std::optional<QUuid> m_loadTaskID;
     qint64 m_householdGeneration = 0;
+    // Raised when a discard begins and again when it takes effect. A push carries the value under
+    // which its document was taken: when it has moved on, the document holds discarded edits, so
+    // the push is not sent, and an answer already under way installs nothing.
+    qint64 m_discardGeneration = 0;
     std::optional<Clock::time_point> m_lastLoadedAt;
     QSet<QString> m_prefetchedCardArtSources;
 
