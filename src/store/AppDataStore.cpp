@@ -46,7 +46,7 @@ AppDataStore::~AppDataStore() = default;
 QCoro::Task<CacheRestore> AppDataStore::readCacheOnWorker()
 {
     const QString path = m_cacheFile;
-    auto read = [path] { return readCache(path); };
+    auto read = [path] { return restoreCache(path); };
     co_return co_await m_cacheWriter->run(std::move(read));
 }
 

@@ -94,6 +94,8 @@ public:
     const QSet<QString>& prefetchedCardArtSources() const { return m_prefetchedCardArtSources; }
     const std::optional<qint64>& deferredConflictGeneration() const { return m_deferredConflictGeneration; }
     QString cacheFile() const { return m_cacheFile; }
+    // Where the restore moved an unreadable cache file, so that nothing replaces it; none otherwise.
+    const std::optional<QString>& keptAsideCacheFile() const { return m_keptAsideCacheFile; }
 
     // ---- Session -----------------------------------------------------------------------------
     // True only while this store still belongs to the signed-in session (the keychain is read on
@@ -293,6 +295,7 @@ private:
     // Touched on the cache writer only; shared so that queued writes keep it alive.
     std::shared_ptr<EncodedDocumentMemo> m_encodedMemo = std::make_shared<EncodedDocumentMemo>();
     bool m_cacheRestored = false;
+    std::optional<QString> m_keptAsideCacheFile;
 
     DerivedCaches m_caches;
     platform::FifoAsyncLock m_commitLock;
