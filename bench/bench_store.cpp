@@ -336,7 +336,7 @@ void BM_SessionCheck(benchmark::State& state)
     keychain.hold().save(QStringLiteral("token"), platform::SessionKeychain::kSessionToken);
     server::APIClient client(QUrl(QStringLiteral("http://127.0.0.1:1")), keychain);
     QTemporaryDir folder;
-    AppDataStore store(client, folder.path());
+    AppDataStore store(client, std::make_shared<NoEffects>(), folder.path());
     for (auto _ : state) benchmark::DoNotOptimize(store.isSessionCurrent());
     keychain.hold().remove(platform::SessionKeychain::kSessionToken);
 }
