@@ -1,5 +1,6 @@
 #include "app/AppModel.h"
 
+#include "app/AppStoreEffects.h"
 #include "platform/AccountGeneration.h"
 #include "server/APIClient.h"
 #include "server/SessionStore.h"
@@ -7,7 +8,13 @@
 namespace pennrook::app {
 
 AppModel::AppModel(server::APIClient& client, server::SessionStore& session, QObject* parent)
-    : QObject(parent), m_client(client), m_session(session)
+    : AppModel(client, session, std::make_shared<AppStoreEffects>(), parent)
+{
+}
+
+AppModel::AppModel(server::APIClient& client, server::SessionStore& session,
+                   std::shared_ptr<store::StoreEffects> effects, QObject* parent)
+    : QObject(parent), m_client(client), m_session(session), m_effects(std::move(effects))
 {
 }
 
@@ -33,7 +40,7 @@ bool AppModel::canEdit() const
 void AppModel::bindAccount(std::optional<QString> directory)
 {
     unbindAccount();
-    m_store = std::make_unique<store::AppDataStore>(m_client, std::move(directory));
+    m_store = std::make_unique<store::AppDataStore>(m_client, m_effects, std::move(directory));
     QPointer<store::AppDataStore> bound(m_store.get());
     m_bindingLoad = platform::SharedTask<>::start([bound](platform::CancellationToken) -> QCoro::Task<> {
         return bound->load();

@@ -42,7 +42,11 @@ public:
     template <class T>
     using Result = std::expected<T, server::APIError>;
 
+    // With the product's store effects (`AppStoreEffects`).
     AppModel(server::APIClient& client, server::SessionStore& session, QObject* parent = nullptr);
+    // With the given effects, handed to every store this model creates (tests pass recorders).
+    AppModel(server::APIClient& client, server::SessionStore& session, std::shared_ptr<store::StoreEffects> effects,
+             QObject* parent = nullptr);
     ~AppModel() override;
 
     server::APIClient& client() const { return m_client; }
@@ -160,6 +164,7 @@ Q_SIGNALS:
 private:
     server::APIClient& m_client;
     server::SessionStore& m_session;
+    const std::shared_ptr<store::StoreEffects> m_effects;
     std::unique_ptr<store::AppDataStore> m_store;
     platform::SharedTask<> m_bindingLoad;
     bool m_isDemo = false;
