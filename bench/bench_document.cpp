@@ -117,8 +117,11 @@ void BM_ParseManySimilarKeys(benchmark::State& state)
             std::snprintf(key, sizeof key, "%s\"a%06d\":%d", i ? "," : "", i, i);
             text += key;
         }
-        return text + "}";
+        text += '}';
+        return text;
     }();
+    if (const auto parsed = platform::JsonDocument::parse(json); !parsed || parsed->root().size() != 100000)
+        return state.SkipWithError("the object does not parse");
     measure(state, [&] { return platform::JsonDocument::parse(json); });
     state.SetBytesProcessed(int64_t(state.iterations()) * json.size());
 }

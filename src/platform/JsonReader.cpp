@@ -281,10 +281,10 @@ private:
                 for (size_t s = hash & mask;; s = (s + 1) & mask) {
                     KeySlot& slot = m_keySlots[s];
                     if (slot.node == 0) {
-                        slot = {i, hash};
+                        slot = {i, quint32(hash)};
                         break;
                     }
-                    if (slot.hash == hash && sameKey(nodes[slot.node], n)) {
+                    if (slot.hash == quint32(hash) && sameKey(nodes[slot.node], n)) {
                         shadow(nodes[slot.node]);
                         slot.node = i;
                         break;
@@ -309,7 +309,7 @@ private:
     static constexpr std::size_t smallObjectMembers = 32;
     struct KeySlot {
         quint32 node = 0;
-        size_t hash = 0;
+        quint32 hash = 0;  // the low half of the key's hash, to skip most comparisons
     };
 
     Tape* m_tape;
