@@ -63,11 +63,11 @@ struct MemberValue<std::optional<T>> {
 
 // One row of a table. `Codec` reads and writes the value (the JsonCodec of the member's value type
 // unless the row names another). `fallback` is what a missing `orDefault` or `lenient` value of a
-// plain member reads as; without one, the member keeps the value it has in a new record.
+// plain member reads as; without one, the member keeps the value it has in a new record (for a
+// std::optional member: absent).
 template <FieldRule Rule, class Record, class Member, class Codec>
 struct JsonField {
     using Value = typename json_detail::MemberValue<Member>::type;
-    static constexpr FieldRule rule = Rule;
     static constexpr bool isOptional = json_detail::MemberValue<Member>::isOptional;
 
     std::string_view key;
