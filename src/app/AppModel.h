@@ -1,18 +1,26 @@
 #pragma once
 
 #include "app/AccountRecords.h"
+#include "app/OutsideEffects.h"
 #include "model/AppData.h"
 #include "model/Clock.h"
+#include "model/assets/AssetPricing.h"
+#include "model/capture/CapturedTransaction.h"
+#include "model/categories/CategoryCatalog.h"
+#include "model/loans/InstallmentSchedule.h"
+#include "model/wallet/StatementImport.h"
 #include "server/APIError.h"
 #include "server/AccountNotification.h"
 #include "store/AppDataStore.h"
 
 #include <QCoro/QCoroTask>
+#include <QtCore/QDate>
 #include <QtCore/QList>
 #include <QtCore/QObject>
 #include <QtCore/QString>
 
 #include <expected>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -67,13 +75,11 @@ public:
 
     QCoro::Task<bool> setSharing(model::SharingCategory category, bool enabled);
     QCoro::Task<bool> setExcludedCategories();
-    QCoro::Task<bool> setCategoryCounted(QString category, model::SpendingType type, bool counted);
     QCoro::Task<bool> countCategoriesAgain(QList<QString> categories, model::SpendingType type);
     QCoro::Task<bool> saveBill(model::Bill bill);
     QCoro::Task<bool> deleteBill(model::Bill bill);
     QCoro::Task<bool> deleteGoal(model::Goal goal);
     QCoro::Task<bool> deleteAsset(model::Asset asset);
-    QCoro::Task<bool> updateAsset(model::Asset asset);
     QCoro::Task<bool> deleteInstallment(model::Installment installment);
     QCoro::Task<bool> deleteMortgage(model::Mortgage mortgage);
     // A reminder's "mark paid" on an item key ("bill:" and the bill's id).
@@ -81,13 +87,78 @@ public:
     // Marks (or unmarks) the period of a bill, with its payment record.
     QCoro::Task<bool> recordBillPayment(model::Bill bill, QString period, bool paid);
     QCoro::Task<bool> deleteCardTransaction(QString transactionId, QString lineId);
-    QCoro::Task<bool> deleteCard(model::CreditLine line);
     QCoro::Task<bool> deleteSpendingEntry(QString entryId);
-    QCoro::Task<bool> redeemMiles(QString lineId, model::RewardSource source, QString catalogId, QString date,
-                                  double amount);
+
+    // ==== Wallet, rewards, assets, loans, capture, cards and categories ==========================
+    // Each prepares its ids, day keys, creation stamps and rates before it first waits, then hands one
+    // change to the commit (or applies it in demonstration mode). False when editing is not allowed,
+    // no store is bound, the commit refused, or the change refused on the document it ran on.
+
+    // A change that may refuse, on the document it runs on, by giving nothing back.
+    using CheckedChange = std::function<std::optional<model::AppData>(const model::AppData&)>;
+    // Like applyChange, but false when the change refused (the document then stays as it was).
+    QCoro::Task<bool> applyCheckedChange(CheckedChange change);
+
+    // What the operations do outside the document; no-ops until their services fill them in.
+    void setOutsideEffects(OutsideEffects effects) { m_effects = std::move(effects); }
+    const OutsideEffects& outsideEffects() const { return m_effects; }
+
+    // Lookups of the current document (nothing without a store or a document).
+    std::optional<model::CreditLine> creditLine(const QString& id) const;
+    std::optional<model::Asset> asset(const QString& id) const;
+
+    QCoro::Task<bool> adjustPoints(QString lineId, double total);
+    QCoro::Task<bool> adjustCashback(QString lineId, double total);
+    QCoro::Task<bool> adjustBalance(QString lineId, double total, double remaining);
+    QCoro::Task<bool> setCardBalance(QString lineId, double balance);
+    // `amount` and `fee` in the source line's currency, `received` in the destination's (a line
+    // without a currency of its own counts in the display currency).
+    QCoro::Task<bool> transferBetweenCards(QString fromId, QString toId, QDate date, double amount, double fee,
+                                           double received);
+    using StatementImportRow = model::StatementImport::Row;
+    QCoro::Task<bool> importStatementRows(QList<StatementImportRow> rows, QString lineId);
+
+    QCoro::Task<bool> updateAsset(model::Asset asset);
+    QCoro::Task<bool> saveLot(model::AssetLot lot, QString assetId);
+    QCoro::Task<bool> deleteLot(QString lotId, QString assetId);
+    QCoro::Task<bool> setFundNAV(QString assetId, double price, QDate date);
+    QCoro::Task<bool> applyPriceUpdates(QList<model::AssetPricing::PendingUpdate> updates);
+    QCoro::Task<> applyPriceUpdate(QString assetId);
+    QCoro::Task<> applyAllPriceUpdates();
+
+    QCoro::Task<bool> redeemMiles(QString lineId, model::RewardSource source, QString catalogId, double amount);
     QCoro::Task<bool> deleteRedemption(model::RewardRedemption redemption);
-    QCoro::Task<bool> setLoyaltyBalance(QString catalogId, QString date, double balance);
+    QCoro::Task<bool> setLoyaltyBalance(QString catalogId, double amount);
     QCoro::Task<bool> deleteLoyaltyBalance(QString catalogId);
+    QCoro::Task<bool> saveMilesPrograms(QString lineId, QList<model::CardMilesProgram> programs,
+                                        std::optional<double> rupiahPerPoint);
+
+    // Toggles the month: the document decides whether it is paid now.
+    QCoro::Task<bool> recordMortgagePayment(QString rowId, QString mortgageId);
+    // Acts only while the month is as `row` shows it.
+    QCoro::Task<bool> recordInstallmentPayment(model::InstallmentMonthlyRow row, QString installmentId);
+    // These two answer true only when the change was applied, so their sheets can tell a refused
+    // input from a saved one.
+    QCoro::Task<bool> saveMortgageSchedule(QString mortgageId, QString startDate, qint64 bankDueDay,
+                                           QList<model::MortgageSchedulePeriod> periods);
+    QCoro::Task<bool> addMortgagePrepayment(model::MortgagePrepayment prepayment, QString mortgageId);
+    QCoro::Task<bool> deleteMortgagePrepayment(model::MortgagePrepayment prepayment, model::Mortgage mortgage);
+
+    // The id of the saved (or already saved) records, "capture-" and the capture's id; nothing when
+    // nothing was saved.
+    QCoro::Task<std::optional<QString>> saveCapture(model::CapturedTransaction capture);
+    QCoro::Task<bool> deleteCard(model::CreditLine card);
+
+    QCoro::Task<bool> addCategory(QString name, model::CategoryKind kind, QString iconName, qint64 colorIndex);
+    QCoro::Task<bool> deleteCategory(QString name, model::CategoryKind kind);
+    QCoro::Task<bool> moveCategory(QString name, model::CategoryKind kind, qint64 offset);
+    QCoro::Task<bool> renameBuiltInCategory(QString key, QString name, model::CategoryKind kind, QString iconName,
+                                            qint64 colorIndex);
+    QCoro::Task<bool> resetBuiltInCategory(QString key, model::CategoryKind kind);
+    QCoro::Task<bool> setCategoryCounted(QString category, model::SpendingType type, bool counted);
+    QCoro::Task<bool> renameCategory(model::CategoryKind kind, QString from, QString to, QString iconName,
+                                     qint64 colorIndex);
+    // ==== end of wallet, rewards, assets, loans, capture, cards and categories ====================
 
     // The calendar the changes read (tests pin it).
     void setClockForTesting(const model::Clock& clock) { m_clock = clock; }
@@ -128,6 +199,7 @@ private:
     bool m_isDemo = false;
     bool m_isLocked = false;
     model::Clock m_clock = model::Clock::system();
+    OutsideEffects m_effects = OutsideEffects::none();
 };
 
 }  // namespace pennrook::app

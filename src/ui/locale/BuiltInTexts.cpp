@@ -15,7 +15,7 @@ std::span<const BuiltInFamily> builtInFamilies()
         families::navigation(),
         families::signIn(),
         families::dashboard(),
-        // spending ("spending.")
+        families::spending(),
         families::cards(),
         families::bills(),
         families::loans(),
