@@ -217,3 +217,48 @@ TEST_F(AppModelOperations, CategoryStylesFollowOnlyASavedChange)
     EXPECT_EQ(icons.icon(CategoryKind::expense, QStringLiteral("Animals")), QStringLiteral("hare"));
     EXPECT_TRUE(doc().customCategories.expense.contains(QStringLiteral("Animals")));
 }
+
+TEST_F(AppModelOperations, AssetOperationsWaitForAssetValuationAndPricesApplyOnce)
+{
+    Asset fund;
+    fund.id = QStringLiteral("fund");
+    fund.name = QStringLiteral("Fund");
+    fund.category = QStringLiteral("funds");
+    fund.value = 1000;
+    fund.updatedAt = QStringLiteral("2025-01-01T00:00:00Z");
+    ASSERT_TRUE(apply([fund](const AppData& d) { return d.withAssets({fund}); }));
+
+    AssetLot lot;
+    lot.id = QStringLiteral("L");
+    lot.date = QStringLiteral("2025-02-01");
+    lot.units = 1;
+    lot.price = 1;
+    // Without asset valuation's rules a lot cannot be replayed into the holding: nothing is saved.
+    EXPECT_FALSE(run(model->saveLot(lot, QStringLiteral("fund"))));
+    EXPECT_FALSE(run(model->deleteLot(QStringLiteral("L"), QStringLiteral("fund"))));
+
+    EXPECT_FALSE(run(model->setFundNAV(QStringLiteral("fund"), 0, QDate(2025, 3, 15))));
+    EXPECT_FALSE(run(model->setFundNAV(QStringLiteral("gone"), 10, QDate(2025, 3, 15))));
+    ASSERT_TRUE(run(model->setFundNAV(QStringLiteral("fund"), 10, QDate(2025, 3, 15))));
+    EXPECT_EQ(doc().assets.first().manualPriceAt, QStringLiteral("2025-03-15"));
+
+    model->setLocked(true);
+    EXPECT_TRUE(run(model->applyPriceUpdates({})));
+    model->setLocked(false);
+    AssetPricing::Valuation v;
+    v.value = 2000;
+    v.price = 200;
+    v.currency = QStringLiteral("IDR");
+    auto effects = model->outsideEffects();
+    effects.changedValuations = [v](const QList<Asset>& assets) {
+        QList<AssetPricing::PendingUpdate> out;
+        for (const Asset& a : assets) out.append({a, v, a.value});
+        return out;
+    };
+    model->setOutsideEffects(effects);
+    run(model->applyPriceUpdate(QStringLiteral("other")));
+    EXPECT_EQ(doc().assets.first().value, 1000);
+    run(model->applyPriceUpdate(QStringLiteral("fund")));
+    EXPECT_EQ(doc().assets.first().value, 2000);
+    EXPECT_EQ(doc().assets.first().lastPriceAt, QStringLiteral("2025-03-01T12:00:00Z"));
+}
