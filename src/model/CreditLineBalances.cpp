@@ -87,7 +87,14 @@ double totalAtCurrentRate(const CreditLine& line, const currency::FxRates& rates
 CreditLine addingTransaction(const CreditLine& line, const Transaction& transaction, const currency::FxRates& rates)
 {
     CreditLine out = line;
-    out.transactions.prepend(fillCurrencyAmount(line, transaction, rates));
+    // The list is shared with the document the change started from, so it is copied anyway: copy it
+    // into a block of exactly the new size. Prepending would allocate room to grow at both ends, and
+    // a change that adds to two long lines then touches twice the memory it needs.
+    QList<Transaction> transactions;
+    transactions.reserve(line.transactions.size() + 1);
+    transactions.append(fillCurrencyAmount(line, transaction, rates));
+    transactions.append(line.transactions);
+    out.transactions = std::move(transactions);
     return out;
 }
 

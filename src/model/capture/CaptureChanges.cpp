@@ -38,9 +38,16 @@ AppData appendingTransaction(const AppData& data, const QString& lineId, const T
 {
     if (!hasLine(data, lineId)) return data;
     QList<CreditLine> lines = data.creditLines;
-    for (qsizetype i = 0; i < lines.size(); ++i)
-        if (data.creditLines[i].id == lineId)
-            lines[i].transactions.append(fillCurrencyAmount(data.creditLines[i], transaction, rates));
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const CreditLine& line = data.creditLines[i];
+        if (line.id != lineId) continue;
+        // The list is shared with the previous document: one copy of exactly the new size.
+        QList<Transaction> transactions;
+        transactions.reserve(line.transactions.size() + 1);
+        transactions.append(line.transactions);
+        transactions.append(fillCurrencyAmount(line, transaction, rates));
+        lines[i].transactions = std::move(transactions);
+    }
     return data.withCreditLines(std::move(lines));
 }
 
@@ -53,7 +60,9 @@ AppData addingSpendingEntry(const AppData& data, const std::optional<QString>& d
     if (std::any_of(out.spendingEntries.cbegin(), out.spendingEntries.cend(),
                     [&](const SpendingEntry& e) { return e.id == entryId; }))
         return out;
-    QList<SpendingEntry> entries = out.spendingEntries;
+    QList<SpendingEntry> entries;
+    entries.reserve(out.spendingEntries.size() + 1);
+    entries.append(out.spendingEntries);
     entries.append(entry);
     return out.withSpendingEntries(std::move(entries));
 }

@@ -31,8 +31,11 @@ AppData writing(const AppData& data, const std::optional<QString>& paymentLineId
     e.date = record.date;
     e.createdAt = record.createdAt;
     e.description = record.description;
-    QList<SpendingEntry> entries = cleared.spendingEntries;
-    entries.prepend(e);
+    // Copied into a block of exactly the new size (the list is shared with the previous document).
+    QList<SpendingEntry> entries;
+    entries.reserve(cleared.spendingEntries.size() + 1);
+    entries.append(e);
+    entries.append(cleared.spendingEntries);
     return cleared.withSpendingEntries(std::move(entries));
 }
 

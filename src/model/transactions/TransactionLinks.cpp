@@ -20,19 +20,17 @@ AssetSide& registeredAssetSide()
     return side;
 }
 
-// Applies `change` to every transaction of every line; only lines in which it changed something
-// are copied.
-template <class F>
-QList<CreditLine> rewriteTransactions(const QList<CreditLine>& lines, F change)
+// Applies `change` to every transaction of every line that `touches` selects; only lines holding
+// such a transaction are copied, and nothing is copied to be looked at (a deletion walks every
+// transaction of the document).
+template <class P, class F>
+QList<CreditLine> rewriteTransactions(const QList<CreditLine>& lines, P touches, F change)
 {
     QList<CreditLine> out = lines;
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const QList<Transaction>& txs = lines[i].transactions;
-        for (qsizetype j = 0; j < txs.size(); ++j) {
-            Transaction t = txs[j];
-            if (!change(t)) continue;
-            out[i].transactions[j] = std::move(t);
-        }
+        for (qsizetype j = 0; j < txs.size(); ++j)
+            if (touches(txs[j])) change(out[i].transactions[j]);
     }
     return out;
 }
@@ -92,11 +90,9 @@ QList<CreditLine> deleteCardTransactionInLines(const QString& transactionId, con
     out = removeCardTransaction(deleted.fundedByDebitTransactionId, deleted.fundedByDebitLineId, out);
     out = removeCardTransaction(deleted.reimbursedTransactionId, deleted.reimbursedToLineId, out);
     // The deleted transaction was the payback of these charges: they wait for their money again.
-    return rewriteTransactions(out, [&](Transaction& t) {
-        if (t.reimbursedTransactionId != deleted.id) return false;
-        setReimbursementPending(t);
-        return true;
-    });
+    return rewriteTransactions(
+        out, [&](const Transaction& t) { return t.reimbursedTransactionId == deleted.id; },
+        [](Transaction& t) { setReimbursementPending(t); });
 }
 
 AppData deleteCardTransaction(const QString& transactionId, const QString& lineId, const AppData& data,
@@ -153,33 +149,31 @@ QList<CreditLine> deleteLineInLines(const QString& lineId, const QList<CreditLin
         }
     }
     out.removeIf([&](const CreditLine& l) { return l.id == lineId; });
-    return rewriteTransactions(out, [&](Transaction& t) {
-        bool changed = false;
-        if (t.fundedByDebitLineId == lineId) {
-            t.fundedByDebitLineId.reset();
-            t.fundedByDebitTransactionId.reset();
-            changed = true;
-        }
-        if (t.reimbursedToLineId == lineId) {
-            // The money did come back: without its line it reads as received in cash.
-            t.reimbursedToLineId.reset();
-            t.reimbursedTransactionId.reset();
-            changed = true;
-        }
-        return changed;
-    });
+    return rewriteTransactions(
+        out, [&](const Transaction& t) { return t.fundedByDebitLineId == lineId || t.reimbursedToLineId == lineId; },
+        [&](Transaction& t) {
+            if (t.fundedByDebitLineId == lineId) {
+                t.fundedByDebitLineId.reset();
+                t.fundedByDebitTransactionId.reset();
+            }
+            if (t.reimbursedToLineId == lineId) {
+                // The money did come back: without its line it reads as received in cash.
+                t.reimbursedToLineId.reset();
+                t.reimbursedTransactionId.reset();
+            }
+        });
 }
 
 namespace {
 
-template <class Record, class F>
-QList<Record> rewritten(const QList<Record>& list, F change)
+// The records that name the line in `field`, changed by `change`; the list keeps its storage when
+// none does.
+template <class Record, class Field, class F>
+QList<Record> rewritten(const QList<Record>& list, Field field, const QString& lineId, F change)
 {
     QList<Record> out = list;
-    for (qsizetype i = 0; i < list.size(); ++i) {
-        Record r = list[i];
-        if (change(r)) out[i] = std::move(r);
-    }
+    for (qsizetype i = 0; i < list.size(); ++i)
+        if (list[i].*field == lineId) change(out[i]);
     return out;
 }
 
@@ -188,26 +182,20 @@ QList<Record> rewritten(const QList<Record>& list, F change)
 AppData deleteLine(const QString& lineId, const AppData& data)
 {
     const QList<CreditLine> lines = deleteLineInLines(lineId, data.creditLines);
-    const auto unlink = [&](auto& record) {
-        if (record.paymentCreditLineId != lineId) return false;
-        record.paymentCreditLineId.reset();
-        return true;
-    };
-    const QList<Installment> installments = rewritten(data.installments, unlink);
-    const QList<Mortgage> mortgages = rewritten(data.mortgages, unlink);
-    const QList<Bill> bills = rewritten(data.bills, [&](Bill& b) {
-        if (b.paymentCreditLineId != lineId) return false;
+    const auto unlink = [](auto& record) { record.paymentCreditLineId.reset(); };
+    const QList<Installment> installments =
+        rewritten(data.installments, &Installment::paymentCreditLineId, lineId, unlink);
+    const QList<Mortgage> mortgages = rewritten(data.mortgages, &Mortgage::paymentCreditLineId, lineId, unlink);
+    const QList<Bill> bills = rewritten(data.bills, &Bill::paymentCreditLineId, lineId, [](Bill& b) {
         b.paymentCreditLineId.reset();
         b.autoDebitTransactionId.reset();
         b.autoDebit = false;
-        return true;
     });
-    const QList<SpendingEntry> entries = rewritten(data.spendingEntries, [&](SpendingEntry& e) {
-        if (e.reimbursedToLineId != lineId) return false;
-        e.reimbursedToLineId.reset();
-        e.reimbursedTransactionId.reset();
-        return true;
-    });
+    const QList<SpendingEntry> entries =
+        rewritten(data.spendingEntries, &SpendingEntry::reimbursedToLineId, lineId, [](SpendingEntry& e) {
+            e.reimbursedToLineId.reset();
+            e.reimbursedTransactionId.reset();
+        });
 
     AppData out = data;
     if (const AssetSide side = assetSide(); side.detachLine) out = side.detachLine(lineId, out);
