@@ -43,8 +43,9 @@ public:
 
     bool matches(const QString& recordId) const
     {
-        // Nearly every record fails here, so the whole-document walk stays cheap.
-        if (!recordId.startsWith(kPaymentPrefix)) return false;
+        // Nearly every record (a UUID) fails at its first letter, so the whole-document walk stays
+        // cheap.
+        if (recordId.isEmpty() || recordId.front() != u'm' || !recordId.startsWith(kPaymentPrefix)) return false;
         if (isMortgageMonthPaymentId(recordId, m_id)) return true;
         if (!m_byPrefix) return m_prepayments.contains(recordId);
         if (!recordId.startsWith(m_prefix) || recordId.size() == m_prefix.size()) return false;
