@@ -5,9 +5,13 @@
 #include "model/AppData.h"
 #include "model/Clock.h"
 #include "model/assets/AssetPricing.h"
+#include "model/budgets/BudgetChanges.h"
 #include "model/capture/CapturedTransaction.h"
 #include "model/categories/CategoryCatalog.h"
 #include "model/loans/InstallmentSchedule.h"
+#include "model/spending/SpendingEntryChanges.h"
+#include "model/transactions/CardTransactionChanges.h"
+#include "model/transactions/ReimbursementLinks.h"
 #include "model/wallet/StatementImport.h"
 #include "server/APIError.h"
 #include "server/AccountNotification.h"
@@ -15,6 +19,7 @@
 
 #include <QCoro/QCoroTask>
 #include <QtCore/QDate>
+#include <QtCore/QHash>
 #include <QtCore/QList>
 #include <QtCore/QObject>
 #include <QtCore/QString>
@@ -70,34 +75,16 @@ public:
 
     // ---- Document changes ------------------------------------------------------------------------
     // Applies `change` through the store's commit, or directly to the document in demonstration
-    // mode. False when editing is not allowed, no store is bound, or the commit refused.
+    // mode. False when editing is not allowed, no store is bound, the change refused the document
+    // it was handed, or the commit refused.
     QCoro::Task<bool> applyChange(store::AppDataStore::Change change);
 
     QCoro::Task<bool> setSharing(model::SharingCategory category, bool enabled);
     QCoro::Task<bool> setExcludedCategories();
-    QCoro::Task<bool> countCategoriesAgain(QList<QString> categories, model::SpendingType type);
-    QCoro::Task<bool> saveBill(model::Bill bill);
-    QCoro::Task<bool> deleteBill(model::Bill bill);
-    QCoro::Task<bool> deleteGoal(model::Goal goal);
-    QCoro::Task<bool> deleteAsset(model::Asset asset);
-    QCoro::Task<bool> deleteInstallment(model::Installment installment);
-    QCoro::Task<bool> deleteMortgage(model::Mortgage mortgage);
-    // A reminder's "mark paid" on an item key ("bill:" and the bill's id).
-    QCoro::Task<bool> markItemPaid(QString itemKey);
-    // Marks (or unmarks) the period of a bill, with its payment record.
-    QCoro::Task<bool> recordBillPayment(model::Bill bill, QString period, bool paid);
-    QCoro::Task<bool> deleteCardTransaction(QString transactionId, QString lineId);
-    QCoro::Task<bool> deleteSpendingEntry(QString entryId);
-
     // ==== Wallet, rewards, assets, loans, capture, cards and categories ==========================
     // Each prepares its ids, day keys, creation stamps and rates before it first waits, then hands one
     // change to the commit (or applies it in demonstration mode). False when editing is not allowed,
     // no store is bound, the commit refused, or the change refused on the document it ran on.
-
-    // A change that may refuse, on the document it runs on, by giving nothing back.
-    using CheckedChange = std::function<std::optional<model::AppData>(const model::AppData&)>;
-    // Like applyChange, but false when the change refused (the document then stays as it was).
-    QCoro::Task<bool> applyCheckedChange(CheckedChange change);
 
     // What the operations do outside the document; no-ops until their services fill them in.
     void setOutsideEffects(OutsideEffects effects) { m_effects = std::move(effects); }
@@ -160,6 +147,49 @@ public:
                                      qint64 colorIndex);
     // ==== end of wallet, rewards, assets, loans, capture, cards and categories ====================
 
+    // ---- Document changes: card transactions, entries, bills, budgets, statements, deletions ----
+    // Each operation settles whatever depends on the clock, on chance or on the exchange rates
+    // (ids, day keys, creation stamps, rates, texts) when it is called, before it waits for its
+    // turn, and hands one change of the whole document to applyChange; the change decides
+    // everything that depends on the document when it runs. Their only answer is the Boolean: a
+    // refused commit leaves its reason in the store's saveError.
+    QCoro::Task<bool> saveCardTransaction(model::CardTransactionDraft draft);
+    QCoro::Task<bool> saveSpendingEntry(model::SpendingEntryDraft draft);
+    QCoro::Task<bool> setReimbursementDestination(model::ReimbursementDestination destination, QString transactionId,
+                                                  QString lineId);
+    // Marks the bill's current period paid with its payment record, or, when the bill as shown is
+    // paid for it, takes both back.
+    QCoro::Task<bool> recordBillPayment(model::Bill bill);
+    QCoro::Task<bool> saveBill(model::Bill bill);
+    // The overall and category budgets of the period of `cycle` that starts on `periodStart`.
+    QCoro::Task<bool> setBudget(model::BudgetCycle cycle, QString periodStart, double overallAmount,
+                                QHash<QString, double> amounts, QList<QString> categories);
+    QCoro::Task<bool> setStatementPaid(model::CreditLine line, bool paid);
+    // A statement payment from `payingLineId` (none: from elsewhere); the line is remembered as the
+    // card's pay-from choice.
+    QCoro::Task<bool> payCardBill(model::CreditLine card, std::optional<QString> payingLineId, double amount);
+    // A reminder's "mark paid": "bill:" and a bill's id, or "card:" and a line's id.
+    QCoro::Task<bool> markItemPaid(QString itemKey);
+    QCoro::Task<bool> deleteCardTransaction(QString transactionId, QString lineId);
+    QCoro::Task<bool> deleteSpendingEntry(QString entryId);
+    QCoro::Task<bool> deleteDisplayedEntry(model::TransactionTarget target);
+    QCoro::Task<bool> deleteBill(model::Bill bill);
+    QCoro::Task<bool> deleteAsset(model::Asset asset);
+    QCoro::Task<bool> deleteGoal(model::Goal goal);
+    QCoro::Task<bool> deleteMortgage(model::Mortgage mortgage);
+    QCoro::Task<bool> deleteInstallment(model::Installment installment);
+    QCoro::Task<bool> countCategoriesAgain(QList<QString> categories, model::SpendingType type);
+    QCoro::Task<bool> resetExcludedCategories();
+
+    // The capture inbox keeps a record per confirmed capture under the id of the transaction or
+    // entry it became; deleting that record drops it. The capture area registers how.
+    void setCaptureRecordRemover(std::function<void(const QString& recordId)> remove)
+    {
+        m_effects.removeCaptureRecord = std::move(remove);
+    }
+    // The preference that remembers which line last paid a card's statement ("other": elsewhere).
+    static QString payEarlySourceKey(const QString& cardId);
+
     // The calendar the changes read (tests pin it).
     void setClockForTesting(const model::Clock& clock) { m_clock = clock; }
 
@@ -200,6 +230,13 @@ private:
     bool m_isLocked = false;
     model::Clock m_clock = model::Clock::system();
     OutsideEffects m_effects = OutsideEffects::none();
+
+    // The clock stopped at the moment an operation is called: every day key and stamp it makes
+    // belongs to that moment, however long it then waits.
+    model::Clock frozenClock() const;
+    // Runs `change` and, when it took effect for the account that was current at the call, drops
+    // the capture record kept under `recordId`.
+    QCoro::Task<bool> applyDeletion(store::AppDataStore::Change change, QString recordId);
 };
 
 }  // namespace pennrook::app

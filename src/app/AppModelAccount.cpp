@@ -5,6 +5,7 @@
 #include "platform/AccountGeneration.h"
 #include "platform/JsonWriter.h"
 #include "platform/SessionKeychain.h"
+#include "platform/TextFolding.h"
 #include "server/APIClient.h"
 #include "server/AuthService.h"
 #include "server/LocalAccountStorage.h"
@@ -118,8 +119,11 @@ QCoro::Task<AppModel::Result<void>> AppModel::confirmEmailChange(QString request
 {
     if (auto guard = requireSignedIn(); !guard) co_return guard;
     QPointer<AppModel> self(this);
+    // The code fields keep digits of any script; the server compares ASCII.
     auto request = withFields(APIRequest::post(QStringLiteral("/api/auth/confirm-email-change")),
-                              Fields{{{"requestId", requestId}, {"oldCode", oldCode}, {"newCode", newCode}}});
+                              Fields{{{"requestId", requestId},
+                                      {"oldCode", platform::withAsciiDigits(oldCode)},
+                                      {"newCode", platform::withAsciiDigits(newCode)}}});
     auto reply = co_await m_client.request<EmailReply>(std::move(request));
     if (!reply) co_return std::unexpected(reply.error());
     // The signed-in account carries the new address when this returns.
@@ -170,14 +174,19 @@ QCoro::Task<AppModel::Result<void>> AppModel::revokeSession(AccountSession sessi
 {
     if (auto guard = requireSignedIn(); !guard) co_return guard;
     QPointer<AppModel> self(this);
-    auto request = APIRequest::del(QStringLiteral("/api/auth/sessions/") + QString::number(session.id));
+    platform::SessionKeychain& keychain = m_client.keychain();
+    const std::optional<QString> token = keychain.sessionToken();
+    const quint64 generation = platform::currentAccountGeneration();
+    auto request = APIRequest::del(QStringLiteral("/api/auth/sessions/") + QString::number(session.id)).withToken(token);
     auto reply = co_await m_client.request<server::Ack>(std::move(request));
     if (!reply) co_return std::unexpected(reply.error());
-    if (session.isCurrent && self) {
-        // This computer's own session: sign out here too.
-        server::AuthService::logout(m_client);
-        m_session.signOutLocally();
-    }
+    // This computer's own session: sign out here too, unless this computer has signed out or into
+    // another account meanwhile (that session is not the one the server just ended).
+    if (!session.isCurrent || !self) co_return Result<void>{};
+    if (generation != platform::currentAccountGeneration() || keychain.sessionToken() != token)
+        co_return Result<void>{};
+    server::AuthService::logout(m_client);
+    m_session.signOutLocally();
     co_return Result<void>{};
 }
 

@@ -48,11 +48,11 @@ QCoro::Task<bool> AppModel::setFundNAV(QString assetId, double price, QDate date
     if (!(price > 0) || !asset(assetId)) co_return false;
     // The price goes onto the asset as it is when the change runs, so an edit committed meanwhile
     // (its name, a lot) is kept rather than overwritten by a copy taken now.
-    CheckedChange change = [assetId, price, day = model::dayKey(date), stamp = m_clock.nowStamp(),
+    Change change = [assetId, price, day = model::dayKey(date), stamp = m_clock.nowStamp(),
                             valuation = model::AssetChanges::valuationSide().valuation](const model::AppData& d) {
         return model::AssetChanges::settingFundPrice(d, assetId, price, day, stamp, valuation);
     };
-    co_return co_await applyCheckedChange(std::move(change));
+    co_return co_await applyChange(std::move(change));
 }
 
 QCoro::Task<bool> AppModel::applyPriceUpdates(QList<model::AssetPricing::PendingUpdate> updates)

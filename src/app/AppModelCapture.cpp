@@ -46,10 +46,10 @@ QCoro::Task<std::optional<QString>> AppModel::saveCapture(model::CapturedTransac
     if (model::CaptureChanges::holdsRecord(now, recordId)) co_return recordId;
     const auto prepared = model::CaptureChanges::prepare(now, capture, code, base, m_clock.nowStamp());
     if (!prepared) co_return std::nullopt;
-    CheckedChange change = [p = *prepared, rates = currency::FxContext::shared().rates()](const model::AppData& d) {
+    Change change = [p = *prepared, rates = currency::FxContext::shared().rates()](const model::AppData& d) {
         return model::CaptureChanges::saving(d, p, rates);
     };
-    const bool saved = co_await applyCheckedChange(std::move(change));
+    const bool saved = co_await applyChange(std::move(change));
     co_return saved ? std::optional(recordId) : std::nullopt;
 }
 

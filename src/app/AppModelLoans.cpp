@@ -37,19 +37,19 @@ QCoro::Task<bool> AppModel::recordInstallmentPayment(model::InstallmentMonthlyRo
 QCoro::Task<bool> AppModel::saveMortgageSchedule(QString mortgageId, QString startDate, qint64 bankDueDay,
                                                  QList<model::MortgageSchedulePeriod> periods)
 {
-    CheckedChange change = [mortgageId, startDate, bankDueDay, periods, context = loanContext(m_clock)](
+    Change change = [mortgageId, startDate, bankDueDay, periods, context = loanContext(m_clock)](
                                const model::AppData& d) {
         return model::MortgageChanges::savingSchedule(d, mortgageId, startDate, bankDueDay, periods, context);
     };
-    co_return co_await applyCheckedChange(std::move(change));
+    co_return co_await applyChange(std::move(change));
 }
 
 QCoro::Task<bool> AppModel::addMortgagePrepayment(model::MortgagePrepayment prepayment, QString mortgageId)
 {
-    CheckedChange change = [prepayment, mortgageId, context = loanContext(m_clock)](const model::AppData& d) {
+    Change change = [prepayment, mortgageId, context = loanContext(m_clock)](const model::AppData& d) {
         return model::MortgageChanges::addingPrepayment(d, mortgageId, prepayment, context);
     };
-    co_return co_await applyCheckedChange(std::move(change));
+    co_return co_await applyChange(std::move(change));
 }
 
 QCoro::Task<bool> AppModel::deleteMortgagePrepayment(model::MortgagePrepayment prepayment, model::Mortgage mortgage)

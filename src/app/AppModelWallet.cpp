@@ -12,26 +12,10 @@
 #include "ui/locale/Localize.h"
 
 #include <cmath>
-#include <memory>
 
 namespace pennrook::app {
 
 using Change = store::AppDataStore::Change;
-
-QCoro::Task<bool> AppModel::applyCheckedChange(CheckedChange change)
-{
-    auto refused = std::make_shared<bool>(false);
-    Change wrapped = [change = std::move(change), refused](const model::AppData& d) -> model::AppData {
-        std::optional<model::AppData> next = change(d);
-        if (!next) {
-            *refused = true;
-            return d;
-        }
-        return std::move(*next);
-    };
-    const bool done = co_await applyChange(std::move(wrapped));
-    co_return done && !*refused;
-}
 
 std::optional<model::CreditLine> AppModel::creditLine(const QString& id) const
 {
@@ -72,11 +56,11 @@ QCoro::Task<bool> AppModel::adjustBalance(QString lineId, double total, double r
     adjustment.date = model::dayKey(m_clock.today());
     adjustment.createdAt = m_clock.nowStamp();
     adjustment.description = locale::localize(u"cards.balanceAdjustmentDesc");
-    CheckedChange change = [lineId, total, remaining, adjustment, day = m_clock.today(),
+    Change change = [lineId, total, remaining, adjustment, day = m_clock.today(),
                             rates = currency::FxContext::shared().rates()](const model::AppData& d) {
         return model::BalanceChanges::adjustingBalance(d, lineId, total, remaining, adjustment, day, rates);
     };
-    co_return co_await applyCheckedChange(std::move(change));
+    co_return co_await applyChange(std::move(change));
 }
 
 QCoro::Task<bool> AppModel::setCardBalance(QString lineId, double balance)
@@ -106,10 +90,10 @@ QCoro::Task<bool> AppModel::transferBetweenCards(QString fromId, QString toId, Q
     const auto prepared =
         model::TransferChanges::prepare(*m_store->state(), request, rates, currency::MoneyDisplay::current());
     if (!prepared) co_return false;
-    CheckedChange change = [transfer = *prepared, rates](const model::AppData& d) {
+    Change change = [transfer = *prepared, rates](const model::AppData& d) {
         return model::TransferChanges::applying(d, transfer, rates);
     };
-    co_return co_await applyCheckedChange(std::move(change));
+    co_return co_await applyChange(std::move(change));
 }
 
 QCoro::Task<bool> AppModel::importStatementRows(QList<StatementImportRow> rows, QString lineId)

@@ -3,6 +3,7 @@
 // conversions themselves belong to the currency layer; these functions hand it the line's fields.
 
 #include "model/CreditLineOperations.h"
+#include "model/ListEdits.h"
 
 #include "currency/CardCurrency.h"
 #include "currency/FxContext.h"
@@ -87,14 +88,7 @@ double totalAtCurrentRate(const CreditLine& line, const currency::FxRates& rates
 CreditLine addingTransaction(const CreditLine& line, const Transaction& transaction, const currency::FxRates& rates)
 {
     CreditLine out = line;
-    // The list is shared with the document the change started from, so it is copied anyway: copy it
-    // into a block of exactly the new size. Prepending would allocate room to grow at both ends, and
-    // a change that adds to two long lines then touches twice the memory it needs.
-    QList<Transaction> transactions;
-    transactions.reserve(line.transactions.size() + 1);
-    transactions.append(fillCurrencyAmount(line, transaction, rates));
-    transactions.append(line.transactions);
-    out.transactions = std::move(transactions);
+    out.transactions = prepending(line.transactions, fillCurrencyAmount(line, transaction, rates));
     return out;
 }
 

@@ -2,7 +2,10 @@
 
 #include "model/rewards/Rewards.h"
 #include "model/CreditLineOperations.h"
+#include "ui/locale/LanguageStore.h"
 #include "ui/locale/Localize.h"
+
+#include "currency/FxContext.h"
 
 #include <QtCore/QUuid>
 
@@ -118,8 +121,22 @@ AppData redeemMiles(const AppData& data, const QString& lineId, RewardSource sou
     return replacingLine(data, lineId, adjustedLine(line, source, -used)).withRewardRedemptions(redemptions);
 }
 
+RewardPaymentRecords newRewardPaymentRecords(const Clock& clock, locale::AppLanguage language)
+{
+    return {QStringLiteral("reward-payment-") + newRecordId(), newRecordId(), clock.nowStamp(), language};
+}
+
 AppData payWithReward(const AppData& data, const QString& lineId, const QString& paidTransactionId, RewardSource source,
                       const QString& date, double amount, const Clock& clock)
+{
+    const auto rates = currency::FxContext::shared().snapshot();
+    return payWithReward(data, lineId, paidTransactionId, source, date, amount,
+                         newRewardPaymentRecords(clock, locale::LanguageStore::shared().language()), *rates, clock);
+}
+
+AppData payWithReward(const AppData& data, const QString& lineId, const QString& paidTransactionId, RewardSource source,
+                      const QString& date, double amount, const RewardPaymentRecords& records,
+                      const currency::FxRates& rates, const Clock& clock)
 {
     const qsizetype at = indexOfLine(data, lineId);
     if (at < 0) return data;
@@ -135,23 +152,34 @@ AppData payWithReward(const AppData& data, const QString& lineId, const QString&
     if (!(value > 0)) return data;
 
     Transaction credit;
-    credit.id = QStringLiteral("reward-payment-") + newRecordId();
+    credit.id = records.settlementId;
     credit.date = date;
-    credit.createdAt = clock.nowStamp();
-    credit.description = locale::localize(u"rewards.payWithRewardDescription");
+    credit.createdAt = records.createdAt;
+    credit.description = locale::localize(u"rewards.payWithRewardDescription", {}, records.language);
     credit.amount = -value;
     credit.category = rewardCategory;
     credit.earnsPoints = false;
     credit.earnsCashback = false;
 
-    RewardRedemption r = newRedemption(RewardRedemptionKind::payment, lineId, source, used, date, clock);
+    RewardRedemption r;
+    r.id = records.redemptionId;
+    r.lineId = lineId;
+    r.source = source;
+    r.sourceAmount = used;
+    r.date = date;
+    r.createdAt = records.createdAt;
+    r.kind = RewardRedemptionKind::payment;
     r.transactionId = paidTransactionId;
     r.coveredAmount = value;
     r.settlementTransactionId = credit.id;
     QList<RewardRedemption> redemptions = data.rewardRedemptions;
     redemptions.append(r);
-    const CreditLine paid = addingTransaction(adjustedLine(line, source, -used), credit);
-    return replacingLine(data, lineId, paid).withRewardRedemptions(redemptions);
+    const CreditLine paid = addingTransaction(adjustedLine(line, source, -used), credit, rates);
+    // Every line holding that id is the card: all of them change alike.
+    QList<CreditLine> lines = data.creditLines;
+    for (CreditLine& l : lines)
+        if (l.id == lineId) l = paid;
+    return data.withCreditLines(std::move(lines)).withRewardRedemptions(std::move(redemptions));
 }
 
 AppData remove(const RewardRedemption& redemption, const AppData& data)

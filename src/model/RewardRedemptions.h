@@ -2,9 +2,14 @@
 
 #include "model/AppData.h"
 #include "model/Clock.h"
+#include "ui/locale/AppLanguage.h"
 
 #include <QtCore/QList>
 #include <QtCore/QString>
+
+namespace pennrook::currency {
+struct FxRates;
+}
 
 namespace pennrook::model {
 
@@ -41,6 +46,18 @@ AppData redeemMiles(const AppData& data, const QString& lineId, RewardSource sou
 // Pays (part of) a card transaction with rewards: a settling credit goes onto the card.
 AppData payWithReward(const AppData& data, const QString& lineId, const QString& paidTransactionId, RewardSource source,
                       const QString& date, double amount, const Clock& clock = Clock::system());
+// The identities of what a payment with rewards writes, settled before the change runs so that a
+// change waiting for its turn writes what the user saved.
+struct RewardPaymentRecords {
+    QString settlementId;  // "reward-payment-" + an upper-case UUID
+    QString redemptionId;
+    QString createdAt;
+    locale::AppLanguage language = locale::AppLanguage::en;
+};
+RewardPaymentRecords newRewardPaymentRecords(const Clock& clock, locale::AppLanguage language);
+AppData payWithReward(const AppData& data, const QString& lineId, const QString& paidTransactionId, RewardSource source,
+                      const QString& date, double amount, const RewardPaymentRecords& records,
+                      const currency::FxRates& rates, const Clock& clock);
 // Deletes a redemption: its reward goes back to the card and a payment's settling credit leaves it.
 AppData remove(const RewardRedemption& redemption, const AppData& data);
 // Replaces the hand-kept balance of a loyalty programme (never below 0).

@@ -1,8 +1,16 @@
 #include "platform/SecretStore.h"
 
+#include "platform/SecretServiceWatcher.h"
+
+#include <QtCore/QCoreApplication>
 #include <QtCore/QHash>
 #include <QtCore/QMutex>
+#include <QtCore/QPointer>
 #include <QtCore/QStringDecoder>
+#include <QtCore/QThread>
+#include <QtDBus/QDBusConnection>
+
+#include <mutex>
 
 #include <libsecret/secret.h>
 
@@ -114,12 +122,56 @@ std::expected<void, SecretStoreError> LibsecretStore::checkAvailable()
     return {};
 }
 
+namespace {
+
+class LibsecretWatch final : public SecretStore::Watch {
+public:
+    explicit LibsecretWatch(SecretServiceWatcher* watcher) : m_watcher(watcher) {}
+    ~LibsecretWatch() override
+    {
+        if (!m_watcher) return;
+        m_watcher->stop();
+        if (m_watcher->thread() == QThread::currentThread()) delete m_watcher.data();
+        else m_watcher->deleteLater();
+    }
+
+private:
+    QPointer<SecretServiceWatcher> m_watcher;
+};
+
+}  // namespace
+
+std::unique_ptr<SecretStore::Watch> LibsecretStore::watchChanges(ChangeCallback onChange)
+{
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app) return nullptr;
+    const QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected()) return nullptr;
+    auto watcher = std::make_unique<SecretServiceWatcher>(std::move(onChange));
+    if (!watcher->start(bus)) return nullptr;
+    // Signals are delivered through the event loop of the receiver's thread; only the main
+    // thread's loop is sure to run for as long as the process does.
+    if (watcher->thread() != app->thread()) watcher->moveToThread(app->thread());
+    return std::make_unique<LibsecretWatch>(watcher.release());
+}
+
 // ---- in memory ----
 
 struct InMemorySecretStore::Impl {
     mutable QMutex mutex;
     QHash<QPair<QString, QString>, QByteArray> items;
     bool unavailable = false;
+
+    // Callbacks run with this held, so none runs after its watch is gone.
+    std::mutex watchMutex;
+    QHash<quint64, ChangeCallback> watches;
+    quint64 nextWatch = 0;
+
+    void changed()
+    {
+        std::lock_guard lock(watchMutex);
+        for (const auto& callback : std::as_const(watches)) callback();
+    }
 
     std::expected<void, SecretStoreError> check() const
     {
@@ -145,17 +197,23 @@ std::expected<std::optional<QByteArray>, SecretStoreError> InMemorySecretStore::
 std::expected<void, SecretStoreError> InMemorySecretStore::write(const QString& service, const QString& account,
                                                                  const QByteArray& secret, const QString&)
 {
-    QMutexLocker lock(&m_impl->mutex);
-    if (auto ok = m_impl->check(); !ok) return ok;
-    m_impl->items.insert({service, account}, secret);
+    {
+        QMutexLocker lock(&m_impl->mutex);
+        if (auto ok = m_impl->check(); !ok) return ok;
+        m_impl->items.insert({service, account}, secret);
+    }
+    m_impl->changed();
     return {};
 }
 
 std::expected<void, SecretStoreError> InMemorySecretStore::remove(const QString& service, const QString& account)
 {
-    QMutexLocker lock(&m_impl->mutex);
-    if (auto ok = m_impl->check(); !ok) return ok;
-    m_impl->items.remove({service, account});
+    {
+        QMutexLocker lock(&m_impl->mutex);
+        if (auto ok = m_impl->check(); !ok) return ok;
+        if (!m_impl->items.remove({service, account})) return {};
+    }
+    m_impl->changed();
     return {};
 }
 
@@ -165,10 +223,39 @@ std::expected<void, SecretStoreError> InMemorySecretStore::checkAvailable()
     return m_impl->check();
 }
 
+namespace {
+
+class InMemoryWatch final : public SecretStore::Watch {
+public:
+    using Remove = std::function<void()>;
+    explicit InMemoryWatch(Remove remove) : m_remove(std::move(remove)) {}
+    ~InMemoryWatch() override { m_remove(); }
+
+private:
+    Remove m_remove;
+};
+
+}  // namespace
+
+std::unique_ptr<SecretStore::Watch> InMemorySecretStore::watchChanges(ChangeCallback onChange)
+{
+    std::lock_guard lock(m_impl->watchMutex);
+    const quint64 id = m_impl->nextWatch++;
+    m_impl->watches.insert(id, std::move(onChange));
+    return std::make_unique<InMemoryWatch>([impl = m_impl, id] {
+        std::lock_guard lock(impl->watchMutex);
+        impl->watches.remove(id);
+    });
+}
+
 void InMemorySecretStore::setUnavailable(bool unavailable)
 {
-    QMutexLocker lock(&m_impl->mutex);
-    m_impl->unavailable = unavailable;
+    {
+        QMutexLocker lock(&m_impl->mutex);
+        if (m_impl->unavailable == unavailable) return;
+        m_impl->unavailable = unavailable;
+    }
+    m_impl->changed();
 }
 
 int InMemorySecretStore::itemCount() const

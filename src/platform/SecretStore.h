@@ -4,6 +4,7 @@
 #include <QtCore/QString>
 
 #include <expected>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -44,6 +45,19 @@ public:
     // Whether a store answers at all; cheap enough to call once at launch.
     virtual std::expected<void, SecretStoreError> checkAvailable() = 0;
 
+    // Ends a watch when destroyed; after that its callback is not called again.
+    class Watch {
+    public:
+        virtual ~Watch() = default;
+    };
+    using ChangeCallback = std::function<void()>;
+    // Calls `onChange` after any item of this store may have been created, changed or deleted, by
+    // this process or any other, and when the store itself goes away or comes back. The callback
+    // says only that something changed (re-read what you need), may come from any thread, and must
+    // be cheap and must not call back into the store. Null when the store cannot promise to tell:
+    // then nobody may keep a copy of a secret it read.
+    virtual std::unique_ptr<Watch> watchChanges(ChangeCallback onChange) = 0;
+
     // The desktop's Secret Service (libsecret), shared by the whole process.
     static std::shared_ptr<SecretStore> system();
 };
@@ -57,6 +71,11 @@ public:
                                                 const QByteArray& secret, const QString& label) override;
     std::expected<void, SecretStoreError> remove(const QString& service, const QString& account) override;
     std::expected<void, SecretStoreError> checkAvailable() override;
+    // Listens on the session bus for the Secret Service's item signals (ItemCreated, ItemChanged,
+    // ItemDeleted on any collection), its collection signals, and the service leaving or arriving.
+    // Signals are delivered on the application's main thread, so that thread's event loop must
+    // run; null without a session bus or before the application object exists.
+    std::unique_ptr<Watch> watchChanges(ChangeCallback onChange) override;
 };
 
 // The same contract in memory, for the unit tests of callers. It can play an unreachable store.
@@ -69,6 +88,8 @@ public:
                                                 const QByteArray& secret, const QString& label) override;
     std::expected<void, SecretStoreError> remove(const QString& service, const QString& account) override;
     std::expected<void, SecretStoreError> checkAvailable() override;
+    // Every write, removal and change of availability is told at once, on the caller's thread.
+    std::unique_ptr<Watch> watchChanges(ChangeCallback onChange) override;
 
     void setUnavailable(bool unavailable);
     int itemCount() const;

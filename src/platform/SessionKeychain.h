@@ -12,9 +12,15 @@
 namespace pennrook::platform {
 
 // The session token and this installation's device identifier, kept in the secret store under
-// the service "<application id>.session" (accounts "sessionToken" and "deviceId"). No copy of the
-// token is kept in memory: every read goes to the store, so a token deleted or replaced anywhere is
-// seen at once by every reader.
+// the service "<application id>.session" (accounts "sessionToken" and "deviceId").
+//
+// The session token is read on the GUI thread several times per save (every step of the data store
+// checks that its session is still the current one), and each read from the Secret Service is a
+// D-Bus round trip that a locked keyring can stall. So the token is also kept in memory, for as
+// long as the store tells of changes (SecretStore::watchChanges): our own saves and deletes (sign-in,
+// sign-out, a 401) set the copy, and a change by anyone else (another process signing out, the
+// keyring going away) drops it, so the next read asks the store again. Without such news, nothing
+// is kept and every read goes to the store.
 //
 // One process-wide, non-re-entrant lock serialises every access. Reads, saves and deletes happen
 // through an Access, which holds the lock for its lifetime: a short sequence (read the device
@@ -26,9 +32,12 @@ public:
     static inline const QString kDeviceId = QStringLiteral("deviceId");
 
     SessionKeychain(std::shared_ptr<SecretStore> store, QString service);
+    ~SessionKeychain();
+    SessionKeychain(const SessionKeychain&) = delete;
+    SessionKeychain& operator=(const SessionKeychain&) = delete;
 
     // The process's keychain: the system's secret store, service from the application id (worked
-    // out once, on first use).
+    // out once, on first use). It lives as long as the process.
     static SessionKeychain& shared();
 
     QString service() const { return m_service; }
@@ -68,9 +77,17 @@ public:
     std::expected<void, SecretStoreError> checkAvailable() const { return m_store->checkAvailable(); }
 
 private:
+    struct TokenCache;
+    // Starts the store's watch on first use (the process's keychain exists before the application
+    // object that the watch needs). The caller holds the lock.
+    void ensureWatching() const;
+
     std::shared_ptr<SecretStore> m_store;
     QString m_service;
     mutable std::mutex m_mutex;
+    std::shared_ptr<TokenCache> m_cache;
+    mutable std::unique_ptr<SecretStore::Watch> m_watch;  // under m_mutex
+    mutable bool m_watchStarted = false;                  // under m_mutex
 };
 
 }  // namespace pennrook::platform

@@ -69,4 +69,17 @@ QString foldForMatching(const QString& text)
     return fromIcu(composed);
 }
 
+QString withAsciiDigits(const QString& text)
+{
+    if (isAscii(text)) return text;
+    QString out;
+    out.reserve(text.size());
+    for (const char32_t c : text.toUcs4()) {
+        const int32_t digit = u_charDigitValue(UChar32(c));  // decimal digits (Nd) only, else -1
+        if (digit >= 0 && digit <= 9) out += QChar(u'0' + digit);
+        else out += QString::fromUcs4(&c, 1);
+    }
+    return out;
+}
+
 }  // namespace pennrook::platform

@@ -16,4 +16,8 @@ namespace pennrook::platform {
 //   so any text matched against folded text must be folded by this same function.
 QString foldForMatching(const QString& text);
 
+// Every decimal digit, of whatever script, as its ASCII digit ("١٢٣", "１２３" and "𝟏𝟐𝟑" become "123");
+// everything else is left as it is. Servers read codes and numbers in ASCII only.
+QString withAsciiDigits(const QString& text);
+
 }  // namespace pennrook::platform

@@ -6,7 +6,6 @@
 #include <QtCore/QPointer>
 #include <QtCore/QCoreApplication>
 #include <QtCore/QLoggingCategory>
-#include <QtCore/QRegularExpression>
 #include <QtNetwork/QNetworkAccessManager>
 #include <QtNetwork/QNetworkReply>
 
@@ -65,72 +64,6 @@ bool isTransportFailure(QNetworkReply::NetworkError error)
 }
 
 }  // namespace
-
-// ---- error reports -----------------------------------------------------------------------------
-
-void ErrorReport::encode(platform::JsonWriter& writer) const
-{
-    writer.beginObject();
-    writer.field("source", source);
-    writer.field("message", message);
-    writer.field("context", context);
-    writer.endObject();
-}
-
-namespace {
-
-const QString kRedacted = QStringLiteral("[redacted]");
-
-QString normalizedKey(const QString& key)
-{
-    QString k = key.toLower();
-    k.remove(u'_');
-    k.remove(u'-');
-    k.remove(u' ');
-    k.remove(u'.');
-    return k;
-}
-
-bool keyNamesASecret(const QString& key, const QString& value)
-{
-    static const char* const fragments[] = {"password", "passwd",     "passcode", "token",
-                                            "secret",   "authorization", "cookie", "apikey",
-                                            "credential", "privatekey"};
-    const QString k = normalizedKey(key);
-    for (const char* f : fragments)
-        if (k.contains(QLatin1String(f))) return true;
-    // Confirmation, reset and invite codes ("oldCode", "newCode", "code" of a join). The one "code"
-    // that stays is an error code, written as its domain, a space and a number ("QNetworkReply 3").
-    if (k.endsWith(QStringLiteral("code"))) {
-        static const QRegularExpression errorCode(QStringLiteral(R"(^\S+ -?\d+$)"));
-        return !errorCode.match(value).hasMatch();
-    }
-    return false;
-}
-
-QString scrubText(QString text)
-{
-    static const QRegularExpression bearer(QStringLiteral(R"((Bearer)\s+\S+)"),
-                                           QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression urlQuery(QStringLiteral(R"((\b[a-zA-Z][a-zA-Z0-9+.\-]*://[^\s?#]*)\?[^\s#]*)"));
-    static const QRegularExpression hexRun(QStringLiteral(R"(\b[0-9A-Fa-f]{32,}\b)"));
-    static const QRegularExpression jwt(QStringLiteral(R"(\beyJ[A-Za-z0-9_\-]+\.[A-Za-z0-9_\-]+(\.[A-Za-z0-9_\-]+)?)"));
-    text.replace(bearer, QStringLiteral("\\1 ") + kRedacted);
-    text.replace(urlQuery, QStringLiteral("\\1?") + kRedacted);
-    text.replace(jwt, kRedacted);
-    text.replace(hexRun, kRedacted);
-    return text;
-}
-
-}  // namespace
-
-ErrorReport redactErrorReport(ErrorReport report)
-{
-    report.message = scrubText(std::move(report.message));
-    for (auto it = report.context.begin(); it != report.context.end(); ++it)
-        it.value() = keyNamesASecret(it.key(), it.value()) ? kRedacted : scrubText(it.value());
-    return report;
-}
 
 // ---- the client ----------------------------------------------------------------------------------
 

@@ -6,6 +6,7 @@
 #include "platform/JsonWriter.h"
 #include "platform/SessionKeychain.h"
 #include "server/APIError.h"
+#include "server/ErrorReport.h"
 
 #include <QCoro/QCoroTask>
 #include <QtCore/QByteArray>
@@ -103,21 +104,6 @@ struct OkResponse {
         return o.finish(r);
     }
 };
-
-// The client error report sent to "/api/errors".
-struct ErrorReport {
-    QString source;
-    QString message;
-    QMap<QString, QString> context;
-
-    void encode(platform::JsonWriter& writer) const;
-    bool operator==(const ErrorReport&) const = default;
-};
-
-// Takes passwords, tokens and codes out of a report before it leaves the computer: values of keys
-// that name such secrets are replaced, and bearer tokens, long hexadecimal or base64 runs (our
-// tokens) and query strings of addresses are cut from every text.
-ErrorReport redactErrorReport(ErrorReport report);
 
 struct APIClientTimeouts {
     std::chrono::milliseconds standard{60'000};

@@ -47,16 +47,34 @@ QString failureCode(const SessionError& failure)
     return QStringLiteral("Cancelled 0");
 }
 
-QCoro::Task<std::expected<void, SessionError>> storeToken(SessionKeychain& keychain, const LoginResponse& reply,
-                                                          const QString& fallbackError)
+// Tells the server that `token`'s session is over: push registrations first, then the sign-out.
+// Runs on by itself; nobody waits for it or hears how it went.
+QCoro::Task<> endServerSession(QPointer<APIClient> client, QString token, PushUnregister unregisterPush)
 {
-    if (!reply.token)
-        co_return std::unexpected(SessionError(APIError::server(reply.error.value_or(fallbackError))));
+    if (unregisterPush) co_await unregisterPush(token);
+    if (!client) co_return;
+    co_await client->request<LogoutResponse>(APIRequest::post(QStringLiteral("/api/auth/logout")).withToken(token));
+}
+
+// Signing in where the token cannot be kept would leave a session on the server that nobody can
+// end, one more at every try: without a keyring that answers, nothing is sent.
+std::expected<void, SessionError> requireKeyring(APIClient& client)
+{
+    if (auto available = client.keychain().checkAvailable(); !available)
+        return std::unexpected(SessionError(available.error()));
+    return {};
+}
+
+std::expected<void, SessionError> storeToken(APIClient& client, const LoginResponse& reply, const QString& fallbackError)
+{
+    if (!reply.token) return std::unexpected(SessionError(APIError::server(reply.error.value_or(fallbackError))));
     // A token the keyring would not keep is a failed sign-in, said plainly, not a sign-in that
-    // silently forgets itself.
-    if (auto saved = keychain.hold().saveChecked(*reply.token, SessionKeychain::kSessionToken); !saved)
-        co_return std::unexpected(SessionError(saved.error()));
-    co_return std::expected<void, SessionError>();
+    // silently forgets itself; and the session it opened is closed again rather than left behind.
+    if (auto saved = client.keychain().hold().saveChecked(*reply.token, SessionKeychain::kSessionToken); !saved) {
+        endServerSession(&client, *reply.token, {});
+        return std::unexpected(SessionError(saved.error()));
+    }
+    return {};
 }
 
 }  // namespace
@@ -109,18 +127,20 @@ QCoro::Task<std::expected<LoginResponse, SessionError>> postWithRetry(APIClient&
 QCoro::Task<std::expected<void, SessionError>> login(APIClient& client, QString email, QString password,
                                                      platform::CancellationToken cancel)
 {
+    if (auto keyring = requireKeyring(client); !keyring) co_return keyring;
     const StringMap body{{QStringLiteral("email"), email},
                          {QStringLiteral("password"), password},
                          {QStringLiteral("deviceName"), deviceName()},
                          {QStringLiteral("deviceId"), deviceId(client.keychain())}};
     auto reply = co_await postWithRetry(client, QStringLiteral("/api/auth/login"), body, true, cancel);
     if (!reply) co_return std::unexpected(reply.error());
-    co_return co_await storeToken(client.keychain(), *reply, QStringLiteral("Login failed."));
+    co_return storeToken(client, *reply, QStringLiteral("Login failed."));
 }
 
 QCoro::Task<std::expected<void, SessionError>> registerAccount(APIClient& client, QString email, QString username,
                                                                QString password, platform::CancellationToken cancel)
 {
+    if (auto keyring = requireKeyring(client); !keyring) co_return keyring;
     const StringMap body{{QStringLiteral("email"), email},
                          {QStringLiteral("username"), username},
                          {QStringLiteral("password"), password},
@@ -135,7 +155,7 @@ QCoro::Task<std::expected<void, SessionError>> registerAccount(APIClient& client
         if (auto loggedIn = co_await login(client, email, password, cancel); loggedIn) co_return loggedIn;
         co_return std::unexpected(reply.error());
     }
-    co_return co_await storeToken(client.keychain(), *reply, QStringLiteral("Registration failed."));
+    co_return storeToken(client, *reply, QStringLiteral("Registration failed."));
 }
 
 void logout(APIClient& client, PushUnregister unregisterPush)
@@ -148,11 +168,7 @@ void logout(APIClient& client, PushUnregister unregisterPush)
     }
     if (!token) return;
     // Not kept and not awaited: the computer is signed out already, the server hears of it when it can.
-    [](QPointer<APIClient> client, QString token, PushUnregister unregisterPush) -> QCoro::Task<> {
-        if (unregisterPush) co_await unregisterPush(token);
-        if (!client) co_return;
-        co_await client->request<LogoutResponse>(APIRequest::post(QStringLiteral("/api/auth/logout")).withToken(token));
-    }(&client, *token, std::move(unregisterPush));
+    endServerSession(&client, *token, std::move(unregisterPush));
 }
 
 QCoro::Task<std::expected<Account, APIError>> status(APIClient& client, QString token)

@@ -35,10 +35,13 @@ using LogoutResponse = OkResponse;
 
 // Logs in with an e-mail address or a user name; on success the new session token is stored in
 // the keychain (the caller reads it from there). A network failure is retried for up to 20 s.
+// Nothing is sent while the keyring does not answer; a token it refuses to keep after all is
+// logged out on the server again, and either way the keyring's failure is the result.
 QCoro::Task<std::expected<void, SessionError>> login(APIClient& client, QString email, QString password,
                                                      platform::CancellationToken cancel = {});
-// Registers a new account and stores its token. When the reply is lost to the network, the account
-// may exist already: one log-in with the same details is tried before giving up.
+// Registers a new account and stores its token (the keyring is checked first, as for `login`).
+// When the reply is lost to the network, the account may exist already: one log-in with the same
+// details is tried before giving up.
 QCoro::Task<std::expected<void, SessionError>> registerAccount(APIClient& client, QString email, QString username,
                                                                QString password,
                                                                platform::CancellationToken cancel = {});

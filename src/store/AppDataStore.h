@@ -57,7 +57,10 @@ class AppDataStore : public QObject {
     Q_PROPERTY(qint64 mutationGeneration READ mutationGeneration NOTIFY mutationGenerationChanged)
 
 public:
-    using Change = std::function<model::AppData(const model::AppData&)>;
+    // A change answers the new document, or nothing when it must not apply to the document it was
+    // handed (a record it needs has gone meanwhile): the commit then ends false, having written,
+    // installed and sent nothing.
+    using Change = std::function<std::optional<model::AppData>(const model::AppData&)>;
     using Clock = std::chrono::steady_clock;
 
     // `directory` is the folder of the cache file; none means the active local account's folder.
@@ -113,7 +116,7 @@ public:
     // ---- Commits ----------------------------------------------------------------------------------
     // Applies `change` to the document current under the lock and saves, installs and pushes the
     // result. True when saved, or when nothing changed; false when nothing was installed (the reason
-    // is in saveError, or there is none because the work had become stale).
+    // is in saveError, or there is none because the work had become stale or the change refused).
     QCoro::Task<bool> commit(Change change);
     QCoro::Task<bool> setSharing(model::SharingCategory category, bool enabled);
     QCoro::Task<bool> setExcludedCategories();

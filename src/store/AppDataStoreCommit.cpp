@@ -31,7 +31,10 @@ QCoro::Task<bool> AppDataStore::commit(Change change)
     }
     const model::AppData snapshot = *m_state;
     const qint64 generation = m_mutationGeneration;
-    model::AppData changed = change(snapshot);
+    std::optional<model::AppData> result = change(snapshot);
+    // A refused change leaves everything as it was, today's history entries included.
+    if (!result) co_return false;
+    model::AppData changed = std::move(*result);
 
     // The session was confirmed just above, with nothing run in between.
     const auto account = deps::verifiedAccount(*m_token);

@@ -93,6 +93,14 @@ struct Tokens {
     AdaptiveColor overlay07 = overlayColor(Qt::white, 0.07, 0.15);
     AdaptiveColor shadowColor = overlayColor(Qt::black, 0.04, 0.22);
     AdaptiveColor heatEmpty = hex("#E9E8E3", "#1F1E1C");
+    AdaptiveColor glassFill = {QColor(255, 255, 255, 200), QColor(255, 255, 255, 26)};
+    AdaptiveColor glassEdge = {QColor(0, 0, 0, 22), QColor(255, 255, 255, 36)};
+    AdaptiveColor knobFill = {Qt::white, Qt::white};
+    AdaptiveColor knobShadow = {QColor(0, 0, 0, 40), QColor(0, 0, 0, 40)};
+    AdaptiveColor onCardFill = {Qt::white, Qt::white};
+    AdaptiveColor onCardInk = hex("#111111", "#111111");
+    AdaptiveColor onCardDimFill = {withAlpha(Qt::black, 0.35), withAlpha(Qt::black, 0.35)};
+    AdaptiveColor onCardDimInk = {Qt::white, Qt::white};
     QList<AdaptiveColor> chartPalette = {
         hex("#2A78D6", "#3987E5"), hex("#EB6834", "#D95926"), hex("#1BAF7A", "#199E70"),
         hex("#EDA100", "#C98500"), hex("#E87BA4", "#D55181"), hex("#008300", "#008300"),
@@ -155,6 +163,14 @@ const AdaptiveColor& overlay16() { return tokens().overlay16; }
 const AdaptiveColor& overlay07() { return tokens().overlay07; }
 const AdaptiveColor& shadowColor() { return tokens().shadowColor; }
 const AdaptiveColor& heatEmpty() { return tokens().heatEmpty; }
+const AdaptiveColor& glassFill() { return tokens().glassFill; }
+const AdaptiveColor& glassEdge() { return tokens().glassEdge; }
+const AdaptiveColor& knobFill() { return tokens().knobFill; }
+const AdaptiveColor& knobShadow() { return tokens().knobShadow; }
+const AdaptiveColor& onCardFill() { return tokens().onCardFill; }
+const AdaptiveColor& onCardInk() { return tokens().onCardInk; }
+const AdaptiveColor& onCardDimFill() { return tokens().onCardDimFill; }
+const AdaptiveColor& onCardDimInk() { return tokens().onCardDimInk; }
 const QList<AdaptiveColor>& chartPalette() { return tokens().chartPalette; }
 const QList<AdaptiveColor>& heatRamp() { return tokens().heatRamp; }
 

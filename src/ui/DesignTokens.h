@@ -65,6 +65,18 @@ const AdaptiveColor& overlay07();
 const AdaptiveColor& shadowColor();
 const AdaptiveColor& heatEmpty();
 
+// The glass material: a translucent white fill and a hairline edge that shows on light and dark.
+const AdaptiveColor& glassFill();
+const AdaptiveColor& glassEdge();
+// The round knob of a switch and the soft shadow under it.
+const AdaptiveColor& knobFill();
+const AdaptiveColor& knobShadow();
+// Capsule buttons drawn on a card's artwork: a white button with dark ink, and a dim one.
+const AdaptiveColor& onCardFill();
+const AdaptiveColor& onCardInk();
+const AdaptiveColor& onCardDimFill();
+const AdaptiveColor& onCardDimInk();
+
 // Eight colours for charts and, by index, the default colours of categories and currencies.
 const QList<AdaptiveColor>& chartPalette();
 // Four heat-map shades, faintest first.
@@ -78,6 +90,177 @@ const MotionToken& smoothCurve();
 const MotionToken& softSpring();
 // Ease-out, 0.3 s: rolling figures.
 const MotionToken& numericRoll();
+
+// ---- Sizes and opacities
+//
+// Sizes are design points drawn as logical pixels. Font sizes go through kitFont (so they follow
+// the text-size preference); frames, paddings and spacings do not scale. Opacities apply to the
+// colour named beside them.
+
+// The keyboard focus ring: a band in the accent colour along the inside of the focused shape, and
+// a thin line in the page colour inside it, so the ring also shows on an accent fill.
+namespace focusRing {
+inline constexpr double width = 2;
+inline constexpr double separation = 1;
+}  // namespace focusRing
+
+// Glass: the capsule that holds a row of controls and the material itself.
+namespace glass {
+inline constexpr double capsuleHeight = 34;
+inline constexpr double sidePadding = 3;
+inline constexpr double shadowOffset = 1;   // the shadow below the glass
+inline constexpr double edgeInset = 0.25;   // the hairline sits just inside the edge
+inline constexpr double circleSymbolScale = 0.42;  // a glass circle's symbol, of its diameter
+}  // namespace glass
+
+// The icon buttons inside a glass capsule.
+namespace capsuleIconButton {
+inline constexpr double side = 30;
+inline constexpr double symbolSize = 13.5;
+}  // namespace capsuleIconButton
+
+// The segments of a glass segmented control.
+namespace segmented {
+inline constexpr double height = 28;
+inline constexpr double inset = 3;
+inline constexpr double textPadding = 11;   // either side of a text segment
+inline constexpr double symbolWidth = 30;   // a symbol segment
+inline constexpr double fontSize = 13.5;
+}  // namespace segmented
+
+// The pull-down buttons: a glass capsule menu and a filled chip menu, and where a menu opens.
+namespace pullDown {
+inline constexpr double chevronSpacing = 4;
+inline constexpr double capsuleFontSize = 14.5;
+inline constexpr double capsuleChevronSize = 10;
+inline constexpr double capsuleSidePadding = 12;
+inline constexpr double chipFontSize = 13.5;
+inline constexpr double chipChevronSize = 9;
+inline constexpr double chipSidePadding = 10;
+inline constexpr double chipHeight = 26;
+inline constexpr double menuGap = 4;  // between the button and the menu it opens
+}  // namespace pullDown
+
+// The pages' capsule action buttons, regular and small.
+namespace capsuleButton {
+inline constexpr double height = 38;
+inline constexpr double smallHeight = 30;
+inline constexpr double sidePadding = 18;
+inline constexpr double smallSidePadding = 13;
+inline constexpr double fontSize = 14.5;
+inline constexpr double smallFontSize = 13.5;
+inline constexpr double symbolSpacing = 6;
+inline constexpr double minimumScale = 0.8;
+inline constexpr double pressedOpacity = 0.72;
+inline constexpr double destructiveFillOpacity = 0.14;  // of negative
+}  // namespace capsuleButton
+
+// A form's text fields: the selection tint over the typed text.
+namespace field {
+inline constexpr double selectionOpacity = 0.3;  // of the accent
+}  // namespace field
+
+// The segmented switch of a form's header.
+namespace entrySwitch {
+inline constexpr double height = 32;
+inline constexpr double smallHeight = 28;
+inline constexpr double inset = 3;
+inline constexpr double spacing = 2;
+inline constexpr double sidePadding = 13;
+inline constexpr double smallSidePadding = 11;
+inline constexpr double fontSize = 14.5;
+inline constexpr double smallFontSize = 13.5;
+inline constexpr double symbolSize = 11;
+inline constexpr double symbolSpacing = 5;
+inline constexpr double minimumScale = 0.8;
+}  // namespace entrySwitch
+
+// The large amount of a form and its caption.
+namespace heroAmount {
+inline constexpr double fontSize = 44;
+inline constexpr double tracking = -0.8;
+inline constexpr double topPadding = 2;
+inline constexpr double prefixSpacing = 2;
+inline constexpr double fieldSlack = 8;  // room beside the digits for the text cursor
+inline constexpr double captionSize = 13;
+inline constexpr double captionSpacing = 3;
+inline constexpr double minimumScale = 0.5;
+}  // namespace heroAmount
+
+// The centred capsule field for a record's name.
+namespace nameField {
+inline constexpr double height = 40;
+inline constexpr double sidePadding = 16;
+inline constexpr double fontSize = 14.5;
+inline constexpr double idealWidth = 240;
+}  // namespace nameField
+
+// The rounded cards of a form and their rows.
+namespace entryGroup {
+inline constexpr double cornerRadius = 22;
+inline constexpr double borderWidth = 1.5;
+inline constexpr double tintFillOpacity = 0.09;
+inline constexpr double tintBorderOpacity = 0.55;
+inline constexpr double dividerInset = 16;
+}  // namespace entryGroup
+
+namespace entryRow {
+inline constexpr double minHeight = 50;
+inline constexpr double sidePadding = 16;
+inline constexpr double removableTrailingPadding = 6;  // before the remove button's own frame
+inline constexpr double spacing = 12;
+inline constexpr double symbolSize = 14;
+inline constexpr double symbolFrame = 22;
+inline constexpr double captionSize = 14.5;
+inline constexpr double captionMinimumScale = 0.85;
+inline constexpr double captionMinimumWidth = 40;
+inline constexpr double valueSpacing = 1;  // between an amount's prefix and its digits
+inline constexpr double valueSlack = 6;    // room beside an amount's digits for the text cursor
+}  // namespace entryRow
+
+namespace removeButton {
+inline constexpr double side = 32;
+inline constexpr double symbolSize = 11;
+}  // namespace removeButton
+
+// The kit's switch and the row around it.
+namespace kitSwitch {
+inline constexpr double width = 34;
+inline constexpr double height = 20;
+inline constexpr double knobInset = 2;
+inline constexpr double knobShadowOffset = 0.5;
+inline constexpr double disabledVeilOpacity = 0.5;  // of the sheet background
+}  // namespace kitSwitch
+
+namespace toggleRow {
+inline constexpr double verticalPadding = 8;
+inline constexpr double textSpacing = 2;
+inline constexpr double hintSize = 12.5;
+inline constexpr double switchSpacing = 8;
+}  // namespace toggleRow
+
+// The capsule label of the forms' menus.
+namespace menuLabel {
+inline constexpr double height = 30;
+inline constexpr double sidePadding = 12;
+inline constexpr double fontSize = 14;
+inline constexpr double chevronSize = 9;
+inline constexpr double spacing = 6;
+inline constexpr double chevronOpacity = 0.55;  // of the ink
+inline constexpr double checkmarkSize = 11;     // beside the chosen option in the menu
+}  // namespace menuLabel
+
+// The grid of numbered choices.
+namespace choiceGrid {
+inline constexpr double padding = 10;
+inline constexpr double spacing = 6;
+inline constexpr double cellHeight = 34;
+inline constexpr double minimumCellWidth = 10;
+inline constexpr double idealCellWidth = 44;
+inline constexpr double textInset = 4;
+inline constexpr double fontSize = 14;
+inline constexpr double minimumScale = 0.7;
+}  // namespace choiceGrid
 
 }  // namespace DesignTokens
 

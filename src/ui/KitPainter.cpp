@@ -5,6 +5,7 @@
 #include <QtGui/QFontMetricsF>
 #include <QtGui/QPainter>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QStyle>
 #include <QtWidgets/QWidget>
 
 #include <algorithm>
@@ -110,30 +111,44 @@ void strokeInside(QPainter& painter, const QRectF& rect, double radius, const QC
 
 void drawGlass(QPainter& painter, const QRectF& rect, double radius, const PaintContext& ctx)
 {
-    const bool dark = ctx.scheme == Scheme::dark;
+    namespace T = DesignTokens;
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    // A soft shadow one point below lifts the glass off the page.
-    fillPath(painter, continuousRect(rect.translated(0, 1), radius), ctx.color(DesignTokens::shadowColor()));
-    const QPainterPath shape = continuousRect(rect, radius);
-    fillPath(painter, shape, dark ? QColor(255, 255, 255, 26) : QColor(255, 255, 255, 200));
+    // A soft shadow just below lifts the glass off the page.
+    fillPath(painter, continuousRect(rect.translated(0, T::glass::shadowOffset), radius), ctx.color(T::shadowColor()));
+    fillPath(painter, continuousRect(rect, radius), ctx.color(T::glassFill()));
     // The hairline: one device pixel, whatever the pixel ratio.
-    QPen hairline(dark ? QColor(255, 255, 255, 36) : QColor(0, 0, 0, 22), 0);
+    QPen hairline(ctx.color(T::glassEdge()), 0);
     hairline.setCosmetic(true);
     painter.setPen(hairline);
     painter.setBrush(Qt::NoBrush);
-    painter.drawPath(continuousRect(rect.adjusted(0.25, 0.25, -0.25, -0.25), radius));
+    const double e = T::glass::edgeInset;
+    painter.drawPath(continuousRect(rect.adjusted(e, e, -e, -e), radius));
     painter.restore();
 }
 
 void drawFocusRing(QPainter& painter, const QRectF& rect, double radius, const PaintContext& ctx)
 {
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(withOpacity(ctx.accentFill(), 0.75), 2));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawPath(continuousRect(rect.adjusted(-1.5, -1.5, 1.5, 1.5), radius + 1.5));
-    painter.restore();
+    namespace R = DesignTokens::focusRing;
+    // Inside the shape: the ring is drawn over the widget's own area, where nothing clips it.
+    strokeInside(painter, rect, radius, ctx.accentFill(), R::width);
+    const double in = R::width;
+    strokeInside(painter, rect.adjusted(in, in, -in, -in), std::max(0.0, radius - in),
+                 ctx.color(DesignTokens::pageBackground()), R::separation);
+}
+
+Qt::LayoutDirection layoutDirection(const QPainter& painter)
+{
+    if (painter.layoutDirection() != Qt::LayoutDirectionAuto) return painter.layoutDirection();
+    // A widget's painter leaves its direction to the text; the kit aligns by the widget's layout.
+    if (const QPaintDevice* device = painter.device(); device && device->devType() == QInternal::Widget)
+        return static_cast<const QWidget*>(device)->layoutDirection();
+    return QGuiApplication::layoutDirection();
+}
+
+Qt::Alignment visualAlignment(const QPainter& painter, Qt::Alignment alignment)
+{
+    return QStyle::visualAlignment(layoutDirection(painter), alignment);
 }
 
 double textWidth(const QFont& font, const QString& text) { return QFontMetricsF(font).horizontalAdvance(text); }
@@ -149,11 +164,12 @@ void drawTextLine(QPainter& painter, const QRectF& rect, const QString& text, co
     const QString shown = metrics.horizontalAdvance(text) > rect.width() + 0.01
                               ? metrics.elidedText(text, Qt::ElideRight, rect.width())
                               : text;
+    const Qt::Alignment visual = visualAlignment(painter, alignment);
     painter.save();
     painter.setFont(fitted);
     painter.setPen(color);
     // drawText with a rectangle and flags never interprets markup.
-    painter.drawText(rect, int(alignment) | Qt::TextSingleLine, shown);
+    painter.drawText(rect, int(visual) | Qt::TextSingleLine, shown);
     painter.restore();
 }
 

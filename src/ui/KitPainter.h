@@ -47,11 +47,19 @@ void strokeInside(QPainter& painter, const QRectF& rect, double radius, const QC
                   const QList<qreal>& dashes = {});
 // The glass material: a translucent fill with a hairline edge.
 void drawGlass(QPainter& painter, const QRectF& rect, double radius, const PaintContext& ctx);
-// The keyboard focus ring around a shape, in the accent colour.
+// The keyboard focus ring of a shape, in the accent colour, drawn inside `rect` so that a widget
+// passing its own rectangle shows the whole ring.
 void drawFocusRing(QPainter& painter, const QRectF& rect, double radius, const PaintContext& ctx);
 
-// One line of plain text in `rect`: shrunk towards `minimumScale` when too wide, then elided.
-// The text is never read as markup.
+// The direction the painter lays text out in: its own when set, else that of the widget it paints
+// (so a leading or trailing alignment follows the row, not the direction of the text itself).
+Qt::LayoutDirection layoutDirection(const QPainter& painter);
+// `alignment` with leading and trailing turned into left and right for that direction.
+Qt::Alignment visualAlignment(const QPainter& painter, Qt::Alignment alignment);
+
+// One line of plain text in `rect`: shrunk towards `minimumScale` when too wide, then elided; a
+// leading or trailing alignment follows the painted widget's direction. The text is never read
+// as markup.
 void drawTextLine(QPainter& painter, const QRectF& rect, const QString& text, const QFont& font, const QColor& color,
                   Qt::Alignment alignment, double minimumScale = 1.0);
 double textWidth(const QFont& font, const QString& text);

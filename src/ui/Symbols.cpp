@@ -349,16 +349,28 @@ QImage symbolImage(const QString& name, double pixelBox, FontWeight weight, cons
     return image;
 }
 
+double devicePixelScale(const QPainter& painter)
+{
+    // The painter's device is not always the target: a widget rendered into an image paints through
+    // the widget (whose own ratio may be 1), and the image's ratio is in the device transform.
+    const double scale = std::sqrt(std::abs(painter.deviceTransform().determinant()));
+    return scale > 0 && std::isfinite(scale) ? scale : 1.0;
+}
+
 void paintSymbol(QPainter& painter, const QRectF& box, const QString& name, double pointSize, FontWeight weight,
                  const QColor& color)
 {
-    const double side = symbolBoxSize(pointSize);
-    const double dpr = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
-    const QImage image = symbolImage(name, side, weight, color, dpr);
-    // Snap to the device pixel grid so the strokes stay crisp at 1x and 2x.
-    const QPointF centre = box.center();
-    const QPointF topLeft(std::round((centre.x() - side / 2) * dpr) / dpr, std::round((centre.y() - side / 2) * dpr) / dpr);
-    painter.drawImage(QRectF(topLeft, QSizeF(side, side)), image);
+    const double scale = devicePixelScale(painter);
+    const QImage image = symbolImage(name, symbolBoxSize(pointSize), weight, color, scale);
+    // One image pixel on one device pixel: the drawing keeps its own size in device pixels, centred
+    // in the box and snapped to the device's pixel grid, so the strokes stay crisp at any ratio.
+    const QTransform toDevice = painter.deviceTransform();
+    const QPointF centre = toDevice.map(box.center());
+    const double half = image.width() / 2.0;
+    const QPointF snapped(std::round(centre.x() - half) + half, std::round(centre.y() - half) + half);
+    const double side = image.width() / scale;
+    const QPointF at = toDevice.inverted().map(snapped);
+    painter.drawImage(QRectF(at.x() - side / 2, at.y() - side / 2, side, side), image);
 }
 
 QIcon symbolIcon(const QString& name, double pointSize, const QColor& color, FontWeight weight)

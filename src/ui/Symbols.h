@@ -23,10 +23,14 @@ QStringList symbolNames();
 // A symbol "at point size s" fills a square of about 1.2 × s, as a glyph of that size does.
 double symbolBoxSize(double pointSize);
 
-// Draws the symbol centred in `box` at the (already scaled) point size. An unknown name draws
-// nothing and logs once per size.
+// Draws the symbol centred in `box` at the (already scaled) point size, rasterised for the device
+// pixels the painter draws on (a widget rendered into a 2× image gets a 2× drawing). An unknown
+// name draws nothing and logs a warning.
 void paintSymbol(QPainter& painter, const QRectF& box, const QString& name, double pointSize, FontWeight weight,
                  const QColor& color);
+// Device pixels per logical pixel where `painter` draws: the target's pixel ratio times the
+// painter's own scale.
+double devicePixelScale(const QPainter& painter);
 QImage symbolImage(const QString& name, double pixelBox, FontWeight weight, const QColor& color, double dpr);
 // For menus and other plain Qt controls.
 QIcon symbolIcon(const QString& name, double pointSize, const QColor& color, FontWeight weight = FontWeight::medium);

@@ -68,6 +68,23 @@ TEST_F(AppModelTest, AnEmailChangeIsConfirmedWithBothCodesAndTheAccountIsRefresh
     run(model->cancelEmailChange(started->requestId));
 }
 
+TEST_F(AppModelTest, CodesTypedInAnotherScriptAreSentInAsciiDigits)
+{
+    auto started = run(model->changeEmail(QStringLiteral("ann.new@example.com"), kPassword));
+    ASSERT_TRUE(started) << text(started.error()).toStdString();
+    // Arabic-Indic digits for the old address's code, full-width ones for the new address's.
+    const auto inScript = [](const QString& code, char16_t zero) {
+        QString out;
+        for (const QChar c : code) out += c.isDigit() ? QChar(char16_t(zero + c.digitValue())) : c;
+        return out;
+    };
+    const QString oldCode = lastCodeFor(QStringLiteral("ann@example.com"));
+    const QString newCode = lastCodeFor(QStringLiteral("ann.new@example.com"));
+    ASSERT_EQ(oldCode.size(), 6);
+    ASSERT_TRUE(run(model->confirmEmailChange(started->requestId, inScript(oldCode, u'\u0660'), inScript(newCode, u'\uFF10'))));
+    EXPECT_EQ(session->account()->email, QStringLiteral("ann.new@example.com"));
+}
+
 TEST_F(AppModelTest, RevokingAnotherDeviceKeepsThisOneAndRevokingThisOneSignsOut)
 {
     // The same account signed in on a second computer.

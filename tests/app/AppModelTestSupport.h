@@ -7,6 +7,7 @@
 #include "server/Account.h"
 #include "server/SessionStore.h"
 #include "store/StoreHooks.h"
+#include "support/CountingSecretStore.h"
 #include "support/DevServerProcess.h"
 #include "support/TempHome.h"
 
@@ -129,7 +130,10 @@ protected:
 
     std::shared_ptr<pennrook::platform::InMemorySecretStore> secrets =
         std::make_shared<pennrook::platform::InMemorySecretStore>();
-    pennrook::platform::SessionKeychain keychain{secrets, QStringLiteral("test.ann.session")};
+    // Counts what reaches the keyring (on the desktop, each call is a D-Bus round trip).
+    std::shared_ptr<testsupport::CountingSecretStore> keyring =
+        std::make_shared<testsupport::CountingSecretStore>(secrets);
+    pennrook::platform::SessionKeychain keychain{keyring, QStringLiteral("test.ann.session")};
     testsupport::DevServerProcess server;
     std::unique_ptr<pennrook::server::APIClient> client;
     std::unique_ptr<pennrook::server::SessionStore> session;

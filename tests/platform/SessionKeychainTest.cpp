@@ -1,9 +1,12 @@
 #include "platform/SecretStore.h"
 #include "platform/SessionKeychain.h"
+#include "support/CountingSecretStore.h"
 #include "support/PrivateSecretService.h"
 #include "support/TempHome.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QProcess>
+#include <QtTest/QTest>
 
 #include <gtest/gtest.h>
 
@@ -16,6 +19,17 @@ using pennrook::platform::SessionKeychain;
 namespace {
 
 const QString kService = QStringLiteral("app.pennrook.test.session");
+
+// Another process at work on the desktop's keyring.
+bool secretTool(const QStringList& arguments, const QByteArray& input = {})
+{
+    QProcess tool;
+    tool.start(QStringLiteral("secret-tool"), arguments);
+    if (!tool.waitForStarted(10000)) return false;
+    tool.write(input);
+    tool.closeWriteChannel();
+    return tool.waitForFinished(10000) && tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0;
+}
 
 // The same contract checked on the desktop's real Secret Service (a private one) and on the
 // in-memory stand-in that callers' unit tests use.
@@ -128,4 +142,90 @@ TEST(SessionKeychain, NoSecretServiceIsAClearErrorNotAnEmptyKeyring)
     EXPECT_EQ(token.error().kind, SecretStoreError::Kind::Unavailable);
     EXPECT_FALSE(keychain.hold().saveChecked(QStringLiteral("t"), SessionKeychain::kSessionToken).has_value());
     qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+}
+
+// The session check runs on the GUI thread several times per save: once the token is known it
+// costs no call to the Secret Service, and a change that another process makes still reaches it.
+TEST(SessionKeychainCache, OwnWritesAreKeptAndOtherProcessesChangesAreNoticed)
+{
+    testsupport::TempHome home;
+    testsupport::PrivateSecretService service;
+    ASSERT_TRUE(service.isReady()) << service.error().toStdString();
+    auto counted = std::make_shared<testsupport::CountingSecretStore>(std::make_shared<LibsecretStore>());
+    SessionKeychain keychain(counted, kService);
+
+    // Our own writes: a sign-in, then a 401 that deletes the token it carried.
+    keychain.hold().save(QStringLiteral("mine"), SessionKeychain::kSessionToken);
+    counted->resetCounts();
+    for (int i = 0; i < 100; ++i) ASSERT_EQ(keychain.sessionToken(), QStringLiteral("mine"));
+    EXPECT_EQ(counted->calls(), 0);
+    EXPECT_TRUE(keychain.deleteIfMatches(QStringLiteral("mine")));
+    counted->resetCounts();
+    EXPECT_EQ(keychain.sessionToken(), std::nullopt);
+    EXPECT_EQ(counted->reads, 0);
+
+    // Another process (another copy of the application: its items carry our schema's name) signs
+    // in, replaces the token and signs out.
+    const QStringList item{QStringLiteral("service"), kService, QStringLiteral("account"), SessionKeychain::kSessionToken};
+    const QStringList store{QStringLiteral("store"), QStringLiteral("--label=other"), QStringLiteral("xdg:schema"),
+                            QStringLiteral("app.pennrook.GenericPassword")};
+    ASSERT_TRUE(secretTool(store + item, "theirs"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return keychain.sessionToken() == QStringLiteral("theirs"); }, 15000));
+    ASSERT_TRUE(secretTool(store + item, "replaced"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return keychain.sessionToken() == QStringLiteral("replaced"); }, 15000));
+    ASSERT_TRUE(secretTool(QStringList{QStringLiteral("clear")} + item));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return keychain.sessionToken() == std::nullopt; }, 15000));
+
+    // Signed in again here: checks are answered from memory, with the event loop turning between
+    // them (news of our own write may still ask the service once more).
+    keychain.hold().save(QStringLiteral("again"), SessionKeychain::kSessionToken);
+    counted->resetCounts();
+    for (int i = 0; i < 100; ++i) {
+        QCoreApplication::processEvents();
+        ASSERT_EQ(keychain.sessionToken(), QStringLiteral("again"));
+    }
+    EXPECT_LE(counted->reads, 1);
+}
+
+TEST(SessionKeychainCache, AStoreThatCannotTellOfChangesIsAskedEveryTime)
+{
+    auto inner = std::make_shared<InMemorySecretStore>();
+    auto counted = std::make_shared<testsupport::CountingSecretStore>(inner, false);
+    SessionKeychain keychain(counted, kService);
+    keychain.hold().save(QStringLiteral("t"), SessionKeychain::kSessionToken);
+    counted->resetCounts();
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(keychain.sessionToken(), QStringLiteral("t"));
+    EXPECT_EQ(counted->reads, 3);
+    ASSERT_TRUE(inner->remove(kService, SessionKeychain::kSessionToken));  // behind its back
+    EXPECT_EQ(keychain.sessionToken(), std::nullopt);
+}
+
+TEST(SessionKeychainCache, EveryKeychainOfAStoreHearsOfTheOthersChanges)
+{
+    auto inner = std::make_shared<InMemorySecretStore>();
+    auto counted = std::make_shared<testsupport::CountingSecretStore>(inner);
+    SessionKeychain reader(counted, kService);
+    SessionKeychain writer(inner, kService);
+
+    writer.hold().save(QStringLiteral("a"), SessionKeychain::kSessionToken);
+    EXPECT_EQ(reader.sessionToken(), QStringLiteral("a"));
+    counted->resetCounts();
+    EXPECT_EQ(reader.sessionToken(), QStringLiteral("a"));
+    EXPECT_EQ(counted->reads, 0);
+
+    writer.hold().save(QStringLiteral("b"), SessionKeychain::kSessionToken);
+    EXPECT_EQ(reader.sessionToken(), QStringLiteral("b"));
+    writer.hold().remove(SessionKeychain::kSessionToken);
+    EXPECT_EQ(reader.sessionToken(), std::nullopt);
+
+    // A keyring gone away is an error again, not the token last seen.
+    writer.hold().save(QStringLiteral("c"), SessionKeychain::kSessionToken);
+    EXPECT_EQ(reader.sessionToken(), QStringLiteral("c"));
+    inner->setUnavailable(true);
+    auto gone = reader.sessionTokenChecked();
+    ASSERT_FALSE(gone.has_value());
+    EXPECT_EQ(gone.error().kind, SecretStoreError::Kind::Unavailable);
+    EXPECT_FALSE(reader.hold().saveChecked(QStringLiteral("d"), SessionKeychain::kSessionToken).has_value());
+    inner->setUnavailable(false);
+    EXPECT_EQ(reader.sessionToken(), QStringLiteral("c"));
 }

@@ -377,41 +377,6 @@ TEST_F(APIClientTest, ErrorReportsDescribeTheRunningAppAndCarryNoSecrets)
     EXPECT_EQ(server.requests().last().body, QByteArray(R"({"source":"s","message":"m","context":{}})"));
 }
 
-TEST(ErrorReportRedaction, KeepsDiagnosticsAndDropsSecrets)
-{
-    struct Case {
-        QString key;
-        QString value;
-        QString expected;
-    };
-    const QString token64 = QStringLiteral("9f86d081884c7d659a2feaa0c55ad015a3bf4f1b2b0b822cd15d6c15b0f00a08");
-    const Case cases[] = {
-        {QStringLiteral("password"), QStringLiteral("hunter22"), QStringLiteral("[redacted]")},
-        {QStringLiteral("newPassword"), QStringLiteral("x"), QStringLiteral("[redacted]")},
-        {QStringLiteral("sessionToken"), QStringLiteral("x"), QStringLiteral("[redacted]")},
-        {QStringLiteral("api_key"), QStringLiteral("x"), QStringLiteral("[redacted]")},
-        {QStringLiteral("oldCode"), QStringLiteral("123456"), QStringLiteral("[redacted]")},
-        {QStringLiteral("code"), QStringLiteral("K7P2QX"), QStringLiteral("[redacted]")},
-        {QStringLiteral("code"), QStringLiteral("QNetworkReply -3"), QStringLiteral("QNetworkReply -3")},
-        {QStringLiteral("error"), QStringLiteral("header Authorization: Bearer abc.def sent"),
-         QStringLiteral("header Authorization: Bearer [redacted] sent")},
-        {QStringLiteral("error"), QStringLiteral("got ") + token64, QStringLiteral("got [redacted]")},
-        {QStringLiteral("error"), QStringLiteral("Error transferring https://h/api/x?code=123456&a=b - timeout"),
-         QStringLiteral("Error transferring https://h/api/x?[redacted] - timeout")},
-        {QStringLiteral("reportId"), QStringLiteral("1B4E28BA-2FA1-11D2-883F-0016D3CCA427"),
-         QStringLiteral("1B4E28BA-2FA1-11D2-883F-0016D3CCA427")},
-        {QStringLiteral("path"), QStringLiteral("/api/auth/login"), QStringLiteral("/api/auth/login")},
-        {QStringLiteral("seconds"), QStringLiteral("12.3"), QStringLiteral("12.3")},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.key.toStdString() + " = " + c.value.toStdString());
-        const auto out = server::redactErrorReport({QStringLiteral("s"), c.value, {{c.key, c.value}}});
-        EXPECT_EQ(out.context.value(c.key), c.expected);
-    }
-    EXPECT_EQ(server::redactErrorReport({QStringLiteral("s"), QStringLiteral("Bearer ") + token64, {}}).message,
-              QStringLiteral("Bearer [redacted]"));
-}
-
 TEST(SharedAPIClient, RefusesPlainHttpToAnotherComputer)
 {
     // The shared client is made once per process; this test's process makes it with this origin.

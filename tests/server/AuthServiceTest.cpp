@@ -164,6 +164,54 @@ TEST_F(AuthServiceTest, ATokenTheKeyringWillNotKeepIsAFailedSignIn)
     EXPECT_EQ(result.error().keyring()->kind, platform::SecretStoreError::Kind::Unavailable);
 }
 
+TEST_F(AuthServiceTest, WithoutAKeyringNoSessionIsOpenedOnTheServer)
+{
+    FakeHttpServer server([](const auto&) { return FakeHttpServer::reply(200, loginReply("t")); });
+    auto client = clientFor(server);
+    store->setUnavailable(true);
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        auto login = QCoro::waitFor(AuthService::login(*client, QStringLiteral("a"), QStringLiteral("pw")));
+        ASSERT_FALSE(login);
+        ASSERT_NE(login.error().keyring(), nullptr);
+        auto registered = QCoro::waitFor(
+            AuthService::registerAccount(*client, QStringLiteral("a@b.c"), QStringLiteral("ann"), QStringLiteral("pw")));
+        ASSERT_FALSE(registered);
+        ASSERT_NE(registered.error().keyring(), nullptr);
+    }
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(server.requests().isEmpty());
+}
+
+TEST_F(AuthServiceTest, ASessionWhoseTokenCouldNotBeSavedIsLoggedOutAgain)
+{
+    // The keyring answers the check, then goes away while the server opens the session.
+    for (const char* target : {"/api/auth/login", "/api/auth/register"}) {
+        const QByteArray path(target);
+        SCOPED_TRACE(target);
+        store->setUnavailable(false);
+        FakeHttpServer server([&](const FakeHttpServer::Request& r) {
+            if (r.target == path) {
+                store->setUnavailable(true);
+                return FakeHttpServer::reply(200, loginReply("orphan"));
+            }
+            return FakeHttpServer::reply(200, R"({"ok":true})");
+        });
+        auto client = clientFor(server);
+        auto result = path.endsWith("login")
+                          ? QCoro::waitFor(AuthService::login(*client, QStringLiteral("a"), QStringLiteral("pw")))
+                          : QCoro::waitFor(AuthService::registerAccount(*client, QStringLiteral("a@b.c"),
+                                                                        QStringLiteral("ann"), QStringLiteral("pw")));
+        ASSERT_FALSE(result);
+        ASSERT_NE(result.error().keyring(), nullptr);
+        EXPECT_EQ(result.error().keyring()->kind, platform::SecretStoreError::Kind::Unavailable);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return server.requests().size() == 2; }, 10000));
+        const auto& logout = server.requests()[1];
+        EXPECT_EQ(logout.method, QByteArray("POST"));
+        EXPECT_EQ(logout.target, QByteArray("/api/auth/logout"));
+        EXPECT_EQ(logout.headers.value("authorization"), QByteArray("Bearer orphan"));
+    }
+}
+
 TEST_F(AuthServiceTest, LogoutForgetsTheTokenAtOnceAndTellsTheServerLater)
 {
     FakeHttpServer server([](const auto&) { return FakeHttpServer::reply(200, R"({"ok":true})"); });

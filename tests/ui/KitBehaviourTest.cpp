@@ -18,6 +18,7 @@
 #include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -246,6 +247,38 @@ TEST_F(Kit, ChoiceGridRowsCellsAndPicks)
     EXPECT_EQ(EntryChoiceGrid::monthItems().first().title, QStringLiteral("Jan"));
 }
 
+TEST_F(Kit, ChoiceGridKeyboardStartsAtTheChosenItemAndReturnSaves)
+{
+    QWidget window;
+    window.show();
+    EntrySheet sheet(&window);
+    auto* name = new EntryNameField(QStringLiteral("Name"));
+    auto* grid = new EntryChoiceGrid(EntryChoiceGrid::dayItems(), 7, 5);
+    sheet.addContent(name);
+    sheet.addContent(grid);
+    sheet.setCanSave(true);
+    sheet.present();
+    sheet.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&sheet));
+    QSignalSpy picked(grid, &EntryChoiceGrid::picked);
+    QSignalSpy saved(&sheet, &EntrySheet::saveRequested);
+
+    name->field()->setFocus();
+    QTest::keyClick(name->field(), Qt::Key_Tab);
+    ASSERT_TRUE(grid->hasFocus());
+    QTest::keyClick(grid, Qt::Key_Space);
+    QTest::keyClick(grid, Qt::Key_Right);
+    QTest::keyClick(grid, Qt::Key_Space);
+    ASSERT_EQ(picked.count(), 2);
+    EXPECT_EQ(picked.at(0).at(0).toInt(), 5);
+    EXPECT_EQ(picked.at(1).at(0).toInt(), 6);
+
+    QTest::keyClick(grid, Qt::Key_Return);
+    QTest::keyClick(grid, Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(saved.count(), 2);
+    EXPECT_EQ(picked.count(), 2);
+}
+
 TEST_F(Kit, ChipsMeasureAndReport)
 {
     EntrySelectChip compact(QStringLiteral("Food"), DesignTokens::info(), true, true);
@@ -383,6 +416,41 @@ TEST_F(Kit, HistoryGroupTitles)
     for (const char* unchanged : {"2024-03-xx", "2024-03-05-01", ""})
         EXPECT_EQ(historyGroupTitle(QString::fromLatin1(unchanged), in2024), QString::fromLatin1(unchanged));
     EXPECT_EQ(historyGroupTitle(QStringLiteral("2024-02-31"), in2024), QStringLiteral("31 Feb"));
+}
+
+TEST_F(Kit, RightToLeftRowsAlignTheirTextsByTheRowNotByTheText)
+{
+    // Latin texts in a right-to-left window: a value keeps to the row's trailing edge (the left),
+    // away from the caption, and a title to its leading edge (the right).
+    QWidget window;
+    window.setLayoutDirection(Qt::RightToLeft);
+    auto* layout = new QVBoxLayout(&window);
+    auto* row = new EntryTextRow(QStringLiteral("Merchant"), QStringLiteral("Optional"));
+    row->setText(QStringLiteral("Blue Bottle"));
+    auto* title = new EntrySectionTitle(QStringLiteral("Details"));
+    layout->addWidget(row);
+    layout->addWidget(title);
+    window.resize(420, 140);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
+    EXPECT_GT(row->captionRect().left(), row->width() / 2);
+    QLineEdit* field = row->field();
+    field->setCursorPosition(field->text().size());  // the end of the text, on its right
+    EXPECT_LT(field->mapTo(row, field->inputMethodQuery(Qt::ImCursorRectangle).toRect().center()).x(), row->width() / 2);
+    row->setLayoutDirection(Qt::LeftToRight);
+    row->layout()->activate();
+    field->repaint();  // a line edit places its text when it paints
+    EXPECT_GT(field->mapTo(row, field->inputMethodQuery(Qt::ImCursorRectangle).toRect().center()).x(), row->width() / 2);
+
+    QImage image(title->size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    title->render(&image, {}, {}, QWidget::DrawChildren);
+    int inkLeft = image.width();
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qAlpha(image.pixel(x, y)) > 128) inkLeft = std::min(inkLeft, x);
+    EXPECT_GT(inkLeft, image.width() / 2);
 }
 
 // ---- Layout adapters

@@ -27,7 +27,10 @@ int main(int argc, char** argv)
 
     const auto server = AppConfig::serverBaseUrl();
     if (!server) {
-        QMessageBox::critical(nullptr, QStringLiteral("Pennrook"), server.error());
+        // The address comes from the environment or a preference: shown as typed, never as markup.
+        QMessageBox box(QMessageBox::Critical, QStringLiteral("Pennrook"), server.error());
+        box.setTextFormat(Qt::PlainText);
+        box.exec();
         return 1;
     }
 

@@ -1,6 +1,7 @@
 #include "model/loans/LoanPaymentRecords.h"
 
 #include "model/CreditLineOperations.h"
+#include "model/ListEdits.h"
 
 namespace pennrook::model::LoanPaymentRecords {
 
@@ -31,12 +32,7 @@ AppData writing(const AppData& data, const std::optional<QString>& paymentLineId
     e.date = record.date;
     e.createdAt = record.createdAt;
     e.description = record.description;
-    // Copied into a block of exactly the new size (the list is shared with the previous document).
-    QList<SpendingEntry> entries;
-    entries.reserve(cleared.spendingEntries.size() + 1);
-    entries.append(e);
-    entries.append(cleared.spendingEntries);
-    return cleared.withSpendingEntries(std::move(entries));
+    return cleared.withSpendingEntries(prepending(cleared.spendingEntries, std::move(e)));
 }
 
 AppData removing(const AppData& data, const QString& recordId)

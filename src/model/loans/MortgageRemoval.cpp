@@ -1,15 +1,13 @@
 #include "model/loans/MortgageRemoval.h"
 
-#include <QtCore/QSet>
-
 namespace pennrook::model {
 
 namespace {
 
-const QString kPaymentPrefix = QStringLiteral("mortgage-");
-const QString kPrepaymentPrefix = QStringLiteral("mortgage-prepayment-");
+const QString kRecordStart = QStringLiteral("mortgage-");
+const QString kPrepaymentStart = QStringLiteral("mortgage-prepayment-");
 
-bool allDigits(QStringView text)
+bool isPlainNumber(QStringView text)
 {
     if (text.isEmpty()) return false;
     for (QChar c : text)
@@ -17,102 +15,65 @@ bool allDigits(QStringView text)
     return true;
 }
 
-// Which record ids one removal takes.
-class RecordMatcher {
-public:
-    RecordMatcher(const AppData& data, const QString& mortgageId) : m_id(mortgageId)
-    {
-        bool found = false;
-        for (const Mortgage& m : data.mortgages) {
-            if (m.id != mortgageId) continue;
-            found = true;
-            for (const MortgagePrepayment& p : m.prepayments.value_or(QList<MortgagePrepayment>{}))
-                m_prepayments.insert(mortgagePrepaymentRecordId(mortgageId, p.id));
-        }
-        if (found) return;
-        // Without the mortgage its prepayment ids are unknown: take its prefix, but leave what a
-        // mortgage still in the document owns exactly.
-        m_byPrefix = true;
-        m_prefix = kPrepaymentPrefix + mortgageId + u'-';
-        for (const Mortgage& m : data.mortgages) {
-            m_others.append(m.id);
-            for (const MortgagePrepayment& p : m.prepayments.value_or(QList<MortgagePrepayment>{}))
-                m_claimed.insert(mortgagePrepaymentRecordId(m.id, p.id));
-        }
-    }
-
-    bool matches(const QString& recordId) const
-    {
-        // Nearly every record (a UUID) fails at its first letter, so the whole-document walk stays
-        // cheap.
-        if (recordId.isEmpty() || recordId.front() != u'm' || !recordId.startsWith(kPaymentPrefix)) return false;
-        if (isMortgageMonthPaymentId(recordId, m_id)) return true;
-        if (!m_byPrefix) return m_prepayments.contains(recordId);
-        if (!recordId.startsWith(m_prefix) || recordId.size() == m_prefix.size()) return false;
-        if (m_claimed.contains(recordId)) return false;
-        for (const QString& other : m_others)
-            if (isMortgageMonthPaymentId(recordId, other)) return false;
-        return true;
-    }
-
-private:
-    QString m_id;
-    QSet<QString> m_prepayments;
-    bool m_byPrefix = false;
-    QString m_prefix;
-    QList<QString> m_others;
-    QSet<QString> m_claimed;
-};
-
 }  // namespace
 
 QString mortgagePaymentRecordId(const QString& mortgageId, const QString& rowId)
 {
-    return kPaymentPrefix + mortgageId + u'-' + rowId;
+    return kRecordStart + mortgageId + u'-' + rowId;
 }
 
 QString mortgagePrepaymentRecordId(const QString& mortgageId, const QString& prepaymentId)
 {
-    return kPrepaymentPrefix + mortgageId + u'-' + prepaymentId;
+    return kPrepaymentStart + mortgageId + u'-' + prepaymentId;
 }
 
-bool isMortgageMonthPaymentId(const QString& recordId, const QString& mortgageId)
+bool isMortgageRecordId(const QString& recordId, const QString& mortgageId, const QSet<QString>& prepaymentIds)
 {
-    const qsizetype head = kPaymentPrefix.size() + mortgageId.size();
-    if (recordId.size() <= head + 2 || !recordId.startsWith(kPaymentPrefix)) return false;
-    const QStringView view(recordId);
-    if (view.mid(kPaymentPrefix.size(), mortgageId.size()) != mortgageId) return false;
-    if (view.mid(head, 2) != u"-m") return false;
-    return allDigits(view.mid(head + 2));
+    // Cheap refusals first: this runs over every transaction of the document, and nearly every id
+    // (a UUID) fails at its first letter.
+    if (recordId.isEmpty() || recordId.front() != u'm' || !recordId.startsWith(kRecordStart)) return false;
+    const QStringView rest = QStringView(recordId).mid(kRecordStart.size());
+    if (rest.startsWith(mortgageId) && rest.mid(mortgageId.size()).startsWith(u"-m") &&
+        isPlainNumber(rest.mid(mortgageId.size() + 2)))
+        return true;
+    if (prepaymentIds.isEmpty() || !recordId.startsWith(kPrepaymentStart)) return false;
+    const QStringView afterMarker = QStringView(recordId).mid(kPrepaymentStart.size());
+    if (!afterMarker.startsWith(mortgageId) || !afterMarker.mid(mortgageId.size()).startsWith(u'-')) return false;
+    return prepaymentIds.contains(afterMarker.mid(mortgageId.size() + 1).toString());
 }
 
-AppData removingMortgage(const AppData& data, const QString& mortgageId)
+AppData removingMortgage(const AppData& data, const QString& mortgageId, const QList<QString>& knownPrepaymentIds)
 {
-    const RecordMatcher matcher(data, mortgageId);
+    QSet<QString> prepaymentIds(knownPrepaymentIds.cbegin(), knownPrepaymentIds.cend());
+    bool holdsMortgage = false;
+    for (const Mortgage& m : data.mortgages) {
+        if (m.id != mortgageId) continue;
+        holdsMortgage = true;
+        for (const MortgagePrepayment& p : m.prepayments.value_or(QList<MortgagePrepayment>{})) prepaymentIds.insert(p.id);
+    }
+    const auto belongs = [&](const QString& id) { return isMortgageRecordId(id, mortgageId, prepaymentIds); };
+
     AppData out = data;
-
-    if (std::any_of(data.mortgages.cbegin(), data.mortgages.cend(), [&](const Mortgage& m) { return m.id == mortgageId; })) {
+    if (holdsMortgage) {
         QList<Mortgage> mortgages = data.mortgages;
         mortgages.removeIf([&](const Mortgage& m) { return m.id == mortgageId; });
         out = out.withMortgages(std::move(mortgages));
     }
-
-    const auto isRecord = [&](const auto& record) { return matcher.matches(record.id); };
-    if (std::any_of(data.spendingEntries.cbegin(), data.spendingEntries.cend(), isRecord)) {
+    if (std::any_of(data.spendingEntries.cbegin(), data.spendingEntries.cend(),
+                    [&](const SpendingEntry& e) { return belongs(e.id); })) {
         QList<SpendingEntry> entries = data.spendingEntries;
-        entries.removeIf(isRecord);
+        entries.removeIf([&](const SpendingEntry& e) { return belongs(e.id); });
         out = out.withSpendingEntries(std::move(entries));
     }
-
-    QList<CreditLine> lines = data.creditLines;
-    bool linesChanged = false;
+    // Only the lines that hold a record are copied; the others keep sharing their transactions.
+    std::optional<QList<CreditLine>> lines;
     for (qsizetype i = 0; i < data.creditLines.size(); ++i) {
-        const QList<Transaction>& transactions = data.creditLines[i].transactions;
-        if (std::none_of(transactions.cbegin(), transactions.cend(), isRecord)) continue;
-        lines[i].transactions.removeIf(isRecord);
-        linesChanged = true;
+        const QList<Transaction>& txs = data.creditLines[i].transactions;
+        if (std::none_of(txs.cbegin(), txs.cend(), [&](const Transaction& t) { return belongs(t.id); })) continue;
+        if (!lines) lines = data.creditLines;
+        (*lines)[i].transactions.removeIf([&](const Transaction& t) { return belongs(t.id); });
     }
-    if (linesChanged) out = out.withCreditLines(std::move(lines));
+    if (lines) out = out.withCreditLines(std::move(*lines));
     return out;
 }
 

@@ -20,17 +20,20 @@ AssetSide& registeredAssetSide()
     return side;
 }
 
-// Applies `change` to every transaction of every line that `touches` selects; only lines holding
-// such a transaction are copied, and nothing is copied to be looked at (a deletion walks every
-// transaction of the document).
+// Applies `change` to every transaction that `concerns` picks; only those are copied, and only the
+// lines holding one.
 template <class P, class F>
-QList<CreditLine> rewriteTransactions(const QList<CreditLine>& lines, P touches, F change)
+QList<CreditLine> rewriteTransactions(const QList<CreditLine>& lines, P concerns, F change)
 {
     QList<CreditLine> out = lines;
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const QList<Transaction>& txs = lines[i].transactions;
-        for (qsizetype j = 0; j < txs.size(); ++j)
-            if (touches(txs[j])) change(out[i].transactions[j]);
+        for (qsizetype j = 0; j < txs.size(); ++j) {
+            if (!concerns(txs[j])) continue;
+            Transaction t = txs[j];
+            if (!change(t)) continue;
+            out[i].transactions[j] = std::move(t);
+        }
     }
     return out;
 }
@@ -90,9 +93,24 @@ QList<CreditLine> deleteCardTransactionInLines(const QString& transactionId, con
     out = removeCardTransaction(deleted.fundedByDebitTransactionId, deleted.fundedByDebitLineId, out);
     out = removeCardTransaction(deleted.reimbursedTransactionId, deleted.reimbursedToLineId, out);
     // The deleted transaction was the payback of these charges: they wait for their money again.
-    return rewriteTransactions(
-        out, [&](const Transaction& t) { return t.reimbursedTransactionId == deleted.id; },
-        [](Transaction& t) { setReimbursementPending(t); });
+    // Charges it was the funding mirror of no longer name it: they stay, paid from nowhere in
+    // particular, rather than point at a transaction that is gone.
+    const auto concerns = [&](const Transaction& t) {
+        return t.reimbursedTransactionId == deleted.id || t.fundedByDebitTransactionId == deleted.id;
+    };
+    return rewriteTransactions(out, concerns, [&](Transaction& t) {
+        bool changed = false;
+        if (t.reimbursedTransactionId == deleted.id) {
+            setReimbursementPending(t);
+            changed = true;
+        }
+        if (t.fundedByDebitTransactionId == deleted.id && t.fundedByDebitLineId == lineId) {
+            t.fundedByDebitLineId.reset();
+            t.fundedByDebitTransactionId.reset();
+            changed = true;
+        }
+        return changed;
+    });
 }
 
 AppData deleteCardTransaction(const QString& transactionId, const QString& lineId, const AppData& data,
@@ -106,8 +124,11 @@ AppData deleteCardTransaction(const QString& transactionId, const QString& lineI
     if (!deleted.category) {
         if (const AssetSide side = assetSide(); side.undo) out = side.undo(deleted, out, clock.nowStamp());
     }
+    // A charge paid with rewards may since have been moved to another card; its payment stays with
+    // the card whose rewards paid it. Transaction ids are unique across the document, so the paid
+    // charge is found by its id alone.
     for (const RewardRedemption& r : data.rewardRedemptions) {
-        if (r.lineId == lineId && (r.transactionId == transactionId || r.settlementTransactionId == transactionId))
+        if (r.transactionId == transactionId || (r.lineId == lineId && r.settlementTransactionId == transactionId))
             out = RewardRedemptions::remove(r, out);
     }
 
@@ -117,6 +138,12 @@ AppData deleteCardTransaction(const QString& transactionId, const QString& lineI
         const SpendingEntry& e = out.spendingEntries[i];
         if (e.reimbursedToLineId == lineId && e.reimbursedTransactionId == transactionId) {
             setReimbursementPending(entries[i]);
+            entriesChanged = true;
+        }
+        // The deposit of an income taken off its line by hand: the income stays, deposited nowhere.
+        if (e.depositCreditLineId == lineId && e.depositTransactionId == transactionId) {
+            entries[i].depositCreditLineId.reset();
+            entries[i].depositTransactionId.reset();
             entriesChanged = true;
         }
     }
@@ -149,19 +176,24 @@ QList<CreditLine> deleteLineInLines(const QString& lineId, const QList<CreditLin
         }
     }
     out.removeIf([&](const CreditLine& l) { return l.id == lineId; });
-    return rewriteTransactions(
-        out, [&](const Transaction& t) { return t.fundedByDebitLineId == lineId || t.reimbursedToLineId == lineId; },
-        [&](Transaction& t) {
-            if (t.fundedByDebitLineId == lineId) {
-                t.fundedByDebitLineId.reset();
-                t.fundedByDebitTransactionId.reset();
-            }
-            if (t.reimbursedToLineId == lineId) {
-                // The money did come back: without its line it reads as received in cash.
-                t.reimbursedToLineId.reset();
-                t.reimbursedTransactionId.reset();
-            }
-        });
+    const auto concerns = [&](const Transaction& t) {
+        return t.fundedByDebitLineId == lineId || t.reimbursedToLineId == lineId;
+    };
+    return rewriteTransactions(out, concerns, [&](Transaction& t) {
+        bool changed = false;
+        if (t.fundedByDebitLineId == lineId) {
+            t.fundedByDebitLineId.reset();
+            t.fundedByDebitTransactionId.reset();
+            changed = true;
+        }
+        if (t.reimbursedToLineId == lineId) {
+            // The money did come back: without its line it reads as received in cash.
+            t.reimbursedToLineId.reset();
+            t.reimbursedTransactionId.reset();
+            changed = true;
+        }
+        return changed;
+    });
 }
 
 namespace {

@@ -5,7 +5,6 @@
 #include <QtCore/QVariantAnimation>
 #include <QtGui/QFontMetricsF>
 #include <QtGui/QPainter>
-#include <QtWidgets/QStyle>
 
 #include <cmath>
 
@@ -55,7 +54,7 @@ void NumericValueAnimation::paint(QPainter& painter, const QRectF& rect, const Q
     const double baseline = rect.center().y() - lineHeight / 2 + metrics.ascent();
     const auto startX = [&](const QString& s) {
         const double w = metrics.horizontalAdvance(s);
-        const Qt::Alignment h = QStyle::visualAlignment(painter.layoutDirection(), alignment) & Qt::AlignHorizontal_Mask;
+        const Qt::Alignment h = paint::visualAlignment(painter, alignment) & Qt::AlignHorizontal_Mask;
         if (h & Qt::AlignRight) return rect.right() - w;
         if (h & Qt::AlignHCenter) return rect.center().x() - w / 2;
         return rect.left();

@@ -19,8 +19,6 @@ namespace T = DesignTokens;
 
 namespace {
 
-constexpr double kCapsuleHeight = 34;
-
 int ceilInt(double v) { return int(std::ceil(v - 1e-6)); }
 
 }  // namespace
@@ -28,9 +26,10 @@ int ceilInt(double v) { return int(std::ceil(v - 1e-6)); }
 void popUpMenuBelow(QMenu* menu, QWidget* anchor)
 {
     if (!menu || !anchor) return;
+    const int below = anchor->height() + int(T::pullDown::menuGap);
     const QPoint at = anchor->layoutDirection() == Qt::RightToLeft
-                          ? anchor->mapToGlobal(QPoint(anchor->width() - menu->sizeHint().width(), anchor->height() + 4))
-                          : anchor->mapToGlobal(QPoint(0, anchor->height() + 4));
+                          ? anchor->mapToGlobal(QPoint(anchor->width() - menu->sizeHint().width(), below))
+                          : anchor->mapToGlobal(QPoint(0, below));
     menu->popup(at);
 }
 
@@ -38,9 +37,10 @@ void popUpMenuBelow(QMenu* menu, QWidget* anchor)
 
 GlassCapsule::GlassCapsule(QWidget* parent) : QWidget(parent), m_row(new QHBoxLayout(this))
 {
-    m_row->setContentsMargins(3, 0, 3, 0);
+    const int side = int(T::glass::sidePadding);
+    m_row->setContentsMargins(side, 0, side, 0);
     m_row->setSpacing(0);
-    setFixedHeight(int(kCapsuleHeight));
+    setFixedHeight(int(T::glass::capsuleHeight));
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     followTheme(this);
 }
@@ -71,7 +71,7 @@ void GlassCircleButton::paintButton(QPainter& painter, const PaintContext& ctx)
     // Interactive glass: it brightens under the pointer and dims when pressed.
     if (isDown()) paint::fillPath(painter, paint::capsule(r), ctx.color(T::overlay07()));
     else if (isHovered()) paint::fillPath(painter, paint::capsule(r), ctx.color(T::hoverFill()));
-    paintSymbolForDirection(painter, r, m_systemImage, scaledSize(m_size * 0.42), FontWeight::semibold,
+    paintSymbolForDirection(painter, r, m_systemImage, scaledSize(m_size * T::glass::circleSymbolScale), FontWeight::semibold,
                             ctx.color(T::inkPrimary()), ctx.direction);
 }
 
@@ -81,7 +81,13 @@ CapsuleIconButton::CapsuleIconButton(const QString& systemImage, const QString& 
     : KitButton(parent), m_systemImage(systemImage)
 {
     setLabel(label);
-    setFixedSize(30, 30);
+    setFixedSize(sizeHint());
+}
+
+QSize CapsuleIconButton::sizeHint() const
+{
+    const int side = ceilInt(T::capsuleIconButton::side);
+    return {side, side};
 }
 
 void CapsuleIconButton::changeEvent(QEvent* event)
@@ -96,7 +102,8 @@ void CapsuleIconButton::paintButton(QPainter& painter, const PaintContext& ctx)
     if (isEnabled() && isDown()) paint::fillPath(painter, paint::capsule(r), ctx.color(T::overlay07()));
     else if (isEnabled() && isHovered()) paint::fillPath(painter, paint::capsule(r), ctx.color(T::hoverFill()));
     const QColor ink = ctx.color(isEnabled() ? T::inkPrimary() : T::inkTertiary());
-    paintSymbolForDirection(painter, r, m_systemImage, scaledSize(13.5), FontWeight::semibold, ink, ctx.direction);
+    paintSymbolForDirection(painter, r, m_systemImage, scaledSize(T::capsuleIconButton::symbolSize), FontWeight::semibold,
+                            ink, ctx.direction);
 }
 
 // ---- GlassSegmented
@@ -118,26 +125,27 @@ QList<double> GlassSegmented::segmentWidths() const
 {
     QList<double> widths;
     // Every segment is measured in the selected weight, so a segment keeps its width when chosen.
-    const QFont font = kitFont(13.5, FontWeight::semibold);
+    const QFont font = kitFont(T::segmented::fontSize, FontWeight::semibold);
     for (const QString& label : m_labels)
-        widths.append(m_systemImages.isEmpty() ? std::ceil(paint::textWidth(font, label)) + 22 : 30);
+        widths.append(m_systemImages.isEmpty() ? std::ceil(paint::textWidth(font, label)) + 2 * T::segmented::textPadding
+                                               : T::segmented::symbolWidth);
     return widths;
 }
 
 QSize GlassSegmented::sizeHint() const
 {
-    double width = 6;
+    double width = 2 * T::glass::sidePadding;
     for (double w : segmentWidths()) width += w;
-    return {ceilInt(width), int(kCapsuleHeight)};
+    return {ceilInt(width), int(T::glass::capsuleHeight)};
 }
 
 QRectF GlassSegmented::segmentRect(int index) const
 {
     const QList<double> widths = segmentWidths();
     if (index < 0 || index >= widths.size()) return {};
-    double x = 3;
+    double x = T::glass::sidePadding;
     for (int i = 0; i < index; ++i) x += widths[i];
-    QRectF r(x, 3, widths[index], 28);
+    QRectF r(x, T::segmented::inset, widths[index], T::segmented::height);
     if (layoutDirection() == Qt::RightToLeft) r.moveLeft(width() - r.right());
     return r;
 }
@@ -213,11 +221,11 @@ void GlassSegmented::paintEvent(QPaintEvent*)
         const bool selected = i == m_selection;
         if (i == m_pressed) paint::fillPath(painter, paint::capsule(r), ctx.color(T::hoverFill()));
         if (m_systemImages.isEmpty()) {
-            const QFont font = kitFont(13.5, selected ? FontWeight::semibold : FontWeight::medium);
+            const QFont font = kitFont(T::segmented::fontSize, selected ? FontWeight::semibold : FontWeight::medium);
             paint::drawTextLine(painter, r, m_labels[i], font, ctx.color(selected ? T::inkPrimary() : T::inkSecondary()),
                                 Qt::AlignCenter);
         } else {
-            paintSymbolForDirection(painter, r, m_systemImages[i], scaledSize(13.5), FontWeight::semibold,
+            paintSymbolForDirection(painter, r, m_systemImages[i], scaledSize(T::segmented::fontSize), FontWeight::semibold,
                                     selected ? ctx.accentFill() : ctx.color(T::inkPrimary()), ctx.direction);
         }
     }
@@ -246,7 +254,7 @@ QSize PullDownButton::sizeHint() const
 {
     const double text = paint::textWidth(kitFont(m_look.fontSize, FontWeight::semibold), m_title);
     const double chevron = symbolBoxSize(scaledSize(m_look.chevronSize));
-    return {ceilInt(2 * m_look.sidePadding + text + 4 + chevron), int(m_look.height)};
+    return {ceilInt(2 * m_look.sidePadding + text + T::pullDown::chevronSpacing + chevron), int(m_look.height)};
 }
 
 void PullDownButton::paintButton(QPainter& painter, const PaintContext& ctx)
@@ -260,7 +268,8 @@ void PullDownButton::paintButton(QPainter& painter, const PaintContext& ctx)
     const double chevron = symbolBoxSize(scaledSize(m_look.chevronSize));
     const QRectF content = r.adjusted(m_look.sidePadding, 0, -m_look.sidePadding, 0);
     const QColor ink = ctx.color(T::inkPrimary());
-    QRectF textRect(content.left(), content.top(), content.width() - chevron - 4, content.height());
+    QRectF textRect(content.left(), content.top(), content.width() - chevron - T::pullDown::chevronSpacing,
+                    content.height());
     QRectF chevronRect(content.right() - chevron, content.center().y() - chevron / 2, chevron, chevron);
     if (ctx.rightToLeft()) {
         textRect.moveRight(content.right());
@@ -278,8 +287,8 @@ QColor PNCapsuleButtonStyle::foreground(const PaintContext& ctx) const
     case Kind::primary: return ctx.color(T::pageBackground());
     case Kind::secondary: return ctx.color(T::inkPrimary());
     case Kind::accent: return ctx.accentInkColor();
-    case Kind::onCard: return colorFromHex(u"#111111");
-    case Kind::onCardDim: return Qt::white;
+    case Kind::onCard: return ctx.color(T::onCardInk());
+    case Kind::onCardDim: return ctx.color(T::onCardDimInk());
     case Kind::destructive: return ctx.color(T::negative());
     }
     return ctx.color(T::inkPrimary());
@@ -291,9 +300,9 @@ QColor PNCapsuleButtonStyle::background(const PaintContext& ctx) const
     case Kind::primary: return ctx.color(T::inkPrimary());
     case Kind::secondary: return ctx.color(T::controlFill());
     case Kind::accent: return ctx.accentFill();
-    case Kind::onCard: return Qt::white;
-    case Kind::onCardDim: return QColor(0, 0, 0, qRound(0.35 * 255));
-    case Kind::destructive: return withOpacity(ctx.color(T::negative()), 0.14);
+    case Kind::onCard: return ctx.color(T::onCardFill());
+    case Kind::onCardDim: return ctx.color(T::onCardDimFill());
+    case Kind::destructive: return withOpacity(ctx.color(T::negative()), T::capsuleButton::destructiveFillOpacity);
     }
     return ctx.color(T::controlFill());
 }
@@ -307,7 +316,7 @@ PNCapsuleButton::PNCapsuleButton(const QString& title, PNCapsuleButtonStyle styl
 
 void PNCapsuleButton::setTitle(const QString& title)
 {
-    setText(title);
+    setPlainText(title);
     setLabel(title);
     updateGeometry();
     update();
@@ -333,29 +342,29 @@ QSize PNCapsuleButton::sizeHint() const
 {
     const double size = scaledSize(m_style.fontSize());
     double content = paint::textWidth(kitFont(m_style.fontSize(), FontWeight::semibold), text());
-    if (!m_systemImage.isEmpty()) content += symbolBoxSize(size) + 6;
+    if (!m_systemImage.isEmpty()) content += symbolBoxSize(size) + T::capsuleButton::symbolSpacing;
     return {ceilInt(content + 2 * m_style.sidePadding()), int(m_style.height())};
 }
 
 QSize PNCapsuleButton::minimumSizeHint() const
 {
-    // Down to 80 % of the title before it is cut.
+    // Down to the smallest share of the title before it is cut.
     const QSize ideal = sizeHint();
     const double padding = 2 * m_style.sidePadding();
-    return {ceilInt(padding + (ideal.width() - padding) * 0.8), ideal.height()};
+    return {ceilInt(padding + (ideal.width() - padding) * T::capsuleButton::minimumScale), ideal.height()};
 }
 
 void PNCapsuleButton::paintButton(QPainter& painter, const PaintContext& ctx)
 {
-    painter.setOpacity(isDown() ? 0.72 : 1.0);
+    painter.setOpacity(isDown() ? T::capsuleButton::pressedOpacity : 1.0);
     const QRectF r = shapeRect();
     paint::fillPath(painter, paint::capsule(r), m_style.background(ctx));
     const QColor ink = m_style.foreground(ctx);
     const double size = scaledSize(m_style.fontSize());
     const QFont font = kitFont(m_style.fontSize(), FontWeight::semibold);
     const QRectF content = r.adjusted(m_style.sidePadding(), 0, -m_style.sidePadding(), 0);
-    const double symbol = m_systemImage.isEmpty() ? 0 : symbolBoxSize(size) + 6;
-    const QFont fitted = fittedFont(font, text(), content.width() - symbol, 0.8);
+    const double symbol = m_systemImage.isEmpty() ? 0 : symbolBoxSize(size) + T::capsuleButton::symbolSpacing;
+    const QFont fitted = fittedFont(font, text(), content.width() - symbol, T::capsuleButton::minimumScale);
     const double labelWidth = std::min(content.width(), paint::textWidth(fitted, text()) + symbol);
     QRectF label(content.center().x() - labelWidth / 2, content.top(), labelWidth, content.height());
     if (!m_systemImage.isEmpty()) {
@@ -364,7 +373,7 @@ void PNCapsuleButton::paintButton(QPainter& painter, const PaintContext& ctx)
         paintSymbolForDirection(painter, icon, m_systemImage, size, FontWeight::semibold, ink, ctx.direction);
         label = ctx.rightToLeft() ? label.adjusted(0, 0, -symbol, 0) : label.adjusted(symbol, 0, 0, 0);
     }
-    paint::drawTextLine(painter, label, text(), font, ink, Qt::AlignCenter, 0.8);
+    paint::drawTextLine(painter, label, text(), font, ink, Qt::AlignCenter, T::capsuleButton::minimumScale);
 }
 
 }  // namespace pennrook::ui

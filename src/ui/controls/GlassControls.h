@@ -50,7 +50,7 @@ class CapsuleIconButton : public KitButton {
     Q_OBJECT
 public:
     CapsuleIconButton(const QString& systemImage, const QString& label, QWidget* parent = nullptr);
-    QSize sizeHint() const override { return {30, 30}; }
+    QSize sizeHint() const override;
     QString systemImage() const { return m_systemImage; }
 
 protected:
@@ -134,7 +134,10 @@ class CapsuleMenu : public PullDownButton {
     Q_OBJECT
 public:
     CapsuleMenu(const QString& title, QMenu* menu, QWidget* parent = nullptr)
-        : PullDownButton(title, menu, {14.5, 10, 12, 34, true}, parent)
+        : PullDownButton(title, menu,
+                         {DesignTokens::pullDown::capsuleFontSize, DesignTokens::pullDown::capsuleChevronSize,
+                          DesignTokens::pullDown::capsuleSidePadding, DesignTokens::glass::capsuleHeight, true},
+                         parent)
     {
     }
 };
@@ -144,7 +147,10 @@ class ChipMenu : public PullDownButton {
     Q_OBJECT
 public:
     ChipMenu(const QString& title, QMenu* menu, QWidget* parent = nullptr)
-        : PullDownButton(title, menu, {13.5, 9, 10, 26, false}, parent)
+        : PullDownButton(title, menu,
+                         {DesignTokens::pullDown::chipFontSize, DesignTokens::pullDown::chipChevronSize,
+                          DesignTokens::pullDown::chipSidePadding, DesignTokens::pullDown::chipHeight, false},
+                         parent)
     {
     }
 };
@@ -156,9 +162,15 @@ struct PNCapsuleButtonStyle {
     bool small = false;
     bool fillsWidth = false;
 
-    double height() const { return small ? 30 : 38; }
-    double sidePadding() const { return small ? 13 : 18; }
-    double fontSize() const { return small ? 13.5 : 14.5; }
+    double height() const { return small ? DesignTokens::capsuleButton::smallHeight : DesignTokens::capsuleButton::height; }
+    double sidePadding() const
+    {
+        return small ? DesignTokens::capsuleButton::smallSidePadding : DesignTokens::capsuleButton::sidePadding;
+    }
+    double fontSize() const
+    {
+        return small ? DesignTokens::capsuleButton::smallFontSize : DesignTokens::capsuleButton::fontSize;
+    }
     QColor foreground(const PaintContext& ctx) const;
     QColor background(const PaintContext& ctx) const;
 };

@@ -1,7 +1,9 @@
 #include "ui/controls/KitButton.h"
 
+#include "ui/PlainText.h"
 #include "ui/Theme.h"
 
+#include <QtGui/QKeySequence>
 #include <QtGui/QPainter>
 
 namespace pennrook::ui {
@@ -17,8 +19,14 @@ KitButton::KitButton(QWidget* parent) : QAbstractButton(parent)
 void KitButton::setLabel(const QString& label)
 {
     m_label = label;
-    setToolTip(label);
+    setPlainToolTip(this, label);
     setAccessibleName(label);
+}
+
+void KitButton::setPlainText(const QString& text)
+{
+    setText(text);
+    setShortcut(QKeySequence());
 }
 
 bool KitButton::hitButton(const QPoint& pos) const

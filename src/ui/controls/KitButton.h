@@ -9,7 +9,7 @@ namespace pennrook::ui {
 // The base of the kit's painted buttons: no platform chrome, reachable with Tab (a click does not
 // take the focus, as on the desktop's own plain buttons), a focus ring while focused, clicks only
 // inside the button's shape, tooltip and accessible name from one label, and a repaint whenever
-// the theme changes.
+// the theme changes. Labels and titles are plain text: markup in them is shown, never applied.
 class KitButton : public QAbstractButton {
     Q_OBJECT
 public:
@@ -20,6 +20,10 @@ public:
     QString label() const { return m_label; }
 
 protected:
+    // The button's text for drawing and measuring: unlike QAbstractButton::setText, an "&" in it
+    // makes no keyboard shortcut.
+    void setPlainText(const QString& text);
+
     void paintEvent(QPaintEvent* event) override;
     bool hitButton(const QPoint& pos) const override;
 

@@ -1,6 +1,7 @@
 #include "ui/entry/EntryChips.h"
 
 #include "ui/KitText.h"
+#include "ui/PlainText.h"
 #include "ui/RowContent.h"
 #include "ui/Theme.h"
 #include "ui/controls/GlassControls.h"
@@ -36,7 +37,7 @@ EntryToken::EntryToken(const QString& title, const QString& systemImage, QWidget
 
 void EntryToken::setTitle(const QString& title)
 {
-    setText(title);
+    setPlainText(title);
     setLabel(title);
     updateGeometry();
     update();
@@ -133,7 +134,7 @@ void EntryDateToken::refresh()
     setTitle(text);
     setAccessibleName(kitText(QStringLiteral("spending.dateLabel")));
     setAccessibleDescription(text);
-    setToolTip(text);
+    setPlainToolTip(this, text);
 }
 
 void EntryDateToken::setDate(const QDate& date)
@@ -199,17 +200,19 @@ EntrySelectChip::EntrySelectChip(const QString& title, const AdaptiveColor& colo
                                  QWidget* parent)
     : KitButton(parent), m_color(color), m_selected(selected), m_compact(compact)
 {
-    setText(title);
+    setPlainText(title);
     setLabel(title);
     setCheckable(false);
     setFixedHeight(compact ? 32 : 38);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    setSelected(selected);
+    connect(&Theme::shared(), &Theme::metricsChanged, this, [this] { setSelected(m_selected); });
 }
 
 void EntrySelectChip::setSelected(bool selected)
 {
     m_selected = selected;
-    setAccessibleDescription(selected ? QStringLiteral("selected") : QString());
+    setAccessibleDescription(selected ? kitText(QStringLiteral("mac.selected")) : QString());
     update();
 }
 
@@ -268,7 +271,7 @@ void EntrySelectChip::paintButton(QPainter& painter, const PaintContext& ctx)
 EntryExtraChip::EntryExtraChip(const QString& title, const QString& systemImage, QWidget* parent)
     : KitButton(parent), m_systemImage(systemImage)
 {
-    setText(title);
+    setPlainText(title);
     setLabel(title);
     setFixedHeight(34);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
@@ -298,9 +301,11 @@ void EntryExtraChip::paintButton(QPainter& painter, const PaintContext& ctx)
 EntryOnChip::EntryOnChip(const QString& title, const QString& systemImage, QWidget* parent)
     : KitButton(parent), m_systemImage(systemImage)
 {
-    setText(title);
+    setPlainText(title);
     setLabel(title);
-    setAccessibleDescription(QStringLiteral("selected"));
+    setAccessibleDescription(kitText(QStringLiteral("mac.selected")));
+    connect(&Theme::shared(), &Theme::metricsChanged, this,
+            [this] { setAccessibleDescription(kitText(QStringLiteral("mac.selected"))); });
     setFixedHeight(38);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 }

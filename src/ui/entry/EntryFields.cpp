@@ -1,5 +1,6 @@
 #include "ui/entry/EntryFields.h"
 
+#include "ui/KitText.h"
 #include "ui/Symbols.h"
 #include "ui/Theme.h"
 #include "ui/controls/ItemNavigation.h"
@@ -10,12 +11,15 @@
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
 #include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QStyle>
 
 #include <cmath>
 
 namespace pennrook::ui {
 
 namespace T = DesignTokens;
+namespace H = T::heroAmount;
+namespace N = T::nameField;
 
 namespace {
 
@@ -25,8 +29,8 @@ int ceilInt(double v) { return int(std::ceil(v - 1e-6)); }
 
 QFont heroFigureFont(double scale)
 {
-    QFont font = kitFontExact(scaledSize(44) * scale, FontWeight::semibold);
-    font.setLetterSpacing(QFont::AbsoluteSpacing, -0.8 * scale);
+    QFont font = kitFontExact(scaledSize(T::heroAmount::fontSize) * scale, FontWeight::semibold);
+    font.setLetterSpacing(QFont::AbsoluteSpacing, T::heroAmount::tracking * scale);
     return font;
 }
 
@@ -76,9 +80,22 @@ void BareLineEdit::restyle()
     p.setColor(QPalette::Window, Qt::transparent);
     p.setColor(QPalette::Text, ctx.color(T::inkPrimary()));
     p.setColor(QPalette::PlaceholderText, ctx.color(T::inkTertiary()));
-    p.setColor(QPalette::Highlight, withOpacity(ctx.accentFill(), 0.3));
+    p.setColor(QPalette::Highlight, withOpacity(ctx.accentFill(), T::field::selectionOpacity));
     p.setColor(QPalette::HighlightedText, ctx.color(T::inkPrimary()));
     setPalette(p);
+}
+
+void BareLineEdit::setLayoutAlignment(Qt::Alignment alignment)
+{
+    m_layoutAlignment = alignment;
+    setAlignment(QStyle::visualAlignment(layoutDirection(), alignment));
+}
+
+void BareLineEdit::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LayoutDirectionChange && m_layoutAlignment)
+        setAlignment(QStyle::visualAlignment(layoutDirection(), *m_layoutAlignment));
+    QLineEdit::changeEvent(event);
 }
 
 // ---- EntrySheetSwitch
@@ -90,7 +107,7 @@ EntrySheetSwitch::EntrySheetSwitch(const QList<EntrySwitchOption>& options, cons
 {
     setFocusPolicy(Qt::TabFocus);
     setSizePolicy(fillsWidth ? QSizePolicy::Expanding : QSizePolicy::Fixed, QSizePolicy::Fixed);
-    setFixedHeight(ceilInt(segmentHeight() + 6));
+    setFixedHeight(ceilInt(segmentHeight() + 2 * T::entrySwitch::inset));
     m_slide->setStartValue(0.0);
     m_slide->setEndValue(1.0);
     connect(m_slide, &QVariantAnimation::valueChanged, this, qOverload<>(&QWidget::update));
@@ -118,30 +135,43 @@ void EntrySheetSwitch::setSelection(const QVariant& value)
     update();
 }
 
+namespace {
+
+namespace S = T::entrySwitch;
+
+double switchFontSize(bool small) { return small ? S::smallFontSize : S::fontSize; }
+double switchSidePadding(bool small) { return small ? S::smallSidePadding : S::sidePadding; }
+// The room a segment's symbol takes before its title.
+double switchSymbolRoom(const EntrySwitchOption& option)
+{
+    return option.systemImage.isEmpty() ? 0 : symbolBoxSize(scaledSize(S::symbolSize)) + S::symbolSpacing;
+}
+
+}  // namespace
+
+double EntrySheetSwitch::segmentHeight() const { return m_small ? S::smallHeight : S::height; }
+
 QList<double> EntrySheetSwitch::naturalWidths() const
 {
     QList<double> widths;
-    const QFont font = kitFont(m_small ? 13.5 : 14.5, FontWeight::semibold);
-    const double pad = m_small ? 11 : 13;
-    for (const auto& option : m_options) {
-        double w = paint::textWidth(font, option.title) + 2 * pad;
-        if (!option.systemImage.isEmpty()) w += symbolBoxSize(scaledSize(11)) + 5;
-        widths.append(std::ceil(w));
-    }
+    const QFont font = kitFont(switchFontSize(m_small), FontWeight::semibold);
+    for (const auto& option : m_options)
+        widths.append(std::ceil(paint::textWidth(font, option.title) + 2 * switchSidePadding(m_small) +
+                                switchSymbolRoom(option)));
     return widths;
 }
 
 QSize EntrySheetSwitch::sizeHint() const
 {
-    double width = 6 + 2 * std::max<qsizetype>(0, m_options.size() - 1);
+    double width = 2 * S::inset + S::spacing * std::max<qsizetype>(0, m_options.size() - 1);
     for (double w : naturalWidths()) width += w;
-    return {ceilInt(width), ceilInt(segmentHeight() + 6)};
+    return {ceilInt(width), ceilInt(segmentHeight() + 2 * S::inset)};
 }
 
 QSize EntrySheetSwitch::minimumSizeHint() const
 {
     const QSize ideal = sizeHint();
-    return {m_fillsWidth ? ceilInt(ideal.width() * 0.8) : ideal.width(), ideal.height()};
+    return {m_fillsWidth ? ceilInt(ideal.width() * S::minimumScale) : ideal.width(), ideal.height()};
 }
 
 QRectF EntrySheetSwitch::segmentRect(int index) const
@@ -151,12 +181,12 @@ QRectF EntrySheetSwitch::segmentRect(int index) const
     QList<double> widths = natural;
     if (m_fillsWidth) {
         // Flexible segments share the row equally.
-        const double each = (width() - 6 - 2 * (m_options.size() - 1)) / double(m_options.size());
+        const double each = (width() - 2 * S::inset - S::spacing * (m_options.size() - 1)) / double(m_options.size());
         for (double& w : widths) w = each;
     }
-    double x = 3;
-    for (int i = 0; i < index; ++i) x += widths[i] + 2;
-    QRectF r(x, 3, widths[index], segmentHeight());
+    double x = S::inset;
+    for (int i = 0; i < index; ++i) x += widths[i] + S::spacing;
+    QRectF r(x, S::inset, widths[index], segmentHeight());
     if (layoutDirection() == Qt::RightToLeft) r.moveLeft(width() - r.right());
     return r;
 }
@@ -201,23 +231,23 @@ void EntrySheetSwitch::paintEvent(QPaintEvent*)
         }
         paint::fillPath(painter, paint::capsule(highlight), ctx.color(T::inkPrimary()));
     }
-    const QFont font = kitFont(m_small ? 13.5 : 14.5, FontWeight::semibold);
-    const double pad = m_small ? 11 : 13;
+    const QFont font = kitFont(switchFontSize(m_small), FontWeight::semibold);
+    const double pad = switchSidePadding(m_small);
     for (int i = 0; i < m_options.size(); ++i) {
         const auto& option = m_options[i];
         const QColor ink = ctx.color(i == selected ? T::pageBackground() : T::inkTertiary());
         const QRectF r = segmentRect(i).adjusted(pad, 0, -pad, 0);
-        const double symbol = option.systemImage.isEmpty() ? 0 : symbolBoxSize(scaledSize(11)) + 5;
-        const QFont fitted = fittedFont(font, option.title, r.width() - symbol, 0.8);
+        const double symbol = switchSymbolRoom(option);
+        const QFont fitted = fittedFont(font, option.title, r.width() - symbol, S::minimumScale);
         const double content = std::min(r.width(), paint::textWidth(fitted, option.title) + symbol);
         QRectF label(r.center().x() - content / 2, r.top(), content, r.height());
         if (symbol > 0) {
-            const double box = symbolBoxSize(scaledSize(11));
+            const double box = symbolBoxSize(scaledSize(S::symbolSize));
             QRectF icon(ctx.rightToLeft() ? label.right() - box : label.left(), label.center().y() - box / 2, box, box);
-            paintSymbol(painter, icon, option.systemImage, scaledSize(11), FontWeight::bold, ink);
+            paintSymbol(painter, icon, option.systemImage, scaledSize(S::symbolSize), FontWeight::bold, ink);
             label = ctx.rightToLeft() ? label.adjusted(0, 0, -symbol, 0) : label.adjusted(symbol, 0, 0, 0);
         }
-        paint::drawTextLine(painter, label, option.title, font, ink, Qt::AlignCenter, 0.8);
+        paint::drawTextLine(painter, label, option.title, font, ink, Qt::AlignCenter, S::minimumScale);
     }
     if (hasFocus()) paint::drawFocusRing(painter, QRectF(rect()), height() / 2.0, ctx);
 }
@@ -225,17 +255,18 @@ void EntrySheetSwitch::paintEvent(QPaintEvent*)
 // ---- EntryHeroAmount
 
 EntryHeroAmount::EntryHeroAmount(const QString& prompt, QWidget* parent)
-    : QWidget(parent), m_field(new BareLineEdit(44, FontWeight::semibold, this))
+    : QWidget(parent), m_field(new BareLineEdit(H::fontSize, FontWeight::semibold, this))
 {
     m_field->setObjectName(QStringLiteral("heroAmountField"));
-    m_field->setLetterSpacing(-0.8);
+    m_field->setLetterSpacing(H::tracking);
     m_field->setAlignment(Qt::AlignCenter);
     m_field->setPlaceholderText(prompt);
-    m_field->setAccessibleName(QStringLiteral("cards.amountRp"));
+    m_field->setAccessibleName(kitText(QStringLiteral("cards.amountRp")));
     m_field->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     connect(m_field, &QLineEdit::textChanged, this, &EntryHeroAmount::regroup);
     connect(&Theme::shared(), &Theme::metricsChanged, this, [this] {
+        m_field->setAccessibleName(kitText(QStringLiteral("cards.amountRp")));
         updateGeometry();
         place();
     });
@@ -275,17 +306,17 @@ QSize EntryHeroAmount::sizeHint() const
 {
     const QFont font = figureFont(1.0);
     const QString shown = m_field->text().isEmpty() ? m_field->placeholderText() : m_field->text();
-    double width = paint::textWidth(font, shown) + 8;
-    if (!m_prefix.isEmpty()) width += paint::textWidth(font, m_prefix) + 2;
-    double height = 2 + rowHeight();
-    if (!m_caption.isEmpty()) height += 3 + paint::lineHeight(kitFont(13));
+    double width = paint::textWidth(font, shown) + H::fieldSlack;
+    if (!m_prefix.isEmpty()) width += paint::textWidth(font, m_prefix) + H::prefixSpacing;
+    double height = H::topPadding + rowHeight();
+    if (!m_caption.isEmpty()) height += H::captionSpacing + paint::lineHeight(kitFont(H::captionSize));
     return {ceilInt(width), ceilInt(height)};
 }
 
 QSize EntryHeroAmount::minimumSizeHint() const
 {
     const QSize ideal = sizeHint();
-    return {ceilInt(ideal.width() * 0.5), ideal.height()};
+    return {ceilInt(ideal.width() * H::minimumScale), ideal.height()};
 }
 
 void EntryHeroAmount::resizeEvent(QResizeEvent*) { place(); }
@@ -295,22 +326,23 @@ void EntryHeroAmount::place()
     const QString shown = m_field->text().isEmpty() ? m_field->placeholderText() : m_field->text();
     const auto rowWidth = [&](double scale) {
         const QFont font = figureFont(scale);
-        double w = paint::textWidth(font, shown) + 8;
-        if (!m_prefix.isEmpty()) w += paint::textWidth(font, m_prefix) + 2;
+        double w = paint::textWidth(font, shown) + H::fieldSlack;
+        if (!m_prefix.isEmpty()) w += paint::textWidth(font, m_prefix) + H::prefixSpacing;
         return w;
     };
     const double natural = rowWidth(1.0);
-    m_scale = natural > width() && natural > 0 ? std::max(0.5, width() / natural) : 1.0;
+    m_scale = natural > width() && natural > 0 ? std::max(H::minimumScale, width() / natural) : 1.0;
     m_field->setFontScale(m_scale);
     const QFont font = figureFont(m_scale);
-    const double fieldWidth = std::min<double>(width(), paint::textWidth(font, shown) + 8);
-    const double prefixWidth = m_prefix.isEmpty() ? 0 : paint::textWidth(font, m_prefix) + 2;
+    const double fieldWidth = std::min<double>(width(), paint::textWidth(font, shown) + H::fieldSlack);
+    const double prefixWidth = m_prefix.isEmpty() ? 0 : paint::textWidth(font, m_prefix) + H::prefixSpacing;
     const double total = std::min<double>(width(), fieldWidth + prefixWidth);
     double x = (width() - total) / 2;
     const bool rtl = layoutDirection() == Qt::RightToLeft;
     // The prefix stands before the figure in reading order.
     const double fieldX = rtl ? x : x + prefixWidth;
-    m_field->setGeometry(int(std::floor(fieldX)), 2, ceilInt(std::min(fieldWidth, width() - prefixWidth)), int(rowHeight()));
+    m_field->setGeometry(int(std::floor(fieldX)), int(H::topPadding), ceilInt(std::min(fieldWidth, width() - prefixWidth)),
+                         int(rowHeight()));
     update();
 }
 
@@ -322,13 +354,15 @@ void EntryHeroAmount::paintEvent(QPaintEvent*)
         const QFont font = figureFont(m_scale);
         const double prefixWidth = paint::textWidth(font, m_prefix);
         const QRect field = m_field->geometry();
-        const QRectF r = ctx.rightToLeft() ? QRectF(field.right() + 3, field.top(), prefixWidth, field.height())
-                                           : QRectF(field.left() - prefixWidth - 2, field.top(), prefixWidth, field.height());
+        const QRectF r = ctx.rightToLeft()
+                             ? QRectF(field.right() + 1 + H::prefixSpacing, field.top(), prefixWidth, field.height())
+                             : QRectF(field.left() - prefixWidth - H::prefixSpacing, field.top(), prefixWidth, field.height());
         paint::drawTextLine(painter, r, m_prefix, font, ctx.color(T::inkTertiary()), Qt::AlignCenter);
     }
     if (!m_caption.isEmpty()) {
-        const QFont caption = kitFont(13);
-        paint::drawTextLine(painter, QRectF(0, 2 + rowHeight() + 3, width(), paint::lineHeight(caption)), m_caption,
+        const QFont caption = kitFont(H::captionSize);
+        const double top = H::topPadding + rowHeight() + H::captionSpacing;
+        paint::drawTextLine(painter, QRectF(0, top, width(), paint::lineHeight(caption)), m_caption,
                             caption, ctx.color(T::inkTertiary()), Qt::AlignCenter);
     }
 }
@@ -355,11 +389,14 @@ QSize EntryHeroFigure::sizeHint() const
 {
     const QFont font = heroFigureFont();
     double height = paint::lineHeight(font);
-    if (!m_caption.isEmpty()) height += 3 + paint::lineHeight(kitFont(13));
+    if (!m_caption.isEmpty()) height += H::captionSpacing + paint::lineHeight(kitFont(H::captionSize));
     return {ceilInt(paint::textWidth(font, m_text)), ceilInt(height)};
 }
 
-QSize EntryHeroFigure::minimumSizeHint() const { return {ceilInt(sizeHint().width() * 0.5), sizeHint().height()}; }
+QSize EntryHeroFigure::minimumSizeHint() const
+{
+    return {ceilInt(sizeHint().width() * H::minimumScale), sizeHint().height()};
+}
 
 void EntryHeroFigure::paintEvent(QPaintEvent*)
 {
@@ -367,25 +404,29 @@ void EntryHeroFigure::paintEvent(QPaintEvent*)
     const PaintContext ctx = PaintContext::current(this);
     const QFont font = heroFigureFont();
     const double h = paint::lineHeight(font);
-    paint::drawTextLine(painter, QRectF(0, 0, width(), h), m_text, font, ctx.color(m_color), Qt::AlignCenter, 0.5);
-    if (!m_caption.isEmpty())
-        paint::drawTextLine(painter, QRectF(0, h + 3, width(), paint::lineHeight(kitFont(13))), m_caption, kitFont(13),
-                            ctx.color(T::inkTertiary()), Qt::AlignCenter);
+    paint::drawTextLine(painter, QRectF(0, 0, width(), h), m_text, font, ctx.color(m_color), Qt::AlignCenter,
+                        H::minimumScale);
+    if (!m_caption.isEmpty()) {
+        const QFont caption = kitFont(H::captionSize);
+        paint::drawTextLine(painter, QRectF(0, h + H::captionSpacing, width(), paint::lineHeight(caption)), m_caption,
+                            caption, ctx.color(T::inkTertiary()), Qt::AlignCenter);
+    }
 }
 
 // ---- EntryNameField
 
 EntryNameField::EntryNameField(const QString& prompt, QWidget* parent)
-    : QWidget(parent), m_field(new BareLineEdit(14.5, FontWeight::regular, this))
+    : QWidget(parent), m_field(new BareLineEdit(N::fontSize, FontWeight::regular, this))
 {
     m_field->setObjectName(QStringLiteral("nameField"));
     m_field->setPlaceholderText(prompt);
     m_field->setAccessibleName(prompt);
     m_field->setAlignment(Qt::AlignCenter);
     auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(16, 0, 16, 0);
+    const int side = int(N::sidePadding);
+    row->setContentsMargins(side, 0, side, 0);
     row->addWidget(m_field);
-    setFixedHeight(40);
+    setFixedHeight(int(N::height));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setFocusProxy(m_field);
     // The ring is drawn by this capsule, not by the field: repaint when the field's focus moves.
@@ -394,7 +435,7 @@ EntryNameField::EntryNameField(const QString& prompt, QWidget* parent)
     followTheme(this);
 }
 
-QSize EntryNameField::sizeHint() const { return {240, 40}; }
+QSize EntryNameField::sizeHint() const { return {int(N::idealWidth), int(N::height)}; }
 
 bool EntryNameField::eventFilter(QObject* watched, QEvent* event)
 {

@@ -7,6 +7,7 @@
 #include <QtWidgets/QWidget>
 
 #include <functional>
+#include <optional>
 
 class QVariantAnimation;
 
@@ -22,12 +23,20 @@ public:
     void restyle();
     // Overrides the font of the moment (the hero amount shrinks its font to fit).
     void setFontScale(double scale);
+    // Aligns the text by the field's layout direction: a line edit on its own takes leading and
+    // trailing from the direction of the typed text, which puts Latin text in a right-to-left row
+    // against the caption.
+    void setLayoutAlignment(Qt::Alignment alignment);
+
+protected:
+    void changeEvent(QEvent* event) override;
 
 private:
     double m_size;
     FontWeight m_weight;
     double m_letterSpacing = 0;
     double m_scale = 1.0;
+    std::optional<Qt::Alignment> m_layoutAlignment;
 };
 
 // One segment of an EntrySheetSwitch.
@@ -65,7 +74,7 @@ protected:
 private:
     QList<double> naturalWidths() const;
     int segmentAt(const QPointF& pos) const;
-    double segmentHeight() const { return m_small ? 28 : 32; }
+    double segmentHeight() const;
 
     QList<EntrySwitchOption> m_options;
     QVariant m_selection;
@@ -155,7 +164,7 @@ private:
 // keeping the caret among the same digits counted from the end, where typing happens.
 void regroupAmountField(QLineEdit* field, const QString& text);
 
-// The font of the hero figures: 44 semibold with tracking −0.8.
+// The font of the hero figures: 44 semibold with tracking −0.8 (the hero amount's tokens).
 QFont heroFigureFont(double scale = 1.0);
 
 }  // namespace pennrook::ui

@@ -61,7 +61,8 @@ void EntryHint::paintEvent(QPaintEvent*)
     painter.setPen(ctx.color(T::inkTertiary()));
     Qt::Alignment lines = m_alignment;
     if (lines & Qt::AlignHCenter) lines = Qt::AlignHCenter;
-    painter.drawText(blockFor(width()), int(lines | Qt::AlignTop) | Qt::TextWordWrap, m_text);
+    painter.drawText(blockFor(width()), int(paint::visualAlignment(painter, lines) | Qt::AlignTop) | Qt::TextWordWrap,
+                     m_text);
 }
 
 // ---- EntrySectionTitle
@@ -110,7 +111,7 @@ void EntrySectionTitle::paintEvent(QPaintEvent*)
 
 EntryDangerButton::EntryDangerButton(const QString& title, QWidget* parent) : KitButton(parent)
 {
-    setText(title);
+    setPlainText(title);
     setLabel(title);
     setToolTip(QString());
     setFixedHeight(36);

@@ -1,6 +1,7 @@
 #include "ui/entry/EntryRows.h"
 
 #include "ui/KitText.h"
+#include "ui/PlainText.h"
 #include "ui/Symbols.h"
 #include "ui/Theme.h"
 #include "ui/controls/GlassControls.h"
@@ -20,6 +21,8 @@
 namespace pennrook::ui {
 
 namespace T = DesignTokens;
+namespace M = T::menuLabel;
+namespace C = T::choiceGrid;
 
 namespace {
 
@@ -69,7 +72,10 @@ public:
         const QFont f = kitFont(m_size, m_weight);
         return {ceilInt(paint::textWidth(f, m_text)), ceilInt(paint::lineHeight(f))};
     }
-    QSize minimumSizeHint() const override { return {std::min(sizeHint().width(), 40), sizeHint().height()}; }
+    QSize minimumSizeHint() const override
+    {
+        return {std::min(sizeHint().width(), int(T::entryRow::captionMinimumWidth)), sizeHint().height()};
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -103,7 +109,7 @@ EntryGroup::EntryGroup(std::optional<AdaptiveColor> tint, QWidget* parent)
 
 void EntryGroup::addRow(QWidget* row)
 {
-    if (m_rows > 0) m_layout->addWidget(new EntryDivider(16, this));
+    if (m_rows > 0) m_layout->addWidget(new EntryDivider(T::entryGroup::dividerInset, this));
     m_layout->addWidget(row);
     ++m_rows;
 }
@@ -112,13 +118,14 @@ void EntryGroup::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     const PaintContext ctx = PaintContext::current(this);
+    namespace G = T::entryGroup;
     const QRectF r(rect());
     if (m_tint) {
         const QColor tint = ctx.color(*m_tint);
-        paint::fillPath(painter, paint::continuousRect(r, 22), withOpacity(tint, 0.09));
-        paint::strokeInside(painter, r, 22, withOpacity(tint, 0.55), 1.5);
+        paint::fillPath(painter, paint::continuousRect(r, G::cornerRadius), withOpacity(tint, G::tintFillOpacity));
+        paint::strokeInside(painter, r, G::cornerRadius, withOpacity(tint, G::tintBorderOpacity), G::borderWidth);
     } else {
-        paint::fillPath(painter, paint::continuousRect(r, 22), ctx.color(T::cardSurface()));
+        paint::fillPath(painter, paint::continuousRect(r, G::cornerRadius), ctx.color(T::cardSurface()));
     }
 }
 
@@ -127,14 +134,21 @@ void EntryGroup::paintEvent(QPaintEvent*)
 EntryRemoveButton::EntryRemoveButton(const QString& label, QWidget* parent) : KitButton(parent)
 {
     setLabel(label.isEmpty() ? kitText(QStringLiteral("common.remove")) : label);
-    setFixedSize(32, 32);
+    setFixedSize(sizeHint());
+}
+
+QSize EntryRemoveButton::sizeHint() const
+{
+    const int side = int(T::removeButton::side);
+    return {side, side};
 }
 
 void EntryRemoveButton::paintButton(QPainter& painter, const PaintContext& ctx)
 {
     const QRectF r = shapeRect();
     if (isDown() || isHovered()) paint::fillPath(painter, paint::capsule(r), ctx.color(T::hoverFill()));
-    paintSymbol(painter, r, QStringLiteral("xmark"), scaledSize(11), FontWeight::bold, ctx.color(T::inkTertiary()));
+    paintSymbol(painter, r, QStringLiteral("xmark"), scaledSize(T::removeButton::symbolSize), FontWeight::bold,
+                ctx.color(T::inkTertiary()));
 }
 
 // ---- EntryRow
@@ -142,11 +156,12 @@ void EntryRemoveButton::paintButton(QPainter& painter, const PaintContext& ctx)
 EntryRow::EntryRow(const QString& label, const QString& systemImage, bool removable, QWidget* parent)
     : QWidget(parent), m_row(new QHBoxLayout(this)), m_label(label), m_systemImage(systemImage)
 {
-    m_row->setContentsMargins(16, 0, removable ? 6 : 16, 0);
-    m_row->setSpacing(12);
+    namespace R = T::entryRow;
+    m_row->setContentsMargins(int(R::sidePadding), 0, int(removable ? R::removableTrailingPadding : R::sidePadding), 0);
+    m_row->setSpacing(int(R::spacing));
     if (!systemImage.isEmpty())
-        m_row->addWidget(new SymbolView(systemImage, 14, FontWeight::medium, T::inkSecondary(), 22, this));
-    m_caption = new CaptionView(label, 14.5, FontWeight::regular, T::inkPrimary(), 0.85, this);
+        m_row->addWidget(new SymbolView(systemImage, R::symbolSize, FontWeight::medium, T::inkSecondary(), R::symbolFrame, this));
+    m_caption = new CaptionView(label, R::captionSize, FontWeight::regular, T::inkPrimary(), R::captionMinimumScale, this);
     m_caption->setAccessibleName(label);
     // The caption keeps its width before the value does.
     QSizePolicy captionPolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
@@ -161,7 +176,7 @@ EntryRow::EntryRow(const QString& label, const QString& systemImage, bool remova
         m_row->addWidget(m_remove);
         connect(m_remove, &QAbstractButton::clicked, this, &EntryRow::removeRequested);
     }
-    setMinimumHeight(50);
+    setMinimumHeight(int(R::minHeight));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
 }
 
@@ -181,12 +196,13 @@ void EntryRow::paintEvent(QPaintEvent*) {}
 
 EntryTextRow::EntryTextRow(const QString& label, const QString& prompt, const QString& systemImage, bool removable,
                            QWidget* parent)
-    : EntryRow(label, systemImage, removable, parent), m_field(new BareLineEdit(14.5, FontWeight::regular, this))
+    : EntryRow(label, systemImage, removable, parent),
+      m_field(new BareLineEdit(T::entryRow::captionSize, FontWeight::regular, this))
 {
     m_field->setObjectName(QStringLiteral("rowField"));
     m_field->setPlaceholderText(prompt);
     m_field->setAccessibleName(label);
-    m_field->setAlignment(Qt::AlignTrailing | Qt::AlignVCenter);
+    m_field->setLayoutAlignment(Qt::AlignTrailing | Qt::AlignVCenter);
     m_field->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     m_row->setStretch(m_row->count() - (removable ? 2 : 1), 0);
     setTrailing(m_field);
@@ -204,7 +220,7 @@ public:
     QSize sizeHint() const override
     {
         const QString shown = text().isEmpty() ? placeholderText() : text();
-        return {ceilInt(paint::textWidth(font(), shown) + 6), QLineEdit::sizeHint().height()};
+        return {ceilInt(paint::textWidth(font(), shown) + T::entryRow::valueSlack), QLineEdit::sizeHint().height()};
     }
     QSize minimumSizeHint() const override { return sizeHint(); }
 };
@@ -213,18 +229,20 @@ public:
 
 EntryMoneyRow::EntryMoneyRow(const QString& label, const QString& prompt, const QString& prefix,
                              const QString& systemImage, bool removable, QWidget* parent)
-    : EntryRow(label, systemImage, removable, parent), m_field(new HuggingField(14.5, FontWeight::regular, this))
+    : EntryRow(label, systemImage, removable, parent),
+      m_field(new HuggingField(T::entryRow::captionSize, FontWeight::regular, this))
 {
     m_field->setObjectName(QStringLiteral("rowAmount"));
     m_field->setPlaceholderText(prompt);
     m_field->setAccessibleName(label);
-    m_field->setAlignment(Qt::AlignTrailing | Qt::AlignVCenter);
+    m_field->setLayoutAlignment(Qt::AlignTrailing | Qt::AlignVCenter);
     m_field->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     auto* value = new QWidget(this);
     auto* row = new QHBoxLayout(value);
     row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(1);
-    if (!prefix.isEmpty()) row->addWidget(new CaptionView(prefix, 14.5, FontWeight::regular, T::inkTertiary(), 1.0, value));
+    row->setSpacing(int(T::entryRow::valueSpacing));
+    if (!prefix.isEmpty())
+        row->addWidget(new CaptionView(prefix, T::entryRow::captionSize, FontWeight::regular, T::inkTertiary(), 1.0, value));
     row->addWidget(m_field);
     setTrailing(value);
     setFocusProxy(m_field);
@@ -243,7 +261,7 @@ void EntryMoneyRow::regroup(const QString& text)
 KitSwitch::KitSwitch(QWidget* parent) : KitButton(parent), m_slide(new QVariantAnimation(this))
 {
     setCheckable(true);
-    setFixedSize(34, 20);
+    setFixedSize(sizeHint());
     m_slide->setDuration(DesignTokens::quickEase().durationMs);
     m_slide->setEasingCurve(DesignTokens::quickEase().curve);
     connect(m_slide, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
@@ -272,13 +290,16 @@ void KitSwitch::paintButton(QPainter& painter, const PaintContext& ctx)
     QColor track = t >= 1 ? on : off;
     if (t > 0 && t < 1) track = blendColors(ctx.scheme, {off, off}, {on, on}, t);
     paint::fillPath(painter, paint::capsule(r), track);
-    const double knob = r.height() - 4;
-    double x = r.left() + 2 + t * (r.width() - 4 - knob);
-    if (ctx.rightToLeft()) x = r.right() - 2 - knob - t * (r.width() - 4 - knob);
-    const QRectF knobRect(x, r.top() + 2, knob, knob);
-    paint::fillPath(painter, paint::capsule(knobRect.translated(0, 0.5)), QColor(0, 0, 0, 40));
-    paint::fillPath(painter, paint::capsule(knobRect), Qt::white);
-    if (!isEnabled()) paint::fillPath(painter, paint::capsule(r), withOpacity(ctx.color(T::sheetBackground()), 0.5));
+    namespace S = T::kitSwitch;
+    const double knob = r.height() - 2 * S::knobInset;
+    const double travel = r.width() - 2 * S::knobInset - knob;
+    double x = r.left() + S::knobInset + t * travel;
+    if (ctx.rightToLeft()) x = r.right() - S::knobInset - knob - t * travel;
+    const QRectF knobRect(x, r.top() + S::knobInset, knob, knob);
+    paint::fillPath(painter, paint::capsule(knobRect.translated(0, S::knobShadowOffset)), ctx.color(T::knobShadow()));
+    paint::fillPath(painter, paint::capsule(knobRect), ctx.color(T::knobFill()));
+    if (!isEnabled())
+        paint::fillPath(painter, paint::capsule(r), withOpacity(ctx.color(T::sheetBackground()), S::disabledVeilOpacity));
 }
 
 EntryToggleRow::EntryToggleRow(const QString& label, const QString& hint, const QString& systemImage, QWidget* parent)
@@ -287,26 +308,28 @@ EntryToggleRow::EntryToggleRow(const QString& label, const QString& hint, const 
     m_switch->setObjectName(QStringLiteral("rowToggle"));
     m_switch->setLabel(label);
     m_switch->setToolTip(QString());
+    namespace R = T::entryRow;
+    namespace G = T::toggleRow;
     auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(16, 8, 16, 8);
-    row->setSpacing(12);
+    row->setContentsMargins(int(R::sidePadding), int(G::verticalPadding), int(R::sidePadding), int(G::verticalPadding));
+    row->setSpacing(int(R::spacing));
     if (!systemImage.isEmpty())
-        row->addWidget(new SymbolView(systemImage, 14, FontWeight::medium, T::inkSecondary(), 22, this));
+        row->addWidget(new SymbolView(systemImage, R::symbolSize, FontWeight::medium, T::inkSecondary(), R::symbolFrame, this));
     auto* texts = new QVBoxLayout;
-    texts->setSpacing(2);
-    texts->addWidget(new CaptionView(label, 14.5, FontWeight::regular, T::inkPrimary(), 1.0, this));
+    texts->setSpacing(int(G::textSpacing));
+    texts->addWidget(new CaptionView(label, R::captionSize, FontWeight::regular, T::inkPrimary(), 1.0, this));
     if (!hint.isEmpty()) {
         auto* hintLabel = new QLabel(hint, this);
         hintLabel->setTextFormat(Qt::PlainText);
         hintLabel->setWordWrap(true);
-        hintLabel->setFont(kitFont(12.5));
+        hintLabel->setFont(kitFont(G::hintSize));
         hintLabel->setForegroundRole(QPalette::PlaceholderText);
         texts->addWidget(hintLabel);
     }
     row->addLayout(texts, 1);
-    row->addSpacing(8);
+    row->addSpacing(int(G::switchSpacing));
     row->addWidget(m_switch, 0, Qt::AlignVCenter);
-    setMinimumHeight(50);
+    setMinimumHeight(int(R::minHeight));
     setFocusProxy(m_switch);
     connect(m_switch, &QAbstractButton::toggled, this, &EntryToggleRow::toggled);
 }
@@ -316,13 +339,13 @@ EntryToggleRow::EntryToggleRow(const QString& label, const QString& hint, const 
 EntryMenuLabel::EntryMenuLabel(const QString& title, QWidget* parent) : KitButton(parent)
 {
     setTitle(title);
-    setFixedHeight(30);
+    setFixedHeight(int(M::height));
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
 void EntryMenuLabel::setTitle(const QString& title)
 {
-    setText(title);
+    setPlainText(title);
     setAccessibleName(title);
     updateGeometry();
     update();
@@ -330,8 +353,8 @@ void EntryMenuLabel::setTitle(const QString& title)
 
 QSize EntryMenuLabel::sizeHint() const
 {
-    const double title = text().isEmpty() ? 0 : paint::textWidth(kitFont(14), text()) + 6;
-    return {ceilInt(12 + title + symbolBoxSize(scaledSize(9)) + 12), 30};
+    const double title = text().isEmpty() ? 0 : paint::textWidth(kitFont(M::fontSize), text()) + M::spacing;
+    return {ceilInt(M::sidePadding + title + symbolBoxSize(scaledSize(M::chevronSize)) + M::sidePadding), int(M::height)};
 }
 
 void EntryMenuLabel::paintButton(QPainter& painter, const PaintContext& ctx)
@@ -340,17 +363,17 @@ void EntryMenuLabel::paintButton(QPainter& painter, const PaintContext& ctx)
     paint::fillPath(painter, paint::capsule(r), ctx.color(T::controlFill()));
     if (isDown()) paint::fillPath(painter, paint::capsule(r), ctx.color(T::overlay07()));
     const QColor ink = ctx.color(T::inkPrimary());
-    const double box = symbolBoxSize(scaledSize(9));
-    const QRectF content = r.adjusted(12, 0, -12, 0);
-    QRectF text(content.left(), content.top(), content.width() - box - 6, content.height());
+    const double box = symbolBoxSize(scaledSize(M::chevronSize));
+    const QRectF content = r.adjusted(M::sidePadding, 0, -M::sidePadding, 0);
+    QRectF text(content.left(), content.top(), content.width() - box - M::spacing, content.height());
     QRectF chevrons(content.right() - box, content.center().y() - box / 2, box, box);
     if (ctx.rightToLeft()) {
         text.moveRight(content.right());
         chevrons.moveLeft(content.left());
     }
-    paint::drawTextLine(painter, text, this->text(), kitFont(14), ink, Qt::AlignLeading | Qt::AlignVCenter);
-    paintSymbol(painter, chevrons, QStringLiteral("chevron.up.chevron.down"), scaledSize(9), FontWeight::bold,
-                withOpacity(ink, 0.55));
+    paint::drawTextLine(painter, text, this->text(), kitFont(M::fontSize), ink, Qt::AlignLeading | Qt::AlignVCenter);
+    paintSymbol(painter, chevrons, QStringLiteral("chevron.up.chevron.down"), scaledSize(M::chevronSize),
+                FontWeight::bold, withOpacity(ink, M::chevronOpacity));
 }
 
 EntryPickerRow::EntryPickerRow(const QString& label, const QList<Option>& options, const QVariant& selection,
@@ -383,8 +406,8 @@ void EntryPickerRow::rebuildMenu()
             title = option.title;
             found = true;
         }
-        QAction* action = m_menu->addAction(option.title);
-        if (chosen) action->setIcon(symbolIcon(QStringLiteral("checkmark"), 11, ink, FontWeight::semibold));
+        QAction* action = m_menu->addAction(withoutMnemonics(option.title));
+        if (chosen) action->setIcon(symbolIcon(QStringLiteral("checkmark"), M::checkmarkSize, ink, FontWeight::semibold));
         const QVariant value = option.value;
         connect(action, &QAction::triggered, this, [this, value] {
             setSelection(value);
@@ -438,17 +461,23 @@ int EntryChoiceGrid::rowCount() const { return int((m_items.size() + m_columns -
 int EntryChoiceGrid::heightForWidth(int) const
 {
     const int rows = rowCount();
-    return rows == 0 ? 20 : 20 + rows * 34 + (rows - 1) * 6;
+    const double padding = 2 * C::padding;
+    return ceilInt(rows == 0 ? padding : padding + rows * C::cellHeight + (rows - 1) * C::spacing);
 }
 
-QSize EntryChoiceGrid::sizeHint() const { return {20 + m_columns * 44 + (m_columns - 1) * 6, heightForWidth(0)}; }
+QSize EntryChoiceGrid::sizeHint() const
+{
+    return {ceilInt(2 * C::padding + m_columns * C::idealCellWidth + (m_columns - 1) * C::spacing), heightForWidth(0)};
+}
 
 QRectF EntryChoiceGrid::cellRect(int index) const
 {
     if (index < 0 || index >= m_items.size()) return {};
-    const double cell = std::max(10.0, (width() - 20 - 6.0 * (m_columns - 1)) / m_columns);
+    const double cell =
+        std::max(C::minimumCellWidth, (width() - 2 * C::padding - C::spacing * (m_columns - 1)) / m_columns);
     const int row = index / m_columns, column = index % m_columns;
-    QRectF r(10 + column * (cell + 6), 10 + row * (34 + 6), cell, 34);
+    QRectF r(C::padding + column * (cell + C::spacing), C::padding + row * (C::cellHeight + C::spacing), cell,
+             C::cellHeight);
     if (layoutDirection() == Qt::RightToLeft) r.moveLeft(width() - r.right());
     return r;
 }
@@ -472,6 +501,24 @@ void EntryChoiceGrid::mouseReleaseEvent(QMouseEvent* event)
     }
 }
 
+int EntryChoiceGrid::selectedIndex() const
+{
+    if (!m_selection) return -1;
+    for (int i = 0; i < m_items.size(); ++i)
+        if (m_items[i].value == *m_selection) return i;
+    return -1;
+}
+
+void EntryChoiceGrid::focusInEvent(QFocusEvent* event)
+{
+    // Arriving at the grid puts the keyboard on the chosen item; coming back to the window or from a
+    // popup keeps the cell the keyboard was on.
+    if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason)
+        m_focusCell = std::max(0, selectedIndex());
+    QWidget::focusInEvent(event);
+    update();
+}
+
 void EntryChoiceGrid::keyPressEvent(QKeyEvent* event)
 {
     if (m_items.isEmpty()) return QWidget::keyPressEvent(event);
@@ -481,9 +528,8 @@ void EntryChoiceGrid::keyPressEvent(QKeyEvent* event)
     case Qt::Key_Left: break;
     case Qt::Key_Down: step = m_columns; break;
     case Qt::Key_Up: step = -m_columns; break;
-    case Qt::Key_Space:
-    case Qt::Key_Return:
-    case Qt::Key_Enter: Q_EMIT picked(m_items[m_focusCell].value); return;
+    case Qt::Key_Space: Q_EMIT picked(m_items[m_focusCell].value); return;
+    // Return and Enter go on to the sheet, which saves as it does from every other control.
     default: return QWidget::keyPressEvent(event);
     }
     m_focusCell = std::clamp(m_focusCell + step, 0, int(m_items.size()) - 1);
@@ -498,9 +544,10 @@ void EntryChoiceGrid::paintEvent(QPaintEvent*)
         const QRectF r = cellRect(i);
         const bool chosen = m_selection && *m_selection == m_items[i].value;
         if (chosen) paint::fillPath(painter, paint::capsule(r), ctx.accentFill());
-        paint::drawTextLine(painter, r.adjusted(4, 0, -4, 0), m_items[i].title,
-                            kitFont(14, chosen ? FontWeight::semibold : FontWeight::regular),
-                            chosen ? ctx.accentInkColor() : ctx.color(T::inkPrimary()), Qt::AlignCenter, 0.7);
+        paint::drawTextLine(painter, r.adjusted(C::textInset, 0, -C::textInset, 0), m_items[i].title,
+                            kitFont(C::fontSize, chosen ? FontWeight::semibold : FontWeight::regular),
+                            chosen ? ctx.accentInkColor() : ctx.color(T::inkPrimary()), Qt::AlignCenter,
+                            C::minimumScale);
         if (hasFocus() && i == m_focusCell) paint::drawFocusRing(painter, r, r.height() / 2, ctx);
     }
 }

@@ -19,7 +19,10 @@ namespace pennrook::ui {
 class EntryDivider : public PNDivider {
     Q_OBJECT
 public:
-    explicit EntryDivider(double inset = 16, QWidget* parent = nullptr) : PNDivider(inset, 0, parent) {}
+    explicit EntryDivider(double inset = DesignTokens::entryGroup::dividerInset, QWidget* parent = nullptr)
+        : PNDivider(inset, 0, parent)
+    {
+    }
 };
 
 // A rounded card of rows separated by dividers 16 points from the leading edge; tinted (9 % fill,
@@ -45,7 +48,7 @@ class EntryRemoveButton : public KitButton {
     Q_OBJECT
 public:
     explicit EntryRemoveButton(const QString& label = {}, QWidget* parent = nullptr);
-    QSize sizeHint() const override { return {32, 32}; }
+    QSize sizeHint() const override;
 
 protected:
     void paintButton(QPainter& painter, const PaintContext& ctx) override;
@@ -120,11 +123,14 @@ class KitSwitch : public KitButton {
     Q_OBJECT
 public:
     explicit KitSwitch(QWidget* parent = nullptr);
-    QSize sizeHint() const override { return {34, 20}; }
+    QSize sizeHint() const override
+    {
+        return {int(DesignTokens::kitSwitch::width), int(DesignTokens::kitSwitch::height)};
+    }
 
 protected:
     void paintButton(QPainter& painter, const PaintContext& ctx) override;
-    double shapeRadius() const override { return 10; }
+    double shapeRadius() const override { return DesignTokens::kitSwitch::height / 2; }
 
 private:
     double m_position = 0;
@@ -192,6 +198,8 @@ private:
 
 // A grid of small capsule buttons, one per numbered item, one of which may be marked as chosen.
 // A tap reports the item's value (`picked`); the grid shows whatever selection its form passes.
+// From the keyboard the arrows move a focused cell, which starts at the chosen item, and Space
+// picks it; Return is left to the sheet, which saves as it does from every other control.
 class EntryChoiceGrid : public QWidget {
     Q_OBJECT
 public:
@@ -223,9 +231,11 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
 
 private:
     int cellAt(const QPointF& pos) const;
+    int selectedIndex() const;
 
     QList<Item> m_items;
     int m_columns;

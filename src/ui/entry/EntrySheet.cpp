@@ -1,6 +1,7 @@
 #include "ui/entry/EntrySheet.h"
 
 #include "ui/KitText.h"
+#include "ui/PlainText.h"
 #include "ui/Symbols.h"
 #include "ui/Theme.h"
 #include "ui/layout/KitLayouts.h"
@@ -62,7 +63,7 @@ void EntrySaveButton::setState(bool canSave, bool isSaving, const QString& saveL
     m_isSaving = isSaving;
     setEnabled(canSave && !isSaving);
     const QString label = saveLabel.isEmpty() ? kitText(QStringLiteral("common.save")) : saveLabel;
-    setToolTip(label);
+    setPlainToolTip(this, label);
     setAccessibleName(isSaving ? kitText(QStringLiteral("common.saving")) : label);
     const double target = targetOpacity();
     m_fade->stop();

@@ -3,20 +3,33 @@
 #include "ui/locale/LanguageStore.h"
 #include "ui/locale/StringTable.h"
 
+#include <atomic>
+
 namespace pennrook::locale {
 
 namespace {
+
+std::atomic<MissingTextObserver> missingTextObserver{nullptr};
 
 QString lookup(StringTables& tables, QStringView key, const LocalizeArg* args, qsizetype count,
                AppLanguage language)
 {
     const QString* text = tables.table(language).find(key);
-    if (!text && language != AppLanguage::en) text = tables.table(AppLanguage::en).find(key);
+    if (!text) {
+        if (language != AppLanguage::en) text = tables.table(AppLanguage::en).find(key);
+        if (const MissingTextObserver observer = missingTextObserver.load(std::memory_order_acquire))
+            observer({key, language, text == nullptr});
+    }
     if (!text) return fillPlaceholders(key.toString(), args, count);
     return count == 0 ? *text : fillPlaceholders(*text, args, count);
 }
 
 }  // namespace
+
+MissingTextObserver setMissingTextObserver(MissingTextObserver observer)
+{
+    return missingTextObserver.exchange(observer, std::memory_order_acq_rel);
+}
 
 QString fillPlaceholders(const QString& text, const LocalizeArg* args, qsizetype count)
 {

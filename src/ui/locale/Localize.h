@@ -33,4 +33,19 @@ QString localizeIn(StringTables& tables, QStringView key, std::initializer_list<
 // Fills the placeholders of a template as `localize` does.
 QString fillPlaceholders(const QString& text, const LocalizeArg* args, qsizetype count);
 
+// A text a lookup did not find in its language's table: it fell back to English, or, when English
+// lacks it too, the key itself is shown.
+struct MissingText {
+    QStringView key;
+    AppLanguage language;
+    bool shownAsKey = false;
+};
+using MissingTextObserver = void (*)(const MissingText& missing);
+
+// Installs the function that hears of every missing text (nullptr for none) and returns the one it
+// replaces. The application installs none; the gallery's check and the tests do, to catch a screen
+// that would show a key or a text in the wrong language. The observer is called on the thread of the
+// lookup, which may be any thread.
+MissingTextObserver setMissingTextObserver(MissingTextObserver observer);
+
 }  // namespace pennrook::locale

@@ -391,12 +391,13 @@ TEST(MortgageRemoval, RemovesExactlyTheRecordsOfTheMortgage)
     // A line without any of its records keeps its storage.
     EXPECT_EQ(out.creditLines[1].transactions.constData(), d.creditLines[1].transactions.constData());
 
-    // The mortgage already gone: its month payments and unclaimed prepayment records still go.
+    // The mortgage already gone: its month payments still go, and so do the records of the
+    // prepayments the caller's copy of it names.
     AppData gone = d;
     gone.mortgages.removeFirst();
-    const AppData again = removingMortgage(gone, QStringLiteral("a"));
+    const AppData again = removingMortgage(gone, QStringLiteral("a"), {QStringLiteral("P1")});
     EXPECT_EQ(recordsWithId(again, QStringLiteral("mortgage-a-m1")), 0);
     EXPECT_EQ(recordsWithId(again, QStringLiteral("mortgage-prepayment-a-P1")), 0);
     EXPECT_EQ(recordsWithId(again, QStringLiteral("mortgage-prepayment-a-b-Q1")), 2);
-    EXPECT_EQ(removingMortgage(again, QStringLiteral("a")), again);
+    EXPECT_EQ(removingMortgage(again, QStringLiteral("a"), {QStringLiteral("P1")}), again);
 }

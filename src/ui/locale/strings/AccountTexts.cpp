@@ -4,8 +4,16 @@ namespace pennrook::locale::families {
 
 namespace {
 
-// The account operations' own texts so far; the settings pages add theirs here.
+// The account operations' own texts and the accent names so far; the settings pages add theirs here.
 constexpr BuiltInText kTexts[] = {
+    {u"accent.burgundy", u"Burgundy", u"Burgundi"},
+    {u"accent.orange", u"Orange", u"Oranye"},
+    {u"accent.green", u"Green", u"Hijau"},
+    {u"accent.teal", u"Teal", u"Hijau Toska"},
+    {u"accent.blue", u"Blue", u"Biru"},
+    {u"accent.purple", u"Purple", u"Ungu"},
+    {u"accent.pink", u"Pink", u"Merah Muda"},
+    {u"accent.graphite", u"Graphite", u"Grafit"},
     {u"account.deleteAccountConnError", u"Couldn't delete your account. Check your connection.",
      u"Gagal menghapus akunmu. Cek koneksimu."},
 };

@@ -4,8 +4,10 @@ namespace pennrook::locale::families {
 
 namespace {
 
-// The card texts the document's own operations write or recognise; the card pages add theirs here.
+// The card texts the document's own operations write or recognise, and the amount field's name;
+// the card pages add theirs here.
 constexpr BuiltInText kTexts[] = {
+    {u"cards.amountRp", u"Amount", u"Jumlah"},
     {u"cards.cash", u"Cash", u"Tunai"},
     {u"cards.balanceAdjustmentDesc", u"Balance adjustment", u"Penyesuaian saldo"},
     {u"cards.paymentToDescription", u"Payment to {name}", u"Pembayaran ke {name}"},

@@ -1,0 +1,25 @@
+#include "ui/PlainText.h"
+
+#include <QtGui/QTextDocument>
+#include <QtWidgets/QWidget>
+
+namespace pennrook::ui {
+
+QString plainToolTip(const QString& text)
+{
+    // Escaping alone is not enough: an escaped text that no longer looks like markup would be shown
+    // with its entities. Either Qt takes the text as plain, or it gets rich text that reads as it.
+    if (!Qt::mightBeRichText(text)) return text;
+    return Qt::convertFromPlainText(text, Qt::WhiteSpaceNormal);
+}
+
+void setPlainToolTip(QWidget* widget, const QString& text) { widget->setToolTip(plainToolTip(text)); }
+
+QString withoutMnemonics(const QString& text)
+{
+    QString out = text;
+    out.replace(QLatin1Char('&'), QStringLiteral("&&"));
+    return out;
+}
+
+}  // namespace pennrook::ui

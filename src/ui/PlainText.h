@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QtCore/QString>
+
+class QWidget;
+
+namespace pennrook::ui {
+
+// Qt reads some texts as markup when they look like it: a tooltip (like a label in its automatic
+// format) that starts like HTML is shown as rich text, so a card named "<b>x</b><img src=x>" would
+// show bold text and an image; and an "&" in a button's or a menu action's text makes a keyboard
+// mnemonic. Text that comes from the user's data reaches those places only through these helpers,
+// so it always shows exactly as typed.
+
+// The tooltip that shows `text` literally: the text itself, or, when Qt would take it for markup,
+// the text escaped into a paragraph of rich text.
+QString plainToolTip(const QString& text);
+void setPlainToolTip(QWidget* widget, const QString& text);
+
+// A menu action's or a button's text in which every "&" stands for itself.
+QString withoutMnemonics(const QString& text);
+
+}  // namespace pennrook::ui

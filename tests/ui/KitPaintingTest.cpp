@@ -1,0 +1,122 @@
+// How the kit draws where it matters to a person looking at it: focus rings whole and visible, and
+// symbols sharp on a high-density target.
+
+#include "support/TempHome.h"
+#include "ui/Symbols.h"
+#include "ui/Theme.h"
+#include "ui/controls/GlassControls.h"
+#include "ui/entry/EntryFields.h"
+#include "ui/entry/EntrySheet.h"
+#include "ui/locale/AppAppearance.h"
+
+#include <QtTest/QTest>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace pennrook::ui;
+using pennrook::locale::AppAppearance;
+using pennrook::locale::AppAppearanceStore;
+
+namespace {
+
+class KitPainting : public testsupport::TempHomeTest {};
+
+QImage renderAt(QWidget* widget, double pixelRatio)
+{
+    QImage image(widget->size() * pixelRatio, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(pixelRatio);
+    image.fill(Qt::transparent);
+    widget->render(&image, {}, {}, QWidget::DrawChildren);  // the widget's own drawing, no window behind it
+    return image;
+}
+
+int difference(QRgb a, QRgb b)
+{
+    return std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b)) +
+           std::abs(qAlpha(a) - qAlpha(b));
+}
+
+// On how many of the four edges the two pictures differ visibly within `depth` pixels of the edge,
+// along the middle third of it (where a ring drawn outside the widget would be cut off).
+int edgesThatChanged(const QImage& before, const QImage& after, int depth)
+{
+    const int w = before.width(), h = before.height();
+    const auto changed = [&](int x0, int y0, int x1, int y1) {
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x)
+                if (difference(before.pixel(x, y), after.pixel(x, y)) > 60) return true;
+        return false;
+    };
+    return int(changed(w / 3, 0, 2 * w / 3, depth)) + int(changed(w / 3, h - depth, 2 * w / 3, h)) +
+           int(changed(0, h / 3, depth, 2 * h / 3)) + int(changed(w - depth, h / 3, w, 2 * h / 3));
+}
+
+// The mean difference of the alpha channels of `expected` and the part of `image` at `at`.
+double meanAlphaDifference(const QImage& image, QPoint at, const QImage& expected)
+{
+    double total = 0;
+    for (int y = 0; y < expected.height(); ++y)
+        for (int x = 0; x < expected.width(); ++x)
+            total += std::abs(qAlpha(image.pixel(at.x() + x, at.y() + y)) - qAlpha(expected.pixel(x, y)));
+    return total / (expected.width() * expected.height());
+}
+
+}  // namespace
+
+TEST_F(KitPainting, FocusRingsAreDrawnWholeInsideTheWidgetInBothAppearances)
+{
+    for (const AppAppearance appearance : {AppAppearance::light, AppAppearance::dark}) {
+        AppAppearanceStore::shared().setAppearance(appearance);
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        QMenu menu;
+        auto* segmented = new GlassSegmented({QStringLiteral("Month"), QStringLiteral("Year")});
+        segmented->setSelection(0);
+        auto* entrySwitch = new EntrySheetSwitch({{0, QStringLiteral("Expense"), {}}, {1, QStringLiteral("Income"), {}}}, 0);
+        auto* name = new EntryNameField(QStringLiteral("Name"));
+        auto* capsuleMenu = new CapsuleMenu(QStringLiteral("All cards"), &menu);
+        auto* save = new EntrySaveButton;  // on the accent colour: the ring must show there too
+        save->setState(true, false, {});
+        const std::pair<QWidget*, QWidget*> cases[] = {
+            {segmented, segmented}, {entrySwitch, entrySwitch}, {name, name->field()}, {capsuleMenu, capsuleMenu},
+            {save, save}};
+        for (const auto& [shown, focused] : cases) layout->addWidget(shown, 0, Qt::AlignLeft);
+        window.show();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        for (const auto& [shown, focused] : cases) {
+            if (QWidget* f = QApplication::focusWidget()) f->clearFocus();
+            const QImage before = renderAt(shown, 2);
+            focused->setFocus(Qt::TabFocusReason);
+            ASSERT_TRUE(focused->hasFocus());
+            const QImage after = renderAt(shown, 2);
+            EXPECT_EQ(edgesThatChanged(before, after, 6), 4)
+                << shown->metaObject()->className() << (appearance == AppAppearance::dark ? " dark" : " light");
+        }
+    }
+    AppAppearanceStore::shared().setAppearance(AppAppearance::light);
+}
+
+TEST_F(KitPainting, SymbolsAreRasterisedForThePixelsOfTheTarget)
+{
+    CapsuleIconButton button(QStringLiteral("creditcard"), QStringLiteral("Card"));
+    const QImage target = renderAt(&button, 2);
+
+    // The drawing as it should be: rasterised at 2×, centred in the button on the device's pixels.
+    const double side = symbolBoxSize(scaledSize(DesignTokens::capsuleIconButton::symbolSize));
+    const QColor ink = PaintContext::current(&button).color(DesignTokens::inkPrimary());
+    const QImage sharp = symbolImage(QStringLiteral("creditcard"), side, FontWeight::semibold, ink, 2);
+    const QImage blocky = symbolImage(QStringLiteral("creditcard"), side, FontWeight::semibold, ink, 1)
+                              .scaled(sharp.size(), Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    const QPointF centre = QRectF(QPointF(0, 0), target.size()).center();
+    const QPoint at(int(std::round(centre.x() - sharp.width() / 2.0)), int(std::round(centre.y() - sharp.height() / 2.0)));
+
+    const double fromSharp = meanAlphaDifference(target, at, sharp);
+    EXPECT_LT(fromSharp, 2.0);
+    EXPECT_GT(meanAlphaDifference(target, at, blocky), fromSharp + 5.0);
+}

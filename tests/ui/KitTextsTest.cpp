@@ -1,0 +1,145 @@
+// Texts the kit shows or reads out: the user's data appears exactly as typed, and no key stands in
+// for a text in English or Indonesian.
+
+#include "gallery/Gallery.h"
+#include "support/TempHome.h"
+#include "ui/Accent.h"
+#include "ui/KitText.h"
+#include "ui/controls/GlassControls.h"
+#include "ui/controls/History.h"
+#include "ui/controls/PeriodNavigator.h"
+#include "ui/entry/EntryChips.h"
+#include "ui/entry/EntryFields.h"
+#include "ui/entry/EntryRows.h"
+#include "ui/entry/EntrySheet.h"
+#include "ui/locale/LanguageStore.h"
+#include "ui/locale/Localize.h"
+
+#include <QtGui/QTextDocument>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QMenu>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace pennrook::ui;
+using pennrook::gallery::keyLikeTexts;
+using pennrook::gallery::looksLikeTextKey;
+using pennrook::locale::AppLanguage;
+using pennrook::locale::LanguageStore;
+
+namespace {
+
+// What a tooltip shows: Qt takes a text that looks like markup as rich text.
+QString shownToolTip(const QString& tip)
+{
+    if (!Qt::mightBeRichText(tip)) return tip;
+    QTextDocument document;
+    document.setHtml(tip);
+    return document.toPlainText();
+}
+
+QStringList missingTexts;
+
+void recordMissing(const pennrook::locale::MissingText& missing)
+{
+    missingTexts.append(missing.language.code() + QLatin1Char(' ') + missing.key.toString());
+}
+
+class KitTexts : public testsupport::TempHomeTest {
+protected:
+    void SetUp() override
+    {
+        missingTexts.clear();
+        m_previous = pennrook::locale::setMissingTextObserver(recordMissing);
+    }
+    void TearDown() override
+    {
+        pennrook::locale::setMissingTextObserver(m_previous);
+        LanguageStore::shared().setLanguage(AppLanguage::en);
+    }
+
+private:
+    pennrook::locale::MissingTextObserver m_previous = nullptr;
+};
+
+}  // namespace
+
+TEST_F(KitTexts, DataInTooltipsTitlesAndMenusIsShownAsTyped)
+{
+    const QString hostile = QStringLiteral("<b>x</b><img src=x>");
+    QMenu menu;
+    std::vector<std::unique_ptr<KitButton>> buttons;
+    buttons.emplace_back(new ChipMenu(hostile, &menu));
+    buttons.emplace_back(new CapsuleMenu(hostile, &menu));
+    buttons.emplace_back(new EntryMenuToken(hostile, &menu));
+    buttons.emplace_back(new EntrySelectChip(hostile, DesignTokens::info()));
+    buttons.emplace_back(new EntryExtraChip(hostile, QStringLiteral("plus")));
+    buttons.emplace_back(new EntryOnChip(hostile, QStringLiteral("plus")));
+    buttons.emplace_back(new PNCapsuleButton(hostile));
+    buttons.emplace_back(new GlassCircleButton(QStringLiteral("plus"), hostile, 34));
+    buttons.emplace_back(new CapsuleIconButton(QStringLiteral("plus"), hostile));
+    buttons.emplace_back(new EntryRemoveButton(hostile));
+    for (const auto& button : buttons) {
+        EXPECT_EQ(shownToolTip(button->toolTip()), hostile) << button->metaObject()->className();
+        EXPECT_EQ(button->accessibleName(), hostile) << button->metaObject()->className();
+    }
+    EntrySheet sheet;
+    sheet.setSaveLabel(hostile);
+    EXPECT_EQ(shownToolTip(sheet.saveButton()->toolTip()), hostile);
+
+    // Text that does not look like markup stays as it is, for the tooltip and what reads it out.
+    PNCapsuleButton plain(QStringLiteral("Groceries"));
+    EXPECT_EQ(plain.toolTip(), QStringLiteral("Groceries"));
+
+    // An "&" in a name makes no keyboard shortcut, in a button or a menu.
+    PNCapsuleButton research(QStringLiteral("R&D"));
+    EXPECT_TRUE(research.shortcut().isEmpty());
+    EntryPickerRow picker(QStringLiteral("Category"), {{1, QStringLiteral("Food & Drinks")}}, 1);
+    const QAction* food = picker.menu()->actions().first();
+    EXPECT_TRUE(QKeySequence::mnemonic(food->text()).isEmpty());
+    EXPECT_EQ(food->iconText(), QStringLiteral("Food & Drinks"));  // the text as the menu draws it
+
+    EntryToggleRow toggle(QStringLiteral("Remind me"), hostile);
+    const auto* hint = toggle.findChild<QLabel*>();
+    ASSERT_NE(hint, nullptr);
+    EXPECT_EQ(hint->textFormat(), Qt::PlainText);
+}
+
+TEST_F(KitTexts, NoShownOrAccessibleTextLooksLikeAKey)
+{
+    for (const AppLanguage language : {AppLanguage::en, AppLanguage::id}) {
+        LanguageStore::shared().setLanguage(language);
+        const QString lang = language.code();
+
+        QStringList texts{entryDateText(QDateTime::currentDateTime())};
+        for (AccentChoice accent : allAccentChoices()) texts << accentTitle(accent);
+        for (HistoryGrouping grouping : allHistoryGroupings()) texts << historyGroupingTitle(grouping);
+        for (HistorySort sort : allHistorySorts()) texts << historySortTitle(sort) << historySortShortTitle(sort);
+        for (const QString& text : texts) {
+            EXPECT_FALSE(text.isEmpty()) << qPrintable(lang);
+            EXPECT_FALSE(looksLikeTextKey(text)) << qPrintable(lang + QLatin1Char(' ') + text);
+        }
+
+        std::vector<std::unique_ptr<QWidget>> widgets;
+        widgets.emplace_back(new EntryDateToken(QDate::currentDate()));
+        widgets.emplace_back(new EntryHeroAmount);
+        widgets.emplace_back(new PeriodNavigator(QStringLiteral("March 2025")));
+        widgets.emplace_back(new EntrySelectChip(QStringLiteral("Food"), DesignTokens::info(), true));
+        widgets.emplace_back(new EntryOnChip(QStringLiteral("Notes"), QStringLiteral("plus")));
+        widgets.emplace_back(new EntryMoneyRow(QStringLiteral("Fee"), QStringLiteral("0"), {}, {}, true));
+        widgets.emplace_back(new EntrySheet);
+        widgets.emplace_back(new DetailSheet(QStringLiteral("Electricity")));
+        for (const auto& widget : widgets)
+            EXPECT_EQ(keyLikeTexts(widget.get()), QStringList()) << qPrintable(lang) << widget->metaObject()->className();
+
+        // "selected" is read out in the app's language.
+        EXPECT_EQ(widgets[3]->accessibleDescription(), kitText(QStringLiteral("mac.selected")));
+        EXPECT_EQ(widgets[4]->accessibleDescription(), kitText(QStringLiteral("mac.selected")));
+    }
+    EXPECT_NE(pennrook::locale::localize(u"mac.selected", {}, AppLanguage::id),
+              pennrook::locale::localize(u"mac.selected", {}, AppLanguage::en));
+    // Every text above exists in both languages: none fell back to English or to its key.
+    EXPECT_EQ(missingTexts, QStringList());
+}

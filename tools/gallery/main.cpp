@@ -1,0 +1,143 @@
+// pennrook-gallery: draws every component of the kit (and every page and sheet, as they arrive) in
+// the light and the dark appearance into PNG files, so a person can review the screens without
+// running the app. With --check it draws everything in English and Indonesian, writes nothing, and
+// fails on what a person would see as broken: a key shown in place of its text, a warning Qt
+// printed while drawing, or a crash (the exit status).
+
+#include "gallery/Gallery.h"
+
+#include "platform/UserDefaults.h"
+#include "ui/Theme.h"
+#include "ui/locale/LanguageStore.h"
+
+#include <QtCore/QCommandLineParser>
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QTemporaryDir>
+#include <QtWidgets/QApplication>
+
+#include <cstdio>
+
+using namespace pennrook;
+
+namespace {
+
+// The gallery changes the appearance and the language as it draws: it keeps its preferences in a
+// home of its own, never the user's.
+void useHomeOf(const QTemporaryDir& home)
+{
+    const QString root = home.path();
+    const std::pair<const char*, QString> folders[] = {
+        {"HOME", root},
+        {"XDG_CONFIG_HOME", root + QStringLiteral("/.config")},
+        {"XDG_DATA_HOME", root + QStringLiteral("/.local/share")},
+        {"XDG_CACHE_HOME", root + QStringLiteral("/.cache")},
+        {"XDG_STATE_HOME", root + QStringLiteral("/.local/state")},
+    };
+    for (const auto& [name, path] : folders) {
+        QDir().mkpath(path);
+        qputenv(name, path.toLocal8Bit());
+    }
+    const QString runtime = root + QStringLiteral("/runtime");
+    QDir().mkpath(runtime);
+    QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    qputenv("XDG_RUNTIME_DIR", runtime.toLocal8Bit());
+    platform::UserDefaults::resetSharedSuites();
+}
+
+void print(const QString& line) { std::fprintf(stdout, "%s\n", qPrintable(line)); }
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    // Pictures only: no window ever needs a screen.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir home;
+    if (!home.isValid()) {
+        std::fprintf(stderr, "pennrook-gallery: no temporary folder for the preferences\n");
+        return 2;
+    }
+    useHomeOf(home);
+
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Pennrook"));
+    QCommandLineParser options;
+    options.setApplicationDescription(QStringLiteral("Draws the kit's components, pages and sheets into PNG files."));
+    options.addHelpOption();
+    const QCommandLineOption out(QStringLiteral("out"), QStringLiteral("Folder that receives ui-kit-gallery/ and page-gallery/."),
+                                 QStringLiteral("folder"));
+    const QCommandLineOption check(QStringLiteral("check"),
+                                   QStringLiteral("Draw everything in English and Indonesian and fail on missing texts, "
+                                                  "Qt warnings or texts that look like keys; writes files only with --out."));
+    const QCommandLineOption only(QStringLiteral("only"), QStringLiteral("Draw only this shot (repeatable)."),
+                                  QStringLiteral("name"));
+    const QCommandLineOption list(QStringLiteral("list"), QStringLiteral("List the shots."));
+    const QCommandLineOption language(QStringLiteral("language"),
+                                      QStringLiteral("Language code to draw in (default en)."), QStringLiteral("code"));
+    options.addOptions({out, check, only, list, language});
+    options.process(app);
+
+    const auto& shots = gallery::Registry::shared().shots();
+    if (options.isSet(list)) {
+        for (const gallery::Shot& shot : shots) print(shot.folder + QLatin1Char('/') + shot.name);
+        return 0;
+    }
+    const QStringList wanted = options.values(only);
+    for (const QString& name : wanted)
+        if (!gallery::Registry::shared().find(name)) {
+            std::fprintf(stderr, "pennrook-gallery: no shot named %s (see --list)\n", qPrintable(name));
+            return 2;
+        }
+    if (!options.isSet(check) && !options.isSet(out)) {
+        std::fprintf(stderr, "pennrook-gallery: give --out FOLDER, or --check\n");
+        return 2;
+    }
+
+    QList<locale::AppLanguage> languages;
+    if (options.isSet(language)) {
+        const auto chosen = locale::AppLanguage::fromCode(options.value(language));
+        if (!chosen) {
+            std::fprintf(stderr, "pennrook-gallery: unknown language %s\n", qPrintable(options.value(language)));
+            return 2;
+        }
+        languages.append(*chosen);
+    } else if (options.isSet(check)) {
+        languages = {locale::AppLanguage::en, locale::AppLanguage::id};
+    } else {
+        languages = {locale::AppLanguage::en};
+    }
+
+    ui::Theme::shared().applyToApplication();
+    const QString folder = options.value(out);
+    QStringList problems;
+    int written = 0;
+    for (const locale::AppLanguage l : languages) {
+        locale::LanguageStore::shared().setLanguage(l);
+        for (const gallery::Shot& shot : shots) {
+            if (!wanted.isEmpty() && !wanted.contains(shot.name)) continue;
+            for (const gallery::Appearance appearance : {gallery::Appearance::light, gallery::Appearance::dark}) {
+                const QString file = gallery::relativeFilePath(shot, appearance);
+                QStringList found;
+                const QImage image = gallery::renderShot(shot, appearance, 2.0, &found);
+                for (const QString& p : found) problems.append(l.code() + QStringLiteral(" ") + p);
+                // Only the first language's pictures are kept: the files are named without it.
+                if (folder.isEmpty() || l != languages.first()) continue;
+                const QString path = folder + QLatin1Char('/') + file;
+                QDir().mkpath(QFileInfo(path).absolutePath());
+                if (!image.save(path)) {
+                    problems.append(QStringLiteral("cannot write ") + path);
+                    continue;
+                }
+                ++written;
+            }
+        }
+    }
+    if (!folder.isEmpty()) print(QStringLiteral("%1 pictures in %2").arg(written).arg(QDir(folder).absolutePath()));
+    for (const QString& p : problems) print(p);
+    if (!problems.isEmpty()) {
+        print(QStringLiteral("%1 problems").arg(problems.size()));
+        return 1;
+    }
+    return 0;
+}
