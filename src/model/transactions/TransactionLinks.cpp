@@ -223,11 +223,17 @@ AppData deleteLine(const QString& lineId, const AppData& data)
         b.autoDebitTransactionId.reset();
         b.autoDebit = false;
     });
-    const QList<SpendingEntry> entries =
+    QList<SpendingEntry> entries =
         rewritten(data.spendingEntries, &SpendingEntry::reimbursedToLineId, lineId, [](SpendingEntry& e) {
             e.reimbursedToLineId.reset();
             e.reimbursedTransactionId.reset();
         });
+    // An income deposited into the line stays, deposited nowhere, rather than name a deposit that
+    // went with the line.
+    entries = rewritten(entries, &SpendingEntry::depositCreditLineId, lineId, [](SpendingEntry& e) {
+        e.depositCreditLineId.reset();
+        e.depositTransactionId.reset();
+    });
 
     AppData out = data;
     if (const AssetSide side = assetSide(); side.detachLine) out = side.detachLine(lineId, out);
