@@ -91,8 +91,8 @@ public:
     // no store is bound, the commit refused, or the change refused on the document it ran on.
 
     // What the operations do outside the document; no-ops until their services fill them in.
-    void setOutsideEffects(OutsideEffects effects) { m_effects = std::move(effects); }
-    const OutsideEffects& outsideEffects() const { return m_effects; }
+    void setOutsideEffects(OutsideEffects effects) { m_outsideEffects = std::move(effects); }
+    const OutsideEffects& outsideEffects() const { return m_outsideEffects; }
 
     // Lookups of the current document (nothing without a store or a document).
     std::optional<model::CreditLine> creditLine(const QString& id) const;
@@ -189,7 +189,7 @@ public:
     // entry it became; deleting that record drops it. The capture area registers how.
     void setCaptureRecordRemover(std::function<void(const QString& recordId)> remove)
     {
-        m_effects.removeCaptureRecord = std::move(remove);
+        m_outsideEffects.removeCaptureRecord = std::move(remove);
     }
     // The preference that remembers which line last paid a card's statement ("other": elsewhere).
     static QString payEarlySourceKey(const QString& cardId);
@@ -234,7 +234,7 @@ private:
     bool m_isDemo = false;
     bool m_isLocked = false;
     model::Clock m_clock = model::Clock::system();
-    OutsideEffects m_effects = OutsideEffects::none();
+    OutsideEffects m_outsideEffects = OutsideEffects::none();
 
     // The clock stopped at the moment an operation is called: every day key and stamp it makes
     // belongs to that moment, however long it then waits.

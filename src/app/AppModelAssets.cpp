@@ -68,7 +68,7 @@ QCoro::Task<> AppModel::applyPriceUpdate(QString assetId)
 {
     if (!m_store || !m_store->state()) co_return;
     QList<model::AssetPricing::PendingUpdate> updates;
-    for (const auto& u : m_effects.changedValuations(m_store->state()->assets))
+    for (const auto& u : m_outsideEffects.changedValuations(m_store->state()->assets))
         if (u.asset.id == assetId) updates.append(u);
     co_await applyPriceUpdates(std::move(updates));
 }
@@ -78,7 +78,8 @@ QCoro::Task<> AppModel::applyAllPriceUpdates()
     if (!m_store || !m_store->state()) co_return;
     const QList<model::Asset>& assets = m_store->state()->assets;
     QList<model::AssetPricing::PendingUpdate> updates =
-        m_effects.appliesPricesDirectly() ? m_effects.changedValuations(assets) : m_effects.pendingUpdates(assets);
+        m_outsideEffects.appliesPricesDirectly() ? m_outsideEffects.changedValuations(assets)
+                                                 : m_outsideEffects.pendingUpdates(assets);
     co_await applyPriceUpdates(std::move(updates));
 }
 

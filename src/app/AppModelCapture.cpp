@@ -31,7 +31,7 @@ QCoro::Task<std::optional<QString>> AppModel::saveCapture(model::CapturedTransac
 
     if (code != QStringLiteral("IDR") && !m_isDemo) {
         QPointer<AppModel> self(this);
-        auto refresh = m_effects.refreshQuotes(QList<QString>{QStringLiteral("fx:") + code});
+        auto refresh = m_outsideEffects.refreshQuotes(QList<QString>{QStringLiteral("fx:") + code});
         co_await refresh;
         if (!self) co_return std::nullopt;
     }
@@ -64,10 +64,10 @@ QCoro::Task<bool> AppModel::deleteCard(model::CreditLine card)
     // signed out or switched meanwhile is no longer this session's to clear.
     if (demo || !generation.isCurrent()) co_return true;
 
-    m_effects.deleteUploadedCardArt(card.imageUrl);
+    m_outsideEffects.deleteUploadedCardArt(card.imageUrl);
     if (const auto account = platform::UserDefaults::standard().stringValue(server::LocalAccountStorage::kActiveAccountKey))
-        m_effects.deleteSecureCardDetails(card.id, *account);
-    for (const model::Transaction& t : card.transactions) m_effects.removeCaptureRecord(t.id);
+        m_outsideEffects.deleteSecureCardDetails(card.id, *account);
+    for (const model::Transaction& t : card.transactions) m_outsideEffects.removeCaptureRecord(t.id);
     co_return true;
 }
 
