@@ -1,5 +1,6 @@
 #include "DevServer.h"
 
+#include "JsonBody.h"
 #include "Messages.h"
 
 #include <QtCore/QCryptographicHash>
@@ -271,11 +272,7 @@ json::value DevServer::parseStored(const QString& text)
 
 std::optional<json::value> DevServer::body(const QHttpServerRequest& request)
 {
-    const QByteArray bytes = request.body();
-    boost::system::error_code ec;
-    json::value v = json::parse(jsonText(bytes), ec);
-    if (ec) return std::nullopt;
-    return v;
+    return parseJsonBody(request.body());
 }
 
 QByteArray DevServer::newToken()
