@@ -3,7 +3,7 @@
 #include <QtCore/QXmlStreamReader>
 
 #include <charconv>
-#include <cmath>
+#include <limits>
 
 namespace pennrook::platform {
 
