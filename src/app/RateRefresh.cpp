@@ -2,7 +2,6 @@
 
 #include "app/AppModel.h"
 #include "platform/AsyncSleep.h"
-#include "store/StoreHooks.h"
 #include "store/prices/FxHistory.h"
 #include "store/prices/PriceService.h"
 
@@ -71,12 +70,6 @@ QCoro::Task<> RateRefreshRunner::run(platform::CancellationToken cancel)
     co_await refreshRatesOnDataChange(m_model, cancel, m_services);
 }
 
-void installCurrencyHooks()
-{
-    store::FxHistory& history = store::FxHistory::shared();
-    store::storeHooks().applyDocumentCurrencies = [&history](const model::AppData& document) {
-        history.applyDocumentCurrencies(document);
-    };
-}
+void loadCurrencyHistory() { store::FxHistory::shared(); }
 
 }  // namespace pennrook::app

@@ -61,9 +61,9 @@ private:
     platform::SharedTask<> m_task;
 };
 
-// Connects the currency services to the data store: the document's main currency and own rates
-// reach the shared rates whenever a store installs a document, and the history on disk is loaded.
-// Called once at start-up, before the first store.
-void installCurrencyHooks();
+// Loads the rate history on disk into the shared rates, so amounts of past days convert at their
+// day's rate from the start (the stores' effects hand each document's currencies to the same
+// history). Called once at start-up, before the first store.
+void loadCurrencyHistory();
 
 }  // namespace pennrook::app

@@ -1,4 +1,5 @@
 #include "app/AppModelTestSupport.h"
+#include "app/PriceEffects.h"
 #include "app/RateRefresh.h"
 #include "currency/FxContext.h"
 #include "store/prices/FxHistory.h"
@@ -111,4 +112,22 @@ TEST_F(RateRefreshTest, TheRunnerRefreshesWhenAnotherStoreIsBound)
     run(finished(runner.task()));
     EXPECT_EQ(history->data().fetchedOn.value(QStringLiteral("USD")),
               pennrook::currency::FxRates::dayKey(QDateTime::currentDateTime()));
+}
+
+TEST_F(RateRefreshTest, ThePriceServiceServesTheDocumentOperations)
+{
+    pennrook::app::OutsideEffects effects = pennrook::app::OutsideEffects::none();
+    pennrook::app::usePriceService(effects, *prices);
+    pennrook::model::Asset bca;
+    bca.id = QStringLiteral("bca");
+    bca.instrument = pennrook::model::AssetInstrument{pennrook::model::InstrumentKind::stockId, QStringLiteral("BBCA"), {}};
+    bca.units = 100;
+    bca.pricing = pennrook::model::AssetPricingMode::automatic;
+    EXPECT_TRUE(effects.changedValuations({bca}).isEmpty());
+    run(effects.refreshQuotes({QStringLiteral("BBCA")}));
+    ASSERT_EQ(effects.changedValuations({bca}).size(), 1);
+    EXPECT_EQ(effects.pendingUpdates({bca}).size(), 1);
+    EXPECT_TRUE(effects.appliesPricesDirectly());
+    prices->setMode(pennrook::store::PriceService::Mode::review);
+    EXPECT_FALSE(effects.appliesPricesDirectly());
 }

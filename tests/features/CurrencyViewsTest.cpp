@@ -7,6 +7,7 @@
 #include "platform/SecretStore.h"
 #include "platform/SessionKeychain.h"
 #include "server/APIClient.h"
+#include "store/StoreEffects.h"
 #include "support/TempHome.h"
 #include "ui/locale/AmountDisplayStore.h"
 
@@ -23,6 +24,16 @@ using features::PickerEntry;
 using model::AppData;
 
 namespace {
+
+// A store's effects that reach nothing: these pictures and checks need none of the shared services.
+struct NoEffects final : pennrook::store::StoreEffects {
+    void scheduleWidgetSnapshot(const std::optional<pennrook::model::AppData>&) override {}
+    void clearWidgetSnapshot() override {}
+    void prefetchCardArt(const QStringList&) override {}
+    void resetCardArt(bool) override {}
+    void setCategoryOverrides(const pennrook::model::BuiltInCategoryOverrides&) override {}
+    void applyDocumentCurrencies(const pennrook::model::AppData&) override {}
+};
 
 model::AssetPricing::Quote fx(const char* code, double idr)
 {
@@ -94,7 +105,7 @@ protected:
     platform::SessionKeychain keychain{secrets, QStringLiteral("test.views.session")};
     server::APIClient client{QUrl(QStringLiteral("http://127.0.0.1:9")), keychain};
     QTemporaryDir folder;
-    store::AppDataStore store{client, folder.path()};
+    store::AppDataStore store{client, std::make_shared<NoEffects>(), folder.path()};
     store::PriceService prices{client, QString()};
     currency::FxContext context;
 };

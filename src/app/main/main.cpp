@@ -26,9 +26,8 @@ int main(int argc, char** argv)
     pennrook::currency::FxContext::shared();
     pennrook::ui::Theme::shared().applyToApplication();
 
-    // The rate history on disk reaches the shared rates now, and every document a store installs
-    // hands its main currency and own rates to them.
-    pennrook::app::installCurrencyHooks();
+    // The rate history on disk reaches the shared rates now.
+    pennrook::app::loadCurrencyHistory();
 
     const auto server = AppConfig::serverBaseUrl();
     if (!server) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/Asset.h"
+#include "model/assets/AssetPricing.h"
 #include "model/RecordJson.h"
 
 #include <QtCore/QMap>
@@ -41,30 +42,9 @@ struct Quote {
 // Quotes by symbol; the key equals the quote's `symbol`.
 using QuoteMap = QMap<QString, Quote>;
 
-// What a holding is worth now.
-struct Valuation {
-    enum class Status { ok, stale, manual, formula };
-
-    double value = 0;       // in the target currency, rounded (whole rupiah for IDR)
-    double price = 0;       // unit price in `currency`
-    QString currency;       // upper case
-    double fxRate = 1;      // target units per unit of `currency`
-    std::optional<QString> priceAt;
-    std::optional<double> changePct;
-    Status status = Status::ok;
-
-    bool operator==(const Valuation&) const = default;
-};
+// `Valuation` and `PendingUpdate` are declared with the asset changes (model/assets/AssetPricing.h).
 QString rawStatus(Valuation::Status status);
 std::optional<Valuation::Status> statusFromRaw(const QString& raw);
-
-// One entry of the price review list. Identified by the asset's id.
-struct PendingUpdate {
-    Asset asset;  // as stored
-    Valuation valuation;
-    double previousValue = 0;
-    bool operator==(const PendingUpdate&) const = default;
-};
 
 // The figures of a holding with recorded lots.
 struct HoldingSummary {

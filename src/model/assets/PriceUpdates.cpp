@@ -57,7 +57,7 @@ AppData applyValuations(const AppData& data, const QMap<QString, Valuation>& val
     for (Asset& a : assets) {
         const auto it = valuations.constFind(a.id);
         if (it == valuations.cend()) continue;
-        a = applyingValuation(a, *it, at);
+        a = applyingValuation(*it, a, at);
         changed = true;
     }
     return changed ? data.withAssets(std::move(assets)) : data;

@@ -150,18 +150,6 @@ std::optional<Valuation> valuation(const Asset& asset, const QuoteMap& quotes, Q
     return v;
 }
 
-Asset applyingValuation(const Asset& asset, const Valuation& valuation, const QString& at)
-{
-    Asset a = asset;
-    a.value = valuation.value;
-    a.updatedAt = at;
-    a.lastPrice = valuation.price;
-    a.lastPriceCurrency = valuation.currency;
-    a.lastPriceAt = valuation.priceAt ? *valuation.priceAt : at;
-    a.fxRate = valuation.fxRate;
-    return a;
-}
-
 QStringList refreshSymbols(const QList<Asset>& assets, const QString& target)
 {
     const QString T = target.toUpper();

@@ -43,10 +43,6 @@ std::optional<Rate> fxRate(const QString& from, const QString& to, const QuoteMa
 // priced, has no instrument, or lacks a usable quote or exchange rate.
 std::optional<Valuation> valuation(const Asset& asset, const QuoteMap& quotes, QStringView today, const QString& target);
 
-// A copy carrying the valuation's value, price, currency, price time (or `at`) and rate, changed at
-// `at`; every other field as it was.
-Asset applyingValuation(const Asset& asset, const Valuation& valuation, const QString& at);
-
 // The symbols a full refresh asks for, in the order the assets first need them.
 QStringList refreshSymbols(const QList<Asset>& assets, const QString& target);
 // The "fx:" keys the cached quotes' own currencies need and the cache lacks, sorted.

@@ -12,7 +12,7 @@
 #include "server/APIClient.h"
 #include "server/LocalAccountStorage.h"
 #include "store/AppDataStore.h"
-#include "store/StoreHooks.h"
+#include "store/StoreEffects.h"
 #include "ui/locale/AmountDisplayStore.h"
 
 #include <QtCore/QDir>
@@ -360,8 +360,7 @@ QCoro::Task<> PriceService::refreshAll(QPointer<AppDataStore> store, bool force)
     setFetchedAt(m_now());
     setRefreshedCurrency(display);
     save();
-    if (const auto& schedule = storeHooks().scheduleWidgetSnapshot)
-        if (store) schedule(store->state());
+    if (store) store->effects().scheduleWidgetSnapshot(store->state());
 
     if (m_mode == Mode::direct) co_await applyPrices(store);
     setIsRefreshing(false);

@@ -1,0 +1,40 @@
+#include "app/AppStoreEffects.h"
+
+#include "model/categories/CategoryLabels.h"
+#include "store/prices/FxHistory.h"
+
+namespace pennrook::app {
+
+void AppStoreEffects::scheduleWidgetSnapshot(const std::optional<model::AppData>& document)
+{
+    m_widgetSnapshot.schedule(document);
+}
+
+void AppStoreEffects::clearWidgetSnapshot()
+{
+    m_widgetSnapshot.clear();
+}
+
+void AppStoreEffects::prefetchCardArt(const QStringList& sources)
+{
+    m_cardArt.prefetch(sources);
+}
+
+void AppStoreEffects::resetCardArt(bool removeFromDisk)
+{
+    m_cardArt.reset(removeFromDisk);
+}
+
+void AppStoreEffects::setCategoryOverrides(const model::BuiltInCategoryOverrides& overrides)
+{
+    model::CategoryOverridesStore::shared().setOverrides(overrides);
+}
+
+void AppStoreEffects::applyDocumentCurrencies(const model::AppData& document)
+{
+    // The rate history keeps the shared rates: the document's main currency becomes the display
+    // currency when the table knows it, and its own rates the shared own rates.
+    store::FxHistory::shared().applyDocumentCurrencies(document);
+}
+
+}  // namespace pennrook::app
