@@ -79,9 +79,11 @@ Asset holding(const char* id, const char* name, const char* category, double val
 
 AppData household()
 {
+    CreditLine cashWallet = wallet("cash", "Cash", "Wallet", std::nullopt, 2'400'000, std::nullopt, {{150'000, 0}});
+    cashWallet.cashWallet = true;
     AppData d = AppData::empty().withCreditLines({
         wallet("bca", "BCA", "Tahapan Xpresi", std::nullopt, 48'500'000, std::nullopt, {{1'250'000, 0}, {385'000, 0}}),
-        wallet("cash", "Cash", "Wallet", std::nullopt, 2'400'000, std::nullopt, {{150'000, 0}}),
+        cashWallet,
         wallet("jenius-usd", "Jenius", "USD", QStringLiteral("USD"), 32'500'000, 2'000, {{1'950'000, 120}, {812'500, 50}}),
         wallet("dbs-sgd", "DBS", "Multi-Currency SGD", QStringLiteral("SGD"), 9'060'000, 750, {{483'200, 40}}),
     });
@@ -90,7 +92,7 @@ AppData household()
     usd.fxRate = 16250;
     Asset yen = holding("yen-cash", "Yen for Osaka", "cash", 5'350'000,
                         AssetInstrument{InstrumentKind::fx, QStringLiteral("fx:JPY"), QStringLiteral("Japanese Yen")}, 50'000);
-    Asset apple = holding("aapl", "Apple Inc.", "stocks", 30'456'687,
+    Asset apple = holding("aapl", "Apple Inc.", "stock", 30'456'687,
                           AssetInstrument{InstrumentKind::stockUs, QStringLiteral("AAPL"), QStringLiteral("Apple Inc.")}, 10,
                           QStringLiteral("USD"));
     apple.lastPrice = 187.42;
@@ -98,14 +100,14 @@ AppData household()
     // The Singapore dollar at the user's own bank rate.
     d.currencyRates = QMap<QString, double>{{QStringLiteral("SGD"), 12150}};
     return d.withAssets({
-        holding("bbca", "Bank Central Asia", "stocks", 92'500'000,
+        holding("bbca", "Bank Central Asia", "stock", 92'500'000,
                 AssetInstrument{InstrumentKind::stockId, QStringLiteral("BBCA"), QStringLiteral("BCA")}, 10'000, QStringLiteral("IDR")),
         apple,
         usd,
         yen,
-        holding("antam", "Antam gold", "gold", 29'000'000,
+        holding("antam", "Antam gold", "investment", 29'000'000,
                 AssetInstrument{InstrumentKind::gold, QStringLiteral("gold:antam"), QStringLiteral("Antam")}, 20, QStringLiteral("IDR")),
-        holding("deposit", "Mandiri deposit", "deposits", 50'000'000, std::nullopt),
+        holding("deposit", "Mandiri deposit", "savings", 50'000'000, std::nullopt),
     });
 }
 
