@@ -242,7 +242,7 @@ TEST_F(TwoClients, EditingInTurnAndAtOnceForTwentyRoundsLosesNoEditWithoutAConfl
     }
     for (auto it = droppedBy.cbegin(); it != droppedBy.cend(); ++it)
         EXPECT_FALSE(present.contains(it.key())) << it.key().toStdString() << " came back after " << it.value().toStdString();
-    std::printf("[   fate   ] %lld edits: %d in the document, %lld dropped by a choice on one of %d conflicts\n",
+    std::printf("[   fate   ] %lld edits: %d in the document, %lld dropped by the choices made on %d conflicts\n",
                 static_cast<long long>(author.size()), kept, static_cast<long long>(droppedBy.size()), conflicts);
 }
 
@@ -300,8 +300,8 @@ public:
     }
     bool started() const { return m_started; }
 
-    // Reads lines until `enough` holds after one of them; false when the process ended first or
-    // nothing came for a long time.
+    // Reads lines until `enough` holds after one of them; false when it never did before the
+    // process ended or nothing came for a long time.
     template <class F>
     bool readUntil(F enough)
     {
@@ -312,7 +312,11 @@ public:
                 quiet.setRemainingTime(60000);
                 if (enough(output)) return true;
             }
-            if (m_process.state() == QProcess::NotRunning || quiet.hasExpired()) return false;
+            if (m_process.state() == QProcess::NotRunning) {
+                drain();
+                return enough(output);
+            }
+            if (quiet.hasExpired()) return false;
             m_process.waitForReadyRead(1000);
         }
     }

@@ -16,7 +16,7 @@
 //   idle <ids>       every edit is confirmed by the server; the process then exits
 //
 // Exits 0 after "idle", 2 on wrong arguments, 3 when no token came, 4 when the server never
-// confirmed the edits (the last error is printed first).
+// confirmed the edits (what went wrong has been printed as "error" lines by then).
 
 #include "model/AppData.h"
 #include "platform/SecretStore.h"
