@@ -55,7 +55,7 @@ constexpr BuiltInText kTexts[] = {
     {u"bills.totalPaid", u"Total paid", u"Total dibayar"},
     {u"bills.versus", u"vs {period}", u"vs {period}"},
     {u"bills.dueIn3Days", u"Due in 3 days", u"Jatuh tempo 3 hari lagi"},
-    {u"bills.dueTomorrow", u"Due tomorrow", u"Jatuh tempo besok"},
+    {u"bills.dueTomorrow", u"Tomorrow", u"Besok"},
     {u"bills.viewCards", u"Cards", u"Kartu"},
     {u"bills.viewCalendar", u"Calendar", u"Kalender"},
     {u"bills.nothingDueThisDay", u"Nothing due this day", u"Tidak ada tagihan hari ini"},
