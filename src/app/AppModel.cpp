@@ -10,7 +10,7 @@ AppModel::AppModel(server::APIClient& client, server::SessionStore& session, QOb
 {
 }
 
-AppModel::~AppModel() = default;
+AppModel::~AppModel() { retireStore(std::move(m_store)); }
 
 void AppModel::setDemo(bool demo)
 {

@@ -71,6 +71,9 @@ public:
     void bindAccount(std::optional<QString> directory = std::nullopt);
     // Drops the store without touching the session (tests and the household reset).
     void unbindAccount();
+    // Demonstration mode on a document of the caller's (kept in memory only): the store replaces
+    // any bound one, and the guards treat the model as signed in and unlocked.
+    void showDemo(std::unique_ptr<store::AppDataStore> store);
     // The running store-load task: the cache restore, then the first pull (awaitable by tests and
     // by the start-up sequence).
     const platform::SharedTask<>& bindingLoad() const { return m_bindingLoad; }
@@ -262,6 +265,16 @@ private:
     static QCoro::Task<> loadStore(QPointer<AppModel> model, QPointer<store::AppDataStore> store,
                                    platform::CancellationToken cancel);
     static QCoro::Task<> reloadStore(QPointer<store::AppDataStore> store);
+public:
+    // Stores let go of whose work has not ended yet (tests wait for none before they tear down the
+    // server client the stores use).
+    static int retiringStores();
+
+private:
+    // Lets go of a store: it is deleted once its pull and pushes have ended (their coroutines still
+    // use it when the server answers), right away when nothing runs.
+    static void retireStore(std::unique_ptr<store::AppDataStore> store);
+    static QCoro::Task<> deleteWhenIdle(QPointer<store::AppDataStore> store);
 
     server::APIClient& m_client;
     server::SessionStore& m_session;

@@ -45,11 +45,38 @@ void AppModel::releaseAccount()
     m_bindingLoad = {};
     closeTransientState();
     if (m_store) {
-        m_store.release()->deleteLater();
+        retireStore(std::move(m_store));
         Q_EMIT storeChanged();
     }
     m_storeAccountKey.reset();
     dropAdmin();
+}
+
+void AppModel::retireStore(std::unique_ptr<store::AppDataStore> store)
+{
+    if (!store) return;
+    // Not kept: it ends by itself once the store's work has.
+    deleteWhenIdle(QPointer<store::AppDataStore>(store.release()));
+}
+
+namespace {
+int g_retiring = 0;
+}  // namespace
+
+int AppModel::retiringStores() { return g_retiring; }
+
+QCoro::Task<> AppModel::deleteWhenIdle(QPointer<store::AppDataStore> store)
+{
+    ++g_retiring;
+    while (store && (store->loadTask().isRunning() || store->pushTask().isRunning())) {
+        const platform::SharedTask<> load = store->loadTask();
+        const platform::SharedTask<> push = store->pushTask();
+        co_await load;
+        co_await push;
+    }
+    // Later still: the store's own signal handlers may be on the stack right now.
+    if (store) store->deleteLater();
+    --g_retiring;
 }
 
 void AppModel::bindAuthenticated(const server::Account& account, std::optional<QString> directory)
@@ -69,8 +96,7 @@ void AppModel::bindAuthenticated(const server::Account& account, std::optional<Q
     m_storeAccountKey = key;
     dropAdmin();
     m_bindingLoad.cancel();
-    // Deleted later: the old store's own handlers may be running right now.
-    if (m_store) m_store.release()->deleteLater();
+    retireStore(std::move(m_store));
     m_store = std::make_unique<store::AppDataStore>(m_client, std::move(directory));
     Q_EMIT storeChanged();
     m_bindingLoad = platform::SharedTask<>::start(
@@ -95,7 +121,7 @@ void AppModel::dropUnconfirmedAccount()
     if (m_services.resetReminders) m_services.resetReminders();
     closeTransientState();
     if (m_store) {
-        m_store.release()->deleteLater();
+        retireStore(std::move(m_store));
         Q_EMIT storeChanged();
     }
     m_storeAccountKey.reset();
@@ -118,11 +144,22 @@ QCoro::Task<> AppModel::reloadStore(QPointer<store::AppDataStore> store)
     co_await store->reloadIfStale(60s);
 }
 
+void AppModel::showDemo(std::unique_ptr<store::AppDataStore> store)
+{
+    m_bindingLoad.cancel();
+    m_bindingLoad = {};
+    retireStore(std::move(m_store));
+    m_store = std::move(store);
+    m_storeAccountKey.reset();
+    Q_EMIT storeChanged();
+    setDemo(true);
+}
+
 void AppModel::unbindAccount()
 {
     if (!m_store) return;
     m_bindingLoad.cancel();
-    m_store.release()->deleteLater();
+    retireStore(std::move(m_store));
     m_bindingLoad = {};
     m_storeAccountKey.reset();
     Q_EMIT storeChanged();

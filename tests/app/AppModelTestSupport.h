@@ -105,6 +105,8 @@ protected:
     void TearDown() override
     {
         model.reset();
+        // A store let go of mid-pull still uses the client: it finishes before the client goes.
+        EXPECT_TRUE(QTest::qWaitFor([] { return pennrook::app::AppModel::retiringStores() == 0; }, 15000));
         pennrook::store::storeHooks() = {};
     }
 

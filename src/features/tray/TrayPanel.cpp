@@ -292,6 +292,8 @@ void TrayPanel::showEvent(QShowEvent* event)
 
 void TrayPanel::rebuild()
 {
+    // The model may announce another change before the store's own.
+    if (m_store != m_model.store()) bindStore();
     const bool canAdd = m_model.canEdit() && m_model.store();
     m_addButton->setEnabled(canAdd);
     m_rowAdd->setEnabled(canAdd);
@@ -304,7 +306,10 @@ void TrayPanel::rebuild()
     m_rowQuit->setTexts(localize(u"mac.quitPennrook"), QStringLiteral("Ctrl+Q"));
 
     if (m_status_view) {
+        // Out of the tree at once, so the panel never holds two sets of figures.
         m_body->removeWidget(m_status_view);
+        m_status_view->hide();
+        m_status_view->setParent(nullptr);
         m_status_view->deleteLater();
     }
     store::AppDataStore* store = m_model.store();

@@ -17,7 +17,7 @@ constexpr BuiltInText kTexts[] = {
     {u"bills.overdue", u"Overdue", u"Terlambat"},
     {u"bills.dueToday", u"Due today", u"Jatuh tempo hari ini"},
     {u"bills.daysLeft", u"{days}d left", u"{days} hari lagi"},
-    {u"bills.addBill", u"Add bill", u"Tambah tagihan"},
+    {u"bills.addBill", u"Add Bill", u"Tambah Tagihan"},
     {u"bills.editBill", u"Edit bill", u"Ubah tagihan"},
     {u"bills.namePlaceholder", u"Bill name", u"Nama tagihan"},
     {u"bills.dueDay", u"Due day", u"Tanggal jatuh tempo"},

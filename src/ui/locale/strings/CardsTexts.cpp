@@ -13,6 +13,10 @@ constexpr BuiltInText kTexts[] = {
     {u"cards.paymentToDescription", u"Payment to {name}", u"Pembayaran ke {name}"},
     {u"cards.fullPaymentDescription", u"Full Payment", u"Pelunasan Penuh"},
     {u"cards.transferToDescription", u"Transfer to {name}", u"Transfer ke {name}"},
+    {u"cards.credit", u"Credit", u"Kredit"},
+    {u"cards.debit", u"Debit", u"Debit"},
+    {u"cards.other", u"Other", u"Lainnya"},
+    {u"cards.addCard", u"Add Card", u"Tambah Kartu"},
 };
 
 }  // namespace
