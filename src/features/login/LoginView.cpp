@@ -191,6 +191,8 @@ QWidget* fieldRow(ThemedLabel* caption, QLineEdit* field, QWidget* parent)
     auto* column = new QVBoxLayout(row);
     column->setContentsMargins(16, 10, 16, 10);
     column->setSpacing(3);
+    // The field draws its text a little in from its edge; the caption starts there too.
+    caption->setContentsMargins(2, 0, 0, 0);
     column->addWidget(caption);
     column->addWidget(field);
     return row;
@@ -223,6 +225,7 @@ LoginView::LoginView(server::SessionStore& session, Mode mode, QWidget* parent)
     centre->addWidget(column, 0, Qt::AlignHCenter);
     centre->addStretch(1);
     scroll->setWidget(canvas);
+    canvas->setAutoFillBackground(false);  // setWidget turned it on
 
     auto* c = new QVBoxLayout(column);
     c->setContentsMargins(int(kPadding), int(kPadding), int(kPadding), int(kPadding));

@@ -32,6 +32,44 @@ PageTitle::PageTitle(const QString& title, QWidget* parent)
 
 // ---- PageScaffold
 
+namespace {
+
+// One item as wide as the room allows up to a maximum, centred in wider room.
+class CentredColumnLayout : public QLayout {
+public:
+    CentredColumnLayout(int maxWidth, QWidget* parent) : QLayout(parent), m_maxWidth(maxWidth)
+    {
+        setContentsMargins(0, 0, 0, 0);
+    }
+    ~CentredColumnLayout() override { delete m_item; }
+
+    void addItem(QLayoutItem* item) override
+    {
+        delete m_item;
+        m_item = item;
+    }
+    int count() const override { return m_item ? 1 : 0; }
+    QLayoutItem* itemAt(int index) const override { return index == 0 ? m_item : nullptr; }
+    QLayoutItem* takeAt(int index) override { return index == 0 ? std::exchange(m_item, nullptr) : nullptr; }
+    QSize sizeHint() const override { return m_item ? m_item->sizeHint() : QSize(); }
+    QSize minimumSize() const override { return m_item ? m_item->minimumSize() : QSize(); }
+    bool hasHeightForWidth() const override { return m_item && m_item->hasHeightForWidth(); }
+    int heightForWidth(int width) const override { return m_item ? m_item->heightForWidth(std::min(width, m_maxWidth)) : 0; }
+    void setGeometry(const QRect& rect) override
+    {
+        QLayout::setGeometry(rect);
+        if (!m_item) return;
+        const int width = std::min(rect.width(), m_maxWidth);
+        m_item->setGeometry(QRect(rect.left() + (rect.width() - width) / 2, rect.top(), width, rect.height()));
+    }
+
+private:
+    int m_maxWidth;
+    QLayoutItem* m_item = nullptr;
+};
+
+}  // namespace
+
 PageScaffold::PageScaffold(const QString& title, app::AppModel& model, QWidget* parent) : QWidget(parent)
 {
     auto* outer = new QVBoxLayout(this);
@@ -61,29 +99,20 @@ PageScaffold::PageScaffold(const QString& title, app::AppModel& model, QWidget* 
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->viewport()->setAutoFillBackground(false);
     auto* canvas = new QWidget;
-    canvas->setAutoFillBackground(false);
-    auto* centre = new QHBoxLayout(canvas);
-    centre->setContentsMargins(0, 0, 0, 0);
     m_column = new QWidget(canvas);
-    m_column->setMaximumWidth(kMaxWidth);
     m_content = new QVBoxLayout(m_column);
     m_content->setContentsMargins(kSidePadding, 8, kSidePadding, 24);
     m_content->setSpacing(18);
+    auto* centre = new CentredColumnLayout(kMaxWidth, canvas);
     centre->addWidget(m_column);
     m_scroll->setWidget(canvas);
+    canvas->setAutoFillBackground(false);  // setWidget turned it on
     outer->addWidget(m_scroll, 1);
 }
 
 void PageScaffold::addTrailing(QWidget* control) { m_trailing->addWidget(control, 0, Qt::AlignVCenter); }
 
 void PageScaffold::addContent(QWidget* content, int stretch) { m_content->addWidget(content, stretch); }
-
-void PageScaffold::resizeEvent(QResizeEvent* event)
-{
-    QWidget::resizeEvent(event);
-    // The column stays 1500 wide (paddings included) and centred once the page is wider.
-    m_column->setFixedWidth(std::min(kMaxWidth, m_scroll->viewport()->width()));
-}
 
 // ---- Page registry
 

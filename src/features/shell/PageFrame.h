@@ -50,9 +50,6 @@ public:
     static constexpr int kMaxWidth = 1500;
     static constexpr int kSidePadding = 28;
 
-protected:
-    void resizeEvent(QResizeEvent* event) override;
-
 private:
     PageTitle* m_title;
     QHBoxLayout* m_trailing;

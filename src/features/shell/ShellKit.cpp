@@ -9,6 +9,7 @@
 #include <QtCore/QVariantAnimation>
 #include <QtGui/QPainter>
 #include <QtGui/QPixmap>
+#include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QVBoxLayout>
 
 #include <cmath>
@@ -191,25 +192,34 @@ void ProgressSpinner::paintEvent(QPaintEvent*)
 EmptyState::EmptyState(const QString& systemImage, const QString& title, const QString& description, QWidget* parent)
     : QWidget(parent)
 {
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(24, 24, 24, 24);
+    // A readable measure, centred in whatever width the state is given.
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(24, 24, 24, 24);
+    row->addStretch(1);
+    auto* inner = new QWidget(this);
+    inner->setMaximumWidth(440);
+    inner->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    row->addWidget(inner, 100);
+    row->addStretch(1);
+
+    auto* column = new QVBoxLayout(inner);
+    column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     column->addStretch(1);
-    auto* tile = new ui::IconTile(systemImage, T::inkTertiary(), 56, 16, this);
+    auto* tile = new ui::IconTile(systemImage, T::inkTertiary(), 56, 16, inner);
     column->addWidget(tile, 0, Qt::AlignHCenter);
     column->addSpacing(16);
-    m_title = new ThemedLabel(title, 17, FontWeight::semibold, T::inkPrimary(), this);
+    m_title = new ThemedLabel(title, 17, FontWeight::semibold, T::inkPrimary(), inner);
     m_title->setObjectName(QStringLiteral("emptyState.title"));
     m_title->setAlignment(Qt::AlignHCenter);
     m_title->setWordWrap(true);
     column->addWidget(m_title);
     column->addSpacing(6);
-    m_description = new ThemedLabel(description, 13.5, FontWeight::regular, T::inkTertiary(), this);
+    m_description = new ThemedLabel(description, 13.5, FontWeight::regular, T::inkTertiary(), inner);
     m_description->setObjectName(QStringLiteral("emptyState.description"));
     m_description->setAlignment(Qt::AlignHCenter);
     m_description->setWordWrap(true);
-    m_description->setMaximumWidth(420);
-    column->addWidget(m_description, 0, Qt::AlignHCenter);
+    column->addWidget(m_description);
     column->addStretch(1);
 }
 

@@ -248,6 +248,7 @@ SidebarView::SidebarView(QWidget* parent) : QWidget(parent)
     connect(m_adminRow, &QAbstractButton::clicked, this, &SidebarView::adminRequested);
     column->addStretch(1);
     scroll->setWidget(list);
+    list->setAutoFillBackground(false);  // setWidget turned it on
     outer->addWidget(scroll, 1);
 
     auto* footer = new Footer(this);
