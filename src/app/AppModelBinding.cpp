@@ -37,10 +37,13 @@ void AppModel::dropAdmin()
 }
 
 // Signed out: the session's local sign-out already cleared the per-account files and preferences;
-// here the model lets go of what it holds.
+// here the model lets go of what it holds and of what the widget left.
 void AppModel::releaseAccount()
 {
     resetLock();
+    // Nothing of the account stays for the widget: its files, and a form it asked to open.
+    if (m_services.clearWidgetSnapshot) m_services.clearWidgetSnapshot();
+    platform::UserDefaults::appGroup().remove(QStringLiteral("widget.pendingAddExpense"));
     m_bindingLoad.cancel();
     m_bindingLoad = {};
     closeTransientState();

@@ -3,6 +3,7 @@
 
 #include "AppModelTestSupport.h"
 
+#include "platform/UserDefaults.h"
 #include "server/Account.h"
 
 using namespace apptest;
@@ -71,4 +72,17 @@ TEST_F(AccountBinding, NothingBindsInDemonstrationMode)
     session->signOutLocally();
     model->bindAccount();
     EXPECT_EQ(model->store(), first);
+}
+
+TEST_F(AccountBinding, SigningOutDropsTheWidgetsPendingRequest)
+{
+    int cleared = 0;
+    pennrook::app::AppModel::ShellServices services;
+    services.clearWidgetSnapshot = [&] { ++cleared; };
+    model->setShellServices(services);
+    pennrook::platform::UserDefaults::appGroup().setBool(QStringLiteral("widget.pendingAddExpense"), true);
+    session->signOutLocally();
+    model->bindAccount();
+    EXPECT_EQ(cleared, 1);
+    EXPECT_FALSE(pennrook::platform::UserDefaults::appGroup().contains(QStringLiteral("widget.pendingAddExpense")));
 }

@@ -193,6 +193,7 @@ FirstStepSheet* FirstStepSheet::present(QWidget* window)
     sheet->setLayoutDirection(locale::LanguageStore::shared().language().isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
     sheet->setWindowModality(Qt::WindowModal);
     sheet->setAttribute(Qt::WA_DeleteOnClose);
+    sheet->adjustSize();
     sheet->open();
     return sheet;
 }

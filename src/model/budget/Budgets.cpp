@@ -3,6 +3,7 @@
 #include "model/categories/CategoryLabels.h"
 
 #include <QtCore/QCollator>
+#include <QtCore/QHash>
 #include <QtCore/QSet>
 
 #include <algorithm>
@@ -16,8 +17,8 @@ namespace {
 
 bool inPeriod(const SpendingDisplayEntry& row, const BudgetPeriod& period)
 {
-    const QString day = row.date.left(10);
-    return !(day < period.start) && !(period.end < day);
+    const QStringView day = QStringView(row.date).left(10);
+    return !(day < QStringView(period.start)) && !(QStringView(period.end) < day);
 }
 
 const Budget* find(const QList<Budget>& budgets, const QString& categoryKey, const QString& month)
@@ -116,6 +117,16 @@ PaceState pace(double spent, double budget, const BudgetPeriod& period, QDate to
 
 }  // namespace Budgets
 
+namespace {
+
+bool inPeriodForFigures(const SpendingDisplayEntry& row, const BudgetPeriod& period)
+{
+    const QStringView day = QStringView(row.date).left(10);
+    return !(day < QStringView(period.start)) && !(QStringView(period.end) < day);
+}
+
+}  // namespace
+
 BudgetFigures BudgetFigures::make(const std::optional<AppData>& document, const QList<SpendingDisplayEntry>& rows,
                                   const BudgetPeriod& period, QDate today, const currency::FxRates& rates)
 {
@@ -136,6 +147,13 @@ BudgetFigures BudgetFigures::make(const std::optional<AppData>& document, const 
     for (const Budget& b : d.budgets)
         if (b.month == month) consider(b.categoryKey);
 
+    // What each category spent in the period, in one pass over the list (each sum in list order,
+    // as Budgets::spent adds them).
+    QHash<QString, double> spentByCategory;
+    for (const SpendingDisplayEntry& entry : rows)
+        if (entry.type == SpendingType::expense && inPeriodForFigures(entry, period))
+            spentByCategory[entry.category] += entry.amount;
+
     for (const QString& key : keys) {
         const auto amount = Budgets::budgetAmount(d.budgets, key, period, today, rates);
         if (!amount) continue;
@@ -143,7 +161,7 @@ BudgetFigures BudgetFigures::make(const std::optional<AppData>& document, const 
         row.key = key;
         row.budget = amount->amount;
         row.derivedFrom = amount->derivedFrom;
-        row.spent = Budgets::spent(rows, key, period);
+        row.spent = spentByCategory.value(key, 0.0);
         row.pace = Budgets::pace(row.spent, row.budget, period, today);
         figures.rows.append(row);
     }
