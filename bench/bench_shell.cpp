@@ -77,7 +77,7 @@ void BM_ColdStartToFirstPaintedMainWindow(benchmark::State& state)
     QImage frame(1440, 900, QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
         auto model = std::make_unique<app::AppModel>(process.client, process.session);
-        auto store = std::make_unique<store::AppDataStore>(process.client, folder);
+        auto store = std::make_unique<store::AppDataStore>(process.client, model->storeEffects(), folder);
         store::AppDataStore* bound = store.get();
         model->showDemo(std::move(store));
         QCoro::waitFor(restore(bound));

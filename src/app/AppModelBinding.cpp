@@ -100,7 +100,7 @@ void AppModel::bindAuthenticated(const server::Account& account, std::optional<Q
     dropAdmin();
     m_bindingLoad.cancel();
     retireStore(std::move(m_store));
-    m_store = std::make_unique<store::AppDataStore>(m_client, std::move(directory));
+    m_store = std::make_unique<store::AppDataStore>(m_client, m_effects, std::move(directory));
     Q_EMIT storeChanged();
     m_bindingLoad = platform::SharedTask<>::start(
         [model = QPointer<AppModel>(this), bound = QPointer<store::AppDataStore>(m_store.get())](

@@ -89,7 +89,10 @@ TEST_F(AccountRoutes, UserNameChangesAreCheckedAndThenWaitThirtyDays)
               401);
 
     expectCooldown(changeUsername("anna"), "username");
-    advanceClock(30 * 24 * 3600 + 60);
+    // (Used in between, so the session outlives its idle limit.)
+    advanceClock(20 * 24 * 3600);
+    EXPECT_EQ(api.postEmpty(QStringLiteral("/api/heartbeat"), ann).status, 200);
+    advanceClock(10 * 24 * 3600 + 60);
     EXPECT_EQ(changeUsername("anna").status, 200);
 }
 
@@ -252,6 +255,33 @@ TEST_F(AccountRoutes, PasswordChangeChecksTheCurrentOneAndTheNewLength)
     const Reply locked = change("a fine new password", "another new password");
     EXPECT_EQ(locked.status, 429);
     EXPECT_EQ(locked.error(), QStringLiteral("Too many attempts. Try again in a few minutes."));
+}
+
+TEST_F(AccountRoutes, PasswordAndEmailChangesSignOutEveryOtherSession)
+{
+    const QString newPassword = QStringLiteral("a fine new password");
+    const auto expectOnlyThisSessionLeft = [&](const QList<QByteArray>& others, const char* what) {
+        EXPECT_EQ(api.get(QStringLiteral("/api/auth/status"), ann).status, 200) << what;
+        for (const QByteArray& token : others) EXPECT_EQ(api.get(QStringLiteral("/api/auth/status"), token).status, 401) << what;
+        EXPECT_EQ(api.get(QStringLiteral("/api/auth/sessions"), ann).member("sessions")->as_array().size(), 1u) << what;
+    };
+
+    QList<QByteArray> others{api.login(QStringLiteral("ann"), Api::passwordFor(), QStringLiteral("LAPTOP")),
+                             api.login(QStringLiteral("ann"), Api::passwordFor(), QStringLiteral("PHONE"))};
+    ASSERT_EQ(api.post(QStringLiteral("/api/auth/change-password"),
+                       json::object{{"currentPassword", Api::passwordFor().toStdString()}, {"newPassword", newPassword.toStdString()}},
+                       ann)
+                  .status,
+              200);
+    expectOnlyThisSessionLeft(others, "password");
+
+    others = {api.login(QStringLiteral("ann"), newPassword, QStringLiteral("LAPTOP"))};
+    const QString requestId = startEmailChange("new@example.com", newPassword).text("requestId");
+    // Starting the change signs nobody out; confirming it does.
+    EXPECT_EQ(api.get(QStringLiteral("/api/auth/status"), others.front()).status, 200);
+    ASSERT_EQ(confirm(requestId, lastCode(QStringLiteral("ann@example.com")), lastCode(QStringLiteral("new@example.com"))).status,
+              200);
+    expectOnlyThisSessionLeft(others, "e-mail address");
 }
 
 TEST_F(AccountRoutes, DeletionNeedsThePasswordSparesAdminsAndEndsEverySession)

@@ -3,11 +3,18 @@
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QRegularExpression>
+#include <QtNetwork/QNetworkReply>
+#include <QtTest/QTest>
 
 #include <boost/json/array.hpp>
 #include <boost/json/serialize.hpp>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace json = boost::json;
 using devservertest::Api;
@@ -116,30 +123,177 @@ TEST_F(AuthRoutes, LogInByEmailOrUserNameAndOutAgain)
     EXPECT_EQ(api.postEmpty(QStringLiteral("/api/auth/logout"), second).status, 401);
 }
 
-TEST_F(AuthRoutes, WrongCredentialsAreRefusedAlikeAndLimited)
+TEST_F(AuthRoutes, WrongCredentialsAreRefusedAlike)
 {
     api.registerAccount(QStringLiteral("cy@example.com"), QStringLiteral("cyd"));
-    const auto attempt = [&](const char* identifier, const QString& password) {
-        return api.post(QStringLiteral("/api/auth/login"),
-                        json::object{{"email", identifier}, {"password", password.toStdString()}});
-    };
-
     // An unknown account and a wrong password look the same to the caller.
     for (const char* identifier : {"nobody@example.com", "cyd"}) {
-        const Reply r = attempt(identifier, QStringLiteral("wrong password"));
+        const Reply r = api.post(QStringLiteral("/api/auth/login"), json::object{{"email", identifier}, {"password", "wrong password"}});
         EXPECT_EQ(r.status, 401) << identifier;
         EXPECT_EQ(r.body, QByteArray(R"({"ok":false,"error":"Incorrect email or password."})")) << identifier;
     }
-    // Ten failures for one name within the window lock it, even for the right password; e-mail
-    // and user name are separate keys, but the other account is untouched.
-    for (int i = 1; i < 10; ++i) attempt("cyd", QStringLiteral("wrong password"));
-    const Reply locked = attempt("cyd", Api::passwordFor());
+}
+
+TEST_F(AuthRoutes, FailedLogInsSlowAnAccountDownWhateverNameIsTypedButNeverLockItsOwnerOut)
+{
+    api.registerAccount(QStringLiteral("cy@example.com"), QStringLiteral("cyd"));
+    const QHostAddress guesser(QStringLiteral("127.0.0.2"));
+    const auto attempt = [&](const QHostAddress& from, const char* identifier, const QString& password) {
+        return api.sendFrom(from, "POST", QStringLiteral("/api/auth/login"),
+                            json::object{{"email", identifier}, {"password", password.toStdString()}});
+    };
+    // Ten guesses from elsewhere, by e-mail address and by user name, count against one account.
+    for (int i = 0; i < 10; ++i) attempt(guesser, i % 2 ? "cyd" : "CY@example.com", QStringLiteral("guess"));
+    const Reply locked = attempt(QHostAddress(QHostAddress::LocalHost), "cy@example.com", Api::passwordFor());
     EXPECT_EQ(locked.status, 429);
     EXPECT_EQ(locked.error(), QStringLiteral("Too many attempts. Try again in a few minutes."));
-    EXPECT_EQ(attempt("cy@example.com", Api::passwordFor()).status, 200);
+    // After a short wait the owner's right password gets through, and the count starts again.
+    advanceClock(60);
+    EXPECT_EQ(attempt(QHostAddress(QHostAddress::LocalHost), "cyd", Api::passwordFor()).status, 200);
+    EXPECT_EQ(attempt(guesser, "cyd", QStringLiteral("guess")).status, 401);
+    EXPECT_EQ(attempt(QHostAddress(QHostAddress::LocalHost), "cyd", Api::passwordFor()).status, 200);
 
+    // Past the limit each wrong guess starts the wait again.
+    for (int i = 0; i < 10; ++i) attempt(guesser, "cyd", QStringLiteral("guess"));
+    advanceClock(60);
+    EXPECT_EQ(attempt(guesser, "cyd", QStringLiteral("guess")).status, 401);
+    EXPECT_EQ(attempt(QHostAddress(QHostAddress::LocalHost), "cyd", Api::passwordFor()).status, 429);
+    advanceClock(60);
+    EXPECT_EQ(attempt(QHostAddress(QHostAddress::LocalHost), "cyd", Api::passwordFor()).status, 200);
+}
+
+TEST_F(AuthRoutes, FailedLogInsAreLimitedPerClientAddressAcrossAccounts)
+{
+    api.registerAccount(QStringLiteral("cy@example.com"), QStringLiteral("cyd"));
+    const QHostAddress guesser(QStringLiteral("127.0.0.3"));
+    const auto attempt = [&](const QHostAddress& from, const std::string& identifier, const QString& password) {
+        return api.sendFrom(from, "POST", QStringLiteral("/api/auth/login"),
+                            json::object{{"email", identifier}, {"password", password.toStdString()}});
+    };
+    // Thirty failures from one address, each on another name, close that address to every account.
+    for (int i = 0; i < 30; ++i) EXPECT_EQ(attempt(guesser, "user" + std::to_string(i), QStringLiteral("guess")).status, 401) << i;
+    EXPECT_EQ(attempt(guesser, "cyd", Api::passwordFor()).status, 429);
+    EXPECT_EQ(attempt(QHostAddress(QHostAddress::LocalHost), "cyd", Api::passwordFor()).status, 200);
+    // A success of its own does not reopen it.
     advanceClock(15 * 60 + 1);
-    EXPECT_EQ(attempt("cyd", Api::passwordFor()).status, 200);
+    EXPECT_EQ(attempt(guesser, "cyd", Api::passwordFor()).status, 200);
+}
+
+TEST_F(AuthRoutes, RegistrationsAreLimitedPerClientAddress)
+{
+    const QHostAddress farm(QStringLiteral("127.0.0.4"));
+    const auto registerFrom = [&](const QHostAddress& from, int n) {
+        const std::string name = "farm" + std::to_string(n);
+        return api.sendFrom(from, "POST", QStringLiteral("/api/auth/register"),
+                            json::object{{"email", name + "@example.com"}, {"username", name}, {"password", "eight888"}});
+    };
+    for (int i = 0; i < 20; ++i) EXPECT_EQ(registerFrom(farm, i).status, 200) << i;
+    const Reply refused = registerFrom(farm, 20);
+    EXPECT_EQ(refused.status, 429);
+    EXPECT_EQ(refused.error(), QStringLiteral("Too many attempts. Try again in a few minutes."));
+    EXPECT_EQ(registerFrom(QHostAddress(QHostAddress::LocalHost), 21).status, 200);
+    advanceClock(60 * 60);
+    EXPECT_EQ(registerFrom(farm, 22).status, 200);
+}
+
+TEST_F(AuthRoutes, SlowPasswordHashesDoNotHoldUpOtherRequests)
+{
+    // Hashes slower than the server's default.
+    server.setExtraArguments({QStringLiteral("--test-mode"), QStringLiteral("--password-iterations"), QStringLiteral("1000000")});
+    ASSERT_TRUE(server.restart()) << server.error().toStdString();
+    api.registerAccount(QStringLiteral("cy@example.com"), QStringLiteral("cyd"));
+
+    // Eight log-ins on connections of their own, all sent before anything else is asked.
+    std::vector<std::unique_ptr<QNetworkAccessManager>> clients;
+    std::vector<QNetworkReply*> logins;
+    int uploaded = 0;
+    QNetworkRequest request(QUrl(server.baseUrl().toString() + QStringLiteral("/api/auth/login")));
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
+    for (int i = 0; i < 8; ++i) {
+        clients.push_back(std::make_unique<QNetworkAccessManager>());
+        logins.push_back(clients.back()->post(request, QByteArray(R"({"email":"cyd","password":"correct horse battery"})")));
+        QObject::connect(logins.back(), &QNetworkReply::uploadProgress, [&](qint64 sent, qint64 total) {
+            if (total > 0 && sent == total) ++uploaded;
+        });
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return uploaded == 8; }, 60000));
+    const auto anyLoginDone = [&] { return std::any_of(logins.begin(), logins.end(), [](QNetworkReply* r) { return r->isFinished(); }); };
+
+    // On the event loop's thread, the hashes would leave nothing else answered until the first
+    // of them is done; on workers, other requests are answered meanwhile.
+    int answeredMeanwhile = 0;
+    while (answeredMeanwhile < 3 && !anyLoginDone()) {
+        EXPECT_EQ(api.get(QStringLiteral("/health")).status, 200);
+        if (!anyLoginDone()) ++answeredMeanwhile;
+    }
+    EXPECT_EQ(answeredMeanwhile, 3);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return std::all_of(logins.begin(), logins.end(), [](QNetworkReply* r) { return r->isFinished(); }); },
+                                120000));
+    for (QNetworkReply* r : logins) EXPECT_EQ(r->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 200);
+}
+
+TEST_F(AuthRoutes, IdleSessionsEndWhileSessionsInUseGoOn)
+{
+    const QByteArray idle = api.registerAccount(QStringLiteral("cy@example.com"), QStringLiteral("cyd"), Api::passwordFor(),
+                                                QStringLiteral("IDLE"));
+    const QByteArray busy = api.login(QStringLiteral("cyd"), Api::passwordFor(), QStringLiteral("BUSY"));
+    for (int week = 1; week <= 5; ++week) {
+        advanceClock(7 * 24 * 3600);
+        EXPECT_EQ(api.postEmpty(QStringLiteral("/api/heartbeat"), busy).status, 200) << week;
+    }
+    // Thirty-five days unused: over, and gone from the session list.
+    const Reply ended = api.get(QStringLiteral("/api/auth/status"), idle);
+    EXPECT_EQ(ended.status, 401);
+    EXPECT_EQ(ended.error(), QStringLiteral("A session is required."));
+    EXPECT_EQ(api.get(QStringLiteral("/api/auth/sessions"), busy).member("sessions")->as_array().size(), 1u);
+
+    // The limit is a setting. (A restart sets the test clock back to the real time.)
+    server.setExtraArguments({QStringLiteral("--test-mode"), QStringLiteral("--session-idle-days"), QStringLiteral("2")});
+    ASSERT_TRUE(server.restart()) << server.error().toStdString();
+    const QByteArray fresh = api.login(QStringLiteral("cyd"), Api::passwordFor(), QStringLiteral("FRESH"));
+    advanceClock(24 * 3600);
+    EXPECT_EQ(api.get(QStringLiteral("/api/auth/status"), fresh).status, 200);
+    advanceClock(2 * 24 * 3600);
+    EXPECT_EQ(api.get(QStringLiteral("/api/auth/status"), fresh).status, 401);
+}
+
+TEST_F(AuthRoutes, TextWithControlCharactersIsRefused)
+{
+    const QByteArray ann = api.registerAccount(QStringLiteral("ann@example.com"), QStringLiteral("ann"));
+    struct Case {
+        const char* what;
+        const char* path;
+        std::string body;
+        bool authed;
+        int status;
+    };
+    const Case cases[] = {
+        {"NUL in an e-mail address", "/api/auth/register",
+         R"({"email":"a\u0000b@example.com","username":"abc","password":"eight888"})", false, 400},
+        {"ESC in an e-mail address", "/api/auth/register",
+         R"({"email":"a\u001b[2Jb@example.com","username":"abc","password":"eight888"})", false, 400},
+        {"a C1 control in a device name", "/api/auth/login",
+         R"({"email":"ann","password":"correct horse battery","deviceName":"Desk\u009b"})", false, 400},
+        {"a line break in a device name", "/api/auth/login",
+         R"({"email":"ann","password":"correct horse battery","deviceName":"Desk\nFake line"})", false, 400},
+        {"a control character in a member name", "/api/auth/login",
+         R"({"email":"ann","password":"correct horse battery","x\u0007":1})", false, 400},
+        {"NUL in free text", "/api/feature-requests", R"({"message":"Dark\u0000mode","kind":"feature"})", true, 400},
+        {"a line break in free text", "/api/feature-requests", R"({"message":"Dark mode\nfor charts\tplease","kind":"feature"})",
+         true, 200},
+        {"a line break in a report's context", "/api/errors", R"({"source":"s","message":"m\n1","context":{"trace":"a\nb"}})",
+         false, 200},
+        {"a line break in a report's source", "/api/errors", R"({"source":"s\n","message":"m"})", false, 400},
+    };
+    for (const Case& c : cases) {
+        const Reply r = api.send("POST", QString::fromLatin1(c.path), QByteArray::fromStdString(c.body), c.authed ? ann : QByteArray());
+        EXPECT_EQ(r.status, c.status) << c.what;
+        if (c.status == 400) {
+            EXPECT_EQ(r.error(), QStringLiteral("Text must not contain control characters.")) << c.what;
+        }
+    }
+    // The refused registrations made no account.
+    EXPECT_EQ(api.post(QStringLiteral("/api/auth/login"), json::object{{"email", "abc"}, {"password", "eight888"}}).status, 401);
 }
 
 TEST_F(AuthRoutes, StatusWithoutTokenSaysSignedOutAndADeadTokenIsRefused)

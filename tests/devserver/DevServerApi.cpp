@@ -1,12 +1,16 @@
 #include "DevServerApi.h"
 
 #include <QtNetwork/QNetworkReply>
+#include <QtNetwork/QTcpSocket>
 #include <QtTest/QTest>
 
 #include <boost/json/parse.hpp>
 #include <boost/json/serialize.hpp>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <optional>
 
 namespace devservertest {
 
@@ -64,7 +68,74 @@ QByteArray serialized(const json::value& body)
     const std::string text = json::serialize(body);
     return QByteArray(text.data(), qsizetype(text.size()));
 }
+
+// Splits a complete HTTP response; nullopt while it is still arriving.
+std::optional<Reply> parseResponse(const QByteArray& data)
+{
+    const qsizetype headEnd = data.indexOf("\r\n\r\n");
+    if (headEnd < 0) return std::nullopt;
+    const QList<QByteArray> lines = data.left(headEnd).split('\n');
+    Reply r;
+    const QList<QByteArray> statusLine = lines.front().trimmed().split(' ');
+    if (statusLine.size() >= 2) r.status = statusLine[1].toInt();
+    qsizetype length = 0;
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        const qsizetype colon = lines[i].indexOf(':');
+        const QByteArray name = lines[i].left(colon).trimmed().toLower();
+        const QByteArray value = lines[i].mid(colon + 1).trimmed();
+        if (name == "content-length") length = value.toLongLong();
+        if (name == "content-type") r.contentType = value;
+    }
+    if (data.size() < headEnd + 4 + length) return std::nullopt;
+    r.body = data.mid(headEnd + 4, length);
+    boost::system::error_code ec;
+    r.json = json::parse(json::string_view(r.body.constData(), size_t(r.body.size())), ec);
+    if (ec) r.json = nullptr;
+    return r;
+}
 }  // namespace
+
+Reply Api::raw(const QByteArray& request, const QHostAddress& from)
+{
+    QTcpSocket socket;
+    EXPECT_TRUE(socket.bind(from, 0)) << from.toString().toStdString();
+    socket.connectToHost(QHostAddress(QHostAddress::LocalHost), m_server.port());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return socket.state() == QAbstractSocket::ConnectedState; }, 20000));
+    socket.write(request);
+    QByteArray data;
+    std::optional<Reply> reply;
+    QTest::qWaitFor(
+        [&] {
+            data += socket.readAll();
+            reply = parseResponse(data);
+            return reply || socket.state() == QAbstractSocket::UnconnectedState;
+        },
+        20000);
+    data += socket.readAll();
+    if (!reply) reply = parseResponse(data);
+    EXPECT_TRUE(reply) << "no complete response to: " << request.left(200).constData();
+    return reply.value_or(Reply{});
+}
+
+QByteArray Api::rawRequest(const QByteArray& method, const QString& path, const QByteArray& body,
+                           const QList<QByteArray>& headers) const
+{
+    QByteArray out = method + ' ' + path.toUtf8() + " HTTP/1.1\r\n";
+    const bool namesHost = std::any_of(headers.begin(), headers.end(),
+                                       [](const QByteArray& h) { return h.toLower().startsWith("host:"); });
+    if (!namesHost) out += "Host: 127.0.0.1:" + QByteArray::number(m_server.port()) + "\r\n";
+    for (const QByteArray& header : headers) out += header + "\r\n";
+    if (!body.isEmpty()) out += "Content-Length: " + QByteArray::number(body.size()) + "\r\n";
+    return out + "\r\n" + body;
+}
+
+Reply Api::sendFrom(const QHostAddress& from, const QByteArray& method, const QString& path, const json::value& body,
+                    const QByteArray& token)
+{
+    QList<QByteArray> headers{"Content-Type: application/json"};
+    if (!token.isEmpty()) headers.append("Authorization: Bearer " + token);
+    return raw(rawRequest(method, path, serialized(body), headers), from);
+}
 
 Reply Api::get(const QString& pathAndQuery, const QByteArray& token) { return send("GET", pathAndQuery, {}, token); }
 

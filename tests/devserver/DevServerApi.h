@@ -3,7 +3,9 @@
 #include "support/DevServerProcess.h"
 
 #include <QtCore/QByteArray>
+#include <QtCore/QList>
 #include <QtCore/QString>
+#include <QtNetwork/QHostAddress>
 #include <QtNetwork/QNetworkAccessManager>
 
 #include <boost/json/object.hpp>
@@ -43,6 +45,17 @@ public:
     Reply del(const QString& path, const QByteArray& token = {}, std::optional<boost::json::value> body = {});
     // Any method, with a raw body (none when null).
     Reply send(const QByteArray& method, const QString& pathAndQuery, const QByteArray& body, const QByteArray& token);
+
+    // A request written byte for byte over a socket of its own, from `from` (any address of the
+    // loopback network): for what the app never sends, and for limits per client address.
+    Reply raw(const QByteArray& request, const QHostAddress& from = QHostAddress(QHostAddress::LocalHost));
+    // The bytes of a request: the request line, this server's Host unless `headers` has one,
+    // `headers` ("Name: value" each), Content-Length when there is a body, and the body.
+    QByteArray rawRequest(const QByteArray& method, const QString& path, const QByteArray& body = {},
+                          const QList<QByteArray>& headers = {}) const;
+    // A JSON request as the app sends it, from another loopback address.
+    Reply sendFrom(const QHostAddress& from, const QByteArray& method, const QString& path, const boost::json::value& body,
+                   const QByteArray& token = {});
 
     // Registers (or logs in) and returns the session token; records a test failure otherwise.
     QByteArray registerAccount(const QString& email, const QString& username, const QString& password = passwordFor(),

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace json = boost::json;
 using devservertest::Api;
 using devservertest::Reply;
@@ -149,6 +151,24 @@ TEST_F(HouseholdRoutes, WrongCodesAreLimitedPerAccount)
     ASSERT_EQ(api.del(QStringLiteral("/api/household"), carl).status, 200);
 
     advanceClock(15 * 60 + 1);
+    EXPECT_EQ(join(bob, invite(ann)).status, 200);
+}
+
+TEST_F(HouseholdRoutes, AnOpenInviteDiesAfterAFewWrongCodesFromAnyone)
+{
+    // Fresh accounts bring fresh per-account allowances; the invite's own count does not care.
+    const QString code = invite(ann);
+    const QString wrong = code == QStringLiteral("000000") ? QStringLiteral("000001") : QStringLiteral("000000");
+    std::vector<QByteArray> guessers{bob, carl};
+    for (int i = 0; i < 3; ++i)
+        guessers.push_back(api.registerAccount(QStringLiteral("guess%1@example.com").arg(i), QStringLiteral("guess%1").arg(i)));
+    for (size_t i = 0; i < 5; ++i) EXPECT_EQ(join(guessers[i], wrong).status, 400) << i;
+
+    EXPECT_TRUE(household(ann).member("pendingInvite")->is_null());
+    const Reply dead = join(bob, code);
+    EXPECT_EQ(dead.status, 400);
+    EXPECT_EQ(dead.error(), QStringLiteral("That code is invalid or has expired."));
+    // A new invite starts with a clean count.
     EXPECT_EQ(join(bob, invite(ann)).status, 200);
 }
 

@@ -129,3 +129,32 @@ TEST_F(ReportRoutes, FeatureRequestsAreTrimmedCheckedAndLimitedPerDay)
     advanceClock(24 * 3600);
     EXPECT_EQ(feedback(json::object{{"message", "next day"}, {"kind", "feature"}}).status, 200);
 }
+
+TEST_F(ReportRoutes, ErrorReportsAreLimitedPerClientAndSignedInReportsGoFirst)
+{
+    const json::object report{{"source", "macos-auth"}, {"message", "Sign-in failed"}};
+    const auto anonymous = [&](int address) {
+        return api.sendFrom(QHostAddress(QStringLiteral("127.0.0.%1").arg(address)), "POST", QStringLiteral("/api/errors"), report);
+    };
+    // Ten an hour from one address without a session...
+    for (int i = 0; i < 10; ++i) EXPECT_EQ(anonymous(2).status, 200) << i;
+    const Reply limited = anonymous(2);
+    EXPECT_EQ(limited.status, 429);
+    EXPECT_EQ(limited.error(), QStringLiteral("Too many attempts. Try again in a few minutes."));
+    // ...and fifty from everyone without a session together, however many addresses send them.
+    for (int address = 3; address <= 6; ++address)
+        for (int i = 0; i < 10; ++i) EXPECT_EQ(anonymous(address).status, 200) << address;
+    EXPECT_EQ(anonymous(7).status, 429);
+
+    // A signed-in user's reports have their own allowance, which the flood did not touch.
+    for (int i = 0; i < 30; ++i) EXPECT_EQ(api.post(QStringLiteral("/api/errors"), report, ann).status, 200) << i;
+    EXPECT_EQ(api.post(QStringLiteral("/api/errors"), report, ann).status, 429);
+
+    // Anonymous reports are smaller, too.
+    advanceClock(60 * 60);
+    const json::object large{{"source", "s"}, {"message", std::string(20 * 1024, 'a')}};
+    EXPECT_EQ(api.post(QStringLiteral("/api/errors"), large).status, 413);
+    EXPECT_EQ(api.post(QStringLiteral("/api/errors"), large, ann).status, 200);
+    EXPECT_EQ(anonymous(2).status, 200);
+    EXPECT_EQ(api.get(QStringLiteral("/api/test/error-reports")).member("reports")->as_array().size(), 82u);
+}

@@ -134,7 +134,8 @@ TEST_F(SyncRoutes, ConflictingPushesAreRefusedWithTheConflictSentencesUnlessKeep
     const json::value elsewhere = doc(R"({"baseCurrency":"IDR","bills":[{"id":"other-device"}]})");
     const json::value mine = doc(R"({"baseCurrency":"IDR","bills":[{"id":"this-device"}]})");
     const json::value rev0 = *put(ann, putBody(base, json::object())).member("revisions");
-    ASSERT_EQ(put(ann, putBody(elsewhere, rev0, base)).status, 200);
+    const QByteArray laptop = api.login(QStringLiteral("ann"), devservertest::Api::passwordFor(), QStringLiteral("laptop"));
+    ASSERT_EQ(put(laptop, putBody(elsewhere, rev0, base)).status, 200);
 
     Reply conflict = put(ann, putBody(mine, rev0, base));
     EXPECT_EQ(conflict.status, 409);
@@ -232,4 +233,132 @@ TEST_F(SyncRoutes, MalformedPushesAreRefused)
     EXPECT_EQ(put(ann, R"({"state":{},"baseState":5})").status, 400);
     EXPECT_EQ(put(ann, R"({"state":{},"baseRevisions":"x"})").status, 400);
     EXPECT_EQ(get(ann).member("state"), nullptr);
+}
+
+TEST_F(SyncRoutes, APushSentAgainAfterItsReplyWasLostIsAccepted)
+{
+    const qint64 bobId = accountId(bob);
+    pushInStep(bob, doc(R"({"baseCurrency":"IDR","bills":[{"id":"rent","amount":100}]})"));
+    pair();
+    // Ann's client pulls, then pushes an edit of her own data and of Bob's shared bill; the reply
+    // is lost, so the client sends the very same push again, on the revisions it still has.
+    const Reply before = get(ann);
+    const json::value base = *before.member("state");
+    json::object edited = base.as_object();
+    edited["bills"].as_array()[0].as_object()["amount"] = 120;
+    edited["goals"] = json::array{json::object{{"id", "trip"}}};
+    const QByteArray push = putBody(edited, *before.member("revisions"), base);
+    const Reply first = put(ann, push);
+    ASSERT_EQ(first.status, 200) << first.body.constData();
+
+    const Reply again = put(ann, push);
+    ASSERT_EQ(again.status, 200) << again.body.constData();
+    EXPECT_TRUE(again.boolean("ok"));
+    EXPECT_FALSE(again.boolean("needsRefresh"));
+    EXPECT_EQ(*again.member("revisions"), *first.member("revisions"));
+    EXPECT_EQ(*again.member("state"), *first.member("state"));
+    EXPECT_EQ(again.text("updatedAt"), first.text("updatedAt"));
+    EXPECT_EQ(get(bob).member("state")->as_object().at("bills"),
+              (json::array{json::object{{"id", "rent"}, {"amount", 120}}}));
+
+    // Another computer of Ann's, pushing something else on the same old revisions, still conflicts.
+    const QByteArray laptop = api.login(QStringLiteral("ann"), devservertest::Api::passwordFor(), QStringLiteral("laptop"));
+    edited["goals"] = json::array{json::object{{"id", "other"}}};
+    EXPECT_EQ(put(laptop, putBody(edited, *before.member("revisions"), base)).status, 409);
+    EXPECT_EQ(get(ann).member("state")->as_object().at("bills").as_array()[0].as_object().at("ownerAccountId"), bobId);
+}
+
+TEST_F(SyncRoutes, EditsQueuedBehindAPushWhoseReplyWasLostContinueItFromTheSameSessionOnly)
+{
+    const json::value v1 = doc(R"({"baseCurrency":"IDR","bills":[{"id":"a"}]})");
+    const json::value v2 = doc(R"({"baseCurrency":"IDR","bills":[{"id":"a"},{"id":"b"}]})");
+    const json::value v3 = doc(R"({"baseCurrency":"IDR","bills":[{"id":"a"},{"id":"b"},{"id":"c"}]})");
+    const json::value v4 = doc(R"({"baseCurrency":"IDR","bills":[{"id":"a"},{"id":"b"},{"id":"c"},{"id":"d"}]})");
+    const json::value rev1 = *put(ann, putBody(v1, json::object())).member("revisions");
+    const QByteArray laptop = api.login(QStringLiteral("ann"), devservertest::Api::passwordFor(), QStringLiteral("laptop"));
+
+    // v2 is stored, its reply lost (or the client killed before it read it); the client still has
+    // rev1 and v1 as its base when it pushes v3, which holds v2's edit. Then v3's reply is lost too.
+    ASSERT_EQ(put(ann, putBody(v2, rev1, v1)).status, 200);
+    // From another computer on that base, the same push would overwrite what Ann's client stored.
+    EXPECT_EQ(put(laptop, putBody(v3, rev1, v1)).status, 409);
+    const Reply continued = put(ann, putBody(v3, rev1, v1));
+    ASSERT_EQ(continued.status, 200) << continued.body.constData();
+    EXPECT_EQ(*continued.member("state"), v3);
+    ASSERT_EQ(put(ann, putBody(v4, rev1, v1)).status, 200);
+    EXPECT_EQ(*get(ann).member("state"), v4);
+
+    // Once another computer has written, the same continuation would overwrite that: a conflict.
+    const Reply laptopPull = get(laptop);
+    const json::value laptopEdit = doc(R"({"baseCurrency":"IDR","bills":[{"id":"laptop"}]})");
+    ASSERT_EQ(put(laptop, putBody(laptopEdit, *laptopPull.member("revisions"), *laptopPull.member("state"))).status, 200);
+    EXPECT_EQ(put(ann, putBody(v4, rev1, v1)).status, 409);
+    EXPECT_EQ(*get(ann).member("state"), laptopEdit);
+
+    // And a continuation is of the base its session wrote on, not of any older one.
+    const Reply pulled = get(ann);
+    ASSERT_EQ(put(ann, putBody(v1, *pulled.member("revisions"), laptopEdit)).status, 200);
+    EXPECT_EQ(put(ann, putBody(v3, rev1, v2)).status, 409);
+    EXPECT_EQ(*get(ann).member("state"), v1);
+}
+
+TEST_F(SyncRoutes, APushWritesOnlyThePartnersSharedListsItChanged)
+{
+    const qint64 bobId = accountId(bob);
+    pushInStep(bob, doc(R"({"baseCurrency":"IDR","bills":[{"id":"rent"}],"assets":[{"id":"house"}],
+                            "goals":[{"id":"trip"}],"sharingPreferences":{"goals":false}})"));
+    pair();
+    const Reply before = get(bob);
+
+    // Ann's client holds none of Bob's bills or assets (its document is older than the pairing)
+    // and edits one shared list and one Bob keeps to himself.
+    json::object base = doc(R"({"baseCurrency":"IDR","bills":[],"assets":[],"goals":[]})").as_object();
+    json::object pushed = base;
+    pushed["assets"] = json::array{json::object{{"id", "car"}, {"ownerAccountId", bobId}}};
+    pushed["goals"] = json::array{json::object{{"id", "forged"}, {"ownerAccountId", bobId}}};
+    const Reply r = put(ann, putBody(pushed, get(ann).json.as_object().at("revisions"), base));
+    ASSERT_EQ(r.status, 200) << r.body.constData();
+
+    const json::object bobs = get(bob).member("state")->as_object();
+    EXPECT_EQ(bobs.at("bills"), before.member("state")->as_object().at("bills"));  // untouched, not emptied
+    EXPECT_EQ(bobs.at("goals"), before.member("state")->as_object().at("goals"));  // not Ann's to write
+    EXPECT_EQ(bobs.at("assets"), (json::array{json::object{{"id", "car"}}}));      // the one list changed
+
+    // An edit of nothing Ann may write changes nothing, and asks for no refresh either.
+    json::object unsharedOnly = base;
+    unsharedOnly["goals"] = json::array{json::object{{"id", "again"}, {"ownerAccountId", bobId}}};
+    const Reply ignored = put(ann, putBody(unsharedOnly, get(ann).json.as_object().at("revisions"), base));
+    EXPECT_EQ(ignored.status, 200);
+    EXPECT_FALSE(ignored.boolean("needsRefresh"));
+    EXPECT_EQ(get(bob).member("state")->as_object(), bobs);
+}
+
+TEST_F(SyncRoutes, OwnerMarksThatAreNoAccountIdAreRefusedNamingTheField)
+{
+    struct Case {
+        const char* what;
+        const char* body;
+        const char* field;
+    };
+    const Case cases[] = {
+        {"beyond the integer range", R"({"state":{"bills":[{"id":"a","ownerAccountId":1e300}]}})", "state.bills[0]"},
+        {"below it", R"({"state":{"goals":[{"id":"a"},{"id":"b","ownerAccountId":-1e300}]}})", "state.goals[1]"},
+        {"a fraction", R"({"state":{"assets":[{"id":"a","ownerAccountId":2.5}]}})", "state.assets[0]"},
+        {"text", R"({"state":{"budgets":[{"id":"a","ownerAccountId":"2"}]}})", "state.budgets[0]"},
+        {"in the base", R"({"state":{},"baseState":{"bills":[{"id":"a","ownerAccountId":1e19}]}})", "baseState.bills[0]"},
+    };
+    for (const Case& c : cases) {
+        const Reply r = put(ann, c.body);
+        EXPECT_EQ(r.status, 400) << c.what;
+        EXPECT_EQ(r.error(), QStringLiteral("Invalid body: %1.ownerAccountId is not an account id.").arg(QString::fromLatin1(c.field)))
+            << c.what;
+    }
+    EXPECT_EQ(get(ann).member("state"), nullptr);
+
+    // A whole number written as a decimal is the account it names.
+    const qint64 annId = accountId(ann);
+    const Reply r = put(ann, QByteArray(R"({"state":{"bills":[{"id":"a","ownerAccountId":)") + QByteArray::number(annId) +
+                                 ".0}]}}");
+    ASSERT_EQ(r.status, 200) << r.body.constData();
+    EXPECT_EQ(r.member("state")->as_object().at("bills").as_array().size(), 1u);
 }

@@ -52,7 +52,7 @@ protected:
         otherClient = std::make_unique<pennrook::server::APIClient>(server.baseUrl(), otherKeychain);
         // Only the other computer's keychain learns of its session; this one's stays as it is.
         ASSERT_TRUE(run(pennrook::server::AuthService::login(*otherClient, QStringLiteral("ann"), kPassword)).has_value());
-        theirs = std::make_unique<pennrook::store::AppDataStore>(*otherClient, otherFolder.path());
+        theirs = std::make_unique<pennrook::store::AppDataStore>(*otherClient, model->storeEffects(), otherFolder.path());
         run(theirs->load());
         ASSERT_TRUE(theirs->state());
         // Both computers have settled (their first pulls record the day's history as an edit).

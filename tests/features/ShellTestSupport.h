@@ -7,7 +7,6 @@
 #include "server/APIClient.h"
 #include "server/Account.h"
 #include "server/SessionStore.h"
-#include "store/StoreHooks.h"
 #include "support/DevServerProcess.h"
 #include "support/TempHome.h"
 #include "ui/locale/LanguageStore.h"
@@ -71,7 +70,6 @@ protected:
         // A store let go of mid-pull still uses the client: it finishes before the client goes.
         EXPECT_TRUE(eventually([] { return pennrook::app::AppModel::retiringStores() == 0; }));
         QTest::qWait(1);
-        pennrook::store::storeHooks() = {};
     }
 
     // Creates the model and the window (reading the preferences now) and shows it.

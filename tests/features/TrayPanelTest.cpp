@@ -37,7 +37,7 @@ protected:
     int amountsShown() const { return int(panel->findChildren<pennrook::ui::Figure*>().size()); }
     void showDocument(const AppData& document, QDate today)
     {
-        auto demo = std::make_unique<pennrook::store::AppDataStore>(*client, demoFolder.path());
+        auto demo = std::make_unique<pennrook::store::AppDataStore>(*client, model->storeEffects(), demoFolder.path());
         demo->setDayClockForTesting(Clock::atDay(today));
         demo->replaceState(document);
         model->showDemo(std::move(demo));

@@ -103,32 +103,50 @@ bool isValidUsername(const QString& username)
 
 bool isLongEnoughPassword(const QString& password) { return password.toUcs4().size() >= 8; }
 
-std::optional<QByteArray> createSession(DevServer& server, qint64 accountId, const RequestBody& body,
-                                        const QHttpServerRequest& request)
+SessionStart SessionStart::from(const RequestBody& body, const QHttpServerRequest& request)
 {
-    const QString deviceId = clipped(body.text("deviceId"), 64);
-    if (!deviceId.isEmpty())
-        server.query(QStringLiteral("DELETE FROM sessions WHERE account_id = ? AND device_id = ?"), {accountId, deviceId});
+    return SessionStart{clipped(body.text("deviceName"), 120), clipped(body.text("deviceId"), 64),
+                        QString::fromUtf8(request.value("X-Pennrook-Platform")).left(32),
+                        QString::fromUtf8(request.value("X-Pennrook-App-Version")).left(32)};
+}
+
+std::optional<QByteArray> createSession(DevServer& server, qint64 accountId, const SessionStart& start)
+{
+    if (!start.deviceId.isEmpty())
+        server.query(QStringLiteral("DELETE FROM sessions WHERE account_id = ? AND device_id = ?"),
+                     {accountId, start.deviceId});
     const QByteArray token = DevServer::newToken();
     const QString now = server.nowText();
     auto q = server.query(
         QStringLiteral("INSERT INTO sessions(account_id, token_digest, device_name, device_id, platform, app_version,"
                        " created_at, last_seen_at) VALUES(?, ?, ?, ?, ?, ?, ?, ?)"),
-        {accountId, DevServer::tokenDigest(token), clipped(body.text("deviceName"), 120), deviceId,
-         QString::fromUtf8(request.value("X-Pennrook-Platform")).left(32),
-         QString::fromUtf8(request.value("X-Pennrook-App-Version")).left(32), now, now});
+        {accountId, DevServer::tokenDigest(token), start.deviceName, start.deviceId, start.platform, start.appVersion,
+         now, now});
     if (!q) return std::nullopt;
     return token;
 }
 
-PasswordCheck checkAccountPassword(DevServer& server, const AccountRow& account, const std::optional<QString>& password)
+void checkAccountPassword(DevServer& server, const AccountRow& account, const std::optional<QString>& password,
+                          std::function<void(PasswordCheck)> done)
 {
+    const QString& scope = passwordScope;
     const QString subject = QString::number(account.id);
-    if (server.attemptsExhausted(QStringLiteral("password"), subject, server.settings().passwordFailuresAllowed))
-        return PasswordCheck::Locked;
-    if (password && account.passwordHash && verifyPassword(*password, *account.passwordHash)) return PasswordCheck::Accepted;
-    server.recordFailedAttempt(QStringLiteral("password"), subject);
-    return PasswordCheck::Wrong;
+    if (server.attemptsExhausted(scope, subject, server.settings().passwordFailuresAllowed))
+        return done(PasswordCheck::Locked);
+    // Counted as a failure until it is known to be right, so checks running side by side cannot
+    // all slip under the limit.
+    const qint64 attempt = server.recordAttempt(scope, subject);
+    if (!password || !account.passwordHash) return done(PasswordCheck::Wrong);
+    const QString hash = *account.passwordHash;
+    auto verify = [password = *password, hash] { return verifyPassword(password, hash); };
+    auto resume = [&server, accountId = account.id, hash, attempt, done = std::move(done)](bool matched) {
+        // The password may have changed while the hash was checked: only the current one counts.
+        const auto now = findAccount(server, accountId);
+        if (!matched || !now || now->passwordHash != hash) return done(PasswordCheck::Wrong);
+        server.forgetAttempt(attempt);
+        done(PasswordCheck::Accepted);
+    };
+    server.offload<bool>(std::move(verify), std::move(resume));
 }
 
 }  // namespace devserver

@@ -7,6 +7,7 @@
 
 #include <boost/json/object.hpp>
 
+#include <functional>
 #include <optional>
 
 namespace devserver {
@@ -43,14 +44,31 @@ bool isValidUsername(const QString& normalisedUsername);
 // At least 8 characters (code points; the app counts what the user sees, which is never more).
 bool isLongEnoughPassword(const QString& password);
 
-// Starts a session for the account and returns its token (only its digest is stored). The
-// device name and identifier come from the sign-in body; a new sign-in from the same device
-// replaces that device's earlier session, so the session list shows each device once.
-std::optional<QByteArray> createSession(DevServer& server, qint64 accountId, const RequestBody& body,
-                                        const QHttpServerRequest& request);
+// What a sign-in says about the device, copied out of the request (it must outlive it).
+struct SessionStart {
+    QString deviceName;
+    QString deviceId;
+    QString platform;
+    QString appVersion;
 
-// The password check of account changes, with its own attempt limit per account.
+    static SessionStart from(const RequestBody& body, const QHttpServerRequest& request);
+};
+
+// Starts a session for the account and returns its token (only its digest is stored). A new
+// sign-in from the same device replaces that device's earlier session, so the session list shows
+// each device once.
+std::optional<QByteArray> createSession(DevServer& server, qint64 accountId, const SessionStart& start);
+
+// Attempt scopes kept per account: failed log-ins, and wrong passwords on account changes. An
+// account's counts go with it.
+inline const QString loginAccountScope = QStringLiteral("login-account");
+inline const QString passwordScope = QStringLiteral("password");
+
+// The password check of account changes, with its own attempt limit per account. The hash is
+// checked on a worker; `done` runs on the server's thread with the outcome. Accepted means the
+// password matched the hash the account still has.
 enum class PasswordCheck { Accepted, Wrong, Locked };
-PasswordCheck checkAccountPassword(DevServer& server, const AccountRow& account, const std::optional<QString>& password);
+void checkAccountPassword(DevServer& server, const AccountRow& account, const std::optional<QString>& password,
+                          std::function<void(PasswordCheck)> done);
 
 }  // namespace devserver

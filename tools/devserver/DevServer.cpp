@@ -1,12 +1,17 @@
 #include "DevServer.h"
 
+#include "JsonBody.h"
 #include "Messages.h"
+#include "RequestGate.h"
 
 #include <QtCore/QCryptographicHash>
 #include <QtCore/QDir>
+#include <QtCore/QFileInfo>
+#include <QtCore/QPointer>
 #include <QtCore/QRandomGenerator>
 #include <QtCore/QUuid>
 #include <QtNetwork/QHostAddress>
+#include <QtNetwork/QTcpSocket>
 #include <QtSql/QSqlError>
 #include <QtSql/QSqlQuery>
 
@@ -15,7 +20,14 @@
 #include <boost/json/serialize.hpp>
 
 #include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cmath>
 #include <cstdio>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace devserver {
 
@@ -30,6 +42,59 @@ RouteModuleRegistrar::RouteModuleRegistrar(const char* name, RouteInstaller inst
     routeModules().push_back({name, std::move(install)});
 }
 
+namespace {
+
+// Creates the folders of `path` that do not exist yet, owner-only, and checks that nobody but this
+// process's user can write to the folder. An existing folder keeps its mode: the server must not
+// change a folder it did not make (made to run in the shared temporary folder, it would take the
+// sticky bit off everyone's).
+std::expected<QString, QString> prepareDataDir(const QString& path)
+{
+    const QString folder = QDir::cleanPath(QDir(path).absolutePath());
+    QStringList missing;
+    for (QString p = folder; !QFileInfo::exists(p); p = QFileInfo(p).path()) {
+        missing.prepend(p);
+        if (QFileInfo(p).path() == p) break;
+    }
+    for (const QString& f : missing)
+        if (::mkdir(QFile::encodeName(f).constData(), 0700) != 0 && errno != EEXIST)
+            return std::unexpected(QStringLiteral("cannot create ") + f);
+
+    struct stat info {};
+    if (::stat(QFile::encodeName(folder).constData(), &info) != 0 || !S_ISDIR(info.st_mode))
+        return std::unexpected(folder + QStringLiteral(" is not a folder"));
+    // Whoever else can write here can replace the database, or read it when they made it.
+    if (info.st_uid != ::geteuid())
+        return std::unexpected(folder + QStringLiteral(" belongs to another user; choose a folder of your own"));
+    if (info.st_mode & (S_IWGRP | S_IWOTH))
+        return std::unexpected(folder + QStringLiteral(" can be written by other users (mode %1); choose a folder only you can write to")
+                                            .arg(info.st_mode & 07777, 4, 8, QLatin1Char('0')));
+    return folder;
+}
+
+}  // namespace
+
+struct DeferredReply::State {
+    explicit State(QHttpServerResponder&& r) : responder(std::move(r)), socket(responder.socket()) {}
+    QHttpServerResponder responder;
+    // The connection closes (and its socket is deleted) when the client gives up waiting.
+    QPointer<QTcpSocket> socket;
+    bool sent = false;
+};
+
+DeferredReply::DeferredReply(QHttpServerResponder&& responder)
+    : m_state(std::make_shared<State>(std::move(responder)))
+{
+}
+
+void DeferredReply::send(const QHttpServerResponse& response) const
+{
+    if (m_state->sent) return;
+    m_state->sent = true;
+    if (!m_state->socket || m_state->socket->state() != QAbstractSocket::ConnectedState) return;
+    response.write(std::move(m_state->responder));
+}
+
 DevServer::DevServer(Settings settings)
     : m_settings(std::move(settings)), m_connectionName(QUuid::createUuid().toString())
 {
@@ -37,6 +102,7 @@ DevServer::DevServer(Settings settings)
 
 DevServer::~DevServer()
 {
+    m_workers.waitForDone();
     m_db.close();
     m_db = QSqlDatabase();
     QSqlDatabase::removeDatabase(m_connectionName);
@@ -44,10 +110,15 @@ DevServer::~DevServer()
 
 std::expected<void, QString> DevServer::open(const QString& dataDir)
 {
-    if (!QDir().mkpath(dataDir)) return std::unexpected(QStringLiteral("cannot create ") + dataDir);
-    QFile::setPermissions(dataDir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const auto folder = prepareDataDir(dataDir);
+    if (!folder) return std::unexpected(folder.error());
+    // The database holds password hashes: a new one is created owner-only, and SQLite gives its
+    // journal files the same mode.
+    const QString file = QDir(*folder).filePath(QStringLiteral("devserver.sqlite"));
+    if (const int fd = ::open(QFile::encodeName(file).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600); fd >= 0)
+        ::close(fd);
     m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
-    m_db.setDatabaseName(QDir(dataDir).filePath(QStringLiteral("devserver.sqlite")));
+    m_db.setDatabaseName(file);
     if (!m_db.open()) return std::unexpected(m_db.lastError().text());
     for (const char* pragma : {"PRAGMA journal_mode=WAL", "PRAGMA foreign_keys=ON", "PRAGMA busy_timeout=5000"})
         if (auto r = exec(QString::fromLatin1(pragma)); !r) return r;
@@ -97,8 +168,14 @@ std::expected<void, QString> DevServer::open(const QString& dataDir)
 
 std::expected<quint16, QString> DevServer::listen(quint16 port)
 {
-    const quint16 bound = m_http.listen(QHostAddress::LocalHost, port);
-    if (bound == 0) return std::unexpected(QStringLiteral("cannot listen on 127.0.0.1:%1").arg(port));
+    auto* tcp = new GatedTcpServer;
+    if (!tcp->listen(QHostAddress::LocalHost, port)) {
+        delete tcp;
+        return std::unexpected(QStringLiteral("cannot listen on 127.0.0.1:%1").arg(port));
+    }
+    const quint16 bound = tcp->serverPort();
+    tcp->setRules(GateRules{bound, m_settings.maxHeaderBytes, [this](const QByteArray& path) { return bodyLimit(path); }});
+    m_http.bind(tcp);  // takes ownership
     return bound;
 }
 
@@ -113,12 +190,12 @@ std::optional<QSqlQuery> DevServer::query(const QString& sql, const QVariantList
 {
     QSqlQuery q(m_db);
     if (!q.prepare(sql)) {
-        std::fprintf(stderr, "devserver: cannot prepare %s: %s\n", qPrintable(sql), qPrintable(q.lastError().text()));
+        std::fprintf(stderr, "devserver: cannot prepare %s: %s\n", qPrintable(sql), qPrintable(logText(q.lastError().text())));
         return std::nullopt;
     }
     for (const QVariant& v : values) q.addBindValue(v);
     if (!q.exec()) {
-        std::fprintf(stderr, "devserver: %s: %s\n", qPrintable(sql), qPrintable(q.lastError().text()));
+        std::fprintf(stderr, "devserver: %s: %s\n", qPrintable(sql), qPrintable(logText(q.lastError().text())));
         return std::nullopt;
     }
     return q;
@@ -151,6 +228,9 @@ std::optional<Caller> DevServer::authenticate(const QHttpServerRequest& request)
     if (!header.startsWith(prefix)) return std::nullopt;
     const QByteArray token = header.mid(prefix.size()).trimmed();
     if (token.isEmpty()) return std::nullopt;
+    // Sessions left unused past the idle limit end before the look-up, so their tokens find nothing.
+    query(QStringLiteral("DELETE FROM sessions WHERE last_seen_at <= ?"),
+          {timeText(now().addDays(-m_settings.sessionIdleDays))});
     // Only digests are stored and looked up, so no stored secret is ever compared byte by byte
     // with what the caller sent.
     auto q = query(QStringLiteral("SELECT id, account_id FROM sessions WHERE token_digest = ?"), {tokenDigest(token)});
@@ -158,6 +238,19 @@ std::optional<Caller> DevServer::authenticate(const QHttpServerRequest& request)
     Caller caller{q->value(1).toLongLong(), q->value(0).toLongLong()};
     query(QStringLiteral("UPDATE sessions SET last_seen_at = ? WHERE id = ?"), {nowText(), caller.sessionId});
     return caller;
+}
+
+bool DevServer::endOtherSessions(qint64 accountId, qint64 keep)
+{
+    return query(QStringLiteral("DELETE FROM sessions WHERE account_id = ? AND id <> ?"), {accountId, keep}).has_value();
+}
+
+QString DevServer::clientAddress(const QHttpServerRequest& request)
+{
+    const QHostAddress address = request.remoteAddress();
+    bool isV4 = false;
+    const quint32 v4 = address.toIPv4Address(&isV4);
+    return isV4 ? QHostAddress(v4).toString() : address.toString();
 }
 
 void DevServer::route(const QString& path, QHttpServerRequest::Method method, Handler handler)
@@ -185,6 +278,25 @@ void DevServer::routeAuthedWithId(const QString& path, QHttpServerRequest::Metho
     });
 }
 
+void DevServer::routeDeferred(const QString& path, QHttpServerRequest::Method method, DeferredHandler handler)
+{
+    m_http.route(path, method,
+                 [handler = std::move(handler)](const QHttpServerRequest& request, QHttpServerResponder&& responder) {
+                     handler(request, DeferredReply(std::move(responder)));
+                 });
+}
+
+void DevServer::routeAuthedDeferred(const QString& path, QHttpServerRequest::Method method, AuthedDeferredHandler handler)
+{
+    m_http.route(path, method,
+                 [this, handler = std::move(handler)](const QHttpServerRequest& request, QHttpServerResponder&& responder) {
+                     const DeferredReply reply(std::move(responder));
+                     const auto caller = authenticate(request);
+                     if (!caller) return reply.send(unauthorized());
+                     handler(*caller, request, reply);
+                 });
+}
+
 QDateTime DevServer::now() const
 {
     const qint64 seconds = QDateTime::currentSecsSinceEpoch() + m_clockOffsetSeconds;
@@ -196,19 +308,39 @@ QString DevServer::timeText(const QDateTime& time)
     return time.toUTC().toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss'Z'"));
 }
 
-bool DevServer::attemptsExhausted(const QString& scope, const QString& subject, int allowed)
+int DevServer::attemptCount(const QString& scope, const QString& subject, int windowSeconds)
 {
-    const QString since = timeText(now().addSecs(-m_settings.attemptWindowSeconds));
-    query(QStringLiteral("DELETE FROM attempts WHERE at <= ?"), {since});
+    const QString since = timeText(now().addSecs(-(windowSeconds > 0 ? windowSeconds : m_settings.attemptWindowSeconds)));
+    query(QStringLiteral("DELETE FROM attempts WHERE scope = ? AND at <= ?"), {scope, since});
     auto q = query(QStringLiteral("SELECT COUNT(*) FROM attempts WHERE scope = ? AND subject = ? AND at > ?"),
                    {scope, subject, since});
     // A failing count errs on the side of refusing.
-    return !q || !q->next() || q->value(0).toInt() >= allowed;
+    if (!q || !q->next()) return INT_MAX;
+    return q->value(0).toInt();
 }
 
-void DevServer::recordFailedAttempt(const QString& scope, const QString& subject)
+bool DevServer::attemptsExhausted(const QString& scope, const QString& subject, int allowed, int windowSeconds)
 {
-    query(QStringLiteral("INSERT INTO attempts(scope, subject, at) VALUES(?, ?, ?)"), {scope, subject, nowText()});
+    return attemptCount(scope, subject, windowSeconds) >= allowed;
+}
+
+QString DevServer::lastAttemptAt(const QString& scope, const QString& subject, int windowSeconds)
+{
+    const QString since = timeText(now().addSecs(-(windowSeconds > 0 ? windowSeconds : m_settings.attemptWindowSeconds)));
+    auto q = query(QStringLiteral("SELECT MAX(at) FROM attempts WHERE scope = ? AND subject = ? AND at > ?"),
+                   {scope, subject, since});
+    return q && q->next() ? q->value(0).toString() : QString();
+}
+
+qint64 DevServer::recordAttempt(const QString& scope, const QString& subject)
+{
+    auto q = query(QStringLiteral("INSERT INTO attempts(scope, subject, at) VALUES(?, ?, ?)"), {scope, subject, nowText()});
+    return q ? q->lastInsertId().toLongLong() : 0;
+}
+
+void DevServer::forgetAttempt(qint64 id)
+{
+    if (id > 0) query(QStringLiteral("DELETE FROM attempts WHERE rowid = ?"), {id});
 }
 
 void DevServer::clearAttempts(const QString& scope, const QString& subject)
@@ -225,8 +357,8 @@ void DevServer::sendMail(Mail mail)
 {
     mail.sentAt = nowText();
     // The log is this server's mailbox: a developer reads the code here to finish the flow.
-    std::fprintf(stderr, "devserver: mail to %s (%s, request %s): code %s\n", qPrintable(mail.to),
-                 qPrintable(mail.kind), qPrintable(mail.requestId), qPrintable(mail.code));
+    std::fprintf(stderr, "devserver: mail to %s (%s, request %s): code %s\n", qPrintable(logText(mail.to)),
+                 qPrintable(logText(mail.kind)), qPrintable(logText(mail.requestId)), qPrintable(logText(mail.code)));
     std::fflush(stderr);
     if (m_settings.testMode) m_outbox.push_back(std::move(mail));
 }
@@ -271,11 +403,7 @@ json::value DevServer::parseStored(const QString& text)
 
 std::optional<json::value> DevServer::body(const QHttpServerRequest& request)
 {
-    const QByteArray bytes = request.body();
-    boost::system::error_code ec;
-    json::value v = json::parse(jsonText(bytes), ec);
-    if (ec) return std::nullopt;
-    return v;
+    return parseJsonBody(request.body());
 }
 
 QByteArray DevServer::newToken()
@@ -304,6 +432,24 @@ bool DevServer::constantTimeEquals(const QByteArray& a, const QByteArray& b)
     unsigned char diff = 0;
     for (qsizetype i = 0; i < a.size(); ++i) diff |= static_cast<unsigned char>(a[i] ^ b[i]);
     return diff == 0;
+}
+
+QString logText(const QString& text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        // C0 and C1 controls, DEL, line and paragraph separators, and the direction overrides
+        // that would show a line's characters in another order than they were written.
+        const bool hidden = u < 0x20 || u == 0x7f || (u >= 0x80 && u < 0xa0) || u == 0x200e || u == 0x200f ||
+                            (u >= 0x2028 && u <= 0x202e) || (u >= 0x2066 && u <= 0x2069);
+        if (hidden) out += u <= 0xff ? QStringLiteral("\\x%1").arg(unsigned(u), 2, 16, QLatin1Char('0'))
+                                     : QStringLiteral("\\u%1").arg(unsigned(u), 4, 16, QLatin1Char('0'));
+        else if (u == u'\\') out += QStringLiteral("\\\\");
+        else out += c;
+    }
+    return out;
 }
 
 json::value jsonString(const QString& text)

@@ -2,11 +2,14 @@
 
 #include <QtCore/QByteArray>
 #include <QtCore/QDateTime>
+#include <QtCore/QHash>
 #include <QtCore/QObject>
 #include <QtCore/QString>
+#include <QtCore/QThreadPool>
 #include <QtCore/QVariantList>
 #include <QtHttpServer/QHttpServer>
 #include <QtHttpServer/QHttpServerRequest>
+#include <QtHttpServer/QHttpServerResponder>
 #include <QtHttpServer/QHttpServerResponse>
 #include <QtSql/QSqlDatabase>
 #include <QtSql/QSqlQuery>
@@ -16,6 +19,7 @@
 
 #include <expected>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -32,18 +36,27 @@ struct Caller {
 };
 
 // What the server can be told on its command line, and the limits it enforces. The limits are
-// fields so a reader finds them in one place; only the first two are set from outside.
+// fields so a reader finds them in one place; the command line sets the first three.
 struct Settings {
     // Enables the routes under "/api/test/" (mail outbox, clock, fixtures). Never on by default.
     bool testMode = false;
     // PBKDF2-HMAC-SHA256 rounds for new password hashes; each hash records its own count, so
     // lowering this (tests do, for speed) never locks out an existing account.
     int passwordIterations = 600000;
+    // A session unused for this long is over: the next request with its token gets a 401.
+    int sessionIdleDays = 30;
 
     int attemptWindowSeconds = 15 * 60;
-    int loginFailuresAllowed = 10;        // per e-mail or user name within the window
+    // Failed log-ins per account within the window; past them the account takes one try per
+    // retry delay, so guesses from elsewhere slow the owner down but never lock them out.
+    int loginFailuresAllowed = 10;
+    int loginRetryDelaySeconds = 60;
+    int loginFailuresPerAddress = 30;     // per client address within the window, all accounts together
+    int registrationsPerAddress = 20;     // per client address within the registration window
+    int registrationWindowSeconds = 60 * 60;
     int passwordFailuresAllowed = 10;     // per account, for changes that ask for the password
     int joinFailuresAllowed = 5;          // per account, wrong or stale invite codes
+    int inviteFailuresAllowed = 5;        // wrong codes sent by anyone while an invite is open
     int inviteLifetimeSeconds = 30 * 60;
     int emailCodeLifetimeSeconds = 15 * 60;
     int emailCodeFailuresAllowed = 5;     // per e-mail change request
@@ -52,7 +65,17 @@ struct Settings {
     int emailCooldownDays = 30;
     int featureRequestsPerDay = 10;
     int featureRequestMaxLength = 2000;
+    // Error reports: signed-in reports are limited per account; anonymous ones per address and
+    // all together, so a flood of them never stands in the way of a signed-in user's report.
+    int reportWindowSeconds = 60 * 60;
+    int reportsPerAccount = 30;
+    int anonymousReportsPerAddress = 10;
+    int anonymousReportsPerWindow = 50;
     qsizetype maxReportBytes = 64 * 1024;
+    qsizetype maxAnonymousReportBytes = 16 * 1024;
+    // Bodies of routes without a limit of their own, and request heads.
+    qsizetype maxBodyBytes = 64 * 1024;
+    qsizetype maxHeaderBytes = 64 * 1024;
 };
 
 // One message the server would have mailed. The development server cannot send mail: it writes
@@ -65,6 +88,18 @@ struct Mail {
     QString sentAt;
 };
 
+// A reply given after the handler has returned (once work off the event loop is done). Copies
+// share one reply; it is written once, and not at all when the client has gone meanwhile.
+class DeferredReply {
+public:
+    explicit DeferredReply(QHttpServerResponder&& responder);
+    void send(const QHttpServerResponse& response) const;
+
+private:
+    struct State;
+    std::shared_ptr<State> m_state;
+};
+
 class DevServer {
 public:
     explicit DevServer(Settings settings = {});
@@ -73,6 +108,8 @@ public:
     const Settings& settings() const { return m_settings; }
 
     // Opens (or creates) the database in `dataDir` and lets every route module create its tables.
+    // A folder the server creates is made owner-only; an existing one is left as it is, and
+    // refused when anyone but its owner (this process's user) can write to it.
     std::expected<void, QString> open(const QString& dataDir);
     // Listens on 127.0.0.1 only; port 0 picks a free port. Returns the port.
     std::expected<quint16, QString> listen(quint16 port);
@@ -91,18 +128,39 @@ public:
     // Adds a column to a table made by an older build of this server.
     std::expected<void, QString> ensureColumn(const QString& table, const QString& column, const QString& declaration);
 
-    // The account behind the request's bearer token, when the token names a live session.
+    // The account behind the request's bearer token, when the token names a live session (one
+    // used within the idle limit; an idle one ends here).
     std::optional<Caller> authenticate(const QHttpServerRequest& request);
+    // Signs out every session of the account but `keep` (after a password or e-mail change).
+    bool endOtherSessions(qint64 accountId, qint64 keep);
+    // The address the request came from, as the limits count it.
+    static QString clientAddress(const QHttpServerRequest& request);
 
     // Routes. The authenticated forms answer 401 before the handler runs when the bearer token
     // names no live session, so a handler only ever sees its own caller.
     using Handler = std::function<QHttpServerResponse(const QHttpServerRequest&)>;
     using AuthedHandler = std::function<QHttpServerResponse(const Caller&, const QHttpServerRequest&)>;
     using AuthedIdHandler = std::function<QHttpServerResponse(qint64, const Caller&, const QHttpServerRequest&)>;
+    // Deferred forms answer through the DeferredReply, possibly after returning. The request is
+    // valid only until the handler returns: what later steps need must be copied out of it.
+    using DeferredHandler = std::function<void(const QHttpServerRequest&, DeferredReply)>;
+    using AuthedDeferredHandler = std::function<void(const Caller&, const QHttpServerRequest&, DeferredReply)>;
     void route(const QString& path, QHttpServerRequest::Method method, Handler handler);
     void routeAuthed(const QString& path, QHttpServerRequest::Method method, AuthedHandler handler);
     // `path` ends in "<arg>", an integer identifier.
     void routeAuthedWithId(const QString& path, QHttpServerRequest::Method method, AuthedIdHandler handler);
+    void routeDeferred(const QString& path, QHttpServerRequest::Method method, DeferredHandler handler);
+    void routeAuthedDeferred(const QString& path, QHttpServerRequest::Method method, AuthedDeferredHandler handler);
+    // The largest body the route at `path` accepts (settings().maxBodyBytes unless set here). The
+    // listening socket refuses a longer one by its Content-Length, before reading it.
+    void limitBody(const QString& path, qsizetype bytes) { m_bodyLimits.insert(path.toUtf8(), bytes); }
+    qsizetype bodyLimit(const QByteArray& path) const { return m_bodyLimits.value(path, m_settings.maxBodyBytes); }
+
+    // Runs `work` on a worker thread (password hashing must not stall every other request), then
+    // `done` with its result on the server's thread. `work` must not touch the database or the
+    // server; `done` must re-check whatever may have changed meanwhile.
+    template <class Result>
+    void offload(std::function<Result()> work, std::function<void(Result)> done);
 
     // The server's clock in UTC, to the second. Test mode can move it forward so that expiry and
     // rate limits are tested without waiting.
@@ -113,9 +171,17 @@ public:
     // correctly as plain text in SQL.
     static QString timeText(const QDateTime& time);
 
-    // Counting failed attempts (log-in, invite codes, passwords) within the settings' window.
-    bool attemptsExhausted(const QString& scope, const QString& subject, int allowed);
-    void recordFailedAttempt(const QString& scope, const QString& subject);
+    // Counting attempts (failed log-ins, invite codes, passwords; registrations, reports) of a
+    // scope and subject within a window (the settings' attempt window unless given).
+    int attemptCount(const QString& scope, const QString& subject, int windowSeconds = 0);
+    bool attemptsExhausted(const QString& scope, const QString& subject, int allowed, int windowSeconds = 0);
+    // When the last attempt was made; empty when there is none in the window.
+    QString lastAttemptAt(const QString& scope, const QString& subject, int windowSeconds = 0);
+    // Records an attempt and returns its identifier, so that one counted before its outcome was
+    // known (parallel requests must not slip past a limit) can be taken back when it succeeds.
+    qint64 recordAttempt(const QString& scope, const QString& subject);
+    void recordFailedAttempt(const QString& scope, const QString& subject) { recordAttempt(scope, subject); }
+    void forgetAttempt(qint64 id);
     void clearAttempts(const QString& scope, const QString& subject);
 
     // Work other modules must do when an account is deleted (inside the deletion's transaction).
@@ -136,7 +202,8 @@ public:
 
     // JSON text this server stored itself; null when it does not parse.
     static boost::json::value parseStored(const QString& text);
-    // The request body as JSON; nullopt when it is not valid JSON.
+    // The request body as JSON; nullopt when it is not valid JSON, or holds a number too large
+    // for a double (the parser would make it an infinity, which no JSON text can hold).
     static std::optional<boost::json::value> body(const QHttpServerRequest& request);
 
     // Tokens: random 256-bit values, handed out in hex; the database keeps only their SHA-256.
@@ -155,7 +222,28 @@ private:
     qint64 m_clockOffsetSeconds = 0;
     std::vector<std::function<void(qint64)>> m_accountDeletedHooks;
     std::vector<Mail> m_outbox;
+    QHash<QByteArray, qsizetype> m_bodyLimits;
+    // Results of offloaded work come back through the event loop to this object. The pool is
+    // declared after it, so it is destroyed (waiting for running work) first.
+    QObject m_context;
+    QThreadPool m_workers;
 };
+
+template <class Result>
+void DevServer::offload(std::function<Result()> work, std::function<void(Result)> done)
+{
+    QObject* context = &m_context;
+    m_workers.start([context, work = std::move(work), done = std::move(done)]() mutable {
+        auto result = std::make_shared<Result>(work());
+        // `done` moves on with the result, so whatever it holds is released on the server's thread.
+        QMetaObject::invokeMethod(
+            context, [done = std::move(done), result] { done(std::move(*result)); }, Qt::QueuedConnection);
+    });
+}
+
+// Text for the log: control characters (a NUL or an escape sequence in an e-mail address, say)
+// are written as \xNN, so what a request sent cannot rewrite or hide lines of the log.
+QString logText(const QString& text);
 
 // QString and JSON text.
 inline boost::json::string_view jsonText(const QByteArray& utf8) { return {utf8.constData(), size_t(utf8.size())}; }

@@ -9,11 +9,22 @@ namespace devserver::messages {
 // Requests
 inline const QString invalidJson = QStringLiteral("Invalid JSON");
 inline const QString invalidBody = QStringLiteral("Invalid body.");
+inline const QString controlCharacters = QStringLiteral("Text must not contain control characters.");
 inline const QString notFound = QStringLiteral("Not found.");
 inline const QString sessionRequired = QStringLiteral("A session is required.");
 inline const QString processingFailed = QStringLiteral("Processing failed.");
 inline const QString tooLarge = QStringLiteral("Request too large");
 inline const QString tooManyAttempts = QStringLiteral("Too many attempts. Try again in a few minutes.");
+
+// Requests refused before any route reads them. The app never causes these: they answer browsers
+// and tools that reach the server in ways the app does not.
+inline const QString invalidRequest = QStringLiteral("Invalid request.");
+inline const QString notLoopback = QStringLiteral("This server answers only to its loopback address.");
+inline const QString crossSite = QStringLiteral("Requests from web pages are refused.");
+inline const QString lengthRequired = QStringLiteral("A request body needs a Content-Length.");
+inline const QString invalidLength = QStringLiteral("Invalid Content-Length.");
+inline const QString notJson = QStringLiteral("Request bodies must be JSON (Content-Type: application/json).");
+inline const QString headersTooLarge = QStringLiteral("Request headers too large.");
 
 // Sign-in and registration
 inline const QString wrongCredentials = QStringLiteral("Incorrect email or password.");

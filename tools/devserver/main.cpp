@@ -31,16 +31,20 @@ int main(int argc, char** argv)
                                               QStringLiteral("PBKDF2 rounds for new password hashes."),
                                               QStringLiteral("count"),
                                               QString::number(devserver::Settings{}.passwordIterations));
+    const QCommandLineOption idleOption(QStringLiteral("session-idle-days"),
+                                        QStringLiteral("Days a session may go unused before it ends."),
+                                        QStringLiteral("days"), QString::number(devserver::Settings{}.sessionIdleDays));
     parser.addOption(portOption);
     parser.addOption(dataOption);
     parser.addOption(testModeOption);
     parser.addOption(iterationsOption);
+    parser.addOption(idleOption);
     parser.process(app);
 
     bool portOk = false;
     const uint port = parser.value(portOption).toUInt(&portOk);
     if (!portOk || port > 65535) {
-        std::fprintf(stderr, "devserver: invalid port %s\n", qPrintable(parser.value(portOption)));
+        std::fprintf(stderr, "devserver: invalid port %s\n", qPrintable(devserver::logText(parser.value(portOption))));
         return 2;
     }
 
@@ -49,14 +53,21 @@ int main(int argc, char** argv)
     bool iterationsOk = false;
     settings.passwordIterations = parser.value(iterationsOption).toInt(&iterationsOk);
     if (!iterationsOk || settings.passwordIterations < 1) {
-        std::fprintf(stderr, "devserver: invalid password iteration count %s\n", qPrintable(parser.value(iterationsOption)));
+        std::fprintf(stderr, "devserver: invalid password iteration count %s\n",
+                     qPrintable(devserver::logText(parser.value(iterationsOption))));
+        return 2;
+    }
+    bool idleOk = false;
+    settings.sessionIdleDays = parser.value(idleOption).toInt(&idleOk);
+    if (!idleOk || settings.sessionIdleDays < 1 || settings.sessionIdleDays > 3650) {
+        std::fprintf(stderr, "devserver: invalid session idle days %s\n", qPrintable(devserver::logText(parser.value(idleOption))));
         return 2;
     }
     if (settings.testMode) std::fprintf(stderr, "devserver: test mode: /api/test/ routes are enabled\n");
 
     devserver::DevServer server(settings);
     if (auto opened = server.open(parser.value(dataOption)); !opened) {
-        std::fprintf(stderr, "devserver: %s\n", qPrintable(opened.error()));
+        std::fprintf(stderr, "devserver: %s\n", qPrintable(devserver::logText(opened.error())));
         return 1;
     }
     auto bound = server.listen(quint16(port));

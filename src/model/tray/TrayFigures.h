@@ -4,7 +4,7 @@
 #include "model/AppData.h"
 #include "model/Clock.h"
 #include "model/CreditLineFigures.h"
-#include "model/budget/Budgets.h"
+#include "model/budgets/Budgets.h"
 #include "model/spending/SpendingDisplay.h"
 
 #include <QtCore/QList>

@@ -21,7 +21,9 @@
 //   DELETE /api/auth/account                  {password?, identityToken?}   -> {ok}
 //
 // A wrong password is a 403, never a 401: the app takes a 401 on a signed-in call to mean its
-// session is gone and drops its token.
+// session is gone and drops its token. Routes that check a password answer once the hash has been
+// checked on a worker thread. A new password or e-mail address signs out the account's other
+// sessions.
 namespace devserver {
 namespace {
 
@@ -116,40 +118,50 @@ bool issueCodes(DevServer& server, const EmailChange& change, bool isResend)
     return true;
 }
 
-QHttpServerResponse changeEmail(DevServer& server, const Caller& caller, const QHttpServerRequest& request)
+// The e-mail change once the password (when the account has one) has been accepted.
+QHttpServerResponse startEmailChange(DevServer& server, const AccountRow& account, const QString& newEmail)
 {
-    const RequestBody body(request);
-    const auto newEmail = body.text("newEmail");
-    if (!body.isObject() || !newEmail) return body.invalid();
-    const auto account = findAccount(server, caller.accountId);
-    if (!account) return DevServer::error(Status::NotFound, messages::accountNotFound);
-    // The password comes first, so a borrowed session alone cannot even probe which addresses exist.
-    if (account->passwordHash) {
-        const auto check = checkAccountPassword(server, *account, body.text("password"));
-        if (check != PasswordCheck::Accepted) return passwordRefusal(check, messages::wrongPassword);
-    }
-    const QString wanted = normaliseEmail(*newEmail);
+    const QString wanted = normaliseEmail(newEmail);
     if (!isValidEmail(wanted)) return DevServer::error(Status::BadRequest, messages::invalidEmail);
-    if (wanted == account->email) return DevServer::error(Status::BadRequest, messages::sameEmail);
-    if (const auto until = cooldownUntil(server, account->emailChangedAt, server.settings().emailCooldownDays))
+    if (wanted == account.email) return DevServer::error(Status::BadRequest, messages::sameEmail);
+    if (const auto until = cooldownUntil(server, account.emailChangedAt, server.settings().emailCooldownDays))
         return DevServer::error(Status::TooManyRequests, messages::emailCooldown(server.settings().emailCooldownDays, *until));
     if (emailInUse(server, wanted)) return DevServer::error(Status::Conflict, messages::emailExists);
 
     // One change at a time: a new request replaces any earlier one of the account. The row starts
     // without codes; issueCodes sets them.
-    const EmailChange change{QString::fromLatin1(DevServer::newToken().left(32)), account->email, wanted, {}, {}, {}, 0, 0};
+    const EmailChange change{QString::fromLatin1(DevServer::newToken().left(32)), account.email, wanted, {}, {}, {}, 0, 0};
     const bool stored =
-        server.query(QStringLiteral("DELETE FROM email_changes WHERE account_id = ?"), {account->id}) &&
+        server.query(QStringLiteral("DELETE FROM email_changes WHERE account_id = ?"), {account.id}) &&
         server.query(QStringLiteral("INSERT INTO email_changes(request_id, account_id, old_email, new_email,"
                                     " old_code_digest, new_code_digest, expires_at, created_at)"
                                     " VALUES(?, ?, ?, ?, x'', x'', '', ?)"),
-                     {change.requestId, account->id, change.oldEmail, change.newEmail, server.nowText()});
+                     {change.requestId, account.id, change.oldEmail, change.newEmail, server.nowText()});
     if (!stored || !issueCodes(server, change, false))
         return DevServer::error(Status::InternalServerError, messages::emailChangeStartFailed);
     return DevServer::json(json::object{{"ok", true},
                                         {"requestId", jsonString(change.requestId)},
                                         {"oldEmail", jsonString(change.oldEmail)},
                                         {"newEmail", jsonString(change.newEmail)}});
+}
+
+void changeEmail(DevServer& server, const Caller& caller, const QHttpServerRequest& request, const DeferredReply& reply)
+{
+    const RequestBody body(request);
+    const auto newEmail = body.text("newEmail");
+    if (!body.isObject() || !newEmail) return reply.send(body.invalid());
+    const auto account = findAccount(server, caller.accountId);
+    if (!account) return reply.send(DevServer::error(Status::NotFound, messages::accountNotFound));
+    if (!account->passwordHash) return reply.send(startEmailChange(server, *account, *newEmail));
+    // The password comes first, so a borrowed session alone cannot even probe which addresses exist.
+    checkAccountPassword(server, *account, body.text("password"),
+                         [&server, reply, accountId = account->id, newEmail = *newEmail](PasswordCheck check) {
+                             if (check != PasswordCheck::Accepted)
+                                 return reply.send(passwordRefusal(check, messages::wrongPassword));
+                             const auto current = findAccount(server, accountId);
+                             if (!current) return reply.send(DevServer::error(Status::NotFound, messages::accountNotFound));
+                             reply.send(startEmailChange(server, *current, newEmail));
+                         });
 }
 
 QHttpServerResponse confirmEmailChange(DevServer& server, const Caller& caller, const QHttpServerRequest& request)
@@ -190,10 +202,12 @@ QHttpServerResponse confirmEmailChange(DevServer& server, const Caller& caller, 
         return DevServer::error(Status::Conflict, messages::emailTakenMeanwhile);
     }
     if (!server.db().transaction()) return DevServer::error(Status::InternalServerError, messages::emailChangeConfirmFailed);
+    // The account's other devices sign in again, with the new address.
     const bool done =
         server.query(QStringLiteral("UPDATE accounts SET email = ?, email_changed_at = ? WHERE id = ?"),
                      {change->newEmail, server.nowText(), caller.accountId}) &&
-        server.query(QStringLiteral("DELETE FROM email_changes WHERE account_id = ?"), {caller.accountId});
+        server.query(QStringLiteral("DELETE FROM email_changes WHERE account_id = ?"), {caller.accountId}) &&
+        server.endOtherSessions(caller.accountId, caller.sessionId);
     if (!done || !server.db().commit()) {
         server.db().rollback();
         return DevServer::error(Status::InternalServerError, messages::emailChangeConfirmFailed);
@@ -218,50 +232,70 @@ QHttpServerResponse resendEmailChangeCode(DevServer& server, const Caller& calle
     return DevServer::ok();
 }
 
-QHttpServerResponse changePassword(DevServer& server, const Caller& caller, const QHttpServerRequest& request)
+void changePassword(DevServer& server, const Caller& caller, const QHttpServerRequest& request, const DeferredReply& reply)
 {
     const RequestBody body(request);
     const auto current = body.text("currentPassword");
     const auto wanted = body.text("newPassword");
-    if (!body.isObject() || !current || !wanted) return body.invalid();
+    if (!body.isObject() || !current || !wanted) return reply.send(body.invalid());
     const auto account = findAccount(server, caller.accountId);
-    if (!account) return DevServer::error(Status::NotFound, messages::accountNotFound);
-    const auto check = checkAccountPassword(server, *account, current);
-    if (check != PasswordCheck::Accepted) return passwordRefusal(check, messages::currentPasswordWrong);
-    if (!isLongEnoughPassword(*wanted)) return DevServer::error(Status::BadRequest, messages::newPasswordTooShort);
-    const QString hash = hashPassword(*wanted, server.settings().passwordIterations);
-    if (hash.isEmpty() || !server.query(QStringLiteral("UPDATE accounts SET password_hash = ? WHERE id = ?"),
-                                        {hash, account->id}))
-        return DevServer::error(Status::InternalServerError, messages::passwordChangeFailed);
-    return DevServer::ok();
+    if (!account) return reply.send(DevServer::error(Status::NotFound, messages::accountNotFound));
+    checkAccountPassword(server, *account, current, [&server, reply, caller, wanted = *wanted](PasswordCheck check) {
+        if (check != PasswordCheck::Accepted) return reply.send(passwordRefusal(check, messages::currentPasswordWrong));
+        if (!isLongEnoughPassword(wanted))
+            return reply.send(DevServer::error(Status::BadRequest, messages::newPasswordTooShort));
+        auto hash = [wanted, iterations = server.settings().passwordIterations] { return hashPassword(wanted, iterations); };
+        auto store = [&server, reply, caller](QString hash) {
+            // Whoever signed in with the old password elsewhere is signed out; this device goes on.
+            if (hash.isEmpty() || !server.db().transaction())
+                return reply.send(DevServer::error(Status::InternalServerError, messages::passwordChangeFailed));
+            const bool done =
+                server.query(QStringLiteral("UPDATE accounts SET password_hash = ? WHERE id = ?"), {hash, caller.accountId}) &&
+                server.endOtherSessions(caller.accountId, caller.sessionId);
+            if (!done || !server.db().commit()) {
+                server.db().rollback();
+                return reply.send(DevServer::error(Status::InternalServerError, messages::passwordChangeFailed));
+            }
+            reply.send(DevServer::ok());
+        };
+        server.offload<QString>(std::move(hash), std::move(store));
+    });
 }
 
-QHttpServerResponse deleteAccount(DevServer& server, const Caller& caller, const QHttpServerRequest& request)
+QHttpServerResponse deleteCheckedAccount(DevServer& server, qint64 accountId)
 {
-    const RequestBody body(request, true);
-    if (!body.isObject()) return body.invalid();
-    const auto account = findAccount(server, caller.accountId);
-    if (!account) return DevServer::error(Status::NotFound, messages::accountNotFound);
-    if (account->isAdmin) return DevServer::error(Status::Forbidden, messages::adminDelete);
-    // This server has no other way to prove who is asking than the password: an identity token
-    // alone never deletes an account that has one.
-    if (account->passwordHash) {
-        const auto check = checkAccountPassword(server, *account, body.text("password"));
-        if (check != PasswordCheck::Accepted) return passwordRefusal(check, messages::wrongPassword);
-    }
     if (!server.db().transaction()) return DevServer::error(Status::InternalServerError, messages::deleteFailed);
-    server.runAccountDeletedHooks(account->id);
+    server.runAccountDeletedHooks(accountId);
     // Sessions are deleted by name as well: a database made before sessions referenced accounts
     // would keep them otherwise.
-    const bool done = server.query(QStringLiteral("DELETE FROM sessions WHERE account_id = ?"), {account->id}) &&
-                      server.query(QStringLiteral("DELETE FROM accounts WHERE id = ?"), {account->id});
+    const bool done = server.query(QStringLiteral("DELETE FROM sessions WHERE account_id = ?"), {accountId}) &&
+                      server.query(QStringLiteral("DELETE FROM accounts WHERE id = ?"), {accountId});
     if (!done || !server.db().commit()) {
         server.db().rollback();
         return DevServer::error(Status::InternalServerError, messages::deleteFailed);
     }
-    server.query(QStringLiteral("DELETE FROM attempts WHERE scope = 'password' AND subject = ?"),
-                 {QString::number(account->id)});
+    for (const QString& scope : {passwordScope, loginAccountScope}) server.clearAttempts(scope, QString::number(accountId));
     return DevServer::ok();
+}
+
+void deleteAccount(DevServer& server, const Caller& caller, const QHttpServerRequest& request, const DeferredReply& reply)
+{
+    const RequestBody body(request, true);
+    if (!body.isObject()) return reply.send(body.invalid());
+    const auto account = findAccount(server, caller.accountId);
+    if (!account) return reply.send(DevServer::error(Status::NotFound, messages::accountNotFound));
+    if (account->isAdmin) return reply.send(DevServer::error(Status::Forbidden, messages::adminDelete));
+    // This server has no other way to prove who is asking than the password: an identity token
+    // alone never deletes an account that has one.
+    if (!account->passwordHash) return reply.send(deleteCheckedAccount(server, account->id));
+    checkAccountPassword(server, *account, body.text("password"), [&server, reply, accountId = account->id](PasswordCheck check) {
+        if (check != PasswordCheck::Accepted) return reply.send(passwordRefusal(check, messages::wrongPassword));
+        // Made an administrator while the password was checked: still spared.
+        const auto current = findAccount(server, accountId);
+        if (!current) return reply.send(DevServer::error(Status::NotFound, messages::accountNotFound));
+        if (current->isAdmin) return reply.send(DevServer::error(Status::Forbidden, messages::adminDelete));
+        reply.send(deleteCheckedAccount(server, accountId));
+    });
 }
 
 }  // namespace
@@ -284,7 +318,8 @@ DEVSERVER_ROUTES(account)
     };
     using namespace std::placeholders;
     post("/api/auth/change-username", std::bind(changeUsername, std::ref(server), _1, _2));
-    post("/api/auth/change-email", std::bind(changeEmail, std::ref(server), _1, _2));
+    server.routeAuthedDeferred(QStringLiteral("/api/auth/change-email"), Method::Post,
+                               std::bind(changeEmail, std::ref(server), _1, _2, _3));
     post("/api/auth/confirm-email-change", std::bind(confirmEmailChange, std::ref(server), _1, _2));
     post("/api/auth/resend-email-change-code", std::bind(resendEmailChangeCode, std::ref(server), _1, _2));
     post("/api/auth/cancel-email-change", [&server](const Caller& caller, const QHttpServerRequest& request) {
@@ -297,9 +332,10 @@ DEVSERVER_ROUTES(account)
             return DevServer::failed();
         return DevServer::ok();
     });
-    post("/api/auth/change-password", std::bind(changePassword, std::ref(server), _1, _2));
-    server.routeAuthed(QStringLiteral("/api/auth/account"), Method::Delete,
-                       std::bind(deleteAccount, std::ref(server), _1, _2));
+    server.routeAuthedDeferred(QStringLiteral("/api/auth/change-password"), Method::Post,
+                               std::bind(changePassword, std::ref(server), _1, _2, _3));
+    server.routeAuthedDeferred(QStringLiteral("/api/auth/account"), Method::Delete,
+                               std::bind(deleteAccount, std::ref(server), _1, _2, _3));
     return {};
 }
 

@@ -13,7 +13,8 @@
 //   GET    /api/household       -> {household: {householdId, partner: {id, email, username}, since} | null,
 //                                   pendingInvite: {code, expiresAt} | null}
 //   POST   /api/household       (no body) -> {invite: {code, expiresAt}}; replaces an earlier open invite
-//   POST   /api/household/join  {code} -> {household}; wrong or stale codes are limited per account
+//   POST   /api/household/join  {code} -> {household}; wrong or stale codes are limited per account,
+//                                and every open invite dies after a few wrong codes from anyone
 //   DELETE /api/household       -> {ok}; the household ends for both, and the partner is notified
 namespace devserver {
 namespace {
@@ -102,6 +103,15 @@ QHttpServerResponse join(DevServer& server, const Caller& caller, const QHttpSer
     const bool found = q->next();
     const auto refuse = [&](const QString& message) {
         server.recordFailedAttempt(scope, subject);
+        // Nobody can tell which invite a wrong code was aimed at, so every open invite takes the
+        // try, and one that has taken a few dies: fresh accounts bring fresh per-account
+        // allowances, but never more guesses at one code.
+        const QString now = server.nowText();
+        server.query(QStringLiteral("UPDATE household_invites SET failed_tries = failed_tries + 1"
+                                    " WHERE used_at IS NULL AND expires_at > ?"),
+                     {now});
+        server.query(QStringLiteral("DELETE FROM household_invites WHERE used_at IS NULL AND failed_tries >= ?"),
+                     {server.settings().inviteFailuresAllowed});
         return DevServer::error(Status::BadRequest, message);
     };
     if (!found) return refuse(messages::codeInvalid);
@@ -164,6 +174,10 @@ DEVSERVER_ROUTES(household)
              "CREATE INDEX IF NOT EXISTS household_invites_by_code ON household_invites(code)",
          })
         if (auto r = server.exec(QString::fromLatin1(sql)); !r) return r;
+    if (auto r = server.ensureColumn(QStringLiteral("household_invites"), QStringLiteral("failed_tries"),
+                                     QStringLiteral("INTEGER NOT NULL DEFAULT 0"));
+        !r)
+        return r;
 
     server.onAccountDeleted([&server](qint64 accountId) {
         if (const auto household = householdOf(server, accountId)) dissolve(server, accountId, *household);

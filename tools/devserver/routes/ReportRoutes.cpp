@@ -13,7 +13,8 @@
 //   POST /api/heartbeat        (no body) -> {ok}
 //   POST /api/errors           {source, message, context: {text: text}} -> {ok}; the bearer token
 //                              is optional (sign-in failures are reported signed out), but a
-//                              token that is sent must be alive
+//                              token that is sent must be alive; limited per account, and for
+//                              anonymous reports per address, in size and all together
 //   POST /api/feature-requests {message, kind: "feature" | "issue"} -> {ok, id}
 namespace devserver {
 namespace {
@@ -34,16 +35,34 @@ QHttpServerResponse heartbeat(DevServer& server, const Caller& caller, const QHt
     return DevServer::ok();
 }
 
+// Attempt scopes of error reports: per account, per address (anonymous), and all anonymous ones.
+const QString reportAccountScope = QStringLiteral("report-account");
+const QString reportAddressScope = QStringLiteral("report-address");
+const QString anonymousReportScope = QStringLiteral("report-anonymous");
+const QString anyone = QStringLiteral("*");
+
 QHttpServerResponse errorReport(DevServer& server, const QHttpServerRequest& request)
 {
-    if (request.body().size() > server.settings().maxReportBytes)
+    const auto& settings = server.settings();
+    if (request.body().size() > settings.maxReportBytes)
         return DevServer::error(Status::PayloadTooLarge, messages::tooLarge);
     std::optional<Caller> caller;
     if (!request.value("Authorization").isEmpty()) {
         caller = server.authenticate(request);
         if (!caller) return DevServer::unauthorized();
     }
-    const RequestBody body(request);
+    // Anyone can send a report without signing in: those get less room than a signed-in user's,
+    // and all of them together have a ceiling, so they cannot crowd out the reports of users.
+    const QString address = DevServer::clientAddress(request);
+    if (!caller && request.body().size() > settings.maxAnonymousReportBytes)
+        return DevServer::error(Status::PayloadTooLarge, messages::tooLarge);
+    const int window = settings.reportWindowSeconds;
+    const bool limited =
+        caller ? server.attemptsExhausted(reportAccountScope, QString::number(caller->accountId), settings.reportsPerAccount, window)
+               : server.attemptsExhausted(reportAddressScope, address, settings.anonymousReportsPerAddress, window) ||
+                     server.attemptsExhausted(anonymousReportScope, anyone, settings.anonymousReportsPerWindow, window);
+    if (limited) return DevServer::error(Status::TooManyRequests, messages::tooManyAttempts);
+    const RequestBody body(request, false, {"message", "context"});
     const auto source = body.text("source");
     const auto message = body.text("message");
     const auto* context = body.object().if_contains("context");
@@ -62,6 +81,12 @@ QHttpServerResponse errorReport(DevServer& server, const QHttpServerRequest& req
                        QString::fromStdString(json::serialize(details)), header(request, "X-Pennrook-Platform"),
                        server.nowText()}))
         return DevServer::failed();
+    if (caller) {
+        server.recordAttempt(reportAccountScope, QString::number(caller->accountId));
+    } else {
+        server.recordAttempt(reportAddressScope, address);
+        server.recordAttempt(anonymousReportScope, anyone);
+    }
     return DevServer::ok();
 }
 
@@ -69,7 +94,7 @@ QHttpServerResponse featureRequest(DevServer& server, const Caller& caller, cons
 {
     if (request.body().size() > server.settings().maxReportBytes)
         return DevServer::error(Status::PayloadTooLarge, messages::tooLarge);
-    const RequestBody body(request);
+    const RequestBody body(request, false, {"message"});
     const auto message = body.text("message");
     const auto kind = body.text("kind");
     if (!body.isObject() || !message || !kind) return body.invalid();
@@ -110,6 +135,8 @@ DEVSERVER_ROUTES(reports)
              " kind TEXT NOT NULL, message TEXT NOT NULL, created_at TEXT NOT NULL)",
          })
         if (auto r = server.exec(QString::fromLatin1(sql)); !r) return r;
+    for (const char* path : {"/api/errors", "/api/feature-requests"})
+        server.limitBody(QString::fromLatin1(path), server.settings().maxReportBytes);
 
     server.routeAuthed(QStringLiteral("/api/heartbeat"), Method::Post,
                        [&server](const Caller& caller, const QHttpServerRequest& request) {

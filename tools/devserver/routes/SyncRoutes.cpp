@@ -11,9 +11,11 @@
 
 #include <array>
 #include <cmath>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // GET /api/sync: the caller's document, merged with what the household partner shares.
 // PUT /api/sync: {state, baseRevisions, baseState, keepMine} stores the caller's own records.
@@ -29,11 +31,14 @@
 //
 // Conflicts: a push whose base revision is the stored one is accepted. A stale base revision is
 // accepted too when the push's `baseState` equals the stored document (a client that queued edits
-// behind an accepted push still carries the older revision). Otherwise the push is refused with one
-// of the sentences the app recognises as a sync conflict, unless the user asked to keep their
-// version (`keepMine`). The partner's records are written only when the push changed them; when it
-// did so on top of partner data that has changed since, the reply asks for a refresh
-// (`needsRefresh`) and nothing is stored.
+// behind an accepted push still carries the older revision), when the push's own part equals the
+// stored document (a push sent again because its reply was lost: nothing to merge), and when the
+// stored document was written by this same session on the same base revision (its reply was lost
+// and edits made since follow it: they build on that document, which holds nothing from anywhere
+// else). Otherwise the push is refused with one of the sentences the app recognises as a sync
+// conflict, unless the user asked to keep their version (`keepMine`). Of the partner's lists, only those the partner
+// shares and the push changed are written; when that happens on top of partner data that has
+// changed since, the reply asks for a refresh (`needsRefresh`) and nothing is stored.
 namespace devserver {
 namespace {
 
@@ -76,6 +81,11 @@ struct StoredDocument {
     json::object state;
     QString revision;
     QString updatedAt;
+    // The push that wrote this revision: its session, and the base revision it named (none when it
+    // named none). A session's pushes leave one after another, each holding the edits of those
+    // before it, so a later push of that session on the same base continues this document.
+    qint64 writerSession = 0;
+    std::optional<QString> writerBase;
 };
 
 QString newRevision()
@@ -104,27 +114,34 @@ std::optional<Partner> partnerOf(DevServer& server, qint64 accountId)
 std::optional<StoredDocument> loadDocument(DevServer& server, qint64 accountId)
 {
     QSqlQuery q(server.db());
-    q.prepare(QStringLiteral("SELECT state, revision, updated_at FROM sync_documents WHERE account_id = ?"));
+    q.prepare(QStringLiteral("SELECT state, revision, updated_at, writer_session, writer_base FROM sync_documents "
+                             "WHERE account_id = ?"));
     q.addBindValue(accountId);
     if (!q.exec() || !q.next()) return std::nullopt;
     const QByteArray text = q.value(0).toByteArray();
     boost::system::error_code ec;
     json::value v = json::parse(json::string_view(text.constData(), size_t(text.size())), ec);
     if (ec || !v.is_object()) return std::nullopt;
-    return StoredDocument{std::move(v.get_object()), q.value(1).toString(), q.value(2).toString()};
+    return StoredDocument{std::move(v.get_object()), q.value(1).toString(), q.value(2).toString(),
+                          q.value(3).isNull() ? 0 : q.value(3).toLongLong(),
+                          q.value(4).isNull() ? std::nullopt : std::optional(q.value(4).toString())};
 }
 
 bool saveDocument(DevServer& server, qint64 accountId, const StoredDocument& doc)
 {
     const std::string text = json::serialize(doc.state);
     QSqlQuery q(server.db());
-    q.prepare(QStringLiteral("INSERT INTO sync_documents(account_id, state, revision, updated_at) VALUES(?, ?, ?, ?) "
+    q.prepare(QStringLiteral("INSERT INTO sync_documents(account_id, state, revision, updated_at, writer_session, "
+                             "writer_base) VALUES(?, ?, ?, ?, ?, ?) "
                              "ON CONFLICT(account_id) DO UPDATE SET state = excluded.state, "
-                             "revision = excluded.revision, updated_at = excluded.updated_at"));
+                             "revision = excluded.revision, updated_at = excluded.updated_at, "
+                             "writer_session = excluded.writer_session, writer_base = excluded.writer_base"));
     q.addBindValue(accountId);
     q.addBindValue(QByteArray(text.data(), qsizetype(text.size())));
     q.addBindValue(doc.revision);
     q.addBindValue(doc.updatedAt);
+    q.addBindValue(doc.writerSession);
+    q.addBindValue(doc.writerBase ? QVariant(*doc.writerBase) : QVariant(QMetaType::fromType<QString>()));
     return q.exec();
 }
 
@@ -157,14 +174,55 @@ bool sameJson(const json::value& a, const json::value& b)
     return a == b;
 }
 
+// An owner mark that names no account any id could be: records so marked belong to nobody who
+// can read or write them. Pushes carrying one are refused; only documents stored before that check
+// can still hold one.
+constexpr qint64 kNoAccount = std::numeric_limits<qint64>::min();
+
+// The account id an owner mark holds: an integer, or a number with an integral value in range
+// (2.0 is the id 2). Nullopt for anything else.
+std::optional<qint64> accountIdIn(const json::value& mark)
+{
+    if (mark.is_int64()) return mark.get_int64();
+    if (mark.is_uint64()) {
+        if (mark.get_uint64() > quint64(std::numeric_limits<qint64>::max())) return std::nullopt;
+        return qint64(mark.get_uint64());
+    }
+    if (mark.is_double()) {
+        const double d = mark.get_double();
+        // 2^63 itself is out of range; every double below it in magnitude converts exactly.
+        if (!std::isfinite(d) || std::trunc(d) != d || d < -0x1p63 || d >= 0x1p63) return std::nullopt;
+        return qint64(d);
+    }
+    return std::nullopt;
+}
+
 std::optional<qint64> ownerOf(const json::value& record)
 {
     if (!record.is_object()) return std::nullopt;
     const json::value* owner = record.get_object().if_contains("ownerAccountId");
     if (!owner || owner->is_null()) return std::nullopt;
-    if (owner->is_int64()) return owner->get_int64();
-    if (owner->is_uint64()) return qint64(owner->get_uint64());
-    if (owner->is_double()) return qint64(owner->get_double());
+    return accountIdIn(*owner).value_or(kNoAccount);
+}
+
+// "Invalid body: <list>[<index>].ownerAccountId is not an account id." for the first record of
+// `state` whose owner mark is neither absent, null nor an account id.
+std::optional<QString> badOwnerMark(const json::object& state, std::string_view member)
+{
+    for (const auto& list : kOwnedLists) {
+        const json::value* v = state.if_contains(list.key);
+        if (!v || !v->is_array()) continue;
+        const json::array& records = v->get_array();
+        for (size_t i = 0; i < records.size(); ++i) {
+            if (!records[i].is_object()) continue;
+            const json::value* owner = records[i].get_object().if_contains("ownerAccountId");
+            if (!owner || owner->is_null() || accountIdIn(*owner)) continue;
+            return QStringLiteral("Invalid body: %1.%2[%3].ownerAccountId is not an account id.")
+                .arg(QString::fromLatin1(member.data(), qsizetype(member.size())),
+                     QString::fromLatin1(list.key.data(), qsizetype(list.key.size())))
+                .arg(i);
+        }
+    }
     return std::nullopt;
 }
 
@@ -208,6 +266,22 @@ bool partnerShares(const json::object& partnerState, std::string_view category)
     return !flag || !flag->is_bool() || flag->get_bool();
 }
 
+// The partner's records of one list as the caller is shown them: those the partner holds for
+// themselves, marked with the partner's id; none when the partner does not share the list.
+json::array sharedRecords(const json::object& partnerState, const OwnedList& list, qint64 partnerId)
+{
+    json::array out;
+    if (!partnerShares(partnerState, list.sharing)) return out;
+    if (const json::value* v = partnerState.if_contains(list.key); v && v->is_array())
+        for (const json::value& record : v->get_array()) {
+            if (!record.is_object() || ownerOf(record)) continue;
+            json::object copy = record.get_object();
+            copy["ownerAccountId"] = partnerId;
+            out.push_back(std::move(copy));
+        }
+    return out;
+}
+
 // The caller's view: their own document with the partner's shared records appended to each list.
 json::object mergedView(std::optional<json::object> own, const Partner* partner,
                         const std::optional<StoredDocument>& partnerDoc)
@@ -220,35 +294,53 @@ json::object mergedView(std::optional<json::object> own, const Partner* partner,
         if (!theirs || !theirs->is_array()) continue;
         json::value& mine = view[list.key];
         if (!mine.is_array()) mine = json::array();
-        for (const json::value& record : theirs->get_array()) {
-            // Records the partner holds for someone else are not theirs to share.
-            if (!record.is_object() || ownerOf(record)) continue;
-            json::object copy = record.get_object();
-            copy["ownerAccountId"] = partner->id;
-            mine.get_array().push_back(std::move(copy));
-        }
+        // Records the partner holds for someone else are not theirs to share.
+        for (json::value& record : sharedRecords(partnerDoc->state, list, partner->id))
+            mine.get_array().push_back(std::move(record));
     }
     return view;
 }
 
-// The partner's document after the caller's edits of the records the partner shares: in each shared
-// list the records the caller saw are replaced by the caller's version of them (owner mark
-// removed); records the caller could not see stay.
-json::object withPartnerEdits(json::object partnerState, const json::object& pushed, qint64 partnerId)
+// The partner's lists a push writes: only lists the partner shares (the caller may write no
+// others), only those whose partner records the push changed against its baseState, and only
+// where the result differs from what the partner holds now (a push sent again after its reply
+// was lost has nothing left to write). Without a baseState nothing tells an edit from an old
+// copy, so nothing is written.
+std::vector<const OwnedList*> partnerListsToWrite(const json::object& pushed, const json::object* baseState,
+                                                  qint64 partnerId, const json::object& partnerState)
 {
+    std::vector<const OwnedList*> lists;
+    if (!baseState) return lists;
     const json::object theirs = recordsOwnedBy(pushed, partnerId);
+    const json::object before = recordsOwnedBy(*baseState, partnerId);
     for (const auto& list : kOwnedLists) {
         if (!partnerShares(partnerState, list.sharing)) continue;
+        const json::value& edited = theirs.at(list.key);
+        if (sameJson(edited, before.at(list.key))) continue;
+        if (sameJson(edited, sharedRecords(partnerState, list, partnerId))) continue;
+        lists.push_back(&list);
+    }
+    return lists;
+}
+
+// The partner's document with `lists` taken from the push: in each, the records the caller saw
+// are replaced by the caller's version of them (owner mark removed); records the caller could not
+// see stay. Every other list stays as the partner has it.
+json::object withPartnerEdits(json::object partnerState, const json::object& pushed, qint64 partnerId,
+                              const std::vector<const OwnedList*>& lists)
+{
+    const json::object theirs = recordsOwnedBy(pushed, partnerId);
+    for (const OwnedList* list : lists) {
         json::array records;
-        if (const json::value* v = partnerState.if_contains(list.key); v && v->is_array())
+        if (const json::value* v = partnerState.if_contains(list->key); v && v->is_array())
             for (const json::value& record : v->get_array())
                 if (ownerOf(record)) records.push_back(record);
-        for (const json::value& record : theirs.at(list.key).get_array()) {
+        for (const json::value& record : theirs.at(list->key).get_array()) {
             json::object copy = record.get_object();
             copy.erase("ownerAccountId");
             records.push_back(std::move(copy));
         }
-        partnerState[list.key] = std::move(records);
+        partnerState[list->key] = std::move(records);
     }
     return partnerState;
 }
@@ -286,6 +378,8 @@ QHttpServerResponse getSync(DevServer& server, const Caller& caller)
 
 QHttpServerResponse putSync(DevServer& server, const Caller& caller, const QHttpServerRequest& request)
 {
+    // The listening socket refuses longer bodies by their Content-Length already; this stays for
+    // a request that reaches the route some other way.
     if (request.body().size() > kMaxBodyBytes) return DevServer::error(Status::PayloadTooLarge, "Request too large");
     const auto body = DevServer::body(request);
     if (!body) return DevServer::error(Status::BadRequest, QStringLiteral("Invalid JSON"));
@@ -305,22 +399,32 @@ QHttpServerResponse putSync(DevServer& server, const Caller& caller, const QHttp
     if (baseRevisionsValue && baseRevisionsValue->is_object()) baseRevisions = baseRevisionsValue->get_object();
     const json::object* baseState =
         baseStateValue && baseStateValue->is_object() ? &baseStateValue->get_object() : nullptr;
+    // An owner mark decides whose document a record goes to: one that is no account id is refused
+    // rather than guessed at.
+    auto bad = badOwnerMark(stateValue->get_object(), "state");
+    if (!bad && baseState) bad = badOwnerMark(*baseState, "baseState");
+    if (bad) return DevServer::error(Status::BadRequest, *bad);
 
     const auto partner = partnerOf(server, caller.accountId);
     const auto stored = loadDocument(server, caller.accountId);
     const auto partnerDoc = partner ? loadDocument(server, partner->id) : std::nullopt;
     const json::object pushedOwn = ownPart(stateValue->get_object(), caller.accountId);
-    // Without a baseline nothing tells an edit of the partner's records from an old copy of them,
-    // so they are then left as the partner has them.
-    const bool partnerEdited =
-        partner && baseState &&
-        !sameJson(recordsOwnedBy(stateValue->get_object(), partner->id), recordsOwnedBy(*baseState, partner->id));
+    const json::object partnerState = partnerDoc ? partnerDoc->state : json::object{{"baseCurrency", "IDR"}};
+    const std::vector<const OwnedList*> partnerLists =
+        partner ? partnerListsToWrite(stateValue->get_object(), baseState, partner->id, partnerState)
+                : std::vector<const OwnedList*>{};
+    const bool partnerEdited = !partnerLists.empty();
 
+    const std::optional<QString> baseOwn = optionalText(baseRevisions, "own");
     if (!keepMine) {
-        const std::optional<QString> baseOwn = optionalText(baseRevisions, "own");
         const std::optional<QString> currentOwn = stored ? std::optional(stored->revision) : std::nullopt;
-        // Without a stored document there is nothing the push could overwrite.
-        if (stored && baseOwn != currentOwn) {
+        // Without a stored document there is nothing the push could overwrite; a push whose own
+        // part is what is stored (sent again after its reply was lost) overwrites nothing either,
+        // nor does one that continues what its own session stored on the same base (the session's
+        // earlier push was stored but its reply never arrived, and this one holds its edits).
+        const bool continuesOwnPush =
+            stored && stored->writerSession == caller.sessionId && stored->writerBase == baseOwn;
+        if (stored && baseOwn != currentOwn && !sameJson(pushedOwn, stored->state) && !continuesOwnPush) {
             if (!baseState) return DevServer::error(Status::Conflict, QString::fromLatin1(kNewerChanges));
             if (!sameJson(ownPart(*baseState, caller.accountId), stored->state))
                 return DevServer::error(Status::Conflict, QString::fromLatin1(kConflict));
@@ -338,15 +442,15 @@ QHttpServerResponse putSync(DevServer& server, const Caller& caller, const QHttp
     if (!server.db().transaction()) return DevServer::error(Status::InternalServerError, "Processing failed.");
     std::optional<StoredDocument> current = stored;
     if (!stored || !sameJson(pushedOwn, stored->state)) {
-        current = StoredDocument{pushedOwn, newRevision(), server.nowText()};
+        current = StoredDocument{pushedOwn, newRevision(), server.nowText(), caller.sessionId, baseOwn};
         if (!saveDocument(server, caller.accountId, *current)) return failAndRollBack(server);
     }
     std::optional<StoredDocument> partnerNow = partnerDoc;
     if (partnerEdited) {
-        json::object edited = withPartnerEdits(partnerDoc ? partnerDoc->state : json::object{{"baseCurrency", "IDR"}},
-                                               stateValue->get_object(), partner->id);
+        json::object edited = withPartnerEdits(partnerState, stateValue->get_object(), partner->id, partnerLists);
         if (!partnerDoc || !sameJson(edited, partnerDoc->state)) {
-            partnerNow = StoredDocument{std::move(edited), newRevision(), server.nowText()};
+            partnerNow = StoredDocument{std::move(edited), newRevision(), server.nowText(), caller.sessionId,
+                                        optionalText(baseRevisions, "partner")};
             if (!saveDocument(server, partner->id, *partnerNow)) return failAndRollBack(server);
         }
     }
@@ -371,6 +475,12 @@ DEVSERVER_ROUTES(sync)
                                             " updated_at TEXT NOT NULL)"));
         !r)
         return r;
+    for (const auto& [column, declaration] : {std::pair{"writer_session", "INTEGER"}, std::pair{"writer_base", "TEXT"}})
+        if (auto r = server.ensureColumn(QStringLiteral("sync_documents"), QString::fromLatin1(column),
+                                         QString::fromLatin1(declaration));
+            !r)
+            return r;
+    server.limitBody(QStringLiteral("/api/sync"), kMaxBodyBytes);
 
     server.routeAuthed(QStringLiteral("/api/sync"), QHttpServerRequest::Method::Get,
                        [&server](const Caller& caller, const QHttpServerRequest&) { return getSync(server, caller); });

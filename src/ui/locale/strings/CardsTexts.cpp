@@ -17,6 +17,9 @@ constexpr BuiltInText kTexts[] = {
     {u"cards.debit", u"Debit", u"Debit"},
     {u"cards.other", u"Other", u"Lainnya"},
     {u"cards.addCard", u"Add Card", u"Tambah Kartu"},
+    {u"cards.exchangeToDescription", u"Exchange to {name}", u"Tukar ke {name}"},
+    {u"cards.exchangeFromDescription", u"Exchange from {name}", u"Tukar dari {name}"},
+    {u"cards.topUpFromDescription", u"Top Up from {name}", u"Top Up dari {name}"},
 };
 
 }  // namespace

@@ -133,7 +133,7 @@ public:
     {
         model = std::make_unique<app::AppModel>(client, session);
         if (!withDocument) return;
-        auto store = std::make_unique<store::AppDataStore>(client, folder.path());
+        auto store = std::make_unique<store::AppDataStore>(client, model->storeEffects(), folder.path());
         store->setDayClockForTesting(model::Clock::atDay(kToday));
         store->replaceState(document());
         model->showDemo(std::move(store));
@@ -184,7 +184,7 @@ QWidget* trayPanel(bool withDocument, bool loading)
     auto* fixture = new Fixture(withDocument);
     if (loading) {
         // Signed in (here: demonstration data) with a store whose document has not arrived.
-        fixture->model->showDemo(std::make_unique<store::AppDataStore>(fixture->client, fixture->folder.path()));
+        fixture->model->showDemo(std::make_unique<store::AppDataStore>(fixture->client, fixture->model->storeEffects(), fixture->folder.path()));
     }
     auto* panel = new features::TrayPanel(*fixture->model, {});
     return adopt(panel, fixture);
