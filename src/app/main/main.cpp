@@ -37,6 +37,8 @@ struct Application {
     std::unique_ptr<settings::SettingsWindow> settings;
     std::unique_ptr<features::AppWindow> window;
     std::unique_ptr<features::TrayIcon> tray;
+    // Rates and prices for each account's document, a minute after its store is bound.
+    app::RateRefreshRunner rates{model, std::chrono::minutes(1)};
 
     Application()
     {
