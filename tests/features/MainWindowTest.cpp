@@ -253,6 +253,13 @@ TEST_F(MainWindowTest, FileAddReachesEveryFormOfTheAddMenu)
 TEST_F(MainWindowTest, TheAssetsFrameOpensTheCurrencyHoldingsAndTheirRatesSettings)
 {
     model->showPage(Page::assets);
+    // The empty state's note wraps within its measure and shows every line of it.
+    auto* note = find<QLabel>(main()->pageContainer()->currentPage(), QStringLiteral("emptyState.description"));
+    ASSERT_NE(note, nullptr);
+    ASSERT_TRUE(eventually([&] { return note->isVisible() && note->width() > 0; }));
+    EXPECT_GT(note->heightForWidth(note->width()), note->fontMetrics().height() * 3 / 2);  // two lines or more
+    EXPECT_GE(note->height(), note->heightForWidth(note->width()));
+
     auto* button = find<QAbstractButton>(main()->pageContainer()->currentPage(), QStringLiteral("assets.currencies"));
     ASSERT_NE(button, nullptr);
     click(button);
