@@ -14,6 +14,7 @@
 #include <simdjson.h>
 
 #include <chrono>
+#include <cstdio>
 #include <map>
 
 using namespace pennrook;
@@ -105,6 +106,26 @@ void BM_ParseTree(benchmark::State& state)
     reportPeak(state, [&] { benchmark::DoNotOptimize(platform::JsonDocument::parse(f.json)); });
 }
 
+// One object of 100,000 keys alike in length and first character ("a000000", "a000001", …), as a
+// hostile cache, backup or reply could hold: finding repeated keys must stay linear in their number.
+void BM_ParseManySimilarKeys(benchmark::State& state)
+{
+    static const QByteArray json = [] {
+        QByteArray text = "{";
+        char key[32];
+        for (int i = 0; i < 100000; ++i) {
+            std::snprintf(key, sizeof key, "%s\"a%06d\":%d", i ? "," : "", i, i);
+            text += key;
+        }
+        text += '}';
+        return text;
+    }();
+    if (const auto parsed = platform::JsonDocument::parse(json); !parsed || parsed->root().size() != 100000)
+        return state.SkipWithError("the object does not parse");
+    measure(state, [&] { return platform::JsonDocument::parse(json); });
+    state.SetBytesProcessed(int64_t(state.iterations()) * json.size());
+}
+
 // JSON text to records: what a cache restore or a sync pull costs.
 void BM_Decode(benchmark::State& state)
 {
@@ -186,6 +207,7 @@ void BM_EditOneTransactionAndCompare(benchmark::State& state)
 #define PENNROOK_SIZES ->Arg(2000)->Arg(10000)->Arg(40000)->Unit(benchmark::kMillisecond)
 BENCHMARK(BM_SimdjsonParse) PENNROOK_SIZES;
 BENCHMARK(BM_ParseTree) PENNROOK_SIZES;
+BENCHMARK(BM_ParseManySimilarKeys)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Decode) PENNROOK_SIZES;
 BENCHMARK(BM_Validate) PENNROOK_SIZES;
 BENCHMARK(BM_CheckTree) PENNROOK_SIZES;

@@ -102,6 +102,16 @@ std::shared_ptr<platform::SecretStore> benchSecrets()
     return std::make_shared<platform::InMemorySecretStore>();
 }
 
+// The store's outside effects cost nothing here: the services behind them are not what is measured.
+struct NoEffects final : store::StoreEffects {
+    void scheduleWidgetSnapshot(const std::optional<AppData>&) override {}
+    void clearWidgetSnapshot() override {}
+    void prefetchCardArt(const QStringList&) override {}
+    void resetCardArt(bool) override {}
+    void setCategoryOverrides(const model::BuiltInCategoryOverrides&) override {}
+    void applyDocumentCurrencies(const AppData&) override {}
+};
+
 struct Computer {
     std::shared_ptr<platform::SecretStore> secrets = benchSecrets();
     platform::SessionKeychain keychain{secrets,
@@ -122,7 +132,7 @@ struct Computer {
     }
     std::unique_ptr<AppDataStore> open()
     {
-        auto s = std::make_unique<AppDataStore>(client, folder.path());
+        auto s = std::make_unique<AppDataStore>(client, std::make_shared<NoEffects>(), folder.path());
         QCoro::waitFor(s->awaitCacheRestore());
         return s;
     }
@@ -326,7 +336,7 @@ void BM_SessionCheck(benchmark::State& state)
     keychain.hold().save(QStringLiteral("token"), platform::SessionKeychain::kSessionToken);
     server::APIClient client(QUrl(QStringLiteral("http://127.0.0.1:1")), keychain);
     QTemporaryDir folder;
-    AppDataStore store(client, folder.path());
+    AppDataStore store(client, std::make_shared<NoEffects>(), folder.path());
     for (auto _ : state) benchmark::DoNotOptimize(store.isSessionCurrent());
     keychain.hold().remove(platform::SessionKeychain::kSessionToken);
 }

@@ -1,12 +1,20 @@
 #include "app/AppModel.h"
 
+#include "app/AppStoreEffects.h"
+#include "platform/AccountGeneration.h"
 #include "server/APIClient.h"
 #include "server/SessionStore.h"
 
 namespace pennrook::app {
 
 AppModel::AppModel(server::APIClient& client, server::SessionStore& session, QObject* parent)
-    : QObject(parent), m_client(client), m_session(session)
+    : AppModel(client, session, std::make_shared<AppStoreEffects>(), parent)
+{
+}
+
+AppModel::AppModel(server::APIClient& client, server::SessionStore& session,
+                   std::shared_ptr<store::StoreEffects> effects, QObject* parent)
+    : QObject(parent), m_client(client), m_session(session), m_effects(std::move(effects))
 {
 }
 
@@ -32,7 +40,7 @@ bool AppModel::canEdit() const
 void AppModel::bindAccount(std::optional<QString> directory)
 {
     unbindAccount();
-    m_store = std::make_unique<store::AppDataStore>(m_client, std::move(directory));
+    m_store = std::make_unique<store::AppDataStore>(m_client, m_effects, std::move(directory));
     QPointer<store::AppDataStore> bound(m_store.get());
     m_bindingLoad = platform::SharedTask<>::start([bound](platform::CancellationToken) -> QCoro::Task<> {
         return bound->load();
@@ -56,11 +64,29 @@ QCoro::Task<bool> AppModel::applyChange(store::AppDataStore::Change change)
     if (m_isDemo) {
         // Demonstration data live in memory only: changed in place, never saved or pushed.
         if (!m_store->state()) co_return false;
-        m_store->replaceState(change(*m_store->state()));
+        std::optional<model::AppData> next = change(*m_store->state());
+        if (!next) co_return false;
+        m_store->replaceState(std::move(next));
         co_return true;
     }
     QPointer<store::AppDataStore> store(m_store.get());
     co_return co_await store->commit(std::move(change));
+}
+
+model::Clock AppModel::frozenClock() const
+{
+    return model::Clock::fixed(m_clock.now(), m_clock.timeZone());
+}
+
+QCoro::Task<bool> AppModel::applyDeletion(store::AppDataStore::Change change, QString recordId)
+{
+    // A sign-out or a switch of account while the deletion waits leaves the record to the account
+    // it belongs to.
+    const platform::AccountGenerationGuard account;
+    const bool applied = co_await applyChange(std::move(change));
+    if (applied && account.isCurrent() && m_outsideEffects.removeCaptureRecord)
+        m_outsideEffects.removeCaptureRecord(recordId);
+    co_return applied;
 }
 
 }  // namespace pennrook::app

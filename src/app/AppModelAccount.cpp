@@ -10,7 +10,6 @@
 #include "server/AuthService.h"
 #include "server/LocalAccountStorage.h"
 #include "server/SessionStore.h"
-#include "store/StoreHooks.h"
 #include "ui/locale/Localize.h"
 
 #include <QtCore/QLoggingCategory>
@@ -211,7 +210,7 @@ QCoro::Task<AppModel::Result<void>> AppModel::deleteAccount(std::optional<QStrin
     if (!reply->ok)
         co_return std::unexpected(server::APIError::server(locale::localize(u"account.deleteAccountConnError")));
 
-    if (const auto& reset = store::storeHooks().resetCardArt) reset(true);
+    m_effects->resetCardArt(true);
     if (auto removed = server::LocalAccountStorage::deleteActiveAccountData(); !removed)
         qCWarning(lcAccountOps) << "could not remove the account's data:" << removed.error();
     server::AuthService::logout(m_client);

@@ -1,12 +1,10 @@
 #include "model/AppData.h"
 
-#include "platform/JsonWriter.h"
+#include "model/RecordFields.h"
 
 #include <cmath>
 
 namespace pennrook::model {
-
-using platform::JsonObjectReader;
 
 const QString& AppData::baseCurrencyCode()
 {
@@ -20,73 +18,39 @@ const AppData& AppData::empty()
     return document;
 }
 
+std::expected<QString, DecodeError> json::BaseCurrencyOnly::decode(const JsonReader& reader)
+{
+    auto code = reader.toString();
+    if (code && *code != AppData::baseCurrencyCode())
+        return std::unexpected(
+            reader.error(DecodeError::Kind::dataCorrupted, QStringLiteral("Unsupported state currency")));
+    return code;
+}
+
+void json::BaseCurrencyOnly::encode(JsonWriter& w, const QString& code) { w.string(code); }
+
 std::expected<AppData, DecodeError> AppData::decode(const JsonReader& reader)
 {
-    JsonObjectReader o(reader);
-    AppData d;
-    if (const auto base = o.optional<QString>("baseCurrency"); base && *base != baseCurrencyCode()) {
-        o.fail(o.member("baseCurrency").error(DecodeError::Kind::dataCorrupted,
-                                              QStringLiteral("Unsupported state currency")));
+    // A document in another base currency is refused as that, whatever else it holds.
+    if (const JsonReader base = reader.member("baseCurrency"); !base.isNull()) {
+        if (auto checked = json::BaseCurrencyOnly::decode(base); !checked)
+            return std::unexpected(std::move(checked.error()));
     }
-    d.creditLines = o.optionalOr<QList<CreditLine>>("creditLines", {});
-    d.sharedLimitGroups = o.optionalOr<QList<SharedLimitGroup>>("sharedLimitGroups", {});
-    d.bills = o.optionalOr<QList<Bill>>("bills", {});
-    d.mortgages = o.optionalOr<QList<Mortgage>>("mortgages", {});
-    d.installments = o.optionalOr<QList<Installment>>("installments", {});
-    d.assets = o.optionalOr<QList<Asset>>("assets", {});
-    d.netWorthHistory = o.optionalOr<QList<NetWorthSnapshot>>("netWorthHistory", {});
-    d.assetCategoryHistory = o.optionalOr<QList<AssetCategorySnapshot>>("assetCategoryHistory", {});
-    d.spendingEntries = o.optionalOr<QList<SpendingEntry>>("spendingEntries", {});
-    // Without the key the markers read 0, so the migration below collects the categories in use.
-    d.customCategories = o.optionalOr<CustomCategories>("customCategories", CustomCategories{});
-    d.builtInCategoryOverrides = o.optionalOr<BuiltInCategoryOverrides>("builtInCategoryOverrides", {});
-    d.customSubcategories = o.lenientOr<QMap<QString, QList<QString>>>("customSubcategories", {});
-    d.goals = o.optionalOr<QList<Goal>>("goals", {});
-    d.featuredGoalId = o.optional<QString>("featuredGoalId");
-    d.rewardRedemptions = o.optionalOr<QList<RewardRedemption>>("rewardRedemptions", {});
-    d.budgets = o.optionalOr<QList<Budget>>("budgets", {});
-    d.sharingPreferences = o.lenient<QMap<QString, bool>>("sharingPreferences");
-    d.excludedCategories = o.lenient<ExcludedCategories>("excludedCategories");
-    if (auto main = o.lenient<QString>("mainCurrency")) d.mainCurrency = main->toUpper();
-    if (auto rates = o.lenient<QMap<QString, double>>("currencyRates")) {
-        rates->removeIf([](const auto& entry) { return !std::isfinite(entry.value()) || !(entry.value() > 0); });
-        d.currencyRates = std::move(*rates);
-    }
-    if (!o.ok()) return o.finish(std::move(d));
+    auto d = platform::decodeRecord<AppData>(reader);
+    if (!d) return d;
+    // Codes in upper case, and only the rates that can convert an amount.
+    if (d->mainCurrency) d->mainCurrency = d->mainCurrency->toUpper();
+    if (d->currencyRates)
+        d->currencyRates->removeIf([](const auto& entry) { return !std::isfinite(entry.value()) || !(entry.value() > 0); });
 
-    auto repaired = CreditLine::repairDuplicateTransactionIds(d.creditLines);
+    auto repaired = CreditLine::repairDuplicateTransactionIds(d->creditLines);
     if (!repaired) return std::unexpected(std::move(repaired.error()));
-    d.creditLines = std::move(*repaired);
-    d.migrateCategories();
+    d->creditLines = std::move(*repaired);
+    d->migrateCategories();
     return d;
 }
 
-void AppData::encode(JsonWriter& w) const
-{
-    w.beginObject();
-    w.field("creditLines", creditLines);
-    w.field("sharedLimitGroups", sharedLimitGroups);
-    w.field("bills", bills);
-    w.field("mortgages", mortgages);
-    w.field("installments", installments);
-    w.field("assets", assets);
-    w.field("netWorthHistory", netWorthHistory);
-    w.field("assetCategoryHistory", assetCategoryHistory);
-    w.field("spendingEntries", spendingEntries);
-    w.field("customCategories", customCategories);
-    w.field("builtInCategoryOverrides", builtInCategoryOverrides);
-    w.field("customSubcategories", customSubcategories);
-    w.field("goals", goals);
-    w.optionalField("featuredGoalId", featuredGoalId);
-    w.field("rewardRedemptions", rewardRedemptions);
-    w.field("budgets", budgets);
-    w.optionalField("sharingPreferences", sharingPreferences);
-    w.optionalField("excludedCategories", excludedCategories);
-    w.field("baseCurrency", baseCurrency);
-    w.optionalField("mainCurrency", mainCurrency);
-    w.optionalField("currencyRates", currencyRates);
-    w.endObject();
-}
+void AppData::encode(JsonWriter& w) const { platform::encodeRecord(w, *this); }
 
 AppData AppData::copyWithBase() const
 {

@@ -1,10 +1,9 @@
 #include "model/BackupArchive.h"
 
-#include "platform/JsonWriter.h"
+#include "model/RecordFields.h"
 
 namespace pennrook::model {
 
-using platform::JsonObjectReader;
 using platform::PropertyList;
 
 namespace {
@@ -25,51 +24,7 @@ struct Base64Bytes {
     void encode(JsonWriter& w) const { w.string(QString::fromLatin1(bytes.toBase64())); }
 };
 
-using Files = QMap<QString, QByteArray>;
-
-std::optional<Files> filesField(JsonObjectReader& o, std::string_view key)
-{
-    auto raw = o.optional<QMap<QString, Base64Bytes>>(key);
-    if (!raw) return std::nullopt;
-    Files files;
-    for (auto it = raw->cbegin(); it != raw->cend(); ++it) files.insert(it.key(), it.value().bytes);
-    return files;
-}
-
-void writeFiles(JsonWriter& w, std::string_view key, const std::optional<Files>& files)
-{
-    if (!files) return;
-    w.key(key);
-    w.beginObject();
-    for (auto it = files->cbegin(); it != files->cend(); ++it) {
-        w.key(it.key());
-        Base64Bytes{it.value()}.encode(w);
-    }
-    w.endObject();
-}
-
 InvalidDocument invalid(const char* path) { return InvalidDocument::data(QString::fromLatin1(path)); }
-
-// Everything of an archive but its document, which `read` has already decoded.
-std::expected<BackupArchive, DecodeError> decodeEnvelope(const JsonReader& reader, const AppData* data)
-{
-    JsonObjectReader o(reader);
-    BackupArchive a;
-    a.app = o.required<QString>("app");
-    a.version = o.required<qint64>("version");
-    a.exportedAt = o.required<QString>("exportedAt");
-    a.baseCurrency = o.required<QString>("baseCurrency");
-    if (data) {
-        if (o.member("data").isNull()) o.fail(o.member("data").typeError("an object"));
-        a.data = *data;
-    } else {
-        a.data = o.required<AppData>("data");
-    }
-    a.localFiles = filesField(o, "localFiles");
-    a.preferences = filesField(o, "preferences");
-    a.sourceAccount = o.optional<QString>("sourceAccount");
-    return o.finish(std::move(a));
-}
 
 // A local account key names a folder; one that could lead elsewhere is not carried on.
 bool isSafeAccountKey(const QString& key)
@@ -80,41 +35,38 @@ bool isSafeAccountKey(const QString& key)
 
 }  // namespace
 
-std::expected<BackupArchive::Header, DecodeError> BackupArchive::Header::decode(const JsonReader& reader)
+std::expected<QMap<QString, QByteArray>, DecodeError> json::Base64Files::decode(const JsonReader& reader)
 {
-    JsonObjectReader o(reader);
-    Header h;
-    h.app = o.required<QString>("app");
-    h.version = o.required<qint64>("version");
-    return o.finish(std::move(h));
+    auto encoded = reader.decode<QMap<QString, Base64Bytes>>();
+    if (!encoded) return std::unexpected(std::move(encoded.error()));
+    QMap<QString, QByteArray> files;
+    for (auto it = encoded->cbegin(); it != encoded->cend(); ++it) files.insert(it.key(), it.value().bytes);
+    return files;
 }
 
-void BackupArchive::Header::encode(JsonWriter& w) const
+void json::Base64Files::encode(JsonWriter& w, const QMap<QString, QByteArray>& files)
 {
     w.beginObject();
-    w.field("app", app);
-    w.field("version", version);
+    for (auto it = files.cbegin(); it != files.cend(); ++it) {
+        w.key(it.key());
+        Base64Bytes{it.value()}.encode(w);
+    }
     w.endObject();
 }
+
+std::expected<BackupArchive::Header, DecodeError> BackupArchive::Header::decode(const JsonReader& reader)
+{
+    return platform::decodeRecord<BackupArchive::Header>(reader);
+}
+
+void BackupArchive::Header::encode(JsonWriter& w) const { platform::encodeRecord(w, *this); }
 
 std::expected<BackupArchive, DecodeError> BackupArchive::decode(const JsonReader& reader)
 {
-    return decodeEnvelope(reader, nullptr);
+    return platform::decodeRecord<BackupArchive>(reader);
 }
 
-void BackupArchive::encode(JsonWriter& w) const
-{
-    w.beginObject();
-    w.field("app", app);
-    w.field("version", version);
-    w.field("exportedAt", exportedAt);
-    w.field("baseCurrency", baseCurrency);
-    w.field("data", data);
-    writeFiles(w, "localFiles", localFiles);
-    writeFiles(w, "preferences", preferences);
-    w.optionalField("sourceAccount", sourceAccount);
-    w.endObject();
-}
+void BackupArchive::encode(JsonWriter& w) const { platform::encodeRecord(w, *this); }
 
 std::expected<BackupArchive, DocumentError> BackupArchive::read(const QByteArray& bytes)
 {
@@ -169,8 +121,10 @@ std::expected<BackupArchive, DocumentError> BackupArchive::read(const QByteArray
         archive.data = std::move(*document);
         return archive;
     }
-    auto archive = decodeEnvelope(root, &*document);
+    // The rest of the archive, around the document decoded above.
+    auto archive = platform::decodeRecord<BackupArchive>(root, "data");
     if (!archive) return std::unexpected(DocumentError(std::move(archive.error())));
+    archive->data = std::move(*document);
     if (auto files = archive->validateLocalFiles(); !files) return std::unexpected(DocumentError(std::move(files.error())));
     if (archive->preferences) archive->preferences = filteringPreferences(*archive->preferences);
     if (archive->sourceAccount && !isSafeAccountKey(*archive->sourceAccount)) archive->sourceAccount.reset();

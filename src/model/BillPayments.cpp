@@ -2,6 +2,7 @@
 
 #include "model/transactions/TransactionLinks.h"
 #include "model/CreditLineOperations.h"
+#include "model/ListEdits.h"
 #include "model/DueDates.h"
 
 #include "currency/FxContext.h"
@@ -32,6 +33,46 @@ bool recordExists(const AppData& data, const QString& recordId)
     return false;
 }
 
+// The record that is already there, wherever it is, takes the bill's payment as it is now; its id,
+// creation time and links stay.
+AppData updatingPaymentRecord(const AppData& data, const Bill& bill, const QString& period, const QString& recordId,
+                              const currency::FxRates& rates)
+{
+    AppData out = data;
+    if (std::any_of(data.spendingEntries.cbegin(), data.spendingEntries.cend(),
+                    [&](const SpendingEntry& e) { return e.id == recordId; })) {
+        QList<SpendingEntry> entries = data.spendingEntries;
+        for (SpendingEntry& e : entries) {
+            if (e.id != recordId) continue;
+            e.type = SpendingType::expense;
+            e.category = bill.category;
+            e.amount = bill.amount;
+            e.date = period;
+            e.description = bill.name;
+        }
+        out = out.withSpendingEntries(std::move(entries));
+    }
+    std::optional<QList<CreditLine>> lines;
+    for (qsizetype i = 0; i < data.creditLines.size(); ++i) {
+        const CreditLine& line = data.creditLines[i];
+        if (std::none_of(line.transactions.cbegin(), line.transactions.cend(),
+                         [&](const Transaction& t) { return t.id == recordId; }))
+            continue;
+        if (!lines) lines = data.creditLines;
+        for (Transaction& t : (*lines)[i].transactions) {
+            if (t.id != recordId) continue;
+            t.date = period;
+            t.description = bill.name;
+            t.amount = bill.amount;
+            t.category = bill.category;
+            t.currencyAmount.reset();
+            t = fillCurrencyAmount(line, t, rates);
+        }
+    }
+    if (lines) out = out.withCreditLines(std::move(*lines));
+    return out;
+}
+
 AppData withPeriod(const AppData& data, const QString& billId, const QString& period, bool paid)
 {
     QList<Bill> bills = data.bills;
@@ -41,9 +82,8 @@ AppData withPeriod(const AppData& data, const QString& billId, const QString& pe
 }
 
 AppData withPaymentRecord(const AppData& data, const Bill& bill, const QString& period, const QString& recordId,
-                          const Clock& clock)
+                          const QString& createdAt, const currency::FxRates& rates)
 {
-    const QString stamp = clock.nowStamp();
     if (bill.paymentCreditLineId) {
         for (qsizetype i = 0; i < data.creditLines.size(); ++i) {
             const CreditLine& line = data.creditLines[i];
@@ -51,14 +91,13 @@ AppData withPaymentRecord(const AppData& data, const Bill& bill, const QString& 
             Transaction charge;
             charge.id = recordId;
             charge.date = period;
-            charge.createdAt = stamp;
+            charge.createdAt = createdAt;
             charge.description = bill.name;
             charge.amount = bill.amount;
             charge.category = bill.category;
-            const auto rates = currency::FxContext::shared().snapshot();
             QList<CreditLine> lines = data.creditLines;
             for (CreditLine& l : lines)
-                if (l.id == line.id) l = addingTransaction(l, charge, *rates);
+                if (l.id == line.id) l = addingTransaction(l, charge, rates);
             return data.withCreditLines(lines);
         }
     }
@@ -69,11 +108,9 @@ AppData withPaymentRecord(const AppData& data, const Bill& bill, const QString& 
     entry.category = bill.category;
     entry.amount = bill.amount;
     entry.date = period;
-    entry.createdAt = stamp;
+    entry.createdAt = createdAt;
     entry.description = bill.name;
-    QList<SpendingEntry> entries = data.spendingEntries;
-    entries.prepend(entry);
-    return data.withSpendingEntries(entries);
+    return data.withSpendingEntries(prepending(data.spendingEntries, std::move(entry)));
 }
 
 AppData withoutPaymentRecord(const AppData& data, const QString& recordId, const Clock& clock)
@@ -95,24 +132,54 @@ QString billPaymentRecordId(const QString& billId, const QString& period)
 }
 
 AppData setBillPaid(const Bill& bill, const QString& period, const QString& recordId, bool paid, const AppData& data,
-                    const Clock& clock)
+                    const QString& createdAt, const currency::FxRates& rates, const Clock& clock)
 {
     const Bill* held = heldBill(data, bill.id);
     if (held && isPeriodPaid(*held, period) == paid) return data;
+    if (!paid) return withoutPaymentRecord(withPeriod(data, bill.id, period, false), recordId, clock);
+    // A bill deleted meanwhile (on another device, say) is paid for nothing.
+    if (!held) return data;
+    const AppData marked = withPeriod(data, bill.id, period, true);
+    if (recordExists(marked, recordId)) return updatingPaymentRecord(marked, bill, period, recordId, rates);
+    return withPaymentRecord(marked, bill, period, recordId, createdAt, rates);
+}
 
-    const AppData marked = withPeriod(data, bill.id, period, paid);
-    if (!paid) return withoutPaymentRecord(marked, recordId, clock);
-    if (recordExists(marked, recordId)) return marked;
-    return withPaymentRecord(marked, bill, period, recordId, clock);
+AppData setBillPaid(const Bill& bill, const QString& period, const QString& recordId, bool paid, const AppData& data,
+                    const Clock& clock)
+{
+    const auto rates = currency::FxContext::shared().snapshot();
+    return setBillPaid(bill, period, recordId, paid, data, clock.nowStamp(), *rates, clock);
+}
+
+QString currentBillPeriod(const Bill& bill, const Clock& clock)
+{
+    return dayKey(DueDates::currentDueDate(bill, clock));
 }
 
 AppData markBillPaidNow(const QString& billId, const AppData& data, const Clock& clock)
 {
+    const auto rates = currency::FxContext::shared().snapshot();
+    return markBillPaidNow(billId, data, *rates, clock);
+}
+
+AppData markBillPaidNow(const QString& billId, const AppData& data, const currency::FxRates& rates, const Clock& clock)
+{
     const Bill* bill = heldBill(data, billId);
     if (!bill) return data;
-    const QString period = dayKey(DueDates::currentDueDate(*bill, clock));
+    const QString period = currentBillPeriod(*bill, clock);
     if (isPeriodPaid(*bill, period)) return data;
-    return setBillPaid(*bill, period, billPaymentRecordId(bill->id, period), true, data, clock);
+    return setBillPaid(*bill, period, billPaymentRecordId(bill->id, period), true, data, clock.nowStamp(), rates, clock);
+}
+
+AppData savingBill(const AppData& data, const Bill& bill)
+{
+    QList<Bill> bills = data.bills;
+    const auto same = std::find_if(bills.begin(), bills.end(), [&](const Bill& b) { return b.id == bill.id; });
+    if (same != bills.end())
+        *same = bill;
+    else
+        bills.append(bill);
+    return data.withBills(std::move(bills));
 }
 
 }  // namespace pennrook::model

@@ -5,6 +5,10 @@
 
 #include <QtCore/QString>
 
+namespace pennrook::currency {
+struct FxRates;
+}
+
 namespace pennrook::model {
 
 // Marking a bill period paid records two things at once: the period's day key in the bill's
@@ -12,22 +16,34 @@ namespace pennrook::model {
 // that pays the bill, else a manual expense entry) whose id is "bill-<bill id>-<period>". Taking the
 // payment back removes both.
 //
-// Marking is idempotent: it sets or clears the period as asked and does nothing when the period is
-// already in that state. A double press, or a reminder action racing the bills page, therefore
-// cannot unmark a period it meant to mark, nor write a second record with the same id (which would
-// make every later save fail validation).
+// Marking sets or clears the period as asked, judged on the bill as the document holds it when the
+// change runs, and does nothing when the period is already in that state. A double press, a stale
+// bills page or a reminder action racing it therefore cannot unmark a period it meant to mark. The
+// record is written by id: one that is already there is brought up to date in place, never
+// written a second time (a repeated id would make every later save fail validation).
 
 // "bill-" + bill id + "-" + period.
 QString billPaymentRecordId(const QString& billId, const QString& period);
 
 // Marks (`paid` true) or unmarks period `period` of the bill with `bill.id`, writing or deleting the
-// payment record `recordId`. The bill as held in the document decides what is already paid; a bill
-// that the document does not hold changes no bill, while its payment record is still written
-// (unless a record with that id exists) or deleted.
+// payment record `recordId`. The bill as held in the document decides what is already paid. A bill
+// that the document no longer holds gets no payment record (the document comes back as it was);
+// unmarking still deletes a record of that id. The record is stamped `createdAt` and its amount in
+// a card's own currency comes from `rates`.
+AppData setBillPaid(const Bill& bill, const QString& period, const QString& recordId, bool paid, const AppData& data,
+                    const QString& createdAt, const currency::FxRates& rates, const Clock& clock);
+// The same, stamped now and with the shared rates.
 AppData setBillPaid(const Bill& bill, const QString& period, const QString& recordId, bool paid, const AppData& data,
                     const Clock& clock = Clock::system());
+// The key of the bill's current period: the day key of its due date in the current period.
+QString currentBillPeriod(const Bill& bill, const Clock& clock = Clock::system());
 // Marks the bill's current period paid (from a reminder's action); unchanged when the bill is
 // unknown or the period is already paid.
 AppData markBillPaidNow(const QString& billId, const AppData& data, const Clock& clock = Clock::system());
+AppData markBillPaidNow(const QString& billId, const AppData& data, const currency::FxRates& rates, const Clock& clock);
+
+// The bill form's save: the first bill with the same id is replaced in its place, or the bill is
+// appended as a new one.
+AppData savingBill(const AppData& data, const Bill& bill);
 
 }  // namespace pennrook::model

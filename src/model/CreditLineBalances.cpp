@@ -3,6 +3,7 @@
 // conversions themselves belong to the currency layer; these functions hand it the line's fields.
 
 #include "model/CreditLineOperations.h"
+#include "model/ListEdits.h"
 
 #include "currency/CardCurrency.h"
 #include "currency/FxContext.h"
@@ -87,7 +88,7 @@ double totalAtCurrentRate(const CreditLine& line, const currency::FxRates& rates
 CreditLine addingTransaction(const CreditLine& line, const Transaction& transaction, const currency::FxRates& rates)
 {
     CreditLine out = line;
-    out.transactions.prepend(fillCurrencyAmount(line, transaction, rates));
+    out.transactions = prepending(line.transactions, fillCurrencyAmount(line, transaction, rates));
     return out;
 }
 

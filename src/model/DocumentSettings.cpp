@@ -1,10 +1,8 @@
 #include "model/DocumentSettings.h"
 
-#include "platform/JsonWriter.h"
+#include "model/RecordFields.h"
 
 namespace pennrook::model {
-
-using platform::JsonObjectReader;
 
 QList<SharingCategory> allSharingCategories()
 {
@@ -15,20 +13,10 @@ QList<SharingCategory> allSharingCategories()
 
 std::expected<ExcludedCategories, DecodeError> ExcludedCategories::decode(const JsonReader& reader)
 {
-    JsonObjectReader o(reader);
-    ExcludedCategories e;
-    e.expense = o.optionalOr<QList<QString>>("expense", {});
-    e.income = o.optionalOr<QList<QString>>("income", {});
-    return o.finish(std::move(e));
+    return platform::decodeRecord<ExcludedCategories>(reader);
 }
 
-void ExcludedCategories::encode(JsonWriter& w) const
-{
-    w.beginObject();
-    w.field("expense", expense);
-    w.field("income", income);
-    w.endObject();
-}
+void ExcludedCategories::encode(JsonWriter& w) const { platform::encodeRecord(w, *this); }
 
 ExcludedCategories ExcludedCategories::settingCounted(SpendingType type, const QString& category, bool counted) const
 {

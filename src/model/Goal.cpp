@@ -3,9 +3,9 @@
 #include "model/Asset.h"
 #include "model/CreditLine.h"
 #include "model/CreditLineOperations.h"
+#include "model/RecordFields.h"
 #include "currency/FxContext.h"
 #include "currency/FxRates.h"
-#include "platform/JsonWriter.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,6 +15,7 @@ namespace pennrook::model {
 
 using platform::JsonObjectReader;
 
+// A tagged value rather than a list of fields: the type says which id key follows.
 std::expected<GoalSource, DecodeError> GoalSource::decode(const JsonReader& reader)
 {
     JsonObjectReader o(reader);
@@ -47,67 +48,27 @@ void GoalSource::encode(JsonWriter& w) const
         w.string("debit_card");
         w.field("lineId", id);
         break;
-    case Kind::manual: w.key("type");
-        w.string("manual"); break;
+    case Kind::manual:
+        w.key("type");
+        w.string("manual");
+        break;
     }
     w.endObject();
 }
 
 std::expected<GoalEntry, DecodeError> GoalEntry::decode(const JsonReader& reader)
 {
-    JsonObjectReader o(reader);
-    GoalEntry e;
-    e.id = o.required<QString>("id");
-    e.date = o.required<QString>("date");
-    e.change = o.required<double>("change");
-    // Kinds written by a newer version read as a hand correction rather than failing the goal.
-    const QString kind = o.required<QString>("kind");
-    e.kind = platform::fromRawString<GoalEntryKind>(kind).value_or(GoalEntryKind::update);
-    e.note = o.optional<QString>("note");
-    e.createdAt = o.optional<QString>("createdAt");
-    return o.finish(std::move(e));
+    return platform::decodeRecord<GoalEntry>(reader);
 }
 
-void GoalEntry::encode(JsonWriter& w) const
-{
-    w.beginObject();
-    w.field("id", id);
-    w.field("date", date);
-    w.field("change", change);
-    w.field("kind", kind);
-    w.optionalField("note", note);
-    w.optionalField("createdAt", createdAt);
-    w.endObject();
-}
+void GoalEntry::encode(JsonWriter& w) const { platform::encodeRecord(w, *this); }
 
 std::expected<Goal, DecodeError> Goal::decode(const JsonReader& reader)
 {
-    JsonObjectReader o(reader);
-    Goal g;
-    g.id = o.required<QString>("id");
-    g.name = o.required<QString>("name");
-    g.targetAmount = o.required<double>("targetAmount");
-    g.source = o.required<GoalSource>("source");
-    g.currentAmount = o.optional<double>("currentAmount");
-    g.createdAt = o.required<QString>("createdAt");
-    g.ownerAccountId = o.optional<qint64>("ownerAccountId");
-    g.history = o.optional<QList<GoalEntry>>("history");
-    return o.finish(std::move(g));
+    return platform::decodeRecord<Goal>(reader);
 }
 
-void Goal::encode(JsonWriter& w) const
-{
-    w.beginObject();
-    w.field("id", id);
-    w.field("name", name);
-    w.field("targetAmount", targetAmount);
-    w.field("source", source);
-    w.optionalField("currentAmount", currentAmount);
-    w.field("createdAt", createdAt);
-    w.optionalField("ownerAccountId", ownerAccountId);
-    w.optionalField("history", history);
-    w.endObject();
-}
+void Goal::encode(JsonWriter& w) const { platform::encodeRecord(w, *this); }
 
 double Goal::currentValue(const QList<Asset>& assets, const QList<CreditLine>& lines) const
 {

@@ -1,7 +1,8 @@
 #pragma once
 
-// What every record of the document needs for its JSON form: the typed reader and writer and the
-// error of a failed decoding. Record sources include "platform/JsonWriter.h" for the writing side.
+// What every record header needs to declare its JSON form: the typed reader and writer and the
+// error of a failed decoding. The form itself, one table of fields per record, is in
+// "model/RecordFields.h", which the record sources include.
 
 #include "platform/JsonReader.h"
 

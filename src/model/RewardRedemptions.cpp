@@ -2,7 +2,10 @@
 
 #include "model/rewards/Rewards.h"
 #include "model/CreditLineOperations.h"
+#include "ui/locale/LanguageStore.h"
 #include "ui/locale/Localize.h"
+
+#include "currency/FxContext.h"
 
 #include <QtCore/QUuid>
 
@@ -36,19 +39,25 @@ AppData replacingLine(const AppData& data, const QString& lineId, const CreditLi
     return data.withCreditLines(lines);
 }
 
-// A new record of what was taken from a card (or, for a balance, from nowhere), created now.
+// A new record of what was taken from a card (or, for a balance, from nowhere).
 RewardRedemption newRedemption(RewardRedemptionKind kind, const QString& lineId, RewardSource source, double used,
-                               const QString& date, const Clock& clock)
+                               const QString& date, const NewRecord& record)
 {
     RewardRedemption r;
-    r.id = newRecordId();
+    r.id = record.id;
     r.lineId = lineId;
     r.source = source;
     r.sourceAmount = used;
     r.date = date;
-    r.createdAt = clock.nowStamp();
+    r.createdAt = record.createdAt;
     r.kind = kind;
     return r;
+}
+
+RewardRedemption newRedemption(RewardRedemptionKind kind, const QString& lineId, RewardSource source, double used,
+                               const QString& date, const Clock& clock)
+{
+    return newRedemption(kind, lineId, source, used, date, NewRecord{newRecordId(), clock.nowStamp()});
 }
 
 bool isBalanceOf(const RewardRedemption& r, const QString& catalogId)
@@ -86,6 +95,12 @@ CreditLine adjustedLine(const CreditLine& line, RewardSource source, double delt
 AppData redeemMiles(const AppData& data, const QString& lineId, RewardSource source, const QString& catalogId,
                     const QString& date, double amount, const Clock& clock)
 {
+    return redeemMiles(data, lineId, source, catalogId, date, amount, NewRecord{newRecordId(), clock.nowStamp()}, clock);
+}
+
+AppData redeemMiles(const AppData& data, const QString& lineId, RewardSource source, const QString& catalogId,
+                    const QString& date, double amount, const NewRecord& record, const Clock& clock)
+{
     const qsizetype at = indexOfLine(data, lineId);
     if (at < 0) return data;
     const CreditLine& line = data.creditLines[at];
@@ -98,7 +113,7 @@ AppData redeemMiles(const AppData& data, const QString& lineId, RewardSource sou
     const double used = amountUsed(amount, available(line, source, clock));
     if (!(used > 0)) return data;
 
-    RewardRedemption r = newRedemption(RewardRedemptionKind::miles, lineId, source, used, date, clock);
+    RewardRedemption r = newRedemption(RewardRedemptionKind::miles, lineId, source, used, date, record);
     r.catalogId = catalogId;
     r.miles = used / unitsPerMile;
     QList<RewardRedemption> redemptions = data.rewardRedemptions;
@@ -106,8 +121,22 @@ AppData redeemMiles(const AppData& data, const QString& lineId, RewardSource sou
     return replacingLine(data, lineId, adjustedLine(line, source, -used)).withRewardRedemptions(redemptions);
 }
 
+RewardPaymentRecords newRewardPaymentRecords(const Clock& clock, locale::AppLanguage language)
+{
+    return {QStringLiteral("reward-payment-") + newRecordId(), newRecordId(), clock.nowStamp(), language};
+}
+
 AppData payWithReward(const AppData& data, const QString& lineId, const QString& paidTransactionId, RewardSource source,
                       const QString& date, double amount, const Clock& clock)
+{
+    const auto rates = currency::FxContext::shared().snapshot();
+    return payWithReward(data, lineId, paidTransactionId, source, date, amount,
+                         newRewardPaymentRecords(clock, locale::LanguageStore::shared().language()), *rates, clock);
+}
+
+AppData payWithReward(const AppData& data, const QString& lineId, const QString& paidTransactionId, RewardSource source,
+                      const QString& date, double amount, const RewardPaymentRecords& records,
+                      const currency::FxRates& rates, const Clock& clock)
 {
     const qsizetype at = indexOfLine(data, lineId);
     if (at < 0) return data;
@@ -123,23 +152,34 @@ AppData payWithReward(const AppData& data, const QString& lineId, const QString&
     if (!(value > 0)) return data;
 
     Transaction credit;
-    credit.id = QStringLiteral("reward-payment-") + newRecordId();
+    credit.id = records.settlementId;
     credit.date = date;
-    credit.createdAt = clock.nowStamp();
-    credit.description = locale::localize(u"rewards.payWithRewardDescription");
+    credit.createdAt = records.createdAt;
+    credit.description = locale::localize(u"rewards.payWithRewardDescription", {}, records.language);
     credit.amount = -value;
     credit.category = rewardCategory;
     credit.earnsPoints = false;
     credit.earnsCashback = false;
 
-    RewardRedemption r = newRedemption(RewardRedemptionKind::payment, lineId, source, used, date, clock);
+    RewardRedemption r;
+    r.id = records.redemptionId;
+    r.lineId = lineId;
+    r.source = source;
+    r.sourceAmount = used;
+    r.date = date;
+    r.createdAt = records.createdAt;
+    r.kind = RewardRedemptionKind::payment;
     r.transactionId = paidTransactionId;
     r.coveredAmount = value;
     r.settlementTransactionId = credit.id;
     QList<RewardRedemption> redemptions = data.rewardRedemptions;
     redemptions.append(r);
-    const CreditLine paid = addingTransaction(adjustedLine(line, source, -used), credit);
-    return replacingLine(data, lineId, paid).withRewardRedemptions(redemptions);
+    const CreditLine paid = addingTransaction(adjustedLine(line, source, -used), credit, rates);
+    // Every line holding that id is the card: all of them change alike.
+    QList<CreditLine> lines = data.creditLines;
+    for (CreditLine& l : lines)
+        if (l.id == lineId) l = paid;
+    return data.withCreditLines(std::move(lines)).withRewardRedemptions(std::move(redemptions));
 }
 
 AppData remove(const RewardRedemption& redemption, const AppData& data)
@@ -177,10 +217,16 @@ AppData remove(const RewardRedemption& redemption, const AppData& data)
 AppData setLoyaltyBalance(const AppData& data, const QString& catalogId, const QString& date, double balance,
                           const Clock& clock)
 {
+    return setLoyaltyBalance(data, catalogId, date, balance, NewRecord{newRecordId(), clock.nowStamp()});
+}
+
+AppData setLoyaltyBalance(const AppData& data, const QString& catalogId, const QString& date, double balance,
+                          const NewRecord& record)
+{
     QList<RewardRedemption> redemptions = data.rewardRedemptions;
     redemptions.removeIf([&](const RewardRedemption& r) { return isBalanceOf(r, catalogId); });
     RewardRedemption r =
-        newRedemption(RewardRedemptionKind::balance, loyaltyBalanceLineId, RewardSource::points, 0, date, clock);
+        newRedemption(RewardRedemptionKind::balance, loyaltyBalanceLineId, RewardSource::points, 0, date, record);
     r.catalogId = catalogId;
     r.miles = balance < 0 ? 0 : balance;
     redemptions.append(r);

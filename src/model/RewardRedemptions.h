@@ -2,9 +2,14 @@
 
 #include "model/AppData.h"
 #include "model/Clock.h"
+#include "ui/locale/AppLanguage.h"
 
 #include <QtCore/QList>
 #include <QtCore/QString>
+
+namespace pennrook::currency {
+struct FxRates;
+}
 
 namespace pennrook::model {
 
@@ -26,17 +31,40 @@ double available(const CreditLine& line, RewardSource source, const Clock& clock
 // programme is returned as it is.
 CreditLine adjustedLine(const CreditLine& line, RewardSource source, double delta);
 
-// Converts up to `amount` of the card's rewards into a loyalty programme of the card.
+// The id and creation stamp of a record a change writes, fixed before the change runs.
+struct NewRecord {
+    QString id;
+    QString createdAt;
+};
+
+// Converts up to `amount` of the card's rewards into a loyalty programme of the card. What the card
+// holds is worked out on `data` at `clock`'s day, so a redemption never spends more than it has.
 AppData redeemMiles(const AppData& data, const QString& lineId, RewardSource source, const QString& catalogId,
                     const QString& date, double amount, const Clock& clock = Clock::system());
+AppData redeemMiles(const AppData& data, const QString& lineId, RewardSource source, const QString& catalogId,
+                    const QString& date, double amount, const NewRecord& record, const Clock& clock);
 // Pays (part of) a card transaction with rewards: a settling credit goes onto the card.
 AppData payWithReward(const AppData& data, const QString& lineId, const QString& paidTransactionId, RewardSource source,
                       const QString& date, double amount, const Clock& clock = Clock::system());
+// The identities of what a payment with rewards writes, settled before the change runs so that a
+// change waiting for its turn writes what the user saved.
+struct RewardPaymentRecords {
+    QString settlementId;  // "reward-payment-" + an upper-case UUID
+    QString redemptionId;
+    QString createdAt;
+    locale::AppLanguage language = locale::AppLanguage::en;
+};
+RewardPaymentRecords newRewardPaymentRecords(const Clock& clock, locale::AppLanguage language);
+AppData payWithReward(const AppData& data, const QString& lineId, const QString& paidTransactionId, RewardSource source,
+                      const QString& date, double amount, const RewardPaymentRecords& records,
+                      const currency::FxRates& rates, const Clock& clock);
 // Deletes a redemption: its reward goes back to the card and a payment's settling credit leaves it.
 AppData remove(const RewardRedemption& redemption, const AppData& data);
 // Replaces the hand-kept balance of a loyalty programme (never below 0).
 AppData setLoyaltyBalance(const AppData& data, const QString& catalogId, const QString& date, double balance,
                           const Clock& clock = Clock::system());
+AppData setLoyaltyBalance(const AppData& data, const QString& catalogId, const QString& date, double balance,
+                          const NewRecord& record);
 AppData deleteLoyaltyBalance(const AppData& data, const QString& catalogId);
 // The balance of a loyalty programme: the typed balance plus the miles redeemed into it after it was
 // typed (all of them without a typed balance).

@@ -139,7 +139,7 @@ public:
     }
     bool on_object_end(std::size_t n, bj::error_code&)
     {
-        markShadowedKeys(m_open.back());
+        markShadowedKeys(m_open.back(), n);
         return close(n);
     }
     bool on_array_begin(bj::error_code&)
@@ -241,27 +241,56 @@ private:
         m_open.pop_back();
         return true;
     }
-    // Finds keys that occur twice in one object (rare: no writer of ours does it) without comparing
-    // every pair: only keys whose one-in-64 summary bit was already taken are compared.
-    void markShadowedKeys(quint32 objectIndex)
+    // Finds keys that occur twice in one object (rare: no writer of ours does it). A small object
+    // compares only keys whose one-in-64 summary bit was already taken. A larger one goes through a
+    // table of whole-key hashes, seeded per process: any summary of a key (its length and first
+    // byte, say) is shared by many keys of an object like {"a000000":…, "a000001":…}, and the
+    // pairwise comparisons would then grow with the square of the object's size.
+    void markShadowedKeys(quint32 objectIndex, std::size_t members)
     {
         auto& nodes = m_tape->nodes;
-        quint64 seen = 0;
         quint64 shadowedCount = 0;
-        for (quint32 i = objectIndex + 1; i < quint32(nodes.size()); i = nodes[i].next) {
-            const Node& n = nodes[i];
-            const quint64 bit = n.keyLength ? quint64(1) << ((n.keyLength * 7 + quint8(n.key[0])) & 63) : 1;
-            if (seen & bit) {
-                for (quint32 j = objectIndex + 1; j < i; j = nodes[j].next) {
-                    Node& earlier = nodes[j];
-                    if (!earlier.shadowed && earlier.keyLength == n.keyLength
-                        && std::memcmp(earlier.key, n.key, n.keyLength) == 0) {
-                        earlier.shadowed = true;
-                        ++shadowedCount;
+        const auto shadow = [&](Node& earlier) {
+            earlier.shadowed = true;
+            ++shadowedCount;
+        };
+        const auto sameKey = [](const Node& a, const Node& b) {
+            return a.keyLength == b.keyLength && std::memcmp(a.key, b.key, a.keyLength) == 0;
+        };
+        if (members <= smallObjectMembers) {
+            quint64 seen = 0;
+            for (quint32 i = objectIndex + 1; i < quint32(nodes.size()); i = nodes[i].next) {
+                const Node& n = nodes[i];
+                const quint64 bit = n.keyLength ? quint64(1) << ((n.keyLength * 7 + quint8(n.key[0])) & 63) : 1;
+                if (seen & bit) {
+                    for (quint32 j = objectIndex + 1; j < i; j = nodes[j].next)
+                        if (!nodes[j].shadowed && sameKey(nodes[j], n)) shadow(nodes[j]);
+                }
+                seen |= bit;
+            }
+        } else {
+            // Each slot holds the latest member of one key (0: free); open addressing, at most half full.
+            size_t capacity = 64;
+            while (capacity < members * 2) capacity *= 2;
+            m_keySlots.assign(capacity, KeySlot{});
+            const size_t mask = capacity - 1;
+            const size_t seed = QHashSeed::globalSeed();
+            for (quint32 i = objectIndex + 1; i < quint32(nodes.size()); i = nodes[i].next) {
+                const Node& n = nodes[i];
+                const size_t hash = qHashBits(n.key, n.keyLength, seed);
+                for (size_t s = hash & mask;; s = (s + 1) & mask) {
+                    KeySlot& slot = m_keySlots[s];
+                    if (slot.node == 0) {
+                        slot = {i, quint32(hash)};
+                        break;
+                    }
+                    if (slot.hash == quint32(hash) && sameKey(nodes[slot.node], n)) {
+                        shadow(nodes[slot.node]);
+                        slot.node = i;
+                        break;
                     }
                 }
             }
-            seen |= bit;
         }
         nodes[objectIndex].v.uint64 = shadowedCount;
     }
@@ -276,7 +305,15 @@ private:
         return kept;
     }
 
+    // Objects up to this size check their keys pairwise (at most a few hundred comparisons).
+    static constexpr std::size_t smallObjectMembers = 32;
+    struct KeySlot {
+        quint32 node = 0;
+        quint32 hash = 0;  // the low half of the key's hash, to skip most comparisons
+    };
+
     Tape* m_tape;
+    std::vector<KeySlot> m_keySlots;  // kept between objects
     const char* m_begin;
     const char* m_end;
     std::vector<quint32> m_open;

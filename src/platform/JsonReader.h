@@ -338,42 +338,45 @@ class JsonObjectReader {
 public:
     explicit JsonObjectReader(const JsonReader& reader);
 
+    // Each read decodes with `Codec` (by default the value type's JsonCodec), so a field with a JSON
+    // form of its own (Base64 bytes, a tolerant enumeration) reads like any other.
+
     // Missing, null or of the wrong type: the record fails.
-    template <class T>
+    template <class T, class Codec = JsonCodec<T>>
     T required(std::string_view key)
     {
         if (m_error) return T{};
-        return take<T>(lookup(key).template decode<T>());
+        return take<T>(Codec::decode(lookup(key)));
     }
     // Missing or null: absent; a present value that fails to decode fails the record.
-    template <class T>
+    template <class T, class Codec = JsonCodec<T>>
     std::optional<T> optional(std::string_view key)
     {
         if (m_error) return std::nullopt;
         const JsonReader value = lookup(key);
         if (value.isNull()) return std::nullopt;
-        return take<T>(value.template decode<T>());
+        return take<T>(Codec::decode(value));
     }
     // Missing or null: `fallback`; a present value that fails to decode fails the record.
-    template <class T>
+    template <class T, class Codec = JsonCodec<T>>
     T optionalOr(std::string_view key, T fallback)
     {
-        auto v = optional<T>(key);
+        auto v = optional<T, Codec>(key);
         return v ? std::move(*v) : std::move(fallback);
     }
     // Any value that cannot be decoded is treated as missing; it never fails the record.
-    template <class T>
+    template <class T, class Codec = JsonCodec<T>>
     std::optional<T> lenient(std::string_view key)
     {
         if (m_error) return std::nullopt;
         const JsonReader value = lookup(key);
         if (value.isNull()) return std::nullopt;
-        return lenientValue<T>(value);
+        return lenientValue<T, Codec>(value);
     }
-    template <class T>
+    template <class T, class Codec = JsonCodec<T>>
     T lenientOr(std::string_view key, T fallback)
     {
-        auto v = lenient<T>(key);
+        auto v = lenient<T, Codec>(key);
         return v ? std::move(*v) : std::move(fallback);
     }
 
@@ -412,7 +415,7 @@ private:
         m_error = std::move(result.error());
         return T{};
     }
-    template <class T>
+    template <class T, class Codec>
     static std::optional<T> lenientValue(const JsonReader& value);
 
     JsonReader m_reader;
@@ -430,10 +433,14 @@ std::optional<double> quietDouble(const JsonReader& r);
 std::optional<QString> quietString(const JsonReader& r);
 }  // namespace json_detail
 
-template <class T>
+template <class T, class Codec>
 std::optional<T> JsonObjectReader::lenientValue(const JsonReader& value)
 {
-    if constexpr (std::is_same_v<T, bool>) {
+    if constexpr (!std::is_same_v<Codec, JsonCodec<T>>) {
+        auto r = Codec::decode(value);
+        if (!r) return std::nullopt;
+        return std::move(*r);
+    } else if constexpr (std::is_same_v<T, bool>) {
         return json_detail::quietBool(value);
     } else if constexpr (std::is_same_v<T, qint64>) {
         return json_detail::quietInt64(value);

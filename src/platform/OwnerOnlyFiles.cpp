@@ -2,7 +2,12 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
+#include <QtCore/QLoggingCategory>
 #include <QtCore/QSaveFile>
+
+#include <algorithm>
+
+Q_LOGGING_CATEGORY(lcOwnerOnlyFiles, "pennrook.files")
 
 namespace pennrook::platform {
 
@@ -48,6 +53,33 @@ std::expected<void, QString> writeOwnerOnlyFile(const QString& path, const QByte
     }
     if (!file.commit()) return std::unexpected(file.errorString());
     return {};
+}
+
+std::expected<QString, QString> keepAside(const QString& path, const QDateTime& now)
+{
+    const QFileInfo info(path);
+    QDir folder = info.dir();
+    const QString stem = info.completeBaseName() + QStringLiteral(".unreadable-");
+    const QString suffix = info.suffix().isEmpty() ? QString() : QLatin1Char('.') + info.suffix();
+    // The stamp has a fixed width, so the copies' names sort by age; a copy made in the same
+    // millisecond as another takes the next free one.
+    QDateTime stamp = now.toUTC();
+    QString target;
+    do {
+        target = folder.filePath(stem + stamp.toString(QStringLiteral("yyyyMMdd-HHmmss-zzz")) + suffix);
+        stamp = stamp.addMSecs(1);
+    } while (QFileInfo::exists(target));
+
+    // Owner-only before it takes its new name, whatever mode the damaged file had.
+    QFile::setPermissions(path, kFileMode);
+    if (!QFile::rename(path, target))
+        return std::unexpected(QStringLiteral("cannot move ") + path + QStringLiteral(" aside"));
+
+    QStringList copies = folder.entryList({stem + QLatin1Char('*') + suffix}, QDir::Files, QDir::Name);
+    std::sort(copies.begin(), copies.end(), std::greater<>());
+    for (qsizetype i = kKeptAsideCopies; i < copies.size(); ++i)
+        if (!folder.remove(copies[i])) qCWarning(lcOwnerOnlyFiles) << "cannot remove the old copy" << copies[i];
+    return target;
 }
 
 }  // namespace pennrook::platform

@@ -82,19 +82,37 @@ void UserDefaults::resetSharedSuites()
     groupSuite().reset();
 }
 
+namespace {
+
+// A preferences file that cannot be read is set aside before the next write replaces it, so the
+// settings it still holds can be recovered.
+void setAsideUnreadable(const QString& path)
+{
+    if (auto kept = keepAside(path))
+        qCWarning(lcDefaults) << "the unreadable preferences file was kept as" << *kept;
+    else
+        qCWarning(lcDefaults) << "the unreadable preferences file could not be kept:" << kept.error();
+}
+
+}  // namespace
+
 json::object UserDefaults::readFile(const QString& path)
 {
     QFile file(path);
     if (!file.exists()) return {};
     if (!file.open(QIODevice::ReadOnly)) {
         qCWarning(lcDefaults) << "cannot read" << path << file.errorString();
+        setAsideUnreadable(path);
         return {};
     }
     const QByteArray bytes = file.readAll();
+    const bool readFailed = file.error() != QFile::NoError;
+    file.close();
     boost::system::error_code ec;
     json::value v = json::parse(json::string_view(bytes.constData(), size_t(bytes.size())), ec);
-    if (ec || !v.is_object()) {
-        qCWarning(lcDefaults) << "ignoring malformed preferences file" << path;
+    if (readFailed || ec || !v.is_object()) {
+        qCWarning(lcDefaults) << "malformed preferences file" << path;
+        setAsideUnreadable(path);
         return {};
     }
     return std::move(v.as_object());

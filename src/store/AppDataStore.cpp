@@ -5,7 +5,6 @@
 #include "platform/SessionKeychain.h"
 #include "server/APIClient.h"
 #include "store/StoreDependencies.h"
-#include "store/StoreHooks.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
@@ -13,14 +12,19 @@
 
 namespace pennrook::store {
 
-AppDataStore::AppDataStore(server::APIClient& client, std::optional<QString> directory, QObject* parent)
+AppDataStore::AppDataStore(server::APIClient& client, std::shared_ptr<StoreEffects> effects,
+                           std::optional<QString> directory, QObject* parent)
     : QObject(parent),
       m_accountGeneration(platform::currentAccountGeneration()),
       m_token(client.keychain().sessionToken()),
       m_client(client),
       m_keychain(client.keychain()),
+      m_effects(std::move(effects)),
       m_cacheWriter(std::make_unique<platform::SerialWorker>(QStringLiteral("cache-writer")))
 {
+    // A store without its effects would drop every outside effect without a word; that is a
+    // programming error, found the first time any store is made.
+    if (!m_effects) qFatal("AppDataStore needs its StoreEffects");
     const QString folder = directory ? *directory : deps::accountDirectory();
     m_cacheFile = QDir(folder).filePath(kCacheFileName);
 
@@ -42,7 +46,7 @@ AppDataStore::~AppDataStore() = default;
 QCoro::Task<CacheRestore> AppDataStore::readCacheOnWorker()
 {
     const QString path = m_cacheFile;
-    auto read = [path] { return readCache(path); };
+    auto read = [path] { return restoreCache(path); };
     co_return co_await m_cacheWriter->run(std::move(read));
 }
 
@@ -116,19 +120,17 @@ void AppDataStore::stateDidChange(const std::optional<model::AppData>& old)
 
     if (now && (differs(old, now, [](const model::AppData& d) -> const auto& { return d.currencyRates; }) ||
                 differs(old, now, [](const model::AppData& d) -> const auto& { return d.mainCurrency; }))) {
-        if (const auto& apply = storeHooks().applyDocumentCurrencies) apply(*now);
+        m_effects->applyDocumentCurrencies(*now);
     }
 
-    if (const auto& schedule = storeHooks().scheduleWidgetSnapshot)
-        if (isSessionCurrent()) schedule(m_state);
+    if (isSessionCurrent()) m_effects->scheduleWidgetSnapshot(m_state);
 }
 
 void AppDataStore::exchangeRatesDidChange()
 {
     m_caches.exchangeRatesChanged();
     setFxRevision(m_fxRevision + 1);
-    if (const auto& schedule = storeHooks().scheduleWidgetSnapshot)
-        if (isSessionCurrent()) schedule(m_state);
+    if (isSessionCurrent()) m_effects->scheduleWidgetSnapshot(m_state);
 }
 
 void AppDataStore::prefetchCardArt(const model::AppData& document)
@@ -141,12 +143,12 @@ void AppDataStore::prefetchCardArt(const model::AppData& document)
     if (set == m_prefetchedCardArtSources) return;
     if (!isSessionCurrent()) return;
     setPrefetchedCardArtSources(std::move(set));
-    if (const auto& prefetch = storeHooks().prefetchCardArt) prefetch(sources);
+    m_effects->prefetchCardArt(sources);
 }
 
 void AppDataStore::setCategoryOverrides(const model::AppData& document)
 {
-    if (const auto& set = storeHooks().setCategoryOverrides) set(document.builtInCategoryOverrides);
+    m_effects->setCategoryOverrides(document.builtInCategoryOverrides);
 }
 
 QCoro::Task<> AppDataStore::resetForHouseholdChange()
@@ -183,8 +185,8 @@ QCoro::Task<> AppDataStore::resetForHouseholdChange()
     co_await m_cacheWriter->run(std::move(remove));
     if (!self) co_return;
 
-    if (const auto& reset = storeHooks().resetCardArt) reset(true);
-    if (const auto& clear = storeHooks().clearWidgetSnapshot) clear();
+    m_effects->resetCardArt(true);
+    m_effects->clearWidgetSnapshot();
     setPrefetchedCardArtSources({});
     hold.release();
 }

@@ -8,6 +8,7 @@
 #include "platform/SharedTask.h"
 #include "store/CacheFile.h"
 #include "store/DerivedCaches.h"
+#include "store/StoreEffects.h"
 
 #include <QCoro/QCoroTask>
 #include <QtCore/QDateTime>
@@ -57,13 +58,18 @@ class AppDataStore : public QObject {
     Q_PROPERTY(qint64 mutationGeneration READ mutationGeneration NOTIFY mutationGenerationChanged)
 
 public:
-    using Change = std::function<model::AppData(const model::AppData&)>;
+    // A change answers the new document, or nothing when it must not apply to the document it was
+    // handed (a record it needs has gone meanwhile): the commit then ends false, having written,
+    // installed and sent nothing.
+    using Change = std::function<std::optional<model::AppData>(const model::AppData&)>;
     using Clock = std::chrono::steady_clock;
 
-    // `directory` is the folder of the cache file; none means the active local account's folder.
-    // The store belongs to the session whose token the keychain holds now.
-    explicit AppDataStore(server::APIClient& client, std::optional<QString> directory = std::nullopt,
-                          QObject* parent = nullptr);
+    // `effects` reaches the application's shared services (never null; shared, because a store
+    // dropped with deleteLater may outlive its creator). `directory` is the folder of the cache
+    // file; none means the active local account's folder. The store belongs to the session whose
+    // token the keychain holds now.
+    AppDataStore(server::APIClient& client, std::shared_ptr<StoreEffects> effects,
+                 std::optional<QString> directory = std::nullopt, QObject* parent = nullptr);
     ~AppDataStore() override;
 
     // ---- The document and the observed state ---------------------------------------------------
@@ -91,6 +97,8 @@ public:
     const QSet<QString>& prefetchedCardArtSources() const { return m_prefetchedCardArtSources; }
     const std::optional<qint64>& deferredConflictGeneration() const { return m_deferredConflictGeneration; }
     QString cacheFile() const { return m_cacheFile; }
+    // Where the restore moved an unreadable cache file, so that nothing replaces it; none otherwise.
+    const std::optional<QString>& keptAsideCacheFile() const { return m_keptAsideCacheFile; }
 
     // ---- Session -----------------------------------------------------------------------------
     // True only while this store still belongs to the signed-in session (the keychain is read on
@@ -113,7 +121,7 @@ public:
     // ---- Commits ----------------------------------------------------------------------------------
     // Applies `change` to the document current under the lock and saves, installs and pushes the
     // result. True when saved, or when nothing changed; false when nothing was installed (the reason
-    // is in saveError, or there is none because the work had become stale).
+    // is in saveError, or there is none because the work had become stale or the change refused).
     QCoro::Task<bool> commit(Change change);
     QCoro::Task<bool> setSharing(model::SharingCategory category, bool enabled);
     QCoro::Task<bool> setExcludedCategories();
@@ -141,7 +149,9 @@ public:
     QCoro::Task<> reloadIfStale(std::chrono::milliseconds maxAge);
 
     // ---- Push ---------------------------------------------------------------------------------------
-    QCoro::Task<> push(model::AppData document, qint64 generation, bool keepMine);
+    // Every push goes through one chain (`pushTask`): commits, the pull's push of pending edits and
+    // the keep-mine choice each wait for the push before them, so no two pushes build on the same
+    // revisions at once.
     static bool isCancellation(const server::APIError& error, const platform::CancellationToken& token);
 
     // ---- Conflict choices ---------------------------------------------------------------------
@@ -190,6 +200,8 @@ Q_SIGNALS:
 
 private:
     void stateDidChange(const std::optional<model::AppData>& old);
+    // The commit's work once it holds the lock; may throw, which `commit` turns into a save error.
+    QCoro::Task<bool> commitHolding(Change change);
     void exchangeRatesDidChange();
 
     void setFxRevision(qint64 v);
@@ -222,21 +234,27 @@ private:
 
     // Pull and push.
     QCoro::Task<> pull(platform::CancellationToken cancel);
+    QCoro::Task<> pullOnce(platform::CancellationToken cancel);
     void finishPull(qint64 household);
     void pullFailed(const server::APIError& error, const platform::CancellationToken& cancel, qint64 household);
     void pullFailedWithText(const QString& text, qint64 household);
     static QCoro::Task<> pushAfter(QPointer<AppDataStore> store, platform::SharedTask<> previous,
-                                   model::AppData document, qint64 generation, platform::CancellationToken cancel);
-    static QCoro::Task<> keepMineAfter(QPointer<AppDataStore> store, platform::SharedTask<> previous,
+                                   model::AppData document, qint64 generation, qint64 discards,
+                                   platform::CancellationToken cancel);
+    static QCoro::Task<> keepMineAfter(QPointer<AppDataStore> store, platform::SharedTask<> previous, qint64 discards,
                                        platform::CancellationToken cancel);
-    QCoro::Task<> pushWithToken(model::AppData document, qint64 generation, bool keepMine,
+    // `discards` is the discard generation the document was taken under (see m_discardGeneration).
+    QCoro::Task<> pushWithToken(model::AppData document, qint64 generation, bool keepMine, qint64 discards,
                                 platform::CancellationToken cancel);
+    // A push whose task threw (an allocation failed): the push is over and failed, the chain goes on.
+    void pushThrew(const char* what);
     void pushFailed(const server::APIError& error, const platform::CancellationToken& cancel);
     void pushWriteFailed(platform::FifoAsyncLock::Hold& hold, const CacheWriteFailure& failure);
     void finishAcceptedPush(platform::FifoAsyncLock::Hold& hold, const std::optional<QString>& updatedAt);
     // A document the server confirmed becomes the document, the baseline and the revisions.
     void installConfirmed(const model::AppData& server, const model::SyncRevisions& revisions);
     void pushFailedWithText(const QString& text);
+    // Queues the push of `document` behind the push chain and makes it the chain's tail.
     void startPushChain(const model::AppData& document, qint64 generation);
 
     // Process-wide state read at creation.
@@ -244,6 +262,7 @@ private:
     const std::optional<QString> m_token;
     server::APIClient& m_client;
     platform::SessionKeychain& m_keychain;
+    const std::shared_ptr<StoreEffects> m_effects;
     QString m_cacheFile;
 
     // Observed state.
@@ -266,6 +285,10 @@ private:
     platform::SharedTask<> m_loadTask;
     std::optional<QUuid> m_loadTaskID;
     qint64 m_householdGeneration = 0;
+    // Raised when a discard begins and again when it takes effect. A push carries the value under
+    // which its document was taken: when it has moved on, the document holds discarded edits, so
+    // the push is not sent, and an answer already under way installs nothing.
+    qint64 m_discardGeneration = 0;
     std::optional<Clock::time_point> m_lastLoadedAt;
     QSet<QString> m_prefetchedCardArtSources;
 
@@ -275,6 +298,7 @@ private:
     // Touched on the cache writer only; shared so that queued writes keep it alive.
     std::shared_ptr<EncodedDocumentMemo> m_encodedMemo = std::make_shared<EncodedDocumentMemo>();
     bool m_cacheRestored = false;
+    std::optional<QString> m_keptAsideCacheFile;
 
     DerivedCaches m_caches;
     platform::FifoAsyncLock m_commitLock;

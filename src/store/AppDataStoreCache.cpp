@@ -98,6 +98,7 @@ void AppDataStore::applyRestore(CacheRestore restore)
         break;
     case CacheRestore::Kind::unreadable:
         setLoadError(locale::localize(u"nav.loadUnreadable"));
+        m_keptAsideCacheFile = std::move(restore.keptAside);
         break;
     }
     if (m_state) {

@@ -5,6 +5,12 @@
 #include "store/StoreDependencies.h"
 #include "ui/locale/Localize.h"
 
+#include <QtCore/QLoggingCategory>
+
+#include <exception>
+
+Q_LOGGING_CATEGORY(lcCommit, "pennrook.store.commit")
+
 namespace pennrook::store {
 
 namespace {
@@ -25,13 +31,36 @@ QCoro::Task<bool> AppDataStore::commit(Change change)
     auto hold = co_await acquireCommit();
     if (!self || !hold) co_return false;
 
+    // A change may throw (an allocation failed, a fault in the change itself), as may the whole-
+    // document work after it. That commit fails with a save error and nothing of it is installed
+    // unless it got that far; the lock goes on to the next commit in the queue either way.
+    QString fault;
+    try {
+        co_return co_await commitHolding(std::move(change));
+    } catch (const std::exception& e) {
+        fault = QString::fromLocal8Bit(e.what());
+    } catch (...) {
+        fault = QStringLiteral("an exception of unknown type");
+    }
+    hold.release();
+    qCWarning(lcCommit) << "a commit failed with" << fault;
+    if (self) setSaveError(locale::localize(u"mac.saveChangeFailed"));
+    co_return false;
+}
+
+QCoro::Task<bool> AppDataStore::commitHolding(Change change)
+{
+    QPointer<AppDataStore> self(this);
     if (!isSessionCurrent() || !m_state) {
         setSaveError(locale::localize(u"nav.saveNotReady"));
         co_return false;
     }
     const model::AppData snapshot = *m_state;
     const qint64 generation = m_mutationGeneration;
-    model::AppData changed = change(snapshot);
+    std::optional<model::AppData> result = change(snapshot);
+    // A refused change leaves everything as it was, today's history entries included.
+    if (!result) co_return false;
+    model::AppData changed = std::move(*result);
 
     // The session was confirmed just above, with nothing run in between.
     const auto account = deps::verifiedAccount(*m_token);
@@ -77,9 +106,11 @@ void AppDataStore::startPushChain(const model::AppData& document, qint64 generat
     // commit's document.
     const platform::SharedTask<> previous = m_pushTask;
     QPointer<AppDataStore> self(this);
-    setPushTask(platform::SharedTask<>::start([self, previous, document, generation](platform::CancellationToken cancel) {
-        return pushAfter(self, previous, document, generation, std::move(cancel));
-    }));
+    const qint64 discards = m_discardGeneration;
+    setPushTask(platform::SharedTask<>::start(
+        [self, previous, document, generation, discards](platform::CancellationToken cancel) {
+            return pushAfter(self, previous, document, generation, discards, std::move(cancel));
+        }));
 }
 
 QCoro::Task<bool> AppDataStore::setSharing(model::SharingCategory category, bool enabled)

@@ -10,7 +10,12 @@
 #include "ui/locale/LanguageStore.h"
 #include "ui/locale/Localize.h"
 
+#include <QtCore/QLoggingCategory>
 #include <QtCore/QTimer>
+
+#include <exception>
+
+Q_LOGGING_CATEGORY(lcSync, "pennrook.store.sync")
 
 namespace pennrook::store {
 
@@ -139,6 +144,25 @@ void AppDataStore::pullFailedWithText(const QString& text, qint64 household)
 QCoro::Task<> AppDataStore::pull(platform::CancellationToken cancel)
 {
     QPointer<AppDataStore> self(this);
+    const qint64 household = m_householdGeneration;
+    // A pull that throws (an allocation failed) must still end, or every later load would join it
+    // and wait for good. It ends as a pull that found nothing; the next load tries again.
+    const char* fault = nullptr;
+    try {
+        co_await pullOnce(std::move(cancel));
+    } catch (const std::exception& e) {
+        fault = e.what();
+    } catch (...) {
+        fault = "an exception of unknown type";
+    }
+    if (!fault) co_return;
+    qCWarning(lcSync) << "a pull failed with" << fault;
+    if (self) finishPull(household);
+}
+
+QCoro::Task<> AppDataStore::pullOnce(platform::CancellationToken cancel)
+{
+    QPointer<AppDataStore> self(this);
     if (!isSessionCurrent() || cancel.isCancelled()) co_return;
     const qint64 household = m_householdGeneration;
     setIsLoading(!m_state.has_value());
@@ -199,9 +223,12 @@ QCoro::Task<> AppDataStore::pull(platform::CancellationToken cancel)
             setRevisions(model::SyncRevisions{std::nullopt, reply->revisions->partner});
             if (!m_baselineState) setBaselineState(model::AppData::empty());
         }
-        const model::AppData local = *m_state;
+        // Through the push chain like every push: a commit made while this one is out queues its
+        // own push behind it and builds on its answer, instead of racing it on the same revisions.
+        startPushChain(*m_state, generation);
+        const platform::SharedTask<> pushing = m_pushTask;
         hold.release();
-        co_await pushWithToken(local, generation, false, cancel);
+        co_await pushing;
         if (!self) co_return;
         if (!m_saveError && !m_isOffline) m_lastLoadedAt = m_now();
         finishPull(household);
@@ -242,28 +269,43 @@ QCoro::Task<> AppDataStore::pull(platform::CancellationToken cancel)
 // ---- Push ------------------------------------------------------------------------------------------
 
 QCoro::Task<> AppDataStore::pushAfter(QPointer<AppDataStore> store, platform::SharedTask<> previous,
-                                      model::AppData document, qint64 generation, platform::CancellationToken cancel)
+                                      model::AppData document, qint64 generation, qint64 discards,
+                                      platform::CancellationToken cancel)
 {
-    // The commit that made this task still holds the lock: the push begins once it has returned.
+    // Whoever made this task still holds the lock: the push begins once it has let go.
     co_await nextEventLoopTurn();
     co_await previous;
     // The push checks the session itself before anything else.
     if (!store || cancel.isCancelled()) co_return;
-    co_await store->pushWithToken(std::move(document), generation, false, std::move(cancel));
+    // A push that throws (an allocation failed) must still end, or every later push would wait
+    // behind it for good.
+    const char* fault = nullptr;
+    try {
+        co_await store->pushWithToken(std::move(document), generation, false, discards, std::move(cancel));
+    } catch (const std::exception& e) {
+        fault = e.what();
+    } catch (...) {
+        fault = "an exception of unknown type";
+    }
+    if (fault && store) store->pushThrew(fault);
 }
 
-QCoro::Task<> AppDataStore::push(model::AppData document, qint64 generation, bool keepMine)
+void AppDataStore::pushThrew(const char* what)
 {
-    co_await pushWithToken(std::move(document), generation, keepMine, platform::CancellationToken());
+    qCWarning(lcSync) << "a push failed with" << what;
+    pushFailedWithText(locale::localize(u"mac.saveChangeFailed"));
 }
 
-QCoro::Task<> AppDataStore::pushWithToken(model::AppData document, qint64 generation, bool keepMine,
+QCoro::Task<> AppDataStore::pushWithToken(model::AppData document, qint64 generation, bool keepMine, qint64 discards,
                                           platform::CancellationToken cancel)
 {
     QPointer<AppDataStore> self(this);
-    // A store that has neither restored nor pulled revisions does not push; its pull will.
-    if (!isSessionCurrent() || cancel.isCancelled() || !m_revisions) co_return;
+    // A store that has neither restored nor pulled revisions does not push; its pull will. A
+    // document taken before a discard holds the discarded edits: it never leaves.
+    if (!isSessionCurrent() || cancel.isCancelled() || !m_revisions || m_discardGeneration != discards) co_return;
     const qint64 household = m_householdGeneration;
+    // After a discard, nothing this push learns is applied: not its document, not its failure.
+    auto discarded = [&] { return m_discardGeneration != discards; };
     setIsSaving(true);
 
     PushBody body{document, *m_revisions, m_baselineState, keepMine};
@@ -271,6 +313,10 @@ QCoro::Task<> AppDataStore::pushWithToken(model::AppData document, qint64 genera
     auto encode = [body = std::move(body)] { return platform::encodeJson(body, 1 << 20); };
     auto encoded = co_await m_cacheWriter->run(std::move(encode));
     if (!self) co_return;
+    if (discarded()) {
+        setIsSaving(false);
+        co_return;
+    }
     if (!encoded) {
         pushFailed(server::APIError::encoding(encoded.error()), cancel);
         co_return;
@@ -279,6 +325,10 @@ QCoro::Task<> AppDataStore::pushWithToken(model::AppData document, qint64 genera
     request.body = std::move(*encoded);
     auto reply = co_await exchange<PushResponse>(m_client, *m_cacheWriter, std::move(request));
     if (!self) co_return;
+    if (discarded()) {
+        setIsSaving(false);
+        co_return;
+    }
     if (!reply) {
         pushFailed(reply.error(), cancel);
         co_return;
@@ -286,7 +336,7 @@ QCoro::Task<> AppDataStore::pushWithToken(model::AppData document, qint64 genera
 
     auto hold = co_await acquireCommit();
     if (!self || !hold) co_return;
-    if (!isSessionCurrent() || cancel.isCancelled() || m_householdGeneration != household) {
+    if (!isSessionCurrent() || cancel.isCancelled() || m_householdGeneration != household || discarded()) {
         hold.release();
         setIsSaving(false);
         co_return;
@@ -312,7 +362,7 @@ QCoro::Task<> AppDataStore::pushWithToken(model::AppData document, qint64 genera
         co_return;
     }
     if (!isSessionCurrent() || cancel.isCancelled() || m_mutationGeneration != mutation ||
-        m_householdGeneration != household) {
+        m_householdGeneration != household || discarded()) {
         hold.release();
         setIsSaving(false);
         co_return;
@@ -328,6 +378,12 @@ QCoro::Task<> AppDataStore::pushWithToken(model::AppData document, qint64 genera
                 pushWriteFailed(hold, written.error());
                 co_return;
             }
+            // A discard that began during the write restores the baseline next: it must not be this.
+            if (discarded()) {
+                hold.release();
+                setIsSaving(false);
+                co_return;
+            }
             setBaselineState(document);
         }
         finishAcceptedPush(hold, reply->updatedAt);
@@ -338,6 +394,12 @@ QCoro::Task<> AppDataStore::pushWithToken(model::AppData document, qint64 genera
     if (!self) co_return;
     if (!written) {
         pushWriteFailed(hold, written.error());
+        co_return;
+    }
+    // The file is rewritten by the discard that began during the write; memory keeps the edits out.
+    if (discarded()) {
+        hold.release();
+        setIsSaving(false);
         co_return;
     }
     installConfirmed(server, reply->revisions);
@@ -405,12 +467,20 @@ void AppDataStore::pushFailedWithText(const QString& text)
 // ---- Conflict choices ------------------------------------------------------------------------------
 
 QCoro::Task<> AppDataStore::keepMineAfter(QPointer<AppDataStore> store, platform::SharedTask<> previous,
-                                          platform::CancellationToken cancel)
+                                          qint64 discards, platform::CancellationToken cancel)
 {
     co_await previous;
     if (!store || !store->isSessionCurrent() || cancel.isCancelled() || !store->m_hasPendingChanges || !store->m_state)
         co_return;
-    co_await store->pushWithToken(*store->m_state, store->m_mutationGeneration, true, std::move(cancel));
+    const char* fault = nullptr;
+    try {
+        co_await store->pushWithToken(*store->m_state, store->m_mutationGeneration, true, discards, std::move(cancel));
+    } catch (const std::exception& e) {
+        fault = e.what();
+    } catch (...) {
+        fault = "an exception of unknown type";
+    }
+    if (fault && store) store->pushThrew(fault);
 }
 
 QCoro::Task<> AppDataStore::keepMyChanges()
@@ -419,8 +489,11 @@ QCoro::Task<> AppDataStore::keepMyChanges()
     setSaveError(std::nullopt);
     const platform::SharedTask<> previous = m_pushTask;
     QPointer<AppDataStore> self(this);
-    const platform::SharedTask<> task = platform::SharedTask<>::start(
-        [self, previous](platform::CancellationToken cancel) { return keepMineAfter(self, previous, std::move(cancel)); });
+    const qint64 discards = m_discardGeneration;
+    const platform::SharedTask<> task =
+        platform::SharedTask<>::start([self, previous, discards](platform::CancellationToken cancel) {
+            return keepMineAfter(self, previous, discards, std::move(cancel));
+        });
     setPushTask(task);
     co_await task;
 }
@@ -429,6 +502,9 @@ QCoro::Task<> AppDataStore::discardLocalChanges()
 {
     QPointer<AppDataStore> self(this);
     if (!isSessionCurrent()) co_return;
+    // Every push prepared until now carries the edits being discarded: none of them leaves any more,
+    // and the answer of one already out installs nothing.
+    ++m_discardGeneration;
     if (m_pushTask.isValid()) {
         const platform::SharedTask<> pushing = m_pushTask;
         co_await pushing;
@@ -437,6 +513,8 @@ QCoro::Task<> AppDataStore::discardLocalChanges()
     auto hold = co_await acquireCommit();
     if (!self || !hold) co_return;
     if (!isSessionCurrent() || !m_state) co_return;
+    // A pull or a commit that held the lock meanwhile may have queued another push of those edits.
+    ++m_discardGeneration;
 
     // The last document the server confirmed comes back here at once, so a discard made while
     // offline really drops the edits instead of leaving them to be pushed with the next one.
@@ -456,6 +534,13 @@ QCoro::Task<> AppDataStore::discardLocalChanges()
     setHasPendingChanges(false);
     setSaveError(std::nullopt);
     hold.release();
+    // The server's document comes from a pull that starts now: one that began before the discard
+    // may be the very pull whose push was just dropped, and it installs nothing.
+    if (m_loadTask.isValid()) {
+        const platform::SharedTask<> running = m_loadTask;
+        co_await running;
+        if (!self || !isSessionCurrent()) co_return;
+    }
     co_await load();
 }
 

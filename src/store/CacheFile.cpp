@@ -91,6 +91,19 @@ CacheRestore readCache(const QString& path)
     return r;
 }
 
+CacheRestore restoreCache(const QString& path, const QDateTime& now)
+{
+    CacheRestore restore = readCache(path);
+    if (restore.kind != CacheRestore::Kind::unreadable) return restore;
+    if (auto kept = platform::keepAside(path, now)) {
+        qCWarning(lcCacheFile) << "the unreadable cache file was kept as" << *kept;
+        restore.keptAside = std::move(*kept);
+    } else {
+        qCWarning(lcCacheFile) << "the unreadable cache file could not be kept:" << kept.error();
+    }
+    return restore;
+}
+
 std::expected<QByteArray, QString> EncodedDocumentMemo::encode(const model::AppData& document)
 {
     // Equal documents usually share their storage, which makes these tests cheap.

@@ -5,6 +5,7 @@
 #include "ui/locale/AppLanguage.h"
 
 #include <QtCore/QByteArray>
+#include <QtCore/QDateTime>
 #include <QtCore/QString>
 
 #include <expected>
@@ -40,9 +41,12 @@ struct CacheRestore {
     std::optional<Cache> cache;                   // cached
     std::optional<model::AppData> legacyState;    // legacy
     std::optional<model::AppData> legacyBaseline; // legacy, when its file was usable
+    // unreadable: where the file was moved before anything could replace it (none when it could not
+    // be moved, or by `readCache`, which only reads)
+    std::optional<QString> keptAside;
 
     static CacheRestore absent() { return {}; }
-    static CacheRestore unreadable() { return {Kind::unreadable, {}, {}, {}}; }
+    static CacheRestore unreadable() { return {Kind::unreadable, {}, {}, {}, {}}; }
 };
 
 // Checks a document before it is stored or installed: the user-facing text (in `language`) of the
@@ -52,6 +56,10 @@ std::expected<void, QString> validateDocument(const model::AppData& document,
 
 // Reads and classifies the file at `path`. Blocking: call it on the cache writer.
 CacheRestore readCache(const QString& path);
+// `readCache`, and when the file is unreadable it is kept aside (see `platform::keepAside`): the next
+// write would replace it, and edits not yet synchronised may still be inside a damaged file. What the
+// store does at its creation. Blocking: call it on the cache writer.
+CacheRestore restoreCache(const QString& path, const QDateTime& now = QDateTime::currentDateTimeUtc());
 
 // The JSON of the last two documents written, kept so that a document written again (the baseline,
 // which changes only when the server confirms one, and a pulled document stored as state and

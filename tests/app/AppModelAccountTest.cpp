@@ -110,8 +110,6 @@ TEST_F(AppModelTest, DeletingTheAccountChecksThePasswordThenClearsThisComputer)
 {
     const QString folder = pennrook::server::LocalAccountStorage::accountDirectory();
     ASSERT_TRUE(QDir(folder).exists());
-    bool cardArtReset = false;
-    pennrook::store::storeHooks().resetCardArt = [&](bool removeFromDisk) { cardArtReset = removeFromDisk; };
 
     auto wrong = run(model->deleteAccount(QStringLiteral("not my password"), std::nullopt));
     ASSERT_FALSE(wrong);
@@ -122,5 +120,5 @@ TEST_F(AppModelTest, DeletingTheAccountChecksThePasswordThenClearsThisComputer)
     EXPECT_FALSE(session->account());
     EXPECT_FALSE(keychain.sessionToken());
     EXPECT_FALSE(QDir(folder).exists());
-    EXPECT_TRUE(cardArtReset);
+    EXPECT_EQ(effects->cardArtResets, QList<bool>{true});
 }

@@ -48,7 +48,7 @@ TEST_F(AppModelChanges, ABillPaymentMarksThePeriodWithItsRecordAndASecondUseUnma
 {
     ASSERT_TRUE(run(model->saveBill(bill("b1"))));
     const QString period = QStringLiteral("2025-03-05");
-    ASSERT_TRUE(run(model->recordBillPayment(bill("b1"), period, true)));
+    ASSERT_TRUE(run(model->recordBillPayment(bill("b1"))));
     const auto& paid = *store().state();
     EXPECT_TRUE(paid.bills.first().paidPeriods.value_or(QList<QString>()).contains(period));
     auto hasRecord = [](const AppData& d) {
@@ -58,7 +58,7 @@ TEST_F(AppModelChanges, ABillPaymentMarksThePeriodWithItsRecordAndASecondUseUnma
     };
     EXPECT_TRUE(hasRecord(paid));
 
-    ASSERT_TRUE(run(model->recordBillPayment(store().state()->bills.first(), period, false)));
+    ASSERT_TRUE(run(model->recordBillPayment(store().state()->bills.first())));
     EXPECT_FALSE(store().state()->bills.first().paidPeriods.value_or(QList<QString>()).contains(period));
     EXPECT_FALSE(hasRecord(*store().state()));
 }
@@ -73,7 +73,7 @@ TEST_F(AppModelChanges, CategoriesCountAgainAndALoyaltyBalanceIsNeverNegative)
     ASSERT_TRUE(run(model->countCategoriesAgain({QStringLiteral("fun"), QStringLiteral("food")}, SpendingType::expense)));
     EXPECT_TRUE(store().state()->excludedCategories->expense.isEmpty());
 
-    ASSERT_TRUE(run(model->setLoyaltyBalance(QStringLiteral("krisflyer"), QStringLiteral("2025-03-01"), -5)));
+    ASSERT_TRUE(run(model->setLoyaltyBalance(QStringLiteral("krisflyer"), -5)));
     EXPECT_EQ(pennrook::model::RewardRedemptions::loyaltyBalance(store().state()->rewardRedemptions,
                                                                  QStringLiteral("krisflyer")),
               0.0);
@@ -91,18 +91,18 @@ TEST_F(AppModelChanges, DeletingAMortgageTakesItsPaymentRecordsAlong)
     mortgage.dueDay = 5;
     auto change = [mortgage](const AppData& d) {
         pennrook::model::SpendingEntry payment, other;
-        payment.id = QStringLiteral("mortgage-home-2025-02");
+        payment.id = QStringLiteral("mortgage-home-m2");
         payment.category = QStringLiteral("mortgage_payment");
         payment.date = QStringLiteral("2025-02-05");
         other = payment;
-        other.id = QStringLiteral("mortgage-homestead-2025-02");
+        other.id = QStringLiteral("mortgage-homestead-m2");
         return d.withMortgages({mortgage}).withSpendingEntries({payment, other});
     };
     ASSERT_TRUE(run(model->applyChange(change))) << store().saveError().value_or(QString()).toStdString();
     ASSERT_TRUE(run(model->deleteMortgage(mortgage)));
     EXPECT_TRUE(store().state()->mortgages.isEmpty());
     ASSERT_EQ(store().state()->spendingEntries.size(), 1);
-    EXPECT_EQ(store().state()->spendingEntries.first().id, QStringLiteral("mortgage-homestead-2025-02"));
+    EXPECT_EQ(store().state()->spendingEntries.first().id, QStringLiteral("mortgage-homestead-m2"));
 }
 
 // The data store checks that its session is still current at every step of a save and its push:

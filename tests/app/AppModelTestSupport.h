@@ -6,7 +6,7 @@
 #include "server/APIClient.h"
 #include "server/Account.h"
 #include "server/SessionStore.h"
-#include "store/StoreHooks.h"
+#include "store/StoreEffects.h"
 #include "support/CountingSecretStore.h"
 #include "support/DevServerProcess.h"
 #include "support/TempHome.h"
@@ -83,6 +83,18 @@ struct OtherAccount {
     }
 };
 
+// The card-art resets a model asked for; the other effects are not looked at by these tests.
+struct RecordingEffects final : pennrook::store::StoreEffects {
+    QList<bool> cardArtResets;
+
+    void scheduleWidgetSnapshot(const std::optional<pennrook::model::AppData>&) override {}
+    void clearWidgetSnapshot() override {}
+    void prefetchCardArt(const QStringList&) override {}
+    void resetCardArt(bool removeFromDisk) override { cardArtResets.append(removeFromDisk); }
+    void setCategoryOverrides(const pennrook::model::BuiltInCategoryOverrides&) override {}
+    void applyDocumentCurrencies(const pennrook::model::AppData&) override {}
+};
+
 // The application model signed in as Ann against a development server in test mode, with her data
 // store bound.
 class AppModelTest : public testsupport::TempHomeTest {
@@ -96,17 +108,13 @@ protected:
         auto registered = run(session->registerAccount(QStringLiteral("ann@example.com"), QStringLiteral("ann"), kPassword));
         ASSERT_TRUE(registered.has_value());
         ASSERT_TRUE(session->account());
-        model = std::make_unique<pennrook::app::AppModel>(*client, *session);
+        model = std::make_unique<pennrook::app::AppModel>(*client, *session, effects);
         model->bindAccount();
         run(awaitBinding());
         // The first pull records today's history entries as an edit; let it reach the server.
         ASSERT_TRUE(QTest::qWaitFor([&] { return !store().isSaving() && !store().hasPendingChanges(); }, 15000));
     }
-    void TearDown() override
-    {
-        model.reset();
-        pennrook::store::storeHooks() = {};
-    }
+    void TearDown() override { model.reset(); }
 
     QCoro::Task<> awaitBinding()
     {
@@ -135,6 +143,7 @@ protected:
         std::make_shared<testsupport::CountingSecretStore>(secrets);
     pennrook::platform::SessionKeychain keychain{keyring, QStringLiteral("test.ann.session")};
     testsupport::DevServerProcess server;
+    std::shared_ptr<RecordingEffects> effects = std::make_shared<RecordingEffects>();
     std::unique_ptr<pennrook::server::APIClient> client;
     std::unique_ptr<pennrook::server::SessionStore> session;
     std::unique_ptr<pennrook::app::AppModel> model;

@@ -70,6 +70,28 @@ TEST(BillBrand, CatalogueShape)
     EXPECT_EQ(byId("dropout").keywords, (QStringList{"dropouttv", "dropoutsubscription"}));
 }
 
+TEST(BillBrand, CatalogueRowsKeepEveryField)
+{
+    const auto row = [](const char* id) {
+        for (const auto& b : BillBrand::all())
+            if (b.id == QLatin1String(id)) return b;
+        return BillBrand{};
+    };
+    // Every field, in the order BillBrand declares them.
+    const BillBrand expected[] = {
+        {"pennrook", "Pennrook", "#742C45", "subscriptions", {"pennrook"}, "", "#FFFFFF", {}, std::nullopt, false},
+        {"icloud", "iCloud+", "#3693F3", "subscriptions", {"icloud"}, "i", std::nullopt, {}, std::nullopt, false},
+        {"runway", "Runway", "#000000", "subscriptions", {"runwayml", "runwayai", "runwaystandard", "runwaypro"}, "",
+         "#FFFFFF", {"runway"}, 0.0, true},
+        {"pandora", "Pandora Music", "#224099", "subscriptions", {"pandoramusic", "pandorapremium", "pandoraplus"}, "",
+         std::nullopt, {"pandora"}, std::nullopt, true},
+        {"cbn", "CBN Fiber", "#1B3F8F", "internet_data", {"cbn", "cbnfiber"}, "", "#FFFFFF", {}, std::nullopt, false},
+        {"wsj", "The Wall Street Journal", "#0274B6", "subscriptions", {"wallstreetjournal", "wsj"}, "", "#FFFFFF", {},
+         std::nullopt, true},
+    };
+    for (const BillBrand& e : expected) EXPECT_EQ(row(e.id.toUtf8().constData()), e) << e.id.toStdString();
+}
+
 TEST(BillBrand, Normalize)
 {
     EXPECT_EQ(BillBrand::normalize(QStringLiteral("Disney+")), "disneyplus");

@@ -134,20 +134,42 @@ TEST_F(BillPayments, MarkingIsIdempotent)
     EXPECT_EQ(setBillPaid(once.bills[0], period, record, true, once, at), once);
     EXPECT_EQ(setBillPaid(d.bills[0], period, record, false, d, at), d);
 
-    // A record of that id already there (restored from elsewhere): the period is marked, nothing added.
+    // A record of that id already there (restored from elsewhere): the period is marked and that
+    // record brought up to date in place, nothing added.
     AppData withRecord = d;
-    withRecord.spendingEntries = {SpendingEntry{}};
-    withRecord.spendingEntries[0].id = record;
+    withRecord.spendingEntries = {SpendingEntry{}, SpendingEntry{}};
+    withRecord.spendingEntries[1].id = record;
+    withRecord.spendingEntries[1].amount = 1;
+    withRecord.spendingEntries[1].createdAt = QStringLiteral("2025-03-15T07:00:00Z");
     const AppData marked = setBillPaid(d.bills[0], period, record, true, withRecord, at);
     EXPECT_EQ(marked.bills[0].paidPeriods, std::optional(QList<QString>{period}));
-    EXPECT_EQ(marked.spendingEntries.size(), 1);
+    ASSERT_EQ(marked.spendingEntries.size(), 2);
+    EXPECT_EQ(marked.spendingEntries[1].amount, 160'000);
+    EXPECT_EQ(marked.spendingEntries[1].description, std::optional<QString>("Internet"));
+    EXPECT_EQ(marked.spendingEntries[1].createdAt, std::optional<QString>("2025-03-15T07:00:00Z"));
     EXPECT_TRUE(marked.creditLines[0].transactions.isEmpty());
 
-    // A bill the document does not hold: no bill changes, the record is still written once.
-    const AppData stray = setBillPaid(bill(), period, record, true, AppData{}, at);
-    EXPECT_TRUE(stray.bills.isEmpty());
-    EXPECT_EQ(stray.spendingEntries.size(), 1);
-    EXPECT_EQ(setBillPaid(bill(), period, record, true, stray, at), stray);
+    // The same on a card: the charge keeps its place and takes the bill's amount.
+    AppData onCard = d;
+    onCard.creditLines[0].transactions = {tx(record, period, 1), tx("later", period, 2)};
+    const AppData cardMarked = setBillPaid(d.bills[0], period, record, true, onCard, at);
+    ASSERT_EQ(cardMarked.creditLines[0].transactions.size(), 2);
+    EXPECT_EQ(cardMarked.creditLines[0].transactions[0].amount, 160'000);
+    EXPECT_TRUE(cardMarked.spendingEntries.isEmpty());
+}
+
+// A bill deleted on another device while its page was open is paid for nothing.
+TEST_F(BillPayments, ABillNoLongerInTheDocumentGetsNoPaymentRecord)
+{
+    AppData d;
+    d.creditLines = {line("card")};
+    EXPECT_EQ(setBillPaid(bill(QStringLiteral("card")), period, record, true, d, at), d);
+    EXPECT_EQ(setBillPaid(bill(), period, record, true, AppData{}, at), AppData{});
+
+    // Taking the payment back still removes the record the user asked to remove.
+    d.spendingEntries = {SpendingEntry{}};
+    d.spendingEntries[0].id = record;
+    EXPECT_TRUE(setBillPaid(bill(), period, record, false, d, at).spendingEntries.isEmpty());
 }
 
 TEST_F(BillPayments, MarkPaidNow)
@@ -162,4 +184,51 @@ TEST_F(BillPayments, MarkPaidNow)
     EXPECT_EQ(paid.spendingEntries[0].id, "bill-B-2025-04-30");
     EXPECT_EQ(markBillPaidNow(QStringLiteral("B"), paid, april), paid);
     EXPECT_EQ(markBillPaidNow(QStringLiteral("nope"), d, april), d);
+}
+
+TEST_F(BillPayments, TheCurrentPeriodOfEachKindOfBill)
+{
+    struct Case {
+        BillFrequency frequency;
+        qint64 dueDay;
+        std::optional<qint64> dueMonth;
+        QDate today;
+        const char* period;
+    };
+    const Case cases[] = {
+        {BillFrequency::monthly, 31, std::nullopt, QDate(2025, 2, 10), "2025-02-28"},
+        {BillFrequency::monthly, 31, std::nullopt, QDate(2025, 3, 10), "2025-03-31"},
+        {BillFrequency::monthly, 5, std::nullopt, QDate(2025, 3, 20), "2025-03-05"},
+        {BillFrequency::weekly, 1, std::nullopt, QDate(2025, 1, 15), "2025-01-13"},
+        {BillFrequency::weekly, 1, std::nullopt, QDate(2025, 5, 1), "2025-05-05"},
+        {BillFrequency::yearly, 25, 12, QDate(2025, 3, 10), "2025-12-25"},
+        {BillFrequency::yearly, 25, 12, QDate(2025, 12, 28), "2025-12-25"},
+        {BillFrequency::yearly, 25, 12, QDate(2026, 1, 5), "2026-12-25"},
+    };
+    for (const Case& c : cases) {
+        Bill b = bill();
+        b.frequency = c.frequency;
+        b.dueDay = c.dueDay;
+        b.dueMonth = c.dueMonth;
+        EXPECT_EQ(currentBillPeriod(b, Clock::atDay(c.today)), c.period) << c.period;
+    }
+    EXPECT_EQ(billPaymentRecordId(QStringLiteral("b1"), QStringLiteral("2025-03-15")), "bill-b1-2025-03-15");
+}
+
+TEST_F(BillPayments, SavingABillReplacesTheFirstWithItsIdOrAppends)
+{
+    AppData d;
+    Bill first = bill(), second = bill(), other = bill();
+    second.name = QStringLiteral("second");
+    other.id = QStringLiteral("other");
+    d.bills = {first, other, second};
+    Bill edited = bill();
+    edited.amount = 1;
+    const AppData saved = savingBill(d, edited);
+    ASSERT_EQ(saved.bills.size(), 3);
+    EXPECT_EQ(saved.bills[0].amount, 1);
+    EXPECT_EQ(saved.bills[2].name, "second");
+    Bill fresh = bill();
+    fresh.id = QStringLiteral("new");
+    EXPECT_EQ(savingBill(saved, fresh).bills.last().id, "new");
 }

@@ -48,6 +48,7 @@ TEST(DocumentJson, DocumentLevelFieldRules)
         {R"({"baseCurrency":"idr"})", "baseCurrency"},
         {R"({"baseCurrency":5})", "baseCurrency"},
         {R"({"baseCurrency":null})", nullptr},
+        {R"({"bills":{},"baseCurrency":"USD"})", "baseCurrency"},  // another base is refused as that first
         {R"({"customCategories":"x"})", "customCategories"},
         {R"({"builtInCategoryOverrides":[]})", "builtInCategoryOverrides"},
         {R"({"featuredGoalId":1})", "featuredGoalId"},

@@ -139,6 +139,38 @@ TEST(JsonReader, RepeatedKeysTheLastOneWins)
     EXPECT_EQ(decodeJson<Counts>(R"({"x":1,"x":5})").value().value(QStringLiteral("x")), 5);
 }
 
+TEST(JsonReader, RepeatedKeysInALargeObjectTheLastOneWins)
+{
+    // Many keys alike in length and first character, with repeats of an early and of the last key.
+    QByteArray json = "{";
+    for (int i = 0; i < 100000; ++i) json += QStringLiteral("\"a%1\":%2,").arg(i, 6, 10, QLatin1Char('0')).arg(i).toLatin1();
+    json += R"("a000007":-1,"a099999":-2,"a000007":-3})";
+    const auto doc = JsonDocument::parse(json);
+    ASSERT_TRUE(doc.has_value());
+    const JsonReader root = doc->root();
+    EXPECT_EQ(root.size(), 100000);
+    EXPECT_EQ(root.member("a000007").numberValue(), -3);
+    EXPECT_EQ(root.member("a099999").numberValue(), -2);
+    EXPECT_EQ(root.member("a050000").numberValue(), 50000);
+
+    qsizetype count = 0;
+    std::string last;
+    root.forEachMember([&](std::string_view k, const JsonReader&) {
+        ++count;
+        last = std::string(k);
+    });
+    EXPECT_EQ(count, 100000);
+    EXPECT_EQ(last, "a000007");
+
+    const auto values = decodeJson<QMap<QString, qint64>>(json);
+    ASSERT_TRUE(values.has_value());
+    EXPECT_EQ(values->size(), 100000);
+    EXPECT_EQ(values->value(QStringLiteral("a000007")), -3);
+    JsonObjectReader o(root);
+    EXPECT_EQ(o.required<qint64>("a099999"), -2);
+    EXPECT_EQ(o.required<qint64>("a000007"), -3);
+}
+
 TEST(JsonReader, IntegersMustBeExact)
 {
     struct Case {

@@ -1,6 +1,7 @@
 #include "platform/UserDefaults.h"
 #include "support/TempHome.h"
 
+#include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtTest/QSignalSpy>
 
@@ -76,17 +77,30 @@ TEST_F(UserDefaultsTest, PrefixRemovalAndReloadReportChangedKeys)
     EXPECT_EQ(b.stringValue(QStringLiteral("other")), std::optional(QStringLiteral("x")));
 }
 
-TEST_F(UserDefaultsTest, MalformedFileReadsAsEmptyAndIsReplacedOnWrite)
+TEST_F(UserDefaultsTest, AMalformedFileIsKeptAsideAndReadsAsEmpty)
 {
-    QDir().mkpath(QFileInfo(path()).path());
-    QFile f(path());
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("{ not json");
-    f.close();
-    UserDefaults d(path());
-    EXPECT_TRUE(d.keys().isEmpty());
-    d.setBool(QStringLiteral("flag"), true);
-    EXPECT_EQ(UserDefaults(path()).boolValue(QStringLiteral("flag")), std::optional(true));
+    const QDir folder(QFileInfo(path()).path());
+    for (const QByteArray& bytes : {QByteArray(R"({"theme": "dark", "flag": tr)"), QByteArray(R"(["not", "an object"])")}) {
+        QDir().mkpath(folder.path());
+        QFile f(path());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        f.close();
+
+        UserDefaults d(path());
+        EXPECT_TRUE(d.keys().isEmpty());
+        d.setBool(QStringLiteral("flag"), true);
+        EXPECT_EQ(UserDefaults(path()).boolValue(QStringLiteral("flag")), std::optional(true));
+
+        // The old file is still there beside the new one, as it was, owner-only.
+        const QStringList kept = folder.entryList({QStringLiteral("defaults.unreadable-*.json")}, QDir::Files);
+        ASSERT_EQ(kept.size(), 1) << bytes.toStdString();
+        QFile copy(folder.filePath(kept.first()));
+        ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+        EXPECT_EQ(copy.readAll(), bytes);
+        EXPECT_EQ(copy.permissions() & (QFile::ReadGroup | QFile::ReadOther), 0);
+        QDir(folder).removeRecursively();
+    }
 }
 
 TEST_F(UserDefaultsTest, SharedSuitesLiveUnderTheConfigHome)

@@ -19,7 +19,6 @@ namespace {
 class OfflineStore : public testsupport::TempHomeTest {
 protected:
     void SetUp() override { device.signIn(QStringLiteral("token-1")); }
-    void TearDown() override { pennrook::store::storeHooks() = {}; }
 
     void writeCache(const Cache& cache)
     {
@@ -43,8 +42,7 @@ protected:
 TEST_F(OfflineStore, InstallingAnnouncesAndCountsOnlyRealChanges)
 {
     auto store = device.makeStore();
-    int scheduled = 0;
-    pennrook::store::storeHooks().scheduleWidgetSnapshot = [&](const auto&) { ++scheduled; };
+    const int& scheduled = device.effects->widgetSnapshots;
     QSignalSpy stateSpy(store.get(), &AppDataStore::stateChanged);
 
     store->replaceState(withBills({"a"}));
@@ -163,6 +161,52 @@ TEST_F(OfflineStore, CommitOutcomes)
     EXPECT_TRUE(store->hasPendingChanges());
 }
 
+namespace {
+
+// The outcome of a commit, or none when it ended with an exception (waiting on a task that throws
+// would never return).
+QCoro::Task<std::optional<bool>> settled(QCoro::Task<bool> commit)
+{
+    try {
+        co_return co_await commit;
+    } catch (...) {
+        co_return std::nullopt;
+    }
+}
+
+}  // namespace
+
+TEST_F(OfflineStore, AChangeThatThrowsFailsItsOwnCommitAndTheQueueGoesOn)
+{
+    auto store = restoredStore(withBills({"a"}));
+    QStringList saveErrors;
+    QObject::connect(store.get(), &AppDataStore::saveErrorChanged, [&] {
+        if (store->saveError()) saveErrors.append(*store->saveError());
+    });
+    constexpr int kCommits = 120, kThrowing = 40;
+    std::vector<QCoro::Task<std::optional<bool>>> commits;
+    QStringList expected{QStringLiteral("a")};
+    for (int i = 0; i < kCommits; ++i) {
+        if (i == kThrowing) {
+            commits.push_back(settled(store->commit([](const AppData&) -> AppData { throw std::bad_alloc(); })));
+            continue;
+        }
+        const QByteArray id = "bill-" + QByteArray::number(i);
+        commits.push_back(settled(store->commit(addBill(id.constData()))));
+        expected.append(QString::fromLatin1(id));
+    }
+    EXPECT_EQ(store->commitWaiterCount(), std::size_t(kCommits - 1));
+
+    for (int i = 0; i < kCommits; ++i)
+        EXPECT_EQ(run(std::move(commits[size_t(i)])), std::optional(i != kThrowing)) << "commit " << i;
+    EXPECT_EQ(saveErrors, QStringList{QStringLiteral("Couldn't save this change. Try again.")});
+    EXPECT_EQ(billIds(store->state()), expected);
+    EXPECT_FALSE(store->isCommitLocked());
+    // Saving still works afterwards.
+    EXPECT_TRUE(run(store->commit(addBill("later"))));
+    ASSERT_TRUE(eventually([&] { return !store->isSaving(); }));
+}
+
 TEST_F(OfflineStore, ADocumentTooLargeToSaveIsRefusedWithThePlainTextAndTheOldOneStays)
 {
     auto store = restoredStore(withBills({"a"}));
@@ -198,6 +242,9 @@ TEST_F(OfflineStore, AHouseholdResetWaitsForTheCommitThatHoldsTheLockAndDropsIts
     EXPECT_FALSE(store->hasPendingChanges());
     EXPECT_FALSE(QFile::exists(device.cacheFile()));
     EXPECT_FALSE(store->isCommitLocked());
+    // The pictures and the widget files of the old household go with it.
+    EXPECT_EQ(device.effects->cardArtResets, QList<bool>{true});
+    EXPECT_EQ(device.effects->widgetClears, 1);
     // A later commit finds no document.
     EXPECT_FALSE(run(store->commit(addBill("c"))));
 }

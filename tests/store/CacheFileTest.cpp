@@ -153,3 +153,36 @@ TEST_F(CacheFileTest, WritingThroughTheMemoGivesTheSameBytes)
     const Cache minimal{withBills({"c"}), std::nullopt, std::nullopt, true, std::nullopt};
     EXPECT_EQ(*encodeCache(minimal, &memo), encode(minimal));
 }
+
+TEST_F(CacheFileTest, AnUnreadableFileIsKeptAsideByTheRestoreAndOthersAreLeftInPlace)
+{
+    const QDateTime now(QDate(2025, 3, 1), QTime(8, 15, 0, 123), Qt::UTC);
+    EXPECT_EQ(restoreCache(path(), now).kind, CacheRestore::Kind::absent);
+
+    const Cache pending{withBills({"a", "unsynced"}), withBills({"a"}), SyncRevisions{QStringLiteral("r1"), std::nullopt},
+                        true, std::nullopt};
+    writeRaw(kCacheFileName, encode(pending));
+    CacheRestore r = restoreCache(path(), now);
+    EXPECT_EQ(r.kind, CacheRestore::Kind::cached);
+    EXPECT_FALSE(r.keptAside);
+    EXPECT_TRUE(QFile::exists(path()));
+
+    // One byte short: the edit is still in there for whoever looks.
+    const QByteArray truncated = encode(pending).chopped(1);
+    writeRaw(kCacheFileName, truncated);
+    QFile::setPermissions(path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther);
+    r = restoreCache(path(), now);
+    ASSERT_EQ(r.kind, CacheRestore::Kind::unreadable);
+    ASSERT_TRUE(r.keptAside);
+    EXPECT_EQ(*r.keptAside, dir.filePath(QStringLiteral("cached_state.unreadable-20250301-081500-123.json")));
+    EXPECT_FALSE(QFile::exists(path()));
+    QFile kept(*r.keptAside);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), truncated);
+    EXPECT_EQ(mode(*r.keptAside), 0600);
+
+    // Reading alone never moves anything.
+    writeRaw(kCacheFileName, truncated);
+    EXPECT_EQ(readCache(path()).kind, CacheRestore::Kind::unreadable);
+    EXPECT_TRUE(QFile::exists(path()));
+}

@@ -125,8 +125,7 @@ TEST_F(DerivedFigures, CardFiguresFollowEditsOfTheCardsButNotOfOtherRecords)
 
 TEST_F(DerivedFigures, NewExchangeRatesRevalueTheCardFiguresAndAreCounted)
 {
-    int scheduled = 0;
-    pennrook::store::storeHooks().scheduleWidgetSnapshot = [&](const auto&) { ++scheduled; };
+    int& scheduled = device.effects->widgetSnapshots;
     CreditLine credit = card("cc", CreditLineType::creditCard, {charge("t", QStringLiteral("2025-03-01"), 400)});
     credit.currency = QStringLiteral("USD");
     store->replaceState(AppData::empty().withCreditLines({credit}));
@@ -136,5 +135,4 @@ TEST_F(DerivedFigures, NewExchangeRatesRevalueTheCardFiguresAndAreCounted)
     EXPECT_EQ(store->fxRevision(), 1);
     EXPECT_EQ(scheduled, 1);
     EXPECT_EQ(store->creditLineFigures(), before);  // rebuilt, same rates
-    pennrook::store::storeHooks() = {};
 }

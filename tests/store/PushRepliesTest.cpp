@@ -4,7 +4,9 @@
 
 #include "server/ServerMessages.h"
 
+#include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QFileInfo>
 
 #include <boost/json/parse.hpp>
 
@@ -25,7 +27,6 @@ protected:
             return pushReply;
         });
     }
-    void TearDown() override { pennrook::store::storeHooks() = {}; }
     std::unique_ptr<AppDataStore> restoredStore(std::optional<AppData> baseline)
     {
         EXPECT_TRUE(pennrook::store::writeCacheFile(
@@ -205,4 +206,25 @@ TEST_F(PushReplies, AHouseholdResetDuringAPullDropsItsAnswerAndTheNextLoadStarts
     EXPECT_TRUE(store->state());
     EXPECT_FALSE(store->isLoading());
     EXPECT_EQ(store->revisions(), (SyncRevisions{QStringLiteral("r1"), std::nullopt}));
+}
+
+TEST_F(PushReplies, ACacheFileDamagedByOneByteIsKeptAsideBeforeThePullReplacesIt)
+{
+    const QByteArray whole = *pennrook::store::encodeCache(
+        Cache{withBills({"a", "unsynced"}), withBills({"a"}), SyncRevisions{QStringLiteral("r1"), std::nullopt}, true, std::nullopt});
+    {
+        QFile file(device.cacheFile());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(whole.chopped(1));
+    }
+    auto store = device.makeStore();
+    run(store->load());
+    // The server's document is installed and cached; the damaged file, edit and all, is beside it.
+    EXPECT_TRUE(store->state());
+    EXPECT_EQ(pennrook::store::readCache(device.cacheFile()).kind, pennrook::store::CacheRestore::Kind::cached);
+    ASSERT_TRUE(store->keptAsideCacheFile());
+    EXPECT_EQ(QFileInfo(*store->keptAsideCacheFile()).dir(), QFileInfo(device.cacheFile()).dir());
+    QFile kept(*store->keptAsideCacheFile());
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), whole.chopped(1));
 }

@@ -8,7 +8,7 @@
 #include "server/APIClient.h"
 #include "server/Account.h"
 #include "store/AppDataStore.h"
-#include "store/StoreHooks.h"
+#include "store/StoreEffects.h"
 #include "support/DevServerProcess.h"
 #include "support/TempHome.h"
 
@@ -94,12 +94,33 @@ inline AppDataStore::Change addBill(const char* id)
     };
 }
 
+// What a store handed to the application's services, counted and kept for the test to read.
+struct RecordingEffects final : pennrook::store::StoreEffects {
+    int widgetSnapshots = 0;
+    int widgetClears = 0;
+    QList<QStringList> prefetched;
+    QList<bool> cardArtResets;
+    QList<pennrook::model::BuiltInCategoryOverrides> categoryOverrides;
+    QList<AppData> currencyDocuments;
+
+    void scheduleWidgetSnapshot(const std::optional<AppData>&) override { ++widgetSnapshots; }
+    void clearWidgetSnapshot() override { ++widgetClears; }
+    void prefetchCardArt(const QStringList& sources) override { prefetched.append(sources); }
+    void resetCardArt(bool removeFromDisk) override { cardArtResets.append(removeFromDisk); }
+    void setCategoryOverrides(const pennrook::model::BuiltInCategoryOverrides& overrides) override
+    {
+        categoryOverrides.append(overrides);
+    }
+    void applyDocumentCurrencies(const AppData& document) override { currencyDocuments.append(document); }
+};
+
 // One computer of the user: its own keychain, server client and account folder.
 struct Device {
     std::shared_ptr<pennrook::platform::InMemorySecretStore> secrets =
         std::make_shared<pennrook::platform::InMemorySecretStore>();
     std::unique_ptr<pennrook::platform::SessionKeychain> keychain;
     std::unique_ptr<pennrook::server::APIClient> client;
+    std::shared_ptr<RecordingEffects> effects = std::make_shared<RecordingEffects>();
     QTemporaryDir folder;
 
     explicit Device(const QUrl& server)
@@ -113,7 +134,7 @@ struct Device {
     void signOut() { keychain->hold().remove(pennrook::platform::SessionKeychain::kSessionToken); }
     QString cacheFile() const { return folder.filePath(QStringLiteral("cached_state.json")); }
 
-    std::unique_ptr<AppDataStore> makeStore() { return std::make_unique<AppDataStore>(*client, folder.path()); }
+    std::unique_ptr<AppDataStore> makeStore() { return std::make_unique<AppDataStore>(*client, effects, folder.path()); }
 };
 
 // A development server with one registered account, signed in on a first device.
@@ -126,8 +147,6 @@ protected:
         token = registerAccount(QStringLiteral("ann@example.com"), QStringLiteral("ann"));
         device->signIn(token);
     }
-    void TearDown() override { pennrook::store::storeHooks() = {}; }
-
     QString registerAccount(const QString& email, const QString& username)
     {
         const QByteArray body = json({{"email", email.toStdString()},

@@ -44,7 +44,7 @@ void FakeHttpServer::onConnection()
             buffer->clear();
             m_requests.append(request);
             const Response response = m_handler ? m_handler(request) : Response{};
-            if (m_holding)
+            if (m_holding && (!m_holdWhich || m_holdWhich(request)))
                 m_held.append({QPointer<QTcpSocket>(socket), response});
             else
                 answer(socket, response);

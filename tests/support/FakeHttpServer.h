@@ -42,8 +42,13 @@ public:
     void setHandler(Handler handler) { m_handler = std::move(handler); }
 
     // While holding, each answer is worked out when its request arrives but sent only at
-    // `releaseHeld`, which also ends holding; the event loop turns meanwhile.
-    void setHolding(bool holding) { m_holding = holding; }
+    // `releaseHeld`, which also ends holding; the event loop turns meanwhile. With `which`, only the
+    // requests it picks are held and the others are answered at once.
+    void setHolding(bool holding, std::function<bool(const Request&)> which = {})
+    {
+        m_holding = holding;
+        m_holdWhich = std::move(which);
+    }
     qsizetype heldCount() const { return m_held.size(); }
     void releaseHeld();
 
@@ -76,6 +81,7 @@ private:
     Handler m_handler;
     QList<Request> m_requests;
     bool m_holding = false;
+    std::function<bool(const Request&)> m_holdWhich;
     QList<std::pair<QPointer<QTcpSocket>, Response>> m_held;
 };
 

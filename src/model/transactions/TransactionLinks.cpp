@@ -20,15 +20,16 @@ AssetSide& registeredAssetSide()
     return side;
 }
 
-// Applies `change` to every transaction of every line; only lines in which it changed something
-// are copied.
-template <class F>
-QList<CreditLine> rewriteTransactions(const QList<CreditLine>& lines, F change)
+// Applies `change` to every transaction that `concerns` picks; only those are copied, and only the
+// lines holding one.
+template <class P, class F>
+QList<CreditLine> rewriteTransactions(const QList<CreditLine>& lines, P concerns, F change)
 {
     QList<CreditLine> out = lines;
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const QList<Transaction>& txs = lines[i].transactions;
         for (qsizetype j = 0; j < txs.size(); ++j) {
+            if (!concerns(txs[j])) continue;
             Transaction t = txs[j];
             if (!change(t)) continue;
             out[i].transactions[j] = std::move(t);
@@ -92,10 +93,23 @@ QList<CreditLine> deleteCardTransactionInLines(const QString& transactionId, con
     out = removeCardTransaction(deleted.fundedByDebitTransactionId, deleted.fundedByDebitLineId, out);
     out = removeCardTransaction(deleted.reimbursedTransactionId, deleted.reimbursedToLineId, out);
     // The deleted transaction was the payback of these charges: they wait for their money again.
-    return rewriteTransactions(out, [&](Transaction& t) {
-        if (t.reimbursedTransactionId != deleted.id) return false;
-        setReimbursementPending(t);
-        return true;
+    // Charges it was the funding mirror of no longer name it: they stay, paid from nowhere in
+    // particular, rather than point at a transaction that is gone.
+    const auto concerns = [&](const Transaction& t) {
+        return t.reimbursedTransactionId == deleted.id || t.fundedByDebitTransactionId == deleted.id;
+    };
+    return rewriteTransactions(out, concerns, [&](Transaction& t) {
+        bool changed = false;
+        if (t.reimbursedTransactionId == deleted.id) {
+            setReimbursementPending(t);
+            changed = true;
+        }
+        if (t.fundedByDebitTransactionId == deleted.id && t.fundedByDebitLineId == lineId) {
+            t.fundedByDebitLineId.reset();
+            t.fundedByDebitTransactionId.reset();
+            changed = true;
+        }
+        return changed;
     });
 }
 
@@ -110,8 +124,11 @@ AppData deleteCardTransaction(const QString& transactionId, const QString& lineI
     if (!deleted.category) {
         if (const AssetSide side = assetSide(); side.undo) out = side.undo(deleted, out, clock.nowStamp());
     }
+    // A charge paid with rewards may since have been moved to another card; its payment stays with
+    // the card whose rewards paid it. Transaction ids are unique across the document, so the paid
+    // charge is found by its id alone.
     for (const RewardRedemption& r : data.rewardRedemptions) {
-        if (r.lineId == lineId && (r.transactionId == transactionId || r.settlementTransactionId == transactionId))
+        if (r.transactionId == transactionId || (r.lineId == lineId && r.settlementTransactionId == transactionId))
             out = RewardRedemptions::remove(r, out);
     }
 
@@ -121,6 +138,12 @@ AppData deleteCardTransaction(const QString& transactionId, const QString& lineI
         const SpendingEntry& e = out.spendingEntries[i];
         if (e.reimbursedToLineId == lineId && e.reimbursedTransactionId == transactionId) {
             setReimbursementPending(entries[i]);
+            entriesChanged = true;
+        }
+        // The deposit of an income taken off its line by hand: the income stays, deposited nowhere.
+        if (e.depositCreditLineId == lineId && e.depositTransactionId == transactionId) {
+            entries[i].depositCreditLineId.reset();
+            entries[i].depositTransactionId.reset();
             entriesChanged = true;
         }
     }
@@ -153,7 +176,10 @@ QList<CreditLine> deleteLineInLines(const QString& lineId, const QList<CreditLin
         }
     }
     out.removeIf([&](const CreditLine& l) { return l.id == lineId; });
-    return rewriteTransactions(out, [&](Transaction& t) {
+    const auto concerns = [&](const Transaction& t) {
+        return t.fundedByDebitLineId == lineId || t.reimbursedToLineId == lineId;
+    };
+    return rewriteTransactions(out, concerns, [&](Transaction& t) {
         bool changed = false;
         if (t.fundedByDebitLineId == lineId) {
             t.fundedByDebitLineId.reset();
@@ -172,14 +198,14 @@ QList<CreditLine> deleteLineInLines(const QString& lineId, const QList<CreditLin
 
 namespace {
 
-template <class Record, class F>
-QList<Record> rewritten(const QList<Record>& list, F change)
+// The records that name the line in `field`, changed by `change`; the list keeps its storage when
+// none does.
+template <class Record, class Field, class F>
+QList<Record> rewritten(const QList<Record>& list, Field field, const QString& lineId, F change)
 {
     QList<Record> out = list;
-    for (qsizetype i = 0; i < list.size(); ++i) {
-        Record r = list[i];
-        if (change(r)) out[i] = std::move(r);
-    }
+    for (qsizetype i = 0; i < list.size(); ++i)
+        if (list[i].*field == lineId) change(out[i]);
     return out;
 }
 
@@ -188,25 +214,25 @@ QList<Record> rewritten(const QList<Record>& list, F change)
 AppData deleteLine(const QString& lineId, const AppData& data)
 {
     const QList<CreditLine> lines = deleteLineInLines(lineId, data.creditLines);
-    const auto unlink = [&](auto& record) {
-        if (record.paymentCreditLineId != lineId) return false;
-        record.paymentCreditLineId.reset();
-        return true;
-    };
-    const QList<Installment> installments = rewritten(data.installments, unlink);
-    const QList<Mortgage> mortgages = rewritten(data.mortgages, unlink);
-    const QList<Bill> bills = rewritten(data.bills, [&](Bill& b) {
-        if (b.paymentCreditLineId != lineId) return false;
+    const auto unlink = [](auto& record) { record.paymentCreditLineId.reset(); };
+    const QList<Installment> installments =
+        rewritten(data.installments, &Installment::paymentCreditLineId, lineId, unlink);
+    const QList<Mortgage> mortgages = rewritten(data.mortgages, &Mortgage::paymentCreditLineId, lineId, unlink);
+    const QList<Bill> bills = rewritten(data.bills, &Bill::paymentCreditLineId, lineId, [](Bill& b) {
         b.paymentCreditLineId.reset();
         b.autoDebitTransactionId.reset();
         b.autoDebit = false;
-        return true;
     });
-    const QList<SpendingEntry> entries = rewritten(data.spendingEntries, [&](SpendingEntry& e) {
-        if (e.reimbursedToLineId != lineId) return false;
-        e.reimbursedToLineId.reset();
-        e.reimbursedTransactionId.reset();
-        return true;
+    QList<SpendingEntry> entries =
+        rewritten(data.spendingEntries, &SpendingEntry::reimbursedToLineId, lineId, [](SpendingEntry& e) {
+            e.reimbursedToLineId.reset();
+            e.reimbursedTransactionId.reset();
+        });
+    // An income deposited into the line stays, deposited nowhere, rather than name a deposit that
+    // went with the line.
+    entries = rewritten(entries, &SpendingEntry::depositCreditLineId, lineId, [](SpendingEntry& e) {
+        e.depositCreditLineId.reset();
+        e.depositTransactionId.reset();
     });
 
     AppData out = data;

@@ -42,12 +42,13 @@ AssetSide assetSide();
 // No other record is touched.
 QList<CreditLine> removeCardTransaction(const std::optional<QString>& transactionId,
                                         const std::optional<QString>& lineId, const QList<CreditLine>& lines);
-// Removes a card transaction with its funding mirror and its incoming reimbursement, and sets the
-// charges it paid back to pending again.
+// Removes a card transaction with its funding mirror and its incoming reimbursement, sets the
+// charges it paid back to pending again, and unlinks the charges it was the funding mirror of.
 QList<CreditLine> deleteCardTransactionInLines(const QString& transactionId, const QString& lineId,
                                                const QList<CreditLine>& lines);
 // Deletes a card transaction and undoes every link to it: its asset side (for a movement without a
-// category), the redemptions that created or settled it, the entries it paid back.
+// category), the redemptions that created or settled it, the entries it paid back or was the
+// deposit of, the charges it mirrored.
 AppData deleteCardTransaction(const QString& transactionId, const QString& lineId, const AppData& data,
                               const Clock& clock = Clock::system());
 // Deletes a spending entry with its deposit and its incoming reimbursement.

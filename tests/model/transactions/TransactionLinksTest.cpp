@@ -135,7 +135,12 @@ TEST(TransactionLinks, DeletingALine)
     entry.reimbursedToLineId = QStringLiteral("debit");
     entry.reimbursedTransactionId = QStringLiteral("x");
     entry.reimbursedDate = QStringLiteral("2025-03-02");
-    d.spendingEntries = {entry};
+    SpendingEntry salary;
+    salary.id = QStringLiteral("salary");
+    salary.type = SpendingType::income;
+    salary.depositCreditLineId = QStringLiteral("debit");
+    salary.depositTransactionId = QStringLiteral("deposit");
+    d.spendingEntries = {entry, salary};
     RewardRedemption payment, miles;
     payment.id = QStringLiteral("p");
     payment.lineId = QStringLiteral("debit");
@@ -170,6 +175,8 @@ TEST(TransactionLinks, DeletingALine)
     EXPECT_FALSE(out.mortgages[0].paymentCreditLineId);
     EXPECT_FALSE(out.spendingEntries[0].reimbursedToLineId || out.spendingEntries[0].reimbursedTransactionId);
     EXPECT_EQ(out.spendingEntries[0].reimbursedDate, entry.reimbursedDate);
+    // An income deposited into the deleted line stays, without a deposit it no longer has.
+    EXPECT_FALSE(out.spendingEntries[1].depositCreditLineId || out.spendingEntries[1].depositTransactionId);
     EXPECT_EQ(out.rewardRedemptions, QList<RewardRedemption>{miles});
 
     // Deleting the card removes the mirror of its funded payment and the payback of its charge.
@@ -187,4 +194,51 @@ TEST(TransactionLinks, ALinePaidBackIntoItselfRemovesNothingElsewhere)
     const QList<CreditLine> out = Links::deleteLineInLines(QStringLiteral("a"), lines);
     ASSERT_EQ(out.size(), 1);
     EXPECT_EQ(out[0], lines[1]);
+}
+
+// Taking the debit side of a payment, or an income's deposit, off its line by hand leaves no link
+// pointing at it.
+TEST(TransactionLinks, DeletingAMirrorOrADepositUnlinksWhatNamedIt)
+{
+    AppData d = linkedDocument();
+    SpendingEntry income;
+    income.id = QStringLiteral("salary");
+    income.type = SpendingType::income;
+    income.depositCreditLineId = QStringLiteral("debit");
+    income.depositTransactionId = QStringLiteral("deposit");
+    d.spendingEntries = {income};
+    d.creditLines[1].transactions.append(tx("deposit", "2025-03-05", -1000));
+
+    AppData out = Links::deleteCardTransaction(QStringLiteral("mirror"), QStringLiteral("debit"), d);
+    const Transaction& payment = out.creditLines[0].transactions[1];
+    EXPECT_EQ(payment.amount, -500);
+    EXPECT_FALSE(payment.fundedByDebitLineId || payment.fundedByDebitTransactionId);
+
+    out = Links::deleteCardTransaction(QStringLiteral("deposit"), QStringLiteral("debit"), d);
+    EXPECT_FALSE(out.spendingEntries[0].depositCreditLineId || out.spendingEntries[0].depositTransactionId);
+    EXPECT_EQ(out.spendingEntries[0].id, "salary");
+}
+
+// A charge paid partly with the rewards of one card and later moved to another: deleting it there
+// still gives the rewards back and takes the settlement off the card that paid.
+TEST(TransactionLinks, AMovedChargePaidWithRewardsTakesItsRedemptionAlong)
+{
+    AppData d = linkedDocument();
+    d.creditLines[0].cashbackProgram = CashbackProgram{};
+    d.creditLines[0].cashbackProgram->adjustment = -30;
+    d.creditLines[0].transactions.prepend(tx("settle", "2025-03-01", -30, QStringLiteral("reward_redemption")));
+    RewardRedemption paid;
+    paid.id = QStringLiteral("r");
+    paid.lineId = QStringLiteral("card");
+    paid.source = RewardSource::cashback;
+    paid.sourceAmount = 30;
+    paid.kind = RewardRedemptionKind::payment;
+    paid.transactionId = QStringLiteral("q");  // now on the quiet card
+    paid.settlementTransactionId = QStringLiteral("settle");
+    d.rewardRedemptions = {paid};
+    const AppData out = Links::deleteCardTransaction(QStringLiteral("q"), QStringLiteral("quiet"), d);
+    EXPECT_TRUE(out.rewardRedemptions.isEmpty());
+    EXPECT_EQ(out.creditLines[0].transactions.size(), 2);
+    EXPECT_EQ(out.creditLines[0].cashbackProgram->adjustment, std::optional(0.0));
+    EXPECT_TRUE(out.creditLines[2].transactions.isEmpty());
 }

@@ -4,8 +4,8 @@ namespace pennrook::locale::families {
 
 namespace {
 
-// The spending texts the shared kit shows (the date token, the history's grouping and order); the
-// spending pages add theirs here.
+// The spending texts: those the shared kit shows (the date token, the history's grouping and
+// order), then those the document's operations store or the spending pages show.
 constexpr BuiltInText kTexts[] = {
     {u"spending.today", u"Today", u"Hari ini"},
     {u"spending.dateLabel", u"Date", u"Tanggal"},
@@ -15,6 +15,10 @@ constexpr BuiltInText kTexts[] = {
     {u"spending.sortAmountAsc", u"Amount: low to high", u"Jumlah: terendah ke tertinggi"},
     {u"spending.groupCategory", u"Category", u"Kategori"},
     {u"spending.groupDate", u"Date", u"Tanggal"},
+    {u"spending.incomeDepositDescription", u"Income deposit", u"Setoran pemasukan"},
+    {u"spending.reimbursementDescription", u"Payback: {description}", u"Penggantian: {description}"},
+    {u"spending.countAgain", u"Count again", u"Hitung lagi"},
+    {u"spending.categoryFilterReset", u"Count All", u"Hitung Semua"},
 };
 
 }  // namespace

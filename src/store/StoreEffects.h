@@ -4,32 +4,35 @@
 
 #include <QtCore/QStringList>
 
-#include <functional>
 #include <optional>
 
 namespace pennrook::store {
 
 // What the data store hands to the application's shared services when its document changes: the
 // widget snapshot, the card-picture cache, the shared category renames and the document's own
-// currency settings. Those services live in layers above the store and install their entry points
-// here once at start-up; an entry left empty does nothing (tests install recorders).
-struct StoreHooks {
+// currency settings. Those services live in layers above the store, so the application passes them
+// in when it creates a store. Every entry is required: an implementation that leaves one out does
+// not compile, and a service that does not exist yet is an explicit no-op on the application's side
+// (tests pass recorders).
+//
+// Called on the GUI thread only.
+class StoreEffects {
+public:
+    virtual ~StoreEffects() = default;
+
     // The widget snapshot builder takes this document (or none) and schedules a rebuild.
-    std::function<void(const std::optional<model::AppData>&)> scheduleWidgetSnapshot;
+    virtual void scheduleWidgetSnapshot(const std::optional<model::AppData>& document) = 0;
     // Removes the widget files (a household reset).
-    std::function<void()> clearWidgetSnapshot;
+    virtual void clearWidgetSnapshot() = 0;
     // Loads these card pictures in the background.
-    std::function<void(const QStringList& sources)> prefetchCardArt;
+    virtual void prefetchCardArt(const QStringList& sources) = 0;
     // Forgets every card picture, with the copies on disk when asked.
-    std::function<void(bool removeFromDisk)> resetCardArt;
+    virtual void resetCardArt(bool removeFromDisk) = 0;
     // The built-in category renames of a restored or server-confirmed document.
-    std::function<void(const model::BuiltInCategoryOverrides&)> setCategoryOverrides;
+    virtual void setCategoryOverrides(const model::BuiltInCategoryOverrides& overrides) = 0;
     // The document's main currency and own exchange rates take effect (the display currency and the
     // shared rates); when that changes the rates, the process announces new rates.
-    std::function<void(const model::AppData&)> applyDocumentCurrencies;
+    virtual void applyDocumentCurrencies(const model::AppData& document) = 0;
 };
-
-// The process's hooks (GUI thread).
-StoreHooks& storeHooks();
 
 }  // namespace pennrook::store

@@ -1,0 +1,54 @@
+// Bills and budgets: saving a bill, paying its current period, and the budgets of one period.
+#include "app/AppModel.h"
+
+#include "model/BillPayments.h"
+#include "model/RewardRedemptions.h"
+
+#include "currency/FxContext.h"
+
+namespace pennrook::app {
+
+using Change = store::AppDataStore::Change;
+
+QCoro::Task<bool> AppModel::recordBillPayment(model::Bill bill)
+{
+    const model::Clock clock = frozenClock();
+    const QString period = model::currentBillPeriod(bill, clock);
+    // The press asks for the state the page did not show; the change then sets that state, so a
+    // page drawn before another device's mark cannot take the mark away.
+    const bool paid = !(bill.paidPeriods && bill.paidPeriods->contains(period));
+    const QString recordId = model::billPaymentRecordId(bill.id, period);
+    const QString createdAt = clock.nowStamp();
+    const auto rates = currency::FxContext::shared().snapshot();
+    Change change = [bill, period, recordId, paid, createdAt, rates, clock](const model::AppData& d) {
+        return model::setBillPaid(bill, period, recordId, paid, d, createdAt, *rates, clock);
+    };
+    co_return co_await applyChange(std::move(change));
+}
+
+QCoro::Task<bool> AppModel::saveBill(model::Bill bill)
+{
+    Change change = [bill](const model::AppData& d) { return model::savingBill(d, bill); };
+    co_return co_await applyChange(std::move(change));
+}
+
+QCoro::Task<bool> AppModel::setBudget(model::BudgetCycle cycle, QString periodStart, double overallAmount,
+                                      QHash<QString, double> amounts, QList<QString> categories)
+{
+    model::BudgetPeriodSave save;
+    save.periodKey = model::budgetPeriodKey(cycle, periodStart);
+    save.overallKey = model::overallBudgetKey(save.periodKey);
+    save.overallAmount = overallAmount;
+    save.amounts = std::move(amounts);
+    save.categories = std::move(categories);
+    // Budgets are also kept in the main currency at today's rate, when it is not the base one.
+    const auto rates = currency::FxContext::shared().snapshot();
+    const QString main = rates->main.toUpper();
+    if (main != model::AppData::baseCurrencyCode())
+        if (const auto rate = rates->currentRate(main); rate && *rate > 0) save.currency = model::BudgetCurrency{main, *rate};
+    for (qsizetype i = 0; i <= save.categories.size(); ++i) save.newIds.append(model::RewardRedemptions::newRecordId());
+    Change change = [save](const model::AppData& d) { return model::settingBudgets(d, save); };
+    co_return co_await applyChange(std::move(change));
+}
+
+}  // namespace pennrook::app

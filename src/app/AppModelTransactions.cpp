@@ -1,0 +1,50 @@
+// The saves of the transaction forms: a charge or payment on a card, a manual expense or income,
+// and where a reimbursed share came back.
+#include "app/AppModel.h"
+
+#include "currency/FxContext.h"
+#include "currency/MoneyText.h"
+#include "ui/locale/LanguageStore.h"
+
+namespace pennrook::app {
+
+using Change = store::AppDataStore::Change;
+
+QCoro::Task<bool> AppModel::saveCardTransaction(model::CardTransactionDraft draft)
+{
+    const model::Clock clock = frozenClock();
+    const auto rates = currency::FxContext::shared().snapshot();
+    const model::CardTransactionSave save =
+        model::prepareCardTransactionSave(draft, clock, locale::LanguageStore::shared().language());
+    Change change = [save, rates, clock](const model::AppData& d) {
+        return model::savingCardTransaction(d, save, *rates, clock);
+    };
+    co_return co_await applyChange(std::move(change));
+}
+
+QCoro::Task<bool> AppModel::saveSpendingEntry(model::SpendingEntryDraft draft)
+{
+    const auto rates = currency::FxContext::shared().snapshot();
+    const model::SpendingEntrySave save =
+        model::prepareSpendingEntrySave(std::move(draft), *rates, currency::displayCurrencyCode(), frozenClock(),
+                                        locale::LanguageStore::shared().language());
+    Change change = [save, rates](const model::AppData& d) { return model::applyingSpendingSave(d, save, *rates); };
+    co_return co_await applyChange(std::move(change));
+}
+
+QCoro::Task<bool> AppModel::setReimbursementDestination(model::ReimbursementDestination destination,
+                                                        QString transactionId, QString lineId)
+{
+    const model::Clock clock = frozenClock();
+    const QString day = model::dayKey(clock.today());
+    const model::TransactionLinks::NewPayback payback{model::RewardRedemptions::newRecordId(), clock.nowStamp(),
+                                                      locale::LanguageStore::shared().language()};
+    const auto rates = currency::FxContext::shared().snapshot();
+    Change change = [destination, transactionId, lineId, day, payback, rates](const model::AppData& d) {
+        return d.withCreditLines(model::TransactionLinks::recordReimbursement(destination, transactionId, lineId, day,
+                                                                             d.creditLines, payback, *rates));
+    };
+    co_return co_await applyChange(std::move(change));
+}
+
+}  // namespace pennrook::app

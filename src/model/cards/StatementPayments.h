@@ -1,0 +1,59 @@
+#pragma once
+
+#include "model/AppData.h"
+#include "model/Clock.h"
+
+#include <QtCore/QString>
+
+#include <optional>
+
+namespace pennrook::currency {
+struct FxRates;
+}
+
+namespace pennrook::model {
+
+// Marking a card's statement paid, by hand or with a payment.
+//
+// A statement is named by its key: the day key of the latest due date on or before today on the
+// line's due day (clamped to the month's length), so on its due date a statement is the one due that
+// day. A mark set on one line is set as well on every other line of its shared limit group, each
+// for its own current statement.
+
+// The key of the line's current statement.
+QString statementKey(const CreditLine& line, const Clock& clock = Clock::system());
+
+// Marks (or unmarks) statement `key` of every line `lineId`, and the current statement of every
+// other line of group `groupId`. A line that is gone is not brought back; its group is still
+// marked.
+AppData settingStatementPaid(const AppData& data, const QString& lineId, const std::optional<QString>& groupId,
+                             bool paid, const QString& key, const Clock& clock = Clock::system());
+
+// A reminder's "mark paid" on a card: the line and the other lines of its group (as `line` names
+// it) get the day key of their own next due date on or after today, each added once.
+AppData markCardPaidNow(const AppData& data, const QString& lineId, const CreditLine& line,
+                        const Clock& clock = Clock::system());
+
+// A statement payment with everything fixed before it waits for its turn.
+struct StatementPayment {
+    QString cardId;
+    std::optional<QString> groupId;
+    QString statementKey;
+    std::optional<QString> payingLineId;
+    Transaction payment;   // on the card: negative, "credit_card_payment", naming the outgoing one
+    Transaction outgoing;  // on the paying line, when there is one: positive, no category
+};
+// `amount` above 0 is what the user paid; `outgoingId` is only used with a paying line.
+StatementPayment prepareStatementPayment(const CreditLine& card, const std::optional<QString>& payingLineId,
+                                         double amount, const QString& paymentId, const QString& outgoingId,
+                                         const QString& paymentDescription, const QString& outgoingDescription,
+                                         const Clock& clock);
+
+// Puts the payment first on the card and marks its statement paid with its group's, and puts the
+// outgoing transaction first on the paying line. Nothing when the card is no longer in the document
+// (a payment to nowhere would still take money off the paying line). A paying line that is gone, or
+// that is the card itself, gets no outgoing transaction, and the payment then names none.
+std::optional<AppData> payingStatement(const AppData& data, const StatementPayment& payment,
+                                       const currency::FxRates& rates, const Clock& clock);
+
+}  // namespace pennrook::model

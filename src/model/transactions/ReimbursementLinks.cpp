@@ -1,0 +1,124 @@
+#include "model/transactions/ReimbursementLinks.h"
+
+#include "model/CreditLineOperations.h"
+#include "model/transactions/TransactionLinks.h"
+#include "ui/locale/Localize.h"
+
+#include "currency/FxRates.h"
+
+namespace pennrook::model::TransactionLinks {
+
+namespace {
+
+qsizetype firstLine(const QList<CreditLine>& lines, const QString& id)
+{
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        if (lines[i].id == id) return i;
+    return -1;
+}
+
+const Transaction* findOn(const CreditLine& line, const QString& transactionId)
+{
+    for (const Transaction& t : line.transactions)
+        if (t.id == transactionId) return &t;
+    return nullptr;
+}
+
+}  // namespace
+
+QString paybackDescription(const QString& description, locale::AppLanguage language)
+{
+    return locale::localize(u"spending.reimbursementDescription", {{u"description", description}}, language);
+}
+
+QList<CreditLine> recordReimbursement(const std::optional<ReimbursementDestination>& destination,
+                                      const QString& transactionId, const QString& lineId, const QString& day,
+                                      const QList<CreditLine>& lines, const NewPayback& payback,
+                                      const currency::FxRates& rates)
+{
+    const qsizetype holder = firstLine(lines, lineId);
+    if (holder < 0) return lines;
+    const Transaction* found = findOn(lines[holder], transactionId);
+    if (!found) return lines;
+    const Transaction charge = *found;
+
+    const bool reimbursable = charge.amount > 0 && charge.reimbursedAmount && *charge.reimbursedAmount > 0;
+    qsizetype receiving = -1;
+    if (reimbursable && destination && destination->kind == ReimbursementDestination::Kind::line)
+        receiving = firstLine(lines, destination->lineId);
+
+    // The payback recorded before, if it still exists where the charge says.
+    const Transaction* earlier = nullptr;
+    if (charge.reimbursedToLineId && charge.reimbursedTransactionId) {
+        const qsizetype at = firstLine(lines, *charge.reimbursedToLineId);
+        if (at >= 0) earlier = findOn(lines[at], *charge.reimbursedTransactionId);
+    }
+
+    QList<CreditLine> out = lines;
+    std::optional<QString> incomingId;
+    if (receiving < 0) {
+        if (earlier) out = removeCardTransaction(charge.reimbursedTransactionId, charge.reimbursedToLineId, out);
+    } else {
+        const double amount = -*charge.reimbursedAmount;
+        const QString description = paybackDescription(charge.description, payback.language);
+        if (earlier && lines[receiving].id == *charge.reimbursedToLineId) {
+            // Same line again: the payback keeps its id and creation time and is written afresh.
+            Transaction rewritten;
+            rewritten.id = earlier->id;
+            rewritten.createdAt = earlier->createdAt;
+            rewritten.date = day;
+            rewritten.description = description;
+            rewritten.amount = amount;
+            QList<Transaction>& txs = out[firstLine(out, *charge.reimbursedToLineId)].transactions;
+            for (Transaction& t : txs)
+                if (t.id == rewritten.id) t = rewritten;
+            incomingId = rewritten.id;
+        } else {
+            if (earlier) out = removeCardTransaction(charge.reimbursedTransactionId, charge.reimbursedToLineId, out);
+            Transaction incoming;
+            incoming.id = payback.id;
+            incoming.date = day;
+            incoming.createdAt = payback.createdAt;
+            incoming.description = description;
+            incoming.amount = amount;
+            const qsizetype at = firstLine(out, destination->lineId);
+            out[at] = addingTransaction(out[at], incoming, rates);
+            incomingId = incoming.id;
+        }
+    }
+
+    // The charge's own fields, on every line that holds it under that id.
+    Transaction linked;
+    if (!reimbursable || !destination) {
+        // No share to pay back, or nowhere chosen: no link at all.
+    } else if (incomingId) {
+        linked.reimbursedToLineId = lines[receiving].id;
+        linked.reimbursedTransactionId = incomingId;
+        linked.reimbursedDate = day;
+    } else if (destination->kind == ReimbursementDestination::Kind::pending) {
+        linked.reimbursedPending = true;
+    } else {
+        // Cash, or a line that no longer exists: received on the day, nowhere in particular.
+        linked.reimbursedDate = day;
+    }
+    for (CreditLine& line : out) {
+        if (line.id != lineId) continue;
+        const bool holds = std::any_of(line.transactions.cbegin(), line.transactions.cend(), [&](const Transaction& t) {
+            return t.id == transactionId &&
+                   (t.reimbursedPending != linked.reimbursedPending || t.reimbursedToLineId != linked.reimbursedToLineId ||
+                    t.reimbursedTransactionId != linked.reimbursedTransactionId ||
+                    t.reimbursedDate != linked.reimbursedDate);
+        });
+        if (!holds) continue;
+        for (Transaction& t : line.transactions) {
+            if (t.id != transactionId) continue;
+            t.reimbursedPending = linked.reimbursedPending;
+            t.reimbursedToLineId = linked.reimbursedToLineId;
+            t.reimbursedTransactionId = linked.reimbursedTransactionId;
+            t.reimbursedDate = linked.reimbursedDate;
+        }
+    }
+    return out;
+}
+
+}  // namespace pennrook::model::TransactionLinks

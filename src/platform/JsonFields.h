@@ -1,0 +1,275 @@
+#pragma once
+
+#include "platform/JsonReader.h"
+#include "platform/JsonWriter.h"
+
+#include <QtCore/QString>
+
+#include <cstddef>
+#include <expected>
+#include <optional>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+
+namespace pennrook::platform {
+
+// A record's JSON form, written once as a table of its fields that both directions read:
+//
+//   template <>
+//   struct pennrook::platform::JsonFields<Card> {
+//       using R = Card;
+//       static constexpr auto fields = JsonFieldTable{
+//           field::required("id", &R::id),
+//           field::optional("note", &R::note),     // a std::optional member
+//           field::orDefault("tags", &R::tags),
+//       };
+//   };
+//
+//   std::expected<Card, DecodeError> Card::decode(const JsonReader& r) { return decodeRecord<Card>(r); }
+//   void Card::encode(JsonWriter& w) const { encodeRecord(w, *this); }
+//
+// Keys are written in the table's order and read in the same order, so the first failure is that
+// of the earliest key. The table must name every member of the record exactly once, which is
+// checked as it compiles: equality compares every member, and a member the JSON form forgot would
+// make a record that does not come back equal from its own text.
+template <class Record>
+struct JsonFields;
+
+// How a field reads when it is missing, null or of a value it cannot decode, and when it is written.
+enum class FieldRule {
+    required,   // missing, null or unreadable: the record fails. Always written.
+    optional,   // a std::optional member: missing or null reads as absent, unreadable fails the
+                // record. Written only when present, never as null.
+    orDefault,  // missing or null reads as the default, unreadable fails the record. Always written.
+    lenient,    // missing, null and unreadable all read as absent (a std::optional member) or as the
+                // default; never fails the record. Written like `optional` or `orDefault`.
+};
+
+namespace json_detail {
+
+template <class T>
+struct MemberValue {
+    using type = T;
+    static constexpr bool isOptional = false;
+};
+template <class T>
+struct MemberValue<std::optional<T>> {
+    using type = T;
+    static constexpr bool isOptional = true;
+};
+
+}  // namespace json_detail
+
+// One row of a table. `Codec` reads and writes the value (the JsonCodec of the member's value type
+// unless the row names another). `fallback` is what a missing `orDefault` or `lenient` value of a
+// plain member reads as; without one, the member keeps the value it has in a new record (for a
+// std::optional member: absent).
+template <FieldRule Rule, class Record, class Member, class Codec>
+struct JsonField {
+    using Value = typename json_detail::MemberValue<Member>::type;
+    static constexpr bool isOptional = json_detail::MemberValue<Member>::isOptional;
+
+    std::string_view key;
+    Member Record::*member;
+    Member (*fallback)() = nullptr;
+};
+
+namespace json_detail {
+template <std::size_t I, class Field>
+struct FieldSlot {
+    Field field;
+};
+template <class Indices, class... Fields>
+class FieldRows;
+template <std::size_t... I, class... Fields>
+class FieldRows<std::index_sequence<I...>, Fields...> : FieldSlot<I, Fields>... {
+public:
+    constexpr explicit FieldRows(Fields... fields) : FieldSlot<I, Fields>{fields}... {}
+
+    // Calls `fn` on every row in order.
+    template <class Fn>
+    constexpr void forEach(Fn&& fn) const
+    {
+        (fn(static_cast<const FieldSlot<I, Fields>&>(*this).field), ...);
+    }
+};
+}  // namespace json_detail
+
+// The rows of one record's table, in order. (Not a std::tuple: the tables are compiled wherever the
+// records' JSON form is used, and a tuple of thirty rows costs the compiler many times more.)
+template <class... Fields>
+struct JsonFieldTable : json_detail::FieldRows<std::index_sequence_for<Fields...>, Fields...> {
+    static constexpr std::size_t size = sizeof...(Fields);
+    constexpr JsonFieldTable(Fields... fields)
+        : json_detail::FieldRows<std::index_sequence_for<Fields...>, Fields...>(fields...)
+    {
+    }
+};
+template <class... Fields>
+JsonFieldTable(Fields...) -> JsonFieldTable<Fields...>;
+
+// The rows, by rule. A row may name its own codec first: `field::optional<Base64Files>("files", &R::files)`.
+namespace field {
+
+template <class Codec, class Member>
+using CodecFor = std::conditional_t<std::is_void_v<Codec>, JsonCodec<typename json_detail::MemberValue<Member>::type>,
+                                    Codec>;
+
+template <class Codec = void, class R, class M>
+constexpr auto required(std::string_view key, M R::*member)
+{
+    static_assert(!json_detail::MemberValue<M>::isOptional, "a required field is a plain member");
+    return JsonField<FieldRule::required, R, M, CodecFor<Codec, M>>{key, member};
+}
+
+template <class Codec = void, class R, class M>
+constexpr auto optional(std::string_view key, M R::*member)
+{
+    static_assert(json_detail::MemberValue<M>::isOptional, "an optional field is a std::optional member");
+    return JsonField<FieldRule::optional, R, M, CodecFor<Codec, M>>{key, member};
+}
+
+template <class Codec = void, class R, class M>
+constexpr auto orDefault(std::string_view key, M R::*member, M (*fallback)() = nullptr)
+{
+    static_assert(!json_detail::MemberValue<M>::isOptional, "a field with a default is a plain member");
+    return JsonField<FieldRule::orDefault, R, M, CodecFor<Codec, M>>{key, member, fallback};
+}
+
+template <class Codec = void, class R, class M>
+constexpr auto lenient(std::string_view key, M R::*member, M (*fallback)() = nullptr)
+{
+    return JsonField<FieldRule::lenient, R, M, CodecFor<Codec, M>>{key, member, fallback};
+}
+
+}  // namespace field
+
+// An enumeration whose raw strings the record does not know (written by a newer version) read as
+// `Fallback` instead of failing it; a value that is not text still fails.
+template <JsonEnum E, E Fallback>
+struct JsonEnumOr {
+    static std::expected<E, DecodeError> decode(const JsonReader& r)
+    {
+        if (!r.isString()) return std::unexpected(r.typeError("text"));
+        return fromRawString<E>(r.stringView()).value_or(Fallback);
+    }
+    static void encode(JsonWriter& w, E value) { JsonCodec<E>::encode(w, value); }
+};
+
+namespace json_detail {
+
+// Stand for the value of a member when the members of an aggregate are counted by how many values
+// its braces take. Text has a stand-in of its own: QList<QString> has a constructor for anything
+// that converts to QString, which would take a stand-in for every type and then fail to compile.
+struct AnyMember {
+    template <class T>
+        requires(!std::is_same_v<std::remove_cv_t<T>, QString>)
+    operator T&() const&&;
+};
+struct AnyText {
+    operator QString&() const&&;
+};
+
+template <class T, class... Taken>
+consteval std::size_t memberCount()
+{
+    if constexpr (requires { T{Taken{}..., AnyMember{}}; })
+        return memberCount<T, Taken..., AnyMember>();
+    else if constexpr (requires { T{Taken{}..., AnyText{}}; })
+        return memberCount<T, Taken..., AnyText>();
+    else
+        return sizeof...(Taken);
+}
+
+template <class A, class B>
+constexpr bool sameField(const A& a, const B& b)
+{
+    if (a.key == b.key) return true;
+    if constexpr (std::is_same_v<decltype(a.member), decltype(b.member)>)
+        return a.member == b.member;
+    else
+        return false;
+}
+
+// Every member in the table, and every key and member once.
+template <class Record, class Table>
+consteval bool namesEveryMemberOnce(const Table& table)
+{
+    if (Table::size != memberCount<Record>()) return false;
+    bool once = true;
+    table.forEach([&](const auto& a) {
+        int matches = 0;
+        table.forEach([&](const auto& b) { matches += sameField(a, b) ? 1 : 0; });
+        once = once && matches == 1;
+    });
+    return once;
+}
+
+template <FieldRule Rule, class R, class M, class Codec>
+void readField(JsonObjectReader& o, R& record, const JsonField<Rule, R, M, Codec>& f)
+{
+    using Field = JsonField<Rule, R, M, Codec>;
+    using V = typename Field::Value;
+    M& member = record.*f.member;
+    if constexpr (Rule == FieldRule::required) {
+        member = o.required<V, Codec>(f.key);
+    } else if constexpr (Rule == FieldRule::optional) {
+        member = o.optional<V, Codec>(f.key);
+    } else {
+        std::optional<V> v = Rule == FieldRule::lenient ? o.lenient<V, Codec>(f.key) : o.optional<V, Codec>(f.key);
+        if constexpr (Field::isOptional) {
+            member = std::move(v);
+        } else if (v) {
+            member = std::move(*v);
+        } else if (f.fallback) {
+            member = f.fallback();
+        }
+    }
+}
+
+template <FieldRule Rule, class R, class M, class Codec>
+void writeField(JsonWriter& w, const R& record, const JsonField<Rule, R, M, Codec>& f)
+{
+    const M& member = record.*f.member;
+    if constexpr (JsonField<Rule, R, M, Codec>::isOptional) {
+        if (!member) return;
+        w.key(f.key);
+        Codec::encode(w, *member);
+    } else {
+        w.key(f.key);
+        Codec::encode(w, member);
+    }
+}
+
+}  // namespace json_detail
+
+// Reads a record by its table. `exceptKey` leaves one field out (it keeps the value of a new
+// record), for a caller that has already read that member some other way.
+template <class Record>
+std::expected<Record, DecodeError> decodeRecord(const JsonReader& reader, std::string_view exceptKey = {})
+{
+    constexpr const auto& fields = JsonFields<Record>::fields;
+    static_assert(json_detail::namesEveryMemberOnce<Record>(fields),
+                  "the field table must name every member of the record, each once and under its own key");
+    JsonObjectReader o(reader);
+    Record record{};
+    fields.forEach([&](const auto& f) {
+        if (exceptKey.empty() || f.key != exceptKey) json_detail::readField(o, record, f);
+    });
+    return o.finish(std::move(record));
+}
+
+// Writes a record by its table: an object with the keys in the table's order.
+template <class Record>
+void encodeRecord(JsonWriter& w, const Record& record)
+{
+    constexpr const auto& fields = JsonFields<Record>::fields;
+    static_assert(json_detail::namesEveryMemberOnce<Record>(fields),
+                  "the field table must name every member of the record, each once and under its own key");
+    w.beginObject();
+    fields.forEach([&](const auto& f) { json_detail::writeField(w, record, f); });
+    w.endObject();
+}
+
+}  // namespace pennrook::platform
