@@ -92,6 +92,12 @@ AppData renamingSubcategory(const AppData& data, const QString& categoryKey, con
 
 AppData orderingSubcategories(const AppData& data, const QString& categoryKey, const QList<QString>& order)
 {
+    // An order worked out from a list that has changed since (a quick second move, a name added
+    // from another computer) would lose or bring back names: it is dropped.
+    QList<QString> mine = order, current = data.customSubcategories.value(categoryKey);
+    std::sort(mine.begin(), mine.end());
+    std::sort(current.begin(), current.end());
+    if (mine != current) return data;
     QMap<QString, QList<QString>> all = data.customSubcategories;
     all.insert(categoryKey, order);
     return data.withCustomSubcategories(std::move(all));

@@ -24,7 +24,8 @@ AppData removingSubcategory(const AppData& data, const QString& categoryKey, con
 // the subcategory of every expense entry and card transaction of that category carrying `from`
 // rewritten. Unchanged, records included, when the list does not hold `from`.
 AppData renamingSubcategory(const AppData& data, const QString& categoryKey, const QString& from, const QString& to);
-// The key's list replaced by `order`.
+// The key's list replaced by `order` when that holds exactly the names of the list now (in
+// another order); unchanged otherwise.
 AppData orderingSubcategories(const AppData& data, const QString& categoryKey, const QList<QString>& order);
 
 // The symbol and colour choices of a category's subcategories ("sub::" + key + "::" + name) moved

@@ -122,10 +122,14 @@ TEST(SubcategoryChanges, RenamingOntoAPresentNameMergesAndAMissingNameChangesNot
     EXPECT_EQ(upper.spendingEntries[0].subcategory, QStringLiteral("COFFEE"));
 }
 
-TEST(SubcategoryChanges, OrderIsStoredWhole)
+TEST(SubcategoryChanges, OrderIsStoredWholeWhileItHoldsTheSameNames)
 {
     const QList<QString> order{QStringLiteral("Snacks"), QStringLiteral("Lunch"), kCoffee};
-    EXPECT_EQ(orderingSubcategories(document(), kFood, order).customSubcategories.value(kFood), order);
+    const AppData d = document();
+    EXPECT_EQ(orderingSubcategories(d, kFood, order).customSubcategories.value(kFood), order);
+    // Worked out before a name came or went: dropped rather than losing or reviving a name.
+    EXPECT_EQ(orderingSubcategories(d, kFood, {kCoffee, QStringLiteral("Lunch")}), d);
+    EXPECT_EQ(orderingSubcategories(d, kFood, {kCoffee, QStringLiteral("Lunch"), QStringLiteral("Tea")}), d);
 }
 
 TEST(SubcategoryChanges, ARenamedCategoryTakesItsSubcategoriesChoicesAlong)
