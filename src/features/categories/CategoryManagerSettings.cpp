@@ -245,6 +245,16 @@ QWidget* CategoryManagerSettings::grid(const QList<CategoryTile>& tiles, bool wi
         m_add = new AddCategoryTile(holder);
         connect(m_add, &QAbstractButton::clicked, this, &CategoryManagerSettings::openAdd);
         layout->addWidget(m_add, index / M::columns, index % M::columns);
+        ++index;
+    }
+    // A column holding only empty items gets no spacing, so a short first row would widen the tiles
+    // against those of a full grid above or below it: the free cells get a blank widget.
+    for (int c = index; c < M::columns; ++c) {
+        auto* blank = new QWidget(holder);
+        blank->setAttribute(Qt::WA_TransparentForMouseEvents);
+        blank->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        blank->setFixedHeight(0);
+        layout->addWidget(blank, 0, c);
     }
     return holder;
 }

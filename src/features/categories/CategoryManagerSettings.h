@@ -6,12 +6,10 @@
 #include <QCoro/QCoroTask>
 #include <QtCore/QPointer>
 #include <QtWidgets/QMenu>
+#include <QtWidgets/QMessageBox>
 #include <QtWidgets/QWidget>
 
 #include <optional>
-
-
-#include <QtWidgets/QMessageBox>
 
 namespace pennrook::app {
 class AppModel;

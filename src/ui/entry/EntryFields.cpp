@@ -127,7 +127,9 @@ void EntrySheetSwitch::setSelection(const QVariant& value)
     m_from = segmentRect(selectedIndex());
     m_selection = value;
     m_slide->stop();
-    if (!Theme::shared().reduceMotion() && !m_from.isNull() && selectedIndex() >= 0) {
+    // Only a shown switch slides: before it is laid out its segments have no real place to slide
+    // from, and a page that opens on another option would first show a stray capsule.
+    if (isVisible() && !Theme::shared().reduceMotion() && !m_from.isNull() && selectedIndex() >= 0) {
         m_slide->setDuration(DesignTokens::quickEase().durationMs);
         m_slide->setEasingCurve(QEasingCurve::OutCubic);
         m_slide->start();
