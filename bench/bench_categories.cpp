@@ -8,6 +8,12 @@ using namespace pennrook;
 
 // Renaming a category rewrites every record of its kind that names it: on a heavy document (40,000
 // card transactions, 5,000 entries) the rename must stay well inside a frame's worth of waiting.
+//
+// Nearly all of the cost is the copy of the transaction lists of every card that names the
+// category (about 26 MB for this document). Where the allocator hands that memory back to the
+// system after each run, taking it again costs a page fault per page, which on a virtual machine
+// outweighs the copy itself many times over; running with MALLOC_MMAP_THRESHOLD_ and
+// MALLOC_TRIM_THRESHOLD_ set high shows the copy alone.
 
 namespace {
 
