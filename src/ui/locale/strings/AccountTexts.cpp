@@ -17,6 +17,9 @@ constexpr BuiltInText kTexts[] = {
     {u"widgets.newBadge", u"New", u"Baru"},
     {u"account.deleteAccountConnError", u"Couldn't delete your account. Check your connection.",
      u"Gagal menghapus akunmu. Cek koneksimu."},
+    {u"account.searchCurrencyPlaceholder", u"Search currency", u"Cari mata uang"},
+    {u"account.currencyAll", u"All Currencies", u"Semua Mata Uang"},
+    {u"account.noCurrencyMatch", u"No currency matches your search.", u"Tidak ada mata uang yang cocok."},
 };
 
 }  // namespace
