@@ -88,31 +88,49 @@ void CategoryTileButton::paintButton(QPainter& painter, const ui::PaintContext& 
                                     ui::FontWeight::semibold, colour, ctx.direction);
     });
 
-    // The badge, 9 points in from the top trailing corner.
     const model::CategoryBadge badge = m_tile.badge();
     if (badge != model::CategoryBadge::none) {
-        QString text;
-        QFont font = ui::kitFont(M::badgeTextSize, ui::FontWeight::semibold);
-        double width = M::badgeHeight;
-        if (badge == model::CategoryBadge::renamed) {
-            text = ui::kitText(QStringLiteral("mac.renamed"));
-            width = ui::paint::textWidth(font, text) + 2 * M::badgeTextPadding;
-        } else if (badge == model::CategoryBadge::subcategoryCount) {
-            text = QString::number(m_tile.subcategoryCount);
-            font = ui::kitFont(M::badgeTextSize, ui::FontWeight::bold);
-            const double padding = m_tile.subcategoryCount > 9 ? 2 * M::badgeCountPadding : 0;
-            width = std::max(M::badgeHeight, ui::paint::textWidth(font, text) + padding);
-        }
-        const double x = ctx.rightToLeft() ? r.left() + M::badgeInset : r.right() - M::badgeInset - width;
-        const QRectF pill(x, r.top() + M::badgeInset, width, M::badgeHeight);
+        const BadgeContent content = badgeContent();
+        const QRectF pill = badgeRect();
         ui::paint::fillPath(painter, ui::paint::capsule(pill), ctx.color(T::controlFill()));
         if (badge == model::CategoryBadge::setByApp)
             ui::paintSymbol(painter, pill, QStringLiteral("lock.fill"), ui::scaledSize(M::badgeLockSize),
                             ui::FontWeight::semibold, ctx.color(T::inkSecondary()));
         else
-            ui::paint::drawTextLine(painter, pill, text, font, ctx.color(T::inkSecondary()), Qt::AlignCenter);
+            ui::paint::drawTextLine(painter, pill, content.text, content.font, ctx.color(T::inkSecondary()),
+                                    Qt::AlignCenter);
     }
     painter.restore();
+}
+
+CategoryTileButton::BadgeContent CategoryTileButton::badgeContent() const
+{
+    switch (m_tile.badge()) {
+    case model::CategoryBadge::renamed: {
+        const QFont font = ui::kitFont(M::badgeTextSize, ui::FontWeight::semibold);
+        const QString text = ui::kitText(QStringLiteral("mac.renamed"));
+        return {text, font, ui::paint::textWidth(font, text) + 2 * M::badgeTextPadding};
+    }
+    case model::CategoryBadge::subcategoryCount: {
+        const QFont font = ui::kitFont(M::badgeTextSize, ui::FontWeight::bold);
+        const QString text = QString::number(m_tile.subcategoryCount);
+        // Two digits and more get room at the sides; a single digit sits in the round badge.
+        const double padding = m_tile.subcategoryCount > 9 ? 2 * M::badgeCountPadding : 0;
+        return {text, font, std::max(M::badgeHeight, ui::paint::textWidth(font, text) + padding)};
+    }
+    case model::CategoryBadge::setByApp:
+    case model::CategoryBadge::none: break;
+    }
+    return {{}, {}, M::badgeHeight};
+}
+
+QRectF CategoryTileButton::badgeRect() const
+{
+    if (m_tile.badge() == model::CategoryBadge::none) return {};
+    const double width = badgeContent().width;
+    const QRectF r(rect());
+    const double x = layoutDirection() == Qt::RightToLeft ? r.left() + M::badgeInset : r.right() - M::badgeInset - width;
+    return {x, r.top() + M::badgeInset, width, M::badgeHeight};
 }
 
 // ---- AddCategoryTile

@@ -5,6 +5,7 @@
 
 #include <QCoro/QCoroTask>
 #include <QtCore/QPointer>
+#include <QtGui/QFont>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QWidget>
@@ -33,6 +34,9 @@ class CategoryTileButton : public ui::KitButton {
 public:
     CategoryTileButton(model::CategoryTile tile, QWidget* parent = nullptr);
     const model::CategoryTile& tile() const { return m_tile; }
+    // Where the badge sits: 9 points in from the top trailing corner, as wide as its content
+    // (a count above 9 with room on both sides); empty without a badge.
+    QRectF badgeRect() const;
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
@@ -45,6 +49,13 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
+    struct BadgeContent {
+        QString text;
+        QFont font;
+        double width;
+    };
+    BadgeContent badgeContent() const;
+
     model::CategoryTile m_tile;
 };
 

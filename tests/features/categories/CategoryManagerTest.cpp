@@ -7,6 +7,8 @@
 #include "features/categories/CategoryManagerSettings.h"
 #include "features/categories/CategoryReorderSheet.h"
 #include "features/categories/SubcategorySheet.h"
+#include "ui/KitPainter.h"
+#include "ui/Typography.h"
 #include "ui/controls/GlassControls.h"
 #include "ui/entry/EntryFields.h"
 
@@ -169,4 +171,48 @@ TEST_F(CategoryManager, TheReorderSheetMovesOnePlacePerPress)
     settle();
     EXPECT_EQ(doc().customCategories.expense.last(), QStringLiteral("Coffee"));
     EXPECT_EQ(sheet->keys(), doc().customCategories.expense);
+}
+
+TEST(CategoryTileBadge, SitsInTheTrailingCornerAndWidensOnlyForTwoDigits)
+{
+    const auto tileWith = [](int subcategories, bool setByApp) {
+        model::CategoryTile t;
+        t.target = {QStringLiteral("Coffee"), false};
+        t.label = QStringLiteral("Coffee");
+        t.symbol = QStringLiteral("tag.fill");
+        t.subcategoryCount = subcategories;
+        t.setByApp = setByApp;
+        return t;
+    };
+    const QFont digits = ui::kitFont(11.5, ui::FontWeight::bold);
+    const struct {
+        const char* what;
+        int subcategories;
+        bool setByApp;
+        double width;  // 0: no badge
+    } cases[] = {
+        {"no subcategories: no badge", 0, false, 0},
+        {"nine: the round badge, no side room", 9, false, std::max(20.0, ui::paint::textWidth(digits, QStringLiteral("9")))},
+        {"ten: four points each side", 10, false, std::max(20.0, ui::paint::textWidth(digits, QStringLiteral("10")) + 8)},
+        {"set by the app: the lock, whatever the count", 12, true, 20},
+    };
+    for (const auto& c : cases) {
+        for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+            CategoryTileButton tile(tileWith(c.subcategories, c.setByApp));
+            tile.setLayoutDirection(direction);
+            tile.resize(150, tile.height());
+            const QRectF badge = tile.badgeRect();
+            if (c.width == 0) {
+                EXPECT_TRUE(badge.isEmpty()) << c.what;
+                continue;
+            }
+            EXPECT_DOUBLE_EQ(badge.width(), c.width) << c.what;
+            EXPECT_DOUBLE_EQ(badge.height(), 20) << c.what;
+            EXPECT_DOUBLE_EQ(badge.top(), 9) << c.what;
+            if (direction == Qt::LeftToRight)
+                EXPECT_DOUBLE_EQ(badge.right(), 150 - 9) << c.what;
+            else
+                EXPECT_DOUBLE_EQ(badge.left(), 9) << c.what;
+        }
+    }
 }
