@@ -50,6 +50,13 @@ void paintTileContent(QPainter& painter, const QRectF& rect, const QString& labe
                             M::tileLabelMinimumScale);
 }
 
+QList<ui::EntrySwitchOption> kindOptions()
+{
+    return {{QVariant::fromValue(int(CategoryKind::expense)), ui::kitText(QStringLiteral("spending.expenseType")), {}},
+            {QVariant::fromValue(int(CategoryKind::income)), ui::kitText(QStringLiteral("spending.incomeType")), {}},
+            {QVariant::fromValue(int(CategoryKind::asset)), ui::kitText(QStringLiteral("nav.assets")), {}}};
+}
+
 model::SpendingType spendingType(CategoryKind kind)
 {
     return kind == CategoryKind::income ? model::SpendingType::income : model::SpendingType::expense;
@@ -166,11 +173,7 @@ CategoryManagerSettings::CategoryManagerSettings(app::AppModel* model, QWidget* 
     : QWidget(parent), m_model(model),
       m_reorder(new ui::GlassCircleButton(QStringLiteral("arrow.up.arrow.down"),
                                           ui::kitText(QStringLiteral("categories.reorder")), M::reorderButtonSize)),
-      m_switch(new ui::EntrySheetSwitch(
-          {{QVariant::fromValue(int(CategoryKind::expense)), ui::kitText(QStringLiteral("spending.expenseType")), {}},
-           {QVariant::fromValue(int(CategoryKind::income)), ui::kitText(QStringLiteral("spending.incomeType")), {}},
-           {QVariant::fromValue(int(CategoryKind::asset)), ui::kitText(QStringLiteral("nav.assets")), {}}},
-          QVariant::fromValue(int(CategoryKind::expense)), true, false, this)),
+      m_switch(new ui::EntrySheetSwitch(kindOptions(), QVariant::fromValue(int(CategoryKind::expense)), true, false, this)),
       m_content(new QWidget(this))
 {
     setObjectName(QStringLiteral("categoryManager"));
@@ -281,7 +284,10 @@ void CategoryManagerSettings::rebuild()
 {
     const std::optional<model::AppData> doc = document();
     m_reorder->setVisible(model::categoryKeys(doc, m_kind).size() >= 2);
+    // The page outlives a change of language: its own texts follow it too.
     m_heading->setTitle(ui::kitText(QStringLiteral("mac.categories")));
+    m_reorder->setLabel(ui::kitText(QStringLiteral("categories.reorder")));
+    m_switch->setOptions(kindOptions());
 
     m_tiles.clear();
     m_add = nullptr;

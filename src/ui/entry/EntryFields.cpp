@@ -137,6 +137,19 @@ void EntrySheetSwitch::setSelection(const QVariant& value)
     update();
 }
 
+void EntrySheetSwitch::setOptions(const QList<EntrySwitchOption>& options)
+{
+    const auto same = [](const EntrySwitchOption& a, const EntrySwitchOption& b) {
+        return a.value == b.value && a.title == b.title && a.systemImage == b.systemImage;
+    };
+    // The same options again leave a sliding selection alone.
+    if (std::equal(options.begin(), options.end(), m_options.begin(), m_options.end(), same)) return;
+    m_options = options;
+    m_slide->stop();
+    updateGeometry();
+    update();
+}
+
 namespace {
 
 namespace S = T::entrySwitch;

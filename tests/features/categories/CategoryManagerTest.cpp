@@ -8,6 +8,7 @@
 #include "features/categories/CategoryReorderSheet.h"
 #include "features/categories/SubcategorySheet.h"
 #include "ui/KitPainter.h"
+#include "ui/KitText.h"
 #include "ui/Typography.h"
 #include "ui/controls/GlassControls.h"
 #include "ui/entry/EntryFields.h"
@@ -75,6 +76,22 @@ TEST_F(CategoryManager, TilesFollowTheKindsListAndTheReorderButtonNeedsTwo)
     page->setKind(CategoryKind::asset);
     EXPECT_EQ(page->tiles().size(), 11);  // the built-in section; no own asset categories yet
     EXPECT_EQ(menuItems({QStringLiteral("cash"), true}), QStringList{"edit"});
+}
+
+TEST_F(CategoryManager, AChangeOfLanguageRetitlesThePageItOutlives)
+{
+    const QString englishPayment = page->tile(QStringLiteral("credit_card_payment"))->tile().label;
+    locale::LanguageStore::shared().setLanguage(locale::AppLanguage::id);
+    settle();
+    QStringList titles;
+    for (const ui::EntrySwitchOption& option : page->kindSwitch()->options()) titles.append(option.title);
+    EXPECT_EQ(titles, (QStringList{ui::kitText(QStringLiteral("spending.expenseType")),
+                                   ui::kitText(QStringLiteral("spending.incomeType")), ui::kitText(QStringLiteral("nav.assets"))}));
+    EXPECT_EQ(titles.first(), QStringLiteral("Pengeluaran"));
+    EXPECT_EQ(page->reorderButton()->accessibleName(), ui::kitText(QStringLiteral("categories.reorder")));
+    EXPECT_NE(page->tile(QStringLiteral("credit_card_payment"))->tile().label, englishPayment);
+    EXPECT_EQ(page->kindSwitch()->selectedIndex(), 0);
+    locale::LanguageStore::shared().setLanguage(locale::AppLanguage::en);
 }
 
 TEST_F(CategoryManager, ASetByAppCategoryOpensItsSubcategoriesAndCannotBeDeleted)
