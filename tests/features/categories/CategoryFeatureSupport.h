@@ -10,7 +10,6 @@
 #include "platform/SessionKeychain.h"
 #include "server/APIClient.h"
 #include "server/SessionStore.h"
-#include "store/AppDataStore.h"
 #include "support/TempHome.h"
 #include "ui/locale/AmountDisplayStore.h"
 #include "ui/locale/LanguageStore.h"
@@ -50,7 +49,6 @@ protected:
         client = std::make_unique<server::APIClient>(QUrl(QStringLiteral("http://127.0.0.1:1")), keychain);
         session = std::make_unique<server::SessionStore>(*client);
         model = std::make_unique<app::AppModel>(*client, *session);
-        // A demonstration store on a folder of the test's own: changes apply without a server.
         model->showDemo(std::make_unique<store::AppDataStore>(*client, model->storeEffects(), folder.path()));
     }
     void TearDown() override
