@@ -551,6 +551,19 @@ std::expected<void, DocumentError> validate(const AppData& document)
     return {};
 }
 
+std::expected<QByteArray, DocumentError> encodeValidated(const AppData& document, qsizetype reserveBytes,
+                                                         QByteArray buffer)
+{
+    DocumentChecker checker(false);
+    platform::JsonWriter writer(reserveBytes, &checker, std::move(buffer));
+    document.encode(writer);
+    auto written = writer.finish();
+    // The same order of failures as `validate`: a document that cannot be written first.
+    if (!written) return std::unexpected(DocumentError(std::move(written.error())));
+    if (auto checked = checker.result(); !checked) return std::unexpected(DocumentError(std::move(checked.error())));
+    return std::move(*written);
+}
+
 bool isValidDayKey(std::string_view s)
 {
     if (s.size() != 10 || s[4] != '-' || s[7] != '-') return false;

@@ -239,6 +239,11 @@ public:
                 return false;
         return true;
     }
+    // Whether two values were written alike: the same types in the same places, keys in the same
+    // order, the same texts and numbers (a number's bits, so -0 and 0 differ). Two such values read
+    // into the same records, so a reader of one may stand for the other.
+    bool sameValue(const JsonReader& other) const;
+
     JsonReader at(qsizetype index) const
     {
         JsonReader found;
@@ -391,11 +396,12 @@ public:
     bool ok() const { return !m_error.has_value(); }
     const std::optional<DecodeError>& error() const { return m_error; }
 
+    // The record is moved once, into the answer (records are large: a document holds thousands).
     template <class T>
-    std::expected<T, DecodeError> finish(T value)
+    std::expected<std::remove_cvref_t<T>, DecodeError> finish(T&& value)
     {
         if (m_error) return std::unexpected(std::move(*m_error));
-        return value;
+        return std::expected<std::remove_cvref_t<T>, DecodeError>(std::in_place, std::forward<T>(value));
     }
 
 private:

@@ -186,3 +186,36 @@ TEST_F(CacheFileTest, AnUnreadableFileIsKeptAsideByTheRestoreAndOthersAreLeftInP
     EXPECT_EQ(readCache(path()).kind, CacheRestore::Kind::unreadable);
     EXPECT_TRUE(QFile::exists(path()));
 }
+
+TEST_F(CacheFileTest, ASynchronisedCacheReadsItsDocumentOnce)
+{
+    const AppData doc = withBills({"a", "b"});
+    const SyncRevisions revisions{QStringLiteral("r1"), std::nullopt};
+    ASSERT_TRUE(writeCacheFile(path(), Cache{doc, doc, revisions, false, std::nullopt}, true, QString()));
+    CacheRestore synced = readCache(path());
+    ASSERT_EQ(synced.kind, CacheRestore::Kind::cached);
+    ASSERT_TRUE(synced.cache->baseline.has_value());
+    EXPECT_EQ(*synced.cache->baseline, doc);
+    EXPECT_EQ(synced.cache->state, doc);
+    // One decoded document, shared by both.
+    EXPECT_EQ(synced.cache->baseline->bills.constData(), synced.cache->state.bills.constData());
+
+    // A baseline of other text is read on its own, even when it reads into an equal document.
+    const AppData other = withBills({"a"});
+    ASSERT_TRUE(writeCacheFile(path(), Cache{doc, other, revisions, true, std::nullopt}, true, QString()));
+    CacheRestore pending = readCache(path());
+    ASSERT_EQ(pending.kind, CacheRestore::Kind::cached);
+    EXPECT_EQ(*pending.cache->baseline, other);
+    EXPECT_EQ(pending.cache->state, doc);
+
+    // The state's amounts written as 100.0, the baseline's as 100: equal documents, other text.
+    QByteArray same = encode(Cache{doc, doc, revisions, false, std::nullopt});
+    const qsizetype second = same.indexOf("\"baseline\"");
+    same = same.left(second).replace(R"("amount":100,)", R"("amount":100.0,)") + same.mid(second);
+    ASSERT_EQ(same.count("100.0"), 2);
+    writeRaw(kCacheFileName, same);
+    CacheRestore alike = readCache(path());
+    ASSERT_EQ(alike.kind, CacheRestore::Kind::cached);
+    EXPECT_EQ(*alike.cache->baseline, alike.cache->state);
+    EXPECT_NE(alike.cache->baseline->bills.constData(), alike.cache->state.bills.constData());
+}
