@@ -39,6 +39,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -98,12 +99,14 @@ double loadAverage()
 // The store's named phases (platform::PhaseProbe) as this program sees them: per phase, the time
 // spent in it since the last `take`, on the thread that ran it (thread CPU for the GUI thread's
 // phases, wall time for the writer's, where the disk's waits count).
+struct PhaseTotals {
+    std::map<std::string, double> ms;
+    qint64 pushBodyReadyNs = 0;  // when the last push body was ready
+};
+
 class PhaseTimes {
 public:
-    struct Totals {
-        std::map<std::string, double> ms;
-        qint64 pushBodyReadyNs = 0;  // when the last push body was ready
-    };
+    using Totals = PhaseTotals;
 
     static void install() { platform::PhaseProbe::install(&hook); }
     static void uninstall() { platform::PhaseProbe::install(nullptr); }
@@ -119,11 +122,18 @@ private:
         qint64 start;
     };
     static bool byCpu(const char* phase) { return std::strncmp(phase, "gui.", 4) == 0; }
+public:
+    // The GUI phase that began last, to say what a long block came after.
+    static const char* lastGuiPhase() { return s_lastGuiPhase.load(std::memory_order_relaxed); }
+
+private:
     static void hook(const char* phase, bool begin)
     {
         thread_local std::vector<Open> open;
-        const qint64 now = byCpu(phase) ? threadCpuNs() : wallNs();
+        const bool gui = byCpu(phase);
+        const qint64 now = gui ? threadCpuNs() : wallNs();
         if (begin) {
+            if (gui) s_lastGuiPhase.store(phase, std::memory_order_relaxed);
             open.push_back({phase, now});
             return;
         }
@@ -137,6 +147,7 @@ private:
 
     static inline std::mutex s_mutex;
     static inline Totals s_totals;
+    static inline std::atomic<const char*> s_lastGuiPhase{""};
 };
 
 // Per-iteration samples of named figures, reported as medians (and the largest where asked).
@@ -193,12 +204,34 @@ public:
     }
     double cpuMs() const { return m_cpuNs / 1e6; }
     double longestMs() const { return m_longestNs / 1e6; }
+    double elapsedMs() const { return m_last / 1e6; }
+    // The GUI phase that had begun last when the longest block ended.
+    const char* longestAfter() const { return m_longestAfter; }
+
+    // The meter's own cost: GUI-thread CPU per millisecond of an idle event loop with its timer
+    // ticking, to take out of the figures it measures.
+    static double overheadPerMs()
+    {
+        static const double perMs = [] {
+            GuiBusyMeter meter;
+            QEventLoop loop;
+            QTimer::singleShot(300, &loop, &QEventLoop::quit);
+            loop.exec();
+            meter.finish();
+            return meter.cpuMs() / std::max(meter.elapsedMs(), 1.0);
+        }();
+        return perMs;
+    }
+    double netCpuMs() const { return std::max(0.0, cpuMs() - overheadPerMs() * elapsedMs()); }
 
 private:
     void tick()
     {
         const qint64 now = m_clock.nsecsElapsed();
-        m_longestNs = std::max(m_longestNs, now - m_last);
+        if (now - m_last > m_longestNs) {
+            m_longestNs = now - m_last;
+            m_longestAfter = PhaseTimes::lastGuiPhase();
+        }
         m_last = now;
     }
 
@@ -208,6 +241,7 @@ private:
     qint64 m_longestNs = 0;
     qint64 m_cpuStart = 0;
     qint64 m_cpuNs = 0;
+    const char* m_longestAfter = "";
 };
 
 // A signed-in computer whose cache holds `doc` as synchronised.
@@ -354,7 +388,9 @@ void BM_Commit(benchmark::State& state)
 
     PhaseTimes::install();
     PhaseTimes::take();
+    GuiBusyMeter::overheadPerMs();
     Samples samples;
+    std::map<std::string, int> longBlocksAfter;
     int round = 0;
     for (auto _ : state) {
         GuiBusyMeter meter;
@@ -371,7 +407,9 @@ void BM_Commit(benchmark::State& state)
         samples.add("ready", (phases.pushBodyReadyNs - t0) / 1e6);
         samples.add("committed", (committed - t0) / 1e6);
         samples.add("gui_cpu", meter.cpuMs());
+        samples.add("gui_cpu_net", meter.netCpuMs());
         samples.add("gui_block", meter.longestMs());
+        if (meter.longestMs() > 4) ++longBlocksAfter[meter.longestAfter()];
         samples.addPhases(phases);
     }
     PhaseTimes::uninstall();
@@ -383,9 +421,13 @@ void BM_Commit(benchmark::State& state)
         state.counters["limit_ms"] = limit->second;
         state.counters["x_limit"] = samples.medianOf("ready") / limit->second;
     }
+    // The GUI thread's CPU with the meter's own ticking, and without it.
     state.counters["gui_cpu_median_ms"] = samples.medianOf("gui_cpu");
+    state.counters["gui_cpu_net_median_ms"] = samples.medianOf("gui_cpu_net");
     state.counters["gui_longest_block_ms"] = samples.maxOf("gui_block");
     state.counters["gui_block_median_ms"] = samples.medianOf("gui_block");
+    // Blocks over 4 ms by the GUI phase they came after.
+    for (const auto& [phase, count] : longBlocksAfter) state.counters["blocks_over_4ms_after:" + phase] = count;
     samples.reportPhases(state);
     state.counters["real_keyring"] = computer.realKeyring() ? 1 : 0;
     state.counters["load_avg"] = loadAverage();

@@ -4,6 +4,7 @@
 
 #include <boost/json/basic_parser_impl.hpp>
 
+#include <algorithm>
 #include <atomic>
 #include <charconv>
 #include <thread>
@@ -340,12 +341,12 @@ private:
 
 }  // namespace
 
-std::expected<JsonDocument, DecodeError> JsonDocument::parse(const QByteArray& json)
+std::expected<JsonDocument, DecodeError> JsonDocument::parse(const QByteArray& json, int depthLimit)
 {
     auto tape = std::make_shared<Tape>();
     tape->input = json;
     bj::parse_options options;
-    options.max_depth = 64;
+    options.max_depth = std::size_t(std::max(depthLimit, 1));
     bj::basic_parser<TapeBuilder> parser(options, tape.get());
     bj::error_code ec;
     const std::size_t used = parser.write_some(false, json.constData(), std::size_t(json.size()), ec);
@@ -599,7 +600,7 @@ JsonReader JsonObjectReader::lookup(std::string_view key)
             index = 0;
             child = node + 1;
         }
-        if (child->keyLength == key.size() && !child->shadowed
+        if (child->keyLength == key.size() && !child->shadowed && (key.empty() || child->key[0] == key[0])
             && std::memcmp(child->key, key.data(), key.size()) == 0) {
             m_cursor = base + child->next;
             m_cursorIndex = index + 1;

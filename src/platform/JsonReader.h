@@ -294,8 +294,11 @@ private:
 // same double), strings are checked to be UTF-8, nesting is limited to 64 levels.
 class JsonDocument {
 public:
-    // The bytes are shared with the document (no copy) when given as a QByteArray.
-    static std::expected<JsonDocument, DecodeError> parse(const QByteArray& json);
+    static constexpr int maxDepth = 64;
+
+    // The bytes are shared with the document (no copy) when given as a QByteArray. `depthLimit`
+    // for a text that stands inside a larger one, so that it is refused as the whole would be.
+    static std::expected<JsonDocument, DecodeError> parse(const QByteArray& json, int depthLimit = maxDepth);
     static std::expected<JsonDocument, DecodeError> parse(QByteArrayView json) { return parse(json.toByteArray()); }
     static std::expected<JsonDocument, DecodeError> parse(const char* json) { return parse(QByteArray(json)); }
 

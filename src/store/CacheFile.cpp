@@ -12,6 +12,8 @@
 #include <QtCore/QLoggingCategory>
 #include <QtCore/QSaveFile>
 
+#include <cstring>
+
 Q_LOGGING_CATEGORY(lcCacheFile, "pennrook.store.cache")
 
 namespace pennrook::store {
@@ -80,6 +82,52 @@ std::optional<QByteArray> readWhole(const QString& path)
     return data;
 }
 
+// A synchronised cache as this program writes it holds its document twice, byte for byte:
+// `{"state":D,"baseline":D,"revisions":…,"pending":…}`. Then D is parsed and decoded once, and the
+// file's other members on their own: half the parsing and half the memory of reading it whole. Any
+// other file (one that differs, or is not in this exact form, or does not read) answers none and is
+// read as a whole, so that what it holds and every message about it stay as they were.
+std::optional<Cache> readSynchronised(const QByteArray& data)
+{
+    static constexpr QByteArrayView head = "{\"state\":";
+    static constexpr QByteArrayView baselineKey = ",\"baseline\":";
+    if (!data.startsWith(head)) return std::nullopt;
+    const qsizetype stateStart = head.size();
+    // This key outside any string ends the state, unless one of its own objects has a member of that
+    // name: then the halves do not match there, and the next one is tried.
+    qsizetype at = data.indexOf(baselineKey, stateStart);
+    for (int tries = 0; at >= 0 && tries < 4; ++tries, at = data.indexOf(baselineKey, at + 1)) {
+        const qsizetype length = at - stateStart;
+        const qsizetype baselineStart = at + baselineKey.size();
+        const qsizetype restStart = baselineStart + length;
+        if (restStart >= data.size() || data.at(restStart) != ',') continue;
+        if (std::memcmp(data.constData() + stateStart, data.constData() + baselineStart, size_t(length)) != 0) continue;
+
+        // The document one level down in the file: refused as deep as it would be there. Its text is
+        // not copied; the parsed document, which points into it, ends before `data` does.
+        const auto state = platform::JsonDocument::parse(QByteArray::fromRawData(data.constData() + stateStart, length),
+                                                         platform::JsonDocument::maxDepth - 1);
+        if (!state) continue;
+        const auto rest = platform::JsonDocument::parse(QByteArray("{") + data.mid(restStart + 1));
+        if (!rest || !rest->root().isObject()) return std::nullopt;
+        // A later "state" or "baseline" would be the one that counts in the whole file.
+        if (rest->root().contains("state") || rest->root().contains("baseline")) return std::nullopt;
+
+        auto document = state->decode<model::AppData>();
+        if (!document) return std::nullopt;
+        JsonObjectReader o(rest->root());
+        Cache c;
+        c.state = std::move(*document);
+        c.baseline = c.state;
+        c.revisions = o.optional<model::SyncRevisions>("revisions");
+        c.pending = o.required<bool>("pending");
+        c.partner = o.optional<model::SyncPartnerRef>("partner");
+        if (!o.ok()) return std::nullopt;
+        return c;
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 CacheRestore readCache(const QString& path)
@@ -93,6 +141,10 @@ CacheRestore readCache(const QString& path)
     if (!data || data->size() > kMaxCacheBytes) return CacheRestore::unreadable();
 
     auto cache = [&]() -> std::expected<Cache, platform::DecodeError> {
+        {
+            platform::PhaseProbe::Scope phase("restore.decodeSynchronised");
+            if (auto synchronised = readSynchronised(*data)) return std::move(*synchronised);
+        }
         std::optional<platform::PhaseProbe::Scope> phase(std::in_place, "restore.parse");
         auto parsed = platform::JsonDocument::parse(*data);
         if (!parsed) return std::unexpected(std::move(parsed.error()));

@@ -219,3 +219,40 @@ TEST_F(CacheFileTest, ASynchronisedCacheReadsItsDocumentOnce)
     EXPECT_EQ(*alike.cache->baseline, alike.cache->state);
     EXPECT_NE(alike.cache->baseline->bills.constData(), alike.cache->state.bills.constData());
 }
+
+TEST_F(CacheFileTest, ADocumentReadOnceReadsAsTheWholeFileWould)
+{
+    const AppData doc = withBills({"a"});
+    const AppData other = withBills({"b"});
+    const QByteArray synced = encode(Cache{doc, doc, SyncRevisions{QStringLiteral("r1"), std::nullopt}, false, std::nullopt});
+    const auto read = [&](const QByteArray& bytes) {
+        writeRaw(kCacheFileName, bytes);
+        return readCache(path());
+    };
+
+    // A later "state" is the one that counts.
+    CacheRestore shadowed = read(synced.left(synced.size() - 1) + R"(,"state":)" + encodeDocument(other) + "}");
+    ASSERT_EQ(shadowed.kind, CacheRestore::Kind::cached);
+    EXPECT_EQ(shadowed.cache->state, other);
+    EXPECT_EQ(*shadowed.cache->baseline, doc);
+
+    // Not JSON as a whole, though each part would read.
+    EXPECT_EQ(read(synced.left(synced.size() - 1) + ",}").kind, CacheRestore::Kind::unreadable);
+    EXPECT_EQ(read(synced + " x").kind, CacheRestore::Kind::unreadable);
+
+    // The document has a member of the baseline's name: its own text holds the key.
+    const QByteArray inner = R"({"bills":[],"baseline":{"pending":true}})";
+    CacheRestore nested = read(R"({"state":)" + inner + R"(,"baseline":)" + inner + R"(,"pending":false})");
+    ASSERT_EQ(nested.kind, CacheRestore::Kind::cached);
+    EXPECT_EQ(*nested.cache->baseline, nested.cache->state);
+    EXPECT_TRUE(nested.cache->state.bills.isEmpty());
+    EXPECT_FALSE(nested.cache->pending);
+
+    // Nesting is limited in the whole file, so one level less in the document alone.
+    for (const int depth : {62, 63}) {
+        SCOPED_TRACE(depth);
+        const QByteArray deep = R"({"x":)" + QByteArray(depth, '[') + QByteArray(depth, ']') + "}";
+        const auto kind = read(R"({"state":)" + deep + R"(,"baseline":)" + deep + R"(,"pending":false})").kind;
+        EXPECT_EQ(kind, depth == 62 ? CacheRestore::Kind::cached : CacheRestore::Kind::unreadable);
+    }
+}
