@@ -84,7 +84,8 @@ QCoro::Task<bool> AppModel::applyDeletion(store::AppDataStore::Change change, QS
     // it belongs to.
     const platform::AccountGenerationGuard account;
     const bool applied = co_await applyChange(std::move(change));
-    if (applied && account.isCurrent() && m_removeCaptureRecord) m_removeCaptureRecord(recordId);
+    if (applied && account.isCurrent() && m_outsideEffects.removeCaptureRecord)
+        m_outsideEffects.removeCaptureRecord(recordId);
     co_return applied;
 }
 

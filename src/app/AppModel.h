@@ -1,17 +1,24 @@
 #pragma once
 
 #include "app/AccountRecords.h"
+#include "app/OutsideEffects.h"
 #include "model/AppData.h"
 #include "model/Clock.h"
+#include "model/assets/AssetPricing.h"
 #include "model/budgets/BudgetChanges.h"
+#include "model/capture/CapturedTransaction.h"
+#include "model/categories/CategoryCatalog.h"
+#include "model/loans/InstallmentSchedule.h"
 #include "model/spending/SpendingEntryChanges.h"
 #include "model/transactions/CardTransactionChanges.h"
 #include "model/transactions/ReimbursementLinks.h"
+#include "model/wallet/StatementImport.h"
 #include "server/APIError.h"
 #include "server/AccountNotification.h"
 #include "store/AppDataStore.h"
 
 #include <QCoro/QCoroTask>
+#include <QtCore/QDate>
 #include <QtCore/QHash>
 #include <QtCore/QList>
 #include <QtCore/QObject>
@@ -78,14 +85,71 @@ public:
 
     QCoro::Task<bool> setSharing(model::SharingCategory category, bool enabled);
     QCoro::Task<bool> setExcludedCategories();
-    QCoro::Task<bool> setCategoryCounted(QString category, model::SpendingType type, bool counted);
+    // ==== Wallet, rewards, assets, loans, capture, cards and categories ==========================
+    // Each prepares its ids, day keys, creation stamps and rates before it first waits, then hands one
+    // change to the commit (or applies it in demonstration mode). False when editing is not allowed,
+    // no store is bound, the commit refused, or the change refused on the document it ran on.
+
+    // What the operations do outside the document; no-ops until their services fill them in.
+    void setOutsideEffects(OutsideEffects effects) { m_outsideEffects = std::move(effects); }
+    const OutsideEffects& outsideEffects() const { return m_outsideEffects; }
+
+    // Lookups of the current document (nothing without a store or a document).
+    std::optional<model::CreditLine> creditLine(const QString& id) const;
+    std::optional<model::Asset> asset(const QString& id) const;
+
+    QCoro::Task<bool> adjustPoints(QString lineId, double total);
+    QCoro::Task<bool> adjustCashback(QString lineId, double total);
+    QCoro::Task<bool> adjustBalance(QString lineId, double total, double remaining);
+    QCoro::Task<bool> setCardBalance(QString lineId, double balance);
+    // `amount` and `fee` in the source line's currency, `received` in the destination's (a line
+    // without a currency of its own counts in the display currency).
+    QCoro::Task<bool> transferBetweenCards(QString fromId, QString toId, QDate date, double amount, double fee,
+                                           double received);
+    using StatementImportRow = model::StatementImport::Row;
+    QCoro::Task<bool> importStatementRows(QList<StatementImportRow> rows, QString lineId);
+
     QCoro::Task<bool> updateAsset(model::Asset asset);
-    QCoro::Task<bool> deleteCard(model::CreditLine line);
-    QCoro::Task<bool> redeemMiles(QString lineId, model::RewardSource source, QString catalogId, QString date,
-                                  double amount);
+    QCoro::Task<bool> saveLot(model::AssetLot lot, QString assetId);
+    QCoro::Task<bool> deleteLot(QString lotId, QString assetId);
+    QCoro::Task<bool> setFundNAV(QString assetId, double price, QDate date);
+    QCoro::Task<bool> applyPriceUpdates(QList<model::AssetPricing::PendingUpdate> updates);
+    QCoro::Task<> applyPriceUpdate(QString assetId);
+    QCoro::Task<> applyAllPriceUpdates();
+
+    QCoro::Task<bool> redeemMiles(QString lineId, model::RewardSource source, QString catalogId, double amount);
     QCoro::Task<bool> deleteRedemption(model::RewardRedemption redemption);
-    QCoro::Task<bool> setLoyaltyBalance(QString catalogId, QString date, double balance);
+    QCoro::Task<bool> setLoyaltyBalance(QString catalogId, double amount);
     QCoro::Task<bool> deleteLoyaltyBalance(QString catalogId);
+    QCoro::Task<bool> saveMilesPrograms(QString lineId, QList<model::CardMilesProgram> programs,
+                                        std::optional<double> rupiahPerPoint);
+
+    // Toggles the month: the document decides whether it is paid now.
+    QCoro::Task<bool> recordMortgagePayment(QString rowId, QString mortgageId);
+    // Acts only while the month is as `row` shows it.
+    QCoro::Task<bool> recordInstallmentPayment(model::InstallmentMonthlyRow row, QString installmentId);
+    // These two answer true only when the change was applied, so their sheets can tell a refused
+    // input from a saved one.
+    QCoro::Task<bool> saveMortgageSchedule(QString mortgageId, QString startDate, qint64 bankDueDay,
+                                           QList<model::MortgageSchedulePeriod> periods);
+    QCoro::Task<bool> addMortgagePrepayment(model::MortgagePrepayment prepayment, QString mortgageId);
+    QCoro::Task<bool> deleteMortgagePrepayment(model::MortgagePrepayment prepayment, model::Mortgage mortgage);
+
+    // The id of the saved (or already saved) records, "capture-" and the capture's id; nothing when
+    // nothing was saved.
+    QCoro::Task<std::optional<QString>> saveCapture(model::CapturedTransaction capture);
+    QCoro::Task<bool> deleteCard(model::CreditLine card);
+
+    QCoro::Task<bool> addCategory(QString name, model::CategoryKind kind, QString iconName, qint64 colorIndex);
+    QCoro::Task<bool> deleteCategory(QString name, model::CategoryKind kind);
+    QCoro::Task<bool> moveCategory(QString name, model::CategoryKind kind, qint64 offset);
+    QCoro::Task<bool> renameBuiltInCategory(QString key, QString name, model::CategoryKind kind, QString iconName,
+                                            qint64 colorIndex);
+    QCoro::Task<bool> resetBuiltInCategory(QString key, model::CategoryKind kind);
+    QCoro::Task<bool> setCategoryCounted(QString category, model::SpendingType type, bool counted);
+    QCoro::Task<bool> renameCategory(model::CategoryKind kind, QString from, QString to, QString iconName,
+                                     qint64 colorIndex);
+    // ==== end of wallet, rewards, assets, loans, capture, cards and categories ====================
 
     // ---- Document changes: card transactions, entries, bills, budgets, statements, deletions ----
     // Each operation settles whatever depends on the clock, on chance or on the exchange rates
@@ -125,7 +189,7 @@ public:
     // entry it became; deleting that record drops it. The capture area registers how.
     void setCaptureRecordRemover(std::function<void(const QString& recordId)> remove)
     {
-        m_removeCaptureRecord = std::move(remove);
+        m_outsideEffects.removeCaptureRecord = std::move(remove);
     }
     // The preference that remembers which line last paid a card's statement ("other": elsewhere).
     static QString payEarlySourceKey(const QString& cardId);
@@ -170,7 +234,7 @@ private:
     bool m_isDemo = false;
     bool m_isLocked = false;
     model::Clock m_clock = model::Clock::system();
-    std::function<void(const QString&)> m_removeCaptureRecord;
+    OutsideEffects m_outsideEffects = OutsideEffects::none();
 
     // The clock stopped at the moment an operation is called: every day key and stamp it makes
     // belongs to that moment, however long it then waits.

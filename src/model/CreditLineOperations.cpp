@@ -74,8 +74,11 @@ CreditLine renamingCategory(const CreditLine& line, const QString& from, const Q
     CreditLine out = line;
     if (out.pointsProgram) renameInList(out.pointsProgram->doubleCategories, from, to);
     if (out.cashbackProgram) renameInList(out.cashbackProgram->categories, from, to);
+    Transaction* written = nullptr;  // the copy's storage, taken (and detached) at the first rename
     for (qsizetype i = 0; i < line.transactions.size(); ++i) {
-        if (line.transactions[i].category == from) out.transactions[i].category = to;
+        if (line.transactions[i].category != from) continue;
+        if (!written) written = out.transactions.data();
+        written[i].category = to;
     }
     return out;
 }

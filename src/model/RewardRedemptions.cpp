@@ -39,19 +39,25 @@ AppData replacingLine(const AppData& data, const QString& lineId, const CreditLi
     return data.withCreditLines(lines);
 }
 
-// A new record of what was taken from a card (or, for a balance, from nowhere), created now.
+// A new record of what was taken from a card (or, for a balance, from nowhere).
 RewardRedemption newRedemption(RewardRedemptionKind kind, const QString& lineId, RewardSource source, double used,
-                               const QString& date, const Clock& clock)
+                               const QString& date, const NewRecord& record)
 {
     RewardRedemption r;
-    r.id = newRecordId();
+    r.id = record.id;
     r.lineId = lineId;
     r.source = source;
     r.sourceAmount = used;
     r.date = date;
-    r.createdAt = clock.nowStamp();
+    r.createdAt = record.createdAt;
     r.kind = kind;
     return r;
+}
+
+RewardRedemption newRedemption(RewardRedemptionKind kind, const QString& lineId, RewardSource source, double used,
+                               const QString& date, const Clock& clock)
+{
+    return newRedemption(kind, lineId, source, used, date, NewRecord{newRecordId(), clock.nowStamp()});
 }
 
 bool isBalanceOf(const RewardRedemption& r, const QString& catalogId)
@@ -89,6 +95,12 @@ CreditLine adjustedLine(const CreditLine& line, RewardSource source, double delt
 AppData redeemMiles(const AppData& data, const QString& lineId, RewardSource source, const QString& catalogId,
                     const QString& date, double amount, const Clock& clock)
 {
+    return redeemMiles(data, lineId, source, catalogId, date, amount, NewRecord{newRecordId(), clock.nowStamp()}, clock);
+}
+
+AppData redeemMiles(const AppData& data, const QString& lineId, RewardSource source, const QString& catalogId,
+                    const QString& date, double amount, const NewRecord& record, const Clock& clock)
+{
     const qsizetype at = indexOfLine(data, lineId);
     if (at < 0) return data;
     const CreditLine& line = data.creditLines[at];
@@ -101,7 +113,7 @@ AppData redeemMiles(const AppData& data, const QString& lineId, RewardSource sou
     const double used = amountUsed(amount, available(line, source, clock));
     if (!(used > 0)) return data;
 
-    RewardRedemption r = newRedemption(RewardRedemptionKind::miles, lineId, source, used, date, clock);
+    RewardRedemption r = newRedemption(RewardRedemptionKind::miles, lineId, source, used, date, record);
     r.catalogId = catalogId;
     r.miles = used / unitsPerMile;
     QList<RewardRedemption> redemptions = data.rewardRedemptions;
@@ -205,10 +217,16 @@ AppData remove(const RewardRedemption& redemption, const AppData& data)
 AppData setLoyaltyBalance(const AppData& data, const QString& catalogId, const QString& date, double balance,
                           const Clock& clock)
 {
+    return setLoyaltyBalance(data, catalogId, date, balance, NewRecord{newRecordId(), clock.nowStamp()});
+}
+
+AppData setLoyaltyBalance(const AppData& data, const QString& catalogId, const QString& date, double balance,
+                          const NewRecord& record)
+{
     QList<RewardRedemption> redemptions = data.rewardRedemptions;
     redemptions.removeIf([&](const RewardRedemption& r) { return isBalanceOf(r, catalogId); });
     RewardRedemption r =
-        newRedemption(RewardRedemptionKind::balance, loyaltyBalanceLineId, RewardSource::points, 0, date, clock);
+        newRedemption(RewardRedemptionKind::balance, loyaltyBalanceLineId, RewardSource::points, 0, date, record);
     r.catalogId = catalogId;
     r.miles = balance < 0 ? 0 : balance;
     redemptions.append(r);

@@ -31,9 +31,18 @@ double available(const CreditLine& line, RewardSource source, const Clock& clock
 // programme is returned as it is.
 CreditLine adjustedLine(const CreditLine& line, RewardSource source, double delta);
 
-// Converts up to `amount` of the card's rewards into a loyalty programme of the card.
+// The id and creation stamp of a record a change writes, fixed before the change runs.
+struct NewRecord {
+    QString id;
+    QString createdAt;
+};
+
+// Converts up to `amount` of the card's rewards into a loyalty programme of the card. What the card
+// holds is worked out on `data` at `clock`'s day, so a redemption never spends more than it has.
 AppData redeemMiles(const AppData& data, const QString& lineId, RewardSource source, const QString& catalogId,
                     const QString& date, double amount, const Clock& clock = Clock::system());
+AppData redeemMiles(const AppData& data, const QString& lineId, RewardSource source, const QString& catalogId,
+                    const QString& date, double amount, const NewRecord& record, const Clock& clock);
 // Pays (part of) a card transaction with rewards: a settling credit goes onto the card.
 AppData payWithReward(const AppData& data, const QString& lineId, const QString& paidTransactionId, RewardSource source,
                       const QString& date, double amount, const Clock& clock = Clock::system());
@@ -54,6 +63,8 @@ AppData remove(const RewardRedemption& redemption, const AppData& data);
 // Replaces the hand-kept balance of a loyalty programme (never below 0).
 AppData setLoyaltyBalance(const AppData& data, const QString& catalogId, const QString& date, double balance,
                           const Clock& clock = Clock::system());
+AppData setLoyaltyBalance(const AppData& data, const QString& catalogId, const QString& date, double balance,
+                          const NewRecord& record);
 AppData deleteLoyaltyBalance(const AppData& data, const QString& catalogId);
 // The balance of a loyalty programme: the typed balance plus the miles redeemed into it after it was
 // typed (all of them without a typed balance).

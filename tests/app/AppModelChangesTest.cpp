@@ -73,7 +73,7 @@ TEST_F(AppModelChanges, CategoriesCountAgainAndALoyaltyBalanceIsNeverNegative)
     ASSERT_TRUE(run(model->countCategoriesAgain({QStringLiteral("fun"), QStringLiteral("food")}, SpendingType::expense)));
     EXPECT_TRUE(store().state()->excludedCategories->expense.isEmpty());
 
-    ASSERT_TRUE(run(model->setLoyaltyBalance(QStringLiteral("krisflyer"), QStringLiteral("2025-03-01"), -5)));
+    ASSERT_TRUE(run(model->setLoyaltyBalance(QStringLiteral("krisflyer"), -5)));
     EXPECT_EQ(pennrook::model::RewardRedemptions::loyaltyBalance(store().state()->rewardRedemptions,
                                                                  QStringLiteral("krisflyer")),
               0.0);

@@ -11,6 +11,14 @@
 #include "model/spending/SpendingEntryChanges.h"
 #include "model/transactions/CardTransactionChanges.h"
 #include "model/transactions/TransactionLinks.h"
+#include "model/assets/AssetChanges.h"
+#include "model/capture/CaptureChanges.h"
+#include "model/loans/InstallmentSchedule.h"
+#include "model/loans/MortgageChanges.h"
+#include "model/rewards/RewardProgrammeChanges.h"
+#include "model/wallet/BalanceChanges.h"
+#include "model/wallet/StatementImport.h"
+#include "model/wallet/TransferChanges.h"
 
 #include <QtCore/QSet>
 
@@ -78,7 +86,68 @@ AppData startingDocument()
     d.mortgages = {home, homeB};
     d.creditLines[3].transactions = {tx("mortgage-home-m1", "2025-01-05", 3'000'000, QStringLiteral("mortgage_payment")),
                                      tx("mortgage-home-b-m1", "2025-01-05", 2'000'000, QStringLiteral("mortgage_payment"))};
+    for (Mortgage& m : d.mortgages) {
+        m.originalLoan = 120'000'000;
+        m.remainingBalance = 100'000'000;
+        m.paymentCreditLineId = m.id == QStringLiteral("home") ? QStringLiteral("D") : QStringLiteral("gone");
+    }
+    d.creditLines[0].pointsProgram = PointsProgram{};
+    d.creditLines[0].pointsProgram->enabled = true;
+    d.creditLines[0].pointsProgram->pointsPerAmount = 1'000;
+    d.creditLines[0].milesPrograms = QList<CardMilesProgram>{{QStringLiteral("mp"), QStringLiteral("krisflyer"), 10}};
+    Installment phone = installment(QStringLiteral("phone"), 6'000'000, QStringLiteral("D"));
+    phone.name = QStringLiteral("Phone");
+    phone.totalAmount = 12'000'000;
+    phone.monthlyInstallment = 1'000'000;
+    phone.dueDay = 10;
+    phone.firstPaymentMonth = QStringLiteral("2025-01");
+    d.installments = {phone};
+    // A holding bought from the debit card: its lot and the card's mirror point at each other.
+    Asset fund = asset(QStringLiteral("fund"), QStringLiteral("funds"), 1'000'000);
+    AssetLot lot;
+    lot.id = QStringLiteral("lot1");
+    lot.date = QStringLiteral("2025-01-02");
+    lot.units = 10;
+    lot.price = 100'000;
+    lot.fromLineId = QStringLiteral("D");
+    lot.fromTransactionId = QStringLiteral("lot1-mirror");
+    fund.lots = QList<AssetLot>{lot};
+    d.assets = {fund};
+    Transaction mirror = tx("lot1-mirror", "2025-01-02", 1'000'000);
+    mirror.assetId = fund.id;
+    mirror.assetLotId = lot.id;
+    d.creditLines[3].transactions.append(mirror);
     return d;
+}
+
+// Asset valuation's side of lots, as it registers it at start-up: a lot follows its card mirror.
+// Registered for the test's length only.
+struct LotSide {
+    LotSide();
+    ~LotSide() { TransactionLinks::setAssetSide({}); }
+};
+
+LotSide::LotSide()
+{
+    TransactionLinks::AssetSide side;
+    side.undo = [](const Transaction& deleted, const AppData& data, const QString&) {
+        QList<Asset> assets = data.assets;
+        for (Asset& a : assets)
+            if (a.lots) a.lots->removeIf([&](const AssetLot& l) { return l.fromTransactionId == deleted.id; });
+        return data.withAssets(assets);
+    };
+    side.detachLine = [](const QString& lineId, const AppData& data) {
+        QList<Asset> assets = data.assets;
+        for (Asset& a : assets)
+            if (a.lots)
+                for (AssetLot& l : *a.lots)
+                    if (l.fromLineId == lineId) {
+                        l.fromLineId.reset();
+                        l.fromTransactionId.reset();
+                    }
+        return data.withAssets(assets);
+    };
+    TransactionLinks::setAssetSide(side);
 }
 
 QList<QString> lineIds(const AppData& d)
@@ -137,6 +206,14 @@ std::optional<std::string> brokenRule(const AppData& d)
         if (!holds(d, t.fundedByDebitLineId, t.fundedByDebitTransactionId)) return "mirror of " + t.id.toStdString();
         if (!holds(d, t.reimbursedToLineId, t.reimbursedTransactionId)) return "payback of " + t.id.toStdString();
     }
+    for (const Asset& a : d.assets)
+        for (const AssetLot& l : a.lots.value_or(QList<AssetLot>{}))
+            if (!holds(d, l.fromLineId, l.fromTransactionId)) return "lot source of " + l.id.toStdString();
+    QSet<QString> redemptions;
+    for (const RewardRedemption& r : d.rewardRedemptions) {
+        if (redemptions.contains(r.id)) return "repeated redemption " + r.id.toStdString();
+        redemptions.insert(r.id);
+    }
     for (const RewardRedemption& r : d.rewardRedemptions) {
         if (r.kind != RewardRedemptionKind::payment) continue;
         if (!holds(d, r.lineId, r.settlementTransactionId)) return "settlement of " + r.id.toStdString();
@@ -171,11 +248,123 @@ CardTransactionDraft chargeDraft(Generator& g, const AppData& d)
     return draft;
 }
 
+// The wallet, reward, loan, capture, card and asset changes.
+AppData moneyStep(Generator& g, const AppData& d)
+{
+    const Clock clock = g.clock();
+    const QString someLine = g.pick(lineIds(d));
+    const MortgageChanges::Context loans{clock.nowStamp(), fx, clock};
+    const QString mortgage = g.chance(50) ? QStringLiteral("home") : QStringLiteral("home-b");
+    switch (g.below(10)) {
+    case 0:
+        if (g.chance(50))
+            return RewardProgrammeChanges::settingRewardTotal(d, someLine, g.chance(50) ? RewardSource::points : RewardSource::cashback,
+                                                              g.amount() / 1000, clock.today());
+        if (g.chance(50))
+            return RewardRedemptions::redeemMiles(d, someLine, RewardSource::points, QStringLiteral("krisflyer"), g.day(),
+                                                  g.amount() / 1000, {RewardRedemptions::newRecordId(), clock.nowStamp()}, clock);
+        return d.rewardRedemptions.isEmpty() ? d : RewardRedemptions::remove(g.pick(d.rewardRedemptions), d);
+    case 1: {
+        Transaction adjustment;
+        adjustment.id = RewardRedemptions::newRecordId();
+        adjustment.date = g.day();
+        adjustment.description = QStringLiteral("Balance adjustment");
+        if (g.chance(50)) return BalanceChanges::adjustingBalance(d, someLine, g.amount() * 10, g.amount(), adjustment, clock.today(), fx).value_or(d);
+        return BalanceChanges::settingCardBalance(d, someLine, g.amount(), fx);
+    }
+    case 2: {  // money moved between lines, perhaps one that was deleted meanwhile
+        TransferChanges::Request r{someLine, g.pick(lineIds(d)), g.day(), clock.nowStamp(),
+                                   RewardRedemptions::newRecordId(), RewardRedemptions::newRecordId(),
+                                   g.amount(), g.chance(30) ? 2'500.0 : 0.0, g.amount()};
+        const auto prepared = TransferChanges::prepare(d, r, fx, {});
+        if (!prepared) return d;
+        AppData at = d;
+        if (g.chance(20) && at.creditLines.size() > 3) at = TransactionLinks::deleteLine(prepared->toId, at);
+        return TransferChanges::applying(at, *prepared, fx).value_or(at);
+    }
+    case 3: {
+        QList<StatementImport::Row> rows;
+        for (int i = g.below(5); i >= 0; --i)
+            rows.append({g.day(), QStringLiteral(" Row "), g.chance(10) ? 0 : g.amount(), g.chance(80),
+                         QStringLiteral("groceries"), g.chance(30) ? std::optional(12.5) : std::nullopt});
+        return StatementImport::importing(d, someLine, StatementImport::transactions(rows, clock.nowStamp(), [] {
+                                              return RewardRedemptions::newRecordId();
+                                          }), fx);
+    }
+    case 4: {  // a mortgage month, its schedule, a prepayment
+        switch (g.below(4)) {
+        case 0:
+            return MortgageChanges::togglingMonthPaid(d, mortgage, QStringLiteral("m%1").arg(1 + g.below(6)), loans);
+        case 1: {
+            const QList<MortgageSchedulePeriod> periods{{QStringLiteral("Fixed"), 6 + g.below(6), 5, 11'000'000, MortgageRateType::fixed}};
+            return MortgageChanges::savingSchedule(d, mortgage, QStringLiteral("2025-01-05"), 5, periods, loans).value_or(d);
+        }
+        case 2: {
+            MortgagePrepayment p;
+            p.id = g.chance(70) ? RewardRedemptions::newRecordId() : QStringLiteral("P");
+            p.date = g.day();
+            p.principal = g.amount();
+            p.otherFees = 10'000;
+            return MortgageChanges::addingPrepayment(d, mortgage, p, loans).value_or(d);
+        }
+        default:
+            return MortgageChanges::deletingPrepayment(d, mortgage, QStringLiteral("P"), loans);
+        }
+    }
+    case 5: {  // an installment month ticked as a (perhaps stale) page shows it
+        if (d.installments.isEmpty()) return d;
+        const auto months = InstallmentSchedule::monthlyRows(d.installments.first(), clock);
+        if (months.isEmpty()) return d;
+        InstallmentMonthlyRow row = g.pick(months);
+        if (g.chance(20)) row.paid = !row.paid;
+        return InstallmentSchedule::setRowsPaid(row, QStringLiteral("phone"), d, clock.nowStamp(), fx, clock);
+    }
+    case 6: {  // a capture saved, perhaps for the second time
+        CapturedTransaction c;
+        c.id = QStringLiteral("C%1").arg(g.below(6));
+        c.kind = g.chance(50) ? SpendingType::income : SpendingType::expense;
+        c.amount = g.amount();
+        c.date = g.day();
+        c.lineId = someLine;
+        c.category = QStringLiteral("groceries");
+        const auto prepared = CaptureChanges::prepare(d, c, QStringLiteral("IDR"), *c.amount, clock.nowStamp());
+        return prepared ? CaptureChanges::saving(d, *prepared, fx).value_or(d) : d;
+    }
+    case 7: {  // a card deleted, and another one added
+        if (g.chance(70) || d.creditLines.size() < 4) return d;
+        AppData out = TransactionLinks::deleteLine(g.pick(d.creditLines).id, d);
+        QList<CreditLine> lines = out.creditLines;
+        CreditLine added = line(RewardRedemptions::newRecordId(), g.chance(50) ? CreditLineType::debitCard : CreditLineType::creditCard);
+        added.dueDay = 10;
+        lines.append(added);
+        return out.withCreditLines(lines);
+    }
+    case 8: {  // a lot deleted with its mirror, or prices applied
+        if (g.chance(50)) {
+            const auto without = [](const AssetLot& lot, const Asset& a, const QString& stamp) {
+                Asset out = a;
+                out.lots->removeIf([&](const AssetLot& l) { return l.id == lot.id; });
+                out.updatedAt = stamp;
+                return out;
+            };
+            return AssetChanges::deletingLot(d, QStringLiteral("fund"), QStringLiteral("lot1"), clock.nowStamp(), without);
+        }
+        AssetPricing::Valuation v;
+        v.value = g.amount();
+        v.currency = QStringLiteral("IDR");
+        QHash<QString, AssetPricing::Valuation> byId{{QStringLiteral("fund"), v}};
+        return AssetChanges::applyingPriceUpdates(d, byId, clock.nowStamp());
+    }
+    default:
+        return RewardProgrammeChanges::settingMilesPrograms(d, someLine, {}, g.chance(50) ? std::optional(2.0) : std::nullopt);
+    }
+}
+
 AppData step(Generator& g, const AppData& d)
 {
     const Clock clock = g.clock();
     const auto isCharge = [](const Transaction& t) { return t.category == QStringLiteral("foods_dining"); };
-    switch (g.below(12)) {
+    switch (g.below(22)) {
     case 0: {  // a new charge or payment
         const auto save = prepareCardTransactionSave(chargeDraft(g, d), clock, {});
         return savingCardTransaction(d, save, fx, clock).value_or(d);
@@ -250,9 +439,11 @@ AppData step(Generator& g, const AppData& d)
         save.newIds = {RewardRedemptions::newRecordId(), RewardRedemptions::newRecordId(), RewardRedemptions::newRecordId()};
         return settingBudgets(d, save);
     }
-    default:
+    case 11:
         if (g.chance(50)) return removingMortgage(d, g.chance(50) ? QStringLiteral("home") : QStringLiteral("home-b"));
         return d.bills.isEmpty() ? d : deletingBill(d, g.pick(d.bills).id);
+    default:
+        return moneyStep(g, d);
     }
 }
 
@@ -260,6 +451,7 @@ AppData step(Generator& g, const AppData& d)
 
 TEST(DocumentChangesProperty, AnySequenceOfChangesKeepsTheDocumentWhole)
 {
+    const LotSide lots;
     for (unsigned seed : {1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u}) {
         Generator g(seed);
         AppData d = startingDocument();

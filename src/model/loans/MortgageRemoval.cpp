@@ -29,8 +29,9 @@ QString mortgagePrepaymentRecordId(const QString& mortgageId, const QString& pre
 
 bool isMortgageRecordId(const QString& recordId, const QString& mortgageId, const QSet<QString>& prepaymentIds)
 {
-    // Cheap refusals first: this runs over every transaction of the document.
-    if (!recordId.startsWith(kRecordStart)) return false;
+    // Cheap refusals first: this runs over every transaction of the document, and nearly every id
+    // (a UUID) fails at its first letter.
+    if (recordId.isEmpty() || recordId.front() != u'm' || !recordId.startsWith(kRecordStart)) return false;
     const QStringView rest = QStringView(recordId).mid(kRecordStart.size());
     if (rest.startsWith(mortgageId) && rest.mid(mortgageId.size()).startsWith(u"-m") &&
         isPlainNumber(rest.mid(mortgageId.size() + 2)))

@@ -198,14 +198,14 @@ QList<CreditLine> deleteLineInLines(const QString& lineId, const QList<CreditLin
 
 namespace {
 
-template <class Record, class F>
-QList<Record> rewritten(const QList<Record>& list, F change)
+// The records that name the line in `field`, changed by `change`; the list keeps its storage when
+// none does.
+template <class Record, class Field, class F>
+QList<Record> rewritten(const QList<Record>& list, Field field, const QString& lineId, F change)
 {
     QList<Record> out = list;
-    for (qsizetype i = 0; i < list.size(); ++i) {
-        Record r = list[i];
-        if (change(r)) out[i] = std::move(r);
-    }
+    for (qsizetype i = 0; i < list.size(); ++i)
+        if (list[i].*field == lineId) change(out[i]);
     return out;
 }
 
@@ -214,25 +214,25 @@ QList<Record> rewritten(const QList<Record>& list, F change)
 AppData deleteLine(const QString& lineId, const AppData& data)
 {
     const QList<CreditLine> lines = deleteLineInLines(lineId, data.creditLines);
-    const auto unlink = [&](auto& record) {
-        if (record.paymentCreditLineId != lineId) return false;
-        record.paymentCreditLineId.reset();
-        return true;
-    };
-    const QList<Installment> installments = rewritten(data.installments, unlink);
-    const QList<Mortgage> mortgages = rewritten(data.mortgages, unlink);
-    const QList<Bill> bills = rewritten(data.bills, [&](Bill& b) {
-        if (b.paymentCreditLineId != lineId) return false;
+    const auto unlink = [](auto& record) { record.paymentCreditLineId.reset(); };
+    const QList<Installment> installments =
+        rewritten(data.installments, &Installment::paymentCreditLineId, lineId, unlink);
+    const QList<Mortgage> mortgages = rewritten(data.mortgages, &Mortgage::paymentCreditLineId, lineId, unlink);
+    const QList<Bill> bills = rewritten(data.bills, &Bill::paymentCreditLineId, lineId, [](Bill& b) {
         b.paymentCreditLineId.reset();
         b.autoDebitTransactionId.reset();
         b.autoDebit = false;
-        return true;
     });
-    const QList<SpendingEntry> entries = rewritten(data.spendingEntries, [&](SpendingEntry& e) {
-        if (e.reimbursedToLineId != lineId) return false;
-        e.reimbursedToLineId.reset();
-        e.reimbursedTransactionId.reset();
-        return true;
+    QList<SpendingEntry> entries =
+        rewritten(data.spendingEntries, &SpendingEntry::reimbursedToLineId, lineId, [](SpendingEntry& e) {
+            e.reimbursedToLineId.reset();
+            e.reimbursedTransactionId.reset();
+        });
+    // An income deposited into the line stays, deposited nowhere, rather than name a deposit that
+    // went with the line.
+    entries = rewritten(entries, &SpendingEntry::depositCreditLineId, lineId, [](SpendingEntry& e) {
+        e.depositCreditLineId.reset();
+        e.depositTransactionId.reset();
     });
 
     AppData out = data;

@@ -135,7 +135,12 @@ TEST(TransactionLinks, DeletingALine)
     entry.reimbursedToLineId = QStringLiteral("debit");
     entry.reimbursedTransactionId = QStringLiteral("x");
     entry.reimbursedDate = QStringLiteral("2025-03-02");
-    d.spendingEntries = {entry};
+    SpendingEntry salary;
+    salary.id = QStringLiteral("salary");
+    salary.type = SpendingType::income;
+    salary.depositCreditLineId = QStringLiteral("debit");
+    salary.depositTransactionId = QStringLiteral("deposit");
+    d.spendingEntries = {entry, salary};
     RewardRedemption payment, miles;
     payment.id = QStringLiteral("p");
     payment.lineId = QStringLiteral("debit");
@@ -170,6 +175,8 @@ TEST(TransactionLinks, DeletingALine)
     EXPECT_FALSE(out.mortgages[0].paymentCreditLineId);
     EXPECT_FALSE(out.spendingEntries[0].reimbursedToLineId || out.spendingEntries[0].reimbursedTransactionId);
     EXPECT_EQ(out.spendingEntries[0].reimbursedDate, entry.reimbursedDate);
+    // An income deposited into the deleted line stays, without a deposit it no longer has.
+    EXPECT_FALSE(out.spendingEntries[1].depositCreditLineId || out.spendingEntries[1].depositTransactionId);
     EXPECT_EQ(out.rewardRedemptions, QList<RewardRedemption>{miles});
 
     // Deleting the card removes the mirror of its funded payment and the payback of its charge.

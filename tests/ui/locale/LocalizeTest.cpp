@@ -157,7 +157,9 @@ TEST(Localize, TextsStoredInDocumentsExistInBothBuiltInLanguages)
 {
     const char16_t* const keys[] = {u"cards.cash", u"cards.balanceAdjustmentDesc", u"cards.paymentToDescription",
                                     u"cards.fullPaymentDescription", u"cards.transferToDescription",
-                                    u"rewards.payWithRewardDescription"};
+                                    u"rewards.payWithRewardDescription", u"cards.exchangeToDescription",
+                                    u"cards.exchangeFromDescription", u"cards.topUpFromDescription",
+                                    u"spending.incomeDepositDescription"};
     for (const char16_t* key : keys) {
         for (const AppLanguage language : {AppLanguage::en, AppLanguage::id}) {
             const QString text = localize(QStringView(key), {}, language);

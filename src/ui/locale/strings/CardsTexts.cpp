@@ -13,6 +13,9 @@ constexpr BuiltInText kTexts[] = {
     {u"cards.paymentToDescription", u"Payment to {name}", u"Pembayaran ke {name}"},
     {u"cards.fullPaymentDescription", u"Full Payment", u"Pelunasan Penuh"},
     {u"cards.transferToDescription", u"Transfer to {name}", u"Transfer ke {name}"},
+    {u"cards.exchangeToDescription", u"Exchange to {name}", u"Tukar ke {name}"},
+    {u"cards.exchangeFromDescription", u"Exchange from {name}", u"Tukar dari {name}"},
+    {u"cards.topUpFromDescription", u"Top Up from {name}", u"Top Up dari {name}"},
 };
 
 }  // namespace

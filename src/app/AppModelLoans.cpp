@@ -1,0 +1,64 @@
+// Loan payments and a mortgage's repayment plan.
+#include "app/AppModel.h"
+
+#include "currency/FxContext.h"
+#include "model/loans/MortgageChanges.h"
+
+namespace pennrook::app {
+
+using Change = store::AppDataStore::Change;
+
+namespace {
+
+model::MortgageChanges::Context loanContext(const model::Clock& clock)
+{
+    return {clock.nowStamp(), currency::FxContext::shared().rates(), model::Clock::fixed(clock.now(), clock.timeZone())};
+}
+
+}  // namespace
+
+QCoro::Task<bool> AppModel::recordMortgagePayment(QString rowId, QString mortgageId)
+{
+    Change change = [rowId, mortgageId, context = loanContext(m_clock)](const model::AppData& d) {
+        return model::MortgageChanges::togglingMonthPaid(d, mortgageId, rowId, context);
+    };
+    co_return co_await applyChange(std::move(change));
+}
+
+QCoro::Task<bool> AppModel::recordInstallmentPayment(model::InstallmentMonthlyRow row, QString installmentId)
+{
+    Change change = [row, installmentId, context = loanContext(m_clock)](const model::AppData& d) {
+        return model::InstallmentSchedule::setRowsPaid(row, installmentId, d, context.createdAt, context.rates,
+                                                       context.clock);
+    };
+    co_return co_await applyChange(std::move(change));
+}
+
+QCoro::Task<bool> AppModel::saveMortgageSchedule(QString mortgageId, QString startDate, qint64 bankDueDay,
+                                                 QList<model::MortgageSchedulePeriod> periods)
+{
+    Change change = [mortgageId, startDate, bankDueDay, periods, context = loanContext(m_clock)](
+                               const model::AppData& d) {
+        return model::MortgageChanges::savingSchedule(d, mortgageId, startDate, bankDueDay, periods, context);
+    };
+    co_return co_await applyChange(std::move(change));
+}
+
+QCoro::Task<bool> AppModel::addMortgagePrepayment(model::MortgagePrepayment prepayment, QString mortgageId)
+{
+    Change change = [prepayment, mortgageId, context = loanContext(m_clock)](const model::AppData& d) {
+        return model::MortgageChanges::addingPrepayment(d, mortgageId, prepayment, context);
+    };
+    co_return co_await applyChange(std::move(change));
+}
+
+QCoro::Task<bool> AppModel::deleteMortgagePrepayment(model::MortgagePrepayment prepayment, model::Mortgage mortgage)
+{
+    Change change = [prepaymentId = prepayment.id, mortgageId = mortgage.id,
+                     context = loanContext(m_clock)](const model::AppData& d) {
+        return model::MortgageChanges::deletingPrepayment(d, mortgageId, prepaymentId, context);
+    };
+    co_return co_await applyChange(std::move(change));
+}
+
+}  // namespace pennrook::app

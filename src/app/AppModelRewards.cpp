@@ -1,0 +1,60 @@
+// Reward redemptions, loyalty balances and a card's miles programmes.
+#include "app/AppModel.h"
+#include "app/NewRecordId.h"
+
+#include "model/RewardRedemptions.h"
+#include "model/rewards/RewardProgrammeChanges.h"
+
+#include <cmath>
+
+namespace pennrook::app {
+
+using Change = store::AppDataStore::Change;
+
+QCoro::Task<bool> AppModel::redeemMiles(QString lineId, model::RewardSource source, QString catalogId, double amount)
+{
+    // What the card holds is worked out when the change runs, on the day the operation started.
+    const model::Clock clock = model::Clock::fixed(m_clock.now(), m_clock.timeZone());
+    const model::RewardRedemptions::NewRecord record{newRecordId(), clock.nowStamp()};
+    Change change = [lineId, source, catalogId, amount, record, clock](const model::AppData& d) {
+        return model::RewardRedemptions::redeemMiles(d, lineId, source, catalogId, model::dayKey(clock.today()), amount,
+                                                     record, clock);
+    };
+    co_return co_await applyChange(std::move(change));
+}
+
+QCoro::Task<bool> AppModel::deleteRedemption(model::RewardRedemption redemption)
+{
+    Change change = [redemption](const model::AppData& d) { return model::RewardRedemptions::remove(redemption, d); };
+    co_return co_await applyChange(std::move(change));
+}
+
+QCoro::Task<bool> AppModel::setLoyaltyBalance(QString catalogId, double amount)
+{
+    // The sheets send what they could read; a balance is never negative or unreadable.
+    const double kept = std::isfinite(amount) && amount > 0 ? amount : 0.0;
+    const model::RewardRedemptions::NewRecord record{newRecordId(), m_clock.nowStamp()};
+    Change change = [catalogId, kept, record, day = model::dayKey(m_clock.today())](const model::AppData& d) {
+        return model::RewardRedemptions::setLoyaltyBalance(d, catalogId, day, kept, record);
+    };
+    co_return co_await applyChange(std::move(change));
+}
+
+QCoro::Task<bool> AppModel::deleteLoyaltyBalance(QString catalogId)
+{
+    Change change = [catalogId](const model::AppData& d) {
+        return model::RewardRedemptions::deleteLoyaltyBalance(d, catalogId);
+    };
+    co_return co_await applyChange(std::move(change));
+}
+
+QCoro::Task<bool> AppModel::saveMilesPrograms(QString lineId, QList<model::CardMilesProgram> programs,
+                                              std::optional<double> rupiahPerPoint)
+{
+    Change change = [lineId, programs, rupiahPerPoint](const model::AppData& d) {
+        return model::RewardProgrammeChanges::settingMilesPrograms(d, lineId, programs, rupiahPerPoint);
+    };
+    co_return co_await applyChange(std::move(change));
+}
+
+}  // namespace pennrook::app

@@ -1,0 +1,38 @@
+#include "app/OutsideEffects.h"
+
+namespace pennrook::app {
+
+namespace {
+
+void noCardArtService(const std::optional<QString>&) {}
+void noCardDetailsKeychain(const QString&, const QString&) {}
+void noCaptureStore(const QString&) {}
+QCoro::Task<> noPriceService(QList<QString>)
+{
+    co_return;
+}
+QList<model::AssetPricing::PendingUpdate> noPriceUpdates(const QList<model::Asset>&)
+{
+    return {};
+}
+bool reviewedPrices()
+{
+    return false;
+}
+
+}  // namespace
+
+OutsideEffects OutsideEffects::none()
+{
+    OutsideEffects e;
+    e.deleteUploadedCardArt = noCardArtService;
+    e.deleteSecureCardDetails = noCardDetailsKeychain;
+    e.removeCaptureRecord = noCaptureStore;
+    e.refreshQuotes = noPriceService;
+    e.changedValuations = noPriceUpdates;
+    e.pendingUpdates = noPriceUpdates;
+    e.appliesPricesDirectly = reviewedPrices;
+    return e;
+}
+
+}  // namespace pennrook::app

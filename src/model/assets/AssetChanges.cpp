@@ -1,0 +1,106 @@
+#include "model/assets/AssetChanges.h"
+
+#include "model/transactions/TransactionLinks.h"
+
+#include <QtCore/QMutex>
+
+namespace pennrook::model::AssetChanges {
+
+namespace {
+
+QMutex& valuationMutex()
+{
+    static QMutex m;
+    return m;
+}
+
+ValuationSide& registered()
+{
+    static ValuationSide side;
+    return side;
+}
+
+const Asset* findAsset(const AppData& data, const QString& id)
+{
+    for (const Asset& a : data.assets)
+        if (a.id == id) return &a;
+    return nullptr;
+}
+
+AppData replacingAll(const AppData& data, const QString& id, const Asset& replacement)
+{
+    QList<Asset> assets = data.assets;
+    for (Asset& a : assets)
+        if (a.id == id) a = replacement;
+    return data.withAssets(std::move(assets));
+}
+
+}  // namespace
+
+void setValuationSide(ValuationSide side)
+{
+    QMutexLocker lock(&valuationMutex());
+    registered() = std::move(side);
+}
+
+ValuationSide valuationSide()
+{
+    QMutexLocker lock(&valuationMutex());
+    return registered();
+}
+
+AppData replacingAsset(const AppData& data, const Asset& asset)
+{
+    if (!findAsset(data, asset.id)) return data;
+    return replacingAll(data, asset.id, asset);
+}
+
+std::optional<AppData> settingFundPrice(
+    const AppData& data, const QString& assetId, double price, const QString& day, const QString& stamp,
+    const std::function<std::optional<AssetPricing::Valuation>(const Asset&)>& valuation)
+{
+    const Asset* found = findAsset(data, assetId);
+    if (!found) return std::nullopt;
+    Asset priced = *found;
+    priced.manualPrice = price;
+    priced.manualPriceAt = day;
+    if (valuation)
+        if (const auto v = valuation(priced)) priced = AssetPricing::applyingValuation(*v, priced, stamp);
+    return replacingAll(data, assetId, priced);
+}
+
+QHash<QString, AssetPricing::Valuation> firstById(const QList<AssetPricing::PendingUpdate>& updates)
+{
+    QHash<QString, AssetPricing::Valuation> byId;
+    for (const AssetPricing::PendingUpdate& u : updates)
+        if (!byId.contains(u.asset.id)) byId.insert(u.asset.id, u.valuation);
+    return byId;
+}
+
+AppData applyingPriceUpdates(const AppData& data, const QHash<QString, AssetPricing::Valuation>& byId,
+                             const QString& stamp)
+{
+    if (std::none_of(data.assets.cbegin(), data.assets.cend(), [&](const Asset& a) { return byId.contains(a.id); }))
+        return data;
+    QList<Asset> assets = data.assets;
+    for (Asset& a : assets) {
+        const auto v = byId.constFind(a.id);
+        if (v != byId.cend()) a = AssetPricing::applyingValuation(*v, a, stamp);
+    }
+    return data.withAssets(std::move(assets));
+}
+
+AppData deletingLot(const AppData& data, const QString& assetId, const QString& lotId, const QString& stamp,
+                    const std::function<Asset(const AssetLot&, const Asset&, const QString&)>& assetWithoutLot)
+{
+    const Asset* asset = findAsset(data, assetId);
+    if (!asset || !asset->lots) return data;
+    const auto lot = std::find_if(asset->lots->cbegin(), asset->lots->cend(), [&](const AssetLot& l) { return l.id == lotId; });
+    if (lot == asset->lots->cend()) return data;
+    const QList<CreditLine> lines =
+        TransactionLinks::removeCardTransaction(lot->fromTransactionId, lot->fromLineId, data.creditLines);
+    const Asset updated = assetWithoutLot(*lot, *asset, stamp);
+    return replacingAll(data.withCreditLines(lines), assetId, updated);
+}
+
+}  // namespace pennrook::model::AssetChanges

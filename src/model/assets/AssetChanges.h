@@ -1,0 +1,59 @@
+#pragma once
+
+#include "model/AppData.h"
+#include "model/assets/AssetPricing.h"
+
+#include <QtCore/QHash>
+#include <QtCore/QList>
+#include <QtCore/QString>
+
+#include <functional>
+#include <optional>
+
+namespace pennrook::model {
+
+// Changes of the user's holdings: one asset replaced, a purchase or sale lot saved or deleted with
+// the card movement that mirrors it, a hand-typed fund price, fetched prices applied.
+namespace AssetChanges {
+
+// The parts of these changes that belong to asset valuation: it knows how lots replay into units,
+// how a holding is valued from prices and formulas, and how a lot's money is mirrored on a card. It
+// registers them when the application starts (the same way it registers the asset side of deleted
+// card movements). Until then a lot can be neither saved nor deleted, and a fund price is stored
+// without a fresh valuation.
+struct ValuationSide {
+    // A fresh valuation of a holding from the cached prices; nothing when it cannot be valued.
+    std::function<std::optional<AssetPricing::Valuation>(const Asset&)> valuation;
+    // Saves a lot into its asset with its card mirror, units and value recomputed.
+    std::function<AppData(const AssetLot& lot, const std::optional<QString>& lineId, const QString& assetId,
+                          const AppData& data, const QString& stamp)>
+        applyLot;
+    // The asset without a lot, its units and value recomputed.
+    std::function<Asset(const AssetLot& lot, const Asset& asset, const QString& stamp)> assetWithoutLot;
+};
+void setValuationSide(ValuationSide side);
+ValuationSide valuationSide();
+
+// Every asset with the argument's id replaced whole; unchanged when none has it (nothing is added).
+AppData replacingAsset(const AppData& data, const Asset& asset);
+
+// The hand-typed unit price of a fund on day `day`, set on the asset as it is in `data` and valued
+// with `valuation` when that gives a value. Nothing (refused) when no asset has the id.
+std::optional<AppData> settingFundPrice(
+    const AppData& data, const QString& assetId, double price, const QString& day, const QString& stamp,
+    const std::function<std::optional<AssetPricing::Valuation>(const Asset&)>& valuation);
+
+// Fetched valuations by asset id (the first update of an id wins, see `firstById`) applied to the
+// assets with those ids, stamped `stamp`.
+AppData applyingPriceUpdates(const AppData& data, const QHash<QString, AssetPricing::Valuation>& byId,
+                             const QString& stamp);
+QHash<QString, AssetPricing::Valuation> firstById(const QList<AssetPricing::PendingUpdate>& updates);
+
+// Removes lot `lotId` of asset `assetId` with its mirror transaction; the asset becomes
+// `assetWithoutLot` of it. Unchanged when the asset or the lot is missing.
+AppData deletingLot(const AppData& data, const QString& assetId, const QString& lotId, const QString& stamp,
+                    const std::function<Asset(const AssetLot&, const Asset&, const QString&)>& assetWithoutLot);
+
+}  // namespace AssetChanges
+
+}  // namespace pennrook::model

@@ -1,0 +1,12 @@
+#include "model/capture/CapturedTransaction.h"
+
+#include "ui/locale/Localize.h"
+
+namespace pennrook::model {
+
+QString captureSourceLabel(CaptureSource source)
+{
+    return locale::localize(QString(QStringLiteral("automation.source.") + platform::rawQString(source)));
+}
+
+}  // namespace pennrook::model

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "model/RecordJson.h"
+#include "model/SpendingEntry.h"
+
+#include <QtCore/QList>
+#include <QtCore/QString>
+
+#include <optional>
+
+namespace pennrook::model {
+
+// Where a captured transaction came from.
+enum class CaptureSource { bankSMS, bankEmail, bankNotification, applePay, receipt, voice, screenshot, shortcut };
+
+}  // namespace pennrook::model
+
+template <>
+struct pennrook::platform::JsonEnumTable<pennrook::model::CaptureSource> {
+    using E = pennrook::model::CaptureSource;
+    static constexpr std::pair<E, std::string_view> entries[] = {
+        {E::bankSMS, "sms_bank"},   {E::bankEmail, "email_bank"}, {E::bankNotification, "notification_bank"},
+        {E::applePay, "apple_pay"}, {E::receipt, "receipt"},      {E::voice, "voice"},
+        {E::screenshot, "screenshot"}, {E::shortcut, "shortcut"}};
+};
+
+namespace pennrook::model {
+
+// The source's name in the current language ("automation.source." and its stored text).
+QString captureSourceLabel(CaptureSource source);
+
+// One line item read from a receipt.
+struct ReceiptItem {
+    QString name;
+    double amount = 0;
+    bool operator==(const ReceiptItem&) const = default;
+};
+
+// One captured transaction (a bank message, a receipt, a notification, an automation request) on
+// review or waiting in the capture inbox. Its file form and the inbox belong to capture automation;
+// saving it into the document is the application model's.
+struct CapturedTransaction {
+    QString id;  // upper-case UUID
+    CaptureSource source = CaptureSource::shortcut;
+    QString createdAt;
+    SpendingType kind = SpendingType::expense;
+    std::optional<double> amount;  // in `currency`
+    QString description;
+    QString date;  // "yyyy-MM-dd"
+    std::optional<QString> lineId;
+    std::optional<QString> category;
+    bool categoryGuessed = false;
+    std::optional<QString> rawText;
+    std::optional<QString> receiptFile;
+    std::optional<QString> walletCardName;
+    std::optional<QString> currency;  // absent means "IDR"
+    std::optional<QList<ReceiptItem>> items;
+    std::optional<bool> heldForReview;
+    std::optional<QString> bankFingerprint;
+    std::optional<QString> notificationApp;
+    std::optional<QString> possibleDuplicateOf;
+
+    bool operator==(const CapturedTransaction&) const = default;
+};
+
+}  // namespace pennrook::model

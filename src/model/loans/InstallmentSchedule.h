@@ -1,0 +1,73 @@
+#pragma once
+
+#include "model/AppData.h"
+#include "model/Clock.h"
+
+#include "currency/FxRates.h"
+
+#include <QtCore/QDate>
+#include <QtCore/QList>
+#include <QtCore/QString>
+
+#include <optional>
+
+namespace pennrook::model {
+
+// One weekly payment of an installment plan. Its id names the calendar week: the year and month of
+// the month's payment date and the week, "2025-03-w2".
+struct InstallmentScheduleRow {
+    QString id;
+    qint64 month = 0;  // position in the schedule, from 1
+    int week = 0;      // 1 to 4
+    QString date;      // "yyyy-MM-dd"
+    double amount = 0;
+    bool paid = false;         // listed in `schedulePaidIds`, or implied
+    bool impliedPaid = false;  // paid only because that part of the plan was paid before it began
+    bool operator==(const InstallmentScheduleRow&) const = default;
+};
+
+// One month of an installment plan: "m" and its position.
+struct InstallmentMonthlyRow {
+    QString id;
+    qint64 month = 0;
+    QString date;  // the payment date of the month (its first week)
+    double amount = 0;
+    bool paid = false;
+    QList<QString> weekRowIds;
+    bool impliedPaid = false;
+    bool operator==(const InstallmentMonthlyRow&) const = default;
+};
+
+// The payment schedule of an installment plan, derived from the stored record whenever it is needed:
+// nothing of it is stored but the paid weeks. Every month is split into four weekly payments, the
+// fourth carrying the fractions. Bounded at 1200 months whatever a synced record claims.
+namespace InstallmentSchedule {
+
+inline constexpr qint64 kMaxMonths = 1200;
+
+// The payment date in the month a "yyyy-MM" text (or a full day key) names, on `dueDay` capped at
+// the month's length; nothing for any other text.
+std::optional<QDate> firstPaymentDate(const QString& text, qint64 dueDay);
+// The next payment date on or after `reference`.
+QDate upcomingDueDate(qint64 dueDay, QDate reference);
+
+QList<InstallmentScheduleRow> weeklyRows(const Installment& installment, const Clock& clock = Clock::system());
+QList<InstallmentMonthlyRow> monthlyRows(const Installment& installment, const Clock& clock = Clock::system());
+
+// "installment-" + installment id + "-" + month row id: the month's payment record and its entry in
+// `schedulePaymentWeeks`.
+QString paymentKey(const QString& installmentId, const QString& monthRowId);
+
+inline const QString kPaymentCategory = QStringLiteral("installment_payment");
+
+// Ticks the month that `shown` shows unpaid, or unticks the month it shows paid: the paid weeks, the
+// note of which weeks the tick added, the remaining balance and months, and the month's payment
+// record (a charge on the plan's card, else a manual expense). Unchanged when the plan or the month
+// is missing, the month's paid state is no longer the one shown (so a repeated click does nothing),
+// the month is paid by implication, or the weeks to change add up to nothing.
+AppData setRowsPaid(const InstallmentMonthlyRow& shown, const QString& installmentId, const AppData& data,
+                    const QString& createdAt, const currency::FxRates& rates, const Clock& clock = Clock::system());
+
+}  // namespace InstallmentSchedule
+
+}  // namespace pennrook::model

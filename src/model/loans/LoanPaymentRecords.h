@@ -1,0 +1,42 @@
+#pragma once
+
+#include "model/AppData.h"
+
+#include <QtCore/QString>
+
+#include <optional>
+
+namespace pennrook::currency {
+struct FxRates;
+}
+
+namespace pennrook::model {
+
+// The records that loan payments leave in spending: a charge on the card that pays the loan, or a
+// manual expense entry when the loan names no card or its card is gone. Each record's id is derived
+// from the loan and the month or prepayment it pays, so it is found again by id alone.
+namespace LoanPaymentRecords {
+
+struct Record {
+    QString id;
+    QString date;
+    QString createdAt;
+    QString description;
+    double amount = 0;  // positive, base currency
+    QString category;
+};
+
+// Writes `record` first in the transactions of every line `paymentLineId` names (its amount in the
+// line's own currency filled from `rates`), or, when no line has that id, first in the spending
+// entries as an expense. A record already held under the same id (left behind by an earlier
+// payment that was undone by other means) is replaced, so that the id stays unique in the
+// document: a repeated id would make every later save fail validation.
+AppData writing(const AppData& data, const std::optional<QString>& paymentLineId, const Record& record,
+                const currency::FxRates& rates);
+
+// Removes every spending entry and card transaction whose id is `recordId`, and nothing else.
+AppData removing(const AppData& data, const QString& recordId);
+
+}  // namespace LoanPaymentRecords
+
+}  // namespace pennrook::model

@@ -1,0 +1,166 @@
+#include "model/loans/MortgageChanges.h"
+
+#include "model/loans/LoanPaymentRecords.h"
+#include "model/loans/MortgageRemoval.h"
+#include "model/loans/MortgageScheduleRows.h"
+
+#include <cmath>
+
+namespace pennrook::model::MortgageChanges {
+
+namespace {
+
+const Mortgage* findMortgage(const AppData& data, const QString& id)
+{
+    for (const Mortgage& m : data.mortgages)
+        if (m.id == id) return &m;
+    return nullptr;
+}
+
+AppData replacingMortgages(const AppData& data, const Mortgage& updated)
+{
+    QList<Mortgage> mortgages = data.mortgages;
+    for (Mortgage& m : mortgages)
+        if (m.id == updated.id) m = updated;
+    return data.withMortgages(std::move(mortgages));
+}
+
+// The balance rule of the loan: never below 0 (a balance that is no number counts as 0) and never
+// above what was borrowed.
+double boundedBalance(double balance, double originalLoan)
+{
+    if (!(balance >= 0)) balance = 0;
+    if (balance > originalLoan) balance = originalLoan;
+    return balance;
+}
+
+MortgageSchedule rebuiltWith(const Mortgage& m, const QList<MortgagePrepayment>& prepayments, const Clock& clock)
+{
+    const MortgageSchedule& s = *m.schedule;
+    return MortgageScheduleRows::rebuild(s.startDate, s.bankDueDay, s.periods, s.paidIds, prepayments, m.schedule,
+                                         m.originalLoan, clock);
+}
+
+// Whether `date` lies before the payment day of the last paid month (texts compared in order).
+bool beforeLastPaidMonth(const Mortgage& m, const QString& date, const Clock& clock)
+{
+    if (!m.schedule) return false;
+    const auto last = MortgageScheduleRows::lastPaidMonthDate(*m.schedule, clock);
+    return last && date < *last;
+}
+
+}  // namespace
+
+AppData togglingMonthPaid(const AppData& data, const QString& mortgageId, const QString& rowId, const Context& context)
+{
+    const Mortgage* found = findMortgage(data, mortgageId);
+    if (!found || !found->schedule) return data;
+    const QList<MortgageScheduleRows::MonthlyRow> rows = MortgageScheduleRows::rows(*found, context.clock);
+    const auto row = std::find_if(rows.cbegin(), rows.cend(), [&](const auto& r) { return r.id == rowId; });
+    if (row == rows.cend()) return data;
+
+    // The document decides the direction, so a stale screen cannot pay a month twice.
+    const bool pay = !row->paid;
+    const auto change = MortgageScheduleRows::setRowPaid(pay, *row, found->schedule->paidIds);
+    Mortgage updated = *found;
+    updated.schedule->paidIds = change.paidIds;
+    updated.remainingBalance = boundedBalance(found->remainingBalance + change.principalChange, found->originalLoan);
+    const AppData withMortgage = replacingMortgages(data, updated);
+
+    const QString recordId = mortgagePaymentRecordId(mortgageId, rowId);
+    if (!pay) return LoanPaymentRecords::removing(withMortgage, recordId);
+    const LoanPaymentRecords::Record record{recordId,           row->date,  context.createdAt, found->propertyName,
+                                            row->amount,        kPaymentCategory};
+    return LoanPaymentRecords::writing(withMortgage, found->paymentCreditLineId, record, context.rates);
+}
+
+qint64 totalMonths(const QList<MortgageSchedulePeriod>& periods)
+{
+    qint64 sum = 0;
+    for (const MortgageSchedulePeriod& p : periods) {
+        // Saturate far beyond any accepted schedule, so absurd synced values cannot overflow.
+        sum += std::clamp<qint64>(p.months, -1'000'000, 1'000'000);
+    }
+    return sum;
+}
+
+std::optional<AppData> savingSchedule(const AppData& data, const QString& mortgageId, const QString& startDate,
+                                      qint64 bankDueDay, const QList<MortgageSchedulePeriod>& periods,
+                                      const Context& context)
+{
+    const Mortgage* found = findMortgage(data, mortgageId);
+    if (!found) return std::nullopt;
+    const qint64 months = totalMonths(periods);
+    const qint64 lastPaid = found->schedule ? MortgageScheduleRows::lastPaidMonth(*found->schedule) : 0;
+    const bool hasPaidWeeks = found->schedule && !found->schedule->paidIds.isEmpty();
+    if (periods.isEmpty() || months > kMaxScheduleMonths || months < lastPaid) return std::nullopt;
+    if (hasPaidWeeks && (startDate != found->schedule->startDate || bankDueDay != found->schedule->bankDueDay))
+        return std::nullopt;
+    if (found->schedule && !MortgageScheduleRows::paidMonthsUnchanged(periods, *found->schedule)) return std::nullopt;
+
+    const QList<QString> paidIds = found->schedule ? found->schedule->paidIds : QList<QString>{};
+    Mortgage updated = *found;
+    updated.schedule = MortgageScheduleRows::rebuild(startDate, bankDueDay, periods, paidIds,
+                                                     found->prepayments.value_or(QList<MortgagePrepayment>{}),
+                                                     found->schedule, found->originalLoan, context.clock);
+    // Only the schedule changes; every mortgage with the id takes it.
+    QList<Mortgage> mortgages = data.mortgages;
+    for (Mortgage& m : mortgages)
+        if (m.id == mortgageId) m.schedule = updated.schedule;
+    return data.withMortgages(std::move(mortgages));
+}
+
+std::optional<AppData> addingPrepayment(const AppData& data, const QString& mortgageId,
+                                        const MortgagePrepayment& prepayment, const Context& context)
+{
+    const Mortgage* found = findMortgage(data, mortgageId);
+    if (!found) return std::nullopt;
+    // A negative principal would raise the debt and book a negative payment.
+    if (!(prepayment.principal >= 0)) return std::nullopt;
+    if (!(found->remainingBalance >= prepayment.principal)) return std::nullopt;
+    QList<MortgagePrepayment> prepayments = found->prepayments.value_or(QList<MortgagePrepayment>{});
+    // A second prepayment with the same id would share its payment record with the first.
+    if (std::any_of(prepayments.cbegin(), prepayments.cend(), [&](const auto& p) { return p.id == prepayment.id; }))
+        return std::nullopt;
+    if (beforeLastPaidMonth(*found, prepayment.date, context.clock)) return std::nullopt;
+
+    prepayments.append(prepayment);
+    Mortgage updated = *found;
+    updated.prepayments = prepayments;
+    if (found->schedule) updated.schedule = rebuiltWith(*found, prepayments, context.clock);
+    updated.remainingBalance = found->remainingBalance - prepayment.principal;
+    if (!(updated.remainingBalance >= 0)) updated.remainingBalance = 0;
+    const AppData withMortgage = replacingMortgages(data, updated);
+
+    const double cashOut = (prepayment.principal + prepayment.penaltyAmount) + prepayment.otherFees;
+    const LoanPaymentRecords::Record record{mortgagePrepaymentRecordId(mortgageId, prepayment.id),
+                                            prepayment.date,
+                                            context.createdAt,
+                                            found->propertyName + kPrepaymentSuffix,
+                                            cashOut,
+                                            kPaymentCategory};
+    return LoanPaymentRecords::writing(withMortgage, found->paymentCreditLineId, record, context.rates);
+}
+
+AppData deletingPrepayment(const AppData& data, const QString& mortgageId, const QString& prepaymentId,
+                           const Context& context)
+{
+    const Mortgage* found = findMortgage(data, mortgageId);
+    if (!found || !found->prepayments || found->prepayments->isEmpty()) return data;
+    const QList<MortgagePrepayment>& stored = *found->prepayments;
+    const auto entry = std::find_if(stored.cbegin(), stored.cend(), [&](const auto& p) { return p.id == prepaymentId; });
+    if (entry == stored.cend()) return data;
+    if (beforeLastPaidMonth(*found, entry->date, context.clock)) return data;
+
+    QList<MortgagePrepayment> kept = stored;
+    kept.removeIf([&](const MortgagePrepayment& p) { return p.id == prepaymentId; });
+    Mortgage updated = *found;
+    updated.prepayments = kept;
+    if (found->schedule) updated.schedule = rebuiltWith(*found, kept, context.clock);
+    updated.remainingBalance = found->remainingBalance + entry->principal;
+    if (updated.remainingBalance > found->originalLoan) updated.remainingBalance = found->originalLoan;
+    return LoanPaymentRecords::removing(replacingMortgages(data, updated),
+                                        mortgagePrepaymentRecordId(mortgageId, prepaymentId));
+}
+
+}  // namespace pennrook::model::MortgageChanges

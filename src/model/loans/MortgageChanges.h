@@ -1,0 +1,69 @@
+#pragma once
+
+#include "model/AppData.h"
+#include "model/Clock.h"
+
+#include "currency/FxRates.h"
+
+#include <QtCore/QList>
+#include <QtCore/QString>
+
+#include <optional>
+
+namespace pennrook::model {
+
+// The changes of a mortgage's repayment: a month of its schedule paid or unpaid, its rate schedule
+// replaced, an extra principal payment added or removed. Each is a pure function of the document and
+// values fixed before it runs (the creation stamp, a copy of the exchange rates, the clock whose
+// zone dates the schedule); each runs on the document current when it is applied, so the paid state
+// it reads is the latest one.
+namespace MortgageChanges {
+
+// Values fixed when an operation starts.
+struct Context {
+    QString createdAt;        // the stamp of a record written
+    currency::FxRates rates;  // for the amount of a card payment in the card's own currency
+    Clock clock;              // dates of the schedule (start date fallback, month ends)
+};
+
+inline const QString kPaymentCategory = QStringLiteral("mortgage_payment");
+// Added to the property's name on the record of an extra principal payment, in every language.
+inline const QString kPrepaymentSuffix = QStringLiteral(" \u00B7 extra principal");
+inline constexpr qint64 kMaxScheduleMonths = 600;
+
+// Marks month `rowId` ("m<month>") of the mortgage paid when it is unpaid in `data`, and unpaid when
+// it is paid: its four weeks are added to or removed from the paid ids, the remaining balance moves
+// by the month's principal (kept between 0 and the original loan), and the payment record
+// "mortgage-<id>-<rowId>" is written or removed. Unchanged when the mortgage, its schedule or the
+// row is missing.
+AppData togglingMonthPaid(const AppData& data, const QString& mortgageId, const QString& rowId, const Context& context);
+
+// The months of a schedule: the sum of its periods' months (saturating; only compared with
+// `kMaxScheduleMonths`).
+qint64 totalMonths(const QList<MortgageSchedulePeriod>& periods);
+
+// Replaces the mortgage's rate schedule and rebuilds its amortisation, keeping the paid weeks.
+// Nothing (refused) when the mortgage is missing, the periods are empty, longer than 600 months or
+// shorter than the last paid month, or when paid months would change: start date or bank due day
+// moved while weeks are paid, or a paid month falling into a period with other terms.
+std::optional<AppData> savingSchedule(const AppData& data, const QString& mortgageId, const QString& startDate,
+                                      qint64 bankDueDay, const QList<MortgageSchedulePeriod>& periods,
+                                      const Context& context);
+
+// Adds an extra principal payment: appended to the mortgage's prepayments, schedule rebuilt, balance
+// lowered by the principal, payment record "mortgage-prepayment-<id>-<prepayment id>" of principal,
+// penalty and fees written. Nothing (refused) when the mortgage is missing, the principal is negative
+// or above the remaining balance, the mortgage already holds a prepayment with that id, or the date
+// lies before the payment day of the last paid month.
+std::optional<AppData> addingPrepayment(const AppData& data, const QString& mortgageId,
+                                        const MortgagePrepayment& prepayment, const Context& context);
+
+// Removes the stored prepayment with `prepaymentId`: schedule rebuilt, balance raised by its stored
+// principal (at most the original loan), its payment record removed. Unchanged when there is none or
+// it lies before the payment day of the last paid month.
+AppData deletingPrepayment(const AppData& data, const QString& mortgageId, const QString& prepaymentId,
+                           const Context& context);
+
+}  // namespace MortgageChanges
+
+}  // namespace pennrook::model

@@ -1,0 +1,61 @@
+#include "model/wallet/StatementImport.h"
+
+#include "model/CreditLineOperations.h"
+
+namespace pennrook::model::StatementImport {
+
+namespace {
+
+// Spaces and tabs only: a statement's line breaks are part of what the user chose to keep.
+QString trimmedBlanks(const QString& text)
+{
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    const auto blank = [](QChar c) { return c == u' ' || c == u'\t'; };
+    while (begin < end && blank(text[begin])) ++begin;
+    while (end > begin && blank(text[end - 1])) --end;
+    return text.mid(begin, end - begin);
+}
+
+}  // namespace
+
+QList<Transaction> transactions(const QList<Row>& rows, const QString& createdAt, const std::function<QString()>& newId)
+{
+    QList<Transaction> out;
+    out.reserve(rows.size());
+    for (const Row& row : rows) {
+        const QString description = trimmedBlanks(row.description);
+        if (!(row.amount > 0) || description.isEmpty()) continue;
+        Transaction t;
+        t.id = newId();
+        t.date = row.date;
+        t.createdAt = createdAt;
+        t.description = description;
+        t.amount = row.isCharge ? row.amount : -row.amount;
+        if (row.isCharge) t.category = row.category;
+        if (row.native) t.currencyAmount = row.isCharge ? *row.native : -*row.native;
+        out.append(std::move(t));
+    }
+    return out;
+}
+
+AppData importing(const AppData& data, const QString& lineId, const QList<Transaction>& transactions,
+                  const currency::FxRates& rates)
+{
+    if (transactions.isEmpty()) return data;
+    const auto at = std::find_if(data.creditLines.cbegin(), data.creditLines.cend(),
+                                 [&](const CreditLine& l) { return l.id == lineId; });
+    if (at == data.creditLines.cend()) return data;
+    const CreditLine& line = *at;
+
+    QList<Transaction> list;
+    list.reserve(transactions.size() + line.transactions.size());
+    for (auto t = transactions.crbegin(); t != transactions.crend(); ++t) list.append(fillCurrencyAmount(line, *t, rates));
+    list.append(line.transactions);
+
+    QList<CreditLine> lines = data.creditLines;
+    lines[at - data.creditLines.cbegin()].transactions = std::move(list);
+    return data.withCreditLines(std::move(lines));
+}
+
+}  // namespace pennrook::model::StatementImport

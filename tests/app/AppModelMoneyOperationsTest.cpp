@@ -1,0 +1,264 @@
+#include "AppModelTestSupport.h"
+
+#include "currency/FxContext.h"
+#include "currency/FxQuotes.h"
+#include "model/categories/CategoryOverrideStores.h"
+#include "platform/AccountGeneration.h"
+
+using namespace apptest;
+using namespace pennrook::model;
+
+namespace {
+
+class AppModelMoneyOperations : public AppModelTest {
+protected:
+    void SetUp() override
+    {
+        AppModelTest::SetUp();
+        model->setClockForTesting(Clock::atDay(QDate(2025, 3, 1)));
+        auto effects = pennrook::app::OutsideEffects::none();
+        effects.deleteUploadedCardArt = [this](const std::optional<QString>& url) { pictures.append(url.value_or(QString())); };
+        effects.deleteSecureCardDetails = [this](const QString& card, const QString& account) {
+            cardDetails.append(card + u'@' + account);
+        };
+        effects.removeCaptureRecord = [this](const QString& id) { captureRecords.append(id); };
+        effects.refreshQuotes = [this](QList<QString> symbols) -> QCoro::Task<> {
+            refreshed.append(symbols);
+            co_return;
+        };
+        model->setOutsideEffects(effects);
+    }
+    void TearDown() override
+    {
+        pennrook::currency::FxQuotes::shared().setQuotes({});
+        AppModelTest::TearDown();
+    }
+
+    bool apply(std::function<AppData(const AppData&)> f)
+    {
+        pennrook::store::AppDataStore::Change change = std::move(f);
+        const bool done = run(model->applyChange(std::move(change)));
+        EXPECT_TRUE(done) << store().saveError().value_or(QString()).toStdString();
+        return done;
+    }
+    const AppData& doc() { return *store().state(); }
+
+    QStringList pictures, cardDetails, captureRecords, refreshed;
+};
+
+CreditLine card(const char* id, CreditLineType type = CreditLineType::debitCard)
+{
+    CreditLine c;
+    c.id = QLatin1String(id);
+    c.type = type;
+    c.bankName = QStringLiteral("Bank");
+    c.productName = QLatin1String(id);
+    c.dueDay = 25;
+    c.createdAt = QStringLiteral("2025-01-01T00:00:00Z");
+    return c;
+}
+
+CapturedTransaction incomeCapture()
+{
+    CapturedTransaction c;
+    c.id = QStringLiteral("6F1C2C1E-2D6B-4D43-9B11-6B0E1C2F3A4B");
+    c.kind = SpendingType::income;
+    c.amount = 250'000;
+    c.description = QStringLiteral("Salary");
+    c.date = QStringLiteral("2025-03-01");
+    c.lineId = QStringLiteral("debit");
+    c.category = QStringLiteral("salary");
+    return c;
+}
+
+}  // namespace
+
+TEST_F(AppModelMoneyOperations, ACaptureSavedTwiceAtOnceAddsOneEntryAndOneDeposit)
+{
+    ASSERT_TRUE(apply([](const AppData& d) { return d.withCreditLines({card("debit")}); }));
+    auto first = model->saveCapture(incomeCapture());
+    auto second = model->saveCapture(incomeCapture());
+    const auto a = run(std::move(first));
+    const auto b = run(std::move(second));
+    const QString id = QStringLiteral("capture-6F1C2C1E-2D6B-4D43-9B11-6B0E1C2F3A4B");
+    EXPECT_EQ(a, id);
+    EXPECT_EQ(b, id);
+    EXPECT_EQ(doc().spendingEntries.size(), 1);
+    EXPECT_EQ(doc().creditLines.first().transactions.size(), 1);
+    EXPECT_EQ(doc().creditLines.first().transactions.first().id, id + QStringLiteral("-deposit"));
+    // Saving it once more finds it saved.
+    EXPECT_EQ(run(model->saveCapture(incomeCapture())), id);
+    EXPECT_EQ(doc().spendingEntries.size(), 1);
+}
+
+TEST_F(AppModelMoneyOperations, AForeignCaptureIsConvertedWithARefreshedRateOrRefused)
+{
+    ASSERT_TRUE(apply([](const AppData& d) { return d.withCreditLines({card("credit", CreditLineType::creditCard)}); }));
+    CapturedTransaction c = incomeCapture();
+    c.kind = SpendingType::expense;
+    c.lineId = QStringLiteral("credit");
+    c.currency = QStringLiteral("usd");
+    c.amount = 10;
+    EXPECT_EQ(run(model->saveCapture(c)), std::nullopt);  // no USD rate anywhere
+    EXPECT_EQ(refreshed, QStringList{QStringLiteral("fx:USD")});
+    EXPECT_TRUE(doc().creditLines.first().transactions.isEmpty());
+
+    pennrook::currency::FxQuoteMap quotes;
+    quotes.insert(QStringLiteral("fx:USD"), pennrook::currency::FxQuote{16000, QString()});
+    pennrook::currency::FxQuotes::shared().setQuotes(quotes);
+    ASSERT_TRUE(run(model->saveCapture(c)));
+    const Transaction& t = doc().creditLines.first().transactions.first();
+    EXPECT_EQ(t.amount, 160'000);
+    EXPECT_EQ(t.foreignCurrency, QStringLiteral("USD"));
+    EXPECT_EQ(t.foreignAmount, 10);
+
+    c.id = QStringLiteral("huge");
+    c.amount = 1e12;
+    EXPECT_EQ(run(model->saveCapture(c)), std::nullopt);  // 1.6e16 rupiah is a misread
+}
+
+TEST_F(AppModelMoneyOperations, DeletingACardClearsWhatItOwnsOutsideTheDocumentOnlyAfterSuccess)
+{
+    CreditLine c = card("debit");
+    c.imageUrl = QStringLiteral("https://example.com/api/card-art/own/picture.png");
+    c.transactions = {Transaction{.id = QStringLiteral("t1"), .date = QStringLiteral("2025-02-01"), .amount = 5}};
+    ASSERT_TRUE(apply([c](const AppData& d) { return d.withCreditLines({c}); }));
+
+    model->setLocked(true);
+    EXPECT_FALSE(run(model->deleteCard(c)));
+    EXPECT_TRUE(pictures.isEmpty() && cardDetails.isEmpty() && captureRecords.isEmpty());
+    model->setLocked(false);
+
+    ASSERT_TRUE(run(model->deleteCard(c)));
+    EXPECT_TRUE(doc().creditLines.isEmpty());
+    EXPECT_EQ(pictures, QStringList{c.imageUrl.value()});
+    ASSERT_EQ(cardDetails.size(), 1);
+    EXPECT_TRUE(cardDetails.first().startsWith(QStringLiteral("debit@")));
+    EXPECT_EQ(captureRecords, QStringList{QStringLiteral("t1")});
+
+    // In demonstration mode the card goes from the document only.
+    pictures.clear();
+    model->setDemo(true);
+    ASSERT_TRUE(apply([c](const AppData& d) { return d.withCreditLines({c}); }));
+    ASSERT_TRUE(run(model->deleteCard(c)));
+    EXPECT_TRUE(doc().creditLines.isEmpty());
+    EXPECT_TRUE(pictures.isEmpty());
+}
+
+TEST_F(AppModelMoneyOperations, LoanSheetsLearnWhetherTheirChangeWasApplied)
+{
+    Mortgage m;
+    m.id = QStringLiteral("home");
+    m.propertyName = QStringLiteral("Home");
+    m.originalLoan = 12'000'000;
+    m.remainingBalance = 12'000'000;
+    m.tenorMonths = 12;
+    m.dueDay = 25;
+    ASSERT_TRUE(apply([m](const AppData& d) { return d.withMortgages({m}); }));
+    const QList<MortgageSchedulePeriod> periods{{QStringLiteral("Fixed"), 12, 0, 1'000'000, MortgageRateType::fixed}};
+    EXPECT_FALSE(run(model->saveMortgageSchedule(QStringLiteral("home"), QStringLiteral("2025-01-25"), 25, {})));
+    ASSERT_TRUE(run(model->saveMortgageSchedule(QStringLiteral("home"), QStringLiteral("2025-01-25"), 25, periods)));
+    ASSERT_TRUE(run(model->recordMortgagePayment(QStringLiteral("m1"), QStringLiteral("home"))));
+    EXPECT_EQ(doc().mortgages.first().remainingBalance, 11'000'000);
+    EXPECT_EQ(doc().spendingEntries.first().id, QStringLiteral("mortgage-home-m1"));
+
+    MortgagePrepayment p;
+    p.id = QStringLiteral("P");
+    p.date = QStringLiteral("2025-01-24");  // before the paid month's day
+    p.principal = 1'000'000;
+    EXPECT_FALSE(run(model->addMortgagePrepayment(p, QStringLiteral("home"))));
+    p.date = QStringLiteral("2025-01-25");
+    EXPECT_TRUE(run(model->addMortgagePrepayment(p, QStringLiteral("home"))));
+    EXPECT_FALSE(run(model->addMortgagePrepayment(p, QStringLiteral("home"))));  // the same id again
+    EXPECT_EQ(doc().mortgages.first().remainingBalance, 10'000'000);
+    EXPECT_TRUE(run(model->deleteMortgagePrepayment(p, doc().mortgages.first())));
+    EXPECT_EQ(doc().mortgages.first().remainingBalance, 11'000'000);
+}
+
+TEST_F(AppModelMoneyOperations, WalletRefusalsLeaveTheDocumentAsItWas)
+{
+    CreditLine usd = card("usd");
+    usd.currency = QStringLiteral("USD");
+    ASSERT_TRUE(apply([usd](const AppData& d) { return d.withCreditLines({card("debit"), usd}); }));
+    const AppData before = doc();
+    EXPECT_FALSE(run(model->transferBetweenCards(QStringLiteral("debit"), QStringLiteral("usd"), QDate(2025, 3, 1), 1'600'000, 0, 100)));
+    EXPECT_FALSE(run(model->adjustBalance(QStringLiteral("gone"), 1, 1)));
+    EXPECT_FALSE(run(model->adjustPoints(QStringLiteral("debit"), 10)));  // no points programme
+    EXPECT_FALSE(run(model->importStatementRows({}, QStringLiteral("debit"))));
+    EXPECT_EQ(doc().creditLines, before.creditLines);
+
+    ASSERT_TRUE(run(model->transferBetweenCards(QStringLiteral("debit"), QStringLiteral("usd"), QDate(2025, 3, 1), 0, 0, 0)) == false);
+    pennrook::app::AppModel::StatementImportRow row{QStringLiteral("2025-02-01"), QStringLiteral("Coffee"), 50'000, true,
+                                                    QStringLiteral("food"), std::nullopt};
+    ASSERT_TRUE(run(model->importStatementRows({row, row}, QStringLiteral("debit"))));
+    const QList<Transaction>& imported = doc().creditLines.first().transactions;
+    ASSERT_EQ(imported.size(), 2);
+    EXPECT_NE(imported[0].id, imported[1].id);
+    EXPECT_EQ(imported[0].createdAt, QStringLiteral("2025-03-01T12:00:00Z"));
+}
+
+TEST_F(AppModelMoneyOperations, CategoryStylesFollowOnlyASavedChange)
+{
+    auto& icons = CategoryIconStore::shared();
+    model->setLocked(true);
+    EXPECT_FALSE(run(model->addCategory(QStringLiteral(" Pets "), CategoryKind::expense, QStringLiteral("pawprint"), 3)));
+    EXPECT_FALSE(icons.icon(CategoryKind::expense, QStringLiteral("Pets")).has_value());
+    model->setLocked(false);
+    EXPECT_FALSE(run(model->addCategory(QStringLiteral(" \t"), CategoryKind::expense, QStringLiteral("pawprint"), 3)));
+
+    ASSERT_TRUE(run(model->addCategory(QStringLiteral(" Pets "), CategoryKind::expense, QStringLiteral("pawprint"), 3)));
+    EXPECT_TRUE(doc().customCategories.expense.contains(QStringLiteral("Pets")));
+    EXPECT_EQ(icons.icon(CategoryKind::expense, QStringLiteral("Pets")), QStringLiteral("pawprint"));
+    EXPECT_EQ(CategoryColorStore::shared().color(QStringLiteral("Pets")), 3);
+
+    ASSERT_TRUE(run(model->renameCategory(CategoryKind::expense, QStringLiteral("Pets"), QStringLiteral("Animals"),
+                                          QStringLiteral("hare"), 4)));
+    EXPECT_FALSE(icons.icon(CategoryKind::expense, QStringLiteral("Pets")).has_value());
+    EXPECT_EQ(icons.icon(CategoryKind::expense, QStringLiteral("Animals")), QStringLiteral("hare"));
+    EXPECT_TRUE(doc().customCategories.expense.contains(QStringLiteral("Animals")));
+}
+
+TEST_F(AppModelMoneyOperations, AssetOperationsWaitForAssetValuationAndPricesApplyOnce)
+{
+    Asset fund;
+    fund.id = QStringLiteral("fund");
+    fund.name = QStringLiteral("Fund");
+    fund.category = QStringLiteral("funds");
+    fund.value = 1000;
+    fund.updatedAt = QStringLiteral("2025-01-01T00:00:00Z");
+    ASSERT_TRUE(apply([fund](const AppData& d) { return d.withAssets({fund}); }));
+
+    AssetLot lot;
+    lot.id = QStringLiteral("L");
+    lot.date = QStringLiteral("2025-02-01");
+    lot.units = 1;
+    lot.price = 1;
+    // Without asset valuation's rules a lot cannot be replayed into the holding: nothing is saved.
+    EXPECT_FALSE(run(model->saveLot(lot, QStringLiteral("fund"))));
+    EXPECT_FALSE(run(model->deleteLot(QStringLiteral("L"), QStringLiteral("fund"))));
+
+    EXPECT_FALSE(run(model->setFundNAV(QStringLiteral("fund"), 0, QDate(2025, 3, 15))));
+    EXPECT_FALSE(run(model->setFundNAV(QStringLiteral("gone"), 10, QDate(2025, 3, 15))));
+    ASSERT_TRUE(run(model->setFundNAV(QStringLiteral("fund"), 10, QDate(2025, 3, 15))));
+    EXPECT_EQ(doc().assets.first().manualPriceAt, QStringLiteral("2025-03-15"));
+
+    model->setLocked(true);
+    EXPECT_TRUE(run(model->applyPriceUpdates({})));
+    model->setLocked(false);
+    AssetPricing::Valuation v;
+    v.value = 2000;
+    v.price = 200;
+    v.currency = QStringLiteral("IDR");
+    auto effects = model->outsideEffects();
+    effects.changedValuations = [v](const QList<Asset>& assets) {
+        QList<AssetPricing::PendingUpdate> out;
+        for (const Asset& a : assets) out.append({a, v, a.value});
+        return out;
+    };
+    model->setOutsideEffects(effects);
+    run(model->applyPriceUpdate(QStringLiteral("other")));
+    EXPECT_EQ(doc().assets.first().value, 1000);
+    run(model->applyPriceUpdate(QStringLiteral("fund")));
+    EXPECT_EQ(doc().assets.first().value, 2000);
+    EXPECT_EQ(doc().assets.first().lastPriceAt, QStringLiteral("2025-03-01T12:00:00Z"));
+}

@@ -1,0 +1,119 @@
+#include "model/categories/CategoryChanges.h"
+
+#include "../TestDocuments.h"
+
+#include <gtest/gtest.h>
+
+using namespace pennrook::model;
+namespace CC = pennrook::model::CategoryChanges;
+
+namespace {
+
+AppData withExpense(QList<QString> list)
+{
+    AppData d;
+    d.customCategories.expense = std::move(list);
+    return d;
+}
+
+}  // namespace
+
+TEST(CategoryList, AddDeleteAndMove)
+{
+    AppData d = withExpense({QStringLiteral("A")});
+    EXPECT_EQ(CC::trimmedName(QStringLiteral(" \tPets \t")), QStringLiteral("Pets"));
+    EXPECT_EQ(CC::trimmedName(QStringLiteral("\nPets")), QStringLiteral("\nPets"));
+
+    const AppData added = CC::addingCategory(d, QStringLiteral("Pets"), CategoryKind::expense);
+    EXPECT_EQ(added.customCategories.expense, (QList<QString>{QStringLiteral("A"), QStringLiteral("Pets")}));
+    EXPECT_EQ(added.builtInCategoryOverrides.expense.value(QStringLiteral("Pets")), QStringLiteral("Pets"));
+    EXPECT_EQ(CC::addingCategory(added, QStringLiteral("Pets"), CategoryKind::expense), added);
+    const AppData asset = CC::addingCategory(d, QStringLiteral("Art"), CategoryKind::asset);
+    EXPECT_TRUE(asset.builtInCategoryOverrides.asset.isEmpty());
+
+    AppData twice = withExpense({QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("A")});
+    twice.customSubcategories.insert(QStringLiteral("A"), {QStringLiteral("a1")});
+    SpendingEntry e;
+    e.category = QStringLiteral("A");
+    twice.spendingEntries = {e};
+    const AppData deleted = CC::deletingCategory(twice, QStringLiteral("A"), CategoryKind::expense);
+    EXPECT_EQ(deleted.customCategories.expense, QList<QString>{QStringLiteral("B")});
+    EXPECT_FALSE(deleted.customSubcategories.contains(QStringLiteral("A")));
+    EXPECT_EQ(deleted.spendingEntries, twice.spendingEntries);
+
+    const AppData list = withExpense({QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")});
+    EXPECT_EQ(CC::movingCategory(list, QStringLiteral("A"), CategoryKind::expense, -1), list);
+    EXPECT_EQ(CC::movingCategory(list, QStringLiteral("C"), CategoryKind::expense, 1), list);
+    EXPECT_EQ(CC::movingCategory(list, QStringLiteral("A"), CategoryKind::expense, 2).customCategories.expense,
+              (QList<QString>{QStringLiteral("C"), QStringLiteral("B"), QStringLiteral("A")}));
+}
+
+TEST(CategoryList, BuiltInNamesAndCounting)
+{
+    AppData d;
+    const AppData renamed = CC::renamingBuiltInCategory(d, QStringLiteral("food"), QStringLiteral("Makan"), CategoryKind::expense);
+    EXPECT_EQ(renamed.builtInCategoryOverrides.expense.value(QStringLiteral("food")), QStringLiteral("Makan"));
+    EXPECT_TRUE(CC::resettingBuiltInCategory(renamed, QStringLiteral("food"), CategoryKind::expense).builtInCategoryOverrides.expense.isEmpty());
+    EXPECT_EQ(CC::resettingBuiltInCategory(d, QStringLiteral("food"), CategoryKind::expense), d);
+
+    AppData counted = CC::settingCategoryCounted(d, QStringLiteral("fun"), SpendingType::expense, false);
+    counted = CC::settingCategoryCounted(counted, QStringLiteral("fun"), SpendingType::expense, false);
+    EXPECT_EQ(counted.excludedCategories->expense, QList<QString>{QStringLiteral("fun")});
+    EXPECT_TRUE(counted.excludedCategories->income.isEmpty());
+    EXPECT_TRUE(CC::settingCategoryCounted(counted, QStringLiteral("fun"), SpendingType::expense, true).excludedCategories->expense.isEmpty());
+}
+
+TEST(CategoryRename, RewritesTheRecordsOfItsKind)
+{
+    AppData d = withExpense({QStringLiteral("A"), QStringLiteral("C")});
+    d.customCategories.income = {QStringLiteral("A")};
+    d.customSubcategories.insert(QStringLiteral("A"), {QStringLiteral("x"), QStringLiteral("y")});
+    SpendingEntry expense, income;
+    expense.type = SpendingType::expense;
+    expense.category = QStringLiteral("A");
+    income.type = SpendingType::income;
+    income.category = QStringLiteral("A");
+    d.spendingEntries = {expense, income};
+    CreditLine card = testdocs::line(QStringLiteral("card"), CreditLineType::creditCard, 0,
+                                     {testdocs::tx(QStringLiteral("t"), QStringLiteral("2025-01-01"), 1, QStringLiteral("A"))});
+    PointsProgram points;
+    points.doubleCategories = QList<QString>{QStringLiteral("A"), QStringLiteral("B")};
+    card.pointsProgram = points;
+    CreditLine untouched = testdocs::line(QStringLiteral("other"), CreditLineType::creditCard, 0,
+                                          {testdocs::tx(QStringLiteral("u"), QStringLiteral("2025-01-01"), 1, QStringLiteral("food"))});
+    d.creditLines = {card, untouched};
+    Budget budget;
+    budget.categoryKey = QStringLiteral("A");
+    budget.currency = QStringLiteral("USD");
+    budget.currencyAmount = 10;
+    budget.amount = 160'000;
+    d.budgets = {budget};
+    d.excludedCategories = ExcludedCategories{{QStringLiteral("A"), QStringLiteral("Z")}, {}};
+
+    const AppData out = CC::renamingCategory(d, CategoryKind::expense, QStringLiteral("A"), QStringLiteral("B"));
+    EXPECT_EQ(out.customCategories.expense, (QList<QString>{QStringLiteral("B"), QStringLiteral("C")}));
+    EXPECT_EQ(out.customSubcategories.value(QStringLiteral("B")), (QList<QString>{QStringLiteral("x"), QStringLiteral("y")}));
+    EXPECT_EQ(out.spendingEntries[0].category, QStringLiteral("B"));
+    EXPECT_EQ(out.spendingEntries[1].category, QStringLiteral("A"));  // income is another kind
+    EXPECT_EQ(out.creditLines[0].transactions[0].category, QStringLiteral("B"));
+    EXPECT_EQ(out.creditLines[0].pointsProgram->doubleCategories, QList<QString>{QStringLiteral("B")});
+    EXPECT_EQ(out.creditLines[1].transactions.constData(), d.creditLines[1].transactions.constData());
+    EXPECT_EQ(out.budgets[0].categoryKey, QStringLiteral("B"));
+    EXPECT_EQ(out.budgets[0].currencyAmount, 10);
+    EXPECT_EQ(out.excludedCategories->expense, (QList<QString>{QStringLiteral("Z"), QStringLiteral("B")}));
+
+    // Merging into an existing category: the name leaves the list, B's subcategories come first.
+    AppData merge = d;
+    merge.customCategories.expense = {QStringLiteral("A"), QStringLiteral("B")};
+    merge.customSubcategories.insert(QStringLiteral("B"), {QStringLiteral("y"), QStringLiteral("z")});
+    const AppData merged = CC::renamingCategory(merge, CategoryKind::expense, QStringLiteral("A"), QStringLiteral("B"));
+    EXPECT_EQ(merged.customCategories.expense, QList<QString>{QStringLiteral("B")});
+    EXPECT_EQ(merged.customSubcategories.value(QStringLiteral("B")),
+              (QList<QString>{QStringLiteral("y"), QStringLiteral("z"), QStringLiteral("x")}));
+
+    // Not an own category of that kind: nothing changes.
+    EXPECT_EQ(CC::renamingCategory(d, CategoryKind::asset, QStringLiteral("A"), QStringLiteral("B")), d);
+    const AppData incomeRenamed = CC::renamingCategory(d, CategoryKind::income, QStringLiteral("A"), QStringLiteral("Pay"));
+    EXPECT_EQ(incomeRenamed.spendingEntries[0].category, QStringLiteral("A"));
+    EXPECT_EQ(incomeRenamed.spendingEntries[1].category, QStringLiteral("Pay"));
+}

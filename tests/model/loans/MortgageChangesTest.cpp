@@ -1,0 +1,403 @@
+#include "model/loans/MortgageChanges.h"
+#include "model/loans/MortgageRemoval.h"
+#include "model/loans/MortgageScheduleRows.h"
+
+#include "../TestDocuments.h"
+
+#include <gtest/gtest.h>
+
+using namespace pennrook::model;
+namespace Changes = pennrook::model::MortgageChanges;
+namespace Rows = pennrook::model::MortgageScheduleRows;
+
+namespace {
+
+const Clock kClock = Clock::atDay(QDate(2025, 6, 15), QTimeZone("Asia/Jakarta"));
+
+pennrook::currency::FxRates usdAt16000()
+{
+    pennrook::currency::FxRates rates;
+    rates.today.insert(QStringLiteral("USD"), 16000);
+    rates.todayDate = QStringLiteral("2025-06-15");
+    return rates;
+}
+
+Changes::Context context(pennrook::currency::FxRates rates = {})
+{
+    return {QStringLiteral("2025-06-15T03:00:00Z"), std::move(rates), kClock};
+}
+
+MortgageSchedulePeriod period(const char* label, qint64 months, double rate, double amount,
+                              std::optional<MortgageRateType> type = MortgageRateType::fixed)
+{
+    return {QLatin1String(label), months, rate, amount, type};
+}
+
+// A loan of 12 × 1,000,001 without interest, so every month's principal is 1,000,001.
+Mortgage mortgage(const char* id = "home", std::optional<QString> paymentLine = std::nullopt, double loan = 12'000'012)
+{
+    Mortgage m;
+    m.id = QLatin1String(id);
+    m.propertyName = QStringLiteral("Home");
+    m.originalLoan = loan;
+    m.remainingBalance = loan;
+    m.paymentCreditLineId = std::move(paymentLine);
+    return m;
+}
+
+AppData withSchedule(AppData data, const QString& id, QList<MortgageSchedulePeriod> periods)
+{
+    auto saved = Changes::savingSchedule(data, id, QStringLiteral("2024-01-25"), 25, periods, context());
+    EXPECT_TRUE(saved.has_value());
+    return saved.value_or(data);
+}
+
+AppData payMonths(AppData data, const QString& id, int from, int to)
+{
+    for (int m = from; m <= to; ++m)
+        data = Changes::togglingMonthPaid(data, id, QStringLiteral("m%1").arg(m), context());
+    return data;
+}
+
+const Mortgage& only(const AppData& d)
+{
+    return d.mortgages.first();
+}
+
+int recordsWithId(const AppData& d, const QString& id)
+{
+    int n = 0;
+    for (const auto& e : d.spendingEntries) n += e.id == id;
+    for (const auto& l : d.creditLines)
+        for (const auto& t : l.transactions) n += t.id == id;
+    return n;
+}
+
+}  // namespace
+
+TEST(MortgageMonthPayment, FloorRuleSplitsThePrincipalAndUnpayingGivesItBack)
+{
+    AppData d;
+    d.mortgages = {mortgage()};
+    d = withSchedule(d, QStringLiteral("home"), {period("Fixed", 12, 0, 1'000'001)});
+
+    const AppData paid = Changes::togglingMonthPaid(d, QStringLiteral("home"), QStringLiteral("m1"), context());
+    EXPECT_EQ(only(paid).remainingBalance, 12'000'012 - 1'000'001);
+    EXPECT_EQ(only(paid).schedule->paidIds.size(), 4);
+    ASSERT_EQ(paid.spendingEntries.size(), 1);
+    const SpendingEntry& record = paid.spendingEntries.first();
+    EXPECT_EQ(record.id, QStringLiteral("mortgage-home-m1"));
+    EXPECT_EQ(record.category, QStringLiteral("mortgage_payment"));
+    EXPECT_EQ(record.amount, 1'000'001);
+    EXPECT_EQ(record.date, QStringLiteral("2024-01-25"));
+    EXPECT_EQ(record.description, QStringLiteral("Home"));
+    EXPECT_EQ(record.createdAt, QStringLiteral("2025-06-15T03:00:00Z"));
+
+    // The same call again finds the month paid and takes it back.
+    const AppData unpaid = Changes::togglingMonthPaid(paid, QStringLiteral("home"), QStringLiteral("m1"), context());
+    EXPECT_EQ(only(unpaid).remainingBalance, 12'000'012);
+    EXPECT_TRUE(only(unpaid).schedule->paidIds.isEmpty());
+    EXPECT_TRUE(unpaid.spendingEntries.isEmpty());
+
+    // A month with three weeks already paid: only the fourth week's share (the remainder) moves.
+    AppData partial = d;
+    QList<QString> weeks = Rows::weekIds(0, 2);
+    weeks.removeLast();
+    partial.mortgages[0].schedule->paidIds = weeks;
+    const AppData topped = Changes::togglingMonthPaid(partial, QStringLiteral("home"), QStringLiteral("m2"), context());
+    EXPECT_EQ(only(topped).remainingBalance, 12'000'012 - 250'001);
+    EXPECT_EQ(topped.spendingEntries.first().amount, 1'000'001);
+}
+
+TEST(MortgageMonthPayment, BalanceStaysWithinZeroAndTheLoan)
+{
+    AppData d;
+    d.mortgages = {mortgage()};
+    d = withSchedule(d, QStringLiteral("home"), {period("Fixed", 12, 0, 1'000'001)});
+    d.mortgages[0].remainingBalance = 500;
+    const AppData paid = Changes::togglingMonthPaid(d, QStringLiteral("home"), QStringLiteral("m1"), context());
+    EXPECT_EQ(only(paid).remainingBalance, 0);
+
+    AppData full = d;
+    full.mortgages[0].remainingBalance = 12'000'012;
+    full.mortgages[0].schedule->paidIds = Rows::weekIds(0, 1);
+    const AppData unpaid = Changes::togglingMonthPaid(full, QStringLiteral("home"), QStringLiteral("m1"), context());
+    EXPECT_EQ(only(unpaid).remainingBalance, 12'000'012);
+}
+
+TEST(MortgageMonthPayment, RecordGoesOnThePaymentCardInItsCurrencyElseIntoSpending)
+{
+    struct Case {
+        const char* name;
+        std::optional<QString> cardCurrency;  // nullopt: a card without currency; "none": no card
+        bool cardExists;
+        std::optional<double> currencyAmount;
+        bool onCard;
+    };
+    const Case cases[] = {
+        {"card without currency", std::nullopt, true, std::nullopt, true},
+        {"IDR card", QStringLiteral("IDR"), true, 1'000'001, true},
+        {"usd card looked up as USD", QStringLiteral("usd"), true, 1'000'001 / 16000.0, true},
+        {"card deleted", std::nullopt, false, std::nullopt, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AppData d;
+        d.mortgages = {mortgage("home", QStringLiteral("card"))};
+        if (c.cardExists) {
+            CreditLine card = testdocs::line(QStringLiteral("card"), CreditLineType::debitCard);
+            card.currency = c.cardCurrency;
+            d.creditLines = {card};
+        }
+        d = withSchedule(d, QStringLiteral("home"), {period("Fixed", 12, 0, 1'000'001)});
+        // The rate of the record's day: January 2024 falls back to today's rate.
+        const AppData paid = Changes::togglingMonthPaid(d, QStringLiteral("home"), QStringLiteral("m1"), context(usdAt16000()));
+        if (c.onCard) {
+            ASSERT_EQ(paid.creditLines.first().transactions.size(), 1);
+            const Transaction& t = paid.creditLines.first().transactions.first();
+            EXPECT_EQ(t.amount, 1'000'001);
+            EXPECT_EQ(t.category, QStringLiteral("mortgage_payment"));
+            EXPECT_EQ(t.currencyAmount, c.currencyAmount);
+            EXPECT_TRUE(paid.spendingEntries.isEmpty());
+        } else {
+            ASSERT_EQ(paid.spendingEntries.size(), 1);
+            EXPECT_EQ(paid.spendingEntries.first().type, SpendingType::expense);
+        }
+        // Unpaying removes the record wherever it is.
+        const AppData unpaid = Changes::togglingMonthPaid(paid, QStringLiteral("home"), QStringLiteral("m1"), context());
+        EXPECT_EQ(recordsWithId(unpaid, QStringLiteral("mortgage-home-m1")), 0);
+    }
+}
+
+TEST(MortgageMonthPayment, AMonthPaidAgainKeepsOneRecordAndMissingThingsChangeNothing)
+{
+    AppData d;
+    d.mortgages = {mortgage()};
+    d = withSchedule(d, QStringLiteral("home"), {period("Fixed", 12, 0, 1'000'001)});
+    // A record left behind (the month's weeks were cleared on another device): paying replaces it.
+    SpendingEntry stale;
+    stale.id = QStringLiteral("mortgage-home-m1");
+    stale.amount = 5;
+    d.spendingEntries = {stale};
+    const AppData paid = Changes::togglingMonthPaid(d, QStringLiteral("home"), QStringLiteral("m1"), context());
+    EXPECT_EQ(recordsWithId(paid, QStringLiteral("mortgage-home-m1")), 1);
+    EXPECT_EQ(paid.spendingEntries.first().amount, 1'000'001);
+
+    for (const auto& [mortgageId, rowId] : {std::pair{"home", "m99"}, {"other", "m1"}}) {
+        const AppData same = Changes::togglingMonthPaid(d, QLatin1String(mortgageId), QLatin1String(rowId), context());
+        EXPECT_EQ(same, d);
+    }
+    AppData noSchedule;
+    noSchedule.mortgages = {mortgage()};
+    EXPECT_EQ(Changes::togglingMonthPaid(noSchedule, QStringLiteral("home"), QStringLiteral("m1"), context()), noSchedule);
+}
+
+TEST(MortgageSchedule, LengthLimitsAndPaidMonthsAreProtected)
+{
+    AppData d;
+    d.mortgages = {mortgage("home", std::nullopt, 60'000'000)};
+    const QString id = QStringLiteral("home");
+    const auto save = [&](const AppData& doc, QList<MortgageSchedulePeriod> periods, const char* start = "2024-01-25",
+                          qint64 dueDay = 25) {
+        return Changes::savingSchedule(doc, id, QLatin1String(start), dueDay, periods, context());
+    };
+    EXPECT_TRUE(save(d, {period("Fixed", 600, 0, 20'000)}).has_value());
+    EXPECT_FALSE(save(d, {period("Fixed", 601, 0, 20'000)}).has_value());
+    EXPECT_FALSE(save(d, {period("Fixed", 300, 0, 20'000), period("Float", 301, 5, 30'000)}).has_value());
+    EXPECT_FALSE(save(d, {}).has_value());
+    EXPECT_FALSE(Changes::savingSchedule(d, QStringLiteral("nobody"), QStringLiteral("2024-01-25"), 25,
+                                         {period("Fixed", 12, 0, 1)}, context())
+                     .has_value());
+
+    // Months 1 to 14 paid in a 12 + 24 month schedule.
+    const QList<MortgageSchedulePeriod> periods{period("Fixed", 12, 0, 1'000'001), period("Floating", 24, 6, 1'200'000)};
+    AppData paid = payMonths(save(d, periods).value(), id, 1, 14);
+    ASSERT_EQ(Rows::lastPaidMonth(*only(paid).schedule), 14);
+
+    struct Case {
+        const char* name;
+        QList<MortgageSchedulePeriod> periods;
+        const char* start;
+        qint64 dueDay;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"shortened to the last paid month", {period("Fixed", 12, 0, 1'000'001), period("Floating", 2, 6, 1'200'000)},
+         "2024-01-25", 25, true},
+        {"shorter than the last paid month", {period("Fixed", 12, 0, 1'000'001), period("Floating", 1, 6, 1'200'000)},
+         "2024-01-25", 25, false},
+        {"start date moved", periods, "2024-02-25", 25, false},
+        {"bank due day moved", periods, "2024-01-25", 26, false},
+        {"rate changed after the paid months",
+         {period("Fixed", 12, 0, 1'000'001), period("Floating", 2, 6, 1'200'000), period("Floating 2", 22, 7, 1'300'000)},
+         "2024-01-25", 25, true},
+        {"label of a paid month's period changed", {period("Fixed rate", 12, 0, 1'000'001), period("Floating", 24, 6, 1'200'000)},
+         "2024-01-25", 25, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto saved = save(paid, c.periods, c.start, c.dueDay);
+        EXPECT_EQ(saved.has_value(), c.accepted);
+        if (saved) {
+            // Paid months stay paid, the balance stays.
+            EXPECT_EQ(Rows::lastPaidMonth(*only(*saved).schedule), 14);
+            EXPECT_EQ(only(*saved).remainingBalance, only(paid).remainingBalance);
+        }
+    }
+}
+
+TEST(MortgageSchedule, AnUntypedFloatingPeriodKeepsItsPaidMonthsOnlyAsFloating)
+{
+    AppData d;
+    d.mortgages = {mortgage()};
+    const QString id = QStringLiteral("home");
+    auto s = Changes::savingSchedule(d, id, QStringLiteral("2024-01-25"), 25,
+                                     {period("Floating rate", 12, 0, 1'000'001, std::nullopt)}, context());
+    ASSERT_TRUE(s);
+    const AppData paid = payMonths(*s, id, 1, 2);
+    EXPECT_TRUE(Changes::savingSchedule(paid, id, QStringLiteral("2024-01-25"), 25,
+                                        {period("Floating rate", 12, 0, 1'000'001, MortgageRateType::floating)}, context()));
+    EXPECT_FALSE(Changes::savingSchedule(paid, id, QStringLiteral("2024-01-25"), 25,
+                                         {period("Floating rate", 12, 0, 1'000'001, MortgageRateType::fixed)}, context()));
+}
+
+TEST(MortgagePrepayment, LastPaidDayBalanceAndRecords)
+{
+    const QString id = QStringLiteral("home");
+    AppData d;
+    d.mortgages = {mortgage()};
+    d = withSchedule(d, id, {period("Fixed", 12, 0, 1'000'001)});
+    const AppData paid = payMonths(d, id, 1, 3);  // last paid month's day: 2024-03-25
+    const double balance = only(paid).remainingBalance;
+
+    const auto prepayment = [](const char* pid, const char* date, double principal, double penalty = 0, double fees = 0) {
+        MortgagePrepayment p;
+        p.id = QLatin1String(pid);
+        p.date = QLatin1String(date);
+        p.principal = principal;
+        p.penaltyAmount = penalty;
+        p.otherFees = fees;
+        return p;
+    };
+    struct Case {
+        const char* name;
+        MortgagePrepayment p;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"on the last paid day", prepayment("p1", "2024-03-25", 1'000), true},
+        {"the day before", prepayment("p1", "2024-03-24", 1'000), false},
+        {"the whole balance", prepayment("p1", "2024-04-01", balance), true},
+        {"more than the balance", prepayment("p1", "2024-04-01", balance + 1), false},
+        {"a negative principal", prepayment("p1", "2024-04-01", -1'000), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Changes::addingPrepayment(paid, id, c.p, context()).has_value(), c.accepted);
+    }
+    EXPECT_EQ(only(*Changes::addingPrepayment(paid, id, prepayment("p1", "2024-04-01", balance), context())).remainingBalance, 0);
+
+    const auto added = Changes::addingPrepayment(paid, id, prepayment("p1", "2024-04-01", 5'000'000, 100'000, 25'000), context());
+    ASSERT_TRUE(added);
+    EXPECT_EQ(only(*added).remainingBalance, balance - 5'000'000);
+    const SpendingEntry& record = added->spendingEntries.first();
+    EXPECT_EQ(record.id, QStringLiteral("mortgage-prepayment-home-p1"));
+    EXPECT_EQ(record.amount, 5'125'000);
+    EXPECT_EQ(record.description, QString::fromUtf8("Home \u00B7 extra principal"));
+    EXPECT_EQ(record.date, QStringLiteral("2024-04-01"));
+    // The rebuilt schedule takes the lower balance into account, the paid months stay.
+    EXPECT_EQ(Rows::lastPaidMonth(*only(*added).schedule), 3);
+    EXPECT_LT(Rows::rows(only(*added), kClock).last().balance, 1);
+
+    // A second prepayment with the same id would share the first one's record.
+    EXPECT_FALSE(Changes::addingPrepayment(*added, id, prepayment("p1", "2024-05-01", 1), context()));
+
+    // Deleting gives the principal back (never above the loan) and removes the record; the list stays.
+    const AppData deleted = Changes::deletingPrepayment(*added, id, QStringLiteral("p1"), context());
+    EXPECT_EQ(only(deleted).remainingBalance, balance);
+    EXPECT_TRUE(only(deleted).prepayments.has_value());
+    EXPECT_TRUE(only(deleted).prepayments->isEmpty());
+    EXPECT_EQ(recordsWithId(deleted, QStringLiteral("mortgage-prepayment-home-p1")), 0);
+
+    // A stored prepayment dated before the last paid day stays.
+    AppData early = paid;
+    early.mortgages[0].prepayments = QList<MortgagePrepayment>{prepayment("old", "2024-03-24", 5)};
+    EXPECT_EQ(Changes::deletingPrepayment(early, id, QStringLiteral("old"), context()), early);
+    EXPECT_EQ(Changes::deletingPrepayment(early, id, QStringLiteral("none"), context()), early);
+}
+
+TEST(MortgagePrepayment, WithoutAScheduleAnyDateAndTheFirstScheduleIncludesThem)
+{
+    const QString id = QStringLiteral("home");
+    AppData d;
+    d.mortgages = {mortgage()};
+    MortgagePrepayment p;
+    p.id = QStringLiteral("p");
+    p.date = QStringLiteral("2000-01-01");
+    p.principal = 6'000'006;
+    const auto added = Changes::addingPrepayment(d, id, p, context());
+    ASSERT_TRUE(added);
+    EXPECT_FALSE(only(*added).schedule.has_value());
+    const AppData scheduled = withSchedule(*added, id, {period("Fixed", 12, 0, 1'000'001)});
+    // Half the loan went before the first month, so six months pay it off.
+    int paying = 0;
+    for (const auto& row : Rows::rows(only(scheduled), kClock)) paying += row.principal > 0;
+    EXPECT_EQ(paying, 6);
+}
+
+TEST(MortgageRemoval, RemovesExactlyTheRecordsOfTheMortgage)
+{
+    AppData d;
+    Mortgage a = mortgage("a");
+    MortgagePrepayment p;
+    p.id = QStringLiteral("P1");
+    a.prepayments = QList<MortgagePrepayment>{p};
+    Mortgage ab = mortgage("a-b");
+    MortgagePrepayment q;
+    q.id = QStringLiteral("Q1");
+    ab.prepayments = QList<MortgagePrepayment>{q};
+    d.mortgages = {a, ab, mortgage("a1")};
+
+    const QList<std::pair<const char*, bool>> ids{
+        {"mortgage-a-m1", true},
+        {"mortgage-a-m12", true},
+        {"mortgage-prepayment-a-P1", true},
+        {"mortgage-a-b-m3", false},               // mortgage "a-b"
+        {"mortgage-prepayment-a-b-Q1", false},    // mortgage "a-b"
+        {"mortgage-a1-m1", false},                // mortgage "a1"
+        {"mortgage-a-mx", false},                 // not a month
+        {"mortgage-a-2025-02", false},            // not a month payment
+        {"note-mortgage-a-m1", false},            // the id only contains it
+        {"bill-mortgage-a-m1-2025-01-01", false},
+    };
+    CreditLine card = testdocs::line(QStringLiteral("card"));
+    CreditLine untouched = testdocs::line(QStringLiteral("other"), CreditLineType::creditCard, 0,
+                                          {testdocs::tx(QStringLiteral("t1"), QStringLiteral("2025-01-01"), 1)});
+    for (const auto& [id, _] : ids) {
+        SpendingEntry e;
+        e.id = QLatin1String(id);
+        d.spendingEntries.append(e);
+        card.transactions.append(testdocs::tx(QLatin1String(id) + QStringLiteral("-tx"), QStringLiteral("2025-01-01"), 1));
+        card.transactions.append(testdocs::tx(QLatin1String(id), QStringLiteral("2025-01-01"), 1));
+    }
+    d.creditLines = {card, untouched};
+
+    const AppData out = removingMortgage(d, QStringLiteral("a"));
+    EXPECT_EQ(out.mortgages.size(), 2);
+    for (const auto& [id, removed] : ids) {
+        SCOPED_TRACE(id);
+        EXPECT_EQ(recordsWithId(out, QLatin1String(id)), removed ? 0 : 2);
+    }
+    // A line without any of its records keeps its storage.
+    EXPECT_EQ(out.creditLines[1].transactions.constData(), d.creditLines[1].transactions.constData());
+
+    // The mortgage already gone: its month payments still go, and so do the records of the
+    // prepayments the caller's copy of it names.
+    AppData gone = d;
+    gone.mortgages.removeFirst();
+    const AppData again = removingMortgage(gone, QStringLiteral("a"), {QStringLiteral("P1")});
+    EXPECT_EQ(recordsWithId(again, QStringLiteral("mortgage-a-m1")), 0);
+    EXPECT_EQ(recordsWithId(again, QStringLiteral("mortgage-prepayment-a-P1")), 0);
+    EXPECT_EQ(recordsWithId(again, QStringLiteral("mortgage-prepayment-a-b-Q1")), 2);
+    EXPECT_EQ(removingMortgage(again, QStringLiteral("a"), {QStringLiteral("P1")}), again);
+}
