@@ -570,6 +570,23 @@ int coldStartChild(const QStringList& args)
 }
 const bool coldStartRegistered = bench::registerChildMode("cold-start", coldStartChild);
 
+// Child mode: a synchronised cache of the generated document of the given transaction count written
+// into the folder given, to profile a start-up from it by hand (`--child cold-start` over that folder).
+int seedCacheChild(const QStringList& args)
+{
+    if (args.size() < 2) return 2;
+    bool ok = false;
+    const int transactions = args.at(1).toInt(&ok);
+    if (!ok || transactions <= 0) return 2;
+    const AppData& doc = document(transactions);
+    const QString file = QDir(args.first()).filePath(store::kCacheFileName);
+    const auto written = store::writeCacheFile(
+        file, store::Cache{doc, doc, model::SyncRevisions{QStringLiteral("r1"), std::nullopt}, false, std::nullopt}, false,
+        QString());
+    return written ? 0 : 3;
+}
+const bool seedCacheRegistered = bench::registerChildMode("seed-cache", seedCacheChild);
+
 // One cold start: this program run again as a child over the same folder.
 std::optional<std::map<std::string, double>> coldStart(const QString& folder)
 {
