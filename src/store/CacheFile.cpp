@@ -5,6 +5,7 @@
 #include "platform/JsonWriter.h"
 #include "platform/OwnerOnlyFiles.h"
 #include "platform/PhaseProbe.h"
+#include "platform/WholeFile.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -59,27 +60,10 @@ std::expected<void, QString> validateDocument(const model::AppData& document, lo
 
 namespace {
 
-std::optional<QByteArray> readWhole(const QString& path)
+// Anything past the limit is refused without reading it all; the rest is read in one go.
+std::optional<platform::WholeFile> readWhole(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-    // Anything past the limit is refused without reading it all. The rest is read in one go into
-    // storage of its own size (a file that grew meanwhile is read on to the limit).
-    const qsizetype limit = kMaxCacheBytes + 1;
-    QByteArray data(qBound<qint64>(0, file.size(), limit), Qt::Uninitialized);
-    qsizetype filled = 0;
-    while (filled < limit) {
-        if (filled == data.size()) {
-            if (file.atEnd()) break;
-            data.resize(qMin(limit, data.size() + 65536));
-        }
-        const qint64 n = file.read(data.data() + filled, data.size() - filled);
-        if (n < 0) return std::nullopt;
-        if (n == 0) break;
-        filled += qsizetype(n);
-    }
-    data.truncate(filled);
-    return data;
+    return platform::WholeFile::read(path, kMaxCacheBytes + 1);
 }
 
 // A synchronised cache as this program writes it holds its document twice, byte for byte:
@@ -133,20 +117,22 @@ std::optional<Cache> readSynchronised(const QByteArray& data)
 CacheRestore readCache(const QString& path)
 {
     if (!QFileInfo::exists(path)) return CacheRestore::absent();
-    std::optional<QByteArray> data;
+    std::optional<platform::WholeFile> file;
     {
         platform::PhaseProbe::Scope phase("restore.read");
-        data = readWhole(path);
+        file = readWhole(path);
     }
-    if (!data || data->size() > kMaxCacheBytes) return CacheRestore::unreadable();
+    if (!file || file->size() > kMaxCacheBytes) return CacheRestore::unreadable();
+    // The file's bytes without a copy: nothing read from them keeps them past this function.
+    const QByteArray data = file->bytes();
 
     auto cache = [&]() -> std::expected<Cache, platform::DecodeError> {
         {
             platform::PhaseProbe::Scope phase("restore.decodeSynchronised");
-            if (auto synchronised = readSynchronised(*data)) return std::move(*synchronised);
+            if (auto synchronised = readSynchronised(data)) return std::move(*synchronised);
         }
         std::optional<platform::PhaseProbe::Scope> phase(std::in_place, "restore.parse");
-        auto parsed = platform::JsonDocument::parse(*data);
+        auto parsed = platform::JsonDocument::parse(data);
         if (!parsed) return std::unexpected(std::move(parsed.error()));
         phase.emplace("restore.decode");
         return parsed->decode<Cache>();
@@ -168,15 +154,16 @@ CacheRestore readCache(const QString& path)
     }
 
     // The older form: a document the backup reader accepts, with its baseline in a second file.
-    auto document = deps::readArchivedDocument(*data);
+    // The backup reader may keep what it is given: bytes of their own, not a view.
+    auto document = deps::readArchivedDocument(file->owned());
     if (!document) return CacheRestore::unreadable();
     if (!validateDocument(*document)) return CacheRestore::unreadable();
     CacheRestore r;
     r.kind = CacheRestore::Kind::legacy;
     r.legacyState = std::move(*document);
     const QString baselinePath = QFileInfo(path).dir().filePath(kLegacyBaselineFileName);
-    if (const auto baselineData = readWhole(baselinePath)) {
-        if (auto baseline = platform::decodeJson<model::AppData>(*baselineData)) r.legacyBaseline = std::move(*baseline);
+    if (const auto baselineFile = readWhole(baselinePath)) {
+        if (auto baseline = platform::decodeJson<model::AppData>(baselineFile->bytes())) r.legacyBaseline = std::move(*baseline);
     }
     return r;
 }
