@@ -224,15 +224,22 @@ public:
     }
     double netCpuMs() const { return std::max(0.0, cpuMs() - overheadPerMs() * elapsedMs()); }
 
+    // The most CPU the thread spent between two ticks: on a loaded machine a long block may be the
+    // scheduler's wait rather than the thread's own work, and this tells them apart.
+    double busiestBlockCpuMs() const { return m_busiestCpuNs / 1e6; }
+
 private:
     void tick()
     {
         const qint64 now = m_clock.nsecsElapsed();
+        const qint64 cpu = threadCpuNs();
         if (now - m_last > m_longestNs) {
             m_longestNs = now - m_last;
             m_longestAfter = PhaseTimes::lastGuiPhase();
         }
+        m_busiestCpuNs = std::max(m_busiestCpuNs, cpu - m_lastCpu);
         m_last = now;
+        m_lastCpu = cpu;
     }
 
     QTimer m_tick;
@@ -242,6 +249,8 @@ private:
     qint64 m_cpuStart = 0;
     qint64 m_cpuNs = 0;
     const char* m_longestAfter = "";
+    qint64 m_lastCpu = threadCpuNs();
+    qint64 m_busiestCpuNs = 0;
 };
 
 // A signed-in computer whose cache holds `doc` as synchronised.
@@ -409,6 +418,7 @@ void BM_Commit(benchmark::State& state)
         samples.add("gui_cpu", meter.cpuMs());
         samples.add("gui_cpu_net", meter.netCpuMs());
         samples.add("gui_block", meter.longestMs());
+        samples.add("gui_block_cpu", meter.busiestBlockCpuMs());
         if (meter.longestMs() > 4) ++longBlocksAfter[meter.longestAfter()];
         samples.addPhases(phases);
     }
@@ -426,6 +436,7 @@ void BM_Commit(benchmark::State& state)
     state.counters["gui_cpu_net_median_ms"] = samples.medianOf("gui_cpu_net");
     state.counters["gui_longest_block_ms"] = samples.maxOf("gui_block");
     state.counters["gui_block_median_ms"] = samples.medianOf("gui_block");
+    state.counters["gui_busiest_block_cpu_ms"] = samples.maxOf("gui_block_cpu");
     // Blocks over 4 ms by the GUI phase they came after.
     for (const auto& [phase, count] : longBlocksAfter) state.counters["blocks_over_4ms_after:" + phase] = count;
     samples.reportPhases(state);
