@@ -83,6 +83,9 @@ void AppDataStore::installState(std::optional<model::AppData> next, const StateD
 {
     std::optional<model::AppData> old = std::exchange(m_state, std::move(next));
     ++m_installs;
+    // Every installed document, the demonstration document's edits included, names the categories
+    // that labels show.
+    if (m_state) setCategoryOverrides(*m_state);
     if (diff.any) Q_EMIT stateChanged();
     stateDidChange(diff);
 }
