@@ -66,8 +66,13 @@ public:
     // Forgets every test setting and the request log.
     void reset();
 
-    // What clients asked for, in order (test mode reads it to count requests).
-    void logRequest(boost::json::object entry) { m_requests.push_back(std::move(entry)); }
+    // What clients asked for, in order (test mode reads it to count requests). Kept only while
+    // logging is on, so a server left running for days does not grow with every refresh.
+    void setLogging(bool on) { m_logging = on; }
+    void logRequest(boost::json::object entry)
+    {
+        if (m_logging) m_requests.push_back(std::move(entry));
+    }
     boost::json::array requests() const;
 
 private:
@@ -83,6 +88,7 @@ private:
     QSet<QString> m_malformed;
     QSet<QString> m_stale;
     std::vector<boost::json::object> m_requests;
+    bool m_logging = false;
 };
 
 }  // namespace devserver

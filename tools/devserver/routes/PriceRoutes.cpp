@@ -130,6 +130,7 @@ void installTestRoutes(DevServer& server, const std::shared_ptr<PriceBook>& book
 DEVSERVER_ROUTES(prices)
 {
     auto book = std::make_shared<PriceBook>();
+    book->setLogging(server.settings().testMode);
 
     server.routeAuthed(QStringLiteral("/api/prices"), Method::Get,
                        [&server, book](const Caller&, const QHttpServerRequest& request) {
