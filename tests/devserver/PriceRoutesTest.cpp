@@ -140,8 +140,9 @@ TEST_F(PriceRoutes, TheWalkRepeatsAcrossRunsAndTheHistoryEndsAtTodaysQuote)
     }
     const Reply today = quotes(QStringLiteral("fx:USD"));
     const auto& quote = quoteOf(today, "fx:USD");
-    if (text(quote, "asOf").startsWith(text(points.back().as_object(), "date")))  // not across midnight
+    if (text(quote, "asOf").startsWith(text(points.back().as_object(), "date"))) {  // not across midnight
         EXPECT_EQ(number(points.back().as_object(), "price"), number(quote, "price"));
+    }
     EXPECT_EQ(history(QStringLiteral("fx:USD"), 0).member("points")->as_array().size(), 0u);
     EXPECT_EQ(history(QStringLiteral("fx:NOPE"), 30).member("points")->as_array().size(), 0u);
     EXPECT_EQ(api.get(QStringLiteral("/api/prices/history?symbol=fx%3AUSD&days=many"), ann).status, 400);
@@ -223,6 +224,14 @@ TEST_F(PriceRoutes, TestRoutesPinFailBreakAndAgeAQuote)
     ASSERT_EQ(days.size(), 4u);
     EXPECT_EQ(number(stale, "price"), number(days[0].as_object(), "price"));
     EXPECT_TRUE(text(stale, "asOf").startsWith(text(days[0].as_object(), "date")));
+
+    // A broken body: valid JSON without its list, for every route that names the symbol.
+    testRoute("broken", {{"symbol", "ASII"}});
+    for (const Reply& r : {quotes(QStringLiteral("BBCA,ASII")), history(QStringLiteral("ASII"), 3), search(QStringLiteral("ASII"), {})}) {
+        EXPECT_EQ(r.status, 200);
+        ASSERT_TRUE(r.json.is_object());
+        for (const char* list : {"quotes", "points", "hits"}) EXPECT_FALSE(r.json.as_object().contains(list)) << list;
+    }
 
     testRoute("reset", {});
     EXPECT_EQ(number(quoteOf(quotes(QStringLiteral("BBCA")), "BBCA"), "price"), todays);

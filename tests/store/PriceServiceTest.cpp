@@ -21,7 +21,11 @@ Asset holding(const char* id, InstrumentKind kind, const char* symbol, double un
     a.name = a.id;
     a.category = QStringLiteral("stocks");
     a.updatedAt = QStringLiteral("2025-01-01");
-    a.instrument = AssetInstrument{kind, QString::fromUtf8(symbol), a.id};
+    AssetInstrument instrument;
+    instrument.kind = kind;
+    instrument.symbol = QString::fromUtf8(symbol);
+    instrument.name = a.id;
+    a.instrument = instrument;
     a.units = units;
     a.pricing = AssetPricingMode::automatic;
     return a;
@@ -193,4 +197,35 @@ TEST_F(PricesTest, DismissalsBelongToTheAccountThatMadeThem)
     activateAccount("a");
     makeServices();
     EXPECT_EQ(prices->ignored().size(), 1);
+}
+
+TEST_F(PricesTest, AReplyWithoutItsListCountsAsAFailedRequest)
+{
+    // History and search hand the failure to their caller alone.
+    testRoute("broken", {{"symbol", "fx:USD"}});
+    testRoute("broken", {{"symbol", "bca"}});
+    EXPECT_TRUE(run(prices->history(QStringLiteral("fx:USD"), 30)).isEmpty());
+    EXPECT_FALSE(run(prices->search(QStringLiteral("bca"), QStringLiteral("stock_id"))).has_value());
+    EXPECT_FALSE(prices->lastError());
+    // The rate history asks again on its next run.
+    EXPECT_FALSE(run(history->fetchHistory({QStringLiteral("USD")}, 400)));
+    EXPECT_FALSE(history->data().fetchedOn.contains(QStringLiteral("USD")));
+
+    // Quotes: nothing of the call is kept, whichever refresh asked.
+    testRoute("broken", {{"symbol", "BBCA"}});
+    run(prices->refresh({QStringLiteral("BBRI"), QStringLiteral("BBCA")}));
+    EXPECT_TRUE(prices->lastError());
+    EXPECT_TRUE(prices->quotes().isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(pricesFile()));
+
+    const AppData document = AppData::empty().withAssets({holding("bca", InstrumentKind::stockId, "BBCA", 100)});
+    auto store = storeWith(document);
+    for (const bool force : {false, true}) {
+        run(prices->refreshAll(store.get(), force));
+        EXPECT_TRUE(prices->lastError()) << force;
+        EXPECT_FALSE(prices->isRefreshing()) << force;
+        EXPECT_FALSE(prices->fetchedAt()) << force;
+        EXPECT_TRUE(prices->quotes().isEmpty()) << force;
+        EXPECT_EQ(*store->state(), document) << force;
+    }
 }

@@ -62,7 +62,10 @@ public:
     void makeFail(const QString& symbol) { m_failing.insert(symbol); }
     void makeMalformed(const QString& symbol) { m_malformed.insert(symbol); }
     void makeStale(const QString& symbol) { m_stale.insert(symbol); }
+    void makeBroken(const QString& symbol) { m_broken.insert(symbol); }
     bool fails(const QString& symbol) const { return m_failing.contains(symbol); }
+    // Whether a reply about the symbol (or a search for exactly that text) is to lack its list.
+    bool breaks(const QString& symbol) const { return m_broken.contains(symbol); }
     // Forgets every test setting and the request log.
     void reset();
 
@@ -87,6 +90,7 @@ private:
     QSet<QString> m_failing;
     QSet<QString> m_malformed;
     QSet<QString> m_stale;
+    QSet<QString> m_broken;
     std::vector<boost::json::object> m_requests;
     bool m_logging = false;
 };
