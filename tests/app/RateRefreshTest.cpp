@@ -71,7 +71,10 @@ TEST_F(RateRefreshTest, ALoadedDocumentGetsItsRatesAndThenItsPrices)
 {
     holdDollars();
     run(pennrook::app::refreshRatesOnDataChange(model.get(), {}, services()));
-    EXPECT_EQ(history->data().rates.value(QStringLiteral("USD")).size(), 400);
+    // 400 days from the server (whose days end at its UTC date), and today's quote under this
+    // computer's date, which may be the next day.
+    EXPECT_EQ(history->data().rates.value(QStringLiteral("USD")).size(),
+              400 + (QDate::currentDate() > QDateTime::currentDateTimeUtc().date() ? 1 : 0));
     EXPECT_TRUE(context.rates().today.contains(QStringLiteral("USD")));
     EXPECT_TRUE(prices->fetchedAt());  // the automatic full refresh ran
 
