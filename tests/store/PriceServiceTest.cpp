@@ -1,3 +1,4 @@
+#include "currency/MoneyText.h"
 #include "model/assets/Valuation.h"
 #include "platform/UserDefaults.h"
 #include "server/LocalAccountStorage.h"
@@ -228,4 +229,49 @@ TEST_F(PricesTest, AReplyWithoutItsListCountsAsAFailedRequest)
         EXPECT_TRUE(prices->quotes().isEmpty()) << force;
         EXPECT_EQ(*store->state(), document) << force;
     }
+}
+
+TEST_F(PricesTest, MoneyTextTurnsToDollarsOnceTheServersQuoteArrives)
+{
+    auto& display = pennrook::locale::AmountDisplayStore::shared();
+    const bool symbolBefore = display.showCurrencySymbol(), decimalsBefore = display.showDecimals();
+    display.setShowCurrencySymbol(true);
+    display.setShowDecimals(true);
+    testRoute("quote", {{"symbol", "fx:USD"}, {"price", 16000}});
+
+    struct Case {
+        double base;
+        const char *rupiah, *dollars;
+    };
+    const Case cases[] = {
+        {160000, "Rp160,000.00", "$10.00"},
+        {-2456000, "-Rp2,456,000.00", "-$153.50"},
+        {1e9, "Rp1,000,000,000.00", "$62,500.00"},
+        {0.5, "Rp0.50", "$0.00"},
+    };
+    const auto texts = [&] {
+        QStringList out;
+        for (const auto& c : cases) out.append(pennrook::currency::formatMoney(c.base));
+        return out;
+    };
+    QStringList rupiah, dollars;
+    for (const auto& c : cases) {
+        rupiah.append(QString::fromUtf8(c.rupiah));
+        dollars.append(QString::fromUtf8(c.dollars));
+    }
+
+    EXPECT_EQ(texts(), rupiah);
+    // The dollar chosen before its quote is known: still rupiah, never dollars at a guessed rate.
+    display.setCurrencyCode(QStringLiteral("USD"));
+    EXPECT_EQ(pennrook::currency::displayCurrencyCode(), QStringLiteral("IDR"));
+    EXPECT_EQ(texts(), rupiah);
+    run(prices->refresh({}));  // the display currency's rate is always asked for
+    EXPECT_EQ(texts(), dollars);
+    // A restart finds the quote in the cache before any request.
+    pennrook::currency::FxQuotes::shared().setQuotes({});
+    makeServices();
+    EXPECT_EQ(texts(), dollars);
+
+    display.setShowCurrencySymbol(symbolBefore);
+    display.setShowDecimals(decimalsBefore);
 }
