@@ -16,9 +16,13 @@ BuiltInFamily loans();                  // "loans."
 BuiltInFamily assetsGoalsCurrencies();  // "assets.", "currency.", "goal."
 BuiltInFamily accountAndSettings();     // "accent.", "account.", "cardDetails.", "startPage.", "widgets."
 BuiltInFamily installments();           // "installments."
+BuiltInFamily categories();             // "categories."
 BuiltInFamily importAuditTransfer();    // "audit.", "csv.", "dataTransfer."
 BuiltInFamily rewards();                // "rewards."
 BuiltInFamily automation();             // "automation."
 BuiltInFamily pricesAndTransfers();     // "assetTransfer.", "price."
+BuiltInFamily notifications();          // "notifications."
+BuiltInFamily onboardingAndTour();      // "onboarding.", "tour."
+BuiltInFamily budget();                 // "budget."
 
 }  // namespace pennrook::locale::families

@@ -15,10 +15,21 @@ constexpr BuiltInText kTexts[] = {
     {u"spending.sortAmountAsc", u"Amount: low to high", u"Jumlah: terendah ke tertinggi"},
     {u"spending.groupCategory", u"Category", u"Kategori"},
     {u"spending.groupDate", u"Date", u"Tanggal"},
+    {u"spending.addEntry", u"Add Transaction", u"Tambah Transaksi"},
+    {u"spending.statistics", u"Statistics", u"Statistik"},
     {u"spending.incomeDepositDescription", u"Income deposit", u"Setoran pemasukan"},
     {u"spending.reimbursementDescription", u"Payback: {description}", u"Penggantian: {description}"},
     {u"spending.countAgain", u"Count again", u"Hitung lagi"},
     {u"spending.categoryFilterReset", u"Count All", u"Hitung Semua"},
+    {u"spending.expenseType", u"Expense", u"Pengeluaran"},
+    {u"spending.incomeType", u"Income", u"Pemasukan"},
+    {u"spending.categoryFilterTitle", u"Categories in Totals", u"Kategori dalam Total"},
+    {u"spending.categoryFilterCounted", u"Counted", u"Dihitung"},
+    {u"spending.categoryFilterOf", u"of {amount}", u"dari {amount}"},
+    {u"spending.categoryFilterEmpty", u"No categories in use yet.", u"Belum ada kategori yang dipakai."},
+    {u"spending.categoryFilterHint",
+     u"Switched-off categories stay in your records but are left out of totals and budgets.",
+     u"Kategori yang dimatikan tetap ada di catatanmu, tetapi tidak dihitung dalam total dan anggaran."},
 };
 
 }  // namespace
