@@ -15,7 +15,6 @@
 #include "settings/SettingsWindow.h"
 #include "shared/SharedLinks.h"
 #include "ui/Theme.h"
-#include "ui/locale/LanguageStore.h"
 
 #include <QtCore/QPointer>
 #include <QtCore/QTimer>
@@ -73,16 +72,6 @@ struct Application {
     }
 };
 
-void followLanguageDirection()
-{
-    const auto apply = [] {
-        QGuiApplication::setLayoutDirection(locale::LanguageStore::shared().language().isRightToLeft() ? Qt::RightToLeft
-                                                                                                         : Qt::LeftToRight);
-    };
-    apply();
-    QObject::connect(&locale::LanguageStore::shared(), &locale::LanguageStore::languageChanged, qApp, apply);
-}
-
 std::unique_ptr<Application> application;
 
 QCoro::Task<> startUp(platform::SingleInstance* instance, QStringList arguments)
@@ -122,7 +111,7 @@ int main(int argc, char** argv)
     // take the kit's style, palette and font (following the appearance preference).
     currency::FxContext::shared();
     ui::Theme::shared().applyToApplication();
-    followLanguageDirection();
+    features::followLanguageDirection();
 
     // The rate history on disk reaches the shared rates now.
     app::loadCurrencyHistory();
