@@ -30,6 +30,7 @@ std::span<const BuiltInFamily> builtInFamilies()
         // budgets ("budget.")
         families::automation(),
         families::pricesAndTransfers(),
+        families::cardInspector(),
     };
     return kFamilies;
 }

@@ -20,5 +20,6 @@ BuiltInFamily importAuditTransfer();    // "audit.", "csv.", "dataTransfer."
 BuiltInFamily rewards();                // "rewards."
 BuiltInFamily automation();             // "automation."
 BuiltInFamily pricesAndTransfers();     // "assetTransfer.", "price."
+BuiltInFamily cardInspector();          // what the card inspector shows of "spending.", "rewards.", "cardDetails."
 
 }  // namespace pennrook::locale::families
