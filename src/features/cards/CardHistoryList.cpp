@@ -127,7 +127,7 @@ CardHistoryDelegate::CardHistoryDelegate(QObject* parent) : QStyledItemDelegate(
 QSize CardHistoryDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
     const CardHistoryModel* m = modelOf(index);
-    const int w = option.rect.width();
+    const int w = 0;  // rows take the list's width
     switch (m->kind(index.row())) {
     case CardHistoryModel::Kind::heading: return QSize(w, int(M::headingHeight + (index.row() > 0 ? M::groupGap : 0)));
     case CardHistoryModel::Kind::showAll: return QSize(w, int(M::showAllHeight));

@@ -127,6 +127,8 @@ CardInspector::CardInspector(CurrencyViewContext context, model::CreditLine line
     m_list->setMouseTracking(true);
     m_list->setContextMenuPolicy(Qt::CustomContextMenu);
     m_list->setMinimumHeight(200);
+    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_list->setResizeMode(QListView::Adjust);
     m_list->viewport()->setAutoFillBackground(false);
     m_list->setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
     m_empty = new WalletText(QString(), 13.5, FontWeight::regular, DesignTokens::inkTertiary(), this);
@@ -367,9 +369,9 @@ QWidget* CardInspector::buildKindBlock()
     auto* block = new QWidget(this);
     auto* h = row(12);
     block->setLayout(h);
-    auto* limitTile = new Tile(buildLimitSection(limit, fraction, unbilledAmount()), 16, 20, true, block);
+    auto* limitTile = new Tile(buildLimitSection(limit, fraction, unbilledAmount()), 16, 20, false, block);
     limitTile->setMinimumWidth(300);
-    auto* dueTile = new Tile(buildPaymentDueSection(), 16, 20, true, block);
+    auto* dueTile = new Tile(buildPaymentDueSection(), 16, 20, false, block);
     dueTile->setFixedWidth(256);
     h->addWidget(limitTile, 1);
     h->addWidget(dueTile);
@@ -416,6 +418,8 @@ QWidget* CardInspector::buildLimitSection(double limit, double fraction, double 
         l->addItem(new QSpacerItem(0, 6, QSizePolicy::Minimum, QSizePolicy::Fixed));
         l->addWidget(text);
     }
+    static_cast<QVBoxLayout*>(l)->addStretch(1);
+    section->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     return section;
 }
 
@@ -468,6 +472,7 @@ QWidget* CardInspector::buildPaymentDueSection()
         static_cast<QVBoxLayout*>(l)->addLayout(holder);
     }
     static_cast<QVBoxLayout*>(l)->addStretch(1);
+    section->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     return section;
 }
 
