@@ -166,6 +166,16 @@ CardInspector::CardInspector(CurrencyViewContext context, model::CreditLine line
         menu->popup(m_list->viewport()->mapToGlobal(pos));
     });
 
+    // Connected first, so the newest copy of the line is in place before anything redraws.
+    if (m_context.store)
+        connect(m_context.store, &store::AppDataStore::stateChanged, this, [this] {
+            if (const model::AppData* d = document())
+                for (const model::CreditLine& l : d->creditLines)
+                    if (l.id == m_line.id) {
+                        m_line = l;
+                        break;
+                    }
+        });
     auto again = [this] {
         rebuild();
         refreshHistory();
@@ -174,16 +184,6 @@ CardInspector::CardInspector(CurrencyViewContext context, model::CreditLine line
     connect(&locale::LanguageStore::shared(), &locale::LanguageStore::languageChanged, this, again);
     connect(&locale::AmountDisplayStore::shared(), &locale::AmountDisplayStore::colorCodeAmountsChanged, m_list->viewport(),
             qOverload<>(&QWidget::update));
-    if (m_context.store)
-        connect(m_context.store, &store::AppDataStore::stateChanged, this, [this] {
-            // The document holds the newest copy of the line.
-            if (const model::AppData* d = document())
-                for (const model::CreditLine& l : d->creditLines)
-                    if (l.id == m_line.id) {
-                        m_line = l;
-                        break;
-                    }
-        });
     refreshHistory();
 }
 
@@ -279,6 +279,9 @@ void CardInspector::rebuild()
     if (showsRewards()) l->addWidget(buildDetailsCard());
     if (m_blocks) {
         m_top->replaceWidget(m_blocks, fresh);
+        // A button of the old blocks may be the one whose click led here: it goes once that is over.
+        m_blocks->hide();
+        m_blocks->setParent(nullptr);
         m_blocks->deleteLater();
     } else {
         m_top->insertWidget(0, fresh);
