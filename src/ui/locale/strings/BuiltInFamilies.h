@@ -20,6 +20,9 @@ BuiltInFamily importAuditTransfer();    // "audit.", "csv.", "dataTransfer."
 BuiltInFamily rewards();                // "rewards."
 BuiltInFamily automation();             // "automation."
 BuiltInFamily pricesAndTransfers();     // "assetTransfer.", "price."
+BuiltInFamily notifications();          // "notifications."
+BuiltInFamily onboardingAndTour();      // "onboarding.", "tour."
+BuiltInFamily budget();                 // "budget."
 BuiltInFamily cardInspector();          // what the card inspector shows of "spending.", "rewards.", "cardDetails."
 
 }  // namespace pennrook::locale::families
