@@ -2,6 +2,7 @@
 #include "currency/FxContext.h"
 #include "features/cards/CardInspector.h"
 #include "features/cards/CardLimitSheet.h"
+#include "features/cards/CardPages.h"
 #include "features/cards/CardTotalSheet.h"
 #include "features/cards/PayEarlySheet.h"
 #include "features/cards/WalletRows.h"
@@ -14,6 +15,7 @@
 #include "ui/locale/LanguageStore.h"
 #include "ui/locale/Localize.h"
 
+#include <QtWidgets/QListView>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QPushButton>
 
@@ -334,4 +336,26 @@ TEST_F(CardInspectorTest, AnotherLineStartsTheHistoryAfreshButKeepsOpenedGroups)
     EXPECT_EQ(inspector->grouping(), cards::HistoryGrouping::byDate);
     EXPECT_FALSE(inspector->month());
     EXPECT_TRUE(inspector->expandedHistoryGroups().contains(QStringLiteral("g")));
+}
+
+TEST_F(CardInspectorTest, TheWalletPageInspectsTheFocusedLineAndRowsOpenTheWindowsSheets)
+{
+    put({line("visa", CreditLineType::creditCard, 1'000, {charge("x", daysAgo(0), 10)}),
+         line("amex", CreditLineType::creditCard, 1'000), line("bank", CreditLineType::debitCard, 1'000)});
+    features::CardInspectorPage page(app::Page::creditCards, *model, store());
+    ASSERT_TRUE(page.inspector());
+    EXPECT_EQ(page.lines().size(), 2);  // the debit card has its own page
+    EXPECT_EQ(page.inspector()->line().id, QStringLiteral("visa"));
+    model->setFocusCardID(QStringLiteral("amex"));
+    EXPECT_EQ(page.inspector()->line().id, QStringLiteral("amex"));
+
+    auto inspector = inspect(QStringLiteral("visa"));
+    auto* list = inspector->findChild<QListView*>(QStringLiteral("historyList"));
+    Q_EMIT list->clicked(inspector->historyModel()->index(1));
+    ASSERT_TRUE(model->sheet());
+    EXPECT_EQ(model->sheet()->identity(),
+              app::MacSheet::transaction(app::TransactionTarget::card(QStringLiteral("visa"), QStringLiteral("x"))).identity());
+    inspector->editCard();
+    ASSERT_TRUE(model->editingCard());
+    EXPECT_EQ(model->editingCard()->id, QStringLiteral("visa"));
 }

@@ -29,6 +29,7 @@
 #include "ui/locale/Localize.h"
 #include "ui/locale/MacFigures.h"
 
+#include <QtCore/QMetaMethod>
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QListView>
@@ -145,9 +146,12 @@ CardInspector::CardInspector(CurrencyViewContext context, model::CreditLine line
 
     connect(m_list, &QListView::clicked, this, [this](const QModelIndex& index) {
         switch (m_history->kind(index.row())) {
-        case CardHistoryModel::Kind::row:
-            Q_EMIT transactionOpened(m_line.id, m_history->transaction(index.row())->id);
+        case CardHistoryModel::Kind::row: {
+            const QString id = m_history->transaction(index.row())->id;
+            if (m_context.model) m_context.model->setSheet(app::MacSheet::transaction(app::TransactionTarget::card(m_line.id, id)));
+            Q_EMIT transactionOpened(m_line.id, id);
             break;
+        }
         case CardHistoryModel::Kind::showAll: expandGroup(m_history->groupId(index.row())); break;
         case CardHistoryModel::Kind::heading: break;
         }
@@ -159,7 +163,11 @@ CardInspector::CardInspector(CurrencyViewContext context, model::CreditLine line
         auto* menu = new QMenu(this);
         menu->setAttribute(Qt::WA_DeleteOnClose);
         menu->addAction(symbolIcon(QStringLiteral("pencil"), 13, palette().text().color()), ellipsis(localize(u"cards.edit")),
-                        this, [this, id = tx.id] { Q_EMIT editTransactionRequested(m_line.id, id); });
+                        this, [this, id = tx.id] {
+                            if (m_context.model)
+                                m_context.model->setSheet(app::MacSheet::editTransaction(app::TransactionTarget::card(m_line.id, id)));
+                            Q_EMIT editTransactionRequested(m_line.id, id);
+                        });
         menu->addSeparator();
         menu->addAction(symbolIcon(QStringLiteral("trash"), 13, palette().text().color()), ellipsis(localize(u"bills.delete")),
                         this, [this, tx] { askDeleteTransaction(tx); });
@@ -599,7 +607,13 @@ QWidget* CardInspector::buildDetailsCard()
         c.chevron = true;
         auto* r = new WalletDetailRow(c, true, card);
         r->setLabel(localize(u"mac.walletOpenInstallment"));
-        connect(r, &QAbstractButton::clicked, this, [this, id = plan.id] { Q_EMIT installmentOpened(id); });
+        connect(r, &QAbstractButton::clicked, this, [this, id = plan.id] {
+            if (m_context.model) {
+                m_context.model->setFocusLoanID(id);
+                m_context.model->showPage(app::Page::installments);
+            }
+            Q_EMIT installmentOpened(id);
+        });
         rows.append(r);
     }
     const bool points = m_line.pointsProgram && m_line.pointsProgram->enabled;
@@ -663,7 +677,10 @@ QWidget* CardInspector::buildDetailsCard()
         c.trailingColor = names.isEmpty() ? DesignTokens::inkTertiary() : DesignTokens::inkSecondary();
         c.chevron = true;
         auto* r = new WalletDetailRow(c, true, card);
-        connect(r, &QAbstractButton::clicked, this, [this] { Q_EMIT milesProgramsRequested(m_line.id); });
+        connect(r, &QAbstractButton::clicked, this, [this] {
+            if (m_context.model) m_context.model->setSheet(app::MacSheet::milesPrograms(m_line.id));
+            Q_EMIT milesProgramsRequested(m_line.id);
+        });
         rows.append(r);
     }
     if (m_line.type == CreditLineType::creditCard && m_line.annualFee && *m_line.annualFee > 0) {
@@ -734,7 +751,16 @@ QWidget* CardInspector::buildHistoryHeader()
     h->addWidget(m_options);
     auto* add = new GlassCircleButton(QStringLiteral("plus"), localize(u"cards.addTransaction"), 34, trailing);
     add->setObjectName(QStringLiteral("addTransaction"));
-    connect(add, &QAbstractButton::clicked, this, [this] { Q_EMIT newTransactionRequested(m_line.id); });
+    connect(add, &QAbstractButton::clicked, this, [this] {
+        if (m_context.model) {
+            app::NewTransactionRequest request;
+            request.lineID = m_line.id;
+            request.type = model::SpendingType::expense;
+            request.isCardPayment = false;
+            m_context.model->setSheet(app::MacSheet::newTransaction(request));
+        }
+        Q_EMIT newTransactionRequested(m_line.id);
+    });
     h->addWidget(add);
 
     auto* heading = new SectionHeading(localize(u"spending.history"), trailing, this);
@@ -997,7 +1023,11 @@ void CardInspector::confirm(const QString& title, const QString& message, const 
 
 void CardInspector::editCard()
 {
-    Q_EMIT editCardRequested(m_line);
+    // A detail sheet that opens its own card form says so; otherwise the shell opens it.
+    if (isSignalConnected(QMetaMethod::fromSignal(&CardInspector::editCardRequested)))
+        Q_EMIT editCardRequested(m_line);
+    else if (m_context.model)
+        m_context.model->setEditingCard(m_line);
 }
 
 QDialog* CardInspector::presentedSheet() const { return m_sheetDialog ? m_sheetDialog.data() : m_payEarly.data(); }

@@ -34,8 +34,8 @@ class WalletText;
 
 // One card or wallet in detail: its limit or balance, what is due and when, its rewards and fees,
 // and its history by month with search, orders and groupings. Every change goes through the app
-// model; what the shell does (opening a transaction, the card form, the statement import, the
-// money-moving sheet) is asked for through the signals.
+// model, and so do the window's sheets and the card form it opens; the signals tell a host about
+// them too, and carry what the window has no sheet for yet (the statement import, moving money).
 class CardInspector : public QWidget {
     Q_OBJECT
 public:
@@ -101,6 +101,7 @@ public:
 
 Q_SIGNALS:
     void closeRequested();
+    // With a receiver, the edit item asks it instead of the window for the card form.
     void editCardRequested(const pennrook::model::CreditLine& line);
     void newTransactionRequested(const QString& lineId);
     void transactionOpened(const QString& lineId, const QString& transactionId);
