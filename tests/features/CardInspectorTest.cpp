@@ -4,6 +4,7 @@
 #include "features/cards/CardLimitSheet.h"
 #include "features/cards/CardPages.h"
 #include "features/cards/CardTotalSheet.h"
+#include "features/cards/DebitTransferSheet.h"
 #include "features/cards/PayEarlySheet.h"
 #include "features/cards/WalletRows.h"
 #include "model/Clock.h"
@@ -15,6 +16,7 @@
 #include "ui/locale/LanguageStore.h"
 #include "ui/locale/Localize.h"
 
+#include <QtCore/QScopeGuard>
 #include <QtWidgets/QListView>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QPushButton>
@@ -288,12 +290,22 @@ TEST_F(CardInspectorTest, SheetsGetTheirInputsAndSaveThroughTheModel)
     EXPECT_EQ(limit->form().used, 0);
     EXPECT_FALSE(limit->offersPoints() || limit->offersCashback());
 
-    // Moving money is the shell's sheet: the inspector asks for it with the card preset.
-    QList<std::pair<features::InspectorSheet, QString>> asked;
-    QObject::connect(wallet.get(), &features::CardInspector::moveMoneyRequested, wallet.get(),
-                     [&](features::InspectorSheet kind, const QString& id) { asked.append({kind, id}); });
+    // A top-up from the cash wallet has it as its target; a transfer from the account as its source.
     wallet->showSheet(features::InspectorSheet::topUp);
-    EXPECT_EQ(asked, (QList<std::pair<features::InspectorSheet, QString>>{{features::InspectorSheet::topUp, QStringLiteral("cash")}}));
+    auto* topUp = qobject_cast<features::DebitTransferSheet*>(wallet->presentedSheet());
+    ASSERT_TRUE(topUp);
+    EXPECT_EQ(topUp->form().toId, QStringLiteral("cash"));
+    EXPECT_EQ(topUp->form().fromId, QStringLiteral("bank"));
+    EXPECT_EQ(topUp->titleText(), locale::localize(u"cards.topUp"));
+    bank->showSheet(features::InspectorSheet::transfer);
+    auto* transfer = qobject_cast<features::DebitTransferSheet*>(bank->presentedSheet());
+    ASSERT_TRUE(transfer);
+    EXPECT_EQ(transfer->form().fromId, QStringLiteral("bank"));
+    transfer->setAmountText(QStringLiteral("50,000"));
+    ASSERT_TRUE(run(transfer->save()));
+    EXPECT_EQ(stored(QStringLiteral("cash")).transactions.first().amount, -50'000);
+    EXPECT_EQ(stored(QStringLiteral("cash")).transactions.first().description,
+              locale::localize(u"cards.topUpFromDescription", {{u"name", QStringLiteral("Bank bank")}}));
 }
 
 TEST_F(CardInspectorTest, DeletingACashWalletOrACardAsksInTheirOwnWords)
@@ -358,4 +370,49 @@ TEST_F(CardInspectorTest, TheWalletPageInspectsTheFocusedLineAndRowsOpenTheWindo
     inspector->editCard();
     ASSERT_TRUE(model->editingCard());
     EXPECT_EQ(model->editingCard()->id, QStringLiteral("visa"));
+}
+
+// 100 dollars into a rupiah card that received 1,550,000: each side keeps its own currency's amount.
+TEST_F(CardInspectorTest, AnExchangeRecordsBothSidesInTheirCurrencies)
+{
+    fx.update([](const currency::FxRates& held) {
+        currency::FxRates r = held;
+        r.today.insert(QStringLiteral("USD"), 16'000);
+        r.todayDate = model::dayKey(QDate::currentDate());
+        return r;
+    });
+    // The model's operations read the shared rates; they go back as they were afterwards.
+    const currency::FxRates before = *currency::FxContext::shared().snapshot();
+    const auto restore = qScopeGuard([&] { currency::FxContext::shared().update([&](const currency::FxRates&) { return before; }); });
+    currency::FxContext::shared().update([](const currency::FxRates& held) {
+        currency::FxRates r = held;
+        r.today.insert(QStringLiteral("USD"), 16'000);
+        r.todayDate = model::dayKey(QDate::currentDate());
+        return r;
+    });
+    CreditLine usd = line("usd", CreditLineType::debitCard, 16'000'000);
+    usd.currency = QStringLiteral("USD");
+    usd.currencyLimit = 1'000;
+    CreditLine idr = line("idr", CreditLineType::debitCard, 5'000'000);
+    idr.currency = QStringLiteral("IDR");
+    put({idr, usd});
+    auto inspector = inspect(QStringLiteral("idr"));
+    inspector->showSheet(features::InspectorSheet::exchange);
+    auto* sheet = qobject_cast<features::DebitTransferSheet*>(inspector->presentedSheet());
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->form().fromId, QStringLiteral("usd"));
+    sheet->setAmountText(QStringLiteral("100"));
+    EXPECT_EQ(sheet->form().receivedText, QStringLiteral("1,600,000"));
+    sheet->setReceivedText(QStringLiteral("1,550,000"));
+    ASSERT_TRUE(sheet->costText());
+    EXPECT_TRUE(sheet->costText()->endsWith(QStringLiteral(" · 3.1%")));
+    ASSERT_TRUE(run(sheet->save()));
+
+    const Transaction out = stored(QStringLiteral("usd")).transactions.first();
+    const Transaction in = stored(QStringLiteral("idr")).transactions.first();
+    EXPECT_EQ(out.currencyAmount, 100);
+    EXPECT_EQ(in.currencyAmount, -1'550'000);
+    EXPECT_EQ(in.amount, -1'550'000);
+    EXPECT_EQ(out.description, locale::localize(u"cards.exchangeToDescription", {{u"name", QStringLiteral("Bank idr")}}));
+    EXPECT_EQ(in.description, locale::localize(u"cards.exchangeFromDescription", {{u"name", QStringLiteral("Bank usd")}}));
 }

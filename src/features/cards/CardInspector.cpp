@@ -6,6 +6,7 @@
 #include "currency/MoneyText.h"
 #include "features/cards/CardFace.h"
 #include "features/cards/CardLimitSheet.h"
+#include "features/cards/DebitTransferSheet.h"
 #include "features/cards/CardTotalSheet.h"
 #include "features/cards/PayEarlySheet.h"
 #include "features/cards/WalletRows.h"
@@ -1103,10 +1104,13 @@ void CardInspector::showSheet(InspectorSheet sheet)
         return;
     case InspectorSheet::exchange:
     case InspectorSheet::transfer:
-    case InspectorSheet::topUp:
-        m_sheet.reset();
+    case InspectorSheet::topUp: {
+        const auto preset = [&](InspectorSheet kind) { return sheet == kind ? std::optional<QString>(id) : std::nullopt; };
+        presentSheet(new DebitTransferSheet(m_context, walletLines(), preset(InspectorSheet::transfer),
+                                            preset(InspectorSheet::exchange), preset(InspectorSheet::topUp), this));
         Q_EMIT moveMoneyRequested(sheet, m_line.id);
         return;
+    }
     }
 }
 

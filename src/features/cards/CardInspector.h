@@ -35,7 +35,7 @@ class WalletText;
 // One card or wallet in detail: its limit or balance, what is due and when, its rewards and fees,
 // and its history by month with search, orders and groupings. Every change goes through the app
 // model, and so do the window's sheets and the card form it opens; the signals tell a host about
-// them too, and carry what the window has no sheet for yet (the statement import, moving money).
+// them too, and carry what the window has no sheet for yet (the statement import).
 class CardInspector : public QWidget {
     Q_OBJECT
 public:
@@ -107,7 +107,7 @@ Q_SIGNALS:
     void transactionOpened(const QString& lineId, const QString& transactionId);
     void editTransactionRequested(const QString& lineId, const QString& transactionId);
     void importStatementRequested(const pennrook::model::CreditLine& line);
-    // Exchange, transfer or top-up with the card preset; the shell opens the transfer sheet.
+    // The exchange, transfer or top-up sheet opened with the card preset.
     void moveMoneyRequested(pennrook::features::InspectorSheet kind, const QString& lineId);
     void installmentOpened(const QString& installmentId);
     void milesProgramsRequested(const QString& lineId);

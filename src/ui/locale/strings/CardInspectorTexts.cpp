@@ -14,6 +14,7 @@ constexpr BuiltInText kTexts[] = {
     {u"spending.groupByLabel", u"Group by", u"Kelompokkan"},
     {u"spending.history", u"History", u"Riwayat"},
     {u"spending.sortByLabel", u"Sort by", u"Urutkan"},
+    {u"transactions.adminFee", u"Admin fee", u"Biaya admin"},
     {u"spending.viewOptions", u"View options", u"Opsi tampilan"},
 };
 

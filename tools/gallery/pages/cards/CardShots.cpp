@@ -7,6 +7,7 @@
 #include "features/cards/CardInspector.h"
 #include "features/cards/CardLimitSheet.h"
 #include "features/cards/CardTotalSheet.h"
+#include "features/cards/DebitTransferSheet.h"
 #include "features/cards/PayEarlySheet.h"
 #include "platform/SecretStore.h"
 #include "platform/SessionKeychain.h"
@@ -153,8 +154,22 @@ struct Fixture {
 
     Fixture()
     {
-        AppData d = AppData::empty().withCreditLines({creditCard(), debitCard(), cashWallet()});
+        CreditLine dollars = debitCard();
+        dollars.id = QStringLiteral("jenius-usd");
+        dollars.bankName = QStringLiteral("Jenius");
+        dollars.productName = QStringLiteral("USD");
+        dollars.currency = QStringLiteral("USD");
+        dollars.totalLimit = 32'500'000;
+        dollars.currencyLimit = 2'000;
+        dollars.transactions.clear();
+        AppData d = AppData::empty().withCreditLines({creditCard(), debitCard(), dollars, cashWallet()});
         store.replaceState(d);
+        currency::FxContext::shared().update([](const currency::FxRates& held) {
+            currency::FxRates r = held;
+            r.todayDate = kToday.toString(Qt::ISODate);
+            r.today.insert(QStringLiteral("USD"), 16'250);
+            return r;
+        });
     }
 
     features::CurrencyViewContext context()
@@ -239,6 +254,29 @@ void addCardShots(Registry& registry)
         s->setTotalText(QStringLiteral("30,000,000"));
         s->showPoints();
     };
+    registry
+        .addScreen(QStringLiteral("cards"), QStringLiteral("transfer"), QStringLiteral("transfer"), QSize(),
+                   [] {
+                       return new features::DebitTransferSheet(fixture().context(), {fixture().line("mandiri"), fixture().line("cash")},
+                                                               QStringLiteral("mandiri"), std::nullopt, std::nullopt);
+                   })
+        .prepare = [](QWidget* w) { static_cast<features::DebitTransferSheet*>(w)->setAmountText(QStringLiteral("500,000")); };
+    registry
+        .addScreen(QStringLiteral("cards"), QStringLiteral("transfer"), QStringLiteral("exchange"), QSize(),
+                   [] {
+                       return new features::DebitTransferSheet(fixture().context(),
+                                                               {fixture().line("mandiri"), fixture().line("jenius-usd"), fixture().line("cash")},
+                                                               std::nullopt, QStringLiteral("mandiri"), std::nullopt);
+                   })
+        .prepare = [](QWidget* w) {
+        auto* s = static_cast<features::DebitTransferSheet*>(w);
+        s->setAmountText(QStringLiteral("100"));
+        s->setReceivedText(QStringLiteral("1,580,000"));
+    };
+    registry.addScreen(QStringLiteral("cards"), QStringLiteral("transfer"), QStringLiteral("top-up"), QSize(), [] {
+        return new features::DebitTransferSheet(fixture().context(), {fixture().line("mandiri"), fixture().line("cash")}, std::nullopt,
+                                                std::nullopt, QStringLiteral("cash"));
+    });
     const auto noSave = [](double) -> QCoro::Task<bool> { co_return false; };
     registry.addScreen(QStringLiteral("cards"), QStringLiteral("total"), QStringLiteral("balance"), QSize(), [noSave] {
         return new features::CardTotalSheet(locale::localize(u"cards.editBalanceTitle"), QStringLiteral("Mandiri Tabungan"),
