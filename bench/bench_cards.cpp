@@ -6,6 +6,8 @@
 
 #include "currency/FxContext.h"
 #include "features/cards/CardInspector.h"
+#include "features/cards/DebitTransferSheet.h"
+#include "model/Clock.h"
 #include "model/cards/CardHistory.h"
 #include "model/cards/CardInspection.h"
 #include "platform/SecretStore.h"
@@ -136,5 +138,68 @@ void BM_InspectorSearchKeystroke(benchmark::State& state)
     }
 }
 BENCHMARK(BM_InspectorSearchKeystroke)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+namespace {
+
+// Twenty wallets of 5,000 transactions each; a keystroke in the transfer sheet's amount field.
+struct Wallets {
+    std::shared_ptr<platform::InMemorySecretStore> secrets = std::make_shared<platform::InMemorySecretStore>();
+    platform::SessionKeychain keychain{secrets, QStringLiteral("bench.wallets.session")};
+    server::APIClient client{QUrl(QStringLiteral("http://127.0.0.1:9")), keychain};
+    QTemporaryDir folder;
+    store::AppDataStore store{client, std::make_shared<NoEffects>(), folder.path()};
+    store::PriceService prices{client, QString()};
+    QList<model::CreditLine> lines;
+
+    Wallets()
+    {
+        const QDate first(2022, 1, 1);
+        for (int w = 0; w < 20; ++w) {
+            model::CreditLine l;
+            l.id = QStringLiteral("wallet-%1").arg(w);
+            l.type = model::CreditLineType::debitCard;
+            l.bankName = QStringLiteral("Bank %1").arg(w);
+            l.productName = QStringLiteral("Account");
+            l.totalLimit = 50'000'000;
+            l.dueDay = 1;
+            l.createdAt = QStringLiteral("2022-01-01T00:00:00Z");
+            if (w % 5 == 4) {
+                l.currency = QStringLiteral("USD");
+                l.currencyLimit = 3'000;
+            }
+            for (int i = 0; i < 5'000; ++i) {
+                model::Transaction t;
+                t.id = l.id + QStringLiteral("-%1").arg(i);
+                t.date = model::dayKey(first.addDays(i % 1'000));
+                t.amount = i % 7 == 0 ? -250'000 : 37'500;
+                t.description = QStringLiteral("Purchase");
+                l.transactions.append(t);
+            }
+            lines.append(l);
+        }
+        store.replaceState(model::AppData::empty().withCreditLines(lines));
+    }
+    features::CurrencyViewContext context()
+    {
+        features::CurrencyViewContext c;
+        c.store = &store;
+        c.priceService = &prices;
+        return c;
+    }
+};
+
+void BM_TransferSheetKeystroke(benchmark::State& state)
+{
+    static Wallets* const wallets = new Wallets;
+    features::DebitTransferSheet sheet(wallets->context(), wallets->lines, wallets->lines.first().id, std::nullopt, std::nullopt);
+    int n = 0;
+    for (auto _ : state) {
+        sheet.setAmountText(QString::number(1'000 + (n++ % 50'000)));
+        benchmark::DoNotOptimize(sheet.canSave());
+    }
+}
+BENCHMARK(BM_TransferSheetKeystroke)->Unit(benchmark::kMillisecond);
 
 }  // namespace

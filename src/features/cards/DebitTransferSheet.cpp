@@ -62,7 +62,10 @@ DebitTransferSheet::DebitTransferSheet(CurrencyViewContext context, QList<model:
     addContent(m_body);
     addContent(new EntryHint(localize(u"cards.transferNotSpending"), Qt::AlignHCenter, this));
     connect(this, &EntrySheet::saveRequested, this, [this] { save(); });
-    followCurrencyInputs(this, m_context, [this] { refresh(); });
+    followCurrencyInputs(this, m_context, [this] {
+        m_fromBalance.reset();
+        refresh();
+    });
     rebuild();
 }
 
@@ -168,7 +171,7 @@ void DebitTransferSheet::refresh()
     m_amount->setPrefix(currencySymbolText(m_form.amountCurrency(in)).value_or(QString()));
     if (m_amount->text() != m_form.amountText) m_amount->setText(m_form.amountText);
     if (const model::CreditLine* from = m_form.card(in, m_form.fromId)) {
-        const double before = model::cards::balanceWithoutFigure(*from, rates);
+        const double before = fromBalance();
         const double after = before - m_form.amountBase(in, rates).value_or(0) - m_form.feeBase(in, rates);
         const currency::CardCurrency cc{from->currency};
         QString text = localize(u"cards.payFromBalance", {{u"from", cc.formatAmount(before)}, {u"to", cc.formatAmount(after)}});
@@ -186,6 +189,16 @@ void DebitTransferSheet::refresh()
     if (m_own) m_own->setText(m_form.ownRateText(in, rates).value_or(QStringLiteral("–")));
     if (m_cost) m_cost->setText(costText().value_or(QStringLiteral("–")));
     setCanSave(m_form.canSave(in, rates));
+}
+
+double DebitTransferSheet::fromBalance()
+{
+    if (!m_fromBalance || m_fromBalance->first != m_form.fromId) {
+        const auto in = inputs();
+        const model::CreditLine* from = m_form.card(in, m_form.fromId);
+        m_fromBalance = std::pair(m_form.fromId, from ? model::cards::balanceWithoutFigure(*from, m_context.rates()) : 0.0);
+    }
+    return m_fromBalance->second;
 }
 
 QString DebitTransferSheet::titleText() const { return localize(m_form.titleKey(inputs())); }

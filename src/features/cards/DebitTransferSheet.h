@@ -41,6 +41,8 @@ public:
     void selectMode(model::cards::TransferForm::Mode mode);
     QString titleText() const;
     std::optional<QString> costText() const;
+    // The paying card's balance now, in the base currency.
+    double fromBalance();
 
     QCoro::Task<bool> save();
 
@@ -62,6 +64,8 @@ private:
     WalletText* m_daily = nullptr;
     WalletText* m_own = nullptr;
     WalletText* m_cost = nullptr;
+    // The paying card's balance, summed once per card and document rather than on every keystroke.
+    std::optional<std::pair<QString, double>> m_fromBalance;
 };
 
 }  // namespace pennrook::features
