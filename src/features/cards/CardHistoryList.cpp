@@ -124,7 +124,7 @@ QVariant CardHistoryModel::data(const QModelIndex& index, int role) const
 
 CardHistoryDelegate::CardHistoryDelegate(QObject* parent) : QStyledItemDelegate(parent) {}
 
-QSize CardHistoryDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
+QSize CardHistoryDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex& index) const
 {
     const CardHistoryModel* m = modelOf(index);
     const int w = 0;  // rows take the list's width
