@@ -5,6 +5,7 @@
 #include "app/AppModel.h"
 #include "app/RateRefresh.h"
 #include "currency/FxContext.h"
+#include "features/cards/CardPages.h"
 #include "features/shell/AppWindow.h"
 #include "features/shell/RootView.h"
 #include "features/tray/TrayIcon.h"
@@ -45,6 +46,7 @@ struct Application {
             if (!settings) settings = std::make_unique<settings::SettingsWindow>(model);
             settings->open();
         };
+        features::registerCardPages();
         window = std::make_unique<features::AppWindow>(model, openSettings);
         app::AppModel::ShellServices services;
         services.bringToFront = [this] { window->bringToFront(); };

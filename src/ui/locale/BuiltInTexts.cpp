@@ -30,6 +30,7 @@ std::span<const BuiltInFamily> builtInFamilies()
         families::budget(),
         families::automation(),
         families::pricesAndTransfers(),
+        families::cardInspector(),
     };
     return kFamilies;
 }

@@ -24,5 +24,6 @@ BuiltInFamily pricesAndTransfers();     // "assetTransfer.", "price."
 BuiltInFamily notifications();          // "notifications."
 BuiltInFamily onboardingAndTour();      // "onboarding.", "tour."
 BuiltInFamily budget();                 // "budget."
+BuiltInFamily cardInspector();          // what the card inspector shows of "spending.", "rewards.", "cardDetails."
 
 }  // namespace pennrook::locale::families
