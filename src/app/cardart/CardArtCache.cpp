@@ -370,6 +370,14 @@ QCoro::Task<> CardArtCache::prefetchLane(std::shared_ptr<PrefetchQueue> queue)
     }
 }
 
+void CardArtCache::cancel(const QString& source)
+{
+    const auto running = m_inFlight.constFind(memoryKey(source));
+    if (running == m_inFlight.constEnd()) return;
+    running->task.cancel();
+    m_inFlight.erase(running);
+}
+
 void CardArtCache::reset(bool removeFromDisk)
 {
     ++m_epoch;

@@ -73,6 +73,8 @@ public:
     // The shared cache's picture of the line, when it is in memory.
     static std::optional<QImage> cachedImage(const model::CreditLine& line);
 
+    // Stops the running load of `source` (a gallery tile scrolled away); its callers get nothing.
+    void cancel(const QString& source);
     // Loads the sources in the background, at most four at once, repeated ones once.
     void prefetch(const QStringList& sources);
     // Forgets every picture and drops every running load; with `removeFromDisk` also the account's

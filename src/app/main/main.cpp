@@ -4,7 +4,9 @@
 
 #include "app/AppModel.h"
 #include "app/RateRefresh.h"
+#include "app/cardart/CardArtCache.h"
 #include "currency/FxContext.h"
+#include "features/cards/CardFormSheet.h"
 #include "features/shell/AppWindow.h"
 #include "features/shell/RootView.h"
 #include "features/tray/TrayIcon.h"
@@ -46,9 +48,12 @@ struct Application {
             if (!settings) settings = std::make_unique<settings::SettingsWindow>(model);
             settings->open();
         };
+        features::registerCardSheets();
         window = std::make_unique<features::AppWindow>(model, openSettings);
         app::AppModel::ShellServices services;
         services.bringToFront = [this] { window->bringToFront(); };
+        // Sign-out and binding forget the card pictures in memory; the files stay for the account.
+        services.resetCardArt = [] { app::CardArtCache::shared().reset(false); };
         model.setShellServices(services);
         features::TrayPanel::Actions actions;
         actions.openMainWindow = [this] { window->bringToFront(); };

@@ -71,6 +71,7 @@ class CashFormModel : public QObject {
 public:
     CashFormModel(app::AppModel& model, std::optional<model::CreditLine> existing, QObject* parent = nullptr);
 
+    app::AppModel& appModel() const { return *m_model; }
     const model::CashFormState& state() const { return m_state; }
     void edit(const std::function<void(model::CashFormState&)>& edit);
     model::CardFormContext context() const;
