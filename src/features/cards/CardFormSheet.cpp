@@ -186,7 +186,12 @@ void CardFormSheet::refresh()
 void CardFormSheet::rebuild()
 {
     m_structure = structure();
-    if (m_content) m_content->deleteLater();
+    if (m_content) {
+        // The rebuild may come from a signal of one of the old rows: they go once it has returned.
+        m_content->hide();
+        m_content->setParent(nullptr);
+        m_content->deleteLater();
+    }
     m_content = new QWidget;
     auto* column = new QVBoxLayout(m_content);
     column->setContentsMargins(0, 0, 0, 0);
@@ -687,7 +692,12 @@ void CashFormSheet::refresh()
 void CashFormSheet::rebuild()
 {
     m_structure = structure();
-    if (m_content) m_content->deleteLater();
+    if (m_content) {
+        // The rebuild may come from a signal of one of the old rows: they go once it has returned.
+        m_content->hide();
+        m_content->setParent(nullptr);
+        m_content->deleteLater();
+    }
     m_content = new QWidget;
     auto* column = new QVBoxLayout(m_content);
     column->setContentsMargins(0, 4, 0, 0);
