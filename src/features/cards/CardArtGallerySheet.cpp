@@ -13,6 +13,7 @@
 #include "ui/locale/Localize.h"
 
 #include <QtCore/QLocale>
+#include <QtGui/QFontDatabase>
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>
 #include <QtWidgets/QHBoxLayout>
@@ -33,6 +34,18 @@ namespace {
 
 constexpr int kTileWidth = 215;
 constexpr int kTileHeight = int(kTileWidth / 1.586) + 9 + 18 + 16 + 18;
+
+// Flags are regional-indicator letters: without a colour emoji font they draw as boxes, so they are
+// shown only where such a font is installed.
+bool hasColorEmojiFont()
+{
+    static const bool has = [] {
+        for (const QString& family : QFontDatabase::families())
+            if (family.contains(QStringLiteral("Emoji"), Qt::CaseInsensitive)) return true;
+        return false;
+    }();
+    return has;
+}
 
 QString kindLabel(model::CreditLineType kind)
 {
@@ -117,7 +130,7 @@ void CardArtTileDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
                       QFontMetricsF(painter->font()).elidedText(row.productName, Qt::ElideRight, kTileWidth));
     painter->setPen(ctx.color(ui::DesignTokens::inkSecondary()));
     painter->setFont(ui::kitFont(12));
-    const QString bank = tiles->showsCountry()
+    const QString bank = tiles->showsCountry() && hasColorEmojiFont()
                              ? Catalog::flagEmoji(row.countryCode().toUpper()) + u' ' + row.bankName
                              : row.bankName;
     painter->drawText(name.translated(0, 19), Qt::AlignLeft | Qt::TextSingleLine,
@@ -180,6 +193,7 @@ CardArtGallerySheet::CardArtGallerySheet(std::optional<QString> source, model::C
     m_grid->setModel(m_tiles);
     m_grid->setItemDelegate(m_delegate);
     m_grid->setMinimumHeight(420);
+    m_grid->setGridSize(QSize(932 / 4, kTileHeight + 18));
     connect(m_grid, &QListView::clicked, this, [this](const QModelIndex& index) { select(m_tiles->row(index.row())); });
     connect(m_grid->verticalScrollBar(), &QScrollBar::valueChanged, this, &CardArtGallerySheet::loadVisibleThumbnails);
     column->addWidget(m_grid);
@@ -244,7 +258,12 @@ void CardArtGallerySheet::select(const model::CardArtOption& row)
 void CardArtGallerySheet::rebuildControls()
 {
     delete m_controls->layout();
-    for (QWidget* child : m_controls->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) child->deleteLater();
+    for (QWidget* child : m_controls->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        // A chip's click may be what rebuilds the row: the old controls go once it has returned.
+        child->hide();
+        child->setParent(nullptr);
+        child->deleteLater();
+    }
     auto* column = new QVBoxLayout(m_controls);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(14);
@@ -271,7 +290,8 @@ void CardArtGallerySheet::rebuildControls()
         more->setSystemImage(QStringLiteral("chevron.down"));
         auto* menu = new QMenu(more);
         for (const QString& code : m_more) {
-            QAction* action = menu->addAction(Catalog::flagEmoji(code.toUpper()) + u' ' + Catalog::countryName(code, localeId()));
+            const QString name = Catalog::countryName(code, localeId());
+            QAction* action = menu->addAction(hasColorEmojiFont() ? Catalog::flagEmoji(code.toUpper()) + u' ' + name : name);
             connect(action, &QAction::triggered, this, [this, code] { chooseCountry(code); });
         }
         connect(more, &ui::PNCapsuleButton::clicked, this, [more, menu] { ui::popUpMenuBelow(menu, more); });
