@@ -4,8 +4,10 @@
 
 #include "app/AppModel.h"
 #include "app/RateRefresh.h"
+#include "app/cardart/CardArtCache.h"
 #include "currency/FxContext.h"
 #include "features/cards/CardPages.h"
+#include "features/cards/CardFormSheet.h"
 #include "features/shell/AppWindow.h"
 #include "features/shell/RootView.h"
 #include "features/tray/TrayIcon.h"
@@ -47,9 +49,12 @@ struct Application {
             settings->open();
         };
         features::registerCardPages();
+        features::registerCardSheets();
         window = std::make_unique<features::AppWindow>(model, openSettings);
         app::AppModel::ShellServices services;
         services.bringToFront = [this] { window->bringToFront(); };
+        // Sign-out and binding forget the card pictures in memory; the files stay for the account.
+        services.resetCardArt = [] { app::CardArtCache::shared().reset(false); };
         model.setShellServices(services);
         features::TrayPanel::Actions actions;
         actions.openMainWindow = [this] { window->bringToFront(); };
