@@ -109,4 +109,10 @@ void SecureCardDetailsStore::deleteAll()
     m_pasteboard.clearIfStillCopied();
 }
 
+void SecureCardDetailsStore::setFeatureEnabled(platform::UserDefaults& defaults, bool on, bool isDemo)
+{
+    defaults.setBool(kEnabledKey, on);
+    if (!on && !isDemo) deleteAll();
+}
+
 }  // namespace pennrook::app

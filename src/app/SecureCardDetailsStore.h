@@ -28,6 +28,9 @@ namespace pennrook::app {
 class SecureCardDetailsStore : public QObject {
     Q_OBJECT
 public:
+    // Whether the feature is offered at all (the Security settings switch it).
+    static inline const QString kEnabledKey = QStringLiteral("cards.fullDetailsEnabled");
+
     // `activeAccountKey` names the signed-in local account (none: nothing per card is done).
     SecureCardDetailsStore(std::shared_ptr<platform::SecretStore> store, QString service, MacAppLock& lock,
                            SecureCardPasteboard& pasteboard, std::function<std::optional<QString>()> activeAccountKey,
@@ -54,6 +57,10 @@ public:
     // feature switched off, signing out); the latter also wipes copied details.
     void remove(const QString& cardId, const QString& accountKey);
     void deleteAll();
+
+    // The Security settings' switch: switching off deletes every stored detail at once, outside
+    // demonstration mode (whose switch is disabled; a change by other means deletes nothing).
+    void setFeatureEnabled(platform::UserDefaults& defaults, bool on, bool isDemo);
 
 private:
     std::shared_ptr<platform::SecretStore> m_store;

@@ -139,7 +139,10 @@ TEST_F(CardDetailsStoreTest, SwitchingOffDeletesEveryCardOfEveryAccountAndTheCop
                                QStringLiteral("session")));
     pasteboard.copy(QStringLiteral("4111111111111111"));
 
-    store.deleteAll();
+    store.setFeatureEnabled(defaults, false, /*isDemo*/ true);  // demonstration mode deletes nothing
+    EXPECT_TRUE(item(kAlice, QStringLiteral("c1")));
+    store.setFeatureEnabled(defaults, false, false);
+    EXPECT_EQ(defaults.boolValue(SecureCardDetailsStore::kEnabledKey), false);
     EXPECT_FALSE(item(kAlice, QStringLiteral("c1")));
     EXPECT_FALSE(item(kAlice, QStringLiteral("c2")));
     EXPECT_FALSE(item(kBob, QStringLiteral("c1")));
