@@ -102,6 +102,11 @@ void SecureCardDetailsStore::remove(const QString& cardId, const QString& accoun
         qCWarning(lcCardDetails) << "cannot delete card details:" << removed.error().detail;
 }
 
+void SecureCardDetailsStore::removeForActiveAccount(const QString& cardId)
+{
+    if (const auto key = m_activeAccountKey()) remove(cardId, *key);
+}
+
 void SecureCardDetailsStore::deleteAll()
 {
     if (auto removed = m_store->removeAll(m_service); !removed)

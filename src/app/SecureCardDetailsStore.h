@@ -56,6 +56,7 @@ public:
     // One card's item of one account (a deleted card), and every item of every account (the
     // feature switched off, signing out); the latter also wipes copied details.
     void remove(const QString& cardId, const QString& accountKey);
+    void removeForActiveAccount(const QString& cardId);
     void deleteAll();
 
     // The Security settings' switch: switching off deletes every stored detail at once, outside

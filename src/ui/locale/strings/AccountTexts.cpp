@@ -16,6 +16,13 @@ constexpr BuiltInText kTexts[] = {
     {u"accent.graphite", u"Graphite", u"Grafit"},
     {u"account.deleteAccountConnError", u"Couldn't delete your account. Check your connection.",
      u"Gagal menghapus akunmu. Cek koneksimu."},
+    // The app lock and the card details kept on this computer.
+    {u"account.lockedTitle", u"Pennrook is locked", u"Pennrook terkunci"},
+    {u"account.unlock", u"Unlock", u"Buka Kunci"},
+    {u"account.unlockReason", u"Unlock Pennrook", u"Buka kunci Pennrook"},
+    {u"account.signOut", u"Sign out", u"Keluar"},
+    {u"account.security", u"Security", u"Keamanan"},
+    {u"cardDetails.title", u"Card Details", u"Detail Kartu"},
 };
 
 }  // namespace

@@ -16,6 +16,12 @@ constexpr BuiltInText kTexts[] = {
     {u"cards.exchangeToDescription", u"Exchange to {name}", u"Tukar ke {name}"},
     {u"cards.exchangeFromDescription", u"Exchange from {name}", u"Tukar dari {name}"},
     {u"cards.topUpFromDescription", u"Top Up from {name}", u"Top Up dari {name}"},
+    // The card details sheet.
+    {u"cards.cardNumberLabel", u"Card Number", u"Nomor Kartu"},
+    {u"cards.expiryLabel", u"Expiry Date", u"Tanggal Kedaluwarsa"},
+    {u"cards.copyCardNumber", u"Copy card number", u"Salin nomor kartu"},
+    {u"cards.copyExpiry", u"Copy expiry", u"Salin tanggal kedaluwarsa"},
+    {u"cards.copyCVV", u"Copy CVV", u"Salin CVV"},
 };
 
 }  // namespace
