@@ -1,3 +1,4 @@
+#include "app/RateRefresh.h"
 #include "currency/FxContext.h"
 #include "platform/AppConfig.h"
 #include "ui/Theme.h"
@@ -24,6 +25,9 @@ int main(int argc, char** argv)
     // take the kit's style, palette and font (following the appearance preference).
     pennrook::currency::FxContext::shared();
     pennrook::ui::Theme::shared().applyToApplication();
+
+    // The rate history on disk reaches the shared rates now.
+    pennrook::app::loadCurrencyHistory();
 
     const auto server = AppConfig::serverBaseUrl();
     if (!server) {

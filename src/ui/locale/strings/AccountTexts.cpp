@@ -23,6 +23,9 @@ constexpr BuiltInText kTexts[] = {
     {u"account.signOut", u"Sign out", u"Keluar"},
     {u"account.security", u"Security", u"Keamanan"},
     {u"cardDetails.title", u"Card Details", u"Detail Kartu"},
+    {u"account.searchCurrencyPlaceholder", u"Search currency", u"Cari mata uang"},
+    {u"account.currencyAll", u"All Currencies", u"Semua Mata Uang"},
+    {u"account.noCurrencyMatch", u"No currency matches your search.", u"Tidak ada mata uang yang cocok."},
 };
 
 }  // namespace

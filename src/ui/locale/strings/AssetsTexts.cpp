@@ -96,7 +96,7 @@ constexpr BuiltInText kTexts[] = {
     {u"currency.exactLater", u"You can switch to exact amounts later.", u"Anda bisa pindah ke jumlah pasti nanti."},
     {u"currency.rateChangeMonth", u"Rate change this month", u"Perubahan kurs bulan ini"},
     {u"currency.rateChangeYear", u"Rate change this year", u"Perubahan kurs tahun ini"},
-    {u"currency.yours", u"Yours", u"Milik Anda"},
+    {u"currency.yours", u"Your currencies", u"Mata uang Anda"},
     {u"currency.mainShort", u"Main", u"Utama"},
     {u"currency.mainSection", u"Main currency", u"Mata uang utama"},
     {u"currency.mainHint", u"Totals and summaries are shown in this currency.", u"Total dan ringkasan ditampilkan dalam mata uang ini."},
