@@ -108,6 +108,8 @@ TEST_F(RateRefreshTest, TheRunnerRefreshesWhenAnotherStoreIsBound)
 {
     holdDollars();
     pennrook::app::RateRefreshRunner runner(*model, std::chrono::milliseconds(0), services());
+    // Binding the same account again only reloads its store; a new store comes after an unbinding.
+    model->unbindAccount();
     model->bindAccount();
     run(finished(runner.task()));
     EXPECT_EQ(history->data().fetchedOn.value(QStringLiteral("USD")),

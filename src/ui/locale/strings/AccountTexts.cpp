@@ -14,10 +14,10 @@ constexpr BuiltInText kTexts[] = {
     {u"accent.purple", u"Purple", u"Ungu"},
     {u"accent.pink", u"Pink", u"Merah Muda"},
     {u"accent.graphite", u"Graphite", u"Grafit"},
+    {u"account.lockedTitle", u"Pennrook is locked", u"Pennrook terkunci"},
     {u"account.deleteAccountConnError", u"Couldn't delete your account. Check your connection.",
      u"Gagal menghapus akunmu. Cek koneksimu."},
     // The app lock and the card details kept on this computer.
-    {u"account.lockedTitle", u"Pennrook is locked", u"Pennrook terkunci"},
     {u"account.unlock", u"Unlock", u"Buka Kunci"},
     {u"account.unlockReason", u"Unlock Pennrook", u"Buka kunci Pennrook"},
     {u"account.signOut", u"Sign out", u"Keluar"},

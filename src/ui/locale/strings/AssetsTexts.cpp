@@ -30,7 +30,7 @@ constexpr BuiltInText kTexts[] = {
     {u"assets.goalNamePlaceholder", u"Goal name", u"Nama target"},
     {u"assets.notes", u"Notes", u"Catatan"},
     {u"assets.optional", u"Optional", u"Opsional"},
-    {u"assets.addAsset", u"Add asset", u"Tambah aset"},
+    {u"assets.addAsset", u"Add Asset", u"Tambah Aset"},
     {u"assets.editAsset", u"Edit asset", u"Ubah aset"},
     {u"assets.sourceManual", u"Typed in", u"Diisi manual"},
     {u"assets.sourceAsset", u"Follows an asset", u"Mengikuti aset"},

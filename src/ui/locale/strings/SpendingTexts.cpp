@@ -15,6 +15,8 @@ constexpr BuiltInText kTexts[] = {
     {u"spending.sortAmountAsc", u"Amount: low to high", u"Jumlah: terendah ke tertinggi"},
     {u"spending.groupCategory", u"Category", u"Kategori"},
     {u"spending.groupDate", u"Date", u"Tanggal"},
+    {u"spending.addEntry", u"Add Transaction", u"Tambah Transaksi"},
+    {u"spending.statistics", u"Statistics", u"Statistik"},
     {u"spending.incomeDepositDescription", u"Income deposit", u"Setoran pemasukan"},
     {u"spending.reimbursementDescription", u"Payback: {description}", u"Penggantian: {description}"},
     {u"spending.countAgain", u"Count again", u"Hitung lagi"},
