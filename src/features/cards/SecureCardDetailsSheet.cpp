@@ -101,6 +101,8 @@ SecureCardDetailsSheet::SecureCardDetailsSheet(app::AppModel& model, model::Cred
     const QString last4 = m_line.last4.value_or(QString());
     m_number = makeField(QStringLiteral("cardNumberField"),
                          QStringLiteral("•••• •••• •••• ") + (last4.isEmpty() ? QStringLiteral("••••") : last4));
+    // Room for the longest number a card can have, so no digit scrolls out of sight.
+    m_number->setMinimumWidth(QFontMetrics(m_number->font()).horizontalAdvance(QString(19, u'8')) + 16);
     m_expiry = makeField(QStringLiteral("expiryField"), QStringLiteral("MM/YY"));
     m_cvv = makeField(QStringLiteral("cvvField"), QStringLiteral("•••"));
     m_cvv->setEchoMode(QLineEdit::Password);
