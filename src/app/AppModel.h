@@ -172,6 +172,16 @@ public:
     QCoro::Task<bool> setCategoryCounted(QString category, model::SpendingType type, bool counted);
     QCoro::Task<bool> renameCategory(model::CategoryKind kind, QString from, QString to, QString iconName,
                                      qint64 colorIndex);
+
+    // The subcategories of an expense category. Names are trimmed of spaces and tabs, a blank one
+    // refused; symbols and colours are stored under the subcategory after the change is saved (and,
+    // for a rename to the same name, without one).
+    QCoro::Task<bool> addSubcategory(QString category, QString name, QString iconName, qint64 colorIndex);
+    QCoro::Task<bool> renameSubcategory(QString category, QString from, QString to, QString iconName,
+                                        qint64 colorIndex);
+    QCoro::Task<bool> deleteSubcategory(QString category, QString name);
+    // The list in the given order, as long as it still holds the same names.
+    QCoro::Task<bool> saveSubcategoryOrder(QString category, QList<QString> order);
     // ==== end of wallet, rewards, assets, loans, capture, cards and categories ====================
 
     // ---- Document changes: card transactions, entries, bills, budgets, statements, deletions ----

@@ -225,7 +225,7 @@ constexpr SymbolRow kSymbols[] = {
     {"backpack.fill", "outline/backpack"},
     {"briefcase", "outline/briefcase"},
     {"briefcase.fill", "filled/briefcase"},
-    {"case.fill", "filled/briefcase"},
+    {"case.fill", "outline/luggage"},
     {"paintbrush.fill", "outline/brush"},
     {"paintpalette.fill", "filled/palette"},
     {"scissors", "outline/scissors"},
@@ -270,6 +270,15 @@ constexpr SymbolRow kSymbols[] = {
     {"umbrella.fill", "filled/umbrella"},
     {"apple.logo", "outline/brand-apple"},
     {"repeat", "outline/repeat"},
+    {"apps.iphone", "filled/apps"},
+    {"cable.connector", "outline/plug-connected"},
+    {"cross.vial.fill", "filled/flask"},
+    {"icloud.fill", "filled/cloud"},
+    {"newspaper.fill", "outline/news"},
+    {"pencil.and.ruler.fill", "filled/ruler-2"},
+    {"road.lanes", "outline/road"},
+    {"seal.fill", "filled/rosette"},
+    {"shoeprints.fill", "outline/shoe"},
 };
 
 const QHash<QString, QString>& symbolTable()

@@ -23,7 +23,7 @@ std::span<const BuiltInFamily> builtInFamilies()
         families::notifications(),
         families::accountAndSettings(),
         families::installments(),
-        // categories ("categories.")
+        families::categories(),
         families::importAuditTransfer(),
         families::onboardingAndTour(),
         families::rewards(),

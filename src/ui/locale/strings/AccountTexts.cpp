@@ -14,6 +14,7 @@ constexpr BuiltInText kTexts[] = {
     {u"accent.purple", u"Purple", u"Ungu"},
     {u"accent.pink", u"Pink", u"Merah Muda"},
     {u"accent.graphite", u"Graphite", u"Grafit"},
+    {u"widgets.newBadge", u"New", u"Baru"},
     {u"account.lockedTitle", u"Pennrook is locked", u"Pennrook terkunci"},
     {u"account.deleteAccountConnError", u"Couldn't delete your account. Check your connection.",
      u"Gagal menghapus akunmu. Cek koneksimu."},

@@ -21,6 +21,15 @@ constexpr BuiltInText kTexts[] = {
     {u"spending.reimbursementDescription", u"Payback: {description}", u"Penggantian: {description}"},
     {u"spending.countAgain", u"Count again", u"Hitung lagi"},
     {u"spending.categoryFilterReset", u"Count All", u"Hitung Semua"},
+    {u"spending.expenseType", u"Expense", u"Pengeluaran"},
+    {u"spending.incomeType", u"Income", u"Pemasukan"},
+    {u"spending.categoryFilterTitle", u"Categories in Totals", u"Kategori dalam Total"},
+    {u"spending.categoryFilterCounted", u"Counted", u"Dihitung"},
+    {u"spending.categoryFilterOf", u"of {amount}", u"dari {amount}"},
+    {u"spending.categoryFilterEmpty", u"No categories in use yet.", u"Belum ada kategori yang dipakai."},
+    {u"spending.categoryFilterHint",
+     u"Switched-off categories stay in your records but are left out of totals and budgets.",
+     u"Kategori yang dimatikan tetap ada di catatanmu, tetapi tidak dihitung dalam total dan anggaran."},
 };
 
 }  // namespace
