@@ -130,7 +130,8 @@ TEST_F(DesktopNotificationsTest, AnAnswerCountsOnlyFromTheServerThatGaveTheNumbe
     ASSERT_TRUE(probe.waitFor(3));
     EXPECT_EQ(invoked.count(), 0);
 
-    // The real server, for ours.
+    // The real server, for ours (it closes the notification right after: heard from the start).
+    QSignalSpy closed(notifications.get(), &DesktopNotifications::closed);
     server->invoke(ours, QStringLiteral("pennrook.markPaid"));
     ASSERT_TRUE(invoked.count() > 0 || invoked.wait(20000));
     ASSERT_EQ(invoked.count(), 1);
@@ -139,7 +140,6 @@ TEST_F(DesktopNotificationsTest, AnAnswerCountsOnlyFromTheServerThatGaveTheNumbe
     EXPECT_EQ(invoked.first().at(1).toString(), QStringLiteral("pennrook.markPaid"));
 
     // Closed by the server: the number is no longer ours, a late click is not taken.
-    QSignalSpy closed(notifications.get(), &DesktopNotifications::closed);
     ASSERT_TRUE(closed.count() > 0 || closed.wait(20000));
     EXPECT_TRUE(notifications->delivered().isEmpty());
     server->invoke(ours, QStringLiteral("pennrook.markPaid"), false);
