@@ -1,11 +1,17 @@
 #include "settings/SettingsWindow.h"
 
+#include "app/MacAppLock.h"
+#include "app/SecureCardDetailsStore.h"
 #include "features/categories/CategoryEditSheet.h"
 #include "features/categories/CategoryManagerSettings.h"
 #include "features/categories/CategoryReorderSheet.h"
 #include "features/categories/SubcategorySheet.h"
+#include "features/shell/MacLockScreen.h"
 #include "features/shell/ShellKit.h"
 #include "features/shell/SidebarView.h"
+#include "platform/UserDefaults.h"
+#include "server/SessionStore.h"
+#include "settings/MacSecuritySettings.h"
 #include "ui/Theme.h"
 #include "ui/locale/LanguageStore.h"
 #include "ui/locale/Localize.h"
@@ -13,6 +19,7 @@
 #include <QtGui/QPainter>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QStackedLayout>
 #include <QtWidgets/QStackedWidget>
 #include <QtWidgets/QVBoxLayout>
 
@@ -29,6 +36,12 @@ QList<SettingsSectionEntry>& registry()
 {
     // The sections built so far; the rest come with the settings themselves.
     static QList<SettingsSectionEntry> entries{
+        {SettingsSection::security, QStringLiteral("account.security"), QStringLiteral("lock.fill"),
+         [](app::AppModel& model, QWidget* parent) -> QWidget* {
+             app::MacAppLock& lock = model.appLock() ? *model.appLock() : app::MacAppLock::shared();
+             return new MacSecuritySettings(model, lock, app::SecureCardDetailsStore::shared(),
+                                            platform::UserDefaults::standard(), parent);
+         }},
         {SettingsSection::categories, QStringLiteral("mac.categories"), QStringLiteral("tag"),
          [](app::AppModel& model, QWidget* parent) -> QWidget* {
              return new features::categories::CategoryManagerSettings(&model, parent);
@@ -61,11 +74,18 @@ SettingsWindow::SettingsWindow(app::AppModel& model, QWidget* parent) : QWidget(
     setWindowIcon(features::appIcon(ui::PaintContext::current()));
     resize(900, 640);
     setMinimumSize(640, 460);
-    auto* row = new QHBoxLayout(this);
+    m_outer = new QStackedLayout(this);
+    m_content = new QWidget(this);
+    m_outer->addWidget(m_content);
+    app::MacAppLock& lock = model.appLock() ? *model.appLock() : app::MacAppLock::shared();
+    m_lockScreen = new features::MacLockScreen(model, lock, this);
+    m_outer->addWidget(m_lockScreen);
+
+    auto* row = new QHBoxLayout(m_content);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
 
-    auto* sections = new QWidget(this);
+    auto* sections = new QWidget(m_content);
     sections->setObjectName(QStringLiteral("settings.sections"));
     sections->setFixedWidth(220);
     auto* list = new QVBoxLayout(sections);
@@ -83,7 +103,7 @@ SettingsWindow::SettingsWindow(app::AppModel& model, QWidget* parent) : QWidget(
     sections->setVisible(!m_rows.isEmpty());
     row->addWidget(sections);
 
-    m_stack = new QStackedWidget(this);
+    m_stack = new QStackedWidget(m_content);
     auto* noteFrame = new QWidget(m_stack);
     auto* column = new QVBoxLayout(noteFrame);
     column->setContentsMargins(28, 24, 28, 24);
@@ -97,7 +117,19 @@ SettingsWindow::SettingsWindow(app::AppModel& model, QWidget* parent) : QWidget(
     showSection();
     connect(&model, &app::AppModel::settingsSectionChanged, this, &SettingsWindow::showSection);
     connect(&locale::LanguageStore::shared(), &locale::LanguageStore::languageChanged, this, &SettingsWindow::retitle);
+    connect(&model, &app::AppModel::isLockedChanged, this, &SettingsWindow::chooseLockOrContent);
+    connect(&model, &app::AppModel::isDemoChanged, this, &SettingsWindow::chooseLockOrContent);
+    connect(&model.session(), &server::SessionStore::accountChanged, this, &SettingsWindow::chooseLockOrContent);
     ui::followTheme(this);
+    chooseLockOrContent();
+}
+
+bool SettingsWindow::showsLockScreen() const { return m_outer->currentWidget() == m_lockScreen; }
+
+void SettingsWindow::chooseLockOrContent()
+{
+    const bool locked = !m_model.isDemo() && m_model.isSignedIn() && m_model.isLocked();
+    m_outer->setCurrentWidget(locked ? static_cast<QWidget*>(m_lockScreen) : m_content);
 }
 
 features::SidebarRow* SettingsWindow::sectionRow(SettingsSection section) const

@@ -6,10 +6,12 @@
 
 #include <functional>
 
+class QStackedLayout;
 class QStackedWidget;
 
 namespace pennrook::features {
 class EmptyState;
+class MacLockScreen;
 class SidebarRow;
 }  // namespace pennrook::features
 
@@ -29,6 +31,8 @@ void registerSection(SettingsSectionEntry entry);
 QList<SettingsSectionEntry> registeredSections();
 
 // The settings window: a column of the sections that exist and the model's section beside it.
+// While the app is locked (signed in, outside demonstration mode) the lock screen stands in for
+// all of it.
 class SettingsWindow : public QWidget {
     Q_OBJECT
 public:
@@ -39,6 +43,7 @@ public:
     features::SidebarRow* sectionRow(app::SettingsSection section) const;
     // The view of the section on show; none while the note stands in for it.
     QWidget* sectionView() const { return m_view; }
+    bool showsLockScreen() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -46,8 +51,12 @@ protected:
 private:
     void showSection();
     void retitle();
+    void chooseLockOrContent();
 
     app::AppModel& m_model;
+    QStackedLayout* m_outer;
+    QWidget* m_content;
+    features::MacLockScreen* m_lockScreen;
     QList<std::pair<app::SettingsSection, features::SidebarRow*>> m_rows;
     QStackedWidget* m_stack;
     features::EmptyState* m_note;
