@@ -12,6 +12,7 @@
 #include "platform/UserDefaults.h"
 #include "server/SessionStore.h"
 #include "settings/MacSecuritySettings.h"
+#include "settings/cards/CardListSettings.h"
 #include "ui/Theme.h"
 #include "ui/locale/LanguageStore.h"
 #include "ui/locale/Localize.h"
@@ -36,6 +37,8 @@ QList<SettingsSectionEntry>& registry()
 {
     // The sections built so far; the rest come with the settings themselves.
     static QList<SettingsSectionEntry> entries{
+        {SettingsSection::cardList, QStringLiteral("account.cardListRow"), QStringLiteral("creditcard"),
+         [](app::AppModel& model, QWidget* parent) -> QWidget* { return new CardListSettings(model, parent); }},
         {SettingsSection::security, QStringLiteral("account.security"), QStringLiteral("lock.fill"),
          [](app::AppModel& model, QWidget* parent) -> QWidget* {
              app::MacAppLock& lock = model.appLock() ? *model.appLock() : app::MacAppLock::shared();
