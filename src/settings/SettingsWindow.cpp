@@ -1,37 +1,155 @@
 #include "settings/SettingsWindow.h"
 
+#include "features/categories/CategoryManagerSettings.h"
+#include "features/categories/CategoryReorderSheet.h"
+#include "features/categories/SubcategorySheet.h"
+#include "features/shell/RootView.h"
 #include "features/shell/ShellKit.h"
+#include "server/SessionStore.h"
+#include "settings/AboutSettings.h"
+#include "settings/AccountSettings.h"
+#include "settings/AppearanceSettings.h"
+#include "settings/LanguageSettings.h"
+#include "settings/SettingsKit.h"
+#include "ui/Accent.h"
+#include "ui/KitPainter.h"
+#include "ui/Symbols.h"
 #include "ui/Theme.h"
+#include "ui/Typography.h"
 #include "ui/locale/LanguageStore.h"
 #include "ui/locale/Localize.h"
+#include "ui/locale/TextSizeStore.h"
 
+#include <QtCore/QTimer>
 #include <QtGui/QPainter>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QScrollArea>
 #include <QtWidgets/QVBoxLayout>
 
 namespace pennrook::settings {
 
 namespace T = ui::DesignTokens;
 
+// ---- Sidebar -----------------------------------------------------------------------------------
+
+SettingsSidebarRow::SettingsSidebarRow(SettingsSection section, bool isSelected, QWidget* parent)
+    : ui::KitButton(parent), m_section(section), m_selected(isSelected)
+{
+    setObjectName(QStringLiteral("settingsSidebarRow.") + rawValue(section));
+    setLabel(title(section));
+    setToolTip({});
+    setAttribute(Qt::WA_Hover);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+}
+
+QSize SettingsSidebarRow::sizeHint() const { return {216, 32}; }
+
+void SettingsSidebarRow::paintButton(QPainter& painter, const ui::PaintContext& ctx)
+{
+    const QRectF box(rect());
+    if (m_selected)
+        ui::paint::fillPath(painter, ui::paint::continuousRect(box, 9), ui::withOpacity(ctx.accentFill(), 0.18));
+    else if (isHovered())
+        ui::paint::fillPath(painter, ui::paint::continuousRect(box, 9), ctx.color(T::hoverFill()));
+    const bool rtl = ctx.rightToLeft();
+    const QRectF tile(rtl ? box.right() - 8 - 24 : box.left() + 8, box.center().y() - 12, 24, 24);
+    ui::paint::fillPath(painter, ui::paint::continuousRect(tile, 7), ctx.color(tileColor(m_section)));
+    ui::paintSymbol(painter, tile, settings::icon(m_section), ui::scaledSize(12.5), ui::FontWeight::semibold, Qt::white);
+    const QRectF text = rtl ? QRectF(box.left() + 12, box.top(), tile.left() - 10 - box.left() - 12, box.height())
+                            : QRectF(tile.right() + 10, box.top(), box.right() - 12 - tile.right() - 10, box.height());
+    ui::paint::drawTextLine(painter, text, label(),
+                     ui::kitFont(13.5, m_selected ? ui::FontWeight::semibold : ui::FontWeight::regular),
+                     ctx.color(T::inkPrimary()), Qt::AlignLeading | Qt::AlignVCenter);
+}
+
+SettingsSidebar::SettingsSidebar(QWidget* parent) : QWidget(parent), m_column(new QVBoxLayout(this))
+{
+    setObjectName(QStringLiteral("settingsSidebar"));
+    m_column->setContentsMargins(10, 4, 10, 12);
+    m_column->setSpacing(2);
+}
+
+void SettingsSidebar::show(const QList<QList<SettingsSection>>& groups, SettingsSection selection)
+{
+    while (QLayoutItem* item = m_column->takeAt(0)) {
+        if (item->widget()) item->widget()->deleteLater();
+        delete item;
+    }
+    for (qsizetype g = 0; g < groups.size(); ++g) {
+        if (g > 0) m_column->addSpacing(10);
+        for (SettingsSection section : groups[g]) {
+            auto* row = new SettingsSidebarRow(section, section == selection, this);
+            connect(row, &QAbstractButton::clicked, this, [this, section] { Q_EMIT selected(section); });
+            m_column->addWidget(row);
+        }
+    }
+    m_column->addStretch(1);
+}
+
+QList<SettingsSection> SettingsSidebar::sections() const
+{
+    QList<SettingsSection> list;
+    for (int i = 0; i < m_column->count(); ++i)
+        if (auto* row = qobject_cast<SettingsSidebarRow*>(m_column->itemAt(i)->widget()))
+            if (!row->property("retired").toBool()) list.append(row->section());
+    return list;
+}
+
+// ---- Window --------------------------------------------------------------------------------------
+
 SettingsWindow::SettingsWindow(app::AppModel& model, QWidget* parent) : QWidget(parent, Qt::Window), m_model(model)
 {
     setObjectName(QStringLiteral("settingsWindow"));
-    setWindowTitle(locale::localize(u"nav.more"));
     setWindowIcon(features::appIcon(ui::PaintContext::current()));
-    resize(720, 520);
-    setMinimumSize(560, 420);
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(28, 24, 28, 24);
-    auto* empty = new features::EmptyState(QStringLiteral("gearshape"), locale::localize(u"mac.settingsComingTitle"),
-                                           locale::localize(u"mac.settingsComingBody"), this);
-    column->addWidget(empty, 1);
-    const auto follow = [this, empty] {
-        setWindowTitle(locale::localize(u"nav.more"));
-        empty->setTexts(locale::localize(u"mac.settingsComingTitle"), locale::localize(u"mac.settingsComingBody"));
-        setLayoutDirection(locale::LanguageStore::shared().language().isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
+    resize(980, 720);
+    setMinimumSize(860, 600);
+    auto* split = new QHBoxLayout(this);
+    split->setContentsMargins(0, 0, 0, 0);
+    split->setSpacing(0);
+    auto* sidebarScroll = new QScrollArea;
+    sidebarScroll->setFrameShape(QFrame::NoFrame);
+    sidebarScroll->setWidgetResizable(true);
+    sidebarScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    sidebarScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    sidebarScroll->setFixedWidth(236);
+    m_sidebar = new SettingsSidebar;
+    sidebarScroll->setWidget(m_sidebar);
+    split->addWidget(sidebarScroll);
+    m_pageArea = new QWidget;
+    m_pageArea->setObjectName(QStringLiteral("settingsPageArea"));
+    m_pageLayout = new QVBoxLayout(m_pageArea);
+    m_pageLayout->setContentsMargins(0, 12, 0, 0);
+    split->addWidget(m_pageArea, 1);
+
+    connect(m_sidebar, &SettingsSidebar::selected, this, [this](SettingsSection section) {
+        if (m_model.settingsSection() != section) m_model.setSettingsSection(section);
+    });
+    // Everything that changes what the window shows rebuilds it once, after the change settled (a
+    // click in the sidebar must not delete the row that is still handling it).
+    const auto queue = [this] {
+        if (m_rebuildQueued) return;
+        m_rebuildQueued = true;
+        QTimer::singleShot(0, this, [this] {
+            m_rebuildQueued = false;
+            rebuild();
+        });
     };
-    follow();
-    connect(&locale::LanguageStore::shared(), &locale::LanguageStore::languageChanged, this, follow);
+    connect(&m_model, &app::AppModel::settingsSectionChanged, this, queue);
+    connect(&m_model, &app::AppModel::isLockedChanged, this, queue);
+    connect(&m_model, &app::AppModel::isDemoChanged, this, queue);
+    connect(&m_model, &app::AppModel::storeChanged, this, queue);
+    connect(&m_model.session(), &server::SessionStore::accountChanged, this, queue);
+    connect(&locale::LanguageStore::shared(), &locale::LanguageStore::languageChanged, this, queue);
+    connect(&locale::TextSizeStore::shared(), &locale::TextSizeStore::preferenceChanged, this, queue);
+    connect(&ui::AccentStore::shared(), &ui::AccentStore::choiceChanged, this, queue);
     ui::followTheme(this);
+    rebuild();
+}
+
+void SettingsWindow::setLockScreenFactory(LockScreenFactory factory)
+{
+    m_lockScreen = std::move(factory);
+    rebuild();
 }
 
 void SettingsWindow::open()
@@ -41,10 +159,67 @@ void SettingsWindow::open()
     activateWindow();
 }
 
+void SettingsWindow::refreshChrome()
+{
+    setWindowTitle(title(m_model.settingsSection()));
+    setLayoutDirection(locale::LanguageStore::shared().language().isRightToLeft() ? Qt::RightToLeft
+                                                                                   : Qt::LeftToRight);
+    setFont(ui::defaultWindowFont());
+}
+
+void SettingsWindow::rebuild()
+{
+    refreshChrome();
+    const bool signedIn = m_model.isSignedIn();
+    const SettingsSection section = m_model.settingsSection();
+    m_sidebar->show(sidebarGroups(signedIn), section);
+    if (m_page) {
+        m_pageLayout->removeWidget(m_page);
+        m_page->hide();
+        m_page->deleteLater();
+    }
+    m_page = nullptr;
+    if (!m_model.isDemo() && signedIn && m_model.isLocked()) {
+        m_page = m_lockScreen ? m_lockScreen(m_model) : new features::LockView;
+        m_page->setObjectName(QStringLiteral("settingsLockScreen"));
+        m_showing = Showing::lock;
+    } else if (!signedIn && !accountSections().contains(section)) {
+        // The sidebar offers none of these sections now; the page area stays empty.
+        m_showing = Showing::nothing;
+    } else {
+        m_page = makePage(section);
+        m_showing = Showing::page;
+    }
+    if (m_page) m_pageLayout->addWidget(m_page);
+}
+
+QWidget* SettingsWindow::makePage(SettingsSection section)
+{
+    switch (section) {
+    case SettingsSection::account: return new AccountSettings(m_model);
+    case SettingsSection::appearance: return new AppearanceSettings;
+    case SettingsSection::language: return new LanguageSettings(locale::LanguageStore::shared());
+    case SettingsSection::about: return new AboutSettings(m_model);
+    case SettingsSection::categories: {
+        auto* page = new SettingsPage(title(section));
+        page->addWidget(new features::categories::CategoryManagerSettings(&m_model));
+        return page;
+    }
+    default: break;
+    }
+    // Sections whose pages arrive with their own areas.
+    auto* page = new SettingsPage(title(section));
+    page->addWidget(new features::EmptyState(icon(section), locale::localize(u"mac.settingsComingTitle"),
+                                             locale::localize(u"mac.settingsComingBody")));
+    return page;
+}
+
 void SettingsWindow::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), ui::PaintContext::current(this).color(T::pageBackground()));
+    const auto ctx = ui::PaintContext::current(this);
+    painter.fillRect(rect(), ctx.color(T::sheetBackground()));
+    painter.fillRect(m_pageArea->geometry(), ctx.color(T::pageBackground()));
 }
 
 }  // namespace pennrook::settings

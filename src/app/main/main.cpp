@@ -73,16 +73,6 @@ struct Application {
     }
 };
 
-void followLanguageDirection()
-{
-    const auto apply = [] {
-        QGuiApplication::setLayoutDirection(locale::LanguageStore::shared().language().isRightToLeft() ? Qt::RightToLeft
-                                                                                                         : Qt::LeftToRight);
-    };
-    apply();
-    QObject::connect(&locale::LanguageStore::shared(), &locale::LanguageStore::languageChanged, qApp, apply);
-}
-
 std::unique_ptr<Application> application;
 
 QCoro::Task<> startUp(platform::SingleInstance* instance, QStringList arguments)
@@ -122,7 +112,7 @@ int main(int argc, char** argv)
     // take the kit's style, palette and font (following the appearance preference).
     currency::FxContext::shared();
     ui::Theme::shared().applyToApplication();
-    followLanguageDirection();
+    ui::followLanguageDirection();
 
     // The rate history on disk reaches the shared rates now.
     app::loadCurrencyHistory();

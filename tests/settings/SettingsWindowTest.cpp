@@ -1,0 +1,173 @@
+#include "features/ShellTestSupport.h"
+#include "platform/UserDefaults.h"
+#include "settings/AppearanceSettings.h"
+#include "settings/LanguageSettings.h"
+#include "settings/SettingsKit.h"
+#include "settings/SettingsWindow.h"
+#include "ui/Accent.h"
+#include "ui/Theme.h"
+#include "ui/locale/AmountDisplayStore.h"
+#include "ui/locale/AppAppearance.h"
+#include "ui/locale/TextSizeStore.h"
+
+#include <QtTest/QTest>
+
+using namespace shelltest;
+using pennrook::app::Page;
+using pennrook::app::SettingsSection;
+using pennrook::locale::AppLanguage;
+using pennrook::settings::SettingsWindow;
+namespace settings = pennrook::settings;
+
+namespace {
+
+class SettingsWindowTest : public ShellTest {
+protected:
+    void TearDown() override
+    {
+        settingsWindow.reset();
+        pennrook::locale::TextSizeStore::shared().setPreference(pennrook::locale::TextSizePreference::standard);
+        pennrook::locale::LanguageStore::shared().setLanguage(AppLanguage::en);
+        ShellTest::TearDown();
+    }
+    void openSettings(SettingsSection section)
+    {
+        if (!model) openWindow();
+        model->setSettingsSection(section);
+        settingsWindow = std::make_unique<SettingsWindow>(*model);
+        settingsWindow->open();
+        settle();
+    }
+    // The window rebuilds once the change that asked for it has settled.
+    void settle() { QTest::qWait(20); }
+    template <class T = QWidget>
+    T* inSettings(const QString& name)
+    {
+        return find<T>(settingsWindow.get(), name);
+    }
+    std::unique_ptr<SettingsWindow> settingsWindow;
+};
+
+}  // namespace
+
+TEST_F(SettingsWindowTest, SignedOutOffersTheFourAccountSectionsAndNoOtherPage)
+{
+    openSettings(SettingsSection::currency);
+    EXPECT_EQ(settingsWindow->sidebar()->sections(),
+              (QList<SettingsSection>{SettingsSection::account, SettingsSection::appearance, SettingsSection::language,
+                                      SettingsSection::about}));
+    EXPECT_EQ(settingsWindow->showing(), SettingsWindow::Showing::nothing);
+
+    click(inSettings(QStringLiteral("settingsSidebarRow.language")));
+    settle();
+    EXPECT_EQ(model->settingsSection(), SettingsSection::language);
+    EXPECT_NE(inSettings(QStringLiteral("languageSettings")), nullptr);
+}
+
+TEST_F(SettingsWindowTest, ALockedAppShowsTheLockScreenFirstButNeverInDemonstrationMode)
+{
+    openWindow();
+    registerDirectly(QStringLiteral("ann@example.com"), QStringLiteral("ann"));
+    model->bindAccount();
+    openSettings(SettingsSection::appearance);
+    EXPECT_EQ(settingsWindow->sidebar()->sections().size(), 13);
+    EXPECT_EQ(settingsWindow->showing(), SettingsWindow::Showing::page);
+
+    int madeLockScreens = 0;
+    settingsWindow->setLockScreenFactory([&](pennrook::app::AppModel&) {
+        ++madeLockScreens;
+        return new QWidget;
+    });
+    model->setLocked(true);
+    settle();
+    EXPECT_EQ(settingsWindow->showing(), SettingsWindow::Showing::lock);
+    EXPECT_GE(madeLockScreens, 1);
+    EXPECT_NE(inSettings(QStringLiteral("settingsLockScreen")), nullptr);
+
+    model->setDemo(true);
+    settle();
+    EXPECT_EQ(settingsWindow->showing(), SettingsWindow::Showing::page);
+}
+
+TEST_F(SettingsWindowTest, ArabicMirrorsBothWindowsAtOnce)
+{
+    // What the application does at start: every window follows the language's direction.
+    pennrook::ui::followLanguageDirection();
+    openSettings(SettingsSection::language);
+    click(inSettings(QStringLiteral("languageRow.ar")));
+    settle();
+    EXPECT_EQ(pennrook::locale::LanguageStore::shared().language(), AppLanguage::ar);
+    EXPECT_EQ(settingsWindow->layoutDirection(), Qt::RightToLeft);
+    EXPECT_TRUE(eventually([&] { return window->layoutDirection() == Qt::RightToLeft; }, 5000));
+    // The page was rebuilt in the new language, with the Arabic row marked.
+    auto* arabic = inSettings(QStringLiteral("languageRow.ar"));
+    ASSERT_NE(arabic, nullptr);
+    EXPECT_TRUE(arabic->property("selected").toBool());
+
+    click(inSettings(QStringLiteral("languageRow.en")));
+    settle();
+    EXPECT_EQ(settingsWindow->layoutDirection(), Qt::LeftToRight);
+    EXPECT_TRUE(eventually([&] { return window->layoutDirection() == Qt::LeftToRight; }, 5000));
+}
+
+TEST_F(SettingsWindowTest, TextSizeLargerTurnsThirteenPointTextIntoFifteen)
+{
+    openSettings(SettingsSection::appearance);
+    auto* heading = inSettings<QLabel>(QStringLiteral("themeHeading"));
+    ASSERT_NE(heading, nullptr);
+    EXPECT_DOUBLE_EQ(pennrook::ui::pixelSize(heading->font()), 13.0);
+    auto* sizes = inSettings<settings::SettingsSegmented>(QStringLiteral("textSize"));
+    ASSERT_NE(sizes, nullptr);
+    click(sizes->segments().last());
+    settle();
+    EXPECT_EQ(pennrook::locale::TextSizeStore::shared().preference(), pennrook::locale::TextSizePreference::larger);
+    heading = inSettings<QLabel>(QStringLiteral("themeHeading"));
+    ASSERT_NE(heading, nullptr);
+    EXPECT_DOUBLE_EQ(pennrook::ui::pixelSize(heading->font()), 15.0);
+}
+
+TEST_F(SettingsWindowTest, TheStartPageIsUsedOnTheNextStartAndAnUnknownOneFallsBack)
+{
+    openSettings(SettingsSection::appearance);
+    auto* row = inSettings<settings::SettingsPickerRow>(QStringLiteral("startPageRow"));
+    ASSERT_NE(row, nullptr);
+    const Page before = model->page();
+    row->menu()->choose(QStringLiteral("bills"));
+    EXPECT_EQ(model->page(), before);  // the open window keeps its page
+    EXPECT_EQ(pennrook::app::AppModel::startPage(), Page::bills);
+    pennrook::platform::UserDefaults::standard().setString(settings::kStartPageKey, QStringLiteral("Bills"));
+    EXPECT_EQ(pennrook::app::AppModel::startPage(), Page::creditCards);
+}
+
+TEST_F(SettingsWindowTest, EveryAppearanceChoiceIsWrittenAndReadBackTypedAfterARestart)
+{
+    openSettings(SettingsSection::appearance);
+    for (const char* name : {"showDecimals", "showCurrencySymbol", "colorCodeAmounts", "reduceMotion", "showInMenuBar"}) {
+        auto* row = inSettings<settings::SettingsToggleRow>(QString::fromLatin1(name));
+        ASSERT_NE(row, nullptr) << name;
+        click(row->toggle());
+    }
+    click(inSettings(QStringLiteral("themeButton.Dark")));
+    click(inSettings(QStringLiteral("accentSwatch.teal")));
+    settle();
+    auto* wallet = inSettings<settings::SettingsSegmented>(QStringLiteral("walletDisplay"));
+    ASSERT_NE(wallet, nullptr);
+    ASSERT_NE(inSettings(QStringLiteral("cardStackStyleRow")), nullptr);
+    click(wallet->segments().last());
+    settle();
+    // In the grid layout the card style row goes.
+    EXPECT_EQ(inSettings(QStringLiteral("cardStackStyleRow")), nullptr);
+
+    // A restart: the suites are read from their files again, by fresh stores.
+    pennrook::platform::UserDefaults::resetSharedSuites();
+    pennrook::locale::AmountDisplayStore amounts;
+    EXPECT_TRUE(amounts.showDecimals());
+    EXPECT_TRUE(amounts.showCurrencySymbol());
+    EXPECT_FALSE(amounts.colorCodeAmounts());
+    EXPECT_TRUE(amounts.reduceMotion());
+    const auto& defaults = pennrook::platform::UserDefaults::standard();
+    EXPECT_EQ(defaults.boolValue(settings::kShowInMenuBarKey), false);
+    EXPECT_EQ(pennrook::locale::AppAppearanceStore().appearance(), pennrook::locale::AppAppearance::dark);
+    EXPECT_EQ(pennrook::ui::AccentStore().choice(), pennrook::ui::AccentChoice::teal);
+    EXPECT_EQ(settings::storedWalletDisplay(), settings::WalletDisplay::grid);
+}
