@@ -100,19 +100,6 @@ void Theme::applyPalette()
     QApplication::setPalette(p);
 }
 
-void followLanguageDirection()
-{
-    const auto apply = [] {
-        QGuiApplication::setLayoutDirection(locale::LanguageStore::shared().language().isRightToLeft() ? Qt::RightToLeft
-                                                                                                         : Qt::LeftToRight);
-    };
-    apply();
-    static bool following = false;
-    if (following) return;
-    following = true;
-    QObject::connect(&locale::LanguageStore::shared(), &locale::LanguageStore::languageChanged, qApp, apply);
-}
-
 void followTheme(QWidget* widget)
 {
     QPointer<QWidget> guard(widget);

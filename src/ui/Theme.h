@@ -50,8 +50,4 @@ private:
 // Makes a widget repaint (and re-measure) whenever the theme changes.
 void followTheme(QWidget* widget);
 
-// Lays every window out right to left while the app language is Arabic, left to right otherwise,
-// now and whenever the language changes.
-void followLanguageDirection();
-
 }  // namespace pennrook::ui

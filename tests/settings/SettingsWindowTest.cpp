@@ -1,11 +1,13 @@
 #include "features/ShellTestSupport.h"
+#include "features/categories/CategoryManagerSettings.h"
+#include "features/categories/CategoryReorderSheet.h"
+#include "features/categories/SubcategorySheet.h"
 #include "platform/UserDefaults.h"
 #include "settings/AppearanceSettings.h"
 #include "settings/LanguageSettings.h"
 #include "settings/SettingsKit.h"
 #include "settings/SettingsWindow.h"
 #include "ui/Accent.h"
-#include "ui/Theme.h"
 #include "ui/locale/AmountDisplayStore.h"
 #include "ui/locale/AppAppearance.h"
 #include "ui/locale/TextSizeStore.h"
@@ -91,8 +93,6 @@ TEST_F(SettingsWindowTest, ALockedAppShowsTheLockScreenFirstButNeverInDemonstrat
 
 TEST_F(SettingsWindowTest, ArabicMirrorsBothWindowsAtOnce)
 {
-    // What the application does at start: every window follows the language's direction.
-    pennrook::ui::followLanguageDirection();
     openSettings(SettingsSection::language);
     click(inSettings(QStringLiteral("languageRow.ar")));
     settle();
@@ -170,4 +170,32 @@ TEST_F(SettingsWindowTest, EveryAppearanceChoiceIsWrittenAndReadBackTypedAfterAR
     EXPECT_EQ(pennrook::locale::AppAppearanceStore().appearance(), pennrook::locale::AppAppearance::dark);
     EXPECT_EQ(pennrook::ui::AccentStore().choice(), pennrook::ui::AccentChoice::teal);
     EXPECT_EQ(settings::storedWalletDisplay(), settings::WalletDisplay::grid);
+}
+
+TEST_F(SettingsWindowTest, ShowsTheModelsSectionAndFollowsTheModel)
+{
+    openWindow();
+    model->setDemo(true);
+    openSettings(SettingsSection::currency);
+    // A section whose page is not built yet shows the note.
+    EXPECT_EQ(settingsWindow->showing(), SettingsWindow::Showing::page);
+    EXPECT_NE(inSettings(QStringLiteral("settingsPage")), nullptr);
+
+    // Clicking a row shows its section and tells the model.
+    click(inSettings(QStringLiteral("settingsSidebarRow.categories")));
+    settle();
+    EXPECT_EQ(model->settingsSection(), SettingsSection::categories);
+    auto* row = inSettings<settings::SettingsSidebarRow>(QStringLiteral("settingsSidebarRow.categories"));
+    ASSERT_NE(row, nullptr);
+    EXPECT_TRUE(row->isSelected());
+    auto* manager = settingsWindow->findChild<pennrook::features::categories::CategoryManagerSettings*>();
+    ASSERT_NE(manager, nullptr);
+    EXPECT_TRUE(manager->isVisible());
+
+    // Another screen asking for a section (the holdings sheet's Rates button) moves the window too.
+    model->setSettingsSection(SettingsSection::currency);
+    settle();
+    EXPECT_FALSE(inSettings<settings::SettingsSidebarRow>(QStringLiteral("settingsSidebarRow.categories"))->isSelected());
+    EXPECT_TRUE(inSettings<settings::SettingsSidebarRow>(QStringLiteral("settingsSidebarRow.currency"))->isSelected());
+    EXPECT_EQ(settingsWindow->findChild<pennrook::features::categories::CategoryManagerSettings*>(), nullptr);
 }

@@ -15,7 +15,6 @@
 #include "settings/SettingsWindow.h"
 #include "shared/SharedLinks.h"
 #include "ui/Theme.h"
-#include "ui/locale/LanguageStore.h"
 
 #include <QtCore/QPointer>
 #include <QtCore/QTimer>
@@ -112,7 +111,7 @@ int main(int argc, char** argv)
     // take the kit's style, palette and font (following the appearance preference).
     currency::FxContext::shared();
     ui::Theme::shared().applyToApplication();
-    ui::followLanguageDirection();
+    features::followLanguageDirection();
 
     // The rate history on disk reaches the shared rates now.
     app::loadCurrencyHistory();
