@@ -15,6 +15,7 @@
 #include "features/cards/CardPages.h"
 #include "features/cards/CardFormSheet.h"
 #include "features/shell/AppWindow.h"
+#include "features/shell/MacLockScreen.h"
 #include "features/shell/RootView.h"
 #include "features/tray/TrayIcon.h"
 #include "platform/AppConfig.h"
@@ -74,7 +75,12 @@ struct Application {
         app::RemotePushService::shared().configure(server::APIClient::shared(),
                                                    [this] { return session.account(); });
         const auto openSettings = [this] {
-            if (!settings) settings = std::make_unique<settings::SettingsWindow>(model);
+            if (!settings) {
+                settings = std::make_unique<settings::SettingsWindow>(model);
+                settings->setLockScreenFactory([](app::AppModel& m) -> QWidget* {
+                    return new features::MacLockScreen(m, m.appLock() ? *m.appLock() : app::MacAppLock::shared());
+                });
+            }
             settings->open();
         };
         features::registerCardPages();
