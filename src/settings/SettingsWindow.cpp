@@ -8,6 +8,7 @@
 #include "features/categories/CategoryManagerSettings.h"
 #include "features/categories/CategoryReorderSheet.h"
 #include "features/categories/SubcategorySheet.h"
+#include "features/shell/MacLockScreen.h"
 #include "features/shell/RootView.h"
 #include "features/shell/ShellKit.h"
 #include "server/SessionStore.h"
@@ -151,6 +152,16 @@ SettingsWindow::SettingsWindow(app::AppModel& model, QWidget* parent) : QWidget(
     rebuild();
 }
 
+namespace {
+
+// The app lock's own screen, asking for the owner's confirmation as soon as it shows.
+QWidget* defaultLockScreen(app::AppModel& model)
+{
+    return new features::MacLockScreen(model, model.appLock() ? *model.appLock() : app::MacAppLock::shared());
+}
+
+}  // namespace
+
 void SettingsWindow::setLockScreenFactory(LockScreenFactory factory)
 {
     m_lockScreen = std::move(factory);
@@ -185,7 +196,7 @@ void SettingsWindow::rebuild()
     }
     m_page = nullptr;
     if (!m_model.isDemo() && signedIn && m_model.isLocked()) {
-        m_page = m_lockScreen ? m_lockScreen(m_model) : new features::LockView;
+        m_page = m_lockScreen ? m_lockScreen(m_model) : defaultLockScreen(m_model);
         m_page->setObjectName(QStringLiteral("settingsLockScreen"));
         m_showing = Showing::lock;
     } else if (!signedIn && !accountSections().contains(section)) {

@@ -15,7 +15,6 @@
 #include "features/cards/CardPages.h"
 #include "features/cards/CardFormSheet.h"
 #include "features/shell/AppWindow.h"
-#include "features/shell/MacLockScreen.h"
 #include "features/shell/RootView.h"
 #include "features/tray/TrayIcon.h"
 #include "platform/AppConfig.h"
@@ -75,12 +74,7 @@ struct Application {
         app::RemotePushService::shared().configure(server::APIClient::shared(),
                                                    [this] { return session.account(); });
         const auto openSettings = [this] {
-            if (!settings) {
-                settings = std::make_unique<settings::SettingsWindow>(model);
-                settings->setLockScreenFactory([](app::AppModel& m) -> QWidget* {
-                    return new features::MacLockScreen(m, m.appLock() ? *m.appLock() : app::MacAppLock::shared());
-                });
-            }
+            if (!settings) settings = std::make_unique<settings::SettingsWindow>(model);
             settings->open();
         };
         features::registerCardPages();

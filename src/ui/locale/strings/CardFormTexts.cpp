@@ -83,7 +83,6 @@ constexpr BuiltInText kTexts[] = {
     {u"cards.noCardsYet", u"No cards yet.", u"Belum ada kartu."},
     {u"cards.percentUsed", u"{percent}% used", u"{percent}% terpakai"},
     {u"cards.deleteCard", u"Delete Card", u"Hapus Kartu"},
-    {u"account.cardListRow", u"Cards", u"Kartu"},
 };
 
 }  // namespace
