@@ -1,5 +1,7 @@
 #include "settings/AccountComponents.h"
 
+#include <QtGui/QKeyEvent>
+
 #include "server/Account.h"
 #include "ui/KitPainter.h"
 #include "ui/Theme.h"
@@ -138,6 +140,36 @@ AccountEntrySheet::AccountEntrySheet(QWidget* parent, double width, double maxHe
 void AccountEntrySheet::setTitle(const QString& title)
 {
     if (m_title) m_title->setTitle(title);
+}
+
+void AccountEntrySheet::setReturnOrder(const QList<QLineEdit*>& fields)
+{
+    for (const auto& field : std::as_const(m_returnOrder))
+        if (field) field->removeEventFilter(this);
+    m_returnOrder.clear();
+    for (QLineEdit* field : fields) {
+        field->installEventFilter(this);
+        m_returnOrder.append(field);
+    }
+}
+
+bool AccountEntrySheet::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress) return ui::EntrySheet::eventFilter(watched, event);
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const bool plain = key->modifiers() == Qt::NoModifier || key->modifiers() == Qt::KeypadModifier;
+    if (!plain || (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter))
+        return ui::EntrySheet::eventFilter(watched, event);
+    // Only the fields the sheet shows now take part (a hidden password row or the other view's
+    // fields are skipped).
+    QList<QLineEdit*> shown;
+    for (const auto& field : std::as_const(m_returnOrder))
+        if (field && field->isVisibleTo(this) && field->isEnabled()) shown.append(field);
+    const qsizetype at = shown.indexOf(qobject_cast<QLineEdit*>(watched));
+    if (at < 0 || at + 1 >= shown.size()) return ui::EntrySheet::eventFilter(watched, event);  // the sheet submits
+    shown[at + 1]->setFocus(Qt::TabFocusReason);
+    shown[at + 1]->selectAll();
+    return true;
 }
 
 }  // namespace pennrook::settings
