@@ -525,8 +525,11 @@ void CurrencySettings::followYourCurrencies(const QStringList& yours)
 QCoro::Task<> CurrencySettings::loadRates(QStringList symbols)
 {
     // The service outlives the page; its quotes reach the page through its signals.
+    QPointer<CurrencySettings> self(this);
+    ++m_requestsInFlight;
     auto refresh = m_services.priceService().refresh(std::move(symbols));
     co_await std::move(refresh);
+    if (self) --m_requestsInFlight;
 }
 
 // ---- Actions -------------------------------------------------------------------------------------
@@ -568,9 +571,11 @@ QCoro::Task<> CurrencySettings::checkAddedRate(QString code)
 {
     QPointer<CurrencySettings> self(this);
     if (!m_model.isDemo()) {
+        ++m_requestsInFlight;
         auto refresh = m_services.priceService().refresh({QStringLiteral("fx:") + code});
         co_await std::move(refresh);
         if (!self) co_return;
+        --m_requestsInFlight;
     }
     if (!m_services.fxContext().rates().currentRate(code)) openRateSheet(code);
 }

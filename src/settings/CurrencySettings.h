@@ -70,6 +70,8 @@ public:
     const std::optional<QString>& error() const { return m_error; }
     const std::optional<QString>& rateCurrency() const { return m_rateCurrency; }
     bool isSwitching() const { return m_switching; }
+    // Whether a price request the page started (its rate task, the check of an added code) runs.
+    bool isLoadingRates() const { return m_requestsInFlight > 0; }
     bool exactDismissed() const { return m_exactDismissed; }
     const QStringList& added() const { return m_added; }
     // The page's own list beside the main currency.
@@ -133,6 +135,7 @@ private:
     QStringList m_added;
     bool m_exactDismissed = false;
     std::optional<QStringList> m_rateTaskKey;
+    int m_requestsInFlight = 0;
 };
 
 }  // namespace pennrook::settings
