@@ -519,7 +519,11 @@ void ActiveSessionsSheet::refresh()
 {
     auto* column = static_cast<QVBoxLayout*>(m_content->layout());
     while (QLayoutItem* item = column->takeAt(0)) {
-        if (item->widget() && item->widget() != m_list) item->widget()->deleteLater();
+        if (QWidget* old = item->widget(); old && old != m_list) {
+            // Out of sight at once: it is deleted only when the event loop comes round.
+            old->hide();
+            old->deleteLater();
+        }
         delete item;
     }
     m_list->hide();

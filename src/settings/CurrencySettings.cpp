@@ -332,6 +332,7 @@ void CurrencySettings::refresh()
     if (m_error) {
         auto* error = new SettingsText(localize(*m_error), 13, FontWeight::regular, T::negative(), true);
         error->setObjectName(QStringLiteral("currencyError"));
+        error->setContentsMargins(6, 0, 6, 0);
         column->addWidget(error);
     }
     if (showsExactCard()) column->addWidget(makeExactCard());
