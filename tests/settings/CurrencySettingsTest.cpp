@@ -40,15 +40,18 @@ void pressConfirm(QMessageBox* box)
     confirm->click();
 }
 
-// A card of Ann's kept in rupiah only, with one purchase.
+// A card of Ann's kept in rupiah only, with one purchase, both of today: they convert at today's
+// rate whatever history the server keeps for the days before.
 model::CreditLine rupiahCard()
 {
+    const QString today = QDate::currentDate().toString(Qt::ISODate);
     model::Transaction t;
     t.id = QStringLiteral("t1");
-    t.date = QStringLiteral("2025-03-01");
+    t.date = today;
     t.amount = 1'625'000;
     t.description = QStringLiteral("Groceries");
     model::CreditLine line = testdocs::line(QStringLiteral("visa"), model::CreditLineType::creditCard, 16'250'000, {t});
+    line.createdAt = today + QStringLiteral("T08:00:00Z");
     line.dueDay = 15;
     return line;
 }
