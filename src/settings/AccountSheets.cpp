@@ -454,7 +454,7 @@ ActiveSessionsSheet::ActiveSessionsSheet(app::AppModel& model, QWidget* parent)
     };
     connect(delegate, &SessionRowDelegate::signOutClicked, this, ask);
     // From the keyboard: Return on the current row is its Sign out.
-    connect(m_list, &QAbstractItemView::activated, this, [ask](const QModelIndex& index) { ask(index.row()); });
+    connect(m_list, &SettingsRowList::rowTriggered, this, ask);
     refresh();
     load();
 }

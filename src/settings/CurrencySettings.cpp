@@ -264,9 +264,8 @@ CurrencySettings::CurrencySettings(app::AppModel& model, CurrencyServices servic
     connect(m_list, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
         if (index.isValid()) selectMainCurrency(m_listModel->row(index.row()).code);
     });
-    connect(m_list, &QAbstractItemView::activated, this, [this](const QModelIndex& index) {
-        if (index.isValid()) selectMainCurrency(m_listModel->row(index.row()).code);
-    });
+    connect(m_list, &SettingsRowList::rowTriggered, this,
+            [this](int row) { selectMainCurrency(m_listModel->row(row).code); });
     listColumn->addWidget(m_list);
     m_noMatch = new SettingsText(localize(u"account.noCurrencyMatch"), 14.5, FontWeight::regular, T::inkTertiary(), true);
     m_noMatch->setObjectName(QStringLiteral("noCurrencyMatch"));

@@ -4,6 +4,7 @@
 #include "ui/KitPainter.h"
 #include "ui/Theme.h"
 
+#include <QtGui/QKeyEvent>
 #include <QtGui/QPainter>
 #include <QtGui/QWheelEvent>
 
@@ -81,6 +82,20 @@ void SettingsRowList::paintEvent(QPaintEvent* event)
         }
     }
     QListView::paintEvent(event);
+}
+
+void SettingsRowList::keyPressEvent(QKeyEvent* event)
+{
+    // Only the keys trigger a row: whether a single click "activates" an item depends on the
+    // desktop's style, and a click on a row must do only what the row's own control does.
+    const int key = event->key();
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) && currentIndex().isValid()
+        && (model()->flags(currentIndex()) & Qt::ItemIsEnabled)) {
+        Q_EMIT rowTriggered(currentIndex().row());
+        event->accept();
+        return;
+    }
+    QListView::keyPressEvent(event);
 }
 
 void SettingsRowList::wheelEvent(QWheelEvent* event)

@@ -19,7 +19,12 @@ public:
     // Where the leading end of a divider starts (from the row's leading edge).
     void setDividerInset(int inset) { m_dividerInset = inset; }
 
+Q_SIGNALS:
+    // Return, Enter or Space on the current row: what a click on the row's action does.
+    void rowTriggered(int row);
+
 protected:
+    void keyPressEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     bool viewportEvent(QEvent* event) override;

@@ -252,8 +252,20 @@ TEST_F(CurrencySettingsTest, SearchSelectionFailuresAndTheOffer)
     choose(page, QStringLiteral("IDR"));  // always possible; the failure goes with the next choice
     EXPECT_FALSE(page.error());
 
+    // From the keyboard: Return on a row of the table chooses it.
+    page.searchField()->setText(QStringLiteral("us dollar"));
+    auto* list = page.currencyListView();
+    const auto usdRow = std::find_if(page.currencyList()->rows().begin(), page.currencyList()->rows().end(),
+                                     [&](const auto& row) { return row.code == kUsd; });
+    ASSERT_NE(usdRow, page.currencyList()->rows().end());
+    list->setCurrentIndex(list->model()->index(int(usdRow - page.currencyList()->rows().begin()), 0));
+    QTest::keyClick(list, Qt::Key_Return);
+    ASSERT_TRUE(idle(page));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !store().isSaving(); }, 15000));
+    EXPECT_EQ(locale::AmountDisplayStore::shared().currencyCode(), kUsd);
+    page.searchField()->clear();
+
     // "Not now" hides the offer for this account, also on the next page.
-    choose(page, kUsd);
     ASSERT_TRUE(page.showsExactCard());
     page.findChild<ui::PNCapsuleButton*>(QStringLiteral("exactLater"))->click();
     EXPECT_FALSE(page.showsExactCard());
