@@ -112,14 +112,11 @@ AccountFieldRow::AccountFieldRow(const QString& label, const QString& prompt, bo
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    auto* row = new ui::EntryRow(label);
-    auto* field = new ui::BareLineEdit(14.5, ui::FontWeight::regular);
-    field->setPlaceholderText(prompt);
-    field->setAccessibleName(label);
-    field->setLayoutAlignment(Qt::AlignTrailing | Qt::AlignVCenter);
-    if (secure) field->setEchoMode(QLineEdit::Password);
-    m_field = field;
-    row->setTrailing(field);
+    // The text row gives its field the room beside the label, so a long address or password is
+    // not cut short.
+    auto* row = new ui::EntryTextRow(label, prompt);
+    m_field = row->field();
+    if (secure) m_field->setEchoMode(QLineEdit::Password);
     layout->addWidget(row);
 }
 
