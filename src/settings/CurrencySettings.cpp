@@ -72,12 +72,6 @@ QString symbolOf(const QString& code)
     return row ? row->symbol : code;
 }
 
-QString nameOf(const QString& code)
-{
-    const auto* row = currency::Currency::lookup(code);
-    return row ? row->name : code;
-}
-
 // The tile with the currency's symbol as a widget (the main-currency row).
 class SymbolTile : public QWidget {
 public:
@@ -358,7 +352,7 @@ void CurrencySettings::refreshList()
 QWidget* CurrencySettings::makeCurrencyRow(const QString& code)
 {
     const bool selected = code == locale::AmountDisplayStore::shared().currencyCode();
-    auto* row = new SettingsRow({.title = nameOf(code),
+    auto* row = new SettingsRow({.title = currency::Currency::nameOrCode(code),
                                  .leading = new SymbolTile(symbolOf(code), selected),
                                  .trailing = new RowMark(m_busy == code, selected),
                                  .minHeight = int(kMinHeight),
@@ -387,7 +381,7 @@ QWidget* CurrencySettings::makeRateRow(const QString& code, const ui::AdaptiveCo
     value->setObjectName(QStringLiteral("rateText"));
     line->addWidget(value);
     line->addWidget(new SettingsChevron);
-    auto* row = new SettingsRow({.title = nameOf(code),
+    auto* row = new SettingsRow({.title = currency::Currency::nameOrCode(code),
                                  .subtitle = kind,
                                  .leading = new ui::CurrencyCodeTile(code, color, false),
                                  .trailing = trailing,
