@@ -23,7 +23,7 @@ std::span<const BuiltInFamily> builtInFamilies()
         // notifications ("notifications.")
         families::accountAndSettings(),
         families::installments(),
-        // categories ("categories.")
+        families::categories(),
         families::importAuditTransfer(),
         // onboarding and tour ("onboarding.", "tour.")
         families::rewards(),

@@ -16,6 +16,20 @@ constexpr BuiltInText kTexts[] = {
     {u"cards.exchangeToDescription", u"Exchange to {name}", u"Tukar ke {name}"},
     {u"cards.exchangeFromDescription", u"Exchange from {name}", u"Tukar dari {name}"},
     {u"cards.topUpFromDescription", u"Top Up from {name}", u"Top Up dari {name}"},
+    // The transaction forms and the transaction detail sheet.
+    {u"cards.chargedToCard", u"Charged to card", u"Ditagihkan ke kartu"},
+    {u"cards.rate", u"Rate", u"Kurs"},
+    {u"cards.chargedHint", u"Change it when your bill shows the real amount. Saved as a foreign transaction.",
+     u"Ubah jika tagihanmu menunjukkan jumlah sebenarnya. Disimpan sebagai transaksi valas."},
+    {u"cards.enterDescription", u"Enter a description.", u"Isi keterangan."},
+    {u"cards.unbilled", u"Unbilled", u"Belum ditagih"},
+    {u"cards.billed", u"Billed", u"Sudah ditagih"},
+    {u"cards.ptsSuffix", u"+{points} pts", u"+{points} poin"},
+    {u"cards.uncategorized", u"Uncategorized", u"Tanpa kategori"},
+    {u"cards.payment", u"Payment", u"Pembayaran"},
+    {u"cards.pickerLeft", u"Left {amount}", u"Sisa {amount}"},
+    {u"cards.pickerBalance", u"Balance {amount}", u"Saldo {amount}"},
+    {u"cards.currency", u"Currency", u"Mata uang"},
 };
 
 }  // namespace
