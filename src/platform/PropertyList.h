@@ -5,28 +5,38 @@
 #include <QtCore/QMap>
 #include <QtCore/QString>
 
-#include <optional>
+#include <expected>
 #include <variant>
 
 namespace pennrook::platform {
 
-// Property lists, the format in which preference values travel in backups, read and written with
-// libplist.
+// Why bytes were not read as a property list: one line for logs.
+struct PropertyListError {
+    QString description;
+
+    QString message() const { return description; }
+    bool operator==(const PropertyListError&) const = default;
+};
+
+// Property lists, the format in which preference values travel in backups.
+//
+// Backups come from outside, so they are read by our own strict readers of the one shape a
+// preference has: a dictionary of text keys whose values are Booleans, integers, reals, texts or
+// bytes. Anything else (dates, lists, nested dictionaries, uids, a text holding U+0000, a reference
+// or length that points outside the file) is refused with the reason. They are written with libplist.
 class PropertyList {
 public:
-    // A value of a dictionary entry. Kinds that preferences never hold (dates, lists, nested
-    // dictionaries, uids) read as std::monostate.
-    using Value = std::variant<std::monostate, bool, qint64, double, QString, QByteArray>;
+    using Value = std::variant<bool, qint64, double, QString, QByteArray>;
+    using Dictionary = QMap<QString, Value>;
 
     // Larger inputs are refused before parsing.
     static constexpr qsizetype maxBytes = 16 * 1024 * 1024;
 
-    // Reads a property list of any form (binary or XML) whose top level is a dictionary; nothing
-    // when the bytes are not one.
-    static std::optional<QMap<QString, Value>> readDictionary(QByteArrayView bytes);
+    // Reads a property list in binary ("bplist00") or XML form whose top level is such a dictionary.
+    static std::expected<Dictionary, PropertyListError> readDictionary(QByteArrayView bytes);
 
-    // Writes a dictionary as a binary property list. std::monostate entries are left out.
-    static QByteArray writeBinaryDictionary(const QMap<QString, Value>& entries);
+    // Writes a dictionary as a binary property list.
+    static QByteArray writeBinaryDictionary(const Dictionary& entries);
 };
 
 }  // namespace pennrook::platform

@@ -206,6 +206,18 @@ const MotionToken& numericRoll()
     return token;
 }
 
+const MotionToken& chartSelection()
+{
+    static const MotionToken token{QEasingCurve(QEasingCurve::OutQuad), 180};
+    return token;
+}
+
+const MotionToken& chartData()
+{
+    static const MotionToken token{QEasingCurve(QEasingCurve::InOutCubic), 350};
+    return token;
+}
+
 }  // namespace DesignTokens
 
 }  // namespace pennrook::ui

@@ -90,6 +90,10 @@ const MotionToken& smoothCurve();
 const MotionToken& softSpring();
 // Ease-out, 0.3 s: rolling figures.
 const MotionToken& numericRoll();
+// Ease-out, 0.18 s: a chart's marks fading to and from their dimmed state as the selection moves.
+const MotionToken& chartSelection();
+// Ease-in-out, 0.35 s: a chart's marks moving to new values.
+const MotionToken& chartData();
 
 // ---- Sizes and opacities
 //
@@ -261,6 +265,60 @@ inline constexpr double textInset = 4;
 inline constexpr double fontSize = 14;
 inline constexpr double minimumScale = 0.7;
 }  // namespace choiceGrid
+
+// Charts: marks, axes, the hover and selection rule, legends.
+namespace chart {
+inline constexpr double lineWidth = 2;
+inline constexpr double areaTopOpacity = 0.24;     // of the series colour, under the line
+inline constexpr double areaBottomOpacity = 0.02;  // at the baseline
+inline constexpr double barBandRatio = 0.64;       // of the band a bar (or a group of bars) fills
+inline constexpr double barGroupSpacing = 2;       // between the bars of one group
+inline constexpr double barCornerRadius = 4;
+inline constexpr double dimmedOpacity = 0.3;       // marks other than the selected one
+inline constexpr double axisFontSize = 11;
+inline constexpr double axisLabelSpacing = 6;      // between the plot and its tick labels
+inline constexpr double axisTickSpacing = 12;      // the least room between two x labels
+inline constexpr double gridDash = 2;              // dashes and gaps of the grid lines
+inline constexpr double ruleWidth = 1;
+inline constexpr double ruleDash = 3;
+inline constexpr double pointRadius = 4;           // a point on the rule, with its ring
+inline constexpr double pointRing = 2;
+inline constexpr double annotationFontSize = 12;
+inline constexpr double annotationPaddingX = 9;
+inline constexpr double annotationPaddingY = 6;
+inline constexpr double annotationRadius = 9;
+inline constexpr double annotationLineSpacing = 2;
+inline constexpr double annotationSwatch = 7;
+inline constexpr double annotationGap = 6;         // between the rule and its annotation
+inline constexpr double legendFontSize = 12;
+inline constexpr double legendSwatch = 8;
+inline constexpr double legendSwatchSpacing = 6;
+inline constexpr double legendItemSpacing = 14;
+inline constexpr double legendLineSpacing = 6;
+inline constexpr double legendTopPadding = 12;
+inline constexpr double hitSlop = 24;              // how far from a line the pointer still finds it
+inline constexpr double edgePadding = 4;           // room above the highest mark
+}  // namespace chart
+
+// Names outside a ring of sectors: a pill next to each large enough sector, moved along the ring
+// until it overlaps no other.
+namespace sectorLabel {
+inline constexpr double minimumFraction = 0.035;  // smaller sectors get no pill
+inline constexpr double characterWidth = 7.2;     // the estimate of a pill's width per character
+inline constexpr double sidePadding = 8;
+inline constexpr double verticalPadding = 4;
+inline constexpr double height = 26;
+inline constexpr double gap = 10;                 // between the ring and the pill
+inline constexpr double reach = 88;               // how far past the ring a pill may stick out
+inline constexpr double angleStep = 0.14;         // radians per try, each way
+inline constexpr int steps = 4;
+inline constexpr double spacingX = 3;             // the least room between two pills
+inline constexpr double spacingY = 2;
+inline constexpr double fontSize = 13.5;
+inline constexpr double fillOpacity = 0.16;
+inline constexpr double lightInkBrightness = -0.24;  // the pill's text: its colour darkened
+inline constexpr double darkInkBrightness = 0.2;     // or brightened
+}  // namespace sectorLabel
 
 }  // namespace DesignTokens
 

@@ -134,7 +134,8 @@ TEST_F(SyncRoutes, ConflictingPushesAreRefusedWithTheConflictSentencesUnlessKeep
     const json::value elsewhere = doc(R"({"baseCurrency":"IDR","bills":[{"id":"other-device"}]})");
     const json::value mine = doc(R"({"baseCurrency":"IDR","bills":[{"id":"this-device"}]})");
     const json::value rev0 = *put(ann, putBody(base, json::object())).member("revisions");
-    ASSERT_EQ(put(ann, putBody(elsewhere, rev0, base)).status, 200);
+    const QByteArray laptop = api.login(QStringLiteral("ann"), devservertest::Api::passwordFor(), QStringLiteral("laptop"));
+    ASSERT_EQ(put(laptop, putBody(elsewhere, rev0, base)).status, 200);
 
     Reply conflict = put(ann, putBody(mine, rev0, base));
     EXPECT_EQ(conflict.status, 409);
@@ -260,10 +261,45 @@ TEST_F(SyncRoutes, APushSentAgainAfterItsReplyWasLostIsAccepted)
     EXPECT_EQ(get(bob).member("state")->as_object().at("bills"),
               (json::array{json::object{{"id", "rent"}, {"amount", 120}}}));
 
-    // A push on the same old revisions whose own part differs from what is stored still conflicts.
+    // Another computer of Ann's, pushing something else on the same old revisions, still conflicts.
+    const QByteArray laptop = api.login(QStringLiteral("ann"), devservertest::Api::passwordFor(), QStringLiteral("laptop"));
     edited["goals"] = json::array{json::object{{"id", "other"}}};
-    EXPECT_EQ(put(ann, putBody(edited, *before.member("revisions"), base)).status, 409);
+    EXPECT_EQ(put(laptop, putBody(edited, *before.member("revisions"), base)).status, 409);
     EXPECT_EQ(get(ann).member("state")->as_object().at("bills").as_array()[0].as_object().at("ownerAccountId"), bobId);
+}
+
+TEST_F(SyncRoutes, EditsQueuedBehindAPushWhoseReplyWasLostContinueItFromTheSameSessionOnly)
+{
+    const json::value v1 = doc(R"({"baseCurrency":"IDR","bills":[{"id":"a"}]})");
+    const json::value v2 = doc(R"({"baseCurrency":"IDR","bills":[{"id":"a"},{"id":"b"}]})");
+    const json::value v3 = doc(R"({"baseCurrency":"IDR","bills":[{"id":"a"},{"id":"b"},{"id":"c"}]})");
+    const json::value v4 = doc(R"({"baseCurrency":"IDR","bills":[{"id":"a"},{"id":"b"},{"id":"c"},{"id":"d"}]})");
+    const json::value rev1 = *put(ann, putBody(v1, json::object())).member("revisions");
+    const QByteArray laptop = api.login(QStringLiteral("ann"), devservertest::Api::passwordFor(), QStringLiteral("laptop"));
+
+    // v2 is stored, its reply lost (or the client killed before it read it); the client still has
+    // rev1 and v1 as its base when it pushes v3, which holds v2's edit. Then v3's reply is lost too.
+    ASSERT_EQ(put(ann, putBody(v2, rev1, v1)).status, 200);
+    // From another computer on that base, the same push would overwrite what Ann's client stored.
+    EXPECT_EQ(put(laptop, putBody(v3, rev1, v1)).status, 409);
+    const Reply continued = put(ann, putBody(v3, rev1, v1));
+    ASSERT_EQ(continued.status, 200) << continued.body.constData();
+    EXPECT_EQ(*continued.member("state"), v3);
+    ASSERT_EQ(put(ann, putBody(v4, rev1, v1)).status, 200);
+    EXPECT_EQ(*get(ann).member("state"), v4);
+
+    // Once another computer has written, the same continuation would overwrite that: a conflict.
+    const Reply laptopPull = get(laptop);
+    const json::value laptopEdit = doc(R"({"baseCurrency":"IDR","bills":[{"id":"laptop"}]})");
+    ASSERT_EQ(put(laptop, putBody(laptopEdit, *laptopPull.member("revisions"), *laptopPull.member("state"))).status, 200);
+    EXPECT_EQ(put(ann, putBody(v4, rev1, v1)).status, 409);
+    EXPECT_EQ(*get(ann).member("state"), laptopEdit);
+
+    // And a continuation is of the base its session wrote on, not of any older one.
+    const Reply pulled = get(ann);
+    ASSERT_EQ(put(ann, putBody(v1, *pulled.member("revisions"), laptopEdit)).status, 200);
+    EXPECT_EQ(put(ann, putBody(v3, rev1, v2)).status, 409);
+    EXPECT_EQ(*get(ann).member("state"), v1);
 }
 
 TEST_F(SyncRoutes, APushWritesOnlyThePartnersSharedListsItChanged)

@@ -192,6 +192,17 @@ TEST(BackupArchive, PreferenceEntries)
     EXPECT_EQ(BackupArchive::allowedPreferenceKeys().size(), 31);
     EXPECT_FALSE(BackupArchive::defaultPreference(QStringLiteral("mac.startPage")).has_value());
 
+    // A property list the archive's reader cannot take is dropped, never passed to a library that
+    // could abort on it: here a UTF-16 text holding U+0000, then a value that is a list.
+    const char* appearanceWithNul = "YnBsaXN0MDDRAQJVdmFsdWVjAGEAAABiCAsRAAAAAAAAAQEAAAAAAAAAAwAAAAAAAAAAAAAAAAAAABg=";
+    const auto hostile = BackupArchive::read(archive(QByteArray(R"(,"preferences":{"app.pennrook.appearance":")")
+                                                     + appearanceWithNul + R"(","app.pennrook.reduceMotion":")"
+                                                     + BackupArchive::encodePreferenceValue(true).toBase64() + R"("})"));
+    ASSERT_TRUE(hostile.has_value()) << hostile.error().message().toStdString();
+    EXPECT_EQ(hostile->preferences->keys(), QList<QString>{QStringLiteral("app.pennrook.reduceMotion")});
+    const QByteArray listValue = R"(<plist><dict><key>value</key><array><string>Dark</string></array></dict></plist>)";
+    EXPECT_FALSE(BackupArchive::isAllowedPreference(QStringLiteral("app.pennrook.appearance"), listValue));
+
     // All dropped: still present, empty.
     const auto r = BackupArchive::read(archive(R"(,"preferences":{"x":"AA=="})"));
     ASSERT_TRUE(r.has_value());

@@ -17,4 +17,9 @@ QString devServerPath()
     return QStringLiteral(PENNROOK_DEVSERVER_PATH);
 }
 
+QString storeBurstClientPath()
+{
+    return QStringLiteral(PENNROOK_STORE_BURST_CLIENT_PATH);
+}
+
 }  // namespace testsupport

@@ -1,5 +1,6 @@
 #include "DevServer.h"
 
+#include "JsonBody.h"
 #include "Messages.h"
 #include "RequestGate.h"
 
@@ -69,19 +70,6 @@ std::expected<QString, QString> prepareDataDir(const QString& path)
         return std::unexpected(folder + QStringLiteral(" can be written by other users (mode %1); choose a folder only you can write to")
                                             .arg(info.st_mode & 07777, 4, 8, QLatin1Char('0')));
     return folder;
-}
-
-bool allNumbersFinite(const json::value& v)
-{
-    switch (v.kind()) {
-    case json::kind::double_: return std::isfinite(v.get_double());
-    case json::kind::array:
-        return std::all_of(v.get_array().begin(), v.get_array().end(), allNumbersFinite);
-    case json::kind::object:
-        return std::all_of(v.get_object().begin(), v.get_object().end(),
-                           [](const json::key_value_pair& member) { return allNumbersFinite(member.value()); });
-    default: return true;
-    }
 }
 
 }  // namespace
@@ -415,11 +403,7 @@ json::value DevServer::parseStored(const QString& text)
 
 std::optional<json::value> DevServer::body(const QHttpServerRequest& request)
 {
-    const QByteArray bytes = request.body();
-    boost::system::error_code ec;
-    json::value v = json::parse(jsonText(bytes), ec);
-    if (ec || !allNumbersFinite(v)) return std::nullopt;
-    return v;
+    return parseJsonBody(request.body());
 }
 
 QByteArray DevServer::newToken()

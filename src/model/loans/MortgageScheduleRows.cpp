@@ -1,6 +1,7 @@
 #include "model/loans/MortgageScheduleRows.h"
 
 #include "model/DueDates.h"
+#include "platform/SoftAssert.h"
 
 #include <QtCore/QSet>
 
@@ -55,7 +56,10 @@ bool sameTerms(const MortgageSchedulePeriod& a, const MortgageSchedulePeriod& b)
 qint64 tierMonths(const MortgageSchedulePeriod& tier, qint64 monthsSoFar)
 {
     if (tier.months < 1) return 0;
-    return std::min({tier.months, maxMonths, maxMonths - monthsSoFar});
+    // Validation refuses stored schedules longer than the bound, so only a document that skipped it
+    // (an old cache, a partner's push) gets here; its rows stop at the bound.
+    PENNROOK_ASSERT(tier.months <= maxMonths - monthsSoFar, return std::max<qint64>(0, maxMonths - monthsSoFar));
+    return tier.months;
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <QtCore/QRegularExpression>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -47,20 +48,39 @@ std::optional<double> parseCDecimal(QStringView text)
     // Checked by hand first: from_chars would also take "inf", "nan" and more.
     qsizetype i = 0;
     const qsizetype n = text.size();
+    const bool negative = i < n && text[i] == u'-';
     if (i < n && (text[i] == u'-' || text[i] == u'+')) ++i;
     qsizetype digits = 0;
-    while (i < n && isAsciiDigit(text[i])) ++i, ++digits;
+    // The power of ten of the first digit that is not 0, before the exponent; none while all are 0.
+    std::optional<qint64> leadingPower;
+    qint64 wholeDigits = 0;
+    while (i < n && isAsciiDigit(text[i])) {
+        if (!leadingPower && text[i] != u'0') leadingPower = -wholeDigits;  // made absolute below
+        ++i, ++digits, ++wholeDigits;
+    }
+    if (leadingPower) *leadingPower += wholeDigits - 1;
     if (i < n && text[i] == u'.') {
         ++i;
-        while (i < n && isAsciiDigit(text[i])) ++i, ++digits;
+        qint64 place = -1;
+        while (i < n && isAsciiDigit(text[i])) {
+            if (!leadingPower && text[i] != u'0') leadingPower = place;
+            ++i, ++digits, --place;
+        }
     }
     if (digits == 0) return std::nullopt;
+    qint64 exponent = 0;
     if (i < n && (text[i] == u'e' || text[i] == u'E')) {
         ++i;
+        const bool negativeExponent = i < n && text[i] == u'-';
         if (i < n && (text[i] == u'-' || text[i] == u'+')) ++i;
         qsizetype exponentDigits = 0;
-        while (i < n && isAsciiDigit(text[i])) ++i, ++exponentDigits;
+        while (i < n && isAsciiDigit(text[i])) {
+            // Saturated: far beyond any double's range either way.
+            exponent = std::min<qint64>(exponent * 10 + (text[i].unicode() - u'0'), 1'000'000'000);
+            ++i, ++exponentDigits;
+        }
         if (exponentDigits == 0) return std::nullopt;
+        if (negativeExponent) exponent = -exponent;
     }
     if (i != n) return std::nullopt;
 
@@ -69,7 +89,10 @@ std::optional<double> parseCDecimal(QStringView text)
     if (*first == '+') ++first;  // from_chars takes no plus sign
     double value = 0;
     const auto [end, ec] = std::from_chars(first, ascii.constData() + ascii.size(), value);
-    // Out of range reads as not finite (what strtod would give as HUGE_VAL).
+    // from_chars leaves the value alone when it is out of range. A value too small for a double is
+    // zero (with its sign), as strtod gives it; one too large is not finite and refused.
+    if (ec == std::errc::result_out_of_range && leadingPower && *leadingPower + exponent < 0)
+        return negative ? -0.0 : 0.0;
     if (ec != std::errc() || end != ascii.constData() + ascii.size() || !std::isfinite(value)) return std::nullopt;
     return value;
 }

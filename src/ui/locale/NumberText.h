@@ -56,7 +56,7 @@ std::optional<qsizetype> matchMessageCard(const std::optional<QString>& bankName
 
 // A plain decimal number in the C locale, the whole text being the number: an optional sign,
 // digits with an optional "." and an optional exponent. No spaces, no grouping marks, no hex, and
-// nothing for values that are not finite.
+// nothing for values too large to be finite; a value too small for a double is zero.
 std::optional<double> parseCDecimal(QStringView text);
 
 }  // namespace pennrook::locale

@@ -82,6 +82,8 @@ TEST(NumberText, ParseCDecimal)
     EXPECT_EQ(parseCDecimal(u"-12.5"), -12.5);
     EXPECT_EQ(parseCDecimal(u"+.5"), 0.5);
     EXPECT_EQ(parseCDecimal(u"5."), 5.0);
+    EXPECT_EQ(parseCDecimal(u"1e-400"), 0.0);  // too small for a double: zero, not nothing
+    EXPECT_EQ(parseCDecimal(u"0.00e-99999999999999999999"), 0.0);
     for (const char16_t* bad : {u"", u" 1", u"1 ", u"1e", u"e5", u"--1", u"1,5", u"0x1p3", u"inf", u"nan", u"1e999", u"."})
         EXPECT_EQ(parseCDecimal(bad), std::nullopt) << QString::fromUtf16(bad).toStdString();
 }

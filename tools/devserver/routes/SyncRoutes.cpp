@@ -31,10 +31,12 @@
 //
 // Conflicts: a push whose base revision is the stored one is accepted. A stale base revision is
 // accepted too when the push's `baseState` equals the stored document (a client that queued edits
-// behind an accepted push still carries the older revision), and when the push's own part equals
-// the stored document (a push sent again because its reply was lost: nothing to merge). Otherwise
-// the push is refused with one of the sentences the app recognises as a sync conflict, unless the
-// user asked to keep their version (`keepMine`). Of the partner's lists, only those the partner
+// behind an accepted push still carries the older revision), when the push's own part equals the
+// stored document (a push sent again because its reply was lost: nothing to merge), and when the
+// stored document was written by this same session on the same base revision (its reply was lost
+// and edits made since follow it: they build on that document, which holds nothing from anywhere
+// else). Otherwise the push is refused with one of the sentences the app recognises as a sync
+// conflict, unless the user asked to keep their version (`keepMine`). Of the partner's lists, only those the partner
 // shares and the push changed are written; when that happens on top of partner data that has
 // changed since, the reply asks for a refresh (`needsRefresh`) and nothing is stored.
 namespace devserver {
@@ -79,6 +81,11 @@ struct StoredDocument {
     json::object state;
     QString revision;
     QString updatedAt;
+    // The push that wrote this revision: its session, and the base revision it named (none when it
+    // named none). A session's pushes leave one after another, each holding the edits of those
+    // before it, so a later push of that session on the same base continues this document.
+    qint64 writerSession = 0;
+    std::optional<QString> writerBase;
 };
 
 QString newRevision()
@@ -107,27 +114,34 @@ std::optional<Partner> partnerOf(DevServer& server, qint64 accountId)
 std::optional<StoredDocument> loadDocument(DevServer& server, qint64 accountId)
 {
     QSqlQuery q(server.db());
-    q.prepare(QStringLiteral("SELECT state, revision, updated_at FROM sync_documents WHERE account_id = ?"));
+    q.prepare(QStringLiteral("SELECT state, revision, updated_at, writer_session, writer_base FROM sync_documents "
+                             "WHERE account_id = ?"));
     q.addBindValue(accountId);
     if (!q.exec() || !q.next()) return std::nullopt;
     const QByteArray text = q.value(0).toByteArray();
     boost::system::error_code ec;
     json::value v = json::parse(json::string_view(text.constData(), size_t(text.size())), ec);
     if (ec || !v.is_object()) return std::nullopt;
-    return StoredDocument{std::move(v.get_object()), q.value(1).toString(), q.value(2).toString()};
+    return StoredDocument{std::move(v.get_object()), q.value(1).toString(), q.value(2).toString(),
+                          q.value(3).isNull() ? 0 : q.value(3).toLongLong(),
+                          q.value(4).isNull() ? std::nullopt : std::optional(q.value(4).toString())};
 }
 
 bool saveDocument(DevServer& server, qint64 accountId, const StoredDocument& doc)
 {
     const std::string text = json::serialize(doc.state);
     QSqlQuery q(server.db());
-    q.prepare(QStringLiteral("INSERT INTO sync_documents(account_id, state, revision, updated_at) VALUES(?, ?, ?, ?) "
+    q.prepare(QStringLiteral("INSERT INTO sync_documents(account_id, state, revision, updated_at, writer_session, "
+                             "writer_base) VALUES(?, ?, ?, ?, ?, ?) "
                              "ON CONFLICT(account_id) DO UPDATE SET state = excluded.state, "
-                             "revision = excluded.revision, updated_at = excluded.updated_at"));
+                             "revision = excluded.revision, updated_at = excluded.updated_at, "
+                             "writer_session = excluded.writer_session, writer_base = excluded.writer_base"));
     q.addBindValue(accountId);
     q.addBindValue(QByteArray(text.data(), qsizetype(text.size())));
     q.addBindValue(doc.revision);
     q.addBindValue(doc.updatedAt);
+    q.addBindValue(doc.writerSession);
+    q.addBindValue(doc.writerBase ? QVariant(*doc.writerBase) : QVariant(QMetaType::fromType<QString>()));
     return q.exec();
 }
 
@@ -401,12 +415,16 @@ QHttpServerResponse putSync(DevServer& server, const Caller& caller, const QHttp
                 : std::vector<const OwnedList*>{};
     const bool partnerEdited = !partnerLists.empty();
 
+    const std::optional<QString> baseOwn = optionalText(baseRevisions, "own");
     if (!keepMine) {
-        const std::optional<QString> baseOwn = optionalText(baseRevisions, "own");
         const std::optional<QString> currentOwn = stored ? std::optional(stored->revision) : std::nullopt;
         // Without a stored document there is nothing the push could overwrite; a push whose own
-        // part is what is stored (sent again after its reply was lost) overwrites nothing either.
-        if (stored && baseOwn != currentOwn && !sameJson(pushedOwn, stored->state)) {
+        // part is what is stored (sent again after its reply was lost) overwrites nothing either,
+        // nor does one that continues what its own session stored on the same base (the session's
+        // earlier push was stored but its reply never arrived, and this one holds its edits).
+        const bool continuesOwnPush =
+            stored && stored->writerSession == caller.sessionId && stored->writerBase == baseOwn;
+        if (stored && baseOwn != currentOwn && !sameJson(pushedOwn, stored->state) && !continuesOwnPush) {
             if (!baseState) return DevServer::error(Status::Conflict, QString::fromLatin1(kNewerChanges));
             if (!sameJson(ownPart(*baseState, caller.accountId), stored->state))
                 return DevServer::error(Status::Conflict, QString::fromLatin1(kConflict));
@@ -424,14 +442,15 @@ QHttpServerResponse putSync(DevServer& server, const Caller& caller, const QHttp
     if (!server.db().transaction()) return DevServer::error(Status::InternalServerError, "Processing failed.");
     std::optional<StoredDocument> current = stored;
     if (!stored || !sameJson(pushedOwn, stored->state)) {
-        current = StoredDocument{pushedOwn, newRevision(), server.nowText()};
+        current = StoredDocument{pushedOwn, newRevision(), server.nowText(), caller.sessionId, baseOwn};
         if (!saveDocument(server, caller.accountId, *current)) return failAndRollBack(server);
     }
     std::optional<StoredDocument> partnerNow = partnerDoc;
     if (partnerEdited) {
         json::object edited = withPartnerEdits(partnerState, stateValue->get_object(), partner->id, partnerLists);
         if (!partnerDoc || !sameJson(edited, partnerDoc->state)) {
-            partnerNow = StoredDocument{std::move(edited), newRevision(), server.nowText()};
+            partnerNow = StoredDocument{std::move(edited), newRevision(), server.nowText(), caller.sessionId,
+                                        optionalText(baseRevisions, "partner")};
             if (!saveDocument(server, partner->id, *partnerNow)) return failAndRollBack(server);
         }
     }
@@ -456,6 +475,11 @@ DEVSERVER_ROUTES(sync)
                                             " updated_at TEXT NOT NULL)"));
         !r)
         return r;
+    for (const auto& [column, declaration] : {std::pair{"writer_session", "INTEGER"}, std::pair{"writer_base", "TEXT"}})
+        if (auto r = server.ensureColumn(QStringLiteral("sync_documents"), QString::fromLatin1(column),
+                                         QString::fromLatin1(declaration));
+            !r)
+            return r;
     server.limitBody(QStringLiteral("/api/sync"), kMaxBodyBytes);
 
     server.routeAuthed(QStringLiteral("/api/sync"), QHttpServerRequest::Method::Get,

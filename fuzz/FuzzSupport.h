@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QtCore/QByteArray>
+#include <QtCore/QByteArrayView>
+
+#include <cstddef>
+#include <cstdint>
+
+// Each fuzz target defines the libFuzzer entry point; the same file builds either as a libFuzzer
+// program (clang, sanitizers) or, with FuzzMain.cpp, as a plain program that replays a corpus.
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
+
+namespace pennrook::fuzz {
+
+// Once per process: a Qt application object, home and settings folders in a private temporary
+// folder (nothing touches the user's files), and Qt's log output silenced (decoders log what they
+// refuse, which would drown the fuzzer's own output). Fatal messages still abort.
+void initialize();
+
+// The input as bytes, without copying it.
+inline QByteArray bytesOf(const uint8_t* data, size_t size)
+{
+    return QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
+}
+
+// A finding: prints `what` and aborts, so libFuzzer keeps the input and the replay fails.
+[[noreturn]] void fail(const char* what);
+
+}  // namespace pennrook::fuzz
+
+#define PENNROOK_FUZZ_CHECK(cond)                                               \
+    do {                                                                        \
+        if (!(cond)) ::pennrook::fuzz::fail(__FILE__ ": check failed: " #cond); \
+    } while (false)

@@ -1,0 +1,37 @@
+// An account document from outside (a pull, a cache, a backup): decoded, checked as JSON and
+// validated. A document that decodes must write and decode again to the same document.
+
+#include "FuzzSupport.h"
+
+#include "model/AppData.h"
+#include "model/StateValidation.h"
+#include "platform/JsonReader.h"
+#include "platform/JsonWriter.h"
+
+using namespace pennrook;
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    fuzz::initialize();
+    const QByteArray bytes = fuzz::bytesOf(data, size);
+    auto parsed = platform::JsonDocument::parse(bytes);
+    if (!parsed) return 0;
+    if (parsed->root().isObject()) {
+        (void)model::StateValidation::checkDocument(parsed->root(), false);
+        (void)model::StateValidation::checkDocument(parsed->root(), true);
+    }
+
+    auto document = parsed->decode<model::AppData>();
+    if (!document) {
+        (void)document.error().message();
+        return 0;
+    }
+    if (auto valid = model::StateValidation::validate(*document); !valid) (void)valid.error().message();
+
+    auto encoded = platform::encodeJson(*document);
+    if (!encoded) return 0;  // a value that cannot be written (not finite) is the encoder's refusal
+    auto again = platform::decodeJson<model::AppData>(*encoded);
+    PENNROOK_FUZZ_CHECK(again.has_value());
+    PENNROOK_FUZZ_CHECK(*again == *document);
+    return 0;
+}

@@ -1,0 +1,195 @@
+#include "platform/XmlPropertyListReader.h"
+
+#include <QtCore/QXmlStreamReader>
+
+#include <charconv>
+#include <limits>
+
+namespace pennrook::platform {
+
+namespace {
+
+using Value = PropertyList::Value;
+
+std::unexpected<PropertyListError> refuse(QString description)
+{
+    return std::unexpected(PropertyListError{QStringLiteral("XML property list: ") + description});
+}
+
+// The number text without surrounding white space or a plus sign, in ASCII; empty when it holds
+// anything else.
+QByteArray numberText(const QString& text)
+{
+    QString trimmed = text.trimmed();
+    if (trimmed.startsWith(u'+')) trimmed.remove(0, 1);
+    for (const QChar c : trimmed)
+        if (c.unicode() >= 0x80) return {};
+    return trimmed.toLatin1();
+}
+
+std::expected<Value, PropertyListError> integerOf(const QString& text)
+{
+    const QByteArray ascii = numberText(text);
+    const char* first = ascii.constData();
+    const char* last = first + ascii.size();
+    const bool negative = first != last && *first == '-';
+    const char* digits = negative ? first + 1 : first;
+    int base = 10;
+    if (last - digits > 2 && digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X')) {
+        base = 16;
+        digits += 2;
+    }
+    // Parsed without the sign, so that hexadecimal and decimal share the range check.
+    quint64 magnitude = 0;
+    const auto [end, ec] = std::from_chars(digits, last, magnitude, base);
+    if (digits == last || ec != std::errc() || end != last) return refuse(QStringLiteral("an integer is not a number"));
+    constexpr quint64 largest = quint64(std::numeric_limits<qint64>::max());
+    if (negative ? magnitude > largest + 1 : magnitude > largest)
+        return refuse(QStringLiteral("integer beyond 64 signed bits"));
+    return negative ? qint64(0 - magnitude) : qint64(magnitude);
+}
+
+std::expected<Value, PropertyListError> realOf(const QString& text)
+{
+    const QByteArray ascii = numberText(text);
+    double value = 0;
+    const auto [end, ec] = std::from_chars(ascii.constData(), ascii.constData() + ascii.size(), value);
+    if (ascii.isEmpty() || ec != std::errc() || end != ascii.constData() + ascii.size())
+        return refuse(QStringLiteral("a real is not a number, or out of range"));
+    return value;
+}
+
+std::expected<Value, PropertyListError> dataOf(const QString& text)
+{
+    QByteArray base64 = text.toLatin1();
+    base64.removeIf([](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; });
+    auto decoded = QByteArray::fromBase64Encoding(base64, QByteArray::AbortOnBase64DecodingErrors);
+    if (!decoded) return refuse(QStringLiteral("data is not Base64"));
+    return std::move(*decoded);
+}
+
+class Reader {
+public:
+    explicit Reader(QByteArrayView bytes) : m_xml(bytes.toByteArray()) {}
+
+    std::expected<PropertyList::Dictionary, PropertyListError> read()
+    {
+        if (!nextElement(u"plist")) return failure(QStringLiteral("no <plist> element"));
+        if (!nextElement(u"dict")) return failure(QStringLiteral("the top object is not a dictionary"));
+
+        PropertyList::Dictionary entries;
+        for (;;) {
+            if (!nextTag()) return failure(QStringLiteral("unfinished dictionary"));
+            if (m_xml.isEndElement()) break;  // </dict>
+            if (m_xml.name() != u"key") return failure(QStringLiteral("a dictionary entry does not start with <key>"));
+            const auto key = elementText();
+            if (!key) return std::unexpected(key.error());
+            const QString& k = *key;
+            if (entries.contains(k)) return refuse(QStringLiteral("a dictionary key appears twice"));
+            if (!nextTag() || !m_xml.isStartElement()) return failure(QStringLiteral("a key without a value"));
+            auto value = scalar();
+            if (!value) return std::unexpected(value.error());
+            entries.insert(k, std::move(*value));
+        }
+        if (!nextTag() || !m_xml.isEndElement()) return failure(QStringLiteral("more than one object in <plist>"));
+        while (!m_xml.atEnd()) {
+            m_xml.readNext();
+            if (m_xml.isStartElement() || (m_xml.isCharacters() && !m_xml.isWhitespace()))
+                return failure(QStringLiteral("content after the property list"));
+        }
+        if (m_xml.hasError()) return failure(QStringLiteral("not well-formed"));
+        return entries;
+    }
+
+private:
+    // The XML reader's own error when it has one, else `description`.
+    std::unexpected<PropertyListError> failure(QString description) const
+    {
+        if (m_xml.hasError()) return refuse(m_xml.errorString());
+        if (m_declaresEntities) return refuse(QStringLiteral("entity declarations are not read"));
+        return refuse(std::move(description));
+    }
+
+    // Moves to the next start or end tag, past white space, comments, processing instructions and
+    // the document type; false at other text, at the end or on an error.
+    bool nextTag()
+    {
+        while (!m_xml.atEnd()) {
+            switch (m_xml.readNext()) {
+            case QXmlStreamReader::StartElement:
+            case QXmlStreamReader::EndElement: return true;
+            case QXmlStreamReader::Characters:
+                if (!m_xml.isWhitespace()) return false;
+                break;
+            case QXmlStreamReader::DTD:
+                // Property lists declare no entities; one that does (an external one would read as
+                // nothing) is not ours.
+                if (!m_xml.entityDeclarations().isEmpty()) {
+                    m_declaresEntities = true;
+                    return false;
+                }
+                break;
+            case QXmlStreamReader::EntityReference:  // an entity the document did not declare
+            case QXmlStreamReader::Invalid: return false;
+            default: break;
+            }
+        }
+        return false;
+    }
+
+    bool nextElement(QStringView name) { return nextTag() && m_xml.isStartElement() && m_xml.name() == name; }
+
+    // The text of the element just started, up to its end tag. Entities the document declares
+    // are expanded by the XML reader; a reference it left unresolved, an element inside and
+    // U+0000 are refused.
+    std::expected<QString, PropertyListError> elementText()
+    {
+        QString text;
+        for (;;) {
+            switch (m_xml.readNext()) {
+            case QXmlStreamReader::Characters: text += m_xml.text(); break;
+            case QXmlStreamReader::EndElement:
+                if (text.contains(QChar(0))) return refuse(QStringLiteral("a text holds U+0000"));
+                return text;
+            case QXmlStreamReader::Comment:
+            case QXmlStreamReader::ProcessingInstruction: break;
+            case QXmlStreamReader::StartElement: return refuse(QStringLiteral("an element inside a key or value"));
+            case QXmlStreamReader::EntityReference: return refuse(QStringLiteral("an entity that is not declared"));
+            default: return failure(QStringLiteral("unfinished element"));
+            }
+        }
+    }
+
+    std::expected<Value, PropertyListError> scalar()
+    {
+        const QString name = m_xml.name().toString();
+        if (name == u"dict" || name == u"array") return refuse(QStringLiteral("containers inside the dictionary are not read"));
+        if (name == u"date") return refuse(QStringLiteral("dates are not read"));
+        const bool boolean = name == u"true" || name == u"false";
+        if (!boolean && name != u"integer" && name != u"real" && name != u"data" && name != u"string")
+            return refuse(QStringLiteral("unknown element <") + name + u'>');
+        const auto text = elementText();
+        if (!text) return std::unexpected(text.error());
+        if (boolean) {
+            if (!text->isEmpty()) return refuse(QStringLiteral("a Boolean with content"));
+            return name == u"true";
+        }
+        if (name == u"integer") return integerOf(*text);
+        if (name == u"real") return realOf(*text);
+        if (name == u"data") return dataOf(*text);
+        return *text;
+    }
+
+    QXmlStreamReader m_xml;
+    bool m_declaresEntities = false;
+};
+
+}  // namespace
+
+std::expected<PropertyList::Dictionary, PropertyListError> readXmlPropertyList(QByteArrayView bytes)
+{
+    if (bytes.size() > PropertyList::maxBytes) return refuse(QStringLiteral("too large"));
+    return Reader(bytes).read();
+}
+
+}  // namespace pennrook::platform

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "ui/KitPainter.h"
+#include "ui/charts/ChartLayout.h"
+#include "ui/charts/ChartModel.h"
+
+#include <optional>
+
+class QPainter;
+
+namespace pennrook::ui::charts {
+
+// What changes between two paints of the same chart: the selection (and the one it is fading
+// from), the place under the pointer, and the values the marks are moving from.
+struct ChartPaintState {
+    ChartSelection selection;
+    ChartSelection previousSelection;
+    double selectionProgress = 1;  // 0: the previous selection's look, 1: the current one's
+    std::optional<double> hoverX;
+    const ChartSpec* from = nullptr;  // the chart the values move from, when it has the same shape
+    double dataProgress = 1;
+};
+
+// How strongly a mark shows under a selection: dimmed when a mark selection names another mark,
+// full otherwise.
+double markOpacity(const ChartSpec& spec, int series, int point, const ChartSelection& selection);
+// A mark's value on its way from the previous chart to this one.
+double animatedValue(const ChartSpec& spec, int series, int point, const ChartPaintState& state);
+
+// Draws the chart: the plot's background content, grid, marks, axes, the hover or selection rule
+// with its annotation, the overlay content and the legend. Colours and sizes come from the
+// tokens; the painter's own transform and pixel ratio are respected (lines are thinned to the
+// device's pixels, never to the logical ones).
+void paintChart(QPainter& painter, const ChartSpec& spec, const ChartLayout& layout, const ChartPaintState& state,
+                const PaintContext& ctx);
+
+// The same in two layers, so a view can keep the first while the pointer moves: the base (the
+// background content, grid, marks, axes and legend, and over bars the band under the rule) and
+// the top (the rule, its annotation and the overlay content).
+void paintChartBase(QPainter& painter, const ChartSpec& spec, const ChartLayout& layout, const ChartPaintState& state,
+                    const PaintContext& ctx);
+void paintChartTop(QPainter& painter, const ChartSpec& spec, const ChartLayout& layout, const ChartPaintState& state,
+                   const PaintContext& ctx);
+// Whether the base layer changes with the place under the pointer (bars: the band behind them).
+bool baseFollowsHover(const ChartSpec& spec);
+
+}  // namespace pennrook::ui::charts

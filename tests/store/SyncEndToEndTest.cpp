@@ -1,0 +1,442 @@
+// End-to-end checks of synchronisation against the development server: two computers of one account
+// editing in turn and at the same time, and one computer whose process is killed again and again in
+// the middle of its work. Both follow every edit to its end: in the document, or dropped by a choice
+// the user made on a conflict that was shown.
+#include "StoreTestSupport.h"
+
+#include "server/ServerMessages.h"
+#include "store/CacheFile.h"
+#include "support/TestPaths.h"
+
+#include <QtCore/QDeadlineTimer>
+#include <QtCore/QDir>
+#include <QtCore/QProcess>
+#include <QtCore/QSet>
+#include <QtCore/QThread>
+
+#include <cstdio>
+#include <random>
+#include <vector>
+
+using namespace storetest;
+using pennrook::server::ServerMessages::isSyncConflict;
+
+namespace {
+
+// A fixed seed keeps a failure replayable; the environment can replace it to replay another run.
+quint32 seed(quint32 fallback)
+{
+    bool ok = false;
+    const uint value = qEnvironmentVariable("PENNROOK_SYNC_SEED").toUInt(&ok);
+    const quint32 chosen = ok ? quint32(value) : fallback;
+    std::printf("[   seed   ] %u (PENNROOK_SYNC_SEED=%u replays it)\n", chosen, chosen);
+    std::fflush(stdout);
+    return chosen;
+}
+
+int between(std::mt19937& random, int low, int high)
+{
+    return std::uniform_int_distribution<int>(low, high)(random);
+}
+
+QSet<QString> billSet(const std::optional<AppData>& document)
+{
+    const QStringList ids = billIds(document);
+    return QSet<QString>(ids.cbegin(), ids.cend());
+}
+
+// Everything the store was asked to do is over: no commit, push or pull left running.
+bool settled(const AppDataStore& store)
+{
+    return !store.isSaving() && !store.isCommitLocked() && !store.pushTask().isRunning() && !store.loadTask().isValid();
+}
+
+std::string describe(const std::optional<QString>& text)
+{
+    return text ? text->toStdString() : std::string("(none)");
+}
+
+// Two computers of one account, each with its own session, cache folder and store, and a third
+// session that reads what the server holds. Every edit adds a bill named after it; the fixture keeps
+// the ledger of who made each edit and which conflict choice dropped it.
+class TwoClients : public SyncTest {
+protected:
+    void SetUp() override
+    {
+        SyncTest::SetUp();
+        if (HasFatalFailure()) return;
+        other = std::make_unique<Device>(server.baseUrl());
+        other->signIn(logIn(QStringLiteral("ann")));
+        probe = std::make_unique<Device>(server.baseUrl());
+        probe->signIn(logIn(QStringLiteral("ann")));
+        stores[0] = device->makeStore();
+        stores[1] = other->makeStore();
+        // One after the other: the first pull records today's history entries as an edit.
+        for (auto& store : stores) {
+            run(store->load());
+            ASSERT_TRUE(eventually([&] { return settled(*store) && !store->hasPendingChanges(); }));
+            ASSERT_FALSE(store->saveError()) << describe(store->saveError());
+        }
+    }
+
+    std::optional<AppData> serverDocument()
+    {
+        auto reply = run(probe->client->request<pennrook::model::SyncResponse>(
+            pennrook::server::APIRequest::get(QStringLiteral("/api/sync"))));
+        EXPECT_TRUE(reply.has_value()) << (reply ? "" : reply.error().message().toStdString());
+        return reply ? reply->state : std::nullopt;
+    }
+    bool waitSettled(AppDataStore& store) { return eventually([&] { return settled(store); }, 60000); }
+
+    QString newEdit(int client, const QString& what)
+    {
+        const QString id = QStringLiteral("%1-%2-%3").arg(QLatin1String(kNames[client])).arg(round).arg(what);
+        author.insert(id, client);
+        return id;
+    }
+    // One edit, waited for until its push is answered.
+    void editAndSettle(int client, const QString& what)
+    {
+        AppDataStore& store = *stores[client];
+        const QString id = newEdit(client, what);
+        ASSERT_TRUE(run(store.commit(addBill(id.toUtf8().constData())))) << describe(store.saveError());
+        ASSERT_TRUE(waitSettled(store));
+    }
+    void keepMine(int client)
+    {
+        AppDataStore& store = *stores[client];
+        const QSet<QString> before = billSet(serverDocument());
+        run(store.keepMyChanges());
+        ASSERT_TRUE(waitSettled(store));
+        ASSERT_FALSE(store.saveError()) << describe(store.saveError());
+        ASSERT_FALSE(store.hasPendingChanges());
+        ASSERT_EQ(serverDocument(), store.state());
+        const QSet<QString> mine = billSet(store.state());
+        // What the server held and this client did not have is what keeping its version drops;
+        // edits dropped earlier that this version still holds are back.
+        for (const QString& id : before - mine) {
+            EXPECT_NE(author.value(id), client) << id.toStdString() << " was this client's own edit";
+            droppedBy.insert(id, QStringLiteral("%1 kept its version in round %2").arg(QLatin1String(kNames[client])).arg(round));
+        }
+        for (const QString& id : mine) droppedBy.remove(id);
+    }
+    void discard(int client)
+    {
+        AppDataStore& store = *stores[client];
+        const QSet<QString> before = billSet(store.state());
+        run(store.discardLocalChanges());
+        ASSERT_TRUE(waitSettled(store));
+        ASSERT_FALSE(store.saveError()) << describe(store.saveError());
+        ASSERT_FALSE(store.hasPendingChanges());
+        for (const QString& id : before - billSet(store.state())) {
+            if (droppedBy.contains(id)) continue;
+            EXPECT_EQ(author.value(id), client) << id.toStdString() << " of the other client went with this discard";
+            droppedBy.insert(id, QStringLiteral("%1 discarded its edits in round %2").arg(QLatin1String(kNames[client])).arg(round));
+        }
+    }
+    int conflicted() const
+    {
+        for (int c : {0, 1})
+            if (stores[c]->saveError()) return c;
+        return -1;
+    }
+
+    static constexpr const char* kNames[2] = {"a", "b"};
+    std::unique_ptr<Device> other, probe;
+    std::unique_ptr<AppDataStore> stores[2];
+    std::mt19937 random;
+    int round = 0;
+    QMap<QString, int> author;         // every acknowledged edit and the client that made it
+    QMap<QString, QString> droppedBy;  // edits a conflict choice dropped, and that choice
+};
+
+}  // namespace
+
+TEST_F(TwoClients, EditingInTurnAndAtOnceForTwentyRoundsLosesNoEditWithoutAConflictShown)
+{
+    random.seed(seed(20250301));
+    int conflicts = 0;
+
+    for (round = 1; round <= 20; ++round) {
+        SCOPED_TRACE(testing::Message() << "round " << round);
+
+        // In turn: each pulls first, so neither edits an old document and no conflict can arise.
+        for (int c : {0, 1}) {
+            run(stores[c]->load());
+            editAndSettle(c, QStringLiteral("turn"));
+            if (HasFatalFailure()) return;
+            ASSERT_FALSE(stores[c]->saveError()) << describe(stores[c]->saveError());
+            ASSERT_FALSE(stores[c]->hasPendingChanges());
+        }
+        run(stores[0]->load());
+        ASSERT_EQ(stores[0]->state(), stores[1]->state());
+
+        // At once: both edit the document they hold, a seeded number of times each, with a pull now
+        // and then, all in flight together.
+        std::vector<QCoro::Task<bool>> commits;
+        std::vector<QString> ids;
+        std::vector<QCoro::Task<>> pulls;
+        int left[2] = {between(random, 1, 3), between(random, 1, 3)};
+        while (left[0] + left[1] > 0) {
+            const int c = left[0] == 0 ? 1 : left[1] == 0 ? 0 : between(random, 0, 1);
+            ids.push_back(newEdit(c, QString::number(left[c]--)));
+            commits.push_back(stores[c]->commit(addBill(ids.back().toUtf8().constData())));
+            if (between(random, 0, 3) == 0) pulls.push_back(stores[between(random, 0, 1)]->load());
+        }
+        for (size_t i = 0; i < commits.size(); ++i) ASSERT_TRUE(run(std::move(commits[i]))) << ids[i].toStdString();
+        for (auto& pull : pulls) run(std::move(pull));
+        ASSERT_TRUE(waitSettled(*stores[0]) && waitSettled(*stores[1]));
+
+        // Both edited the same revision, so the edits that reached the server second conflict.
+        ASSERT_NE(conflicted(), -1) << "both clients' edits went through on the same revision without a conflict";
+        // Each conflict is answered by keeping that client's version or dropping its edits; now and
+        // then the user edits once more before answering, or the other client, which has not pulled
+        // since, edits the document that a kept version has just replaced (a conflict of its own).
+        for (int answers = 0;; ++answers) {
+            const int c = conflicted();
+            if (c < 0) break;
+            ASSERT_LT(answers, 8) << "conflicts kept coming";
+            AppDataStore& store = *stores[c];
+            ASSERT_TRUE(isSyncConflict(*store.saveError())) << describe(store.saveError());
+            ASSERT_TRUE(store.hasPendingChanges());
+            ++conflicts;
+            const bool provoke = answers < 3 && between(random, 0, 2) == 0;
+            if (provoke) {
+                editAndSettle(c, QStringLiteral("during-conflict-%1").arg(answers));
+                if (HasFatalFailure()) return;
+                ASSERT_TRUE(store.saveError() && isSyncConflict(*store.saveError())) << describe(store.saveError());
+            }
+            if (between(random, 0, 1) == 0) {
+                keepMine(c);
+                if (HasFatalFailure()) return;
+                if (provoke) {
+                    editAndSettle(1 - c, QStringLiteral("after-kept-%1").arg(answers));
+                    if (HasFatalFailure()) return;
+                    EXPECT_TRUE(stores[1 - c]->saveError()) << "an edit of a replaced document went through";
+                }
+            } else {
+                discard(c);
+                if (HasFatalFailure()) return;
+            }
+        }
+        for (auto& store : stores) {
+            run(store->load());
+            ASSERT_TRUE(waitSettled(*store));
+            ASSERT_FALSE(store->saveError()) << describe(store->saveError());
+        }
+        ASSERT_EQ(stores[0]->state(), stores[1]->state());
+    }
+
+    const auto last = serverDocument();
+    ASSERT_TRUE(last);
+    EXPECT_EQ(stores[0]->state(), last);
+    EXPECT_EQ(stores[1]->state(), last);
+    const QSet<QString> present = billSet(last);
+    int kept = 0;
+    for (auto it = author.cbegin(); it != author.cend(); ++it) {
+        if (present.contains(it.key())) {
+            ++kept;
+            continue;
+        }
+        EXPECT_TRUE(droppedBy.contains(it.key())) << it.key().toStdString() << " was lost without a conflict being shown";
+    }
+    for (auto it = droppedBy.cbegin(); it != droppedBy.cend(); ++it)
+        EXPECT_FALSE(present.contains(it.key())) << it.key().toStdString() << " came back after " << it.value().toStdString();
+    std::printf("[   fate   ] %lld edits: %d in the document, %lld dropped by the choices made on %d conflicts\n",
+                static_cast<long long>(author.size()), kept, static_cast<long long>(droppedBy.size()), conflicts);
+}
+
+namespace {
+
+// What one run of the client process printed (see support/storeclient/StoreBurstClient.cpp).
+struct ClientRun {
+    std::optional<QSet<QString>> restored, pulled, idle;
+    QStringList acked;
+    QStringList errors;
+    int lines = 0;
+
+    void read(const QByteArray& raw)
+    {
+        const QString line = QString::fromUtf8(raw).trimmed();
+        if (line.isEmpty()) return;
+        ++lines;
+        const qsizetype space = line.indexOf(QLatin1Char(' '));
+        const QString word = line.left(space);
+        const QString rest = space < 0 ? QString() : line.mid(space + 1);
+        auto ids = [&] {
+            const QStringList list = rest == QStringLiteral("-") ? QStringList() : rest.split(QLatin1Char(','), Qt::SkipEmptyParts);
+            return QSet<QString>(list.cbegin(), list.cend());
+        };
+        if (word == QStringLiteral("restored")) restored = ids();
+        else if (word == QStringLiteral("pulled")) pulled = ids();
+        else if (word == QStringLiteral("idle")) idle = ids();
+        else if (word == QStringLiteral("ack")) acked.append(rest);
+        else if (word == QStringLiteral("error")) errors.append(rest);
+        else ADD_FAILURE() << "the client printed " << line.toStdString();
+    }
+};
+
+// The client process: started with the session token on its standard input, read line by line.
+class ClientProcess {
+public:
+    ClientProcess(const QUrl& server, const QString& folder, const QString& prefix, int count, const QString& token)
+    {
+        m_process.setProgram(testsupport::storeBurstClientPath());
+        m_process.setArguments({server.toString(), folder, prefix, QString::number(count)});
+        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_process.start();
+        m_started = m_process.waitForStarted(30000);
+        if (m_started) {
+            m_process.write(token.toUtf8() + '\n');
+            m_process.closeWriteChannel();
+        }
+    }
+    ~ClientProcess()
+    {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.kill();
+            m_process.waitForFinished(30000);
+        }
+    }
+    bool started() const { return m_started; }
+
+    // Reads lines until `enough` holds after one of them; false when it never did before the
+    // process ended or nothing came for a long time.
+    template <class F>
+    bool readUntil(F enough)
+    {
+        QDeadlineTimer quiet(60000);
+        for (;;) {
+            while (m_process.canReadLine()) {
+                output.read(m_process.readLine());
+                quiet.setRemainingTime(60000);
+                if (enough(output)) return true;
+            }
+            if (m_process.state() == QProcess::NotRunning) {
+                drain();
+                return enough(output);
+            }
+            if (quiet.hasExpired()) return false;
+            m_process.waitForReadyRead(1000);
+        }
+    }
+    // Kills the process (SIGKILL) and reads what it printed before it died.
+    void kill()
+    {
+        m_process.kill();
+        m_process.waitForFinished(30000);
+        drain();
+    }
+    // Waits for the process to end by itself; its exit code, or -1 when it did not end normally.
+    int finish()
+    {
+        const bool ended = m_process.waitForFinished(120000);
+        drain();
+        return ended && m_process.exitStatus() == QProcess::NormalExit ? m_process.exitCode() : -1;
+    }
+
+    ClientRun output;
+
+private:
+    void drain()
+    {
+        for (const QByteArray& line : m_process.readAllStandardOutput().split('\n')) output.read(line);
+    }
+
+    QProcess m_process;
+    bool m_started = false;
+};
+
+class CrashLoop : public SyncTest {
+protected:
+    // Everything acknowledged so far is in `ids`.
+    ::testing::AssertionResult holdsAcknowledged(const char* what, const std::optional<QSet<QString>>& ids)
+    {
+        if (!ids) return ::testing::AssertionFailure() << "the client printed no " << what << " line";
+        const QSet<QString> missing = acknowledged - *ids;
+        if (missing.isEmpty()) return ::testing::AssertionSuccess();
+        QStringList names(missing.cbegin(), missing.cend());
+        names.sort();
+        return ::testing::AssertionFailure() << what << " lacks acknowledged " << names.join(QLatin1Char(' ')).toStdString();
+    }
+    // The client never told of a failure, least of all of a conflict on its single device.
+    static ::testing::AssertionResult noErrors(const ClientRun& run)
+    {
+        if (run.errors.isEmpty()) return ::testing::AssertionSuccess();
+        auto failure = ::testing::AssertionFailure();
+        for (const QString& e : run.errors) failure << (isSyncConflict(e) ? "conflict: " : "error: ") << e.toStdString() << "\n";
+        return failure;
+    }
+
+    QSet<QString> acknowledged;
+};
+
+}  // namespace
+
+TEST_F(CrashLoop, AClientKilledThirtyTimesInItsBurstsKeepsEveryAcknowledgedCommitAndSeesNoConflict)
+{
+    std::mt19937 random(seed(20250302));
+    const QString folder = device->folder.path();
+    int kills = 0;
+
+    for (int round = 1; round <= 30; ++round) {
+        const int burst = between(random, 3, 8);
+        // The kill comes after the restored document is shown (while the pull pushes what was left
+        // pending), after the pull, or after one of the burst's acknowledgements, and then a little
+        // later still, so that it lands anywhere in the commits and pushes that follow.
+        const int killAfter = between(random, -1, burst);
+        const int lateByMs = between(random, 0, 25);
+        SCOPED_TRACE(testing::Message() << "round " << round << ": burst " << burst << ", kill after "
+                                        << killAfter << " acknowledgements, " << lateByMs << " ms late");
+
+        ClientProcess client(server.baseUrl(), folder, QStringLiteral("r%1").arg(round), burst, token);
+        ASSERT_TRUE(client.started());
+        const bool reached = client.readUntil([&](const ClientRun& run) {
+            if (killAfter < 0) return run.restored.has_value();
+            return run.pulled.has_value() && run.acked.size() >= killAfter;
+        });
+        ASSERT_TRUE(reached || client.output.idle) << "the client stopped after " << client.output.lines << " lines";
+        if (!client.output.idle) {
+            QThread::msleep(ulong(lateByMs));
+            client.kill();
+            ++kills;
+        } else {
+            EXPECT_EQ(client.finish(), 0);
+        }
+
+        // What the cache file gave at the start and what the pull left hold every earlier commit.
+        EXPECT_TRUE(holdsAcknowledged("the restored document", client.output.restored));
+        if (client.output.pulled) {
+            EXPECT_TRUE(holdsAcknowledged("the pulled document", client.output.pulled));
+        }
+        EXPECT_TRUE(noErrors(client.output));
+        for (const QString& id : client.output.acked) acknowledged.insert(id);
+
+        // A commit is acknowledged once its document is in the cache file: whatever the moment of
+        // the kill, the file reads, and holds it.
+        using Kind = pennrook::store::CacheRestore::Kind;
+        const auto cache = pennrook::store::readCache(device->cacheFile());
+        // Only a client killed before its first pull ended may have left no file.
+        if (!(acknowledged.isEmpty() && cache.kind == Kind::absent)) {
+            ASSERT_EQ(cache.kind, Kind::cached);
+            EXPECT_TRUE(holdsAcknowledged("the cache file", billSet(cache.cache->state)));
+        }
+        if (HasFailure()) return;
+    }
+
+    // A last start from the cache, left to finish: everything reaches the server.
+    ClientProcess client(server.baseUrl(), folder, QStringLiteral("last"), 0, token);
+    ASSERT_TRUE(client.started());
+    EXPECT_EQ(client.finish(), 0);
+    EXPECT_TRUE(holdsAcknowledged("the restored document", client.output.restored));
+    EXPECT_TRUE(holdsAcknowledged("the document after the last start", client.output.idle));
+    EXPECT_TRUE(noErrors(client.output));
+    auto reply = run(device->client->request<pennrook::model::SyncResponse>(
+        pennrook::server::APIRequest::get(QStringLiteral("/api/sync"))));
+    ASSERT_TRUE(reply);
+    EXPECT_TRUE(holdsAcknowledged("the server's document", billSet(reply->state)));
+    // No cache file was ever unreadable, so none was kept aside.
+    EXPECT_EQ(QDir(folder).entryList({QStringLiteral("cached_state.unreadable-*")}), QStringList());
+    std::printf("[   fate   ] %lld acknowledged commits over %d kills, all kept\n",
+                static_cast<long long>(acknowledged.size()), kills);
+}
