@@ -7,11 +7,14 @@
 #include "ui/locale/LanguageStore.h"
 #include "ui/locale/Localize.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
 #include <QtGui/QImageReader>
 #include <QtGui/QShortcut>
 #include <QtWidgets/QVBoxLayout>
+
+#include <utility>
 
 namespace pennrook::features::transactions {
 
@@ -52,12 +55,27 @@ std::optional<QImage> readReceiptImage(const QString& folder, const QString& fil
     return image;
 }
 
+namespace {
+
+// One reader thread for every receipt: pictures load one after another, never on the GUI thread.
+// It is stopped with the application object: left to the exit handlers, it would wait for a thread
+// whose quit can no longer be delivered, and the program would never end.
+platform::SerialWorker& receiptWorker()
+{
+    static platform::SerialWorker* worker = nullptr;
+    if (!worker) {
+        worker = new platform::SerialWorker(QStringLiteral("receipt pictures"));
+        qAddPostRoutine([] { delete std::exchange(worker, nullptr); });
+    }
+    return *worker;
+}
+
+}  // namespace
+
 QCoro::Task<std::optional<QImage>> loadReceiptImage(QString folder, QString fileName)
 {
-    // One reader thread for every receipt: pictures load one after another, never on the GUI thread.
-    static platform::SerialWorker worker(QStringLiteral("receipt pictures"));
     auto read = [folder = std::move(folder), fileName = std::move(fileName)] { return readReceiptImage(folder, fileName); };
-    co_return co_await worker.run(std::move(read));
+    co_return co_await receiptWorker().run(std::move(read));
 }
 
 void applyLanguageDirection(QWidget* sheet)
