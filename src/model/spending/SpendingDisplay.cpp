@@ -9,7 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numeric>
+#include <vector>
 
 namespace pennrook::model::SpendingDisplay {
 
@@ -54,10 +54,28 @@ bool qualifies(const Transaction& t)
     return t.amount > 0;  // NaN fails too
 }
 
-SpendingDisplayEntry cardRow(const Transaction& t, const CreditLine& line, const QString& lineName,
-                             const FxRates& rates)
+// What valuing a line's transactions needs of the line, worked out once per line.
+struct LineCurrency {
+    explicit LineCurrency(const CreditLine& line)
+        : card{line.currency}, code(line.currency ? std::optional(line.currency->toUpper()) : std::nullopt)
+    {
+    }
+    currency::CardCurrency card;
+    std::optional<QString> code;  // upper case
+};
+
+Valuation cardValuation(const Transaction& t, const LineCurrency& line, const FxRates& rates)
 {
-    const Valuation v = cardValuation(t, line, rates);
+    if (!line.code) return {rateFactor(t.createdAt.value_or(t.date), rates, t.amount), {}, {}};
+    const double own = line.card.amountInCardCurrency(t.amount, t.currencyAmount, t.date, rates);
+    if (*line.code != rates.main) return {rateFactor(t.date, rates, t.amount), std::abs(own), *line.code};
+    return {rateFactor(t.date, rates, t.amount, own), {}, {}};
+}
+
+SpendingDisplayEntry cardRow(const Transaction& t, const CreditLine& line, const LineCurrency& currency,
+                             const QString& lineName, const FxRates& rates)
+{
+    const Valuation v = cardValuation(t, currency, rates);
     double net = t.amount;
     if (t.reimbursedAmount && *t.reimbursedAmount >= 0) net = std::max(0.0, t.amount - *t.reimbursedAmount);
     const double share = net / t.amount;
@@ -83,6 +101,21 @@ SpendingDisplayEntry cardRow(const Transaction& t, const CreditLine& line, const
     if (v.nativeAmount) row.nativeAmount = *v.nativeAmount * share;
     row.nativeCurrency = v.nativeCurrency;
     return row;
+}
+
+// yyyyMMdd of a text that is exactly "yyyy-MM-dd" in ASCII digits (whether or not that day exists):
+// among such texts the numbers order as the texts do.
+std::optional<quint32> packedDay(QStringView date)
+{
+    if (date.size() != 10 || date[4] != u'-' || date[7] != u'-') return std::nullopt;
+    quint32 value = 0;
+    for (qsizetype i = 0; i < 10; ++i) {
+        if (i == 4 || i == 7) continue;
+        const char16_t c = date[i].unicode();
+        if (c < u'0' || c > u'9') return std::nullopt;
+        value = value * 10 + quint32(c - u'0');
+    }
+    return value;
 }
 
 }  // namespace
@@ -117,12 +150,7 @@ Valuation entryValuation(const SpendingEntry& e, const FxRates& rates)
 
 Valuation cardValuation(const Transaction& t, const CreditLine& line, const FxRates& rates)
 {
-    if (!line.currency) return {rateFactor(t.createdAt.value_or(t.date), rates, t.amount), {}, {}};
-    const QString code = line.currency->toUpper();
-    const double own =
-        currency::CardCurrency{line.currency}.amountInCardCurrency(t.amount, t.currencyAmount, t.date, rates);
-    if (code != rates.main) return {rateFactor(t.date, rates, t.amount), std::abs(own), code};
-    return {rateFactor(t.date, rates, t.amount, own), {}, {}};
+    return cardValuation(t, LineCurrency(line), rates);
 }
 
 bool newestFirst(const SpendingDisplayEntry& a, const SpendingDisplayEntry& b)
@@ -135,28 +163,58 @@ bool newestFirst(const SpendingDisplayEntry& a, const SpendingDisplayEntry& b)
 
 QList<SpendingDisplayEntry> entries(const AppData& data, const FxRates& rates)
 {
+    // The records are put in order first, by small keys, and each row is then made once in its
+    // place: sorting the rows themselves would move twenty fields per swap. Days of the stored
+    // "yyyy-MM-dd" form compare as numbers in the order of their texts; when any day has another
+    // form, every day is compared as text, as `newestFirst` does.
+    struct Key {
+        quint32 day;
+        QStringView date;
+        QStringView createdAt;
+        const SpendingEntry* entry;  // or
+        const Transaction* transaction;
+        qsizetype line;
+    };
     qsizetype count = data.spendingEntries.size();
     for (const CreditLine& line : data.creditLines) count += line.transactions.size();
+    std::vector<Key> keys;
+    keys.reserve(size_t(count));
+    bool numericDays = true;
+    const auto add = [&](const QString& date, const std::optional<QString>& createdAt, const SpendingEntry* e,
+                         const Transaction* t, qsizetype line) {
+        const auto day = packedDay(date);
+        numericDays = numericDays && day.has_value();
+        keys.push_back({day.value_or(0), date, createdAt ? QStringView(*createdAt) : QStringView(), e, t, line});
+    };
+    for (const SpendingEntry& e : data.spendingEntries) add(e.date, e.createdAt, &e, nullptr, -1);
+    for (qsizetype l = 0; l < data.creditLines.size(); ++l)
+        for (const Transaction& t : data.creditLines.at(l).transactions)
+            if (qualifies(t)) add(t.date, t.createdAt, nullptr, &t, l);
 
+    const auto later = [numericDays](const Key& a, const Key& b) {
+        if (numericDays) {
+            if (a.day != b.day) return a.day > b.day;
+        } else if (a.date != b.date) {
+            return a.date > b.date;
+        }
+        return a.createdAt > b.createdAt;
+    };
+    std::stable_sort(keys.begin(), keys.end(), later);
+
+    std::vector<std::optional<std::pair<LineCurrency, QString>>> lines(size_t(data.creditLines.size()));
     QList<SpendingDisplayEntry> rows;
-    rows.reserve(count);
-    for (const SpendingEntry& e : data.spendingEntries) rows.append(manualRow(e, rates));
-    for (const CreditLine& line : data.creditLines) {
-        const QString name = displayName(line);
-        for (const Transaction& t : line.transactions)
-            if (qualifies(t)) rows.append(cardRow(t, line, name, rates));
+    rows.reserve(qsizetype(keys.size()));
+    for (const Key& k : keys) {
+        if (k.entry) {
+            rows.append(manualRow(*k.entry, rates));
+            continue;
+        }
+        const CreditLine& line = data.creditLines.at(k.line);
+        auto& facts = lines[size_t(k.line)];
+        if (!facts) facts.emplace(LineCurrency(line), displayName(line));
+        rows.append(cardRow(*k.transaction, line, facts->first, facts->second, rates));
     }
-
-    // Sorting positions rather than the rows themselves keeps the sort from moving twenty fields
-    // per swap; the rows then move once, into their place.
-    QList<qsizetype> order(rows.size());
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(),
-                     [&rows](qsizetype a, qsizetype b) { return newestFirst(rows.at(a), rows.at(b)); });
-    QList<SpendingDisplayEntry> sorted;
-    sorted.reserve(rows.size());
-    for (const qsizetype i : order) sorted.append(std::move(rows[i]));
-    return sorted;
+    return rows;
 }
 
 QList<SpendingDisplayEntry> entries(const AppData& data)

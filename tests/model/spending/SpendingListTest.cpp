@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace pennrook::model;
@@ -131,6 +132,19 @@ TEST(SpendingList, NewestFirstIsStableAcrossKindsAndCreationStamps)
     // Same day: later stamp first, an unstamped row after the stamped ones; ties keep manual rows
     // before card rows, each in stored order.
     EXPECT_EQ(ids, (QStringList{"late", "card-B-stamped", "unstamped", "tieManual", "card-A-tieA", "card-B-tieB"}));
+
+    // Days of other forms among the stored ones: the order is still that of the texts.
+    for (const char* odd : {"2025-3-5", "2025-03-02T23:00:00Z", "2025-03-0x", "", "2025-03-10 ", "２０２５-03-05"}) {
+        AppData mixed = d;
+        mixed.spendingEntries.append(entry("odd", odd, 1));
+        const auto rows = SpendingDisplay::entries(mixed, FxRates{});
+        ASSERT_EQ(rows.size(), 7) << odd;
+        EXPECT_TRUE(std::is_sorted(rows.begin(), rows.end(), SpendingDisplay::newestFirst)) << odd;
+        QStringList order;
+        for (const auto& r : rows) order << r.id;
+        order.removeOne(QStringLiteral("odd"));
+        EXPECT_EQ(order, ids) << odd;
+    }
 }
 
 TEST(SpendingList, AmountsAreWorthTodayWhatTheRecordWasOnItsDay)
