@@ -14,11 +14,11 @@ AppModel::AppModel(server::APIClient& client, server::SessionStore& session, QOb
 
 AppModel::AppModel(server::APIClient& client, server::SessionStore& session,
                    std::shared_ptr<store::StoreEffects> effects, QObject* parent)
-    : QObject(parent), m_client(client), m_session(session), m_effects(std::move(effects))
+    : QObject(parent), m_client(client), m_session(session), m_effects(std::move(effects)), m_page(startPage())
 {
 }
 
-AppModel::~AppModel() = default;
+AppModel::~AppModel() { retireStore(std::move(m_store)); }
 
 void AppModel::setDemo(bool demo)
 {
@@ -35,27 +35,6 @@ bool AppModel::canEdit() const
     if (m_isDemo) return true;
     const auto& account = m_session.account();
     return account && account->authenticated && !m_isLocked;
-}
-
-void AppModel::bindAccount(std::optional<QString> directory)
-{
-    unbindAccount();
-    m_store = std::make_unique<store::AppDataStore>(m_client, m_effects, std::move(directory));
-    QPointer<store::AppDataStore> bound(m_store.get());
-    m_bindingLoad = platform::SharedTask<>::start([bound](platform::CancellationToken) -> QCoro::Task<> {
-        return bound->load();
-    });
-    Q_EMIT storeChanged();
-}
-
-void AppModel::unbindAccount()
-{
-    if (!m_store) return;
-    // Its work in flight finds the store gone at its next check; deleting later keeps any of the
-    // store's own signal handlers that are running now out of harm's way.
-    m_store.release()->deleteLater();
-    m_bindingLoad = {};
-    Q_EMIT storeChanged();
 }
 
 QCoro::Task<bool> AppModel::applyChange(store::AppDataStore::Change change)

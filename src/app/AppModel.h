@@ -1,6 +1,10 @@
 #pragma once
 
 #include "app/AccountRecords.h"
+#include "app/MacSheet.h"
+#include "app/NotificationRoute.h"
+#include "app/Page.h"
+#include "app/Sections.h"
 #include "app/OutsideEffects.h"
 #include "model/AppData.h"
 #include "model/Clock.h"
@@ -15,6 +19,7 @@
 #include "model/wallet/StatementImport.h"
 #include "server/APIError.h"
 #include "server/AccountNotification.h"
+#include "server/AddForm.h"
 #include "store/AppDataStore.h"
 
 #include <QCoro/QCoroTask>
@@ -22,7 +27,11 @@
 #include <QtCore/QHash>
 #include <QtCore/QList>
 #include <QtCore/QObject>
+#include <QtCore/QPointer>
 #include <QtCore/QString>
+#include <QtCore/QUrl>
+#include <QtCore/QUuid>
+#include <QtGui/QImage>
 
 #include <expected>
 #include <functional>
@@ -33,6 +42,7 @@
 namespace pennrook::server {
 class APIClient;
 class SessionStore;
+struct Account;
 }  // namespace pennrook::server
 
 namespace pennrook::app {
@@ -70,12 +80,22 @@ public:
     // and, outside demonstration mode, the app lock is open.
     bool canEdit() const;
 
-    // Binds the active account: drops the previous store, makes a new one (which starts reading the
-    // account's cache file) and starts its first pull. `directory` overrides the account folder.
+    // Ties the model to whoever the session says is signed in: for a new account a new store (which
+    // restores the account's cache file and then pulls), for the same account only a refresh, and
+    // for nobody (or an account the server no longer confirms) no store and no open surfaces.
+    // Nothing happens in demonstration mode. `directory` overrides the new store's cache folder.
     void bindAccount(std::optional<QString> directory = std::nullopt);
+    // Drops the store without touching the session (tests and the household reset).
     void unbindAccount();
-    // The first pull of the bound store (awaitable by tests and by the start-up sequence).
+    // Demonstration mode on a document of the caller's (kept in memory only): the store replaces
+    // any bound one, and the guards treat the model as signed in and unlocked.
+    void showDemo(std::unique_ptr<store::AppDataStore> store);
+    // The running store-load task: the cache restore, then the first pull (awaitable by tests and
+    // by the start-up sequence).
     const platform::SharedTask<>& bindingLoad() const { return m_bindingLoad; }
+    // The account key the store was made for: the e-mail, else the user name, else "account".
+    const std::optional<QString>& storeAccountKey() const { return m_storeAccountKey; }
+    static QString accountKey(const server::Account& account);
 
     // ---- Document changes ------------------------------------------------------------------------
     // Applies `change` through the store's commit, or directly to the document in demonstration
@@ -149,6 +169,16 @@ public:
     QCoro::Task<bool> setCategoryCounted(QString category, model::SpendingType type, bool counted);
     QCoro::Task<bool> renameCategory(model::CategoryKind kind, QString from, QString to, QString iconName,
                                      qint64 colorIndex);
+
+    // The subcategories of an expense category. Names are trimmed of spaces and tabs, a blank one
+    // refused; symbols and colours are stored under the subcategory after the change is saved (and,
+    // for a rename to the same name, without one).
+    QCoro::Task<bool> addSubcategory(QString category, QString name, QString iconName, qint64 colorIndex);
+    QCoro::Task<bool> renameSubcategory(QString category, QString from, QString to, QString iconName,
+                                        qint64 colorIndex);
+    QCoro::Task<bool> deleteSubcategory(QString category, QString name);
+    // The list in the given order, as long as it still holds the same names.
+    QCoro::Task<bool> saveSubcategoryOrder(QString category, QList<QString> order);
     // ==== end of wallet, rewards, assets, loans, capture, cards and categories ====================
 
     // ---- Document changes: card transactions, entries, bills, budgets, statements, deletions ----
@@ -220,12 +250,148 @@ public:
     QCoro::Task<Result<void>> deleteNotification(qint64 id);
     QCoro::Task<Result<void>> sendFeedback(QString message, SupportKind kind);
 
+    // ==== Shell: guards, navigation and window state ===============================================
+    // (AppModelNavigation.cpp, AppModelBinding.cpp, AppModelRoutes.cpp)
+
+    // A capture waiting for the capture sheet: text to read, an image, or a receipt scan.
+    struct CaptureRequest {
+        QUuid id = QUuid::createUuid();
+        QString text;
+        QImage image;
+        bool receipt = false;
+        bool operator==(const CaptureRequest& other) const { return id == other.id; }
+    };
+
+    // The services the shell hands work to that arrive with later parts of the application; each
+    // left empty does nothing.
+    struct ShellServices {
+        std::function<void(const model::AppData&)> scheduleReminders;  // replaces the pending reminders
+        std::function<void()> resetReminders;                           // removes pending and delivered ones
+        std::function<void()> scheduleWidgetSnapshot;
+        std::function<void()> clearWidgetSnapshot;                      // snapshot file and picture folders
+        std::function<void()> forgetWidgetDocument;                     // the builder's last document: empty
+        std::function<void()> resetCardArt;
+        std::function<void()> removeAdminNotifications;
+        std::function<void()> bringToFront;                             // raise and activate the main window
+        std::function<void()> clearCopiedCardDetails;                   // the pasteboard, while it holds them
+    };
+    void setShellServices(ShellServices services) { m_services = std::move(services); }
+    // What every store this model makes hands to the application's shared services.
+    const std::shared_ptr<store::StoreEffects>& storeEffects() const { return m_effects; }
+
+    // Signed in: demonstration mode, or an authenticated account on the session.
+    bool isSignedIn() const;
+    // The administrator flag of the account (or the demonstration flag for it).
+    bool isAdminUser() const;
+    bool demoAdmin() const { return m_demoAdmin; }
+    void setDemoAdmin(bool value);
+
+    // The app lock. It locks only while enabled (it is switched on in the security settings); the
+    // reset opens it.
+    bool isLockEnabled() const { return m_lockEnabled; }
+    void setLockEnabled(bool enabled) { m_lockEnabled = enabled; }
+    void lockApp();
+    void resetLock();
+    // Locks now (outside demonstration mode) and closes what is open when the lock engaged.
+    void applyLockState();
+
+    // The page of the main window; it starts from "mac.startPage" (credit cards when that names no
+    // page). `setPage` is the sidebar's plain binding; `showPage` checks the guards first.
+    Page page() const { return m_page; }
+    void setPage(Page page);
+    void showPage(Page page);
+    static Page startPage();
+
+    const std::optional<AdminPage>& adminPage() const { return m_adminPage; }
+    void setAdminPage(std::optional<AdminPage> page);
+    void openAdminConsole(AdminPage page);
+
+    const std::optional<QString>& spendingPeriod() const { return m_spendingPeriod; }
+    void setSpendingPeriod(std::optional<QString> period);
+    bool showAddTransaction() const { return m_showAddTransaction; }
+    void setShowAddTransaction(bool show);
+    const std::optional<server::AddForm>& addForm() const { return m_addForm; }
+    void setAddForm(std::optional<server::AddForm> form);
+    const std::optional<model::CreditLine>& editingCard() const { return m_editingCard; }
+    void setEditingCard(std::optional<model::CreditLine> card);
+    const std::optional<model::Asset>& editingAsset() const { return m_editingAsset; }
+    void setEditingAsset(std::optional<model::Asset> asset);
+    const std::optional<CaptureRequest>& capture() const { return m_capture; }
+    void setCapture(std::optional<CaptureRequest> capture);
+    const std::optional<MacSheet>& sheet() const { return m_sheet; }
+    // A sheet with the identity of the one shown keeps it; another identity replaces it.
+    void setSheet(std::optional<MacSheet> sheet);
+    const std::optional<QString>& focusCardID() const { return m_focusCardID; }
+    void setFocusCardID(std::optional<QString> id);
+    const std::optional<QString>& focusLoanID() const { return m_focusLoanID; }
+    void setFocusLoanID(std::optional<QString> id);
+    const std::optional<QString>& adminSelectedUser() const { return m_adminSelectedUser; }
+    void setAdminSelectedUser(std::optional<QString> id);
+    SettingsSection settingsSection() const { return m_settingsSection; }
+    void setSettingsSection(SettingsSection section);
+    // The action that brings up the settings window on `settingsSection` (stored by the root view).
+    void setOpenSettings(std::function<void()> open) { m_openSettings = std::move(open); }
+    void openSettings() const;
+    // The main window's start-up task has run (a plain flag).
+    bool started() const { return m_started; }
+    void setStarted(bool value) { m_started = value; }
+
+    // Closes every transient surface: sheets, forms, editors, the capture, focus and selection.
+    void closeTransientState();
+    // A capture from the clipboard: its text when it holds more than blanks, else its image, else
+    // an empty capture.
+    void logFromClipboard();
+    // Rebuilds the local reminders from the current document.
+    void rescheduleReminders();
+    // Opens the add-transaction form when the widget left the request (the request is consumed
+    // even when the form cannot open now).
+    void openPendingAddExpense();
+
+    // The widget's links ("pennrook-widget://open/bills") and the routes of notifications and of
+    // the first-step question.
+    void openURL(const QUrl& url);
+    void openRoute(const NotificationRoute& route);
+    QCoro::Task<> markPaidFromRoute(QString key);
+
 Q_SIGNALS:
     void isDemoChanged(bool demo);
     void isLockedChanged(bool locked);
     void storeChanged();
+    void pageChanged(pennrook::app::Page page);
+    void adminPageChanged();
+    void demoAdminChanged();
+    void spendingPeriodChanged();
+    void showAddTransactionChanged(bool show);
+    void addFormChanged();
+    void editingCardChanged();
+    void editingAssetChanged();
+    void captureChanged();
+    void sheetChanged();
+    void focusCardIDChanged();
+    void focusLoanIDChanged();
+    void adminSelectedUserChanged();
+    void settingsSectionChanged();
 
 private:
+    // The binding's three cases and the store-load task (AppModelBinding.cpp).
+    void releaseAccount();
+    void bindAuthenticated(const server::Account& account, std::optional<QString> directory);
+    void dropUnconfirmedAccount();
+    void dropAdmin();
+    static QCoro::Task<> loadStore(QPointer<AppModel> model, QPointer<store::AppDataStore> store,
+                                   platform::CancellationToken cancel);
+    static QCoro::Task<> reloadStore(QPointer<store::AppDataStore> store);
+public:
+    // Stores let go of whose work has not ended yet (tests wait for none before they tear down the
+    // server client the stores use).
+    static int retiringStores();
+
+private:
+    // Lets go of a store: it is deleted once its pull and pushes have ended (their coroutines still
+    // use it when the server answers), right away when nothing runs.
+    static void retireStore(std::unique_ptr<store::AppDataStore> store);
+    static QCoro::Task<> deleteWhenIdle(QPointer<store::AppDataStore> store);
+
     server::APIClient& m_client;
     server::SessionStore& m_session;
     const std::shared_ptr<store::StoreEffects> m_effects;
@@ -234,6 +400,27 @@ private:
     bool m_isDemo = false;
     bool m_isLocked = false;
     model::Clock m_clock = model::Clock::system();
+
+    // Shell state.
+    ShellServices m_services;
+    bool m_lockEnabled = false;
+    bool m_demoAdmin = false;
+    Page m_page = Page::creditCards;
+    std::optional<AdminPage> m_adminPage;
+    std::optional<QString> m_spendingPeriod;
+    bool m_showAddTransaction = false;
+    std::optional<server::AddForm> m_addForm;
+    std::optional<model::CreditLine> m_editingCard;
+    std::optional<model::Asset> m_editingAsset;
+    std::optional<CaptureRequest> m_capture;
+    std::optional<MacSheet> m_sheet;
+    std::optional<QString> m_focusCardID;
+    std::optional<QString> m_focusLoanID;
+    std::optional<QString> m_adminSelectedUser;
+    SettingsSection m_settingsSection = SettingsSection::appearance;
+    std::function<void()> m_openSettings;
+    bool m_started = false;
+    std::optional<QString> m_storeAccountKey;
     OutsideEffects m_outsideEffects = OutsideEffects::none();
 
     // The clock stopped at the moment an operation is called: every day key and stamp it makes

@@ -102,6 +102,11 @@ QCoro::Task<bool> AppModel::renameCategory(model::CategoryKind kind, QString fro
     if (!co_await applyChange(std::move(change))) co_return false;
     resetStyle(kind, from);
     setStyle(kind, trimmed, iconName, colorIndex);
+    // Its subcategories moved with it in the document; their symbols and colours move along.
+    if (kind == model::CategoryKind::expense) {
+        model::CategoryIconStore::shared().moveSubcategoryOverrides(from, trimmed);
+        model::CategoryColorStore::shared().moveSubcategoryOverrides(from, trimmed);
+    }
     co_return true;
 }
 

@@ -1,9 +1,7 @@
 #include "app/AppStoreEffects.h"
 
-#include "currency/Currency.h"
-#include "currency/FxContext.h"
 #include "model/categories/CategoryLabels.h"
-#include "ui/locale/AmountDisplayStore.h"
+#include "store/prices/FxHistory.h"
 
 namespace pennrook::app {
 
@@ -34,22 +32,9 @@ void AppStoreEffects::setCategoryOverrides(const model::BuiltInCategoryOverrides
 
 void AppStoreEffects::applyDocumentCurrencies(const model::AppData& document)
 {
-    // The document's main currency becomes the display currency when the table knows it; the
-    // display store's own assignment then moves the shared rates' main currency along.
-    auto& display = locale::AmountDisplayStore::shared();
-    if (document.mainCurrency && *document.mainCurrency != display.currencyCode().toUpper() &&
-        currency::Currency::lookup(*document.mainCurrency))
-        display.setCurrencyCode(*document.mainCurrency);
-
-    QHash<QString, double> own;
-    if (document.currencyRates)
-        for (auto it = document.currencyRates->cbegin(); it != document.currencyRates->cend(); ++it)
-            own.insert(it.key(), it.value());
-    currency::FxContext::shared().update([&own](const currency::FxRates& held) {
-        currency::FxRates next = held;
-        next.own = own;
-        return next;
-    });
+    // The rate history keeps the shared rates: the document's main currency becomes the display
+    // currency when the table knows it, and its own rates the shared own rates.
+    store::FxHistory::shared().applyDocumentCurrencies(document);
 }
 
 }  // namespace pennrook::app

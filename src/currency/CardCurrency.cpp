@@ -56,10 +56,10 @@ std::optional<double> CardCurrency::currencyLimitFor(double newLimit, std::optio
 CardCurrency::CurrentRateValuer CardCurrency::currentRateValuer(const FxRates& rates) const
 {
     CurrentRateValuer v;
-    v.m_rates = &rates;
     if (currency) {
         v.m_code = currency->toUpper();
         v.m_factor = rates.currentRate(v.m_code);
+        v.m_dayRates = rates.dayRates(v.m_code);
     }
     return v;
 }
@@ -71,7 +71,7 @@ double CardCurrency::CurrentRateValuer::value(double amount, std::optional<doubl
     const double f = *m_factor;
     if (currencyAmount && std::isfinite(*currencyAmount)) return f * *currencyAmount;
     if (m_code == u"IDR") return f * amount;
-    const auto r = m_rates->rate(m_code, date);
+    const auto r = m_dayRates.at(date);
     return r && *r > 0 ? f * (amount / *r) : f * amount;
 }
 

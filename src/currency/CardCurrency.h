@@ -40,9 +40,9 @@ struct CardCurrency {
 
     private:
         friend struct CardCurrency;
-        const FxRates* m_rates = nullptr;
         QString m_code;   // upper case; empty for a card without a currency
         std::optional<double> m_factor;
+        FxRates::DayRates m_dayRates;
     };
     CurrentRateValuer currentRateValuer(const FxRates& rates) const;
 

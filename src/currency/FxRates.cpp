@@ -9,6 +9,18 @@ namespace {
 
 QStringView dayOf(QStringView day) { return day.left(10); }
 
+// Day keys ordered as text, code unit by code unit: what QStringView::compare does for these short
+// ASCII keys, inline, since every card transaction shown looks one up.
+inline bool textBefore(QStringView a, QStringView b)
+{
+    const qsizetype n = std::min(a.size(), b.size());
+    const char16_t* x = a.utf16();
+    const char16_t* y = b.utf16();
+    for (qsizetype i = 0; i < n; ++i)
+        if (x[i] != y[i]) return x[i] < y[i];
+    return a.size() < b.size();
+}
+
 std::optional<double> usable(const QHash<QString, double>& table, const QString& code)
 {
     const auto it = table.constFind(code);
@@ -36,21 +48,37 @@ std::optional<double> FxRates::currentRate(const QString& code) const
     return std::nullopt;
 }
 
-std::optional<double> FxRates::rate(const QString& code, QStringView day) const
+std::optional<double> FxRates::rate(const QString& code, QStringView day) const { return dayRates(code).at(day); }
+
+FxRates::DayRates FxRates::dayRates(const QString& code) const
 {
+    DayRates r;
     const QString c = code.toUpper();
-    if (isIdr(c)) return 1.0;
-    if (const auto r = usable(own, c)) return r;
+    r.m_isIdr = isIdr(c);
+    if (r.m_isIdr) return r;
+    r.m_own = usable(own, c);
+    r.m_today = usable(today, c);
+    r.m_todayDate = todayDate;
+    r.m_days = history(days, c);
+    return r;
+}
+
+std::optional<double> FxRates::DayRates::at(QStringView day) const
+{
+    if (m_isIdr) return 1.0;
+    if (m_own) return m_own;
     const QStringView d = dayOf(day);
-    if (d.compare(todayDate) >= 0)
-        if (const auto r = usable(today, c)) return r;
-    if (const QList<FxDay>* list = history(days, c)) {
+    if (m_today && !textBefore(d, m_todayDate)) return m_today;
+    if (m_days) {
         // The last day on or before d.
-        const auto after = std::upper_bound(list->cbegin(), list->cend(), d,
-                                            [](QStringView key, const FxDay& day) { return key.compare(day.date) < 0; });
-        if (after != list->cbegin()) return std::prev(after)->rate;
+        const auto after = std::upper_bound(m_days->cbegin(), m_days->cend(), d,
+                                            [](QStringView key, const FxDay& day) { return textBefore(key, day.date); });
+        if (after != m_days->cbegin()) return std::prev(after)->rate;
     }
-    return currentRate(c);
+    // The current rate (the own one was taken above).
+    if (m_today) return m_today;
+    if (m_days) return m_days->last().rate;
+    return std::nullopt;
 }
 
 bool FxRates::hasRate(const QString& code, QStringView day) const

@@ -40,6 +40,22 @@ struct FxRates {
     // The rate on a day: own, today's (for days from `todayDate` on), else the history's last day on
     // or before it, else the current rate.
     std::optional<double> rate(const QString& code, QStringView day) const;
+
+    // `rate` of one currency for many days (a card's transactions): what does not depend on the
+    // day is looked up once. Valid while the rates it was made from are.
+    class DayRates {
+    public:
+        std::optional<double> at(QStringView day) const;
+
+    private:
+        friend struct FxRates;
+        bool m_isIdr = false;
+        std::optional<double> m_own;
+        std::optional<double> m_today;
+        QStringView m_todayDate;
+        const QList<FxDay>* m_days = nullptr;
+    };
+    DayRates dayRates(const QString& code) const;
     // Whether stored data (not just today's fetch) knows the rate on a day.
     bool hasRate(const QString& code, QStringView day) const;
     // How much holdings in other currencies than `main` (amounts in their own currency) changed in

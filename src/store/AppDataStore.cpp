@@ -77,6 +77,9 @@ void AppDataStore::replaceState(std::optional<model::AppData> next)
 {
     const bool changed = m_state.has_value() != next.has_value() || (m_state && *m_state != *next);
     std::optional<model::AppData> old = std::exchange(m_state, std::move(next));
+    // Every installed document, the demonstration document's edits included, names the categories
+    // that labels show.
+    if (m_state) setCategoryOverrides(*m_state);
     if (changed) Q_EMIT stateChanged();
     stateDidChange(old);
 }

@@ -104,6 +104,9 @@ public:
     // True only while this store still belongs to the signed-in session (the keychain is read on
     // every call, so a token removed or replaced anywhere is seen at once).
     bool isSessionCurrent() const;
+    // The application's services this store reaches (the price service asks them for a widget
+    // snapshot after a full price refresh).
+    StoreEffects& effects() const { return *m_effects; }
     // The account verified locally for this store's token, while the session is current.
     std::optional<server::Account> currentAccount() const;
 

@@ -114,7 +114,12 @@ protected:
         // The first pull records today's history entries as an edit; let it reach the server.
         ASSERT_TRUE(QTest::qWaitFor([&] { return !store().isSaving() && !store().hasPendingChanges(); }, 15000));
     }
-    void TearDown() override { model.reset(); }
+    void TearDown() override
+    {
+        model.reset();
+        // A store let go of mid-pull still uses the client: it finishes before the client goes.
+        EXPECT_TRUE(QTest::qWaitFor([] { return pennrook::app::AppModel::retiringStores() == 0; }, 15000));
+    }
 
     QCoro::Task<> awaitBinding()
     {

@@ -60,6 +60,25 @@ TEST_F(OfflineStore, InstallingAnnouncesAndCountsOnlyRealChanges)
     EXPECT_EQ(store->stateRevision(), 2);
 }
 
+TEST_F(OfflineStore, EveryInstalledDocumentHandsOnItsCategoryRenames)
+{
+    auto store = device.makeStore();
+    AppData renamed = AppData::empty();
+    renamed.builtInCategoryOverrides.expense.insert(QStringLiteral("transport"), QStringLiteral("Rides"));
+    // The demonstration document is changed by installing it, not by a commit.
+    store->replaceState(renamed);
+    ASSERT_FALSE(device.effects->categoryOverrides.isEmpty());
+    EXPECT_EQ(device.effects->categoryOverrides.last(), renamed.builtInCategoryOverrides);
+
+    run(store->awaitCacheRestore());
+    ASSERT_TRUE(run(store->commit([](const AppData& d) {
+        auto overrides = d.builtInCategoryOverrides;
+        overrides.expense.insert(QStringLiteral("transport"), QStringLiteral("Trips"));
+        return d.withBuiltInCategoryOverrides(overrides);
+    })));
+    EXPECT_EQ(device.effects->categoryOverrides.last().expense.value(QStringLiteral("transport")), QStringLiteral("Trips"));
+}
+
 TEST_F(OfflineStore, TheSessionGuardFollowsTheKeychainAndTheAccountGeneration)
 {
     auto store = device.makeStore();

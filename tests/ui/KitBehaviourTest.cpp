@@ -15,6 +15,7 @@
 #include "ui/locale/AmountDisplayStore.h"
 #include "ui/locale/LanguageStore.h"
 
+#include <QtCore/QVariantAnimation>
 #include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
@@ -142,6 +143,10 @@ TEST_F(Kit, SwitchReportsWithoutSelectingItself)
     EXPECT_EQ(control.selection().toString(), QStringLiteral("expense"));
     control.setSelection(QStringLiteral("income"));
     EXPECT_EQ(control.selectedIndex(), 1);
+    // Not shown yet: the selection is simply there, nothing slides in when the switch appears.
+    auto* slide = control.findChild<QVariantAnimation*>();
+    ASSERT_NE(slide, nullptr);
+    EXPECT_NE(slide->state(), QAbstractAnimation::Running);
 }
 
 TEST_F(Kit, HeroAmountGroupsWhatIsTyped)

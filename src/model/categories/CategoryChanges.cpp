@@ -155,7 +155,9 @@ AppData renamingCategory(const AppData& data, CategoryKind kind, const QString& 
         list.removeAll(from);
     else
         std::replace(list.begin(), list.end(), from, to);
-    AppData out = withOverride(withList(data, kind, std::move(list)), kind, to, to);
+    // Own asset categories are shown by their names; only expense and income names enter the map.
+    AppData out = withList(data, kind, std::move(list));
+    if (kind != CategoryKind::asset) out = withOverride(out, kind, to, to);
 
     switch (kind) {
     case CategoryKind::asset: {

@@ -19,8 +19,12 @@ BuiltInCategoryOverrides CategoryOverridesStore::overrides() const
 
 void CategoryOverridesStore::setOverrides(const BuiltInCategoryOverrides& overrides)
 {
-    QMutexLocker lock(&m_mutex);
-    m_overrides = overrides;
+    {
+        QMutexLocker lock(&m_mutex);
+        if (m_overrides == overrides) return;
+        m_overrides = overrides;
+    }
+    Q_EMIT overridesChanged();
 }
 
 namespace {

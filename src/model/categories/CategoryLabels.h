@@ -5,20 +5,27 @@
 #include "ui/locale/AppLanguage.h"
 
 #include <QtCore/QMutex>
+#include <QtCore/QObject>
 #include <QtCore/QString>
 
 namespace pennrook::model {
 
 // The renames of built-in categories of the document currently shown. The data store copies the
 // document's `builtInCategoryOverrides` here whenever it installs a document, and local sign-out
-// empties it, so every label follows the document without each caller passing it along. Not
-// observable: a redraw follows from the document change that set it.
-class CategoryOverridesStore {
+// empties it, so every label follows the document without each caller passing it along. It tells
+// when the renames change: a rename synchronised from another computer changes no record a view
+// shows, only the labels, so views that show labels redraw on `overridesChanged`.
+class CategoryOverridesStore : public QObject {
+    Q_OBJECT
 public:
     static CategoryOverridesStore& shared();
 
     BuiltInCategoryOverrides overrides() const;
+    // Announces only a real change.
     void setOverrides(const BuiltInCategoryOverrides& overrides);
+
+Q_SIGNALS:
+    void overridesChanged();
 
 private:
     mutable QMutex m_mutex;

@@ -1,5 +1,7 @@
 #include "model/categories/CategoryOverrideStores.h"
 
+#include "model/categories/SubcategoryChanges.h"
+
 #include "platform/JsonReader.h"
 #include "platform/JsonWriter.h"
 #include "platform/UserDefaults.h"
@@ -83,9 +85,30 @@ void CategoryOverrideStore<Value>::setValue(const QString& key, const std::optio
         snapshot = m_overrides;
     }
     Q_EMIT overridesChanged();
+    save(snapshot);
+}
+
+template <class Value>
+void CategoryOverrideStore<Value>::save(const Map& snapshot)
+{
     // A map that cannot be encoded leaves the stored value as it was.
     if (auto encoded = platform::encodeJson(snapshot))
         m_suite().setData(m_prefix + activeLocalAccountKey(m_suite()), *encoded);
+}
+
+template <class Value>
+void CategoryOverrideStore<Value>::moveSubcategoryOverrides(const QString& fromParent, const QString& toParent)
+{
+    Map snapshot;
+    {
+        QMutexLocker lock(&m_mutex);
+        Map moved = movingSubcategoryOverrides(m_overrides, fromParent, toParent);
+        if (moved == m_overrides) return;
+        m_overrides = std::move(moved);
+        snapshot = m_overrides;
+    }
+    Q_EMIT overridesChanged();
+    save(snapshot);
 }
 
 template <class Value>

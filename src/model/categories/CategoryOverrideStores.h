@@ -62,8 +62,13 @@ public:
     void setValue(const QString& key, const std::optional<Value>& value);
     // Reads the map of the account active now.
     void load();
+    // The subcategories' choices of category `fromParent` moved to `toParent` (a renamed category),
+    // a choice already stored under `toParent` winning; saved when anything moved.
+    void moveSubcategoryOverrides(const QString& fromParent, const QString& toParent);
 
 private:
+    void save(const Map& snapshot);
+
     Suite m_suite;
     QString m_prefix;
     mutable QMutex m_mutex;

@@ -1,5 +1,6 @@
 #include "model/categories/CategoryStyle.h"
 
+#include "model/categories/CategoryLabels.h"
 #include "model/categories/CategoryOverrideStores.h"
 #include "ui/locale/Localize.h"
 
@@ -334,6 +335,12 @@ bool textMatchesTemplate(const QString& templateText, const QString& text)
     if (!text.startsWith(prefix) || !text.endsWith(suffix) || text.size() <= prefix.size() + suffix.size())
         return false;
     return !QStringView(text).mid(prefix.size(), text.size() - prefix.size() - suffix.size()).trimmed().isEmpty();
+}
+
+CategoryStyle categoryStyle(SpendingType type, const QString& key)
+{
+    const CategoryKind kind = type == SpendingType::income ? CategoryKind::income : CategoryKind::expense;
+    return {categoryLabel(kind, key), categoryIcon(kind, key), categoryColor(key)};
 }
 
 }  // namespace pennrook::model

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/categories/CategoryCatalog.h"
+#include "model/SpendingEntry.h"
 #include "model/Transaction.h"
 
 #include <QtCore/QHash>
@@ -57,6 +58,15 @@ std::optional<QString> defaultSubcategoryIcon(const QString& categoryKey, const 
 // "{name}" placeholder standing for any non-blank text. Recognises the descriptions the program
 // itself wrote, whatever language was active then.
 bool matchesLocalizedText(const QString& textKey, const QString& text);
+
+// The label, symbol and colour of a category of spending or income, as lists of entries show it.
+struct CategoryStyle {
+    QString label;
+    QString systemImage;
+    AdaptiveHex color;
+    bool operator==(const CategoryStyle&) const = default;
+};
+CategoryStyle categoryStyle(SpendingType type, const QString& key);
 
 struct TransactionIcon {
     QString symbol;

@@ -127,11 +127,26 @@ void EntrySheetSwitch::setSelection(const QVariant& value)
     m_from = segmentRect(selectedIndex());
     m_selection = value;
     m_slide->stop();
-    if (!Theme::shared().reduceMotion() && !m_from.isNull() && selectedIndex() >= 0) {
+    // Only a shown switch slides: before it is laid out its segments have no real place to slide
+    // from, and a page that opens on another option would first show a stray capsule.
+    if (isVisible() && !Theme::shared().reduceMotion() && !m_from.isNull() && selectedIndex() >= 0) {
         m_slide->setDuration(DesignTokens::quickEase().durationMs);
         m_slide->setEasingCurve(QEasingCurve::OutCubic);
         m_slide->start();
     }
+    update();
+}
+
+void EntrySheetSwitch::setOptions(const QList<EntrySwitchOption>& options)
+{
+    const auto same = [](const EntrySwitchOption& a, const EntrySwitchOption& b) {
+        return a.value == b.value && a.title == b.title && a.systemImage == b.systemImage;
+    };
+    // The same options again leave a sliding selection alone.
+    if (std::equal(options.begin(), options.end(), m_options.begin(), m_options.end(), same)) return;
+    m_options = options;
+    m_slide->stop();
+    updateGeometry();
     update();
 }
 

@@ -56,6 +56,9 @@ public:
                               bool fillsWidth = false, bool small = false, QWidget* parent = nullptr);
     void setSelection(const QVariant& value);
     QVariant selection() const { return m_selection; }
+    // New titles (a change of language): the selection stays.
+    void setOptions(const QList<EntrySwitchOption>& options);
+    const QList<EntrySwitchOption>& options() const { return m_options; }
     int selectedIndex() const;
     QRectF segmentRect(int index) const;
     int count() const { return int(m_options.size()); }

@@ -20,14 +20,14 @@ std::span<const BuiltInFamily> builtInFamilies()
         families::bills(),
         families::loans(),
         families::assetsGoalsCurrencies(),
-        // notifications ("notifications.")
+        families::notifications(),
         families::accountAndSettings(),
         families::installments(),
         families::categories(),
         families::importAuditTransfer(),
-        // onboarding and tour ("onboarding.", "tour.")
+        families::onboardingAndTour(),
         families::rewards(),
-        // budgets ("budget.")
+        families::budget(),
         families::automation(),
         families::pricesAndTransfers(),
     };

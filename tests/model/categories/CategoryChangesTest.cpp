@@ -113,6 +113,14 @@ TEST(CategoryRename, RewritesTheRecordsOfItsKind)
 
     // Not an own category of that kind: nothing changes.
     EXPECT_EQ(CC::renamingCategory(d, CategoryKind::asset, QStringLiteral("A"), QStringLiteral("B")), d);
+    // An own asset category is renamed in its list and its assets; the names map stays as it was.
+    AppData assets = d;
+    assets.customCategories.asset = {QStringLiteral("Art")};
+    assets.assets = {testdocs::asset(QStringLiteral("painting"), QStringLiteral("Art"), 5'000'000)};
+    const AppData assetRenamed = CC::renamingCategory(assets, CategoryKind::asset, QStringLiteral("Art"), QStringLiteral("Paintings"));
+    EXPECT_EQ(assetRenamed.customCategories.asset, QList<QString>{QStringLiteral("Paintings")});
+    EXPECT_EQ(assetRenamed.assets[0].category, QStringLiteral("Paintings"));
+    EXPECT_EQ(assetRenamed.builtInCategoryOverrides, assets.builtInCategoryOverrides);
     const AppData incomeRenamed = CC::renamingCategory(d, CategoryKind::income, QStringLiteral("A"), QStringLiteral("Pay"));
     EXPECT_EQ(incomeRenamed.spendingEntries[0].category, QStringLiteral("A"));
     EXPECT_EQ(incomeRenamed.spendingEntries[1].category, QStringLiteral("Pay"));

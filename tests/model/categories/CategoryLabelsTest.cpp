@@ -1,5 +1,7 @@
 #include "model/categories/CategoryLabels.h"
 
+#include <QtTest/QSignalSpy>
+
 #include <gtest/gtest.h>
 
 using namespace pennrook::model;
@@ -40,6 +42,22 @@ TEST(CategoryLabels, BuiltInNamesRenamesAndFallbacks)
     CategoryOverridesStore::shared().setOverrides(renames);
     EXPECT_EQ(categoryLabel(CategoryKind::expense, QStringLiteral("foods_groceries")), "Eats");
     CategoryOverridesStore::shared().setOverrides(BuiltInCategoryOverrides::empty());
+}
+
+TEST(CategoryLabels, TheSharedRenamesAnnounceEveryRealChange)
+{
+    auto& shared = CategoryOverridesStore::shared();
+    shared.setOverrides(BuiltInCategoryOverrides::empty());
+    QSignalSpy changed(&shared, &CategoryOverridesStore::overridesChanged);
+    BuiltInCategoryOverrides renames;
+    renames.expense.insert(QStringLiteral("transportation"), QStringLiteral("Getting around"));
+    shared.setOverrides(renames);
+    EXPECT_EQ(changed.count(), 1);
+    shared.setOverrides(renames);  // the same renames again: nothing to redraw
+    EXPECT_EQ(changed.count(), 1);
+    shared.setOverrides(BuiltInCategoryOverrides::empty());
+    EXPECT_EQ(changed.count(), 2);
+    EXPECT_EQ(expenseCategoryLabel(QStringLiteral("transportation")), QStringLiteral("Transport"));
 }
 
 TEST(CategoryLabels, CardTypesAndFrequencies)

@@ -14,8 +14,13 @@ constexpr BuiltInText kTexts[] = {
     {u"accent.purple", u"Purple", u"Ungu"},
     {u"accent.pink", u"Pink", u"Merah Muda"},
     {u"accent.graphite", u"Graphite", u"Grafit"},
+    {u"widgets.newBadge", u"New", u"Baru"},
+    {u"account.lockedTitle", u"Pennrook is locked", u"Pennrook terkunci"},
     {u"account.deleteAccountConnError", u"Couldn't delete your account. Check your connection.",
      u"Gagal menghapus akunmu. Cek koneksimu."},
+    {u"account.searchCurrencyPlaceholder", u"Search currency", u"Cari mata uang"},
+    {u"account.currencyAll", u"All Currencies", u"Semua Mata Uang"},
+    {u"account.noCurrencyMatch", u"No currency matches your search.", u"Tidak ada mata uang yang cocok."},
 };
 
 }  // namespace

@@ -33,7 +33,7 @@ constexpr BuiltInText kTexts[] = {
     {u"automation.notificationSignIn", u"Open Pennrook and sign in before capturing bank notifications.", u"Buka Pennrook dan masuk akun sebelum capture notifikasi bank."},
     {u"automation.notificationPossibleDuplicate", u"A similar transaction arrived through another bank channel. Check your transactions before saving this one.", u"Transaksi serupa masuk lewat kanal bank lain. Cek daftar transaksi sebelum menyimpan yang ini."},
     {u"automation.title", u"Automation", u"Automasi"},
-    {u"automation.inboxTitle", u"Transaction inbox", u"Kotak masuk transaksi"},
+    {u"automation.inboxTitle", u"To Review", u"Perlu Dicek"},
     {u"automation.inboxWaiting", u"{count} to review", u"{count} perlu dicek"},
     {u"automation.inboxNone", u"Nothing to review", u"Tidak ada yang perlu dicek"},
     {u"automation.inboxHubSubtitle", u"Captured transactions wait here until you confirm them", u"Transaksi tangkapan menunggu di sini sampai kamu konfirmasi"},

@@ -21,5 +21,8 @@ BuiltInFamily importAuditTransfer();    // "audit.", "csv.", "dataTransfer."
 BuiltInFamily rewards();                // "rewards."
 BuiltInFamily automation();             // "automation."
 BuiltInFamily pricesAndTransfers();     // "assetTransfer.", "price."
+BuiltInFamily notifications();          // "notifications."
+BuiltInFamily onboardingAndTour();      // "onboarding.", "tour."
+BuiltInFamily budget();                 // "budget."
 
 }  // namespace pennrook::locale::families

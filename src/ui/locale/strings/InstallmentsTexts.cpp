@@ -15,7 +15,7 @@ constexpr BuiltInText kTexts[] = {
     {u"installments.status", u"Status", u"Status"},
     {u"installments.monthLabel", u"Month {month}", u"Bulan {month}"},
     {u"installments.noPaymentsMatch", u"No payments match", u"Tidak ada pembayaran yang cocok"},
-    {u"installments.addInstallment", u"Add installment", u"Tambah cicilan"},
+    {u"installments.addInstallment", u"Add Installment", u"Tambah Cicilan"},
     {u"installments.editInstallment", u"Edit installment", u"Ubah cicilan"},
     {u"installments.namePlaceholder", u"What are you paying off?", u"Cicilan untuk apa?"},
     {u"installments.providerLabel", u"Provider", u"Penyedia"},

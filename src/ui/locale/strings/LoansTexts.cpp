@@ -56,7 +56,7 @@ constexpr BuiltInText kTexts[] = {
     {u"loans.perMonth", u"{amount} / month", u"{amount} / bln"},
     {u"loans.colPrincipal", u"Principal", u"Pokok"},
     {u"loans.colInterest", u"Interest", u"Bunga"},
-    {u"loans.addMortgage", u"Add mortgage", u"Tambah KPR"},
+    {u"loans.addMortgage", u"Add Mortgage", u"Tambah KPR"},
     {u"loans.editMortgage", u"Edit mortgage", u"Ubah KPR"},
     {u"loans.deleteMortgageTitle", u"Delete this mortgage?", u"Hapus KPR ini?"},
     {u"loans.deleteMortgageMessage", u"The mortgage and its schedule are removed. Recorded payments stay in your transactions.", u"KPR dan jadwalnya dihapus. Pembayaran yang tercatat tetap ada di transaksimu."},

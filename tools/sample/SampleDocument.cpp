@@ -1,11 +1,11 @@
-#include "DocumentGenerator.h"
+#include "sample/SampleDocument.h"
 
 #include <QtCore/QStringList>
 
 #include <cmath>
 #include <random>
 
-namespace pennrook::bench {
+namespace pennrook::sample {
 
 using namespace pennrook::model;
 
@@ -302,4 +302,4 @@ AppData generateDocument(const DocumentShape& shape)
     return doc;
 }
 
-}  // namespace pennrook::bench
+}  // namespace pennrook::sample

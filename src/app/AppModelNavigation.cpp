@@ -1,0 +1,205 @@
+// The application model's guards, navigation and window state: which page and which sheet the
+// main window shows, what is being edited, and what closes when the app locks or the account
+// changes. Every setter notifies only when the value really changed.
+#include "app/AppModel.h"
+
+#include "platform/UserDefaults.h"
+#include "server/SessionStore.h"
+
+#include <QtGui/QClipboard>
+#include <QtGui/QGuiApplication>
+
+namespace pennrook::app {
+
+namespace {
+
+template <class T, class Signal>
+void assign(AppModel* model, T& field, T value, Signal signal)
+{
+    if (field == value) return;
+    field = std::move(value);
+    Q_EMIT(model->*signal)();
+}
+
+}  // namespace
+
+bool AppModel::isSignedIn() const
+{
+    if (m_isDemo) return true;
+    const auto& account = m_session.account();
+    return account && account->authenticated;
+}
+
+bool AppModel::isAdminUser() const
+{
+    if (m_demoAdmin) return true;
+    const auto& account = m_session.account();
+    return account && account->isAdmin.value_or(false);
+}
+
+void AppModel::setDemoAdmin(bool value) { assign(this, m_demoAdmin, value, &AppModel::demoAdminChanged); }
+
+void AppModel::lockApp()
+{
+    if (m_services.clearCopiedCardDetails) m_services.clearCopiedCardDetails();
+    if (m_lockEnabled) setLocked(true);
+}
+
+void AppModel::resetLock() { setLocked(false); }
+
+void AppModel::applyLockState()
+{
+    if (m_isDemo) return;
+    lockApp();
+    if (m_isLocked) closeTransientState();
+}
+
+Page AppModel::startPage()
+{
+    const auto stored = platform::UserDefaults::standard().stringValue(QStringLiteral("mac.startPage"));
+    if (!stored) return Page::creditCards;
+    return Pages::fromRawValue(*stored).value_or(Page::creditCards);
+}
+
+void AppModel::setPage(Page page)
+{
+    if (m_page == page) return;
+    m_page = page;
+    Q_EMIT pageChanged(page);
+}
+
+void AppModel::showPage(Page page)
+{
+    if (!isSignedIn()) return;
+    if (!m_isDemo && m_isLocked) return;
+    setAdminPage(std::nullopt);
+    setPage(page);
+}
+
+void AppModel::setAdminPage(std::optional<AdminPage> page)
+{
+    assign(this, m_adminPage, page, &AppModel::adminPageChanged);
+}
+
+void AppModel::openAdminConsole(AdminPage page)
+{
+    if (!isSignedIn()) return;
+    if (!m_isDemo && m_isLocked) return;
+    if (!isAdminUser()) return;
+    setAdminPage(page);
+}
+
+void AppModel::setSpendingPeriod(std::optional<QString> period)
+{
+    assign(this, m_spendingPeriod, std::move(period), &AppModel::spendingPeriodChanged);
+}
+
+void AppModel::setShowAddTransaction(bool show)
+{
+    if (m_showAddTransaction == show) return;
+    m_showAddTransaction = show;
+    Q_EMIT showAddTransactionChanged(show);
+}
+
+void AppModel::setAddForm(std::optional<server::AddForm> form)
+{
+    assign(this, m_addForm, form, &AppModel::addFormChanged);
+}
+
+void AppModel::setEditingCard(std::optional<model::CreditLine> card)
+{
+    assign(this, m_editingCard, std::move(card), &AppModel::editingCardChanged);
+}
+
+void AppModel::setEditingAsset(std::optional<model::Asset> asset)
+{
+    assign(this, m_editingAsset, std::move(asset), &AppModel::editingAssetChanged);
+}
+
+void AppModel::setCapture(std::optional<CaptureRequest> capture)
+{
+    assign(this, m_capture, std::move(capture), &AppModel::captureChanged);
+}
+
+void AppModel::setSheet(std::optional<MacSheet> sheet)
+{
+    // The sheet has no equality of its own: its identity decides, and a new value with the same
+    // identity is stored (the host is rebuilt with it) without counting as another sheet.
+    const bool same = m_sheet.has_value() == sheet.has_value() && (!sheet || m_sheet->identity() == sheet->identity());
+    m_sheet = std::move(sheet);
+    if (!same) Q_EMIT sheetChanged();
+}
+
+void AppModel::setFocusCardID(std::optional<QString> id)
+{
+    assign(this, m_focusCardID, std::move(id), &AppModel::focusCardIDChanged);
+}
+
+void AppModel::setFocusLoanID(std::optional<QString> id)
+{
+    assign(this, m_focusLoanID, std::move(id), &AppModel::focusLoanIDChanged);
+}
+
+void AppModel::setAdminSelectedUser(std::optional<QString> id)
+{
+    assign(this, m_adminSelectedUser, std::move(id), &AppModel::adminSelectedUserChanged);
+}
+
+void AppModel::setSettingsSection(SettingsSection section)
+{
+    assign(this, m_settingsSection, section, &AppModel::settingsSectionChanged);
+}
+
+void AppModel::openSettings() const
+{
+    if (m_openSettings) m_openSettings();
+}
+
+void AppModel::closeTransientState()
+{
+    setSpendingPeriod(std::nullopt);
+    if (m_services.clearCopiedCardDetails) m_services.clearCopiedCardDetails();
+    setShowAddTransaction(false);
+    setAddForm(std::nullopt);
+    setSheet(std::nullopt);
+    setEditingCard(std::nullopt);
+    setEditingAsset(std::nullopt);
+    setCapture(std::nullopt);
+    setFocusCardID(std::nullopt);
+    setFocusLoanID(std::nullopt);
+    setAdminSelectedUser(std::nullopt);
+    setSettingsSection(SettingsSection::account);
+}
+
+void AppModel::logFromClipboard()
+{
+    if (!isSignedIn()) return;
+    if (!m_isDemo && m_isLocked) return;
+    CaptureRequest request;
+    const QClipboard* clipboard = QGuiApplication::clipboard();
+    const QString text = clipboard ? clipboard->text() : QString();
+    if (!text.trimmed().isEmpty()) {
+        request.text = text;  // as read, blanks and all
+    } else if (clipboard) {
+        const QImage image = clipboard->image();
+        if (!image.isNull()) request.image = image;
+    }
+    setCapture(std::move(request));
+}
+
+void AppModel::rescheduleReminders()
+{
+    if (!isSignedIn() || m_isDemo || !m_store || !m_store->state()) return;
+    if (m_services.scheduleReminders) m_services.scheduleReminders(*m_store->state());
+}
+
+void AppModel::openPendingAddExpense()
+{
+    auto& group = platform::UserDefaults::appGroup();
+    const QString key = QStringLiteral("widget.pendingAddExpense");
+    if (!group.boolValue(key, false)) return;
+    group.remove(key);
+    if (canEdit() && m_store) setShowAddTransaction(true);
+}
+
+}  // namespace pennrook::app

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "app/NotificationRoute.h"
+
+#include <QtCore/QString>
+
+#include <optional>
+
+namespace pennrook::app {
+
+// What a new account records first, asked once per local account right after sign-up.
+enum class FirstStepChoice { card, entry, asset };
+
+namespace FirstStep {
+
+// "app.pennrook.firstStepShown." and the active local account key; none without an active key.
+std::optional<QString> shownKey();
+// True (and the question marked as asked, before anything is shown) when the active account has
+// not been asked yet; false without an active account or once asked.
+bool claimOffer();
+// card → addCard, entry → addEntry, asset → addAsset.
+NotificationRoute routeFor(FirstStepChoice choice);
+
+// How long the sheet waits before it appears, and how long an answer waits before its route.
+inline constexpr int kPresentDelayMs = 900;
+inline constexpr int kRouteDelayMs = 350;
+
+}  // namespace FirstStep
+
+}  // namespace pennrook::app

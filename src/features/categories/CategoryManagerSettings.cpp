@@ -1,0 +1,477 @@
+#include "features/categories/CategoryManagerSettings.h"
+
+#include "app/AppModel.h"
+#include "features/categories/CategoryEditSheet.h"
+#include "features/categories/CategoryMetrics.h"
+#include "features/categories/CategoryReorderSheet.h"
+#include "features/categories/CategoryViewSupport.h"
+#include "features/categories/SubcategorySheet.h"
+#include "model/categories/CategoryIconChoices.h"
+#include "model/categories/CategoryLabels.h"
+#include "ui/KitText.h"
+#include "ui/PlainText.h"
+#include "ui/Symbols.h"
+#include "ui/controls/GlassControls.h"
+#include "ui/controls/Tiles.h"
+#include "ui/entry/EntryFields.h"
+#include "ui/entry/EntryHints.h"
+
+#include <QtGui/QContextMenuEvent>
+#include <QtGui/QPainter>
+#include <QtWidgets/QGridLayout>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QMessageBox>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QVBoxLayout>
+
+namespace pennrook::features::categories {
+
+namespace M = metrics::manager;
+namespace T = ui::DesignTokens;
+using model::CategoryKind;
+using model::CategoryTarget;
+using model::CategoryTile;
+
+namespace {
+
+double labelHeight() { return ui::paint::lineHeight(ui::kitFont(M::tileLabelSize)); }
+double tileHeight() { return M::tileTopPadding + M::tileSymbol + M::tileSpacing + labelHeight() + M::tileBottomPadding; }
+
+// The symbol square and the name under it, centred in a tile of `rect`.
+void paintTileContent(QPainter& painter, const QRectF& rect, const QString& label, const QColor& ink,
+                      const std::function<void(const QRectF& square)>& square)
+{
+    const QRectF symbol(rect.center().x() - M::tileSymbol / 2, rect.top() + M::tileTopPadding, M::tileSymbol,
+                        M::tileSymbol);
+    square(symbol);
+    const QRectF text(rect.left() + M::tileLabelPadding, symbol.bottom() + M::tileSpacing,
+                      rect.width() - 2 * M::tileLabelPadding, labelHeight());
+    ui::paint::drawTextLine(painter, text, label, ui::kitFont(M::tileLabelSize), ink, Qt::AlignHCenter | Qt::AlignVCenter,
+                            M::tileLabelMinimumScale);
+}
+
+QList<ui::EntrySwitchOption> kindOptions()
+{
+    return {{QVariant::fromValue(int(CategoryKind::expense)), ui::kitText(QStringLiteral("spending.expenseType")), {}},
+            {QVariant::fromValue(int(CategoryKind::income)), ui::kitText(QStringLiteral("spending.incomeType")), {}},
+            {QVariant::fromValue(int(CategoryKind::asset)), ui::kitText(QStringLiteral("nav.assets")), {}}};
+}
+
+model::SpendingType spendingType(CategoryKind kind)
+{
+    return kind == CategoryKind::income ? model::SpendingType::income : model::SpendingType::expense;
+}
+
+}  // namespace
+
+// ---- CategoryTileButton
+
+CategoryTileButton::CategoryTileButton(CategoryTile tile, QWidget* parent) : ui::KitButton(parent), m_tile(std::move(tile))
+{
+    setObjectName(QStringLiteral("categoryTile"));
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setFixedHeight(int(std::ceil(tileHeight())));
+    setLabel(m_tile.label);
+    setAccessibleName(model::categoryTileAccessibleLabel(m_tile));
+    setPlainText(m_tile.label);
+}
+
+QSize CategoryTileButton::sizeHint() const { return {120, int(std::ceil(tileHeight()))}; }
+QSize CategoryTileButton::minimumSizeHint() const { return {60, int(std::ceil(tileHeight()))}; }
+double CategoryTileButton::shapeRadius() const { return M::tileRadius; }
+
+void CategoryTileButton::contextMenuEvent(QContextMenuEvent* event) { Q_EMIT menuRequested(event->globalPos()); }
+
+void CategoryTileButton::paintButton(QPainter& painter, const ui::PaintContext& ctx)
+{
+    painter.save();
+    if (!m_tile.counted) painter.setOpacity(M::uncountedOpacity);
+    const QRectF r(rect());
+    ui::paint::fillPath(painter, ui::paint::continuousRect(r, M::tileRadius), ctx.color(T::surface()));
+    const QColor colour = ctx.color(colorOf(m_tile.color));
+    paintTileContent(painter, r, m_tile.label, ctx.color(T::inkPrimary()), [&](const QRectF& square) {
+        ui::paint::fillPath(painter, ui::paint::continuousRect(square, M::tileSymbolRadius), ui::withOpacity(colour, 0.15));
+        ui::paintSymbolForDirection(painter, square, m_tile.symbol, ui::scaledSize(M::tileSymbol * 0.48),
+                                    ui::FontWeight::semibold, colour, ctx.direction);
+    });
+
+    const model::CategoryBadge badge = m_tile.badge();
+    if (badge != model::CategoryBadge::none) {
+        const BadgeContent content = badgeContent();
+        const QRectF pill = badgeRect();
+        ui::paint::fillPath(painter, ui::paint::capsule(pill), ctx.color(T::controlFill()));
+        if (badge == model::CategoryBadge::setByApp)
+            ui::paintSymbol(painter, pill, QStringLiteral("lock.fill"), ui::scaledSize(M::badgeLockSize),
+                            ui::FontWeight::semibold, ctx.color(T::inkSecondary()));
+        else
+            ui::paint::drawTextLine(painter, pill, content.text, content.font, ctx.color(T::inkSecondary()),
+                                    Qt::AlignCenter);
+    }
+    painter.restore();
+}
+
+CategoryTileButton::BadgeContent CategoryTileButton::badgeContent() const
+{
+    switch (m_tile.badge()) {
+    case model::CategoryBadge::renamed: {
+        const QFont font = ui::kitFont(M::badgeTextSize, ui::FontWeight::semibold);
+        const QString text = ui::kitText(QStringLiteral("mac.renamed"));
+        return {text, font, ui::paint::textWidth(font, text) + 2 * M::badgeTextPadding};
+    }
+    case model::CategoryBadge::subcategoryCount: {
+        const QFont font = ui::kitFont(M::badgeTextSize, ui::FontWeight::bold);
+        const QString text = QString::number(m_tile.subcategoryCount);
+        // Two digits and more get room at the sides; a single digit sits in the round badge.
+        const double padding = m_tile.subcategoryCount > 9 ? 2 * M::badgeCountPadding : 0;
+        return {text, font, std::max(M::badgeHeight, ui::paint::textWidth(font, text) + padding)};
+    }
+    case model::CategoryBadge::setByApp:
+    case model::CategoryBadge::none: break;
+    }
+    return {{}, {}, M::badgeHeight};
+}
+
+QRectF CategoryTileButton::badgeRect() const
+{
+    if (m_tile.badge() == model::CategoryBadge::none) return {};
+    const double width = badgeContent().width;
+    const QRectF r(rect());
+    const double x = layoutDirection() == Qt::RightToLeft ? r.left() + M::badgeInset : r.right() - M::badgeInset - width;
+    return {x, r.top() + M::badgeInset, width, M::badgeHeight};
+}
+
+// ---- AddCategoryTile
+
+AddCategoryTile::AddCategoryTile(QWidget* parent) : ui::KitButton(parent)
+{
+    setObjectName(QStringLiteral("addCategory"));
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setFixedHeight(int(std::ceil(tileHeight())));
+    setLabel(ui::kitText(QStringLiteral("categories.addNew")));
+}
+
+QSize AddCategoryTile::sizeHint() const { return {120, int(std::ceil(tileHeight()))}; }
+QSize AddCategoryTile::minimumSizeHint() const { return {60, int(std::ceil(tileHeight()))}; }
+double AddCategoryTile::shapeRadius() const { return M::tileRadius; }
+
+void AddCategoryTile::paintButton(QPainter& painter, const ui::PaintContext& ctx)
+{
+    const QRectF r(rect());
+    ui::paint::strokeInside(painter, r, M::tileRadius, ui::withOpacity(ctx.color(T::inkTertiary()), M::addBorderOpacity),
+                            M::addBorderWidth, {M::addDash, M::addGap});
+    const QColor ink = ctx.color(T::inkSecondary());
+    paintTileContent(painter, r, ui::kitText(QStringLiteral("widgets.newBadge")), ink, [&](const QRectF& square) {
+        ui::paint::fillPath(painter, ui::paint::continuousRect(square, M::tileSymbolRadius), ctx.color(T::controlFill()));
+        ui::paintSymbol(painter, square, QStringLiteral("plus"), ui::scaledSize(M::addSymbolSize), ui::FontWeight::semibold,
+                        ink);
+    });
+}
+
+// ---- CategoryManagerSettings
+
+CategoryManagerSettings::CategoryManagerSettings(app::AppModel* model, QWidget* parent)
+    : QWidget(parent), m_model(model),
+      m_reorder(new ui::GlassCircleButton(QStringLiteral("arrow.up.arrow.down"),
+                                          ui::kitText(QStringLiteral("categories.reorder")), M::reorderButtonSize)),
+      m_switch(new ui::EntrySheetSwitch(kindOptions(), QVariant::fromValue(int(CategoryKind::expense)), true, false, this)),
+      m_content(new QWidget(this))
+{
+    setObjectName(QStringLiteral("categoryManager"));
+    m_reorder->setObjectName(QStringLiteral("reorderCategories"));
+    m_switch->setObjectName(QStringLiteral("categoryKind"));
+    m_heading = new ui::SectionHeading(ui::kitText(QStringLiteral("mac.categories")), m_reorder, this);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(int(M::contentSpacing));
+    column->addWidget(m_heading);
+    column->addWidget(m_switch);
+    column->addWidget(m_content);
+    column->addStretch(1);
+    auto* contentColumn = new QVBoxLayout(m_content);
+    contentColumn->setContentsMargins(0, 0, 0, 0);
+
+    connect(m_switch, &ui::EntrySheetSwitch::optionSelected, this,
+            [this](const QVariant& value) { setKind(CategoryKind(value.toInt())); });
+    connect(m_reorder, &QAbstractButton::clicked, this, &CategoryManagerSettings::openReorder);
+    followCategoryChanges(this, model, [this] { rebuild(); });
+    rebuild();
+}
+
+std::optional<model::AppData> CategoryManagerSettings::document() const
+{
+    if (!m_model || !m_model->store()) return std::nullopt;
+    return m_model->store()->state();
+}
+
+void CategoryManagerSettings::setKind(CategoryKind kind)
+{
+    m_kind = kind;
+    m_switch->setSelection(QVariant::fromValue(int(kind)));
+    rebuild();
+}
+
+CategoryTileButton* CategoryManagerSettings::tile(const QString& key) const
+{
+    for (CategoryTileButton* t : m_tiles)
+        if (t->tile().target.key == key) return t;
+    return nullptr;
+}
+
+std::optional<CategoryTarget> CategoryManagerSettings::editing() const
+{
+    return isOpen(m_editSheet) ? m_editTarget : std::nullopt;
+}
+
+std::optional<CategoryTarget> CategoryManagerSettings::subcategoriesFor() const
+{
+    return isOpen(m_subcategorySheet) ? m_subcategoryTarget : std::nullopt;
+}
+
+std::optional<QString> CategoryManagerSettings::deleting() const
+{
+    return isOpen(m_confirm) ? std::optional<QString>(m_deletingKey) : std::nullopt;
+}
+
+bool CategoryManagerSettings::isAdding() const { return isOpen(m_addSheet); }
+bool CategoryManagerSettings::isReordering() const { return isOpen(m_reorderSheet); }
+
+CategoryEditSheet* CategoryManagerSettings::editSheet() const
+{
+    if (isOpen(m_editSheet)) return m_editSheet;
+    return isOpen(m_addSheet) ? m_addSheet.data() : nullptr;
+}
+
+QWidget* CategoryManagerSettings::grid(const QList<CategoryTile>& tiles, bool withAdd)
+{
+    auto* holder = new QWidget(m_body);
+    auto* layout = new QGridLayout(holder);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(int(M::gridSpacing));
+    for (int c = 0; c < M::columns; ++c) layout->setColumnStretch(c, 1);
+    int index = 0;
+    for (const CategoryTile& tile : tiles) {
+        auto* button = new CategoryTileButton(tile, holder);
+        const CategoryTarget target = tile.target;
+        connect(button, &QAbstractButton::clicked, this, [this, target] { press(target); });
+        connect(button, &CategoryTileButton::menuRequested, this, [this, target](const QPoint& at) {
+            QMenu* menu = tileMenu(target);
+            menu->setAttribute(Qt::WA_DeleteOnClose);
+            menu->popup(at);
+        });
+        layout->addWidget(button, index / M::columns, index % M::columns);
+        m_tiles.append(button);
+        ++index;
+    }
+    if (withAdd) {
+        m_add = new AddCategoryTile(holder);
+        connect(m_add, &QAbstractButton::clicked, this, &CategoryManagerSettings::openAdd);
+        layout->addWidget(m_add, index / M::columns, index % M::columns);
+        ++index;
+    }
+    // A column holding only empty items gets no spacing, so a short first row would widen the tiles
+    // against those of a full grid above or below it: the free cells get a blank widget.
+    for (int c = index; c < M::columns; ++c) {
+        auto* blank = new QWidget(holder);
+        blank->setAttribute(Qt::WA_TransparentForMouseEvents);
+        blank->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        blank->setFixedHeight(0);
+        layout->addWidget(blank, 0, c);
+    }
+    return holder;
+}
+
+void CategoryManagerSettings::rebuild()
+{
+    const std::optional<model::AppData> doc = document();
+    m_reorder->setVisible(model::categoryKeys(doc, m_kind).size() >= 2);
+    // The page outlives a change of language: its own texts follow it too.
+    m_heading->setTitle(ui::kitText(QStringLiteral("mac.categories")));
+    m_reorder->setLabel(ui::kitText(QStringLiteral("categories.reorder")));
+    m_switch->setOptions(kindOptions());
+
+    m_tiles.clear();
+    m_add = nullptr;
+    delete m_body;
+    m_body = new QWidget(m_content);
+    m_content->layout()->addWidget(m_body);
+    auto* column = new QVBoxLayout(m_body);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(int(M::contentSpacing));
+    if (m_kind == CategoryKind::asset) {
+        for (const bool builtIn : {true, false}) {
+            auto* section = new QWidget(m_body);
+            auto* stack = new QVBoxLayout(section);
+            stack->setContentsMargins(0, 0, 0, 0);
+            stack->setSpacing(int(M::sectionSpacing));
+            stack->addWidget(new ui::EntrySectionTitle(
+                ui::kitText(builtIn ? QStringLiteral("categories.builtInSection") : QStringLiteral("categories.customSection")),
+                nullptr, section));
+            stack->addWidget(builtIn ? grid(model::builtInAssetTiles(doc), false)
+                                     : grid(model::ownCategoryTiles(doc, CategoryKind::asset), true));
+            column->addWidget(section);
+        }
+    } else {
+        column->addWidget(grid(model::ownCategoryTiles(doc, m_kind), true));
+        column->addWidget(new ui::EntryHint(ui::kitText(QStringLiteral("mac.categoriesRightClickHint")), Qt::AlignLeading, m_body));
+    }
+}
+
+void CategoryManagerSettings::press(const CategoryTarget& target)
+{
+    const CategoryTile tile = model::categoryTile(document(), m_kind, target);
+    if (tile.pressOpensSubcategories())
+        openSubcategories(target);
+    else
+        openEdit(target);
+}
+
+QMenu* CategoryManagerSettings::tileMenu(const CategoryTarget& target)
+{
+    const CategoryTile tile = model::categoryTile(document(), m_kind, target);
+    auto* menu = new QMenu(this);
+    const QColor ink = palette().color(QPalette::Text);
+    if (tile.setByApp) {
+        QAction* line = menu->addAction(ui::withoutMnemonics(ui::kitText(QStringLiteral("categories.setByApp"))));
+        line->setEnabled(false);
+        line->setObjectName(QStringLiteral("setByApp"));
+    }
+    QAction* edit = menu->addAction(ui::symbolIcon(QStringLiteral("pencil"), 13, ink),
+                                    ui::withoutMnemonics(ui::kitText(QStringLiteral("categories.editCategory")) +
+                                                         QStringLiteral("…")));
+    edit->setObjectName(QStringLiteral("edit"));
+    connect(edit, &QAction::triggered, this, [this, target] { openEdit(target); });
+    if (tile.offersSubcategories()) {
+        QAction* subs = menu->addAction(ui::symbolIcon(QStringLiteral("list.bullet"), 13, ink),
+                                        ui::withoutMnemonics(ui::kitText(QStringLiteral("categories.subcategories")) +
+                                                             QStringLiteral("…")));
+        subs->setObjectName(QStringLiteral("subcategories"));
+        connect(subs, &QAction::triggered, this, [this, target] { openSubcategories(target); });
+    }
+    if (tile.offersCountToggle()) {
+        QAction* count = menu->addAction(ui::withoutMnemonics(ui::kitText(QStringLiteral("mac.countTotalsBudgets"))));
+        count->setObjectName(QStringLiteral("count"));
+        count->setCheckable(true);
+        count->setChecked(tile.counted);
+        const QString key = target.key;
+        connect(count, &QAction::toggled, this, [this, key](bool on) { setCounted(key, on); });
+    }
+    if (tile.canDelete()) {
+        menu->addSeparator();
+        QAction* remove = menu->addAction(ui::symbolIcon(QStringLiteral("trash"), 13, ink),
+                                          ui::withoutMnemonics(ui::kitText(QStringLiteral("categories.delete")) +
+                                                               QStringLiteral("…")));
+        remove->setObjectName(QStringLiteral("delete"));
+        const QString key = target.key;
+        connect(remove, &QAction::triggered, this, [this, key] { confirmDelete(key); });
+    }
+    return menu;
+}
+
+void CategoryManagerSettings::openEdit(const CategoryTarget& target)
+{
+    if (isOpen(m_editSheet) || isOpen(m_addSheet)) return;
+    const CategoryTile tile = model::categoryTile(document(), m_kind, target);
+    CategoryEditSheet::Inputs inputs;
+    inputs.title = ui::kitText(QStringLiteral("categories.editCategory"));
+    inputs.initialLabel = tile.label;
+    inputs.initialIcon = tile.symbol;
+    inputs.initialColorIndex = tile.colorIndex;
+    QPointer<app::AppModel> model = m_model;
+    const CategoryKind kind = m_kind;
+    const QString key = target.key;
+    if (target.builtIn) {
+        inputs.initialIcon = model::categoryIcon(kind, key);
+        inputs.canReset = tile.canReset();
+        inputs.onSave = [model, kind, key](QString name, QString symbol, qint64 index) -> QCoro::Task<bool> {
+            if (!model) return refusedOperation();
+            return model->renameBuiltInCategory(key, name, kind, symbol, index);
+        };
+        inputs.onReset = [model, kind, key]() -> QCoro::Task<bool> {
+            if (!model) return refusedOperation();
+            return model->resetBuiltInCategory(key, kind);
+        };
+    } else {
+        QPointer<CategoryManagerSettings> self(this);
+        inputs.onSave = [self, key](QString name, QString symbol, qint64 index) -> QCoro::Task<bool> {
+            if (!self) return refusedOperation();
+            return self->renameCategory(key, name, symbol, index);
+        };
+    }
+    m_editTarget = target;
+    m_editSheet = new CategoryEditSheet(std::move(inputs), this);
+    m_editSheet->setAttribute(Qt::WA_DeleteOnClose);
+    m_editSheet->present();
+}
+
+QCoro::Task<bool> CategoryManagerSettings::renameCategory(QString oldName, QString name, QString symbol, qint64 colorIndex)
+{
+    if (!m_model) co_return false;
+    QPointer<app::AppModel> model = m_model;
+    co_return co_await model->renameCategory(m_kind, oldName, name, symbol, colorIndex);
+}
+
+void CategoryManagerSettings::openAdd()
+{
+    if (isOpen(m_editSheet) || isOpen(m_addSheet)) return;
+    CategoryEditSheet::Inputs inputs;
+    inputs.title = ui::kitText(QStringLiteral("categories.addCategory"));
+    inputs.initialIcon = model::fallbackCategoryIcon();
+    QPointer<app::AppModel> model = m_model;
+    const CategoryKind kind = m_kind;
+    inputs.onSave = [model, kind](QString name, QString symbol, qint64 index) -> QCoro::Task<bool> {
+        if (!model) return refusedOperation();
+        return model->addCategory(name, kind, symbol, index);
+    };
+    m_addSheet = new CategoryEditSheet(std::move(inputs), this);
+    m_addSheet->setAttribute(Qt::WA_DeleteOnClose);
+    m_addSheet->present();
+}
+
+void CategoryManagerSettings::openSubcategories(const CategoryTarget& target)
+{
+    if (isOpen(m_subcategorySheet) || m_kind != CategoryKind::expense) return;
+    m_subcategoryTarget = target;
+    m_subcategorySheet =
+        new SubcategorySheet(m_model, target.key, model::categoryTargetLabel(m_kind, target), this);
+    m_subcategorySheet->setAttribute(Qt::WA_DeleteOnClose);
+    m_subcategorySheet->present();
+}
+
+void CategoryManagerSettings::openReorder()
+{
+    if (isOpen(m_reorderSheet)) return;
+    m_reorderSheet = new CategoryReorderSheet(m_model, m_kind, model::categoryKindTitle(m_kind), this);
+    m_reorderSheet->setAttribute(Qt::WA_DeleteOnClose);
+    m_reorderSheet->present();
+}
+
+void CategoryManagerSettings::confirmDelete(const QString& key)
+{
+    if (isOpen(m_confirm)) return;
+    // The name as the user knows it: an asset category is its own name.
+    const QString label = m_kind == CategoryKind::asset ? key : model::categoryLabel(m_kind, key);
+    m_deletingKey = key;
+    m_confirm = new QMessageBox(this);
+    m_confirm->setObjectName(QStringLiteral("deleteCategory"));
+    m_confirm->setTextFormat(Qt::PlainText);
+    m_confirm->setIcon(QMessageBox::Warning);
+    m_confirm->setText(ui::kitText(QStringLiteral("mac.delete2"), {{QStringLiteral("value"), label}}));
+    m_confirm->setInformativeText(ui::kitText(QStringLiteral("mac.recordsUseKeepNameNo")));
+    QPushButton* remove = m_confirm->addButton(ui::withoutMnemonics(ui::kitText(QStringLiteral("bills.delete"))),
+                                               QMessageBox::DestructiveRole);
+    remove->setObjectName(QStringLiteral("confirmDelete"));
+    m_confirm->addButton(ui::withoutMnemonics(ui::kitText(QStringLiteral("common.cancel"))), QMessageBox::RejectRole);
+    m_confirm->setAttribute(Qt::WA_DeleteOnClose);
+    const CategoryKind kind = m_kind;
+    connect(remove, &QAbstractButton::clicked, this, [this, key, kind] {
+        if (m_model) runDetached(m_model->deleteCategory(key, kind));
+    });
+    m_confirm->open();
+}
+
+void CategoryManagerSettings::setCounted(const QString& key, bool counted)
+{
+    if (m_model && m_kind != CategoryKind::asset) runDetached(m_model->setCategoryCounted(key, spendingType(m_kind), counted));
+}
+
+}  // namespace pennrook::features::categories

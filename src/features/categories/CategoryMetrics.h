@@ -1,0 +1,118 @@
+#pragma once
+
+// The measures of the category screens, in design points (font sizes go through kitFont, so they
+// follow the text-size preference; the donut's do not). Colours come from the kit's tokens.
+namespace pennrook::features::categories::metrics {
+
+namespace manager {
+inline constexpr int columns = 4;
+inline constexpr double gridSpacing = 10;
+inline constexpr double tileSymbol = 40;
+inline constexpr double tileSymbolRadius = 12;
+inline constexpr double tileSpacing = 9;
+inline constexpr double tileLabelSize = 14.5;
+inline constexpr double tileLabelMinimumScale = 0.8;
+inline constexpr double tileLabelPadding = 8;
+inline constexpr double tileTopPadding = 14;
+inline constexpr double tileBottomPadding = 12;
+inline constexpr double tileRadius = 18;
+inline constexpr double uncountedOpacity = 0.45;
+inline constexpr double badgeInset = 9;
+inline constexpr double badgeHeight = 20;
+inline constexpr double badgeLockSize = 10;
+inline constexpr double badgeTextSize = 11.5;
+inline constexpr double badgeTextPadding = 7;
+inline constexpr double badgeCountPadding = 4;
+inline constexpr double addSymbolSize = 18;
+inline constexpr double addBorderWidth = 1.5;
+inline constexpr double addDash = 5;
+inline constexpr double addGap = 4;
+inline constexpr double addBorderOpacity = 0.55;
+inline constexpr double reorderButtonSize = 34;
+inline constexpr double sectionSpacing = 8;
+inline constexpr double contentSpacing = 16;
+}  // namespace manager
+
+namespace rows {
+inline constexpr double symbol = 32;
+inline constexpr double symbolRadius = 9;
+inline constexpr double spacing = 12;
+inline constexpr double sidePadding = 16;
+inline constexpr double minHeight = 52;
+inline constexpr double labelSize = 14.5;
+inline constexpr double trailingMinimum = 8;
+}  // namespace rows
+
+namespace arrows {
+inline constexpr double side = 30;
+inline constexpr double spacing = 4;
+inline constexpr double symbolSize = 12;
+inline constexpr double disabledOpacity = 0.5;
+}  // namespace arrows
+
+namespace editSheet {
+inline constexpr double width = 560;
+inline constexpr double maxHeight = 720;
+inline constexpr double previewSide = 72;
+inline constexpr double previewRadius = 20;
+inline constexpr double previewSymbol = 30;
+inline constexpr double previewFillOpacity = 0.16;
+inline constexpr double nameMaxWidth = 260;
+inline constexpr double swatchSpacing = 12;
+inline constexpr double swatch = 30;
+inline constexpr double swatchFrame = 38;
+inline constexpr double swatchRingMargin = 3.5;
+inline constexpr double swatchRing = 2;
+inline constexpr double searchHeight = 40;
+inline constexpr double searchPadding = 14;
+inline constexpr double searchSpacing = 8;
+inline constexpr double searchRadius = 14;
+inline constexpr double searchSymbol = 13;
+inline constexpr double searchTextSize = 14.5;
+inline constexpr int gridColumns = 8;
+inline constexpr double gridSpacing = 8;
+inline constexpr double cellHeight = 48;
+inline constexpr double cellRadius = 12;
+inline constexpr double cellSymbol = 16;
+inline constexpr double cellSelectedFillOpacity = 0.22;
+inline constexpr double cellBorder = 1.5;
+inline constexpr double hintPadding = 20;
+}  // namespace editSheet
+
+namespace sheets {
+inline constexpr double reorderWidth = 460;
+inline constexpr double reorderMaxHeight = 620;
+inline constexpr double subcategoryWidth = 480;
+inline constexpr double subcategoryMaxHeight = 600;
+inline constexpr double hintPadding = 18;
+}  // namespace sheets
+
+namespace filter {
+inline constexpr double width = 520;
+inline constexpr double maxHeight = 640;
+inline constexpr double captionSize = 13;
+inline constexpr double figureSize = 19;
+inline constexpr double resetSize = 13.5;
+inline constexpr double resetDisabledOpacity = 0.4;
+inline constexpr double cardPaddingX = 14;
+inline constexpr double cardPaddingY = 12;
+inline constexpr double cardRadius = 20;
+inline constexpr double rowMinHeight = 54;
+inline constexpr double rowPadding = 9;
+inline constexpr double uncountedSymbolOpacity = 0.5;
+inline constexpr double emptyPadding = 24;
+}  // namespace filter
+
+namespace donut {
+inline constexpr double innerRatio = 0.66;
+inline constexpr double angularInset = 3.5;
+inline constexpr double cornerRadius = 14;
+inline constexpr double pillRoom = 44;           // around the ring, for the names outside it
+inline constexpr double holeShare = 0.86;        // of the hole the centre texts may use
+inline constexpr double centreSpacing = 2;
+inline constexpr double captionTracking = 0.3;
+inline constexpr double captionMinimumScale = 0.7;
+inline constexpr double amountMinimumScale = 0.45;
+}  // namespace donut
+
+}  // namespace pennrook::features::categories::metrics

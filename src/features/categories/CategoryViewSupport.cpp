@@ -1,0 +1,68 @@
+#include "features/categories/CategoryViewSupport.h"
+
+#include "app/AppModel.h"
+#include "model/categories/CategoryIconChoices.h"
+#include "model/categories/CategoryLabels.h"
+#include "model/categories/CategoryOverrideStores.h"
+#include "ui/Theme.h"
+
+namespace pennrook::features::categories {
+
+ui::AdaptiveColor colorOf(const model::AdaptiveHex& hex) { return ui::adaptiveHexColor(hex.light, hex.dark); }
+
+ui::AdaptiveColor paletteColor(qint64 index)
+{
+    return colorOf(model::categoryPalette().at(model::clampedPaletteIndex(index)));
+}
+
+void followCategoryChanges(QWidget* owner, app::AppModel* model, std::function<void()> refresh)
+{
+    // One redraw for any number of changes, after the event that caused them: a switch or an arrow
+    // whose press changed the document is rebuilt away only once its own handler has returned.
+    struct Pending {
+        std::function<void()> refresh;
+        bool queued = false;
+    };
+    auto pending = std::make_shared<Pending>(Pending{std::move(refresh)});
+    QPointer<QWidget> guard(owner);
+    const auto call = [pending, guard] {
+        if (pending->queued || !guard) return;
+        pending->queued = true;
+        QMetaObject::invokeMethod(
+            guard,
+            [pending] {
+                pending->queued = false;
+                pending->refresh();
+            },
+            Qt::QueuedConnection);
+    };
+    // The store is replaced on every account binding: follow whichever is bound now.
+    auto storeConnection = std::make_shared<QMetaObject::Connection>();
+    const auto bindStore = [owner, model, storeConnection, call] {
+        QObject::disconnect(*storeConnection);
+        if (model && model->store())
+            *storeConnection = QObject::connect(model->store(), &store::AppDataStore::stateChanged, owner, call);
+    };
+    if (model) {
+        QObject::connect(model, &app::AppModel::storeChanged, owner, [bindStore, call] {
+            bindStore();
+            call();
+        });
+        QObject::connect(model, &app::AppModel::isDemoChanged, owner, call);
+    }
+    bindStore();
+    QObject::connect(&model::CategoryOverridesStore::shared(), &model::CategoryOverridesStore::overridesChanged, owner, call);
+    QObject::connect(&model::CategoryIconStore::shared(), &model::CategoryIconStore::overridesChanged, owner, call);
+    QObject::connect(&model::CategoryColorStore::shared(), &model::CategoryColorStore::overridesChanged, owner, call);
+    QObject::connect(&ui::Theme::shared(), &ui::Theme::changed, owner, call);
+}
+
+void runDetached(QCoro::Task<bool> operation)
+{
+    // A QCoro task starts at once and, once its handle is gone, runs on to its end by itself.
+    (void)operation;
+}
+
+QCoro::Task<bool> refusedOperation() { co_return false; }
+
+}  // namespace pennrook::features::categories

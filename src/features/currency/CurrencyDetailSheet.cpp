@@ -1,0 +1,142 @@
+#include "features/currency/CurrencyDetailSheet.h"
+
+#include "currency/CardCurrency.h"
+#include "currency/Currency.h"
+#include "currency/ForeignMoney.h"
+#include "currency/MoneyText.h"
+#include "features/currency/CurrencyRows.h"
+#include "model/CreditLineOperations.h"
+#include "model/categories/CategoryLabels.h"
+#include "model/categories/CategoryStyle.h"
+#include "ui/Symbols.h"
+#include "ui/entry/EntryFields.h"
+#include "ui/entry/EntryRows.h"
+#include "ui/locale/Localize.h"
+
+#include <QtGui/QPainter>
+#include <QtWidgets/QVBoxLayout>
+
+namespace pennrook::features {
+
+using namespace pennrook::ui;
+using pennrook::locale::localize;
+
+namespace {
+
+namespace M {
+constexpr double width = 520;
+constexpr double maxHeight = 700;
+constexpr QSizeF cardPicture{32, 21};
+constexpr double cardRadius = 4;
+constexpr double iconSize = 32;
+constexpr double iconRadius = 9;
+constexpr double iconSymbol = 15;
+constexpr double iconTint = 0.15;
+constexpr double spacing = 14;
+}  // namespace M
+
+QString nameOf(const QString& code)
+{
+    const auto* row = currency::Currency::lookup(code);
+    return row ? row->name : code;
+}
+
+// A small card face for a wallet line: its colour, with the last four digits when known.
+void paintCardPicture(QPainter& p, const QRectF& r, const PaintContext& ctx)
+{
+    paint::fillPath(p, paint::continuousRect(r, M::cardRadius), ctx.color(DesignTokens::inkSecondary()));
+    const double stripe = r.height() * 0.22;
+    p.fillRect(QRectF(r.left(), r.top() + r.height() * 0.3, r.width(), stripe), withOpacity(ctx.color(DesignTokens::surface()), 0.35));
+}
+
+}  // namespace
+
+CurrencyDetailSheet::CurrencyDetailSheet(CurrencyViewContext context, QString code, QWidget* parent)
+    : DetailSheet(nameOf(code), code, parent, M::width, M::maxHeight), m_context(std::move(context)), m_code(std::move(code))
+{
+    setObjectName(QStringLiteral("currencyDetailSheet"));
+    m_content = new QWidget(this);
+    auto* column = new QVBoxLayout(m_content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(int(M::spacing));
+    addContent(m_content);
+    followCurrencyInputs(this, m_context, [this] { refresh(); });
+    refresh();
+}
+
+model::currencies::CurrencyDetail CurrencyDetailSheet::detail() const
+{
+    return model::currencies::currencyDetail(m_context.document(), m_context.rates(), m_code, currency::displayCurrencyCode());
+}
+
+QList<CurrencyRow*> CurrencyDetailSheet::rows() const { return m_content->findChildren<CurrencyRow*>(); }
+
+void CurrencyDetailSheet::refresh()
+{
+    auto* column = static_cast<QVBoxLayout*>(m_content->layout());
+    while (QLayoutItem* item = column->takeAt(0)) {
+        // Rebuilt from the click of one of these widgets: each goes once its handler has returned.
+        if (QWidget* w = item->widget()) {
+            w->hide();
+            w->setParent(nullptr);
+            w->deleteLater();
+        }
+        delete item;
+    }
+    const auto d = detail();
+    if (d.isMain) {
+        m_heroText = currency::formatMoney(d.baseTotal);
+        m_heroCaption = localize(QStringLiteral("currency.mainSection"));
+    } else {
+        m_heroText = currency::formatNativeMoney(m_code, d.nativeTotal);
+        m_heroCaption = QStringLiteral("≈ ") + currency::formatMoney(d.baseTotal);
+    }
+    auto* hero = new EntryHeroFigure(m_heroText, DesignTokens::inkPrimary(), m_heroCaption, m_content);
+    hero->setObjectName(QStringLiteral("currencyHero"));
+    column->addWidget(hero);
+
+    if (d.lines.isEmpty() && d.assets.isEmpty()) return;
+    auto* group = new EntryGroup(std::nullopt, m_content);
+    for (const auto& line : d.lines) {
+        CurrencyRowContent c;
+        c.picture = paintCardPicture;
+        c.pictureSize = M::cardPicture;
+        c.title = model::displayName(line.line);
+        c.subtitle = model::typeLabel(line.line);
+        c.amount = currency::CardCurrency{line.line.currency}.formatAmount(line.balanceBase);
+        if (!d.isMain) c.secondAmount = QStringLiteral("≈ ") + currency::formatMoney(line.balanceBase);
+        auto* row = new CurrencyRow(std::move(c), false, group);
+        row->setObjectName(QStringLiteral("lineRow-") + line.line.id);
+        group->addRow(row);
+    }
+    for (const auto& held : d.assets) {
+        const model::Asset& asset = held.asset;
+        CurrencyRowContent c;
+        const QString symbol = model::categoryIcon(model::CategoryKind::asset, asset.category);
+        const model::AdaptiveHex hex = model::categoryColor(asset.category);
+        const AdaptiveColor tint = adaptiveHexColor(hex.light, hex.dark);
+        c.picture = [symbol, tint](QPainter& p, const QRectF& r, const PaintContext& ctx) {
+            const QColor color = ctx.color(tint);
+            paint::fillPath(p, paint::continuousRect(r, M::iconRadius), withOpacity(color, M::iconTint));
+            const double box = symbolBoxSize(scaledSize(M::iconSymbol));
+            paintSymbol(p, QRectF(r.center().x() - box / 2, r.center().y() - box / 2, box, box), symbol, scaledSize(M::iconSymbol),
+                        FontWeight::semibold, color);
+        };
+        c.pictureSize = QSizeF(M::iconSize, M::iconSize);
+        c.title = asset.name;
+        c.subtitle = model::assetCategoryLabel(asset.category);
+        if (d.isMain) c.amount = currency::formatMoney(asset.value);
+        else c.amount = held.native ? currency::formatNativeMoney(m_code, *held.native) : currency::formatMoney(asset.value);
+        if (!d.isMain && held.native) c.secondAmount = QStringLiteral("≈ ") + currency::formatMoney(asset.value);
+        auto* row = new CurrencyRow(std::move(c), true, group);
+        row->setObjectName(QStringLiteral("assetRow-") + asset.id);
+        connect(row, &QAbstractButton::clicked, this, [this, asset] {
+            Q_EMIT assetTapped(asset);
+            if (m_openAssetForm) m_openAssetForm(asset);
+        });
+        group->addRow(row);
+    }
+    column->addWidget(group);
+}
+
+}  // namespace pennrook::features

@@ -1,0 +1,354 @@
+#include "features/currency/CurrencyPicker.h"
+
+#include "currency/Currency.h"
+#include "store/prices/CurrencyLocalData.h"
+#include "ui/Symbols.h"
+#include "ui/Theme.h"
+#include "ui/controls/CurrencyTiles.h"
+#include "ui/entry/EntryFields.h"
+#include "ui/locale/Localize.h"
+
+#include <QtGui/QPainter>
+#include <QtWidgets/QListView>
+#include <QtWidgets/QScrollBar>
+#include <QtWidgets/QVBoxLayout>
+
+namespace pennrook::features {
+
+using namespace pennrook::ui;
+using pennrook::locale::localize;
+using model::currencies::PickerRate;
+
+namespace {
+
+namespace M {
+constexpr QSize panel{380, 460};
+constexpr double outer = 14;        // the list's and the search row's side padding
+constexpr double searchTop = 14;
+constexpr double searchBottom = 6;
+constexpr double searchHeight = 36;
+constexpr double searchInner = 14;
+constexpr double searchSpacing = 7;
+constexpr double searchSymbol = 12.5;
+constexpr double searchText = 14.5;
+constexpr double headerSize = 13;
+constexpr double headerSide = 6;
+constexpr double headerTop = 12;
+constexpr double headerBottom = 6;
+constexpr double cardRadius = 18;
+constexpr double dividerInset = 56;
+constexpr double rowPadding = 12;
+constexpr double rowSpacing = 12;
+constexpr double rowMinHeight = 50;
+constexpr double nameSize = 14.5;
+constexpr double codeSize = 12.5;
+constexpr double rateSize = 13.5;
+constexpr double checkSize = 13;
+constexpr double emptySize = 14.5;
+constexpr double emptyTop = 40;
+}  // namespace M
+
+QString nameOf(const QString& code)
+{
+    const auto* row = currency::Currency::lookup(code);
+    return row ? row->name : code;
+}
+
+// The search field on its capsule, with the magnifying glass before it.
+class SearchCapsule : public QWidget {
+public:
+    explicit SearchCapsule(QWidget* parent) : QWidget(parent)
+    {
+        followTheme(this);
+        field = new BareLineEdit(M::searchText, FontWeight::regular, this);
+        field->setObjectName(QStringLiteral("currencySearch"));
+        const QString prompt = localize(QStringLiteral("account.searchCurrencyPlaceholder"));
+        field->setPlaceholderText(prompt);
+        field->setAccessibleName(prompt);
+        auto* line = new QHBoxLayout(this);
+        const int lead = int(M::searchInner + symbolBoxSize(scaledSize(M::searchSymbol)) + M::searchSpacing);
+        line->setContentsMargins(lead, 0, int(M::searchInner), 0);
+        line->addWidget(field);
+        setFixedHeight(int(M::searchHeight));
+    }
+    BareLineEdit* field;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const PaintContext ctx = PaintContext::current(this);
+        paint::fillPath(p, paint::capsule(rect()), ctx.color(DesignTokens::surface()));
+        const double box = symbolBoxSize(scaledSize(M::searchSymbol));
+        const double x = ctx.rightToLeft() ? width() - M::searchInner - box : M::searchInner;
+        paintSymbol(p, QRectF(x, (height() - box) / 2, box, box), QStringLiteral("magnifyingglass"), scaledSize(M::searchSymbol),
+                    FontWeight::medium, ctx.color(DesignTokens::inkTertiary()));
+    }
+};
+
+// A section card's slice for one row: rounded at the top of the first row and the bottom of the last.
+QPainterPath cardSlice(const QRectF& row, bool first, bool last)
+{
+    QRectF extended = row;
+    if (!first) extended.setTop(row.top() - M::cardRadius);
+    if (!last) extended.setBottom(row.bottom() + M::cardRadius);
+    QPainterPath clip;
+    clip.addRect(row);
+    return paint::continuousRect(extended, M::cardRadius).intersected(clip);
+}
+
+}  // namespace
+
+QList<PickerEntry> pickerEntries(const std::optional<model::AppData>& document,
+                                 const model::currencies::DisplayCodes& codes, const QStringList& added,
+                                 const QString& search, const QString& selected, const currency::FxRates& rates,
+                                 bool loadsRates, const std::function<bool(const QString&)>& hasQuote)
+{
+    const auto sections = model::currencies::pickerSections(document, codes, added, search);
+    const QString main = codes.display.toUpper();
+    const QStringList pool = model::currencies::availableCurrencyCodes(document, codes, added);
+    QList<PickerEntry> out;
+
+    // A card of rows; `colourCodes` are the rows coloured by their place among the user's currencies.
+    const auto card = [&](const QStringList& rows, bool coloured) {
+        QStringList known;
+        for (const QString& c : rows)
+            if (currency::Currency::lookup(c)) known.append(c);
+        const QList<AdaptiveColor> colors = currencyColors(known, coloured ? pool : QStringList(), main);
+        for (qsizetype i = 0; i < known.size(); ++i) {
+            const QString& code = known[i];
+            PickerEntry e;
+            e.kind = PickerEntry::Kind::row;
+            e.code = code;
+            e.text = nameOf(code);
+            e.firstInCard = i == 0;
+            e.lastInCard = i + 1 == known.size();
+            e.isMain = code == main;
+            e.selected = code == selected;
+            e.color = coloured && pool.contains(code) ? colors[i] : DesignTokens::inkSecondary();
+            e.rate = model::currencies::pickerRate(code, rates, loadsRates, hasQuote(code));
+            out.append(e);
+        }
+    };
+    const auto header = [&](const char* key) {
+        out.append(PickerEntry{PickerEntry::Kind::header, localize(QString::fromLatin1(key))});
+    };
+
+    QStringList matches;
+    for (const auto& c : model::currencies::filteredCurrencies(search)) matches.append(c.code);
+    if (!sections.searching) {
+        header("currency.yours");
+        card(sections.yours, true);
+        if (!sections.suggestions.isEmpty()) {
+            header("currency.suggested");
+            card(sections.suggestions, false);
+        }
+        header("account.currencyAll");
+    }
+    if (matches.isEmpty())
+        out.append(PickerEntry{PickerEntry::Kind::empty, localize(QStringLiteral("account.noCurrencyMatch"))});
+    else
+        card(matches, sections.searching);
+    return out;
+}
+
+// ---- Model and delegate
+
+void PickerListModel::setEntries(QList<PickerEntry> entries)
+{
+    beginResetModel();
+    m_entries = std::move(entries);
+    endResetModel();
+}
+
+QVariant PickerListModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_entries.size()) return {};
+    const PickerEntry& e = m_entries[index.row()];
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::AccessibleTextRole: return e.text;
+    case Qt::UserRole: return e.code;
+    default: return {};
+    }
+}
+
+Qt::ItemFlags PickerListModel::flags(const QModelIndex& index) const
+{
+    if (!index.isValid() || m_entries[index.row()].kind != PickerEntry::Kind::row) return Qt::NoItemFlags;
+    return Qt::ItemIsEnabled;
+}
+
+QSize PickerRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    const auto* model = static_cast<const PickerListModel*>(index.model());
+    const PickerEntry& e = model->entry(index.row());
+    const int width = option.rect.width();
+    switch (e.kind) {
+    case PickerEntry::Kind::header:
+        return QSize(width, int(std::ceil(M::headerTop + paint::lineHeight(kitFont(M::headerSize, FontWeight::semibold))
+                                          + M::headerBottom)));
+    case PickerEntry::Kind::empty:
+        return QSize(width, int(std::ceil(M::emptyTop + paint::lineHeight(kitFont(M::emptySize, FontWeight::semibold)) * 2)));
+    case PickerEntry::Kind::row: {
+        const double text = paint::lineHeight(kitFont(M::nameSize)) + 1 + paint::lineHeight(kitFont(M::codeSize));
+        return QSize(width, int(std::ceil(std::max(M::rowMinHeight, text + 12))));
+    }
+    }
+    return {};
+}
+
+void PickerRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    const auto* model = static_cast<const PickerListModel*>(index.model());
+    const PickerEntry& e = model->entry(index.row());
+    const PaintContext ctx = PaintContext::current(option.widget);
+    const bool rtl = ctx.rightToLeft();
+    const QRectF r = option.rect;
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    if (e.kind == PickerEntry::Kind::header) {
+        const QFont font = kitFont(M::headerSize, FontWeight::semibold);
+        const QRectF line(r.left() + M::headerSide, r.top() + M::headerTop, r.width() - 2 * M::headerSide, paint::lineHeight(font));
+        paint::drawTextLine(*painter, line, e.text, font, ctx.color(DesignTokens::inkTertiary()), Qt::AlignLeading | Qt::AlignVCenter);
+    } else if (e.kind == PickerEntry::Kind::empty) {
+        const QFont font = kitFont(M::emptySize, FontWeight::semibold);
+        paint::drawTextLine(*painter, QRectF(r.left(), r.top() + M::emptyTop, r.width(), paint::lineHeight(font)), e.text, font,
+                            ctx.color(DesignTokens::inkTertiary()), Qt::AlignCenter);
+    } else {
+        paint::fillPath(*painter, cardSlice(r, e.firstInCard, e.lastInCard), ctx.color(DesignTokens::surface()));
+        if (!e.firstInCard) {
+            const double x0 = rtl ? r.left() : r.left() + M::dividerInset;
+            const double x1 = rtl ? r.right() - M::dividerInset : r.right();
+            painter->fillRect(QRectF(x0, r.top(), x1 - x0, 1), ctx.color(DesignTokens::divider()));
+        }
+        // Laid out from the leading edge.
+        const auto lane = [&](double from, double width) {
+            return rtl ? QRectF(r.right() - from - width, r.top(), width, r.height()) : QRectF(r.left() + from, r.top(), width, r.height());
+        };
+        double x = M::rowPadding;
+        const QSizeF tile = CurrencyCodeTile::tileSize(true);
+        const QRectF tileLane = lane(x, tile.width());
+        CurrencyCodeTile::paintTile(*painter, QRectF(tileLane.left(), r.center().y() - tile.height() / 2, tile.width(), tile.height()),
+                                    e.code, ctx.color(e.color), true);
+        x += tile.width() + M::rowSpacing;
+
+        double trailing = M::rowPadding;
+        if (e.selected) {
+            const double box = symbolBoxSize(scaledSize(M::checkSize));
+            const QRectF check = lane(r.width() - trailing - box, box);
+            paintSymbol(*painter, QRectF(check.left(), r.center().y() - box / 2, box, box), QStringLiteral("checkmark"),
+                        scaledSize(M::checkSize), FontWeight::semibold, ctx.accentFill());
+            trailing += box + M::rowSpacing;
+        }
+        if (e.rate.kind != PickerRate::Kind::none) {
+            const QString text = e.rate.kind == PickerRate::Kind::rate ? e.rate.text : localize(QStringLiteral("currency.setYourRate"));
+            const QFont font = kitFont(M::rateSize);
+            const double w = paint::textWidth(font, text);
+            const QColor ink = ctx.color(e.rate.kind == PickerRate::Kind::rate ? DesignTokens::inkSecondary() : DesignTokens::inkTertiary());
+            paint::drawTextLine(*painter, lane(r.width() - trailing - w, w), text, font, ink, Qt::AlignTrailing | Qt::AlignVCenter);
+            trailing += w + 8;
+        }
+        const double textWidth = std::max(0.0, r.width() - x - trailing);
+        const QFont nameFont = kitFont(M::nameSize);
+        const QFont codeFont = kitFont(M::codeSize);
+        const double block = paint::lineHeight(nameFont) + 1 + paint::lineHeight(codeFont);
+        const QRectF textLane = lane(x, textWidth);
+        const double top = r.center().y() - block / 2;
+        paint::drawTextLine(*painter, QRectF(textLane.left(), top, textLane.width(), paint::lineHeight(nameFont)), e.text, nameFont,
+                            ctx.color(DesignTokens::inkPrimary()), Qt::AlignLeading | Qt::AlignVCenter);
+        const QString codeLine = e.isMain ? e.code + QStringLiteral(" · ") + localize(QStringLiteral("currency.mainCurrency")) : e.code;
+        paint::drawTextLine(*painter,
+                            QRectF(textLane.left(), top + paint::lineHeight(nameFont) + 1, textLane.width(), paint::lineHeight(codeFont)),
+                            codeLine, codeFont, ctx.color(DesignTokens::inkTertiary()), Qt::AlignLeading | Qt::AlignVCenter);
+    }
+    painter->restore();
+}
+
+// ---- The panel
+
+CurrencyPicker::CurrencyPicker(QString selected, CurrencyViewContext context, bool loadsRates, QWidget* parent)
+    : QWidget(parent), m_selected(std::move(selected)), m_context(std::move(context)), m_loadsRates(loadsRates)
+{
+    setObjectName(QStringLiteral("currencyPicker"));
+    followTheme(this);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    auto* search = new SearchCapsule(this);
+    m_search = search->field;
+    auto* searchRow = new QVBoxLayout;
+    searchRow->setContentsMargins(int(M::outer), int(M::searchTop), int(M::outer), int(M::searchBottom));
+    searchRow->addWidget(search);
+    column->addLayout(searchRow);
+
+    m_model = new PickerListModel(this);
+    m_list = new QListView(this);
+    m_list->setObjectName(QStringLiteral("currencyList"));
+    m_list->setModel(m_model);
+    m_list->setItemDelegate(new PickerRowDelegate(m_list));
+    m_list->setFrameShape(QFrame::NoFrame);
+    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    m_list->setSelectionMode(QAbstractItemView::NoSelection);
+    m_list->viewport()->setAutoFillBackground(false);
+    m_list->setAutoFillBackground(false);
+    QPalette clear = m_list->palette();
+    clear.setColor(QPalette::Base, Qt::transparent);
+    m_list->setPalette(clear);
+    auto* listArea = new QVBoxLayout;
+    listArea->setContentsMargins(int(M::outer), 0, int(M::outer), int(M::outer));
+    listArea->addWidget(m_list);
+    column->addLayout(listArea, 1);
+
+    connect(m_search, &QLineEdit::textChanged, this, [this] { refresh(); });
+    connect(m_list, &QListView::clicked, this, [this](const QModelIndex& index) {
+        if (!index.isValid() || m_model->entry(index.row()).kind != PickerEntry::Kind::row) return;
+        Q_EMIT picked(m_model->entry(index.row()).code);
+    });
+    followCurrencyInputs(this, m_context, [this] { refresh(); });
+    refresh();
+}
+
+QSize CurrencyPicker::sizeHint() const { return M::panel; }
+
+QString CurrencyPicker::search() const { return m_search->text(); }
+
+void CurrencyPicker::setSearch(const QString& text) { m_search->setText(text); }
+
+void CurrencyPicker::refresh()
+{
+    const auto& quotes = m_context.prices().quotes();
+    const auto hasQuote = [&quotes](const QString& code) { return quotes.contains(QStringLiteral("fx:") + code.toUpper()); };
+    const int scroll = m_list->verticalScrollBar()->value();
+    m_model->setEntries(pickerEntries(m_context.document(), model::currencies::DisplayCodes::current(),
+                                      store::loadAddedCurrencyCodes(), m_search->text(), m_selected, m_context.rates(),
+                                      m_loadsRates, hasQuote));
+    m_list->verticalScrollBar()->setValue(scroll);
+}
+
+void CurrencyPicker::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (m_loadsRates && !m_loadedRates) {
+        m_loadedRates = true;
+        loadRates();
+    }
+}
+
+QCoro::Task<> CurrencyPicker::loadRates()
+{
+    // The service outlives every picker; the rows redraw through its quotes when they arrive.
+    store::PriceService& prices = m_context.prices();
+    const QStringList symbols = model::currencies::pickerRateSymbols();
+    co_await prices.refresh(symbols);
+}
+
+void CurrencyPicker::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), PaintContext::current(this).color(DesignTokens::sheetBackground()));
+}
+
+}  // namespace pennrook::features

@@ -1,0 +1,125 @@
+#include "features/currency/CurrencyRows.h"
+
+#include "ui/Theme.h"
+
+#include <QtGui/QPainter>
+
+#include <cmath>
+
+namespace pennrook::features {
+
+using namespace pennrook::ui;
+
+namespace {
+
+namespace M {
+constexpr double side = 16;
+constexpr double spacing = 12;
+constexpr double minHeight = 54;
+constexpr double gap = 8;
+constexpr double lineSpacing = 1;
+constexpr double titleSize = 14.5;
+constexpr double subtitleSize = 12.5;
+}  // namespace M
+
+}  // namespace
+
+CurrencyRow::CurrencyRow(CurrencyRowContent content, bool clickable, QWidget* parent)
+    : KitButton(parent), m_content(std::move(content))
+{
+    followTheme(this);
+    setEnabled(clickable);
+    setFocusPolicy(clickable ? Qt::TabFocus : Qt::NoFocus);
+    setAccessibleName(m_content.title);
+    setAccessibleDescription(m_content.amount);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+}
+
+QSize CurrencyRow::sizeHint() const
+{
+    const double lines = paint::lineHeight(kitFont(M::titleSize)) + M::lineSpacing + paint::lineHeight(kitFont(M::subtitleSize));
+    const double w = 2 * M::side + m_content.pictureSize.width() + M::spacing
+                     + paint::textWidth(kitFont(M::titleSize), m_content.title) + M::gap
+                     + paint::textWidth(kitFont(M::titleSize, FontWeight::semibold), m_content.amount);
+    return QSize(int(std::ceil(w)), int(std::ceil(std::max(M::minHeight, lines + 12))));
+}
+
+QSize CurrencyRow::minimumSizeHint() const { return QSize(200, sizeHint().height()); }
+
+void CurrencyRow::paintButton(QPainter& painter, const PaintContext& ctx)
+{
+    painter.setRenderHint(QPainter::Antialiasing);
+    const bool rtl = ctx.rightToLeft();
+    const QRectF r = QRectF(rect()).adjusted(M::side, 0, -M::side, 0);
+    const auto lane = [&](double from, double width) {
+        return rtl ? QRectF(r.right() - from - width, r.top(), width, r.height()) : QRectF(r.left() + from, r.top(), width, r.height());
+    };
+    const QSizeF pic = m_content.pictureSize;
+    if (m_content.picture) {
+        const QRectF l = lane(0, pic.width());
+        m_content.picture(painter, QRectF(l.left(), r.center().y() - pic.height() / 2, pic.width(), pic.height()), ctx);
+    }
+    const QFont title = kitFont(M::titleSize);
+    const QFont sub = kitFont(M::subtitleSize);
+    const QFont amount = kitFont(M::titleSize, FontWeight::semibold);
+    const double amountWidth = std::max(paint::textWidth(amount, m_content.amount), paint::textWidth(sub, m_content.secondAmount));
+    const double left = pic.width() + M::spacing;
+    const double textWidth = std::max(0.0, r.width() - left - M::gap - amountWidth);
+    const auto twoLines = [&](const QRectF& lanes, const QString& first, const QFont& f1, const QColor& c1,
+                              const QString& second, Qt::Alignment align) {
+        const double h1 = paint::lineHeight(f1);
+        const double h2 = second.isEmpty() ? 0 : paint::lineHeight(sub) + M::lineSpacing;
+        const double top = r.center().y() - (h1 + h2) / 2;
+        paint::drawTextLine(painter, QRectF(lanes.left(), top, lanes.width(), h1), first, f1, c1, align | Qt::AlignVCenter, 0.85);
+        if (!second.isEmpty())
+            paint::drawTextLine(painter, QRectF(lanes.left(), top + h1 + M::lineSpacing, lanes.width(), paint::lineHeight(sub)), second,
+                                sub, ctx.color(DesignTokens::inkTertiary()), align | Qt::AlignVCenter, 0.85);
+    };
+    twoLines(lane(left, textWidth), m_content.title, title, ctx.color(DesignTokens::inkPrimary()), m_content.subtitle,
+             Qt::AlignLeading);
+    twoLines(lane(r.width() - amountWidth, amountWidth), m_content.amount, amount, ctx.color(DesignTokens::inkPrimary()),
+             m_content.secondAmount, Qt::AlignTrailing);
+}
+
+CurrencyLabel::CurrencyLabel(const QString& text, double size, FontWeight weight, const AdaptiveColor& color, QWidget* parent)
+    : QWidget(parent), m_text(text), m_size(size), m_weight(weight), m_color(color)
+{
+    followTheme(this);
+    setAccessibleName(text);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+}
+
+void CurrencyLabel::setText(const QString& text)
+{
+    if (text == m_text) return;
+    m_text = text;
+    setAccessibleName(text);
+    updateGeometry();
+    update();
+}
+
+void CurrencyLabel::setAlignment(Qt::Alignment alignment)
+{
+    m_alignment = alignment;
+    update();
+}
+
+QSize CurrencyLabel::sizeHint() const
+{
+    const QFont f = kitFont(m_size, m_weight);
+    return QSize(int(std::ceil(paint::textWidth(f, m_text))), int(std::ceil(paint::lineHeight(f))));
+}
+
+QSize CurrencyLabel::minimumSizeHint() const
+{
+    return QSize(int(std::ceil(sizeHint().width() * m_minimumScale)), sizeHint().height());
+}
+
+void CurrencyLabel::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    const PaintContext ctx = PaintContext::current(this);
+    paint::drawTextLine(p, rect(), m_text, kitFont(m_size, m_weight), ctx.color(m_color), m_alignment, m_minimumScale);
+}
+
+}  // namespace pennrook::features

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "currency/FxContext.h"
+#include "model/AppData.h"
+#include "store/AppDataStore.h"
+#include "store/prices/PriceService.h"
+
+#include <QtCore/QPointer>
+#include <QtWidgets/QWidget>
+
+#include <functional>
+
+#include <optional>
+
+namespace pennrook::app {
+class AppModel;
+}
+
+namespace pennrook::features {
+
+// What the currency views read and call: the model for changes (none: a read-only view, as in the
+// gallery), the account's store for the document, and the price service and shared rates (the
+// process's own unless given).
+struct CurrencyViewContext {
+    QPointer<app::AppModel> model;
+    QPointer<store::AppDataStore> store;
+    store::PriceService* priceService = nullptr;
+    currency::FxContext* fxContext = nullptr;
+
+    store::PriceService& prices() const { return priceService ? *priceService : store::PriceService::shared(); }
+    currency::FxContext& context() const { return fxContext ? *fxContext : currency::FxContext::shared(); }
+    currency::FxRates rates() const { return *context().snapshot(); }
+    std::optional<model::AppData> document() const { return store ? store->state() : std::nullopt; }
+    bool isDemo() const;
+};
+
+// Calls `refresh` whenever what currency views draw from changes: the document, the shared rates,
+// the quotes, the display settings and the theme.
+void followCurrencyInputs(QWidget* view, const CurrencyViewContext& context, std::function<void()> refresh);
+
+}  // namespace pennrook::features

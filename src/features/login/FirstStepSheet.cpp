@@ -1,0 +1,210 @@
+#include "features/login/FirstStepSheet.h"
+
+#include "features/shell/ShellKit.h"
+#include "ui/Symbols.h"
+#include "ui/Theme.h"
+#include "ui/controls/KitButton.h"
+#include "ui/controls/Tiles.h"
+#include "ui/locale/LanguageStore.h"
+#include "ui/locale/Localize.h"
+
+#include <QtCore/QTimer>
+#include <QtGui/QKeyEvent>
+#include <QtGui/QPainter>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QVBoxLayout>
+
+namespace pennrook::features {
+
+namespace T = ui::DesignTokens;
+using app::FirstStepChoice;
+using locale::localize;
+using ui::FontWeight;
+using ui::PaintContext;
+
+namespace {
+
+// One answer: its symbol on a tinted tile, a title over a hint, and a chevron.
+class ChoiceRow : public ui::KitButton {
+public:
+    ChoiceRow(const QString& symbol, const ui::AdaptiveColor& tint, const QString& title, const QString& hint, QWidget* parent)
+        : ui::KitButton(parent)
+    {
+        setLabel(title);
+        setMinimumHeight(64);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        auto* row = new QHBoxLayout(this);
+        row->setContentsMargins(16, 12, 16, 12);
+        row->setSpacing(14);
+        auto* tile = new ui::IconTile(symbol, tint, 40, 12, this);
+        tile->setAttribute(Qt::WA_TransparentForMouseEvents);
+        row->addWidget(tile);
+        auto* texts = new QVBoxLayout;
+        texts->setSpacing(2);
+        auto* t = new ThemedLabel(title, 14.5, FontWeight::semibold, T::inkPrimary(), this);
+        auto* h = new ThemedLabel(hint, 12.5, FontWeight::regular, T::inkTertiary(), this);
+        h->setWordWrap(true);
+        for (QWidget* w : {static_cast<QWidget*>(t), static_cast<QWidget*>(h)}) w->setAttribute(Qt::WA_TransparentForMouseEvents);
+        texts->addWidget(t);
+        texts->addWidget(h);
+        row->addLayout(texts, 1);
+        row->addSpacing(8);
+    }
+    QSize sizeHint() const override { return {460, 64}; }
+
+protected:
+    double shapeRadius() const override { return 14; }
+    void paintButton(QPainter& painter, const PaintContext& ctx) override
+    {
+        const QRectF r = shapeRect();
+        ui::paint::fillPath(painter, ui::paint::continuousRect(r, 14), ctx.color(T::surface()));
+        if (isDown()) ui::paint::fillPath(painter, ui::paint::continuousRect(r, 14), ctx.color(T::overlay07()));
+        else if (isHovered()) ui::paint::fillPath(painter, ui::paint::continuousRect(r, 14), ctx.color(T::hoverFill()));
+        const double box = ui::symbolBoxSize(ui::scaledSize(12));
+        QRectF chevron(r.right() - 16 - box, r.top(), box, r.height());
+        if (ctx.rightToLeft()) chevron.moveLeft(r.left() + 16);
+        ui::paintSymbolForDirection(painter, chevron, QStringLiteral("chevron.forward"), ui::scaledSize(12),
+                                    FontWeight::semibold, ctx.color(T::inkTertiary()), ctx.direction);
+    }
+};
+
+// "Maybe later": plain, semibold, in the secondary ink.
+class LaterButton : public ui::KitButton {
+public:
+    explicit LaterButton(const QString& title, QWidget* parent) : ui::KitButton(parent)
+    {
+        setPlainText(title);
+        setLabel(title);
+        setFixedHeight(38);
+    }
+    QSize sizeHint() const override
+    {
+        return {int(std::ceil(ui::paint::textWidth(ui::kitFont(14.5, FontWeight::semibold), text()) + 36)), 38};
+    }
+
+protected:
+    double shapeRadius() const override { return 19; }
+    void paintButton(QPainter& painter, const PaintContext& ctx) override
+    {
+        if (isDown()) painter.setOpacity(T::capsuleButton::pressedOpacity);
+        else if (isHovered()) ui::paint::fillPath(painter, ui::paint::capsule(shapeRect()), ctx.color(T::hoverFill()));
+        ui::paint::drawTextLine(painter, shapeRect(), text(), ui::kitFont(14.5, FontWeight::semibold),
+                                ctx.color(T::inkSecondary()), Qt::AlignCenter);
+    }
+};
+
+}  // namespace
+
+FirstStepSheet::FirstStepSheet(OnChoose onChoose, QWidget* parent) : QDialog(parent), m_onChoose(std::move(onChoose))
+{
+    setObjectName(QStringLiteral("firstStepSheet"));
+    setWindowTitle(localize(u"onboarding.firstStepTitle"));
+    setFixedWidth(520);
+    ui::followTheme(this);
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(28, 28, 28, 18);
+    column->setSpacing(0);
+    auto* title = new ThemedLabel(localize(u"onboarding.firstStepTitle"), 22, FontWeight::bold, T::inkPrimary(), this);
+    title->setTracking(-0.3);
+    column->addWidget(title);
+    column->addSpacing(6);
+    auto* body = new ThemedLabel(localize(u"onboarding.firstStepBody"), 14.5, FontWeight::regular, T::inkSecondary(), this);
+    body->setWordWrap(true);
+    column->addWidget(body);
+    column->addSpacing(14);
+
+    struct Row {
+        FirstStepChoice choice;
+        const char* symbol;
+        int palette;
+        const char16_t* title;
+        const char16_t* hint;
+        const char* name;
+    };
+    const Row rows[] = {
+        {FirstStepChoice::card, "creditcard.fill", 0, u"onboarding.firstStepCard", u"onboarding.firstStepCardHint", "firstStep.card"},
+        {FirstStepChoice::entry, "arrow.up.arrow.down", 1, u"onboarding.firstStepEntry", u"onboarding.firstStepEntryHint",
+         "firstStep.entry"},
+        {FirstStepChoice::asset, "chart.xyaxis.line", 2, u"onboarding.firstStepAsset", u"onboarding.firstStepAssetHint",
+         "firstStep.asset"},
+    };
+    for (const Row& r : rows) {
+        auto* button = new ChoiceRow(QString::fromLatin1(r.symbol), T::chartPalette()[r.palette], localize(QStringView(r.title)),
+                                     localize(QStringView(r.hint)), this);
+        button->setObjectName(QString::fromLatin1(r.name));
+        column->addWidget(button);
+        column->addSpacing(8);
+        const FirstStepChoice choice = r.choice;
+        connect(button, &QAbstractButton::clicked, this, [this, choice] {
+            if (m_onChoose) m_onChoose(choice);
+        });
+    }
+    column->addSpacing(12);
+    auto* later = new LaterButton(localize(u"onboarding.firstStepLater"), this);
+    later->setObjectName(QStringLiteral("firstStep.later"));
+    column->addWidget(later, 0, Qt::AlignHCenter);
+    connect(later, &QAbstractButton::clicked, this, [this] {
+        if (m_onChoose) m_onChoose(std::nullopt);
+    });
+}
+
+void FirstStepSheet::keyPressEvent(QKeyEvent* event)
+{
+    // Escape is "Maybe later": the same answer, not a bare close.
+    if (event->key() == Qt::Key_Escape) {
+        if (m_onChoose) m_onChoose(std::nullopt);
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void FirstStepSheet::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), PaintContext::current(this).color(T::sheetBackground()));
+}
+
+bool FirstStepSheet::hasSheet(const QWidget* window)
+{
+    if (!window) return false;
+    for (const QDialog* dialog : window->findChildren<QDialog*>())
+        if (dialog->isVisible() && dialog->windowModality() != Qt::NonModal) return true;
+    return false;
+}
+
+void FirstStepSheet::presentIfNeeded(QWidget* window)
+{
+    if (!window) return;
+    if (!app::FirstStep::claimOffer()) return;
+    QPointer<QWidget> parent(window);
+    QTimer::singleShot(app::FirstStep::kPresentDelayMs, window, [parent] { present(parent); });
+}
+
+FirstStepSheet* FirstStepSheet::present(QWidget* window)
+{
+    if (!window || !window->isVisible() || hasSheet(window)) return nullptr;
+    auto* sheet = new FirstStepSheet({}, window);
+    QPointer<QWidget> parent(window);
+    QPointer<QDialog> self(sheet);
+    sheet->m_onChoose = [parent, self](std::optional<FirstStepChoice> choice) { finish(choice, parent, self); };
+    // The direction is the language's now, and stays so for this sheet.
+    sheet->setLayoutDirection(locale::LanguageStore::shared().language().isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
+    sheet->setWindowModality(Qt::WindowModal);
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    sheet->adjustSize();
+    sheet->open();
+    return sheet;
+}
+
+void FirstStepSheet::finish(std::optional<FirstStepChoice> choice, QPointer<QWidget> parent, QPointer<QDialog> sheet)
+{
+    if (parent && sheet) sheet->close();
+    if (!choice) return;
+    const app::NotificationRoute route = app::FirstStep::routeFor(*choice);
+    QTimer::singleShot(app::FirstStep::kRouteDelayMs, &app::PendingRoute::shared(),
+                       [route] { app::PendingRoute::shared().handOver(route); });
+}
+
+}  // namespace pennrook::features

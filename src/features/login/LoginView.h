@@ -1,0 +1,99 @@
+#pragma once
+
+#include "server/SessionError.h"
+
+#include <QtCore/QDateTime>
+#include <QtCore/QPointer>
+#include <QtCore/QUrl>
+#include <QCoro/QCoroTask>
+#include <QtWidgets/QWidget>
+
+#include <optional>
+
+class QLineEdit;
+
+namespace pennrook::server {
+class APIClient;
+class SessionStore;
+}
+
+namespace pennrook::features {
+
+class ThemedLabel;
+
+// The sign-in screen: log in with an e-mail address or user name and a password, or create an
+// account. Everything typed lives in the view only; nothing is remembered between appearances.
+class LoginView : public QWidget {
+    Q_OBJECT
+public:
+    enum class Mode { login, signUp };
+    enum class Field { email, username, password, confirm };
+
+    LoginView(server::SessionStore& session, Mode mode, QWidget* parent = nullptr);
+
+    Mode mode() const { return m_mode; }
+    bool isWorking() const { return m_working; }
+    std::optional<QString> error() const { return m_error; }
+    QLineEdit* field(Field field) const;
+    QWidget* submitButton() const { return m_submit; }
+    QWidget* modeButton() const { return m_toggle; }
+
+    // Log in: both texts present. Sign up: e-mail and user name present, a password of at least 8
+    // characters as the user sees them, and a confirmation present. Texts count as typed.
+    bool canSubmit() const;
+    void submit();
+    void toggleMode();
+
+    // The failure line for a failed submit: the server's own message as it came, else a fixed text
+    // of the action (after storing a failure report for the attempt).
+    static QString failureText(const server::SessionError& failure, const QString& method, const QDateTime& start,
+                               server::APIClient* client = nullptr);
+    // The address the help text's link opens.
+    static QUrl storePageUrl();
+    // Blanks and tabs removed at both ends; line breaks stay.
+    static QString trimSpacesAndTabs(const QString& text);
+
+Q_SIGNALS:
+    void workingChanged(bool working);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void applyMode();
+    void refresh();
+    void setError(std::optional<QString> error);
+    void setWorking(bool working);
+    void offerFirstStep();
+    void finishSuccess(bool signedUp);
+    static QCoro::Task<> run(QPointer<LoginView> view, QPointer<server::SessionStore> session, Mode mode, QString email,
+                             QString username, QString password, QString method, QDateTime start);
+
+    server::SessionStore& m_session;
+    Mode m_mode;
+    bool m_working = false;
+    std::optional<QString> m_error;
+
+    ThemedLabel* m_title;
+    ThemedLabel* m_subtitle;
+    ThemedLabel* m_emailCaption;
+    QLineEdit* m_email;
+    QWidget* m_usernameRow;
+    QLineEdit* m_username;
+    ThemedLabel* m_passwordCaption;
+    QLineEdit* m_password;
+    QWidget* m_confirmRow;
+    QLineEdit* m_confirm;
+    QWidget* m_dividerUsername;
+    QWidget* m_dividerConfirm;
+    ThemedLabel* m_usernameHint;
+    ThemedLabel* m_mismatch;
+    ThemedLabel* m_errorLine;
+    QWidget* m_submit;
+    ThemedLabel* m_help;
+    QWidget* m_link;
+    QWidget* m_toggle;
+};
+
+}  // namespace pennrook::features

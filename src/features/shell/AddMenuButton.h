@@ -1,0 +1,45 @@
+#pragma once
+
+#include "app/Page.h"
+#include "ui/controls/GlassControls.h"
+
+#include <QtCore/QList>
+#include <QtCore/QPointer>
+
+class QAction;
+class QMenu;
+
+namespace pennrook::app {
+class AppModel;
+}
+
+namespace pennrook::features {
+
+// The round plus button at the trailing end of every page's toolbar: the eight things a user can
+// create, the one that fits the page first. Choosing one only sets a request on the model; the
+// main window presents the sheet.
+class AddMenuButton : public ui::GlassCircleButton {
+    Q_OBJECT
+public:
+    enum class Item { transaction, capture, card, bill, asset, goal, mortgage, installment };
+
+    static const QList<Item>& allItems();
+    static const QList<QList<Item>>& groups();
+    static Item primaryItem(app::Page page);
+    // The menu's entries for a page in order; none stands for a divider.
+    static QList<std::optional<Item>> entries(app::Page page);
+    static QString titleKey(Item item);
+    static QString symbol(Item item);
+    static void perform(Item item, app::AppModel& model);
+
+    explicit AddMenuButton(app::AppModel& model, QWidget* parent = nullptr);
+    // The menu as it reads now (rebuilt on every page change and before it opens).
+    QMenu* menu() const { return m_menu; }
+    void rebuild();
+
+private:
+    app::AppModel& m_model;
+    QMenu* m_menu;
+};
+
+}  // namespace pennrook::features

@@ -1,0 +1,140 @@
+#include "features/shell/AppWindow.h"
+
+#include "features/shell/RootView.h"
+#include "features/shell/ShellKit.h"
+#include "server/SessionStore.h"
+#include "ui/PlainText.h"
+#include "ui/Theme.h"
+#include "ui/locale/LanguageStore.h"
+#include "ui/locale/Localize.h"
+
+#include <QtGui/QScreen>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QMenuBar>
+
+namespace pennrook::features {
+
+using app::Page;
+using locale::localize;
+
+// ---- AppCommands
+
+AppCommands::AppCommands(app::AppModel& model, QMainWindow& window, std::function<void()> openSettings)
+    : QObject(&window), m_model(model)
+{
+    QMenuBar* bar = window.menuBar();
+    m_file = bar->addMenu(QString());
+    m_file->setObjectName(QStringLiteral("menu.file"));
+    m_addTransaction = m_file->addAction(QString(), QKeySequence(Qt::CTRL | Qt::Key_N), &model,
+                                         [&model] { model.setShowAddTransaction(true); });
+    m_addTransaction->setObjectName(QStringLiteral("command.addTransaction"));
+    m_logMessage = m_file->addAction(QString(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_N), &model,
+                                     [&model] { model.setCapture(app::AppModel::CaptureRequest{}); });
+    m_logMessage->setObjectName(QStringLiteral("command.logFromMessageReceipt"));
+    m_logClipboard = m_file->addAction(QString(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V), &model,
+                                       [&model] { model.logFromClipboard(); });
+    m_logClipboard->setObjectName(QStringLiteral("command.logFromClipboard"));
+    m_file->addSeparator();
+    m_settings = m_file->addAction(QString(), QKeySequence(Qt::CTRL | Qt::Key_Comma), &model, std::move(openSettings));
+    m_settings->setObjectName(QStringLiteral("command.settings"));
+    m_file->addSeparator();
+    m_close = m_file->addAction(QString(), QKeySequence(Qt::CTRL | Qt::Key_W), &window, &QWidget::close);
+    m_quit = m_file->addAction(QString(), QKeySequence(Qt::CTRL | Qt::Key_Q), qApp, &QCoreApplication::quit);
+
+    m_go = bar->addMenu(QString());
+    m_go->setObjectName(QStringLiteral("menu.go"));
+    m_admin = m_go->addAction(QString(), QKeySequence(Qt::CTRL | Qt::Key_0), &model, [&model] {
+        if (!model.adminPage()) model.openAdminConsole(app::AdminPage::overview);
+        else model.setAdminPage(std::nullopt);
+    });
+    m_admin->setObjectName(QStringLiteral("command.admin"));
+    m_adminSeparator = m_go->addSeparator();
+    const QList<Page> order = app::Pages::sidebarOrder();
+    for (qsizetype i = 0; i < order.size(); ++i) {
+        const Page page = order[i];
+        QAction* action = m_go->addAction(QString(), &model, [&model, page] { model.showPage(page); });
+        action->setObjectName(QStringLiteral("command.page.") + app::Pages::rawValue(page));
+        if (i < 9) action->setShortcut(QKeySequence(Qt::CTRL | Qt::Key(Qt::Key_1 + i)));
+        m_pages.append(action);
+    }
+
+    auto& session = model.session();
+    connect(&session, &server::SessionStore::accountChanged, this, &AppCommands::refresh);
+    for (auto signal : {&app::AppModel::isLockedChanged, &app::AppModel::isDemoChanged})
+        connect(&model, signal, this, &AppCommands::refresh);
+    connect(&model, &app::AppModel::storeChanged, this, &AppCommands::refresh);
+    connect(&model, &app::AppModel::adminPageChanged, this, &AppCommands::refresh);
+    connect(&model, &app::AppModel::demoAdminChanged, this, &AppCommands::refresh);
+    connect(&locale::LanguageStore::shared(), &locale::LanguageStore::languageChanged, this, &AppCommands::refresh);
+    refresh();
+}
+
+QAction* AppCommands::pageAction(Page page) const
+{
+    const qsizetype i = app::Pages::sidebarOrder().indexOf(page);
+    return i >= 0 ? m_pages[i] : nullptr;
+}
+
+void AppCommands::retitle()
+{
+    const auto title = [](QAction* action, const char16_t* key) {
+        action->setText(ui::withoutMnemonics(localize(QStringView(key))));
+    };
+    m_file->setTitle(localize(u"mac.file"));
+    title(m_addTransaction, u"mac.addTransaction");
+    title(m_logMessage, u"mac.logFromMessageReceipt");
+    title(m_logClipboard, u"mac.logFromClipboard");
+    title(m_settings, u"mac.settingsEllipsis");
+    title(m_close, u"mac.closeWindow");
+    title(m_quit, u"mac.quitPennrook");
+    m_go->setTitle(localize(u"mac.go"));
+    m_admin->setText(m_model.adminPage() ? localize(u"mac.backPennrook") : localize(u"mac.adminConsole"));
+    const QList<Page> order = app::Pages::sidebarOrder();
+    for (qsizetype i = 0; i < order.size(); ++i) m_pages[i]->setText(ui::withoutMnemonics(app::Pages::title(order[i])));
+}
+
+void AppCommands::refresh()
+{
+    retitle();
+    const bool canAdd = m_model.canEdit() && m_model.store();
+    for (QAction* action : {m_addTransaction, m_logMessage, m_logClipboard}) action->setEnabled(canAdd);
+    const bool admin = m_model.isAdminUser();
+    m_admin->setVisible(admin);
+    m_admin->setEnabled(admin);
+    m_adminSeparator->setVisible(admin);
+    for (QAction* page : m_pages) page->setEnabled(m_model.canEdit());
+}
+
+// ---- AppWindow
+
+AppWindow::AppWindow(app::AppModel& model, std::function<void()> openSettings, QWidget* parent) : QMainWindow(parent)
+{
+    setObjectName(QStringLiteral("appWindow"));
+    setWindowTitle(QStringLiteral("Pennrook"));
+    setWindowIcon(appIcon(ui::PaintContext::current()));
+    setMinimumSize(kMinimumSize);
+    QSize size = kDefaultSize;
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) size = size.boundedTo(screen->availableSize());
+    resize(size.expandedTo(kMinimumSize));
+    m_root = new RootView(model, openSettings, this);
+    setCentralWidget(m_root);
+    m_commands = new AppCommands(model, *this, openSettings);
+    connect(&ui::Theme::shared(), &ui::Theme::changed, this,
+            [this] { setWindowIcon(appIcon(ui::PaintContext::current())); });
+}
+
+void AppWindow::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    RootView::startUp(QPointer<RootView>(m_root));
+}
+
+void AppWindow::bringToFront()
+{
+    if (isMinimized()) showNormal();
+    else show();
+    raise();
+    activateWindow();
+}
+
+}  // namespace pennrook::features

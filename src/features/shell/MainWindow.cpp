@@ -1,0 +1,410 @@
+#include "features/shell/MainWindow.h"
+
+#include "features/shell/PageFrame.h"
+#include "features/shell/ShellKit.h"
+#include "features/shell/SidebarView.h"
+#include "model/bills/BillsDue.h"
+#include "platform/AccountGeneration.h"
+#include "server/ServerMessages.h"
+#include "server/SessionStore.h"
+#include "ui/Theme.h"
+#include "ui/locale/LanguageStore.h"
+#include "ui/locale/Localize.h"
+
+#include <QtCore/QMimeData>
+#include <QtGui/QDragEnterEvent>
+#include <QtGui/QDropEvent>
+#include <QtGui/QGuiApplication>
+#include <QtGui/QImageReader>
+#include <QtGui/QPainter>
+#include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QMessageBox>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QStackedWidget>
+#include <QtWidgets/QVBoxLayout>
+
+using namespace std::chrono_literals;
+
+namespace pennrook::features {
+
+namespace T = ui::DesignTokens;
+using app::AppModel;
+using locale::localize;
+
+namespace {
+
+// The console's sidebar until the console arrives: the way back to the personal pages.
+class ConsoleSidebar : public QWidget {
+public:
+    ConsoleSidebar(AppModel& model, QWidget* parent) : QWidget(parent)
+    {
+        setMinimumWidth(210);
+        setMaximumWidth(280);
+        auto* column = new QVBoxLayout(this);
+        column->setContentsMargins(10, 8, 10, 12);
+        column->setSpacing(1);
+        m_title = new ThemedLabel(localize(u"mac.adminConsole"), 11.5, ui::FontWeight::semibold, T::inkTertiary(), this);
+        m_title->setContentsMargins(10, 14, 10, 4);
+        column->addWidget(m_title);
+        m_back = new SidebarRow(localize(u"mac.backPennrook"), QStringLiteral("chevron.backward"), this);
+        m_back->setObjectName(QStringLiteral("console.back"));
+        column->addWidget(m_back);
+        column->addStretch(1);
+        connect(m_back, &QAbstractButton::clicked, &model, [&model] { model.setAdminPage(std::nullopt); });
+        connect(&locale::LanguageStore::shared(), &locale::LanguageStore::languageChanged, this, [this] {
+            m_title->setText(localize(u"mac.adminConsole"));
+            m_back->setTitle(localize(u"mac.backPennrook"));
+        });
+        ui::followTheme(this);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        const ui::PaintContext ctx = ui::PaintContext::current(this);
+        painter.fillRect(rect(), ctx.color(T::surface()));
+        painter.fillRect(QRect(ctx.rightToLeft() ? 0 : width() - 1, 0, 1, height()), ctx.color(T::divider()));
+    }
+
+private:
+    ThemedLabel* m_title;
+    SidebarRow* m_back;
+};
+
+QWidget* makeConsolePlaceholder(QWidget* parent)
+{
+    auto* frame = new QWidget(parent);
+    frame->setObjectName(QStringLiteral("console"));
+    auto* column = new QVBoxLayout(frame);
+    column->setContentsMargins(PageScaffold::kSidePadding - 6, 10, PageScaffold::kSidePadding, 24);
+    column->addWidget(new PageTitle(localize(u"mac.adminConsole"), frame));
+    column->addWidget(new EmptyState(QStringLiteral("shield"), localize(u"mac.consoleComingTitle"),
+                                     localize(u"mac.consoleComingBody"), frame),
+                      1);
+    return frame;
+}
+
+QImage firstImage(const QMimeData* mime)
+{
+    if (!mime) return {};
+    if (mime->hasImage()) return qvariant_cast<QImage>(mime->imageData());
+    for (const QUrl& url : mime->urls()) {
+        // Only the first item counts.
+        if (!url.isLocalFile()) return {};
+        QImageReader reader(url.toLocalFile());
+        return reader.read();
+    }
+    return {};
+}
+
+bool offersImage(const QMimeData* mime)
+{
+    if (!mime) return false;
+    if (mime->hasImage()) return true;
+    const QList<QUrl> urls = mime->urls();
+    if (urls.isEmpty() || !urls.first().isLocalFile()) return false;
+    return !QImageReader::imageFormat(urls.first().toLocalFile()).isEmpty();
+}
+
+}  // namespace
+
+MainWindow::MainWindow(AppModel& model, store::AppDataStore& store, QWidget* parent)
+    : QWidget(parent), m_model(model), m_store(store)
+{
+    setObjectName(QStringLiteral("mainWindow"));
+    setAcceptDrops(true);
+    ui::followTheme(this);
+
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+
+    m_sidebarStack = new QStackedWidget(this);
+    m_sidebarStack->setMinimumWidth(210);
+    m_sidebarStack->setMaximumWidth(280);
+    m_sidebarStack->setFixedWidth(236);
+    m_sidebar = new SidebarView(m_sidebarStack);
+    m_adminSidebar = new ConsoleSidebar(model, m_sidebarStack);
+    m_sidebarStack->addWidget(m_sidebar);
+    m_sidebarStack->addWidget(m_adminSidebar);
+    row->addWidget(m_sidebarStack);
+
+    m_detail = new QStackedWidget(this);
+    m_detail->setObjectName(QStringLiteral("detail"));
+    m_progress = new ProgressScreen(m_detail);
+    m_loadError = new EmptyState(QStringLiteral("exclamationmark.triangle"), localize(u"mac.couldnTLoadYourData"), {}, m_detail);
+    m_loadError->setObjectName(QStringLiteral("loadError"));
+    m_console = makeConsolePlaceholder(m_detail);
+    m_detail->addWidget(m_progress);
+    m_detail->addWidget(m_loadError);
+    m_detail->addWidget(m_console);
+    row->addWidget(m_detail, 1);
+
+    connect(m_sidebar, &SidebarView::pageSelected, &model, &AppModel::setPage);
+    connect(m_sidebar, &SidebarView::adminRequested, &model, [&model] { model.openAdminConsole(app::AdminPage::overview); });
+    connect(m_sidebar, &SidebarView::settingsRequested, &model, [&model] { model.openSettings(); });
+    connect(&model, &AppModel::pageChanged, m_sidebar, &SidebarView::setSelection);
+
+    for (auto signal : {&store::AppDataStore::stateChanged, &store::AppDataStore::isOfflineChanged,
+                        &store::AppDataStore::isSavingChanged, &store::AppDataStore::hasPendingChangesChanged})
+        connect(&store, signal, this, &MainWindow::refreshSidebar);
+    connect(&model.session(), &server::SessionStore::accountChanged, this, &MainWindow::refreshSidebar);
+    connect(&model, &AppModel::isDemoChanged, this, &MainWindow::refreshSidebar);
+    connect(&model, &AppModel::demoAdminChanged, this, &MainWindow::refreshSidebar);
+    connect(&locale::LanguageStore::shared(), &locale::LanguageStore::languageChanged, this, [this] {
+        refreshSidebar();
+        refreshDetail();
+    });
+    connect(&store, &store::AppDataStore::stateChanged, this, &MainWindow::refreshDetail);
+    connect(&store, &store::AppDataStore::loadErrorChanged, this, &MainWindow::refreshDetail);
+    connect(&model, &AppModel::adminPageChanged, this, &MainWindow::refreshAdmin);
+    connect(&store, &store::AppDataStore::stateRevisionChanged, &model, &AppModel::rescheduleReminders);
+    connect(&store, &store::AppDataStore::saveErrorChanged, this, &MainWindow::showAlertIfNeeded);
+    connect(&app::PendingRoute::shared(), &app::PendingRoute::openNotifications, this, [this] {
+        if (isVisible()) openPendingRoute();
+    });
+    connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+        if (state == Qt::ApplicationActive && isVisible()) becameActive();
+    });
+
+    // The sheets, each bound to one request of the model.
+    QPointer<store::AppDataStore> storeRef(&store);
+    const auto add = [this](SheetPresenter::Wanted wanted, SheetPresenter::Build build, SheetPresenter::Reset reset,
+                            auto signal) {
+        auto presenter = std::make_unique<SheetPresenter>(this, std::move(wanted), std::move(build), std::move(reset));
+        SheetPresenter* p = presenter.get();
+        connect(&m_model, signal, this, [p] { p->sync(true); });
+        m_sheets.push_back(std::move(presenter));
+    };
+    add([&model] { return model.showAddTransaction(); },
+        [&model, storeRef](QWidget* parent) -> QDialog* {
+            if (sheetFactories().newTransaction && storeRef)
+                return sheetFactories().newTransaction(model, *storeRef, app::NewTransactionRequest{}, parent);
+            return makePlaceholderSheet(localize(u"spending.addEntry"), parent);
+        },
+        [&model] { model.setShowAddTransaction(false); }, &AppModel::showAddTransactionChanged);
+    add([&model] { return model.sheet().has_value(); },
+        [&model, storeRef](QWidget* parent) -> QDialog* {
+            if (sheetFactories().macSheet && storeRef) return sheetFactories().macSheet(model, *storeRef, *model.sheet(), parent);
+            return makePlaceholderSheet(localize(sheetTitleKey(*model.sheet())), parent);
+        },
+        [&model] { model.setSheet(std::nullopt); }, &AppModel::sheetChanged);
+    add([&model] { return model.editingCard().has_value(); },
+        [&model](QWidget* parent) -> QDialog* {
+            if (sheetFactories().editCard) return sheetFactories().editCard(model, *model.editingCard(), parent);
+            return makePlaceholderSheet(localize(u"mac.sheetEditCard"), parent);
+        },
+        [&model] { model.setEditingCard(std::nullopt); }, &AppModel::editingCardChanged);
+    add([&model] { return model.editingAsset().has_value(); },
+        [&model](QWidget* parent) -> QDialog* {
+            if (sheetFactories().editAsset) return sheetFactories().editAsset(model, *model.editingAsset(), parent);
+            return makePlaceholderSheet(localize(u"mac.sheetEditAsset"), parent);
+        },
+        [&model] { model.setEditingAsset(std::nullopt); }, &AppModel::editingAssetChanged);
+    add([&model] { return model.capture().has_value(); },
+        [&model](QWidget* parent) -> QDialog* {
+            if (sheetFactories().capture)
+                return sheetFactories().capture(model, *model.capture(), platform::currentAccountGeneration(), parent);
+            return makePlaceholderSheet(localize(u"mac.logFromMessageReceipt"), parent);
+        },
+        [&model] { model.setCapture(std::nullopt); }, &AppModel::captureChanged);
+    add([&model] { return model.addForm().has_value(); },
+        [&model, storeRef](QWidget* parent) -> QDialog* {
+            if (sheetFactories().addForm && storeRef) return sheetFactories().addForm(model, *storeRef, *model.addForm(), parent);
+            return makePlaceholderSheet(localize(addFormTitleKey(*model.addForm())), parent);
+        },
+        [&model] { model.setAddForm(std::nullopt); }, &AppModel::addFormChanged);
+
+    refreshSidebar();
+    refreshDetail();
+    refreshAdmin();
+}
+
+MainWindow::~MainWindow() = default;
+
+QString MainWindow::syncStatusText() const
+{
+    if (m_store.isOffline()) return localize(u"mac.syncOffline");
+    if (m_store.isSaving()) return localize(u"mac.syncing");
+    if (m_store.hasPendingChanges()) return localize(u"mac.syncPending");
+    return localize(u"mac.syncDone");
+}
+
+void MainWindow::refreshSidebar()
+{
+    const auto& state = m_store.state();
+    m_sidebar->setCounts(state ? model::overdueBillCount(state->bills, m_store.dayClock()) : 0, 0);
+    if (m_model.isDemo()) {
+        m_sidebar->setAccount(localize(u"mac.demoData"), localize(u"mac.demoNothingSyncs"));
+    } else {
+        const auto& account = m_model.session().account();
+        const QString name = account && account->username && !account->username->isEmpty() ? *account->username
+                                                                                             : localize(u"mac.personal");
+        m_sidebar->setAccount(name, syncStatusText());
+    }
+    m_sidebar->setShowAdmin(m_model.isAdminUser());
+    m_sidebar->setSelection(m_model.page());
+}
+
+void MainWindow::refreshDetail()
+{
+    if (m_model.adminPage()) {
+        m_detail->setCurrentWidget(m_console);
+        return;
+    }
+    if (m_store.state()) {
+        if (!m_pages) {
+            m_pages = new PageContainer(m_model, m_store, m_detail);
+            m_detail->addWidget(m_pages);
+        }
+        m_detail->setCurrentWidget(m_pages);
+    } else if (m_store.loadError()) {
+        m_loadError->setTexts(localize(u"mac.couldnTLoadYourData"), *m_store.loadError());
+        m_detail->setCurrentWidget(m_loadError);
+    } else {
+        m_detail->setCurrentWidget(m_progress);
+    }
+}
+
+void MainWindow::refreshAdmin()
+{
+    m_sidebarStack->setCurrentWidget(m_model.adminPage() ? m_adminSidebar : static_cast<QWidget*>(m_sidebar));
+    refreshDetail();
+}
+
+void MainWindow::openPendingRoute()
+{
+    if (auto route = app::PendingRoute::shared().take()) m_model.openRoute(*route);
+}
+
+void MainWindow::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    m_model.rescheduleReminders();
+    openPendingRoute();
+    refreshData(QPointer<MainWindow>(this));
+    m_model.openPendingAddExpense();
+    showAlertIfNeeded();
+}
+
+void MainWindow::becameActive()
+{
+    m_model.rescheduleReminders();
+    m_model.openPendingAddExpense();
+    refreshData(QPointer<MainWindow>(this));
+}
+
+QCoro::Task<> MainWindow::refreshData(QPointer<MainWindow> window)
+{
+    if (!window || window->m_model.isDemo()) co_return;
+    QPointer<store::AppDataStore> store(&window->m_store);
+    co_await store->reloadIfStale(60s);
+}
+
+void MainWindow::showAlertIfNeeded()
+{
+    const auto& error = m_store.saveError();
+    if (!error) {
+        if (m_alert) m_alert->close();
+        return;
+    }
+    if (m_alert || !isVisible()) return;
+    const bool conflict = server::ServerMessages::isSyncConflict(*error);
+    auto* box = new QMessageBox(this);
+    box->setObjectName(QStringLiteral("saveErrorAlert"));
+    box->setTextFormat(Qt::PlainText);
+    box->setWindowModality(Qt::WindowModal);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setIcon(conflict ? QMessageBox::Question : QMessageBox::Warning);
+    QPointer<store::AppDataStore> store(&m_store);
+    if (conflict) {
+        box->setText(localize(u"nav.syncConflictTitle"));
+        box->setInformativeText(localize(u"nav.syncConflictMessage"));
+        QPushButton* keep = box->addButton(localize(u"nav.keepMyChanges"), QMessageBox::AcceptRole);
+        keep->setObjectName(QStringLiteral("alert.keepMine"));
+        QPushButton* discard = box->addButton(localize(u"nav.discardMyChanges"), QMessageBox::DestructiveRole);
+        discard->setObjectName(QStringLiteral("alert.discard"));
+        QPushButton* later = box->addButton(localize(u"nav.decideLater"), QMessageBox::RejectRole);
+        later->setObjectName(QStringLiteral("alert.later"));
+        box->setDefaultButton(keep);
+        box->setEscapeButton(later);
+        connect(box, &QMessageBox::buttonClicked, this, [store, keep, discard](QAbstractButton* clicked) {
+            if (!store) return;
+            if (clicked == keep) {
+                store->setSaveError(std::nullopt);
+                keepMine(store);
+            } else if (clicked == discard) {
+                store->setSaveError(std::nullopt);
+                MainWindow::discard(store);
+            } else {
+                store->decideLater();
+                store->setSaveError(std::nullopt);
+            }
+        });
+    } else {
+        box->setText(localize(u"nav.saveFailedTitle"));
+        box->setInformativeText(*error);
+        QPushButton* ok = box->addButton(localize(u"common.ok"), QMessageBox::RejectRole);
+        ok->setObjectName(QStringLiteral("alert.ok"));
+        box->setEscapeButton(ok);
+        connect(box, &QMessageBox::buttonClicked, this, [store] {
+            if (store) store->setSaveError(std::nullopt);
+        });
+    }
+    // Informative text is rich when it looks like markup; the server's message stays plain.
+    if (auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel")))
+        label->setTextFormat(Qt::PlainText);
+    m_alert = box;
+    box->open();
+}
+
+QCoro::Task<> MainWindow::keepMine(QPointer<store::AppDataStore> store)
+{
+    if (store) co_await store->keepMyChanges();
+}
+
+QCoro::Task<> MainWindow::discard(QPointer<store::AppDataStore> store)
+{
+    if (store) co_await store->discardLocalChanges();
+}
+
+bool MainWindow::acceptImage(const QImage& image)
+{
+    if (!m_model.canEdit() || m_model.adminPage() || image.isNull()) return false;
+    AppModel::CaptureRequest request;
+    request.image = image;
+    m_model.setCapture(std::move(request));
+    return true;
+}
+
+void MainWindow::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (m_model.canEdit() && !m_model.adminPage() && offersImage(event->mimeData())) event->acceptProposedAction();
+    else event->ignore();
+}
+
+void MainWindow::dropEvent(QDropEvent* event)
+{
+    if (!m_model.canEdit() || m_model.adminPage()) {
+        event->ignore();
+        return;
+    }
+    const platform::AccountGenerationGuard generation;
+    const QImage image = firstImage(event->mimeData());
+    // An image that arrives after an account switch is dropped without a word.
+    if (image.isNull() || !generation.isCurrent() || !acceptImage(image)) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+}
+
+void MainWindow::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), ui::PaintContext::current(this).color(T::pageBackground()));
+}
+
+}  // namespace pennrook::features

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "app/AppModel.h"
+#include "features/shell/SheetHost.h"
+
+#include <QtCore/QPointer>
+#include <QtWidgets/QWidget>
+
+#include <memory>
+
+#include <QtWidgets/QMessageBox>
+class QStackedWidget;
+
+namespace pennrook::features {
+
+class EmptyState;
+class PageContainer;
+class SidebarView;
+
+// The main window's content once somebody is signed in: the sidebar and the page area, every
+// application-wide sheet, the alert of a failed save or a synchronisation conflict, dropped images,
+// and the work that runs when the window is shown or the application becomes active.
+class MainWindow : public QWidget {
+    Q_OBJECT
+public:
+    MainWindow(app::AppModel& model, store::AppDataStore& store, QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    SidebarView* sidebar() const { return m_sidebar; }
+    PageContainer* pageContainer() const { return m_pages; }
+    QMessageBox* alert() const { return m_alert; }
+    store::AppDataStore& store() const { return m_store; }
+
+    // The sidebar's second line: offline, syncing, pending or synced.
+    QString syncStatusText() const;
+    // Takes the waiting route, if any, and opens it.
+    void openPendingRoute();
+    // An image dropped on the page area becomes a capture, while editing is allowed.
+    bool acceptImage(const QImage& image);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    void refreshSidebar();
+    void refreshDetail();
+    void refreshAdmin();
+    void showAlertIfNeeded();
+    void becameActive();
+    static QCoro::Task<> refreshData(QPointer<MainWindow> window);
+    static QCoro::Task<> keepMine(QPointer<store::AppDataStore> store);
+    static QCoro::Task<> discard(QPointer<store::AppDataStore> store);
+
+    app::AppModel& m_model;
+    store::AppDataStore& m_store;
+    QStackedWidget* m_sidebarStack;
+    SidebarView* m_sidebar;
+    QWidget* m_adminSidebar;
+    QStackedWidget* m_detail;
+    PageContainer* m_pages = nullptr;
+    EmptyState* m_loadError;
+    QWidget* m_progress;
+    QWidget* m_console;
+    QPointer<QMessageBox> m_alert;
+    std::vector<std::unique_ptr<SheetPresenter>> m_sheets;
+};
+
+}  // namespace pennrook::features

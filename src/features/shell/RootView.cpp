@@ -1,0 +1,146 @@
+#include "features/shell/RootView.h"
+
+#include "features/login/LoginView.h"
+#include "features/shell/MainWindow.h"
+#include "features/shell/ShellKit.h"
+#include "server/SessionStore.h"
+#include "ui/Theme.h"
+#include "ui/locale/LanguageStore.h"
+#include "ui/locale/Localize.h"
+
+#include <QtGui/QGuiApplication>
+#include <QtGui/QPainter>
+#include <QtWidgets/QStackedLayout>
+#include <QtWidgets/QVBoxLayout>
+
+namespace pennrook::features {
+
+namespace T = ui::DesignTokens;
+
+// ---- LockView
+
+LockView::LockView(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("lockView"));
+    auto* column = new QVBoxLayout(this);
+    column->addStretch(1);
+    column->addWidget(new EmptyState(QStringLiteral("lock.fill"), locale::localize(u"account.lockedTitle"),
+                                     locale::localize(u"mac.lockedBody"), this));
+    column->addStretch(1);
+    ui::followTheme(this);
+}
+
+void LockView::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), ui::PaintContext::current(this).color(T::pageBackground()));
+}
+
+// ---- RootView
+
+RootView::RootView(app::AppModel& model, std::function<void()> openSettings, QWidget* parent)
+    : QWidget(parent), m_model(model), m_openSettings(std::move(openSettings)), m_stack(new QStackedLayout(this))
+{
+    setObjectName(QStringLiteral("rootView"));
+    m_progress = new ProgressScreen(this);
+    m_lock = new LockView(this);
+    m_stack->addWidget(m_progress);
+    m_stack->addWidget(m_lock);
+
+    auto& session = model.session();
+    connect(&session, &server::SessionStore::isCheckingSessionChanged, this, &RootView::choose);
+    // Every change of the account (signing in or out, or any field the server reports) binds again.
+    connect(&session, &server::SessionStore::accountChanged, this, [this] {
+        m_model.bindAccount();
+        choose();
+    });
+    connect(&model, &app::AppModel::storeChanged, this, &RootView::choose);
+    connect(&model, &app::AppModel::isLockedChanged, this, &RootView::choose);
+    connect(&model, &app::AppModel::isDemoChanged, this, &RootView::choose);
+    connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+        if (state == Qt::ApplicationActive) becameActive();
+    });
+    choose();
+}
+
+MainWindow* RootView::mainWindow() const { return m_main; }
+LoginView* RootView::loginView() const { return m_login; }
+
+void RootView::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (m_appeared) return;
+    m_appeared = true;
+    m_model.setOpenSettings(m_openSettings);
+}
+
+void RootView::choose()
+{
+    const auto& session = m_model.session();
+    Screen next = Screen::login;
+    if (session.isCheckingSession()) next = Screen::progress;
+    else if (!m_model.isDemo() && m_model.isSignedIn() && m_model.isLocked()) next = Screen::lock;
+    else if (m_model.isSignedIn() && m_model.store()) next = Screen::main;
+    else if (m_model.isSignedIn()) next = Screen::progress;
+
+    // A main window belongs to one store; the lock only covers it.
+    const bool keepMain = (next == Screen::main || next == Screen::lock) && m_main && &m_main->store() == m_model.store();
+    if (m_main && !keepMain) {
+        m_stack->removeWidget(m_main);
+        m_main->deleteLater();
+        m_main = nullptr;
+    }
+    if (m_login && next != Screen::login) {
+        m_stack->removeWidget(m_login);
+        m_login->deleteLater();
+        m_login = nullptr;
+    }
+    switch (next) {
+    case Screen::progress: m_stack->setCurrentWidget(m_progress); break;
+    case Screen::lock: m_stack->setCurrentWidget(m_lock); break;
+    case Screen::main:
+        if (!m_main) {
+            m_main = new MainWindow(m_model, *m_model.store(), this);
+            m_stack->addWidget(m_main);
+        }
+        m_stack->setCurrentWidget(m_main);
+        break;
+    case Screen::login:
+        if (!m_login) {
+            // Made afresh each time: nothing typed is kept between appearances.
+            m_login = new LoginView(m_model.session(), LoginView::Mode::login, this);
+            m_stack->addWidget(m_login);
+        }
+        m_stack->setCurrentWidget(m_login);
+        break;
+    }
+    m_screen = next;
+}
+
+QCoro::Task<> RootView::startUp(QPointer<RootView> root)
+{
+    if (!root || root->m_model.started()) co_return;
+    root->m_model.setStarted(true);
+    QPointer<app::AppModel> model(&root->m_model);
+    model->lockApp();
+    co_await model->session().checkSession();
+    if (!model) co_return;
+    model->bindAccount();
+    if (root) root->choose();
+}
+
+void RootView::widgetAddExpense() { m_model.openPendingAddExpense(); }
+
+void RootView::becameActive()
+{
+    if (m_model.isDemo() || !m_model.started()) return;
+    refreshOnActivation(QPointer<app::AppModel>(&m_model));
+}
+
+QCoro::Task<> RootView::refreshOnActivation(QPointer<app::AppModel> model)
+{
+    if (!model) co_return;
+    co_await model->session().refreshAccount();
+}
+
+}  // namespace pennrook::features

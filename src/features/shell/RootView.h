@@ -1,0 +1,67 @@
+#pragma once
+
+#include "app/AppModel.h"
+
+#include <QtCore/QPointer>
+#include <QtWidgets/QWidget>
+
+#include <functional>
+
+class QStackedLayout;
+
+namespace pennrook::features {
+
+class LoginView;
+class MainWindow;
+
+// The content of the main window: the progress screen while the session is checked, the lock view
+// while the app is locked, the main window once the account's store exists, or the sign-in view. It
+// forwards account changes, the application becoming active and the widget's add-expense request
+// to the model.
+class RootView : public QWidget {
+    Q_OBJECT
+public:
+    enum class Screen { progress, lock, main, login };
+
+    RootView(app::AppModel& model, std::function<void()> openSettings, QWidget* parent = nullptr);
+
+    Screen screen() const { return m_screen; }
+    MainWindow* mainWindow() const;
+    LoginView* loginView() const;
+
+    // The start-up task, once per process: lock when enabled, check the session, bind.
+    static QCoro::Task<> startUp(QPointer<RootView> root);
+    // The widget's add-expense control asked for the form.
+    void widgetAddExpense();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void choose();
+    void becameActive();
+    static QCoro::Task<> refreshOnActivation(QPointer<app::AppModel> model);
+
+    app::AppModel& m_model;
+    std::function<void()> m_openSettings;
+    QStackedLayout* m_stack;
+    QWidget* m_progress;
+    QWidget* m_lock;
+    QPointer<MainWindow> m_main;
+    QPointer<LoginView> m_login;
+    Screen m_screen = Screen::progress;
+    bool m_appeared = false;
+};
+
+// What stands in the window while the app lock is closed (the unlocking itself comes with the
+// security settings).
+class LockView : public QWidget {
+    Q_OBJECT
+public:
+    explicit LockView(QWidget* parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
+}  // namespace pennrook::features

@@ -1,0 +1,93 @@
+#include "features/shell/SheetHost.h"
+
+#include "features/shell/ShellKit.h"
+#include "ui/entry/EntrySheet.h"
+#include "ui/locale/LanguageStore.h"
+#include "ui/locale/Localize.h"
+
+namespace pennrook::features {
+
+SheetFactories& sheetFactories()
+{
+    static SheetFactories factories;
+    return factories;
+}
+
+QString sheetTitleKey(const app::MacSheet& sheet)
+{
+    using Kind = app::MacSheet::Kind;
+    switch (sheet.kind) {
+    case Kind::transaction: return QStringLiteral("mac.sheetTransaction");
+    case Kind::editTransaction: return QStringLiteral("mac.sheetEditTransaction");
+    case Kind::newTransaction: return QStringLiteral("spending.addEntry");
+    case Kind::budgetCategory: return QStringLiteral("mac.sheetBudgetCategory");
+    case Kind::asset: return QStringLiteral("mac.sheetAsset");
+    case Kind::milesPrograms: return QStringLiteral("mac.sheetMilesPrograms");
+    }
+    return {};
+}
+
+QString addFormTitleKey(server::AddForm form)
+{
+    switch (form) {
+    case server::AddForm::transaction: return QStringLiteral("spending.addEntry");
+    case server::AddForm::card: return QStringLiteral("cards.addCard");
+    case server::AddForm::bill: return QStringLiteral("bills.addBill");
+    case server::AddForm::asset: return QStringLiteral("assets.addAsset");
+    case server::AddForm::goal: return QStringLiteral("mac.newGoal");
+    case server::AddForm::mortgage: return QStringLiteral("loans.addMortgage");
+    case server::AddForm::installment: return QStringLiteral("installments.addInstallment");
+    }
+    return {};
+}
+
+QDialog* makePlaceholderSheet(const QString& title, QWidget* parent)
+{
+    auto* sheet = new ui::DetailSheet(title, {}, parent, 480, 420);
+    sheet->setObjectName(QStringLiteral("placeholderSheet"));
+    // Sheets take the direction of the app's language at the moment they open.
+    sheet->setLayoutDirection(locale::LanguageStore::shared().language().isRightToLeft() ? Qt::RightToLeft
+                                                                                         : Qt::LeftToRight);
+    auto* empty = new EmptyState(QStringLiteral("sparkles"), locale::localize(u"mac.sheetComingTitle"),
+                                 locale::localize(u"mac.sheetComingBody"), sheet);
+    empty->setMinimumHeight(220);
+    sheet->addContent(empty);
+    return sheet;
+}
+
+SheetPresenter::SheetPresenter(QWidget* window, Wanted wanted, Build build, Reset reset, QObject* parent)
+    : QObject(parent), m_window(window), m_wanted(std::move(wanted)), m_build(std::move(build)), m_reset(std::move(reset))
+{
+}
+
+void SheetPresenter::sync(bool replace)
+{
+    const bool wanted = m_wanted();
+    if (m_dialog && (!wanted || replace)) {
+        // Closed by the model: nothing to reset.
+        m_closing = true;
+        QPointer<QDialog> closing = m_dialog;
+        m_dialog = nullptr;
+        closing->close();
+        closing->deleteLater();
+        m_closing = false;
+    }
+    if (!wanted || m_dialog || !m_window) return;
+    QDialog* dialog = m_build(m_window);
+    if (!dialog) return;
+    dialog->setWindowModality(Qt::WindowModal);
+    dialog->setAttribute(Qt::WA_DeleteOnClose, false);
+    m_dialog = dialog;
+    connect(dialog, &QDialog::finished, this, [this, dialog] {
+        if (m_closing || m_dialog != dialog) return;
+        // Closed by the user: the request goes, and nothing else changes.
+        m_dialog = nullptr;
+        dialog->deleteLater();
+        m_reset();
+    });
+    if (auto* entry = qobject_cast<ui::EntrySheet*>(dialog)) entry->present();
+    else if (auto* detail = qobject_cast<ui::DetailSheet*>(dialog)) detail->present();
+    else dialog->open();
+}
+
+}  // namespace pennrook::features

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "app/AppModel.h"
+
+#include <QtCore/QObject>
+#include <QtCore/QPointer>
+#include <QtWidgets/QDialog>
+
+#include <functional>
+
+namespace pennrook::features {
+
+// How the main window's sheets are made. The areas that own them register their sheets here as
+// they arrive; a sheet without one shows a frame that says it is on its way.
+struct SheetFactories {
+    using Store = store::AppDataStore;
+    std::function<QDialog*(app::AppModel&, Store&, const app::MacSheet&, QWidget*)> macSheet;
+    std::function<QDialog*(app::AppModel&, Store&, const app::NewTransactionRequest&, QWidget*)> newTransaction;
+    std::function<QDialog*(app::AppModel&, Store&, server::AddForm, QWidget*)> addForm;
+    std::function<QDialog*(app::AppModel&, const model::CreditLine&, QWidget*)> editCard;
+    std::function<QDialog*(app::AppModel&, const model::Asset&, QWidget*)> editAsset;
+    std::function<QDialog*(app::AppModel&, const app::AppModel::CaptureRequest&, quint64 generation, QWidget*)> capture;
+};
+SheetFactories& sheetFactories();
+
+// The title key of a sheet, for sheets shown by their frame only.
+QString sheetTitleKey(const app::MacSheet& sheet);
+QString addFormTitleKey(server::AddForm form);
+
+// A sheet that is not built yet: its title and a short note, closed by its button or Escape.
+QDialog* makePlaceholderSheet(const QString& title, QWidget* parent);
+
+// Presents one optional request of the model as a window-modal sheet: opens it when the request
+// appears, closes it when the request goes, and resets the request when the user closes the sheet.
+class SheetPresenter : public QObject {
+    Q_OBJECT
+public:
+    using Wanted = std::function<bool()>;
+    using Build = std::function<QDialog*(QWidget* parent)>;
+    using Reset = std::function<void()>;
+
+    SheetPresenter(QWidget* window, Wanted wanted, Build build, Reset reset, QObject* parent = nullptr);
+    // Call when the request may have changed; `replace` closes a shown sheet and opens it anew.
+    void sync(bool replace = false);
+    QDialog* dialog() const { return m_dialog; }
+
+private:
+    QPointer<QWidget> m_window;
+    Wanted m_wanted;
+    Build m_build;
+    Reset m_reset;
+    QPointer<QDialog> m_dialog;
+    bool m_closing = false;
+};
+
+}  // namespace pennrook::features

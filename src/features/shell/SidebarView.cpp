@@ -1,0 +1,342 @@
+#include "features/shell/SidebarView.h"
+
+#include "ui/Accent.h"
+#include "ui/Symbols.h"
+#include "ui/Theme.h"
+#include "ui/locale/LanguageStore.h"
+#include "ui/locale/Localize.h"
+
+#include <QtCore/QRegularExpression>
+#include <QtCore/QTextBoundaryFinder>
+#include <QtGui/QPainter>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QScrollArea>
+#include <QtWidgets/QVBoxLayout>
+
+#include <cmath>
+
+namespace pennrook::features {
+
+namespace T = ui::DesignTokens;
+using app::Page;
+using ui::FontWeight;
+using ui::PaintContext;
+
+namespace {
+
+constexpr double kRowHeight = 30;
+constexpr double kRowPadding = 10;
+constexpr double kSymbolBox = 20;
+constexpr double kSpacing = 9;
+constexpr double kSelectedOpacity = 0.18;
+
+// The round avatar with the account's initials.
+class Avatar : public QWidget {
+public:
+    explicit Avatar(QWidget* parent) : QWidget(parent)
+    {
+        setFixedSize(32, 32);
+        ui::followTheme(this);
+    }
+    void setText(const QString& text)
+    {
+        m_text = text;
+        update();
+    }
+    QString text() const { return m_text; }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const PaintContext ctx = PaintContext::current(this);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(ui::withOpacity(ctx.accentFill(), kSelectedOpacity));
+        painter.drawEllipse(QRectF(rect()));
+        ui::paint::drawTextLine(painter, QRectF(rect()), m_text, ui::kitFont(12.5, FontWeight::bold), ctx.accentFill(),
+                                Qt::AlignCenter, 0.7);
+    }
+
+private:
+    QString m_text;
+};
+
+// The footer's settings button: a gear in a 28-point box.
+class GearButton : public ui::KitButton {
+public:
+    explicit GearButton(QWidget* parent) : ui::KitButton(parent) { setFixedSize(28, 28); }
+
+protected:
+    void paintButton(QPainter& painter, const PaintContext& ctx) override
+    {
+        if (isDown()) ui::paint::fillPath(painter, ui::paint::capsule(QRectF(rect())), ctx.color(T::overlay07()));
+        else if (isHovered()) ui::paint::fillPath(painter, ui::paint::capsule(QRectF(rect())), ctx.color(T::hoverFill()));
+        ui::paintSymbol(painter, QRectF(rect()), QStringLiteral("gearshape"), ui::scaledSize(15), FontWeight::regular,
+                        ctx.color(T::inkSecondary()));
+    }
+};
+
+// The footer's rounded panel.
+class Footer : public QWidget {
+public:
+    explicit Footer(QWidget* parent) : QWidget(parent) { ui::followTheme(this); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QRectF panel = QRectF(rect()).adjusted(10, 10, -10, -10);
+        ui::paint::fillPath(painter, ui::paint::continuousRect(panel, 14), PaintContext::current(this).color(T::hoverFill()));
+    }
+};
+
+ThemedLabel* sectionTitle(const QString& text, QWidget* parent)
+{
+    auto* label = new ThemedLabel(text, 11.5, FontWeight::semibold, T::inkTertiary(), parent);
+    label->setContentsMargins(10, 14, 10, 4);
+    label->setAccessibleName(text);
+    return label;
+}
+
+}  // namespace
+
+// ---- SidebarRow
+
+SidebarRow::SidebarRow(const QString& title, const QString& systemImage, QWidget* parent)
+    : ui::KitButton(parent), m_systemImage(systemImage)
+{
+    setTitle(title);
+    setFixedHeight(int(kRowHeight));
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+}
+
+void SidebarRow::setTitle(const QString& title)
+{
+    m_title = title;
+    setLabel(title);
+    update();
+}
+
+void SidebarRow::setSelected(bool selected)
+{
+    if (m_selected == selected) return;
+    m_selected = selected;
+    setAccessibleDescription(selected ? locale::localize(u"mac.selected") : QString());
+    update();
+}
+
+void SidebarRow::setBadge(std::optional<Badge> badge)
+{
+    if (badge && badge->count <= 0) badge.reset();
+    m_badge = std::move(badge);
+    update();
+}
+
+QString SidebarRow::badgeText() const { return m_badge ? QString::number(m_badge->count) : QString(); }
+
+void SidebarRow::setTrailingImage(const QString& systemImage)
+{
+    m_trailingImage = systemImage;
+    update();
+}
+
+QSize SidebarRow::sizeHint() const { return {200, int(kRowHeight)}; }
+
+void SidebarRow::paintButton(QPainter& painter, const PaintContext& ctx)
+{
+    const QRectF r = shapeRect();
+    if (m_selected) ui::paint::fillPath(painter, ui::paint::continuousRect(r, 9), ui::withOpacity(ctx.accentFill(), kSelectedOpacity));
+    else if (isHovered()) ui::paint::fillPath(painter, ui::paint::continuousRect(r, 9), ctx.color(T::hoverFill()));
+
+    const bool rtl = ctx.rightToLeft();
+    const auto lead = [&](double x, double w) { return rtl ? r.right() - x - w : r.left() + x; };
+    double x = kRowPadding;
+    const QRectF symbol(lead(x, kSymbolBox), r.top(), kSymbolBox, r.height());
+    ui::paintSymbolForDirection(painter, symbol, m_systemImage, ui::scaledSize(14.5), FontWeight::medium,
+                                m_selected ? ctx.accentFill() : ctx.color(T::inkSecondary()), ctx.direction);
+    x += kSymbolBox + kSpacing;
+
+    // From the trailing end: the trailing symbol, then the badge.
+    double trailing = kRowPadding;
+    if (!m_trailingImage.isEmpty()) {
+        const double box = ui::symbolBoxSize(ui::scaledSize(10.5));
+        const QRectF t(rtl ? r.left() + trailing : r.right() - trailing - box, r.top(), box, r.height());
+        ui::paintSymbolForDirection(painter, t, m_trailingImage, ui::scaledSize(10.5), FontWeight::semibold,
+                                    ctx.color(T::inkTertiary()), ctx.direction);
+        trailing += box + kSpacing;
+    }
+    if (m_badge) {
+        const QFont font = ui::kitFont(11, FontWeight::bold);
+        const QString text = badgeText();
+        const double w = std::max(18.0, ui::paint::textWidth(font, text) + 12);
+        const QRectF b(rtl ? r.left() + trailing : r.right() - trailing - w, r.center().y() - 9, w, 18);
+        const QColor fill = m_badge->accent ? ctx.accentFill() : ctx.color(m_badge->color);
+        ui::paint::fillPath(painter, ui::paint::capsule(b), fill);
+        ui::paint::drawTextLine(painter, b, text, font, Qt::white, Qt::AlignCenter);
+        trailing += w + 4;
+    }
+    const double titleWidth = std::max(0.0, r.width() - x - trailing);
+    const QRectF title(lead(x, titleWidth), r.top(), titleWidth, r.height());
+    ui::paint::drawTextLine(painter, title, m_title, ui::kitFont(13.5, m_selected ? FontWeight::semibold : FontWeight::regular),
+                            ctx.color(T::inkPrimary()), Qt::AlignLeading | Qt::AlignVCenter);
+}
+
+// ---- SidebarView
+
+QString SidebarView::initials(const QString& name)
+{
+    static const QRegularExpression separators(QStringLiteral("[ ._]"));
+    const QStringList pieces = name.split(separators, Qt::SkipEmptyParts);
+    QString out;
+    for (qsizetype i = 0; i < std::min<qsizetype>(2, pieces.size()); ++i) {
+        // A whole user-perceived character: a letter with its combining marks stays one.
+        QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, pieces[i]);
+        const qsizetype end = finder.toNextBoundary();
+        out += pieces[i].left(end > 0 ? end : 1).toUpper();
+    }
+    return out.isEmpty() ? QStringLiteral("·") : out;
+}
+
+SidebarView::SidebarView(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("sidebar"));
+    setMinimumWidth(210);
+    setMaximumWidth(280);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
+    ui::followTheme(this);
+
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 8, 0, 0);
+    outer->setSpacing(0);
+
+    auto* scroll = new QScrollArea(this);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->viewport()->setAutoFillBackground(false);
+    auto* list = new QWidget;
+    list->setAutoFillBackground(false);
+    auto* column = new QVBoxLayout(list);
+    column->setContentsMargins(10, 0, 10, 12);
+    column->setSpacing(1);
+
+    for (size_t g = 0; g < app::Pages::groups().size(); ++g) {
+        auto* title = sectionTitle(locale::localize(app::Pages::groupTitleKeys()[g]), list);
+        m_sectionTitles.append(title);
+        column->addWidget(title);
+        for (const Page page : app::Pages::groups()[g]) {
+            auto* row = new SidebarRow(app::Pages::title(page), app::Pages::icon(page), list);
+            row->setObjectName(QStringLiteral("sidebar.") + app::Pages::rawValue(page));
+            m_rows.insert(int(page), row);
+            column->addWidget(row);
+            connect(row, &QAbstractButton::clicked, this, [this, page] {
+                if (page == m_selection) return;  // selecting the selected page changes nothing
+                Q_EMIT pageSelected(page);
+            });
+        }
+    }
+    m_adminTitle = sectionTitle(locale::localize(u"nav.account"), list);
+    column->addWidget(m_adminTitle);
+    m_adminRow = new SidebarRow(locale::localize(u"mac.admin"), QStringLiteral("shield"), list);
+    m_adminRow->setObjectName(QStringLiteral("sidebar.admin"));
+    m_adminRow->setTrailingImage(QStringLiteral("chevron.right"));
+    m_adminRow->setLabel(locale::localize(u"mac.openAdminConsole0"));
+    column->addWidget(m_adminRow);
+    connect(m_adminRow, &QAbstractButton::clicked, this, &SidebarView::adminRequested);
+    column->addStretch(1);
+    scroll->setWidget(list);
+    list->setAutoFillBackground(false);  // setWidget turned it on
+    outer->addWidget(scroll, 1);
+
+    auto* footer = new Footer(this);
+    footer->setObjectName(QStringLiteral("sidebar.footer"));
+    auto* f = new QHBoxLayout(footer);
+    f->setContentsMargins(19, 19, 19, 19);
+    f->setSpacing(10);
+    auto* avatar = new Avatar(footer);
+    m_avatar = avatar;
+    f->addWidget(avatar, 0, Qt::AlignVCenter);
+    auto* names = new QVBoxLayout;
+    names->setSpacing(0);
+    m_name = new ThemedLabel(QString(), 13.5, FontWeight::semibold, T::inkPrimary(), footer);
+    m_name->setObjectName(QStringLiteral("sidebar.accountName"));
+    m_detail = new ThemedLabel(QString(), 11.5, FontWeight::regular, T::inkTertiary(), footer);
+    m_detail->setObjectName(QStringLiteral("sidebar.accountDetail"));
+    for (ThemedLabel* l : {m_name, m_detail}) l->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    names->addWidget(m_name);
+    names->addWidget(m_detail);
+    f->addLayout(names, 1);
+    m_settings = new GearButton(footer);
+    m_settings->setObjectName(QStringLiteral("sidebar.settings"));
+    f->addWidget(m_settings, 0, Qt::AlignVCenter);
+    connect(m_settings, &QAbstractButton::clicked, this, &SidebarView::settingsRequested);
+    outer->addWidget(footer);
+
+    setShowAdmin(false);
+    setSelection(m_selection);
+    retitle();
+    connect(&locale::LanguageStore::shared(), &locale::LanguageStore::languageChanged, this, &SidebarView::retitle);
+}
+
+void SidebarView::retitle()
+{
+    for (size_t g = 0; g < app::Pages::groups().size(); ++g) {
+        const QString text = locale::localize(app::Pages::groupTitleKeys()[g]);
+        m_sectionTitles[qsizetype(g)]->setText(text);
+        m_sectionTitles[qsizetype(g)]->setAccessibleName(text);
+    }
+    for (auto it = m_rows.begin(); it != m_rows.end(); ++it) it.value()->setTitle(app::Pages::title(Page(it.key())));
+    m_adminTitle->setText(locale::localize(u"nav.account"));
+    m_adminRow->setTitle(locale::localize(u"mac.admin"));
+    m_adminRow->setLabel(locale::localize(u"mac.openAdminConsole0"));
+    m_settings->setLabel(locale::localize(u"nav.more"));
+}
+
+void SidebarView::setSelection(Page page)
+{
+    m_selection = page;
+    for (auto it = m_rows.begin(); it != m_rows.end(); ++it) it.value()->setSelected(it.key() == int(page));
+}
+
+void SidebarView::setCounts(int overdueBills, int toReview)
+{
+    m_overdue = overdueBills;
+    m_toReview = toReview;
+    std::optional<SidebarRow::Badge> bills;
+    if (overdueBills > 0) bills = SidebarRow::Badge{overdueBills, T::negative(), false};
+    row(Page::bills)->setBadge(bills);
+    std::optional<SidebarRow::Badge> review;
+    if (toReview > 0) review = SidebarRow::Badge{toReview, {}, true};
+    row(Page::captureInbox)->setBadge(review);
+}
+
+void SidebarView::setAccount(const QString& name, const QString& detail)
+{
+    m_name->setText(name);
+    m_detail->setText(detail);
+    static_cast<Avatar*>(m_avatar)->setText(initials(name));
+}
+
+QString SidebarView::avatarText() const { return static_cast<Avatar*>(m_avatar)->text(); }
+
+void SidebarView::setShowAdmin(bool show)
+{
+    m_adminTitle->setVisible(show);
+    m_adminRow->setVisible(show);
+}
+
+bool SidebarView::showsAdmin() const { return !m_adminRow->isHidden(); }
+
+void SidebarView::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    const PaintContext ctx = PaintContext::current(this);
+    painter.fillRect(rect(), ctx.color(T::surface()));
+    const int edge = ctx.rightToLeft() ? 0 : width() - 1;
+    painter.fillRect(QRect(edge, 0, 1, height()), ctx.color(T::divider()));
+}
+
+}  // namespace pennrook::features

@@ -1,0 +1,457 @@
+#include "features/tray/TrayPanel.h"
+
+#include "currency/FxContext.h"
+#include "currency/MoneyText.h"
+#include "features/shell/ShellKit.h"
+#include "model/BillBrand.h"
+#include "model/categories/CategoryStyle.h"
+#include "server/SessionStore.h"
+#include "ui/Accent.h"
+#include "ui/Symbols.h"
+#include "ui/Theme.h"
+#include "ui/controls/Figures.h"
+#include "ui/controls/Tiles.h"
+#include "ui/locale/LanguageStore.h"
+#include "ui/locale/Localize.h"
+
+#include <QtGui/QPainter>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QVBoxLayout>
+
+namespace pennrook::features {
+
+namespace T = ui::DesignTokens;
+using locale::localize;
+using ui::FontWeight;
+using ui::PaintContext;
+
+namespace {
+
+constexpr int kWidth = 320;
+constexpr int kInset = 12;
+
+ui::AdaptiveColor fromHex(const model::AdaptiveHex& hex) { return ui::adaptiveHexColor(hex.light, hex.dark); }
+
+// A rounded panel in a token colour or the accent.
+class Panel : public QWidget {
+public:
+    Panel(bool accent, double radius, QWidget* parent) : QWidget(parent), m_accent(accent), m_radius(radius)
+    {
+        ui::followTheme(this);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const PaintContext ctx = PaintContext::current(this);
+        ui::paint::fillPath(painter, ui::paint::continuousRect(QRectF(rect()), m_radius),
+                            m_accent ? ctx.accentFill() : ctx.color(T::surface()));
+    }
+
+private:
+    bool m_accent;
+    double m_radius;
+};
+
+// A recognised brand drawn as its initial on its colour.
+class BrandBadge : public QWidget {
+public:
+    BrandBadge(const model::BillBrand& brand, QWidget* parent)
+        : QWidget(parent), m_text(brand.iconText()), m_fill(ui::colorFromHex(brand.hex)), m_ink(ui::colorFromHex(brand.foregroundHex()))
+    {
+        setFixedSize(28, 28);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        ui::paint::fillPath(painter, ui::paint::continuousRect(QRectF(rect()), 8), m_fill);
+        ui::paint::drawTextLine(painter, QRectF(rect()), m_text, ui::kitFont(13, FontWeight::bold), m_ink, Qt::AlignCenter, 0.6);
+    }
+
+private:
+    QString m_text;
+    QColor m_fill;
+    QColor m_ink;
+};
+
+// The plus in a filled circle of the header.
+class AddButton : public ui::KitButton {
+public:
+    explicit AddButton(QWidget* parent) : ui::KitButton(parent) { setFixedSize(28, 28); }
+
+protected:
+    void paintButton(QPainter& painter, const PaintContext& ctx) override
+    {
+        if (!isEnabled()) painter.setOpacity(0.45);
+        ui::paint::fillPath(painter, ui::paint::capsule(shapeRect()), ctx.color(T::controlFill()));
+        if (isEnabled() && isDown()) ui::paint::fillPath(painter, ui::paint::capsule(shapeRect()), ctx.color(T::overlay07()));
+        ui::paintSymbol(painter, shapeRect(), QStringLiteral("plus"), ui::scaledSize(13), FontWeight::bold, ctx.color(T::inkPrimary()));
+    }
+    void changeEvent(QEvent* event) override
+    {
+        if (event->type() == QEvent::EnabledChange) update();
+        ui::KitButton::changeEvent(event);
+    }
+};
+
+class Hairline : public QWidget {
+public:
+    explicit Hairline(QWidget* parent) : QWidget(parent)
+    {
+        setFixedHeight(3);
+        ui::followTheme(this);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.fillRect(QRect(0, 2, width(), 1), PaintContext::current(this).color(T::mutedFill()));
+    }
+};
+
+ui::Figure* figure(const QString& text, double size, QWidget* parent, std::optional<QColor> ink = std::nullopt)
+{
+    auto* f = new ui::Figure(text, size, parent);
+    if (ink) f->setColor(ui::AdaptiveColor{*ink, *ink});
+    else f->setColor(T::inkPrimary());
+    return f;
+}
+
+}  // namespace
+
+// ---- TrayRow
+
+TrayRow::TrayRow(const QString& title, const QString& shortcut, QWidget* parent) : ui::KitButton(parent)
+{
+    setFixedHeight(30);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setTexts(title, shortcut);
+}
+
+void TrayRow::setTexts(const QString& title, const QString& shortcut)
+{
+    m_title = title;
+    m_shortcut = shortcut;
+    setLabel(title);
+    update();
+}
+
+QSize TrayRow::sizeHint() const { return {kWidth - 2 * kInset, 30}; }
+
+void TrayRow::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::EnabledChange) update();
+    ui::KitButton::changeEvent(event);
+}
+
+void TrayRow::paintButton(QPainter& painter, const PaintContext& ctx)
+{
+    const QRectF r = shapeRect();
+    painter.setOpacity(isEnabled() ? 1.0 : 0.45);
+    // A disabled row never lights up.
+    if (isEnabled() && isHovered()) ui::paint::fillPath(painter, ui::paint::continuousRect(r, 8), ctx.color(T::hoverFill()));
+    const QRectF content = r.adjusted(10, 0, -10, 0);
+    const QFont font = ui::kitFont(13.5);
+    const double shortcutWidth = m_shortcut.isEmpty() ? 0 : ui::paint::textWidth(font, m_shortcut) + 6;
+    QRectF title = content.adjusted(0, 0, -shortcutWidth, 0);
+    QRectF hint(content.right() - shortcutWidth + 6, content.top(), shortcutWidth - 6, content.height());
+    if (ctx.rightToLeft()) {
+        title.moveRight(content.right());
+        hint.moveLeft(content.left());
+    }
+    ui::paint::drawTextLine(painter, title, m_title, font, ctx.color(T::inkPrimary()), Qt::AlignLeading | Qt::AlignVCenter);
+    if (!m_shortcut.isEmpty())
+        ui::paint::drawTextLine(painter, hint, m_shortcut, font, ctx.color(T::inkTertiary()), Qt::AlignTrailing | Qt::AlignVCenter);
+}
+
+// ---- TrayPanel
+
+TrayPanel::TrayPanel(app::AppModel& model, Actions actions, QWidget* parent)
+    : QWidget(parent), m_model(model), m_actions(std::move(actions))
+{
+    setObjectName(QStringLiteral("trayPanel"));
+    setFixedWidth(kWidth);
+    ui::followTheme(this);
+
+    auto* root = new QVBoxLayout(this);
+    root->setContentsMargins(kInset, kInset, kInset, kInset);
+    root->setSpacing(10);
+
+    auto* header = new QHBoxLayout;
+    header->setSpacing(9);
+    header->addWidget(new AppIconView(26, this));
+    m_title = new ThemedLabel(localize(u"notifications.brand"), 15.5, FontWeight::bold, T::inkPrimary(), this);
+    header->addWidget(m_title);
+    header->addStretch(1);
+    auto* add = new AddButton(this);
+    add->setObjectName(QStringLiteral("tray.add"));
+    m_addButton = add;
+    header->addWidget(add);
+    root->addLayout(header);
+
+    m_body = new QVBoxLayout;
+    m_body->setSpacing(10);
+    root->addLayout(m_body);
+    root->addWidget(new Hairline(this));
+
+    auto* rows = new QVBoxLayout;
+    rows->setSpacing(2);
+    m_rowAdd = new TrayRow(QString(), QStringLiteral("Ctrl+N"), this);
+    m_rowAdd->setObjectName(QStringLiteral("tray.addTransaction"));
+    m_rowClipboard = new TrayRow(QString(), QStringLiteral("Shift+Ctrl+V"), this);
+    m_rowClipboard->setObjectName(QStringLiteral("tray.logFromClipboard"));
+    m_rowOpen = new TrayRow(QString(), QString(), this);
+    m_rowOpen->setObjectName(QStringLiteral("tray.open"));
+    m_rowQuit = new TrayRow(QString(), QStringLiteral("Ctrl+Q"), this);
+    m_rowQuit->setObjectName(QStringLiteral("tray.quit"));
+    for (TrayRow* r : {m_rowAdd, m_rowClipboard, m_rowOpen, m_rowQuit}) rows->addWidget(r);
+    root->addLayout(rows);
+
+    const auto openMain = [this] {
+        if (m_actions.openMainWindow) m_actions.openMainWindow();
+    };
+    const auto openAdd = [this, openMain] {
+        openMain();
+        m_model.setShowAddTransaction(true);
+    };
+    connect(add, &QAbstractButton::clicked, this, openAdd);
+    connect(m_rowAdd, &QAbstractButton::clicked, this, openAdd);
+    connect(m_rowClipboard, &QAbstractButton::clicked, this, [this, openMain] {
+        openMain();
+        m_model.logFromClipboard();
+    });
+    connect(m_rowOpen, &QAbstractButton::clicked, this, openMain);
+    connect(m_rowQuit, &QAbstractButton::clicked, this, [this] {
+        if (m_actions.quit) m_actions.quit();
+    });
+
+    const auto maybeRebuild = [this] {
+        if (isVisible()) rebuild();
+    };
+    connect(&model.session(), &server::SessionStore::accountChanged, this, maybeRebuild);
+    connect(&model, &app::AppModel::isLockedChanged, this, maybeRebuild);
+    connect(&model, &app::AppModel::isDemoChanged, this, maybeRebuild);
+    connect(&model, &app::AppModel::storeChanged, this, [this, maybeRebuild] {
+        bindStore();
+        maybeRebuild();
+    });
+    connect(&locale::LanguageStore::shared(), &locale::LanguageStore::languageChanged, this, maybeRebuild);
+    connect(&ui::AccentStore::shared(), &ui::AccentStore::choiceChanged, this, maybeRebuild);
+    bindStore();
+    rebuild();
+}
+
+void TrayPanel::bindStore()
+{
+    for (const auto& c : m_storeConnections) disconnect(c);
+    m_storeConnections.clear();
+    m_store = m_model.store();
+    if (!m_store) return;
+    const auto maybeRebuild = [this] {
+        if (isVisible()) rebuild();
+    };
+    m_storeConnections.append(connect(m_store, &store::AppDataStore::stateChanged, this, maybeRebuild));
+    m_storeConnections.append(connect(m_store, &store::AppDataStore::fxRevisionChanged, this, maybeRebuild));
+}
+
+QSize TrayPanel::sizeHint() const { return {kWidth, QWidget::sizeHint().height()}; }
+
+QString TrayPanel::statusMessage() const
+{
+    switch (m_status) {
+    case Status::figures: return {};
+    case Status::signedOut: return localize(u"mac.signFromPennrookWindow");
+    case Status::locked: return localize(u"account.lockedTitle");
+    case Status::loading: return localize(u"mac.loading");
+    }
+    return {};
+}
+
+const QList<model::SpendingDisplayEntry>& TrayPanel::displayRows(const model::AppData& document)
+{
+    if (m_rowsStore != m_store || m_rowsRevision != m_store->stateRevision() || m_rowsFxRevision != m_store->fxRevision()) {
+        m_rows = model::SpendingDisplay::entries(document);
+        m_rowsStore = m_store;
+        m_rowsRevision = m_store->stateRevision();
+        m_rowsFxRevision = m_store->fxRevision();
+    }
+    return m_rows;
+}
+
+void TrayPanel::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    rebuild();
+}
+
+void TrayPanel::rebuild()
+{
+    // The model may announce another change before the store's own.
+    if (m_store != m_model.store()) bindStore();
+    const bool canAdd = m_model.canEdit() && m_model.store();
+    m_addButton->setEnabled(canAdd);
+    m_rowAdd->setEnabled(canAdd);
+    m_rowClipboard->setEnabled(canAdd);
+    m_title->setText(localize(u"notifications.brand"));
+    m_addButton->setLabel(localize(u"mac.addTransaction"));
+    m_rowAdd->setTexts(localize(u"mac.addTransaction"), QStringLiteral("Ctrl+N"));
+    m_rowClipboard->setTexts(localize(u"mac.logFromClipboard"), QStringLiteral("Shift+Ctrl+V"));
+    m_rowOpen->setTexts(localize(u"mac.openPennrook"), QString());
+    m_rowQuit->setTexts(localize(u"mac.quitPennrook"), QStringLiteral("Ctrl+Q"));
+
+    if (m_status_view) {
+        // Out of the tree at once, so the panel never holds two sets of figures.
+        m_body->removeWidget(m_status_view);
+        m_status_view->hide();
+        m_status_view->setParent(nullptr);
+        m_status_view->deleteLater();
+    }
+    store::AppDataStore* store = m_model.store();
+    if (m_model.canEdit() && store && store->state()) {
+        m_status = Status::figures;
+        m_status_view = buildFigures(*store->state());
+    } else {
+        if (!m_model.session().account() && !m_model.isDemo()) m_status = Status::signedOut;
+        else if (m_model.isLocked() && !m_model.isDemo()) m_status = Status::locked;
+        else m_status = Status::loading;
+        m_figures = {};
+        auto* box = new Panel(false, 16, this);
+        box->setObjectName(QStringLiteral("tray.status"));
+        box->setMinimumHeight(60);
+        auto* l = new QVBoxLayout(box);
+        l->setContentsMargins(14, 12, 14, 12);
+        auto* text = new ThemedLabel(statusMessage(), 13, FontWeight::regular, T::inkTertiary(), box);
+        text->setObjectName(QStringLiteral("tray.statusMessage"));
+        text->setAlignment(Qt::AlignCenter);
+        text->setWordWrap(true);
+        l->addWidget(text);
+        m_status_view = box;
+    }
+    m_body->addWidget(m_status_view);
+    adjustSize();
+}
+
+QWidget* TrayPanel::buildFigures(const model::AppData& document)
+{
+    store::AppDataStore& store = *m_store;
+    const auto rates = currency::FxContext::shared().snapshot();
+    m_figures = model::Tray::make(document, store.creditLineFigures(), displayRows(document), store.dayClock(), *rates);
+
+    auto* section = new QWidget(this);
+    section->setObjectName(QStringLiteral("tray.figures"));
+    auto* column = new QVBoxLayout(section);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(10);
+
+    // Credit remaining.
+    auto* credit = new Panel(false, 16, section);
+    credit->setObjectName(QStringLiteral("tray.credit"));
+    auto* c = new QVBoxLayout(credit);
+    c->setContentsMargins(14, 14, 14, 14);
+    c->setSpacing(4);
+    c->addWidget(new ThemedLabel(localize(u"mac.creditRemaining"), 13, FontWeight::regular, T::inkTertiary(), credit));
+    auto* remaining = figure(currency::formatMoney(m_figures.credit.remaining), 24, credit);
+    remaining->setObjectName(QStringLiteral("tray.creditRemaining"));
+    c->addWidget(remaining);
+    c->addSpacing(6);
+    c->addWidget(new ui::LineBar(m_figures.credit.fraction, T::inkPrimary(), 6, credit));
+    column->addWidget(credit);
+
+    // Safe to spend per day and spent today.
+    auto* tiles = new QHBoxLayout;
+    tiles->setSpacing(8);
+    if (m_figures.safePerDay) {
+        auto* safe = new Panel(true, 16, section);
+        safe->setObjectName(QStringLiteral("tray.safeToSpend"));
+        auto* s = new QVBoxLayout(safe);
+        s->setContentsMargins(12, 12, 12, 12);
+        s->setSpacing(2);
+        const auto ink = [](const PaintContext& ctx) { return ctx.accentInkColor(); };
+        auto* label = new ThemedLabel(localize(u"budget.safeToSpend"), 13, FontWeight::regular, T::inkPrimary(), safe);
+        label->setColorSource(ink);
+        label->setTextOpacity(0.85);
+        s->addWidget(label);
+        auto* line = new QHBoxLayout;
+        line->setSpacing(3);
+        const QColor accentInk = PaintContext::current(this).accentInkColor();
+        auto* perDay = figure(currency::formatMoney(*m_figures.safePerDay), 17, safe, accentInk);
+        perDay->setObjectName(QStringLiteral("tray.safePerDay"));
+        line->addWidget(perDay, 0, Qt::AlignBottom);
+        auto* unit = new ThemedLabel(localize(u"budget.perDayUnit"), 12, FontWeight::regular, T::inkPrimary(), safe);
+        unit->setColorSource(ink);
+        unit->setTextOpacity(0.85);
+        line->addWidget(unit, 0, Qt::AlignBottom);
+        line->addStretch(1);
+        s->addLayout(line);
+        s->addStretch(1);
+        tiles->addWidget(safe, 1);
+    }
+    auto* today = new Panel(false, 16, section);
+    today->setObjectName(QStringLiteral("tray.spentTodayTile"));
+    auto* t = new QVBoxLayout(today);
+    t->setContentsMargins(12, 12, 12, 12);
+    t->setSpacing(2);
+    t->addWidget(new ThemedLabel(localize(u"mac.spentToday"), 13, FontWeight::regular, T::inkTertiary(), today));
+    auto* spent = figure(currency::formatMoney(m_figures.spentToday), 17, today);
+    spent->setObjectName(QStringLiteral("tray.spentToday"));
+    t->addWidget(spent);
+    t->addStretch(1);
+    tiles->addWidget(today, 1);
+    column->addLayout(tiles);
+
+    // This month's unpaid bills.
+    if (!m_figures.bills.isEmpty()) {
+        auto* heading = new ThemedLabel(localize(u"mac.upcomingBills"), 13, FontWeight::semibold, T::inkTertiary(), section);
+        heading->setContentsMargins(4, 0, 4, 0);
+        column->addWidget(heading);
+        auto* list = new Panel(false, 16, section);
+        list->setObjectName(QStringLiteral("tray.bills"));
+        auto* rows = new QVBoxLayout(list);
+        rows->setContentsMargins(0, 0, 0, 0);
+        rows->setSpacing(0);
+        for (qsizetype i = 0; i < m_figures.bills.size(); ++i) {
+            const model::TrayFigures::DueBill& due = m_figures.bills[i];
+            if (i > 0) rows->addWidget(new ui::PNDivider(50, 0, list));
+            auto* row = new QWidget(list);
+            row->setObjectName(QStringLiteral("tray.bill.") + due.bill.id);
+            auto* r = new QHBoxLayout(row);
+            r->setContentsMargins(12, 8, 12, 8);
+            r->setSpacing(10);
+            const model::BillBrand* brand =
+                model::BillBrand::isMatchingOff(due.bill.id) ? nullptr : model::BillBrand::forName(due.bill.name);
+            if (brand) r->addWidget(new BrandBadge(*brand, row));
+            else
+                r->addWidget(new ui::IconTile(model::categoryIcon(model::CategoryKind::expense, due.bill.category),
+                                              fromHex(model::categoryColor(due.bill.category)), 28, 8, row));
+            auto* names = new QVBoxLayout;
+            names->setSpacing(1);
+            auto* name = new ThemedLabel(due.bill.name, 13.5, FontWeight::semibold, T::inkPrimary(), row);
+            name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+            names->addWidget(name);
+            auto* when = new ThemedLabel(model::Tray::dueText(due.days), 12.5, FontWeight::regular,
+                                         due.days < 1 ? T::negative() : T::inkTertiary(), row);
+            when->setObjectName(QStringLiteral("tray.billDue"));
+            names->addWidget(when);
+            r->addLayout(names, 1);
+            r->addSpacing(8);
+            r->addWidget(new ThemedLabel(currency::formatMoney(due.bill.amount), 13.5, FontWeight::semibold, T::inkPrimary(), row));
+            rows->addWidget(row);
+        }
+        column->addWidget(list);
+    }
+    return section;
+}
+
+void TrayPanel::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), PaintContext::current(this).color(T::pageBackground()));
+}
+
+}  // namespace pennrook::features

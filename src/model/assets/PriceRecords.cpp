@@ -1,0 +1,62 @@
+#include "model/assets/PriceRecords.h"
+
+#include "platform/JsonWriter.h"
+
+namespace pennrook::model::AssetPricing {
+
+std::expected<Quote, DecodeError> Quote::decode(const JsonReader& reader)
+{
+    platform::JsonObjectReader o(reader);
+    Quote q;
+    q.symbol = o.required<QString>("symbol");
+    q.kind = o.required<InstrumentKind>("kind");
+    q.source = o.required<QString>("source");
+    q.name = o.optional<QString>("name");
+    q.price = o.optional<double>("price");
+    q.currency = o.required<QString>("currency");
+    q.prevPrice = o.optional<double>("prevPrice");
+    q.changePct = o.optional<double>("changePct");
+    q.asOf = o.optional<QString>("asOf");
+    q.status = o.required<QString>("status");
+    q.error = o.optional<QString>("error");
+    q.fetchedAt = o.optional<QString>("fetchedAt");
+    return o.finish(std::move(q));
+}
+
+void Quote::encode(JsonWriter& w) const
+{
+    w.beginObject();
+    w.field("symbol", symbol);
+    w.field("kind", kind);
+    w.field("source", source);
+    w.optionalField("name", name);
+    w.optionalField("price", price);
+    w.field("currency", currency);
+    w.optionalField("prevPrice", prevPrice);
+    w.optionalField("changePct", changePct);
+    w.optionalField("asOf", asOf);
+    w.field("status", status);
+    w.optionalField("error", error);
+    w.optionalField("fetchedAt", fetchedAt);
+    w.endObject();
+}
+
+QString rawStatus(Valuation::Status status)
+{
+    switch (status) {
+    case Valuation::Status::ok: return QStringLiteral("ok");
+    case Valuation::Status::stale: return QStringLiteral("stale");
+    case Valuation::Status::manual: return QStringLiteral("manual");
+    case Valuation::Status::formula: return QStringLiteral("formula");
+    }
+    return QStringLiteral("ok");
+}
+
+std::optional<Valuation::Status> statusFromRaw(const QString& raw)
+{
+    for (auto s : {Valuation::Status::ok, Valuation::Status::stale, Valuation::Status::manual, Valuation::Status::formula})
+        if (rawStatus(s) == raw) return s;
+    return std::nullopt;
+}
+
+}  // namespace pennrook::model::AssetPricing

@@ -1,0 +1,61 @@
+#include "model/assets/PriceReplies.h"
+
+#include "platform/JsonWriter.h"
+
+namespace pennrook::model::AssetPricing {
+
+void RefreshBody::encode(JsonWriter& w) const
+{
+    w.beginObject();
+    w.field("symbols", QList<QString>(symbols));
+    w.endObject();
+}
+
+std::expected<QuotesResponse, DecodeError> QuotesResponse::decode(const JsonReader& reader)
+{
+    platform::JsonObjectReader o(reader);
+    QuotesResponse r;
+    r.quotes = o.required<QList<Quote>>("quotes");
+    return o.finish(std::move(r));
+}
+
+std::expected<HistoryPoint, DecodeError> HistoryPoint::decode(const JsonReader& reader)
+{
+    platform::JsonObjectReader o(reader);
+    HistoryPoint p;
+    p.date = o.required<QString>("date");
+    p.price = o.required<double>("price");
+    return o.finish(std::move(p));
+}
+
+std::expected<HistoryResponse, DecodeError> HistoryResponse::decode(const JsonReader& reader)
+{
+    platform::JsonObjectReader o(reader);
+    HistoryResponse r;
+    r.points = o.required<QList<HistoryPoint>>("points");
+    return o.finish(std::move(r));
+}
+
+std::expected<InstrumentHit, DecodeError> InstrumentHit::decode(const JsonReader& reader)
+{
+    platform::JsonObjectReader o(reader);
+    InstrumentHit h;
+    h.symbol = o.required<QString>("symbol");
+    h.kind = o.required<InstrumentKind>("kind");
+    h.name = o.required<QString>("name");
+    h.detail = o.required<QString>("detail");
+    h.currency = o.optional<QString>("currency");
+    h.unit = o.optional<QString>("unit");
+    h.price = o.optional<double>("price");
+    return o.finish(std::move(h));
+}
+
+std::expected<SearchResponse, DecodeError> SearchResponse::decode(const JsonReader& reader)
+{
+    platform::JsonObjectReader o(reader);
+    SearchResponse r;
+    r.hits = o.required<QList<InstrumentHit>>("hits");
+    return o.finish(std::move(r));
+}
+
+}  // namespace pennrook::model::AssetPricing

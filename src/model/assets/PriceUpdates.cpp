@@ -1,0 +1,66 @@
+#include "model/assets/PriceUpdates.h"
+
+#include "model/assets/Valuation.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace pennrook::model::AssetPricing {
+
+std::optional<PendingUpdate> changedValuation(const Asset& asset, const QuoteMap& quotes, QStringView today)
+{
+    const auto v = valuation(asset, quotes, today, QStringLiteral("IDR"));
+    if (!v) return std::nullopt;
+    const bool rateChanged = asset.fxRate && std::fabs(*asset.fxRate - v->fxRate) > 1e-8;
+    if (std::fabs(v->value - asset.value) >= 0.5 || rateChanged) return PendingUpdate{asset, *v, asset.value};
+    return std::nullopt;
+}
+
+QList<PendingUpdate> changedValuations(const QList<Asset>& assets, const QuoteMap& quotes, QStringView today)
+{
+    QList<PendingUpdate> out;
+    for (const Asset& a : assets)
+        if (auto u = changedValuation(a, quotes, today)) out.append(std::move(*u));
+    return out;
+}
+
+QString defaultDoubleText(double value)
+{
+    if (std::isfinite(value) && value == std::trunc(value) && std::fabs(value) < 1e16)
+        return QString::number(qint64(value)) + QStringLiteral(".0");
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return QString::fromLatin1(buffer, result.ptr - buffer);
+}
+
+QString ignoreToken(const Valuation& valuation)
+{
+    return defaultDoubleText(valuation.value) + u'@' + valuation.priceAt.value_or(QString());
+}
+
+QList<PendingUpdate> pendingUpdates(const QList<Asset>& assets, const QuoteMap& quotes, QStringView today,
+                                    const QMap<QString, QString>& ignored)
+{
+    QList<PendingUpdate> out;
+    for (auto& update : changedValuations(assets, quotes, today)) {
+        const auto it = ignored.constFind(update.asset.id);
+        if (it != ignored.cend() && *it == ignoreToken(update.valuation)) continue;
+        out.append(std::move(update));
+    }
+    return out;
+}
+
+AppData applyValuations(const AppData& data, const QMap<QString, Valuation>& valuations, const QString& at)
+{
+    QList<Asset> assets = data.assets;
+    bool changed = false;
+    for (Asset& a : assets) {
+        const auto it = valuations.constFind(a.id);
+        if (it == valuations.cend()) continue;
+        a = applyingValuation(*it, a, at);
+        changed = true;
+    }
+    return changed ? data.withAssets(std::move(assets)) : data;
+}
+
+}  // namespace pennrook::model::AssetPricing

@@ -1,0 +1,197 @@
+#include "model/assets/Valuation.h"
+
+#include "model/assets/PriceTexts.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace pennrook::model::AssetPricing {
+
+namespace {
+
+const QString kIdr = QStringLiteral("IDR");
+const QString kFxPrefix = QStringLiteral("fx:");
+
+bool usablePrice(const std::optional<double>& price) { return price && std::isfinite(*price) && *price > 0; }
+
+QString heldCode(const AssetInstrument& instrument) { return instrument.symbol.mid(3).toUpper(); }
+
+bool isDayBefore(QStringView a, QStringView b) { return a.compare(b) < 0; }
+
+}  // namespace
+
+QString todayKey(const Clock& clock) { return dayKey(clock.today()); }
+
+qint64 daysBetween(QStringView from, QStringView to)
+{
+    const auto a = dayDate(from);
+    const auto b = dayDate(to);
+    if (!a || !b) return 0;
+    return qint64(std::round(double(a->secsTo(*b)) / 86400.0));
+}
+
+QString addMonths(QStringView key, int months)
+{
+    const auto read = dayDate(key);
+    if (!read) return key.toString();
+    // The day as written (before any roll-over), clamped to the target month below.
+    const int day = key.mid(8, 2).toInt();
+    const int month = key.mid(5, 2).toInt();
+    const int year = key.mid(0, 4).toInt();
+    const QDate first = QDate(year, 1, 1).addMonths(month - 1 + months);
+    if (!first.isValid()) return key.toString();
+    const int length = first.daysInMonth();
+    return QString::asprintf("%04d-%02d-%02d", first.year(), first.month(), std::min(day, length));
+}
+
+double bondValue(const AssetInstrument& instrument, QStringView today, double principal)
+{
+    const double rate = instrument.ratePct.value_or(0) / 100.0;
+    if (!instrument.startDate || rate <= 0 || principal <= 0) return principal;
+    if (instrument.maturityDate && !isDayBefore(today, *instrument.maturityDate)) return principal;
+    const int months = instrument.couponMonths && *instrument.couponMonths > 1 ? int(*instrument.couponMonths) : 1;
+
+    QString period = *instrument.startDate;
+    QString next = addMonths(period, months);
+    // A start date that does not read never moves on; the period search must still end, and such
+    // a bond is then valued over its first period.
+    for (int guard = 0; !isDayBefore(today, next) && guard < 12 * 1000; ++guard) {
+        const QString after = addMonths(next, months);
+        if (after == next) break;
+        period = next;
+        next = after;
+    }
+    const qint64 length = std::max<qint64>(1, daysBetween(period, next));
+    const qint64 elapsed = std::clamp<qint64>(daysBetween(period, today), 0, length);
+    return principal + principal * rate * (double(months) / 12.0) * (double(elapsed) / double(length));
+}
+
+double depositValue(const AssetInstrument& instrument, QStringView today, double principal)
+{
+    const double rate = instrument.ratePct.value_or(0) / 100.0;
+    if (!instrument.startDate || rate <= 0 || principal <= 0) return principal;
+    const QStringView end =
+        instrument.maturityDate && isDayBefore(*instrument.maturityDate, today) ? QStringView(*instrument.maturityDate) : today;
+    const qint64 days = std::max<qint64>(0, daysBetween(*instrument.startDate, end));
+    return principal + principal * rate * double(days) / 365.0;
+}
+
+std::optional<Rate> rateToIDR(const QString& code, const QuoteMap& quotes)
+{
+    if (code == kIdr) return Rate{1.0, false};
+    const auto it = quotes.constFind(kFxPrefix + code.toUpper());
+    if (it == quotes.cend() || !usablePrice(it->price)) return std::nullopt;
+    return Rate{*it->price, it->isStale()};
+}
+
+std::optional<Rate> fxRate(const QString& from, const QString& to, const QuoteMap& quotes)
+{
+    const QString f = from.toUpper();
+    const QString t = to.toUpper();
+    if (f == t) return Rate{1.0, false};
+    const auto a = rateToIDR(f, quotes);
+    const auto b = rateToIDR(t, quotes);
+    if (!a || !b) return std::nullopt;
+    return Rate{a->rate / b->rate, a->stale || b->stale};
+}
+
+double roundedFor(double value, const QString& target)
+{
+    const double factor = target.toUpper() == kIdr ? 1.0 : 100.0;
+    return std::round(value * factor) / factor;
+}
+
+std::optional<Valuation> valuation(const Asset& asset, const QuoteMap& quotes, QStringView today, const QString& target)
+{
+    if (asset.pricing != AssetPricingMode::automatic || !asset.instrument) return std::nullopt;
+    const AssetInstrument& instrument = *asset.instrument;
+    const double units = asset.units.value_or(0);
+    const QString T = target.toUpper();
+
+    QString symbol;
+    bool currencyHolding = false;
+    switch (instrument.kind) {
+    case InstrumentKind::bond:
+    case InstrumentKind::deposit: {
+        const double v = instrument.kind == InstrumentKind::bond ? bondValue(instrument, today, units)
+                                                                 : depositValue(instrument, today, units);
+        return Valuation{roundedFor(v, T), 1.0, T, 1.0, today.toString(), std::nullopt, Valuation::Status::formula};
+    }
+    case InstrumentKind::fx:
+        symbol = kFxPrefix + heldCode(instrument);
+        currencyHolding = true;
+        break;
+    case InstrumentKind::fund:
+        if (instrument.isHandPricedFund()) {
+            if (!asset.manualPrice || !(*asset.manualPrice > 0)) return std::nullopt;
+            return Valuation{roundedFor(units * *asset.manualPrice, T), *asset.manualPrice, T, 1.0, asset.manualPriceAt,
+                             std::nullopt, Valuation::Status::manual};
+        }
+        symbol = instrument.symbol;
+        break;
+    default: symbol = instrument.symbol; break;
+    }
+
+    const auto quote = quotes.constFind(symbol);
+    if (quote == quotes.cend() || !usablePrice(quote->price)) return std::nullopt;
+    const QString priceCurrency =
+        currencyHolding ? heldCode(instrument) : (quote->currency.isEmpty() ? kIdr : quote->currency.toUpper());
+    const auto rate = fxRate(priceCurrency, T, quotes);
+    if (!rate) return std::nullopt;
+    const double p = currencyHolding ? 1.0 : *quote->price;
+    Valuation v;
+    v.value = roundedFor(units * p * rate->rate, T);
+    v.price = *quote->price;
+    v.currency = priceCurrency;
+    v.fxRate = rate->rate;
+    v.priceAt = quote->asOf ? quote->asOf : quote->fetchedAt;
+    v.changePct = quote->changePct;
+    v.status = rate->stale || quote->isStale() ? Valuation::Status::stale : Valuation::Status::ok;
+    return v;
+}
+
+QStringList refreshSymbols(const QList<Asset>& assets, const QString& target)
+{
+    const QString T = target.toUpper();
+    QStringList out;
+    const auto add = [&out](const QString& s) {
+        if (!out.contains(s)) out.append(s);
+    };
+    for (const Asset& asset : assets) {
+        if (asset.pricing != AssetPricingMode::automatic || !asset.instrument) continue;
+        const AssetInstrument& instrument = *asset.instrument;
+        if (!instrument.hasMarketPrice()) continue;
+        if (instrument.kind == InstrumentKind::fx) {
+            add(kFxPrefix + heldCode(instrument));
+            if (T != kIdr) add(kFxPrefix + T);
+            continue;
+        }
+        add(instrument.symbol);
+        const bool usStock = instrument.kind == InstrumentKind::stockUs;
+        if (usStock && T != u"USD") add(QStringLiteral("fx:USD"));
+        if (T != kIdr && !(usStock && T == u"USD")) add(kFxPrefix + T);
+    }
+    return out;
+}
+
+QStringList missingFxSymbols(const QuoteMap& quotes, const QString& target)
+{
+    const QString T = target.toUpper();
+    QStringList out;
+    const auto addMissing = [&](const QString& code) {
+        if (code == kIdr) return;
+        const QString key = kFxPrefix + code.toUpper();
+        if (!quotes.contains(key) && !out.contains(key)) out.append(key);
+    };
+    for (const Quote& q : quotes) {
+        const QString currency = q.kind == InstrumentKind::fx ? q.symbol.mid(3).toUpper()
+                                                              : (q.currency.isEmpty() ? kIdr : q.currency.toUpper());
+        if (currency == T) continue;
+        addMissing(currency);
+        addMissing(T);
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+}  // namespace pennrook::model::AssetPricing

@@ -1,0 +1,25 @@
+#include "model/bills/BillsDue.h"
+
+#include "model/DueDates.h"
+
+namespace pennrook::model {
+
+bool isPaidFor(const Bill& bill, QDate due)
+{
+    return bill.paidPeriods && bill.paidPeriods->contains(dayKey(due));
+}
+
+int overdueBillCount(const QList<Bill>& bills, const Clock& clock)
+{
+    const QDate today = clock.today();
+    int count = 0;
+    for (const Bill& bill : bills) {
+        const QDate due = DueDates::currentDueDate(bill, clock);
+        if (due.year() != today.year() || due.month() != today.month()) continue;
+        if (isPaidFor(bill, due)) continue;
+        if (DueDates::daysBetween(today, due) < 0) ++count;
+    }
+    return count;
+}
+
+}  // namespace pennrook::model

@@ -1,0 +1,200 @@
+#include "model/budgets/Budgets.h"
+
+#include "model/categories/CategoryLabels.h"
+
+#include <QtCore/QCollator>
+#include <QtCore/QHash>
+#include <QtCore/QSet>
+
+#include <algorithm>
+#include <cmath>
+
+namespace pennrook::model {
+
+namespace Budgets {
+
+namespace {
+
+bool inPeriod(const SpendingDisplayEntry& row, const BudgetPeriod& period)
+{
+    const QStringView day = QStringView(row.date).left(10);
+    return !(day < QStringView(period.start)) && !(QStringView(period.end) < day);
+}
+
+const Budget* find(const QList<Budget>& budgets, const QString& categoryKey, const QString& month)
+{
+    for (const Budget& b : budgets)
+        if (b.categoryKey == categoryKey && b.month == month) return &b;
+    return nullptr;
+}
+
+QString lookupMonth(const QString& categoryKey, const BudgetPeriod& period)
+{
+    return categoryKey == kTotalCategory ? totalKey(period) : periodKey(period);
+}
+
+// The other cycles, nearest first; at equal distance the shorter one first.
+QList<BudgetCycle> candidateCycles(BudgetCycle target)
+{
+    QList<BudgetCycle> cycles;
+    for (const BudgetCycle c : allBudgetCycles)
+        if (c != target) cycles.append(c);
+    std::stable_sort(cycles.begin(), cycles.end(), [target](BudgetCycle a, BudgetCycle b) {
+        return std::abs(int(a) - int(target)) < std::abs(int(b) - int(target));
+    });
+    return cycles;
+}
+
+}  // namespace
+
+double effectiveAmount(const Budget& budget, const currency::FxRates& rates)
+{
+    if (!budget.currency || !budget.currencyAmount) return budget.amount;
+    if (budget.currency->toUpper() != rates.main) return budget.amount;
+    const auto rate = rates.currentRate(*budget.currency);
+    return rate ? *budget.currencyAmount * *rate : budget.amount;
+}
+
+std::optional<Amount> budgetAmount(const QList<Budget>& budgets, const QString& categoryKey, const BudgetPeriod& period,
+                                   QDate today, const currency::FxRates& rates)
+{
+    if (const Budget* exact = find(budgets, categoryKey, lookupMonth(categoryKey, period)))
+        return Amount{effectiveAmount(*exact, rates), std::nullopt};
+
+    QDate reference = today;
+    if (!period.contains(today)) {
+        reference = parseDayKey(period.start);
+        if (!reference.isValid()) return std::nullopt;
+    }
+    for (const BudgetCycle c : candidateCycles(period.cycle)) {
+        const BudgetPeriod source = BudgetPeriod::containing(reference, c);
+        const Budget* b = find(budgets, categoryKey, lookupMonth(categoryKey, source));
+        if (!b) continue;
+        double value = b->amount;
+        if (b->currency && b->currencyAmount && b->currency->toUpper() == rates.main)
+            if (const auto rate = rates.currentRate(*b->currency)) value = *b->currencyAmount * *rate;
+        if (!(value > 0)) continue;
+        const double scaled = value / source.dayCount() * period.dayCount();
+        return Amount{std::round(scaled), c};
+    }
+    return std::nullopt;
+}
+
+double spent(const QList<SpendingDisplayEntry>& rows, const QString& categoryKey, const BudgetPeriod& period)
+{
+    double sum = 0;
+    for (const SpendingDisplayEntry& row : rows)
+        if (row.type == SpendingType::expense && row.category == categoryKey && inPeriod(row, period)) sum += row.amount;
+    return sum;
+}
+
+double totalSpent(const QList<SpendingDisplayEntry>& rows, const BudgetPeriod& period,
+                  const std::optional<ExcludedCategories>& excluded)
+{
+    QSet<QString> skip;
+    if (excluded) skip = QSet<QString>(excluded->expense.begin(), excluded->expense.end());
+    double sum = 0;
+    for (const SpendingDisplayEntry& row : rows)
+        if (row.type == SpendingType::expense && inPeriod(row, period) && !skip.contains(row.category)) sum += row.amount;
+    return sum;
+}
+
+PaceState pace(double spent, double budget, const BudgetPeriod& period, QDate today)
+{
+    if (!(budget > 0)) return PaceState::good;
+    const double used = spent / budget * 100;
+    if (used >= 100) return PaceState::critical;
+    if (period.contains(today) && period.cycle != BudgetCycle::daily) {
+        const double elapsed = period.elapsedDays(today);
+        const double days = std::max(period.dayCount(), 1);
+        const double ahead = used - elapsed / days * 100;
+        if (ahead > 20) return PaceState::critical;
+        if (ahead > 5) return PaceState::warning;
+        return PaceState::good;
+    }
+    return used >= 90 ? PaceState::warning : PaceState::good;
+}
+
+}  // namespace Budgets
+
+namespace {
+
+bool inPeriodForFigures(const SpendingDisplayEntry& row, const BudgetPeriod& period)
+{
+    const QStringView day = QStringView(row.date).left(10);
+    return !(day < QStringView(period.start)) && !(QStringView(period.end) < day);
+}
+
+}  // namespace
+
+BudgetFigures BudgetFigures::make(const std::optional<AppData>& document, const QList<SpendingDisplayEntry>& rows,
+                                  const BudgetPeriod& period, QDate today, const currency::FxRates& rates)
+{
+    BudgetFigures figures;
+    if (!document) return figures;
+    const AppData& d = *document;
+
+    QList<QString> keys;
+    QSet<QString> seen;
+    const auto consider = [&](const QString& key) {
+        if (!seen.contains(key)) {
+            seen.insert(key);
+            keys.append(key);
+        }
+    };
+    for (const QString& key : d.customCategories.expense) consider(key);
+    const QString month = Budgets::periodKey(period);
+    for (const Budget& b : d.budgets)
+        if (b.month == month) consider(b.categoryKey);
+
+    // What each category spent in the period, in one pass over the list (each sum in list order,
+    // as Budgets::spent adds them).
+    QHash<QString, double> spentByCategory;
+    for (const SpendingDisplayEntry& entry : rows)
+        if (entry.type == SpendingType::expense && inPeriodForFigures(entry, period))
+            spentByCategory[entry.category] += entry.amount;
+
+    for (const QString& key : keys) {
+        const auto amount = Budgets::budgetAmount(d.budgets, key, period, today, rates);
+        if (!amount) continue;
+        Row row;
+        row.key = key;
+        row.budget = amount->amount;
+        row.derivedFrom = amount->derivedFrom;
+        row.spent = spentByCategory.value(key, 0.0);
+        row.pace = Budgets::pace(row.spent, row.budget, period, today);
+        figures.rows.append(row);
+    }
+    QCollator collator;
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    const auto ratio = [](const Row& r) { return r.budget > 0 ? r.spent / r.budget : 0.0; };
+    std::stable_sort(figures.rows.begin(), figures.rows.end(), [&](const Row& a, const Row& b) {
+        if (ratio(a) != ratio(b)) return ratio(a) > ratio(b);
+        if (a.spent != b.spent) return a.spent > b.spent;
+        return collator.compare(expenseCategoryLabel(a.key), expenseCategoryLabel(b.key)) < 0;
+    });
+
+    if (const auto total = Budgets::budgetAmount(d.budgets, Budgets::kTotalCategory, period, today, rates)) {
+        figures.budget = total->amount;
+        figures.derivedFrom = total->derivedFrom;
+        figures.hasBudget = true;
+        figures.spent = Budgets::totalSpent(rows, period, d.excludedCategories);
+        return figures;
+    }
+    for (const Row& row : figures.rows) {
+        figures.budget += row.budget;
+        figures.spent += row.spent;
+    }
+    figures.hasBudget = !figures.rows.isEmpty();
+    if (!figures.rows.isEmpty()) {
+        figures.derivedFrom = figures.rows.first().derivedFrom;
+        for (const Row& row : figures.rows)
+            if (row.derivedFrom != figures.derivedFrom) {
+                figures.derivedFrom = std::nullopt;
+                break;
+            }
+    }
+    return figures;
+}
+
+}  // namespace pennrook::model

@@ -1,0 +1,106 @@
+#include "model/categories/SubcategoryChanges.h"
+
+namespace pennrook::model {
+
+namespace {
+
+bool isBlank(QChar c) { return c == QLatin1Char('\t') || c.category() == QChar::Separator_Space; }
+
+}  // namespace
+
+QString trimmedSubcategoryName(const QString& typed)
+{
+    qsizetype first = 0, last = typed.size();
+    while (first < last && isBlank(typed[first])) ++first;
+    while (last > first && isBlank(typed[last - 1])) --last;
+    return typed.sliced(first, last - first);
+}
+
+QString subcategoryOverridePrefix(const QString& parentKey)
+{
+    return QStringLiteral("sub::") + parentKey + QStringLiteral("::");
+}
+
+AppData addingSubcategory(const AppData& data, const QString& categoryKey, const QString& name)
+{
+    QList<QString> list = data.customSubcategories.value(categoryKey);
+    if (list.contains(name)) return data;
+    list.append(name);
+    QMap<QString, QList<QString>> all = data.customSubcategories;
+    all.insert(categoryKey, list);
+    return data.withCustomSubcategories(std::move(all));
+}
+
+AppData removingSubcategory(const AppData& data, const QString& categoryKey, const QString& name)
+{
+    QList<QString> list = data.customSubcategories.value(categoryKey);
+    list.removeAll(name);
+    QMap<QString, QList<QString>> all = data.customSubcategories;
+    all.insert(categoryKey, list);
+    return data.withCustomSubcategories(std::move(all));
+}
+
+AppData renamingSubcategory(const AppData& data, const QString& categoryKey, const QString& from, const QString& to)
+{
+    QList<QString> list = data.customSubcategories.value(categoryKey);
+    if (!list.contains(from)) return data;
+    if (list.contains(to)) {
+        list.removeAll(from);
+    } else {
+        for (QString& name : list)
+            if (name == from) name = to;
+    }
+    QMap<QString, QList<QString>> all = data.customSubcategories;
+    all.insert(categoryKey, list);
+    AppData next = data.withCustomSubcategories(std::move(all));
+
+    const auto carries = [&](const auto& category, const std::optional<QString>& subcategory) {
+        return category == categoryKey && subcategory && *subcategory == from;
+    };
+    // Lists are copied only once a record in them changes.
+    const auto& entries = data.spendingEntries;
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        const SpendingEntry& e = entries[i];
+        if (e.type != SpendingType::expense || !carries(e.category, e.subcategory)) continue;
+        QList<SpendingEntry> rewritten = entries;
+        for (qsizetype j = i; j < rewritten.size(); ++j) {
+            SpendingEntry& r = rewritten[j];
+            if (r.type == SpendingType::expense && carries(r.category, r.subcategory)) r.subcategory = to;
+        }
+        next = next.withSpendingEntries(std::move(rewritten));
+        break;
+    }
+    QList<CreditLine> lines = data.creditLines;
+    bool linesChanged = false;
+    for (qsizetype li = 0; li < data.creditLines.size(); ++li) {
+        const QList<Transaction>& transactions = data.creditLines[li].transactions;
+        for (qsizetype ti = 0; ti < transactions.size(); ++ti) {
+            if (!carries(transactions[ti].category, transactions[ti].subcategory)) continue;
+            QList<Transaction> rewritten = transactions;
+            for (qsizetype tj = ti; tj < rewritten.size(); ++tj) {
+                Transaction& t = rewritten[tj];
+                if (carries(t.category, t.subcategory)) t.subcategory = to;
+            }
+            lines[li].transactions = std::move(rewritten);
+            linesChanged = true;
+            break;
+        }
+    }
+    if (linesChanged) next = next.withCreditLines(std::move(lines));
+    return next;
+}
+
+AppData orderingSubcategories(const AppData& data, const QString& categoryKey, const QList<QString>& order)
+{
+    // An order worked out from a list that has changed since (a quick second move, a name added
+    // from another computer) would lose or bring back names: it is dropped.
+    QList<QString> mine = order, current = data.customSubcategories.value(categoryKey);
+    std::sort(mine.begin(), mine.end());
+    std::sort(current.begin(), current.end());
+    if (mine != current) return data;
+    QMap<QString, QList<QString>> all = data.customSubcategories;
+    all.insert(categoryKey, order);
+    return data.withCustomSubcategories(std::move(all));
+}
+
+}  // namespace pennrook::model

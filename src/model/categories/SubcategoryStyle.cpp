@@ -1,0 +1,34 @@
+#include "model/categories/SubcategoryStyle.h"
+
+#include "model/categories/CategoryIconChoices.h"
+#include "model/categories/CategoryOverrideStores.h"
+
+namespace pennrook::model {
+
+namespace {
+
+QString plainKey(const QString& categoryKey, const QString& name) { return categoryKey + QStringLiteral("::") + name; }
+
+}  // namespace
+
+QString subcategoryIcon(const QString& categoryKey, const QString& name)
+{
+    if (auto chosen = CategoryIconStore::shared().subcategoryIcon(categoryKey, name)) return *chosen;
+    if (auto builtIn = defaultSubcategoryIcon(categoryKey, name)) return *builtIn;
+    return fallbackCategoryIcon();
+}
+
+qint64 subcategoryColorIndex(const QString& categoryKey, const QString& name)
+{
+    if (auto chosen = CategoryColorStore::shared().subcategoryColor(categoryKey, name)) return *chosen;
+    return categoryColorIndex(plainKey(categoryKey, name));
+}
+
+AdaptiveHex subcategoryColor(const QString& categoryKey, const QString& name)
+{
+    if (auto chosen = CategoryColorStore::shared().subcategoryColor(categoryKey, name))
+        return categoryPalette().at(clampedPaletteIndex(*chosen));
+    return categoryColor(plainKey(categoryKey, name));
+}
+
+}  // namespace pennrook::model

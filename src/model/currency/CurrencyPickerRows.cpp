@@ -1,0 +1,80 @@
+#include "model/currency/CurrencyPickerRows.h"
+
+#include "currency/ForeignMoney.h"
+#include "currency/FxRates.h"
+
+#include <algorithm>
+
+namespace pennrook::model::currencies {
+
+using pennrook::currency::Currency;
+
+namespace {
+
+QString trimmedBlanks(const QString& text)
+{
+    qsizetype start = 0;
+    qsizetype end = text.size();
+    const auto blank = [](QChar c) { return c == u' ' || c == u'\t'; };
+    while (start < end && blank(text[start])) ++start;
+    while (end > start && blank(text[end - 1])) --end;
+    return text.mid(start, end - start);
+}
+
+}  // namespace
+
+QList<Currency> filteredCurrencies(const QString& search)
+{
+    const QString query = trimmedBlanks(search).toLower();
+    if (query.isEmpty()) return Currency::all();
+    QList<Currency> out;
+    for (const Currency& c : Currency::all())
+        if (c.code.toLower().contains(query) || c.name.toLower().contains(query)) out.append(c);
+    return out;
+}
+
+PickerSections pickerSections(const std::optional<AppData>& document, const DisplayCodes& codes, const QStringList& added,
+                              const QString& search)
+{
+    PickerSections s;
+    s.searching = !search.isEmpty();
+    s.yours = availableCurrencyCodes(document, codes, added);
+    if (s.yours.size() < 2)
+        for (const QString& c : suggestedCurrencyCodes(document, codes))
+            if (!s.yours.contains(c)) s.suggestions.append(c);
+    return s;
+}
+
+PickerRate pickerRate(const QString& code, const pennrook::currency::FxRates& rates, bool loadsRates, bool hasQuote)
+{
+    const QString& M = rates.main;
+    if (code == M) return {};
+    const auto rc = rates.currentRate(code);
+    const auto rm = rates.currentRate(M);
+    if (rc && rm) {
+        const double r = *rm / *rc;
+        QString text;
+        if (r >= 1) {
+            text = pennrook::currency::currencySymbol(M) + QStringLiteral("1 = ") + pennrook::currency::currencySymbol(code)
+                   + pennrook::currency::formatAmountNumber(r, r >= 1000 ? 0 : 2);
+        } else {
+            const double q = *rc / *rm;
+            text = pennrook::currency::currencySymbol(code) + QStringLiteral("1 = ") + pennrook::currency::currencySymbol(M)
+                   + pennrook::currency::formatAmountNumber(q, q >= 1000 ? 0 : 2);
+        }
+        return {PickerRate::Kind::rate, text};
+    }
+    if (loadsRates && Currency::hasSupportedRate(code.toUpper()) && !hasQuote) return {};
+    return {PickerRate::Kind::setYourRate, {}};
+}
+
+QStringList pickerRateSymbols()
+{
+    QStringList symbols;
+    for (const QString& code : Currency::supportedRateCodes())
+        if (code != u"IDR") symbols.append(QStringLiteral("fx:") + code.toUpper());
+    std::sort(symbols.begin(), symbols.end());
+    return symbols;
+}
+
+}  // namespace pennrook::model::currencies

@@ -1,0 +1,154 @@
+#include "model/currency/ExchangeRateForm.h"
+
+#include "currency/Currency.h"
+#include "currency/ForeignMoney.h"
+#include "model/CurrencySettings.h"
+#include "model/assets/Valuation.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace pennrook::model::currencies {
+
+using pennrook::currency::currencySymbol;
+using pennrook::currency::formatAmountNumber;
+
+namespace {
+
+bool isHoldingOf(const Asset& asset, const QString& code)
+{
+    return asset.instrument && asset.instrument->kind == InstrumentKind::fx && asset.instrument->symbol.mid(3).toUpper() == code;
+}
+
+// A C-locale number that is the whole text: no blanks around it, nothing after it.
+std::optional<double> wholeNumber(const QString& text)
+{
+    const QByteArray latin = text.toLatin1();
+    if (latin.isEmpty() || text.size() != latin.size()) return std::nullopt;
+    const char* begin = latin.constData();
+    const char* end = begin + latin.size();
+    if (*begin == '+') ++begin;  // strtod reads a leading plus
+    double value = 0;
+    const auto result = std::from_chars(begin, end, value);
+    if (result.ec != std::errc() || result.ptr != end) return std::nullopt;
+    return value;
+}
+
+}  // namespace
+
+RateQuotes RateQuotes::from(const QString& code, const QString& displayCode, const AssetPricing::QuoteMap& quotes)
+{
+    RateQuotes q;
+    q.code = code.toUpper();
+    q.displayCode = displayCode;
+    if (const auto d = AssetPricing::fxRate(q.code, QStringLiteral("IDR"), quotes)) q.daily = d->rate;
+    if (const auto p = AssetPricing::fxRate(QStringLiteral("IDR"), displayCode, quotes)) q.displayPerIDR = p->rate;
+    return q;
+}
+
+bool prefersInverseRate(const RateQuotes& q)
+{
+    if (q.code == q.displayCode) return false;
+    if (q.daily) return q.displayRate() * *q.daily < 0.1;
+    return pennrook::currency::Currency::isZeroDecimal(q.code)
+           && !pennrook::currency::Currency::isZeroDecimal(q.displayCode.toUpper());
+}
+
+QString decimalInputText(double value)
+{
+    if (!std::isfinite(value)) return {};
+    QString text = QString::number(value, 'f', 10);
+    if (text.contains(u'.')) {
+        while (text.endsWith(u'0')) text.chop(1);
+        if (text.endsWith(u'.')) text.chop(1);
+    }
+    if (text == u"-0") text = QStringLiteral("0");
+    return text;
+}
+
+RateFormStart rateFormStart(const std::optional<AppData>& document, const RateQuotes& q)
+{
+    if (!document) return {};
+    std::optional<double> own;
+    if (document->currencyRates) {
+        const auto it = document->currencyRates->constFind(q.code);
+        if (it != document->currencyRates->cend()) own = *it;
+    }
+    if (!own) {
+        for (const Asset& a : document->assets) {
+            if (!isHoldingOf(a, q.code) || a.pricing != AssetPricingMode::manual) continue;
+            own = a.manualPrice;  // the first hand-priced holding decides, with or without a price
+            if (!own) return {};
+            break;
+        }
+    }
+    if (!own) return {};
+    const double v = *own * q.displayRate();
+    return RateFormStart{true, decimalInputText(prefersInverseRate(q) ? 1.0 / v : v)};
+}
+
+std::optional<double> parsedRate(const QString& text, const RateQuotes& q)
+{
+    QString t = text;
+    t.replace(u',', u'.');
+    const auto v = wholeNumber(t);
+    if (!v || !std::isfinite(*v) || !(*v > 0)) return std::nullopt;
+    const double d = q.displayRate();
+    return prefersInverseRate(q) ? (1.0 / *v) / d : *v / d;
+}
+
+std::optional<QString> dailyRateText(const RateQuotes& q)
+{
+    if (!q.daily) return std::nullopt;
+    const double daily = *q.daily;
+    if (!(daily > 0)) return QString();
+    double p = 1;
+    if (q.displayPerIDR) {
+        if (!(*q.displayPerIDR > 0)) return QString();
+        p = 1.0 / *q.displayPerIDR;
+    }
+    const double units = p / daily;
+    if (units >= 1)
+        return currencySymbol(q.displayCode) + QStringLiteral("1 = ") + currencySymbol(q.code)
+               + formatAmountNumber(units, units >= 1000 ? 0 : 2);
+    const double worth = daily / p;
+    return currencySymbol(q.code) + QStringLiteral("1 = ") + currencySymbol(q.displayCode)
+           + formatAmountNumber(worth, worth >= 1000 ? 0 : (worth >= 1 ? 2 : 4));
+}
+
+bool canSaveRate(bool ownRate, const QString& rateText, const RateQuotes& q)
+{
+    return ownRate ? parsedRate(rateText, q).has_value() : q.daily.has_value();
+}
+
+AppData applyRate(const AppData& document, const QString& code, std::optional<double> rate,
+                  const AssetPricing::QuoteMap& quotes, const QString& today, const QString& now)
+{
+    QList<Asset> assets = document.assets;
+    for (Asset& a : assets) {
+        if (!isHoldingOf(a, code)) continue;
+        if (rate) {
+            a.pricing = AssetPricingMode::manual;
+            a.manualPrice = *rate;
+            a.fxRate = *rate;
+            a.manualPriceAt = today;
+            a.updatedAt = now;
+            a.value = std::round(a.units.value_or(0) * *rate);
+            continue;
+        }
+        a.pricing = AssetPricingMode::automatic;
+        a.manualPrice.reset();
+        a.manualPriceAt.reset();
+        if (const auto v = AssetPricing::valuation(a, quotes, today, QStringLiteral("IDR"))) {
+            a.value = v->value;
+            a.lastPrice = v->price;
+            a.lastPriceCurrency = v->currency;
+            a.fxRate = v->fxRate;
+            a.lastPriceAt = v->priceAt ? *v->priceAt : now;
+            a.updatedAt = now;
+        }
+    }
+    return settingCurrencyRate(document.withAssets(std::move(assets)), code, rate);
+}
+
+}  // namespace pennrook::model::currencies

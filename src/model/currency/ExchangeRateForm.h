@@ -1,0 +1,61 @@
+#pragma once
+
+#include "model/AppData.h"
+#include "model/assets/PriceRecords.h"
+
+#include <QtCore/QString>
+
+#include <optional>
+
+// The rules of the exchange-rate sheet: in which direction the user types a rate against the
+// display currency, what the typed text means in IDR per unit, the daily-rate line, and the change
+// that stores an own rate (or goes back to the daily rate) in the document. Pure.
+namespace pennrook::model::currencies {
+
+// What the sheet reads from the quotes for one currency.
+struct RateQuotes {
+    QString code;                        // the sheet's currency, upper case
+    QString displayCode;                 // the display currency (as money text uses it)
+    std::optional<double> daily;         // IDR per unit of `code`, from the quotes
+    std::optional<double> displayPerIDR; // display-currency units per IDR, from the quotes
+
+    static RateQuotes from(const QString& code, const QString& displayCode, const AssetPricing::QuoteMap& quotes);
+    double displayRate() const { return displayPerIDR.value_or(1.0); }
+};
+
+// Whether the rate is typed as units of the currency per display unit (1 USD = 151.87 JPY) rather
+// than display units per unit of the currency: when one unit is worth less than a tenth of a
+// display unit, or, without a daily rate, for a zero-decimal currency against one that is not.
+bool prefersInverseRate(const RateQuotes& q);
+
+// What the sheet starts with for a document: whether an own rate is in use (in the document's own
+// rates, else a hand-priced currency holding) and its text in the typing direction.
+struct RateFormStart {
+    bool ownRate = false;
+    QString rateText;
+    bool operator==(const RateFormStart&) const = default;
+};
+RateFormStart rateFormStart(const std::optional<AppData>& document, const RateQuotes& q);
+
+// The typed text as IDR per unit: "," counts as the decimal point; the whole text must be one
+// finite number above zero.
+std::optional<double> parsedRate(const QString& text, const RateQuotes& q);
+
+// The daily rate against the display currency, the more valuable one first; the text of
+// "currency.noDailyRate" is the caller's when `daily` is unknown (nothing is returned then).
+std::optional<QString> dailyRateText(const RateQuotes& q);
+
+// Whether the sheet may save: a parsed own rate, or (dropping the own rate) a daily rate to fall
+// back on.
+bool canSaveRate(bool ownRate, const QString& rateText, const RateQuotes& q);
+
+// The document with the own rate of `code` set (or removed for none) and its currency holdings
+// revalued: hand-priced at the own rate, or automatic again from the quotes.
+AppData applyRate(const AppData& document, const QString& code, std::optional<double> rate,
+                  const AssetPricing::QuoteMap& quotes, const QString& today, const QString& now);
+
+// A number as an amount field shows it: plain digits, "." before up to 10 decimals, no grouping;
+// empty when not finite.
+QString decimalInputText(double value);
+
+}  // namespace pennrook::model::currencies

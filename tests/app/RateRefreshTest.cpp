@@ -1,0 +1,135 @@
+#include "app/AppModelTestSupport.h"
+#include "app/PriceEffects.h"
+#include "app/RateRefresh.h"
+#include "currency/FxContext.h"
+#include "store/prices/FxHistory.h"
+#include "store/prices/PriceService.h"
+#include "ui/locale/AmountDisplayStore.h"
+
+using namespace apptest;
+using pennrook::app::RateRefreshServices;
+using pennrook::model::AppData;
+
+namespace {
+
+QCoro::Task<> finished(pennrook::platform::SharedTask<> task) { co_await task; }
+
+class RateRefreshTest : public AppModelTest {
+protected:
+    void SetUp() override
+    {
+        AppModelTest::SetUp();
+        pennrook::locale::AmountDisplayStore::shared().setCurrencyCode(QStringLiteral("IDR"));
+        prices = std::make_unique<pennrook::store::PriceService>(*client, pennrook::store::PriceService::defaultCacheFile());
+        history = std::make_unique<pennrook::store::FxHistory>(*prices, *client, pennrook::store::FxHistory::defaultFile(), context);
+    }
+    void TearDown() override
+    {
+        history.reset();
+        prices.reset();
+        pennrook::currency::FxQuotes::shared().setQuotes({});
+        AppModelTest::TearDown();
+    }
+    RateRefreshServices services() { return {history.get(), prices.get()}; }
+
+    // The number of requests the price routes answered so far.
+    qsizetype priceRequests()
+    {
+        auto reply = run(client->send(pennrook::server::APIRequest::get(QStringLiteral("/api/test/prices/requests"))));
+        EXPECT_TRUE(reply.has_value());
+        return reply ? qsizetype(boost::json::parse(std::string_view(reply->body.constData(), size_t(reply->body.size())))
+                                     .at("requests")
+                                     .as_array()
+                                     .size())
+                     : -1;
+    }
+
+    void holdDollars()
+    {
+        pennrook::model::CreditLine usd;
+        usd.id = QStringLiteral("usd");
+        usd.type = pennrook::model::CreditLineType::debitCard;
+        usd.currency = QStringLiteral("USD");
+        usd.createdAt = QStringLiteral("2025-01-01");
+        usd.bankName = QStringLiteral("Jenius");
+        usd.dueDay = 1;
+        pennrook::store::AppDataStore::Change change = [usd](const AppData& d) { return d.withCreditLines({usd}); };
+        ASSERT_TRUE(run(store().commit(std::move(change)))) << store().saveError().value_or(QString()).toStdString();
+    }
+
+    pennrook::currency::FxContext context;
+    std::unique_ptr<pennrook::store::PriceService> prices;
+    std::unique_ptr<pennrook::store::FxHistory> history;
+};
+
+}  // namespace
+
+TEST_F(RateRefreshTest, ALoadedDocumentGetsItsRatesAndThenItsPrices)
+{
+    holdDollars();
+    run(pennrook::app::refreshRatesOnDataChange(model.get(), {}, services()));
+    EXPECT_EQ(history->data().rates.value(QStringLiteral("USD")).size(), 400);
+    EXPECT_TRUE(context.rates().today.contains(QStringLiteral("USD")));
+    EXPECT_TRUE(prices->fetchedAt());  // the automatic full refresh ran
+
+    // Within 300 s the price service skips the full refresh, and the history is not asked again.
+    const qsizetype before = priceRequests();
+    run(pennrook::app::refreshRatesOnDataChange(model.get(), {}, services()));
+    EXPECT_EQ(priceRequests(), before);
+}
+
+TEST_F(RateRefreshTest, DemonstrationModeAndNoStoreOnlyRebuildTheRatesFromCachedQuotes)
+{
+    holdDollars();
+    model->setDemo(true);
+    run(pennrook::app::refreshRatesOnDataChange(model.get(), {}, services()));
+    model->setDemo(false);
+    model->unbindAccount();
+    run(pennrook::app::refreshRatesOnDataChange(model.get(), {}, services()));
+    EXPECT_EQ(priceRequests(), 0);
+    EXPECT_FALSE(prices->fetchedAt());
+    EXPECT_EQ(context.rates().todayDate, pennrook::currency::FxRates::dayKey(QDateTime::currentDateTime()));
+}
+
+TEST_F(RateRefreshTest, ACancelledOrOutdatedRunRefreshesNothing)
+{
+    holdDollars();
+    pennrook::platform::CancellationSource cancel;
+    cancel.cancel();
+    run(pennrook::app::refreshRatesOnDataChange(model.get(), cancel.token(), services()));
+
+    // The session ends: the store no longer belongs to the signed-in account.
+    session->signOutLocally();
+    run(pennrook::app::refreshRatesOnDataChange(model.get(), {}, services()));
+    EXPECT_EQ(priceRequests(), 0);
+}
+
+TEST_F(RateRefreshTest, TheRunnerRefreshesWhenAnotherStoreIsBound)
+{
+    holdDollars();
+    pennrook::app::RateRefreshRunner runner(*model, std::chrono::milliseconds(0), services());
+    // Binding the same account again only reloads its store; a new store comes after an unbinding.
+    model->unbindAccount();
+    model->bindAccount();
+    run(finished(runner.task()));
+    EXPECT_EQ(history->data().fetchedOn.value(QStringLiteral("USD")),
+              pennrook::currency::FxRates::dayKey(QDateTime::currentDateTime()));
+}
+
+TEST_F(RateRefreshTest, ThePriceServiceServesTheDocumentOperations)
+{
+    pennrook::app::OutsideEffects effects = pennrook::app::OutsideEffects::none();
+    pennrook::app::usePriceService(effects, *prices);
+    pennrook::model::Asset bca;
+    bca.id = QStringLiteral("bca");
+    bca.instrument = pennrook::model::AssetInstrument{pennrook::model::InstrumentKind::stockId, QStringLiteral("BBCA"), {}};
+    bca.units = 100;
+    bca.pricing = pennrook::model::AssetPricingMode::automatic;
+    EXPECT_TRUE(effects.changedValuations({bca}).isEmpty());
+    run(effects.refreshQuotes({QStringLiteral("BBCA")}));
+    ASSERT_EQ(effects.changedValuations({bca}).size(), 1);
+    EXPECT_EQ(effects.pendingUpdates({bca}).size(), 1);
+    EXPECT_TRUE(effects.appliesPricesDirectly());
+    prices->setMode(pennrook::store::PriceService::Mode::review);
+    EXPECT_FALSE(effects.appliesPricesDirectly());
+}

@@ -1,0 +1,189 @@
+// The main window: the Go menu, the sidebar and the keyboard reach every page; the add menu puts the
+// page's own item first; the admin entry shows only for administrators; images dropped become a
+// capture; the sheets follow the model.
+
+#include "ShellTestSupport.h"
+
+#include "features/shell/AddMenuButton.h"
+#include "features/shell/MainWindow.h"
+#include "features/shell/PageFrame.h"
+#include "features/shell/RootView.h"
+#include "features/shell/SheetHost.h"
+#include "features/shell/SidebarView.h"
+
+#include <QtWidgets/QMenu>
+
+using namespace shelltest;
+using pennrook::app::Page;
+using pennrook::features::AddMenuButton;
+using pennrook::features::MainWindow;
+using pennrook::features::RootView;
+
+namespace {
+
+class MainWindowTest : public ShellTest {
+protected:
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        registerDirectly(QStringLiteral("ann@example.com"), QStringLiteral("ann"));
+        openWindow();
+        ASSERT_TRUE(eventually([&] { return main() && loaded(); }));
+    }
+    MainWindow* main() const { return window->rootView()->mainWindow(); }
+    Page shown() const { return main()->pageContainer()->shownPage(); }
+    QString shownName() const { return main()->pageContainer()->currentPage()->objectName(); }
+    QStringList addMenuTexts() const
+    {
+        auto* page = qobject_cast<pennrook::features::PageScaffold*>(main()->pageContainer()->currentPage());
+        EXPECT_NE(page, nullptr);
+        if (!page) return {};
+        page->addMenu()->rebuild();
+        QStringList texts;
+        for (const QAction* a : page->addMenu()->menu()->actions()) {
+            QString text = a->isSeparator() ? QStringLiteral("---") : a->text();
+            if (!a->shortcut().isEmpty()) text += QStringLiteral(" [") + a->shortcut().toString() + QLatin1Char(']');
+            texts << text;
+        }
+        return texts;
+    }
+};
+
+}  // namespace
+
+TEST_F(MainWindowTest, GoMenuSidebarAndKeysReachEveryPage)
+{
+    auto* commands = window->commands();
+    for (const Page page : pennrook::app::Pages::sidebarOrder()) {
+        commands->pageAction(page)->trigger();
+        EXPECT_EQ(shown(), page);
+        EXPECT_EQ(shownName(), QStringLiteral("page.") + pennrook::app::Pages::rawValue(page));
+    }
+    for (const Page page : pennrook::app::Pages::allCases()) {
+        click(main()->sidebar()->row(page));
+        EXPECT_EQ(model->page(), page);
+        EXPECT_EQ(shown(), page);
+        EXPECT_TRUE(main()->sidebar()->row(page)->isSelected());
+    }
+    // Ctrl+1 to Ctrl+9 in sidebar order: Ctrl+8 is the capture inbox, Ctrl+9 the bills.
+    const QList<Page> order = pennrook::app::Pages::sidebarOrder();
+    for (int i = 0; i < 9; ++i)
+        EXPECT_EQ(commands->pageAction(order[i])->shortcut(), QKeySequence(Qt::CTRL | Qt::Key(Qt::Key_1 + i)));
+    EXPECT_TRUE(commands->pageAction(Page::loans)->shortcut().isEmpty());
+    EXPECT_EQ(commands->pageAction(Page::captureInbox)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_8));
+    window->activateWindow();
+    QTest::keyClick(window.get(), Qt::Key_9, Qt::ControlModifier);
+    EXPECT_EQ(model->page(), Page::bills);
+
+    // While the lock is closed, the page items are disabled.
+    model->setLocked(true);
+    EXPECT_FALSE(commands->pageAction(Page::bills)->isEnabled());
+    EXPECT_FALSE(commands->addTransaction()->isEnabled());
+    model->setLocked(false);
+    EXPECT_TRUE(commands->pageAction(Page::bills)->isEnabled());
+}
+
+TEST_F(MainWindowTest, TheAddMenuPutsThePagesItemFirst)
+{
+    model->showPage(Page::transactions);
+    EXPECT_EQ(addMenuTexts(),
+              (QStringList{QStringLiteral("Add Transaction [Ctrl+N]"), QStringLiteral("---"),
+                           QStringLiteral("Log from Message or Receipt…"), QStringLiteral("---"), QStringLiteral("Add Card"),
+                           QStringLiteral("Add Bill"), QStringLiteral("Add Asset"), QStringLiteral("New Goal"),
+                           QStringLiteral("---"), QStringLiteral("Add Mortgage"), QStringLiteral("Add Installment")}));
+    model->showPage(Page::captureInbox);
+    EXPECT_EQ(addMenuTexts(),
+              (QStringList{QStringLiteral("Log from Message or Receipt…"), QStringLiteral("---"),
+                           QStringLiteral("Add Transaction [Ctrl+N]"), QStringLiteral("---"), QStringLiteral("Add Card"),
+                           QStringLiteral("Add Bill"), QStringLiteral("Add Asset"), QStringLiteral("New Goal"),
+                           QStringLiteral("---"), QStringLiteral("Add Mortgage"), QStringLiteral("Add Installment")}));
+    model->showPage(Page::loans);
+    EXPECT_EQ(addMenuTexts(),
+              (QStringList{QStringLiteral("Add Mortgage"), QStringLiteral("---"), QStringLiteral("Add Transaction [Ctrl+N]"),
+                           QStringLiteral("Log from Message or Receipt…"), QStringLiteral("---"), QStringLiteral("Add Card"),
+                           QStringLiteral("Add Bill"), QStringLiteral("Add Asset"), QStringLiteral("New Goal"),
+                           QStringLiteral("---"), QStringLiteral("Add Installment")}));
+
+    // Choosing an entry only sets the request; the window presents its sheet.
+    auto* page = qobject_cast<pennrook::features::PageScaffold*>(main()->pageContainer()->currentPage());
+    page->addMenu()->menu()->actions().first()->trigger();
+    EXPECT_EQ(model->addForm(), pennrook::server::AddForm::mortgage);
+    ASSERT_TRUE(eventually([&] { return window->findChild<QDialog*>(QStringLiteral("placeholderSheet")) != nullptr; }));
+    auto* sheet = window->findChild<QDialog*>(QStringLiteral("placeholderSheet"));
+    EXPECT_TRUE(sheet->isVisible());
+    // Closing the sheet resets its request and nothing else.
+    QTest::keyClick(sheet, Qt::Key_Escape);
+    ASSERT_TRUE(eventually([&] { return !model->addForm(); }));
+    EXPECT_EQ(model->page(), Page::loans);
+
+    // Ctrl+N from the File menu.
+    window->commands()->addTransaction()->trigger();
+    EXPECT_TRUE(model->showAddTransaction());
+}
+
+TEST_F(MainWindowTest, TheAdminEntryShowsOnlyForAdministrators)
+{
+    EXPECT_FALSE(main()->sidebar()->showsAdmin());
+    EXPECT_FALSE(window->commands()->adminAction()->isVisible());
+    model->setDemoAdmin(true);
+    EXPECT_TRUE(main()->sidebar()->showsAdmin());
+    EXPECT_TRUE(window->commands()->adminAction()->isVisible());
+    EXPECT_EQ(window->commands()->adminAction()->text(), QStringLiteral("Admin Console"));
+
+    // Ctrl+0 toggles between the pages and the console; clicking the entry changes no page.
+    const Page before = model->page();
+    click(main()->sidebar()->adminRow());
+    EXPECT_EQ(model->adminPage(), pennrook::app::AdminPage::overview);
+    EXPECT_EQ(model->page(), before);
+    EXPECT_EQ(window->commands()->adminAction()->text(), QStringLiteral("Back to Pennrook"));
+    window->commands()->adminAction()->trigger();
+    EXPECT_FALSE(model->adminPage());
+}
+
+TEST_F(MainWindowTest, SidebarCountsNamesAndSyncState)
+{
+    EXPECT_EQ(main()->sidebar()->accountDetail(), QStringLiteral("Synced"));
+    EXPECT_EQ(main()->sidebar()->row(Page::bills)->badgeText(), QString());
+    main()->sidebar()->setCounts(3, 150);
+    EXPECT_EQ(main()->sidebar()->row(Page::bills)->badgeText(), QStringLiteral("3"));
+    EXPECT_EQ(main()->sidebar()->row(Page::captureInbox)->badgeText(), QStringLiteral("150"));
+    EXPECT_EQ(main()->sidebar()->row(Page::loans)->badgeText(), QString());
+    main()->sidebar()->setCounts(0, -1);
+    EXPECT_EQ(main()->sidebar()->row(Page::bills)->badgeText(), QString());
+
+    struct Case {
+        const char* name;
+        const char* initials;
+    } cases[] = {{"jane doe", "JD"}, {"jane.doe_smith", "JD"}, {"jane", "J"}, {"élodie martin", "ÉM"}, {"", "·"}, {" ._ ", "·"}};
+    for (const Case& c : cases)
+        EXPECT_EQ(pennrook::features::SidebarView::initials(QString::fromUtf8(c.name)), QString::fromUtf8(c.initials)) << c.name;
+}
+
+TEST_F(MainWindowTest, ADroppedImageBecomesACaptureWhileEditingIsAllowed)
+{
+    QImage image(8, 8, QImage::Format_ARGB32);
+    image.fill(Qt::blue);
+    model->setLocked(true);
+    EXPECT_FALSE(main()->acceptImage(image));
+    EXPECT_FALSE(model->capture());
+    model->setLocked(false);
+    EXPECT_TRUE(main()->acceptImage(image));
+    ASSERT_TRUE(model->capture());
+    EXPECT_FALSE(model->capture()->image.isNull());
+    EXPECT_FALSE(model->capture()->receipt);
+}
+
+TEST_F(MainWindowTest, TheSheetHostKeepsASheetOfTheSameIdentity)
+{
+    using pennrook::app::MacSheet;
+    using pennrook::app::TransactionTarget;
+    model->setSheet(MacSheet::transaction(TransactionTarget::card(QStringLiteral("A"), QStringLiteral("B-C"))));
+    ASSERT_TRUE(eventually([&] { return window->findChild<QDialog*>(QStringLiteral("placeholderSheet")) != nullptr; }));
+    QPointer<QDialog> first = window->findChild<QDialog*>(QStringLiteral("placeholderSheet"));
+    // The same identity keeps the sheet; what once collided ("A-B" and "C") is another sheet.
+    model->setSheet(MacSheet::transaction(TransactionTarget::card(QStringLiteral("A"), QStringLiteral("B-C"))));
+    EXPECT_TRUE(first && first->isVisible());
+    model->setSheet(MacSheet::transaction(TransactionTarget::card(QStringLiteral("A-B"), QStringLiteral("C"))));
+    EXPECT_TRUE(!first || !first->isVisible());
+    model->setSheet(std::nullopt);
+}

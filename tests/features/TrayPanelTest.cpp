@@ -1,0 +1,179 @@
+// The tray panel: what it says when nobody is signed in, while locked and while loading, and its
+// figures for a table of documents. No amount shows while the app is locked.
+
+#include "ShellTestSupport.h"
+
+#include "currency/MoneyText.h"
+#include "features/shell/ShellKit.h"
+#include "features/tray/TrayPanel.h"
+#include "ui/controls/Figures.h"
+
+using namespace shelltest;
+using pennrook::features::TrayPanel;
+using namespace pennrook::model;
+
+namespace {
+
+class Tray : public ShellTest {
+protected:
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        model = std::make_unique<pennrook::app::AppModel>(*client, *session);
+        panel = std::make_unique<TrayPanel>(*model, TrayPanel::Actions{[this] { ++opened; }, [] {}});
+        panel->show();
+    }
+    void TearDown() override
+    {
+        panel.reset();
+        ShellTest::TearDown();
+    }
+    QString text(const char* name) const
+    {
+        auto* figure = panel->findChild<pennrook::ui::Figure*>(QString::fromUtf8(name));
+        return figure ? figure->text() : QString();
+    }
+    bool enabled(const char* name) const { return panel->findChild<QWidget*>(QString::fromUtf8(name))->isEnabled(); }
+    int amountsShown() const { return int(panel->findChildren<pennrook::ui::Figure*>().size()); }
+    void showDocument(const AppData& document, QDate today)
+    {
+        auto demo = std::make_unique<pennrook::store::AppDataStore>(*client, model->storeEffects(), demoFolder.path());
+        demo->setDayClockForTesting(Clock::atDay(today));
+        demo->replaceState(document);
+        model->showDemo(std::move(demo));
+        panel->rebuild();
+    }
+
+    std::unique_ptr<TrayPanel> panel;
+    QTemporaryDir demoFolder;
+    int opened = 0;
+};
+
+Transaction charge(const char* id, const QString& date, double amount)
+{
+    Transaction t;
+    t.id = QString::fromUtf8(id);
+    t.date = date;
+    t.description = t.id;
+    t.amount = amount;
+    t.category = QStringLiteral("dining");
+    return t;
+}
+
+CreditLine card(const char* id, double limit, QList<Transaction> transactions, std::optional<QString> group = std::nullopt)
+{
+    CreditLine l;
+    l.id = QString::fromUtf8(id);
+    l.bankName = l.id;
+    l.type = CreditLineType::creditCard;
+    l.totalLimit = limit;
+    l.dueDay = 25;
+    l.transactions = std::move(transactions);
+    l.sharedLimitGroupId = std::move(group);
+    return l;
+}
+
+Bill bill(const char* id, qint64 dueDay)
+{
+    Bill b;
+    b.id = QString::fromUtf8(id);
+    b.name = QString::fromUtf8(id);
+    b.category = QStringLiteral("housing_utilities");
+    b.amount = 250'000;
+    b.dueDay = dueDay;
+    return b;
+}
+
+}  // namespace
+
+TEST_F(Tray, SignedOutLockedAndLoadingShowAMessageInPlaceOfTheFigures)
+{
+    EXPECT_EQ(panel->status(), TrayPanel::Status::signedOut);
+    EXPECT_EQ(panel->statusMessage(), QStringLiteral("Log in from the Pennrook window to see your figures here."));
+    EXPECT_FALSE(enabled("tray.add"));
+    EXPECT_FALSE(enabled("tray.addTransaction"));
+    EXPECT_FALSE(enabled("tray.logFromClipboard"));
+    EXPECT_TRUE(enabled("tray.open"));
+    EXPECT_TRUE(enabled("tray.quit"));
+    click(panel->findChild<QWidget*>(QStringLiteral("tray.open")));
+    EXPECT_EQ(opened, 1);
+
+    registerDirectly(QStringLiteral("ann@example.com"), QStringLiteral("ann"));
+    model->bindAccount();
+    panel->rebuild();  // the store has no document yet
+    EXPECT_EQ(panel->status(), TrayPanel::Status::loading);
+    EXPECT_EQ(panel->statusMessage(), QStringLiteral("Loading your data…"));
+
+    ASSERT_TRUE(eventually([&] { return loaded(); }));
+    ASSERT_TRUE(eventually([&] { return panel->status() == TrayPanel::Status::figures; }));
+    EXPECT_GT(amountsShown(), 0);
+    EXPECT_TRUE(enabled("tray.addTransaction"));
+
+    model->setLocked(true);
+    EXPECT_EQ(panel->status(), TrayPanel::Status::locked);
+    EXPECT_EQ(panel->statusMessage(), QStringLiteral("Pennrook is locked"));
+    EXPECT_EQ(amountsShown(), 0);
+    EXPECT_FALSE(enabled("tray.addTransaction"));
+
+    // In demonstration mode the lock does not hide the figures.
+    model->setDemo(true);
+    panel->rebuild();
+    EXPECT_EQ(panel->status(), TrayPanel::Status::figures);
+}
+
+TEST_F(Tray, FiguresOfATableOfDocuments)
+{
+    const QDate today(2025, 3, 21);
+    const QString key = dayKey(today);
+    struct Case {
+        const char* name;
+        AppData document;
+        double remaining;
+        double spentToday;
+        std::optional<double> perDay;
+        QStringList bills;  // name: due text
+    };
+    AppData full;
+    full.creditLines = {card("BCA", 10'000'000, {charge("t1", key, 2'500'000)}),
+                        card("Mandiri", 5'000'000, {charge("t2", QStringLiteral("2025-03-02"), 500'000)})};
+    SpendingEntry lunch;
+    lunch.id = QStringLiteral("e1");
+    lunch.category = QStringLiteral("dining");
+    lunch.amount = 50'000;
+    lunch.date = key;
+    full.spendingEntries = {lunch};
+    Budget total;
+    total.id = QStringLiteral("b");
+    total.categoryKey = QStringLiteral("__total__");
+    total.month = QStringLiteral("total:2025-03");
+    total.amount = 4'000'000;
+    full.budgets = {total};
+    full.bills = {bill("Rent", 1), bill("Phone", 21), bill("Internet", 22), bill("Gym", 28)};
+
+    AppData shared;
+    shared.creditLines = {card("A", 8'000'000, {charge("t", key, 1'000'000)}, QStringLiteral("g")),
+                          card("B", 8'000'000, {}, QStringLiteral("g"))};
+    SharedLimitGroup group;
+    group.id = QStringLiteral("g");
+    group.name = QStringLiteral("BCA");
+    group.totalLimit = 8'000'000;
+    shared.sharedLimitGroups = {group};
+
+    const Case cases[] = {
+        {"full", full, 15'000'000 - 3'000'000, 2'550'000, (4'000'000 - 3'050'000) / 10.0,
+         {QStringLiteral("Rent: Overdue"), QStringLiteral("Phone: Due today"), QStringLiteral("Internet: Tomorrow")}},
+        {"empty", AppData::empty(), 0, 0, std::nullopt, {}},
+        {"shared limit", shared, 7'000'000, 1'000'000, std::nullopt, {}},
+    };
+    for (const Case& c : cases) {
+        showDocument(c.document, today);
+        ASSERT_EQ(panel->status(), TrayPanel::Status::figures) << c.name;
+        EXPECT_EQ(text("tray.creditRemaining"), pennrook::currency::formatMoney(c.remaining)) << c.name;
+        EXPECT_EQ(text("tray.spentToday"), pennrook::currency::formatMoney(c.spentToday)) << c.name;
+        if (c.perDay) EXPECT_EQ(text("tray.safePerDay"), pennrook::currency::formatMoney(*c.perDay)) << c.name;
+        else EXPECT_EQ(panel->findChild<QWidget*>(QStringLiteral("tray.safeToSpend")), nullptr) << c.name;
+        QStringList bills;
+        for (const auto& due : panel->figures().bills) bills << due.bill.name + QStringLiteral(": ") + pennrook::model::Tray::dueText(due.days);
+        EXPECT_EQ(bills, c.bills) << c.name;
+    }
+}

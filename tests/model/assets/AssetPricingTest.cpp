@@ -1,0 +1,267 @@
+#include "model/assets/PriceCacheFile.h"
+#include "model/assets/PriceReplies.h"
+#include "model/assets/PriceTexts.h"
+#include "model/assets/PriceUpdates.h"
+#include "model/assets/Valuation.h"
+#include "model/ModelTestSupport.h"
+#include "model/TestDocuments.h"
+
+#include <QtCore/QTimeZone>
+
+#include <gtest/gtest.h>
+
+using namespace pennrook::model;
+using namespace pennrook::model::AssetPricing;
+
+namespace {
+
+Quote quote(const char* symbol, std::optional<double> price, const char* currency = "", const char* status = "ok",
+            InstrumentKind kind = InstrumentKind::stockId)
+{
+    Quote q;
+    q.symbol = QString::fromUtf8(symbol);
+    q.kind = kind;
+    q.source = QStringLiteral("test");
+    q.price = price;
+    q.currency = QString::fromUtf8(currency);
+    q.status = QString::fromUtf8(status);
+    return q;
+}
+
+QuoteMap quotes(std::initializer_list<Quote> list)
+{
+    QuoteMap m;
+    for (const Quote& q : list) m.insert(q.symbol, q);
+    return m;
+}
+
+Asset holding(const char* id, InstrumentKind kind, const char* symbol, double units,
+              AssetPricingMode pricing = AssetPricingMode::automatic)
+{
+    Asset a = testdocs::asset(QString::fromUtf8(id), QStringLiteral("stocks"), 0);
+    a.instrument = AssetInstrument{kind, QString::fromUtf8(symbol), QString::fromUtf8(id)};
+    a.units = units;
+    a.pricing = pricing;
+    return a;
+}
+
+}  // namespace
+
+TEST(PriceQuote, JsonKeepsRequiredKeysAndLeavesAbsentOnesOut)
+{
+    const auto q = modeltest::decodeOrFail<Quote>(
+        R"({"symbol":"BBCA","kind":"stock_id","source":"idx","price":null,"currency":"","status":"ok","extra":1})");
+    EXPECT_FALSE(q.price.has_value());
+    EXPECT_EQ(modeltest::encodeOrFail(q), QByteArray(R"({"symbol":"BBCA","kind":"stock_id","source":"idx","currency":"","status":"ok"})"));
+    // A missing required key or an unknown kind fails the quote, and with it the whole reply.
+    EXPECT_FALSE(pennrook::platform::decodeJson<Quote>(R"({"symbol":"A","kind":"stock_id","source":"s","currency":""})"));
+    EXPECT_FALSE(pennrook::platform::decodeJson<QuotesResponse>(
+        R"({"quotes":[{"symbol":"A","kind":"stock_id","source":"s","currency":"","status":"ok"},
+                      {"symbol":"B","kind":"bogus","source":"s","currency":"","status":"ok"}]})"));
+    EXPECT_FALSE(pennrook::platform::decodeJson<HistoryResponse>(R"({})"));
+    const auto hits = modeltest::decodeOrFail<SearchResponse>(
+        R"({"hits":[{"symbol":"X","kind":"bond","name":"N","detail":"D"},{"symbol":"X","kind":"bond","name":"M","detail":"D"}]})");
+    ASSERT_EQ(hits.hits.size(), 2);
+    EXPECT_FALSE(hits.hits[0].currency || hits.hits[0].unit || hits.hits[0].price);
+    EXPECT_NE(hits.hits[0].identity(), hits.hits[1].identity());
+}
+
+TEST(PriceCacheFile, ReadWholeOrNotAtAll)
+{
+    const auto empty = modeltest::decodeOrFail<PriceCacheFile>(R"({"quotes":{},"ignored":{}})");
+    EXPECT_TRUE(empty.quotes.isEmpty());
+    EXPECT_FALSE(empty.fetchedAt);
+    EXPECT_FALSE(pennrook::platform::decodeJson<PriceCacheFile>(R"({"quotes":{},"fetchedAt":0})"));
+    const auto atReference = modeltest::decodeOrFail<PriceCacheFile>(R"({"quotes":{},"fetchedAt":0,"ignored":{}})");
+    EXPECT_EQ(atReference.fetchedAt, QDateTime(QDate(2001, 1, 1), QTime(0, 0), QTimeZone::utc()));
+    // No null is ever written for an absent time.
+    EXPECT_EQ(modeltest::encodeOrFail(empty), QByteArray(R"({"quotes":{},"ignored":{}})"));
+    PriceCacheFile full{quotes({quote("fx:USD", 16250.5, "IDR", "ok", InstrumentKind::fx)}),
+                        referenceDate().addSecs(86400), {{QStringLiteral("a1"), QStringLiteral("5.0@")}}};
+    EXPECT_EQ(modeltest::decodeOrFail<PriceCacheFile>(modeltest::encodeOrFail(full)), full);
+}
+
+TEST(Valuation, MarketQuotesAndRates)
+{
+    const QuoteMap q = quotes({quote("BBCA", 9250), quote("AAPL", 187.42, "USD"),
+                               quote("fx:USD", 16250.5, "IDR", "ok", InstrumentKind::fx)});
+    const auto idr = valuation(holding("b", InstrumentKind::stockId, "BBCA", 100), q, u"2025-03-10", QStringLiteral("IDR"));
+    ASSERT_TRUE(idr);
+    EXPECT_EQ(idr->value, 925000);
+    EXPECT_EQ(idr->fxRate, 1.0);
+    EXPECT_EQ(idr->status, Valuation::Status::ok);
+
+    const auto us = valuation(holding("a", InstrumentKind::stockUs, "AAPL", 10), q, u"2025-03-10", QStringLiteral("IDR"));
+    ASSERT_TRUE(us);
+    EXPECT_EQ(us->value, 30456687);
+    EXPECT_EQ(us->currency, QStringLiteral("USD"));
+    EXPECT_EQ(us->fxRate, 16250.5);
+
+    const auto cash = valuation(holding("c", InstrumentKind::fx, "fx:usd", 250), q, u"2025-03-10", QStringLiteral("IDR"));
+    ASSERT_TRUE(cash);
+    EXPECT_EQ(cash->value, 4062625);
+    EXPECT_EQ(cash->price, 16250.5);
+    EXPECT_EQ(cash->currency, QStringLiteral("USD"));
+
+    QuoteMap staleRate = q;
+    staleRate[QStringLiteral("fx:USD")].status = QStringLiteral("stale");
+    EXPECT_EQ(valuation(holding("a", InstrumentKind::stockUs, "AAPL", 10), staleRate, u"2025-03-10", QStringLiteral("IDR"))->status,
+              Valuation::Status::stale);
+    QuoteMap noRate = q;
+    noRate.remove(QStringLiteral("fx:USD"));
+    EXPECT_FALSE(valuation(holding("a", InstrumentKind::stockUs, "AAPL", 10), noRate, u"2025-03-10", QStringLiteral("IDR")));
+
+    for (const std::optional<double> bad : {std::optional<double>(0.0), std::optional<double>(-1.0),
+                                            std::optional<double>(INFINITY), std::optional<double>()})
+        EXPECT_FALSE(valuation(holding("b", InstrumentKind::stockId, "BBCA", 1), quotes({quote("BBCA", bad)}), u"2025-03-10",
+                               QStringLiteral("IDR")));
+    Asset unpriced = holding("b", InstrumentKind::stockId, "BBCA", 1);
+    unpriced.pricing.reset();
+    EXPECT_FALSE(valuation(unpriced, q, u"2025-03-10", QStringLiteral("IDR")));
+    EXPECT_EQ(fxRate(QStringLiteral("idr"), QStringLiteral("IDR"), {})->rate, 1.0);
+    EXPECT_FALSE(rateToIDR(QStringLiteral("idr"), {}));
+}
+
+TEST(Valuation, FormulasAndHandPrices)
+{
+    Asset deposit = holding("d", InstrumentKind::deposit, "dep", 10'000'000);
+    deposit.instrument->ratePct = 5;
+    deposit.instrument->startDate = QStringLiteral("2024-01-01");
+    EXPECT_EQ(valuation(deposit, {}, u"2024-07-01", QStringLiteral("IDR"))->value, 10249315);
+    deposit.instrument->maturityDate = QStringLiteral("2024-03-31");
+    EXPECT_EQ(valuation(deposit, {}, u"2025-07-01", QStringLiteral("IDR"))->value,
+              valuation(deposit, {}, u"2024-03-31", QStringLiteral("IDR"))->value);
+
+    Asset bond = holding("b", InstrumentKind::bond, "bond", 100'000'000);
+    bond.instrument->ratePct = 6.5;
+    bond.instrument->couponMonths = 6;
+    bond.instrument->startDate = QStringLiteral("2023-03-15");
+    bond.instrument->maturityDate = QStringLiteral("2026-03-15");
+    EXPECT_EQ(valuation(bond, {}, u"2024-05-01", QStringLiteral("IDR"))->value, 100830163);
+    EXPECT_EQ(valuation(bond, {}, u"2024-09-15", QStringLiteral("IDR"))->value, 100000000);
+    EXPECT_EQ(valuation(bond, {}, u"2026-04-01", QStringLiteral("IDR"))->status, Valuation::Status::formula);
+    bond.instrument->startDate = QStringLiteral("not a day");  // must still end
+    EXPECT_TRUE(std::isfinite(valuation(bond, {}, u"2024-05-01", QStringLiteral("IDR"))->value));
+
+    Asset fund = holding("f", InstrumentKind::fund, "fund:manual:1", 1234.5678);
+    fund.manualPrice = 1520.33;
+    fund.manualPriceAt = QStringLiteral("2025-03-01");
+    const auto v = valuation(fund, {}, u"2025-03-10", QStringLiteral("IDR"));
+    EXPECT_EQ(v->value, 1876950);
+    EXPECT_EQ(v->status, Valuation::Status::manual);
+    EXPECT_EQ(v->priceAt, QStringLiteral("2025-03-01"));
+
+    EXPECT_EQ(addMonths(u"2024-01-31", 1), QStringLiteral("2024-02-29"));
+    EXPECT_EQ(addMonths(u"2024-11-30", 3), QStringLiteral("2025-02-28"));
+    EXPECT_EQ(addMonths(u"nonsense", 3), QStringLiteral("nonsense"));
+}
+
+TEST(Valuation, SymbolsToAskFor)
+{
+    Asset fund = holding("f", InstrumentKind::fund, "fund:manual:1", 1);
+    const QList<Asset> assets{holding("u", InstrumentKind::stockUs, "AAPL", 1), holding("i", InstrumentKind::stockId, "BBCA", 1),
+                              holding("e", InstrumentKind::fx, "fx:eur", 1), fund,
+                              holding("d", InstrumentKind::deposit, "dep", 1)};
+    EXPECT_EQ(refreshSymbols(assets, QStringLiteral("IDR")),
+              (QStringList{"AAPL", "fx:USD", "BBCA", "fx:EUR"}));
+    EXPECT_EQ(missingFxSymbols(quotes({quote("AAPL", 1, "USD"), quote("BTC", 1, "SGD", "ok", InstrumentKind::crypto),
+                                       quote("fx:USD", 16000, "IDR", "ok", InstrumentKind::fx)}),
+                               QStringLiteral("IDR")),
+              QStringList{"fx:SGD"});
+}
+
+TEST(PriceUpdates, ThresholdsAndDismissals)
+{
+    const QuoteMap q = quotes({quote("BBCA", 10000)});
+    Asset a = holding("a", InstrumentKind::stockId, "BBCA", 100);
+    a.value = 1000000.4;
+    EXPECT_FALSE(changedValuation(a, q, u"2025-03-10"));
+    a.value = 999999.5;
+    const auto update = changedValuation(a, q, u"2025-03-10");
+    ASSERT_TRUE(update);
+    EXPECT_EQ(update->previousValue, 999999.5);
+
+    a.value = 1000000;
+    a.fxRate = 1.00000002;  // a rate change alone makes an update
+    EXPECT_TRUE(changedValuation(a, q, u"2025-03-10"));
+    a.fxRate.reset();
+    EXPECT_FALSE(changedValuation(a, q, u"2025-03-10"));
+    EXPECT_FALSE(changedValuation(holding("m", InstrumentKind::stockId, "BBCA", 1, AssetPricingMode::manual), q, u"2025-03-10"));
+
+    Valuation v;
+    v.value = 2500000;
+    v.priceAt = QStringLiteral("2025-03-10");
+    EXPECT_EQ(ignoreToken(v), QStringLiteral("2500000.0@2025-03-10"));
+    v.priceAt.reset();
+    EXPECT_EQ(ignoreToken(v), QStringLiteral("2500000.0@"));
+
+    Asset b = holding("b", InstrumentKind::stockId, "BBCA", 250);  // new value 2,500,000
+    QuoteMap dated = quotes({quote("BBCA", 10000)});
+    dated[QStringLiteral("BBCA")].asOf = QStringLiteral("2025-03-10");
+    const QMap<QString, QString> ignored{{QStringLiteral("b"), QStringLiteral("2500000.0@2025-03-10")}};
+    EXPECT_TRUE(pendingUpdates({b}, dated, u"2025-03-10", ignored).isEmpty());
+    dated[QStringLiteral("BBCA")].asOf = QStringLiteral("2025-03-11");
+    EXPECT_EQ(pendingUpdates({b}, dated, u"2025-03-11", ignored).size(), 1);
+
+    AppData doc = AppData::empty().withAssets({b, a});
+    const AppData applied = applyValuations(doc, {{QStringLiteral("b"), *valuation(b, dated, u"2025-03-11", QStringLiteral("IDR"))}},
+                                            QStringLiteral("2025-03-11T01:00:00Z"));
+    EXPECT_EQ(applied.assets[0].value, 2500000);
+    EXPECT_EQ(applied.assets[0].lastPriceAt, QStringLiteral("2025-03-11"));
+    EXPECT_EQ(applied.assets[0].updatedAt, QStringLiteral("2025-03-11T01:00:00Z"));
+    EXPECT_EQ(applied.assets[1], doc.assets[1]);
+}
+
+TEST(PriceTexts, TimesUnitsAndPercentages)
+{
+    const auto words = pennrook::locale::assetPhrases(pennrook::locale::AppLanguage::en);
+    const QTimeZone zone = QTimeZone::utc();
+    const QDateTime now(QDate(2024, 3, 12), QTime(9, 0), zone);
+    struct Case {
+        std::optional<QString> text;
+        QString expected;
+    };
+    const Case cases[] = {
+        {std::nullopt, QStringLiteral("never")},
+        {QStringLiteral(""), QStringLiteral("never")},
+        {QStringLiteral("2024-03-12T09:00:30Z"), QStringLiteral("just now")},
+        {QStringLiteral("2024-03-12T08:58:31Z"), QStringLiteral("1 min ago")},
+        {QStringLiteral("2024-03-12T08:00:24Z"), QStringLiteral("today 08:00")},
+        {QStringLiteral("2024-03-12"), QStringLiteral("today 00:00")},
+        {QStringLiteral("2024-03-10T21:00:00.250Z"), QStringLiteral("yesterday")},
+        {QStringLiteral("2024-03-09T12:00:00Z"), QStringLiteral("3 days ago")},
+        {QStringLiteral("2024-02-05"), QStringLiteral("5 Feb 2024")},
+        {QStringLiteral("abcdefghij"), QStringLiteral("abcdefghij")},
+        {QStringLiteral("2024-03-12T08:00:00"), QStringLiteral("2024-03-12T08:00:00")},
+    };
+    for (const auto& c : cases) EXPECT_EQ(updatedText(c.text, words, now, zone), c.expected) << c.text.value_or("-").toStdString();
+    const auto id = pennrook::locale::assetPhrases(pennrook::locale::AppLanguage::id);
+    EXPECT_EQ(updatedText(QStringLiteral("2024-03-12T07:05:00Z"), id, now, zone), QStringLiteral("hari ini 07.05"));
+
+    EXPECT_EQ(dayDate(u"2024/02/05")->date(), QDate(2024, 2, 5));
+    EXPECT_EQ(dayDate(u"2024-02-30")->date(), QDate(2024, 3, 1));
+    EXPECT_FALSE(dayDate(u"2024-2-5"));
+    EXPECT_FALSE(dayDate(u"2024-ab-05"));
+
+    EXPECT_EQ(unitLabel(AssetInstrument{InstrumentKind::fx, QStringLiteral("fx:usd")}, words), QStringLiteral("USD"));
+    AssetInstrument lot{InstrumentKind::bond, QStringLiteral("b")};
+    lot.unit = QStringLiteral("lot");
+    EXPECT_EQ(unitLabel(lot, words), QStringLiteral("lot"));
+    EXPECT_EQ(unitLabel(AssetInstrument{InstrumentKind::bond, QStringLiteral("b")}, words), QString());
+
+    EXPECT_EQ(fractionDigits(2.5), 1);
+    EXPECT_EQ(fractionDigits(0.125), 3);
+    EXPECT_EQ(fractionDigits(1.0 / 3), 8);
+    EXPECT_EQ(fractionDigits(-4), 0);
+    EXPECT_EQ(formatUnits(0, 999.5), QStringLiteral("1,000"));
+    EXPECT_EQ(formatUnits(3, -0.0004), QStringLiteral("-0.000"));
+    EXPECT_EQ(formatUnits(2, 1234.5), QStringLiteral("1,234.50"));
+    EXPECT_EQ(formatUnits(9, 1), QStringLiteral("-"));
+    EXPECT_EQ(formatUnits(0, 2e18), QStringLiteral("-"));
+    EXPECT_EQ(formatUnits(0, NAN), QStringLiteral("-"));
+    EXPECT_EQ(percentText(0.05), QStringLiteral("+0.05%"));
+    EXPECT_EQ(percentText(-0.05), QStringLiteral("-0.05%"));
+    EXPECT_EQ(percentText(12.345), QStringLiteral("+12.3%"));
+    EXPECT_EQ(percentText(-7), QStringLiteral("-7.0%"));
+    EXPECT_EQ(percentText(0), QStringLiteral("0.00%"));
+}

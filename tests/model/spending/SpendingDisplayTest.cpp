@@ -1,0 +1,69 @@
+// The merged spending list: manual entries and card charges net of reimbursement, newest first.
+
+#include "model/spending/SpendingDisplay.h"
+
+#include <gtest/gtest.h>
+
+using namespace pennrook::model;
+
+TEST(SpendingDisplay, MergesEntriesAndQualifyingChargesNewestFirst)
+{
+    AppData d;
+    SpendingEntry lunch;
+    lunch.id = QStringLiteral("m1");
+    lunch.category = QStringLiteral("dining");
+    lunch.amount = 100'000;
+    lunch.reimbursedAmount = 30'000;
+    lunch.date = QStringLiteral("2025-03-02");
+    d.spendingEntries = {lunch};
+
+    CreditLine card;
+    card.id = QStringLiteral("L");
+    card.bankName = QStringLiteral("BCA");
+    const auto charge = [](const char* id, const char* date, double amount, std::optional<QString> category) {
+        Transaction t;
+        t.id = QString::fromUtf8(id);
+        t.date = QString::fromUtf8(date);
+        t.amount = amount;
+        t.category = std::move(category);
+        return t;
+    };
+    Transaction shared = charge("t1", "2025-03-02", 100'000, QStringLiteral("dining"));
+    shared.reimbursedAmount = 30'000;
+    Transaction refundedTooMuch = charge("t2", "2025-03-03", 100'000, QStringLiteral("dining"));
+    refundedTooMuch.reimbursedAmount = 150'000;
+    card.transactions = {shared, refundedTooMuch, charge("pay", "2025-03-04", 500'000, QStringLiteral("credit_card_payment")),
+                         charge("refund", "2025-03-04", -20'000, QStringLiteral("dining")),
+                         charge("nocat", "2025-03-04", 20'000, std::nullopt)};
+    d.creditLines = {card};
+
+    const pennrook::currency::FxRates rates;  // main IDR: every factor is 1
+    const auto rows = SpendingDisplay::entries(d, rates);
+    ASSERT_EQ(rows.size(), 3);
+    EXPECT_EQ(rows[0].id, QStringLiteral("card-L-t2"));
+    EXPECT_DOUBLE_EQ(rows[0].amount, 0);
+    EXPECT_EQ(rows[1].id, QStringLiteral("m1"));  // same day: the manual row first
+    EXPECT_DOUBLE_EQ(rows[1].amount, 100'000);    // a manual entry is not netted
+    EXPECT_EQ(rows[2].id, QStringLiteral("card-L-t1"));
+    EXPECT_DOUBLE_EQ(rows[2].amount, 70'000);
+    EXPECT_EQ(rows[2].reimbursedAmount, 30'000);
+    EXPECT_EQ(rows[2].source.name, QStringLiteral("BCA"));
+
+    ExcludedCategories excluded{{QStringLiteral("dining")}, {}};
+    EXPECT_TRUE(SpendingDisplay::counted(rows, excluded).isEmpty());
+    EXPECT_EQ(SpendingDisplay::counted(rows, std::nullopt).size(), 3);
+}
+
+TEST(SpendingDisplay, RateFactorShowsTheRecordsWorthAtTodaysRate)
+{
+    pennrook::currency::FxRates rates;
+    EXPECT_DOUBLE_EQ(SpendingDisplay::rateFactor(u"2025-03-01", rates, 155'000), 1);
+    rates.main = QStringLiteral("USD");
+    rates.today = {{QStringLiteral("USD"), 16'000}};
+    rates.todayDate = QStringLiteral("2025-03-10");
+    rates.days = {{QStringLiteral("USD"), {{QStringLiteral("2025-03-01"), 15'500}}}};
+    // Recorded as 10 USD at 15,500: worth 160,000 today.
+    EXPECT_DOUBLE_EQ(SpendingDisplay::rateFactor(u"2025-03-01", rates, 155'000) * 155'000, 160'000);
+    // A record that carries its own amount in the main currency.
+    EXPECT_DOUBLE_EQ(SpendingDisplay::rateFactor(u"2025-03-01", rates, 155'000, 10) * 155'000, 160'000);
+}

@@ -1,0 +1,196 @@
+#include "model/assets/Valuation.h"
+#include "platform/UserDefaults.h"
+#include "server/LocalAccountStorage.h"
+#include "store/PricesTestSupport.h"
+
+#include <QtCore/QFileInfo>
+
+using namespace storetest;
+using pennrook::model::Asset;
+using pennrook::model::AssetInstrument;
+using pennrook::model::AssetPricingMode;
+using pennrook::model::InstrumentKind;
+using pennrook::store::PriceService;
+
+namespace {
+
+Asset holding(const char* id, InstrumentKind kind, const char* symbol, double units)
+{
+    Asset a;
+    a.id = QString::fromUtf8(id);
+    a.name = a.id;
+    a.category = QStringLiteral("stocks");
+    a.updatedAt = QStringLiteral("2025-01-01");
+    a.instrument = AssetInstrument{kind, QString::fromUtf8(symbol), a.id};
+    a.units = units;
+    a.pricing = AssetPricingMode::automatic;
+    return a;
+}
+
+bool ownerOnly(const QString& path)
+{
+    const auto others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther
+                        | QFile::ExeOther;
+    return QFileInfo::exists(path) && (QFile::permissions(path) & others) == QFile::Permissions();
+}
+
+void activateAccount(const char* digit)
+{
+    pennrook::platform::UserDefaults::standard().setString(pennrook::server::LocalAccountStorage::kActiveAccountKey,
+                                                          QString(64, QLatin1Char(*digit)));
+}
+
+}  // namespace
+
+TEST_F(PricesTest, GivenSymbolsGoOutInSortedBatchesOfAHundredAndAFailureKeepsNothing)
+{
+    QStringList symbols;
+    for (int i = 249; i >= 0; --i) symbols.append(QStringLiteral("S%1").arg(i, 3, 10, QLatin1Char('0')));
+    testRoute("quote", {{"symbol", "S001"}, {"price", 5}});
+    run(prices->refresh(symbols));
+
+    const auto gets = requestsTo("/api/prices");
+    ASSERT_EQ(gets.size(), 3);
+    QStringList sent;
+    for (const auto& g : gets) sent += texts(g.at("symbols"));
+    EXPECT_EQ(texts(gets[0].at("symbols")).size(), 100);
+    EXPECT_EQ(texts(gets[1].at("symbols")).size(), 100);
+    EXPECT_EQ(texts(gets[2].at("symbols")).size(), 50);
+    QStringList sorted = symbols;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(sent, sorted);
+    EXPECT_EQ(prices->quotes().value(QStringLiteral("S001")).price, 5);
+    EXPECT_FALSE(prices->lastError());
+    EXPECT_TRUE(ownerOnly(pricesFile()));
+
+    // Asked again, the priced symbol is not sent; a failing second batch keeps none of the call's quotes.
+    makeServices();
+    EXPECT_EQ(prices->quotes().value(QStringLiteral("S001")).price, 5);  // from the cache file
+    testRoute("reset");
+    testRoute("quote", {{"symbol", "S002"}, {"price", 7}});
+    testRoute("fail", {{"symbol", "S150"}});
+    run(prices->refresh(symbols));
+    EXPECT_EQ(requestsTo("/api/prices").size(), 2);  // the third batch is never sent
+    EXPECT_FALSE(prices->quotes().contains(QStringLiteral("S002")));
+    EXPECT_TRUE(prices->lastError());
+}
+
+TEST_F(PricesTest, ASymbolHoldingACommaIsNeverSentAndSearchTextArrivesWhole)
+{
+    run(prices->refresh({QStringLiteral("BBCA,BBRI")}));
+    EXPECT_TRUE(requestsTo("/api/prices").isEmpty());
+
+    const auto hits = run(prices->search(QStringLiteral("S&P 500 #1?"), QStringLiteral("stock_us")));
+    ASSERT_TRUE(hits.has_value());
+    const auto searches = requestsTo("/api/instruments/search");
+    ASSERT_EQ(searches.size(), 1);
+    EXPECT_EQ(searches[0].at("q").as_string(), "S&P 500 #1?");
+    EXPECT_TRUE(hits->isEmpty());
+    const auto found = run(prices->search(QStringLiteral("s&p"), QStringLiteral("stock_us")));
+    ASSERT_TRUE(found.has_value());
+    ASSERT_FALSE(found->isEmpty());
+    for (const auto& h : *found) EXPECT_EQ(h.kind, InstrumentKind::stockUs);
+
+    const auto points = run(prices->history(QStringLiteral("fx:USD"), 30));
+    ASSERT_EQ(points.size(), 30);
+    EXPECT_LT(points.first().date, points.last().date);
+    EXPECT_EQ(requestsTo("/api/prices/history").last().at("days").as_int64(), 30);
+    testRoute("fail", {{"symbol", "fx:USD"}});
+    EXPECT_TRUE(run(prices->history(QStringLiteral("fx:USD"), 30)).isEmpty());
+    EXPECT_FALSE(prices->lastError());  // history and search never touch it
+}
+
+TEST_F(PricesTest, OneMalformedQuoteFailsTheWholeRefreshAndChangesNothing)
+{
+    const AppData document = AppData::empty().withAssets(
+        {holding("bca", InstrumentKind::stockId, "BBCA", 100), holding("apple", InstrumentKind::stockUs, "AAPL", 2)});
+    auto store = storeWith(document);
+    testRoute("malformed", {{"symbol", "AAPL"}});
+    run(prices->refreshAll(store.get(), false));
+    EXPECT_TRUE(prices->lastError());
+    EXPECT_FALSE(prices->isRefreshing());
+    EXPECT_TRUE(prices->quotes().isEmpty());
+    EXPECT_FALSE(prices->fetchedAt());
+    EXPECT_EQ(*store->state(), document);
+    EXPECT_FALSE(QFileInfo::exists(pricesFile()));
+
+    // Without the broken quote the refresh stores every quote (and the dollar rate the US stock
+    // needs) and writes the new values into the assets.
+    testRoute("reset");
+    run(prices->refreshAll(store.get(), true));
+    EXPECT_FALSE(prices->lastError());
+    EXPECT_TRUE(prices->quotes().contains(QStringLiteral("fx:USD")));
+    EXPECT_EQ(requestsTo("/api/prices").first().at("method").as_string(), "POST");
+    ASSERT_TRUE(eventually([&] { return store->state()->assets[0].value > 0; }));
+    EXPECT_EQ(store->state()->assets[0].value, *prices->quotes().value(QStringLiteral("BBCA")).price * 100);
+}
+
+TEST_F(PricesTest, AutomaticRefreshWaitsThreeHundredSecondsPerDisplayCurrency)
+{
+    QDateTime now(QDate(2025, 3, 10), QTime(9, 0), QTimeZone::utc());
+    prices->setNowForTesting([&now] { return now; });
+    auto store = storeWith(AppData::empty().withAssets({holding("bca", InstrumentKind::stockId, "BBCA", 1)}));
+    const auto refreshes = [&] { return requestsTo("/api/prices").size(); };
+
+    run(prices->refreshIfStale(store.get()));
+    EXPECT_EQ(refreshes(), 1);
+    now = now.addSecs(299);
+    run(prices->refreshIfStale(store.get()));
+    EXPECT_EQ(refreshes(), 1);
+    now = now.addSecs(1);
+    run(prices->refreshIfStale(store.get()));
+    EXPECT_EQ(refreshes(), 2);
+    pennrook::locale::AmountDisplayStore::shared().setCurrencyCode(QStringLiteral("USD"));
+    run(prices->refreshIfStale(store.get()));
+    EXPECT_EQ(refreshes(), 3);
+    EXPECT_EQ(prices->refreshedCurrency(), QStringLiteral("USD"));
+
+    // After a restart the first automatic refresh always runs.
+    makeServices();
+    prices->setNowForTesting([&now] { return now; });
+    run(prices->refreshIfStale(store.get()));
+    EXPECT_EQ(refreshes(), 4);
+}
+
+TEST_F(PricesTest, AStaleQuoteIsKeptAndMarksTheValuationStale)
+{
+    testRoute("stale", {{"symbol", "BBCA"}});
+    run(prices->refresh({QStringLiteral("BBCA")}));
+    const auto q = prices->quotes().value(QStringLiteral("BBCA"));
+    EXPECT_TRUE(q.isStale());
+    ASSERT_TRUE(q.price);
+    const auto v = prices->valuation(holding("bca", InstrumentKind::stockId, "BBCA", 10));
+    ASSERT_TRUE(v);
+    EXPECT_EQ(v->status, pennrook::model::AssetPricing::Valuation::Status::stale);
+}
+
+TEST_F(PricesTest, DismissalsBelongToTheAccountThatMadeThem)
+{
+    testRoute("quote", {{"symbol", "BBCA"}, {"price", 10000}});
+    run(prices->refresh({QStringLiteral("BBCA")}));
+    const QList<Asset> assets{holding("bca", InstrumentKind::stockId, "BBCA", 100)};
+
+    activateAccount("a");
+    prices->accountChanged();
+    ASSERT_EQ(prices->pendingUpdates(assets).size(), 1);
+    prices->ignore(QStringLiteral("bca"), assets);
+    EXPECT_TRUE(prices->pendingUpdates(assets).isEmpty());
+    const QString file = pennrook::server::LocalAccountStorage::accountDirectory() + QStringLiteral("/price-dismissals.json");
+    EXPECT_TRUE(ownerOnly(file));
+
+    // Another account, or nobody, sees none of them; the shared cache holds none.
+    activateAccount("b");
+    prices->accountChanged();
+    EXPECT_TRUE(prices->ignored().isEmpty());
+    EXPECT_EQ(prices->pendingUpdates(assets).size(), 1);
+    pennrook::platform::UserDefaults::standard().remove(pennrook::server::LocalAccountStorage::kActiveAccountKey);
+    prices->accountChanged();
+    EXPECT_TRUE(prices->ignored().isEmpty());
+    QFile shared(pricesFile());
+    ASSERT_TRUE(shared.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(shared.readAll().contains("\"ignored\":{}"));
+
+    activateAccount("a");
+    makeServices();
+    EXPECT_EQ(prices->ignored().size(), 1);
+}
