@@ -44,7 +44,7 @@ Detail manualDetail(const SpendingEntry& e, const AppData& data, const currency:
     d.date = e.date;
     d.createdAt = e.createdAt;
     d.subcategory = e.subcategory;
-    d.style = categoryStyle(e.type, e.category);
+    d.style = TransactionDetail::categoryStyle(e.type, e.category);
     d.categoryLabel = label;
     if (e.depositCreditLineId) d.card = findLine(*e.depositCreditLineId, data);
     d.cardLabel = text(u"spending.depositTo");
@@ -116,7 +116,7 @@ Style entryCategoryStyle(const Transaction& t)
 {
     if (t.category == u"credit_card_payment")
         return {text(u"cards.payment"), QStringLiteral("arrow.down.left"), std::nullopt};
-    if (t.category && !t.category->isEmpty()) return categoryStyle(SpendingType::expense, *t.category);
+    if (t.category && !t.category->isEmpty()) return TransactionDetail::categoryStyle(SpendingType::expense, *t.category);
     const TransactionIcon icon = cardTransactionIcon(t);
     return {text(u"spending.other"), icon.symbol, icon.color};
 }
