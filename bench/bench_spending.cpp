@@ -16,6 +16,7 @@
 #include "platform/SessionKeychain.h"
 #include "server/APIClient.h"
 #include "server/SessionStore.h"
+#include "store/AppDataStore.h"
 #include "store/DerivedCaches.h"
 #include "store/StoreEffects.h"
 #include "ui/entry/EntryFields.h"
@@ -124,8 +125,7 @@ void EntryFormKeystroke(benchmark::State& state)
     server::APIClient client{QUrl(QStringLiteral("http://127.0.0.1:9")), keychain};
     server::SessionStore session{client};
     app::AppModel model(client, session, std::make_shared<NoEffects>());
-    model.bindAccount(folder.path());
-    model.setDemo(true);
+    model.showDemo(std::make_unique<store::AppDataStore>(client, model.storeEffects(), folder.path()));
     model.store()->replaceState(document());
 
     auto* sheet = features::spending::openEntryForm(nullptr, model, {});

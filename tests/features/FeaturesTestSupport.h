@@ -71,8 +71,7 @@ protected:
     {
         locale::LanguageStore::shared().setLanguage(locale::AppLanguage::en);
         model = std::make_unique<app::AppModel>(client, session, std::make_shared<NoEffects>());
-        model->bindAccount(folder.path());
-        model->setDemo(true);
+        model->showDemo(std::make_unique<store::AppDataStore>(client, model->storeEffects(), folder.path()));
     }
     void TearDown() override
     {

@@ -184,7 +184,7 @@ TEST_F(DetailSheet, ShowsTheCaptureItCameFromWithItsReceipt)
 
     // The capture store answers only for a store bound to the session that is signed in now.
     keychain.hold().save(QStringLiteral("token-1"), platform::SessionKeychain::kSessionToken);
-    model->bindAccount(folder.path());
+    model->showDemo(std::make_unique<store::AppDataStore>(client, model->storeEffects(), folder.path()));
     install(household());
     // Looked up under the transaction's id, even through a stale line.
     TransactionDetailSheet* sheet = open(TransactionTarget::card(QStringLiteral("stale"), QStringLiteral("t")));
