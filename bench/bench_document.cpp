@@ -16,6 +16,8 @@
 #include <chrono>
 #include <cstdio>
 #include <map>
+#include <vector>
+#include <algorithm>
 
 using namespace pennrook;
 using model::AppData;
@@ -43,41 +45,46 @@ const Fixture& fixture(int transactions)
 
     simdjson::dom::parser parser;
     const simdjson::padded_string padded(f.json.constData(), size_t(f.json.size()));
-    double best = 1e9;
-    for (int i = 0; i < 20; ++i) {
+    std::vector<double> times;
+    for (int i = 0; i < 21; ++i) {
         const auto t0 = std::chrono::steady_clock::now();
         auto doc = parser.parse(padded);
         benchmark::DoNotOptimize(doc);
-        best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+        times.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
     }
-    f.simdjsonSeconds = best;
+    std::sort(times.begin(), times.end());
+    f.simdjsonSeconds = times[times.size() / 2];
     return built.emplace(transactions, std::move(f)).first->second;
 }
 
-// Bytes per second, megabytes of the document, and the ratio of this rate to simdjson's parse.
+// Bytes per second, megabytes of the document, and how many times simdjson's parse of the same
+// bytes this takes.
 void reportRate(benchmark::State& state, const Fixture& f, double secondsPerIteration)
 {
     state.SetBytesProcessed(int64_t(state.iterations()) * f.json.size());
     state.counters["MB"] = double(f.json.size()) / 1e6;
-    state.counters["x_simdjson"] = f.simdjsonSeconds / secondsPerIteration;
+    state.counters["times_simdjson"] = secondsPerIteration / f.simdjsonSeconds;
 }
 
 // Times `work`; what it returns is freed after the clock stops, so the figures are of the work
-// itself and not of releasing its result.
+// itself and not of releasing its result. Answers the median of the iterations (the machine is
+// shared; simdjson's figure is a median too).
 template <class Work>
 double measure(benchmark::State& state, Work&& work)
 {
-    double total = 0;
+    std::vector<double> times;
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
         auto result = work();
         benchmark::DoNotOptimize(result);
-        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        times.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
         state.PauseTiming();
         { [[maybe_unused]] auto released = std::move(result); }
         state.ResumeTiming();
     }
-    return total / double(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    if (times.empty()) return 0;
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
 }
 
 template <class Work>
@@ -154,6 +161,14 @@ void BM_CheckTree(benchmark::State& state)
     reportRate(state, f, s);
 }
 
+// Records to JSON text checked on the same pass: what a commit does with its document.
+void BM_EncodeValidated(benchmark::State& state)
+{
+    const Fixture& f = fixture(int(state.range(0)));
+    const double s = measure(state, [&] { return model::StateValidation::encodeValidated(f.document, f.json.size() + 65536); });
+    reportRate(state, f, s);
+}
+
 // Records to JSON text: every cache write and push.
 void BM_Encode(benchmark::State& state)
 {
@@ -204,13 +219,15 @@ void BM_EditOneTransactionAndCompare(benchmark::State& state)
 
 }  // namespace
 
-#define PENNROOK_SIZES ->Arg(2000)->Arg(10000)->Arg(40000)->Unit(benchmark::kMillisecond)
+// Sizes by the generated document's transactions (its megabytes are in each line's "MB").
+#define PENNROOK_SIZES ->ArgName("transactions")->Arg(2000)->Arg(10000)->Arg(40000)->Unit(benchmark::kMillisecond)
 BENCHMARK(BM_SimdjsonParse) PENNROOK_SIZES;
 BENCHMARK(BM_ParseTree) PENNROOK_SIZES;
 BENCHMARK(BM_ParseManySimilarKeys)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Decode) PENNROOK_SIZES;
 BENCHMARK(BM_Validate) PENNROOK_SIZES;
 BENCHMARK(BM_CheckTree) PENNROOK_SIZES;
+BENCHMARK(BM_EncodeValidated) PENNROOK_SIZES;
 BENCHMARK(BM_Encode) PENNROOK_SIZES;
 BENCHMARK(BM_EqualShared)->Arg(40000)->Unit(benchmark::kNanosecond);
 BENCHMARK(BM_EqualSeparate)->Arg(40000)->Unit(benchmark::kMillisecond);

@@ -1,10 +1,17 @@
 // The data store at realistic sizes: what a commit costs the person who pressed Save (its latency
-// and how long the window cannot draw meanwhile), a push's round trip to the development server,
-// and start-up from a full cache file to the installed document.
+// from the change to a durable cache file with the push body ready, and how much of the GUI thread
+// it takes), where that time goes phase by phase, the limit the disk sets (writing and fsyncing the
+// same cache bytes once), a push's round trip to the development server, and start-up from a full
+// cache file to the installed document, in this process (warm) and in a fresh one (cold).
+//
+// Figures that the goals are read from are medians over the iterations, with the machine's load
+// average beside them: the machine is shared.
 
+#include "support/ChildMode.h"
 #include "support/DocumentGenerator.h"
 
 #include "platform/JsonWriter.h"
+#include "platform/PhaseProbe.h"
 #include "platform/SecretStore.h"
 #include "platform/SessionKeychain.h"
 #include "server/APIClient.h"
@@ -14,6 +21,8 @@
 
 #include <QCoro/QCoroTask>
 #include <QtCore/QAbstractEventDispatcher>
+#include <QtCore/QCoreApplication>
+#include <QtCore/QDir>
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QFileInfo>
 #include <QtCore/QProcess>
@@ -26,9 +35,19 @@
 
 #include <benchmark/benchmark.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <map>
 #include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
 
 using namespace pennrook;
 using model::AppData;
@@ -48,6 +67,122 @@ const AppData& document(int transactions)
     }
     return it->second;
 }
+
+qint64 threadCpuNs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return qint64(ts.tv_sec) * 1'000'000'000 + ts.tv_nsec;
+}
+
+qint64 wallNs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return qint64(ts.tv_sec) * 1'000'000'000 + ts.tv_nsec;
+}
+
+double median(std::vector<double> values)
+{
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+double loadAverage()
+{
+    double load[1] = {0};
+    return getloadavg(load, 1) == 1 ? load[0] : -1;
+}
+
+// The store's named phases (platform::PhaseProbe) as this program sees them: per phase, the time
+// spent in it since the last `take`, on the thread that ran it (thread CPU for the GUI thread's
+// phases, wall time for the writer's, where the disk's waits count).
+struct PhaseTotals {
+    std::map<std::string, double> ms;
+    qint64 pushBodyReadyNs = 0;  // when the last push body was ready
+};
+
+class PhaseTimes {
+public:
+    using Totals = PhaseTotals;
+
+    static void install() { platform::PhaseProbe::install(&hook); }
+    static void uninstall() { platform::PhaseProbe::install(nullptr); }
+    static Totals take()
+    {
+        std::lock_guard lock(s_mutex);
+        return std::exchange(s_totals, Totals{});
+    }
+
+private:
+    struct Open {
+        const char* phase;
+        qint64 start;
+    };
+    static bool byCpu(const char* phase) { return std::strncmp(phase, "gui.", 4) == 0; }
+public:
+    // The GUI phase that began last, to say what a long block came after.
+    static const char* lastGuiPhase() { return s_lastGuiPhase.load(std::memory_order_relaxed); }
+
+private:
+    static void hook(const char* phase, bool begin)
+    {
+        thread_local std::vector<Open> open;
+        const bool gui = byCpu(phase);
+        const qint64 now = gui ? threadCpuNs() : wallNs();
+        if (begin) {
+            if (gui) s_lastGuiPhase.store(phase, std::memory_order_relaxed);
+            open.push_back({phase, now});
+            return;
+        }
+        if (open.empty() || std::strcmp(open.back().phase, phase) != 0) return;
+        const qint64 spent = now - open.back().start;
+        open.pop_back();
+        std::lock_guard lock(s_mutex);
+        s_totals.ms[phase] += spent / 1e6;
+        if (std::strcmp(phase, "writer.pushBody") == 0) s_totals.pushBodyReadyNs = wallNs();
+    }
+
+    static inline std::mutex s_mutex;
+    static inline Totals s_totals;
+    static inline std::atomic<const char*> s_lastGuiPhase{""};
+};
+
+// Per-iteration samples of named figures, reported as medians (and the largest where asked).
+class Samples {
+public:
+    void add(const std::string& name, double value) { m_values[name].push_back(value); }
+    void addPhases(const PhaseTimes::Totals& totals)
+    {
+        for (const auto& [phase, ms] : totals.ms) m_phases[phase].push_back(ms);
+        ++m_iterations;
+    }
+    double medianOf(const std::string& name) const
+    {
+        const auto it = m_values.find(name);
+        return it == m_values.end() ? 0 : median(it->second);
+    }
+    double maxOf(const std::string& name) const
+    {
+        const auto it = m_values.find(name);
+        return it == m_values.end() || it->second.empty() ? 0 : *std::max_element(it->second.begin(), it->second.end());
+    }
+    // Each phase's median per iteration (an iteration without the phase counts as 0).
+    void reportPhases(benchmark::State& state) const
+    {
+        for (auto [phase, values] : m_phases) {
+            values.resize(size_t(m_iterations), 0.0);
+            state.counters["phase:" + phase + "_ms"] = median(values);
+        }
+    }
+
+private:
+    std::map<std::string, std::vector<double>> m_values;
+    std::map<std::string, std::vector<double>> m_phases;
+    int m_iterations = 0;
+};
 
 // What the GUI thread spends: its own CPU time, and the longest stretch in which a timer due every
 // millisecond could not run (the longest the window could not have redrawn).
@@ -69,19 +204,42 @@ public:
     }
     double cpuMs() const { return m_cpuNs / 1e6; }
     double longestMs() const { return m_longestNs / 1e6; }
+    double elapsedMs() const { return m_last / 1e6; }
+    // The GUI phase that had begun last when the longest block ended.
+    const char* longestAfter() const { return m_longestAfter; }
+
+    // The meter's own cost: GUI-thread CPU per millisecond of an idle event loop with its timer
+    // ticking, to take out of the figures it measures.
+    static double overheadPerMs()
+    {
+        static const double perMs = [] {
+            GuiBusyMeter meter;
+            QEventLoop loop;
+            QTimer::singleShot(300, &loop, &QEventLoop::quit);
+            loop.exec();
+            meter.finish();
+            return meter.cpuMs() / std::max(meter.elapsedMs(), 1.0);
+        }();
+        return perMs;
+    }
+    double netCpuMs() const { return std::max(0.0, cpuMs() - overheadPerMs() * elapsedMs()); }
+
+    // The most CPU the thread spent between two ticks: on a loaded machine a long block may be the
+    // scheduler's wait rather than the thread's own work, and this tells them apart.
+    double busiestBlockCpuMs() const { return m_busiestCpuNs / 1e6; }
 
 private:
-    static qint64 threadCpuNs()
-    {
-        timespec ts{};
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-        return qint64(ts.tv_sec) * 1'000'000'000 + ts.tv_nsec;
-    }
     void tick()
     {
         const qint64 now = m_clock.nsecsElapsed();
-        m_longestNs = std::max(m_longestNs, now - m_last);
+        const qint64 cpu = threadCpuNs();
+        if (now - m_last > m_longestNs) {
+            m_longestNs = now - m_last;
+            m_longestAfter = PhaseTimes::lastGuiPhase();
+        }
+        m_busiestCpuNs = std::max(m_busiestCpuNs, cpu - m_lastCpu);
         m_last = now;
+        m_lastCpu = cpu;
     }
 
     QTimer m_tick;
@@ -90,6 +248,9 @@ private:
     qint64 m_longestNs = 0;
     qint64 m_cpuStart = 0;
     qint64 m_cpuNs = 0;
+    const char* m_longestAfter = "";
+    qint64 m_lastCpu = threadCpuNs();
+    qint64 m_busiestCpuNs = 0;
 };
 
 // A signed-in computer whose cache holds `doc` as synchronised.
@@ -113,26 +274,31 @@ struct NoEffects final : store::StoreEffects {
 };
 
 struct Computer {
-    std::shared_ptr<platform::SecretStore> secrets = benchSecrets();
-    platform::SessionKeychain keychain{secrets,
-                                       QStringLiteral("bench.%1.session").arg(QUuid::createUuid().toString(QUuid::Id128))};
+    std::shared_ptr<platform::SecretStore> secrets;
+    platform::SessionKeychain keychain;
     server::APIClient client;
-    QTemporaryDir folder;
+    QTemporaryDir ownFolder;
+    QString folder;
 
-    Computer(const QUrl& server, const QString& token) : client(server, keychain)
+    Computer(const QUrl& server, const QString& token, std::shared_ptr<platform::SecretStore> store = benchSecrets(),
+             std::optional<QString> at = std::nullopt)
+        : secrets(std::move(store)),
+          keychain(secrets, QStringLiteral("bench.%1.session").arg(QUuid::createUuid().toString(QUuid::Id128))),
+          client(server, keychain),
+          folder(at ? *at : ownFolder.path())
     {
         keychain.hold().save(token, platform::SessionKeychain::kSessionToken);
     }
     ~Computer() { keychain.hold().remove(platform::SessionKeychain::kSessionToken); }
+    QString cacheFile() const { return QDir(folder).filePath(store::kCacheFileName); }
     bool realKeyring() const { return !dynamic_cast<platform::InMemorySecretStore*>(secrets.get()); }
     void seed(const AppData& doc, std::optional<model::SyncRevisions> revisions)
     {
-        store::writeCacheFile(folder.filePath(store::kCacheFileName), store::Cache{doc, doc, revisions, false, std::nullopt},
-                              false, QString());
+        store::writeCacheFile(cacheFile(), store::Cache{doc, doc, revisions, false, std::nullopt}, false, QString());
     }
     std::unique_ptr<AppDataStore> open()
     {
-        auto s = std::make_unique<AppDataStore>(client, std::make_shared<NoEffects>(), folder.path());
+        auto s = std::make_unique<AppDataStore>(client, std::make_shared<NoEffects>(), folder);
         QCoro::waitFor(s->awaitCacheRestore());
         return s;
     }
@@ -165,41 +331,121 @@ void waitUntil(F done)
     loop.exec();
 }
 
-// Commit latency and GUI-thread time per commit; the server is unreachable so the push fails at
-// once and every figure is the store's own.
+QCoro::Task<> awaitTask(platform::SharedTask<> task)
+{
+    co_await task;
+}
+
+// ---- The limit: the same cache bytes written and fsynced once --------------------------------------
+
+// Median of writing and fsyncing the cache bytes of a commit at each size, for the ratios below.
+std::map<int, double>& diskLimitMs()
+{
+    static std::map<int, double> limits;
+    return limits;
+}
+
+// The bytes a commit writes (its document and the baseline), to a new file that is fsynced and then
+// renamed over the old one: what the disk itself costs for the cache file, with nothing encoded.
+void BM_WriteFsyncCacheBytes(benchmark::State& state)
+{
+    const int transactions = int(state.range(0));
+    const AppData& doc = document(transactions);
+    const QByteArray bytes = *store::encodeCache(
+        store::Cache{editOneTransaction(-1)(doc).value(), doc, model::SyncRevisions{QStringLiteral("r1"), std::nullopt},
+                     true, std::nullopt});
+    QTemporaryDir folder;
+    const QByteArray target = QFile::encodeName(folder.filePath(store::kCacheFileName));
+    const QByteArray temporary = target + ".new";
+    std::vector<double> ms;
+    for (auto _ : state) {
+        const qint64 t0 = wallNs();
+        const int fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        const bool ok = fd >= 0 && ::write(fd, bytes.constData(), size_t(bytes.size())) == bytes.size()
+                        && ::fsync(fd) == 0;
+        if (fd >= 0) ::close(fd);
+        if (!ok || ::rename(temporary.constData(), target.constData()) != 0) {
+            state.SkipWithError("the cache bytes could not be written");
+            return;
+        }
+        ms.push_back((wallNs() - t0) / 1e6);
+    }
+    diskLimitMs()[transactions] = median(ms);
+    state.counters["median_ms"] = median(ms);
+    state.counters["cache_MB"] = double(bytes.size()) / 1e6;
+    state.counters["load_avg"] = loadAverage();
+}
+BENCHMARK(BM_WriteFsyncCacheBytes)
+    ->ArgName("transactions")->Arg(1000)->Arg(10000)->Arg(40000)
+    ->Iterations(15)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// ---- Commits --------------------------------------------------------------------------------------
+
+// One commit from the change to a durable cache file with the push body ready (the server is
+// unreachable, so the push fails at once after its body is built and every figure is the store's
+// own), the GUI thread's CPU for it (its push's start and failure included), and each phase's share.
 void BM_Commit(benchmark::State& state)
 {
-    const AppData& doc = document(int(state.range(0)));
+    const int transactions = int(state.range(0));
+    const AppData& doc = document(transactions);
     Computer computer(QUrl(QStringLiteral("http://127.0.0.1:1")), QStringLiteral("token"));
     computer.seed(doc, model::SyncRevisions{QStringLiteral("r1"), std::nullopt});
     auto store = computer.open();
     // Today's history entries are recorded by the first commit; keep that out of the figures.
     QCoro::waitFor(store->commit(editOneTransaction(-1)));
-    waitUntil([&] { return !store->isSaving(); });
+    QCoro::waitFor(awaitTask(store->pushTask()));
 
-    double busy = 0, longest = 0;
+    PhaseTimes::install();
+    PhaseTimes::take();
+    GuiBusyMeter::overheadPerMs();
+    Samples samples;
+    std::map<std::string, int> longBlocksAfter;
     int round = 0;
     for (auto _ : state) {
         GuiBusyMeter meter;
+        const qint64 t0 = wallNs();
         const bool saved = QCoro::waitFor(store->commit(editOneTransaction(round++)));
-        state.PauseTiming();
-        waitUntil([&] { return !store->isSaving(); });  // its push, failing offline, included
+        const qint64 committed = wallNs();
+        QCoro::waitFor(awaitTask(store->pushTask()));  // its push, failing offline, included
         meter.finish();
-        busy += meter.cpuMs();
-        longest = std::max(longest, meter.longestMs());
-        state.ResumeTiming();
-        if (!saved) {
-            state.SkipWithError("commit failed");
+        const PhaseTimes::Totals phases = PhaseTimes::take();
+        if (!saved || phases.pushBodyReadyNs == 0) {
+            state.SkipWithError("commit failed or sent no push");
             break;
         }
+        samples.add("ready", (phases.pushBodyReadyNs - t0) / 1e6);
+        samples.add("committed", (committed - t0) / 1e6);
+        samples.add("gui_cpu", meter.cpuMs());
+        samples.add("gui_cpu_net", meter.netCpuMs());
+        samples.add("gui_block", meter.longestMs());
+        samples.add("gui_block_cpu", meter.busiestBlockCpuMs());
+        if (meter.longestMs() > 4) ++longBlocksAfter[meter.longestAfter()];
+        samples.addPhases(phases);
     }
-    // GUI-thread CPU per commit, its push (failing offline) included, and the longest stretch the
-    // thread was not free (the 1 ms timer's own lateness included).
-    state.counters["gui_cpu_ms"] = busy / double(state.iterations());
-    state.counters["gui_longest_block_ms"] = longest;
+    PhaseTimes::uninstall();
+    // The goal figures: the median latency to the push body, its ratio to the disk's own cost for the
+    // same bytes (when that ran first), and the GUI thread's median CPU and longest block.
+    state.counters["ready_median_ms"] = samples.medianOf("ready");
+    state.counters["committed_median_ms"] = samples.medianOf("committed");
+    if (const auto limit = diskLimitMs().find(transactions); limit != diskLimitMs().end() && limit->second > 0) {
+        state.counters["limit_ms"] = limit->second;
+        state.counters["x_limit"] = samples.medianOf("ready") / limit->second;
+    }
+    // The GUI thread's CPU with the meter's own ticking, and without it.
+    state.counters["gui_cpu_median_ms"] = samples.medianOf("gui_cpu");
+    state.counters["gui_cpu_net_median_ms"] = samples.medianOf("gui_cpu_net");
+    state.counters["gui_longest_block_ms"] = samples.maxOf("gui_block");
+    state.counters["gui_block_median_ms"] = samples.medianOf("gui_block");
+    state.counters["gui_busiest_block_cpu_ms"] = samples.maxOf("gui_block_cpu");
+    // Blocks over 4 ms by the GUI phase they came after.
+    for (const auto& [phase, count] : longBlocksAfter) state.counters["blocks_over_4ms_after:" + phase] = count;
+    samples.reportPhases(state);
     state.counters["real_keyring"] = computer.realKeyring() ? 1 : 0;
+    state.counters["load_avg"] = loadAverage();
 }
-BENCHMARK(BM_Commit)->Arg(1000)->Arg(10000)->Arg(40000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Commit)
+    ->ArgName("transactions")->Arg(1000)->Arg(10000)->Arg(40000)
+    ->Iterations(15)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The development server with one account.
 struct DevServer {
@@ -271,7 +517,7 @@ void BM_PushRoundTrip(benchmark::State& state)
     }
     state.counters["commit_ms"] = commitMs / double(state.iterations());
 }
-BENCHMARK(BM_PushRoundTrip)->Arg(1000)->Arg(10000)->Arg(40000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PushRoundTrip)->ArgName("transactions")->Arg(1000)->Arg(10000)->Arg(40000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The 40,000-transaction document with longer descriptions, so that its cache file (document and
 // baseline) comes close to the 40,000,000-byte limit.
@@ -290,34 +536,147 @@ const AppData& nearlyFullDocument()
     return padded;
 }
 
-// Start-up: a store created over a full cache file until its document is installed. The argument
-// 0 stands for the nearly full (40 MB) cache.
-void BM_StartFromCache(benchmark::State& state)
+// ---- Start-up from the cache file -----------------------------------------------------------------
+
+// The restore's own figures in the process that runs it: to the installed document, the GUI
+// thread's CPU and longest block meanwhile, and the phases.
+struct StartFigures {
+    double ms = 0;
+    double guiCpuMs = 0;
+    double guiBlockMs = 0;
+    PhaseTimes::Totals phases;
+    bool restored = false;
+};
+
+StartFigures startOnce(Computer& computer)
 {
-    const AppData& doc = state.range(0) == 0 ? nearlyFullDocument() : document(int(state.range(0)));
+    PhaseTimes::take();
+    StartFigures f;
+    GuiBusyMeter meter;
+    const qint64 t0 = wallNs();
+    auto store = computer.open();
+    f.ms = (wallNs() - t0) / 1e6;
+    meter.finish();
+    f.guiCpuMs = meter.cpuMs();
+    f.guiBlockMs = meter.longestMs();
+    f.phases = PhaseTimes::take();
+    f.restored = store->state().has_value();
+    return f;
+}
+
+// Child mode: one start-up from the cache file in the folder given, in this fresh process, printed
+// as "name=value" pairs.
+int coldStartChild(const QStringList& args)
+{
+    if (args.isEmpty()) return 2;
+    Computer computer(QUrl(QStringLiteral("http://127.0.0.1:1")), QStringLiteral("token"),
+                      std::make_shared<platform::InMemorySecretStore>(), args.first());
+    PhaseTimes::install();
+    const StartFigures f = startOnce(computer);
+    if (!f.restored) return 3;
+    std::printf("ms=%.3f gui_cpu_ms=%.3f gui_block_ms=%.3f", f.ms, f.guiCpuMs, f.guiBlockMs);
+    for (const auto& [phase, ms] : f.phases.ms) std::printf(" phase:%s_ms=%.3f", phase.c_str(), ms);
+    std::printf("\n");
+    return 0;
+}
+const bool coldStartRegistered = bench::registerChildMode("cold-start", coldStartChild);
+
+// Child mode: a synchronised cache of the generated document of the given transaction count written
+// into the folder given, to profile a start-up from it by hand (`--child cold-start` over that folder).
+int seedCacheChild(const QStringList& args)
+{
+    if (args.size() < 2) return 2;
+    bool ok = false;
+    const int transactions = args.at(1).toInt(&ok);
+    if (!ok || transactions <= 0) return 2;
+    const AppData& doc = document(transactions);
+    const QString file = QDir(args.first()).filePath(store::kCacheFileName);
+    const auto written = store::writeCacheFile(
+        file, store::Cache{doc, doc, model::SyncRevisions{QStringLiteral("r1"), std::nullopt}, false, std::nullopt}, false,
+        QString());
+    return written ? 0 : 3;
+}
+const bool seedCacheRegistered = bench::registerChildMode("seed-cache", seedCacheChild);
+
+// One cold start: this program run again as a child over the same folder.
+std::optional<std::map<std::string, double>> coldStart(const QString& folder)
+{
+    QProcess child;
+    child.setProgram(QCoreApplication::applicationFilePath());
+    child.setArguments({QStringLiteral("--child"), QStringLiteral("cold-start"), folder});
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start();
+    if (!child.waitForFinished(120000) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)
+        return std::nullopt;
+    std::map<std::string, double> figures;
+    for (const QByteArray& pair : child.readAllStandardOutput().trimmed().split(' ')) {
+        const qsizetype eq = pair.indexOf('=');
+        if (eq > 0) figures[pair.left(eq).toStdString()] = pair.mid(eq + 1).toDouble();
+    }
+    if (!figures.contains("ms")) return std::nullopt;
+    return figures;
+}
+
+// Start-up: a store created over a full cache file until its document is installed. The cache is
+// synchronised, so it holds the document twice (as the state and as the baseline). Warm: again and
+// again in this process; cold: each time in a fresh process (this program started as a child), where
+// every page of the heap is touched for the first time. Both are medians.
+void startFromCache(benchmark::State& state, const AppData& doc)
+{
     Computer computer(QUrl(QStringLiteral("http://127.0.0.1:1")), QStringLiteral("token"));
     computer.seed(doc, model::SyncRevisions{QStringLiteral("r1"), std::nullopt});
-    const qint64 bytes = QFileInfo(computer.folder.filePath(store::kCacheFileName)).size();
-    double busy = 0, longest = 0;
+    const qint64 bytes = QFileInfo(computer.cacheFile()).size();
+    PhaseTimes::install();
+    startOnce(computer);  // the file in the page cache, the code paged in
+    Samples warm;
     for (auto _ : state) {
-        GuiBusyMeter meter;
-        auto store = computer.open();
-        meter.finish();
-        busy += meter.cpuMs();
-        longest = std::max(longest, meter.longestMs());
-        if (!store->state()) {
+        const StartFigures f = startOnce(computer);
+        if (!f.restored) {
             state.SkipWithError("nothing restored");
             break;
         }
-        state.PauseTiming();
-        store.reset();
-        state.ResumeTiming();
+        warm.add("ms", f.ms);
+        warm.add("gui_cpu", f.guiCpuMs);
+        warm.add("gui_block", f.guiBlockMs);
+        warm.addPhases(f.phases);
+    }
+    PhaseTimes::uninstall();
+    Samples cold;
+    for (int i = 0; i < 5; ++i) {
+        const auto figures = coldStart(computer.folder);
+        if (!figures) {
+            state.SkipWithError("the cold start in a fresh process failed");
+            return;
+        }
+        for (const auto& [name, value] : *figures) cold.add(name, value);
     }
     state.counters["cache_MB"] = double(bytes) / 1e6;
-    state.counters["gui_cpu_ms"] = busy / double(state.iterations());
-    state.counters["gui_longest_block_ms"] = longest;
+    state.counters["documents_in_cache"] = 2;
+    state.counters["warm_median_ms"] = warm.medianOf("ms");
+    state.counters["cold_median_ms"] = cold.medianOf("ms");
+    state.counters["x_cold_over_warm"] = cold.medianOf("ms") / std::max(warm.medianOf("ms"), 1e-9);
+    state.counters["gui_cpu_median_ms"] = warm.medianOf("gui_cpu");
+    state.counters["gui_longest_block_ms"] = warm.maxOf("gui_block");
+    for (const char* phase : {"restore.read", "restore.parse", "restore.decode", "restore.validate", "gui.restoreInstall"})
+        state.counters[std::string("cold:") + phase + "_ms"] = cold.medianOf(std::string("phase:") + phase + "_ms");
+    warm.reportPhases(state);
+    state.counters["load_avg"] = loadAverage();
 }
-BENCHMARK(BM_StartFromCache)->Arg(10000)->Arg(40000)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_StartFromCacheHoldingDocumentTwice(benchmark::State& state)
+{
+    startFromCache(state, document(int(state.range(0))));
+}
+BENCHMARK(BM_StartFromCacheHoldingDocumentTwice)
+    ->ArgName("transactions")->Arg(1000)->Arg(10000)->Arg(40000)
+    ->Iterations(7)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The 40,000 transactions with long descriptions: a cache of nearly 40 MB, the largest allowed.
+void BM_StartFromNearlyFullCache(benchmark::State& state)
+{
+    startFromCache(state, nearlyFullDocument());
+}
+BENCHMARK(BM_StartFromNearlyFullCache)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

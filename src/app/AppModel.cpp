@@ -1,6 +1,7 @@
 #include "app/AppModel.h"
 
 #include "app/AppStoreEffects.h"
+#include "app/cardart/CardArtCache.h"
 #include "platform/AccountGeneration.h"
 #include "server/APIClient.h"
 #include "server/SessionStore.h"
@@ -10,6 +11,9 @@ namespace pennrook::app {
 AppModel::AppModel(server::APIClient& client, server::SessionStore& session, QObject* parent)
     : AppModel(client, session, std::make_shared<AppStoreEffects>(), parent)
 {
+    m_outsideEffects.deleteUploadedCardArt = [&client](const std::optional<QString>& imageUrl) {
+        CardArtCache::deleteUploadedArt(imageUrl, client);
+    };
 }
 
 AppModel::AppModel(server::APIClient& client, server::SessionStore& session,

@@ -29,6 +29,7 @@
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 #include <QtCore/QUrl>
 #include <QtCore/QUuid>
 #include <QtGui/QImage>
@@ -46,6 +47,8 @@ struct Account;
 }  // namespace pennrook::server
 
 namespace pennrook::app {
+
+class MacAppLock;
 
 // The application's central model: who is signed in (through the session store), the signed-in
 // account's data store, and the operations through which screens change the account and its
@@ -288,8 +291,13 @@ public:
 
     // The app lock. It locks only while enabled (it is switched on in the security settings); the
     // reset opens it.
-    bool isLockEnabled() const { return m_lockEnabled; }
+    bool isLockEnabled() const;
+    // Without an attached lock: the plain flag (tests).
     void setLockEnabled(bool enabled) { m_lockEnabled = enabled; }
+    // The application's lock, which asks the computer's owner. Once attached, locking, opening and
+    // the locked state are the lock's, and the model follows it; it must outlive the model.
+    void attachAppLock(MacAppLock* lock);
+    MacAppLock* appLock() const { return m_appLock; }
     void lockApp();
     void resetLock();
     // Locks now (outside demonstration mode) and closes what is open when the lock engaged.
@@ -350,6 +358,11 @@ public:
     // The widget's links ("pennrook-widget://open/bills") and the routes of notifications and of
     // the first-step question.
     void openURL(const QUrl& url);
+    // What a later start of the application handed over: its links of the scheme open in order;
+    // anything else is ignored.
+    void openArguments(const QStringList& arguments);
+    // Raises and activates the main window (when the shell gave a way to).
+    void bringToFront() const;
     void openRoute(const NotificationRoute& route);
     QCoro::Task<> markPaidFromRoute(QString key);
 
@@ -373,6 +386,8 @@ Q_SIGNALS:
     void settingsSectionChanged();
 
 private:
+    // The page of the card's kind (credit cards when there is no such card), focused on it.
+    void showCard(const QString& id);
     // The binding's three cases and the store-load task (AppModelBinding.cpp).
     void releaseAccount();
     void bindAuthenticated(const server::Account& account, std::optional<QString> directory);
@@ -404,6 +419,7 @@ private:
     // Shell state.
     ShellServices m_services;
     bool m_lockEnabled = false;
+    MacAppLock* m_appLock = nullptr;
     bool m_demoAdmin = false;
     Page m_page = Page::creditCards;
     std::optional<AdminPage> m_adminPage;

@@ -3,6 +3,9 @@
 // changes. Every setter notifies only when the value really changed.
 #include "app/AppModel.h"
 
+#include "app/MacAppLock.h"
+#include "shared/AddExpenseIntent.h"
+
 #include "platform/UserDefaults.h"
 #include "server/SessionStore.h"
 
@@ -39,13 +42,36 @@ bool AppModel::isAdminUser() const
 
 void AppModel::setDemoAdmin(bool value) { assign(this, m_demoAdmin, value, &AppModel::demoAdminChanged); }
 
+bool AppModel::isLockEnabled() const { return m_appLock ? m_appLock->enabled() : m_lockEnabled; }
+
+void AppModel::attachAppLock(MacAppLock* lock)
+{
+    if (m_appLock) disconnect(m_appLock, nullptr, this, nullptr);
+    m_appLock = lock;
+    if (!lock) return;
+    connect(lock, &MacAppLock::isLockedChanged, this, &AppModel::setLocked);
+    connect(lock, &QObject::destroyed, this, [this] { m_appLock = nullptr; });
+    setLocked(lock->isLocked());
+}
+
 void AppModel::lockApp()
 {
     if (m_services.clearCopiedCardDetails) m_services.clearCopiedCardDetails();
-    if (m_lockEnabled) setLocked(true);
+    // The lock also ends an authentication in flight, so a late answer cannot open it again.
+    if (m_appLock) m_appLock->lock();
+    else if (m_lockEnabled) setLocked(true);
 }
 
-void AppModel::resetLock() { setLocked(false); }
+void AppModel::resetLock()
+{
+    if (m_appLock) m_appLock->reset();
+    else setLocked(false);
+}
+
+void AppModel::bringToFront() const
+{
+    if (m_services.bringToFront) m_services.bringToFront();
+}
 
 void AppModel::applyLockState()
 {
@@ -195,10 +221,8 @@ void AppModel::rescheduleReminders()
 
 void AppModel::openPendingAddExpense()
 {
-    auto& group = platform::UserDefaults::appGroup();
-    const QString key = QStringLiteral("widget.pendingAddExpense");
-    if (!group.boolValue(key, false)) return;
-    group.remove(key);
+    // The widget writes the flag from its own process: taken from the file as it is now.
+    if (!shared::AddExpenseIntent::takePending(platform::UserDefaults::appGroup())) return;
     if (canEdit() && m_store) setShowAddTransaction(true);
 }
 

@@ -2,64 +2,63 @@
 // place named from outside the current screen, and only while editing is allowed.
 #include "app/AppModel.h"
 
+#include "app/AppLink.h"
 #include "shared/SharedLinks.h"
 
 #include <QtCore/QStringList>
 
 namespace pennrook::app {
 
-namespace {
-
-// The link's parts: the host is a neutral prefix when it is "open", else the first part.
-QStringList linkParts(const QUrl& url)
-{
-    QStringList parts;
-    for (const QString& part : url.path(QUrl::FullyDecoded).split(QLatin1Char('/')))
-        if (!part.isEmpty()) parts.append(part);
-    const QString host = url.host(QUrl::FullyDecoded);
-    if (host != u"open") parts.prepend(host);
-    return parts;
-}
-
-}  // namespace
-
 void AppModel::openURL(const QUrl& url)
 {
-    if (url.scheme().isEmpty() || url.scheme() != shared::sharedURLScheme()) return;
-    if (m_services.bringToFront) m_services.bringToFront();
-    const QStringList parts = linkParts(url);
-    if (parts.isEmpty() || parts.first().isEmpty()) return;
+    const auto parts = appLinkParts(url, shared::sharedURLScheme());
+    if (!parts) return;
+    bringToFront();
     if (!canEdit()) return;
-    const QString& first = parts.first();
-    if (first == u"add") setShowAddTransaction(true);
-    else if (first == u"bills") showPage(Page::bills);
-    else if (first == u"budget") showPage(Page::budget);
-    else if (first == u"spending") showPage(Page::transactions);
-    else if (first == u"dashboard") showPage(Page::netWorth);
-    else if (first == u"cards") showPage(Page::creditCards);
-    else if (first == u"card" && parts.size() > 1) openRoute({NotificationRoute::Kind::card, parts[1]});
-    else if (first == u"card") showPage(Page::creditCards);
+    // Links come from any program that can open a URL: they only ever name a place to show.
+    const auto link = appLinkTarget(*parts);
+    if (!link) return;
+    using Target = AppLink::Target;
+    switch (link->target) {
+    case Target::add: setShowAddTransaction(true); break;
+    case Target::bills: showPage(Page::bills); break;
+    case Target::budget: showPage(Page::budget); break;
+    case Target::spending: showPage(Page::transactions); break;
+    case Target::dashboard: showPage(Page::netWorth); break;
+    case Target::cards: showPage(Page::creditCards); break;
+    case Target::card: showCard(link->cardId); break;
+    }
+}
+
+void AppModel::showCard(const QString& id)
+{
+    Page page = Page::creditCards;
+    if (m_store && m_store->state())
+        for (const model::CreditLine& line : m_store->state()->creditLines)
+            if (line.id == id) {
+                if (line.type == model::CreditLineType::debitCard) page = Page::debitCards;
+                else if (line.type != model::CreditLineType::creditCard) page = Page::otherCards;
+                break;
+            }
+    showPage(page);
+    setFocusCardID(id);
+}
+
+void AppModel::openArguments(const QStringList& arguments)
+{
+    for (const QString& argument : arguments) {
+        const QUrl url(argument);
+        if (url.scheme() == shared::sharedURLScheme()) openURL(url);
+    }
 }
 
 void AppModel::openRoute(const NotificationRoute& route)
 {
     using Kind = NotificationRoute::Kind;
-    if (m_services.bringToFront) m_services.bringToFront();
+    bringToFront();
     if (!canEdit()) return;
     switch (route.kind) {
-    case Kind::card: {
-        Page page = Page::creditCards;
-        if (m_store && m_store->state())
-            for (const model::CreditLine& line : m_store->state()->creditLines)
-                if (line.id == route.payload) {
-                    if (line.type == model::CreditLineType::debitCard) page = Page::debitCards;
-                    else if (line.type != model::CreditLineType::creditCard) page = Page::otherCards;
-                    break;
-                }
-        showPage(page);
-        setFocusCardID(route.payload);
-        break;
-    }
+    case Kind::card: showCard(route.payload); break;
     case Kind::installment: showPage(Page::installments); break;
     case Kind::markPaid: markPaidFromRoute(route.payload); break;  // runs on by itself
     case Kind::notifications:

@@ -1,5 +1,6 @@
 #include "app/AppStoreEffects.h"
 
+#include "app/cardart/CardArtCache.h"
 #include "model/categories/CategoryLabels.h"
 #include "store/prices/FxHistory.h"
 
@@ -17,12 +18,14 @@ void AppStoreEffects::clearWidgetSnapshot()
 
 void AppStoreEffects::prefetchCardArt(const QStringList& sources)
 {
-    m_cardArt.prefetch(sources);
+    CardArtCache::shared().prefetch(sources);
 }
 
 void AppStoreEffects::resetCardArt(bool removeFromDisk)
 {
-    m_cardArt.reset(removeFromDisk);
+    // Only the shared cache is ever reset: the thumbnails' keys carry the account, and their
+    // folder holds nothing but catalogue pictures.
+    CardArtCache::shared().reset(removeFromDisk);
 }
 
 void AppStoreEffects::setCategoryOverrides(const model::BuiltInCategoryOverrides& overrides)

@@ -12,16 +12,8 @@ struct NoWidgetSnapshotYet {
     void clear() {}
 };
 
-// The card-art cache does not exist yet: it arrives with the card forms and card art, which replace
-// this with the cache's prefetch and reset. Until then no card picture is loaded or kept, so there
-// is nothing to forget either.
-struct NoCardArtCacheYet {
-    void prefetch(const QStringList&) {}
-    void reset(bool /*removeFromDisk*/) {}
-};
-
-// The product's store effects: the shared category renames and the shared exchange rates for real,
-// the widget snapshot and the card-art cache through the placeholders above.
+// The product's store effects: the shared category renames, the shared exchange rates and the card
+// picture cache for real, the widget snapshot through the placeholder above.
 class AppStoreEffects final : public store::StoreEffects {
 public:
     void scheduleWidgetSnapshot(const std::optional<model::AppData>& document) override;
@@ -33,7 +25,6 @@ public:
 
 private:
     NoWidgetSnapshotYet m_widgetSnapshot;
-    NoCardArtCacheYet m_cardArt;
 };
 
 }  // namespace pennrook::app

@@ -36,7 +36,41 @@ const QList<FxDay>* history(const QHash<QString, QList<FxDay>>& days, const QStr
 
 bool isIdr(const QString& code) { return code == u"IDR"; }
 
+// The position after the last day on or before `day` in a list ordered by date text (the text's
+// upper bound). Every card transaction shown looks one up, so the place is first found by the
+// days' numbers and then confirmed by text; a list or day that is not made of plain day keys (or
+// whose numbers disagree with the text) falls back to the search by text. Either way the answer
+// is the text's.
+qsizetype upperBoundOfDay(const QList<FxDay>& list, QStringView day)
+{
+    if (const qint32 n = FxDay::dayNumber(day); n > 0) {
+        qsizetype low = 0, high = list.size();
+        while (low < high) {
+            const qsizetype mid = low + (high - low) / 2;
+            if (n < list[mid].number) high = mid;
+            else low = mid + 1;
+        }
+        if ((low == 0 || !textBefore(day, list[low - 1].date)) && (low == list.size() || textBefore(day, list[low].date)))
+            return low;
+    }
+    const auto after = std::upper_bound(list.cbegin(), list.cend(), day,
+                                        [](QStringView key, const FxDay& d) { return textBefore(key, d.date); });
+    return after - list.cbegin();
+}
+
 }  // namespace
+
+qint32 FxDay::dayNumber(QStringView day)
+{
+    if (day.size() != 10 || day[4] != u'-' || day[7] != u'-') return 0;
+    qint32 n = 0;
+    for (qsizetype i : {0, 1, 2, 3, 5, 6, 8, 9}) {
+        const char16_t c = day[i].unicode();
+        if (c < u'0' || c > u'9') return 0;
+        n = n * 10 + (c - u'0');
+    }
+    return n;
+}
 
 std::optional<double> FxRates::currentRate(const QString& code) const
 {
@@ -71,9 +105,7 @@ std::optional<double> FxRates::DayRates::at(QStringView day) const
     if (m_today && !textBefore(d, m_todayDate)) return m_today;
     if (m_days) {
         // The last day on or before d.
-        const auto after = std::upper_bound(m_days->cbegin(), m_days->cend(), d,
-                                            [](QStringView key, const FxDay& day) { return textBefore(key, day.date); });
-        if (after != m_days->cbegin()) return std::prev(after)->rate;
+        if (const qsizetype after = upperBoundOfDay(*m_days, d); after > 0) return (*m_days)[after - 1].rate;
     }
     // The current rate (the own one was taken above).
     if (m_today) return m_today;

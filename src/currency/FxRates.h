@@ -14,7 +14,15 @@ namespace pennrook::currency {
 struct FxDay {
     QString date;  // "yyyy-MM-dd"
     double rate = 0;
-    bool operator==(const FxDay&) const = default;
+    // `date` as the number yyyymmdd when it is a plain day key, else 0. Always derived from `date`:
+    // a lookup finds its place by number first and confirms it by text (see `FxRates::rate`).
+    qint32 number = dayNumber(date);
+
+    bool operator==(const FxDay& other) const { return date == other.date && rate == other.rate; }
+
+    // yyyymmdd of a text of exactly the form "dddd-dd-dd" (digits and hyphens), else 0. Ordered as
+    // such texts are.
+    static qint32 dayNumber(QStringView day);
 };
 
 // The exchange rates everybody reads: every rate is IDR per one unit of the other currency.

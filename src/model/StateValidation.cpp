@@ -9,6 +9,10 @@
 #include <algorithm>
 #include <vector>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace pennrook::model {
 
 using platform::JsonReader;
@@ -106,14 +110,28 @@ std::optional<qint64> wholeNumber(double v)
 // file names), and no NUL, which would cut such a name short.
 bool isAcceptableId(QStringView id)
 {
-    bool blank = true;
-    char16_t previous = 0;
-    for (const QChar qc : id) {
-        const char16_t c = qc.unicode();
+    const char16_t* p = id.utf16();
+    const qsizetype n = id.size();
+    qsizetype i = 0;
+#ifdef __SSE2__
+    // Ids are mostly long runs of letters, digits and dashes: eight units at a time while none of
+    // them is a character the rule looks at ("/", "\\", NUL, ".").
+    while (n - i >= 8) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        const __m128i special =
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(v, _mm_set1_epi16('/')), _mm_cmpeq_epi16(v, _mm_set1_epi16('\\'))),
+                         _mm_or_si128(_mm_cmpeq_epi16(v, _mm_setzero_si128()), _mm_cmpeq_epi16(v, _mm_set1_epi16('.'))));
+        if (_mm_movemask_epi8(special) != 0) break;
+        i += 8;
+    }
+#endif
+    char16_t previous = i > 0 ? p[i - 1] : 0;
+    for (; i < n; ++i) {
+        const char16_t c = p[i];
         if (c == u'/' || c == u'\\' || c == 0 || (c == u'.' && previous == u'.')) return false;
-        if (blank && !qc.isSpace()) blank = false;
         previous = c;
     }
+    const bool blank = std::all_of(p, p + n, [](char16_t c) { return QChar(c).isSpace(); });
     if (blank) return false;
     if (id.size() <= maxIdLength) return true;  // never more characters than UTF-16 units
     // Characters as people count them (grapheme clusters), like the platform's own text length.
@@ -195,6 +213,7 @@ public:
     {
         Frame& f = m_frames.back();
         f.key.assign(utf8);
+        f.keyIsId = utf8.size() == 2 && utf8[0] == 'i' && utf8[1] == 'd';
         f.rule = ruleOf(utf8);
     }
 
@@ -235,6 +254,7 @@ private:
         Role role = Role::plain;
         // An object: the key of the member being written and its rule.
         std::string key;
+        bool keyIsId = false;
         KeyRule rule = KeyRule::none;
         // A list: what the tree walk asks of it, and the first failure found inside it.
         qsizetype count = 0;
@@ -285,7 +305,7 @@ private:
     bool isElementIdMember() const
     {
         const size_t n = m_frames.size();
-        return n >= 2 && !m_frames[n - 1].array && m_frames[n - 2].array && m_frames[n - 1].key == "id";
+        return n >= 2 && !m_frames[n - 1].array && m_frames[n - 2].array && m_frames[n - 1].keyIsId;
     }
     void elementIdSeen(const QString* id)
     {
@@ -549,6 +569,19 @@ std::expected<void, DocumentError> validate(const AppData& document)
     if (auto written = events.finish(); !written) return std::unexpected(DocumentError(std::move(written.error())));
     if (auto checked = checker.result(); !checked) return std::unexpected(DocumentError(std::move(checked.error())));
     return {};
+}
+
+std::expected<QByteArray, DocumentError> encodeValidated(const AppData& document, qsizetype reserveBytes,
+                                                         QByteArray buffer)
+{
+    DocumentChecker checker(false);
+    platform::JsonWriter writer(reserveBytes, &checker, std::move(buffer));
+    document.encode(writer);
+    auto written = writer.finish();
+    // The same order of failures as `validate`: a document that cannot be written first.
+    if (!written) return std::unexpected(DocumentError(std::move(written.error())));
+    if (auto checked = checker.result(); !checked) return std::unexpected(DocumentError(std::move(checked.error())));
+    return std::move(*written);
 }
 
 bool isValidDayKey(std::string_view s)

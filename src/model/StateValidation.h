@@ -64,6 +64,13 @@ inline constexpr qsizetype maxIdLength = 200;
 // whole document.
 std::expected<void, DocumentError> validate(const AppData& document);
 
+// The document's JSON, checked as `validate` checks it on the same pass over the records: the text
+// that is stored is the text that was checked, and a commit writes its document once. The failure
+// is the one `validate` gives. `reserveBytes` sizes the text at once (a document is about as long
+// as the one before it); `buffer` is storage to write into, no longer shared with anyone.
+std::expected<QByteArray, DocumentError> encodeValidated(const AppData& document, qsizetype reserveBytes = 4096,
+                                                         QByteArray buffer = {});
+
 // The check of an already parsed document object.
 std::expected<void, InvalidDocument> checkDocument(const platform::JsonReader& state, bool allowDuplicateTransactionIds);
 

@@ -4,6 +4,7 @@
 
 #include <boost/json/basic_parser_impl.hpp>
 
+#include <algorithm>
 #include <atomic>
 #include <charconv>
 #include <thread>
@@ -30,9 +31,19 @@ namespace json_detail {
 // document; decoding them into one shared QString each saves most of the allocations of a decode
 // and much of the memory of the records. Only the first thread that decodes from a document uses
 // the table, so a document may still be read from several threads at once.
+//
+// Record ids and time stamps are as good as unique: they would only fill the table (and take the
+// place of the texts that do recur), so they are not looked up at all.
 class InternTable {
 public:
     static constexpr quint32 maxLength = 48;
+
+    static bool worthSharing(const char* key, quint32 keyLength)
+    {
+        if (keyLength == 2 && key[0] == 'i' && key[1] == 'd') return false;
+        if (keyLength > 2 && key[keyLength - 2] == 'A' && key[keyLength - 1] == 't') return false;  // createdAt, …
+        return true;
+    }
 
     QString text(const char* p, quint32 length)
     {
@@ -101,7 +112,12 @@ struct Tape {
     }
 };
 
-QString textOf(const Node* base, const Node* node) { return base->v.tape->interned.text(node->v.text, node->length); }
+QString textOf(const Node* base, const Node* node)
+{
+    if (node->key && !InternTable::worthSharing(node->key, node->keyLength))
+        return QString::fromUtf8(node->v.text, qsizetype(node->length));
+    return base->v.tape->interned.text(node->v.text, node->length);
+}
 
 }  // namespace json_detail
 
@@ -325,12 +341,12 @@ private:
 
 }  // namespace
 
-std::expected<JsonDocument, DecodeError> JsonDocument::parse(const QByteArray& json)
+std::expected<JsonDocument, DecodeError> JsonDocument::parse(const QByteArray& json, int depthLimit)
 {
     auto tape = std::make_shared<Tape>();
     tape->input = json;
     bj::parse_options options;
-    options.max_depth = 64;
+    options.max_depth = std::size_t(std::max(depthLimit, 1));
     bj::basic_parser<TapeBuilder> parser(options, tape.get());
     bj::error_code ec;
     const std::size_t used = parser.write_some(false, json.constData(), std::size_t(json.size()), ec);
@@ -391,6 +407,40 @@ std::optional<qint64> JsonReader::exactInteger() const
     }
     default: return std::nullopt;
     }
+}
+
+bool JsonReader::sameValue(const JsonReader& other) const
+{
+    if (!m_node || !other.m_node) return !m_node && !other.m_node;
+    const Node* a = m_node;
+    const Node* b = other.m_node;
+    // A value and its children are one run of nodes; runs of different lengths differ somewhere.
+    const quint32 count = quint32(a->next - quint32(a - m_base));
+    if (quint32(b->next - quint32(b - other.m_base)) != count) return false;
+    for (quint32 i = 0; i < count; ++i, ++a, ++b) {
+        if (a->kind != b->kind || a->length != b->length || a->shadowed != b->shadowed) return false;
+        // The next sibling at the same distance keeps the two trees in the same shape.
+        if (a->next - quint32(a - m_base) != b->next - quint32(b - other.m_base)) return false;
+        // The top value's own key is not part of it.
+        if (i > 0 && (a->keyLength != b->keyLength || std::memcmp(a->key, b->key, a->keyLength) != 0)) return false;
+        switch (a->kind) {
+        case Node::null: break;
+        case Node::boolean:
+            if (a->v.boolean != b->v.boolean) return false;
+            break;
+        case Node::int64:
+        case Node::uint64:
+        case Node::number:
+        case Node::object:  // the number of shadowed members
+            if (std::memcmp(&a->v, &b->v, sizeof(quint64)) != 0) return false;
+            break;
+        case Node::string:
+            if (std::memcmp(a->v.text, b->v.text, a->length) != 0) return false;
+            break;
+        case Node::array: break;
+        }
+    }
+    return true;
 }
 
 std::optional<quint64> JsonReader::largeUnsigned() const
@@ -550,7 +600,7 @@ JsonReader JsonObjectReader::lookup(std::string_view key)
             index = 0;
             child = node + 1;
         }
-        if (child->keyLength == key.size() && !child->shadowed
+        if (child->keyLength == key.size() && !child->shadowed && (key.empty() || child->key[0] == key[0])
             && std::memcmp(child->key, key.data(), key.size()) == 0) {
             m_cursor = base + child->next;
             m_cursorIndex = index + 1;

@@ -239,6 +239,11 @@ public:
                 return false;
         return true;
     }
+    // Whether two values were written alike: the same types in the same places, keys in the same
+    // order, the same texts and numbers (a number's bits, so -0 and 0 differ). Two such values read
+    // into the same records, so a reader of one may stand for the other.
+    bool sameValue(const JsonReader& other) const;
+
     JsonReader at(qsizetype index) const
     {
         JsonReader found;
@@ -289,8 +294,11 @@ private:
 // same double), strings are checked to be UTF-8, nesting is limited to 64 levels.
 class JsonDocument {
 public:
-    // The bytes are shared with the document (no copy) when given as a QByteArray.
-    static std::expected<JsonDocument, DecodeError> parse(const QByteArray& json);
+    static constexpr int maxDepth = 64;
+
+    // The bytes are shared with the document (no copy) when given as a QByteArray. `depthLimit`
+    // for a text that stands inside a larger one, so that it is refused as the whole would be.
+    static std::expected<JsonDocument, DecodeError> parse(const QByteArray& json, int depthLimit = maxDepth);
     static std::expected<JsonDocument, DecodeError> parse(QByteArrayView json) { return parse(json.toByteArray()); }
     static std::expected<JsonDocument, DecodeError> parse(const char* json) { return parse(QByteArray(json)); }
 
@@ -391,11 +399,12 @@ public:
     bool ok() const { return !m_error.has_value(); }
     const std::optional<DecodeError>& error() const { return m_error; }
 
+    // The record is moved once, into the answer (records are large: a document holds thousands).
     template <class T>
-    std::expected<T, DecodeError> finish(T value)
+    std::expected<std::remove_cvref_t<T>, DecodeError> finish(T&& value)
     {
         if (m_error) return std::unexpected(std::move(*m_error));
-        return value;
+        return std::expected<std::remove_cvref_t<T>, DecodeError>(std::in_place, std::forward<T>(value));
     }
 
 private:

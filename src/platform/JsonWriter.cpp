@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -25,8 +26,18 @@ JsonWriter::JsonWriter(qsizetype reserveBytes)
     m_frames.resize(16);
 }
 
-JsonWriter::JsonWriter(JsonEventSink* sink) : m_sink(sink)
+JsonWriter::JsonWriter(JsonEventSink* sink) : m_sink(sink), m_text(false)
 {
+    m_frames.resize(16);
+}
+
+JsonWriter::JsonWriter(qsizetype reserveBytes, JsonEventSink* sink, QByteArray buffer)
+    : m_sink(sink), m_buffer(std::move(buffer))
+{
+    // A recycled buffer keeps its pages: a document written again touches no new memory.
+    m_buffer.resize(qMax<qsizetype>(qMax(reserveBytes, m_buffer.capacity()), 64));
+    m_pos = m_buffer.data();
+    m_end = m_pos + m_buffer.size();
     m_frames.resize(16);
 }
 
@@ -52,7 +63,7 @@ void JsonWriter::beforeValue()
     if (m_depth == 0) return;
     Frame& f = m_frames[size_t(m_depth - 1)];
     if (!f.array) return;  // the key already wrote its separator
-    if (!f.first && !m_sink) put(',');
+    if (!f.first && m_text) put(',');
     f.first = false;
     ++f.index;
 }
@@ -60,10 +71,8 @@ void JsonWriter::beforeValue()
 void JsonWriter::beginObject()
 {
     beforeValue();
-    if (m_sink)
-        m_sink->beginObject();
-    else
-        put('{');
+    if (m_sink) m_sink->beginObject();
+    if (m_text) put('{');
     if (size_t(m_depth) == m_frames.size()) m_frames.resize(m_frames.size() * 2);
     Frame& f = m_frames[size_t(m_depth++)];
     f.array = false;
@@ -74,20 +83,16 @@ void JsonWriter::beginObject()
 
 void JsonWriter::endObject()
 {
-    if (m_sink)
-        m_sink->endObject();
-    else
-        put('}');
+    if (m_sink) m_sink->endObject();
+    if (m_text) put('}');
     if (m_depth > 0) --m_depth;
 }
 
 void JsonWriter::beginArray()
 {
     beforeValue();
-    if (m_sink)
-        m_sink->beginArray();
-    else
-        put('[');
+    if (m_sink) m_sink->beginArray();
+    if (m_text) put('[');
     if (size_t(m_depth) == m_frames.size()) m_frames.resize(m_frames.size() * 2);
     Frame& f = m_frames[size_t(m_depth++)];
     f.array = true;
@@ -97,10 +102,8 @@ void JsonWriter::beginArray()
 
 void JsonWriter::endArray()
 {
-    if (m_sink)
-        m_sink->endArray();
-    else
-        put(']');
+    if (m_sink) m_sink->endArray();
+    if (m_text) put(']');
     if (m_depth > 0) --m_depth;
 }
 
@@ -108,14 +111,12 @@ void JsonWriter::key(std::string_view utf8)
 {
     if (m_depth > 0) {
         Frame& f = m_frames[size_t(m_depth - 1)];
-        if (!f.first && !m_sink) put(',');
+        if (!f.first && m_text) put(',');
         f.first = false;
         f.key.assign(utf8);
     }
-    if (m_sink) {
-        m_sink->key(utf8);
-        return;
-    }
+    if (m_sink) m_sink->key(utf8);
+    if (!m_text) return;
     putEscapedUtf8(utf8);
     put(':');
 }
@@ -129,14 +130,15 @@ void JsonWriter::key(const QString& key)
 void JsonWriter::null()
 {
     beforeValue();
-    if (m_sink) return m_sink->null();
-    put("null", 4);
+    if (m_sink) m_sink->null();
+    if (m_text) put("null", 4);
 }
 
 void JsonWriter::boolean(bool v)
 {
     beforeValue();
-    if (m_sink) return m_sink->boolean(v);
+    if (m_sink) m_sink->boolean(v);
+    if (!m_text) return;
     if (v)
         put("true", 4);
     else
@@ -146,7 +148,8 @@ void JsonWriter::boolean(bool v)
 void JsonWriter::integer(qint64 v)
 {
     beforeValue();
-    if (m_sink) return m_sink->integer(v);
+    if (m_sink) m_sink->integer(v);
+    if (!m_text) return;
     ensure(24);
     m_pos = std::to_chars(m_pos, m_end, v).ptr;
 }
@@ -156,13 +159,12 @@ void JsonWriter::number(double v)
     beforeValue();
     if (!std::isfinite(v)) {
         fail(QStringLiteral("A number that is not finite cannot be written as JSON."));
-        if (m_sink)
-            m_sink->number(v);
-        else
-            put("null", 4);
+        if (m_sink) m_sink->number(v);
+        if (m_text) put("null", 4);
         return;
     }
-    if (m_sink) return m_sink->number(v);
+    if (m_sink) m_sink->number(v);
+    if (!m_text) return;
     ensure(32);
     // Whole values as integers: the form people and other programs expect for amounts, and the
     // one that reads back as the same double.
@@ -175,24 +177,32 @@ void JsonWriter::number(double v)
 void JsonWriter::string(const QString& v)
 {
     beforeValue();
-    if (m_sink) return m_sink->string(v);
-    putEscaped(v);
+    if (m_sink) m_sink->string(v);
+    if (m_text) putEscaped(v);
 }
 
 void JsonWriter::string(std::string_view utf8)
 {
     beforeValue();
-    if (m_sink) return m_sink->string(utf8);
-    putEscapedUtf8(utf8);
+    if (m_sink) m_sink->string(utf8);
+    if (m_text) putEscapedUtf8(utf8);
 }
 
 void JsonWriter::raw(QByteArrayView json)
 {
     if (m_sink) {
-        if (auto parsed = JsonDocument::parse(json))
-            copy(parsed->root());
-        else
-            fail(QStringLiteral("A raw fragment is not valid JSON."));
+        // The values go to the sink; the text, when written too, is the fragment as it stands.
+        if (m_text && m_depth > 0) {
+            const Frame& f = m_frames[size_t(m_depth - 1)];
+            if (f.array && !f.first) put(',');
+        }
+        const bool text = std::exchange(m_text, false);
+        auto parsed = JsonDocument::parse(json);
+        if (parsed) copy(parsed->root());
+        else fail(QStringLiteral("A raw fragment is not valid JSON."));
+        m_text = text;
+        if (!m_text || !parsed) return;
+        put(json.data(), json.size());
         return;
     }
     beforeValue();
@@ -206,13 +216,13 @@ void JsonWriter::copy(const JsonReader& value, KeyOrder order)
     case JsonReader::Type::null: null(); return;
     case JsonReader::Type::boolean: boolean(value.boolValue()); return;
     case JsonReader::Type::integer:
-        if (const auto big = value.largeUnsigned(); big && m_sink) {
+        if (const auto big = value.largeUnsigned()) {
             beforeValue();
-            m_sink->number(double(*big));
-        } else if (big) {
-            beforeValue();
-            ensure(24);
-            m_pos = std::to_chars(m_pos, m_end, *big).ptr;
+            if (m_sink) m_sink->number(double(*big));
+            if (m_text) {
+                ensure(24);
+                m_pos = std::to_chars(m_pos, m_end, *big).ptr;
+            }
         } else {
             integer(*value.exactInteger());
         }
@@ -382,7 +392,7 @@ std::expected<QByteArray, EncodeError> JsonWriter::finish()
         m_error.reset();
         return std::unexpected(std::move(e));
     }
-    if (m_sink) return QByteArray();
+    if (!m_text) return QByteArray();
     m_buffer.truncate(m_pos - m_buffer.data());
     QByteArray out = std::move(m_buffer);
     m_buffer = QByteArray();

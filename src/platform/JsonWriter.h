@@ -54,6 +54,10 @@ public:
     explicit JsonWriter(qsizetype reserveBytes = 4096);
     // Sends every value to `sink` instead of writing text (finish then gives an empty text).
     explicit JsonWriter(JsonEventSink* sink);
+    // Writes the text and sends every value to `sink` as well, so a check of the values costs no
+    // second walk over the records. `buffer` is storage to write into (its bytes are overwritten;
+    // pass one that is no longer shared, or an empty one); it grows to `reserveBytes` at once.
+    JsonWriter(qsizetype reserveBytes, JsonEventSink* sink, QByteArray buffer = {});
 
     void beginObject();
     void endObject();
@@ -131,6 +135,7 @@ private:
     void putEscapedUtf8(std::string_view s);
 
     JsonEventSink* m_sink = nullptr;
+    bool m_text = true;  // false: events only
     QByteArray m_buffer;
     char* m_pos = nullptr;
     char* m_end = nullptr;

@@ -113,6 +113,16 @@ std::expected<void, SecretStoreError> LibsecretStore::remove(const QString& serv
     return {};
 }
 
+std::expected<void, SecretStoreError> LibsecretStore::removeAll(const QString& service)
+{
+    // Matching on the service alone: libsecret deletes every item that carries it.
+    const QByteArray s = service.toUtf8();
+    GError* error = nullptr;
+    secret_password_clear_sync(schema(), nullptr, &error, "service", s.constData(), nullptr);
+    if (error) return std::unexpected(fromGError(error));
+    return {};
+}
+
 std::expected<void, SecretStoreError> LibsecretStore::checkAvailable()
 {
     GError* error = nullptr;
@@ -212,6 +222,17 @@ std::expected<void, SecretStoreError> InMemorySecretStore::remove(const QString&
         QMutexLocker lock(&m_impl->mutex);
         if (auto ok = m_impl->check(); !ok) return ok;
         if (!m_impl->items.remove({service, account})) return {};
+    }
+    m_impl->changed();
+    return {};
+}
+
+std::expected<void, SecretStoreError> InMemorySecretStore::removeAll(const QString& service)
+{
+    {
+        QMutexLocker lock(&m_impl->mutex);
+        if (auto ok = m_impl->check(); !ok) return ok;
+        if (!m_impl->items.removeIf([&](const auto& item) { return item.key().first == service; })) return {};
     }
     m_impl->changed();
     return {};

@@ -42,6 +42,8 @@ public:
                                                         const QByteArray& secret, const QString& label) = 0;
     // Removing an item that does not exist succeeds.
     virtual std::expected<void, SecretStoreError> remove(const QString& service, const QString& account) = 0;
+    // Removes every item of `service`, whatever its account.
+    virtual std::expected<void, SecretStoreError> removeAll(const QString& service) = 0;
     // Whether a store answers at all; cheap enough to call once at launch.
     virtual std::expected<void, SecretStoreError> checkAvailable() = 0;
 
@@ -70,6 +72,7 @@ public:
     std::expected<void, SecretStoreError> write(const QString& service, const QString& account,
                                                 const QByteArray& secret, const QString& label) override;
     std::expected<void, SecretStoreError> remove(const QString& service, const QString& account) override;
+    std::expected<void, SecretStoreError> removeAll(const QString& service) override;
     std::expected<void, SecretStoreError> checkAvailable() override;
     // Listens on the session bus for the Secret Service's item signals (ItemCreated, ItemChanged,
     // ItemDeleted on any collection), its collection signals, and the service leaving or arriving.
@@ -87,6 +90,7 @@ public:
     std::expected<void, SecretStoreError> write(const QString& service, const QString& account,
                                                 const QByteArray& secret, const QString& label) override;
     std::expected<void, SecretStoreError> remove(const QString& service, const QString& account) override;
+    std::expected<void, SecretStoreError> removeAll(const QString& service) override;
     std::expected<void, SecretStoreError> checkAvailable() override;
     // Every write, removal and change of availability is told at once, on the caller's thread.
     std::unique_ptr<Watch> watchChanges(ChangeCallback onChange) override;

@@ -115,6 +115,14 @@ QNetworkRequest APIClient::buildRequest(const APIRequest& request) const
     }
 
     QNetworkRequest out(url);
+    if (request.rawContentType) {
+        // An upload sends its own content type and nothing about the app's version or features.
+        out.setTransferTimeout(int(m_timeouts.upload.count()));
+        out.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
+        out.setRawHeader("X-Pennrook-Platform", "macos");
+        out.setRawHeader("Content-Type", *request.rawContentType);
+        return out;
+    }
     const bool isAuthPath = request.path.startsWith(QStringLiteral("/api/auth/"));
     out.setTransferTimeout(int((isAuthPath ? m_timeouts.auth : m_timeouts.standard).count()));
     out.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);

@@ -36,6 +36,9 @@ struct APIRequest {
     std::optional<QString> token;    // a token to send instead of the stored one
     platform::CancellationToken cancellation;  // aborts the request in flight (a transport failure)
     std::optional<platform::EncodeError> bodyError;
+    // A raw body of this content type instead of JSON (an upload): the request then carries only the
+    // platform header, the content type and the authorization, with the upload timeout.
+    std::optional<QByteArray> rawContentType;
 
     static APIRequest make(QByteArray method, QString path)
     {
@@ -107,6 +110,7 @@ struct OkResponse {
 
 struct APIClientTimeouts {
     std::chrono::milliseconds standard{60'000};
+    std::chrono::milliseconds upload{60'000};  // raw uploads, whatever their path
     std::chrono::milliseconds auth{20'000};  // paths under "/api/auth/"
 };
 
@@ -153,6 +157,16 @@ public:
         auto decoded = platform::decodeJson<Reply>(reply->body);
         if (!decoded) co_return std::unexpected(APIError::decoding(describeDecodingError(decoded.error())));
         co_return std::move(*decoded);
+    }
+
+    // Posts raw bytes of `contentType` to `path` (authenticated) and decodes the 2xx reply.
+    template <class Reply>
+    QCoro::Task<std::expected<Reply, APIError>> upload(QString path, QByteArray bytes, QByteArray contentType)
+    {
+        APIRequest r = APIRequest::post(std::move(path));
+        r.body = std::move(bytes);
+        r.rawContentType = std::move(contentType);
+        co_return co_await request<Reply>(std::move(r));
     }
 
     // Sends a client error report (authenticated when a token is stored). True when the server

@@ -29,6 +29,16 @@ bool SecureCardDetails::isValid() const
     return true;
 }
 
+QString SecureCardDetails::keepDigits(QStringView text, qsizetype limit)
+{
+    QString out;
+    for (QChar c : text) {
+        if (out.size() >= limit) break;
+        if (asciiDigit(c)) out.append(c);
+    }
+    return out;
+}
+
 std::expected<SecureCardDetails, platform::DecodeError> SecureCardDetails::decode(const platform::JsonReader& reader)
 {
     platform::JsonObjectReader o(reader);

@@ -18,6 +18,12 @@ struct SecureCardDetails {
     // digits of a month 01-12, "/", two digits of a year (any year; not compared with today).
     bool isValid() const;
 
+    // What the fields keep of what is typed or pasted: the ASCII digits, the first `limit` of them
+    // (19 for the number, 4 for the code). Spaces, dashes, letters and other scripts' digits go.
+    static constexpr qsizetype kNumberDigits = 19;
+    static constexpr qsizetype kCvvDigits = 4;
+    static QString keepDigits(QStringView text, qsizetype limit);
+
     static std::expected<SecureCardDetails, platform::DecodeError> decode(const platform::JsonReader& reader);
     void encode(platform::JsonWriter& writer) const;
     bool operator==(const SecureCardDetails&) const = default;

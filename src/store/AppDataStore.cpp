@@ -75,13 +75,19 @@ std::optional<server::Account> AppDataStore::currentAccount() const
 
 void AppDataStore::replaceState(std::optional<model::AppData> next)
 {
-    const bool changed = m_state.has_value() != next.has_value() || (m_state && *m_state != *next);
+    const StateDiff diff = diffStates(m_state, next);
+    installState(std::move(next), diff);
+}
+
+void AppDataStore::installState(std::optional<model::AppData> next, const StateDiff& diff)
+{
     std::optional<model::AppData> old = std::exchange(m_state, std::move(next));
+    ++m_installs;
     // Every installed document, the demonstration document's edits included, names the categories
     // that labels show.
     if (m_state) setCategoryOverrides(*m_state);
-    if (changed) Q_EMIT stateChanged();
-    stateDidChange(old);
+    if (diff.any) Q_EMIT stateChanged();
+    stateDidChange(diff);
 }
 
 namespace {
@@ -104,27 +110,33 @@ bool differs(const std::optional<model::AppData>& a, const std::optional<model::
 
 }  // namespace
 
-void AppDataStore::stateDidChange(const std::optional<model::AppData>& old)
+AppDataStore::StateDiff AppDataStore::diffStates(const std::optional<model::AppData>& old,
+                                                 const std::optional<model::AppData>& now)
 {
-    if (old.has_value() == m_state.has_value() && (!old || *old == *m_state)) return;
+    StateDiff diff;
+    diff.changes = {
+        .creditLines = differs(old, now, [](const model::AppData& d) -> const auto& { return d.creditLines; }),
+        .spendingEntries = differs(old, now, [](const model::AppData& d) -> const auto& { return d.spendingEntries; }),
+        .sharedLimitGroups = differs(old, now, [](const model::AppData& d) -> const auto& { return d.sharedLimitGroups; }),
+        .installments = differs(old, now, [](const model::AppData& d) -> const auto& { return d.installments; }),
+        .excludedCategories =
+            differs(old, now, [](const model::AppData& d) -> const auto& { return d.excludedCategories; })};
+    diff.currencies = differs(old, now, [](const model::AppData& d) -> const auto& { return d.currencyRates; })
+                      || differs(old, now, [](const model::AppData& d) -> const auto& { return d.mainCurrency; });
+    const auto& c = diff.changes;
+    diff.any = c.creditLines || c.spendingEntries || c.sharedLimitGroups || c.installments || c.excludedCategories
+               || diff.currencies || old.has_value() != now.has_value() || (old && !(*old == *now));
+    return diff;
+}
+
+void AppDataStore::stateDidChange(const StateDiff& diff)
+{
+    if (!diff.any) return;
     setStateRevision(m_stateRevision + 1);
 
     const auto& now = m_state;
-    const bool linesDiffer = differs(old, now, [](const model::AppData& d) -> const auto& { return d.creditLines; });
-    m_caches.documentChanged(
-        {.creditLines = linesDiffer,
-         .spendingEntries = differs(old, now, [](const model::AppData& d) -> const auto& { return d.spendingEntries; }),
-         .sharedLimitGroups =
-             differs(old, now, [](const model::AppData& d) -> const auto& { return d.sharedLimitGroups; }),
-         .installments = differs(old, now, [](const model::AppData& d) -> const auto& { return d.installments; }),
-         .excludedCategories =
-             differs(old, now, [](const model::AppData& d) -> const auto& { return d.excludedCategories; })},
-        now);
-
-    if (now && (differs(old, now, [](const model::AppData& d) -> const auto& { return d.currencyRates; }) ||
-                differs(old, now, [](const model::AppData& d) -> const auto& { return d.mainCurrency; }))) {
-        m_effects->applyDocumentCurrencies(*now);
-    }
+    m_caches.documentChanged(diff.changes, now);
+    if (now && diff.currencies) m_effects->applyDocumentCurrencies(*now);
 
     if (isSessionCurrent()) m_effects->scheduleWidgetSnapshot(m_state);
 }

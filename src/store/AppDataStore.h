@@ -219,7 +219,18 @@ Q_SIGNALS:
     void prefetchedCardArtSourcesChanged();
 
 private:
-    void stateDidChange(const std::optional<model::AppData>& old);
+    // What differs between two documents (either may be absent): worked out where both are at hand,
+    // so that a commit compares on the writer and the GUI thread only installs. Safe on any thread.
+    struct StateDiff {
+        bool any = false;
+        DerivedCaches::Changes changes;
+        bool currencies = false;  // the main currency or the document's own rates
+    };
+    static StateDiff diffStates(const std::optional<model::AppData>& old, const std::optional<model::AppData>& now);
+    // Installs `next`, which differs from the current document as `diff` says.
+    void installState(std::optional<model::AppData> next, const StateDiff& diff);
+    void stateDidChange(const StateDiff& diff);
+    struct Prepared;
     // The commit's work once it holds the lock; may throw, which `commit` turns into a save error.
     QCoro::Task<bool> commitHolding(Change change);
     void exchangeRatesDidChange();
@@ -287,6 +298,9 @@ private:
 
     // Observed state.
     std::optional<model::AppData> m_state;
+    // Counts the installs, so that a commit knows whether the document it started from is still the
+    // installed one.
+    quint64 m_installs = 0;
     qint64 m_fxRevision = 0;
     qint64 m_stateRevision = 0;
     std::optional<QDateTime> m_lastUpdatedAt;

@@ -3,6 +3,7 @@
 #include "store/AppDataStore.h"
 
 #include "platform/JsonReader.h"
+#include "platform/PhaseProbe.h"
 #include "platform/SessionKeychain.h"
 #include "platform/UserDefaults.h"
 #include "store/StoreDependencies.h"
@@ -72,6 +73,7 @@ QCoro::Task<> AppDataStore::awaitCacheRestore()
 
 void AppDataStore::applyRestore(CacheRestore restore)
 {
+    platform::PhaseProbe::Scope phase("gui.restoreInstall");
     switch (restore.kind) {
     case CacheRestore::Kind::cached: {
         Cache& cache = *restore.cache;

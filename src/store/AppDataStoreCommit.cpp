@@ -2,6 +2,7 @@
 #include "store/AppDataStore.h"
 
 #include "model/spending/StampRecorder.h"
+#include "platform/PhaseProbe.h"
 #include "store/StoreDependencies.h"
 #include "ui/locale/Localize.h"
 
@@ -15,12 +16,12 @@ namespace pennrook::store {
 
 namespace {
 
-struct Prepared {
-    model::AppData document;
-    bool unchanged = false;
-};
-
 }  // namespace
+
+struct AppDataStore::Prepared {
+    model::AppData document;
+    StateDiff diff;  // from the document the change was applied to
+};
 
 QCoro::Task<bool> AppDataStore::commit(Change change)
 {
@@ -51,13 +52,19 @@ QCoro::Task<bool> AppDataStore::commit(Change change)
 QCoro::Task<bool> AppDataStore::commitHolding(Change change)
 {
     QPointer<AppDataStore> self(this);
+    std::optional<platform::PhaseProbe::Scope> begin(std::in_place, "gui.begin");
     if (!isSessionCurrent() || !m_state) {
         setSaveError(locale::localize(u"nav.saveNotReady"));
         co_return false;
     }
     const model::AppData snapshot = *m_state;
+    const quint64 installs = m_installs;
     const qint64 generation = m_mutationGeneration;
-    std::optional<model::AppData> result = change(snapshot);
+    std::optional<model::AppData> result;
+    {
+        platform::PhaseProbe::Scope phase("gui.change");
+        result = change(snapshot);
+    }
     // A refused change leaves everything as it was, today's history entries included.
     if (!result) co_return false;
     model::AppData changed = std::move(*result);
@@ -65,22 +72,31 @@ QCoro::Task<bool> AppDataStore::commitHolding(Change change)
     // The session was confirmed just above, with nothing run in between.
     const auto account = deps::verifiedAccount(*m_token);
     const std::optional<qint64> recorder = account ? account->id : std::nullopt;
-    // Stamping, today's history entries and the comparison are whole-document work: they run on the
+    // Stamping, today's history entries and the comparisons are whole-document work: they run on the
     // writer, so the GUI thread only applies the change and installs the result.
     const bool skipSnapshot = !m_partner && m_revisions && m_revisions->partner;
     const std::optional<qint64> partnerId = m_partner ? std::optional(m_partner->id) : std::nullopt;
     const model::Clock clock = m_dayClock;
     auto prepare = [snapshot, changed = std::move(changed), recorder, skipSnapshot, partnerId, clock]() {
-        model::AppData stamped = model::stampRecorder(snapshot, changed, recorder);
-        if (!skipSnapshot) stamped = deps::withDailySnapshot(stamped, model::dayKey(clock.today()), partnerId, clock);
-        const bool unchanged = stamped == snapshot;
-        return Prepared{std::move(stamped), unchanged};
+        model::AppData stamped;
+        {
+            platform::PhaseProbe::Scope phase("writer.stamp");
+            stamped = model::stampRecorder(snapshot, changed, recorder);
+        }
+        if (!skipSnapshot) {
+            platform::PhaseProbe::Scope phase("writer.dailySnapshot");
+            stamped = deps::withDailySnapshot(stamped, model::dayKey(clock.today()), partnerId, clock);
+        }
+        platform::PhaseProbe::Scope phase("writer.compare");
+        const StateDiff diff = diffStates(snapshot, stamped);
+        return Prepared{std::move(stamped), diff};
     };
+    begin.reset();
     Prepared prepared = co_await m_cacheWriter->run(std::move(prepare));
     if (!self) co_return false;
     // A household reset raises the generation without waiting for the lock.
     if (!isSessionCurrent() || m_mutationGeneration != generation) co_return false;
-    if (prepared.unchanged) co_return true;
+    if (!prepared.diff.any) co_return true;
 
     auto written = co_await writeCacheChecked(prepared.document, m_baselineState, m_revisions, true, true,
                                               /*sessionJustChecked=*/true);
@@ -90,7 +106,11 @@ QCoro::Task<bool> AppDataStore::commitHolding(Change change)
         co_return false;
     }
 
-    replaceState(prepared.document);
+    platform::PhaseProbe::Scope phase("gui.install");
+    // The comparison made on the writer holds while the document it started from is installed (the
+    // lock keeps others out; a test may still install one of its own).
+    if (m_installs == installs) installState(prepared.document, prepared.diff);
+    else replaceState(prepared.document);
     prefetchCardArt(prepared.document);
     setCategoryOverrides(prepared.document);
     setHasPendingChanges(true);

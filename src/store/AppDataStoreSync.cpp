@@ -3,6 +3,7 @@
 
 #include "platform/JsonReader.h"
 #include "platform/JsonWriter.h"
+#include "platform/PhaseProbe.h"
 #include "server/APIClient.h"
 #include "server/APIError.h"
 #include "server/ServerMessages.h"
@@ -60,7 +61,13 @@ QCoro::Task<std::expected<void, QString>> AppDataStore::validateOnWriter(model::
 {
     // The texts are looked up in the language of this moment, on the GUI thread.
     const locale::AppLanguage language = locale::LanguageStore::shared().language();
-    auto check = [document = std::move(document), language] { return validateDocument(document, language); };
+    // Checked on the pass that writes its JSON, which the cache write that usually follows then
+    // finds in the memo.
+    auto check = [document = std::move(document), language, memo = m_encodedMemo]() -> std::expected<void, QString> {
+        auto encoded = memo->encode(document, language);
+        if (!encoded) return std::unexpected(std::move(encoded.error()));
+        return {};
+    };
     co_return co_await m_cacheWriter->run(std::move(check));
 }
 
@@ -302,6 +309,7 @@ QCoro::Task<> AppDataStore::pushWithToken(model::AppData document, qint64 genera
     QPointer<AppDataStore> self(this);
     // A store that has neither restored nor pulled revisions does not push; its pull will. A
     // document taken before a discard holds the discarded edits: it never leaves.
+    std::optional<platform::PhaseProbe::Scope> phase(std::in_place, "gui.push.prepare");
     if (!isSessionCurrent() || cancel.isCancelled() || !m_revisions || m_discardGeneration != discards) co_return;
     const qint64 household = m_householdGeneration;
     // After a discard, nothing this push learns is applied: not its document, not its failure.
@@ -310,9 +318,16 @@ QCoro::Task<> AppDataStore::pushWithToken(model::AppData document, qint64 genera
 
     PushBody body{document, *m_revisions, m_baselineState, keepMine};
     if (!body.baseState && keepMine) body.baseState = model::AppData::empty();
-    auto encode = [body = std::move(body)] { return platform::encodeJson(body, 1 << 20); };
+    // The documents' JSON is that of the cache write before this push (the state it wrote, the
+    // baseline it kept), so the body is only put together.
+    auto encode = [body = std::move(body), memo = m_encodedMemo] {
+        platform::PhaseProbe::Scope phase("writer.pushBody");
+        return encodePushBody(body, *memo);
+    };
+    phase.reset();
     auto encoded = co_await m_cacheWriter->run(std::move(encode));
     if (!self) co_return;
+    phase.emplace("gui.push.send");
     if (discarded()) {
         setIsSaving(false);
         co_return;
@@ -323,8 +338,11 @@ QCoro::Task<> AppDataStore::pushWithToken(model::AppData document, qint64 genera
     }
     server::APIRequest request = server::APIRequest::put(kSyncPath).withToken(m_token).withCancellation(cancel);
     request.body = std::move(*encoded);
-    auto reply = co_await exchange<PushResponse>(m_client, *m_cacheWriter, std::move(request));
+    auto sending = exchange<PushResponse>(m_client, *m_cacheWriter, std::move(request));
+    phase.reset();
+    auto reply = co_await std::move(sending);
     if (!self) co_return;
+    phase.emplace("gui.push.outcome");
     if (discarded()) {
         setIsSaving(false);
         co_return;
@@ -334,6 +352,7 @@ QCoro::Task<> AppDataStore::pushWithToken(model::AppData document, qint64 genera
         co_return;
     }
 
+    phase.reset();
     auto hold = co_await acquireCommit();
     if (!self || !hold) co_return;
     if (!isSessionCurrent() || cancel.isCancelled() || m_householdGeneration != household || discarded()) {

@@ -4,6 +4,8 @@
 #include "platform/JsonReader.h"
 #include "platform/JsonWriter.h"
 #include "platform/OwnerOnlyFiles.h"
+#include "platform/PhaseProbe.h"
+#include "platform/WholeFile.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -11,11 +13,14 @@
 #include <QtCore/QLoggingCategory>
 #include <QtCore/QSaveFile>
 
+#include <cstring>
+
 Q_LOGGING_CATEGORY(lcCacheFile, "pennrook.store.cache")
 
 namespace pennrook::store {
 
 using platform::JsonObjectReader;
+using platform::JsonReader;
 
 std::expected<Cache, platform::DecodeError> Cache::decode(const platform::JsonReader& reader)
 {
@@ -23,7 +28,14 @@ std::expected<Cache, platform::DecodeError> Cache::decode(const platform::JsonRe
     if (!reader.isObject()) o.fail(reader.typeError("an object"));
     Cache c;
     c.state = o.required<model::AppData>("state");
-    c.baseline = o.optional<model::AppData>("baseline");
+    // A synchronised cache holds one document twice: read once, the two share their storage (and
+    // compare equal at once later).
+    if (const JsonReader baseline = o.member("baseline");
+        o.ok() && !baseline.isNull() && baseline.sameValue(o.member("state"))) {
+        c.baseline = c.state;
+    } else {
+        c.baseline = o.optional<model::AppData>("baseline");
+    }
     c.revisions = o.optional<model::SyncRevisions>("revisions");
     c.pending = o.required<bool>("pending");
     c.partner = o.optional<model::SyncPartnerRef>("partner");
@@ -48,14 +60,56 @@ std::expected<void, QString> validateDocument(const model::AppData& document, lo
 
 namespace {
 
-std::optional<QByteArray> readWhole(const QString& path)
+// Anything past the limit is refused without reading it all; the rest is read in one go.
+std::optional<platform::WholeFile> readWhole(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-    // Anything past the limit is refused without reading it all.
-    QByteArray data = file.read(kMaxCacheBytes + 1);
-    if (file.error() != QFile::NoError) return std::nullopt;
-    return data;
+    return platform::WholeFile::read(path, kMaxCacheBytes + 1);
+}
+
+// A synchronised cache as this program writes it holds its document twice, byte for byte:
+// `{"state":D,"baseline":D,"revisions":…,"pending":…}`. Then D is parsed and decoded once, and the
+// file's other members on their own: half the parsing and half the memory of reading it whole. Any
+// other file (one that differs, or is not in this exact form, or does not read) answers none and is
+// read as a whole, so that what it holds and every message about it stay as they were.
+std::optional<Cache> readSynchronised(const QByteArray& data)
+{
+    static constexpr QByteArrayView head = "{\"state\":";
+    static constexpr QByteArrayView baselineKey = ",\"baseline\":";
+    if (!data.startsWith(head)) return std::nullopt;
+    const qsizetype stateStart = head.size();
+    // This key outside any string ends the state, unless one of its own objects has a member of that
+    // name: then the halves do not match there, and the next one is tried.
+    qsizetype at = data.indexOf(baselineKey, stateStart);
+    for (int tries = 0; at >= 0 && tries < 4; ++tries, at = data.indexOf(baselineKey, at + 1)) {
+        const qsizetype length = at - stateStart;
+        const qsizetype baselineStart = at + baselineKey.size();
+        const qsizetype restStart = baselineStart + length;
+        if (restStart >= data.size() || data.at(restStart) != ',') continue;
+        if (std::memcmp(data.constData() + stateStart, data.constData() + baselineStart, size_t(length)) != 0) continue;
+
+        // The document one level down in the file: refused as deep as it would be there. Its text is
+        // not copied; the parsed document, which points into it, ends before `data` does.
+        const auto state = platform::JsonDocument::parse(QByteArray::fromRawData(data.constData() + stateStart, length),
+                                                         platform::JsonDocument::maxDepth - 1);
+        if (!state) continue;
+        const auto rest = platform::JsonDocument::parse(QByteArray("{") + data.mid(restStart + 1));
+        if (!rest || !rest->root().isObject()) return std::nullopt;
+        // A later "state" or "baseline" would be the one that counts in the whole file.
+        if (rest->root().contains("state") || rest->root().contains("baseline")) return std::nullopt;
+
+        auto document = state->decode<model::AppData>();
+        if (!document) return std::nullopt;
+        JsonObjectReader o(rest->root());
+        Cache c;
+        c.state = std::move(*document);
+        c.baseline = c.state;
+        c.revisions = o.optional<model::SyncRevisions>("revisions");
+        c.pending = o.required<bool>("pending");
+        c.partner = o.optional<model::SyncPartnerRef>("partner");
+        if (!o.ok()) return std::nullopt;
+        return c;
+    }
+    return std::nullopt;
 }
 
 }  // namespace
@@ -63,11 +117,33 @@ std::optional<QByteArray> readWhole(const QString& path)
 CacheRestore readCache(const QString& path)
 {
     if (!QFileInfo::exists(path)) return CacheRestore::absent();
-    const auto data = readWhole(path);
-    if (!data || data->size() > kMaxCacheBytes) return CacheRestore::unreadable();
+    std::optional<platform::WholeFile> file;
+    {
+        platform::PhaseProbe::Scope phase("restore.read");
+        file = readWhole(path);
+    }
+    if (!file || file->size() > kMaxCacheBytes) return CacheRestore::unreadable();
+    // The file's bytes without a copy: nothing read from them keeps them past this function.
+    const QByteArray data = file->bytes();
 
-    if (auto cache = platform::decodeJson<Cache>(*data)) {
-        if (validateDocument(cache->state)) {
+    auto cache = [&]() -> std::expected<Cache, platform::DecodeError> {
+        {
+            platform::PhaseProbe::Scope phase("restore.decodeSynchronised");
+            if (auto synchronised = readSynchronised(data)) return std::move(*synchronised);
+        }
+        std::optional<platform::PhaseProbe::Scope> phase(std::in_place, "restore.parse");
+        auto parsed = platform::JsonDocument::parse(data);
+        if (!parsed) return std::unexpected(std::move(parsed.error()));
+        phase.emplace("restore.decode");
+        return parsed->decode<Cache>();
+    }();
+    if (cache) {
+        bool valid = false;
+        {
+            platform::PhaseProbe::Scope phase("restore.validate");
+            valid = validateDocument(cache->state).has_value();
+        }
+        if (valid) {
             CacheRestore r;
             r.kind = CacheRestore::Kind::cached;
             r.cache = std::move(*cache);
@@ -78,15 +154,16 @@ CacheRestore readCache(const QString& path)
     }
 
     // The older form: a document the backup reader accepts, with its baseline in a second file.
-    auto document = deps::readArchivedDocument(*data);
+    // The backup reader may keep what it is given: bytes of their own, not a view.
+    auto document = deps::readArchivedDocument(file->owned());
     if (!document) return CacheRestore::unreadable();
     if (!validateDocument(*document)) return CacheRestore::unreadable();
     CacheRestore r;
     r.kind = CacheRestore::Kind::legacy;
     r.legacyState = std::move(*document);
     const QString baselinePath = QFileInfo(path).dir().filePath(kLegacyBaselineFileName);
-    if (const auto baselineData = readWhole(baselinePath)) {
-        if (auto baseline = platform::decodeJson<model::AppData>(*baselineData)) r.legacyBaseline = std::move(*baseline);
+    if (const auto baselineFile = readWhole(baselinePath)) {
+        if (auto baseline = platform::decodeJson<model::AppData>(baselineFile->bytes())) r.legacyBaseline = std::move(*baseline);
     }
     return r;
 }
@@ -104,76 +181,142 @@ CacheRestore restoreCache(const QString& path, const QDateTime& now)
     return restore;
 }
 
-std::expected<QByteArray, QString> EncodedDocumentMemo::encode(const model::AppData& document)
+std::expected<QByteArray, QString> EncodedDocumentMemo::encode(const model::AppData& document,
+                                                               std::optional<locale::AppLanguage> validateIn)
 {
     // Equal documents usually share their storage, which makes these tests cheap.
-    for (int i : {m_recent, 1 - m_recent}) {
-        if (m_entries[i].document && *m_entries[i].document == document) {
-            m_recent = i;
-            return m_entries[i].bytes;
+    for (Entry& entry : m_entries) {
+        if (!entry.document || !(*entry.document == document)) continue;
+        if (validateIn && !entry.validated) {
+            if (auto valid = deps::validate(document, *validateIn); !valid) return std::unexpected(valid.error());
+            entry.validated = true;
         }
+        entry.used = ++m_clock;
+        return entry.bytes;
     }
-    auto bytes = platform::encodeJson(document, qsizetype(1) << 20);
-    if (!bytes) return std::unexpected(bytes.error().message());
-    m_recent = 1 - m_recent;
-    m_entries[m_recent] = Entry{document, *bytes};
-    return std::move(*bytes);
+    // The entry used longest ago gives way, and its text's storage is written again when nobody
+    // else holds it any more.
+    Entry* victim = &m_entries[0];
+    for (Entry& entry : m_entries)
+        if (entry.used < victim->used) victim = &entry;
+    victim->document.reset();
+    victim->used = 0;
+    QByteArray buffer = std::move(victim->bytes);
+    victim->bytes = QByteArray();
+    if (!buffer.isDetached()) buffer = QByteArray();
+    // Sized from the last document written: one edit changes its length by little.
+    const qsizetype reserve = m_lastSize + m_lastSize / 16 + 65536;
+
+    platform::PhaseProbe::Scope phase(validateIn ? "writer.encodeValidated" : "writer.encode");
+    std::expected<QByteArray, QString> bytes;
+    if (validateIn) {
+        bytes = deps::encodeValidated(document, *validateIn, reserve, std::move(buffer));
+    } else {
+        platform::JsonWriter w(reserve, nullptr, std::move(buffer));
+        document.encode(w);
+        auto written = w.finish();
+        if (written) bytes = std::move(*written);
+        else bytes = std::unexpected(written.error().message());
+    }
+    if (!bytes) return bytes;
+    m_lastSize = bytes->size();
+    *victim = Entry{document, *bytes, validateIn.has_value(), ++m_clock};
+    return bytes;
 }
 
-std::expected<QByteArray, QString> encodeCache(const Cache& cache, EncodedDocumentMemo* memo)
+QByteArray EncodedDocumentMemo::takePushBuffer(qsizetype size)
 {
-    if (!memo) {
-        auto bytes = platform::encodeJson(cache, qsizetype(1) << 20);
-        if (!bytes) return std::unexpected(bytes.error().message());
-        return std::move(*bytes);
-    }
-    // The documents go in as their memoised JSON; the rest as `Cache::encode` writes it.
-    auto state = memo->encode(cache.state);
-    if (!state) return std::unexpected(state.error());
-    std::optional<QByteArray> baseline;
-    if (cache.baseline) {
-        auto encoded = memo->encode(*cache.baseline);
-        if (!encoded) return std::unexpected(encoded.error());
-        baseline = std::move(*encoded);
-    }
-    platform::JsonWriter w(state->size() + (baseline ? baseline->size() : 0) + 4096);
-    w.beginObject();
-    w.key("state");
-    w.raw(*state);
+    QByteArray buffer = std::exchange(m_pushBody, QByteArray());
+    if (!buffer.isDetached()) buffer = QByteArray();
+    buffer.resize(0);
+    buffer.reserve(size);
+    return buffer;
+}
+
+qsizetype CacheText::size() const
+{
+    static constexpr qsizetype stateKey = sizeof("{\"state\":") - 1;
+    static constexpr qsizetype baselineKey = sizeof(",\"baseline\":") - 1;
+    return stateKey + state.size() + (baseline ? baselineKey + baseline->size() : 0) + rest.size();
+}
+
+QByteArray CacheText::joined() const
+{
+    QByteArray out;
+    out.reserve(size());
+    out += "{\"state\":";
+    out += state;
     if (baseline) {
-        w.key("baseline");
-        w.raw(*baseline);
+        out += ",\"baseline\":";
+        out += *baseline;
     }
+    out += rest;
+    return out;
+}
+
+std::expected<CacheText, QString> encodeCacheText(const Cache& cache, EncodedDocumentMemo& memo,
+                                                  std::optional<locale::AppLanguage> validateStateIn)
+{
+    CacheText text;
+    auto state = memo.encode(cache.state, validateStateIn);
+    if (!state) return std::unexpected(state.error());
+    text.state = std::move(*state);
+    if (cache.baseline) {
+        auto baseline = memo.encode(*cache.baseline);
+        if (!baseline) return std::unexpected(baseline.error());
+        text.baseline = std::move(*baseline);
+    }
+    // The members after the documents, as `Cache::encode` writes them: "pending" is always there, so
+    // the object is never empty and its opening brace becomes the comma after the documents.
+    platform::JsonWriter w(256);
+    w.beginObject();
     w.optionalField("revisions", cache.revisions);
     w.field("pending", cache.pending);
     w.optionalField("partner", cache.partner);
     w.endObject();
-    auto bytes = w.finish();
-    if (!bytes) return std::unexpected(bytes.error().message());
-    return std::move(*bytes);
+    auto rest = w.finish();
+    if (!rest) return std::unexpected(rest.error().message());
+    rest->front() = ',';
+    text.rest = std::move(*rest);
+    return text;
+}
+
+std::expected<QByteArray, QString> encodeCache(const Cache& cache, EncodedDocumentMemo* memo)
+{
+    EncodedDocumentMemo local;
+    auto text = encodeCacheText(cache, memo ? *memo : local);
+    if (!text) return std::unexpected(text.error());
+    return text->joined();
 }
 
 std::expected<void, QString> writeCacheFile(const QString& path, const Cache& cache, bool validate,
                                             const QString& tooLargeText, locale::AppLanguage language,
                                             const CacheWriteHooks* hooks, EncodedDocumentMemo* memo)
 {
-    if (validate)
-        if (auto valid = validateDocument(cache.state, language); !valid) return valid;
-    auto bytes = encodeCache(cache, memo);
-    if (!bytes) return std::unexpected(bytes.error());
-    if (bytes->size() > kMaxCacheBytes) return std::unexpected(tooLargeText);
+    EncodedDocumentMemo local;
+    auto text = encodeCacheText(cache, memo ? *memo : local, validate ? std::optional(language) : std::nullopt);
+    if (!text) return std::unexpected(text.error());
+    if (text->size() > kMaxCacheBytes) return std::unexpected(tooLargeText);
 
     if (auto dir = platform::ensureOwnerOnlyDir(QFileInfo(path).path()); !dir) return std::unexpected(dir.error());
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) return std::unexpected(file.errorString());
     // The temporary file is owner-only before the first byte of the document reaches it.
     file.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-    if (file.write(*bytes) != bytes->size() || !file.flush()) {
+    std::optional<platform::PhaseProbe::Scope> phase(std::in_place, "writer.write");
+    // The pieces go out as they are; joining them first would copy both documents once more.
+    const auto put = [&file](QByteArrayView bytes) { return file.write(bytes.data(), bytes.size()) == bytes.size(); };
+    bool written = put("{\"state\":") && put(text->state);
+    if (written && text->baseline) written = put(",\"baseline\":") && put(*text->baseline);
+    written = written && put(text->rest) && file.flush();
+    if (!written) {
         const QString error = file.errorString();
         file.cancelWriting();
         return std::unexpected(error);
     }
     if (hooks && hooks->beforeRename) hooks->beforeRename();
+    phase.emplace("writer.fsyncRename");
+    // Commit writes the file through to the disk before it takes the old one's place.
     if (!file.commit()) return std::unexpected(file.errorString());
     return {};
 }

@@ -61,20 +61,36 @@ CacheRestore readCache(const QString& path);
 // store does at its creation. Blocking: call it on the cache writer.
 CacheRestore restoreCache(const QString& path, const QDateTime& now = QDateTime::currentDateTimeUtc());
 
-// The JSON of the last two documents written, kept so that a document written again (the baseline,
-// which changes only when the server confirms one, and a pulled document stored as state and
-// baseline) is not encoded again. Used on the cache writer only.
+// The JSON of the documents written lately, kept so that a document written again (the baseline,
+// which changes only when the server confirms one; a committed document, written to the file and
+// then sent in its push; a pulled document stored as state and baseline) is not encoded again. It
+// also keeps the storage of texts it no longer needs, so that writing the next document touches no
+// new memory. Used on the cache writer only.
 class EncodedDocumentMemo {
 public:
-    std::expected<QByteArray, QString> encode(const model::AppData& document);
+    // The document's JSON. With `validateIn`, the document is checked on the same pass, and the
+    // failure's text is in that language (a document met before was checked then, or is now).
+    std::expected<QByteArray, QString> encode(const model::AppData& document,
+                                              std::optional<locale::AppLanguage> validateIn = std::nullopt);
+    // Storage for a text of about `size` bytes: that of the last push body once nobody else holds it
+    // (a push body is gone when its request is), else new.
+    QByteArray takePushBuffer(qsizetype size);
+    // The body just built, whose storage the next push may use.
+    void keepPushBody(const QByteArray& body) { m_pushBody = body; }
 
 private:
     struct Entry {
         std::optional<model::AppData> document;
         QByteArray bytes;
+        bool validated = false;
+        quint64 used = 0;
     };
-    Entry m_entries[2];
-    int m_recent = 0;  // the entry used last; a miss replaces the other one
+    // The state and the baseline of the last write, and the document before (a push still waiting
+    // for its turn while the next commit is written).
+    Entry m_entries[3];
+    quint64 m_clock = 0;
+    qsizetype m_lastSize = 0;
+    QByteArray m_pushBody;
 };
 
 // Points at which a test can stop a write, to play a process killed in the middle of it.
@@ -94,6 +110,20 @@ std::expected<void, QString> writeCacheFile(const QString& path, const Cache& ca
 
 // The bytes of `cache` as they go to the file (the same as `Cache::encode` writes).
 std::expected<QByteArray, QString> encodeCache(const Cache& cache, EncodedDocumentMemo* memo = nullptr);
+
+// The file's text in the pieces it is written from, so that the documents' JSON (kept by the memo,
+// shared with the push that follows) is never copied into one buffer: `{"state":` state, then
+// `,"baseline":` baseline when there is one, then `rest` (the other members and the closing brace).
+struct CacheText {
+    QByteArray state;
+    std::optional<QByteArray> baseline;
+    QByteArray rest;
+
+    qsizetype size() const;
+    QByteArray joined() const;
+};
+std::expected<CacheText, QString> encodeCacheText(const Cache& cache, EncodedDocumentMemo& memo,
+                                                  std::optional<locale::AppLanguage> validateStateIn = std::nullopt);
 
 // Deletes the file; a missing file or a failure is ignored (the household reset does not care).
 void deleteCacheFile(const QString& path);

@@ -8,17 +8,34 @@
 
 namespace pennrook::store::deps {
 
+namespace {
+
+QString textOf(const model::DocumentError& error, locale::AppLanguage language)
+{
+    if (const model::InvalidDocument* invalid = error.invalid()) {
+        QList<locale::LocalizeArg> args;
+        const auto arguments = invalid->textArguments();
+        for (auto it = arguments.cbegin(); it != arguments.cend(); ++it) args.append({it.key(), it.value()});
+        return locale::localize(invalid->textKey(), args, language);
+    }
+    return error.message();
+}
+
+}  // namespace
+
 std::expected<void, QString> validate(const model::AppData& document, locale::AppLanguage language)
 {
     auto valid = model::StateValidation::validate(document);
     if (valid) return {};
-    if (const model::InvalidDocument* invalid = valid.error().invalid()) {
-        QList<locale::LocalizeArg> args;
-        const auto arguments = invalid->textArguments();
-        for (auto it = arguments.cbegin(); it != arguments.cend(); ++it) args.append({it.key(), it.value()});
-        return std::unexpected(locale::localize(invalid->textKey(), args, language));
-    }
-    return std::unexpected(valid.error().message());
+    return std::unexpected(textOf(valid.error(), language));
+}
+
+std::expected<QByteArray, QString> encodeValidated(const model::AppData& document, locale::AppLanguage language,
+                                                   qsizetype reserveBytes, QByteArray buffer)
+{
+    auto encoded = model::StateValidation::encodeValidated(document, reserveBytes, std::move(buffer));
+    if (encoded) return std::move(*encoded);
+    return std::unexpected(textOf(encoded.error(), language));
 }
 
 std::optional<model::AppData> readArchivedDocument(const QByteArray& data)

@@ -18,6 +18,10 @@ namespace pennrook::store::deps {
 // The user-facing text (in `language`) of the first problem of a document, or nothing when it is
 // valid. Safe on any thread.
 std::expected<void, QString> validate(const model::AppData& document, locale::AppLanguage language);
+// The document's JSON, checked on the same pass (see `validate` for the failure's text). `buffer`
+// is storage to write into, no longer shared with anyone.
+std::expected<QByteArray, QString> encodeValidated(const model::AppData& document, locale::AppLanguage language,
+                                                   qsizetype reserveBytes, QByteArray buffer);
 // A document in any form the backup reader accepts.
 std::optional<model::AppData> readArchivedDocument(const QByteArray& data);
 // Today's net-worth and asset-category entries recorded into `document`.

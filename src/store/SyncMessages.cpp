@@ -2,6 +2,7 @@
 
 #include "platform/JsonReader.h"
 #include "platform/JsonWriter.h"
+#include "store/CacheFile.h"
 
 #include <QtCore/QRegularExpression>
 
@@ -15,6 +16,31 @@ void PushBody::encode(platform::JsonWriter& w) const
     w.optionalField("baseState", baseState);
     if (keepMine) w.field("keepMine", true);
     w.endObject();
+}
+
+std::expected<QByteArray, platform::EncodeError> encodePushBody(const PushBody& body, EncodedDocumentMemo& memo)
+{
+    auto state = memo.encode(body.state);
+    std::optional<std::expected<QByteArray, QString>> baseState;
+    if (body.baseState) baseState = memo.encode(*body.baseState);
+    auto revisions = platform::encodeJson(body.baseRevisions, 256);
+    // A document that cannot be written: the whole body's writer says where, as it always has.
+    if (!state || (baseState && !*baseState) || !revisions) return platform::encodeJson(body);
+
+    static constexpr QByteArrayView stateKey = "{\"state\":";
+    static constexpr QByteArrayView revisionsKey = ",\"baseRevisions\":";
+    static constexpr QByteArrayView baseStateKey = ",\"baseState\":";
+    static constexpr QByteArrayView keepMine = ",\"keepMine\":true";
+    const qsizetype size = stateKey.size() + state->size() + revisionsKey.size() + revisions->size()
+                           + (baseState ? baseStateKey.size() + (*baseState)->size() : 0)
+                           + (body.keepMine ? keepMine.size() : 0) + 1;
+    QByteArray out = memo.takePushBuffer(size);
+    out.append(stateKey).append(*state).append(revisionsKey).append(*revisions);
+    if (baseState) out.append(baseStateKey).append(**baseState);
+    if (body.keepMine) out.append(keepMine);
+    out.append('}');
+    memo.keepPushBody(out);
+    return out;
 }
 
 std::expected<PushResponse, platform::DecodeError> PushResponse::decode(const platform::JsonReader& reader)

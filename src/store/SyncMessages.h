@@ -2,6 +2,7 @@
 
 #include "model/AppData.h"
 #include "model/SyncRecords.h"
+#include "platform/JsonWriter.h"
 
 #include <QtCore/QDateTime>
 #include <QtCore/QString>
@@ -20,6 +21,12 @@ struct PushBody {
 
     void encode(platform::JsonWriter& writer) const;
 };
+
+class EncodedDocumentMemo;
+
+// The body of a push as `PushBody::encode` writes it, put together from the memo's JSON of its
+// documents (the very text the cache file was written from) in the storage of the previous body.
+std::expected<QByteArray, platform::EncodeError> encodePushBody(const PushBody& body, EncodedDocumentMemo& memo);
 
 // The server's answer to a push.
 struct PushResponse {

@@ -6,6 +6,9 @@
 #include "store/prices/PriceService.h"
 #include "ui/locale/AmountDisplayStore.h"
 
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QTimer>
+
 using namespace apptest;
 using pennrook::app::RateRefreshServices;
 using pennrook::model::AppData;
@@ -68,7 +71,10 @@ TEST_F(RateRefreshTest, ALoadedDocumentGetsItsRatesAndThenItsPrices)
 {
     holdDollars();
     run(pennrook::app::refreshRatesOnDataChange(model.get(), {}, services()));
-    EXPECT_EQ(history->data().rates.value(QStringLiteral("USD")).size(), 400);
+    // 400 days from the server (whose days end at its UTC date), and today's quote under this
+    // computer's date, which may be the next day.
+    EXPECT_EQ(history->data().rates.value(QStringLiteral("USD")).size(),
+              400 + (QDate::currentDate() > QDateTime::currentDateTimeUtc().date() ? 1 : 0));
     EXPECT_TRUE(context.rates().today.contains(QStringLiteral("USD")));
     EXPECT_TRUE(prices->fetchedAt());  // the automatic full refresh ran
 
@@ -104,6 +110,43 @@ TEST_F(RateRefreshTest, ACancelledOrOutdatedRunRefreshesNothing)
     EXPECT_EQ(priceRequests(), 0);
 }
 
+TEST_F(RateRefreshTest, TheWaitEndsWithTheDocumentTheSessionOrItsSixtiethSleep)
+{
+    using namespace std::chrono_literals;
+    holdDollars();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !store().isSaving() && !store().hasPendingChanges(); }, 15000));
+    const AppData document = *store().state();
+    const auto fetched = [&] { return history->data().fetchedOn.contains(QStringLiteral("USD")); };
+
+    // No document ever: the run ends by itself, after sixty sleeps and without a request.
+    store().replaceState(std::nullopt);
+    QElapsedTimer clock;
+    clock.start();
+    run(pennrook::app::refreshRatesOnDataChange(model.get(), {}, services(), 5ms));
+    EXPECT_GE(clock.elapsed(), 50 * 5);  // timers may fire a little early, never sixty times at once
+    EXPECT_EQ(priceRequests(), 0);
+    EXPECT_FALSE(fetched());
+
+    // The document arrives during the wait: the first look after it refreshes.
+    QTimer::singleShot(100ms, model.get(), [&] { store().replaceState(document); });
+    run(pennrook::app::refreshRatesOnDataChange(model.get(), {}, services(), 10ms));
+    EXPECT_TRUE(fetched());
+    EXPECT_TRUE(prices->fetchedAt());
+
+    // The session ends during the wait: the document that then arrives is not refreshed for it,
+    // although a new day would have the history asked again.
+    history->setTodayForTesting([] { return QStringLiteral("2099-01-01"); });
+    const qsizetype before = priceRequests();
+    store().replaceState(std::nullopt);
+    QTimer::singleShot(50ms, model.get(), [&] {
+        session->signOutLocally();
+        if (model->store()) model->store()->replaceState(document);
+    });
+    run(pennrook::app::refreshRatesOnDataChange(model.get(), {}, services(), 10ms));
+    EXPECT_EQ(priceRequests(), before);
+    EXPECT_NE(history->data().fetchedOn.value(QStringLiteral("USD")), QStringLiteral("2099-01-01"));
+}
+
 TEST_F(RateRefreshTest, TheRunnerRefreshesWhenAnotherStoreIsBound)
 {
     holdDollars();
@@ -122,7 +165,10 @@ TEST_F(RateRefreshTest, ThePriceServiceServesTheDocumentOperations)
     pennrook::app::usePriceService(effects, *prices);
     pennrook::model::Asset bca;
     bca.id = QStringLiteral("bca");
-    bca.instrument = pennrook::model::AssetInstrument{pennrook::model::InstrumentKind::stockId, QStringLiteral("BBCA"), {}};
+    pennrook::model::AssetInstrument instrument;
+    instrument.kind = pennrook::model::InstrumentKind::stockId;
+    instrument.symbol = QStringLiteral("BBCA");
+    bca.instrument = instrument;
     bca.units = 100;
     bca.pricing = pennrook::model::AssetPricingMode::automatic;
     EXPECT_TRUE(effects.changedValuations({bca}).isEmpty());

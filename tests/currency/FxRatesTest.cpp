@@ -44,6 +44,39 @@ TEST(FxRates, RatesByDay)
     EXPECT_EQ(noToday.rate(QStringLiteral("USD"), u"2025-03-03"), 15800);
 }
 
+TEST(FxRates, PastDaysAreFoundByTheirTextWhateverTheHistoryHolds)
+{
+    // A loaded history is taken as it stands, so it may hold texts that are not plain day keys; the
+    // day asked for may be any text too. The answer is always the last history day whose text is on
+    // or before the day's first ten characters.
+    FxRates r;
+    r.todayDate = QStringLiteral("2099-01-01");
+    r.makeDays({{QStringLiteral("USD"),
+                 {{QStringLiteral("2025-03-01"), 1}, {QStringLiteral("2025-03-05"), 2}, {QStringLiteral("2025-03-05x"), 3},
+                  {QStringLiteral("2025-3-9"), 4}, {QStringLiteral("2025-03-20"), 5}, {QStringLiteral("2025/04/01"), 6},
+                  {QStringLiteral("2025-04-0a"), 7}, {QStringLiteral("2025-05-01"), 8}}}});
+    const QList<FxDay>& days = r.days.value(QStringLiteral("USD"));
+    const auto byText = [&](const QString& day) -> double {
+        const QString d = day.left(10);
+        double found = days.last().rate;  // before the first day: the current rate
+        for (const FxDay& x : days)
+            if (x.date <= d) found = x.rate;
+        return found;
+    };
+    for (const char* day : {"2025-03-01", "2025-03-04", "2025-03-05", "2025-03-05T10:00:00Z", "2025-03-06", "2025-03-09",
+                            "2025-03-10", "2025-03-19", "2025-03-20", "2025-03-31", "2025-04-01", "2025-04-02", "2025-04-30",
+                            "2025-05-01", "2026-01-01", "2025-02-28", "2025-3-9", "2025-3-10", "2025/04/01", "2025-04-0a",
+                            "2025-04-0b", "abc", ""}) {
+        const QString d = QString::fromUtf8(day);
+        EXPECT_EQ(r.rate(QStringLiteral("USD"), d), byText(d)) << day;
+    }
+    // Plain day keys read as their numbers, anything else as none.
+    EXPECT_EQ(FxDay::dayNumber(u"2025-03-05"), 20250305);
+    for (const char16_t* bad : {u"2025-03-5", u"2025/03/05", u"2025-03-05T", u"2025-0a-05", u""})
+        EXPECT_EQ(FxDay::dayNumber(bad), 0);
+    EXPECT_EQ((FxDay{QStringLiteral("2025-03-05"), 2}), (FxDay{QStringLiteral("2025-03-05"), 2}));
+}
+
 TEST(FxRates, UnusableRatesAndHistoryRules)
 {
     FxRates r = usdRates();

@@ -67,7 +67,7 @@ model::Asset cash(const char* id, const char* code, double units, double value)
     a.name = a.id;
     a.category = QStringLiteral("cash");
     a.value = value;
-    a.instrument = model::AssetInstrument{model::InstrumentKind::fx, QStringLiteral("fx:") + QString::fromUtf8(code), {}};
+    a.instrument = model::AssetInstrument{model::InstrumentKind::fx, QStringLiteral("fx:") + QString::fromUtf8(code), {}, {}, {}, {}, {}, {}};
     a.units = units;
     a.pricing = model::AssetPricingMode::automatic;
     return a;

@@ -24,7 +24,7 @@ protected:
         dollars.name = QStringLiteral("Dollar notes");
         dollars.category = QStringLiteral("cash");
         dollars.updatedAt = QStringLiteral("2025-01-01T00:00:00Z");
-        dollars.instrument = model::AssetInstrument{model::InstrumentKind::fx, QStringLiteral("fx:USD"), QStringLiteral("US Dollar")};
+        dollars.instrument = model::AssetInstrument{model::InstrumentKind::fx, QStringLiteral("fx:USD"), QStringLiteral("US Dollar"), {}, {}, {}, {}, {}};
         dollars.units = 120.5;
         dollars.pricing = model::AssetPricingMode::automatic;
         store::AppDataStore::Change change = [dollars](const model::AppData& d) { return d.withAssets({dollars}); };

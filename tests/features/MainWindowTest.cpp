@@ -13,6 +13,8 @@
 
 #include <QtWidgets/QMenu>
 
+#include <algorithm>
+
 using namespace shelltest;
 using pennrook::app::Page;
 using pennrook::features::AddMenuButton;
@@ -186,4 +188,122 @@ TEST_F(MainWindowTest, TheSheetHostKeepsASheetOfTheSameIdentity)
     model->setSheet(MacSheet::transaction(TransactionTarget::card(QStringLiteral("A-B"), QStringLiteral("C"))));
     EXPECT_TRUE(!first || !first->isVisible());
     model->setSheet(std::nullopt);
+}
+
+TEST_F(MainWindowTest, FileAddReachesEveryFormOfTheAddMenu)
+{
+    using pennrook::server::AddForm;
+    QMenu* add = window->commands()->addMenu();
+    ASSERT_NE(add, nullptr);
+    EXPECT_TRUE(window->commands()->fileMenu()->actions().contains(add->menuAction()));
+
+    // The same entries as the page's add menu, in the same order; only the File item owns Ctrl+N.
+    for (const Page page : {Page::transactions, Page::loans, Page::captureInbox}) {
+        model->showPage(page);
+        QStringList fromToolbar = addMenuTexts();
+        fromToolbar.replaceInStrings(QStringLiteral(" [Ctrl+N]"), QString());
+        QStringList fromFile;
+        for (const QAction* a : add->actions()) {
+            EXPECT_TRUE(a->shortcut().isEmpty()) << a->text().toStdString();
+            fromFile << (a->isSeparator() ? QStringLiteral("---") : a->text());
+        }
+        EXPECT_EQ(fromFile, fromToolbar) << pennrook::app::Pages::rawValue(page).toStdString();
+    }
+
+    // Each entry sets its own request, and the window shows a sheet for it.
+    struct Case {
+        const char16_t* key;
+        std::optional<AddForm> form;  // none: the transaction or the capture request
+    } cases[] = {{u"spending.addEntry", std::nullopt},       {u"mac.logFromMessageReceipt", std::nullopt},
+                 {u"cards.addCard", AddForm::card},           {u"bills.addBill", AddForm::bill},
+                 {u"assets.addAsset", AddForm::asset},        {u"mac.newGoal", AddForm::goal},
+                 {u"loans.addMortgage", AddForm::mortgage},   {u"installments.addInstallment", AddForm::installment}};
+    for (const Case& c : cases) {
+        const QString key = QString::fromUtf16(c.key);
+        QAction* action = nullptr;
+        for (QAction* a : add->actions())
+            if (a->objectName() == QStringLiteral("command.add.") + key) action = a;
+        ASSERT_NE(action, nullptr) << key.toStdString();
+        EXPECT_TRUE(action->isEnabled());
+        action->trigger();
+        if (c.form) EXPECT_EQ(model->addForm(), c.form) << key.toStdString();
+        else if (key == QStringLiteral("spending.addEntry")) EXPECT_TRUE(model->showAddTransaction());
+        else EXPECT_TRUE(model->capture() && model->capture()->text.isEmpty() && !model->capture()->receipt);
+        ASSERT_TRUE(eventually([&] {
+            const auto dialogs = window->findChildren<QDialog*>();
+            return std::any_of(dialogs.begin(), dialogs.end(), [](QDialog* d) { return d->isVisible(); });
+        })) << key.toStdString();
+        model->setShowAddTransaction(false);
+        model->setCapture(std::nullopt);
+        model->setAddForm(std::nullopt);
+        ASSERT_TRUE(eventually([&] {
+            const auto dialogs = window->findChildren<QDialog*>();
+            return std::none_of(dialogs.begin(), dialogs.end(), [](QDialog* d) { return d->isVisible(); });
+        })) << key.toStdString();
+    }
+
+    // Locked, nothing can be added from the menu bar.
+    model->setLocked(true);
+    EXPECT_FALSE(add->menuAction()->isEnabled());
+    EXPECT_TRUE(std::none_of(add->actions().begin(), add->actions().end(),
+                             [](const QAction* a) { return !a->isSeparator() && a->isEnabled(); }));
+    model->setLocked(false);
+}
+
+TEST_F(MainWindowTest, TheAssetsFrameOpensTheCurrencyHoldingsAndTheirRatesSettings)
+{
+    model->showPage(Page::assets);
+    // The empty state's note wraps within its measure and shows every line of it.
+    auto* note = find<QLabel>(main()->pageContainer()->currentPage(), QStringLiteral("emptyState.description"));
+    ASSERT_NE(note, nullptr);
+    ASSERT_TRUE(eventually([&] { return note->isVisible() && note->width() > 0; }));
+    EXPECT_GT(note->heightForWidth(note->width()), note->fontMetrics().height() * 3 / 2);  // two lines or more
+    EXPECT_GE(note->height(), note->heightForWidth(note->width()));
+
+    auto* button = find<QAbstractButton>(main()->pageContainer()->currentPage(), QStringLiteral("assets.currencies"));
+    ASSERT_NE(button, nullptr);
+    click(button);
+    QWidget* sheet = nullptr;
+    ASSERT_TRUE(eventually([&] {
+        sheet = window->findChild<QWidget*>(QStringLiteral("currencyHoldingsSheet"));
+        return sheet && sheet->isVisible();
+    }));
+    // A second click while it is open opens no second sheet.
+    click(button);
+    EXPECT_EQ(window->findChildren<QWidget*>(QStringLiteral("currencyHoldingsSheet")).size(), 1);
+
+    // Its Rates button brings up the settings on the currency section.
+    const int before = settingsOpened;
+    click(find<QAbstractButton>(sheet, QStringLiteral("ratesButton")));
+    EXPECT_EQ(settingsOpened, before + 1);
+    EXPECT_EQ(model->settingsSection(), pennrook::app::SettingsSection::currency);
+
+    // Other pages' frames carry no such button.
+    model->showPage(Page::portfolio);
+    EXPECT_EQ(find<QAbstractButton>(main()->pageContainer()->currentPage(), QStringLiteral("assets.currencies")), nullptr);
+}
+
+TEST_F(MainWindowTest, ArabicMirrorsTheWholeWindowAndAnotherLanguageRestoresIt)
+{
+    using pennrook::locale::AppLanguage;
+    auto& languages = pennrook::locale::LanguageStore::shared();
+    const QString englishGo = window->commands()->goMenu()->title();
+    struct Case {
+        AppLanguage language;
+        bool mirrored;
+    } cases[] = {{AppLanguage::ar, true}, {AppLanguage::id, false}, {AppLanguage::ar, true}, {AppLanguage::en, false}};
+    for (const Case& c : cases) {
+        languages.setLanguage(c.language);
+        EXPECT_EQ(window->isRightToLeft(), c.mirrored) << int(c.language);
+        EXPECT_EQ(main()->sidebar()->isRightToLeft(), c.mirrored) << int(c.language);
+        EXPECT_EQ(main()->pageContainer()->currentPage()->isRightToLeft(), c.mirrored) << int(c.language);
+    }
+    EXPECT_EQ(window->commands()->goMenu()->title(), englishGo);
+    // A sheet opened under Arabic lays out right to left as well.
+    languages.setLanguage(AppLanguage::ar);
+    model->setAddForm(pennrook::server::AddForm::bill);
+    ASSERT_TRUE(eventually([&] { return window->findChild<QDialog*>(QStringLiteral("placeholderSheet")) != nullptr; }));
+    EXPECT_TRUE(window->findChild<QDialog*>(QStringLiteral("placeholderSheet"))->isRightToLeft());
+    model->setAddForm(std::nullopt);
+    languages.setLanguage(AppLanguage::en);
 }

@@ -126,6 +126,10 @@ TEST(StateValidation, ValidateChecksTheWrittenDocument)
     const auto inf = StateValidation::validate(doc.withCreditLines(lines));
     ASSERT_FALSE(inf.has_value());
     EXPECT_TRUE(std::holds_alternative<EncodeError>(inf.error().error));
+    // The pass that writes the text fails alike, unwritable before invalid.
+    const auto written = StateValidation::encodeValidated(doc.withCreditLines(lines));
+    ASSERT_FALSE(written.has_value());
+    EXPECT_EQ(written.error(), inf.error());
 }
 
 TEST(StateValidation, DayKeys)
@@ -139,8 +143,9 @@ TEST(StateValidation, DayKeys)
 
 TEST(StateValidation, RecordsAndParsedTextGiveTheSameVerdict)
 {
-    // validate() checks the records directly; the backup reader checks parsed text. Both must
-    // judge every document alike.
+    // validate() checks the records directly; the backup reader checks parsed text; a commit checks
+    // the records on the pass that writes their text. All must judge every document alike, and the
+    // text written must be the plain writer's.
     const AppData base = modeltest::fixtureDocument();
     const auto edit = [&](auto change) {
         AppData d = base;
@@ -169,5 +174,8 @@ TEST(StateValidation, RecordsAndParsedTextGiveTheSameVerdict)
         const auto direct = StateValidation::validate(doc);
         EXPECT_EQ(direct ? QString() : direct.error().invalid()->path, QString::fromUtf8(path));
         EXPECT_EQ(check(modeltest::encodeOrFail(doc)), QString::fromUtf8(path));
+        const auto written = StateValidation::encodeValidated(doc, 64);
+        EXPECT_EQ(written ? QString() : written.error().invalid()->path, QString::fromUtf8(path));
+        if (written) EXPECT_EQ(*written, modeltest::encodeOrFail(doc));
     }
 }

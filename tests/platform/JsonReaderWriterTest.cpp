@@ -322,3 +322,95 @@ TEST(JsonWriter, GrowsFromASmallBufferAndWritesRawFragments)
     EXPECT_EQ(list->root().size(), 1001);
     EXPECT_TRUE(list->root().at(1000).member("kept").boolValue());
 }
+
+namespace {
+
+// Every event as one line of text, to compare what two writers sent.
+class RecordingSink final : public JsonEventSink {
+public:
+    QStringList events;
+    void beginObject() override { events.append(QStringLiteral("{")); }
+    void endObject() override { events.append(QStringLiteral("}")); }
+    void beginArray() override { events.append(QStringLiteral("[")); }
+    void endArray() override { events.append(QStringLiteral("]")); }
+    void key(std::string_view k) override { events.append(u"key " + QString::fromUtf8(k.data(), qsizetype(k.size()))); }
+    void null() override { events.append(QStringLiteral("null")); }
+    void boolean(bool v) override { events.append(v ? QStringLiteral("true") : QStringLiteral("false")); }
+    void integer(qint64 v) override { events.append(u"int " + QString::number(v)); }
+    void number(double v) override { events.append(u"num " + QString::number(v, 'g', 17)); }
+    void string(const QString& v) override { events.append(u"text " + v); }
+    void string(std::string_view v) override { events.append(u"text " + QString::fromUtf8(v.data(), qsizetype(v.size()))); }
+};
+
+void writeSample(JsonWriter& w)
+{
+    w.beginObject();
+    w.field("list", QList<QString>{QStringLiteral("a\"b"), QStringLiteral("é 😀")});
+    w.key("raw");
+    w.beginArray();
+    w.raw(R"({"x":[1,2.5,"t"]})");
+    w.raw("7");
+    w.integer(8);
+    w.raw("[]");
+    w.endArray();
+    w.field("big", 9.5e15);
+    w.key("copied");
+    w.copy(JsonDocument::parse(QByteArray(R"([18446744073709551615,null,false,{"k":"v"}])")).value().root());
+    w.endObject();
+}
+
+}  // namespace
+
+TEST(JsonWriter, TextAndEventsAtOnceMatchEachAlone)
+{
+    JsonWriter plain(16);
+    writeSample(plain);
+    RecordingSink alone;
+    JsonWriter eventsOnly(&alone);
+    writeSample(eventsOnly);
+
+    // A buffer that held other text, smaller than what is written: none of it may show through.
+    RecordingSink both;
+    JsonWriter tee(8, &both, QByteArray(5, 'z'));
+    writeSample(tee);
+    const auto text = tee.finish();
+    ASSERT_TRUE(text.has_value());
+    EXPECT_EQ(*text, plain.finish().value());
+    EXPECT_EQ(both.events, alone.events);
+}
+
+TEST(JsonReader, SameValueComparesWhatWasWritten)
+{
+    struct Case {
+        const char* a;
+        const char* b;
+        bool same;
+    };
+    const Case cases[] = {
+        {R"({"k":[1,"t",true,null,{"n":2.5}]})", R"({"k":[1,"t",true,null,{"n":2.5}]})", true},
+        {R"("a\"b")", R"("a\"b")", true},
+        {"1", "1.0", false},
+        {"0.0", "-0.0", false},
+        {R"({"a":1,"b":2})", R"({"b":2,"a":1})", false},
+        {"[1,2]", "[1,2,3]", false},
+        {"[[1],[2]]", "[[1],[3]]", false},
+        {"[[1],2]", "[1,[2]]", false},
+        {R"({"a":1,"a":2})", R"({"a":2})", false},
+        {R"({"a":"x"})", R"({"b":"x"})", false},
+        {"true", "false", false},
+        {"{}", "[]", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.a) + " / " + c.b);
+        const auto doc = JsonDocument::parse(QByteArray(R"({"first":)") + c.a + R"(,"second":)" + c.b + "}");
+        ASSERT_TRUE(doc.has_value());
+        const JsonReader first = doc->root().member("first");
+        const JsonReader second = doc->root().member("second");
+        EXPECT_EQ(first.sameValue(second), c.same);
+        EXPECT_EQ(second.sameValue(first), c.same);
+        EXPECT_TRUE(first.sameValue(first));
+    }
+    const auto doc = JsonDocument::parse(QByteArray("[1]")).value();
+    EXPECT_TRUE(doc.root().member("none").sameValue(doc.root().member("other")));
+    EXPECT_FALSE(doc.root().sameValue(doc.root().member("none")));
+}

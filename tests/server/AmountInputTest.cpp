@@ -30,6 +30,13 @@ TEST(TypedAmounts, BothParsersReadExtremesAlike)
         {"1e99999999999999999999", none},
         {"0.001e18", 1e15},
         {"1e16", none},
+        {"0x10", none},                   // no hexadecimal
+        {"0x1p4", none},
+        {"inf", none},
+        {"nan", none},
+        {" 12", none},
+        {"12 ", none},
+        {"1,500,000.50", 1500000.5},
     };
     for (const auto& [text, expected] : cases) {
         SCOPED_TRACE(text);

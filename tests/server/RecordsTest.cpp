@@ -155,7 +155,7 @@ TEST(AmountInput, ParsesTypedAmounts)
         {"-50", 2, -25},
         {"+7", 1, 7},
         {"1e3", 10, 100},
-        {"0x10", 1, 16},
+        {"0x10", 1, none},  // no hexadecimal: a person types decimals
         {".5", 1, 0.5},
         {"1000000000000000", 1, 1e15},
         {"1000000000000001", 1, none},

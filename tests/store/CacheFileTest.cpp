@@ -186,3 +186,73 @@ TEST_F(CacheFileTest, AnUnreadableFileIsKeptAsideByTheRestoreAndOthersAreLeftInP
     EXPECT_EQ(readCache(path()).kind, CacheRestore::Kind::unreadable);
     EXPECT_TRUE(QFile::exists(path()));
 }
+
+TEST_F(CacheFileTest, ASynchronisedCacheReadsItsDocumentOnce)
+{
+    const AppData doc = withBills({"a", "b"});
+    const SyncRevisions revisions{QStringLiteral("r1"), std::nullopt};
+    ASSERT_TRUE(writeCacheFile(path(), Cache{doc, doc, revisions, false, std::nullopt}, true, QString()));
+    CacheRestore synced = readCache(path());
+    ASSERT_EQ(synced.kind, CacheRestore::Kind::cached);
+    ASSERT_TRUE(synced.cache->baseline.has_value());
+    EXPECT_EQ(*synced.cache->baseline, doc);
+    EXPECT_EQ(synced.cache->state, doc);
+    // One decoded document, shared by both.
+    EXPECT_EQ(synced.cache->baseline->bills.constData(), synced.cache->state.bills.constData());
+
+    // A baseline of other text is read on its own, even when it reads into an equal document.
+    const AppData other = withBills({"a"});
+    ASSERT_TRUE(writeCacheFile(path(), Cache{doc, other, revisions, true, std::nullopt}, true, QString()));
+    CacheRestore pending = readCache(path());
+    ASSERT_EQ(pending.kind, CacheRestore::Kind::cached);
+    EXPECT_EQ(*pending.cache->baseline, other);
+    EXPECT_EQ(pending.cache->state, doc);
+
+    // The state's amounts written as 100.0, the baseline's as 100: equal documents, other text.
+    QByteArray same = encode(Cache{doc, doc, revisions, false, std::nullopt});
+    const qsizetype second = same.indexOf("\"baseline\"");
+    same = same.left(second).replace(R"("amount":100,)", R"("amount":100.0,)") + same.mid(second);
+    ASSERT_EQ(same.count("100.0"), 2);
+    writeRaw(kCacheFileName, same);
+    CacheRestore alike = readCache(path());
+    ASSERT_EQ(alike.kind, CacheRestore::Kind::cached);
+    EXPECT_EQ(*alike.cache->baseline, alike.cache->state);
+    EXPECT_NE(alike.cache->baseline->bills.constData(), alike.cache->state.bills.constData());
+}
+
+TEST_F(CacheFileTest, ADocumentReadOnceReadsAsTheWholeFileWould)
+{
+    const AppData doc = withBills({"a"});
+    const AppData other = withBills({"b"});
+    const QByteArray synced = encode(Cache{doc, doc, SyncRevisions{QStringLiteral("r1"), std::nullopt}, false, std::nullopt});
+    const auto read = [&](const QByteArray& bytes) {
+        writeRaw(kCacheFileName, bytes);
+        return readCache(path());
+    };
+
+    // A later "state" is the one that counts.
+    CacheRestore shadowed = read(synced.left(synced.size() - 1) + R"(,"state":)" + encodeDocument(other) + "}");
+    ASSERT_EQ(shadowed.kind, CacheRestore::Kind::cached);
+    EXPECT_EQ(shadowed.cache->state, other);
+    EXPECT_EQ(*shadowed.cache->baseline, doc);
+
+    // Not JSON as a whole, though each part would read.
+    EXPECT_EQ(read(synced.left(synced.size() - 1) + ",}").kind, CacheRestore::Kind::unreadable);
+    EXPECT_EQ(read(synced + " x").kind, CacheRestore::Kind::unreadable);
+
+    // The document has a member of the baseline's name: its own text holds the key.
+    const QByteArray inner = R"({"bills":[],"baseline":{"pending":true}})";
+    CacheRestore nested = read(R"({"state":)" + inner + R"(,"baseline":)" + inner + R"(,"pending":false})");
+    ASSERT_EQ(nested.kind, CacheRestore::Kind::cached);
+    EXPECT_EQ(*nested.cache->baseline, nested.cache->state);
+    EXPECT_TRUE(nested.cache->state.bills.isEmpty());
+    EXPECT_FALSE(nested.cache->pending);
+
+    // Nesting is limited in the whole file, so one level less in the document alone.
+    for (const int depth : {62, 63}) {
+        SCOPED_TRACE(depth);
+        const QByteArray deep = R"({"x":)" + QByteArray(depth, '[') + QByteArray(depth, ']') + "}";
+        const auto kind = read(R"({"state":)" + deep + R"(,"baseline":)" + deep + R"(,"pending":false})").kind;
+        EXPECT_EQ(kind, depth == 62 ? CacheRestore::Kind::cached : CacheRestore::Kind::unreadable);
+    }
+}

@@ -13,6 +13,9 @@ using pennrook::model::Transaction;
 namespace {
 
 const QString kToday = pennrook::currency::FxRates::dayKey(QDateTime::currentDateTime());
+// The days a 400-day history holds once today's quote is in: the server's days end at its own
+// (UTC) date, so on a computer already in the next day today's quote adds one.
+const qsizetype kHeldDays = 400 + (QDate::currentDate() > QDateTime::currentDateTimeUtc().date() ? 1 : 0);
 
 // A USD wallet with one transaction a hundred days back, and a spending entry in yen.
 AppData travelDocument()
@@ -50,7 +53,7 @@ TEST_F(PricesTest, FirstRunFetchesFourHundredDaysOnceADayAndARestartStillConvert
     for (const auto& h : histories) EXPECT_EQ(h.at("days").as_int64(), 400);
     EXPECT_EQ(texts(requestsTo("/api/prices").first().at("symbols")), (QStringList{"fx:JPY", "fx:USD"}));
     const auto rates = context->rates();
-    EXPECT_EQ(rates.days.value(QStringLiteral("USD")).size(), 400);
+    EXPECT_EQ(rates.days.value(QStringLiteral("USD")).size(), kHeldDays);
     EXPECT_EQ(rates.today.value(QStringLiteral("USD")), *prices->quotes().value(QStringLiteral("fx:USD")).price);
     EXPECT_EQ(history->data().fetchedOn.value(QStringLiteral("USD")), kToday);
     QFileInfo file(historyFile());
@@ -70,7 +73,7 @@ TEST_F(PricesTest, FirstRunFetchesFourHundredDaysOnceADayAndARestartStillConvert
     ASSERT_NE(dayRate, rates.today.value(QStringLiteral("USD")));
     makeServices();
     const auto restarted = context->rates();
-    EXPECT_EQ(restarted.days.value(QStringLiteral("USD")).size(), 400);
+    EXPECT_EQ(restarted.days.value(QStringLiteral("USD")).size(), kHeldDays);
     EXPECT_DOUBLE_EQ(pennrook::model::amountInCardCurrency(document.creditLines[0], t, restarted), t.amount / dayRate);
 }
 
@@ -90,7 +93,7 @@ TEST_F(PricesTest, AFailedHistoryIsAskedAgainOnTheNextRun)
     const auto again = requestsTo("/api/prices/history");
     ASSERT_EQ(again.size(), 1);  // only the dollar was asked again
     EXPECT_EQ(again[0].at("symbol").as_string(), "fx:USD");
-    EXPECT_EQ(context->rates().days.value(QStringLiteral("USD")).size(), 400);
+    EXPECT_EQ(context->rates().days.value(QStringLiteral("USD")).size(), kHeldDays);
 }
 
 TEST_F(PricesTest, DocumentCurrenciesReachTheSharedRates)

@@ -1,3 +1,4 @@
+#include "currency/MoneyText.h"
 #include "model/assets/Valuation.h"
 #include "platform/UserDefaults.h"
 #include "server/LocalAccountStorage.h"
@@ -21,7 +22,11 @@ Asset holding(const char* id, InstrumentKind kind, const char* symbol, double un
     a.name = a.id;
     a.category = QStringLiteral("stocks");
     a.updatedAt = QStringLiteral("2025-01-01");
-    a.instrument = AssetInstrument{kind, QString::fromUtf8(symbol), a.id};
+    AssetInstrument instrument;
+    instrument.kind = kind;
+    instrument.symbol = QString::fromUtf8(symbol);
+    instrument.name = a.id;
+    a.instrument = instrument;
     a.units = units;
     a.pricing = AssetPricingMode::automatic;
     return a;
@@ -193,4 +198,80 @@ TEST_F(PricesTest, DismissalsBelongToTheAccountThatMadeThem)
     activateAccount("a");
     makeServices();
     EXPECT_EQ(prices->ignored().size(), 1);
+}
+
+TEST_F(PricesTest, AReplyWithoutItsListCountsAsAFailedRequest)
+{
+    // History and search hand the failure to their caller alone.
+    testRoute("broken", {{"symbol", "fx:USD"}});
+    testRoute("broken", {{"symbol", "bca"}});
+    EXPECT_TRUE(run(prices->history(QStringLiteral("fx:USD"), 30)).isEmpty());
+    EXPECT_FALSE(run(prices->search(QStringLiteral("bca"), QStringLiteral("stock_id"))).has_value());
+    EXPECT_FALSE(prices->lastError());
+    // The rate history asks again on its next run.
+    EXPECT_FALSE(run(history->fetchHistory({QStringLiteral("USD")}, 400)));
+    EXPECT_FALSE(history->data().fetchedOn.contains(QStringLiteral("USD")));
+
+    // Quotes: nothing of the call is kept, whichever refresh asked.
+    testRoute("broken", {{"symbol", "BBCA"}});
+    run(prices->refresh({QStringLiteral("BBRI"), QStringLiteral("BBCA")}));
+    EXPECT_TRUE(prices->lastError());
+    EXPECT_TRUE(prices->quotes().isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(pricesFile()));
+
+    const AppData document = AppData::empty().withAssets({holding("bca", InstrumentKind::stockId, "BBCA", 100)});
+    auto store = storeWith(document);
+    for (const bool force : {false, true}) {
+        run(prices->refreshAll(store.get(), force));
+        EXPECT_TRUE(prices->lastError()) << force;
+        EXPECT_FALSE(prices->isRefreshing()) << force;
+        EXPECT_FALSE(prices->fetchedAt()) << force;
+        EXPECT_TRUE(prices->quotes().isEmpty()) << force;
+        EXPECT_EQ(*store->state(), document) << force;
+    }
+}
+
+TEST_F(PricesTest, MoneyTextTurnsToDollarsOnceTheServersQuoteArrives)
+{
+    auto& display = pennrook::locale::AmountDisplayStore::shared();
+    const bool symbolBefore = display.showCurrencySymbol(), decimalsBefore = display.showDecimals();
+    display.setShowCurrencySymbol(true);
+    display.setShowDecimals(true);
+    testRoute("quote", {{"symbol", "fx:USD"}, {"price", 16000}});
+
+    struct Case {
+        double base;
+        const char *rupiah, *dollars;
+    };
+    const Case cases[] = {
+        {160000, "Rp160,000.00", "$10.00"},
+        {-2456000, "-Rp2,456,000.00", "-$153.50"},
+        {1e9, "Rp1,000,000,000.00", "$62,500.00"},
+        {0.5, "Rp0.50", "$0.00"},
+    };
+    const auto texts = [&] {
+        QStringList out;
+        for (const auto& c : cases) out.append(pennrook::currency::formatMoney(c.base));
+        return out;
+    };
+    QStringList rupiah, dollars;
+    for (const auto& c : cases) {
+        rupiah.append(QString::fromUtf8(c.rupiah));
+        dollars.append(QString::fromUtf8(c.dollars));
+    }
+
+    EXPECT_EQ(texts(), rupiah);
+    // The dollar chosen before its quote is known: still rupiah, never dollars at a guessed rate.
+    display.setCurrencyCode(QStringLiteral("USD"));
+    EXPECT_EQ(pennrook::currency::displayCurrencyCode(), QStringLiteral("IDR"));
+    EXPECT_EQ(texts(), rupiah);
+    run(prices->refresh({}));  // the display currency's rate is always asked for
+    EXPECT_EQ(texts(), dollars);
+    // A restart finds the quote in the cache before any request.
+    pennrook::currency::FxQuotes::shared().setQuotes({});
+    makeServices();
+    EXPECT_EQ(texts(), dollars);
+
+    display.setShowCurrencySymbol(symbolBefore);
+    display.setShowDecimals(decimalsBefore);
 }

@@ -35,6 +35,11 @@ public:
         ++removals;
         return m_inner->remove(service, account);
     }
+    std::expected<void, Error> removeAll(const QString& service) override
+    {
+        ++removals;
+        return m_inner->removeAll(service);
+    }
     std::expected<void, Error> checkAvailable() override
     {
         ++checks;

@@ -174,7 +174,13 @@ std::expected<quint16, QString> DevServer::listen(quint16 port)
         return std::unexpected(QStringLiteral("cannot listen on 127.0.0.1:%1").arg(port));
     }
     const quint16 bound = tcp->serverPort();
-    tcp->setRules(GateRules{bound, m_settings.maxHeaderBytes, [this](const QByteArray& path) { return bodyLimit(path); }});
+    GateRules rules{bound, m_settings.maxHeaderBytes, [this](const QByteArray& path) { return bodyLimit(path); },
+                    [this](const QByteArray& path) { return mediaType(path); }, {}};
+    if (m_settings.testMode)
+        rules.observe = [this](const RequestHead& head) {
+            m_accessLog.push_back(AccessLogEntry{head.method, head.path, head.hasAuthorization});
+        };
+    tcp->setRules(std::move(rules));
     m_http.bind(tcp);  // takes ownership
     return bound;
 }

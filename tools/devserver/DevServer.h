@@ -155,6 +155,19 @@ public:
     // listening socket refuses a longer one by its Content-Length, before reading it.
     void limitBody(const QString& path, qsizetype bytes) { m_bodyLimits.insert(path.toUtf8(), bytes); }
     qsizetype bodyLimit(const QByteArray& path) const { return m_bodyLimits.value(path, m_settings.maxBodyBytes); }
+    // The media type the route at `path` takes for its body ("application/json" unless set here).
+    void takeMediaType(const QString& path, const QByteArray& type) { m_mediaTypes.insert(path.toUtf8(), type); }
+    QByteArray mediaType(const QByteArray& path) const { return m_mediaTypes.value(path, QByteArrayLiteral("application/json")); }
+
+    // Test mode: every request head that arrived, in order (method, path without query, whether it
+    // carried an Authorization header).
+    struct AccessLogEntry {
+        QByteArray method;
+        QByteArray path;
+        bool authorized = false;
+    };
+    const std::vector<AccessLogEntry>& accessLog() const { return m_accessLog; }
+    void clearAccessLog() { m_accessLog.clear(); }
 
     // Runs `work` on a worker thread (password hashing must not stall every other request), then
     // `done` with its result on the server's thread. `work` must not touch the database or the
@@ -223,6 +236,8 @@ private:
     std::vector<std::function<void(qint64)>> m_accountDeletedHooks;
     std::vector<Mail> m_outbox;
     QHash<QByteArray, qsizetype> m_bodyLimits;
+    QHash<QByteArray, QByteArray> m_mediaTypes;
+    std::vector<AccessLogEntry> m_accessLog;
     // Results of offloaded work come back through the event loop to this object. The pool is
     // declared after it, so it is destroyed (waiting for running work) first.
     QObject m_context;

@@ -233,6 +233,7 @@ void PriceBook::reset()
     m_failing.clear();
     m_malformed.clear();
     m_stale.clear();
+    m_broken.clear();
     m_requests.clear();
 }
 

@@ -62,12 +62,20 @@ public:
     void makeFail(const QString& symbol) { m_failing.insert(symbol); }
     void makeMalformed(const QString& symbol) { m_malformed.insert(symbol); }
     void makeStale(const QString& symbol) { m_stale.insert(symbol); }
+    void makeBroken(const QString& symbol) { m_broken.insert(symbol); }
     bool fails(const QString& symbol) const { return m_failing.contains(symbol); }
+    // Whether a reply about the symbol (or a search for exactly that text) is to lack its list.
+    bool breaks(const QString& symbol) const { return m_broken.contains(symbol); }
     // Forgets every test setting and the request log.
     void reset();
 
-    // What clients asked for, in order (test mode reads it to count requests).
-    void logRequest(boost::json::object entry) { m_requests.push_back(std::move(entry)); }
+    // What clients asked for, in order (test mode reads it to count requests). Kept only while
+    // logging is on, so a server left running for days does not grow with every refresh.
+    void setLogging(bool on) { m_logging = on; }
+    void logRequest(boost::json::object entry)
+    {
+        if (m_logging) m_requests.push_back(std::move(entry));
+    }
     boost::json::array requests() const;
 
 private:
@@ -82,7 +90,9 @@ private:
     QSet<QString> m_failing;
     QSet<QString> m_malformed;
     QSet<QString> m_stale;
+    QSet<QString> m_broken;
     std::vector<boost::json::object> m_requests;
+    bool m_logging = false;
 };
 
 }  // namespace devserver

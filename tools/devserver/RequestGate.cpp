@@ -52,11 +52,11 @@ bool isOwnOrigin(const QByteArray& origin, quint16 port)
     return false;
 }
 
-bool isJsonMediaType(const QByteArray& contentType)
+bool isMediaType(const QByteArray& contentType, const QByteArray& expected)
 {
     const qsizetype semicolon = contentType.indexOf(';');
     const QByteArray type = (semicolon < 0 ? contentType : contentType.left(semicolon)).trimmed();
-    return type.compare("application/json", Qt::CaseInsensitive) == 0;
+    return type.compare(expected, Qt::CaseInsensitive) == 0;
 }
 
 std::optional<qsizetype> parseLength(const QList<QByteArray>& values)
@@ -132,6 +132,7 @@ private:
             const auto head = parseRequestHead(m_head.left(end));
             m_head.clear();
             if (!head) return refuse(refusal(400, "Bad Request", messages::invalidRequest), std::nullopt);
+            if (m_rules->observe) m_rules->observe(*head);
             const auto verdict = judgeRequestHead(*head, *m_rules);
             if (!verdict) {
                 const auto length = announcedLength(*head);
@@ -225,6 +226,7 @@ std::optional<RequestHead> parseRequestHead(const QByteArray& head)
         else if (name == "content-type") out.contentTypes.append(value);
         else if (name == "content-length") out.contentLengths.append(value);
         else if (name == "transfer-encoding") out.hasTransferEncoding = true;
+        else if (name == "authorization") out.hasAuthorization = true;
     }
     return out;
 }
@@ -246,8 +248,10 @@ std::expected<qsizetype, GateRefusal> judgeRequestHead(const RequestHead& head, 
     if (!length) return std::unexpected(refusal(400, "Bad Request", messages::invalidLength));
     const qsizetype limit = rules.bodyLimit ? rules.bodyLimit(head.path) : 0;
     if (*length > limit) return std::unexpected(refusal(413, "Payload Too Large", messages::tooLarge));
-    // A web page can send text/plain (or a form) without asking the browser's permission, never JSON.
-    if (*length > 0 && (head.contentTypes.size() != 1 || !isJsonMediaType(head.contentTypes.front())))
+    // A web page can send text/plain (or a form) without asking the browser's permission, never JSON
+    // (nor a picture type, which the upload route takes instead).
+    const QByteArray mediaType = rules.mediaType ? rules.mediaType(head.path) : QByteArray("application/json");
+    if (*length > 0 && (head.contentTypes.size() != 1 || !isMediaType(head.contentTypes.front(), mediaType)))
         return std::unexpected(refusal(415, "Unsupported Media Type", messages::notJson));
     return *length;
 }

@@ -14,6 +14,8 @@ class QTcpSocket;
 
 namespace devserver {
 
+struct RequestHead;
+
 // What the gate lets through. The HTTP server buffers a whole request before any route sees it, so
 // everything that must be refused before the body is read is decided here, from the request line
 // and the headers alone.
@@ -22,6 +24,10 @@ struct GateRules {
     qsizetype maxHeaderBytes = 64 * 1024;
     // The largest body the route at `path` takes.
     std::function<qsizetype(const QByteArray& path)> bodyLimit;
+    // The media type of the route's body: "application/json" unless a route takes raw bytes.
+    std::function<QByteArray(const QByteArray& path)> mediaType;
+    // Sees every request head that parsed, before it is judged (the test mode's access log).
+    std::function<void(const RequestHead& head)> observe;
 };
 
 // A refusal the gate answers itself: status, reason phrase and the English sentence of {"error"}.
@@ -40,6 +46,7 @@ struct RequestHead {
     QList<QByteArray> contentTypes;
     QList<QByteArray> contentLengths;
     bool hasTransferEncoding = false;
+    bool hasAuthorization = false;
 };
 
 // Parses the head (request line and header fields, without the blank line); nullopt when it is not

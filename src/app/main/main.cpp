@@ -3,19 +3,29 @@
 // arguments (links of the application's scheme) to the first and ends.
 
 #include "app/AppModel.h"
+#include "app/MacAppLock.h"
+#include "app/MacNotificationDelegate.h"
+#include "app/PennrookMacDelegate.h"
 #include "app/RateRefresh.h"
+#include "app/cardart/CardArtCache.h"
+#include "app/RemotePushService.h"
+#include "app/SecureCardDetailsStore.h"
+#include "app/SecureCardPasteboard.h"
 #include "currency/FxContext.h"
+#include "features/cards/CardPages.h"
+#include "features/cards/CardFormSheet.h"
 #include "features/shell/AppWindow.h"
 #include "features/shell/RootView.h"
 #include "features/tray/TrayIcon.h"
 #include "platform/AppConfig.h"
+#include "platform/DesktopNotifications.h"
+#include "platform/IntentsBus.h"
+#include "platform/SessionLockMonitor.h"
 #include "platform/SingleInstance.h"
 #include "server/APIClient.h"
 #include "server/SessionStore.h"
 #include "settings/SettingsWindow.h"
-#include "shared/SharedLinks.h"
 #include "ui/Theme.h"
-#include "ui/locale/LanguageStore.h"
 
 #include <QtCore/QPointer>
 #include <QtCore/QTimer>
@@ -31,9 +41,26 @@ using namespace pennrook;
 namespace {
 
 // Everything the running application holds, made once the process knows it is the one instance.
+// What a sign-in and a sign-out do beyond the session: card details and push registrations.
+server::SessionStore::Hooks sessionHooks()
+{
+    server::SessionStore::Hooks hooks;
+    hooks.clearCardDetails = [] { app::SecureCardDetailsStore::shared().deleteAll(); };
+    hooks.registerPush = [] { return app::RemotePushService::shared().registerForPush(); };
+    hooks.unregisterPush = [](QString token) { return app::RemotePushService::shared().unregister(std::move(token)); };
+    return hooks;
+}
+
 struct Application {
-    server::SessionStore session{server::APIClient::shared()};
+    server::SessionStore session{server::APIClient::shared(), sessionHooks()};
     app::AppModel model{server::APIClient::shared(), session};
+    // The desktop session: sleep, a locked or left session and the screen saver lock the app; the
+    // widget's add-expense request arrives on the application's own bus service.
+    platform::SessionLockMonitor lockMonitor{QDBusConnection::systemBus(), QDBusConnection::sessionBus()};
+    platform::IntentsBus intents{QDBusConnection::sessionBus()};
+    app::PennrookMacDelegate delegate{lockMonitor, app::SecureCardPasteboard::shared(), app::RemotePushService::shared()};
+    app::MacNotificationDelegate notifications{platform::DesktopNotifications::shared(),
+                                               app::RemotePushService::shared()};
     std::unique_ptr<settings::SettingsWindow> settings;
     std::unique_ptr<features::AppWindow> window;
     std::unique_ptr<features::TrayIcon> tray;
@@ -42,14 +69,33 @@ struct Application {
 
     Application()
     {
+        // Before any window: the lock decides what the windows show from the start.
+        model.attachAppLock(&app::MacAppLock::shared());
+        app::RemotePushService::shared().configure(server::APIClient::shared(),
+                                                   [this] { return session.account(); });
         const auto openSettings = [this] {
             if (!settings) settings = std::make_unique<settings::SettingsWindow>(model);
             settings->open();
         };
+        features::registerCardPages();
+        features::registerCardSheets();
         window = std::make_unique<features::AppWindow>(model, openSettings);
         app::AppModel::ShellServices services;
         services.bringToFront = [this] { window->bringToFront(); };
+        // Sign-out and binding forget the card pictures in memory; the files stay for the account.
+        services.resetCardArt = [] { app::CardArtCache::shared().reset(false); };
+        services.clearCopiedCardDetails = [] { app::SecureCardPasteboard::shared().clearIfStillCopied(); };
+        services.removeAdminNotifications = [] { app::RemotePushService::shared().removeDeliveredAdminNotifications(); };
         model.setShellServices(services);
+        delegate.setModel(&model);
+        notifications.setModel(&model);
+        delegate.listenForAddExpense(intents);
+        // Another instance of another user, or a stale one, may hold the name: the request then
+        // waits in the preferences and is taken when the main window appears.
+        if (!intents.publish()) std::fprintf(stderr, "Pennrook: the add-expense service is not available\n");
+        delegate.applicationDidFinishLaunching();
+        QObject::connect(qApp, &QCoreApplication::aboutToQuit, &delegate,
+                         [this] { delegate.applicationWillTerminate(); });
         features::TrayPanel::Actions actions;
         actions.openMainWindow = [this] { window->bringToFront(); };
         actions.quit = [] { QCoreApplication::quit(); };
@@ -66,22 +112,9 @@ struct Application {
     void receive(const QStringList& arguments)
     {
         window->bringToFront();
-        for (const QString& argument : arguments) {
-            const QUrl url(argument);
-            if (url.scheme() == shared::sharedURLScheme()) model.openURL(url);
-        }
+        model.openArguments(arguments);
     }
 };
-
-void followLanguageDirection()
-{
-    const auto apply = [] {
-        QGuiApplication::setLayoutDirection(locale::LanguageStore::shared().language().isRightToLeft() ? Qt::RightToLeft
-                                                                                                         : Qt::LeftToRight);
-    };
-    apply();
-    QObject::connect(&locale::LanguageStore::shared(), &locale::LanguageStore::languageChanged, qApp, apply);
-}
 
 std::unique_ptr<Application> application;
 
@@ -122,7 +155,7 @@ int main(int argc, char** argv)
     // take the kit's style, palette and font (following the appearance preference).
     currency::FxContext::shared();
     ui::Theme::shared().applyToApplication();
-    followLanguageDirection();
+    features::followLanguageDirection();
 
     // The rate history on disk reaches the shared rates now.
     app::loadCurrencyHistory();

@@ -131,9 +131,13 @@ QList<PickerEntry> pickerEntries(const std::optional<model::AppData>& document,
             out.append(e);
         }
     };
-    const auto header = [&](const char* key) {
-        out.append(PickerEntry{PickerEntry::Kind::header, localize(QString::fromLatin1(key))});
+    const auto words = [&](PickerEntry::Kind kind, const QString& text) {
+        PickerEntry e;
+        e.kind = kind;
+        e.text = text;
+        out.append(e);
     };
+    const auto header = [&](const char* key) { words(PickerEntry::Kind::header, localize(QString::fromLatin1(key))); };
 
     QStringList matches;
     for (const auto& c : model::currencies::filteredCurrencies(search)) matches.append(c.code);
@@ -147,7 +151,7 @@ QList<PickerEntry> pickerEntries(const std::optional<model::AppData>& document,
         header("account.currencyAll");
     }
     if (matches.isEmpty())
-        out.append(PickerEntry{PickerEntry::Kind::empty, localize(QStringLiteral("account.noCurrencyMatch"))});
+        words(PickerEntry::Kind::empty, localize(QStringLiteral("account.noCurrencyMatch")));
     else
         card(matches, sections.searching);
     return out;

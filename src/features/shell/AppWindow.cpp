@@ -1,5 +1,6 @@
 #include "features/shell/AppWindow.h"
 
+#include "features/shell/AddMenuButton.h"
 #include "features/shell/RootView.h"
 #include "features/shell/ShellKit.h"
 #include "server/SessionStore.h"
@@ -10,6 +11,7 @@
 
 #include <QtGui/QScreen>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QMenu>
 #include <QtWidgets/QMenuBar>
 
 namespace pennrook::features {
@@ -25,6 +27,11 @@ AppCommands::AppCommands(app::AppModel& model, QMainWindow& window, std::functio
     QMenuBar* bar = window.menuBar();
     m_file = bar->addMenu(QString());
     m_file->setObjectName(QStringLiteral("menu.file"));
+    // The page toolbar's add menu again, so that every form it opens is also reachable from the
+    // menu bar and its keys; the File item below keeps Ctrl+N.
+    m_add = m_file->addMenu(QString());
+    m_add->setObjectName(QStringLiteral("menu.add"));
+    connect(m_add, &QMenu::aboutToShow, this, &AppCommands::rebuildAddMenu);
     m_addTransaction = m_file->addAction(QString(), QKeySequence(Qt::CTRL | Qt::Key_N), &model,
                                          [&model] { model.setShowAddTransaction(true); });
     m_addTransaction->setObjectName(QStringLiteral("command.addTransaction"));
@@ -63,6 +70,7 @@ AppCommands::AppCommands(app::AppModel& model, QMainWindow& window, std::functio
     for (auto signal : {&app::AppModel::isLockedChanged, &app::AppModel::isDemoChanged})
         connect(&model, signal, this, &AppCommands::refresh);
     connect(&model, &app::AppModel::storeChanged, this, &AppCommands::refresh);
+    connect(&model, &app::AppModel::pageChanged, this, &AppCommands::rebuildAddMenu);
     connect(&model, &app::AppModel::adminPageChanged, this, &AppCommands::refresh);
     connect(&model, &app::AppModel::demoAdminChanged, this, &AppCommands::refresh);
     connect(&locale::LanguageStore::shared(), &locale::LanguageStore::languageChanged, this, &AppCommands::refresh);
@@ -75,12 +83,31 @@ QAction* AppCommands::pageAction(Page page) const
     return i >= 0 ? m_pages[i] : nullptr;
 }
 
+void AppCommands::rebuildAddMenu()
+{
+    m_add->clear();
+    const bool canAdd = m_model.canEdit() && m_model.store();
+    for (const std::optional<AddMenuButton::Item>& entry : AddMenuButton::entries(m_model.page())) {
+        if (!entry) {
+            m_add->addSeparator();
+            continue;
+        }
+        const AddMenuButton::Item item = *entry;
+        const QString key = AddMenuButton::titleKey(item);
+        QAction* action = m_add->addAction(ui::withoutMnemonics(localize(key)), &m_model,
+                                           [this, item] { AddMenuButton::perform(item, m_model); });
+        action->setObjectName(QStringLiteral("command.add.") + key);
+        action->setEnabled(canAdd);
+    }
+}
+
 void AppCommands::retitle()
 {
     const auto title = [](QAction* action, const char16_t* key) {
         action->setText(ui::withoutMnemonics(localize(QStringView(key))));
     };
     m_file->setTitle(localize(u"mac.file"));
+    m_add->setTitle(localize(u"nav.add"));
     title(m_addTransaction, u"mac.addTransaction");
     title(m_logMessage, u"mac.logFromMessageReceipt");
     title(m_logClipboard, u"mac.logFromClipboard");
@@ -98,6 +125,8 @@ void AppCommands::refresh()
     retitle();
     const bool canAdd = m_model.canEdit() && m_model.store();
     for (QAction* action : {m_addTransaction, m_logMessage, m_logClipboard}) action->setEnabled(canAdd);
+    m_add->menuAction()->setEnabled(canAdd);
+    rebuildAddMenu();
     const bool admin = m_model.isAdminUser();
     m_admin->setVisible(admin);
     m_admin->setEnabled(admin);
@@ -107,9 +136,23 @@ void AppCommands::refresh()
 
 // ---- AppWindow
 
+void followLanguageDirection()
+{
+    static bool following = false;
+    if (following) return;
+    following = true;
+    const auto apply = [] {
+        QGuiApplication::setLayoutDirection(locale::LanguageStore::shared().language().isRightToLeft() ? Qt::RightToLeft
+                                                                                                         : Qt::LeftToRight);
+    };
+    apply();
+    QObject::connect(&locale::LanguageStore::shared(), &locale::LanguageStore::languageChanged, qApp, apply);
+}
+
 AppWindow::AppWindow(app::AppModel& model, std::function<void()> openSettings, QWidget* parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("appWindow"));
+    followLanguageDirection();
     setWindowTitle(QStringLiteral("Pennrook"));
     setWindowIcon(appIcon(ui::PaintContext::current()));
     setMinimumSize(kMinimumSize);

@@ -14,7 +14,7 @@ namespace pennrook::features {
 
 class RootView;
 
-// The application's own menu items: adding and capturing in the File menu, and the Go menu with
+// The application's own menu items: adding (every form of the add menu) and capturing in the File menu, and the Go menu with
 // every page (Ctrl+1 to Ctrl+9 for the first nine) and, for administrators, the console (Ctrl+0).
 // Titles follow the language; enablement follows the guards.
 class AppCommands : public QObject {
@@ -24,6 +24,8 @@ public:
 
     QMenu* fileMenu() const { return m_file; }
     QMenu* goMenu() const { return m_go; }
+    // File > Add: the add menu of the current page, its own item first.
+    QMenu* addMenu() const { return m_add; }
     QAction* addTransaction() const { return m_addTransaction; }
     QAction* pageAction(app::Page page) const;
     QAction* adminAction() const { return m_admin; }
@@ -31,9 +33,11 @@ public:
 
 private:
     void retitle();
+    void rebuildAddMenu();
 
     app::AppModel& m_model;
     QMenu* m_file;
+    QMenu* m_add;
     QMenu* m_go;
     QAction* m_addTransaction;
     QAction* m_logMessage;
@@ -45,6 +49,10 @@ private:
     QAction* m_adminSeparator;
     QList<QAction*> m_pages;  // sidebar order
 };
+
+// Lays the whole application out right to left while the language is Arabic, left to right
+// otherwise, from now on (once per process; later calls do nothing).
+void followLanguageDirection();
 
 // The main window: "Pennrook", 1440 by 900 to begin with and never smaller than 1080 by 720, with
 // the root view as its content and the application's menus.

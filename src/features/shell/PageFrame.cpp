@@ -1,6 +1,9 @@
 #include "features/shell/PageFrame.h"
 
 #include "app/AppModel.h"
+#include "features/currency/CurrencyDetailSheet.h"
+#include "features/currency/CurrencyHoldingsSheet.h"
+#include "features/currency/ExchangeRateSheet.h"
 #include "features/shell/AddMenuButton.h"
 #include "ui/Theme.h"
 #include "ui/locale/Localize.h"
@@ -134,7 +137,31 @@ QWidget* makePage(Page page, app::AppModel& model, store::AppDataStore& store, Q
 {
     const auto it = registry().constFind(int(page));
     if (it != registry().constEnd() && *it) return (*it)(model, store, parent);
-    return new PlaceholderPage(page, model, parent);
+    auto* placeholder = new PlaceholderPage(page, model, parent);
+    // The currency holdings sheet belongs to the assets page; until that page exists its frame
+    // carries the button, so the sheet stays within reach.
+    if (page == Page::assets) {
+        auto* currencies = new ui::PNCapsuleButton(
+            locale::localize(u"currency.currencies"),
+            ui::PNCapsuleButtonStyle{ui::PNCapsuleButtonStyle::Kind::secondary, true, false}, placeholder);
+        currencies->setObjectName(QStringLiteral("assets.currencies"));
+        QPointer<app::AppModel> modelRef(&model);
+        QPointer<store::AppDataStore> storeRef(&store);
+        QObject::connect(currencies, &QAbstractButton::clicked, placeholder, [placeholder, modelRef, storeRef] {
+            if (!modelRef || !storeRef || placeholder->findChild<CurrencyHoldingsSheet*>()) return;
+            auto* sheet = new CurrencyHoldingsSheet(CurrencyViewContext{modelRef, storeRef},
+                                                    model::currencies::HistoryPeriod::monthly, placeholder);
+            sheet->setAttribute(Qt::WA_DeleteOnClose);
+            sheet->setOpenCurrencySettings([modelRef] {
+                if (!modelRef) return;
+                modelRef->setSettingsSection(app::SettingsSection::currency);
+                modelRef->openSettings();
+            });
+            sheet->present();
+        });
+        placeholder->addTrailing(currencies);
+    }
+    return placeholder;
 }
 
 PlaceholderPage::PlaceholderPage(Page page, app::AppModel& model, QWidget* parent)

@@ -1,6 +1,7 @@
 #include "features/shell/RootView.h"
 
 #include "features/login/LoginView.h"
+#include "features/shell/MacLockScreen.h"
 #include "features/shell/MainWindow.h"
 #include "features/shell/ShellKit.h"
 #include "server/SessionStore.h"
@@ -17,25 +18,6 @@ namespace pennrook::features {
 
 namespace T = ui::DesignTokens;
 
-// ---- LockView
-
-LockView::LockView(QWidget* parent) : QWidget(parent)
-{
-    setObjectName(QStringLiteral("lockView"));
-    auto* column = new QVBoxLayout(this);
-    column->addStretch(1);
-    column->addWidget(new EmptyState(QStringLiteral("lock.fill"), locale::localize(u"account.lockedTitle"),
-                                     locale::localize(u"mac.lockedBody"), this));
-    column->addStretch(1);
-    ui::followTheme(this);
-}
-
-void LockView::paintEvent(QPaintEvent*)
-{
-    QPainter painter(this);
-    painter.fillRect(rect(), ui::PaintContext::current(this).color(T::pageBackground()));
-}
-
 // ---- RootView
 
 RootView::RootView(app::AppModel& model, std::function<void()> openSettings, QWidget* parent)
@@ -43,9 +25,7 @@ RootView::RootView(app::AppModel& model, std::function<void()> openSettings, QWi
 {
     setObjectName(QStringLiteral("rootView"));
     m_progress = new ProgressScreen(this);
-    m_lock = new LockView(this);
     m_stack->addWidget(m_progress);
-    m_stack->addWidget(m_lock);
 
     auto& session = model.session();
     connect(&session, &server::SessionStore::isCheckingSessionChanged, this, &RootView::choose);
@@ -65,6 +45,7 @@ RootView::RootView(app::AppModel& model, std::function<void()> openSettings, QWi
 
 MainWindow* RootView::mainWindow() const { return m_main; }
 LoginView* RootView::loginView() const { return m_login; }
+MacLockScreen* RootView::lockScreen() const { return m_lock; }
 
 void RootView::showEvent(QShowEvent* event)
 {
@@ -97,7 +78,15 @@ void RootView::choose()
     }
     switch (next) {
     case Screen::progress: m_stack->setCurrentWidget(m_progress); break;
-    case Screen::lock: m_stack->setCurrentWidget(m_lock); break;
+    case Screen::lock:
+        if (!m_lock) {
+            // Made when first needed; it asks the owner each time it comes on screen.
+            app::MacAppLock& lock = m_model.appLock() ? *m_model.appLock() : app::MacAppLock::shared();
+            m_lock = new MacLockScreen(m_model, lock, this);
+            m_stack->addWidget(m_lock);
+        }
+        m_stack->setCurrentWidget(m_lock);
+        break;
     case Screen::main:
         if (!m_main) {
             m_main = new MainWindow(m_model, *m_model.store(), this);

@@ -12,6 +12,7 @@ class QStackedLayout;
 namespace pennrook::features {
 
 class LoginView;
+class MacLockScreen;
 class MainWindow;
 
 // The content of the main window: the progress screen while the session is checked, the lock view
@@ -27,6 +28,7 @@ public:
 
     Screen screen() const { return m_screen; }
     MainWindow* mainWindow() const;
+    MacLockScreen* lockScreen() const;
     LoginView* loginView() const;
 
     // The start-up task, once per process: lock when enabled, check the session, bind.
@@ -46,22 +48,11 @@ private:
     std::function<void()> m_openSettings;
     QStackedLayout* m_stack;
     QWidget* m_progress;
-    QWidget* m_lock;
+    QPointer<MacLockScreen> m_lock;
     QPointer<MainWindow> m_main;
     QPointer<LoginView> m_login;
     Screen m_screen = Screen::progress;
     bool m_appeared = false;
-};
-
-// What stands in the window while the app lock is closed (the unlocking itself comes with the
-// security settings).
-class LockView : public QWidget {
-    Q_OBJECT
-public:
-    explicit LockView(QWidget* parent = nullptr);
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
 };
 
 }  // namespace pennrook::features

@@ -12,6 +12,7 @@
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace pennrook::features {
@@ -189,15 +190,20 @@ void ProgressSpinner::paintEvent(QPaintEvent*)
 
 // ---- EmptyState
 
+namespace {
+constexpr int kMeasure = 440;
+constexpr int kMargin = 24;
+}  // namespace
+
 EmptyState::EmptyState(const QString& systemImage, const QString& title, const QString& description, QWidget* parent)
     : QWidget(parent)
 {
     // A readable measure, centred in whatever width the state is given.
     auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(24, 24, 24, 24);
+    row->setContentsMargins(kMargin, kMargin, kMargin, kMargin);
     row->addStretch(1);
     auto* inner = new QWidget(this);
-    inner->setMaximumWidth(440);
+    inner->setMaximumWidth(kMeasure);
     inner->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     row->addWidget(inner, 100);
     row->addStretch(1);
@@ -227,6 +233,22 @@ void EmptyState::setTexts(const QString& title, const QString& description)
 {
     m_title->setText(title);
     m_description->setText(description);
+    fitTexts();
+}
+
+void EmptyState::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    fitTexts();
+}
+
+void EmptyState::fitTexts()
+{
+    // The column's layout sizes the labels by their one-line hints; wrapped over the measure, the
+    // second line would be cut off, so each label asks for the height its wrapped text needs
+    // (an empty label answers -1: no height).
+    const int width = std::min(kMeasure, std::max(1, this->width() - 2 * kMargin));
+    for (ThemedLabel* label : {m_title, m_description}) label->setMinimumHeight(std::max(0, label->heightForWidth(width)));
 }
 
 QString EmptyState::title() const { return m_title->text(); }

@@ -85,7 +85,12 @@ public:
     QString title() const;
     QString description() const;
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
+    void fitTexts();
+
     ThemedLabel* m_title;
     ThemedLabel* m_description;
 };

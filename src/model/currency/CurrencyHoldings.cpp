@@ -173,9 +173,9 @@ CurrencyDetail currencyDetail(const std::optional<AppData>& document, const FxRa
         const bool inMain = !line.currency || line.currency->toUpper() == display;
         const bool listed = d.isMain ? inMain : (line.currency && line.currency->toUpper() == code);
         if (!listed) continue;
-        const auto r = line.currency ? rates.currentRate(line.currency->toUpper()) : std::nullopt;
+        const double r = line.currency ? rates.currentRate(line.currency->toUpper()).value_or(0) : 0;
         const double base = walletLineBalance(line, rates);
-        const double native = line.currency && r && *r > 0 ? base / *r : base;
+        const double native = r > 0 ? base / r : base;
         d.lines.append({line, base, native});
         d.baseTotal += base;
         d.nativeTotal += native;

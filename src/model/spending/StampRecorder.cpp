@@ -29,29 +29,68 @@ AppData stampRecorder(const AppData& previous, const AppData& changed, std::opti
     if (changed.creditLines == previous.creditLines && changed.spendingEntries == previous.spendingEntries)
         return changed;
 
-    // The previous document indexed once; where ids repeat, the first in stored order wins, and a
-    // transaction id held more than once gives no single previous transaction.
-    QHash<QString, const SpendingEntry*> entries;
+    // Each line's previous version, and whether its transactions need settling at all: a line whose
+    // transactions the change left as they were has nothing to settle (each transaction's previous
+    // version is itself).
+    QHash<QStringView, const CreditLine*> lines;
+    lines.reserve(previous.creditLines.size());
+    for (const auto& line : previous.creditLines) insertFirst(lines, QStringView(line.id), &line);
+    struct LineSettling {
+        const CreditLine* previous = nullptr;
+        std::optional<QString> currency;
+        std::optional<double> currencyLimit;
+        bool transactions = false;
+    };
+    QList<LineSettling> settling(changed.creditLines.size());
+    qsizetype asked = changed.spendingEntries.size();
+    for (qsizetype li = 0; li < changed.creditLines.size(); ++li) {
+        const CreditLine& changedLine = changed.creditLines.at(li);
+        LineSettling& plan = settling[li];
+        plan.previous = lines.value(QStringView(changedLine.id), nullptr);
+        plan.currency = changedLine.currency;
+        plan.currencyLimit = changedLine.currencyLimit;
+        if (!plan.currency && plan.previous && plan.previous->currency) {
+            plan.currency = plan.previous->currency;
+            if (!plan.currencyLimit && changedLine.totalLimit == plan.previous->totalLimit)
+                plan.currencyLimit = plan.previous->currencyLimit;
+        }
+        plan.transactions = !(plan.previous && plan.previous->transactions == changedLine.transactions &&
+                              plan.previous->currency == plan.currency);
+        if (plan.transactions) asked += changedLine.transactions.size();
+    }
+
+    // The previous document is indexed only for the ids asked about (every entry's, and the
+    // transactions' of the lines to settle): one pass over its transactions finds, per id asked, how
+    // many transactions hold it and the only one when there is one. Where entry ids repeat, the first
+    // in stored order wins.
+    QHash<QStringView, const SpendingEntry*> entries;
     entries.reserve(previous.spendingEntries.size());
-    for (const auto& e : previous.spendingEntries) insertFirst(entries, e.id, &e);
+    for (const auto& e : previous.spendingEntries) insertFirst(entries, QStringView(e.id), &e);
     struct Group {
         const Transaction* only = nullptr;
         int count = 0;
     };
-    QHash<QString, Group> groups;
-    QHash<QString, const CreditLine*> lines;
-    for (const auto& line : previous.creditLines) {
-        insertFirst(lines, line.id, &line);
-        for (const auto& t : line.transactions) {
-            Group& g = groups[t.id];
-            if (g.count++ == 0) g.only = &t;
+    QHash<QStringView, Group> groups;
+    groups.reserve(asked);
+    for (const auto& e : changed.spendingEntries) groups[QStringView(e.id)];
+    for (qsizetype li = 0; li < changed.creditLines.size(); ++li) {
+        if (!settling.at(li).transactions) continue;
+        for (const auto& t : changed.creditLines.at(li).transactions) groups[QStringView(t.id)];
+    }
+    if (!groups.isEmpty()) {
+        for (const auto& line : previous.creditLines) {
+            for (const auto& t : line.transactions) {
+                const auto it = groups.find(QStringView(t.id));
+                if (it == groups.end()) continue;
+                if (it->count++ == 0) it->only = &t;
+            }
         }
     }
     auto groupOf = [&](const QString& id) -> Group {
-        const auto it = groups.constFind(id);
+        const auto it = groups.constFind(QStringView(id));
         return it == groups.cend() ? Group{} : *it;
     };
-    auto entryOf = [&](const QString& id) -> const SpendingEntry* { return entries.value(id, nullptr); };
+    auto entryOf = [&](const QString& id) -> const SpendingEntry* { return entries.value(QStringView(id), nullptr); };
 
     // Lists are changed only where a record needs settling, so untouched ones keep sharing storage
     // with `changed` (and compare equal at once later).
@@ -77,24 +116,18 @@ AppData stampRecorder(const AppData& previous, const AppData& changed, std::opti
     QList<CreditLine> newLines = changed.creditLines;
     for (qsizetype li = 0; li < changed.creditLines.size(); ++li) {
         const CreditLine& changedLine = changed.creditLines.at(li);
-        const CreditLine* o = lines.value(changedLine.id, nullptr);
-        std::optional<QString> currency = changedLine.currency;
-        std::optional<double> currencyLimit = changedLine.currencyLimit;
-        if (!currency && o && o->currency) {
-            currency = o->currency;
-            if (!currencyLimit && changedLine.totalLimit == o->totalLimit) currencyLimit = o->currencyLimit;
-        }
-        if (currency != changedLine.currency || currencyLimit != changedLine.currencyLimit) {
+        const LineSettling& plan = settling.at(li);
+        const CreditLine* o = plan.previous;
+        const std::optional<QString>& currency = plan.currency;
+        if (currency != changedLine.currency || plan.currencyLimit != changedLine.currencyLimit) {
             newLines[li].currency = currency;
-            newLines[li].currencyLimit = currencyLimit;
+            newLines[li].currencyLimit = plan.currencyLimit;
         }
-        // A line whose transactions the change left as they were has nothing to settle (each
-        // transaction's previous version is itself).
-        if (o && o->transactions == changedLine.transactions && o->currency == currency) continue;
-        QHash<QString, const Transaction*> own;
+        if (!plan.transactions) continue;
+        QHash<QStringView, const Transaction*> own;
         if (o) {
             own.reserve(o->transactions.size());
-            for (const auto& t : o->transactions) insertFirst(own, t.id, &t);
+            for (const auto& t : o->transactions) insertFirst(own, QStringView(t.id), &t);
         }
         const QList<Transaction>& source = changedLine.transactions;
         QList<Transaction> settled;
@@ -102,7 +135,7 @@ AppData stampRecorder(const AppData& previous, const AppData& changed, std::opti
         for (qsizetype i = 0; i < source.size(); ++i) {
             const Transaction& t = source.at(i);
             const Group g = groupOf(t.id);
-            const Transaction* fromLine = own.value(t.id, nullptr);
+            const Transaction* fromLine = own.value(QStringView(t.id), nullptr);
             const Transaction* q = fromLine ? fromLine : (g.count == 1 ? g.only : nullptr);
             const SpendingEntry* p = entryOf(t.id);
             const std::optional<qint64> none;

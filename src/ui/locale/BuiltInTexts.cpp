@@ -17,6 +17,7 @@ std::span<const BuiltInFamily> builtInFamilies()
         families::dashboard(),
         families::spending(),
         families::cards(),
+        families::cardForms(),
         families::bills(),
         families::loans(),
         families::assetsGoalsCurrencies(),
@@ -30,6 +31,7 @@ std::span<const BuiltInFamily> builtInFamilies()
         families::budget(),
         families::automation(),
         families::pricesAndTransfers(),
+        families::cardInspector(),
     };
     return kFamilies;
 }

@@ -49,8 +49,7 @@ protected:
         client = std::make_unique<server::APIClient>(QUrl(QStringLiteral("http://127.0.0.1:1")), keychain);
         session = std::make_unique<server::SessionStore>(*client);
         model = std::make_unique<app::AppModel>(*client, *session);
-        model->setDemo(true);
-        model->bindAccount(folder.path());
+        model->showDemo(std::make_unique<store::AppDataStore>(*client, model->storeEffects(), folder.path()));
     }
     void TearDown() override
     {

@@ -39,7 +39,7 @@ Asset holding(const char* id, InstrumentKind kind, const char* symbol, double un
               AssetPricingMode pricing = AssetPricingMode::automatic)
 {
     Asset a = testdocs::asset(QString::fromUtf8(id), QStringLiteral("stocks"), 0);
-    a.instrument = AssetInstrument{kind, QString::fromUtf8(symbol), QString::fromUtf8(id)};
+    a.instrument = AssetInstrument{kind, QString::fromUtf8(symbol), QString::fromUtf8(id), {}, {}, {}, {}, {}};
     a.units = units;
     a.pricing = pricing;
     return a;
@@ -243,11 +243,11 @@ TEST(PriceTexts, TimesUnitsAndPercentages)
     EXPECT_FALSE(dayDate(u"2024-2-5"));
     EXPECT_FALSE(dayDate(u"2024-ab-05"));
 
-    EXPECT_EQ(unitLabel(AssetInstrument{InstrumentKind::fx, QStringLiteral("fx:usd")}, words), QStringLiteral("USD"));
-    AssetInstrument lot{InstrumentKind::bond, QStringLiteral("b")};
+    EXPECT_EQ(unitLabel(AssetInstrument{InstrumentKind::fx, QStringLiteral("fx:usd"), {}, {}, {}, {}, {}, {}}, words), QStringLiteral("USD"));
+    AssetInstrument lot{InstrumentKind::bond, QStringLiteral("b"), {}, {}, {}, {}, {}, {}};
     lot.unit = QStringLiteral("lot");
     EXPECT_EQ(unitLabel(lot, words), QStringLiteral("lot"));
-    EXPECT_EQ(unitLabel(AssetInstrument{InstrumentKind::bond, QStringLiteral("b")}, words), QString());
+    EXPECT_EQ(unitLabel(AssetInstrument{InstrumentKind::bond, QStringLiteral("b"), {}, {}, {}, {}, {}, {}}, words), QString());
 
     EXPECT_EQ(fractionDigits(2.5), 1);
     EXPECT_EQ(fractionDigits(0.125), 3);

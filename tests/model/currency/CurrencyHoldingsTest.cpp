@@ -28,7 +28,13 @@ Asset held(const char* id, double value, std::optional<AssetInstrument> instrume
     return a;
 }
 
-AssetInstrument instrument(InstrumentKind kind, const char* symbol) { return {kind, QString::fromUtf8(symbol), {}}; }
+AssetInstrument instrument(InstrumentKind kind, const char* symbol)
+{
+    AssetInstrument i;
+    i.kind = kind;
+    i.symbol = QString::fromUtf8(symbol);
+    return i;
+}
 
 QString money(double v) { return pennrook::currency::formatMoneyInCurrency(QStringLiteral("USD"), v); }
 

@@ -141,3 +141,22 @@ TEST(StampRecorder, DeletingAnEntryRestampsNothingElse)
     ASSERT_EQ(after.spendingEntries.size(), 1);
     EXPECT_EQ(after.spendingEntries.at(0), entry("b"));
 }
+
+TEST(StampRecorder, OnlyChangedCardsAreSettledAndMovedChargesKeepTheirRecorder)
+{
+    // Three cards; the charge "m" moves from the first to the second, which also gains a new one,
+    // and the third is left alone although one of its charges has no recorder.
+    const AppData before = withEntries({entry("e")}, {line("a", {charge("m", 5, 3), charge("k", 6, 3)}),
+                                                      line("b", {charge("b1", 7, 3)}), line("c", {charge("u", 8)})});
+    const AppData changed = withEntries({entry("e")}, {line("a", {charge("k", 6, 3)}),
+                                                       line("b", {charge("b1", 7, 3), charge("m", 5), charge("n", 9)}),
+                                                       before.creditLines.at(2)});
+    const AppData after = stampRecorder(before, changed, 9);
+    const QList<Transaction>& moved = after.creditLines.at(1).transactions;
+    EXPECT_EQ(moved.at(1).recordedByAccountId, 3);  // found on the card it came from
+    EXPECT_EQ(moved.at(2).recordedByAccountId, 9);  // new to the document
+    EXPECT_EQ(after.creditLines.at(2).transactions.at(0).recordedByAccountId, std::nullopt);
+    // Untouched records keep sharing storage with the change's result.
+    EXPECT_EQ(after.creditLines.at(2).transactions.constData(), changed.creditLines.at(2).transactions.constData());
+    EXPECT_EQ(after.spendingEntries.constData(), changed.spendingEntries.constData());
+}

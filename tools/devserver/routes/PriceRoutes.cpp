@@ -21,8 +21,9 @@
 // Test mode adds, under /api/test/prices/: quote {symbol, price, status?, currency?, kind?} pins a
 // quote; fail {symbol} makes every price request that names the symbol answer 502; malformed
 // {symbol} sends its quote without a status and with an unknown kind; stale {symbol} serves the
-// price of three days ago marked "stale"; reset forgets all of it; GET requests lists what clients
-// asked for.
+// price of three days ago marked "stale"; broken {symbol} answers every request naming the symbol
+// (a search for exactly that text too) with a body that lacks its list; reset forgets all of it;
+// GET requests lists what clients asked for.
 namespace devserver {
 namespace {
 
@@ -69,11 +70,16 @@ std::expected<QStringList, QHttpServerResponse> checkedSymbols(QStringList symbo
     return symbols;
 }
 
+// What a source that changed its reply format might send: valid JSON without the list.
+QHttpServerResponse brokenBody() { return DevServer::json(json::object{{"status", "ok"}}); }
+
 QHttpServerResponse quotes(DevServer& server, PriceBook& book, const QStringList& symbols, const char* method)
 {
     book.logRequest(json::object{{"method", method}, {"path", "/api/prices"}, {"symbols", textArray(symbols)}});
     for (const QString& s : symbols)
         if (book.fails(s)) return DevServer::error(Status::BadGateway, kSourceUnavailable);
+    for (const QString& s : symbols)
+        if (book.breaks(s)) return brokenBody();
     const QDate today = server.now().date();
     const QString now = server.nowText();
     json::array list;
@@ -116,6 +122,7 @@ void installTestRoutes(DevServer& server, const std::shared_ptr<PriceBook>& book
     symbolRoute(QStringLiteral("/api/test/prices/fail"), &PriceBook::makeFail);
     symbolRoute(QStringLiteral("/api/test/prices/malformed"), &PriceBook::makeMalformed);
     symbolRoute(QStringLiteral("/api/test/prices/stale"), &PriceBook::makeStale);
+    symbolRoute(QStringLiteral("/api/test/prices/broken"), &PriceBook::makeBroken);
     server.route(QStringLiteral("/api/test/prices/reset"), Method::Post, [book](const QHttpServerRequest&) {
         book->reset();
         return DevServer::ok();
@@ -130,6 +137,7 @@ void installTestRoutes(DevServer& server, const std::shared_ptr<PriceBook>& book
 DEVSERVER_ROUTES(prices)
 {
     auto book = std::make_shared<PriceBook>();
+    book->setLogging(server.settings().testMode);
 
     server.routeAuthed(QStringLiteral("/api/prices"), Method::Get,
                        [&server, book](const Caller&, const QHttpServerRequest& request) {
@@ -167,6 +175,7 @@ DEVSERVER_ROUTES(prices)
                                                          {"symbol", jsonString(symbol)},
                                                          {"days", days}});
                            if (book->fails(symbol)) return DevServer::error(Status::BadGateway, kSourceUnavailable);
+                           if (book->breaks(symbol)) return brokenBody();
                            json::array points = book->history(symbol, std::min(days, kMaxHistoryDays), server.now().date());
                            return DevServer::json(json::object{{"points", std::move(points)}});
                        });
@@ -182,6 +191,7 @@ DEVSERVER_ROUTES(prices)
                                                          {"path", "/api/instruments/search"},
                                                          {"q", jsonString(q)},
                                                          {"kind", jsonString(kind)}});
+                           if (book->breaks(q)) return brokenBody();
                            json::array hits = book->search(q, kind, server.now().date());
                            return DevServer::json(json::object{{"hits", std::move(hits)}});
                        });

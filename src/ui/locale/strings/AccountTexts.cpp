@@ -18,6 +18,12 @@ constexpr BuiltInText kTexts[] = {
     {u"account.lockedTitle", u"Pennrook is locked", u"Pennrook terkunci"},
     {u"account.deleteAccountConnError", u"Couldn't delete your account. Check your connection.",
      u"Gagal menghapus akunmu. Cek koneksimu."},
+    // The app lock and the card details kept on this computer.
+    {u"account.unlock", u"Unlock", u"Buka Kunci"},
+    {u"account.unlockReason", u"Unlock Pennrook", u"Buka kunci Pennrook"},
+    {u"account.signOut", u"Sign out", u"Keluar"},
+    {u"account.security", u"Security", u"Keamanan"},
+    {u"cardDetails.title", u"Card Details", u"Detail Kartu"},
     {u"account.searchCurrencyPlaceholder", u"Search currency", u"Cari mata uang"},
     {u"account.currencyAll", u"All Currencies", u"Semua Mata Uang"},
     {u"account.noCurrencyMatch", u"No currency matches your search.", u"Tidak ada mata uang yang cocok."},

@@ -18,6 +18,7 @@
 #include "platform/SessionKeychain.h"
 #include "server/APIClient.h"
 #include "server/SessionStore.h"
+#include "store/AppDataStore.h"
 #include "ui/KitText.h"
 
 #include <QtCore/QCoreApplication>
@@ -114,8 +115,7 @@ private:
           m_session(new server::SessionStore(*m_client, {}, this)), m_model(new app::AppModel(*m_client, *m_session, this))
     {
         m_client->setParent(this);
-        m_model->setDemo(true);
-        m_model->bindAccount(m_folder.path());
+        m_model->showDemo(std::make_unique<store::AppDataStore>(*m_client, m_model->storeEffects(), m_folder.path()));
     }
 
     std::shared_ptr<platform::InMemorySecretStore> m_secrets;

@@ -88,12 +88,12 @@ AppData household()
         wallet("dbs-sgd", "DBS", "Multi-Currency SGD", QStringLiteral("SGD"), 9'060'000, 750, {{483'200, 40}}),
     });
     Asset usd = holding("usd-cash", "US dollar notes", "cash", 8'125'000,
-                        AssetInstrument{InstrumentKind::fx, QStringLiteral("fx:USD"), QStringLiteral("US Dollar")}, 500);
+                        AssetInstrument{InstrumentKind::fx, QStringLiteral("fx:USD"), QStringLiteral("US Dollar"), {}, {}, {}, {}, {}}, 500);
     usd.fxRate = 16250;
     Asset yen = holding("yen-cash", "Yen for Osaka", "cash", 5'350'000,
-                        AssetInstrument{InstrumentKind::fx, QStringLiteral("fx:JPY"), QStringLiteral("Japanese Yen")}, 50'000);
+                        AssetInstrument{InstrumentKind::fx, QStringLiteral("fx:JPY"), QStringLiteral("Japanese Yen"), {}, {}, {}, {}, {}}, 50'000);
     Asset apple = holding("aapl", "Apple Inc.", "stock", 30'456'687,
-                          AssetInstrument{InstrumentKind::stockUs, QStringLiteral("AAPL"), QStringLiteral("Apple Inc.")}, 10,
+                          AssetInstrument{InstrumentKind::stockUs, QStringLiteral("AAPL"), QStringLiteral("Apple Inc."), {}, {}, {}, {}, {}}, 10,
                           QStringLiteral("USD"));
     apple.lastPrice = 187.42;
     apple.fxRate = 16250.5;
@@ -101,12 +101,12 @@ AppData household()
     d.currencyRates = QMap<QString, double>{{QStringLiteral("SGD"), 12150}};
     return d.withAssets({
         holding("bbca", "Bank Central Asia", "stock", 92'500'000,
-                AssetInstrument{InstrumentKind::stockId, QStringLiteral("BBCA"), QStringLiteral("BCA")}, 10'000, QStringLiteral("IDR")),
+                AssetInstrument{InstrumentKind::stockId, QStringLiteral("BBCA"), QStringLiteral("BCA"), {}, {}, {}, {}, {}}, 10'000, QStringLiteral("IDR")),
         apple,
         usd,
         yen,
         holding("antam", "Antam gold", "investment", 29'000'000,
-                AssetInstrument{InstrumentKind::gold, QStringLiteral("gold:antam"), QStringLiteral("Antam")}, 20, QStringLiteral("IDR")),
+                AssetInstrument{InstrumentKind::gold, QStringLiteral("gold:antam"), QStringLiteral("Antam"), {}, {}, {}, {}, {}}, 20, QStringLiteral("IDR")),
         holding("deposit", "Mandiri deposit", "savings", 50'000'000, std::nullopt),
     });
 }

@@ -209,7 +209,7 @@ void addShots(Registry& r)
         return sheet;
     });
 
-    for (const Page page : {Page::creditCards, Page::bills, Page::netWorth})
+    for (const Page page : {Page::creditCards, Page::bills, Page::assets})
         r.addScreen(QStringLiteral("shell"), QStringLiteral("mainWindow"), app::Pages::rawValue(page), {},
                     [page] { return mainWindowOn(page); })
             .prepare = signedInFooter;

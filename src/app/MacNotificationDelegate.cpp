@@ -1,0 +1,137 @@
+#include "app/MacNotificationDelegate.h"
+
+#include "platform/AccountGeneration.h"
+#include "server/SessionStore.h"
+
+#include <QtCore/QHash>
+#include <QtGui/QGuiApplication>
+
+namespace pennrook::app {
+
+namespace {
+
+const QString kRouteKey = QStringLiteral("route");
+const QString kRouteValueKey = QStringLiteral("routeValue");
+const QString kItemKey = QStringLiteral("itemKey");
+const QString kAdminEventKey = QStringLiteral("adminEvent");
+const QString kDestinationKey = QStringLiteral("destination");
+
+}  // namespace
+
+MacNotificationDelegate::MacNotificationDelegate(platform::DesktopNotifications& notifications,
+                                                 RemotePushService& push, QObject* parent)
+    : QObject(parent), m_notifications(notifications), m_push(push)
+{
+    connect(&m_notifications, &platform::DesktopNotifications::actionInvoked, this, &MacNotificationDelegate::onAction);
+    // Only admin events are kept back while the application is in front; the reminders show always.
+    m_notifications.setPresentationFilter([self = QPointer<MacNotificationDelegate>(this)](
+                                              const platform::NotificationRequest& request) {
+        if (!isAdminEvent(request)) return true;
+        if (QGuiApplication::applicationState() != Qt::ApplicationActive) return true;
+        return self && self->adminPresentation();
+    });
+}
+
+bool MacNotificationDelegate::isAdminEvent(const platform::NotificationRequest& request)
+{
+    return request.userInfo.value(kAdminEventKey) == u"true";
+}
+
+std::optional<NotificationRoute::Kind> MacNotificationDelegate::routeKind(const QString& rawValue)
+{
+    using Kind = NotificationRoute::Kind;
+    static const QHash<QString, Kind> kinds = {
+        {QStringLiteral("card"), Kind::card},
+        {QStringLiteral("installment"), Kind::installment},
+        {QStringLiteral("markPaid"), Kind::markPaid},
+        {QStringLiteral("notifications"), Kind::notifications},
+        {QStringLiteral("adminAlerts"), Kind::adminAlerts},
+        {QStringLiteral("bills"), Kind::bills},
+        {QStringLiteral("budget"), Kind::budget},
+        {QStringLiteral("spending"), Kind::spending},
+        {QStringLiteral("addEntry"), Kind::addEntry},
+        {QStringLiteral("dashboard"), Kind::dashboard},
+        {QStringLiteral("rewards"), Kind::rewards},
+        {QStringLiteral("inbox"), Kind::inbox},
+        {QStringLiteral("scanReceipt"), Kind::scanReceipt},
+        {QStringLiteral("addCard"), Kind::addCard},
+        {QStringLiteral("addAsset"), Kind::addAsset},
+    };
+    const auto found = kinds.constFind(rawValue);
+    if (found == kinds.constEnd()) return std::nullopt;
+    return *found;
+}
+
+std::optional<NotificationRoute> MacNotificationDelegate::routeFor(const platform::NotificationRequest& request,
+                                                                   const QString& actionKey)
+{
+    using Kind = NotificationRoute::Kind;
+    if (actionKey == QLatin1String(kMarkPaidAction)) {
+        const QString key = request.userInfo.value(kItemKey);
+        if (!key.startsWith(u"bill:") && !key.startsWith(u"card:")) return std::nullopt;
+        return NotificationRoute{Kind::markPaid, key};
+    }
+    if (actionKey != QLatin1String(platform::DesktopNotifications::kDefaultAction)) return std::nullopt;
+    const auto kind = routeKind(request.userInfo.value(kRouteKey));
+    if (!kind) return std::nullopt;
+    const QString value = request.userInfo.value(kRouteValueKey);
+    // The routes with a payload name nothing without one.
+    if ((*kind == Kind::card || *kind == Kind::installment || *kind == Kind::markPaid) && value.isEmpty())
+        return std::nullopt;
+    return NotificationRoute{*kind, value};
+}
+
+AdminPage MacNotificationDelegate::adminPageFor(const std::optional<QString>& destination)
+{
+    if (!destination) return AdminPage::alerts;
+    if (*destination == u"feedback") return AdminPage::feedback;
+    if (*destination == u"testers") return AdminPage::testers;
+    if (*destination == u"transactions") return AdminPage::transactions;
+    if (*destination == u"errors") return AdminPage::errors;
+    return AdminPage::alerts;  // "users", "revenue", "alerts" and anything else
+}
+
+bool MacNotificationDelegate::adminPresentation() const
+{
+    if (!m_push.adminAlertsEnabled()) return false;
+    if (!m_model) return false;
+    const auto& account = m_model->session().account();
+    return account && account->isAdmin.value_or(false);
+}
+
+void MacNotificationDelegate::onAction(const platform::NotificationRequest& request, const QString& actionKey)
+{
+    if (isAdminEvent(request)) {
+        if (actionKey != QLatin1String(platform::DesktopNotifications::kDefaultAction)) return;
+        const QString destination = request.userInfo.value(kDestinationKey);
+        openAdminEventIn(QPointer<MacNotificationDelegate>(this),
+                         destination.isEmpty() ? std::nullopt : std::optional<QString>(destination));
+        return;
+    }
+    // Ordinary notifications lead through the pending-route slot, which the main window empties.
+    if (auto route = routeFor(request, actionKey)) PendingRoute::shared().handOver(std::move(*route));
+}
+
+QCoro::Task<> MacNotificationDelegate::openAdminEventIn(QPointer<MacNotificationDelegate> self,
+                                                        std::optional<QString> destination)
+{
+    co_await self->openAdminEvent(std::move(destination));
+    if (self) Q_EMIT self->adminEventHandled();
+}
+
+QCoro::Task<> MacNotificationDelegate::openAdminEvent(std::optional<QString> destination)
+{
+    QPointer<AppModel> model = m_model;
+    if (!model || model->isDemo()) co_return;
+    const quint64 generation = platform::currentAccountGeneration();
+    co_await model->session().refreshAccount();
+    if (!model) co_return;
+    model->bindAccount();
+    if (platform::currentAccountGeneration() != generation || !model->canEdit()) co_return;
+    const auto& account = model->session().account();
+    if (!account || !account->isAdmin.value_or(false)) co_return;
+    model->bringToFront();
+    model->openAdminConsole(adminPageFor(destination));
+}
+
+}  // namespace pennrook::app

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "app/AppModel.h"
+#include "app/NotificationRoute.h"
+#include "app/RemotePushService.h"
+#include "app/Sections.h"
+#include "platform/DesktopNotifications.h"
+
+#include <QCoro/QCoroTask>
+#include <QtCore/QObject>
+#include <QtCore/QPointer>
+#include <QtCore/QString>
+
+#include <optional>
+
+namespace pennrook::app {
+
+// The application's side of the desktop notifications: what a click on one of ours does, and which
+// of ours are shown while the application is in front.
+//
+// The notification layer hands on only answers from the notification server that numbered the
+// notification and only for numbers this process was given, so what arrives here was clicked by the
+// user on a notification we posted. Its route still goes through the pending-route slot and the
+// main window's `openRoute`, whose guards (signed in, the lock open) apply as to any route.
+//
+// What a notification carries in its user information (set by whoever posts it, in this process):
+//   "route", "routeValue"      the route of a click on the notification itself (kind and payload)
+//   "itemKey"                  with the action "pennrook.markPaid": the item ("bill:…" or "card:…")
+//   "adminEvent" = "true"      an event of the administration console, with "destination"
+class MacNotificationDelegate : public QObject {
+    Q_OBJECT
+public:
+    static constexpr const char* kMarkPaidAction = "pennrook.markPaid";
+
+    MacNotificationDelegate(platform::DesktopNotifications& notifications, RemotePushService& push,
+                            QObject* parent = nullptr);
+
+    // The running model (none before it exists or after it went away: clicks then do nothing).
+    void setModel(AppModel* model) { m_model = model; }
+
+    static bool isAdminEvent(const platform::NotificationRequest& request);
+    // The route of an answer; none for an action we do not know or a route that names nothing.
+    static std::optional<NotificationRoute> routeFor(const platform::NotificationRequest& request,
+                                                     const QString& actionKey);
+    static AdminPage adminPageFor(const std::optional<QString>& destination);
+    static std::optional<NotificationRoute::Kind> routeKind(const QString& rawValue);
+
+    // Whether an admin event is shown while the application is in front: only with admin alerts on
+    // and for a signed-in administrator.
+    bool adminPresentation() const;
+    // A click on an admin event: refresh the account, bind again, then open the console on the
+    // destination when the same account is still signed in, may edit and is an administrator.
+    QCoro::Task<> openAdminEvent(std::optional<QString> destination);
+
+Q_SIGNALS:
+    // An admin event's click has been handled (tests wait for it).
+    void adminEventHandled();
+
+private:
+    void onAction(const platform::NotificationRequest& request, const QString& actionKey);
+    static QCoro::Task<> openAdminEventIn(QPointer<MacNotificationDelegate> self, std::optional<QString> destination);
+
+    platform::DesktopNotifications& m_notifications;
+    RemotePushService& m_push;
+    QPointer<AppModel> m_model;
+};
+
+}  // namespace pennrook::app

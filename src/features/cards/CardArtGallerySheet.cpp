@@ -1,0 +1,404 @@
+#include "features/cards/CardArtGallerySheet.h"
+
+#include "app/cardart/CardArtCache.h"
+#include "model/cards/CardArtGallery.h"
+#include "model/categories/CategoryLabels.h"
+#include "ui/Accent.h"
+#include "ui/DesignTokens.h"
+#include "ui/Typography.h"
+#include "ui/controls/GlassControls.h"
+#include "ui/entry/EntryChips.h"
+#include "ui/entry/EntryFields.h"
+#include "ui/locale/LanguageStore.h"
+#include "ui/locale/Localize.h"
+
+#include <QtCore/QLocale>
+#include <QtGui/QFontDatabase>
+#include <QtGui/QPainter>
+#include <QtGui/QPainterPath>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QListView>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QScrollBar>
+#include <QtWidgets/QVBoxLayout>
+
+namespace pennrook::features {
+
+using locale::localize;
+namespace Gallery = model::CardArtGallery;
+namespace Catalog = model::CardArtCatalog;
+
+namespace {
+
+constexpr int kTileWidth = 215;
+constexpr int kTileHeight = int(kTileWidth / 1.586) + 9 + 18 + 16 + 18;
+
+// Flags are regional-indicator letters: without a colour emoji font they draw as boxes, so they are
+// shown only where such a font is installed.
+bool hasColorEmojiFont()
+{
+    static const bool has = [] {
+        for (const QString& family : QFontDatabase::families())
+            if (family.contains(QStringLiteral("Emoji"), Qt::CaseInsensitive)) return true;
+        return false;
+    }();
+    return has;
+}
+
+QString kindLabel(model::CreditLineType kind)
+{
+    if (kind == model::CreditLineType::paylater)
+        return model::creditLineTypeShortLabel(QStringLiteral("paylater"), locale::LanguageStore::shared().language());
+    if (kind == model::CreditLineType::debitCard) return localize(u"cards.debit");
+    return localize(u"cards.credit");
+}
+
+}  // namespace
+
+// ---- tiles ---------------------------------------------------------------------------------------
+
+void CardArtTileModel::setRows(QList<model::CardArtOption> rows, QUrl serverBase, bool showsCountry)
+{
+    beginResetModel();
+    m_rows = std::move(rows);
+    m_serverBase = std::move(serverBase);
+    m_showsCountry = showsCountry;
+    endResetModel();
+}
+
+QString CardArtTileModel::thumbnailUrl(int index) const
+{
+    return Catalog::thumbnailUrl(m_rows[index], m_serverBase);
+}
+
+QVariant CardArtTileModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_rows.size()) return {};
+    const auto& row = m_rows[index.row()];
+    switch (role) {
+    case Qt::DisplayRole: return row.productName;
+    case Qt::ToolTipRole:
+    case Qt::AccessibleTextRole: return QString(row.bankName + u' ' + row.productName);
+    case Qt::UserRole: return row.id;
+    default: return {};
+    }
+}
+
+CardArtTileDelegate::CardArtTileDelegate(app::CardArtCache& thumbnails, QObject* parent)
+    : QStyledItemDelegate(parent), m_thumbnails(thumbnails)
+{
+}
+
+QSize CardArtTileDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const
+{
+    return {kTileWidth + 16, kTileHeight};
+}
+
+void CardArtTileDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    const auto* tiles = static_cast<const CardArtTileModel*>(index.model());
+    const auto& row = tiles->row(index.row());
+    const ui::PaintContext ctx = ui::PaintContext::current(option.widget);
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    const QRectF face(option.rect.left(), option.rect.top() + 4, kTileWidth, kTileWidth / 1.586);
+    QPainterPath rounded;
+    rounded.addRoundedRect(face, 13, 13);
+    // Drawing peeks at memory only; the sheet loads what is missing for the tiles in view.
+    const auto picture = m_thumbnails.cachedImage(tiles->thumbnailUrl(index.row()));
+    painter->setClipPath(rounded);
+    if (picture) {
+        const QSizeF scaled = QSizeF(picture->size()).scaled(face.size(), Qt::KeepAspectRatioByExpanding);
+        painter->drawImage(QRectF(face.center().x() - scaled.width() / 2, face.center().y() - scaled.height() / 2,
+                                  scaled.width(), scaled.height()),
+                           *picture);
+    } else {
+        painter->fillRect(face, ui::adaptiveHexColor(u"#FFFFFF", u"#201F1E").resolve(ctx.scheme));
+    }
+    painter->setClipping(false);
+    if (selectedId == row.id) {
+        painter->setPen(QPen(ctx.accentFill(), 3));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRoundedRect(face.adjusted(1.5, 1.5, -1.5, -1.5), 12, 12);
+    }
+    painter->setPen(ctx.color(ui::DesignTokens::inkPrimary()));
+    painter->setFont(ui::kitFont(13));
+    const QRectF name(face.left(), face.bottom() + 9, kTileWidth, 18);
+    painter->drawText(name, Qt::AlignLeft | Qt::TextSingleLine,
+                      QFontMetricsF(painter->font()).elidedText(row.productName, Qt::ElideRight, kTileWidth));
+    painter->setPen(ctx.color(ui::DesignTokens::inkSecondary()));
+    painter->setFont(ui::kitFont(12));
+    const QString bank = tiles->showsCountry() && hasColorEmojiFont()
+                             ? Catalog::flagEmoji(row.countryCode().toUpper()) + u' ' + row.bankName
+                             : row.bankName;
+    painter->drawText(name.translated(0, 19), Qt::AlignLeft | Qt::TextSingleLine,
+                      QFontMetricsF(painter->font()).elidedText(bank, Qt::ElideRight, kTileWidth));
+    painter->restore();
+}
+
+// ---- the sheet -----------------------------------------------------------------------------------
+
+CardArtGallerySheet::CardArtGallerySheet(std::optional<QString> source, model::CreditLineType type, QUrl serverBase,
+                                         QWidget* parent, QList<model::CardArtOption> rows, app::CardArtCache* full,
+                                         app::CardArtCache* thumbnails)
+    : EntrySheet(parent, 980, 680),
+      m_rows(std::move(rows)),
+      m_serverBase(std::move(serverBase)),
+      m_full(full ? full : &app::CardArtCache::shared()),
+      m_thumbnails(thumbnails ? thumbnails : &app::CardArtCache::thumbnails()),
+      m_kind(Gallery::initialKind(type))
+{
+    setObjectName(QStringLiteral("cardArtGallery"));
+    m_defaultCountry = Gallery::defaultCountry(QLocale::system().territory() == QLocale::AnyTerritory
+                                                   ? QString()
+                                                   : QLocale::territoryToCode(QLocale::system().territory()),
+                                               locale::LanguageStore::shared().language().regionCode(), m_rows);
+    m_country = m_defaultCountry;
+    m_selected = Gallery::preselected(source, m_serverBase, m_rows);
+
+    m_title = new ui::EntrySheetTitle(localize(u"cards.chooseCardArtTitle"));
+    setCenter(m_title);
+    setSaveLabel(localize(u"cards.useCardArt"));
+    connect(this, &EntrySheet::saveRequested, this, [this] { apply(); });
+
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(24, 6, 24, 14);
+    column->setSpacing(14);
+    m_searchField = new QLineEdit(content);
+    m_searchField->setObjectName(QStringLiteral("search"));
+    m_searchField->setPlaceholderText(localize(u"cards.searchCardArtPlaceholder"));
+    m_searchField->setClearButtonEnabled(true);
+    m_searchField->setFixedHeight(42);
+    connect(m_searchField, &QLineEdit::textChanged, this, [this](const QString& text) {
+        m_search = text;
+        refresh();
+    });
+    column->addWidget(m_searchField);
+    m_controls = new QWidget(content);
+    column->addWidget(m_controls);
+
+    m_tiles = new CardArtTileModel(this);
+    m_delegate = new CardArtTileDelegate(*m_thumbnails, this);
+    m_grid = new QListView(content);
+    m_grid->setObjectName(QStringLiteral("tiles"));
+    m_grid->setViewMode(QListView::IconMode);
+    m_grid->setResizeMode(QListView::Adjust);
+    m_grid->setMovement(QListView::Static);
+    m_grid->setUniformItemSizes(true);
+    m_grid->setSpacing(8);
+    m_grid->setFrameShape(QFrame::NoFrame);
+    m_grid->setModel(m_tiles);
+    m_grid->setItemDelegate(m_delegate);
+    m_grid->setMinimumHeight(420);
+    m_grid->setGridSize(QSize(932 / 4, kTileHeight + 18));
+    connect(m_grid, &QListView::clicked, this, [this](const QModelIndex& index) { select(m_tiles->row(index.row())); });
+    connect(m_grid->verticalScrollBar(), &QScrollBar::valueChanged, this, &CardArtGallerySheet::loadVisibleThumbnails);
+    column->addWidget(m_grid);
+    m_empty = new QLabel(localize(u"cards.noCardArtMatch"), content);
+    m_empty->setObjectName(QStringLiteral("noMatch"));
+    m_empty->setTextFormat(Qt::PlainText);
+    m_empty->setAlignment(Qt::AlignCenter);
+    column->addWidget(m_empty);
+    m_footer = new QLabel(content);
+    m_footer->setObjectName(QStringLiteral("footer"));
+    m_footer->setTextFormat(Qt::PlainText);
+    m_footer->setAlignment(Qt::AlignCenter);
+    m_footer->setWordWrap(true);
+    column->addWidget(m_footer);
+    addContent(content);
+    // Thumbnails arriving repaint their tiles.
+    connect(m_thumbnails, &app::CardArtCache::imageReady, m_grid->viewport(), [this] { m_grid->viewport()->update(); });
+    refresh();
+}
+
+QString CardArtGallerySheet::localeId() const
+{
+    return locale::LanguageStore::shared().language().localeIdentifier();
+}
+
+QString CardArtGallerySheet::headerTitle() const
+{
+    const QString q = Gallery::query(m_search);
+    if (!q.isEmpty()) {
+        QString trimmed = m_search;
+        return localize(u"cards.cardArtResults", {{u"query", trimmed.trimmed()}});
+    }
+    if (m_country != Gallery::kAllCountries) return Catalog::countryName(m_country, localeId());
+    return localize(u"cards.cardArtAllCountries");
+}
+
+void CardArtGallerySheet::setSearch(const QString& text)
+{
+    m_searchField->setText(text);
+}
+
+void CardArtGallerySheet::chooseCountry(const QString& code)
+{
+    m_country = code;
+    m_searchField->setText(QString());
+    refresh();
+}
+
+void CardArtGallerySheet::setKind(model::CreditLineType kind)
+{
+    m_kind = kind;
+    refresh();
+}
+
+void CardArtGallerySheet::select(const model::CardArtOption& row)
+{
+    m_selected = row;
+    m_applyFailed = false;
+    refresh();
+}
+
+void CardArtGallerySheet::rebuildControls()
+{
+    delete m_controls->layout();
+    for (QWidget* child : m_controls->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        // A chip's click may be what rebuilds the row: the old controls go once it has returned.
+        child->hide();
+        child->setParent(nullptr);
+        child->deleteLater();
+    }
+    auto* column = new QVBoxLayout(m_controls);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(14);
+    auto* chipsRow = new QHBoxLayout;
+    chipsRow->setSpacing(8);
+    const bool searching = !Gallery::query(m_search).isEmpty();
+    const auto counts = Gallery::countryCounts(m_kind, m_rows);
+    const qsizetype kindTotal = std::accumulate(counts.begin(), counts.end(), qsizetype(0));
+    const auto accent = ui::accentColor(ui::AccentStore::shared().choice());
+    for (const QString& code : m_chips) {
+        const QString title = code == Gallery::kAllCountries ? localize(u"cards.cardArtAllCountries")
+                                                              : Catalog::countryName(code, localeId());
+        auto* chip = new ui::EntrySelectChip(title, accent, !searching && code == m_country, true, m_controls);
+        chip->setObjectName(QStringLiteral("country:") + code);
+        chip->setToolTip(title + QStringLiteral(" · ") +
+                         QString::number(code == Gallery::kAllCountries ? kindTotal : counts.value(code)));
+        connect(chip, &ui::EntrySelectChip::clicked, this, [this, code] { chooseCountry(code); });
+        chipsRow->addWidget(chip);
+    }
+    if (!m_more.isEmpty()) {
+        auto* more = new ui::PNCapsuleButton(localize(u"mac.more"), {ui::PNCapsuleButtonStyle::Kind::secondary, true, false},
+                                             m_controls);
+        more->setObjectName(QStringLiteral("moreCountries"));
+        more->setSystemImage(QStringLiteral("chevron.down"));
+        auto* menu = new QMenu(more);
+        for (const QString& code : m_more) {
+            const QString name = Catalog::countryName(code, localeId());
+            QAction* action = menu->addAction(hasColorEmojiFont() ? Catalog::flagEmoji(code.toUpper()) + u' ' + name : name);
+            connect(action, &QAction::triggered, this, [this, code] { chooseCountry(code); });
+        }
+        connect(more, &ui::PNCapsuleButton::clicked, this, [more, menu] { ui::popUpMenuBelow(menu, more); });
+        chipsRow->addWidget(more);
+    }
+    chipsRow->addStretch();
+    column->addLayout(chipsRow);
+
+    auto* kindRow = new QHBoxLayout;
+    auto* title = new QLabel(headerTitle() + QStringLiteral(" · ") + kindLabel(m_kind), m_controls);
+    title->setObjectName(QStringLiteral("kindTitle"));
+    title->setTextFormat(Qt::PlainText);
+    title->setFont(ui::kitFont(13.5, ui::FontWeight::semibold));
+    kindRow->addWidget(title);
+    kindRow->addStretch();
+    const QList<ui::EntrySwitchOption> kinds = {{int(model::CreditLineType::creditCard), localize(u"cards.credit"), {}},
+                                                {int(model::CreditLineType::debitCard), localize(u"cards.debit"), {}},
+                                                {int(model::CreditLineType::paylater), kindLabel(model::CreditLineType::paylater), {}}};
+    auto* kindSwitch = new ui::EntrySheetSwitch(kinds, int(m_kind), false, true, m_controls);
+    kindSwitch->setObjectName(QStringLiteral("kind"));
+    connect(kindSwitch, &ui::EntrySheetSwitch::optionSelected, this,
+            [this](const QVariant& v) { setKind(model::CreditLineType(v.toInt())); });
+    kindRow->addWidget(kindSwitch);
+    column->addLayout(kindRow);
+}
+
+void CardArtGallerySheet::refresh()
+{
+    const bool searching = !Gallery::query(m_search).isEmpty();
+    m_chips = Gallery::quickCountries(m_kind, m_defaultCountry, m_country, localeId(), m_rows);
+    m_more = Gallery::moreCountries(m_kind, m_defaultCountry, m_country, localeId(), m_rows);
+    const auto rows = Gallery::filteredOptions(m_kind, m_country, m_search, localeId(), m_rows);
+    m_tiles->setRows(rows, m_serverBase, searching || m_country == Gallery::kAllCountries);
+    m_delegate->selectedId = m_selected ? std::optional<QString>(m_selected->id) : std::nullopt;
+    m_grid->setVisible(!rows.isEmpty());
+    m_empty->setVisible(rows.isEmpty());
+    if (m_applyFailed) m_footer->setText(localize(u"cards.cropLoadFailed"));
+    else if (rows.isEmpty()) m_footer->clear();
+    else m_footer->setText(m_selected ? m_selected->bankName + u' ' + m_selected->productName : localize(u"cards.pickCardArtHint"));
+    rebuildControls();
+    setCanSave(m_selected.has_value() && !m_applying);
+    setSaving(m_applying);
+    m_grid->viewport()->update();
+    loadVisibleThumbnails();
+}
+
+void CardArtGallerySheet::loadVisibleThumbnails()
+{
+    // Only the tiles in view load; a load whose tile left the view is stopped.
+    QSet<QString> visible;
+    const QRect area = m_grid->viewport()->rect();
+    for (int i = 0; i < m_tiles->rowCount(); ++i) {
+        const QRect tile = m_grid->visualRect(m_tiles->index(i));
+        if (tile.isValid() && tile.intersects(area)) visible.insert(m_tiles->thumbnailUrl(i));
+    }
+    if (!m_grid->isVisible() || area.isEmpty()) {
+        // Before the grid is laid out, the first rows stand for the view.
+        for (int i = 0; i < std::min(16, m_tiles->rowCount()); ++i) visible.insert(m_tiles->thumbnailUrl(i));
+    }
+    for (const QString& url : QSet<QString>(m_loading)) {
+        if (visible.contains(url)) continue;
+        m_thumbnails->cancel(url);
+        m_loading.remove(url);
+    }
+    for (const QString& url : visible) {
+        if (m_loading.contains(url) || m_thumbnails->cachedImage(url)) continue;
+        m_loading.insert(url);
+        loadThumbnail(url);
+    }
+}
+
+QCoro::Task<> CardArtGallerySheet::loadThumbnail(QString url)
+{
+    QPointer<CardArtGallerySheet> self(this);
+    co_await m_thumbnails->image(url);
+    if (!self) co_return;
+    m_loading.remove(url);
+    m_grid->viewport()->update();
+}
+
+QCoro::Task<> CardArtGallerySheet::apply()
+{
+    if (!m_selected || m_applying) co_return;
+    const model::CardArtOption row = *m_selected;
+    m_applying = true;
+    m_applyFailed = false;
+    refresh();
+    QPointer<CardArtGallerySheet> self(this);
+    const auto picture = co_await m_full->image(Catalog::pictureUrl(row, m_serverBase));
+    if (!self) co_return;
+    m_applying = false;
+    if (!m_presented) co_return;
+    if (!picture) {
+        m_applyFailed = true;
+        refresh();
+        co_return;
+    }
+    if (onUse) onUse(row);
+    accept();
+}
+
+void CardArtGallerySheet::hideEvent(QHideEvent* event)
+{
+    m_presented = false;
+    for (const QString& url : std::as_const(m_loading)) m_thumbnails->cancel(url);
+    m_loading.clear();
+    EntrySheet::hideEvent(event);
+}
+
+}  // namespace pennrook::features

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "model/CreditLine.h"
+
+#include <QtGui/QColor>
+#include <QtGui/QGradientStops>
+#include <QtGui/QImage>
+#include <QtWidgets/QWidget>
+
+#include <QCoro/QCoroTask>
+
+#include <array>
+#include <optional>
+
+class QPainter;
+
+namespace pennrook::app {
+class CardArtCache;
+}
+
+namespace pennrook::features {
+
+// A colour written as "#RRGGBB" (blanks and "#" ignored; malformed text reads as black) mixed
+// toward white (amount above 0) or black (below 0) by the amount's magnitude.
+QColor parseHexColor(const QString& hex, double amount);
+// The three colours of a theme's gradient, from the top-leading to the bottom-trailing corner.
+std::array<QColor, 3> cardThemeColors(model::CardTheme theme);
+// The three colours of a line's face without picture: its own colour, else its theme's.
+std::array<QColor, 3> cardFaceColors(const model::CreditLine& line);
+
+// Draws a card's background into `rect`: its picture filling the face, else the gradient, with the
+// currency mark of a card that has its own currency and no picture.
+void paintCardFace(QPainter& painter, const QRectF& rect, const model::CreditLine& line,
+                   const std::optional<QImage>& picture);
+// The faint currency symbol and, from 200 points wide, the code badge.
+void paintCurrencyFaceMark(QPainter& painter, const QRectF& rect, const QString& code);
+
+// The face of one card: what the picture cache holds is drawn at once, the rest loads in the
+// background and the face repaints when it arrives.
+class CardFaceView : public QWidget {
+    Q_OBJECT
+public:
+    explicit CardFaceView(model::CreditLine line, QWidget* parent = nullptr);
+    // A small face at a fixed size, clipped to a rounded rectangle (the inspector's header); only
+    // decoration, so hidden from accessibility.
+    CardFaceView(model::CreditLine line, QSize size, double cornerRadius, QWidget* parent = nullptr);
+    void setLine(const model::CreditLine& line);
+    const model::CreditLine& line() const { return m_line; }
+    // The picture the face draws now (the loaded one, else the cache's), if any.
+    std::optional<QImage> shownPicture() const;
+    void setCache(app::CardArtCache* cache);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void startLoad();
+    QCoro::Task<> load(QString source, quint64 serial);
+    app::CardArtCache& cache() const;
+
+    model::CreditLine m_line;
+    std::optional<QImage> m_loaded;
+    std::optional<QString> m_loadedSource;
+    quint64 m_serial = 0;
+    app::CardArtCache* m_cache = nullptr;
+    double m_cornerRadius = 0;
+};
+
+}  // namespace pennrook::features

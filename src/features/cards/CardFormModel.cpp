@@ -1,0 +1,276 @@
+#include "features/cards/CardFormModel.h"
+
+#include "app/AppModel.h"
+#include "app/cardart/CardArtCache.h"
+#include "currency/FxContext.h"
+#include "currency/MoneyText.h"
+#include "platform/AccountGeneration.h"
+#include "platform/PoolWork.h"
+#include "server/APIClient.h"
+#include "ui/locale/Localize.h"
+
+#include <QtCore/QFile>
+#include <QtCore/QUuid>
+
+namespace pennrook::features {
+
+namespace {
+
+std::optional<model::AppData> documentOf(const app::AppModel* model)
+{
+    if (!model || !model->store()) return std::nullopt;
+    return model->store()->state();
+}
+
+QString newUuid()
+{
+    return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+}
+
+QCoro::Task<> refreshRate(app::AppModel* model, QString code)
+{
+    if (!model || model->isDemo()) co_return;
+    QList<QString> symbols = {QStringLiteral("fx:") + code.toUpper()};
+    co_await model->outsideEffects().refreshQuotes(std::move(symbols));
+}
+
+bool rateKnown(const QString& code)
+{
+    return currency::FxContext::shared().snapshot()->currentRate(code).has_value();
+}
+
+}  // namespace
+
+// ---- the card form -------------------------------------------------------------------------------
+
+CardFormModel::CardFormModel(app::AppModel& model, std::optional<model::CreditLine> existing,
+                             model::CreditLineType type, bool cashMode, QObject* parent)
+    : QObject(parent), m_model(&model)
+{
+    m_state = model::CardForm::initial(existing, type, cashMode, context());
+    m_preparation.setMaxThreadCount(1);
+}
+
+model::CardFormContext CardFormModel::context() const
+{
+    return model::CardFormContext::current(documentOf(m_model), m_model ? m_model->client().baseUrl() : QUrl());
+}
+
+bool CardFormModel::canSave() const
+{
+    return !m_saving && model::CardForm::canSave(m_state, context());
+}
+
+void CardFormModel::edit(const std::function<void(model::CardFormState&)>& edit)
+{
+    const model::CardFormState before = m_state;
+    edit(m_state);
+    if (m_state.last4 != before.last4) {
+        const QString filtered = model::CardForm::last4Filter(m_state.last4);
+        if (filtered != m_state.last4) m_state.last4 = filtered;
+    }
+    if (m_state.expiry != before.expiry) {
+        const QString normalised = model::CardForm::expiryText(m_state.expiry);
+        if (normalised != m_state.expiry) m_state.expiry = normalised;
+    }
+    if (m_state.type != before.type) model::CardForm::typeChanged(m_state, documentOf(m_model));
+    Q_EMIT changed();
+}
+
+void CardFormModel::clearRateCurrency()
+{
+    m_rateCurrency.reset();
+    Q_EMIT rateCurrencyChanged();
+}
+
+void CardFormModel::useCatalogueArt(const model::CardArtOption& option)
+{
+    model::CardForm::useCatalogueArt(m_state, option, context().serverBase);
+    Q_EMIT changed();
+}
+
+void CardFormModel::removeArt()
+{
+    model::CardForm::removeArt(m_state);
+    Q_EMIT changed();
+}
+
+void CardFormModel::pickCurrency(const QString& code)
+{
+    const bool check = model::CardForm::pickCurrency(m_state, code, currency::displayCurrencyCode());
+    Q_EMIT changed();
+    if (check) checkRate(code);
+}
+
+QCoro::Task<> CardFormModel::checkRate(QString code)
+{
+    QPointer<CardFormModel> self(this);
+    co_await refreshRate(m_model, code);
+    if (!self) co_return;
+    if (!rateKnown(code)) {
+        m_rateCurrency = code;
+        Q_EMIT rateCurrencyChanged();
+    }
+    Q_EMIT changed();
+}
+
+QCoro::Task<> CardFormModel::importPhoto(QString filePath)
+{
+    QPointer<CardFormModel> self(this);
+    const platform::AccountGenerationGuard generation;
+    m_state.photoError.reset();
+    m_state.processingPhoto = true;
+    Q_EMIT changed();
+    auto finish = [&] {
+        if (!self) return;
+        m_state.processingPhoto = false;
+        Q_EMIT changed();
+    };
+
+    QFile file(filePath);
+    if (!file.open(QIODevice::ReadOnly)) {
+        m_state.photoError = locale::localize(u"mac.fileCouldnTBeOpened");
+        finish();
+        co_return;
+    }
+    const QByteArray bytes = file.readAll();
+    file.close();
+    const qsizetype budget = model::CardForm::photoByteBudget(documentOf(m_model), m_state.existing);
+    auto prepare = [bytes, budget] { return app::CardPhoto::prepare(bytes, budget); };
+    const auto prepared = co_await platform::runInPool(m_preparation, std::move(prepare));
+    if (!self) co_return;
+    if (!prepared) {
+        m_state.photoError = locale::localize(u"mac.fileIsnTPhotoPennrook");
+        finish();
+        co_return;
+    }
+    auto keepInline = [&] {
+        m_state.cardArtURL = prepared->dataURL;
+        m_state.matchedRewardsCardId.reset();
+    };
+    if (!m_model || m_model->isDemo()) {
+        keepInline();
+        finish();
+        co_return;
+    }
+    server::APIClient& client = m_model->client();
+    auto reply = co_await client.upload<app::CardPhoto::UploadResponse>(QString::fromLatin1(app::CardPhoto::kUploadPath),
+                                                                        prepared->jpeg, QByteArrayLiteral("image/jpeg"));
+    if (!self) co_return;
+    // A picture of an account that is no longer signed in belongs to no form of this session, on
+    // the failure path as much as on the upload's.
+    if (!generation.isCurrent()) {
+        finish();
+        co_return;
+    }
+    if (!reply || !reply->url) {
+        keepInline();
+        finish();
+        co_return;
+    }
+    const QString url = *reply->url;
+    app::CardArtCache& cache = m_cache ? *m_cache : app::CardArtCache::shared();
+    co_await cache.image(url, prepared->jpeg);
+    if (!self) co_return;
+    if (!generation.isCurrent()) {
+        finish();
+        co_return;
+    }
+    m_state.cardArtURL = url;
+    m_state.matchedRewardsCardId.reset();
+    finish();
+}
+
+QCoro::Task<bool> CardFormModel::save()
+{
+    if (m_saving || !m_model) co_return false;
+    const auto plan = model::CardForm::buildSave(m_state, context(), newUuid);
+    if (!plan) co_return false;
+    m_saving = true;
+    Q_EMIT changed();
+    QPointer<CardFormModel> self(this);
+    QPointer<app::AppModel> appModel = m_model;
+    auto change = [plan](const model::AppData& d) -> std::optional<model::AppData> {
+        return model::CardForm::applyCardSave(d, plan->newGroup, plan->isEditing, plan->line);
+    };
+    const bool ok = co_await appModel->applyChange(std::move(change));
+    if (ok && appModel && plan->previousImageUrl != plan->line.imageUrl)
+        appModel->outsideEffects().deleteUploadedCardArt(plan->previousImageUrl);
+    if (!self) co_return ok;
+    m_saving = false;
+    Q_EMIT changed();
+    if (ok) Q_EMIT saved();
+    co_return ok;
+}
+
+// ---- the cash wallet form ------------------------------------------------------------------------
+
+CashFormModel::CashFormModel(app::AppModel& model, std::optional<model::CreditLine> existing, QObject* parent)
+    : QObject(parent), m_model(&model)
+{
+    m_state = model::CashForm::initial(existing, context());
+}
+
+model::CardFormContext CashFormModel::context() const
+{
+    return model::CardFormContext::current(documentOf(m_model), QUrl());
+}
+
+bool CashFormModel::canSave() const
+{
+    return !m_state.saving && model::CashForm::canSave(m_state, context());
+}
+
+void CashFormModel::edit(const std::function<void(model::CashFormState&)>& edit)
+{
+    edit(m_state);
+    Q_EMIT changed();
+}
+
+void CashFormModel::clearRateCurrency()
+{
+    m_rateCurrency.reset();
+    Q_EMIT rateCurrencyChanged();
+}
+
+void CashFormModel::pickCurrency(const QString& code)
+{
+    const bool check = model::CashForm::pickCurrency(m_state, code, currency::displayCurrencyCode());
+    Q_EMIT changed();
+    if (check) checkRate(code);
+}
+
+QCoro::Task<> CashFormModel::checkRate(QString code)
+{
+    QPointer<CashFormModel> self(this);
+    co_await refreshRate(m_model, code);
+    if (!self) co_return;
+    if (!rateKnown(code)) {
+        m_rateCurrency = code;
+        Q_EMIT rateCurrencyChanged();
+    }
+    Q_EMIT changed();
+}
+
+QCoro::Task<bool> CashFormModel::save()
+{
+    if (m_state.saving || !m_model) co_return false;
+    const auto wallet = model::CashForm::buildSave(m_state, context(), newUuid);
+    if (!wallet) co_return false;
+    const bool isNew = !m_state.isEditing();
+    m_state.saving = true;
+    Q_EMIT changed();
+    QPointer<CashFormModel> self(this);
+    QPointer<app::AppModel> appModel = m_model;
+    auto change = [wallet = *wallet, isNew](const model::AppData& d) -> std::optional<model::AppData> {
+        return model::CashForm::applyCashSave(d, wallet, isNew);
+    };
+    const bool ok = co_await appModel->applyChange(std::move(change));
+    if (!self) co_return ok;
+    m_state.saving = false;
+    Q_EMIT changed();
+    if (ok) Q_EMIT saved();
+    co_return ok;
+}
+
+}  // namespace pennrook::features

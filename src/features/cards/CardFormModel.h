@@ -1,0 +1,96 @@
+#pragma once
+
+#include "app/AppModel.h"
+#include "app/cardart/CardPhoto.h"
+#include "model/cards/CardForm.h"
+#include "model/cards/CashForm.h"
+
+#include <QCoro/QCoroTask>
+#include <QtCore/QObject>
+#include <QtCore/QPointer>
+#include <QtCore/QThreadPool>
+
+namespace pennrook::app {
+class CardArtCache;
+}  // namespace pennrook::app
+
+namespace pennrook::features {
+
+// The card sheet's state and actions: what the sheet's rows read and write, the rate check after a
+// currency pick, the photo import and the save. The rules themselves are the model's (CardForm);
+// this object adds what waits (rates, the server, the store) and re-checks after each wait.
+class CardFormModel : public QObject {
+    Q_OBJECT
+public:
+    CardFormModel(app::AppModel& model, std::optional<model::CreditLine> existing, model::CreditLineType type,
+                  bool cashMode, QObject* parent = nullptr);
+
+    app::AppModel& appModel() const { return *m_model; }
+    const model::CardFormState& state() const { return m_state; }
+    // Edits the state through `edit`, then runs the handlers the edited fields have (the last digits
+    // and expiry filters, a type change) and announces the change.
+    void edit(const std::function<void(model::CardFormState&)>& edit);
+
+    model::CardFormContext context() const;
+    bool canSave() const;
+    bool isSaving() const { return m_saving; }
+    std::optional<QString> rateCurrency() const { return m_rateCurrency; }
+    void clearRateCurrency();
+
+    void useCatalogueArt(const model::CardArtOption& option);
+    void removeArt();
+    // The currency row's pick; a code other than "IDR" starts the rate check.
+    void pickCurrency(const QString& code);
+    QCoro::Task<> checkRate(QString code);
+    // Reads, prepares and uploads a chosen photo file (inline in demonstration mode, or when the
+    // upload fails).
+    QCoro::Task<> importPhoto(QString filePath);
+    // Stores the line; true when it was saved (the sheet then closes).
+    QCoro::Task<bool> save();
+
+    // The cache the photo seeds (tests pass their own).
+    void setCardArtCache(app::CardArtCache* cache) { m_cache = cache; }
+
+Q_SIGNALS:
+    void changed();
+    void saved();
+    void rateCurrencyChanged();
+
+private:
+    QPointer<app::AppModel> m_model;
+    model::CardFormState m_state;
+    bool m_saving = false;
+    std::optional<QString> m_rateCurrency;
+    app::CardArtCache* m_cache = nullptr;
+    QThreadPool m_preparation;
+};
+
+// The cash wallet sheet's state and actions.
+class CashFormModel : public QObject {
+    Q_OBJECT
+public:
+    CashFormModel(app::AppModel& model, std::optional<model::CreditLine> existing, QObject* parent = nullptr);
+
+    app::AppModel& appModel() const { return *m_model; }
+    const model::CashFormState& state() const { return m_state; }
+    void edit(const std::function<void(model::CashFormState&)>& edit);
+    model::CardFormContext context() const;
+    bool canSave() const;
+    std::optional<QString> rateCurrency() const { return m_rateCurrency; }
+    void clearRateCurrency();
+    void pickCurrency(const QString& code);
+    QCoro::Task<> checkRate(QString code);
+    QCoro::Task<bool> save();
+
+Q_SIGNALS:
+    void changed();
+    void saved();
+    void rateCurrencyChanged();
+
+private:
+    QPointer<app::AppModel> m_model;
+    model::CashFormState m_state;
+    std::optional<QString> m_rateCurrency;
+};
+
+}  // namespace pennrook::features

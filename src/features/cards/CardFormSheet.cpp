@@ -1,0 +1,797 @@
+#include "features/cards/CardFormSheet.h"
+
+#include "app/cardart/CardArtCache.h"
+#include "currency/ForeignMoney.h"
+#include "currency/MoneyText.h"
+#include "features/cards/CardArtGallerySheet.h"
+#include "features/cards/CardFace.h"
+#include "features/cards/WalletControls.h"
+#include "features/currency/ExchangeRateSheet.h"
+#include "features/shell/SheetHost.h"
+#include "model/CreditLineOperations.h"
+#include "model/categories/CategoryLabels.h"
+#include "ui/DesignTokens.h"
+#include "ui/controls/GlassControls.h"
+#include "ui/entry/EntryChips.h"
+#include "ui/entry/EntryFields.h"
+#include "ui/entry/EntryHints.h"
+#include "ui/entry/EntryRows.h"
+#include "ui/locale/DateNames.h"
+#include "ui/locale/LanguageStore.h"
+#include "ui/locale/Localize.h"
+
+#include <QtCore/QDir>
+#include <QtGui/QPainter>
+#include <QtWidgets/QFileDialog>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QVBoxLayout>
+
+namespace pennrook::features {
+
+using locale::localize;
+using model::CardFormState;
+using model::CreditLineType;
+
+namespace {
+
+QString themeLabel(model::CardTheme theme)
+{
+    switch (theme) {
+    case model::CardTheme::graphite: return localize(u"cards.themeGraphite");
+    case model::CardTheme::ink: return localize(u"cards.themeInk");
+    case model::CardTheme::slate: return localize(u"cards.themeSlate");
+    case model::CardTheme::olive: return localize(u"cards.themeOlive");
+    case model::CardTheme::clay: return localize(u"cards.themeClay");
+    }
+    return QString();
+}
+
+const QList<model::CardTheme>& themes()
+{
+    static const QList<model::CardTheme> all = {model::CardTheme::graphite, model::CardTheme::ink, model::CardTheme::slate,
+                                                model::CardTheme::olive, model::CardTheme::clay};
+    return all;
+}
+
+QString displaySymbol()
+{
+    return currency::currencySymbol(currency::displayCurrencyCode());
+}
+
+QList<ui::EntryPickerRow::Option> dayOptions()
+{
+    QList<ui::EntryPickerRow::Option> options;
+    for (int d = 1; d <= 31; ++d) options.append({d, localize(u"common.dayOfMonth", {{u"day", QString::number(d)}})});
+    return options;
+}
+
+QLabel* plainLabel(const QString& text, const ui::AdaptiveColor& colour, double size, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    label->setFont(ui::kitFont(size));
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, colour.resolve(ui::PaintContext::current(parent).scheme));
+    label->setPalette(palette);
+    return label;
+}
+
+// The preview: the card face with the names over it while the card has no picture.
+class PreviewFace : public CardFaceView {
+public:
+    using CardFaceView::CardFaceView;
+    bool showNames = true;
+    QString bank;
+    QString product;
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        CardFaceView::paintEvent(event);
+        if (!showNames) return;
+        QPainter painter(this);
+        painter.setPen(Qt::white);
+        painter.setFont(ui::kitFont(15.5, ui::FontWeight::bold));
+        const QRectF names(16, 13, width() - 16 - 70, height());
+        painter.drawText(names, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, bank);
+        QColor dim = Qt::white;
+        dim.setAlphaF(0.8f);
+        painter.setPen(dim);
+        painter.setFont(ui::kitFont(12.5));
+        painter.drawText(names.adjusted(0, 22, 0, 0), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, product);
+    }
+};
+
+model::CreditLine previewLine(const CardFormState& s)
+{
+    model::CreditLine line;
+    line.id = QStringLiteral("preview");
+    line.type = s.type;
+    line.bankName = s.bankName;
+    line.productName = s.productName;
+    line.dueDay = 1;
+    line.theme = s.theme;
+    line.accentColor = s.existing ? s.existing->accentColor : std::nullopt;
+    line.imageUrl = s.cardArtURL;
+    line.currency = model::CardForm::effectiveCurrency(s);
+    return line;
+}
+
+QWidget* sectionFrame(const QString& title, const std::function<void()>& remove, QWidget* parent, QVBoxLayout** body)
+{
+    auto* frame = new QWidget(parent);
+    auto* column = new QVBoxLayout(frame);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(8);
+    auto* removeButton = new ui::EntryRemoveButton({}, frame);
+    QObject::connect(removeButton, &ui::EntryRemoveButton::clicked, frame, remove);
+    column->addWidget(new ui::EntrySectionTitle(title, removeButton, frame));
+    *body = column;
+    return frame;
+}
+
+}  // namespace
+
+// ---- the card sheet ------------------------------------------------------------------------------
+
+CardFormSheet::CardFormSheet(app::AppModel& model, std::optional<model::CreditLine> existing, CreditLineType type,
+                             QWidget* parent)
+    : EntrySheet(parent, 520, 760), m_form(new CardFormModel(model, std::move(existing), type, false, this))
+{
+    setObjectName(QStringLiteral("cardFormSheet"));
+    setCenter(new ui::EntrySheetTitle(localize(m_form->state().isEditing() ? u"cards.editCard" : u"cards.addCard")));
+    connect(this, &EntrySheet::saveRequested, this, [this] { m_form->save(); });
+    connect(m_form, &CardFormModel::saved, this, &QDialog::accept);
+    connect(m_form, &CardFormModel::changed, this, &CardFormSheet::refresh);
+    connect(m_form, &CardFormModel::rateCurrencyChanged, this, &CardFormSheet::openRateSheet);
+    rebuild();
+}
+
+QString CardFormSheet::structure() const
+{
+    const CardFormState& s = m_form->state();
+    const auto chips = model::CardForm::chipsRow(s);
+    const auto ctx = m_form->context();
+    return QStringList{QString::number(int(s.type)), QString::number(s.isShared), QString::number(s.currency.has_value()),
+                       s.currency.value_or(QString()), QString::number(s.cardArtURL.has_value()),
+                       QString::number(s.annualFeeEnabled), QString::number(s.pointsEnabled),
+                       QString::number(s.cashbackEnabled), QString::number(s.annualFeeWaiverEnabled),
+                       QString::number(s.pointsExpiryEnabled), QString::number(s.billedOnStatement),
+                       QString::number(s.statementDay.has_value()), QString::number(s.groupChoice == model::kNewGroupChoice),
+                       QString::number(s.processingPhoto), s.photoError.value_or(QString()),
+                       QString::number(model::CardForm::showsRewardsHint(s)),
+                       QString::number(model::CardForm::dailyRateMissing(s, ctx)), QString::number(chips.shown),
+                       QString::number(int(s.theme))}
+        .join(u'|');
+}
+
+void CardFormSheet::refresh()
+{
+    const QString now = structure();
+    if (now != m_structure) {
+        rebuild();
+        return;
+    }
+    auto* preview = static_cast<PreviewFace*>(m_preview);
+    preview->setLine(previewLine(m_form->state()));
+    preview->bank = m_form->state().bankName.isEmpty() ? localize(u"cards.bankNamePlaceholder") : m_form->state().bankName;
+    preview->product = m_form->state().productName;
+    preview->update();
+    setCanSave(m_form->canSave());
+    setSaving(m_form->isSaving());
+}
+
+void CardFormSheet::rebuild()
+{
+    m_structure = structure();
+    if (m_content) {
+        // The rebuild may come from a signal of one of the old rows: they go once it has returned.
+        m_content->hide();
+        m_content->setParent(nullptr);
+        m_content->deleteLater();
+    }
+    m_content = new QWidget;
+    auto* column = new QVBoxLayout(m_content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(14);
+    const CardFormState& s = m_form->state();
+    column->addWidget(artworkHeader());
+    column->addWidget(typeSwitch());
+    column->addWidget(identityGroup());
+    column->addWidget(limitAndDaysGroup());
+    if (QWidget* notes = currencyNotes()) column->addWidget(notes);
+    if (s.isShared && s.type != CreditLineType::debitCard) column->addWidget(sharedLimitSection());
+    if (s.isEditing() && s.type == CreditLineType::creditCard) {
+        if (s.annualFeeEnabled) column->addWidget(annualFeeSection());
+        if (s.pointsEnabled) column->addWidget(pointsSection());
+        if (s.cashbackEnabled) column->addWidget(cashbackSection());
+    }
+    if (model::CardForm::chipsRow(s).shown) column->addWidget(featureChips());
+    addContent(m_content);
+    refresh();
+}
+
+QWidget* CardFormSheet::artworkHeader()
+{
+    const CardFormState& s = m_form->state();
+    auto* header = new QWidget(m_content);
+    auto* column = new QVBoxLayout(header);
+    column->setContentsMargins(0, 4, 0, 0);
+    column->setSpacing(12);
+
+    auto* preview = new PreviewFace(previewLine(s), header);
+    preview->setObjectName(QStringLiteral("cardPreview"));
+    preview->setFixedSize(290, 183);
+    preview->showNames = !s.cardArtURL;
+    m_preview = preview;
+    column->addWidget(preview, 0, Qt::AlignHCenter);
+
+    auto* buttons = new ui::EntryChips(true, header);
+    const ui::PNCapsuleButtonStyle style{ui::PNCapsuleButtonStyle::Kind::secondary, true, false};
+    auto* gallery = new ui::PNCapsuleButton(localize(u"cards.chooseCardArt"), style, buttons);
+    gallery->setObjectName(QStringLiteral("chooseCardArt"));
+    gallery->setSystemImage(QStringLiteral("square.grid.2x2"));
+    connect(gallery, &ui::PNCapsuleButton::clicked, this, &CardFormSheet::chooseArt);
+    buttons->addWidget(gallery);
+    auto* photo = new ui::PNCapsuleButton(localize(s.cardArtURL ? u"cards.changeCardArt" : u"cards.uploadPhoto"), style, buttons);
+    photo->setObjectName(QStringLiteral("uploadPhoto"));
+    photo->setSystemImage(QStringLiteral("photo"));
+    photo->setEnabled(!s.processingPhoto);
+    connect(photo, &ui::PNCapsuleButton::clicked, this, &CardFormSheet::choosePhoto);
+    buttons->addWidget(photo);
+    if (s.cardArtURL) {
+        auto* remove = new ui::PNCapsuleButton(localize(u"cards.removeCardArt"),
+                                               {ui::PNCapsuleButtonStyle::Kind::destructive, true, false}, buttons);
+        remove->setObjectName(QStringLiteral("removeCardArt"));
+        remove->setSystemImage(QStringLiteral("trash"));
+        connect(remove, &ui::PNCapsuleButton::clicked, this, [this] { m_form->removeArt(); });
+        buttons->addWidget(remove);
+    }
+    column->addWidget(buttons);
+
+    if (!s.cardArtURL) {
+        auto* swatches = new QWidget(header);
+        auto* row = new QHBoxLayout(swatches);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(12);
+        row->addStretch();
+        for (model::CardTheme theme : themes()) {
+            auto* swatch = new WalletSwatch(cardThemeColors(theme), themeLabel(theme), theme == s.theme, swatches);
+            swatch->setObjectName(QStringLiteral("theme:") + themeLabel(theme));
+            connect(swatch, &WalletSwatch::clicked, this, [this, theme] { m_form->edit([theme](CardFormState& f) { f.theme = theme; }); });
+            row->addWidget(swatch);
+        }
+        row->addStretch();
+        column->addWidget(swatches);
+    }
+    if (s.photoError) {
+        auto* error = plainLabel(*s.photoError, ui::DesignTokens::negative(), 13, header);
+        error->setObjectName(QStringLiteral("photoError"));
+        error->setAlignment(Qt::AlignCenter);
+        column->addWidget(error);
+    }
+    if (model::CardForm::showsRewardsHint(s)) {
+        auto* hint = new ui::EntryHint(localize(u"cards.rewardsPrefilledHint"), Qt::AlignCenter, header);
+        hint->setObjectName(QStringLiteral("rewardsHint"));
+        column->addWidget(hint);
+    }
+    return header;
+}
+
+QWidget* CardFormSheet::typeSwitch()
+{
+    QList<ui::EntrySwitchOption> options;
+    for (auto [type, raw] : {std::pair{CreditLineType::creditCard, "credit_card"}, std::pair{CreditLineType::debitCard, "debit_card"},
+                             std::pair{CreditLineType::paylater, "paylater"}, std::pair{CreditLineType::kta, "kta"}})
+        options.append({int(type), model::creditLineTypeShortLabel(QString::fromLatin1(raw), locale::LanguageStore::shared().language()), {}});
+    auto* control = new ui::EntrySheetSwitch(options, int(m_form->state().type), true, false, m_content);
+    control->setObjectName(QStringLiteral("typeSwitch"));
+    control->setAccessibleName(localize(u"mac.type"));
+    connect(control, &ui::EntrySheetSwitch::optionSelected, this, [this](const QVariant& value) {
+        m_form->edit([value](CardFormState& f) { f.type = CreditLineType(value.toInt()); });
+    });
+    return control;
+}
+
+QWidget* CardFormSheet::identityGroup()
+{
+    const CardFormState& s = m_form->state();
+    auto* group = new ui::EntryGroup(std::nullopt, m_content);
+    struct Row {
+        const char16_t* label;
+        const char16_t* prompt;
+        const char* name;
+        QString CardFormState::*field;
+    };
+    const Row rows[] = {{u"cards.bank", u"cards.bankNamePlaceholder", "bankName", &CardFormState::bankName},
+                        {u"cards.product", u"cards.productNamePlaceholder", "productName", &CardFormState::productName},
+                        {u"cards.cardNumberLast4", u"common.optional", "last4", &CardFormState::last4},
+                        {u"cards.expiryLabel", u"cards.expiry", "expiry", &CardFormState::expiry}};
+    for (const Row& r : rows) {
+        auto* row = new ui::EntryTextRow(localize(r.label), localize(r.prompt), {}, false, group);
+        row->setObjectName(QString::fromLatin1(r.name));
+        row->setText(s.*r.field);
+        auto field = r.field;
+        connect(row, &ui::EntryTextRow::textChanged, this, [this, row, field](const QString& text) {
+            m_form->edit([&](CardFormState& f) { f.*field = text; });
+            // The filters may have rewritten what was typed.
+            if (row->text() != m_form->state().*field) row->setText(m_form->state().*field);
+        });
+        group->addRow(row);
+    }
+    return group;
+}
+
+QWidget* CardFormSheet::limitAndDaysGroup()
+{
+    const CardFormState& s = m_form->state();
+    auto* group = new ui::EntryGroup(std::nullopt, m_content);
+    const bool debit = s.type == CreditLineType::debitCard;
+    if (debit || !s.isShared) {
+        CurrencyViewContext context;
+        context.model = &m_form->appModel();
+        context.store = m_form->appModel().store();
+        const bool changeable = !s.isEditing() || s.existing->transactions.isEmpty();
+        auto* currencyRow = new WalletCurrencyRow(s.currency.value_or(currency::displayCurrencyCode()), context, changeable,
+                                                  !m_form->appModel().isDemo(), group);
+        currencyRow->setObjectName(QStringLiteral("currencyRow"));
+        connect(currencyRow, &WalletCurrencyRow::picked, this, [this](const QString& code) { m_form->pickCurrency(code); });
+        group->addRow(currencyRow);
+    }
+    const QString prefix = s.currency ? currency::currencySymbol(*s.currency) : displaySymbol();
+    auto limitRow = [&](const char16_t* label) {
+        auto* row = new ui::EntryMoneyRow(localize(label), QStringLiteral("0"), prefix, {}, false, group);
+        row->setObjectName(QStringLiteral("limit"));
+        row->setText(s.limitText);
+        connect(row, &ui::EntryMoneyRow::textChanged, this,
+                [this](const QString& text) { m_form->edit([&](CardFormState& f) { f.limitText = text; }); });
+        group->addRow(row);
+    };
+    if (debit) {
+        limitRow(u"cards.startingBalance");
+        return group;
+    }
+    if (!s.isShared) limitRow(u"cards.creditLimitIdr");
+    auto* due = new ui::EntryPickerRow(localize(u"cards.dueDay"), dayOptions(), int(s.dueDay), {}, group);
+    due->setObjectName(QStringLiteral("dueDay"));
+    connect(due, &ui::EntryPickerRow::selectionWritten, this,
+            [this](const QVariant& v) { m_form->edit([&](CardFormState& f) { f.dueDay = v.toInt(); }); });
+    group->addRow(due);
+    if (s.type == CreditLineType::creditCard) {
+        auto* onStatement = new ui::EntryToggleRow(localize(u"cards.billedOnStatement"), {}, {}, group);
+        onStatement->setObjectName(QStringLiteral("billedOnStatement"));
+        onStatement->setOn(s.billedOnStatement);
+        onStatement->setEnabled(s.statementDay.has_value());
+        connect(onStatement, &ui::EntryToggleRow::toggled, this,
+                [this](bool on) { m_form->edit([on](CardFormState& f) { f.billedOnStatement = on; }); });
+        group->addRow(onStatement);
+        if (!s.billedOnStatement) {
+            QList<ui::EntryPickerRow::Option> options;
+            for (qint64 n : model::CardForm::billedAfterOptions(s.billedAfterDays))
+                options.append({int(n), n == 0 ? localize(u"cards.billedAfterOff")
+                                               : localize(u"cards.billedAfterDays", {{u"count", QString::number(n)}})});
+            auto* after = new ui::EntryPickerRow(localize(u"cards.billedAfter"), options, int(s.billedAfterDays), {}, group);
+            after->setObjectName(QStringLiteral("billedAfter"));
+            connect(after, &ui::EntryPickerRow::selectionWritten, this,
+                    [this](const QVariant& v) { m_form->edit([&](CardFormState& f) { f.billedAfterDays = v.toInt(); }); });
+            group->addRow(after);
+        }
+    }
+    QList<ui::EntryPickerRow::Option> statementOptions{{QVariant(), localize(u"cards.statementDayNotSet")}};
+    statementOptions.append(dayOptions());
+    auto* statement = new ui::EntryPickerRow(localize(u"cards.statementDay"), statementOptions,
+                                             s.statementDay ? QVariant(int(*s.statementDay)) : QVariant(), {}, group);
+    statement->setObjectName(QStringLiteral("statementDay"));
+    connect(statement, &ui::EntryPickerRow::selectionWritten, this, [this](const QVariant& v) {
+        m_form->edit([&](CardFormState& f) { f.statementDay = v.isValid() ? std::optional<qint64>(v.toInt()) : std::nullopt; });
+    });
+    group->addRow(statement);
+    return group;
+}
+
+QWidget* CardFormSheet::currencyNotes()
+{
+    const CardFormState& s = m_form->state();
+    const bool sharedCard = s.type != CreditLineType::debitCard && s.isShared;
+    const bool missing = model::CardForm::dailyRateMissing(s, m_form->context()) && !sharedCard;
+    const auto effective = model::CardForm::effectiveCurrency(s);
+    const QString main = currency::displayCurrencyCode().toUpper();
+    const bool note = effective && effective->toUpper() != main;
+    if (!missing && !note) return nullptr;
+    auto* notes = new QWidget(m_content);
+    auto* column = new QVBoxLayout(notes);
+    column->setContentsMargins(6, 0, 6, 0);
+    if (missing) {
+        auto* label = plainLabel(localize(u"currency.noDailyRateHint", {{u"code", *s.currency}}), ui::DesignTokens::warning(), 13, notes);
+        label->setObjectName(QStringLiteral("missingRateNote"));
+        column->addWidget(label);
+    }
+    if (note) {
+        const auto key = s.type == CreditLineType::debitCard ? u"cards.currencyNoteBalance" : u"cards.currencyNoteLimit";
+        auto* hint = new ui::EntryHint(localize(key, {{u"code", effective->toUpper()}, {u"main", main}}), Qt::AlignLeading, notes);
+        hint->setObjectName(QStringLiteral("currencyNote"));
+        column->addWidget(hint);
+    }
+    return notes;
+}
+
+QWidget* CardFormSheet::sharedLimitSection()
+{
+    const CardFormState& s = m_form->state();
+    QVBoxLayout* column = nullptr;
+    auto* frame = sectionFrame(localize(u"cards.sharedLimitGroupField"),
+                               [this] { m_form->edit([](CardFormState& f) { f.isShared = false; }); }, m_content, &column);
+    frame->setObjectName(QStringLiteral("sharedLimitSection"));
+    auto* group = new ui::EntryGroup(std::nullopt, frame);
+    const auto groups = model::CardForm::groupsForType(m_form->context().document, s.type);
+    if (!groups.isEmpty()) {
+        QList<ui::EntryPickerRow::Option> options;
+        for (const auto& g : groups)
+            options.append({g.id, g.name + QStringLiteral(" \u00B7 ") + currency::formatMoney(g.totalLimit)});
+        options.append({model::kNewGroupChoice, localize(u"cards.createNewGroupOption")});
+        auto* picker = new ui::EntryPickerRow(localize(u"cards.sharedLimitGroupField"), options, s.groupChoice, {}, group);
+        picker->setObjectName(QStringLiteral("groupChoice"));
+        connect(picker, &ui::EntryPickerRow::selectionWritten, this,
+                [this](const QVariant& v) { m_form->edit([&](CardFormState& f) { f.groupChoice = v.toString(); }); });
+        group->addRow(picker);
+    }
+    if (groups.isEmpty() || s.groupChoice == model::kNewGroupChoice) {
+        auto* name = new ui::EntryTextRow(localize(u"cards.groupNamePlaceholder"),
+                                          s.bankName.isEmpty() ? localize(u"cards.groupNamePlaceholder") : s.bankName, {},
+                                          false, group);
+        name->setObjectName(QStringLiteral("newGroupName"));
+        name->setText(s.newGroupName);
+        connect(name, &ui::EntryTextRow::textChanged, this,
+                [this](const QString& t) { m_form->edit([&](CardFormState& f) { f.newGroupName = t; }); });
+        group->addRow(name);
+        auto* limit = new ui::EntryMoneyRow(localize(u"cards.combinedLimitPlaceholder"), QStringLiteral("0"), displaySymbol(),
+                                            {}, false, group);
+        limit->setObjectName(QStringLiteral("newGroupLimit"));
+        limit->setText(s.newGroupLimitText);
+        connect(limit, &ui::EntryMoneyRow::textChanged, this,
+                [this](const QString& t) { m_form->edit([&](CardFormState& f) { f.newGroupLimitText = t; }); });
+        group->addRow(limit);
+    }
+    column->addWidget(group);
+    return frame;
+}
+
+namespace {
+
+// A money row of the display currency bound to one text field of the form.
+ui::EntryMoneyRow* moneyRow(CardFormModel* form, QWidget* parent, const char16_t* label, const QString& prompt,
+                            QString CardFormState::*field, const char* name)
+{
+    auto* row = new ui::EntryMoneyRow(localize(label), prompt, displaySymbol(), {}, false, parent);
+    row->setObjectName(QString::fromLatin1(name));
+    row->setText(form->state().*field);
+    QObject::connect(row, &ui::EntryMoneyRow::textChanged, form,
+                     [form, field](const QString& t) { form->edit([&](CardFormState& f) { f.*field = t; }); });
+    return row;
+}
+
+// A plain number row: numbers and one decimal point, as typed.
+ui::EntryTextRow* decimalRow(CardFormModel* form, QWidget* parent, const char16_t* label, const QString& prompt,
+                             QString CardFormState::*field, const char* name)
+{
+    auto* row = new ui::EntryTextRow(localize(label), prompt, {}, false, parent);
+    row->setObjectName(QString::fromLatin1(name));
+    row->setText(form->state().*field);
+    QObject::connect(row, &ui::EntryTextRow::textChanged, form, [form, row, field](const QString& t) {
+        const QString filtered = model::CardForm::filterDecimalInput(t);
+        if (filtered != t) {
+            row->setText(filtered);
+            return;
+        }
+        form->edit([&](CardFormState& f) { f.*field = t; });
+    });
+    return row;
+}
+
+ui::EntryToggleRow* toggleRow(CardFormModel* form, QWidget* parent, const char16_t* label, bool CardFormState::*field,
+                              const char* name)
+{
+    auto* row = new ui::EntryToggleRow(localize(label), {}, {}, parent);
+    row->setObjectName(QString::fromLatin1(name));
+    row->setOn(form->state().*field);
+    QObject::connect(row, &ui::EntryToggleRow::toggled, form,
+                     [form, field](bool on) { form->edit([&](CardFormState& f) { f.*field = on; }); });
+    return row;
+}
+
+QList<QString> expenseCategories(const CardFormModel& form)
+{
+    const auto document = form.context().document;
+    return document ? document->customCategories.expense : QList<QString>();
+}
+
+}  // namespace
+
+QWidget* CardFormSheet::annualFeeSection()
+{
+    const CardFormState& s = m_form->state();
+    QVBoxLayout* column = nullptr;
+    auto* frame = sectionFrame(localize(u"cards.annualFeeRp"),
+                               [this] { m_form->edit([](CardFormState& f) { f.annualFeeEnabled = false; }); }, m_content, &column);
+    frame->setObjectName(QStringLiteral("annualFeeSection"));
+    auto* group = new ui::EntryGroup(std::nullopt, frame);
+    group->addRow(moneyRow(m_form, group, u"cards.annualFeeRp", QStringLiteral("0"), &CardFormState::annualFeeText, "annualFee"));
+    QList<ui::EntryPickerRow::Option> months;
+    for (int m = 1; m <= 12; ++m) months.append({m, locale::monthSymbol(m)});
+    auto* month = new ui::EntryPickerRow(localize(u"cards.annualFeeMonth"), months, int(s.annualFeeDueMonth), {}, group);
+    connect(month, &ui::EntryPickerRow::selectionWritten, this,
+            [this](const QVariant& v) { m_form->edit([&](CardFormState& f) { f.annualFeeDueMonth = v.toInt(); }); });
+    group->addRow(month);
+    auto* day = new ui::EntryPickerRow(localize(u"cards.annualFeeDay"), dayOptions(), int(s.annualFeeDueDay), {}, group);
+    connect(day, &ui::EntryPickerRow::selectionWritten, this,
+            [this](const QVariant& v) { m_form->edit([&](CardFormState& f) { f.annualFeeDueDay = v.toInt(); }); });
+    group->addRow(day);
+    group->addRow(toggleRow(m_form, group, u"cards.trackAnnualFeeWaiver", &CardFormState::annualFeeWaiverEnabled, "feeWaiver"));
+    if (s.annualFeeWaiverEnabled)
+        group->addRow(moneyRow(m_form, group, u"cards.annualFeeWaiverThreshold", QStringLiteral("0"),
+                               &CardFormState::annualFeeWaiverThresholdText, "waiverThreshold"));
+    column->addWidget(group);
+    return frame;
+}
+
+QWidget* CardFormSheet::pointsSection()
+{
+    const CardFormState& s = m_form->state();
+    QVBoxLayout* column = nullptr;
+    auto* frame = sectionFrame(localize(u"cards.pointsLabel"),
+                               [this] { m_form->edit([](CardFormState& f) { f.pointsEnabled = false; }); }, m_content, &column);
+    frame->setObjectName(QStringLiteral("pointsSection"));
+    auto* group = new ui::EntryGroup(std::nullopt, frame);
+    group->addRow(moneyRow(m_form, group, u"cards.rpPerPoint", QStringLiteral("0"), &CardFormState::pointsPerAmountText, "pointsPerAmount"));
+    group->addRow(decimalRow(m_form, group, u"cards.pointsAwardedLabel", QStringLiteral("1"), &CardFormState::pointsAwardedText, "pointsAwarded"));
+    group->addRow(toggleRow(m_form, group, u"cards.trackPointsExpiry", &CardFormState::pointsExpiryEnabled, "pointsExpiry"));
+    if (s.pointsExpiryEnabled)
+        group->addRow(decimalRow(m_form, group, u"cards.pointsExpiryAmount", localize(u"common.optional"),
+                                 &CardFormState::pointsExpiryAmountText, "pointsExpiryAmount"));
+    column->addWidget(group);
+    auto* picker = new CategoryChipPicker(localize(u"cards.doublePointsCategoriesOptional"), expenseCategories(*m_form),
+                                          s.doubleCategories, frame);
+    connect(picker, &CategoryChipPicker::selectionChanged, this,
+            [this](const QSet<QString>& set) { m_form->edit([&](CardFormState& f) { f.doubleCategories = set; }); });
+    column->addWidget(picker);
+    return frame;
+}
+
+QWidget* CardFormSheet::cashbackSection()
+{
+    const CardFormState& s = m_form->state();
+    QVBoxLayout* column = nullptr;
+    auto* frame = sectionFrame(localize(u"cards.cashbackLabel"),
+                               [this] { m_form->edit([](CardFormState& f) { f.cashbackEnabled = false; }); }, m_content, &column);
+    frame->setObjectName(QStringLiteral("cashbackSection"));
+    auto* group = new ui::EntryGroup(std::nullopt, frame);
+    group->addRow(decimalRow(m_form, group, u"cards.cashbackRatePercent", QStringLiteral("0"), &CardFormState::cashbackRateText, "cashbackRate"));
+    const QString optional = localize(u"common.optional");
+    group->addRow(moneyRow(m_form, group, u"cards.minTransactionOptional", optional, &CardFormState::cashbackMinTransactionText, "minTransaction"));
+    group->addRow(moneyRow(m_form, group, u"cards.monthlyCapOptional", optional, &CardFormState::cashbackMonthlyCapText, "monthlyCap"));
+    group->addRow(moneyRow(m_form, group, u"cards.minMonthlySpendOptional", optional, &CardFormState::cashbackMinMonthlySpendText, "minMonthlySpend"));
+    group->addRow(toggleRow(m_form, group, u"cards.onlineTransactionsOnly", &CardFormState::cashbackOnlineOnly, "onlineOnly"));
+    column->addWidget(group);
+    column->addWidget(new ui::EntryHint(localize(u"cards.minMonthlySpendHint"), Qt::AlignLeading, frame));
+    auto* picker = new CategoryChipPicker(localize(u"cards.eligibleCategoriesOptional"), expenseCategories(*m_form),
+                                          s.cashbackCategories, frame);
+    connect(picker, &CategoryChipPicker::selectionChanged, this,
+            [this](const QSet<QString>& set) { m_form->edit([&](CardFormState& f) { f.cashbackCategories = set; }); });
+    column->addWidget(picker);
+    return frame;
+}
+
+QWidget* CardFormSheet::featureChips()
+{
+    const CardFormState& s = m_form->state();
+    const auto row = model::CardForm::chipsRow(s);
+    auto* chips = new ui::EntryChips(true, m_content);
+    chips->setObjectName(QStringLiteral("featureChips"));
+    auto add = [&](const char16_t* key, const char* name, bool CardFormState::*flag) {
+        auto* chip = new ui::EntryExtraChip(localize(key), QStringLiteral("plus"), chips);
+        chip->setObjectName(QString::fromLatin1(name));
+        connect(chip, &ui::EntryExtraChip::clicked, this, [this, flag] { m_form->edit([flag](CardFormState& f) { f.*flag = true; }); });
+        chips->addWidget(chip);
+    };
+    if (row.rewardChips && !s.pointsEnabled) add(u"cards.pointsLabel", "addPoints", &CardFormState::pointsEnabled);
+    if (row.rewardChips && !s.cashbackEnabled) add(u"cards.cashbackLabel", "addCashback", &CardFormState::cashbackEnabled);
+    if (row.rewardChips && !s.annualFeeEnabled) add(u"cards.annualFeeRp", "addAnnualFee", &CardFormState::annualFeeEnabled);
+    if (row.sharedChip) add(u"cards.sharedLimitGroupField", "addShared", &CardFormState::isShared);
+    return chips;
+}
+
+void CardFormSheet::chooseArt()
+{
+    const CardFormState& s = m_form->state();
+    auto* gallery = new CardArtGallerySheet(s.cardArtURL, s.type, m_form->context().serverBase, this);
+    gallery->setAttribute(Qt::WA_DeleteOnClose);
+    QPointer<CardFormModel> form = m_form;
+    gallery->onUse = [form](const model::CardArtOption& option) {
+        if (form) form->useCatalogueArt(option);
+    };
+    gallery->open();
+}
+
+void CardFormSheet::choosePhoto()
+{
+    auto* dialog = new QFileDialog(this, QString(), QDir::homePath(),
+                                   QStringLiteral("Images (*.jpg *.jpeg *.png *.heic *.webp *.gif *.bmp *.tif *.tiff)"));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setFileMode(QFileDialog::ExistingFile);
+    QPointer<CardFormModel> form = m_form;
+    connect(dialog, &QFileDialog::fileSelected, this, [form](const QString& file) {
+        if (form && !file.isEmpty()) form->importPhoto(file);
+    });
+    dialog->open();
+}
+
+void CardFormSheet::openRateSheet()
+{
+    const auto code = m_form->rateCurrency();
+    if (!code) return;
+    CurrencyViewContext context;
+    context.model = &m_form->appModel();
+    context.store = m_form->appModel().store();
+    auto* sheet = new ExchangeRateSheet(context, *code, this);
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    QPointer<CardFormModel> form = m_form;
+    connect(sheet, &QDialog::finished, this, [form] {
+        if (form) form->clearRateCurrency();
+    });
+    sheet->open();
+}
+
+// ---- the wallet sheet ----------------------------------------------------------------------------
+
+CashFormSheet::CashFormSheet(app::AppModel& model, std::optional<model::CreditLine> existing, QWidget* parent)
+    : EntrySheet(parent, 520, 700), m_form(new CashFormModel(model, std::move(existing), this))
+{
+    setObjectName(QStringLiteral("cashFormSheet"));
+    setCenter(new ui::EntrySheetTitle(localize(m_form->state().isEditing() ? u"cards.editCash" : u"cards.addCash")));
+    connect(this, &EntrySheet::saveRequested, this, [this] { m_form->save(); });
+    connect(m_form, &CashFormModel::saved, this, &QDialog::accept);
+    connect(m_form, &CashFormModel::changed, this, &CashFormSheet::refresh);
+    connect(m_form, &CashFormModel::rateCurrencyChanged, this, [this] {
+        const auto code = m_form->rateCurrency();
+        if (!code) return;
+        CurrencyViewContext context;
+        context.model = &m_form->appModel();
+        context.store = m_form->appModel().store();
+        auto* sheet = new ExchangeRateSheet(context, *code, this);
+        sheet->setAttribute(Qt::WA_DeleteOnClose);
+        QPointer<CashFormModel> form = m_form;
+        connect(sheet, &QDialog::finished, this, [form] {
+            if (form) form->clearRateCurrency();
+        });
+        sheet->open();
+    });
+    rebuild();
+}
+
+QString CashFormSheet::structure() const
+{
+    const auto& s = m_form->state();
+    return QStringList{s.currency.value_or(QString()), QString::number(int(s.look.kind)), QString::number(int(s.look.theme))}.join(u'|');
+}
+
+void CashFormSheet::refresh()
+{
+    if (structure() != m_structure) {
+        rebuild();
+        return;
+    }
+    const auto& s = m_form->state();
+    m_preview->setLine(model::CashForm::buildLine(s, s.existing ? s.existing->id : QStringLiteral("preview"), 0, std::nullopt,
+                                                  QDateTime::currentDateTime()));
+    setCanSave(m_form->canSave());
+    setSaving(m_form->state().saving);
+}
+
+void CashFormSheet::rebuild()
+{
+    m_structure = structure();
+    if (m_content) {
+        // The rebuild may come from a signal of one of the old rows: they go once it has returned.
+        m_content->hide();
+        m_content->setParent(nullptr);
+        m_content->deleteLater();
+    }
+    m_content = new QWidget;
+    auto* column = new QVBoxLayout(m_content);
+    column->setContentsMargins(0, 4, 0, 0);
+    column->setSpacing(14);
+    const auto& s = m_form->state();
+
+    auto* preview = new CardFaceView(model::CashForm::buildLine(s, QStringLiteral("preview"), 0, std::nullopt, QDateTime()), m_content);
+    preview->setObjectName(QStringLiteral("walletPreview"));
+    preview->setFixedSize(290, 183);
+    m_preview = preview;
+    column->addWidget(preview, 0, Qt::AlignHCenter);
+
+    auto* swatches = new QWidget(m_content);
+    auto* row = new QHBoxLayout(swatches);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(12);
+    row->addStretch();
+    const QString green = model::CashForm::kGreen;
+    auto* greenSwatch = new WalletSwatch({parseHexColor(green, 0.18), ui::colorFromHex(green), parseHexColor(green, -0.55)},
+                                         localize(u"accent.green"), s.look == model::CashLook::green(), swatches);
+    greenSwatch->setObjectName(QStringLiteral("look:green"));
+    connect(greenSwatch, &WalletSwatch::clicked, this, [this] { m_form->edit([](model::CashFormState& f) { f.look = model::CashLook::green(); }); });
+    row->addWidget(greenSwatch);
+    for (model::CardTheme theme : themes()) {
+        auto* swatch = new WalletSwatch(cardThemeColors(theme), themeLabel(theme), s.look == model::CashLook::ofTheme(theme), swatches);
+        swatch->setObjectName(QStringLiteral("look:") + themeLabel(theme));
+        connect(swatch, &WalletSwatch::clicked, this,
+                [this, theme] { m_form->edit([theme](model::CashFormState& f) { f.look = model::CashLook::ofTheme(theme); }); });
+        row->addWidget(swatch);
+    }
+    row->addStretch();
+    column->addWidget(swatches);
+
+    auto* group = new ui::EntryGroup(std::nullopt, m_content);
+    auto* name = new ui::EntryTextRow(localize(u"assets.name"), localize(u"cards.cash"), {}, false, group);
+    name->setObjectName(QStringLiteral("walletName"));
+    name->setText(s.name);
+    connect(name, &ui::EntryTextRow::textChanged, this, [this](const QString& t) { m_form->edit([&](model::CashFormState& f) { f.name = t; }); });
+    group->addRow(name);
+    CurrencyViewContext context;
+    context.model = &m_form->appModel();
+    context.store = m_form->appModel().store();
+    const bool changeable = !s.isEditing() || s.existing->transactions.isEmpty();
+    auto* currencyRow = new WalletCurrencyRow(s.currency.value_or(currency::displayCurrencyCode()), context, changeable,
+                                              !m_form->appModel().isDemo(), group);
+    currencyRow->setObjectName(QStringLiteral("currencyRow"));
+    connect(currencyRow, &WalletCurrencyRow::picked, this, [this](const QString& code) { m_form->pickCurrency(code); });
+    group->addRow(currencyRow);
+    auto* balance = new ui::EntryMoneyRow(localize(u"cards.startingBalance"), localize(u"cards.startingBalanceIdr"),
+                                          s.currency ? currency::currencySymbol(*s.currency) : displaySymbol(), {}, false, group);
+    balance->setObjectName(QStringLiteral("balance"));
+    balance->setText(s.balanceText);
+    connect(balance, &ui::EntryMoneyRow::textChanged, this,
+            [this](const QString& t) { m_form->edit([&](model::CashFormState& f) { f.balanceText = t; }); });
+    group->addRow(balance);
+    column->addWidget(group);
+    const QString main = currency::displayCurrencyCode().toUpper();
+    if (s.currency && s.currency->toUpper() != main) {
+        auto* hint = new ui::EntryHint(localize(u"cards.currencyNoteBalance", {{u"code", s.currency->toUpper()}, {u"main", main}}),
+                                       Qt::AlignLeading, m_content);
+        hint->setObjectName(QStringLiteral("currencyNote"));
+        column->addWidget(hint);
+    }
+    addContent(m_content);
+    refresh();
+}
+
+// ---- openers -------------------------------------------------------------------------------------
+
+ui::EntrySheet* makeCardFormSheet(app::AppModel& model, std::optional<model::CreditLine> existing, CreditLineType type,
+                                  bool cashMode, QWidget* parent)
+{
+    if (cashMode || (existing && model::isCashWallet(*existing))) return new CashFormSheet(model, std::move(existing), parent);
+    return new CardFormSheet(model, std::move(existing), type, parent);
+}
+
+void registerCardSheets()
+{
+    auto& factories = sheetFactories();
+    auto previous = factories.addForm;
+    factories.addForm = [previous](app::AppModel& model, store::AppDataStore& store, server::AddForm form,
+                                   QWidget* parent) -> QDialog* {
+        if (form != server::AddForm::card) {
+            if (previous) return previous(model, store, form, parent);
+            return makePlaceholderSheet(localize(addFormTitleKey(form)), parent);
+        }
+        CreditLineType type = CreditLineType::creditCard;
+        if (model.page() == app::Page::debitCards) type = CreditLineType::debitCard;
+        else if (model.page() == app::Page::otherCards) type = CreditLineType::paylater;
+        return makeCardFormSheet(model, std::nullopt, type, false, parent);
+    };
+    factories.editCard = [](app::AppModel& model, const model::CreditLine& line, QWidget* parent) -> QDialog* {
+        return makeCardFormSheet(model, line, CreditLineType::creditCard, false, parent);
+    };
+}
+
+}  // namespace pennrook::features

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "features/cards/CardFormModel.h"
+#include "ui/entry/EntrySheet.h"
+
+#include <QtCore/QPointer>
+
+class QVBoxLayout;
+
+namespace pennrook::features {
+
+class CardFaceView;
+
+// The sheet that adds or edits a card line: preview and picture choice, type, identity, limit and
+// days, currency notes, the combined limit, and (editing a credit card) fee, points and cashback.
+// Its rows read and write the form model; Save closes the sheet once the line is stored.
+class CardFormSheet : public ui::EntrySheet {
+    Q_OBJECT
+public:
+    CardFormSheet(app::AppModel& model, std::optional<model::CreditLine> existing, model::CreditLineType type,
+                  QWidget* parent = nullptr);
+    CardFormModel& form() const { return *m_form; }
+
+private:
+    void rebuild();
+    void refresh();
+    QString structure() const;
+    QWidget* artworkHeader();
+    QWidget* typeSwitch();
+    QWidget* identityGroup();
+    QWidget* limitAndDaysGroup();
+    QWidget* currencyNotes();
+    QWidget* sharedLimitSection();
+    QWidget* annualFeeSection();
+    QWidget* pointsSection();
+    QWidget* cashbackSection();
+    QWidget* featureChips();
+    void chooseArt();
+    void choosePhoto();
+    void openRateSheet();
+
+    CardFormModel* m_form;
+    QPointer<QWidget> m_content;
+    CardFaceView* m_preview = nullptr;
+    QString m_structure;
+};
+
+// The sheet that adds or edits a cash wallet: preview, colour, name, currency and balance.
+class CashFormSheet : public ui::EntrySheet {
+    Q_OBJECT
+public:
+    CashFormSheet(app::AppModel& model, std::optional<model::CreditLine> existing, QWidget* parent = nullptr);
+    CashFormModel& form() const { return *m_form; }
+
+private:
+    void rebuild();
+    void refresh();
+    QString structure() const;
+
+    CashFormModel* m_form;
+    QPointer<QWidget> m_content;
+    CardFaceView* m_preview = nullptr;
+    QString m_structure;
+};
+
+// The card form as its openers make it: a cash wallet (asked for, or an edited one) opens the
+// wallet sheet, every other line the card sheet.
+ui::EntrySheet* makeCardFormSheet(app::AppModel& model, std::optional<model::CreditLine> existing,
+                                  model::CreditLineType type, bool cashMode, QWidget* parent);
+
+// Hooks the card and wallet sheets into the main window's add menu and edit requests.
+void registerCardSheets();
+
+}  // namespace pennrook::features

@@ -1,0 +1,181 @@
+#include "features/cards/CardHistoryList.h"
+
+#include "currency/FxRates.h"
+#include "model/categories/CategoryLabels.h"
+#include "ui/Theme.h"
+#include "ui/controls/History.h"
+#include "ui/locale/AmountDisplayStore.h"
+#include "ui/locale/Localize.h"
+
+#include <QtGui/QPainter>
+#include <QtWidgets/QApplication>
+
+namespace pennrook::features {
+
+using namespace pennrook::ui;
+using model::cards::HistoryGrouping;
+using locale::localize;
+
+namespace {
+
+namespace M {
+constexpr double headingHeight = 30;
+constexpr double headingSize = 13.5;
+constexpr double showAllHeight = 30;
+constexpr double groupGap = 14;  // above every heading but the first
+constexpr double tileRadius = 20;
+constexpr double inset = 14;
+}  // namespace M
+
+const CardHistoryModel* modelOf(const QModelIndex& index) { return static_cast<const CardHistoryModel*>(index.model()); }
+
+}  // namespace
+
+CardHistoryModel::CardHistoryModel(QObject* parent) : QAbstractListModel(parent) {}
+
+void CardHistoryModel::setInputs(Inputs inputs)
+{
+    beginResetModel();
+    m_in = std::move(inputs);
+    m_in.rows.showDate = m_in.grouping == HistoryGrouping::category;
+    m_in.rows.document = m_in.document.get();
+    m_in.rows.rates = m_in.rates.get();
+    m_groups = model::cards::groupHistory(m_in.transactions, m_in.grouping);
+    m_items.clear();
+    m_totals.clear();
+    m_facts.clear();
+    for (int g = 0; g < m_groups.size(); ++g) {
+        model::cards::HistoryGroup& group = m_groups[g];
+        group.title = m_in.grouping == HistoryGrouping::byDate ? historyGroupTitle(group.id)
+                      : group.id.isEmpty()                      ? localize(u"cards.uncategorized")
+                                                                : model::expenseCategoryLabel(group.id);
+        m_totals.append(model::cards::signedAmountText(group.rows, m_in.line, *m_in.rates));
+        m_items.append({Kind::heading, g, -1});
+        const qsizetype shown = model::cards::visibleRowCount(group, m_in.expanded);
+        for (int i = 0; i < shown; ++i) m_items.append({Kind::row, g, i});
+        if (shown < group.rows.size()) m_items.append({Kind::showAll, g, -1});
+    }
+    endResetModel();
+}
+
+int CardHistoryModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(m_items.size()); }
+
+CardHistoryModel::Kind CardHistoryModel::kind(int row) const { return m_items[row].kind; }
+
+const model::Transaction* CardHistoryModel::transaction(int row) const
+{
+    const Item& it = m_items[row];
+    return it.kind == Kind::row ? &m_groups[it.group].rows[it.index] : nullptr;
+}
+
+const TransactionRowFacts& CardHistoryModel::facts(int row) const
+{
+    auto it = m_facts.find(row);
+    if (it == m_facts.end()) it = m_facts.insert(row, transactionRowFacts(*transaction(row), m_in.line, m_in.rows));
+    return *it;
+}
+
+int CardHistoryModel::rowHeight(int row) const
+{
+    const model::Transaction& t = *transaction(row);
+    const model::CreditLine& line = m_in.line;
+    const bool mainLine = locale::AmountDisplayStore::shared().showsMainUnderAmounts() && line.currency &&
+                          line.currency->toUpper() != m_in.rates->main.toUpper();
+    if (!mainLine) return kRowHeight;
+    const bool notes = (t.foreignCurrency && t.foreignAmount) ||
+                       model::Rewards::transactionPoints(t, line.pointsProgram).points > 0 ||
+                       model::cards::rowCashback(t, line, m_in.rows.rewards).value_or(model::cards::RowCashback{}).counts;
+    return notes ? kTallRowHeight : kRowHeight;
+}
+
+QString CardHistoryModel::headingTitle(int row) const { return m_groups[m_items[row].group].title; }
+QString CardHistoryModel::headingTotal(int row) const { return m_totals[m_items[row].group]; }
+QString CardHistoryModel::groupId(int row) const { return m_groups[m_items[row].group].id; }
+
+bool CardHistoryModel::opensTile(int row) const { return m_items[row].kind == Kind::row && m_items[row].index == 0; }
+
+bool CardHistoryModel::closesTile(int row) const
+{
+    return m_items[row].kind == Kind::row && (row + 1 == m_items.size() || m_items[row + 1].kind != Kind::row);
+}
+
+QVariant CardHistoryModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_items.size()) return {};
+    const int row = index.row();
+    const Item& it = m_items[row];
+    switch (role) {
+    case KindRole: return int(it.kind);
+    case GroupIdRole: return groupId(row);
+    case TransactionIdRole: return it.kind == Kind::row ? transaction(row)->id : QVariant();
+    case TotalRole: return it.kind == Kind::heading ? headingTotal(row) : QVariant();
+    case CountRole: return int(m_groups[it.group].rows.size());
+    case Qt::DisplayRole:
+    case Qt::AccessibleTextRole:
+        switch (it.kind) {
+        case Kind::heading: return headingTitle(row);
+        case Kind::row: return QString(facts(row).title + QStringLiteral(", ") + facts(row).amount);
+        case Kind::showAll:
+            return localize(u"mac.showAll", {{u"count", QString::number(m_groups[it.group].rows.size())}});
+        }
+    }
+    return {};
+}
+
+CardHistoryDelegate::CardHistoryDelegate(QObject* parent) : QStyledItemDelegate(parent) {}
+
+QSize CardHistoryDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex& index) const
+{
+    const CardHistoryModel* m = modelOf(index);
+    const int w = 0;  // rows take the list's width
+    switch (m->kind(index.row())) {
+    case CardHistoryModel::Kind::heading: return QSize(w, int(M::headingHeight + (index.row() > 0 ? M::groupGap : 0)));
+    case CardHistoryModel::Kind::showAll: return QSize(w, int(M::showAllHeight));
+    case CardHistoryModel::Kind::row: return QSize(w, m->rowHeight(index.row()));
+    }
+    return QSize(w, 54);
+}
+
+void CardHistoryDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    const CardHistoryModel* m = modelOf(index);
+    const int row = index.row();
+    const PaintContext ctx = PaintContext::current(option.widget);
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    const QRectF r(option.rect);
+    switch (m->kind(row)) {
+    case CardHistoryModel::Kind::heading: {
+        const QRectF line = r.adjusted(4, row > 0 ? M::groupGap : 0, -4, 0);
+        const QFont f = kitFont(M::headingSize, FontWeight::semibold);
+        const QString total = m->headingTotal(row);
+        const double tw = paint::textWidth(f, total);
+        paint::drawTextLine(*painter, line.adjusted(0, 0, -tw - 8, 0), m->headingTitle(row), f,
+                            ctx.color(DesignTokens::inkSecondary()), Qt::AlignLeading | Qt::AlignVCenter);
+        paint::drawTextLine(*painter, line, total, f, ctx.color(DesignTokens::inkSecondary()), Qt::AlignTrailing | Qt::AlignVCenter);
+        break;
+    }
+    case CardHistoryModel::Kind::showAll: {
+        const QString text = index.data(Qt::DisplayRole).toString();
+        paint::drawTextLine(*painter, r.adjusted(4, 0, 0, 0), text, kitFont(13.5, FontWeight::semibold), ctx.accentFill(),
+                            Qt::AlignLeading | Qt::AlignVCenter);
+        break;
+    }
+    case CardHistoryModel::Kind::row: {
+        // The group's tile: rounded at its first and last row, a divider between rows.
+        const bool top = m->opensTile(row);
+        const bool bottom = m->closesTile(row);
+        QPainterPath tile = paint::continuousRect(r.adjusted(0, top ? 0 : -M::tileRadius, 0, bottom ? 0 : M::tileRadius), M::tileRadius);
+        painter->setClipRect(r);
+        QColor fill = ctx.color(DesignTokens::surface());
+        if (option.state & QStyle::State_MouseOver) fill = ctx.color(DesignTokens::hoverFill());
+        paint::fillPath(*painter, tile, fill);
+        if (!top) painter->fillRect(QRectF(r.left() + M::inset, r.top(), r.width() - 2 * M::inset, 1), ctx.color(DesignTokens::divider()));
+        paintTransactionRow(*painter, r, m->facts(row), ctx);
+        break;
+    }
+    }
+    painter->restore();
+}
+
+}  // namespace pennrook::features

@@ -1,0 +1,175 @@
+#include "features/cards/PayEarlySheet.h"
+
+#include "app/AppModel.h"
+#include "currency/CardCurrency.h"
+#include "currency/MoneyText.h"
+#include "features/cards/CardFace.h"
+#include "features/cards/WalletRows.h"
+#include "model/CreditLineOperations.h"
+#include "model/cards/CardInspection.h"
+#include "model/cards/CardSheetForms.h"
+#include "platform/UserDefaults.h"
+#include "ui/Theme.h"
+#include "ui/entry/EntryChips.h"
+#include "ui/entry/EntryFields.h"
+#include "ui/entry/EntryHints.h"
+#include "ui/entry/EntryRows.h"
+#include "ui/locale/Localize.h"
+
+#include <QtCore/QPointer>
+#include <QtWidgets/QMenu>
+
+namespace pennrook::features {
+
+using namespace pennrook::ui;
+using locale::localize;
+
+namespace {
+
+QString amountWith(const model::CreditLine& line, double base) { return currency::CardCurrency{line.currency}.formatAmount(base); }
+
+const QString kOther = QStringLiteral("other");
+
+}  // namespace
+
+PayEarlySheet::PayEarlySheet(CurrencyViewContext context, model::CreditLine line, double amount, double unbilled,
+                             double remaining, QList<model::CreditLine> debitCards, QWidget* parent)
+    : EntrySheet(parent, 520, 700), m_context(std::move(context)), m_line(std::move(line)), m_amount(amount),
+      m_unbilled(unbilled), m_remaining(remaining), m_debitCards(std::move(debitCards))
+{
+    setObjectName(QStringLiteral("payEarlySheet"));
+    setCenter(new EntrySheetTitle(localize(u"cards.markPaidThisMonth"), model::displayName(m_line)));
+    setSaveLabel(localize(u"cards.markPaidThisMonth"));
+    setCanSave(m_amount > 0);
+
+    addContent(new EntryHeroFigure(amountWith(m_line, m_amount), DesignTokens::inkPrimary(), localize(u"mac.statementBalance"), this));
+    auto* tokens = new EntryTokens(true, this);
+    m_token = new EntryMenuToken(QString(), new QMenu(this), {}, tokens);
+    m_token->setObjectName(QStringLiteral("payFromToken"));
+    tokens->addWidget(m_token);
+    addContent(tokens);
+    m_balance = new WalletText(QString(), 13, FontWeight::regular, DesignTokens::inkTertiary(), this);
+    m_balance->setObjectName(QStringLiteral("payFromBalance"));
+    m_balance->setAlignment(Qt::AlignCenter);
+    addContent(m_balance);
+
+    auto* group = new EntryGroup(std::nullopt, this);
+    if (m_unbilled > 0) {
+        auto* row = new EntryRow(localize(u"cards.unbilled"), {}, false, group);
+        row->setTrailing(new WalletText(amountWith(m_line, m_unbilled), 14.5, FontWeight::regular, DesignTokens::inkPrimary(), row));
+        group->addRow(row);
+    }
+    auto* remainingRow = new EntryRow(localize(u"cards.remainingLimit"), {}, false, group);
+    auto* remainingValue = new WalletText(remainingText(), 14.5, FontWeight::regular, DesignTokens::inkPrimary(), remainingRow);
+    remainingValue->setObjectName(QStringLiteral("remainingAfter"));
+    remainingRow->setTrailing(remainingValue);
+    group->addRow(remainingRow);
+    addContent(group);
+    addContent(new EntryHint(localize(u"cards.payEarlyConfirmMessage"), Qt::AlignLeading, this));
+
+    connect(this, &EntrySheet::saveRequested, this, [this] { save(); });
+    followCurrencyInputs(this, m_context, [this] { refresh(); });
+    refresh();
+}
+
+QString PayEarlySheet::sourceKey(const QString& cardId) { return app::AppModel::payEarlySourceKey(cardId); }
+
+QString PayEarlySheet::source() const
+{
+    return platform::UserDefaults::standard().stringValue(sourceKey(m_line.id), kOther);
+}
+
+void PayEarlySheet::setSource(const QString& source)
+{
+    platform::UserDefaults::standard().setString(sourceKey(m_line.id), source);
+    refresh();
+}
+
+std::optional<model::CreditLine> PayEarlySheet::selectedDebitCard() const
+{
+    return model::cards::payingCard(source(), m_debitCards);
+}
+
+double PayEarlySheet::balanceOf(const model::CreditLine& card) const
+{
+    return model::cards::balanceWithoutFigure(card, m_context.rates());
+}
+
+QString PayEarlySheet::sourceTitle() const
+{
+    const auto card = selectedDebitCard();
+    return card ? model::displayName(*card) : localize(u"cards.payFromOther");
+}
+
+QString PayEarlySheet::balanceText() const
+{
+    const auto card = selectedDebitCard();
+    if (!card) return localize(u"cards.payFromOtherHint");
+    const double before = balanceOf(*card);
+    QString text = localize(u"cards.payFromBalance", {{u"from", amountWith(*card, before)}, {u"to", amountWith(*card, before - m_amount)}});
+    if (balanceIsShort()) text += QStringLiteral(" · ") + localize(u"cards.payFromNotEnough");
+    return text;
+}
+
+bool PayEarlySheet::balanceIsShort() const
+{
+    const auto card = selectedDebitCard();
+    return card && balanceOf(*card) - m_amount < 0;
+}
+
+QString PayEarlySheet::remainingText() const
+{
+    return amountWith(m_line, m_remaining) + QStringLiteral(" → ") + amountWith(m_line, m_remaining + m_amount);
+}
+
+void PayEarlySheet::rebuildMenu()
+{
+    QMenu* menu = m_token->menu();
+    menu->clear();
+    const auto selected = selectedDebitCard();
+    for (const model::CreditLine& card : m_debitCards) {
+        QAction* a = menu->addAction(model::displayName(card) + QStringLiteral("  ") +
+                                     localize(u"cards.pickerBalance", {{u"amount", amountWith(card, balanceOf(card))}}));
+        a->setCheckable(true);
+        a->setChecked(selected && selected->id == card.id);
+        connect(a, &QAction::triggered, this, [this, id = card.id](bool on) {
+            if (on) setSource(id);
+        });
+    }
+    menu->addSeparator();
+    QAction* other = menu->addAction(localize(u"cards.payFromOther") + QStringLiteral("  ") + localize(u"cards.payFromOtherHint"));
+    other->setCheckable(true);
+    other->setChecked(!selected);
+    connect(other, &QAction::triggered, this, [this](bool on) {
+        if (on) setSource(kOther);
+    });
+}
+
+void PayEarlySheet::refresh()
+{
+    const auto card = selectedDebitCard();
+    m_token->setTitle(localize(u"cards.payFrom") + QStringLiteral("  ") + sourceTitle());
+    m_token->setDetail(card ? (card->currency ? card->currency->toUpper() : currency::displayCurrencyCode()) : QString());
+    m_balance->setText(balanceText());
+    m_balance->setColor(balanceIsShort() ? DesignTokens::negative() : DesignTokens::inkTertiary());
+    rebuildMenu();
+}
+
+QCoro::Task<bool> PayEarlySheet::save()
+{
+    if (!(m_amount > 0) || isSaving()) co_return false;
+    QPointer<PayEarlySheet> self(this);
+    QPointer<app::AppModel> model = m_context.model;
+    if (!model) co_return false;
+    setSaving(true);
+    const auto card = selectedDebitCard();
+    const std::optional<QString> funding = card ? std::optional<QString>(card->id) : std::nullopt;
+    auto paying = model->payCardBill(m_line, funding, m_amount);
+    const bool ok = co_await std::move(paying);
+    if (!self) co_return ok;
+    setSaving(false);
+    if (ok) accept();
+    co_return ok;
+}
+
+}  // namespace pennrook::features

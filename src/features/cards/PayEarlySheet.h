@@ -1,0 +1,57 @@
+#pragma once
+
+#include "features/currency/CurrencyViewContext.h"
+#include "model/CreditLine.h"
+#include "ui/entry/EntrySheet.h"
+
+#include <QCoro/QCoroTask>
+
+namespace pennrook::ui {
+class EntryMenuToken;
+class EntryHint;
+}  // namespace pennrook::ui
+
+namespace pennrook::features {
+
+class WalletText;
+
+// Pays a card's statement in full before it is due, from one of the user's debit cards or from an
+// account the app does not track. The source is remembered per card the moment it is picked.
+class PayEarlySheet : public ui::EntrySheet {
+    Q_OBJECT
+public:
+    PayEarlySheet(CurrencyViewContext context, model::CreditLine line, double amount, double unbilled, double remaining,
+                  QList<model::CreditLine> debitCards, QWidget* parent = nullptr);
+
+    static QString sourceKey(const QString& cardId);
+    QString source() const;
+    // Stores the source ("other" or a debit card's id) as the card's remembered choice.
+    void setSource(const QString& source);
+    std::optional<model::CreditLine> selectedDebitCard() const;
+    // A debit card's balance in the base currency at today's rates.
+    double balanceOf(const model::CreditLine& card) const;
+
+    QString sourceTitle() const;
+    QString balanceText() const;
+    bool balanceIsShort() const;
+    QString remainingText() const;
+    bool showsUnbilled() const { return m_unbilled > 0; }
+    ui::EntryMenuToken* sourceToken() const { return m_token; }
+
+    QCoro::Task<bool> save();
+
+private:
+    void refresh();
+    void rebuildMenu();
+
+    CurrencyViewContext m_context;
+    model::CreditLine m_line;
+    double m_amount;
+    double m_unbilled;
+    double m_remaining;
+    QList<model::CreditLine> m_debitCards;
+    ui::EntryMenuToken* m_token = nullptr;
+    WalletText* m_balance = nullptr;
+};
+
+}  // namespace pennrook::features

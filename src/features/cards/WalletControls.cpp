@@ -1,0 +1,112 @@
+#include "features/cards/WalletControls.h"
+
+#include "currency/Currency.h"
+#include "features/currency/CurrencyMenuLabel.h"
+#include "features/currency/CurrencyPicker.h"
+#include "model/categories/CategoryLabels.h"
+#include "ui/DesignTokens.h"
+#include "ui/Accent.h"
+#include "ui/entry/EntryChips.h"
+#include "ui/locale/Localize.h"
+
+#include <QtGui/QLinearGradient>
+#include <QtGui/QPainter>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QVBoxLayout>
+
+namespace pennrook::features {
+
+using locale::localize;
+
+WalletSwatch::WalletSwatch(std::array<QColor, 3> fill, const QString& label, bool selected, QWidget* parent)
+    : KitButton(parent), m_fill(fill), m_selected(selected)
+{
+    setLabel(label);
+    setFixedSize(36, 36);
+    setAccessibleDescription(selected ? localize(u"mac.selected") : QString());
+}
+
+void WalletSwatch::paintButton(QPainter& painter, const ui::PaintContext& ctx)
+{
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF circle(3, 3, 30, 30);
+    QLinearGradient gradient(circle.topLeft(), circle.bottomRight());
+    gradient.setColorAt(0, m_fill[0]);
+    gradient.setColorAt(0.5, m_fill[1]);
+    gradient.setColorAt(1, m_fill[2]);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(gradient);
+    painter.drawEllipse(circle);
+    QColor edge = Qt::white;
+    edge.setAlphaF(0.18f);
+    painter.setPen(QPen(edge, 1));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawEllipse(circle.adjusted(0.5, 0.5, -0.5, -0.5));
+    if (m_selected) {
+        painter.setPen(QPen(ctx.color(ui::DesignTokens::inkPrimary()), 2));
+        painter.drawEllipse(QRectF(1, 1, 34, 34));
+    }
+}
+
+WalletCurrencyRow::WalletCurrencyRow(const QString& selection, CurrencyViewContext context, bool enabled,
+                                     bool loadsRates, QWidget* parent)
+    : EntryRow(localize(u"cards.currency"), {}, false, parent)
+{
+    const QString code = selection.toUpper();
+    const auto* known = currency::Currency::lookup(code);
+    const QString value = (known ? known->name : code) + QStringLiteral(" · ") + code;
+    if (!enabled) {
+        // Shown only: one element that reads as the currency's name and code.
+        auto* shown = new CurrencyMenuLabel(code, ui::DesignTokens::inkSecondary(), false, this);
+        shown->setObjectName(QStringLiteral("currencyRowLabel"));
+        shown->setAccessibleName(value);
+        setTrailing(shown);
+        return;
+    }
+    auto* button = new ui::EntryMenuLabel(code, this);
+    button->setObjectName(QStringLiteral("currencyRowButton"));
+    button->setLabel(localize(u"cards.currency"));
+    button->setAccessibleDescription(value);
+    setTrailing(button);
+    auto* picker = new CurrencyPicker(code, context, loadsRates, this);
+    picker->setWindowFlags(Qt::Popup);
+    picker->hide();
+    connect(picker, &CurrencyPicker::picked, this, [this, picker](const QString& c) {
+        picker->hide();  // the panel closes before the pick is reported
+        Q_EMIT picked(c);
+    });
+    connect(button, &ui::EntryMenuLabel::clicked, this, [button, picker] {
+        picker->move(button->mapToGlobal(QPoint(0, button->height())));
+        picker->show();
+    });
+}
+
+CategoryChipPicker::CategoryChipPicker(const QString& title, const QList<QString>& options, QSet<QString> selected,
+                                       QWidget* parent)
+    : QWidget(parent), m_selected(std::move(selected))
+{
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 2, 0, 0);
+    column->setSpacing(8);
+    auto* caption = new QLabel(title, this);
+    caption->setTextFormat(Qt::PlainText);
+    caption->setWordWrap(true);
+    caption->setContentsMargins(6, 0, 6, 0);
+    column->addWidget(caption);
+    auto* chips = new ui::EntryChips(false, this);
+    for (const QString& key : options) {
+        auto* chip = new ui::EntrySelectChip(model::expenseCategoryLabel(key), ui::accentColor(ui::AccentChoice::burgundy),
+                                             m_selected.contains(key), true, chips);
+        chip->setObjectName(QStringLiteral("category:") + key);
+        connect(chip, &ui::EntrySelectChip::clicked, this, [this, chip, key] {
+            if (m_selected.contains(key)) m_selected.remove(key);
+            else m_selected.insert(key);
+            chip->setSelected(m_selected.contains(key));
+            Q_EMIT selectionChanged(m_selected);
+        });
+        chips->addWidget(chip);
+    }
+    column->addWidget(chips);
+}
+
+}  // namespace pennrook::features

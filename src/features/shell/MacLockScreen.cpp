@@ -1,0 +1,184 @@
+#include "features/shell/MacLockScreen.h"
+
+#include "features/shell/ShellKit.h"
+#include "server/AuthService.h"
+#include "server/SessionStore.h"
+#include "ui/Accent.h"
+#include "ui/Symbols.h"
+#include "ui/Theme.h"
+#include "ui/controls/GlassControls.h"
+#include "ui/locale/LanguageStore.h"
+#include "ui/locale/Localize.h"
+
+#include <QtGui/QPainter>
+#include <QtGui/QPainterPath>
+#include <QtWidgets/QVBoxLayout>
+
+namespace pennrook::features {
+
+namespace T = ui::DesignTokens;
+using ui::FontWeight;
+using ui::PaintContext;
+
+namespace {
+
+QColor accent(const PaintContext& ctx) { return ctx.color(ui::AccentStore::shared().color()); }
+
+// The lock symbol on a soft accent tile.
+class LockSymbol : public QWidget {
+public:
+    explicit LockSymbol(QWidget* parent) : QWidget(parent)
+    {
+        setFixedSize(72, 72);
+        ui::followTheme(this);
+        connect(&ui::AccentStore::shared(), &ui::AccentStore::choiceChanged, this, [this] { update(); });
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const PaintContext ctx = PaintContext::current(this);
+        ui::paint::fillPath(painter, ui::paint::continuousRect(QRectF(rect()), 20), ui::withOpacity(accent(ctx), 0.16));
+        ui::paintSymbol(painter, QRectF(rect()), QStringLiteral("lock.fill"), ui::scaledSize(30), FontWeight::semibold,
+                        accent(ctx));
+    }
+};
+
+// A button that is only its text: semibold, in the secondary ink.
+class TextButton : public ui::KitButton {
+public:
+    TextButton(const QString& title, QWidget* parent) : ui::KitButton(parent)
+    {
+        setTitle(title);
+        setCursor(Qt::PointingHandCursor);
+    }
+    void setTitle(const QString& title)
+    {
+        setPlainText(title);
+        setLabel(title);
+        updateGeometry();
+    }
+    QSize sizeHint() const override
+    {
+        const QFontMetricsF metrics(ui::kitFont(13.5, FontWeight::semibold));
+        return {int(std::ceil(metrics.horizontalAdvance(text()))) + 12, int(std::ceil(metrics.height())) + 8};
+    }
+
+protected:
+    void paintButton(QPainter& painter, const PaintContext& ctx) override
+    {
+        painter.setFont(ui::kitFont(13.5, FontWeight::semibold));
+        QColor ink = ctx.color(T::inkSecondary());
+        if (isDown()) ink = ui::withOpacity(ink, 0.72);
+        painter.setPen(ink);
+        painter.drawText(rect(), Qt::AlignCenter, text());
+    }
+    double shapeRadius() const override { return 6; }
+};
+
+}  // namespace
+
+MacLockScreen::MacLockScreen(app::AppModel& model, app::MacAppLock& lock, QWidget* parent)
+    : QWidget(parent), m_model(model), m_lock(lock)
+{
+    setObjectName(QStringLiteral("macLockScreen"));
+    auto* column = new QVBoxLayout(this);
+    column->setSpacing(14);
+    column->addStretch(1);
+
+    m_symbol = new LockSymbol(this);
+    column->addWidget(m_symbol, 0, Qt::AlignHCenter);
+
+    m_title = new ThemedLabel({}, 24, FontWeight::bold, T::inkPrimary(), this);
+    m_title->setObjectName(QStringLiteral("lockTitle"));
+    m_title->setAlignment(Qt::AlignCenter);
+    column->addSpacing(4);
+    column->addWidget(m_title, 0, Qt::AlignHCenter);
+
+    m_unlock = new ui::PNCapsuleButton({}, {ui::PNCapsuleButtonStyle::Kind::accent, false, false}, this);
+    m_unlock->setObjectName(QStringLiteral("unlockButton"));
+    connect(m_unlock, &ui::KitButton::clicked, this, &MacLockScreen::unlock);
+    column->addSpacing(6);
+    column->addWidget(m_unlock, 0, Qt::AlignHCenter);
+
+    m_progress = new ProgressSpinner(18, this);
+    m_progress->setObjectName(QStringLiteral("unlockProgress"));
+    column->addWidget(m_progress, 0, Qt::AlignHCenter);
+
+    // The failure text is the lock's own localised message: plain text, never markup.
+    m_error = new ThemedLabel({}, 13, FontWeight::regular, T::inkSecondary(), this);
+    m_error->setObjectName(QStringLiteral("unlockError"));
+    m_error->setAlignment(Qt::AlignCenter);
+    m_error->setWordWrap(true);
+    m_error->setMaximumWidth(420);
+    column->addWidget(m_error, 0, Qt::AlignHCenter);
+
+    m_signOut = new TextButton({}, this);
+    m_signOut->setObjectName(QStringLiteral("lockSignOut"));
+    connect(m_signOut, &ui::KitButton::clicked, this, &MacLockScreen::signOut);
+    column->addSpacing(4);
+    column->addWidget(m_signOut, 0, Qt::AlignHCenter);
+    column->addStretch(1);
+
+    connect(&m_lock, &app::MacAppLock::authenticatingChanged, this, &MacLockScreen::refresh);
+    connect(&m_lock, &app::MacAppLock::errorMessageChanged, this, &MacLockScreen::refresh);
+    connect(&locale::LanguageStore::shared(), &locale::LanguageStore::languageChanged, this,
+            &MacLockScreen::retranslate);
+    ui::followTheme(this);
+    retranslate();
+}
+
+QString MacLockScreen::errorText() const { return m_error->isHidden() ? QString() : m_error->text(); }
+
+void MacLockScreen::retranslate()
+{
+    m_title->setText(locale::localize(u"account.lockedTitle"));
+    m_unlock->setTitle(locale::localize(u"account.unlock"));
+    static_cast<TextButton*>(m_signOut)->setTitle(locale::localize(u"account.signOut"));
+    refresh();
+}
+
+void MacLockScreen::refresh()
+{
+    const bool authenticating = m_lock.authenticating();
+    m_unlock->setEnabled(!authenticating);
+    m_progress->setVisible(authenticating);
+    const auto& message = m_lock.errorMessage();
+    m_error->setText(message.value_or(QString()));
+    m_error->setVisible(message.has_value());
+}
+
+void MacLockScreen::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // Each appearance asks once; a prompt already up is not asked for again.
+    unlock();
+}
+
+void MacLockScreen::unlock()
+{
+    if (m_lock.authenticating() || !m_lock.isLocked()) return;
+    unlockIn(QPointer<app::MacAppLock>(&m_lock));
+}
+
+QCoro::Task<> MacLockScreen::unlockIn(QPointer<app::MacAppLock> lock)
+{
+    if (!lock) co_return;
+    co_await lock->unlock();
+}
+
+void MacLockScreen::signOut()
+{
+    server::AuthService::logout(m_model.client());
+    m_model.session().signOutLocally();
+}
+
+void MacLockScreen::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), PaintContext::current(this).color(T::pageBackground()));
+}
+
+}  // namespace pennrook::features

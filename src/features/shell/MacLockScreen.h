@@ -1,0 +1,55 @@
+#pragma once
+
+#include "app/AppModel.h"
+#include "app/MacAppLock.h"
+
+#include <QtCore/QPointer>
+#include <QtWidgets/QWidget>
+
+namespace pennrook::ui {
+class KitButton;
+class PNCapsuleButton;
+}  // namespace pennrook::ui
+
+namespace pennrook::features {
+
+class ProgressSpinner;
+class ThemedLabel;
+
+// What fills a window while the app is locked: the lock symbol, the title, Unlock (which asks the
+// computer's owner), the last failure, and a way to sign out instead. Coming on screen asks at once,
+// so the system's prompt appears without a click; Unlock asks again after a failure.
+class MacLockScreen : public QWidget {
+    Q_OBJECT
+public:
+    MacLockScreen(app::AppModel& model, app::MacAppLock& lock, QWidget* parent = nullptr);
+
+    ui::PNCapsuleButton* unlockButton() const { return m_unlock; }
+    ui::KitButton* signOutButton() const { return m_signOut; }
+    // The error line as shown; empty while there is none.
+    QString errorText() const;
+
+    void unlock();
+    // Ends the session here and on the server; the account binding then opens the lock.
+    void signOut();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    static QCoro::Task<> unlockIn(QPointer<app::MacAppLock> lock);
+    void refresh();
+    void retranslate();
+
+    app::AppModel& m_model;
+    app::MacAppLock& m_lock;
+    QWidget* m_symbol;
+    ThemedLabel* m_title;
+    ui::PNCapsuleButton* m_unlock;
+    ProgressSpinner* m_progress;
+    ThemedLabel* m_error;
+    ui::KitButton* m_signOut;
+};
+
+}  // namespace pennrook::features

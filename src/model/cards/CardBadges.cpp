@@ -1,0 +1,63 @@
+#include "model/cards/CardBadges.h"
+
+#include "model/CreditLineOperations.h"
+#include "model/DueDates.h"
+#include "model/cards/StatementPayments.h"
+#include "ui/locale/Localize.h"
+
+namespace pennrook::model {
+
+namespace CardStack {
+
+const QList<CardStackStyle>& allStyles()
+{
+    static const QList<CardStackStyle> styles = {CardStackStyle::compact, CardStackStyle::expanded,
+                                                 CardStackStyle::spotlight, CardStackStyle::byBank};
+    return styles;
+}
+
+QString rawValue(CardStackStyle style)
+{
+    switch (style) {
+    case CardStackStyle::compact: return QStringLiteral("compact");
+    case CardStackStyle::expanded: return QStringLiteral("expanded");
+    case CardStackStyle::spotlight: return QStringLiteral("spotlight");
+    case CardStackStyle::byBank: return QStringLiteral("byBank");
+    }
+    return QStringLiteral("compact");
+}
+
+std::optional<CardStackStyle> fromRaw(const QString& raw)
+{
+    for (CardStackStyle style : allStyles())
+        if (rawValue(style) == raw) return style;
+    return std::nullopt;
+}
+
+QString title(CardStackStyle style)
+{
+    switch (style) {
+    case CardStackStyle::compact: return locale::localize(u"cards.styleCompact");
+    case CardStackStyle::expanded: return locale::localize(u"cards.styleExpanded");
+    case CardStackStyle::spotlight: return locale::localize(u"cards.styleSpotlight");
+    case CardStackStyle::byBank: return locale::localize(u"cards.styleByBank");
+    }
+    return QString();
+}
+
+}  // namespace CardStack
+
+QString cardDueBadge(const CreditLine& line, const Clock& clock)
+{
+    if (line.type == CreditLineType::debitCard) return typeLabel(line);
+    // The paid mark is kept under the statement that fell due most recently (on its due day, the
+    // one due that day): looking for the next due date's key instead would never find a mark set
+    // after the due day, and would show a statement paid a month early.
+    if (line.paidPeriods && line.paidPeriods->contains(statementKey(line, clock)))
+        return locale::localize(u"cards.paidBadge");
+    const qint64 days = DueDates::daysUntilMonthDay(line.dueDay, clock);
+    if (days == 0) return locale::localize(u"cards.dueTodayBadge");
+    return locale::localize(u"cards.dueInDaysBadge", {{u"days", QString::number(days)}});
+}
+
+}  // namespace pennrook::model

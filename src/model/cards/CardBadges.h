@@ -1,0 +1,30 @@
+#pragma once
+
+#include "model/Clock.h"
+#include "model/CreditLine.h"
+
+#include <QtCore/QList>
+#include <QtCore/QString>
+
+#include <optional>
+
+namespace pennrook::model {
+
+// How the wallet pages lay out a stack of cards; stored by its raw text under "cards.stackStyle".
+enum class CardStackStyle { compact, expanded, spotlight, byBank };
+
+namespace CardStack {
+inline const QString kPreferenceKey = QStringLiteral("cards.stackStyle");
+const QList<CardStackStyle>& allStyles();
+QString rawValue(CardStackStyle style);
+// Exactly one of the four raw values; any other text gives none (the holder then uses compact).
+std::optional<CardStackStyle> fromRaw(const QString& raw);
+QString title(CardStackStyle style);
+}  // namespace CardStack
+
+// The short text a card tile or the inspector shows about the card's next payment: paid, due
+// today, due in some days, or for a debit card its kind. A statement counts as paid by the same
+// key the paid mark writes and the inspector reads: the latest due date on or before today.
+QString cardDueBadge(const CreditLine& line, const Clock& clock = Clock::system());
+
+}  // namespace pennrook::model

@@ -1,0 +1,556 @@
+#include "model/cards/CardForm.h"
+
+#include "currency/FxContext.h"
+#include "currency/MoneyText.h"
+#include "model/CreditLineOperations.h"
+#include "model/currency/ExchangeRateForm.h"
+#include "model/rewards/MilesRewardsCatalog.h"
+#include "platform/JsonWriter.h"
+#include "ui/locale/NumberText.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace pennrook::model {
+
+using currencies::decimalInputText;
+
+namespace {
+
+QString trimmedSpacesAndTabs(const QString& text)
+{
+    qsizetype start = 0;
+    qsizetype end = text.size();
+    while (start < end && (text[start] == u' ' || text[start] == u'\t')) ++start;
+    while (end > start && (text[end - 1] == u' ' || text[end - 1] == u'\t')) --end;
+    return text.mid(start, end - start);
+}
+
+QString withoutCommas(QString text)
+{
+    text.remove(u',');
+    return text;
+}
+
+// The form's day text ("yyyy-MM-dd") and back: the first 10 characters of a stored text.
+QString dayText(const QDate& day)
+{
+    return day.toString(QStringLiteral("yyyy-MM-dd"));
+}
+
+QDate readDay(const std::optional<QString>& text, const QDate& fallback)
+{
+    if (!text) return fallback;
+    const QDate day = QDate::fromString(text->left(10), QStringLiteral("yyyy-MM-dd"));
+    return day.isValid() ? day : fallback;
+}
+
+QString upper(const QString& code)
+{
+    return code.toUpper();
+}
+
+// A line's limit in its own currency for the form: rounded to cents, plain, then grouped.
+QString ownCurrencyLimitText(const CreditLine& line, const CardFormContext& context)
+{
+    const double value = currency::roundHalfAwayFromZero(limitInCardCurrency(line, *context.rates), 2);
+    return locale::groupAmountInput(decimalInputText(value));
+}
+
+QList<QString> sortedList(const QSet<QString>& set)
+{
+    QList<QString> list(set.begin(), set.end());
+    std::sort(list.begin(), list.end());
+    return list;
+}
+
+}  // namespace
+
+CardFormContext CardFormContext::current(std::optional<AppData> document, QUrl serverBase)
+{
+    CardFormContext c;
+    c.displayCurrencyCode = currency::displayCurrencyCode();
+    c.displayRate = currency::displayRate();
+    c.rates = currency::FxContext::shared().snapshot();
+    c.now = QDateTime::currentDateTime();
+    c.document = std::move(document);
+    c.serverBase = std::move(serverBase);
+    return c;
+}
+
+namespace CardForm {
+
+// ---- typed text ------------------------------------------------------------------------------------
+
+QString last4Filter(const QString& text)
+{
+    QString out;
+    for (char32_t c : text.toUcs4()) {
+        if (!QChar::isDigit(c) && QChar::category(c) != QChar::Number_Letter && QChar::category(c) != QChar::Number_Other)
+            continue;
+        out.append(QString::fromUcs4(&c, 1));
+        if (out.toUcs4().size() == 4) break;
+    }
+    return out;
+}
+
+QString expiryText(const QString& text)
+{
+    const QList<uint> digits = last4Filter(text).toUcs4();
+    const QString all = QString::fromUcs4(reinterpret_cast<const char32_t*>(digits.constData()), digits.size());
+    if (digits.size() < 2) return all;
+    const QString firstTwo = QString::fromUcs4(reinterpret_cast<const char32_t*>(digits.constData()), 2);
+    bool ok = false;
+    int month = 0;
+    // Only ASCII digits read as a month; digits of other scripts give January.
+    const bool ascii = firstTwo.size() == 2 && firstTwo[0].isDigit() && firstTwo[0].unicode() < 128 &&
+                       firstTwo[1].isDigit() && firstTwo[1].unicode() < 128;
+    if (ascii) month = firstTwo.toInt(&ok);
+    if (!ok) month = 1;
+    month = std::clamp(month, 1, 12);
+    const QString mm = QStringLiteral("%1").arg(month, 2, 10, QLatin1Char('0'));
+    if (digits.size() == 2) return mm;
+    return mm + u'/' + QString::fromUcs4(reinterpret_cast<const char32_t*>(digits.constData()) + 2, digits.size() - 2);
+}
+
+QString filterDecimalInput(const QString& text)
+{
+    QString out;
+    bool point = false;
+    qsizetype count = 0;
+    for (char32_t c : text.toUcs4()) {
+        if (count == 12) break;
+        const auto category = QChar::category(c);
+        if (category == QChar::Number_DecimalDigit || category == QChar::Number_Letter || category == QChar::Number_Other) {
+            out.append(QString::fromUcs4(&c, 1));
+            ++count;
+        } else if ((c == U'.' || c == U',') && !point) {
+            point = true;
+            out.append(u'.');
+            ++count;
+        }
+    }
+    return out;
+}
+
+QString amountText(double base, const CardFormContext& context)
+{
+    if (!std::isfinite(base)) return QString();
+    currency::MoneyDisplay display;
+    display.code = context.displayCurrencyCode;
+    display.rate = context.displayRate;
+    return locale::groupAmountInput(currency::moneyInputText(base, context.displayRate, display));
+}
+
+std::optional<double> readAmount(const QString& text, const CardFormContext& context)
+{
+    currency::MoneyDisplay display;
+    display.rate = context.displayRate;
+    return currency::parseMoneyInput(withoutCommas(text), context.displayRate, display);
+}
+
+std::optional<double> readPlain(const QString& text)
+{
+    // The C-locale reading without its words for infinity and not-a-number or its hexadecimal
+    // form: a stored line never carries a number JSON cannot write.
+    return locale::parseCDecimal(text);
+}
+
+std::optional<double> readPlainWithComma(const QString& text)
+{
+    QString plain = text;
+    plain.replace(u',', u'.');
+    return readPlain(plain);
+}
+
+// ---- state -----------------------------------------------------------------------------------------
+
+CardFormState initial(const std::optional<CreditLine>& existing, CreditLineType type, bool cashMode,
+                      const CardFormContext& context)
+{
+    CardFormState s;
+    s.existing = existing;
+    s.cashMode = cashMode || (existing && isCashWallet(*existing));
+    const QDate today = context.now.date();
+    s.annualFeeWaiverPeriodStart = today;
+    s.pointsExpiryDate = today;
+    s.pointsPerAmountText = amountText(10000, context);
+    if (!existing) {
+        s.type = type;
+        if (upper(context.displayCurrencyCode) != u"IDR") s.currency = context.displayCurrencyCode;
+        return s;
+    }
+    const CreditLine& line = *existing;
+    s.type = line.type;
+    s.bankName = line.bankName;
+    s.productName = line.productName;
+    s.last4 = line.last4.value_or(QString());
+    s.expiry = expiryText(line.expiry.value_or(QString()));
+    s.currency = line.currency;
+    s.limitText = line.currency ? ownCurrencyLimitText(line, context) : amountText(line.totalLimit, context);
+    s.dueDay = line.dueDay;
+    s.statementDay = line.statementDay;
+    s.billedAfterDays = line.billedAfterDays.value_or(3);
+    s.billedOnStatement = line.billedOnStatement.value_or(false);
+    s.theme = line.theme;
+    s.cardArtURL = line.imageUrl;
+    s.isShared = line.sharedLimitGroupId.has_value();
+    s.groupChoice = line.sharedLimitGroupId.value_or(kNewGroupChoice);
+
+    s.annualFeeEnabled = line.annualFee && *line.annualFee > 0;
+    s.annualFeeText = line.annualFee ? amountText(*line.annualFee, context) : QString();
+    s.annualFeeDueMonth = line.annualFeeDueMonth.value_or(1);
+    s.annualFeeDueDay = line.annualFeeDueDay.value_or(1);
+    s.annualFeeWaiverEnabled = line.annualFeeWaiverThreshold && *line.annualFeeWaiverThreshold > 0;
+    s.annualFeeWaiverThresholdText =
+        line.annualFeeWaiverThreshold ? amountText(*line.annualFeeWaiverThreshold, context) : QString();
+    s.annualFeeWaiverPeriodStart = readDay(line.annualFeeWaiverPeriodStart, today);
+
+    if (const auto& points = line.pointsProgram) {
+        s.pointsEnabled = points->enabled;
+        s.pointsPerAmountText = amountText(points->pointsPerAmount, context);
+        s.pointsAwardedText = points->pointsAwarded ? decimalInputText(*points->pointsAwarded) : QStringLiteral("1");
+        const auto categories = points->doubleCategories.value_or(QList<QString>());
+        s.doubleCategories = QSet<QString>(categories.begin(), categories.end());
+        s.pointsExpiryEnabled = points->manualExpiryDate.has_value();
+        s.pointsExpiryDate = readDay(points->manualExpiryDate, today);
+        s.pointsExpiryAmountText = points->manualExpiryAmount ? decimalInputText(*points->manualExpiryAmount) : QString();
+    }
+    if (const auto& cashback = line.cashbackProgram) {
+        s.cashbackEnabled = cashback->enabled;
+        s.cashbackRateText = decimalInputText(cashback->ratePercent);
+        auto money = [&](const std::optional<double>& v) { return v ? amountText(*v, context) : QString(); };
+        s.cashbackMinTransactionText = money(cashback->minTransactionAmount);
+        s.cashbackMinMonthlySpendText = money(cashback->minMonthlySpend);
+        s.cashbackMonthlyCapText = money(cashback->monthlyCap);
+        s.cashbackOnlineOnly = cashback->onlineOnly.value_or(false);
+        const auto categories = cashback->categories.value_or(QList<QString>());
+        s.cashbackCategories = QSet<QString>(categories.begin(), categories.end());
+    }
+    return s;
+}
+
+QList<SharedLimitGroup> groupsForType(const std::optional<AppData>& document, CreditLineType type)
+{
+    QList<SharedLimitGroup> out;
+    if (!document) return out;
+    for (const SharedLimitGroup& group : document->sharedLimitGroups) {
+        const bool used = std::any_of(document->creditLines.begin(), document->creditLines.end(), [&](const CreditLine& l) {
+            return l.sharedLimitGroupId == group.id && l.type == type;
+        });
+        if (used) out.append(group);
+    }
+    return out;
+}
+
+void typeChanged(CardFormState& state, const std::optional<AppData>& document)
+{
+    if (state.type == CreditLineType::debitCard) {
+        state.groupChoice = kNewGroupChoice;
+        state.isShared = false;
+        return;
+    }
+    const auto groups = groupsForType(document, state.type);
+    const bool offered = std::any_of(groups.begin(), groups.end(),
+                                     [&](const SharedLimitGroup& g) { return g.id == state.groupChoice; });
+    if (!offered) state.groupChoice = kNewGroupChoice;
+}
+
+void useCatalogueArt(CardFormState& state, const CardArtOption& option, const QUrl& serverBase)
+{
+    state.cardArtURL = CardArtCatalog::pictureUrl(option, serverBase);
+    state.matchedRewardsCardId = option.id;
+    if (trimmedSpacesAndTabs(state.bankName).isEmpty()) state.bankName = option.bankName;
+    if (trimmedSpacesAndTabs(state.productName).isEmpty()) state.productName = option.productName;
+}
+
+void removeArt(CardFormState& state)
+{
+    state.cardArtURL.reset();
+    state.matchedRewardsCardId.reset();
+}
+
+bool pickCurrency(CardFormState& state, const QString& code, const QString& displayCurrencyCode)
+{
+    if (code == u"IDR" && upper(displayCurrencyCode) == u"IDR") state.currency.reset();
+    else state.currency = code;
+    if (state.currency) state.isShared = false;
+    return code != u"IDR";
+}
+
+std::optional<QString> effectiveCurrency(const CardFormState& state)
+{
+    if (state.type != CreditLineType::debitCard && state.isShared) return std::nullopt;
+    return state.currency;
+}
+
+bool dailyRateMissing(const CardFormState& state, const CardFormContext& context)
+{
+    return state.currency && !context.rates->currentRate(*state.currency);
+}
+
+const RewardsCatalogEntry* matchedRewardsEntry(const CardFormState& state)
+{
+    if (!state.matchedRewardsCardId) return nullptr;
+    return RewardsCatalogEntry::byID(*state.matchedRewardsCardId);
+}
+
+bool showsRewardsHint(const CardFormState& state)
+{
+    if (state.isEditing()) return false;
+    const RewardsCatalogEntry* entry = matchedRewardsEntry(state);
+    if (!entry) return false;
+    return entry->pointsPerAmount || entry->cashbackRatePercent ||
+           !MilesRewardsCatalogEntry::presets(entry->id).isEmpty();
+}
+
+ChipsRow chipsRow(const CardFormState& state)
+{
+    const bool canAddShared = state.type != CreditLineType::debitCard && !state.currency && !state.isShared;
+    const bool credit = state.type == CreditLineType::creditCard;
+    if (!state.isEditing()) return canAddShared ? ChipsRow{true, false, true} : ChipsRow{};
+    if (!canAddShared && !credit) return {};
+    if (!canAddShared && credit && state.annualFeeEnabled && state.pointsEnabled && state.cashbackEnabled) return {};
+    return ChipsRow{true, credit, canAddShared};
+}
+
+QList<qint64> billedAfterOptions(qint64 current)
+{
+    QList<qint64> values = {1, 2, 3, 4, 5, 7};
+    if (current >= 1 && !values.contains(current)) values.append(current);
+    std::sort(values.begin(), values.end());
+    values.prepend(0);
+    return values;
+}
+
+// ---- save ------------------------------------------------------------------------------------------
+
+bool canSave(const CardFormState& s, const CardFormContext& context)
+{
+    if (trimmedSpacesAndTabs(s.bankName).isEmpty() || trimmedSpacesAndTabs(s.productName).isEmpty()) return false;
+    if (s.processingPhoto) return false;
+    const bool debit = s.type == CreditLineType::debitCard;
+    const bool ownLimit = debit || !s.isShared;
+    if (s.currency && ownLimit) {
+        const auto value = readPlain(withoutCommas(s.limitText));
+        if (!value || !context.rates->currentRate(*s.currency)) return false;
+    }
+    if (debit) return s.currency ? true : readAmount(s.limitText, context).has_value();
+    if (s.isShared) {
+        const auto groups = groupsForType(context.document, s.type);
+        if (groups.isEmpty() || s.groupChoice == kNewGroupChoice) {
+            if (!readAmount(s.newGroupLimitText, context)) return false;
+        }
+        if (!groups.isEmpty() && s.groupChoice != kNewGroupChoice) {
+            const bool found = std::any_of(groups.begin(), groups.end(),
+                                           [&](const SharedLimitGroup& g) { return g.id == s.groupChoice; });
+            if (!found) return false;
+        }
+    } else if (!s.currency) {
+        if (!readAmount(s.limitText, context)) return false;
+    }
+    if (!s.isEditing() || s.type != CreditLineType::creditCard) return true;
+    if (s.annualFeeEnabled && !readAmount(s.annualFeeText, context)) return false;
+    if (s.pointsEnabled && !readAmount(s.pointsPerAmountText, context)) return false;
+    // The rate is read as typed: "1,5" is no number here, so Save waits for "1.5".
+    if (s.cashbackEnabled) return readPlain(s.cashbackRateText).has_value();
+    return true;
+}
+
+std::optional<double> annualFeeValue(const RewardsCatalogEntry* preset, const CardFormState& s,
+                                     const CardFormContext& context)
+{
+    if (preset && preset->annualFeeIDR && *preset->annualFeeIDR > 0) return preset->annualFeeIDR;
+    if (s.type != CreditLineType::creditCard || !s.annualFeeEnabled) return std::nullopt;
+    const auto fee = readAmount(s.annualFeeText, context);
+    if (fee && *fee > 0) return fee;
+    return std::nullopt;
+}
+
+std::optional<PointsProgram> pointsProgramValue(const RewardsCatalogEntry* preset, const CardFormState& s,
+                                                const CardFormContext& context)
+{
+    const std::optional<PointsProgram> edited = s.existing ? s.existing->pointsProgram : std::nullopt;
+    if (preset && preset->pointsPerAmount && *preset->pointsPerAmount > 0) {
+        PointsProgram p;
+        p.enabled = true;
+        p.pointsPerAmount = *preset->pointsPerAmount;
+        p.pointsAwarded = preset->pointsAwarded.value_or(1);
+        if (preset->doubleCategories) p.doubleCategories = QList<QString>(*preset->doubleCategories);
+        if (edited) {
+            p.manualExpiryDate = edited->manualExpiryDate;
+            p.manualExpiryAmount = edited->manualExpiryAmount;
+            p.rupiahPerPoint = edited->rupiahPerPoint;
+        }
+        return p;
+    }
+    if (s.type != CreditLineType::creditCard || !s.pointsEnabled) return std::nullopt;
+    const auto perAmount = readAmount(s.pointsPerAmountText, context);
+    if (!perAmount || *perAmount <= 0) return std::nullopt;
+    PointsProgram p;
+    p.enabled = true;
+    p.pointsPerAmount = *perAmount;
+    const auto awarded = readPlainWithComma(s.pointsAwardedText);
+    p.pointsAwarded = awarded && *awarded > 0 ? *awarded : 1;
+    if (!s.doubleCategories.isEmpty()) p.doubleCategories = sortedList(s.doubleCategories);
+    if (edited) {
+        p.adjustment = edited->adjustment;
+        p.rupiahPerPoint = edited->rupiahPerPoint;
+    }
+    if (s.pointsExpiryEnabled) {
+        p.manualExpiryDate = dayText(s.pointsExpiryDate);
+        p.manualExpiryAmount = readPlainWithComma(s.pointsExpiryAmountText);
+    }
+    return p;
+}
+
+std::optional<CashbackProgram> cashbackProgramValue(const RewardsCatalogEntry* preset, const CardFormState& s,
+                                                    const CardFormContext& context)
+{
+    if (preset && preset->cashbackRatePercent && *preset->cashbackRatePercent > 0) {
+        CashbackProgram c;
+        c.enabled = true;
+        c.ratePercent = *preset->cashbackRatePercent;
+        c.monthlyCap = preset->cashbackMonthlyCap;
+        if (preset->cashbackCategories) c.categories = QList<QString>(*preset->cashbackCategories);
+        c.onlineOnly = false;
+        return c;
+    }
+    if (s.type != CreditLineType::creditCard || !s.cashbackEnabled) return std::nullopt;
+    const auto rate = readPlainWithComma(s.cashbackRateText);
+    if (!rate || *rate <= 0) return std::nullopt;
+    CashbackProgram c;
+    c.enabled = true;
+    c.ratePercent = *rate;
+    auto money = [&](const QString& text) { return text.isEmpty() ? std::nullopt : readAmount(text, context); };
+    c.minTransactionAmount = money(s.cashbackMinTransactionText);
+    c.minMonthlySpend = money(s.cashbackMinMonthlySpendText);
+    c.monthlyCap = money(s.cashbackMonthlyCapText);
+    if (!s.cashbackCategories.isEmpty()) c.categories = sortedList(s.cashbackCategories);
+    c.onlineOnly = s.cashbackOnlineOnly;
+    if (s.existing && s.existing->cashbackProgram) c.adjustment = s.existing->cashbackProgram->adjustment;
+    return c;
+}
+
+std::optional<QList<CardMilesProgram>> milesProgramsValue(const RewardsCatalogEntry* preset, const CardFormState& s,
+                                                          const std::function<QString()>& newId)
+{
+    if (preset) {
+        const auto presets = MilesRewardsCatalogEntry::presets(preset->id);
+        if (!presets.isEmpty()) {
+            QList<CardMilesProgram> out;
+            for (const auto& entry : presets) out.append(CardMilesProgram{newId(), entry.catalogId, entry.unitsPerMile});
+            return out;
+        }
+    }
+    return s.existing ? s.existing->milesPrograms : std::nullopt;
+}
+
+std::optional<CardSave> buildSave(const CardFormState& s, const CardFormContext& context,
+                                  const std::function<QString()>& newId)
+{
+    if (!canSave(s, context)) return std::nullopt;
+    const bool debit = s.type == CreditLineType::debitCard;
+    CreditLine line;
+    std::optional<SharedLimitGroup> newGroup;
+
+    if ((debit || !s.isShared) && s.currency) {
+        // Read once more against this moment's rates: the check above may have seen other ones.
+        const auto value = readPlain(withoutCommas(s.limitText));
+        const auto rate = context.rates->currentRate(*s.currency);
+        if (!value || !rate) return std::nullopt;
+        line.totalLimit = *value * *rate;
+        line.currencyLimit = *value;
+        line.currency = s.currency;
+    } else if (debit || !s.isShared) {
+        line.totalLimit = readAmount(s.limitText, context).value_or(0);
+    } else {
+        const auto groups = groupsForType(context.document, s.type);
+        if (!groups.isEmpty() && s.groupChoice != kNewGroupChoice) {
+            const auto found = std::find_if(groups.begin(), groups.end(),
+                                            [&](const SharedLimitGroup& g) { return g.id == s.groupChoice; });
+            if (found == groups.end()) return std::nullopt;
+            line.sharedLimitGroupId = found->id;
+            line.totalLimit = found->totalLimit;
+        } else {
+            const auto limit = readAmount(s.newGroupLimitText, context);
+            if (!limit) return std::nullopt;
+            SharedLimitGroup group;
+            group.id = newId();
+            const QString name = trimmedSpacesAndTabs(s.newGroupName);
+            group.name = name.isEmpty() ? trimmedSpacesAndTabs(s.bankName) : name;
+            group.totalLimit = *limit;
+            line.sharedLimitGroupId = group.id;
+            line.totalLimit = group.totalLimit;
+            newGroup = group;
+        }
+    }
+
+    const RewardsCatalogEntry* preset =
+        !s.isEditing() && s.type == CreditLineType::creditCard ? matchedRewardsEntry(s) : nullptr;
+    const CreditLine* edited = s.existing ? &*s.existing : nullptr;
+
+    line.id = edited ? edited->id : newId();
+    line.type = s.type;
+    line.bankName = trimmedSpacesAndTabs(s.bankName);
+    line.productName = trimmedSpacesAndTabs(s.productName);
+    if (const QString last4 = trimmedSpacesAndTabs(s.last4); !last4.isEmpty()) line.last4 = last4;
+    if (const QString expiry = expiryText(s.expiry); expiry.size() == 5) line.expiry = expiry;
+    line.dueDay = debit ? 1 : s.dueDay;
+    line.statementDay = debit ? std::nullopt : s.statementDay;
+    line.theme = s.theme;
+    line.accentColor = edited ? edited->accentColor : std::nullopt;
+    line.imageUrl = s.cardArtURL;
+    line.transactions = edited ? edited->transactions : QList<Transaction>();
+    line.createdAt = edited ? edited->createdAt : context.now.toUTC().toString(Qt::ISODate);
+    line.pointsProgram = pointsProgramValue(preset, s, context);
+    line.cashbackProgram = cashbackProgramValue(preset, s, context);
+    line.annualFee = annualFeeValue(preset, s, context);
+    if (line.annualFee) {
+        line.annualFeeDueMonth = s.annualFeeDueMonth;
+        line.annualFeeDueDay = s.annualFeeDueDay;
+    }
+    if (s.type == CreditLineType::creditCard && s.annualFeeWaiverEnabled)
+        line.annualFeeWaiverThreshold = readAmount(s.annualFeeWaiverThresholdText, context);
+    if (line.annualFeeWaiverThreshold) line.annualFeeWaiverPeriodStart = dayText(s.annualFeeWaiverPeriodStart);
+    line.paidPeriods = edited ? edited->paidPeriods : std::nullopt;
+    line.milesPrograms = milesProgramsValue(preset, s, newId);
+    line.ownerAccountId = edited ? edited->ownerAccountId : std::nullopt;
+    line.billedAfterDays = s.billedAfterDays;
+    line.billedOnStatement = s.billedOnStatement;
+    line.cashWallet = edited ? edited->cashWallet : std::nullopt;
+
+    return CardSave{std::move(line), std::move(newGroup), s.isEditing(), edited ? edited->imageUrl : std::nullopt};
+}
+
+AppData applyCardSave(const AppData& document, const std::optional<SharedLimitGroup>& newGroup, bool isEditing,
+                      const CreditLine& line)
+{
+    QList<SharedLimitGroup> groups = document.sharedLimitGroups;
+    if (newGroup) groups.append(*newGroup);
+    QList<CreditLine> lines = document.creditLines;
+    if (!isEditing) {
+        lines.append(line);
+    } else {
+        for (CreditLine& l : lines)
+            if (l.id == line.id) l = line;
+    }
+    return document.withCreditLinesAndGroups(std::move(lines), std::move(groups));
+}
+
+qsizetype photoByteBudget(const std::optional<AppData>& document, const std::optional<CreditLine>& existing)
+{
+    constexpr qsizetype kTarget = 1'300'000;
+    constexpr qsizetype kFloor = 80'000;
+    constexpr qsizetype kCap = 300'000;
+    if (!document) return kCap;
+    const auto json = platform::encodeJson(*document);
+    if (!json) return kCap;
+    qsizetype budget = kTarget - json->size();
+    if (existing && existing->imageUrl) budget += existing->imageUrl->toUtf8().size();
+    return std::clamp(budget, kFloor, kCap);
+}
+
+}  // namespace CardForm
+
+}  // namespace pennrook::model

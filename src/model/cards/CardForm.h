@@ -1,0 +1,162 @@
+#pragma once
+
+#include "currency/FxRates.h"
+#include "model/AppData.h"
+#include "model/CreditLine.h"
+#include "model/cards/CardArtCatalog.h"
+#include "model/rewards/RewardsCatalog.h"
+
+#include <QtCore/QDate>
+#include <QtCore/QDateTime>
+#include <QtCore/QSet>
+#include <QtCore/QString>
+#include <QtCore/QUrl>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace pennrook::model {
+
+// The group choice that stands for a group still to be created from the typed name and limit.
+inline const QString kNewGroupChoice = QStringLiteral("__new__");
+
+// What the card form holds while the user types: every field the sheet shows or keeps. Nothing of
+// it reaches the document before a save succeeds.
+struct CardFormState {
+    std::optional<CreditLine> existing;
+    bool cashMode = false;
+
+    CreditLineType type = CreditLineType::creditCard;
+    QString bankName;
+    QString productName;
+    QString last4;
+    QString expiry;
+    QString limitText;
+    std::optional<QString> currency;
+    qint64 dueDay = 25;
+    std::optional<qint64> statementDay = 10;
+    qint64 billedAfterDays = 3;
+    bool billedOnStatement = false;
+    CardTheme theme = CardTheme::graphite;
+    std::optional<QString> cardArtURL;
+    std::optional<QString> matchedRewardsCardId;
+    bool isShared = false;
+    QString groupChoice = kNewGroupChoice;
+    QString newGroupName;
+    QString newGroupLimitText;
+    bool annualFeeEnabled = false;
+    QString annualFeeText;
+    qint64 annualFeeDueMonth = 1;
+    qint64 annualFeeDueDay = 1;
+    bool annualFeeWaiverEnabled = false;
+    QString annualFeeWaiverThresholdText;
+    QDate annualFeeWaiverPeriodStart;
+    bool pointsEnabled = false;
+    QString pointsPerAmountText;
+    QString pointsAwardedText = QStringLiteral("1");
+    QSet<QString> doubleCategories;
+    bool pointsExpiryEnabled = false;
+    QDate pointsExpiryDate;
+    QString pointsExpiryAmountText;
+    bool cashbackEnabled = false;
+    QString cashbackRateText = QStringLiteral("5");
+    QString cashbackMinTransactionText;
+    QString cashbackMinMonthlySpendText;
+    QString cashbackMonthlyCapText;
+    bool cashbackOnlineOnly = false;
+    QSet<QString> cashbackCategories;
+    bool processingPhoto = false;
+    std::optional<QString> photoError;
+
+    bool isEditing() const { return existing.has_value(); }
+};
+
+// What the form reads besides its own state, taken once where the Part reads it: the display
+// currency and its rate, a snapshot of the shared exchange rates, the current time, the document
+// and the server's address. Pure functions below take it, so the rules are testable without views.
+struct CardFormContext {
+    QString displayCurrencyCode = QStringLiteral("IDR");
+    double displayRate = 1.0;  // display-currency units per IDR
+    std::shared_ptr<const currency::FxRates> rates = std::make_shared<currency::FxRates>();
+    QDateTime now = QDateTime::currentDateTime();
+    std::optional<AppData> document;
+    QUrl serverBase;
+
+    // The current display settings, rates and time, with this document (none: no store bound).
+    static CardFormContext current(std::optional<AppData> document, QUrl serverBase);
+};
+
+// The card form's save: the line to store, a new limit group when one is to be created, whether it
+// edits a line, and the picture the edited line had (to delete from the server when replaced).
+struct CardSave {
+    CreditLine line;
+    std::optional<SharedLimitGroup> newGroup;
+    bool isEditing = false;
+    std::optional<QString> previousImageUrl;
+};
+
+namespace CardForm {
+
+// ---- typed text ----------------------------------------------------------------------------------
+// Only characters that count as numbers, the first four.
+QString last4Filter(const QString& text);
+// "MM/YY" as the user types: numbers only, the month clamped to 1..12.
+QString expiryText(const QString& text);
+// A plain number field's rule: numbers, the first "." or "," as ".", at most 12 characters.
+QString filterDecimalInput(const QString& text);
+// A stored base amount as editable money text in the display currency, grouped with ",".
+QString amountText(double base, const CardFormContext& context);
+// Money text read back into the base currency (commas removed); nothing when unreadable.
+std::optional<double> readAmount(const QString& text, const CardFormContext& context);
+// A plain C-locale number, the whole text (finite; no hexadecimal, no words for infinity).
+std::optional<double> readPlain(const QString& text);
+// The same with every "," read as "." (points earned, expiry amounts).
+std::optional<double> readPlainWithComma(const QString& text);
+
+// ---- state -----------------------------------------------------------------------------------------
+CardFormState initial(const std::optional<CreditLine>& existing, CreditLineType type, bool cashMode,
+                      const CardFormContext& context);
+// The document's limit groups that a line of `type` already uses, in document order.
+QList<SharedLimitGroup> groupsForType(const std::optional<AppData>& document, CreditLineType type);
+void typeChanged(CardFormState& state, const std::optional<AppData>& document);
+void useCatalogueArt(CardFormState& state, const CardArtOption& option, const QUrl& serverBase);
+void removeArt(CardFormState& state);
+// Returns whether a rate check for the code should follow.
+bool pickCurrency(CardFormState& state, const QString& code, const QString& displayCurrencyCode);
+std::optional<QString> effectiveCurrency(const CardFormState& state);
+bool dailyRateMissing(const CardFormState& state, const CardFormContext& context);
+const RewardsCatalogEntry* matchedRewardsEntry(const CardFormState& state);
+bool showsRewardsHint(const CardFormState& state);
+
+struct ChipsRow {
+    bool shown = false;
+    bool rewardChips = false;
+    bool sharedChip = false;
+};
+ChipsRow chipsRow(const CardFormState& state);
+// (value, days) of the billed-after picker: 0 (off) first, then 1, 2, 3, 4, 5, 7 and the current.
+QList<qint64> billedAfterOptions(qint64 current);
+
+// ---- save ------------------------------------------------------------------------------------------
+bool canSave(const CardFormState& state, const CardFormContext& context);
+std::optional<double> annualFeeValue(const RewardsCatalogEntry* preset, const CardFormState& state,
+                                     const CardFormContext& context);
+std::optional<PointsProgram> pointsProgramValue(const RewardsCatalogEntry* preset, const CardFormState& state,
+                                                const CardFormContext& context);
+std::optional<CashbackProgram> cashbackProgramValue(const RewardsCatalogEntry* preset, const CardFormState& state,
+                                                    const CardFormContext& context);
+std::optional<QList<CardMilesProgram>> milesProgramsValue(const RewardsCatalogEntry* preset, const CardFormState& state,
+                                                          const std::function<QString()>& newId);
+// The line (and group) a save stores; nothing when the form cannot be saved right now.
+std::optional<CardSave> buildSave(const CardFormState& state, const CardFormContext& context,
+                                  const std::function<QString()>& newId);
+AppData applyCardSave(const AppData& document, const std::optional<SharedLimitGroup>& newGroup, bool isEditing,
+                      const CreditLine& line);
+
+// The budget, in Base64 characters, of an inline photo: what keeps the document near its target size.
+qsizetype photoByteBudget(const std::optional<AppData>& document, const std::optional<CreditLine>& existing);
+
+}  // namespace CardForm
+
+}  // namespace pennrook::model

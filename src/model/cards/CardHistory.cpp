@@ -1,0 +1,282 @@
+#include "model/cards/CardHistory.h"
+
+#include "model/CreditLineOperations.h"
+#include "model/assets/PriceTexts.h"
+#include "model/categories/CategoryLabels.h"
+
+#include "currency/ForeignMoney.h"
+#include "currency/FxRates.h"
+#include "currency/MoneyText.h"
+#include "ui/locale/AssetPhrases.h"
+#include "ui/locale/LanguageStore.h"
+#include "ui/locale/Localize.h"
+
+#include <QtCore/QHash>
+
+#include <algorithm>
+#include <cmath>
+#include <mutex>
+
+namespace pennrook::model::cards {
+
+namespace {
+
+constexpr QChar kIsolateStart(0x2066);
+constexpr QChar kIsolateEnd(0x2069);
+
+QString createdOf(const Transaction& t) { return t.createdAt.value_or(QString()); }
+
+// The texts, in every language, that a transfer into a wallet was stored with.
+const QStringList& transferTemplates()
+{
+    static const QStringList templates = [] {
+        QSet<QString> all;
+        for (const locale::AppLanguage language : locale::AppLanguage::allCases())
+            for (const char16_t* key :
+                 {u"cards.transferFromDescription", u"cards.exchangeFromDescription", u"assetTransfer.fromDescription"}) {
+                const QString text = locale::localize(key, {}, language);
+                // A key without a text comes back as itself; it is no template.
+                if (text != QStringView(key)) all.insert(text);
+            }
+        return QStringList(all.begin(), all.end());
+    }();
+    return templates;
+}
+
+}  // namespace
+
+QStringList historyMonths(const CreditLine& line)
+{
+    QSet<QString> seen;
+    QStringList months;
+    for (const Transaction& t : line.transactions) {
+        const QString m = t.date.left(7);
+        if (!seen.contains(m)) {
+            seen.insert(m);
+            months.append(m);
+        }
+    }
+    std::sort(months.begin(), months.end(), std::greater<>());
+    return months;
+}
+
+QString selectedHistoryMonth(const std::optional<QString>& chosen, const QStringList& months)
+{
+    if (chosen && (*chosen == kAllTime || months.contains(*chosen))) return *chosen;
+    return months.isEmpty() ? kAllTime : months.first();
+}
+
+QList<Transaction> periodTransactions(const CreditLine& line, const QString& period)
+{
+    if (period == kAllTime) return line.transactions;
+    QList<Transaction> out;
+    for (const Transaction& t : line.transactions)
+        if (t.date.startsWith(period)) out.append(t);
+    return out;
+}
+
+PeriodSteps periodSteps(const QString& period, const QStringList& months)
+{
+    PeriodSteps steps;
+    const qsizetype i = months.indexOf(period);
+    if (i < 0) return steps;
+    if (i + 1 < months.size()) steps.previous = months[i + 1];
+    if (i > 0) steps.next = months[i - 1];
+    return steps;
+}
+
+QString topUpDescription(const QString& stored)
+{
+    static const QString marker = QStringLiteral("{name}");
+    for (const QString& t : transferTemplates()) {
+        const QStringList parts = t.split(marker);
+        if (parts.size() != 2) continue;
+        const QString& prefix = parts[0];
+        const QString& suffix = parts[1];
+        if (stored.size() <= prefix.size() + suffix.size()) continue;
+        if (!stored.startsWith(prefix) || !stored.endsWith(suffix)) continue;
+        const QString name = stored.mid(prefix.size(), stored.size() - prefix.size() - suffix.size());
+        return locale::localize(u"cards.topUpFromDescription", {{u"name", name}});
+    }
+    return stored;
+}
+
+QString displayDescription(const Transaction& transaction, const CreditLine& line)
+{
+    if (isCashWallet(line) && transaction.amount < 0) return topUpDescription(transaction.description);
+    return transaction.description;
+}
+
+bool matchesSearch(const Transaction& transaction, const CreditLine& line, const QString& search)
+{
+    qsizetype from = 0;
+    qsizetype to = search.size();
+    auto blank = [](QChar c) { return c == u' ' || c == u'\t'; };
+    while (from < to && blank(search[from])) ++from;
+    while (to > from && blank(search[to - 1])) --to;
+    if (from == to) return true;
+    const QStringView query = QStringView(search).mid(from, to - from);
+    if (transaction.description.contains(query, Qt::CaseInsensitive)) return true;
+    if (displayDescription(transaction, line).contains(query, Qt::CaseInsensitive)) return true;
+    return transaction.category && expenseCategoryLabel(*transaction.category).contains(query, Qt::CaseInsensitive);
+}
+
+QList<Transaction> sortedHistory(QList<Transaction> transactions, HistorySort sort)
+{
+    switch (sort) {
+    case HistorySort::dateDesc:
+        std::stable_sort(transactions.begin(), transactions.end(), [](const Transaction& a, const Transaction& b) {
+            if (a.date != b.date) return a.date > b.date;
+            return createdOf(a) > createdOf(b);
+        });
+        break;
+    case HistorySort::dateAsc:
+        std::stable_sort(transactions.begin(), transactions.end(), [](const Transaction& a, const Transaction& b) {
+            if (a.date != b.date) return a.date < b.date;
+            return createdOf(a) < createdOf(b);
+        });
+        break;
+    case HistorySort::amountDesc:
+        std::stable_sort(transactions.begin(), transactions.end(),
+                         [](const Transaction& a, const Transaction& b) { return a.amount > b.amount; });
+        break;
+    case HistorySort::amountAsc:
+        std::stable_sort(transactions.begin(), transactions.end(),
+                         [](const Transaction& a, const Transaction& b) { return a.amount < b.amount; });
+        break;
+    }
+    return transactions;
+}
+
+QList<HistoryGroup> groupHistory(const QList<Transaction>& sorted, HistoryGrouping grouping)
+{
+    QList<HistoryGroup> groups;
+    QHash<QString, qsizetype> index;
+    for (const Transaction& t : sorted) {
+        const QString key = grouping == HistoryGrouping::byDate ? t.date : t.category.value_or(QString());
+        auto it = index.find(key);
+        if (it == index.end()) {
+            it = index.insert(key, groups.size());
+            groups.append(HistoryGroup{key, {}, {}});
+        }
+        groups[*it].rows.append(t);
+    }
+    if (grouping == HistoryGrouping::byDate) {
+        std::stable_sort(groups.begin(), groups.end(),
+                         [](const HistoryGroup& a, const HistoryGroup& b) { return a.id > b.id; });
+    } else {
+        QHash<QString, double> size;
+        for (const HistoryGroup& g : groups) {
+            double sum = 0;
+            for (const Transaction& t : g.rows) sum += t.amount;
+            size.insert(g.id, std::fabs(sum));
+        }
+        std::stable_sort(groups.begin(), groups.end(), [&](const HistoryGroup& a, const HistoryGroup& b) {
+            if (a.id.isEmpty() != b.id.isEmpty()) return b.id.isEmpty();
+            return size.value(a.id) > size.value(b.id);
+        });
+    }
+    return groups;
+}
+
+qsizetype visibleRowCount(const HistoryGroup& group, const QSet<QString>& expanded)
+{
+    if (expanded.contains(group.id)) return group.rows.size();
+    return std::min(group.rows.size(), kGroupRowLimit);
+}
+
+QString signedAmountText(const QList<Transaction>& transactions, const CreditLine& line, const currency::FxRates& rates)
+{
+    double sum = 0;
+    QString figure;
+    if (line.currency) {
+        const QString code = line.currency->toUpper();
+        const auto days = code == u"IDR" ? currency::FxRates::DayRates{} : rates.dayRates(code);
+        for (const Transaction& t : transactions) {
+            if (t.currencyAmount && std::isfinite(*t.currencyAmount)) {
+                sum += *t.currencyAmount;
+            } else if (code == u"IDR") {
+                sum += t.amount;
+            } else {
+                const auto r = days.at(t.date);
+                sum += r && *r > 0 ? t.amount / *r : t.amount;
+            }
+        }
+        figure = currency::formatNativeMoney(code, std::fabs(sum));
+    } else {
+        const currency::MoneyDisplay display = currency::MoneyDisplay::current();
+        const QString code = display.code.toUpper();
+        const auto current = code == u"IDR" ? std::nullopt : rates.currentRate(code);
+        if (!current || !(*current > 0)) {
+            for (const Transaction& t : transactions) sum += t.amount;
+        } else {
+            // Each amount at its own day's rate, so a past charge keeps the display value it had.
+            const auto days = rates.dayRates(code);
+            double inDisplay = 0;
+            for (const Transaction& t : transactions) {
+                const QString day = (t.createdAt ? *t.createdAt : t.date).left(10);
+                const auto r = days.at(day);
+                inDisplay += t.amount / (r && *r > 0 ? *r : *current);
+            }
+            sum = inDisplay * *current;
+        }
+        figure = currency::formatMoney(std::fabs(sum), display);
+    }
+    const QString sign = sum > 0 ? QStringLiteral("-") : sum < 0 ? QStringLiteral("+") : QString();
+    return kIsolateStart + sign + figure + kIsolateEnd;
+}
+
+QString currencyPrefix(const QString& code)
+{
+    static const QHash<QString, QString> symbols{
+        {QStringLiteral("USD"), QStringLiteral("$")},  {QStringLiteral("SGD"), QStringLiteral("S$")},
+        {QStringLiteral("EUR"), QStringLiteral("€")},  {QStringLiteral("GBP"), QStringLiteral("£")},
+        {QStringLiteral("JPY"), QStringLiteral("¥")},  {QStringLiteral("AUD"), QStringLiteral("A$")},
+        {QStringLiteral("MYR"), QStringLiteral("RM")}, {QStringLiteral("CNY"), QStringLiteral("CN¥")},
+        {QStringLiteral("HKD"), QStringLiteral("HK$")}, {QStringLiteral("THB"), QStringLiteral("฿")},
+        {QStringLiteral("KRW"), QStringLiteral("₩")},
+    };
+    const QString upper = code.toUpper();
+    const auto it = symbols.find(upper);
+    return it != symbols.end() ? *it : code + u' ';
+}
+
+std::optional<RowCashback> rowCashback(const Transaction& transaction, const CreditLine& line,
+                                       const Rewards::Figures& rewards)
+{
+    if (!line.cashbackProgram || !line.cashbackProgram->enabled) return std::nullopt;
+    if (transaction.cashbackOverride) {
+        const double amount = std::max(0.0, *transaction.cashbackOverride);
+        return RowCashback{amount, true, amount > 0};
+    }
+    if (!Rewards::earnsCashback(transaction, *line.cashbackProgram)) return std::nullopt;
+    const double amount =
+        currency::roundHalfAwayFromZero(transaction.amount * line.cashbackProgram->ratePercent / 100, 2);
+    bool counts = amount > 0;
+    if (counts && rewards.threshold) counts = *rewards.threshold <= rewards.monthlySpend.value(transaction.date.left(7), 0);
+    return RowCashback{amount, false, counts};
+}
+
+const Asset* linkedAsset(const AppData& data, const Transaction& transaction)
+{
+    if (!transaction.assetId) return nullptr;
+    for (const Asset& a : data.assets)
+        if (a.id == *transaction.assetId) return &a;
+    return nullptr;
+}
+
+QString assetLinkText(const AppData& data, const Transaction& transaction)
+{
+    QString text = locale::localize(u"nav.assets");
+    const Asset* asset = linkedAsset(data, transaction);
+    if (!asset || !transaction.assetLotId || !asset->lots) return text;
+    for (const AssetLot& lot : *asset->lots) {
+        if (lot.id != *transaction.assetLotId) continue;
+        text += QStringLiteral(" · ") + AssetPricing::formatUnits(lot.units) + u' ' +
+                AssetPricing::unitLabel(asset->instrument, locale::assetPhrases());
+        break;
+    }
+    return text.trimmed();
+}
+
+}  // namespace pennrook::model::cards

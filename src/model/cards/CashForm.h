@@ -1,0 +1,63 @@
+#pragma once
+
+#include "model/AppData.h"
+#include "model/CreditLine.h"
+#include "model/cards/CardForm.h"
+
+#include <QtCore/QString>
+
+#include <functional>
+#include <optional>
+
+namespace pennrook::model {
+
+// The colour of a cash wallet: its own green, one of the card themes, or an accent colour the
+// wallet already had.
+struct CashLook {
+    enum class Kind { green, theme, custom };
+    Kind kind = Kind::green;
+    CardTheme theme = CardTheme::graphite;
+    QString hex;
+
+    static CashLook green() { return {}; }
+    static CashLook ofTheme(CardTheme t) { return {Kind::theme, t, {}}; }
+    static CashLook custom(QString colour) { return {Kind::custom, CardTheme::graphite, std::move(colour)}; }
+    bool operator==(const CashLook&) const = default;
+};
+
+struct CashFormState {
+    std::optional<CreditLine> existing;
+    QString name;
+    QString balanceText;
+    std::optional<QString> currency;
+    CashLook look;
+    bool saving = false;
+    // Display-currency units per IDR, fixed when the sheet opens: the check and the save read a
+    // balance typed in the display currency with this one rate.
+    double inputRate = 1.0;
+
+    bool isEditing() const { return existing.has_value(); }
+};
+
+namespace CashForm {
+
+inline const QString kGreen = QStringLiteral("#2B5B4A");
+
+CashFormState initial(const std::optional<CreditLine>& existing, const CardFormContext& context);
+// The typed name trimmed, or "Cash" in the current language.
+QString walletName(const CashFormState& state);
+// The typed balance in the wallet's own currency (commas removed): finite, at most 1e15.
+std::optional<double> parsedBalance(const CashFormState& state);
+bool canSave(const CashFormState& state, const CardFormContext& context);
+// Returns whether a rate check for the code should follow.
+bool pickCurrency(CashFormState& state, const QString& code, const QString& displayCurrencyCode);
+CreditLine buildLine(const CashFormState& state, const QString& id, double totalLimit,
+                     std::optional<double> currencyLimit, const QDateTime& now);
+// The wallet a save stores; nothing when the form cannot be saved right now.
+std::optional<CreditLine> buildSave(const CashFormState& state, const CardFormContext& context,
+                                    const std::function<QString()>& newId);
+AppData applyCashSave(const AppData& document, const CreditLine& wallet, bool isNew);
+
+}  // namespace CashForm
+
+}  // namespace pennrook::model

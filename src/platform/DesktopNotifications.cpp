@@ -1,0 +1,204 @@
+#include "platform/DesktopNotifications.h"
+
+#include "platform/AppConfig.h"
+
+#include <QCoro/QCoroDBusPendingCall>
+#include <QtCore/QPointer>
+#include <QtDBus/QDBusMessage>
+#include <QtDBus/QDBusServiceWatcher>
+#include <QtDBus/QDBusVariant>
+
+namespace pennrook::platform {
+
+namespace {
+
+QString service() { return QString::fromLatin1(DesktopNotifications::kService); }
+QString path() { return QString::fromLatin1(DesktopNotifications::kPath); }
+QString interface() { return QString::fromLatin1(DesktopNotifications::kInterface); }
+
+}  // namespace
+
+DesktopNotifications::DesktopNotifications(const QDBusConnection& bus, QString applicationName, QString desktopEntry,
+                                           Timers& timers, QObject* parent)
+    : QObject(parent),
+      m_bus(bus),
+      m_applicationName(std::move(applicationName)),
+      m_desktopEntry(std::move(desktopEntry)),
+      m_timers(timers)
+{
+    if (!m_bus.isConnected()) return;
+    // Naming the service makes the bus route us only what its current owner sends; each answer is
+    // still checked against the connection that issued the number (see verified()).
+    m_bus.connect(service(), path(), interface(), QStringLiteral("ActionInvoked"), this,
+                  SLOT(onActionInvoked(uint,QString,QDBusMessage)));
+    m_bus.connect(service(), path(), interface(), QStringLiteral("NotificationClosed"), this,
+                  SLOT(onNotificationClosed(uint,uint,QDBusMessage)));
+    auto* watcher = new QDBusServiceWatcher(service(), m_bus, QDBusServiceWatcher::WatchForOwnerChange, this);
+    connect(watcher, &QDBusServiceWatcher::serviceOwnerChanged, this, &DesktopNotifications::serverChanged);
+}
+
+DesktopNotifications::~DesktopNotifications() = default;
+
+DesktopNotifications& DesktopNotifications::shared()
+{
+    static DesktopNotifications* notifications = new DesktopNotifications(
+        QDBusConnection::sessionBus(), QStringLiteral("Pennrook"), AppConfig::applicationId());
+    return *notifications;
+}
+
+QCoro::Task<std::expected<void, NotificationError>> DesktopNotifications::post(NotificationRequest request)
+{
+    if (m_filter && !m_filter(request))
+        co_return std::unexpected(NotificationError{NotificationError::Kind::notShown, {}});
+    if (!m_bus.isConnected())
+        co_return std::unexpected(NotificationError{NotificationError::Kind::unavailable, QStringLiteral("no bus")});
+
+    const QString identifier = request.identifier;
+    const quint64 serial = ++m_serial;
+    m_postSerial.insert(identifier, serial);
+    const uint replaces = m_numbers.value(identifier, 0);
+
+    QStringList actions{QString::fromLatin1(kDefaultAction), QString()};
+    for (const NotificationAction& action : std::as_const(request.actions)) actions << action.key << action.label;
+    QVariantMap hints;
+    if (!m_desktopEntry.isEmpty()) hints.insert(QStringLiteral("desktop-entry"), m_desktopEntry);
+
+    QDBusMessage call = QDBusMessage::createMethodCall(service(), path(), interface(), QStringLiteral("Notify"));
+    call << m_applicationName << replaces << QString() << request.title << request.body << actions << hints
+         << qint32(-1);
+    QPointer<DesktopNotifications> self(this);
+    QDBusPendingCall pending = m_bus.asyncCall(call, 10000);
+    const QDBusMessage reply = co_await pending;
+    if (!self) co_return std::unexpected(NotificationError{NotificationError::Kind::superseded, {}});
+
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty() ||
+        reply.arguments().constFirst().metaType() != QMetaType::fromType<uint>()) {
+        if (m_postSerial.value(identifier) == serial) m_postSerial.remove(identifier);
+        co_return std::unexpected(NotificationError{NotificationError::Kind::unavailable, reply.errorMessage()});
+    }
+    const uint number = reply.arguments().constFirst().toUInt();
+    // Removed or posted again while we waited: what this call put up is not wanted any more.
+    if (m_postSerial.value(identifier) != serial) {
+        if (m_numbers.value(identifier) != number) {
+            Delivered stale{request, reply.service()};
+            m_delivered.insert(number, stale);
+            close(number);
+        }
+        co_return std::unexpected(NotificationError{NotificationError::Kind::superseded, {}});
+    }
+    m_postSerial.remove(identifier);
+    // A number given again (the server reuses them) now belongs to this identifier only.
+    if (const auto old = m_delivered.constFind(number); old != m_delivered.cend())
+        m_numbers.remove(old->request.identifier);
+    if (replaces != 0 && replaces != number) forget(replaces);
+    m_delivered.insert(number, Delivered{std::move(request), reply.service()});
+    m_numbers.insert(identifier, number);
+    co_return {};
+}
+
+const DesktopNotifications::Delivered* DesktopNotifications::verified(uint id, const QDBusMessage& message) const
+{
+    const auto it = m_delivered.constFind(id);
+    if (it == m_delivered.cend()) return nullptr;  // not a number we were given
+    if (it->issuer.isEmpty() || message.service() != it->issuer) return nullptr;  // not from the server that gave it
+    return &*it;
+}
+
+void DesktopNotifications::onActionInvoked(uint id, const QString& actionKey, const QDBusMessage& message)
+{
+    const Delivered* delivered = verified(id, message);
+    if (!delivered) return;
+    const NotificationRequest request = delivered->request;
+    Q_EMIT actionInvoked(request, actionKey);
+}
+
+void DesktopNotifications::onNotificationClosed(uint id, uint, const QDBusMessage& message)
+{
+    const Delivered* delivered = verified(id, message);
+    if (!delivered) return;
+    const QString identifier = delivered->request.identifier;
+    forget(id);
+    Q_EMIT closed(identifier);
+}
+
+void DesktopNotifications::forget(uint id)
+{
+    const auto it = m_delivered.constFind(id);
+    if (it == m_delivered.cend()) return;
+    if (m_numbers.value(it->request.identifier) == id) m_numbers.remove(it->request.identifier);
+    m_delivered.erase(it);
+}
+
+void DesktopNotifications::close(uint id)
+{
+    if (!m_delivered.contains(id)) return;
+    forget(id);
+    QDBusMessage call =
+        QDBusMessage::createMethodCall(service(), path(), interface(), QStringLiteral("CloseNotification"));
+    call << id;
+    m_bus.asyncCall(call, 10000);
+}
+
+void DesktopNotifications::serverChanged()
+{
+    // The new server never issued the numbers we hold; the old one cannot answer any more.
+    m_delivered.clear();
+    m_numbers.clear();
+}
+
+void DesktopNotifications::remove(const QStringList& identifiers)
+{
+    for (const QString& identifier : identifiers) {
+        if (m_postSerial.contains(identifier)) m_postSerial.insert(identifier, ++m_serial);
+        if (const auto it = m_numbers.constFind(identifier); it != m_numbers.cend()) close(*it);
+    }
+}
+
+void DesktopNotifications::removeDelivered(const std::function<bool(const NotificationRequest&)>& match)
+{
+    QStringList identifiers;
+    for (const Delivered& delivered : std::as_const(m_delivered))
+        if (match(delivered.request)) identifiers.append(delivered.request.identifier);
+    remove(identifiers);
+}
+
+void DesktopNotifications::removeAllDelivered()
+{
+    removeDelivered([](const NotificationRequest&) { return true; });
+}
+
+QList<NotificationRequest> DesktopNotifications::delivered() const
+{
+    QList<NotificationRequest> out;
+    out.reserve(m_delivered.size());
+    for (const Delivered& delivered : m_delivered) out.append(delivered.request);
+    return out;
+}
+
+void DesktopNotifications::schedule(NotificationRequest request, const QDateTime& when)
+{
+    const QString identifier = request.identifier;
+    const qint64 delay = std::max<qint64>(0, m_timers.now().msecsTo(when));
+    auto pending = std::make_shared<Pending>();
+    pending->request = std::move(request);
+    std::weak_ptr<Pending> weak = pending;
+    pending->timer = m_timers.start(std::chrono::milliseconds(delay), [this, weak] {
+        const auto due = weak.lock();
+        if (!due) return;
+        NotificationRequest request = due->request;
+        m_pending.remove(request.identifier);  // destroys the timer that is calling us: nothing after this uses it
+        post(std::move(request));
+    });
+    m_pending.insert(identifier, std::move(pending));
+}
+
+void DesktopNotifications::removePending(const QStringList& identifiers)
+{
+    for (const QString& identifier : identifiers) m_pending.remove(identifier);
+}
+
+void DesktopNotifications::removeAllPending() { m_pending.clear(); }
+
+QStringList DesktopNotifications::pendingIdentifiers() const { return m_pending.keys(); }
+
+}  // namespace pennrook::platform

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QMetaObject>
+#include <QtCore/QThread>
+#include <QtCore/QThreadPool>
+
+#include <coroutine>
+#include <exception>
+#include <functional>
+#include <optional>
+#include <type_traits>
+#include <utility>
+
+namespace pennrook::platform {
+
+// Runs one piece of work on a thread pool and resumes the awaiting coroutine on the GUI thread with
+// its result: the parallel sibling of SerialWorker, for work whose order does not matter (decoding
+// pictures). Name the work before awaiting it (g++ 12, see SerialWorker):
+//
+//   auto decode = [bytes] { return decodePicture(bytes); };
+//   auto picture = co_await runInPool(pool, std::move(decode));
+//
+// The work must not touch objects of the GUI thread; pass it values. The awaiting coroutine must
+// check afterwards that what it works for still exists.
+template <typename F>
+class PoolAwaiter {
+    using R = std::invoke_result_t<F&>;
+    using Stored = std::conditional_t<std::is_void_v<R>, bool, R>;
+
+public:
+    PoolAwaiter(QThreadPool& pool, F work) : m_pool(pool), m_work(std::move(work)) {}
+
+    bool await_ready() const noexcept { return false; }
+
+    void await_suspend(std::coroutine_handle<> handle)
+    {
+        QObject* app = QCoreApplication::instance();
+        m_pool.start([this, handle, app] {
+            try {
+                if constexpr (std::is_void_v<R>)
+                    std::invoke(m_work);
+                else
+                    m_result.emplace(std::invoke(m_work));
+            } catch (...) {
+                m_error = std::current_exception();
+            }
+            QMetaObject::invokeMethod(app, [handle] { handle.resume(); }, Qt::QueuedConnection);
+        });
+    }
+
+    R await_resume()
+    {
+        if (m_error) std::rethrow_exception(m_error);
+        if constexpr (!std::is_void_v<R>) return std::move(*m_result);
+    }
+
+private:
+    QThreadPool& m_pool;
+    F m_work;
+    std::optional<Stored> m_result;
+    std::exception_ptr m_error;
+};
+
+template <typename F>
+[[nodiscard]] PoolAwaiter<std::decay_t<F>> runInPool(QThreadPool& pool, F&& work)
+{
+    return PoolAwaiter<std::decay_t<F>>(pool, std::forward<F>(work));
+}
+
+}  // namespace pennrook::platform

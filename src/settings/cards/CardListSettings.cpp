@@ -1,0 +1,198 @@
+#include "settings/cards/CardListSettings.h"
+
+#include "currency/CardCurrency.h"
+#include "features/cards/CardFace.h"
+#include "features/cards/CardFormSheet.h"
+#include "model/CreditLineOperations.h"
+#include "model/cards/CardList.h"
+#include "ui/DesignTokens.h"
+#include "ui/Typography.h"
+#include "ui/controls/GlassControls.h"
+#include "ui/locale/Localize.h"
+
+#include <QtCore/QDate>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QMessageBox>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QVBoxLayout>
+
+namespace pennrook::settings {
+
+using locale::localize;
+
+namespace {
+
+QLabel* text(const QString& value, double size, const ui::AdaptiveColor& colour, QWidget* parent)
+{
+    auto* label = new QLabel(value, parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setFont(ui::kitFont(size));
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, colour.resolve(ui::PaintContext::current(parent).scheme));
+    label->setPalette(palette);
+    return label;
+}
+
+}  // namespace
+
+CardListSettings::CardListSettings(app::AppModel& model, QWidget* parent) : QWidget(parent), m_model(&model)
+{
+    setObjectName(QStringLiteral("cardListSettings"));
+    m_column = new QVBoxLayout(this);
+    m_column->setContentsMargins(24, 20, 24, 20);
+    m_column->setSpacing(16);
+    auto* header = new QHBoxLayout;
+    header->addWidget(text(localize(u"account.cardListRow"), 20, ui::DesignTokens::inkPrimary(), this));
+    header->addStretch();
+    auto* plus = new ui::PNCapsuleButton(QString(), {ui::PNCapsuleButtonStyle::Kind::secondary, true, false}, this);
+    plus->setObjectName(QStringLiteral("addCard"));
+    plus->setSystemImage(QStringLiteral("plus"));
+    plus->setLabel(localize(u"cards.addCard"));
+    connect(plus, &ui::PNCapsuleButton::clicked, this, &CardListSettings::add);
+    header->addWidget(plus);
+    m_column->addLayout(header);
+    connect(&model, &app::AppModel::storeChanged, this, [this] {
+        if (m_model && m_model->store())
+            connect(m_model->store(), &store::AppDataStore::stateChanged, this, &CardListSettings::rebuild, Qt::UniqueConnection);
+        rebuild();
+    });
+    if (model.store()) connect(model.store(), &store::AppDataStore::stateChanged, this, &CardListSettings::rebuild);
+    rebuild();
+}
+
+void CardListSettings::rebuild()
+{
+    if (m_content) {
+        m_content->hide();
+        m_content->setParent(nullptr);
+        m_content->deleteLater();
+    }
+    m_content = new QWidget(this);
+    auto* column = new QVBoxLayout(m_content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(16);
+    store::AppDataStore* store = m_model ? m_model->store() : nullptr;
+    const QList<model::CreditLine> lines = store && store->state() ? store->state()->creditLines : QList<model::CreditLine>();
+    if (lines.isEmpty()) {
+        auto* empty = new QWidget(m_content);
+        empty->setObjectName(QStringLiteral("emptyState"));
+        auto* box = new QVBoxLayout(empty);
+        box->setContentsMargins(28, 28, 28, 28);
+        box->setSpacing(12);
+        auto* note = text(localize(u"cards.noCardsYet"), 14.5, ui::DesignTokens::inkSecondary(), empty);
+        note->setAlignment(Qt::AlignCenter);
+        box->addWidget(note);
+        auto* add = new ui::PNCapsuleButton(localize(u"cards.addCard") + QChar(0x2026), {ui::PNCapsuleButtonStyle::Kind::accent, true, false}, empty);
+        connect(add, &ui::PNCapsuleButton::clicked, this, &CardListSettings::add);
+        box->addWidget(add, 0, Qt::AlignHCenter);
+        column->addWidget(empty);
+    } else {
+        const model::CreditLineFigures figures = store->creditLineFigures();
+        for (const auto& group : model::CardList::groups(lines)) {
+            auto* caption = text(localize(group.captionKey), 13, ui::DesignTokens::inkSecondary(), m_content);
+            caption->setObjectName(QStringLiteral("group:") + group.captionKey);
+            column->addWidget(caption);
+            for (const auto& line : group.lines) column->addWidget(row(line, figures));
+        }
+        auto* hint = text(localize(u"mac.walletCardListHint"), 12.5, ui::DesignTokens::inkSecondary(), m_content);
+        hint->setObjectName(QStringLiteral("hint"));
+        column->addWidget(hint);
+    }
+    column->addStretch();
+    m_column->addWidget(m_content);
+}
+
+QWidget* CardListSettings::row(const model::CreditLine& line, const model::CreditLineFigures& figures)
+{
+    auto* button = new QPushButton(m_content);
+    button->setObjectName(QStringLiteral("line:") + line.id);
+    button->setFlat(true);
+    button->setMinimumHeight(56);
+    button->setToolTip(localize(u"mac.walletOpenInWallet"));
+    button->setContextMenuPolicy(Qt::CustomContextMenu);
+    auto* layout = new QHBoxLayout(button);
+    layout->setContentsMargins(16, 10, 16, 10);
+    layout->setSpacing(12);
+    if (line.type == model::CreditLineType::creditCard || line.type == model::CreditLineType::debitCard) {
+        auto* face = new features::CardFaceView(line, button);
+        face->setFixedSize(46, 29);
+        face->setAttribute(Qt::WA_TransparentForMouseEvents);
+        layout->addWidget(face);
+    } else {
+        layout->addSpacing(46);
+    }
+    auto* names = new QVBoxLayout;
+    names->setSpacing(2);
+    names->addWidget(text(line.bankName, 14.5, ui::DesignTokens::inkPrimary(), button));
+    names->addWidget(text(line.productName, 12.5, ui::DesignTokens::inkSecondary(), button));
+    layout->addLayout(names);
+    layout->addStretch();
+    const auto figure = figures.byID.constFind(line.id);
+    QString value;
+    if (line.type == model::CreditLineType::debitCard) {
+        value = currency::CardCurrency{line.currency}.formatAmount(figure != figures.byID.constEnd() ? figure->remaining : 0);
+    } else {
+        const double utilization = figure != figures.byID.constEnd() ? figure->utilization : 0;
+        value = localize(u"cards.percentUsed", {{u"percent", QString::number(model::CardList::percentUsed(utilization))}});
+    }
+    auto* figureLabel = text(value, 13.5, ui::DesignTokens::inkSecondary(), button);
+    figureLabel->setObjectName(QStringLiteral("figure"));
+    layout->addWidget(figureLabel);
+    for (QLabel* l : button->findChildren<QLabel*>()) l->setAttribute(Qt::WA_TransparentForMouseEvents);
+    connect(button, &QPushButton::clicked, this, [this, line] { openInWallet(line); });
+    connect(button, &QPushButton::customContextMenuRequested, this, [this, button, line](const QPoint& at) {
+        auto* menu = new QMenu(button);
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        menu->addAction(localize(u"mac.walletOpenInWallet"), this, [this, line] { openInWallet(line); });
+        menu->addAction(localize(u"cards.editCard") + QChar(0x2026), this, [this, line] { edit(line); });
+        menu->addSeparator();
+        menu->addAction(localize(u"mac.deleteCard2"), this, [this, line] { confirmDelete(line); });
+        menu->popup(button->mapToGlobal(at));
+    });
+    return button;
+}
+
+void CardListSettings::add()
+{
+    if (!m_model || m_sheet) return;
+    m_sheet = features::makeCardFormSheet(*m_model, std::nullopt, model::CreditLineType::creditCard, false, this);
+    m_sheet->setAttribute(Qt::WA_DeleteOnClose);
+    m_sheet->open();
+}
+
+void CardListSettings::edit(const model::CreditLine& line)
+{
+    if (!m_model || m_sheet) return;
+    m_sheet = features::makeCardFormSheet(*m_model, line, model::CreditLineType::creditCard, false, this);
+    m_sheet->setAttribute(Qt::WA_DeleteOnClose);
+    m_sheet->open();
+}
+
+void CardListSettings::confirmDelete(const model::CreditLine& line)
+{
+    if (!m_model || m_confirmation) return;
+    auto* box = new QMessageBox(QMessageBox::Warning, localize(u"mac.delete", {{u"value", model::displayName(line)}}),
+                                localize(u"mac.cardAllItsTransactionsAre"), QMessageBox::Cancel, this);
+    box->setTextFormat(Qt::PlainText);
+    box->setObjectName(QStringLiteral("deleteConfirmation"));
+    QPushButton* remove = box->addButton(localize(u"cards.deleteCard"), QMessageBox::DestructiveRole);
+    remove->setObjectName(QStringLiteral("confirmDelete"));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    QPointer<app::AppModel> model = m_model;
+    connect(remove, &QPushButton::clicked, this, [model, line] {
+        if (model) model->deleteCard(line);
+    });
+    m_confirmation = box;
+    box->open();
+}
+
+void CardListSettings::openInWallet(const model::CreditLine& line)
+{
+    // The route shows the line's wallet page and brings the main window forward (opening it when
+    // it is closed), also while editing is not allowed.
+    if (m_model) m_model->openRoute(app::NotificationRoute{app::NotificationRoute::Kind::card, line.id});
+}
+
+}  // namespace pennrook::settings

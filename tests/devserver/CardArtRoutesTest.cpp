@@ -1,0 +1,107 @@
+#include "DevServerApi.h"
+
+#include <QtCore/QBuffer>
+#include <QtGui/QImage>
+
+#include <boost/json/array.hpp>
+
+#include <gtest/gtest.h>
+
+namespace json = boost::json;
+using devservertest::Reply;
+
+namespace {
+
+QByteArray smallJpeg()
+{
+    QImage image(64, 40, QImage::Format_RGB32);
+    image.fill(QColor(0x2B, 0x5B, 0x4A));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPEG", 80);
+    return bytes;
+}
+
+class CardArtRoutes : public devservertest::LiveServer {
+protected:
+    Reply upload(const QByteArray& token, const QByteArray& body, const QByteArray& type = "image/jpeg")
+    {
+        return api.raw(api.rawRequest("POST", QStringLiteral("/api/card-art"), body,
+                                      {"Content-Type: " + type, "Authorization: Bearer " + token}));
+    }
+};
+
+}  // namespace
+
+TEST_F(CardArtRoutes, CatalogueServesPicturesAndWebpThumbnailsOfItsFilesOnly)
+{
+    const Reply picture = api.get(QStringLiteral("/api/card-art/catalog/id-bca-blibli-mastercard-e3fa8de250d3.png"));
+    ASSERT_EQ(picture.status, 200);
+    EXPECT_EQ(picture.contentType, QByteArray("image/png"));
+    const QImage decoded = QImage::fromData(picture.body);
+    EXPECT_EQ(decoded.size(), QSize(1000, 630));
+
+    const Reply thumb = api.get(QStringLiteral("/api/card-art/catalog/thumbs/id-bca-blibli-mastercard-e3fa8de250d3.webp"));
+    ASSERT_EQ(thumb.status, 200);
+    EXPECT_EQ(thumb.contentType, QByteArray("image/webp"));
+    EXPECT_EQ(QImage::fromData(thumb.body, "WEBP").width(), 640);
+
+    for (const char* path : {"/api/card-art/catalog/unknown-000000000000.png", "/api/card-art/catalog/..%2Fsecret",
+                             "/api/card-art/catalog/thumbs/id-bca-blibli-mastercard-e3fa8de250d3.png"})
+        EXPECT_EQ(api.get(QString::fromLatin1(path)).status, 404) << path;
+}
+
+TEST_F(CardArtRoutes, UploadsAreKeptPerAccountAndDeletedOnlyByTheirOwner)
+{
+    const QByteArray ann = api.registerAccount(QStringLiteral("ann@example.com"), QStringLiteral("ann"));
+    const QByteArray bob = api.registerAccount(QStringLiteral("bob@example.com"), QStringLiteral("bob"));
+    const QByteArray jpeg = smallJpeg();
+
+    const Reply stored = upload(ann, jpeg);
+    ASSERT_EQ(stored.status, 200) << stored.body.constData();
+    const QString url = stored.text("url");
+    ASSERT_TRUE(url.startsWith(QStringLiteral("/api/card-art/"))) << url.toStdString();
+    ASSERT_FALSE(url.contains(QStringLiteral("catalog")));
+
+    const Reply own = api.get(url, ann);
+    EXPECT_EQ(own.status, 200);
+    EXPECT_EQ(own.body, jpeg);
+    EXPECT_EQ(api.get(url).status, 401);
+    EXPECT_EQ(api.get(url, bob).status, 404);  // another account's upload is not there for Bob
+
+    EXPECT_EQ(api.del(url, bob).status, 404);
+    EXPECT_EQ(api.get(url, ann).status, 200);
+    EXPECT_EQ(api.del(url, ann).status, 200);
+    EXPECT_EQ(api.get(url, ann).status, 404);
+}
+
+TEST_F(CardArtRoutes, UploadRefusesWhatIsNoJpegOrComesWithoutSession)
+{
+    const QByteArray ann = api.registerAccount(QStringLiteral("ann@example.com"), QStringLiteral("ann"));
+    EXPECT_EQ(upload(ann, QByteArray("not a picture at all")).status, 400);
+    // Another media type is refused at the door, as JSON is for this route.
+    EXPECT_EQ(upload(ann, smallJpeg(), "text/plain").status, 415);
+    EXPECT_EQ(api.raw(api.rawRequest("POST", QStringLiteral("/api/card-art"), smallJpeg(), {"Content-Type: image/jpeg"})).status,
+              401);
+    // JSON routes still take JSON only.
+    EXPECT_EQ(api.raw(api.rawRequest("POST", QStringLiteral("/api/heartbeat"), smallJpeg(),
+                                     {"Content-Type: image/jpeg", "Authorization: Bearer " + ann}))
+                  .status,
+              415);
+}
+
+TEST_F(CardArtRoutes, AccessLogRecordsEveryRequestHeadInTestMode)
+{
+    ASSERT_EQ(api.del(QStringLiteral("/api/test/access-log")).status, 200);
+    api.get(QStringLiteral("/health"));
+    api.get(QStringLiteral("/api/card-art/catalog/none.png"), "abc");
+    const Reply log = api.get(QStringLiteral("/api/test/access-log"));
+    ASSERT_EQ(log.status, 200);
+    const auto& requests = log.member("requests")->as_array();
+    ASSERT_GE(requests.size(), 2u);
+    EXPECT_EQ(requests[0].as_object().at("path").as_string(), "/health");
+    EXPECT_FALSE(requests[0].as_object().at("authorized").as_bool());
+    EXPECT_EQ(requests[1].as_object().at("path").as_string(), "/api/card-art/catalog/none.png");
+    EXPECT_TRUE(requests[1].as_object().at("authorized").as_bool());
+}

@@ -1,0 +1,257 @@
+#include "app/AppModelTestSupport.h"
+#include "app/cardart/CardArtCache.h"
+#include "features/cards/CardFormModel.h"
+#include "model/cards/CardArtCatalog.h"
+#include "platform/AccountGeneration.h"
+#include "support/FakeHttpServer.h"
+#include "ui/locale/Localize.h"
+
+#include <QtCore/QBuffer>
+#include <QtCore/QRandomGenerator>
+#include <QtCore/QTemporaryDir>
+#include <QtGui/QImageWriter>
+
+using namespace apptest;
+using namespace pennrook;
+
+namespace {
+
+QByteArray rotatedPhoto()
+{
+    QImage image(4000, 3000, QImage::Format_RGB32);
+    QRandomGenerator random(3);
+    for (int y = 0; y < image.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) line[x] = qRgb(x % 256, y % 256, int(random.bounded(256)));
+    }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpeg");
+    writer.setQuality(90);
+    writer.setTransformation(QImageIOHandler::TransformationRotate90);
+    writer.write(image);
+    return bytes;
+}
+
+// Ann signed in against the development server, with a photo file on disk, a card picture cache
+// of the test's own, and the card deletions of the product (deleting uploads on the server).
+class CardFormModelTest : public AppModelTest {
+protected:
+    void SetUp() override
+    {
+        AppModelTest::SetUp();
+        photoPath = folder.filePath(QStringLiteral("photo.jpg"));
+        QFile file(photoPath);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(rotatedPhoto());
+        file.close();
+
+        app::CardArtCacheSettings s;
+        s.legacyDirectory = folder.filePath(QStringLiteral("legacy"));
+        const QUrl base = server.baseUrl();
+        s.serverBase = [base] { return base; };
+        s.sessionToken = [this] { return keychain.sessionToken(); };
+        s.accountKey = [] { return std::optional<QString>(QStringLiteral("ann")); };
+        s.accountDirectory = [this]() -> QString { return folder.filePath(QStringLiteral("account")); };
+        s.accountGeneration = [] { return platform::currentAccountGeneration(); };
+        cache = std::make_unique<app::CardArtCache>(std::move(s));
+
+        auto effects = app::OutsideEffects::none();
+        effects.deleteUploadedCardArt = [this](const std::optional<QString>& url) {
+            app::CardArtCache::deleteUploadedArt(url, *client);
+        };
+        model->setOutsideEffects(effects);
+        clearLog();
+    }
+
+    std::unique_ptr<features::CardFormModel> form(std::optional<model::CreditLine> existing = std::nullopt)
+    {
+        auto f = std::make_unique<features::CardFormModel>(*model, existing, model::CreditLineType::creditCard, false);
+        f->setCardArtCache(cache.get());
+        return f;
+    }
+    void clearLog() { OtherAccount(server.baseUrl(), QStringLiteral("ann")).call("DELETE", QStringLiteral("/api/test/access-log")); }
+    QStringList requests()
+    {
+        QStringList out;
+        OtherAccount probe(server.baseUrl(), QStringLiteral("ann"));
+        const auto log = probe.call("GET", QStringLiteral("/api/test/access-log"));
+        for (const auto& r : log.as_object().at("requests").as_array()) {
+            const auto& o = r.as_object();
+            const QString line = QString::fromUtf8(o.at("method").as_string().c_str()) + u' ' +
+                                 QString::fromUtf8(o.at("path").as_string().c_str()) +
+                                 (o.at("authorized").as_bool() ? QStringLiteral(" +token") : QString());
+            if (!line.contains(QStringLiteral("/api/test/")) && !line.contains(QStringLiteral("/api/auth/login"))) out.append(line);
+        }
+        return out;
+    }
+    QStringList cardArtRequests()
+    {
+        QStringList out;
+        for (const QString& r : requests())
+            if (r.contains(QStringLiteral("/api/card-art"))) out.append(r);
+        return out;
+    }
+
+    QTemporaryDir folder;
+    QString photoPath;
+    std::unique_ptr<app::CardArtCache> cache;
+};
+
+}  // namespace
+
+TEST_F(CardFormModelTest, APhotoReachesTheServerAsAnAuthenticatedSmallJpeg)
+{
+    auto f = form();
+    run(f->importPhoto(photoPath));
+    EXPECT_FALSE(f->state().processingPhoto);
+    EXPECT_FALSE(f->state().photoError);
+    ASSERT_TRUE(f->state().cardArtURL);
+    const QString url = *f->state().cardArtURL;
+    ASSERT_TRUE(url.startsWith(QStringLiteral("/api/card-art/"))) << url.toStdString();
+    // One authenticated upload, and the picture is not downloaded again: the cache was seeded.
+    EXPECT_EQ(cardArtRequests(), QStringList{QStringLiteral("POST /api/card-art +token")});
+    EXPECT_TRUE(cache->cachedImage(url));
+
+    auto stored = run(client->send(server::APIRequest::get(url)));
+    ASSERT_TRUE(stored.has_value());
+    EXPECT_LE(stored->body.size(), 500'000);
+    EXPECT_TRUE(stored->body.startsWith(QByteArray("\xFF\xD8\xFF", 3)));
+    const QImage picture = QImage::fromData(stored->body, "JPEG");
+    EXPECT_LE(picture.width(), 1200);
+    EXPECT_EQ(picture.size(), QSize(1200, 757));
+}
+
+TEST_F(CardFormModelTest, WithTheServerDownThePhotoStaysInlineWithinItsBudget)
+{
+    auto f = form();
+    const qsizetype budget = model::CardForm::photoByteBudget(store().state(), std::nullopt);
+    server.stop();
+    run(f->importPhoto(photoPath));
+    ASSERT_TRUE(f->state().cardArtURL);
+    EXPECT_TRUE(f->state().cardArtURL->startsWith(QStringLiteral("data:image/jpeg;base64,")));
+    EXPECT_LE(f->state().cardArtURL->size() - 23, budget);
+    EXPECT_FALSE(f->state().photoError);
+}
+
+TEST_F(CardFormModelTest, InDemonstrationModeNothingIsSent)
+{
+    model->setDemo(true);
+    auto f = form();
+    run(f->importPhoto(photoPath));
+    ASSERT_TRUE(f->state().cardArtURL);
+    EXPECT_TRUE(f->state().cardArtURL->startsWith(QStringLiteral("data:image/jpeg;base64,")));
+    EXPECT_TRUE(cardArtRequests().isEmpty());
+}
+
+TEST_F(CardFormModelTest, FilesThatAreNoPhotoOrGoneSayWhy)
+{
+    auto f = form();
+    run(f->importPhoto(folder.filePath(QStringLiteral("missing.jpg"))));
+    EXPECT_EQ(f->state().photoError, locale::localize(u"mac.fileCouldnTBeOpened"));
+    const QString text = folder.filePath(QStringLiteral("notes.txt"));
+    QFile file(text);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("not a picture");
+    file.close();
+    run(f->importPhoto(text));
+    EXPECT_EQ(f->state().photoError, locale::localize(u"mac.fileIsnTPhotoPennrook"));
+    EXPECT_FALSE(f->state().cardArtURL);
+    EXPECT_FALSE(f->state().processingPhoto);
+}
+
+TEST_F(CardFormModelTest, ReplacingAnUploadDeletesItButACataloguePictureIsNeverDeleted)
+{
+    // A card with an uploaded photo.
+    auto add = form();
+    run(add->importPhoto(photoPath));
+    const QString upload = add->state().cardArtURL.value_or(QString());
+    ASSERT_TRUE(upload.startsWith(QStringLiteral("/api/card-art/")));
+    add->edit([](model::CardFormState& s) {
+        s.bankName = QStringLiteral("Harbor Bank");
+        s.productName = QStringLiteral("Classic");
+        s.limitText = QStringLiteral("5,000,000");
+    });
+    ASSERT_TRUE(run(add->save()));
+    ASSERT_EQ(store().state()->creditLines.size(), 1);
+    const model::CreditLine saved = store().state()->creditLines.front();
+    EXPECT_EQ(saved.imageUrl, upload);
+    clearLog();
+
+    // Saving it unchanged sends nothing; replacing the photo by a catalogue picture deletes it.
+    ASSERT_TRUE(run(form(saved)->save()));
+    EXPECT_TRUE(cardArtRequests().isEmpty());
+    auto edit = form(saved);
+    edit->useCatalogueArt(model::CardArtCatalog::catalog().front());
+    ASSERT_TRUE(run(edit->save()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return cardArtRequests() == QStringList{QStringLiteral("DELETE ") + upload + QStringLiteral(" +token")}; }, 10000))
+        << cardArtRequests().join(u'\n').toStdString();
+    EXPECT_FALSE(run(client->send(server::APIRequest::get(upload))).has_value());  // gone from the server
+
+    // Removing the catalogue picture deletes nothing on the server.
+    clearLog();
+    auto removing = form(store().state()->creditLines.front());
+    removing->removeArt();
+    ASSERT_TRUE(run(removing->save()));
+    QTest::qWait(300);
+    EXPECT_TRUE(cardArtRequests().isEmpty());
+    EXPECT_FALSE(store().state()->creditLines.front().imageUrl);
+}
+
+TEST_F(CardFormModelTest, ALockedAppLeavesTheSheetOpen)
+{
+    auto f = form();
+    f->edit([](model::CardFormState& s) {
+        s.bankName = QStringLiteral("Harbor Bank");
+        s.productName = QStringLiteral("Classic");
+        s.limitText = QStringLiteral("1,000");
+    });
+    model->setLocked(true);
+    bool closed = false;
+    QObject::connect(f.get(), &features::CardFormModel::saved, [&] { closed = true; });
+    EXPECT_FALSE(run(f->save()));
+    EXPECT_FALSE(closed);
+    EXPECT_FALSE(f->isSaving());
+    model->setLocked(false);
+    EXPECT_TRUE(run(f->save()));
+    EXPECT_TRUE(closed);
+}
+
+TEST(CardFormPhotoGuard, AnUploadThatFailsAfterTheAccountChangedStoresNothing)
+{
+    testsupport::TempHome home;
+    testsupport::FakeHttpServer fake([](const testsupport::FakeHttpServer::Request&) {
+        return testsupport::FakeHttpServer::reply(500, QByteArray(R"({"error":"down"})"));
+    });
+    fake.setHolding(true);
+    auto secrets = std::make_shared<platform::InMemorySecretStore>();
+    platform::SessionKeychain keychain(secrets, QStringLiteral("test.guard.session"));
+    server::APIClient client(fake.url(), keychain);
+    server::SessionStore session(client);
+    app::AppModel model(client, session, std::make_shared<RecordingEffects>());
+
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("photo.jpg"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(rotatedPhoto());
+    file.close();
+
+    features::CardFormModel form(model, std::nullopt, model::CreditLineType::creditCard, false);
+    auto importing = form.importPhoto(path);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fake.heldCount() == 1; }, 30000));
+    platform::advanceAccountGeneration();
+    fake.releaseHeld();
+    run(std::move(importing));
+    EXPECT_FALSE(form.state().cardArtURL);
+    EXPECT_FALSE(form.state().processingPhoto);
+    // The request itself carried only the upload's own headers.
+    ASSERT_EQ(fake.requests().size(), 1);
+    const auto& headers = fake.requests().front().headers;
+    EXPECT_EQ(headers.value("content-type"), QByteArray("image/jpeg"));
+    EXPECT_EQ(headers.value("x-pennrook-platform"), QByteArray("macos"));
+    EXPECT_FALSE(headers.contains("x-pennrook-app-version"));
+    EXPECT_FALSE(headers.contains("x-pennrook-app-build"));
+    EXPECT_FALSE(headers.contains("x-pennrook-features"));
+}

@@ -1,0 +1,418 @@
+#include "app/AppModelTestSupport.h"
+#include "currency/FxContext.h"
+#include "features/cards/CardInspector.h"
+#include "features/cards/CardLimitSheet.h"
+#include "features/cards/CardPages.h"
+#include "features/cards/CardTotalSheet.h"
+#include "features/cards/DebitTransferSheet.h"
+#include "features/cards/PayEarlySheet.h"
+#include "features/cards/WalletRows.h"
+#include "model/Clock.h"
+#include "model/cards/StatementPayments.h"
+#include "platform/UserDefaults.h"
+#include "store/prices/PriceService.h"
+#include "ui/entry/EntryHints.h"
+#include "ui/locale/AmountDisplayStore.h"
+#include "ui/locale/LanguageStore.h"
+#include "ui/locale/Localize.h"
+
+#include <QtCore/QScopeGuard>
+#include <QtWidgets/QListView>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QPushButton>
+
+using namespace apptest;
+using namespace pennrook;
+using model::CreditLine;
+using model::CreditLineType;
+using model::Transaction;
+namespace cards = pennrook::model::cards;
+
+namespace {
+
+QString daysAgo(int n) { return model::dayKey(QDate::currentDate().addDays(-n)); }
+
+Transaction charge(const QString& id, const QString& date, double amount, std::optional<QString> category = std::nullopt,
+                   const QString& description = {})
+{
+    Transaction t;
+    t.id = id;
+    t.date = date;
+    t.createdAt = date + QStringLiteral("T08:00:00Z");
+    t.amount = amount;
+    t.category = std::move(category);
+    t.description = description;
+    return t;
+}
+
+CreditLine line(const char* id, CreditLineType type, double limit, QList<Transaction> transactions = {})
+{
+    CreditLine l;
+    l.id = QLatin1String(id);
+    l.type = type;
+    l.bankName = QStringLiteral("Bank");
+    l.productName = QLatin1String(id);
+    l.totalLimit = limit;
+    l.dueDay = 15;
+    l.billedAfterDays = 3;
+    l.createdAt = QStringLiteral("2024-01-01T00:00:00Z");
+    l.transactions = std::move(transactions);
+    return l;
+}
+
+// Ann's document on the development server, with the inspector's rates and quotes of the test's own.
+class CardInspectorTest : public AppModelTest {
+protected:
+    void SetUp() override
+    {
+        AppModelTest::SetUp();
+        locale::LanguageStore::shared().setLanguage(locale::AppLanguage::en);
+        locale::AmountDisplayStore::shared().setCurrencyCode(QStringLiteral("IDR"));
+        prices = std::make_unique<store::PriceService>(*client, QString());
+    }
+    void TearDown() override
+    {
+        prices.reset();
+        AppModelTest::TearDown();
+    }
+
+    void put(QList<CreditLine> lines)
+    {
+        store::AppDataStore::Change change = [lines](const model::AppData& d) { return d.withCreditLines(lines); };
+        ASSERT_TRUE(run(store().commit(std::move(change))));
+    }
+    CreditLine stored(const QString& id)
+    {
+        for (const CreditLine& l : store().state()->creditLines)
+            if (l.id == id) return l;
+        return {};
+    }
+    features::CurrencyViewContext context()
+    {
+        features::CurrencyViewContext c;
+        c.model = model.get();
+        c.store = &store();
+        c.priceService = prices.get();
+        c.fxContext = &fx;
+        return c;
+    }
+    std::unique_ptr<features::CardInspector> inspect(const QString& id)
+    {
+        return std::make_unique<features::CardInspector>(context(), stored(id));
+    }
+    // Waits for a change started without being awaited (a confirmation, mark paid) to reach the document.
+    bool settles(const std::function<bool()>& done) { return QTest::qWaitFor(done, 15000); }
+
+    std::unique_ptr<store::PriceService> prices;
+    currency::FxContext fx;
+};
+
+}  // namespace
+
+TEST_F(CardInspectorTest, UnbilledChargesStartTheDayAfterTheCutOff)
+{
+    put({line("visa", CreditLineType::creditCard, 10'000'000,
+              {charge("onCutoff", daysAgo(3), 100'000), charge("after", daysAgo(2), 250'000), charge("pay", daysAgo(1), -50'000)})});
+    auto inspector = inspect(QStringLiteral("visa"));
+    EXPECT_DOUBLE_EQ(inspector->unbilledAmount(), 250'000);
+    auto* unbilled = inspector->findChild<features::WalletText*>(QStringLiteral("unbilledLine"));
+    ASSERT_TRUE(unbilled);
+    EXPECT_TRUE(unbilled->text().startsWith(locale::localize(u"cards.unbilled")));
+    EXPECT_TRUE(inspector->findChild<features::WalletText*>(QStringLiteral("limitPercent"))->text().startsWith(QStringLiteral("3")));
+}
+
+// A statement with money owed opens the pay-early sheet; with nothing owed the mark is set at once,
+// and the paid pill asks before taking it back.
+TEST_F(CardInspectorTest, MarkPaidPaysEarlyOrMarksTheStatement)
+{
+    put({line("owing", CreditLineType::creditCard, 10'000'000, {charge("c", "2024-03-01", 400'000)}),
+         line("clear", CreditLineType::creditCard, 10'000'000)});
+    auto owing = inspect(QStringLiteral("owing"));
+    ASSERT_GT(owing->statementBalance(), 0);
+    owing->markPaidThisMonth();
+    EXPECT_TRUE(owing->showsPayEarly());
+    EXPECT_FALSE(stored(QStringLiteral("owing")).paidPeriods);
+
+    auto clear = inspect(QStringLiteral("clear"));
+    const QString key = model::statementKey(stored(QStringLiteral("clear")));
+    clear->markPaidThisMonth();
+    EXPECT_FALSE(clear->showsPayEarly());
+    ASSERT_TRUE(settles([&] { return stored(QStringLiteral("clear")).paidPeriods.value_or(QList<QString>{}).contains(key); }));
+    EXPECT_TRUE(clear->dueState().paid);
+    EXPECT_FALSE(clear->findChild<QWidget*>(QStringLiteral("markPaidButton")));
+
+    clear->askMarkUnpaid();
+    ASSERT_TRUE(clear->confirmation());
+    EXPECT_EQ(clear->confirmation()->text(), locale::localize(u"mac.onlyPaidBadgeChangesPayment"));
+    clear->confirmation()->findChild<QPushButton*>(QStringLiteral("confirmButton"))->click();
+    ASSERT_TRUE(settles([&] { return !stored(QStringLiteral("clear")).paidPeriods.value_or(QList<QString>{}).contains(key); }));
+    EXPECT_FALSE(clear->dueState().paid);
+}
+
+TEST_F(CardInspectorTest, HistoryMonthsStepsSearchAndGroups)
+{
+    const QString may = QDate::currentDate().addMonths(-1).toString(QStringLiteral("yyyy-MM"));
+    const QString march = QDate::currentDate().addMonths(-3).toString(QStringLiteral("yyyy-MM"));
+    put({line("visa", CreditLineType::creditCard, 10'000'000,
+              {charge("shop", may + QStringLiteral("-10"), 35'000, QStringLiteral("foods_groceries"), QStringLiteral("Coffee Shop")),
+               charge("beans", may + QStringLiteral("-11"), 9'000'000, std::nullopt, QStringLiteral("Beans")),
+               charge("train", march + QStringLiteral("-02"), 20'000, QStringLiteral("transportation"), QStringLiteral("Train"))})});
+    auto inspector = inspect(QStringLiteral("visa"));
+    EXPECT_EQ(inspector->historyMonths(), (QStringList{may, march}));
+    EXPECT_EQ(inspector->selectedHistoryMonth(), may);
+    EXPECT_TRUE(inspector->canStepBack());
+    EXPECT_FALSE(inspector->canStepForward());
+    inspector->stepBack();
+    EXPECT_EQ(inspector->selectedHistoryMonth(), march);
+    EXPECT_FALSE(inspector->canStepBack());
+    inspector->stepForward();
+    EXPECT_EQ(inspector->selectedHistoryMonth(), may);
+
+    inspector->setMonth(cards::kAllTime);
+    EXPECT_FALSE(inspector->canStepBack() || inspector->canStepForward());
+    inspector->toggleSearch();
+    inspector->setSearch(QStringLiteral(" coffee "));
+    const auto* history = inspector->historyModel();
+    ASSERT_EQ(history->rowCount(), 2);  // a heading and the shop
+    EXPECT_EQ(history->transaction(1)->id, QStringLiteral("shop"));
+    inspector->setSearch(QStringLiteral("zzz"));
+    EXPECT_EQ(inspector->emptyText(), locale::localize(u"cards.noTransactionMatch"));
+    inspector->clearSearch();
+    EXPECT_TRUE(inspector->isSearching());  // a filled field is only emptied
+    inspector->clearSearch();
+    EXPECT_FALSE(inspector->isSearching());
+
+    EXPECT_FALSE(inspector->viewOptionsMarked());
+    inspector->setGrouping(cards::HistoryGrouping::category);
+    EXPECT_TRUE(inspector->viewOptionsMarked());
+    const auto& groups = history->groups();
+    ASSERT_EQ(groups.size(), 3);
+    EXPECT_EQ(groups.last().id, QString());  // the largest sum, still last
+    EXPECT_EQ(groups.last().title, locale::localize(u"cards.uncategorized"));
+}
+
+TEST_F(CardInspectorTest, ALongDayShowsSixtyRowsAndShowAll)
+{
+    QList<Transaction> day;
+    for (int i = 0; i < 61; ++i) day.append(charge(QStringLiteral("t%1").arg(i), daysAgo(0), 1'000, QStringLiteral("foods_groceries")));
+    put({line("visa", CreditLineType::creditCard, 10'000'000, day)});
+    auto inspector = inspect(QStringLiteral("visa"));
+    const auto* history = inspector->historyModel();
+    ASSERT_EQ(history->rowCount(), 62);  // heading, 60 rows, show all
+    const QModelIndex showAll = history->index(61);
+    EXPECT_EQ(showAll.data(features::CardHistoryModel::KindRole).toInt(), int(features::CardHistoryModel::Kind::showAll));
+    EXPECT_EQ(showAll.data().toString(), locale::localize(u"mac.showAll", {{u"count", QStringLiteral("61")}}));
+    EXPECT_TRUE(history->headingTotal(0).contains(QStringLiteral("61,000")));
+    inspector->expandGroup(history->groupId(0));
+    EXPECT_EQ(history->rowCount(), 62);  // heading and all 61
+    EXPECT_EQ(history->kind(61), features::CardHistoryModel::Kind::row);
+}
+
+TEST_F(CardInspectorTest, PayEarlyFromADebitCardAndFromElsewhere)
+{
+    put({line("visa", CreditLineType::creditCard, 10'000'000, {charge("c", "2024-03-01", 1'000'000)}),
+         line("bank", CreditLineType::debitCard, 5'000'000), line("amex", CreditLineType::creditCard, 8'000'000)});
+    platform::UserDefaults::standard().remove(features::PayEarlySheet::sourceKey(QStringLiteral("visa")));
+    features::PayEarlySheet sheet(context(), stored(QStringLiteral("visa")), 1'000'000, 0, 9'000'000,
+                                  {stored(QStringLiteral("bank"))});
+    EXPECT_EQ(sheet.source(), QStringLiteral("other"));
+    EXPECT_EQ(sheet.balanceText(), locale::localize(u"cards.payFromOtherHint"));
+    sheet.setSource(QStringLiteral("bank"));
+    EXPECT_FALSE(sheet.balanceIsShort());
+    ASSERT_TRUE(run(sheet.save()));
+
+    const CreditLine visa = stored(QStringLiteral("visa"));
+    const CreditLine bank = stored(QStringLiteral("bank"));
+    const Transaction& payment = visa.transactions.first();
+    EXPECT_EQ(payment.amount, -1'000'000);
+    EXPECT_EQ(payment.category, QStringLiteral("credit_card_payment"));
+    EXPECT_EQ(payment.description, locale::localize(u"cards.fullPaymentDescription"));
+    EXPECT_EQ(bank.transactions.first().amount, 1'000'000);
+    EXPECT_EQ(payment.fundedByDebitTransactionId, bank.transactions.first().id);
+    EXPECT_TRUE(visa.paidPeriods.value_or(QList<QString>{}).contains(model::statementKey(visa)));
+    EXPECT_EQ(platform::UserDefaults::standard().stringValue(features::PayEarlySheet::sourceKey(QStringLiteral("visa")), {}),
+              QStringLiteral("bank"));
+    // Another card keeps its own default.
+    EXPECT_EQ(platform::UserDefaults::standard().stringValue(features::PayEarlySheet::sourceKey(QStringLiteral("amex")),
+                                                             QStringLiteral("other")),
+              QStringLiteral("other"));
+
+    features::PayEarlySheet other(context(), stored(QStringLiteral("amex")), 300'000, 0, 0, {stored(QStringLiteral("bank"))});
+    ASSERT_TRUE(run(other.save()));
+    EXPECT_EQ(stored(QStringLiteral("amex")).transactions.first().amount, -300'000);
+    EXPECT_EQ(stored(QStringLiteral("bank")).transactions.size(), 1);  // no second outflow
+    EXPECT_EQ(platform::UserDefaults::standard().stringValue(features::PayEarlySheet::sourceKey(QStringLiteral("amex")), {}),
+              QStringLiteral("other"));
+}
+
+TEST_F(CardInspectorTest, ATypedRemainingLimitRecordsAnAdjustment)
+{
+    put({line("visa", CreditLineType::creditCard, 10'000'000, {charge("c", daysAgo(10), 3'500'000)})});
+    auto inspector = inspect(QStringLiteral("visa"));
+    inspector->showSheet(features::InspectorSheet::limit);
+    auto* sheet = qobject_cast<features::CardLimitSheet*>(inspector->presentedSheet());
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->form().used, 3'500'000);
+    sheet->setTotalText(QStringLiteral("20,000,000"));
+    EXPECT_EQ(sheet->form().remainingText, QStringLiteral("16,500,000"));
+    sheet->setRemainingText(QStringLiteral("17,000,000"));
+    ASSERT_TRUE(run(sheet->save()));
+
+    const CreditLine visa = stored(QStringLiteral("visa"));
+    EXPECT_EQ(visa.totalLimit, 20'000'000);
+    const Transaction& adjustment = visa.transactions.first();
+    EXPECT_EQ(adjustment.amount, -500'000);
+    EXPECT_EQ(adjustment.description, QStringLiteral("Balance adjustment"));
+}
+
+TEST_F(CardInspectorTest, SheetsGetTheirInputsAndSaveThroughTheModel)
+{
+    CreditLine cash = line("cash", CreditLineType::debitCard, 200'000);
+    cash.cashWallet = true;
+    CreditLine debit = line("bank", CreditLineType::debitCard, 1'000'000, {charge("d", daysAgo(1), 250'000)});
+    put({cash, debit});
+
+    auto wallet = inspect(QStringLiteral("cash"));
+    wallet->showSheet(features::InspectorSheet::balance);
+    auto* balance = qobject_cast<features::CardTotalSheet*>(wallet->presentedSheet());
+    ASSERT_TRUE(balance);
+    EXPECT_TRUE(balance->findChild<ui::EntryHint*>());
+    EXPECT_EQ(wallet->sheet(), features::InspectorSheet::balance);
+    balance->setText(QStringLiteral("150,000"));
+    ASSERT_TRUE(run(balance->save()));
+    EXPECT_DOUBLE_EQ(model::cards::balanceWithoutFigure(stored(QStringLiteral("cash")), *fx.snapshot()), 150'000);
+
+    // A debit card's limit sheet works with nothing in use.
+    auto bank = inspect(QStringLiteral("bank"));
+    bank->showSheet(features::InspectorSheet::limit);
+    auto* limit = qobject_cast<features::CardLimitSheet*>(bank->presentedSheet());
+    ASSERT_TRUE(limit);
+    EXPECT_EQ(limit->form().used, 0);
+    EXPECT_FALSE(limit->offersPoints() || limit->offersCashback());
+
+    // A top-up from the cash wallet has it as its target; a transfer from the account as its source.
+    wallet->showSheet(features::InspectorSheet::topUp);
+    auto* topUp = qobject_cast<features::DebitTransferSheet*>(wallet->presentedSheet());
+    ASSERT_TRUE(topUp);
+    EXPECT_EQ(topUp->form().toId, QStringLiteral("cash"));
+    EXPECT_EQ(topUp->form().fromId, QStringLiteral("bank"));
+    EXPECT_EQ(topUp->titleText(), locale::localize(u"cards.topUp"));
+    bank->showSheet(features::InspectorSheet::transfer);
+    auto* transfer = qobject_cast<features::DebitTransferSheet*>(bank->presentedSheet());
+    ASSERT_TRUE(transfer);
+    EXPECT_EQ(transfer->form().fromId, QStringLiteral("bank"));
+    transfer->setAmountText(QStringLiteral("50,000"));
+    ASSERT_TRUE(run(transfer->save()));
+    EXPECT_EQ(stored(QStringLiteral("cash")).transactions.first().amount, -50'000);
+    EXPECT_EQ(stored(QStringLiteral("cash")).transactions.first().description,
+              locale::localize(u"cards.topUpFromDescription", {{u"name", QStringLiteral("Bank bank")}}));
+}
+
+TEST_F(CardInspectorTest, DeletingACashWalletOrACardAsksInTheirOwnWords)
+{
+    CreditLine cash = line("cash", CreditLineType::debitCard, 200'000, {charge("lunch", daysAgo(1), 30'000)});
+    cash.cashWallet = true;
+    put({cash, line("visa", CreditLineType::creditCard, 1'000'000)});
+    auto wallet = inspect(QStringLiteral("cash"));
+    wallet->askDeleteCard();
+    EXPECT_EQ(wallet->confirmation()->windowTitle(), locale::localize(u"cards.deleteCashConfirmTitle", {{u"name", QStringLiteral("Bank cash")}}));
+    EXPECT_EQ(wallet->confirmation()->findChild<QPushButton*>(QStringLiteral("confirmButton"))->text(), locale::localize(u"cards.delete"));
+    wallet->confirmation()->reject();
+
+    wallet->askDeleteTransaction(stored(QStringLiteral("cash")).transactions.first());
+    wallet->confirmation()->findChild<QPushButton*>(QStringLiteral("confirmButton"))->click();
+    ASSERT_TRUE(settles([&] { return stored(QStringLiteral("cash")).transactions.isEmpty(); }));
+
+    auto card = inspect(QStringLiteral("visa"));
+    card->askDeleteCard();
+    EXPECT_EQ(card->confirmation()->findChild<QPushButton*>(QStringLiteral("confirmButton"))->text(), locale::localize(u"cards.deleteCard"));
+    card->confirmation()->findChild<QPushButton*>(QStringLiteral("confirmButton"))->click();
+    ASSERT_TRUE(settles([&] { return store().state()->creditLines.size() == 1; }));
+}
+
+TEST_F(CardInspectorTest, AnotherLineStartsTheHistoryAfreshButKeepsOpenedGroups)
+{
+    put({line("a", CreditLineType::creditCard, 1'000, {charge("x", daysAgo(0), 10)}),
+         line("b", CreditLineType::creditCard, 1'000, {charge("y", daysAgo(0), 10)})});
+    auto inspector = inspect(QStringLiteral("a"));
+    inspector->toggleSearch();
+    inspector->setSearch(QStringLiteral("x"));
+    inspector->setSort(cards::HistorySort::amountAsc);
+    inspector->setGrouping(cards::HistoryGrouping::category);
+    inspector->setMonth(cards::kAllTime);
+    inspector->expandGroup(QStringLiteral("g"));
+    inspector->setLine(stored(QStringLiteral("b")));
+    EXPECT_FALSE(inspector->isSearching());
+    EXPECT_TRUE(inspector->search().isEmpty());
+    EXPECT_EQ(inspector->sort(), cards::HistorySort::dateDesc);
+    EXPECT_EQ(inspector->grouping(), cards::HistoryGrouping::byDate);
+    EXPECT_FALSE(inspector->month());
+    EXPECT_TRUE(inspector->expandedHistoryGroups().contains(QStringLiteral("g")));
+}
+
+TEST_F(CardInspectorTest, TheWalletPageInspectsTheFocusedLineAndRowsOpenTheWindowsSheets)
+{
+    put({line("visa", CreditLineType::creditCard, 1'000, {charge("x", daysAgo(0), 10)}),
+         line("amex", CreditLineType::creditCard, 1'000), line("bank", CreditLineType::debitCard, 1'000)});
+    features::CardInspectorPage page(app::Page::creditCards, *model, store());
+    ASSERT_TRUE(page.inspector());
+    EXPECT_EQ(page.lines().size(), 2);  // the debit card has its own page
+    EXPECT_EQ(page.inspector()->line().id, QStringLiteral("visa"));
+    model->setFocusCardID(QStringLiteral("amex"));
+    EXPECT_EQ(page.inspector()->line().id, QStringLiteral("amex"));
+
+    auto inspector = inspect(QStringLiteral("visa"));
+    auto* list = inspector->findChild<QListView*>(QStringLiteral("historyList"));
+    Q_EMIT list->clicked(inspector->historyModel()->index(1));
+    ASSERT_TRUE(model->sheet());
+    EXPECT_EQ(model->sheet()->identity(),
+              app::MacSheet::transaction(app::TransactionTarget::card(QStringLiteral("visa"), QStringLiteral("x"))).identity());
+    inspector->editCard();
+    ASSERT_TRUE(model->editingCard());
+    EXPECT_EQ(model->editingCard()->id, QStringLiteral("visa"));
+}
+
+// 100 dollars into a rupiah card that received 1,550,000: each side keeps its own currency's amount.
+TEST_F(CardInspectorTest, AnExchangeRecordsBothSidesInTheirCurrencies)
+{
+    fx.update([](const currency::FxRates& held) {
+        currency::FxRates r = held;
+        r.today.insert(QStringLiteral("USD"), 16'000);
+        r.todayDate = model::dayKey(QDate::currentDate());
+        return r;
+    });
+    // The model's operations read the shared rates; they go back as they were afterwards.
+    const currency::FxRates before = *currency::FxContext::shared().snapshot();
+    const auto restore = qScopeGuard([&] { currency::FxContext::shared().update([&](const currency::FxRates&) { return before; }); });
+    currency::FxContext::shared().update([](const currency::FxRates& held) {
+        currency::FxRates r = held;
+        r.today.insert(QStringLiteral("USD"), 16'000);
+        r.todayDate = model::dayKey(QDate::currentDate());
+        return r;
+    });
+    CreditLine usd = line("usd", CreditLineType::debitCard, 16'000'000);
+    usd.currency = QStringLiteral("USD");
+    usd.currencyLimit = 1'000;
+    CreditLine idr = line("idr", CreditLineType::debitCard, 5'000'000);
+    idr.currency = QStringLiteral("IDR");
+    put({idr, usd});
+    auto inspector = inspect(QStringLiteral("idr"));
+    inspector->showSheet(features::InspectorSheet::exchange);
+    auto* sheet = qobject_cast<features::DebitTransferSheet*>(inspector->presentedSheet());
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->form().fromId, QStringLiteral("usd"));
+    sheet->setAmountText(QStringLiteral("100"));
+    EXPECT_EQ(sheet->form().receivedText, QStringLiteral("1,600,000"));
+    sheet->setReceivedText(QStringLiteral("1,550,000"));
+    ASSERT_TRUE(sheet->costText());
+    EXPECT_TRUE(sheet->costText()->endsWith(QStringLiteral(" · 3.1%")));
+    ASSERT_TRUE(run(sheet->save()));
+
+    const Transaction out = stored(QStringLiteral("usd")).transactions.first();
+    const Transaction in = stored(QStringLiteral("idr")).transactions.first();
+    EXPECT_EQ(out.currencyAmount, 100);
+    EXPECT_EQ(in.currencyAmount, -1'550'000);
+    EXPECT_EQ(in.amount, -1'550'000);
+    EXPECT_EQ(out.description, locale::localize(u"cards.exchangeToDescription", {{u"name", QStringLiteral("Bank idr")}}));
+    EXPECT_EQ(in.description, locale::localize(u"cards.exchangeFromDescription", {{u"name", QStringLiteral("Bank usd")}}));
+}

@@ -1,0 +1,247 @@
+#include "app/AppModelTestSupport.h"
+#include "app/cardart/CardArtCache.h"
+#include "features/cards/CardArtGallerySheet.h"
+#include "features/cards/CardFace.h"
+#include "features/cards/CardFormSheet.h"
+#include "model/cards/CardArtGallery.h"
+#include "platform/AccountGeneration.h"
+#include "support/FakeHttpServer.h"
+#include "ui/controls/GlassControls.h"
+#include "ui/entry/EntryRows.h"
+
+#include <QtCore/QBuffer>
+#include <QtCore/QTemporaryDir>
+#include <QtWidgets/QListView>
+#include <QtWidgets/QScrollBar>
+
+using namespace apptest;
+using namespace pennrook;
+namespace Gallery = pennrook::model::CardArtGallery;
+
+namespace {
+
+const QUrl kServer(QStringLiteral("https://api.pennrook.test"));
+
+// An application model with no account bound: the sheets work on their own state.
+struct Unbound {
+    std::shared_ptr<platform::InMemorySecretStore> secrets = std::make_shared<platform::InMemorySecretStore>();
+    platform::SessionKeychain keychain{secrets, QStringLiteral("test.views.session")};
+    server::APIClient client{kServer, keychain};
+    server::SessionStore session{client};
+    app::AppModel model{client, session, std::make_shared<RecordingEffects>()};
+};
+
+QList<model::CardArtOption> generatedRows(int count)
+{
+    static const char* countries[] = {"id", "us", "sg", "my", "jp", "de", "fr", "it", "au", "gb"};
+    QList<model::CardArtOption> rows;
+    for (int i = 0; i < count; ++i) {
+        const QString country = QString::fromLatin1(countries[i % 10]);
+        rows.append({QStringLiteral("%1-bank%2-card%3").arg(country).arg(i % 37).arg(i), QStringLiteral("Bank %1").arg(i % 37),
+                     QStringLiteral("Card %1").arg(i), i % 3 == 0 ? model::CreditLineType::debitCard : model::CreditLineType::creditCard,
+                     QStringLiteral("%1-bank%2-card%3-%4.png").arg(country).arg(i % 37).arg(i).arg(i, 12, 16, QLatin1Char('0'))});
+    }
+    return rows;
+}
+
+app::CardArtCacheSettings cacheSettings(const QString& folder, QUrl base)
+{
+    app::CardArtCacheSettings s;
+    s.maxPixel = 640;
+    s.directoryOverride = folder + QStringLiteral("/thumbs");
+    s.legacyDirectory = folder + QStringLiteral("/legacy");
+    s.serverBase = [base] { return base; };
+    s.sessionToken = [] { return std::optional<QString>(); };
+    s.accountKey = [] { return std::optional<QString>(QStringLiteral("views")); };
+    s.accountDirectory = [folder]() -> QString { return folder + QStringLiteral("/account"); };
+    s.accountGeneration = [] { return platform::currentAccountGeneration(); };
+    return s;
+}
+
+template <class T>
+T* child(QWidget* root, const char* name)
+{
+    return root->findChild<T*>(QString::fromLatin1(name));
+}
+
+}  // namespace
+
+TEST(CardArtGallery, TabsPreselectionChipsAndSearch)
+{
+    EXPECT_EQ(Gallery::initialKind(model::CreditLineType::kta), model::CreditLineType::creditCard);
+    EXPECT_EQ(Gallery::initialKind(model::CreditLineType::debitCard), model::CreditLineType::debitCard);
+    EXPECT_EQ(Gallery::initialKind(model::CreditLineType::paylater), model::CreditLineType::paylater);
+
+    const auto& first = model::CardArtCatalog::catalog().front();
+    EXPECT_EQ(Gallery::preselected(model::CardArtCatalog::pictureUrl(first, kServer), kServer)->id, first.id);
+    EXPECT_FALSE(Gallery::preselected(QStringLiteral("/api/card-art/catalog/") + first.file, kServer));
+    EXPECT_FALSE(Gallery::preselected(model::CardArtCatalog::thumbnailUrl(first, kServer), kServer));
+
+    const auto rows = generatedRows(200);
+    EXPECT_EQ(Gallery::defaultCountry(QStringLiteral("SG"), QStringLiteral("ID"), rows), QStringLiteral("sg"));
+    EXPECT_EQ(Gallery::defaultCountry(QStringLiteral("BR"), QStringLiteral("ID"), rows), QStringLiteral("id"));
+    EXPECT_EQ(Gallery::defaultCountry(QStringLiteral("BR"), QStringLiteral("XX"), rows), Gallery::kAllCountries);
+    const auto chips = Gallery::quickCountries(model::CreditLineType::creditCard, Gallery::kAllCountries,
+                                               Gallery::kAllCountries, QStringLiteral("en"), rows);
+    EXPECT_EQ(chips.size(), 8);
+    EXPECT_EQ(chips.front(), Gallery::kAllCountries);
+    const auto withDefault = Gallery::quickCountries(model::CreditLineType::creditCard, QStringLiteral("sg"),
+                                                     QStringLiteral("sg"), QStringLiteral("en"), rows);
+    EXPECT_EQ(withDefault.mid(0, 2), (QList<QString>{Gallery::kAllCountries, QStringLiteral("sg")}));
+    EXPECT_EQ(withDefault.size(), 8);
+    const auto more = Gallery::moreCountries(model::CreditLineType::creditCard, QStringLiteral("sg"), QStringLiteral("sg"),
+                                             QStringLiteral("en"), rows);
+    for (const QString& code : more) EXPECT_FALSE(withDefault.contains(code));
+    EXPECT_EQ(more.size() + withDefault.size(), Gallery::allCountries(rows).size() + 1);
+
+    // A search spans every country of the kind, whatever country is chosen; blanks alone are no search.
+    const auto found = Gallery::filteredOptions(model::CreditLineType::creditCard, QStringLiteral("id"),
+                                                QStringLiteral("  CARD 1 "), QStringLiteral("en"), rows);
+    EXPECT_GT(found.size(), 1);
+    QSet<QString> countries;
+    for (const auto& r : found) countries.insert(r.countryCode());
+    EXPECT_GT(countries.size(), 1);
+    EXPECT_EQ(Gallery::filteredOptions(model::CreditLineType::creditCard, QStringLiteral("id"), QStringLiteral("   "),
+                                       QStringLiteral("en"), rows),
+              Gallery::filteredOptions(model::CreditLineType::creditCard, QStringLiteral("id"), QString(), QStringLiteral("en"), rows));
+}
+
+TEST(CardFaceColours, ShadesAndThemes)
+{
+    struct Case {
+        const char* hex;
+        double amount;
+        QColor expected;
+    };
+    const Case cases[] = {{" #FF0000 ", 0, QColor(255, 0, 0)},
+                          {"#FF0000", 1, QColor(255, 255, 255)},
+                          {"#FF0000", -1, QColor(0, 0, 0)},
+                          {"zz", 0.5, QColor::fromRgbF(0.5f, 0.5f, 0.5f)},
+                          {"#112233445566", 0, QColor(0x44, 0x55, 0x66)}};
+    for (const auto& c : cases) {
+        const QColor got = features::parseHexColor(QString::fromLatin1(c.hex), c.amount);
+        EXPECT_NEAR(got.redF(), c.expected.redF(), 0.003) << c.hex;
+        EXPECT_NEAR(got.greenF(), c.expected.greenF(), 0.003) << c.hex;
+        EXPECT_NEAR(got.blueF(), c.expected.blueF(), 0.003) << c.hex;
+    }
+    const auto clay = features::cardThemeColors(model::CardTheme::clay);
+    EXPECT_EQ(clay[0], QColor(0x37, 0x41, 0x51));
+    EXPECT_EQ(clay[2], QColor(0x03, 0x07, 0x12));
+}
+
+TEST(CardFaceView, APictureInMemoryShowsOnTheFirstFrame)
+{
+    QTemporaryDir folder;
+    app::CardArtCache cache(cacheSettings(folder.path(), kServer));
+    QImage image(40, 25, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    const QString source = QStringLiteral("data:image/png;base64,") + QString::fromLatin1(png.toBase64());
+    ASSERT_TRUE(run(cache.image(source)));
+
+    model::CreditLine line;
+    line.imageUrl = source;
+    line.currency = QStringLiteral("usd");
+    features::CardFaceView face(line);
+    face.setCache(&cache);
+    EXPECT_TRUE(face.shownPicture());
+    line.imageUrl = QStringLiteral("https://api.pennrook.test/never.png");
+    face.setLine(line);
+    EXPECT_FALSE(face.shownPicture());  // the old picture goes at once
+}
+
+TEST(CardFormSheet, PictureChoiceSwatchesChipsAndTypeRows)
+{
+    Unbound app;
+    features::CardFormSheet sheet(app.model, std::nullopt, model::CreditLineType::creditCard);
+    EXPECT_FALSE(sheet.canSave());
+    EXPECT_TRUE(child<QWidget>(&sheet, "featureChips"));
+    EXPECT_TRUE(child<QWidget>(&sheet, "addShared"));
+    EXPECT_FALSE(child<QWidget>(&sheet, "addPoints"));  // a new card never offers the reward chips
+    EXPECT_TRUE(child<QWidget>(&sheet, "theme:Clay"));
+    EXPECT_FALSE(child<QWidget>(&sheet, "removeCardArt"));
+
+    sheet.form().useCatalogueArt(model::CardArtCatalog::catalog().front());
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(child<QWidget>(&sheet, "theme:Clay"));
+    EXPECT_TRUE(child<QWidget>(&sheet, "removeCardArt"));
+    EXPECT_TRUE(child<QWidget>(&sheet, "rewardsHint"));
+    EXPECT_EQ(sheet.form().state().bankName, QStringLiteral("BCA"));
+
+    child<ui::EntryMoneyRow>(&sheet, "limit")->setText(QStringLiteral("1000000"));
+    EXPECT_TRUE(sheet.canSave());
+
+    auto* last4 = child<ui::EntryTextRow>(&sheet, "last4");
+    last4->setText(QStringLiteral("12a345"));
+    EXPECT_EQ(last4->text(), QStringLiteral("1234"));
+    EXPECT_EQ(sheet.form().state().last4, QStringLiteral("1234"));
+    child<ui::EntryTextRow>(&sheet, "expiry")->setText(QStringLiteral("0527"));
+    EXPECT_EQ(sheet.form().state().expiry, QStringLiteral("05/27"));
+
+    sheet.form().edit([](model::CardFormState& s) { s.type = model::CreditLineType::debitCard; });
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(child<QWidget>(&sheet, "dueDay"));
+    EXPECT_FALSE(child<QWidget>(&sheet, "statementDay"));
+    EXPECT_TRUE(child<QWidget>(&sheet, "limit"));
+    EXPECT_FALSE(child<QWidget>(&sheet, "featureChips"));
+}
+
+TEST(CardFormSheet, EditedCashWalletOpensTheWalletSheet)
+{
+    Unbound app;
+    model::CreditLine wallet;
+    wallet.id = QStringLiteral("w");
+    wallet.type = model::CreditLineType::debitCard;
+    wallet.cashWallet = true;
+    wallet.bankName = QStringLiteral("Pocket");
+    std::unique_ptr<ui::EntrySheet> sheet(features::makeCardFormSheet(app.model, wallet, model::CreditLineType::creditCard, false, nullptr));
+    auto* cash = dynamic_cast<features::CashFormSheet*>(sheet.get());
+    ASSERT_TRUE(cash);
+    EXPECT_EQ(child<ui::EntryTextRow>(cash, "walletName")->text(), QStringLiteral("Pocket"));
+    EXPECT_TRUE(child<QWidget>(cash, "look:green"));
+}
+
+TEST(CardArtGallerySheet, OnlyTilesInViewLoadAndALoadThatFailedKeepsTheSheetOpen)
+{
+    testsupport::FakeHttpServer fake;
+    fake.setHolding(true);  // thumbnails stay loading while the test looks
+    QTemporaryDir folder;
+    app::CardArtCache thumbs(cacheSettings(folder.path(), fake.url()));
+    app::CardArtCache full(cacheSettings(folder.path() + QStringLiteral("/full"), QUrl(QStringLiteral("https://127.0.0.1:1"))));
+    const auto rows = generatedRows(1000);
+    features::CardArtGallerySheet sheet(std::nullopt, model::CreditLineType::kta, fake.url(), nullptr, rows, &full, &thumbs);
+    sheet.resize(980, 680);
+    sheet.show();
+    sheet.chooseCountry(Gallery::kAllCountries);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(sheet.kind(), model::CreditLineType::creditCard);
+    const qsizetype tiles = sheet.tiles()->rowCount();
+    ASSERT_GT(tiles, 500);
+    const auto first = sheet.loadingThumbnails();
+    EXPECT_GT(first.size(), 0);
+    EXPECT_LT(first.size(), 64);
+
+    sheet.grid()->verticalScrollBar()->setValue(sheet.grid()->verticalScrollBar()->maximum());
+    QCoreApplication::processEvents();
+    const auto later = sheet.loadingThumbnails();
+    EXPECT_GT(later.size(), 0);
+    EXPECT_LT(later.size(), 64);
+    for (const QString& url : first) EXPECT_FALSE(later.contains(url));  // scrolled away: stopped
+    for (const QString& url : first) EXPECT_FALSE(thumbs.isLoading(url));
+
+    EXPECT_FALSE(sheet.canSave());
+    sheet.select(sheet.tiles()->row(0));
+    EXPECT_TRUE(sheet.canSave());
+    bool used = false;
+    sheet.onUse = [&](const model::CardArtOption&) { used = true; };
+    run(sheet.apply());
+    EXPECT_FALSE(used);
+    EXPECT_TRUE(sheet.applyFailed());
+    EXPECT_TRUE(sheet.isVisible());
+    sheet.select(sheet.tiles()->row(1));
+    EXPECT_FALSE(sheet.applyFailed());
+    fake.releaseHeld();
+}

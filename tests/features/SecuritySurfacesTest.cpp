@@ -1,0 +1,120 @@
+// The lock screen against a fake polkit authority on a private system bus: it asks the computer's
+// owner as soon as it shows, again after a cancel, and signing out opens the lock without asking.
+
+#include "ShellTestSupport.h"
+
+#include "app/MacAppLock.h"
+#include "app/SecureCardDetailsStore.h"
+#include "app/SecureCardPasteboard.h"
+#include "features/shell/MacLockScreen.h"
+#include "platform/DeviceOwnerAuth.h"
+#include "support/FakePolkitAuthority.h"
+#include "support/PrivateBus.h"
+#include "ui/controls/GlassControls.h"
+#include "ui/entry/EntryRows.h"
+#include "ui/locale/Localize.h"
+
+using namespace shelltest;
+using pennrook::app::MacAppLock;
+using pennrook::app::SecureCardDetailsStore;
+using pennrook::features::MacLockScreen;
+using testsupport::FakePolkitAuthority;
+using Answer = FakePolkitAuthority::Answer;
+
+namespace {
+
+const QString kService = QStringLiteral("app.pennrook.test.cardDetails");
+
+class SecuritySurfaces : public ShellTest {
+protected:
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        ASSERT_TRUE(system.isReady()) << system.error().toStdString();
+        ASSERT_TRUE(authority.publish());
+        model = std::make_unique<pennrook::app::AppModel>(*client, *session);
+        model->attachAppLock(&lock);
+    }
+    void TearDown() override
+    {
+        screen.reset();
+        ShellTest::TearDown();
+    }
+    void enableAndLock()
+    {
+        QCoro::waitFor(lock.setEnabled(true));
+        ASSERT_TRUE(lock.enabled());
+        lock.lock();
+        ASSERT_TRUE(lock.isLocked());
+    }
+    MacLockScreen& showScreen()
+    {
+        screen = std::make_unique<MacLockScreen>(*model, lock);
+        screen->resize(640, 480);
+        screen->show();
+        return *screen;
+    }
+    static QString text(const char16_t* key) { return pennrook::locale::localize(key); }
+
+    testsupport::PrivateBus system{testsupport::PrivateBus::Kind::system};
+    FakePolkitAuthority authority{system.connect(QStringLiteral("polkit"))};
+    pennrook::platform::DeviceOwnerAuth auth{system.connect(QStringLiteral("app"))};
+    pennrook::platform::UserDefaults defaults{home.path() + QStringLiteral("/defaults.json")};
+    pennrook::platform::ManualTimers timers;
+    pennrook::app::SecureCardPasteboard pasteboard{pennrook::platform::Pasteboard::general(), timers};
+    MacAppLock lock{auth, pasteboard, defaults};
+    std::shared_ptr<pennrook::platform::InMemorySecretStore> keyring =
+        std::make_shared<pennrook::platform::InMemorySecretStore>();
+    SecureCardDetailsStore details{keyring, kService, lock, pasteboard, [] { return std::optional<QString>(); }};
+    std::unique_ptr<MacLockScreen> screen;
+};
+
+}  // namespace
+
+TEST_F(SecuritySurfaces, TheLockScreenAsksAsSoonAsItShowsAndAgainAfterACancel)
+{
+    enableAndLock();
+    const qsizetype asked = authority.checks.size();  // switching the lock on asked once
+    authority.answer = Answer::hold;
+    MacLockScreen& lockScreen = showScreen();
+    ASSERT_TRUE(eventually([&] { return authority.isHolding(); }));
+    EXPECT_EQ(authority.checks.size(), asked + 1);
+    EXPECT_FALSE(lockScreen.unlockButton()->isEnabled());
+    lockScreen.unlock();  // the button and the appearance racing: no second prompt
+    QTest::qWait(20);
+    EXPECT_EQ(authority.checks.size(), asked + 1);
+
+    authority.release(false);
+    ASSERT_TRUE(eventually([&] { return !lock.authenticating(); }));
+    EXPECT_EQ(lockScreen.errorText(), text(u"mac.lockFailed"));
+    EXPECT_TRUE(lock.isLocked());
+    ASSERT_TRUE(lockScreen.unlockButton()->isEnabled());
+
+    authority.answer = Answer::authorize;
+    click(lockScreen.unlockButton());
+    ASSERT_TRUE(eventually([&] { return !lock.isLocked(); }));
+    EXPECT_EQ(authority.checks.size(), asked + 2);
+    EXPECT_FALSE(model->isLocked());
+}
+
+TEST_F(SecuritySurfaces, SigningOutFromTheLockScreenOpensItWithoutAPrompt)
+{
+    registerDirectly(QStringLiteral("ann@example.com"), QStringLiteral("ann"));
+    model->bindAccount();
+    enableAndLock();
+    ASSERT_TRUE(model->isLocked());
+    const qsizetype asked = authority.checks.size();
+    QObject::connect(session.get(), &pennrook::server::SessionStore::accountChanged, model.get(),
+                     [this] { model->bindAccount(); });
+    authority.answer = Answer::hold;
+    MacLockScreen& lockScreen = showScreen();
+    ASSERT_TRUE(eventually([&] { return authority.isHolding(); }));
+
+    click(lockScreen.signOutButton());
+    ASSERT_TRUE(eventually([&] { return !session->account() && !lock.isLocked(); }));
+    EXPECT_FALSE(model->isLocked());
+    EXPECT_EQ(authority.checks.size(), asked + 1);
+    // The prompt that was up is taken down.
+    EXPECT_TRUE(eventually([&] { return authority.cancellations.size() == 1; }));
+    EXPECT_TRUE(lock.enabled());                   // the setting stays
+}

@@ -1,0 +1,63 @@
+#include "model/CreditLineOperations.h"
+#include "model/cards/CardBadges.h"
+#include "ui/locale/Localize.h"
+
+#include <gtest/gtest.h>
+
+using namespace pennrook;
+using namespace pennrook::model;
+
+namespace {
+
+CreditLine card(qint64 dueDay, std::optional<QList<QString>> paid = std::nullopt,
+                CreditLineType type = CreditLineType::creditCard)
+{
+    CreditLine l;
+    l.id = QStringLiteral("c");
+    l.type = type;
+    l.dueDay = dueDay;
+    l.paidPeriods = std::move(paid);
+    return l;
+}
+
+QString dueIn(qint64 days)
+{
+    return locale::localize(u"cards.dueInDaysBadge", {{u"days", QString::number(days)}});
+}
+
+}  // namespace
+
+TEST(CardDueBadge, ReadsThePaidMarkByTheStatementThatFellDueLast)
+{
+    const QString paid = locale::localize(u"cards.paidBadge");
+    const QString today = locale::localize(u"cards.dueTodayBadge");
+    struct Case {
+        const char* name;
+        QDate day;
+        CreditLine line;
+        QString expected;
+    };
+    const Case cases[] = {
+        {"unpaid, due in 5 days", QDate(2025, 3, 10), card(15), dueIn(5)},
+        {"February's statement marked paid", QDate(2025, 3, 10), card(15, QList<QString>{QStringLiteral("2025-02-15")}), paid},
+        // A mark under the coming due date is not the paid mark of any statement yet.
+        {"next month's key is no mark", QDate(2025, 3, 10), card(15, QList<QString>{QStringLiteral("2025-03-15")}), dueIn(5)},
+        {"due today", QDate(2025, 3, 15), card(15, QList<QString>{}), today},
+        {"due today and paid", QDate(2025, 3, 15), card(15, QList<QString>{QStringLiteral("2025-03-15")}), paid},
+        {"the day after, the mark still holds", QDate(2025, 3, 16), card(15, QList<QString>{QStringLiteral("2025-03-15")}), paid},
+        {"31st in a 30-day month", QDate(2025, 4, 20), card(31), dueIn(10)},
+        {"pay-later follows the card rules", QDate(2025, 3, 10), card(12, std::nullopt, CreditLineType::paylater), dueIn(2)},
+        {"debit shows its kind", QDate(2025, 3, 10), card(15, QList<QString>{QStringLiteral("2025-02-15")}, CreditLineType::debitCard),
+         typeLabel(card(15, std::nullopt, CreditLineType::debitCard))},
+    };
+    for (const auto& c : cases) EXPECT_EQ(cardDueBadge(c.line, Clock::atDay(c.day)), c.expected) << c.name;
+}
+
+TEST(CardStackStyle, RawValuesAreExactAndListedInOrder)
+{
+    EXPECT_EQ(CardStack::allStyles(), (QList<CardStackStyle>{CardStackStyle::compact, CardStackStyle::expanded,
+                                                              CardStackStyle::spotlight, CardStackStyle::byBank}));
+    for (CardStackStyle style : CardStack::allStyles()) EXPECT_EQ(CardStack::fromRaw(CardStack::rawValue(style)), style);
+    for (const char* raw : {"grid", "Compact", "", "bybank"}) EXPECT_FALSE(CardStack::fromRaw(QString::fromLatin1(raw))) << raw;
+    EXPECT_EQ(CardStack::title(CardStackStyle::byBank), locale::localize(u"cards.styleByBank"));
+}

@@ -1,0 +1,219 @@
+#include "model/cards/CardInspection.h"
+#include "model/TestDocuments.h"
+
+#include "ui/locale/LanguageStore.h"
+
+#include <gtest/gtest.h>
+
+using namespace pennrook;
+using namespace pennrook::model;
+using namespace testdocs;
+
+namespace {
+
+Clock on(int y, int m, int d) { return Clock::atDay(QDate(y, m, d)); }
+
+// A card whose purchases count as billed three days after they are made: on 10 March the cut-off
+// day is 7 March.
+CreditLine cardWith(QList<Transaction> transactions)
+{
+    CreditLine l = line(QStringLiteral("c"), CreditLineType::creditCard, 10'000'000, std::move(transactions));
+    l.billedAfterDays = 3;
+    return l;
+}
+
+}  // namespace
+
+TEST(CardInspection, UnbilledAmountCountsChargesAfterTheCutOff)
+{
+    Transaction billedFlag = tx("f", "2025-01-02", 700);
+    billedFlag.billed = false;  // counts whatever its date
+    Transaction markedBilled = tx("m", "2025-03-09", 800);
+    markedBilled.billed = true;
+    const CreditLine card = cardWith({
+        tx("onCutoff", "2025-03-07", 100),  // billed on the cut-off day
+        tx("after", "2025-03-08", 200),     // the next day is not
+        tx("payment", "2025-03-09", -5000),
+        tx("plan", "2025-03-09", 300, QStringLiteral("installment_payment")),
+        billedFlag,
+        markedBilled,
+    });
+    EXPECT_DOUBLE_EQ(cards::unbilledAmount(card, rates({}), on(2025, 3, 10)), 900);
+
+    CreditLine debit = card;
+    debit.type = CreditLineType::debitCard;
+    EXPECT_DOUBLE_EQ(cards::unbilledAmount(debit, rates({}), on(2025, 3, 10)), 0);
+}
+
+TEST(CardInspection, UnbilledForeignChargesCountAtTodaysRate)
+{
+    Transaction withAmount = tx("a", "2025-03-09", 150'000);
+    withAmount.currencyAmount = 10;
+    const Transaction dayRate = tx("b", "2025-03-09", 155'000);  // 10 USD at that day's 15,500
+    const Transaction noRateAtAll = tx("c", "2025-03-09", 42'000);
+    CreditLine card = cardWith({withAmount, dayRate});
+    card.currency = QStringLiteral("usd");
+    const auto usd = rates({{"USD", 16'000}}, {{"USD", {{"2025-03-09", 15'500}}}});
+    EXPECT_DOUBLE_EQ(cards::unbilledAmount(card, usd, on(2025, 3, 10)), 160'000 + 160'000);
+
+    // Without any rate of the card's currency every charge counts its stored amount.
+    card.transactions = {withAmount, noRateAtAll};
+    EXPECT_DOUBLE_EQ(cards::unbilledAmount(card, rates({}), on(2025, 3, 10)), 150'000 + 42'000);
+}
+
+TEST(CardInspection, UsedFractionStaysBetweenZeroAndOne)
+{
+    const std::tuple<double, double, double> cases[] = {
+        {2'500'000, 10'000'000, 0.25}, {12'000'000, 10'000'000, 1}, {-5, 10, 0}, {5, 0, 0}, {0, 0, 0},
+        {std::nan(""), 10, 0},
+    };
+    for (const auto& [used, limit, fraction] : cases) EXPECT_DOUBLE_EQ(cards::usedFraction(used, limit), fraction);
+    EXPECT_EQ(cards::percentOf(0.255), 26);
+    EXPECT_EQ(cards::percentOf(1), 100);
+}
+
+TEST(CardInspection, WalletLinesAndWhereMoneyCanGo)
+{
+    CreditLine cash = line(QStringLiteral("cash"), CreditLineType::debitCard);
+    cash.cashWallet = true;
+    CreditLine euro = line(QStringLiteral("euro"), CreditLineType::debitCard);
+    euro.currency = QStringLiteral("eur");
+    const QList<CreditLine> lines{cash, line(QStringLiteral("credit")), line(QStringLiteral("bank"), CreditLineType::debitCard), euro};
+
+    QStringList ids;
+    for (const CreditLine& l : cards::walletLines(lines)) ids.append(l.id);
+    EXPECT_EQ(ids, (QStringList{"bank", "euro", "cash"}));
+
+    const auto others = cards::otherWalletLines(lines, QStringLiteral("euro"));
+    EXPECT_TRUE(cards::hasOtherCurrencyWallet(lines[3], others, QStringLiteral("IDR")));
+    EXPECT_FALSE(cards::hasOtherCurrencyWallet(lines[2], cards::otherWalletLines({lines[2], cash}, "bank"), "IDR"));
+
+    // The only wallet, beside a bond and a deposit, has nowhere to send money; any other asset will do.
+    Asset bond = asset(QStringLiteral("b"), QStringLiteral("bonds"), 1);
+    bond.instrument = AssetInstrument{InstrumentKind::bond, QStringLiteral("ORI"), QStringLiteral("ORI")};
+    Asset deposit = bond;
+    deposit.instrument->kind = InstrumentKind::deposit;
+    EXPECT_FALSE(cards::canTransfer({}, {bond, deposit}));
+    EXPECT_TRUE(cards::canTransfer({}, {bond, asset(QStringLiteral("gold"), QStringLiteral("gold"), 1)}));
+    EXPECT_TRUE(cards::canTransfer({cash}, {}));
+}
+
+TEST(CardInspection, WhenTheDetailsCardShows)
+{
+    AppData d;
+    CreditLine paylater = line(QStringLiteral("p"), CreditLineType::paylater);
+    EXPECT_FALSE(cards::showsRewards(paylater, &d));
+    paylater.annualFeeWaiverThreshold = 1'000'000;
+    paylater.annualFeeWaiverPeriodStart = QStringLiteral("2025-01-01");
+    EXPECT_TRUE(cards::showsRewards(paylater, &d));
+
+    CreditLine credit = line(QStringLiteral("c"));
+    EXPECT_FALSE(cards::showsRewards(credit, &d));
+    credit.annualFee = 500'000;
+    EXPECT_TRUE(cards::showsRewards(credit, &d));
+
+    CreditLine debit = line(QStringLiteral("d"), CreditLineType::debitCard);
+    debit.annualFee = 100;
+    EXPECT_FALSE(cards::showsRewards(debit, &d));
+    d.installments = {installment(QStringLiteral("i"), 1, QStringLiteral("d"))};
+    EXPECT_TRUE(cards::showsRewards(debit, &d));
+    debit.sharedLimitGroupId = QStringLiteral("nowhere");
+    EXPECT_FALSE(cards::showsRewards(debit, nullptr));  // no document: no group, no plans
+}
+
+TEST(CardInspection, SubtitleLeavesCashDigitsOutAndNamesForeignCurrencies)
+{
+    locale::LanguageStore::shared().setLanguage(locale::AppLanguage::en);
+    CreditLine card = line(QStringLiteral("c"));
+    card.last4 = QStringLiteral("4242");
+    card.currency = QStringLiteral("usd");
+    EXPECT_TRUE(cards::inspectorSubtitle(card).endsWith(QStringLiteral(" · •••• 4242")));  // no currency on credit
+
+    CreditLine cash = line(QStringLiteral("w"), CreditLineType::debitCard);
+    cash.cashWallet = true;
+    cash.last4 = QStringLiteral("1111");
+    cash.currency = QStringLiteral("sgd");
+    const QString subtitle = cards::inspectorSubtitle(cash);
+    EXPECT_FALSE(subtitle.contains(QStringLiteral("••••")));
+    EXPECT_TRUE(subtitle.startsWith(QStringLiteral("Cash · ")));
+    EXPECT_FALSE(subtitle.endsWith(QStringLiteral("SGD")));  // the currency's name, not its code
+}
+
+// The statement is the one due on the latest due date on or before today: paying a day late marks
+// it, and leaving it unpaid with money owed shows it overdue.
+TEST(CardInspection, DueStateFollowsTheStatementKey)
+{
+    CreditLine card = line(QStringLiteral("c"));
+    card.dueDay = 15;
+    struct Case {
+        Clock clock;
+        std::optional<QString> paid;
+        double statement;
+        const char* due;
+        qint64 days;
+        bool isPaid;
+        bool overdue;
+    };
+    const Case cases[] = {
+        {on(2025, 3, 12), std::nullopt, 0, "2025-03-15", 3, false, false},
+        {on(2025, 3, 12), std::nullopt, 500, "2025-02-15", -25, false, true},
+        {on(2025, 3, 15), std::nullopt, 500, "2025-03-15", 0, false, false},
+        {on(2025, 3, 16), std::nullopt, 500, "2025-03-15", -1, false, true},
+        {on(2025, 3, 16), std::nullopt, 0, "2025-04-15", 30, false, false},
+        {on(2025, 3, 16), QStringLiteral("2025-03-15"), 500, "2025-04-15", 30, true, false},
+        {on(2025, 3, 12), QStringLiteral("2025-02-15"), 500, "2025-03-15", 3, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.due);
+        card.paidPeriods = c.paid ? std::optional<QList<QString>>(QList<QString>{*c.paid}) : std::nullopt;
+        const auto s = cards::dueState(card, c.statement, c.clock);
+        EXPECT_EQ(dayKey(s.dueDate), c.due);
+        EXPECT_EQ(s.days, c.days);
+        EXPECT_EQ(s.paid, c.isPaid);
+        EXPECT_EQ(s.overdue, c.overdue);
+    }
+}
+
+TEST(CardInspection, LastTopUpPrefersTheLaterDayThenTheLaterStamp)
+{
+    Transaction morning = tx("a", "2025-03-09", -100);
+    morning.createdAt = QStringLiteral("2025-03-09T09:00:00Z");
+    Transaction evening = tx("b", "2025-03-09", -100);
+    evening.createdAt = QStringLiteral("2025-03-09T18:00:00Z");
+    CreditLine cash = line(QStringLiteral("w"), CreditLineType::debitCard, 0,
+                           {evening, tx("spend", "2025-03-10", 50), morning, tx("old", "2025-03-01", -10)});
+    EXPECT_EQ(cards::lastTopUpDate(cash), QStringLiteral("2025-03-09"));
+    cash.transactions = {tx("spend", "2025-03-10", 50)};
+    EXPECT_FALSE(cards::lastTopUpDate(cash));
+}
+
+TEST(CardInspection, ConversionNoteWritesTheDearerUnitFirst)
+{
+    CreditLine usd = line(QStringLiteral("u"));
+    usd.currency = QStringLiteral("USD");
+    auto r = rates({{"USD", 16'250}});
+    const auto note = cards::conversionNote(usd, 1'000'000, r);
+    ASSERT_TRUE(note);
+    EXPECT_TRUE(note->endsWith(QStringLiteral(" · $1 = Rp16,250"))) << note->toStdString();
+
+    CreditLine sgd = line(QStringLiteral("s"));
+    sgd.currency = QStringLiteral("SGD");
+    r = rates({{"USD", 16'200}, {"SGD", 12'000}});
+    r.main = QStringLiteral("USD");
+    EXPECT_TRUE(cards::conversionNote(sgd, 1, r)->endsWith(QStringLiteral("$1 = S$1.35")));
+
+    EXPECT_FALSE(cards::conversionNote(usd, 1, rates({})));  // no rate for the card's currency
+    r.main = QStringLiteral("USD");
+    EXPECT_FALSE(cards::conversionNote(usd, 1, r));  // the display currency itself
+}
+
+TEST(CardInspection, PointsAndWaiverTexts)
+{
+    EXPECT_EQ(cards::pointsText(12'500), QStringLiteral("12,500"));
+    EXPECT_EQ(cards::pointsText(1.5), QStringLiteral("1.5"));
+    EXPECT_EQ(cards::pointsText(2), QStringLiteral("2"));
+    EXPECT_EQ(cards::pointsText(2e18), QStringLiteral("-"));
+    EXPECT_EQ(cards::waiverPercentText(0.75), QStringLiteral("75%"));
+    EXPECT_EQ(cards::waiverPercentText(1.4), QStringLiteral("100%"));
+    EXPECT_EQ(cards::waiverPercentText(0), QStringLiteral("0%"));
+}

@@ -1,0 +1,172 @@
+// A commit writes its document once: checked on the pass that writes its JSON, kept in the memo
+// (whose buffers are written again), written to the cache file in pieces and put together with the
+// baseline into the push body. Cache files, backups and the server read those bytes, so every one
+// of these paths must give exactly the bytes of the plain writer.
+#include "StoreTestSupport.h"
+
+#include "model/BackupArchive.h"
+#include "model/StateValidation.h"
+#include "platform/JsonReader.h"
+#include "platform/JsonWriter.h"
+#include "store/CacheFile.h"
+#include "store/SyncMessages.h"
+#include "support/TestPaths.h"
+
+#include <QtCore/QFile>
+
+using namespace pennrook;
+using model::AppData;
+using store::Cache;
+using store::EncodedDocumentMemo;
+using store::PushBody;
+
+namespace {
+
+QByteArray fixture(const char* name)
+{
+    QFile f(testsupport::testsDir() + QStringLiteral("/model/fixtures/") + QString::fromUtf8(name));
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << name;
+    return f.readAll();
+}
+
+// Texts that take every path of the writer: escapes, controls, non-ASCII, surrogate pairs, a lone
+// surrogate, long runs of plain text.
+AppData generatedDocument()
+{
+    const QList<QString> texts = {QStringLiteral("Kopi \"Kenangan\" \\ Senopati"), QStringLiteral("tab\there\nline"),
+                                  QStringLiteral("Ünïcödé 日本語 😀"), QString(300, QLatin1Char('x')),
+                                  QStringLiteral("ctl\x01\x1f end"), QStringLiteral("x") + QChar(0xD800)};
+    const QList<double> amounts = {0.1 + 0.2, -15000, 1e15, 1.5e-7, 123456.789, 0};
+    QList<model::CreditLine> lines;
+    for (int l = 0; l < 3; ++l) {
+        model::CreditLine line;
+        line.id = QStringLiteral("line-%1").arg(l);
+        line.bankName = texts[l % texts.size()];
+        line.productName = QStringLiteral("Card %1").arg(l);
+        line.totalLimit = 5e7 + l;
+        line.dueDay = 5 + l;
+        line.createdAt = QStringLiteral("2024-01-0%1T08:00:00Z").arg(l + 1);
+        for (int t = 0; t < 60; ++t) {
+            model::Transaction tx;
+            tx.id = QStringLiteral("tx-%1-%2").arg(l).arg(t);
+            tx.date = QStringLiteral("2025-03-%1").arg(t % 28 + 1, 2, 10, QLatin1Char('0'));
+            tx.description = texts[(t + l) % texts.size()];
+            tx.amount = amounts[t % amounts.size()];
+            if (t % 3 == 0) tx.category = QStringLiteral("dining");
+            if (t % 7 == 0) tx.foreignAmount = 12.34;
+            if (t % 5 == 0) tx.recordedByAccountId = 41;
+            line.transactions.append(tx);
+        }
+        lines.append(line);
+    }
+    AppData d = AppData::empty().withCreditLines(lines);
+    QList<model::NetWorthSnapshot> history;
+    for (int i = 0; i < 40; ++i)
+        history.append({QStringLiteral("2025-02-%1").arg(i % 28 + 1, 2, 10, QLatin1Char('0')), 1e8 + i * 0.5, {}});
+    return d.withNetWorthHistory(history);
+}
+
+// The fixture document, the documents of the generated records (every optional field present and
+// none), a generated document and the empty one.
+QList<AppData> documents()
+{
+    QList<AppData> out;
+    out.append(platform::decodeJson<AppData>(fixture("document.json")).value());
+    for (const char* name : {"generated-present.encoded.json", "generated-absent.encoded.json"}) {
+        const QByteArray firstLine = fixture(name).split('\n').first();
+        out.append(platform::decodeJson<model::BackupArchive>(firstLine).value().data);
+    }
+    out.append(generatedDocument());
+    out.append(AppData::empty());
+    return out;
+}
+
+QByteArray plain(const auto& value)
+{
+    return platform::encodeJson(value).value();
+}
+
+}  // namespace
+
+TEST(EncodedBytes, TheCheckedPassWritesThePlainWritersBytes)
+{
+    for (const AppData& doc : documents()) {
+        const QByteArray expected = plain(doc);
+        const bool valid = model::StateValidation::validate(doc).has_value();
+        for (const qsizetype reserve : {qsizetype(64), expected.size(), expected.size() * 2}) {
+            // A recycled buffer full of other text: none of it may show through.
+            const auto written = model::StateValidation::encodeValidated(doc, reserve, QByteArray(100, '#'));
+            ASSERT_EQ(written.has_value(), valid);
+            if (written) EXPECT_EQ(*written, expected);
+        }
+    }
+}
+
+TEST(EncodedBytes, MemoCacheFileAndPushBodyMatchThePlainEncoders)
+{
+    const QList<AppData> docs = documents();
+    const model::SyncRevisions revisions{QStringLiteral("r7"), QStringLiteral("p3")};
+    const model::SyncPartnerRef partner{7, QStringLiteral("bob")};
+    QTemporaryDir dir;
+    const QString path = dir.filePath(store::kCacheFileName);
+    EncodedDocumentMemo memo;
+    QByteArray heldBody, heldExpected;
+    // Rounds over more documents than the memo keeps: entries give way and their buffers, and the
+    // push body's, are written again.
+    for (int round = 0; round < 3; ++round) {
+        for (qsizetype i = 0; i < docs.size(); ++i) {
+            SCOPED_TRACE(testing::Message() << "round " << round << " document " << i);
+            const AppData& state = docs[i];
+            const AppData& baseline = docs[(i + 1 + round) % docs.size()];
+            const bool valid = model::StateValidation::validate(state).has_value();
+            const Cache cache{state, baseline, revisions, round % 2 == 0, round == 1 ? std::optional(partner) : std::nullopt};
+            EXPECT_EQ(*store::encodeCache(cache, &memo), plain(cache));
+
+            ASSERT_TRUE(store::writeCacheFile(path, cache, valid, QStringLiteral("too large"),
+                                              locale::AppLanguage::en, nullptr, &memo));
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            EXPECT_EQ(file.readAll(), plain(cache));
+
+            for (const bool keepMine : {false, true}) {
+                for (const bool withBase : {true, false}) {
+                    const PushBody body{state, revisions, withBase ? std::optional(baseline) : std::nullopt, keepMine};
+                    const QByteArray expected = plain(body);
+                    EXPECT_EQ(*store::encodePushBody(body, memo), expected);
+                    // A body still held elsewhere (a request on its way) keeps its bytes.
+                    EXPECT_EQ(heldBody, heldExpected);
+                    heldBody = *store::encodePushBody(body, memo);
+                    heldExpected = expected;
+                }
+            }
+        }
+    }
+}
+
+TEST(EncodedBytes, AnInvalidDocumentIsRefusedWithValidationsTextAndLeavesTheFile)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(store::kCacheFileName);
+    EncodedDocumentMemo memo;
+    const AppData good = storetest::withBills({"a"});
+    ASSERT_TRUE(store::writeCacheFile(path, Cache{good, std::nullopt, std::nullopt, true, std::nullopt}, true,
+                                      QString(), locale::AppLanguage::en, nullptr, &memo));
+    for (const char* id : {"../etc", "a/b", ""}) {
+        SCOPED_TRACE(id);
+        const AppData bad = storetest::withBills({"a", id});
+        for (const auto language : {locale::AppLanguage::en, locale::AppLanguage::id}) {
+            const auto expected = store::validateDocument(bad, language);
+            ASSERT_FALSE(expected.has_value());
+            EXPECT_EQ(memo.encode(bad, language).error(), expected.error());
+            const auto written = store::writeCacheFile(path, Cache{bad, good, std::nullopt, true, std::nullopt}, true,
+                                                       QString(), language, nullptr, &memo);
+            ASSERT_FALSE(written.has_value());
+            EXPECT_EQ(written.error(), expected.error());
+        }
+        // Written unchecked before (a document from the server is checked on its own), then asked
+        // with the check: the memo's text is not taken as checked.
+        ASSERT_TRUE(memo.encode(bad).has_value());
+        EXPECT_FALSE(memo.encode(bad, locale::AppLanguage::en).has_value());
+    }
+    EXPECT_EQ(store::readCache(path).cache->state, good);
+}

@@ -1,0 +1,64 @@
+#include "support/FakeNotificationServer.h"
+
+#include <QtDBus/QDBusMessage>
+
+namespace testsupport {
+
+namespace {
+const QString kPath = QStringLiteral("/org/freedesktop/Notifications");
+const QString kInterface = QStringLiteral("org.freedesktop.Notifications");
+}  // namespace
+
+FakeNotificationServer::FakeNotificationServer(QDBusConnection bus) : m_bus(std::move(bus)) {}
+
+bool FakeNotificationServer::publish()
+{
+    return m_bus.registerObject(kPath, this, QDBusConnection::ExportAllSlots) &&
+           m_bus.registerService(QStringLiteral("org.freedesktop.Notifications"));
+}
+
+void FakeNotificationServer::unpublish()
+{
+    m_bus.unregisterService(QStringLiteral("org.freedesktop.Notifications"));
+    m_bus.unregisterObject(kPath);
+}
+
+uint FakeNotificationServer::Notify(const QString& appName, uint replacesId, const QString&, const QString& summary,
+                                    const QString& body, const QStringList& actions, const QVariantMap& hints, int)
+{
+    uint id = replacesId;
+    if (id == 0 || !m_open.contains(id)) id = ++m_next;
+    shown.append(Shown{id, appName, replacesId, summary, body, actions, hints});
+    if (!m_open.contains(id)) m_open.append(id);
+    return id;
+}
+
+void FakeNotificationServer::CloseNotification(uint id)
+{
+    closeRequests.append(id);
+    if (m_open.removeAll(id) > 0) sendClosed(id, 3);
+}
+
+QStringList FakeNotificationServer::GetCapabilities() { return {QStringLiteral("actions"), QStringLiteral("body")}; }
+
+void FakeNotificationServer::invoke(uint id, const QString& actionKey, bool thenClose)
+{
+    QDBusMessage signal = QDBusMessage::createSignal(kPath, kInterface, QStringLiteral("ActionInvoked"));
+    signal << id << actionKey;
+    m_bus.send(signal);
+    if (thenClose && m_open.removeAll(id) > 0) sendClosed(id, 2);
+}
+
+void FakeNotificationServer::closeByUser(uint id)
+{
+    if (m_open.removeAll(id) > 0) sendClosed(id, 2);
+}
+
+void FakeNotificationServer::sendClosed(uint id, uint reason)
+{
+    QDBusMessage signal = QDBusMessage::createSignal(kPath, kInterface, QStringLiteral("NotificationClosed"));
+    signal << id << reason;
+    m_bus.send(signal);
+}
+
+}  // namespace testsupport
