@@ -1,6 +1,7 @@
 #include "server/APIClient.h"
 
 #include "platform/AppConfig.h"
+#include "server/ReplyFinished.h"
 #include "server/SessionNotifications.h"
 
 #include <QtCore/QPointer>
@@ -19,30 +20,6 @@ namespace pennrook::server {
 using platform::DecodeError;
 
 namespace {
-
-// Resumes the awaiting coroutine once the reply finishes, or once it is destroyed unfinished (its
-// network manager went away first), whichever comes first.
-class ReplyFinished {
-public:
-    explicit ReplyFinished(QNetworkReply* reply) : m_reply(reply) {}
-    bool await_ready() const noexcept { return !m_reply || m_reply->isFinished(); }
-    void await_suspend(std::coroutine_handle<> awaiting)
-    {
-        auto done = std::make_shared<bool>(false);
-        auto resume = [awaiting, done] {
-            if (std::exchange(*done, true)) return;
-            awaiting.resume();
-        };
-        QObject::connect(m_reply, &QNetworkReply::finished, m_reply, resume);
-        // Destroyed unfinished (its manager, and so its client, is going away): resume later, not
-        // inside the destructors.
-        QObject::connect(m_reply, &QObject::destroyed, QCoreApplication::instance(), resume, Qt::QueuedConnection);
-    }
-    void await_resume() const noexcept {}
-
-private:
-    QPointer<QNetworkReply> m_reply;
-};
 
 // Deletes the reply (later, outside its own signals) when the request is done with it.
 struct ReplyGuard {

@@ -2,175 +2,170 @@
 
 #include "app/MacAppLock.h"
 #include "app/SecureCardDetailsStore.h"
-#include "features/categories/CategoryEditSheet.h"
+#include "platform/UserDefaults.h"
+#include "settings/MacSecuritySettings.h"
+#include "settings/cards/CardListSettings.h"
 #include "features/categories/CategoryManagerSettings.h"
 #include "features/categories/CategoryReorderSheet.h"
 #include "features/categories/SubcategorySheet.h"
 #include "features/shell/MacLockScreen.h"
+#include "features/shell/RootView.h"
 #include "features/shell/ShellKit.h"
-#include "features/shell/SidebarView.h"
-#include "platform/UserDefaults.h"
 #include "server/SessionStore.h"
-#include "settings/MacSecuritySettings.h"
+#include "settings/AboutSettings.h"
+#include "settings/AccountSettings.h"
+#include "settings/AppearanceSettings.h"
+#include "settings/LanguageSettings.h"
+#include "settings/SettingsKit.h"
+#include "ui/Accent.h"
+#include "ui/KitPainter.h"
+#include "ui/Symbols.h"
 #include "ui/Theme.h"
+#include "ui/Typography.h"
 #include "ui/locale/LanguageStore.h"
 #include "ui/locale/Localize.h"
+#include "ui/locale/TextSizeStore.h"
 
+#include <QtCore/QTimer>
 #include <QtGui/QPainter>
-#include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QHBoxLayout>
-#include <QtWidgets/QStackedLayout>
-#include <QtWidgets/QStackedWidget>
+#include <QtWidgets/QScrollArea>
 #include <QtWidgets/QVBoxLayout>
-
-#include <algorithm>
 
 namespace pennrook::settings {
 
 namespace T = ui::DesignTokens;
-using app::SettingsSection;
 
-namespace {
+// ---- Sidebar -----------------------------------------------------------------------------------
 
-QList<SettingsSectionEntry>& registry()
+SettingsSidebarRow::SettingsSidebarRow(SettingsSection section, bool isSelected, QWidget* parent)
+    : ui::KitButton(parent), m_section(section), m_selected(isSelected)
 {
-    // The sections built so far; the rest come with the settings themselves.
-    static QList<SettingsSectionEntry> entries{
-        {SettingsSection::security, QStringLiteral("account.security"), QStringLiteral("lock.fill"),
-         [](app::AppModel& model, QWidget* parent) -> QWidget* {
-             app::MacAppLock& lock = model.appLock() ? *model.appLock() : app::MacAppLock::shared();
-             return new MacSecuritySettings(model, lock, app::SecureCardDetailsStore::shared(),
-                                            platform::UserDefaults::standard(), parent);
-         }},
-        {SettingsSection::categories, QStringLiteral("mac.categories"), QStringLiteral("tag"),
-         [](app::AppModel& model, QWidget* parent) -> QWidget* {
-             return new features::categories::CategoryManagerSettings(&model, parent);
-         }},
-    };
-    return entries;
+    setObjectName(QStringLiteral("settingsSidebarRow.") + rawValue(section));
+    setLabel(title(section));
+    setToolTip({});
+    setAttribute(Qt::WA_Hover);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
 
-}  // namespace
+QSize SettingsSidebarRow::sizeHint() const { return {216, 32}; }
 
-void registerSection(SettingsSectionEntry entry)
+void SettingsSidebarRow::paintButton(QPainter& painter, const ui::PaintContext& ctx)
 {
-    auto& entries = registry();
-    const auto same = [&](const SettingsSectionEntry& e) { return e.section == entry.section; };
-    entries.erase(std::remove_if(entries.begin(), entries.end(), same), entries.end());
-    entries.append(std::move(entry));
+    const QRectF box(rect());
+    if (m_selected)
+        ui::paint::fillPath(painter, ui::paint::continuousRect(box, 9), ui::withOpacity(ctx.accentFill(), 0.18));
+    else if (isHovered())
+        ui::paint::fillPath(painter, ui::paint::continuousRect(box, 9), ctx.color(T::hoverFill()));
+    const bool rtl = ctx.rightToLeft();
+    const QRectF tile(rtl ? box.right() - 8 - 24 : box.left() + 8, box.center().y() - 12, 24, 24);
+    ui::paint::fillPath(painter, ui::paint::continuousRect(tile, 7), ctx.color(tileColor(m_section)));
+    ui::paintSymbol(painter, tile, settings::icon(m_section), ui::scaledSize(12.5), ui::FontWeight::semibold, Qt::white);
+    const QRectF text = rtl ? QRectF(box.left() + 12, box.top(), tile.left() - 10 - box.left() - 12, box.height())
+                            : QRectF(tile.right() + 10, box.top(), box.right() - 12 - tile.right() - 10, box.height());
+    ui::paint::drawTextLine(painter, text, label(),
+                     ui::kitFont(13.5, m_selected ? ui::FontWeight::semibold : ui::FontWeight::regular),
+                     ctx.color(T::inkPrimary()), Qt::AlignLeading | Qt::AlignVCenter);
 }
 
-QList<SettingsSectionEntry> registeredSections()
+SettingsSidebar::SettingsSidebar(QWidget* parent) : QWidget(parent), m_column(new QVBoxLayout(this))
 {
-    QList<SettingsSectionEntry> entries = registry();
-    std::stable_sort(entries.begin(), entries.end(),
-                     [](const SettingsSectionEntry& a, const SettingsSectionEntry& b) { return int(a.section) < int(b.section); });
-    return entries;
+    setObjectName(QStringLiteral("settingsSidebar"));
+    m_column->setContentsMargins(10, 4, 10, 12);
+    m_column->setSpacing(2);
 }
+
+void SettingsSidebar::show(const QList<QList<SettingsSection>>& groups, SettingsSection selection)
+{
+    while (QLayoutItem* item = m_column->takeAt(0)) {
+        if (item->widget()) item->widget()->deleteLater();
+        delete item;
+    }
+    for (qsizetype g = 0; g < groups.size(); ++g) {
+        if (g > 0) m_column->addSpacing(10);
+        for (SettingsSection section : groups[g]) {
+            auto* row = new SettingsSidebarRow(section, section == selection, this);
+            connect(row, &QAbstractButton::clicked, this, [this, section] { Q_EMIT selected(section); });
+            m_column->addWidget(row);
+        }
+    }
+    m_column->addStretch(1);
+}
+
+QList<SettingsSection> SettingsSidebar::sections() const
+{
+    QList<SettingsSection> list;
+    for (int i = 0; i < m_column->count(); ++i)
+        if (auto* row = qobject_cast<SettingsSidebarRow*>(m_column->itemAt(i)->widget()))
+            if (!row->property("retired").toBool()) list.append(row->section());
+    return list;
+}
+
+// ---- Window --------------------------------------------------------------------------------------
 
 SettingsWindow::SettingsWindow(app::AppModel& model, QWidget* parent) : QWidget(parent, Qt::Window), m_model(model)
 {
     setObjectName(QStringLiteral("settingsWindow"));
     setWindowIcon(features::appIcon(ui::PaintContext::current()));
-    resize(900, 640);
-    setMinimumSize(640, 460);
-    m_outer = new QStackedLayout(this);
-    m_content = new QWidget(this);
-    m_outer->addWidget(m_content);
-    app::MacAppLock& lock = model.appLock() ? *model.appLock() : app::MacAppLock::shared();
-    m_lockScreen = new features::MacLockScreen(model, lock, this);
-    m_outer->addWidget(m_lockScreen);
+    resize(980, 720);
+    setMinimumSize(860, 600);
+    auto* split = new QHBoxLayout(this);
+    split->setContentsMargins(0, 0, 0, 0);
+    split->setSpacing(0);
+    auto* sidebarScroll = new QScrollArea;
+    sidebarScroll->setFrameShape(QFrame::NoFrame);
+    sidebarScroll->setWidgetResizable(true);
+    sidebarScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    sidebarScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    sidebarScroll->setFixedWidth(236);
+    m_sidebar = new SettingsSidebar;
+    sidebarScroll->setWidget(m_sidebar);
+    split->addWidget(sidebarScroll);
+    m_pageArea = new QWidget;
+    m_pageArea->setObjectName(QStringLiteral("settingsPageArea"));
+    m_pageLayout = new QVBoxLayout(m_pageArea);
+    m_pageLayout->setContentsMargins(0, 12, 0, 0);
+    split->addWidget(m_pageArea, 1);
 
-    auto* row = new QHBoxLayout(m_content);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(0);
-
-    auto* sections = new QWidget(m_content);
-    sections->setObjectName(QStringLiteral("settings.sections"));
-    sections->setFixedWidth(220);
-    auto* list = new QVBoxLayout(sections);
-    list->setContentsMargins(10, 16, 10, 12);
-    list->setSpacing(1);
-    for (const SettingsSectionEntry& entry : registeredSections()) {
-        auto* button = new features::SidebarRow(locale::localize(entry.titleKey), entry.symbol, sections);
-        button->setObjectName(QStringLiteral("settings.section.") + entry.titleKey);
-        const SettingsSection section = entry.section;
-        connect(button, &QAbstractButton::clicked, this, [this, section] { m_model.setSettingsSection(section); });
-        list->addWidget(button);
-        m_rows.append({section, button});
-    }
-    list->addStretch(1);
-    sections->setVisible(!m_rows.isEmpty());
-    row->addWidget(sections);
-
-    m_stack = new QStackedWidget(m_content);
-    auto* noteFrame = new QWidget(m_stack);
-    auto* column = new QVBoxLayout(noteFrame);
-    column->setContentsMargins(28, 24, 28, 24);
-    m_note = new features::EmptyState(QStringLiteral("gearshape"), QString(), QString(), noteFrame);
-    m_note->setObjectName(QStringLiteral("settings.note"));
-    column->addWidget(m_note, 1);
-    m_stack->addWidget(noteFrame);
-    row->addWidget(m_stack, 1);
-
-    retitle();
-    showSection();
-    connect(&model, &app::AppModel::settingsSectionChanged, this, &SettingsWindow::showSection);
-    connect(&locale::LanguageStore::shared(), &locale::LanguageStore::languageChanged, this, &SettingsWindow::retitle);
-    connect(&model, &app::AppModel::isLockedChanged, this, &SettingsWindow::chooseLockOrContent);
-    connect(&model, &app::AppModel::isDemoChanged, this, &SettingsWindow::chooseLockOrContent);
-    connect(&model.session(), &server::SessionStore::accountChanged, this, &SettingsWindow::chooseLockOrContent);
+    connect(m_sidebar, &SettingsSidebar::selected, this, [this](SettingsSection section) {
+        if (m_model.settingsSection() != section) m_model.setSettingsSection(section);
+    });
+    // Everything that changes what the window shows rebuilds it once, after the change settled (a
+    // click in the sidebar must not delete the row that is still handling it).
+    const auto queue = [this] {
+        if (m_rebuildQueued) return;
+        m_rebuildQueued = true;
+        QTimer::singleShot(0, this, [this] {
+            m_rebuildQueued = false;
+            rebuild();
+        });
+    };
+    connect(&m_model, &app::AppModel::settingsSectionChanged, this, queue);
+    connect(&m_model, &app::AppModel::isLockedChanged, this, queue);
+    connect(&m_model, &app::AppModel::isDemoChanged, this, queue);
+    connect(&m_model, &app::AppModel::storeChanged, this, queue);
+    connect(&m_model.session(), &server::SessionStore::accountChanged, this, queue);
+    connect(&locale::LanguageStore::shared(), &locale::LanguageStore::languageChanged, this, queue);
+    connect(&locale::TextSizeStore::shared(), &locale::TextSizeStore::preferenceChanged, this, queue);
+    connect(&ui::AccentStore::shared(), &ui::AccentStore::choiceChanged, this, queue);
     ui::followTheme(this);
-    chooseLockOrContent();
+    rebuild();
 }
 
-bool SettingsWindow::showsLockScreen() const { return m_outer->currentWidget() == m_lockScreen; }
+namespace {
 
-void SettingsWindow::chooseLockOrContent()
+// The app lock's own screen, asking for the owner's confirmation as soon as it shows.
+QWidget* defaultLockScreen(app::AppModel& model)
 {
-    const bool locked = !m_model.isDemo() && m_model.isSignedIn() && m_model.isLocked();
-    m_outer->setCurrentWidget(locked ? static_cast<QWidget*>(m_lockScreen) : m_content);
+    return new features::MacLockScreen(model, model.appLock() ? *model.appLock() : app::MacAppLock::shared());
 }
 
-features::SidebarRow* SettingsWindow::sectionRow(SettingsSection section) const
-{
-    for (const auto& [s, row] : m_rows)
-        if (s == section) return row;
-    return nullptr;
-}
+}  // namespace
 
-void SettingsWindow::retitle()
+void SettingsWindow::setLockScreenFactory(LockScreenFactory factory)
 {
-    setWindowTitle(locale::localize(u"nav.more"));
-    m_note->setTexts(locale::localize(u"mac.settingsComingTitle"), locale::localize(u"mac.settingsComingBody"));
-    setLayoutDirection(locale::LanguageStore::shared().language().isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
-    const QList<SettingsSectionEntry> entries = registeredSections();
-    for (const SettingsSectionEntry& entry : entries)
-        if (auto* row = sectionRow(entry.section)) row->setTitle(locale::localize(entry.titleKey));
-}
-
-void SettingsWindow::showSection()
-{
-    const SettingsSection wanted = m_model.settingsSection();
-    for (const auto& [section, row] : m_rows) row->setSelected(section == wanted);
-    if (m_shown == wanted) return;
-    m_shown = wanted;
-    if (m_view) {
-        m_stack->removeWidget(m_view);
-        m_view->deleteLater();
-        m_view = nullptr;
-    }
-    for (const SettingsSectionEntry& entry : registeredSections()) {
-        if (entry.section != wanted || !entry.make) continue;
-        m_view = entry.make(m_model, m_stack);
-        break;
-    }
-    if (m_view) {
-        m_stack->addWidget(m_view);
-        m_stack->setCurrentWidget(m_view);
-    } else {
-        m_stack->setCurrentIndex(0);
-    }
+    m_lockScreen = std::move(factory);
+    rebuild();
 }
 
 void SettingsWindow::open()
@@ -180,10 +175,72 @@ void SettingsWindow::open()
     activateWindow();
 }
 
+void SettingsWindow::refreshChrome()
+{
+    setWindowTitle(title(m_model.settingsSection()));
+    setLayoutDirection(locale::LanguageStore::shared().language().isRightToLeft() ? Qt::RightToLeft
+                                                                                   : Qt::LeftToRight);
+    setFont(ui::defaultWindowFont());
+}
+
+void SettingsWindow::rebuild()
+{
+    refreshChrome();
+    const bool signedIn = m_model.isSignedIn();
+    const SettingsSection section = m_model.settingsSection();
+    m_sidebar->show(sidebarGroups(signedIn), section);
+    if (m_page) {
+        m_pageLayout->removeWidget(m_page);
+        m_page->hide();
+        m_page->deleteLater();
+    }
+    m_page = nullptr;
+    if (!m_model.isDemo() && signedIn && m_model.isLocked()) {
+        m_page = m_lockScreen ? m_lockScreen(m_model) : defaultLockScreen(m_model);
+        m_page->setObjectName(QStringLiteral("settingsLockScreen"));
+        m_showing = Showing::lock;
+    } else if (!signedIn && !accountSections().contains(section)) {
+        // The sidebar offers none of these sections now; the page area stays empty.
+        m_showing = Showing::nothing;
+    } else {
+        m_page = makePage(section);
+        m_showing = Showing::page;
+    }
+    if (m_page) m_pageLayout->addWidget(m_page);
+}
+
+QWidget* SettingsWindow::makePage(SettingsSection section)
+{
+    switch (section) {
+    case SettingsSection::account: return new AccountSettings(m_model);
+    case SettingsSection::appearance: return new AppearanceSettings;
+    case SettingsSection::language: return new LanguageSettings(locale::LanguageStore::shared());
+    case SettingsSection::about: return new AboutSettings(m_model);
+    case SettingsSection::security: {
+        app::MacAppLock& lock = m_model.appLock() ? *m_model.appLock() : app::MacAppLock::shared();
+        return new MacSecuritySettings(m_model, lock, app::SecureCardDetailsStore::shared(), platform::UserDefaults::standard());
+    }
+    case SettingsSection::cardList: return new CardListSettings(m_model);
+    case SettingsSection::categories: {
+        auto* page = new SettingsPage(title(section));
+        page->addWidget(new features::categories::CategoryManagerSettings(&m_model));
+        return page;
+    }
+    default: break;
+    }
+    // Sections whose pages arrive with their own areas.
+    auto* page = new SettingsPage(title(section));
+    page->addWidget(new features::EmptyState(icon(section), locale::localize(u"mac.settingsComingTitle"),
+                                             locale::localize(u"mac.settingsComingBody")));
+    return page;
+}
+
 void SettingsWindow::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), ui::PaintContext::current(this).color(T::pageBackground()));
+    const auto ctx = ui::PaintContext::current(this);
+    painter.fillRect(rect(), ctx.color(T::sheetBackground()));
+    painter.fillRect(m_pageArea->geometry(), ctx.color(T::pageBackground()));
 }
 
 }  // namespace pennrook::settings

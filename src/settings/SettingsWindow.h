@@ -1,67 +1,93 @@
 #pragma once
 
 #include "app/AppModel.h"
+#include "settings/SettingsSections.h"
+#include "ui/controls/KitButton.h"
 
+#include <QtCore/QPointer>
 #include <QtWidgets/QWidget>
 
 #include <functional>
 
-class QStackedLayout;
-class QStackedWidget;
-
-namespace pennrook::features {
-class EmptyState;
-class MacLockScreen;
-class SidebarRow;
-}  // namespace pennrook::features
+class QVBoxLayout;
 
 namespace pennrook::settings {
 
-// How a section of the settings window is made. The areas that own the settings register their
-// sections as they arrive; the window lists the registered ones, and any other section the model
-// asks for shows the window's note that it is on its way.
-struct SettingsSectionEntry {
-    app::SettingsSection section;
-    QString titleKey;
-    QString symbol;
-    std::function<QWidget*(app::AppModel& model, QWidget* parent)> make;
-};
-void registerSection(SettingsSectionEntry entry);
-// The registered sections in the order of the model's sections.
-QList<SettingsSectionEntry> registeredSections();
+// One section in the sidebar: its tile, its title, the accent wash while selected.
+class SettingsSidebarRow : public ui::KitButton {
+    Q_OBJECT
+public:
+    SettingsSidebarRow(SettingsSection section, bool isSelected, QWidget* parent = nullptr);
+    SettingsSection section() const { return m_section; }
+    bool isSelected() const { return m_selected; }
+    QSize sizeHint() const override;
 
-// The settings window: a column of the sections that exist and the model's section beside it.
-// While the app is locked (signed in, outside demonstration mode) the lock screen stands in for
-// all of it.
+protected:
+    void paintButton(QPainter& painter, const ui::PaintContext& ctx) override;
+    double shapeRadius() const override { return 9; }
+
+private:
+    SettingsSection m_section;
+    bool m_selected;
+};
+
+// The sidebar of the settings window: its groups of sections, a gap between groups.
+class SettingsSidebar : public QWidget {
+    Q_OBJECT
+public:
+    explicit SettingsSidebar(QWidget* parent = nullptr);
+    void show(const QList<QList<SettingsSection>>& groups, SettingsSection selection);
+    QList<SettingsSection> sections() const;
+
+Q_SIGNALS:
+    void selected(pennrook::app::SettingsSection section);
+
+private:
+    QVBoxLayout* m_column;
+};
+
+// The settings window: the sidebar on the left, the selected section's page on the right. The
+// selection lives on the model (`settingsSection`), so any part of the application can open the
+// window at a section. While the app lock is closed (outside demonstration mode) the lock screen
+// stands in place of any page.
 class SettingsWindow : public QWidget {
     Q_OBJECT
 public:
+    // Makes the view that stands in the page area while the app is locked.
+    using LockScreenFactory = std::function<QWidget*(app::AppModel& model)>;
+
     explicit SettingsWindow(app::AppModel& model, QWidget* parent = nullptr);
+
+    // The app lock's own screen; until one is given a plain lock view stands in.
+    void setLockScreenFactory(LockScreenFactory factory);
 
     // Shows the window on the model's section and brings it to the front.
     void open();
-    features::SidebarRow* sectionRow(app::SettingsSection section) const;
-    // The view of the section on show; none while the note stands in for it.
-    QWidget* sectionView() const { return m_view; }
-    bool showsLockScreen() const;
+
+    SettingsSidebar* sidebar() const { return m_sidebar; }
+    // The page shown now (none when the section cannot be shown).
+    QWidget* page() const { return m_page; }
+    // What the page area shows: the section's page, the lock screen or nothing.
+    enum class Showing { page, lock, nothing };
+    Showing showing() const { return m_showing; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    void showSection();
-    void retitle();
-    void chooseLockOrContent();
+    // Rebuilds the sidebar and the page from scratch, so page-local state does not survive a change.
+    void rebuild();
+    void refreshChrome();
+    QWidget* makePage(SettingsSection section);
 
     app::AppModel& m_model;
-    QStackedLayout* m_outer;
-    QWidget* m_content;
-    features::MacLockScreen* m_lockScreen;
-    QList<std::pair<app::SettingsSection, features::SidebarRow*>> m_rows;
-    QStackedWidget* m_stack;
-    features::EmptyState* m_note;
-    QWidget* m_view = nullptr;
-    std::optional<app::SettingsSection> m_shown;
+    LockScreenFactory m_lockScreen;
+    SettingsSidebar* m_sidebar = nullptr;
+    QWidget* m_pageArea = nullptr;
+    QVBoxLayout* m_pageLayout = nullptr;
+    QPointer<QWidget> m_page;
+    Showing m_showing = Showing::nothing;
+    bool m_rebuildQueued = false;
 };
 
 }  // namespace pennrook::settings

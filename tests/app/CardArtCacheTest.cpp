@@ -213,8 +213,12 @@ TEST_F(CardArtCacheTest, UploadsAreFetchedWithTheTokenAndOnlyTheirOwnerDeletesTh
     EXPECT_TRUE(run(cache->image(url)));
     app::CardArtCache::deleteUploadedArt(url, ann->client);
     ASSERT_TRUE(QTest::qWaitFor([&] { return countRequests(QStringLiteral("DELETE ") + url) == 2; }, 10000));
-    cache->reset(true);
-    EXPECT_FALSE(run(cache->image(url)));
+    // The server logs a request when it arrives, before it has removed the file: ask again until
+    // the deletion has gone through.
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        cache->reset(true);
+        return !run(cache->image(url));
+    }, 10000));
 }
 
 TEST_F(CardArtCacheTest, HostileAddressesReachNoServerAndCarryNoToken)

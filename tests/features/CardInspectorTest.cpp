@@ -6,6 +6,7 @@
 #include "features/cards/CardTotalSheet.h"
 #include "features/cards/DebitTransferSheet.h"
 #include "features/cards/PayEarlySheet.h"
+#include "features/cards/SecureCardDetailsSheet.h"
 #include "features/cards/WalletRows.h"
 #include "model/Clock.h"
 #include "model/cards/StatementPayments.h"
@@ -17,6 +18,7 @@
 #include "ui/locale/Localize.h"
 
 #include <QtCore/QScopeGuard>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListView>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QPushButton>
@@ -370,6 +372,24 @@ TEST_F(CardInspectorTest, TheWalletPageInspectsTheFocusedLineAndRowsOpenTheWindo
     inspector->editCard();
     ASSERT_TRUE(model->editingCard());
     EXPECT_EQ(model->editingCard()->id, QStringLiteral("visa"));
+}
+
+// With stored card details switched on, the page's details button opens the details sheet over it.
+TEST_F(CardInspectorTest, TheDetailsButtonOpensTheCardDetailsSheet)
+{
+    platform::UserDefaults::standard().setBool(QStringLiteral("cards.fullDetailsEnabled"), true);
+    const auto restore = qScopeGuard([] { platform::UserDefaults::standard().remove(QStringLiteral("cards.fullDetailsEnabled")); });
+    put({line("visa", CreditLineType::creditCard, 1'000)});
+    features::CardInspectorPage page(app::Page::creditCards, *model, store());
+    ASSERT_TRUE(page.inspector());
+    auto* button = page.inspector()->findChild<QAbstractButton*>(QStringLiteral("cardDetailsButton"));
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(button->isEnabled());
+    button->click();
+    auto* sheet = page.window()->findChild<features::SecureCardDetailsSheet*>();
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_TRUE(sheet->numberField()->text().isEmpty());  // nothing is read before the owner confirms
+    sheet->close();
 }
 
 // 100 dollars into a rupiah card that received 1,550,000: each side keeps its own currency's amount.

@@ -245,7 +245,8 @@ TEST_F(MainWindowTest, FileAddReachesEveryFormOfTheAddMenu)
     // Locked, nothing can be added from the menu bar.
     model->setLocked(true);
     EXPECT_FALSE(add->menuAction()->isEnabled());
-    EXPECT_TRUE(std::none_of(add->actions().begin(), add->actions().end(),
+    const QList<QAction*> lockedActions = add->actions();
+    EXPECT_TRUE(std::none_of(lockedActions.begin(), lockedActions.end(),
                              [](const QAction* a) { return !a->isSeparator() && a->isEnabled(); }));
     model->setLocked(false);
 }

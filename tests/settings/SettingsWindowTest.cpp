@@ -1,64 +1,201 @@
-// The settings window lists the sections that exist, shows the model's section beside them, and
-// stands a note in for a section that is not built yet.
-
-#include "features/categories/CategoryEditSheet.h"
+#include "features/ShellTestSupport.h"
 #include "features/categories/CategoryManagerSettings.h"
 #include "features/categories/CategoryReorderSheet.h"
 #include "features/categories/SubcategorySheet.h"
-#include "features/shell/SidebarView.h"
-#include "platform/SecretStore.h"
-#include "platform/SessionKeychain.h"
-#include "server/APIClient.h"
-#include "server/SessionStore.h"
+#include "platform/UserDefaults.h"
+#include "settings/AppearanceSettings.h"
+#include "settings/LanguageSettings.h"
+#include "settings/SettingsKit.h"
 #include "settings/SettingsWindow.h"
-#include "support/TempHome.h"
+#include "ui/Accent.h"
+#include "ui/locale/AmountDisplayStore.h"
+#include "ui/locale/AppAppearance.h"
+#include "ui/locale/TextSizeStore.h"
 
 #include <QtTest/QTest>
 
-#include <gtest/gtest.h>
-
+using namespace shelltest;
+using pennrook::app::Page;
 using pennrook::app::SettingsSection;
+using pennrook::locale::AppLanguage;
+using pennrook::settings::SettingsWindow;
+namespace settings = pennrook::settings;
 
 namespace {
 
-class SettingsWindowTest : public testsupport::TempHomeTest {
+class SettingsWindowTest : public ShellTest {
 protected:
-    std::shared_ptr<pennrook::platform::InMemorySecretStore> secrets = std::make_shared<pennrook::platform::InMemorySecretStore>();
-    pennrook::platform::SessionKeychain keychain{secrets, QStringLiteral("tests.settings.session")};
-    // Nothing here talks to the server.
-    pennrook::server::APIClient client{QUrl(QStringLiteral("http://127.0.0.1:9")), keychain};
-    pennrook::server::SessionStore session{client};
-    pennrook::app::AppModel model{client, session};
+    void TearDown() override
+    {
+        settingsWindow.reset();
+        pennrook::locale::TextSizeStore::shared().setPreference(pennrook::locale::TextSizePreference::standard);
+        pennrook::locale::LanguageStore::shared().setLanguage(AppLanguage::en);
+        ShellTest::TearDown();
+    }
+    void openSettings(SettingsSection section)
+    {
+        if (!model) openWindow();
+        model->setSettingsSection(section);
+        settingsWindow = std::make_unique<SettingsWindow>(*model);
+        settingsWindow->open();
+        settle();
+    }
+    // The window rebuilds once the change that asked for it has settled.
+    void settle() { QTest::qWait(20); }
+    template <class T = QWidget>
+    T* inSettings(const QString& name)
+    {
+        return find<T>(settingsWindow.get(), name);
+    }
+    std::unique_ptr<SettingsWindow> settingsWindow;
 };
 
 }  // namespace
 
-TEST_F(SettingsWindowTest, ListsTheSectionsThatExistAndShowsTheModelsSection)
+TEST_F(SettingsWindowTest, SignedOutOffersTheFourAccountSectionsAndNoOtherPage)
 {
-    model.setSettingsSection(SettingsSection::currency);
-    pennrook::settings::SettingsWindow window(model);
-    window.open();
+    openSettings(SettingsSection::currency);
+    EXPECT_EQ(settingsWindow->sidebar()->sections(),
+              (QList<SettingsSection>{SettingsSection::account, SettingsSection::appearance, SettingsSection::language,
+                                      SettingsSection::about}));
+    EXPECT_EQ(settingsWindow->showing(), SettingsWindow::Showing::nothing);
 
-    // A section that is not built yet: the note, and no row selected.
-    EXPECT_EQ(window.sectionView(), nullptr);
-    auto* categories = window.sectionRow(SettingsSection::categories);
-    ASSERT_NE(categories, nullptr);
-    EXPECT_FALSE(categories->isSelected());
-    EXPECT_EQ(window.sectionRow(SettingsSection::currency), nullptr);
+    click(inSettings(QStringLiteral("settingsSidebarRow.language")));
+    settle();
+    EXPECT_EQ(model->settingsSection(), SettingsSection::language);
+    EXPECT_NE(inSettings(QStringLiteral("languageSettings")), nullptr);
+}
+
+TEST_F(SettingsWindowTest, ALockedAppShowsTheLockScreenFirstButNeverInDemonstrationMode)
+{
+    openWindow();
+    registerDirectly(QStringLiteral("ann@example.com"), QStringLiteral("ann"));
+    model->bindAccount();
+    openSettings(SettingsSection::appearance);
+    EXPECT_EQ(settingsWindow->sidebar()->sections().size(), 13);
+    EXPECT_EQ(settingsWindow->showing(), SettingsWindow::Showing::page);
+
+    int madeLockScreens = 0;
+    settingsWindow->setLockScreenFactory([&](pennrook::app::AppModel&) {
+        ++madeLockScreens;
+        return new QWidget;
+    });
+    model->setLocked(true);
+    settle();
+    EXPECT_EQ(settingsWindow->showing(), SettingsWindow::Showing::lock);
+    EXPECT_GE(madeLockScreens, 1);
+    EXPECT_NE(inSettings(QStringLiteral("settingsLockScreen")), nullptr);
+
+    model->setDemo(true);
+    settle();
+    EXPECT_EQ(settingsWindow->showing(), SettingsWindow::Showing::page);
+}
+
+TEST_F(SettingsWindowTest, ArabicMirrorsBothWindowsAtOnce)
+{
+    openSettings(SettingsSection::language);
+    click(inSettings(QStringLiteral("languageRow.ar")));
+    settle();
+    EXPECT_EQ(pennrook::locale::LanguageStore::shared().language(), AppLanguage::ar);
+    EXPECT_EQ(settingsWindow->layoutDirection(), Qt::RightToLeft);
+    EXPECT_TRUE(eventually([&] { return window->layoutDirection() == Qt::RightToLeft; }, 5000));
+    // The page was rebuilt in the new language, with the Arabic row marked.
+    auto* arabic = inSettings(QStringLiteral("languageRow.ar"));
+    ASSERT_NE(arabic, nullptr);
+    EXPECT_TRUE(arabic->property("selected").toBool());
+
+    click(inSettings(QStringLiteral("languageRow.en")));
+    settle();
+    EXPECT_EQ(settingsWindow->layoutDirection(), Qt::LeftToRight);
+    EXPECT_TRUE(eventually([&] { return window->layoutDirection() == Qt::LeftToRight; }, 5000));
+}
+
+TEST_F(SettingsWindowTest, TextSizeLargerTurnsThirteenPointTextIntoFifteen)
+{
+    openSettings(SettingsSection::appearance);
+    auto* heading = inSettings<QLabel>(QStringLiteral("themeHeading"));
+    ASSERT_NE(heading, nullptr);
+    EXPECT_DOUBLE_EQ(pennrook::ui::pixelSize(heading->font()), 13.0);
+    auto* sizes = inSettings<settings::SettingsSegmented>(QStringLiteral("textSize"));
+    ASSERT_NE(sizes, nullptr);
+    click(sizes->segments().last());
+    settle();
+    EXPECT_EQ(pennrook::locale::TextSizeStore::shared().preference(), pennrook::locale::TextSizePreference::larger);
+    heading = inSettings<QLabel>(QStringLiteral("themeHeading"));
+    ASSERT_NE(heading, nullptr);
+    EXPECT_DOUBLE_EQ(pennrook::ui::pixelSize(heading->font()), 15.0);
+}
+
+TEST_F(SettingsWindowTest, TheStartPageIsUsedOnTheNextStartAndAnUnknownOneFallsBack)
+{
+    openSettings(SettingsSection::appearance);
+    auto* row = inSettings<settings::SettingsPickerRow>(QStringLiteral("startPageRow"));
+    ASSERT_NE(row, nullptr);
+    const Page before = model->page();
+    row->menu()->choose(QStringLiteral("bills"));
+    EXPECT_EQ(model->page(), before);  // the open window keeps its page
+    EXPECT_EQ(pennrook::app::AppModel::startPage(), Page::bills);
+    pennrook::platform::UserDefaults::standard().setString(settings::kStartPageKey, QStringLiteral("Bills"));
+    EXPECT_EQ(pennrook::app::AppModel::startPage(), Page::creditCards);
+}
+
+TEST_F(SettingsWindowTest, EveryAppearanceChoiceIsWrittenAndReadBackTypedAfterARestart)
+{
+    openSettings(SettingsSection::appearance);
+    for (const char* name : {"showDecimals", "showCurrencySymbol", "colorCodeAmounts", "reduceMotion", "showInMenuBar"}) {
+        auto* row = inSettings<settings::SettingsToggleRow>(QString::fromLatin1(name));
+        ASSERT_NE(row, nullptr) << name;
+        click(row->toggle());
+    }
+    click(inSettings(QStringLiteral("themeButton.Dark")));
+    click(inSettings(QStringLiteral("accentSwatch.teal")));
+    settle();
+    auto* wallet = inSettings<settings::SettingsSegmented>(QStringLiteral("walletDisplay"));
+    ASSERT_NE(wallet, nullptr);
+    ASSERT_NE(inSettings(QStringLiteral("cardStackStyleRow")), nullptr);
+    click(wallet->segments().last());
+    settle();
+    // In the grid layout the card style row goes.
+    EXPECT_EQ(inSettings(QStringLiteral("cardStackStyleRow")), nullptr);
+
+    // A restart: the suites are read from their files again, by fresh stores.
+    pennrook::platform::UserDefaults::resetSharedSuites();
+    pennrook::locale::AmountDisplayStore amounts;
+    EXPECT_TRUE(amounts.showDecimals());
+    EXPECT_TRUE(amounts.showCurrencySymbol());
+    EXPECT_FALSE(amounts.colorCodeAmounts());
+    EXPECT_TRUE(amounts.reduceMotion());
+    const auto& defaults = pennrook::platform::UserDefaults::standard();
+    EXPECT_EQ(defaults.boolValue(settings::kShowInMenuBarKey), false);
+    EXPECT_EQ(pennrook::locale::AppAppearanceStore().appearance(), pennrook::locale::AppAppearance::dark);
+    EXPECT_EQ(pennrook::ui::AccentStore().choice(), pennrook::ui::AccentChoice::teal);
+    EXPECT_EQ(settings::storedWalletDisplay(), settings::WalletDisplay::grid);
+}
+
+TEST_F(SettingsWindowTest, ShowsTheModelsSectionAndFollowsTheModel)
+{
+    openWindow();
+    model->setDemo(true);
+    openSettings(SettingsSection::currency);
+    // A section whose page is not built yet shows the note.
+    EXPECT_EQ(settingsWindow->showing(), SettingsWindow::Showing::page);
+    EXPECT_NE(inSettings(QStringLiteral("settingsPage")), nullptr);
 
     // Clicking a row shows its section and tells the model.
-    QTest::mouseClick(categories, Qt::LeftButton, Qt::NoModifier, categories->rect().center());
-    EXPECT_EQ(model.settingsSection(), SettingsSection::categories);
-    EXPECT_TRUE(categories->isSelected());
-    ASSERT_NE(window.sectionView(), nullptr);
-    EXPECT_NE(qobject_cast<pennrook::features::categories::CategoryManagerSettings*>(window.sectionView()), nullptr);
-    EXPECT_TRUE(window.sectionView()->isVisible());
+    click(inSettings(QStringLiteral("settingsSidebarRow.categories")));
+    settle();
+    EXPECT_EQ(model->settingsSection(), SettingsSection::categories);
+    auto* row = inSettings<settings::SettingsSidebarRow>(QStringLiteral("settingsSidebarRow.categories"));
+    ASSERT_NE(row, nullptr);
+    EXPECT_TRUE(row->isSelected());
+    auto* manager = settingsWindow->findChild<pennrook::features::categories::CategoryManagerSettings*>();
+    ASSERT_NE(manager, nullptr);
+    EXPECT_TRUE(manager->isVisible());
 
     // Another screen asking for a section (the holdings sheet's Rates button) moves the window too.
-    model.setSettingsSection(SettingsSection::currency);
-    EXPECT_EQ(window.sectionView(), nullptr);
-    EXPECT_FALSE(categories->isSelected());
-    auto* note = window.findChild<QWidget*>(QStringLiteral("settings.note"));
-    ASSERT_NE(note, nullptr);
-    EXPECT_TRUE(note->isVisible());
+    model->setSettingsSection(SettingsSection::currency);
+    settle();
+    EXPECT_FALSE(inSettings<settings::SettingsSidebarRow>(QStringLiteral("settingsSidebarRow.categories"))->isSelected());
+    EXPECT_TRUE(inSettings<settings::SettingsSidebarRow>(QStringLiteral("settingsSidebarRow.currency"))->isSelected());
+    EXPECT_EQ(settingsWindow->findChild<pennrook::features::categories::CategoryManagerSettings*>(), nullptr);
 }

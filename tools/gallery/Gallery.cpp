@@ -96,7 +96,10 @@ void note(const QString& problem)
 // is drawn.
 bool isPlatformLimitation(const QString& message)
 {
-    return message.startsWith(QLatin1String("This plugin does not support"));
+    // A font of the machine without shaping tables for a script (the language list shows every
+    // language in its own script): true of the installed fonts, not of what is drawn.
+    return message.startsWith(QLatin1String("This plugin does not support"))
+           || message.trimmed().startsWith(QLatin1String("OpenType support missing for"));
 }
 
 void recordMessage(QtMsgType type, const QMessageLogContext& context, const QString& message)

@@ -8,6 +8,7 @@
 #include "platform/PoolWork.h"
 #include "platform/SessionKeychain.h"
 #include "server/APIClient.h"
+#include "server/ReplyFinished.h"
 #include "server/LocalAccountStorage.h"
 
 #include <QtCore/QDir>
@@ -31,27 +32,6 @@ QString cachesFolder()
 {
     return QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
 }
-
-// Resumes the awaiting coroutine once the reply has finished (also when aborted).
-class ReplyDone {
-public:
-    explicit ReplyDone(QNetworkReply* reply) : m_reply(reply) {}
-    bool await_ready() const noexcept { return !m_reply || m_reply->isFinished(); }
-    void await_suspend(std::coroutine_handle<> awaiting)
-    {
-        auto done = std::make_shared<bool>(false);
-        auto resume = [awaiting, done] {
-            if (std::exchange(*done, true)) return;
-            awaiting.resume();
-        };
-        QObject::connect(m_reply, &QNetworkReply::finished, m_reply, resume);
-        QObject::connect(m_reply, &QObject::destroyed, QCoreApplication::instance(), resume, Qt::QueuedConnection);
-    }
-    void await_resume() const noexcept {}
-
-private:
-    QPointer<QNetworkReply> m_reply;
-};
 
 // What the background step of a load found.
 struct Prepared {
@@ -310,7 +290,7 @@ QCoro::Task<std::optional<QByteArray>> CardArtCache::download(QUrl url, platform
             reply->abort();
     });
     if (cancel.canBeCancelled()) cancel.onCancel(reply, [reply] { reply->abort(); });
-    co_await ReplyDone(reply);
+    co_await server::ReplyFinished(reply);
     if (!guard) co_return std::nullopt;
     reply->deleteLater();
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();

@@ -1,6 +1,10 @@
 #include "features/cards/CardPages.h"
 
 #include "app/AppModel.h"
+#include "app/MacAppLock.h"
+#include "app/SecureCardDetailsStore.h"
+#include "app/SecureCardPasteboard.h"
+#include "features/cards/SecureCardDetailsSheet.h"
 #include "features/cards/CardInspector.h"
 #include "features/shell/ShellKit.h"
 #include "model/CreditLineOperations.h"
@@ -98,6 +102,16 @@ void CardInspectorPage::refresh()
     context.model = &m_model;
     context.store = &m_store;
     m_inspector = new CardInspector(context, *chosen, false, this);
+    connect(m_inspector, &CardInspector::cardDetailsRequested, this, [this](const model::CreditLine& line) {
+        // The stored details open in a window-modal sheet that asks for the owner's confirmation
+        // before it reads anything.
+        app::MacAppLock& lock = m_model.appLock() ? *m_model.appLock() : app::MacAppLock::shared();
+        auto* sheet = new SecureCardDetailsSheet(m_model, line, app::SecureCardDetailsStore::shared(), lock,
+                                                 app::SecureCardPasteboard::shared(), window());
+        sheet->setAttribute(Qt::WA_DeleteOnClose);
+        sheet->setWindowModality(Qt::WindowModal);
+        sheet->open();
+    });
     m_inspector->setMinimumHeight(720);
     addContent(m_inspector, 1);
 }

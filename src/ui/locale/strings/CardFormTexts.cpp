@@ -75,15 +75,14 @@ constexpr BuiltInText kTexts[] = {
     {u"cards.styleCompact", u"Compact", u"Ringkas"},
     {u"cards.styleExpanded", u"Expanded", u"Lebar"},
     {u"cards.styleSpotlight", u"Spotlight", u"Sorotan"},
-    {u"cards.styleByBank", u"By bank", u"Per bank"},
+    {u"cards.styleByBank", u"By Bank", u"Per Bank"},
     {u"cards.paidBadge", u"Paid", u"Lunas"},
-    {u"cards.dueTodayBadge", u"Due today", u"Jatuh tempo hari ini"},
-    {u"cards.dueInDaysBadge", u"Due in {days} days", u"Jatuh tempo {days} hari lagi"},
+    {u"cards.dueTodayBadge", u"Today", u"Hari Ini"},
+    {u"cards.dueInDaysBadge", u"{days}d Left", u"{days} hari lagi"},
     {u"cards.overdueBadge", u"Overdue", u"Lewat jatuh tempo"},
     {u"cards.noCardsYet", u"No cards yet.", u"Belum ada kartu."},
     {u"cards.percentUsed", u"{percent}% used", u"{percent}% terpakai"},
     {u"cards.deleteCard", u"Delete Card", u"Hapus Kartu"},
-    {u"account.cardListRow", u"Cards", u"Kartu"},
 };
 
 }  // namespace

@@ -7,7 +7,6 @@ namespace {
 // The texts the card inspector borrows from other areas (the history's menus, the rewards rows, the
 // card details button), which no translation resource carries in the built-in languages.
 constexpr BuiltInText kTexts[] = {
-    {u"cardDetails.title", u"Card Details", u"Detail Kartu"},
     {u"rewards.milesProgramsEmptyHint", u"Add a programme", u"Tambah program"},
     {u"rewards.milesProgramsTitle", u"Miles & Hotel Programmes", u"Program Miles & Hotel"},
     {u"spending.deleteTransactionConfirm", u"Delete this transaction?", u"Hapus transaksi ini?"},

@@ -1,0 +1,143 @@
+#include "settings/AccountComponents.h"
+
+#include "server/Account.h"
+#include "ui/KitPainter.h"
+#include "ui/Theme.h"
+#include "ui/entry/EntryFields.h"
+#include "ui/entry/EntryRows.h"
+#include "ui/locale/DateNames.h"
+#include "ui/locale/LanguageStore.h"
+#include "ui/locale/Localize.h"
+
+#include <QtCore/QRegularExpression>
+#include <QtCore/QTimeZone>
+#include <QtWidgets/QVBoxLayout>
+#include <QtGui/QPainter>
+
+namespace pennrook::settings {
+
+namespace T = ui::DesignTokens;
+
+QString accountInitial(const server::Account& account)
+{
+    if (!account.email || account.email->isEmpty()) return QStringLiteral("?");
+    // The first user-perceived character, not the first UTF-16 unit.
+    const QString& email = *account.email;
+    const qsizetype length = email.at(0).isHighSurrogate() && email.size() > 1 ? 2 : 1;
+    return email.left(length).toUpper();
+}
+
+QString accountHandle(const server::Account& account)
+{
+    if (account.username && !account.username->isEmpty()) return *account.username;
+    if (!account.email) return {};
+    const QStringList pieces = account.email->split(QLatin1Char('@'), Qt::SkipEmptyParts);
+    return pieces.isEmpty() ? *account.email : pieces.first();
+}
+
+std::optional<QDateTime> parseServerDate(const QString& text)
+{
+    const QString trimmed = text;
+    // 1 and 2: internet date-time with a zone designator, without and with fractional seconds.
+    static const QRegularExpression internet(
+        QStringLiteral(R"(^\d{4}-\d{2}-\d{2}T\d{2}:\d{2}:\d{2}(\.\d+)?(Z|[+-]\d{2}:?\d{2})$)"));
+    if (internet.match(trimmed).hasMatch()) {
+        const QDateTime parsed = QDateTime::fromString(trimmed, Qt::ISODateWithMs);
+        if (parsed.isValid()) return parsed.toUTC();
+    }
+    const QTimeZone utc = QTimeZone::utc();
+    static const QRegularExpression spaced(QStringLiteral(R"(^\d{4}-\d{2}-\d{2} \d{2}:\d{2}:\d{2}$)"));
+    if (spaced.match(trimmed).hasMatch()) {
+        QDateTime parsed = QDateTime::fromString(trimmed, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        if (parsed.isValid()) return QDateTime(parsed.date(), parsed.time(), utc);
+    }
+    static const QRegularExpression day(QStringLiteral(R"(^\d{4}-\d{2}-\d{2}$)"));
+    if (day.match(trimmed).hasMatch()) {
+        const QDate date = QDate::fromString(trimmed, QStringLiteral("yyyy-MM-dd"));
+        if (date.isValid()) return QDateTime(date, QTime(0, 0), utc);
+    }
+    return std::nullopt;
+}
+
+QString formatAccountDate(const QString& text)
+{
+    const auto date = parseServerDate(text);
+    if (!date) return text;
+    const QDate local = date->toLocalTime().date();
+    return QStringLiteral("%1 %2 %3").arg(local.day()).arg(locale::shortMonthSymbol(local.month())).arg(local.year());
+}
+
+QString relativeAccountDate(const QString& text, const QDateTime& now)
+{
+    const auto date = parseServerDate(text);
+    if (!date) return text;
+    const QDateTime moment = *date > now ? now : *date;
+    return locale::relativeDateTimeText(moment, now, locale::LanguageStore::shared().language());
+}
+
+QString accountFailureText(const server::APIError& error, QStringView fallbackKey)
+{
+    if (error.is(server::APIError::Kind::server)) return error.text();
+    return locale::localize(fallbackKey);
+}
+
+AccountAvatar::AccountAvatar(const QString& initial, const ui::AdaptiveColor& color, double size, QWidget* parent)
+    : QWidget(parent), m_initial(initial), m_color(color), m_size(size)
+{
+    setObjectName(QStringLiteral("accountAvatar"));
+    setFixedSize(int(size), int(size));
+    ui::followTheme(this);
+}
+
+void AccountAvatar::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QColor color = ui::PaintContext::current(this).color(m_color);
+    ui::paint::fillPath(painter, ui::paint::capsule(QRectF(rect())), ui::withOpacity(color, 0.18));
+    ui::paint::drawTextLine(painter, QRectF(rect()), m_initial, ui::kitFont(m_size * 0.38, ui::FontWeight::bold), color,
+                     Qt::AlignCenter);
+}
+
+AccountErrorText::AccountErrorText(const QString& text, QWidget* parent)
+    : SettingsText(text, 13, ui::FontWeight::regular, T::negative(), true, parent)
+{
+    setObjectName(QStringLiteral("accountErrorText"));
+}
+
+AccountFieldRow::AccountFieldRow(const QString& label, const QString& prompt, bool secure, QWidget* parent)
+    : QWidget(parent)
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* row = new ui::EntryRow(label);
+    auto* field = new ui::BareLineEdit(14.5, ui::FontWeight::regular);
+    field->setPlaceholderText(prompt);
+    field->setAccessibleName(label);
+    field->setLayoutAlignment(Qt::AlignTrailing | Qt::AlignVCenter);
+    if (secure) field->setEchoMode(QLineEdit::Password);
+    m_field = field;
+    row->setTrailing(field);
+    layout->addWidget(row);
+}
+
+AccountEntrySheet::AccountEntrySheet(QWidget* parent, double width, double maxHeight, const QString& title,
+                                     bool hasSubmit)
+    : ui::EntrySheet(parent, width, maxHeight), m_title(new ui::EntrySheetTitle(title))
+{
+    setCenter(m_title);
+    // A sheet without a save keeps an empty square in its place, so the title stays centred.
+    if (!hasSubmit) {
+        QSizePolicy keep = saveButton()->sizePolicy();
+        keep.setRetainSizeWhenHidden(true);
+        saveButton()->setSizePolicy(keep);
+        saveButton()->hide();
+    }
+}
+
+void AccountEntrySheet::setTitle(const QString& title)
+{
+    if (m_title) m_title->setTitle(title);
+}
+
+}  // namespace pennrook::settings

@@ -1,0 +1,514 @@
+#include "settings/SettingsKit.h"
+
+#include "ui/KitPainter.h"
+#include "ui/Symbols.h"
+#include "ui/Theme.h"
+#include "ui/controls/Tiles.h"
+#include "ui/locale/AmountDisplayStore.h"
+
+#include <QtGui/QKeyEvent>
+#include <QtGui/QMouseEvent>
+#include <QtGui/QPainter>
+#include <QtWidgets/QGraphicsOpacityEffect>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QVBoxLayout>
+
+namespace pennrook::settings {
+
+namespace T = ui::DesignTokens;
+using ui::FontWeight;
+
+namespace {
+
+constexpr double kDisabledOpacity = 0.45;
+constexpr int kDividerInset = 16;
+
+QColor resolved(const ui::AdaptiveColor& color, const QWidget* widget)
+{
+    return ui::PaintContext::current(widget).color(color);
+}
+
+}  // namespace
+
+// ---- Texts ---------------------------------------------------------------------------------------
+
+SettingsText::SettingsText(const QString& text, double points, FontWeight weight, const ui::AdaptiveColor& color,
+                           bool wrap, QWidget* parent)
+    : QLabel(parent), m_color(color)
+{
+    setTextFormat(Qt::PlainText);
+    setText(text);
+    setFont(ui::kitFont(points, weight));
+    setWordWrap(wrap);
+    if (!wrap) setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    applyColor();
+    ui::followTheme(this);
+}
+
+void SettingsText::setColor(const ui::AdaptiveColor& color)
+{
+    m_color = color;
+    applyColor();
+}
+
+void SettingsText::changeEvent(QEvent* event)
+{
+    QLabel::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange) applyColor();
+}
+
+void SettingsText::applyColor()
+{
+    QPalette p = palette();
+    const QColor c = resolved(m_color, this);
+    if (p.color(QPalette::WindowText) == c) return;
+    p.setColor(QPalette::WindowText, c);
+    setPalette(p);
+}
+
+SettingsTitle::SettingsTitle(const QString& title, QWidget* parent)
+    : SettingsText(title, 22, FontWeight::bold, T::inkPrimary(), false, parent)
+{
+    setObjectName(QStringLiteral("settingsTitle"));
+    setAccessibleName(title);
+}
+
+SettingsCaption::SettingsCaption(const QString& text, QWidget* parent)
+    : SettingsText(text, 13, FontWeight::semibold, T::inkTertiary(), false, parent)
+{
+    setContentsMargins(6, 0, 6, 0);
+}
+
+SettingsHint::SettingsHint(const QString& text, const ui::AdaptiveColor& color, QWidget* parent)
+    : SettingsText(text, 13, FontWeight::regular, color, true, parent)
+{
+    setContentsMargins(6, 0, 6, 0);
+}
+
+SettingsValue::SettingsValue(const QString& text, QWidget* parent)
+    : SettingsText(text, 14.5, FontWeight::regular, T::inkSecondary(), false, parent)
+{
+}
+
+SettingsChevron::SettingsChevron(const QString& systemImage, QWidget* parent) : QWidget(parent), m_symbol(systemImage)
+{
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    ui::followTheme(this);
+}
+
+QSize SettingsChevron::sizeHint() const
+{
+    const int side = int(std::ceil(ui::symbolBoxSize(ui::scaledSize(11))));
+    return {side, side};
+}
+
+void SettingsChevron::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const auto ctx = ui::PaintContext::current(this);
+    ui::paintSymbolForDirection(painter, QRectF(rect()), m_symbol, ui::scaledSize(11), FontWeight::semibold,
+                                ctx.color(T::inkTertiary()), ctx.direction);
+}
+
+// ---- Page, group, block, card ----------------------------------------------------------------
+
+SettingsPage::SettingsPage(const QString& title, QWidget* parent) : QScrollArea(parent), m_title(title)
+{
+    setObjectName(QStringLiteral("settingsPage"));
+    setFrameShape(QFrame::NoFrame);
+    setWidgetResizable(true);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    viewport()->setAutoFillBackground(false);
+    auto* body = new QWidget;
+    body->setAutoFillBackground(false);
+    auto* outer = new QHBoxLayout(body);
+    outer->setContentsMargins(28, 6, 28, 28);
+    auto* content = new QWidget;
+    content->setMaximumWidth(860);
+    m_column = new QVBoxLayout(content);
+    m_column->setContentsMargins(0, 0, 0, 0);
+    m_column->setSpacing(14);
+    m_header = new QHBoxLayout;
+    m_header->setSpacing(8);
+    m_header->addWidget(new SettingsTitle(title));
+    m_header->addStretch(1);
+    m_column->addLayout(m_header);
+    outer->addWidget(content, 1, Qt::AlignTop);
+    // Keeps the column at the leading edge when the window is wider than the column.
+    outer->addStretch(0);
+    m_column->addStretch(1);
+    setWidget(body);
+}
+
+void SettingsPage::addWidget(QWidget* widget) { m_column->insertWidget(m_column->count() - 1, widget); }
+
+void SettingsPage::addTrailing(QWidget* widget) { m_header->addWidget(widget); }
+
+SettingsGroup::SettingsGroup(QWidget* parent) : QWidget(parent), m_layout(new QVBoxLayout(this))
+{
+    m_layout->setContentsMargins(0, 0, 0, 0);
+    m_layout->setSpacing(1);  // the divider's line
+    ui::followTheme(this);
+}
+
+void SettingsGroup::addRow(QWidget* row)
+{
+    m_rows.append(row);
+    m_layout->addWidget(row);
+    update();
+}
+
+QList<int> SettingsGroup::dividerPositions() const
+{
+    QList<int> positions;
+    QWidget* previous = nullptr;
+    for (QWidget* row : m_rows) {
+        if (row->isHidden()) continue;
+        if (previous) positions.append(previous->geometry().bottom() + 1);
+        previous = row;
+    }
+    return positions;
+}
+
+bool SettingsGroup::event(QEvent* event)
+{
+    if (event->type() == QEvent::LayoutRequest) update();
+    return QWidget::event(event);
+}
+
+void SettingsGroup::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const auto ctx = ui::PaintContext::current(this);
+    ui::paint::fillPath(painter, ui::paint::continuousRect(QRectF(rect()), 22), ctx.color(T::surface()));
+    for (int y : dividerPositions()) {
+        const QRectF line = ctx.rightToLeft() ? QRectF(0, y, width() - kDividerInset, 1)
+                                              : QRectF(kDividerInset, y, width() - kDividerInset, 1);
+        painter.fillRect(line, ctx.color(T::divider()));
+    }
+}
+
+SettingsBlock::SettingsBlock(const std::optional<QString>& caption, QWidget* parent)
+    : QWidget(parent), m_layout(new QVBoxLayout(this)), m_group(new SettingsGroup)
+{
+    m_layout->setContentsMargins(0, 0, 0, 0);
+    m_layout->setSpacing(8);
+    if (caption) m_layout->addWidget(new SettingsCaption(*caption));
+    m_layout->addWidget(m_group);
+}
+
+void SettingsBlock::setFooter(QWidget* footer)
+{
+    if (m_footer) m_footer->deleteLater();
+    m_footer = footer;
+    if (footer) m_layout->addWidget(footer);
+}
+
+SettingsCard::SettingsCard(double padding, QWidget* parent) : QWidget(parent), m_column(new QVBoxLayout(this))
+{
+    const int p = int(padding);
+    m_column->setContentsMargins(p, p, p, p);
+    m_column->setSpacing(10);
+    ui::followTheme(this);
+}
+
+void SettingsCard::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    ui::paint::fillPath(painter, ui::paint::continuousRect(QRectF(rect()), 20), resolved(T::surface(), this));
+}
+
+// ---- Rows ----------------------------------------------------------------------------------------
+
+SettingsRow::SettingsRow(Options options, QWidget* parent)
+    : QWidget(parent), m_title(options.title), m_trailing(options.trailing), m_clickable(options.clickable)
+{
+    setObjectName(QStringLiteral("settingsRow"));
+    setAccessibleName(options.title);
+    setMinimumHeight(options.minHeight);
+    if (m_clickable) {
+        setFocusPolicy(Qt::TabFocus);
+        setCursor(Qt::PointingHandCursor);
+    }
+    auto* row = new QHBoxLayout(this);
+    const int vertical = options.subtitle ? 9 : 6;
+    row->setContentsMargins(16, vertical, 16, vertical);
+    row->setSpacing(12);
+    if (options.leading)
+        row->addWidget(options.leading, 0, Qt::AlignVCenter);
+    else if (options.icon)
+        row->addWidget(new ui::IconTile(*options.icon, options.color, 32, 9), 0, Qt::AlignVCenter);
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    m_titleLabel = new SettingsText(options.title, 14.5, FontWeight::regular, options.titleColor, true);
+    m_titleLabel->setObjectName(QStringLiteral("settingsRowTitle"));
+    texts->addWidget(m_titleLabel);
+    if (options.subtitle) {
+        auto* subtitle = new SettingsText(*options.subtitle, 12.5, FontWeight::regular, T::inkTertiary(), true);
+        subtitle->setObjectName(QStringLiteral("settingsRowSubtitle"));
+        texts->addWidget(subtitle);
+    }
+    row->addLayout(texts, 1);
+    row->addSpacing(8);
+    if (m_trailing) row->addWidget(m_trailing, 0, Qt::AlignVCenter);
+    ui::followTheme(this);
+    applyOpacity();
+}
+
+double SettingsRow::drawnOpacity() const
+{
+    auto* effect = qobject_cast<QGraphicsOpacityEffect*>(graphicsEffect());
+    return effect ? effect->opacity() : 1.0;
+}
+
+void SettingsRow::applyOpacity()
+{
+    // The row reads the enabled flag itself, so a disabled container dims every row in it.
+    if (isEnabled()) {
+        setGraphicsEffect(nullptr);
+        return;
+    }
+    auto* effect = new QGraphicsOpacityEffect(this);
+    effect->setOpacity(kDisabledOpacity);
+    setGraphicsEffect(effect);
+}
+
+void SettingsRow::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::EnabledChange) applyOpacity();
+}
+
+void SettingsRow::paintEvent(QPaintEvent*)
+{
+    if (!m_pressed) return;
+    QPainter painter(this);
+    painter.fillRect(rect(), resolved(T::hoverFill(), this));
+}
+
+void SettingsRow::mousePressEvent(QMouseEvent* event)
+{
+    if (!m_clickable || event->button() != Qt::LeftButton) return QWidget::mousePressEvent(event);
+    m_pressed = true;
+    update();
+}
+
+void SettingsRow::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (!m_clickable || event->button() != Qt::LeftButton) return QWidget::mouseReleaseEvent(event);
+    const bool inside = rect().contains(event->position().toPoint());
+    m_pressed = false;
+    update();
+    if (inside && isEnabled()) Q_EMIT clicked();
+}
+
+void SettingsRow::keyPressEvent(QKeyEvent* event)
+{
+    if (m_clickable && (event->key() == Qt::Key_Space || event->key() == Qt::Key_Return)) {
+        Q_EMIT clicked();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+SettingsSwitch::SettingsSwitch(const QString& title, bool isOn, QWidget* parent) : ui::KitButton(parent)
+{
+    setObjectName(QStringLiteral("settingsSwitch"));
+    setCheckable(true);
+    setChecked(isOn);
+    setLabel(title);
+    setToolTip({});
+}
+
+void SettingsSwitch::paintButton(QPainter& painter, const ui::PaintContext& ctx)
+{
+    const QRectF track = QRectF(rect()).adjusted(1, 1, -1, -1);
+    ui::paint::fillPath(painter, ui::paint::capsule(track), isChecked() ? ctx.accentFill() : ctx.color(T::trackFill()));
+    const double knob = track.height() - 4;
+    const bool right = isChecked() != ctx.rightToLeft();
+    const QRectF knobRect(right ? track.right() - 2 - knob : track.left() + 2, track.top() + 2, knob, knob);
+    ui::paint::fillPath(painter, ui::paint::capsule(knobRect.translated(0, 0.5)), ctx.color(T::knobShadow()));
+    ui::paint::fillPath(painter, ui::paint::capsule(knobRect), ctx.color(T::knobFill()));
+}
+
+SettingsToggleRow::SettingsToggleRow(const QString& title, bool isOn, const ui::AdaptiveColor& color, QWidget* parent)
+    : SettingsRow({.title = title, .color = color, .trailing = new SettingsSwitch(title, isOn)}, parent)
+{
+    m_switch = static_cast<SettingsSwitch*>(trailing());
+    connect(m_switch, &SettingsSwitch::toggled, this, &SettingsToggleRow::toggled);
+}
+
+// ---- Picker --------------------------------------------------------------------------------------
+
+SettingsMenuButton::SettingsMenuButton(QList<SettingsOption> options, QVariant selection, QWidget* parent)
+    : ui::KitButton(parent), m_options(std::move(options)), m_selection(std::move(selection))
+{
+    setObjectName(QStringLiteral("settingsMenu"));
+    connect(this, &QAbstractButton::clicked, this, &SettingsMenuButton::openMenu);
+}
+
+QString SettingsMenuButton::labelText() const
+{
+    for (const auto& option : m_options)
+        if (option.value == m_selection) return option.title;
+    return {};
+}
+
+void SettingsMenuButton::choose(const QVariant& value)
+{
+    m_selection = value;
+    updateGeometry();
+    update();
+    Q_EMIT chosen(value);
+}
+
+void SettingsMenuButton::openMenu()
+{
+    auto* menu = new QMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    const QColor ink = resolved(T::inkPrimary(), this);
+    for (const auto& option : m_options) {
+        QAction* action = menu->addAction(option.title);
+        if (option.value == m_selection) action->setIcon(ui::symbolIcon(QStringLiteral("checkmark"), 12, ink));
+        const QVariant value = option.value;
+        connect(action, &QAction::triggered, this, [this, value] { choose(value); });
+    }
+    menu->popup(mapToGlobal(QPoint(0, height())));
+}
+
+QSize SettingsMenuButton::sizeHint() const
+{
+    const QFont font = ui::kitFont(14.5);
+    return {int(ui::paint::textWidth(font, labelText()) + 12 + ui::symbolBoxSize(ui::scaledSize(10)) + 16),
+            int(std::max(28.0, ui::paint::lineHeight(font) + 8))};
+}
+
+void SettingsMenuButton::paintButton(QPainter& painter, const ui::PaintContext& ctx)
+{
+    const QFont font = ui::kitFont(14.5);
+    const double mark = ui::symbolBoxSize(ui::scaledSize(10));
+    const QRectF box = QRectF(rect()).adjusted(4, 0, -4, 0);
+    const QRectF textRect = box.adjusted(ctx.rightToLeft() ? mark + 6 : 0, 0, ctx.rightToLeft() ? 0 : -(mark + 6), 0);
+    ui::paint::drawTextLine(painter, textRect, labelText(), font, ctx.color(T::inkSecondary()),
+                     Qt::AlignTrailing | Qt::AlignVCenter);
+    const QRectF markRect(ctx.rightToLeft() ? box.left() : box.right() - mark, box.center().y() - mark / 2, mark, mark);
+    ui::paintSymbol(painter, markRect, QStringLiteral("chevron.up.chevron.down"), ui::scaledSize(10),
+                    FontWeight::semibold, ctx.color(T::inkTertiary()));
+}
+
+SettingsPickerRow::SettingsPickerRow(const QString& title, QList<SettingsOption> options, QVariant selection,
+                                     const ui::AdaptiveColor& color, QWidget* parent)
+    : SettingsRow({.title = title, .color = color,
+                   .trailing = new SettingsMenuButton(std::move(options), std::move(selection))},
+                  parent)
+{
+    m_menu = static_cast<SettingsMenuButton*>(trailing());
+    m_menu->setLabel(title);
+    m_menu->setToolTip({});
+}
+
+// ---- Segmented -----------------------------------------------------------------------------------
+
+namespace {
+
+class Segment : public ui::KitButton {
+public:
+    Segment(const QString& title, QWidget* parent) : ui::KitButton(parent), m_title(title)
+    {
+        setObjectName(QStringLiteral("settingsSegment"));
+        setLabel(title);
+        setToolTip({});
+        setCheckable(true);
+    }
+    QSize sizeHint() const override
+    {
+        return {int(std::ceil(ui::paint::textWidth(ui::kitFont(13, FontWeight::semibold), m_title))) + 24, 28};
+    }
+
+protected:
+    void paintButton(QPainter& painter, const ui::PaintContext& ctx) override
+    {
+        if (isChecked()) ui::paint::fillPath(painter, ui::paint::capsule(QRectF(rect())), ctx.color(T::inkPrimary()));
+        ui::paint::drawTextLine(painter, QRectF(rect()).adjusted(12, 0, -12, 0), m_title, ui::kitFont(13, FontWeight::semibold),
+                         ctx.color(isChecked() ? T::pageBackground() : T::inkTertiary()), Qt::AlignCenter);
+    }
+
+private:
+    QString m_title;
+};
+
+}  // namespace
+
+SettingsSegmented::SettingsSegmented(QList<SettingsOption> options, QVariant selection, QWidget* parent)
+    : QWidget(parent), m_options(std::move(options)), m_selection(std::move(selection))
+{
+    setObjectName(QStringLiteral("settingsSegmented"));
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(2, 2, 2, 2);
+    row->setSpacing(2);
+    for (const auto& option : m_options) {
+        auto* segment = new Segment(option.title, this);
+        segment->setChecked(option.value == m_selection);
+        const QVariant value = option.value;
+        connect(segment, &QAbstractButton::clicked, this, [this, value] { select(value); });
+        m_segments.append(segment);
+        row->addWidget(segment);
+    }
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    ui::followTheme(this);
+}
+
+void SettingsSegmented::select(const QVariant& value)
+{
+    // The highlight moves at once; the shared animation clock blends it unless motion is reduced.
+    m_selection = value;
+    for (int i = 0; i < m_segments.size(); ++i) m_segments[i]->setChecked(m_options[i].value == value);
+    update();
+    Q_EMIT selected(value);
+}
+
+void SettingsSegmented::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    ui::paint::fillPath(painter, ui::paint::capsule(QRectF(rect())), resolved(T::controlFill(), this));
+}
+
+// ---- Code tile -----------------------------------------------------------------------------------
+
+SettingsCodeTile::SettingsCodeTile(const QString& text, const ui::AdaptiveColor& color, double size,
+                                   FontWeight weight, QWidget* parent)
+    : QWidget(parent), m_text(text), m_color(color), m_size(size), m_weight(weight)
+{
+    setObjectName(QStringLiteral("settingsCodeTile"));
+    setFixedSize(sizeHint());
+    ui::followTheme(this);
+}
+
+double SettingsCodeTile::designPointSize(const QString& text)
+{
+    const auto length = text.size();
+    return length <= 2 ? 14.5 : length == 3 ? 11 : 10;
+}
+
+double SettingsCodeTile::tracking(const QString& text) { return text.size() >= 3 ? 0.2 : 0.0; }
+
+QSize SettingsCodeTile::sizeHint() const { return {int(m_size), int(m_size)}; }
+
+void SettingsCodeTile::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const auto ctx = ui::PaintContext::current(this);
+    const QColor color = ctx.color(m_color);
+    ui::paint::fillPath(painter, ui::paint::continuousRect(QRectF(rect()), 9), ui::withOpacity(color, 0.15));
+    QFont font = ui::kitFont(designPointSize(m_text), m_weight);
+    font.setLetterSpacing(QFont::AbsoluteSpacing, tracking(m_text));
+    ui::paint::drawTextLine(painter, QRectF(rect()).adjusted(2, 0, -2, 0), m_text, font, color, Qt::AlignCenter, 0.6);
+}
+
+}  // namespace pennrook::settings

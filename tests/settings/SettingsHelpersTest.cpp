@@ -1,0 +1,181 @@
+#include "server/Account.h"
+#include "settings/AboutSettings.h"
+#include "settings/AccountComponents.h"
+#include "settings/AccountSheets.h"
+#include "settings/LanguageSettings.h"
+#include "settings/SettingsKit.h"
+#include "settings/SettingsSections.h"
+#include "ui/locale/LanguageStore.h"
+
+#include <QtCore/QTimeZone>
+#include <QtWidgets/QLayout>
+
+#include <gtest/gtest.h>
+
+using namespace pennrook::settings;
+using pennrook::locale::AppLanguage;
+
+TEST(SettingsSections, RawValuesMatchTheCaseNamesExactly)
+{
+    EXPECT_EQ(sectionFromRawValue(QStringLiteral("dataTransfer")), SettingsSection::dataTransfer);
+    EXPECT_EQ(sectionFromRawValue(QStringLiteral("Account")), std::nullopt);
+    EXPECT_EQ(sectionFromRawValue(QString()), std::nullopt);
+    for (SettingsSection section : allSections()) EXPECT_EQ(sectionFromRawValue(rawValue(section)), section);
+    EXPECT_EQ(allSections().size(), 13u);
+}
+
+TEST(SettingsSections, SignedOutShowsTwoGroupsOfTheFourAccountSections)
+{
+    const QList<QList<SettingsSection>> signedOut{{SettingsSection::account},
+                                                  {SettingsSection::appearance, SettingsSection::language,
+                                                   SettingsSection::about}};
+    EXPECT_EQ(sidebarGroups(false), signedOut);
+    qsizetype all = 0;
+    for (const auto& group : sidebarGroups(true)) all += group.size();
+    EXPECT_EQ(all, 13);
+}
+
+TEST(AccountHelpers, ParseServerDateReadsTheFourForms)
+{
+    const QTimeZone utc = QTimeZone::utc();
+    struct Case {
+        const char* text;
+        std::optional<QDateTime> expected;
+    };
+    const Case cases[] = {
+        {"2025-03-05T14:07:00Z", QDateTime(QDate(2025, 3, 5), QTime(14, 7), utc)},
+        {"2025-03-05T14:07:00.123Z", QDateTime(QDate(2025, 3, 5), QTime(14, 7, 0, 123), utc)},
+        {"2025-03-05T16:07:00+02:00", QDateTime(QDate(2025, 3, 5), QTime(14, 7), utc)},
+        {"2025-03-05 14:07:00", QDateTime(QDate(2025, 3, 5), QTime(14, 7), utc)},
+        {"2025-03-05", QDateTime(QDate(2025, 3, 5), QTime(0, 0), utc)},
+        {"2025-03-05T14:07:00", std::nullopt},  // no zone designator
+        {"yesterday", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const auto parsed = parseServerDate(QString::fromLatin1(c.text));
+        EXPECT_EQ(parsed.has_value(), c.expected.has_value()) << c.text;
+        if (parsed && c.expected) EXPECT_EQ(parsed->toMSecsSinceEpoch(), c.expected->toMSecsSinceEpoch()) << c.text;
+    }
+}
+
+TEST(AccountHelpers, RelativeDatesFollowTheLanguageAndNeverLieInTheFuture)
+{
+    auto& language = pennrook::locale::LanguageStore::shared();
+    language.setLanguage(AppLanguage::en);
+    const QDateTime now(QDate(2025, 3, 5), QTime(17, 7), QTimeZone::utc());
+    EXPECT_EQ(relativeAccountDate(QStringLiteral("2025-03-05T14:07:00Z"), now), QStringLiteral("3 hours ago"));
+    const QString present = relativeAccountDate(QStringLiteral("2025-03-05T17:07:00Z"), now);
+    EXPECT_EQ(relativeAccountDate(QStringLiteral("2030-01-01"), now), present);
+    EXPECT_EQ(relativeAccountDate(QStringLiteral("not a date"), now), QStringLiteral("not a date"));
+    language.setLanguage(AppLanguage::id);
+    EXPECT_EQ(relativeAccountDate(QStringLiteral("2025-03-05T14:07:00Z"), now), QStringLiteral("3 jam yang lalu"));
+    language.setLanguage(AppLanguage::en);
+    EXPECT_EQ(formatAccountDate(QString()), QString());
+}
+
+TEST(AccountHelpers, InitialAndHandle)
+{
+    using pennrook::server::Account;
+    struct Case {
+        std::optional<QString> email, username;
+        QString initial, handle;
+    };
+    const Case cases[] = {
+        {QStringLiteral("ann@example.com"), QStringLiteral("annie"), QStringLiteral("A"), QStringLiteral("annie")},
+        {QStringLiteral("ann@example.com"), QString(), QStringLiteral("A"), QStringLiteral("ann")},
+        {QStringLiteral("@example.com"), std::nullopt, QStringLiteral("@"), QStringLiteral("example.com")},
+        {QStringLiteral("@"), std::nullopt, QStringLiteral("@"), QStringLiteral("@")},
+        {std::nullopt, std::nullopt, QStringLiteral("?"), QString()},
+    };
+    for (const Case& c : cases) {
+        Account account;
+        account.email = c.email;
+        account.username = c.username;
+        EXPECT_EQ(accountInitial(account), c.initial);
+        EXPECT_EQ(accountHandle(account), c.handle);
+    }
+}
+
+TEST(AccountHelpers, TypedTextRules)
+{
+    // Spaces and tabs go, line breaks stay.
+    EXPECT_EQ(trimSpacesAndTabs(QStringLiteral(" \tAnn \n")), QStringLiteral("Ann \n"));
+    // Numbers of any script count; everything else is dropped; six at most.
+    EXPECT_EQ(filterCode(QStringLiteral("12-34-56-78")), QStringLiteral("123456"));
+    EXPECT_EQ(filterCode(QStringLiteral("abc")), QString());
+    EXPECT_EQ(filterCode(QString::fromUtf16(u"\u0661\u0662\u0663")), QString::fromUtf16(u"\u0661\u0662\u0663"));
+    EXPECT_EQ(characterCount(QString::fromUtf16(u"\U0001F600\U0001F600e\u0301")), 3);
+}
+
+TEST(AccountHelpers, DeviceSymbols)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"MacBook Pro", "laptopcomputer"}, {"iPad Air", "ipad"},        {"Firefox on Windows", "globe"},
+        {"Pixel 8", "iphone"},             {"Safari on Mac", "laptopcomputer"}, {"Chrome on Linux", "globe"},
+    };
+    for (const auto& [name, symbol] : cases)
+        EXPECT_EQ(ActiveSessionsSheet::deviceSymbol(QString::fromLatin1(name)), QString::fromLatin1(symbol)) << name;
+}
+
+TEST(AboutHelpers, VersionTextAndLinks)
+{
+    using pennrook::platform::AppVersionInfo;
+    EXPECT_EQ(versionText({QStringLiteral("2.3"), QStringLiteral("41")}), QStringLiteral("2.3 (41)"));
+    EXPECT_EQ(versionText({QStringLiteral("2.3"), std::nullopt}), QStringLiteral("2.3"));
+    EXPECT_EQ(versionText({std::nullopt, QStringLiteral("41")}), QStringLiteral("1.0 (41)"));
+    EXPECT_EQ(versionText({}), QStringLiteral("1.0"));
+    const QUrl mail = supportMailLink(QStringLiteral("Pennrook feature request"));
+    EXPECT_EQ(mail.scheme(), QStringLiteral("mailto"));
+    EXPECT_TRUE(mail.toString(QUrl::FullyEncoded).endsWith(QStringLiteral("?subject=Pennrook%20feature%20request")));
+    EXPECT_EQ(siteLink(QStringLiteral("/privacy")).path(), QStringLiteral("/privacy"));
+}
+
+TEST(LanguageRows, TilesAndSecondaryTexts)
+{
+    EXPECT_EQ(languageTileText(AppLanguage::zhHans), QStringLiteral("ZH"));
+    EXPECT_EQ(languageTileText(AppLanguage::zhHant), QStringLiteral("ZH"));
+    EXPECT_EQ(languageTileText(AppLanguage::ptBR), QStringLiteral("PT"));
+    // English in English would repeat the title, so its region is shown instead.
+    EXPECT_EQ(languageSecondaryText(AppLanguage::en, AppLanguage::en), QStringLiteral("United States"));
+    EXPECT_EQ(languageSecondaryText(AppLanguage::de, AppLanguage::en), QStringLiteral("German"));
+    EXPECT_EQ(languageSecondaryText(AppLanguage::de, AppLanguage::id), QStringLiteral("Jerman"));
+}
+
+TEST(SettingsKit, CodeTileSizesAndTracking)
+{
+    EXPECT_EQ(SettingsCodeTile::designPointSize(QStringLiteral("ID")), 14.5);
+    EXPECT_EQ(SettingsCodeTile::tracking(QStringLiteral("ID")), 0.0);
+    EXPECT_EQ(SettingsCodeTile::designPointSize(QStringLiteral("USD")), 11);
+    EXPECT_EQ(SettingsCodeTile::tracking(QStringLiteral("USD")), 0.2);
+    EXPECT_EQ(SettingsCodeTile::designPointSize(QStringLiteral("USDT")), 10);
+}
+
+TEST(SettingsKit, GroupsDividePairsOfRowsAndDisabledRowsDim)
+{
+    SettingsGroup group;
+    group.resize(400, 200);
+    for (int i = 0; i < 3; ++i) group.addRow(new SettingsRow({.title = QStringLiteral("Row %1").arg(i)}));
+    group.show();
+    group.layout()->activate();
+    EXPECT_EQ(group.dividerPositions().size(), 2);
+    SettingsGroup single;
+    single.addRow(new SettingsRow({.title = QStringLiteral("Only")}));
+    EXPECT_TRUE(single.dividerPositions().isEmpty());
+
+    auto* row = static_cast<SettingsRow*>(group.rows().first());
+    EXPECT_EQ(row->drawnOpacity(), 1.0);
+    group.setEnabled(false);
+    EXPECT_DOUBLE_EQ(row->drawnOpacity(), 0.45);
+    group.setEnabled(true);
+    EXPECT_EQ(row->drawnOpacity(), 1.0);
+}
+
+TEST(SettingsKit, PickerWithoutAMatchShowsAnEmptyLabel)
+{
+    SettingsMenuButton menu({{QStringLiteral("a"), QStringLiteral("Alpha")}, {QStringLiteral("b"), QStringLiteral("Beta")}},
+                            QStringLiteral("zzz"));
+    EXPECT_EQ(menu.labelText(), QString());
+    menu.choose(QStringLiteral("b"));
+    EXPECT_EQ(menu.labelText(), QStringLiteral("Beta"));
+}
