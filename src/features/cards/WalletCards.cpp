@@ -81,7 +81,7 @@ void paintCashPattern(QPainter& painter, const QRectF& rect, const std::optional
     const double s = rect.width() / 362.0;
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setClipRect(rect);
+    painter.setClipRect(rect, Qt::IntersectClip);
     painter.translate(rect.topLeft());
     painter.scale(s, s);
     QPen line(QColor(255, 255, 255, int(0.09 * 255)));
@@ -125,21 +125,37 @@ void paintCashPattern(QPainter& painter, const QRectF& rect, const std::optional
 }
 
 void paintWalletCardFace(QPainter& painter, const QRectF& rect, const CreditLine& line,
-                         const std::optional<QImage>& picture)
+                         const std::optional<QImage>& picture, double radius)
 {
-    if (!model::isCashWallet(line)) {
-        paintCardFace(painter, rect, line, picture);
-        return;
-    }
+    // The shape is filled rather than clipped to, so the rounded corners stay smooth and a clip the
+    // caller set is kept.
     painter.save();
-    painter.setClipRect(rect);
-    const auto colors = cardFaceColors(line);
-    QLinearGradient gradient(rect.topLeft(), rect.bottomRight());
-    gradient.setColorAt(0, colors[0]);
-    gradient.setColorAt(0.5, colors[1]);
-    gradient.setColorAt(1, colors[2]);
-    painter.fillRect(rect, gradient);
-    paintCashPattern(painter, rect, line.currency);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    const QPainterPath shape = ui::paint::continuousRect(rect, radius);
+    const bool cash = model::isCashWallet(line);
+    if (!cash && picture && !picture->isNull()) {
+        // Fill the face, keeping the picture's proportions (the overflow falls outside the shape).
+        const QSizeF scaled = QSizeF(picture->size()).scaled(rect.size(), Qt::KeepAspectRatioByExpanding);
+        QBrush brush(*picture);
+        QTransform t;
+        t.translate(rect.center().x() - scaled.width() / 2, rect.center().y() - scaled.height() / 2);
+        t.scale(scaled.width() / picture->width(), scaled.height() / picture->height());
+        brush.setTransform(t);
+        painter.fillPath(shape, brush);
+    } else {
+        const auto colors = cardFaceColors(line);
+        QLinearGradient gradient(rect.topLeft(), rect.bottomRight());
+        gradient.setColorAt(0, colors[0]);
+        gradient.setColorAt(0.5, colors[1]);
+        gradient.setColorAt(1, colors[2]);
+        painter.fillPath(shape, gradient);
+        painter.setClipPath(shape, Qt::IntersectClip);
+        if (cash)
+            paintCashPattern(painter, rect, line.currency);
+        else if (!line.imageUrl && line.currency)
+            paintCurrencyFaceMark(painter, rect, line.currency->toUpper());
+    }
     painter.restore();
 }
 
@@ -271,9 +287,8 @@ void WalletCardTile::paintTile(QPainter& painter, const QRectF& card, const Cred
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     paintShadow(painter, card, kTileRadius, 0.32, 9, 5);
-    const QPainterPath shape = ui::paint::continuousRect(card, kTileRadius);
-    painter.setClipPath(shape);
-    paintWalletCardFace(painter, card, line, picture);
+    paintWalletCardFace(painter, card, line, picture, kTileRadius);
+    painter.setClipPath(ui::paint::continuousRect(card, kTileRadius), Qt::IntersectClip);
     const QColor white(255, 255, 255);
     if (!line.imageUrl) {
         const bool plainName = model::isCashWallet(line) || line.type == model::CreditLineType::paylater
@@ -326,8 +341,8 @@ void WalletCardTile::paintMini(QPainter& painter, const QRectF& card, const Cred
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     paintShadow(painter, card, radius, 0.22, 6, 3);
-    painter.setClipPath(ui::paint::continuousRect(card, radius));
-    paintWalletCardFace(painter, card, line, picture);
+    paintWalletCardFace(painter, card, line, picture, radius);
+    painter.setClipPath(ui::paint::continuousRect(card, radius), Qt::IntersectClip);
     if (!line.imageUrl) {
         const QString label = model::isCashWallet(line) ? model::displayName(line) : line.productName;
         const QFont font = kitFont(11, FontWeight::semibold);
@@ -351,9 +366,7 @@ void WalletCardTile::paintButton(QPainter& painter, const ui::PaintContext&)
     case Kind::tile: paintTile(painter, card, m_line, m_remaining, m_picture->image()); break;
     case Kind::mini: paintMini(painter, card, m_line, m_radius, m_picture->image()); break;
     case Kind::face:
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setClipPath(ui::paint::continuousRect(card, m_radius));
-        paintWalletCardFace(painter, card, m_line, m_picture->image());
+        paintWalletCardFace(painter, card, m_line, m_picture->image(), m_radius);
         break;
     }
     painter.restore();

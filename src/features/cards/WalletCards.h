@@ -26,9 +26,10 @@ QString walletAmountText(double value, bool hidden, const model::CreditLine* lin
 // The cash wallet's banknote: a rosette, rings, wavy lines and the currency mark, designed for a
 // card 362 wide and scaled with the width; the word for cash from 200 wide.
 void paintCashPattern(QPainter& painter, const QRectF& rect, const std::optional<QString>& currency);
-// A line's face: the cash face for a cash wallet, else the picture or the gradient.
+// A line's face in a rounded rectangle: the cash face for a cash wallet, else the picture or the
+// gradient (with the currency mark of a card in its own currency).
 void paintWalletCardFace(QPainter& painter, const QRectF& rect, const model::CreditLine& line,
-                         const std::optional<QImage>& picture);
+                         const std::optional<QImage>& picture, double radius);
 // A small tinted capsule: an optional symbol and a text, 22 high.
 QSizeF walletPillSize(const QString& text, const QString& systemImage);
 void paintWalletPill(QPainter& painter, const QPointF& origin, const QString& text, const QString& systemImage,

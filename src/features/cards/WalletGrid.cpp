@@ -157,8 +157,8 @@ void WalletGridCard::paintButton(QPainter& painter, const ui::PaintContext& ctx)
     const bool rtl = ctx.rightToLeft();
     const QRectF face(12, 12, width() - 24, (width() - 24) / kAspect);
     painter.save();
-    painter.setClipPath(ui::paint::continuousRect(face, 13));
-    paintWalletCardFace(painter, face, m_line, m_picture->image());
+    paintWalletCardFace(painter, face, m_line, m_picture->image(), 13);
+    painter.setClipPath(ui::paint::continuousRect(face, 13), Qt::IntersectClip);
     QLinearGradient shade(face.bottomLeft(), face.topLeft());
     shade.setColorAt(0, QColor(0, 0, 0, int(0.6 * 255)));
     shade.setColorAt(0.5, Qt::transparent);

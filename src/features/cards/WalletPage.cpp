@@ -105,7 +105,7 @@ QList<CreditLine> WalletPage::lines() const
 
 std::optional<CreditLine> WalletPage::selectedLine() const
 {
-    return model::wallet::currentLine(lines(), m_selectedID, m_prefs.style, m_kind);
+    return model::wallet::currentLine(lines(), m_selectedID, m_prefs.style, m_kind, m_store.dayClock());
 }
 
 bool WalletPage::canTransfer() const
@@ -349,7 +349,7 @@ QWidget* WalletPage::buildSideColumn(QWidget* parent, bool grid)
         break;
     case WalletKind::credit: {
         const auto alerts = model::wallet::dormantCardAlerts(doc ? doc->creditLines : QList<CreditLine>(), figs.byID,
-                                                             kDormantThreshold);
+                                                             kDormantThreshold, m_store.dayClock());
         if (!alerts.isEmpty()) {
             m_banner = new DormantCardsBanner(alerts, side);
             connect(m_banner, &DormantCardsBanner::selected, this, [this](const QString& id) {

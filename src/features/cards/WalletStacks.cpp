@@ -81,10 +81,7 @@ protected:
             return rtl ? QRectF(width() - from - w, top, w, h) : QRectF(from, top, w, h);
         };
         const QRectF face = lane(16, 54, (height() - 34) / 2.0, 34);
-        painter.save();
-        painter.setClipPath(ui::paint::continuousRect(face, 6));
-        paintWalletCardFace(painter, face, m_line, m_picture->image());
-        painter.restore();
+        paintWalletCardFace(painter, face, m_line, m_picture->image(), 6);
         const QSizeF chip = cardStatusChipSize(m_line);
         const QRectF chipBox = lane(width() - 16 - chip.width(), chip.width(), (height() - chip.height()) / 2, chip.height());
         paintCardStatusChip(painter, chipBox.topLeft(), m_line, ctx);
