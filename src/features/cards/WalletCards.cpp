@@ -16,6 +16,7 @@
 
 #include <QtCore/QPointer>
 #include <QtGui/QContextMenuEvent>
+#include <QtGui/QGuiApplication>
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>
 #include <QtWidgets/QMenu>
@@ -220,7 +221,16 @@ QMenu* makeWalletCardMenu(const CreditLine& line, std::function<void(const Credi
 
 // ---- picture -------------------------------------------------------------------------------------
 
-WalletCardPicture::WalletCardPicture(QObject* parent) : QObject(parent) {}
+WalletCardPicture::WalletCardPicture(double maxPoints, QObject* parent)
+    : QObject(parent), m_maxPixels(std::ceil(maxPoints * qGuiApp->devicePixelRatio()))
+{
+}
+
+std::optional<QImage> WalletCardPicture::shrunk(std::optional<QImage> image) const
+{
+    if (!image || image->isNull() || image->width() <= m_maxPixels) return image;
+    return image->scaledToWidth(int(m_maxPixels), Qt::SmoothTransformation);
+}
 
 void WalletCardPicture::setSource(const std::optional<QString>& source)
 {
@@ -229,7 +239,7 @@ void WalletCardPicture::setSource(const std::optional<QString>& source)
     m_image.reset();
     ++m_serial;
     if (!source) return;
-    m_image = app::CardArtCache::shared().cachedImage(*source);
+    m_image = shrunk(app::CardArtCache::shared().cachedImage(*source));
     if (!m_image) load(*source, m_serial);
 }
 
@@ -240,7 +250,7 @@ QCoro::Task<> WalletCardPicture::load(QString source, quint64 serial)
     QPointer<WalletCardPicture> self(this);
     auto picture = co_await app::CardArtCache::shared().image(source);
     if (!self || serial != m_serial) co_return;
-    m_image = std::move(picture);
+    m_image = shrunk(std::move(picture));
     Q_EMIT loaded();
 }
 
@@ -248,7 +258,8 @@ QCoro::Task<> WalletCardPicture::load(QString source, quint64 serial)
 
 WalletCardTile::WalletCardTile(const CreditLine& line, std::optional<double> remaining, Kind kind, QWidget* parent)
     : ui::KitButton(parent), m_line(line), m_remaining(remaining), m_kind(kind),
-      m_radius(kind == Kind::mini ? kMiniRadius : kTileRadius), m_picture(new WalletCardPicture(this))
+      m_radius(kind == Kind::mini ? kMiniRadius : kTileRadius),
+      m_picture(new WalletCardPicture(kind == Kind::mini ? 220 : 440, this))
 {
     setObjectName(QStringLiteral("wallet-card-") + line.id);
     setLabel(model::displayName(line));
@@ -258,6 +269,8 @@ WalletCardTile::WalletCardTile(const CreditLine& line, std::optional<double> rem
     connect(m_picture, &WalletCardPicture::loaded, this, qOverload<>(&QWidget::update));
     m_picture->setSource(line.imageUrl);
 }
+
+bool WalletCardTile::hasPicture() const { return m_picture->image().has_value(); }
 
 void WalletCardTile::setSelected(bool selected)
 {

@@ -43,11 +43,13 @@ void paintCardStatusChip(QPainter& painter, const QPointF& origin, const model::
 QMenu* makeWalletCardMenu(const model::CreditLine& line, std::function<void(const model::CreditLine&)> onEdit,
                           QWidget* parent);
 
-// A card's picture: what the shared cache holds at once, the rest loaded in the background.
+// A card's picture: what the shared cache holds at once, the rest loaded in the background. Only a
+// copy as wide as the view can show is kept (`maxPoints` at the screen's pixel ratio): a page of
+// fifty cards must not hold fifty full-size pictures.
 class WalletCardPicture : public QObject {
     Q_OBJECT
 public:
-    explicit WalletCardPicture(QObject* parent = nullptr);
+    explicit WalletCardPicture(double maxPoints, QObject* parent = nullptr);
     void setSource(const std::optional<QString>& source);
     std::optional<QImage> image() const;
 
@@ -56,6 +58,8 @@ Q_SIGNALS:
 
 private:
     QCoro::Task<> load(QString source, quint64 serial);
+    std::optional<QImage> shrunk(std::optional<QImage> image) const;
+    double m_maxPixels;
     std::optional<QString> m_source;
     std::optional<QImage> m_image;
     quint64 m_serial = 0;
@@ -73,6 +77,7 @@ public:
                    QWidget* parent = nullptr);
     const model::CreditLine& line() const { return m_line; }
     std::optional<double> remaining() const { return m_remaining; }
+    bool hasPicture() const;
     void setSelected(bool selected);
     bool isSelected() const { return m_selected; }
     void setCornerRadius(double radius) { m_radius = radius; }

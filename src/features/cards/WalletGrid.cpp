@@ -77,7 +77,7 @@ WalletGridCard::WalletGridCard(const CreditLine& line, std::optional<model::Cred
                                bool hideAmounts, QWidget* parent)
     : ui::KitButton(parent), m_line(line), m_figure(figure), m_hide(hideAmounts),
       m_figures(model::wallet::gridCardFigures(line, figure)), m_edit(new GridEditButton(this)),
-      m_picture(new WalletCardPicture(this))
+      m_picture(new WalletCardPicture(560, this))
 {
     setObjectName(QStringLiteral("wallet-card-") + line.id);
     setLabel(model::displayName(line));

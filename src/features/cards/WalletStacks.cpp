@@ -59,7 +59,7 @@ private:
 class SpotlightRow : public ui::KitButton {
 public:
     SpotlightRow(const CreditLine& line, bool current, QWidget* parent)
-        : ui::KitButton(parent), m_line(line), m_current(current), m_picture(new WalletCardPicture(this))
+        : ui::KitButton(parent), m_line(line), m_current(current), m_picture(new WalletCardPicture(54, this))
     {
         setObjectName(QStringLiteral("wallet-row-") + line.id);
         setLabel(model::displayName(line));
