@@ -23,10 +23,13 @@
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QLayout>
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+
+#include <malloc.h>
 #include <memory>
 
 using namespace pennrook;
@@ -117,14 +120,25 @@ void BM_WalletPageLayoutAndPaint(benchmark::State& state)
     page.show();
     QCoreApplication::processEvents();
     QImage target(page.size(), QImage::Format_ARGB32_Premultiplied);
-    const auto sorts = model::wallet::allSorts();
-    int n = 0;
+    qint64 rebuild = 0, layout = 0, paint = 0;
+    QElapsedTimer clock;
     for (auto _ : state) {
-        page.setSort(sorts[n++ % 2 == 0 ? 2 : 0]);  // most used, then highest limit: the order changes
+        clock.start();
+        page.refresh();
+        rebuild += clock.nsecsElapsed();
+        clock.start();
         page.layout()->activate();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        layout += clock.nsecsElapsed();
+        clock.start();
         QPainter painter(&target);
         page.render(&painter);
+        paint += clock.nsecsElapsed();
     }
+    const double runs = double(std::max<qint64>(1, state.iterations())) * 1e6;
+    state.counters["rebuildMs"] = double(rebuild) / runs;
+    state.counters["layoutMs"] = double(layout) / runs;
+    state.counters["paintMs"] = double(paint) / runs;
     state.counters["cards"] = 40;
     state.counters["transactions"] = 400'000;
 }
@@ -188,7 +202,10 @@ int spotlightChild(const QStringList&)
     QPainter painter(&target);
     page->render(&painter);
     painter.end();
-    std::printf("%ld %ld %d\n", residentKb("VmRSS:"), residentKb("VmHWM:"), loaded() ? 1 : 0);
+    const long resident = residentKb("VmRSS:");
+    // What the allocator keeps of freed decoding buffers is not the page's: shown apart.
+    malloc_trim(0);
+    std::printf("%ld %ld %d %ld\n", resident, residentKb("VmHWM:"), loaded() ? 1 : 0, residentKb("VmRSS:"));
     std::fflush(stdout);
     return 0;
 }
@@ -196,21 +213,23 @@ const bool registered = bench::registerChildMode("spotlight50", spotlightChild);
 
 void BM_Spotlight50PictureCardsResident(benchmark::State& state)
 {
-    double resident = 0, peak = 0, allLoaded = 0;
+    double resident = 0, peak = 0, allLoaded = 0, trimmed = 0;
     for (auto _ : state) {
         QProcess child;
         child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--child"), QStringLiteral("spotlight50")});
         child.waitForFinished(120'000);
         const QList<QByteArray> figures = child.readAllStandardOutput().trimmed().split(' ');
-        if (figures.size() == 3) {
+        if (figures.size() == 4) {
             resident = figures[0].toDouble() / 1024;
             peak = figures[1].toDouble() / 1024;
             allLoaded = figures[2].toDouble();
+            trimmed = figures[3].toDouble() / 1024;
         }
     }
     state.counters["residentMB"] = resident;
     state.counters["peakResidentMB"] = peak;
     state.counters["picturesLoaded"] = allLoaded;
+    state.counters["residentAfterTrimMB"] = trimmed;
 }
 BENCHMARK(BM_Spotlight50PictureCardsResident)->Iterations(1)->Unit(benchmark::kMillisecond);
 

@@ -48,7 +48,7 @@ void paintShadow(QPainter& painter, const QRectF& card, double radius, double op
 {
     painter.save();
     painter.setPen(Qt::NoPen);
-    const int steps = 6;
+    const int steps = 4;
     for (int i = steps; i >= 1; --i) {
         const double grow = blur * double(i) / steps;
         const QRectF r = card.adjusted(-grow / 2, -grow / 2 + dy, grow / 2, grow / 2 + dy);
@@ -370,6 +370,9 @@ void WalletCardTile::paintButton(QPainter& painter, const ui::PaintContext&)
 {
     const QRectF card = cardRect();
     painter.save();
+    // The card above covers all but its strip (the shadow of the card above reaches a few points
+    // further, so a little more is painted).
+    if (m_visibleHeight) painter.setClipRect(QRectF(0, 0, width(), *m_visibleHeight + 16));
     if (isDown() && m_clickable && !ui::Theme::shared().reduceMotion()) {
         painter.translate(card.center());
         painter.scale(0.995, 0.995);

@@ -81,6 +81,8 @@ public:
     void setSelected(bool selected);
     bool isSelected() const { return m_selected; }
     void setCornerRadius(double radius) { m_radius = radius; }
+    // In an overlapping stack only the top `height` of the card shows: the rest is not painted.
+    void setVisibleHeight(std::optional<double> height) { m_visibleHeight = height; }
     // A page of the carousel is no button: clicks select nothing there.
     void setClickable(bool clickable) { m_clickable = clickable; }
     void setOnEdit(std::function<void(const model::CreditLine&)> onEdit) { m_onEdit = std::move(onEdit); }
@@ -112,6 +114,7 @@ private:
     double m_radius;
     bool m_selected = false;
     bool m_clickable = true;
+    std::optional<double> m_visibleHeight;
     std::function<void(const model::CreditLine&)> m_onEdit;
     WalletCardPicture* m_picture;
 };

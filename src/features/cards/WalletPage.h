@@ -79,11 +79,14 @@ public:
 
     static app::Page pageOf(model::wallet::WalletKind kind);
 
+    // Draws the page again from the store's document, its figures and the preferences (it does so
+    // by itself whenever one of them changes).
+    void refresh();
+
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void refresh();
     void rebuildHeader();
     void rebuildBody();
     QWidget* buildSideColumn(QWidget* parent, bool grid);

@@ -517,7 +517,11 @@ QWidget* WalletCardStack::buildBody(const WalletStackInputs& inputs)
     case model::CardStackStyle::compact: {
         auto* layout = new ui::CardStackLayout(geo::CardStackParams{46, kAspect, std::nullopt, std::nullopt}, body);
         layout->setContentsMargins(0, 3, 0, 0);
-        for (const CreditLine& line : inputs.lines) layout->addWidget(cardButton(line, inputs, false));
+        for (qsizetype i = 0; i < inputs.lines.size(); ++i) {
+            WalletCardTile* tile = cardButton(inputs.lines[i], inputs, false);
+            if (i + 1 < inputs.lines.size()) tile->setVisibleHeight(46);
+            layout->addWidget(tile);
+        }
         break;
     }
     case model::CardStackStyle::expanded: {
