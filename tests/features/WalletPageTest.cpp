@@ -132,8 +132,13 @@ TEST_F(WalletPages, EachPageShowsItsKindInItsState)
     EXPECT_EQ(credit->inspector()->line().id, QStringLiteral("visa"));
     EXPECT_TRUE(credit->findChild<QWidget*>(QStringLiteral("wallet-card-visa")));
     EXPECT_EQ(page(WalletKind::debit)->lines().size(), 1);
+    WalletPage* others = page(WalletKind::other);
     QStringList otherIds;
-    for (const CreditLine& l : page(WalletKind::other)->lines()) otherIds.append(l.id);
+    for (const CreditLine& l : others->lines()) otherIds.append(l.id);
+    // Cash held beside the pay-later and loan lines shows as its own row of the stats.
+    ASSERT_TRUE(others->statsTile());
+    EXPECT_TRUE(others->statsTile()->findChild<QWidget*>(QStringLiteral("cashRow")));
+    EXPECT_FALSE(credit->statsTile()->findChild<QWidget*>(QStringLiteral("cashRow")));
     EXPECT_EQ(otherIds.size(), 3);
     EXPECT_TRUE(otherIds.contains(QStringLiteral("cash")));
     // A debit card and a cash wallet: money can move between them.
