@@ -2,7 +2,7 @@
 #include "currency/FxContext.h"
 #include "features/cards/CardInspector.h"
 #include "features/cards/CardLimitSheet.h"
-#include "features/cards/CardPages.h"
+#include "features/cards/WalletPage.h"
 #include "features/cards/CardTotalSheet.h"
 #include "features/cards/DebitTransferSheet.h"
 #include "features/cards/PayEarlySheet.h"
@@ -356,7 +356,7 @@ TEST_F(CardInspectorTest, TheWalletPageInspectsTheFocusedLineAndRowsOpenTheWindo
 {
     put({line("visa", CreditLineType::creditCard, 1'000, {charge("x", daysAgo(0), 10)}),
          line("amex", CreditLineType::creditCard, 1'000), line("bank", CreditLineType::debitCard, 1'000)});
-    features::CardInspectorPage page(app::Page::creditCards, *model, store());
+    features::WalletPage page(store(), locale::WalletKind::credit, *model);
     ASSERT_TRUE(page.inspector());
     EXPECT_EQ(page.lines().size(), 2);  // the debit card has its own page
     EXPECT_EQ(page.inspector()->line().id, QStringLiteral("visa"));
@@ -380,7 +380,7 @@ TEST_F(CardInspectorTest, TheDetailsButtonOpensTheCardDetailsSheet)
     platform::UserDefaults::standard().setBool(QStringLiteral("cards.fullDetailsEnabled"), true);
     const auto restore = qScopeGuard([] { platform::UserDefaults::standard().remove(QStringLiteral("cards.fullDetailsEnabled")); });
     put({line("visa", CreditLineType::creditCard, 1'000)});
-    features::CardInspectorPage page(app::Page::creditCards, *model, store());
+    features::WalletPage page(store(), locale::WalletKind::credit, *model);
     ASSERT_TRUE(page.inspector());
     auto* button = page.inspector()->findChild<QAbstractButton*>(QStringLiteral("cardDetailsButton"));
     ASSERT_NE(button, nullptr);

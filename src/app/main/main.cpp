@@ -12,7 +12,7 @@
 #include "app/SecureCardDetailsStore.h"
 #include "app/SecureCardPasteboard.h"
 #include "currency/FxContext.h"
-#include "features/cards/CardPages.h"
+#include "features/cards/WalletPage.h"
 #include "features/cards/CardFormSheet.h"
 #include "features/shell/AppWindow.h"
 #include "features/shell/RootView.h"
