@@ -20,6 +20,8 @@
 #include <QCoro/QCoroTask>
 #include <QtCore/QTemporaryDir>
 #include <QtWidgets/QGridLayout>
+#include <QtWidgets/QScrollArea>
+#include <QtWidgets/QScrollBar>
 
 namespace pennrook::gallery {
 
@@ -167,6 +169,15 @@ void addCardShots(Registry& registry)
         .prepare = [](QWidget* w) {
         auto* sheet = static_cast<features::CardFormSheet*>(w);
         sheet->form().useCatalogueArt(model::CardArtCatalog::catalog().front());
+    };
+    registry
+        .addScreen(QStringLiteral("cards"), QStringLiteral("form"), QStringLiteral("edit-credit-rewards"), QSize(),
+                   [] { return cardForm(editedCredit(), CreditLineType::creditCard); })
+        .prepare = [](QWidget* w) {
+        // The fee, points and cashback sections lie below the first screen of the sheet.
+        auto* area = w->findChild<QScrollArea*>();
+        auto* fee = w->findChild<QWidget*>(QStringLiteral("annualFeeSection"));
+        if (area && fee) area->verticalScrollBar()->setValue(fee->mapTo(area->widget(), QPoint(0, 0)).y() - 12);
     };
     registry
         .addScreen(QStringLiteral("cards"), QStringLiteral("form"), QStringLiteral("photo-processing"), QSize(),
