@@ -233,6 +233,8 @@ CardArtGallerySheet::CardArtGallerySheet(std::optional<QString> source, model::C
     m_grid->setModel(m_tiles);
     m_grid->setItemDelegate(m_delegate);
     m_grid->setMinimumHeight(420);
+    // The tiles sit on the sheet's own background, not on a list's.
+    m_grid->viewport()->setAutoFillBackground(false);
     m_grid->viewport()->installEventFilter(this);
     fitColumns();
     connect(m_grid, &QListView::clicked, this, [this](const QModelIndex& index) { select(m_tiles->row(index.row())); });
