@@ -30,6 +30,9 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QVBoxLayout>
 
+#include <array>
+#include <functional>
+
 namespace pennrook::features {
 
 using locale::localize;
@@ -142,6 +145,33 @@ void openExchangeRateSheet(QWidget* parent, app::AppModel& model, const QString&
     sheet->setAttribute(Qt::WA_DeleteOnClose);
     QObject::connect(sheet, &QDialog::finished, parent, std::move(closed));
     sheet->open();
+}
+
+// One colour choice of a form's swatch row.
+struct SwatchChoice {
+    std::array<QColor, 3> fill;
+    QString label;
+    QString name;
+    bool selected = false;
+    std::function<void()> choose;
+};
+
+// The centred row of colour swatches both forms show under their preview.
+QWidget* swatchRow(const QList<SwatchChoice>& choices, QWidget* parent)
+{
+    auto* swatches = new QWidget(parent);
+    auto* row = new QHBoxLayout(swatches);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(12);
+    row->addStretch();
+    for (const SwatchChoice& choice : choices) {
+        auto* swatch = new WalletSwatch(choice.fill, choice.label, choice.selected, swatches);
+        swatch->setObjectName(choice.name);
+        QObject::connect(swatch, &WalletSwatch::clicked, swatches, choice.choose);
+        row->addWidget(swatch);
+    }
+    row->addStretch();
+    return swatches;
 }
 
 QWidget* sectionFrame(const QString& title, const std::function<void()>& remove, QWidget* parent, QVBoxLayout** body)
@@ -321,19 +351,11 @@ QWidget* CardFormSheet::artworkHeader()
     column->addWidget(buttons);
 
     if (!s.cardArtURL) {
-        auto* swatches = new QWidget(header);
-        auto* row = new QHBoxLayout(swatches);
-        row->setContentsMargins(0, 0, 0, 0);
-        row->setSpacing(12);
-        row->addStretch();
-        for (model::CardTheme theme : themes()) {
-            auto* swatch = new WalletSwatch(cardThemeColors(theme), themeLabel(theme), theme == s.theme, swatches);
-            swatch->setObjectName(QStringLiteral("theme:") + themeLabel(theme));
-            connect(swatch, &WalletSwatch::clicked, this, [this, theme] { m_form->edit([theme](CardFormState& f) { f.theme = theme; }); });
-            row->addWidget(swatch);
-        }
-        row->addStretch();
-        column->addWidget(swatches);
+        QList<SwatchChoice> choices;
+        for (model::CardTheme theme : themes())
+            choices.append({cardThemeColors(theme), themeLabel(theme), QStringLiteral("theme:") + themeLabel(theme),
+                            theme == s.theme, [this, theme] { m_form->edit([theme](CardFormState& f) { f.theme = theme; }); }});
+        column->addWidget(swatchRow(choices, header));
     }
     if (s.photoError) {
         auto* error = plainLabel(*s.photoError, ui::DesignTokens::negative(), 13, header);
@@ -804,26 +826,17 @@ void CashFormSheet::rebuild()
     m_preview = preview;
     column->addWidget(preview, 0, Qt::AlignHCenter);
 
-    auto* swatches = new QWidget(m_content);
-    auto* row = new QHBoxLayout(swatches);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(12);
-    row->addStretch();
     const QString green = model::CashForm::kGreen;
-    auto* greenSwatch = new WalletSwatch({parseHexColor(green, 0.18), ui::colorFromHex(green), parseHexColor(green, -0.55)},
-                                         localize(u"accent.green"), s.look == model::CashLook::green(), swatches);
-    greenSwatch->setObjectName(QStringLiteral("look:green"));
-    connect(greenSwatch, &WalletSwatch::clicked, this, [this] { m_form->edit([](model::CashFormState& f) { f.look = model::CashLook::green(); }); });
-    row->addWidget(greenSwatch);
-    for (model::CardTheme theme : themes()) {
-        auto* swatch = new WalletSwatch(cardThemeColors(theme), themeLabel(theme), s.look == model::CashLook::ofTheme(theme), swatches);
-        swatch->setObjectName(QStringLiteral("look:") + themeLabel(theme));
-        connect(swatch, &WalletSwatch::clicked, this,
-                [this, theme] { m_form->edit([theme](model::CashFormState& f) { f.look = model::CashLook::ofTheme(theme); }); });
-        row->addWidget(swatch);
-    }
-    row->addStretch();
-    column->addWidget(swatches);
+    QList<SwatchChoice> choices{{{parseHexColor(green, 0.18), ui::colorFromHex(green), parseHexColor(green, -0.55)},
+                                 localize(u"accent.green"),
+                                 QStringLiteral("look:green"),
+                                 s.look == model::CashLook::green(),
+                                 [this] { m_form->edit([](model::CashFormState& f) { f.look = model::CashLook::green(); }); }}};
+    for (model::CardTheme theme : themes())
+        choices.append({cardThemeColors(theme), themeLabel(theme), QStringLiteral("look:") + themeLabel(theme),
+                        s.look == model::CashLook::ofTheme(theme),
+                        [this, theme] { m_form->edit([theme](model::CashFormState& f) { f.look = model::CashLook::ofTheme(theme); }); }});
+    column->addWidget(swatchRow(choices, m_content));
 
     auto* group = new ui::EntryGroup(std::nullopt, m_content);
     auto* name = new ui::EntryTextRow(localize(u"assets.name"), localize(u"cards.cash"), {}, false, group);
