@@ -48,7 +48,7 @@ void CardHistoryModel::setInputs(Inputs inputs)
         model::cards::HistoryGroup& group = m_groups[g];
         group.title = m_in.grouping == HistoryGrouping::byDate ? historyGroupTitle(group.id)
                       : group.id.isEmpty()                      ? localize(u"cards.uncategorized")
-                                                                : model::expenseCategoryLabel(group.id);
+                                                                : model::cards::historyCategoryLabel(group.id);
         m_totals.append(model::cards::signedAmountText(group.rows, m_in.line, *m_in.rates));
         m_items.append({Kind::heading, g, -1});
         const qsizetype shown = model::cards::visibleRowCount(group, m_in.expanded);

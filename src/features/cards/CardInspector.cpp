@@ -9,6 +9,7 @@
 #include "features/cards/DebitTransferSheet.h"
 #include "features/cards/CardTotalSheet.h"
 #include "features/cards/PayEarlySheet.h"
+#include "features/cards/StatementImportSheet.h"
 #include "features/cards/WalletRows.h"
 #include "model/CreditLineOperations.h"
 #include "model/HotelLoyaltyProgram.h"
@@ -1041,6 +1042,8 @@ void CardInspector::presentSheet(QDialog* dialog)
     connect(dialog, &QObject::destroyed, this, [this] { m_sheet.reset(); });
     if (auto* entry = qobject_cast<EntrySheet*>(dialog))
         entry->present();
+    else if (auto* detail = qobject_cast<DetailSheet*>(dialog))
+        detail->present();
     else
         dialog->open();
 }
@@ -1099,7 +1102,7 @@ void CardInspector::showSheet(InspectorSheet sheet)
             this));
         return;
     case InspectorSheet::importStatement:
-        m_sheet.reset();
+        presentSheet(new StatementImportSheet(m_line, this));
         Q_EMIT importStatementRequested(m_line);
         return;
     case InspectorSheet::exchange:

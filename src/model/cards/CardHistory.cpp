@@ -118,7 +118,14 @@ bool matchesSearch(const Transaction& transaction, const CreditLine& line, const
     const QStringView query = QStringView(search).mid(from, to - from);
     if (transaction.description.contains(query, Qt::CaseInsensitive)) return true;
     if (displayDescription(transaction, line).contains(query, Qt::CaseInsensitive)) return true;
-    return transaction.category && expenseCategoryLabel(*transaction.category).contains(query, Qt::CaseInsensitive);
+    return transaction.category && historyCategoryLabel(*transaction.category).contains(query, Qt::CaseInsensitive);
+}
+
+QString historyCategoryLabel(const QString& key)
+{
+    if (!isBuiltInCategory(CategoryKind::expense, key) && isBuiltInCategory(CategoryKind::income, key))
+        return incomeCategoryLabel(key);
+    return expenseCategoryLabel(key);
 }
 
 QList<Transaction> sortedHistory(QList<Transaction> transactions, HistorySort sort)

@@ -84,6 +84,10 @@ std::optional<RowCashback> rowCashback(const Transaction& transaction, const Cre
 
 // "Assets", with the lot's units and unit word when the transaction moved a lot.
 QString assetLinkText(const AppData& data, const Transaction& transaction);
+// The label of a history row's category: a wallet's history holds money coming in as well as
+// going out, so an income category ("salary") shows by its income name.
+QString historyCategoryLabel(const QString& key);
+
 // The asset a transaction without a category moved money into or out of, if any.
 const Asset* linkedAsset(const AppData& data, const Transaction& transaction);
 

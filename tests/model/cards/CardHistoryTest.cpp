@@ -74,6 +74,20 @@ TEST(CardHistory, SearchTrimsBlanksAndLooksAtDescriptionsAndCategoryLabels)
     EXPECT_FALSE(cards::matchesSearch(other, card, QStringLiteral("train\n")));  // line breaks stay in the query
 }
 
+// A wallet's income shows by its income name, in the row and in the search alike.
+TEST(CardHistory, IncomeCategoriesShowByTheirName)
+{
+    locale::LanguageStore::shared().setLanguage(locale::AppLanguage::en);
+    EXPECT_EQ(cards::historyCategoryLabel(QStringLiteral("salary")), QStringLiteral("Salary"));
+    EXPECT_EQ(cards::historyCategoryLabel(QStringLiteral("foods_groceries")), QStringLiteral("Foods"));
+    EXPECT_EQ(cards::historyCategoryLabel(QStringLiteral("Side gigs")), QStringLiteral("Side gigs"));
+    const Transaction pay = at("pay", "2025-03-01", -5'000'000, nullptr, QStringLiteral("salary"));
+    EXPECT_TRUE(cards::matchesSearch(pay, line(QStringLiteral("d"), CreditLineType::debitCard), QStringLiteral("Salary")));
+    locale::LanguageStore::shared().setLanguage(locale::AppLanguage::id);
+    EXPECT_EQ(cards::historyCategoryLabel(QStringLiteral("salary")), QStringLiteral("Gaji"));
+    locale::LanguageStore::shared().setLanguage(locale::AppLanguage::en);
+}
+
 TEST(CardHistory, FourStableOrders)
 {
     const QList<Transaction> list{
