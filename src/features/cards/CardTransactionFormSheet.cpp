@@ -39,7 +39,7 @@ namespace {
 // Signed amounts keep their sign on the left in right-to-left text.
 QString isolated(const QString& text) { return QStringLiteral("\u2066") + text + QStringLiteral("\u2069"); }
 
-QString symbolOf(const QString& code) { return currencySymbolText(code).value_or(code); }
+QString symbolOf(const QString& code) { return currencySymbolText(code).value_or(QString()); }
 
 QVBoxLayout* column(QWidget* w, int spacing)
 {
@@ -47,6 +47,15 @@ QVBoxLayout* column(QWidget* w, int spacing)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(spacing);
     return layout;
+}
+
+// A flow of tokens or chips takes the height of its lines at the width it gets, not the height of
+// every token stacked at its narrowest.
+template <typename Flow>
+Flow* flowing(Flow* flow)
+{
+    flow->setMinimumHeight(1);
+    return flow;
 }
 
 WalletText* trailingText(EntryRow* row, const AdaptiveColor& color, FontWeight weight = FontWeight::regular)
@@ -193,7 +202,7 @@ void CardTransactionFormSheet::rebuild()
 void CardTransactionFormSheet::addTokens(QWidget* parent)
 {
     const auto in = inputs();
-    auto* tokens = new EntryTokens(true, parent);
+    auto* tokens = flowing(new EntryTokens(true, parent));
     const model::CreditLine selected = m_form.selectedLine(in);
 
     auto* cardMenu = new QMenu(tokens);
@@ -307,7 +316,7 @@ void CardTransactionFormSheet::addCategories(QWidget* parent)
     if (keys.isEmpty()) return;
     auto* block = new QWidget(parent);
     auto* b = column(block, 8);
-    auto* chips = new EntryChips(true, block);
+    auto* chips = flowing(new EntryChips(true, block));
     chips->setObjectName(QStringLiteral("categoryChips"));
     const AdaptiveColor& tint = accentColor(AccentChoice::burgundy);
     for (const QString& key : keys) {
@@ -320,7 +329,7 @@ void CardTransactionFormSheet::addCategories(QWidget* parent)
     const QList<QString> subs =
         m_form.category && document ? document->customSubcategories.value(*m_form.category) : QList<QString>();
     if (!subs.isEmpty()) {
-        auto* subChips = new EntryChips(true, block);
+        auto* subChips = flowing(new EntryChips(true, block));
         subChips->setObjectName(QStringLiteral("subcategoryChips"));
         for (const QString& name : subs) {
             auto* chip = new EntrySelectChip(name, tint, m_form.subcategory == name, true, subChips);
@@ -433,7 +442,7 @@ void CardTransactionFormSheet::addExtras(QWidget* parent)
     const bool pointsChip = m_form.showsPoints(in) && !m_form.showPointsOptions;
     const bool rewardChip = m_form.offersRewardPayment(in) && !m_form.usePointsOrCashback;
     if (pointsChip || rewardChip || !m_form.showAdminFee || !m_form.showReimbursed) {
-        auto* chips = new EntryChips(true, parent);
+        auto* chips = flowing(new EntryChips(true, parent));
         chips->setObjectName(QStringLiteral("extraChips"));
         const auto chip = [&](const char16_t* key, const char* name, std::function<void()> action) {
             auto* c = new EntryExtraChip(localize(key), QStringLiteral("plus"), chips);
@@ -520,7 +529,7 @@ void CardTransactionFormSheet::refresh()
     const auto rates = m_context.rates();
     if (m_hero) {
         const QString code = m_form.entryCurrency(in);
-        m_hero->setPrefix(symbolOf(code));
+        m_hero->setPrefix(currencySymbolText(code).value_or(QString()));
         QString caption = code;
         const QString typed = m_form.isForeignCharge() ? m_form.foreignAmountText : m_form.amount.text;
         const auto number = locale::parseCDecimal(QString(typed).remove(QLatin1Char(',')));

@@ -8,7 +8,7 @@
 
 #include <QtCore/QPointer>
 
-class QMessageBox;
+#include <QtWidgets/QMessageBox>
 
 namespace pennrook::app {
 class AppModel;

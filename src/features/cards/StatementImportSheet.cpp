@@ -106,9 +106,9 @@ StatementImportSheet::StatementImportSheet(model::CreditLine line, QWidget* pare
     auto* prompt = new WalletText(localize(u"cards.importUploadPrompt"), 14.5, FontWeight::semibold, DesignTokens::inkPrimary(), m_idle);
     prompt->setAlignment(Qt::AlignCenter);
     idle->addWidget(prompt);
-    auto* drop = new WalletText(localize(u"mac.walletDropPDF"), 13, FontWeight::regular, DesignTokens::inkTertiary(), m_idle);
-    drop->setAlignment(Qt::AlignCenter);
-    idle->addWidget(drop);
+    m_drop = new WalletText(localize(u"mac.walletDropPDF"), 13, FontWeight::regular, DesignTokens::inkTertiary(), m_idle);
+    m_drop->setAlignment(Qt::AlignCenter);
+    idle->addWidget(m_drop);
     idle->addSpacing(6);
     m_choose = new PNCapsuleButton(localize(u"cards.importChooseFile"), {}, m_idle);
     m_choose->setObjectName(QStringLiteral("chooseFileButton"));
@@ -135,10 +135,10 @@ StatementImportSheet::StatementImportSheet(model::CreditLine line, QWidget* pare
     column->addWidget(m_unavailable);
     column->addWidget(new EntryHint(localize(u"cards.importUploadHint"), Qt::AlignHCenter, upload));
 
-    auto* pasteToggle = new PNCapsuleButton(localize(u"cards.importOrPasteText"), {PNCapsuleButtonStyle::Kind::accent, true, false}, upload);
-    pasteToggle->setObjectName(QStringLiteral("pasteToggle"));
-    connect(pasteToggle, &QAbstractButton::clicked, this, [this] { setShowPaste(!m_showPaste); });
-    column->addWidget(pasteToggle, 0, Qt::AlignHCenter);
+    m_pasteToggle = new PNCapsuleButton(localize(u"cards.importOrPasteText"), {PNCapsuleButtonStyle::Kind::accent, true, false}, upload);
+    m_pasteToggle->setObjectName(QStringLiteral("pasteToggle"));
+    connect(m_pasteToggle, &QAbstractButton::clicked, this, [this] { setShowPaste(!m_showPaste); });
+    column->addWidget(m_pasteToggle, 0, Qt::AlignHCenter);
 
     m_pasteBlock = new QWidget(upload);
     auto* paste = new QVBoxLayout(m_pasteBlock);
@@ -233,11 +233,14 @@ void StatementImportSheet::refresh()
     m_review->setVisible(!upload);
     m_reading->setVisible(m_loading);
     m_idle->setVisible(!m_loading);
-    m_choose->setEnabled(canRead());
+    // Without a reader there is nothing to choose, drop or paste: the sheet only says so.
+    m_choose->setVisible(canRead());
+    m_drop->setVisible(canRead());
+    m_pasteToggle->setVisible(canRead());
     m_unavailable->setVisible(!canRead());
     m_errorText->setText(m_error.value_or(QString()));
     m_errorText->setVisible(m_error.has_value());
-    m_pasteBlock->setVisible(m_showPaste);
+    m_pasteBlock->setVisible(m_showPaste && canRead());
     m_parse->setEnabled(canRead() && !m_loading && !m_pasted.trimmed().isEmpty());
 }
 

@@ -74,6 +74,8 @@ private:
     WalletText* m_reading = nullptr;
     QWidget* m_idle = nullptr;
     ui::PNCapsuleButton* m_choose = nullptr;
+    WalletText* m_drop = nullptr;
+    ui::PNCapsuleButton* m_pasteToggle = nullptr;
     WalletText* m_errorText = nullptr;
     WalletText* m_unavailable = nullptr;
     QWidget* m_pasteBlock = nullptr;
