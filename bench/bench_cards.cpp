@@ -95,11 +95,9 @@ void BM_HistoryFigures(benchmark::State& state)
         const double unbilled = cards::unbilledAmount(card, *rates);
         const QStringList months = cards::historyMonths(card);
         const QString period = cards::selectedHistoryMonth(cards::kAllTime, months);
-        QList<model::Transaction> shown;
-        for (const model::Transaction& t : cards::periodTransactions(card, period))
-            if (cards::matchesSearch(t, card, QStringLiteral(" coffee "))) shown.append(t);
-        const auto groups = cards::groupHistory(cards::sortedHistory(cards::periodTransactions(card, period),
-                                                                     cards::HistorySort::amountDesc),
+        const QList<model::Transaction> shown =
+            cards::shownHistory(card, period, QStringLiteral(" coffee "), cards::HistorySort::dateDesc);
+        const auto groups = cards::groupHistory(cards::shownHistory(card, period, QString(), cards::HistorySort::amountDesc),
                                                 cards::HistoryGrouping::category);
         benchmark::DoNotOptimize(unbilled);
         benchmark::DoNotOptimize(shown.size() + groups.size());

@@ -10,6 +10,8 @@
 #include <QtGui/QPainter>
 #include <QtWidgets/QApplication>
 
+#include <utility>
+
 namespace pennrook::features {
 
 using namespace pennrook::ui;
@@ -40,7 +42,8 @@ void CardHistoryModel::setInputs(Inputs inputs)
     m_in.rows.showDate = m_in.grouping == HistoryGrouping::category;
     m_in.rows.document = m_in.document.get();
     m_in.rows.rates = m_in.rates.get();
-    m_groups = model::cards::groupHistory(m_in.transactions, m_in.grouping);
+    // The groups take the records over; the sorted list is not kept beside them.
+    m_groups = model::cards::groupHistory(std::exchange(m_in.transactions, {}), m_in.grouping);
     m_items.clear();
     m_totals.clear();
     m_facts.clear();

@@ -40,6 +40,7 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QVBoxLayout>
 
+
 namespace pennrook::features {
 
 using namespace pennrook::ui;
@@ -883,12 +884,9 @@ QString CardInspector::emptyText() const
 void CardInspector::refreshHistory()
 {
     const QString period = selectedHistoryMonth();
-    QList<model::Transaction> shown;
-    for (const model::Transaction& t : cards::periodTransactions(m_line, period))
-        if (cards::matchesSearch(t, m_line, m_search)) shown.append(t);
     CardHistoryModel::Inputs in;
     in.line = m_line;
-    in.transactions = cards::sortedHistory(std::move(shown), m_sort);
+    in.transactions = cards::shownHistory(m_line, period, m_search, m_sort);
     in.grouping = m_grouping;
     in.expanded = m_expanded;
     if (m_context.store) {

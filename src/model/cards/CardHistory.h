@@ -51,6 +51,9 @@ QString topUpDescription(const QString& stored);
 // case-insensitively in its description, its shown description or its category's label.
 bool matchesSearch(const Transaction& transaction, const CreditLine& line, const QString& search);
 QList<Transaction> sortedHistory(QList<Transaction> transactions, HistorySort sort);
+// What the history lists: the period's transactions that match the search, in the chosen order.
+// Each shown record is copied once, whatever the size of the period.
+QList<Transaction> shownHistory(const CreditLine& line, const QString& period, const QString& search, HistorySort sort);
 
 struct HistoryGroup {
     QString id;     // the day, or the category key ("" for none)
@@ -58,9 +61,9 @@ struct HistoryGroup {
     QList<Transaction> rows;
     bool operator==(const HistoryGroup&) const = default;
 };
-// Groups of an already sorted list, in display order: days newest first whatever the sort;
+// Groups of an already sorted list (whose records move into the groups), in display order: days newest first whatever the sort;
 // categories by the size of their sum, the uncategorised group last. Titles are left empty.
-QList<HistoryGroup> groupHistory(const QList<Transaction>& sorted, HistoryGrouping grouping);
+QList<HistoryGroup> groupHistory(QList<Transaction> sorted, HistoryGrouping grouping);
 // The rows a group shows: all when opened, else its first `kGroupRowLimit`.
 qsizetype visibleRowCount(const HistoryGroup& group, const QSet<QString>& expanded);
 
