@@ -95,12 +95,14 @@ void BM_HistoryFigures(benchmark::State& state)
         const double unbilled = cards::unbilledAmount(card, *rates);
         const QStringList months = cards::historyMonths(card);
         const QString period = cards::selectedHistoryMonth(cards::kAllTime, months);
-        const QList<model::Transaction> shown =
-            cards::shownHistory(card, period, QStringLiteral(" coffee "), cards::HistorySort::dateDesc);
-        const auto groups = cards::groupHistory(cards::shownHistory(card, period, QString(), cards::HistorySort::amountDesc),
-                                                cards::HistoryGrouping::category);
+        const auto found = cards::historyView(card, period, QStringLiteral(" coffee "), cards::HistorySort::dateDesc,
+                                              cards::HistoryGrouping::byDate);
+        const auto all = cards::historyView(card, period, QString(), cards::HistorySort::amountDesc,
+                                            cards::HistoryGrouping::category);
+        double totals = 0;
+        for (const auto& g : all.groups) totals += cards::signedAmountText(all.records, g.rows, card, *rates).size();
         benchmark::DoNotOptimize(unbilled);
-        benchmark::DoNotOptimize(shown.size() + groups.size());
+        benchmark::DoNotOptimize(found.groups.size() + all.groups.size() + totals);
     }
     state.counters["transactions"] = double(card.transactions.size());
 }

@@ -790,7 +790,16 @@ QWidget* CardInspector::buildHistoryHeader()
 
 // ---- History
 
-QStringList CardInspector::historyMonths() const { return cards::historyMonths(m_line); }
+QStringList CardInspector::historyMonths() const
+{
+    // Read by the period text, the steps and the menu on every refresh: worked out once per list
+    // of transactions (a new or changed line brings a new list).
+    if (!m_months || !m_monthsOf.isSharedWith(m_line.transactions)) {
+        m_months = cards::historyMonths(m_line);
+        m_monthsOf = m_line.transactions;
+    }
+    return *m_months;
+}
 
 QString CardInspector::selectedHistoryMonth() const { return cards::selectedHistoryMonth(m_month, historyMonths()); }
 
@@ -886,7 +895,7 @@ void CardInspector::refreshHistory()
     const QString period = selectedHistoryMonth();
     CardHistoryModel::Inputs in;
     in.line = m_line;
-    in.transactions = cards::shownHistory(m_line, period, m_search, m_sort);
+    in.view = cards::historyView(m_line, period, m_search, m_sort, m_grouping);
     in.grouping = m_grouping;
     in.expanded = m_expanded;
     if (m_context.store) {

@@ -191,6 +191,45 @@ QList<Transaction> shownHistory(const CreditLine& line, const QString& period, c
     return placed(inPeriod, order);
 }
 
+HistoryView historyView(const CreditLine& line, const QString& period, const QString& search, HistorySort sort,
+                        HistoryGrouping grouping)
+{
+    HistoryView view;
+    view.records = periodTransactions(line, period);
+    const Transaction* t = view.records.constData();
+    std::vector<qsizetype> order;
+    order.reserve(size_t(view.records.size()));
+    for (qsizetype i = 0; i < view.records.size(); ++i)
+        if (matchesSearch(t[i], line, search)) order.push_back(i);
+    sortPositions(order, t, sort);
+    QHash<QString, qsizetype> index;
+    for (const qsizetype i : order) {
+        const QString key = grouping == HistoryGrouping::byDate ? t[i].date : t[i].category.value_or(QString());
+        auto it = index.find(key);
+        if (it == index.end()) {
+            it = index.insert(key, view.groups.size());
+            view.groups.append(HistoryView::Group{key, {}, {}});
+        }
+        view.groups[*it].rows.push_back(i);
+    }
+    if (grouping == HistoryGrouping::byDate) {
+        std::stable_sort(view.groups.begin(), view.groups.end(),
+                         [](const HistoryView::Group& a, const HistoryView::Group& b) { return a.id > b.id; });
+    } else {
+        QHash<QString, double> size;
+        for (const HistoryView::Group& g : view.groups) {
+            double sum = 0;
+            for (const qsizetype i : g.rows) sum += t[i].amount;
+            size.insert(g.id, std::fabs(sum));
+        }
+        std::stable_sort(view.groups.begin(), view.groups.end(), [&](const HistoryView::Group& a, const HistoryView::Group& b) {
+            if (a.id.isEmpty() != b.id.isEmpty()) return b.id.isEmpty();
+            return size.value(a.id) > size.value(b.id);
+        });
+    }
+    return view;
+}
+
 QList<HistoryGroup> groupHistory(QList<Transaction> sorted, HistoryGrouping grouping)
 {
     QList<HistoryGroup> groups;
@@ -238,7 +277,11 @@ qsizetype visibleRowCount(const HistoryGroup& group, const QSet<QString>& expand
     return std::min(group.rows.size(), kGroupRowLimit);
 }
 
-QString signedAmountText(const QList<Transaction>& transactions, const CreditLine& line, const currency::FxRates& rates)
+namespace {
+
+// The signed total over `transactions`, any range of records.
+template <typename Range>
+QString signedTotalText(const Range& transactions, const CreditLine& line, const currency::FxRates& rates)
 {
     double sum = 0;
     QString figure;
@@ -277,6 +320,34 @@ QString signedAmountText(const QList<Transaction>& transactions, const CreditLin
     }
     const QString sign = sum > 0 ? QStringLiteral("-") : sum < 0 ? QStringLiteral("+") : QString();
     return kIsolateStart + sign + figure + kIsolateEnd;
+}
+
+// The records at some positions of a list, as a range.
+struct Picked {
+    const QList<Transaction>& records;
+    const std::vector<qsizetype>& rows;
+    struct It {
+        const QList<Transaction>* records;
+        std::vector<qsizetype>::const_iterator at;
+        const Transaction& operator*() const { return records->at(*at); }
+        It& operator++() { ++at; return *this; }
+        bool operator!=(const It& o) const { return at != o.at; }
+    };
+    It begin() const { return {&records, rows.begin()}; }
+    It end() const { return {&records, rows.end()}; }
+};
+
+}  // namespace
+
+QString signedAmountText(const QList<Transaction>& transactions, const CreditLine& line, const currency::FxRates& rates)
+{
+    return signedTotalText(transactions, line, rates);
+}
+
+QString signedAmountText(const QList<Transaction>& records, const std::vector<qsizetype>& rows, const CreditLine& line,
+                         const currency::FxRates& rates)
+{
+    return signedTotalText(Picked{records, rows}, line, rates);
 }
 
 QString currencyPrefix(const QString& code)

@@ -9,6 +9,7 @@
 #include <QtCore/QString>
 
 #include <optional>
+#include <vector>
 
 namespace pennrook::currency {
 struct FxRates;
@@ -67,10 +68,27 @@ QList<HistoryGroup> groupHistory(QList<Transaction> sorted, HistoryGrouping grou
 // The rows a group shows: all when opened, else its first `kGroupRowLimit`.
 qsizetype visibleRowCount(const HistoryGroup& group, const QSet<QString>& expanded);
 
+// The history as the inspector lists it, without copying a record: the period's transactions as
+// the line holds them (the line's own list over all time) and, per group in display order, the
+// positions of its rows in the chosen order. Same search, orders and groups as above.
+struct HistoryView {
+    struct Group {
+        QString id;     // the day, or the category key ("" for none)
+        QString title;  // filled by the caller's words
+        std::vector<qsizetype> rows;
+    };
+    QList<Transaction> records;
+    QList<Group> groups;
+};
+HistoryView historyView(const CreditLine& line, const QString& period, const QString& search, HistorySort sort,
+                        HistoryGrouping grouping);
+
 // The signed total of transactions from the card's side, wrapped in directional isolates: "-"
 // before spending, "+" before money in, none at 0. A card in its own currency sums in that
 // currency; any other card in the display currency at the rate of each transaction's day.
 QString signedAmountText(const QList<Transaction>& transactions, const CreditLine& line, const currency::FxRates& rates);
+QString signedAmountText(const QList<Transaction>& records, const std::vector<qsizetype>& rows, const CreditLine& line,
+                         const currency::FxRates& rates);
 
 // The symbol written before a foreign amount ("$", "S$", ...), or the code and a blank.
 QString currencyPrefix(const QString& code);
