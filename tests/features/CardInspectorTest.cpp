@@ -7,6 +7,7 @@
 #include "features/cards/DebitTransferSheet.h"
 #include "features/cards/PayEarlySheet.h"
 #include "features/cards/SecureCardDetailsSheet.h"
+#include "features/cards/StatementImportSheet.h"
 #include "features/cards/WalletRows.h"
 #include "model/Clock.h"
 #include "model/cards/StatementPayments.h"
@@ -18,6 +19,7 @@
 #include "ui/locale/Localize.h"
 
 #include <QtCore/QScopeGuard>
+#include <QtTest/QSignalSpy>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListView>
 #include <QtWidgets/QMenu>
@@ -280,6 +282,16 @@ TEST_F(CardInspectorTest, SheetsGetTheirInputsAndSaveThroughTheModel)
     ASSERT_TRUE(balance);
     EXPECT_TRUE(balance->findChild<ui::EntryHint*>());
     EXPECT_EQ(wallet->sheet(), features::InspectorSheet::balance);
+    // The statement import opens its own sheet for the line, and still tells the host.
+    QSignalSpy imports(wallet.get(), &features::CardInspector::importStatementRequested);
+    wallet->showSheet(features::InspectorSheet::importStatement);
+    auto* import = qobject_cast<features::StatementImportSheet*>(wallet->presentedSheet());
+    ASSERT_TRUE(import);
+    EXPECT_EQ(import->line().id, QStringLiteral("cash"));
+    EXPECT_EQ(imports.size(), 1);
+    wallet->showSheet(features::InspectorSheet::balance);
+    balance = qobject_cast<features::CardTotalSheet*>(wallet->presentedSheet());
+    ASSERT_TRUE(balance);
     balance->setText(QStringLiteral("150,000"));
     ASSERT_TRUE(run(balance->save()));
     EXPECT_DOUBLE_EQ(model::cards::balanceWithoutFigure(stored(QStringLiteral("cash")), *fx.snapshot()), 150'000);
