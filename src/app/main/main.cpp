@@ -16,6 +16,7 @@
 #include "features/cards/CardFormSheet.h"
 #include "features/shell/AppWindow.h"
 #include "features/shell/RootView.h"
+#include "features/transactions/TransactionsPage.h"
 #include "features/tray/TrayIcon.h"
 #include "platform/AppConfig.h"
 #include "platform/DesktopNotifications.h"
@@ -79,6 +80,7 @@ struct Application {
         };
         features::registerCardPages();
         features::registerCardSheets();
+        features::transactions::registerTransactionsPage();
         window = std::make_unique<features::AppWindow>(model, openSettings);
         app::AppModel::ShellServices services;
         services.bringToFront = [this] { window->bringToFront(); };
