@@ -19,6 +19,7 @@
 #include "store/AppDataStore.h"
 #include "store/prices/CurrencyLocalData.h"
 #include "ui/DesignTokens.h"
+#include "ui/Symbols.h"
 #include "ui/Theme.h"
 #include "ui/controls/CurrencyTiles.h"
 #include "ui/controls/GlassControls.h"
@@ -334,6 +335,11 @@ void TransactionsPage::buildContent()
     m_searchField->setMinimumWidth(130);
     m_searchField->setMaximumWidth(210);
     m_searchField->setFixedHeight(34);
+    m_searchField->setFrame(false);
+    m_searchField->setTextMargins(8, 0, 4, 0);
+    m_searchField->addAction(ui::symbolIcon(QStringLiteral("magnifyingglass"), 12.5,
+                                            ui::PaintContext::current(this).color(ui::DesignTokens::inkSecondary())),
+                             QLineEdit::LeadingPosition);
     connect(m_searchField, &QLineEdit::textChanged, this, &TransactionsPage::setSearch);
     hh->addWidget(m_searchField);
     m_historyMenuList = new QMenu(this);
@@ -444,6 +450,11 @@ void TransactionsPage::refreshHeader()
     for (const SpendingType t : {SpendingType::expense, SpendingType::income})
         addChoice(m_typeMenuList, typeTitle(t), t == m_type, [this, t] { setType(t); });
     m_filterDot->setVisible(m_data.hasExcludedCategories());
+    // The search field sits on a capsule of the card colour of the current appearance.
+    const ui::PaintContext ctx = ui::PaintContext::current(this);
+    m_searchField->setStyleSheet(QStringLiteral("QLineEdit { background: %1; color: %2; border: none; border-radius: 17px; }")
+                                     .arg(ctx.color(ui::DesignTokens::surface()).name(),
+                                          ctx.color(ui::DesignTokens::inkPrimary()).name()));
     m_chartSwitch->setSelection(chartMode() == TP::kChartHeatmap ? 1 : 0);
 }
 

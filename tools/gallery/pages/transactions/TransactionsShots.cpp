@@ -108,7 +108,7 @@ AppData pageHousehold()
                                                349'000 + random.bounded(5) * 50'000, QStringLiteral("fashion_clothes")));
         if (back % 40 == 12)
             entries.append(pageEntry(QStringLiteral("gift%1").arg(back), back, QStringLiteral("Wedding gift"), 1'000'000,
-                                     QStringLiteral("gifts_donations")));
+                                     QStringLiteral("social_family")));
         if (back % 33 == 5) {
             Transaction t = pageCharge(QStringLiteral("usd%1").arg(back), back, QStringLiteral("Netflix US"), 325'000,
                                        QStringLiteral("subscriptions"));
@@ -120,10 +120,10 @@ AppData pageHousehold()
     model::CustomCategories categories = d.customCategories;
     categories.expense = {QStringLiteral("foods_groceries"), QStringLiteral("transportation"),
                           QStringLiteral("housing_utilities"), QStringLiteral("fashion_clothes"),
-                          QStringLiteral("gifts_donations"), QStringLiteral("subscriptions")};
+                          QStringLiteral("social_family"), QStringLiteral("subscriptions")};
     categories.income = {QStringLiteral("salary")};
     d = d.withCustomCategories(categories);
-    d = d.withExcludedCategories({QStringLiteral("gifts_donations")}, {});
+    d = d.withExcludedCategories({QStringLiteral("social_family")}, {});
     return d;
 }
 
@@ -173,7 +173,9 @@ QWidget* page(TP::TxPeriodType periodType, const QString& chartMode, std::option
     platform::UserDefaults::standard().setString(TP::kPeriodTypeKey, TP::rawValue(periodType));
     platform::UserDefaults::standard().setString(TP::kChartModeKey, chartMode);
     f.model.setSpendingPeriod(std::move(period));
-    return new features::transactions::TransactionsPage(f.model, f.store);
+    auto* p = new features::transactions::TransactionsPage(f.model, f.store);
+    p->setMinimumHeight(1120);  // the page fills the window it is shown in
+    return p;
 }
 
 void addTransactionsPageShots(Registry& registry)
