@@ -79,7 +79,8 @@ protected:
         for (QWidget* w : QApplication::topLevelWidgets()) w->close();
         QCoreApplication::processEvents();
         model.reset();
-        QCoreApplication::processEvents();
+        // The store goes later; it must be gone before the client it was made with.
+        EXPECT_TRUE(eventually([] { return app::AppModel::retiringStores() == 0; }));
     }
     store::AppDataStore& store() { return *model->store(); }
     void install(const model::AppData& document) { store().replaceState(document); }
