@@ -86,6 +86,9 @@ void AppDataStore::installState(std::optional<model::AppData> next, const StateD
     // Every installed document, the demonstration document's edits included, names the categories
     // that labels show.
     if (m_state) setCategoryOverrides(*m_state);
+    // The derived figures follow the new document before anyone hears of it: an observer of
+    // stateChanged reads the spending lists and slices at once.
+    if (diff.any) m_caches.documentChanged(diff.changes, m_state);
     if (diff.any) Q_EMIT stateChanged();
     stateDidChange(diff);
 }
@@ -135,7 +138,6 @@ void AppDataStore::stateDidChange(const StateDiff& diff)
     setStateRevision(m_stateRevision + 1);
 
     const auto& now = m_state;
-    m_caches.documentChanged(diff.changes, now);
     if (now && diff.currencies) m_effects->applyDocumentCurrencies(*now);
 
     if (isSessionCurrent()) m_effects->scheduleWidgetSnapshot(m_state);

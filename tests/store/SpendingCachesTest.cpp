@@ -142,3 +142,17 @@ TEST_F(SpendingCaches, MapsAreBoundedAndEmptiedWhole)
     EXPECT_EQ(caches.spendingSliceCount(), 0);
     EXPECT_EQ(caches.heatmapCount(), 0);
 }
+
+TEST_F(SpendingCaches, ObserversOfAChangeReadTheNewFigures)
+{
+    store->replaceState(document());
+    ASSERT_EQ(store->spendingSlice(QStringList{QStringLiteral("2025-03")}, std::nullopt, SpendingType::expense, true).size(), 1);
+    qsizetype seen = -1;
+    QObject::connect(store.get(), &AppDataStore::stateChanged, store.get(), [&] {
+        seen = store->spendingSlice(QStringList{QStringLiteral("2025-03")}, std::nullopt, SpendingType::expense, true).size();
+    });
+    AppData d = document();
+    d.excludedCategories = ExcludedCategories{{QStringLiteral("food")}, {}};
+    store->replaceState(d);
+    EXPECT_EQ(seen, 0);
+}

@@ -17,6 +17,7 @@
 #include "features/cards/CardTransactionFormSheet.h"
 #include "features/shell/AppWindow.h"
 #include "features/shell/RootView.h"
+#include "features/transactions/TransactionsPage.h"
 #include "features/tray/TrayIcon.h"
 #include "platform/AppConfig.h"
 #include "platform/DesktopNotifications.h"
@@ -81,6 +82,7 @@ struct Application {
         features::registerCardPages();
         features::registerCardSheets();
         features::registerCardTransactionSheets();
+        features::transactions::registerTransactionsPage();
         window = std::make_unique<features::AppWindow>(model, openSettings);
         app::AppModel::ShellServices services;
         services.bringToFront = [this] { window->bringToFront(); };

@@ -1,0 +1,501 @@
+#include "features/transactions/TransactionsHistoryList.h"
+
+#include "currency/ForeignMoney.h"
+#include "currency/MoneyText.h"
+#include "features/cards/WalletRows.h"
+#include "features/transactions/TransactionFormParts.h"
+#include "model/categories/CategoryStyle.h"
+#include "model/currency/CurrencyHoldings.h"
+#include "model/transactions/TransactionTexts.h"
+#include "model/transactions/TransactionsPeriods.h"
+#include "ui/Symbols.h"
+#include "ui/Theme.h"
+#include "ui/controls/History.h"
+#include "ui/controls/Tiles.h"
+#include "ui/locale/AmountDisplayStore.h"
+#include "ui/locale/Localize.h"
+#include "ui/locale/MacFigures.h"
+
+#include <QtGui/QMouseEvent>
+#include <QtGui/QPainter>
+
+#include <cmath>
+
+namespace pennrook::features::transactions {
+
+using namespace pennrook::ui;
+using locale::localize;
+using model::SpendingDisplayEntry;
+using model::SpendingType;
+namespace TP = model::TransactionsPage;
+
+namespace {
+
+namespace M {
+constexpr int headingHeight = 30;
+constexpr int groupGap = 14;
+constexpr int dayRowHeight = 54;
+constexpr int dayShowAllHeight = 30;
+constexpr int showAllDaysHeight = 46;
+constexpr int headerHeight = 56;
+constexpr int categoryRowHeight = 52;
+constexpr int categoryShowAllHeight = 36;
+constexpr int emptyHeight = 120;
+constexpr double cardRadius = 20;
+constexpr double inset = 14;  // the card's side padding
+constexpr double tile = 32;
+constexpr double spacing = 12;
+constexpr double rowIndent = 44;
+constexpr double avatar = 18;
+constexpr double chevronWidth = 12;
+constexpr double barMin = 40;
+constexpr double barMax = 120;
+constexpr double amountMin = 96;
+constexpr double notCountedOpacity = 0.55;
+}  // namespace M
+
+const TransactionsHistoryModel* modelOf(const QModelIndex& index)
+{
+    return static_cast<const TransactionsHistoryModel*>(index.model());
+}
+
+QString styleLabel(SpendingType type, const QString& key) { return model::categoryStyle(type, key).label; }
+
+}  // namespace
+
+// ---- Texts
+
+HistoryRowTexts historyRowTexts(const SpendingDisplayEntry& entry, bool inCategoryGroup,
+                                const TransactionsHistoryModel::Context& context)
+{
+    HistoryRowTexts t;
+    const model::CategoryStyle style = model::categoryStyle(entry.type, entry.category);
+    t.systemImage = style.systemImage;
+    t.color = style.color;
+    t.title = entry.description && !entry.description->isEmpty() ? *entry.description : style.label;
+
+    QStringList parts;
+    if (!inCategoryGroup) parts.append(style.label);
+    if (entry.source.isCard && !entry.source.name.isEmpty()) parts.append(entry.source.name);
+    if (const auto note = model::TransactionTexts::entryAmountNote(entry); note && !note->isEmpty()) parts.append(*note);
+    if (entry.reimbursedPending) parts.append(localize(u"spending.awaitingPayback"));
+    const QString dot = QStringLiteral(" \u00B7 ");
+    QString subtitle = parts.join(dot);
+    if (inCategoryGroup) {
+        const QString day = locale::relativeDayLabel(entry.date.left(10));
+        subtitle = subtitle.isEmpty() ? day : day + dot + subtitle;
+    }
+    t.subtitle = subtitle;
+    t.unbilled = entry.source.isCard && context.isUnbilled &&
+                 context.isUnbilled(entry.source.lineId, entry.source.transactionId);
+
+    const bool income = entry.type == SpendingType::income;
+    if (entry.nativeCurrency && entry.nativeAmount) {
+        const QString native = currency::formatNativeMoney(*entry.nativeCurrency, std::abs(*entry.nativeAmount));
+        t.amount = TP::isolated((income ? QStringLiteral("+") : QStringLiteral("-")) + native);
+        if (locale::AmountDisplayStore::shared().showsMainUnderAmounts())
+            t.mainAmount = QStringLiteral("\u2248 ") + currency::formatMoney(entry.amount);
+    } else {
+        t.amount = TP::signedMoneyText(income ? entry.amount : -entry.amount);
+    }
+    return t;
+}
+
+// ---- Model
+
+TransactionsHistoryModel::TransactionsHistoryModel(QObject* parent) : QAbstractListModel(parent) {}
+
+void TransactionsHistoryModel::setHistory(TP::HistoryView view, Context context)
+{
+    beginResetModel();
+    m_view = std::move(view);
+    m_context = std::move(context);
+    m_totalHeight = 0;
+    for (int r = 0; r < m_view.items.size(); ++r) m_totalHeight += itemHeight(r);
+    endResetModel();
+}
+
+int TransactionsHistoryModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(m_view.items.size());
+}
+
+const SpendingDisplayEntry* TransactionsHistoryModel::entry(int row) const
+{
+    const TP::HistoryItem& it = m_view.items.at(row);
+    if (it.kind == Kind::dayRow) return &m_view.days.at(it.group).entries.at(it.index);
+    if (it.kind == Kind::categoryRow) return &m_view.categories.groups.at(it.group).entries.at(it.index);
+    return nullptr;
+}
+
+const TP::DayGroup* TransactionsHistoryModel::dayGroup(int row) const
+{
+    const TP::HistoryItem& it = m_view.items.at(row);
+    return it.group >= 0 && it.group < m_view.days.size() &&
+                   (it.kind == Kind::dayHeading || it.kind == Kind::dayRow || it.kind == Kind::dayShowAll)
+               ? &m_view.days.at(it.group)
+               : nullptr;
+}
+
+const TP::CategoryGroup* TransactionsHistoryModel::categoryGroup(int row) const
+{
+    const TP::HistoryItem& it = m_view.items.at(row);
+    return it.group >= 0 && it.group < m_view.categories.groups.size() &&
+                   (it.kind == Kind::categoryHeader || it.kind == Kind::categoryRow || it.kind == Kind::categoryShowAll)
+               ? &m_view.categories.groups.at(it.group)
+               : nullptr;
+}
+
+bool TransactionsHistoryModel::isCounted(SpendingType type, const QString& category) const
+{
+    return !TP::excludedList(m_context.excluded, type).contains(category);
+}
+
+bool TransactionsHistoryModel::isOpen(const QString& key) const
+{
+    return m_context.expanded.contains(key) || m_context.selectedCategory == key;
+}
+
+int TransactionsHistoryModel::itemHeight(int row) const
+{
+    switch (kind(row)) {
+    case Kind::empty: return M::emptyHeight;
+    case Kind::dayHeading: return M::headingHeight + (row > 0 ? M::groupGap : 0);
+    case Kind::dayRow: return M::dayRowHeight;
+    case Kind::dayShowAll: return M::dayShowAllHeight;
+    case Kind::showAllDays: return M::showAllDaysHeight;
+    case Kind::categoryHeader: return M::headerHeight;
+    case Kind::categoryRow: return M::categoryRowHeight;
+    case Kind::categoryShowAll: return M::categoryShowAllHeight;
+    }
+    return M::dayRowHeight;
+}
+
+int TransactionsHistoryModel::totalHeight() const { return m_totalHeight; }
+
+bool TransactionsHistoryModel::opensCard(int row) const
+{
+    const Kind k = kind(row);
+    if (k == Kind::dayRow) return m_view.items.at(row).index == 0;
+    return k == Kind::categoryHeader && row == 0;
+}
+
+bool TransactionsHistoryModel::closesCard(int row) const
+{
+    const Kind k = kind(row);
+    const bool last = row + 1 == m_view.items.size();
+    if (k == Kind::dayRow) return last || kind(row + 1) != Kind::dayRow;
+    return (k == Kind::categoryHeader || k == Kind::categoryRow || k == Kind::categoryShowAll) && last;
+}
+
+QVariant TransactionsHistoryModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_view.items.size()) return {};
+    const int row = index.row();
+    switch (role) {
+    case KindRole: return int(kind(row));
+    case EntryIdRole: return entry(row) ? QVariant(entry(row)->id) : QVariant();
+    case GroupIdRole:
+        if (const auto* d = dayGroup(row)) return d->key;
+        if (const auto* c = categoryGroup(row)) return c->id;
+        return {};
+    case Qt::ToolTipRole:
+        // An expense group's tile opens the category's budget.
+        if (kind(row) == Kind::categoryHeader && m_context.type == SpendingType::expense)
+            return localize(u"mac.transactionsCategoryDetails",
+                            {{u"category", styleLabel(m_context.type, categoryGroup(row)->id)}});
+        return {};
+    case Qt::DisplayRole:
+    case Qt::AccessibleTextRole:
+        switch (kind(row)) {
+        case Kind::empty: return m_context.emptyText;
+        case Kind::dayHeading: return historyGroupTitle(dayGroup(row)->key);
+        case Kind::dayRow:
+        case Kind::categoryRow: {
+            const HistoryRowTexts t = historyRowTexts(*entry(row), kind(row) == Kind::categoryRow, m_context);
+            return QString(t.title + QStringLiteral(", ") + t.amount);
+        }
+        case Kind::dayShowAll:
+            return localize(u"mac.showAll", {{u"count", QString::number(dayGroup(row)->entries.size())}});
+        case Kind::showAllDays:
+            return localize(u"mac.showAll", {{u"count", QString::number(m_view.days.size())}});
+        case Kind::categoryHeader: return styleLabel(m_context.type, categoryGroup(row)->id);
+        case Kind::categoryShowAll:
+            return localize(u"mac.showAll", {{u"count", QString::number(categoryGroup(row)->entries.size())}});
+        }
+    }
+    return {};
+}
+
+// ---- Painting
+
+namespace {
+
+void paintOwnerAvatar(QPainter& p, const QRectF& r, const SpendingDisplayEntry& e,
+                      const TransactionsHistoryModel::Context& c, const PaintContext& ctx)
+{
+    const bool partners = c.partnerId && e.ownerAccountId && *e.ownerAccountId == *c.partnerId;
+    QPainterPath circle;
+    circle.addEllipse(r);
+    paint::fillPath(p, circle, partners ? ctx.color(DesignTokens::chartPalette().at(6)) : ctx.color(DesignTokens::mutedFill()));
+    paint::drawTextLine(p, r, partners ? c.partnerInitial : c.youInitial, kitFont(9, FontWeight::bold),
+                        partners ? QColor(Qt::white) : ctx.color(DesignTokens::inkPrimary()), Qt::AlignCenter);
+}
+
+// The amount column: the signed amount and, under a native amount, its value in the display
+// currency. Returns the width it took.
+double paintAmount(QPainter& p, const QRectF& r, const HistoryRowTexts& t, SpendingType type, const PaintContext& ctx)
+{
+    const QFont f = kitFont(14.5, FontWeight::semibold);
+    const QFont small = kitFont(12);
+    const double w = std::max(paint::textWidth(f, t.amount), t.mainAmount ? paint::textWidth(small, *t.mainAmount) : 0.0);
+    const QRectF column(r.right() - w, r.top(), w, r.height());
+    QColor color = ctx.color(DesignTokens::inkPrimary());
+    if (locale::AmountDisplayStore::shared().colorCodeAmounts())
+        color = ctx.color(type == SpendingType::income ? DesignTokens::positive() : DesignTokens::negative());
+    if (t.mainAmount) {
+        const double lh = paint::lineHeight(f);
+        const double sh = paint::lineHeight(small);
+        const double top = r.center().y() - (lh + sh + 1) / 2;
+        paint::drawTextLine(p, QRectF(column.left(), top, w, lh), t.amount, f, color, Qt::AlignTrailing | Qt::AlignVCenter);
+        paint::drawTextLine(p, QRectF(column.left(), top + lh + 1, w, sh), *t.mainAmount, small,
+                            ctx.color(DesignTokens::inkSecondary()), Qt::AlignTrailing | Qt::AlignVCenter);
+    } else {
+        paint::drawTextLine(p, column, t.amount, f, color, Qt::AlignTrailing | Qt::AlignVCenter);
+    }
+    return w;
+}
+
+// Title over the subtitle (and the unbilled tag) in `r`.
+void paintTexts(QPainter& p, const QRectF& r, const HistoryRowTexts& t, const PaintContext& ctx)
+{
+    const QFont title = kitFont(14.5);
+    const QFont sub = kitFont(12.5);
+    const double th = paint::lineHeight(title);
+    const bool second = !t.subtitle.isEmpty() || t.unbilled;
+    const double sh = second ? 18 : 0;
+    const double top = r.center().y() - (th + (second ? sh + 1 : 0)) / 2;
+    paint::drawTextLine(p, QRectF(r.left(), top, r.width(), th), t.title, title, ctx.color(DesignTokens::inkPrimary()),
+                        Qt::AlignLeading | Qt::AlignVCenter);
+    if (!second) return;
+    QRectF line(r.left(), top + th + 1, r.width(), sh);
+    double tagWidth = 0;
+    const QFont tagFont = kitFont(12);
+    const QString tag = localize(u"cards.unbilled");
+    if (t.unbilled) tagWidth = paint::textWidth(tagFont, tag) + 12;
+    const double textWidth =
+        t.subtitle.isEmpty() ? 0 : std::min(paint::textWidth(sub, t.subtitle), line.width() - (t.unbilled ? tagWidth + 6 : 0));
+    if (!t.subtitle.isEmpty())
+        paint::drawTextLine(p, QRectF(line.left(), line.top(), textWidth, sh), t.subtitle, sub,
+                            ctx.color(DesignTokens::inkSecondary()), Qt::AlignLeading | Qt::AlignVCenter);
+    if (t.unbilled) {
+        const double x = line.left() + (t.subtitle.isEmpty() ? 0 : textWidth + 6);
+        QRectF pill(x, line.top(), tagWidth, 18);
+        if (ctx.rightToLeft()) pill.moveRight(r.right() - (x - r.left()));
+        paint::fillPath(p, paint::capsule(pill), ctx.color(DesignTokens::chipFill()));
+        paint::drawTextLine(p, pill, tag, tagFont, ctx.color(DesignTokens::inkSecondary()), Qt::AlignCenter);
+    }
+}
+
+// Mirrors a rectangle laid out from the left within `outer` for a right-to-left context.
+QRectF placed(const QRectF& r, const QRectF& outer, const PaintContext& ctx)
+{
+    if (!ctx.rightToLeft()) return r;
+    return QRectF(outer.left() + outer.right() - r.right(), r.top(), r.width(), r.height());
+}
+
+}  // namespace
+
+QSize TransactionsHistoryDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex& index) const
+{
+    return QSize(0, modelOf(index)->itemHeight(index.row()));
+}
+
+void TransactionsHistoryDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                                        const QModelIndex& index) const
+{
+    const TransactionsHistoryModel* m = modelOf(index);
+    const auto& c = m->context();
+    const int row = index.row();
+    const auto kind = m->kind(row);
+    const PaintContext ctx = PaintContext::current(option.widget);
+    QPainter& p = *painter;
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF r(option.rect);
+    using Kind = TransactionsHistoryModel::Kind;
+
+    const bool inCard = kind == Kind::dayRow || kind == Kind::categoryHeader || kind == Kind::categoryRow ||
+                        kind == Kind::categoryShowAll;
+    if (inCard) {
+        const bool top = m->opensCard(row);
+        const bool bottom = m->closesCard(row);
+        p.setClipRect(r);
+        const QRectF card = r.adjusted(0, top ? 0 : -M::cardRadius, 0, bottom ? 0 : M::cardRadius);
+        QColor fill = ctx.color(DesignTokens::surface());
+        if ((option.state & QStyle::State_MouseOver) && kind != Kind::categoryShowAll)
+            fill = ctx.color(DesignTokens::hoverFill());
+        paint::fillPath(p, paint::continuousRect(card, M::cardRadius), fill);
+        if (!top && kind != Kind::categoryRow && kind != Kind::categoryShowAll)
+            p.fillRect(QRectF(r.left() + M::inset, r.top(), r.width() - 2 * M::inset, 1), ctx.color(DesignTokens::divider()));
+        p.setClipping(false);
+    }
+    const QRectF content = r.adjusted(M::inset, 0, -M::inset, 0);
+
+    switch (kind) {
+    case Kind::empty:
+        paint::drawTextLine(p, r, c.emptyText, kitFont(14.5), ctx.color(DesignTokens::inkSecondary()), Qt::AlignCenter);
+        break;
+    case Kind::dayHeading: {
+        const auto* day = m->dayGroup(row);
+        const QRectF line = r.adjusted(4, row > 0 ? M::groupGap : 0, -4, 0);
+        const QFont f = kitFont(13.5, FontWeight::semibold);
+        const QString total = TP::signedMoneyText(TP::dayNet(day->entries));
+        const double tw = paint::textWidth(f, total);
+        paint::drawTextLine(p, line.adjusted(0, 0, -tw - 8, 0), historyGroupTitle(day->key), f,
+                            ctx.color(DesignTokens::inkSecondary()), Qt::AlignLeading | Qt::AlignVCenter);
+        paint::drawTextLine(p, line, total, f, ctx.color(DesignTokens::inkSecondary()), Qt::AlignTrailing | Qt::AlignVCenter);
+        break;
+    }
+    case Kind::dayShowAll:
+    case Kind::categoryShowAll:
+        paint::drawTextLine(p, kind == Kind::dayShowAll ? r.adjusted(4, 0, 0, 0) : content.adjusted(M::rowIndent, 0, 0, 0),
+                            index.data(Qt::DisplayRole).toString(), kitFont(13.5, FontWeight::semibold), ctx.accentFill(),
+                            Qt::AlignLeading | Qt::AlignVCenter);
+        break;
+    case Kind::showAllDays: {
+        const QString text = index.data(Qt::DisplayRole).toString();
+        const QFont f = kitFont(13.5, FontWeight::semibold);
+        const double w = paint::textWidth(f, text) + 26;
+        const QRectF pill(r.center().x() - w / 2, r.center().y() - 15, w, 30);
+        paint::fillPath(p, paint::capsule(pill), ctx.color(DesignTokens::controlFill()));
+        paint::drawTextLine(p, pill, text, f, ctx.color(DesignTokens::inkPrimary()), Qt::AlignCenter);
+        break;
+    }
+    case Kind::dayRow: {
+        const SpendingDisplayEntry& e = *m->entry(row);
+        const HistoryRowTexts t = historyRowTexts(e, false, c);
+        const QRectF tile = placed(QRectF(content.left(), r.center().y() - M::tile / 2, M::tile, M::tile), content, ctx);
+        paintIconTile(p, tile, t.systemImage, adaptive(t.color), ctx);
+        if (c.hasPartner)
+            paintOwnerAvatar(p, QRectF(tile.right() - M::avatar + 5, tile.bottom() - M::avatar + 5, M::avatar, M::avatar), e, c, ctx);
+        const double aw = paintAmount(p, content, t, e.type, ctx);
+        paintTexts(p, QRectF(content.left() + M::tile + M::spacing, r.top(), content.width() - M::tile - 2 * M::spacing - aw - 8,
+                             r.height()),
+                   t, ctx);
+        break;
+    }
+    case Kind::categoryRow: {
+        const SpendingDisplayEntry& e = *m->entry(row);
+        const HistoryRowTexts t = historyRowTexts(e, true, c);
+        // Every row of a group, the first too, stands below an indented rule.
+        p.fillRect(placed(QRectF(content.left() + M::rowIndent, r.top(), content.width() - M::rowIndent, 1), content, ctx),
+                   ctx.color(DesignTokens::divider()));
+        const QRectF inner = content.adjusted(0, 0, -(M::chevronWidth + M::spacing), 0);
+        const double aw = paintAmount(p, inner, t, e.type, ctx);
+        double trailing = aw + M::spacing;
+        if (c.hasPartner) {
+            const QRectF av(inner.right() - aw - M::spacing - M::avatar, r.center().y() - M::avatar / 2, M::avatar, M::avatar);
+            paintOwnerAvatar(p, placed(av, content, ctx), e, c, ctx);
+            trailing += M::avatar + M::spacing;
+        }
+        paintTexts(p, QRectF(content.left() + M::rowIndent, r.top(), inner.width() - M::rowIndent - trailing - 8, r.height()),
+                   t, ctx);
+        break;
+    }
+    case Kind::categoryHeader: {
+        const auto* g = m->categoryGroup(row);
+        const model::CategoryStyle style = model::categoryStyle(c.type, g->id);
+        const bool counted = !c.uncounted.contains(g->id);
+        const bool open = m->isOpen(g->id);
+        p.setOpacity(counted ? 1.0 : M::notCountedOpacity);
+        const QRectF tile = placed(QRectF(content.left(), r.center().y() - M::tile / 2, M::tile, M::tile), content, ctx);
+        paintIconTile(p, tile, style.systemImage, adaptive(style.color), ctx);
+        // Chevron, amount column, bar, then the name in what is left.
+        const QRectF chevron = placed(QRectF(content.right() - M::chevronWidth, r.top(), M::chevronWidth, r.height()), content, ctx);
+        p.save();
+        p.translate(chevron.center());
+        if (open) p.rotate(180);
+        paintSymbol(p, QRectF(-6, -6, 12, 12), QStringLiteral("chevron.down"), 11, FontWeight::semibold,
+                    ctx.color(DesignTokens::inkSecondary()));
+        p.restore();
+        const QString amount = currency::formatMoney(g->total);
+        const QString share = counted ? model::currencies::sharePercentText(g->total, c.total) : localize(u"spending.notCounted");
+        const QFont af = kitFont(14.5, FontWeight::semibold);
+        const QFont sf = kitFont(12);
+        const double aw = std::max({M::amountMin, paint::textWidth(af, amount), paint::textWidth(sf, share)});
+        const double right = content.right() - M::chevronWidth - M::spacing;
+        const QRectF column(right - aw, r.top(), aw, r.height());
+        const double ah = paint::lineHeight(af);
+        const double sh = paint::lineHeight(sf);
+        const double top = r.center().y() - (ah + sh + 1) / 2;
+        paint::drawTextLine(p, placed(QRectF(column.left(), top, aw, ah), content, ctx), amount, af,
+                            ctx.color(DesignTokens::inkPrimary()), Qt::AlignTrailing | Qt::AlignVCenter);
+        paint::drawTextLine(p, placed(QRectF(column.left(), top + ah + 1, aw, sh), content, ctx), share, sf,
+                            ctx.color(DesignTokens::inkSecondary()), Qt::AlignTrailing | Qt::AlignVCenter);
+        const double labelsLeft = content.left() + M::tile + M::spacing;
+        const double space = column.left() - M::spacing - labelsLeft;
+        const double barWidth = std::clamp(space * 0.35, M::barMin, M::barMax);
+        const QRectF bar(column.left() - M::spacing - barWidth, r.center().y() - 3, barWidth, 6);
+        const QRectF barPlaced = placed(bar, content, ctx);
+        paint::fillPath(p, paint::capsule(barPlaced), ctx.color(DesignTokens::trackFill()));
+        const double share01 = TP::groupShare(g->total, c.total, counted);
+        if (share01 > 0) {
+            const double filled = LineBar::filledWidth(share01 / m->view().categories.maxShare, barWidth, 6);
+            QRectF f(bar.left(), bar.top(), filled, 6);
+            paint::fillPath(p, paint::capsule(placed(f, content, ctx)), ctx.color(adaptive(style.color)));
+        }
+        const QFont lf = kitFont(14.5);
+        const double lh = paint::lineHeight(lf);
+        const double top2 = r.center().y() - (lh + sh + 1) / 2;
+        const double lw = bar.left() - M::spacing - labelsLeft;
+        paint::drawTextLine(p, placed(QRectF(labelsLeft, top2, lw, lh), content, ctx), style.label, lf,
+                            ctx.color(DesignTokens::inkPrimary()), Qt::AlignLeading | Qt::AlignVCenter);
+        const QString count = g->entries.size() == 1
+                                  ? localize(u"spending.groupCountOne")
+                                  : localize(u"spending.groupCountOther", {{u"count", QString::number(g->entries.size())}});
+        paint::drawTextLine(p, placed(QRectF(labelsLeft, top2 + lh + 1, lw, sh), content, ctx), count, kitFont(12.5),
+                            ctx.color(DesignTokens::inkSecondary()), Qt::AlignLeading | Qt::AlignVCenter);
+        p.setOpacity(1);
+        break;
+    }
+    }
+    p.restore();
+}
+
+// ---- View
+
+TransactionsHistoryView::TransactionsHistoryView(QWidget* parent) : QListView(parent)
+{
+    setObjectName(QStringLiteral("transactionsHistory"));
+    setFrameShape(QFrame::NoFrame);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setSelectionMode(QAbstractItemView::NoSelection);
+    setMouseTracking(true);
+    setUniformItemSizes(false);
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    viewport()->setAutoFillBackground(false);
+    setAutoFillBackground(false);
+    setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+}
+
+void TransactionsHistoryView::fitToItems()
+{
+    const auto* m = qobject_cast<const TransactionsHistoryModel*>(model());
+    setFixedHeight(m ? std::max(m->totalHeight(), 1) : 1);
+}
+
+void TransactionsHistoryView::mouseReleaseEvent(QMouseEvent* event)
+{
+    QListView::mouseReleaseEvent(event);
+    if (event->button() != Qt::LeftButton) return;
+    const QModelIndex index = indexAt(event->position().toPoint());
+    if (!index.isValid()) return;
+    const double x = event->position().x();
+    const bool onTile = isRightToLeft() ? x > viewport()->width() - kTileWidth : x < kTileWidth;
+    Q_EMIT itemClicked(index.row(), onTile);
+}
+
+}  // namespace pennrook::features::transactions

@@ -1,0 +1,67 @@
+#include "features/transactions/TransactionsPageData.h"
+
+#include "currency/MoneyText.h"
+#include "store/AppDataStore.h"
+
+namespace pennrook::features::transactions {
+
+namespace TP = model::TransactionsPage;
+
+QSet<QString> PeriodKeyCache::keys(TP::TxPeriodType type, const QList<model::SpendingDisplayEntry>& all)
+{
+    if (all.constData() != m_list || all.size() != m_size || type != m_type) {
+        m_keys = TP::entryPeriodKeys(type, all);
+        m_list = all.constData();
+        m_size = all.size();
+        m_type = type;
+    }
+    return m_keys;
+}
+
+PageData pageData(store::AppDataStore& store, const PageState& state, PeriodKeyCache& cache)
+{
+    PageData d;
+    d.today = model::dayKey(store.dayClock().today());
+    const QString todayMonth = d.today.left(7);
+    const auto periodType = state.periodType;
+
+    d.periodKeys = TP::listedPeriodKeys(cache.keys(periodType, store.spendingDisplay()), periodType, d.today,
+                                        state.selectedPeriod);
+    d.periodKey = TP::shownPeriodKey(periodType, d.periodKeys, state.selectedPeriod, d.today);
+    d.periodMonths = TP::monthKeys(periodType, d.periodKey);
+    d.steps = TP::periodSteps(d.periodKeys, d.periodKey);
+
+    d.periodAll = store.spendingSlice(d.periodMonths, std::nullopt, std::nullopt, false);
+    d.periodEntries = TP::includedEntries(d.periodAll, state.type, state.selectedDay);
+    d.countedEntries = store.spendingSlice(d.periodMonths, std::nullopt, state.type, true);
+    d.categoryTotals = model::SpendingDisplay::categoryTotals(d.countedEntries, state.type);
+    d.total = TP::totalOf(d.categoryTotals);
+
+    if (store.state() && store.state()->excludedCategories) {
+        d.excludedExpense = store.state()->excludedCategories->expense;
+        d.excludedIncome = store.state()->excludedCategories->income;
+    }
+    d.notCounted = TP::notCounted(d.periodEntries,
+                                  state.type == model::SpendingType::income ? d.excludedIncome : d.excludedExpense);
+
+    // Today's figure from this month's counted slice: the same entries as the whole counted list
+    // dated today, without walking every period.
+    d.todayTotal = TP::dayTotal(store.spendingSlice(QStringList{todayMonth}, std::nullopt, state.type, true), state.type,
+                                d.today);
+    d.average = TP::averagePerEntry(d.total, d.countedEntries.size());
+    std::optional<double> previous;
+    if (const auto key = TP::previousPeriodKey(d.periodKeys, d.periodKey))
+        previous = TP::amountSum(store.spendingSlice(TP::monthKeys(periodType, *key), std::nullopt, state.type, true));
+    d.change = TP::periodChange(state.type, d.total, previous);
+
+    // The bars read the six months' counted slice, both types: the counted entries of every
+    // period narrowed to the months they can show.
+    d.barsEnd = TP::barsEndMonth(d.periodMonths, todayMonth);
+    d.bars = TP::incomeExpenseBars(store.spendingSlice(TP::barMonths(d.barsEnd), std::nullopt, std::nullopt, true),
+                                   d.barsEnd);
+    d.currencies = TP::currencySums(d.countedEntries, state.type, currency::displayCurrencyCode().toUpper());
+    d.heatmapEnd = TP::heatmapWindowEnd(state.heatmapEnd, d.periodMonths, d.periodKey, todayMonth);
+    return d;
+}
+
+}  // namespace pennrook::features::transactions

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "model/spending/SpendingDisplay.h"
+#include "model/transactions/TransactionsPeriods.h"
+
+#include <QtCore/QList>
+#include <QtCore/QSet>
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+
+#include <optional>
+
+namespace pennrook::store {
+class AppDataStore;
+}
+
+namespace pennrook::features::transactions {
+
+// What the transactions page shows outside its history, for one state of the page. Everything
+// comes from the store's cached list and slices (a period switch reads a handful of slices, never
+// the whole document again) and the pure figures of the page.
+struct PageState {
+    model::TransactionsPage::TxPeriodType periodType = model::TransactionsPage::TxPeriodType::month;
+    model::SpendingType type = model::SpendingType::expense;
+    std::optional<QString> selectedPeriod;  // the app model's
+    std::optional<QString> selectedDay;
+    std::optional<QString> heatmapEnd;
+};
+
+struct PageData {
+    QString today;  // day key
+    QStringList periodKeys;
+    QString periodKey;
+    QStringList periodMonths;
+    model::TransactionsPage::PeriodSteps steps;
+    QList<model::SpendingDisplayEntry> periodAll;
+    QList<model::SpendingDisplayEntry> periodEntries;
+    QList<model::SpendingDisplayEntry> countedEntries;
+    QList<model::SpendingDisplay::CategoryTotal> categoryTotals;
+    double total = 0;
+    QStringList excludedExpense;
+    QStringList excludedIncome;
+    bool hasExcludedCategories() const { return !excludedExpense.isEmpty() || !excludedIncome.isEmpty(); }
+    model::TransactionsPage::NotCounted notCounted;
+    // Summary
+    double todayTotal = 0;
+    double average = 0;
+    model::TransactionsPage::Change change;
+    // Bars
+    QString barsEnd;
+    QList<model::TransactionsPage::MonthBars> bars;
+    QList<model::TransactionsPage::CurrencySum> currencies;
+    QString heatmapEnd;
+};
+
+// The period keys of the document's entries are the only figure that reads the whole list; they
+// are kept until the list (shared, so compared by identity) or the period type changes.
+class PeriodKeyCache {
+public:
+    QSet<QString> keys(model::TransactionsPage::TxPeriodType type, const QList<model::SpendingDisplayEntry>& all);
+
+private:
+    const void* m_list = nullptr;
+    qsizetype m_size = -1;
+    model::TransactionsPage::TxPeriodType m_type = model::TransactionsPage::TxPeriodType::month;
+    QSet<QString> m_keys;
+};
+
+PageData pageData(store::AppDataStore& store, const PageState& state, PeriodKeyCache& cache);
+
+}  // namespace pennrook::features::transactions

@@ -1,0 +1,132 @@
+#pragma once
+
+#include "model/cards/CardHistory.h"
+#include "model/spending/SpendingDisplay.h"
+
+#include <QtCore/QHash>
+#include <QtCore/QList>
+#include <QtCore/QLocale>
+#include <QtCore/QSet>
+#include <QtCore/QString>
+
+#include <functional>
+#include <limits>
+#include <optional>
+
+// The history column of the transactions page: which entries it lists (category, search), in which
+// order (four stable orders), in which groups (days or categories, with totals and the bar scale),
+// and the flat list of items that the list view draws with its limits (31 days, 60 rows a day,
+// 8 rows an open category) and their show-all buttons. Pure; the page recomputes it when its inputs
+// change, never while painting.
+namespace pennrook::model::TransactionsPage {
+
+using HistoryGrouping = cards::HistoryGrouping;
+using HistorySort = cards::HistorySort;
+
+constexpr int kDayLimit = 31;
+constexpr qsizetype kDayRowLimit = 60;
+constexpr qsizetype kCategoryRowLimit = 8;
+constexpr int kNoDayLimit = std::numeric_limits<int>::max();
+
+// The search text with spaces, tabs and other horizontal blanks trimmed at both ends; line breaks
+// stay.
+QString trimmedSearch(const QString& search);
+
+// The search test, ignoring letter case (in the app language's rules) but not accents. Labels are
+// looked up once per category and the query is folded once, so a keystroke costs one pass.
+class SearchMatcher {
+public:
+    // `label` gives a category's shown label for a type.
+    SearchMatcher(const QString& search, std::function<QString(SpendingType, const QString&)> label,
+                  QLocale locale = QLocale());
+    bool isEmpty() const { return m_query.isEmpty(); }
+    bool matches(const SpendingDisplayEntry& entry) const;
+
+private:
+    bool contains(const QString& text) const;
+    QString m_query;  // folded
+    QLocale m_locale;
+    std::function<QString(SpendingType, const QString&)> m_label;
+    mutable QHash<QString, bool> m_labelHits;  // type digit + key → whether the label matches
+};
+
+// The entries in the order of `sort` (stable).
+QList<SpendingDisplayEntry> sortedEntries(QList<SpendingDisplayEntry> entries, HistorySort sort);
+
+struct DayGroup {
+    QString key;  // the entries' date as stored
+    QList<SpendingDisplayEntry> entries;
+    double sum = 0;  // plain sum of the amounts
+    bool operator==(const DayGroup&) const = default;
+};
+// Day groups of an already sorted list, ordered by `sort`.
+QList<DayGroup> dayGroups(const QList<SpendingDisplayEntry>& sorted, HistorySort sort);
+
+struct CategoryGroup {
+    QString id;
+    QList<SpendingDisplayEntry> entries;
+    double total = 0;
+    bool operator==(const CategoryGroup&) const = default;
+};
+struct CategoryGroups {
+    QList<CategoryGroup> groups;  // after narrowing to the selected category
+    double maxShare = 1;          // over every counted group before the narrowing
+    bool operator==(const CategoryGroups&) const = default;
+};
+// Category groups of the searched entries (not narrowed to the category: the scale is taken over
+// all of them), then narrowed to `selectedCategory`.
+CategoryGroups categoryGroups(const QList<SpendingDisplayEntry>& searched, HistorySort sort,
+                              const std::optional<QString>& selectedCategory, const QSet<QString>& uncounted,
+                              double pageTotal);
+
+// A category's share of the period total (0 when uncounted or the total is not above 0).
+double groupShare(double groupTotal, double pageTotal, bool counted);
+
+// The day's net: income adds, expense subtracts.
+double dayNet(const QList<SpendingDisplayEntry>& entries);
+
+// ---- The flat list the view draws ---------------------------------------------------------------
+
+struct HistoryItem {
+    enum class Kind {
+        empty,             // the empty state
+        dayHeading,        // group = day group
+        dayRow,            // group, index
+        dayShowAll,        // group: the day's show-all
+        showAllDays,       // the list's show-all
+        categoryHeader,    // group = category group
+        categoryRow,       // group, index
+        categoryShowAll,   // group
+    };
+    Kind kind = Kind::empty;
+    int group = -1;
+    int index = -1;
+    bool operator==(const HistoryItem&) const = default;
+};
+
+struct HistoryView {
+    HistoryGrouping grouping = HistoryGrouping::byDate;
+    QList<DayGroup> days;
+    CategoryGroups categories;
+    QList<HistoryItem> items;
+    int dayGroupCount() const { return int(days.size()); }
+};
+
+struct HistoryInputs {
+    QList<SpendingDisplayEntry> periodEntries;  // of the page's type, narrowed to the selected day
+    double total = 0;                           // the period total
+    QString search;
+    std::optional<QString> selectedCategory;
+    HistoryGrouping grouping = HistoryGrouping::byDate;
+    HistorySort sort = HistorySort::dateDesc;
+    QSet<QString> uncounted;  // the page type's excluded categories
+    QSet<QString> expanded;
+    QSet<QString> showAllIn;  // "day:" + day key, or a category key
+    int dayLimit = kDayLimit;
+};
+HistoryView buildHistory(const HistoryInputs& in, const SearchMatcher& matcher);
+
+// The key of a day's show-all in `showAllIn`.
+QString dayShowAllKey(const QString& dayKey);
+
+}  // namespace pennrook::model::TransactionsPage

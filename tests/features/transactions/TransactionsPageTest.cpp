@@ -1,0 +1,331 @@
+// The transactions page as a user drives it: stepping through periods, the period-type and type
+// menus, counting a category out and back in, searching, grouping and show-all, deleting a row.
+
+#include "features/FeatureDocuments.h"
+#include "features/FeaturesTestSupport.h"
+
+#include "features/categories/CategoryDonutChart.h"
+#include "features/spending/SpendingHeatmapView.h"
+#include "features/transactions/TransactionsHistoryList.h"
+#include "features/transactions/TransactionsPage.h"
+#include "features/transactions/TransactionsPageParts.h"
+#include "platform/UserDefaults.h"
+#include "ui/controls/GlassControls.h"
+#include "ui/controls/PeriodNavigator.h"
+
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QMenu>
+
+using namespace featuretest;
+using features::transactions::TransactionsHistoryModel;
+using features::transactions::TransactionsPage;
+using model::SpendingType;
+namespace TP = model::TransactionsPage;
+using Kind = TP::HistoryItem::Kind;
+
+namespace {
+
+model::SpendingEntry on(const char* id, double amount, const char* date, const char* category,
+                        SpendingType type = SpendingType::expense, const char* description = nullptr)
+{
+    model::SpendingEntry e = testlite::entry(id, amount, type);
+    e.date = QLatin1String(date);
+    e.createdAt = QLatin1String(date) + QStringLiteral("T10:00:00Z");
+    e.category = QLatin1String(category);
+    if (description) e.description = QString::fromUtf8(description);
+    return e;
+}
+
+// January and March 2025 (no February), a salary in March, and a card coffee in March.
+model::AppData document()
+{
+    model::Transaction coffee = testlite::charge("latte", 30'000, "2025-03-05");
+    coffee.description = QStringLiteral("Morning latte");
+    model::AppData d = testlite::withCategories({testlite::card("C", model::CreditLineType::creditCard, std::nullopt, {coffee})});
+    d.spendingEntries = {on("rice", 100'000, "2025-03-10", "foods_groceries", SpendingType::expense, "Rice and eggs"),
+                         on("bus", 50'000, "2025-03-11", "transportation", SpendingType::expense, "Bus to Bandung"),
+                         on("jan", 80'000, "2025-01-15", "foods_groceries"),
+                         on("pay", 9'000'000, "2025-03-01", "salary", SpendingType::income)};
+    return d;
+}
+
+class TransactionsPageTest : public SheetTest {
+protected:
+    void SetUp() override
+    {
+        SheetTest::SetUp();
+        platform::UserDefaults::standard().remove(TP::kPeriodTypeKey);
+        platform::UserDefaults::standard().remove(TP::kChartModeKey);
+        store().setDayClockForTesting(model::Clock::atDay(QDate(2025, 3, 20)));
+    }
+    TransactionsPage* open(const model::AppData& d = document())
+    {
+        install(d);
+        page = std::make_unique<TransactionsPage>(*model, store());
+        page->resize(1200, 900);
+        page->show();
+        QCoreApplication::processEvents();
+        return page.get();
+    }
+    QList<Kind> kinds() const
+    {
+        QList<Kind> out;
+        for (const auto& item : page->history().items) out.append(item.kind);
+        return out;
+    }
+    QStringList rowIds() const
+    {
+        QStringList out;
+        auto* m = page->historyModel();
+        for (int r = 0; r < m->rowCount(); ++r)
+            if (const auto* e = m->entry(r)) out.append(e->id);
+        return out;
+    }
+    static QAction* action(QMenu* menu, const QString& text)
+    {
+        for (QAction* a : menu->actions())
+            if (a->text() == text) return a;
+        return nullptr;
+    }
+    const model::SpendingDisplayEntry& entryWithId(const QString& id) const
+    {
+        auto* m = page->historyModel();
+        for (int r = 0; r < m->rowCount(); ++r)
+            if (const auto* e = m->entry(r); e && e->id == id) return *e;
+        throw std::runtime_error("no such row");
+    }
+    void TearDown() override
+    {
+        page.reset();
+        SheetTest::TearDown();
+    }
+    std::unique_ptr<TransactionsPage> page;
+};
+
+}  // namespace
+
+TEST_F(TransactionsPageTest, StepsThroughListedPeriodsAndBackToCurrent)
+{
+    open();
+    EXPECT_EQ(page->data().periodKey, QStringLiteral("2025-03"));
+    EXPECT_FALSE(page->navigator()->canGoForward());
+    EXPECT_TRUE(page->backToCurrentButton()->isHidden());
+
+    page->navigator()->previousButton()->click();  // February has no entries: straight to January
+    EXPECT_EQ(model->spendingPeriod(), QStringLiteral("2025-01"));
+    EXPECT_EQ(page->data().periodKey, QStringLiteral("2025-01"));
+    EXPECT_TRUE(page->navigator()->canGoForward());
+    EXPECT_FALSE(page->backToCurrentButton()->isHidden());
+    page->goPrevious();  // the oldest: nothing happens
+    EXPECT_EQ(page->data().periodKey, QStringLiteral("2025-01"));
+    // The income-and-expense bars of a past month end at that month.
+    EXPECT_EQ(page->bars()->bars().last().month, QStringLiteral("2025-01"));
+
+    page->backToCurrentButton()->click();
+    EXPECT_FALSE(model->spendingPeriod());
+    EXPECT_EQ(page->data().periodKey, QStringLiteral("2025-03"));
+}
+
+TEST_F(TransactionsPageTest, PeriodTypeMenuIsExclusiveAndStored)
+{
+    platform::UserDefaults::standard().setString(TP::kPeriodTypeKey, QStringLiteral("Quarter"));  // not a raw value
+    open();
+    EXPECT_EQ(page->periodType(), TP::TxPeriodType::month);
+    page->selectPeriod(QStringLiteral("2025-01"));
+    page->showAllDays();
+
+    // The month, already chosen, picked again: nothing changes, and it stays ticked.
+    QAction* month = action(page->periodMenu(), QStringLiteral("Month"));
+    ASSERT_TRUE(month);
+    month->trigger();
+    EXPECT_TRUE(month->isChecked());
+    EXPECT_EQ(page->dayLimit(), TP::kNoDayLimit);
+    EXPECT_EQ(page->data().periodKey, QStringLiteral("2025-01"));
+
+    action(page->periodMenu(), QStringLiteral("Quarter"))->trigger();
+    EXPECT_EQ(platform::UserDefaults::standard().stringValue(TP::kPeriodTypeKey), QStringLiteral("quarter"));
+    EXPECT_EQ(page->data().periodKey, QStringLiteral("2025-Q1"));  // the current quarter
+    EXPECT_EQ(page->dayLimit(), TP::kDayLimit);
+    EXPECT_EQ(page->navigator()->title(), QStringLiteral("Q1 2025"));
+}
+
+TEST_F(TransactionsPageTest, TypeSwitchKeepsPeriodAndLimitClearsSelections)
+{
+    open();
+    page->selectPeriod(QStringLiteral("2025-01"));
+    page->showAllDays();
+    page->selectCategory(QStringLiteral("foods_groceries"));
+    action(page->typeMenu(), QStringLiteral("Expense"))->trigger();  // already chosen: nothing
+    EXPECT_EQ(page->selectedCategory(), QStringLiteral("foods_groceries"));
+
+    action(page->typeMenu(), QStringLiteral("Income"))->trigger();
+    EXPECT_EQ(page->type(), SpendingType::income);
+    EXPECT_EQ(page->data().periodKey, QStringLiteral("2025-01"));
+    EXPECT_EQ(page->dayLimit(), TP::kNoDayLimit);
+    EXPECT_FALSE(page->selectedCategory());
+}
+
+TEST_F(TransactionsPageTest, ExcludingACategoryFromARowAndCountingItAgain)
+{
+    open();
+    EXPECT_EQ(page->data().total, 180'000);
+    EXPECT_FALSE(page->filterDotShown());
+    EXPECT_TRUE(page->notice()->isHidden());
+
+    std::unique_ptr<QMenu> menu(page->rowMenu(entryWithId(QStringLiteral("bus")), nullptr));
+    QAction* dontCount = menu->findChild<QAction*>(QStringLiteral("count"));
+    ASSERT_TRUE(dontCount);
+    EXPECT_TRUE(dontCount->text().contains(QStringLiteral("Transport")));
+    dontCount->trigger();
+    ASSERT_TRUE(eventually([&] { return page->data().total == 130'000; }));
+
+    const auto& excluded = store().state()->excludedCategories;
+    ASSERT_TRUE(excluded);
+    EXPECT_EQ(excluded->expense, QStringList{QStringLiteral("transportation")});
+    QStringList slices;
+    for (const auto& s : page->donut()->slices()) slices.append(s.id);
+    EXPECT_FALSE(slices.contains(QStringLiteral("transportation")));
+    EXPECT_FALSE(page->notice()->isHidden());
+    EXPECT_EQ(page->notice()->title(), QStringLiteral("Transport not counted"));
+    EXPECT_TRUE(page->filterDotShown());
+    EXPECT_TRUE(rowIds().contains(QStringLiteral("bus")));  // still listed
+
+    // In category groups it stays listed, marked as not counted and out of the scale.
+    page->setGrouping(TP::HistoryGrouping::category);
+    const auto& groups = page->history().categories.groups;
+    ASSERT_EQ(groups.size(), 2);
+    EXPECT_FALSE(page->historyModel()->isCounted(SpendingType::expense, QStringLiteral("transportation")));
+    EXPECT_DOUBLE_EQ(page->history().categories.maxShare, 1.0);  // food is all of the counted total
+
+    page->notice()->countAgainButton()->click();
+    ASSERT_TRUE(eventually([&] { return page->data().total == 180'000; }));
+    EXPECT_TRUE(page->notice()->isHidden());
+    EXPECT_FALSE(page->filterDotShown());
+}
+
+TEST_F(TransactionsPageTest, SearchNarrowsTheHistoryAndShowsItsEmptyText)
+{
+    open();
+    EXPECT_EQ(rowIds(), (QStringList{QStringLiteral("bus"), QStringLiteral("rice"), QStringLiteral("card-C-latte")}));
+    page->searchField()->setText(QStringLiteral("BANDUNG"));
+    EXPECT_EQ(rowIds(), QStringList{QStringLiteral("bus")});
+    page->searchField()->setText(QStringLiteral("bank"));  // the card's name
+    EXPECT_EQ(rowIds(), QStringList{QStringLiteral("card-C-latte")});
+    page->searchField()->setText(QStringLiteral("nothing like it"));
+    EXPECT_EQ(kinds(), QList<Kind>{Kind::empty});
+    EXPECT_EQ(page->historyModel()->context().emptyText, QStringLiteral("No transactions"));
+    page->searchField()->setText(QStringLiteral("   "));
+    EXPECT_EQ(rowIds().size(), 3);
+}
+
+TEST_F(TransactionsPageTest, HistoryMenuGroupsAndOpensCategories)
+{
+    open();
+    EXPECT_EQ(page->historyMenuButton()->title(), QStringLiteral("Date \u00B7 Newest"));
+    QAction* date = action(page->historyMenu(), QStringLiteral("Date"));
+    ASSERT_TRUE(date);
+    date->trigger();  // the current choice: nothing changes
+    EXPECT_TRUE(date->isChecked());
+    EXPECT_EQ(page->grouping(), TP::HistoryGrouping::byDate);
+
+    action(page->historyMenu(), QStringLiteral("Category"))->trigger();
+    EXPECT_EQ(page->grouping(), TP::HistoryGrouping::category);
+    EXPECT_EQ(kinds(), (QList<Kind>{Kind::categoryHeader, Kind::categoryHeader}));  // closed groups, no rows
+    page->toggleCategoryGroup(QStringLiteral("foods_groceries"));
+    EXPECT_EQ(kinds(), (QList<Kind>{Kind::categoryHeader, Kind::categoryRow, Kind::categoryRow, Kind::categoryHeader}));
+
+    // A donut pick opens its group; the first header tap closes it and clears the pick.
+    page->toggleCategoryGroup(QStringLiteral("foods_groceries"));
+    page->selectCategory(QStringLiteral("transportation"));
+    EXPECT_EQ(kinds(), (QList<Kind>{Kind::categoryHeader, Kind::categoryRow}));
+    EXPECT_FALSE(page->chipRow()->isHidden());
+    page->toggleCategoryGroup(QStringLiteral("transportation"));
+    EXPECT_FALSE(page->selectedCategory());
+    EXPECT_TRUE(page->chipRow()->isHidden());
+
+    // Tapping an expense group's tile asks for the category's budget sheet.
+    int header = -1;
+    for (int r = 0; r < page->historyModel()->rowCount(); ++r)
+        if (page->historyModel()->kind(r) == Kind::categoryHeader) header = r;
+    Q_EMIT page->historyView()->itemClicked(header, true);
+    ASSERT_TRUE(model->sheet());
+    EXPECT_EQ(model->sheet()->kind, app::MacSheet::Kind::budgetCategory);
+}
+
+TEST_F(TransactionsPageTest, ShowAllLiftsTheDayLimitUntilAnotherPeriod)
+{
+    model::AppData d = document();
+    for (int day = 1; day <= 28; ++day)
+        for (const char* month : {"2025-02-", "2025-03-"})
+            d.spendingEntries.append(on(qPrintable(QStringLiteral("x%1%2").arg(QLatin1String(month)).arg(day)), 1'000,
+                                        qPrintable(QLatin1String(month) + QStringLiteral("%1").arg(day, 2, 10, QLatin1Char('0'))),
+                                        "foods_groceries"));
+    open(d);
+    page->choosePeriodType(TP::TxPeriodType::quarter);
+    EXPECT_EQ(page->history().dayGroupCount(), 28 + 28 + 1);
+    EXPECT_EQ(kinds().count(Kind::dayHeading), 31);
+    EXPECT_EQ(kinds().last(), Kind::showAllDays);
+    Q_EMIT page->historyView()->itemClicked(int(kinds().size()) - 1, false);
+    EXPECT_EQ(kinds().count(Kind::dayHeading), 57);
+    page->selectPeriod(QStringLiteral("2025-Q1"));
+    EXPECT_EQ(kinds().count(Kind::dayHeading), 31);
+}
+
+TEST_F(TransactionsPageTest, DeletingAPartnersRowGoesThroughTheSameOperation)
+{
+    // A partner's record offers every action; whether the household lets this account change it is
+    // for the sync to decide, and a refusal shows as the page's save error.
+    model::AppData d = document();
+    d.spendingEntries[0].ownerAccountId = 77;
+    open(d);
+    const model::SpendingDisplayEntry rice = entryWithId(QStringLiteral("rice"));
+    std::unique_ptr<QMenu> menu(page->rowMenu(rice, nullptr));
+    QStringList names;
+    for (QAction* a : menu->actions())
+        if (!a->isSeparator()) names.append(a->objectName());
+    EXPECT_EQ(names, (QStringList{QStringLiteral("open"), QStringLiteral("edit"), QStringLiteral("count"),
+                                  QStringLiteral("delete")}));
+
+    menu->findChild<QAction*>(QStringLiteral("delete"))->trigger();
+    ASSERT_TRUE(page->confirmDelete());
+    EXPECT_TRUE(std::any_of(store().state()->spendingEntries.cbegin(), store().state()->spendingEntries.cend(),
+                            [](const auto& e) { return e.id == QStringLiteral("rice"); }));  // nothing yet
+    page->confirmDeletion();
+    ASSERT_TRUE(eventually([&] { return !rowIds().contains(QStringLiteral("rice")); }));
+    EXPECT_FALSE(page->confirmDelete());
+
+    store().setSaveError(QStringLiteral("Your partner's records can't be changed from here."));
+    EXPECT_FALSE(page->saveErrorLabel()->isHidden());
+    EXPECT_EQ(page->saveErrorLabel()->text(), QStringLiteral("Your partner's records can't be changed from here."));
+}
+
+TEST_F(TransactionsPageTest, SummaryComparesWithTheOlderListedPeriod)
+{
+    open();
+    // March expenses 180,000 against January 80,000: up 125 %, bad for expenses.
+    EXPECT_EQ(page->summary()->change().text, QStringLiteral("125.0%"));
+    EXPECT_TRUE(page->summary()->change().bad);
+    page->selectPeriod(QStringLiteral("2025-01"));
+    EXPECT_TRUE(page->summary()->change().noComparison);
+    // Today's figure is always today's: nothing on 20 March.
+    EXPECT_EQ(page->data().todayTotal, 0);
+}
+
+TEST_F(TransactionsPageTest, HeatmapPicksADayAndPinsTheWindow)
+{
+    open();
+    page->setChartMode(TP::kChartHeatmap);
+    EXPECT_EQ(platform::UserDefaults::standard().stringValue(TP::kChartModeKey), TP::kChartHeatmap);
+    EXPECT_FALSE(page->heatmap()->isHidden());
+    page->selectHeatmapDay(QStringLiteral("2025-01-15"), QStringLiteral("2025-03"));
+    EXPECT_EQ(model->spendingPeriod(), QStringLiteral("2025-01"));
+    EXPECT_EQ(page->selectedDay(), QStringLiteral("2025-01-15"));
+    EXPECT_EQ(page->data().heatmapEnd, QStringLiteral("2025-03"));
+    EXPECT_EQ(rowIds(), QStringList{QStringLiteral("jan")});
+    page->selectHeatmapDay(QStringLiteral("2025-01-15"), QStringLiteral("2025-03"));  // again: cleared
+    EXPECT_FALSE(page->selectedDay());
+    page->selectHeatmapMonth(QStringLiteral("2025-03"), QStringLiteral("2025-03"));
+    EXPECT_EQ(page->data().periodKey, QStringLiteral("2025-03"));
+    EXPECT_EQ(page->heatmapEnd(), QStringLiteral("2025-03"));
+}

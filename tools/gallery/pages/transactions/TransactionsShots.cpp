@@ -1,0 +1,209 @@
+// The transactions page: a month with the category donut, a quarter with the heat map, a year, and
+// search results in category groups, drawn from a generated household's year of spending.
+
+#include "gallery/Gallery.h"
+
+#include "app/AppModel.h"
+#include "currency/FxContext.h"
+#include "features/transactions/TransactionsPage.h"
+#include "model/transactions/TransactionsPeriods.h"
+#include "platform/SecretStore.h"
+#include "platform/SessionKeychain.h"
+#include "platform/UserDefaults.h"
+#include "server/APIClient.h"
+#include "server/SessionStore.h"
+#include "store/AppDataStore.h"
+#include "store/StoreEffects.h"
+
+#include <QtCore/QDate>
+#include <QtCore/QRandomGenerator>
+#include <QtCore/QTemporaryDir>
+#include <QtWidgets/QLineEdit>
+
+namespace pennrook::gallery {
+
+namespace {
+
+using model::AppData;
+using model::CreditLine;
+using model::CreditLineType;
+using model::SpendingEntry;
+using model::SpendingType;
+using model::Transaction;
+namespace TP = model::TransactionsPage;
+
+const QDate kPageToday(2025, 3, 20);
+
+QString pageDay(int daysBack) { return model::dayKey(kPageToday.addDays(-daysBack)); }
+
+CreditLine pageLine(const char* id, CreditLineType type, const char* bank, const char* product,
+                    std::optional<QString> currency = std::nullopt)
+{
+    CreditLine l;
+    l.id = QString::fromUtf8(id);
+    l.type = type;
+    l.bankName = QString::fromUtf8(bank);
+    l.productName = QString::fromUtf8(product);
+    l.totalLimit = 25'000'000;
+    l.dueDay = 5;
+    l.statementDay = 20;
+    l.currency = std::move(currency);
+    l.createdAt = pageDay(700);
+    return l;
+}
+
+Transaction pageCharge(const QString& id, int back, const QString& description, double amount, const QString& category)
+{
+    Transaction t;
+    t.id = id;
+    t.date = pageDay(back);
+    t.createdAt = pageDay(back) + QStringLiteral("T04:%1:00Z").arg(10 + back % 40);
+    t.description = description;
+    t.amount = amount;
+    t.category = category;
+    return t;
+}
+
+SpendingEntry pageEntry(const QString& id, int back, const QString& description, double amount, const QString& category,
+                        SpendingType type = SpendingType::expense)
+{
+    SpendingEntry e;
+    e.id = id;
+    e.type = type;
+    e.date = pageDay(back);
+    e.createdAt = pageDay(back) + QStringLiteral("T11:%1:00Z").arg(10 + back % 40);
+    e.description = description;
+    e.amount = amount;
+    e.category = category;
+    return e;
+}
+
+// A year of a household's spending on a credit card, a debit card, a dollar card and by hand,
+// with salaries, a gift left out of the totals, and a few charges in dollars.
+AppData pageHousehold()
+{
+    CreditLine bca = pageLine("bca", CreditLineType::creditCard, "BCA", "Everyday");
+    CreditLine mandiri = pageLine("mandiri", CreditLineType::debitCard, "Mandiri", "Tabungan");
+    CreditLine jenius = pageLine("jenius", CreditLineType::debitCard, "Jenius", "USD", QStringLiteral("USD"));
+    jenius.currencyLimit = 2'000;
+    QRandomGenerator random(20250320);
+    QList<SpendingEntry> entries;
+    const QStringList shops = {QStringLiteral("Superindo"), QStringLiteral("Kopi Kenangan"), QStringLiteral("Hero"),
+                               QStringLiteral("Warung Padang")};
+    for (int back = 0; back < 365; ++back) {
+        if (random.bounded(10) < 7)
+            bca.transactions.append(pageCharge(QStringLiteral("g%1").arg(back), back, shops.at(random.bounded(shops.size())),
+                                               25'000 + random.bounded(40) * 5'000, QStringLiteral("foods_groceries")));
+        if (random.bounded(10) < 4)
+            entries.append(pageEntry(QStringLiteral("t%1").arg(back), back, QStringLiteral("Gojek"),
+                                     18'000 + random.bounded(20) * 1'000, QStringLiteral("transportation")));
+        if (back % 30 == 3)
+            mandiri.transactions.append(pageCharge(QStringLiteral("pln%1").arg(back), back, QStringLiteral("PLN electricity"),
+                                                   650'000 + random.bounded(10) * 10'000, QStringLiteral("housing_utilities")));
+        if (back % 30 == 1)
+            entries.append(pageEntry(QStringLiteral("s%1").arg(back), back, QStringLiteral("Salary"), 18'500'000,
+                                     QStringLiteral("salary"), SpendingType::income));
+        if (back % 45 == 7)
+            bca.transactions.append(pageCharge(QStringLiteral("f%1").arg(back), back, QStringLiteral("Uniqlo"),
+                                               349'000 + random.bounded(5) * 50'000, QStringLiteral("fashion_clothes")));
+        if (back % 40 == 12)
+            entries.append(pageEntry(QStringLiteral("gift%1").arg(back), back, QStringLiteral("Wedding gift"), 1'000'000,
+                                     QStringLiteral("social_family")));
+        if (back % 33 == 5) {
+            Transaction t = pageCharge(QStringLiteral("usd%1").arg(back), back, QStringLiteral("Netflix US"), 325'000,
+                                       QStringLiteral("subscriptions"));
+            t.currencyAmount = 20;
+            jenius.transactions.append(t);
+        }
+    }
+    AppData d = AppData::empty().withCreditLines({bca, mandiri, jenius}).withSpendingEntries(entries);
+    model::CustomCategories categories = d.customCategories;
+    categories.expense = {QStringLiteral("foods_groceries"), QStringLiteral("transportation"),
+                          QStringLiteral("housing_utilities"), QStringLiteral("fashion_clothes"),
+                          QStringLiteral("social_family"), QStringLiteral("subscriptions")};
+    categories.income = {QStringLiteral("salary")};
+    d = d.withCustomCategories(categories);
+    d = d.withExcludedCategories({QStringLiteral("social_family")}, {});
+    return d;
+}
+
+struct QuietEffects final : store::StoreEffects {
+    void scheduleWidgetSnapshot(const std::optional<AppData>&) override {}
+    void clearWidgetSnapshot() override {}
+    void prefetchCardArt(const QStringList&) override {}
+    void resetCardArt(bool) override {}
+    void setCategoryOverrides(const model::BuiltInCategoryOverrides&) override {}
+    void applyDocumentCurrencies(const AppData&) override {}
+};
+
+struct PageFixture {
+    std::shared_ptr<platform::InMemorySecretStore> secrets = std::make_shared<platform::InMemorySecretStore>();
+    platform::SessionKeychain keychain{secrets, QStringLiteral("gallery.transactions.session")};
+    server::APIClient client{QUrl(QStringLiteral("http://127.0.0.1:9")), keychain};
+    server::SessionStore session{client};
+    QTemporaryDir folder;
+    std::shared_ptr<QuietEffects> effects = std::make_shared<QuietEffects>();
+    store::AppDataStore store{client, effects, folder.path()};
+    app::AppModel model{client, session, effects};
+
+    PageFixture()
+    {
+        store.setDayClockForTesting(model::Clock::atDay(kPageToday));
+        store.replaceState(pageHousehold());
+    }
+};
+
+PageFixture& pageFixture()
+{
+    static PageFixture* const f = new PageFixture;
+    currency::FxContext::shared().update([](const currency::FxRates& held) {
+        currency::FxRates r = held;
+        r.main = QStringLiteral("IDR");
+        r.todayDate = model::dayKey(kPageToday);
+        r.today = {{QStringLiteral("USD"), 16'250}};
+        return r;
+    });
+    return *f;
+}
+
+// The page with the stored view choices of a shot, on a period of the shot.
+QWidget* page(TP::TxPeriodType periodType, const QString& chartMode, std::optional<QString> period)
+{
+    PageFixture& f = pageFixture();
+    platform::UserDefaults::standard().setString(TP::kPeriodTypeKey, TP::rawValue(periodType));
+    platform::UserDefaults::standard().setString(TP::kChartModeKey, chartMode);
+    f.model.setSpendingPeriod(std::move(period));
+    auto* p = new features::transactions::TransactionsPage(f.model, f.store);
+    p->setMinimumHeight(1120);  // the page fills the window it is shown in
+    return p;
+}
+
+void addTransactionsPageShots(Registry& registry)
+{
+    const QSize size(1320, 1180);
+    registry.addScreen(QStringLiteral("transactions"), QStringLiteral("page"), QStringLiteral("month-donut"), size,
+                       [] { return page(TP::TxPeriodType::month, TP::kChartDonut, std::nullopt); });
+    registry.addScreen(QStringLiteral("transactions"), QStringLiteral("page"), QStringLiteral("quarter-heatmap"), size,
+                       [] { return page(TP::TxPeriodType::quarter, TP::kChartHeatmap, QStringLiteral("2024-Q4")); });
+    registry.addScreen(QStringLiteral("transactions"), QStringLiteral("page"), QStringLiteral("year-income"), size, [] {
+        auto* p = static_cast<features::transactions::TransactionsPage*>(
+            page(TP::TxPeriodType::year, TP::kChartDonut, QStringLiteral("2024")));
+        p->setType(SpendingType::income);
+        return p;
+    });
+    registry
+        .addScreen(QStringLiteral("transactions"), QStringLiteral("page"), QStringLiteral("search-by-category"), size,
+                   [] { return page(TP::TxPeriodType::month, TP::kChartDonut, QStringLiteral("2025-02")); })
+        .prepare = [](QWidget* w) {
+        auto* p = static_cast<features::transactions::TransactionsPage*>(w);
+        p->setGrouping(TP::HistoryGrouping::category);
+        p->toggleCategoryGroup(QStringLiteral("foods_groceries"));
+        p->searchField()->setText(QStringLiteral("kopi"));
+    };
+}
+
+const Registration registration(addTransactionsPageShots);
+
+}  // namespace
+
+}  // namespace pennrook::gallery
