@@ -443,6 +443,9 @@ void WalletPage::rebuildBody()
                 if (m_inspector) m_inspector->setLine(*current);
                 else {
                     m_inspector = new CardInspector(context(), *current, false, body);
+                    // The page scrolls as a whole: without a floor the history list would get only
+                    // its own small minimum beside a tall stack.
+                    m_inspector->setMinimumHeight(720);
                     openCardDetailsFrom(m_inspector, &m_model, this);
                 }
             }
