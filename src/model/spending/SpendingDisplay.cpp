@@ -163,33 +163,39 @@ bool newestFirst(const SpendingDisplayEntry& a, const SpendingDisplayEntry& b)
 
 QList<SpendingDisplayEntry> entries(const AppData& data, const FxRates& rates)
 {
-    // The records are put in order first, by small keys, and each row is then made once in its
-    // place: sorting the rows themselves would move twenty fields per swap. Days of the stored
-    // "yyyy-MM-dd" form compare as numbers in the order of their texts; when any day has another
-    // form, every day is compared as text, as `newestFirst` does.
+    // Each row is made once, in stored order, so that the records and their texts are read where
+    // they lie rather than in a day order scattered over memory (the build is bound by those reads);
+    // the rows are then put in order by small keys and moved, never copied, into place. Days of the
+    // stored "yyyy-MM-dd" form compare as numbers in the order of their texts; when any day has
+    // another form, every day is compared as text, as `newestFirst` does.
     struct Key {
         quint32 day;
         QStringView date;
         QStringView createdAt;
-        const SpendingEntry* entry;  // or
-        const Transaction* transaction;
-        qsizetype line;
+        size_t row;
     };
     qsizetype count = data.spendingEntries.size();
     for (const CreditLine& line : data.creditLines) count += line.transactions.size();
     std::vector<Key> keys;
     keys.reserve(size_t(count));
+    std::vector<SpendingDisplayEntry> made;
+    made.reserve(size_t(count));
     bool numericDays = true;
-    const auto add = [&](const QString& date, const std::optional<QString>& createdAt, const SpendingEntry* e,
-                         const Transaction* t, qsizetype line) {
+    const auto add = [&](const QString& date, const std::optional<QString>& createdAt, SpendingDisplayEntry row) {
         const auto day = packedDay(date);
         numericDays = numericDays && day.has_value();
-        keys.push_back({day.value_or(0), date, createdAt ? QStringView(*createdAt) : QStringView(), e, t, line});
+        keys.push_back({day.value_or(0), date, createdAt ? QStringView(*createdAt) : QStringView(), made.size()});
+        made.push_back(std::move(row));
     };
-    for (const SpendingEntry& e : data.spendingEntries) add(e.date, e.createdAt, &e, nullptr, -1);
-    for (qsizetype l = 0; l < data.creditLines.size(); ++l)
-        for (const Transaction& t : data.creditLines.at(l).transactions)
-            if (qualifies(t)) add(t.date, t.createdAt, nullptr, &t, l);
+    for (const SpendingEntry& e : data.spendingEntries) add(e.date, e.createdAt, manualRow(e, rates));
+    for (const CreditLine& line : data.creditLines) {
+        std::optional<std::pair<LineCurrency, QString>> facts;
+        for (const Transaction& t : line.transactions) {
+            if (!qualifies(t)) continue;
+            if (!facts) facts.emplace(LineCurrency(line), displayName(line));
+            add(t.date, t.createdAt, cardRow(t, line, facts->first, facts->second, rates));
+        }
+    }
 
     const auto later = [numericDays](const Key& a, const Key& b) {
         if (numericDays) {
@@ -201,19 +207,9 @@ QList<SpendingDisplayEntry> entries(const AppData& data, const FxRates& rates)
     };
     std::stable_sort(keys.begin(), keys.end(), later);
 
-    std::vector<std::optional<std::pair<LineCurrency, QString>>> lines(size_t(data.creditLines.size()));
     QList<SpendingDisplayEntry> rows;
     rows.reserve(qsizetype(keys.size()));
-    for (const Key& k : keys) {
-        if (k.entry) {
-            rows.append(manualRow(*k.entry, rates));
-            continue;
-        }
-        const CreditLine& line = data.creditLines.at(k.line);
-        auto& facts = lines[size_t(k.line)];
-        if (!facts) facts.emplace(LineCurrency(line), displayName(line));
-        rows.append(cardRow(*k.transaction, line, facts->first, facts->second, rates));
-    }
+    for (const Key& k : keys) rows.append(std::move(made[k.row]));
     return rows;
 }
 
