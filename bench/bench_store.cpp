@@ -667,7 +667,8 @@ void startFromCache(benchmark::State& state, const AppData& doc)
     state.counters["cold_page_faults"] = cold.medianOf("page_faults");
     state.counters["gui_cpu_median_ms"] = warm.medianOf("gui_cpu");
     state.counters["gui_longest_block_ms"] = warm.maxOf("gui_block");
-    for (const char* phase : {"restore.read", "restore.parse", "restore.decode", "restore.validate", "gui.restoreInstall"})
+    for (const char* phase : {"restore.read", "restore.decodeSynchronised", "restore.parse", "restore.decode",
+                              "restore.validate", "gui.restoreInstall"})
         state.counters[std::string("cold:") + phase + "_ms"] = cold.medianOf(std::string("phase:") + phase + "_ms");
     warm.reportPhases(state);
     state.counters["load_avg"] = loadAverage();

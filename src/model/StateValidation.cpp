@@ -278,6 +278,14 @@ public:
         facts.transactionIds.assign(m_transactionIds.begin() + qsizetype(m.transactionIds), m_transactionIds.end());
         return facts;
     }
+    // A member of the document beside the cards, of a document that passed: beyond itself, its walk
+    // only counted its values (its failures would have made the document fail). False as `replay`.
+    bool replayMember(qsizetype values)
+    {
+        m_count += values;
+        return m_count <= maxValues;
+    }
+    qsizetype valuesSoFar() const { return m_count; }
     // A card of a document that passed, as its walk would have left the check. False when the
     // document now holds too many values: the walk would fail inside the card.
     bool replay(const CardFacts& facts)
@@ -638,6 +646,17 @@ struct EncodedCards::Card {
     CardFacts facts;
 };
 
+// The document the members were written from (sharing its storage), and per member of its table
+// in order: its text as written (key and value, empty for an absent one) and how many values it holds.
+struct EncodedCards::Members {
+    struct Member {
+        QByteArray text;
+        qsizetype values = 0;
+    };
+    AppData document;
+    std::vector<Member> members;
+};
+
 EncodedCards::EncodedCards() = default;
 EncodedCards::~EncodedCards() = default;
 EncodedCards::EncodedCards(EncodedCards&&) noexcept = default;
@@ -659,16 +678,24 @@ namespace {
 // document the plain way, for that failure's own path and text).
 using KeptCards = std::vector<std::shared_ptr<const EncodedCards::Card>>;
 
-std::optional<QByteArray> encodeReusingCards(const AppData& document, QByteArray out, const KeptCards& keptCards,
-                                             const auto& find, KeptCards& written, qsizetype& reused)
+// The document written member by member into `out`: each card, and each other member, copied from
+// what was kept when it is there unchanged. None when a value cannot be written or the check fails
+// (the caller then writes the document the plain way, for that failure's own path and text).
+std::optional<QByteArray> encodeReusing(const AppData& document, QByteArray out, const KeptCards& keptCards,
+                                        const EncodedCards::Members* keptMembers, const auto& find,
+                                        KeptCards& writtenCards, EncodedCards::Members& writtenMembers,
+                                        qsizetype& reusedCards, qsizetype& reusedMembers)
 {
     DocumentChecker checker(false);
     bool ok = true;
     bool first = true;
-    QByteArray scratch;
+    size_t index = 0;
+    writtenMembers.document = document;
     out += '{';
     checker.beginObject();
     platform::JsonFields<AppData>::fields.forEach([&](const auto& f) {
+        const size_t at = index++;
+        writtenMembers.members.emplace_back();
         if (!ok) return;
         using Field = std::remove_cvref_t<decltype(f)>;
         if constexpr (std::is_same_v<typename Field::Value, QList<CreditLine>>) {
@@ -680,19 +707,20 @@ std::optional<QByteArray> encodeReusingCards(const AppData& document, QByteArray
             checker.key(f.key);
             checker.beginArray();
             const QList<CreditLine>& lines = document.*f.member;
-            written.reserve(size_t(lines.size()));
+            writtenCards.reserve(size_t(lines.size()));
             for (qsizetype i = 0; i < lines.size() && ok; ++i) {
                 if (i > 0) out += ',';
                 const CreditLine& line = lines[i];
                 if (auto kept = find(line, i)) {
                     ok = checker.replay(kept->facts);
                     out += kept->bytes;
-                    written.push_back(std::move(kept));
-                    ++reused;
+                    writtenCards.push_back(std::move(kept));
+                    ++reusedCards;
                     continue;
                 }
                 const auto mark = checker.mark();
-                const qsizetype hint = i < qsizetype(keptCards.size()) ? keptCards[size_t(i)]->bytes.size() + 4096 : 65536;
+                const qsizetype hint =
+                    i < qsizetype(keptCards.size()) ? keptCards[size_t(i)]->bytes.size() + 4096 : 65536;
                 platform::JsonWriter card(hint, &checker);
                 line.encode(card);
                 auto text = card.finish();
@@ -702,25 +730,35 @@ std::optional<QByteArray> encodeReusingCards(const AppData& document, QByteArray
                 }
                 out += *text;
                 if (auto facts = checker.factsSince(mark))
-                    written.push_back(std::make_shared<const EncodedCards::Card>(
+                    writtenCards.push_back(std::make_shared<const EncodedCards::Card>(
                         EncodedCards::Card{line, std::move(*text), std::move(*facts)}));
             }
             checker.endArray();
             out += ']';
         } else {
-            // Any other member, key and value, from a writer of its own: nothing when it is absent.
-            platform::JsonWriter member(256, &checker, std::move(scratch));
-            platform::json_detail::writeField(member, document, f);
-            auto text = member.finish();
-            if (!text) {
-                ok = false;
-                return;
+            EncodedCards::Members::Member& member = writtenMembers.members.back();
+            if (keptMembers && at < keptMembers->members.size() && keptMembers->document.*f.member == document.*f.member) {
+                member = keptMembers->members[at];
+                ok = checker.replayMember(member.values);
+                ++reusedMembers;
+            } else {
+                // Key and value from a writer of their own: nothing when the member is absent.
+                const qsizetype before = checker.valuesSoFar();
+                const qsizetype hint = keptMembers && at < keptMembers->members.size()
+                                           ? keptMembers->members[at].text.size() + 256 : 256;
+                platform::JsonWriter writer(hint, &checker);
+                platform::json_detail::writeField(writer, document, f);
+                auto text = writer.finish();
+                if (!text) {
+                    ok = false;
+                    return;
+                }
+                member = {std::move(*text), checker.valuesSoFar() - before};
             }
-            if (!text->isEmpty()) {
+            if (!member.text.isEmpty()) {
                 if (!std::exchange(first, false)) out += ',';
-                out += *text;
+                out += member.text;
             }
-            scratch = std::move(*text);
         }
     });
     checker.endObject();
@@ -738,17 +776,22 @@ std::expected<QByteArray, DocumentError> encodeValidated(const AppData& document
     QByteArray out = std::move(buffer);
     out.resize(0);
     out.reserve(qMax<qsizetype>(reserveBytes, 64));
-    KeptCards written;
-    qsizetype reused = 0;
+    KeptCards writtenCards;
+    auto writtenMembers = std::make_shared<EncodedCards::Members>();
+    qsizetype reusedCards = 0, reusedMembers = 0;
     const auto find = [&cards](const CreditLine& line, qsizetype position) { return cards.find(line, position); };
-    if (auto text = encodeReusingCards(document, std::move(out), cards.m_cards, find, written, reused)) {
-        cards.m_cards = std::move(written);
-        cards.m_reused = reused;
+    if (auto text = encodeReusing(document, std::move(out), cards.m_cards, cards.m_members.get(), find, writtenCards,
+                                  *writtenMembers, reusedCards, reusedMembers)) {
+        cards.m_cards = std::move(writtenCards);
+        cards.m_members = std::move(writtenMembers);
+        cards.m_reused = reusedCards;
+        cards.m_membersReused = reusedMembers;
         return std::move(*text);
     }
-    // A failure: found again the plain way, with its own path and text. The cards kept stay (they
-    // belong to a document that passed).
+    // A failure: found again the plain way, with its own path and text. What was kept stays (it
+    // belongs to a document that passed).
     cards.m_reused = 0;
+    cards.m_membersReused = 0;
     return encodeValidated(document, reserveBytes);
 }
 

@@ -174,8 +174,8 @@ TEST(EncodedBytes, AnInvalidDocumentIsRefusedWithValidationsTextAndLeavesTheFile
     EXPECT_EQ(store::readCache(path).cache->state, good);
 }
 
-// A commit's document shares its unchanged cards with the one before: their text is copied and their
-// part of the check replayed. Text and failures must stay those of the plain writer and the check,
+// A commit's document shares its unchanged cards and other members with the one before: their text
+// is copied and their part of the check replayed. Text and failures must stay those of the plain writer and the check,
 // whatever changed: one card, a section beside the cards, the order, the whole document read again
 // from its JSON (as after a sync), or something that makes the document fail only beside the cards
 // it did not touch.
@@ -192,16 +192,18 @@ TEST(EncodedBytes, UnchangedCardsAreCopiedWithTheirPartOfTheCheck)
     struct Step {
         const char* what;
         AppData document;
-        qsizetype reused;  // cards copied, when the document is valid
+        qsizetype reused;       // cards copied, when the document is valid
+        qsizetype members = -1; // other members copied, where the step says
     };
     QList<Step> steps;
-    steps.append({"first write", base, 0});
-    steps.append({"the same again", base, 3});
+    // The document's table has twenty members beside the cards.
+    steps.append({"first write", base, 0, 0});
+    steps.append({"the same again", base, 3, 20});
     const AppData oneCard = editedLine(base, 1, [](model::CreditLine& l) { l.transactions[5].description = QStringLiteral("Edited"); });
-    steps.append({"one transaction edited", oneCard, 2});
+    steps.append({"one transaction edited", oneCard, 2, 20});
     auto history = oneCard.netWorthHistory;
     history.append({QStringLiteral("2025-03-01"), 2e8, {}});
-    steps.append({"a section beside the cards", oneCard.withNetWorthHistory(history), 3});
+    steps.append({"a section beside the cards", oneCard.withNetWorthHistory(history), 3, 19});
     // A sync's document: read from JSON, it shares no storage (and a lone surrogate does not come
     // back as it was, so these cards differ); read again, it equals the one before card for card.
     const AppData synced = platform::decodeJson<AppData>(plain(oneCard)).value();
@@ -215,6 +217,7 @@ TEST(EncodedBytes, UnchangedCardsAreCopiedWithTheirPartOfTheCheck)
     steps.append({"a card id twice", editedLine(synced, 2, [&](model::CreditLine& l) { l.id = lines[0].id; }), 0});
     steps.append({"a number that cannot be written",
                   editedLine(synced, 0, [](model::CreditLine& l) { l.transactions[1].amount = std::numeric_limits<double>::infinity(); }), 0});
+    steps.append({"a member beside the cards that fails", synced.withBills(storetest::withBills({"a", "../etc"}).bills), 0});
     steps.append({"after the failures", synced, 3});
     steps.append({"a card removed", synced.withCreditLines({lines[0], lines[2]}), 2});
     steps.append({"no cards", synced.withCreditLines({}), 0});
@@ -232,5 +235,6 @@ TEST(EncodedBytes, UnchangedCardsAreCopiedWithTheirPartOfTheCheck)
         }
         EXPECT_EQ(*written, plain(step.document));
         EXPECT_EQ(cards.reusedByLastWrite(), step.reused);
+        if (step.members >= 0) EXPECT_EQ(cards.membersReusedByLastWrite(), step.members);
     }
 }
