@@ -15,6 +15,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <ctime>
+
 // A card photo is prepared off the GUI thread while the form waits: a 12-megapixel camera photo
 // must be ready well within a second and a half. The picture gallery scrolls through its tiles:
 // every paint of the grid peeks at memory only (thumbnails decode on the caches' workers), so one
@@ -23,6 +25,14 @@
 using namespace pennrook;
 
 namespace {
+
+// Processor time of the calling thread, in milliseconds.
+double threadCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+}
 
 QByteArray cameraPhoto()
 {
@@ -107,18 +117,27 @@ void GalleryScrollPaint1000Rows(benchmark::State& state)
     QScrollBar* bar = sheet.grid()->verticalScrollBar();
     QImage target(viewport->size() * 2, QImage::Format_ARGB32_Premultiplied);
     target.setDevicePixelRatio(2);
+    // The window's backing store exists before it scrolls: the first paint must not pay for this
+    // picture's memory being touched for the first time.
+    target.fill(Qt::transparent);
     double slowest = 0;
+    double slowestCpu = 0;
     int step = 0;
     for (auto _ : state) {
         bar->setValue((step++ * 97) % std::max(1, bar->maximum()));
         QElapsedTimer timer;
         timer.start();
+        const double cpuStart = threadCpuMs();
         QPainter painter(&target);
         viewport->render(&painter);
         painter.end();
+        slowestCpu = std::max(slowestCpu, threadCpuMs() - cpuStart);
         slowest = std::max(slowest, timer.nsecsElapsed() / 1e6);
     }
+    // Wall time counts every moment another process held the core; the thread's own processor
+    // time is the paint's work alone, which is what a loaded machine still measures faithfully.
     state.counters["slowestPaintMs"] = slowest;
+    state.counters["slowestPaintCpuMs"] = slowestCpu;
 }
 BENCHMARK(GalleryScrollPaint1000Rows)->Unit(benchmark::kMillisecond)->Iterations(200);
 

@@ -95,14 +95,14 @@ void BM_HistoryFigures(benchmark::State& state)
         const double unbilled = cards::unbilledAmount(card, *rates);
         const QStringList months = cards::historyMonths(card);
         const QString period = cards::selectedHistoryMonth(cards::kAllTime, months);
-        QList<model::Transaction> shown;
-        for (const model::Transaction& t : cards::periodTransactions(card, period))
-            if (cards::matchesSearch(t, card, QStringLiteral(" coffee "))) shown.append(t);
-        const auto groups = cards::groupHistory(cards::sortedHistory(cards::periodTransactions(card, period),
-                                                                     cards::HistorySort::amountDesc),
-                                                cards::HistoryGrouping::category);
+        const auto found = cards::historyView(card, period, QStringLiteral(" coffee "), cards::HistorySort::dateDesc,
+                                              cards::HistoryGrouping::byDate);
+        const auto all = cards::historyView(card, period, QString(), cards::HistorySort::amountDesc,
+                                            cards::HistoryGrouping::category);
+        double totals = 0;
+        for (const auto& g : all.groups) totals += cards::signedAmountText(all.records, g.rows, card, *rates).size();
         benchmark::DoNotOptimize(unbilled);
-        benchmark::DoNotOptimize(shown.size() + groups.size());
+        benchmark::DoNotOptimize(found.groups.size() + all.groups.size() + totals);
     }
     state.counters["transactions"] = double(card.transactions.size());
 }

@@ -397,8 +397,8 @@ private:
                                    platform::CancellationToken cancel);
     static QCoro::Task<> reloadStore(QPointer<store::AppDataStore> store);
 public:
-    // Stores let go of whose work has not ended yet (tests wait for none before they tear down the
-    // server client the stores use).
+    // Stores let go of that still exist: their work not ended, or their deletion not yet done (tests
+    // wait for none before they tear down the server client and keychain the stores use).
     static int retiringStores();
 
 private:

@@ -77,9 +77,15 @@ QCoro::Task<> AppModel::deleteWhenIdle(QPointer<store::AppDataStore> store)
         co_await load;
         co_await push;
     }
+    if (!store) {
+        --g_retiring;
+        co_return;
+    }
+    // Counted until it is gone, not until it is asked to go: up to then it still answers the
+    // shared rates' announcements with the client and keychain it was made with.
+    QObject::connect(store, &QObject::destroyed, [] { --g_retiring; });
     // Later still: the store's own signal handlers may be on the stack right now.
-    if (store) store->deleteLater();
-    --g_retiring;
+    store->deleteLater();
 }
 
 void AppModel::bindAuthenticated(const server::Account& account, std::optional<QString> directory)

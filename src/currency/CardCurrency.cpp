@@ -82,7 +82,9 @@ QString CardCurrency::formatAmount(double base) const
         const QString c = currency->toUpper();
         if (c != rates->main) {
             const auto r = rates->currentRate(c);
-            return formatMoneyInCurrency(c, r && *r > 0 ? base / *r : base);
+            // Without a rate the amount in the card's currency is unknown: writing the base amount
+            // under the card's code would show rupiah as dollars, so it stays in display money.
+            if (r && *r > 0) return formatMoneyInCurrency(c, base / *r);
         }
     }
     return formatMoney(base);

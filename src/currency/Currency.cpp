@@ -101,4 +101,11 @@ bool Currency::hasSupportedRate(QStringView code)
     return code.size() == 3 && supportedRateCodes().contains(code.toString());
 }
 
+QString Currency::nameOrCode(const QString& code)
+{
+    const Currency* row = lookup(code);
+    if (!row) row = lookup(code.toUpper());
+    return row ? row->name : code;
+}
+
 }  // namespace pennrook::currency

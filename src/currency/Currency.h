@@ -29,6 +29,8 @@ struct Currency {
     // The row with exactly this code (upper case), or null: callers upper-case first, and a code
     // outside the catalogue shows as itself.
     static const Currency* lookup(QStringView code);
+    // The catalogue's name for a code in any case, or the code itself as given.
+    static QString nameOrCode(const QString& code);
 
     // Currencies shown and rounded without minor units (upper-case codes).
     static const QSet<QString>& zeroDecimalCodes();

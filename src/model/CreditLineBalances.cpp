@@ -103,12 +103,10 @@ double statementBalance(const CreditLine& line, const QList<CreditLine>& lines, 
     if (!line.statementDay) return groupBalance(line, lines, rates);
     const QString closing = dayKey(DueDates::statementDate(*line.statementDay, line.dueDay, clock));
     double sum = 0;
-    for (const CreditLine* member : groupMembers(line, lines)) {
-        QList<Transaction> billed;
-        for (const Transaction& t : member->transactions)
-            if (t.date <= closing) billed.append(t);
-        sum += totalAtCurrentRate(*member, billed, rates);
-    }
+    // Summed in place: a card's history is long, and copying it to add it up costs more than
+    // the sum.
+    for (const CreditLine* member : groupMembers(line, lines))
+        sum += totalAtCurrentRate(*member, rates, [&closing](const Transaction& t) { return t.date <= closing; });
     return signClamped(line, sum);
 }
 

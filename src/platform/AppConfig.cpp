@@ -57,4 +57,45 @@ std::expected<QUrl, QString> serverBaseUrl()
     return validateServerOrigin(defaultServerUrl());
 }
 
+QString defaultWebsiteOrigin() { return QStringLiteral("https://pennrook.app"); }
+QString defaultSupportEmail() { return QStringLiteral("support@pennrook.app"); }
+
+std::expected<QUrl, QString> validateWebsiteOrigin(const QString& text)
+{
+    auto origin = validateServerOrigin(text);
+    if (!origin) return origin;
+    // Legal pages open in the user's browser: never over plain HTTP, not even to this machine.
+    if (origin->scheme().toLower() != QStringLiteral("https"))
+        return std::unexpected(QStringLiteral("the web site is served over HTTPS only: ") + text);
+    return origin;
+}
+
+QUrl websiteOrigin()
+{
+    const auto stored = UserDefaults::standard().stringValue(QString::fromLatin1(kWebsiteKey));
+    if (stored && !stored->trimmed().isEmpty())
+        if (auto origin = validateWebsiteOrigin(*stored)) return *origin;
+    return *validateWebsiteOrigin(defaultWebsiteOrigin());
+}
+
+bool isPlainEmailAddress(const QString& text)
+{
+    if (text.count(u'@') != 1) return false;
+    const qsizetype at = text.indexOf(u'@');
+    if (at == 0 || at == text.size() - 1) return false;
+    for (const QChar c : text) {
+        // What a mailto: link reads as the start of more recipients, headers or a fragment.
+        if (c.isSpace() || c.category() == QChar::Other_Control) return false;
+        if (QStringView(u"?&#,;:/\\%<>\"'()[]").contains(c)) return false;
+    }
+    return text.indexOf(u'.', at) > at + 1;
+}
+
+QString supportEmail()
+{
+    const auto stored = UserDefaults::standard().stringValue(QString::fromLatin1(kSupportEmailKey));
+    if (stored && isPlainEmailAddress(stored->trimmed())) return stored->trimmed();
+    return defaultSupportEmail();
+}
+
 }  // namespace pennrook::platform::AppConfig

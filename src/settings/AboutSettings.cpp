@@ -1,5 +1,6 @@
 #include "settings/AboutSettings.h"
 
+#include "platform/AppConfig.h"
 #include "server/SessionStore.h"
 #include "settings/SettingsKit.h"
 #include "features/shell/ShellKit.h"
@@ -24,10 +25,6 @@ using locale::localize;
 
 namespace {
 
-// Settings of the build: the product's web site and the support mailbox.
-const QString kSiteOrigin = QStringLiteral("https://pennrook.app");
-const QString kSupportAddress = QStringLiteral("support@pennrook.app");
-
 std::function<void(const QUrl&)>& linkOpener()
 {
     static std::function<void(const QUrl&)> opener = [](const QUrl& url) { QDesktopServices::openUrl(url); };
@@ -43,11 +40,16 @@ QString versionText(const platform::AppVersionInfo& info)
     return version;
 }
 
-QUrl siteLink(const QString& path) { return QUrl(kSiteOrigin + path); }
+QUrl siteLink(const QString& path)
+{
+    QUrl url = platform::AppConfig::websiteOrigin();
+    url.setPath(path);
+    return url;
+}
 
 QUrl supportMailLink(const QString& subject)
 {
-    return QUrl(QStringLiteral("mailto:") + kSupportAddress + QStringLiteral("?subject=")
+    return QUrl(QStringLiteral("mailto:") + platform::AppConfig::supportEmail() + QStringLiteral("?subject=")
                 + QString::fromLatin1(QUrl::toPercentEncoding(subject)));
 }
 

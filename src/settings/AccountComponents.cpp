@@ -1,5 +1,7 @@
 #include "settings/AccountComponents.h"
 
+#include <QtGui/QKeyEvent>
+
 #include "server/Account.h"
 #include "ui/KitPainter.h"
 #include "ui/Theme.h"
@@ -110,14 +112,11 @@ AccountFieldRow::AccountFieldRow(const QString& label, const QString& prompt, bo
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    auto* row = new ui::EntryRow(label);
-    auto* field = new ui::BareLineEdit(14.5, ui::FontWeight::regular);
-    field->setPlaceholderText(prompt);
-    field->setAccessibleName(label);
-    field->setLayoutAlignment(Qt::AlignTrailing | Qt::AlignVCenter);
-    if (secure) field->setEchoMode(QLineEdit::Password);
-    m_field = field;
-    row->setTrailing(field);
+    // The text row gives its field the room beside the label, so a long address or password is
+    // not cut short.
+    auto* row = new ui::EntryTextRow(label, prompt);
+    m_field = row->field();
+    if (secure) m_field->setEchoMode(QLineEdit::Password);
     layout->addWidget(row);
 }
 
@@ -138,6 +137,36 @@ AccountEntrySheet::AccountEntrySheet(QWidget* parent, double width, double maxHe
 void AccountEntrySheet::setTitle(const QString& title)
 {
     if (m_title) m_title->setTitle(title);
+}
+
+void AccountEntrySheet::setReturnOrder(const QList<QLineEdit*>& fields)
+{
+    for (const auto& field : std::as_const(m_returnOrder))
+        if (field) field->removeEventFilter(this);
+    m_returnOrder.clear();
+    for (QLineEdit* field : fields) {
+        field->installEventFilter(this);
+        m_returnOrder.append(field);
+    }
+}
+
+bool AccountEntrySheet::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress) return ui::EntrySheet::eventFilter(watched, event);
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const bool plain = key->modifiers() == Qt::NoModifier || key->modifiers() == Qt::KeypadModifier;
+    if (!plain || (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter))
+        return ui::EntrySheet::eventFilter(watched, event);
+    // Only the fields the sheet shows now take part (a hidden password row or the other view's
+    // fields are skipped).
+    QList<QLineEdit*> shown;
+    for (const auto& field : std::as_const(m_returnOrder))
+        if (field && field->isVisibleTo(this) && field->isEnabled()) shown.append(field);
+    const qsizetype at = shown.indexOf(qobject_cast<QLineEdit*>(watched));
+    if (at < 0 || at + 1 >= shown.size()) return ui::EntrySheet::eventFilter(watched, event);  // the sheet submits
+    shown[at + 1]->setFocus(Qt::TabFocusReason);
+    shown[at + 1]->selectAll();
+    return true;
 }
 
 }  // namespace pennrook::settings

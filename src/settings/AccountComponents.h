@@ -77,9 +77,16 @@ class AccountEntrySheet : public ui::EntrySheet {
 public:
     AccountEntrySheet(QWidget* parent, double width, double maxHeight, const QString& title, bool hasSubmit = true);
     void setTitle(const QString& title);
+    // Return in one of these fields moves the focus to the next one shown; in the last one shown
+    // it submits the sheet (when the sheet can be submitted; otherwise nothing happens).
+    void setReturnOrder(const QList<QLineEdit*>& fields);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QPointer<ui::EntrySheetTitle> m_title;
+    QList<QPointer<QLineEdit>> m_returnOrder;
 };
 
 }  // namespace pennrook::settings

@@ -1,5 +1,8 @@
 #include "settings/AccountSheets.h"
 
+#include "settings/SessionList.h"
+#include "settings/SettingsRowList.h"
+
 #include "server/Account.h"
 #include "server/SessionStore.h"
 #include "ui/Accent.h"
@@ -171,6 +174,7 @@ EditProfileSheet::EditProfileSheet(app::AppModel& model, QWidget* parent)
         });
     for (QLineEdit* field : {m_username->field(), m_email->field(), m_password->field()})
         connect(field, &QLineEdit::textChanged, this, [this] { refresh(); });
+    setReturnOrder({usernameField(), emailField(), passwordField(), m_oldCode, m_newCode});
     connect(this, &ui::EntrySheet::saveRequested, this, [this] {
         if (m_pending)
             confirm();
@@ -373,6 +377,7 @@ ChangePasswordSheet::ChangePasswordSheet(app::AppModel& model, QWidget* parent)
     m_errorText->setObjectName(QStringLiteral("passwordError"));
     addContent(m_mismatchText);
     addContent(m_errorText);
+    setReturnOrder({currentField(), newField(), confirmField()});
     connect(this, &ui::EntrySheet::saveRequested, this, [this] { save(); });
     refresh();
 }
@@ -436,6 +441,20 @@ ActiveSessionsSheet::ActiveSessionsSheet(app::AppModel& model, QWidget* parent)
     new QVBoxLayout(m_content);
     m_content->layout()->setContentsMargins(0, 0, 0, 0);
     addContent(m_content);
+    m_sessionModel = new SessionListModel(this);
+    m_list = new SettingsRowList(m_content);
+    m_list->setObjectName(QStringLiteral("sessionList"));
+    m_list->setDividerInset(60);
+    auto* delegate = new SessionRowDelegate(m_list);
+    m_list->setItemDelegate(delegate);
+    m_list->setModel(m_sessionModel);
+    m_list->hide();
+    const auto ask = [this](int row) {
+        if (row >= 0 && row < m_sessionModel->rowCount() && !m_working) askSignOut(m_sessionModel->row(row).session);
+    };
+    connect(delegate, &SessionRowDelegate::signOutClicked, this, ask);
+    // From the keyboard: Return on the current row is its Sign out.
+    connect(m_list, &SettingsRowList::rowTriggered, this, ask);
     refresh();
     load();
 }
@@ -500,9 +519,14 @@ void ActiveSessionsSheet::refresh()
 {
     auto* column = static_cast<QVBoxLayout*>(m_content->layout());
     while (QLayoutItem* item = column->takeAt(0)) {
-        if (item->widget()) item->widget()->deleteLater();
+        if (QWidget* old = item->widget(); old && old != m_list) {
+            // Out of sight at once: it is deleted only when the event loop comes round.
+            old->hide();
+            old->deleteLater();
+        }
         delete item;
     }
+    m_list->hide();
     if (m_isLoading) {
         auto* busy = new QProgressBar;
         busy->setObjectName(QStringLiteral("sessionsLoading"));
@@ -528,48 +552,9 @@ void ActiveSessionsSheet::refresh()
         column->addWidget(retry, 0, Qt::AlignHCenter);
         return;
     }
-    auto* group = new ui::EntryGroup;
-    const ui::AdaptiveColor accent = ui::AccentStore::shared().color();
-    for (const auto& session : m_sessions) {
-        auto* row = new QWidget;
-        row->setObjectName(QStringLiteral("sessionRow.%1").arg(session.id));
-        row->setMinimumHeight(58);
-        auto* line = new QHBoxLayout(row);
-        line->setContentsMargins(16, 10, 16, 10);
-        line->setSpacing(12);
-        line->addWidget(new ui::IconTile(deviceSymbol(session.deviceName), accent, 32, 9));
-        auto* texts = new QVBoxLayout;
-        texts->setSpacing(2);
-        auto* nameLine = new QHBoxLayout;
-        nameLine->setSpacing(8);
-        nameLine->addWidget(new SettingsText(session.deviceName, 14.5, ui::FontWeight::regular, T::inkPrimary()));
-        if (session.isCurrent) {
-            auto* pill = new ui::StatusPill(localize(u"account.thisDevice"), T::positive());
-            pill->setObjectName(QStringLiteral("thisDevice"));
-            nameLine->addWidget(pill);
-        }
-        nameLine->addStretch(1);
-        texts->addLayout(nameLine);
-        texts->addWidget(new SettingsText(localize(u"account.lastActive", {{u"time", relativeAccountDate(session.lastUsedAt)}}),
-                                          12.5, ui::FontWeight::regular, T::inkTertiary()));
-        line->addLayout(texts, 1);
-        if (m_working == session.id) {
-            auto* busy = new QProgressBar;
-            busy->setRange(0, 0);
-            busy->setTextVisible(false);
-            busy->setFixedWidth(30);
-            line->addWidget(busy);
-        } else {
-            auto* button = new ui::PNCapsuleButton(localize(u"account.signOutSwipe"),
-                                                   {.kind = ui::PNCapsuleButtonStyle::Kind::secondary, .small = true});
-            button->setObjectName(QStringLiteral("signOutSession"));
-            button->setEnabled(!m_working);
-            connect(button, &QAbstractButton::clicked, this, [this, session] { askSignOut(session); });
-            line->addWidget(button);
-        }
-        group->addRow(row);
-    }
-    column->addWidget(group);
+    m_sessionModel->setRows(sessionRows(m_sessions, m_working));
+    column->addWidget(m_list);
+    m_list->show();
     if (m_actionError) {
         auto* error = new AccountErrorText(*m_actionError);
         error->setObjectName(QStringLiteral("sessionsActionError"));

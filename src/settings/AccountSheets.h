@@ -20,6 +20,9 @@ class PNCapsuleButton;
 
 namespace pennrook::settings {
 
+class SessionListModel;
+class SettingsRowList;
+
 // Trims spaces and tabs (not line breaks) from both ends, as the account sheets compare and send.
 QString trimSpacesAndTabs(const QString& text);
 // Counts user-perceived characters.
@@ -121,6 +124,8 @@ public:
 
     static QString deviceSymbol(const QString& deviceName);
     const QList<app::AccountSession>& sessions() const { return m_sessions; }
+    // The list of devices (shown once they loaded).
+    SettingsRowList* sessionList() const { return m_list; }
     bool isLoading() const { return m_isLoading; }
     // The confirmation dialog of a row's Sign out (what the row's button opens).
     QMessageBox* askSignOut(const app::AccountSession& session);
@@ -132,6 +137,8 @@ private:
 
     app::AppModel& m_model;
     QWidget* m_content;
+    SessionListModel* m_sessionModel;
+    SettingsRowList* m_list;
     QList<app::AccountSession> m_sessions;
     bool m_isLoading = true;
     std::optional<QString> m_loadError;

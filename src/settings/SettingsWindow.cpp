@@ -15,6 +15,7 @@
 #include "settings/AboutSettings.h"
 #include "settings/AccountSettings.h"
 #include "settings/AppearanceSettings.h"
+#include "settings/CurrencySettings.h"
 #include "settings/LanguageSettings.h"
 #include "settings/SettingsKit.h"
 #include "ui/Accent.h"
@@ -221,6 +222,7 @@ QWidget* SettingsWindow::makePage(SettingsSection section)
         return new MacSecuritySettings(m_model, lock, app::SecureCardDetailsStore::shared(), platform::UserDefaults::standard());
     }
     case SettingsSection::cardList: return new CardListSettings(m_model);
+    case SettingsSection::currency: return new CurrencySettings(m_model);
     case SettingsSection::categories: {
         auto* page = new SettingsPage(title(section));
         page->addWidget(new features::categories::CategoryManagerSettings(&m_model));

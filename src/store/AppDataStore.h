@@ -173,6 +173,23 @@ public:
     {
         return m_caches.mortgageRows(mortgage, m_dayClock);
     }
+    // The merged spending list of the document (empty without one), the entries of it that count
+    // toward totals, filtered slices of either, and the heat map of the counted entries of a type
+    // over the twelve months ending with `lastMonth`. Rebuilt after a change of the records or of
+    // the exchange rates.
+    using SpendingSlice = DerivedCaches::SpendingSlice;
+    QList<model::SpendingDisplayEntry> spendingDisplay() { return m_caches.spendingDisplay(m_state); }
+    QList<model::SpendingDisplayEntry> countedSpending() { return m_caches.countedSpending(m_state); }
+    QList<model::SpendingDisplayEntry> spendingSlice(std::optional<QList<QString>> months,
+                                                     std::optional<QString> category,
+                                                     std::optional<model::SpendingType> type, bool counted)
+    {
+        return m_caches.spendingSlice(m_state, {std::move(months), std::move(category), type, counted});
+    }
+    model::SpendingHeatmap spendingHeatmap(model::SpendingType type, const QString& lastMonth, const QString& today)
+    {
+        return m_caches.spendingHeatmap(m_state, {type, lastMonth, today});
+    }
 
     // ---- For tests and benchmarks -------------------------------------------------------------
     void setClockForTesting(std::function<Clock::time_point()> now) { m_now = std::move(now); }

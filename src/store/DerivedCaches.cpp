@@ -11,6 +11,10 @@ void DerivedCaches::documentChanged(const Changes& changes, const std::optional<
         m_rewardFigures.clear();
         m_unbilled.reset();
     }
+    // The spending list follows the records it is made of; what is derived from it follows the
+    // list and the user's excluded categories.
+    if (!document || changes.creditLines || changes.spendingEntries) m_spending.reset();
+    if (!document || !m_spending || changes.excludedCategories) clearSpendingDerivatives();
     // Row caches keep only mortgages that still exist.
     if (!document) {
         m_mortgageRows.clear();
@@ -23,8 +27,67 @@ void DerivedCaches::documentChanged(const Changes& changes, const std::optional<
 
 void DerivedCaches::exchangeRatesChanged()
 {
-    // Only the figures valued in the base currency at today's rates depend on them.
+    // Only the figures valued in the base currency at today's rates depend on them: the card
+    // figures and every spending figure (re-valued at today's rate of the main currency).
     m_figures.reset();
+    m_spending.reset();
+    clearSpendingDerivatives();
+}
+
+void DerivedCaches::clearSpendingDerivatives()
+{
+    m_countedSpending.reset();
+    m_spendingSlices.clear();
+    m_heatmaps.clear();
+}
+
+DerivedCaches::SpendingRows DerivedCaches::spendingDisplay(const std::optional<model::AppData>& document)
+{
+    if (!document) return {};
+    if (!m_spending) m_spending = model::SpendingDisplay::entries(*document);
+    return *m_spending;
+}
+
+DerivedCaches::SpendingRows DerivedCaches::countedSpending(const std::optional<model::AppData>& document)
+{
+    if (!document) return {};
+    if (!m_countedSpending)
+        m_countedSpending = model::SpendingDisplay::counted(spendingDisplay(document), document->excludedCategories);
+    return *m_countedSpending;
+}
+
+DerivedCaches::SpendingRows DerivedCaches::spendingSlice(const std::optional<model::AppData>& document,
+                                                         const SpendingSlice& slice)
+{
+    const SpendingRows source = slice.counted ? countedSpending(document) : spendingDisplay(document);
+    for (const auto& [key, rows] : std::as_const(m_spendingSlices))
+        if (key == slice) return rows;
+    const QSet<QString> months = slice.months ? QSet<QString>(slice.months->cbegin(), slice.months->cend())
+                                              : QSet<QString>();
+    SpendingRows kept;
+    for (const model::SpendingDisplayEntry& e : source) {
+        if (slice.months && !months.contains(e.date.left(7))) continue;
+        if (slice.category && e.category != *slice.category) continue;
+        if (slice.type && e.type != *slice.type) continue;
+        kept.append(e);
+    }
+    if (m_spendingSlices.size() >= kMaxSpendingSlices) m_spendingSlices.clear();
+    m_spendingSlices.append({slice, kept});
+    return kept;
+}
+
+model::SpendingHeatmap DerivedCaches::spendingHeatmap(const std::optional<model::AppData>& document,
+                                                      const HeatmapKey& key)
+{
+    for (const auto& [stored, map] : std::as_const(m_heatmaps))
+        if (stored == key) return map;
+    QList<std::pair<QString, double>> amounts;
+    for (const model::SpendingDisplayEntry& e : countedSpending(document))
+        if (e.type == key.type) amounts.append({e.date, e.amount});
+    model::SpendingHeatmap map = model::SpendingHeatmap::build(amounts, key.lastMonth, key.today);
+    if (m_heatmaps.size() >= kMaxHeatmaps) m_heatmaps.clear();
+    m_heatmaps.append({key, map});
+    return map;
 }
 
 model::CreditLineFigures DerivedCaches::creditLineFigures(const std::optional<model::AppData>& document,

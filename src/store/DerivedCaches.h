@@ -5,6 +5,8 @@
 #include "model/AppData.h"
 #include "model/Clock.h"
 #include "model/CreditLineFigures.h"
+#include "model/spending/SpendingDisplay.h"
+#include "model/spending/SpendingHeatmap.h"
 
 #include <QtCore/QHash>
 #include <QtCore/QList>
@@ -41,6 +43,35 @@ public:
                     const model::Clock& clock);
     QList<model::MortgageScheduleRows::MonthlyRow> mortgageRows(const model::Mortgage& mortgage, const model::Clock& clock);
 
+    // ---- Spending: the merged list of the document, the part of it that counts toward totals, and
+    // filtered slices and heat maps of these, each built once per document and exchange rates.
+    using SpendingRows = QList<model::SpendingDisplayEntry>;
+    // Which entries a slice keeps; a filter that is absent keeps everything.
+    struct SpendingSlice {
+        std::optional<QList<QString>> months;  // month keys "yyyy-MM"
+        std::optional<QString> category;
+        std::optional<model::SpendingType> type;
+        bool counted = false;  // from the counted entries, else from all of them
+        bool operator==(const SpendingSlice&) const = default;
+    };
+    struct HeatmapKey {
+        model::SpendingType type = model::SpendingType::expense;
+        QString lastMonth;
+        QString today;
+        bool operator==(const HeatmapKey&) const = default;
+    };
+    // The slice and heat-map maps are emptied whole when full, without any least-recently-used
+    // order: a page asks for a handful at a time.
+    static constexpr qsizetype kMaxSpendingSlices = 32;
+    static constexpr qsizetype kMaxHeatmaps = 8;
+
+    SpendingRows spendingDisplay(const std::optional<model::AppData>& document);
+    SpendingRows countedSpending(const std::optional<model::AppData>& document);
+    SpendingRows spendingSlice(const std::optional<model::AppData>& document, const SpendingSlice& slice);
+    model::SpendingHeatmap spendingHeatmap(const std::optional<model::AppData>& document, const HeatmapKey& key);
+    qsizetype spendingSliceCount() const { return m_spendingSlices.size(); }
+    qsizetype heatmapCount() const { return m_heatmaps.size(); }
+
 private:
     struct RewardEntry {
         model::CreditLine line;
@@ -61,6 +92,12 @@ private:
     QHash<QString, RewardEntry> m_rewardFigures;
     std::optional<Unbilled> m_unbilled;
     QHash<QString, MortgageEntry> m_mortgageRows;
+
+    void clearSpendingDerivatives();
+    std::optional<SpendingRows> m_spending;
+    std::optional<SpendingRows> m_countedSpending;
+    QList<std::pair<SpendingSlice, SpendingRows>> m_spendingSlices;
+    QList<std::pair<HeatmapKey, model::SpendingHeatmap>> m_heatmaps;
 };
 
 }  // namespace pennrook::store

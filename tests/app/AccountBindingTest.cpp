@@ -46,6 +46,18 @@ TEST_F(AccountBinding, TheSameAccountKeepsItsStoreAndSigningOutReleasesIt)
     EXPECT_FALSE(model->isSignedIn());
 }
 
+TEST_F(AccountBinding, ALetGoStoreCountsAsRetiringUntilItIsGone)
+{
+    QPointer<pennrook::store::AppDataStore> first = model->store();
+    ASSERT_TRUE(first);
+    session->signOutLocally();
+    model->bindAccount();
+    // Idle, so asked to go at once; it still exists (and hears the shared rates) until it has gone.
+    EXPECT_EQ(AppModel::retiringStores() == 0, first.isNull());
+    ASSERT_TRUE(QTest::qWaitFor([] { return AppModel::retiringStores() == 0; }, 15000));
+    EXPECT_TRUE(first.isNull());
+}
+
 TEST_F(AccountBinding, ANewAccountGetsANewStoreAndLocksAnEnabledLock)
 {
     session->signOutLocally();

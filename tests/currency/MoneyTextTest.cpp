@@ -164,6 +164,10 @@ TEST(ForeignMoney, CardMoneyReadsTheSharedRates)
     EXPECT_DOUBLE_EQ(usd.entryRate(), 0.0000625);
     EXPECT_EQ(CardCurrency{}.entryRate(), displayRate());
     EXPECT_EQ(CardCurrency{}.formatAmount(1234567), formatMoney(1234567));
+    // A card in a currency without any rate never shows the rupiah number under its own code.
+    const CardCurrency unknown{QStringLiteral("CHF")};
+    EXPECT_EQ(unknown.formatAmount(1'500'000), formatMoney(1'500'000));
+    EXPECT_NE(unknown.formatAmount(1'500'000), formatMoneyInCurrency(QStringLiteral("CHF"), 1'500'000));
     EXPECT_EQ(usd.mainAmountHint(-150000, u"2025-03-01"), formatMoney(150000));  // main is IDR
     EXPECT_EQ(CardCurrency{}.mainAmountHint(5, u"2025-03-01"), std::nullopt);
 

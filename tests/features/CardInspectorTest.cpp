@@ -2,11 +2,12 @@
 #include "currency/FxContext.h"
 #include "features/cards/CardInspector.h"
 #include "features/cards/CardLimitSheet.h"
-#include "features/cards/CardPages.h"
+#include "features/cards/WalletPage.h"
 #include "features/cards/CardTotalSheet.h"
 #include "features/cards/DebitTransferSheet.h"
 #include "features/cards/PayEarlySheet.h"
 #include "features/cards/SecureCardDetailsSheet.h"
+#include "features/cards/StatementImportSheet.h"
 #include "features/cards/WalletRows.h"
 #include "model/Clock.h"
 #include "model/cards/StatementPayments.h"
@@ -18,6 +19,7 @@
 #include "ui/locale/Localize.h"
 
 #include <QtCore/QScopeGuard>
+#include <QtTest/QSignalSpy>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListView>
 #include <QtWidgets/QMenu>
@@ -280,6 +282,16 @@ TEST_F(CardInspectorTest, SheetsGetTheirInputsAndSaveThroughTheModel)
     ASSERT_TRUE(balance);
     EXPECT_TRUE(balance->findChild<ui::EntryHint*>());
     EXPECT_EQ(wallet->sheet(), features::InspectorSheet::balance);
+    // The statement import opens its own sheet for the line, and still tells the host.
+    QSignalSpy imports(wallet.get(), &features::CardInspector::importStatementRequested);
+    wallet->showSheet(features::InspectorSheet::importStatement);
+    auto* import = qobject_cast<features::StatementImportSheet*>(wallet->presentedSheet());
+    ASSERT_TRUE(import);
+    EXPECT_EQ(import->line().id, QStringLiteral("cash"));
+    EXPECT_EQ(imports.size(), 1);
+    wallet->showSheet(features::InspectorSheet::balance);
+    balance = qobject_cast<features::CardTotalSheet*>(wallet->presentedSheet());
+    ASSERT_TRUE(balance);
     balance->setText(QStringLiteral("150,000"));
     ASSERT_TRUE(run(balance->save()));
     EXPECT_DOUBLE_EQ(model::cards::balanceWithoutFigure(stored(QStringLiteral("cash")), *fx.snapshot()), 150'000);
@@ -356,7 +368,7 @@ TEST_F(CardInspectorTest, TheWalletPageInspectsTheFocusedLineAndRowsOpenTheWindo
 {
     put({line("visa", CreditLineType::creditCard, 1'000, {charge("x", daysAgo(0), 10)}),
          line("amex", CreditLineType::creditCard, 1'000), line("bank", CreditLineType::debitCard, 1'000)});
-    features::CardInspectorPage page(app::Page::creditCards, *model, store());
+    features::WalletPage page(store(), locale::WalletKind::credit, *model);
     ASSERT_TRUE(page.inspector());
     EXPECT_EQ(page.lines().size(), 2);  // the debit card has its own page
     EXPECT_EQ(page.inspector()->line().id, QStringLiteral("visa"));
@@ -380,7 +392,7 @@ TEST_F(CardInspectorTest, TheDetailsButtonOpensTheCardDetailsSheet)
     platform::UserDefaults::standard().setBool(QStringLiteral("cards.fullDetailsEnabled"), true);
     const auto restore = qScopeGuard([] { platform::UserDefaults::standard().remove(QStringLiteral("cards.fullDetailsEnabled")); });
     put({line("visa", CreditLineType::creditCard, 1'000)});
-    features::CardInspectorPage page(app::Page::creditCards, *model, store());
+    features::WalletPage page(store(), locale::WalletKind::credit, *model);
     ASSERT_TRUE(page.inspector());
     auto* button = page.inspector()->findChild<QAbstractButton*>(QStringLiteral("cardDetailsButton"));
     ASSERT_NE(button, nullptr);

@@ -3,14 +3,19 @@
 #include "features/cards/CardArtGallerySheet.h"
 #include "features/cards/CardFace.h"
 #include "features/cards/CardFormSheet.h"
+#include "features/cards/WalletControls.h"
 #include "model/cards/CardArtGallery.h"
 #include "platform/AccountGeneration.h"
 #include "support/FakeHttpServer.h"
 #include "ui/controls/GlassControls.h"
+#include "ui/entry/EntryReveal.h"
 #include "ui/entry/EntryRows.h"
+#include "ui/locale/AmountDisplayStore.h"
 
 #include <QtCore/QBuffer>
 #include <QtCore/QTemporaryDir>
+#include <QtTest/QTest>
+#include <QtWidgets/QCalendarWidget>
 #include <QtWidgets/QListView>
 #include <QtWidgets/QScrollBar>
 
@@ -63,6 +68,33 @@ T* child(QWidget* root, const char* name)
 {
     return root->findChild<T*>(QString::fromLatin1(name));
 }
+
+// An edited credit card with a fee and its waiver, and points with a manual expiry.
+model::CreditLine rewardedCard()
+{
+    model::CreditLine line;
+    line.id = QStringLiteral("c1");
+    line.type = model::CreditLineType::creditCard;
+    line.bankName = QStringLiteral("Harbor Bank");
+    line.productName = QStringLiteral("Classic");
+    line.totalLimit = 10'000'000;
+    line.dueDay = 15;
+    line.annualFee = 300'000;
+    line.annualFeeWaiverThreshold = 50'000'000;
+    line.annualFeeWaiverPeriodStart = QStringLiteral("2024-07-15");
+    model::PointsProgram points;
+    points.enabled = true;
+    points.pointsPerAmount = 10'000;
+    points.manualExpiryDate = QStringLiteral("2025-12-31");
+    line.pointsProgram = points;
+    return line;
+}
+
+// Turns the app's reduce-motion preference on for one scope.
+struct ReducedMotion {
+    ReducedMotion() { locale::AmountDisplayStore::shared().setReduceMotion(true); }
+    ~ReducedMotion() { locale::AmountDisplayStore::shared().setReduceMotion(false); }
+};
 
 }  // namespace
 
@@ -189,6 +221,106 @@ TEST(CardFormSheet, PictureChoiceSwatchesChipsAndTypeRows)
     EXPECT_FALSE(child<QWidget>(&sheet, "featureChips"));
 }
 
+TEST(CardFormSheet, WaiverStartAndPointsExpiryDatesAreCalendarRows)
+{
+    Unbound app;
+    features::CardFormSheet sheet(app.model, rewardedCard(), model::CreditLineType::creditCard);
+    auto* start = child<features::WalletDateField>(&sheet, "waiverPeriodStart");
+    auto* expiry = child<features::WalletDateField>(&sheet, "pointsExpiryDate");
+    ASSERT_TRUE(start && expiry);
+    EXPECT_EQ(start->date(), QDate(2024, 7, 15));
+    EXPECT_EQ(expiry->date(), QDate(2025, 12, 31));
+    EXPECT_FALSE(start->title().isEmpty());
+
+    start->setDate(QDate(2025, 2, 1));
+    EXPECT_EQ(sheet.form().state().annualFeeWaiverPeriodStart, QDate(2025, 2, 1));
+    EXPECT_EQ(child<features::WalletDateField>(&sheet, "waiverPeriodStart"), start);  // no rebuild under the calendar
+
+    // The calendar stays open while days are picked, and writes each at once.
+    start->click();
+    ASSERT_TRUE(start->isOpen());
+    auto* calendar = start->popup()->findChild<QCalendarWidget*>();
+    ASSERT_TRUE(calendar);
+    Q_EMIT calendar->clicked(QDate(2025, 3, 1));
+    EXPECT_TRUE(start->isOpen());
+    EXPECT_EQ(sheet.form().state().annualFeeWaiverPeriodStart, QDate(2025, 3, 1));
+    start->click();
+    EXPECT_FALSE(start->isOpen());
+
+    // Switching the waiver off hides its rows but keeps the day for when it comes back.
+    sheet.form().edit([](model::CardFormState& s) { s.annualFeeWaiverEnabled = false; });
+    EXPECT_FALSE(child<QWidget>(&sheet, "waiverRows"));
+    sheet.form().edit([](model::CardFormState& s) { s.annualFeeWaiverEnabled = true; });
+    ASSERT_TRUE(child<features::WalletDateField>(&sheet, "waiverPeriodStart"));
+    EXPECT_EQ(child<features::WalletDateField>(&sheet, "waiverPeriodStart")->date(), QDate(2025, 3, 1));
+
+    sheet.form().edit([](model::CardFormState& s) { s.pointsExpiryEnabled = false; });
+    EXPECT_FALSE(child<QWidget>(&sheet, "pointsExpiryDate"));
+    EXPECT_FALSE(child<QWidget>(&sheet, "pointsExpiryAmount"));
+}
+
+TEST(CardFormSheet, ASpinnerCoversThePreviewWhileAPhotoIsPrepared)
+{
+    Unbound app;
+    features::CardFormSheet sheet(app.model, rewardedCard(), model::CreditLineType::creditCard);
+    EXPECT_FALSE(child<QWidget>(&sheet, "photoProgress"));
+    sheet.form().edit([](model::CardFormState& s) { s.processingPhoto = true; });
+    auto* preview = child<QWidget>(&sheet, "cardPreview");
+    auto* spinner = child<QWidget>(&sheet, "photoProgress");
+    ASSERT_TRUE(preview && spinner);
+    EXPECT_EQ(spinner->parentWidget(), preview);
+    EXPECT_LE((spinner->geometry().center() - preview->rect().center()).manhattanLength(), 2);
+    EXPECT_LT(spinner->width(), preview->width() / 4);  // a small indicator, not a cover
+    EXPECT_FALSE(child<QWidget>(&sheet, "uploadPhoto")->isEnabled());
+    EXPECT_TRUE(child<QWidget>(&sheet, "chooseCardArt")->isEnabled());
+    EXPECT_FALSE(sheet.canSave());
+
+    sheet.form().edit([](model::CardFormState& s) { s.processingPhoto = false; });
+    EXPECT_FALSE(child<QWidget>(&sheet, "photoProgress"));
+    EXPECT_TRUE(child<QWidget>(&sheet, "uploadPhoto")->isEnabled());
+}
+
+TEST(CardFormSheet, SectionsOpenAndCloseWithMotionOrAtOnceWhenMotionIsReduced)
+{
+    Unbound app;
+    model::CreditLine line = rewardedCard();
+    line.pointsProgram.reset();
+    features::CardFormSheet sheet(app.model, line, model::CreditLineType::creditCard);
+    sheet.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&sheet));
+
+    // The state changes at once; the new section grows in and ends at its natural height.
+    child<QAbstractButton>(&sheet, "addPoints")->click();
+    EXPECT_TRUE(sheet.form().state().pointsEnabled);
+    QWidget* points = child<QWidget>(&sheet, "pointsSection");
+    ASSERT_TRUE(points);
+    EXPECT_TRUE(ui::isEntryBlockAnimating(points));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !ui::isEntryBlockAnimating(points); }, 5000));
+    EXPECT_EQ(points->maximumHeight(), QWIDGETSIZE_MAX);
+    EXPECT_FALSE(points->graphicsEffect());
+    EXPECT_GT(points->height(), 100);
+
+    // Removing it: the flag is off at once, the section stays, inert, until it has closed.
+    QPointer<QWidget> closing = child<QWidget>(&sheet, "pointsSection");
+    sheet.form().edit([](model::CardFormState& s) { s.pointsEnabled = false; });
+    EXPECT_FALSE(sheet.form().state().pointsEnabled);
+    closing = child<QWidget>(&sheet, "pointsSection");
+    ASSERT_TRUE(closing);
+    EXPECT_FALSE(closing->isEnabled());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !child<QWidget>(&sheet, "pointsSection"); }, 5000));
+    EXPECT_TRUE(child<QWidget>(&sheet, "addPoints"));
+
+    // With reduced motion sections come and go in one step.
+    ReducedMotion reduced;
+    sheet.form().edit([](model::CardFormState& s) { s.cashbackEnabled = true; });
+    QWidget* cashback = child<QWidget>(&sheet, "cashbackSection");
+    ASSERT_TRUE(cashback);
+    EXPECT_FALSE(ui::isEntryBlockAnimating(cashback));
+    EXPECT_TRUE(cashback->isEnabled());
+    sheet.form().edit([](model::CardFormState& s) { s.cashbackEnabled = false; });
+    EXPECT_FALSE(child<QWidget>(&sheet, "cashbackSection"));
+}
+
 TEST(CardFormSheet, EditedCashWalletOpensTheWalletSheet)
 {
     Unbound app;
@@ -243,5 +375,35 @@ TEST(CardArtGallerySheet, OnlyTilesInViewLoadAndALoadThatFailedKeepsTheSheetOpen
     EXPECT_TRUE(sheet.isVisible());
     sheet.select(sheet.tiles()->row(1));
     EXPECT_FALSE(sheet.applyFailed());
+    fake.releaseHeld();
+}
+
+TEST(CardArtGallerySheet, TilesFillFourColumns)
+{
+    testsupport::FakeHttpServer fake;
+    fake.setHolding(true);
+    QTemporaryDir folder;
+    app::CardArtCache thumbs(cacheSettings(folder.path(), fake.url()));
+    app::CardArtCache full(cacheSettings(folder.path() + QStringLiteral("/full"), fake.url()));
+    features::CardArtGallerySheet sheet(std::nullopt, model::CreditLineType::creditCard, fake.url(), nullptr,
+                                        generatedRows(60), &full, &thumbs);
+    sheet.show();
+    sheet.chooseCountry(Gallery::kAllCountries);
+    {
+        const int width = sheet.width();
+        QCoreApplication::processEvents();
+        ASSERT_GE(sheet.tiles()->rowCount(), 8);
+        QList<QRect> cells;
+        for (int i = 0; i < 5; ++i) cells.append(sheet.grid()->visualRect(sheet.tiles()->index(i)));
+        for (int i = 1; i < 4; ++i) {
+            EXPECT_EQ(cells[i].top(), cells[0].top()) << width << " tile " << i;
+            EXPECT_GT(cells[i].left(), cells[i - 1].left()) << width;
+        }
+        EXPECT_GT(cells[4].top(), cells[0].top()) << width;  // the fifth starts the second row
+        EXPECT_EQ(cells[4].left(), cells[0].left()) << width;
+        EXPECT_LE(cells[3].right(), sheet.grid()->viewport()->width()) << width;
+        // Columns share the width: four cells cover all but a rounding remainder.
+        EXPECT_GE(4 * cells[0].width(), sheet.grid()->viewport()->width() - 4) << width;
+    }
     fake.releaseHeld();
 }

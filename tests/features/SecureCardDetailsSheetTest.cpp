@@ -133,6 +133,8 @@ TEST_F(SecureCardDetailsSheetTest, CopiesAreConcealedAndALockStopsTheSheetForGoo
     EXPECT_TRUE(locking.canSave());
     enabled.lock();  // the computer sleeps with the sheet open
     EXPECT_TRUE(QGuiApplication::clipboard()->text().isEmpty());
+    EXPECT_TRUE(locking.numberField()->text().isEmpty());
+    EXPECT_TRUE(locking.expiryField()->text().isEmpty());
     EXPECT_FALSE(locking.canAccess());
     EXPECT_FALSE(locking.canSave());
     locking.load();

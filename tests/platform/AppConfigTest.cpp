@@ -59,3 +59,30 @@ TEST(AppConfig, EnvironmentThenPreferenceThenDefault)
 
     EXPECT_EQ(AppConfig::applicationId(), AppConfig::defaultApplicationId());
 }
+
+TEST(AppConfig, WebsiteAndSupportMailboxFollowThePreferencesOnlyWhenSafe)
+{
+    testsupport::TempHome home;
+    EXPECT_EQ(AppConfig::websiteOrigin().toString(), AppConfig::defaultWebsiteOrigin());
+    EXPECT_EQ(AppConfig::supportEmail(), AppConfig::defaultSupportEmail());
+
+    auto& prefs = UserDefaults::standard();
+    const QString site = QString::fromLatin1(AppConfig::kWebsiteKey);
+    const QString mail = QString::fromLatin1(AppConfig::kSupportEmailKey);
+    prefs.setString(site, QStringLiteral("https://staging.pennrook.test"));
+    prefs.setString(mail, QStringLiteral(" help@staging.pennrook.test "));
+    EXPECT_EQ(AppConfig::websiteOrigin().toString(), QStringLiteral("https://staging.pennrook.test"));
+    EXPECT_EQ(AppConfig::supportEmail(), QStringLiteral("help@staging.pennrook.test"));
+
+    // Legal links never go out over plain HTTP or to another kind of address; a mail link never
+    // gains recipients or headers from the setting.
+    for (const char* bad : {"http://127.0.0.1:8000", "javascript:alert(1)", "file:///etc", "https://x.test/path"}) {
+        prefs.setString(site, QString::fromUtf8(bad));
+        EXPECT_EQ(AppConfig::websiteOrigin().toString(), AppConfig::defaultWebsiteOrigin()) << bad;
+    }
+    for (const char* bad : {"a@b.test?bcc=x@y.test", "a@b.test,x@y.test", "a@b.test&body=hi", "a b@c.test", "nobody",
+                            "a@b@c.test", "@b.test", "a@.test"}) {
+        prefs.setString(mail, QString::fromUtf8(bad));
+        EXPECT_EQ(AppConfig::supportEmail(), AppConfig::defaultSupportEmail()) << bad;
+    }
+}

@@ -3,6 +3,8 @@
 #include "settings/AboutSettings.h"
 #include "settings/AccountSettings.h"
 #include "settings/AccountSheets.h"
+#include "settings/SessionList.h"
+#include "settings/SettingsRowList.h"
 #include "ui/controls/GlassControls.h"
 #include "ui/entry/EntrySheet.h"
 #include "ui/locale/Localize.h"
@@ -138,6 +140,40 @@ TEST_F(AccountSheetsTest, ChangePasswordShowsAMismatchAndTheServersRefusalVerbat
     EXPECT_EQ(sheet.result(), QDialog::Accepted);
 }
 
+TEST_F(AccountSheetsTest, ReturnMovesThroughTheFieldsAndSubmitsFromTheLast)
+{
+    ChangePasswordSheet sheet(*model);
+    sheet.show();
+    sheet.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&sheet));
+    sheet.currentField()->setFocus();
+    QTest::keyClicks(sheet.currentField(), QStringLiteral("not my password"));
+    QTest::keyClick(sheet.currentField(), Qt::Key_Return);
+    ASSERT_TRUE(sheet.newField()->hasFocus());
+    QTest::keyClicks(sheet.newField(), QStringLiteral("a new password"));
+    QTest::keyClick(sheet.newField(), Qt::Key_Return);
+    ASSERT_TRUE(sheet.confirmField()->hasFocus());
+    QTest::keyClicks(sheet.confirmField(), QStringLiteral("a new pass"));
+    QTest::keyClick(sheet.confirmField(), Qt::Key_Return);  // not valid yet: nothing happens
+    EXPECT_FALSE(sheet.isSaving());
+    EXPECT_TRUE(sheet.confirmField()->hasFocus());
+    QTest::keyClicks(sheet.confirmField(), QStringLiteral("word"));
+    QTest::keyClick(sheet.confirmField(), Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !errorShown(&sheet, QStringLiteral("passwordError")).isEmpty(); }, 15000));
+
+    // The password row of the profile joins the order only while it shows.
+    EditProfileSheet profile(*model);
+    profile.show();
+    profile.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&profile));
+    profile.usernameField()->setFocus();
+    QTest::keyClick(profile.usernameField(), Qt::Key_Return);
+    ASSERT_TRUE(profile.emailField()->hasFocus());
+    type(profile.emailField(), QStringLiteral("ann.other@example.com"));
+    QTest::keyClick(profile.emailField(), Qt::Key_Return);
+    EXPECT_TRUE(profile.passwordField()->hasFocus());
+}
+
 TEST_F(AccountSheetsTest, SessionsListRevokesAnotherDeviceThenThisOneSignsOut)
 {
     OtherAccount laptop(server.baseUrl(), QStringLiteral("ann@example.com"));
@@ -148,8 +184,20 @@ TEST_F(AccountSheetsTest, SessionsListRevokesAnotherDeviceThenThisOneSignsOut)
     const auto other = std::find_if(sheet.sessions().begin(), sheet.sessions().end(), [](const auto& s) { return !s.isCurrent; });
     ASSERT_NE(other, sheet.sessions().end());
     const auto otherSession = *other;
-    pressConfirm(sheet.askSignOut(otherSession));
+    // One list of painted rows; the row of this computer carries its mark.
+    auto* list = sheet.sessionList();
+    ASSERT_TRUE(list->isVisibleTo(&sheet));
+    ASSERT_EQ(list->model()->rowCount(), 2);
+    const int otherRow = int(other - sheet.sessions().begin());
+    EXPECT_EQ(list->model()->index(1 - otherRow, 0).data(Qt::AccessibleTextRole).toString(),
+              QStringLiteral("%1, %2").arg(sheet.sessions()[1 - otherRow].deviceName, pennrook::locale::localize(u"account.thisDevice")));
+    // The Sign out button drawn in the other device's row asks first.
+    const QRect rowRect = list->visualRect(list->model()->index(otherRow, 0));
+    const QPoint button = SessionRowDelegate::signOutRect(rowRect, list->layoutDirection()).center().toPoint();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, button);
+    pressConfirm(sheet.findChild<QMessageBox*>());
     ASSERT_TRUE(QTest::qWaitFor([&] { return sheet.sessions().size() == 1; }, 15000));
+    EXPECT_EQ(list->model()->rowCount(), 1);
     EXPECT_TRUE(sheet.sessions().first().isCurrent);
     EXPECT_TRUE(sheet.isVisible());
 

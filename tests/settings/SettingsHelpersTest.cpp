@@ -1,3 +1,4 @@
+#include "platform/AppConfig.h"
 #include "server/Account.h"
 #include "settings/AboutSettings.h"
 #include "settings/AccountComponents.h"
@@ -128,7 +129,9 @@ TEST(AboutHelpers, VersionTextAndLinks)
     const QUrl mail = supportMailLink(QStringLiteral("Pennrook feature request"));
     EXPECT_EQ(mail.scheme(), QStringLiteral("mailto"));
     EXPECT_TRUE(mail.toString(QUrl::FullyEncoded).endsWith(QStringLiteral("?subject=Pennrook%20feature%20request")));
-    EXPECT_EQ(siteLink(QStringLiteral("/privacy")).path(), QStringLiteral("/privacy"));
+    EXPECT_EQ(mail.path(), pennrook::platform::AppConfig::supportEmail());
+    EXPECT_EQ(siteLink(QStringLiteral("/privacy")).toString(),
+              pennrook::platform::AppConfig::websiteOrigin().toString() + QStringLiteral("/privacy"));
 }
 
 TEST(LanguageRows, TilesAndSecondaryTexts)

@@ -177,9 +177,8 @@ TEST_F(SettingsWindowTest, ShowsTheModelsSectionAndFollowsTheModel)
     openWindow();
     model->setDemo(true);
     openSettings(SettingsSection::currency);
-    // A section whose page is not built yet shows the note.
     EXPECT_EQ(settingsWindow->showing(), SettingsWindow::Showing::page);
-    EXPECT_NE(inSettings(QStringLiteral("settingsPage")), nullptr);
+    EXPECT_NE(inSettings(QStringLiteral("currencySettings")), nullptr);
 
     // Clicking a row shows its section and tells the model.
     click(inSettings(QStringLiteral("settingsSidebarRow.categories")));

@@ -12,8 +12,9 @@
 #include "app/SecureCardDetailsStore.h"
 #include "app/SecureCardPasteboard.h"
 #include "currency/FxContext.h"
-#include "features/cards/CardPages.h"
+#include "features/cards/WalletPage.h"
 #include "features/cards/CardFormSheet.h"
+#include "features/cards/CardTransactionFormSheet.h"
 #include "features/shell/AppWindow.h"
 #include "features/shell/RootView.h"
 #include "features/tray/TrayIcon.h"
@@ -80,6 +81,7 @@ struct Application {
         };
         features::registerCardPages();
         features::registerCardSheets();
+        features::registerCardTransactionSheets();
         window = std::make_unique<features::AppWindow>(model, openSettings);
         app::AppModel::ShellServices services;
         services.bringToFront = [this] { window->bringToFront(); };

@@ -24,6 +24,10 @@
 #include <QtWidgets/QScrollBar>
 #include <QtWidgets/QVBoxLayout>
 
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
 namespace pennrook::features {
 
 using locale::localize;
@@ -32,8 +36,17 @@ namespace Catalog = model::CardArtCatalog;
 
 namespace {
 
-constexpr int kTileWidth = 215;
-constexpr int kTileHeight = int(kTileWidth / 1.586) + 9 + 18 + 16 + 18;
+// Four flexible columns 16 apart, rows 18 apart: each grid cell holds its tile plus its share of
+// the gaps, so four cells always fill the viewport's width exactly.
+constexpr int kColumns = 4;
+constexpr double kColumnGap = 16;
+constexpr double kRowGap = 18;
+constexpr double kGapShare = kColumnGap * (kColumns - 1) / kColumns;
+constexpr double kFaceTop = 4;
+constexpr double kCardRatio = 1.586;
+
+double nameLineHeight() { return QFontMetricsF(ui::kitFont(13)).height(); }
+double bankLineHeight() { return QFontMetricsF(ui::kitFont(12)).height(); }
 
 // Flags are regional-indicator letters: without a colour emoji font they draw as boxes, so they are
 // shown only where such a font is installed.
@@ -93,7 +106,29 @@ CardArtTileDelegate::CardArtTileDelegate(app::CardArtCache& thumbnails, QObject*
 
 QSize CardArtTileDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const
 {
-    return {kTileWidth + 16, kTileHeight};
+    return cellSize();
+}
+
+QSize CardArtTileDelegate::cellSize() const
+{
+    const double tile = std::max(10.0, m_cellWidth - kGapShare);
+    const double height = kFaceTop + tile / kCardRatio + 9 + nameLineHeight() + 1 + bankLineHeight() + kRowGap;
+    return {m_cellWidth, int(std::ceil(height))};
+}
+
+QRectF CardArtTileDelegate::faceRect(const QRect& cell) const
+{
+    // Cells are laid out from the viewport's left edge; the column moves its tile by the part of
+    // the gap the cells before it took over.
+    const int column = m_cellWidth > 0 ? (cell.left() + m_cellWidth / 2) / m_cellWidth : 0;
+    const double tile = std::max(10.0, m_cellWidth - kGapShare);
+    return {cell.left() + column * (kColumnGap - kGapShare), cell.top() + kFaceTop, tile, tile / kCardRatio};
+}
+
+void CardArtTileDelegate::setViewportWidth(int width)
+{
+    // The list view wraps a row once a cell would reach its last pixel column.
+    m_cellWidth = std::max(1, (width - 1) / kColumns);
 }
 
 void CardArtTileDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
@@ -103,7 +138,8 @@ void CardArtTileDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
     const ui::PaintContext ctx = ui::PaintContext::current(option.widget);
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
-    const QRectF face(option.rect.left(), option.rect.top() + 4, kTileWidth, kTileWidth / 1.586);
+    const QRectF face = faceRect(option.rect);
+    const double tileWidth = face.width();
     QPainterPath rounded;
     rounded.addRoundedRect(face, 13, 13);
     // Drawing peeks at memory only; the sheet loads what is missing for the tiles in view.
@@ -125,16 +161,17 @@ void CardArtTileDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
     }
     painter->setPen(ctx.color(ui::DesignTokens::inkPrimary()));
     painter->setFont(ui::kitFont(13));
-    const QRectF name(face.left(), face.bottom() + 9, kTileWidth, 18);
+    const QRectF name(face.left(), face.bottom() + 9, tileWidth, nameLineHeight());
     painter->drawText(name, Qt::AlignLeft | Qt::TextSingleLine,
-                      QFontMetricsF(painter->font()).elidedText(row.productName, Qt::ElideRight, kTileWidth));
+                      QFontMetricsF(painter->font()).elidedText(row.productName, Qt::ElideRight, tileWidth));
     painter->setPen(ctx.color(ui::DesignTokens::inkSecondary()));
     painter->setFont(ui::kitFont(12));
     const QString bank = tiles->showsCountry() && hasColorEmojiFont()
                              ? Catalog::flagEmoji(row.countryCode().toUpper()) + u' ' + row.bankName
                              : row.bankName;
-    painter->drawText(name.translated(0, 19), Qt::AlignLeft | Qt::TextSingleLine,
-                      QFontMetricsF(painter->font()).elidedText(bank, Qt::ElideRight, kTileWidth));
+    const QRectF bankLine(face.left(), name.bottom() + 1, tileWidth, bankLineHeight());
+    painter->drawText(bankLine, Qt::AlignLeft | Qt::TextSingleLine,
+                      QFontMetricsF(painter->font()).elidedText(bank, Qt::ElideRight, tileWidth));
     painter->restore();
 }
 
@@ -188,12 +225,18 @@ CardArtGallerySheet::CardArtGallerySheet(std::optional<QString> source, model::C
     m_grid->setResizeMode(QListView::Adjust);
     m_grid->setMovement(QListView::Static);
     m_grid->setUniformItemSizes(true);
-    m_grid->setSpacing(8);
+    m_grid->setSpacing(0);
     m_grid->setFrameShape(QFrame::NoFrame);
+    // The indicator stays, so the columns keep their width whether or not the results scroll.
+    m_grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_grid->setModel(m_tiles);
     m_grid->setItemDelegate(m_delegate);
     m_grid->setMinimumHeight(420);
-    m_grid->setGridSize(QSize(932 / 4, kTileHeight + 18));
+    // The tiles sit on the sheet's own background, not on a list's.
+    m_grid->viewport()->setAutoFillBackground(false);
+    m_grid->viewport()->installEventFilter(this);
+    fitColumns();
     connect(m_grid, &QListView::clicked, this, [this](const QModelIndex& index) { select(m_tiles->row(index.row())); });
     connect(m_grid->verticalScrollBar(), &QScrollBar::valueChanged, this, &CardArtGallerySheet::loadVisibleThumbnails);
     column->addWidget(m_grid);
@@ -212,6 +255,22 @@ CardArtGallerySheet::CardArtGallerySheet(std::optional<QString> source, model::C
     // Thumbnails arriving repaint their tiles.
     connect(m_thumbnails, &app::CardArtCache::imageReady, m_grid->viewport(), [this] { m_grid->viewport()->update(); });
     refresh();
+}
+
+void CardArtGallerySheet::fitColumns()
+{
+    m_delegate->setViewportWidth(m_grid->viewport()->width());
+    if (m_grid->gridSize() == m_delegate->cellSize()) return;
+    m_grid->setGridSize(m_delegate->cellSize());
+}
+
+bool CardArtGallerySheet::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_grid->viewport() && event->type() == QEvent::Resize) {
+        fitColumns();
+        loadVisibleThumbnails();
+    }
+    return EntrySheet::eventFilter(watched, event);
 }
 
 QString CardArtGallerySheet::localeId() const
@@ -343,9 +402,12 @@ void CardArtGallerySheet::loadVisibleThumbnails()
     // Only the tiles in view load; a load whose tile left the view is stopped.
     QSet<QString> visible;
     const QRect area = m_grid->viewport()->rect();
-    for (int i = 0; i < m_tiles->rowCount(); ++i) {
+    // Tiles run in reading order: from the first one in view on until one starts below it.
+    const QModelIndex top = m_grid->indexAt(area.topLeft() + QPoint(1, 1));
+    for (int i = top.isValid() ? top.row() : 0; i < m_tiles->rowCount(); ++i) {
         const QRect tile = m_grid->visualRect(m_tiles->index(i));
-        if (tile.isValid() && tile.intersects(area)) visible.insert(m_tiles->thumbnailUrl(i));
+        if (!tile.isValid() || tile.top() > area.bottom()) break;
+        if (tile.intersects(area)) visible.insert(m_tiles->thumbnailUrl(i));
     }
     if (!m_grid->isVisible() || area.isEmpty()) {
         // Before the grid is laid out, the first rows stand for the view.

@@ -48,10 +48,16 @@ public:
     CardArtTileDelegate(app::CardArtCache& thumbnails, QObject* parent = nullptr);
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    // The grid's four columns share the viewport's width: one cell per tile with its part of the gaps.
+    void setViewportWidth(int width);
+    QSize cellSize() const;
+    // Where a cell's picture goes.
+    QRectF faceRect(const QRect& cell) const;
     std::optional<QString> selectedId;
 
 private:
     app::CardArtCache& m_thumbnails;
+    int m_cellWidth = 233;
 };
 
 // The sheet in which the user picks a catalogue picture for a card: by kind, country or search,
@@ -88,8 +94,10 @@ public:
 
 protected:
     void hideEvent(QHideEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void fitColumns();
     void refresh();
     void rebuildControls();
     void loadVisibleThumbnails();

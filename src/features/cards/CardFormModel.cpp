@@ -41,11 +41,31 @@ bool rateKnown(const QString& code)
 
 }  // namespace
 
+// ---- the rate check both forms share -------------------------------------------------------------
+
+void RateCheckingForm::clearRateCurrency()
+{
+    m_rateCurrency.reset();
+    Q_EMIT rateCurrencyChanged();
+}
+
+QCoro::Task<> RateCheckingForm::checkRate(QString code)
+{
+    QPointer<RateCheckingForm> self(this);
+    co_await refreshRate(m_model, code);
+    if (!self) co_return;
+    if (!rateKnown(code)) {
+        m_rateCurrency = code;
+        Q_EMIT rateCurrencyChanged();
+    }
+    Q_EMIT changed();
+}
+
 // ---- the card form -------------------------------------------------------------------------------
 
 CardFormModel::CardFormModel(app::AppModel& model, std::optional<model::CreditLine> existing,
                              model::CreditLineType type, bool cashMode, QObject* parent)
-    : QObject(parent), m_model(&model)
+    : RateCheckingForm(model, parent)
 {
     m_state = model::CardForm::initial(existing, type, cashMode, context());
     m_preparation.setMaxThreadCount(1);
@@ -77,12 +97,6 @@ void CardFormModel::edit(const std::function<void(model::CardFormState&)>& edit)
     Q_EMIT changed();
 }
 
-void CardFormModel::clearRateCurrency()
-{
-    m_rateCurrency.reset();
-    Q_EMIT rateCurrencyChanged();
-}
-
 void CardFormModel::useCatalogueArt(const model::CardArtOption& option)
 {
     model::CardForm::useCatalogueArt(m_state, option, context().serverBase);
@@ -100,18 +114,6 @@ void CardFormModel::pickCurrency(const QString& code)
     const bool check = model::CardForm::pickCurrency(m_state, code, currency::displayCurrencyCode());
     Q_EMIT changed();
     if (check) checkRate(code);
-}
-
-QCoro::Task<> CardFormModel::checkRate(QString code)
-{
-    QPointer<CardFormModel> self(this);
-    co_await refreshRate(m_model, code);
-    if (!self) co_return;
-    if (!rateKnown(code)) {
-        m_rateCurrency = code;
-        Q_EMIT rateCurrencyChanged();
-    }
-    Q_EMIT changed();
 }
 
 QCoro::Task<> CardFormModel::importPhoto(QString filePath)
@@ -206,7 +208,7 @@ QCoro::Task<bool> CardFormModel::save()
 // ---- the cash wallet form ------------------------------------------------------------------------
 
 CashFormModel::CashFormModel(app::AppModel& model, std::optional<model::CreditLine> existing, QObject* parent)
-    : QObject(parent), m_model(&model)
+    : RateCheckingForm(model, parent)
 {
     m_state = model::CashForm::initial(existing, context());
 }
@@ -227,29 +229,11 @@ void CashFormModel::edit(const std::function<void(model::CashFormState&)>& edit)
     Q_EMIT changed();
 }
 
-void CashFormModel::clearRateCurrency()
-{
-    m_rateCurrency.reset();
-    Q_EMIT rateCurrencyChanged();
-}
-
 void CashFormModel::pickCurrency(const QString& code)
 {
     const bool check = model::CashForm::pickCurrency(m_state, code, currency::displayCurrencyCode());
     Q_EMIT changed();
     if (check) checkRate(code);
-}
-
-QCoro::Task<> CashFormModel::checkRate(QString code)
-{
-    QPointer<CashFormModel> self(this);
-    co_await refreshRate(m_model, code);
-    if (!self) co_return;
-    if (!rateKnown(code)) {
-        m_rateCurrency = code;
-        Q_EMIT rateCurrencyChanged();
-    }
-    Q_EMIT changed();
 }
 
 QCoro::Task<bool> CashFormModel::save()

@@ -16,16 +16,40 @@ class CardArtCache;
 
 namespace pennrook::features {
 
+// What the card and wallet forms share: the application model, the change signals, and the rate
+// check after a currency pick that opens the exchange-rate sheet when no rate is known.
+class RateCheckingForm : public QObject {
+    Q_OBJECT
+public:
+    RateCheckingForm(app::AppModel& model, QObject* parent) : QObject(parent), m_model(&model) {}
+
+    app::AppModel& appModel() const { return *m_model; }
+    std::optional<QString> rateCurrency() const { return m_rateCurrency; }
+    void clearRateCurrency();
+    // Refreshes the code's quote (not in demonstration mode); still without a rate, asks for one.
+    QCoro::Task<> checkRate(QString code);
+
+Q_SIGNALS:
+    void changed();
+    void saved();
+    void rateCurrencyChanged();
+
+protected:
+    QPointer<app::AppModel> m_model;
+
+private:
+    std::optional<QString> m_rateCurrency;
+};
+
 // The card sheet's state and actions: what the sheet's rows read and write, the rate check after a
 // currency pick, the photo import and the save. The rules themselves are the model's (CardForm);
 // this object adds what waits (rates, the server, the store) and re-checks after each wait.
-class CardFormModel : public QObject {
+class CardFormModel : public RateCheckingForm {
     Q_OBJECT
 public:
     CardFormModel(app::AppModel& model, std::optional<model::CreditLine> existing, model::CreditLineType type,
                   bool cashMode, QObject* parent = nullptr);
 
-    app::AppModel& appModel() const { return *m_model; }
     const model::CardFormState& state() const { return m_state; }
     // Edits the state through `edit`, then runs the handlers the edited fields have (the last digits
     // and expiry filters, a type change) and announces the change.
@@ -34,14 +58,11 @@ public:
     model::CardFormContext context() const;
     bool canSave() const;
     bool isSaving() const { return m_saving; }
-    std::optional<QString> rateCurrency() const { return m_rateCurrency; }
-    void clearRateCurrency();
 
     void useCatalogueArt(const model::CardArtOption& option);
     void removeArt();
     // The currency row's pick; a code other than "IDR" starts the rate check.
     void pickCurrency(const QString& code);
-    QCoro::Task<> checkRate(QString code);
     // Reads, prepares and uploads a chosen photo file (inline in demonstration mode, or when the
     // upload fails).
     QCoro::Task<> importPhoto(QString filePath);
@@ -51,46 +72,28 @@ public:
     // The cache the photo seeds (tests pass their own).
     void setCardArtCache(app::CardArtCache* cache) { m_cache = cache; }
 
-Q_SIGNALS:
-    void changed();
-    void saved();
-    void rateCurrencyChanged();
-
 private:
-    QPointer<app::AppModel> m_model;
     model::CardFormState m_state;
     bool m_saving = false;
-    std::optional<QString> m_rateCurrency;
     app::CardArtCache* m_cache = nullptr;
     QThreadPool m_preparation;
 };
 
 // The cash wallet sheet's state and actions.
-class CashFormModel : public QObject {
+class CashFormModel : public RateCheckingForm {
     Q_OBJECT
 public:
     CashFormModel(app::AppModel& model, std::optional<model::CreditLine> existing, QObject* parent = nullptr);
 
-    app::AppModel& appModel() const { return *m_model; }
     const model::CashFormState& state() const { return m_state; }
     void edit(const std::function<void(model::CashFormState&)>& edit);
     model::CardFormContext context() const;
     bool canSave() const;
-    std::optional<QString> rateCurrency() const { return m_rateCurrency; }
-    void clearRateCurrency();
     void pickCurrency(const QString& code);
-    QCoro::Task<> checkRate(QString code);
     QCoro::Task<bool> save();
 
-Q_SIGNALS:
-    void changed();
-    void saved();
-    void rateCurrencyChanged();
-
 private:
-    QPointer<app::AppModel> m_model;
     model::CashFormState m_state;
-    std::optional<QString> m_rateCurrency;
 };
 
 }  // namespace pennrook::features

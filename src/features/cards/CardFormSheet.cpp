@@ -8,13 +8,16 @@
 #include "features/cards/WalletControls.h"
 #include "features/currency/ExchangeRateSheet.h"
 #include "features/shell/SheetHost.h"
+#include "features/shell/ShellKit.h"
 #include "model/CreditLineOperations.h"
 #include "model/categories/CategoryLabels.h"
 #include "ui/DesignTokens.h"
+#include "ui/Theme.h"
 #include "ui/controls/GlassControls.h"
 #include "ui/entry/EntryChips.h"
 #include "ui/entry/EntryFields.h"
 #include "ui/entry/EntryHints.h"
+#include "ui/entry/EntryReveal.h"
 #include "ui/entry/EntryRows.h"
 #include "ui/locale/DateNames.h"
 #include "ui/locale/LanguageStore.h"
@@ -26,6 +29,9 @@
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QVBoxLayout>
+
+#include <array>
+#include <functional>
 
 namespace pennrook::features {
 
@@ -119,6 +125,55 @@ model::CreditLine previewLine(const CardFormState& s)
     return line;
 }
 
+// Takes a form's content out of its sheet. A rebuild may come from a signal of one of the old rows:
+// they go once it has returned.
+void discardContent(QWidget* content)
+{
+    if (!content) return;
+    content->hide();
+    content->setParent(nullptr);
+    content->deleteLater();
+}
+
+// The exchange-rate sheet for a currency the form has no rate for yet; `closed` runs when it goes.
+void openExchangeRateSheet(QWidget* parent, app::AppModel& model, const QString& code, std::function<void()> closed)
+{
+    CurrencyViewContext context;
+    context.model = &model;
+    context.store = model.store();
+    auto* sheet = new ExchangeRateSheet(context, code, parent);
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    QObject::connect(sheet, &QDialog::finished, parent, std::move(closed));
+    sheet->open();
+}
+
+// One colour choice of a form's swatch row.
+struct SwatchChoice {
+    std::array<QColor, 3> fill;
+    QString label;
+    QString name;
+    bool selected = false;
+    std::function<void()> choose;
+};
+
+// The centred row of colour swatches both forms show under their preview.
+QWidget* swatchRow(const QList<SwatchChoice>& choices, QWidget* parent)
+{
+    auto* swatches = new QWidget(parent);
+    auto* row = new QHBoxLayout(swatches);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(12);
+    row->addStretch();
+    for (const SwatchChoice& choice : choices) {
+        auto* swatch = new WalletSwatch(choice.fill, choice.label, choice.selected, swatches);
+        swatch->setObjectName(choice.name);
+        QObject::connect(swatch, &WalletSwatch::clicked, swatches, choice.choose);
+        row->addWidget(swatch);
+    }
+    row->addStretch();
+    return swatches;
+}
+
 QWidget* sectionFrame(const QString& title, const std::function<void()>& remove, QWidget* parent, QVBoxLayout** body)
 {
     auto* frame = new QWidget(parent);
@@ -183,15 +238,51 @@ void CardFormSheet::refresh()
     setSaving(m_form->isSaving());
 }
 
+QSet<QString> CardFormSheet::shownBlocks() const
+{
+    const CardFormState& s = m_form->state();
+    QSet<QString> blocks;
+    if (s.isShared && s.type != CreditLineType::debitCard) blocks.insert(QStringLiteral("shared"));
+    if (s.isEditing() && s.type == CreditLineType::creditCard) {
+        if (s.annualFeeEnabled) blocks.insert(QStringLiteral("annualFee"));
+        if (s.annualFeeEnabled && s.annualFeeWaiverEnabled) blocks.insert(QStringLiteral("waiver"));
+        if (s.pointsEnabled) blocks.insert(QStringLiteral("points"));
+        if (s.pointsEnabled && s.pointsExpiryEnabled) blocks.insert(QStringLiteral("pointsExpiry"));
+        if (s.cashbackEnabled) blocks.insert(QStringLiteral("cashback"));
+    }
+    return blocks;
+}
+
+bool CardFormSheet::builds(const QString& block) const
+{
+    return m_blocks.contains(block) || m_leaving.contains(block);
+}
+
+QWidget* CardFormSheet::animated(const QString& block, QWidget* widget, const ui::MotionToken& motion)
+{
+    if (m_appearing.contains(block)) {
+        ui::revealEntryBlock(widget, motion);
+    } else if (m_leaving.contains(block)) {
+        // Its state is already gone; once it has closed, the form is built without it.
+        QPointer<CardFormSheet> self(this);
+        ui::collapseEntryBlock(widget, [self] {
+            if (self) self->rebuild();
+        }, motion);
+    }
+    return widget;
+}
+
 void CardFormSheet::rebuild()
 {
     m_structure = structure();
-    if (m_content) {
-        // The rebuild may come from a signal of one of the old rows: they go once it has returned.
-        m_content->hide();
-        m_content->setParent(nullptr);
-        m_content->deleteLater();
-    }
+    // Sections that come or go move only while the sheet is on screen and motion is welcome.
+    const QSet<QString> now = shownBlocks();
+    const bool moves = m_built && isVisible() && !ui::Theme::shared().reduceMotion();
+    m_appearing = moves ? now - m_blocks : QSet<QString>();
+    m_leaving = moves ? m_blocks - now : QSet<QString>();
+    m_blocks = now;
+    m_built = true;
+    discardContent(m_content);
     m_content = new QWidget;
     auto* column = new QVBoxLayout(m_content);
     column->setContentsMargins(0, 0, 0, 0);
@@ -202,12 +293,12 @@ void CardFormSheet::rebuild()
     column->addWidget(identityGroup());
     column->addWidget(limitAndDaysGroup());
     if (QWidget* notes = currencyNotes()) column->addWidget(notes);
-    if (s.isShared && s.type != CreditLineType::debitCard) column->addWidget(sharedLimitSection());
-    if (s.isEditing() && s.type == CreditLineType::creditCard) {
-        if (s.annualFeeEnabled) column->addWidget(annualFeeSection());
-        if (s.pointsEnabled) column->addWidget(pointsSection());
-        if (s.cashbackEnabled) column->addWidget(cashbackSection());
-    }
+    const auto& section = ui::entrySectionMotion();
+    if (builds(QStringLiteral("shared"))) column->addWidget(animated(QStringLiteral("shared"), sharedLimitSection(), section));
+    if (builds(QStringLiteral("annualFee")))
+        column->addWidget(animated(QStringLiteral("annualFee"), annualFeeSection(), section));
+    if (builds(QStringLiteral("points"))) column->addWidget(animated(QStringLiteral("points"), pointsSection(), section));
+    if (builds(QStringLiteral("cashback"))) column->addWidget(animated(QStringLiteral("cashback"), cashbackSection(), section));
     if (model::CardForm::chipsRow(s).shown) column->addWidget(featureChips());
     addContent(m_content);
     refresh();
@@ -226,6 +317,14 @@ QWidget* CardFormSheet::artworkHeader()
     preview->setFixedSize(290, 183);
     preview->showNames = !s.cardArtURL;
     m_preview = preview;
+    if (s.processingPhoto) {
+        // A small indeterminate spinner over the preview's centre while the photo is prepared and sent.
+        auto* spinner = new ProgressSpinner(16, preview);
+        spinner->setObjectName(QStringLiteral("photoProgress"));
+        spinner->setColor(Qt::white);
+        spinner->resize(spinner->sizeHint());
+        spinner->move((preview->width() - spinner->width()) / 2, (preview->height() - spinner->height()) / 2);
+    }
     column->addWidget(preview, 0, Qt::AlignHCenter);
 
     auto* buttons = new ui::EntryChips(true, header);
@@ -252,19 +351,11 @@ QWidget* CardFormSheet::artworkHeader()
     column->addWidget(buttons);
 
     if (!s.cardArtURL) {
-        auto* swatches = new QWidget(header);
-        auto* row = new QHBoxLayout(swatches);
-        row->setContentsMargins(0, 0, 0, 0);
-        row->setSpacing(12);
-        row->addStretch();
-        for (model::CardTheme theme : themes()) {
-            auto* swatch = new WalletSwatch(cardThemeColors(theme), themeLabel(theme), theme == s.theme, swatches);
-            swatch->setObjectName(QStringLiteral("theme:") + themeLabel(theme));
-            connect(swatch, &WalletSwatch::clicked, this, [this, theme] { m_form->edit([theme](CardFormState& f) { f.theme = theme; }); });
-            row->addWidget(swatch);
-        }
-        row->addStretch();
-        column->addWidget(swatches);
+        QList<SwatchChoice> choices;
+        for (model::CardTheme theme : themes())
+            choices.append({cardThemeColors(theme), themeLabel(theme), QStringLiteral("theme:") + themeLabel(theme),
+                            theme == s.theme, [this, theme] { m_form->edit([theme](CardFormState& f) { f.theme = theme; }); }});
+        column->addWidget(swatchRow(choices, header));
     }
     if (s.photoError) {
         auto* error = plainLabel(*s.photoError, ui::DesignTokens::negative(), 13, header);
@@ -501,6 +592,38 @@ ui::EntryToggleRow* toggleRow(CardFormModel* form, QWidget* parent, const char16
     return row;
 }
 
+// A row whose value is a day picked from a calendar under it.
+ui::EntryRow* dateRow(CardFormModel* form, QWidget* parent, const char16_t* label, QDate CardFormState::*field,
+                      const char* name)
+{
+    auto* row = new ui::EntryRow(localize(label), {}, false, parent);
+    auto* date = new WalletDateField(form->state().*field, row);
+    date->setObjectName(QString::fromLatin1(name));
+    date->setLabel(localize(label));
+    row->setTrailing(date);
+    QObject::connect(date, &WalletDateField::dateChanged, form,
+                     [form, field](const QDate& d) { form->edit([&](CardFormState& f) { f.*field = d; }); });
+    return row;
+}
+
+// Rows that a switch shows and hides together, as one block of their group.
+QWidget* rowsBlock(QWidget* group, const char* name, std::initializer_list<QWidget*> rows)
+{
+    auto* block = new QWidget(group);
+    block->setObjectName(QString::fromLatin1(name));
+    auto* column = new QVBoxLayout(block);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    bool first = true;
+    for (QWidget* row : rows) {
+        if (!first) column->addWidget(new ui::EntryDivider(ui::DesignTokens::entryGroup::dividerInset, block));
+        row->setParent(block);
+        column->addWidget(row);
+        first = false;
+    }
+    return block;
+}
+
 QList<QString> expenseCategories(const CardFormModel& form)
 {
     const auto document = form.context().document;
@@ -529,9 +652,14 @@ QWidget* CardFormSheet::annualFeeSection()
             [this](const QVariant& v) { m_form->edit([&](CardFormState& f) { f.annualFeeDueDay = v.toInt(); }); });
     group->addRow(day);
     group->addRow(toggleRow(m_form, group, u"cards.trackAnnualFeeWaiver", &CardFormState::annualFeeWaiverEnabled, "feeWaiver"));
-    if (s.annualFeeWaiverEnabled)
-        group->addRow(moneyRow(m_form, group, u"cards.annualFeeWaiverThreshold", QStringLiteral("0"),
-                               &CardFormState::annualFeeWaiverThresholdText, "waiverThreshold"));
+    if (builds(QStringLiteral("waiver"))) {
+        auto* rows = rowsBlock(group, "waiverRows",
+                               {moneyRow(m_form, group, u"cards.annualFeeWaiverThreshold", QStringLiteral("0"),
+                                         &CardFormState::annualFeeWaiverThresholdText, "waiverThreshold"),
+                                dateRow(m_form, group, u"cards.annualFeeWaiverPeriodStart",
+                                        &CardFormState::annualFeeWaiverPeriodStart, "waiverPeriodStart")});
+        group->addRow(animated(QStringLiteral("waiver"), rows, ui::DesignTokens::softSpring()));
+    }
     column->addWidget(group);
     return frame;
 }
@@ -547,9 +675,14 @@ QWidget* CardFormSheet::pointsSection()
     group->addRow(moneyRow(m_form, group, u"cards.rpPerPoint", QStringLiteral("0"), &CardFormState::pointsPerAmountText, "pointsPerAmount"));
     group->addRow(decimalRow(m_form, group, u"cards.pointsAwardedLabel", QStringLiteral("1"), &CardFormState::pointsAwardedText, "pointsAwarded"));
     group->addRow(toggleRow(m_form, group, u"cards.trackPointsExpiry", &CardFormState::pointsExpiryEnabled, "pointsExpiry"));
-    if (s.pointsExpiryEnabled)
-        group->addRow(decimalRow(m_form, group, u"cards.pointsExpiryAmount", localize(u"common.optional"),
-                                 &CardFormState::pointsExpiryAmountText, "pointsExpiryAmount"));
+    if (builds(QStringLiteral("pointsExpiry"))) {
+        auto* rows = rowsBlock(group, "pointsExpiryRows",
+                               {dateRow(m_form, group, u"cards.pointsExpiryDate", &CardFormState::pointsExpiryDate,
+                                        "pointsExpiryDate"),
+                                decimalRow(m_form, group, u"cards.pointsExpiryAmount", localize(u"common.optional"),
+                                           &CardFormState::pointsExpiryAmountText, "pointsExpiryAmount")});
+        group->addRow(animated(QStringLiteral("pointsExpiry"), rows, ui::DesignTokens::softSpring()));
+    }
     column->addWidget(group);
     auto* picker = new CategoryChipPicker(localize(u"cards.doublePointsCategoriesOptional"), expenseCategories(*m_form),
                                           s.doubleCategories, frame);
@@ -631,16 +764,10 @@ void CardFormSheet::openRateSheet()
 {
     const auto code = m_form->rateCurrency();
     if (!code) return;
-    CurrencyViewContext context;
-    context.model = &m_form->appModel();
-    context.store = m_form->appModel().store();
-    auto* sheet = new ExchangeRateSheet(context, *code, this);
-    sheet->setAttribute(Qt::WA_DeleteOnClose);
     QPointer<CardFormModel> form = m_form;
-    connect(sheet, &QDialog::finished, this, [form] {
+    openExchangeRateSheet(this, m_form->appModel(), *code, [form] {
         if (form) form->clearRateCurrency();
     });
-    sheet->open();
 }
 
 // ---- the wallet sheet ----------------------------------------------------------------------------
@@ -656,16 +783,10 @@ CashFormSheet::CashFormSheet(app::AppModel& model, std::optional<model::CreditLi
     connect(m_form, &CashFormModel::rateCurrencyChanged, this, [this] {
         const auto code = m_form->rateCurrency();
         if (!code) return;
-        CurrencyViewContext context;
-        context.model = &m_form->appModel();
-        context.store = m_form->appModel().store();
-        auto* sheet = new ExchangeRateSheet(context, *code, this);
-        sheet->setAttribute(Qt::WA_DeleteOnClose);
         QPointer<CashFormModel> form = m_form;
-        connect(sheet, &QDialog::finished, this, [form] {
+        openExchangeRateSheet(this, m_form->appModel(), *code, [form] {
             if (form) form->clearRateCurrency();
         });
-        sheet->open();
     });
     rebuild();
 }
@@ -692,12 +813,7 @@ void CashFormSheet::refresh()
 void CashFormSheet::rebuild()
 {
     m_structure = structure();
-    if (m_content) {
-        // The rebuild may come from a signal of one of the old rows: they go once it has returned.
-        m_content->hide();
-        m_content->setParent(nullptr);
-        m_content->deleteLater();
-    }
+    discardContent(m_content);
     m_content = new QWidget;
     auto* column = new QVBoxLayout(m_content);
     column->setContentsMargins(0, 4, 0, 0);
@@ -710,26 +826,17 @@ void CashFormSheet::rebuild()
     m_preview = preview;
     column->addWidget(preview, 0, Qt::AlignHCenter);
 
-    auto* swatches = new QWidget(m_content);
-    auto* row = new QHBoxLayout(swatches);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(12);
-    row->addStretch();
     const QString green = model::CashForm::kGreen;
-    auto* greenSwatch = new WalletSwatch({parseHexColor(green, 0.18), ui::colorFromHex(green), parseHexColor(green, -0.55)},
-                                         localize(u"accent.green"), s.look == model::CashLook::green(), swatches);
-    greenSwatch->setObjectName(QStringLiteral("look:green"));
-    connect(greenSwatch, &WalletSwatch::clicked, this, [this] { m_form->edit([](model::CashFormState& f) { f.look = model::CashLook::green(); }); });
-    row->addWidget(greenSwatch);
-    for (model::CardTheme theme : themes()) {
-        auto* swatch = new WalletSwatch(cardThemeColors(theme), themeLabel(theme), s.look == model::CashLook::ofTheme(theme), swatches);
-        swatch->setObjectName(QStringLiteral("look:") + themeLabel(theme));
-        connect(swatch, &WalletSwatch::clicked, this,
-                [this, theme] { m_form->edit([theme](model::CashFormState& f) { f.look = model::CashLook::ofTheme(theme); }); });
-        row->addWidget(swatch);
-    }
-    row->addStretch();
-    column->addWidget(swatches);
+    QList<SwatchChoice> choices{{{parseHexColor(green, 0.18), ui::colorFromHex(green), parseHexColor(green, -0.55)},
+                                 localize(u"accent.green"),
+                                 QStringLiteral("look:green"),
+                                 s.look == model::CashLook::green(),
+                                 [this] { m_form->edit([](model::CashFormState& f) { f.look = model::CashLook::green(); }); }}};
+    for (model::CardTheme theme : themes())
+        choices.append({cardThemeColors(theme), themeLabel(theme), QStringLiteral("look:") + themeLabel(theme),
+                        s.look == model::CashLook::ofTheme(theme),
+                        [this, theme] { m_form->edit([theme](model::CashFormState& f) { f.look = model::CashLook::ofTheme(theme); }); }});
+    column->addWidget(swatchRow(choices, m_content));
 
     auto* group = new ui::EntryGroup(std::nullopt, m_content);
     auto* name = new ui::EntryTextRow(localize(u"assets.name"), localize(u"cards.cash"), {}, false, group);

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "features/cards/CardFormModel.h"
+#include "ui/DesignTokens.h"
 #include "ui/entry/EntrySheet.h"
 
 #include <QtCore/QPointer>
+#include <QtCore/QSet>
 
 class QVBoxLayout;
 
@@ -25,6 +27,11 @@ private:
     void rebuild();
     void refresh();
     QString structure() const;
+    // The optional blocks the state shows: "shared", "annualFee", "waiver", "points",
+    // "pointsExpiry", "cashback". One that comes opens; one that goes is built once more to close.
+    QSet<QString> shownBlocks() const;
+    bool builds(const QString& block) const;
+    QWidget* animated(const QString& block, QWidget* widget, const ui::MotionToken& motion);
     QWidget* artworkHeader();
     QWidget* typeSwitch();
     QWidget* identityGroup();
@@ -43,6 +50,10 @@ private:
     QPointer<QWidget> m_content;
     CardFaceView* m_preview = nullptr;
     QString m_structure;
+    bool m_built = false;
+    QSet<QString> m_blocks;
+    QSet<QString> m_appearing;
+    QSet<QString> m_leaving;
 };
 
 // The sheet that adds or edits a cash wallet: preview, colour, name, currency and balance.

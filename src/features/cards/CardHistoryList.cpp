@@ -10,6 +10,8 @@
 #include <QtGui/QPainter>
 #include <QtWidgets/QApplication>
 
+#include <utility>
+
 namespace pennrook::features {
 
 using namespace pennrook::ui;
@@ -40,20 +42,23 @@ void CardHistoryModel::setInputs(Inputs inputs)
     m_in.rows.showDate = m_in.grouping == HistoryGrouping::category;
     m_in.rows.document = m_in.document.get();
     m_in.rows.rates = m_in.rates.get();
-    m_groups = model::cards::groupHistory(m_in.transactions, m_in.grouping);
     m_items.clear();
     m_totals.clear();
     m_facts.clear();
-    for (int g = 0; g < m_groups.size(); ++g) {
-        model::cards::HistoryGroup& group = m_groups[g];
-        group.title = m_in.grouping == HistoryGrouping::byDate ? historyGroupTitle(group.id)
-                      : group.id.isEmpty()                      ? localize(u"cards.uncategorized")
-                                                                : model::expenseCategoryLabel(group.id);
-        m_totals.append(model::cards::signedAmountText(group.rows, m_in.line, *m_in.rates));
+    m_titles.clear();
+    auto& groups = m_in.view.groups;
+    for (int g = 0; g < groups.size(); ++g) {
+        model::cards::HistoryView::Group& group = groups[g];
+        // A day's title reads the clock and the calendar: it is written when its heading is first
+        // shown, as a long history has a heading for every day.
+        if (m_in.grouping == HistoryGrouping::category)
+            group.title = group.id.isEmpty() ? localize(u"cards.uncategorized") : model::cards::historyCategoryLabel(group.id);
+        m_totals.append(model::cards::signedAmountText(m_in.view.records, group.rows, m_in.line, *m_in.rates));
         m_items.append({Kind::heading, g, -1});
-        const qsizetype shown = model::cards::visibleRowCount(group, m_in.expanded);
+        const qsizetype all = qsizetype(group.rows.size());
+        const qsizetype shown = m_in.expanded.contains(group.id) ? all : std::min(all, model::cards::kGroupRowLimit);
         for (int i = 0; i < shown; ++i) m_items.append({Kind::row, g, i});
-        if (shown < group.rows.size()) m_items.append({Kind::showAll, g, -1});
+        if (shown < all) m_items.append({Kind::showAll, g, -1});
     }
     endResetModel();
 }
@@ -65,7 +70,7 @@ CardHistoryModel::Kind CardHistoryModel::kind(int row) const { return m_items[ro
 const model::Transaction* CardHistoryModel::transaction(int row) const
 {
     const Item& it = m_items[row];
-    return it.kind == Kind::row ? &m_groups[it.group].rows[it.index] : nullptr;
+    return it.kind == Kind::row ? &m_in.view.records.at(m_in.view.groups[it.group].rows[size_t(it.index)]) : nullptr;
 }
 
 const TransactionRowFacts& CardHistoryModel::facts(int row) const
@@ -88,9 +93,16 @@ int CardHistoryModel::rowHeight(int row) const
     return notes ? kTallRowHeight : kRowHeight;
 }
 
-QString CardHistoryModel::headingTitle(int row) const { return m_groups[m_items[row].group].title; }
+QString CardHistoryModel::headingTitle(int row) const
+{
+    const auto& group = m_in.view.groups[m_items[row].group];
+    if (m_in.grouping == HistoryGrouping::category) return group.title;
+    auto it = m_titles.find(m_items[row].group);
+    if (it == m_titles.end()) it = m_titles.insert(m_items[row].group, historyGroupTitle(group.id));
+    return *it;
+}
 QString CardHistoryModel::headingTotal(int row) const { return m_totals[m_items[row].group]; }
-QString CardHistoryModel::groupId(int row) const { return m_groups[m_items[row].group].id; }
+QString CardHistoryModel::groupId(int row) const { return m_in.view.groups[m_items[row].group].id; }
 
 bool CardHistoryModel::opensTile(int row) const { return m_items[row].kind == Kind::row && m_items[row].index == 0; }
 
@@ -109,14 +121,14 @@ QVariant CardHistoryModel::data(const QModelIndex& index, int role) const
     case GroupIdRole: return groupId(row);
     case TransactionIdRole: return it.kind == Kind::row ? transaction(row)->id : QVariant();
     case TotalRole: return it.kind == Kind::heading ? headingTotal(row) : QVariant();
-    case CountRole: return int(m_groups[it.group].rows.size());
+    case CountRole: return int(m_in.view.groups[it.group].rows.size());
     case Qt::DisplayRole:
     case Qt::AccessibleTextRole:
         switch (it.kind) {
         case Kind::heading: return headingTitle(row);
         case Kind::row: return QString(facts(row).title + QStringLiteral(", ") + facts(row).amount);
         case Kind::showAll:
-            return localize(u"mac.showAll", {{u"count", QString::number(m_groups[it.group].rows.size())}});
+            return localize(u"mac.showAll", {{u"count", QString::number(m_in.view.groups[it.group].rows.size())}});
         }
     }
     return {};

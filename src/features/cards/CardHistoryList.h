@@ -23,7 +23,7 @@ public:
 
     struct Inputs {
         model::CreditLine line;
-        QList<model::Transaction> transactions;  // the period's, searched and sorted
+        model::cards::HistoryView view;  // the period's rows, searched, sorted and grouped
         model::cards::HistoryGrouping grouping = model::cards::HistoryGrouping::byDate;
         QSet<QString> expanded;
         TransactionRowInputs rows;  // `showDate` is set from the grouping
@@ -49,7 +49,7 @@ public:
     // Whether the row is the first or last of its group's tile.
     bool opensTile(int row) const;
     bool closesTile(int row) const;
-    const QList<model::cards::HistoryGroup>& groups() const { return m_groups; }
+    const QList<model::cards::HistoryView::Group>& groups() const { return m_in.view.groups; }
 
 private:
     struct Item {
@@ -58,10 +58,10 @@ private:
         int index;  // the transaction within its group
     };
     Inputs m_in;
-    QList<model::cards::HistoryGroup> m_groups;
     QStringList m_totals;
     QList<Item> m_items;
     mutable QHash<int, TransactionRowFacts> m_facts;
+    mutable QHash<int, QString> m_titles;
 };
 
 // Paints the list's rows with the kit's look: headings with their totals, rows on a rounded tile,

@@ -9,6 +9,7 @@
 #include "features/cards/DebitTransferSheet.h"
 #include "features/cards/CardTotalSheet.h"
 #include "features/cards/PayEarlySheet.h"
+#include "features/cards/StatementImportSheet.h"
 #include "features/cards/WalletRows.h"
 #include "model/CreditLineOperations.h"
 #include "model/HotelLoyaltyProgram.h"
@@ -38,6 +39,7 @@
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QVBoxLayout>
+
 
 namespace pennrook::features {
 
@@ -788,7 +790,16 @@ QWidget* CardInspector::buildHistoryHeader()
 
 // ---- History
 
-QStringList CardInspector::historyMonths() const { return cards::historyMonths(m_line); }
+QStringList CardInspector::historyMonths() const
+{
+    // Read by the period text, the steps and the menu on every refresh: worked out once per list
+    // of transactions (a new or changed line brings a new list).
+    if (!m_months || !m_monthsOf.isSharedWith(m_line.transactions)) {
+        m_months = cards::historyMonths(m_line);
+        m_monthsOf = m_line.transactions;
+    }
+    return *m_months;
+}
 
 QString CardInspector::selectedHistoryMonth() const { return cards::selectedHistoryMonth(m_month, historyMonths()); }
 
@@ -882,12 +893,9 @@ QString CardInspector::emptyText() const
 void CardInspector::refreshHistory()
 {
     const QString period = selectedHistoryMonth();
-    QList<model::Transaction> shown;
-    for (const model::Transaction& t : cards::periodTransactions(m_line, period))
-        if (cards::matchesSearch(t, m_line, m_search)) shown.append(t);
     CardHistoryModel::Inputs in;
     in.line = m_line;
-    in.transactions = cards::sortedHistory(std::move(shown), m_sort);
+    in.view = cards::historyView(m_line, period, m_search, m_sort, m_grouping);
     in.grouping = m_grouping;
     in.expanded = m_expanded;
     if (m_context.store) {
@@ -1041,6 +1049,8 @@ void CardInspector::presentSheet(QDialog* dialog)
     connect(dialog, &QObject::destroyed, this, [this] { m_sheet.reset(); });
     if (auto* entry = qobject_cast<EntrySheet*>(dialog))
         entry->present();
+    else if (auto* detail = qobject_cast<DetailSheet*>(dialog))
+        detail->present();
     else
         dialog->open();
 }
@@ -1099,7 +1109,7 @@ void CardInspector::showSheet(InspectorSheet sheet)
             this));
         return;
     case InspectorSheet::importStatement:
-        m_sheet.reset();
+        presentSheet(new StatementImportSheet(m_line, this));
         Q_EMIT importStatementRequested(m_line);
         return;
     case InspectorSheet::exchange:

@@ -162,6 +162,8 @@ private:
     QListView* m_list = nullptr;
     WalletText* m_empty = nullptr;
     CardHistoryModel* m_history = nullptr;
+    mutable std::optional<QStringList> m_months;
+    mutable QList<model::Transaction> m_monthsOf;
 };
 
 }  // namespace pennrook::features

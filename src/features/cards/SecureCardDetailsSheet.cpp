@@ -161,7 +161,11 @@ SecureCardDetailsSheet::SecureCardDetailsSheet(app::AppModel& model, model::Cred
 
     connect(this, &ui::EntrySheet::saveRequested, this, &SecureCardDetailsSheet::save);
     // Losing access (a lock, a sign-out) disables everything at once.
-    connect(&m_lock, &app::MacAppLock::isLockedChanged, this, [this] { refresh(); });
+    connect(&m_lock, &app::MacAppLock::isLockedChanged, this, [this] {
+        // A sheet left open when the computer locks must not keep the details on screen behind the lock.
+        if (m_lock.isLocked()) clearFields();
+        refresh();
+    });
     connect(&m_model, &app::AppModel::isDemoChanged, this, [this] { refresh(); });
     refresh();
 }
@@ -257,12 +261,17 @@ void SecureCardDetailsSheet::copyField(const QString& text)
     if (canAccess()) m_pasteboard.copy(text);
 }
 
-void SecureCardDetailsSheet::hideEvent(QHideEvent* event)
+void SecureCardDetailsSheet::clearFields()
 {
-    // Nothing read stays behind in a closed sheet.
     m_number->clear();
     m_expiry->clear();
     m_cvv->clear();
+}
+
+void SecureCardDetailsSheet::hideEvent(QHideEvent* event)
+{
+    // Nothing read stays behind in a closed sheet.
+    clearFields();
     ui::EntrySheet::hideEvent(event);
 }
 

@@ -49,6 +49,7 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
+    void clearFields();
     static QCoro::Task<> loadIn(QPointer<SecureCardDetailsSheet> sheet);
     static QCoro::Task<> saveIn(QPointer<SecureCardDetailsSheet> sheet);
     server::SecureCardDetails typed() const;

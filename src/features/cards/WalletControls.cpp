@@ -11,6 +11,7 @@
 
 #include <QtGui/QLinearGradient>
 #include <QtGui/QPainter>
+#include <QtWidgets/QCalendarWidget>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QVBoxLayout>
 
@@ -79,6 +80,54 @@ WalletCurrencyRow::WalletCurrencyRow(const QString& selection, CurrencyViewConte
         picker->move(button->mapToGlobal(QPoint(0, button->height())));
         picker->show();
     });
+}
+
+WalletDateField::WalletDateField(const QDate& date, QWidget* parent) : EntryMenuLabel({}, parent), m_date(date)
+{
+    showDate();
+    connect(this, &QAbstractButton::clicked, this, &WalletDateField::toggle);
+}
+
+void WalletDateField::showDate()
+{
+    const QString text = ui::entryDateText(QDateTime(m_date, QTime(12, 0)));
+    setTitle(text);
+    setAccessibleDescription(text);
+}
+
+void WalletDateField::setDate(const QDate& date)
+{
+    if (!date.isValid() || date == m_date) return;
+    m_date = date;
+    showDate();
+    if (m_popup)
+        if (auto* calendar = m_popup->findChild<QCalendarWidget*>()) calendar->setSelectedDate(date);
+    Q_EMIT dateChanged(date);
+}
+
+void WalletDateField::toggle()
+{
+    if (isOpen()) {
+        m_popup->close();
+        return;
+    }
+    // A popup window closes on a click outside it and on Escape, as a popover does.
+    auto* popup = new QWidget(this, Qt::Popup);
+    popup->setAttribute(Qt::WA_DeleteOnClose);
+    auto* column = new QVBoxLayout(popup);
+    column->setContentsMargins(12, 12, 12, 12);
+    auto* calendar = new QCalendarWidget(popup);
+    calendar->setObjectName(QStringLiteral("walletDateCalendar"));
+    calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    calendar->setGridVisible(false);
+    calendar->setSelectedDate(m_date);
+    column->addWidget(calendar);
+    connect(calendar, &QCalendarWidget::clicked, this, &WalletDateField::setDate);
+    connect(calendar, &QCalendarWidget::activated, this, &WalletDateField::setDate);
+    m_popup = popup;
+    popup->adjustSize();
+    popup->move(mapToGlobal(QPoint((width() - popup->width()) / 2, height() + 6)));
+    popup->show();
 }
 
 CategoryChipPicker::CategoryChipPicker(const QString& title, const QList<QString>& options, QSet<QString> selected,

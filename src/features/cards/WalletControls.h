@@ -4,6 +4,8 @@
 #include "ui/controls/KitButton.h"
 #include "ui/entry/EntryRows.h"
 
+#include <QtCore/QDate>
+#include <QtCore/QPointer>
 #include <QtCore/QSet>
 #include <QtGui/QColor>
 
@@ -38,6 +40,28 @@ public:
 
 Q_SIGNALS:
     void picked(const QString& code);
+};
+
+// A date on the forms' menu capsule that opens a calendar under it. Picking a day writes it at once
+// and leaves the calendar open; a second click or a click outside closes it.
+class WalletDateField : public ui::EntryMenuLabel {
+    Q_OBJECT
+public:
+    explicit WalletDateField(const QDate& date, QWidget* parent = nullptr);
+    QDate date() const { return m_date; }
+    void setDate(const QDate& date);
+    bool isOpen() const { return m_popup && m_popup->isVisible(); }
+    QWidget* popup() const { return m_popup; }
+
+Q_SIGNALS:
+    void dateChanged(const QDate& date);
+
+private:
+    void toggle();
+    void showDate();
+
+    QDate m_date;
+    QPointer<QWidget> m_popup;
 };
 
 // A titled group of expense-category chips; clicking one adds it to or takes it from the set.

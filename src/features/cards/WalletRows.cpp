@@ -229,7 +229,7 @@ TransactionRowFacts transactionRowFacts(const model::Transaction& tx, const mode
     TransactionRowFacts f;
     f.id = tx.id;
     const currency::FxRates& rates = *in.rates;
-    const QString categoryLabel = tx.category && !tx.category->isEmpty() ? model::expenseCategoryLabel(*tx.category) : QString();
+    const QString categoryLabel = tx.category && !tx.category->isEmpty() ? cards::historyCategoryLabel(*tx.category) : QString();
     const model::Asset* asset = in.document && (!tx.category || tx.category->isEmpty()) ? cards::linkedAsset(*in.document, tx) : nullptr;
     if (asset) {
         f.systemImage = model::categoryIcon(model::CategoryKind::asset, asset->category);

@@ -35,12 +35,6 @@ constexpr double iconTint = 0.15;
 constexpr double spacing = 14;
 }  // namespace M
 
-QString nameOf(const QString& code)
-{
-    const auto* row = currency::Currency::lookup(code);
-    return row ? row->name : code;
-}
-
 // A small card face for a wallet line: its colour, with the last four digits when known.
 void paintCardPicture(QPainter& p, const QRectF& r, const PaintContext& ctx)
 {
@@ -52,7 +46,7 @@ void paintCardPicture(QPainter& p, const QRectF& r, const PaintContext& ctx)
 }  // namespace
 
 CurrencyDetailSheet::CurrencyDetailSheet(CurrencyViewContext context, QString code, QWidget* parent)
-    : DetailSheet(nameOf(code), code, parent, M::width, M::maxHeight), m_context(std::move(context)), m_code(std::move(code))
+    : DetailSheet(currency::Currency::nameOrCode(code), code, parent, M::width, M::maxHeight), m_context(std::move(context)), m_code(std::move(code))
 {
     setObjectName(QStringLiteral("currencyDetailSheet"));
     m_content = new QWidget(this);

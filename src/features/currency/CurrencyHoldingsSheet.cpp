@@ -64,12 +64,6 @@ constexpr double changeRadius = 22;
 constexpr double changeSpacing = 12;
 }  // namespace M
 
-QString nameOf(const QString& code)
-{
-    const auto* row = currency::Currency::lookup(code);
-    return row ? row->name : code;
-}
-
 AdaptiveColor cardInk(double opacity)
 {
     const QColor light = withOpacity(DesignTokens::onCardDimInk().light, opacity);
@@ -83,7 +77,7 @@ public:
     HoldingCard(const QString& code, const QString& hex, QWidget* parent)
         : QWidget(parent), m_hex(hex), m_mark{AssetCardMark::Kind::banknote, code}
     {
-        setAccessibleName(nameOf(code));
+        setAccessibleName(currency::Currency::nameOrCode(code));
     }
 
 protected:
@@ -230,7 +224,7 @@ QWidget* CurrencyHoldingsSheet::makeCard(const CurrencyTotal& total, const QStri
     // Header strip.
     auto* header = new CardHeader(card);
     header->setObjectName(QStringLiteral("cardHeader-") + code);
-    header->setLabel(nameOf(code));
+    header->setLabel(currency::Currency::nameOrCode(code));
     connect(header, &QAbstractButton::clicked, this, [this, code] { toggleCard(code); });
     auto* strip = new QHBoxLayout(header);
     strip->setContentsMargins(0, 0, 0, 0);
@@ -240,7 +234,7 @@ QWidget* CurrencyHoldingsSheet::makeCard(const CurrencyTotal& total, const QStri
     strip->addWidget(tile);
     auto* titles = new QVBoxLayout;
     titles->setSpacing(1);
-    auto* name = new CurrencyLabel(nameOf(code), M::nameSize, FontWeight::semibold, cardInk(1), header);
+    auto* name = new CurrencyLabel(currency::Currency::nameOrCode(code), M::nameSize, FontWeight::semibold, cardInk(1), header);
     const QString share = model::currencies::sharePercentText(total.value, grand);
     const QString subtitle = isMain ? share + QStringLiteral(" · ") + localize(QStringLiteral("currency.mainCurrency"))
                                     : share + QStringLiteral(" · ≈ ") + currency::formatMoney(total.value);

@@ -35,26 +35,20 @@ const AdaptiveColor& fill()
 }
 }  // namespace M
 
-QString nameOf(const QString& code)
-{
-    const auto* row = currency::Currency::lookup(code.toUpper());
-    return row ? row->name : code;
-}
-
 }  // namespace
 
 CurrencyMenuLabel::CurrencyMenuLabel(const QString& code, const AdaptiveColor& color, bool showsChevron, QWidget* parent)
     : QWidget(parent), m_code(code), m_color(color), m_showsChevron(showsChevron)
 {
     followTheme(this);
-    setAccessibleName(nameOf(code));
+    setAccessibleName(currency::Currency::nameOrCode(code));
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 }
 
 QSize CurrencyMenuLabel::sizeHint() const
 {
     const QFont font = kitFont(M::textSize);
-    double w = M::badge.width() + M::spacing + paint::textWidth(font, nameOf(m_code)) + M::spacing
+    double w = M::badge.width() + M::spacing + paint::textWidth(font, currency::Currency::nameOrCode(m_code)) + M::spacing
                + paint::textWidth(font, m_code);
     if (m_showsChevron) w += M::spacing + symbolBoxSize(scaledSize(M::chevronSize)) + M::leading + M::trailing;
     return QSize(int(std::ceil(w)), int(std::max(M::minHeight, paint::lineHeight(font))));
@@ -96,7 +90,7 @@ void CurrencyMenuLabel::paintEvent(QPaintEvent*)
     const double codeWidth = paint::textWidth(font, m_code);
     const double chevronBox = m_showsChevron ? symbolBoxSize(scaledSize(M::chevronSize)) + M::spacing : 0;
     const double nameWidth = std::max(0.0, area.right() - x - M::spacing - codeWidth - chevronBox);
-    paint::drawTextLine(painter, place(x, nameWidth), nameOf(m_code), font, ctx.color(DesignTokens::inkPrimary()),
+    paint::drawTextLine(painter, place(x, nameWidth), currency::Currency::nameOrCode(m_code), font, ctx.color(DesignTokens::inkPrimary()),
                         Qt::AlignLeading | Qt::AlignVCenter);
     x += nameWidth + M::spacing;
     paint::drawTextLine(painter, place(x, codeWidth), m_code, font, ctx.color(DesignTokens::inkTertiary()),

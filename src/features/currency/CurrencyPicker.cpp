@@ -48,12 +48,6 @@ constexpr double emptySize = 14.5;
 constexpr double emptyTop = 40;
 }  // namespace M
 
-QString nameOf(const QString& code)
-{
-    const auto* row = currency::Currency::lookup(code);
-    return row ? row->name : code;
-}
-
 // The search field on its capsule, with the magnifying glass before it.
 class SearchCapsule : public QWidget {
 public:
@@ -121,7 +115,7 @@ QList<PickerEntry> pickerEntries(const std::optional<model::AppData>& document,
             PickerEntry e;
             e.kind = PickerEntry::Kind::row;
             e.code = code;
-            e.text = nameOf(code);
+            e.text = currency::Currency::nameOrCode(code);
             e.firstInCard = i == 0;
             e.lastInCard = i + 1 == known.size();
             e.isMain = code == main;

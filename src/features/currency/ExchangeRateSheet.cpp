@@ -63,19 +63,13 @@ private:
     QString m_text;
 };
 
-QString nameOf(const QString& code)
-{
-    const auto* row = currency::Currency::lookup(code);
-    return row ? row->name : code;
-}
-
 }  // namespace
 
 ExchangeRateSheet::ExchangeRateSheet(CurrencyViewContext context, QString currency, QWidget* parent)
     : EntrySheet(parent, M::width, M::maxHeight), m_context(std::move(context)), m_currency(currency.toUpper())
 {
     setObjectName(QStringLiteral("exchangeRateSheet"));
-    setCenter(new EntrySheetTitle(localize(QStringLiteral("currency.changeRate")), nameOf(m_currency)));
+    setCenter(new EntrySheetTitle(localize(QStringLiteral("currency.changeRate")), currency::Currency::nameOrCode(m_currency)));
 
     const auto start = model::currencies::rateFormStart(m_context.document(), quotes());
     m_ownRate = start.ownRate;

@@ -16,6 +16,8 @@
 #include <algorithm>
 #include <cmath>
 #include <mutex>
+#include <numeric>
+#include <vector>
 
 namespace pennrook::model::cards {
 
@@ -118,49 +120,139 @@ bool matchesSearch(const Transaction& transaction, const CreditLine& line, const
     const QStringView query = QStringView(search).mid(from, to - from);
     if (transaction.description.contains(query, Qt::CaseInsensitive)) return true;
     if (displayDescription(transaction, line).contains(query, Qt::CaseInsensitive)) return true;
-    return transaction.category && expenseCategoryLabel(*transaction.category).contains(query, Qt::CaseInsensitive);
+    return transaction.category && historyCategoryLabel(*transaction.category).contains(query, Qt::CaseInsensitive);
 }
 
-QList<Transaction> sortedHistory(QList<Transaction> transactions, HistorySort sort)
+QString historyCategoryLabel(const QString& key)
 {
+    if (!isBuiltInCategory(CategoryKind::expense, key) && isBuiltInCategory(CategoryKind::income, key))
+        return incomeCategoryLabel(key);
+    return expenseCategoryLabel(key);
+}
+
+namespace {
+
+// The positions of `t` (of `count` records) in the chosen order, stable among equals. Records are
+// large: the order is found on their positions, and the caller places each record once.
+void sortPositions(std::vector<qsizetype>& order, const Transaction* t, HistorySort sort)
+{
+    const auto created = [](const Transaction& x) -> const QString& {
+        static const QString none;
+        return x.createdAt ? *x.createdAt : none;
+    };
     switch (sort) {
     case HistorySort::dateDesc:
-        std::stable_sort(transactions.begin(), transactions.end(), [](const Transaction& a, const Transaction& b) {
-            if (a.date != b.date) return a.date > b.date;
-            return createdOf(a) > createdOf(b);
+        std::stable_sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
+            if (t[a].date != t[b].date) return t[a].date > t[b].date;
+            return created(t[a]) > created(t[b]);
         });
         break;
     case HistorySort::dateAsc:
-        std::stable_sort(transactions.begin(), transactions.end(), [](const Transaction& a, const Transaction& b) {
-            if (a.date != b.date) return a.date < b.date;
-            return createdOf(a) < createdOf(b);
+        std::stable_sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
+            if (t[a].date != t[b].date) return t[a].date < t[b].date;
+            return created(t[a]) < created(t[b]);
         });
         break;
     case HistorySort::amountDesc:
-        std::stable_sort(transactions.begin(), transactions.end(),
-                         [](const Transaction& a, const Transaction& b) { return a.amount > b.amount; });
+        std::stable_sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) { return t[a].amount > t[b].amount; });
         break;
     case HistorySort::amountAsc:
-        std::stable_sort(transactions.begin(), transactions.end(),
-                         [](const Transaction& a, const Transaction& b) { return a.amount < b.amount; });
+        std::stable_sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) { return t[a].amount < t[b].amount; });
         break;
     }
-    return transactions;
 }
 
-QList<HistoryGroup> groupHistory(const QList<Transaction>& sorted, HistoryGrouping grouping)
+QList<Transaction> placed(const QList<Transaction>& from, const std::vector<qsizetype>& order)
+{
+    QList<Transaction> out;
+    out.reserve(qsizetype(order.size()));
+    for (const qsizetype i : order) out.append(from.at(i));
+    return out;
+}
+
+}  // namespace
+
+QList<Transaction> sortedHistory(QList<Transaction> transactions, HistorySort sort)
+{
+    std::vector<qsizetype> order(size_t(transactions.size()));
+    std::iota(order.begin(), order.end(), qsizetype(0));
+    sortPositions(order, transactions.constData(), sort);
+    return placed(transactions, order);
+}
+
+QList<Transaction> shownHistory(const CreditLine& line, const QString& period, const QString& search, HistorySort sort)
+{
+    const QList<Transaction> inPeriod = periodTransactions(line, period);
+    std::vector<qsizetype> order;
+    order.reserve(size_t(inPeriod.size()));
+    for (qsizetype i = 0; i < inPeriod.size(); ++i)
+        if (matchesSearch(inPeriod.at(i), line, search)) order.push_back(i);
+    sortPositions(order, inPeriod.constData(), sort);
+    return placed(inPeriod, order);
+}
+
+HistoryView historyView(const CreditLine& line, const QString& period, const QString& search, HistorySort sort,
+                        HistoryGrouping grouping)
+{
+    HistoryView view;
+    view.records = periodTransactions(line, period);
+    const Transaction* t = view.records.constData();
+    std::vector<qsizetype> order;
+    order.reserve(size_t(view.records.size()));
+    for (qsizetype i = 0; i < view.records.size(); ++i)
+        if (matchesSearch(t[i], line, search)) order.push_back(i);
+    sortPositions(order, t, sort);
+    QHash<QString, qsizetype> index;
+    for (const qsizetype i : order) {
+        const QString key = grouping == HistoryGrouping::byDate ? t[i].date : t[i].category.value_or(QString());
+        auto it = index.find(key);
+        if (it == index.end()) {
+            it = index.insert(key, view.groups.size());
+            view.groups.append(HistoryView::Group{key, {}, {}});
+        }
+        view.groups[*it].rows.push_back(i);
+    }
+    if (grouping == HistoryGrouping::byDate) {
+        std::stable_sort(view.groups.begin(), view.groups.end(),
+                         [](const HistoryView::Group& a, const HistoryView::Group& b) { return a.id > b.id; });
+    } else {
+        QHash<QString, double> size;
+        for (const HistoryView::Group& g : view.groups) {
+            double sum = 0;
+            for (const qsizetype i : g.rows) sum += t[i].amount;
+            size.insert(g.id, std::fabs(sum));
+        }
+        std::stable_sort(view.groups.begin(), view.groups.end(), [&](const HistoryView::Group& a, const HistoryView::Group& b) {
+            if (a.id.isEmpty() != b.id.isEmpty()) return b.id.isEmpty();
+            return size.value(a.id) > size.value(b.id);
+        });
+    }
+    return view;
+}
+
+QList<HistoryGroup> groupHistory(QList<Transaction> sorted, HistoryGrouping grouping)
 {
     QList<HistoryGroup> groups;
     QHash<QString, qsizetype> index;
-    for (const Transaction& t : sorted) {
-        const QString key = grouping == HistoryGrouping::byDate ? t.date : t.category.value_or(QString());
+    // Each group's size is known before its records arrive, so no group grows (and copies its
+    // records) on the way; the records then move in, and a list of the caller's own (a fresh
+    // sort) is never copied.
+    std::vector<qsizetype> groupOf(size_t(sorted.size()));
+    QList<qsizetype> counts;
+    for (qsizetype i = 0; i < sorted.size(); ++i) {
+        const Transaction& t = sorted.at(i);
+        const QString& key = grouping == HistoryGrouping::byDate ? t.date : t.category ? *t.category : QString();
         auto it = index.find(key);
         if (it == index.end()) {
             it = index.insert(key, groups.size());
             groups.append(HistoryGroup{key, {}, {}});
+            counts.append(0);
         }
-        groups[*it].rows.append(t);
+        groupOf[size_t(i)] = *it;
+        ++counts[*it];
     }
+    for (qsizetype g = 0; g < groups.size(); ++g) groups[g].rows.reserve(counts[g]);
+    for (qsizetype i = 0; i < sorted.size(); ++i) groups[groupOf[size_t(i)]].rows.append(std::move(sorted[i]));
     if (grouping == HistoryGrouping::byDate) {
         std::stable_sort(groups.begin(), groups.end(),
                          [](const HistoryGroup& a, const HistoryGroup& b) { return a.id > b.id; });
@@ -185,7 +277,11 @@ qsizetype visibleRowCount(const HistoryGroup& group, const QSet<QString>& expand
     return std::min(group.rows.size(), kGroupRowLimit);
 }
 
-QString signedAmountText(const QList<Transaction>& transactions, const CreditLine& line, const currency::FxRates& rates)
+namespace {
+
+// The signed total over `transactions`, any range of records.
+template <typename Range>
+QString signedTotalText(const Range& transactions, const CreditLine& line, const currency::FxRates& rates)
 {
     double sum = 0;
     QString figure;
@@ -224,6 +320,34 @@ QString signedAmountText(const QList<Transaction>& transactions, const CreditLin
     }
     const QString sign = sum > 0 ? QStringLiteral("-") : sum < 0 ? QStringLiteral("+") : QString();
     return kIsolateStart + sign + figure + kIsolateEnd;
+}
+
+// The records at some positions of a list, as a range.
+struct Picked {
+    const QList<Transaction>& records;
+    const std::vector<qsizetype>& rows;
+    struct It {
+        const QList<Transaction>* records;
+        std::vector<qsizetype>::const_iterator at;
+        const Transaction& operator*() const { return records->at(*at); }
+        It& operator++() { ++at; return *this; }
+        bool operator!=(const It& o) const { return at != o.at; }
+    };
+    It begin() const { return {&records, rows.begin()}; }
+    It end() const { return {&records, rows.end()}; }
+};
+
+}  // namespace
+
+QString signedAmountText(const QList<Transaction>& transactions, const CreditLine& line, const currency::FxRates& rates)
+{
+    return signedTotalText(transactions, line, rates);
+}
+
+QString signedAmountText(const QList<Transaction>& records, const std::vector<qsizetype>& rows, const CreditLine& line,
+                         const currency::FxRates& rates)
+{
+    return signedTotalText(Picked{records, rows}, line, rates);
 }
 
 QString currencyPrefix(const QString& code)

@@ -9,6 +9,7 @@
 #include <QtCore/QString>
 
 #include <optional>
+#include <vector>
 
 namespace pennrook::currency {
 struct FxRates;
@@ -51,6 +52,9 @@ QString topUpDescription(const QString& stored);
 // case-insensitively in its description, its shown description or its category's label.
 bool matchesSearch(const Transaction& transaction, const CreditLine& line, const QString& search);
 QList<Transaction> sortedHistory(QList<Transaction> transactions, HistorySort sort);
+// What the history lists: the period's transactions that match the search, in the chosen order.
+// Each shown record is copied once, whatever the size of the period.
+QList<Transaction> shownHistory(const CreditLine& line, const QString& period, const QString& search, HistorySort sort);
 
 struct HistoryGroup {
     QString id;     // the day, or the category key ("" for none)
@@ -58,16 +62,33 @@ struct HistoryGroup {
     QList<Transaction> rows;
     bool operator==(const HistoryGroup&) const = default;
 };
-// Groups of an already sorted list, in display order: days newest first whatever the sort;
+// Groups of an already sorted list (whose records move into the groups), in display order: days newest first whatever the sort;
 // categories by the size of their sum, the uncategorised group last. Titles are left empty.
-QList<HistoryGroup> groupHistory(const QList<Transaction>& sorted, HistoryGrouping grouping);
+QList<HistoryGroup> groupHistory(QList<Transaction> sorted, HistoryGrouping grouping);
 // The rows a group shows: all when opened, else its first `kGroupRowLimit`.
 qsizetype visibleRowCount(const HistoryGroup& group, const QSet<QString>& expanded);
+
+// The history as the inspector lists it, without copying a record: the period's transactions as
+// the line holds them (the line's own list over all time) and, per group in display order, the
+// positions of its rows in the chosen order. Same search, orders and groups as above.
+struct HistoryView {
+    struct Group {
+        QString id;     // the day, or the category key ("" for none)
+        QString title;  // filled by the caller's words
+        std::vector<qsizetype> rows;
+    };
+    QList<Transaction> records;
+    QList<Group> groups;
+};
+HistoryView historyView(const CreditLine& line, const QString& period, const QString& search, HistorySort sort,
+                        HistoryGrouping grouping);
 
 // The signed total of transactions from the card's side, wrapped in directional isolates: "-"
 // before spending, "+" before money in, none at 0. A card in its own currency sums in that
 // currency; any other card in the display currency at the rate of each transaction's day.
 QString signedAmountText(const QList<Transaction>& transactions, const CreditLine& line, const currency::FxRates& rates);
+QString signedAmountText(const QList<Transaction>& records, const std::vector<qsizetype>& rows, const CreditLine& line,
+                         const currency::FxRates& rates);
 
 // The symbol written before a foreign amount ("$", "S$", ...), or the code and a blank.
 QString currencyPrefix(const QString& code);
@@ -84,6 +105,10 @@ std::optional<RowCashback> rowCashback(const Transaction& transaction, const Cre
 
 // "Assets", with the lot's units and unit word when the transaction moved a lot.
 QString assetLinkText(const AppData& data, const Transaction& transaction);
+// The label of a history row's category: a wallet's history holds money coming in as well as
+// going out, so an income category ("salary") shows by its income name.
+QString historyCategoryLabel(const QString& key);
+
 // The asset a transaction without a category moved money into or out of, if any.
 const Asset* linkedAsset(const AppData& data, const Transaction& transaction);
 

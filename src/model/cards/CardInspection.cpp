@@ -4,6 +4,7 @@
 #include "model/DueDates.h"
 #include "model/HotelLoyaltyProgram.h"
 #include "model/cards/StatementPayments.h"
+#include "model/rewards/MilesProgramOption.h"
 
 #include "currency/Currency.h"
 #include "currency/ForeignMoney.h"
@@ -231,6 +232,7 @@ QString waiverPercentText(double fraction)
 
 QString milesProgramName(const QString& catalogId)
 {
+    if (const auto* airline = MilesProgramOption::find(catalogId)) return airline->name;
     if (const auto* hotel = HotelLoyaltyProgram::find(catalogId)) return hotel->name;
     return catalogId;
 }

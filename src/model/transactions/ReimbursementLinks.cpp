@@ -69,8 +69,11 @@ QList<CreditLine> recordReimbursement(const std::optional<ReimbursementDestinati
             rewritten.date = day;
             rewritten.description = description;
             rewritten.amount = amount;
-            QList<Transaction>& txs = out[firstLine(out, *charge.reimbursedToLineId)].transactions;
-            for (Transaction& t : txs)
+            // Its amount in the line's own currency is worked out again, as for a new payback: a
+            // payback without one would be valued at each day's rate instead of what came in.
+            CreditLine& holderLine = out[firstLine(out, *charge.reimbursedToLineId)];
+            rewritten = fillCurrencyAmount(holderLine, rewritten, rates);
+            for (Transaction& t : holderLine.transactions)
                 if (t.id == rewritten.id) t = rewritten;
             incomingId = rewritten.id;
         } else {
@@ -122,3 +125,25 @@ QList<CreditLine> recordReimbursement(const std::optional<ReimbursementDestinati
 }
 
 }  // namespace pennrook::model::TransactionLinks
+
+namespace pennrook::model {
+
+std::optional<ReimbursementDestination> reimbursementDestination(const Transaction& t)
+{
+    if (!(t.amount > 0)) return std::nullopt;
+    if (!t.reimbursedAmount || !(*t.reimbursedAmount > 0)) return std::nullopt;
+    if (t.reimbursedPending.value_or(false)) return ReimbursementDestination::pending();
+    if (t.reimbursedToLineId) return ReimbursementDestination::line(*t.reimbursedToLineId);
+    if (t.reimbursedDate) return ReimbursementDestination::cash();
+    return std::nullopt;
+}
+
+QList<CreditLine> reimbursementLines(const std::optional<QString>& excludingId, const QList<CreditLine>& lines)
+{
+    QList<CreditLine> out;
+    for (const CreditLine& l : lines)
+        if (l.type == CreditLineType::debitCard && (!excludingId || l.id != *excludingId)) out.append(l);
+    return out;
+}
+
+}  // namespace pennrook::model

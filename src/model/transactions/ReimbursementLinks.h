@@ -67,4 +67,12 @@ QString paybackDescription(const QString& description, locale::AppLanguage langu
 
 }  // namespace TransactionLinks
 
+// Where the reimbursed share of a charge came back, as the charge records it: none unless it is a
+// purchase with a reimbursed share above 0; then pending, into a line, or in cash (a received day
+// without a line).
+std::optional<ReimbursementDestination> reimbursementDestination(const Transaction& transaction);
+// The lines that can take a reimbursement: debit lines (cash wallets among them) in stored order,
+// without the line of `excludingId`.
+QList<CreditLine> reimbursementLines(const std::optional<QString>& excludingId, const QList<CreditLine>& lines);
+
 }  // namespace pennrook::model

@@ -42,12 +42,6 @@ constexpr double mainSize = 13.5;
 constexpr double amountMinimumScale = 0.7;
 }  // namespace M
 
-QString nameOf(const QString& code)
-{
-    const auto* row = currency::Currency::lookup(code.toUpper());
-    return row ? row->name : code;
-}
-
 // A one-line text in the kit's font and an ink token.
 class TextLine : public QWidget {
 public:
@@ -131,7 +125,7 @@ CurrencyCodeTile::CurrencyCodeTile(const QString& code, const AdaptiveColor& col
     : QWidget(parent), m_code(code), m_color(color), m_compact(compact)
 {
     followTheme(this);
-    setAccessibleName(nameOf(code));
+    setAccessibleName(currency::Currency::nameOrCode(code));
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
@@ -250,7 +244,7 @@ void CurrencyPartsList::rebuild()
         line->setContentsMargins(0, int(M::rowPadding), 0, below);
         line->setSpacing(int(M::rowSpacing));
         line->addWidget(new CurrencyCodeTile(part.code, colorAt(p), true, row));
-        auto* name = new TextLine(nameOf(part.code), M::nameSize, FontWeight::regular, DesignTokens::inkPrimary(), row);
+        auto* name = new TextLine(currency::Currency::nameOrCode(part.code), M::nameSize, FontWeight::regular, DesignTokens::inkPrimary(), row);
         line->addWidget(name, 1);
         auto* amounts = new PartAmounts(part, row);
         amounts->setObjectName(QStringLiteral("currencyPartAmounts-") + part.code);
@@ -259,7 +253,7 @@ void CurrencyPartsList::rebuild()
         connect(amounts, &QAbstractButton::clicked, this, [this, code] { toggleMain(code); });
         connect(this, &CurrencyPartsList::showsMainChanged, amounts,
                 [this, amounts, code] { amounts->setRevealed(m_showsMain.contains(code)); });
-        row->setAccessibleName(nameOf(part.code));
+        row->setAccessibleName(currency::Currency::nameOrCode(part.code));
         row->setAccessibleDescription(part.main.value_or(QString()));
         connect(this, &CurrencyPartsList::showsMainChanged, row, [this, row, part] {
             row->setAccessibleDescription(m_showsMain.contains(part.code) ? QString() : part.main.value_or(QString()));

@@ -206,6 +206,75 @@ TEST(CardForm, EditedCreditCardTextsThatDisableSave)
     }
 }
 
+TEST(CardForm, WaiverStartAndPointsExpiryDatesAreStoredOnlyWhileTheirRowsAreOn)
+{
+    CreditLine line = creditCard();
+    line.annualFee = 300'000;
+    line.annualFeeWaiverThreshold = 50'000'000;
+    line.annualFeeWaiverPeriodStart = QStringLiteral("2024-07-15T00:00:00Z");
+    PointsProgram points;
+    points.enabled = true;
+    points.pointsPerAmount = 10'000;
+    points.manualExpiryDate = QStringLiteral("2025-12-31");
+    points.manualExpiryAmount = 1'200;
+    line.pointsProgram = points;
+
+    auto s = CardForm::initial(line, CreditLineType::creditCard, false, context());
+    EXPECT_TRUE(s.annualFeeWaiverEnabled);
+    EXPECT_TRUE(s.pointsExpiryEnabled);
+    EXPECT_EQ(s.annualFeeWaiverPeriodStart, QDate(2024, 7, 15));
+    EXPECT_EQ(s.pointsExpiryDate, QDate(2025, 12, 31));
+
+    // Days picked in the form are written as plain days.
+    s.annualFeeWaiverPeriodStart = QDate(2025, 2, 1);
+    s.pointsExpiryDate = QDate(2026, 6, 30);
+    auto saved = CardForm::buildSave(s, context(), ids());
+    ASSERT_TRUE(saved && saved->line.pointsProgram);
+    EXPECT_EQ(saved->line.annualFeeWaiverPeriodStart, QStringLiteral("2025-02-01"));
+    EXPECT_EQ(saved->line.pointsProgram->manualExpiryDate, QStringLiteral("2026-06-30"));
+    EXPECT_EQ(saved->line.pointsProgram->manualExpiryAmount, 1'200);
+
+    // An expiry without an amount keeps its date alone.
+    s.pointsExpiryAmountText.clear();
+    saved = CardForm::buildSave(s, context(), ids());
+    ASSERT_TRUE(saved && saved->line.pointsProgram);
+    EXPECT_EQ(saved->line.pointsProgram->manualExpiryDate, QStringLiteral("2026-06-30"));
+    EXPECT_FALSE(saved->line.pointsProgram->manualExpiryAmount);
+
+    // Turning the rows off clears the dates; a waiver without a readable threshold has no start.
+    struct Case {
+        const char* name;
+        std::function<void(CardFormState&)> edit;
+        bool waiverStart;
+        bool expiryDate;
+    };
+    const Case cases[] = {
+        {"waiver off", [](CardFormState& f) { f.annualFeeWaiverEnabled = false; }, false, true},
+        {"threshold empty", [](CardFormState& f) { f.annualFeeWaiverThresholdText.clear(); }, false, true},
+        {"expiry off", [](CardFormState& f) { f.pointsExpiryEnabled = false; }, true, false},
+        {"points removed", [](CardFormState& f) { f.pointsEnabled = false; }, true, false},
+    };
+    for (const auto& c : cases) {
+        auto edited = s;
+        c.edit(edited);
+        const auto result = CardForm::buildSave(edited, context(), ids());
+        ASSERT_TRUE(result) << c.name;
+        EXPECT_EQ(result->line.annualFeeWaiverPeriodStart.has_value(), c.waiverStart) << c.name;
+        EXPECT_EQ(result->line.annualFeeWaiverThreshold.has_value(), c.waiverStart) << c.name;
+        const bool expiry = result->line.pointsProgram && result->line.pointsProgram->manualExpiryDate;
+        EXPECT_EQ(expiry, c.expiryDate) << c.name;
+        if (!c.expiryDate && result->line.pointsProgram) EXPECT_FALSE(result->line.pointsProgram->manualExpiryAmount) << c.name;
+    }
+
+    // Stored texts that are no day open the rows on today.
+    line.annualFeeWaiverPeriodStart = QStringLiteral("soon");
+    line.pointsProgram->manualExpiryDate = QStringLiteral("2025-13-40");
+    const auto unreadable = CardForm::initial(line, CreditLineType::creditCard, false, context());
+    EXPECT_EQ(unreadable.annualFeeWaiverPeriodStart, QDate(2025, 3, 10));
+    EXPECT_EQ(unreadable.pointsExpiryDate, QDate(2025, 3, 10));
+    EXPECT_TRUE(unreadable.pointsExpiryEnabled);
+}
+
 TEST(CardForm, CataloguePictureBringsItsRewardsPresetToANewCreditCardOnly)
 {
     const auto& rows = CardArtCatalog::catalog();

@@ -74,6 +74,20 @@ TEST(CardHistory, SearchTrimsBlanksAndLooksAtDescriptionsAndCategoryLabels)
     EXPECT_FALSE(cards::matchesSearch(other, card, QStringLiteral("train\n")));  // line breaks stay in the query
 }
 
+// A wallet's income shows by its income name, in the row and in the search alike.
+TEST(CardHistory, IncomeCategoriesShowByTheirName)
+{
+    locale::LanguageStore::shared().setLanguage(locale::AppLanguage::en);
+    EXPECT_EQ(cards::historyCategoryLabel(QStringLiteral("salary")), QStringLiteral("Salary"));
+    EXPECT_EQ(cards::historyCategoryLabel(QStringLiteral("foods_groceries")), QStringLiteral("Foods"));
+    EXPECT_EQ(cards::historyCategoryLabel(QStringLiteral("Side gigs")), QStringLiteral("Side gigs"));
+    const Transaction pay = at("pay", "2025-03-01", -5'000'000, nullptr, QStringLiteral("salary"));
+    EXPECT_TRUE(cards::matchesSearch(pay, line(QStringLiteral("d"), CreditLineType::debitCard), QStringLiteral("Salary")));
+    locale::LanguageStore::shared().setLanguage(locale::AppLanguage::id);
+    EXPECT_EQ(cards::historyCategoryLabel(QStringLiteral("salary")), QStringLiteral("Gaji"));
+    locale::LanguageStore::shared().setLanguage(locale::AppLanguage::en);
+}
+
 TEST(CardHistory, FourStableOrders)
 {
     const QList<Transaction> list{
@@ -197,4 +211,35 @@ TEST(CardHistory, ForeignPrefixesAndRowCashback)
 
     card.cashbackProgram->enabled = false;
     EXPECT_FALSE(cards::rowCashback(purchase, card, figures));
+}
+
+// The inspector's view of the history: the same search, order and groups as the record lists,
+// over the line's own records, with the uncategorised group last and the day groups newest first.
+TEST(CardHistory, TheViewPointsIntoTheLinesOwnRecords)
+{
+    locale::LanguageStore::shared().setLanguage(locale::AppLanguage::en);
+    CreditLine card = line(QStringLiteral("c"));
+    card.transactions = {
+        at("coffee", "2025-03-01", 50, "2025-03-01T08:00:00Z", QStringLiteral("foods_groceries")),
+        at("train", "2025-03-02", 20, nullptr, QStringLiteral("transportation")),
+        at("cash", "2025-02-03", 900),
+        at("tea", "2025-03-01", 30, "2025-03-01T09:00:00Z", QStringLiteral("foods_groceries")),
+    };
+    card.transactions[0].description = QStringLiteral("Coffee Shop");
+    const auto byDay = cards::historyView(card, cards::kAllTime, QString(), HistorySort::dateDesc, HistoryGrouping::byDate);
+    EXPECT_TRUE(byDay.records.isSharedWith(card.transactions));
+    ASSERT_EQ(byDay.groups.size(), 3);
+    EXPECT_EQ(byDay.groups[0].id, QStringLiteral("2025-03-02"));
+    EXPECT_EQ(byDay.groups[1].rows, (std::vector<qsizetype>{3, 0}));  // the later stamp first
+    const auto byCategory = cards::historyView(card, cards::kAllTime, QString(), HistorySort::amountDesc, HistoryGrouping::category);
+    ASSERT_EQ(byCategory.groups.size(), 3);
+    EXPECT_EQ(byCategory.groups.last().id, QString());  // the largest sum, still last
+    EXPECT_EQ(byCategory.groups[0].id, QStringLiteral("foods_groceries"));
+    EXPECT_EQ(byCategory.groups[0].rows, (std::vector<qsizetype>{0, 3}));
+    const auto found = cards::historyView(card, QStringLiteral("2025-03"), QStringLiteral(" coffee "), HistorySort::dateDesc,
+                                          HistoryGrouping::byDate);
+    ASSERT_EQ(found.groups.size(), 1);
+    EXPECT_EQ(found.records.at(found.groups[0].rows.front()).id, QStringLiteral("coffee"));
+    EXPECT_EQ(cards::signedAmountText(byDay.records, byDay.groups[1].rows, card, rates({})),
+              cards::signedAmountText({card.transactions[3], card.transactions[0]}, card, rates({})));
 }

@@ -1,4 +1,5 @@
 #include "model/cards/CardInspection.h"
+#include "model/rewards/MilesProgramOption.h"
 #include "model/TestDocuments.h"
 
 #include "ui/locale/LanguageStore.h"
@@ -216,4 +217,15 @@ TEST(CardInspection, PointsAndWaiverTexts)
     EXPECT_EQ(cards::waiverPercentText(0.75), QStringLiteral("75%"));
     EXPECT_EQ(cards::waiverPercentText(1.4), QStringLiteral("100%"));
     EXPECT_EQ(cards::waiverPercentText(0), QStringLiteral("0%"));
+}
+
+// Airline programmes by their names, hotel programmes by theirs, anything else as stored.
+TEST(CardInspection, MilesProgrammesShowByName)
+{
+    EXPECT_EQ(cards::milesProgramName(QStringLiteral("krisflyer")), QStringLiteral("KrisFlyer"));
+    EXPECT_EQ(cards::milesProgramName(QStringLiteral("airasiarewards")), QStringLiteral("airasia MOVE Rewards"));
+    EXPECT_EQ(cards::milesProgramName(QStringLiteral("marriott_bonvoy")), QStringLiteral("Marriott Bonvoy"));
+    EXPECT_EQ(cards::milesProgramName(QStringLiteral("KRISFLYER")), QStringLiteral("KRISFLYER"));
+    EXPECT_EQ(cards::milesProgramName(QStringLiteral("mystery_club")), QStringLiteral("mystery_club"));
+    EXPECT_EQ(MilesProgramOption::all().size(), 12);
 }

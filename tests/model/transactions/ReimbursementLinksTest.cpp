@@ -104,8 +104,57 @@ TEST(ReimbursementLinks, APaybackInTheReceivingLinesCurrency)
         l[1].currency = QLatin1String(c.currency);
         l = record(ReimbursementDestination::line(QStringLiteral("R")), l);
         EXPECT_EQ(l[1].transactions[0].currencyAmount, c.fresh) << c.currency;
-        // Written again in place, it carries none.
+        // Written again in place (a changed share), it is worked out again as a new one would be,
+        // not left without: the line's balance would otherwise follow each day's rate.
+        l[0].transactions[0].reimbursedAmount = 160'000;
         l = record(ReimbursementDestination::line(QStringLiteral("R")), l);
-        EXPECT_FALSE(l[1].transactions[0].currencyAmount) << c.currency;
+        ASSERT_EQ(l[1].transactions.size(), 1);
+        EXPECT_EQ(l[1].transactions[0].id, QStringLiteral("IN1")) << c.currency;
+        const std::optional<double> again =
+            c.fresh ? std::optional(*c.fresh * 160'000 / 100'000) : std::optional<double>();
+        EXPECT_EQ(l[1].transactions[0].currencyAmount, again) << c.currency;
     }
+}
+
+TEST(ReimbursementLinks, DestinationOfAChargeAndLinesThatCanTakeIt)
+{
+    struct Case {
+        const char* name;
+        double amount;
+        std::optional<double> share;
+        std::optional<bool> pending;
+        std::optional<QString> toLine;
+        std::optional<QString> date;
+        std::optional<ReimbursementDestination> expected;
+    };
+    const auto R = std::optional<QString>(QStringLiteral("R"));
+    const auto D = std::optional<QString>(QStringLiteral("2025-03-02"));
+    const Case cases[] = {
+        {"payment", -100, 50.0, true, {}, {}, std::nullopt},
+        {"no share", 100, std::nullopt, true, {}, {}, std::nullopt},
+        {"zero share", 100, 0.0, true, {}, {}, std::nullopt},
+        {"pending wins over a line", 100, 50.0, true, R, D, ReimbursementDestination::pending()},
+        {"into a line", 100, 50.0, false, R, D, ReimbursementDestination::line(QStringLiteral("R"))},
+        {"cash", 100, 50.0, std::nullopt, {}, D, ReimbursementDestination::cash()},
+        {"untracked", 100, 50.0, std::nullopt, {}, {}, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        Transaction t = tx(QStringLiteral("t"), QStringLiteral("2025-03-01"), c.amount);
+        t.reimbursedAmount = c.share;
+        t.reimbursedPending = c.pending;
+        t.reimbursedToLineId = c.toLine;
+        t.reimbursedDate = c.date;
+        EXPECT_EQ(reimbursementDestination(t), c.expected) << c.name;
+    }
+
+    QList<CreditLine> all = {line("card", CreditLineType::creditCard), line("D1", CreditLineType::debitCard),
+                             line("P", CreditLineType::paylater), line("D2", CreditLineType::debitCard),
+                             line("K", CreditLineType::kta)};
+    const auto ids = [](const QList<CreditLine>& l) {
+        QStringList out;
+        for (const CreditLine& x : l) out << x.id;
+        return out;
+    };
+    EXPECT_EQ(ids(reimbursementLines(std::nullopt, all)), (QStringList{"D1", "D2"}));
+    EXPECT_EQ(ids(reimbursementLines(QStringLiteral("D1"), all)), (QStringList{"D2"}));
 }

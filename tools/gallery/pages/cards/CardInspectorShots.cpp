@@ -8,7 +8,9 @@
 #include "features/cards/CardLimitSheet.h"
 #include "features/cards/CardTotalSheet.h"
 #include "features/cards/DebitTransferSheet.h"
+#include "features/cards/CardTransactionFormSheet.h"
 #include "features/cards/PayEarlySheet.h"
+#include "features/cards/StatementImportSheet.h"
 #include "platform/SecretStore.h"
 #include "platform/SessionKeychain.h"
 #include "server/APIClient.h"
@@ -70,7 +72,8 @@ CreditLine creditCard()
     points.pointsPerAmount = 2'500;
     points.rupiahPerPoint = 2;
     l.pointsProgram = points;
-    l.milesPrograms = QList<model::CardMilesProgram>{model::CardMilesProgram{QStringLiteral("hilton_honors")}};
+    l.milesPrograms = QList<model::CardMilesProgram>{model::CardMilesProgram{QStringLiteral("m1"), QStringLiteral("krisflyer"), 3},
+                                                     model::CardMilesProgram{QStringLiteral("m2"), QStringLiteral("hilton_honors"), 2}};
     const QString id = l.id;
     const std::tuple<int, const char*, double, const char*> rows[] = {
         {0, "Kopi Kenangan", 58'000, "foods_groceries"},        {1, "Grab", 42'500, "transportation"},
@@ -290,7 +293,54 @@ void addCardInspectorShots(Registry& registry)
     });
 }
 
+void addCardTransactionShots(Registry& registry)
+{
+    const auto form = [](const char* id, std::optional<Transaction> existing, bool isPayment) {
+        return new features::CardTransactionFormSheet(fixture().context(), fixture().line(id), std::move(existing), isPayment,
+                                                      std::nullopt);
+    };
+    registry
+        .addScreen(QStringLiteral("cards"), QStringLiteral("transaction"), QStringLiteral("charge"), QSize(),
+                   [form] { return form("bca-visa", std::nullopt, false); })
+        .prepare = [](QWidget* w) {
+        auto* s = static_cast<features::CardTransactionFormSheet*>(w);
+        s->setAmountText(QStringLiteral("100,000"));
+        s->setDescription(QStringLiteral("Sushi Tei"));
+        s->setShowAdminFee(true);
+        s->setAdminFeeText(QStringLiteral("2,500"));
+        s->setShowReimbursed(true);
+        s->setReimbursedText(QStringLiteral("60,000"));
+        s->setPaybackChoice(model::cards::PaybackChoice::debit(QStringLiteral("mandiri")));
+        s->showPointsOptions();
+    };
+    registry
+        .addScreen(QStringLiteral("cards"), QStringLiteral("transaction"), QStringLiteral("foreign"), QSize(),
+                   [form] { return form("bca-visa", std::nullopt, false); })
+        .prepare = [](QWidget* w) {
+        auto* s = static_cast<features::CardTransactionFormSheet*>(w);
+        s->setAmountText(QStringLiteral("100"));
+        s->setDescription(QStringLiteral("Amazon"));
+        s->pickCurrency(QStringLiteral("USD"));
+        s->setChargedText(QStringLiteral("1,610,000"));
+    };
+    registry.addScreen(QStringLiteral("cards"), QStringLiteral("transaction"), QStringLiteral("edit-payment"), QSize(), [form] {
+        Transaction paid = spend(QStringLiteral("bca-visa"), 90, 9, "Full Payment", -4'120'000, QStringLiteral("credit_card_payment"));
+        paid.fundedByDebitLineId = QStringLiteral("mandiri");
+        return form("bca-visa", paid, false);
+    });
+    registry
+        .addScreen(QStringLiteral("cards"), QStringLiteral("transaction"), QStringLiteral("missing-description"), QSize(),
+                   [form] { return form("mandiri", std::nullopt, false); })
+        .prepare = [](QWidget* w) { static_cast<features::CardTransactionFormSheet*>(w)->setAmountText(QStringLiteral("86,500")); };
+    registry.addScreen(QStringLiteral("cards"), QStringLiteral("import-statement"), QStringLiteral("upload"), QSize(), [] {
+        auto* sheet = new features::StatementImportSheet(fixture().line("bca-visa"));
+        sheet->setShowPaste(true);
+        return sheet;
+    });
+}
+
 const Registration registration(addCardInspectorShots);
+const Registration transactionShots(addCardTransactionShots);
 
 }  // namespace
 

@@ -20,6 +20,8 @@
 #include <QCoro/QCoroTask>
 #include <QtCore/QTemporaryDir>
 #include <QtWidgets/QGridLayout>
+#include <QtWidgets/QScrollArea>
+#include <QtWidgets/QScrollBar>
 
 namespace pennrook::gallery {
 
@@ -103,7 +105,9 @@ CreditLine editedCredit()
     l.annualFee = 500'000;
     l.annualFeeDueMonth = 3;
     l.annualFeeDueDay = 1;
-    l.pointsProgram = model::PointsProgram{true, 10'000, 2, std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt};
+    l.annualFeeWaiverThreshold = 20'000'000;
+    l.annualFeeWaiverPeriodStart = QStringLiteral("2025-01-01");
+    l.pointsProgram = model::PointsProgram{true, 10'000, 2, std::nullopt, std::nullopt, QStringLiteral("2026-03-31"), 1'500, std::nullopt};
     l.cashbackProgram = model::CashbackProgram{true, 1.5, std::nullopt, std::nullopt, 300'000, std::nullopt, false, std::nullopt};
     return l;
 }
@@ -165,6 +169,21 @@ void addCardShots(Registry& registry)
         .prepare = [](QWidget* w) {
         auto* sheet = static_cast<features::CardFormSheet*>(w);
         sheet->form().useCatalogueArt(model::CardArtCatalog::catalog().front());
+    };
+    registry
+        .addScreen(QStringLiteral("cards"), QStringLiteral("form"), QStringLiteral("edit-credit-rewards"), QSize(),
+                   [] { return cardForm(editedCredit(), CreditLineType::creditCard); })
+        .prepare = [](QWidget* w) {
+        // The fee, points and cashback sections lie below the first screen of the sheet.
+        auto* area = w->findChild<QScrollArea*>();
+        auto* fee = w->findChild<QWidget*>(QStringLiteral("annualFeeSection"));
+        if (area && fee) area->verticalScrollBar()->setValue(fee->mapTo(area->widget(), QPoint(0, 0)).y() - 12);
+    };
+    registry
+        .addScreen(QStringLiteral("cards"), QStringLiteral("form"), QStringLiteral("photo-processing"), QSize(),
+                   [] { return cardForm(std::nullopt, CreditLineType::creditCard); })
+        .prepare = [](QWidget* w) {
+        static_cast<features::CardFormSheet*>(w)->form().edit([](model::CardFormState& s) { s.processingPhoto = true; });
     };
     registry.addScreen(QStringLiteral("cards"), QStringLiteral("cash"), QStringLiteral("add"), QSize(),
                        [] { return new features::CashFormSheet(fixture().model, std::nullopt); });

@@ -1,0 +1,155 @@
+// The spending views on the generated heavy household document (20 cards, 40,000 transactions,
+// 5,000 entries): the merged display list built cold and served from the store's caches, the heat
+// map of a year, and a keystroke in the entry form's amount field up to the repainted sheet.
+//
+// Budgets: the display list under 15 ms cold, a keystroke to repaint under 8 ms, a heat map under 5 ms.
+
+#include "support/DocumentGenerator.h"
+
+#include "app/AppModel.h"
+#include "currency/FxContext.h"
+#include "features/spending/SpendingEntryFormSheet.h"
+#include "model/Clock.h"
+#include "model/spending/SpendingDisplay.h"
+#include "model/spending/SpendingHeatmap.h"
+#include "platform/SecretStore.h"
+#include "platform/SessionKeychain.h"
+#include "server/APIClient.h"
+#include "server/SessionStore.h"
+#include "store/AppDataStore.h"
+#include "store/DerivedCaches.h"
+#include "store/StoreEffects.h"
+#include "ui/entry/EntryFields.h"
+
+#include <QtCore/QTemporaryDir>
+#include <QtGui/QKeyEvent>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QLineEdit>
+
+#include <benchmark/benchmark.h>
+
+using namespace pennrook;
+using namespace pennrook::model;
+
+namespace {
+
+const AppData& document()
+{
+    static const AppData doc = bench::generateDocument();
+    return doc;
+}
+
+// Today's rates and five years of daily dollar rates: every record in dollars is re-valued at its day.
+currency::FxRates benchRates()
+{
+    currency::FxRates r;
+    r.todayDate = QStringLiteral("2025-03-31");
+    r.today = {{QStringLiteral("USD"), 16'250}, {QStringLiteral("SGD"), 12'100}, {QStringLiteral("JPY"), 108}};
+    QHash<QString, QHash<QString, double>> history;
+    for (QDate d(2020, 1, 1); d <= QDate(2025, 3, 31); d = d.addDays(1))
+        history[QStringLiteral("USD")].insert(dayKey(d), 14'000 + d.dayOfYear() * 5);
+    r.makeDays(history);
+    return r;
+}
+
+const currency::FxRates& rates()
+{
+    static const currency::FxRates r = benchRates();
+    return r;
+}
+
+void DisplayListCold(benchmark::State& state)
+{
+    const AppData& doc = document();
+    const currency::FxRates& r = rates();
+    for (auto _ : state) {
+        auto rows = SpendingDisplay::entries(doc, r);
+        benchmark::DoNotOptimize(rows);
+    }
+    state.counters["rows"] = double(SpendingDisplay::entries(doc, r).size());
+}
+BENCHMARK(DisplayListCold)->Unit(benchmark::kMillisecond);
+
+// The second and later reads of an unchanged document: what every spending view pays after the first.
+void DisplayListFromTheCache(benchmark::State& state)
+{
+    const std::optional<AppData> doc = document();
+    store::DerivedCaches caches;
+    caches.documentChanged({true, true, true, true, true}, doc);
+    benchmark::DoNotOptimize(caches.spendingDisplay(doc));
+    for (auto _ : state) {
+        auto rows = caches.spendingDisplay(doc);
+        benchmark::DoNotOptimize(rows);
+    }
+}
+BENCHMARK(DisplayListFromTheCache)->Unit(benchmark::kMicrosecond);
+
+void HeatmapBuild(benchmark::State& state)
+{
+    QList<std::pair<QString, double>> days;
+    for (const auto& row : SpendingDisplay::entries(document(), rates()))
+        if (row.type == SpendingType::expense) days.append({row.date, row.amount});
+    for (auto _ : state) {
+        auto map = SpendingHeatmap::build(days, QStringLiteral("2025-03"), QStringLiteral("2025-03-31"));
+        benchmark::DoNotOptimize(map);
+    }
+    state.counters["records"] = double(days.size());
+}
+BENCHMARK(HeatmapBuild)->Unit(benchmark::kMillisecond);
+
+struct NoEffects final : store::StoreEffects {
+    void scheduleWidgetSnapshot(const std::optional<AppData>&) override {}
+    void clearWidgetSnapshot() override {}
+    void prefetchCardArt(const QStringList&) override {}
+    void resetCardArt(bool) override {}
+    void setCategoryOverrides(const BuiltInCategoryOverrides&) override {}
+    void applyDocumentCurrencies(const AppData&) override {}
+};
+
+void press(QWidget* target, Qt::Key key, const QString& text)
+{
+    QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QApplication::sendEvent(target, &down);
+    QApplication::sendEvent(target, &up);
+}
+
+// One digit typed into the amount of a new expense on the heavy document, with the queued work it
+// starts and the sheet painted again.
+void EntryFormKeystroke(benchmark::State& state)
+{
+    currency::FxContext::shared().update([](const currency::FxRates&) { return rates(); });
+    QTemporaryDir folder;
+    auto secrets = std::make_shared<platform::InMemorySecretStore>();
+    platform::SessionKeychain keychain{secrets, QStringLiteral("bench.spending.session")};
+    server::APIClient client{QUrl(QStringLiteral("http://127.0.0.1:9")), keychain};
+    server::SessionStore session{client};
+    app::AppModel model(client, session, std::make_shared<NoEffects>());
+    model.showDemo(std::make_unique<store::AppDataStore>(client, model.storeEffects(), folder.path()));
+    model.store()->replaceState(document());
+
+    auto* sheet = features::spending::openEntryForm(nullptr, model, {});
+    QCoreApplication::processEvents();
+    QLineEdit* field = sheet->amountField()->field();
+    field->setFocus();
+    const auto settle = [sheet] {
+        QCoreApplication::processEvents();
+        sheet->repaint();
+    };
+    press(field, Qt::Key_1, QStringLiteral("1"));
+    settle();
+    for (auto _ : state) {
+        press(field, Qt::Key_5, QStringLiteral("5"));
+        settle();
+        state.PauseTiming();
+        press(field, Qt::Key_Backspace, QString());
+        settle();
+        state.ResumeTiming();
+    }
+    sheet->close();
+    delete sheet;
+    QCoreApplication::processEvents();
+}
+BENCHMARK(EntryFormKeystroke)->Unit(benchmark::kMillisecond);
+
+}  // namespace

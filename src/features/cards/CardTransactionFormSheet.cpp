@@ -1,0 +1,884 @@
+#include "features/cards/CardTransactionFormSheet.h"
+
+#include "app/AppModel.h"
+#include "currency/ForeignMoney.h"
+#include "currency/FxRates.h"
+#include "currency/MoneyText.h"
+#include "features/cards/CardTotalSheet.h"
+#include "features/cards/WalletRows.h"
+#include "features/currency/CurrencyPicker.h"
+#include "features/shell/SheetHost.h"
+#include "model/CreditLineOperations.h"
+#include "model/cards/CardInspection.h"
+#include "model/categories/CategoryLabels.h"
+#include "currency/CardCurrency.h"
+#include "store/AppDataStore.h"
+#include "ui/Accent.h"
+#include "ui/entry/EntryChips.h"
+#include "ui/entry/EntryFields.h"
+#include "ui/entry/EntryHints.h"
+#include "ui/entry/EntryRows.h"
+#include "ui/locale/Localize.h"
+#include "ui/locale/NumberText.h"
+
+#include <QtWidgets/QMessageBox>
+
+#include <cmath>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QVBoxLayout>
+
+namespace pennrook::features {
+
+using namespace pennrook::ui;
+using locale::localize;
+using model::CardTransactionKind;
+using model::cards::PaybackChoice;
+
+namespace {
+
+// Signed amounts keep their sign on the left in right-to-left text.
+QString isolated(const QString& text) { return QStringLiteral("\u2066") + text + QStringLiteral("\u2069"); }
+
+QString symbolOf(const QString& code) { return currencySymbolText(code).value_or(QString()); }
+
+QVBoxLayout* column(QWidget* w, int spacing)
+{
+    auto* layout = new QVBoxLayout(w);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(spacing);
+    return layout;
+}
+
+// A flow of tokens or chips takes the height of its lines at the width it gets, not the height of
+// every token stacked at its narrowest.
+template <typename Flow>
+Flow* flowing(Flow* flow)
+{
+    flow->setMinimumHeight(1);
+    return flow;
+}
+
+WalletText* trailingText(EntryRow* row, const AdaptiveColor& color, FontWeight weight = FontWeight::regular)
+{
+    auto* text = new WalletText(QString(), 14.5, weight, color, row);
+    text->setAlignment(Qt::AlignTrailing | Qt::AlignVCenter);
+    row->setTrailing(text);
+    return text;
+}
+
+// A menu of choices that are switched on, never off: picking the one already on changes nothing.
+QAction* addChoice(QMenu* menu, const QString& title, bool on, std::function<void()> pick)
+{
+    QAction* action = menu->addAction(title);
+    action->setCheckable(true);
+    action->setChecked(on);
+    QObject::connect(action, &QAction::triggered, menu, [pick = std::move(pick), on] {
+        if (!on) pick();
+    });
+    return action;
+}
+
+QString paybackTitle(const std::optional<PaybackChoice>& choice, const QList<model::CreditLine>& lines)
+{
+    if (!choice) return localize(u"spending.reimbursedChoose");
+    switch (choice->kind) {
+    case PaybackChoice::Kind::notYet: return localize(u"spending.reimbursedNotYet");
+    case PaybackChoice::Kind::thisCard: return localize(u"spending.reimbursedThisCard");
+    case PaybackChoice::Kind::cash: return localize(u"spending.reimbursedCash");
+    case PaybackChoice::Kind::debit:
+        for (const model::CreditLine& l : lines)
+            if (l.id == choice->lineId) return model::cards::maskedLabel(l);
+        return localize(u"spending.reimbursedChoose");
+    }
+    return {};
+}
+
+}  // namespace
+
+CardTransactionFormSheet::CardTransactionFormSheet(CurrencyViewContext context, model::CreditLine line,
+                                                   std::optional<model::Transaction> existing, bool isPayment,
+                                                   std::optional<model::cards::CardFormSeed> seed, QWidget* parent)
+    : EntrySheet(parent, 560, 660), m_context(std::move(context))
+{
+    setObjectName(QStringLiteral("cardTransactionForm"));
+    m_form = model::cards::CardTransactionForm::open(line, existing, isPayment, seed, inputs(), m_context.rates(),
+                                                     QDateTime::currentDateTime());
+    if (existing) setCenter(new EntrySheetTitle(localize(u"cards.editTransaction"), QString(), this));
+    else setCenter(kindSwitch(this));
+    m_body = new QWidget(this);
+    column(m_body, 14);
+    addContent(m_body);
+    connect(this, &EntrySheet::saveRequested, this, [this] { save(); });
+    followCurrencyInputs(this, m_context, [this] { refresh(); });
+    rebuild();
+    if (m_hero) m_hero->field()->setFocus();
+}
+
+model::cards::CardTransactionForm::Inputs CardTransactionFormSheet::inputs() const
+{
+    model::cards::CardTransactionForm::Inputs in;
+    if (m_context.store && m_context.store->state()) in.lines = m_context.store->state()->creditLines;
+    in.displayCode = currency::displayCurrencyCode();
+    in.displayRate = currency::displayRate();
+    in.today = QDate::currentDate();
+    return in;
+}
+
+QWidget* CardTransactionFormSheet::kindSwitch(QWidget* parent)
+{
+    auto* sw = new EntrySheetSwitch({{int(CardTransactionKind::charge), localize(u"cards.charge"), {}},
+                                     {int(CardTransactionKind::payment), localize(u"cards.payment"), {}}},
+                                    int(m_form.kind), false, true, parent);
+    sw->setObjectName(QStringLiteral("kindSwitch"));
+    connect(sw, &EntrySheetSwitch::optionSelected, this, [this, sw](const QVariant& v) {
+        sw->setSelection(v);
+        setKind(CardTransactionKind(v.toInt()));
+    });
+    return sw;
+}
+
+void CardTransactionFormSheet::rebuild()
+{
+    auto* layout = static_cast<QVBoxLayout*>(m_body->layout());
+    while (QLayoutItem* item = layout->takeAt(0)) {
+        // A rebuild may come from a control inside: the old rows leave the sheet at once and go
+        // once that control is done.
+        if (QWidget* old = item->widget()) {
+            old->hide();
+            old->setParent(nullptr);
+            old->deleteLater();
+        }
+        delete item;
+    }
+    m_hero = nullptr;
+    m_charged = nullptr;
+    m_rate = m_onCard = m_share = m_payback = m_rewardHint = m_warning = nullptr;
+    m_breakdown = nullptr;
+    m_earns = m_doubled = nullptr;
+    m_earnsHolder = nullptr;
+    m_exactPoints = nullptr;
+    m_delete = nullptr;
+    const auto in = inputs();
+    const bool charge = m_form.kind == CardTransactionKind::charge;
+
+    if (m_form.existing) layout->addWidget(kindSwitch(m_body), 0, Qt::AlignHCenter);
+
+    auto* top = new QWidget(m_body);
+    auto* topColumn = column(top, 14);
+    topColumn->setContentsMargins(0, 8, 0, 0);
+    m_hero = new EntryHeroAmount(QStringLiteral("0"), top);
+    m_hero->setObjectName(QStringLiteral("amountField"));
+    m_hero->setText(m_form.isForeignCharge() ? m_form.foreignAmountText : m_form.amount.text);
+    connect(m_hero, &EntryHeroAmount::textChanged, this, [this](const QString& t) { setAmountText(t); });
+    topColumn->addWidget(m_hero);
+    m_name = new EntryNameField(localize(u"cards.merchantOrNote"), top);
+    m_name->setObjectName(QStringLiteral("descriptionField"));
+    m_name->setText(m_form.description);
+    connect(m_name, &EntryNameField::textChanged, this, [this](const QString& t) { setDescription(t); });
+    topColumn->addWidget(m_name);
+    layout->addWidget(top);
+
+    addTokens(m_body);
+    if (m_form.showsFunding(in)) addFunding(m_body);
+    if (m_form.isForeignCharge()) addCharged(m_body);
+    if (charge) {
+        addCategories(m_body);
+        addExtras(m_body);
+    }
+    m_warning = new WalletText(QString(), 13, FontWeight::medium, DesignTokens::warning(), m_body);
+    m_warning->setObjectName(QStringLiteral("warningLine"));
+    m_warning->setAlignment(Qt::AlignCenter);
+    layout->addWidget(m_warning);
+    if (m_form.existing) {
+        auto* remove = new EntryDangerButton(localize(u"spending.deleteTransaction"), m_body);
+        remove->setObjectName(QStringLiteral("deleteButton"));
+        connect(remove, &QAbstractButton::clicked, this, &CardTransactionFormSheet::askDelete);
+        m_delete = remove;
+        layout->addWidget(remove);
+    }
+    refresh();
+}
+
+void CardTransactionFormSheet::addTokens(QWidget* parent)
+{
+    const auto in = inputs();
+    auto* tokens = flowing(new EntryTokens(true, parent));
+    const model::CreditLine selected = m_form.selectedLine(in);
+
+    auto* cardMenu = new QMenu(tokens);
+    for (const model::CreditLine& l : m_form.sameTypeLines(in))
+        addChoice(cardMenu, model::displayName(l), l.id == selected.id, [this, id = l.id] { selectLine(id); });
+    auto* card = new EntryMenuToken(model::displayName(selected), cardMenu, QStringLiteral("creditcard"), tokens);
+    card->setObjectName(QStringLiteral("cardToken"));
+    card->setAccessibleName(localize(u"spending.chargeToCardLabel"));
+    tokens->addWidget(card);
+
+    auto* date = new EntryDateToken(m_form.date.date(), tokens);
+    date->setObjectName(QStringLiteral("dateToken"));
+    connect(date, &EntryDateToken::dateChanged, this, [this](const QDate& day) {
+        m_form.date = QDateTime(day, m_form.date.time());
+        refresh();
+    });
+    tokens->addWidget(date);
+
+    if (m_form.kind == CardTransactionKind::charge) {
+        const QString code = m_form.entryCurrency(in);
+        auto* currencyToken = new EntryToken(code, QStringLiteral("dollarsign.circle"), tokens);
+        currencyToken->setObjectName(QStringLiteral("currencyToken"));
+        currencyToken->setShowsChevron(true);
+        auto* picker = new CurrencyPicker(code, m_context, !m_context.isDemo(), currencyToken);
+        picker->setWindowFlags(Qt::Popup);
+        picker->hide();
+        connect(picker, &CurrencyPicker::picked, this, [this, picker](const QString& c) {
+            picker->hide();
+            pickCurrency(c);
+        });
+        connect(currencyToken, &QAbstractButton::clicked, this, [currencyToken, picker] {
+            picker->move(currencyToken->mapToGlobal(QPoint(0, currencyToken->height())));
+            picker->show();
+        });
+        tokens->addWidget(currencyToken);
+
+        auto* channelMenu = new QMenu(tokens);
+        addChoice(channelMenu, localize(u"cards.online"), m_form.isOnline, [this] {
+            m_form.isOnline = true;
+            rebuild();
+        });
+        addChoice(channelMenu, localize(u"cards.offline"), !m_form.isOnline, [this] {
+            m_form.isOnline = false;
+            rebuild();
+        });
+        auto* channel = new EntryMenuToken(localize(m_form.isOnline ? u"cards.online" : u"cards.offline"), channelMenu,
+                                           m_form.isOnline ? QStringLiteral("globe") : QStringLiteral("storefront"), tokens);
+        channel->setObjectName(QStringLiteral("channelToken"));
+        channel->setAccessibleName(localize(u"mac.transactionsPurchase"));
+        tokens->addWidget(channel);
+    }
+    parent->layout()->addWidget(tokens);
+}
+
+void CardTransactionFormSheet::addFunding(QWidget* parent)
+{
+    const auto in = inputs();
+    const auto rates = m_context.rates();
+    auto* block = new QWidget(parent);
+    auto* b = column(block, 6);
+    auto* group = new EntryGroup(std::nullopt, block);
+    auto* row = new EntryRow(localize(u"cards.fundedByDebitCardLabel"), {}, false, group);
+    QString title = localize(u"common.none");
+    auto* menu = new QMenu(row);
+    addChoice(menu, localize(u"common.none"), !m_form.fundedByDebitLineId, [this] { setFundingLine(std::nullopt); });
+    menu->addSeparator();
+    for (const model::CreditLine& l : m_form.debitLines(in)) {
+        const bool on = m_form.fundedByDebitLineId == l.id;
+        if (on) title = model::displayName(l);
+        const QString balance = localize(u"cards.pickerBalance", {{u"amount", currency::CardCurrency{l.currency}.formatAmount(
+                                                                                   model::cards::balanceWithoutFigure(l, rates))}});
+        addChoice(menu, model::cards::maskedLabel(l) + QStringLiteral(" · ") + balance, on,
+                  [this, id = l.id] { setFundingLine(id); });
+    }
+    auto* label = new EntryMenuLabel(title, row);
+    label->setObjectName(QStringLiteral("fundingMenu"));
+    connect(label, &QAbstractButton::clicked, row, [label, menu] { menu->popup(label->mapToGlobal(QPoint(0, label->height()))); });
+    row->setTrailing(label);
+    group->addRow(row);
+    b->addWidget(group);
+    if (m_form.fundedByDebitLineId) b->addWidget(new EntryHint(localize(u"cards.fundedByDebitCardHint"), Qt::AlignLeading, block));
+    parent->layout()->addWidget(block);
+}
+
+void CardTransactionFormSheet::addCharged(QWidget* parent)
+{
+    const auto in = inputs();
+    auto* block = new QWidget(parent);
+    auto* b = column(block, 6);
+    auto* group = new EntryGroup(std::nullopt, block);
+    m_charged = new EntryMoneyRow(localize(u"cards.chargedToCard"), QStringLiteral("0"), symbolOf(m_form.cardCurrency(in)),
+                                  {}, false, group);
+    m_charged->setObjectName(QStringLiteral("chargedRow"));
+    m_charged->setText(m_form.amount.text);
+    connect(m_charged, &EntryMoneyRow::textChanged, this, [this](const QString& t) { setChargedText(t); });
+    group->addRow(m_charged);
+    auto* rateRow = new EntryRow(localize(u"cards.rate"), {}, false, group);
+    rateRow->setObjectName(QStringLiteral("rateRow"));
+    m_rate = trailingText(rateRow, DesignTokens::inkSecondary());
+    m_rate->setObjectName(QStringLiteral("rateText"));
+    group->addRow(rateRow);
+    b->addWidget(group);
+    b->addWidget(new EntryHint(localize(u"cards.chargedHint"), Qt::AlignLeading, block));
+    parent->layout()->addWidget(block);
+}
+
+void CardTransactionFormSheet::addCategories(QWidget* parent)
+{
+    const auto document = m_context.document();
+    const QList<QString> keys = document ? document->customCategories.expense : QList<QString>();
+    if (keys.isEmpty()) return;
+    auto* block = new QWidget(parent);
+    auto* b = column(block, 8);
+    auto* chips = flowing(new EntryChips(true, block));
+    chips->setObjectName(QStringLiteral("categoryChips"));
+    const AdaptiveColor& tint = accentColor(AccentChoice::burgundy);
+    for (const QString& key : keys) {
+        auto* chip = new EntrySelectChip(model::expenseCategoryLabel(key), tint, m_form.category == key, false, chips);
+        // A chosen category stays chosen: the form always saves a charge with one once picked.
+        connect(chip, &QAbstractButton::clicked, this, [this, key] { setCategory(key); });
+        chips->addWidget(chip);
+    }
+    b->addWidget(chips);
+    const QList<QString> subs =
+        m_form.category && document ? document->customSubcategories.value(*m_form.category) : QList<QString>();
+    if (!subs.isEmpty()) {
+        auto* subChips = flowing(new EntryChips(true, block));
+        subChips->setObjectName(QStringLiteral("subcategoryChips"));
+        for (const QString& name : subs) {
+            auto* chip = new EntrySelectChip(name, tint, m_form.subcategory == name, true, subChips);
+            connect(chip, &QAbstractButton::clicked, this, [this, name] {
+                m_form.subcategory = m_form.subcategory == name ? std::nullopt : std::optional(name);
+                rebuild();
+            });
+            subChips->addWidget(chip);
+        }
+        b->addWidget(subChips);
+    }
+    parent->layout()->addWidget(block);
+}
+
+void CardTransactionFormSheet::addExtras(QWidget* parent)
+{
+    const auto in = inputs();
+    const model::CreditLine selected = m_form.selectedLine(in);
+    const QString symbol = symbolOf(m_form.cardCurrency(in));
+    auto* layout = parent->layout();
+
+    if (m_form.showAdminFee || m_form.showReimbursed) {
+        auto* group = new EntryGroup(std::nullopt, parent);
+        group->setObjectName(QStringLiteral("feeAndReimbursement"));
+        if (m_form.showAdminFee) {
+            auto* fee = new EntryMoneyRow(localize(u"spending.adminFeeLabel"), QStringLiteral("0"), symbol, {}, true, group);
+            fee->setObjectName(QStringLiteral("adminFeeRow"));
+            fee->setText(m_form.adminFee.text);
+            connect(fee, &EntryMoneyRow::textChanged, this, [this](const QString& t) { setAdminFeeText(t); });
+            connect(fee, &EntryRow::removeRequested, this, [this] { setShowAdminFee(false); });
+            group->addRow(fee);
+        }
+        if (m_form.showReimbursed) {
+            auto* back = new EntryMoneyRow(localize(u"spending.reimbursedLabel"), QStringLiteral("0"), symbol, {}, true, group);
+            back->setObjectName(QStringLiteral("reimbursedRow"));
+            back->setText(m_form.reimbursed.text);
+            connect(back, &EntryMoneyRow::textChanged, this, [this](const QString& t) { setReimbursedText(t); });
+            connect(back, &EntryRow::removeRequested, this, [this] { setShowReimbursed(false); });
+            group->addRow(back);
+            auto* received = new EntryRow(localize(u"spending.receivedIn"), {}, false, group);
+            const QList<model::CreditLine> lines = m_form.paybackLines(in);
+            auto* menu = new QMenu(received);
+            const auto& choice = m_form.paybackChoice;
+            if (!choice) addChoice(menu, localize(u"spending.reimbursedChoose"), true, [] {});
+            for (const model::CreditLine& l : lines)
+                addChoice(menu, model::cards::maskedLabel(l), choice == PaybackChoice::debit(l.id),
+                          [this, id = l.id] { setPaybackChoice(PaybackChoice::debit(id)); });
+            addChoice(menu, localize(u"spending.reimbursedThisCard"), choice == PaybackChoice::thisCard(),
+                      [this] { setPaybackChoice(PaybackChoice::thisCard()); });
+            addChoice(menu, localize(u"spending.reimbursedCash"), choice == PaybackChoice::cash(),
+                      [this] { setPaybackChoice(PaybackChoice::cash()); });
+            addChoice(menu, localize(u"spending.reimbursedNotYet"), choice == PaybackChoice::notYet(),
+                      [this] { setPaybackChoice(PaybackChoice::notYet()); });
+            auto* label = new EntryMenuLabel(paybackTitle(choice, lines), received);
+            label->setObjectName(QStringLiteral("receivedInMenu"));
+            connect(label, &QAbstractButton::clicked, received,
+                    [label, menu] { menu->popup(label->mapToGlobal(QPoint(0, label->height()))); });
+            received->setTrailing(label);
+            group->addRow(received);
+        }
+        layout->addWidget(group);
+    }
+
+    // The breakdown: shown while a positive share is typed, so it is built with the rows and
+    // shown or hidden as the texts change.
+    if (m_form.showReimbursed) {
+        m_breakdown = new QWidget(parent);
+        m_breakdown->setObjectName(QStringLiteral("reimbursementBreakdown"));
+        auto* b = column(m_breakdown, 6);
+        auto* group = new EntryGroup(std::nullopt, m_breakdown);
+        auto* cardRow = new EntryRow(model::displayName(selected), {}, false, group);
+        m_onCard = trailingText(cardRow, DesignTokens::inkSecondary());
+        m_onCard->setObjectName(QStringLiteral("onCardText"));
+        group->addRow(cardRow);
+        auto* shareRow = new EntryRow(localize(u"spending.yourShare"), {}, false, group);
+        m_share = trailingText(shareRow, DesignTokens::inkPrimary(), FontWeight::semibold);
+        m_share->setObjectName(QStringLiteral("yourShareText"));
+        group->addRow(shareRow);
+        const auto& choice = m_form.paybackChoice;
+        QString paybackLabel;
+        if (choice) {
+            switch (choice->kind) {
+            case PaybackChoice::Kind::notYet: paybackLabel = localize(u"spending.awaitingPayback"); break;
+            case PaybackChoice::Kind::thisCard:
+                paybackLabel = localize(u"spending.billOf", {{u"name", model::displayName(selected)}});
+                break;
+            case PaybackChoice::Kind::cash: paybackLabel = localize(u"spending.reimbursedCash"); break;
+            case PaybackChoice::Kind::debit:
+                for (const model::CreditLine& l : m_form.paybackLines(in))
+                    if (l.id == choice->lineId)
+                        paybackLabel = localize(u"spending.balanceOf", {{u"name", model::displayName(l)}});
+                break;
+            }
+        }
+        if (!paybackLabel.isEmpty()) {
+            auto* row = new EntryRow(paybackLabel, {}, false, group);
+            const bool awaiting = choice->kind == PaybackChoice::Kind::notYet;
+            m_payback = trailingText(row, awaiting ? DesignTokens::warning() : DesignTokens::positive(), FontWeight::semibold);
+            m_payback->setObjectName(QStringLiteral("paybackText"));
+            group->addRow(row);
+        }
+        b->addWidget(group);
+        b->addWidget(new EntryHint(localize(u"spending.reimbursementNotIncome"), Qt::AlignLeading, m_breakdown));
+        layout->addWidget(m_breakdown);
+    }
+
+    if (m_form.showsPoints(in) && m_form.showPointsOptions) addPointsBlock(parent);
+    if (m_form.offersRewardPayment(in) && m_form.usePointsOrCashback) addRewardBlock(parent);
+
+    const bool pointsChip = m_form.showsPoints(in) && !m_form.showPointsOptions;
+    const bool rewardChip = m_form.offersRewardPayment(in) && !m_form.usePointsOrCashback;
+    if (pointsChip || rewardChip || !m_form.showAdminFee || !m_form.showReimbursed) {
+        auto* chips = flowing(new EntryChips(true, parent));
+        chips->setObjectName(QStringLiteral("extraChips"));
+        const auto chip = [&](const char16_t* key, const char* name, std::function<void()> action) {
+            auto* c = new EntryExtraChip(localize(key), QStringLiteral("plus"), chips);
+            c->setObjectName(QLatin1String(name));
+            connect(c, &QAbstractButton::clicked, this, std::move(action));
+            chips->addWidget(c);
+        };
+        if (pointsChip) chip(u"cards.pointsLabel", "pointsChip", [this] { showPointsOptions(); });
+        if (!m_form.showAdminFee) chip(u"spending.adminFeeLabel", "adminFeeChip", [this] { setShowAdminFee(true); });
+        if (!m_form.showReimbursed) chip(u"spending.reimbursedLabel", "reimbursedChip", [this] { setShowReimbursed(true); });
+        if (rewardChip) chip(u"rewards.payWithReward", "rewardChip", [this] { setUsePointsOrCashback(true); });
+        layout->addWidget(chips);
+    }
+}
+
+void CardTransactionFormSheet::addPointsBlock(QWidget* parent)
+{
+    const auto in = inputs();
+    auto* block = new QWidget(parent);
+    block->setObjectName(QStringLiteral("pointsBlock"));
+    auto* b = column(block, 6);
+    b->addWidget(new EntrySectionTitle(localize(u"cards.pointsLabel"), nullptr, block));
+    auto* group = new EntryGroup(std::nullopt, block);
+    const model::CreditLine selected = m_form.selectedLine(in);
+    const double step = selected.pointsProgram ? selected.pointsProgram->pointsPerAmount : 0;
+    // The label carries the points, which follow every keystroke: the row is made anew when it
+    // changes, inside a holder that keeps its place.
+    m_earnsHolder = new QWidget(group);
+    column(m_earnsHolder, 0);
+    m_earnsHint = localize(u"cards.earnsPointsHint", {{u"amount", currency::formatMoney(step)}});
+    group->addRow(m_earnsHolder);
+    m_doubled = new EntryToggleRow(localize(u"cards.earns2xPoints"), localize(m_form.doubleHintKey(in)), {}, group);
+    m_doubled->setObjectName(QStringLiteral("doubledToggle"));
+    connect(m_doubled, &EntryToggleRow::toggled, this, [this](bool on) { setDoubled(on); });
+    group->addRow(m_doubled);
+    m_exactPoints = new EntryTextRow(localize(u"cards.exactPointsOverride"), QString(), {}, false, group);
+    m_exactPoints->setObjectName(QStringLiteral("exactPointsRow"));
+    m_exactPoints->setText(m_form.pointsOverrideText);
+    connect(m_exactPoints, &EntryTextRow::textChanged, this, [this](const QString& t) { setPointsOverrideText(t); });
+    group->addRow(m_exactPoints);
+    b->addWidget(group);
+    b->addWidget(new EntryHint(localize(u"cards.pointsOverrideHint"), Qt::AlignLeading, block));
+    parent->layout()->addWidget(block);
+}
+
+void CardTransactionFormSheet::addRewardBlock(QWidget* parent)
+{
+    const auto in = inputs();
+    auto* block = new QWidget(parent);
+    block->setObjectName(QStringLiteral("rewardBlock"));
+    auto* b = column(block, 6);
+    auto* group = new EntryGroup(std::nullopt, block);
+    auto* toggle = new EntryToggleRow(localize(u"rewards.payWithReward"), {}, {}, group);
+    toggle->setOn(true);
+    connect(toggle, &EntryToggleRow::toggled, this, [this](bool on) { setUsePointsOrCashback(on); });
+    group->addRow(toggle);
+    if (m_form.canPayWithPoints(in) && m_form.canPayWithCashback(in)) {
+        auto* source = new EntryPickerRow(localize(u"rewards.sourceLabel"),
+                                          {{int(model::RewardSource::cashback), localize(u"cards.cashbackLabel")},
+                                           {int(model::RewardSource::points), localize(u"cards.pointsLabel")}},
+                                          int(m_form.rewardSource), {}, group);
+        source->setObjectName(QStringLiteral("rewardSourcePicker"));
+        connect(source, &EntryPickerRow::selectionWritten, this,
+                [this](const QVariant& v) { setRewardSource(model::RewardSource(v.toInt())); });
+        group->addRow(source);
+    }
+    const bool cashback = m_form.rewardSource == model::RewardSource::cashback;
+    auto* amount = new EntryMoneyRow(localize(cashback ? u"cards.cashbackLabel" : u"cards.pointsLabel"), QStringLiteral("0"),
+                                     {}, {}, false, group);
+    amount->setObjectName(QStringLiteral("rewardAmountRow"));
+    amount->setText(m_form.rewardAmountText);
+    connect(amount, &EntryMoneyRow::textChanged, this, [this](const QString& t) { setRewardAmountText(t); });
+    group->addRow(amount);
+    b->addWidget(group);
+    m_rewardHint = new WalletText(QString(), 12.5, FontWeight::regular, DesignTokens::inkTertiary(), block);
+    m_rewardHint->setObjectName(QStringLiteral("rewardHint"));
+    b->addWidget(m_rewardHint);
+    parent->layout()->addWidget(block);
+}
+
+void CardTransactionFormSheet::refresh()
+{
+    const auto in = inputs();
+    const auto rates = m_context.rates();
+    if (m_hero) {
+        const QString code = m_form.entryCurrency(in);
+        m_hero->setPrefix(currencySymbolText(code).value_or(QString()));
+        QString caption = code;
+        const QString typed = m_form.isForeignCharge() ? m_form.foreignAmountText : m_form.amount.text;
+        const auto number = locale::parseCDecimal(QString(typed).remove(QLatin1Char(',')));
+        const auto rate = rates.currentRate(code);
+        if (code != in.displayCode.toUpper() && number && *number > 0 && rate && *rate > 0)
+            caption += QStringLiteral(" · ≈ ") + currency::formatMoney(*number * *rate);
+        m_hero->setCaption(caption);
+    }
+    if (m_charged && m_charged->text() != m_form.amount.text) {
+        const QSignalBlocker block(m_charged);
+        m_charged->setText(m_form.amount.text);
+    }
+    if (m_rate) m_rate->setText(m_form.rateText(in, rates).value_or(QString()));
+    if (m_rate) m_rate->parentWidget()->setVisible(m_form.rateText(in, rates).has_value());
+    if (m_breakdown) {
+        m_breakdown->setVisible(m_form.hasReimbursedShare(in, rates));
+        m_onCard->setText(breakdownCardText());
+        m_share->setText(yourShareText());
+        if (m_payback) {
+            const QString back = currency::formatMoney(m_form.moneyValue(m_form.reimbursed, in, rates).value_or(0));
+            const bool thisCard = m_form.paybackChoice && m_form.paybackChoice->kind == PaybackChoice::Kind::thisCard;
+            const bool awaiting = m_form.paybackChoice && m_form.paybackChoice->kind == PaybackChoice::Kind::notYet;
+            m_payback->setText(awaiting ? back : isolated((thisCard ? QStringLiteral("-") : QStringLiteral("+")) + back));
+        }
+    }
+    if (m_earnsHolder) {
+        const QString label = m_form.pointsLabel(in, rates);
+        if (!m_earns || m_earnsLabel != label) {
+            // The old row may be the one whose switch brought us here: it goes once that is done.
+            if (m_earns) {
+                m_earns->hide();
+                m_earns->setObjectName(QString());
+                m_earns->deleteLater();
+            }
+            m_earns = new EntryToggleRow(label, m_earnsHint, {}, m_earnsHolder);
+            m_earns->setObjectName(QStringLiteral("earnsPointsToggle"));
+            m_earnsHolder->layout()->addWidget(m_earns);
+            m_earnsLabel = label;
+            connect(m_earns, &EntryToggleRow::toggled, this, [this](bool on) { setEarnsPoints(on); });
+        }
+        const QSignalBlocker a(m_earns);
+        const QSignalBlocker b(m_doubled);
+        m_earns->setOn(m_form.earnsPointsState(in, rates));
+        m_doubled->setOn(m_form.doublePointsState(in));
+        m_doubled->setEnabled(!(m_form.categoryDoubles(in) || m_form.isForeignCharge()));
+        m_exactPoints->field()->setPlaceholderText(QString::number(qint64(m_form.estimatedPoints(in, rates))));
+    }
+    if (m_rewardHint) {
+        const double available = m_form.rewardAvailable(in);
+        const QString availableText = m_form.rewardSource == model::RewardSource::cashback
+                                          ? currency::formatMoney(available)
+                                          : currency::MoneyNumberFormatters::format(available, available == std::floor(available) ? 0 : 1);
+        m_rewardHint->setText(localize(u"rewards.payWithRewardHint",
+                                       {{u"available", availableText},
+                                        {u"covers", currency::formatMoney(m_form.rewardPaymentValue(in))}}));
+    }
+    if (m_warning) {
+        m_warning->setText(warningText());
+        m_warning->setVisible(!m_warning->text().isEmpty());
+    }
+    if (m_delete) m_delete->setEnabled(!isSaving());
+    setCanSave(m_form.canSave(in, rates));
+}
+
+QString CardTransactionFormSheet::breakdownCardText() const
+{
+    return localize(u"spending.onCardAmount", {{u"amount", currency::formatMoney(m_form.chargeTotal(inputs(), m_context.rates()))}});
+}
+
+QString CardTransactionFormSheet::yourShareText() const
+{
+    return currency::formatMoney(m_form.yourShare(inputs(), m_context.rates()));
+}
+
+std::optional<QString> CardTransactionFormSheet::rateText() const { return m_form.rateText(inputs(), m_context.rates()); }
+
+QString CardTransactionFormSheet::warningText() const
+{
+    const QString key = m_form.warningKey(inputs(), m_context.rates());
+    return key.isEmpty() ? QString() : localize(key);
+}
+
+// ---- Changes
+
+void CardTransactionFormSheet::setKind(CardTransactionKind kind)
+{
+    if (kind == m_form.kind) return;
+    m_form.kind = kind;
+    rebuild();
+}
+
+void CardTransactionFormSheet::setAmountText(const QString& text)
+{
+    if (m_form.isForeignCharge()) {
+        m_form.setForeignAmountText(inputs(), text, m_context.rates());
+    } else {
+        if (text == m_form.amount.text) return;
+        m_form.amount.text = text;
+    }
+    if (m_hero && m_hero->text() != text) {
+        const QSignalBlocker block(m_hero);
+        m_hero->setText(text);
+    }
+    refresh();
+}
+
+void CardTransactionFormSheet::setDescription(const QString& text)
+{
+    m_form.description = text;
+    if (m_name && m_name->text() != text) {
+        const QSignalBlocker block(m_name);
+        m_name->setText(text);
+    }
+    refresh();
+}
+
+void CardTransactionFormSheet::setChargedText(const QString& text)
+{
+    m_form.setChargedText(text);
+    refresh();
+}
+
+void CardTransactionFormSheet::pickCurrency(const QString& code)
+{
+    const bool refreshes = m_form.pickCurrency(inputs(), code, m_context.rates());
+    rebuild();
+    if (refreshes) refreshQuote(code.toUpper());
+}
+
+QCoro::Task<> CardTransactionFormSheet::refreshQuote(QString code)
+{
+    QPointer<CardTransactionFormSheet> self(this);
+    if (!m_context.isDemo()) {
+        auto fetching = m_context.prices().refresh({QStringLiteral("fx:") + code});
+        co_await std::move(fetching);
+        if (!self) co_return;
+    }
+    // The fetched rate (or none) reaches the charged amount as the form stands now.
+    m_form.recomputeCharged(inputs(), m_context.rates());
+    if (m_charged && m_charged->text() != m_form.amount.text) {
+        const QSignalBlocker block(m_charged);
+        m_charged->setText(m_form.amount.text);
+    }
+    refresh();
+}
+
+void CardTransactionFormSheet::selectLine(const QString& id)
+{
+    m_form.selectLine(inputs(), id, m_context.rates());
+    rebuild();
+}
+
+void CardTransactionFormSheet::setCategory(const std::optional<QString>& category)
+{
+    if (category == m_form.category) return;
+    m_form.category = category;
+    m_form.subcategory.reset();
+    rebuild();
+}
+
+void CardTransactionFormSheet::setShowAdminFee(bool shown)
+{
+    m_form.showAdminFee = shown;
+    rebuild();
+}
+
+void CardTransactionFormSheet::setAdminFeeText(const QString& text)
+{
+    m_form.adminFee.text = text;
+    refresh();
+}
+
+void CardTransactionFormSheet::setShowReimbursed(bool shown)
+{
+    m_form.showReimbursed = shown;
+    rebuild();
+}
+
+void CardTransactionFormSheet::setReimbursedText(const QString& text)
+{
+    m_form.reimbursed.text = text;
+    refresh();
+}
+
+void CardTransactionFormSheet::setPaybackChoice(const PaybackChoice& choice)
+{
+    m_form.paybackChoice = choice;
+    rebuild();
+}
+
+void CardTransactionFormSheet::setFundingLine(const std::optional<QString>& id)
+{
+    m_form.fundedByDebitLineId = id;
+    rebuild();
+}
+
+void CardTransactionFormSheet::showPointsOptions()
+{
+    m_form.showPointsOptions = true;
+    rebuild();
+}
+
+void CardTransactionFormSheet::setEarnsPoints(bool on)
+{
+    m_form.earnsPointsOverride = on;
+    refresh();
+}
+
+void CardTransactionFormSheet::setDoubled(bool on)
+{
+    m_form.doubledOverride = on;
+    refresh();
+}
+
+void CardTransactionFormSheet::setPointsOverrideText(const QString& text)
+{
+    m_form.pointsOverrideText = text;
+    refresh();
+}
+
+void CardTransactionFormSheet::setUsePointsOrCashback(bool on)
+{
+    m_form.setUsePointsOrCashback(inputs(), on);
+    rebuild();
+}
+
+void CardTransactionFormSheet::setRewardSource(model::RewardSource source)
+{
+    m_form.setRewardSource(source);
+    rebuild();
+}
+
+void CardTransactionFormSheet::setRewardAmountText(const QString& text)
+{
+    m_form.rewardAmountText = text;
+    refresh();
+}
+
+// ---- Save and delete
+
+QCoro::Task<bool> CardTransactionFormSheet::save()
+{
+    if (isSaving()) co_return false;
+    auto draft = m_form.draft(inputs(), m_context.rates());
+    QPointer<app::AppModel> model = m_context.model;
+    if (!draft || !model) co_return false;
+    QPointer<CardTransactionFormSheet> self(this);
+    setSaving(true);
+    refresh();
+    auto saving = model->saveCardTransaction(std::move(*draft));
+    const bool ok = co_await std::move(saving);
+    if (!self) co_return ok;
+    setSaving(false);
+    refresh();
+    if (ok) accept();
+    co_return ok;
+}
+
+void CardTransactionFormSheet::askDelete()
+{
+    if (!m_form.existing || isSaving()) return;
+    auto* box = new QMessageBox(QMessageBox::Warning, localize(u"spending.deleteTransactionConfirm"),
+                                localize(u"mac.removedHereYourIphoneLinked"), QMessageBox::NoButton, this);
+    box->setObjectName(QStringLiteral("deleteConfirmation"));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    QPushButton* remove = box->addButton(localize(u"common.delete"), QMessageBox::DestructiveRole);
+    box->addButton(localize(u"common.cancel"), QMessageBox::RejectRole);
+    connect(remove, &QPushButton::clicked, this, [this] { deleteTransaction(); });
+    m_confirm = box;
+    box->open();
+}
+
+QCoro::Task<bool> CardTransactionFormSheet::deleteTransaction()
+{
+    if (!m_form.existing || isSaving()) co_return false;
+    QPointer<app::AppModel> model = m_context.model;
+    if (!model) co_return false;
+    QPointer<CardTransactionFormSheet> self(this);
+    setSaving(true);
+    refresh();
+    // From the card the form was opened on, whatever card is picked now.
+    auto deleting = model->deleteCardTransaction(m_form.existing->id, m_form.line.id);
+    const bool ok = co_await std::move(deleting);
+    if (!self) co_return ok;
+    setSaving(false);
+    refresh();
+    if (ok) accept();
+    co_return ok;
+}
+
+// ---- Openers
+
+QDialog* makeCardTransactionFormSheet(app::AppModel& model, store::AppDataStore& store, const model::CreditLine& line,
+                                      std::optional<model::Transaction> existing, bool isPayment,
+                                      std::optional<model::cards::CardFormSeed> seed, QWidget* parent)
+{
+    CurrencyViewContext context;
+    context.model = &model;
+    context.store = &store;
+    return new CardTransactionFormSheet(context, line, std::move(existing), isPayment, std::move(seed), parent);
+}
+
+namespace {
+
+// The card a new-transaction request is for, if any.
+std::optional<model::CreditLine> requestedCard(const model::AppData& data, const app::NewTransactionRequest& request)
+{
+    if (request.lineID) {
+        for (const model::CreditLine& l : data.creditLines) {
+            if (l.id != *request.lineID) continue;
+            // Income onto a debit line is an income entry, not a card transaction.
+            if (request.type == model::SpendingType::income && l.type == model::CreditLineType::debitCard &&
+                !request.isCardPayment)
+                return std::nullopt;
+            return l;
+        }
+    }
+    if (request.isCardPayment)
+        for (const model::CreditLine& l : data.creditLines)
+            if (l.type == model::CreditLineType::creditCard) return l;
+    return std::nullopt;
+}
+
+}  // namespace
+
+void registerCardTransactionSheets()
+{
+    auto& factories = sheetFactories();
+    auto previous = factories.macSheet;
+    factories.macSheet = [previous](app::AppModel& model, store::AppDataStore& store, const app::MacSheet& sheet,
+                                    QWidget* parent) -> QDialog* {
+        const auto& data = store.state();
+        using Kind = app::MacSheet::Kind;
+        if (data && sheet.kind == Kind::newTransaction) {
+            if (const auto card = requestedCard(*data, sheet.request))
+                return makeCardTransactionFormSheet(model, store, *card, std::nullopt, sheet.request.isCardPayment,
+                                                    std::nullopt, parent);
+        }
+        if (data && sheet.kind == Kind::editTransaction && sheet.target.kind == app::TransactionTarget::Kind::card) {
+            for (const model::CreditLine& l : data->creditLines) {
+                if (l.id != sheet.target.lineId) continue;
+                for (const model::Transaction& t : l.transactions)
+                    if (t.id == sheet.target.transactionId)
+                        return makeCardTransactionFormSheet(model, store, l, t, false, std::nullopt, parent);
+            }
+        }
+        if (previous) return previous(model, store, sheet, parent);
+        return makePlaceholderSheet(localize(sheetTitleKey(sheet)), parent);
+    };
+}
+
+}  // namespace pennrook::features

@@ -1,0 +1,122 @@
+#pragma once
+
+#include "model/CreditLine.h"
+#include "ui/KitPainter.h"
+#include "ui/controls/KitButton.h"
+
+#include <QtGui/QImage>
+#include <QtWidgets/QWidget>
+
+#include <QCoro/QCoroTask>
+
+#include <functional>
+#include <optional>
+
+class QMenu;
+
+namespace pennrook::features {
+
+// The drawing of the wallet's cards: faces, tiles, mini cards, the banknote of a cash wallet and
+// the small labels printed on them. The painters serve the widgets, the gallery and the benchmarks.
+
+// The text of an amount on the wallet pages: bullets while hidden, a dash for what is not a
+// number, the card's own currency when a line is given, else the display money.
+QString walletAmountText(double value, bool hidden, const model::CreditLine* line = nullptr);
+
+// The cash wallet's banknote: a rosette, rings, wavy lines and the currency mark, designed for a
+// card 362 wide and scaled with the width; the word for cash from 200 wide.
+void paintCashPattern(QPainter& painter, const QRectF& rect, const std::optional<QString>& currency);
+// A line's face in a rounded rectangle: the cash face for a cash wallet, else the picture or the
+// gradient (with the currency mark of a card in its own currency).
+void paintWalletCardFace(QPainter& painter, const QRectF& rect, const model::CreditLine& line,
+                         const std::optional<QImage>& picture, double radius);
+// A small tinted capsule: an optional symbol and a text, 22 high.
+QSizeF walletPillSize(const QString& text, const QString& systemImage);
+void paintWalletPill(QPainter& painter, const QPointF& origin, const QString& text, const QString& systemImage,
+                     const QColor& color, const std::optional<QColor>& fill = std::nullopt);
+// The inverted due-state chip of a line.
+QSizeF cardStatusChipSize(const model::CreditLine& line);
+void paintCardStatusChip(QPainter& painter, const QPointF& origin, const model::CreditLine& line,
+                         const ui::PaintContext& ctx);
+
+// The one-item context menu of a card: "Edit Card…" ("Edit Cash…" for a cash wallet).
+QMenu* makeWalletCardMenu(const model::CreditLine& line, std::function<void(const model::CreditLine&)> onEdit,
+                          QWidget* parent);
+
+// A card's picture: what the shared cache holds at once, the rest loaded in the background. Only a
+// copy as wide as the view can show is kept (`maxPoints` at the screen's pixel ratio): a page of
+// fifty cards must not hold fifty full-size pictures.
+class WalletCardPicture : public QObject {
+    Q_OBJECT
+public:
+    explicit WalletCardPicture(double maxPoints, QObject* parent = nullptr);
+    void setSource(const std::optional<QString>& source);
+    std::optional<QImage> image() const;
+
+Q_SIGNALS:
+    void loaded();
+
+private:
+    QCoro::Task<> load(QString source, quint64 serial);
+    std::optional<QImage> shrunk(std::optional<QImage> image) const;
+    double m_maxPixels;
+    std::optional<QString> m_source;
+    std::optional<QImage> m_image;
+    quint64 m_serial = 0;
+};
+
+// A clickable card: a full tile (name, amount capsule and masked number over the face, with its
+// shadow) or a mini card (one small label). Pressing scales it by 0.995 unless motion is reduced;
+// its context menu edits the card. Its object name is "wallet-card-" and the line's id; its
+// tooltip and accessible name the line's display name.
+class WalletCardTile : public ui::KitButton {
+    Q_OBJECT
+public:
+    enum class Kind { tile, mini, face };
+    WalletCardTile(const model::CreditLine& line, std::optional<double> remaining, Kind kind = Kind::tile,
+                   QWidget* parent = nullptr);
+    const model::CreditLine& line() const { return m_line; }
+    std::optional<double> remaining() const { return m_remaining; }
+    bool hasPicture() const;
+    void setSelected(bool selected);
+    bool isSelected() const { return m_selected; }
+    void setCornerRadius(double radius) { m_radius = radius; }
+    // In an overlapping stack only the top `height` of the card shows: the rest is not painted.
+    void setVisibleHeight(std::optional<double> height) { m_visibleHeight = height; }
+    // A page of the carousel is no button: clicks select nothing there.
+    void setClickable(bool clickable) { m_clickable = clickable; }
+    void setOnEdit(std::function<void(const model::CreditLine&)> onEdit) { m_onEdit = std::move(onEdit); }
+    // The card's own rectangle inside the widget: the largest of the card ratio that fits.
+    QRectF cardRect() const;
+
+    QSize sizeHint() const override;
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+
+    // The drawing, without a widget.
+    static void paintTile(QPainter& painter, const QRectF& card, const model::CreditLine& line,
+                          std::optional<double> remaining, const std::optional<QImage>& picture);
+    static void paintMini(QPainter& painter, const QRectF& card, const model::CreditLine& line, double radius,
+                          const std::optional<QImage>& picture);
+
+protected:
+    void paintButton(QPainter& painter, const ui::PaintContext& ctx) override;
+    QRectF shapeRect() const override { return cardRect(); }
+    double shapeRadius() const override { return m_radius; }
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    model::CreditLine m_line;
+    std::optional<double> m_remaining;
+    Kind m_kind;
+    double m_radius;
+    bool m_selected = false;
+    bool m_clickable = true;
+    std::optional<double> m_visibleHeight;
+    std::function<void(const model::CreditLine&)> m_onEdit;
+    WalletCardPicture* m_picture;
+};
+
+}  // namespace pennrook::features

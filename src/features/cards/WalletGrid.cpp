@@ -1,0 +1,367 @@
+#include "features/cards/WalletGrid.h"
+
+#include "app/AppModel.h"
+#include "app/MacAppLock.h"
+#include "app/SecureCardDetailsStore.h"
+#include "app/SecureCardPasteboard.h"
+#include "features/cards/CardFormSheet.h"
+#include "features/cards/CardInspector.h"
+#include "features/cards/SecureCardDetailsSheet.h"
+#include "features/cards/WalletCards.h"
+#include "model/CreditLineOperations.h"
+#include "store/AppDataStore.h"
+#include "ui/Symbols.h"
+#include "ui/Theme.h"
+#include "ui/controls/GlassControls.h"
+#include "ui/controls/Tiles.h"
+#include "ui/layout/KitLayouts.h"
+#include "ui/locale/LanguageStore.h"
+#include "ui/locale/Localize.h"
+
+#include <QtGui/QContextMenuEvent>
+#include <QtGui/QPainter>
+#include <QtWidgets/QBoxLayout>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QScrollArea>
+
+#include <cmath>
+
+namespace pennrook::features {
+
+namespace T = ui::DesignTokens;
+using model::CreditLine;
+using ui::FontWeight;
+using ui::kitFont;
+
+namespace {
+
+constexpr double kAspect = 1.586;
+ui::AdaptiveColor secondaryText() { return ui::adaptiveHexColor(u"#73716C", u"#9A9890"); }
+
+// The round "…" button on a grid card's corner.
+class GridEditButton : public ui::KitButton {
+public:
+    explicit GridEditButton(QWidget* parent) : ui::KitButton(parent)
+    {
+        setObjectName(QStringLiteral("gridEditCard"));
+        setLabel(locale::localize(u"cards.editCard"));
+        setFixedSize(28, 28);
+    }
+
+protected:
+    void paintButton(QPainter& painter, const ui::PaintContext&) override
+    {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(0, 0, 0, int(0.45 * 255)));
+        painter.drawEllipse(QRectF(rect()));
+        ui::paintSymbol(painter, QRectF(rect()), QStringLiteral("ellipsis"), ui::scaledSize(13), FontWeight::bold, Qt::white);
+    }
+};
+
+// Heights of the details column, from its fonts.
+struct DetailMetrics {
+    double amountRow;
+    double usedLine;
+    explicit DetailMetrics()
+        : amountRow(std::max(ui::paint::lineHeight(kitFont(13.5)), ui::paint::lineHeight(kitFont(17, FontWeight::bold)))),
+          usedLine(ui::paint::lineHeight(kitFont(12.5)))
+    {
+    }
+};
+
+}  // namespace
+
+// ---- grid card -----------------------------------------------------------------------------------
+
+WalletGridCard::WalletGridCard(const CreditLine& line, std::optional<model::CreditLineFigures::Figure> figure,
+                               bool hideAmounts, QWidget* parent)
+    : ui::KitButton(parent), m_line(line), m_figure(figure), m_hide(hideAmounts),
+      m_figures(model::wallet::gridCardFigures(line, figure)), m_edit(new GridEditButton(this)),
+      m_picture(new WalletCardPicture(560, this))
+{
+    setObjectName(QStringLiteral("wallet-card-") + line.id);
+    setLabel(model::displayName(line));
+    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+    connect(m_picture, &WalletCardPicture::loaded, this, qOverload<>(&QWidget::update));
+    m_picture->setSource(line.imageUrl);
+    connect(m_edit, &QAbstractButton::clicked, this, [this] {
+        QMenu* menu = makeWalletCardMenu(m_line, [this](const CreditLine& l) { Q_EMIT editRequested(l); }, this);
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        ui::popUpMenuBelow(menu, m_edit);
+    });
+}
+
+QString WalletGridCard::remainingText() const { return walletAmountText(m_figures.remaining, m_hide, &m_line); }
+
+QString WalletGridCard::usedText() const
+{
+    const QString used = m_hide ? model::wallet::kMaskedAmount : walletAmountText(m_figures.used, false, &m_line);
+    const QString limit = m_hide ? model::wallet::kMaskedAmount : walletAmountText(m_figures.limit, false, &m_line);
+    return locale::localize(m_figures.isDebit ? u"cards.usedThisMonth" : u"cards.usedOfLimit", {{u"used", used}, {u"limit", limit}});
+}
+
+QString WalletGridCard::dueText() const
+{
+    if (m_figures.isDebit) return QString();
+    return locale::localize(u"mac.dueDayN", {{u"day", QString::number(m_line.dueDay)}});
+}
+
+bool WalletGridCard::usedLineFits(int width) const
+{
+    const QFont font = kitFont(12.5);
+    const double inner = width - 24 - 8;
+    const QString due = dueText();
+    return ui::paint::textWidth(font, usedText()) + (due.isEmpty() ? 0 : 8 + ui::paint::textWidth(font, due)) <= inner;
+}
+
+QSize WalletGridCard::sizeHint() const { return {300, heightForWidth(300)}; }
+
+int WalletGridCard::heightForWidth(int width) const
+{
+    const DetailMetrics m;
+    const double face = (width - 24) / kAspect;
+    double details = 12 + m.amountRow + 8;
+    if (!m_hide) details += 6 + 8;
+    const bool stacked = !dueText().isEmpty() && !usedLineFits(width);
+    details += stacked ? m.usedLine * 2 + 4 : m.usedLine;
+    details += 2;
+    return int(std::ceil(12 + face + details + 12));
+}
+
+void WalletGridCard::resizeEvent(QResizeEvent* event)
+{
+    ui::KitButton::resizeEvent(event);
+    const bool rtl = layoutDirection() == Qt::RightToLeft;
+    m_edit->move(rtl ? 20 : width() - 20 - m_edit->width(), 20);
+}
+
+void WalletGridCard::contextMenuEvent(QContextMenuEvent* event)
+{
+    QMenu* menu = makeWalletCardMenu(m_line, [this](const CreditLine& l) { Q_EMIT editRequested(l); }, this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(event->globalPos());
+}
+
+void WalletGridCard::paintButton(QPainter& painter, const ui::PaintContext& ctx)
+{
+    const QRectF whole(rect());
+    painter.save();
+    if (isDown() && !ui::Theme::shared().reduceMotion()) {
+        painter.translate(whole.center());
+        painter.scale(0.995, 0.995);
+        painter.translate(-whole.center());
+    }
+    painter.fillPath(ui::paint::continuousRect(whole, 20), ctx.color(T::cardSurface()));
+    const bool rtl = ctx.rightToLeft();
+    const QRectF face(12, 12, width() - 24, (width() - 24) / kAspect);
+    painter.save();
+    paintWalletCardFace(painter, face, m_line, m_picture->image(), 13);
+    painter.setClipPath(ui::paint::continuousRect(face, 13), Qt::IntersectClip);
+    QLinearGradient shade(face.bottomLeft(), face.topLeft());
+    shade.setColorAt(0, QColor(0, 0, 0, int(0.6 * 255)));
+    shade.setColorAt(0.5, Qt::transparent);
+    shade.setColorAt(1, Qt::transparent);
+    painter.fillRect(face, shade);
+    const QColor white(255, 255, 255);
+    const auto lane = [&](const QRectF& r, double from, double w, double top, double h) {
+        return rtl ? QRectF(r.right() - from - w, top, w, h) : QRectF(r.left() + from, top, w, h);
+    };
+    double y = face.top() + 12;
+    const double topWidth = face.width() - 14 - 44;
+    if (m_figures.paidThisPeriod) {
+        const QString paid = locale::localize(u"cards.paidBadge");
+        const QSizeF size = walletPillSize(paid, QStringLiteral("checkmark"));
+        paintWalletPill(painter, lane(face, 14, size.width(), y, 22).topLeft(), paid, QStringLiteral("checkmark"), white,
+                        ctx.color(T::positive()));
+        y += 22 + 8;
+    }
+    if (!m_line.imageUrl) {
+        const QFont font = kitFont(17, FontWeight::bold);
+        const double h = ui::paint::lineHeight(font);
+        ui::paint::drawTextLine(painter, lane(face, 14, topWidth, y, h),
+                                model::isCashWallet(m_line) ? model::displayName(m_line) : m_line.bankName, font, white,
+                                Qt::AlignLeading | Qt::AlignVCenter);
+    }
+    if (!model::isCashWallet(m_line)) {
+        const QFont numberFont = kitFont(11);
+        const QFont productFont = kitFont(14.5, FontWeight::semibold);
+        const double hn = ui::paint::lineHeight(numberFont);
+        const double hp = ui::paint::lineHeight(productFont);
+        const double bottom = face.bottom() - 14;
+        QString number = model::wallet::maskedCardNumber(m_line.last4);
+        if (m_line.expiry && !m_line.expiry->isEmpty())
+            number += QStringLiteral("   ") + QChar(0x2066) + *m_line.expiry + QChar(0x2069);
+        ui::paint::drawTextLine(painter, lane(face, 14, face.width() - 28, bottom - hn, hn), number, numberFont,
+                                ui::withOpacity(white, 0.75), Qt::AlignLeading | Qt::AlignVCenter);
+        ui::paint::drawTextLine(painter, lane(face, 14, face.width() - 28, bottom - hn - 4 - hp, hp), m_line.productName,
+                                productFont, white, Qt::AlignLeading | Qt::AlignVCenter);
+    }
+    painter.restore();
+
+    const DetailMetrics m;
+    const QRectF details(16, face.bottom() + 12, width() - 32, height() - face.bottom() - 12 - 14);
+    double dy = details.top();
+    const QFont captionFont = kitFont(13.5);
+    const QFont amountFont = kitFont(17, FontWeight::bold);
+    const QString caption = locale::localize(m_figures.isDebit ? u"cards.balance" : u"cards.remainingLimit");
+    const QString amount = remainingText();
+    const double amountWidth = std::min(ui::paint::textWidth(amountFont, amount) + 1, details.width() * 0.65);
+    const QColor ink = ctx.color(m_figures.remainingNegative ? T::negative() : T::inkPrimary());
+    ui::paint::drawTextLine(painter, lane(details, details.width() - amountWidth, amountWidth, dy, m.amountRow), amount,
+                            amountFont, ink, Qt::AlignTrailing | Qt::AlignVCenter, 0.7);
+    ui::paint::drawTextLine(painter, lane(details, 0, details.width() - amountWidth - 8, dy, m.amountRow), caption,
+                            captionFont, ctx.color(secondaryText()), Qt::AlignLeading | Qt::AlignVCenter);
+    dy += m.amountRow + 8;
+    if (!m_hide) {
+        const QRectF track(details.left(), dy, details.width(), 6);
+        painter.fillPath(ui::paint::capsule(track), ctx.color(ui::adaptiveHexColor(u"#ECEBE6", u"#2C2B29")));
+        if (m_figures.barTone != model::wallet::GridCardFigures::BarTone::none) {
+            const double filled = ui::LineBar::filledWidth(m_figures.usedFraction, track.width(), 6);
+            const QRectF bar = lane(details, 0, filled, dy, 6);
+            painter.fillPath(ui::paint::capsule(bar),
+                             ctx.color(m_figures.barTone == model::wallet::GridCardFigures::BarTone::red ? T::negative()
+                                                                                                        : T::inkPrimary()));
+        }
+        dy += 6 + 8;
+    }
+    const QFont usedFont = kitFont(12.5);
+    const QString used = usedText();
+    const QString due = dueText();
+    const QColor secondary = ctx.color(secondaryText());
+    if (due.isEmpty() || usedLineFits(width())) {
+        ui::paint::drawTextLine(painter, lane(details, 0, details.width(), dy, m.usedLine), used, usedFont, secondary,
+                                Qt::AlignLeading | Qt::AlignVCenter);
+        if (!due.isEmpty())
+            ui::paint::drawTextLine(painter, lane(details, 0, details.width(), dy, m.usedLine), due, usedFont, secondary,
+                                    Qt::AlignTrailing | Qt::AlignVCenter);
+    } else {
+        ui::paint::drawTextLine(painter, lane(details, 0, details.width(), dy, m.usedLine), used, usedFont, secondary,
+                                Qt::AlignLeading | Qt::AlignVCenter);
+        ui::paint::drawTextLine(painter, lane(details, 0, details.width(), dy + m.usedLine + 4, m.usedLine), due, usedFont,
+                                secondary, Qt::AlignLeading | Qt::AlignVCenter);
+    }
+    painter.restore();
+}
+
+// ---- grid ----------------------------------------------------------------------------------------
+
+WalletCardGrid::WalletCardGrid(const QList<CreditLine>& lines, const model::CreditLineFigures& figures, bool hideAmounts,
+                               QWidget* parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("walletCardGrid"));
+    auto* layout = new ui::EvenGrid(ui::geometry::EvenGridParams{250, 14, 3, false}, this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    for (const CreditLine& line : lines) {
+        const auto it = figures.byID.constFind(line.id);
+        auto* card = new WalletGridCard(line, it != figures.byID.constEnd() ? std::optional(*it) : std::nullopt,
+                                        hideAmounts, this);
+        connect(card, &QAbstractButton::clicked, this, [this, id = line.id] { Q_EMIT selected(id); });
+        connect(card, &WalletGridCard::editRequested, this, &WalletCardGrid::editRequested);
+        layout->addWidget(card);
+        m_cards.append(card);
+    }
+}
+
+// ---- detail sheet --------------------------------------------------------------------------------
+
+void openCardDetailsFrom(CardInspector* inspector, app::AppModel* model, QWidget* host)
+{
+    if (!inspector || !model) return;
+    QPointer<app::AppModel> guarded(model);
+    QObject::connect(inspector, &CardInspector::cardDetailsRequested, host, [guarded, host](const CreditLine& line) {
+        if (!guarded) return;
+        // The stored details open in a window-modal sheet that asks for the owner's confirmation
+        // before it reads anything.
+        app::MacAppLock& lock = guarded->appLock() ? *guarded->appLock() : app::MacAppLock::shared();
+        auto* sheet = new SecureCardDetailsSheet(*guarded, line, app::SecureCardDetailsStore::shared(), lock,
+                                                 app::SecureCardPasteboard::shared(), host->window());
+        sheet->setAttribute(Qt::WA_DeleteOnClose);
+        sheet->setWindowModality(Qt::WindowModal);
+        sheet->open();
+    });
+}
+
+WalletGridDetail::WalletGridDetail(const QString& cardID, CurrencyViewContext context, QWidget* parent)
+    : QDialog(parent), m_cardID(cardID), m_context(std::move(context)), m_scroll(new QScrollArea(this))
+{
+    setObjectName(QStringLiteral("walletGridDetail"));
+    setFixedSize(760, 660);
+    setAutoFillBackground(true);
+    QPalette p = palette();
+    p.setColor(QPalette::Window, ui::Theme::shared().color(ui::adaptiveHexColor(u"#F2F2F7", u"#0F0F0E")));
+    setPalette(p);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    layout->addWidget(m_scroll);
+    auto* content = new QWidget;
+    content->setAutoFillBackground(false);
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(24, 18, 24, 24);
+    m_scroll->setWidget(content);
+    m_scroll->viewport()->setAutoFillBackground(false);
+
+    const auto document = m_context.document();
+    if (document)
+        for (const CreditLine& line : document->creditLines)
+            if (line.id == cardID) {
+                m_inspector = new CardInspector(m_context, line, true, content);
+                column->addWidget(m_inspector);
+                connect(m_inspector, &CardInspector::closeRequested, this, &QDialog::reject);
+                connect(m_inspector, &CardInspector::editCardRequested, this,
+                        [this](const CreditLine& l) { setEditingCard(l); });
+                openCardDetailsFrom(m_inspector, m_context.model, this);
+                break;
+            }
+    column->addStretch(1);
+    m_presence = presence();
+    if (m_context.store)
+        connect(m_context.store, &store::AppDataStore::stateChanged, this, &WalletGridDetail::documentChanged);
+}
+
+WalletGridDetail::Presence WalletGridDetail::presence() const
+{
+    if (!m_context.store || !m_context.store->state()) return Presence::noDocument;
+    for (const CreditLine& line : m_context.store->state()->creditLines)
+        if (line.id == m_cardID) return Presence::contained;
+    return Presence::missing;
+}
+
+void WalletGridDetail::documentChanged()
+{
+    const Presence now = presence();
+    const bool left = now != m_presence && now == Presence::missing;
+    m_presence = now;
+    if (left) {
+        reject();
+        return;
+    }
+    if (now == Presence::contained && m_inspector)
+        for (const CreditLine& line : m_context.store->state()->creditLines)
+            if (line.id == m_cardID && !(line == m_inspector->line())) m_inspector->setLine(line);
+}
+
+void WalletGridDetail::setEditingCard(std::optional<CreditLine> line)
+{
+    m_editingCard = std::move(line);
+    if (m_form) {
+        m_form->close();
+        m_form.clear();
+    }
+    if (!m_editingCard || !m_context.model) return;
+    auto* form = new CardFormSheet(*m_context.model, *m_editingCard, model::CreditLineType::creditCard, this);
+    form->setLayoutDirection(locale::LanguageStore::shared().language().isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
+    form->setAttribute(Qt::WA_DeleteOnClose);
+    form->setWindowModality(Qt::WindowModal);
+    connect(form, &QDialog::finished, this, [this] { m_editingCard.reset(); });
+    m_form = form;
+    form->open();
+}
+
+}  // namespace pennrook::features

@@ -1,0 +1,473 @@
+#include "features/cards/WalletPage.h"
+
+#include "app/AppModel.h"
+#include "features/cards/CardFormSheet.h"
+#include "features/cards/CardInspector.h"
+#include "features/cards/DebitTransferSheet.h"
+#include "features/cards/WalletGrid.h"
+#include "features/cards/WalletPanels.h"
+#include "features/cards/WalletRows.h"
+#include "features/cards/WalletStacks.h"
+#include "features/shell/ShellKit.h"
+#include "model/cards/WalletCardFigures.h"
+#include "model/currency/CurrencyLists.h"
+#include "store/prices/CurrencyLocalData.h"
+#include "store/AppDataStore.h"
+#include "ui/Theme.h"
+#include "ui/controls/GlassControls.h"
+#include "ui/layout/KitLayouts.h"
+#include "ui/locale/Localize.h"
+
+#include <QtCore/QTimer>
+#include <QtWidgets/QBoxLayout>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QMenu>
+
+namespace pennrook::features {
+
+namespace T = ui::DesignTokens;
+using model::CardStackStyle;
+using model::CreditLine;
+using model::wallet::WalletDisplay;
+using model::wallet::WalletKind;
+using model::wallet::WalletSort;
+using locale::localize;
+
+namespace {
+
+constexpr int kDormantThreshold = 30;
+
+// The kit's row of a vertical stack with a fixed spacing, leading-aligned.
+QVBoxLayout* column(QWidget* host, int spacing)
+{
+    auto* layout = new QVBoxLayout(host);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(spacing);
+    return layout;
+}
+
+}  // namespace
+
+app::Page WalletPage::pageOf(WalletKind kind)
+{
+    switch (kind) {
+    case WalletKind::credit: return app::Page::creditCards;
+    case WalletKind::debit: return app::Page::debitCards;
+    case WalletKind::other: break;
+    }
+    return app::Page::otherCards;
+}
+
+WalletPage::WalletPage(store::AppDataStore& store, WalletKind kind, app::AppModel& model, QWidget* parent)
+    : PageScaffold(app::Pages::title(pageOf(kind)), model, parent), m_store(store), m_kind(kind), m_model(model),
+      m_prefs(model::wallet::WalletPreferences::load()), m_bodyHost(new QWidget(this)), m_menu(new QMenu(this))
+{
+    setObjectName(QStringLiteral("page.") + app::Pages::rawValue(pageOf(kind)));
+    m_bodyLayout = column(m_bodyHost, 0);
+    addContent(m_bodyHost, 1);
+
+    m_sortMenu = new WalletGlassMenu(QStringLiteral("arrow.up.arrow.down"), localize(u"spending.sortByLabel"), m_menu, this);
+    m_sortMenu->setObjectName(QStringLiteral("walletSortMenu"));
+    addTrailing(m_sortMenu);
+    if (kind != WalletKind::other) {
+        QStringList titles;
+        for (WalletDisplay d : model::wallet::allDisplays()) titles.append(model::wallet::title(d));
+        m_layoutSwitch = new ui::GlassSegmented(titles, {QStringLiteral("rectangle.stack"), QStringLiteral("square.grid.2x2")}, this);
+        m_layoutSwitch->setObjectName(QStringLiteral("wallet-view"));
+        m_layoutSwitch->setAccessibleName(localize(u"mac.walletLayout"));
+        connect(m_layoutSwitch, &ui::GlassSegmented::activated, this, [this](int index) {
+            if (index >= 0 && index < model::wallet::allDisplays().size()) setDisplay(model::wallet::allDisplays()[index]);
+        });
+        addTrailing(m_layoutSwitch);
+    }
+
+    connect(&store, &store::AppDataStore::stateChanged, this, &WalletPage::refresh);
+    connect(&model, &app::AppModel::focusCardIDChanged, this, &WalletPage::applyFocus);
+    followCurrencyInputs(this, context(), [this] { refresh(); });
+    refresh();
+}
+
+CurrencyViewContext WalletPage::context() const
+{
+    CurrencyViewContext c;
+    c.model = &m_model;
+    c.store = &m_store;
+    return c;
+}
+
+model::CreditLineFigures WalletPage::figures() const { return m_store.creditLineFigures(); }
+
+QList<CreditLine> WalletPage::lines() const
+{
+    const auto& state = m_store.state();
+    return model::wallet::pageLines(state ? &*state : nullptr, m_kind, m_prefs.sort, figures().byID);
+}
+
+std::optional<CreditLine> WalletPage::selectedLine() const
+{
+    return model::wallet::currentLine(lines(), m_selectedID, m_prefs.style, m_kind, m_store.dayClock());
+}
+
+bool WalletPage::canTransfer() const
+{
+    const auto& state = m_store.state();
+    return model::wallet::canTransfer(state ? &*state : nullptr);
+}
+
+QList<CreditLine> WalletPage::transferCards() const
+{
+    const auto& state = m_store.state();
+    return model::wallet::transferCards(state ? &*state : nullptr);
+}
+
+WalletDisplay WalletPage::display() const { return model::wallet::displayInForce(m_kind, m_prefs.display); }
+
+void WalletPage::setDisplay(WalletDisplay display)
+{
+    m_prefs.setDisplay(display);
+    refresh();
+}
+
+void WalletPage::setSort(WalletSort sort)
+{
+    m_prefs.setSort(sort);
+    refresh();
+}
+
+void WalletPage::setStyle(CardStackStyle style)
+{
+    // A style is a way of drawing the stack: choosing one from the grid brings the stack back.
+    m_prefs.setStyle(style);
+    m_prefs.setDisplay(WalletDisplay::stack);
+    refresh();
+}
+
+void WalletPage::setStatsHidden(bool hidden)
+{
+    m_prefs.setStatsHidden(hidden);
+    refresh();
+}
+
+WalletPage::State WalletPage::state() const
+{
+    const auto& doc = m_store.state();
+    if (!doc || doc->creditLines.isEmpty()) return State::firstCard;
+    if (lines().isEmpty()) return State::noCardOfKind;
+    return display() == WalletDisplay::grid ? State::grid : State::stack;
+}
+
+void WalletPage::select(const QString& id)
+{
+    // The selection changes at once; only the drawings blend (and not at all with reduced motion).
+    m_selectedID = id;
+    if (m_kind != WalletKind::other && m_prefs.display == WalletDisplay::grid) showSheet(Sheet::gridDetail);
+    refresh();
+}
+
+void WalletPage::applyFocus()
+{
+    const auto& doc = m_store.state();
+    const QList<CreditLine> shown = lines();
+    const auto step = model::wallet::focusStep(doc ? &*doc : nullptr, m_kind, shown, m_model.focusCardID());
+    switch (step.action) {
+    case model::wallet::FocusStep::Action::none: return;
+    case model::wallet::FocusStep::Action::select: {
+        const QString id = *m_model.focusCardID();
+        select(id);
+        m_model.setFocusCardID(std::nullopt);
+        return;
+    }
+    case model::wallet::FocusStep::Action::showPage:
+        // The page of the card's kind takes the request over when it comes into view.
+        m_model.showPage(pageOf(step.kind));
+        return;
+    }
+}
+
+void WalletPage::showEvent(QShowEvent* event)
+{
+    PageScaffold::showEvent(event);
+    QTimer::singleShot(0, this, &WalletPage::applyFocus);
+}
+
+QDialog* WalletPage::sheet(Sheet which) const { return m_sheets[int(which)]; }
+
+void WalletPage::showSheet(Sheet which)
+{
+    QPointer<QDialog>& slot = m_sheets[int(which)];
+    if (slot) slot->close();
+    QDialog* dialog = nullptr;
+    switch (which) {
+    case Sheet::transfer:
+        dialog = new DebitTransferSheet(context(), transferCards(), std::nullopt, std::nullopt, std::nullopt, window());
+        break;
+    case Sheet::addCard: {
+        const model::CreditLineType type = m_kind == WalletKind::credit  ? model::CreditLineType::creditCard
+                                           : m_kind == WalletKind::debit ? model::CreditLineType::debitCard
+                                                                         : model::CreditLineType::paylater;
+        dialog = new CardFormSheet(m_model, std::nullopt, type, window());
+        break;
+    }
+    case Sheet::addCash: dialog = new CashFormSheet(m_model, std::nullopt, window()); break;
+    case Sheet::gridDetail: dialog = new WalletGridDetail(m_selectedID.value_or(QString()), context(), window()); break;
+    }
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowModality(Qt::WindowModal);
+    slot = dialog;
+    dialog->open();
+}
+
+void WalletPage::refresh()
+{
+    if (m_refreshing) return;
+    m_refreshing = true;
+    rebuildHeader();
+    rebuildBody();
+    m_refreshing = false;
+}
+
+void WalletPage::rebuildHeader()
+{
+    const bool hasLines = !lines().isEmpty();
+    m_sortMenu->setVisible(hasLines);
+    m_sortMenu->setMarked(m_prefs.sort != WalletSort::mostUsed);
+    m_sortMenu->setAccessibleDescription(model::wallet::title(m_prefs.sort));
+    m_menu->clear();
+    m_menu->addSection(localize(u"spending.sortByLabel"));
+    for (WalletSort sort : model::wallet::allSorts()) {
+        QAction* action = m_menu->addAction(model::wallet::title(sort));
+        action->setObjectName(QStringLiteral("sort.") + model::wallet::rawValue(sort));
+        action->setCheckable(true);
+        action->setChecked(sort == m_prefs.sort);
+        // Turning the chosen order off leaves it chosen: one order is always on.
+        connect(action, &QAction::triggered, this, [this, sort] { QTimer::singleShot(0, this, [this, sort] { setSort(sort); }); });
+    }
+    m_menu->addSection(localize(u"cards.stackStyleLabel"));
+    for (CardStackStyle style : model::CardStack::allStyles()) {
+        QAction* action = m_menu->addAction(model::CardStack::title(style));
+        action->setObjectName(QStringLiteral("style.") + model::CardStack::rawValue(style));
+        action->setCheckable(true);
+        action->setChecked(display() == WalletDisplay::stack && style == m_prefs.style);
+        connect(action, &QAction::triggered, this, [this, style] { QTimer::singleShot(0, this, [this, style] { setStyle(style); }); });
+    }
+    if (m_layoutSwitch) {
+        m_layoutSwitch->setSelection(int(display()));
+        m_layoutSwitch->setAccessibleDescription(model::wallet::title(m_prefs.display));
+    }
+}
+
+QWidget* WalletPage::buildFirstCard(QWidget* parent)
+{
+    auto* host = new QWidget(parent);
+    auto* outer = new QVBoxLayout(host);
+    outer->setContentsMargins(0, 48, 0, 0);
+    auto* stack = new QWidget(host);
+    stack->setMaximumWidth(400);
+    auto* inner = column(stack, 14);
+    auto* placeholder = new FirstCardPlaceholder(stack);
+    connect(placeholder, &QAbstractButton::clicked, this, [this] { showSheet(Sheet::addCard); });
+    inner->addWidget(placeholder);
+    auto* message = new QLabel(localize(model::wallet::emptyTexts(m_kind).messageKey), stack);
+    message->setObjectName(QStringLiteral("emptyMessage"));
+    message->setTextFormat(Qt::PlainText);
+    message->setWordWrap(true);
+    message->setAlignment(Qt::AlignCenter);
+    message->setFont(ui::kitFont(13.5));
+    QPalette p = message->palette();
+    p.setColor(QPalette::WindowText, ui::Theme::shared().color(ui::adaptiveHexColor(u"#73716C", u"#9A9890")));
+    message->setPalette(p);
+    inner->addWidget(message);
+    outer->addWidget(stack, 0, Qt::AlignHCenter | Qt::AlignTop);
+    outer->addStretch(1);
+    return host;
+}
+
+QWidget* WalletPage::buildNoCardOfKind(QWidget* parent)
+{
+    const auto texts = model::wallet::emptyTexts(m_kind);
+    auto* host = new QWidget(parent);
+    host->setMinimumHeight(420);
+    auto* layout = column(host, 14);
+    layout->addStretch(1);
+    auto* empty = new EmptyState(texts.systemImage, localize(texts.titleKey), localize(texts.messageKey), host);
+    layout->addWidget(empty);
+    auto* buttons = new QHBoxLayout;
+    buttons->setSpacing(10);
+    buttons->addStretch(1);
+    auto* add = new ui::PNCapsuleButton(localize(u"cards.addCard") + QChar(0x2026), {ui::PNCapsuleButtonStyle::Kind::primary}, host);
+    add->setObjectName(QStringLiteral("addCard"));
+    connect(add, &QAbstractButton::clicked, this, [this] { showSheet(Sheet::addCard); });
+    buttons->addWidget(add);
+    if (m_kind == WalletKind::other) {
+        auto* cash = new ui::PNCapsuleButton(localize(u"cards.addCash") + QChar(0x2026),
+                                             {ui::PNCapsuleButtonStyle::Kind::secondary}, host);
+        cash->setObjectName(QStringLiteral("addCash"));
+        connect(cash, &QAbstractButton::clicked, this, [this] { showSheet(Sheet::addCash); });
+        buttons->addWidget(cash);
+    }
+    buttons->addStretch(1);
+    layout->addLayout(buttons);
+    layout->addStretch(1);
+    return host;
+}
+
+QWidget* WalletPage::buildSideColumn(QWidget* parent, bool grid)
+{
+    const auto& doc = m_store.state();
+    const QList<CreditLine> shown = lines();
+    const model::CreditLineFigures figs = figures();
+    auto* side = new QWidget(parent);
+    auto* layout = column(side, 14);
+
+    if (m_prefs.statsHidden) {
+        m_showStatsRow = new WalletRowButton(QStringLiteral("eye"), localize(u"cards.showStats"), std::nullopt,
+                                             QStringLiteral("chevron.down"), side);
+        m_showStatsRow->setObjectName(QStringLiteral("showStats"));
+        connect(m_showStatsRow, &QAbstractButton::clicked, this, [this] {
+            QTimer::singleShot(0, this, [this] { setStatsHidden(false); });
+        });
+        layout->addWidget(m_showStatsRow);
+    } else {
+        const QStringList yours = model::currencies::availableCurrencyCodes(doc, model::currencies::DisplayCodes::current(),
+                                                                           store::loadAddedCurrencyCodes());
+        m_stats = new WalletStatsTile(m_kind, shown, figs, yours, grid, side);
+        connect(m_stats, &WalletStatsTile::hideRequested, this, [this] {
+            QTimer::singleShot(0, this, [this] { setStatsHidden(true); });
+        });
+        layout->addWidget(m_stats);
+    }
+
+    switch (m_kind) {
+    case WalletKind::debit:
+        if (canTransfer()) {
+            m_transferRow = new WalletRowButton(QStringLiteral("arrow.left.arrow.right"), localize(u"cards.transfer"),
+                                                std::nullopt, QStringLiteral("chevron.right"), side);
+            m_transferRow->setObjectName(QStringLiteral("transfer"));
+            connect(m_transferRow, &QAbstractButton::clicked, this, [this] { showSheet(Sheet::transfer); });
+            layout->addWidget(m_transferRow);
+        }
+        break;
+    case WalletKind::credit: {
+        const auto alerts = model::wallet::dormantCardAlerts(doc ? doc->creditLines : QList<CreditLine>(), figs.byID,
+                                                             kDormantThreshold, m_store.dayClock());
+        if (!alerts.isEmpty()) {
+            m_banner = new DormantCardsBanner(alerts, side);
+            connect(m_banner, &DormantCardsBanner::selected, this, [this](const QString& id) {
+                QTimer::singleShot(0, this, [this, id] { select(id); });
+            });
+            layout->addWidget(m_banner);
+        }
+        break;
+    }
+    case WalletKind::other: break;
+    }
+
+    WalletStackInputs inputs;
+    inputs.lines = shown;
+    const auto current = selectedLine();
+    if (current) inputs.selectedID = current->id;
+    inputs.figures = figs;
+    inputs.hideAmounts = m_prefs.statsHidden;
+    QPointer<WalletPage> self(this);
+    // Drawings report a choice from inside their own click handlers: the page rebuilds them, so it
+    // applies the choice once the handler has returned.
+    inputs.onSelect = [self](const QString& id) {
+        if (self) QTimer::singleShot(0, self, [self, id] { if (self) self->select(id); });
+    };
+    inputs.onEdit = [self](const CreditLine& line) {
+        if (self) self->m_model.setEditingCard(line);
+    };
+    if (grid) {
+        m_grid = new WalletCardGrid(shown, figs, m_prefs.statsHidden, side);
+        connect(m_grid, &WalletCardGrid::selected, this, [this](const QString& id) {
+            QTimer::singleShot(0, this, [this, id] { select(id); });
+        });
+        connect(m_grid, &WalletCardGrid::editRequested, this, [this](const CreditLine& line) { m_model.setEditingCard(line); });
+        layout->addSpacing(4);
+        layout->addWidget(m_grid);
+    } else {
+        if (!m_stack) m_stack = new WalletCardStack(side);
+        m_stack->setParent(side);
+        m_stack->setInputs(inputs, m_prefs.style);
+        layout->addWidget(m_stack);
+        m_stack->show();
+    }
+    layout->addStretch(1);
+    return side;
+}
+
+void WalletPage::rebuildBody()
+{
+    // The stack and the inspector outlive a rebuild: the spotlight keeps its scroll position and
+    // the inspector its search, months and sheets.
+    if (m_stack) {
+        m_stack->hide();
+        m_stack->setParent(m_bodyHost);
+    }
+    if (m_inspector) {
+        m_inspector->hide();
+        m_inspector->setParent(m_bodyHost);
+    }
+    if (m_body) {
+        m_bodyLayout->removeWidget(m_body);
+        delete m_body;
+    }
+    m_grid.clear();
+    m_stats.clear();
+    m_banner.clear();
+    m_transferRow.clear();
+    m_showStatsRow.clear();
+
+    const State now = state();
+    QWidget* body = nullptr;
+    switch (now) {
+    case State::firstCard: body = buildFirstCard(m_bodyHost); break;
+    case State::noCardOfKind: body = buildNoCardOfKind(m_bodyHost); break;
+    case State::grid: {
+        body = new QWidget(m_bodyHost);
+        auto* layout = column(body, 0);
+        layout->addWidget(buildSideColumn(body, true));
+        break;
+    }
+    case State::stack: {
+        body = new QWidget(m_bodyHost);
+        auto* columns = new ui::Columns(
+            ui::geometry::ColumnsParams{ui::geometry::ColumnsParams::Side::leading, 360, 420, 0.367, 380, 20, 14, false}, body);
+        columns->setContentsMargins(0, 0, 0, 0);
+        columns->addWidget(buildSideColumn(body, false));
+        const auto current = selectedLine();
+        if (current) {
+            if (m_inspector && m_inspector->line().id == current->id) {
+                if (!(m_inspector->line() == *current)) m_inspector->setLine(*current);
+            } else {
+                if (m_inspector) m_inspector->setLine(*current);
+                else {
+                    m_inspector = new CardInspector(context(), *current, false, body);
+                    openCardDetailsFrom(m_inspector, &m_model, this);
+                }
+            }
+            m_inspector->setParent(body);
+            columns->addWidget(m_inspector);
+            m_inspector->show();
+        }
+        break;
+    }
+    }
+    if (now != State::stack && m_inspector) {
+        delete m_inspector;
+    }
+    if (now != State::stack && m_stack) delete m_stack;
+    m_body = body;
+    m_bodyLayout->addWidget(body);
+    body->show();
+}
+
+void registerCardPages()
+{
+    for (const WalletKind kind : {WalletKind::credit, WalletKind::debit, WalletKind::other})
+        registerPage(WalletPage::pageOf(kind), [kind](app::AppModel& model, store::AppDataStore& store, QWidget* parent) -> QWidget* {
+            return new WalletPage(store, kind, model, parent);
+        });
+}
+
+}  // namespace pennrook::features

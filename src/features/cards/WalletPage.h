@@ -1,0 +1,124 @@
+#pragma once
+
+#include "app/Page.h"
+#include "features/cards/CardInspector.h"
+#include "features/cards/WalletGrid.h"
+#include "features/cards/WalletPanels.h"
+#include "features/cards/WalletStacks.h"
+#include "features/currency/CurrencyViewContext.h"
+#include "features/shell/PageFrame.h"
+#include "model/CreditLine.h"
+#include "model/cards/WalletOrder.h"
+#include "ui/controls/GlassControls.h"
+
+#include <QtCore/QPointer>
+
+#include <optional>
+
+class QDialog;
+class QMenu;
+class QVBoxLayout;
+
+namespace pennrook::ui {
+class Columns;
+class GlassSegmented;
+}  // namespace pennrook::ui
+
+namespace pennrook::features {
+
+class CardInspector;
+class DormantCardsBanner;
+class WalletCardGrid;
+class WalletCardStack;
+class WalletGlassMenu;
+class WalletRowButton;
+class WalletStatsTile;
+
+// The page of one wallet kind: its lines in the remembered order as a stack of cards beside the
+// current card's inspector, or as a grid whose cards open their inspector in a sheet; the stats of
+// the lines, the notice of idle reward cards, the transfer between debit cards, and the ways to add
+// a card or a cash wallet. The page owns the selection; every drawing only reports a choice.
+class WalletPage : public PageScaffold {
+    Q_OBJECT
+public:
+    enum class State { firstCard, noCardOfKind, stack, grid };
+    enum class Sheet { transfer, addCard, addCash, gridDetail };
+
+    WalletPage(store::AppDataStore& store, model::wallet::WalletKind kind, app::AppModel& model, QWidget* parent = nullptr);
+
+    model::wallet::WalletKind kind() const { return m_kind; }
+    QList<model::CreditLine> lines() const;
+    std::optional<model::CreditLine> selectedLine() const;
+    std::optional<QString> selectedID() const { return m_selectedID; }
+    void select(const QString& id);
+    void applyFocus();
+    bool canTransfer() const;
+    QList<model::CreditLine> transferCards() const;
+    model::wallet::WalletDisplay display() const;
+    void setDisplay(model::wallet::WalletDisplay display);
+    State state() const;
+
+    const model::wallet::WalletPreferences& preferences() const { return m_prefs; }
+    void setSort(model::wallet::WalletSort sort);
+    void setStyle(model::CardStackStyle style);
+    void setStatsHidden(bool hidden);
+
+    void showSheet(Sheet sheet);
+    QDialog* sheet(Sheet sheet) const;
+
+    // What the page shows now (none where the state has no such part).
+    CardInspector* inspector() const { return m_inspector; }
+    WalletCardStack* cardStack() const { return m_stack; }
+    WalletCardGrid* cardGrid() const { return m_grid; }
+    WalletStatsTile* statsTile() const { return m_stats; }
+    DormantCardsBanner* dormantBanner() const { return m_banner; }
+    WalletRowButton* transferRow() const { return m_transferRow; }
+    WalletRowButton* showStatsRow() const { return m_showStatsRow; }
+    WalletGlassMenu* sortMenu() const { return m_sortMenu; }
+    ui::GlassSegmented* layoutSwitch() const { return m_layoutSwitch; }
+
+    static app::Page pageOf(model::wallet::WalletKind kind);
+
+    // Draws the page again from the store's document, its figures and the preferences (it does so
+    // by itself whenever one of them changes).
+    void refresh();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void rebuildHeader();
+    void rebuildBody();
+    QWidget* buildSideColumn(QWidget* parent, bool grid);
+    QWidget* buildFirstCard(QWidget* parent);
+    QWidget* buildNoCardOfKind(QWidget* parent);
+    CurrencyViewContext context() const;
+    model::CreditLineFigures figures() const;
+
+    store::AppDataStore& m_store;
+    model::wallet::WalletKind m_kind;
+    app::AppModel& m_model;
+    model::wallet::WalletPreferences m_prefs;
+    std::optional<QString> m_selectedID;
+    QPointer<QDialog> m_sheets[4];
+
+    QWidget* m_bodyHost;
+    QVBoxLayout* m_bodyLayout;
+    QPointer<QWidget> m_body;
+    QPointer<CardInspector> m_inspector;
+    QPointer<WalletCardStack> m_stack;
+    QPointer<WalletCardGrid> m_grid;
+    QPointer<WalletStatsTile> m_stats;
+    QPointer<DormantCardsBanner> m_banner;
+    QPointer<WalletRowButton> m_transferRow;
+    QPointer<WalletRowButton> m_showStatsRow;
+    QPointer<WalletGlassMenu> m_sortMenu;
+    QPointer<ui::GlassSegmented> m_layoutSwitch;
+    QMenu* m_menu;
+    bool m_refreshing = false;
+};
+
+// The main window's three card pages.
+void registerCardPages();
+
+}  // namespace pennrook::features

@@ -1,0 +1,451 @@
+#include "features/cards/WalletPanels.h"
+
+#include "currency/MoneyText.h"
+#include "features/cards/WalletCards.h"
+#include "features/cards/WalletRows.h"
+#include "model/CreditLineOperations.h"
+#include "ui/PlainText.h"
+#include "ui/Symbols.h"
+#include "ui/Theme.h"
+#include "ui/controls/CurrencyTiles.h"
+#include "ui/controls/Figures.h"
+#include "ui/controls/GlassControls.h"
+#include "ui/controls/Tiles.h"
+#include "ui/locale/Localize.h"
+
+#include <QtGui/QPainter>
+#include <QtWidgets/QBoxLayout>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QMenu>
+
+#include <cmath>
+
+namespace pennrook::features {
+
+namespace T = ui::DesignTokens;
+using model::wallet::UsageTone;
+using ui::FontWeight;
+using ui::kitFont;
+
+namespace {
+
+ui::AdaptiveColor secondaryText() { return ui::adaptiveHexColor(u"#73716C", u"#9A9890"); }
+ui::AdaptiveColor faintBorder()
+{
+    return ui::adaptiveColor(QColor(0, 0, 0, int(0.16 * 255)), QColor(255, 255, 255, int(0.18 * 255)));
+}
+
+// A 1-point vertical rule of the soft line colour.
+class VerticalRule : public QWidget {
+public:
+    explicit VerticalRule(QWidget* parent) : QWidget(parent) { setFixedSize(1, 54); ui::followTheme(this); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), ui::PaintContext::current(this).color(T::divider()));
+    }
+};
+
+QWidget* spaced(QWidget* widget, int top, int bottom, QWidget* parent)
+{
+    auto* box = new QWidget(parent);
+    auto* column = new QVBoxLayout(box);
+    column->setContentsMargins(0, top, 0, bottom);
+    column->addWidget(widget);
+    return box;
+}
+
+// One dormant card: its name and how long ago it was last used.
+class DormantRow : public ui::KitButton {
+public:
+    DormantRow(const model::wallet::DormantCardAlert& alert, QWidget* parent)
+        : ui::KitButton(parent), m_name(model::displayName(alert.line)),
+          m_days(locale::localize(u"cards.daysAgo", {{u"days", QString::number(alert.days)}}))
+    {
+        setObjectName(QStringLiteral("dormant-") + alert.line.id);
+        setLabel(locale::localize(u"mac.walletShowCard"));
+        setAccessibleName(m_name);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    }
+    QSize sizeHint() const override
+    {
+        return {240, int(std::ceil(ui::paint::lineHeight(kitFont(13.5)) + 14))};
+    }
+
+protected:
+    double shapeRadius() const override { return 0; }
+    void paintButton(QPainter& painter, const ui::PaintContext& ctx) override
+    {
+        const QFont font = kitFont(13.5);
+        const double daysWidth = ui::paint::textWidth(font, m_days) + 1;
+        const QRectF inner = QRectF(rect()).adjusted(0, 7, 0, -7);
+        const bool rtl = ctx.rightToLeft();
+        const QRectF daysBox = rtl ? QRectF(inner.left(), inner.top(), daysWidth, inner.height())
+                                   : QRectF(inner.right() - daysWidth, inner.top(), daysWidth, inner.height());
+        const double nameWidth = std::max(0.0, inner.width() - daysWidth - 8);
+        const QRectF nameBox = rtl ? QRectF(inner.right() - nameWidth, inner.top(), nameWidth, inner.height())
+                                   : QRectF(inner.left(), inner.top(), nameWidth, inner.height());
+        ui::paint::drawTextLine(painter, nameBox, m_name, font, ctx.color(T::inkSecondary()), Qt::AlignLeading | Qt::AlignVCenter);
+        ui::paint::drawTextLine(painter, daysBox, m_days, font, ctx.color(secondaryText()), Qt::AlignTrailing | Qt::AlignVCenter);
+    }
+
+private:
+    QString m_name;
+    QString m_days;
+};
+
+class RedSeparator : public QWidget {
+public:
+    explicit RedSeparator(QWidget* parent) : QWidget(parent) { setFixedHeight(1); ui::followTheme(this); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), ui::withOpacity(ui::PaintContext::current(this).color(T::negative()), 0.18));
+    }
+};
+
+}  // namespace
+
+// ---- small pieces --------------------------------------------------------------------------------
+
+WalletHideButton::WalletHideButton(QWidget* parent) : ui::KitButton(parent)
+{
+    setObjectName(QStringLiteral("hideStats"));
+    setLabel(locale::localize(u"mac.hideLimitStats"));
+    setFixedSize(28, 28);
+}
+
+void WalletHideButton::paintButton(QPainter& painter, const ui::PaintContext& ctx)
+{
+    ui::paintSymbol(painter, QRectF(rect()), QStringLiteral("eye.slash"), ui::scaledSize(13.5), FontWeight::medium,
+                    ctx.color(secondaryText()));
+}
+
+WalletSummaryRow::WalletSummaryRow(const QString& title, double value, QWidget* parent)
+    : QWidget(parent), m_title(title), m_value(walletAmountText(value, false))
+{
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    ui::followTheme(this);
+}
+
+QSize WalletSummaryRow::sizeHint() const
+{
+    const QFont font = kitFont(14.5);
+    return {int(ui::paint::textWidth(font, m_title) + ui::paint::textWidth(font, m_value) + 8),
+            int(std::ceil(ui::paint::lineHeight(font)))};
+}
+
+void WalletSummaryRow::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    const ui::PaintContext ctx = ui::PaintContext::current(this);
+    const QFont font = kitFont(14.5);
+    const QFont valueFont = kitFont(14.5, FontWeight::semibold);
+    const double valueWidth = std::min(ui::paint::textWidth(valueFont, m_value) + 1, width() * 0.7);
+    const double titleWidth = std::max(0.0, width() - valueWidth - 8);
+    const bool rtl = ctx.rightToLeft();
+    const QRectF titleBox = rtl ? QRectF(width() - titleWidth, 0, titleWidth, height()) : QRectF(0, 0, titleWidth, height());
+    const QRectF valueBox = rtl ? QRectF(0, 0, valueWidth, height()) : QRectF(width() - valueWidth, 0, valueWidth, height());
+    ui::paint::drawTextLine(painter, titleBox, m_title, font, ctx.color(secondaryText()), Qt::AlignLeading | Qt::AlignVCenter);
+    ui::paint::drawTextLine(painter, valueBox, m_value, valueFont, ctx.color(T::inkPrimary()),
+                            Qt::AlignTrailing | Qt::AlignVCenter, 0.8);
+}
+
+WalletPill::WalletPill(const QString& text, const QString& systemImage, const ui::AdaptiveColor& color, QWidget* parent)
+    : QWidget(parent), m_text(text), m_systemImage(systemImage), m_color(color)
+{
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    ui::followTheme(this);
+}
+
+QSize WalletPill::sizeHint() const { return walletPillSize(m_text, m_systemImage).toSize() + QSize(1, 0); }
+
+void WalletPill::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    paintWalletPill(painter, QPointF(0, (height() - 22) / 2.0), m_text, m_systemImage,
+                    ui::PaintContext::current(this).color(m_color));
+}
+
+ui::AdaptiveColor usageColor(UsageTone tone, const ui::PaintContext& ctx)
+{
+    switch (tone) {
+    case UsageTone::red: return T::negative();
+    case UsageTone::accent: return ui::accentColor(ctx.accent);
+    case UsageTone::green: break;
+    }
+    return T::positive();
+}
+
+// ---- stats ---------------------------------------------------------------------------------------
+
+WalletStatsTile::WalletStatsTile(model::wallet::WalletKind kind, const QList<model::CreditLine>& lines,
+                                 const model::CreditLineFigures& figures, const QStringList& yours, bool wide,
+                                 QWidget* parent)
+    : QWidget(parent), m_summary(model::wallet::WalletSummaryFigures::compute(kind, lines, figures.byID))
+{
+    setObjectName(wide ? QStringLiteral("walletGridStats") : QStringLiteral("walletStatsTile"));
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    outer->addWidget(new ui::Tile(content, 16, 20, false, this));
+
+    const ui::PaintContext ctx = ui::PaintContext::current(this);
+    const int percent = model::wallet::percentUsed(m_summary.total, m_summary.used);
+    m_pill = new WalletPill(locale::localize(u"cards.percentUsed", {{u"percent", QString::number(percent)}}), QString(),
+                            usageColor(model::wallet::usageTone(m_summary.total, m_summary.used), ctx), content);
+    m_pill->setObjectName(QStringLiteral("usedPill"));
+    m_hide = new WalletHideButton(content);
+    connect(m_hide, &QAbstractButton::clicked, this, &WalletStatsTile::hideRequested);
+
+    auto* remainingTitle = new WalletText(locale::localize(u"cards.remaining"), 13.5, FontWeight::regular, secondaryText(), content);
+    auto* figure = new ui::Figure(walletAmountText(m_summary.remaining, false), 30, content);
+    figure->setObjectName(QStringLiteral("remainingFigure"));
+    auto* figureRow = new QHBoxLayout;
+    figureRow->setSpacing(10);
+    figureRow->addWidget(figure, 1);
+    figureRow->addWidget(m_pill, 0, Qt::AlignVCenter);
+
+    auto rows = [&](QWidget* parentWidget, QVBoxLayout* into, bool cashDivider) {
+        into->addWidget(new WalletSummaryRow(m_summary.totalLabel, m_summary.total, parentWidget));
+        into->addSpacing(6);
+        into->addWidget(new WalletSummaryRow(locale::localize(u"cards.usedLabel"), m_summary.used, parentWidget));
+        if (m_summary.cash) {
+            if (cashDivider) {
+                into->addSpacing(12);
+                into->addWidget(new ui::PNDivider(0, 0, parentWidget));
+                into->addSpacing(12);
+            } else {
+                into->addSpacing(6);
+            }
+            auto* cash = new WalletSummaryRow(locale::localize(u"cards.cash"), *m_summary.cash, parentWidget);
+            cash->setObjectName(QStringLiteral("cashRow"));
+            into->addWidget(cash);
+        }
+    };
+
+    if (!wide) {
+        auto* header = new QHBoxLayout;
+        header->setContentsMargins(0, 0, -6, 0);
+        header->setSpacing(8);
+        header->addWidget(remainingTitle, 1);
+        header->addWidget(m_hide);
+        auto* headerBox = new QWidget(content);
+        headerBox->setFixedHeight(20);
+        headerBox->setLayout(header);
+        column->addWidget(headerBox);
+        column->addSpacing(2);
+        column->addLayout(figureRow);
+        column->addSpacing(12);
+        column->addWidget(new ui::PNDivider(0, 0, content));
+        column->addSpacing(12);
+        rows(content, column, true);
+    } else {
+        auto* row = new QHBoxLayout;
+        row->setSpacing(24);
+        auto* left = new QVBoxLayout;
+        left->setSpacing(3);
+        left->addWidget(remainingTitle);
+        left->addLayout(figureRow);
+        row->addLayout(left, 1);
+        row->addWidget(new VerticalRule(content), 0, Qt::AlignVCenter);
+        auto* right = new QVBoxLayout;
+        right->setSpacing(0);
+        rows(content, right, false);
+        row->addLayout(right, 1);
+        row->addWidget(m_hide, 0, Qt::AlignVCenter);
+        column->addLayout(row);
+    }
+
+    if (!m_summary.parts.isEmpty()) {
+        column->addSpacing(wide ? 14 : 12);
+        column->addWidget(new ui::PNDivider(0, 0, content));
+        QList<ui::CurrencyPart> parts;
+        QStringList codes;
+        for (const auto& p : m_summary.parts) {
+            parts.append(ui::CurrencyPart{p.code, p.shown, p.main, p.value});
+            codes.append(p.code);
+        }
+        auto* list = new ui::CurrencyPartsList(parts, ui::currencyColors(codes, yours, currency::displayCurrencyCode().toUpper()),
+                                               14, content);
+        list->setObjectName(QStringLiteral("currencyParts"));
+        column->addWidget(list);
+    }
+}
+
+// ---- dormant banner ------------------------------------------------------------------------------
+
+DormantCardsBanner::DormantCardsBanner(const QList<model::wallet::DormantCardAlert>& alerts, QWidget* parent)
+    : QWidget(parent),
+      m_title(alerts.size() == 1 ? locale::localize(u"mac.walletDormantOne")
+                                 : locale::localize(u"cards.dormantCardsTitle", {{u"count", QString::number(alerts.size())}}))
+{
+    setObjectName(QStringLiteral("dormantBanner"));
+    ui::followTheme(this);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(16, 14, 16, 14);
+    column->setSpacing(6);
+    auto* header = new QHBoxLayout;
+    header->setSpacing(8);
+    struct Triangle : QWidget {
+        explicit Triangle(QWidget* p) : QWidget(p) { setFixedSize(18, 18); }
+        void paintEvent(QPaintEvent*) override
+        {
+            QPainter painter(this);
+            ui::paintSymbol(painter, QRectF(rect()), QStringLiteral("exclamationmark.triangle.fill"), ui::scaledSize(13),
+                            FontWeight::regular, ui::PaintContext::current(this).color(T::negative()));
+        }
+    };
+    header->addWidget(new Triangle(this), 0, Qt::AlignTop);
+    auto* title = new QLabel(m_title, this);
+    title->setTextFormat(Qt::PlainText);
+    title->setObjectName(QStringLiteral("dormantTitle"));
+    title->setWordWrap(true);
+    title->setFont(kitFont(14.5, FontWeight::semibold));
+    header->addWidget(title, 1);
+    column->addLayout(header);
+    auto* rows = new QVBoxLayout;
+    rows->setSpacing(0);
+    bool first = true;
+    for (const auto& alert : alerts) {
+        if (!first) rows->addWidget(new RedSeparator(this));
+        first = false;
+        auto* row = new DormantRow(alert, this);
+        connect(row, &QAbstractButton::clicked, this, [this, id = alert.line.id] { Q_EMIT selected(id); });
+        rows->addWidget(row);
+    }
+    column->addLayout(rows);
+}
+
+void DormantCardsBanner::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.fillPath(ui::paint::continuousRect(QRectF(rect()), 20),
+                     ui::withOpacity(ui::PaintContext::current(this).color(T::negative()), 0.12));
+}
+
+// ---- placeholder and rows ------------------------------------------------------------------------
+
+FirstCardPlaceholder::FirstCardPlaceholder(QWidget* parent) : ui::KitButton(parent)
+{
+    setObjectName(QStringLiteral("firstCardPlaceholder"));
+    setLabel(locale::localize(u"cards.firstCardTitle"));
+    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+}
+
+int FirstCardPlaceholder::heightForWidth(int width) const { return int(std::round(width / 1.586)); }
+
+QRectF FirstCardPlaceholder::shapeRect() const
+{
+    const QSizeF fitted = QSizeF(1.586, 1).scaled(QSizeF(size()), Qt::KeepAspectRatio);
+    return QRectF((width() - fitted.width()) / 2, (height() - fitted.height()) / 2, fitted.width(), fitted.height());
+}
+
+void FirstCardPlaceholder::paintButton(QPainter& painter, const ui::PaintContext& ctx)
+{
+    const QRectF card = shapeRect();
+    const QColor border = ctx.color(faintBorder());
+    ui::paint::strokeInside(painter, card, 18, border, 1.5, {6 / 1.5, 5 / 1.5});
+    const QFont titleFont = kitFont(17, FontWeight::semibold);
+    const QFont subtitleFont = kitFont(13.5);
+    const double h1 = ui::paint::lineHeight(titleFont);
+    const double h2 = ui::paint::lineHeight(subtitleFont);
+    const double total = 46 + 8 + h1 + 8 + h2;
+    double y = card.center().y() - total / 2;
+    const QRectF circle(card.center().x() - 23, y, 46, 46);
+    painter.save();
+    QPen pen(border);
+    pen.setWidthF(1.5);
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawEllipse(circle.adjusted(0.75, 0.75, -0.75, -0.75));
+    painter.restore();
+    ui::paintSymbol(painter, circle, QStringLiteral("plus"), ui::scaledSize(18), FontWeight::semibold, ctx.color(T::inkSecondary()));
+    y += 46 + 8;
+    ui::paint::drawTextLine(painter, QRectF(card.left() + 12, y, card.width() - 24, h1), locale::localize(u"cards.firstCardTitle"),
+                            titleFont, ctx.color(T::inkPrimary()), Qt::AlignCenter);
+    y += h1 + 8;
+    ui::paint::drawTextLine(painter, QRectF(card.left() + 12, y, card.width() - 24, h2),
+                            locale::localize(u"cards.firstCardSubtitle"), subtitleFont, ctx.color(secondaryText()),
+                            Qt::AlignCenter);
+}
+
+WalletRowButton::WalletRowButton(const QString& systemImage, const QString& title, std::optional<QString> detail,
+                                 const QString& trailingImage, QWidget* parent)
+    : ui::KitButton(parent), m_systemImage(systemImage), m_title(title), m_detail(std::move(detail)),
+      m_trailingImage(trailingImage)
+{
+    setLabel(title);
+    setFixedHeight(46);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+}
+
+void WalletRowButton::paintButton(QPainter& painter, const ui::PaintContext& ctx)
+{
+    painter.fillPath(ui::paint::continuousRect(QRectF(rect()), 20), ctx.color(T::cardSurface()));
+    const bool rtl = ctx.rightToLeft();
+    const auto lane = [&](double from, double w) {
+        return rtl ? QRectF(width() - from - w, 0, w, height()) : QRectF(from, 0, w, height());
+    };
+    ui::paintSymbolForDirection(painter, lane(16, 22), m_systemImage, ui::scaledSize(14.5), FontWeight::medium,
+                                ctx.color(T::inkSecondary()), ctx.direction);
+    const double trailing = ui::symbolBoxSize(ui::scaledSize(11));
+    ui::paintSymbolForDirection(painter, lane(width() - 16 - trailing, trailing), m_trailingImage, ui::scaledSize(11),
+                                FontWeight::bold, ctx.color(secondaryText()), ctx.direction);
+    const QFont font = kitFont(14.5);
+    const double textFrom = 16 + 22 + 12;
+    const double room = std::max(0.0, width() - textFrom - 16 - trailing - 12);
+    const double titleWidth = std::min(room, ui::paint::textWidth(font, m_title) + 1);
+    ui::paint::drawTextLine(painter, lane(textFrom, titleWidth), m_title, font, ctx.color(T::inkPrimary()),
+                            Qt::AlignLeading | Qt::AlignVCenter);
+    if (m_detail) {
+        const double detailRoom = std::max(0.0, room - titleWidth - 8);
+        const double detailWidth = std::min(detailRoom, ui::paint::textWidth(font, *m_detail) + 1);
+        ui::paint::drawTextLine(painter, lane(width() - 16 - trailing - 12 - detailWidth, detailWidth), *m_detail, font,
+                                ctx.color(T::inkSecondary()), Qt::AlignTrailing | Qt::AlignVCenter);
+    }
+}
+
+WalletGlassMenu::WalletGlassMenu(const QString& systemImage, const QString& label, QMenu* menu, QWidget* parent)
+    : ui::KitButton(parent), m_systemImage(systemImage), m_menu(menu)
+{
+    setLabel(label);
+    setFixedSize(34, 34);
+    if (menu && !menu->parent()) menu->setParent(this, menu->windowFlags());
+    connect(this, &QAbstractButton::clicked, this, [this] {
+        if (m_menu) ui::popUpMenuBelow(m_menu, this);
+    });
+}
+
+void WalletGlassMenu::setMarked(bool marked)
+{
+    m_marked = marked;
+    update();
+}
+
+void WalletGlassMenu::paintButton(QPainter& painter, const ui::PaintContext& ctx)
+{
+    const QRectF r(rect());
+    ui::paint::drawGlass(painter, r, r.height() / 2, ctx);
+    if (isDown()) ui::paint::fillPath(painter, ui::paint::capsule(r), ctx.color(T::overlay07()));
+    ui::paintSymbol(painter, r, m_systemImage, ui::scaledSize(14), FontWeight::semibold, ctx.color(T::inkPrimary()));
+    if (m_marked) {
+        const bool rtl = ctx.rightToLeft();
+        const QRectF dot(rtl ? 6 - 3.5 : width() - 6 - 3.5, 6 - 3.5, 7, 7);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(ctx.accentFill());
+        painter.drawEllipse(dot);
+    }
+}
+
+}  // namespace pennrook::features

@@ -1,0 +1,576 @@
+#include "features/cards/WalletStacks.h"
+
+#include "features/cards/WalletCards.h"
+#include "features/cards/WalletRows.h"
+#include "model/CreditLineOperations.h"
+#include "model/cards/WalletCardFigures.h"
+#include "ui/Theme.h"
+#include "ui/controls/GlassControls.h"
+#include "ui/controls/Tiles.h"
+#include "ui/layout/KitLayouts.h"
+#include "ui/layout/WalletLayouts.h"
+#include "ui/locale/Localize.h"
+
+#include <QtGui/QKeyEvent>
+#include <QtGui/QPainter>
+#include <QtWidgets/QBoxLayout>
+#include <QtWidgets/QScrollArea>
+#include <QtWidgets/QScrollBar>
+
+#include <cmath>
+
+namespace pennrook::features {
+
+namespace T = ui::DesignTokens;
+using model::CreditLine;
+using ui::FontWeight;
+using ui::kitFont;
+namespace geo = ui::geometry;
+
+namespace {
+
+constexpr double kAspect = 1.586;
+
+const ui::AdaptiveColor& softLine() { return T::divider(); }
+ui::AdaptiveColor secondaryText() { return ui::adaptiveHexColor(u"#73716C", u"#9A9890"); }
+
+// A dot of the page indicator: wide and in the accent colour for the current card.
+class PageDot : public ui::KitButton {
+public:
+    PageDot(bool current, const QString& label, QWidget* parent) : ui::KitButton(parent), m_current(current)
+    {
+        setLabel(label);
+        setFixedSize(current ? 14 : 6, 18);
+    }
+
+protected:
+    void paintButton(QPainter& painter, const ui::PaintContext& ctx) override
+    {
+        const QRectF dot(0, 6, width(), 6);
+        painter.fillPath(ui::paint::capsule(dot), m_current ? ctx.accentFill() : ctx.color(softLine()));
+    }
+    double shapeRadius() const override { return 3; }
+
+private:
+    bool m_current;
+};
+
+// A row of the all-cards list: a small face, the name over the type, and the status chip.
+class SpotlightRow : public ui::KitButton {
+public:
+    SpotlightRow(const CreditLine& line, bool current, QWidget* parent)
+        : ui::KitButton(parent), m_line(line), m_current(current), m_picture(new WalletCardPicture(54, this))
+    {
+        setObjectName(QStringLiteral("wallet-row-") + line.id);
+        setLabel(model::displayName(line));
+        setMinimumHeight(54);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        QObject::connect(m_picture, &WalletCardPicture::loaded, this, qOverload<>(&QWidget::update));
+        m_picture->setSource(line.imageUrl);
+    }
+    void setOnEdit(std::function<void(const CreditLine&)> onEdit) { m_onEdit = std::move(onEdit); }
+    QSize sizeHint() const override { return {320, 58}; }
+
+protected:
+    double shapeRadius() const override { return 0; }
+    void paintButton(QPainter& painter, const ui::PaintContext& ctx) override
+    {
+        if (m_current) painter.fillRect(rect(), ui::withOpacity(ctx.accentFill(), 0.18));
+        const bool rtl = ctx.rightToLeft();
+        const auto lane = [&](double from, double w, double top, double h) {
+            return rtl ? QRectF(width() - from - w, top, w, h) : QRectF(from, top, w, h);
+        };
+        const QRectF face = lane(16, 54, (height() - 34) / 2.0, 34);
+        paintWalletCardFace(painter, face, m_line, m_picture->image(), 6);
+        const QSizeF chip = cardStatusChipSize(m_line);
+        const QRectF chipBox = lane(width() - 16 - chip.width(), chip.width(), (height() - chip.height()) / 2, chip.height());
+        paintCardStatusChip(painter, chipBox.topLeft(), m_line, ctx);
+        const double textFrom = 16 + 54 + 12;
+        const double textWidth = std::max(0.0, width() - textFrom - 16 - chip.width() - 8);
+        const QFont nameFont = kitFont(14.5);
+        const QFont typeFont = kitFont(12.5);
+        const double h1 = ui::paint::lineHeight(nameFont);
+        const double h2 = ui::paint::lineHeight(typeFont);
+        const double top = (height() - h1 - 1 - h2) / 2;
+        ui::paint::drawTextLine(painter, lane(textFrom, textWidth, top, h1), model::displayName(m_line), nameFont,
+                                ctx.color(T::inkPrimary()), Qt::AlignLeading | Qt::AlignVCenter);
+        ui::paint::drawTextLine(painter, lane(textFrom, textWidth, top + h1 + 1, h2), model::typeLabel(m_line), typeFont,
+                                ctx.color(secondaryText()), Qt::AlignLeading | Qt::AlignVCenter);
+    }
+    void contextMenuEvent(QContextMenuEvent* event) override
+    {
+        if (!m_onEdit) return;
+        QMenu* menu = makeWalletCardMenu(m_line, m_onEdit, this);
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        menu->popup(event->globalPos());
+    }
+
+private:
+    CreditLine m_line;
+    bool m_current;
+    std::function<void(const CreditLine&)> m_onEdit;
+    WalletCardPicture* m_picture;
+};
+
+// The rounded list of rows on the card surface, with dividers inset 82 and 16.
+class RowList : public QWidget {
+public:
+    explicit RowList(QWidget* parent) : QWidget(parent), m_layout(new QVBoxLayout(this))
+    {
+        m_layout->setContentsMargins(0, 0, 0, 0);
+        m_layout->setSpacing(0);
+        ui::followTheme(this);
+    }
+    void addRow(QWidget* row)
+    {
+        if (m_layout->count() > 0) m_layout->addWidget(new ui::PNDivider(82, 16, this));
+        m_layout->addWidget(row);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setClipPath(ui::paint::continuousRect(QRectF(rect()), 20));
+        painter.fillRect(rect(), ui::PaintContext::current(this).color(T::cardSurface()));
+    }
+
+private:
+    QVBoxLayout* m_layout;
+};
+
+// The small green dot before the spotlight's heading.
+class GreenDot : public QWidget {
+public:
+    explicit GreenDot(QWidget* parent) : QWidget(parent) { setFixedSize(6, 6); ui::followTheme(this); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(ui::PaintContext::current(this).color(T::positive()));
+        painter.drawEllipse(QRectF(rect()));
+    }
+};
+
+std::optional<double> remainingFor(const CreditLine& line, const WalletStackInputs& inputs)
+{
+    return model::wallet::tileRemaining(line, inputs.figures.byID, inputs.hideAmounts);
+}
+
+}  // namespace
+
+// ---- carousel ------------------------------------------------------------------------------------
+
+SpotlightCarousel::SpotlightCarousel(QWidget* parent)
+    : QWidget(parent), m_scroll(new QScrollArea(this)), m_row(new QWidget)
+{
+    setObjectName(QStringLiteral("spotlightCarousel"));
+    setFocusPolicy(Qt::TabFocus);
+    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->setWidgetResizable(false);
+    m_scroll->setWidget(m_row);
+    m_scroll->viewport()->setAutoFillBackground(false);
+    m_row->setAutoFillBackground(false);
+    m_scroll->setFocusProxy(this);
+    QScroller::grabGesture(m_scroll->viewport(), QScroller::LeftMouseButtonGesture);
+    QScroller* scroller = QScroller::scroller(m_scroll->viewport());
+    QScrollerProperties props = scroller->scrollerProperties();
+    props.setScrollMetric(QScrollerProperties::HorizontalOvershootPolicy, QScrollerProperties::OvershootAlwaysOff);
+    props.setScrollMetric(QScrollerProperties::VerticalOvershootPolicy, QScrollerProperties::OvershootAlwaysOff);
+    scroller->setScrollerProperties(props);
+    connect(scroller, &QScroller::stateChanged, this, &SpotlightCarousel::scrollerStateChanged);
+}
+
+int SpotlightCarousel::heightForWidth(int width) const { return int(std::round(width / kAspect)); }
+
+QSize SpotlightCarousel::sizeHint() const { return {360, heightForWidth(360)}; }
+
+int SpotlightCarousel::indexOf(const std::optional<QString>& id) const
+{
+    return id ? int(m_ids.indexOf(*id)) : -1;
+}
+
+void SpotlightCarousel::setInputs(const WalletStackInputs& inputs, const std::optional<QString>& currentID)
+{
+    QStringList ids;
+    for (const CreditLine& line : inputs.lines) ids.append(line.id);
+    const bool sameFigures = inputs.hideAmounts == m_inputs.hideAmounts && inputs.figures == m_inputs.figures
+                             && inputs.lines == m_inputs.lines;
+    const bool idsChanged = ids != m_ids;
+    const bool currentChanged = currentID != m_currentID;
+    m_inputs = inputs;
+    m_currentID = currentID;
+    if (!sameFigures || idsChanged || m_pages.isEmpty()) {
+        qDeleteAll(m_pages);
+        m_pages.clear();
+        m_ids = ids;
+        for (const CreditLine& line : inputs.lines) {
+            auto* page = new WalletCardTile(line, remainingFor(line, inputs), WalletCardTile::Kind::tile, m_row);
+            page->setClickable(false);
+            page->setFocusPolicy(Qt::NoFocus);
+            page->setOnEdit(inputs.onEdit);
+            page->show();
+            m_pages.append(page);
+        }
+        layoutPages();
+        scrollToCurrent(false);
+        return;
+    }
+    if (currentChanged) scrollToCurrent(true);
+}
+
+void SpotlightCarousel::layoutPages()
+{
+    const int w = m_scroll->viewport()->width() > 0 ? width() : 360;
+    const int h = heightForWidth(w);
+    const int n = int(m_pages.size());
+    m_row->resize(std::max(1, n * w), h);
+    const bool rtl = layoutDirection() == Qt::RightToLeft;
+    for (int i = 0; i < n; ++i) {
+        const int slot = rtl ? n - 1 - i : i;
+        m_pages[i]->setGeometry(slot * w + 1, 0, w - 2, h);
+    }
+    QList<qreal> snaps;
+    for (int i = 0; i < n; ++i) snaps.append(geo::carouselOffset(i, w));
+    QScroller::scroller(m_scroll->viewport())->setSnapPositionsX(snaps);
+}
+
+void SpotlightCarousel::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    m_scroll->setGeometry(rect());
+    layoutPages();
+    scrollToCurrent(false);
+}
+
+void SpotlightCarousel::scrollToCurrent(bool animated)
+{
+    const int index = indexOf(m_currentID);
+    if (index < 0) return;
+    const double x = geo::carouselOffset(index, width());
+    QScroller* scroller = QScroller::scroller(m_scroll->viewport());
+    if (animated && !ui::Theme::shared().reduceMotion() && isVisible()) {
+        scroller->scrollTo(QPointF(x, 0), 300);
+    } else {
+        scroller->stop();
+        m_scroll->horizontalScrollBar()->setValue(int(std::round(x)));
+    }
+}
+
+std::optional<QString> SpotlightCarousel::visibleID() const
+{
+    if (m_ids.isEmpty()) return std::nullopt;
+    const int index = geo::carouselRestingIndex(m_scroll->horizontalScrollBar()->value(), width(), int(m_ids.size()));
+    return m_ids[index];
+}
+
+void SpotlightCarousel::scrollerStateChanged(QScroller::State state)
+{
+    switch (state) {
+    case QScroller::Pressed:
+    case QScroller::Dragging: m_userGesture = true; break;
+    case QScroller::Scrolling: break;
+    case QScroller::Inactive:
+        // Only a drag or a fling of the user selects: the carousel's own scroll to the current card
+        // ends the same way and must not select again.
+        if (m_userGesture) settleAfterGesture();
+        m_userGesture = false;
+        break;
+    }
+}
+
+void SpotlightCarousel::settleAfterGesture()
+{
+    const std::optional<QString> visible = visibleID();
+    if (visible && visible != m_currentID && m_inputs.onSelect) m_inputs.onSelect(*visible);
+}
+
+void SpotlightCarousel::keyPressEvent(QKeyEvent* event)
+{
+    const bool rtl = layoutDirection() == Qt::RightToLeft;
+    int step = 0;
+    if (event->key() == Qt::Key_Left) step = rtl ? 1 : -1;
+    if (event->key() == Qt::Key_Right) step = rtl ? -1 : 1;
+    if (step == 0) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    const int index = std::max(0, indexOf(m_currentID)) + step;
+    if (index >= 0 && index < m_ids.size() && m_inputs.onSelect) m_inputs.onSelect(m_ids[index]);
+    event->accept();
+}
+
+// ---- spotlight -----------------------------------------------------------------------------------
+
+SpotlightCardStack::SpotlightCardStack(QWidget* parent)
+    : QWidget(parent), m_carousel(new SpotlightCarousel(this)), m_controls(new QWidget(this)),
+      m_previous(new ui::CapsuleIconButton(QStringLiteral("chevron.left"), locale::localize(u"mac.walletPreviousCard"), m_controls)),
+      m_next(new ui::CapsuleIconButton(QStringLiteral("chevron.right"), locale::localize(u"mac.walletNextCard"), m_controls)),
+      m_below(new QWidget(this))
+{
+    setObjectName(QStringLiteral("spotlightStack"));
+    m_previous->setObjectName(QStringLiteral("previousCard"));
+    m_next->setObjectName(QStringLiteral("nextCard"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(12);
+
+    auto* header = new QWidget(this);
+    auto* headerRow = new QHBoxLayout(header);
+    headerRow->setContentsMargins(0, 0, 0, 0);
+    headerRow->setSpacing(6);
+    headerRow->addWidget(new GreenDot(header), 0, Qt::AlignVCenter);
+    headerRow->addWidget(new WalletText(locale::localize(u"cards.activeThisPeriod"), 13.5, FontWeight::medium, T::positive(), header));
+    headerRow->addStretch(1);
+    column->addWidget(header);
+    column->addWidget(m_carousel);
+
+    auto* controlsRow = new QHBoxLayout(m_controls);
+    controlsRow->setContentsMargins(0, 0, 0, 0);
+    controlsRow->setSpacing(10);
+    controlsRow->addStretch(1);
+    controlsRow->addWidget(m_previous);
+    m_dots = new QHBoxLayout;
+    m_dots->setSpacing(6);
+    controlsRow->addLayout(m_dots);
+    controlsRow->addWidget(m_next);
+    controlsRow->addStretch(1);
+    column->addWidget(m_controls);
+
+    m_belowLayout = new QVBoxLayout(m_below);
+    m_belowLayout->setContentsMargins(0, 0, 0, 0);
+    m_belowLayout->setSpacing(12);
+    column->addWidget(m_below);
+
+    connect(m_previous, &QAbstractButton::clicked, this, [this] {
+        const int i = currentIndex();
+        if (i > 0 && m_inputs.onSelect) m_inputs.onSelect(m_inputs.lines[i - 1].id);
+    });
+    connect(m_next, &QAbstractButton::clicked, this, [this] {
+        const int i = currentIndex();
+        if (i + 1 < m_inputs.lines.size() && m_inputs.onSelect) m_inputs.onSelect(m_inputs.lines[i + 1].id);
+    });
+}
+
+std::optional<CreditLine> SpotlightCardStack::currentLine() const
+{
+    if (m_inputs.lines.isEmpty()) return std::nullopt;
+    if (m_inputs.selectedID)
+        for (const CreditLine& line : m_inputs.lines)
+            if (line.id == *m_inputs.selectedID) return line;
+    return m_inputs.lines.first();
+}
+
+int SpotlightCardStack::currentIndex() const
+{
+    const auto current = currentLine();
+    if (!current) return 0;
+    for (int i = 0; i < m_inputs.lines.size(); ++i)
+        if (m_inputs.lines[i].id == current->id) return i;
+    return 0;
+}
+
+void SpotlightCardStack::setInputs(const WalletStackInputs& inputs)
+{
+    m_inputs = inputs;
+    const auto current = currentLine();
+    m_carousel->setInputs(inputs, current ? std::optional<QString>(current->id) : std::nullopt);
+    rebuildBelow();
+}
+
+void SpotlightCardStack::rebuildBelow()
+{
+    const int count = int(m_inputs.lines.size());
+    const auto current = currentLine();
+    const int index = currentIndex();
+    m_controls->setVisible(count >= 2);
+    m_previous->setEnabled(index > 0);
+    m_next->setEnabled(index < count - 1);
+    while (QLayoutItem* item = m_dots->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    if (count >= 2)
+        for (int i = 0; i < count; ++i) {
+            const CreditLine& line = m_inputs.lines[i];
+            auto* dot = new PageDot(i == index, model::displayName(line), m_controls);
+            dot->setObjectName(QStringLiteral("dot-") + line.id);
+            connect(dot, &QAbstractButton::clicked, this, [this, id = line.id] {
+                if (m_inputs.onSelect) m_inputs.onSelect(id);
+            });
+            m_dots->addWidget(dot);
+        }
+
+    while (QLayoutItem* item = m_belowLayout->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    if (current) {
+        auto* details = new QWidget(m_below);
+        auto* detailsColumn = new QVBoxLayout(details);
+        detailsColumn->setContentsMargins(0, 0, 0, 0);
+        detailsColumn->setSpacing(6);
+        auto* name = new WalletText(model::displayName(*current), 17, FontWeight::semibold, T::inkPrimary(), details);
+        name->setObjectName(QStringLiteral("spotlightName"));
+        name->setAlignment(Qt::AlignCenter);
+        name->setMinimumScale(0.85);
+        detailsColumn->addWidget(name);
+        struct Chip : QWidget {
+            CreditLine line;
+            Chip(const CreditLine& l, QWidget* p) : QWidget(p), line(l)
+            {
+                setFixedSize(cardStatusChipSize(l).toSize() + QSize(1, 1));
+                ui::followTheme(this);
+            }
+            void paintEvent(QPaintEvent*) override
+            {
+                QPainter painter(this);
+                paintCardStatusChip(painter, QPointF(0, 0), line, ui::PaintContext::current(this));
+            }
+        };
+        detailsColumn->addWidget(new Chip(*current, details), 0, Qt::AlignHCenter);
+        m_belowLayout->addWidget(details);
+    }
+    if (count >= 2) {
+        auto* all = new QWidget(m_below);
+        auto* allColumn = new QVBoxLayout(all);
+        allColumn->setContentsMargins(0, 6, 0, 0);
+        allColumn->setSpacing(8);
+        auto* title = new WalletText(locale::localize(u"cards.allCards"), 14.5, FontWeight::semibold, T::inkPrimary(), all);
+        title->setContentsMargins(4, 0, 0, 0);
+        allColumn->addWidget(title);
+        auto* list = new RowList(all);
+        for (const CreditLine& line : m_inputs.lines) {
+            auto* row = new SpotlightRow(line, current && current->id == line.id, list);
+            row->setOnEdit(m_inputs.onEdit);
+            connect(row, &QAbstractButton::clicked, this, [this, id = line.id] {
+                if (m_inputs.onSelect) m_inputs.onSelect(id);
+            });
+            list->addRow(row);
+        }
+        allColumn->addWidget(list);
+        m_belowLayout->addWidget(all);
+    }
+}
+
+// ---- stack ---------------------------------------------------------------------------------------
+
+WalletCardStack::WalletCardStack(QWidget* parent) : QWidget(parent), m_layout(new QVBoxLayout(this))
+{
+    setObjectName(QStringLiteral("walletCardStack"));
+    m_layout->setContentsMargins(0, 0, 0, 0);
+    m_layout->setSpacing(0);
+}
+
+int WalletCardStack::heightForWidth(int width) const { return m_layout->heightForWidth(width); }
+
+QList<WalletCardTile*> WalletCardStack::cards() const
+{
+    return m_body ? m_body->findChildren<WalletCardTile*>() : QList<WalletCardTile*>();
+}
+
+WalletCardTile* WalletCardStack::cardButton(const CreditLine& line, const WalletStackInputs& inputs, bool mini)
+{
+    auto* button = new WalletCardTile(line, mini ? std::nullopt : remainingFor(line, inputs),
+                                      mini ? WalletCardTile::Kind::mini : WalletCardTile::Kind::tile);
+    if (!mini) button->setSelected(inputs.selectedID && *inputs.selectedID == line.id);
+    button->setOnEdit(inputs.onEdit);
+    connect(button, &QAbstractButton::clicked, button, [onSelect = inputs.onSelect, id = line.id] {
+        if (onSelect) onSelect(id);
+    });
+    return button;
+}
+
+void WalletCardStack::setInputs(const WalletStackInputs& inputs, model::CardStackStyle style)
+{
+    if (style == model::CardStackStyle::spotlight && m_style == style && m_spotlight && m_built) {
+        m_spotlight->setInputs(inputs);
+        return;
+    }
+    m_style = style;
+    m_built = true;
+    if (m_body) {
+        m_layout->removeWidget(m_body);
+        delete m_body;
+    }
+    m_body = buildBody(inputs);
+    m_layout->addWidget(m_body);
+    updateGeometry();
+}
+
+QWidget* WalletCardStack::buildBody(const WalletStackInputs& inputs)
+{
+    auto* body = new QWidget(this);
+    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    body->setSizePolicy(policy);
+    switch (m_style) {
+    case model::CardStackStyle::compact: {
+        auto* layout = new ui::CardStackLayout(geo::CardStackParams{46, kAspect, std::nullopt, std::nullopt}, body);
+        layout->setContentsMargins(0, 3, 0, 0);
+        for (qsizetype i = 0; i < inputs.lines.size(); ++i) {
+            WalletCardTile* tile = cardButton(inputs.lines[i], inputs, false);
+            if (i + 1 < inputs.lines.size()) tile->setVisibleHeight(46);
+            layout->addWidget(tile);
+        }
+        break;
+    }
+    case model::CardStackStyle::expanded: {
+        auto* layout = new ui::CardColumnLayout(geo::CardColumnParams{kAspect, 14}, body);
+        layout->setContentsMargins(0, 4, 0, 4);
+        for (const CreditLine& line : inputs.lines) layout->addWidget(cardButton(line, inputs, false));
+        break;
+    }
+    case model::CardStackStyle::spotlight: {
+        auto* layout = new QVBoxLayout(body);
+        layout->setContentsMargins(0, 0, 0, 0);
+        m_spotlight = new SpotlightCardStack(body);
+        m_spotlight->setInputs(inputs);
+        layout->addWidget(m_spotlight);
+        break;
+    }
+    case model::CardStackStyle::byBank: {
+        auto* layout = new QVBoxLayout(body);
+        layout->setContentsMargins(0, 4, 0, 4);
+        layout->setSpacing(18);
+        for (const model::wallet::BankGroup& group : model::wallet::bankGroups(inputs.lines)) {
+            auto* section = new QWidget(body);
+            auto* sectionColumn = new QVBoxLayout(section);
+            sectionColumn->setContentsMargins(0, 0, 0, 0);
+            sectionColumn->setSpacing(9);
+            auto* header = new QWidget(section);
+            auto* headerRow = new QHBoxLayout(header);
+            headerRow->setContentsMargins(0, 0, 0, 0);
+            headerRow->setSpacing(6);
+            headerRow->addWidget(new WalletText(group.bankName, 14.5, FontWeight::bold, T::inkPrimary(), header));
+            const QString count = group.lines.size() == 1
+                                      ? locale::localize(u"mac.cardCountOne")
+                                      : locale::localize(u"cards.cardCount", {{u"count", QString::number(group.lines.size())}});
+            auto* countText = new WalletText(count, 13.5, FontWeight::regular, secondaryText(), header);
+            countText->setObjectName(QStringLiteral("bankCount"));
+            headerRow->addWidget(countText);
+            headerRow->addStretch(1);
+            sectionColumn->addWidget(header);
+            auto* grid = new QWidget(section);
+            auto* gridLayout = new ui::AdaptiveGridLayout(geo::AdaptiveGridParams{124, 220, 12, 12}, grid);
+            gridLayout->setContentsMargins(2, 0, 2, 0);
+            for (const CreditLine& line : group.lines) gridLayout->addWidget(cardButton(line, inputs, true));
+            sectionColumn->addWidget(grid);
+            layout->addWidget(section);
+        }
+        break;
+    }
+    }
+    return body;
+}
+
+}  // namespace pennrook::features

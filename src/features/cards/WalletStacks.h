@@ -1,0 +1,129 @@
+#pragma once
+
+#include "model/CreditLine.h"
+#include "model/CreditLineFigures.h"
+#include "model/cards/CardBadges.h"
+#include "ui/controls/KitButton.h"
+
+#include <QtCore/QPointer>
+#include <QtWidgets/QScroller>
+#include <QtWidgets/QWidget>
+
+#include <functional>
+#include <optional>
+
+class QScrollArea;
+class QHBoxLayout;
+class QVBoxLayout;
+
+namespace pennrook::ui {
+class CapsuleIconButton;
+}
+
+namespace pennrook::features {
+
+class WalletCardTile;
+
+// What every drawing of the wallet's cards is given by its page. The drawings keep no selection of
+// their own: they report a choice and show the identifier they are given back.
+struct WalletStackInputs {
+    QList<model::CreditLine> lines;
+    std::optional<QString> selectedID;
+    model::CreditLineFigures figures;
+    bool hideAmounts = false;
+    std::function<void(const QString&)> onSelect;
+    std::function<void(const model::CreditLine&)> onEdit;
+};
+
+// The paged carousel of the spotlight: one whole card per page, snapping to pages. When a drag or a
+// fling comes to rest on another card it reports that card; a change of the current card scrolls
+// to it (animated unless motion is reduced). Left and right arrows step through the cards.
+class SpotlightCarousel : public QWidget {
+    Q_OBJECT
+public:
+    explicit SpotlightCarousel(QWidget* parent = nullptr);
+    void setInputs(const WalletStackInputs& inputs, const std::optional<QString>& currentID);
+    std::optional<QString> currentID() const { return m_currentID; }
+    // The page at the scroll position of the moment.
+    std::optional<QString> visibleID() const;
+    QScrollArea* scrollArea() const { return m_scroll; }
+    QList<WalletCardTile*> pages() const { return m_pages; }
+    // Ends a drag at the scroll position of the moment, as a user's gesture coming to rest does.
+    void settleAfterGesture();
+
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+    QSize sizeHint() const override;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void layoutPages();
+    void scrollToCurrent(bool animated);
+    void scrollerStateChanged(QScroller::State state);
+    int indexOf(const std::optional<QString>& id) const;
+
+    WalletStackInputs m_inputs;
+    std::optional<QString> m_currentID;
+    QScrollArea* m_scroll;
+    QWidget* m_row;
+    QList<WalletCardTile*> m_pages;
+    QStringList m_ids;
+    bool m_userGesture = false;
+};
+
+// The spotlight style: a header, the carousel, previous and next controls around one dot per card,
+// the current card's name and status, and a list of every card.
+class SpotlightCardStack : public QWidget {
+    Q_OBJECT
+public:
+    explicit SpotlightCardStack(QWidget* parent = nullptr);
+    void setInputs(const WalletStackInputs& inputs);
+    SpotlightCarousel* carousel() const { return m_carousel; }
+    ui::CapsuleIconButton* previousButton() const { return m_previous; }
+    ui::CapsuleIconButton* nextButton() const { return m_next; }
+    // The current card: the selected one when listed, else the first.
+    std::optional<model::CreditLine> currentLine() const;
+    int currentIndex() const;
+
+private:
+    void rebuildBelow();
+
+    WalletStackInputs m_inputs;
+    SpotlightCarousel* m_carousel;
+    QWidget* m_controls;
+    QHBoxLayout* m_dots;
+    ui::CapsuleIconButton* m_previous;
+    ui::CapsuleIconButton* m_next;
+    QWidget* m_below;
+    QVBoxLayout* m_belowLayout;
+};
+
+// The page's stack of cards in one of four styles: overlapping strips, whole cards one under
+// another, the spotlight, or small cards grouped by bank.
+class WalletCardStack : public QWidget {
+    Q_OBJECT
+public:
+    explicit WalletCardStack(QWidget* parent = nullptr);
+    void setInputs(const WalletStackInputs& inputs, model::CardStackStyle style);
+    model::CardStackStyle style() const { return m_style; }
+    SpotlightCardStack* spotlight() const { return m_spotlight; }
+    QList<WalletCardTile*> cards() const;
+
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+
+private:
+    QWidget* buildBody(const WalletStackInputs& inputs);
+    WalletCardTile* cardButton(const model::CreditLine& line, const WalletStackInputs& inputs, bool mini);
+
+    model::CardStackStyle m_style = model::CardStackStyle::compact;
+    bool m_built = false;
+    QVBoxLayout* m_layout;
+    QPointer<QWidget> m_body;
+    QPointer<SpotlightCardStack> m_spotlight;
+};
+
+}  // namespace pennrook::features

@@ -1,0 +1,666 @@
+#include "features/transactions/TransactionDetailSheet.h"
+
+#include "currency/FxContext.h"
+#include "currency/MoneyText.h"
+#include "features/transactions/TransactionFormParts.h"
+#include "features/transactions/TransactionSheets.h"
+#include "model/transactions/TransactionTexts.h"
+#include "platform/AccountGeneration.h"
+#include "server/SessionStore.h"
+#include "ui/KitText.h"
+#include "ui/PlainText.h"
+#include "ui/RowContent.h"
+#include "ui/Symbols.h"
+#include "ui/Theme.h"
+#include "ui/controls/GlassControls.h"
+#include "ui/controls/Tiles.h"
+#include "ui/entry/EntryFields.h"
+#include "ui/entry/EntryHints.h"
+#include "ui/entry/EntryRows.h"
+#include "ui/locale/Localize.h"
+
+#include <QtGui/QPainter>
+#include <QtGui/QShortcut>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QMessageBox>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QVBoxLayout>
+
+#include <cmath>
+
+namespace pennrook::features::transactions {
+
+namespace T = ui::DesignTokens;
+namespace Detail = model::TransactionDetail;
+using ui::FontWeight;
+using Kind = model::TransactionDetail::Row::Kind;
+
+namespace {
+
+QString localized(QStringView key) { return locale::localize(key); }
+
+// A label in a given size, weight and token colour, plain text, following the theme it was made in
+// (the sheet builds its content again when the theme changes).
+QLabel* label(const QString& content, double size, FontWeight weight, const ui::AdaptiveColor& color,
+              Qt::Alignment alignment, int maxLines = 1)
+{
+    auto* l = new QLabel(content);
+    l->setTextFormat(Qt::PlainText);
+    l->setFont(ui::kitFont(size, weight));
+    l->setAlignment(alignment);
+    l->setWordWrap(maxLines > 1);
+    if (maxLines > 1) {
+        l->setMaximumHeight(int(std::ceil(maxLines * ui::paint::lineHeight(l->font()))) + 2);
+        // A wrapping label asks for little width; this one keeps a short text on one line.
+        l->setMinimumWidth(int(std::ceil(std::min(ui::paint::textWidth(l->font(), content) + 4, 280.0))));
+    }
+    QPalette p = l->palette();
+    p.setColor(QPalette::WindowText, ui::Theme::shared().color(color));
+    l->setPalette(p);
+    return l;
+}
+
+// The value side of a row: an optional leading piece and the value text.
+QWidget* valueBox(QWidget* leading, const QString& value, QWidget* trailing = nullptr)
+{
+    auto* box = new QWidget;
+    auto* row = new QHBoxLayout(box);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(8);
+    row->addStretch(1);
+    if (leading) row->addWidget(leading, 0, Qt::AlignVCenter);
+    if (!value.isEmpty())
+        row->addWidget(label(value, 14.5, FontWeight::regular, T::inkSecondary(), Qt::AlignTrailing | Qt::AlignVCenter, 2));
+    if (trailing) row->addWidget(trailing, 0, Qt::AlignVCenter);
+    return box;
+}
+
+QString captureSymbol(const QString& source)
+{
+    static const QHash<QString, QString> symbols = {
+        {QStringLiteral("sms_bank"), QStringLiteral("message.fill")},
+        {QStringLiteral("email_bank"), QStringLiteral("envelope.fill")},
+        {QStringLiteral("notification_bank"), QStringLiteral("bell.badge.fill")},
+        {QStringLiteral("apple_pay"), QStringLiteral("wallet.bifold.fill")},
+        {QStringLiteral("receipt"), QStringLiteral("doc.text.viewfinder")},
+        {QStringLiteral("voice"), QStringLiteral("mic.fill")},
+        {QStringLiteral("screenshot"), QStringLiteral("photo.fill")},
+        {QStringLiteral("shortcut"), QStringLiteral("bolt.fill")},
+    };
+    const QString name = symbols.value(source, QStringLiteral("doc.text"));
+    // Where the icon set lacks the filled bell, the plain one stands in.
+    if (!ui::hasSymbol(name) && name == u"bell.badge.fill") return QStringLiteral("bell.badge");
+    return name;
+}
+
+ui::AdaptiveColor captureTint(const QString& source)
+{
+    static const QHash<QString, int> entries = {{QStringLiteral("sms_bank"), 0},    {QStringLiteral("email_bank"), 0},
+                                                {QStringLiteral("notification_bank"), 0}, {QStringLiteral("apple_pay"), 1},
+                                                {QStringLiteral("receipt"), 2},     {QStringLiteral("voice"), 3},
+                                                {QStringLiteral("shortcut"), 4},    {QStringLiteral("screenshot"), 6}};
+    return T::chartPalette().at(entries.value(source, 0));
+}
+
+// The receipt picture: fitted, at most 360 high, corners rounded at 12.
+class ReceiptPicture : public QWidget {
+public:
+    explicit ReceiptPicture(QImage image) : m_image(std::move(image))
+    {
+        setObjectName(QStringLiteral("receiptPicture"));
+        setAccessibleName(localized(u"mac.receiptImage"));
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override { return int(fitted(width).height()); }
+    QSize sizeHint() const override { return {300, heightForWidth(300)}; }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        const QSizeF size = fitted(width());
+        const QRectF r((width() - size.width()) / 2, 0, size.width(), size.height());
+        painter.setClipPath(ui::paint::continuousRect(r, 12));
+        painter.drawImage(r, m_image);
+    }
+
+private:
+    QSizeF fitted(int width) const
+    {
+        if (m_image.isNull()) return {0, 0};
+        const QSizeF natural = m_image.size();
+        return natural.scaled(QSizeF(width, std::min(360.0, natural.height())), Qt::KeepAspectRatio);
+    }
+    QImage m_image;
+};
+
+// A rounded card on the surface colour.
+class SurfaceCard : public QWidget {
+public:
+    explicit SurfaceCard(double radius) : m_radius(radius) { ui::followTheme(this); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        ui::paint::fillPath(painter, ui::paint::continuousRect(QRectF(rect()), m_radius),
+                            ui::PaintContext::current(this).color(T::surface()));
+    }
+
+private:
+    double m_radius;
+};
+
+// The plain "Undo received" button across the group's width.
+class UndoButton : public ui::KitButton {
+public:
+    UndoButton()
+    {
+        const QString title = localized(u"spending.undoReimbursed");
+        setPlainText(title);
+        setLabel(title);
+        setFixedHeight(32);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    }
+
+protected:
+    void paintButton(QPainter& painter, const ui::PaintContext& ctx) override
+    {
+        const QColor ink = ctx.color(T::inkSecondary());
+        ui::paint::drawTextLine(painter, QRectF(rect()), text(), ui::kitFont(14.5),
+                                isDown() ? ui::withOpacity(ink, 0.6) : ink, Qt::AlignCenter);
+    }
+};
+
+}  // namespace
+
+// ---- BillingPill
+
+BillingPill::BillingPill(bool unbilled, QWidget* parent) : ui::KitButton(parent), m_unbilled(unbilled), m_menu(new QMenu(this))
+{
+    const QString title = localized(unbilled ? u"cards.unbilled" : u"cards.billed");
+    setPlainText(title);
+    setLabel(title);
+    ui::setPlainToolTip(this, localized(unbilled ? u"spending.markBilled" : u"spending.markUnbilled"));
+    setFixedHeight(24);
+    setObjectName(QStringLiteral("billingPill"));
+    QAction* action = m_menu->addAction(ui::withoutMnemonics(localized(unbilled ? u"spending.markBilled" : u"spending.markUnbilled")));
+    connect(action, &QAction::triggered, this, [this] { Q_EMIT marked(m_unbilled); });
+    connect(this, &QAbstractButton::clicked, this, [this] { ui::popUpMenuBelow(m_menu, this); });
+}
+
+QSize BillingPill::sizeHint() const
+{
+    const QFont font = ui::kitFont(12.5, FontWeight::semibold);
+    return {int(std::ceil(ui::paint::textWidth(font, text()) + 4 + ui::symbolBoxSize(ui::scaledSize(8.5)) + 18)), 24};
+}
+
+void BillingPill::paintButton(QPainter& painter, const ui::PaintContext& ctx)
+{
+    const QColor c = ctx.color(m_unbilled ? T::warning() : T::inkSecondary());
+    const QRectF r = shapeRect();
+    ui::paint::fillPath(painter, ui::paint::capsule(r), ui::withOpacity(c, 0.14));
+    ui::paintRowContent(painter, r.adjusted(9, 0, -9, 0),
+                        {{ui::RowPiece::Kind::text, text(), 12.5, FontWeight::semibold, c, true},
+                         {ui::RowPiece::Kind::symbol, QStringLiteral("chevron.down"), 8.5, FontWeight::bold,
+                          ui::withOpacity(c, 0.7)}},
+                        4, ctx);
+}
+
+// ---- PaybackChoiceRow
+
+PaybackChoiceRow::PaybackChoiceRow(const Detail::PaybackChoice& choice, QWidget* parent)
+    : ui::KitButton(parent), m_choice(choice)
+{
+    setLabel(choice.title + QStringLiteral(", ") + choice.meta);
+    setMinimumHeight(54);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+}
+
+QSize PaybackChoiceRow::sizeHint() const { return {400, 54}; }
+
+void PaybackChoiceRow::paintButton(QPainter& painter, const ui::PaintContext& ctx)
+{
+    painter.setRenderHint(QPainter::Antialiasing);
+    if (isDown() || underMouse()) painter.fillRect(rect(), ctx.color(T::hoverFill()));
+    const bool rtl = ctx.rightToLeft();
+    const auto mirrored = [&](const QRectF& box) {
+        return rtl ? QRectF(width() - box.right(), box.top(), box.width(), box.height()) : box;
+    };
+    const double cy = height() / 2.0;
+    const QRectF lead(16, cy - 12, 38, 24);
+    if (m_choice.thumbnail) {
+        const double h = 38 / 1.586;
+        paintCardFace(painter, mirrored(QRectF(16, cy - h / 2, 38, h)), *m_choice.thumbnail, ctx);
+    } else {
+        ui::paint::fillPath(painter, ui::paint::continuousRect(mirrored(lead), 5), ctx.color(T::chipFill()));
+        ui::paintSymbol(painter, mirrored(lead), QStringLiteral("banknote"), ui::scaledSize(13.5), FontWeight::regular,
+                        ctx.color(T::inkSecondary()));
+    }
+    const double chevron = ui::symbolBoxSize(ui::scaledSize(11));
+    const QRectF chevronBox(width() - 16 - chevron, cy - chevron / 2, chevron, chevron);
+    ui::paintSymbolForDirection(painter, mirrored(chevronBox), QStringLiteral("chevron.forward"), ui::scaledSize(11),
+                                FontWeight::semibold, ctx.color(T::inkTertiary()), ctx.direction);
+    const QFont titleFont = ui::kitFont(14.5);
+    const QFont metaFont = ui::kitFont(12.5);
+    const double th = ui::paint::lineHeight(titleFont);
+    const double mh = ui::paint::lineHeight(metaFont);
+    const double left = 16 + 38 + 12;
+    const double textWidth = std::max(0.0, chevronBox.left() - 8 - left);
+    const double top = cy - (th + 1 + mh) / 2;
+    ui::paint::drawTextLine(painter, mirrored(QRectF(left, top, textWidth, th)), m_choice.title, titleFont,
+                            ctx.color(T::inkPrimary()), Qt::AlignLeading | Qt::AlignVCenter);
+    ui::paint::drawTextLine(painter, mirrored(QRectF(left, top + th + 1, textWidth, mh)), m_choice.meta, metaFont,
+                            ctx.color(T::inkTertiary()), Qt::AlignLeading | Qt::AlignVCenter, 0.85);
+}
+
+// ---- TransactionDetailSheet
+
+TransactionDetailSheet::TransactionDetailSheet(app::AppModel* model, store::AppDataStore* store,
+                                               model::TransactionTarget target, QWidget* parent)
+    : ui::DetailSheet(localized(u"spending.transactionDetail"), {}, parent, 520, 640),
+      m_model(model),
+      m_store(store),
+      m_target(std::move(target)),
+      m_content(new QWidget),
+      m_column(new QVBoxLayout(m_content))
+{
+    setObjectName(QStringLiteral("transactionDetailSheet"));
+    applyLanguageDirection(this);
+    m_column->setContentsMargins(0, 0, 0, 0);
+    m_column->setSpacing(14);
+    addContent(m_content);
+
+    m_edit = new ui::PNCapsuleButton(localized(u"spending.edit"), {ui::PNCapsuleButtonStyle::Kind::secondary, false, false});
+    m_edit->setObjectName(QStringLiteral("edit"));
+    connect(m_edit, &QAbstractButton::clicked, this, &TransactionDetailSheet::startEditing);
+    setTrailing(m_edit);
+    // Return edits, as the sheet's default action.
+    for (const auto key : {Qt::Key_Return, Qt::Key_Enter})
+        connect(new QShortcut(QKeySequence(key), this), &QShortcut::activated, m_edit, [this] {
+            if (m_edit->isEnabled()) m_edit->click();
+        });
+
+    if (m_store) {
+        connect(m_store, &store::AppDataStore::stateChanged, this, &TransactionDetailSheet::refresh);
+        connect(m_store, &store::AppDataStore::partnerChanged, this, &TransactionDetailSheet::refresh);
+        connect(m_store, &store::AppDataStore::fxRevisionChanged, this, &TransactionDetailSheet::refresh);
+    }
+    connect(&ui::Theme::shared(), &ui::Theme::changed, this, &TransactionDetailSheet::refresh);
+    m_hadDetail = detail().has_value();
+    refresh();
+}
+
+std::optional<Detail::Detail> TransactionDetailSheet::detail() const
+{
+    if (!m_store) return std::nullopt;
+    return Detail::detail(m_store->state(), m_target, *currency::FxContext::shared().snapshot());
+}
+
+std::optional<CaptureRecordView> TransactionDetailSheet::captureRecord() const
+{
+    if (!m_model || !m_model->canEdit() || !m_store) return std::nullopt;
+    if (m_model->store() != m_store || !m_store->isSessionCurrent()) return std::nullopt;
+    const auto record = Detail::cardRecord(m_store->state(), m_target);
+    return captureRecordFor(record ? record->second.id : m_target.id);
+}
+
+void TransactionDetailSheet::setWorking(bool working)
+{
+    if (m_working == working) return;
+    m_working = working;
+    refresh();
+}
+
+void TransactionDetailSheet::refresh()
+{
+    const auto d = detail();
+    // The transaction went (deleted elsewhere, removed by a sync): the sheet closes itself, but not
+    // under an open edit sheet, which decides once it closes.
+    if (m_hadDetail && !d && !m_editing) {
+        m_hadDetail = false;
+        QMetaObject::invokeMethod(this, &QDialog::reject, Qt::QueuedConnection);
+        return;
+    }
+    m_hadDetail = d.has_value();
+
+    while (QLayoutItem* item = m_column->takeAt(0)) {
+        // Hidden at once: it may be the very control whose click is being handled, so it goes later.
+        if (QWidget* w = item->widget()) {
+            w->hide();
+            w->deleteLater();
+        }
+        delete item;
+    }
+    m_rows.clear();
+    m_edit->setEnabled(d.has_value() && !m_working);
+    if (!d) {
+        auto* empty = new QWidget;
+        empty->setFixedHeight(160);
+        m_column->addWidget(empty);
+        Q_EMIT refreshed();
+        return;
+    }
+    m_column->addWidget(buildHero(*d));
+    m_column->addWidget(buildRows(*d));
+    if (const auto record = captureRecord()) {
+        m_column->addWidget(buildCaptureCard(*record));
+        if (record->receiptFile != m_receiptFile) {
+            m_receiptFile = record->receiptFile;
+            loadReceipt(record->receiptFile);
+        }
+    }
+    if (d->reimbursement) m_column->addWidget(buildReimbursementAction(*d->reimbursement));
+    auto* remove = new ui::EntryDangerButton(localized(u"spending.deleteTransaction"));
+    remove->setObjectName(QStringLiteral("delete"));
+    remove->setEnabled(!m_working);
+    connect(remove, &QAbstractButton::clicked, this, &TransactionDetailSheet::askDelete);
+    m_column->addWidget(remove);
+    Q_EMIT body()->contentResized();
+    Q_EMIT refreshed();
+}
+
+QWidget* TransactionDetailSheet::buildHero(const Detail::Detail& d)
+{
+    auto* hero = new QWidget;
+    hero->setObjectName(QStringLiteral("hero"));
+    auto* column = new QVBoxLayout(hero);
+    column->setContentsMargins(0, 8, 0, 4);
+    column->setSpacing(0);
+    auto* tile = new ui::IconTile(d.style.systemImage, styleColor(d.style), 40, 12);
+    column->addWidget(tile, 0, Qt::AlignHCenter);
+    column->addSpacing(12);
+    const QString figure = QStringLiteral("\u2066") + (d.isIncome ? u'+' : u'-') +
+                           (d.nativeText ? *d.nativeText : currency::formatMoney(d.amount)) + QStringLiteral("\u2069");
+    const QString caption = d.nativeText ? QStringLiteral("\u2248 ") + currency::formatMoney(d.amount) : QString();
+    auto* amount = new ui::EntryHeroFigure(figure, T::inkPrimary(), caption);
+    amount->setObjectName(QStringLiteral("heroFigure"));
+    column->addWidget(amount);
+    column->addSpacing(6);
+    auto* title = label(d.title, 16.5, FontWeight::regular, T::inkSecondary(), Qt::AlignHCenter, 2);
+    title->setObjectName(QStringLiteral("heroTitle"));
+    column->addWidget(title);
+    if (d.breakdown) {
+        column->addSpacing(4);
+        auto* breakdown = label(*d.breakdown, 13, FontWeight::regular, T::inkTertiary(), Qt::AlignHCenter, 2);
+        breakdown->setObjectName(QStringLiteral("breakdown"));
+        column->addWidget(breakdown);
+    }
+    return hero;
+}
+
+QWidget* TransactionDetailSheet::buildRows(const Detail::Detail& d)
+{
+    Detail::RowContext context;
+    if (m_store) {
+        context.partner = m_store->partner();
+        context.cardRecord = Detail::cardRecord(m_store->state(), m_target);
+    }
+    m_rows = Detail::rows(d, context);
+    auto* group = new ui::EntryGroup;
+    group->setObjectName(QStringLiteral("detailRows"));
+    for (const Detail::Row& row : std::as_const(m_rows)) {
+        auto* entryRow = new ui::EntryRow(row.label);
+        entryRow->setObjectName(QStringLiteral("row:") + QString::number(int(row.kind)));
+        QWidget* value = nullptr;
+        switch (row.kind) {
+        case Kind::card:
+        case Kind::paidFrom:
+        case Kind::receivedIn:
+            value = valueBox(row.line ? new TxCardThumb(*row.line, 26) : nullptr, row.value);
+            break;
+        case Kind::reimbursed:
+            value = valueBox(nullptr, row.value,
+                             new ui::StatusPill(localized(row.pending ? u"spending.reimbursementPending"
+                                                                 : u"spending.reimbursementReceived"),
+                                                row.pending ? T::warning() : T::positive()));
+            break;
+        case Kind::recordedBy: {
+            std::optional<QString> email;
+            std::optional<QString> username;
+            if (m_model)
+                if (const auto& account = m_model->session().account()) {
+                    email = account->email;
+                    username = account->username;
+                }
+            value = valueBox(new TxOwnerAvatar(*row.partner, d.ownerAccountId,
+                                               model::TransactionTexts::accountInitial(email, username), 22),
+                             row.value);
+            break;
+        }
+        case Kind::billingStatus: {
+            const auto record = context.cardRecord;
+            const bool unbilled = m_store && record && m_store->isUnbilled(record->first.id, record->second.id);
+            auto* pill = new BillingPill(unbilled);
+            pill->setEnabled(!m_working);
+            if (record)
+                connect(pill, &BillingPill::marked, this,
+                        [this, lineId = record->first.id, txId = record->second.id](bool billed) {
+                            setBilled(lineId, txId, billed);
+                        });
+            value = valueBox(pill, {});
+            break;
+        }
+        default: value = valueBox(nullptr, row.value); break;
+        }
+        entryRow->setTrailing(value);
+        entryRow->setAccessibleName(row.label + QStringLiteral(", ") + row.value);
+        group->addRow(entryRow);
+    }
+    return group;
+}
+
+QWidget* TransactionDetailSheet::buildCaptureCard(const CaptureRecordView& record)
+{
+    auto* card = new SurfaceCard(22);
+    card->setObjectName(QStringLiteral("captureCard"));
+    auto* column = new QVBoxLayout(card);
+    column->setContentsMargins(16, 16, 16, 16);
+    column->setSpacing(10);
+    auto* header = new QWidget;
+    auto* row = new QHBoxLayout(header);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(10);
+    row->addWidget(new ui::IconTile(captureSymbol(record.source), captureTint(record.source), 26, 7));
+    auto* source = label(locale::localize(QString(QStringLiteral("automation.source.") + record.source)), 14.5, FontWeight::semibold,
+                         T::inkPrimary(), Qt::AlignLeading | Qt::AlignVCenter);
+    source->setObjectName(QStringLiteral("captureSource"));
+    row->addWidget(source, 1);
+    column->addWidget(header);
+    if (record.rawText && !record.rawText->isEmpty()) {
+        auto* raw = label(*record.rawText, 13.5, FontWeight::regular, T::inkSecondary(), Qt::AlignLeading, 1000);
+        raw->setMaximumHeight(QWIDGETSIZE_MAX);
+        raw->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        raw->setObjectName(QStringLiteral("captureText"));
+        column->addWidget(raw);
+    }
+    if (m_receiptImage) column->addWidget(new ReceiptPicture(*m_receiptImage));
+    return card;
+}
+
+QCoro::Task<> TransactionDetailSheet::loadReceipt(std::optional<QString> fileName)
+{
+    QPointer<TransactionDetailSheet> self(this);
+    m_receiptImage.reset();
+    const platform::AccountGenerationGuard account;
+    const QPointer<store::AppDataStore> store = m_store;
+    const auto folder = formServices().receiptsFolder ? formServices().receiptsFolder() : std::nullopt;
+    if (!fileName || !folder) co_return;
+    std::optional<QImage> image = co_await loadReceiptImage(*folder, *fileName);
+    // The sheet may have closed, the account changed, the app locked or the store been replaced
+    // meanwhile: then the picture is dropped.
+    if (!self || !account.isCurrent() || !m_model || !m_model->canEdit() || m_model->store() != store || !store) co_return;
+    if (m_receiptFile != fileName) co_return;
+    m_receiptImage = std::move(image);
+    refresh();
+}
+
+QWidget* TransactionDetailSheet::buildReimbursementAction(const Detail::Reimbursement& r)
+{
+    if (r.isPending && !m_choosingPayback) {
+        auto* mark = new ui::PNCapsuleButton(localized(u"spending.markReimbursed"),
+                                             {ui::PNCapsuleButtonStyle::Kind::primary, false, true});
+        mark->setObjectName(QStringLiteral("markReceived"));
+        mark->setEnabled(!m_working);
+        connect(mark, &QAbstractButton::clicked, this, &TransactionDetailSheet::startChoosingPayback);
+        return mark;
+    }
+    if (r.isPending) {
+        auto* chooser = new QWidget;
+        chooser->setObjectName(QStringLiteral("paybackChooser"));
+        auto* column = new QVBoxLayout(chooser);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(8);
+        column->addWidget(new ui::EntrySectionTitle(localized(u"spending.whereReceived")));
+        auto* group = new ui::EntryGroup;
+        for (const Detail::PaybackChoice& choice : Detail::paybackChoices(r, m_store ? m_store->state() : std::nullopt)) {
+            auto* row = new PaybackChoiceRow(choice);
+            row->setObjectName(choice.destination.kind == model::ReimbursementDestination::Kind::cash
+                                   ? QStringLiteral("payback:cash")
+                                   : QStringLiteral("payback:") + choice.destination.lineId);
+            row->setEnabled(!m_working);
+            connect(row, &QAbstractButton::clicked, this,
+                    [this, destination = choice.destination] { recordDestination(destination); });
+            group->addRow(row);
+        }
+        column->addWidget(group);
+        return chooser;
+    }
+    auto* undo = new UndoButton;
+    undo->setObjectName(QStringLiteral("undoReceived"));
+    undo->setEnabled(!m_working);
+    connect(undo, &QAbstractButton::clicked, this,
+            [this] { recordDestination(model::ReimbursementDestination::pending()); });
+    return undo;
+}
+
+// ---- Actions
+
+void TransactionDetailSheet::startEditing()
+{
+    if (!m_model || !detail() || m_editSheet) return;
+    m_editing = true;
+    const model::TransactionTarget resolved = Detail::resolvedTarget(m_store ? m_store->state() : std::nullopt, m_target);
+    QDialog* sheet = makeEditTransactionSheet(this, *m_model, resolved);
+    if (!sheet) {
+        m_editing = false;
+        return;
+    }
+    m_editSheet = sheet;
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    connect(sheet, &QDialog::finished, this, &TransactionDetailSheet::editSheetDismissed);
+    presentSheet(sheet);
+}
+
+void TransactionDetailSheet::editSheetDismissed()
+{
+    m_editing = false;
+    // Deleted or gone while it was edited: this sheet has nothing left to show.
+    if (!detail()) {
+        m_hadDetail = false;
+        QMetaObject::invokeMethod(this, &QDialog::reject, Qt::QueuedConnection);
+        return;
+    }
+    refresh();
+}
+
+void TransactionDetailSheet::askDelete()
+{
+    if (m_working || m_confirm) return;
+    auto* box = new QMessageBox(this);
+    box->setObjectName(QStringLiteral("deleteConfirmation"));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setTextFormat(Qt::PlainText);
+    box->setIcon(QMessageBox::NoIcon);
+    box->setText(localized(u"spending.deleteTransactionConfirm"));
+    box->setInformativeText(localized(u"mac.removedHereYourIphoneLinked"));
+    QPushButton* remove = box->addButton(localized(u"common.delete"), QMessageBox::DestructiveRole);
+    remove->setObjectName(QStringLiteral("confirmDelete"));
+    box->addButton(localized(u"common.cancel"), QMessageBox::RejectRole);
+    box->setWindowModality(Qt::WindowModal);
+    connect(box, &QMessageBox::buttonClicked, this, [this, remove](QAbstractButton* button) {
+        if (button == static_cast<QAbstractButton*>(remove)) deleteTransaction();
+    });
+    m_confirm = box;
+    box->open();
+}
+
+void TransactionDetailSheet::startChoosingPayback()
+{
+    m_choosingPayback = true;
+    refresh();
+}
+
+QCoro::Task<> TransactionDetailSheet::deleteTransaction()
+{
+    if (!m_model) co_return;
+    QPointer<TransactionDetailSheet> self(this);
+    QPointer<app::AppModel> appModel = m_model;
+    setWorking(true);
+    const model::TransactionTarget resolved = Detail::resolvedTarget(m_store ? m_store->state() : std::nullopt, m_target);
+    const bool ok = co_await appModel->deleteDisplayedEntry(resolved);
+    if (!self) co_return;
+    if (ok) {
+        m_hadDetail = false;
+        m_working = false;
+        accept();
+        co_return;
+    }
+    setWorking(false);
+}
+
+QCoro::Task<> TransactionDetailSheet::recordDestination(model::ReimbursementDestination destination)
+{
+    if (!m_model || !m_store) co_return;
+    const auto record = Detail::cardRecord(m_store->state(), m_target);
+    if (!record) co_return;
+    QPointer<TransactionDetailSheet> self(this);
+    QPointer<app::AppModel> appModel = m_model;
+    setWorking(true);
+    const bool ok = co_await appModel->setReimbursementDestination(destination, record->second.id, record->first.id);
+    if (!self) co_return;
+    if (ok) m_choosingPayback = false;
+    setWorking(false);
+    refresh();
+}
+
+QCoro::Task<> TransactionDetailSheet::setBilled(QString lineId, QString transactionId, bool billed)
+{
+    if (!m_model) co_return;
+    QPointer<TransactionDetailSheet> self(this);
+    QPointer<app::AppModel> appModel = m_model;
+    setWorking(true);
+    store::AppDataStore::Change change = [lineId, transactionId, billed](const model::AppData& d) {
+        return std::optional(Detail::applyBilled(d, lineId, transactionId, billed));
+    };
+    co_await appModel->applyChange(std::move(change));
+    if (!self) co_return;
+    setWorking(false);
+}
+
+// ---- Opening
+
+TransactionDetailSheet* makeTransactionDetailSheet(QWidget* parent, app::AppModel& model,
+                                                   const model::TransactionTarget& target)
+{
+    if (!model.store()) return nullptr;
+    return new TransactionDetailSheet(&model, model.store(), target, parent ? parent->window() : nullptr);
+}
+
+TransactionDetailSheet* openTransactionDetailSheet(QWidget* parent, app::AppModel& model,
+                                                   const model::TransactionTarget& target)
+{
+    TransactionDetailSheet* sheet = makeTransactionDetailSheet(parent, model, target);
+    if (!sheet) return nullptr;
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    sheet->present();
+    return sheet;
+}
+
+}  // namespace pennrook::features::transactions

@@ -1,0 +1,109 @@
+#include "features/transactions/TransactionFormServices.h"
+
+#include "platform/SerialWorker.h"
+#include "ui/controls/GlassControls.h"
+#include "ui/entry/EntryHints.h"
+#include "ui/entry/EntrySheet.h"
+#include "ui/locale/LanguageStore.h"
+#include "ui/locale/Localize.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QDir>
+#include <QtCore/QFileInfo>
+#include <QtGui/QImageReader>
+#include <QtGui/QShortcut>
+#include <QtWidgets/QVBoxLayout>
+
+#include <utility>
+
+namespace pennrook::features::transactions {
+
+FormServices& formServices()
+{
+    static FormServices services;
+    return services;
+}
+
+bool usesMultipleCurrencies(const std::optional<model::AppData>& document)
+{
+    if (formServices().usesMultipleCurrencies) return formServices().usesMultipleCurrencies(document);
+    return model::usesMultipleCurrencies(document, currency::displayCurrencyCode());
+}
+
+std::optional<CaptureRecordView> captureRecordFor(const QString& recordId)
+{
+    if (!formServices().captureRecord) return std::nullopt;
+    return formServices().captureRecord(recordId);
+}
+
+bool isBareFileName(const QString& name)
+{
+    if (name.isEmpty() || name == u"." || name == u"..") return false;
+    return !name.contains(u'/') && !name.contains(u'\\') && !name.contains(QChar(0));
+}
+
+std::optional<QImage> readReceiptImage(const QString& folder, const QString& fileName)
+{
+    if (folder.isEmpty() || !isBareFileName(fileName)) return std::nullopt;
+    const QFileInfo file(QDir(folder).filePath(fileName));
+    // The size is checked before anything is read, so a huge file never reaches the decoder.
+    if (!file.isFile() || file.size() > kMaxReceiptBytes) return std::nullopt;
+    QImageReader reader(file.filePath());
+    reader.setAutoTransform(true);
+    QImage image = reader.read();
+    if (image.isNull()) return std::nullopt;
+    return image;
+}
+
+namespace {
+
+// One reader thread for every receipt: pictures load one after another, never on the GUI thread.
+// It is stopped with the application object: left to the exit handlers, it would wait for a thread
+// whose quit can no longer be delivered, and the program would never end.
+platform::SerialWorker& receiptWorker()
+{
+    static platform::SerialWorker* worker = nullptr;
+    if (!worker) {
+        worker = new platform::SerialWorker(QStringLiteral("receipt pictures"));
+        qAddPostRoutine([] { delete std::exchange(worker, nullptr); });
+    }
+    return *worker;
+}
+
+}  // namespace
+
+QCoro::Task<std::optional<QImage>> loadReceiptImage(QString folder, QString fileName)
+{
+    auto read = [folder = std::move(folder), fileName = std::move(fileName)] { return readReceiptImage(folder, fileName); };
+    co_return co_await receiptWorker().run(std::move(read));
+}
+
+void applyLanguageDirection(QWidget* sheet)
+{
+    sheet->setLayoutDirection(locale::LanguageStore::shared().language().isRightToLeft() ? Qt::RightToLeft
+                                                                                         : Qt::LeftToRight);
+}
+
+QDialog* makePlaceholderSheet(const QString& title, QWidget* parent, const QString& note)
+{
+    auto* sheet = new ui::DetailSheet(title, {}, parent, 420, 700);
+    sheet->setObjectName(QStringLiteral("placeholderSheet"));
+    applyLanguageDirection(sheet);
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 6, 0, 0);
+    column->setSpacing(12);
+    if (!note.isEmpty()) column->addWidget(new ui::EntryHint(note, Qt::AlignHCenter));
+    auto* done = new ui::PNCapsuleButton(locale::localize(u"common.done"),
+                                         {ui::PNCapsuleButtonStyle::Kind::primary, false, true});
+    done->setObjectName(QStringLiteral("placeholderDone"));
+    QObject::connect(done, &QAbstractButton::clicked, sheet, &QDialog::accept);
+    // Return is the sheet's default action.
+    for (const auto key : {Qt::Key_Return, Qt::Key_Enter})
+        QObject::connect(new QShortcut(QKeySequence(key), sheet), &QShortcut::activated, done, &QAbstractButton::click);
+    column->addWidget(done);
+    sheet->addContent(content);
+    return sheet;
+}
+
+}  // namespace pennrook::features::transactions

@@ -1,0 +1,149 @@
+#include "features/transactions/TransactionSheets.h"
+
+#include "features/spending/SpendingEntryFormSheet.h"
+#include "features/transactions/TransactionFormServices.h"
+#include "model/CreditLineOperations.h"
+#include "ui/entry/EntrySheet.h"
+#include "ui/locale/Localize.h"
+
+#include <QtWidgets/QDialog>
+
+namespace pennrook::features::transactions {
+
+namespace {
+
+QString localized(QStringView key) { return locale::localize(key); }
+
+QWidget* windowOf(QWidget* parent) { return parent ? parent->window() : nullptr; }
+
+// The card form, or where no area provides it, a sheet that says it cannot be shown here.
+QDialog* cardForm(app::AppModel& model, store::AppDataStore& store, const model::CreditLine& line,
+                  const std::optional<model::Transaction>& existing, bool isPayment,
+                  const std::optional<model::CardFormSeed>& seed, QWidget* parent)
+{
+    if (formServices().cardTransactionForm)
+        if (QDialog* form = formServices().cardTransactionForm(model, store, line, existing, isPayment, seed, parent))
+            return form;
+    return makePlaceholderSheet(model::displayName(line), parent, localized(u"mac.transactionsFormUnavailable"));
+}
+
+}  // namespace
+
+void presentSheet(QDialog* sheet)
+{
+    if (!sheet) return;
+    sheet->setWindowModality(Qt::WindowModal);
+    if (auto* entry = qobject_cast<ui::EntrySheet*>(sheet)) entry->present();
+    else if (auto* detail = qobject_cast<ui::DetailSheet*>(sheet)) detail->present();
+    else sheet->open();
+}
+
+// ---- New transaction
+
+NewTransactionSheet::NewTransactionSheet(app::AppModel& model, NewTransactionRequest request, QWidget* parent)
+    : m_model(&model), m_request(std::move(request)), m_parent(parent)
+{
+    m_current = makeForm();
+    if (m_current) setParent(m_current);
+}
+
+QDialog* NewTransactionSheet::makeForm()
+{
+    if (!m_model || !m_model->store()) return nullptr;
+    store::AppDataStore& store = *m_model->store();
+    const auto line = model::TransactionSheetRoutes::newTransactionCardLine(store.state(), m_request, m_switchedToCard);
+    QDialog* form = nullptr;
+    if (line) {
+        form = cardForm(*m_model, store, *line, std::nullopt, m_switchedToCard ? false : m_request.isCardPayment,
+                        m_switchedToCard ? m_seed : std::nullopt, windowOf(m_parent));
+        form->setObjectName(form->objectName().isEmpty() ? QStringLiteral("card-") + line->id : form->objectName());
+    } else {
+        spending::EntryFormSeed seed;
+        seed.type = m_request.type;
+        seed.lineID = m_request.lineID;
+        QPointer<NewTransactionSheet> self(this);
+        seed.onMoreCardOptions = [self](const QString& lineId, const model::CardFormSeed& cardSeed) {
+            if (self) self->switchToCard(lineId, cardSeed);
+        };
+        form = spending::makeEntryForm(m_parent, *m_model, std::move(seed));
+    }
+    if (form) form->setWindowModality(Qt::WindowModal);
+    return form;
+}
+
+void NewTransactionSheet::switchToCard(const QString& lineId, const model::CardFormSeed& seed)
+{
+    m_switchedToCard = lineId;
+    m_seed = seed;
+    QPointer<QDialog> previous = m_current;
+    QDialog* next = makeForm();
+    if (!next) return;
+    // The tracker follows the form it tracks.
+    setParent(next);
+    m_current = next;
+    next->setAttribute(Qt::WA_DeleteOnClose);
+    if (previous) previous->reject();  // nothing of the entry form is saved
+    presentSheet(next);
+    Q_EMIT replaced(next);
+}
+
+QDialog* makeNewTransactionSheet(QWidget* parent, app::AppModel& model, const NewTransactionRequest& request)
+{
+    auto* tracker = new NewTransactionSheet(model, request, parent);
+    if (!tracker->current()) {
+        delete tracker;
+        return nullptr;
+    }
+    return tracker->current();
+}
+
+QDialog* openNewTransactionSheet(QWidget* parent, app::AppModel& model, const NewTransactionRequest& request)
+{
+    QDialog* sheet = makeNewTransactionSheet(parent, model, request);
+    if (!sheet) return nullptr;
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    presentSheet(sheet);
+    return sheet;
+}
+
+// ---- Edit transaction
+
+QDialog* makeEditTransactionSheet(QWidget* parent, app::AppModel& model, const model::TransactionTarget& target)
+{
+    using Kind = model::TransactionSheetRoutes::EditRecord::Kind;
+    store::AppDataStore* store = model.store();
+    const auto record =
+        model::TransactionSheetRoutes::resolveEdit(target, store ? store->state() : std::nullopt);
+    QWidget* window = windowOf(parent);
+    if (!record || !store) return makePlaceholderSheet(localized(u"spending.noTransactions"), window);
+    switch (record->kind) {
+    case Kind::manual: {
+        spending::EntryFormSeed seed;
+        seed.entry = record->entry;
+        return spending::makeEntryForm(parent, model, std::move(seed));
+    }
+    case Kind::card: return cardForm(model, *store, record->line, record->transaction, false, std::nullopt, window);
+    case Kind::lot:
+        if (formServices().lotForm)
+            if (QDialog* form = formServices().lotForm(model, *store, record->asset, record->lot, window)) return form;
+        return makePlaceholderSheet(record->asset.name, window, localized(u"mac.transactionsFormUnavailable"));
+    case Kind::plain:
+        if (formServices().plainAssetTransferForm)
+            if (QDialog* form = formServices().plainAssetTransferForm(model, record->line, record->transaction,
+                                                                      record->asset, window))
+                return form;
+        return makePlaceholderSheet(record->asset.name, window, localized(u"mac.transactionsFormUnavailable"));
+    }
+    return makePlaceholderSheet(localized(u"spending.noTransactions"), window);
+}
+
+QDialog* openEditTransactionSheet(QWidget* parent, app::AppModel& model, const model::TransactionTarget& target)
+{
+    QDialog* sheet = makeEditTransactionSheet(parent, model, target);
+    if (!sheet) return nullptr;
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    presentSheet(sheet);
+    return sheet;
+}
+
+}  // namespace pennrook::features::transactions

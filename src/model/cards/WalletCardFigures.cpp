@@ -1,0 +1,103 @@
+#include "model/cards/WalletCardFigures.h"
+
+#include "model/DueDates.h"
+
+#include <QtCore/QCollator>
+#include <QtCore/QHash>
+
+#include <algorithm>
+#include <cmath>
+
+namespace pennrook::model::wallet {
+
+GridCardFigures gridCardFigures(const CreditLine& line, const std::optional<CreditLineFigures::Figure>& figure,
+                                const Clock& clock)
+{
+    GridCardFigures g;
+    g.isDebit = line.type == CreditLineType::debitCard;
+    if (g.isDebit) {
+        g.used = figure ? figure->debitMonthUsed : 0;
+        g.limit = figure ? figure->debitMonthStart : 0;
+        g.usedFraction = figure && figure->debitMonthStart > 0 ? figure->debitMonthUsed / figure->debitMonthStart : 0;
+    } else {
+        g.used = figure ? figure->blocked : 0;
+        g.limit = figure ? figure->limit : line.totalLimit;
+        g.usedFraction = figure && figure->limit > 0 ? figure->blocked / figure->limit : 0;
+        if (line.paidPeriods) {
+            const QDate due = DueDates::nextOccurrence(BillFrequency::monthly, line.dueDay, std::nullopt, std::nullopt, clock);
+            g.paidThisPeriod = line.paidPeriods->contains(dayKey(due));
+        }
+    }
+    g.remaining = figure ? figure->remaining : 0;
+    g.remainingNegative = figure && figure->remaining < 0;
+    // A used amount that is not a number still marks the bar, so the fault shows.
+    if (figure && (g.used > 0 || std::isnan(g.used)))
+        g.barTone = g.usedFraction >= 0.8 ? GridCardFigures::BarTone::red : GridCardFigures::BarTone::ink;
+    return g;
+}
+
+std::optional<double> tileRemaining(const CreditLine& line, const QHash<QString, CreditLineFigures::Figure>& byID,
+                                    bool hideAmounts)
+{
+    if (hideAmounts || byID.isEmpty()) return std::nullopt;
+    const auto it = byID.constFind(line.id);
+    if (it == byID.constEnd()) return std::nullopt;
+    return it->remaining;
+}
+
+std::optional<DormantCardAlert> dormantCardAlert(const CreditLine& line,
+                                                 const QHash<QString, CreditLineFigures::Figure>& byID, int threshold,
+                                                 const Clock& clock)
+{
+    if (line.type != CreditLineType::creditCard) return std::nullopt;
+    const bool earns = (line.cashbackProgram && line.cashbackProgram->enabled)
+                       || (line.pointsProgram && line.pointsProgram->enabled);
+    if (!earns) return std::nullopt;
+    QString last;
+    const auto it = byID.constFind(line.id);
+    if (it != byID.constEnd()) last = it->mostRecentTransaction;
+    if (last.isEmpty()) last = line.createdAt;
+    if (last.isEmpty()) return std::nullopt;
+    const qint64 days = -DueDates::daysUntilDayKey(last, clock);
+    if (days < threshold) return std::nullopt;
+    return DormantCardAlert{line, days};
+}
+
+QList<DormantCardAlert> dormantCardAlerts(const QList<CreditLine>& lines,
+                                          const QHash<QString, CreditLineFigures::Figure>& byID, int threshold,
+                                          const Clock& clock)
+{
+    QList<DormantCardAlert> alerts;
+    for (const CreditLine& line : lines)
+        if (auto alert = dormantCardAlert(line, byID, threshold, clock)) alerts.append(std::move(*alert));
+    std::stable_sort(alerts.begin(), alerts.end(),
+                     [](const DormantCardAlert& a, const DormantCardAlert& b) { return a.days > b.days; });
+    return alerts;
+}
+
+QList<BankGroup> bankGroups(const QList<CreditLine>& lines)
+{
+    QList<BankGroup> groups;
+    QHash<QString, qsizetype> index;
+    for (const CreditLine& line : lines) {
+        auto it = index.constFind(line.bankName);
+        if (it == index.constEnd()) {
+            it = index.insert(line.bankName, groups.size());
+            groups.append(BankGroup{line.bankName, {}});
+        }
+        groups[*it].lines.append(line);
+    }
+    QCollator collator{QLocale()};
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    std::stable_sort(groups.begin(), groups.end(), [&](const BankGroup& a, const BankGroup& b) {
+        return collator.compare(a.bankName, b.bankName) < 0;
+    });
+    return groups;
+}
+
+QString maskedCardNumber(const std::optional<QString>& last4)
+{
+    return QChar(0x2066) + QStringLiteral("•••• •••• •••• ") + last4.value_or(QStringLiteral("••••")) + QChar(0x2069);
+}
+
+}  // namespace pennrook::model::wallet

@@ -1,0 +1,253 @@
+#include "model/cards/WalletOrder.h"
+
+#include "model/CreditLineOperations.h"
+#include "model/DueDates.h"
+#include "platform/UserDefaults.h"
+#include "ui/locale/Localize.h"
+
+#include <QtCore/QCollator>
+
+#include <algorithm>
+
+namespace pennrook::model::wallet {
+
+namespace {
+
+constexpr std::pair<WalletSort, const char16_t*> kSorts[] = {
+    {WalletSort::highestLimit, u"highestLimit"},
+    {WalletSort::highestRemaining, u"highestRemaining"},
+    {WalletSort::mostUsed, u"mostUsed"},
+    {WalletSort::highestUtilization, u"highestUtilization"},
+    {WalletSort::name, u"name"},
+};
+
+const CreditLineFigures::Figure& figureOf(const FigureMap& byID, const QString& id)
+{
+    static const CreditLineFigures::Figure none;
+    const auto it = byID.constFind(id);
+    return it == byID.constEnd() ? none : *it;
+}
+
+}  // namespace
+
+const QList<WalletSort>& allSorts()
+{
+    static const QList<WalletSort> sorts = {WalletSort::highestLimit, WalletSort::highestRemaining, WalletSort::mostUsed,
+                                            WalletSort::highestUtilization, WalletSort::name};
+    return sorts;
+}
+
+QString rawValue(WalletSort sort) { return QString::fromUtf16(kSorts[std::size_t(sort)].second); }
+
+std::optional<WalletSort> sortFromRaw(const QString& raw)
+{
+    for (const auto& [sort, name] : kSorts)
+        if (raw == QStringView(name)) return sort;
+    return std::nullopt;
+}
+
+QString title(WalletSort sort)
+{
+    switch (sort) {
+    case WalletSort::highestLimit: return locale::localize(u"cards.sortHighestLimit");
+    case WalletSort::highestRemaining: return locale::localize(u"cards.sortHighestRemaining");
+    case WalletSort::mostUsed: return locale::localize(u"cards.sortMostUsed");
+    case WalletSort::highestUtilization: return locale::localize(u"cards.sortHighestUtilization");
+    case WalletSort::name: return locale::localize(u"cards.sortName");
+    }
+    return QString();
+}
+
+const QList<WalletDisplay>& allDisplays()
+{
+    static const QList<WalletDisplay> displays = {WalletDisplay::stack, WalletDisplay::grid};
+    return displays;
+}
+
+QString rawValue(WalletDisplay display)
+{
+    return display == WalletDisplay::grid ? QStringLiteral("grid") : QStringLiteral("stack");
+}
+
+std::optional<WalletDisplay> displayFromRaw(const QString& raw)
+{
+    if (raw == u"stack") return WalletDisplay::stack;
+    if (raw == u"grid") return WalletDisplay::grid;
+    return std::nullopt;
+}
+
+QString title(WalletDisplay display)
+{
+    return display == WalletDisplay::grid ? locale::localize(u"mac.walletGrid") : locale::localize(u"mac.walletStack");
+}
+
+WalletKind walletKind(const CreditLine& line)
+{
+    switch (line.type) {
+    case CreditLineType::creditCard: return WalletKind::credit;
+    case CreditLineType::debitCard: return line.cashWallet.value_or(false) ? WalletKind::other : WalletKind::debit;
+    case CreditLineType::paylater:
+    case CreditLineType::kta: return WalletKind::other;
+    }
+    return WalletKind::other;
+}
+
+QList<CreditLine> order(WalletSort sort, const QList<CreditLine>& lines, const FigureMap& byID)
+{
+    QList<CreditLine> out = lines;
+    const auto byNumber = [&](double CreditLineFigures::Figure::*field) {
+        std::stable_sort(out.begin(), out.end(), [&](const CreditLine& a, const CreditLine& b) {
+            return figureOf(byID, a.id).*field > figureOf(byID, b.id).*field;
+        });
+    };
+    switch (sort) {
+    case WalletSort::highestLimit: byNumber(&CreditLineFigures::Figure::limit); break;
+    case WalletSort::highestRemaining: byNumber(&CreditLineFigures::Figure::remaining); break;
+    case WalletSort::highestUtilization: byNumber(&CreditLineFigures::Figure::utilization); break;
+    case WalletSort::mostUsed:
+        std::stable_sort(out.begin(), out.end(), [&](const CreditLine& a, const CreditLine& b) {
+            const qsizetype ca = a.transactions.size();
+            const qsizetype cb = b.transactions.size();
+            if (ca != cb) return ca > cb;
+            return figureOf(byID, a.id).mostRecentTransaction > figureOf(byID, b.id).mostRecentTransaction;
+        });
+        break;
+    case WalletSort::name: {
+        // The user's own locale, not the app language: names sort the way the desktop sorts them.
+        QCollator collator{QLocale()};
+        collator.setCaseSensitivity(Qt::CaseInsensitive);
+        std::stable_sort(out.begin(), out.end(), [&](const CreditLine& a, const CreditLine& b) {
+            return collator.compare(displayName(a), displayName(b)) < 0;
+        });
+        break;
+    }
+    }
+    return out;
+}
+
+QList<CreditLine> pageLines(const AppData* document, WalletKind kind, WalletSort sort, const FigureMap& byID)
+{
+    if (!document) return {};
+    QList<CreditLine> kept;
+    for (const CreditLine& line : document->creditLines)
+        if (walletKind(line) == kind) kept.append(line);
+    return order(sort, kept, byID);
+}
+
+std::optional<CreditLine> currentLine(const QList<CreditLine>& lines, const std::optional<QString>& selectedID,
+                                      CardStackStyle style, WalletKind kind, const Clock& clock)
+{
+    if (lines.isEmpty()) return std::nullopt;
+    if (selectedID)
+        for (const CreditLine& line : lines)
+            if (line.id == *selectedID) return line;
+    if (style == CardStackStyle::spotlight && kind != WalletKind::other) {
+        const CreditLine* soonest = nullptr;
+        qint64 best = 0;
+        for (const CreditLine& line : lines) {
+            const qint64 days = DueDates::daysUntilMonthDay(line.dueDay, clock);
+            if (!soonest || days < best) {
+                soonest = &line;
+                best = days;
+            }
+        }
+        return *soonest;
+    }
+    return lines.first();
+}
+
+FocusStep focusStep(const AppData* document, WalletKind pageKind, const QList<CreditLine>& lines,
+                    const std::optional<QString>& focusID)
+{
+    if (!focusID) return {};
+    for (const CreditLine& line : lines)
+        if (line.id == *focusID) return {FocusStep::Action::select, pageKind};
+    if (!document) return {};
+    for (const CreditLine& line : document->creditLines) {
+        if (line.id != *focusID) continue;
+        const WalletKind kind = walletKind(line);
+        if (kind == pageKind) return {};
+        return {FocusStep::Action::showPage, kind};
+    }
+    return {};
+}
+
+bool canTransfer(const AppData* document)
+{
+    if (!document) return false;
+    int debit = 0;
+    for (const CreditLine& line : document->creditLines)
+        if (line.type == CreditLineType::debitCard) ++debit;
+    if (debit > 1) return true;
+    return std::any_of(document->assets.cbegin(), document->assets.cend(), [](const Asset& asset) {
+        return !asset.instrument || (asset.instrument->kind != InstrumentKind::bond
+                                     && asset.instrument->kind != InstrumentKind::deposit);
+    });
+}
+
+QList<CreditLine> transferCards(const AppData* document)
+{
+    if (!document) return {};
+    QList<CreditLine> cards;
+    QList<CreditLine> cash;
+    for (const CreditLine& line : document->creditLines) {
+        if (line.type != CreditLineType::debitCard) continue;
+        (line.cashWallet.value_or(false) ? cash : cards).append(line);
+    }
+    return cards + cash;
+}
+
+EmptyTexts emptyTexts(WalletKind kind)
+{
+    switch (kind) {
+    case WalletKind::credit:
+        return {QStringLiteral("mac.noCreditCardsYet"), QStringLiteral("mac.walletEmptyCredit"), QStringLiteral("creditcard")};
+    case WalletKind::debit:
+        return {QStringLiteral("assets.noDebitCardsYet"), QStringLiteral("mac.walletEmptyDebit"), QStringLiteral("creditcard")};
+    case WalletKind::other: break;
+    }
+    return {QStringLiteral("mac.walletNoOtherYet"), QStringLiteral("mac.walletEmptyOther"),
+            QStringLiteral("clock.arrow.circlepath")};
+}
+
+WalletPreferences WalletPreferences::load()
+{
+    const platform::UserDefaults& d = platform::UserDefaults::standard();
+    WalletPreferences p;
+    p.statsHidden = d.boolValue(kStatsHiddenKey, false);
+    p.style = CardStack::fromRaw(d.stringValue(kStyleKey, QString())).value_or(CardStackStyle::compact);
+    p.sort = sortFromRaw(d.stringValue(kSortKey, QString())).value_or(WalletSort::mostUsed);
+    p.display = displayFromRaw(d.stringValue(kDisplayKey, QString())).value_or(WalletDisplay::stack);
+    return p;
+}
+
+void WalletPreferences::setStatsHidden(bool value)
+{
+    statsHidden = value;
+    platform::UserDefaults::standard().setBool(kStatsHiddenKey, value);
+}
+
+void WalletPreferences::setStyle(CardStackStyle value)
+{
+    style = value;
+    platform::UserDefaults::standard().setString(kStyleKey, CardStack::rawValue(value));
+}
+
+void WalletPreferences::setSort(WalletSort value)
+{
+    sort = value;
+    platform::UserDefaults::standard().setString(kSortKey, rawValue(value));
+}
+
+void WalletPreferences::setDisplay(WalletDisplay value)
+{
+    display = value;
+    platform::UserDefaults::standard().setString(kDisplayKey, rawValue(value));
+}
+
+WalletDisplay displayInForce(WalletKind kind, WalletDisplay stored)
+{
+    return kind == WalletKind::other ? WalletDisplay::stack : stored;
+}
+
+}  // namespace pennrook::model::wallet

@@ -1,0 +1,495 @@
+#include "model/spending/SpendingEntryForm.h"
+
+#include "currency/Currency.h"
+#include "currency/ForeignMoney.h"
+#include "model/transactions/TransactionTexts.h"
+#include "ui/locale/Localize.h"
+#include "ui/locale/NumberText.h"
+
+#include <cmath>
+
+namespace pennrook::model {
+
+namespace {
+
+const QString kIdr = QStringLiteral("IDR");
+constexpr double kLargestTyped = 1e15;
+
+bool positive(const std::optional<double>& v) { return v && std::isfinite(*v) && *v > 0; }
+
+// A typed text at a rate of base units per unit: the number times the rate, none beyond 1e15.
+std::optional<double> atRate(const QString& text, double rate)
+{
+    const auto n = typedNumber(text);
+    if (!n) return std::nullopt;
+    const double v = *n * rate;
+    if (!std::isfinite(v) || std::abs(v) > kLargestTyped) return std::nullopt;
+    return v;
+}
+
+std::optional<CreditLine> lineWithId(const QList<CreditLine>& lines, const std::optional<QString>& id)
+{
+    if (!id) return std::nullopt;
+    for (const CreditLine& l : lines)
+        if (l.id == *id) return l;
+    return std::nullopt;
+}
+
+}  // namespace
+
+QString trimmedSpacesAndTabs(const QString& text)
+{
+    qsizetype start = 0;
+    qsizetype end = text.size();
+    const auto blank = [](QChar c) { return c == u' ' || c == u'\t'; };
+    while (start < end && blank(text.at(start))) ++start;
+    while (end > start && blank(text.at(end - 1))) --end;
+    return text.mid(start, end - start);
+}
+
+std::optional<double> typedNumber(const QString& text)
+{
+    QString plain = text;
+    plain.remove(u',');
+    return locale::parseCDecimal(plain);
+}
+
+std::optional<double> SpendingFormContext::rate(const QString& code) const
+{
+    const auto r = rates.currentRate(code.toUpper());
+    if (!positive(r)) return std::nullopt;
+    return r;
+}
+
+bool usesMultipleCurrencies(const std::optional<AppData>& document, const QString& displayCode)
+{
+    const QString display = displayCode.toUpper();
+    if (display != kIdr) return true;
+    if (!document) return false;
+    for (const CreditLine& l : document->creditLines)
+        if (l.currency) return true;
+    if (document->currencyRates)
+        for (auto it = document->currencyRates->cbegin(); it != document->currencyRates->cend(); ++it)
+            if (it.key().toUpper() != display) return true;
+    return false;
+}
+
+// ---- Opening
+
+QString SpendingEntryForm::initialEntryCurrency(const std::optional<SpendingEntry>& entry, const QString& fallback,
+                                                const std::optional<QString>& lastEntryCurrency,
+                                                const currency::FxRates& rates)
+{
+    if (entry) return entry->foreignCurrency ? entry->foreignCurrency->toUpper() : fallback;
+    if (lastEntryCurrency) {
+        const QString code = lastEntryCurrency->toUpper();
+        if (rates.currentRate(code)) return code;
+    }
+    return fallback;
+}
+
+std::optional<double> SpendingEntryForm::foreignRate(const SpendingEntry& entry)
+{
+    if (!entry.foreignCurrency || !entry.foreignAmount || entry.amount == 0) return std::nullopt;
+    const double r = std::abs(*entry.foreignAmount / entry.amount);
+    if (r == 0 || !std::isfinite(r)) return std::nullopt;
+    return r;
+}
+
+TxMoney SpendingEntryForm::initialMoney(std::optional<double> value, std::optional<double> rate,
+                                        const currency::MoneyDisplay& display)
+{
+    if (!value) return {};
+    if (!rate) return TxMoney::fromAmount(value, display);
+    // Typed in its own currency: shown in it, and read again on save.
+    const double v = currency::roundHalfAwayFromZero(*value * *rate, 2);
+    if (!std::isfinite(v)) return {};
+    return {locale::groupAmountInput(currency::moneyInputText(v, 1.0, display)), QString(), std::nullopt};
+}
+
+SpendingEntryForm SpendingEntryForm::make(const std::optional<SpendingEntry>& entry, SpendingType type,
+                                          const std::optional<QString>& lineID, bool offersMoreCardOptions,
+                                          const SpendingFormContext& context,
+                                          const std::optional<QString>& lastEntryCurrency, QDate today)
+{
+    SpendingEntryForm f;
+    f.entry = entry;
+    f.offersMoreCardOptions = offersMoreCardOptions;
+    f.entryCurrency = initialEntryCurrency(entry, context.displayCode(), lastEntryCurrency, context.rates);
+    if (!entry) {
+        f.type = type;
+        const QStringList options = f.categoryOptions(context);
+        f.category = options.isEmpty() ? QString() : options.first();
+        f.date = today;
+        if (type == SpendingType::income) f.depositCreditLineId = lineID;
+        return f;
+    }
+    const SpendingEntry& e = *entry;
+    const auto rate = foreignRate(e);
+    f.type = e.type;
+    f.category = e.category;
+    f.subcategory = e.subcategory;
+    f.amount = initialMoney(e.amount - e.adminFee.value_or(0) + e.reimbursedAmount.value_or(0), rate, context.display);
+    f.date = TransactionTexts::dateFromDayKey(e.date).value_or(today);
+    f.description = e.description.value_or(QString());
+    f.depositCreditLineId = e.depositCreditLineId;
+    if (!f.depositCreditLineId && f.type == SpendingType::income) f.depositCreditLineId = lineID;
+    f.adminFee = initialMoney(e.adminFee, rate, context.display);
+    f.reimbursed = initialMoney(e.reimbursedAmount, rate, context.display);
+    f.showAdminFee = e.adminFee && *e.adminFee > 0;
+    f.showReimbursed = e.reimbursedAmount && *e.reimbursedAmount > 0;
+    return f;
+}
+
+// ---- Lists
+
+QStringList SpendingEntryForm::categoryOptions(const SpendingFormContext& context) const
+{
+    QStringList options;
+    if (context.document)
+        options = type == SpendingType::expense ? context.document->customCategories.expense
+                                                : context.document->customCategories.income;
+    // An edited entry keeps offering its own category, even after it left the list.
+    if (entry && !category.isEmpty() && !options.contains(category)) options.prepend(category);
+    return options;
+}
+
+QStringList SpendingEntryForm::subcategoryOptions(const SpendingFormContext& context) const
+{
+    if (type == SpendingType::income || !context.document) return {};
+    return context.document->customSubcategories.value(category);
+}
+
+QList<CreditLine> SpendingEntryForm::debitLines(const SpendingFormContext& context)
+{
+    QList<CreditLine> out;
+    if (context.document)
+        for (const CreditLine& l : context.document->creditLines)
+            if (l.type == CreditLineType::debitCard) out.append(l);
+    return out;
+}
+
+QList<CreditLine> SpendingEntryForm::expenseLines(const SpendingFormContext& context)
+{
+    QList<CreditLine> out;
+    if (context.document)
+        for (const CreditLine& l : context.document->creditLines)
+            if (l.type == CreditLineType::creditCard || l.type == CreditLineType::debitCard) out.append(l);
+    return out;
+}
+
+std::optional<CreditLine> SpendingEntryForm::selectedExpenseLine(const SpendingFormContext& context) const
+{
+    if (type != SpendingType::expense) return std::nullopt;
+    return lineWithId(expenseLines(context), expenseCreditLineId);
+}
+
+std::optional<CreditLine> SpendingEntryForm::selectedDepositLine(const SpendingFormContext& context) const
+{
+    if (type != SpendingType::income) return std::nullopt;
+    return lineWithId(debitLines(context), depositCreditLineId);
+}
+
+// ---- Reactions
+
+void SpendingEntryForm::setType(SpendingType next, const SpendingFormContext& context)
+{
+    if (next == type) return;
+    type = next;
+    const QStringList options =
+        context.document ? (type == SpendingType::expense ? context.document->customCategories.expense
+                                                          : context.document->customCategories.income)
+                         : QStringList();
+    category = options.isEmpty() ? QString() : options.first();
+    subcategory.reset();
+    depositCreditLineId.reset();
+    expenseCreditLineId.reset();
+    paidCurrency.reset();
+}
+
+void SpendingEntryForm::setAmountText(const QString& text, const SpendingFormContext& context)
+{
+    amount.text = text;
+    refreshCharged(context);
+}
+
+void SpendingEntryForm::setExpenseCard(const std::optional<QString>& lineId, const SpendingFormContext& context)
+{
+    expenseCreditLineId = lineId;
+    if (!lineId) {
+        paidCurrency.reset();
+    } else if (const auto line = selectedExpenseLine(context)) {
+        if (paidCurrency && *paidCurrency == cardCurrency(*line, context)) paidCurrency.reset();
+    }
+    refreshCharged(context);
+}
+
+std::optional<QString> SpendingEntryForm::selectCurrency(const QString& code, const SpendingFormContext& context)
+{
+    const QString c = code.toUpper();
+    if (const auto line = selectedExpenseLine(context)) {
+        if (c == cardCurrency(*line, context)) {
+            paidCurrency.reset();
+            chargedText.clear();
+            refreshCharged(context);
+        } else {
+            if (!paidInOtherCurrency(context)) chargedEdited = false;
+            paidCurrency = c;
+            refreshCharged(context);
+        }
+    } else {
+        entryCurrency = c;
+    }
+    if (c == kIdr) return std::nullopt;
+    return c;
+}
+
+void SpendingEntryForm::rateChecked(const QString& code, const SpendingFormContext& context)
+{
+    if (!context.rates.currentRate(code.toUpper())) rateCurrency = code.toUpper();
+    refreshCharged(context);
+}
+
+void SpendingEntryForm::setChargedText(const QString& text)
+{
+    chargedText = text;
+    chargedEdited = true;
+}
+
+void SpendingEntryForm::refreshCharged(const SpendingFormContext& context)
+{
+    const auto line = selectedExpenseLine(context);
+    if (!paidInOtherCurrency(context) || chargedEdited || !line || !paidCurrency) return;
+    const auto v = typedNumber(amount.text);
+    if (!v || !(*v > 0)) {
+        chargedText.clear();
+        return;
+    }
+    const QString card = cardCurrency(*line, context);
+    const auto rPaid = context.rates.currentRate(*paidCurrency);
+    const auto rCard = context.rates.currentRate(card);
+    if (!rPaid || !positive(rCard)) {
+        chargedText.clear();
+        return;
+    }
+    const double charged = *v * *rPaid / *rCard;
+    const int decimals = currency::Currency::isZeroDecimal(card) ? 0 : 2;
+    QString text = currency::formatAmountNumber(charged, decimals);
+    text.remove(u',');
+    chargedText = locale::groupAmountInput(text);
+}
+
+// ---- Currencies
+
+QString SpendingEntryForm::cardCurrency(const CreditLine& line, const SpendingFormContext& context) const
+{
+    return line.currency ? line.currency->toUpper() : context.displayCode();
+}
+
+QString SpendingEntryForm::accountCurrency(const SpendingFormContext& context) const
+{
+    if (const auto line = selectedExpenseLine(context)) return cardCurrency(*line, context);
+    if (const auto line = selectedDepositLine(context)) return cardCurrency(*line, context);
+    return entryCurrency;
+}
+
+bool SpendingEntryForm::paidInOtherCurrency(const SpendingFormContext& context) const
+{
+    const auto line = selectedExpenseLine(context);
+    return line && paidCurrency && *paidCurrency != cardCurrency(*line, context);
+}
+
+QString SpendingEntryForm::amountCurrency(const SpendingFormContext& context) const
+{
+    const auto line = selectedExpenseLine(context);
+    if (!line) return entryCurrency;
+    return paidInOtherCurrency(context) ? *paidCurrency : cardCurrency(*line, context);
+}
+
+QString SpendingEntryForm::heroCurrency(const SpendingFormContext& context) const
+{
+    return paidInOtherCurrency(context) ? *paidCurrency : accountCurrency(context);
+}
+
+bool SpendingEntryForm::showsCurrencyPicker(const SpendingFormContext& context) const
+{
+    if (selectedDepositLine(context)) return false;
+    if (context.usesMultipleCurrencies) return true;
+    if (selectedExpenseLine(context)) return paidInOtherCurrency(context);
+    return entryCurrency != context.displayCode();
+}
+
+QString SpendingEntryForm::chargedAmountText(const SpendingFormContext& context) const
+{
+    return paidInOtherCurrency(context) ? chargedText : amount.text;
+}
+
+std::optional<QString> SpendingEntryForm::missingRateCurrency(const SpendingFormContext& context) const
+{
+    const QString account = accountCurrency(context);
+    if (account != context.displayCode() && !context.rate(account)) return account;
+    if (paidInOtherCurrency(context) && !chargedEdited && !context.rates.currentRate(*paidCurrency))
+        return *paidCurrency;
+    return std::nullopt;
+}
+
+// ---- Base values
+
+std::optional<double> SpendingEntryForm::baseAmount(const TxMoney& money, const SpendingFormContext& context) const
+{
+    const QString c = accountCurrency(context);
+    if (c != context.displayCode())
+        if (const auto r = context.rate(c)) return atRate(money.text, *r);
+    return money.amount(context.display);
+}
+
+std::optional<double> SpendingEntryForm::amountBase(const SpendingFormContext& context) const
+{
+    if (paidInOtherCurrency(context)) return baseAmount(TxMoney{chargedText, {}, std::nullopt}, context);
+    return baseAmount(amount, context);
+}
+
+double SpendingEntryForm::adminFeeBase(const SpendingFormContext& context) const
+{
+    if (type == SpendingType::income || !showAdminFee) return 0;
+    return baseAmount(adminFee, context).value_or(0);
+}
+
+double SpendingEntryForm::reimbursedBase(const SpendingFormContext& context) const
+{
+    if (type == SpendingType::income || !showReimbursed) return 0;
+    return baseAmount(reimbursed, context).value_or(0);
+}
+
+// ---- Validation and saving
+
+bool SpendingEntryForm::needsDescription() const
+{
+    return type == SpendingType::expense && expenseCreditLineId && trimmedSpacesAndTabs(description).isEmpty();
+}
+
+bool SpendingEntryForm::canSave(const SpendingFormContext& context) const
+{
+    if (paidInOtherCurrency(context) && !positive(typedNumber(amount.text))) return false;
+    const auto base = amountBase(context);
+    if (!positive(base) || *base > kLargestTyped) return false;
+    const double fee = adminFeeBase(context);
+    const double back = reimbursedBase(context);
+    if (!std::isfinite(fee) || fee < 0 || !std::isfinite(back) || back < 0) return false;
+    if (fee + *base < back) return false;
+    if (needsDescription()) return false;
+    if (category.isEmpty()) return false;
+    return !missingRateCurrency(context);
+}
+
+std::optional<QString> SpendingEntryForm::validationMessage(const SpendingFormContext& context) const
+{
+    // A rate that is missing is said as soon as an amount is typed: without it the amount cannot
+    // be turned into the base currency at all.
+    if (const auto code = missingRateCurrency(context); code && positive(typedNumber(amount.text)))
+        return locale::localize(u"mac.transactionsNoRate", {{u"code", *code}});
+    const auto base = amountBase(context);
+    if (!base || !(*base > 0)) return std::nullopt;
+    if (reimbursedBase(context) > adminFeeBase(context) + *base)
+        return locale::localize(u"mac.transactionsReimbursedTooHigh");
+    if (needsDescription()) return locale::localize(u"cards.enterDescription");
+    return std::nullopt;
+}
+
+SpendingEntryDraft SpendingEntryForm::draft(const SpendingFormContext& context) const
+{
+    const bool expense = type == SpendingType::expense;
+    SpendingEntryDraft d;
+    d.existing = entry;
+    d.type = type;
+    d.category = category;
+    d.subcategory = subcategory;
+    d.amount = amountBase(context).value_or(0);
+    d.date = dayKey(date);
+    d.description = trimmedSpacesAndTabs(description);
+    if (expense) d.expenseCardId = expenseCreditLineId;
+    d.depositCardId = depositCreditLineId;
+    if (expense && showAdminFee) d.adminFee = adminFeeBase(context);
+    if (expense && showReimbursed) d.reimbursedAmount = reimbursedBase(context);
+    d.typedCurrency = accountCurrency(context);
+    d.typedAmount = typedNumber(chargedAmountText(context));
+    if (expense && showAdminFee) d.typedFee = typedNumber(adminFee.text);
+    if (expense && showReimbursed) d.typedReimbursed = typedNumber(reimbursed.text);
+    if (paidInOtherCurrency(context)) {
+        d.foreignCurrency = paidCurrency;
+        d.foreignAmount = typedNumber(amount.text);
+    }
+    return d;
+}
+
+bool SpendingEntryForm::usesNoCard(const SpendingFormContext& context) const
+{
+    return !selectedExpenseLine(context) && !selectedDepositLine(context);
+}
+
+// ---- Sections
+
+bool SpendingEntryForm::showsMoreCardOptions() const
+{
+    return offersMoreCardOptions && type == SpendingType::expense && expenseCreditLineId.has_value();
+}
+
+CardFormSeed SpendingEntryForm::cardFormSeed(const SpendingFormContext& context) const
+{
+    const bool other = paidInOtherCurrency(context);
+    CardFormSeed s;
+    s.amountText = chargedAmountText(context);
+    s.description = description;
+    if (!category.isEmpty()) s.category = category;
+    s.subcategory = subcategory;
+    s.date = date;
+    s.showAdminFee = showAdminFee;
+    s.adminFeeText = adminFee.text;
+    s.showReimbursed = showReimbursed;
+    s.reimbursedText = reimbursed.text;
+    if (other) s.foreignCurrency = paidCurrency;
+    if (other) s.foreignAmountText = amount.text;
+    s.chargedEdited = chargedEdited;
+    return s;
+}
+
+std::optional<QString> SpendingEntryForm::rateText(const SpendingFormContext& context) const
+{
+    const auto line = selectedExpenseLine(context);
+    if (!line || !paidCurrency) return std::nullopt;
+    const QString card = cardCurrency(*line, context);
+    const auto rCard = context.rates.currentRate(card);
+    if (!rCard) return std::nullopt;
+    const auto pair = [&](double cardRate, double paidRate) -> QString {
+        if (!(cardRate > 0) || !(paidRate > 0)) return {};
+        const double q = cardRate / paidRate;
+        const auto number = [](double v) { return currency::formatAmountNumber(v, v < 1000 ? 2 : 0); };
+        if (q >= 1)
+            return currency::currencySymbol(card) + QStringLiteral("1 = ") + currency::currencySymbol(*paidCurrency) +
+                   number(q);
+        return currency::currencySymbol(*paidCurrency) + QStringLiteral("1 = ") + currency::currencySymbol(card) +
+               number(paidRate / cardRate);
+    };
+    if (chargedEdited) {
+        const auto a = typedNumber(amount.text);
+        const auto k = typedNumber(chargedText);
+        if (!positive(a) || !positive(k)) return std::nullopt;
+        return pair(*rCard, *k * *rCard / *a);
+    }
+    const auto p = context.rates.currentRate(*paidCurrency);
+    if (!p) return std::nullopt;
+    return locale::localize(u"currency.todayRate", {{u"rate", pair(*rCard, *p)}});
+}
+
+QString SpendingEntryForm::descriptionPromptKey() const
+{
+    return type == SpendingType::expense && expenseCreditLineId ? QStringLiteral("spending.descriptionPlaceholder")
+                                                                : QStringLiteral("spending.descriptionOptional");
+}
+
+bool SpendingEntryForm::outlinesDescription(const SpendingFormContext& context) const
+{
+    return needsDescription() && positive(amountBase(context));
+}
+
+}  // namespace pennrook::model

@@ -1,0 +1,275 @@
+#include "model/transactions/TransactionDetail.h"
+
+#include "currency/ForeignMoney.h"
+#include "currency/MoneyText.h"
+#include "model/CreditLineOperations.h"
+#include "model/categories/CategoryLabels.h"
+#include "model/rewards/Rewards.h"
+#include "model/spending/SpendingDisplay.h"
+#include "model/transactions/TransactionTexts.h"
+#include "ui/locale/Localize.h"
+
+#include <QtCore/QLocale>
+
+#include <cmath>
+
+namespace pennrook::model::TransactionDetail {
+
+namespace {
+
+QString text(QStringView key) { return locale::localize(key); }
+
+std::optional<double> times(double factor, const std::optional<double>& value)
+{
+    if (!value) return std::nullopt;
+    return factor * *value;
+}
+
+const CreditLine* firstLine(const AppData& data, const QString& id)
+{
+    for (const CreditLine& l : data.creditLines)
+        if (l.id == id) return &l;
+    return nullptr;
+}
+
+Detail manualDetail(const SpendingEntry& e, const AppData& data, const currency::FxRates& rates)
+{
+    const QString label =
+        e.type == SpendingType::income ? incomeCategoryLabel(e.category) : expenseCategoryLabel(e.category);
+    const SpendingDisplay::Valuation v = SpendingDisplay::entryValuation(e, rates);
+    Detail d;
+    d.title = e.description && !e.description->isEmpty() ? *e.description : label;
+    d.isIncome = e.type == SpendingType::income;
+    d.amount = e.amount * v.factor;
+    d.date = e.date;
+    d.createdAt = e.createdAt;
+    d.subcategory = e.subcategory;
+    d.style = TransactionDetail::categoryStyle(e.type, e.category);
+    d.categoryLabel = label;
+    if (e.depositCreditLineId) d.card = findLine(*e.depositCreditLineId, data);
+    d.cardLabel = text(u"spending.depositTo");
+    d.adminFee = times(v.factor, e.adminFee);
+    d.reimbursed = times(v.factor, e.reimbursedAmount);
+    d.ownerAccountId = e.ownerAccountId;
+    if (v.nativeCurrency && v.nativeAmount) d.nativeText = currency::formatNativeMoney(*v.nativeCurrency, *v.nativeAmount);
+    return d;
+}
+
+Detail cardDetail(const CreditLine& line, const Transaction& t, const AppData& data, const currency::FxRates& rates)
+{
+    const std::optional<QString> label =
+        t.category ? std::optional(expenseCategoryLabel(*t.category)) : std::nullopt;
+    const SpendingDisplay::Valuation v = SpendingDisplay::cardValuation(t, line, rates);
+    const bool purchase = t.amount > 0;
+    const bool reimbursed = purchase && t.reimbursedAmount && *t.reimbursedAmount > 0;
+
+    Detail d;
+    if (reimbursed) {
+        Reimbursement r;
+        r.amount = *t.reimbursedAmount * v.factor;
+        r.line = line;
+        r.isPending = t.reimbursedPending.value_or(false);
+        r.destination = reimbursementDestination(t);
+        if (r.destination && r.destination->kind == ReimbursementDestination::Kind::line)
+            r.receivedLine = findLine(r.destination->lineId, data);
+        r.date = t.reimbursedDate;
+        d.reimbursement = r;
+    }
+    d.title = !t.description.isEmpty() ? t.description : label ? *label : displayName(line);
+    d.isIncome = !purchase;
+    const double net = reimbursed ? std::max(t.amount - *t.reimbursedAmount, 0.0) : std::abs(t.amount);
+    d.amount = v.factor * net;
+    d.date = t.date;
+    d.createdAt = t.createdAt;
+    d.subcategory = t.subcategory;
+    d.style = entryCategoryStyle(t);
+    d.categoryLabel = label;
+    d.card = line;
+    d.cardLabel = purchase ? text(u"spending.paidWith") : text(u"spending.chargeToCardLabel");
+    if (purchase && line.type == CreditLineType::creditCard)
+        d.points = Rewards::transactionPoints(t, line.pointsProgram).points;
+    d.adminFee = times(v.factor, t.adminFee);
+    d.reimbursed = times(v.factor, t.reimbursedAmount);
+    if (t.foreignCurrency) d.foreign = foreignText(*t.foreignCurrency, t);
+    d.ownerAccountId = line.ownerAccountId;
+    if (d.reimbursement)
+        d.breakdown = locale::localize(u"spending.reimbursedBreakdown",
+                                       {{u"gross", currency::formatMoney(std::abs(t.amount) * v.factor)},
+                                        {u"reimbursed", currency::formatMoney(d.reimbursement->amount)}});
+    if (!purchase && t.fundedByDebitLineId) d.paidFrom = findLine(*t.fundedByDebitLineId, data);
+    if (v.nativeCurrency && v.nativeAmount && t.amount != 0) {
+        const double share = reimbursed ? net / t.amount : 1;
+        d.nativeText = currency::formatNativeMoney(*v.nativeCurrency, std::abs(*v.nativeAmount * share));
+    }
+    return d;
+}
+
+}  // namespace
+
+Style categoryStyle(SpendingType type, const QString& key)
+{
+    const CategoryKind kind = type == SpendingType::income ? CategoryKind::income : CategoryKind::expense;
+    return {categoryLabel(kind, key), categoryIcon(kind, key), categoryColor(key)};
+}
+
+Style entryCategoryStyle(const Transaction& t)
+{
+    if (t.category == u"credit_card_payment")
+        return {text(u"cards.payment"), QStringLiteral("arrow.down.left"), std::nullopt};
+    if (t.category && !t.category->isEmpty()) return TransactionDetail::categoryStyle(SpendingType::expense, *t.category);
+    const TransactionIcon icon = cardTransactionIcon(t);
+    return {text(u"spending.other"), icon.symbol, icon.color};
+}
+
+std::optional<std::pair<CreditLine, Transaction>> cardRecord(const std::optional<AppData>& document,
+                                                            const TransactionTarget& target)
+{
+    if (target.kind != TransactionTarget::Kind::card || !document) return std::nullopt;
+    if (const CreditLine* named = firstLine(*document, target.lineId))
+        for (const Transaction& t : named->transactions)
+            if (t.id == target.id) return std::pair{*named, t};
+    for (const CreditLine& line : document->creditLines)
+        for (const Transaction& t : line.transactions)
+            if (t.id == target.id) return std::pair{line, t};
+    return std::nullopt;
+}
+
+TransactionTarget resolvedTarget(const std::optional<AppData>& document, const TransactionTarget& target)
+{
+    if (const auto record = cardRecord(document, target))
+        return TransactionTarget::card(record->first.id, record->second.id);
+    return target;
+}
+
+std::optional<Detail> detail(const std::optional<AppData>& document, const TransactionTarget& target,
+                             const currency::FxRates& rates)
+{
+    if (!document) return std::nullopt;
+    if (target.kind == TransactionTarget::Kind::manual) {
+        for (const SpendingEntry& e : document->spendingEntries)
+            if (e.id == target.id) return manualDetail(e, *document, rates);
+        return std::nullopt;
+    }
+    const auto record = cardRecord(document, target);
+    if (!record) return std::nullopt;
+    return cardDetail(record->first, record->second, *document, rates);
+}
+
+std::optional<CreditLine> findLine(const QString& id, const AppData& data)
+{
+    if (const CreditLine* line = firstLine(data, id)) return *line;
+    return std::nullopt;
+}
+
+std::optional<QString> foreignText(const QString& code, const Transaction& t)
+{
+    if (!t.foreignAmount) return std::nullopt;
+    return code + u' ' + QLocale().toString(*t.foreignAmount, 'g', QLocale::FloatingPointShortest);
+}
+
+QString pointsText(double points)
+{
+    QString number = QStringLiteral("-");
+    if (std::isfinite(points) && std::abs(points) <= 1e18)
+        number = currency::MoneyNumberFormatters::format(points, points == std::floor(points) ? 0 : 1);
+    return locale::localize(u"cards.ptsSuffix", {{u"points", number}});
+}
+
+std::optional<QString> receivedInText(const Reimbursement& r)
+{
+    if (!r.destination || r.destination->kind == ReimbursementDestination::Kind::pending) return std::nullopt;
+    QString where;
+    if (r.destination->kind == ReimbursementDestination::Kind::cash) {
+        where = text(u"spending.reimbursedCash");
+    } else if (r.destination->lineId == r.line.id) {
+        where = text(u"spending.reimbursedThisCard");
+    } else if (r.receivedLine) {
+        where = displayName(*r.receivedLine);
+    } else {
+        return std::nullopt;
+    }
+    if (r.date) where += QStringLiteral(" \u00B7 ") + TransactionTexts::shortDayLabel(*r.date);
+    return where;
+}
+
+QList<Row> rows(const Detail& d, const RowContext& context)
+{
+    using Kind = Row::Kind;
+    QList<Row> out;
+    const auto add = [&out](Kind kind, QString label, QString value) {
+        Row row;
+        row.kind = kind;
+        row.label = std::move(label);
+        row.value = std::move(value);
+        out.append(std::move(row));
+        return &out.last();
+    };
+
+    if (d.categoryLabel && !d.categoryLabel->isEmpty()) {
+        QStringList parts{*d.categoryLabel};
+        if (d.subcategory && !d.subcategory->isEmpty()) parts << *d.subcategory;
+        add(Kind::category, text(u"spending.groupCategory"), parts.join(QStringLiteral(" \u00B7 ")));
+    }
+    if (d.card) add(Kind::card, d.cardLabel, displayName(*d.card))->line = d.card;
+    if (d.points > 0) add(Kind::points, text(u"spending.detailPoints"), pointsText(d.points));
+    if (d.adminFee && *d.adminFee > 0)
+        add(Kind::adminFee, text(u"spending.adminFeeLabel"), currency::formatMoney(*d.adminFee));
+    if (d.paidFrom) add(Kind::paidFrom, text(u"spending.paidFrom"), displayName(*d.paidFrom))->line = d.paidFrom;
+    if (d.reimbursement) {
+        add(Kind::reimbursed, text(u"spending.reimbursedLabel"), currency::formatMoney(d.reimbursement->amount))
+            ->pending = d.reimbursement->isPending;
+        if (const auto where = receivedInText(*d.reimbursement))
+            add(Kind::receivedIn, text(u"spending.receivedIn"), *where)->line = d.reimbursement->receivedLine;
+    } else if (d.reimbursed && *d.reimbursed > 0) {
+        add(Kind::plainReimbursed, text(u"spending.reimbursedLabel"), currency::formatMoney(*d.reimbursed));
+    }
+    if (d.foreign) add(Kind::foreign, text(u"spending.detailForeign"), *d.foreign);
+    if (context.partner) {
+        const bool partners = d.ownerAccountId && *d.ownerAccountId == context.partner->id;
+        add(Kind::recordedBy, text(u"spending.detailRecordedBy"),
+            partners ? context.partner->username : text(u"spending.ownerYou"))
+            ->partner = context.partner;
+    }
+    if (context.cardRecord && isBillableCharge(context.cardRecord->second, context.cardRecord->first))
+        add(Kind::billingStatus, text(u"spending.billingStatus"), {})->line = context.cardRecord->first;
+
+    const auto added = d.createdAt ? TransactionTexts::timestampDayAndTime(*d.createdAt, context.zone) : std::nullopt;
+    if (!added || added->first != d.date.left(10))
+        add(Kind::date, text(u"spending.dateLabel"), TransactionTexts::longDayLabel(d.date));
+    if (added)
+        add(Kind::added, text(u"spending.detailAdded"),
+            TransactionTexts::longDayLabel(added->first) + QStringLiteral(", ") + added->second);
+    return out;
+}
+
+AppData applyBilled(const AppData& data, const QString& lineId, const QString& transactionId, bool billed)
+{
+    QList<CreditLine> lines = data.creditLines;
+    bool changed = false;
+    for (CreditLine& line : lines) {
+        if (line.id != lineId) continue;
+        for (Transaction& t : line.transactions)
+            if (t.id == transactionId && t.billed != billed) {
+                t.billed = billed;
+                changed = true;
+            }
+    }
+    return changed ? data.withCreditLines(std::move(lines)) : data;
+}
+
+QList<PaybackChoice> paybackChoices(const Reimbursement& r, const std::optional<AppData>& document)
+{
+    QList<PaybackChoice> out;
+    const QList<CreditLine> lines = document ? document->creditLines : QList<CreditLine>();
+    const QString balance =
+        locale::localize(u"spending.paybackBalanceMeta", {{u"amount", currency::formatMoney(r.amount)}});
+    for (const CreditLine& line : reimbursementLines(r.line.id, lines))
+        out.append({ReimbursementDestination::line(line.id), line, displayName(line), balance});
+    out.append({ReimbursementDestination::line(r.line.id), r.line, text(u"spending.reimbursedThisCard"),
+                locale::localize(u"spending.paybackThisCardMeta", {{u"card", displayName(r.line)}})});
+    out.append({ReimbursementDestination::cash(), std::nullopt, text(u"spending.reimbursedCash"),
+                text(u"spending.paybackCashMeta")});
+    return out;
+}
+
+}  // namespace pennrook::model::TransactionDetail

@@ -1,0 +1,145 @@
+#pragma once
+
+#include "currency/FxRates.h"
+#include "model/AppData.h"
+#include "model/Clock.h"
+#include "model/SyncRecords.h"
+#include "model/categories/CategoryStyle.h"
+#include "model/transactions/ReimbursementLinks.h"
+
+#include <QtCore/QList>
+#include <QtCore/QString>
+
+#include <optional>
+#include <utility>
+
+// What the transaction detail sheet shows about one transaction, worked out again from the current
+// document every time the sheet draws.
+namespace pennrook::model::TransactionDetail {
+
+// The symbol, colour and label of a record's category. Without a colour the accent of the moment
+// colours it (a card payment).
+struct Style {
+    QString label;
+    QString systemImage;
+    std::optional<AdaptiveHex> color;
+    bool operator==(const Style&) const = default;
+};
+
+// The style of a category of a kind, with the user's symbol, colour and rename.
+Style categoryStyle(SpendingType type, const QString& key);
+// The style of a card transaction: a card payment, its expense category, or a fallback.
+Style entryCategoryStyle(const Transaction& transaction);
+
+struct Reimbursement {
+    double amount = 0;  // re-valued like the purchase
+    CreditLine line;    // the card of the purchase
+    bool isPending = false;
+    std::optional<ReimbursementDestination> destination;
+    std::optional<CreditLine> receivedLine;  // the line of a `line` destination, when it exists
+    std::optional<QString> date;
+    bool operator==(const Reimbursement&) const = default;
+};
+
+struct Detail {
+    QString title;
+    bool isIncome = false;
+    double amount = 0;  // base currency after re-valuation
+    QString date;
+    std::optional<QString> createdAt;
+    Style style;
+    std::optional<QString> categoryLabel;
+    std::optional<QString> subcategory;
+    std::optional<CreditLine> card;
+    QString cardLabel;
+    double points = 0;
+    std::optional<double> adminFee;
+    std::optional<double> reimbursed;
+    std::optional<QString> foreign;
+    std::optional<qint64> ownerAccountId;
+    std::optional<QString> breakdown;
+    std::optional<Reimbursement> reimbursement;
+    std::optional<CreditLine> paidFrom;
+    std::optional<QString> nativeText;
+    bool operator==(const Detail&) const = default;
+};
+
+// The line and transaction behind a card target: on the named line when it holds it, else on the
+// first line that does (a transaction may have moved since the target was made). None for a
+// manual target or without a document.
+std::optional<std::pair<CreditLine, Transaction>> cardRecord(const std::optional<AppData>& document,
+                                                            const TransactionTarget& target);
+// The target as the document holds it now: a card target names the line that really holds the
+// transaction; anything else comes back unchanged.
+TransactionTarget resolvedTarget(const std::optional<AppData>& document, const TransactionTarget& target);
+
+// The detail of a target in the document, every money figure re-valued at today's rate of the main
+// currency by the spending list's own rule; none when the record does not exist.
+std::optional<Detail> detail(const std::optional<AppData>& document, const TransactionTarget& target,
+                             const currency::FxRates& rates);
+
+// The first line with the id.
+std::optional<CreditLine> findLine(const QString& id, const AppData& data);
+// "USD 12.5": the code as stored and the foreign amount in the locale's plain number form.
+std::optional<QString> foreignText(const QString& code, const Transaction& transaction);
+
+// ---- Rows
+
+// One labelled row under the hero, in the order they are shown.
+struct Row {
+    enum class Kind {
+        category,
+        card,
+        points,
+        adminFee,
+        paidFrom,
+        reimbursed,
+        receivedIn,
+        plainReimbursed,
+        foreign,
+        recordedBy,
+        billingStatus,
+        date,
+        added,
+    };
+    Kind kind = Kind::category;
+    QString label;
+    QString value;                     // the value text (a row with a control leaves it empty)
+    std::optional<CreditLine> line;    // card, paid from, received in (its picture)
+    bool pending = false;              // reimbursed: awaited (amber) or received (green)
+    std::optional<SyncPartnerRef> partner;  // recorded by
+    bool operator==(const Row&) const = default;
+};
+
+// What the rows read besides the detail: the household partner, the line and transaction behind a
+// card target, and the time zone of the added stamp.
+struct RowContext {
+    std::optional<SyncPartnerRef> partner;
+    std::optional<std::pair<CreditLine, Transaction>> cardRecord;
+    QTimeZone zone = QTimeZone::systemTimeZone();
+};
+QList<Row> rows(const Detail& detail, const RowContext& context);
+
+// "+1,234.5 pts"; "-" for points that are not finite or beyond 1e18.
+QString pointsText(double points);
+// Where a received payback went ("Cash", "This card", a line's name), with " · " and its day; none
+// for one still awaited or whose line is gone.
+std::optional<QString> receivedInText(const Reimbursement& reimbursement);
+
+// ---- Changes of the sheet
+
+// Every transaction `transactionId` on every line `lineId` marked billed or not billed (never left
+// to the statement again).
+AppData applyBilled(const AppData& data, const QString& lineId, const QString& transactionId, bool billed);
+
+// One choice of where a payback went: another debit line, the purchase's own card, or cash.
+struct PaybackChoice {
+    ReimbursementDestination destination;
+    std::optional<CreditLine> thumbnail;
+    QString title;
+    QString meta;
+    bool operator==(const PaybackChoice&) const = default;
+};
+QList<PaybackChoice> paybackChoices(const Reimbursement& reimbursement, const std::optional<AppData>& document);
+
+}  // namespace pennrook::model::TransactionDetail

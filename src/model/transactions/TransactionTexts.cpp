@@ -1,0 +1,146 @@
+#include "model/transactions/TransactionTexts.h"
+
+#include "currency/CardCurrency.h"
+#include "currency/ForeignMoney.h"
+#include "currency/MoneyText.h"
+#include "model/CreditLineOperations.h"
+#include "ui/locale/DateNames.h"
+#include "ui/locale/LanguageStore.h"
+#include "ui/locale/Localize.h"
+#include "ui/locale/NumberText.h"
+
+#include <QtCore/QDateTime>
+#include <QtCore/QTextBoundaryFinder>
+
+namespace pennrook::model::TransactionTexts {
+
+namespace {
+
+std::optional<int> wholeNumber(QStringView piece)
+{
+    if (piece.isEmpty() || piece.size() > 9) return std::nullopt;
+    for (const QChar c : piece)
+        if (c < u'0' || c > u'9') return std::nullopt;
+    return piece.toInt();
+}
+
+// The first user-perceived character of a text (a letter with its accents, an emoji), upper-cased.
+QString firstCharacter(const QString& text)
+{
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    const qsizetype end = finder.toNextBoundary();
+    return text.left(end > 0 ? end : 1).toUpper();
+}
+
+}  // namespace
+
+std::optional<DayParts> dayParts(QStringView key)
+{
+    QList<int> numbers;
+    for (const QStringView piece : key.left(10).split(u'-', Qt::SkipEmptyParts))
+        if (const auto n = wholeNumber(piece)) numbers.append(*n);
+    if (numbers.size() != 3) return std::nullopt;
+    return DayParts{numbers[0], numbers[1], numbers[2]};
+}
+
+std::optional<QDate> dateFromDayKey(QStringView key)
+{
+    const auto parts = dayParts(key);
+    if (!parts) return std::nullopt;
+    const QDate date(parts->year, parts->month, parts->day);
+    if (!date.isValid()) return std::nullopt;
+    return date;
+}
+
+QString longDayLabel(const QString& key, locale::AppLanguage language)
+{
+    const auto date = dateFromDayKey(key);
+    if (!date) return key;
+    return locale::weekdaySymbol(date->dayOfWeek(), language) + QStringLiteral(", ") + QString::number(date->day()) +
+           u' ' + locale::shortMonthSymbol(date->month(), language) + u' ' + QString::number(date->year());
+}
+
+QString longDayLabel(const QString& key) { return longDayLabel(key, locale::LanguageStore::shared().language()); }
+
+QString shortDayLabel(const QString& key, locale::AppLanguage language)
+{
+    const auto date = dateFromDayKey(key);
+    if (!date) return key;
+    return QString::number(date->day()) + u' ' + locale::shortMonthSymbol(date->month(), language);
+}
+
+QString shortDayLabel(const QString& key) { return shortDayLabel(key, locale::LanguageStore::shared().language()); }
+
+std::optional<std::pair<QString, QString>> timestampDayAndTime(const QString& stamp, const QTimeZone& zone)
+{
+    // Both forms, with and without fractional seconds, need a zone designator: a stamp without one
+    // names no instant.
+    QDateTime instant = QDateTime::fromString(stamp, Qt::ISODateWithMs);
+    if (!instant.isValid() || instant.timeSpec() == Qt::LocalTime) return std::nullopt;
+    instant = instant.toTimeZone(zone);
+    const QDate d = instant.date();
+    const QTime t = instant.time();
+    return std::pair{QString::asprintf("%04d-%02d-%02d", d.year(), d.month(), d.day()),
+                     QString::asprintf("%02d:%02d", t.hour(), t.minute())};
+}
+
+QString foreignAmountHint(const QString& code, const QString& typedText, const currency::FxRates& rates)
+{
+    const QString upper = code.toUpper();
+    const QString main = rates.main.toUpper();
+    if (upper == main) return upper;
+    QString digits = typedText;
+    digits.remove(u',');
+    const auto number = locale::parseCDecimal(digits);
+    if (!number || !(*number > 0)) return upper;
+    const auto own = rates.currentRate(upper);
+    const auto mainRate = rates.currentRate(main);
+    if (!own || !mainRate || !(*mainRate > 0)) return upper;
+    return upper + QStringLiteral(" \u00B7 \u2248 ") + currency::formatNativeMoney(main, *number * *own / *mainRate);
+}
+
+std::optional<QString> cardPickerDetail(const CreditLine& line, const std::optional<AppData>& document,
+                                        const currency::FxRates& rates)
+{
+    if (!document) return std::nullopt;
+    const currency::CardCurrency card{line.currency};
+    if (line.type != CreditLineType::debitCard) {
+        double limit = line.totalLimit;
+        if (line.sharedLimitGroupId)
+            for (const SharedLimitGroup& g : document->sharedLimitGroups)
+                if (g.id == *line.sharedLimitGroupId) {
+                    limit = g.totalLimit;
+                    break;
+                }
+        const double used = usedLimit(line, document->creditLines, document->installments, rates);
+        return locale::localize(u"cards.pickerLeft", {{u"amount", card.formatAmount(limit - used)}});
+    }
+    double limit = line.totalLimit;
+    if (line.currency)
+        if (const auto r = rates.currentRate(line.currency->toUpper()); r && *r > 0)
+            limit = limitInCardCurrency(line, rates) * *r;
+    const double spent = totalAtCurrentRate(line, rates);
+    return locale::localize(u"cards.pickerBalance", {{u"amount", card.formatAmount(limit - spent)}});
+}
+
+QString accountInitial(const std::optional<QString>& email, const std::optional<QString>& username)
+{
+    if (email && !email->isEmpty()) return firstCharacter(*email);
+    if (username && !username->isEmpty()) return firstCharacter(*username);
+    return QStringLiteral("?");
+}
+
+std::optional<QString> entryAmountNote(const SpendingDisplayEntry& e)
+{
+    const bool reimbursed = e.reimbursedAmount && *e.reimbursedAmount > 0;
+    if (e.reimbursedPending && reimbursed)
+        return locale::localize(u"spending.reimbursedPendingNote",
+                                {{u"amount", currency::formatMoney(*e.reimbursedAmount)}});
+    if (e.adminFee && *e.adminFee > 0)
+        return locale::localize(u"spending.adminFeeNote", {{u"amount", currency::formatMoney(*e.adminFee)}});
+    if (reimbursed)
+        return locale::localize(u"spending.reimbursedNote", {{u"amount", currency::formatMoney(*e.reimbursedAmount)}});
+    return std::nullopt;
+}
+
+}  // namespace pennrook::model::TransactionTexts

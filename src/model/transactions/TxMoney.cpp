@@ -1,0 +1,26 @@
+#include "model/transactions/TxMoney.h"
+
+#include "ui/locale/NumberText.h"
+
+namespace pennrook::model {
+
+TxMoney TxMoney::fromAmount(std::optional<double> amount, const currency::MoneyDisplay& display)
+{
+    if (!amount) return {};
+    const QString text = locale::groupAmountInput(currency::moneyInputText(*amount, std::nullopt, display));
+    return {text, text, amount};
+}
+
+TxMoney TxMoney::fromAmount(std::optional<double> amount) { return fromAmount(amount, currency::MoneyDisplay::current()); }
+
+std::optional<double> TxMoney::amount(const currency::MoneyDisplay& display) const
+{
+    if (isUntouched()) return initialValue;
+    QString plain = text;
+    plain.remove(u',');
+    return currency::parseMoneyInput(plain, std::nullopt, display);
+}
+
+std::optional<double> TxMoney::amount() const { return amount(currency::MoneyDisplay::current()); }
+
+}  // namespace pennrook::model

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "currency/MoneyText.h"
+
+#include <QtCore/QString>
+
+#include <optional>
+
+namespace pennrook::model {
+
+// The amount of a transaction form's field: the text the user edits, the text it opened with and
+// the stored base amount behind that text. An amount the user did not touch keeps its stored value
+// exactly instead of being turned into text and read back.
+struct TxMoney {
+    QString text;
+    QString initialText;
+    std::optional<double> initialValue;
+
+    bool operator==(const TxMoney&) const = default;
+
+    // A stored amount as the field opens with it: written at the display rate, grouped; nothing
+    // gives an empty field.
+    static TxMoney fromAmount(std::optional<double> amount, const currency::MoneyDisplay& display);
+    static TxMoney fromAmount(std::optional<double> amount);
+    // Whether the text is still the one the field opened with.
+    bool isUntouched() const { return !initialText.isEmpty() && text == initialText; }
+    // The base amount: the stored one while untouched, else the text read in the display currency.
+    std::optional<double> amount(const currency::MoneyDisplay& display) const;
+    std::optional<double> amount() const;
+};
+
+}  // namespace pennrook::model

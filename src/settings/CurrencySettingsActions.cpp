@@ -1,0 +1,110 @@
+#include "settings/CurrencySettingsActions.h"
+
+#include "currency/FxContext.h"
+#include "currency/MoneyText.h"
+#include "model/CurrencySettings.h"
+#include "model/assets/Valuation.h"
+#include "platform/UserDefaults.h"
+#include "server/LocalAccountStorage.h"
+#include "store/prices/CurrencyLocalData.h"
+#include "store/prices/FxHistory.h"
+#include "store/prices/PriceService.h"
+#include "ui/locale/AmountDisplayStore.h"
+
+namespace pennrook::settings {
+
+namespace {
+
+const QString kIdr = QStringLiteral("IDR");
+
+QString fxSymbol(const QString& code) { return QStringLiteral("fx:") + code.toUpper(); }
+
+}  // namespace
+
+store::PriceService& CurrencyServices::priceService() const { return prices ? *prices : store::PriceService::shared(); }
+store::FxHistory& CurrencyServices::fxHistory() const { return history ? *history : store::FxHistory::shared(); }
+currency::FxContext& CurrencyServices::fxContext() const { return context ? *context : currency::FxContext::shared(); }
+
+QCoro::Task<std::optional<QString>> applyMainCurrency(QPointer<app::AppModel> model, CurrencyServices services,
+                                                      QString code)
+{
+    if (!model) co_return std::nullopt;
+    // Demonstration data never reach the server, prices included: only rates already held count.
+    if (code != kIdr && !model->isDemo()) {
+        auto refresh = services.priceService().refresh({fxSymbol(code)});
+        co_await std::move(refresh);
+        if (!model) co_return std::nullopt;
+    }
+    if (!model::AssetPricing::fxRate(kIdr, code, services.priceService().quotes()))
+        co_return QStringLiteral("audit.currencyUnavailable");
+
+    locale::AmountDisplayStore::shared().setCurrencyCode(code);
+
+    store::AppDataStore* store = model->store();
+    if (!store) co_return std::nullopt;
+    if (store->state() && store->state()->mainCurrency == code) co_return std::nullopt;
+    if (!model->canEdit()) co_return std::nullopt;
+    store::AppDataStore::Change change = [code](const model::AppData& data) {
+        return std::optional(model::withMainCurrency(data, code));
+    };
+    co_await model->applyChange(std::move(change));
+    co_return std::nullopt;
+}
+
+QString exactDismissedKey()
+{
+    return QStringLiteral("currency.exactDismissed.") + server::LocalAccountStorage::activeAccountKeyOrSignedOut();
+}
+
+bool exactOfferDismissed() { return platform::UserDefaults::standard().boolValue(exactDismissedKey(), false); }
+
+void dismissExactOffer() { platform::UserDefaults::standard().setBool(exactDismissedKey(), true); }
+
+namespace {
+
+std::optional<qint64> storeAccountId(const store::AppDataStore& store)
+{
+    const auto account = store.currentAccount();
+    return account ? account->id : std::nullopt;
+}
+
+}  // namespace
+
+bool showsExactOffer(const app::AppModel& model)
+{
+    const store::AppDataStore* store = model.store();
+    if (!store || !store->state()) return false;
+    return model::hasConvertibleRecords(*store->state(), currency::displayCurrencyCode(), storeAccountId(*store));
+}
+
+QCoro::Task<std::optional<QString>> switchToExactCurrency(QPointer<app::AppModel> model, CurrencyServices services)
+{
+    if (!model) co_return std::nullopt;
+    QPointer<store::AppDataStore> store = model->store();
+    if (!store || !store->state()) co_return std::nullopt;
+    const model::AppData before = *store->state();
+    const QString code = currency::displayCurrencyCode();
+
+    if (!model->isDemo()) {
+        auto quotes = services.priceService().refresh({fxSymbol(code)});
+        co_await std::move(quotes);
+        if (!model || !store) co_return std::nullopt;
+        auto history = services.fxHistory().refreshRatesInUse(store);
+        co_await std::move(history);
+        if (!model || !store) co_return std::nullopt;
+    }
+
+    // The copy must exist before anything is rewritten: without it the user has no way back.
+    if (!store::writeCurrencySwitchBackup(before, code)) co_return QStringLiteral("nav.saveNotReady");
+
+    const currency::FxRates rates = services.fxContext().rates();
+    const std::optional<qint64> accountId = storeAccountId(*store);
+    if (!model->canEdit() || model->store() != store.data()) co_return std::nullopt;
+    store::AppDataStore::Change change = [code, rates, accountId](const model::AppData& data) {
+        return std::optional(model::applyingExactCurrency(data, code, rates, accountId));
+    };
+    co_await model->applyChange(std::move(change));
+    co_return std::nullopt;
+}
+
+}  // namespace pennrook::settings

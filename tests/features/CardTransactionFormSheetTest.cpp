@@ -1,0 +1,199 @@
+#include "app/AppModelTestSupport.h"
+#include "currency/FxContext.h"
+#include "features/cards/CardTransactionFormSheet.h"
+#include "features/cards/WalletRows.h"
+#include "features/shell/SheetHost.h"
+#include "model/Clock.h"
+#include "store/prices/PriceService.h"
+#include "ui/entry/EntryFields.h"
+#include "ui/entry/EntryRows.h"
+#include "ui/locale/AmountDisplayStore.h"
+#include "ui/locale/LanguageStore.h"
+
+#include <QtCore/QScopeGuard>
+#include <QtWidgets/QMessageBox>
+#include <QtWidgets/QPushButton>
+
+using namespace apptest;
+using namespace pennrook;
+using features::CardTransactionFormSheet;
+using model::CreditLine;
+using model::CreditLineType;
+using model::Transaction;
+using model::cards::PaybackChoice;
+
+namespace {
+
+CreditLine card(const char* id, CreditLineType type)
+{
+    CreditLine l;
+    l.id = QLatin1String(id);
+    l.type = type;
+    l.bankName = QStringLiteral("Bank");
+    l.productName = QLatin1String(id);
+    l.totalLimit = 20'000'000;
+    l.dueDay = 15;
+    l.createdAt = QStringLiteral("2024-01-01T00:00:00Z");
+    return l;
+}
+
+class CardTransactionFormSheetTest : public AppModelTest {
+protected:
+    void SetUp() override
+    {
+        AppModelTest::SetUp();
+        locale::LanguageStore::shared().setLanguage(locale::AppLanguage::en);
+        locale::AmountDisplayStore::shared().setCurrencyCode(QStringLiteral("IDR"));
+        prices = std::make_unique<store::PriceService>(*client, QString());
+    }
+    void TearDown() override
+    {
+        prices.reset();
+        AppModelTest::TearDown();
+    }
+
+    void put(QList<CreditLine> lines)
+    {
+        store::AppDataStore::Change change = [lines](const model::AppData& d) { return d.withCreditLines(lines); };
+        ASSERT_TRUE(run(store().commit(std::move(change))));
+    }
+    CreditLine stored(const QString& id)
+    {
+        for (const CreditLine& l : store().state()->creditLines)
+            if (l.id == id) return l;
+        return {};
+    }
+    features::CurrencyViewContext context()
+    {
+        features::CurrencyViewContext c;
+        c.model = model.get();
+        c.store = &store();
+        c.priceService = prices.get();
+        return c;
+    }
+    std::unique_ptr<CardTransactionFormSheet> open(const QString& id, std::optional<Transaction> existing = std::nullopt,
+                                                   bool isPayment = false)
+    {
+        return std::make_unique<CardTransactionFormSheet>(context(), stored(id), std::move(existing), isPayment,
+                                                          std::nullopt);
+    }
+
+    std::unique_ptr<store::PriceService> prices;
+};
+
+}  // namespace
+
+// A shared dinner: 100,000 with a 2,500 fee, 60,000 of it paid back onto a debit card.
+TEST_F(CardTransactionFormSheetTest, AChargeWithItsFeeAndAFriendsShare)
+{
+    put({card("visa", CreditLineType::creditCard), card("bca", CreditLineType::debitCard)});
+    auto sheet = open(QStringLiteral("visa"));
+    EXPECT_FALSE(sheet->findChild<QWidget*>(QStringLiteral("deleteButton")));
+    sheet->setAmountText(QStringLiteral("100,000"));
+    EXPECT_FALSE(sheet->canSave());
+    EXPECT_EQ(sheet->warningText(), QStringLiteral("Enter a description"));
+    sheet->setDescription(QStringLiteral("Dinner"));
+    EXPECT_TRUE(sheet->canSave());
+    ASSERT_TRUE(sheet->findChild<QWidget*>(QStringLiteral("adminFeeChip")));
+    sheet->setShowAdminFee(true);
+    sheet->setAdminFeeText(QStringLiteral("2,500"));
+    sheet->setShowReimbursed(true);
+    sheet->setReimbursedText(QStringLiteral("60,000"));
+    sheet->setPaybackChoice(PaybackChoice::debit(QStringLiteral("bca")));
+    EXPECT_FALSE(sheet->findChild<QWidget*>(QStringLiteral("extraChips")));
+    auto* breakdown = sheet->findChild<QWidget*>(QStringLiteral("reimbursementBreakdown"));
+    ASSERT_TRUE(breakdown);
+    EXPECT_FALSE(breakdown->isHidden());
+    EXPECT_EQ(sheet->breakdownCardText(), QStringLiteral("102,500 on the card"));
+    EXPECT_EQ(sheet->yourShareText(), QStringLiteral("42,500"));
+    auto* payback = sheet->findChild<features::WalletText*>(QStringLiteral("paybackText"));
+    ASSERT_TRUE(payback);
+    EXPECT_EQ(payback->text(), QStringLiteral("\u2066+60,000\u2069"));
+    ASSERT_TRUE(run(sheet->save()));
+
+    const Transaction charge = stored(QStringLiteral("visa")).transactions.first();
+    EXPECT_EQ(charge.amount, 102'500);
+    EXPECT_EQ(charge.adminFee, 2'500);
+    ASSERT_EQ(stored(QStringLiteral("bca")).transactions.size(), 1);
+    EXPECT_EQ(stored(QStringLiteral("bca")).transactions.first().amount, -60'000);
+
+    // The edit sheet opens it as it was typed, and its delete asks first.
+    features::registerCardTransactionSheets();
+    const app::MacSheet edit = app::MacSheet::editTransaction(app::TransactionTarget::card(QStringLiteral("visa"), charge.id));
+    std::unique_ptr<QDialog> dialog(features::sheetFactories().macSheet(*model, store(), edit, nullptr));
+    auto* edited = qobject_cast<CardTransactionFormSheet*>(dialog.get());
+    ASSERT_TRUE(edited);
+    EXPECT_EQ(edited->findChild<ui::EntryHeroAmount*>(QStringLiteral("amountField"))->text(), QStringLiteral("100,000"));
+    EXPECT_EQ(edited->findChild<ui::EntryMoneyRow*>(QStringLiteral("adminFeeRow"))->text(), QStringLiteral("2,500"));
+    EXPECT_EQ(edited->yourShareText(), QStringLiteral("42,500"));
+    EXPECT_FALSE(edited->findChild<QWidget*>(QStringLiteral("rewardChip")));
+    edited->askDelete();
+    ASSERT_TRUE(edited->deleteConfirmation());
+    QPushButton* remove = nullptr;
+    for (QAbstractButton* b : edited->deleteConfirmation()->buttons())
+        if (edited->deleteConfirmation()->buttonRole(b) == QMessageBox::DestructiveRole) remove = qobject_cast<QPushButton*>(b);
+    ASSERT_TRUE(remove);
+    remove->click();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return stored(QStringLiteral("visa")).transactions.isEmpty(); }, 15000));
+}
+
+// 100 dollars at 16,000 follow onto the card until the bill's own figure is typed.
+TEST_F(CardTransactionFormSheetTest, AForeignChargeShowsTheRateItImplies)
+{
+    const currency::FxRates before = *currency::FxContext::shared().snapshot();
+    const auto restore = qScopeGuard([&] { currency::FxContext::shared().update([&](const currency::FxRates&) { return before; }); });
+    currency::FxContext::shared().update([](const currency::FxRates& held) {
+        currency::FxRates r = held;
+        r.today.insert(QStringLiteral("USD"), 16'000);
+        r.todayDate = model::dayKey(QDate::currentDate());
+        return r;
+    });
+    model->setDemo(true);  // no quote request
+    put({card("visa", CreditLineType::creditCard)});
+    auto sheet = open(QStringLiteral("visa"));
+    sheet->setAmountText(QStringLiteral("100"));
+    sheet->setDescription(QStringLiteral("Hotel"));
+    sheet->pickCurrency(QStringLiteral("USD"));
+    auto* charged = sheet->findChild<ui::EntryMoneyRow*>(QStringLiteral("chargedRow"));
+    ASSERT_TRUE(charged);
+    EXPECT_EQ(charged->text(), QStringLiteral("1,600,000"));
+    EXPECT_EQ(sheet->rateText(), QStringLiteral("today $1 = Rp16,000"));
+    charged->setText(QStringLiteral("1,550,000"));
+    EXPECT_TRUE(sheet->form().chargedEdited);
+    EXPECT_EQ(sheet->rateText(), QStringLiteral("$1 = Rp15,500"));
+    ASSERT_TRUE(run(sheet->save()));
+    const Transaction t = stored(QStringLiteral("visa")).transactions.first();
+    EXPECT_EQ(t.amount, 1'550'000);
+    EXPECT_EQ(t.foreignCurrency, QStringLiteral("USD"));
+    EXPECT_EQ(t.foreignAmount, 100);
+
+    // A payment shows none of the charge's parts.
+    auto payment = open(QStringLiteral("visa"), std::nullopt, true);
+    EXPECT_FALSE(payment->findChild<QWidget*>(QStringLiteral("currencyToken")));
+    EXPECT_FALSE(payment->findChild<QWidget*>(QStringLiteral("extraChips")));
+}
+
+TEST_F(CardTransactionFormSheetTest, TheWindowRoutesCardRequestsToTheForm)
+{
+    put({card("bca", CreditLineType::debitCard), card("visa", CreditLineType::creditCard)});
+    features::registerCardTransactionSheets();
+    const auto build = [&](app::NewTransactionRequest request) {
+        return std::unique_ptr<QDialog>(
+            features::sheetFactories().macSheet(*model, store(), app::MacSheet::newTransaction(request), nullptr));
+    };
+    app::NewTransactionRequest payment;
+    payment.isCardPayment = true;
+    auto paying = build(payment);
+    auto* form = qobject_cast<CardTransactionFormSheet*>(paying.get());
+    ASSERT_TRUE(form);
+    EXPECT_EQ(form->form().line.id, QStringLiteral("visa"));
+    EXPECT_EQ(form->form().kind, model::CardTransactionKind::payment);
+    EXPECT_TRUE(form->findChild<QWidget*>(QStringLiteral("fundingMenu")));
+
+    app::NewTransactionRequest income;
+    income.lineID = QStringLiteral("bca");
+    income.type = model::SpendingType::income;
+    EXPECT_FALSE(qobject_cast<CardTransactionFormSheet*>(build(income).get()));
+    income.type = model::SpendingType::expense;
+    EXPECT_TRUE(qobject_cast<CardTransactionFormSheet*>(build(income).get()));
+}

@@ -1,0 +1,236 @@
+// The transaction detail sheet as a user drives it: paybacks, billing marks, deletion, a
+// transaction that disappears, and the capture it came from.
+
+#include "features/FeatureDocuments.h"
+#include "features/FeaturesTestSupport.h"
+
+#include "features/transactions/TransactionDetailSheet.h"
+#include "features/transactions/TransactionFormServices.h"
+#include "ui/locale/Localize.h"
+
+#include <QtGui/QImage>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QPushButton>
+
+using namespace featuretest;
+using features::transactions::TransactionDetailSheet;
+using model::AppData;
+using model::CreditLineType;
+using model::TransactionTarget;
+using Kind = model::TransactionDetail::Row::Kind;
+
+namespace {
+
+AppData household()
+{
+    model::Transaction dinner = testlite::charge("t", 100'000);
+    dinner.reimbursedAmount = 30'000;
+    dinner.reimbursedPending = true;
+    dinner.billed = false;
+    return testlite::withCategories({testlite::card("C", CreditLineType::creditCard, std::nullopt, {dinner}),
+                                     testlite::card("D1", CreditLineType::debitCard),
+                                     testlite::card("D2", CreditLineType::debitCard)});
+}
+
+class DetailSheet : public SheetTest {
+protected:
+    TransactionDetailSheet* open(const TransactionTarget& target)
+    {
+        auto* sheet = features::transactions::openTransactionDetailSheet(nullptr, *model, target);
+        EXPECT_TRUE(sheet);
+        QCoreApplication::processEvents();
+        return sheet;
+    }
+    static QAbstractButton* button(QWidget* sheet, const QString& name)
+    {
+        for (auto* b : sheet->findChildren<QAbstractButton*>(name))
+            if (b->isVisibleTo(sheet)) return b;
+        return nullptr;
+    }
+    const model::Transaction& charge() { return store().state()->creditLines.first().transactions.first(); }
+    static bool has(const TransactionDetailSheet* sheet, Kind kind)
+    {
+        for (const auto& r : sheet->shownRows())
+            if (r.kind == kind) return true;
+        return false;
+    }
+};
+
+}  // namespace
+
+TEST_F(DetailSheet, PaybackIntoAnotherDebitLineAndBack)
+{
+    install(household());
+    TransactionDetailSheet* sheet = open(TransactionTarget::card(QStringLiteral("C"), QStringLiteral("t")));
+    ASSERT_TRUE(button(sheet, QStringLiteral("markReceived")));
+    EXPECT_FALSE(has(sheet, Kind::receivedIn));
+    button(sheet, QStringLiteral("markReceived"))->click();
+    QCoreApplication::processEvents();
+    // Every other debit line, then this card, then cash.
+    for (const char* name : {"payback:D1", "payback:D2", "payback:C", "payback:cash"})
+        EXPECT_TRUE(button(sheet, QLatin1String(name))) << name;
+    EXPECT_FALSE(button(sheet, QStringLiteral("markReceived")));
+
+    button(sheet, QStringLiteral("payback:D1"))->click();
+    ASSERT_TRUE(eventually([&] { return button(sheet, QStringLiteral("undoReceived")) != nullptr; }));
+    EXPECT_EQ(charge().reimbursedToLineId, QStringLiteral("D1"));
+    const auto& d1 = store().state()->creditLines.at(1).transactions;
+    ASSERT_EQ(d1.size(), 1);
+    EXPECT_EQ(d1.first().amount, -30'000);
+    EXPECT_EQ(d1.first().id, charge().reimbursedTransactionId);
+    EXPECT_TRUE(has(sheet, Kind::receivedIn));
+    EXPECT_FALSE(sheet->isChoosingPayback());
+
+    button(sheet, QStringLiteral("undoReceived"))->click();
+    ASSERT_TRUE(eventually([&] { return button(sheet, QStringLiteral("markReceived")) != nullptr; }));
+    EXPECT_EQ(charge().reimbursedPending, std::optional(true));
+    EXPECT_TRUE(store().state()->creditLines.at(1).transactions.isEmpty());
+}
+
+TEST_F(DetailSheet, AChoiceWhileEditingIsRefusedLeavesTheChooserOpen)
+{
+    install(household());
+    TransactionDetailSheet* sheet = open(TransactionTarget::card(QStringLiteral("C"), QStringLiteral("t")));
+    sheet->startChoosingPayback();
+    model->setDemo(false);  // nobody signed in: nothing may change
+    run(sheet->recordDestination(model::ReimbursementDestination::cash()));
+    EXPECT_TRUE(sheet->isChoosingPayback());
+    EXPECT_FALSE(sheet->isWorking());
+    EXPECT_EQ(charge().reimbursedPending, std::optional(true));
+}
+
+TEST_F(DetailSheet, BilledOnAndOffAgain)
+{
+    install(household());
+    TransactionDetailSheet* sheet = open(TransactionTarget::card(QStringLiteral("C"), QStringLiteral("t")));
+    const auto pill = [&] { return sheet->findChild<features::transactions::BillingPill*>(); };
+    const auto pillVisible = [&] {
+        for (auto* p : sheet->findChildren<features::transactions::BillingPill*>())
+            if (p->isVisibleTo(sheet)) return p;
+        return static_cast<features::transactions::BillingPill*>(nullptr);
+    };
+    ASSERT_TRUE(pill());
+    EXPECT_TRUE(pillVisible()->isUnbilled());
+    pillVisible()->menu()->actions().first()->trigger();
+    ASSERT_TRUE(eventually([&] { return pillVisible() && !pillVisible()->isUnbilled(); }));
+    EXPECT_EQ(charge().billed, std::optional(true));
+    pillVisible()->menu()->actions().first()->trigger();
+    ASSERT_TRUE(eventually([&] { return pillVisible() && pillVisible()->isUnbilled(); }));
+    EXPECT_EQ(charge().billed, std::optional(false));  // marked, not left to the statement
+    // Debit lines and payments show no status.
+    AppData d = household();
+    d.creditLines[1].transactions = {testlite::charge("onDebit", 5'000)};
+    install(d);
+    auto* other = open(TransactionTarget::card(QStringLiteral("D1"), QStringLiteral("onDebit")));
+    EXPECT_FALSE(has(other, Kind::billingStatus));
+}
+
+TEST_F(DetailSheet, DeletingAStaleTargetDeletesWhereTheTransactionIs)
+{
+    install(household());
+    TransactionDetailSheet* sheet = open(TransactionTarget::card(QStringLiteral("moved-away"), QStringLiteral("t")));
+    ASSERT_TRUE(sheet->detail());
+    QPointer<TransactionDetailSheet> guard(sheet);
+    sheet->askDelete();
+    ASSERT_TRUE(sheet->deleteConfirmation());
+    EXPECT_EQ(sheet->deleteConfirmation()->text(), locale::localize(u"spending.deleteTransactionConfirm"));
+    sheet->deleteConfirmation()->findChild<QPushButton*>(QStringLiteral("confirmDelete"))->click();
+    ASSERT_TRUE(eventually([&] { return !guard || !guard->isVisible(); }));
+    EXPECT_TRUE(store().state()->creditLines.first().transactions.isEmpty());
+}
+
+TEST_F(DetailSheet, ClosesWhenItsTransactionDisappearsButNotUnderTheEditSheet)
+{
+    AppData d = household();
+    install(d);
+    TransactionDetailSheet* sheet = open(TransactionTarget::card(QStringLiteral("C"), QStringLiteral("t")));
+    QPointer<TransactionDetailSheet> guard(sheet);
+    sheet->startEditing();
+    ASSERT_TRUE(sheet->editSheet());
+    AppData gone = d;
+    gone.creditLines[0].transactions.clear();
+    store().replaceState(gone);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(guard && guard->isVisible());  // the edit sheet is still open
+    sheet->editSheet()->reject();
+    ASSERT_TRUE(eventually([&] { return !guard || !guard->isVisible(); }));
+
+    install(d);
+    sheet = open(TransactionTarget::card(QStringLiteral("C"), QStringLiteral("t")));
+    guard = sheet;
+    store().replaceState(gone);
+    ASSERT_TRUE(eventually([&] { return !guard || !guard->isVisible(); }));
+
+    // Opened on a transaction that never existed: an empty sheet that stays, its edit disabled.
+    sheet = open(TransactionTarget::card(QStringLiteral("C"), QStringLiteral("none")));
+    EXPECT_TRUE(sheet->isVisible());
+    EXPECT_FALSE(sheet->findChild<QAbstractButton*>(QStringLiteral("edit"))->isEnabled());
+}
+
+TEST_F(DetailSheet, ShowsTheCaptureItCameFromWithItsReceipt)
+{
+    QTemporaryDir receipts;
+    QImage picture(40, 60, QImage::Format_RGB32);
+    picture.fill(Qt::darkGreen);
+    ASSERT_TRUE(picture.save(receipts.filePath(QStringLiteral("r1.png"))));
+    auto& services = features::transactions::formServices();
+    services.captureRecord = [](const QString& id) -> std::optional<features::transactions::CaptureRecordView> {
+        if (id != u"t") return std::nullopt;
+        return features::transactions::CaptureRecordView{QStringLiteral("apple_pay"), QStringLiteral("Paid Rp100.000"),
+                                                          QStringLiteral("r1.png")};
+    };
+    services.receiptsFolder = [&receipts] { return std::optional(receipts.path()); };
+
+    // The capture store answers only for a store bound to the session that is signed in now.
+    keychain.hold().save(QStringLiteral("token-1"), platform::SessionKeychain::kSessionToken);
+    model->showDemo(std::make_unique<store::AppDataStore>(client, model->storeEffects(), folder.path()));
+    install(household());
+    // Looked up under the transaction's id, even through a stale line.
+    TransactionDetailSheet* sheet = open(TransactionTarget::card(QStringLiteral("stale"), QStringLiteral("t")));
+    ASSERT_TRUE(sheet->captureRecord());
+    ASSERT_TRUE(sheet->findChild<QWidget*>(QStringLiteral("captureCard")));
+    EXPECT_EQ(sheet->findChild<QLabel*>(QStringLiteral("captureSource"))->text(),
+              locale::localize(u"automation.source.apple_pay"));
+    EXPECT_EQ(sheet->findChild<QLabel*>(QStringLiteral("captureText"))->text(), QStringLiteral("Paid Rp100.000"));
+    ASSERT_TRUE(eventually([&] { return sheet->receiptImage().has_value(); }));
+    EXPECT_EQ(sheet->receiptImage()->size(), QSize(40, 60));
+
+    // Signed out, or nobody may edit: no capture card.
+    keychain.hold().remove(platform::SessionKeychain::kSessionToken);
+    EXPECT_FALSE(sheet->captureRecord());
+    keychain.hold().save(QStringLiteral("token-1"), platform::SessionKeychain::kSessionToken);
+    ASSERT_TRUE(sheet->captureRecord());
+    model->setDemo(false);
+    EXPECT_FALSE(sheet->captureRecord());
+    services.captureRecord = nullptr;
+    services.receiptsFolder = nullptr;
+}
+
+TEST(ReceiptPictures, OnlyBareNamesOfPicturesUpToTheLimit)
+{
+    QTemporaryDir folder;
+    QImage picture(8, 8, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    ASSERT_TRUE(picture.save(folder.filePath(QStringLiteral("ok.png"))));
+    QFile junk(folder.filePath(QStringLiteral("junk.png")));
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+    junk.write("not a picture");
+    junk.close();
+    QFile huge(folder.filePath(QStringLiteral("huge.png")));
+    ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(huge.resize(features::transactions::kMaxReceiptBytes + 1));  // sparse: nothing is written
+    huge.close();
+    QDir(folder.path()).mkdir(QStringLiteral("inner"));
+    ASSERT_TRUE(picture.save(folder.filePath(QStringLiteral("inner/deep.png"))));
+
+    using features::transactions::readReceiptImage;
+    EXPECT_TRUE(readReceiptImage(folder.path(), QStringLiteral("ok.png")));
+    for (const char* name : {"junk.png", "huge.png", "inner/deep.png", "../ok.png", "..", ".", "", "missing.png"})
+        EXPECT_FALSE(readReceiptImage(folder.path(), QLatin1String(name))) << name;
+    EXPECT_FALSE(readReceiptImage(QString(), QStringLiteral("ok.png")));
+    // Read on the worker, handed back to the caller.
+    const auto loaded = run(features::transactions::loadReceiptImage(folder.path(), QStringLiteral("ok.png")));
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->size(), QSize(8, 8));
+}

@@ -1,0 +1,194 @@
+// Which form the new- and edit-transaction sheets open, the hand-over from the entry form to the
+// card form, and the transaction form parts' own rules.
+
+#include "features/FeatureDocuments.h"
+#include "features/FeaturesTestSupport.h"
+
+#include "features/spending/SpendingEntryFormSheet.h"
+#include "features/transactions/TransactionFormParts.h"
+#include "features/transactions/TransactionFormServices.h"
+#include "features/transactions/TransactionSheets.h"
+#include "ui/entry/EntryFields.h"
+#include "ui/entry/EntrySheet.h"
+#include "ui/locale/Localize.h"
+
+#include <QtWidgets/QDialog>
+#include <QtWidgets/QMenu>
+
+using namespace featuretest;
+using features::spending::SpendingEntryFormSheet;
+using features::transactions::NewTransactionRequest;
+using model::CreditLineType;
+using model::TransactionTarget;
+
+namespace {
+
+// Stands in for the card area's form and notes what it was opened with.
+struct CardFormCall {
+    QString lineId;
+    std::optional<model::Transaction> existing;
+    bool isPayment = false;
+    std::optional<model::CardFormSeed> seed;
+};
+
+class Sheets : public SheetTest {
+protected:
+    void SetUp() override
+    {
+        SheetTest::SetUp();
+        features::transactions::formServices().cardTransactionForm =
+            [this](app::AppModel&, store::AppDataStore&, const model::CreditLine& line,
+                   const std::optional<model::Transaction>& existing, bool isPayment,
+                   const std::optional<model::CardFormSeed>& seed, QWidget* parent) -> QDialog* {
+            calls.append({line.id, existing, isPayment, seed});
+            auto* form = new QDialog(parent);
+            form->setObjectName(QStringLiteral("cardForm"));
+            return form;
+        };
+        install(testlite::withCategories({testlite::card("debit", CreditLineType::debitCard),
+                                          testlite::card("credit", CreditLineType::creditCard, std::nullopt,
+                                                         {testlite::charge("c1", 5'000)})}));
+    }
+    void TearDown() override
+    {
+        features::transactions::formServices().cardTransactionForm = nullptr;
+        SheetTest::TearDown();
+    }
+    QList<CardFormCall> calls;
+};
+
+}  // namespace
+
+TEST_F(Sheets, NewTransactionOpensTheFormThatFits)
+{
+    // No line: the entry form for a new expense.
+    QDialog* entry = features::transactions::makeNewTransactionSheet(nullptr, *model, {});
+    ASSERT_TRUE(qobject_cast<SpendingEntryFormSheet*>(entry));
+    EXPECT_EQ(static_cast<SpendingEntryFormSheet*>(entry)->form().type, model::SpendingType::expense);
+    delete entry;
+    // Income into a debit card: the entry form with the card as its deposit.
+    QDialog* income = features::transactions::makeNewTransactionSheet(
+        nullptr, *model, NewTransactionRequest{QStringLiteral("debit"), model::SpendingType::income, false});
+    ASSERT_TRUE(qobject_cast<SpendingEntryFormSheet*>(income));
+    EXPECT_EQ(static_cast<SpendingEntryFormSheet*>(income)->form().depositCreditLineId, QStringLiteral("debit"));
+    delete income;
+    // A payment without a line: the first credit card's form, as a payment.
+    QDialog* payment = features::transactions::makeNewTransactionSheet(
+        nullptr, *model, NewTransactionRequest{std::nullopt, model::SpendingType::expense, true});
+    ASSERT_EQ(calls.size(), 1);
+    EXPECT_EQ(calls.first().lineId, QStringLiteral("credit"));
+    EXPECT_TRUE(calls.first().isPayment);
+    EXPECT_EQ(payment->objectName(), QStringLiteral("cardForm"));
+    delete payment;
+}
+
+TEST_F(Sheets, MoreCardOptionsHandsTheExpenseToTheCardForm)
+{
+    QDialog* first = features::transactions::openNewTransactionSheet(nullptr, *model, {});
+    auto* form = qobject_cast<SpendingEntryFormSheet*>(first);
+    ASSERT_TRUE(form);
+    QPointer<QDialog> entryForm(first);
+    form->amountField()->field()->setFocus();
+    QTest::keyClicks(form->amountField()->field(), QStringLiteral("42000"));
+    form->chooseExpenseCard(QStringLiteral("credit"));
+    form->moreCardOptions();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(calls.size(), 1);
+    EXPECT_EQ(calls.first().lineId, QStringLiteral("credit"));
+    EXPECT_FALSE(calls.first().isPayment);
+    ASSERT_TRUE(calls.first().seed);
+    EXPECT_EQ(calls.first().seed->amountText, QStringLiteral("42,000"));
+    EXPECT_TRUE(!entryForm || !entryForm->isVisible());  // nothing was saved; the entry form went
+    EXPECT_TRUE(store().state()->spendingEntries.isEmpty());
+}
+
+TEST_F(Sheets, EditOpensTheRecordsFormOrSaysItIsGone)
+{
+    model::AppData d = *store().state();
+    d.spendingEntries = {testlite::entry("e", 10'000)};
+    install(d);
+    QDialog* manual = features::transactions::makeEditTransactionSheet(nullptr, *model, TransactionTarget::manual(QStringLiteral("e")));
+    ASSERT_TRUE(qobject_cast<SpendingEntryFormSheet*>(manual));
+    EXPECT_TRUE(static_cast<SpendingEntryFormSheet*>(manual)->form().isEditing());
+    EXPECT_FALSE(static_cast<SpendingEntryFormSheet*>(manual)->form().offersMoreCardOptions);
+    delete manual;
+
+    QDialog* card = features::transactions::makeEditTransactionSheet(
+        nullptr, *model, TransactionTarget::card(QStringLiteral("stale"), QStringLiteral("c1")));
+    ASSERT_EQ(calls.size(), 1);
+    EXPECT_EQ(calls.first().lineId, QStringLiteral("credit"));
+    ASSERT_TRUE(calls.first().existing);
+    EXPECT_EQ(calls.first().existing->id, QStringLiteral("c1"));
+    delete card;
+
+    // A deleted entry: the placeholder, whose Done closes it.
+    QDialog* gone = features::transactions::openEditTransactionSheet(nullptr, *model, TransactionTarget::manual(QStringLiteral("gone")));
+    ASSERT_TRUE(qobject_cast<ui::DetailSheet*>(gone));
+    EXPECT_EQ(static_cast<ui::DetailSheet*>(gone)->titleView()->title(), locale::localize(u"spending.noTransactions"));
+    QPointer<QDialog> guard(gone);
+    gone->findChild<QAbstractButton*>(QStringLiteral("placeholderDone"))->click();
+    ASSERT_TRUE(eventually([&] { return !guard || !guard->isVisible(); }));
+}
+
+TEST(FormParts, ChipsNumbersAndBadges)
+{
+    using features::transactions::TxCategoryChips;
+    const QStringList six = {"a", "b", "c", "d", "e", "f"};
+    const QStringList nine = six + QStringList{"g", "h", "i"};
+    EXPECT_EQ(TxCategoryChips::visibleCategories(six, std::nullopt, false), six);
+    EXPECT_EQ(TxCategoryChips::visibleCategories(nine, std::nullopt, false), six);
+    EXPECT_EQ(TxCategoryChips::visibleCategories(nine, QStringLiteral("i"), false), six + QStringList{"i"});
+    EXPECT_EQ(TxCategoryChips::visibleCategories(nine, QStringLiteral("i"), true), nine);
+
+    using features::transactions::filterNumberText;
+    EXPECT_EQ(filterNumberText(QStringLiteral("12,5")), QStringLiteral("12.5"));
+    EXPECT_EQ(filterNumberText(QStringLiteral("1.2.3")), QStringLiteral("1.23"));
+    EXPECT_EQ(filterNumberText(QStringLiteral("abc7")), QStringLiteral("7"));
+    EXPECT_EQ(filterNumberText(QStringLiteral("1234567890123")), QStringLiteral("123456789012"));
+
+    locale::LanguageStore::shared().setLanguage(locale::AppLanguage::en);
+    using features::transactions::TxOwnerAvatar;
+    const model::SyncPartnerRef partner{9, QStringLiteral("budi")};
+    EXPECT_EQ(TxOwnerAvatar(partner, 9, QStringLiteral("A")).letter(), QStringLiteral("B"));
+    EXPECT_EQ(TxOwnerAvatar(partner, std::nullopt, QStringLiteral("A")).letter(), QStringLiteral("A"));
+    EXPECT_EQ(TxOwnerAvatar(partner, 3, QStringLiteral("A")).accessibleName(), locale::localize(u"spending.ownerYou"));
+    EXPECT_EQ(TxOwnerAvatar({9, QString()}, 9, QStringLiteral("A")).letter(), QStringLiteral("?"));
+}
+
+TEST(FormParts, CategoryChipsChooseAndToggle)
+{
+    locale::LanguageStore::shared().setLanguage(locale::AppLanguage::en);
+    features::transactions::TxCategoryChips chips(nullptr, model::SpendingType::expense);
+    std::optional<QString> category;
+    std::optional<QString> subcategory;
+    chips.setOnChange([&](std::optional<QString> c, std::optional<QString> s) {
+        category = c;
+        subcategory = s;
+    });
+    chips.setState(model::SpendingType::expense, {QStringLiteral("food"), QStringLiteral("fun")}, QStringLiteral("food"),
+                   QStringLiteral("Coffee"), {QStringLiteral("Coffee"), QStringLiteral("Tea")});
+    chips.findChild<QAbstractButton*>(QStringLiteral("subcategory:Coffee"))->click();  // toggles off
+    EXPECT_EQ(category, QStringLiteral("food"));
+    EXPECT_FALSE(subcategory);
+    QCoreApplication::processEvents();
+    // The chips are rebuilt after each choice; the ones replaced are hidden until they go.
+    const auto shown = [&chips](const char* name) -> QAbstractButton* {
+        for (auto* b : chips.findChildren<QAbstractButton*>(QLatin1String(name)))
+            if (b->isVisibleTo(&chips)) return b;
+        return nullptr;
+    };
+    ASSERT_TRUE(shown("subcategory:Tea"));
+    shown("subcategory:Tea")->click();
+    EXPECT_EQ(subcategory, QStringLiteral("Tea"));
+    QCoreApplication::processEvents();
+    // The chosen category again, without clearing allowed: nothing changes.
+    category.reset();
+    ASSERT_TRUE(shown("category:food"));
+    shown("category:food")->click();
+    EXPECT_FALSE(category);
+    // Another category clears the subcategory.
+    ASSERT_TRUE(shown("category:fun"));
+    shown("category:fun")->click();
+    EXPECT_EQ(category, QStringLiteral("fun"));
+    EXPECT_FALSE(subcategory);
+}

@@ -1,0 +1,241 @@
+// The merged spending list: which records become rows, their re-valued amounts and native parts,
+// the newest-first order, and the per-category totals.
+
+#include "model/TestDocuments.h"
+#include "model/spending/SpendingDisplay.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+using namespace pennrook::model;
+using namespace testdocs;
+using pennrook::currency::FxRates;
+
+namespace {
+
+SpendingEntry entry(const char* id, const char* date, double amount, SpendingType type = SpendingType::expense)
+{
+    SpendingEntry e;
+    e.id = QLatin1String(id);
+    e.type = type;
+    e.category = QStringLiteral("foods_dining");
+    e.amount = amount;
+    e.date = QLatin1String(date);
+    return e;
+}
+
+Transaction charge(const char* id, const char* date, double amount, std::optional<QString> category = QStringLiteral("shopping"))
+{
+    Transaction t = tx(QLatin1String(id), QLatin1String(date), amount, std::move(category));
+    t.description = QStringLiteral("Shop");
+    return t;
+}
+
+const SpendingDisplayEntry* row(const QList<SpendingDisplayEntry>& rows, const QString& id)
+{
+    for (const auto& r : rows)
+        if (r.id == id) return &r;
+    return nullptr;
+}
+
+// Main currency USD: today 16,000 IDR per USD, 15,500 on 1 March, EUR 17,000 on 1 March.
+FxRates usdMain()
+{
+    FxRates r = rates({{"USD", 16'000}, {"EUR", 17'500}}, {{"USD", {{"2025-03-01", 15'500}}}, {"EUR", {{"2025-03-01", 17'000}}}});
+    r.main = QStringLiteral("USD");
+    return r;
+}
+
+}  // namespace
+
+TEST(SpendingList, WhichRecordsBecomeRowsAndWhatTheyCarry)
+{
+    AppData d;
+    SpendingEntry shared = entry("m1", "2025-03-02", 100'000);
+    shared.reimbursedAmount = 30'000;
+    shared.reimbursedPending = true;
+    shared.adminFee = 2'500;
+    SpendingEntry salary = entry("m2", "2025-03-01", 9'000'000, SpendingType::income);
+    salary.reimbursedAmount = 10;
+    salary.reimbursedPending = true;
+    d.spendingEntries = {shared, salary};
+
+    CreditLine card = line("L", CreditLineType::creditCard);
+    card.bankName = QStringLiteral("BCA");
+    card.productName = QString();
+    card.ownerAccountId = 7;
+    Transaction split = charge("t1", "2025-03-02", 100'000);
+    split.reimbursedAmount = 30'000;
+    split.reimbursedPending = true;
+    Transaction overpaid = charge("t2", "2025-03-03", 100'000);
+    overpaid.reimbursedAmount = 150'000;
+    Transaction negativeShare = charge("t3", "2025-03-03", 40'000);
+    negativeShare.reimbursedAmount = -5'000;
+    card.transactions = {split,
+                         overpaid,
+                         negativeShare,
+                         charge("pay", "2025-03-04", 500'000, QStringLiteral("credit_card_payment")),
+                         charge("redeem", "2025-03-04", 50'000, QStringLiteral("reward_redemption")),
+                         charge("nocat", "2025-03-04", 20'000, std::nullopt),
+                         charge("zero", "2025-03-04", 0),
+                         charge("refund", "2025-03-04", -20'000),
+                         charge("nan", "2025-03-04", std::nan(""))};
+    d.creditLines = {card};
+
+    const auto rows = SpendingDisplay::entries(d, FxRates{});
+    ASSERT_EQ(rows.size(), 5);
+
+    const auto* m1 = row(rows, QStringLiteral("m1"));
+    ASSERT_TRUE(m1);
+    EXPECT_EQ(m1->amount, 100'000);  // a manual entry is not netted
+    EXPECT_EQ(m1->reimbursedAmount, 30'000.0);
+    EXPECT_EQ(m1->adminFee, 2'500.0);
+    EXPECT_TRUE(m1->reimbursedPending);
+    EXPECT_TRUE(m1->source.isManual());
+    EXPECT_FALSE(row(rows, QStringLiteral("m2"))->reimbursedPending);  // income never awaits a payback
+
+    const auto* t1 = row(rows, QStringLiteral("card-L-t1"));
+    ASSERT_TRUE(t1);
+    EXPECT_EQ(t1->amount, 70'000);
+    EXPECT_EQ(t1->reimbursedAmount, 30'000.0);
+    EXPECT_TRUE(t1->reimbursedPending);
+    EXPECT_EQ(t1->type, SpendingType::expense);
+    EXPECT_EQ(t1->ownerAccountId, 7);
+    EXPECT_EQ(t1->source, SpendingDisplayEntry::Source::card(QStringLiteral("BCA"), QStringLiteral("L"), QStringLiteral("t1")));
+    EXPECT_EQ(t1->description, QStringLiteral("Shop"));
+
+    EXPECT_EQ(row(rows, QStringLiteral("card-L-t2"))->amount, 0);
+    const auto* t3 = row(rows, QStringLiteral("card-L-t3"));
+    EXPECT_EQ(t3->amount, 40'000);  // a negative share is not netted and not shown
+    EXPECT_FALSE(t3->reimbursedAmount);
+    EXPECT_FALSE(t3->reimbursedPending);
+
+    EXPECT_TRUE(SpendingDisplay::entries(AppData{}, FxRates{}).isEmpty());
+}
+
+TEST(SpendingList, NewestFirstIsStableAcrossKindsAndCreationStamps)
+{
+    AppData d;
+    SpendingEntry late = entry("late", "2025-03-05", 1);
+    late.createdAt = QStringLiteral("2025-03-05T10:00:00Z");
+    SpendingEntry unstamped = entry("unstamped", "2025-03-05", 1);
+    d.spendingEntries = {unstamped, entry("tieManual", "2025-03-01", 1), late};
+    Transaction stamped = charge("stamped", "2025-03-05", 1);
+    stamped.createdAt = QStringLiteral("2025-03-05T09:00:00Z");
+    d.creditLines = {line("A", CreditLineType::creditCard, 0, {charge("tieA", "2025-03-01", 1)}),
+                     line("B", CreditLineType::debitCard, 0, {charge("tieB", "2025-03-01", 1), stamped})};
+
+    QStringList ids;
+    for (const auto& r : SpendingDisplay::entries(d, FxRates{})) ids << r.id;
+    // Same day: later stamp first, an unstamped row after the stamped ones; ties keep manual rows
+    // before card rows, each in stored order.
+    EXPECT_EQ(ids, (QStringList{"late", "card-B-stamped", "unstamped", "tieManual", "card-A-tieA", "card-B-tieB"}));
+
+    // Days of other forms among the stored ones: the order is still that of the texts.
+    for (const char* odd : {"2025-3-5", "2025-03-02T23:00:00Z", "2025-03-0x", "", "2025-03-10 ", "２０２５-03-05"}) {
+        AppData mixed = d;
+        mixed.spendingEntries.append(entry("odd", odd, 1));
+        const auto rows = SpendingDisplay::entries(mixed, FxRates{});
+        ASSERT_EQ(rows.size(), 7) << odd;
+        EXPECT_TRUE(std::is_sorted(rows.begin(), rows.end(), SpendingDisplay::newestFirst)) << odd;
+        QStringList order;
+        for (const auto& r : rows) order << r.id;
+        order.removeOne(QStringLiteral("odd"));
+        EXPECT_EQ(order, ids) << odd;
+    }
+}
+
+TEST(SpendingList, AmountsAreWorthTodayWhatTheRecordWasOnItsDay)
+{
+    struct Case {
+        const char* name;
+        FxRates rates;
+        AppData document;
+        QString id;
+        double amount;
+        std::optional<double> nativeAmount;
+        std::optional<QString> nativeCurrency;
+    };
+    const auto withEntry = [](SpendingEntry e) {
+        AppData d;
+        d.spendingEntries = {e};
+        return d;
+    };
+    const auto withCard = [](const char* currency, Transaction t) {
+        AppData d;
+        CreditLine l = line("C", CreditLineType::creditCard, 0, {t});
+        l.currency = QLatin1String(currency);
+        d.creditLines = {l};
+        return d;
+    };
+    SpendingEntry tenUsd = entry("usd", "2025-03-01", 155'000);
+    tenUsd.foreignCurrency = QStringLiteral("usd");
+    tenUsd.foreignAmount = 10;
+    SpendingEntry nineEur = entry("eur", "2025-03-01", 153'000);
+    nineEur.foreignCurrency = QStringLiteral("EUR");
+    nineEur.foreignAmount = -9;
+    SpendingEntry plain = entry("plain", "2025-03-01", 155'000);
+    Transaction usdCharge = charge("t", "2025-03-01", 155'000);
+    usdCharge.currencyAmount = 10;
+    Transaction sgdCharge = charge("s", "2025-03-01", 120'000);
+    sgdCharge.currencyAmount = 10;
+    sgdCharge.reimbursedAmount = 30'000;
+    FxRates noUsdRate = usdMain();
+    noUsdRate.today.clear();
+    noUsdRate.days.clear();
+
+    const Case cases[] = {
+        {"main IDR: every amount as stored", FxRates{}, withEntry(tenUsd), "usd", 155'000, 10.0, QStringLiteral("USD")},
+        {"typed in the main currency: its own amount now", usdMain(), withEntry(tenUsd), "usd", 160'000, {}, {}},
+        {"typed in another currency: native part", usdMain(), withEntry(nineEur), "eur", 153'000.0 / 15'500 * 16'000,
+         9.0, QStringLiteral("EUR")},
+        {"no own currency: at the day's main rate", usdMain(), withEntry(plain), "plain", 160'000, {}, {}},
+        {"card in the main currency", usdMain(), withCard("usd", usdCharge), "card-C-t", 160'000, {}, {}},
+        {"card in another currency, netted", usdMain(), withCard("SGD", sgdCharge), "card-C-s",
+         90'000.0 / 15'500 * 16'000, 7.5, QStringLiteral("SGD")},
+        {"no rate of the main currency", noUsdRate, withEntry(plain), "plain", 155'000, {}, {}},
+    };
+    for (const Case& c : cases) {
+        const auto rows = SpendingDisplay::entries(c.document, c.rates);
+        const auto* r = row(rows, c.id);
+        ASSERT_TRUE(r) << c.name;
+        EXPECT_NEAR(r->amount, c.amount, 1e-6) << c.name;
+        EXPECT_EQ(r->nativeAmount.has_value(), c.nativeAmount.has_value()) << c.name;
+        if (r->nativeAmount && c.nativeAmount) EXPECT_NEAR(*r->nativeAmount, *c.nativeAmount, 1e-9) << c.name;
+        EXPECT_EQ(r->nativeCurrency, c.nativeCurrency) << c.name;
+    }
+}
+
+TEST(SpendingList, RateFactorIsNeverAnUnusableNumber)
+{
+    FxRates r = usdMain();
+    EXPECT_EQ(SpendingDisplay::rateFactor(u"2025-03-01", r, 0), 1);
+    EXPECT_EQ(SpendingDisplay::rateFactor(u"2025-03-01", r, 1e-310, 1e300), 1);  // would overflow
+    EXPECT_EQ(SpendingDisplay::rateFactor(u"2025-03-01", r, 10, std::nan("")), 1);
+    EXPECT_NEAR(SpendingDisplay::rateFactor(u"2025-03-01", r, 155'000) * 155'000, 160'000, 1e-6);
+}
+
+TEST(SpendingList, CategoryTotals)
+{
+    const auto rowOf = [](const char* category, double amount, SpendingType type = SpendingType::expense) {
+        SpendingDisplayEntry e;
+        e.category = QLatin1String(category);
+        e.amount = amount;
+        e.type = type;
+        return e;
+    };
+    EXPECT_TRUE(SpendingDisplay::categoryTotals({}, SpendingType::expense).isEmpty());
+    const QList<SpendingDisplayEntry> rows = {rowOf("food", 10),  rowOf("rent", 50),
+                                              rowOf("food", 30),  rowOf("gone", 5),
+                                              rowOf("gone", -5),  rowOf("salary", 900, SpendingType::income),
+                                              rowOf("fun", 40)};
+    const auto totals = SpendingDisplay::categoryTotals(rows, SpendingType::expense);
+    ASSERT_EQ(totals.size(), 3);
+    EXPECT_EQ(totals[0], (SpendingDisplay::CategoryTotal{QStringLiteral("rent"), 50}));
+    // Equal sums keep the order of first occurrence.
+    EXPECT_EQ(totals[1], (SpendingDisplay::CategoryTotal{QStringLiteral("food"), 40}));
+    EXPECT_EQ(totals[2], (SpendingDisplay::CategoryTotal{QStringLiteral("fun"), 40}));
+    EXPECT_EQ(SpendingDisplay::categoryTotals(rows, SpendingType::income).size(), 1);
+}

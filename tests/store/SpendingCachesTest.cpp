@@ -1,0 +1,144 @@
+// The store's spending caches: the merged list and its counted part built once per document and
+// exchange rates, bounded maps of slices and heat maps, and what clears them.
+
+#include "StoreTestSupport.h"
+
+#include "currency/FxContext.h"
+
+using namespace storetest;
+using pennrook::model::AppData;
+using pennrook::model::CreditLine;
+using pennrook::model::CreditLineType;
+using pennrook::model::ExcludedCategories;
+using pennrook::model::SpendingEntry;
+using pennrook::model::SpendingType;
+using pennrook::store::DerivedCaches;
+
+namespace {
+
+SpendingEntry entry(const char* id, const char* date, const char* category, double amount,
+                    SpendingType type = SpendingType::expense)
+{
+    SpendingEntry e;
+    e.id = QLatin1String(id);
+    e.type = type;
+    e.category = QLatin1String(category);
+    e.amount = amount;
+    e.date = QLatin1String(date);
+    return e;
+}
+
+AppData document()
+{
+    AppData d;
+    d.spendingEntries = {entry("a", "2025-03-02", "food", 10), entry("b", "2025-02-10", "rent", 500),
+                         entry("c", "2025-03-05", "salary", 900, SpendingType::income),
+                         entry("short", "2025", "food", 1)};
+    return d;
+}
+
+QStringList ids(const QList<pennrook::model::SpendingDisplayEntry>& rows)
+{
+    QStringList out;
+    for (const auto& r : rows) out << r.id;
+    return out;
+}
+
+class SpendingCaches : public testsupport::TempHomeTest {
+protected:
+    void SetUp() override
+    {
+        device.signIn(QStringLiteral("token"));
+        store = device.makeStore();
+    }
+    Device device{QUrl(QStringLiteral("http://127.0.0.1:1"))};
+    std::unique_ptr<AppDataStore> store;
+};
+
+}  // namespace
+
+TEST_F(SpendingCaches, BuiltOncePerDocumentAndRates)
+{
+    EXPECT_TRUE(store->spendingDisplay().isEmpty());
+    EXPECT_TRUE(store->countedSpending().isEmpty());
+
+    AppData d = document();
+    store->replaceState(d);
+    const auto first = store->spendingDisplay();
+    EXPECT_EQ(first.size(), 4);
+    EXPECT_TRUE(store->spendingDisplay().isSharedWith(first));  // served from the cache
+
+    // A change of other records keeps it; a change of the entries rebuilds it.
+    d.bills = {};
+    d.featuredGoalId = QStringLiteral("g");
+    store->replaceState(d);
+    EXPECT_TRUE(store->spendingDisplay().isSharedWith(first));
+    d.spendingEntries.append(entry("d", "2025-03-09", "fun", 5));
+    store->replaceState(d);
+    EXPECT_EQ(store->spendingDisplay().size(), 5);
+
+    // Excluded categories leave the list as it is and rebuild the counted part.
+    const auto list = store->spendingDisplay();
+    EXPECT_EQ(store->countedSpending().size(), 5);
+    store->replaceState(d.withExcludedCategories({QStringLiteral("food")}, {}));
+    EXPECT_TRUE(store->spendingDisplay().isSharedWith(list));
+    EXPECT_EQ(ids(store->countedSpending()), (QStringList{"d", "c", "b"}));
+
+    // New exchange rates rebuild everything derived from the list.
+    const auto counted = store->countedSpending();
+    Q_EMIT pennrook::currency::FxContext::shared().ratesChanged();
+    EXPECT_FALSE(store->spendingDisplay().isSharedWith(list));
+    EXPECT_FALSE(store->countedSpending().isSharedWith(counted));
+    EXPECT_EQ(store->countedSpending(), counted);
+
+    store->replaceState(std::nullopt);
+    EXPECT_TRUE(store->spendingDisplay().isEmpty());
+}
+
+TEST_F(SpendingCaches, SlicesFilterInListOrder)
+{
+    store->replaceState(document());
+    using Months = std::optional<QList<QString>>;
+    const auto slice = [&](Months months, std::optional<QString> category, std::optional<SpendingType> type,
+                           bool counted = false) { return ids(store->spendingSlice(months, category, type, counted)); };
+    EXPECT_EQ(slice(QList<QString>{QStringLiteral("2025-03")}, std::nullopt, std::nullopt),
+              (QStringList{"c", "a"}));
+    EXPECT_EQ(slice(QList<QString>{QStringLiteral("2025-03"), QStringLiteral("2025-02")}, std::nullopt, SpendingType::expense),
+              (QStringList{"a", "b"}));
+    // The same months in another order is another slice with the same rows.
+    EXPECT_EQ(slice(QList<QString>{QStringLiteral("2025-02"), QStringLiteral("2025-03")}, std::nullopt, SpendingType::expense),
+              (QStringList{"a", "b"}));
+    EXPECT_TRUE(slice(QList<QString>{}, std::nullopt, std::nullopt).isEmpty());
+    EXPECT_EQ(slice(std::nullopt, QStringLiteral("food"), std::nullopt).size(), 2);
+    // A date shorter than a month key is compared whole.
+    EXPECT_EQ(slice(QList<QString>{QStringLiteral("2025")}, std::nullopt, std::nullopt), (QStringList{"short"}));
+    store->replaceState(document().withExcludedCategories({QStringLiteral("food")}, {}));
+    EXPECT_EQ(slice(std::nullopt, QStringLiteral("food"), std::nullopt, true), QStringList());
+    EXPECT_EQ(slice(std::nullopt, QStringLiteral("food"), std::nullopt, false).size(), 2);
+}
+
+TEST_F(SpendingCaches, MapsAreBoundedAndEmptiedWhole)
+{
+    DerivedCaches caches;
+    const std::optional<AppData> d = document();
+    for (int i = 0; i < 32; ++i)
+        caches.spendingSlice(d, {QList<QString>{QStringLiteral("2024-%1").arg(i)}, std::nullopt, std::nullopt, false});
+    EXPECT_EQ(caches.spendingSliceCount(), 32);  // the 32nd is added without clearing
+    caches.spendingSlice(d, {std::nullopt, QStringLiteral("food"), std::nullopt, false});
+    EXPECT_EQ(caches.spendingSliceCount(), 1);  // the 33rd empties the map first
+    caches.spendingSlice(d, {std::nullopt, QStringLiteral("food"), std::nullopt, false});
+    EXPECT_EQ(caches.spendingSliceCount(), 1);  // a hit adds nothing
+
+    for (int i = 1; i <= 8; ++i)
+        caches.spendingHeatmap(d, {SpendingType::expense, QStringLiteral("2025-%1").arg(i, 2, 10, QLatin1Char('0')),
+                                   QStringLiteral("2025-03-10")});
+    EXPECT_EQ(caches.heatmapCount(), 8);
+    const auto map = caches.spendingHeatmap(d, {SpendingType::income, QStringLiteral("2025-03"), QStringLiteral("2025-03-10")});
+    EXPECT_EQ(caches.heatmapCount(), 1);
+    EXPECT_EQ(map.activeDays, 1);  // only the counted income of that type
+
+    // A change of the document's entries empties everything built from them.
+    caches.documentChanged({.spendingEntries = true}, d);
+    EXPECT_EQ(caches.spendingSliceCount(), 0);
+    EXPECT_EQ(caches.heatmapCount(), 0);
+}
