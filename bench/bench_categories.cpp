@@ -12,8 +12,9 @@ using namespace pennrook;
 // Nearly all of the cost is the copy of the transaction lists of every card that names the
 // category (about 26 MB for this document). Where the allocator hands that memory back to the
 // system after each run, taking it again costs a page fault per page, which on a virtual machine
-// outweighs the copy itself many times over; running with MALLOC_MMAP_THRESHOLD_ and
-// MALLOC_TRIM_THRESHOLD_ set high shows the copy alone.
+// outweighs the copy itself many times over. The application keeps freed memory in its heap
+// (platform::keepFreedHeapMemory at the start of main, as here); PENNROOK_BENCH_SYSTEM_HEAP=1 runs
+// with the C library's defaults instead.
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include "support/HeapPeak.h"
 
 #include "model/AppData.h"
+#include "model/EncodedCards.h"
 #include "model/StateValidation.h"
 #include "platform/JsonReader.h"
 #include "platform/JsonWriter.h"
@@ -169,6 +170,37 @@ void BM_EncodeValidated(benchmark::State& state)
     reportRate(state, f, s);
 }
 
+// What a commit writes after an edit of one transaction: the cards the document shares with the one
+// written before are copied with their part of the check, the edited card written and checked.
+void BM_EncodeValidatedAfterOneEdit(benchmark::State& state)
+{
+    const Fixture& f = fixture(int(state.range(0)));
+    model::StateValidation::EncodedCards cards;
+    QByteArray buffer = model::StateValidation::encodeValidated(f.document, f.json.size() + 65536, {}, cards).value();
+    AppData current = f.document;
+    qsizetype n = 0;
+    std::vector<double> times;
+    qsizetype reused = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        QList<model::CreditLine> lines = current.creditLines;
+        model::CreditLine& line = lines[n % lines.size()];
+        line.transactions[(n * 7) % line.transactions.size()].description = QStringLiteral("Edited %1").arg(n);
+        current = current.withCreditLines(std::move(lines));
+        ++n;
+        state.ResumeTiming();
+        const auto t0 = std::chrono::steady_clock::now();
+        auto written = model::StateValidation::encodeValidated(current, f.json.size() + 65536, std::move(buffer), cards);
+        times.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+        if (!written) return state.SkipWithError("the edited document fails");
+        buffer = std::move(*written);
+        reused += cards.reusedByLastWrite();
+    }
+    std::sort(times.begin(), times.end());
+    reportRate(state, f, times.empty() ? 0 : times[times.size() / 2]);
+    state.counters["cards_reused"] = double(reused) / double(std::max<int64_t>(state.iterations(), 1));
+}
+
 // Records to JSON text: every cache write and push.
 void BM_Encode(benchmark::State& state)
 {
@@ -228,6 +260,7 @@ BENCHMARK(BM_Decode) PENNROOK_SIZES;
 BENCHMARK(BM_Validate) PENNROOK_SIZES;
 BENCHMARK(BM_CheckTree) PENNROOK_SIZES;
 BENCHMARK(BM_EncodeValidated) PENNROOK_SIZES;
+BENCHMARK(BM_EncodeValidatedAfterOneEdit) PENNROOK_SIZES;
 BENCHMARK(BM_Encode) PENNROOK_SIZES;
 BENCHMARK(BM_EqualShared)->Arg(40000)->Unit(benchmark::kNanosecond);
 BENCHMARK(BM_EqualSeparate)->Arg(40000)->Unit(benchmark::kMillisecond);

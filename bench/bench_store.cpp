@@ -36,6 +36,7 @@
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -572,9 +573,17 @@ int coldStartChild(const QStringList& args)
     Computer computer(QUrl(QStringLiteral("http://127.0.0.1:1")), QStringLiteral("token"),
                       std::make_shared<platform::InMemorySecretStore>(), args.first());
     PhaseTimes::install();
+    // Pages the process touches for the first time: what makes a cold start slower than a warm one.
+    const auto faults = [] {
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        return double(usage.ru_minflt + usage.ru_majflt);
+    };
+    const double faultsBefore = faults();
     const StartFigures f = startOnce(computer);
     if (!f.restored) return 3;
-    std::printf("ms=%.3f gui_cpu_ms=%.3f gui_block_ms=%.3f", f.ms, f.guiCpuMs, f.guiBlockMs);
+    std::printf("ms=%.3f gui_cpu_ms=%.3f gui_block_ms=%.3f page_faults=%.0f", f.ms, f.guiCpuMs, f.guiBlockMs,
+                faults() - faultsBefore);
     for (const auto& [phase, ms] : f.phases.ms) std::printf(" phase:%s_ms=%.3f", phase.c_str(), ms);
     std::printf("\n");
     return 0;
@@ -655,9 +664,11 @@ void startFromCache(benchmark::State& state, const AppData& doc)
     state.counters["warm_median_ms"] = warm.medianOf("ms");
     state.counters["cold_median_ms"] = cold.medianOf("ms");
     state.counters["x_cold_over_warm"] = cold.medianOf("ms") / std::max(warm.medianOf("ms"), 1e-9);
+    state.counters["cold_page_faults"] = cold.medianOf("page_faults");
     state.counters["gui_cpu_median_ms"] = warm.medianOf("gui_cpu");
     state.counters["gui_longest_block_ms"] = warm.maxOf("gui_block");
-    for (const char* phase : {"restore.read", "restore.parse", "restore.decode", "restore.validate", "gui.restoreInstall"})
+    for (const char* phase : {"restore.read", "restore.decodeSynchronised", "restore.parse", "restore.decode",
+                              "restore.validate", "gui.restoreInstall"})
         state.counters[std::string("cold:") + phase + "_ms"] = cold.medianOf(std::string("phase:") + phase + "_ms");
     warm.reportPhases(state);
     state.counters["load_avg"] = loadAverage();

@@ -1,5 +1,7 @@
 #include "ChildMode.h"
 
+#include "platform/HeapTuning.h"
+
 #include <QtWidgets/QApplication>
 
 #include <benchmark/benchmark.h>
@@ -7,6 +9,9 @@
 // Benchmarks run with a Qt application object (offscreen), like the app's own code expects.
 int main(int argc, char** argv)
 {
+    // The heap as the application sets it up; PENNROOK_BENCH_SYSTEM_HEAP=1 measures the C library's
+    // defaults instead (the cold starts run as children inherit the choice).
+    if (qEnvironmentVariableIsEmpty("PENNROOK_BENCH_SYSTEM_HEAP")) pennrook::platform::keepFreedHeapMemory();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     if (const int child = pennrook::bench::runChildMode(argc, argv); child >= 0) return child;

@@ -1,12 +1,15 @@
 #include "model/StateValidation.h"
 
 #include "model/AppData.h"
+#include "model/EncodedCards.h"
+#include "model/RecordFields.h"
 
 #include <QtCore/QTextBoundaryFinder>
 
 #include <array>
 #include <cmath>
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 #ifdef __SSE2__
@@ -174,6 +177,13 @@ bool hasDuplicate(const std::vector<IdEntry>& ids)
     return false;
 }
 
+// What a card adds to the check of its document beyond its own rules.
+struct CardFacts {
+    qsizetype values = 0;  // the card's object and every value in it
+    IdEntry id;            // the card's own id
+    std::vector<IdEntry> transactionIds;
+};
+
 // The document check as one pass over the document's values, fed by a JsonWriter: straight from
 // the records when validating (no text is written or read back), or from a parsed tree.
 //
@@ -241,6 +251,52 @@ public:
                 return stringValue(text(utf8));
         }
         stringValue(QString());
+    }
+
+    // ---- A card's part of the check, kept and replayed --------------------------------------
+    // Between two cards of "creditLines" (the innermost frame is that list).
+    struct Mark {
+        qsizetype values = 0;
+        size_t transactionIds = 0;
+        size_t lineIds = 0;
+        qsizetype lineIdProblems = 0;
+    };
+    Mark mark() const
+    {
+        const Frame& list = m_frames.back();
+        return {m_count, m_transactionIds.size(), list.ids.size(), list.idProblems};
+    }
+    // What the card walked since `mark` added to the check beyond itself; none when its id did not
+    // count (such a document fails, and nothing of it is kept).
+    std::optional<CardFacts> factsSince(const Mark& m) const
+    {
+        const Frame& list = m_frames.back();
+        if (list.ids.size() != m.lineIds + 1 || list.idProblems != m.lineIdProblems) return std::nullopt;
+        CardFacts facts;
+        facts.values = m_count - m.values;
+        facts.id = list.ids.back();
+        facts.transactionIds.assign(m_transactionIds.begin() + qsizetype(m.transactionIds), m_transactionIds.end());
+        return facts;
+    }
+    // A member of the document beside the cards, of a document that passed: beyond itself, its walk
+    // only counted its values (its failures would have made the document fail). False as `replay`.
+    bool replayMember(qsizetype values)
+    {
+        m_count += values;
+        return m_count <= maxValues;
+    }
+    qsizetype valuesSoFar() const { return m_count; }
+    // A card of a document that passed, as its walk would have left the check. False when the
+    // document now holds too many values: the walk would fail inside the card.
+    bool replay(const CardFacts& facts)
+    {
+        Frame& list = m_frames.back();
+        ++list.count;  // an object: the list's other marks stay as they are
+        list.anyId = true;
+        list.ids.push_back(facts.id);
+        m_transactionIds.insert(m_transactionIds.end(), facts.transactionIds.begin(), facts.transactionIds.end());
+        m_count += facts.values;
+        return m_count <= maxValues;
     }
 
 private:
@@ -582,6 +638,161 @@ std::expected<QByteArray, DocumentError> encodeValidated(const AppData& document
     if (!written) return std::unexpected(DocumentError(std::move(written.error())));
     if (auto checked = checker.result(); !checked) return std::unexpected(DocumentError(std::move(checked.error())));
     return std::move(*written);
+}
+
+struct EncodedCards::Card {
+    CreditLine line;  // the card as it was written (sharing its storage, so that a match costs little)
+    QByteArray bytes;
+    CardFacts facts;
+};
+
+// The document the members were written from (sharing its storage), and per member of its table
+// in order: its text as written (key and value, empty for an absent one) and how many values it holds.
+struct EncodedCards::Members {
+    struct Member {
+        QByteArray text;
+        qsizetype values = 0;
+    };
+    AppData document;
+    std::vector<Member> members;
+};
+
+EncodedCards::EncodedCards() = default;
+EncodedCards::~EncodedCards() = default;
+EncodedCards::EncodedCards(EncodedCards&&) noexcept = default;
+EncodedCards& EncodedCards::operator=(EncodedCards&&) noexcept = default;
+
+std::shared_ptr<const EncodedCards::Card> EncodedCards::find(const CreditLine& line, qsizetype position) const
+{
+    // Cards mostly keep their places; another place is tried only for a card of the same id.
+    if (position < qsizetype(m_cards.size()) && m_cards[size_t(position)]->line == line) return m_cards[size_t(position)];
+    for (qsizetype i = 0; i < qsizetype(m_cards.size()); ++i)
+        if (i != position && m_cards[size_t(i)]->line.id == line.id && m_cards[size_t(i)]->line == line) return m_cards[size_t(i)];
+    return nullptr;
+}
+
+namespace {
+
+// The document written member by member into `out`, each card copied from `kept` when it is there
+// unchanged: none when a value cannot be written or the check fails (the caller then writes the
+// document the plain way, for that failure's own path and text).
+using KeptCards = std::vector<std::shared_ptr<const EncodedCards::Card>>;
+
+// The document written member by member into `out`: each card, and each other member, copied from
+// what was kept when it is there unchanged. None when a value cannot be written or the check fails
+// (the caller then writes the document the plain way, for that failure's own path and text).
+std::optional<QByteArray> encodeReusing(const AppData& document, QByteArray out, const KeptCards& keptCards,
+                                        const EncodedCards::Members* keptMembers, const auto& find,
+                                        KeptCards& writtenCards, EncodedCards::Members& writtenMembers,
+                                        qsizetype& reusedCards, qsizetype& reusedMembers)
+{
+    DocumentChecker checker(false);
+    bool ok = true;
+    bool first = true;
+    size_t index = 0;
+    writtenMembers.document = document;
+    out += '{';
+    checker.beginObject();
+    platform::JsonFields<AppData>::fields.forEach([&](const auto& f) {
+        const size_t at = index++;
+        writtenMembers.members.emplace_back();
+        if (!ok) return;
+        using Field = std::remove_cvref_t<decltype(f)>;
+        if constexpr (std::is_same_v<typename Field::Value, QList<CreditLine>>) {
+            // As the writer writes a member: its key (plain ASCII), then the list.
+            if (!std::exchange(first, false)) out += ',';
+            out += '"';
+            out.append(f.key.data(), qsizetype(f.key.size()));
+            out += "\":[";
+            checker.key(f.key);
+            checker.beginArray();
+            const QList<CreditLine>& lines = document.*f.member;
+            writtenCards.reserve(size_t(lines.size()));
+            for (qsizetype i = 0; i < lines.size() && ok; ++i) {
+                if (i > 0) out += ',';
+                const CreditLine& line = lines[i];
+                if (auto kept = find(line, i)) {
+                    ok = checker.replay(kept->facts);
+                    out += kept->bytes;
+                    writtenCards.push_back(std::move(kept));
+                    ++reusedCards;
+                    continue;
+                }
+                const auto mark = checker.mark();
+                const qsizetype hint =
+                    i < qsizetype(keptCards.size()) ? keptCards[size_t(i)]->bytes.size() + 4096 : 65536;
+                platform::JsonWriter card(hint, &checker);
+                line.encode(card);
+                auto text = card.finish();
+                if (!text) {
+                    ok = false;
+                    break;
+                }
+                out += *text;
+                if (auto facts = checker.factsSince(mark))
+                    writtenCards.push_back(std::make_shared<const EncodedCards::Card>(
+                        EncodedCards::Card{line, std::move(*text), std::move(*facts)}));
+            }
+            checker.endArray();
+            out += ']';
+        } else {
+            EncodedCards::Members::Member& member = writtenMembers.members.back();
+            if (keptMembers && at < keptMembers->members.size() && keptMembers->document.*f.member == document.*f.member) {
+                member = keptMembers->members[at];
+                ok = checker.replayMember(member.values);
+                ++reusedMembers;
+            } else {
+                // Key and value from a writer of their own: nothing when the member is absent.
+                const qsizetype before = checker.valuesSoFar();
+                const qsizetype hint = keptMembers && at < keptMembers->members.size()
+                                           ? keptMembers->members[at].text.size() + 256 : 256;
+                platform::JsonWriter writer(hint, &checker);
+                platform::json_detail::writeField(writer, document, f);
+                auto text = writer.finish();
+                if (!text) {
+                    ok = false;
+                    return;
+                }
+                member = {std::move(*text), checker.valuesSoFar() - before};
+            }
+            if (!member.text.isEmpty()) {
+                if (!std::exchange(first, false)) out += ',';
+                out += member.text;
+            }
+        }
+    });
+    checker.endObject();
+    out += '}';
+    if (!ok || !checker.result()) return std::nullopt;
+    return out;
+}
+
+}  // namespace
+
+std::expected<QByteArray, DocumentError> encodeValidated(const AppData& document, qsizetype reserveBytes,
+                                                         QByteArray buffer, EncodedCards& cards)
+{
+    // The buffer's storage is written again (it is no longer shared): it keeps its pages.
+    QByteArray out = std::move(buffer);
+    out.resize(0);
+    out.reserve(qMax<qsizetype>(reserveBytes, 64));
+    KeptCards writtenCards;
+    auto writtenMembers = std::make_shared<EncodedCards::Members>();
+    qsizetype reusedCards = 0, reusedMembers = 0;
+    const auto find = [&cards](const CreditLine& line, qsizetype position) { return cards.find(line, position); };
+    if (auto text = encodeReusing(document, std::move(out), cards.m_cards, cards.m_members.get(), find, writtenCards,
+                                  *writtenMembers, reusedCards, reusedMembers)) {
+        cards.m_cards = std::move(writtenCards);
+        cards.m_members = std::move(writtenMembers);
+        cards.m_reused = reusedCards;
+        cards.m_membersReused = reusedMembers;
+        return std::move(*text);
+    }
+    // A failure: found again the plain way, with its own path and text. What was kept stays (it
+    // belongs to a document that passed).
+    cards.m_reused = 0;
+    cards.m_membersReused = 0;
+    return encodeValidated(document, reserveBytes);
 }
 
 bool isValidDayKey(std::string_view s)

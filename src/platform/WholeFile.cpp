@@ -10,8 +10,8 @@ namespace pennrook::platform {
 
 namespace {
 
-// Below this a file is read into ordinary storage: the heap's own pages serve it as well.
-constexpr qsizetype kHugePage = qsizetype(2) << 20;
+// From this size on a file is mapped rather than read: below it, the heap's own pages serve as well.
+constexpr qsizetype kMapFrom = qsizetype(2) << 20;
 
 // Reads into `buffer` from `filled` up to `capacity`; answers the new fill, or -1 on a read error.
 qsizetype readInto(QFile& file, char* buffer, qsizetype filled, qsizetype capacity)
@@ -34,30 +34,24 @@ std::optional<WholeFile> WholeFile::read(const QString& path, qsizetype limit)
     const qsizetype expected = qsizetype(qBound<qint64>(0, file.size(), limit));
     WholeFile whole;
 
-    if (expected >= kHugePage) {
-        // Room for the file as it is now, rounded up to whole huge pages; a file that grew meanwhile
-        // goes on in ordinary storage below.
-        const qsizetype capacity = (expected + kHugePage - 1) / kHugePage * kHugePage;
-        void* region = ::mmap(nullptr, size_t(capacity), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (expected >= kMapFrom && file.handle() >= 0) {
+        // The file as it is now, mapped read-only from the system's file cache: its pages are there
+        // already (the file was written or read lately), so a fresh process touches no new memory for
+        // them. Memory read into instead is new to the process, a page fault per page, and on a
+        // virtual machine that made reading a 16 MB cache ten times slower than mapping it. The
+        // mapping keeps the bytes it was made with when the file is replaced by a rename, which is
+        // how every writer of these files replaces them.
+        void* region = ::mmap(nullptr, size_t(expected), PROT_READ, MAP_PRIVATE | MAP_POPULATE, file.handle(), 0);
         if (region != MAP_FAILED) {
-#ifdef MADV_HUGEPAGE
-            ::madvise(region, size_t(capacity), MADV_HUGEPAGE);  // advice only: without it, small pages
-#endif
             whole.m_mapped = static_cast<char*>(region);
-            whole.m_mappedCapacity = capacity;
-            const qsizetype filled = readInto(file, whole.m_mapped, 0, qMin(capacity, limit));
-            if (filled < 0) return std::nullopt;
-            whole.m_size = filled;
-            if (filled < qMin(capacity, limit) || file.atEnd()) return whole;
-            // It grew past the room made for it: on in ordinary storage.
-            whole.m_small = whole.owned();
-            whole.release();
-            whole.m_size = whole.m_small.size();
+            whole.m_mappedCapacity = expected;
+            whole.m_size = expected;
+            return whole;
         }
     }
 
-    if (whole.m_small.isEmpty()) whole.m_small = QByteArray(expected, Qt::Uninitialized);
-    qsizetype filled = whole.m_size;
+    whole.m_small = QByteArray(expected, Qt::Uninitialized);
+    qsizetype filled = 0;
     while (filled < limit) {
         if (filled == whole.m_small.size()) {
             if (file.atEnd()) break;

@@ -210,7 +210,7 @@ std::expected<QByteArray, QString> EncodedDocumentMemo::encode(const model::AppD
     platform::PhaseProbe::Scope phase(validateIn ? "writer.encodeValidated" : "writer.encode");
     std::expected<QByteArray, QString> bytes;
     if (validateIn) {
-        bytes = deps::encodeValidated(document, *validateIn, reserve, std::move(buffer));
+        bytes = deps::encodeValidated(document, *validateIn, reserve, std::move(buffer), m_cards);
     } else {
         platform::JsonWriter w(reserve, nullptr, std::move(buffer));
         document.encode(w);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/AppData.h"
+#include "model/EncodedCards.h"
 #include "model/SyncRecords.h"
 #include "ui/locale/AppLanguage.h"
 
@@ -88,6 +89,8 @@ private:
     // The state and the baseline of the last write, and the document before (a push still waiting
     // for its turn while the next commit is written).
     Entry m_entries[3];
+    // The cards of the last document written with the check, for the next one's unchanged cards.
+    model::StateValidation::EncodedCards m_cards;
     quint64 m_clock = 0;
     qsizetype m_lastSize = 0;
     QByteArray m_pushBody;

@@ -31,9 +31,10 @@ std::expected<void, QString> validate(const model::AppData& document, locale::Ap
 }
 
 std::expected<QByteArray, QString> encodeValidated(const model::AppData& document, locale::AppLanguage language,
-                                                   qsizetype reserveBytes, QByteArray buffer)
+                                                   qsizetype reserveBytes, QByteArray buffer,
+                                                   model::StateValidation::EncodedCards& cards)
 {
-    auto encoded = model::StateValidation::encodeValidated(document, reserveBytes, std::move(buffer));
+    auto encoded = model::StateValidation::encodeValidated(document, reserveBytes, std::move(buffer), cards);
     if (encoded) return std::move(*encoded);
     return std::unexpected(textOf(encoded.error(), language));
 }

@@ -2,6 +2,7 @@
 
 #include "model/AppData.h"
 #include "model/Clock.h"
+#include "model/EncodedCards.h"
 #include "server/Account.h"
 #include "ui/locale/AppLanguage.h"
 
@@ -19,9 +20,11 @@ namespace pennrook::store::deps {
 // valid. Safe on any thread.
 std::expected<void, QString> validate(const model::AppData& document, locale::AppLanguage language);
 // The document's JSON, checked on the same pass (see `validate` for the failure's text). `buffer`
-// is storage to write into, no longer shared with anyone.
+// is storage to write into, no longer shared with anyone; the unchanged cards of the document last
+// written with `cards` are copied from there.
 std::expected<QByteArray, QString> encodeValidated(const model::AppData& document, locale::AppLanguage language,
-                                                   qsizetype reserveBytes, QByteArray buffer);
+                                                   qsizetype reserveBytes, QByteArray buffer,
+                                                   model::StateValidation::EncodedCards& cards);
 // A document in any form the backup reader accepts.
 std::optional<model::AppData> readArchivedDocument(const QByteArray& data);
 // Today's net-worth and asset-category entries recorded into `document`.

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 using pennrook::platform::WholeFile;
 
 namespace {
@@ -61,4 +63,25 @@ TEST(WholeFile, AFileThatCannotBeOpenedReadsAsNothing)
     QTemporaryDir dir;
     EXPECT_FALSE(WholeFile::read(dir.filePath(QStringLiteral("missing.json")), 100));
     EXPECT_FALSE(WholeFile::read(dir.path(), 100));  // a folder
+}
+
+TEST(WholeFile, KeepsTheBytesItReadWhenTheFileIsReplacedByARename)
+{
+    // How the cache file is written while a start-up may still be reading the one before.
+    QTemporaryDir dir;
+    const QByteArray before = pattern(3 * (qsizetype(2) << 20) + 5);
+    const QString path = writeFile(dir, before);
+    ASSERT_FALSE(path.isEmpty());
+    auto read = WholeFile::read(path, before.size() + 1);
+    ASSERT_TRUE(read);
+
+    const QString next = dir.filePath(QStringLiteral("next.json"));
+    {
+        QFile file(next);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write(QByteArray(100, 'z')), 100);
+    }
+    ASSERT_EQ(std::rename(QFile::encodeName(next).constData(), QFile::encodeName(path).constData()), 0);
+    EXPECT_TRUE(read->bytes() == before);
+    EXPECT_EQ(WholeFile::read(path, 1000)->size(), 100);
 }

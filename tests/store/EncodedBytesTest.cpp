@@ -5,6 +5,7 @@
 #include "StoreTestSupport.h"
 
 #include "model/BackupArchive.h"
+#include "model/EncodedCards.h"
 #include "model/StateValidation.h"
 #include "platform/JsonReader.h"
 #include "platform/JsonWriter.h"
@@ -13,6 +14,8 @@
 #include "support/TestPaths.h"
 
 #include <QtCore/QFile>
+
+#include <limits>
 
 using namespace pennrook;
 using model::AppData;
@@ -169,4 +172,69 @@ TEST(EncodedBytes, AnInvalidDocumentIsRefusedWithValidationsTextAndLeavesTheFile
         EXPECT_FALSE(memo.encode(bad, locale::AppLanguage::en).has_value());
     }
     EXPECT_EQ(store::readCache(path).cache->state, good);
+}
+
+// A commit's document shares its unchanged cards and other members with the one before: their text
+// is copied and their part of the check replayed. Text and failures must stay those of the plain writer and the check,
+// whatever changed: one card, a section beside the cards, the order, the whole document read again
+// from its JSON (as after a sync), or something that makes the document fail only beside the cards
+// it did not touch.
+TEST(EncodedBytes, UnchangedCardsAreCopiedWithTheirPartOfTheCheck)
+{
+    using model::StateValidation::EncodedCards;
+    const auto editedLine = [](const AppData& d, qsizetype line, auto edit) {
+        auto lines = d.creditLines;
+        edit(lines[line]);
+        return d.withCreditLines(lines);
+    };
+    const AppData base = generatedDocument();
+    ASSERT_EQ(base.creditLines.size(), 3);
+    struct Step {
+        const char* what;
+        AppData document;
+        qsizetype reused;       // cards copied, when the document is valid
+        qsizetype members = -1; // other members copied, where the step says
+    };
+    QList<Step> steps;
+    // The document's table has twenty members beside the cards.
+    steps.append({"first write", base, 0, 0});
+    steps.append({"the same again", base, 3, 20});
+    const AppData oneCard = editedLine(base, 1, [](model::CreditLine& l) { l.transactions[5].description = QStringLiteral("Edited"); });
+    steps.append({"one transaction edited", oneCard, 2, 20});
+    auto history = oneCard.netWorthHistory;
+    history.append({QStringLiteral("2025-03-01"), 2e8, {}});
+    steps.append({"a section beside the cards", oneCard.withNetWorthHistory(history), 3, 19});
+    // A sync's document: read from JSON, it shares no storage (and a lone surrogate does not come
+    // back as it was, so these cards differ); read again, it equals the one before card for card.
+    const AppData synced = platform::decodeJson<AppData>(plain(oneCard)).value();
+    steps.append({"a sync's document", synced, 0});
+    steps.append({"the same read again", platform::decodeJson<AppData>(plain(synced)).value(), 3});
+    const auto& lines = synced.creditLines;
+    steps.append({"cards in another order", synced.withCreditLines({lines[2], lines[0], lines[1]}), 3});
+    // Failures that only the whole document shows: a transaction id of an untouched card, a card id twice.
+    steps.append({"a transaction id of another card",
+                  editedLine(synced, 2, [&](model::CreditLine& l) { l.transactions[0].id = lines[0].transactions[3].id; }), 0});
+    steps.append({"a card id twice", editedLine(synced, 2, [&](model::CreditLine& l) { l.id = lines[0].id; }), 0});
+    steps.append({"a number that cannot be written",
+                  editedLine(synced, 0, [](model::CreditLine& l) { l.transactions[1].amount = std::numeric_limits<double>::infinity(); }), 0});
+    steps.append({"a member beside the cards that fails", synced.withBills(storetest::withBills({"a", "../etc"}).bills), 0});
+    steps.append({"after the failures", synced, 3});
+    steps.append({"a card removed", synced.withCreditLines({lines[0], lines[2]}), 2});
+    steps.append({"no cards", synced.withCreditLines({}), 0});
+
+    EncodedCards cards;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        const auto expected = model::StateValidation::encodeValidated(step.document);
+        // A recycled buffer full of other text: none of it may show through.
+        const auto written = model::StateValidation::encodeValidated(step.document, 64, QByteArray(5000, '#'), cards);
+        ASSERT_EQ(written.has_value(), expected.has_value());
+        if (!expected) {
+            EXPECT_EQ(written.error(), expected.error());
+            continue;
+        }
+        EXPECT_EQ(*written, plain(step.document));
+        EXPECT_EQ(cards.reusedByLastWrite(), step.reused);
+        if (step.members >= 0) EXPECT_EQ(cards.membersReusedByLastWrite(), step.members);
+    }
 }

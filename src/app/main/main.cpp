@@ -21,6 +21,7 @@
 #include "features/tray/TrayIcon.h"
 #include "platform/AppConfig.h"
 #include "platform/DesktopNotifications.h"
+#include "platform/HeapTuning.h"
 #include "platform/IntentsBus.h"
 #include "platform/SessionLockMonitor.h"
 #include "platform/SingleInstance.h"
@@ -141,6 +142,10 @@ QCoro::Task<> startUp(platform::SingleInstance* instance, QStringList arguments)
 
 int main(int argc, char** argv)
 {
+    // Edits of a large document copy megabytes of records: the heap keeps what it frees, so that
+    // those copies reuse memory the process already has instead of faulting in fresh pages (see
+    // HeapTuning.h for the measurements and the price).
+    platform::keepFreedHeapMemory();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Pennrook"));
     QApplication::setApplicationVersion(QStringLiteral(PENNROOK_VERSION));
