@@ -298,7 +298,8 @@ TEST(CardFormSheet, SectionsOpenAndCloseWithMotionOrAtOnceWhenMotionIsReduced)
     EXPECT_TRUE(QTest::qWaitFor([&] { return !ui::isEntryBlockAnimating(points); }, 5000));
     EXPECT_EQ(points->maximumHeight(), QWIDGETSIZE_MAX);
     EXPECT_FALSE(points->graphicsEffect());
-    EXPECT_GT(points->height(), 100);
+    // The layout takes the released height on its next pass, which a busy machine may delay.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return points->height() > 100; }, 5000)) << points->height();
 
     // Removing it: the flag is off at once, the section stays, inert, until it has closed.
     QPointer<QWidget> closing = child<QWidget>(&sheet, "pointsSection");

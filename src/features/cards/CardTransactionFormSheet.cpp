@@ -13,6 +13,7 @@
 #include "model/categories/CategoryLabels.h"
 #include "currency/CardCurrency.h"
 #include "store/AppDataStore.h"
+#include "ui/controls/DeleteConfirmation.h"
 #include "ui/Accent.h"
 #include "ui/entry/EntryChips.h"
 #include "ui/entry/EntryFields.h"
@@ -791,12 +792,7 @@ QCoro::Task<bool> CardTransactionFormSheet::save()
 void CardTransactionFormSheet::askDelete()
 {
     if (!m_form.existing || isSaving()) return;
-    auto* box = new QMessageBox(QMessageBox::Warning, localize(u"spending.deleteTransactionConfirm"),
-                                localize(u"mac.removedHereYourIphoneLinked"), QMessageBox::NoButton, this);
-    box->setObjectName(QStringLiteral("deleteConfirmation"));
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    QPushButton* remove = box->addButton(localize(u"common.delete"), QMessageBox::DestructiveRole);
-    box->addButton(localize(u"common.cancel"), QMessageBox::RejectRole);
+    const auto [box, remove] = ui::makeTransactionDeleteConfirmation(this);
     connect(remove, &QPushButton::clicked, this, [this] { deleteTransaction(); });
     m_confirm = box;
     box->open();

@@ -7,6 +7,7 @@
 #include "features/transactions/TransactionSheets.h"
 #include "model/transactions/TransactionTexts.h"
 #include "platform/UserDefaults.h"
+#include "ui/controls/DeleteConfirmation.h"
 #include "ui/KitText.h"
 #include "ui/RowContent.h"
 #include "ui/Symbols.h"
@@ -562,17 +563,7 @@ void SpendingEntryFormSheet::confirmDelete()
 {
     if (!m_form.entry || m_form.isSaving) return;
     m_form.confirmingDelete = true;
-    auto* box = new QMessageBox(this);
-    box->setObjectName(QStringLiteral("deleteConfirmation"));
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setTextFormat(Qt::PlainText);
-    box->setIcon(QMessageBox::NoIcon);
-    box->setText(localized(u"spending.deleteTransactionConfirm"));
-    box->setInformativeText(localized(u"mac.removedHereYourIphoneLinked"));
-    QPushButton* remove = box->addButton(localized(u"common.delete"), QMessageBox::DestructiveRole);
-    remove->setObjectName(QStringLiteral("confirmDelete"));
-    box->addButton(localized(u"common.cancel"), QMessageBox::RejectRole);
-    box->setWindowModality(Qt::WindowModal);
+    const auto [box, remove] = ui::makeTransactionDeleteConfirmation(this);
     connect(box, &QMessageBox::buttonClicked, this, [this, remove](QAbstractButton* button) {
         m_form.confirmingDelete = false;
         if (button == static_cast<QAbstractButton*>(remove)) deleteEntry();

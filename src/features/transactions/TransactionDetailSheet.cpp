@@ -7,6 +7,7 @@
 #include "model/transactions/TransactionTexts.h"
 #include "platform/AccountGeneration.h"
 #include "server/SessionStore.h"
+#include "ui/controls/DeleteConfirmation.h"
 #include "ui/KitText.h"
 #include "ui/PlainText.h"
 #include "ui/RowContent.h"
@@ -573,17 +574,7 @@ void TransactionDetailSheet::editSheetDismissed()
 void TransactionDetailSheet::askDelete()
 {
     if (m_working || m_confirm) return;
-    auto* box = new QMessageBox(this);
-    box->setObjectName(QStringLiteral("deleteConfirmation"));
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setTextFormat(Qt::PlainText);
-    box->setIcon(QMessageBox::NoIcon);
-    box->setText(localized(u"spending.deleteTransactionConfirm"));
-    box->setInformativeText(localized(u"mac.removedHereYourIphoneLinked"));
-    QPushButton* remove = box->addButton(localized(u"common.delete"), QMessageBox::DestructiveRole);
-    remove->setObjectName(QStringLiteral("confirmDelete"));
-    box->addButton(localized(u"common.cancel"), QMessageBox::RejectRole);
-    box->setWindowModality(Qt::WindowModal);
+    const auto [box, remove] = ui::makeTransactionDeleteConfirmation(this);
     connect(box, &QMessageBox::buttonClicked, this, [this, remove](QAbstractButton* button) {
         if (button == static_cast<QAbstractButton*>(remove)) deleteTransaction();
     });

@@ -18,6 +18,7 @@
 #include "server/SessionStore.h"
 #include "store/AppDataStore.h"
 #include "store/prices/CurrencyLocalData.h"
+#include "ui/controls/DeleteConfirmation.h"
 #include "ui/DesignTokens.h"
 #include "ui/Symbols.h"
 #include "ui/Theme.h"
@@ -862,17 +863,7 @@ void TransactionsPage::askDelete(const SpendingDisplayEntry& entry)
 {
     m_confirmDelete = entry;
     if (m_confirmation) m_confirmation->deleteLater();
-    auto* box = new QMessageBox(window());
-    box->setObjectName(QStringLiteral("deleteConfirmation"));
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setTextFormat(Qt::PlainText);
-    box->setIcon(QMessageBox::NoIcon);
-    box->setText(localize(u"spending.deleteTransactionConfirm"));
-    box->setInformativeText(localize(u"mac.removedHereYourIphoneLinked"));
-    QPushButton* remove = box->addButton(localize(u"common.delete"), QMessageBox::DestructiveRole);
-    remove->setObjectName(QStringLiteral("confirmDelete"));
-    box->addButton(localize(u"common.cancel"), QMessageBox::RejectRole);
-    box->setWindowModality(Qt::WindowModal);
+    const auto [box, remove] = ui::makeTransactionDeleteConfirmation(window());
     QPointer<TransactionsPage> self(this);
     connect(box, &QMessageBox::buttonClicked, this, [self, remove](QAbstractButton* button) {
         if (!self) return;

@@ -5,6 +5,7 @@
 #include "features/cards/CardFormSheet.h"
 #include "model/CreditLineOperations.h"
 #include "model/cards/CardList.h"
+#include "ui/controls/DeleteConfirmation.h"
 #include "ui/DesignTokens.h"
 #include "ui/Typography.h"
 #include "ui/controls/GlassControls.h"
@@ -173,13 +174,9 @@ void CardListSettings::edit(const model::CreditLine& line)
 void CardListSettings::confirmDelete(const model::CreditLine& line)
 {
     if (!m_model || m_confirmation) return;
-    auto* box = new QMessageBox(QMessageBox::Warning, localize(u"mac.delete", {{u"value", model::displayName(line)}}),
-                                localize(u"mac.cardAllItsTransactionsAre"), QMessageBox::Cancel, this);
-    box->setTextFormat(Qt::PlainText);
-    box->setObjectName(QStringLiteral("deleteConfirmation"));
-    QPushButton* remove = box->addButton(localize(u"cards.deleteCard"), QMessageBox::DestructiveRole);
-    remove->setObjectName(QStringLiteral("confirmDelete"));
-    box->setAttribute(Qt::WA_DeleteOnClose);
+    const auto [box, remove] = ui::makeDeleteConfirmation(this, localize(u"mac.delete", {{u"value", model::displayName(line)}}),
+                                                          localize(u"mac.cardAllItsTransactionsAre"),
+                                                          localize(u"cards.deleteCard"));
     QPointer<app::AppModel> model = m_model;
     connect(remove, &QPushButton::clicked, this, [model, line] {
         if (model) model->deleteCard(line);

@@ -1,0 +1,34 @@
+#include "ui/controls/DeleteConfirmation.h"
+
+#include "ui/locale/Localize.h"
+
+#include <QtWidgets/QMessageBox>
+#include <QtWidgets/QPushButton>
+
+namespace pennrook::ui {
+
+DeleteConfirmation makeDeleteConfirmation(QWidget* parent, const QString& question, const QString& detail,
+                                          const QString& removeTitle)
+{
+    auto* box = new QMessageBox(parent);
+    box->setObjectName(QStringLiteral("deleteConfirmation"));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setTextFormat(Qt::PlainText);
+    box->setIcon(QMessageBox::NoIcon);
+    box->setText(question);
+    box->setInformativeText(detail);
+    QPushButton* remove = box->addButton(removeTitle, QMessageBox::DestructiveRole);
+    remove->setObjectName(QStringLiteral("confirmDelete"));
+    box->addButton(locale::localize(u"common.cancel"), QMessageBox::RejectRole);
+    box->setWindowModality(Qt::WindowModal);
+    return {box, remove};
+}
+
+DeleteConfirmation makeTransactionDeleteConfirmation(QWidget* parent)
+{
+    return makeDeleteConfirmation(parent, locale::localize(u"spending.deleteTransactionConfirm"),
+                                  locale::localize(u"mac.removedHereYourIphoneLinked"),
+                                  locale::localize(u"common.delete"));
+}
+
+}  // namespace pennrook::ui
