@@ -37,7 +37,7 @@ constexpr double kChipHeight = 22;
 constexpr double kBarHeight = 4;
 constexpr double kCardRadius = 20;
 
-QString localized(QStringView key) { return locale::localize(key); }
+using locale::localize;
 
 QString signedMoney(bool plus, double magnitude)
 {
@@ -315,7 +315,7 @@ QSize ComparisonEntryDelegate::sizeHint(const QStyleOptionViewItem&, const QMode
 SpendingComparisonSheet::SpendingComparisonSheet(app::AppModel* model, QList<model::SpendingDisplayEntry> entries,
                                                  QList<model::SpendingDisplayEntry> previous, model::SpendingType type,
                                                  ComparisonLabels labels, QWidget* parent)
-    : ui::DetailSheet(type == model::SpendingType::expense ? localized(u"spending.title") : localized(u"spending.incomeLabel"),
+    : ui::DetailSheet(type == model::SpendingType::expense ? localize(u"spending.title") : localize(u"spending.incomeLabel"),
                       comparisonSubtitle(labels), parent, 540, 620),
       m_model(model),
       m_entries(std::move(entries)),
@@ -339,7 +339,7 @@ ComparisonRowButton::Look SpendingComparisonSheet::lookOf(const QString& key) co
         const auto style = model::TransactionDetail::categoryStyle(m_type, key);
         return {style.label, style.systemImage, transactions::styleColor(style)};
     }
-    if (key.isEmpty()) return {localized(u"cards.uncategorized"), QStringLiteral("ellipsis"), T::inkTertiary()};
+    if (key.isEmpty()) return {localize(u"cards.uncategorized"), QStringLiteral("ellipsis"), T::inkTertiary()};
     const auto style = model::TransactionDetail::categoryStyle(m_type, *m_selection.category);
     return {key, subcategorySymbol(*m_selection.category, key), transactions::styleColor(style)};
 }
@@ -393,7 +393,7 @@ void SpendingComparisonSheet::rebuild()
         connect(categoryPill, &QAbstractButton::clicked, this, &SpendingComparisonSheet::backToCategories);
         row->addWidget(categoryPill);
         if (m_selection.subcategory) {
-            auto* subPill = new BreadcrumbPill(m_selection.subcategory->isEmpty() ? localized(u"cards.uncategorized")
+            auto* subPill = new BreadcrumbPill(m_selection.subcategory->isEmpty() ? localize(u"cards.uncategorized")
                                                                                    : *m_selection.subcategory);
             subPill->setObjectName(QStringLiteral("subcategoryCrumb"));
             connect(subPill, &QAbstractButton::clicked, this, &SpendingComparisonSheet::backToSubcategories);
@@ -404,7 +404,7 @@ void SpendingComparisonSheet::rebuild()
     }
 
     const auto empty = [this] {
-        auto* hint = new ui::EntryHint(localized(u"spending.noTransactions"), Qt::AlignHCenter);
+        auto* hint = new ui::EntryHint(localize(u"spending.noTransactions"), Qt::AlignHCenter);
         hint->setObjectName(QStringLiteral("noTransactions"));
         auto* box = new QWidget;
         auto* pad = new QVBoxLayout(box);

@@ -37,12 +37,12 @@ using transactions::formServices;
 
 namespace {
 
-QString localized(QStringView key) { return locale::localize(key); }
+using locale::localize;
 
 QList<ui::EntrySwitchOption> typeOptions()
 {
-    return {{QVariant::fromValue(int(SpendingType::expense)), localized(u"spending.expenseType"), QStringLiteral("arrow.up")},
-            {QVariant::fromValue(int(SpendingType::income)), localized(u"spending.incomeType"), QStringLiteral("arrow.down")}};
+    return {{QVariant::fromValue(int(SpendingType::expense)), localize(u"spending.expenseType"), QStringLiteral("arrow.up")},
+            {QVariant::fromValue(int(SpendingType::income)), localize(u"spending.incomeType"), QStringLiteral("arrow.down")}};
 }
 
 // A column holding a section's parts, centred, with its own spacing.
@@ -160,7 +160,7 @@ void SpendingEntryFormSheet::build()
 {
     const bool editing = m_form.isEditing();
     if (editing) {
-        setCenter(new ui::EntrySheetTitle(localized(u"spending.editEntry")));
+        setCenter(new ui::EntrySheetTitle(localize(u"spending.editEntry")));
         m_bodySwitch = new ui::EntrySheetSwitch(typeOptions(), int(m_form.type), false, true);
         m_bodySwitch->setObjectName(QStringLiteral("typeSwitch"));
         auto* holder = new QWidget;
@@ -187,7 +187,7 @@ void SpendingEntryFormSheet::build()
     m_amount = new ui::EntryHeroAmount(QStringLiteral("0"));
     m_amount->setText(m_form.amount.text);
     column->addWidget(m_amount);
-    m_description = new ui::EntryNameField(localized(m_form.descriptionPromptKey()));
+    m_description = new ui::EntryNameField(localize(m_form.descriptionPromptKey()));
     m_description->setText(m_form.description);
     m_outline = new DescriptionOutline(m_description);
     column->addWidget(m_description, 0, Qt::AlignHCenter);
@@ -217,7 +217,7 @@ void SpendingEntryFormSheet::build()
     tokens->addWidget(m_currencyToken);
     column->addWidget(tokens);
     auto* more = new MoreCardOptionsButton;
-    more->setTitle(localized(u"mac.transactionsMoreCardOptions"));
+    more->setTitle(localize(u"mac.transactionsMoreCardOptions"));
     more->setObjectName(QStringLiteral("moreCardOptions"));
     m_moreOptions = more;
     column->addWidget(more, 0, Qt::AlignHCenter);
@@ -237,17 +237,17 @@ void SpendingEntryFormSheet::build()
     // Charged: what a card in another currency was charged, and the rate between the two.
     m_charged = sectionBox(QStringLiteral("charged"), 6, &column);
     auto* group = new ui::EntryGroup;
-    m_chargedRow = new transactions::TxEditableAmountRow(localized(u"cards.chargedToCard"));
+    m_chargedRow = new transactions::TxEditableAmountRow(localize(u"cards.chargedToCard"));
     m_chargedRow->field()->setObjectName(QStringLiteral("chargedField"));
     group->addRow(m_chargedRow);
-    m_rateRow = new ui::EntryRow(localized(u"cards.rate"));
+    m_rateRow = new ui::EntryRow(localize(u"cards.rate"));
     m_rateLabel = new QLabel;
     m_rateLabel->setTextFormat(Qt::PlainText);
     m_rateLabel->setObjectName(QStringLiteral("rateText"));
     m_rateRow->setTrailing(m_rateLabel);
     group->addRow(m_rateRow);
     column->addWidget(group);
-    column->addWidget(new ui::EntryHint(localized(u"cards.chargedHint"), Qt::AlignLeading));
+    column->addWidget(new ui::EntryHint(localize(u"cards.chargedHint"), Qt::AlignLeading));
     connect(m_chargedRow, &transactions::TxEditableAmountRow::textEdited, this, [this](const QString& t) {
         if (m_refreshing) return;
         m_form.setChargedText(t);
@@ -279,7 +279,7 @@ void SpendingEntryFormSheet::build()
     addContent(m_hint);
 
     if (editing) {
-        m_delete = new ui::EntryDangerButton(localized(u"spending.deleteTransaction"));
+        m_delete = new ui::EntryDangerButton(localize(u"spending.deleteTransaction"));
         m_delete->setObjectName(QStringLiteral("delete"));
         connect(m_delete, &QAbstractButton::clicked, this, &SpendingEntryFormSheet::confirmDelete);
         addContent(m_delete);
@@ -320,8 +320,8 @@ void SpendingEntryFormSheet::refresh()
     m_amount->setPrefix(currency::currencySymbol(hero));
     m_amount->setCaption(model::TransactionTexts::foreignAmountHint(hero, m_form.amount.text, c.rates));
     if (m_amount->text() != m_form.amount.text) m_amount->setText(m_form.amount.text);
-    m_description->field()->setPlaceholderText(localized(m_form.descriptionPromptKey()));
-    m_description->field()->setAccessibleName(localized(m_form.descriptionPromptKey()));
+    m_description->field()->setPlaceholderText(localize(m_form.descriptionPromptKey()));
+    m_description->field()->setAccessibleName(localize(m_form.descriptionPromptKey()));
     if (m_description->text() != m_form.description) m_description->setText(m_form.description);
     static_cast<DescriptionOutline*>(m_outline)->setLit(m_form.outlinesDescription(c));
 
@@ -330,8 +330,8 @@ void SpendingEntryFormSheet::refresh()
         expense ? model::SpendingEntryForm::expenseLines(c) : model::SpendingEntryForm::debitLines(c);
     m_cardToken->setVisible(!lines.isEmpty());
     m_cardToken->setState(lines, expense ? m_form.expenseCreditLineId : m_form.depositCreditLineId,
-                          expense ? localized(u"spending.noCardCash") : localized(u"spending.noCard"), c.document, false,
-                          expense ? localized(u"spending.paidWith") : localized(u"spending.depositTo"), false);
+                          expense ? localize(u"spending.noCardCash") : localize(u"spending.noCard"), c.document, false,
+                          expense ? localize(u"spending.paidWith") : localize(u"spending.depositTo"), false);
     if (m_dateToken->date() != m_form.date) m_dateToken->setDate(m_form.date);
     m_currencyToken->setVisible(m_form.showsCurrencyPicker(c));
     m_currencyToken->setState(m_form.amountCurrency(c), c.document, !(m_model && m_model->isDemo()), true);
@@ -391,7 +391,7 @@ void SpendingEntryFormSheet::refreshExtras(const model::SpendingFormContext& c)
     if (m_form.showAdminFee || m_form.showReimbursed) {
         auto* group = new ui::EntryGroup;
         const auto money = [&](QStringView label, const QString& name, model::TxMoney& value, auto hide) {
-            auto* row = new ui::EntryMoneyRow(localized(label), QStringLiteral("0"), prefix, {}, true);
+            auto* row = new ui::EntryMoneyRow(localize(label), QStringLiteral("0"), prefix, {}, true);
             row->field()->setObjectName(name);
             row->setText(value.text);
             connect(row, &ui::EntryMoneyRow::textChanged, this, [this, &value](const QString& t) {
@@ -413,13 +413,13 @@ void SpendingEntryFormSheet::refreshExtras(const model::SpendingFormContext& c)
     if (!(m_form.showAdminFee && m_form.showReimbursed)) {
         auto* chips = transactions::relaxed(new ui::EntryChips(true));
         if (!m_form.showAdminFee) {
-            auto* chip = new ui::EntryExtraChip(localized(u"spending.adminFeeLabel"), QStringLiteral("plus"));
+            auto* chip = new ui::EntryExtraChip(localize(u"spending.adminFeeLabel"), QStringLiteral("plus"));
             chip->setObjectName(QStringLiteral("adminFeeChip"));
             connect(chip, &QAbstractButton::clicked, this, [this] { setAdminFeeShown(true); });
             chips->addWidget(chip);
         }
         if (!m_form.showReimbursed) {
-            auto* chip = new ui::EntryExtraChip(localized(u"spending.reimbursedLabel"), QStringLiteral("plus"));
+            auto* chip = new ui::EntryExtraChip(localize(u"spending.reimbursedLabel"), QStringLiteral("plus"));
             chip->setObjectName(QStringLiteral("reimbursedChip"));
             connect(chip, &QAbstractButton::clicked, this, [this] { setReimbursedShown(true); });
             chips->addWidget(chip);
@@ -534,7 +534,7 @@ QCoro::Task<> SpendingEntryFormSheet::save()
                 }
         if (stored != m_form.entry) {
             m_form.entry = stored;
-            m_conflict = localized(u"mac.transactionsChangedElsewhere");
+            m_conflict = localize(u"mac.transactionsChangedElsewhere");
             refresh();
             co_return;
         }

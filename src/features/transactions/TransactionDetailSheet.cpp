@@ -40,7 +40,7 @@ using Kind = model::TransactionDetail::Row::Kind;
 
 namespace {
 
-QString localized(QStringView key) { return locale::localize(key); }
+using locale::localize;
 
 // A label in a given size, weight and token colour, plain text, following the theme it was made in
 // (the sheet builds its content again when the theme changes).
@@ -111,7 +111,7 @@ public:
     explicit ReceiptPicture(QImage image) : m_image(std::move(image))
     {
         setObjectName(QStringLiteral("receiptPicture"));
-        setAccessibleName(localized(u"mac.receiptImage"));
+        setAccessibleName(localize(u"mac.receiptImage"));
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     }
     bool hasHeightForWidth() const override { return true; }
@@ -163,7 +163,7 @@ class UndoButton : public ui::KitButton {
 public:
     UndoButton()
     {
-        const QString title = localized(u"spending.undoReimbursed");
+        const QString title = localize(u"spending.undoReimbursed");
         setPlainText(title);
         setLabel(title);
         setFixedHeight(32);
@@ -185,13 +185,13 @@ protected:
 
 BillingPill::BillingPill(bool unbilled, QWidget* parent) : ui::KitButton(parent), m_unbilled(unbilled), m_menu(new QMenu(this))
 {
-    const QString title = localized(unbilled ? u"cards.unbilled" : u"cards.billed");
+    const QString title = localize(unbilled ? u"cards.unbilled" : u"cards.billed");
     setPlainText(title);
     setLabel(title);
-    ui::setPlainToolTip(this, localized(unbilled ? u"spending.markBilled" : u"spending.markUnbilled"));
+    ui::setPlainToolTip(this, localize(unbilled ? u"spending.markBilled" : u"spending.markUnbilled"));
     setFixedHeight(24);
     setObjectName(QStringLiteral("billingPill"));
-    QAction* action = m_menu->addAction(ui::withoutMnemonics(localized(unbilled ? u"spending.markBilled" : u"spending.markUnbilled")));
+    QAction* action = m_menu->addAction(ui::withoutMnemonics(localize(unbilled ? u"spending.markBilled" : u"spending.markUnbilled")));
     connect(action, &QAction::triggered, this, [this] { Q_EMIT marked(m_unbilled); });
     connect(this, &QAbstractButton::clicked, this, [this] { ui::popUpMenuBelow(m_menu, this); });
 }
@@ -265,7 +265,7 @@ void PaybackChoiceRow::paintButton(QPainter& painter, const ui::PaintContext& ct
 
 TransactionDetailSheet::TransactionDetailSheet(app::AppModel* model, store::AppDataStore* store,
                                                model::TransactionTarget target, QWidget* parent)
-    : ui::DetailSheet(localized(u"spending.transactionDetail"), {}, parent, 520, 640),
+    : ui::DetailSheet(localize(u"spending.transactionDetail"), {}, parent, 520, 640),
       m_model(model),
       m_store(store),
       m_target(std::move(target)),
@@ -278,7 +278,7 @@ TransactionDetailSheet::TransactionDetailSheet(app::AppModel* model, store::AppD
     m_column->setSpacing(14);
     addContent(m_content);
 
-    m_edit = new ui::PNCapsuleButton(localized(u"spending.edit"), {ui::PNCapsuleButtonStyle::Kind::secondary, false, false});
+    m_edit = new ui::PNCapsuleButton(localize(u"spending.edit"), {ui::PNCapsuleButtonStyle::Kind::secondary, false, false});
     m_edit->setObjectName(QStringLiteral("edit"));
     connect(m_edit, &QAbstractButton::clicked, this, &TransactionDetailSheet::startEditing);
     setTrailing(m_edit);
@@ -358,7 +358,7 @@ void TransactionDetailSheet::refresh()
         }
     }
     if (d->reimbursement) m_column->addWidget(buildReimbursementAction(*d->reimbursement));
-    auto* remove = new ui::EntryDangerButton(localized(u"spending.deleteTransaction"));
+    auto* remove = new ui::EntryDangerButton(localize(u"spending.deleteTransaction"));
     remove->setObjectName(QStringLiteral("delete"));
     remove->setEnabled(!m_working);
     connect(remove, &QAbstractButton::clicked, this, &TransactionDetailSheet::askDelete);
@@ -418,7 +418,7 @@ QWidget* TransactionDetailSheet::buildRows(const Detail::Detail& d)
             break;
         case Kind::reimbursed:
             value = valueBox(nullptr, row.value,
-                             new ui::StatusPill(localized(row.pending ? u"spending.reimbursementPending"
+                             new ui::StatusPill(localize(row.pending ? u"spending.reimbursementPending"
                                                                  : u"spending.reimbursementReceived"),
                                                 row.pending ? T::warning() : T::positive()));
             break;
@@ -505,7 +505,7 @@ QCoro::Task<> TransactionDetailSheet::loadReceipt(std::optional<QString> fileNam
 QWidget* TransactionDetailSheet::buildReimbursementAction(const Detail::Reimbursement& r)
 {
     if (r.isPending && !m_choosingPayback) {
-        auto* mark = new ui::PNCapsuleButton(localized(u"spending.markReimbursed"),
+        auto* mark = new ui::PNCapsuleButton(localize(u"spending.markReimbursed"),
                                              {ui::PNCapsuleButtonStyle::Kind::primary, false, true});
         mark->setObjectName(QStringLiteral("markReceived"));
         mark->setEnabled(!m_working);
@@ -518,7 +518,7 @@ QWidget* TransactionDetailSheet::buildReimbursementAction(const Detail::Reimburs
         auto* column = new QVBoxLayout(chooser);
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(8);
-        column->addWidget(new ui::EntrySectionTitle(localized(u"spending.whereReceived")));
+        column->addWidget(new ui::EntrySectionTitle(localize(u"spending.whereReceived")));
         auto* group = new ui::EntryGroup;
         for (const Detail::PaybackChoice& choice : Detail::paybackChoices(r, m_store ? m_store->state() : std::nullopt)) {
             auto* row = new PaybackChoiceRow(choice);

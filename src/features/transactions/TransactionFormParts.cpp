@@ -36,7 +36,7 @@ using ui::RowPiece;
 
 namespace {
 
-QString localized(QStringView key) { return locale::localize(key); }
+using locale::localize;
 
 // The face of a card without artwork: its accent colour, else a colour of its theme.
 QColor themeColor(const model::CreditLine& line)
@@ -202,7 +202,7 @@ void TxCategoryChips::rebuild()
         chips->addWidget(chip);
     }
     if (!m_showsAll && m_categories.size() > 6) {
-        auto* all = new ui::EntrySelectChip(localized(u"assets.allCategories"), T::inkTertiary(), false);
+        auto* all = new ui::EntrySelectChip(localize(u"assets.allCategories"), T::inkTertiary(), false);
         all->setSystemImage(QStringLiteral("square.grid.2x2"));
         all->setObjectName(QStringLiteral("allCategories"));
         connect(all, &QAbstractButton::clicked, this, [this] {
@@ -243,7 +243,7 @@ void TxCategoryChips::rebuild()
 
 TxAddCategoryChip::TxAddCategoryChip(app::AppModel* model, bool income, std::function<void(const QString&)> onAdded,
                                      QWidget* parent)
-    : ui::EntryExtraChip(localized(u"categories.addNew"), QStringLiteral("plus"), parent),
+    : ui::EntryExtraChip(localize(u"categories.addNew"), QStringLiteral("plus"), parent),
       m_model(model),
       m_income(income),
       m_onAdded(std::move(onAdded))
@@ -261,8 +261,8 @@ public:
     {
         setObjectName(QStringLiteral("addCategorySheet"));
         applyLanguageDirection(this);
-        setCenter(new ui::EntrySheetTitle(localized(u"categories.addCategory")));
-        m_name = new ui::EntryNameField(localized(u"categories.namePlaceholder"));
+        setCenter(new ui::EntrySheetTitle(localize(u"categories.addCategory")));
+        m_name = new ui::EntryNameField(localize(u"categories.namePlaceholder"));
         m_name->setObjectName(QStringLiteral("categoryName"));
         addContent(m_name);
         connect(m_name, &ui::EntryNameField::textChanged, this,
@@ -346,7 +346,7 @@ std::optional<model::CreditLine> TxCardToken::chosenLine() const
 QString TxCardToken::titleText() const
 {
     if (const auto line = chosenLine()) return model::displayName(*line);
-    return m_noneLabel.value_or(localized(u"mac.choose"));
+    return m_noneLabel.value_or(localize(u"mac.choose"));
 }
 
 QString TxCardToken::detailText() const
@@ -456,7 +456,7 @@ void TxCurrencyToken::setState(const QString& code, const std::optional<model::A
     m_document = document;
     m_loadsRates = loadsRates;
     setEnabled(isEnabled);
-    setLabel(localized(u"cards.currency"));
+    setLabel(localize(u"cards.currency"));
     const currency::Currency* row = currency::Currency::lookup(m_code);
     setAccessibleDescription((row ? row->name : m_code) + QStringLiteral(" \u00B7 ") + m_code);
     updateGeometry();
@@ -737,7 +737,7 @@ TxOwnerAvatar::TxOwnerAvatar(const model::SyncPartnerRef& partner, std::optional
         m_letter = partner.username.isEmpty() ? QStringLiteral("?") : partner.username.left(1).toUpper();
     else
         m_letter = youInitial;
-    const QString label = m_partners ? partner.username : localized(u"spending.ownerYou");
+    const QString label = m_partners ? partner.username : localize(u"spending.ownerYou");
     setAccessibleName(label);
     ui::setPlainToolTip(this, label);
     setFixedSize(sizeHint());

@@ -12,7 +12,7 @@ namespace pennrook::features::transactions {
 
 namespace {
 
-QString localized(QStringView key) { return locale::localize(key); }
+using locale::localize;
 
 QWidget* windowOf(QWidget* parent) { return parent ? parent->window() : nullptr; }
 
@@ -24,7 +24,7 @@ QDialog* cardForm(app::AppModel& model, store::AppDataStore& store, const model:
     if (formServices().cardTransactionForm)
         if (QDialog* form = formServices().cardTransactionForm(model, store, line, existing, isPayment, seed, parent))
             return form;
-    return makePlaceholderSheet(model::displayName(line), parent, localized(u"mac.transactionsFormUnavailable"));
+    return makePlaceholderSheet(model::displayName(line), parent, localize(u"mac.transactionsFormUnavailable"));
 }
 
 }  // namespace
@@ -115,7 +115,7 @@ QDialog* makeEditTransactionSheet(QWidget* parent, app::AppModel& model, const m
     const auto record =
         model::TransactionSheetRoutes::resolveEdit(target, store ? store->state() : std::nullopt);
     QWidget* window = windowOf(parent);
-    if (!record || !store) return makePlaceholderSheet(localized(u"spending.noTransactions"), window);
+    if (!record || !store) return makePlaceholderSheet(localize(u"spending.noTransactions"), window);
     switch (record->kind) {
     case Kind::manual: {
         spending::EntryFormSeed seed;
@@ -126,15 +126,15 @@ QDialog* makeEditTransactionSheet(QWidget* parent, app::AppModel& model, const m
     case Kind::lot:
         if (formServices().lotForm)
             if (QDialog* form = formServices().lotForm(model, *store, record->asset, record->lot, window)) return form;
-        return makePlaceholderSheet(record->asset.name, window, localized(u"mac.transactionsFormUnavailable"));
+        return makePlaceholderSheet(record->asset.name, window, localize(u"mac.transactionsFormUnavailable"));
     case Kind::plain:
         if (formServices().plainAssetTransferForm)
             if (QDialog* form = formServices().plainAssetTransferForm(model, record->line, record->transaction,
                                                                       record->asset, window))
                 return form;
-        return makePlaceholderSheet(record->asset.name, window, localized(u"mac.transactionsFormUnavailable"));
+        return makePlaceholderSheet(record->asset.name, window, localize(u"mac.transactionsFormUnavailable"));
     }
-    return makePlaceholderSheet(localized(u"spending.noTransactions"), window);
+    return makePlaceholderSheet(localize(u"spending.noTransactions"), window);
 }
 
 QDialog* openEditTransactionSheet(QWidget* parent, app::AppModel& model, const model::TransactionTarget& target)
