@@ -11,6 +11,7 @@
 #include "ui/entry/EntryHints.h"
 #include "ui/entry/EntryRows.h"
 #include "ui/locale/Localize.h"
+#include "ui/layout/RetiredItems.h"
 
 #include <QtCore/QTextBoundaryFinder>
 #include <QtWidgets/QHBoxLayout>
@@ -518,14 +519,7 @@ QCoro::Task<> ActiveSessionsSheet::signOut(app::AccountSession session)
 void ActiveSessionsSheet::refresh()
 {
     auto* column = static_cast<QVBoxLayout*>(m_content->layout());
-    while (QLayoutItem* item = column->takeAt(0)) {
-        if (QWidget* old = item->widget(); old && old != m_list) {
-            // Out of sight at once: it is deleted only when the event loop comes round.
-            old->hide();
-            old->deleteLater();
-        }
-        delete item;
-    }
+    ui::retireLayoutItems(column, ui::RetiredWidgets::stayChildren, m_list);
     m_list->hide();
     if (m_isLoading) {
         auto* busy = new QProgressBar;

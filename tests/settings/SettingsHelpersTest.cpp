@@ -56,7 +56,9 @@ TEST(AccountHelpers, ParseServerDateReadsTheFourForms)
     for (const Case& c : cases) {
         const auto parsed = parseServerDate(QString::fromLatin1(c.text));
         EXPECT_EQ(parsed.has_value(), c.expected.has_value()) << c.text;
-        if (parsed && c.expected) EXPECT_EQ(parsed->toMSecsSinceEpoch(), c.expected->toMSecsSinceEpoch()) << c.text;
+        if (parsed && c.expected) {
+            EXPECT_EQ(parsed->toMSecsSinceEpoch(), c.expected->toMSecsSinceEpoch()) << c.text;
+        }
     }
 }
 
