@@ -2,6 +2,7 @@
 
 #include "settings/SessionList.h"
 #include "settings/SettingsRowList.h"
+#include "platform/Graphemes.h"
 
 #include "server/Account.h"
 #include "server/SessionStore.h"
@@ -12,8 +13,8 @@
 #include "ui/entry/EntryRows.h"
 #include "ui/locale/Localize.h"
 #include "ui/layout/RetiredItems.h"
+#include "platform/Graphemes.h"
 
-#include <QtCore/QTextBoundaryFinder>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QProgressBar>
@@ -34,14 +35,6 @@ QString trimSpacesAndTabs(const QString& text)
     while (start < end && blank(text.at(start))) ++start;
     while (end > start && blank(text.at(end - 1))) --end;
     return text.mid(start, end - start);
-}
-
-qsizetype characterCount(const QString& text)
-{
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    qsizetype count = 0;
-    while (finder.toNextBoundary() != -1) ++count;
-    return count;
 }
 
 QString filterCode(const QString& text)
@@ -216,7 +209,7 @@ bool EditProfileSheet::canSave() const
 {
     if (!usernameChanged() && !emailChanged()) return false;
     if (usernameChanged()) {
-        const qsizetype length = characterCount(normalised(m_username->text()));
+        const qsizetype length = platform::characterCount(normalised(m_username->text()));
         if (length < 3 || length > 20) return false;
     }
     if (emailChanged()) {
@@ -228,7 +221,7 @@ bool EditProfileSheet::canSave() const
 
 bool EditProfileSheet::canConfirm() const
 {
-    return characterCount(m_oldCode->text()) == 6 && characterCount(m_newCode->text()) == 6 && !m_isConfirming;
+    return platform::characterCount(m_oldCode->text()) == 6 && platform::characterCount(m_newCode->text()) == 6 && !m_isConfirming;
 }
 
 void EditProfileSheet::refresh()
@@ -390,7 +383,7 @@ bool ChangePasswordSheet::mismatch() const
 
 bool ChangePasswordSheet::canSave() const
 {
-    return !m_current->text().isEmpty() && characterCount(m_new->text()) >= 8 && m_new->text() == m_confirm->text();
+    return !m_current->text().isEmpty() && platform::characterCount(m_new->text()) >= 8 && m_new->text() == m_confirm->text();
 }
 
 void ChangePasswordSheet::refresh()
