@@ -21,6 +21,7 @@
 #include "ui/entry/EntryRows.h"
 #include "ui/locale/Localize.h"
 #include "ui/locale/NumberText.h"
+#include "ui/layout/RetiredItems.h"
 
 #include <QtWidgets/QMessageBox>
 
@@ -141,16 +142,7 @@ QWidget* CardTransactionFormSheet::kindSwitch(QWidget* parent)
 void CardTransactionFormSheet::rebuild()
 {
     auto* layout = static_cast<QVBoxLayout*>(m_body->layout());
-    while (QLayoutItem* item = layout->takeAt(0)) {
-        // A rebuild may come from a control inside: the old rows leave the sheet at once and go
-        // once that control is done.
-        if (QWidget* old = item->widget()) {
-            old->hide();
-            old->setParent(nullptr);
-            old->deleteLater();
-        }
-        delete item;
-    }
+    ui::retireLayoutItems(layout, ui::RetiredWidgets::leaveParent);
     m_hero = nullptr;
     m_charged = nullptr;
     m_rate = m_onCard = m_share = m_payback = m_rewardHint = m_warning = nullptr;

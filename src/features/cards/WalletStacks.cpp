@@ -10,6 +10,7 @@
 #include "ui/layout/KitLayouts.h"
 #include "ui/layout/WalletLayouts.h"
 #include "ui/locale/Localize.h"
+#include "ui/layout/RetiredItems.h"
 
 #include <QtCore/QTimer>
 #include <QtCore/QVariantAnimation>
@@ -503,10 +504,7 @@ void SpotlightCardStack::rebuildBelow()
     m_controls->setVisible(count >= 2);
     m_previous->setEnabled(index > 0);
     m_next->setEnabled(index < count - 1);
-    while (QLayoutItem* item = m_dots->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
+    ui::retireLayoutItems(m_dots, ui::RetiredWidgets::leaveParent);
     if (count >= 2)
         for (int i = 0; i < count; ++i) {
             const CreditLine& line = m_inputs.lines[i];
@@ -518,10 +516,7 @@ void SpotlightCardStack::rebuildBelow()
             m_dots->addWidget(dot);
         }
 
-    while (QLayoutItem* item = m_belowLayout->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
+    ui::retireLayoutItems(m_belowLayout, ui::RetiredWidgets::leaveParent);
     if (current) {
         auto* details = new QWidget(m_below);
         auto* detailsColumn = new QVBoxLayout(details);

@@ -18,6 +18,7 @@
 #include "ui/entry/EntryHints.h"
 #include "ui/entry/EntryRows.h"
 #include "ui/locale/Localize.h"
+#include "ui/layout/RetiredItems.h"
 
 #include <QtCore/QEvent>
 #include <QtCore/QTimer>
@@ -380,14 +381,7 @@ void SpendingEntryFormSheet::refreshExtras(const model::SpendingFormContext& c)
     auto* column = static_cast<QVBoxLayout*>(m_extras->layout());
     if (signature == m_extrasPrefix && column->count() > 0) return;
     m_extrasPrefix = signature;
-    while (QLayoutItem* item = column->takeAt(0)) {
-        // Hidden at once: it may be the very control whose click is being handled, so it goes later.
-        if (QWidget* w = item->widget()) {
-            w->hide();
-            w->deleteLater();
-        }
-        delete item;
-    }
+    ui::retireLayoutItems(column);
     if (m_form.showAdminFee || m_form.showReimbursed) {
         auto* group = new ui::EntryGroup;
         const auto money = [&](QStringView label, const QString& name, model::TxMoney& value, auto hide) {
