@@ -51,15 +51,6 @@ protected:
     }
 };
 
-QWidget* spaced(QWidget* widget, int top, int bottom, QWidget* parent)
-{
-    auto* box = new QWidget(parent);
-    auto* column = new QVBoxLayout(box);
-    column->setContentsMargins(0, top, 0, bottom);
-    column->addWidget(widget);
-    return box;
-}
-
 // One dormant card: its name and how long ago it was last used.
 class DormantRow : public ui::KitButton {
 public:
