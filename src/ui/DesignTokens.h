@@ -88,6 +88,8 @@ const MotionToken& quickEase();
 const MotionToken& smoothCurve();
 // A spring with a response of 0.5 s and a damping fraction of 0.85, as a settling curve.
 const MotionToken& softSpring();
+// A spring with a response of 0.3 s and a damping fraction of 0.85: a paged view settling on a page.
+const MotionToken& quickSpring();
 // Ease-out, 0.3 s: rolling figures.
 const MotionToken& numericRoll();
 // Ease-out, 0.18 s: a chart's marks fading to and from their dimmed state as the selection moves.
