@@ -165,9 +165,10 @@ StatementImportSheet::StatementImportSheet(model::CreditLine line, QWidget* pare
     idle->setContentsMargins(0, 0, 0, 0);
     idle->setSpacing(10);
     idle->addWidget(new IconTile(QStringLiteral("doc.text"), DesignTokens::inkSecondary(), 56, 28, m_idle), 0, Qt::AlignHCenter);
-    auto* prompt = new WalletText(localize(u"cards.importUploadPrompt"), 14.5, FontWeight::semibold, DesignTokens::inkPrimary(), m_idle);
-    prompt->setAlignment(Qt::AlignCenter);
-    idle->addWidget(prompt);
+    m_prompt = new WalletText(localize(u"cards.importUploadPrompt"), 14.5, FontWeight::semibold, DesignTokens::inkPrimary(), m_idle);
+    m_prompt->setObjectName(QStringLiteral("uploadPrompt"));
+    m_prompt->setAlignment(Qt::AlignCenter);
+    idle->addWidget(m_prompt);
     m_drop = new WalletText(localize(u"mac.walletDropPDF"), 13, FontWeight::regular, DesignTokens::inkTertiary(), m_idle);
     m_drop->setAlignment(Qt::AlignCenter);
     idle->addWidget(m_drop);
@@ -308,6 +309,8 @@ void StatementImportSheet::refresh()
     m_reading->setVisible(m_loading);
     m_idle->setVisible(!m_loading);
     static_cast<DropZone*>(m_zone)->setChoosable(canRead() && !m_loading);
+    // Without a reader the prompt stays as a description, not a call to click.
+    m_prompt->setColor(canRead() ? DesignTokens::inkPrimary() : DesignTokens::inkTertiary());
     // Without a reader there is nothing to choose, drop or paste: the sheet only says so.
     m_choose->setVisible(canRead());
     m_drop->setVisible(canRead());

@@ -79,6 +79,7 @@ private:
     QPointer<QWidget> m_chooser;
     WalletText* m_reading = nullptr;
     QWidget* m_idle = nullptr;
+    WalletText* m_prompt = nullptr;
     ui::PNCapsuleButton* m_choose = nullptr;
     WalletText* m_drop = nullptr;
     ui::PNCapsuleButton* m_pasteToggle = nullptr;
