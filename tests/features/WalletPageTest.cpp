@@ -295,6 +295,15 @@ void finish(QVariantAnimation* animation) { animation->setCurrentTime(animation-
 // there at once. A roll ends on the exact new text and leaves nothing running.
 TEST(WalletAmountText, RollsBetweenFiniteAmountsOnScreenAndOtherwiseShowsAtOnce)
 {
+    // What an amount reads: six bullets while masked, whatever the value; a dash for what is not a
+    // number, also in a card's own currency.
+    const double inf = std::numeric_limits<double>::infinity();
+    CreditLine dollars = card("usd", CreditLineType::creditCard);
+    dollars.currency = QStringLiteral("USD");
+    EXPECT_EQ(features::walletAmountText(std::numeric_limits<double>::quiet_NaN(), true), QStringLiteral("••••••"));
+    EXPECT_EQ(features::walletAmountText(inf, false, &dollars), QStringLiteral("—"));
+    EXPECT_EQ(features::walletAmountText(-inf, false), QStringLiteral("—"));
+
     QWidget shown;
     shown.show();
     QWidget notShown;
@@ -314,7 +323,7 @@ TEST(WalletAmountText, RollsBetweenFiniteAmountsOnScreenAndOtherwiseShowsAtOnce)
         {"masked", &shown, 1'250'000, 1'750'000, true, false, false},
         {"view not on screen", &notShown, 1'250'000, 1'750'000, false, false, false},
         {"to no number", &shown, 1'250'000, nan, false, false, false},
-        {"from infinity", &shown, std::numeric_limits<double>::infinity(), 1'750'000, false, false, false},
+        {"from infinity", &shown, inf, 1'750'000, false, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
