@@ -418,13 +418,22 @@ TEST_F(WalletPages, TheSpotlightBlendsToANewCardUnlessMotionIsReduced)
     EXPECT_EQ(blend->state(), QAbstractAnimation::Stopped);
     EXPECT_EQ(carousel->glide()->state(), QAbstractAnimation::Stopped);
 
-    ReduceMotion reduced(true);
+    // Motion reduced while both move: they jump to where they were going.
     credit->select(QStringLiteral("c"));
-    EXPECT_EQ(spotlight->selectionBlend()->state(), QAbstractAnimation::Stopped);
+    ASSERT_EQ(blend->state(), QAbstractAnimation::Running);
+    ReduceMotion reduced(true);
+    EXPECT_EQ(blend->state(), QAbstractAnimation::Stopped);
     EXPECT_EQ(carousel->glide()->state(), QAbstractAnimation::Stopped);
     EXPECT_EQ(dotWidth("c"), 14);
     EXPECT_EQ(dotWidth("b"), 6);
     EXPECT_EQ(offset(), 2 * carousel->width());
+
+    credit->select(QStringLiteral("a"));
+    EXPECT_EQ(spotlight->selectionBlend()->state(), QAbstractAnimation::Stopped);
+    EXPECT_EQ(carousel->glide()->state(), QAbstractAnimation::Stopped);
+    EXPECT_EQ(dotWidth("a"), 14);
+    EXPECT_EQ(dotWidth("c"), 6);
+    EXPECT_EQ(offset(), 0);
 }
 
 // Hiding the stats sends the tile up and out and showing them brings it down, with a spring; the
