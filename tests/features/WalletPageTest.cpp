@@ -295,6 +295,15 @@ void finish(QVariantAnimation* animation) { animation->setCurrentTime(animation-
 // there at once. A roll ends on the exact new text and leaves nothing running.
 TEST(WalletAmountText, RollsBetweenFiniteAmountsOnScreenAndOtherwiseShowsAtOnce)
 {
+    // What an amount reads: six bullets while masked, whatever the value; a dash for what is not a
+    // number, also in a card's own currency.
+    const double inf = std::numeric_limits<double>::infinity();
+    CreditLine dollars = card("usd", CreditLineType::creditCard);
+    dollars.currency = QStringLiteral("USD");
+    EXPECT_EQ(features::walletAmountText(std::numeric_limits<double>::quiet_NaN(), true), QStringLiteral("••••••"));
+    EXPECT_EQ(features::walletAmountText(inf, false, &dollars), QStringLiteral("—"));
+    EXPECT_EQ(features::walletAmountText(-inf, false), QStringLiteral("—"));
+
     QWidget shown;
     shown.show();
     QWidget notShown;
@@ -314,7 +323,7 @@ TEST(WalletAmountText, RollsBetweenFiniteAmountsOnScreenAndOtherwiseShowsAtOnce)
         {"masked", &shown, 1'250'000, 1'750'000, true, false, false},
         {"view not on screen", &notShown, 1'250'000, 1'750'000, false, false, false},
         {"to no number", &shown, 1'250'000, nan, false, false, false},
-        {"from infinity", &shown, std::numeric_limits<double>::infinity(), 1'750'000, false, false, false},
+        {"from infinity", &shown, inf, 1'750'000, false, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -409,13 +418,22 @@ TEST_F(WalletPages, TheSpotlightBlendsToANewCardUnlessMotionIsReduced)
     EXPECT_EQ(blend->state(), QAbstractAnimation::Stopped);
     EXPECT_EQ(carousel->glide()->state(), QAbstractAnimation::Stopped);
 
-    ReduceMotion reduced(true);
+    // Motion reduced while both move: they jump to where they were going.
     credit->select(QStringLiteral("c"));
-    EXPECT_EQ(spotlight->selectionBlend()->state(), QAbstractAnimation::Stopped);
+    ASSERT_EQ(blend->state(), QAbstractAnimation::Running);
+    ReduceMotion reduced(true);
+    EXPECT_EQ(blend->state(), QAbstractAnimation::Stopped);
     EXPECT_EQ(carousel->glide()->state(), QAbstractAnimation::Stopped);
     EXPECT_EQ(dotWidth("c"), 14);
     EXPECT_EQ(dotWidth("b"), 6);
     EXPECT_EQ(offset(), 2 * carousel->width());
+
+    credit->select(QStringLiteral("a"));
+    EXPECT_EQ(spotlight->selectionBlend()->state(), QAbstractAnimation::Stopped);
+    EXPECT_EQ(carousel->glide()->state(), QAbstractAnimation::Stopped);
+    EXPECT_EQ(dotWidth("a"), 14);
+    EXPECT_EQ(dotWidth("c"), 6);
+    EXPECT_EQ(offset(), 0);
 }
 
 // Hiding the stats sends the tile up and out and showing them brings it down, with a spring; the

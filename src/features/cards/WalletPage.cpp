@@ -11,14 +11,17 @@
 #include "features/shell/ShellKit.h"
 #include "model/cards/WalletCardFigures.h"
 #include "model/currency/CurrencyLists.h"
+#include "platform/ColorScheme.h"
 #include "store/prices/CurrencyLocalData.h"
 #include "store/AppDataStore.h"
 #include "ui/Theme.h"
 #include "ui/controls/GlassControls.h"
 #include "ui/layout/KitLayouts.h"
+#include "ui/locale/AmountDisplayStore.h"
 #include "ui/locale/Localize.h"
 
 #include <QtCore/QTimer>
+#include <QtCore/QVariantAnimation>
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QMenu>
@@ -85,6 +88,11 @@ WalletPage::WalletPage(store::AppDataStore& store, WalletKind kind, app::AppMode
     connect(&store, &store::AppDataStore::stateChanged, this, &WalletPage::refresh);
     connect(&model, &app::AppModel::focusCardIDChanged, this, &WalletPage::applyFocus);
     followCurrencyInputs(this, context(), [this] { refresh(); });
+    // Motion reduced while something moves: it jumps to where it was going.
+    connect(&locale::AmountDisplayStore::shared(), &locale::AmountDisplayStore::reduceMotionChanged, this,
+            &WalletPage::finishMotionIfReduced);
+    connect(&platform::ColorScheme::shared(), &platform::ColorScheme::animationsEnabledChanged, this,
+            &WalletPage::finishMotionIfReduced);
     refresh();
 }
 
@@ -162,6 +170,19 @@ void WalletPage::toggleStats(bool hidden)
     setStatsHidden(hidden);
     m_statsLeaving.reset();
     m_statsEntering = false;
+}
+
+void WalletPage::finishMotionIfReduced()
+{
+    if (!ui::Theme::shared().reduceMotion()) return;
+    QList<QVariantAnimation*> running;
+    if (m_statsTransition) running.append(m_statsTransition->timeline());
+    if (m_stack && m_stack->spotlight()) {
+        running.append(m_stack->spotlight()->selectionBlend());
+        running.append(m_stack->spotlight()->carousel()->glide());
+    }
+    for (QVariantAnimation* animation : running)
+        if (animation->state() == QAbstractAnimation::Running) animation->setCurrentTime(animation->totalDuration());
 }
 
 WalletPage::State WalletPage::state() const

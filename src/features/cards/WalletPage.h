@@ -93,6 +93,7 @@ protected:
 private:
     // The show-stats row and the eye button: the tile comes in or goes out with a spring.
     void toggleStats(bool hidden);
+    void finishMotionIfReduced();
     void rebuildHeader();
     void rebuildBody();
     QWidget* buildSideColumn(QWidget* parent, bool grid);
