@@ -172,8 +172,10 @@ QString pictureAddress(int i)
     return QStringLiteral("data:image/jpeg;base64,") + QString::fromLatin1(bytes.toBase64());
 }
 
-// Child: the spotlight of fifty picture cards, every picture loaded and the page painted; prints
-// the resident and the peak resident size in kilobytes.
+// Child: the spotlight of fifty picture cards, browsed from the first to the last as a user would,
+// each card waited for until its picture shows and the page painted; prints the resident and the
+// peak resident size in kilobytes, how many cards showed their picture, and the resident size once
+// the allocator has handed back what it keeps.
 int spotlightChild(const QStringList&)
 {
     usePreferences("spotlight", "stack");
@@ -187,25 +189,39 @@ int spotlightChild(const QStringList&)
     auto page = std::make_unique<features::WalletPage>(*process.model->store(), model::wallet::WalletKind::credit, *process.model);
     page->resize(1440, 900);
     page->show();
-    QElapsedTimer waited;
-    waited.start();
-    const auto loaded = [&] {
-        const auto tiles = page->findChildren<features::WalletCardTile*>();
-        if (tiles.size() < 50) return false;
-        for (auto* t : tiles)
-            if (!t->hasPicture()) return false;
-        return true;
-    };
-    while (!loaded() && waited.elapsed() < 60'000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     QImage target(page->size() * 2, QImage::Format_ARGB32_Premultiplied);
     target.setDevicePixelRatio(2);
-    QPainter painter(&target);
-    page->render(&painter);
-    painter.end();
+    const auto paint = [&] {
+        QPainter painter(&target);
+        page->render(&painter);
+    };
+    const auto shownTile = [&](const QString& id) -> features::WalletCardTile* {
+        for (auto* t : page->findChildren<features::WalletCardTile*>())
+            if (t->line().id == id && !t->visibleRegion().isEmpty()) return t;
+        return nullptr;
+    };
+    int shown = 0;
+    for (const CreditLine& line : page->lines()) {
+        page->select(line.id);
+        QElapsedTimer waited;
+        waited.start();
+        while (waited.elapsed() < 10'000) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            // What the page let go of with deleteLater goes as the application's event loop lets it.
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            paint();
+            const auto* tile = shownTile(line.id);
+            if (tile && tile->hasPicture()) {
+                ++shown;
+                break;
+            }
+        }
+    }
+    paint();
     const long resident = residentKb("VmRSS:");
     // What the allocator keeps of freed decoding buffers is not the page's: shown apart.
     malloc_trim(0);
-    std::printf("%ld %ld %d %ld\n", resident, residentKb("VmHWM:"), loaded() ? 1 : 0, residentKb("VmRSS:"));
+    std::printf("%ld %ld %d %ld\n", resident, residentKb("VmHWM:"), shown, residentKb("VmRSS:"));
     std::fflush(stdout);
     return 0;
 }
@@ -213,7 +229,7 @@ const bool registered = bench::registerChildMode("spotlight50", spotlightChild);
 
 void BM_Spotlight50PictureCardsResident(benchmark::State& state)
 {
-    double resident = 0, peak = 0, allLoaded = 0, trimmed = 0;
+    double resident = 0, peak = 0, shown = 0, trimmed = 0;
     for (auto _ : state) {
         QProcess child;
         child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--child"), QStringLiteral("spotlight50")});
@@ -222,13 +238,13 @@ void BM_Spotlight50PictureCardsResident(benchmark::State& state)
         if (figures.size() == 4) {
             resident = figures[0].toDouble() / 1024;
             peak = figures[1].toDouble() / 1024;
-            allLoaded = figures[2].toDouble();
+            shown = figures[2].toDouble();
             trimmed = figures[3].toDouble() / 1024;
         }
     }
     state.counters["residentMB"] = resident;
     state.counters["peakResidentMB"] = peak;
-    state.counters["picturesLoaded"] = allLoaded;
+    state.counters["picturesShown"] = shown;
     state.counters["residentAfterTrimMB"] = trimmed;
 }
 BENCHMARK(BM_Spotlight50PictureCardsResident)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -8,6 +8,7 @@
 #include "features/cards/CardInspector.h"
 #include "features/cards/SecureCardDetailsSheet.h"
 #include "features/cards/WalletCards.h"
+#include "features/cards/WalletFaceCache.h"
 #include "model/CreditLineOperations.h"
 #include "store/AppDataStore.h"
 #include "ui/Symbols.h"
@@ -153,17 +154,14 @@ void WalletGridCard::paintButton(QPainter& painter, const ui::PaintContext& ctx)
         painter.scale(0.995, 0.995);
         painter.translate(-whole.center());
     }
-    painter.fillPath(ui::paint::continuousRect(whole, 20), ctx.color(T::cardSurface()));
+    WalletFaceCache& faces = WalletFaceCache::shared();
+    faces.paintPlate(painter, whole, 20, ctx.color(T::cardSurface()));
     const bool rtl = ctx.rightToLeft();
     const QRectF face(12, 12, width() - 24, (width() - 24) / kAspect);
     painter.save();
-    paintWalletCardFace(painter, face, m_line, m_picture->image(), 13);
-    painter.setClipPath(ui::paint::continuousRect(face, 13), Qt::IntersectClip);
-    QLinearGradient shade(face.bottomLeft(), face.topLeft());
-    shade.setColorAt(0, QColor(0, 0, 0, int(0.6 * 255)));
-    shade.setColorAt(0.5, Qt::transparent);
-    shade.setColorAt(1, Qt::transparent);
-    painter.fillRect(face, shade);
+    faces.paintFace(painter, face, m_line, m_picture->image(), 13, true);
+    // The prints keep inside the face's straight edges, clear of its rounded corners.
+    painter.setClipRect(face, Qt::IntersectClip);
     const QColor white(255, 255, 255);
     const auto lane = [&](const QRectF& r, double from, double w, double top, double h) {
         return rtl ? QRectF(r.right() - from - w, top, w, h) : QRectF(r.left() + from, top, w, h);

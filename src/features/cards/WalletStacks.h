@@ -99,6 +99,7 @@ private:
     ui::CapsuleIconButton* m_next;
     QWidget* m_below;
     QVBoxLayout* m_belowLayout;
+    bool m_belowBuilt = false;
 };
 
 // The page's stack of cards in one of four styles: overlapping strips, whole cards one under
