@@ -120,7 +120,7 @@ void BM_WalletPageLayoutAndPaint(benchmark::State& state)
     page.show();
     QCoreApplication::processEvents();
     QImage target(page.size(), QImage::Format_ARGB32_Premultiplied);
-    qint64 rebuild = 0, layout = 0, paint = 0;
+    qint64 rebuild = 0, layout = 0, paint = 0, cardsPaint = 0, inspectorPaint = 0;
     QElapsedTimer clock;
     for (auto _ : state) {
         clock.start();
@@ -134,11 +134,26 @@ void BM_WalletPageLayoutAndPaint(benchmark::State& state)
         QPainter painter(&target);
         page.render(&painter);
         paint += clock.nsecsElapsed();
+        painter.end();
+        // Where the painting goes, outside the timing: every card (also those scrolled out of view) and the
+        // inspector, each alone.
+        state.PauseTiming();
+        QWidget* cards = page.cardGrid() ? static_cast<QWidget*>(page.cardGrid()) : page.cardStack();
+        for (auto [part, sum] : {std::pair{cards, &cardsPaint}, std::pair{static_cast<QWidget*>(page.inspector()), &inspectorPaint}}) {
+            if (!part) continue;
+            QPainter partPainter(&target);
+            clock.start();
+            part->render(&partPainter);
+            *sum += clock.nsecsElapsed();
+        }
+        state.ResumeTiming();
     }
     const double runs = double(std::max<qint64>(1, state.iterations())) * 1e6;
     state.counters["rebuildMs"] = double(rebuild) / runs;
     state.counters["layoutMs"] = double(layout) / runs;
     state.counters["paintMs"] = double(paint) / runs;
+    state.counters["allCardsPaintMs"] = double(cardsPaint) / runs;
+    state.counters["inspectorPaintMs"] = double(inspectorPaint) / runs;
     state.counters["cards"] = 40;
     state.counters["transactions"] = 400'000;
 }

@@ -111,10 +111,16 @@ QString WalletGridCard::dueText() const
 
 bool WalletGridCard::usedLineFits(int width) const
 {
+    // The grid asks every card's height for each width it tries: the two texts are measured once
+    // for as long as they and their font stay the same.
     const QFont font = kitFont(12.5);
-    const double inner = width - 24 - 8;
+    const QString used = usedText();
     const QString due = dueText();
-    return ui::paint::textWidth(font, usedText()) + (due.isEmpty() ? 0 : 8 + ui::paint::textWidth(font, due)) <= inner;
+    if (!m_usedLine || m_usedLine->font != font || m_usedLine->used != used || m_usedLine->due != due)
+        m_usedLine = UsedLineWidths{font, used, due, ui::paint::textWidth(font, used),
+                                    due.isEmpty() ? 0 : ui::paint::textWidth(font, due)};
+    const double inner = width - 24 - 8;
+    return m_usedLine->usedWidth + (due.isEmpty() ? 0 : 8 + m_usedLine->dueWidth) <= inner;
 }
 
 QSize WalletGridCard::sizeHint() const { return {300, heightForWidth(300)}; }

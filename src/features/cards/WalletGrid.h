@@ -7,6 +7,7 @@
 #include "ui/controls/KitButton.h"
 
 #include <QtCore/QPointer>
+#include <QtGui/QFont>
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QWidget>
 
@@ -60,6 +61,14 @@ private:
     model::wallet::GridCardFigures m_figures;
     ui::KitButton* m_edit;
     WalletCardPicture* m_picture;
+    struct UsedLineWidths {
+        QFont font;
+        QString used;
+        QString due;
+        double usedWidth = 0;
+        double dueWidth = 0;
+    };
+    mutable std::optional<UsedLineWidths> m_usedLine;
 };
 
 // The page's cards as a grid: at most three columns, each at least 250 wide, 14 apart.
