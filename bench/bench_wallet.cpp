@@ -120,7 +120,7 @@ void BM_WalletPageLayoutAndPaint(benchmark::State& state)
     page.show();
     QCoreApplication::processEvents();
     QImage target(page.size(), QImage::Format_ARGB32_Premultiplied);
-    qint64 rebuild = 0, layout = 0, paint = 0;
+    qint64 rebuild = 0, layout = 0, paint = 0, cardsPaint = 0, inspectorPaint = 0;
     QElapsedTimer clock;
     for (auto _ : state) {
         clock.start();
@@ -134,11 +134,26 @@ void BM_WalletPageLayoutAndPaint(benchmark::State& state)
         QPainter painter(&target);
         page.render(&painter);
         paint += clock.nsecsElapsed();
+        painter.end();
+        // Where the painting goes, outside the timing: every card (also those scrolled out of view) and the
+        // inspector, each alone.
+        state.PauseTiming();
+        QWidget* cards = page.cardGrid() ? static_cast<QWidget*>(page.cardGrid()) : page.cardStack();
+        for (auto [part, sum] : {std::pair{cards, &cardsPaint}, std::pair{static_cast<QWidget*>(page.inspector()), &inspectorPaint}}) {
+            if (!part) continue;
+            QPainter partPainter(&target);
+            clock.start();
+            part->render(&partPainter);
+            *sum += clock.nsecsElapsed();
+        }
+        state.ResumeTiming();
     }
     const double runs = double(std::max<qint64>(1, state.iterations())) * 1e6;
     state.counters["rebuildMs"] = double(rebuild) / runs;
     state.counters["layoutMs"] = double(layout) / runs;
     state.counters["paintMs"] = double(paint) / runs;
+    state.counters["allCardsPaintMs"] = double(cardsPaint) / runs;
+    state.counters["inspectorPaintMs"] = double(inspectorPaint) / runs;
     state.counters["cards"] = 40;
     state.counters["transactions"] = 400'000;
 }
@@ -172,8 +187,10 @@ QString pictureAddress(int i)
     return QStringLiteral("data:image/jpeg;base64,") + QString::fromLatin1(bytes.toBase64());
 }
 
-// Child: the spotlight of fifty picture cards, every picture loaded and the page painted; prints
-// the resident and the peak resident size in kilobytes.
+// Child: the spotlight of fifty picture cards, browsed from the first to the last as a user would,
+// each card waited for until its picture shows and the page painted; prints the resident and the
+// peak resident size in kilobytes, how many cards showed their picture, and the resident size once
+// the allocator has handed back what it keeps.
 int spotlightChild(const QStringList&)
 {
     usePreferences("spotlight", "stack");
@@ -187,25 +204,39 @@ int spotlightChild(const QStringList&)
     auto page = std::make_unique<features::WalletPage>(*process.model->store(), model::wallet::WalletKind::credit, *process.model);
     page->resize(1440, 900);
     page->show();
-    QElapsedTimer waited;
-    waited.start();
-    const auto loaded = [&] {
-        const auto tiles = page->findChildren<features::WalletCardTile*>();
-        if (tiles.size() < 50) return false;
-        for (auto* t : tiles)
-            if (!t->hasPicture()) return false;
-        return true;
-    };
-    while (!loaded() && waited.elapsed() < 60'000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     QImage target(page->size() * 2, QImage::Format_ARGB32_Premultiplied);
     target.setDevicePixelRatio(2);
-    QPainter painter(&target);
-    page->render(&painter);
-    painter.end();
+    const auto paint = [&] {
+        QPainter painter(&target);
+        page->render(&painter);
+    };
+    const auto shownTile = [&](const QString& id) -> features::WalletCardTile* {
+        for (auto* t : page->findChildren<features::WalletCardTile*>())
+            if (t->line().id == id && !t->visibleRegion().isEmpty()) return t;
+        return nullptr;
+    };
+    int shown = 0;
+    for (const CreditLine& line : page->lines()) {
+        page->select(line.id);
+        QElapsedTimer waited;
+        waited.start();
+        while (waited.elapsed() < 10'000) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            // What the page let go of with deleteLater goes as the application's event loop lets it.
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            paint();
+            const auto* tile = shownTile(line.id);
+            if (tile && tile->hasPicture()) {
+                ++shown;
+                break;
+            }
+        }
+    }
+    paint();
     const long resident = residentKb("VmRSS:");
     // What the allocator keeps of freed decoding buffers is not the page's: shown apart.
     malloc_trim(0);
-    std::printf("%ld %ld %d %ld\n", resident, residentKb("VmHWM:"), loaded() ? 1 : 0, residentKb("VmRSS:"));
+    std::printf("%ld %ld %d %ld\n", resident, residentKb("VmHWM:"), shown, residentKb("VmRSS:"));
     std::fflush(stdout);
     return 0;
 }
@@ -213,7 +244,7 @@ const bool registered = bench::registerChildMode("spotlight50", spotlightChild);
 
 void BM_Spotlight50PictureCardsResident(benchmark::State& state)
 {
-    double resident = 0, peak = 0, allLoaded = 0, trimmed = 0;
+    double resident = 0, peak = 0, shown = 0, trimmed = 0;
     for (auto _ : state) {
         QProcess child;
         child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--child"), QStringLiteral("spotlight50")});
@@ -222,13 +253,13 @@ void BM_Spotlight50PictureCardsResident(benchmark::State& state)
         if (figures.size() == 4) {
             resident = figures[0].toDouble() / 1024;
             peak = figures[1].toDouble() / 1024;
-            allLoaded = figures[2].toDouble();
+            shown = figures[2].toDouble();
             trimmed = figures[3].toDouble() / 1024;
         }
     }
     state.counters["residentMB"] = resident;
     state.counters["peakResidentMB"] = peak;
-    state.counters["picturesLoaded"] = allLoaded;
+    state.counters["picturesShown"] = shown;
     state.counters["residentAfterTrimMB"] = trimmed;
 }
 BENCHMARK(BM_Spotlight50PictureCardsResident)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -295,6 +295,36 @@ TEST_F(CardArtCacheTest, MemoryHoldsAtMostItsCountAndCost)
     EXPECT_GT(thumbs->memoryCount(), 10);
 }
 
+TEST(CardArtCacheSized, APictureIsDecodedNoWiderThanAskedAndKeptApartFromTheFullOne)
+{
+    QTemporaryDir folder;
+    app::CardArtCacheSettings s;
+    s.maxPixel = 1400;
+    s.directoryOverride = folder.path();
+    s.legacyDirectory = folder.path() + QStringLiteral("/legacy");
+    s.serverBase = [] { return QUrl(QStringLiteral("https://api.pennrook.test")); };
+    s.sessionToken = [] { return std::optional<QString>(); };
+    s.accountKey = [] { return std::optional<QString>(QStringLiteral("acct")); };
+    s.accountDirectory = [&folder] { return folder.path(); };
+    s.accountGeneration = [] { return platform::currentAccountGeneration(); };
+    app::CardArtCache cache(std::move(s));
+    const QString source = QStringLiteral("data:image/png;base64,") +
+                           QString::fromLatin1(solidPng(Qt::green, {800, 500}).toBase64());
+
+    const auto small = run(cache.sizedImage(source, 200));
+    ASSERT_TRUE(small);
+    EXPECT_EQ(small->size(), QSize(200, 125));
+    EXPECT_EQ(small->pixelColor(100, 60), QColor(Qt::green));
+    EXPECT_TRUE(cache.cachedSizedImage(source, 200));
+    EXPECT_FALSE(cache.cachedSizedImage(source, 300));
+    EXPECT_FALSE(cache.cachedImage(source));
+    const auto wide = run(cache.sizedImage(source, 2000));  // never enlarged
+    ASSERT_TRUE(wide);
+    EXPECT_EQ(wide->size(), QSize(800, 500));
+    EXPECT_EQ(cache.memoryCount(), 2);
+    EXPECT_FALSE(run(cache.sizedImage(QStringLiteral("data:image/png;base64,!!!"), 200)));
+}
+
 TEST(CardArtDecoding, TrimsOnlyAThinTransparentMargin)
 {
     auto picture = [](int left, int top, int right, int bottom) {

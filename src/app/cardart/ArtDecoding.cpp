@@ -4,6 +4,7 @@
 #include <QtGui/QImageReader>
 
 #include <algorithm>
+#include <cmath>
 
 namespace pennrook::app::ArtDecoding {
 
@@ -18,9 +19,23 @@ std::optional<QSize> headerSize(const QByteArray& bytes)
     return size;
 }
 
-std::optional<QImage> downsample(const QByteArray& bytes, int maxPixel, bool trim)
+namespace {
+
+// The size a picture of `size` is decoded to: its longest side at most `maxPixel` and its width at
+// most `maxWidth`, proportions kept, never enlarged.
+QSize fitted(QSize size, int maxPixel, std::optional<int> maxWidth)
 {
-    if (bytes.isEmpty() || maxPixel <= 0) return std::nullopt;
+    if (std::max(size.width(), size.height()) > maxPixel) size = size.scaled(maxPixel, maxPixel, Qt::KeepAspectRatio);
+    if (maxWidth && size.width() > *maxWidth)
+        size = QSize(*maxWidth, std::max(1, int(std::lround(double(size.height()) * *maxWidth / size.width()))));
+    return size;
+}
+
+}  // namespace
+
+std::optional<QImage> downsample(const QByteArray& bytes, int maxPixel, bool trim, std::optional<int> maxWidth)
+{
+    if (bytes.isEmpty() || maxPixel <= 0 || (maxWidth && *maxWidth <= 0)) return std::nullopt;
     QByteArray copy = bytes;
     QBuffer buffer(&copy);
     if (!buffer.open(QIODevice::ReadOnly)) return std::nullopt;
@@ -30,14 +45,15 @@ std::optional<QImage> downsample(const QByteArray& bytes, int maxPixel, bool tri
     const QSize size = reader.size();
     if (size.isValid()) {
         if (qint64(size.width()) * qint64(size.height()) > kMaxSourcePixels) return std::nullopt;
-        if (std::max(size.width(), size.height()) > maxPixel)
-            reader.setScaledSize(size.scaled(maxPixel, maxPixel, Qt::KeepAspectRatio));
+        // Decoded straight to the size it is kept at: a JPEG reader then decodes only a fraction
+        // of the pixels, and no full-size buffer is ever allocated.
+        if (const QSize target = fitted(size, maxPixel, maxWidth); target != size) reader.setScaledSize(target);
     }
     QImage image = reader.read();
     if (image.isNull()) return std::nullopt;
     // A format that did not report its size decodes at full size; bring it down now.
-    if (std::max(image.width(), image.height()) > maxPixel)
-        image = image.scaled(maxPixel, maxPixel, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    if (const QSize target = fitted(image.size(), maxPixel, maxWidth); target != image.size())
+        image = image.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     image = image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
                                                           : QImage::Format_RGB32);
     if (trim) image = trimMargins(image);

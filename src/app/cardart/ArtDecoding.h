@@ -18,9 +18,11 @@ inline constexpr int kAllocationLimitMiB = 256;
 std::optional<QSize> headerSize(const QByteArray& bytes);
 
 // The picture decoded with its orientation applied, its longest side at most `maxPixel` (never
-// enlarged); with `trim`, a thin transparent margin is cut away (catalogue pictures). Nothing for
-// bytes that are no picture, or announce more than kMaxSourcePixels.
-std::optional<QImage> downsample(const QByteArray& bytes, int maxPixel, bool trim);
+// enlarged), and with `maxWidth` at most that wide; with `trim`, a thin transparent margin is cut
+// away (catalogue pictures). Nothing for bytes that are no picture, or announce more than
+// kMaxSourcePixels.
+std::optional<QImage> downsample(const QByteArray& bytes, int maxPixel, bool trim,
+                                 std::optional<int> maxWidth = std::nullopt);
 
 // Cuts the transparent margin around a picture: the opaque run (alpha above 250) of its middle row
 // and middle column must span more than nine tenths of each side, else the picture stays as it is.

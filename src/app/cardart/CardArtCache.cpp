@@ -39,14 +39,15 @@ struct Prepared {
     std::optional<QByteArray> toPersist;
 };
 
-Prepared readFromDisk(const QString& diskFile, const QString& legacyFile, int maxPixel, bool trim)
+Prepared readFromDisk(const QString& diskFile, const QString& legacyFile, int maxPixel, bool trim,
+                      std::optional<int> maxWidth)
 {
     if (QFile file(diskFile); file.open(QIODevice::ReadOnly)) {
-        if (auto image = ArtDecoding::downsample(file.readAll(), maxPixel, trim)) return {std::move(image), {}};
+        if (auto image = ArtDecoding::downsample(file.readAll(), maxPixel, trim, maxWidth)) return {std::move(image), {}};
     }
     if (QFile file(legacyFile); file.open(QIODevice::ReadOnly)) {
         QByteArray bytes = file.readAll();
-        if (auto image = ArtDecoding::downsample(bytes, maxPixel, trim)) return {std::move(image), std::move(bytes)};
+        if (auto image = ArtDecoding::downsample(bytes, maxPixel, trim, maxWidth)) return {std::move(image), std::move(bytes)};
     }
     return {};
 }
@@ -151,9 +152,21 @@ QString CardArtCache::legacyFile(const QString& source) const
            server::LocalAccountStorage::sha256Hex(m_settings.accountKey().value_or(QString()) + canonicalSource(source));
 }
 
+QString CardArtCache::sizedMemoryKey(const QString& source, int maxWidth) const
+{
+    return memoryKey(source) + QStringLiteral("\n@") + QString::number(maxWidth);
+}
+
 std::optional<QImage> CardArtCache::cachedImage(const QString& source) const
 {
     const auto found = m_images.constFind(memoryKey(source));
+    if (found == m_images.constEnd()) return std::nullopt;
+    return found->image;
+}
+
+std::optional<QImage> CardArtCache::cachedSizedImage(const QString& source, int maxWidth) const
+{
+    const auto found = m_images.constFind(sizedMemoryKey(source, maxWidth));
     if (found == m_images.constEnd()) return std::nullopt;
     return found->image;
 }
@@ -195,8 +208,20 @@ void CardArtCache::finishLoad(const QString& key, quint64 loadId)
 
 QCoro::Task<std::optional<QImage>> CardArtCache::image(QString source, std::optional<QByteArray> seed)
 {
+    QString key = memoryKey(source);
+    return request(std::move(source), std::move(key), std::move(seed), std::nullopt);
+}
+
+QCoro::Task<std::optional<QImage>> CardArtCache::sizedImage(QString source, int maxWidth)
+{
+    QString key = sizedMemoryKey(source, maxWidth);
+    return request(std::move(source), std::move(key), std::nullopt, std::max(1, maxWidth));
+}
+
+QCoro::Task<std::optional<QImage>> CardArtCache::request(QString source, QString key, std::optional<QByteArray> seed,
+                                                         std::optional<int> maxWidth)
+{
     const QString canonical = canonicalSource(source);
-    const QString key = memoryKey(source);
     if (const auto found = m_images.constFind(key); found != m_images.constEnd()) {
         m_recent.removeOne(key);
         m_recent.append(key);
@@ -210,8 +235,8 @@ QCoro::Task<std::optional<QImage>> CardArtCache::image(QString source, std::opti
         co_return std::nullopt;
 
     const quint64 loadId = m_nextLoadId++;
-    auto work = [this, canonical, key, seed, loadId](platform::CancellationToken cancel) {
-        return load(canonical, key, seed, loadId, std::move(cancel));
+    auto work = [this, canonical, key, seed, maxWidth, loadId](platform::CancellationToken cancel) {
+        return load(canonical, key, seed, maxWidth, loadId, std::move(cancel));
     };
     auto task = platform::SharedTask<std::optional<QImage>>::start(std::move(work));
     // Recorded before anyone can wait, so a second request of the key joins this load.
@@ -220,7 +245,8 @@ QCoro::Task<std::optional<QImage>> CardArtCache::image(QString source, std::opti
 }
 
 QCoro::Task<std::optional<QImage>> CardArtCache::load(QString canonical, QString key, std::optional<QByteArray> seed,
-                                                      quint64 loadId, platform::CancellationToken cancel)
+                                                      std::optional<int> maxWidth, quint64 loadId,
+                                                      platform::CancellationToken cancel)
 {
     QPointer<CardArtCache> self(this);
     const quint64 epoch = m_epoch;
@@ -238,16 +264,18 @@ QCoro::Task<std::optional<QImage>> CardArtCache::load(QString canonical, QString
 
     Prepared prepared;
     if (seed) {
-        auto decode = [bytes = *seed, maxPixel, trim] { return ArtDecoding::downsample(bytes, maxPixel, trim); };
+        auto decode = [bytes = *seed, maxPixel, trim, maxWidth] { return ArtDecoding::downsample(bytes, maxPixel, trim, maxWidth); };
         prepared.image = co_await platform::runInPool(m_decoders, std::move(decode));
         if (!isInline(canonical)) prepared.toPersist = *seed;
     } else if (isInline(canonical)) {
         const auto bytes = inlineBytes(canonical);
         if (!bytes) co_return fail();
-        auto decode = [bytes = *bytes, maxPixel, trim] { return ArtDecoding::downsample(bytes, maxPixel, trim); };
+        auto decode = [bytes = *bytes, maxPixel, trim, maxWidth] { return ArtDecoding::downsample(bytes, maxPixel, trim, maxWidth); };
         prepared.image = co_await platform::runInPool(m_decoders, std::move(decode));
     } else {
-        auto read = [diskPath, legacyPath, maxPixel, trim] { return readFromDisk(diskPath, legacyPath, maxPixel, trim); };
+        auto read = [diskPath, legacyPath, maxPixel, trim, maxWidth] {
+            return readFromDisk(diskPath, legacyPath, maxPixel, trim, maxWidth);
+        };
         prepared = co_await platform::runInPool(m_decoders, std::move(read));
         if (gone()) co_return std::nullopt;
         if (!prepared.image) {
@@ -256,7 +284,7 @@ QCoro::Task<std::optional<QImage>> CardArtCache::load(QString canonical, QString
             const auto bytes = co_await self->download(*url, cancel);
             if (gone()) co_return std::nullopt;
             if (!bytes) co_return fail();
-            auto decode = [bytes = *bytes, maxPixel, trim] { return ArtDecoding::downsample(bytes, maxPixel, trim); };
+            auto decode = [bytes = *bytes, maxPixel, trim, maxWidth] { return ArtDecoding::downsample(bytes, maxPixel, trim, maxWidth); };
             prepared.image = co_await platform::runInPool(m_decoders, std::move(decode));
             prepared.toPersist = *bytes;
         }

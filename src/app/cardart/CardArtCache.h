@@ -68,8 +68,13 @@ public:
     // The picture of `source`; `seed` is the picture itself when the caller has it (a photo just
     // uploaded under that address), so nothing is downloaded.
     QCoro::Task<std::optional<QImage>> image(QString source, std::optional<QByteArray> seed = std::nullopt);
+    // The picture of `source` decoded straight to at most `maxWidth` pixels wide, for a view that
+    // shows it no wider: kept in memory under its own key, so a page of small faces never holds
+    // the full-size pictures.
+    QCoro::Task<std::optional<QImage>> sizedImage(QString source, int maxWidth);
     // What the memory cache holds for `source`; never loads.
     std::optional<QImage> cachedImage(const QString& source) const;
+    std::optional<QImage> cachedSizedImage(const QString& source, int maxWidth) const;
     // The shared cache's picture of the line, when it is in memory.
     static std::optional<QImage> cachedImage(const model::CreditLine& line);
 
@@ -88,6 +93,7 @@ public:
     // Keys and files, from the canonical source (a catalogue picture in any spelling is one).
     QString canonicalSource(const QString& source) const;
     QString memoryKey(const QString& source) const;
+    QString sizedMemoryKey(const QString& source, int maxWidth) const;
     QString diskDirectory() const;
     QString diskFile(const QString& source) const;
     QString legacyFile(const QString& source) const;
@@ -116,8 +122,11 @@ private:
     };
     struct PrefetchQueue;
 
+    QCoro::Task<std::optional<QImage>> request(QString source, QString key, std::optional<QByteArray> seed,
+                                               std::optional<int> maxWidth);
     QCoro::Task<std::optional<QImage>> load(QString canonical, QString key, std::optional<QByteArray> seed,
-                                            quint64 loadId, platform::CancellationToken cancel);
+                                            std::optional<int> maxWidth, quint64 loadId,
+                                            platform::CancellationToken cancel);
     QCoro::Task<std::optional<QByteArray>> download(QUrl url, platform::CancellationToken cancel);
     QCoro::Task<> persist(QByteArray bytes, QString file);
     QCoro::Task<> prefetchLane(std::shared_ptr<PrefetchQueue> queue);

@@ -130,6 +130,7 @@ CardFaceView::CardFaceView(model::CreditLine line, QSize size, double cornerRadi
     : CardFaceView(std::move(line), parent)
 {
     m_cornerRadius = cornerRadius;
+    m_pictureWidth = int(std::ceil(size.width() * devicePixelRatio()));
     setFixedSize(size);
     setAccessibleName(QString());
     setFocusPolicy(Qt::NoFocus);
@@ -158,6 +159,7 @@ std::optional<QImage> CardFaceView::shownPicture() const
 {
     if (!m_line.imageUrl) return std::nullopt;
     if (m_loadedSource == m_line.imageUrl && m_loaded) return m_loaded;
+    if (m_pictureWidth) return cache().cachedSizedImage(*m_line.imageUrl, *m_pictureWidth);
     return cache().cachedImage(*m_line.imageUrl);
 }
 
@@ -179,7 +181,8 @@ void CardFaceView::startLoad()
 QCoro::Task<> CardFaceView::load(QString source, quint64 serial)
 {
     QPointer<CardFaceView> self(this);
-    const auto picture = co_await cache().image(source);
+    auto request = m_pictureWidth ? cache().sizedImage(source, *m_pictureWidth) : cache().image(source);
+    const auto picture = co_await std::move(request);
     // A load for a source the face no longer shows is dropped.
     if (!self || serial != m_serial) co_return;
     m_loaded = picture;

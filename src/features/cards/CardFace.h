@@ -67,6 +67,8 @@ private:
     quint64 m_serial = 0;
     app::CardArtCache* m_cache = nullptr;
     double m_cornerRadius = 0;
+    // A face of a fixed size decodes its picture no wider than it shows it.
+    std::optional<int> m_pictureWidth;
 };
 
 // Small faces drawn inside another control (a picker token, a menu label): the picture the cache

@@ -6,6 +6,7 @@
 #include "currency/ForeignMoney.h"
 #include "currency/MoneyText.h"
 #include "features/cards/CardFace.h"
+#include "features/cards/WalletFaceCache.h"
 #include "model/CreditLineOperations.h"
 #include "model/cards/CardBadges.h"
 #include "model/cards/WalletCardFigures.h"
@@ -42,9 +43,26 @@ QFont trackedFont(QFont font, double tracking)
     return font;
 }
 
+// Whether anything drawn in `rect` can show: a card of an overlapping stack is clipped to its top
+// strip, and laying out the texts below it would be wasted.
+bool showsAny(const QPainter& painter, const QRectF& rect)
+{
+    return !painter.hasClipping() || painter.clipBoundingRect().intersects(rect);
+}
+
+}  // namespace
+
+QString walletAmountText(double value, bool hidden, const CreditLine* line)
+{
+    if (hidden) return model::wallet::kMaskedAmount;
+    if (!std::isfinite(value)) return QStringLiteral("—");
+    if (line) return currency::CardCurrency{line->currency}.formatAmount(value);
+    return currency::formatMoney(value);
+}
+
 // A soft shadow drawn as a few widening translucent outlines of the card's shape, so no graphics
 // effect has to render the whole card offscreen.
-void paintShadow(QPainter& painter, const QRectF& card, double radius, double opacity, double blur, double dy)
+void paintWalletCardShadow(QPainter& painter, const QRectF& card, double radius, double opacity, double blur, double dy)
 {
     painter.save();
     painter.setPen(Qt::NoPen);
@@ -59,26 +77,17 @@ void paintShadow(QPainter& painter, const QRectF& card, double radius, double op
     painter.restore();
 }
 
-}  // namespace
-
-QString walletAmountText(double value, bool hidden, const CreditLine* line)
+QString walletCashMark(const std::optional<QString>& currency)
 {
-    if (hidden) return model::wallet::kMaskedAmount;
-    if (!std::isfinite(value)) return QStringLiteral("—");
-    if (line) return currency::CardCurrency{line->currency}.formatAmount(value);
-    return currency::formatMoney(value);
+    if (currency) return currency::currencySymbol(*currency);
+    const QString code = currency::displayCurrencyCode();
+    const currency::Currency* row = currency::Currency::lookup(code);
+    return row ? row->symbol : code;
 }
 
 void paintCashPattern(QPainter& painter, const QRectF& rect, const std::optional<QString>& currency)
 {
-    QString mark;
-    if (currency) {
-        mark = currency::currencySymbol(*currency);
-    } else {
-        const QString code = currency::displayCurrencyCode();
-        const currency::Currency* row = currency::Currency::lookup(code);
-        mark = row ? row->symbol : code;
-    }
+    const QString mark = walletCashMark(currency);
     const double s = rect.width() / 362.0;
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
@@ -221,37 +230,102 @@ QMenu* makeWalletCardMenu(const CreditLine& line, std::function<void(const Credi
 
 // ---- picture -------------------------------------------------------------------------------------
 
+namespace {
+
+// The wallet pictures held now, least recently painted first, and their bytes.
+struct HeldPictures {
+    QList<WalletCardPicture*> recent;
+    qint64 bytes = 0;
+};
+
+HeldPictures& heldPictures()
+{
+    static HeldPictures held;
+    return held;
+}
+
+qint64 imageBytes(const QImage& image) { return qint64(image.bytesPerLine()) * image.height(); }
+
+}  // namespace
+
 WalletCardPicture::WalletCardPicture(double maxPoints, QObject* parent)
-    : QObject(parent), m_maxPixels(std::ceil(maxPoints * qGuiApp->devicePixelRatio()))
+    : QObject(parent), m_maxPixels(int(std::ceil(maxPoints * qGuiApp->devicePixelRatio())))
 {
 }
 
-std::optional<QImage> WalletCardPicture::shrunk(std::optional<QImage> image) const
-{
-    if (!image || image->isNull() || image->width() <= m_maxPixels) return image;
-    return image->scaledToWidth(int(m_maxPixels), Qt::SmoothTransformation);
-}
+WalletCardPicture::~WalletCardPicture() { release(); }
+
+qint64 WalletCardPicture::heldBytes() { return heldPictures().bytes; }
 
 void WalletCardPicture::setSource(const std::optional<QString>& source)
 {
     if (source == m_source) return;
+    release();
     m_source = source;
-    m_image.reset();
+    m_loading = false;
+    m_failed = false;
     ++m_serial;
-    if (!source) return;
-    m_image = shrunk(app::CardArtCache::shared().cachedImage(*source));
-    if (!m_image) load(*source, m_serial);
 }
 
-std::optional<QImage> WalletCardPicture::image() const { return m_image; }
+std::optional<QImage> WalletCardPicture::image()
+{
+    if (!m_image) {
+        prepare();
+        return m_image;
+    }
+    // Painted now: the last to let go.
+    auto& recent = heldPictures().recent;
+    if (recent.isEmpty() || recent.constLast() != this) {
+        recent.removeOne(this);
+        recent.append(this);
+    }
+    return m_image;
+}
+
+void WalletCardPicture::prepare()
+{
+    // A source that gave no picture is not asked for again on every paint.
+    if (!m_source || m_image || m_loading || m_failed) return;
+    if (auto cached = app::CardArtCache::shared().cachedSizedImage(*m_source, m_maxPixels)) {
+        hold(std::move(*cached));
+        return;
+    }
+    m_loading = true;
+    load(*m_source, m_serial);
+}
 
 QCoro::Task<> WalletCardPicture::load(QString source, quint64 serial)
 {
     QPointer<WalletCardPicture> self(this);
-    auto picture = co_await app::CardArtCache::shared().image(source);
+    auto picture = co_await app::CardArtCache::shared().sizedImage(source, m_maxPixels);
     if (!self || serial != m_serial) co_return;
-    m_image = shrunk(std::move(picture));
+    m_loading = false;
+    if (!picture || picture->isNull()) {
+        m_failed = true;
+        co_return;
+    }
+    hold(std::move(*picture));
     Q_EMIT loaded();
+}
+
+void WalletCardPicture::hold(QImage image)
+{
+    release();
+    auto& held = heldPictures();
+    held.bytes += imageBytes(image);
+    m_image = std::move(image);
+    held.recent.append(this);
+    // The newest stays even when it alone is over the limit.
+    while (held.bytes > kHeldBytesLimit && held.recent.size() > 1) held.recent.constFirst()->release();
+}
+
+void WalletCardPicture::release()
+{
+    if (!m_image) return;
+    auto& held = heldPictures();
+    held.bytes -= imageBytes(*m_image);
+    held.recent.removeOne(this);
+    m_image.reset();
 }
 
 // ---- tile ----------------------------------------------------------------------------------------
@@ -277,7 +351,9 @@ WalletCardTile::WalletCardTile(const CreditLine& line, std::optional<double> rem
     m_picture->setSource(line.imageUrl);
 }
 
-bool WalletCardTile::hasPicture() const { return m_picture->image().has_value(); }
+bool WalletCardTile::hasPicture() const { return m_picture->hasImage(); }
+
+void WalletCardTile::preparePicture() { m_picture->prepare(); }
 
 void WalletCardTile::setSelected(bool selected)
 {
@@ -307,9 +383,12 @@ void WalletCardTile::paintTile(QPainter& painter, const QRectF& card, const Cred
 {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    paintShadow(painter, card, kTileRadius, 0.32, 9, 5);
-    paintWalletCardFace(painter, card, line, picture, kTileRadius);
-    painter.setClipPath(ui::paint::continuousRect(card, kTileRadius), Qt::IntersectClip);
+    WalletFaceCache& faces = WalletFaceCache::shared();
+    faces.paintShadow(painter, card, kTileRadius, {0.32, 9, 5});
+    faces.paintFace(painter, card, line, picture, kTileRadius);
+    // The prints keep inside the card's straight edges, clear of its rounded corners: a rectangle
+    // clips them as the shape would, without clipping every glyph against a curve.
+    painter.setClipRect(card, Qt::IntersectClip);
     const QColor white(255, 255, 255);
     if (!line.imageUrl) {
         const bool plainName = model::isCashWallet(line) || line.type == model::CreditLineType::paylater
@@ -338,9 +417,11 @@ void WalletCardTile::paintTile(QPainter& painter, const QRectF& card, const Cred
         if (!model::isCashWallet(line) && line.last4) {
             const QFont font = trackedFont(kitFont(15.5, FontWeight::medium), 2);
             const double h = ui::paint::lineHeight(font);
-            ui::paint::drawTextLine(painter, QRectF(card.left() + 16, card.bottom() - 16 - h, card.width() - 32, h),
-                                    QStringLiteral("•••• ") + *line.last4, font, ui::withOpacity(white, 0.9),
-                                    Qt::AlignLeading | Qt::AlignVCenter);
+            const QRectF box(card.left() + 16, card.bottom() - 16 - h, card.width() - 32, h);
+            if (showsAny(painter, box))
+                ui::paint::drawTextLine(painter, box,
+                                        QStringLiteral("•••• ") + *line.last4, font, ui::withOpacity(white, 0.9),
+                                        Qt::AlignLeading | Qt::AlignVCenter);
         }
     }
     if (remaining) {
@@ -362,9 +443,11 @@ void WalletCardTile::paintMini(QPainter& painter, const QRectF& card, const Cred
 {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    paintShadow(painter, card, radius, 0.22, 6, 3);
-    paintWalletCardFace(painter, card, line, picture, radius);
-    painter.setClipPath(ui::paint::continuousRect(card, radius), Qt::IntersectClip);
+    WalletFaceCache& faces = WalletFaceCache::shared();
+    faces.paintShadow(painter, card, radius, {0.22, 6, 3});
+    faces.paintFace(painter, card, line, picture, radius);
+    // The label keeps 8 points inside the straight edges.
+    painter.setClipRect(card, Qt::IntersectClip);
     if (!line.imageUrl) {
         const QString label = model::isCashWallet(line) ? model::displayName(line) : line.productName;
         const QFont font = kitFont(11, FontWeight::semibold);
@@ -390,9 +473,7 @@ void WalletCardTile::paintButton(QPainter& painter, const ui::PaintContext&)
     switch (m_kind) {
     case Kind::tile: paintTile(painter, card, m_line, m_remaining, m_picture->image(), m_amount); break;
     case Kind::mini: paintMini(painter, card, m_line, m_radius, m_picture->image()); break;
-    case Kind::face:
-        paintWalletCardFace(painter, card, m_line, m_picture->image(), m_radius);
-        break;
+    case Kind::face: WalletFaceCache::shared().paintFace(painter, card, m_line, m_picture->image(), m_radius); break;
     }
     painter.restore();
 }

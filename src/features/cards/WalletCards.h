@@ -24,6 +24,9 @@ namespace pennrook::features {
 // number, the card's own currency when a line is given, else the display money.
 QString walletAmountText(double value, bool hidden, const model::CreditLine* line = nullptr);
 
+// The currency mark of a cash wallet's banknote: its own currency's symbol, else the display
+// currency's (its code when the table has no row for it).
+QString walletCashMark(const std::optional<QString>& currency);
 // The cash wallet's banknote: a rosette, rings, wavy lines and the currency mark, designed for a
 // card 362 wide and scaled with the width; the word for cash from 200 wide.
 void paintCashPattern(QPainter& painter, const QRectF& rect, const std::optional<QString>& currency);
@@ -31,6 +34,8 @@ void paintCashPattern(QPainter& painter, const QRectF& rect, const std::optional
 // gradient (with the currency mark of a card in its own currency).
 void paintWalletCardFace(QPainter& painter, const QRectF& rect, const model::CreditLine& line,
                          const std::optional<QImage>& picture, double radius);
+// A card's soft shadow: a few widening translucent outlines of its shape, `dy` points down.
+void paintWalletCardShadow(QPainter& painter, const QRectF& card, double radius, double opacity, double blur, double dy);
 // A small tinted capsule: an optional symbol and a text, 22 high.
 QSizeF walletPillSize(const QString& text, const QString& systemImage);
 void paintWalletPill(QPainter& painter, const QPointF& origin, const QString& text, const QString& systemImage,
@@ -44,26 +49,40 @@ void paintCardStatusChip(QPainter& painter, const QPointF& origin, const model::
 QMenu* makeWalletCardMenu(const model::CreditLine& line, std::function<void(const model::CreditLine&)> onEdit,
                           QWidget* parent);
 
-// A card's picture: what the shared cache holds at once, the rest loaded in the background. Only a
-// copy as wide as the view can show is kept (`maxPoints` at the screen's pixel ratio): a page of
-// fifty cards must not hold fifty full-size pictures.
+// A card's picture, decoded in the background at the width the view shows it (`maxPoints` at the
+// screen's pixel ratio). Nothing is decoded until a view asks for the picture as it paints, or
+// `prepare` is called for a card about to come into view, so a page of fifty cards decodes only
+// those on screen. The pictures all views hold together stay under `kHeldBytesLimit`: past it the
+// ones painted least recently let theirs go and ask again when they are painted next.
 class WalletCardPicture : public QObject {
     Q_OBJECT
 public:
+    static constexpr qint64 kHeldBytesLimit = 64 * 1024 * 1024;
+
     explicit WalletCardPicture(double maxPoints, QObject* parent = nullptr);
+    ~WalletCardPicture() override;
     void setSource(const std::optional<QString>& source);
-    std::optional<QImage> image() const;
+    // The picture when it is at hand; otherwise it is asked for, and `loaded` follows.
+    std::optional<QImage> image();
+    bool hasImage() const { return m_image.has_value(); }
+    void prepare();
+    int maxPixels() const { return m_maxPixels; }
+    // What all pictures of the wallet views hold now.
+    static qint64 heldBytes();
 
 Q_SIGNALS:
     void loaded();
 
 private:
     QCoro::Task<> load(QString source, quint64 serial);
-    std::optional<QImage> shrunk(std::optional<QImage> image) const;
-    double m_maxPixels;
+    void hold(QImage image);
+    void release();
+    int m_maxPixels;
     std::optional<QString> m_source;
     std::optional<QImage> m_image;
     quint64 m_serial = 0;
+    bool m_loading = false;
+    bool m_failed = false;
 };
 
 // A clickable card: a full tile (name, amount capsule and masked number over the face, with its
@@ -81,6 +100,8 @@ public:
     std::optional<double> remaining() const { return m_remaining; }
     WalletAmount* amount() const { return m_amount; }
     bool hasPicture() const;
+    // Starts decoding the picture of a card about to come into view.
+    void preparePicture();
     void setSelected(bool selected);
     bool isSelected() const { return m_selected; }
     void setCornerRadius(double radius) { m_radius = radius; }

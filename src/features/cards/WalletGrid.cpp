@@ -8,6 +8,7 @@
 #include "features/cards/CardInspector.h"
 #include "features/cards/SecureCardDetailsSheet.h"
 #include "features/cards/WalletCards.h"
+#include "features/cards/WalletFaceCache.h"
 #include "model/CreditLineOperations.h"
 #include "store/AppDataStore.h"
 #include "ui/Symbols.h"
@@ -114,10 +115,16 @@ QString WalletGridCard::dueText() const
 
 bool WalletGridCard::usedLineFits(int width) const
 {
+    // The grid asks every card's height for each width it tries: the two texts are measured once
+    // for as long as they and their font stay the same.
     const QFont font = kitFont(12.5);
-    const double inner = width - 24 - 8;
+    const QString used = usedText();
     const QString due = dueText();
-    return ui::paint::textWidth(font, usedText()) + (due.isEmpty() ? 0 : 8 + ui::paint::textWidth(font, due)) <= inner;
+    if (!m_usedLine || m_usedLine->font != font || m_usedLine->used != used || m_usedLine->due != due)
+        m_usedLine = UsedLineWidths{font, used, due, ui::paint::textWidth(font, used),
+                                    due.isEmpty() ? 0 : ui::paint::textWidth(font, due)};
+    const double inner = width - 24 - 8;
+    return m_usedLine->usedWidth + (due.isEmpty() ? 0 : 8 + m_usedLine->dueWidth) <= inner;
 }
 
 QSize WalletGridCard::sizeHint() const { return {300, heightForWidth(300)}; }
@@ -157,17 +164,14 @@ void WalletGridCard::paintButton(QPainter& painter, const ui::PaintContext& ctx)
         painter.scale(0.995, 0.995);
         painter.translate(-whole.center());
     }
-    painter.fillPath(ui::paint::continuousRect(whole, 20), ctx.color(T::cardSurface()));
+    WalletFaceCache& faces = WalletFaceCache::shared();
+    faces.paintPlate(painter, whole, 20, ctx.color(T::cardSurface()));
     const bool rtl = ctx.rightToLeft();
     const QRectF face(12, 12, width() - 24, (width() - 24) / kAspect);
     painter.save();
-    paintWalletCardFace(painter, face, m_line, m_picture->image(), 13);
-    painter.setClipPath(ui::paint::continuousRect(face, 13), Qt::IntersectClip);
-    QLinearGradient shade(face.bottomLeft(), face.topLeft());
-    shade.setColorAt(0, QColor(0, 0, 0, int(0.6 * 255)));
-    shade.setColorAt(0.5, Qt::transparent);
-    shade.setColorAt(1, Qt::transparent);
-    painter.fillRect(face, shade);
+    faces.paintFace(painter, face, m_line, m_picture->image(), 13, true);
+    // The prints keep inside the face's straight edges, clear of its rounded corners.
+    painter.setClipRect(face, Qt::IntersectClip);
     const QColor white(255, 255, 255);
     const auto lane = [&](const QRectF& r, double from, double w, double top, double h) {
         return rtl ? QRectF(r.right() - from - w, top, w, h) : QRectF(r.left() + from, top, w, h);

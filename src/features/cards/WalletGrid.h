@@ -8,6 +8,7 @@
 #include "ui/controls/KitButton.h"
 
 #include <QtCore/QPointer>
+#include <QtGui/QFont>
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QWidget>
 
@@ -63,6 +64,14 @@ private:
     model::wallet::GridCardFigures m_figures;
     ui::KitButton* m_edit;
     WalletCardPicture* m_picture;
+    struct UsedLineWidths {
+        QFont font;
+        QString used;
+        QString due;
+        double usedWidth = 0;
+        double dueWidth = 0;
+    };
+    mutable std::optional<UsedLineWidths> m_usedLine;
     WalletAmount* m_remaining;
     WalletAmount* m_used;
 };

@@ -1,6 +1,7 @@
 #include "features/cards/WalletStacks.h"
 
 #include "features/cards/WalletCards.h"
+#include "features/cards/WalletFaceCache.h"
 #include "features/cards/WalletRows.h"
 #include "model/CreditLineOperations.h"
 #include "model/cards/WalletCardFigures.h"
@@ -97,7 +98,7 @@ protected:
             return rtl ? QRectF(width() - from - w, top, w, h) : QRectF(from, top, w, h);
         };
         const QRectF face = lane(16, 54, (height() - 34) / 2.0, 34);
-        paintWalletCardFace(painter, face, m_line, m_picture->image(), 6);
+        WalletFaceCache::shared().paintFace(painter, face, m_line, m_picture->image(), 6);
         const QSizeF chip = cardStatusChipSize(m_line);
         const QRectF chipBox = lane(width() - 16 - chip.width(), chip.width(), (height() - chip.height()) / 2, chip.height());
         paintCardStatusChip(painter, chipBox.topLeft(), m_line, ctx);
@@ -320,6 +321,8 @@ void SpotlightCarousel::scrollToCurrent(bool animated)
 {
     const int index = indexOf(m_currentID);
     if (index < 0) return;
+    // The pages beside the current one are the next to come into view.
+    for (int i = std::max(0, index - 1); i <= std::min(int(m_pages.size()) - 1, index + 1); ++i) m_pages[i]->preparePicture();
     const double x = geo::carouselOffset(index, width());
     QScroller* scroller = QScroller::scroller(m_scroll->viewport());
     m_glide->stop();
@@ -482,6 +485,9 @@ void SpotlightCardStack::blendFrame()
 void SpotlightCardStack::setInputs(const WalletStackInputs& inputs)
 {
     const auto before = currentLine();
+    // The dots and rows show the lines and which one is current, nothing else: a redraw of the page
+    // for any other reason keeps them rather than making fifty rows again.
+    const bool sameBelow = m_belowBuilt && inputs.lines == m_inputs.lines;
     m_inputs = inputs;
     const auto current = currentLine();
     // The selection has moved at once; the dots and the list only blend over to it.
@@ -493,7 +499,13 @@ void SpotlightCardStack::setInputs(const WalletStackInputs& inputs)
         m_blend->start();
     }
     m_carousel->setInputs(inputs, current ? std::optional<QString>(current->id) : std::nullopt);
+    if (sameBelow && (before ? std::optional(before->id) : std::nullopt) == (current ? std::optional(current->id) : std::nullopt)) {
+        // A blend cut short settles where it was going.
+        blendFrame();
+        return;
+    }
     rebuildBelow();
+    m_belowBuilt = true;
 }
 
 void SpotlightCardStack::rebuildBelow()

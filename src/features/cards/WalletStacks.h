@@ -117,6 +117,7 @@ private:
     ui::CapsuleIconButton* m_next;
     QWidget* m_below;
     QVBoxLayout* m_belowLayout;
+    bool m_belowBuilt = false;
     QVariantAnimation* m_blend;
     std::optional<QString> m_blendFrom;
 };
