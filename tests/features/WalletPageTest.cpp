@@ -437,8 +437,8 @@ TEST_F(WalletPages, TheSpotlightBlendsToANewCardUnlessMotionIsReduced)
 }
 
 // Hiding the stats sends the tile up and out and showing them brings it down, with a spring; the
-// preference changes at once, and with reduced motion the tile simply goes and comes.
-TEST_F(WalletPages, TheStatsTileComesAndGoesWithASpringUnlessMotionIsReduced)
+// preference changes at once, and the spring runs with reduced motion too.
+TEST_F(WalletPages, TheStatsTileComesAndGoesWithASpringWhateverTheMotionSetting)
 {
     show(QList<CreditLine>{card("visa", CreditLineType::creditCard, 2)});
     WalletPage* credit = page(WalletKind::credit);
@@ -468,10 +468,15 @@ TEST_F(WalletPages, TheStatsTileComesAndGoesWithASpringUnlessMotionIsReduced)
     ReduceMotion reduced(true);
     credit->statsTile()->hideButton()->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return credit->preferences().statsHidden; }, 5000));
-    EXPECT_EQ(credit->statsTransition(), nullptr);
+    QPointer<features::WalletStatsTransition> reducedLeaving = credit->statsTransition();
+    ASSERT_TRUE(reducedLeaving);
+    EXPECT_EQ(reducedLeaving->timeline()->state(), QAbstractAnimation::Running);
+    finish(reducedLeaving->timeline());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !reducedLeaving; }, 5000));
     credit->showStatsRow()->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !credit->preferences().statsHidden; }, 5000));
-    EXPECT_EQ(credit->statsTransition(), nullptr);
+    ASSERT_TRUE(credit->statsTransition() && credit->statsTransition()->isEntering());
+    finish(credit->statsTransition()->timeline());
     ASSERT_TRUE(credit->statsTile());
 }
 

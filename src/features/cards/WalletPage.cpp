@@ -160,10 +160,11 @@ void WalletPage::setStatsHidden(bool hidden)
 void WalletPage::toggleStats(bool hidden)
 {
     // The preference changes at once; only the side column's drawing follows with a spring. The
-    // grid's statistics come and go without one, and so does everything with reduced motion.
+    // grid's statistics come and go without one. This spring is the page's own answer to a button
+    // the user has just pressed, so it runs whatever the reduce-motion settings say.
     m_statsLeaving.reset();
     m_statsEntering = false;
-    if (!ui::Theme::shared().reduceMotion() && isVisible() && state() == State::stack && hidden != m_prefs.statsHidden) {
+    if (isVisible() && state() == State::stack && hidden != m_prefs.statsHidden) {
         if (hidden && m_stats) m_statsLeaving = m_stats->grab();
         m_statsEntering = !hidden;
     }
@@ -176,7 +177,6 @@ void WalletPage::finishMotionIfReduced()
 {
     if (!ui::Theme::shared().reduceMotion()) return;
     QList<QVariantAnimation*> running;
-    if (m_statsTransition) running.append(m_statsTransition->timeline());
     if (m_stack && m_stack->spotlight()) {
         running.append(m_stack->spotlight()->selectionBlend());
         running.append(m_stack->spotlight()->carousel()->glide());
