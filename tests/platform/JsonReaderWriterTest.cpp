@@ -431,7 +431,8 @@ TEST(JsonReader, ALargeListDecodedInParallelReadsAsInOrder)
             }
             json += ']';
         }
-        return json + ']';
+        json += ']';
+        return json;
     };
     const auto whole = JsonDocument::parse(text({})).value();
     ASSERT_GE(whole.root().span() / JsonListInParallel<QList<QString>>::minSpanPerThread, 2u);
