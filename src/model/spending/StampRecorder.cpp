@@ -107,7 +107,7 @@ AppData stampRecorder(const AppData& previous, const AppData& changed, std::opti
         // Most of the previous document's transactions are not asked about: a summary of the ids
         // asked, one bit per id from a few of its characters, turns those away without hashing
         // their whole ids.
-        const size_t bits = std::bit_ceil(size_t(groups.size()) * 16);
+        const size_t bits = std::max<size_t>(64, std::bit_ceil(size_t(groups.size()) * 16));
         std::vector<quint64> summary(bits / 64);
         for (auto it = groups.cbegin(); it != groups.cend(); ++it) {
             const size_t bit = idSummaryBit(it.key()) & (bits - 1);
