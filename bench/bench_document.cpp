@@ -15,6 +15,7 @@
 #include <simdjson.h>
 
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <map>
 #include <vector>
@@ -134,12 +135,32 @@ void BM_ParseManySimilarKeys(benchmark::State& state)
     state.SetBytesProcessed(int64_t(state.iterations()) * json.size());
 }
 
-// JSON text to records: what a cache restore or a sync pull costs.
+// CPU time of the whole process (every thread's), in seconds.
+double processCpuSeconds()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) + double(ts.tv_nsec) / 1e9;
+}
+
+// JSON text to records: what a cache restore or a sync pull costs. A large document's cards are
+// decoded on several threads, so the figures are the wall time (what a restore waits) and, beside
+// it, the CPU time of all threads together against simdjson's (which runs on one).
 void BM_Decode(benchmark::State& state)
 {
     const Fixture& f = fixture(int(state.range(0)));
     const double s = measure(state, [&] { return platform::decodeJson<AppData>(f.json); });
     reportRate(state, f, s);
+    std::vector<double> cpu;
+    for (int i = 0; i < 7; ++i) {
+        const double c0 = processCpuSeconds();
+        auto decoded = platform::decodeJson<AppData>(f.json);
+        cpu.push_back(processCpuSeconds() - c0);
+        benchmark::DoNotOptimize(decoded);
+    }
+    std::sort(cpu.begin(), cpu.end());
+    state.counters["all_threads_cpu_ms"] = cpu[cpu.size() / 2] * 1e3;
+    state.counters["times_simdjson_cpu"] = cpu[cpu.size() / 2] / f.simdjsonSeconds;
     reportPeak(state, [&] { benchmark::DoNotOptimize(platform::decodeJson<AppData>(f.json)); });
 }
 

@@ -209,22 +209,6 @@ public:
     // The GUI phase that had begun last when the longest block ended.
     const char* longestAfter() const { return m_longestAfter; }
 
-    // The meter's own cost: GUI-thread CPU per millisecond of an idle event loop with its timer
-    // ticking, to take out of the figures it measures.
-    static double overheadPerMs()
-    {
-        static const double perMs = [] {
-            GuiBusyMeter meter;
-            QEventLoop loop;
-            QTimer::singleShot(300, &loop, &QEventLoop::quit);
-            loop.exec();
-            meter.finish();
-            return meter.cpuMs() / std::max(meter.elapsedMs(), 1.0);
-        }();
-        return perMs;
-    }
-    double netCpuMs() const { return std::max(0.0, cpuMs() - overheadPerMs() * elapsedMs()); }
-
     // The most CPU the thread spent between two ticks: on a loaded machine a long block may be the
     // scheduler's wait rather than the thread's own work, and this tells them apart.
     double busiestBlockCpuMs() const { return m_busiestCpuNs / 1e6; }
@@ -385,6 +369,12 @@ BENCHMARK(BM_WriteFsyncCacheBytes)
 // One commit from the change to a durable cache file with the push body ready (the server is
 // unreachable, so the push fails at once after its body is built and every figure is the store's
 // own), the GUI thread's CPU for it (its push's start and failure included), and each phase's share.
+//
+// The timed iterations run with nothing else on the GUI thread, so their CPU figure is the commit's
+// alone. The GUI thread's longest block is read afterwards over as many commits again, with a timer
+// due every millisecond: the longest wait for it (wall time, which on a loaded machine includes the
+// scheduler's waits) and the most CPU the thread spent between two of its ticks (the thread's own
+// work in one block).
 void BM_Commit(benchmark::State& state)
 {
     const int transactions = int(state.range(0));
@@ -398,17 +388,15 @@ void BM_Commit(benchmark::State& state)
 
     PhaseTimes::install();
     PhaseTimes::take();
-    GuiBusyMeter::overheadPerMs();
     Samples samples;
-    std::map<std::string, int> longBlocksAfter;
     int round = 0;
     for (auto _ : state) {
-        GuiBusyMeter meter;
+        const qint64 cpu0 = threadCpuNs();
         const qint64 t0 = wallNs();
         const bool saved = QCoro::waitFor(store->commit(editOneTransaction(round++)));
         const qint64 committed = wallNs();
         QCoro::waitFor(awaitTask(store->pushTask()));  // its push, failing offline, included
-        meter.finish();
+        const qint64 cpu = threadCpuNs() - cpu0;
         const PhaseTimes::Totals phases = PhaseTimes::take();
         if (!saved || phases.pushBodyReadyNs == 0) {
             state.SkipWithError("commit failed or sent no push");
@@ -416,12 +404,21 @@ void BM_Commit(benchmark::State& state)
         }
         samples.add("ready", (phases.pushBodyReadyNs - t0) / 1e6);
         samples.add("committed", (committed - t0) / 1e6);
-        samples.add("gui_cpu", meter.cpuMs());
-        samples.add("gui_cpu_net", meter.netCpuMs());
-        samples.add("gui_block", meter.longestMs());
+        samples.add("gui_cpu", cpu / 1e6);
+        samples.addPhases(phases);
+    }
+    // The blocks, measured apart.
+    std::map<std::string, int> longBlocksAfter;
+    for (int i = 0; i < int(state.iterations()); ++i) {
+        GuiBusyMeter meter;
+        const bool saved = QCoro::waitFor(store->commit(editOneTransaction(round++)));
+        QCoro::waitFor(awaitTask(store->pushTask()));
+        meter.finish();
+        PhaseTimes::take();
+        if (!saved) break;
+        samples.add("gui_block_wall", meter.longestMs());
         samples.add("gui_block_cpu", meter.busiestBlockCpuMs());
         if (meter.longestMs() > 4) ++longBlocksAfter[meter.longestAfter()];
-        samples.addPhases(phases);
     }
     PhaseTimes::uninstall();
     // The goal figures: the median latency to the push body, its ratio to the disk's own cost for the
@@ -432,13 +429,12 @@ void BM_Commit(benchmark::State& state)
         state.counters["limit_ms"] = limit->second;
         state.counters["x_limit"] = samples.medianOf("ready") / limit->second;
     }
-    // The GUI thread's CPU with the meter's own ticking, and without it.
     state.counters["gui_cpu_median_ms"] = samples.medianOf("gui_cpu");
-    state.counters["gui_cpu_net_median_ms"] = samples.medianOf("gui_cpu_net");
-    state.counters["gui_longest_block_ms"] = samples.maxOf("gui_block");
-    state.counters["gui_block_median_ms"] = samples.medianOf("gui_block");
-    state.counters["gui_busiest_block_cpu_ms"] = samples.maxOf("gui_block_cpu");
-    // Blocks over 4 ms by the GUI phase they came after.
+    state.counters["gui_cpu_max_ms"] = samples.maxOf("gui_cpu");
+    state.counters["gui_longest_block_wall_ms"] = samples.maxOf("gui_block_wall");
+    state.counters["gui_block_wall_median_ms"] = samples.medianOf("gui_block_wall");
+    state.counters["gui_longest_block_cpu_ms"] = samples.maxOf("gui_block_cpu");
+    // Blocks over 4 ms (wall) by the GUI phase they came after.
     for (const auto& [phase, count] : longBlocksAfter) state.counters["blocks_over_4ms_after:" + phase] = count;
     samples.reportPhases(state);
     state.counters["real_keyring"] = computer.realKeyring() ? 1 : 0;

@@ -488,7 +488,8 @@ template <>
 struct pennrook::platform::JsonFields<pennrook::model::AppData> {
     using R = pennrook::model::AppData;
     static constexpr auto fields = JsonFieldTable{
-        field::orDefault("creditLines", &R::creditLines),
+        field::orDefault<pennrook::platform::JsonListInParallel<pennrook::model::CreditLine>>("creditLines",
+                                                                                           &R::creditLines),
         field::orDefault("sharedLimitGroups", &R::sharedLimitGroups),
         field::orDefault("bills", &R::bills),
         field::orDefault("mortgages", &R::mortgages),

@@ -252,6 +252,14 @@ std::expected<Record, DecodeError> decodeRecord(const JsonReader& reader, std::s
     constexpr const auto& fields = JsonFields<Record>::fields;
     static_assert(json_detail::namesEveryMemberOnce<Record>(fields),
                   "the field table must name every member of the record, each once and under its own key");
+    // Records are read as they are written, keys in the table's order, so each key is first looked
+    // for in the member after the last one read; anything else is read again the general way.
+    if (exceptKey.empty()) {
+        JsonObjectReader o(reader, JsonObjectReader::InReadOrder{});
+        Record record{};
+        fields.forEach([&](const auto& f) { json_detail::readField(o, record, f); });
+        if (o.readAllInOrder()) return o.finish(std::move(record));
+    }
     JsonObjectReader o(reader);
     Record record{};
     fields.forEach([&](const auto& f) {

@@ -112,11 +112,32 @@ struct Tape {
     }
 };
 
+namespace {
+// The table of this thread's ThreadTexts, and the document it serves.
+thread_local const Tape* t_threadTape = nullptr;
+thread_local InternTable* t_threadTable = nullptr;
+}  // namespace
+
 QString textOf(const Node* base, const Node* node)
 {
     if (node->key && !InternTable::worthSharing(node->key, node->keyLength))
         return QString::fromUtf8(node->v.text, qsizetype(node->length));
-    return base->v.tape->interned.text(node->v.text, node->length);
+    const Tape* tape = base->v.tape;
+    if (t_threadTable && t_threadTape == tape) return t_threadTable->text(node->v.text, node->length);
+    return tape->interned.text(node->v.text, node->length);
+}
+
+ThreadTexts::ThreadTexts(const JsonReader& value)
+    : m_table(std::make_unique<InternTable>()), m_outerTape(t_threadTape), m_outerTable(t_threadTable)
+{
+    t_threadTape = value.m_base ? value.m_base->v.tape : nullptr;
+    t_threadTable = m_table.get();
+}
+
+ThreadTexts::~ThreadTexts()
+{
+    t_threadTape = m_outerTape;
+    t_threadTable = m_outerTable;
 }
 
 }  // namespace json_detail
@@ -587,9 +608,30 @@ JsonObjectReader::JsonObjectReader(const JsonReader& reader) : m_reader(reader)
         if (!child->shadowed) m_keys |= keyBit(child->key, child->keyLength);
 }
 
+JsonObjectReader::JsonObjectReader(const JsonReader& reader, InReadOrder) : m_reader(reader)
+{
+    if (!reader.isObject()) {
+        m_error = reader.typeError("an object");
+        return;
+    }
+    m_cursor = reader.m_node + 1;
+    // An object with a repeated key is read the general way, where the later one wins.
+    m_ordered = reader.m_node->v.uint64 == 0;
+}
+
 JsonReader JsonObjectReader::lookup(std::string_view key)
 {
     const Node* node = m_reader.m_node;
+    if (m_ordered) {
+        if (m_cursorIndex < node->length && m_cursor->keyLength == key.size()
+            && std::memcmp(m_cursor->key, key.data(), key.size()) == 0) {
+            const Node* found = m_cursor;
+            m_cursor = m_reader.m_base + found->next;
+            ++m_cursorIndex;
+            return JsonReader(m_reader.m_base, found);
+        }
+        return m_reader.missing(key);
+    }
     if (!node || node->kind != Node::object || !(m_keys & keyBit(key.data(), key.size()))) return m_reader.missing(key);
     const Node* base = m_reader.m_base;
     const quint32 count = node->length;

@@ -7,14 +7,19 @@
 #include <QtCore/QString>
 
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <exception>
 #include <expected>
 #include <memory>
 #include <optional>
 #include <string_view>
+#include <system_error>
+#include <thread>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 namespace pennrook::platform {
 
@@ -126,6 +131,23 @@ struct Node {
 // Texts of a document as QStrings; equal short texts share one string.
 QString textOf(const Node* base, const Node* node);
 
+class InternTable;
+// While one lives, the texts its thread reads from the document of the value it was made with share
+// strings through a table of its own: the document's table serves only the first thread that reads
+// from it, and records decoded on several threads at once should still share their repeated texts.
+class ThreadTexts {
+public:
+    explicit ThreadTexts(const JsonReader& value);
+    ~ThreadTexts();
+    ThreadTexts(const ThreadTexts&) = delete;
+    ThreadTexts& operator=(const ThreadTexts&) = delete;
+
+private:
+    std::unique_ptr<InternTable> m_table;
+    const Tape* m_outerTape = nullptr;
+    InternTable* m_outerTable = nullptr;
+};
+
 }  // namespace json_detail
 
 // A read-only view of one value inside a parsed JSON document, with strict typed reads.
@@ -157,6 +179,9 @@ public:
     bool isString() const { return m_node && m_node->kind == Node::string; }
     bool isArray() const { return m_node && m_node->kind == Node::array; }
     bool isObject() const { return m_node && m_node->kind == Node::object; }
+    // How many values this one holds, itself and everything inside it counted: a measure of the
+    // work of decoding it.
+    quint32 span() const { return m_node ? m_node->next - quint32(m_node - m_base) : 0; }
 
     // Strict reads: a value of another JSON type is a typeMismatch, null a valueNotFound, a missing
     // key a keyNotFound. Integers must be exact: 3 and 3.0 read as 3, 3.5 and 2^63 fail.
@@ -273,6 +298,7 @@ public:
 private:
     friend class JsonDocument;
     friend class JsonObjectReader;
+    friend class json_detail::ThreadTexts;
 
     JsonReader(const Node* base, const Node* node) : m_base(base), m_node(node) {}
     JsonReader missing(std::string_view key) const
@@ -345,6 +371,16 @@ std::expected<T, DecodeError> decodeJson(const char* json)
 class JsonObjectReader {
 public:
     explicit JsonObjectReader(const JsonReader& reader);
+    // For a reader of a record by its table: the members are taken to stand in the order of the
+    // reads, so each read looks only at the next member. `readAllInOrder` then says whether that
+    // held; when it did not (a member out of order, unknown or repeated, or a failure), the record
+    // is read again by a reader made without this.
+    struct InReadOrder {};
+    JsonObjectReader(const JsonReader& reader, InReadOrder);
+    bool readAllInOrder() const
+    {
+        return m_ordered && !m_error && m_reader.m_node && m_cursorIndex == m_reader.m_node->length;
+    }
 
     // Each read decodes with `Codec` (by default the value type's JsonCodec), so a field with a JSON
     // form of its own (Base64 bytes, a tolerant enumeration) reads like any other.
@@ -432,6 +468,7 @@ private:
     const json_detail::Node* m_cursor = nullptr;  // the member after the last one found
     quint32 m_cursorIndex = 0;
     quint64 m_keys = 0;
+    bool m_ordered = false;
 };
 
 namespace json_detail {
@@ -512,6 +549,84 @@ struct JsonCodec<QList<T>> {
         return out;
     }
     static void encode(JsonWriter& w, const QList<T>& list);
+};
+
+// A large list decoded on several threads at once (a document's cards with their thousands of
+// transactions): the elements are split in order into runs of about equal size, each run decoded on
+// a thread of its own, and the runs joined in order. The answer is the one of decoding in order: the
+// same values, and on a failure the error (or the exception) of the first element that fails.
+template <class T>
+struct JsonListInParallel {
+    // Below this many values per thread, a thread costs more than it saves.
+    static constexpr quint32 minSpanPerThread = 50000;
+    static constexpr unsigned maxThreads = 4;
+
+    static std::expected<QList<T>, DecodeError> decode(const JsonReader& r)
+    {
+        if (!r.isArray()) return JsonCodec<QList<T>>::decode(r);
+        const quint32 total = r.span();
+        const unsigned threads = std::min({maxThreads, std::max(1u, std::thread::hardware_concurrency()),
+                                           unsigned(total / minSpanPerThread), unsigned(r.size())});
+        if (threads < 2) return JsonCodec<QList<T>>::decode(r);
+
+        std::vector<JsonReader> elements;
+        elements.reserve(size_t(r.size()));
+        r.forEachElement([&](const JsonReader& e) { elements.push_back(e); });
+        // Run k ends after the element where the values decoded so far pass k/threads of the whole.
+        std::vector<size_t> bounds{0};
+        quint64 seen = 0;
+        for (size_t i = 0; i + 1 < elements.size() && bounds.size() < threads; ++i) {
+            seen += elements[i].span();
+            if (seen * threads >= quint64(total) * bounds.size()) bounds.push_back(i + 1);
+        }
+        bounds.push_back(elements.size());
+
+        struct Run {
+            QList<T> values;
+            std::optional<DecodeError> error;
+            std::exception_ptr fault;
+        };
+        std::vector<Run> runs(bounds.size() - 1);
+        auto decodeRun = [&](size_t k, bool ownTexts) {
+            Run& run = runs[k];
+            try {
+                std::optional<json_detail::ThreadTexts> texts;
+                if (ownTexts) texts.emplace(r);
+                run.values.reserve(qsizetype(bounds[k + 1] - bounds[k]));
+                for (size_t i = bounds[k]; i < bounds[k + 1]; ++i) {
+                    auto v = JsonCodec<T>::decode(elements[i]);
+                    if (!v) {
+                        run.error = std::move(v.error());
+                        return;
+                    }
+                    run.values.append(std::move(*v));
+                }
+            } catch (...) {
+                run.fault = std::current_exception();
+            }
+        };
+        std::vector<std::thread> helpers;
+        helpers.reserve(runs.size() - 1);
+        for (size_t k = 1; k < runs.size(); ++k) {
+            try {
+                helpers.emplace_back(decodeRun, k, true);
+            } catch (const std::system_error&) {
+                decodeRun(k, true);  // no thread to be had: this one decodes the run
+            }
+        }
+        decodeRun(0, false);
+        for (std::thread& helper : helpers) helper.join();
+
+        QList<T> out;
+        out.reserve(qsizetype(elements.size()));
+        for (Run& run : runs) {
+            if (run.fault) std::rethrow_exception(run.fault);
+            if (run.error) return std::unexpected(std::move(*run.error));
+            for (T& value : run.values) out.append(std::move(value));
+        }
+        return out;
+    }
+    static void encode(JsonWriter& w, const QList<T>& list) { JsonCodec<QList<T>>::encode(w, list); }
 };
 
 template <class T>

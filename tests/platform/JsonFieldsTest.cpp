@@ -67,6 +67,11 @@ TEST(JsonFields, EachRuleReadsMissingNullAndWrongValuesItsOwnWay)
         // Lenient fields drop what they cannot read; a tolerant enumeration reads unknown text as its fallback.
         {R"({"id":"a","depth":"deep","label":5,"tone":"infrared"})", nullptr, {a, {}, {}, 7, 2, {}, Tone::unknown}},
         {R"({"id":"a","depth":1.5})", nullptr, {a, {}, {}, 7, 2, {}, Tone::warm}},
+        // Keys out of the table's order, unknown or repeated (the later one wins) read as in order.
+        {R"({"label":"L","id":"a","count":3})", nullptr, {a, 3, {}, 7, 2, QStringLiteral("L"), Tone::warm}},
+        {R"({"id":"a","extra":1,"count":3})", nullptr, {a, 3, {}, 7, 2, {}, Tone::warm}},
+        {R"({"id":"a","count":1,"count":3})", nullptr, {a, 3, {}, 7, 2, {}, Tone::warm}},
+        {R"({"tone":"cool","count":"3","id":"a"})", "count", {}},
         // Every other rule fails the record at the key.
         {R"({"count":1})", "id", {}},
         {R"({"id":null})", "id", {}},

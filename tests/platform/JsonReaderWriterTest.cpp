@@ -414,3 +414,40 @@ TEST(JsonReader, SameValueComparesWhatWasWritten)
     EXPECT_TRUE(doc.root().member("none").sameValue(doc.root().member("other")));
     EXPECT_FALSE(doc.root().sameValue(doc.root().member("none")));
 }
+
+// A list large enough to be decoded on several threads reads as it does in order: the same values
+// (repeated texts included), and the error of the first element that fails, not of a later one that
+// a thread of its own met first.
+TEST(JsonReader, ALargeListDecodedInParallelReadsAsInOrder)
+{
+    using Rows = QList<QList<QString>>;
+    const auto text = [](QList<int> broken) {
+        QByteArray json = "[";
+        for (int row = 0; row < 24; ++row) {
+            json += row ? ",[" : "[";
+            for (int i = 0; i < 5000; ++i) {
+                if (i) json += ',';
+                json += broken.contains(row) && i == 7 ? QByteArray("5") : "\"t" + QByteArray::number((row * 31 + i) % 90) + '"';
+            }
+            json += ']';
+        }
+        json += ']';
+        return json;
+    };
+    const auto whole = JsonDocument::parse(text({})).value();
+    ASSERT_GE(whole.root().span() / JsonListInParallel<QList<QString>>::minSpanPerThread, 2u);
+    const Rows inOrder = JsonCodec<Rows>::decode(whole.root()).value();
+    const auto parallel = JsonListInParallel<QList<QString>>::decode(whole.root());
+    ASSERT_TRUE(parallel.has_value()) << parallel.error().message().toStdString();
+    EXPECT_EQ(*parallel, inOrder);
+    EXPECT_EQ(parallel->at(23).at(4999), QStringLiteral("t%1").arg((23 * 31 + 4999) % 90));
+
+    for (const QList<int>& broken : {QList<int>{21}, QList<int>{2, 21}}) {
+        SCOPED_TRACE(broken.first());
+        const auto doc = JsonDocument::parse(text(broken)).value();
+        const auto failed = JsonListInParallel<QList<QString>>::decode(doc.root());
+        ASSERT_FALSE(failed.has_value());
+        EXPECT_EQ(failed.error(), JsonCodec<Rows>::decode(doc.root()).error());
+        EXPECT_EQ(failed.error().path, QStringLiteral("[%1][7]").arg(broken.first()));
+    }
+}

@@ -2,6 +2,11 @@
 
 #include <QtCore/QHash>
 
+#include <algorithm>
+#include <bit>
+#include <cstring>
+#include <vector>
+
 namespace pennrook::model {
 
 namespace {
@@ -19,6 +24,27 @@ std::optional<T> firstOf(const std::optional<T>& a, const std::optional<T>& b, c
     if (a) return a;
     if (b) return b;
     return c;
+}
+
+// A few characters of an id at either end, and its length, mixed: ids that differ almost always
+// differ there (record ids are random or counted at their ends).
+size_t idSummaryBit(QStringView id)
+{
+    const qsizetype n = id.size();
+    const qsizetype k = std::min<qsizetype>(n, 4);
+    quint64 head = 0;
+    quint64 tail = 0;
+    if (k > 0) {
+        std::memcpy(&head, id.utf16(), size_t(k) * sizeof(char16_t));
+        std::memcpy(&tail, id.utf16() + (n - k), size_t(k) * sizeof(char16_t));
+    }
+    quint64 x = head ^ std::rotl(tail, 32) ^ (quint64(n) * 0x9E3779B97F4A7C15ull);
+    x ^= x >> 33;
+    x *= 0xff51afd7ed558ccdull;
+    x ^= x >> 33;
+    x *= 0xc4ceb9fe1a85ec53ull;
+    x ^= x >> 33;
+    return size_t(x);
 }
 
 }  // namespace
@@ -78,8 +104,19 @@ AppData stampRecorder(const AppData& previous, const AppData& changed, std::opti
         for (const auto& t : changed.creditLines.at(li).transactions) groups[QStringView(t.id)];
     }
     if (!groups.isEmpty()) {
+        // Most of the previous document's transactions are not asked about: a summary of the ids
+        // asked, one bit per id from a few of its characters, turns those away without hashing
+        // their whole ids.
+        const size_t bits = std::max<size_t>(64, std::bit_ceil(size_t(groups.size()) * 16));
+        std::vector<quint64> summary(bits / 64);
+        for (auto it = groups.cbegin(); it != groups.cend(); ++it) {
+            const size_t bit = idSummaryBit(it.key()) & (bits - 1);
+            summary[bit / 64] |= quint64(1) << (bit % 64);
+        }
         for (const auto& line : previous.creditLines) {
             for (const auto& t : line.transactions) {
+                const size_t bit = idSummaryBit(QStringView(t.id)) & (bits - 1);
+                if (!(summary[bit / 64] & (quint64(1) << (bit % 64)))) continue;
                 const auto it = groups.find(QStringView(t.id));
                 if (it == groups.end()) continue;
                 if (it->count++ == 0) it->only = &t;
