@@ -101,9 +101,18 @@ model::SpendingHeatmap DerivedCaches::spendingHeatmap(const std::optional<model:
 {
     for (const auto& [stored, map] : std::as_const(m_heatmaps))
         if (stored == key) return map;
+    // The map shows the twelve months that end at its last month: only their rows are read, in
+    // list order, so every day adds up exactly as over the whole list.
+    const SpendingRows counted = countedSpending(document);
+    const int last = model::SpendingHeatmap::monthIndex(key.lastMonth)
+                         .value_or(model::SpendingHeatmap::monthIndex(key.today).value_or(0));
+    QList<QString> window;
+    for (int m = last - 11; m <= last; ++m) window.append(model::SpendingHeatmap::monthKey(m));
     QList<std::pair<QString, double>> amounts;
-    for (const model::SpendingDisplayEntry& e : countedSpending(document))
-        if (e.type == key.type) amounts.append({e.date, e.amount});
+    if (document)
+        for (const auto& [first, end] : monthIndex(true, counted).runs(window))
+            for (qsizetype i = first; i < end; ++i)
+                if (counted[i].type == key.type) amounts.append({counted[i].date, counted[i].amount});
     model::SpendingHeatmap map = model::SpendingHeatmap::build(amounts, key.lastMonth, key.today);
     if (m_heatmaps.size() >= kMaxHeatmaps) m_heatmaps.clear();
     m_heatmaps.append({key, map});

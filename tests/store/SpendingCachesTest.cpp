@@ -238,6 +238,31 @@ TEST_F(SpendingCaches, SlicesByMonthMatchAFullScan)
     check("after other excluded categories");
 }
 
+TEST_F(SpendingCaches, HeatmapsFromTheirMonthsMatchTheWholeList)
+{
+    store->replaceState(busyDocument(4));
+    const struct {
+        SpendingType type;
+        const char* lastMonth;
+        const char* today;
+    } keys[] = {
+        {SpendingType::expense, "2025-02", "2025-03-10"},
+        {SpendingType::income, "2025-03", "2025-03-10"},
+        {SpendingType::expense, "2025-10", "2025-03-10"},  // the window's first month is the oldest with entries
+        {SpendingType::expense, "2025-13x", "2025-01-31"},  // not a month: the window of today
+        {SpendingType::expense, "", "2024-12-05"},
+        {SpendingType::expense, "2026-06", "2026-06-01"},  // nothing in its window
+    };
+    for (const auto& k : keys) {
+        QList<std::pair<QString, double>> amounts;
+        for (const auto& e : store->countedSpending())
+            if (e.type == k.type) amounts.append({e.date, e.amount});
+        EXPECT_EQ(store->spendingHeatmap(k.type, QLatin1String(k.lastMonth), QLatin1String(k.today)),
+                  pennrook::model::SpendingHeatmap::build(amounts, QLatin1String(k.lastMonth), QLatin1String(k.today)))
+            << k.lastMonth << " " << k.today;
+    }
+}
+
 TEST(SpendingMonthIndexRuns, MonthsInterleavedInTheListComeBackInListOrder)
 {
     auto at = [](const char* date) {

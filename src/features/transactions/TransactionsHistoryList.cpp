@@ -10,6 +10,7 @@
 #include "model/transactions/TransactionsPeriods.h"
 #include "ui/Symbols.h"
 #include "ui/Theme.h"
+#include "ui/Typography.h"
 #include "ui/controls/History.h"
 #include "ui/controls/Tiles.h"
 #include "ui/locale/AmountDisplayStore.h"
@@ -18,6 +19,7 @@
 
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
+#include <QtGui/QPixmapCache>
 
 #include <cmath>
 
@@ -110,6 +112,15 @@ void TransactionsHistoryModel::setHistory(TP::HistoryView view, Context context)
     beginResetModel();
     m_view = std::move(view);
     m_context = std::move(context);
+    m_totalHeight = 0;
+    for (int r = 0; r < m_view.items.size(); ++r) m_totalHeight += itemHeight(r);
+    endResetModel();
+}
+
+void TransactionsHistoryModel::setItems(QList<TP::HistoryItem> items)
+{
+    beginResetModel();
+    m_view.items = std::move(items);
     m_totalHeight = 0;
     for (int r = 0; r < m_view.items.size(); ++r) m_totalHeight += itemHeight(r);
     endResetModel();
@@ -249,13 +260,60 @@ void paintOwnerAvatar(QPainter& p, const QRectF& r, const SpendingDisplayEntry& 
                         partners ? QColor(Qt::white) : ctx.color(DesignTokens::inkPrimary()), Qt::AlignCenter);
 }
 
+// One line of plain text as the kit draws it at full size (elided when too wide), shaped once for
+// the measure and once for the drawing; `width` when the caller has measured it already. A list
+// of thousands of rows is painted while scrolling, where each shaping counts.
+void drawLine(QPainter& p, const QRectF& r, const QString& text, const QFont& font, const QColor& color,
+              Qt::Alignment alignment, double width = -1)
+{
+    if (text.isEmpty()) return;
+    const QFontMetricsF metrics(font);
+    const double natural = width >= 0 ? width : metrics.horizontalAdvance(text);
+    const QString shown = natural > r.width() + 0.01 ? metrics.elidedText(text, Qt::ElideRight, r.width()) : text;
+    p.save();
+    p.setFont(font);
+    p.setPen(color);
+    // drawText with a rectangle and flags never interprets markup.
+    p.drawText(r, int(paint::visualAlignment(p, alignment)) | Qt::TextSingleLine, shown);
+    p.restore();
+}
+
+// A row's category tile, drawn once per symbol, colour, size and text scale and then copied: the
+// rows of a long list share a handful of categories.
+void paintCachedIconTile(QPainter& p, const QRectF& tile, const QString& symbol, const AdaptiveColor& color,
+                         const PaintContext& ctx)
+{
+    const double dpr = p.device() ? p.device()->devicePixelRatioF() : 1.0;
+    const QString key = QStringLiteral("pennrook.historyTile|%1|%2|%3|%4|%5|%6")
+                            .arg(symbol)
+                            .arg(ctx.color(color).rgba(), 0, 16)
+                            .arg(tile.width())
+                            .arg(dpr)
+                            .arg(scaledSize(100))
+                            .arg(int(ctx.direction));
+    QPixmap pixmap;
+    if (!QPixmapCache::find(key, &pixmap)) {
+        pixmap = QPixmap(QSize(int(std::ceil(tile.width() * dpr)), int(std::ceil(tile.height() * dpr))));
+        pixmap.setDevicePixelRatio(dpr);
+        pixmap.fill(Qt::transparent);
+        QPainter q(&pixmap);
+        q.setRenderHint(QPainter::Antialiasing);
+        paintIconTile(q, QRectF(QPointF(0, 0), tile.size()), symbol, color, ctx);
+        q.end();
+        QPixmapCache::insert(key, pixmap);
+    }
+    p.drawPixmap(tile.topLeft(), pixmap);
+}
+
 // The amount column: the signed amount and, under a native amount, its value in the display
 // currency. Returns the width it took.
 double paintAmount(QPainter& p, const QRectF& r, const HistoryRowTexts& t, SpendingType type, const PaintContext& ctx)
 {
     const QFont f = kitFont(14.5, FontWeight::semibold);
     const QFont small = kitFont(12);
-    const double w = std::max(paint::textWidth(f, t.amount), t.mainAmount ? paint::textWidth(small, *t.mainAmount) : 0.0);
+    const double amountWidth = paint::textWidth(f, t.amount);
+    const double mainWidth = t.mainAmount ? paint::textWidth(small, *t.mainAmount) : 0.0;
+    const double w = std::max(amountWidth, mainWidth);
     const QRectF column = placed(QRectF(r.right() - w, r.top(), w, r.height()), r, ctx);
     QColor color = ctx.color(DesignTokens::inkPrimary());
     if (locale::AmountDisplayStore::shared().colorCodeAmounts())
@@ -264,11 +322,11 @@ double paintAmount(QPainter& p, const QRectF& r, const HistoryRowTexts& t, Spend
         const double lh = paint::lineHeight(f);
         const double sh = paint::lineHeight(small);
         const double top = r.center().y() - (lh + sh + 1) / 2;
-        paint::drawTextLine(p, QRectF(column.left(), top, w, lh), t.amount, f, color, Qt::AlignTrailing | Qt::AlignVCenter);
-        paint::drawTextLine(p, QRectF(column.left(), top + lh + 1, w, sh), *t.mainAmount, small,
-                            ctx.color(DesignTokens::inkSecondary()), Qt::AlignTrailing | Qt::AlignVCenter);
+        drawLine(p, QRectF(column.left(), top, w, lh), t.amount, f, color, Qt::AlignTrailing | Qt::AlignVCenter, amountWidth);
+        drawLine(p, QRectF(column.left(), top + lh + 1, w, sh), *t.mainAmount, small, ctx.color(DesignTokens::inkSecondary()),
+                 Qt::AlignTrailing | Qt::AlignVCenter, mainWidth);
     } else {
-        paint::drawTextLine(p, column, t.amount, f, color, Qt::AlignTrailing | Qt::AlignVCenter);
+        drawLine(p, column, t.amount, f, color, Qt::AlignTrailing | Qt::AlignVCenter, amountWidth);
     }
     return w;
 }
@@ -282,19 +340,19 @@ void paintTexts(QPainter& p, const QRectF& r, const HistoryRowTexts& t, const Pa
     const bool second = !t.subtitle.isEmpty() || t.unbilled;
     const double sh = second ? 18 : 0;
     const double top = r.center().y() - (th + (second ? sh + 1 : 0)) / 2;
-    paint::drawTextLine(p, QRectF(r.left(), top, r.width(), th), t.title, title, ctx.color(DesignTokens::inkPrimary()),
-                        Qt::AlignLeading | Qt::AlignVCenter);
+    drawLine(p, QRectF(r.left(), top, r.width(), th), t.title, title, ctx.color(DesignTokens::inkPrimary()),
+             Qt::AlignLeading | Qt::AlignVCenter);
     if (!second) return;
     QRectF line(r.left(), top + th + 1, r.width(), sh);
     double tagWidth = 0;
     const QFont tagFont = kitFont(12);
     const QString tag = localize(u"cards.unbilled");
     if (t.unbilled) tagWidth = paint::textWidth(tagFont, tag) + 12;
-    const double textWidth =
-        t.subtitle.isEmpty() ? 0 : std::min(paint::textWidth(sub, t.subtitle), line.width() - (t.unbilled ? tagWidth + 6 : 0));
+    const double subtitleWidth = t.subtitle.isEmpty() ? 0 : paint::textWidth(sub, t.subtitle);
+    const double textWidth = t.subtitle.isEmpty() ? 0 : std::min(subtitleWidth, line.width() - (t.unbilled ? tagWidth + 6 : 0));
     if (!t.subtitle.isEmpty())
-        paint::drawTextLine(p, placed(QRectF(line.left(), line.top(), textWidth, sh), line, ctx), t.subtitle, sub,
-                            ctx.color(DesignTokens::inkSecondary()), Qt::AlignLeading | Qt::AlignVCenter);
+        drawLine(p, placed(QRectF(line.left(), line.top(), textWidth, sh), line, ctx), t.subtitle, sub,
+                 ctx.color(DesignTokens::inkSecondary()), Qt::AlignLeading | Qt::AlignVCenter, subtitleWidth);
     if (t.unbilled) {
         const double x = line.left() + (t.subtitle.isEmpty() ? 0 : textWidth + 6);
         QRectF pill(x, line.top(), tagWidth, 18);
@@ -331,11 +389,16 @@ void TransactionsHistoryDelegate::paint(QPainter* painter, const QStyleOptionVie
         const bool top = m->opensCard(row);
         const bool bottom = m->closesCard(row);
         p.setClipRect(r);
-        const QRectF card = r.adjusted(0, top ? 0 : -M::cardRadius, 0, bottom ? 0 : M::cardRadius);
         QColor fill = ctx.color(DesignTokens::surface());
         if ((option.state & QStyle::State_MouseOver) && kind != Kind::categoryShowAll)
             fill = ctx.color(DesignTokens::hoverFill());
-        paint::fillPath(p, paint::continuousRect(card, M::cardRadius), fill);
+        if (top || bottom) {
+            const QRectF card = r.adjusted(0, top ? 0 : -M::cardRadius, 0, bottom ? 0 : M::cardRadius);
+            paint::fillPath(p, paint::continuousRect(card, M::cardRadius), fill);
+        } else {
+            // A row inside the card: its piece of the card is the whole row.
+            p.fillRect(option.rect, fill);
+        }
         if (!top && kind != Kind::categoryRow && kind != Kind::categoryShowAll)
             p.fillRect(QRectF(r.left() + M::inset, r.top(), r.width() - 2 * M::inset, 1), ctx.color(DesignTokens::divider()));
         p.setClipping(false);
@@ -376,7 +439,7 @@ void TransactionsHistoryDelegate::paint(QPainter* painter, const QStyleOptionVie
         const SpendingDisplayEntry& e = *m->entry(row);
         const HistoryRowTexts t = historyRowTexts(e, false, c);
         const QRectF tile = placed(QRectF(content.left(), r.center().y() - M::tile / 2, M::tile, M::tile), content, ctx);
-        paintIconTile(p, tile, t.systemImage, adaptive(t.color), ctx);
+        paintCachedIconTile(p, tile, t.systemImage, adaptive(t.color), ctx);
         if (c.hasPartner)
             paintOwnerAvatar(p, QRectF(tile.right() - M::avatar + 5, tile.bottom() - M::avatar + 5, M::avatar, M::avatar), e, c, ctx);
         const double aw = paintAmount(p, content, t, e.type, ctx);
@@ -414,7 +477,7 @@ void TransactionsHistoryDelegate::paint(QPainter* painter, const QStyleOptionVie
         const bool open = m->isOpen(g->id);
         p.setOpacity(counted ? 1.0 : M::notCountedOpacity);
         const QRectF tile = placed(QRectF(content.left(), r.center().y() - M::tile / 2, M::tile, M::tile), content, ctx);
-        paintIconTile(p, tile, style.systemImage, adaptive(style.color), ctx);
+        paintCachedIconTile(p, tile, style.systemImage, adaptive(style.color), ctx);
         // Chevron, amount column, bar, then the name in what is left.
         const QRectF chevron = placed(QRectF(content.right() - M::chevronWidth, r.top(), M::chevronWidth, r.height()), content, ctx);
         p.save();

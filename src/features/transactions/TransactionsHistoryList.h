@@ -41,6 +41,8 @@ public:
 
     explicit TransactionsHistoryModel(QObject* parent = nullptr);
     void setHistory(model::TransactionsPage::HistoryView view, Context context);
+    // Other items over the same groups (a show-all lifted): one reset, nothing grouped again.
+    void setItems(QList<model::TransactionsPage::HistoryItem> items);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;

@@ -397,6 +397,8 @@ bool TransactionsPage::eventFilter(QObject* watched, QEvent* event)
 void TransactionsPage::refresh()
 {
     m_data = pageData(m_store, pageState(), m_periodKeys);
+    m_historyRows.reset();  // the period's entries may differ, or the language or a category's label
+    m_historyMenuTitle.clear();
     refreshHeader();
     refreshChart();
 
@@ -427,13 +429,27 @@ void TransactionsPage::refreshHeader()
     m_navigator->setTitle(label);
     m_navigator->setCanGoForward(m_data.steps.canGoForward());
     m_periodButton->setTitle(label);
-    m_periodMenu->clear();
-    m_periodMenu->addSection(localize(u"spending.viewByLabel"));
-    for (const TP::TxPeriodType t : TP::allPeriodTypes())
-        addChoice(m_periodMenu, periodTypeTitle(t), t == pt, [this, t] { choosePeriodType(t); });
-    m_periodMenu->addSeparator();
-    for (const QString& key : m_data.periodKeys)
-        addChoice(m_periodMenu, TP::periodLabel(pt, key), key == m_data.periodKey, [this, key] { selectPeriod(key); });
+    // A switch within the same listed periods only moves the tick; the items are made again when
+    // the periods, their type or the language change.
+    const QList<QAction*> actions = m_periodMenu->actions();
+    const int language = locale::LanguageStore::shared().language().index();
+    if (m_periodMenuKeys == m_data.periodKeys && m_periodMenuType == pt && m_periodMenuLanguage == language &&
+        !actions.isEmpty()) {
+        for (QAction* a : actions)
+            if (a->data().isValid()) a->setChecked(a->data().toString() == m_data.periodKey);
+    } else {
+        m_periodMenu->clear();
+        m_periodMenu->addSection(localize(u"spending.viewByLabel"));
+        for (const TP::TxPeriodType t : TP::allPeriodTypes())
+            addChoice(m_periodMenu, periodTypeTitle(t), t == pt, [this, t] { choosePeriodType(t); });
+        m_periodMenu->addSeparator();
+        for (const QString& key : m_data.periodKeys)
+            addChoice(m_periodMenu, TP::periodLabel(pt, key), key == m_data.periodKey, [this, key] { selectPeriod(key); })
+                ->setData(key);
+        m_periodMenuKeys = m_data.periodKeys;
+        m_periodMenuType = pt;
+        m_periodMenuLanguage = language;
+    }
 
     const bool away = m_data.periodKey != TP::periodKeyForDay(pt, m_data.today) || m_selectedDay.has_value();
     m_backToCurrent->setTitle(currentPeriodTitle(pt));
@@ -491,30 +507,39 @@ void TransactionsPage::refreshChart()
 
 void TransactionsPage::refreshCurrency()
 {
+    m_currencyTile->setVisible(!m_data.currencies.isEmpty());
+    QList<ui::CurrencyPart> parts;
+    QList<ui::AdaptiveColor> colors;
+    if (!m_data.currencies.isEmpty()) {
+        const QString display = currency::displayCurrencyCode().toUpper();
+        QStringList codes;
+        for (const TP::CurrencySum& s : m_data.currencies) {
+            ui::CurrencyPart part{s.code, {}, std::nullopt, s.base};
+            if (s.code == display) {
+                part.shown = currency::formatMoney(s.base);
+            } else {
+                part.shown = currency::formatNativeMoney(s.code, s.native);
+                part.main = currency::formatMoney(s.base);
+            }
+            parts.append(part);
+            codes.append(s.code);
+        }
+        const QStringList pool = model::currencies::availableCurrencyCodes(
+            m_store.state(), model::currencies::DisplayCodes::current(), store::loadAddedCurrencyCodes());
+        colors = ui::currencyColors(codes, pool, display);
+    }
+    // The same texts and colours keep the list they made; otherwise the old list goes at once, so
+    // it never stays under its successor until the event loop comes round.
+    if (m_currencyList && parts == m_currencyParts && colors == m_currencyColors) return;
     if (m_currencyList) {
         m_currencyLayout->removeWidget(m_currencyList);
-        m_currencyList->deleteLater();
+        delete m_currencyList;
         m_currencyList = nullptr;
     }
-    m_currencyTile->setVisible(!m_data.currencies.isEmpty());
-    if (m_data.currencies.isEmpty()) return;
-    const QString display = currency::displayCurrencyCode().toUpper();
-    QList<ui::CurrencyPart> parts;
-    QStringList codes;
-    for (const TP::CurrencySum& s : m_data.currencies) {
-        ui::CurrencyPart part{s.code, {}, std::nullopt, s.base};
-        if (s.code == display) {
-            part.shown = currency::formatMoney(s.base);
-        } else {
-            part.shown = currency::formatNativeMoney(s.code, s.native);
-            part.main = currency::formatMoney(s.base);
-        }
-        parts.append(part);
-        codes.append(s.code);
-    }
-    const QStringList pool = model::currencies::availableCurrencyCodes(
-        m_store.state(), model::currencies::DisplayCodes::current(), store::loadAddedCurrencyCodes());
-    m_currencyList = new ui::CurrencyPartsList(parts, ui::currencyColors(codes, pool, display), 12);
+    m_currencyParts = parts;
+    m_currencyColors = colors;
+    if (parts.isEmpty()) return;
+    m_currencyList = new ui::CurrencyPartsList(parts, colors, 12);
     m_currencyLayout->addWidget(m_currencyList);
 }
 
@@ -537,10 +562,12 @@ QString TransactionsPage::historyMenuTitle() const
            ui::historySortShortTitle(ui::HistorySort(int(m_sort)));
 }
 
-void TransactionsPage::refreshHistory()
+void TransactionsPage::refreshHistoryMenu()
 {
-    refreshChips();
-    m_historyMenu->setTitle(historyMenuTitle());
+    const QString title = historyMenuTitle();
+    if (title == m_historyMenuTitle && !m_historyMenuList->isEmpty()) return;
+    m_historyMenuTitle = title;
+    m_historyMenu->setTitle(title);
     m_historyMenuList->clear();
     m_historyMenuList->addSection(localize(u"spending.groupByLabel"));
     for (const ui::HistoryGrouping g : ui::allHistoryGroupings())
@@ -549,10 +576,15 @@ void TransactionsPage::refreshHistory()
     m_historyMenuList->addSection(localize(u"spending.sortByLabel"));
     for (const ui::HistorySort s : ui::allHistorySorts())
         addChoice(m_historyMenuList, ui::historySortTitle(s), int(s) == int(m_sort), [this, s] { setSort(HistorySort(int(s))); });
+}
+
+void TransactionsPage::refreshHistory()
+{
+    refreshChips();
+    refreshHistoryMenu();
 
     const QStringList excluded = TP::excludedList(m_store.state() ? m_store.state()->excludedCategories : std::nullopt, m_type);
     TP::HistoryInputs in;
-    in.periodEntries = m_data.periodEntries;
     in.total = m_data.total;
     in.search = m_search;
     in.selectedCategory = m_selectedCategory;
@@ -562,9 +594,12 @@ void TransactionsPage::refreshHistory()
     in.expanded = m_expanded;
     in.showAllIn = m_showAllIn;
     in.dayLimit = m_dayLimit;
-    const TP::SearchMatcher matcher(
-        m_search, [](SpendingType type, const QString& key) { return model::categoryStyle(type, key).label; },
-        QLocale(locale::LanguageStore::shared().language().localeIdentifier()));
+    if (!m_historyRows || m_historyRows->sort() != m_sort)
+        m_historyRows.emplace(
+            m_data.periodEntries, m_sort,
+            [](SpendingType type, const QString& key) { return model::categoryStyle(type, key).label; },
+            QLocale(locale::LanguageStore::shared().language().localeIdentifier()));
+    m_historyInputs = in;
 
     TransactionsHistoryModel::Context c;
     c.type = m_type;
@@ -590,7 +625,15 @@ void TransactionsPage::refreshHistory()
                       : localize(u"spending.noTransactions");
     QPointer<store::AppDataStore> store(&m_store);
     c.isUnbilled = [store](const QString& line, const QString& tx) { return store && store->isUnbilled(line, tx); };
-    m_historyModel->setHistory(TP::buildHistory(in, matcher), std::move(c));
+    m_historyModel->setHistory(TP::buildHistory(*m_historyRows, in), std::move(c));
+    m_historyView->fitToItems();
+}
+
+void TransactionsPage::refreshHistoryItems()
+{
+    m_historyInputs.showAllIn = m_showAllIn;
+    m_historyInputs.dayLimit = m_dayLimit;
+    m_historyModel->setItems(TP::historyItems(m_historyModel->view(), m_historyInputs));
     m_historyView->fitToItems();
 }
 
@@ -702,22 +745,23 @@ void TransactionsPage::selectCategory(const std::optional<QString>& category)
     refreshHistory();
 }
 
+// A show-all changes which rows of the shown groups are drawn, never the groups themselves.
 void TransactionsPage::showAllDays()
 {
     m_dayLimit = TP::kNoDayLimit;
-    refreshHistory();
+    refreshHistoryItems();
 }
 
 void TransactionsPage::showAllInDay(const QString& day)
 {
     m_showAllIn.insert(TP::dayShowAllKey(day));
-    refreshHistory();
+    refreshHistoryItems();
 }
 
 void TransactionsPage::showAllInCategory(const QString& key)
 {
     m_showAllIn.insert(key);
-    refreshHistory();
+    refreshHistoryItems();
 }
 
 void TransactionsPage::toggleCategoryGroup(const QString& key)

@@ -3,6 +3,8 @@
 #include "features/shell/PageFrame.h"
 #include "features/transactions/TransactionsPageData.h"
 #include "model/transactions/TransactionsHistory.h"
+#include "ui/DesignTokens.h"
+#include "ui/controls/CurrencyTiles.h"
 
 #include <QCoro/QCoroTask>
 #include <QtCore/QPointer>
@@ -147,6 +149,9 @@ private:
     void refreshChart();
     void refreshCurrency();
     void refreshHistory();
+    void refreshHistoryMenu();
+    // The history's items again from its kept groups, after a show-all or a day limit lifted.
+    void refreshHistoryItems();
     void refreshChips();
     void clearPerPeriodState();
     void onHistoryClicked(int row, bool onTile);
@@ -160,6 +165,16 @@ private:
     store::AppDataStore& m_store;
     PeriodKeyCache m_periodKeys;
     PageData m_data;
+    // The history's rows sorted and folded for search, kept until the period's entries, the order
+    // or the language change; the inputs of the history shown.
+    std::optional<model::TransactionsPage::HistoryRows> m_historyRows;
+    model::TransactionsPage::HistoryInputs m_historyInputs;
+    QString m_historyMenuTitle;  // of the menu's items as built
+    QStringList m_periodMenuKeys;  // of the period menu's items as built
+    TxPeriodType m_periodMenuType = TxPeriodType::month;
+    int m_periodMenuLanguage = -1;
+    QList<ui::CurrencyPart> m_currencyParts;  // of the currency list as built
+    QList<ui::AdaptiveColor> m_currencyColors;
 
     model::SpendingType m_type = model::SpendingType::expense;
     std::optional<QString> m_selectedCategory;

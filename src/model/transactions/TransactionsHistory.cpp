@@ -1,6 +1,7 @@
 #include "model/transactions/TransactionsHistory.h"
 
 #include <algorithm>
+#include <numeric>
 
 namespace pennrook::model::TransactionsPage {
 
@@ -21,6 +22,39 @@ bool dateBefore(const SpendingDisplayEntry& a, const SpendingDisplayEntry& b)
     return a.createdAt.value_or(QString()) < b.createdAt.value_or(QString());
 }
 
+bool isAscii(const QString& t)
+{
+    return std::all_of(t.cbegin(), t.cend(), [](QChar c) { return c.unicode() < 0x80; });
+}
+
+// The search's "contains": letter case ignored by the language's rules, accents kept. `query` is
+// already lower-cased.
+bool containsFolded(const QString& text, const QString& query, const QLocale& locale)
+{
+    // Most texts miss: try the cheap case-insensitive test first and lower-case by the language's
+    // rules only when it cannot decide (a language with its own case pairs, such as dotted I).
+    if (text.contains(query, Qt::CaseInsensitive)) return true;
+    if (isAscii(text) && isAscii(query)) return false;
+    return locale.toLower(text).contains(query);
+}
+
+// Stable sort of positions by `before`, then the entries in that order: the entries are large and
+// are copied once instead of moved at every merge step.
+template <class Before>
+QList<SpendingDisplayEntry> sortedBy(const QList<SpendingDisplayEntry>& entries, Before before)
+{
+    QList<qsizetype> order(entries.size());
+    std::iota(order.begin(), order.end(), qsizetype(0));
+    std::stable_sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) { return before(entries[a], entries[b]); });
+    QList<SpendingDisplayEntry> out;
+    out.reserve(entries.size());
+    for (const qsizetype i : order) out.append(entries[i]);
+    return out;
+}
+
+// Joins the folded texts of a row; no text typed into the search field holds it.
+constexpr QChar kTextSeparator(0x1F);
+
 }  // namespace
 
 QString trimmedSearch(const QString& search)
@@ -39,17 +73,7 @@ SearchMatcher::SearchMatcher(const QString& search, std::function<QString(Spendi
     m_query = m_locale.toLower(trimmedSearch(search));
 }
 
-bool SearchMatcher::contains(const QString& text) const
-{
-    // Most texts miss: try the cheap case-insensitive test first and lower-case by the language's
-    // rules only when it cannot decide (a language with its own case pairs, such as dotted I).
-    if (text.contains(m_query, Qt::CaseInsensitive)) return true;
-    auto ascii = [](const QString& t) {
-        return std::all_of(t.cbegin(), t.cend(), [](QChar c) { return c.unicode() < 0x80; });
-    };
-    if (ascii(text) && ascii(m_query)) return false;
-    return m_locale.toLower(text).contains(m_query);
-}
+bool SearchMatcher::contains(const QString& text) const { return containsFolded(text, m_query, m_locale); }
 
 bool SearchMatcher::matches(const SpendingDisplayEntry& entry) const
 {
@@ -67,18 +91,54 @@ bool SearchMatcher::matches(const SpendingDisplayEntry& entry) const
 QList<SpendingDisplayEntry> sortedEntries(QList<SpendingDisplayEntry> entries, HistorySort sort)
 {
     switch (sort) {
-    case HistorySort::dateDesc: std::stable_sort(entries.begin(), entries.end(), SpendingDisplay::newestFirst); break;
-    case HistorySort::dateAsc: std::stable_sort(entries.begin(), entries.end(), dateBefore); break;
+    case HistorySort::dateDesc: return sortedBy(entries, SpendingDisplay::newestFirst);
+    case HistorySort::dateAsc: return sortedBy(entries, dateBefore);
     case HistorySort::amountDesc:
-        std::stable_sort(entries.begin(), entries.end(),
-                         [](const SpendingDisplayEntry& a, const SpendingDisplayEntry& b) { return a.amount > b.amount; });
-        break;
+        return sortedBy(entries, [](const SpendingDisplayEntry& a, const SpendingDisplayEntry& b) { return a.amount > b.amount; });
     case HistorySort::amountAsc:
-        std::stable_sort(entries.begin(), entries.end(),
-                         [](const SpendingDisplayEntry& a, const SpendingDisplayEntry& b) { return a.amount < b.amount; });
-        break;
+        return sortedBy(entries, [](const SpendingDisplayEntry& a, const SpendingDisplayEntry& b) { return a.amount < b.amount; });
     }
     return entries;
+}
+
+HistoryRows::HistoryRows(const QList<SpendingDisplayEntry>& entries, HistorySort sort,
+                         const std::function<QString(SpendingType, const QString&)>& label, QLocale locale)
+    : m_sort(sort), m_locale(std::move(locale)), m_sorted(sortedEntries(entries, sort)), m_label(label)
+{
+    QHash<QString, QString> labels;  // type digit + key → the label
+    m_folded.reserve(m_sorted.size());
+    m_plainAscii.reserve(m_sorted.size());
+    for (const SpendingDisplayEntry& e : std::as_const(m_sorted)) {
+        const QString labelKey = QString::number(int(e.type)) + e.category;
+        auto it = labels.constFind(labelKey);
+        if (it == labels.cend()) it = labels.insert(labelKey, m_label ? m_label(e.type, e.category) : QString());
+        QString joined = e.description.value_or(QString());
+        joined += kTextSeparator;
+        joined += *it;
+        joined += kTextSeparator;
+        joined += e.subcategory.value_or(QString());
+        joined += kTextSeparator;
+        if (e.source.isCard) joined += e.source.name;
+        m_plainAscii.append(isAscii(joined));
+        m_folded.append(m_locale.toLower(joined));
+    }
+}
+
+QString HistoryRows::foldedQuery(const QString& search) const { return m_locale.toLower(trimmedSearch(search)); }
+
+bool HistoryRows::matches(qsizetype i, const QString& query) const
+{
+    if (query.isEmpty()) return true;
+    const bool plainQuery = !query.contains(kTextSeparator);
+    if (plainQuery && m_folded[i].contains(query)) return true;
+    // Lower-cased texts decide alone for plain ASCII; anything else also gets the original texts'
+    // case-insensitive test, exactly as a search of the entry itself.
+    if (plainQuery && m_plainAscii[i] && isAscii(query)) return false;
+    const SpendingDisplayEntry& e = m_sorted[i];
+    if (e.description && containsFolded(*e.description, query, m_locale)) return true;
+    if (m_label && containsFolded(m_label(e.type, e.category), query, m_locale)) return true;
+    if (e.subcategory && containsFolded(*e.subcategory, query, m_locale)) return true;
+    return e.source.isCard && containsFolded(e.source.name, query, m_locale);
 }
 
 QList<DayGroup> dayGroups(const QList<SpendingDisplayEntry>& sorted, HistorySort sort)
@@ -113,9 +173,11 @@ double groupShare(double groupTotal, double pageTotal, bool counted)
     return counted && pageTotal > 0 ? groupTotal / pageTotal : 0;
 }
 
-CategoryGroups categoryGroups(const QList<SpendingDisplayEntry>& searched, HistorySort sort,
-                              const std::optional<QString>& selectedCategory, const QSet<QString>& uncounted,
-                              double pageTotal)
+namespace {
+
+CategoryGroups groupByCategory(const QList<SpendingDisplayEntry>& searched, HistorySort sort, bool alreadySorted,
+                               const std::optional<QString>& selectedCategory, const QSet<QString>& uncounted,
+                               double pageTotal)
 {
     QList<CategoryGroup> groups;
     QHash<QString, qsizetype> at;
@@ -128,7 +190,7 @@ CategoryGroups categoryGroups(const QList<SpendingDisplayEntry>& searched, Histo
         groups[*it].entries.append(e);
     }
     for (CategoryGroup& g : groups) {
-        g.entries = sortedEntries(std::move(g.entries), sort);
+        if (!alreadySorted) g.entries = sortedEntries(std::move(g.entries), sort);
         g.total = 0;
         for (const SpendingDisplayEntry& e : g.entries) g.total += e.amount;
     }
@@ -156,6 +218,15 @@ CategoryGroups categoryGroups(const QList<SpendingDisplayEntry>& searched, Histo
     return out;
 }
 
+}  // namespace
+
+CategoryGroups categoryGroups(const QList<SpendingDisplayEntry>& searched, HistorySort sort,
+                              const std::optional<QString>& selectedCategory, const QSet<QString>& uncounted,
+                              double pageTotal)
+{
+    return groupByCategory(searched, sort, false, selectedCategory, uncounted, pageTotal);
+}
+
 double dayNet(const QList<SpendingDisplayEntry>& entries)
 {
     double net = 0;
@@ -165,9 +236,59 @@ double dayNet(const QList<SpendingDisplayEntry>& entries)
 
 QString dayShowAllKey(const QString& dayKey) { return QStringLiteral("day:") + dayKey; }
 
-HistoryView buildHistory(const HistoryInputs& in, const SearchMatcher& matcher)
+QList<HistoryItem> historyItems(const HistoryView& view, const HistoryInputs& in)
 {
     using Kind = HistoryItem::Kind;
+    QList<HistoryItem> items;
+    if (view.grouping == HistoryGrouping::byDate) {
+        const int drawn = int(std::min<qsizetype>(view.days.size(), qsizetype(std::max(in.dayLimit, 0))));
+        for (int g = 0; g < drawn; ++g) {
+            const DayGroup& day = view.days[g];
+            items.append({Kind::dayHeading, g, -1});
+            const bool full = in.showAllIn.contains(dayShowAllKey(day.key));
+            const qsizetype rows = full ? day.entries.size() : std::min(day.entries.size(), kDayRowLimit);
+            for (int i = 0; i < rows; ++i) items.append({Kind::dayRow, g, i});
+            if (!full && day.entries.size() > kDayRowLimit) items.append({Kind::dayShowAll, g, -1});
+        }
+        if (in.dayLimit < view.days.size()) items.append({Kind::showAllDays, -1, -1});
+    } else {
+        for (int g = 0; g < view.categories.groups.size(); ++g) {
+            const CategoryGroup& group = view.categories.groups[g];
+            items.append({Kind::categoryHeader, g, -1});
+            const bool open = in.expanded.contains(group.id) || in.selectedCategory == group.id;
+            if (!open) continue;
+            const bool full = in.showAllIn.contains(group.id);
+            const qsizetype rows = full ? group.entries.size() : std::min(group.entries.size(), kCategoryRowLimit);
+            for (int i = 0; i < rows; ++i) items.append({Kind::categoryRow, g, i});
+            if (rows < group.entries.size()) items.append({Kind::categoryShowAll, g, -1});
+        }
+    }
+    if (items.isEmpty()) items.append({Kind::empty, -1, -1});
+    return items;
+}
+
+HistoryView buildHistory(const HistoryRows& rows, const HistoryInputs& in)
+{
+    HistoryView view;
+    view.grouping = in.grouping;
+    const QString query = rows.foldedQuery(in.search);
+    const QList<SpendingDisplayEntry>& sorted = rows.sorted();
+    // Filtering the sorted rows keeps the order a sort of the filtered rows would give: the sorts
+    // are stable.
+    QList<SpendingDisplayEntry> shown;
+    for (qsizetype i = 0; i < sorted.size(); ++i) {
+        if (in.grouping == HistoryGrouping::byDate && in.selectedCategory && sorted[i].category != *in.selectedCategory)
+            continue;
+        if (rows.matches(i, query)) shown.append(sorted[i]);
+    }
+    if (in.grouping == HistoryGrouping::byDate) view.days = dayGroups(shown, in.sort);
+    else view.categories = groupByCategory(shown, in.sort, true, in.selectedCategory, in.uncounted, in.total);
+    view.items = historyItems(view, in);
+    return view;
+}
+
+HistoryView buildHistory(const HistoryInputs& in, const SearchMatcher& matcher)
+{
     HistoryView view;
     view.grouping = in.grouping;
     if (in.grouping == HistoryGrouping::byDate) {
@@ -177,33 +298,13 @@ HistoryView buildHistory(const HistoryInputs& in, const SearchMatcher& matcher)
             if (matcher.matches(e)) shown.append(e);
         }
         view.days = dayGroups(sortedEntries(std::move(shown), in.sort), in.sort);
-        const int drawn = int(std::min<qsizetype>(view.days.size(), qsizetype(std::max(in.dayLimit, 0))));
-        for (int g = 0; g < drawn; ++g) {
-            const DayGroup& day = view.days[g];
-            view.items.append({Kind::dayHeading, g, -1});
-            const bool full = in.showAllIn.contains(dayShowAllKey(day.key));
-            const qsizetype rows = full ? day.entries.size() : std::min(day.entries.size(), kDayRowLimit);
-            for (int i = 0; i < rows; ++i) view.items.append({Kind::dayRow, g, i});
-            if (!full && day.entries.size() > kDayRowLimit) view.items.append({Kind::dayShowAll, g, -1});
-        }
-        if (in.dayLimit < view.days.size()) view.items.append({Kind::showAllDays, -1, -1});
     } else {
         QList<SpendingDisplayEntry> searched;
         for (const SpendingDisplayEntry& e : in.periodEntries)
             if (matcher.matches(e)) searched.append(e);
         view.categories = categoryGroups(searched, in.sort, in.selectedCategory, in.uncounted, in.total);
-        for (int g = 0; g < view.categories.groups.size(); ++g) {
-            const CategoryGroup& group = view.categories.groups[g];
-            view.items.append({Kind::categoryHeader, g, -1});
-            const bool open = in.expanded.contains(group.id) || in.selectedCategory == group.id;
-            if (!open) continue;
-            const bool full = in.showAllIn.contains(group.id);
-            const qsizetype rows = full ? group.entries.size() : std::min(group.entries.size(), kCategoryRowLimit);
-            for (int i = 0; i < rows; ++i) view.items.append({Kind::categoryRow, g, i});
-            if (rows < group.entries.size()) view.items.append({Kind::categoryShowAll, g, -1});
-        }
     }
-    if (view.items.isEmpty()) view.items.append({Kind::empty, -1, -1});
+    view.items = historyItems(view, in);
     return view;
 }
 

@@ -53,6 +53,33 @@ private:
 // The entries in the order of `sort` (stable).
 QList<SpendingDisplayEntry> sortedEntries(QList<SpendingDisplayEntry> entries, HistorySort sort);
 
+// The history's entries of one page state put in the order of `sort` once, each with the texts a
+// search reads (description, category label, subcategory, card name) lower-cased once in the app
+// language. A keystroke then narrows within them: no sort and no case mapping per keystroke.
+class HistoryRows {
+public:
+    HistoryRows() = default;
+    HistoryRows(const QList<SpendingDisplayEntry>& entries, HistorySort sort,
+                const std::function<QString(SpendingType, const QString&)>& label, QLocale locale = QLocale());
+
+    HistorySort sort() const { return m_sort; }
+    const QList<SpendingDisplayEntry>& sorted() const { return m_sorted; }
+    // The search as the rows compare it: trimmed and lower-cased like their texts.
+    QString foldedQuery(const QString& search) const;
+    // The same test as `SearchMatcher::matches` for the row at `i` of `sorted`.
+    bool matches(qsizetype i, const QString& foldedQuery) const;
+
+private:
+    HistorySort m_sort = HistorySort::dateDesc;
+    QLocale m_locale;
+    QList<SpendingDisplayEntry> m_sorted;
+    // Per row, its texts lower-cased and joined by a character no typed text holds; a row with a
+    // text outside ASCII also keeps the case-insensitive test of the original texts.
+    QList<QString> m_folded;
+    QList<bool> m_plainAscii;
+    std::function<QString(SpendingType, const QString&)> m_label;
+};
+
 struct DayGroup {
     QString key;  // the entries' date as stored
     QList<SpendingDisplayEntry> entries;
@@ -125,6 +152,11 @@ struct HistoryInputs {
     int dayLimit = kDayLimit;
 };
 HistoryView buildHistory(const HistoryInputs& in, const SearchMatcher& matcher);
+// The same from rows already sorted by `in.sort` (`in.periodEntries` is not read; `in.search` is).
+HistoryView buildHistory(const HistoryRows& rows, const HistoryInputs& in);
+// The flat list of items of a view's groups under the limits of `in` (day limit, show-all, open
+// groups): what a show-all changes, without grouping again.
+QList<HistoryItem> historyItems(const HistoryView& view, const HistoryInputs& in);
 
 // The key of a day's show-all in `showAllIn`.
 QString dayShowAllKey(const QString& dayKey);

@@ -375,6 +375,50 @@ TEST_F(TransactionsPageFigures, HistoryLimitsAndShowAll)
     EXPECT_EQ(buildHistory(in, matcher({})).items, (QList<HistoryItem>{{Kind::empty, -1, -1}}));
 }
 
+TEST_F(TransactionsPageFigures, KeptRowsGiveTheHistoryOfAFreshBuild)
+{
+    // Entries in no order, with ties of day, stamp and amount, accents, a card name and
+    // subcategories: the rows sorted and folded once must give every search, order, grouping and
+    // selection exactly what a build from the entries gives.
+    QList<SpendingDisplayEntry> entries;
+    const QString descriptions[] = {QStringLiteral("Morning coffee"), QStringLiteral("Café Batavia"), QStringLiteral("TAXI home"),
+                                    QString(), QStringLiteral("Groceries")};
+    for (int i = 0; i < 40; ++i) {
+        SpendingDisplayEntry e = row(QStringLiteral("r%1").arg(i), QStringLiteral("2025-03-%1").arg(1 + i % 7, 2, 10, QLatin1Char('0')),
+                                     double(5 + (i * 7) % 4), i % 3 == 0 ? QStringLiteral("transport") : QStringLiteral("food"));
+        if (!descriptions[i % 5].isEmpty()) e.description = descriptions[i % 5];
+        if (i % 4 == 1) e.createdAt = QStringLiteral("2025-03-01T0%1:00:00Z").arg(i % 10);
+        if (i % 6 == 2) e.subcategory = QStringLiteral("Parking");
+        if (i % 5 == 3) e.source = SpendingDisplayEntry::Source::card(QStringLiteral("BCA Everyday"), QStringLiteral("l"), QStringLiteral("t"));
+        entries.append(e);
+    }
+    const QString searches[] = {QString(), QStringLiteral("  co "), QStringLiteral("CAFÉ"), QStringLiteral("cafe"),
+                                QStringLiteral("drinks"), QStringLiteral("everyday"), QStringLiteral("park"), QStringLiteral("zzz")};
+    for (const HistorySort sort : {HistorySort::dateDesc, HistorySort::dateAsc, HistorySort::amountDesc, HistorySort::amountAsc}) {
+        const HistoryRows rows(entries, sort, label, QLocale(QLocale::English));
+        for (const HistoryGrouping grouping : {HistoryGrouping::byDate, HistoryGrouping::category})
+            for (const auto& selected : {std::optional<QString>(), std::optional(QStringLiteral("transport"))})
+                for (const QString& search : searches) {
+                    HistoryInputs in;
+                    in.periodEntries = entries;
+                    in.total = 100;
+                    in.search = search;
+                    in.selectedCategory = selected;
+                    in.grouping = grouping;
+                    in.sort = sort;
+                    in.expanded = {QStringLiteral("food")};
+                    const HistoryView fresh = buildHistory(in, matcher(search));
+                    const HistoryView kept = buildHistory(rows, in);
+                    const auto what = ::testing::Message() << "sort " << int(sort) << ", grouping " << int(grouping)
+                                                           << ", search '" << search.toStdString() << "'"
+                                                           << (selected ? ", transport" : "");
+                    EXPECT_EQ(kept.days, fresh.days) << what;
+                    EXPECT_EQ(kept.categories, fresh.categories) << what;
+                    EXPECT_EQ(kept.items, fresh.items) << what;
+                }
+    }
+}
+
 TEST_F(TransactionsPageFigures, DayNetSignsByType)
 {
     EXPECT_EQ(dayNet({row(QStringLiteral("e"), QStringLiteral("2025-03-01"), 30),
