@@ -66,8 +66,8 @@ DerivedCaches::SpendingRows DerivedCaches::spendingSlice(const std::optional<mod
                                               : QSet<QString>();
     SpendingRows kept;
     for (const model::SpendingDisplayEntry& e : source) {
-        if (slice.months && !months.contains(e.date.left(7))) continue;
-        if (slice.category && e.category != *slice.category) continue;
+        if (slice.months && !months.contains(e.date().left(7))) continue;
+        if (slice.category && e.category() != *slice.category) continue;
         if (slice.type && e.type != *slice.type) continue;
         kept.append(e);
     }
@@ -83,7 +83,7 @@ model::SpendingHeatmap DerivedCaches::spendingHeatmap(const std::optional<model:
         if (stored == key) return map;
     QList<std::pair<QString, double>> amounts;
     for (const model::SpendingDisplayEntry& e : countedSpending(document))
-        if (e.type == key.type) amounts.append({e.date, e.amount});
+        if (e.type == key.type) amounts.append({e.date(), e.amount});
     model::SpendingHeatmap map = model::SpendingHeatmap::build(amounts, key.lastMonth, key.today);
     if (m_heatmaps.size() >= kMaxHeatmaps) m_heatmaps.clear();
     m_heatmaps.append({key, map});

@@ -40,7 +40,7 @@ AppData document()
 QStringList ids(const QList<pennrook::model::SpendingDisplayEntry>& rows)
 {
     QStringList out;
-    for (const auto& r : rows) out << r.id;
+    for (const auto& r : rows) out << r.id();
     return out;
 }
 
@@ -93,6 +93,63 @@ TEST_F(SpendingCaches, BuiltOncePerDocumentAndRates)
 
     store->replaceState(std::nullopt);
     EXPECT_TRUE(store->spendingDisplay().isEmpty());
+}
+
+// Rows read their texts from the records the list was made of: a list handed out earlier (and a
+// row copied out of it) must keep reading them after a commit and a replaced document let go of them.
+TEST_F(SpendingCaches, RowsKeepTheirRecordsWhenTheDocumentMovesOn)
+{
+    // Texts made at run time, so that a record freed too early would be read through freed memory.
+    const auto text = [](const char* s, int n) { return QString::fromLatin1(s) + QString::number(n); };
+    AppData d;
+    SpendingEntry lunch = entry("x", "2025-03-02", "x", 10);
+    lunch.id = text("lunch-", 1);
+    lunch.category = text("food-", 1);
+    lunch.description = text("noodles ", 1);
+    lunch.subcategory = text("street-", 1);
+    d.spendingEntries = {lunch};
+    CreditLine card;
+    card.id = text("line-", 2);
+    card.bankName = text("Bank ", 2);
+    pennrook::model::Transaction charge;
+    charge.id = text("tx-", 2);
+    charge.date = text("2025-03-0", 3);
+    charge.createdAt = text("2025-03-03T08:00:0", 0);
+    charge.description = text("fuel ", 2);
+    charge.category = text("transport-", 2);
+    charge.amount = 40;
+    card.transactions = {charge};
+    d.creditLines = {card};
+    store->replaceState(d);
+
+    const auto rows = store->spendingDisplay();
+    ASSERT_EQ(rows.size(), 2);
+    const pennrook::model::SpendingDisplayEntry copied = rows.last();
+
+    const bool committed = run(store->commit([&](const AppData& current) -> std::optional<AppData> {
+        AppData next = current;
+        next.spendingEntries[0].description = text("changed ", 3);
+        next.creditLines[0].transactions[0].description = text("changed ", 4);
+        return next;
+    }));
+    ASSERT_TRUE(committed) << store->saveError().value_or(QString()).toStdString();
+    EXPECT_EQ(store->spendingDisplay().last().description(), text("changed ", 3));
+    store->replaceState(AppData{});
+    d = AppData{};
+    lunch = {};
+    card = {};
+    charge = {};
+    EXPECT_TRUE(store->spendingDisplay().isEmpty());
+
+    EXPECT_EQ(ids(rows), (QStringList{"card-line-2-tx-2", "lunch-1"}));
+    EXPECT_EQ(rows[0].description(), QStringLiteral("fuel 2"));
+    EXPECT_EQ(rows[0].category(), QStringLiteral("transport-2"));
+    EXPECT_EQ(rows[0].createdAt(), QStringLiteral("2025-03-03T08:00:00"));
+    EXPECT_EQ(rows[0].source().name, QStringLiteral("Bank 2"));
+    EXPECT_EQ(copied.id(), QStringLiteral("lunch-1"));
+    EXPECT_EQ(copied.description(), QStringLiteral("noodles 1"));
+    EXPECT_EQ(copied.subcategory(), QStringLiteral("street-1"));
+    EXPECT_EQ(copied.date(), QStringLiteral("2025-03-02"));
 }
 
 TEST_F(SpendingCaches, SlicesFilterInListOrder)

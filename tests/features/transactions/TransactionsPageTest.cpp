@@ -92,7 +92,7 @@ protected:
     {
         auto* m = page->historyModel();
         for (int r = 0; r < m->rowCount(); ++r)
-            if (const auto* e = m->entry(r); e && e->id == id) return *e;
+            if (const auto* e = m->entry(r); e && e->id() == id) return *e;
         throw std::runtime_error("no such row");
     }
     void TearDown() override
