@@ -2,6 +2,7 @@
 
 #include "settings/SessionList.h"
 #include "settings/SettingsRowList.h"
+#include "platform/Graphemes.h"
 
 #include "server/Account.h"
 #include "server/SessionStore.h"
@@ -11,8 +12,9 @@
 #include "ui/entry/EntryHints.h"
 #include "ui/entry/EntryRows.h"
 #include "ui/locale/Localize.h"
+#include "ui/layout/RetiredItems.h"
+#include "platform/Graphemes.h"
 
-#include <QtCore/QTextBoundaryFinder>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QProgressBar>
@@ -33,14 +35,6 @@ QString trimSpacesAndTabs(const QString& text)
     while (start < end && blank(text.at(start))) ++start;
     while (end > start && blank(text.at(end - 1))) --end;
     return text.mid(start, end - start);
-}
-
-qsizetype characterCount(const QString& text)
-{
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    qsizetype count = 0;
-    while (finder.toNextBoundary() != -1) ++count;
-    return count;
 }
 
 QString filterCode(const QString& text)
@@ -215,7 +209,7 @@ bool EditProfileSheet::canSave() const
 {
     if (!usernameChanged() && !emailChanged()) return false;
     if (usernameChanged()) {
-        const qsizetype length = characterCount(normalised(m_username->text()));
+        const qsizetype length = platform::characterCount(normalised(m_username->text()));
         if (length < 3 || length > 20) return false;
     }
     if (emailChanged()) {
@@ -227,7 +221,7 @@ bool EditProfileSheet::canSave() const
 
 bool EditProfileSheet::canConfirm() const
 {
-    return characterCount(m_oldCode->text()) == 6 && characterCount(m_newCode->text()) == 6 && !m_isConfirming;
+    return platform::characterCount(m_oldCode->text()) == 6 && platform::characterCount(m_newCode->text()) == 6 && !m_isConfirming;
 }
 
 void EditProfileSheet::refresh()
@@ -389,7 +383,7 @@ bool ChangePasswordSheet::mismatch() const
 
 bool ChangePasswordSheet::canSave() const
 {
-    return !m_current->text().isEmpty() && characterCount(m_new->text()) >= 8 && m_new->text() == m_confirm->text();
+    return !m_current->text().isEmpty() && platform::characterCount(m_new->text()) >= 8 && m_new->text() == m_confirm->text();
 }
 
 void ChangePasswordSheet::refresh()
@@ -518,14 +512,7 @@ QCoro::Task<> ActiveSessionsSheet::signOut(app::AccountSession session)
 void ActiveSessionsSheet::refresh()
 {
     auto* column = static_cast<QVBoxLayout*>(m_content->layout());
-    while (QLayoutItem* item = column->takeAt(0)) {
-        if (QWidget* old = item->widget(); old && old != m_list) {
-            // Out of sight at once: it is deleted only when the event loop comes round.
-            old->hide();
-            old->deleteLater();
-        }
-        delete item;
-    }
+    ui::retireLayoutItems(column, ui::RetiredWidgets::stayChildren, m_list);
     m_list->hide();
     if (m_isLoading) {
         auto* busy = new QProgressBar;

@@ -21,6 +21,7 @@
 #include "ui/entry/EntryFields.h"
 #include "ui/locale/AmountDisplayStore.h"
 #include "ui/locale/Localize.h"
+#include "ui/layout/RetiredItems.h"
 
 #include <QtGui/QPainter>
 #include <QtWidgets/QHBoxLayout>
@@ -314,13 +315,7 @@ bool CurrencySettings::showsMainSection() const
 void CurrencySettings::refresh()
 {
     auto* column = static_cast<QVBoxLayout*>(m_body->layout());
-    while (QLayoutItem* item = column->takeAt(0)) {
-        if (QWidget* w = item->widget()) {
-            w->hide();
-            w->deleteLater();
-        }
-        delete item;
-    }
+    ui::retireLayoutItems(column);
     const QStringList yours = yourCurrencies();
     if (m_error) {
         auto* error = new SettingsText(localize(*m_error), 13, FontWeight::regular, T::negative(), true);

@@ -138,9 +138,9 @@ class SettingsRow : public QWidget {
     Q_OBJECT
 public:
     struct Options {
-        QString title;
-        std::optional<QString> subtitle;
-        std::optional<QString> icon;
+        QString title = {};
+        std::optional<QString> subtitle = {};
+        std::optional<QString> icon = {};
         ui::AdaptiveColor color = ui::DesignTokens::inkTertiary();
         ui::AdaptiveColor titleColor = ui::DesignTokens::inkPrimary();
         QWidget* leading = nullptr;

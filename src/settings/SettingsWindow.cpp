@@ -26,6 +26,7 @@
 #include "ui/locale/LanguageStore.h"
 #include "ui/locale/Localize.h"
 #include "ui/locale/TextSizeStore.h"
+#include "ui/layout/RetiredItems.h"
 
 #include <QtCore/QTimer>
 #include <QtGui/QPainter>
@@ -78,10 +79,7 @@ SettingsSidebar::SettingsSidebar(QWidget* parent) : QWidget(parent), m_column(ne
 
 void SettingsSidebar::show(const QList<QList<SettingsSection>>& groups, SettingsSection selection)
 {
-    while (QLayoutItem* item = m_column->takeAt(0)) {
-        if (item->widget()) item->widget()->deleteLater();
-        delete item;
-    }
+    ui::retireLayoutItems(m_column);
     for (qsizetype g = 0; g < groups.size(); ++g) {
         if (g > 0) m_column->addSpacing(10);
         for (SettingsSection section : groups[g]) {

@@ -13,7 +13,7 @@ void DerivedCaches::documentChanged(const Changes& changes, const std::optional<
     }
     // The spending list follows the records it is made of; what is derived from it follows the
     // list and the user's excluded categories.
-    if (!document || changes.creditLines || changes.spendingEntries) m_spending.reset();
+    if (!document || changes.creditLines || changes.spendingEntries) dropSpendingList();
     if (!document || !m_spending || changes.excludedCategories) clearSpendingDerivatives();
     // Row caches keep only mortgages that still exist.
     if (!document) {
@@ -30,13 +30,20 @@ void DerivedCaches::exchangeRatesChanged()
     // Only the figures valued in the base currency at today's rates depend on them: the card
     // figures and every spending figure (re-valued at today's rate of the main currency).
     m_figures.reset();
-    m_spending.reset();
+    dropSpendingList();
     clearSpendingDerivatives();
+}
+
+void DerivedCaches::dropSpendingList()
+{
+    m_spending.reset();
+    m_spendingMonths.reset();
 }
 
 void DerivedCaches::clearSpendingDerivatives()
 {
     m_countedSpending.reset();
+    m_countedMonths.reset();
     m_spendingSlices.clear();
     m_heatmaps.clear();
 }
@@ -62,18 +69,31 @@ DerivedCaches::SpendingRows DerivedCaches::spendingSlice(const std::optional<mod
     const SpendingRows source = slice.counted ? countedSpending(document) : spendingDisplay(document);
     for (const auto& [key, rows] : std::as_const(m_spendingSlices))
         if (key == slice) return rows;
-    const QSet<QString> months = slice.months ? QSet<QString>(slice.months->cbegin(), slice.months->cend())
-                                              : QSet<QString>();
+    auto keeps = [&slice](const model::SpendingDisplayEntry& e) {
+        return (!slice.category || e.category() == *slice.category) && (!slice.type || e.type == *slice.type);
+    };
     SpendingRows kept;
-    for (const model::SpendingDisplayEntry& e : source) {
-        if (slice.months && !months.contains(e.date().left(7))) continue;
-        if (slice.category && e.category() != *slice.category) continue;
-        if (slice.type && e.type != *slice.type) continue;
-        kept.append(e);
+    if (slice.months && document) {
+        // Only the rows of the asked months are read, in list order.
+        const QList<SpendingMonthIndex::Run> runs = monthIndex(slice.counted, source).runs(*slice.months);
+        if (!slice.category && !slice.type) kept.reserve(SpendingMonthIndex::rowCount(runs));
+        for (const auto& [first, end] : runs)
+            for (qsizetype i = first; i < end; ++i)
+                if (keeps(source[i])) kept.append(source[i]);
+    } else if (!slice.months) {
+        for (const model::SpendingDisplayEntry& e : source)
+            if (keeps(e)) kept.append(e);
     }
     if (m_spendingSlices.size() >= kMaxSpendingSlices) m_spendingSlices.clear();
     m_spendingSlices.append({slice, kept});
     return kept;
+}
+
+const SpendingMonthIndex& DerivedCaches::monthIndex(bool counted, const SpendingRows& source)
+{
+    std::optional<SpendingMonthIndex>& index = counted ? m_countedMonths : m_spendingMonths;
+    if (!index) index.emplace(source);
+    return *index;
 }
 
 model::SpendingHeatmap DerivedCaches::spendingHeatmap(const std::optional<model::AppData>& document,

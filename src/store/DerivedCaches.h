@@ -7,6 +7,7 @@
 #include "model/CreditLineFigures.h"
 #include "model/spending/SpendingDisplay.h"
 #include "model/spending/SpendingHeatmap.h"
+#include "store/SpendingMonthIndex.h"
 
 #include <QtCore/QHash>
 #include <QtCore/QList>
@@ -96,8 +97,13 @@ private:
     QHash<QString, MortgageEntry> m_mortgageRows;
 
     void clearSpendingDerivatives();
+    void dropSpendingList();
+    // The month index of a slice's source list, built on its first slice by months.
+    const SpendingMonthIndex& monthIndex(bool counted, const SpendingRows& source);
     std::optional<SpendingRows> m_spending;
     std::optional<SpendingRows> m_countedSpending;
+    std::optional<SpendingMonthIndex> m_spendingMonths;  // of m_spending
+    std::optional<SpendingMonthIndex> m_countedMonths;   // of m_countedSpending
     QList<std::pair<SpendingSlice, SpendingRows>> m_spendingSlices;
     QList<std::pair<HeatmapKey, model::SpendingHeatmap>> m_heatmaps;
 };

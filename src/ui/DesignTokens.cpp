@@ -118,16 +118,17 @@ const Tokens& tokens()
     return t;
 }
 
-// A critically-near spring (damping fraction 0.85, response 0.5 s) as progress over time: the
-// curve overshoots a little and settles. Sampled over the spring's settling time.
-constexpr double kSpringResponse = 0.5;
+// A critically-near spring (damping fraction 0.85) of a given response as progress over time: the
+// curve overshoots a little and settles. Sampled over the spring's settling time, 1.4 responses.
 constexpr double kSpringDamping = 0.85;
 constexpr int kSpringDurationMs = 700;
+constexpr int kQuickSpringDurationMs = 420;
 
+template <int responseMs, int durationMs>
 qreal springProgress(qreal progress)
 {
-    const double t = progress * kSpringDurationMs / 1000.0;
-    const double omega = 2 * M_PI / kSpringResponse;
+    const double t = progress * durationMs / 1000.0;
+    const double omega = 2 * M_PI / (responseMs / 1000.0);
     const double zeta = kSpringDamping;
     const double omegaD = omega * std::sqrt(1 - zeta * zeta);
     const double envelope = std::exp(-zeta * omega * t);
@@ -194,8 +195,18 @@ const MotionToken& softSpring()
 {
     static const MotionToken token = [] {
         QEasingCurve curve;
-        curve.setCustomType(&springProgress);
+        curve.setCustomType(&springProgress<500, kSpringDurationMs>);
         return MotionToken{curve, kSpringDurationMs};
+    }();
+    return token;
+}
+
+const MotionToken& quickSpring()
+{
+    static const MotionToken token = [] {
+        QEasingCurve curve;
+        curve.setCustomType(&springProgress<300, kQuickSpringDurationMs>);
+        return MotionToken{curve, kQuickSpringDurationMs};
     }();
     return token;
 }

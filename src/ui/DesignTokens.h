@@ -88,6 +88,8 @@ const MotionToken& quickEase();
 const MotionToken& smoothCurve();
 // A spring with a response of 0.5 s and a damping fraction of 0.85, as a settling curve.
 const MotionToken& softSpring();
+// A spring with a response of 0.3 s and a damping fraction of 0.85: a paged view settling on a page.
+const MotionToken& quickSpring();
 // Ease-out, 0.3 s: rolling figures.
 const MotionToken& numericRoll();
 // Ease-out, 0.18 s: a chart's marks fading to and from their dimmed state as the selection moves.
@@ -117,6 +119,13 @@ inline constexpr double edgeInset = 0.25;   // the hairline sits just inside the
 inline constexpr double circleSymbolScale = 0.42;  // a glass circle's symbol, of its diameter
 }  // namespace glass
 
+// A button of its own on glass: a leading symbol and a title in a glass capsule.
+namespace glassButton {
+inline constexpr double sidePadding = 12;
+inline constexpr double fontSize = 13.5;
+inline constexpr double symbolSpacing = 6;
+}  // namespace glassButton
+
 // The icon buttons inside a glass capsule.
 namespace capsuleIconButton {
 inline constexpr double side = 30;
@@ -144,6 +153,29 @@ inline constexpr double chipSidePadding = 10;
 inline constexpr double chipHeight = 26;
 inline constexpr double menuGap = 4;  // between the button and the menu it opens
 }  // namespace pullDown
+
+// A chip showing a filter in force: its text and a small cross in the filter's colour, on a faint
+// capsule of that colour.
+namespace filterChip {
+inline constexpr double height = 26;
+inline constexpr double sidePadding = 10;
+inline constexpr double spacing = 5;
+inline constexpr double fontSize = 13.5;
+inline constexpr double crossSize = 9;
+inline constexpr double fillOpacity = 0.14;
+}  // namespace filterChip
+
+// A search field on a capsule: the magnifier, the text and, while something is typed, a clear button.
+namespace searchCapsule {
+inline constexpr double height = 34;
+inline constexpr double sidePadding = 12;
+inline constexpr double spacing = 7;
+inline constexpr double fontSize = 13.5;
+inline constexpr double symbolSize = 12.5;
+inline constexpr double clearSymbolSize = 12;
+inline constexpr double minimumWidth = 130;
+inline constexpr double maximumWidth = 210;
+}  // namespace searchCapsule
 
 // The pages' capsule action buttons, regular and small.
 namespace capsuleButton {
@@ -197,6 +229,7 @@ inline constexpr double height = 40;
 inline constexpr double sidePadding = 16;
 inline constexpr double fontSize = 14.5;
 inline constexpr double idealWidth = 240;
+inline constexpr double warningOutlineWidth = 1.5;  // the amber ring while a name is needed
 }  // namespace nameField
 
 // The rounded cards of a form and their rows.

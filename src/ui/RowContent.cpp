@@ -9,6 +9,7 @@ namespace pennrook::ui {
 double RowPiece::naturalWidth() const
 {
     if (kind == Kind::symbol) return symbolBoxSize(scaledSize(size));
+    if (kind == Kind::picture) return pictureSize.width();
     return paint::textWidth(kitFont(size, weight), content);
 }
 
@@ -30,9 +31,16 @@ void paintRowContent(QPainter& painter, const QRectF& rect, const QList<RowPiece
         if (p.yields) w = std::max(0.0, w - overflow);
         QRectF box(rect.left() + x, rect.top(), w, rect.height());
         if (ctx.rightToLeft()) box.moveRight(rect.right() - x);
-        if (p.kind == RowPiece::Kind::symbol)
+        if (p.kind == RowPiece::Kind::symbol) {
             paintSymbolForDirection(painter, box, p.content, scaledSize(p.size), p.weight, p.color, ctx.direction);
-        else
+        } else if (p.kind == RowPiece::Kind::picture) {
+            if (p.paintPicture) {
+                const QRectF picture(box.left(), box.center().y() - p.pictureSize.height() / 2, w, p.pictureSize.height());
+                painter.save();
+                p.paintPicture(painter, picture);
+                painter.restore();
+            }
+        } else
             paint::drawTextLine(painter, box, p.content, kitFont(p.size, p.weight), p.color,
                                 Qt::AlignLeading | Qt::AlignVCenter, p.minimumScale);
         x += w + spacing;

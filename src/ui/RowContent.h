@@ -3,12 +3,16 @@
 #include "ui/KitPainter.h"
 
 #include <QtCore/QList>
+#include <QtCore/QSizeF>
+
+#include <functional>
 
 namespace pennrook::ui {
 
-// One piece of a chip's or token's single row: a symbol or a text at a design size and weight.
+// One piece of a chip's or token's single row: a symbol or a text at a design size and weight, or
+// a small picture the caller paints (a card's face) in a box of a fixed size.
 struct RowPiece {
-    enum class Kind { symbol, text };
+    enum class Kind { symbol, text, picture };
     Kind kind = Kind::text;
     QString content;
     double size = 14.5;
@@ -17,6 +21,8 @@ struct RowPiece {
     // The one text that gives up room (shrinks, then is elided) when the row is too narrow.
     bool yields = false;
     double minimumScale = 1.0;
+    QSizeF pictureSize = {};
+    std::function<void(QPainter&, const QRectF&)> paintPicture = {};
 
     double naturalWidth() const;
 };

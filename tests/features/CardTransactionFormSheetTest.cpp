@@ -137,6 +137,28 @@ TEST_F(CardTransactionFormSheetTest, AChargeWithItsFeeAndAFriendsShare)
     EXPECT_TRUE(QTest::qWaitFor([&] { return stored(QStringLiteral("visa")).transactions.isEmpty(); }, 15000));
 }
 
+// The description field is ringed in amber exactly while an amount is typed and no description.
+TEST_F(CardTransactionFormSheetTest, TheDescriptionIsRingedOnlyWhileAnAmountWaitsForIt)
+{
+    put({card("visa", CreditLineType::creditCard)});
+    auto sheet = open(QStringLiteral("visa"));
+    auto* name = sheet->findChild<ui::EntryNameField*>(QStringLiteral("descriptionField"));
+    ASSERT_TRUE(name);
+    struct Case {
+        const char* amount;
+        const char* description;
+        bool ringed;
+    };
+    const Case cases[] = {{"", "", false},          {"0", "", false},       {"100,000", "", true},
+                          {"100,000", " \t ", true}, {"100,000", "Dinner", false}, {"abc", "", false}};
+    for (const Case& c : cases) {
+        sheet->setAmountText(QString::fromUtf8(c.amount));
+        name->field()->setText(QString::fromUtf8(c.description));  // typed into the field itself
+        EXPECT_EQ(name->hasWarningOutline(), c.ringed) << c.amount << " / \"" << c.description << '"';
+        EXPECT_EQ(!sheet->warningText().isEmpty(), c.ringed) << c.amount;
+    }
+}
+
 // 100 dollars at 16,000 follow onto the card until the bill's own figure is typed.
 TEST_F(CardTransactionFormSheetTest, AForeignChargeShowsTheRateItImplies)
 {

@@ -3,11 +3,14 @@
 #include "features/cards/CardArtGallerySheet.h"
 #include "features/cards/CardFace.h"
 #include "features/cards/CardFormSheet.h"
+#include "features/cards/PayEarlySheet.h"
 #include "features/cards/WalletControls.h"
 #include "model/cards/CardArtGallery.h"
 #include "platform/AccountGeneration.h"
+#include "platform/UserDefaults.h"
 #include "support/FakeHttpServer.h"
 #include "ui/controls/GlassControls.h"
+#include "ui/entry/EntryChips.h"
 #include "ui/entry/EntryReveal.h"
 #include "ui/entry/EntryRows.h"
 #include "ui/locale/AmountDisplayStore.h"
@@ -183,6 +186,42 @@ TEST(CardFaceView, APictureInMemoryShowsOnTheFirstFrame)
     line.imageUrl = QStringLiteral("https://api.pennrook.test/never.png");
     face.setLine(line);
     EXPECT_FALSE(face.shownPicture());  // the old picture goes at once
+}
+
+// The pay-early sheet's "Pay from" token: the bank icon for an account not tracked; for a debit
+// card its face, whose picture is decoded off the GUI thread while the gradient stands in.
+TEST(PayEarlySheet, TheChosenDebitCardsPictureArrivesWithoutWaiting)
+{
+    Unbound app;
+    QTemporaryDir folder;
+    app::CardArtCache cache(cacheSettings(folder.path(), kServer));
+    QImage image(52, 34, QImage::Format_RGB32);
+    image.fill(Qt::darkGreen);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+
+    model::CreditLine visa;
+    visa.id = QStringLiteral("visa");
+    visa.type = model::CreditLineType::creditCard;
+    model::CreditLine bank;
+    bank.id = QStringLiteral("bank");
+    bank.type = model::CreditLineType::debitCard;
+    bank.bankName = QStringLiteral("Harbor Bank");
+    bank.imageUrl = QStringLiteral("data:image/png;base64,") + QString::fromLatin1(png.toBase64());
+    platform::UserDefaults::standard().remove(features::PayEarlySheet::sourceKey(visa.id));
+    features::CurrencyViewContext context;
+    context.model = &app.model;
+    features::PayEarlySheet sheet(context, visa, 250'000, 0, 0, {bank});
+    sheet.facePictures()->setCache(&cache);
+    EXPECT_EQ(sheet.sourceToken()->title(), QStringLiteral("Other account"));
+    EXPECT_FALSE(sheet.showsSourceFace());
+
+    sheet.setSource(bank.id);
+    EXPECT_EQ(sheet.sourceToken()->title(), QStringLiteral("Harbor Bank"));
+    EXPECT_FALSE(sheet.showsSourceFace());  // asked for, not decoded yet: nothing waited for it
+    EXPECT_TRUE(QTest::qWaitFor([&] { return sheet.showsSourceFace(); }, 15000));
 }
 
 TEST(CardFormSheet, PictureChoiceSwatchesChipsAndTypeRows)

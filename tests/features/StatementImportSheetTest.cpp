@@ -1,5 +1,6 @@
 #include "features/cards/StatementImportSheet.h"
 #include "ui/locale/LanguageStore.h"
+#include "ui/locale/Localize.h"
 
 #include <QtCore/QScopeGuard>
 #include <QtTest/QTest>
@@ -62,3 +63,36 @@ TEST(StatementImportSheet, ReadsAPdfOrPastedTextIntoRows)
     ASSERT_EQ(sheet.rows().size(), 1);
     EXPECT_EQ(sheet.rows().first().amount, 58'000);
 }
+
+// The panel around the button is the button too: a click on it, or Return or Space once it has
+// the focus, opens the same chooser; without a reader it offers nothing.
+TEST(StatementImportSheet, TheChooseFilePanelOpensTheChooserLikeItsButton)
+{
+    locale::LanguageStore::shared().setLanguage(locale::AppLanguage::en);
+    {
+        StatementImportSheet unreadable(visa());
+        QTest::mouseClick(unreadable.dropZone(), Qt::LeftButton);
+        EXPECT_FALSE(unreadable.fileChooser());
+    }
+    const auto restore = qScopeGuard([] { StatementImportSheet::readers() = {}; });
+    StatementImportSheet::readers() = {rowsOf, rowsOf};
+    for (const auto key : {Qt::Key(0), Qt::Key_Return, Qt::Key_Space}) {
+        StatementImportSheet sheet(visa());
+        sheet.show();
+        QWidget* zone = sheet.dropZone();
+        EXPECT_EQ(zone->focusPolicy(), Qt::TabFocus);
+        if (key == 0) {
+            QTest::mouseClick(zone, Qt::LeftButton, {}, zone->rect().topLeft() + QPoint(30, 12));
+        } else {
+            zone->setFocus();
+            QTest::keyClick(zone, key);
+        }
+        ASSERT_TRUE(sheet.fileChooser()) << key;
+        EXPECT_EQ(sheet.fileChooser()->windowTitle(), locale::localize(u"cards.importChooseFile"));
+        QWidget* first = sheet.fileChooser();
+        QTest::mouseClick(zone, Qt::LeftButton, {}, zone->rect().topLeft() + QPoint(30, 12));
+        EXPECT_EQ(sheet.fileChooser(), first);  // one chooser at a time
+        sheet.fileChooser()->close();
+    }
+}
+

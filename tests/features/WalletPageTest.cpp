@@ -1,8 +1,10 @@
 // The wallet pages: which lines each page shows and in which state, the current card, requests to
-// show a card, the grid's detail sheet and the spotlight's carousel.
+// show a card, the grid's detail sheet and the spotlight's carousel; the motion of their amounts,
+// selection and stats, and the by-bank grid built as it scrolls into view.
 
 #include "app/AppModel.h"
 #include "features/cards/CardInspector.h"
+#include "features/cards/WalletAmount.h"
 #include "features/cards/WalletCards.h"
 #include "features/cards/WalletGrid.h"
 #include "features/cards/WalletPage.h"
@@ -18,14 +20,18 @@
 #include "store/AppDataStore.h"
 #include "support/TempHome.h"
 #include "ui/controls/GlassControls.h"
+#include "ui/locale/AmountDisplayStore.h"
 #include "ui/locale/LanguageStore.h"
 
 #include <QtCore/QTemporaryDir>
+#include <QtCore/QVariantAnimation>
 #include <QtWidgets/QScrollArea>
 #include <QtWidgets/QScrollBar>
 #include <QtTest/QTest>
 
 #include <gtest/gtest.h>
+
+#include <limits>
 
 using namespace pennrook;
 using features::WalletPage;
@@ -269,4 +275,229 @@ TEST_F(WalletPages, TheCarouselStepsWithTheKeyboardAndAdoptsWhereADragComesToRes
     carousel->settleAfterGesture();
     settle();
     EXPECT_EQ(credit->selectedLine()->id, QStringLiteral("a"));
+}
+
+// ---- motion
+
+namespace {
+
+struct ReduceMotion {
+    explicit ReduceMotion(bool on) { locale::AmountDisplayStore::shared().setReduceMotion(on); }
+    ~ReduceMotion() { locale::AmountDisplayStore::shared().setReduceMotion(false); }
+};
+
+// Moves an animation to its end, as its timer would.
+void finish(QVariantAnimation* animation) { animation->setCurrentTime(animation->totalDuration()); }
+
+}  // namespace
+
+// An amount rolls only between two finite amounts, shown, with motion; otherwise the new text is
+// there at once. A roll ends on the exact new text and leaves nothing running.
+TEST(WalletAmountText, RollsBetweenFiniteAmountsOnScreenAndOtherwiseShowsAtOnce)
+{
+    // What an amount reads: six bullets while masked, whatever the value; a dash for what is not a
+    // number, also in a card's own currency.
+    const double inf = std::numeric_limits<double>::infinity();
+    CreditLine dollars = card("usd", CreditLineType::creditCard);
+    dollars.currency = QStringLiteral("USD");
+    EXPECT_EQ(features::walletAmountText(std::numeric_limits<double>::quiet_NaN(), true), QStringLiteral("••••••"));
+    EXPECT_EQ(features::walletAmountText(inf, false, &dollars), QStringLiteral("—"));
+    EXPECT_EQ(features::walletAmountText(-inf, false), QStringLiteral("—"));
+
+    QWidget shown;
+    shown.show();
+    QWidget notShown;
+    struct Case {
+        const char* name;
+        QWidget* view;
+        double from;
+        double to;
+        bool hidden;
+        bool reduceMotion;
+        bool rolls;
+    };
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const Case cases[] = {
+        {"finite to finite", &shown, 1'250'000, 1'750'000, false, false, true},
+        {"reduced motion", &shown, 1'250'000, 1'750'000, false, true, false},
+        {"masked", &shown, 1'250'000, 1'750'000, true, false, false},
+        {"view not on screen", &notShown, 1'250'000, 1'750'000, false, false, false},
+        {"to no number", &shown, 1'250'000, nan, false, false, false},
+        {"from infinity", &shown, inf, 1'750'000, false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ReduceMotion motion(c.reduceMotion);
+        features::WalletAmount amount(c.view);
+        amount.setValue(c.from);
+        EXPECT_FALSE(amount.isRolling());  // nothing to roll from
+        amount.setValue(c.to, c.hidden);
+        const QString expected = features::walletAmountText(c.to, c.hidden);
+        EXPECT_EQ(amount.text(), expected);  // the text changes at once either way
+        EXPECT_EQ(amount.isRolling(), c.rolls);
+        if (!c.rolls) continue;
+        EXPECT_EQ(amount.timeline()->duration(), 180);
+        amount.timeline()->setCurrentTime(90);
+        EXPECT_TRUE(amount.isRolling());
+        finish(amount.timeline());
+        EXPECT_FALSE(amount.isRolling());
+        EXPECT_EQ(amount.timeline()->state(), QAbstractAnimation::Stopped);
+        EXPECT_EQ(amount.text(), expected);
+    }
+}
+
+// The page builds its body afresh on every change: a changed total still rolls from the figure that
+// was on screen, and only when motion is allowed.
+TEST_F(WalletPages, ChangedFiguresRollOnTheStatsAndTheCards)
+{
+    show(QList<CreditLine>{card("visa", CreditLineType::creditCard, 2)});
+    WalletPage* credit = page(WalletKind::credit);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(credit));
+    const auto totalAmount = [&] {
+        auto* row = credit->statsTile()->findChild<features::WalletSummaryRow*>(QStringLiteral("totalRow"));
+        return row ? row->amount() : nullptr;
+    };
+    ASSERT_TRUE(totalAmount());
+    EXPECT_FALSE(totalAmount()->isRolling());  // first shown: nothing rolls
+    const QString before = totalAmount()->text();
+
+    model::AppData doc = *model->store()->state();
+    doc.creditLines[0].totalLimit = 25'000'000;
+    model->store()->replaceState(doc);
+    ASSERT_TRUE(totalAmount());
+    EXPECT_NE(totalAmount()->text(), before);
+    EXPECT_TRUE(totalAmount()->isRolling());
+    auto* tile = credit->findChild<features::WalletCardTile*>(QStringLiteral("wallet-card-visa"));
+    ASSERT_TRUE(tile && tile->amount());
+    EXPECT_TRUE(tile->amount()->isRolling());
+    const QString after = totalAmount()->text();
+    finish(totalAmount()->timeline());
+    EXPECT_FALSE(totalAmount()->isRolling());
+    EXPECT_EQ(totalAmount()->text(), after);
+
+    // Redrawn for another reason: the same figure does not roll again.
+    credit->select(QStringLiteral("visa"));
+    EXPECT_FALSE(totalAmount()->isRolling());
+
+    ReduceMotion reduced(true);
+    doc.creditLines[0].totalLimit = 40'000'000;
+    model->store()->replaceState(doc);
+    EXPECT_FALSE(totalAmount()->isRolling());
+    EXPECT_EQ(totalAmount()->text(), features::walletAmountText(40'000'000, false));
+}
+
+// Choosing another card: the spotlight's dots and list blend over (ease-out, 0.18 s) while the
+// carousel springs to the card; with reduced motion both are there at once.
+TEST_F(WalletPages, TheSpotlightBlendsToANewCardUnlessMotionIsReduced)
+{
+    platform::UserDefaults::standard().setString(model::wallet::WalletPreferences::kStyleKey, QStringLiteral("spotlight"));
+    show(QList<CreditLine>{card("a", CreditLineType::creditCard, 3), card("b", CreditLineType::creditCard, 2),
+                           card("c", CreditLineType::creditCard, 1)});
+    WalletPage* credit = page(WalletKind::credit);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(credit));
+    features::SpotlightCardStack* spotlight = credit->cardStack()->spotlight();
+    features::SpotlightCarousel* carousel = spotlight->carousel();
+    const auto dotWidth = [&](const char* id) {
+        auto* dot = spotlight->findChild<QWidget*>(QStringLiteral("dot-") + QLatin1String(id));
+        return dot ? dot->width() : -1;
+    };
+    const auto offset = [&] { return carousel->scrollArea()->horizontalScrollBar()->value(); };
+
+    credit->select(QStringLiteral("b"));
+    QVariantAnimation* blend = spotlight->selectionBlend();
+    ASSERT_EQ(blend->state(), QAbstractAnimation::Running);
+    EXPECT_EQ(blend->duration(), 180);
+    EXPECT_EQ(carousel->glide()->state(), QAbstractAnimation::Running);
+    EXPECT_EQ(credit->selectedLine()->id, QStringLiteral("b"));  // the state is already there
+    EXPECT_DOUBLE_EQ(spotlight->emphasis(QStringLiteral("a")) + spotlight->emphasis(QStringLiteral("b")), 1.0);
+    finish(blend);
+    finish(carousel->glide());
+    EXPECT_EQ(dotWidth("b"), 14);
+    EXPECT_EQ(dotWidth("a"), 6);
+    EXPECT_EQ(offset(), carousel->width());
+    EXPECT_EQ(blend->state(), QAbstractAnimation::Stopped);
+    EXPECT_EQ(carousel->glide()->state(), QAbstractAnimation::Stopped);
+
+    // Motion reduced while both move: they jump to where they were going.
+    credit->select(QStringLiteral("c"));
+    ASSERT_EQ(blend->state(), QAbstractAnimation::Running);
+    ReduceMotion reduced(true);
+    EXPECT_EQ(blend->state(), QAbstractAnimation::Stopped);
+    EXPECT_EQ(carousel->glide()->state(), QAbstractAnimation::Stopped);
+    EXPECT_EQ(dotWidth("c"), 14);
+    EXPECT_EQ(dotWidth("b"), 6);
+    EXPECT_EQ(offset(), 2 * carousel->width());
+
+    credit->select(QStringLiteral("a"));
+    EXPECT_EQ(spotlight->selectionBlend()->state(), QAbstractAnimation::Stopped);
+    EXPECT_EQ(carousel->glide()->state(), QAbstractAnimation::Stopped);
+    EXPECT_EQ(dotWidth("a"), 14);
+    EXPECT_EQ(dotWidth("c"), 6);
+    EXPECT_EQ(offset(), 0);
+}
+
+// Hiding the stats sends the tile up and out and showing them brings it down, with a spring; the
+// preference changes at once, and with reduced motion the tile simply goes and comes.
+TEST_F(WalletPages, TheStatsTileComesAndGoesWithASpringUnlessMotionIsReduced)
+{
+    show(QList<CreditLine>{card("visa", CreditLineType::creditCard, 2)});
+    WalletPage* credit = page(WalletKind::credit);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(credit));
+
+    credit->statsTile()->hideButton()->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return credit->preferences().statsHidden; }, 5000));
+    QPointer<features::WalletStatsTransition> leaving = credit->statsTransition();
+    ASSERT_TRUE(leaving);
+    EXPECT_FALSE(leaving->isEntering());
+    EXPECT_EQ(credit->statsTile(), nullptr);
+    ASSERT_TRUE(credit->showStatsRow());
+    finish(leaving->timeline());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !leaving; }, 5000));  // gone once it is out
+
+    credit->showStatsRow()->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !credit->preferences().statsHidden; }, 5000));
+    features::WalletStatsTransition* entering = credit->statsTransition();
+    ASSERT_TRUE(entering && entering->isEntering());
+    EXPECT_EQ(entering->content(), credit->statsTile());
+    EXPECT_EQ(entering->timeline()->state(), QAbstractAnimation::Running);
+    finish(entering->timeline());
+    EXPECT_EQ(entering->timeline()->state(), QAbstractAnimation::Stopped);
+    EXPECT_EQ(entering->graphicsEffect(), nullptr);
+    EXPECT_EQ(entering->sizeHint().height(), credit->statsTile()->sizeHint().height());
+
+    ReduceMotion reduced(true);
+    credit->statsTile()->hideButton()->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return credit->preferences().statsHidden; }, 5000));
+    EXPECT_EQ(credit->statsTransition(), nullptr);
+    credit->showStatsRow()->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !credit->preferences().statsHidden; }, 5000));
+    EXPECT_EQ(credit->statsTransition(), nullptr);
+    ASSERT_TRUE(credit->statsTile());
+}
+
+// The by-bank grid lays out places for its small cards and builds a card only when its place
+// scrolls into view.
+TEST_F(WalletPages, TheByBankGridBuildsItsCardsAsTheyScrollIntoView)
+{
+    platform::UserDefaults::standard().setString(model::wallet::WalletPreferences::kStyleKey, QStringLiteral("byBank"));
+    QList<CreditLine> lines;
+    for (int i = 0; i < 30; ++i) {
+        CreditLine l = card(QStringLiteral("card%1").arg(i, 2, 10, QLatin1Char('0')).toLatin1().constData(),
+                            CreditLineType::creditCard);
+        l.bankName = QStringLiteral("Bank %1").arg(i, 2, 10, QLatin1Char('0'));  // one bank each: a tall stack
+        lines.append(l);
+    }
+    show(lines);
+    WalletPage* credit = page(WalletKind::credit);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(credit));
+    const auto built = [&](const char* id) { return credit->findChild<QWidget*>(QLatin1String("wallet-card-") + QLatin1String(id)); };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return built("card00"); }, 5000));
+    EXPECT_FALSE(built("card29"));
+    EXPECT_LT(credit->cardStack()->cards().size(), 30);
+    EXPECT_TRUE(credit->findChild<QWidget*>(QStringLiteral("wallet-place-card29")));  // its place is laid out
+
+    QScrollBar* scroll = credit->scrollArea()->verticalScrollBar();
+    ASSERT_GT(scroll->maximum(), 0);
+    scroll->setValue(scroll->maximum());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return built("card29"); }, 5000));
 }

@@ -4,6 +4,7 @@
 #include "StoreTestSupport.h"
 
 #include "currency/FxContext.h"
+#include "store/SpendingMonthIndex.h"
 
 using namespace storetest;
 using pennrook::model::AppData;
@@ -13,6 +14,7 @@ using pennrook::model::ExcludedCategories;
 using pennrook::model::SpendingEntry;
 using pennrook::model::SpendingType;
 using pennrook::store::DerivedCaches;
+using pennrook::store::SpendingMonthIndex;
 
 namespace {
 
@@ -212,4 +214,98 @@ TEST_F(SpendingCaches, ObserversOfAChangeReadTheNewFigures)
     d.excludedCategories = ExcludedCategories{{QStringLiteral("food")}, {}};
     store->replaceState(d);
     EXPECT_EQ(seen, 0);
+}
+
+namespace {
+
+// The slice as a pass over the whole source list would keep it.
+QStringList scanned(const QList<pennrook::model::SpendingDisplayEntry>& source, const std::optional<QList<QString>>& months,
+                    const std::optional<QString>& category, const std::optional<SpendingType>& type)
+{
+    QStringList out;
+    for (const auto& e : source)
+        if ((!months || months->contains(e.date().left(7))) && (!category || e.category() == *category) &&
+            (!type || e.type == *type))
+            out << e.id();
+    return out;
+}
+
+// Five months of entries, several a day, both kinds, a short date, and an excluded category.
+AppData busyDocument(int extraInMarch = 0)
+{
+    AppData d;
+    const char* categories[] = {"food", "rent", "fun"};
+    int n = 0;
+    for (const char* month : {"2024-11", "2024-12", "2025-01", "2025-02", "2025-03"})
+        for (int day = 1; day <= 6; ++day)
+            for (int i = 0; i < 3; ++i, ++n)
+                d.spendingEntries.append(entry(qPrintable(QStringLiteral("e%1").arg(n)),
+                                               qPrintable(QStringLiteral("%1-%2").arg(QLatin1String(month)).arg(day, 2, 10, QLatin1Char('0'))),
+                                               categories[n % 3], 10 + n, n % 4 == 0 ? SpendingType::income : SpendingType::expense));
+    for (int i = 0; i < extraInMarch; ++i)
+        d.spendingEntries.append(entry(qPrintable(QStringLiteral("x%1").arg(i)), "2025-03-28", "food", 1));
+    d.spendingEntries.append(entry("short", "2025", "food", 1));
+    return d.withExcludedCategories({QStringLiteral("fun")}, {});
+}
+
+}  // namespace
+
+TEST_F(SpendingCaches, SlicesByMonthMatchAFullScan)
+{
+    const QString q1[] = {QStringLiteral("2025-01"), QStringLiteral("2025-02"), QStringLiteral("2025-03")};
+    QList<QString> year;
+    for (int m = 1; m <= 12; ++m) year << QStringLiteral("2024-%1").arg(m, 2, 10, QLatin1Char('0'));
+    const struct {
+        const char* kind;
+        std::optional<QList<QString>> months;
+    } periods[] = {
+        {"month", QList<QString>{QStringLiteral("2025-02")}},
+        {"quarter", QList<QString>(std::begin(q1), std::end(q1))},
+        {"year", year},
+        {"months out of list order", QList<QString>{QStringLiteral("2024-11"), QStringLiteral("2025-03")}},
+        {"a month named twice", QList<QString>{QStringLiteral("2025-01"), QStringLiteral("2025-01")}},
+        {"a month without entries", QList<QString>{QStringLiteral("2023-05")}},
+        {"no months", QList<QString>{}},
+        {"a short date", QList<QString>{QStringLiteral("2025")}},
+        {"every month", std::nullopt},
+    };
+    const auto check = [&](const char* when) {
+        for (const auto& p : periods)
+            for (const bool counted : {false, true})
+                for (const auto& type : {std::optional<SpendingType>(), std::optional(SpendingType::expense)})
+                    for (const auto& category : {std::optional<QString>(), std::optional(QStringLiteral("food"))}) {
+                        const auto source = counted ? store->countedSpending() : store->spendingDisplay();
+                        EXPECT_EQ(ids(store->spendingSlice(p.months, category, type, counted)),
+                                  scanned(source, p.months, category, type))
+                            << when << ": " << p.kind << (counted ? ", counted" : "") << (type ? ", expense" : "")
+                            << (category ? ", food" : "");
+                    }
+    };
+    store->replaceState(busyDocument());
+    check("first document");
+    // New rows move every position of the list: a month index kept from the old list would read
+    // the wrong rows.
+    store->replaceState(busyDocument(4));
+    check("after new entries");
+    EXPECT_EQ(store->spendingSlice(QList<QString>{QStringLiteral("2025-03")}, QStringLiteral("food"), std::nullopt, false)
+                  .first()
+                  .id,
+              QStringLiteral("x0"));
+    store->replaceState(busyDocument(4).withExcludedCategories({QStringLiteral("food")}, {}));
+    check("after other excluded categories");
+}
+
+TEST(SpendingMonthIndexRuns, MonthsInterleavedInTheListComeBackInListOrder)
+{
+    auto at = [](const char* date) {
+        pennrook::model::SpendingDisplayEntry e;
+        e.date = QLatin1String(date);
+        return e;
+    };
+    const SpendingMonthIndex index({at("2025-03-02"), at("2025-03-01"), at("2025-02-10"), at("2025-03-09"), at("2025")});
+    using Runs = QList<SpendingMonthIndex::Run>;
+    EXPECT_EQ(index.runs({QStringLiteral("2025-03")}), (Runs{{0, 2}, {3, 4}}));
+    EXPECT_EQ(index.runs({QStringLiteral("2025-03"), QStringLiteral("2025-02")}), (Runs{{0, 2}, {2, 3}, {3, 4}}));
+    EXPECT_EQ(index.runs({QStringLiteral("2025")}), (Runs{{4, 5}}));
+    EXPECT_TRUE(index.runs({}).isEmpty());
 }

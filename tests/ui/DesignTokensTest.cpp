@@ -51,11 +51,16 @@ TEST(DesignTokens, MotionTokens)
 {
     EXPECT_EQ(DesignTokens::quickEase().durationMs, 180);
     EXPECT_EQ(DesignTokens::smoothCurve().durationMs, 250);
-    // The spring starts at rest and settles on its target.
-    const QEasingCurve spring = DesignTokens::softSpring().curve;
-    EXPECT_DOUBLE_EQ(spring.valueForProgress(0), 0);
-    EXPECT_DOUBLE_EQ(spring.valueForProgress(1), 1);
-    EXPECT_NEAR(spring.valueForProgress(0.95), 1, 0.02);
+    // Both springs start at rest and settle on their target; the one of the shorter response gets
+    // there sooner.
+    for (const MotionToken* token : {&DesignTokens::softSpring(), &DesignTokens::quickSpring()}) {
+        const QEasingCurve spring = token->curve;
+        EXPECT_DOUBLE_EQ(spring.valueForProgress(0), 0);
+        EXPECT_DOUBLE_EQ(spring.valueForProgress(1), 1);
+        EXPECT_NEAR(spring.valueForProgress(0.95), 1, 0.02);
+    }
+    const auto at = [](const MotionToken& m, int ms) { return m.curve.valueForProgress(double(ms) / m.durationMs); };
+    EXPECT_GT(at(DesignTokens::quickSpring(), 150), at(DesignTokens::softSpring(), 150) + 0.1);
 }
 
 TEST(AccentChoice, TablesAndRawValues)

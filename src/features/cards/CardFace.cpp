@@ -99,7 +99,7 @@ void paintCardFace(QPainter& painter, const QRectF& rect, const model::CreditLin
                    const std::optional<QImage>& picture)
 {
     painter.save();
-    painter.setClipRect(rect);
+    painter.setClipRect(rect, Qt::IntersectClip);  // keeps a rounded clip the caller set
     if (picture && !picture->isNull()) {
         // Fill the face, keeping the picture's proportions (the overflow is clipped).
         const QSizeF scaled = QSizeF(picture->size()).scaled(rect.size(), Qt::KeepAspectRatioByExpanding);
@@ -196,6 +196,47 @@ void CardFaceView::paintEvent(QPaintEvent*)
         painter.setClipPath(clip);
     }
     paintCardFace(painter, QRectF(rect()), m_line, shownPicture());
+}
+
+// ---- small faces inside other controls --------------------------------------------------------
+
+CardFacePictures::CardFacePictures(QObject* parent) : QObject(parent) {}
+
+app::CardArtCache& CardFacePictures::cache() const { return m_cache ? *m_cache : app::CardArtCache::shared(); }
+
+std::optional<QImage> CardFacePictures::picture(const model::CreditLine& line)
+{
+    if (!line.imageUrl || line.imageUrl->isEmpty()) return std::nullopt;
+    const QString& source = *line.imageUrl;
+    if (const auto it = m_loaded.constFind(source); it != m_loaded.cend()) return *it;
+    if (auto held = cache().cachedImage(source)) return held;
+    // A failed load is not retried while this owner lives: the gradient stands in.
+    if (!m_asked.contains(source)) {
+        m_asked.insert(source);
+        load(source);
+    }
+    return std::nullopt;
+}
+
+QCoro::Task<> CardFacePictures::load(QString source)
+{
+    QPointer<CardFacePictures> self(this);
+    auto loading = cache().image(source);
+    const std::optional<QImage> image = co_await std::move(loading);
+    if (!self || !image || image->isNull()) co_return;
+    m_loaded.insert(source, *image);
+    Q_EMIT arrived();
+}
+
+void CardFacePictures::paint(QPainter& painter, const QRectF& rect, const model::CreditLine& line, double cornerRadius)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath clip;
+    clip.addRoundedRect(rect, cornerRadius, cornerRadius);
+    painter.setClipPath(clip, Qt::IntersectClip);
+    paintCardFace(painter, rect, line, picture(line));
+    painter.restore();
 }
 
 }  // namespace pennrook::features

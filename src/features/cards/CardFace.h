@@ -2,6 +2,8 @@
 
 #include "model/CreditLine.h"
 
+#include <QtCore/QHash>
+#include <QtCore/QSet>
 #include <QtGui/QColor>
 #include <QtGui/QGradientStops>
 #include <QtGui/QImage>
@@ -65,6 +67,31 @@ private:
     quint64 m_serial = 0;
     app::CardArtCache* m_cache = nullptr;
     double m_cornerRadius = 0;
+};
+
+// Small faces drawn inside another control (a picker token, a menu label): the picture the cache
+// holds is drawn at once, a missing one loads in the background (read and decoded off the GUI
+// thread) and `arrived` asks the owner to repaint; until then the face shows its gradient.
+class CardFacePictures : public QObject {
+    Q_OBJECT
+public:
+    explicit CardFacePictures(QObject* parent = nullptr);
+    void setCache(app::CardArtCache* cache) { m_cache = cache; }
+    // The line's picture if it is at hand; asks for it (once) when it is not.
+    std::optional<QImage> picture(const model::CreditLine& line);
+    // The face in `rect`, clipped to a rounded rectangle of `cornerRadius`.
+    void paint(QPainter& painter, const QRectF& rect, const model::CreditLine& line, double cornerRadius);
+
+Q_SIGNALS:
+    void arrived();
+
+private:
+    QCoro::Task<> load(QString source);
+    app::CardArtCache& cache() const;
+
+    app::CardArtCache* m_cache = nullptr;
+    QHash<QString, QImage> m_loaded;
+    QSet<QString> m_asked;
 };
 
 }  // namespace pennrook::features

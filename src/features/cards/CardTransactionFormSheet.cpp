@@ -4,6 +4,7 @@
 #include "currency/ForeignMoney.h"
 #include "currency/FxRates.h"
 #include "currency/MoneyText.h"
+#include "features/cards/CardFace.h"
 #include "features/cards/CardTotalSheet.h"
 #include "features/cards/WalletRows.h"
 #include "features/currency/CurrencyPicker.h"
@@ -21,10 +22,12 @@
 #include "ui/entry/EntryRows.h"
 #include "ui/locale/Localize.h"
 #include "ui/locale/NumberText.h"
+#include "ui/layout/RetiredItems.h"
 
 #include <QtWidgets/QMessageBox>
 
 #include <cmath>
+#include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QVBoxLayout>
 
@@ -41,6 +44,10 @@ namespace {
 QString isolated(const QString& text) { return QStringLiteral("\u2066") + text + QStringLiteral("\u2069"); }
 
 QString symbolOf(const QString& code) { return currencySymbolText(code).value_or(QString()); }
+
+// The paying debit card's face beside its name in the funding menu: 24 wide, in a card's proportions.
+constexpr QSize kFundingFaceSize(24, 15);
+constexpr double kFundingFaceRadius = 3;
 
 QVBoxLayout* column(QWidget* w, int spacing)
 {
@@ -141,16 +148,7 @@ QWidget* CardTransactionFormSheet::kindSwitch(QWidget* parent)
 void CardTransactionFormSheet::rebuild()
 {
     auto* layout = static_cast<QVBoxLayout*>(m_body->layout());
-    while (QLayoutItem* item = layout->takeAt(0)) {
-        // A rebuild may come from a control inside: the old rows leave the sheet at once and go
-        // once that control is done.
-        if (QWidget* old = item->widget()) {
-            old->hide();
-            old->setParent(nullptr);
-            old->deleteLater();
-        }
-        delete item;
-    }
+    ui::retireLayoutItems(layout, ui::RetiredWidgets::leaveParent);
     m_hero = nullptr;
     m_charged = nullptr;
     m_rate = m_onCard = m_share = m_payback = m_rewardHint = m_warning = nullptr;
@@ -267,21 +265,37 @@ void CardTransactionFormSheet::addFunding(QWidget* parent)
     auto* group = new EntryGroup(std::nullopt, block);
     auto* row = new EntryRow(localize(u"cards.fundedByDebitCardLabel"), {}, false, group);
     QString title = localize(u"common.none");
+    std::optional<model::CreditLine> funding;
     auto* menu = new QMenu(row);
     addChoice(menu, localize(u"common.none"), !m_form.fundedByDebitLineId, [this] { setFundingLine(std::nullopt); });
     menu->addSeparator();
     for (const model::CreditLine& l : m_form.debitLines(in)) {
         const bool on = m_form.fundedByDebitLineId == l.id;
-        if (on) title = model::displayName(l);
+        if (on) {
+            title = model::displayName(l);
+            funding = l;
+        }
         const QString balance = localize(u"cards.pickerBalance", {{u"amount", currency::CardCurrency{l.currency}.formatAmount(
                                                                                    model::cards::balanceWithoutFigure(l, rates))}});
         addChoice(menu, model::cards::maskedLabel(l) + QStringLiteral(" · ") + balance, on,
                   [this, id = l.id] { setFundingLine(id); });
     }
-    auto* label = new EntryMenuLabel(title, row);
+    // The menu's label: the paying card's small face beside its name; no face for "None".
+    auto* trailing = new QWidget(row);
+    auto* t = new QHBoxLayout(trailing);
+    t->setContentsMargins(0, 0, 0, 0);
+    t->setSpacing(8);
+    if (funding) {
+        auto* face = new CardFaceView(*funding, kFundingFaceSize, kFundingFaceRadius, trailing);
+        face->setObjectName(QStringLiteral("fundingFace"));
+        face->setAttribute(Qt::WA_TransparentForMouseEvents);
+        t->addWidget(face, 0, Qt::AlignVCenter);
+    }
+    auto* label = new EntryMenuLabel(title, trailing);
     label->setObjectName(QStringLiteral("fundingMenu"));
     connect(label, &QAbstractButton::clicked, row, [label, menu] { menu->popup(label->mapToGlobal(QPoint(0, label->height()))); });
-    row->setTrailing(label);
+    t->addWidget(label);
+    row->setTrailing(trailing);
     group->addRow(row);
     b->addWidget(group);
     if (m_form.fundedByDebitLineId) b->addWidget(new EntryHint(localize(u"cards.fundedByDebitCardHint"), Qt::AlignLeading, block));
@@ -587,6 +601,7 @@ void CardTransactionFormSheet::refresh()
                                        {{u"available", availableText},
                                         {u"covers", currency::formatMoney(m_form.rewardPaymentValue(in))}}));
     }
+    if (m_name) m_name->setWarningOutline(m_form.outlinesDescription(in, rates));
     if (m_warning) {
         m_warning->setText(warningText());
         m_warning->setVisible(!m_warning->text().isEmpty());

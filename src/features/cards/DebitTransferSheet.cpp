@@ -14,6 +14,7 @@
 #include "ui/entry/EntryHints.h"
 #include "ui/entry/EntryRows.h"
 #include "ui/locale/Localize.h"
+#include "ui/layout/RetiredItems.h"
 
 #include <QtCore/QPointer>
 #include <QtWidgets/QHBoxLayout>
@@ -88,10 +89,7 @@ model::cards::TransferForm::Inputs DebitTransferSheet::inputs() const
 void DebitTransferSheet::rebuild()
 {
     auto* layout = static_cast<QVBoxLayout*>(m_body->layout());
-    while (QLayoutItem* item = layout->takeAt(0)) {
-        if (item->widget()) item->widget()->deleteLater();
-        delete item;
-    }
+    ui::retireLayoutItems(layout);
     const auto in = inputs();
     QList<EntryPickerRow::Option> options;
     for (const model::CreditLine& l : in.offered) options.append({l.id, model::displayName(l)});

@@ -30,6 +30,10 @@ QString amountWith(const model::CreditLine& line, double base) { return currency
 
 const QString kOther = QStringLiteral("other");
 
+// The chosen card's face beside "Pay from", framed like a card in a wallet.
+constexpr QSizeF kFaceSize(26, 17);
+constexpr double kFaceRadius = 3.5;
+
 }  // namespace
 
 PayEarlySheet::PayEarlySheet(CurrencyViewContext context, model::CreditLine line, double amount, double unbilled,
@@ -46,6 +50,9 @@ PayEarlySheet::PayEarlySheet(CurrencyViewContext context, model::CreditLine line
     auto* tokens = new EntryTokens(true, this);
     m_token = new EntryMenuToken(QString(), new QMenu(this), {}, tokens);
     m_token->setObjectName(QStringLiteral("payFromToken"));
+    m_faces = new CardFacePictures(this);
+    connect(m_faces, &CardFacePictures::arrived, m_token, qOverload<>(&QWidget::update));
+    m_token->setLeading([this](const PaintContext& ctx) { return sourceLeading(ctx); });
     tokens->addWidget(m_token);
     addContent(tokens);
     m_balance = new WalletText(QString(), 13, FontWeight::regular, DesignTokens::inkTertiary(), this);
@@ -122,6 +129,31 @@ QString PayEarlySheet::remainingText() const
     return amountWith(m_line, m_remaining) + QStringLiteral(" → ") + amountWith(m_line, m_remaining + m_amount);
 }
 
+QList<RowPiece> PayEarlySheet::sourceLeading(const PaintContext& ctx)
+{
+    QList<RowPiece> pieces{
+        {RowPiece::Kind::text, localize(u"cards.payFrom"), 13, FontWeight::semibold, ctx.color(DesignTokens::inkTertiary())}};
+    if (const auto card = selectedDebitCard()) {
+        RowPiece face;
+        face.kind = RowPiece::Kind::picture;
+        face.pictureSize = kFaceSize;
+        face.paintPicture = [this, card = *card](QPainter& painter, const QRectF& rect) {
+            m_faces->paint(painter, rect, card, kFaceRadius);
+        };
+        pieces.append(face);
+    } else {
+        pieces.append({RowPiece::Kind::symbol, QStringLiteral("building.columns"), 12.5, FontWeight::medium,
+                       withOpacity(ctx.color(DesignTokens::inkPrimary()), 0.8)});
+    }
+    return pieces;
+}
+
+bool PayEarlySheet::showsSourceFace() const
+{
+    const auto card = selectedDebitCard();
+    return card && m_faces->picture(*card).has_value();
+}
+
 void PayEarlySheet::rebuildMenu()
 {
     QMenu* menu = m_token->menu();
@@ -148,7 +180,7 @@ void PayEarlySheet::rebuildMenu()
 void PayEarlySheet::refresh()
 {
     const auto card = selectedDebitCard();
-    m_token->setTitle(localize(u"cards.payFrom") + QStringLiteral("  ") + sourceTitle());
+    m_token->setTitle(sourceTitle());
     m_token->setDetail(card ? (card->currency ? card->currency->toUpper() : currency::displayCurrencyCode()) : QString());
     m_balance->setText(balanceText());
     m_balance->setColor(balanceIsShort() ? DesignTokens::negative() : DesignTokens::inkTertiary());

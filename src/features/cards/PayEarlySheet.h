@@ -2,6 +2,7 @@
 
 #include "features/currency/CurrencyViewContext.h"
 #include "model/CreditLine.h"
+#include "ui/RowContent.h"
 #include "ui/entry/EntrySheet.h"
 
 #include <QCoro/QCoroTask>
@@ -13,6 +14,7 @@ class EntryHint;
 
 namespace pennrook::features {
 
+class CardFacePictures;
 class WalletText;
 
 // Pays a card's statement in full before it is due, from one of the user's debit cards or from an
@@ -37,10 +39,14 @@ public:
     QString remainingText() const;
     bool showsUnbilled() const { return m_unbilled > 0; }
     ui::EntryMenuToken* sourceToken() const { return m_token; }
+    // Whether the token draws the chosen card's own picture (not its gradient) beside "Pay from".
+    bool showsSourceFace() const;
+    CardFacePictures* facePictures() const { return m_faces; }
 
     QCoro::Task<bool> save();
 
 private:
+    QList<ui::RowPiece> sourceLeading(const ui::PaintContext& ctx);
     void refresh();
     void rebuildMenu();
 
@@ -52,6 +58,7 @@ private:
     QList<model::CreditLine> m_debitCards;
     ui::EntryMenuToken* m_token = nullptr;
     WalletText* m_balance = nullptr;
+    CardFacePictures* m_faces = nullptr;
 };
 
 }  // namespace pennrook::features

@@ -17,11 +17,15 @@
 #include <QtCore/QUrl>
 #include <QtGui/QDragEnterEvent>
 #include <QtGui/QDropEvent>
+#include <QtGui/QKeyEvent>
+#include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
 #include <QtWidgets/QFileDialog>
 #include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QVBoxLayout>
+
+#include <functional>
 
 namespace pennrook::features {
 
@@ -31,16 +35,70 @@ using locale::localize;
 namespace {
 
 // The drop zone's rounded panel: the surface at rest, an accent wash and dashed edge under a drag.
+// While a statement can be chosen the whole panel is a button for the file chooser: a click, or
+// Return or Space once it has the keyboard focus (Tab reaches it, a click does not take it).
 class DropZone : public QWidget {
 public:
-    explicit DropZone(QWidget* parent) : QWidget(parent) { setMinimumHeight(230); }
+    DropZone(std::function<void()> choose, QWidget* parent) : QWidget(parent), m_choose(std::move(choose))
+    {
+        setMinimumHeight(230);
+        setAccessibleName(localize(u"cards.importChooseFile"));
+    }
     void setTargeted(bool targeted)
     {
         m_targeted = targeted;
         update();
     }
+    void setChoosable(bool choosable)
+    {
+        m_choosable = choosable;
+        setFocusPolicy(choosable ? Qt::TabFocus : Qt::NoFocus);
+        if (choosable) setCursor(Qt::PointingHandCursor);
+        else unsetCursor();
+        update();
+    }
 
 protected:
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        if (m_choosable && event->button() == Qt::LeftButton) {
+            m_pressed = true;
+            event->accept();
+            return;
+        }
+        QWidget::mousePressEvent(event);
+    }
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        const bool click = m_pressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
+        m_pressed = false;
+        if (click && m_choosable) {
+            event->accept();
+            m_choose();
+            return;
+        }
+        QWidget::mouseReleaseEvent(event);
+    }
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        const int key = event->key();
+        if (m_choosable && (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space)) {
+            event->accept();
+            m_choose();
+            return;
+        }
+        QWidget::keyPressEvent(event);
+    }
+    void focusInEvent(QFocusEvent* event) override
+    {
+        update();
+        QWidget::focusInEvent(event);
+    }
+    void focusOutEvent(QFocusEvent* event) override
+    {
+        update();
+        QWidget::focusOutEvent(event);
+    }
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
@@ -59,10 +117,14 @@ protected:
             painter.setBrush(Qt::NoBrush);
             painter.drawRoundedRect(box, 22, 22);
         }
+        if (hasFocus() && m_choosable) paint::drawFocusRing(painter, QRectF(rect()), 22, ctx);
     }
 
 private:
+    std::function<void()> m_choose;
     bool m_targeted = false;
+    bool m_choosable = false;
+    bool m_pressed = false;
 };
 
 bool isPdf(const QString& path) { return QFileInfo(path).suffix().toLower() == QLatin1String("pdf"); }
@@ -88,7 +150,7 @@ StatementImportSheet::StatementImportSheet(model::CreditLine line, QWidget* pare
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(14);
 
-    auto* zone = new DropZone(upload);
+    auto* zone = new DropZone([this] { chooseFile(); }, upload);
     m_zone = zone;
     m_zone->setObjectName(QStringLiteral("dropZone"));
     auto* z = new QVBoxLayout(m_zone);
@@ -103,9 +165,10 @@ StatementImportSheet::StatementImportSheet(model::CreditLine line, QWidget* pare
     idle->setContentsMargins(0, 0, 0, 0);
     idle->setSpacing(10);
     idle->addWidget(new IconTile(QStringLiteral("doc.text"), DesignTokens::inkSecondary(), 56, 28, m_idle), 0, Qt::AlignHCenter);
-    auto* prompt = new WalletText(localize(u"cards.importUploadPrompt"), 14.5, FontWeight::semibold, DesignTokens::inkPrimary(), m_idle);
-    prompt->setAlignment(Qt::AlignCenter);
-    idle->addWidget(prompt);
+    m_prompt = new WalletText(localize(u"cards.importUploadPrompt"), 14.5, FontWeight::semibold, DesignTokens::inkPrimary(), m_idle);
+    m_prompt->setObjectName(QStringLiteral("uploadPrompt"));
+    m_prompt->setAlignment(Qt::AlignCenter);
+    idle->addWidget(m_prompt);
     m_drop = new WalletText(localize(u"mac.walletDropPDF"), 13, FontWeight::regular, DesignTokens::inkTertiary(), m_idle);
     m_drop->setAlignment(Qt::AlignCenter);
     idle->addWidget(m_drop);
@@ -117,13 +180,7 @@ StatementImportSheet::StatementImportSheet(model::CreditLine line, QWidget* pare
     z->addWidget(m_idle);
     z->addStretch();
     column->addWidget(m_zone);
-    connect(m_choose, &QAbstractButton::clicked, this, [this] {
-        auto* chooser = new QFileDialog(this, localize(u"cards.importChooseFile"), QString(), QStringLiteral("PDF (*.pdf)"));
-        chooser->setAttribute(Qt::WA_DeleteOnClose);
-        chooser->setFileMode(QFileDialog::ExistingFile);
-        connect(chooser, &QFileDialog::fileSelected, this, [this](const QString& path) { loadPdf(path); });
-        chooser->open();
-    });
+    connect(m_choose, &QAbstractButton::clicked, this, &StatementImportSheet::chooseFile);
 
     m_errorText = new WalletText(QString(), 13, FontWeight::regular, DesignTokens::negative(), upload);
     m_errorText->setObjectName(QStringLiteral("importError"));
@@ -226,6 +283,24 @@ void StatementImportSheet::applyParsedRows(const Rows& rows)
     refresh();
 }
 
+void StatementImportSheet::chooseFile()
+{
+    if (m_loading || !canRead()) return;
+    // One chooser at a time: a second click while it is open brings that one forward.
+    if (m_chooser) {
+        m_chooser->raise();
+        m_chooser->activateWindow();
+        return;
+    }
+    auto* chooser = new QFileDialog(this, localize(u"cards.importChooseFile"), QString(), QStringLiteral("PDF (*.pdf)"));
+    chooser->setObjectName(QStringLiteral("statementChooser"));
+    chooser->setAttribute(Qt::WA_DeleteOnClose);
+    chooser->setFileMode(QFileDialog::ExistingFile);
+    connect(chooser, &QFileDialog::fileSelected, this, [this](const QString& path) { loadPdf(path); });
+    m_chooser = chooser;
+    chooser->open();
+}
+
 void StatementImportSheet::refresh()
 {
     const bool upload = m_step == Step::upload;
@@ -233,6 +308,9 @@ void StatementImportSheet::refresh()
     m_review->setVisible(!upload);
     m_reading->setVisible(m_loading);
     m_idle->setVisible(!m_loading);
+    static_cast<DropZone*>(m_zone)->setChoosable(canRead() && !m_loading);
+    // Without a reader the prompt stays as a description, not a call to click.
+    m_prompt->setColor(canRead() ? DesignTokens::inkPrimary() : DesignTokens::inkTertiary());
     // Without a reader there is nothing to choose, drop or paste: the sheet only says so.
     m_choose->setVisible(canRead());
     m_drop->setVisible(canRead());

@@ -5,6 +5,7 @@
 #include "ui/entry/EntrySheet.h"
 
 #include <QCoro/QCoroTask>
+#include <QtCore/QPointer>
 
 #include <functional>
 #include <optional>
@@ -47,6 +48,10 @@ public:
     void setPasted(const QString& text);
     const Rows& rows() const { return m_rows; }
 
+    // Opens the file chooser (the button and the drop zone both do), unless nothing can be read now.
+    void chooseFile();
+    QWidget* dropZone() const { return m_zone; }
+    QWidget* fileChooser() const { return m_chooser; }
     // A chosen or dropped statement; false when it is refused (no PDF, a reading running, no reader).
     bool loadPdf(const QString& path);
     void parsePastedText();
@@ -71,8 +76,10 @@ private:
     Rows m_rows;
 
     QWidget* m_zone = nullptr;
+    QPointer<QWidget> m_chooser;
     WalletText* m_reading = nullptr;
     QWidget* m_idle = nullptr;
+    WalletText* m_prompt = nullptr;
     ui::PNCapsuleButton* m_choose = nullptr;
     WalletText* m_drop = nullptr;
     ui::PNCapsuleButton* m_pasteToggle = nullptr;

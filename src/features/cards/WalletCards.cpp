@@ -256,11 +256,18 @@ QCoro::Task<> WalletCardPicture::load(QString source, quint64 serial)
 
 // ---- tile ----------------------------------------------------------------------------------------
 
-WalletCardTile::WalletCardTile(const CreditLine& line, std::optional<double> remaining, Kind kind, QWidget* parent)
+WalletCardTile::WalletCardTile(const CreditLine& line, std::optional<double> remaining, Kind kind, QWidget* parent,
+                               WalletAmountMemoryRef amounts)
     : ui::KitButton(parent), m_line(line), m_remaining(remaining), m_kind(kind),
       m_radius(kind == Kind::mini ? kMiniRadius : kTileRadius),
       m_picture(new WalletCardPicture(kind == Kind::mini ? 220 : 440, this))
 {
+    if (kind == Kind::tile) {
+        m_amount = new WalletAmount(this, QStringLiteral("tile.") + line.id, std::move(amounts));
+        // No amount on the card: the next one shown appears at once.
+        if (remaining) m_amount->setValue(*remaining, false, line);
+        else m_amount->setText(QString(), false);
+    }
     setObjectName(QStringLiteral("wallet-card-") + line.id);
     setLabel(model::displayName(line));
     QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
@@ -295,7 +302,8 @@ QSize WalletCardTile::sizeHint() const
 int WalletCardTile::heightForWidth(int width) const { return int(std::ceil(width / kAspect)); }
 
 void WalletCardTile::paintTile(QPainter& painter, const QRectF& card, const CreditLine& line,
-                               std::optional<double> remaining, const std::optional<QImage>& picture)
+                               std::optional<double> remaining, const std::optional<QImage>& picture,
+                               const WalletAmount* amount)
 {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
@@ -343,7 +351,8 @@ void WalletCardTile::paintTile(QPainter& painter, const QRectF& card, const Cred
         const bool rtl = ui::paint::layoutDirection(painter) == Qt::RightToLeft;
         const QRectF capsule(rtl ? card.left() + 10 : card.right() - 10 - width, card.top() + 10, width, 24);
         painter.fillPath(ui::paint::capsule(capsule), QColor(0, 0, 0, int(0.5 * 255)));
-        ui::paint::drawTextLine(painter, capsule.adjusted(9, 0, -9, 0), text, font, white, Qt::AlignCenter, 0.7);
+        if (amount) amount->paint(painter, capsule.adjusted(9, 0, -9, 0), font, white, Qt::AlignCenter, 0.7);
+        else ui::paint::drawTextLine(painter, capsule.adjusted(9, 0, -9, 0), text, font, white, Qt::AlignCenter, 0.7);
     }
     painter.restore();
 }
@@ -379,7 +388,7 @@ void WalletCardTile::paintButton(QPainter& painter, const ui::PaintContext&)
         painter.translate(-card.center());
     }
     switch (m_kind) {
-    case Kind::tile: paintTile(painter, card, m_line, m_remaining, m_picture->image()); break;
+    case Kind::tile: paintTile(painter, card, m_line, m_remaining, m_picture->image(), m_amount); break;
     case Kind::mini: paintMini(painter, card, m_line, m_radius, m_picture->image()); break;
     case Kind::face:
         paintWalletCardFace(painter, card, m_line, m_picture->image(), m_radius);

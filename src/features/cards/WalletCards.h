@@ -1,5 +1,6 @@
 #pragma once
 
+#include "features/cards/WalletAmount.h"
 #include "model/CreditLine.h"
 #include "ui/KitPainter.h"
 #include "ui/controls/KitButton.h"
@@ -73,10 +74,12 @@ class WalletCardTile : public ui::KitButton {
     Q_OBJECT
 public:
     enum class Kind { tile, mini, face };
+    // With a page's memory the amount on the card rolls from what the page showed before.
     WalletCardTile(const model::CreditLine& line, std::optional<double> remaining, Kind kind = Kind::tile,
-                   QWidget* parent = nullptr);
+                   QWidget* parent = nullptr, WalletAmountMemoryRef amounts = {});
     const model::CreditLine& line() const { return m_line; }
     std::optional<double> remaining() const { return m_remaining; }
+    WalletAmount* amount() const { return m_amount; }
     bool hasPicture() const;
     void setSelected(bool selected);
     bool isSelected() const { return m_selected; }
@@ -95,7 +98,8 @@ public:
 
     // The drawing, without a widget.
     static void paintTile(QPainter& painter, const QRectF& card, const model::CreditLine& line,
-                          std::optional<double> remaining, const std::optional<QImage>& picture);
+                          std::optional<double> remaining, const std::optional<QImage>& picture,
+                          const WalletAmount* amount = nullptr);
     static void paintMini(QPainter& painter, const QRectF& card, const model::CreditLine& line, double radius,
                           const std::optional<QImage>& picture);
 
@@ -117,6 +121,7 @@ private:
     std::optional<double> m_visibleHeight;
     std::function<void(const model::CreditLine&)> m_onEdit;
     WalletCardPicture* m_picture;
+    WalletAmount* m_amount = nullptr;
 };
 
 }  // namespace pennrook::features

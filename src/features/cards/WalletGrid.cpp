@@ -74,11 +74,15 @@ struct DetailMetrics {
 // ---- grid card -----------------------------------------------------------------------------------
 
 WalletGridCard::WalletGridCard(const CreditLine& line, std::optional<model::CreditLineFigures::Figure> figure,
-                               bool hideAmounts, QWidget* parent)
+                               bool hideAmounts, QWidget* parent, WalletAmountMemoryRef amounts)
     : ui::KitButton(parent), m_line(line), m_figure(figure), m_hide(hideAmounts),
       m_figures(model::wallet::gridCardFigures(line, figure)), m_edit(new GridEditButton(this)),
-      m_picture(new WalletCardPicture(560, this))
+      m_picture(new WalletCardPicture(560, this)),
+      m_remaining(new WalletAmount(this, QStringLiteral("grid.") + line.id, amounts)),
+      m_used(new WalletAmount(this, QStringLiteral("grid.used.") + line.id, amounts))
 {
+    m_remaining->setValue(m_figures.remaining, m_hide, line);
+    m_used->setText(usedText(), !m_hide && std::isfinite(m_figures.used) && std::isfinite(m_figures.limit));
     setObjectName(QStringLiteral("wallet-card-") + line.id);
     setLabel(model::displayName(line));
     QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
@@ -93,7 +97,7 @@ WalletGridCard::WalletGridCard(const CreditLine& line, std::optional<model::Cred
     });
 }
 
-QString WalletGridCard::remainingText() const { return walletAmountText(m_figures.remaining, m_hide, &m_line); }
+QString WalletGridCard::remainingText() const { return m_remaining->text(); }
 
 QString WalletGridCard::usedText() const
 {
@@ -209,8 +213,8 @@ void WalletGridCard::paintButton(QPainter& painter, const ui::PaintContext& ctx)
     const QString amount = remainingText();
     const double amountWidth = std::min(ui::paint::textWidth(amountFont, amount) + 1, details.width() * 0.65);
     const QColor ink = ctx.color(m_figures.remainingNegative ? T::negative() : T::inkPrimary());
-    ui::paint::drawTextLine(painter, lane(details, details.width() - amountWidth, amountWidth, dy, m.amountRow), amount,
-                            amountFont, ink, Qt::AlignTrailing | Qt::AlignVCenter, 0.7);
+    m_remaining->paint(painter, lane(details, details.width() - amountWidth, amountWidth, dy, m.amountRow), amountFont, ink,
+                       Qt::AlignTrailing | Qt::AlignVCenter, 0.7);
     ui::paint::drawTextLine(painter, lane(details, 0, details.width() - amountWidth - 8, dy, m.amountRow), caption,
                             captionFont, ctx.color(secondaryText()), Qt::AlignLeading | Qt::AlignVCenter);
     dy += m.amountRow + 8;
@@ -231,14 +235,14 @@ void WalletGridCard::paintButton(QPainter& painter, const ui::PaintContext& ctx)
     const QString due = dueText();
     const QColor secondary = ctx.color(secondaryText());
     if (due.isEmpty() || usedLineFits(width())) {
-        ui::paint::drawTextLine(painter, lane(details, 0, details.width(), dy, m.usedLine), used, usedFont, secondary,
-                                Qt::AlignLeading | Qt::AlignVCenter);
+        m_used->paint(painter, lane(details, 0, details.width(), dy, m.usedLine), usedFont, secondary,
+                      Qt::AlignLeading | Qt::AlignVCenter);
         if (!due.isEmpty())
             ui::paint::drawTextLine(painter, lane(details, 0, details.width(), dy, m.usedLine), due, usedFont, secondary,
                                     Qt::AlignTrailing | Qt::AlignVCenter);
     } else {
-        ui::paint::drawTextLine(painter, lane(details, 0, details.width(), dy, m.usedLine), used, usedFont, secondary,
-                                Qt::AlignLeading | Qt::AlignVCenter);
+        m_used->paint(painter, lane(details, 0, details.width(), dy, m.usedLine), usedFont, secondary,
+                      Qt::AlignLeading | Qt::AlignVCenter);
         ui::paint::drawTextLine(painter, lane(details, 0, details.width(), dy + m.usedLine + 4, m.usedLine), due, usedFont,
                                 secondary, Qt::AlignLeading | Qt::AlignVCenter);
     }
@@ -248,7 +252,7 @@ void WalletGridCard::paintButton(QPainter& painter, const ui::PaintContext& ctx)
 // ---- grid ----------------------------------------------------------------------------------------
 
 WalletCardGrid::WalletCardGrid(const QList<CreditLine>& lines, const model::CreditLineFigures& figures, bool hideAmounts,
-                               QWidget* parent)
+                               QWidget* parent, WalletAmountMemoryRef amounts)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("walletCardGrid"));
@@ -257,7 +261,7 @@ WalletCardGrid::WalletCardGrid(const QList<CreditLine>& lines, const model::Cred
     for (const CreditLine& line : lines) {
         const auto it = figures.byID.constFind(line.id);
         auto* card = new WalletGridCard(line, it != figures.byID.constEnd() ? std::optional(*it) : std::nullopt,
-                                        hideAmounts, this);
+                                        hideAmounts, this, amounts);
         connect(card, &QAbstractButton::clicked, this, [this, id = line.id] { Q_EMIT selected(id); });
         connect(card, &WalletGridCard::editRequested, this, &WalletCardGrid::editRequested);
         layout->addWidget(card);

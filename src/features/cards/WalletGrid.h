@@ -1,5 +1,6 @@
 #pragma once
 
+#include "features/cards/WalletAmount.h"
 #include "features/currency/CurrencyViewContext.h"
 #include "model/CreditLine.h"
 #include "model/CreditLineFigures.h"
@@ -29,8 +30,9 @@ class WalletCardPicture;
 class WalletGridCard : public ui::KitButton {
     Q_OBJECT
 public:
+    // With a page's memory its amounts roll from what the page showed before.
     WalletGridCard(const model::CreditLine& line, std::optional<model::CreditLineFigures::Figure> figure,
-                   bool hideAmounts, QWidget* parent = nullptr);
+                   bool hideAmounts, QWidget* parent = nullptr, WalletAmountMemoryRef amounts = {});
     const model::CreditLine& line() const { return m_line; }
     const model::wallet::GridCardFigures& figures() const { return m_figures; }
     QString remainingText() const;
@@ -39,6 +41,7 @@ public:
     // Whether the used line fits on one row with the due day at this width.
     bool usedLineFits(int width) const;
     ui::KitButton* editButton() const { return m_edit; }
+    WalletAmount* remainingAmount() const { return m_remaining; }
 
     QSize sizeHint() const override;
     bool hasHeightForWidth() const override { return true; }
@@ -60,6 +63,8 @@ private:
     model::wallet::GridCardFigures m_figures;
     ui::KitButton* m_edit;
     WalletCardPicture* m_picture;
+    WalletAmount* m_remaining;
+    WalletAmount* m_used;
 };
 
 // The page's cards as a grid: at most three columns, each at least 250 wide, 14 apart.
@@ -67,7 +72,7 @@ class WalletCardGrid : public QWidget {
     Q_OBJECT
 public:
     WalletCardGrid(const QList<model::CreditLine>& lines, const model::CreditLineFigures& figures, bool hideAmounts,
-                   QWidget* parent = nullptr);
+                   QWidget* parent = nullptr, WalletAmountMemoryRef amounts = {});
     QList<WalletGridCard*> cards() const { return m_cards; }
 
 Q_SIGNALS:

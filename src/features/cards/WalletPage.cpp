@@ -11,14 +11,17 @@
 #include "features/shell/ShellKit.h"
 #include "model/cards/WalletCardFigures.h"
 #include "model/currency/CurrencyLists.h"
+#include "platform/ColorScheme.h"
 #include "store/prices/CurrencyLocalData.h"
 #include "store/AppDataStore.h"
 #include "ui/Theme.h"
 #include "ui/controls/GlassControls.h"
 #include "ui/layout/KitLayouts.h"
+#include "ui/locale/AmountDisplayStore.h"
 #include "ui/locale/Localize.h"
 
 #include <QtCore/QTimer>
+#include <QtCore/QVariantAnimation>
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QMenu>
@@ -60,7 +63,8 @@ app::Page WalletPage::pageOf(WalletKind kind)
 
 WalletPage::WalletPage(store::AppDataStore& store, WalletKind kind, app::AppModel& model, QWidget* parent)
     : PageScaffold(app::Pages::title(pageOf(kind)), model, parent), m_store(store), m_kind(kind), m_model(model),
-      m_prefs(model::wallet::WalletPreferences::load()), m_bodyHost(new QWidget(this)), m_menu(new QMenu(this))
+      m_prefs(model::wallet::WalletPreferences::load()), m_amounts(std::make_shared<WalletAmountMemory>(this)),
+      m_bodyHost(new QWidget(this)), m_menu(new QMenu(this))
 {
     setObjectName(QStringLiteral("page.") + app::Pages::rawValue(pageOf(kind)));
     m_bodyLayout = column(m_bodyHost, 0);
@@ -84,6 +88,11 @@ WalletPage::WalletPage(store::AppDataStore& store, WalletKind kind, app::AppMode
     connect(&store, &store::AppDataStore::stateChanged, this, &WalletPage::refresh);
     connect(&model, &app::AppModel::focusCardIDChanged, this, &WalletPage::applyFocus);
     followCurrencyInputs(this, context(), [this] { refresh(); });
+    // Motion reduced while something moves: it jumps to where it was going.
+    connect(&locale::AmountDisplayStore::shared(), &locale::AmountDisplayStore::reduceMotionChanged, this,
+            &WalletPage::finishMotionIfReduced);
+    connect(&platform::ColorScheme::shared(), &platform::ColorScheme::animationsEnabledChanged, this,
+            &WalletPage::finishMotionIfReduced);
     refresh();
 }
 
@@ -146,6 +155,34 @@ void WalletPage::setStatsHidden(bool hidden)
 {
     m_prefs.setStatsHidden(hidden);
     refresh();
+}
+
+void WalletPage::toggleStats(bool hidden)
+{
+    // The preference changes at once; only the side column's drawing follows with a spring. The
+    // grid's statistics come and go without one, and so does everything with reduced motion.
+    m_statsLeaving.reset();
+    m_statsEntering = false;
+    if (!ui::Theme::shared().reduceMotion() && isVisible() && state() == State::stack && hidden != m_prefs.statsHidden) {
+        if (hidden && m_stats) m_statsLeaving = m_stats->grab();
+        m_statsEntering = !hidden;
+    }
+    setStatsHidden(hidden);
+    m_statsLeaving.reset();
+    m_statsEntering = false;
+}
+
+void WalletPage::finishMotionIfReduced()
+{
+    if (!ui::Theme::shared().reduceMotion()) return;
+    QList<QVariantAnimation*> running;
+    if (m_statsTransition) running.append(m_statsTransition->timeline());
+    if (m_stack && m_stack->spotlight()) {
+        running.append(m_stack->spotlight()->selectionBlend());
+        running.append(m_stack->spotlight()->carousel()->glide());
+    }
+    for (QVariantAnimation* animation : running)
+        if (animation->state() == QAbstractAnimation::Running) animation->setCurrentTime(animation->totalDuration());
 }
 
 WalletPage::State WalletPage::state() const
@@ -324,17 +361,28 @@ QWidget* WalletPage::buildSideColumn(QWidget* parent, bool grid)
                                              QStringLiteral("chevron.down"), side);
         m_showStatsRow->setObjectName(QStringLiteral("showStats"));
         connect(m_showStatsRow, &QAbstractButton::clicked, this, [this] {
-            QTimer::singleShot(0, this, [this] { setStatsHidden(false); });
+            QTimer::singleShot(0, this, [this] { toggleStats(false); });
         });
+        if (m_statsLeaving && !grid) {
+            m_statsTransition = new WalletStatsTransition(WalletStatsTransition::picture(*m_statsLeaving), false, side);
+            layout->addWidget(m_statsTransition);
+            m_statsTransition->start();
+        }
         layout->addWidget(m_showStatsRow);
     } else {
         const QStringList yours = model::currencies::availableCurrencyCodes(doc, model::currencies::DisplayCodes::current(),
                                                                            store::loadAddedCurrencyCodes());
-        m_stats = new WalletStatsTile(m_kind, shown, figs, yours, grid, side);
+        m_stats = new WalletStatsTile(m_kind, shown, figs, yours, grid, side, m_amounts);
         connect(m_stats, &WalletStatsTile::hideRequested, this, [this] {
-            QTimer::singleShot(0, this, [this] { setStatsHidden(true); });
+            QTimer::singleShot(0, this, [this] { toggleStats(true); });
         });
-        layout->addWidget(m_stats);
+        if (m_statsEntering && !grid) {
+            m_statsTransition = new WalletStatsTransition(m_stats, true, side);
+            layout->addWidget(m_statsTransition);
+            m_statsTransition->start();
+        } else {
+            layout->addWidget(m_stats);
+        }
     }
 
     switch (m_kind) {
@@ -368,6 +416,8 @@ QWidget* WalletPage::buildSideColumn(QWidget* parent, bool grid)
     if (current) inputs.selectedID = current->id;
     inputs.figures = figs;
     inputs.hideAmounts = m_prefs.statsHidden;
+    inputs.amounts = m_amounts;
+    inputs.motion = isVisible() && !ui::Theme::shared().reduceMotion();
     QPointer<WalletPage> self(this);
     // Drawings report a choice from inside their own click handlers: the page rebuilds them, so it
     // applies the choice once the handler has returned.
@@ -378,7 +428,7 @@ QWidget* WalletPage::buildSideColumn(QWidget* parent, bool grid)
         if (self) self->m_model.setEditingCard(line);
     };
     if (grid) {
-        m_grid = new WalletCardGrid(shown, figs, m_prefs.statsHidden, side);
+        m_grid = new WalletCardGrid(shown, figs, m_prefs.statsHidden, side, m_amounts);
         connect(m_grid, &WalletCardGrid::selected, this, [this](const QString& id) {
             QTimer::singleShot(0, this, [this, id] { select(id); });
         });
@@ -417,6 +467,7 @@ void WalletPage::rebuildBody()
     m_banner.clear();
     m_transferRow.clear();
     m_showStatsRow.clear();
+    m_statsTransition.clear();
 
     const State now = state();
     QWidget* body = nullptr;

@@ -12,6 +12,7 @@
 #include "ui/controls/GlassControls.h"
 
 #include <QtCore/QPointer>
+#include <QtGui/QPixmap>
 
 #include <optional>
 
@@ -33,6 +34,7 @@ class WalletCardStack;
 class WalletGlassMenu;
 class WalletRowButton;
 class WalletStatsTile;
+class WalletStatsTransition;
 
 // The page of one wallet kind: its lines in the remembered order as a stack of cards beside the
 // current card's inspector, or as a grid whose cards open their inspector in a sheet; the stats of
@@ -75,6 +77,8 @@ public:
     WalletRowButton* transferRow() const { return m_transferRow; }
     WalletRowButton* showStatsRow() const { return m_showStatsRow; }
     WalletGlassMenu* sortMenu() const { return m_sortMenu; }
+    // The stats tile coming in or going out, while it moves (none once it has settled).
+    WalletStatsTransition* statsTransition() const { return m_statsTransition; }
     ui::GlassSegmented* layoutSwitch() const { return m_layoutSwitch; }
 
     static app::Page pageOf(model::wallet::WalletKind kind);
@@ -87,6 +91,9 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // The show-stats row and the eye button: the tile comes in or goes out with a spring.
+    void toggleStats(bool hidden);
+    void finishMotionIfReduced();
     void rebuildHeader();
     void rebuildBody();
     QWidget* buildSideColumn(QWidget* parent, bool grid);
@@ -100,6 +107,11 @@ private:
     app::AppModel& m_model;
     model::wallet::WalletPreferences m_prefs;
     std::optional<QString> m_selectedID;
+    WalletAmountMemoryRef m_amounts;
+    // The tile's picture to go out with, or true to bring the tile in, on the next rebuild.
+    std::optional<QPixmap> m_statsLeaving;
+    bool m_statsEntering = false;
+    QPointer<WalletStatsTransition> m_statsTransition;
     QPointer<QDialog> m_sheets[4];
 
     QWidget* m_bodyHost;

@@ -13,11 +13,14 @@
 #include "ui/controls/Tiles.h"
 #include "ui/locale/Localize.h"
 
+#include <QtCore/QVariantAnimation>
 #include <QtGui/QPainter>
 #include <QtWidgets/QBoxLayout>
+#include <QtWidgets/QGraphicsOpacityEffect>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QMenu>
 
+#include <algorithm>
 #include <cmath>
 
 namespace pennrook::features {
@@ -47,15 +50,6 @@ protected:
         painter.fillRect(rect(), ui::PaintContext::current(this).color(T::divider()));
     }
 };
-
-QWidget* spaced(QWidget* widget, int top, int bottom, QWidget* parent)
-{
-    auto* box = new QWidget(parent);
-    auto* column = new QVBoxLayout(box);
-    column->setContentsMargins(0, top, 0, bottom);
-    column->addWidget(widget);
-    return box;
-}
 
 // One dormant card: its name and how long ago it was last used.
 class DormantRow : public ui::KitButton {
@@ -125,17 +119,21 @@ void WalletHideButton::paintButton(QPainter& painter, const ui::PaintContext& ct
                     ctx.color(secondaryText()));
 }
 
-WalletSummaryRow::WalletSummaryRow(const QString& title, double value, QWidget* parent)
-    : QWidget(parent), m_title(title), m_value(walletAmountText(value, false))
+WalletSummaryRow::WalletSummaryRow(const QString& title, double value, QWidget* parent, QString key,
+                                   WalletAmountMemoryRef memory)
+    : QWidget(parent), m_title(title), m_value(new WalletAmount(this, std::move(key), std::move(memory)))
 {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     ui::followTheme(this);
+    m_value->setValue(value);
+    setAccessibleName(title);
+    setAccessibleDescription(m_value->text());
 }
 
 QSize WalletSummaryRow::sizeHint() const
 {
     const QFont font = kitFont(14.5);
-    return {int(ui::paint::textWidth(font, m_title) + ui::paint::textWidth(font, m_value) + 8),
+    return {int(ui::paint::textWidth(font, m_title) + ui::paint::textWidth(font, m_value->text()) + 8),
             int(std::ceil(ui::paint::lineHeight(font)))};
 }
 
@@ -145,14 +143,13 @@ void WalletSummaryRow::paintEvent(QPaintEvent*)
     const ui::PaintContext ctx = ui::PaintContext::current(this);
     const QFont font = kitFont(14.5);
     const QFont valueFont = kitFont(14.5, FontWeight::semibold);
-    const double valueWidth = std::min(ui::paint::textWidth(valueFont, m_value) + 1, width() * 0.7);
+    const double valueWidth = std::min(ui::paint::textWidth(valueFont, m_value->text()) + 1, width() * 0.7);
     const double titleWidth = std::max(0.0, width() - valueWidth - 8);
     const bool rtl = ctx.rightToLeft();
     const QRectF titleBox = rtl ? QRectF(width() - titleWidth, 0, titleWidth, height()) : QRectF(0, 0, titleWidth, height());
     const QRectF valueBox = rtl ? QRectF(0, 0, valueWidth, height()) : QRectF(width() - valueWidth, 0, valueWidth, height());
     ui::paint::drawTextLine(painter, titleBox, m_title, font, ctx.color(secondaryText()), Qt::AlignLeading | Qt::AlignVCenter);
-    ui::paint::drawTextLine(painter, valueBox, m_value, valueFont, ctx.color(T::inkPrimary()),
-                            Qt::AlignTrailing | Qt::AlignVCenter, 0.8);
+    m_value->paint(painter, valueBox, valueFont, ctx.color(T::inkPrimary()), Qt::AlignTrailing | Qt::AlignVCenter, 0.8);
 }
 
 WalletPill::WalletPill(const QString& text, const QString& systemImage, const ui::AdaptiveColor& color, QWidget* parent)
@@ -185,7 +182,7 @@ ui::AdaptiveColor usageColor(UsageTone tone, const ui::PaintContext& ctx)
 
 WalletStatsTile::WalletStatsTile(model::wallet::WalletKind kind, const QList<model::CreditLine>& lines,
                                  const model::CreditLineFigures& figures, const QStringList& yours, bool wide,
-                                 QWidget* parent)
+                                 QWidget* parent, WalletAmountMemoryRef memory)
     : QWidget(parent), m_summary(model::wallet::WalletSummaryFigures::compute(kind, lines, figures.byID))
 {
     setObjectName(wide ? QStringLiteral("walletGridStats") : QStringLiteral("walletStatsTile"));
@@ -206,17 +203,23 @@ WalletStatsTile::WalletStatsTile(model::wallet::WalletKind kind, const QList<mod
     connect(m_hide, &QAbstractButton::clicked, this, &WalletStatsTile::hideRequested);
 
     auto* remainingTitle = new WalletText(locale::localize(u"cards.remaining"), 13.5, FontWeight::regular, secondaryText(), content);
-    auto* figure = new ui::Figure(walletAmountText(m_summary.remaining, false), 30, content);
-    figure->setObjectName(QStringLiteral("remainingFigure"));
+    m_figure = new WalletAmountFigure(30, QStringLiteral("stats.remaining"), memory, content);
+    m_figure->setObjectName(QStringLiteral("remainingFigure"));
+    m_figure->setValue(m_summary.remaining);
     auto* figureRow = new QHBoxLayout;
     figureRow->setSpacing(10);
-    figureRow->addWidget(figure, 1);
+    figureRow->addWidget(m_figure, 1);
     figureRow->addWidget(m_pill, 0, Qt::AlignVCenter);
 
     auto rows = [&](QWidget* parentWidget, QVBoxLayout* into, bool cashDivider) {
-        into->addWidget(new WalletSummaryRow(m_summary.totalLabel, m_summary.total, parentWidget));
+        auto* total = new WalletSummaryRow(m_summary.totalLabel, m_summary.total, parentWidget, QStringLiteral("stats.total"), memory);
+        total->setObjectName(QStringLiteral("totalRow"));
+        into->addWidget(total);
         into->addSpacing(6);
-        into->addWidget(new WalletSummaryRow(locale::localize(u"cards.usedLabel"), m_summary.used, parentWidget));
+        auto* used = new WalletSummaryRow(locale::localize(u"cards.usedLabel"), m_summary.used, parentWidget,
+                                          QStringLiteral("stats.used"), memory);
+        used->setObjectName(QStringLiteral("usedRow"));
+        into->addWidget(used);
         if (m_summary.cash) {
             if (cashDivider) {
                 into->addSpacing(12);
@@ -225,7 +228,8 @@ WalletStatsTile::WalletStatsTile(model::wallet::WalletKind kind, const QList<mod
             } else {
                 into->addSpacing(6);
             }
-            auto* cash = new WalletSummaryRow(locale::localize(u"cards.cash"), *m_summary.cash, parentWidget);
+            auto* cash = new WalletSummaryRow(locale::localize(u"cards.cash"), *m_summary.cash, parentWidget,
+                                              QStringLiteral("stats.cash"), memory);
             cash->setObjectName(QStringLiteral("cashRow"));
             into->addWidget(cash);
         }
@@ -278,6 +282,98 @@ WalletStatsTile::WalletStatsTile(model::wallet::WalletKind kind, const QList<mod
         list->setObjectName(QStringLiteral("currencyParts"));
         column->addWidget(list);
     }
+}
+
+// ---- stats transition ----------------------------------------------------------------------------
+
+namespace {
+
+// A still picture of a view that has already gone.
+class Picture : public QWidget {
+public:
+    Picture(const QPixmap& pixmap, QWidget* parent) : QWidget(parent), m_pixmap(pixmap)
+    {
+        setFixedSize(pixmap.deviceIndependentSize().toSize());
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.drawPixmap(0, 0, m_pixmap);
+    }
+
+private:
+    QPixmap m_pixmap;
+};
+
+}  // namespace
+
+WalletStatsTransition::WalletStatsTransition(QWidget* content, bool entering, QWidget* parent)
+    : QWidget(parent), m_content(content), m_entering(entering), m_motion(new QVariantAnimation(this))
+{
+    setObjectName(QStringLiteral("statsTransition"));
+    content->setParent(this);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    m_motion->setStartValue(0.0);
+    m_motion->setEndValue(1.0);
+    m_motion->setDuration(T::softSpring().durationMs);
+    m_motion->setEasingCurve(T::softSpring().curve);
+    connect(m_motion, &QVariantAnimation::valueChanged, this, &WalletStatsTransition::frame);
+    connect(m_motion, &QVariantAnimation::finished, this, [this] {
+        setGraphicsEffect(nullptr);
+        if (!m_entering) {
+            hide();
+            deleteLater();
+            return;
+        }
+        frame();
+    });
+    auto* effect = new QGraphicsOpacityEffect(this);
+    effect->setOpacity(entering ? 0 : 1);
+    setGraphicsEffect(effect);
+}
+
+QWidget* WalletStatsTransition::picture(const QPixmap& pixmap) { return new Picture(pixmap, nullptr); }
+
+void WalletStatsTransition::start() { m_motion->start(); }
+
+int WalletStatsTransition::naturalHeight() const
+{
+    if (m_content->hasHeightForWidth() && width() > 0) return m_content->heightForWidth(width());
+    return m_content->sizeHint().height();
+}
+
+double WalletStatsTransition::shown() const
+{
+    const bool running = m_motion->state() == QAbstractAnimation::Running;
+    const double t = running ? m_motion->currentValue().toDouble() : 1.0;
+    // The spring overshoots a little: the tile never goes past its place.
+    const double progress = std::clamp(t, 0.0, 1.0);
+    return m_entering ? progress : 1 - progress;
+}
+
+QSize WalletStatsTransition::sizeHint() const
+{
+    return {m_content->sizeHint().width(), int(std::lround(naturalHeight() * shown()))};
+}
+
+void WalletStatsTransition::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    const int natural = naturalHeight();
+    // Anchored at the bottom: the part that shows is the tile's lower part, as if it came down from
+    // behind the top edge.
+    m_content->setGeometry(0, height() - natural, width(), natural);
+}
+
+void WalletStatsTransition::frame()
+{
+    if (auto* effect = qobject_cast<QGraphicsOpacityEffect*>(graphicsEffect())) effect->setOpacity(shown());
+    updateGeometry();
+    const int natural = naturalHeight();
+    m_content->setGeometry(0, height() - natural, width(), natural);
 }
 
 // ---- dormant banner ------------------------------------------------------------------------------

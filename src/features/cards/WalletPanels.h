@@ -1,5 +1,6 @@
 #pragma once
 
+#include "features/cards/WalletAmount.h"
 #include "model/CreditLine.h"
 #include "model/CreditLineFigures.h"
 #include "model/cards/WalletCardFigures.h"
@@ -13,6 +14,7 @@
 #include <optional>
 
 class QMenu;
+class QVariantAnimation;
 
 namespace pennrook::features {
 
@@ -29,12 +31,14 @@ protected:
     void paintButton(QPainter& painter, const ui::PaintContext& ctx) override;
 };
 
-// A summary's title and amount on one line.
+// A summary's title and amount on one line; the amount rolls when it changes.
 class WalletSummaryRow : public QWidget {
     Q_OBJECT
 public:
-    WalletSummaryRow(const QString& title, double value, QWidget* parent = nullptr);
-    QString valueText() const { return m_value; }
+    WalletSummaryRow(const QString& title, double value, QWidget* parent = nullptr, QString key = {},
+                     WalletAmountMemoryRef memory = {});
+    QString valueText() const { return m_value->text(); }
+    WalletAmount* amount() const { return m_value; }
     QSize sizeHint() const override;
 
 protected:
@@ -42,7 +46,7 @@ protected:
 
 private:
     QString m_title;
-    QString m_value;
+    WalletAmount* m_value;
 };
 
 // A small tinted capsule label, 22 high.
@@ -69,13 +73,15 @@ ui::AdaptiveColor usageColor(model::wallet::UsageTone tone, const ui::PaintConte
 
 // The stats of a page's lines: what remains with the used share as a pill, the total and used
 // rows, the cash row and the currency split. `wide` lays it out as the grid's one-row statistics.
+// With a page's memory its amounts roll from what the page showed before.
 class WalletStatsTile : public QWidget {
     Q_OBJECT
 public:
     WalletStatsTile(model::wallet::WalletKind kind, const QList<model::CreditLine>& lines,
                     const model::CreditLineFigures& figures, const QStringList& yours, bool wide,
-                    QWidget* parent = nullptr);
+                    QWidget* parent = nullptr, WalletAmountMemoryRef memory = {});
     const model::wallet::WalletSummaryFigures& summary() const { return m_summary; }
+    WalletAmountFigure* remainingFigure() const { return m_figure; }
     WalletPill* pill() const { return m_pill; }
     WalletHideButton* hideButton() const { return m_hide; }
 
@@ -84,8 +90,42 @@ Q_SIGNALS:
 
 private:
     model::wallet::WalletSummaryFigures m_summary;
+    WalletAmountFigure* m_figure = nullptr;
     WalletPill* m_pill = nullptr;
     WalletHideButton* m_hide = nullptr;
+};
+
+// The stats tile coming in from the top edge while it fades in, or going back up while it fades out
+// (a picture of it: the tile itself is already gone). The height it takes follows the motion, so
+// what lies below moves with it. Coming in, the tile stays as an ordinary child once the motion
+// ends; going out, the transition removes itself.
+class WalletStatsTransition : public QWidget {
+    Q_OBJECT
+public:
+    WalletStatsTransition(QWidget* content, bool entering, QWidget* parent = nullptr);
+    // A still picture of the tile as it was drawn last (`QWidget::grab`), to go out with.
+    static QWidget* picture(const QPixmap& pixmap);
+    bool isEntering() const { return m_entering; }
+    QWidget* content() const { return m_content; }
+    QVariantAnimation* timeline() const { return m_motion; }
+    void start();
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+    bool hasHeightForWidth() const override { return false; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    int naturalHeight() const;
+    // How much of the tile shows: 0 out of view, 1 in place.
+    double shown() const;
+    void frame();
+
+    QWidget* m_content;
+    bool m_entering;
+    QVariantAnimation* m_motion;
 };
 
 // The notice of reward cards left idle; a row selects its card.

@@ -50,7 +50,7 @@ private:
 // pending, or muted).
 struct WalletRowValue {
     QString text;
-    std::optional<QString> pending;
+    std::optional<QString> pending = {};
     bool pendingIsMuted = false;
 };
 

@@ -10,10 +10,14 @@
 #include "ui/layout/KitLayouts.h"
 #include "ui/layout/WalletLayouts.h"
 #include "ui/locale/Localize.h"
+#include "ui/layout/RetiredItems.h"
 
+#include <QtCore/QTimer>
+#include <QtCore/QVariantAnimation>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QPainter>
 #include <QtWidgets/QBoxLayout>
+#include <QtWidgets/QAbstractScrollArea>
 #include <QtWidgets/QScrollArea>
 #include <QtWidgets/QScrollBar>
 
@@ -34,32 +38,43 @@ constexpr double kAspect = 1.586;
 const ui::AdaptiveColor& softLine() { return T::divider(); }
 ui::AdaptiveColor secondaryText() { return ui::adaptiveHexColor(u"#73716C", u"#9A9890"); }
 
-// A dot of the page indicator: wide and in the accent colour for the current card.
+// A dot of the page indicator: wide and in the accent colour for the current card, blending from
+// the card chosen before while the selection moves.
 class PageDot : public ui::KitButton {
 public:
-    PageDot(bool current, const QString& label, QWidget* parent) : ui::KitButton(parent), m_current(current)
+    PageDot(const SpotlightCardStack* stack, const QString& id, const QString& label, QWidget* parent)
+        : ui::KitButton(parent), m_stack(stack), m_id(id)
     {
         setLabel(label);
-        setFixedSize(current ? 14 : 6, 18);
+        setFixedSize(widthNow(), 18);
     }
+    int widthNow() const { return int(std::lround(6 + 8 * m_stack->emphasis(m_id))); }
 
 protected:
     void paintButton(QPainter& painter, const ui::PaintContext& ctx) override
     {
         const QRectF dot(0, 6, width(), 6);
-        painter.fillPath(ui::paint::capsule(dot), m_current ? ctx.accentFill() : ctx.color(softLine()));
+        const double e = m_stack->emphasis(m_id);
+        const QColor soft = ctx.color(softLine());
+        const QColor accent = ctx.accentFill();
+        const QColor fill = QColor::fromRgbF(soft.redF() + (accent.redF() - soft.redF()) * e,
+                                             soft.greenF() + (accent.greenF() - soft.greenF()) * e,
+                                             soft.blueF() + (accent.blueF() - soft.blueF()) * e,
+                                             soft.alphaF() + (accent.alphaF() - soft.alphaF()) * e);
+        painter.fillPath(ui::paint::capsule(dot), fill);
     }
     double shapeRadius() const override { return 3; }
 
 private:
-    bool m_current;
+    const SpotlightCardStack* m_stack;
+    QString m_id;
 };
 
 // A row of the all-cards list: a small face, the name over the type, and the status chip.
 class SpotlightRow : public ui::KitButton {
 public:
-    SpotlightRow(const CreditLine& line, bool current, QWidget* parent)
-        : ui::KitButton(parent), m_line(line), m_current(current), m_picture(new WalletCardPicture(54, this))
+    SpotlightRow(const SpotlightCardStack* stack, const CreditLine& line, QWidget* parent)
+        : ui::KitButton(parent), m_stack(stack), m_line(line), m_picture(new WalletCardPicture(54, this))
     {
         setObjectName(QStringLiteral("wallet-row-") + line.id);
         setLabel(model::displayName(line));
@@ -75,7 +90,8 @@ protected:
     double shapeRadius() const override { return 0; }
     void paintButton(QPainter& painter, const ui::PaintContext& ctx) override
     {
-        if (m_current) painter.fillRect(rect(), ui::withOpacity(ctx.accentFill(), 0.18));
+        if (const double e = m_stack->emphasis(m_line.id); e > 0)
+            painter.fillRect(rect(), ui::withOpacity(ctx.accentFill(), 0.18 * e));
         const bool rtl = ctx.rightToLeft();
         const auto lane = [&](double from, double w, double top, double h) {
             return rtl ? QRectF(width() - from - w, top, w, h) : QRectF(from, top, w, h);
@@ -106,8 +122,8 @@ protected:
     }
 
 private:
+    const SpotlightCardStack* m_stack;
     CreditLine m_line;
-    bool m_current;
     std::function<void(const CreditLine&)> m_onEdit;
     WalletCardPicture* m_picture;
 };
@@ -156,6 +172,49 @@ protected:
     }
 };
 
+// The place of a small card of the by-bank grid: as large as the card will be, empty until the card
+// is built into it when it comes into view.
+class MiniCardPlace : public QWidget {
+public:
+    MiniCardPlace(const CreditLine& line, std::function<void()> moved, QWidget* parent)
+        : QWidget(parent), m_line(line), m_moved(std::move(moved))
+    {
+        setObjectName(QStringLiteral("wallet-place-") + line.id);
+        QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+        policy.setHeightForWidth(true);
+        setSizePolicy(policy);
+    }
+    const CreditLine& line() const { return m_line; }
+    bool isBuilt() const { return m_card; }
+    void build(WalletCardTile* card)
+    {
+        // No layout of its own: the grid asks the place, not a layout, for its height.
+        m_card = card;
+        card->setParent(this);
+        card->setGeometry(rect());
+        card->show();
+    }
+    QSize sizeHint() const override { return {160, heightForWidth(160)}; }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override { return int(std::ceil(width / kAspect)); }
+
+protected:
+    void resizeEvent(QResizeEvent*) override
+    {
+        if (m_card) m_card->setGeometry(rect());
+        else if (m_moved) m_moved();
+    }
+    void moveEvent(QMoveEvent*) override
+    {
+        if (!m_card && m_moved) m_moved();
+    }
+
+private:
+    CreditLine m_line;
+    std::function<void()> m_moved;
+    QWidget* m_card = nullptr;
+};
+
 std::optional<double> remainingFor(const CreditLine& line, const WalletStackInputs& inputs)
 {
     return model::wallet::tileRemaining(line, inputs.figures.byID, inputs.hideAmounts);
@@ -166,8 +225,13 @@ std::optional<double> remainingFor(const CreditLine& line, const WalletStackInpu
 // ---- carousel ------------------------------------------------------------------------------------
 
 SpotlightCarousel::SpotlightCarousel(QWidget* parent)
-    : QWidget(parent), m_scroll(new QScrollArea(this)), m_row(new QWidget)
+    : QWidget(parent), m_scroll(new QScrollArea(this)), m_row(new QWidget), m_glide(new QVariantAnimation(this))
 {
+    m_glide->setDuration(T::quickSpring().durationMs);
+    m_glide->setEasingCurve(T::quickSpring().curve);
+    connect(m_glide, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+        m_scroll->horizontalScrollBar()->setValue(int(std::lround(value.toDouble())));
+    });
     setObjectName(QStringLiteral("spotlightCarousel"));
     setFocusPolicy(Qt::TabFocus);
     QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
@@ -214,7 +278,7 @@ void SpotlightCarousel::setInputs(const WalletStackInputs& inputs, const std::op
         m_pages.clear();
         m_ids = ids;
         for (const CreditLine& line : inputs.lines) {
-            auto* page = new WalletCardTile(line, remainingFor(line, inputs), WalletCardTile::Kind::tile, m_row);
+            auto* page = new WalletCardTile(line, remainingFor(line, inputs), WalletCardTile::Kind::tile, m_row, inputs.amounts);
             page->setClickable(false);
             page->setFocusPolicy(Qt::NoFocus);
             page->setOnEdit(inputs.onEdit);
@@ -258,8 +322,14 @@ void SpotlightCarousel::scrollToCurrent(bool animated)
     if (index < 0) return;
     const double x = geo::carouselOffset(index, width());
     QScroller* scroller = QScroller::scroller(m_scroll->viewport());
-    if (animated && !ui::Theme::shared().reduceMotion() && isVisible()) {
-        scroller->scrollTo(QPointF(x, 0), 300);
+    m_glide->stop();
+    // The carousel's own spring moves the scroll bar, not the scroller: its end is no gesture and
+    // selects nothing.
+    if (animated && m_inputs.motion && !ui::Theme::shared().reduceMotion()) {
+        scroller->stop();
+        m_glide->setStartValue(double(m_scroll->horizontalScrollBar()->value()));
+        m_glide->setEndValue(x);
+        m_glide->start();
     } else {
         scroller->stop();
         m_scroll->horizontalScrollBar()->setValue(int(std::round(x)));
@@ -277,7 +347,10 @@ void SpotlightCarousel::scrollerStateChanged(QScroller::State state)
 {
     switch (state) {
     case QScroller::Pressed:
-    case QScroller::Dragging: m_userGesture = true; break;
+    case QScroller::Dragging:
+        m_glide->stop();
+        m_userGesture = true;
+        break;
     case QScroller::Scrolling: break;
     case QScroller::Inactive:
         // Only a drag or a fling of the user selects: the carousel's own scroll to the current card
@@ -315,8 +388,14 @@ SpotlightCardStack::SpotlightCardStack(QWidget* parent)
     : QWidget(parent), m_carousel(new SpotlightCarousel(this)), m_controls(new QWidget(this)),
       m_previous(new ui::CapsuleIconButton(QStringLiteral("chevron.left"), locale::localize(u"mac.walletPreviousCard"), m_controls)),
       m_next(new ui::CapsuleIconButton(QStringLiteral("chevron.right"), locale::localize(u"mac.walletNextCard"), m_controls)),
-      m_below(new QWidget(this))
+      m_below(new QWidget(this)), m_blend(new QVariantAnimation(this))
 {
+    m_blend->setStartValue(0.0);
+    m_blend->setEndValue(1.0);
+    m_blend->setDuration(walletEaseOut().durationMs);
+    m_blend->setEasingCurve(walletEaseOut().curve);
+    connect(m_blend, &QVariantAnimation::valueChanged, this, &SpotlightCardStack::blendFrame);
+    connect(m_blend, &QVariantAnimation::finished, this, &SpotlightCardStack::blendFrame);
     setObjectName(QStringLiteral("spotlightStack"));
     m_previous->setObjectName(QStringLiteral("previousCard"));
     m_next->setObjectName(QStringLiteral("nextCard"));
@@ -379,10 +458,40 @@ int SpotlightCardStack::currentIndex() const
     return 0;
 }
 
+double SpotlightCardStack::emphasis(const QString& id) const
+{
+    const auto current = currentLine();
+    const bool blending = m_blend->state() == QAbstractAnimation::Running;
+    const double t = blending ? m_blend->currentValue().toDouble() : 1.0;
+    if (current && current->id == id) return t;
+    if (blending && m_blendFrom == id) return 1 - t;
+    return 0;
+}
+
+void SpotlightCardStack::blendFrame()
+{
+    for (QObject* child : m_controls->children())
+        if (auto* dot = dynamic_cast<PageDot*>(child)) {
+            dot->setFixedWidth(dot->widthNow());
+            dot->update();
+        }
+    for (ui::KitButton* button : m_below->findChildren<ui::KitButton*>())
+        if (dynamic_cast<SpotlightRow*>(button)) button->update();
+}
+
 void SpotlightCardStack::setInputs(const WalletStackInputs& inputs)
 {
+    const auto before = currentLine();
     m_inputs = inputs;
     const auto current = currentLine();
+    // The selection has moved at once; the dots and the list only blend over to it.
+    const bool moved = before && current && before->id != current->id;
+    m_blend->stop();
+    m_blendFrom.reset();
+    if (moved && inputs.motion && !ui::Theme::shared().reduceMotion()) {
+        m_blendFrom = before->id;
+        m_blend->start();
+    }
     m_carousel->setInputs(inputs, current ? std::optional<QString>(current->id) : std::nullopt);
     rebuildBelow();
 }
@@ -395,14 +504,11 @@ void SpotlightCardStack::rebuildBelow()
     m_controls->setVisible(count >= 2);
     m_previous->setEnabled(index > 0);
     m_next->setEnabled(index < count - 1);
-    while (QLayoutItem* item = m_dots->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
+    ui::retireLayoutItems(m_dots, ui::RetiredWidgets::leaveParent);
     if (count >= 2)
         for (int i = 0; i < count; ++i) {
             const CreditLine& line = m_inputs.lines[i];
-            auto* dot = new PageDot(i == index, model::displayName(line), m_controls);
+            auto* dot = new PageDot(this, line.id, model::displayName(line), m_controls);
             dot->setObjectName(QStringLiteral("dot-") + line.id);
             connect(dot, &QAbstractButton::clicked, this, [this, id = line.id] {
                 if (m_inputs.onSelect) m_inputs.onSelect(id);
@@ -410,10 +516,7 @@ void SpotlightCardStack::rebuildBelow()
             m_dots->addWidget(dot);
         }
 
-    while (QLayoutItem* item = m_belowLayout->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
+    ui::retireLayoutItems(m_belowLayout, ui::RetiredWidgets::leaveParent);
     if (current) {
         auto* details = new QWidget(m_below);
         auto* detailsColumn = new QVBoxLayout(details);
@@ -450,7 +553,7 @@ void SpotlightCardStack::rebuildBelow()
         allColumn->addWidget(title);
         auto* list = new RowList(all);
         for (const CreditLine& line : m_inputs.lines) {
-            auto* row = new SpotlightRow(line, current && current->id == line.id, list);
+            auto* row = new SpotlightRow(this, line, list);
             row->setOnEdit(m_inputs.onEdit);
             connect(row, &QAbstractButton::clicked, this, [this, id = line.id] {
                 if (m_inputs.onSelect) m_inputs.onSelect(id);
@@ -464,11 +567,68 @@ void SpotlightCardStack::rebuildBelow()
 
 // ---- stack ---------------------------------------------------------------------------------------
 
-WalletCardStack::WalletCardStack(QWidget* parent) : QWidget(parent), m_layout(new QVBoxLayout(this))
+WalletCardStack::WalletCardStack(QWidget* parent)
+    : QWidget(parent), m_layout(new QVBoxLayout(this)), m_inView(new QTimer(this))
 {
     setObjectName(QStringLiteral("walletCardStack"));
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->setSpacing(0);
+    m_inView->setSingleShot(true);
+    m_inView->setInterval(0);
+    connect(m_inView, &QTimer::timeout, this, &WalletCardStack::buildCardsInView);
+}
+
+void WalletCardStack::scheduleCardsInView()
+{
+    if (!m_waiting.isEmpty()) m_inView->start();
+}
+
+void WalletCardStack::watchScrolling()
+{
+    // Whatever scrolls the stack (the page, and any scroll area around it) brings cards into view.
+    for (QWidget* w = parentWidget(); w; w = w->parentWidget())
+        if (auto* area = qobject_cast<QAbstractScrollArea*>(w)) {
+            connect(area->verticalScrollBar(), &QScrollBar::valueChanged, this, &WalletCardStack::scheduleCardsInView,
+                    Qt::UniqueConnection);
+            connect(area->horizontalScrollBar(), &QScrollBar::valueChanged, this, &WalletCardStack::scheduleCardsInView,
+                    Qt::UniqueConnection);
+        }
+}
+
+void WalletCardStack::buildCardsInView()
+{
+    if (m_waiting.isEmpty()) return;
+    watchScrolling();
+    QList<QPointer<QWidget>> still;
+    for (const QPointer<QWidget>& waiting : std::as_const(m_waiting)) {
+        auto* place = static_cast<MiniCardPlace*>(waiting.data());
+        if (!place || place->isBuilt()) continue;
+        if (place->visibleRegion().isEmpty()) {
+            still.append(waiting);
+            continue;
+        }
+        place->build(cardButton(place->line(), m_inputs, true));
+    }
+    m_waiting = still;
+}
+
+void WalletCardStack::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    watchScrolling();
+    scheduleCardsInView();
+}
+
+void WalletCardStack::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    scheduleCardsInView();
+}
+
+void WalletCardStack::moveEvent(QMoveEvent* event)
+{
+    QWidget::moveEvent(event);
+    scheduleCardsInView();
 }
 
 int WalletCardStack::heightForWidth(int width) const { return m_layout->heightForWidth(width); }
@@ -481,7 +641,8 @@ QList<WalletCardTile*> WalletCardStack::cards() const
 WalletCardTile* WalletCardStack::cardButton(const CreditLine& line, const WalletStackInputs& inputs, bool mini)
 {
     auto* button = new WalletCardTile(line, mini ? std::nullopt : remainingFor(line, inputs),
-                                      mini ? WalletCardTile::Kind::mini : WalletCardTile::Kind::tile);
+                                      mini ? WalletCardTile::Kind::mini : WalletCardTile::Kind::tile, nullptr,
+                                      mini ? WalletAmountMemoryRef() : inputs.amounts);
     if (!mini) button->setSelected(inputs.selectedID && *inputs.selectedID == line.id);
     button->setOnEdit(inputs.onEdit);
     connect(button, &QAbstractButton::clicked, button, [onSelect = inputs.onSelect, id = line.id] {
@@ -498,6 +659,8 @@ void WalletCardStack::setInputs(const WalletStackInputs& inputs, model::CardStac
     }
     m_style = style;
     m_built = true;
+    m_inputs = inputs;
+    m_waiting.clear();
     if (m_body) {
         m_layout->removeWidget(m_body);
         delete m_body;
@@ -505,6 +668,7 @@ void WalletCardStack::setInputs(const WalletStackInputs& inputs, model::CardStac
     m_body = buildBody(inputs);
     m_layout->addWidget(m_body);
     updateGeometry();
+    scheduleCardsInView();
 }
 
 QWidget* WalletCardStack::buildBody(const WalletStackInputs& inputs)
@@ -563,7 +727,12 @@ QWidget* WalletCardStack::buildBody(const WalletStackInputs& inputs)
             auto* grid = new QWidget(section);
             auto* gridLayout = new ui::AdaptiveGridLayout(geo::AdaptiveGridParams{124, 220, 12, 12}, grid);
             gridLayout->setContentsMargins(2, 0, 2, 0);
-            for (const CreditLine& line : group.lines) gridLayout->addWidget(cardButton(line, inputs, true));
+            // Only the places are laid out now; a card is built once its place comes into view.
+            for (const CreditLine& line : group.lines) {
+                auto* place = new MiniCardPlace(line, [this] { scheduleCardsInView(); }, grid);
+                gridLayout->addWidget(place);
+                m_waiting.append(place);
+            }
             sectionColumn->addWidget(grid);
             layout->addWidget(section);
         }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "features/cards/WalletAmount.h"
 #include "model/CreditLine.h"
 #include "model/CreditLineFigures.h"
 #include "model/cards/CardBadges.h"
@@ -14,6 +15,8 @@
 
 class QScrollArea;
 class QHBoxLayout;
+class QTimer;
+class QVariantAnimation;
 class QVBoxLayout;
 
 namespace pennrook::ui {
@@ -33,6 +36,11 @@ struct WalletStackInputs {
     bool hideAmounts = false;
     std::function<void(const QString&)> onSelect;
     std::function<void(const model::CreditLine&)> onEdit;
+    // What the page's amounts showed last, so the cards' amounts roll from there.
+    WalletAmountMemoryRef amounts;
+    // Whether a change may move: the page is on screen and motion is not reduced. (The drawings are
+    // rebuilt out of sight, so they cannot tell by themselves.)
+    bool motion = false;
 };
 
 // The paged carousel of the spotlight: one whole card per page, snapping to pages. When a drag or a
@@ -48,6 +56,8 @@ public:
     std::optional<QString> visibleID() const;
     QScrollArea* scrollArea() const { return m_scroll; }
     QList<WalletCardTile*> pages() const { return m_pages; }
+    // The spring that carries the carousel to a newly chosen card; stopped when there is none.
+    QVariantAnimation* glide() const { return m_glide; }
     // Ends a drag at the scroll position of the moment, as a user's gesture coming to rest does.
     void settleAfterGesture();
 
@@ -69,6 +79,7 @@ private:
     std::optional<QString> m_currentID;
     QScrollArea* m_scroll;
     QWidget* m_row;
+    QVariantAnimation* m_glide;
     QList<WalletCardTile*> m_pages;
     QStringList m_ids;
     bool m_userGesture = false;
@@ -87,9 +98,16 @@ public:
     // The current card: the selected one when listed, else the first.
     std::optional<model::CreditLine> currentLine() const;
     int currentIndex() const;
+    // The blend of the dots and the list rows from the card chosen before to the current one
+    // (ease-out, 0.18 s); stopped when nothing moves.
+    QVariantAnimation* selectionBlend() const { return m_blend; }
+    // How much a line looks chosen at this moment: 1 for the current card, 0 for the others, in
+    // between while the blend runs.
+    double emphasis(const QString& id) const;
 
 private:
     void rebuildBelow();
+    void blendFrame();
 
     WalletStackInputs m_inputs;
     SpotlightCarousel* m_carousel;
@@ -99,6 +117,8 @@ private:
     ui::CapsuleIconButton* m_next;
     QWidget* m_below;
     QVBoxLayout* m_belowLayout;
+    QVariantAnimation* m_blend;
+    std::optional<QString> m_blendFrom;
 };
 
 // The page's stack of cards in one of four styles: overlapping strips, whole cards one under
@@ -110,20 +130,35 @@ public:
     void setInputs(const WalletStackInputs& inputs, model::CardStackStyle style);
     model::CardStackStyle style() const { return m_style; }
     SpotlightCardStack* spotlight() const { return m_spotlight; }
+    // The cards built so far (the by-bank grid builds its small cards as they come into view).
     QList<WalletCardTile*> cards() const;
 
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
 
+    // Builds the small cards of the by-bank grid that lie in view now (it happens by itself after a
+    // scroll, a resize or a new layout, on the next turn of the event loop).
+    void buildCardsInView();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+
 private:
     QWidget* buildBody(const WalletStackInputs& inputs);
     WalletCardTile* cardButton(const model::CreditLine& line, const WalletStackInputs& inputs, bool mini);
+    void scheduleCardsInView();
+    void watchScrolling();
 
     model::CardStackStyle m_style = model::CardStackStyle::compact;
     bool m_built = false;
     QVBoxLayout* m_layout;
     QPointer<QWidget> m_body;
     QPointer<SpotlightCardStack> m_spotlight;
+    WalletStackInputs m_inputs;
+    QList<QPointer<QWidget>> m_waiting;  // places of small cards not built yet
+    QTimer* m_inView;
 };
 
 }  // namespace pennrook::features

@@ -12,6 +12,7 @@
 #include "ui/entry/EntryFields.h"
 #include "ui/entry/EntryRows.h"
 #include "ui/locale/Localize.h"
+#include "ui/layout/RetiredItems.h"
 
 #include <QtGui/QPainter>
 #include <QtWidgets/QVBoxLayout>
@@ -68,15 +69,7 @@ QList<CurrencyRow*> CurrencyDetailSheet::rows() const { return m_content->findCh
 void CurrencyDetailSheet::refresh()
 {
     auto* column = static_cast<QVBoxLayout*>(m_content->layout());
-    while (QLayoutItem* item = column->takeAt(0)) {
-        // Rebuilt from the click of one of these widgets: each goes once its handler has returned.
-        if (QWidget* w = item->widget()) {
-            w->hide();
-            w->setParent(nullptr);
-            w->deleteLater();
-        }
-        delete item;
-    }
+    ui::retireLayoutItems(column, ui::RetiredWidgets::leaveParent);
     const auto d = detail();
     if (d.isMain) {
         m_heroText = currency::formatMoney(d.baseTotal);

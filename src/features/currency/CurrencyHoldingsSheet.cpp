@@ -18,6 +18,7 @@
 #include "ui/controls/KitButton.h"
 #include "ui/layout/KitLayouts.h"
 #include "ui/locale/Localize.h"
+#include "ui/layout/RetiredItems.h"
 
 #include <QtGui/QPainter>
 #include <QtWidgets/QHBoxLayout>
@@ -351,15 +352,7 @@ QWidget* CurrencyHoldingsSheet::makeRateChangeRow(const model::currencies::RateC
 void CurrencyHoldingsSheet::refresh()
 {
     auto* column = static_cast<QVBoxLayout*>(m_content->layout());
-    while (QLayoutItem* item = column->takeAt(0)) {
-        // Rebuilt from the click of one of these widgets: each goes once its handler has returned.
-        if (QWidget* w = item->widget()) {
-            w->hide();
-            w->setParent(nullptr);
-            w->deleteLater();
-        }
-        delete item;
-    }
+    ui::retireLayoutItems(column, ui::RetiredWidgets::leaveParent);
     const auto document = m_context.document();
     const currency::FxRates rates = m_context.rates();
     const QList<CurrencyTotal> list = totals();

@@ -11,8 +11,8 @@
 #include "ui/controls/Tiles.h"
 #include "ui/locale/LanguageStore.h"
 #include "ui/locale/Localize.h"
+#include "platform/Graphemes.h"
 
-#include <QtCore/QTextBoundaryFinder>
 #include <QtGui/QDesktopServices>
 #include <QtGui/QPainter>
 #include <QtWidgets/QLineEdit>
@@ -32,14 +32,6 @@ constexpr double kColumnWidth = 375;
 constexpr double kPadding = 40;
 const QString kBullets = QStringLiteral("••••••••");
 
-// Characters as the user sees them: a letter with its accents counts once.
-qsizetype perceivedLength(const QString& text)
-{
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    qsizetype count = 0;
-    while (finder.toNextBoundary() != -1) ++count;
-    return count;
-}
 
 // The rounded box that holds the input rows.
 class InputBox : public QWidget {
@@ -385,7 +377,7 @@ void LoginView::applyMode()
 bool LoginView::canSubmit() const
 {
     if (m_mode == Mode::login) return !m_email->text().isEmpty() && !m_password->text().isEmpty();
-    return !m_email->text().isEmpty() && !m_username->text().isEmpty() && perceivedLength(m_password->text()) >= 8 &&
+    return !m_email->text().isEmpty() && !m_username->text().isEmpty() && platform::characterCount(m_password->text()) >= 8 &&
            !m_confirm->text().isEmpty();
 }
 

@@ -5,9 +5,9 @@
 #include "ui/Theme.h"
 #include "ui/locale/LanguageStore.h"
 #include "ui/locale/Localize.h"
+#include "platform/Graphemes.h"
 
 #include <QtCore/QRegularExpression>
-#include <QtCore/QTextBoundaryFinder>
 #include <QtGui/QPainter>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QScrollArea>
@@ -191,10 +191,7 @@ QString SidebarView::initials(const QString& name)
     const QStringList pieces = name.split(separators, Qt::SkipEmptyParts);
     QString out;
     for (qsizetype i = 0; i < std::min<qsizetype>(2, pieces.size()); ++i) {
-        // A whole user-perceived character: a letter with its combining marks stays one.
-        QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, pieces[i]);
-        const qsizetype end = finder.toNextBoundary();
-        out += pieces[i].left(end > 0 ? end : 1).toUpper();
+        out += platform::firstCharacter(pieces[i]).toUpper();  // a letter keeps its combining marks
     }
     return out.isEmpty() ? QStringLiteral("·") : out;
 }

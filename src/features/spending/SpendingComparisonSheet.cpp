@@ -13,6 +13,7 @@
 #include "ui/entry/EntryHints.h"
 #include "ui/locale/Localize.h"
 #include "ui/locale/MacFigures.h"
+#include "ui/layout/RetiredItems.h"
 
 #include <QtGui/QPainter>
 #include <QtWidgets/QHBoxLayout>
@@ -375,14 +376,7 @@ void SpendingComparisonSheet::openEntry(const model::SpendingDisplayEntry& entry
 
 void SpendingComparisonSheet::rebuild()
 {
-    while (QLayoutItem* item = m_column->takeAt(0)) {
-        // Hidden at once: it may be the very control whose click is being handled, so it goes later.
-        if (QWidget* w = item->widget()) {
-            w->hide();
-            w->deleteLater();
-        }
-        delete item;
-    }
+    ui::retireLayoutItems(m_column);
     m_list = nullptr;
 
     if (m_selection.category) {

@@ -18,6 +18,7 @@
 #include "ui/entry/EntryHints.h"
 #include "ui/entry/EntryRows.h"
 #include "ui/locale/Localize.h"
+#include "ui/layout/RetiredItems.h"
 
 #include <QtCore/QEvent>
 #include <QtCore/QTimer>
@@ -56,43 +57,6 @@ QWidget* sectionBox(const QString& identifier, int spacing, QVBoxLayout** layout
     *layout = column;
     return box;
 }
-
-// The amber capsule over the description field while a description is needed; always present, so
-// the field does not move when it lights up.
-class DescriptionOutline : public QWidget {
-public:
-    explicit DescriptionOutline(QWidget* over) : QWidget(over)
-    {
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-        over->installEventFilter(this);
-        setGeometry(over->rect());
-    }
-    void setLit(bool lit)
-    {
-        if (lit == m_lit) return;
-        m_lit = lit;
-        update();
-    }
-    bool isLit() const { return m_lit; }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (watched == parent() && event->type() == QEvent::Resize) setGeometry(parentWidget()->rect());
-        return false;
-    }
-    void paintEvent(QPaintEvent*) override
-    {
-        if (!m_lit) return;
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const QRectF r(rect());
-        ui::paint::strokeInside(painter, r, r.height() / 2, ui::PaintContext::current(this).color(T::warning()), 1.5);
-    }
-
-private:
-    bool m_lit = false;
-};
 
 // The plain button that hands a card expense over to the card transaction form.
 class MoreCardOptionsButton : public ui::KitButton {
@@ -189,7 +153,6 @@ void SpendingEntryFormSheet::build()
     column->addWidget(m_amount);
     m_description = new ui::EntryNameField(localize(m_form.descriptionPromptKey()));
     m_description->setText(m_form.description);
-    m_outline = new DescriptionOutline(m_description);
     column->addWidget(m_description, 0, Qt::AlignHCenter);
     connect(m_amount, &ui::EntryHeroAmount::textChanged, this, [this](const QString& t) {
         if (m_refreshing || t == m_form.amount.text) return;
@@ -302,7 +265,7 @@ QString SpendingEntryFormSheet::conflictText() const { return m_conflict; }
 
 bool SpendingEntryFormSheet::isDescriptionOutlined() const
 {
-    return static_cast<DescriptionOutline*>(m_outline)->isLit();
+    return m_description->hasWarningOutline();
 }
 
 void SpendingEntryFormSheet::refresh()
@@ -323,7 +286,7 @@ void SpendingEntryFormSheet::refresh()
     m_description->field()->setPlaceholderText(localize(m_form.descriptionPromptKey()));
     m_description->field()->setAccessibleName(localize(m_form.descriptionPromptKey()));
     if (m_description->text() != m_form.description) m_description->setText(m_form.description);
-    static_cast<DescriptionOutline*>(m_outline)->setLit(m_form.outlinesDescription(c));
+    m_description->setWarningOutline(m_form.outlinesDescription(c));
 
     // Card section.
     const QList<model::CreditLine> lines =
@@ -380,14 +343,7 @@ void SpendingEntryFormSheet::refreshExtras(const model::SpendingFormContext& c)
     auto* column = static_cast<QVBoxLayout*>(m_extras->layout());
     if (signature == m_extrasPrefix && column->count() > 0) return;
     m_extrasPrefix = signature;
-    while (QLayoutItem* item = column->takeAt(0)) {
-        // Hidden at once: it may be the very control whose click is being handled, so it goes later.
-        if (QWidget* w = item->widget()) {
-            w->hide();
-            w->deleteLater();
-        }
-        delete item;
-    }
+    ui::retireLayoutItems(column);
     if (m_form.showAdminFee || m_form.showReimbursed) {
         auto* group = new ui::EntryGroup;
         const auto money = [&](QStringView label, const QString& name, model::TxMoney& value, auto hide) {

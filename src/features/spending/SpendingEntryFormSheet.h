@@ -116,7 +116,6 @@ private:
     QWidget* m_hero = nullptr;
     ui::EntryHeroAmount* m_amount = nullptr;
     ui::EntryNameField* m_description = nullptr;
-    QWidget* m_outline = nullptr;
     QWidget* m_card = nullptr;
     transactions::TxCardToken* m_cardToken = nullptr;
     ui::EntryDateToken* m_dateToken = nullptr;

@@ -4,6 +4,7 @@
 #include "ui/KitText.h"
 #include "ui/Theme.h"
 #include "ui/locale/MacFigures.h"
+#include "ui/layout/RetiredItems.h"
 
 #include <QtGui/QAccessible>
 #include <QtGui/QKeyEvent>
@@ -419,14 +420,7 @@ void SpendingHeatmapView::setColumns(int columns)
 
 void SpendingHeatmapView::rebuild()
 {
-    while (QLayoutItem* item = m_grid->takeAt(0)) {
-        // Hidden at once: it may be the very control whose click is being handled, so it goes later.
-        if (QWidget* w = item->widget()) {
-            w->hide();
-            w->deleteLater();
-        }
-        delete item;
-    }
+    ui::retireLayoutItems(m_grid);
     m_grids.clear();
     m_titles.clear();
     for (int i = 0; i < m_heatmap.months.size(); ++i) {

@@ -19,6 +19,7 @@
 #include "ui/entry/EntryHints.h"
 #include "ui/entry/EntryRows.h"
 #include "ui/locale/Localize.h"
+#include "ui/layout/RetiredItems.h"
 
 #include <QtGui/QPainter>
 #include <QtGui/QShortcut>
@@ -331,14 +332,7 @@ void TransactionDetailSheet::refresh()
     }
     m_hadDetail = d.has_value();
 
-    while (QLayoutItem* item = m_column->takeAt(0)) {
-        // Hidden at once: it may be the very control whose click is being handled, so it goes later.
-        if (QWidget* w = item->widget()) {
-            w->hide();
-            w->deleteLater();
-        }
-        delete item;
-    }
+    ui::retireLayoutItems(m_column);
     m_rows.clear();
     m_edit->setEnabled(d.has_value() && !m_working);
     if (!d) {

@@ -18,6 +18,7 @@
 #include "ui/layout/KitLayouts.h"
 #include "ui/locale/Localize.h"
 #include "ui/locale/NumberText.h"
+#include "ui/layout/RetiredItems.h"
 
 #include <QtGui/QActionGroup>
 #include <QtGui/QFontMetricsF>
@@ -181,14 +182,7 @@ void TxCategoryChips::toggleSubcategory(const QString& name)
 
 void TxCategoryChips::rebuild()
 {
-    while (QLayoutItem* item = m_rows->takeAt(0)) {
-        // Hidden at once: it may be the very control whose click is being handled, so it goes later.
-        if (QWidget* w = item->widget()) {
-            w->hide();
-            w->deleteLater();
-        }
-        delete item;
-    }
+    ui::retireLayoutItems(m_rows);
     auto* chips = relaxed(new ui::EntryChips(true));
     chips->setObjectName(QStringLiteral("categoryChips"));
     const QStringList keys = visibleCategories(m_categories, m_category, m_showsAll);

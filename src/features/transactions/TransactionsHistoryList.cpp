@@ -232,6 +232,13 @@ QVariant TransactionsHistoryModel::data(const QModelIndex& index, int role) cons
 
 namespace {
 
+// Mirrors a rectangle laid out from the left within `outer` for a right-to-left context.
+QRectF placed(const QRectF& r, const QRectF& outer, const PaintContext& ctx)
+{
+    if (!ctx.rightToLeft()) return r;
+    return QRectF(outer.left() + outer.right() - r.right(), r.top(), r.width(), r.height());
+}
+
 void paintOwnerAvatar(QPainter& p, const QRectF& r, const SpendingDisplayEntry& e,
                       const TransactionsHistoryModel::Context& c, const PaintContext& ctx)
 {
@@ -250,10 +257,10 @@ double paintAmount(QPainter& p, const QRectF& r, const HistoryRowTexts& t, Spend
     const QFont f = kitFont(14.5, FontWeight::semibold);
     const QFont small = kitFont(12);
     const double w = std::max(paint::textWidth(f, t.amount), t.mainAmount ? paint::textWidth(small, *t.mainAmount) : 0.0);
-    const QRectF column(r.right() - w, r.top(), w, r.height());
+    const QRectF column = placed(QRectF(r.right() - w, r.top(), w, r.height()), r, ctx);
     QColor color = ctx.color(DesignTokens::inkPrimary());
     if (locale::AmountDisplayStore::shared().colorCodeAmounts())
-        color = ctx.color(type == SpendingType::income ? DesignTokens::positive() : DesignTokens::negative());
+        color = ctx.color(type == SpendingType::income ? DesignTokens::info() : DesignTokens::negative());
     if (t.mainAmount) {
         const double lh = paint::lineHeight(f);
         const double sh = paint::lineHeight(small);
@@ -287,7 +294,7 @@ void paintTexts(QPainter& p, const QRectF& r, const HistoryRowTexts& t, const Pa
     const double textWidth =
         t.subtitle.isEmpty() ? 0 : std::min(paint::textWidth(sub, t.subtitle), line.width() - (t.unbilled ? tagWidth + 6 : 0));
     if (!t.subtitle.isEmpty())
-        paint::drawTextLine(p, QRectF(line.left(), line.top(), textWidth, sh), t.subtitle, sub,
+        paint::drawTextLine(p, placed(QRectF(line.left(), line.top(), textWidth, sh), line, ctx), t.subtitle, sub,
                             ctx.color(DesignTokens::inkSecondary()), Qt::AlignLeading | Qt::AlignVCenter);
     if (t.unbilled) {
         const double x = line.left() + (t.subtitle.isEmpty() ? 0 : textWidth + 6);
@@ -296,13 +303,6 @@ void paintTexts(QPainter& p, const QRectF& r, const HistoryRowTexts& t, const Pa
         paint::fillPath(p, paint::capsule(pill), ctx.color(DesignTokens::chipFill()));
         paint::drawTextLine(p, pill, tag, tagFont, ctx.color(DesignTokens::inkSecondary()), Qt::AlignCenter);
     }
-}
-
-// Mirrors a rectangle laid out from the left within `outer` for a right-to-left context.
-QRectF placed(const QRectF& r, const QRectF& outer, const PaintContext& ctx)
-{
-    if (!ctx.rightToLeft()) return r;
-    return QRectF(outer.left() + outer.right() - r.right(), r.top(), r.width(), r.height());
 }
 
 }  // namespace
@@ -353,7 +353,7 @@ void TransactionsHistoryDelegate::paint(QPainter* painter, const QStyleOptionVie
         const QFont f = kitFont(13.5, FontWeight::semibold);
         const QString total = TP::signedMoneyText(TP::dayNet(day->entries));
         const double tw = paint::textWidth(f, total);
-        paint::drawTextLine(p, line.adjusted(0, 0, -tw - 8, 0), historyGroupTitle(day->key), f,
+        paint::drawTextLine(p, placed(line.adjusted(0, 0, -tw - 8, 0), line, ctx), historyGroupTitle(day->key), f,
                             ctx.color(DesignTokens::inkSecondary()), Qt::AlignLeading | Qt::AlignVCenter);
         paint::drawTextLine(p, line, total, f, ctx.color(DesignTokens::inkSecondary()), Qt::AlignTrailing | Qt::AlignVCenter);
         break;
@@ -381,8 +381,10 @@ void TransactionsHistoryDelegate::paint(QPainter* painter, const QStyleOptionVie
         if (c.hasPartner)
             paintOwnerAvatar(p, QRectF(tile.right() - M::avatar + 5, tile.bottom() - M::avatar + 5, M::avatar, M::avatar), e, c, ctx);
         const double aw = paintAmount(p, content, t, e.type, ctx);
-        paintTexts(p, QRectF(content.left() + M::tile + M::spacing, r.top(), content.width() - M::tile - 2 * M::spacing - aw - 8,
-                             r.height()),
+        paintTexts(p,
+                   placed(QRectF(content.left() + M::tile + M::spacing, r.top(),
+                                 content.width() - M::tile - 2 * M::spacing - aw - 8, r.height()),
+                          content, ctx),
                    t, ctx);
         break;
     }
@@ -393,14 +395,16 @@ void TransactionsHistoryDelegate::paint(QPainter* painter, const QStyleOptionVie
         p.fillRect(placed(QRectF(content.left() + M::rowIndent, r.top(), content.width() - M::rowIndent, 1), content, ctx),
                    ctx.color(DesignTokens::divider()));
         const QRectF inner = content.adjusted(0, 0, -(M::chevronWidth + M::spacing), 0);
-        const double aw = paintAmount(p, inner, t, e.type, ctx);
+        const double aw = paintAmount(p, placed(inner, content, ctx), t, e.type, ctx);
         double trailing = aw + M::spacing;
         if (c.hasPartner) {
             const QRectF av(inner.right() - aw - M::spacing - M::avatar, r.center().y() - M::avatar / 2, M::avatar, M::avatar);
             paintOwnerAvatar(p, placed(av, content, ctx), e, c, ctx);
             trailing += M::avatar + M::spacing;
         }
-        paintTexts(p, QRectF(content.left() + M::rowIndent, r.top(), inner.width() - M::rowIndent - trailing - 8, r.height()),
+        paintTexts(p,
+                   placed(QRectF(content.left() + M::rowIndent, r.top(), inner.width() - M::rowIndent - trailing - 8, r.height()),
+                          content, ctx),
                    t, ctx);
         break;
     }

@@ -19,6 +19,10 @@
 #include "store/AppDataStore.h"
 #include "store/prices/CurrencyLocalData.h"
 #include "ui/controls/DeleteConfirmation.h"
+#include "ui/controls/FilterChip.h"
+#include "ui/controls/GlassCapsuleButton.h"
+#include "ui/controls/SearchCapsule.h"
+#include "ui/entry/EntryFields.h"
 #include "ui/DesignTokens.h"
 #include "ui/Symbols.h"
 #include "ui/Theme.h"
@@ -188,6 +192,8 @@ PageState TransactionsPage::pageState() const
     return {periodType(), m_type, m_model.spendingPeriod(), m_selectedDay, m_heatmapEnd};
 }
 
+QLineEdit* TransactionsPage::searchField() const { return m_searchCapsule->field(); }
+
 bool TransactionsPage::filterDotShown() const { return m_filterDot && !m_filterDot->isHidden(); }
 
 // ---- Building
@@ -205,9 +211,8 @@ void TransactionsPage::buildHeader()
     connect(m_navigator, &ui::PeriodNavigator::nextRequested, this, &TransactionsPage::goNext);
     addTrailing(m_navigator);
 
-    m_backToCurrent = new ui::PNCapsuleButton(QString(), {ui::PNCapsuleButtonStyle::Kind::secondary, true, false}, this);
+    m_backToCurrent = new ui::GlassCapsuleButton(QString(), QStringLiteral("arrow.uturn.backward"), this);
     m_backToCurrent->setObjectName(QStringLiteral("spending.currentPeriod"));
-    m_backToCurrent->setSystemImage(QStringLiteral("arrow.uturn.backward"));
     connect(m_backToCurrent, &QAbstractButton::clicked, this, [this] { selectPeriod(std::nullopt); });
     addTrailing(m_backToCurrent);
 
@@ -328,21 +333,11 @@ void TransactionsPage::buildContent()
     title->setAccessibleName(title->text());
     hh->addWidget(title);
     hh->addStretch(1);
-    m_searchField = new QLineEdit(header);
-    m_searchField->setObjectName(QStringLiteral("historySearch"));
-    m_searchField->setPlaceholderText(localize(u"cards.searchTransactionsPlaceholder"));
-    m_searchField->setClearButtonEnabled(true);
-    m_searchField->setFont(ui::kitFont(13.5));
-    m_searchField->setMinimumWidth(130);
-    m_searchField->setMaximumWidth(210);
-    m_searchField->setFixedHeight(34);
-    m_searchField->setFrame(false);
-    m_searchField->setTextMargins(8, 0, 4, 0);
-    m_searchField->addAction(ui::symbolIcon(QStringLiteral("magnifyingglass"), 12.5,
-                                            ui::PaintContext::current(this).color(ui::DesignTokens::inkSecondary())),
-                             QLineEdit::LeadingPosition);
-    connect(m_searchField, &QLineEdit::textChanged, this, &TransactionsPage::setSearch);
-    hh->addWidget(m_searchField);
+    m_searchCapsule = new ui::SearchCapsule(localize(u"cards.searchTransactionsPlaceholder"), header);
+    m_searchCapsule->setObjectName(QStringLiteral("historySearchCapsule"));
+    m_searchCapsule->field()->setObjectName(QStringLiteral("historySearch"));
+    connect(m_searchCapsule, &ui::SearchCapsule::textChanged, this, &TransactionsPage::setSearch);
+    hh->addWidget(m_searchCapsule);
     m_historyMenuList = new QMenu(this);
     m_historyMenuList->setObjectName(QStringLiteral("historyMenu"));
     m_historyMenu = new ui::CapsuleMenu(QString(), m_historyMenuList, header);
@@ -354,17 +349,15 @@ void TransactionsPage::buildContent()
     auto* chips = new QHBoxLayout(m_chips);
     chips->setContentsMargins(0, 0, 0, 0);
     chips->setSpacing(8);
-    m_dayChip = new ui::PNCapsuleButton(QString(), {ui::PNCapsuleButtonStyle::Kind::accent, true, false}, m_chips);
+    m_dayChip = new ui::FilterChip(QString(), m_chips);
     m_dayChip->setObjectName(QStringLiteral("dayChip"));
-    m_dayChip->setSystemImage(QStringLiteral("xmark"));
     m_dayChip->setLabel(localize(u"spending.clearDay"));
     connect(m_dayChip, &QAbstractButton::clicked, this, [this] {
         m_selectedDay.reset();
         refresh();
     });
-    m_categoryChip = new ui::PNCapsuleButton(QString(), {ui::PNCapsuleButtonStyle::Kind::secondary, true, false}, m_chips);
+    m_categoryChip = new ui::FilterChip(QString(), m_chips);
     m_categoryChip->setObjectName(QStringLiteral("categoryChip"));
-    m_categoryChip->setSystemImage(QStringLiteral("xmark"));
     m_categoryChip->setLabel(localize(u"mac.transactionsShowEveryCategory"));
     connect(m_categoryChip, &QAbstractButton::clicked, this, [this] { selectCategory(std::nullopt); });
     chips->addWidget(m_dayChip);
@@ -451,11 +444,7 @@ void TransactionsPage::refreshHeader()
     for (const SpendingType t : {SpendingType::expense, SpendingType::income})
         addChoice(m_typeMenuList, typeTitle(t), t == m_type, [this, t] { setType(t); });
     m_filterDot->setVisible(m_data.hasExcludedCategories());
-    // The search field sits on a capsule of the card colour of the current appearance.
-    const ui::PaintContext ctx = ui::PaintContext::current(this);
-    m_searchField->setStyleSheet(QStringLiteral("QLineEdit { background: %1; color: %2; border: none; border-radius: 17px; }")
-                                     .arg(ctx.color(ui::DesignTokens::surface()).name(),
-                                          ctx.color(ui::DesignTokens::inkPrimary()).name()));
+    m_searchCapsule->setPrompt(localize(u"cards.searchTransactionsPlaceholder"));
     m_chartSwitch->setSelection(chartMode() == TP::kChartHeatmap ? 1 : 0);
 }
 
@@ -534,9 +523,11 @@ void TransactionsPage::refreshChips()
     m_dayChip->setVisible(m_selectedDay.has_value());
     if (m_selectedDay) m_dayChip->setTitle(locale::relativeDayLabel(*m_selectedDay));
     m_categoryChip->setVisible(m_selectedCategory.has_value());
-    if (m_selectedCategory)
-        m_categoryChip->setTitle(localize(u"mac.transactionsOnlyCategory",
-                                          {{u"category", model::categoryStyle(m_type, *m_selectedCategory).label}}));
+    if (m_selectedCategory) {
+        const model::CategoryStyle style = model::categoryStyle(m_type, *m_selectedCategory);
+        m_categoryChip->setTitle(localize(u"mac.transactionsOnlyCategory", {{u"category", style.label}}));
+        m_categoryChip->setTint(adaptive(style.color));
+    }
     m_chips->setVisible(m_selectedDay || m_selectedCategory);
 }
 
@@ -685,7 +676,7 @@ void TransactionsPage::setSearch(const QString& search)
 {
     if (search == m_search) return;
     m_search = search;
-    if (m_searchField->text() != search) m_searchField->setText(search);
+    m_searchCapsule->setText(search);
     refreshHistory();
 }
 

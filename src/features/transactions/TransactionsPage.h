@@ -17,10 +17,13 @@ class QVBoxLayout;
 namespace pennrook::ui {
 class CapsuleIconButton;
 class CapsuleMenu;
+class FilterChip;
+class GlassCapsuleButton;
 class GlassSegmented;
 class PNCapsuleButton;
 class PeriodNavigator;
 class PullDownButton;
+class SearchCapsule;
 class Tile;
 }  // namespace pennrook::ui
 
@@ -111,7 +114,7 @@ public:
     QMenu* typeMenu() const { return m_typeMenuList; }
     QMenu* historyMenu() const { return m_historyMenuList; }
     ui::CapsuleMenu* historyMenuButton() const { return m_historyMenu; }
-    ui::PNCapsuleButton* backToCurrentButton() const { return m_backToCurrent; }
+    ui::GlassCapsuleButton* backToCurrentButton() const { return m_backToCurrent; }
     ui::CapsuleIconButton* filterButton() const { return m_filterButton; }
     bool filterDotShown() const;
     NotCountedNotice* notice() const { return m_notice; }
@@ -121,10 +124,13 @@ public:
     spending::SpendingHeatmapView* heatmap() const { return m_heatmap; }
     BiggestCategoryRow* biggestCategory() const { return m_biggest; }
     QWidget* currencyTile() const { return m_currencyTile; }
-    QLineEdit* searchField() const { return m_searchField; }
+    ui::SearchCapsule* searchCapsule() const { return m_searchCapsule; }
+    QLineEdit* searchField() const;
     TransactionsHistoryView* historyView() const { return m_historyView; }
     TransactionsHistoryModel* historyModel() const { return m_historyModel; }
     QWidget* chipRow() const { return m_chips; }
+    ui::FilterChip* dayChip() const { return m_dayChip; }
+    ui::FilterChip* categoryChip() const { return m_categoryChip; }
     QLabel* saveErrorLabel() const { return m_saveError; }
     QLabel* chartEmptyLabel() const { return m_chartEmpty; }
 
@@ -172,7 +178,7 @@ private:
     ui::PeriodNavigator* m_navigator = nullptr;
     ui::PullDownButton* m_periodButton = nullptr;
     QMenu* m_periodMenu = nullptr;
-    ui::PNCapsuleButton* m_backToCurrent = nullptr;
+    ui::GlassCapsuleButton* m_backToCurrent = nullptr;
     ui::PullDownButton* m_typeMenu = nullptr;
     QMenu* m_typeMenuList = nullptr;
     ui::CapsuleIconButton* m_filterButton = nullptr;
@@ -194,12 +200,12 @@ private:
     QVBoxLayout* m_currencyLayout = nullptr;
     QWidget* m_currencyList = nullptr;
     IncomeExpenseBars* m_bars = nullptr;
-    QLineEdit* m_searchField = nullptr;
+    ui::SearchCapsule* m_searchCapsule = nullptr;
     ui::CapsuleMenu* m_historyMenu = nullptr;
     QMenu* m_historyMenuList = nullptr;
     QWidget* m_chips = nullptr;
-    ui::PNCapsuleButton* m_dayChip = nullptr;
-    ui::PNCapsuleButton* m_categoryChip = nullptr;
+    ui::FilterChip* m_dayChip = nullptr;
+    ui::FilterChip* m_categoryChip = nullptr;
     TransactionsHistoryModel* m_historyModel = nullptr;
     TransactionsHistoryView* m_historyView = nullptr;
     QPointer<QWidget> m_confirmation;

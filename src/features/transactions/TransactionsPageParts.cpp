@@ -66,9 +66,9 @@ protected:
         const auto& c = m_strip->m_change;
         QColor color = ctx.color(DesignTokens::inkPrimary());
         if (!c.noComparison) {
-            if (c.good) color = ctx.color(DesignTokens::positive());
+            if (c.good) color = ctx.color(DesignTokens::info());
             else if (c.bad) color = ctx.color(DesignTokens::negative());
-            else color = ctx.color(DesignTokens::inkSecondary());
+            else color = ctx.color(DesignTokens::inkTertiary());
         }
         paintFigure(p, QRectF(rect()), m_strip->m_versus, c.symbol, c.text, color, ctx);
     }
@@ -155,7 +155,7 @@ void IncomeExpenseBars::paintEvent(QPaintEvent*)
     // Header: title, then the legend at the trailing end.
     const QRectF header(inner.left(), inner.top(), inner.width(), 22);
     const QFont legend = kitFont(12.5);
-    const QColor income = ctx.color(DesignTokens::positive());
+    const QColor income = ctx.color(DesignTokens::info());
     const QColor expense = ctx.color(DesignTokens::negative());
     const QString incomeText = localize(u"spending.incomeType");
     const QString expenseText = localize(u"spending.expenseType");
@@ -174,8 +174,8 @@ void IncomeExpenseBars::paintEvent(QPaintEvent*)
     };
     legendItem(expenseText, expense);
     legendItem(incomeText, income);
-    paint::drawTextLine(p, QRectF(header.left(), header.top(), x - header.left() - 8, header.height()),
-                        localize(u"mac.incomeVsExpense"), kitFont(15, FontWeight::semibold),
+    const QRectF title(header.left(), header.top(), x - header.left() - 8, header.height());
+    paint::drawTextLine(p, rtl ? title.translated(header.right() - title.right(), 0) : title, localize(u"mac.incomeVsExpense"), kitFont(15, FontWeight::semibold),
                         ctx.color(DesignTokens::inkPrimary()), Qt::AlignLeading | Qt::AlignVCenter);
 
     if (m_bars.isEmpty()) return;

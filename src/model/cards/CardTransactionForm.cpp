@@ -474,6 +474,12 @@ std::optional<ReimbursementDestination> CardTransactionForm::reimbursementDestin
 
 bool CardTransactionForm::descriptionMissing() const { return trimmedSpacesAndTabs(description).isEmpty(); }
 
+bool CardTransactionForm::outlinesDescription(const Inputs& in, const currency::FxRates& rates) const
+{
+    const auto a = moneyValue(amount, in, rates);
+    return a && *a > 0 && descriptionMissing();
+}
+
 QString CardTransactionForm::warningKey(const Inputs& in, const currency::FxRates& rates) const
 {
     const auto a = moneyValue(amount, in, rates);

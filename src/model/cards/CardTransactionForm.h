@@ -171,6 +171,8 @@ struct CardTransactionForm {
 
     // ---- Validity
     bool descriptionMissing() const;
+    // The description field is ringed in amber once an amount is typed and no description is.
+    bool outlinesDescription(const Inputs& in, const currency::FxRates& rates) const;
     // The key of the warning under the form, empty for none.
     QString warningKey(const Inputs& in, const currency::FxRates& rates) const;
     bool canSave(const Inputs& in, const currency::FxRates& rates) const;

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 
 namespace pennrook::model::wallet {
 
@@ -77,21 +78,28 @@ QList<DormantCardAlert> dormantCardAlerts(const QList<CreditLine>& lines,
 
 QList<BankGroup> bankGroups(const QList<CreditLine>& lines)
 {
-    QList<BankGroup> groups;
+    // One pass gathers the groups in the order their banks first appear; only the names are sorted,
+    // and the groups are then moved into that order.
+    QList<BankGroup> found;
     QHash<QString, qsizetype> index;
     for (const CreditLine& line : lines) {
         auto it = index.constFind(line.bankName);
         if (it == index.constEnd()) {
-            it = index.insert(line.bankName, groups.size());
-            groups.append(BankGroup{line.bankName, {}});
+            it = index.insert(line.bankName, found.size());
+            found.append(BankGroup{line.bankName, {}});
         }
-        groups[*it].lines.append(line);
+        found[*it].lines.append(line);
     }
+    QList<qsizetype> order(found.size());
+    std::iota(order.begin(), order.end(), qsizetype(0));
     QCollator collator{QLocale()};
     collator.setCaseSensitivity(Qt::CaseInsensitive);
-    std::stable_sort(groups.begin(), groups.end(), [&](const BankGroup& a, const BankGroup& b) {
-        return collator.compare(a.bankName, b.bankName) < 0;
+    std::stable_sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
+        return collator.compare(found[a].bankName, found[b].bankName) < 0;
     });
+    QList<BankGroup> groups;
+    groups.reserve(found.size());
+    for (const qsizetype i : order) groups.append(std::move(found[i]));
     return groups;
 }
 

@@ -8,9 +8,9 @@
 #include "ui/locale/LanguageStore.h"
 #include "ui/locale/Localize.h"
 #include "ui/locale/NumberText.h"
+#include "platform/Graphemes.h"
 
 #include <QtCore/QDateTime>
-#include <QtCore/QTextBoundaryFinder>
 
 namespace pennrook::model::TransactionTexts {
 
@@ -24,13 +24,6 @@ std::optional<int> wholeNumber(QStringView piece)
     return piece.toInt();
 }
 
-// The first user-perceived character of a text (a letter with its accents, an emoji), upper-cased.
-QString firstCharacter(const QString& text)
-{
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    const qsizetype end = finder.toNextBoundary();
-    return text.left(end > 0 ? end : 1).toUpper();
-}
 
 }  // namespace
 
@@ -125,8 +118,8 @@ std::optional<QString> cardPickerDetail(const CreditLine& line, const std::optio
 
 QString accountInitial(const std::optional<QString>& email, const std::optional<QString>& username)
 {
-    if (email && !email->isEmpty()) return firstCharacter(*email);
-    if (username && !username->isEmpty()) return firstCharacter(*username);
+    if (email && !email->isEmpty()) return platform::firstCharacter(*email).toUpper();
+    if (username && !username->isEmpty()) return platform::firstCharacter(*username).toUpper();
     return QStringLiteral("?");
 }
 

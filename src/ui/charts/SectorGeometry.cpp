@@ -1,6 +1,6 @@
 #include "ui/charts/SectorGeometry.h"
+#include "platform/Graphemes.h"
 
-#include <QtCore/QTextBoundaryFinder>
 
 #include <algorithm>
 #include <cmath>
@@ -203,9 +203,7 @@ QPainterPath sectorPath(QPointF centre, double outerRadius, double innerRadius, 
 double outsideLabelWidth(const QString& label)
 {
     // Characters as a reader counts them: a letter with its accents, an emoji with its modifiers.
-    int characters = 0;
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, label);
-    while (finder.toNextBoundary() != -1) ++characters;
+    const auto characters = double(platform::characterCount(label));
     return characters * DesignTokens::sectorLabel::characterWidth + 2 * DesignTokens::sectorLabel::sidePadding;
 }
 

@@ -12,12 +12,15 @@ namespace pennrook::ui {
 
 // ---- NumericValueAnimation
 
-NumericValueAnimation::NumericValueAnimation(QObject* parent) : QObject(parent), m_animation(new QVariantAnimation(this))
+NumericValueAnimation::NumericValueAnimation(QObject* parent) : NumericValueAnimation(DesignTokens::numericRoll(), parent) {}
+
+NumericValueAnimation::NumericValueAnimation(const MotionToken& motion, QObject* parent)
+    : QObject(parent), m_animation(new QVariantAnimation(this))
 {
     m_animation->setStartValue(0.0);
     m_animation->setEndValue(1.0);
-    m_animation->setDuration(DesignTokens::numericRoll().durationMs);
-    m_animation->setEasingCurve(DesignTokens::numericRoll().curve);
+    m_animation->setDuration(motion.durationMs);
+    m_animation->setEasingCurve(motion.curve);
     connect(m_animation, &QVariantAnimation::valueChanged, this, &NumericValueAnimation::frame);
     connect(m_animation, &QVariantAnimation::finished, this, &NumericValueAnimation::frame);
 }
@@ -29,13 +32,13 @@ bool NumericValueAnimation::shouldAnimate(const QString& text)
 
 bool NumericValueAnimation::isRunning() const { return m_animation->state() == QAbstractAnimation::Running; }
 
-bool NumericValueAnimation::setText(const QString& text)
+bool NumericValueAnimation::setText(const QString& text, bool mayRoll)
 {
     if (text == m_text) return false;
     m_previous = m_text;
     m_text = text;
     m_animation->stop();
-    const bool rolls = shouldAnimate(text) && !m_previous.isEmpty();
+    const bool rolls = mayRoll && shouldAnimate(text) && !m_previous.isEmpty();
     if (rolls) m_animation->start();
     Q_EMIT frame();
     return rolls;

@@ -17,11 +17,15 @@ class NumericValueAnimation : public QObject {
     Q_OBJECT
 public:
     explicit NumericValueAnimation(QObject* parent = nullptr);
+    NumericValueAnimation(const MotionToken& motion, QObject* parent);
 
     QString text() const { return m_text; }
-    // Returns whether the change will roll.
-    bool setText(const QString& text);
+    // Returns whether the change will roll. With `mayRoll` false the text changes at once whatever
+    // the preferences say (a caller that knows the change must not move).
+    bool setText(const QString& text, bool mayRoll = true);
     bool isRunning() const;
+    // The animation's own timeline: tests and the gallery move it to a given moment.
+    QVariantAnimation* timeline() const { return m_animation; }
     // Whether a change to `text` rolls now.
     static bool shouldAnimate(const QString& text);
 

@@ -65,11 +65,12 @@ void EntryToken::setShowsChevron(bool shows)
 
 namespace {
 
-QList<RowPiece> tokenPieces(const QString& symbol, const QString& title, const QString& detail, bool chevron,
-                            const QColor& ink, const QColor& tertiary)
+QList<RowPiece> tokenPieces(const QList<RowPiece>& leading, const QString& symbol, const QString& title,
+                            const QString& detail, bool chevron, const QColor& ink, const QColor& tertiary)
 {
-    QList<RowPiece> pieces;
-    if (!symbol.isEmpty()) pieces.append({Kind::symbol, symbol, 12.5, FontWeight::medium, withOpacity(ink, 0.8)});
+    QList<RowPiece> pieces = leading;
+    if (leading.isEmpty() && !symbol.isEmpty())
+        pieces.append({Kind::symbol, symbol, 12.5, FontWeight::medium, withOpacity(ink, 0.8)});
     pieces.append({Kind::text, title, 14.5, FontWeight::regular, ink, true});
     // The detail keeps its room; the title gives way first.
     if (!detail.isEmpty()) pieces.append({Kind::text, detail, 12.5, FontWeight::semibold, tertiary});
@@ -79,9 +80,17 @@ QList<RowPiece> tokenPieces(const QString& symbol, const QString& title, const Q
 
 }  // namespace
 
+void EntryToken::setLeading(Leading leading)
+{
+    m_leading = std::move(leading);
+    updateGeometry();
+    update();
+}
+
 QSize EntryToken::sizeHint() const
 {
-    const auto pieces = tokenPieces(m_systemImage, text(), m_detail, m_chevron, Qt::black, Qt::black);
+    const QList<RowPiece> leading = m_leading ? m_leading(PaintContext::current(this)) : QList<RowPiece>();
+    const auto pieces = tokenPieces(leading, m_systemImage, text(), m_detail, m_chevron, Qt::black, Qt::black);
     return {ceilInt(rowContentWidth(pieces, 8) + 28), 38};
 }
 
@@ -95,8 +104,10 @@ void EntryToken::paintButton(QPainter& painter, const PaintContext& ctx)
     if (m_warning) paint::strokeInside(painter, r, r.height() / 2, withOpacity(warning, 0.5), 1);
     if (isDown()) paint::fillPath(painter, paint::capsule(r), ctx.color(T::hoverFill()));
     const QColor ink = m_warning ? warning : ctx.color(T::inkPrimary());
+    const QList<RowPiece> leading = m_leading ? m_leading(ctx) : QList<RowPiece>();
     paintRowContent(painter, r.adjusted(14, 0, -14, 0),
-                    tokenPieces(m_systemImage, text(), m_detail, m_chevron, ink, ctx.color(T::inkTertiary())), 8, ctx);
+                    tokenPieces(leading, m_systemImage, text(), m_detail, m_chevron, ink, ctx.color(T::inkTertiary())), 8,
+                    ctx);
 }
 
 // ---- EntryMenuToken

@@ -1,11 +1,14 @@
 #pragma once
 
+#include "ui/RowContent.h"
 #include "ui/controls/KitButton.h"
 
 #include <QtCore/QDate>
 #include <QtCore/QPointer>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QWidget>
+
+#include <functional>
 
 namespace pennrook::ui {
 
@@ -21,6 +24,10 @@ public:
     void setDetail(const QString& detail);
     void setWarning(bool warning);
     void setShowsChevron(bool shows);
+    // Pieces drawn before the title in place of the symbol (a caption and a card's face), made in
+    // the context of each paint so their colours follow the theme.
+    using Leading = std::function<QList<RowPiece>(const PaintContext&)>;
+    void setLeading(Leading leading);
     QString title() const { return text(); }
     QString detail() const { return m_detail; }
     bool isWarning() const { return m_warning; }
@@ -35,6 +42,7 @@ private:
     QString m_detail;
     bool m_warning = false;
     bool m_chevron = false;
+    Leading m_leading;
 };
 
 // A token that opens a menu of choices; choosing runs the action's own handler.

@@ -458,12 +458,24 @@ bool EntryNameField::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
+void EntryNameField::setWarningOutline(bool outlined)
+{
+    if (outlined == m_warningOutline) return;
+    m_warningOutline = outlined;
+    update();
+}
+
 void EntryNameField::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     const PaintContext ctx = PaintContext::current(this);
-    paint::fillPath(painter, paint::capsule(QRectF(rect())), ctx.color(T::cardSurface()));
-    if (m_field->hasFocus()) paint::drawFocusRing(painter, QRectF(rect()), height() / 2.0, ctx);
+    const QRectF r(rect());
+    paint::fillPath(painter, paint::capsule(r), ctx.color(T::cardSurface()));
+    if (m_warningOutline) {
+        painter.setRenderHint(QPainter::Antialiasing);
+        paint::strokeInside(painter, r, r.height() / 2, ctx.color(T::warning()), N::warningOutlineWidth);
+    }
+    if (m_field->hasFocus()) paint::drawFocusRing(painter, r, height() / 2.0, ctx);
 }
 
 }  // namespace pennrook::ui

@@ -150,6 +150,9 @@ public:
     QString text() const { return m_field->text(); }
     void setText(const QString& text) { m_field->setText(text); }
     QLineEdit* field() const { return m_field; }
+    // The amber ring inside the capsule while the form needs a name here before it can save.
+    void setWarningOutline(bool outlined);
+    bool hasWarningOutline() const { return m_warningOutline; }
     QSize sizeHint() const override;
 
 Q_SIGNALS:
@@ -161,6 +164,7 @@ protected:
 
 private:
     BareLineEdit* m_field;
+    bool m_warningOutline = false;
 };
 
 // Rewrites an amount field's text in its grouped form (see groupAmountInput) when it differs,

@@ -9,10 +9,18 @@
 #include "features/transactions/TransactionsHistoryList.h"
 #include "features/transactions/TransactionsPage.h"
 #include "features/transactions/TransactionsPageParts.h"
+#include "model/categories/CategoryStyle.h"
 #include "platform/UserDefaults.h"
+#include "ui/controls/FilterChip.h"
+#include "ui/controls/GlassCapsuleButton.h"
 #include "ui/controls/GlassControls.h"
+#include "ui/controls/KitButton.h"
 #include "ui/controls/PeriodNavigator.h"
+#include "ui/controls/SearchCapsule.h"
+#include "ui/locale/AppAppearance.h"
+#include "ui/locale/Localize.h"
 
+#include <QtCore/QScopeGuard>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMenu>
@@ -217,6 +225,79 @@ TEST_F(TransactionsPageTest, SearchNarrowsTheHistoryAndShowsItsEmptyText)
     EXPECT_EQ(page->historyModel()->context().emptyText, QStringLiteral("No transactions"));
     page->searchField()->setText(QStringLiteral("   "));
     EXPECT_EQ(rowIds().size(), 3);
+    // Blanks alone filter nothing, yet they can be cleared.
+    ASSERT_FALSE(page->searchCapsule()->clearButton()->isHidden());
+    page->searchCapsule()->clearButton()->click();
+    EXPECT_TRUE(page->searchField()->text().isEmpty());
+    EXPECT_TRUE(page->searchCapsule()->clearButton()->isHidden());
+}
+
+TEST_F(TransactionsPageTest, SearchFieldTakesTheInksOfAnAppearanceChangedWhileOpen)
+{
+    open();
+    const auto restore = qScopeGuard([] { locale::AppAppearanceStore::shared().setAppearance(locale::AppAppearance::light); });
+    for (const auto appearance : {locale::AppAppearance::dark, locale::AppAppearance::light}) {
+        locale::AppAppearanceStore::shared().setAppearance(appearance);
+        const ui::Scheme scheme = appearance == locale::AppAppearance::dark ? ui::Scheme::dark : ui::Scheme::light;
+        const QPalette inks = page->searchField()->palette();
+        EXPECT_EQ(inks.color(QPalette::Text), ui::DesignTokens::inkPrimary().resolve(scheme));
+        EXPECT_EQ(inks.color(QPalette::PlaceholderText), ui::DesignTokens::inkTertiary().resolve(scheme));
+    }
+}
+
+TEST_F(TransactionsPageTest, FilterChipsShowTheirSelectionAndClearOnlyTheirOwn)
+{
+    open();
+    page->setChartMode(TP::kChartHeatmap);
+    page->selectHeatmapDay(QStringLiteral("2025-03-10"), QStringLiteral("2025-03"));
+    page->selectCategory(QStringLiteral("foods_groceries"));
+    ASSERT_FALSE(page->chipRow()->isHidden());
+    auto* day = page->dayChip();
+    auto* category = page->categoryChip();
+    ASSERT_FALSE(day->isHidden());
+    ASSERT_FALSE(category->isHidden());
+    EXPECT_LT(day->x(), category->x());  // the day first
+    EXPECT_EQ(category->title(),
+              locale::localize(u"mac.transactionsOnlyCategory",
+                               {{u"category", model::categoryStyle(SpendingType::expense, QStringLiteral("foods_groceries")).label}}));
+    // The day in the accent, the category in its own colour.
+    EXPECT_FALSE(day->tint());
+    const model::AdaptiveHex groceries = model::categoryStyle(SpendingType::expense, QStringLiteral("foods_groceries")).color;
+    ASSERT_TRUE(category->tint());
+    EXPECT_TRUE(*category->tint() == ui::adaptiveHexColor(groceries.light, groceries.dark));
+
+    category->click();
+    EXPECT_FALSE(page->selectedCategory());
+    EXPECT_EQ(page->selectedDay(), QStringLiteral("2025-03-10"));
+    EXPECT_TRUE(category->isHidden());
+    day->click();
+    EXPECT_FALSE(page->selectedDay());
+    EXPECT_TRUE(page->chipRow()->isHidden());
+}
+
+// Signed amounts keep their sign before the figure in right-to-left surroundings: each row's text
+// sits between a left-to-right isolate and its end, for card and manual rows of both kinds.
+TEST_F(TransactionsPageTest, SignedAmountsAreIsolatedForRightToLeftText)
+{
+    open();
+    page->setLayoutDirection(Qt::RightToLeft);
+    const QChar isolate(0x2066), popIsolate(0x2069);
+    for (const SpendingType type : {SpendingType::expense, SpendingType::income}) {
+        page->setType(type);
+        auto* m = page->historyModel();
+        int rows = 0;
+        for (int r = 0; r < m->rowCount(); ++r) {
+            const model::SpendingDisplayEntry* e = m->entry(r);
+            if (!e) continue;
+            ++rows;
+            const QString amount = features::transactions::historyRowTexts(*e, false, m->context()).amount;
+            const QChar sign = type == SpendingType::income ? u'+' : u'-';
+            EXPECT_TRUE(amount.startsWith(QString(isolate) + sign)) << qPrintable(amount);
+            EXPECT_TRUE(amount.endsWith(popIsolate)) << qPrintable(amount);
+            EXPECT_EQ(amount.count(isolate), 1);
+        }
+        EXPECT_GT(rows, 0);
+    }
 }
 
 TEST_F(TransactionsPageTest, HistoryMenuGroupsAndOpensCategories)

@@ -231,8 +231,10 @@ void addCardInspectorShots(Registry& registry)
 
     registry.addScreen(QStringLiteral("cards"), QStringLiteral("pay-early"), QStringLiteral("other"), QSize(), [] {
         const CreditLine card = fixture().line("bca-visa");
-        return new features::PayEarlySheet(fixture().context(), card, 4'320'000, 1'690'000, 17'400'000,
-                                           {fixture().line("mandiri"), fixture().line("cash")});
+        auto* sheet = new features::PayEarlySheet(fixture().context(), card, 4'320'000, 1'690'000, 17'400'000,
+                                                  {fixture().line("mandiri"), fixture().line("cash")});
+        sheet->setSource(QStringLiteral("other"));  // the other shots of this card remember theirs
+        return sheet;
     });
     registry.addScreen(QStringLiteral("cards"), QStringLiteral("pay-early"), QStringLiteral("short"), QSize(), [] {
         const CreditLine card = fixture().line("bca-visa");
@@ -240,6 +242,13 @@ void addCardInspectorShots(Registry& registry)
         cash.id = QStringLiteral("gallery-short-cash");
         auto* sheet = new features::PayEarlySheet(fixture().context(), card, 4'320'000, 0, 17'400'000, {cash});
         sheet->setSource(cash.id);
+        return sheet;
+    });
+    registry.addScreen(QStringLiteral("cards"), QStringLiteral("pay-early"), QStringLiteral("debit"), QSize(), [] {
+        const CreditLine card = fixture().line("bca-visa");
+        auto* sheet = new features::PayEarlySheet(fixture().context(), card, 4'320'000, 1'690'000, 17'400'000,
+                                                  {fixture().line("mandiri"), fixture().line("cash")});
+        sheet->setSource(QStringLiteral("mandiri"));
         return sheet;
     });
     registry.addScreen(QStringLiteral("cards"), QStringLiteral("limit"), QStringLiteral("default"), QSize(), [] {

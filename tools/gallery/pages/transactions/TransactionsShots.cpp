@@ -200,6 +200,28 @@ void addTransactionsPageShots(Registry& registry)
         p->toggleCategoryGroup(QStringLiteral("foods_groceries"));
         p->searchField()->setText(QStringLiteral("kopi"));
     };
+    // A day picked on the heat map and a category on the donut: the two filter chips over the list.
+    registry
+        .addScreen(QStringLiteral("transactions"), QStringLiteral("page"), QStringLiteral("day-and-category-chips"), size,
+                   [] { return page(TP::TxPeriodType::month, TP::kChartHeatmap, std::nullopt); })
+        .prepare = [](QWidget* w) {
+        auto* p = static_cast<features::transactions::TransactionsPage*>(w);
+        p->selectHeatmapDay(pageDay(3), model::dayKey(kPageToday).left(7));
+        p->selectCategory(QStringLiteral("housing_utilities"));
+    };
+    // Right to left: signed amounts keep their sign before the figure, the income page shows "+".
+    auto& rtl = registry.addScreen(QStringLiteral("transactions"), QStringLiteral("page"),
+                                   QStringLiteral("month-income-rightToLeft"), size, [] {
+                                       auto* p = static_cast<features::transactions::TransactionsPage*>(
+                                           page(TP::TxPeriodType::month, TP::kChartDonut, QStringLiteral("2025-02")));
+                                       p->setType(SpendingType::income);
+                                       return p;
+                                   });
+    rtl.direction = Qt::RightToLeft;
+    registry
+        .addScreen(QStringLiteral("transactions"), QStringLiteral("page"), QStringLiteral("month-expense-rightToLeft"),
+                   size, [] { return page(TP::TxPeriodType::month, TP::kChartDonut, std::nullopt); })
+        .direction = Qt::RightToLeft;
 }
 
 const Registration registration(addTransactionsPageShots);

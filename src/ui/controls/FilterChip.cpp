@@ -1,0 +1,63 @@
+#include "ui/controls/FilterChip.h"
+
+#include "ui/RowContent.h"
+#include "ui/Theme.h"
+
+#include <QtGui/QPainter>
+
+#include <cmath>
+
+namespace pennrook::ui {
+
+namespace T = DesignTokens;
+namespace C = DesignTokens::filterChip;
+
+namespace {
+
+QList<RowPiece> chipPieces(const QString& title, const QColor& ink)
+{
+    return {{RowPiece::Kind::text, title, C::fontSize, FontWeight::semibold, ink, true},
+            {RowPiece::Kind::symbol, QStringLiteral("xmark"), C::crossSize, FontWeight::bold, ink}};
+}
+
+}  // namespace
+
+FilterChip::FilterChip(const QString& title, QWidget* parent) : KitButton(parent)
+{
+    setTitle(title);
+    setFixedHeight(int(C::height));
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    connect(&Theme::shared(), &Theme::metricsChanged, this, [this] { updateGeometry(); });
+}
+
+void FilterChip::setTitle(const QString& title)
+{
+    setPlainText(title);
+    updateGeometry();
+    update();
+}
+
+void FilterChip::setTint(std::optional<AdaptiveColor> tint)
+{
+    m_tint = std::move(tint);
+    update();
+}
+
+QColor FilterChip::tintColor(const PaintContext& ctx) const { return m_tint ? ctx.color(*m_tint) : ctx.accentFill(); }
+
+QSize FilterChip::sizeHint() const
+{
+    const double content = rowContentWidth(chipPieces(text(), {}), C::spacing);
+    return {int(std::ceil(content + 2 * C::sidePadding - 1e-6)), int(C::height)};
+}
+
+void FilterChip::paintButton(QPainter& painter, const PaintContext& ctx)
+{
+    const QRectF r = shapeRect();
+    const QColor ink = tintColor(ctx);
+    if (isDown()) painter.setOpacity(T::capsuleButton::pressedOpacity);
+    paint::fillPath(painter, paint::capsule(r), withOpacity(ink, C::fillOpacity));
+    paintRowContent(painter, r.adjusted(C::sidePadding, 0, -C::sidePadding, 0), chipPieces(text(), ink), C::spacing, ctx);
+}
+
+}  // namespace pennrook::ui
