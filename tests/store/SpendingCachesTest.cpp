@@ -289,7 +289,7 @@ TEST_F(SpendingCaches, SlicesByMonthMatchAFullScan)
     check("after new entries");
     EXPECT_EQ(store->spendingSlice(QList<QString>{QStringLiteral("2025-03")}, QStringLiteral("food"), std::nullopt, false)
                   .first()
-                  .id,
+                  .id(),
               QStringLiteral("x0"));
     store->replaceState(busyDocument(4).withExcludedCategories({QStringLiteral("food")}, {}));
     check("after other excluded categories");
@@ -298,9 +298,9 @@ TEST_F(SpendingCaches, SlicesByMonthMatchAFullScan)
 TEST(SpendingMonthIndexRuns, MonthsInterleavedInTheListComeBackInListOrder)
 {
     auto at = [](const char* date) {
-        pennrook::model::SpendingDisplayEntry e;
+        SpendingEntry e;
         e.date = QLatin1String(date);
-        return e;
+        return pennrook::model::SpendingDisplay::entryRow(e, {});
     };
     const SpendingMonthIndex index({at("2025-03-02"), at("2025-03-01"), at("2025-02-10"), at("2025-03-09"), at("2025")});
     using Runs = QList<SpendingMonthIndex::Run>;

@@ -87,7 +87,7 @@ protected:
         QStringList out;
         auto* m = page->historyModel();
         for (int r = 0; r < m->rowCount(); ++r)
-            if (const auto* e = m->entry(r)) out.append(e->id);
+            if (const auto* e = m->entry(r)) out.append(e->id());
         return out;
     }
     static QAction* action(QMenu* menu, const QString& text)
