@@ -88,7 +88,7 @@ void HeatmapBuild(benchmark::State& state)
 {
     QList<std::pair<QString, double>> days;
     for (const auto& row : SpendingDisplay::entries(document(), rates()))
-        if (row.type == SpendingType::expense) days.append({row.date, row.amount});
+        if (row.type == SpendingType::expense) days.append({row.date(), row.amount});
     for (auto _ : state) {
         auto map = SpendingHeatmap::build(days, QStringLiteral("2025-03"), QStringLiteral("2025-03-31"));
         benchmark::DoNotOptimize(map);

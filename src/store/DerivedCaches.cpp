@@ -70,7 +70,7 @@ DerivedCaches::SpendingRows DerivedCaches::spendingSlice(const std::optional<mod
     for (const auto& [key, rows] : std::as_const(m_spendingSlices))
         if (key == slice) return rows;
     auto keeps = [&slice](const model::SpendingDisplayEntry& e) {
-        return (!slice.category || e.category == *slice.category) && (!slice.type || e.type == *slice.type);
+        return (!slice.category || e.category() == *slice.category) && (!slice.type || e.type == *slice.type);
     };
     SpendingRows kept;
     if (slice.months && document) {
@@ -112,7 +112,7 @@ model::SpendingHeatmap DerivedCaches::spendingHeatmap(const std::optional<model:
     if (document)
         for (const auto& [first, end] : monthIndex(true, counted).runs(window))
             for (qsizetype i = first; i < end; ++i)
-                if (counted[i].type == key.type) amounts.append({counted[i].date, counted[i].amount});
+                if (counted[i].type == key.type) amounts.append({counted[i].date(), counted[i].amount});
     model::SpendingHeatmap map = model::SpendingHeatmap::build(amounts, key.lastMonth, key.today);
     if (m_heatmaps.size() >= kMaxHeatmaps) m_heatmaps.clear();
     m_heatmaps.append({key, map});

@@ -45,7 +45,9 @@ public:
     QList<model::MortgageScheduleRows::MonthlyRow> mortgageRows(const model::Mortgage& mortgage, const model::Clock& clock);
 
     // ---- Spending: the merged list of the document, the part of it that counts toward totals, and
-    // filtered slices and heat maps of these, each built once per document and exchange rates.
+    // filtered slices and heat maps of these, each built once per document and exchange rates. The
+    // rows keep the records they were made of, so a list handed out stays readable after the
+    // document it came from is replaced.
     using SpendingRows = QList<model::SpendingDisplayEntry>;
     // Which entries a slice keeps; a filter that is absent keeps everything.
     struct SpendingSlice {

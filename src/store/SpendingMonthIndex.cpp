@@ -11,7 +11,7 @@ SpendingMonthIndex::SpendingMonthIndex(const QList<model::SpendingDisplayEntry>&
     QList<Run>* current = nullptr;
     QStringView currentMonth;
     for (qsizetype i = 0; i < rows.size(); ++i) {
-        const QStringView month = QStringView(rows[i].date).left(7);
+        const QStringView month = QStringView(rows[i].date()).left(7);
         if (!current || month != currentMonth) {
             current = &m_runs[month.toString()];
             currentMonth = month;

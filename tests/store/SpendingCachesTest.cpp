@@ -42,7 +42,7 @@ AppData document()
 QStringList ids(const QList<pennrook::model::SpendingDisplayEntry>& rows)
 {
     QStringList out;
-    for (const auto& r : rows) out << r.id;
+    for (const auto& r : rows) out << r.id();
     return out;
 }
 
@@ -95,6 +95,63 @@ TEST_F(SpendingCaches, BuiltOncePerDocumentAndRates)
 
     store->replaceState(std::nullopt);
     EXPECT_TRUE(store->spendingDisplay().isEmpty());
+}
+
+// Rows read their texts from the records the list was made of: a list handed out earlier (and a
+// row copied out of it) must keep reading them after a commit and a replaced document let go of them.
+TEST_F(SpendingCaches, RowsKeepTheirRecordsWhenTheDocumentMovesOn)
+{
+    // Texts made at run time, so that a record freed too early would be read through freed memory.
+    const auto text = [](const char* s, int n) { return QString::fromLatin1(s) + QString::number(n); };
+    AppData d;
+    SpendingEntry lunch = entry("x", "2025-03-02", "x", 10);
+    lunch.id = text("lunch-", 1);
+    lunch.category = text("food-", 1);
+    lunch.description = text("noodles ", 1);
+    lunch.subcategory = text("street-", 1);
+    d.spendingEntries = {lunch};
+    CreditLine card;
+    card.id = text("line-", 2);
+    card.bankName = text("Bank ", 2);
+    pennrook::model::Transaction charge;
+    charge.id = text("tx-", 2);
+    charge.date = text("2025-03-0", 3);
+    charge.createdAt = text("2025-03-03T08:00:0", 0);
+    charge.description = text("fuel ", 2);
+    charge.category = text("transport-", 2);
+    charge.amount = 40;
+    card.transactions = {charge};
+    d.creditLines = {card};
+    store->replaceState(d);
+
+    const auto rows = store->spendingDisplay();
+    ASSERT_EQ(rows.size(), 2);
+    const pennrook::model::SpendingDisplayEntry copied = rows.last();
+
+    const bool committed = run(store->commit([&](const AppData& current) -> std::optional<AppData> {
+        AppData next = current;
+        next.spendingEntries[0].description = text("changed ", 3);
+        next.creditLines[0].transactions[0].description = text("changed ", 4);
+        return next;
+    }));
+    ASSERT_TRUE(committed) << store->saveError().value_or(QString()).toStdString();
+    EXPECT_EQ(store->spendingDisplay().last().description(), text("changed ", 3));
+    store->replaceState(AppData{});
+    d = AppData{};
+    lunch = {};
+    card = {};
+    charge = {};
+    EXPECT_TRUE(store->spendingDisplay().isEmpty());
+
+    EXPECT_EQ(ids(rows), (QStringList{"card-line-2-tx-2", "lunch-1"}));
+    EXPECT_EQ(rows[0].description(), QStringLiteral("fuel 2"));
+    EXPECT_EQ(rows[0].category(), QStringLiteral("transport-2"));
+    EXPECT_EQ(rows[0].createdAt(), QStringLiteral("2025-03-03T08:00:00"));
+    EXPECT_EQ(rows[0].source().name, QStringLiteral("Bank 2"));
+    EXPECT_EQ(copied.id(), QStringLiteral("lunch-1"));
+    EXPECT_EQ(copied.description(), QStringLiteral("noodles 1"));
+    EXPECT_EQ(copied.subcategory(), QStringLiteral("street-1"));
+    EXPECT_EQ(copied.date(), QStringLiteral("2025-03-02"));
 }
 
 TEST_F(SpendingCaches, SlicesFilterInListOrder)
@@ -167,9 +224,9 @@ QStringList scanned(const QList<pennrook::model::SpendingDisplayEntry>& source, 
 {
     QStringList out;
     for (const auto& e : source)
-        if ((!months || months->contains(e.date.left(7))) && (!category || e.category == *category) &&
+        if ((!months || months->contains(e.date().left(7))) && (!category || e.category() == *category) &&
             (!type || e.type == *type))
-            out << e.id;
+            out << e.id();
     return out;
 }
 
@@ -232,7 +289,7 @@ TEST_F(SpendingCaches, SlicesByMonthMatchAFullScan)
     check("after new entries");
     EXPECT_EQ(store->spendingSlice(QList<QString>{QStringLiteral("2025-03")}, QStringLiteral("food"), std::nullopt, false)
                   .first()
-                  .id,
+                  .id(),
               QStringLiteral("x0"));
     store->replaceState(busyDocument(4).withExcludedCategories({QStringLiteral("food")}, {}));
     check("after other excluded categories");
@@ -266,9 +323,9 @@ TEST_F(SpendingCaches, HeatmapsFromTheirMonthsMatchTheWholeList)
 TEST(SpendingMonthIndexRuns, MonthsInterleavedInTheListComeBackInListOrder)
 {
     auto at = [](const char* date) {
-        pennrook::model::SpendingDisplayEntry e;
+        SpendingEntry e;
         e.date = QLatin1String(date);
-        return e;
+        return pennrook::model::SpendingDisplay::entryRow(e, {});
     };
     const SpendingMonthIndex index({at("2025-03-02"), at("2025-03-01"), at("2025-02-10"), at("2025-03-09"), at("2025")});
     using Runs = QList<SpendingMonthIndex::Run>;

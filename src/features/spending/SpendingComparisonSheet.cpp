@@ -254,8 +254,9 @@ QVariant ComparisonEntriesModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || index.row() >= m_entries.size()) return {};
     const auto& e = m_entries.at(index.row());
-    const QString day = locale::relativeDayLabel(e.date);
-    const QString title = e.description && !e.description->isEmpty() ? *e.description : day;
+    const QString day = locale::relativeDayLabel(e.date());
+    const std::optional<QString> description = e.description();
+    const QString title = description && !description->isEmpty() ? *description : day;
     switch (role) {
     case Qt::DisplayRole: return title;
     case Qt::AccessibleTextRole:
@@ -365,9 +366,10 @@ void SpendingComparisonSheet::backToSubcategories()
 
 void SpendingComparisonSheet::openEntry(const model::SpendingDisplayEntry& entry)
 {
-    const model::TransactionTarget target =
-        entry.source.isCard ? model::TransactionTarget::card(entry.source.lineId, entry.source.transactionId)
-                            : model::TransactionTarget::manual(entry.id);
+    const auto source = entry.source();
+    const model::TransactionTarget target = source.isCard
+                                                ? model::TransactionTarget::card(source.lineId, source.transactionId)
+                                                : model::TransactionTarget::manual(entry.id());
     if (!m_model) return;
     m_detail = transactions::openTransactionDetailSheet(this, *m_model, target);
 }

@@ -71,25 +71,26 @@ HistoryRowTexts historyRowTexts(const SpendingDisplayEntry& entry, bool inCatego
                                 const TransactionsHistoryModel::Context& context)
 {
     HistoryRowTexts t;
-    const model::CategoryStyle style = model::categoryStyle(entry.type, entry.category);
+    const model::CategoryStyle style = model::categoryStyle(entry.type, entry.category());
     t.systemImage = style.systemImage;
     t.color = style.color;
-    t.title = entry.description && !entry.description->isEmpty() ? *entry.description : style.label;
+    const std::optional<QString> description = entry.description();
+    t.title = description && !description->isEmpty() ? *description : style.label;
 
     QStringList parts;
     if (!inCategoryGroup) parts.append(style.label);
-    if (entry.source.isCard && !entry.source.name.isEmpty()) parts.append(entry.source.name);
+    const SpendingDisplayEntry::Source source = entry.source();
+    if (source.isCard && !source.name.isEmpty()) parts.append(source.name);
     if (const auto note = model::TransactionTexts::entryAmountNote(entry); note && !note->isEmpty()) parts.append(*note);
     if (entry.reimbursedPending) parts.append(localize(u"spending.awaitingPayback"));
     const QString dot = QStringLiteral(" \u00B7 ");
     QString subtitle = parts.join(dot);
     if (inCategoryGroup) {
-        const QString day = locale::relativeDayLabel(entry.date.left(10));
+        const QString day = locale::relativeDayLabel(entry.date().left(10));
         subtitle = subtitle.isEmpty() ? day : day + dot + subtitle;
     }
     t.subtitle = subtitle;
-    t.unbilled = entry.source.isCard && context.isUnbilled &&
-                 context.isUnbilled(entry.source.lineId, entry.source.transactionId);
+    t.unbilled = source.isCard && context.isUnbilled && context.isUnbilled(source.lineId, source.transactionId);
 
     const bool income = entry.type == SpendingType::income;
     if (entry.nativeCurrency && entry.nativeAmount) {
@@ -205,7 +206,7 @@ QVariant TransactionsHistoryModel::data(const QModelIndex& index, int role) cons
     const int row = index.row();
     switch (role) {
     case KindRole: return int(kind(row));
-    case EntryIdRole: return entry(row) ? QVariant(entry(row)->id) : QVariant();
+    case EntryIdRole: return entry(row) ? QVariant(entry(row)->id()) : QVariant();
     case GroupIdRole:
         if (const auto* d = dayGroup(row)) return d->key;
         if (const auto* c = categoryGroup(row)) return c->id;

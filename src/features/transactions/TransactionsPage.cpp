@@ -784,8 +784,9 @@ namespace {
 
 app::TransactionTarget targetOf(const SpendingDisplayEntry& e)
 {
-    return e.source.isCard ? app::TransactionTarget::card(e.source.lineId, e.source.transactionId)
-                           : app::TransactionTarget::manual(e.id);
+    const SpendingDisplayEntry::Source source = e.source();
+    return source.isCard ? app::TransactionTarget::card(source.lineId, source.transactionId)
+                         : app::TransactionTarget::manual(e.id());
 }
 
 }  // namespace
@@ -838,8 +839,8 @@ QMenu* TransactionsPage::rowMenu(const SpendingDisplayEntry& entry, QWidget* par
     // and a write the household refuses comes back as the save error.
     auto* menu = new QMenu(parent);
     menu->setObjectName(QStringLiteral("rowMenu"));
-    const QString label = model::categoryStyle(entry.type, entry.category).label;
-    const bool counted = m_historyModel->isCounted(entry.type, entry.category);
+    const QString label = model::categoryStyle(entry.type, entry.category()).label;
+    const bool counted = m_historyModel->isCounted(entry.type, entry.category());
     menu->addAction(localize(u"spending.transactionDetail"), this, [this, entry] { openTransaction(entry); })
         ->setObjectName(QStringLiteral("open"));
     menu->addAction(localize(u"spending.edit"), this, [this, entry] { editTransaction(entry); })
@@ -871,7 +872,7 @@ QMenu* TransactionsPage::groupMenu(const QString& key, QWidget* parent)
 
 void TransactionsPage::setRowCategoryCounted(const SpendingDisplayEntry& entry, bool counted)
 {
-    runSetCounted(entry.category, entry.type, counted);
+    runSetCounted(entry.category(), entry.type, counted);
 }
 
 void TransactionsPage::setGroupCounted(const QString& key, bool counted) { runSetCounted(key, m_type, counted); }
@@ -925,9 +926,10 @@ void TransactionsPage::confirmDeletion()
 QCoro::Task<> TransactionsPage::runDelete(SpendingDisplayEntry entry)
 {
     QPointer<app::AppModel> model(&m_model);
-    const model::TransactionTarget target = entry.source.isCard
-                                                ? model::TransactionTarget::card(entry.source.lineId, entry.source.transactionId)
-                                                : model::TransactionTarget::manual(entry.id);
+    const SpendingDisplayEntry::Source source = entry.source();
+    const model::TransactionTarget target = source.isCard
+                                                ? model::TransactionTarget::card(source.lineId, source.transactionId)
+                                                : model::TransactionTarget::manual(entry.id());
     co_await model->deleteDisplayedEntry(target);
 }
 
@@ -936,12 +938,12 @@ QCoro::Task<> TransactionsPage::runDelete(SpendingDisplayEntry entry)
 void TransactionsPage::openCategoryFilter()
 {
     QList<model::CategoryFilterEntry> period;
-    for (const SpendingDisplayEntry& e : m_data.periodAll) period.append({e.type, e.category, e.amount});
+    for (const SpendingDisplayEntry& e : m_data.periodAll) period.append({e.type, e.category(), e.amount});
     QPointer<store::AppDataStore> store(&m_store);
     auto all = [store] {
         QList<model::CategoryFilterEntry> out;
         if (!store) return out;
-        for (const SpendingDisplayEntry& e : store->spendingDisplay()) out.append({e.type, e.category, e.amount});
+        for (const SpendingDisplayEntry& e : store->spendingDisplay()) out.append({e.type, e.category(), e.amount});
         return out;
     };
     auto* sheet = new categories::TransactionsCategoryFilterSheet(&m_model, period, all,

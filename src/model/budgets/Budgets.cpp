@@ -17,7 +17,7 @@ namespace {
 
 bool inPeriod(const SpendingDisplayEntry& row, const BudgetPeriod& period)
 {
-    const QStringView day = QStringView(row.date).left(10);
+    const QStringView day = QStringView(row.date()).left(10);
     return !(day < QStringView(period.start)) && !(QStringView(period.end) < day);
 }
 
@@ -84,7 +84,7 @@ double spent(const QList<SpendingDisplayEntry>& rows, const QString& categoryKey
 {
     double sum = 0;
     for (const SpendingDisplayEntry& row : rows)
-        if (row.type == SpendingType::expense && row.category == categoryKey && inPeriod(row, period)) sum += row.amount;
+        if (row.type == SpendingType::expense && row.category() == categoryKey && inPeriod(row, period)) sum += row.amount;
     return sum;
 }
 
@@ -95,7 +95,7 @@ double totalSpent(const QList<SpendingDisplayEntry>& rows, const BudgetPeriod& p
     if (excluded) skip = QSet<QString>(excluded->expense.begin(), excluded->expense.end());
     double sum = 0;
     for (const SpendingDisplayEntry& row : rows)
-        if (row.type == SpendingType::expense && inPeriod(row, period) && !skip.contains(row.category)) sum += row.amount;
+        if (row.type == SpendingType::expense && inPeriod(row, period) && !skip.contains(row.category())) sum += row.amount;
     return sum;
 }
 
@@ -121,7 +121,7 @@ namespace {
 
 bool inPeriodForFigures(const SpendingDisplayEntry& row, const BudgetPeriod& period)
 {
-    const QStringView day = QStringView(row.date).left(10);
+    const QStringView day = QStringView(row.date()).left(10);
     return !(day < QStringView(period.start)) && !(QStringView(period.end) < day);
 }
 
@@ -152,7 +152,7 @@ BudgetFigures BudgetFigures::make(const std::optional<AppData>& document, const 
     QHash<QString, double> spentByCategory;
     for (const SpendingDisplayEntry& entry : rows)
         if (entry.type == SpendingType::expense && inPeriodForFigures(entry, period))
-            spentByCategory[entry.category] += entry.amount;
+            spentByCategory[entry.category()] += entry.amount;
 
     for (const QString& key : keys) {
         const auto amount = Budgets::budgetAmount(d.budgets, key, period, today, rates);

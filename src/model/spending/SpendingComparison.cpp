@@ -11,7 +11,7 @@ namespace {
 
 bool belongs(const SpendingDisplayEntry& entry, const Selection& selection)
 {
-    return !selection.category || entry.category == *selection.category;
+    return !selection.category || entry.category() == *selection.category;
 }
 
 // Sums per key, with the keys in the order they first occur.
@@ -35,8 +35,8 @@ void sumInto(const QList<SpendingDisplayEntry>& list, const Selection& selection
 
 QString groupKey(const SpendingDisplayEntry& entry, const Selection& selection)
 {
-    if (!selection.category) return entry.category;
-    return entry.subcategory.value_or(QString());
+    if (!selection.category) return entry.category();
+    return entry.subcategory().value_or(QString());
 }
 
 QList<Row> comparisonRows(const QList<SpendingDisplayEntry>& entries, const QList<SpendingDisplayEntry>& previous,
@@ -62,7 +62,7 @@ QList<SpendingDisplayEntry> entryList(const QList<SpendingDisplayEntry>& entries
     QList<SpendingDisplayEntry> out;
     if (!selection.category || !selection.subcategory) return out;
     for (const SpendingDisplayEntry& e : entries)
-        if (e.category == *selection.category && e.subcategory.value_or(QString()) == *selection.subcategory)
+        if (e.category() == *selection.category && e.subcategory().value_or(QString()) == *selection.subcategory)
             out.append(e);
     std::stable_sort(out.begin(), out.end(), SpendingDisplay::newestFirst);
     return out;

@@ -6,6 +6,7 @@
 #include <QtCore/QList>
 #include <QtCore/QString>
 
+#include <memory>
 #include <optional>
 
 namespace pennrook::model {
@@ -13,7 +14,13 @@ namespace pennrook::model {
 // One row of the merged spending list: a manual entry, or a card charge net of its reimbursement.
 // Money fields are multiplied by the row's rate factor, so that a figure written later at today's
 // rate of the main currency shows what the record was worth in that currency on its own day.
-struct SpendingDisplayEntry {
+//
+// A row keeps the records it was made of (the document's lists as they were when the list was
+// built, shared, never copied) and reads its texts from them when asked: building a list of tens of
+// thousands of rows then writes only figures and pointers, and a row stays valid however the
+// document changes afterwards, for as long as any copy of it exists.
+class SpendingDisplayEntry {
+public:
     // Where the row comes from: a card charge (with the card's display name) or a manual entry.
     struct Source {
         bool isCard = false;
@@ -30,25 +37,55 @@ struct SpendingDisplayEntry {
         bool operator==(const Source&) const = default;
     };
 
-    QString id;  // a manual entry's id; "card-" + line id + "-" + transaction id for a charge
+    // An empty manual row (an entry with no texts); its figures may be set.
+    SpendingDisplayEntry();
+
+    // The figures, worked out when the row is made.
     SpendingType type = SpendingType::expense;
-    QString category;
-    std::optional<QString> subcategory;
     double amount = 0;
-    QString date;
-    std::optional<QString> createdAt;
-    std::optional<QString> description;
-    Source source;
     std::optional<double> adminFee;
     std::optional<double> reimbursedAmount;
     std::optional<qint64> ownerAccountId;
     bool reimbursedPending = false;
     std::optional<qint64> recordedByAccountId;
-    std::optional<QString> captureSource;
     std::optional<double> nativeAmount;    // in the record's own currency, not re-valued
     std::optional<QString> nativeCurrency;  // upper case
 
-    bool operator==(const SpendingDisplayEntry&) const = default;
+    // The texts, read from the record.
+    // A manual entry's id; "card-" + line id + "-" + transaction id for a charge.
+    QString id() const;
+    const QString& category() const { return m_charge ? *m_charge->category : m_entry->category; }
+    const std::optional<QString>& subcategory() const { return m_charge ? m_charge->subcategory : m_entry->subcategory; }
+    const QString& date() const { return m_charge ? m_charge->date : m_entry->date; }
+    const std::optional<QString>& createdAt() const { return m_charge ? m_charge->createdAt : m_entry->createdAt; }
+    // A charge always has one (maybe empty); an entry only when it was given one.
+    std::optional<QString> description() const
+    {
+        return m_charge ? std::optional(m_charge->description) : m_entry->description;
+    }
+    const std::optional<QString>& captureSource() const
+    {
+        return m_charge ? m_charge->captureSource : m_entry->captureSource;
+    }
+    bool isCard() const { return m_charge != nullptr; }
+    Source source() const;
+    // The card's display name; empty for a manual entry.
+    const QString& cardName() const;
+
+    bool operator==(const SpendingDisplayEntry& other) const;
+
+private:
+    friend struct SpendingRowMaker;
+    struct Records;
+    struct Card {
+        const CreditLine* line = nullptr;
+        QString name;  // the line's display name
+    };
+
+    std::shared_ptr<const Records> m_records;  // keeps the records below alive
+    const SpendingEntry* m_entry = nullptr;    // a manual row's entry
+    const Transaction* m_charge = nullptr;     // a card row's transaction, with its card
+    const Card* m_card = nullptr;
 };
 
 // The one list every spending view reads, built from a document and a copy of the exchange rates.
@@ -74,6 +111,11 @@ struct Valuation {
 QList<SpendingDisplayEntry> entries(const AppData& data, const currency::FxRates& rates);
 // The same with a copy of the shared rates of the moment.
 QList<SpendingDisplayEntry> entries(const AppData& data);
+
+// The row of one entry, and of one charge on its line (whether or not it would qualify for the
+// list), valued with `rates`; each keeps a copy of its record.
+SpendingDisplayEntry entryRow(const SpendingEntry& entry, const currency::FxRates& rates);
+SpendingDisplayEntry chargeRow(const Transaction& transaction, const CreditLine& line, const currency::FxRates& rates);
 
 // True when `a` goes before `b`: later day first, then later creation stamp (none counts as "").
 bool newestFirst(const SpendingDisplayEntry& a, const SpendingDisplayEntry& b);

@@ -18,8 +18,8 @@ bool isHorizontalBlank(QChar c)
 
 bool dateBefore(const SpendingDisplayEntry& a, const SpendingDisplayEntry& b)
 {
-    if (a.date != b.date) return a.date < b.date;
-    return a.createdAt.value_or(QString()) < b.createdAt.value_or(QString());
+    if (a.date() != b.date()) return a.date() < b.date();
+    return a.createdAt().value_or(QString()) < b.createdAt().value_or(QString());
 }
 
 bool isAscii(const QString& t)
@@ -78,14 +78,14 @@ bool SearchMatcher::contains(const QString& text) const { return containsFolded(
 bool SearchMatcher::matches(const SpendingDisplayEntry& entry) const
 {
     if (m_query.isEmpty()) return true;
-    if (entry.description && contains(*entry.description)) return true;
-    const QString labelKey = QString::number(int(entry.type)) + entry.category;
+    if (const auto description = entry.description(); description && contains(*description)) return true;
+    const QString labelKey = QString::number(int(entry.type)) + entry.category();
     auto hit = m_labelHits.constFind(labelKey);
     if (hit == m_labelHits.cend())
-        hit = m_labelHits.insert(labelKey, m_label && contains(m_label(entry.type, entry.category)));
+        hit = m_labelHits.insert(labelKey, m_label && contains(m_label(entry.type, entry.category())));
     if (*hit) return true;
-    if (entry.subcategory && contains(*entry.subcategory)) return true;
-    return entry.source.isCard && contains(entry.source.name);
+    if (entry.subcategory() && contains(*entry.subcategory())) return true;
+    return entry.isCard() && contains(entry.cardName());
 }
 
 QList<SpendingDisplayEntry> sortedEntries(QList<SpendingDisplayEntry> entries, HistorySort sort)
@@ -146,10 +146,10 @@ QList<DayGroup> dayGroups(const QList<SpendingDisplayEntry>& sorted, HistorySort
     QList<DayGroup> groups;
     QHash<QString, qsizetype> at;
     for (const SpendingDisplayEntry& e : sorted) {
-        auto it = at.constFind(e.date);
+        auto it = at.constFind(e.date());
         if (it == at.cend()) {
-            it = at.insert(e.date, groups.size());
-            groups.append({e.date, {}, 0});
+            it = at.insert(e.date(), groups.size());
+            groups.append({e.date(), {}, 0});
         }
         DayGroup& g = groups[*it];
         g.entries.append(e);
@@ -182,10 +182,10 @@ CategoryGroups groupByCategory(const QList<SpendingDisplayEntry>& searched, Hist
     QList<CategoryGroup> groups;
     QHash<QString, qsizetype> at;
     for (const SpendingDisplayEntry& e : searched) {
-        auto it = at.constFind(e.category);
+        auto it = at.constFind(e.category());
         if (it == at.cend()) {
-            it = at.insert(e.category, groups.size());
-            groups.append({e.category, {}, 0});
+            it = at.insert(e.category(), groups.size());
+            groups.append({e.category(), {}, 0});
         }
         groups[*it].entries.append(e);
     }
@@ -294,7 +294,7 @@ HistoryView buildHistory(const HistoryInputs& in, const SearchMatcher& matcher)
     if (in.grouping == HistoryGrouping::byDate) {
         QList<SpendingDisplayEntry> shown;
         for (const SpendingDisplayEntry& e : in.periodEntries) {
-            if (in.selectedCategory && e.category != *in.selectedCategory) continue;
+            if (in.selectedCategory && e.category() != *in.selectedCategory) continue;
             if (matcher.matches(e)) shown.append(e);
         }
         view.days = dayGroups(sortedEntries(std::move(shown), in.sort), in.sort);

@@ -103,10 +103,10 @@ QSet<QString> entryPeriodKeys(TxPeriodType type, const QList<SpendingDisplayEntr
     QSet<QString> keys;
     QStringView lastDay;
     for (const SpendingDisplayEntry& e : all) {
-        const QStringView day = QStringView(e.date).left(10);
+        const QStringView day = QStringView(e.date()).left(10);
         if (day == lastDay && !keys.isEmpty()) continue;
         lastDay = day;
-        keys.insert(periodKeyForDay(type, e.date));
+        keys.insert(periodKeyForDay(type, e.date()));
     }
     return keys;
 }
@@ -188,7 +188,7 @@ double dayTotal(const QList<SpendingDisplayEntry>& entries, SpendingType type, c
 {
     double sum = 0;
     for (const SpendingDisplayEntry& e : entries)
-        if (e.type == type && e.date == today) sum += e.amount;
+        if (e.type == type && e.date() == today) sum += e.amount;
     return sum;
 }
 
@@ -219,13 +219,13 @@ NotCounted notCounted(const QList<SpendingDisplayEntry>& periodEntries, const QS
     NotCounted out;
     if (excluded.isEmpty()) return out;
     QSet<QString> present;
-    for (const SpendingDisplayEntry& e : periodEntries) present.insert(e.category);
+    for (const SpendingDisplayEntry& e : periodEntries) present.insert(e.category());
     for (const QString& c : excluded)
         if (present.contains(c) && !out.categories.contains(c)) out.categories.append(c);
     if (out.categories.isEmpty()) return out;
     const QSet<QString> listed(out.categories.cbegin(), out.categories.cend());
     for (const SpendingDisplayEntry& e : periodEntries)
-        if (listed.contains(e.category)) out.total += e.amount;
+        if (listed.contains(e.category())) out.total += e.amount;
     return out;
 }
 
@@ -241,7 +241,7 @@ QList<SpendingDisplayEntry> includedEntries(const QList<SpendingDisplayEntry>& p
     QList<SpendingDisplayEntry> out;
     for (const SpendingDisplayEntry& e : periodAll) {
         if (e.type != type) continue;
-        if (selectedDay && QStringView(e.date).left(10) != *selectedDay) continue;
+        if (selectedDay && QStringView(e.date()).left(10) != *selectedDay) continue;
         out.append(e);
     }
     return out;
@@ -296,7 +296,7 @@ QList<MonthBars> incomeExpenseBars(const QList<SpendingDisplayEntry>& entries, c
         bars.append({m});
     }
     for (const SpendingDisplayEntry& e : entries) {
-        const auto it = at.constFind(e.date.left(7));
+        const auto it = at.constFind(e.date().left(7));
         if (it == at.cend()) continue;
         MonthBars& b = bars[*it];
         (e.type == SpendingType::income ? b.income : b.expense) += e.amount;

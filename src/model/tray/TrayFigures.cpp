@@ -38,7 +38,7 @@ double spentToday(const QList<SpendingDisplayEntry>& rows, const std::optional<E
     const QList<QString>& skip = excluded ? excluded->expense : none;
     double sum = 0;
     for (const SpendingDisplayEntry& row : rows)
-        if (row.type == SpendingType::expense && row.date == key && !skip.contains(row.category)) sum += row.amount;
+        if (row.type == SpendingType::expense && row.date() == key && !skip.contains(row.category())) sum += row.amount;
     return sum;
 }
 

@@ -53,7 +53,7 @@ protected:
         QList<SpendingDisplayEntry> march;
         QList<SpendingDisplayEntry> february;
         for (const auto& row : model::SpendingDisplay::entries(d, currency::FxRates{}))
-            (row.date.startsWith(u"2025-03") ? march : february).append(row);
+            (row.date().startsWith(u"2025-03") ? march : february).append(row);
         auto* sheet = features::spending::openComparisonSheet(
             nullptr, *model, march, february, SpendingType::expense,
             {QStringLiteral("March 2025"), QStringLiteral("vs Last Month"), QStringLiteral("February 2025")});

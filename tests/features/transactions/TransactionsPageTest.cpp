@@ -87,7 +87,7 @@ protected:
         QStringList out;
         auto* m = page->historyModel();
         for (int r = 0; r < m->rowCount(); ++r)
-            if (const auto* e = m->entry(r)) out.append(e->id);
+            if (const auto* e = m->entry(r)) out.append(e->id());
         return out;
     }
     static QAction* action(QMenu* menu, const QString& text)
@@ -100,7 +100,7 @@ protected:
     {
         auto* m = page->historyModel();
         for (int r = 0; r < m->rowCount(); ++r)
-            if (const auto* e = m->entry(r); e && e->id == id) return *e;
+            if (const auto* e = m->entry(r); e && e->id() == id) return *e;
         throw std::runtime_error("no such row");
     }
     void TearDown() override

@@ -20,11 +20,11 @@ Budget budget(const char* category, const char* month, double amount)
 
 SpendingDisplayEntry row(const char* date, double amount, const char* category)
 {
-    SpendingDisplayEntry r;
+    SpendingEntry r;
     r.date = QString::fromUtf8(date);
     r.amount = amount;
     r.category = QString::fromUtf8(category);
-    return r;
+    return SpendingDisplay::entryRow(r, {});
 }
 
 }  // namespace

@@ -13,14 +13,14 @@ namespace {
 SpendingDisplayEntry e(const char* id, const char* category, std::optional<QString> sub, double amount,
                        const char* date = "2025-03-01", std::optional<QString> createdAt = std::nullopt)
 {
-    SpendingDisplayEntry x;
+    SpendingEntry x;
     x.id = QLatin1String(id);
     x.category = QLatin1String(category);
     x.subcategory = std::move(sub);
     x.amount = amount;
     x.date = QLatin1String(date);
     x.createdAt = std::move(createdAt);
-    return x;
+    return SpendingDisplay::entryRow(x, {});
 }
 
 const auto coffee = std::optional<QString>(QStringLiteral("Coffee"));
@@ -57,7 +57,7 @@ TEST(SpendingComparison, EntryLevelListsTheShownPeriodNewestFirst)
                                              e("plain", "food", {}, 1, "2025-03-05"),
                                              e("coffee", "food", coffee, 1, "2025-03-06")};
     QStringList ids;
-    for (const auto& x : Cmp::entryList(now, {QStringLiteral("food"), QString()})) ids << x.id;
+    for (const auto& x : Cmp::entryList(now, {QStringLiteral("food"), QString()})) ids << x.id();
     EXPECT_EQ(ids, (QStringList{"stamped", "plain", "old"}));
     EXPECT_EQ(Cmp::entryList(now, {QStringLiteral("food"), QStringLiteral("Coffee")}).size(), 1);
     // A subcategory with a previous sum only lists nothing.

@@ -40,14 +40,14 @@ TEST(SpendingDisplay, MergesEntriesAndQualifyingChargesNewestFirst)
     const pennrook::currency::FxRates rates;  // main IDR: every factor is 1
     const auto rows = SpendingDisplay::entries(d, rates);
     ASSERT_EQ(rows.size(), 3);
-    EXPECT_EQ(rows[0].id, QStringLiteral("card-L-t2"));
+    EXPECT_EQ(rows[0].id(), QStringLiteral("card-L-t2"));
     EXPECT_DOUBLE_EQ(rows[0].amount, 0);
-    EXPECT_EQ(rows[1].id, QStringLiteral("m1"));  // same day: the manual row first
+    EXPECT_EQ(rows[1].id(), QStringLiteral("m1"));  // same day: the manual row first
     EXPECT_DOUBLE_EQ(rows[1].amount, 100'000);    // a manual entry is not netted
-    EXPECT_EQ(rows[2].id, QStringLiteral("card-L-t1"));
+    EXPECT_EQ(rows[2].id(), QStringLiteral("card-L-t1"));
     EXPECT_DOUBLE_EQ(rows[2].amount, 70'000);
     EXPECT_EQ(rows[2].reimbursedAmount, 30'000);
-    EXPECT_EQ(rows[2].source.name, QStringLiteral("BCA"));
+    EXPECT_EQ(rows[2].source().name, QStringLiteral("BCA"));
 
     ExcludedCategories excluded{{QStringLiteral("dining")}, {}};
     EXPECT_TRUE(SpendingDisplay::counted(rows, excluded).isEmpty());

@@ -36,7 +36,7 @@ Transaction charge(const char* id, const char* date, double amount, std::optiona
 const SpendingDisplayEntry* row(const QList<SpendingDisplayEntry>& rows, const QString& id)
 {
     for (const auto& r : rows)
-        if (r.id == id) return &r;
+        if (r.id() == id) return &r;
     return nullptr;
 }
 
@@ -93,7 +93,7 @@ TEST(SpendingList, WhichRecordsBecomeRowsAndWhatTheyCarry)
     EXPECT_EQ(m1->reimbursedAmount, 30'000.0);
     EXPECT_EQ(m1->adminFee, 2'500.0);
     EXPECT_TRUE(m1->reimbursedPending);
-    EXPECT_TRUE(m1->source.isManual());
+    EXPECT_TRUE(m1->source().isManual());
     EXPECT_FALSE(row(rows, QStringLiteral("m2"))->reimbursedPending);  // income never awaits a payback
 
     const auto* t1 = row(rows, QStringLiteral("card-L-t1"));
@@ -103,8 +103,8 @@ TEST(SpendingList, WhichRecordsBecomeRowsAndWhatTheyCarry)
     EXPECT_TRUE(t1->reimbursedPending);
     EXPECT_EQ(t1->type, SpendingType::expense);
     EXPECT_EQ(t1->ownerAccountId, 7);
-    EXPECT_EQ(t1->source, SpendingDisplayEntry::Source::card(QStringLiteral("BCA"), QStringLiteral("L"), QStringLiteral("t1")));
-    EXPECT_EQ(t1->description, QStringLiteral("Shop"));
+    EXPECT_EQ(t1->source(), SpendingDisplayEntry::Source::card(QStringLiteral("BCA"), QStringLiteral("L"), QStringLiteral("t1")));
+    EXPECT_EQ(t1->description(), QStringLiteral("Shop"));
 
     EXPECT_EQ(row(rows, QStringLiteral("card-L-t2"))->amount, 0);
     const auto* t3 = row(rows, QStringLiteral("card-L-t3"));
@@ -128,7 +128,7 @@ TEST(SpendingList, NewestFirstIsStableAcrossKindsAndCreationStamps)
                      line("B", CreditLineType::debitCard, 0, {charge("tieB", "2025-03-01", 1), stamped})};
 
     QStringList ids;
-    for (const auto& r : SpendingDisplay::entries(d, FxRates{})) ids << r.id;
+    for (const auto& r : SpendingDisplay::entries(d, FxRates{})) ids << r.id();
     // Same day: later stamp first, an unstamped row after the stamped ones; ties keep manual rows
     // before card rows, each in stored order.
     EXPECT_EQ(ids, (QStringList{"late", "card-B-stamped", "unstamped", "tieManual", "card-A-tieA", "card-B-tieB"}));
@@ -141,7 +141,7 @@ TEST(SpendingList, NewestFirstIsStableAcrossKindsAndCreationStamps)
         ASSERT_EQ(rows.size(), 7) << odd;
         EXPECT_TRUE(std::is_sorted(rows.begin(), rows.end(), SpendingDisplay::newestFirst)) << odd;
         QStringList order;
-        for (const auto& r : rows) order << r.id;
+        for (const auto& r : rows) order << r.id();
         order.removeOne(QStringLiteral("odd"));
         EXPECT_EQ(order, ids) << odd;
     }
@@ -220,11 +220,11 @@ TEST(SpendingList, RateFactorIsNeverAnUnusableNumber)
 TEST(SpendingList, CategoryTotals)
 {
     const auto rowOf = [](const char* category, double amount, SpendingType type = SpendingType::expense) {
-        SpendingDisplayEntry e;
+        SpendingEntry e;
         e.category = QLatin1String(category);
         e.amount = amount;
         e.type = type;
-        return e;
+        return SpendingDisplay::entryRow(e, {});
     };
     EXPECT_TRUE(SpendingDisplay::categoryTotals({}, SpendingType::expense).isEmpty());
     const QList<SpendingDisplayEntry> rows = {rowOf("food", 10),  rowOf("rent", 50),

@@ -178,11 +178,11 @@ TEST_F(TransactionDetailTest, ShowsTheSameAmountAsTheSpendingList)
     for (const FxRates& r : {FxRates{}, usdMain()}) {
         for (const auto& row : SpendingDisplay::entries(*doc, r)) {
             const TransactionTarget target =
-                row.source.isCard ? TransactionTarget::card(row.source.lineId, row.source.transactionId)
-                                  : TransactionTarget::manual(row.id);
+                row.isCard() ? TransactionTarget::card(row.source().lineId, row.source().transactionId)
+                             : TransactionTarget::manual(row.id());
             const auto d = Detail::detail(doc, target, r);
-            ASSERT_TRUE(d) << row.id.toStdString();
-            EXPECT_DOUBLE_EQ(d->amount, row.amount) << row.id.toStdString() << " in " << r.main.toStdString();
+            ASSERT_TRUE(d) << row.id().toStdString();
+            EXPECT_DOUBLE_EQ(d->amount, row.amount) << row.id().toStdString() << " in " << r.main.toStdString();
         }
     }
     EXPECT_EQ(Detail::detail(doc, TransactionTarget::manual(QStringLiteral("idr")), FxRates{})->amount, 49'000);

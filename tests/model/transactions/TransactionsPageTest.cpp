@@ -1,6 +1,7 @@
 // The transactions page's figures: periods, summary, the not-counted notice, currencies, the bars
 // of income against expense, and the history's search, orders, groups and limits.
 
+#include "model/spending/SpendingDisplay.h"
 #include "model/transactions/TransactionsHistory.h"
 #include "model/transactions/TransactionsPeriods.h"
 #include "ui/locale/LanguageStore.h"
@@ -13,10 +14,10 @@ using Kind = HistoryItem::Kind;
 
 namespace {
 
-SpendingDisplayEntry row(const QString& id, const QString& date, double amount, const QString& category = QStringLiteral("food"),
-                         SpendingType type = SpendingType::expense)
+SpendingEntry record(const QString& id, const QString& date, double amount, const QString& category = QStringLiteral("food"),
+                     SpendingType type = SpendingType::expense)
 {
-    SpendingDisplayEntry e;
+    SpendingEntry e;
     e.id = id;
     e.date = date;
     e.amount = amount;
@@ -25,10 +26,18 @@ SpendingDisplayEntry row(const QString& id, const QString& date, double amount, 
     return e;
 }
 
+SpendingDisplayEntry row(const SpendingEntry& e) { return SpendingDisplay::entryRow(e, {}); }
+
+SpendingDisplayEntry row(const QString& id, const QString& date, double amount, const QString& category = QStringLiteral("food"),
+                         SpendingType type = SpendingType::expense)
+{
+    return row(record(id, date, amount, category, type));
+}
+
 QStringList ids(const QList<SpendingDisplayEntry>& rows)
 {
     QStringList out;
-    for (const auto& r : rows) out.append(r.id);
+    for (const auto& r : rows) out.append(r.id());
     return out;
 }
 
@@ -231,14 +240,24 @@ TEST_F(TransactionsPageFigures, SignedTextsAreIsolated)
 
 TEST_F(TransactionsPageFigures, SearchIgnoresCaseButNotAccents)
 {
-    SpendingDisplayEntry cafe = row(QStringLiteral("c"), QStringLiteral("2025-03-01"), 1);
-    cafe.description = QStringLiteral("morning coffee at cafe");
-    SpendingDisplayEntry accented = row(QStringLiteral("a"), QStringLiteral("2025-03-01"), 1, QStringLiteral("other"));
-    accented.description = QStringLiteral("Café Batavia");
-    SpendingDisplayEntry card = row(QStringLiteral("k"), QStringLiteral("2025-03-01"), 1, QStringLiteral("other"));
-    card.source = SpendingDisplayEntry::Source::card(QStringLiteral("BCA Everyday"), QStringLiteral("l"), QStringLiteral("t"));
-    SpendingDisplayEntry manual = row(QStringLiteral("m"), QStringLiteral("2025-03-01"), 1, QStringLiteral("other"));
-    manual.subcategory = QStringLiteral("Parking");
+    SpendingEntry cafeRecord = record(QStringLiteral("c"), QStringLiteral("2025-03-01"), 1);
+    cafeRecord.description = QStringLiteral("morning coffee at cafe");
+    const SpendingDisplayEntry cafe = row(cafeRecord);
+    SpendingEntry accentedRecord = record(QStringLiteral("a"), QStringLiteral("2025-03-01"), 1, QStringLiteral("other"));
+    accentedRecord.description = QStringLiteral("Café Batavia");
+    const SpendingDisplayEntry accented = row(accentedRecord);
+    CreditLine line;
+    line.id = QStringLiteral("l");
+    line.productName = QStringLiteral("BCA Everyday");
+    Transaction charge;
+    charge.id = QStringLiteral("t");
+    charge.date = QStringLiteral("2025-03-01");
+    charge.amount = 1;
+    charge.category = QStringLiteral("other");
+    const SpendingDisplayEntry card = SpendingDisplay::chargeRow(charge, line, {});
+    SpendingEntry manualRecord = record(QStringLiteral("m"), QStringLiteral("2025-03-01"), 1, QStringLiteral("other"));
+    manualRecord.subcategory = QStringLiteral("Parking");
+    const SpendingDisplayEntry manual = row(manualRecord);
 
     EXPECT_TRUE(matcher(QStringLiteral("COFFEE")).matches(cafe));
     EXPECT_TRUE(matcher(QStringLiteral("cafe")).matches(cafe));
@@ -257,8 +276,9 @@ TEST_F(TransactionsPageFigures, SearchIgnoresCaseButNotAccents)
 
 TEST_F(TransactionsPageFigures, OrdersAreStableWithTheirTieRules)
 {
-    SpendingDisplayEntry stamped = row(QStringLiteral("stamped"), QStringLiteral("2025-03-01"), 5);
-    stamped.createdAt = QStringLiteral("2025-03-01T10:00:00Z");
+    SpendingEntry stampedRecord = record(QStringLiteral("stamped"), QStringLiteral("2025-03-01"), 5);
+    stampedRecord.createdAt = QStringLiteral("2025-03-01T10:00:00Z");
+    const SpendingDisplayEntry stamped = row(stampedRecord);
     const SpendingDisplayEntry bare = row(QStringLiteral("bare"), QStringLiteral("2025-03-01"), 5);
     const SpendingDisplayEntry older = row(QStringLiteral("older"), QStringLiteral("2025-02-27"), 9);
     const SpendingDisplayEntry same = row(QStringLiteral("same"), QStringLiteral("2025-02-28"), 5);

@@ -44,13 +44,13 @@ Bill bill(const char* id, qint64 dueDay, QList<QString> paid = {})
 SpendingDisplayEntry row(const char* date, double amount, const char* category = "dining",
                          SpendingType type = SpendingType::expense)
 {
-    SpendingDisplayEntry r;
+    SpendingEntry r;
     r.id = QString::fromUtf8(date) + QString::number(amount);
     r.date = QString::fromUtf8(date);
     r.amount = amount;
     r.category = QString::fromUtf8(category);
     r.type = type;
-    return r;
+    return SpendingDisplay::entryRow(r, {});
 }
 
 QStringList ids(const QList<TrayFigures::DueBill>& bills)

@@ -226,7 +226,7 @@ model::SpendingHeatmap heatmap()
 {
     QList<std::pair<QString, double>> amounts;
     for (const auto& row : model::SpendingDisplay::entries(*fixture().store.state()))
-        if (row.type == SpendingType::expense) amounts.append({row.date, row.amount});
+        if (row.type == SpendingType::expense) amounts.append({row.date(), row.amount});
     return model::SpendingHeatmap::build(amounts, kToday.toString(QStringLiteral("yyyy-MM")), model::dayKey(kToday));
 }
 
@@ -239,8 +239,8 @@ std::pair<QList<model::SpendingDisplayEntry>, QList<model::SpendingDisplayEntry>
     const QString lastMonth = kToday.addMonths(-1).toString(QStringLiteral("yyyy-MM"));
     for (const auto& row : model::SpendingDisplay::entries(*fixture().store.state())) {
         if (row.type != SpendingType::expense) continue;
-        if (row.date.startsWith(thisMonth)) now.append(row);
-        else if (row.date.startsWith(lastMonth)) before.append(row);
+        if (row.date().startsWith(thisMonth)) now.append(row);
+        else if (row.date().startsWith(lastMonth)) before.append(row);
     }
     return {now, before};
 }
