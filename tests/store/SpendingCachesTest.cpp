@@ -102,7 +102,7 @@ TEST_F(SpendingCaches, BuiltOncePerDocumentAndRates)
 TEST_F(SpendingCaches, RowsKeepTheirRecordsWhenTheDocumentMovesOn)
 {
     // Texts made at run time, so that a record freed too early would be read through freed memory.
-    const auto text = [](const char* s, int n) { return QString::fromLatin1(s) + QString::number(n); };
+    const auto text = [](const char* s, int n) -> QString { return QString::fromLatin1(s) + QString::number(n); };
     AppData d;
     SpendingEntry lunch = entry("x", "2025-03-02", "x", 10);
     lunch.id = text("lunch-", 1);
@@ -113,6 +113,8 @@ TEST_F(SpendingCaches, RowsKeepTheirRecordsWhenTheDocumentMovesOn)
     CreditLine card;
     card.id = text("line-", 2);
     card.bankName = text("Bank ", 2);
+    card.dueDay = 10;
+    card.statementDay = 25;
     pennrook::model::Transaction charge;
     charge.id = text("tx-", 2);
     charge.date = text("2025-03-0", 3);
@@ -313,7 +315,7 @@ TEST_F(SpendingCaches, HeatmapsFromTheirMonthsMatchTheWholeList)
     for (const auto& k : keys) {
         QList<std::pair<QString, double>> amounts;
         for (const auto& e : store->countedSpending())
-            if (e.type == k.type) amounts.append({e.date, e.amount});
+            if (e.type == k.type) amounts.append({e.date(), e.amount});
         EXPECT_EQ(store->spendingHeatmap(k.type, QLatin1String(k.lastMonth), QLatin1String(k.today)),
                   pennrook::model::SpendingHeatmap::build(amounts, QLatin1String(k.lastMonth), QLatin1String(k.today)))
             << k.lastMonth << " " << k.today;

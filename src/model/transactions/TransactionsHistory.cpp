@@ -109,16 +109,16 @@ HistoryRows::HistoryRows(const QList<SpendingDisplayEntry>& entries, HistorySort
     m_folded.reserve(m_sorted.size());
     m_plainAscii.reserve(m_sorted.size());
     for (const SpendingDisplayEntry& e : std::as_const(m_sorted)) {
-        const QString labelKey = QString::number(int(e.type)) + e.category;
+        const QString labelKey = QString::number(int(e.type)) + e.category();
         auto it = labels.constFind(labelKey);
-        if (it == labels.cend()) it = labels.insert(labelKey, m_label ? m_label(e.type, e.category) : QString());
-        QString joined = e.description.value_or(QString());
+        if (it == labels.cend()) it = labels.insert(labelKey, m_label ? m_label(e.type, e.category()) : QString());
+        QString joined = e.description().value_or(QString());
         joined += kTextSeparator;
         joined += *it;
         joined += kTextSeparator;
-        joined += e.subcategory.value_or(QString());
+        joined += e.subcategory().value_or(QString());
         joined += kTextSeparator;
-        if (e.source.isCard) joined += e.source.name;
+        if (e.isCard()) joined += e.cardName();
         m_plainAscii.append(isAscii(joined));
         m_folded.append(m_locale.toLower(joined));
     }
@@ -135,10 +135,11 @@ bool HistoryRows::matches(qsizetype i, const QString& query) const
     // case-insensitive test, exactly as a search of the entry itself.
     if (plainQuery && m_plainAscii[i] && isAscii(query)) return false;
     const SpendingDisplayEntry& e = m_sorted[i];
-    if (e.description && containsFolded(*e.description, query, m_locale)) return true;
-    if (m_label && containsFolded(m_label(e.type, e.category), query, m_locale)) return true;
-    if (e.subcategory && containsFolded(*e.subcategory, query, m_locale)) return true;
-    return e.source.isCard && containsFolded(e.source.name, query, m_locale);
+    if (const auto description = e.description(); description && containsFolded(*description, query, m_locale))
+        return true;
+    if (m_label && containsFolded(m_label(e.type, e.category()), query, m_locale)) return true;
+    if (e.subcategory() && containsFolded(*e.subcategory(), query, m_locale)) return true;
+    return e.isCard() && containsFolded(e.cardName(), query, m_locale);
 }
 
 QList<DayGroup> dayGroups(const QList<SpendingDisplayEntry>& sorted, HistorySort sort)
@@ -277,7 +278,7 @@ HistoryView buildHistory(const HistoryRows& rows, const HistoryInputs& in)
     // are stable.
     QList<SpendingDisplayEntry> shown;
     for (qsizetype i = 0; i < sorted.size(); ++i) {
-        if (in.grouping == HistoryGrouping::byDate && in.selectedCategory && sorted[i].category != *in.selectedCategory)
+        if (in.grouping == HistoryGrouping::byDate && in.selectedCategory && sorted[i].category() != *in.selectedCategory)
             continue;
         if (rows.matches(i, query)) shown.append(sorted[i]);
     }

@@ -404,13 +404,33 @@ TEST_F(TransactionsPageFigures, KeptRowsGiveTheHistoryOfAFreshBuild)
     const QString descriptions[] = {QStringLiteral("Morning coffee"), QStringLiteral("Café Batavia"), QStringLiteral("TAXI home"),
                                     QString(), QStringLiteral("Groceries")};
     for (int i = 0; i < 40; ++i) {
-        SpendingDisplayEntry e = row(QStringLiteral("r%1").arg(i), QStringLiteral("2025-03-%1").arg(1 + i % 7, 2, 10, QLatin1Char('0')),
-                                     double(5 + (i * 7) % 4), i % 3 == 0 ? QStringLiteral("transport") : QStringLiteral("food"));
+        const QString id = QStringLiteral("r%1").arg(i);
+        const QString date = QStringLiteral("2025-03-%1").arg(1 + i % 7, 2, 10, QLatin1Char('0'));
+        const double amount = double(5 + (i * 7) % 4);
+        const QString category = i % 3 == 0 ? QStringLiteral("transport") : QStringLiteral("food");
+        const std::optional<QString> createdAt =
+            i % 4 == 1 ? std::optional(QStringLiteral("2025-03-01T0%1:00:00Z").arg(i % 10)) : std::nullopt;
+        const std::optional<QString> subcategory = i % 6 == 2 ? std::optional(QStringLiteral("Parking")) : std::nullopt;
+        if (i % 5 == 3) {
+            CreditLine line;
+            line.id = QStringLiteral("l");
+            line.productName = QStringLiteral("BCA Everyday");
+            Transaction charge;
+            charge.id = id;
+            charge.date = date;
+            charge.amount = amount;
+            charge.category = category;
+            charge.description = descriptions[i % 5];
+            charge.createdAt = createdAt;
+            charge.subcategory = subcategory;
+            entries.append(SpendingDisplay::chargeRow(charge, line, {}));
+            continue;
+        }
+        SpendingEntry e = record(id, date, amount, category);
         if (!descriptions[i % 5].isEmpty()) e.description = descriptions[i % 5];
-        if (i % 4 == 1) e.createdAt = QStringLiteral("2025-03-01T0%1:00:00Z").arg(i % 10);
-        if (i % 6 == 2) e.subcategory = QStringLiteral("Parking");
-        if (i % 5 == 3) e.source = SpendingDisplayEntry::Source::card(QStringLiteral("BCA Everyday"), QStringLiteral("l"), QStringLiteral("t"));
-        entries.append(e);
+        e.createdAt = createdAt;
+        e.subcategory = subcategory;
+        entries.append(row(e));
     }
     const QString searches[] = {QString(), QStringLiteral("  co "), QStringLiteral("CAFÉ"), QStringLiteral("cafe"),
                                 QStringLiteral("drinks"), QStringLiteral("everyday"), QStringLiteral("park"), QStringLiteral("zzz")};
