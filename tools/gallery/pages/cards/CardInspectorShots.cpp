@@ -15,6 +15,7 @@
 #include "platform/SessionKeychain.h"
 #include "server/APIClient.h"
 #include "store/AppDataStore.h"
+#include "gallery/pages/QuietStoreEffects.h"
 #include "store/StoreEffects.h"
 #include "store/prices/PriceService.h"
 #include "ui/locale/Localize.h"
@@ -138,21 +139,12 @@ CreditLine cashWallet()
     return l;
 }
 
-struct NoEffects final : store::StoreEffects {
-    void scheduleWidgetSnapshot(const std::optional<model::AppData>&) override {}
-    void clearWidgetSnapshot() override {}
-    void prefetchCardArt(const QStringList&) override {}
-    void resetCardArt(bool) override {}
-    void setCategoryOverrides(const model::BuiltInCategoryOverrides&) override {}
-    void applyDocumentCurrencies(const model::AppData&) override {}
-};
-
 struct Fixture {
     std::shared_ptr<platform::InMemorySecretStore> secrets = std::make_shared<platform::InMemorySecretStore>();
     platform::SessionKeychain keychain{secrets, QStringLiteral("gallery.cards.session")};
     server::APIClient client{QUrl(QStringLiteral("http://127.0.0.1:9")), keychain};
     QTemporaryDir folder;
-    store::AppDataStore store{client, std::make_shared<NoEffects>(), folder.path()};
+    store::AppDataStore store{client, std::make_shared<QuietStoreEffects>(), folder.path()};
     store::PriceService prices{client, QString()};
 
     Fixture()

@@ -15,6 +15,7 @@
 #include "platform/SessionKeychain.h"
 #include "server/APIClient.h"
 #include "server/SessionStore.h"
+#include "gallery/pages/QuietStoreEffects.h"
 #include "store/StoreEffects.h"
 
 #include <QCoro/QCoroTask>
@@ -31,15 +32,6 @@ using model::CreditLine;
 using model::CreditLineType;
 
 const QUrl kServer(QStringLiteral("http://127.0.0.1:9"));
-
-struct NoEffects final : store::StoreEffects {
-    void scheduleWidgetSnapshot(const std::optional<model::AppData>&) override {}
-    void clearWidgetSnapshot() override {}
-    void prefetchCardArt(const QStringList&) override {}
-    void resetCardArt(bool) override {}
-    void setCategoryOverrides(const model::BuiltInCategoryOverrides&) override {}
-    void applyDocumentCurrencies(const model::AppData&) override {}
-};
 
 app::CardArtCacheSettings settings(const QString& folder, int maxPixel)
 {
@@ -62,7 +54,7 @@ struct Fixture {
     platform::SessionKeychain keychain{secrets, QStringLiteral("gallery.cards.session")};
     server::APIClient client{kServer, keychain};
     server::SessionStore session{client};
-    app::AppModel model{client, session, std::make_shared<NoEffects>()};
+    app::AppModel model{client, session, std::make_shared<QuietStoreEffects>()};
     QTemporaryDir folder;
     app::CardArtCache full{settings(folder.filePath(QStringLiteral("full")), 1400)};
     app::CardArtCache thumbs{settings(folder.filePath(QStringLiteral("thumbs")), 640)};

@@ -12,6 +12,7 @@
 #include "platform/SessionKeychain.h"
 #include "server/APIClient.h"
 #include "store/AppDataStore.h"
+#include "gallery/pages/QuietStoreEffects.h"
 #include "store/StoreEffects.h"
 #include "store/prices/PriceService.h"
 
@@ -112,15 +113,6 @@ AppData household()
 }
 
 // A store's effects that reach nothing: these pictures and checks need none of the shared services.
-struct NoEffects final : pennrook::store::StoreEffects {
-    void scheduleWidgetSnapshot(const std::optional<pennrook::model::AppData>&) override {}
-    void clearWidgetSnapshot() override {}
-    void prefetchCardArt(const QStringList&) override {}
-    void resetCardArt(bool) override {}
-    void setCategoryOverrides(const pennrook::model::BuiltInCategoryOverrides&) override {}
-    void applyDocumentCurrencies(const pennrook::model::AppData&) override {}
-};
-
 model::AssetPricing::Quote fxQuote(const char* code, double idr)
 {
     model::AssetPricing::Quote q;
@@ -140,7 +132,7 @@ struct Fixture {
     platform::SessionKeychain keychain{secrets, QStringLiteral("gallery.session")};
     server::APIClient client{QUrl(QStringLiteral("http://127.0.0.1:9")), keychain};
     QTemporaryDir folder;
-    store::AppDataStore store{client, std::make_shared<NoEffects>(), folder.path()};
+    store::AppDataStore store{client, std::make_shared<QuietStoreEffects>(), folder.path()};
     store::PriceService prices{client, QString()};
 
     Fixture()

@@ -20,6 +20,7 @@
 #include "settings/LanguageSettings.h"
 #include "settings/SettingsWindow.h"
 #include "store/AppDataStore.h"
+#include "gallery/pages/QuietStoreEffects.h"
 #include "store/StoreEffects.h"
 #include "store/prices/PriceService.h"
 #include "ui/locale/AmountDisplayStore.h"
@@ -182,15 +183,6 @@ model::AppData household()
     return d.withAssets({yen});
 }
 
-struct NoEffects final : store::StoreEffects {
-    void scheduleWidgetSnapshot(const std::optional<model::AppData>&) override {}
-    void clearWidgetSnapshot() override {}
-    void prefetchCardArt(const QStringList&) override {}
-    void resetCardArt(bool) override {}
-    void setCategoryOverrides(const model::BuiltInCategoryOverrides&) override {}
-    void applyDocumentCurrencies(const model::AppData&) override {}
-};
-
 model::AssetPricing::Quote fxQuote(const char* code, double idr)
 {
     model::AssetPricing::Quote q;
@@ -218,7 +210,7 @@ private:
     CurrencyWorld()
     {
         m_model = std::make_unique<app::AppModel>(m_client, m_session);
-        auto store = std::make_unique<store::AppDataStore>(m_client, std::make_shared<NoEffects>(), m_folder.path());
+        auto store = std::make_unique<store::AppDataStore>(m_client, std::make_shared<QuietStoreEffects>(), m_folder.path());
         store->replaceState(household());
         m_model->showDemo(std::move(store));
         model::AssetPricing::QuoteMap quotes;

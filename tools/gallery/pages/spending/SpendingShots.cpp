@@ -16,6 +16,7 @@
 #include "server/APIClient.h"
 #include "server/SessionStore.h"
 #include "store/AppDataStore.h"
+#include "gallery/pages/QuietStoreEffects.h"
 #include "store/StoreEffects.h"
 #include "ui/entry/EntryFields.h"
 #include "ui/entry/EntryRows.h"
@@ -159,15 +160,6 @@ AppData household()
     return d;
 }
 
-struct NoEffects final : store::StoreEffects {
-    void scheduleWidgetSnapshot(const std::optional<AppData>&) override {}
-    void clearWidgetSnapshot() override {}
-    void prefetchCardArt(const QStringList&) override {}
-    void resetCardArt(bool) override {}
-    void setCategoryOverrides(const model::BuiltInCategoryOverrides&) override {}
-    void applyDocumentCurrencies(const AppData&) override {}
-};
-
 // The store holding the household, offline, and a model to hand to the sheets; no network, no file
 // of the user's. Made once.
 struct Fixture {
@@ -176,7 +168,7 @@ struct Fixture {
     server::APIClient client{QUrl(QStringLiteral("http://127.0.0.1:9")), keychain};
     server::SessionStore session{client};
     QTemporaryDir folder;
-    std::shared_ptr<NoEffects> effects = std::make_shared<NoEffects>();
+    std::shared_ptr<QuietStoreEffects> effects = std::make_shared<QuietStoreEffects>();
     store::AppDataStore store{client, effects, folder.path()};
     app::AppModel model{client, session, effects};
 

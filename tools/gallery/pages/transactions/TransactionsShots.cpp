@@ -13,6 +13,7 @@
 #include "server/APIClient.h"
 #include "server/SessionStore.h"
 #include "store/AppDataStore.h"
+#include "gallery/pages/QuietStoreEffects.h"
 #include "store/StoreEffects.h"
 
 #include <QtCore/QDate>
@@ -127,22 +128,13 @@ AppData pageHousehold()
     return d;
 }
 
-struct QuietEffects final : store::StoreEffects {
-    void scheduleWidgetSnapshot(const std::optional<AppData>&) override {}
-    void clearWidgetSnapshot() override {}
-    void prefetchCardArt(const QStringList&) override {}
-    void resetCardArt(bool) override {}
-    void setCategoryOverrides(const model::BuiltInCategoryOverrides&) override {}
-    void applyDocumentCurrencies(const AppData&) override {}
-};
-
 struct PageFixture {
     std::shared_ptr<platform::InMemorySecretStore> secrets = std::make_shared<platform::InMemorySecretStore>();
     platform::SessionKeychain keychain{secrets, QStringLiteral("gallery.transactions.session")};
     server::APIClient client{QUrl(QStringLiteral("http://127.0.0.1:9")), keychain};
     server::SessionStore session{client};
     QTemporaryDir folder;
-    std::shared_ptr<QuietEffects> effects = std::make_shared<QuietEffects>();
+    std::shared_ptr<QuietStoreEffects> effects = std::make_shared<QuietStoreEffects>();
     store::AppDataStore store{client, effects, folder.path()};
     app::AppModel model{client, session, effects};
 
