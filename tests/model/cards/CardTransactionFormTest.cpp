@@ -20,15 +20,6 @@ CardTransactionForm::Inputs inputs(QList<CreditLine> lines)
     return in;
 }
 
-const CreditLine& lineOf(const AppData& d, const char* id)
-{
-    for (const CreditLine& l : d.creditLines)
-        if (l.id == QLatin1String(id)) return l;
-    static const CreditLine none;
-    ADD_FAILURE() << "no line " << id;
-    return none;
-}
-
 CardTransactionForm newCharge(const CardTransactionForm::Inputs& in, const CreditLine& card,
                               const pennrook::currency::FxRates& r = {})
 {
