@@ -6,6 +6,7 @@
 #include "model/currency/ExchangeRateForm.h"
 #include "model/rewards/MilesRewardsCatalog.h"
 #include "platform/JsonWriter.h"
+#include "platform/TypedText.h"
 #include "ui/locale/NumberText.h"
 
 #include <algorithm>
@@ -14,17 +15,9 @@
 namespace pennrook::model {
 
 using currencies::decimalInputText;
+using platform::trimmedSpacesAndTabs;
 
 namespace {
-
-QString trimmedSpacesAndTabs(const QString& text)
-{
-    qsizetype start = 0;
-    qsizetype end = text.size();
-    while (start < end && (text[start] == u' ' || text[start] == u'\t')) ++start;
-    while (end > start && (text[end - 1] == u' ' || text[end - 1] == u'\t')) --end;
-    return text.mid(start, end - start);
-}
 
 QString withoutCommas(QString text)
 {

@@ -8,6 +8,7 @@
 #include "model/cards/CardSheetForms.h"
 #include "model/currency/ExchangeRateForm.h"
 #include "model/rewards/Rewards.h"
+#include "platform/TypedText.h"
 #include "ui/locale/Localize.h"
 #include "ui/locale/NumberText.h"
 
@@ -17,6 +18,7 @@ namespace pennrook::model::cards {
 
 using locale::localize;
 using currencies::decimalInputText;
+using platform::trimmedSpacesAndTabs;
 
 namespace {
 
@@ -70,16 +72,6 @@ QString ratePhrase(const QString& k, double rk, const QString& from, double rf)
     const double r = rk / rf;
     if (r >= 1) return currency::currencySymbol(k) + QStringLiteral("1 = ") + currency::currencySymbol(from) + ratePhraseNumber(r);
     return currency::currencySymbol(from) + QStringLiteral("1 = ") + currency::currencySymbol(k) + ratePhraseNumber(rf / rk);
-}
-
-QString trimmedSpacesAndTabs(const QString& text)
-{
-    qsizetype first = 0;
-    qsizetype last = text.size();
-    const auto blank = [](QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); };
-    while (first < last && blank(text[first])) ++first;
-    while (last > first && blank(text[last - 1])) --last;
-    return text.mid(first, last - first);
 }
 
 }  // namespace

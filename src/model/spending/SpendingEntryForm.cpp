@@ -3,12 +3,15 @@
 #include "currency/Currency.h"
 #include "currency/ForeignMoney.h"
 #include "model/transactions/TransactionTexts.h"
+#include "platform/TypedText.h"
 #include "ui/locale/Localize.h"
 #include "ui/locale/NumberText.h"
 
 #include <cmath>
 
 namespace pennrook::model {
+
+using platform::trimmedSpacesAndTabs;
 
 namespace {
 
@@ -36,16 +39,6 @@ std::optional<CreditLine> lineWithId(const QList<CreditLine>& lines, const std::
 }
 
 }  // namespace
-
-QString trimmedSpacesAndTabs(const QString& text)
-{
-    qsizetype start = 0;
-    qsizetype end = text.size();
-    const auto blank = [](QChar c) { return c == u' ' || c == u'\t'; };
-    while (start < end && blank(text.at(start))) ++start;
-    while (end > start && blank(text.at(end - 1))) --end;
-    return text.mid(start, end - start);
-}
 
 std::optional<double> typedNumber(const QString& text)
 {

@@ -155,8 +155,6 @@ struct SpendingEntryForm {
     bool outlinesDescription(const SpendingFormContext& context) const;
 };
 
-// Text with spaces and tabs removed at both ends (line breaks stay).
-QString trimmedSpacesAndTabs(const QString& text);
 // A typed amount read as a plain number: every "," removed, the rest a C-locale number.
 std::optional<double> typedNumber(const QString& text);
 
