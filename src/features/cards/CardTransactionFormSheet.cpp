@@ -105,7 +105,7 @@ QString paybackTitle(const std::optional<PaybackChoice>& choice, const QList<mod
 
 CardTransactionFormSheet::CardTransactionFormSheet(CurrencyViewContext context, model::CreditLine line,
                                                    std::optional<model::Transaction> existing, bool isPayment,
-                                                   std::optional<model::cards::CardFormSeed> seed, QWidget* parent)
+                                                   std::optional<model::CardFormSeed> seed, QWidget* parent)
     : EntrySheet(parent, 560, 660), m_context(std::move(context))
 {
     setObjectName(QStringLiteral("cardTransactionForm"));
@@ -835,7 +835,7 @@ QCoro::Task<bool> CardTransactionFormSheet::deleteTransaction()
 
 QDialog* makeCardTransactionFormSheet(app::AppModel& model, store::AppDataStore& store, const model::CreditLine& line,
                                       std::optional<model::Transaction> existing, bool isPayment,
-                                      std::optional<model::cards::CardFormSeed> seed, QWidget* parent)
+                                      std::optional<model::CardFormSeed> seed, QWidget* parent)
 {
     CurrencyViewContext context;
     context.model = &model;

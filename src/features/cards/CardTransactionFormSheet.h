@@ -37,7 +37,7 @@ class CardTransactionFormSheet : public ui::EntrySheet {
 public:
     CardTransactionFormSheet(CurrencyViewContext context, model::CreditLine line,
                              std::optional<model::Transaction> existing, bool isPayment,
-                             std::optional<model::cards::CardFormSeed> seed, QWidget* parent = nullptr);
+                             std::optional<model::CardFormSeed> seed, QWidget* parent = nullptr);
 
     const model::cards::CardTransactionForm& form() const { return m_form; }
     model::cards::CardTransactionForm::Inputs inputs() const;
@@ -114,7 +114,7 @@ private:
 // The form for a new entry or for a stored transaction of a card, as the window's sheets open it.
 QDialog* makeCardTransactionFormSheet(app::AppModel& model, store::AppDataStore& store, const model::CreditLine& line,
                                       std::optional<model::Transaction> existing, bool isPayment,
-                                      std::optional<model::cards::CardFormSeed> seed, QWidget* parent);
+                                      std::optional<model::CardFormSeed> seed, QWidget* parent);
 
 // Routes the window's new- and edit-transaction sheets that resolve to a card to the form; every
 // other sheet goes to what was registered before.

@@ -76,15 +76,6 @@ QString ratePhrase(const QString& k, double rk, const QString& from, double rf)
 
 }  // namespace
 
-TxMoney TxMoney::fromBase(double base, double displayRate)
-{
-    TxMoney money;
-    money.text = locale::groupAmountInput(currency::moneyInputText(base, displayRate));
-    money.initialText = money.text;
-    money.initialValue = base;
-    return money;
-}
-
 QString maskedLabel(const CreditLine& line)
 {
     QString label = displayName(line);
@@ -168,7 +159,7 @@ CardTransactionForm CardTransactionForm::open(const CreditLine& line, const std:
         f.showAdminFee = seed->showAdminFee;
         f.showReimbursed = seed->showReimbursed;
         f.description = seed->description;
-        if (seed->date.isValid()) f.date = seed->date;
+        if (seed->date.isValid()) f.date = QDateTime(seed->date, f.date.time());
         if (seed->category) f.category = seed->category;
         if (seed->subcategory) f.subcategory = seed->subcategory;
         if (seed->foreignCurrency) {
@@ -246,7 +237,7 @@ bool CardTransactionForm::foreignAmountMissing() const
 std::optional<double> CardTransactionForm::moneyValue(const TxMoney& money, const Inputs& in,
                                                       const currency::FxRates& rates) const
 {
-    if (money.untouched()) return money.initialValue;
+    if (money.isUntouched()) return money.initialValue;
     const CreditLine selected = selectedLine(in);
     // Typed card-currency figures are that currency's, not display money.
     if (selected.currency) {
@@ -580,7 +571,7 @@ std::optional<CardTransactionDraft> CardTransactionForm::draft(const Inputs& in,
         std::optional<double> base;
     };
     const auto readOwn = [&](const TxMoney& money) -> Read {
-        if (sameCard && money.untouched() && money.initialCardValue && money.initialValue)
+        if (sameCard && money.isUntouched() && money.initialCardValue && money.initialValue)
             return {money.initialCardValue, money.initialValue};
         const auto t = commaFreeNumber(money.text);
         if (!t) return {};
@@ -617,10 +608,10 @@ std::optional<CardTransactionDraft> CardTransactionForm::draft(const Inputs& in,
     }
     if (cardAmount) d.currencyAmount = charge ? *cardAmount + cardFee.value_or(0) : -*cardAmount;
     // Left exactly as stored: the stored card-currency amount, not one rebuilt from its parts.
-    if (cardAmount && sameCard && existing && existing->currencyAmount && amount.untouched() &&
+    if (cardAmount && sameCard && existing && existing->currencyAmount && amount.isUntouched() &&
         (existing->amount < 0) == (kind == CardTransactionKind::payment)) {
         const bool storedFee = existing->adminFee.value_or(0) > 0;
-        const bool feeAsStored = charge ? (showAdminFee ? adminFee.untouched() : !storedFee) : !storedFee;
+        const bool feeAsStored = charge ? (showAdminFee ? adminFee.isUntouched() : !storedFee) : !storedFee;
         if (feeAsStored) d.currencyAmount = existing->currencyAmount;
     }
 

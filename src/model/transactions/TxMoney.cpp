@@ -11,6 +11,15 @@ TxMoney TxMoney::fromAmount(std::optional<double> amount, const currency::MoneyD
     return {text, text, amount};
 }
 
+TxMoney TxMoney::fromBase(double base, double displayRate)
+{
+    TxMoney money;
+    money.text = locale::groupAmountInput(currency::moneyInputText(base, displayRate));
+    money.initialText = money.text;
+    money.initialValue = base;
+    return money;
+}
+
 TxMoney TxMoney::fromAmount(std::optional<double> amount) { return fromAmount(amount, currency::MoneyDisplay::current()); }
 
 std::optional<double> TxMoney::amount(const currency::MoneyDisplay& display) const

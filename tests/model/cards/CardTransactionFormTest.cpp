@@ -337,7 +337,7 @@ TEST(CardTransactionForm, ASeedCarriesWhatWasTyped)
     seed.amountText = QStringLiteral("1,600,000");
     seed.description = QStringLiteral("Hotel");
     seed.category = QStringLiteral("travel");
-    seed.date = QDateTime(QDate(2025, 3, 1), QTime(12, 0));
+    seed.date = QDate(2025, 3, 1);
     seed.foreignCurrency = QStringLiteral("USD");
     seed.foreignAmountText = QStringLiteral("100");
     seed.chargedEdited = true;
@@ -347,6 +347,7 @@ TEST(CardTransactionForm, ASeedCarriesWhatWasTyped)
     EXPECT_TRUE(f.chargedEdited);
     EXPECT_EQ(f.amount.text, QStringLiteral("1,600,000"));
     EXPECT_FALSE(f.amount.initialValue);
+    EXPECT_EQ(f.date, QDateTime(QDate(2025, 3, 1), kNow.time()));  // the seed's day at the form's time
 
     seed.foreignCurrency.reset();
     const CardTransactionForm plain = CardTransactionForm::open(card, std::nullopt, false, seed, in, {}, kNow);
