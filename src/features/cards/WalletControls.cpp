@@ -111,23 +111,10 @@ void WalletDateField::toggle()
         m_popup->close();
         return;
     }
-    // A popup window closes on a click outside it and on Escape, as a popover does.
-    auto* popup = new QWidget(this, Qt::Popup);
-    popup->setAttribute(Qt::WA_DeleteOnClose);
-    auto* column = new QVBoxLayout(popup);
-    column->setContentsMargins(12, 12, 12, 12);
-    auto* calendar = new QCalendarWidget(popup);
-    calendar->setObjectName(QStringLiteral("walletDateCalendar"));
-    calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
-    calendar->setGridVisible(false);
-    calendar->setSelectedDate(m_date);
-    column->addWidget(calendar);
+    auto* calendar = ui::openCalendarPopup(this, m_date, QStringLiteral("walletDateCalendar"));
     connect(calendar, &QCalendarWidget::clicked, this, &WalletDateField::setDate);
     connect(calendar, &QCalendarWidget::activated, this, &WalletDateField::setDate);
-    m_popup = popup;
-    popup->adjustSize();
-    popup->move(mapToGlobal(QPoint((width() - popup->width()) / 2, height() + 6)));
-    popup->show();
+    m_popup = calendar->window();
 }
 
 CategoryChipPicker::CategoryChipPicker(const QString& title, const QList<QString>& options, QSet<QString> selected,
