@@ -91,10 +91,10 @@ TEST_F(CardInspectorTest, UnbilledChargesStartTheDayAfterTheCutOff)
               {charge("onCutoff", daysAgo(3), 100'000), charge("after", daysAgo(2), 250'000), charge("pay", daysAgo(1), -50'000)})});
     auto inspector = inspect(QStringLiteral("visa"));
     EXPECT_DOUBLE_EQ(inspector->unbilledAmount(), 250'000);
-    auto* unbilled = inspector->findChild<features::WalletText*>(QStringLiteral("unbilledLine"));
+    auto* unbilled = inspector->findChild<ui::KitLabel*>(QStringLiteral("unbilledLine"));
     ASSERT_TRUE(unbilled);
     EXPECT_TRUE(unbilled->text().startsWith(locale::localize(u"cards.unbilled")));
-    EXPECT_TRUE(inspector->findChild<features::WalletText*>(QStringLiteral("limitPercent"))->text().startsWith(QStringLiteral("3")));
+    EXPECT_TRUE(inspector->findChild<ui::KitLabel*>(QStringLiteral("limitPercent"))->text().startsWith(QStringLiteral("3")));
 }
 
 // A statement with money owed opens the pay-early sheet; with nothing owed the mark is set at once,

@@ -72,7 +72,7 @@ TEST_F(CardTransactionFormSheetTest, AChargeWithItsFeeAndAFriendsShare)
     EXPECT_FALSE(breakdown->isHidden());
     EXPECT_EQ(sheet->breakdownCardText(), QStringLiteral("102,500 on the card"));
     EXPECT_EQ(sheet->yourShareText(), QStringLiteral("42,500"));
-    auto* payback = sheet->findChild<features::WalletText*>(QStringLiteral("paybackText"));
+    auto* payback = sheet->findChild<ui::KitLabel*>(QStringLiteral("paybackText"));
     ASSERT_TRUE(payback);
     EXPECT_EQ(payback->text(), QStringLiteral("\u2066+60,000\u2069"));
     ASSERT_TRUE(run(sheet->save()));

@@ -66,9 +66,9 @@ Flow* flowing(Flow* flow)
     return flow;
 }
 
-WalletText* trailingText(EntryRow* row, const AdaptiveColor& color, FontWeight weight = FontWeight::regular)
+ui::KitLabel* trailingText(EntryRow* row, const AdaptiveColor& color, FontWeight weight = FontWeight::regular)
 {
-    auto* text = new WalletText(QString(), 14.5, weight, color, row);
+    auto* text = new ui::KitLabel(QString(), 14.5, weight, color, row);
     text->setAlignment(Qt::AlignTrailing | Qt::AlignVCenter);
     row->setTrailing(text);
     return text;
@@ -184,7 +184,7 @@ void CardTransactionFormSheet::rebuild()
         addCategories(m_body);
         addExtras(m_body);
     }
-    m_warning = new WalletText(QString(), 13, FontWeight::medium, DesignTokens::warning(), m_body);
+    m_warning = new ui::KitLabel(QString(), 13, FontWeight::medium, DesignTokens::warning(), m_body);
     m_warning->setObjectName(QStringLiteral("warningLine"));
     m_warning->setAlignment(Qt::AlignCenter);
     layout->addWidget(m_warning);
@@ -532,7 +532,7 @@ void CardTransactionFormSheet::addRewardBlock(QWidget* parent)
     connect(amount, &EntryMoneyRow::textChanged, this, [this](const QString& t) { setRewardAmountText(t); });
     group->addRow(amount);
     b->addWidget(group);
-    m_rewardHint = new WalletText(QString(), 12.5, FontWeight::regular, DesignTokens::inkTertiary(), block);
+    m_rewardHint = new ui::KitLabel(QString(), 12.5, FontWeight::regular, DesignTokens::inkTertiary(), block);
     m_rewardHint->setObjectName(QStringLiteral("rewardHint"));
     b->addWidget(m_rewardHint);
     parent->layout()->addWidget(block);
