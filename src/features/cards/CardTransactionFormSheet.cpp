@@ -547,7 +547,7 @@ void CardTransactionFormSheet::refresh()
         m_hero->setPrefix(currencySymbolText(code).value_or(QString()));
         QString caption = code;
         const QString typed = m_form.isForeignCharge() ? m_form.foreignAmountText : m_form.amount.text;
-        const auto number = locale::parseCDecimal(QString(typed).remove(QLatin1Char(',')));
+        const auto number = locale::parseTypedNumber(typed);
         const auto rate = rates.currentRate(code);
         if (code != in.displayCode.toUpper() && number && *number > 0 && rate && *rate > 0)
             caption += QStringLiteral(" · ≈ ") + currency::formatMoney(*number * *rate);

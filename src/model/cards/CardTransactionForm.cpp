@@ -26,7 +26,6 @@ QString withoutCommas(QString text) { return text.remove(QLatin1Char(',')); }
 
 // One C-locale decimal, the whole text, commas kept (so "1,000" does not read).
 std::optional<double> plainNumber(const QString& text) { return locale::parseCDecimal(text); }
-std::optional<double> commaFreeNumber(const QString& text) { return locale::parseCDecimal(withoutCommas(text)); }
 
 std::optional<double> positiveRate(std::optional<double> rate)
 {
@@ -230,7 +229,7 @@ QString CardTransactionForm::entryCurrency(const Inputs& in) const
 bool CardTransactionForm::foreignAmountMissing() const
 {
     if (!isForeignCharge()) return false;
-    const auto f = commaFreeNumber(foreignAmountText);
+    const auto f = readPlainNumber(foreignAmountText);
     return !f || !(*f > 0);
 }
 
@@ -242,7 +241,7 @@ std::optional<double> CardTransactionForm::moneyValue(const TxMoney& money, cons
     // Typed card-currency figures are that currency's, not display money.
     if (selected.currency) {
         if (const auto r = positiveRate(rates.currentRate(upper(*selected.currency)))) {
-            const auto t = commaFreeNumber(money.text);
+            const auto t = readPlainNumber(money.text);
             if (!t) return std::nullopt;
             const double base = *t * *r;
             if (!std::isfinite(base) || std::abs(base) > 1e15) return std::nullopt;
@@ -278,8 +277,8 @@ std::optional<QString> CardTransactionForm::rateText(const Inputs& in, const cur
         if (!rf) return std::nullopt;
         return localize(u"currency.todayRate", {{u"rate", ratePhrase(k, *rk, from, *rf)}});
     }
-    const auto f = commaFreeNumber(foreignAmountText);
-    const auto t = commaFreeNumber(amount.text);
+    const auto f = readPlainNumber(foreignAmountText);
+    const auto t = readPlainNumber(amount.text);
     if (!f || !t || !(*f > 0) || !(*t > 0)) return std::nullopt;
     return ratePhrase(k, *rk, from, *t * *rk / *f);
 }
@@ -483,7 +482,7 @@ bool CardTransactionForm::canSave(const Inputs& in, const currency::FxRates& rat
 void CardTransactionForm::recomputeCharged(const Inputs& in, const currency::FxRates& rates)
 {
     if (!isForeignCharge() || chargedEdited) return;
-    const auto f = commaFreeNumber(foreignAmountText);
+    const auto f = readPlainNumber(foreignAmountText);
     if (!f || !(*f > 0)) {
         amount.text.clear();
         return;
@@ -573,7 +572,7 @@ std::optional<CardTransactionDraft> CardTransactionForm::draft(const Inputs& in,
     const auto readOwn = [&](const TxMoney& money) -> Read {
         if (sameCard && money.isUntouched() && money.initialCardValue && money.initialValue)
             return {money.initialCardValue, money.initialValue};
-        const auto t = commaFreeNumber(money.text);
+        const auto t = readPlainNumber(money.text);
         if (!t) return {};
         return {t, *t * *rate};
     };
@@ -625,7 +624,7 @@ std::optional<CardTransactionDraft> CardTransactionForm::draft(const Inputs& in,
     d.doubledOverride = doubledOverride;
     if (isForeignCharge()) {
         d.foreignCurrency = upper(foreignCurrency);
-        d.foreignAmount = commaFreeNumber(foreignAmountText);
+        d.foreignAmount = readPlainNumber(foreignAmountText);
     }
     d.isOnline = isOnline;
     if (showsFunding(in)) d.fundedByDebitCard = fundedByDebitLineId;

@@ -138,7 +138,5 @@ struct SpendingEntryForm {
     bool outlinesDescription(const SpendingFormContext& context) const;
 };
 
-// A typed amount read as a plain number: every "," removed, the rest a C-locale number.
-std::optional<double> typedNumber(const QString& text);
 
 }  // namespace pennrook::model
