@@ -225,17 +225,8 @@ void CardTransactionFormSheet::addTokens(QWidget* parent)
         auto* currencyToken = new EntryToken(code, QStringLiteral("dollarsign.circle"), tokens);
         currencyToken->setObjectName(QStringLiteral("currencyToken"));
         currencyToken->setShowsChevron(true);
-        auto* picker = new CurrencyPicker(code, m_context, !m_context.isDemo(), currencyToken);
-        picker->setWindowFlags(Qt::Popup);
-        picker->hide();
-        connect(picker, &CurrencyPicker::picked, this, [this, picker](const QString& c) {
-            picker->hide();
-            pickCurrency(c);
-        });
-        connect(currencyToken, &QAbstractButton::clicked, this, [currencyToken, picker] {
-            picker->move(currencyToken->mapToGlobal(QPoint(0, currencyToken->height())));
-            picker->show();
-        });
+        attachPopupPicker(currencyToken, currencyToken, code, m_context, !m_context.isDemo(), this,
+                          [this](const QString& c) { pickCurrency(c); });
         tokens->addWidget(currencyToken);
 
         auto* channelMenu = new QMenu(tokens);

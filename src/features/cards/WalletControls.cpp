@@ -69,17 +69,7 @@ WalletCurrencyRow::WalletCurrencyRow(const QString& selection, CurrencyViewConte
     button->setLabel(localize(u"cards.currency"));
     button->setAccessibleDescription(value);
     setTrailing(button);
-    auto* picker = new CurrencyPicker(code, context, loadsRates, this);
-    picker->setWindowFlags(Qt::Popup);
-    picker->hide();
-    connect(picker, &CurrencyPicker::picked, this, [this, picker](const QString& c) {
-        picker->hide();  // the panel closes before the pick is reported
-        Q_EMIT picked(c);
-    });
-    connect(button, &ui::EntryMenuLabel::clicked, this, [button, picker] {
-        picker->move(button->mapToGlobal(QPoint(0, button->height())));
-        picker->show();
-    });
+    attachPopupPicker(button, this, code, context, loadsRates, this, [this](const QString& c) { Q_EMIT picked(c); });
 }
 
 WalletDateField::WalletDateField(const QDate& date, QWidget* parent) : EntryMenuLabel({}, parent), m_date(date)
