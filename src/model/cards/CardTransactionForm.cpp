@@ -248,7 +248,7 @@ std::optional<double> CardTransactionForm::moneyValue(const TxMoney& money, cons
             return base;
         }
     }
-    return currency::parseMoneyInput(withoutCommas(money.text), in.displayRate);
+    return currency::parseMoneyInput(money.text, in.displayRate);
 }
 
 double CardTransactionForm::chargeTotal(const Inputs& in, const currency::FxRates& rates) const
@@ -394,7 +394,7 @@ std::optional<double> CardTransactionForm::typedRewardAmount(const Inputs& in) c
 {
     // Points are a plain number: "1.5" is one and a half points, never fifteen.
     if (rewardSource == RewardSource::points) return readPlainNumber(rewardAmountText);
-    return currency::parseMoneyInput(withoutCommas(rewardAmountText), in.displayRate);
+    return currency::parseMoneyInput(rewardAmountText, in.displayRate);
 }
 
 double CardTransactionForm::rewardPaymentValue(const Inputs& in) const

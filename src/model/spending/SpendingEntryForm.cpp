@@ -90,7 +90,7 @@ TxMoney SpendingEntryForm::initialMoney(std::optional<double> value, std::option
     // Typed in its own currency: shown in it, and read again on save.
     const double v = currency::roundHalfAwayFromZero(*value * *rate, 2);
     if (!std::isfinite(v)) return {};
-    return {locale::groupAmountInput(currency::moneyInputText(v, 1.0, display)), QString(), std::nullopt};
+    return {locale::groupAmountInput(currency::moneyInputText(v, 1.0, display)), QString(), std::nullopt, std::nullopt};
 }
 
 SpendingEntryForm SpendingEntryForm::make(const std::optional<SpendingEntry>& entry, SpendingType type,
@@ -331,7 +331,7 @@ std::optional<double> SpendingEntryForm::baseAmount(const TxMoney& money, const 
 
 std::optional<double> SpendingEntryForm::amountBase(const SpendingFormContext& context) const
 {
-    if (paidInOtherCurrency(context)) return baseAmount(TxMoney{chargedText, {}, std::nullopt}, context);
+    if (paidInOtherCurrency(context)) return baseAmount(TxMoney{chargedText, {}, std::nullopt, std::nullopt}, context);
     return baseAmount(amount, context);
 }
 
