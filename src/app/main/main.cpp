@@ -18,6 +18,7 @@
 #include "features/shell/AppWindow.h"
 #include "features/shell/RootView.h"
 #include "features/transactions/TransactionsPage.h"
+#include "features/transactions/TransactionFormServicesSetup.h"
 #include "features/tray/TrayIcon.h"
 #include "platform/AppConfig.h"
 #include "platform/DesktopNotifications.h"
@@ -83,6 +84,7 @@ struct Application {
         features::registerCardPages();
         features::registerCardSheets();
         features::registerCardTransactionSheets();
+        features::registerTransactionFormServices();
         features::transactions::registerTransactionsPage();
         window = std::make_unique<features::AppWindow>(model, openSettings);
         app::AppModel::ShellServices services;
