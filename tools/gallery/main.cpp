@@ -4,6 +4,7 @@
 // fails on what a person would see as broken: a key shown in place of its text, a warning Qt
 // printed while drawing, or a crash (the exit status).
 
+#include "features/transactions/TransactionFormServicesSetup.h"
 #include "gallery/Gallery.h"
 
 #include "platform/UserDefaults.h"
@@ -77,6 +78,8 @@ int main(int argc, char** argv)
                                       QStringLiteral("Language code to draw in (default en)."), QStringLiteral("code"));
     options.addOptions({out, check, only, list, language});
     options.process(app);
+    // The transaction sheets draw with the other areas' parts, as in the application.
+    features::registerTransactionFormServices();
 
     const auto& shots = gallery::Registry::shared().shots();
     if (options.isSet(list)) {
