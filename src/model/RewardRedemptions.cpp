@@ -54,12 +54,6 @@ RewardRedemption newRedemption(RewardRedemptionKind kind, const QString& lineId,
     return r;
 }
 
-RewardRedemption newRedemption(RewardRedemptionKind kind, const QString& lineId, RewardSource source, double used,
-                               const QString& date, const Clock& clock)
-{
-    return newRedemption(kind, lineId, source, used, date, NewRecord{newRecordId(), clock.nowStamp()});
-}
-
 bool isBalanceOf(const RewardRedemption& r, const QString& catalogId)
 {
     return r.kind == RewardRedemptionKind::balance && r.catalogId == catalogId;

@@ -176,6 +176,8 @@ TEST(StateValidation, RecordsAndParsedTextGiveTheSameVerdict)
         EXPECT_EQ(check(modeltest::encodeOrFail(doc)), QString::fromUtf8(path));
         const auto written = StateValidation::encodeValidated(doc, 64);
         EXPECT_EQ(written ? QString() : written.error().invalid()->path, QString::fromUtf8(path));
-        if (written) EXPECT_EQ(*written, modeltest::encodeOrFail(doc));
+        if (written) {
+            EXPECT_EQ(*written, modeltest::encodeOrFail(doc));
+        }
     }
 }

@@ -263,7 +263,9 @@ TEST(CardForm, WaiverStartAndPointsExpiryDatesAreStoredOnlyWhileTheirRowsAreOn)
         EXPECT_EQ(result->line.annualFeeWaiverThreshold.has_value(), c.waiverStart) << c.name;
         const bool expiry = result->line.pointsProgram && result->line.pointsProgram->manualExpiryDate;
         EXPECT_EQ(expiry, c.expiryDate) << c.name;
-        if (!c.expiryDate && result->line.pointsProgram) EXPECT_FALSE(result->line.pointsProgram->manualExpiryAmount) << c.name;
+        if (!c.expiryDate && result->line.pointsProgram) {
+            EXPECT_FALSE(result->line.pointsProgram->manualExpiryAmount) << c.name;
+        }
     }
 
     // Stored texts that are no day open the rows on today.

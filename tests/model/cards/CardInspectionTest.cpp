@@ -91,7 +91,10 @@ TEST(CardInspection, WalletLinesAndWhereMoneyCanGo)
 
     // The only wallet, beside a bond and a deposit, has nowhere to send money; any other asset will do.
     Asset bond = asset(QStringLiteral("b"), QStringLiteral("bonds"), 1);
-    bond.instrument = AssetInstrument{InstrumentKind::bond, QStringLiteral("ORI"), QStringLiteral("ORI")};
+    bond.instrument = AssetInstrument{};
+    bond.instrument->kind = InstrumentKind::bond;
+    bond.instrument->symbol = QStringLiteral("ORI");
+    bond.instrument->name = QStringLiteral("ORI");
     Asset deposit = bond;
     deposit.instrument->kind = InstrumentKind::deposit;
     EXPECT_FALSE(cards::canTransfer({}, {bond, deposit}));

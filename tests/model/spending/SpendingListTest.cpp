@@ -203,7 +203,9 @@ TEST(SpendingList, AmountsAreWorthTodayWhatTheRecordWasOnItsDay)
         ASSERT_TRUE(r) << c.name;
         EXPECT_NEAR(r->amount, c.amount, 1e-6) << c.name;
         EXPECT_EQ(r->nativeAmount.has_value(), c.nativeAmount.has_value()) << c.name;
-        if (r->nativeAmount && c.nativeAmount) EXPECT_NEAR(*r->nativeAmount, *c.nativeAmount, 1e-9) << c.name;
+        if (r->nativeAmount && c.nativeAmount) {
+            EXPECT_NEAR(*r->nativeAmount, *c.nativeAmount, 1e-9) << c.name;
+        }
         EXPECT_EQ(r->nativeCurrency, c.nativeCurrency) << c.name;
     }
 }
