@@ -114,7 +114,7 @@ public:
 
 private:
     template <class T>
-    struct IsOptional : std::false_type {};
+    struct IsOptional : std::bool_constant<std::is_same_v<T, OptionalText> || std::is_same_v<T, OptionalDouble>> {};
     template <class T>
     struct IsOptional<std::optional<T>> : std::true_type {};
     template <class T>
