@@ -12,6 +12,7 @@
 #include "platform/JsonWriter.h"
 
 #include <QtCore/QCryptographicHash>
+#include <QtCore/QHashFunctions>
 #include <QtCore/QSet>
 
 #include <algorithm>
@@ -62,8 +63,7 @@ bool hasRepeatedId(const QList<CreditLine>& lines)
     std::vector<Slot> table(capacity);
     for (const CreditLine& line : lines) {
         for (const Transaction& t : line.transactions) {
-            const size_t hash = std::hash<std::u16string_view>()(
-                std::u16string_view(reinterpret_cast<const char16_t*>(t.id.constData()), size_t(t.id.size())));
+            const size_t hash = qHash(QStringView(t.id));
             for (size_t i = hash & (capacity - 1);; i = (i + 1) & (capacity - 1)) {
                 Slot& slot = table[i];
                 if (!slot.id) {

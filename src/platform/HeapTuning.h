@@ -12,9 +12,24 @@ namespace pennrook::platform {
 // the system again, one page fault per page. On a virtual machine a fresh page costs tens of
 // microseconds, which made such an edit ten to thirty times slower than the copy itself.
 //
+// The heap also grows in large steps (a thread's heap is made whole at once), so that its memory
+// forms ranges that `preferLargePagesForThisThreadsHeap` can ask to be backed by large pages.
+//
 // The price: the process keeps the peak of its heap (about what two or three documents take at
 // once) rather than shrinking back between edits. Memory that is freed is still reused by the
-// process for anything else.
+// process for anything else. The large steps are address space only: a page costs memory once it
+// is touched.
 void keepFreedHeapMemory();
+
+// Asks the system to back the heap that the calling thread allocates from with large pages (2 MiB
+// on x86-64) where it can. For a thread about to fill tens of megabytes with fresh records (the
+// document read at start-up): each page touched for the first time is a fault, and one large page
+// stands for 512 small ones. A fresh process reading the 40,000-transaction cache faulted about
+// 13,000 times, which cost more than the decoding itself on a virtual machine.
+//
+// Only advice: where the system has no large pages to give, or does not offer them, nothing
+// changes. Cheap to call again (a heap already advised is remembered), so a thread calls it before
+// each large decode. Safe from any thread.
+void preferLargePagesForThisThreadsHeap();
 
 }  // namespace pennrook::platform

@@ -25,6 +25,28 @@ QString DecodeError::message() const
 
 // ---- Parsing -------------------------------------------------------------------------------------
 
+namespace {
+
+// Whether two runs of bytes are equal. Keys and shared texts are a few bytes long, compared hundreds
+// of thousands of times in a large document: compared in place, eight bytes at a time, rather than
+// through a call.
+inline bool sameBytes(const char* a, const char* b, size_t n)
+{
+    if (n > 64) return std::memcmp(a, b, n) == 0;
+    for (; n >= 8; a += 8, b += 8, n -= 8) {
+        quint64 x;
+        quint64 y;
+        std::memcpy(&x, a, 8);
+        std::memcpy(&y, b, 8);
+        if (x != y) return false;
+    }
+    for (; n > 0; ++a, ++b, --n)
+        if (*a != *b) return false;
+    return true;
+}
+
+}  // namespace
+
 namespace json_detail {
 
 // Equal short texts (dates, categories, merchants, currency codes) recur thousands of times in a
@@ -61,7 +83,7 @@ public:
                 slot.value = QString::fromUtf8(p, qsizetype(length));
                 return slot.value;
             }
-            if (slot.hash == hash && slot.length == length && std::memcmp(slot.p, p, length) == 0) return slot.value;
+            if (slot.hash == hash && slot.length == length && sameBytes(slot.p, p, length)) return slot.value;
         }
         return QString::fromUtf8(p, qsizetype(length));
     }
@@ -624,7 +646,7 @@ JsonReader JsonObjectReader::lookup(std::string_view key)
     const Node* node = m_reader.m_node;
     if (m_ordered) {
         if (m_cursorIndex < node->length && m_cursor->keyLength == key.size()
-            && std::memcmp(m_cursor->key, key.data(), key.size()) == 0) {
+            && sameBytes(m_cursor->key, key.data(), key.size())) {
             const Node* found = m_cursor;
             m_cursor = m_reader.m_base + found->next;
             ++m_cursorIndex;
@@ -643,7 +665,7 @@ JsonReader JsonObjectReader::lookup(std::string_view key)
             child = node + 1;
         }
         if (child->keyLength == key.size() && !child->shadowed && (key.empty() || child->key[0] == key[0])
-            && std::memcmp(child->key, key.data(), key.size()) == 0) {
+            && sameBytes(child->key, key.data(), key.size())) {
             m_cursor = base + child->next;
             m_cursorIndex = index + 1;
             return JsonReader(base, child);

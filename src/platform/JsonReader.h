@@ -6,6 +6,7 @@
 #include <QtCore/QMap>
 #include <QtCore/QString>
 
+#include "platform/HeapTuning.h"
 
 #include <algorithm>
 #include <cmath>
@@ -558,7 +559,7 @@ struct JsonCodec<QList<T>> {
 template <class T>
 struct JsonListInParallel {
     // Below this many values per thread, a thread costs more than it saves.
-    static constexpr quint32 minSpanPerThread = 50000;
+    static constexpr quint32 minSpanPerThread = 16384;
     static constexpr unsigned maxThreads = 4;
 
     static std::expected<QList<T>, DecodeError> decode(const JsonReader& r)
@@ -589,6 +590,8 @@ struct JsonListInParallel {
         std::vector<Run> runs(bounds.size() - 1);
         auto decodeRun = [&](size_t k, bool ownTexts) {
             Run& run = runs[k];
+            // Each run fills megabytes of fresh records: fewer, larger pages cost far fewer faults.
+            preferLargePagesForThisThreadsHeap();
             try {
                 std::optional<json_detail::ThreadTexts> texts;
                 if (ownTexts) texts.emplace(r);

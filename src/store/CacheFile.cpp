@@ -2,6 +2,7 @@
 
 #include "store/StoreDependencies.h"
 #include "platform/JsonReader.h"
+#include "platform/HeapTuning.h"
 #include "platform/JsonWriter.h"
 #include "platform/OwnerOnlyFiles.h"
 #include "platform/PhaseProbe.h"
@@ -125,6 +126,8 @@ CacheRestore readCache(const QString& path)
     if (!file || file->size() > kMaxCacheBytes) return CacheRestore::unreadable();
     // The file's bytes without a copy: nothing read from them keeps them past this function.
     const QByteArray data = file->bytes();
+    // The parsed text and the document read from it are tens of megabytes of fresh memory.
+    platform::preferLargePagesForThisThreadsHeap();
 
     auto cache = [&]() -> std::expected<Cache, platform::DecodeError> {
         {
