@@ -38,8 +38,8 @@ inline constexpr bool isOptionalLike<OptionalDouble> = true;
 // Optional text as one pointer: null when absent, else a text shared by every copy (a copy is a
 // reference count). The shared text is never changed: any access that could change it first gives
 // this value a text of its own, so copies behave exactly like separate std::optional<QString>s.
-// A text that was handed out for changing stays with its value alone (a later copy copies it), since
-// the caller may still hold the reference.
+// A text that was handed out for changing stays with its value alone (a later copy copies it, a later
+// assignment writes into it), since the caller may still hold the reference.
 class OptionalText {
 public:
     using value_type = QString;
@@ -63,16 +63,25 @@ public:
 
     OptionalText& operator=(const OptionalText& other)
     {
-        if (m_node != other.m_node) {
-            Node* shared = other.share();
-            release(std::exchange(m_node, shared));
+        if (m_node == other.m_node) return *this;
+        if (m_node && m_node->handedOut && other.m_node) {
+            m_node->text = other.m_node->text;
+            return *this;
         }
+        Node* shared = other.share();
+        release(std::exchange(m_node, shared));
         return *this;
     }
     // A moved-from value is absent.
     OptionalText& operator=(OptionalText&& other) noexcept
     {
-        if (this != &other) release(std::exchange(m_node, std::exchange(other.m_node, nullptr)));
+        if (this == &other) return *this;
+        if (m_node && m_node->handedOut && other.m_node) {
+            m_node->text = other.m_node->text;
+            other.reset();
+            return *this;
+        }
+        release(std::exchange(m_node, std::exchange(other.m_node, nullptr)));
         return *this;
     }
     OptionalText& operator=(std::nullopt_t) noexcept
@@ -126,7 +135,10 @@ public:
     template <class... Args>
     QString& emplace(Args&&... args)
     {
-        release(std::exchange(m_node, new Node(QString(std::forward<Args>(args)...))));
+        if (m_node && m_node->handedOut)
+            m_node->text = QString(std::forward<Args>(args)...);
+        else
+            release(std::exchange(m_node, new Node(QString(std::forward<Args>(args)...))));
         return ownText();
     }
     void swap(OptionalText& other) noexcept { std::swap(m_node, other.m_node); }

@@ -78,6 +78,10 @@ TEST(CompactOptional, TextAgreesWithStdOptionalAndKeepsValueSemantics)
     EXPECT_EQ(held, QStringLiteral("xy"));
     held = QStringLiteral("z");
     EXPECT_EQ(ref, QStringLiteral("z"));
+    held = later;
+    EXPECT_EQ(ref, QStringLiteral("x"));
+    held = OptionalText(QStringLiteral("w"));
+    EXPECT_EQ(ref, QStringLiteral("w"));
     QString& placed = held.emplace(QStringLiteral("e"));
     const OptionalText afterEmplace = held;
     placed += QStringLiteral("f");
