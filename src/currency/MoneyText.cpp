@@ -15,7 +15,6 @@ namespace pennrook::currency {
 namespace {
 
 constexpr double kLargestShown = 1e18;
-constexpr double kLargestTyped = 1e15;
 
 QString symbolFor(const QString& code)
 {
@@ -107,13 +106,7 @@ QString withDisplaySymbol(const QString& text) { return withDisplaySymbol(text, 
 
 std::optional<double> parseMoneyInput(const QString& text, std::optional<double> rate, const MoneyDisplay& display)
 {
-    QString plain = text;
-    plain.remove(u',');
-    const std::optional<double> value = locale::parseCDecimal(plain);
-    if (!value) return std::nullopt;
-    const double b = *value / rate.value_or(display.rate);
-    if (std::isnan(b) || std::fabs(b) > kLargestTyped) return std::nullopt;
-    return b;
+    return locale::parseTypedAmount(text, rate.value_or(display.rate));
 }
 
 std::optional<double> parseMoneyInput(const QString& text, std::optional<double> rate)

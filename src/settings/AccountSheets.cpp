@@ -1,5 +1,6 @@
 #include "settings/AccountSheets.h"
 
+#include "platform/TypedText.h"
 #include "settings/SessionList.h"
 #include "settings/SettingsRowList.h"
 #include "platform/Graphemes.h"
@@ -27,16 +28,6 @@ namespace pennrook::settings {
 namespace T = ui::DesignTokens;
 using locale::localize;
 
-QString trimSpacesAndTabs(const QString& text)
-{
-    const auto blank = [](QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); };
-    qsizetype start = 0;
-    qsizetype end = text.size();
-    while (start < end && blank(text.at(start))) ++start;
-    while (end > start && blank(text.at(end - 1))) --end;
-    return text.mid(start, end - start);
-}
-
 QString filterCode(const QString& text)
 {
     QString digits;
@@ -47,7 +38,7 @@ QString filterCode(const QString& text)
 
 namespace {
 
-QString normalised(const QString& text) { return trimSpacesAndTabs(text).toLower(); }
+QString normalised(const QString& text) { return platform::trimmedSpacesAndTabs(text).toLower(); }
 
 // A dialog with a destructive action and Cancel, opened without blocking.
 QMessageBox* confirmationDialog(QWidget* parent, const QString& title, const QString& message,

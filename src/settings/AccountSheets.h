@@ -23,8 +23,6 @@ namespace pennrook::settings {
 class SessionListModel;
 class SettingsRowList;
 
-// Trims spaces and tabs (not line breaks) from both ends, as the account sheets compare and send.
-QString trimSpacesAndTabs(const QString& text);
 // Keeps the numeric characters of a typed code, at most six.
 QString filterCode(const QString& text);
 

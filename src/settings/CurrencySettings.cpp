@@ -9,6 +9,7 @@
 #include "model/currency/CurrencyHoldings.h"
 #include "model/currency/CurrencyLists.h"
 #include "model/currency/CurrencySettingsRows.h"
+#include "platform/TypedText.h"
 #include "settings/SettingsRowList.h"
 #include "store/prices/CurrencyLocalData.h"
 #include "store/prices/PriceService.h"
@@ -275,12 +276,7 @@ CurrencySettings::CurrencySettings(app::AppModel& model, CurrencyServices servic
 
 QString CurrencySettings::query() const
 {
-    QString text = m_searchField->text();
-    const auto blank = [](QChar c) { return c == u' ' || c == u'\t'; };
-    qsizetype from = 0, to = text.size();
-    while (from < to && blank(text[from])) ++from;
-    while (to > from && blank(text[to - 1])) --to;
-    return text.mid(from, to - from).toLower();
+    return platform::trimmedSpacesAndTabs(m_searchField->text()).toLower();
 }
 
 std::optional<model::AppData> CurrencySettings::document() const

@@ -7,6 +7,7 @@
 #include "server/Account.h"
 #include "server/SessionStore.h"
 #include "store/StoreEffects.h"
+#include "support/Await.h"
 #include "support/CountingSecretStore.h"
 #include "support/DevServerProcess.h"
 #include "support/TempHome.h"
@@ -25,15 +26,7 @@
 
 namespace apptest {
 
-template <class T>
-T run(QCoro::Task<T>&& task)
-{
-    return QCoro::waitFor(std::move(task));
-}
-inline void run(QCoro::Task<>&& task)
-{
-    QCoro::waitFor(std::move(task));
-}
+using testsupport::run;
 
 inline const QString kPassword = QStringLiteral("correct horse battery");
 

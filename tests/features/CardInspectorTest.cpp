@@ -1,4 +1,4 @@
-#include "app/AppModelTestSupport.h"
+#include "CardSheetTestSupport.h"
 #include "currency/FxContext.h"
 #include "features/cards/CardInspector.h"
 #include "features/cards/CardLimitSheet.h"
@@ -64,39 +64,12 @@ CreditLine line(const char* id, CreditLineType type, double limit, QList<Transac
     return l;
 }
 
-// Ann's document on the development server, with the inspector's rates and quotes of the test's own.
-class CardInspectorTest : public AppModelTest {
+// Ann's document, with the inspector's rates of the test's own.
+class CardInspectorTest : public CardSheetTest {
 protected:
-    void SetUp() override
-    {
-        AppModelTest::SetUp();
-        locale::LanguageStore::shared().setLanguage(locale::AppLanguage::en);
-        locale::AmountDisplayStore::shared().setCurrencyCode(QStringLiteral("IDR"));
-        prices = std::make_unique<store::PriceService>(*client, QString());
-    }
-    void TearDown() override
-    {
-        prices.reset();
-        AppModelTest::TearDown();
-    }
-
-    void put(QList<CreditLine> lines)
-    {
-        store::AppDataStore::Change change = [lines](const model::AppData& d) { return d.withCreditLines(lines); };
-        ASSERT_TRUE(run(store().commit(std::move(change))));
-    }
-    CreditLine stored(const QString& id)
-    {
-        for (const CreditLine& l : store().state()->creditLines)
-            if (l.id == id) return l;
-        return {};
-    }
     features::CurrencyViewContext context()
     {
-        features::CurrencyViewContext c;
-        c.model = model.get();
-        c.store = &store();
-        c.priceService = prices.get();
+        features::CurrencyViewContext c = CardSheetTest::context();
         c.fxContext = &fx;
         return c;
     }
@@ -107,7 +80,6 @@ protected:
     // Waits for a change started without being awaited (a confirmation, mark paid) to reach the document.
     bool settles(const std::function<bool()>& done) { return QTest::qWaitFor(done, 15000); }
 
-    std::unique_ptr<store::PriceService> prices;
     currency::FxContext fx;
 };
 
@@ -119,10 +91,10 @@ TEST_F(CardInspectorTest, UnbilledChargesStartTheDayAfterTheCutOff)
               {charge("onCutoff", daysAgo(3), 100'000), charge("after", daysAgo(2), 250'000), charge("pay", daysAgo(1), -50'000)})});
     auto inspector = inspect(QStringLiteral("visa"));
     EXPECT_DOUBLE_EQ(inspector->unbilledAmount(), 250'000);
-    auto* unbilled = inspector->findChild<features::WalletText*>(QStringLiteral("unbilledLine"));
+    auto* unbilled = inspector->findChild<ui::KitLabel*>(QStringLiteral("unbilledLine"));
     ASSERT_TRUE(unbilled);
     EXPECT_TRUE(unbilled->text().startsWith(locale::localize(u"cards.unbilled")));
-    EXPECT_TRUE(inspector->findChild<features::WalletText*>(QStringLiteral("limitPercent"))->text().startsWith(QStringLiteral("3")));
+    EXPECT_TRUE(inspector->findChild<ui::KitLabel*>(QStringLiteral("limitPercent"))->text().startsWith(QStringLiteral("3")));
 }
 
 // A statement with money owed opens the pay-early sheet; with nothing owed the mark is set at once,

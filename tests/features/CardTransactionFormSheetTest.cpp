@@ -1,4 +1,4 @@
-#include "app/AppModelTestSupport.h"
+#include "CardSheetTestSupport.h"
 #include "currency/FxContext.h"
 #include "features/cards/CardTransactionFormSheet.h"
 #include "features/cards/WalletRows.h"
@@ -37,48 +37,14 @@ CreditLine card(const char* id, CreditLineType type)
     return l;
 }
 
-class CardTransactionFormSheetTest : public AppModelTest {
+class CardTransactionFormSheetTest : public CardSheetTest {
 protected:
-    void SetUp() override
-    {
-        AppModelTest::SetUp();
-        locale::LanguageStore::shared().setLanguage(locale::AppLanguage::en);
-        locale::AmountDisplayStore::shared().setCurrencyCode(QStringLiteral("IDR"));
-        prices = std::make_unique<store::PriceService>(*client, QString());
-    }
-    void TearDown() override
-    {
-        prices.reset();
-        AppModelTest::TearDown();
-    }
-
-    void put(QList<CreditLine> lines)
-    {
-        store::AppDataStore::Change change = [lines](const model::AppData& d) { return d.withCreditLines(lines); };
-        ASSERT_TRUE(run(store().commit(std::move(change))));
-    }
-    CreditLine stored(const QString& id)
-    {
-        for (const CreditLine& l : store().state()->creditLines)
-            if (l.id == id) return l;
-        return {};
-    }
-    features::CurrencyViewContext context()
-    {
-        features::CurrencyViewContext c;
-        c.model = model.get();
-        c.store = &store();
-        c.priceService = prices.get();
-        return c;
-    }
     std::unique_ptr<CardTransactionFormSheet> open(const QString& id, std::optional<Transaction> existing = std::nullopt,
                                                    bool isPayment = false)
     {
         return std::make_unique<CardTransactionFormSheet>(context(), stored(id), std::move(existing), isPayment,
                                                           std::nullopt);
     }
-
-    std::unique_ptr<store::PriceService> prices;
 };
 
 }  // namespace
@@ -106,7 +72,7 @@ TEST_F(CardTransactionFormSheetTest, AChargeWithItsFeeAndAFriendsShare)
     EXPECT_FALSE(breakdown->isHidden());
     EXPECT_EQ(sheet->breakdownCardText(), QStringLiteral("102,500 on the card"));
     EXPECT_EQ(sheet->yourShareText(), QStringLiteral("42,500"));
-    auto* payback = sheet->findChild<features::WalletText*>(QStringLiteral("paybackText"));
+    auto* payback = sheet->findChild<ui::KitLabel*>(QStringLiteral("paybackText"));
     ASSERT_TRUE(payback);
     EXPECT_EQ(payback->text(), QStringLiteral("\u2066+60,000\u2069"));
     ASSERT_TRUE(run(sheet->save()));

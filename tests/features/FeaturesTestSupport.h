@@ -9,6 +9,7 @@
 #include "server/SessionStore.h"
 #include "store/AppDataStore.h"
 #include "store/StoreEffects.h"
+#include "support/Await.h"
 #include "support/TempHome.h"
 #include "ui/locale/LanguageStore.h"
 
@@ -25,18 +26,8 @@ namespace featuretest {
 
 using namespace pennrook;
 
-template <class T>
-T run(QCoro::Task<T>&& task)
-{
-    return QCoro::waitFor(std::move(task));
-}
-inline void run(QCoro::Task<>&& task) { QCoro::waitFor(std::move(task)); }
-
-template <class F>
-bool eventually(F done, int ms = 15000)
-{
-    return QTest::qWaitFor(done, ms);
-}
+using testsupport::eventually;
+using testsupport::run;
 
 struct NoEffects final : store::StoreEffects {
     void scheduleWidgetSnapshot(const std::optional<model::AppData>&) override {}

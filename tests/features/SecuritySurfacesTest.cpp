@@ -1,18 +1,11 @@
 // The lock screen against a fake polkit authority on a private system bus: it asks the computer's
 // owner as soon as it shows, again after a cancel, and signing out opens the lock without asking.
 
-#include "ShellTestSupport.h"
+#include "AppLockTestSupport.h"
 
-#include "app/MacAppLock.h"
-#include "app/SecureCardDetailsStore.h"
-#include "app/SecureCardPasteboard.h"
 #include "features/shell/MacLockScreen.h"
-#include "platform/DeviceOwnerAuth.h"
-#include "support/FakePolkitAuthority.h"
-#include "support/PrivateBus.h"
 #include "ui/controls/GlassControls.h"
 #include "ui/entry/EntryRows.h"
-#include "ui/locale/Localize.h"
 
 using namespace shelltest;
 using pennrook::app::MacAppLock;
@@ -23,18 +16,8 @@ using Answer = FakePolkitAuthority::Answer;
 
 namespace {
 
-const QString kService = QStringLiteral("app.pennrook.test.cardDetails");
-
-class SecuritySurfaces : public ShellTest {
+class SecuritySurfaces : public AppLockShellTest {
 protected:
-    void SetUp() override
-    {
-        ShellTest::SetUp();
-        ASSERT_TRUE(system.isReady()) << system.error().toStdString();
-        ASSERT_TRUE(authority.publish());
-        model = std::make_unique<pennrook::app::AppModel>(*client, *session);
-        model->attachAppLock(&lock);
-    }
     void TearDown() override
     {
         screen.reset();
@@ -54,18 +37,6 @@ protected:
         screen->show();
         return *screen;
     }
-    static QString text(const char16_t* key) { return pennrook::locale::localize(key); }
-
-    testsupport::PrivateBus system{testsupport::PrivateBus::Kind::system};
-    FakePolkitAuthority authority{system.connect(QStringLiteral("polkit"))};
-    pennrook::platform::DeviceOwnerAuth auth{system.connect(QStringLiteral("app"))};
-    pennrook::platform::UserDefaults defaults{home.path() + QStringLiteral("/defaults.json")};
-    pennrook::platform::ManualTimers timers;
-    pennrook::app::SecureCardPasteboard pasteboard{pennrook::platform::Pasteboard::general(), timers};
-    MacAppLock lock{auth, pasteboard, defaults};
-    std::shared_ptr<pennrook::platform::InMemorySecretStore> keyring =
-        std::make_shared<pennrook::platform::InMemorySecretStore>();
-    SecureCardDetailsStore details{keyring, kService, lock, pasteboard, [] { return std::optional<QString>(); }};
     std::unique_ptr<MacLockScreen> screen;
 };
 

@@ -7,6 +7,7 @@
 #include "server/APIClient.h"
 #include "server/Account.h"
 #include "server/SessionStore.h"
+#include "support/Await.h"
 #include "support/DevServerProcess.h"
 #include "support/TempHome.h"
 #include "ui/locale/LanguageStore.h"
@@ -24,18 +25,8 @@ namespace shelltest {
 
 inline const QString kPassword = QStringLiteral("correct horse battery");
 
-template <class T>
-T run(QCoro::Task<T>&& task)
-{
-    return QCoro::waitFor(std::move(task));
-}
-inline void run(QCoro::Task<>&& task) { QCoro::waitFor(std::move(task)); }
-
-template <class F>
-bool eventually(F done, int ms = 15000)
-{
-    return QTest::qWaitFor(done, ms);
-}
+using testsupport::eventually;
+using testsupport::run;
 
 // A widget of the window tree by its object name (the first one, in tree order).
 template <class T = QWidget>

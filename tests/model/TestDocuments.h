@@ -8,6 +8,8 @@
 
 #include <QtCore/QString>
 
+#include <gtest/gtest.h>
+
 #include <initializer_list>
 #include <optional>
 #include <utility>
@@ -60,6 +62,16 @@ inline Asset asset(const QString& id, const QString& category, double value, std
     a.updatedAt = QStringLiteral("2025-01-01");
     a.ownerAccountId = owner;
     return a;
+}
+
+// The line of a document by its id; a test failure (and an empty line) when it has none.
+inline const CreditLine& lineOf(const AppData& d, const char* id)
+{
+    for (const CreditLine& l : d.creditLines)
+        if (l.id == QLatin1String(id)) return l;
+    static const CreditLine none;
+    ADD_FAILURE() << "no line " << id;
+    return none;
 }
 
 // Rates with today's rate of each code and a history of (date, rate) per code.

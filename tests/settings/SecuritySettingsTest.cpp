@@ -2,18 +2,11 @@
 // switch flips only once the computer's owner confirmed, "lock now" locks, and the card-details
 // switch deletes every stored detail (outside demonstration mode).
 
-#include "features/ShellTestSupport.h"
+#include "features/AppLockTestSupport.h"
 
-#include "app/MacAppLock.h"
-#include "app/SecureCardDetailsStore.h"
-#include "app/SecureCardPasteboard.h"
-#include "platform/DeviceOwnerAuth.h"
 #include "settings/MacSecuritySettings.h"
-#include "support/FakePolkitAuthority.h"
-#include "support/PrivateBus.h"
 #include "ui/controls/GlassControls.h"
 #include "ui/entry/EntryRows.h"
-#include "ui/locale/Localize.h"
 
 using namespace shelltest;
 using pennrook::app::MacAppLock;
@@ -24,18 +17,8 @@ using Answer = FakePolkitAuthority::Answer;
 
 namespace {
 
-const QString kService = QStringLiteral("app.pennrook.test.cardDetails");
-
-class SecuritySettings : public ShellTest {
+class SecuritySettings : public AppLockShellTest {
 protected:
-    void SetUp() override
-    {
-        ShellTest::SetUp();
-        ASSERT_TRUE(system.isReady()) << system.error().toStdString();
-        ASSERT_TRUE(authority.publish());
-        model = std::make_unique<pennrook::app::AppModel>(*client, *session);
-        model->attachAppLock(&lock);
-    }
     void TearDown() override
     {
         page.reset();
@@ -48,18 +31,6 @@ protected:
         page->show();
         return *page;
     }
-    static QString text(const char16_t* key) { return pennrook::locale::localize(key); }
-
-    testsupport::PrivateBus system{testsupport::PrivateBus::Kind::system};
-    FakePolkitAuthority authority{system.connect(QStringLiteral("polkit"))};
-    pennrook::platform::DeviceOwnerAuth auth{system.connect(QStringLiteral("app"))};
-    pennrook::platform::UserDefaults defaults{home.path() + QStringLiteral("/defaults.json")};
-    pennrook::platform::ManualTimers timers;
-    pennrook::app::SecureCardPasteboard pasteboard{pennrook::platform::Pasteboard::general(), timers};
-    MacAppLock lock{auth, pasteboard, defaults};
-    std::shared_ptr<pennrook::platform::InMemorySecretStore> keyring =
-        std::make_shared<pennrook::platform::InMemorySecretStore>();
-    SecureCardDetailsStore details{keyring, kService, lock, pasteboard, [] { return std::optional<QString>(); }};
     std::unique_ptr<MacSecuritySettings> page;
 };
 

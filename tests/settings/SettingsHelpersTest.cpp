@@ -1,4 +1,5 @@
 #include "platform/AppConfig.h"
+#include "platform/TypedText.h"
 #include "server/Account.h"
 #include "settings/AboutSettings.h"
 #include "settings/AccountComponents.h"
@@ -103,7 +104,7 @@ TEST(AccountHelpers, InitialAndHandle)
 TEST(AccountHelpers, TypedTextRules)
 {
     // Spaces and tabs go, line breaks stay.
-    EXPECT_EQ(trimSpacesAndTabs(QStringLiteral(" \tAnn \n")), QStringLiteral("Ann \n"));
+    EXPECT_EQ(pennrook::platform::trimmedSpacesAndTabs(QStringLiteral(" \tAnn \n")), QStringLiteral("Ann \n"));
     // Numbers of any script count; everything else is dropped; six at most.
     EXPECT_EQ(filterCode(QStringLiteral("12-34-56-78")), QStringLiteral("123456"));
     EXPECT_EQ(filterCode(QStringLiteral("abc")), QString());

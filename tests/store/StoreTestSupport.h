@@ -9,6 +9,7 @@
 #include "server/Account.h"
 #include "store/AppDataStore.h"
 #include "store/StoreEffects.h"
+#include "support/Await.h"
 #include "support/DevServerProcess.h"
 #include "support/TempHome.h"
 
@@ -29,23 +30,8 @@ namespace storetest {
 using pennrook::model::AppData;
 using pennrook::store::AppDataStore;
 
-// Runs a task to its end (the test's own event loop turns meanwhile).
-template <class T>
-T run(QCoro::Task<T>&& task)
-{
-    return QCoro::waitFor(std::move(task));
-}
-inline void run(QCoro::Task<>&& task)
-{
-    QCoro::waitFor(std::move(task));
-}
-
-// Waits until `done` holds, turning the event loop.
-template <class F>
-bool eventually(F done, int ms = 15000)
-{
-    return QTest::qWaitFor(done, ms);
-}
+using testsupport::eventually;
+using testsupport::run;
 
 // A document with today's history entries recorded, as every commit and pull leaves it.
 inline AppData recordedToday(const AppData& document)

@@ -2,6 +2,7 @@
 
 #include "app/cardart/CardArtCache.h"
 #include "currency/ForeignMoney.h"
+#include "platform/TypedText.h"
 #include "ui/DesignTokens.h"
 #include "ui/Typography.h"
 
@@ -22,9 +23,7 @@ const QString kGreenAccent = QStringLiteral("#2B5B4A");
 
 QColor parseHexColor(const QString& hex, double amount)
 {
-    QString text = hex;
-    while (!text.isEmpty() && (text.front() == u' ' || text.front() == u'\t')) text.remove(0, 1);
-    while (!text.isEmpty() && (text.back() == u' ' || text.back() == u'\t')) text.chop(1);
+    QString text = platform::trimmedSpacesAndTabs(hex);
     text.remove(u'#');
     quint64 value = 0;
     for (QChar c : text) {

@@ -135,7 +135,7 @@ CardInspector::CardInspector(CurrencyViewContext context, model::CreditLine line
     m_list->setResizeMode(QListView::Adjust);
     m_list->viewport()->setAutoFillBackground(false);
     m_list->setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
-    m_empty = new WalletText(QString(), 13.5, FontWeight::regular, DesignTokens::inkTertiary(), this);
+    m_empty = new ui::KitLabel(QString(), 13.5, FontWeight::regular, DesignTokens::inkTertiary(), this);
     m_empty->setObjectName(QStringLiteral("historyEmpty"));
     m_empty->setAlignment(Qt::AlignCenter);
     m_empty->setMinimumHeight(60);
@@ -313,10 +313,10 @@ QWidget* CardInspector::buildHeader()
     }
     h->addWidget(new CardFaceView(m_line, QSize(54, 34), 6, header));
     auto* titles = column(header, 1);
-    auto* name = new WalletText(model::displayName(m_line), 19, FontWeight::semibold, DesignTokens::inkPrimary(), titles);
+    auto* name = new ui::KitLabel(model::displayName(m_line), 19, FontWeight::semibold, DesignTokens::inkPrimary(), titles);
     name->setObjectName(QStringLiteral("inspectorTitle"));
     name->setMinimumScale(0.85);
-    auto* sub = new WalletText(subtitle(), 13.5, FontWeight::regular, DesignTokens::inkTertiary(), titles);
+    auto* sub = new ui::KitLabel(subtitle(), 13.5, FontWeight::regular, DesignTokens::inkTertiary(), titles);
     sub->setObjectName(QStringLiteral("inspectorSubtitle"));
     titles->layout()->addWidget(name);
     titles->layout()->addWidget(sub);
@@ -359,7 +359,7 @@ QWidget* CardInspector::sectionHeading(const QString& title, const QString& edit
     auto* h = row(0);
     w->setLayout(h);
     w->setFixedHeight(28);
-    h->addWidget(new WalletText(title, 13.5, FontWeight::regular, DesignTokens::inkTertiary(), w), 1);
+    h->addWidget(new ui::KitLabel(title, 13.5, FontWeight::regular, DesignTokens::inkTertiary(), w), 1);
     if (!editLabel.isEmpty() && action) {
         auto* edit = new WalletEditButton(editLabel, w);
         edit->setObjectName(QStringLiteral("editButton"));
@@ -406,7 +406,7 @@ QWidget* CardInspector::buildLimitSection(double limit, double fraction, double 
     figureText->setObjectName(QStringLiteral("wallet-inspector-remaining"));
     l->addWidget(figureText);
     if (const auto note = cards::conversionNote(m_line, remaining, m_context.rates())) {
-        auto* n = new WalletText(*note, 13.5, FontWeight::regular, DesignTokens::inkTertiary(), section);
+        auto* n = new ui::KitLabel(*note, 13.5, FontWeight::regular, DesignTokens::inkTertiary(), section);
         n->setObjectName(QStringLiteral("conversionNote"));
         l->addWidget(n);
     }
@@ -416,17 +416,17 @@ QWidget* CardInspector::buildLimitSection(double limit, double fraction, double 
     auto* usage = new QWidget(section);
     auto* u = row(8);
     usage->setLayout(u);
-    auto* usedText = new WalletText(localize(u"cards.usedOfLimit", {{u"used", cc.formatAmount(used)}, {u"limit", cc.formatAmount(limit)}}),
+    auto* usedText = new ui::KitLabel(localize(u"cards.usedOfLimit", {{u"used", cc.formatAmount(used)}, {u"limit", cc.formatAmount(limit)}}),
                                     13.5, FontWeight::regular, DesignTokens::inkTertiary(), usage);
     usedText->setMinimumScale(0.8);
     u->addWidget(usedText, 1);
-    auto* percent = new WalletText(localize(u"cards.percentUsed", {{u"percent", QString::number(cards::percentOf(fraction))}}),
+    auto* percent = new ui::KitLabel(localize(u"cards.percentUsed", {{u"percent", QString::number(cards::percentOf(fraction))}}),
                                    13.5, FontWeight::regular, DesignTokens::inkTertiary(), usage);
     percent->setObjectName(QStringLiteral("limitPercent"));
     u->addWidget(percent);
     l->addWidget(usage);
     if (unbilled > 0) {
-        auto* text = new WalletText(localize(u"cards.unbilled") + QStringLiteral(" · ") + cc.formatAmount(unbilled), 13.5,
+        auto* text = new ui::KitLabel(localize(u"cards.unbilled") + QStringLiteral(" · ") + cc.formatAmount(unbilled), 13.5,
                                     FontWeight::regular, DesignTokens::inkTertiary(), section);
         text->setObjectName(QStringLiteral("unbilledLine"));
         l->addItem(new QSpacerItem(0, 6, QSizePolicy::Minimum, QSizePolicy::Fixed));
@@ -468,7 +468,7 @@ QWidget* CardInspector::buildPaymentDueSection()
     }
     h->addStretch(1);
     l->addWidget(line);
-    auto* statement = new WalletText(localize(u"mac.statement", {{u"amount", cc.formatAmount(statementBalance())}}), 13.5,
+    auto* statement = new ui::KitLabel(localize(u"mac.statement", {{u"amount", cc.formatAmount(statementBalance())}}), 13.5,
                                      FontWeight::regular, DesignTokens::inkTertiary(), section);
     statement->setObjectName(QStringLiteral("statementLine"));
     statement->setMinimumScale(0.75);
@@ -507,17 +507,17 @@ QWidget* CardInspector::buildBalanceSection()
     figureText->setColor(value < 0 ? DesignTokens::negative() : DesignTokens::inkPrimary());
     l->addWidget(figureText);
     if (const auto note = cards::conversionNote(m_line, value, m_context.rates()))
-        l->addWidget(new WalletText(*note, 13.5, FontWeight::regular, DesignTokens::inkTertiary(), section));
+        l->addWidget(new ui::KitLabel(*note, 13.5, FontWeight::regular, DesignTokens::inkTertiary(), section));
     l->addSpacing(12);
     l->addWidget(new LineBar(fraction, DesignTokens::inkPrimary(), 6, section));
     l->addSpacing(8);
     auto* usage = row(8);
-    auto* usedText = new WalletText(
+    auto* usedText = new ui::KitLabel(
         localize(u"cards.usedThisMonth", {{u"used", cc.formatAmount(monthUsed)}, {u"limit", cc.formatAmount(monthStart)}}), 13.5,
         FontWeight::regular, DesignTokens::inkTertiary(), section);
     usedText->setMinimumScale(0.8);
     usage->addWidget(usedText, 1);
-    usage->addWidget(new WalletText(localize(u"cards.percentUsed", {{u"percent", QString::number(cards::percentOf(fraction))}}),
+    usage->addWidget(new ui::KitLabel(localize(u"cards.percentUsed", {{u"percent", QString::number(cards::percentOf(fraction))}}),
                                     13.5, FontWeight::regular, DesignTokens::inkTertiary(), section));
     l->addLayout(usage);
     if (!model::isCashWallet(m_line)) return section;
@@ -529,9 +529,9 @@ QWidget* CardInspector::buildBalanceSection()
     auto* tile = new IconTile(QStringLiteral("arrow.down.left"), DesignTokens::info(), 32, 9, section);
     topUp->addWidget(tile);
     QWidget* texts = column(section, 1);
-    texts->layout()->addWidget(new WalletText(localize(u"cards.lastTopUp"), 13.5, FontWeight::regular, DesignTokens::inkTertiary(), texts));
+    texts->layout()->addWidget(new ui::KitLabel(localize(u"cards.lastTopUp"), 13.5, FontWeight::regular, DesignTokens::inkTertiary(), texts));
     const auto last = cards::lastTopUpDate(m_line);
-    auto* lastText = new WalletText(last ? locale::relativeDayLabel(*last) : QStringLiteral("–"), 17, FontWeight::semibold,
+    auto* lastText = new ui::KitLabel(last ? locale::relativeDayLabel(*last) : QStringLiteral("–"), 17, FontWeight::semibold,
                                     DesignTokens::inkPrimary(), texts);
     lastText->setObjectName(QStringLiteral("lastTopUp"));
     texts->layout()->addWidget(lastText);

@@ -22,6 +22,7 @@ class QMessageBox;
 class QVBoxLayout;
 
 namespace pennrook::ui {
+class KitLabel;
 class CapsuleIconButton;
 class GlassCircleButton;
 class PullDownButton;
@@ -30,7 +31,6 @@ class PullDownButton;
 namespace pennrook::features {
 
 class CardFaceView;
-class WalletText;
 
 // One card or wallet in detail: its limit or balance, what is due and when, its rewards and fees,
 // and its history by month with search, orders and groupings. Every change goes through the app
@@ -160,7 +160,7 @@ private:
     QMenu* m_optionsMenu = nullptr;
     ui::PullDownButton* m_options = nullptr;
     QListView* m_list = nullptr;
-    WalletText* m_empty = nullptr;
+    ui::KitLabel* m_empty = nullptr;
     CardHistoryModel* m_history = nullptr;
     mutable std::optional<QStringList> m_months;
     mutable QList<model::Transaction> m_monthsOf;

@@ -61,10 +61,10 @@ CardLimitSheet::CardLimitSheet(CurrencyViewContext context, model::CreditLine li
     g->addWidget(m_bar);
     auto* usage = new QHBoxLayout;
     usage->setSpacing(8);
-    m_usage = new WalletText(QString(), 13, FontWeight::regular, DesignTokens::inkTertiary(), gauge);
+    m_usage = new ui::KitLabel(QString(), 13, FontWeight::regular, DesignTokens::inkTertiary(), gauge);
     m_usage->setObjectName(QStringLiteral("limitUsage"));
     m_usage->setMinimumScale(0.8);
-    m_percent = new WalletText(QString(), 13, FontWeight::regular, DesignTokens::inkTertiary(), gauge);
+    m_percent = new ui::KitLabel(QString(), 13, FontWeight::regular, DesignTokens::inkTertiary(), gauge);
     m_percent->setObjectName(QStringLiteral("limitPercent"));
     usage->addWidget(m_usage, 1);
     usage->addWidget(m_percent);

@@ -10,6 +10,7 @@
 #include <optional>
 
 namespace pennrook::ui {
+class KitLabel;
 class EntryHeroFigure;
 class EntryMoneyRow;
 class EntryGroup;
@@ -18,8 +19,6 @@ class LineBar;
 }  // namespace pennrook::ui
 
 namespace pennrook::features {
-
-class WalletText;
 
 // Corrects what the app believes about a card's limit: its total and remaining limit (the total of
 // its shared group for a card in one) and, on request, its points and cashback totals.
@@ -59,8 +58,8 @@ private:
     QString m_prefix;
     ui::EntryHeroFigure* m_hero = nullptr;
     ui::LineBar* m_bar = nullptr;
-    WalletText* m_usage = nullptr;
-    WalletText* m_percent = nullptr;
+    ui::KitLabel* m_usage = nullptr;
+    ui::KitLabel* m_percent = nullptr;
     ui::EntryGroup* m_rows = nullptr;
     QWidget* m_rowsHolder = nullptr;
     ui::EntryMoneyRow* m_total = nullptr;

@@ -66,9 +66,9 @@ Flow* flowing(Flow* flow)
     return flow;
 }
 
-WalletText* trailingText(EntryRow* row, const AdaptiveColor& color, FontWeight weight = FontWeight::regular)
+ui::KitLabel* trailingText(EntryRow* row, const AdaptiveColor& color, FontWeight weight = FontWeight::regular)
 {
-    auto* text = new WalletText(QString(), 14.5, weight, color, row);
+    auto* text = new ui::KitLabel(QString(), 14.5, weight, color, row);
     text->setAlignment(Qt::AlignTrailing | Qt::AlignVCenter);
     row->setTrailing(text);
     return text;
@@ -105,7 +105,7 @@ QString paybackTitle(const std::optional<PaybackChoice>& choice, const QList<mod
 
 CardTransactionFormSheet::CardTransactionFormSheet(CurrencyViewContext context, model::CreditLine line,
                                                    std::optional<model::Transaction> existing, bool isPayment,
-                                                   std::optional<model::cards::CardFormSeed> seed, QWidget* parent)
+                                                   std::optional<model::CardFormSeed> seed, QWidget* parent)
     : EntrySheet(parent, 560, 660), m_context(std::move(context))
 {
     setObjectName(QStringLiteral("cardTransactionForm"));
@@ -184,7 +184,7 @@ void CardTransactionFormSheet::rebuild()
         addCategories(m_body);
         addExtras(m_body);
     }
-    m_warning = new WalletText(QString(), 13, FontWeight::medium, DesignTokens::warning(), m_body);
+    m_warning = new ui::KitLabel(QString(), 13, FontWeight::medium, DesignTokens::warning(), m_body);
     m_warning->setObjectName(QStringLiteral("warningLine"));
     m_warning->setAlignment(Qt::AlignCenter);
     layout->addWidget(m_warning);
@@ -225,17 +225,8 @@ void CardTransactionFormSheet::addTokens(QWidget* parent)
         auto* currencyToken = new EntryToken(code, QStringLiteral("dollarsign.circle"), tokens);
         currencyToken->setObjectName(QStringLiteral("currencyToken"));
         currencyToken->setShowsChevron(true);
-        auto* picker = new CurrencyPicker(code, m_context, !m_context.isDemo(), currencyToken);
-        picker->setWindowFlags(Qt::Popup);
-        picker->hide();
-        connect(picker, &CurrencyPicker::picked, this, [this, picker](const QString& c) {
-            picker->hide();
-            pickCurrency(c);
-        });
-        connect(currencyToken, &QAbstractButton::clicked, this, [currencyToken, picker] {
-            picker->move(currencyToken->mapToGlobal(QPoint(0, currencyToken->height())));
-            picker->show();
-        });
+        attachPopupPicker(currencyToken, currencyToken, code, m_context, !m_context.isDemo(), this,
+                          [this](const QString& c) { pickCurrency(c); });
         tokens->addWidget(currencyToken);
 
         auto* channelMenu = new QMenu(tokens);
@@ -532,7 +523,7 @@ void CardTransactionFormSheet::addRewardBlock(QWidget* parent)
     connect(amount, &EntryMoneyRow::textChanged, this, [this](const QString& t) { setRewardAmountText(t); });
     group->addRow(amount);
     b->addWidget(group);
-    m_rewardHint = new WalletText(QString(), 12.5, FontWeight::regular, DesignTokens::inkTertiary(), block);
+    m_rewardHint = new ui::KitLabel(QString(), 12.5, FontWeight::regular, DesignTokens::inkTertiary(), block);
     m_rewardHint->setObjectName(QStringLiteral("rewardHint"));
     b->addWidget(m_rewardHint);
     parent->layout()->addWidget(block);
@@ -547,7 +538,7 @@ void CardTransactionFormSheet::refresh()
         m_hero->setPrefix(currencySymbolText(code).value_or(QString()));
         QString caption = code;
         const QString typed = m_form.isForeignCharge() ? m_form.foreignAmountText : m_form.amount.text;
-        const auto number = locale::parseCDecimal(QString(typed).remove(QLatin1Char(',')));
+        const auto number = locale::parseTypedNumber(typed);
         const auto rate = rates.currentRate(code);
         if (code != in.displayCode.toUpper() && number && *number > 0 && rate && *rate > 0)
             caption += QStringLiteral(" · ≈ ") + currency::formatMoney(*number * *rate);
@@ -835,7 +826,7 @@ QCoro::Task<bool> CardTransactionFormSheet::deleteTransaction()
 
 QDialog* makeCardTransactionFormSheet(app::AppModel& model, store::AppDataStore& store, const model::CreditLine& line,
                                       std::optional<model::Transaction> existing, bool isPayment,
-                                      std::optional<model::cards::CardFormSeed> seed, QWidget* parent)
+                                      std::optional<model::CardFormSeed> seed, QWidget* parent)
 {
     CurrencyViewContext context;
     context.model = &model;

@@ -15,6 +15,7 @@ class AppModel;
 }
 
 namespace pennrook::ui {
+class KitLabel;
 class EntryHeroAmount;
 class EntryMoneyRow;
 class EntryNameField;
@@ -24,8 +25,6 @@ class EntrySheetSwitch;
 }  // namespace pennrook::ui
 
 namespace pennrook::features {
-
-class WalletText;
 
 // Records or corrects one charge or payment on a card: its amount, card, description, day and
 // category, a foreign amount and the rate behind it, the channel, the points it earns, the debit
@@ -37,7 +36,7 @@ class CardTransactionFormSheet : public ui::EntrySheet {
 public:
     CardTransactionFormSheet(CurrencyViewContext context, model::CreditLine line,
                              std::optional<model::Transaction> existing, bool isPayment,
-                             std::optional<model::cards::CardFormSeed> seed, QWidget* parent = nullptr);
+                             std::optional<model::CardFormSeed> seed, QWidget* parent = nullptr);
 
     const model::cards::CardTransactionForm& form() const { return m_form; }
     model::cards::CardTransactionForm::Inputs inputs() const;
@@ -94,19 +93,19 @@ private:
     ui::EntryHeroAmount* m_hero = nullptr;
     ui::EntryNameField* m_name = nullptr;
     ui::EntryMoneyRow* m_charged = nullptr;
-    WalletText* m_rate = nullptr;
+    ui::KitLabel* m_rate = nullptr;
     QWidget* m_breakdown = nullptr;
-    WalletText* m_onCard = nullptr;
-    WalletText* m_share = nullptr;
-    WalletText* m_payback = nullptr;
+    ui::KitLabel* m_onCard = nullptr;
+    ui::KitLabel* m_share = nullptr;
+    ui::KitLabel* m_payback = nullptr;
     QWidget* m_earnsHolder = nullptr;
     QPointer<ui::EntryToggleRow> m_earns;
     QString m_earnsLabel;
     QString m_earnsHint;
     ui::EntryToggleRow* m_doubled = nullptr;
     ui::EntryTextRow* m_exactPoints = nullptr;
-    WalletText* m_rewardHint = nullptr;
-    WalletText* m_warning = nullptr;
+    ui::KitLabel* m_rewardHint = nullptr;
+    ui::KitLabel* m_warning = nullptr;
     QWidget* m_delete = nullptr;
     QPointer<QMessageBox> m_confirm;
 };
@@ -114,7 +113,7 @@ private:
 // The form for a new entry or for a stored transaction of a card, as the window's sheets open it.
 QDialog* makeCardTransactionFormSheet(app::AppModel& model, store::AppDataStore& store, const model::CreditLine& line,
                                       std::optional<model::Transaction> existing, bool isPayment,
-                                      std::optional<model::cards::CardFormSeed> seed, QWidget* parent);
+                                      std::optional<model::CardFormSeed> seed, QWidget* parent);
 
 // Routes the window's new- and edit-transaction sheets that resolve to a card to the form; every
 // other sheet goes to what was registered before.

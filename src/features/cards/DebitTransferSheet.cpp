@@ -51,7 +51,7 @@ DebitTransferSheet::DebitTransferSheet(CurrencyViewContext context, QList<model:
     m_amount->setObjectName(QStringLiteral("amountField"));
     addContent(m_amount);
     connect(m_amount, &EntryHeroAmount::textChanged, this, [this](const QString& t) { setAmountText(t); });
-    m_balance = new WalletText(QString(), 13, FontWeight::regular, DesignTokens::inkTertiary(), this);
+    m_balance = new ui::KitLabel(QString(), 13, FontWeight::regular, DesignTokens::inkTertiary(), this);
     m_balance->setObjectName(QStringLiteral("fromBalance"));
     m_balance->setAlignment(Qt::AlignCenter);
     m_balance->setMinimumScale(0.8);
@@ -114,9 +114,9 @@ void DebitTransferSheet::rebuild()
         m_received->setText(m_form.receivedText);
         connect(m_received, &EntryMoneyRow::textChanged, this, [this](const QString& t) { setReceivedText(t); });
         group->addRow(m_received);
-        auto rateRow = [&](const char16_t* key, WalletText*& value) {
+        auto rateRow = [&](const char16_t* key, ui::KitLabel*& value) {
             auto* row = new EntryRow(localize(key), {}, false, group);
-            value = new WalletText(QString(), 14.5, FontWeight::regular, DesignTokens::inkSecondary(), row);
+            value = new ui::KitLabel(QString(), 14.5, FontWeight::regular, DesignTokens::inkSecondary(), row);
             value->setAlignment(Qt::AlignTrailing | Qt::AlignVCenter);
             row->setTrailing(value);
             group->addRow(row);

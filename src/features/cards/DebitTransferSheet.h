@@ -7,6 +7,7 @@
 #include <QCoro/QCoroTask>
 
 namespace pennrook::ui {
+class KitLabel;
 class EntryHeroAmount;
 class EntryMoneyRow;
 class EntryPickerRow;
@@ -18,8 +19,6 @@ class EntryExtraChip;
 }  // namespace pennrook::ui
 
 namespace pennrook::features {
-
-class WalletText;
 
 // Moves money between the user's own wallet cards: a transfer, an exchange with what arrived typed
 // beside what was paid, or a top-up of one card. Moves to and from assets join once the asset
@@ -60,10 +59,10 @@ private:
     QWidget* m_body = nullptr;
     ui::EntryHeroAmount* m_amount = nullptr;
     ui::EntryMoneyRow* m_received = nullptr;
-    WalletText* m_balance = nullptr;
-    WalletText* m_daily = nullptr;
-    WalletText* m_own = nullptr;
-    WalletText* m_cost = nullptr;
+    ui::KitLabel* m_balance = nullptr;
+    ui::KitLabel* m_daily = nullptr;
+    ui::KitLabel* m_own = nullptr;
+    ui::KitLabel* m_cost = nullptr;
     // The paying card's balance, summed once per card and document rather than on every keystroke.
     std::optional<std::pair<QString, double>> m_fromBalance;
 };

@@ -55,7 +55,7 @@ PayEarlySheet::PayEarlySheet(CurrencyViewContext context, model::CreditLine line
     m_token->setLeading([this](const PaintContext& ctx) { return sourceLeading(ctx); });
     tokens->addWidget(m_token);
     addContent(tokens);
-    m_balance = new WalletText(QString(), 13, FontWeight::regular, DesignTokens::inkTertiary(), this);
+    m_balance = new ui::KitLabel(QString(), 13, FontWeight::regular, DesignTokens::inkTertiary(), this);
     m_balance->setObjectName(QStringLiteral("payFromBalance"));
     m_balance->setAlignment(Qt::AlignCenter);
     addContent(m_balance);
@@ -63,11 +63,11 @@ PayEarlySheet::PayEarlySheet(CurrencyViewContext context, model::CreditLine line
     auto* group = new EntryGroup(std::nullopt, this);
     if (m_unbilled > 0) {
         auto* row = new EntryRow(localize(u"cards.unbilled"), {}, false, group);
-        row->setTrailing(new WalletText(amountWith(m_line, m_unbilled), 14.5, FontWeight::regular, DesignTokens::inkPrimary(), row));
+        row->setTrailing(new ui::KitLabel(amountWith(m_line, m_unbilled), 14.5, FontWeight::regular, DesignTokens::inkPrimary(), row));
         group->addRow(row);
     }
     auto* remainingRow = new EntryRow(localize(u"cards.remainingLimit"), {}, false, group);
-    auto* remainingValue = new WalletText(remainingText(), 14.5, FontWeight::regular, DesignTokens::inkPrimary(), remainingRow);
+    auto* remainingValue = new ui::KitLabel(remainingText(), 14.5, FontWeight::regular, DesignTokens::inkPrimary(), remainingRow);
     remainingValue->setObjectName(QStringLiteral("remainingAfter"));
     remainingRow->setTrailing(remainingValue);
     group->addRow(remainingRow);

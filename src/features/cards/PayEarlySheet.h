@@ -8,6 +8,7 @@
 #include <QCoro/QCoroTask>
 
 namespace pennrook::ui {
+class KitLabel;
 class EntryMenuToken;
 class EntryHint;
 }  // namespace pennrook::ui
@@ -15,7 +16,6 @@ class EntryHint;
 namespace pennrook::features {
 
 class CardFacePictures;
-class WalletText;
 
 // Pays a card's statement in full before it is due, from one of the user's debit cards or from an
 // account the app does not track. The source is remembered per card the moment it is picked.
@@ -57,7 +57,7 @@ private:
     double m_remaining;
     QList<model::CreditLine> m_debitCards;
     ui::EntryMenuToken* m_token = nullptr;
-    WalletText* m_balance = nullptr;
+    ui::KitLabel* m_balance = nullptr;
     CardFacePictures* m_faces = nullptr;
 };
 

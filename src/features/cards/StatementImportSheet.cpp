@@ -157,7 +157,7 @@ StatementImportSheet::StatementImportSheet(model::CreditLine line, QWidget* pare
     z->setContentsMargins(20, 20, 20, 20);
     z->setSpacing(10);
     z->addStretch();
-    m_reading = new WalletText(localize(u"cards.importParsing"), 14.5, FontWeight::regular, DesignTokens::inkTertiary(), m_zone);
+    m_reading = new ui::KitLabel(localize(u"cards.importParsing"), 14.5, FontWeight::regular, DesignTokens::inkTertiary(), m_zone);
     m_reading->setAlignment(Qt::AlignCenter);
     z->addWidget(m_reading);
     m_idle = new QWidget(m_zone);
@@ -165,11 +165,11 @@ StatementImportSheet::StatementImportSheet(model::CreditLine line, QWidget* pare
     idle->setContentsMargins(0, 0, 0, 0);
     idle->setSpacing(10);
     idle->addWidget(new IconTile(QStringLiteral("doc.text"), DesignTokens::inkSecondary(), 56, 28, m_idle), 0, Qt::AlignHCenter);
-    m_prompt = new WalletText(localize(u"cards.importUploadPrompt"), 14.5, FontWeight::semibold, DesignTokens::inkPrimary(), m_idle);
+    m_prompt = new ui::KitLabel(localize(u"cards.importUploadPrompt"), 14.5, FontWeight::semibold, DesignTokens::inkPrimary(), m_idle);
     m_prompt->setObjectName(QStringLiteral("uploadPrompt"));
     m_prompt->setAlignment(Qt::AlignCenter);
     idle->addWidget(m_prompt);
-    m_drop = new WalletText(localize(u"mac.walletDropPDF"), 13, FontWeight::regular, DesignTokens::inkTertiary(), m_idle);
+    m_drop = new ui::KitLabel(localize(u"mac.walletDropPDF"), 13, FontWeight::regular, DesignTokens::inkTertiary(), m_idle);
     m_drop->setAlignment(Qt::AlignCenter);
     idle->addWidget(m_drop);
     idle->addSpacing(6);
@@ -182,11 +182,11 @@ StatementImportSheet::StatementImportSheet(model::CreditLine line, QWidget* pare
     column->addWidget(m_zone);
     connect(m_choose, &QAbstractButton::clicked, this, &StatementImportSheet::chooseFile);
 
-    m_errorText = new WalletText(QString(), 13, FontWeight::regular, DesignTokens::negative(), upload);
+    m_errorText = new ui::KitLabel(QString(), 13, FontWeight::regular, DesignTokens::negative(), upload);
     m_errorText->setObjectName(QStringLiteral("importError"));
     m_errorText->setAlignment(Qt::AlignCenter);
     column->addWidget(m_errorText);
-    m_unavailable = new WalletText(localize(u"mac.sheetComingBody"), 13, FontWeight::regular, DesignTokens::inkTertiary(), upload);
+    m_unavailable = new ui::KitLabel(localize(u"mac.sheetComingBody"), 13, FontWeight::regular, DesignTokens::inkTertiary(), upload);
     m_unavailable->setObjectName(QStringLiteral("readingUnavailable"));
     m_unavailable->setAlignment(Qt::AlignCenter);
     column->addWidget(m_unavailable);
@@ -217,7 +217,7 @@ StatementImportSheet::StatementImportSheet(model::CreditLine line, QWidget* pare
 
     // The review of the rows read belongs to the import area; until it arrives the sheet keeps
     // what was read and says the step is on its way.
-    m_review = new WalletText(localize(u"mac.sheetComingBody"), 14.5, FontWeight::regular, DesignTokens::inkSecondary(), this);
+    m_review = new ui::KitLabel(localize(u"mac.sheetComingBody"), 14.5, FontWeight::regular, DesignTokens::inkSecondary(), this);
     m_review->setObjectName(QStringLiteral("reviewStep"));
     addContent(m_review);
     refresh();

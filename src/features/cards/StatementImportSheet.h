@@ -13,12 +13,11 @@
 class QPlainTextEdit;
 
 namespace pennrook::ui {
+class KitLabel;
 class PNCapsuleButton;
 }
 
 namespace pennrook::features {
-
-class WalletText;
 
 // Imports a card statement into one card: the user chooses or drops a PDF, or pastes the
 // statement's text; it is read on this computer and the rows it finds are reviewed before they are
@@ -77,14 +76,14 @@ private:
 
     QWidget* m_zone = nullptr;
     QPointer<QWidget> m_chooser;
-    WalletText* m_reading = nullptr;
+    ui::KitLabel* m_reading = nullptr;
     QWidget* m_idle = nullptr;
-    WalletText* m_prompt = nullptr;
+    ui::KitLabel* m_prompt = nullptr;
     ui::PNCapsuleButton* m_choose = nullptr;
-    WalletText* m_drop = nullptr;
+    ui::KitLabel* m_drop = nullptr;
     ui::PNCapsuleButton* m_pasteToggle = nullptr;
-    WalletText* m_errorText = nullptr;
-    WalletText* m_unavailable = nullptr;
+    ui::KitLabel* m_errorText = nullptr;
+    ui::KitLabel* m_unavailable = nullptr;
     QWidget* m_pasteBlock = nullptr;
     QPlainTextEdit* m_pasteField = nullptr;
     ui::PNCapsuleButton* m_parse = nullptr;

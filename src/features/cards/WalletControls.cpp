@@ -69,17 +69,7 @@ WalletCurrencyRow::WalletCurrencyRow(const QString& selection, CurrencyViewConte
     button->setLabel(localize(u"cards.currency"));
     button->setAccessibleDescription(value);
     setTrailing(button);
-    auto* picker = new CurrencyPicker(code, context, loadsRates, this);
-    picker->setWindowFlags(Qt::Popup);
-    picker->hide();
-    connect(picker, &CurrencyPicker::picked, this, [this, picker](const QString& c) {
-        picker->hide();  // the panel closes before the pick is reported
-        Q_EMIT picked(c);
-    });
-    connect(button, &ui::EntryMenuLabel::clicked, this, [button, picker] {
-        picker->move(button->mapToGlobal(QPoint(0, button->height())));
-        picker->show();
-    });
+    attachPopupPicker(button, this, code, context, loadsRates, this, [this](const QString& c) { Q_EMIT picked(c); });
 }
 
 WalletDateField::WalletDateField(const QDate& date, QWidget* parent) : EntryMenuLabel({}, parent), m_date(date)
@@ -111,23 +101,10 @@ void WalletDateField::toggle()
         m_popup->close();
         return;
     }
-    // A popup window closes on a click outside it and on Escape, as a popover does.
-    auto* popup = new QWidget(this, Qt::Popup);
-    popup->setAttribute(Qt::WA_DeleteOnClose);
-    auto* column = new QVBoxLayout(popup);
-    column->setContentsMargins(12, 12, 12, 12);
-    auto* calendar = new QCalendarWidget(popup);
-    calendar->setObjectName(QStringLiteral("walletDateCalendar"));
-    calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
-    calendar->setGridVisible(false);
-    calendar->setSelectedDate(m_date);
-    column->addWidget(calendar);
+    auto* calendar = ui::openCalendarPopup(this, m_date, QStringLiteral("walletDateCalendar"));
     connect(calendar, &QCalendarWidget::clicked, this, &WalletDateField::setDate);
     connect(calendar, &QCalendarWidget::activated, this, &WalletDateField::setDate);
-    m_popup = popup;
-    popup->adjustSize();
-    popup->move(mapToGlobal(QPoint((width() - popup->width()) / 2, height() + 6)));
-    popup->show();
+    m_popup = calendar->window();
 }
 
 CategoryChipPicker::CategoryChipPicker(const QString& title, const QList<QString>& options, QSet<QString> selected,

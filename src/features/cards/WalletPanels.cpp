@@ -202,7 +202,7 @@ WalletStatsTile::WalletStatsTile(model::wallet::WalletKind kind, const QList<mod
     m_hide = new WalletHideButton(content);
     connect(m_hide, &QAbstractButton::clicked, this, &WalletStatsTile::hideRequested);
 
-    auto* remainingTitle = new WalletText(locale::localize(u"cards.remaining"), 13.5, FontWeight::regular, secondaryText(), content);
+    auto* remainingTitle = new ui::KitLabel(locale::localize(u"cards.remaining"), 13.5, FontWeight::regular, secondaryText(), content);
     m_figure = new WalletAmountFigure(30, QStringLiteral("stats.remaining"), memory, content);
     m_figure->setObjectName(QStringLiteral("remainingFigure"));
     m_figure->setValue(m_summary.remaining);

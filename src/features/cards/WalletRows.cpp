@@ -69,54 +69,7 @@ void paintIconTile(QPainter& painter, const QRectF& rect, const QString& symbol,
     paintSymbolForDirection(painter, rect, symbol, scaledSize(rect.width() * 0.48), FontWeight::semibold, c, ctx.direction);
 }
 
-// ---- WalletText
-
-WalletText::WalletText(const QString& text, double size, FontWeight weight, const AdaptiveColor& color, QWidget* parent)
-    : QWidget(parent), m_text(text), m_size(size), m_weight(weight), m_color(color)
-{
-    followTheme(this);
-    setAccessibleName(text);
-    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-}
-
-void WalletText::setText(const QString& text)
-{
-    if (text == m_text) return;
-    m_text = text;
-    setAccessibleName(text);
-    updateGeometry();
-    update();
-}
-
-void WalletText::setColor(const AdaptiveColor& color)
-{
-    m_color = color;
-    update();
-}
-
-void WalletText::setAlignment(Qt::Alignment alignment)
-{
-    m_alignment = alignment;
-    update();
-}
-
-QSize WalletText::sizeHint() const
-{
-    const QFont f = kitFont(m_size, m_weight);
-    return QSize(int(std::ceil(paint::textWidth(f, m_text))), int(std::ceil(paint::lineHeight(f))));
-}
-
-QSize WalletText::minimumSizeHint() const
-{
-    return QSize(int(std::ceil(sizeHint().width() * m_minimumScale)), sizeHint().height());
-}
-
-void WalletText::paintEvent(QPaintEvent*)
-{
-    QPainter p(this);
-    const PaintContext ctx = PaintContext::current(this);
-    paint::drawTextLine(p, rect(), m_text, kitFont(m_size, m_weight), ctx.color(m_color), m_alignment, m_minimumScale);
-}
+// ---- ui::KitLabel
 
 // ---- WalletDetailRow
 

@@ -4,6 +4,7 @@
 #include "model/rewards/Rewards.h"
 #include "ui/KitPainter.h"
 #include "ui/controls/KitButton.h"
+#include "ui/controls/KitLabel.h"
 
 #include <QtCore/QString>
 #include <QtWidgets/QWidget>
@@ -18,33 +19,6 @@ namespace pennrook::features {
 
 // The rows the card inspector is built from: a rounded icon tile, one or two lines of text and a
 // trailing value. Painted in one widget each; texts from the data are drawn as plain text.
-
-// One line of plain text in a kit font and colour, shrinking to `minimumScale` before it is cut.
-class WalletText : public QWidget {
-    Q_OBJECT
-public:
-    WalletText(const QString& text, double size, ui::FontWeight weight, const ui::AdaptiveColor& color,
-               QWidget* parent = nullptr);
-    void setText(const QString& text);
-    QString text() const { return m_text; }
-    void setColor(const ui::AdaptiveColor& color);
-    ui::AdaptiveColor color() const { return m_color; }
-    void setAlignment(Qt::Alignment alignment);
-    void setMinimumScale(double scale) { m_minimumScale = scale; }
-    QSize sizeHint() const override;
-    QSize minimumSizeHint() const override;
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
-private:
-    QString m_text;
-    double m_size;
-    ui::FontWeight m_weight;
-    ui::AdaptiveColor m_color;
-    Qt::Alignment m_alignment = Qt::AlignLeading | Qt::AlignVCenter;
-    double m_minimumScale = 1.0;
-};
 
 // The trailing value of a figure row, with an optional smaller line (amber with a clock while
 // pending, or muted).

@@ -411,7 +411,7 @@ SpotlightCardStack::SpotlightCardStack(QWidget* parent)
     headerRow->setContentsMargins(0, 0, 0, 0);
     headerRow->setSpacing(6);
     headerRow->addWidget(new GreenDot(header), 0, Qt::AlignVCenter);
-    headerRow->addWidget(new WalletText(locale::localize(u"cards.activeThisPeriod"), 13.5, FontWeight::medium, T::positive(), header));
+    headerRow->addWidget(new ui::KitLabel(locale::localize(u"cards.activeThisPeriod"), 13.5, FontWeight::medium, T::positive(), header));
     headerRow->addStretch(1);
     column->addWidget(header);
     column->addWidget(m_carousel);
@@ -534,7 +534,7 @@ void SpotlightCardStack::rebuildBelow()
         auto* detailsColumn = new QVBoxLayout(details);
         detailsColumn->setContentsMargins(0, 0, 0, 0);
         detailsColumn->setSpacing(6);
-        auto* name = new WalletText(model::displayName(*current), 17, FontWeight::semibold, T::inkPrimary(), details);
+        auto* name = new ui::KitLabel(model::displayName(*current), 17, FontWeight::semibold, T::inkPrimary(), details);
         name->setObjectName(QStringLiteral("spotlightName"));
         name->setAlignment(Qt::AlignCenter);
         name->setMinimumScale(0.85);
@@ -560,7 +560,7 @@ void SpotlightCardStack::rebuildBelow()
         auto* allColumn = new QVBoxLayout(all);
         allColumn->setContentsMargins(0, 6, 0, 0);
         allColumn->setSpacing(8);
-        auto* title = new WalletText(locale::localize(u"cards.allCards"), 14.5, FontWeight::semibold, T::inkPrimary(), all);
+        auto* title = new ui::KitLabel(locale::localize(u"cards.allCards"), 14.5, FontWeight::semibold, T::inkPrimary(), all);
         title->setContentsMargins(4, 0, 0, 0);
         allColumn->addWidget(title);
         auto* list = new RowList(all);
@@ -727,11 +727,11 @@ QWidget* WalletCardStack::buildBody(const WalletStackInputs& inputs)
             auto* headerRow = new QHBoxLayout(header);
             headerRow->setContentsMargins(0, 0, 0, 0);
             headerRow->setSpacing(6);
-            headerRow->addWidget(new WalletText(group.bankName, 14.5, FontWeight::bold, T::inkPrimary(), header));
+            headerRow->addWidget(new ui::KitLabel(group.bankName, 14.5, FontWeight::bold, T::inkPrimary(), header));
             const QString count = group.lines.size() == 1
                                       ? locale::localize(u"mac.cardCountOne")
                                       : locale::localize(u"cards.cardCount", {{u"count", QString::number(group.lines.size())}});
-            auto* countText = new WalletText(count, 13.5, FontWeight::regular, secondaryText(), header);
+            auto* countText = new ui::KitLabel(count, 13.5, FontWeight::regular, secondaryText(), header);
             countText->setObjectName(QStringLiteral("bankCount"));
             headerRow->addWidget(countText);
             headerRow->addStretch(1);

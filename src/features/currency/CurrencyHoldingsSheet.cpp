@@ -235,11 +235,11 @@ QWidget* CurrencyHoldingsSheet::makeCard(const CurrencyTotal& total, const QStri
     strip->addWidget(tile);
     auto* titles = new QVBoxLayout;
     titles->setSpacing(1);
-    auto* name = new CurrencyLabel(currency::Currency::nameOrCode(code), M::nameSize, FontWeight::semibold, cardInk(1), header);
+    auto* name = new ui::KitLabel(currency::Currency::nameOrCode(code), M::nameSize, FontWeight::semibold, cardInk(1), header);
     const QString share = model::currencies::sharePercentText(total.value, grand);
     const QString subtitle = isMain ? share + QStringLiteral(" · ") + localize(QStringLiteral("currency.mainCurrency"))
                                     : share + QStringLiteral(" · ≈ ") + currency::formatMoney(total.value);
-    auto* sub = new CurrencyLabel(subtitle, M::subtitleSize, FontWeight::regular, cardInk(M::subtitleOpacity), header);
+    auto* sub = new ui::KitLabel(subtitle, M::subtitleSize, FontWeight::regular, cardInk(M::subtitleOpacity), header);
     sub->setObjectName(QStringLiteral("cardSubtitle-") + code);
     titles->addWidget(name);
     titles->addWidget(sub);
@@ -277,7 +277,7 @@ QWidget* CurrencyHoldingsSheet::makeCard(const CurrencyTotal& total, const QStri
         for (const auto& item : model::currencies::mainCardItems(doc, rates, code, display)) {
             auto* line = new QHBoxLayout;
             line->setSpacing(8);
-            line->addWidget(new CurrencyLabel(item.name, M::itemSize, FontWeight::regular, cardInk(M::itemNameOpacity), card), 1);
+            line->addWidget(new ui::KitLabel(item.name, M::itemSize, FontWeight::regular, cardInk(M::itemNameOpacity), card), 1);
             auto* value = new AnimatedNumber(currency::formatMoney(item.value), card);
             value->setTextFont(kitFont(M::itemSize, FontWeight::semibold));
             value->setColor(cardInk(1));
@@ -298,11 +298,11 @@ QWidget* CurrencyHoldingsSheet::makeCard(const CurrencyTotal& total, const QStri
     auto* rateLine = new QHBoxLayout;
     rateLine->setSpacing(8);
     const bool own = model::currencies::hasOwnRate(doc, code);
-    rateLine->addWidget(new CurrencyLabel(localize(own ? QStringLiteral("currency.yourRate") : QStringLiteral("currency.dailyRate")),
+    rateLine->addWidget(new ui::KitLabel(localize(own ? QStringLiteral("currency.yourRate") : QStringLiteral("currency.dailyRate")),
                                           M::rateLineSize, FontWeight::regular, cardInk(M::rateLineOpacity), card),
                         1);
     const auto rateText = model::currencies::cardRateText(code, rates);
-    auto* rate = new CurrencyLabel(rateText ? *rateText : localize(QStringLiteral("currency.noDailyRate")), M::rateLineSize,
+    auto* rate = new ui::KitLabel(rateText ? *rateText : localize(QStringLiteral("currency.noDailyRate")), M::rateLineSize,
                                    FontWeight::regular, cardInk(M::rateLineOpacity), card);
     rate->setObjectName(QStringLiteral("cardRate-") + code);
     rate->setAlignment(Qt::AlignTrailing | Qt::AlignVCenter);
@@ -334,7 +334,7 @@ QWidget* CurrencyHoldingsSheet::makeRateChangeRow(const model::currencies::RateC
     line->setSpacing(int(M::changeSpacing));
     const QString label = localize(m_period == model::currencies::HistoryPeriod::monthly ? QStringLiteral("currency.rateChangeMonth")
                                                                                          : QStringLiteral("currency.rateChangeYear"));
-    line->addWidget(new CurrencyLabel(label, M::changeLabelSize, FontWeight::regular, DesignTokens::inkPrimary(), row), 1);
+    line->addWidget(new ui::KitLabel(label, M::changeLabelSize, FontWeight::regular, DesignTokens::inkPrimary(), row), 1);
     using Tone = model::currencies::ChangeTone;
     const AdaptiveColor color = change.tone == Tone::positive   ? DesignTokens::positive()
                                 : change.tone == Tone::negative ? DesignTokens::negative()

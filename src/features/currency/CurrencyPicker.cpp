@@ -9,6 +9,7 @@
 #include "ui/locale/Localize.h"
 
 #include <QtGui/QPainter>
+#include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QListView>
 #include <QtWidgets/QScrollBar>
 #include <QtWidgets/QVBoxLayout>
@@ -347,6 +348,24 @@ void CurrencyPicker::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.fillRect(rect(), PaintContext::current(this).color(DesignTokens::sheetBackground()));
+}
+
+CurrencyPicker* attachPopupPicker(QAbstractButton* anchor, QWidget* parent, const QString& selected,
+                                  CurrencyViewContext context, bool loadsRates, QObject* receiver,
+                                  std::function<void(const QString&)> onPick)
+{
+    auto* picker = new CurrencyPicker(selected, std::move(context), loadsRates, parent);
+    picker->setWindowFlags(Qt::Popup);
+    picker->hide();
+    QObject::connect(picker, &CurrencyPicker::picked, receiver, [picker, onPick = std::move(onPick)](const QString& code) {
+        picker->hide();  // the panel closes before the pick is reported
+        onPick(code);
+    });
+    QObject::connect(anchor, &QAbstractButton::clicked, picker, [anchor, picker] {
+        picker->move(anchor->mapToGlobal(QPoint(0, anchor->height())));
+        picker->show();
+    });
+    return picker;
 }
 
 }  // namespace pennrook::features

@@ -10,6 +10,9 @@
 
 #include <QCoro/QCoroTask>
 
+#include <functional>
+
+class QAbstractButton;
 class QListView;
 
 namespace pennrook::ui {
@@ -97,5 +100,11 @@ private:
     PickerListModel* m_model;
     QListView* m_list;
 };
+
+// A picker in a popup window (child of `parent`) that opens under `anchor` whenever it is clicked.
+// It hides before a pick is reported to `onPick`, which runs in `receiver`'s context.
+CurrencyPicker* attachPopupPicker(QAbstractButton* anchor, QWidget* parent, const QString& selected,
+                                  CurrencyViewContext context, bool loadsRates, QObject* receiver,
+                                  std::function<void(const QString&)> onPick);
 
 }  // namespace pennrook::features

@@ -81,45 +81,4 @@ void CurrencyRow::paintButton(QPainter& painter, const PaintContext& ctx)
              m_content.secondAmount, Qt::AlignTrailing);
 }
 
-CurrencyLabel::CurrencyLabel(const QString& text, double size, FontWeight weight, const AdaptiveColor& color, QWidget* parent)
-    : QWidget(parent), m_text(text), m_size(size), m_weight(weight), m_color(color)
-{
-    followTheme(this);
-    setAccessibleName(text);
-    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-}
-
-void CurrencyLabel::setText(const QString& text)
-{
-    if (text == m_text) return;
-    m_text = text;
-    setAccessibleName(text);
-    updateGeometry();
-    update();
-}
-
-void CurrencyLabel::setAlignment(Qt::Alignment alignment)
-{
-    m_alignment = alignment;
-    update();
-}
-
-QSize CurrencyLabel::sizeHint() const
-{
-    const QFont f = kitFont(m_size, m_weight);
-    return QSize(int(std::ceil(paint::textWidth(f, m_text))), int(std::ceil(paint::lineHeight(f))));
-}
-
-QSize CurrencyLabel::minimumSizeHint() const
-{
-    return QSize(int(std::ceil(sizeHint().width() * m_minimumScale)), sizeHint().height());
-}
-
-void CurrencyLabel::paintEvent(QPaintEvent*)
-{
-    QPainter p(this);
-    const PaintContext ctx = PaintContext::current(this);
-    paint::drawTextLine(p, rect(), m_text, kitFont(m_size, m_weight), ctx.color(m_color), m_alignment, m_minimumScale);
-}
-
 }  // namespace pennrook::features

@@ -2,6 +2,7 @@
 
 #include "ui/KitPainter.h"
 #include "ui/controls/KitButton.h"
+#include "ui/controls/KitLabel.h"
 
 #include <QtCore/QString>
 #include <QtWidgets/QWidget>
@@ -36,31 +37,6 @@ protected:
 
 private:
     CurrencyRowContent m_content;
-};
-
-// A one-line plain text in a kit font and ink (titles, captions and figures of the currency sheets).
-class CurrencyLabel : public QWidget {
-    Q_OBJECT
-public:
-    CurrencyLabel(const QString& text, double size, ui::FontWeight weight, const ui::AdaptiveColor& color,
-                  QWidget* parent = nullptr);
-    void setText(const QString& text);
-    QString text() const { return m_text; }
-    void setAlignment(Qt::Alignment alignment);
-    void setMinimumScale(double scale) { m_minimumScale = scale; }
-    QSize sizeHint() const override;
-    QSize minimumSizeHint() const override;
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
-private:
-    QString m_text;
-    double m_size;
-    ui::FontWeight m_weight;
-    ui::AdaptiveColor m_color;
-    Qt::Alignment m_alignment = Qt::AlignLeading | Qt::AlignVCenter;
-    double m_minimumScale = 1.0;
 };
 
 }  // namespace pennrook::features

@@ -2,6 +2,7 @@
 
 #include "features/login/FirstStepSheet.h"
 #include "features/shell/ShellKit.h"
+#include "platform/TypedText.h"
 #include "server/AuthService.h"
 #include "server/SessionStore.h"
 #include "ui/Accent.h"
@@ -340,16 +341,6 @@ QLineEdit* LoginView::field(Field f) const
 
 QUrl LoginView::storePageUrl() { return QUrl(QStringLiteral("https://pennrook.app/iphone")); }
 
-QString LoginView::trimSpacesAndTabs(const QString& text)
-{
-    qsizetype start = 0;
-    qsizetype end = text.size();
-    const auto blank = [](QChar c) { return c == u' ' || c == u'\t'; };
-    while (start < end && blank(text[start])) ++start;
-    while (end > start && blank(text[end - 1])) --end;
-    return text.mid(start, end - start);
-}
-
 void LoginView::applyMode()
 {
     const bool signUp = m_mode == Mode::signUp;
@@ -426,9 +417,9 @@ void LoginView::submit()
         return;
     }
     setWorking(true);
-    const QString email = trimSpacesAndTabs(m_email->text());
+    const QString email = platform::trimmedSpacesAndTabs(m_email->text());
     const QString method = m_mode == Mode::signUp ? QStringLiteral("signUp") : QStringLiteral("password");
-    const QString username = trimSpacesAndTabs(m_username->text()).toLower();
+    const QString username = platform::trimmedSpacesAndTabs(m_username->text()).toLower();
     // Not kept and never cancelled: a sign-in that ends after the view went away still signs in.
     run(QPointer<LoginView>(this), QPointer<server::SessionStore>(&m_session), m_mode, email, username,
         m_password->text(), method, QDateTime::currentDateTime());

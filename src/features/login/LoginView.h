@@ -50,8 +50,6 @@ public:
                                server::APIClient* client = nullptr);
     // The address the help text's link opens.
     static QUrl storePageUrl();
-    // Blanks and tabs removed at both ends; line breaks stay.
-    static QString trimSpacesAndTabs(const QString& text);
 
 Q_SIGNALS:
     void workingChanged(bool working);

@@ -6,6 +6,7 @@
 #include "model/currency/ExchangeRateForm.h"
 #include "model/rewards/MilesRewardsCatalog.h"
 #include "platform/JsonWriter.h"
+#include "platform/TypedText.h"
 #include "ui/locale/NumberText.h"
 
 #include <algorithm>
@@ -14,23 +15,9 @@
 namespace pennrook::model {
 
 using currencies::decimalInputText;
+using platform::trimmedSpacesAndTabs;
 
 namespace {
-
-QString trimmedSpacesAndTabs(const QString& text)
-{
-    qsizetype start = 0;
-    qsizetype end = text.size();
-    while (start < end && (text[start] == u' ' || text[start] == u'\t')) ++start;
-    while (end > start && (text[end - 1] == u' ' || text[end - 1] == u'\t')) --end;
-    return text.mid(start, end - start);
-}
-
-QString withoutCommas(QString text)
-{
-    text.remove(u',');
-    return text;
-}
 
 // The form's day text ("yyyy-MM-dd") and back: the first 10 characters of a stored text.
 QString dayText(const QDate& day)
@@ -146,7 +133,7 @@ std::optional<double> readAmount(const QString& text, const CardFormContext& con
 {
     currency::MoneyDisplay display;
     display.rate = context.displayRate;
-    return currency::parseMoneyInput(withoutCommas(text), context.displayRate, display);
+    return currency::parseMoneyInput(text, context.displayRate, display);
 }
 
 std::optional<double> readPlain(const QString& text)
@@ -332,7 +319,7 @@ bool canSave(const CardFormState& s, const CardFormContext& context)
     const bool debit = s.type == CreditLineType::debitCard;
     const bool ownLimit = debit || !s.isShared;
     if (s.currency && ownLimit) {
-        const auto value = readPlain(withoutCommas(s.limitText));
+        const auto value = locale::parseTypedNumber(s.limitText);
         if (!value || !context.rates->currentRate(*s.currency)) return false;
     }
     if (debit) return s.currency ? true : readAmount(s.limitText, context).has_value();
@@ -456,7 +443,7 @@ std::optional<CardSave> buildSave(const CardFormState& s, const CardFormContext&
 
     if ((debit || !s.isShared) && s.currency) {
         // Read once more against this moment's rates: the check above may have seen other ones.
-        const auto value = readPlain(withoutCommas(s.limitText));
+        const auto value = locale::parseTypedNumber(s.limitText);
         const auto rate = context.rates->currentRate(*s.currency);
         if (!value || !rate) return std::nullopt;
         line.totalLimit = *value * *rate;

@@ -7,6 +7,7 @@
 #include "currency/ForeignMoney.h"
 #include "currency/FxRates.h"
 #include "currency/MoneyText.h"
+#include "platform/TypedText.h"
 #include "ui/locale/AssetPhrases.h"
 #include "ui/locale/LanguageStore.h"
 #include "ui/locale/Localize.h"
@@ -111,13 +112,8 @@ QString displayDescription(const Transaction& transaction, const CreditLine& lin
 
 bool matchesSearch(const Transaction& transaction, const CreditLine& line, const QString& search)
 {
-    qsizetype from = 0;
-    qsizetype to = search.size();
-    auto blank = [](QChar c) { return c == u' ' || c == u'\t'; };
-    while (from < to && blank(search[from])) ++from;
-    while (to > from && blank(search[to - 1])) --to;
-    if (from == to) return true;
-    const QStringView query = QStringView(search).mid(from, to - from);
+    const QStringView query = platform::trimmedSpacesAndTabs(QStringView(search));
+    if (query.isEmpty()) return true;
     if (transaction.description.contains(query, Qt::CaseInsensitive)) return true;
     if (displayDescription(transaction, line).contains(query, Qt::CaseInsensitive)) return true;
     return transaction.category && historyCategoryLabel(*transaction.category).contains(query, Qt::CaseInsensitive);

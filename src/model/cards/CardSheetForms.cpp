@@ -9,26 +9,9 @@
 
 namespace pennrook::model::cards {
 
-namespace {
+std::optional<double> readAmount(const QString& text, double rate) { return locale::parseTypedAmount(text, rate); }
 
-QString withoutCommas(QString text)
-{
-    text.remove(u',');
-    return text;
-}
-
-}  // namespace
-
-std::optional<double> readAmount(const QString& text, double rate)
-{
-    const auto value = locale::parseCDecimal(withoutCommas(text));
-    if (!value) return std::nullopt;
-    const double base = *value / rate;
-    if (std::isnan(base) || std::fabs(base) > 1e15) return std::nullopt;
-    return base;
-}
-
-std::optional<double> readPlainNumber(const QString& text) { return locale::parseCDecimal(withoutCommas(text)); }
+std::optional<double> readPlainNumber(const QString& text) { return locale::parseTypedNumber(text); }
 
 QString signedAmountFieldText(double base, double rate)
 {

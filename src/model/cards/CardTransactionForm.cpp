@@ -8,6 +8,7 @@
 #include "model/cards/CardSheetForms.h"
 #include "model/currency/ExchangeRateForm.h"
 #include "model/rewards/Rewards.h"
+#include "platform/TypedText.h"
 #include "ui/locale/Localize.h"
 #include "ui/locale/NumberText.h"
 
@@ -17,6 +18,7 @@ namespace pennrook::model::cards {
 
 using locale::localize;
 using currencies::decimalInputText;
+using platform::trimmedSpacesAndTabs;
 
 namespace {
 
@@ -24,7 +26,6 @@ QString withoutCommas(QString text) { return text.remove(QLatin1Char(',')); }
 
 // One C-locale decimal, the whole text, commas kept (so "1,000" does not read).
 std::optional<double> plainNumber(const QString& text) { return locale::parseCDecimal(text); }
-std::optional<double> commaFreeNumber(const QString& text) { return locale::parseCDecimal(withoutCommas(text)); }
 
 std::optional<double> positiveRate(std::optional<double> rate)
 {
@@ -72,26 +73,7 @@ QString ratePhrase(const QString& k, double rk, const QString& from, double rf)
     return currency::currencySymbol(from) + QStringLiteral("1 = ") + currency::currencySymbol(k) + ratePhraseNumber(rf / rk);
 }
 
-QString trimmedSpacesAndTabs(const QString& text)
-{
-    qsizetype first = 0;
-    qsizetype last = text.size();
-    const auto blank = [](QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); };
-    while (first < last && blank(text[first])) ++first;
-    while (last > first && blank(text[last - 1])) --last;
-    return text.mid(first, last - first);
-}
-
 }  // namespace
-
-TxMoney TxMoney::fromBase(double base, double displayRate)
-{
-    TxMoney money;
-    money.text = locale::groupAmountInput(currency::moneyInputText(base, displayRate));
-    money.initialText = money.text;
-    money.initialValue = base;
-    return money;
-}
 
 QString maskedLabel(const CreditLine& line)
 {
@@ -176,7 +158,7 @@ CardTransactionForm CardTransactionForm::open(const CreditLine& line, const std:
         f.showAdminFee = seed->showAdminFee;
         f.showReimbursed = seed->showReimbursed;
         f.description = seed->description;
-        if (seed->date.isValid()) f.date = seed->date;
+        if (seed->date.isValid()) f.date = QDateTime(seed->date, f.date.time());
         if (seed->category) f.category = seed->category;
         if (seed->subcategory) f.subcategory = seed->subcategory;
         if (seed->foreignCurrency) {
@@ -247,26 +229,26 @@ QString CardTransactionForm::entryCurrency(const Inputs& in) const
 bool CardTransactionForm::foreignAmountMissing() const
 {
     if (!isForeignCharge()) return false;
-    const auto f = commaFreeNumber(foreignAmountText);
+    const auto f = readPlainNumber(foreignAmountText);
     return !f || !(*f > 0);
 }
 
 std::optional<double> CardTransactionForm::moneyValue(const TxMoney& money, const Inputs& in,
                                                       const currency::FxRates& rates) const
 {
-    if (money.untouched()) return money.initialValue;
+    if (money.isUntouched()) return money.initialValue;
     const CreditLine selected = selectedLine(in);
     // Typed card-currency figures are that currency's, not display money.
     if (selected.currency) {
         if (const auto r = positiveRate(rates.currentRate(upper(*selected.currency)))) {
-            const auto t = commaFreeNumber(money.text);
+            const auto t = readPlainNumber(money.text);
             if (!t) return std::nullopt;
             const double base = *t * *r;
             if (!std::isfinite(base) || std::abs(base) > 1e15) return std::nullopt;
             return base;
         }
     }
-    return currency::parseMoneyInput(withoutCommas(money.text), in.displayRate);
+    return currency::parseMoneyInput(money.text, in.displayRate);
 }
 
 double CardTransactionForm::chargeTotal(const Inputs& in, const currency::FxRates& rates) const
@@ -295,8 +277,8 @@ std::optional<QString> CardTransactionForm::rateText(const Inputs& in, const cur
         if (!rf) return std::nullopt;
         return localize(u"currency.todayRate", {{u"rate", ratePhrase(k, *rk, from, *rf)}});
     }
-    const auto f = commaFreeNumber(foreignAmountText);
-    const auto t = commaFreeNumber(amount.text);
+    const auto f = readPlainNumber(foreignAmountText);
+    const auto t = readPlainNumber(amount.text);
     if (!f || !t || !(*f > 0) || !(*t > 0)) return std::nullopt;
     return ratePhrase(k, *rk, from, *t * *rk / *f);
 }
@@ -412,7 +394,7 @@ std::optional<double> CardTransactionForm::typedRewardAmount(const Inputs& in) c
 {
     // Points are a plain number: "1.5" is one and a half points, never fifteen.
     if (rewardSource == RewardSource::points) return readPlainNumber(rewardAmountText);
-    return currency::parseMoneyInput(withoutCommas(rewardAmountText), in.displayRate);
+    return currency::parseMoneyInput(rewardAmountText, in.displayRate);
 }
 
 double CardTransactionForm::rewardPaymentValue(const Inputs& in) const
@@ -500,7 +482,7 @@ bool CardTransactionForm::canSave(const Inputs& in, const currency::FxRates& rat
 void CardTransactionForm::recomputeCharged(const Inputs& in, const currency::FxRates& rates)
 {
     if (!isForeignCharge() || chargedEdited) return;
-    const auto f = commaFreeNumber(foreignAmountText);
+    const auto f = readPlainNumber(foreignAmountText);
     if (!f || !(*f > 0)) {
         amount.text.clear();
         return;
@@ -588,9 +570,9 @@ std::optional<CardTransactionDraft> CardTransactionForm::draft(const Inputs& in,
         std::optional<double> base;
     };
     const auto readOwn = [&](const TxMoney& money) -> Read {
-        if (sameCard && money.untouched() && money.initialCardValue && money.initialValue)
+        if (sameCard && money.isUntouched() && money.initialCardValue && money.initialValue)
             return {money.initialCardValue, money.initialValue};
-        const auto t = commaFreeNumber(money.text);
+        const auto t = readPlainNumber(money.text);
         if (!t) return {};
         return {t, *t * *rate};
     };
@@ -625,10 +607,10 @@ std::optional<CardTransactionDraft> CardTransactionForm::draft(const Inputs& in,
     }
     if (cardAmount) d.currencyAmount = charge ? *cardAmount + cardFee.value_or(0) : -*cardAmount;
     // Left exactly as stored: the stored card-currency amount, not one rebuilt from its parts.
-    if (cardAmount && sameCard && existing && existing->currencyAmount && amount.untouched() &&
+    if (cardAmount && sameCard && existing && existing->currencyAmount && amount.isUntouched() &&
         (existing->amount < 0) == (kind == CardTransactionKind::payment)) {
         const bool storedFee = existing->adminFee.value_or(0) > 0;
-        const bool feeAsStored = charge ? (showAdminFee ? adminFee.untouched() : !storedFee) : !storedFee;
+        const bool feeAsStored = charge ? (showAdminFee ? adminFee.isUntouched() : !storedFee) : !storedFee;
         if (feeAsStored) d.currencyAmount = existing->currencyAmount;
     }
 
@@ -642,7 +624,7 @@ std::optional<CardTransactionDraft> CardTransactionForm::draft(const Inputs& in,
     d.doubledOverride = doubledOverride;
     if (isForeignCharge()) {
         d.foreignCurrency = upper(foreignCurrency);
-        d.foreignAmount = commaFreeNumber(foreignAmountText);
+        d.foreignAmount = readPlainNumber(foreignAmountText);
     }
     d.isOnline = isOnline;
     if (showsFunding(in)) d.fundedByDebitCard = fundedByDebitLineId;

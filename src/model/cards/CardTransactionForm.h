@@ -2,8 +2,10 @@
 
 #include "model/AppData.h"
 #include "model/RewardRedemption.h"
+#include "model/transactions/CardFormSeed.h"
 #include "model/transactions/CardTransactionChanges.h"
 #include "model/transactions/ReimbursementLinks.h"
+#include "model/transactions/TxMoney.h"
 
 #include <QtCore/QDateTime>
 #include <QtCore/QList>
@@ -16,37 +18,6 @@ struct FxRates;
 }
 
 namespace pennrook::model::cards {
-
-// An amount field of the transaction forms. It remembers the text it was filled with from a stored
-// amount and the exact amounts behind it, so a field the user never touched saves what was stored
-// rather than the value read back from its rounded text.
-struct TxMoney {
-    QString text;
-    QString initialText;
-    std::optional<double> initialValue;      // base amount behind `initialText`
-    std::optional<double> initialCardValue;  // the same in the card's own currency, when it has one
-
-    // Filled from a base amount, written in the display currency.
-    static TxMoney fromBase(double base, double displayRate);
-    bool untouched() const { return !initialText.isEmpty() && text == initialText; }
-    bool operator==(const TxMoney&) const = default;
-};
-
-// What the spending-entry form hands over when the user goes on with a card.
-struct CardFormSeed {
-    QString amountText;
-    QString description;
-    std::optional<QString> category;
-    std::optional<QString> subcategory;
-    QDateTime date;
-    bool showAdminFee = false;
-    QString adminFeeText;
-    bool showReimbursed = false;
-    QString reimbursedText;
-    std::optional<QString> foreignCurrency;
-    QString foreignAmountText;
-    bool chargedEdited = false;
-};
 
 // Where the reimbursed share of a charge comes back.
 struct PaybackChoice {

@@ -16,16 +16,10 @@ namespace {
 
 constexpr double kLargest = 1e15;
 
-QString withoutCommas(QString text)
-{
-    text.remove(u',');
-    return text;
-}
-
 // A balance typed in the display currency, read at the form's own rate into the base currency.
 std::optional<double> baseBalance(const CashFormState& state)
 {
-    const auto value = locale::parseCDecimal(withoutCommas(state.balanceText));
+    const auto value = locale::parseTypedNumber(state.balanceText);
     if (!value || !(state.inputRate > 0)) return std::nullopt;
     const double base = *value / state.inputRate;
     if (!std::isfinite(base) || std::fabs(base) > kLargest) return std::nullopt;
@@ -67,7 +61,7 @@ QString walletName(const CashFormState& state)
 
 std::optional<double> parsedBalance(const CashFormState& state)
 {
-    const auto value = locale::parseCDecimal(withoutCommas(state.balanceText));
+    const auto value = locale::parseTypedNumber(state.balanceText);
     if (!value || std::fabs(*value) > kLargest) return std::nullopt;
     return value;
 }

@@ -1,6 +1,7 @@
 #include "model/categories/CategoryChanges.h"
 
 #include "model/CreditLineOperations.h"
+#include "platform/TypedText.h"
 
 namespace pennrook::model::CategoryChanges {
 
@@ -80,15 +81,7 @@ bool lineNames(const CreditLine& line, const QString& category)
 
 }  // namespace
 
-QString trimmedName(const QString& name)
-{
-    qsizetype begin = 0;
-    qsizetype end = name.size();
-    const auto blank = [](QChar c) { return c == u' ' || c == u'\t'; };
-    while (begin < end && blank(name[begin])) ++begin;
-    while (end > begin && blank(name[end - 1])) --end;
-    return name.mid(begin, end - begin);
-}
+QString trimmedName(const QString& name) { return platform::trimmedSpacesAndTabs(name); }
 
 AppData addingCategory(const AppData& data, const QString& name, CategoryKind kind)
 {

@@ -2,6 +2,7 @@
 
 #include "currency/ForeignMoney.h"
 #include "currency/FxRates.h"
+#include "platform/TypedText.h"
 
 #include <algorithm>
 
@@ -11,21 +12,11 @@ using pennrook::currency::Currency;
 
 namespace {
 
-QString trimmedBlanks(const QString& text)
-{
-    qsizetype start = 0;
-    qsizetype end = text.size();
-    const auto blank = [](QChar c) { return c == u' ' || c == u'\t'; };
-    while (start < end && blank(text[start])) ++start;
-    while (end > start && blank(text[end - 1])) --end;
-    return text.mid(start, end - start);
-}
-
 }  // namespace
 
 QList<Currency> filteredCurrencies(const QString& search)
 {
-    const QString query = trimmedBlanks(search).toLower();
+    const QString query = platform::trimmedSpacesAndTabs(search).toLower();
     if (query.isEmpty()) return Currency::all();
     QList<Currency> out;
     for (const Currency& c : Currency::all())

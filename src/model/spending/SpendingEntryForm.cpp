@@ -3,12 +3,15 @@
 #include "currency/Currency.h"
 #include "currency/ForeignMoney.h"
 #include "model/transactions/TransactionTexts.h"
+#include "platform/TypedText.h"
 #include "ui/locale/Localize.h"
 #include "ui/locale/NumberText.h"
 
 #include <cmath>
 
 namespace pennrook::model {
+
+using platform::trimmedSpacesAndTabs;
 
 namespace {
 
@@ -20,7 +23,7 @@ bool positive(const std::optional<double>& v) { return v && std::isfinite(*v) &&
 // A typed text at a rate of base units per unit: the number times the rate, none beyond 1e15.
 std::optional<double> atRate(const QString& text, double rate)
 {
-    const auto n = typedNumber(text);
+    const auto n = locale::parseTypedNumber(text);
     if (!n) return std::nullopt;
     const double v = *n * rate;
     if (!std::isfinite(v) || std::abs(v) > kLargestTyped) return std::nullopt;
@@ -36,23 +39,6 @@ std::optional<CreditLine> lineWithId(const QList<CreditLine>& lines, const std::
 }
 
 }  // namespace
-
-QString trimmedSpacesAndTabs(const QString& text)
-{
-    qsizetype start = 0;
-    qsizetype end = text.size();
-    const auto blank = [](QChar c) { return c == u' ' || c == u'\t'; };
-    while (start < end && blank(text.at(start))) ++start;
-    while (end > start && blank(text.at(end - 1))) --end;
-    return text.mid(start, end - start);
-}
-
-std::optional<double> typedNumber(const QString& text)
-{
-    QString plain = text;
-    plain.remove(u',');
-    return locale::parseCDecimal(plain);
-}
 
 std::optional<double> SpendingFormContext::rate(const QString& code) const
 {
@@ -104,7 +90,7 @@ TxMoney SpendingEntryForm::initialMoney(std::optional<double> value, std::option
     // Typed in its own currency: shown in it, and read again on save.
     const double v = currency::roundHalfAwayFromZero(*value * *rate, 2);
     if (!std::isfinite(v)) return {};
-    return {locale::groupAmountInput(currency::moneyInputText(v, 1.0, display)), QString(), std::nullopt};
+    return {locale::groupAmountInput(currency::moneyInputText(v, 1.0, display)), QString(), std::nullopt, std::nullopt};
 }
 
 SpendingEntryForm SpendingEntryForm::make(const std::optional<SpendingEntry>& entry, SpendingType type,
@@ -260,7 +246,7 @@ void SpendingEntryForm::refreshCharged(const SpendingFormContext& context)
 {
     const auto line = selectedExpenseLine(context);
     if (!paidInOtherCurrency(context) || chargedEdited || !line || !paidCurrency) return;
-    const auto v = typedNumber(amount.text);
+    const auto v = locale::parseTypedNumber(amount.text);
     if (!v || !(*v > 0)) {
         chargedText.clear();
         return;
@@ -345,7 +331,7 @@ std::optional<double> SpendingEntryForm::baseAmount(const TxMoney& money, const 
 
 std::optional<double> SpendingEntryForm::amountBase(const SpendingFormContext& context) const
 {
-    if (paidInOtherCurrency(context)) return baseAmount(TxMoney{chargedText, {}, std::nullopt}, context);
+    if (paidInOtherCurrency(context)) return baseAmount(TxMoney{chargedText, {}, std::nullopt, std::nullopt}, context);
     return baseAmount(amount, context);
 }
 
@@ -370,7 +356,7 @@ bool SpendingEntryForm::needsDescription() const
 
 bool SpendingEntryForm::canSave(const SpendingFormContext& context) const
 {
-    if (paidInOtherCurrency(context) && !positive(typedNumber(amount.text))) return false;
+    if (paidInOtherCurrency(context) && !positive(locale::parseTypedNumber(amount.text))) return false;
     const auto base = amountBase(context);
     if (!positive(base) || *base > kLargestTyped) return false;
     const double fee = adminFeeBase(context);
@@ -386,7 +372,7 @@ std::optional<QString> SpendingEntryForm::validationMessage(const SpendingFormCo
 {
     // A rate that is missing is said as soon as an amount is typed: without it the amount cannot
     // be turned into the base currency at all.
-    if (const auto code = missingRateCurrency(context); code && positive(typedNumber(amount.text)))
+    if (const auto code = missingRateCurrency(context); code && positive(locale::parseTypedNumber(amount.text)))
         return locale::localize(u"mac.transactionsNoRate", {{u"code", *code}});
     const auto base = amountBase(context);
     if (!base || !(*base > 0)) return std::nullopt;
@@ -412,12 +398,12 @@ SpendingEntryDraft SpendingEntryForm::draft(const SpendingFormContext& context) 
     if (expense && showAdminFee) d.adminFee = adminFeeBase(context);
     if (expense && showReimbursed) d.reimbursedAmount = reimbursedBase(context);
     d.typedCurrency = accountCurrency(context);
-    d.typedAmount = typedNumber(chargedAmountText(context));
-    if (expense && showAdminFee) d.typedFee = typedNumber(adminFee.text);
-    if (expense && showReimbursed) d.typedReimbursed = typedNumber(reimbursed.text);
+    d.typedAmount = locale::parseTypedNumber(chargedAmountText(context));
+    if (expense && showAdminFee) d.typedFee = locale::parseTypedNumber(adminFee.text);
+    if (expense && showReimbursed) d.typedReimbursed = locale::parseTypedNumber(reimbursed.text);
     if (paidInOtherCurrency(context)) {
         d.foreignCurrency = paidCurrency;
-        d.foreignAmount = typedNumber(amount.text);
+        d.foreignAmount = locale::parseTypedNumber(amount.text);
     }
     return d;
 }
@@ -471,8 +457,8 @@ std::optional<QString> SpendingEntryForm::rateText(const SpendingFormContext& co
                number(paidRate / cardRate);
     };
     if (chargedEdited) {
-        const auto a = typedNumber(amount.text);
-        const auto k = typedNumber(chargedText);
+        const auto a = locale::parseTypedNumber(amount.text);
+        const auto k = locale::parseTypedNumber(chargedText);
         if (!positive(a) || !positive(k)) return std::nullopt;
         return pair(*rCard, *k * *rCard / *a);
     }

@@ -4,6 +4,7 @@
 #include "currency/MoneyText.h"
 #include "model/AppData.h"
 #include "model/spending/SpendingEntryChanges.h"
+#include "model/transactions/CardFormSeed.h"
 #include "model/transactions/TxMoney.h"
 
 #include <QtCore/QDate>
@@ -13,24 +14,6 @@
 #include <optional>
 
 namespace pennrook::model {
-
-// The values the card transaction form starts from when the user moves an expense being typed in
-// the entry form over to it.
-struct CardFormSeed {
-    QString amountText;
-    QString description;
-    std::optional<QString> category;
-    std::optional<QString> subcategory;
-    QDate date;
-    bool showAdminFee = false;
-    QString adminFeeText;
-    bool showReimbursed = false;
-    QString reimbursedText;
-    std::optional<QString> foreignCurrency;
-    QString foreignAmountText;
-    bool chargedEdited = false;
-    bool operator==(const CardFormSeed&) const = default;
-};
 
 // What the entry form reads besides its own state: the document as the store holds it now, a copy
 // of the shared rates, the display settings and whether the user works with several currencies.
@@ -155,9 +138,5 @@ struct SpendingEntryForm {
     bool outlinesDescription(const SpendingFormContext& context) const;
 };
 
-// Text with spaces and tabs removed at both ends (line breaks stay).
-QString trimmedSpacesAndTabs(const QString& text);
-// A typed amount read as a plain number: every "," removed, the rest a C-locale number.
-std::optional<double> typedNumber(const QString& text);
 
 }  // namespace pennrook::model

@@ -8,7 +8,16 @@ TxMoney TxMoney::fromAmount(std::optional<double> amount, const currency::MoneyD
 {
     if (!amount) return {};
     const QString text = locale::groupAmountInput(currency::moneyInputText(*amount, std::nullopt, display));
-    return {text, text, amount};
+    return {text, text, amount, std::nullopt};
+}
+
+TxMoney TxMoney::fromBase(double base, double displayRate)
+{
+    TxMoney money;
+    money.text = locale::groupAmountInput(currency::moneyInputText(base, displayRate));
+    money.initialText = money.text;
+    money.initialValue = base;
+    return money;
 }
 
 TxMoney TxMoney::fromAmount(std::optional<double> amount) { return fromAmount(amount, currency::MoneyDisplay::current()); }
@@ -16,9 +25,7 @@ TxMoney TxMoney::fromAmount(std::optional<double> amount) { return fromAmount(am
 std::optional<double> TxMoney::amount(const currency::MoneyDisplay& display) const
 {
     if (isUntouched()) return initialValue;
-    QString plain = text;
-    plain.remove(u',');
-    return currency::parseMoneyInput(plain, std::nullopt, display);
+    return currency::parseMoneyInput(text, std::nullopt, display);
 }
 
 std::optional<double> TxMoney::amount() const { return amount(currency::MoneyDisplay::current()); }

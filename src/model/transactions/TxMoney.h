@@ -15,8 +15,13 @@ struct TxMoney {
     QString text;
     QString initialText;
     std::optional<double> initialValue;
+    // The same in the card's own currency, when the field shows a card kept in one.
+    std::optional<double> initialCardValue;
 
     bool operator==(const TxMoney&) const = default;
+
+    // A stored base amount written at a display rate (display units per base unit).
+    static TxMoney fromBase(double base, double displayRate);
 
     // A stored amount as the field opens with it: written at the display rate, grouped; nothing
     // gives an empty field.

@@ -1,30 +1,17 @@
 #include "model/wallet/StatementImport.h"
 
 #include "model/CreditLineOperations.h"
+#include "platform/TypedText.h"
 
 namespace pennrook::model::StatementImport {
-
-namespace {
-
-// Spaces and tabs only: a statement's line breaks are part of what the user chose to keep.
-QString trimmedBlanks(const QString& text)
-{
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    const auto blank = [](QChar c) { return c == u' ' || c == u'\t'; };
-    while (begin < end && blank(text[begin])) ++begin;
-    while (end > begin && blank(text[end - 1])) --end;
-    return text.mid(begin, end - begin);
-}
-
-}  // namespace
 
 QList<Transaction> transactions(const QList<Row>& rows, const QString& createdAt, const std::function<QString()>& newId)
 {
     QList<Transaction> out;
     out.reserve(rows.size());
     for (const Row& row : rows) {
-        const QString description = trimmedBlanks(row.description);
+        // Spaces and tabs only: a statement's line breaks are part of what the user chose to keep.
+        const QString description = platform::trimmedSpacesAndTabs(row.description);
         if (!(row.amount > 0) || description.isEmpty()) continue;
         Transaction t;
         t.id = newId();

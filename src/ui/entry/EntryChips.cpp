@@ -25,6 +25,27 @@ int ceilInt(double v) { return int(std::ceil(v - 1e-6)); }
 
 }  // namespace
 
+QCalendarWidget* openCalendarPopup(QWidget* anchor, const QDate& selected, const QString& objectName, const QDate& first,
+                                   const QDate& last)
+{
+    auto* popup = new QWidget(anchor, Qt::Popup);
+    popup->setAttribute(Qt::WA_DeleteOnClose);
+    auto* column = new QVBoxLayout(popup);
+    column->setContentsMargins(12, 12, 12, 12);
+    auto* calendar = new QCalendarWidget(popup);
+    calendar->setObjectName(objectName);
+    calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    calendar->setGridVisible(false);
+    if (first.isValid()) calendar->setMinimumDate(first);
+    if (last.isValid()) calendar->setMaximumDate(last);
+    calendar->setSelectedDate(selected);
+    column->addWidget(calendar);
+    popup->adjustSize();
+    popup->move(anchor->mapToGlobal(QPoint((anchor->width() - popup->width()) / 2, anchor->height() + 6)));
+    popup->show();
+    return calendar;
+}
+
 // ---- EntryToken
 
 EntryToken::EntryToken(const QString& title, const QString& systemImage, QWidget* parent)
@@ -172,25 +193,10 @@ void EntryDateToken::toggle()
         m_popup->close();
         return;
     }
-    // A popup window closes on a click outside it and on Escape, like a popover.
-    auto* popup = new QWidget(this, Qt::Popup);
-    popup->setAttribute(Qt::WA_DeleteOnClose);
-    auto* column = new QVBoxLayout(popup);
-    column->setContentsMargins(12, 12, 12, 12);
-    auto* calendar = new QCalendarWidget(popup);
-    calendar->setObjectName(QStringLiteral("dateTokenCalendar"));
-    calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
-    calendar->setGridVisible(false);
-    if (m_first.isValid()) calendar->setMinimumDate(m_first);
-    if (m_last.isValid()) calendar->setMaximumDate(m_last);
-    calendar->setSelectedDate(m_date);
-    column->addWidget(calendar);
+    auto* calendar = openCalendarPopup(this, m_date, QStringLiteral("dateTokenCalendar"), m_first, m_last);
     connect(calendar, &QCalendarWidget::clicked, this, &EntryDateToken::setDate);
     connect(calendar, &QCalendarWidget::activated, this, &EntryDateToken::setDate);
-    m_popup = popup;
-    popup->adjustSize();
-    popup->move(mapToGlobal(QPoint((width() - popup->width()) / 2, height() + 6)));
-    popup->show();
+    m_popup = calendar->window();
 }
 
 // ---- EntryTokens

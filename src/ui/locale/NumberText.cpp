@@ -230,4 +230,20 @@ std::optional<qsizetype> matchMessageCard(const std::optional<QString>& bankName
     return matches.first();
 }
 
+std::optional<double> parseTypedNumber(const QString& text)
+{
+    QString plain = text;
+    plain.remove(u',');
+    return parseCDecimal(plain);
+}
+
+std::optional<double> parseTypedAmount(const QString& text, double divisor)
+{
+    const std::optional<double> value = parseTypedNumber(text);
+    if (!value) return std::nullopt;
+    const double quotient = *value / divisor;
+    if (std::isnan(quotient) || std::fabs(quotient) > 1e15) return std::nullopt;
+    return quotient;
+}
+
 }  // namespace pennrook::locale

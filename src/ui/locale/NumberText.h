@@ -59,4 +59,11 @@ std::optional<qsizetype> matchMessageCard(const std::optional<QString>& bankName
 // nothing for values too large to be finite; a value too small for a double is zero.
 std::optional<double> parseCDecimal(QStringView text);
 
+// A number as typed into a field: every "," (a grouping mark) dropped, then one plain decimal as
+// parseCDecimal reads it ("1,500,000.50", "-12"; never "0x10", "inf" or " 5").
+std::optional<double> parseTypedNumber(const QString& text);
+// A typed amount divided by `divisor` (the rate of the currency it was typed in); nothing for text
+// that does not read, or a result that is not a number or beyond 1e15 in magnitude.
+std::optional<double> parseTypedAmount(const QString& text, double divisor);
+
 }  // namespace pennrook::locale

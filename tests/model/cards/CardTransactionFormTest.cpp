@@ -20,15 +20,6 @@ CardTransactionForm::Inputs inputs(QList<CreditLine> lines)
     return in;
 }
 
-const CreditLine& lineOf(const AppData& d, const char* id)
-{
-    for (const CreditLine& l : d.creditLines)
-        if (l.id == QLatin1String(id)) return l;
-    static const CreditLine none;
-    ADD_FAILURE() << "no line " << id;
-    return none;
-}
-
 CardTransactionForm newCharge(const CardTransactionForm::Inputs& in, const CreditLine& card,
                               const pennrook::currency::FxRates& r = {})
 {
@@ -346,7 +337,7 @@ TEST(CardTransactionForm, ASeedCarriesWhatWasTyped)
     seed.amountText = QStringLiteral("1,600,000");
     seed.description = QStringLiteral("Hotel");
     seed.category = QStringLiteral("travel");
-    seed.date = QDateTime(QDate(2025, 3, 1), QTime(12, 0));
+    seed.date = QDate(2025, 3, 1);
     seed.foreignCurrency = QStringLiteral("USD");
     seed.foreignAmountText = QStringLiteral("100");
     seed.chargedEdited = true;
@@ -356,6 +347,7 @@ TEST(CardTransactionForm, ASeedCarriesWhatWasTyped)
     EXPECT_TRUE(f.chargedEdited);
     EXPECT_EQ(f.amount.text, QStringLiteral("1,600,000"));
     EXPECT_FALSE(f.amount.initialValue);
+    EXPECT_EQ(f.date, QDateTime(QDate(2025, 3, 1), kNow.time()));  // the seed's day at the form's time
 
     seed.foreignCurrency.reset();
     const CardTransactionForm plain = CardTransactionForm::open(card, std::nullopt, false, seed, in, {}, kNow);

@@ -57,15 +57,6 @@ AppData cards()
     return d;
 }
 
-const CreditLine& lineOf(const AppData& d, const char* id)
-{
-    for (const CreditLine& l : d.creditLines)
-        if (l.id == QLatin1String(id)) return l;
-    static const CreditLine none;
-    ADD_FAILURE() << "no line " << id;
-    return none;
-}
-
 // The draft of the form reopened on the stored entry.
 SpendingEntryDraft editOf(const SpendingEntry& e)
 {

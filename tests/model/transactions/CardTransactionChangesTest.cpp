@@ -19,15 +19,6 @@ AppData wallet()
     return d;
 }
 
-const CreditLine& lineOf(const AppData& d, const char* id)
-{
-    for (const CreditLine& l : d.creditLines)
-        if (l.id == QLatin1String(id)) return l;
-    static const CreditLine none;
-    ADD_FAILURE() << "no line " << id;
-    return none;
-}
-
 const Transaction* find(const AppData& d, const char* lineId, const QString& id)
 {
     for (const Transaction& t : lineOf(d, lineId).transactions)

@@ -11,17 +11,10 @@
 #include "features/cards/CardTransactionFormSheet.h"
 #include "features/cards/PayEarlySheet.h"
 #include "features/cards/StatementImportSheet.h"
-#include "platform/SecretStore.h"
-#include "platform/SessionKeychain.h"
-#include "server/APIClient.h"
-#include "store/AppDataStore.h"
-#include "gallery/pages/QuietStoreEffects.h"
-#include "store/StoreEffects.h"
-#include "store/prices/PriceService.h"
+#include "gallery/pages/OfflineStore.h"
 #include "ui/locale/Localize.h"
 
 #include <QtCore/QDate>
-#include <QtCore/QTemporaryDir>
 
 namespace pennrook::gallery {
 
@@ -139,15 +132,8 @@ CreditLine cashWallet()
     return l;
 }
 
-struct Fixture {
-    std::shared_ptr<platform::InMemorySecretStore> secrets = std::make_shared<platform::InMemorySecretStore>();
-    platform::SessionKeychain keychain{secrets, QStringLiteral("gallery.cards.session")};
-    server::APIClient client{QUrl(QStringLiteral("http://127.0.0.1:9")), keychain};
-    QTemporaryDir folder;
-    store::AppDataStore store{client, std::make_shared<QuietStoreEffects>(), folder.path()};
-    store::PriceService prices{client, QString()};
-
-    Fixture()
+struct Fixture : OfflinePrices {
+    Fixture() : OfflinePrices(QStringLiteral("gallery.cards.session"))
     {
         CreditLine dollars = debitCard();
         dollars.id = QStringLiteral("jenius-usd");
@@ -167,13 +153,6 @@ struct Fixture {
         });
     }
 
-    features::CurrencyViewContext context()
-    {
-        features::CurrencyViewContext c;
-        c.store = &store;
-        c.priceService = &prices;
-        return c;
-    }
     CreditLine line(const char* id) const
     {
         for (const CreditLine& l : store.state()->creditLines)

@@ -8,16 +8,9 @@
 #include "features/currency/CurrencyHoldingsSheet.h"
 #include "features/currency/CurrencyPicker.h"
 #include "features/currency/ExchangeRateSheet.h"
-#include "platform/SecretStore.h"
-#include "platform/SessionKeychain.h"
-#include "server/APIClient.h"
-#include "store/AppDataStore.h"
-#include "gallery/pages/QuietStoreEffects.h"
-#include "store/StoreEffects.h"
-#include "store/prices/PriceService.h"
+#include "gallery/pages/OfflineStore.h"
 
 #include <QtCore/QDate>
-#include <QtCore/QTemporaryDir>
 
 namespace pennrook::gallery {
 
@@ -112,7 +105,7 @@ AppData household()
     });
 }
 
-// A store's effects that reach nothing: these pictures and checks need none of the shared services.
+// A currency's quote in rupiah, as the price service holds one.
 model::AssetPricing::Quote fxQuote(const char* code, double idr)
 {
     model::AssetPricing::Quote q;
@@ -126,16 +119,9 @@ model::AssetPricing::Quote fxQuote(const char* code, double idr)
 }
 
 // The services behind the screens: a store holding the household, offline, and a price service
-// with today's rates; neither ever reaches a network or a file of the user's. Made once.
-struct Fixture {
-    std::shared_ptr<platform::InMemorySecretStore> secrets = std::make_shared<platform::InMemorySecretStore>();
-    platform::SessionKeychain keychain{secrets, QStringLiteral("gallery.session")};
-    server::APIClient client{QUrl(QStringLiteral("http://127.0.0.1:9")), keychain};
-    QTemporaryDir folder;
-    store::AppDataStore store{client, std::make_shared<QuietStoreEffects>(), folder.path()};
-    store::PriceService prices{client, QString()};
-
-    Fixture()
+// with today's rates. Made once.
+struct Fixture : OfflinePrices {
+    Fixture() : OfflinePrices(QStringLiteral("gallery.session"))
     {
         store.replaceState(household());
         model::AssetPricing::QuoteMap quotes;
@@ -161,14 +147,6 @@ struct Fixture {
             r.makeDays(days);
             return r;
         });
-    }
-
-    features::CurrencyViewContext context()
-    {
-        features::CurrencyViewContext c;
-        c.store = &store;
-        c.priceService = &prices;
-        return c;
     }
 };
 

@@ -4,20 +4,12 @@
 
 #include "gallery/Gallery.h"
 
-#include "app/AppModel.h"
-#include "currency/FxContext.h"
 #include "features/spending/SpendingComparisonSheet.h"
 #include "features/spending/SpendingEntryFormSheet.h"
 #include "features/spending/SpendingHeatmapView.h"
 #include "features/transactions/TransactionDetailSheet.h"
 #include "model/spending/SpendingDisplay.h"
-#include "platform/SecretStore.h"
-#include "platform/SessionKeychain.h"
-#include "server/APIClient.h"
-#include "server/SessionStore.h"
-#include "store/AppDataStore.h"
-#include "gallery/pages/QuietStoreEffects.h"
-#include "store/StoreEffects.h"
+#include "gallery/pages/OfflineStore.h"
 #include "ui/entry/EntryFields.h"
 #include "ui/entry/EntryRows.h"
 #include "ui/locale/AmountDisplayStore.h"
@@ -26,7 +18,6 @@
 
 #include <QtCore/QDate>
 #include <QtCore/QRandomGenerator>
-#include <QtCore/QTemporaryDir>
 #include <QtWidgets/QLineEdit>
 
 namespace pennrook::gallery {
@@ -160,19 +151,9 @@ AppData household()
     return d;
 }
 
-// The store holding the household, offline, and a model to hand to the sheets; no network, no file
-// of the user's. Made once.
-struct Fixture {
-    std::shared_ptr<platform::InMemorySecretStore> secrets = std::make_shared<platform::InMemorySecretStore>();
-    platform::SessionKeychain keychain{secrets, QStringLiteral("gallery.spending.session")};
-    server::APIClient client{QUrl(QStringLiteral("http://127.0.0.1:9")), keychain};
-    server::SessionStore session{client};
-    QTemporaryDir folder;
-    std::shared_ptr<QuietStoreEffects> effects = std::make_shared<QuietStoreEffects>();
-    store::AppDataStore store{client, effects, folder.path()};
-    app::AppModel model{client, session, effects};
-
-    Fixture()
+// The store holding the household, offline, and a model to hand to the sheets. Made once.
+struct Fixture : OfflineModel {
+    Fixture() : OfflineModel(QStringLiteral("gallery.spending.session"))
     {
         // The day the household is drawn on, for what depends on today (unbilled charges).
         store.setDayClockForTesting(model::Clock::atDay(kToday));
@@ -183,14 +164,8 @@ struct Fixture {
 Fixture& fixture()
 {
     static Fixture* const f = new Fixture;  // lives as long as the program
-    // The rates every picture is drawn with: rupiah shown, today's dollar and yen.
-    currency::FxContext::shared().update([](const currency::FxRates& held) {
-        currency::FxRates r = held;
-        r.main = QStringLiteral("IDR");
-        r.todayDate = model::dayKey(kToday);
-        r.today = {{QStringLiteral("USD"), 16'250}, {QStringLiteral("JPY"), 107}, {QStringLiteral("SGD"), 12'080}};
-        return r;
-    });
+    // Today's dollar and yen for every picture.
+    useRupiahRates(kToday, {{QStringLiteral("USD"), 16'250}, {QStringLiteral("JPY"), 107}, {QStringLiteral("SGD"), 12'080}});
     return *f;
 }
 

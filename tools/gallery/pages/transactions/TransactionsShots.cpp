@@ -3,22 +3,13 @@
 
 #include "gallery/Gallery.h"
 
-#include "app/AppModel.h"
-#include "currency/FxContext.h"
 #include "features/transactions/TransactionsPage.h"
 #include "model/transactions/TransactionsPeriods.h"
-#include "platform/SecretStore.h"
-#include "platform/SessionKeychain.h"
 #include "platform/UserDefaults.h"
-#include "server/APIClient.h"
-#include "server/SessionStore.h"
-#include "store/AppDataStore.h"
-#include "gallery/pages/QuietStoreEffects.h"
-#include "store/StoreEffects.h"
+#include "gallery/pages/OfflineStore.h"
 
 #include <QtCore/QDate>
 #include <QtCore/QRandomGenerator>
-#include <QtCore/QTemporaryDir>
 #include <QtWidgets/QLineEdit>
 
 namespace pennrook::gallery {
@@ -128,17 +119,8 @@ AppData pageHousehold()
     return d;
 }
 
-struct PageFixture {
-    std::shared_ptr<platform::InMemorySecretStore> secrets = std::make_shared<platform::InMemorySecretStore>();
-    platform::SessionKeychain keychain{secrets, QStringLiteral("gallery.transactions.session")};
-    server::APIClient client{QUrl(QStringLiteral("http://127.0.0.1:9")), keychain};
-    server::SessionStore session{client};
-    QTemporaryDir folder;
-    std::shared_ptr<QuietStoreEffects> effects = std::make_shared<QuietStoreEffects>();
-    store::AppDataStore store{client, effects, folder.path()};
-    app::AppModel model{client, session, effects};
-
-    PageFixture()
+struct PageFixture : OfflineModel {
+    PageFixture() : OfflineModel(QStringLiteral("gallery.transactions.session"))
     {
         store.setDayClockForTesting(model::Clock::atDay(kPageToday));
         store.replaceState(pageHousehold());
@@ -148,13 +130,7 @@ struct PageFixture {
 PageFixture& pageFixture()
 {
     static PageFixture* const f = new PageFixture;
-    currency::FxContext::shared().update([](const currency::FxRates& held) {
-        currency::FxRates r = held;
-        r.main = QStringLiteral("IDR");
-        r.todayDate = model::dayKey(kPageToday);
-        r.today = {{QStringLiteral("USD"), 16'250}};
-        return r;
-    });
+    useRupiahRates(kPageToday, {{QStringLiteral("USD"), 16'250}});
     return *f;
 }
 
