@@ -4,6 +4,7 @@
 // error of a failed decoding. The form itself, one table of fields per record, is in
 // "model/RecordFields.h", which the record sources include.
 
+#include "platform/CompactOptional.h"
 #include "platform/JsonReader.h"
 
 #include <QtCore/QList>
@@ -24,5 +25,7 @@ namespace pennrook::model {
 using platform::DecodeError;
 using platform::JsonReader;
 using platform::JsonWriter;
+using platform::OptionalDouble;
+using platform::OptionalText;
 
 }  // namespace pennrook::model

@@ -20,25 +20,25 @@ namespace pennrook::model {
 struct SpendingEntry {
     QString id;
     SpendingType type = SpendingType::expense;
+    std::optional<bool> reimbursedPending;  // here, it fills the word `type` leaves
     QString category;
-    std::optional<QString> subcategory;
+    OptionalText subcategory;
     double amount = 0;
     QString date;
     std::optional<QString> createdAt;
-    std::optional<QString> description;
-    std::optional<QString> depositCreditLineId;
-    std::optional<QString> depositTransactionId;
-    std::optional<double> adminFee;
-    std::optional<double> reimbursedAmount;
+    OptionalText description;
+    OptionalText depositCreditLineId;
+    OptionalText depositTransactionId;
+    OptionalDouble adminFee;
+    OptionalDouble reimbursedAmount;
     std::optional<qint64> ownerAccountId;
-    std::optional<QString> foreignCurrency;
-    std::optional<double> foreignAmount;
+    OptionalText foreignCurrency;
+    OptionalDouble foreignAmount;
     std::optional<qint64> recordedByAccountId;
-    std::optional<QString> captureSource;
-    std::optional<bool> reimbursedPending;
-    std::optional<QString> reimbursedToLineId;
-    std::optional<QString> reimbursedTransactionId;
-    std::optional<QString> reimbursedDate;
+    OptionalText captureSource;
+    OptionalText reimbursedToLineId;
+    OptionalText reimbursedTransactionId;
+    OptionalText reimbursedDate;
 
     static std::expected<SpendingEntry, DecodeError> decode(const JsonReader& reader);
     void encode(JsonWriter& writer) const;

@@ -11,34 +11,40 @@ struct Transaction {
     std::optional<QString> createdAt;
     QString description;
     double amount = 0;
-    std::optional<QString> category;
-    std::optional<QString> subcategory;
-    std::optional<bool> earnsPoints;
-    std::optional<double> pointsOverride;
-    std::optional<bool> doubledOverride;
-    std::optional<QString> foreignCurrency;
-    std::optional<double> foreignAmount;
-    std::optional<QString> channel;
-    std::optional<bool> earnsCashback;
-    std::optional<double> cashbackOverride;
-    std::optional<QString> fundedByDebitLineId;
-    std::optional<QString> fundedByDebitTransactionId;
-    std::optional<double> adminFee;
-    std::optional<double> reimbursedAmount;
-    std::optional<bool> reimbursedPending;
-    std::optional<QString> reimbursedToLineId;
-    std::optional<QString> reimbursedTransactionId;
-    std::optional<QString> reimbursedDate;
+    OptionalText category;
+    OptionalText subcategory;
+    OptionalDouble pointsOverride;
+    OptionalText foreignCurrency;
+    OptionalDouble foreignAmount;
+    OptionalText channel;
+    OptionalDouble cashbackOverride;
+    OptionalText fundedByDebitLineId;
+    OptionalText fundedByDebitTransactionId;
+    OptionalDouble adminFee;
+    OptionalDouble reimbursedAmount;
+    OptionalText reimbursedToLineId;
+    OptionalText reimbursedTransactionId;
+    OptionalText reimbursedDate;
     std::optional<qint64> recordedByAccountId;
-    std::optional<QString> captureSource;
+    OptionalText captureSource;
+    OptionalText assetId;
+    OptionalText assetLotId;
+    OptionalDouble currencyAmount;
+    // The optional flags sit together: between the word-sized members each would take a word.
+    std::optional<bool> earnsPoints;
+    std::optional<bool> doubledOverride;
+    std::optional<bool> earnsCashback;
+    std::optional<bool> reimbursedPending;
     std::optional<bool> billed;
-    std::optional<QString> assetId;
-    std::optional<QString> assetLotId;
-    std::optional<double> currencyAmount;
 
     static std::expected<Transaction, DecodeError> decode(const JsonReader& reader);
     void encode(JsonWriter& writer) const;
     bool operator==(const Transaction&) const = default;
 };
+
+// A document holds tens of thousands of these in contiguous lists, and the cache holds the document
+// twice: at a cold start, the pages these lists fill are most of the memory first touched. Keep rare
+// fields compact (OptionalText, OptionalDouble) so that an absent field costs a word at most.
+static_assert(sizeof(Transaction) <= 288, "a new field should be compact unless nearly every transaction has it");
 
 }  // namespace pennrook::model

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/CompactOptional.h"
 #include "platform/JsonReader.h"
 #include "platform/JsonWriter.h"
 
@@ -39,8 +40,9 @@ struct JsonFields;
 // How a field reads when it is missing, null or of a value it cannot decode, and when it is written.
 enum class FieldRule {
     required,   // missing, null or unreadable: the record fails. Always written.
-    optional,   // a std::optional member: missing or null reads as absent, unreadable fails the
-                // record. Written only when present, never as null.
+    optional,   // a std::optional member (or a compact one: OptionalText, OptionalDouble): missing or
+                // null reads as absent, unreadable fails the record. Written only when present, never
+                // as null.
     orDefault,  // missing or null reads as the default, unreadable fails the record. Always written.
     lenient,    // missing, null and unreadable all read as absent (a std::optional member) or as the
                 // default; never fails the record. Written like `optional` or `orDefault`.
@@ -58,6 +60,27 @@ struct MemberValue<std::optional<T>> {
     using type = T;
     static constexpr bool isOptional = true;
 };
+template <>
+struct MemberValue<OptionalText> {
+    using type = QString;
+    static constexpr bool isOptional = true;
+};
+template <>
+struct MemberValue<OptionalDouble> {
+    using type = double;
+    static constexpr bool isOptional = true;
+};
+
+// An optional member takes the value read; optional text shares the store of a text repeated across
+// the records just read (see OptionalText::sharedFrom).
+template <class M, class V>
+void assignRead(M& member, std::optional<V>&& value)
+{
+    if constexpr (std::is_same_v<M, OptionalText>)
+        member = OptionalText::sharedFrom(std::move(value));
+    else
+        member = std::move(value);
+}
 
 }  // namespace json_detail
 
@@ -126,7 +149,7 @@ constexpr auto required(std::string_view key, M R::*member)
 template <class Codec = void, class R, class M>
 constexpr auto optional(std::string_view key, M R::*member)
 {
-    static_assert(json_detail::MemberValue<M>::isOptional, "an optional field is a std::optional member");
+    static_assert(json_detail::MemberValue<M>::isOptional, "an optional field is a std::optional member or a compact one");
     return JsonField<FieldRule::optional, R, M, CodecFor<Codec, M>>{key, member};
 }
 
@@ -215,11 +238,11 @@ void readField(JsonObjectReader& o, R& record, const JsonField<Rule, R, M, Codec
     if constexpr (Rule == FieldRule::required) {
         member = o.required<V, Codec>(f.key);
     } else if constexpr (Rule == FieldRule::optional) {
-        member = o.optional<V, Codec>(f.key);
+        assignRead(member, o.optional<V, Codec>(f.key));
     } else {
         std::optional<V> v = Rule == FieldRule::lenient ? o.lenient<V, Codec>(f.key) : o.optional<V, Codec>(f.key);
         if constexpr (Field::isOptional) {
-            member = std::move(v);
+            assignRead(member, std::move(v));
         } else if (v) {
             member = std::move(*v);
         } else if (f.fallback) {

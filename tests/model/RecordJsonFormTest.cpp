@@ -114,7 +114,7 @@ public:
 
 private:
     template <class T>
-    struct IsOptional : std::false_type {};
+    struct IsOptional : std::bool_constant<std::is_same_v<T, OptionalText> || std::is_same_v<T, OptionalDouble>> {};
     template <class T>
     struct IsOptional<std::optional<T>> : std::true_type {};
     template <class T>
@@ -161,6 +161,12 @@ TEST(RecordJsonForm, GeneratedRecordsRoundTripWithOptionalsPresentAndAbsent)
         lines += expectStableRoundTrip(filler.make<SyncResponse>()) + '\n';
         lines += expectStableRoundTrip(filler.make<BackupArchive::Header>()) + '\n';
         expectRecorded(present ? "generated-present.encoded.json" : "generated-absent.encoded.json", lines);
+        // The records a document holds by the thousand, on their own: every key, or only the
+        // required ones.
+        const QByteArray transaction = expectStableRoundTrip(filler.make<Transaction>());
+        EXPECT_EQ(transaction.count("\":"), present ? qsizetype(JsonFields<Transaction>::fields.size) : 4);
+        const QByteArray entry = expectStableRoundTrip(filler.make<SpendingEntry>());
+        EXPECT_EQ(entry.count("\":"), present ? qsizetype(JsonFields<SpendingEntry>::fields.size) : 5);
         if (present) {
             EXPECT_FALSE(lines.contains("null"));
         } else {

@@ -55,15 +55,15 @@ public:
     // A manual entry's id; "card-" + line id + "-" + transaction id for a charge.
     QString id() const;
     const QString& category() const { return m_charge ? *m_charge->category : m_entry->category; }
-    const std::optional<QString>& subcategory() const { return m_charge ? m_charge->subcategory : m_entry->subcategory; }
+    const OptionalText& subcategory() const { return m_charge ? m_charge->subcategory : m_entry->subcategory; }
     const QString& date() const { return m_charge ? m_charge->date : m_entry->date; }
     const std::optional<QString>& createdAt() const { return m_charge ? m_charge->createdAt : m_entry->createdAt; }
     // A charge always has one (maybe empty); an entry only when it was given one.
     std::optional<QString> description() const
     {
-        return m_charge ? std::optional(m_charge->description) : m_entry->description;
+        return m_charge ? std::optional(m_charge->description) : std::optional<QString>(m_entry->description);
     }
-    const std::optional<QString>& captureSource() const
+    const OptionalText& captureSource() const
     {
         return m_charge ? m_charge->captureSource : m_entry->captureSource;
     }

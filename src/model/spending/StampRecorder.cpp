@@ -18,8 +18,8 @@ void insertFirst(QHash<K, V>& hash, const K& key, V value)
     if (!hash.contains(key)) hash.insert(key, value);
 }
 
-template <class T>
-std::optional<T> firstOf(const std::optional<T>& a, const std::optional<T>& b, const std::optional<T>& c)
+template <class Optional>
+Optional firstOf(const Optional& a, const Optional& b, const Optional& c)
 {
     if (a) return a;
     if (b) return b;
@@ -141,7 +141,7 @@ AppData stampRecorder(const AppData& previous, const AppData& changed, std::opti
         auto recorder = firstOf(p ? p->recordedByAccountId : none, q ? q->recordedByAccountId : none,
                                 e.recordedByAccountId);
         if (!recorder && !p && g.count == 0) recorder = accountId;
-        const std::optional<QString> noSource;
+        const OptionalText noSource;
         auto source = firstOf(p ? p->captureSource : noSource, q ? q->captureSource : noSource, e.captureSource);
         if (e.recordedByAccountId != recorder || e.captureSource != source) {
             SpendingEntry& settled = newEntries[i];
@@ -179,7 +179,7 @@ AppData stampRecorder(const AppData& previous, const AppData& changed, std::opti
             auto recorder = firstOf(q ? q->recordedByAccountId : none, p ? p->recordedByAccountId : none,
                                     t.recordedByAccountId);
             if (!recorder && g.count == 0 && !p) recorder = accountId;
-            const std::optional<QString> noSource;
+            const OptionalText noSource;
             auto captured = firstOf(q ? q->captureSource : noSource, p ? p->captureSource : noSource, t.captureSource);
             auto billed = t.billed ? t.billed : (q ? q->billed : std::nullopt);
             auto currencyAmount = t.currencyAmount;
