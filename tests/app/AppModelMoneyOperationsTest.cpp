@@ -121,7 +121,11 @@ TEST_F(AppModelMoneyOperations, DeletingACardClearsWhatItOwnsOutsideTheDocumentO
 {
     CreditLine c = card("debit");
     c.imageUrl = QStringLiteral("https://example.com/api/card-art/own/picture.png");
-    c.transactions = {Transaction{.id = QStringLiteral("t1"), .date = QStringLiteral("2025-02-01"), .amount = 5}};
+    Transaction t;
+    t.id = QStringLiteral("t1");
+    t.date = QStringLiteral("2025-02-01");
+    t.amount = 5;
+    c.transactions = {t};
     ASSERT_TRUE(apply([c](const AppData& d) { return d.withCreditLines({c}); }));
 
     model->setLocked(true);

@@ -27,8 +27,6 @@ namespace {
 constexpr QChar kIsolateStart(0x2066);
 constexpr QChar kIsolateEnd(0x2069);
 
-QString createdOf(const Transaction& t) { return t.createdAt.value_or(QString()); }
-
 // The texts, in every language, that a transfer into a wallet was stored with.
 const QStringList& transferTemplates()
 {

@@ -52,7 +52,9 @@ TEST(TransactionSheetRoutes, NewTransactionPicksTheCardFormOrTheEntryForm)
         const auto line = Routes::newTransactionCardLine(doc, {opt(c.lineID), c.type, c.payment}, opt(c.switched));
         EXPECT_EQ(line ? std::optional(line->id) : std::nullopt, opt(c.card)) << c.name;
         // Two lines share the id "credit": the first in stored order is the one.
-        if (line && line->id == u"credit") EXPECT_EQ(line->type, CreditLineType::creditCard) << c.name;
+        if (line && line->id == u"credit") {
+            EXPECT_EQ(line->type, CreditLineType::creditCard) << c.name;
+        }
     }
     // No document: the entry form whatever the request; no credit card: the entry form too.
     EXPECT_FALSE(Routes::newTransactionCardLine(std::nullopt, {opt("credit"), T::expense, true}, std::nullopt));
@@ -121,7 +123,9 @@ TEST(TransactionSheetRoutes, EditSheetClassifiesTheRecord)
         ASSERT_EQ(r.has_value(), c.kind.has_value()) << c.target.id.toStdString();
         if (!r) continue;
         EXPECT_EQ(r->kind, *c.kind) << c.target.id.toStdString();
-        if (c.lineId) EXPECT_EQ(r->line.id, QLatin1String(c.lineId)) << c.target.id.toStdString();
+        if (c.lineId) {
+            EXPECT_EQ(r->line.id, QLatin1String(c.lineId)) << c.target.id.toStdString();
+        }
     }
     EXPECT_EQ(Routes::resolveEdit(TransactionTarget::card(QStringLiteral("A"), QStringLiteral("lot")), d)->lot.id,
               QStringLiteral("L1"));
