@@ -143,9 +143,10 @@ double processCpuSeconds()
     return double(ts.tv_sec) + double(ts.tv_nsec) / 1e9;
 }
 
-// JSON text to records: what a cache restore or a sync pull costs. A large document's cards are
-// decoded on several threads, so the figures are the wall time (what a restore waits) and, beside
-// it, the CPU time of all threads together against simdjson's (which runs on one).
+// JSON text to records: what a cache restore or a sync pull costs. A large document's cards,
+// entries and asset history are decoded on other threads while its text is still being parsed, so
+// the figures are the wall time (what a restore waits) and, beside it, the CPU time of all threads
+// together against simdjson's (which runs on one).
 void BM_Decode(benchmark::State& state)
 {
     const Fixture& f = fixture(int(state.range(0)));

@@ -52,6 +52,12 @@ std::expected<AppData, DecodeError> AppData::decode(const JsonReader& reader)
 
 void AppData::encode(JsonWriter& w) const { platform::encodeRecord(w, *this); }
 
+std::span<const platform::JsonEarlyList> AppData::earlyLists()
+{
+    static const auto lists = platform::earlyListsOf<AppData>();
+    return lists;
+}
+
 AppData AppData::copyWithBase() const
 {
     AppData copy = *this;

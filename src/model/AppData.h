@@ -18,6 +18,7 @@
 
 #include <expected>
 #include <optional>
+#include <span>
 
 namespace pennrook::model {
 
@@ -56,6 +57,9 @@ struct AppData {
     // Decoding repairs repeated transaction ids and brings old category lists up to date.
     static std::expected<AppData, DecodeError> decode(const JsonReader& reader);
     void encode(JsonWriter& writer) const;
+    // The document's large lists (its cards, its entries), to decode while its text is still being
+    // parsed: pass to `JsonDocument::parse` for a text that `decode` reads next.
+    static std::span<const platform::JsonEarlyList> earlyLists();
 
     // Member-wise in declaration order; lists and maps that share storage compare at once.
     bool operator==(const AppData&) const = default;

@@ -496,7 +496,8 @@ struct pennrook::platform::JsonFields<pennrook::model::AppData> {
         field::orDefault("installments", &R::installments),
         field::orDefault("assets", &R::assets),
         field::orDefault("netWorthHistory", &R::netWorthHistory),
-        field::orDefault("assetCategoryHistory", &R::assetCategoryHistory),
+        field::orDefault<pennrook::platform::JsonListInParallel<pennrook::model::AssetCategorySnapshot>>(
+            "assetCategoryHistory", &R::assetCategoryHistory),
         field::orDefault<pennrook::platform::JsonListInParallel<pennrook::model::SpendingEntry>>("spendingEntries",
                                                                                               &R::spendingEntries),
         field::orDefault("customCategories", &R::customCategories, pennrook::model::json::categoriesToMigrate),

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 namespace pennrook::platform {
 
@@ -91,6 +92,7 @@ void assignRead(M& member, std::optional<V>&& value)
 template <FieldRule Rule, class Record, class Member, class Codec>
 struct JsonField {
     using Value = typename json_detail::MemberValue<Member>::type;
+    using ValueCodec = Codec;
     static constexpr bool isOptional = json_detail::MemberValue<Member>::isOptional;
 
     std::string_view key;
@@ -289,6 +291,19 @@ std::expected<Record, DecodeError> decodeRecord(const JsonReader& reader, std::s
         if (exceptKey.empty() || f.key != exceptKey) json_detail::readField(o, record, f);
     });
     return o.finish(std::move(record));
+}
+
+// The lists of a record's table read with `JsonListInParallel`, to decode while the record's text is
+// still being parsed (see `JsonDocument::parse`).
+template <class Record>
+std::vector<JsonEarlyList> earlyListsOf()
+{
+    std::vector<JsonEarlyList> lists;
+    JsonFields<Record>::fields.forEach([&](const auto& f) {
+        using Codec = typename std::remove_cvref_t<decltype(f)>::ValueCodec;
+        if constexpr (requires { Codec::earlyList(); }) lists.push_back({f.key, &Codec::earlyList});
+    });
+    return lists;
 }
 
 // Writes a record by its table: an object with the keys in the table's order.

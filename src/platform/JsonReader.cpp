@@ -7,11 +7,14 @@
 #include <algorithm>
 #include <atomic>
 #include <charconv>
-#include <thread>
+#include <condition_variable>
+#include <deque>
 #include <limits>
 #include <memory>
-#include <vector>
+#include <mutex>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace pennrook::platform {
 
@@ -115,6 +118,8 @@ struct Tape {
     QByteArray input;
     std::vector<Node> nodes;
     std::vector<std::unique_ptr<char[]>> blocks;  // texts that had escapes, unescaped
+    // Lists decoded while the text was parsed, by the index of their node.
+    std::vector<std::pair<quint32, std::unique_ptr<EarlyListBase>>> early;
     char* free = nullptr;
     size_t freeSize = 0;
 
@@ -138,7 +143,21 @@ namespace {
 // The table of this thread's ThreadTexts, and the document it serves.
 thread_local const Tape* t_threadTape = nullptr;
 thread_local InternTable* t_threadTable = nullptr;
+// Set on the threads that decode lists while their text is still being parsed: the containers
+// around the list are not complete yet, so no key path can be worked out there (and none is needed:
+// a list with a failure is decoded again once the parse has ended).
+thread_local bool t_decodingWhileParsing = false;
 }  // namespace
+
+EarlyListBase* claimEarlyList(const JsonReader& list, const std::type_info& type)
+{
+    if (!list.m_node) return nullptr;
+    const Tape* tape = list.m_base->v.tape;
+    const auto index = quint32(list.m_node - list.m_base);
+    for (const auto& [node, early] : tape->early)
+        if (node == index && early->type() == type && early->claim()) return early.get();
+    return nullptr;
+}
 
 QString textOf(const Node* base, const Node* node)
 {
@@ -156,6 +175,13 @@ ThreadTexts::ThreadTexts(const JsonReader& value)
     t_threadTable = m_table.get();
 }
 
+ThreadTexts::ThreadTexts(const Tape* tape)
+    : m_table(std::make_unique<InternTable>()), m_outerTape(t_threadTape), m_outerTable(t_threadTable)
+{
+    t_threadTape = tape;
+    t_threadTable = m_table.get();
+}
+
 ThreadTexts::~ThreadTexts()
 {
     t_threadTape = m_outerTape;
@@ -166,8 +192,122 @@ ThreadTexts::~ThreadTexts()
 
 namespace {
 
+using json_detail::EarlyListBase;
 using json_detail::Node;
 using json_detail::Tape;
+
+// The threads that decode batches of list elements while the parse goes on (see
+// `JsonDocument::parse`). Threads are started as batches come, up to a few; a batch that finds no
+// thread to be had is decoded on the parsing thread.
+class EarlyDecoding {
+public:
+    explicit EarlyDecoding(const Tape* tape)
+        : m_tape(tape), m_maxWorkers(std::clamp(std::thread::hardware_concurrency(), 2u, 5u) - 1)
+    {
+    }
+    ~EarlyDecoding() { finish(); }
+    EarlyDecoding(const EarlyDecoding&) = delete;
+    EarlyDecoding& operator=(const EarlyDecoding&) = delete;
+
+    // Queues `count` elements from node `first` on for `batch` of `list` (the parsing thread).
+    void post(EarlyListBase* list, void* batch, const Node* base, quint32 first, quint32 count)
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_jobs.push_back({list, batch, base, first, count});
+            // A thread more only while the batches waiting outnumber the threads waiting for one.
+            if (m_jobs.size() <= size_t(m_idle) || m_workers.size() >= m_maxWorkers) {
+                m_wake.notify_one();
+                return;
+            }
+            try {
+                m_workers.emplace_back([this] { work(); });
+                return;
+            } catch (const std::system_error&) {
+                if (!m_workers.empty()) return;  // the ones there are take it
+                m_jobs.pop_back();
+            }
+        }
+        run({list, batch, base, first, count});
+    }
+    // Waits until every batch queued so far is decoded: the nodes may then move.
+    void drain()
+    {
+        std::unique_lock lock(m_mutex);
+        m_done.wait(lock, [this] { return m_jobs.empty() && m_busy == 0; });
+    }
+    // Drops the batches not yet started (the parse failed).
+    void cancel()
+    {
+        std::lock_guard lock(m_mutex);
+        m_jobs.clear();
+    }
+    // Decodes what is queued, then ends the threads.
+    void finish()
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_stopping = true;
+        }
+        m_wake.notify_all();
+        for (std::thread& worker : m_workers) worker.join();
+        m_workers.clear();
+    }
+
+private:
+    struct Job {
+        EarlyListBase* list;
+        void* batch;
+        const Node* base;
+        quint32 first;
+        quint32 count;
+    };
+
+    static void run(const Job& job)
+    {
+        const bool outer = json_detail::t_decodingWhileParsing;
+        json_detail::t_decodingWhileParsing = true;
+        try {
+            job.list->decodeBatch(job.batch, job.base, job.first, job.count);
+        } catch (...) {
+            job.list->fail(job.batch);
+        }
+        json_detail::t_decodingWhileParsing = outer;
+    }
+
+    void work()
+    {
+        // Each thread fills megabytes of fresh records: fewer, larger pages cost far fewer faults.
+        preferLargePagesForThisThreadsHeap();
+        const json_detail::ThreadTexts texts(m_tape);
+        std::unique_lock lock(m_mutex);
+        for (;;) {
+            ++m_idle;
+            m_wake.wait(lock, [this] { return !m_jobs.empty() || m_stopping; });
+            --m_idle;
+            if (m_jobs.empty()) break;
+            const Job job = m_jobs.front();
+            m_jobs.pop_front();
+            ++m_busy;
+            lock.unlock();
+            run(job);
+            lock.lock();
+            --m_busy;
+            if (m_jobs.empty() && m_busy == 0) m_done.notify_all();
+        }
+    }
+
+    const Tape* m_tape;
+    const size_t m_maxWorkers;
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::condition_variable m_done;
+    std::deque<Job> m_jobs;
+    std::vector<std::thread> m_workers;
+    int m_idle = 0;
+    int m_busy = 0;
+    bool m_stopping = false;
+};
 
 // Builds the tape from Boost.JSON's event parser. Numbers with a fraction or an exponent are read
 // again from their text with `std::from_chars`: Boost 1.81's own reading is off by one unit in the
@@ -179,7 +319,8 @@ public:
     static constexpr std::size_t max_string_size = std::size_t(-1);
     static constexpr std::size_t max_key_size = std::size_t(-1);
 
-    explicit TapeBuilder(Tape* tape) : m_tape(tape)
+    TapeBuilder(Tape* tape, std::span<const JsonEarlyList> earlyLists, EarlyDecoding* early)
+        : m_tape(tape), m_earlyLists(earlyLists), m_early(early)
     {
         m_begin = tape->input.constData();
         m_end = m_begin + tape->input.size();
@@ -203,7 +344,12 @@ public:
     }
     bool on_array_begin(bj::error_code&)
     {
+        const JsonEarlyList* early = earlyListHere();
         m_open.push_back(push(Node::array));
+        if (early) {
+            m_watched = m_open.back();
+            m_watchedKind = early;
+        }
         return true;
     }
     bool on_array_end(std::size_t n, bj::error_code&) { return close(n); }
@@ -227,9 +373,11 @@ public:
     bool on_string(bj::string_view s, std::size_t, bj::error_code&)
     {
         const std::string_view value = text(s);
-        Node& n = m_tape->nodes[push(Node::string)];
+        const quint32 index = push(Node::string);
+        Node& n = m_tape->nodes[index];
         n.v.text = value.data();
         n.length = quint32(value.size());
+        elementDone(index);
         return true;
     }
     bool on_number_part(bj::string_view s, bj::error_code&)
@@ -240,13 +388,17 @@ public:
     bool on_int64(std::int64_t i, bj::string_view, bj::error_code&)
     {
         m_number.clear();
-        m_tape->nodes[push(Node::int64)].v.int64 = i;
+        const quint32 index = push(Node::int64);
+        m_tape->nodes[index].v.int64 = i;
+        elementDone(index);
         return true;
     }
     bool on_uint64(std::uint64_t u, bj::string_view, bj::error_code&)
     {
         m_number.clear();
-        m_tape->nodes[push(Node::uint64)].v.uint64 = u;
+        const quint32 index = push(Node::uint64);
+        m_tape->nodes[index].v.uint64 = u;
+        elementDone(index);
         return true;
     }
     bool on_double(double d, bj::string_view s, bj::error_code&)
@@ -263,25 +415,34 @@ public:
         // Out of range ("1e400") keeps Boost's reading (infinity), which validation then refuses.
         if (r.ec == std::errc() && r.ptr == end) d = exact;
         m_number.clear();
-        m_tape->nodes[push(Node::number)].v.number = d;
+        const quint32 index = push(Node::number);
+        m_tape->nodes[index].v.number = d;
+        elementDone(index);
         return true;
     }
     bool on_bool(bool b, bj::error_code&)
     {
-        m_tape->nodes[push(Node::boolean)].v.boolean = b;
+        const quint32 index = push(Node::boolean);
+        m_tape->nodes[index].v.boolean = b;
+        elementDone(index);
         return true;
     }
     bool on_null(bj::error_code&)
     {
-        push(Node::null);
+        elementDone(push(Node::null));
         return true;
     }
     bool on_comment_part(bj::string_view, bj::error_code&) { return true; }
     bool on_comment(bj::string_view, bj::error_code&) { return true; }
 
 private:
+    // Elements of a list decoded while parsing are handed over in batches of at least this many values.
+    static constexpr quint32 earlyBatchSpan = 4096;
+
     quint32 push(Node::Kind kind)
     {
+        // Threads may be reading the nodes of finished elements: they must be done before the nodes move.
+        if (m_early && m_tape->nodes.size() == m_tape->nodes.capacity()) m_early->drain();
         const auto index = quint32(m_tape->nodes.size());
         Node& n = m_tape->nodes.emplace_back();
         n.kind = kind;
@@ -294,11 +455,50 @@ private:
     }
     bool close(std::size_t children)
     {
-        Node& n = m_tape->nodes[m_open.back()];
+        const quint32 index = m_open.back();
+        Node& n = m_tape->nodes[index];
         n.length = quint32(children);
         n.next = quint32(m_tape->nodes.size());
         m_open.pop_back();
+        if (index == m_watched) {
+            // A list shorter than one batch is left to the usual decoding.
+            if (m_watchedList) handOver();
+            m_batchCount = 0;
+            m_watched = 0;
+            m_watchedKind = nullptr;
+            m_watchedList = nullptr;
+        } else {
+            elementDone(index);
+        }
         return true;
+    }
+    // The list about to begin, when it is one to decode while parsing: a member of the top-level
+    // object under one of the keys asked for.
+    const JsonEarlyList* earlyListHere() const
+    {
+        if (!m_early || m_open.size() != 1 || m_tape->nodes[m_open.front()].kind != Node::object || !m_key) return nullptr;
+        for (const JsonEarlyList& list : m_earlyLists)
+            if (list.key.size() == m_keyLength && std::memcmp(list.key.data(), m_key, m_keyLength) == 0) return &list;
+        return nullptr;
+    }
+    // A value has been parsed whole: when it is an element of the list being decoded while parsing,
+    // it joins the batch, and a batch large enough goes to the decoding threads.
+    void elementDone(quint32 index)
+    {
+        if (m_watched == 0 || m_open.empty() || m_open.back() != m_watched) return;
+        if (m_batchCount++ == 0) m_batchFirst = index;
+        if (quint32(m_tape->nodes.size()) - m_batchFirst >= earlyBatchSpan) handOver();
+    }
+    void handOver()
+    {
+        if (m_batchCount == 0) return;
+        if (!m_watchedList) {
+            auto list = m_watchedKind->make();
+            m_watchedList = list.get();
+            m_tape->early.emplace_back(m_watched, std::move(list));
+        }
+        m_early->post(m_watchedList, m_watchedList->addBatch(), m_tape->nodes.data(), m_batchFirst, m_batchCount);
+        m_batchCount = 0;
     }
     // Finds keys that occur twice in one object (rare: no writer of ours does it). A small object
     // compares only keys whose one-in-64 summary bit was already taken. A larger one goes through a
@@ -372,6 +572,13 @@ private:
     };
 
     Tape* m_tape;
+    std::span<const JsonEarlyList> m_earlyLists;
+    EarlyDecoding* m_early;
+    quint32 m_watched = 0;  // the list being decoded while parsing (0: none)
+    const JsonEarlyList* m_watchedKind = nullptr;
+    EarlyListBase* m_watchedList = nullptr;  // once its first batch is handed over
+    quint32 m_batchFirst = 0;
+    quint32 m_batchCount = 0;
     std::vector<KeySlot> m_keySlots;  // kept between objects
     const char* m_begin;
     const char* m_end;
@@ -384,16 +591,24 @@ private:
 
 }  // namespace
 
-std::expected<JsonDocument, DecodeError> JsonDocument::parse(const QByteArray& json, int depthLimit)
+std::expected<JsonDocument, DecodeError> JsonDocument::parse(const QByteArray& json, int depthLimit,
+                                                           std::span<const JsonEarlyList> earlyLists)
 {
     auto tape = std::make_shared<Tape>();
     tape->input = json;
     bj::parse_options options;
     options.max_depth = std::size_t(std::max(depthLimit, 1));
-    bj::basic_parser<TapeBuilder> parser(options, tape.get());
+    // Declared between the two: its threads read the tape, and the parser hands them work.
+    std::optional<EarlyDecoding> early;
+    if (!earlyLists.empty()) early.emplace(tape.get());
+    bj::basic_parser<TapeBuilder> parser(options, tape.get(), earlyLists, early ? &*early : nullptr);
     bj::error_code ec;
     const std::size_t used = parser.write_some(false, json.constData(), std::size_t(json.size()), ec);
     if (!ec && used != std::size_t(json.size())) ec = bj::error::extra_data;
+    if (early) {
+        if (ec) early->cancel();
+        early->finish();
+    }
     if (ec) {
         return std::unexpected(DecodeError{
             DecodeError::Kind::syntax, {},
@@ -557,7 +772,7 @@ namespace {
 QString pathOf(const Node* base, const Node* target)
 {
     QString path;
-    if (!base || !target) return path;
+    if (!base || !target || json_detail::t_decodingWhileParsing) return path;
     const Node* node = base + 1;  // the top level
     while (node != target) {
         if (node->kind != Node::object && node->kind != Node::array) break;

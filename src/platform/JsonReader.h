@@ -9,16 +9,19 @@
 #include "platform/HeapTuning.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <exception>
 #include <expected>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string_view>
 #include <system_error>
 #include <thread>
 #include <type_traits>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -132,6 +135,11 @@ struct Node {
 // Texts of a document as QStrings; equal short texts share one string.
 QString textOf(const Node* base, const Node* node);
 
+class EarlyListBase;
+template <class T>
+class EarlyList;
+EarlyListBase* claimEarlyList(const JsonReader& list, const std::type_info& type);
+
 class InternTable;
 // While one lives, the texts its thread reads from the document of the value it was made with share
 // strings through a table of its own: the document's table serves only the first thread that reads
@@ -139,6 +147,7 @@ class InternTable;
 class ThreadTexts {
 public:
     explicit ThreadTexts(const JsonReader& value);
+    explicit ThreadTexts(const Tape* tape);
     ~ThreadTexts();
     ThreadTexts(const ThreadTexts&) = delete;
     ThreadTexts& operator=(const ThreadTexts&) = delete;
@@ -300,8 +309,13 @@ private:
     friend class JsonDocument;
     friend class JsonObjectReader;
     friend class json_detail::ThreadTexts;
+    template <class>
+    friend class json_detail::EarlyList;
+    friend json_detail::EarlyListBase* json_detail::claimEarlyList(const JsonReader&, const std::type_info&);
 
     JsonReader(const Node* base, const Node* node) : m_base(base), m_node(node) {}
+    // The value after this one in its list or object (for a value known to have one).
+    JsonReader following() const { return JsonReader(m_base, m_base + m_node->next); }
     JsonReader missing(std::string_view key) const
     {
         JsonReader r;
@@ -317,6 +331,13 @@ private:
     std::string_view m_key;          // and its key
 };
 
+// A list in the top-level object of a text whose elements are decoded while the rest of the text is
+// still being parsed: `make` gives the list that decodes and keeps them (see `JsonListInParallel`).
+struct JsonEarlyList {
+    std::string_view key;
+    std::unique_ptr<json_detail::EarlyListBase> (*make)() = nullptr;
+};
+
 // A parsed JSON text. Numbers are read exactly (the shortest text of a double reads back as the
 // same double), strings are checked to be UTF-8, nesting is limited to 64 levels.
 class JsonDocument {
@@ -325,7 +346,13 @@ public:
 
     // The bytes are shared with the document (no copy) when given as a QByteArray. `depthLimit`
     // for a text that stands inside a larger one, so that it is refused as the whole would be.
-    static std::expected<JsonDocument, DecodeError> parse(const QByteArray& json, int depthLimit = maxDepth);
+    //
+    // `earlyLists` names large lists of the top-level object (a document's cards) to decode on other
+    // threads as their elements are parsed, each batch of elements as soon as it is complete: the
+    // records are then mostly ready when the parse ends, and decoding the document takes them as
+    // they are. A list of fewer values than one batch is left to be decoded as usual.
+    static std::expected<JsonDocument, DecodeError> parse(const QByteArray& json, int depthLimit = maxDepth,
+                                                          std::span<const JsonEarlyList> earlyLists = {});
     static std::expected<JsonDocument, DecodeError> parse(QByteArrayView json) { return parse(json.toByteArray()); }
     static std::expected<JsonDocument, DecodeError> parse(const char* json) { return parse(QByteArray(json)); }
 
@@ -341,11 +368,14 @@ private:
     std::shared_ptr<const json_detail::Tape> m_tape;
 };
 
-// Parses `json` and decodes it as a T in one step.
+// Parses `json` and decodes it as a T in one step; a T with large lists names them in a static
+// `earlyLists()`, to have them decoded while the text is parsed.
 template <class T>
 std::expected<T, DecodeError> decodeJson(const QByteArray& json)
 {
-    auto doc = JsonDocument::parse(json);
+    std::span<const JsonEarlyList> early;
+    if constexpr (requires { T::earlyLists(); }) early = T::earlyLists();
+    auto doc = JsonDocument::parse(json, JsonDocument::maxDepth, early);
     if (!doc) return std::unexpected(std::move(doc.error()));
     return doc->decode<T>();
 }
@@ -552,6 +582,90 @@ struct JsonCodec<QList<T>> {
     static void encode(JsonWriter& w, const QList<T>& list);
 };
 
+namespace json_detail {
+
+// The elements of one list decoded while its text is parsed, in batches of consecutive elements
+// (see `JsonDocument::parse`). The parsing thread adds the batches in order; each is then filled on
+// a thread of its own, and the whole is taken once the parse has ended.
+class EarlyListBase {
+public:
+    explicit EarlyListBase(const std::type_info& type) : m_type(type) {}
+    virtual ~EarlyListBase() = default;
+    EarlyListBase(const EarlyListBase&) = delete;
+    EarlyListBase& operator=(const EarlyListBase&) = delete;
+
+    const std::type_info& type() const { return m_type; }
+    // A new, empty batch after the ones before (on the parsing thread).
+    virtual void* addBatch() = 0;
+    // Decodes `count` elements, the first at node `first` of the document whose first node is
+    // `base`, into `batch`, stopping at the first that fails.
+    virtual void decodeBatch(void* batch, const Node* base, quint32 first, quint32 count) = 0;
+    // Marks a batch as failed (its decoding threw).
+    virtual void fail(void* batch) = 0;
+    // Whether this call is the first to claim the list; it can be taken only once.
+    bool claim() { return !m_claimed.exchange(true); }
+
+private:
+    const std::type_info& m_type;
+    std::atomic<bool> m_claimed{false};
+};
+
+template <class T>
+class EarlyList final : public EarlyListBase {
+public:
+    EarlyList() : EarlyListBase(typeid(T)) {}
+
+    void* addBatch() override
+    {
+        m_batches.push_back(std::make_unique<Batch>());
+        return m_batches.back().get();
+    }
+    void decodeBatch(void* batch, const Node* base, quint32 first, quint32 count) override
+    {
+        Batch& b = *static_cast<Batch*>(batch);
+        b.values.reserve(qsizetype(count));
+        JsonReader element(base, base + first);
+        for (quint32 i = 0; i < count; ++i) {
+            if (i > 0) element = element.following();
+            auto v = JsonCodec<T>::decode(element);
+            if (!v) {
+                b.failed = true;
+                return;
+            }
+            b.values.append(std::move(*v));
+        }
+    }
+    void fail(void* batch) override { static_cast<Batch*>(batch)->failed = true; }
+
+    // All `count` elements in order, when every one of them decoded. A list with a failure is
+    // decoded again the usual way, on the whole parsed text: that gives the error of the first
+    // element that fails, with its path, as it always was.
+    std::optional<QList<T>> take(qsizetype count)
+    {
+        qsizetype total = 0;
+        for (const auto& b : m_batches) {
+            if (b->failed) return std::nullopt;
+            total += b->values.size();
+        }
+        if (total != count) return std::nullopt;
+        if (m_batches.size() == 1) return std::move(m_batches.front()->values);
+        QList<T> out;
+        out.reserve(total);
+        for (const auto& b : m_batches)
+            for (T& value : b->values) out.append(std::move(value));
+        return out;
+    }
+
+private:
+    struct Batch {
+        QList<T> values;
+        bool failed = false;
+    };
+    std::vector<std::unique_ptr<Batch>> m_batches;
+};
+
+}  // namespace json_detail
+
 // A large list decoded on several threads at once (a document's cards with their thousands of
 // transactions): the elements are split in order into runs of about equal size, each run decoded on
 // a thread of its own, and the runs joined in order. The answer is the one of decoding in order: the
@@ -562,9 +676,15 @@ struct JsonListInParallel {
     static constexpr quint32 minSpanPerThread = 16384;
     static constexpr unsigned maxThreads = 4;
 
+    // The list that decodes this one's elements while the text is parsed (see `JsonEarlyList`).
+    static std::unique_ptr<json_detail::EarlyListBase> earlyList() { return std::make_unique<json_detail::EarlyList<T>>(); }
+
     static std::expected<QList<T>, DecodeError> decode(const JsonReader& r)
     {
         if (!r.isArray()) return JsonCodec<QList<T>>::decode(r);
+        if (auto* early = json_detail::claimEarlyList(r, typeid(T))) {
+            if (auto values = static_cast<json_detail::EarlyList<T>*>(early)->take(r.size())) return std::move(*values);
+        }
         const quint32 total = r.span();
         const unsigned threads = std::min({maxThreads, std::max(1u, std::thread::hardware_concurrency()),
                                            unsigned(total / minSpanPerThread), unsigned(r.size())});

@@ -91,7 +91,8 @@ std::optional<Cache> readSynchronised(const QByteArray& data)
         // The document one level down in the file: refused as deep as it would be there. Its text is
         // not copied; the parsed document, which points into it, ends before `data` does.
         const auto state = platform::JsonDocument::parse(QByteArray::fromRawData(data.constData() + stateStart, length),
-                                                         platform::JsonDocument::maxDepth - 1);
+                                                         platform::JsonDocument::maxDepth - 1,
+                                                         model::AppData::earlyLists());
         if (!state) continue;
         const auto rest = platform::JsonDocument::parse(QByteArray("{") + data.mid(restStart + 1));
         if (!rest || !rest->root().isObject()) return std::nullopt;

@@ -25,6 +25,57 @@ TEST(DocumentJson, RealisticDocumentRoundTrips)
     EXPECT_TRUE(once.contains(R"("totalLimit":25000000,)"));
 }
 
+// A document large enough to have its cards and entries decoded while its text is parsed reads
+// exactly as one decoded afterwards: the same records, the same repair of a repeated id, and the
+// same error and path for a transaction that does not read.
+TEST(DocumentJson, ALargeDocumentReadsAlikeWithItsListsDecodedWhileParsed)
+{
+    const AppData fixture = modeltest::fixtureDocument();
+    AppData large = fixture;
+    large.creditLines.clear();
+    for (int c = 0; c < 8; ++c) {
+        CreditLine line = fixture.creditLines[c % fixture.creditLines.size()];
+        line.id = QStringLiteral("card-%1").arg(c);
+        const QList<Transaction> seed = fixture.creditLines[0].transactions;
+        line.transactions.clear();
+        for (int i = 0; i < 300; ++i) {
+            Transaction t = seed[i % seed.size()];
+            t.id = QStringLiteral("tx-%1-%2").arg(c).arg(i);
+            line.transactions.append(t);
+        }
+        large.creditLines.append(line);
+    }
+    for (int i = 0; i < 1200; ++i) {
+        SpendingEntry e = fixture.spendingEntries[i % fixture.spendingEntries.size()];
+        e.id = QStringLiteral("entry-%1").arg(i);
+        large.spendingEntries.append(e);
+    }
+    const auto afterwards = [](const QByteArray& json) { return JsonDocument::parse(json).value().decode<AppData>(); };
+
+    const QByteArray bytes = encodeOrFail(large);
+    {
+        const auto parsed = JsonDocument::parse(bytes, JsonDocument::maxDepth, AppData::earlyLists()).value();
+        EXPECT_NE(json_detail::claimEarlyList(parsed.root().member("creditLines"), typeid(CreditLine)), nullptr);
+        EXPECT_NE(json_detail::claimEarlyList(parsed.root().member("spendingEntries"), typeid(SpendingEntry)), nullptr);
+    }
+    EXPECT_EQ(decodeJson<AppData>(bytes).value(), large);
+
+    QByteArray repeated = bytes;
+    repeated.replace("\"id\":\"tx-6-10\"", "\"id\":\"tx-1-10\"");
+    const auto repaired = decodeJson<AppData>(repeated);
+    ASSERT_TRUE(repaired.has_value());
+    EXPECT_EQ(*repaired, afterwards(repeated).value());
+    EXPECT_TRUE(repaired->creditLines[6].transactions[10].id.startsWith(QStringLiteral("legacy-tx-")));
+
+    QByteArray broken = bytes;
+    const qsizetype at = broken.indexOf("\"amount\":", broken.indexOf("\"id\":\"tx-5-123\""));
+    broken.insert(at + qsizetype(sizeof("\"amount\":")) - 1, "\"x\",\"was\":");
+    const auto failed = decodeJson<AppData>(broken);
+    ASSERT_FALSE(failed.has_value());
+    EXPECT_EQ(failed.error(), afterwards(broken).error());
+    EXPECT_EQ(failed.error().path, QStringLiteral("creditLines[5].transactions[123].amount"));
+}
+
 TEST(DocumentJson, EmptyObjectIsTheEmptyDocument)
 {
     const AppData doc = decodeOrFail<AppData>("{}");

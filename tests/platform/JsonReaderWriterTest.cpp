@@ -451,3 +451,68 @@ TEST(JsonReader, ALargeListDecodedInParallelReadsAsInOrder)
         EXPECT_EQ(failed.error().path, QStringLiteral("[%1][7]").arg(broken.first()));
     }
 }
+
+// Lists of the top-level object decoded while the text is parsed read exactly as when decoded
+// afterwards: the same values (also when the parsed nodes outgrow their first block while threads
+// read them), the later of two lists under one key, the error and path of the first element that
+// fails, and a text that breaks off is refused as it always was. A list shorter than one batch is
+// left to the usual decoding.
+TEST(JsonReader, ListsDecodedWhileParsingReadAsDecodedAfterwards)
+{
+    using Row = QList<QString>;
+    using Early = JsonListInParallel<Row>;
+    const JsonEarlyList early[] = {{"rows", &Early::earlyList}, {"cells", &Early::earlyList}};
+    const auto list = [](int rows, int columns, int broken, int salt) -> QByteArray {
+        QByteArray json = "[";
+        for (int row = 0; row < rows; ++row) {
+            json += row ? ",[" : "[";
+            for (int i = 0; i < columns; ++i) {
+                if (i) json += ',';
+                json += row == broken && i == columns / 2 ? QByteArray("5")
+                                                          : "\"t" + QByteArray::number((row * 31 + i + salt) % 90) + '"';
+            }
+            json += ']';
+        }
+        return json + ']';
+    };
+    // "cells" holds two values per three or four bytes: far more than the nodes first set aside.
+    const auto text = [&](int broken) -> QByteArray {
+        return "{\"head\":1,\"rows\":" + list(40, 2000, broken, 0) + ",\"small\":" + list(3, 3, -1, 0)
+               + ",\"cells\":" + list(60000, 1, -1, 0) + ",\"rows\":" + list(30, 2000, broken, 7) + ",\"tail\":[1]}";
+    };
+    const auto decodeBoth = [&](const QByteArray& json, std::string_view key) {
+        const auto plain = JsonDocument::parse(json).value();
+        const auto withEarly = JsonDocument::parse(json, JsonDocument::maxDepth, early).value();
+        const auto expected = JsonCodec<QList<Row>>::decode(plain.root().member(key));
+        const auto got = Early::decode(withEarly.root().member(key));
+        EXPECT_EQ(got.has_value(), expected.has_value());
+        if (got && expected) {
+            EXPECT_EQ(*got, *expected);
+        }
+        if (!got && !expected) {
+            EXPECT_EQ(got.error(), expected.error());
+        }
+        return got;
+    };
+
+    const QByteArray good = text(-1);
+    for (const std::string_view key : {"rows", "cells", "small"}) {
+        SCOPED_TRACE(key);
+        const auto doc = JsonDocument::parse(good, JsonDocument::maxDepth, early).value();
+        // Decoded while parsing, except the short list; and taken only once.
+        EXPECT_EQ(json_detail::claimEarlyList(doc.root().member(key), typeid(Row)) != nullptr, key != "small");
+        EXPECT_EQ(json_detail::claimEarlyList(doc.root().member(key), typeid(Row)), nullptr);
+        EXPECT_TRUE(decodeBoth(good, key).has_value());
+    }
+    EXPECT_EQ(decodeBoth(good, "rows")->size(), 30);  // the later "rows"
+    EXPECT_EQ(decodeBoth(good, "rows")->at(29).at(1999), QStringLiteral("t%1").arg((29 * 31 + 1999 + 7) % 90));
+
+    const auto failed = decodeBoth(text(12), "rows");
+    ASSERT_FALSE(failed.has_value());
+    EXPECT_EQ(failed.error().path, QStringLiteral("rows[12][1000]"));
+
+    const QByteArray cut = good.left(good.size() - 40000);
+    const auto refused = JsonDocument::parse(cut, JsonDocument::maxDepth, early);
+    ASSERT_FALSE(refused.has_value());
+    EXPECT_EQ(refused.error(), JsonDocument::parse(cut).error());
+}
