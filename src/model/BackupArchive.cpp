@@ -137,9 +137,9 @@ std::expected<void, InvalidDocument> BackupArchive::validateLocalFiles() const
     for (auto it = localFiles->cbegin(); it != localFiles->cend(); ++it) {
         const QString& path = it.key();
         bool ok = true;
-        if (path != QLatin1String("automation.json")) {
+        if (path != automationFile) {
             const QStringList pieces = path.split(u'/', Qt::SkipEmptyParts);
-            ok = pieces.size() == 2 && pieces[0] == QLatin1String("Receipts") && pieces[1].endsWith(QLatin1String(".jpg"))
+            ok = pieces.size() == 2 && pieces[0] == receiptsFolder && pieces[1].endsWith(QLatin1String(".jpg"))
                  && pieces.join(u'/') == path;
         }
         // These files are written into the account's folder later: nothing that could lead out of

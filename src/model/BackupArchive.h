@@ -33,6 +33,10 @@ struct BackupArchive {
     static constexpr qsizetype maxFileBytes = 60000000;
     static constexpr qsizetype maxLocalFileBytes = 20000000;
     static constexpr qsizetype maxPreferenceBytes = 1000000;
+    // An account's own files, named as in its folder (and as a backup carries them): the capture
+    // settings and the folder of receipt pictures.
+    static constexpr QLatin1String automationFile{"automation.json"};
+    static constexpr QLatin1String receiptsFolder{"Receipts"};
 
     QString app = appMarker;
     qint64 version = currentVersion;

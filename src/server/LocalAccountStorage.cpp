@@ -1,5 +1,7 @@
 #include "server/LocalAccountStorage.h"
 
+#include "model/BackupArchive.h"
+
 #include "platform/AccountGeneration.h"
 #include "platform/OwnerOnlyFiles.h"
 #include "platform/UserDefaults.h"
@@ -43,9 +45,10 @@ void migrateLegacyData(const QString& resolvedKey)
 {
     const QString base = baseDirectory();
     const QString target = accountDirectory();
-    for (const char* name : {"cached_state.json", "baseline_state.json", "automation.json", "Receipts"}) {
-        const QString from = base + u'/' + QLatin1String(name);
-        const QString to = target + u'/' + QLatin1String(name);
+    for (const QLatin1String name : {QLatin1String("cached_state.json"), QLatin1String("baseline_state.json"),
+                                     model::BackupArchive::automationFile, model::BackupArchive::receiptsFolder}) {
+        const QString from = base + u'/' + name;
+        const QString to = target + u'/' + name;
         if (!QFileInfo::exists(from) || QFileInfo::exists(to)) continue;
         if (QDir().rename(from, to)) makeOwnerOnly(to);
         else qCWarning(lcAccounts) << "could not move" << from << "into the account folder";

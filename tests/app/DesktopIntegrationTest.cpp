@@ -191,7 +191,9 @@ TEST_F(DesktopIntegration, LinksOnlyNavigateAndWhileLockedOnlyRaise)
         raised = 0;
         model->openURL(QUrl(QString::fromUtf8(c.link)));
         EXPECT_EQ(model->page(), c.page) << c.link;
-        if (c.focus) EXPECT_EQ(model->focusCardID(), c.focus) << c.link;
+        if (c.focus) {
+            EXPECT_EQ(model->focusCardID(), c.focus) << c.link;
+        }
         EXPECT_EQ(raised, c.raised) << c.link;
     }
     QTest::qWait(50);

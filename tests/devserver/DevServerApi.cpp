@@ -104,7 +104,8 @@ Reply Api::raw(const QByteArray& request, const QHostAddress& from)
     socket.write(request);
     QByteArray data;
     std::optional<Reply> reply;
-    QTest::qWaitFor(
+    // Whether it came or the time ran out, what arrived is read once more below.
+    (void)QTest::qWaitFor(
         [&] {
             data += socket.readAll();
             reply = parseResponse(data);

@@ -190,7 +190,9 @@ TEST(WalletCardPicture, DecodesOnlyWhenAskedNoWiderThanShownAndHoldsABoundedAmou
     EXPECT_TRUE(many.back()->hasImage());
     // A picture let go is asked for again the next time its view paints.
     QSignalSpy again(many.front().get(), &features::WalletCardPicture::loaded);
-    if (!many.front()->image()) EXPECT_TRUE(again.wait(10'000));
+    if (!many.front()->image()) {
+        EXPECT_TRUE(again.wait(10'000));
+    }
     EXPECT_TRUE(many.front()->hasImage());
     many.clear();
     EXPECT_LE(features::WalletCardPicture::heldBytes(), qint64(4 * picture.maxPixels() * picture.maxPixels()));

@@ -44,7 +44,7 @@ TEST_P(SecretStoreContract, RemovingAllOfAServiceTakesEveryAccountAndNothingElse
 {
     const QString cards = QStringLiteral("app.pennrook.test.cardDetails");
     const QString other = QStringLiteral("app.pennrook.test.session");
-    for (const QString account : {QStringLiteral("alice:c1"), QStringLiteral("alice:c2"), QStringLiteral("bob:c1")})
+    for (const QString& account : {QStringLiteral("alice:c1"), QStringLiteral("alice:c2"), QStringLiteral("bob:c1")})
         ASSERT_TRUE(store->write(cards, account, "{}", QStringLiteral("card")));
     ASSERT_TRUE(store->write(other, QStringLiteral("alice:c1"), "token", QStringLiteral("session")));
 

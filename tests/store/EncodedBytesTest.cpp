@@ -100,7 +100,9 @@ TEST(EncodedBytes, TheCheckedPassWritesThePlainWritersBytes)
             // A recycled buffer full of other text: none of it may show through.
             const auto written = model::StateValidation::encodeValidated(doc, reserve, QByteArray(100, '#'));
             ASSERT_EQ(written.has_value(), valid);
-            if (written) EXPECT_EQ(*written, expected);
+            if (written) {
+                EXPECT_EQ(*written, expected);
+            }
         }
     }
 }
@@ -235,6 +237,8 @@ TEST(EncodedBytes, UnchangedCardsAreCopiedWithTheirPartOfTheCheck)
         }
         EXPECT_EQ(*written, plain(step.document));
         EXPECT_EQ(cards.reusedByLastWrite(), step.reused);
-        if (step.members >= 0) EXPECT_EQ(cards.membersReusedByLastWrite(), step.members);
+        if (step.members >= 0) {
+            EXPECT_EQ(cards.membersReusedByLastWrite(), step.members);
+        }
     }
 }

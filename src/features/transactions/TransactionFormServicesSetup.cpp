@@ -10,6 +10,7 @@
 #include "model/categories/CategoryChanges.h"
 #include "model/categories/CategoryIconChoices.h"
 #include "model/currency/CurrencyLists.h"
+#include "model/BackupArchive.h"
 #include "server/LocalAccountStorage.h"
 #include "ui/KitPainter.h"
 #include "ui/KitText.h"
@@ -79,7 +80,7 @@ std::optional<QString> receiptsFolder()
 {
     // The signed-out folder holds no account's receipts.
     if (!server::LocalAccountStorage::activeAccountKey()) return std::nullopt;
-    return server::LocalAccountStorage::accountDirectory() + QStringLiteral("/Receipts");
+    return server::LocalAccountStorage::accountDirectory() + u'/' + model::BackupArchive::receiptsFolder;
 }
 
 // The wallet's face (its picture when the wallet already holds it in memory, else its colours),
