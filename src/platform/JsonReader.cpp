@@ -242,12 +242,20 @@ public:
         std::lock_guard lock(m_mutex);
         m_jobs.clear();
     }
-    // Decodes what is queued, then ends the threads.
+    // Decodes what is queued, then ends the threads. The parse is over, so the parsing thread takes
+    // its share of the batches still waiting rather than wait for the threads to get to them.
     void finish()
     {
-        {
-            std::lock_guard lock(m_mutex);
-            m_stopping = true;
+        for (;;) {
+            std::unique_lock lock(m_mutex);
+            if (m_jobs.empty()) {
+                m_stopping = true;
+                break;
+            }
+            const Job job = m_jobs.front();
+            m_jobs.pop_front();
+            lock.unlock();
+            run(job);
         }
         m_wake.notify_all();
         for (std::thread& worker : m_workers) worker.join();
