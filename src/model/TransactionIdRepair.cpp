@@ -16,7 +16,6 @@
 #include <QtCore/QSet>
 
 #include <algorithm>
-#include <string_view>
 #include <vector>
 
 namespace pennrook::model {
@@ -48,29 +47,26 @@ std::expected<QString, DecodeError> legacyBaseId(const QString& lineId, const Tr
     return QStringLiteral("legacy-tx-") + QString::fromLatin1(hash.result().toHex());
 }
 
-// The common case (no repeats) in one pass over an open-addressing table of id hashes, without
-// building a set of strings.
-bool hasRepeatedId(const QList<CreditLine>& lines)
+// Whether two transactions may share an id, in one pass over a table of 64-bit id hashes: the
+// common case (no repeats) compares no strings and builds no set. Two different ids with one hash
+// (about once in 2^64 pairs) only send the document through the exact repair below, which then
+// leaves every id as it is.
+bool mayRepeatId(const QList<CreditLine>& lines)
 {
     qsizetype total = 0;
     for (const CreditLine& line : lines) total += line.transactions.size();
     size_t capacity = 16;
     while (capacity < size_t(total) * 2) capacity *= 2;
-    struct Slot {
-        size_t hash = 0;
-        const QString* id = nullptr;
-    };
-    std::vector<Slot> table(capacity);
+    std::vector<quint64> table(capacity);  // 0: a free slot
     for (const CreditLine& line : lines) {
         for (const Transaction& t : line.transactions) {
-            const size_t hash = qHash(QStringView(t.id));
+            const quint64 hash = std::max<quint64>(qHash(QStringView(t.id)), 1);
             for (size_t i = hash & (capacity - 1);; i = (i + 1) & (capacity - 1)) {
-                Slot& slot = table[i];
-                if (!slot.id) {
-                    slot = {hash, &t.id};
+                if (table[i] == hash) return true;
+                if (table[i] == 0) {
+                    table[i] = hash;
                     break;
                 }
-                if (slot.hash == hash && *slot.id == t.id) return true;
             }
         }
     }
@@ -81,7 +77,7 @@ bool hasRepeatedId(const QList<CreditLine>& lines)
 
 std::expected<QList<CreditLine>, DecodeError> CreditLine::repairDuplicateTransactionIds(const QList<CreditLine>& lines)
 {
-    if (!hasRepeatedId(lines)) return lines;
+    if (!mayRepeatId(lines)) return lines;
 
     QSet<QString> used;
     for (const CreditLine& line : lines)
