@@ -624,8 +624,9 @@ std::optional<std::map<std::string, double>> coldStart(const QString& folder)
 
 // Start-up: a store created over a full cache file until its document is installed. The cache is
 // synchronised, so it holds the document twice (as the state and as the baseline). Warm: again and
-// again in this process; cold: each time in a fresh process (this program started as a child), where
-// every page of the heap is touched for the first time. Both are medians.
+// again in this process; cold: in a fresh process (this program started as a child), where every
+// page of the heap is touched for the first time. Each iteration takes one of each, one after the
+// other, so that both see the same load on a shared machine. Both are medians.
 void startFromCache(benchmark::State& state, const AppData& doc)
 {
     Computer computer(QUrl(QStringLiteral("http://127.0.0.1:1")), QStringLiteral("token"));
@@ -634,6 +635,7 @@ void startFromCache(benchmark::State& state, const AppData& doc)
     PhaseTimes::install();
     startOnce(computer);  // the file in the page cache, the code paged in
     Samples warm;
+    Samples cold;
     for (auto _ : state) {
         const StartFigures f = startOnce(computer);
         if (!f.restored) {
@@ -644,17 +646,17 @@ void startFromCache(benchmark::State& state, const AppData& doc)
         warm.add("gui_cpu", f.guiCpuMs);
         warm.add("gui_block", f.guiBlockMs);
         warm.addPhases(f.phases);
-    }
-    PhaseTimes::uninstall();
-    Samples cold;
-    for (int i = 0; i < 5; ++i) {
+        state.PauseTiming();  // the benchmark's own time is the warm one
         const auto figures = coldStart(computer.folder);
+        state.ResumeTiming();
         if (!figures) {
             state.SkipWithError("the cold start in a fresh process failed");
-            return;
+            break;
         }
         for (const auto& [name, value] : *figures) cold.add(name, value);
     }
+    PhaseTimes::uninstall();
+    if (state.error_occurred()) return;
     state.counters["cache_MB"] = double(bytes) / 1e6;
     state.counters["documents_in_cache"] = 2;
     state.counters["warm_median_ms"] = warm.medianOf("ms");
@@ -676,7 +678,7 @@ void BM_StartFromCacheHoldingDocumentTwice(benchmark::State& state)
 }
 BENCHMARK(BM_StartFromCacheHoldingDocumentTwice)
     ->ArgName("transactions")->Arg(1000)->Arg(10000)->Arg(40000)
-    ->Iterations(7)->Unit(benchmark::kMillisecond)->UseRealTime();
+    ->Iterations(9)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The 40,000 transactions with long descriptions: a cache of nearly 40 MB, the largest allowed.
 void BM_StartFromNearlyFullCache(benchmark::State& state)
