@@ -5,6 +5,13 @@ function(pennrook_pch target)
   target_precompile_headers(${target} PRIVATE ${PENNROOK_PCH_HEADERS})
 endfunction()
 
+# Compiles the target's sources in unity batches (see the top-level list).
+function(pennrook_unity target)
+  if(PENNROOK_UNITY)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${PENNROOK_UNITY_BATCH})
+  endif()
+endfunction()
+
 # With globbed sources, moc's scan is not rerun when a file is added (its Ninja depfile lists only
 # the files it saw), so a new `#include "X.moc"` would fail in an existing build folder. When the
 # source list changes at configure time, the scan's stamp is removed so that it runs again.
@@ -63,6 +70,7 @@ function(pennrook_layer)
     target_include_directories(${target} PUBLIC ${include_root})
     target_link_libraries(${target} PUBLIC ${L_LINKS})
     pennrook_pch(${target})
+    pennrook_unity(${target})
   else()
     add_library(${target} INTERFACE)
     target_include_directories(${target} INTERFACE ${include_root})
@@ -89,6 +97,7 @@ function(pennrook_tests)
   target_link_libraries(${target} PRIVATE pennrook_testsupport ${T_LINKS})
   target_precompile_headers(${target} PRIVATE ${PENNROOK_PCH_HEADERS} <gtest/gtest.h>
                             "${PENNROOK_TESTS_SUPPORT_DIR}/QtPrinters.h")
+  pennrook_unity(${target})
   gtest_discover_tests(${target}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60

@@ -12,13 +12,13 @@ using Change = store::AppDataStore::Change;
 
 namespace {
 
-void setStyle(const QString& category, const QString& name, const QString& iconName, qint64 colorIndex)
+void setSubcategoryStyle(const QString& category, const QString& name, const QString& iconName, qint64 colorIndex)
 {
     model::CategoryIconStore::shared().setSubcategoryIcon(iconName, category, name);
     model::CategoryColorStore::shared().setSubcategoryColor(colorIndex, category, name);
 }
 
-void resetStyle(const QString& category, const QString& name)
+void resetSubcategoryStyle(const QString& category, const QString& name)
 {
     model::CategoryIconStore::shared().resetSubcategoryIcon(category, name);
     model::CategoryColorStore::shared().resetSubcategoryColor(category, name);
@@ -34,7 +34,7 @@ QCoro::Task<bool> AppModel::addSubcategory(QString category, QString name, QStri
         return model::addingSubcategory(d, category, trimmed);
     };
     if (!co_await applyChange(std::move(change))) co_return false;
-    setStyle(category, trimmed, iconName, colorIndex);
+    setSubcategoryStyle(category, trimmed, iconName, colorIndex);
     co_return true;
 }
 
@@ -45,15 +45,15 @@ QCoro::Task<bool> AppModel::renameSubcategory(QString category, QString from, QS
     if (trimmed.isEmpty()) co_return false;
     // The same name: only the symbol and colour change, and they are this computer's own.
     if (trimmed == from) {
-        setStyle(category, from, iconName, colorIndex);
+        setSubcategoryStyle(category, from, iconName, colorIndex);
         co_return true;
     }
     Change change = [category, from, trimmed](const model::AppData& d) {
         return model::renamingSubcategory(d, category, from, trimmed);
     };
     if (!co_await applyChange(std::move(change))) co_return false;
-    resetStyle(category, from);
-    setStyle(category, trimmed, iconName, colorIndex);
+    resetSubcategoryStyle(category, from);
+    setSubcategoryStyle(category, trimmed, iconName, colorIndex);
     co_return true;
 }
 
@@ -63,7 +63,7 @@ QCoro::Task<bool> AppModel::deleteSubcategory(QString category, QString name)
         return model::removingSubcategory(d, category, name);
     };
     if (!co_await applyChange(std::move(change))) co_return false;
-    resetStyle(category, name);
+    resetSubcategoryStyle(category, name);
     co_return true;
 }
 

@@ -24,7 +24,7 @@ qint64 floorDiv(qint64 a, qint64 b)
     return q;
 }
 
-QDate orToday(QDate d, const Clock& clock)
+QDate dueOrToday(QDate d, const Clock& clock)
 {
     return d.isValid() ? d : clock.today();
 }
@@ -77,16 +77,16 @@ QDate latestOccurrence(BillFrequency frequency, qint64 day, std::optional<qint64
     if (frequency == BillFrequency::weekly) {
         qint64 back = today.dayOfWeek() - bounded(day);
         if (back < 0) back += 7;
-        return orToday(addDays(today, -back), clock);
+        return dueOrToday(addDays(today, -back), clock);
     }
     if (frequency == BillFrequency::yearly && month) {
         QDate c = clampedDay(y, *month, day);
         if (c.isValid() && c > today) c = clampedDay(y - 1, *month, day);
-        return orToday(c, clock);
+        return dueOrToday(c, clock);
     }
     QDate c = clampedDay(y, m, day);
     if (c.isValid() && c > today) c = clampedDay(y, m - 1, day);
-    return orToday(c, clock);
+    return dueOrToday(c, clock);
 }
 
 QDate nextOccurrence(BillFrequency frequency, qint64 day, std::optional<qint64> month,
@@ -126,11 +126,11 @@ QDate currentDueDate(const Bill& bill, const Clock& clock)
     }
     case BillFrequency::yearly:
         if (bill.dueMonth && *bill.dueMonth != today.month())
-            return orToday(addDays(today, daysUntilYearly(*bill.dueMonth, bill.dueDay, clock)), clock);
+            return dueOrToday(addDays(today, daysUntilYearly(*bill.dueMonth, bill.dueDay, clock)), clock);
         break;
     case BillFrequency::monthly: break;
     }
-    return orToday(clampedDay(today.year(), today.month(), bill.dueDay), clock);
+    return dueOrToday(clampedDay(today.year(), today.month(), bill.dueDay), clock);
 }
 
 qint64 daysUntilDue(const Bill& bill, const Clock& clock)
@@ -157,7 +157,7 @@ QDate statementDate(qint64 statementDay, qint64 dueDay, const Clock& clock)
         k = m;
     }
     if (statementDay > dueDay) k -= 1;
-    return orToday(clampedDay(y, k + 1, statementDay), clock);
+    return dueOrToday(clampedDay(y, k + 1, statementDay), clock);
 }
 
 qint64 daysUntilYearly(qint64 month, qint64 day, const Clock& clock)

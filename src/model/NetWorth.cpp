@@ -11,7 +11,7 @@ namespace pennrook::model {
 
 namespace {
 
-std::shared_ptr<const currency::FxRates> sharedRates()
+std::shared_ptr<const currency::FxRates> netWorthRates()
 {
     return currency::FxContext::shared().snapshot();
 }
@@ -74,7 +74,7 @@ double walletBalanceTotal(const AppData& data, const currency::FxRates& rates)
 
 double walletBalanceTotal(const AppData& data)
 {
-    return walletBalanceTotal(data, *sharedRates());
+    return walletBalanceTotal(data, *netWorthRates());
 }
 
 double assetTotal(const AppData& data, const currency::FxRates& rates)
@@ -86,7 +86,7 @@ double assetTotal(const AppData& data, const currency::FxRates& rates)
 
 double assetTotal(const AppData& data)
 {
-    return assetTotal(data, *sharedRates());
+    return assetTotal(data, *netWorthRates());
 }
 
 double liquidTotal(const AppData& data, const currency::FxRates& rates)
@@ -99,7 +99,7 @@ double liquidTotal(const AppData& data, const currency::FxRates& rates)
 
 double liquidTotal(const AppData& data)
 {
-    return liquidTotal(data, *sharedRates());
+    return liquidTotal(data, *netWorthRates());
 }
 
 double nonLiquidAssetTotal(const AppData& data)
@@ -127,7 +127,7 @@ double cardDebt(const AppData& data, const currency::FxRates& rates)
 
 double cardDebt(const AppData& data)
 {
-    return cardDebt(data, *sharedRates());
+    return cardDebt(data, *netWorthRates());
 }
 
 double mortgageDebt(const AppData& data)
@@ -157,7 +157,7 @@ double netWorth(const AppData& data, const currency::FxRates& rates)
 
 double netWorth(const AppData& data)
 {
-    return netWorth(data, *sharedRates());
+    return netWorth(data, *netWorthRates());
 }
 
 AppData recordingNetWorthSnapshot(const AppData& data, const QString& todayKey, std::optional<qint64> partner,
@@ -202,7 +202,7 @@ AppData recordingNetWorthSnapshot(const AppData& data, const QString& todayKey, 
 
 AppData recordingNetWorthSnapshot(const AppData& data, const QString& todayKey, std::optional<qint64> partnerAccountId)
 {
-    return recordingNetWorthSnapshot(data, todayKey, partnerAccountId, *sharedRates());
+    return recordingNetWorthSnapshot(data, todayKey, partnerAccountId, *netWorthRates());
 }
 
 namespace {

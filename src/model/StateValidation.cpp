@@ -103,7 +103,7 @@ QString text(std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(
 
 bool isFiniteAndBounded(double v) { return std::isfinite(v) && std::fabs(v) <= maxMagnitude; }
 
-std::optional<qint64> wholeNumber(double v)
+std::optional<qint64> wholeNumberText(double v)
 {
     if (!std::isfinite(v) || v != std::trunc(v) || std::fabs(v) > 9.2e18) return std::nullopt;
     return qint64(v);
@@ -415,10 +415,10 @@ private:
         if (f.array) return;
         // The record rules that read numbers.
         if (f.role == Role::bill) {
-            if (f.key == "dueDay") f.dueDay = wholeNumber(v);
-            if (f.key == "dueMonth") f.dueMonth = wholeNumber(v);
+            if (f.key == "dueDay") f.dueDay = wholeNumberText(v);
+            if (f.key == "dueMonth") f.dueMonth = wholeNumberText(v);
         } else if (f.role == Role::period && f.key == "months") {
-            if (const auto m = wholeNumber(v)) m_frames[m_frames.size() - 3].months += *m;
+            if (const auto m = wholeNumberText(v)) m_frames[m_frames.size() - 3].months += *m;
         } else if (f.role == Role::spendingEntry && f.key == "amount" && v < 0) {
             m_negativeSpending = true;
         }

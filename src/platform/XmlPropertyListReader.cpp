@@ -9,9 +9,9 @@ namespace pennrook::platform {
 
 namespace {
 
-using Value = PropertyList::Value;
+using XmlValue = PropertyList::Value;
 
-std::unexpected<PropertyListError> refuse(QString description)
+std::unexpected<PropertyListError> refuseXml(QString description)
 {
     return std::unexpected(PropertyListError{QStringLiteral("XML property list: ") + description});
 }
@@ -27,7 +27,7 @@ QByteArray numberText(const QString& text)
     return trimmed.toLatin1();
 }
 
-std::expected<Value, PropertyListError> integerOf(const QString& text)
+std::expected<XmlValue, PropertyListError> integerOf(const QString& text)
 {
     const QByteArray ascii = numberText(text);
     const char* first = ascii.constData();
@@ -42,35 +42,35 @@ std::expected<Value, PropertyListError> integerOf(const QString& text)
     // Parsed without the sign, so that hexadecimal and decimal share the range check.
     quint64 magnitude = 0;
     const auto [end, ec] = std::from_chars(digits, last, magnitude, base);
-    if (digits == last || ec != std::errc() || end != last) return refuse(QStringLiteral("an integer is not a number"));
+    if (digits == last || ec != std::errc() || end != last) return refuseXml(QStringLiteral("an integer is not a number"));
     constexpr quint64 largest = quint64(std::numeric_limits<qint64>::max());
     if (negative ? magnitude > largest + 1 : magnitude > largest)
-        return refuse(QStringLiteral("integer beyond 64 signed bits"));
+        return refuseXml(QStringLiteral("integer beyond 64 signed bits"));
     return negative ? qint64(0 - magnitude) : qint64(magnitude);
 }
 
-std::expected<Value, PropertyListError> realOf(const QString& text)
+std::expected<XmlValue, PropertyListError> realOf(const QString& text)
 {
     const QByteArray ascii = numberText(text);
     double value = 0;
     const auto [end, ec] = std::from_chars(ascii.constData(), ascii.constData() + ascii.size(), value);
     if (ascii.isEmpty() || ec != std::errc() || end != ascii.constData() + ascii.size())
-        return refuse(QStringLiteral("a real is not a number, or out of range"));
+        return refuseXml(QStringLiteral("a real is not a number, or out of range"));
     return value;
 }
 
-std::expected<Value, PropertyListError> dataOf(const QString& text)
+std::expected<XmlValue, PropertyListError> dataOf(const QString& text)
 {
     QByteArray base64 = text.toLatin1();
     base64.removeIf([](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; });
     auto decoded = QByteArray::fromBase64Encoding(base64, QByteArray::AbortOnBase64DecodingErrors);
-    if (!decoded) return refuse(QStringLiteral("data is not Base64"));
+    if (!decoded) return refuseXml(QStringLiteral("data is not Base64"));
     return std::move(*decoded);
 }
 
-class Reader {
+class XmlReader {
 public:
-    explicit Reader(QByteArrayView bytes) : m_xml(bytes.toByteArray()) {}
+    explicit XmlReader(QByteArrayView bytes) : m_xml(bytes.toByteArray()) {}
 
     std::expected<PropertyList::Dictionary, PropertyListError> read()
     {
@@ -85,7 +85,7 @@ public:
             const auto key = elementText();
             if (!key) return std::unexpected(key.error());
             const QString& k = *key;
-            if (entries.contains(k)) return refuse(QStringLiteral("a dictionary key appears twice"));
+            if (entries.contains(k)) return refuseXml(QStringLiteral("a dictionary key appears twice"));
             if (!nextTag() || !m_xml.isStartElement()) return failure(QStringLiteral("a key without a value"));
             auto value = scalar();
             if (!value) return std::unexpected(value.error());
@@ -105,9 +105,9 @@ private:
     // The XML reader's own error when it has one, else `description`.
     std::unexpected<PropertyListError> failure(QString description) const
     {
-        if (m_xml.hasError()) return refuse(m_xml.errorString());
-        if (m_declaresEntities) return refuse(QStringLiteral("entity declarations are not read"));
-        return refuse(std::move(description));
+        if (m_xml.hasError()) return refuseXml(m_xml.errorString());
+        if (m_declaresEntities) return refuseXml(QStringLiteral("entity declarations are not read"));
+        return refuseXml(std::move(description));
     }
 
     // Moves to the next start or end tag, past white space, comments, processing instructions and
@@ -149,29 +149,29 @@ private:
             switch (m_xml.readNext()) {
             case QXmlStreamReader::Characters: text += m_xml.text(); break;
             case QXmlStreamReader::EndElement:
-                if (text.contains(QChar(0))) return refuse(QStringLiteral("a text holds U+0000"));
+                if (text.contains(QChar(0))) return refuseXml(QStringLiteral("a text holds U+0000"));
                 return text;
             case QXmlStreamReader::Comment:
             case QXmlStreamReader::ProcessingInstruction: break;
-            case QXmlStreamReader::StartElement: return refuse(QStringLiteral("an element inside a key or value"));
-            case QXmlStreamReader::EntityReference: return refuse(QStringLiteral("an entity that is not declared"));
+            case QXmlStreamReader::StartElement: return refuseXml(QStringLiteral("an element inside a key or value"));
+            case QXmlStreamReader::EntityReference: return refuseXml(QStringLiteral("an entity that is not declared"));
             default: return failure(QStringLiteral("unfinished element"));
             }
         }
     }
 
-    std::expected<Value, PropertyListError> scalar()
+    std::expected<XmlValue, PropertyListError> scalar()
     {
         const QString name = m_xml.name().toString();
-        if (name == u"dict" || name == u"array") return refuse(QStringLiteral("containers inside the dictionary are not read"));
-        if (name == u"date") return refuse(QStringLiteral("dates are not read"));
+        if (name == u"dict" || name == u"array") return refuseXml(QStringLiteral("containers inside the dictionary are not read"));
+        if (name == u"date") return refuseXml(QStringLiteral("dates are not read"));
         const bool boolean = name == u"true" || name == u"false";
         if (!boolean && name != u"integer" && name != u"real" && name != u"data" && name != u"string")
-            return refuse(QStringLiteral("unknown element <") + name + u'>');
+            return refuseXml(QStringLiteral("unknown element <") + name + u'>');
         const auto text = elementText();
         if (!text) return std::unexpected(text.error());
         if (boolean) {
-            if (!text->isEmpty()) return refuse(QStringLiteral("a Boolean with content"));
+            if (!text->isEmpty()) return refuseXml(QStringLiteral("a Boolean with content"));
             return name == u"true";
         }
         if (name == u"integer") return integerOf(*text);
@@ -188,8 +188,8 @@ private:
 
 std::expected<PropertyList::Dictionary, PropertyListError> readXmlPropertyList(QByteArrayView bytes)
 {
-    if (bytes.size() > PropertyList::maxBytes) return refuse(QStringLiteral("too large"));
-    return Reader(bytes).read();
+    if (bytes.size() > PropertyList::maxBytes) return refuseXml(QStringLiteral("too large"));
+    return XmlReader(bytes).read();
 }
 
 }  // namespace pennrook::platform

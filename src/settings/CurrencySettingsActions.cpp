@@ -15,7 +15,7 @@ namespace pennrook::settings {
 
 namespace {
 
-const QString kIdr = QStringLiteral("IDR");
+const QString kIdrActions = QStringLiteral("IDR");
 
 QString fxSymbol(const QString& code) { return QStringLiteral("fx:") + code.toUpper(); }
 
@@ -30,12 +30,12 @@ QCoro::Task<std::optional<QString>> applyMainCurrency(QPointer<app::AppModel> mo
 {
     if (!model) co_return std::nullopt;
     // Demonstration data never reach the server, prices included: only rates already held count.
-    if (code != kIdr && !model->isDemo()) {
+    if (code != kIdrActions && !model->isDemo()) {
         auto refresh = services.priceService().refresh({fxSymbol(code)});
         co_await std::move(refresh);
         if (!model) co_return std::nullopt;
     }
-    if (!model::AssetPricing::fxRate(kIdr, code, services.priceService().quotes()))
+    if (!model::AssetPricing::fxRate(kIdrActions, code, services.priceService().quotes()))
         co_return QStringLiteral("audit.currencyUnavailable");
 
     locale::AmountDisplayStore::shared().setCurrencyCode(code);

@@ -23,13 +23,13 @@ using locale::localize;
 namespace {
 
 // Row geometry, in points (the texts' sizes pass through the text-size preference).
-constexpr double kSide = 16;
+constexpr double kSessionSide = 16;
 constexpr double kVertical = 10;
-constexpr double kSpacing = 12;
-constexpr double kTile = 32;
+constexpr double kSessionSpacing = 12;
+constexpr double kSessionTile = 32;
 constexpr double kTileRadius = 9;
-constexpr double kMinHeight = 58;
-constexpr double kNameSize = 14.5;
+constexpr double kSessionMinHeight = 58;
+constexpr double kSessionNameSize = 14.5;
 constexpr double kDetailSize = 12.5;
 constexpr double kPillSize = 13.5;
 constexpr double kSpinnerFrame = 30;
@@ -78,8 +78,8 @@ QVariant SessionListModel::data(const QModelIndex& index, int role) const
 
 QSize SessionRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const
 {
-    const double text = ui::paint::lineHeight(ui::kitFont(kNameSize)) + 2 + ui::paint::lineHeight(ui::kitFont(kDetailSize));
-    return QSize(option.rect.width(), int(std::ceil(std::max(kMinHeight, text + 2 * kVertical))));
+    const double text = ui::paint::lineHeight(ui::kitFont(kSessionNameSize)) + 2 + ui::paint::lineHeight(ui::kitFont(kDetailSize));
+    return QSize(option.rect.width(), int(std::ceil(std::max(kSessionMinHeight, text + 2 * kVertical))));
 }
 
 QRectF SessionRowDelegate::signOutRect(const QRectF& row, Qt::LayoutDirection direction)
@@ -87,7 +87,7 @@ QRectF SessionRowDelegate::signOutRect(const QRectF& row, Qt::LayoutDirection di
     const double width = std::ceil(ui::paint::textWidth(buttonFont(), localize(u"account.signOutSwipe"))
                                    + 2 * T::capsuleButton::smallSidePadding);
     const double height = T::capsuleButton::smallHeight;
-    const double left = direction == Qt::RightToLeft ? row.left() + kSide : row.right() - kSide - width;
+    const double left = direction == Qt::RightToLeft ? row.left() + kSessionSide : row.right() - kSessionSide - width;
     return {left, row.center().y() - height / 2, width, height};
 }
 
@@ -107,18 +107,18 @@ void SessionRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
 
     // The device tile.
     const QColor accent = ctx.color(ui::AccentStore::shared().color());
-    const QRectF tileLane = lane(kSide, kTile);
-    const QRectF tile(tileLane.left(), r.center().y() - kTile / 2, kTile, kTile);
+    const QRectF tileLane = lane(kSessionSide, kSessionTile);
+    const QRectF tile(tileLane.left(), r.center().y() - kSessionTile / 2, kSessionTile, kSessionTile);
     ui::paint::fillPath(*painter, ui::paint::continuousRect(tile, kTileRadius), ui::withOpacity(accent, 0.15));
-    ui::paintSymbol(*painter, tile, row.symbol, ui::scaledSize(kTile * 0.48), ui::FontWeight::semibold, accent);
+    ui::paintSymbol(*painter, tile, row.symbol, ui::scaledSize(kSessionTile * 0.48), ui::FontWeight::semibold, accent);
 
     // The trailing control: the spinner of this row's sign-out, else the Sign out button.
-    double trailing = kSide;
+    double trailing = kSessionSide;
     if (row.working) {
-        const QRectF frame = lane(r.width() - kSide - kSpinnerFrame, kSpinnerFrame);
+        const QRectF frame = lane(r.width() - kSessionSide - kSpinnerFrame, kSpinnerFrame);
         painter->setPen(QPen(ctx.color(T::inkTertiary()), 2.0, Qt::SolidLine, Qt::RoundCap));
         painter->drawArc(QRectF(frame.center().x() - 7, frame.center().y() - 7, 14, 14), 0, 270 * 16);
-        trailing += kSpinnerFrame + kSpacing;
+        trailing += kSpinnerFrame + kSessionSpacing;
     } else {
         const QRectF button = signOutRect(r, ctx.direction);
         const ui::PNCapsuleButtonStyle style = buttonStyle();
@@ -127,13 +127,13 @@ void SessionRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
         ui::paint::drawTextLine(*painter, button, localize(u"account.signOutSwipe"), buttonFont(), style.foreground(ctx),
                                 Qt::AlignCenter, T::capsuleButton::minimumScale);
         painter->setOpacity(1.0);
-        trailing += button.width() + kSpacing;
+        trailing += button.width() + kSessionSpacing;
     }
 
     // The name (with the mark of this device) over the last activity.
-    const double x = kSide + kTile + kSpacing;
+    const double x = kSessionSide + kSessionTile + kSessionSpacing;
     const double textWidth = std::max(0.0, r.width() - x - trailing);
-    const QFont nameFont = ui::kitFont(kNameSize);
+    const QFont nameFont = ui::kitFont(kSessionNameSize);
     const QFont detailFont = ui::kitFont(kDetailSize);
     const double block = ui::paint::lineHeight(nameFont) + 2 + ui::paint::lineHeight(detailFont);
     const double top = r.center().y() - block / 2;

@@ -10,6 +10,8 @@
 #include <QtGui/QFont>
 #include <QtGui/QPainterPath>
 
+#include <cmath>
+
 class QPainter;
 class QWidget;
 
@@ -33,6 +35,10 @@ struct PaintContext {
 };
 
 QColor withOpacity(QColor color, double opacity);
+
+// A size hint's whole pixels for a measured length: rounded up, except for the rounding noise of
+// text measurement just above a whole number.
+inline int ceilInt(double v) { return int(std::ceil(v - 1e-6)); }
 
 namespace paint {
 

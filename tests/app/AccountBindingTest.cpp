@@ -6,6 +6,8 @@
 #include "platform/UserDefaults.h"
 #include "server/Account.h"
 
+namespace accountBindingTest {
+
 using namespace apptest;
 using pennrook::app::AppModel;
 
@@ -98,3 +100,5 @@ TEST_F(AccountBinding, SigningOutDropsTheWidgetsPendingRequest)
     EXPECT_EQ(cleared, 1);
     EXPECT_FALSE(pennrook::platform::UserDefaults::appGroup().contains(QStringLiteral("widget.pendingAddExpense")));
 }
+
+}  // namespace accountBindingTest

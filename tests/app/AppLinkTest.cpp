@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace appLinkTest {
+
 using pennrook::app::AppLink;
 using pennrook::app::appLinkParts;
 using pennrook::app::appLinkTarget;
@@ -56,3 +58,5 @@ TEST(AppLink, LinksOfAnotherSchemeAreNotOurs)
     // A link of our scheme without a place is still ours: it brings the application forward.
     EXPECT_EQ(appLinkParts(QUrl(QStringLiteral("pennrook-widget://open")), kScheme), QStringList());
 }
+
+}  // namespace appLinkTest

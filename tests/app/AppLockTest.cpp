@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+namespace appLockTest {
+
 using pennrook::app::MacAppLock;
 using pennrook::app::SecureCardPasteboard;
 using pennrook::platform::DeviceOwnerAuth;
@@ -213,3 +215,5 @@ TEST_F(AppLockTest, ACopyIsClearedAfterAMinuteUnlessSomethingElseWasCopiedSince)
     timers.advance(std::chrono::seconds(20));
     EXPECT_TRUE(clipboard().isEmpty());
 }
+
+}  // namespace appLockTest

@@ -4,6 +4,8 @@
 
 #include <QtCore/QDir>
 
+namespace appModelAccountTest {
+
 using namespace apptest;
 using pennrook::app::AccountSession;
 using pennrook::server::APIError;
@@ -122,3 +124,5 @@ TEST_F(AppModelTest, DeletingTheAccountChecksThePasswordThenClearsThisComputer)
     EXPECT_FALSE(QDir(folder).exists());
     EXPECT_EQ(effects->cardArtResets, QList<bool>{true});
 }
+
+}  // namespace appModelAccountTest

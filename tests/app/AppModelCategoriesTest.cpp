@@ -5,6 +5,8 @@
 
 #include "model/categories/CategoryOverrideStores.h"
 
+namespace appModelCategoriesTest {
+
 using namespace apptest;
 using namespace pennrook;
 using model::AppData;
@@ -241,3 +243,5 @@ TEST_F(AppModelCategories, SubcategoriesAreTrimmedRenamedOnExpenseRecordsWithThe
     EXPECT_EQ(doc().spendingEntries[0].subcategory, QStringLiteral("Kopi"));
     EXPECT_FALSE(icon(QStringLiteral("sub::foods_groceries::Kopi")));
 }
+
+}  // namespace appModelCategoriesTest

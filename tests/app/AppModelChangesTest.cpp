@@ -3,6 +3,8 @@
 #include "model/BillPayments.h"
 #include "model/RewardRedemptions.h"
 
+namespace appModelChangesTest {
+
 using namespace apptest;
 using pennrook::model::AppData;
 
@@ -117,3 +119,5 @@ TEST_F(AppModelChanges, ASaveAndItsPushAskTheKeyringNothing)
     EXPECT_FALSE(store().saveError());
     EXPECT_EQ(keyring->calls(), 0);
 }
+
+}  // namespace appModelChangesTest

@@ -2,6 +2,8 @@
 
 #include "model/AppData.h"
 
+namespace appModelHouseholdTest {
+
 using namespace apptest;
 using pennrook::model::AppData;
 using pennrook::server::APIError;
@@ -162,3 +164,5 @@ TEST_F(HouseholdTest, FeedbackIsSentTrimmed)
     EXPECT_EQ(last.at("message"), "Dark mode, please");
     EXPECT_EQ(last.at("kind"), "feature");
 }
+
+}  // namespace appModelHouseholdTest

@@ -5,6 +5,8 @@
 #include "model/categories/CategoryOverrideStores.h"
 #include "platform/AccountGeneration.h"
 
+namespace appModelMoneyOperationsTest {
+
 using namespace apptest;
 using namespace pennrook::model;
 
@@ -266,3 +268,5 @@ TEST_F(AppModelMoneyOperations, AssetOperationsWaitForAssetValuationAndPricesApp
     EXPECT_EQ(doc().assets.first().value, 2000);
     EXPECT_EQ(doc().assets.first().lastPriceAt, QStringLiteral("2025-03-01T12:00:00Z"));
 }
+
+}  // namespace appModelMoneyOperationsTest

@@ -11,6 +11,8 @@
 
 #include <QtCore/QFile>
 
+namespace appModelOperationsTest {
+
 using namespace apptest;
 using namespace pennrook;
 using model::AppData;
@@ -351,3 +353,5 @@ TEST_F(AppModelOperations, BillsBudgetsStatementsAndCategories)
     ASSERT_TRUE(run(model->resetExcludedCategories()));
     EXPECT_EQ(store().state()->excludedCategories, (model::ExcludedCategories{}));
 }
+
+}  // namespace appModelOperationsTest

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+namespace appModelSessionSwitchTest {
+
 using namespace pennrook;
 using testsupport::FakeHttpServer;
 
@@ -92,3 +94,5 @@ TEST_F(SessionSwitch, RevokingThisComputerWhileAnotherAccountSignsInLeavesTheNew
     EXPECT_EQ(keychain.sessionToken(), QStringLiteral("bob-token"));
     EXPECT_TRUE(logoutsWith("bob-token").isEmpty());
 }
+
+}  // namespace appModelSessionSwitchTest

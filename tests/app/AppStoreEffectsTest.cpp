@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+namespace appStoreEffectsTest {
+
 using pennrook::app::AppStoreEffects;
 using pennrook::model::AppData;
 
@@ -61,3 +63,5 @@ TEST_F(ProductStoreEffects, TheDocumentsCurrenciesBecomeTheDisplayCurrencyAndThe
     EXPECT_EQ(display.currencyCode(), QStringLiteral("USD"));
     EXPECT_TRUE(fx.rates().own.isEmpty());
 }
+
+}  // namespace appStoreEffectsTest

@@ -11,6 +11,8 @@
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QPainter>
 
+namespace cardArtCacheTest {
+
 using namespace pennrook;
 using apptest::run;
 
@@ -357,3 +359,5 @@ TEST(CardArtDecoding, AHugePictureIsRefusedFromItsHeader)
     EXPECT_FALSE(app::ArtDecoding::downsample(bytes, 1400, false));
     EXPECT_TRUE(app::ArtDecoding::downsample(encoded(small, "JPEG"), 1400, false));
 }
+
+}  // namespace cardArtCacheTest

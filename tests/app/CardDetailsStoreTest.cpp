@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+namespace cardDetailsStoreTest {
+
 using pennrook::app::MacAppLock;
 using pennrook::app::SecureCardDetailsStore;
 using pennrook::app::SecureCardPasteboard;
@@ -161,3 +163,5 @@ TEST_F(CardDetailsStoreTest, ADeletedCardTakesItsItemOfThatAccountOnly)
     EXPECT_FALSE(item(kAlice, QStringLiteral("c1")));
     EXPECT_TRUE(item(kBob, QStringLiteral("c1")));
 }
+
+}  // namespace cardDetailsStoreTest

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+namespace cardPhotoTest {
+
 using namespace pennrook::app;
 
 namespace {
@@ -109,3 +111,5 @@ TEST(CardPhoto, UploadReplyIsAnAddressOrNull)
     EXPECT_FALSE(none->url);
     EXPECT_FALSE(pennrook::platform::decodeJson<CardPhoto::UploadResponse>(QByteArray(R"({"other":1})")));
 }
+
+}  // namespace cardPhotoTest

@@ -35,6 +35,8 @@
 
 #include <gtest/gtest.h>
 
+namespace desktopIntegrationTest {
+
 using namespace pennrook;
 using app::AppModel;
 using app::MacNotificationDelegate;
@@ -361,5 +363,7 @@ TEST_F(DesktopIntegration, TheWidgetsRequestOnTheBusOpensTheFormOnceAndClearsThe
     extensionGroup.reload();
     EXPECT_FALSE(extensionGroup.contains(QString::fromLatin1(shared::AddExpenseIntent::kPendingKey)));
 }
+
+}  // namespace desktopIntegrationTest
 
 #include "DesktopIntegrationTest.moc"

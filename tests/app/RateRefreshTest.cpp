@@ -9,6 +9,8 @@
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QTimer>
 
+namespace rateRefreshTest {
+
 using namespace apptest;
 using pennrook::app::RateRefreshServices;
 using pennrook::model::AppData;
@@ -179,3 +181,5 @@ TEST_F(RateRefreshTest, ThePriceServiceServesTheDocumentOperations)
     prices->setMode(pennrook::store::PriceService::Mode::review);
     EXPECT_FALSE(effects.appliesPricesDirectly());
 }
+
+}  // namespace rateRefreshTest

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+namespace remotePushServiceTest {
+
 using pennrook::app::RemotePushService;
 using pennrook::platform::DesktopNotifications;
 using pennrook::platform::InMemorySecretStore;
@@ -144,3 +146,5 @@ TEST_F(RemotePushServiceTest, SwitchingAdminAlertsOffWithdrawsDeliveredAdminEven
     EXPECT_EQ(notifications.delivered().first().identifier, QStringLiteral("pennrook.bill.1"));
     EXPECT_TRUE(server.requests().isEmpty());
 }
+
+}  // namespace remotePushServiceTest

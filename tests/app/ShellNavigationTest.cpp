@@ -13,6 +13,8 @@
 #include <QtGui/QGuiApplication>
 #include <QtTest/QSignalSpy>
 
+namespace shellNavigationTest {
+
 using namespace pennrook::app;
 using pennrook::platform::UserDefaults;
 
@@ -279,3 +281,5 @@ TEST_F(Navigation, APendingAddExpenseIsConsumedEvenWhenTheFormCannotOpen)
     EXPECT_FALSE(model->showAddTransaction());
     EXPECT_FALSE(UserDefaults::appGroup().contains(QStringLiteral("widget.pendingAddExpense")));
 }
+
+}  // namespace shellNavigationTest

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace currencyTest {
+
 using pennrook::currency::Currency;
 
 TEST(Currency, CatalogueRows)
@@ -53,3 +55,5 @@ TEST(Currency, CodeSets)
     EXPECT_TRUE(Currency::isZeroDecimal(u"IDR"));
     EXPECT_TRUE(Currency::hasSupportedRate(u"KES"));
 }
+
+}  // namespace currencyTest

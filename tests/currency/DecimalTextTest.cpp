@@ -7,6 +7,8 @@
 #include <cmath>
 #include <random>
 
+namespace decimalTextTest {
+
 using pennrook::currency::formatHalfEven;
 
 namespace {
@@ -52,3 +54,5 @@ TEST(DecimalText, AgreesWithTheIcuFormatter)
         ASSERT_EQ(formatHalfEven(v, digits), icuReference(v, digits)) << v << " " << digits;
     }
 }
+
+}  // namespace decimalTextTest

@@ -5,6 +5,8 @@
 
 #include <cmath>
 
+namespace fxHistoryDataTest {
+
 using namespace pennrook::currency;
 
 TEST(FxHistoryData, RecordsTodaysQuotes)
@@ -67,3 +69,5 @@ TEST(CurrencyPalette, StablePlacesAndANeutralMain)
     EXPECT_TRUE(currencyColorSlots({}, nine, QStringLiteral("IDR")).isEmpty());
     EXPECT_EQ(currencyPalette().size(), kCurrencyPaletteSize);
 }
+
+}  // namespace fxHistoryDataTest

@@ -10,6 +10,8 @@
 
 #include <cmath>
 
+namespace fxRatesTest {
+
 using namespace pennrook::currency;
 
 namespace {
@@ -208,3 +210,5 @@ TEST(FxQuotes, RatesFromQuotes)
     EXPECT_DOUBLE_EQ(fxRate(QStringLiteral("IDR"), QStringLiteral("SGD"), quotes)->rate, 1.0 / 12000);
     EXPECT_EQ(fxRate(QStringLiteral("XYZ"), QStringLiteral("xyz"), quotes)->rate, 1);
 }
+
+}  // namespace fxRatesTest

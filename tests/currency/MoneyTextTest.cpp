@@ -9,6 +9,8 @@
 
 #include <cmath>
 
+namespace moneyTextTest {
+
 using namespace pennrook::currency;
 
 namespace {
@@ -186,3 +188,5 @@ TEST(ForeignMoney, CardMoneyReadsTheSharedRates)
         return fresh;
     });
 }
+
+}  // namespace moneyTextTest

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+namespace accountRoutesTest {
+
 namespace json = boost::json;
 using devservertest::Api;
 using devservertest::Reply;
@@ -314,3 +316,5 @@ TEST_F(AccountRoutes, DeletionNeedsThePasswordSparesAdminsAndEndsEverySession)
     // The address and name are free again.
     EXPECT_FALSE(api.registerAccount(QStringLiteral("ann@example.com"), QStringLiteral("ann")).isEmpty());
 }
+
+}  // namespace accountRoutesTest

@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+namespace authRoutesTest {
+
 namespace json = boost::json;
 using devservertest::Api;
 using devservertest::Reply;
@@ -381,3 +383,5 @@ TEST_F(AuthRoutes, AccountsAndSessionsSurviveARestartWithOnlyHashesStored)
     EXPECT_FALSE(stored.contains(second));
     EXPECT_TRUE(stored.contains("pbkdf2-sha256$1000$"));
 }
+
+}  // namespace authRoutesTest

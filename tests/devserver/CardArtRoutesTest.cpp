@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+namespace cardArtRoutesTest {
+
 namespace json = boost::json;
 using devservertest::Reply;
 
@@ -105,3 +107,5 @@ TEST_F(CardArtRoutes, AccessLogRecordsEveryRequestHeadInTestMode)
     EXPECT_EQ(requests[1].as_object().at("path").as_string(), "/api/card-art/catalog/none.png");
     EXPECT_TRUE(requests[1].as_object().at("authorized").as_bool());
 }
+
+}  // namespace cardArtRoutesTest

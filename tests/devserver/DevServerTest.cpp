@@ -12,6 +12,8 @@
 
 #include <sys/stat.h>
 
+namespace devServerTest {
+
 using devservertest::Api;
 using devservertest::Reply;
 
@@ -227,3 +229,5 @@ TEST(DevServer, TheLogShowsControlCharactersEscaped)
     EXPECT_FALSE(log.contains('\x01'));
     EXPECT_TRUE(log.contains(R"(1\x1b[2J\x01)")) << log.constData();
 }
+
+}  // namespace devServerTest

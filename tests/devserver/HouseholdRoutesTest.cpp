@@ -8,6 +8,8 @@
 
 #include <vector>
 
+namespace householdRoutesTest {
+
 namespace json = boost::json;
 using devservertest::Api;
 using devservertest::Reply;
@@ -213,3 +215,5 @@ TEST_F(HouseholdRoutes, ActOnlyForTheTokensOwnAccount)
         EXPECT_EQ(api.send(method, QStringLiteral("/api/household"), {}, {}).status, 401) << method.constData();
     EXPECT_EQ(join({}, QStringLiteral("123456")).status, 401);
 }
+
+}  // namespace householdRoutesTest

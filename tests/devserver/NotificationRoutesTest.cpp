@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace notificationRoutesTest {
+
 namespace json = boost::json;
 using devservertest::Reply;
 
@@ -68,3 +70,5 @@ TEST_F(NotificationRoutes, InboxListsNewestFirstMarksReadAndDeletes)
     ASSERT_TRUE(server.restart());
     EXPECT_EQ(inbox(ann).size(), 1u);
 }
+
+}  // namespace notificationRoutesTest

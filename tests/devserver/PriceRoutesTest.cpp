@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+namespace priceRoutesTest {
+
 namespace json = boost::json;
 using devservertest::Reply;
 
@@ -237,3 +239,5 @@ TEST_F(PriceRoutes, TestRoutesPinFailBreakAndAgeAQuote)
     EXPECT_EQ(number(quoteOf(quotes(QStringLiteral("BBCA")), "BBCA"), "price"), todays);
     EXPECT_EQ(quotes(QStringLiteral("fx:USD")).status, 200);
 }
+
+}  // namespace priceRoutesTest

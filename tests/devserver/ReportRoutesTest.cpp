@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace reportRoutesTest {
+
 namespace json = boost::json;
 using devservertest::Reply;
 
@@ -158,3 +160,5 @@ TEST_F(ReportRoutes, ErrorReportsAreLimitedPerClientAndSignedInReportsGoFirst)
     EXPECT_EQ(anonymous(2).status, 200);
     EXPECT_EQ(api.get(QStringLiteral("/api/test/error-reports")).member("reports")->as_array().size(), 82u);
 }
+
+}  // namespace reportRoutesTest

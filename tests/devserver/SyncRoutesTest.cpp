@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+namespace syncRoutesTest {
+
 namespace json = boost::json;
 using devservertest::Reply;
 
@@ -362,3 +364,5 @@ TEST_F(SyncRoutes, OwnerMarksThatAreNoAccountIdAreRefusedNamingTheField)
     ASSERT_EQ(r.status, 200) << r.body.constData();
     EXPECT_EQ(r.member("state")->as_object().at("bills").as_array().size(), 1u);
 }
+
+}  // namespace syncRoutesTest

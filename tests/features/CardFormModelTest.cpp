@@ -11,6 +11,8 @@
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QImageWriter>
 
+namespace cardFormModelTest {
+
 using namespace apptest;
 using namespace pennrook;
 
@@ -255,3 +257,5 @@ TEST(CardFormPhotoGuard, AnUploadThatFailsAfterTheAccountChangedStoresNothing)
     EXPECT_FALSE(headers.contains("x-pennrook-app-build"));
     EXPECT_FALSE(headers.contains("x-pennrook-features"));
 }
+
+}  // namespace cardFormModelTest

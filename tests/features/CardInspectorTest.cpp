@@ -25,6 +25,8 @@
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QPushButton>
 
+namespace cardInspectorTest {
+
 using namespace apptest;
 using namespace pennrook;
 using model::CreditLine;
@@ -420,3 +422,5 @@ TEST_F(CardInspectorTest, AnExchangeRecordsBothSidesInTheirCurrencies)
     EXPECT_EQ(out.description, locale::localize(u"cards.exchangeToDescription", {{u"name", QStringLiteral("Bank idr")}}));
     EXPECT_EQ(in.description, locale::localize(u"cards.exchangeFromDescription", {{u"name", QStringLiteral("Bank usd")}}));
 }
+
+}  // namespace cardInspectorTest

@@ -14,6 +14,8 @@
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QPushButton>
 
+namespace cardTransactionFormSheetTest {
+
 using namespace apptest;
 using namespace pennrook;
 using features::CardTransactionFormSheet;
@@ -185,3 +187,5 @@ TEST_F(CardTransactionFormSheetTest, TheWindowRoutesCardRequestsToTheForm)
     income.type = model::SpendingType::expense;
     EXPECT_TRUE(qobject_cast<CardTransactionFormSheet*>(build(income).get()));
 }
+
+}  // namespace cardTransactionFormSheetTest

@@ -22,6 +22,8 @@
 #include <QtWidgets/QListView>
 #include <QtWidgets/QScrollBar>
 
+namespace cardViewsTest {
+
 using namespace apptest;
 using namespace pennrook;
 namespace Gallery = pennrook::model::CardArtGallery;
@@ -447,3 +449,5 @@ TEST(CardArtGallerySheet, TilesFillFourColumns)
     }
     fake.releaseHeld();
 }
+
+}  // namespace cardViewsTest

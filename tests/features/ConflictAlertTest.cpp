@@ -12,6 +12,8 @@
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QMessageBox>
 
+namespace conflictAlertTest {
+
 using namespace shelltest;
 using pennrook::features::MainWindow;
 using pennrook::model::AppData;
@@ -138,3 +140,5 @@ TEST_F(ConflictAlert, AnotherSaveErrorHasOneOkButton)
     choose("alert.ok");
     EXPECT_FALSE(store()->saveError());
 }
+
+}  // namespace conflictAlertTest

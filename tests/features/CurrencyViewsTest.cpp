@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+namespace currencyViewsTest {
+
 using namespace pennrook;
 using features::PickerEntry;
 using model::AppData;
@@ -243,3 +245,5 @@ TEST_F(CurrencyViews, ExchangeRateSheetDirectionAndInput)
     EXPECT_FALSE(won.canSave());
     EXPECT_EQ(won.hintText(), QStringLiteral("No daily rate for KRW. Add your own."));
 }
+
+}  // namespace currencyViewsTest

@@ -4,6 +4,8 @@
 #include "store/prices/PriceService.h"
 #include "ui/locale/AmountDisplayStore.h"
 
+namespace exchangeRateSheetTest {
+
 using namespace apptest;
 using namespace pennrook;
 
@@ -106,3 +108,5 @@ TEST_F(ExchangeRateSheetTest, YenUnderADollarDisplayIsTypedInverselyAndRefusedWh
     ASSERT_TRUE(run(sheet.storeRate(sheet.parsedRate())));
     EXPECT_NEAR(store().state()->currencyRates->value(QStringLiteral("JPY")), 107.0, 0.01);
 }
+
+}  // namespace exchangeRateSheetTest

@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+namespace forwardedLinkTest {
+
 using namespace pennrook;
 
 namespace {
@@ -71,3 +73,5 @@ TEST_F(ForwardedLink, ALinkGivenToASecondStartOpensItsPlaceInTheRunningOne)
     ASSERT_TRUE(QTest::qWaitFor([&] { return model.page() == app::Page::debitCards; }, 20000));
     EXPECT_EQ(model.focusCardID(), QStringLiteral("debit-1"));
 }
+
+}  // namespace forwardedLinkTest

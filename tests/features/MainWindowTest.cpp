@@ -15,6 +15,8 @@
 
 #include <algorithm>
 
+namespace mainWindowTest {
+
 using namespace shelltest;
 using pennrook::app::Page;
 using pennrook::features::AddMenuButton;
@@ -308,3 +310,5 @@ TEST_F(MainWindowTest, ArabicMirrorsTheWholeWindowAndAnotherLanguageRestoresIt)
     model->setAddForm(std::nullopt);
     languages.setLanguage(AppLanguage::en);
 }
+
+}  // namespace mainWindowTest

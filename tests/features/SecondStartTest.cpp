@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+namespace secondStartTest {
+
 namespace {
 
 class SecondStart : public testsupport::TempHomeTest {
@@ -47,3 +49,5 @@ TEST_F(SecondStart, HandsItsArgumentsToTheFirstAndEnds)
     first->terminate();
     if (!first->waitForFinished(15000)) first->kill();
 }
+
+}  // namespace secondStartTest

@@ -10,6 +10,8 @@
 #include <QtGui/QGuiApplication>
 #include <QtWidgets/QLineEdit>
 
+namespace secureCardDetailsSheetTest {
+
 using pennrook::app::MacAppLock;
 using pennrook::app::SecureCardDetailsStore;
 using pennrook::app::SecureCardPasteboard;
@@ -142,3 +144,5 @@ TEST_F(SecureCardDetailsSheetTest, CopiesAreConcealedAndALockStopsTheSheetForGoo
     EXPECT_TRUE(QGuiApplication::clipboard()->text().isEmpty());
     EXPECT_TRUE(authority.checks.isEmpty());
 }
+
+}  // namespace secureCardDetailsSheetTest

@@ -7,6 +7,8 @@
 #include "ui/controls/GlassControls.h"
 #include "ui/entry/EntryRows.h"
 
+namespace securitySurfacesTest {
+
 using namespace shelltest;
 using pennrook::app::MacAppLock;
 using pennrook::app::SecureCardDetailsStore;
@@ -89,3 +91,5 @@ TEST_F(SecuritySurfaces, SigningOutFromTheLockScreenOpensItWithoutAPrompt)
     EXPECT_TRUE(eventually([&] { return authority.cancellations.size() == 1; }));
     EXPECT_TRUE(lock.enabled());                   // the setting stays
 }
+
+}  // namespace securitySurfacesTest

@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+namespace shellTextsTest {
+
 using pennrook::locale::AppLanguage;
 using pennrook::locale::stringTable;
 
@@ -111,3 +113,5 @@ TEST(ShellTexts, TheNotificationAndOnboardingTablesHoldTheirRows)
     EXPECT_EQ(*en.find(u"notifications.and"), QStringLiteral(" and "));
     EXPECT_EQ(*id.find(u"tour.step"), QStringLiteral("Langkah {n} dari {total}"));
 }
+
+}  // namespace shellTextsTest

@@ -14,6 +14,8 @@
 
 #include <QtWidgets/QLineEdit>
 
+namespace startUpFlowTest {
+
 using namespace shelltest;
 using pennrook::app::Page;
 using pennrook::features::FirstStepSheet;
@@ -162,3 +164,5 @@ TEST_F(StartUp, TheWindowOpensAtItsSizeAndNeverGetsSmallerThanItsMinimum)
     EXPECT_GE(window->height(), 720);
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Pennrook"));
 }
+
+}  // namespace startUpFlowTest

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+namespace statementImportSheetTest {
+
 using namespace pennrook;
 using features::StatementImportSheet;
 
@@ -96,3 +98,4 @@ TEST(StatementImportSheet, TheChooseFilePanelOpensTheChooserLikeItsButton)
     }
 }
 
+}  // namespace statementImportSheetTest

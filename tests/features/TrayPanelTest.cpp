@@ -8,6 +8,8 @@
 #include "features/tray/TrayPanel.h"
 #include "ui/controls/Figures.h"
 
+namespace trayPanelTest {
+
 using namespace shelltest;
 using pennrook::features::TrayPanel;
 using namespace pennrook::model;
@@ -177,3 +179,5 @@ TEST_F(Tray, FiguresOfATableOfDocuments)
         EXPECT_EQ(bills, c.bills) << c.name;
     }
 }
+
+}  // namespace trayPanelTest

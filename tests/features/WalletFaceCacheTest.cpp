@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+namespace walletFaceCacheTest {
+
 using namespace pennrook;
 using features::WalletFaceCache;
 using model::CreditLine;
@@ -210,3 +212,5 @@ TEST(CardFaceView, AFaceOfAFixedSizeDecodesItsPictureAtThatWidth)
     ASSERT_TRUE(face.shownPicture());
     EXPECT_EQ(face.shownPicture()->width(), int(std::ceil(54 * face.devicePixelRatio())));
 }
+
+}  // namespace walletFaceCacheTest

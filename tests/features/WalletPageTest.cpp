@@ -33,6 +33,8 @@
 
 #include <limits>
 
+namespace walletPageTest {
+
 using namespace pennrook;
 using features::WalletPage;
 using model::CreditLine;
@@ -506,3 +508,5 @@ TEST_F(WalletPages, TheByBankGridBuildsItsCardsAsTheyScrollIntoView)
     scroll->setValue(scroll->maximum());
     EXPECT_TRUE(QTest::qWaitFor([&] { return built("card29"); }, 5000));
 }
+
+}  // namespace walletPageTest

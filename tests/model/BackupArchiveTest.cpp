@@ -2,6 +2,8 @@
 
 #include "model/BackupArchive.h"
 
+namespace backupArchiveTest {
+
 using namespace pennrook::model;
 using namespace pennrook::platform;
 using modeltest::encodeOrFail;
@@ -216,3 +218,5 @@ TEST(BackupArchive, AnUnsafeSourceAccountIsNotCarriedOn)
     ASSERT_TRUE(r.has_value());
     EXPECT_FALSE(r->sourceAccount.has_value());
 }
+
+}  // namespace backupArchiveTest

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+namespace billBrandTest {
+
 using pennrook::model::BillBrand;
 using pennrook::model::BillBrandMemo;
 using pennrook::model::BrandMatchingSwitch;
@@ -221,3 +223,5 @@ TEST(TextFolding, CaseDiacriticsAndWidth)
     EXPECT_EQ(foldForMatching(QString::fromUtf8("\u2460")), QString::fromUtf8("\u2460"));
     EXPECT_EQ(foldForMatching(QString::fromUtf8("\u30C9")), QString::fromUtf8("\u30C8"));
 }
+
+}  // namespace billBrandTest

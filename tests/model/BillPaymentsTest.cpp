@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace billPaymentsTest {
+
 using namespace pennrook::model;
 using namespace testdocs;
 
@@ -232,3 +234,5 @@ TEST_F(BillPayments, SavingABillReplacesTheFirstWithItsIdOrAppends)
     fresh.id = QStringLiteral("new");
     EXPECT_EQ(savingBill(saved, fresh).bills.last().id, "new");
 }
+
+}  // namespace billPaymentsTest

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace clockTest {
+
 using pennrook::model::Clock;
 using pennrook::model::dayKey;
 
@@ -44,3 +46,5 @@ TEST(Clock, FixedClockAndStamps)
     EXPECT_EQ(Clock::atDay(QDate(2024, 2, 29)).today(), QDate(2024, 2, 29));
     EXPECT_TRUE(Clock::system().now().isValid());
 }
+
+}  // namespace clockTest

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+namespace creditLineBalancesTest {
+
 using namespace pennrook::model;
 using namespace testdocs;
 
@@ -73,3 +75,5 @@ TEST(CreditLineBalances, AnnualFeeWaiver)
     card.annualFeeWaiverThreshold = 4'000;
     EXPECT_EQ(annualFeeWaiverProgress(card, r), (WaiverProgress{1'000, 4'000, 0.25}));
 }
+
+}  // namespace creditLineBalancesTest

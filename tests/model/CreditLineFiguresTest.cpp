@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace creditLineFiguresTest {
+
 using namespace pennrook::model;
 using namespace testdocs;
 
@@ -116,3 +118,5 @@ TEST(DebitMonthFigures, Cases)
 
     EXPECT_EQ(debitMonthFigures(line("E", CreditLineType::debitCard, 500), march, r), std::pair(500.0, 0.0));
 }
+
+}  // namespace creditLineFiguresTest

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace creditLineOperationsTest {
+
 using namespace pennrook::model;
 
 namespace {
@@ -129,3 +131,5 @@ TEST(CreditLineOperations, Unbilled)
     billed.date = QStringLiteral("2024-01-01");
     EXPECT_TRUE(isUnbilled(billed, card, cutoff));
 }
+
+}  // namespace creditLineOperationsTest

@@ -5,6 +5,8 @@
 
 #include <limits>
 
+namespace currencySettingsTest {
+
 using namespace pennrook::model;
 using namespace testdocs;
 
@@ -94,3 +96,5 @@ TEST(CurrencySettings, ConvertibleRecords)
     EXPECT_FALSE(hasConvertibleRecords(d, QStringLiteral("USD"), std::nullopt));
     EXPECT_TRUE(hasConvertibleRecords(d, QStringLiteral("USD"), 4));
 }
+
+}  // namespace currencySettingsTest

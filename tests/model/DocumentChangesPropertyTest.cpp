@@ -26,6 +26,8 @@
 
 #include <random>
 
+namespace documentChangesPropertyTest {
+
 using namespace pennrook::model;
 using namespace testdocs;
 
@@ -463,3 +465,5 @@ TEST(DocumentChangesProperty, AnySequenceOfChangesKeepsTheDocumentWhole)
         }
     }
 }
+
+}  // namespace documentChangesPropertyTest

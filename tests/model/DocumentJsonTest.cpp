@@ -2,6 +2,8 @@
 
 #include "model/SyncRecords.h"
 
+namespace documentJsonTest {
+
 using namespace pennrook::model;
 using namespace pennrook::platform;
 using modeltest::decodeOrFail;
@@ -287,3 +289,5 @@ TEST(DocumentSettings, SharingAndExcludedCategories)
               (QList<QString>{QStringLiteral("transport"), QStringLiteral("food")}));
     EXPECT_EQ(excluded.settingCounted(SpendingType::income, QStringLiteral("food"), false).expense, excluded.expense);
 }
+
+}  // namespace documentJsonTest

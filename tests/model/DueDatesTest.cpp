@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+namespace dueDatesTest {
+
 using namespace pennrook::model;
 using namespace pennrook::model::DueDates;
 
@@ -184,3 +186,5 @@ TEST(DueDates, Texts)
     EXPECT_EQ(billDueLabel(bill(BillFrequency::weekly, 1), clock), "Setiap Senin");
     store.setLanguage(previous);
 }
+
+}  // namespace dueDatesTest

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+namespace equalityAndCopyWithTest {
+
 using namespace pennrook::model;
 using modeltest::decodeOrFail;
 
@@ -112,3 +114,5 @@ TEST(DocumentCopyWith, EveryOperationReplacesOnlyItsField)
     EXPECT_EQ(excluded.excludedCategories,
               (ExcludedCategories{{QStringLiteral("a")}, {QStringLiteral("b")}}));
 }
+
+}  // namespace equalityAndCopyWithTest

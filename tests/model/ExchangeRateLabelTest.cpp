@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+namespace exchangeRateLabelTest {
+
 using namespace pennrook::model;
 using namespace testdocs;
 
@@ -90,3 +92,5 @@ TEST(ExchangeRateLabel, WhatIsNotAnExchange)
     fromCard.data.creditLines[0].type = CreditLineType::creditCard;
     EXPECT_FALSE(noLabel(fromCard));
 }
+
+}  // namespace exchangeRateLabelTest

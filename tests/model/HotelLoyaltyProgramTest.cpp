@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace hotelLoyaltyProgramTest {
+
 using pennrook::model::HotelLoyaltyProgram;
 
 TEST(HotelLoyaltyProgram, FindsByExactId)
@@ -15,3 +17,5 @@ TEST(HotelLoyaltyProgram, FindsByExactId)
     for (const char* miss : {"Hilton_honors", "hilton", "", "krisflyer"})
         EXPECT_EQ(HotelLoyaltyProgram::find(QLatin1String(miss)), nullptr) << miss;
 }
+
+}  // namespace hotelLoyaltyProgramTest

@@ -3,6 +3,8 @@
 #include <QtCore/QCryptographicHash>
 #include <QtCore/QRegularExpression>
 
+namespace migrationAndRepairTest {
+
 using namespace pennrook::model;
 using namespace pennrook::platform;
 using modeltest::decodeOrFail;
@@ -174,3 +176,5 @@ TEST(CategoryMigration, CurrentDocumentsAreLeftAlone)
     EXPECT_TRUE(assetsOnly.customCategories.expense.isEmpty());
     EXPECT_EQ(assetsOnly.customCategories.asset, QList<QString>{QStringLiteral("gold")});
 }
+
+}  // namespace migrationAndRepairTest

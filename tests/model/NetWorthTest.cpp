@@ -6,6 +6,8 @@
 
 #include <map>
 
+namespace netWorthTest {
+
 using namespace pennrook::model;
 using namespace testdocs;
 
@@ -147,3 +149,5 @@ TEST(NetWorth, CompactionKeepsADayThatHoldsOnlyZeros)
     const AppData again = compactingHistories(c, QStringLiteral("2025-02-03"), std::nullopt);
     EXPECT_TRUE(again.netWorthHistory.isSharedWith(c.netWorthHistory));
 }
+
+}  // namespace netWorthTest

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+namespace recordDeletionsTest {
+
 using namespace pennrook::model;
 using namespace testdocs;
 
@@ -65,3 +67,5 @@ TEST(RecordDeletions, TheOthersRemoveTheirRecordAndNothingElse)
                                 deletingInstallment(d, QStringLiteral("x")), deletingAsset(d, QStringLiteral("x"))})
         EXPECT_EQ(same, d);
 }
+
+}  // namespace recordDeletionsTest

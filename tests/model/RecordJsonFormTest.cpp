@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <type_traits>
 
+namespace recordJsonFormTest {
+
 using namespace pennrook::model;
 using namespace pennrook::platform;
 using modeltest::decodeOrFail;
@@ -176,3 +178,5 @@ TEST(RecordJsonForm, GeneratedRecordsRoundTripWithOptionalsPresentAndAbsent)
         }
     }
 }
+
+}  // namespace recordJsonFormTest

@@ -1,6 +1,8 @@
 #include "ModelTestSupport.h"
 #include "currency/FxRates.h"
 
+namespace recordOperationsTest {
+
 using namespace pennrook::model;
 using modeltest::decodeOrFail;
 
@@ -221,3 +223,5 @@ TEST(GoalRecord, CurrentValueFollowsItsSource)
     EXPECT_EQ(goal(GoalSource::debitCard(QStringLiteral("usd"))).currentValue(assets, lines, pennrook::currency::FxRates()),
               5'000'000);
 }
+
+}  // namespace recordOperationsTest

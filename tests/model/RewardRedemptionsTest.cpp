@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+namespace rewardRedemptionsTest {
+
 using namespace pennrook::model;
 using namespace testdocs;
 namespace RR = pennrook::model::RewardRedemptions;
@@ -165,3 +167,5 @@ TEST(RewardRedemptions, LoyaltyBalances)
     undated[0].createdAt.reset();
     EXPECT_EQ(RR::loyaltyBalance(undated, "hilton_honors"), 45'000);  // every dated record counts
 }
+
+}  // namespace rewardRedemptionsTest

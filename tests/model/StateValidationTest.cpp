@@ -2,6 +2,8 @@
 
 #include "model/StateValidation.h"
 
+namespace stateValidationTest {
+
 using namespace pennrook::model;
 using namespace pennrook::platform;
 
@@ -181,3 +183,5 @@ TEST(StateValidation, RecordsAndParsedTextGiveTheSameVerdict)
         }
     }
 }
+
+}  // namespace stateValidationTest

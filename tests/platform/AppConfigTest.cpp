@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace appConfigTest {
+
 namespace AppConfig = pennrook::platform::AppConfig;
 using pennrook::platform::UserDefaults;
 
@@ -86,3 +88,5 @@ TEST(AppConfig, WebsiteAndSupportMailboxFollowThePreferencesOnlyWhenSafe)
         EXPECT_EQ(AppConfig::supportEmail(), AppConfig::defaultSupportEmail()) << bad;
     }
 }
+
+}  // namespace appConfigTest

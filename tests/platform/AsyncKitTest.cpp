@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+namespace asyncKitTest {
+
 using namespace std::chrono_literals;
 using pennrook::platform::AccountGenerationGuard;
 using pennrook::platform::Cancelled;
@@ -159,3 +161,5 @@ TEST(AccountGeneration, AGuardGoesStaleWhenTheGenerationMovesOn)
     EXPECT_FALSE(guard.isCurrent());
     EXPECT_TRUE(AccountGenerationGuard().isCurrent());
 }
+
+}  // namespace asyncKitTest

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+namespace colorSchemeTest {
+
 using pennrook::platform::ColorScheme;
 using pennrook::platform::DesktopColorScheme;
 
@@ -153,5 +155,7 @@ TEST_F(ColorSchemeTest, WithoutAPortalTheDefaultsStay)
     EXPECT_EQ(reader.scheme(), DesktopColorScheme::noPreference);
     EXPECT_TRUE(reader.animationsEnabled());
 }
+
+}  // namespace colorSchemeTest
 
 #include "ColorSchemeTest.moc"

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+namespace desktopNotificationsTest {
+
 using pennrook::platform::DesktopNotifications;
 using pennrook::platform::ManualTimers;
 using pennrook::platform::NotificationAction;
@@ -210,5 +212,7 @@ TEST_F(DesktopNotificationsTest, ScheduledNotificationsWaitForTheirTime)
     EXPECT_EQ(server->shown.first().summary, QStringLiteral("Electricity due tomorrow"));
     EXPECT_TRUE(notifications->pendingIdentifiers().isEmpty());
 }
+
+}  // namespace desktopNotificationsTest
 
 #include "DesktopNotificationsTest.moc"

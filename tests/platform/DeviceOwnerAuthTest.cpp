@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+namespace deviceOwnerAuthTest {
+
 using pennrook::platform::DeviceOwnerAuth;
 using testsupport::FakePolkitAuthority;
 using testsupport::PrivateBus;
@@ -125,3 +127,5 @@ TEST(DeviceOwnerAuthPolicy, DefinesOurActionAsAuthSelfEverywhere)
                                                 {QStringLiteral("allow_inactive"), QStringLiteral("auth_self")},
                                                 {QStringLiteral("allow_active"), QStringLiteral("auth_self")}}));
 }
+
+}  // namespace deviceOwnerAuthTest

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+namespace fifoAsyncLockTest {
+
 using pennrook::platform::FifoAsyncLock;
 
 namespace {
@@ -117,3 +119,5 @@ TEST(FifoAsyncLock, WaitersOfADestroyedLockResumeWithoutOwningIt)
     ASSERT_TRUE(QTest::qWaitFor([&] { return holder->isReady() && waiter->isReady(); }, 5000));
     EXPECT_EQ(log, (std::vector<std::string>{"holder", "waiter:abandoned"}));
 }
+
+}  // namespace fifoAsyncLockTest

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+namespace keepAsideTest {
+
 using pennrook::platform::keepAside;
 using pennrook::platform::kKeptAsideCopies;
 
@@ -53,3 +55,5 @@ TEST(KeepAside, AFileThatIsNotThereIsAnError)
     EXPECT_FALSE(keepAside(dir.filePath(QStringLiteral("cached_state.json"))));
     EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
 }
+
+}  // namespace keepAsideTest

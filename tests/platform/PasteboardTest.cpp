@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+namespace pasteboardTest {
+
 using pennrook::platform::Pasteboard;
 
 // A concealed copy carries the hint clipboard managers look for, and the change count moves once
@@ -29,3 +31,5 @@ TEST(Pasteboard, ConcealedCopiesAreMarkedAndEveryWriteMovesTheCount)
     EXPECT_EQ(pasteboard.changeCount(), start + 3);
     EXPECT_TRUE(pasteboard.text().isEmpty());
 }
+
+}  // namespace pasteboardTest

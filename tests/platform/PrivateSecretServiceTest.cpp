@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+namespace privateSecretServiceTest {
+
 // The harness itself: a secret stored on the private service reads back, and nothing reaches the
 // user's own keyring.
 TEST(PrivateSecretService, StoresAndLooksUpASecret)
@@ -30,3 +32,5 @@ TEST(PrivateSecretService, StoresAndLooksUpASecret)
     ASSERT_TRUE(lookup.waitForFinished(10000));
     EXPECT_EQ(lookup.readAllStandardOutput(), QByteArray("s3cret"));
 }
+
+}  // namespace privateSecretServiceTest

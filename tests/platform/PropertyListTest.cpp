@@ -6,6 +6,8 @@
 #include <cmath>
 #include <limits>
 
+namespace propertyListTest {
+
 using pennrook::platform::PropertyList;
 using pennrook::platform::readBinaryPropertyList;
 
@@ -238,3 +240,5 @@ TEST(PropertyList, XmlFormOfTheSubset)
     };
     for (const auto& [name, bytes] : refused) EXPECT_FALSE(PropertyList::readDictionary(bytes).has_value()) << name;
 }
+
+}  // namespace propertyListTest

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+namespace secretStoreTest {
+
 using pennrook::platform::InMemorySecretStore;
 using pennrook::platform::LibsecretStore;
 using pennrook::platform::SecretStore;
@@ -59,3 +61,5 @@ TEST_P(SecretStoreContract, RemovingAllOfAServiceTakesEveryAccountAndNothingElse
 
 INSTANTIATE_TEST_SUITE_P(Stores, SecretStoreContract, ::testing::Values(true, false),
                          [](const auto& info) { return info.param ? "SecretService" : "InMemory"; });
+
+}  // namespace secretStoreTest

@@ -14,6 +14,8 @@
 #include <thread>
 #include <vector>
 
+namespace serialWorkerTest {
+
 using pennrook::platform::SerialWorker;
 
 // The coroutines are plain functions: their parameters live in the coroutine frame, while a
@@ -129,3 +131,5 @@ TEST(SerialWorker, DestroyingTheWorkerFinishesTheWorkAlreadySent)
     // The awaiters still resume afterwards, through the event loop.
     ASSERT_TRUE(QTest::qWaitFor([&] { return tasks.back().isReady(); }, 5000));
 }
+
+}  // namespace serialWorkerTest

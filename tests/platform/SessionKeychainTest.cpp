@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+namespace sessionKeychainTest {
+
 using pennrook::platform::InMemorySecretStore;
 using pennrook::platform::LibsecretStore;
 using pennrook::platform::SecretStore;
@@ -229,3 +231,5 @@ TEST(SessionKeychainCache, EveryKeychainOfAStoreHearsOfTheOthersChanges)
     inner->setUnavailable(false);
     EXPECT_EQ(reader.sessionToken(), QStringLiteral("c"));
 }
+
+}  // namespace sessionKeychainTest

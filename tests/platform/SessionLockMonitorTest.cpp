@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+namespace sessionLockMonitorTest {
+
 using pennrook::platform::SessionLockMonitor;
 using testsupport::FakeLogind;
 using testsupport::FakeScreenSaver;
@@ -148,5 +150,7 @@ TEST_F(SessionLockMonitorTest, OnlyTheServicesThemselvesAreHeard)
     EXPECT_TRUE(monitor->holdsSleepInhibitor());
     EXPECT_TRUE(logind->inhibitorHeld());
 }
+
+}  // namespace sessionLockMonitorTest
 
 #include "SessionLockMonitorTest.moc"

@@ -14,6 +14,8 @@
 
 #include <sys/stat.h>
 
+namespace singleInstanceTest {
+
 using pennrook::platform::SingleInstance;
 
 namespace {
@@ -82,3 +84,5 @@ TEST_F(SingleInstanceTest, AMessageThatIsNotOursIsDropped)
     ASSERT_TRUE(QTest::qWaitFor([&] { return socket.state() == QLocalSocket::UnconnectedState; }, 5000));
     EXPECT_EQ(received.count(), 0);
 }
+
+}  // namespace singleInstanceTest

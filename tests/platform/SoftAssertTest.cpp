@@ -5,6 +5,8 @@
 #include <optional>
 #include <vector>
 
+namespace softAssertTest {
+
 namespace {
 
 std::optional<int> at(const std::vector<int>& rows, int index)
@@ -38,3 +40,5 @@ TEST(SoftAssert, AFailedCheckRecoversWithItsActionAndIsCounted)
     }
     EXPECT_EQ(seen, 2);
 }
+
+}  // namespace softAssertTest

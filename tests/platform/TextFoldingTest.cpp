@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace textFoldingTest {
+
 using pennrook::platform::withAsciiDigits;
 
 TEST(TextFolding, DigitsOfEveryScriptBecomeAscii)
@@ -25,3 +27,5 @@ TEST(TextFolding, DigitsOfEveryScriptBecomeAscii)
         EXPECT_EQ(withAsciiDigits(c.input), c.expected);
     }
 }
+
+}  // namespace textFoldingTest

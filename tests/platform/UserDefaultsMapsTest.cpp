@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+namespace userDefaultsMapsTest {
+
 using pennrook::platform::UserDefaults;
 
 TEST(UserDefaultsMaps, StringMapsAndListsOfThemKeepTheirShape)
@@ -44,3 +46,5 @@ TEST(UserDefaultsMaps, CopyValueKeepsTheType)
     ASSERT_TRUE(d.copyValue(QStringLiteral("flag"), QStringLiteral("copy")));
     EXPECT_EQ(d.boolValue(QStringLiteral("copy")), false);
 }
+
+}  // namespace userDefaultsMapsTest

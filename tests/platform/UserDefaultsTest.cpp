@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+namespace userDefaultsTest {
+
 using pennrook::platform::UserDefaults;
 using testsupport::TempHomeTest;
 
@@ -109,3 +111,5 @@ TEST_F(UserDefaultsTest, SharedSuitesLiveUnderTheConfigHome)
     EXPECT_TRUE(UserDefaults::appGroup().filePath().startsWith(home.configHome()));
     EXPECT_NE(UserDefaults::standard().filePath(), UserDefaults::appGroup().filePath());
 }
+
+}  // namespace userDefaultsTest

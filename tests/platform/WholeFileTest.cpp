@@ -7,6 +7,8 @@
 
 #include <cstdio>
 
+namespace wholeFileTest {
+
 using pennrook::platform::WholeFile;
 
 namespace {
@@ -85,3 +87,5 @@ TEST(WholeFile, KeepsTheBytesItReadWhenTheFileIsReplacedByARename)
     EXPECT_TRUE(read->bytes() == before);
     EXPECT_EQ(WholeFile::read(path, 1000)->size(), 100);
 }
+
+}  // namespace wholeFileTest

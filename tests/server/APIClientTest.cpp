@@ -14,6 +14,8 @@
 
 #include <cmath>
 
+namespace aPIClientTest {
+
 using namespace pennrook;
 using namespace std::chrono_literals;
 using platform::InMemorySecretStore;
@@ -388,3 +390,5 @@ TEST(SharedAPIClient, RefusesPlainHttpToAnotherComputer)
     EXPECT_TRUE(result.error().message().contains(QStringLiteral("plain HTTP"))) << result.error().message().toStdString();
     qunsetenv("PENNROOK_SERVER_URL");
 }
+
+}  // namespace aPIClientTest

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <optional>
 
+namespace amountInputTest {
+
 using namespace pennrook;
 
 // The amount fields read typed text through two parsers; at the edges of the double range they
@@ -51,3 +53,5 @@ TEST(TypedAmounts, BothParsersReadExtremesAlike)
         }
     }
 }
+
+}  // namespace amountInputTest

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+namespace authServiceTest {
+
 using namespace pennrook;
 using namespace std::chrono_literals;
 using platform::InMemorySecretStore;
@@ -304,3 +306,5 @@ TEST_F(AuthServiceTest, FailureReportsQueueUpToFiveAndFlushInOrder)
     platform::UserDefaults::standard().setString(AuthService::kPendingFailureReportsKey, QStringLiteral("junk"));
     EXPECT_TRUE(AuthService::pendingFailureReports().isEmpty());
 }
+
+}  // namespace authServiceTest

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace errorReportTest {
+
 using pennrook::server::ErrorReport;
 using pennrook::server::redactErrorReport;
 using pennrook::server::scrubSecrets;
@@ -176,3 +178,5 @@ TEST(ErrorReportScrubber, RedactsContextValuesByTheirKeys)
     const ErrorReport message = redactErrorReport({QStringLiteral("s"), QStringLiteral("Bearer ") + kHex64, {}});
     EXPECT_EQ(message.message, QStringLiteral("Bearer [redacted]"));
 }
+
+}  // namespace errorReportTest

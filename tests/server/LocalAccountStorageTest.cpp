@@ -13,6 +13,8 @@
 
 #include <unistd.h>
 
+namespace localAccountStorageTest {
+
 using namespace pennrook;
 using platform::SessionKeychain;
 using platform::UserDefaults;
@@ -293,3 +295,5 @@ TEST_F(LocalAccountStorageTest, AnActivationWithoutMigrationClosesIt)
     Storage::activate(signedIn(QStringLiteral("ann@example.com")), true, keychain);
     EXPECT_TRUE(QFileInfo::exists(Storage::baseDirectory() + QStringLiteral("/cached_state.json")));
 }
+
+}  // namespace localAccountStorageTest

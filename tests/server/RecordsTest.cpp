@@ -11,6 +11,8 @@
 #include <cmath>
 #include <limits>
 
+namespace recordsTest {
+
 using namespace pennrook;
 using platform::DecodeError;
 using platform::decodeJson;
@@ -195,3 +197,5 @@ TEST(AddFormKinds, RawValuesAreExact)
     EXPECT_EQ(server::addFormFromRaw(QStringLiteral("loan")), std::nullopt);
     EXPECT_EQ(server::rawValue(server::AddForm::mortgage), QStringLiteral("mortgage"));
 }
+
+}  // namespace recordsTest

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+namespace serverMessagesTest {
+
 using namespace pennrook;
 using locale::AppLanguage;
 namespace ServerMessages = server::ServerMessages;
@@ -87,3 +89,5 @@ TEST(ServerMessages, ErrorTextsFollowTheStoredLanguage)
     EXPECT_EQ(server::APIError::server(QStringLiteral("Request failed (502).")).message(),
               QStringLiteral("Terjadi kesalahan (502). Coba lagi."));
 }
+
+}  // namespace serverMessagesTest

@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+namespace sessionEndToEndTest {
+
 using namespace pennrook;
 using namespace std::chrono_literals;
 using platform::SessionKeychain;
@@ -200,3 +202,5 @@ TEST_F(SessionEndToEnd, SignInFailureReportsReachTheServerWithoutSecrets)
     EXPECT_TRUE(text.contains(QStringLiteral("Sign-in failed (password): QNetworkReply 1 /api/auth/login"))) << text.toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral("hunter22"))) << text.toStdString();
 }
+
+}  // namespace sessionEndToEndTest

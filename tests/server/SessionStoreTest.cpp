@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+namespace sessionStoreTest {
+
 using namespace pennrook;
 using namespace std::chrono_literals;
 using platform::InMemorySecretStore;
@@ -361,3 +363,5 @@ TEST(AdminAlerts, ShownOnlyToAdministratorsWhoWantThem)
               server::AdminAlertPresentation::notAnAdminAlert);
     EXPECT_EQ(server::adminAlertPresentation(alert), server::AdminAlertPresentation::hide);  // nobody signed in
 }
+
+}  // namespace sessionStoreTest

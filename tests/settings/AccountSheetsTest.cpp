@@ -15,6 +15,8 @@
 #include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QPushButton>
 
+namespace accountSheetsTest {
+
 using namespace apptest;
 using namespace pennrook::settings;
 
@@ -293,3 +295,5 @@ TEST_F(AccountSheetsTest, TheAccountPageSignsOutAtOnceAndOffersRowsByTheAccount)
     QTest::qWait(10);
     EXPECT_NE(page.findChild<QWidget*>(QStringLiteral("signedOutCard")), nullptr);
 }
+
+}  // namespace accountSheetsTest

@@ -7,6 +7,8 @@
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QPushButton>
 
+namespace cardListSettingsTest {
+
 using namespace apptest;
 using namespace pennrook;
 
@@ -70,3 +72,5 @@ TEST_F(CardListSettingsTest, ListsLinesByKindEditsWalletsInTheirFormAndDeletesOn
     QCoreApplication::processEvents();
     EXPECT_FALSE(page.findChild<QWidget*>(QStringLiteral("line:loan")));
 }
+
+}  // namespace cardListSettingsTest

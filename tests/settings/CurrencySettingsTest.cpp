@@ -24,6 +24,8 @@
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QPushButton>
 
+namespace currencySettingsTest {
+
 using namespace apptest;
 using namespace pennrook;
 using settings::CurrencySettings;
@@ -288,3 +290,5 @@ TEST_F(CurrencySettingsTest, SearchSelectionFailuresAndTheOffer)
     EXPECT_TRUE(idle(page));
     EXPECT_TRUE(idle(again));
 }
+
+}  // namespace currencySettingsTest

@@ -8,6 +8,8 @@
 #include "ui/controls/GlassControls.h"
 #include "ui/entry/EntryRows.h"
 
+namespace securitySettingsTest {
+
 using namespace shelltest;
 using pennrook::app::MacAppLock;
 using pennrook::app::SecureCardDetailsStore;
@@ -95,3 +97,5 @@ TEST_F(SecuritySettings, TheDetailsSwitchDeletesEveryStoredDetailButNotInDemonst
     EXPECT_EQ(keyring->itemCount(), 1);
     EXPECT_TRUE(keyring->read(QStringLiteral("other.service"), QStringLiteral("x")).value().has_value());
 }
+
+}  // namespace securitySettingsTest

@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+namespace settingsHelpersTest {
+
 using namespace pennrook::settings;
 using pennrook::locale::AppLanguage;
 
@@ -184,3 +186,5 @@ TEST(SettingsKit, PickerWithoutAMatchShowsAnEmptyLabel)
     menu.choose(QStringLiteral("b"));
     EXPECT_EQ(menu.labelText(), QStringLiteral("Beta"));
 }
+
+}  // namespace settingsHelpersTest

@@ -14,6 +14,8 @@
 
 #include <QtTest/QTest>
 
+namespace settingsWindowTest {
+
 using namespace shelltest;
 using pennrook::app::Page;
 using pennrook::app::SettingsSection;
@@ -198,3 +200,5 @@ TEST_F(SettingsWindowTest, ShowsTheModelsSectionAndFollowsTheModel)
     EXPECT_TRUE(inSettings<settings::SettingsSidebarRow>(QStringLiteral("settingsSidebarRow.currency"))->isSelected());
     EXPECT_EQ(settingsWindow->findChild<pennrook::features::categories::CategoryManagerSettings*>(), nullptr);
 }
+
+}  // namespace settingsWindowTest

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+namespace addExpenseIntentTest {
+
 using pennrook::platform::IntentsBus;
 using pennrook::platform::UserDefaults;
 using pennrook::shared::AddExpenseIntent;
@@ -60,3 +62,5 @@ TEST_F(AddExpenseIntentTest, OnlyOneProcessHoldsTheService)
     ASSERT_TRUE(first.publish());
     EXPECT_FALSE(second.publish());
 }
+
+}  // namespace addExpenseIntentTest

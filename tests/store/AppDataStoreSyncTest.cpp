@@ -6,6 +6,8 @@
 #include "platform/JsonWriter.h"
 #include "server/ServerMessages.h"
 
+namespace appDataStoreSyncTest {
+
 using namespace storetest;
 using pennrook::model::AppData;
 
@@ -191,3 +193,5 @@ TEST_F(SyncTest, AServerDocumentThatIsUnreadableOrInvalidInstallsNothing)
     ASSERT_EQ(restore.kind, pennrook::store::CacheRestore::Kind::cached);
     EXPECT_EQ(billIds(restore.cache->state), QStringList{QStringLiteral("kept")});
 }
+
+}  // namespace appDataStoreSyncTest

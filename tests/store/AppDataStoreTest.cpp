@@ -8,6 +8,8 @@
 #include <QtCore/QFile>
 #include <QtTest/QSignalSpy>
 
+namespace appDataStoreTest {
+
 using namespace storetest;
 using pennrook::model::AppData;
 using pennrook::model::SyncRevisions;
@@ -334,3 +336,5 @@ TEST(AppDataStoreCancellation, ACancelledLoadOrAStoppedTaskIsNotAFailure)
     source.cancel();
     EXPECT_TRUE(AppDataStore::isCancellation(APIError::server(QStringLiteral("Not found.")), source.token()));
 }
+
+}  // namespace appDataStoreTest

@@ -13,6 +13,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace cacheFileTest {
+
 using namespace pennrook::store;
 using pennrook::model::AppData;
 using pennrook::model::SyncPartnerRef;
@@ -256,3 +258,5 @@ TEST_F(CacheFileTest, ADocumentReadOnceReadsAsTheWholeFileWould)
         EXPECT_EQ(kind, depth == 62 ? CacheRestore::Kind::cached : CacheRestore::Kind::unreadable);
     }
 }
+
+}  // namespace cacheFileTest

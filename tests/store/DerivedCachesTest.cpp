@@ -3,6 +3,8 @@
 #include "currency/FxContext.h"
 #include "model/CreditLineOperations.h"
 
+namespace derivedCachesTest {
+
 using namespace storetest;
 using pennrook::model::AppData;
 using pennrook::model::Clock;
@@ -136,3 +138,5 @@ TEST_F(DerivedFigures, NewExchangeRatesRevalueTheCardFiguresAndAreCounted)
     EXPECT_EQ(scheduled, 1);
     EXPECT_EQ(store->creditLineFigures(), before);  // rebuilt, same rates
 }
+
+}  // namespace derivedCachesTest

@@ -17,6 +17,8 @@
 
 #include <limits>
 
+namespace encodedBytesTest {
+
 using namespace pennrook;
 using model::AppData;
 using store::Cache;
@@ -242,3 +244,5 @@ TEST(EncodedBytes, UnchangedCardsAreCopiedWithTheirPartOfTheCheck)
         }
     }
 }
+
+}  // namespace encodedBytesTest

@@ -4,6 +4,8 @@
 #include <QtCore/QFileInfo>
 #include <QtTest/QSignalSpy>
 
+namespace fxHistoryTest {
+
 using namespace storetest;
 using pennrook::model::CreditLine;
 using pennrook::model::CreditLineType;
@@ -135,3 +137,5 @@ TEST_F(PricesTest, ADocumentWithoutAMainCurrencyReceivesTheDisplayCurrency)
     EXPECT_TRUE(prices->quotes().contains(QStringLiteral("fx:USD")));
     EXPECT_EQ(context->rates().main, QStringLiteral("USD"));
 }
+
+}  // namespace fxHistoryTest

@@ -6,6 +6,8 @@
 
 #include <QtCore/QFileInfo>
 
+namespace priceServiceTest {
+
 using namespace storetest;
 using pennrook::model::Asset;
 using pennrook::model::AssetInstrument;
@@ -275,3 +277,5 @@ TEST_F(PricesTest, MoneyTextTurnsToDollarsOnceTheServersQuoteArrives)
     display.setShowCurrencySymbol(symbolBefore);
     display.setShowDecimals(decimalsBefore);
 }
+
+}  // namespace priceServiceTest

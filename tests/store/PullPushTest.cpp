@@ -8,6 +8,8 @@
 #include <boost/json/parse.hpp>
 #include <boost/json/serialize.hpp>
 
+namespace pullPushTest {
+
 using namespace storetest;
 using testsupport::FakeHttpServer;
 using pennrook::model::SyncRevisions;
@@ -165,3 +167,5 @@ TEST_F(PullPush, PushesQueuedBeforeADiscardNeverLeave)
     EXPECT_FALSE(store->hasPendingChanges());
     EXPECT_FALSE(store->saveError());
 }
+
+}  // namespace pullPushTest

@@ -10,6 +10,8 @@
 
 #include <boost/json/parse.hpp>
 
+namespace pushRepliesTest {
+
 using namespace storetest;
 using testsupport::FakeHttpServer;
 using pennrook::model::SyncRevisions;
@@ -228,3 +230,5 @@ TEST_F(PushReplies, ACacheFileDamagedByOneByteIsKeptAsideBeforeThePullReplacesIt
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
     EXPECT_EQ(kept.readAll(), whole.chopped(1));
 }
+
+}  // namespace pushRepliesTest

@@ -6,6 +6,8 @@
 #include "currency/FxContext.h"
 #include "store/SpendingMonthIndex.h"
 
+namespace spendingCachesTest {
+
 using namespace storetest;
 using pennrook::model::AppData;
 using pennrook::model::CreditLine;
@@ -336,3 +338,5 @@ TEST(SpendingMonthIndexRuns, MonthsInterleavedInTheListComeBackInListOrder)
     EXPECT_EQ(index.runs({QStringLiteral("2025")}), (Runs{{4, 5}}));
     EXPECT_TRUE(index.runs({}).isEmpty());
 }
+
+}  // namespace spendingCachesTest

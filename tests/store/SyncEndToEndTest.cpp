@@ -18,6 +18,8 @@
 #include <random>
 #include <vector>
 
+namespace syncEndToEndTest {
+
 using namespace storetest;
 using pennrook::server::ServerMessages::isSyncConflict;
 
@@ -440,3 +442,5 @@ TEST_F(CrashLoop, AClientKilledThirtyTimesInItsBurstsKeepsEveryAcknowledgedCommi
     std::printf("[   fate   ] %lld acknowledged commits over %d kills, all kept\n",
                 static_cast<long long>(acknowledged.size()), kills);
 }
+
+}  // namespace syncEndToEndTest

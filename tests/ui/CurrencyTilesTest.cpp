@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+namespace currencyTilesTest {
+
 using namespace pennrook::ui;
 using pennrook::currency::MoneyDisplay;
 
@@ -86,3 +88,5 @@ TEST(CurrencyPartsList, TappingRevealsTheMainAmountAndMissingColoursAreNeutral)
     EXPECT_EQ(currencyColors({QStringLiteral("IDR"), QStringLiteral("USD")}, {QStringLiteral("USD")}, QStringLiteral("IDR")),
               (QList<AdaptiveColor>{DesignTokens::inkSecondary(), DesignTokens::chartPalette().at(0)}));
 }
+
+}  // namespace currencyTilesTest

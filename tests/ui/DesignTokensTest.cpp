@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+namespace designTokensTest {
+
 using namespace pennrook::ui;
 using pennrook::platform::UserDefaults;
 
@@ -146,3 +148,5 @@ TEST(Symbols, EveryTableEntryHasADrawing)
     EXPECT_TRUE(hasSymbol(QStringLiteral("chevron.forward")));
     EXPECT_FALSE(hasSymbol(QStringLiteral("no.such.symbol")));
 }
+
+}  // namespace designTokensTest

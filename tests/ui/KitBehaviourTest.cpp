@@ -26,6 +26,8 @@
 
 #include <cmath>
 
+namespace kitBehaviourTest {
+
 using namespace pennrook::ui;
 
 namespace {
@@ -516,3 +518,5 @@ TEST_F(Kit, EntryGroupDividersAndHints)
     QTest::mouseClick(&danger, Qt::LeftButton, {}, QPoint(380, 18));
     EXPECT_EQ(clicked.count(), 1);
 }
+
+}  // namespace kitBehaviourTest

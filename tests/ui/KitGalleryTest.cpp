@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+namespace kitGalleryTest {
+
 using namespace pennrook::gallery;
 using namespace pennrook::ui;
 
@@ -56,3 +58,5 @@ TEST_F(KitGallery, CheckReportsAMissingTextAWarningAndAKeyOnScreen)
     EXPECT_TRUE(problems.contains(prefix + QStringLiteral("Qt warning: QPainter::begin: Paint device returned engine == 0")));
     EXPECT_TRUE(problems.contains(prefix + QStringLiteral("a text that looks like a key is shown or read out: kit.noSuchText")));
 }
+
+}  // namespace kitGalleryTest

@@ -18,6 +18,8 @@
 
 #include <cmath>
 
+namespace kitPaintingTest {
+
 using namespace pennrook::ui;
 using pennrook::locale::AppAppearance;
 using pennrook::locale::AppAppearanceStore;
@@ -120,3 +122,5 @@ TEST_F(KitPainting, SymbolsAreRasterisedForThePixelsOfTheTarget)
     EXPECT_LT(fromSharp, 2.0);
     EXPECT_GT(meanAlphaDifference(target, at, blocky), fromSharp + 5.0);
 }
+
+}  // namespace kitPaintingTest

@@ -23,6 +23,8 @@
 
 #include <memory>
 
+namespace kitTextsTest {
+
 using namespace pennrook::ui;
 using pennrook::gallery::keyLikeTexts;
 using pennrook::gallery::looksLikeTextKey;
@@ -143,3 +145,5 @@ TEST_F(KitTexts, NoShownOrAccessibleTextLooksLikeAKey)
     // Every text above exists in both languages: none fell back to English or to its key.
     EXPECT_EQ(missingTexts, QStringList());
 }
+
+}  // namespace kitTextsTest

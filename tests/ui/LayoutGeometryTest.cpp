@@ -6,6 +6,8 @@
 #include <cmath>
 #include <limits>
 
+namespace layoutGeometryTest {
+
 using namespace pennrook::ui;
 using namespace pennrook::ui::geometry;
 
@@ -318,3 +320,5 @@ TEST(ScheduleWindow, SixRowsAroundTheCurrentOne)
     EXPECT_EQ(scheduleWindow(rows.mid(0, 6), qsizetype(5)), rows.mid(0, 6));
     EXPECT_EQ(scheduleWindow(QList<int>{}, std::nullopt), QList<int>{});
 }
+
+}  // namespace layoutGeometryTest

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+namespace walletGeometryTest {
+
 using namespace pennrook::ui::geometry;
 
 namespace {
@@ -65,3 +67,5 @@ TEST(WalletGeometry, ByBankGridAndCarousel)
     for (const auto& r : rests) EXPECT_EQ(carouselRestingIndex(r.offset, 360, 3), r.index) << r.offset;
     EXPECT_EQ(carouselRestingIndex(100, 360, 0), 0);
 }
+
+}  // namespace walletGeometryTest

@@ -14,7 +14,7 @@ using namespace pennrook::ui;
 
 namespace {
 
-namespace M {
+namespace assetFacesMetrics {
 constexpr double sheenOpacity = 0.16;
 constexpr double markOpacity = 0.12;
 constexpr double markSize = 64;
@@ -30,7 +30,7 @@ constexpr double pillTextSize = 13;
 constexpr double pillSymbolSize = 11;
 constexpr double pillTintOpacity = 0.14;
 constexpr double prefixSize = 14.5;
-}  // namespace M
+}  // namespace assetFacesMetrics
 
 }  // namespace
 
@@ -47,18 +47,18 @@ void AssetCardFace::paintFace(QPainter& painter, const QRectF& rect, const QColo
     const QPainterPath shape = paint::continuousRect(rect, radius);
     paint::fillPath(painter, shape, color);
     QLinearGradient sheen(rect.topLeft(), rect.bottomRight());
-    sheen.setColorAt(0, withOpacity(Qt::white, M::sheenOpacity));
+    sheen.setColorAt(0, withOpacity(Qt::white, assetFacesMetrics::sheenOpacity));
     sheen.setColorAt(0.6, withOpacity(Qt::white, 0));
     painter.fillPath(shape, sheen);
     painter.setClipPath(shape);
-    const QColor ink = withOpacity(Qt::white, M::markOpacity);
+    const QColor ink = withOpacity(Qt::white, assetFacesMetrics::markOpacity);
     if (mark.kind == AssetCardMark::Kind::banknote && !mark.text.isEmpty()) {
-        const QRectF box(rect.left(), rect.bottom() - M::markSize - M::markInset / 2, rect.width() - M::markInset,
-                         M::markSize);
-        paint::drawTextLine(painter, box, mark.text, kitFontExact(M::markSize, FontWeight::bold), ink,
+        const QRectF box(rect.left(), rect.bottom() - assetFacesMetrics::markSize - assetFacesMetrics::markInset / 2, rect.width() - assetFacesMetrics::markInset,
+                         assetFacesMetrics::markSize);
+        paint::drawTextLine(painter, box, mark.text, kitFontExact(assetFacesMetrics::markSize, FontWeight::bold), ink,
                             Qt::AlignRight | Qt::AlignBottom);
     } else if (mark.kind == AssetCardMark::Kind::rings) {
-        painter.setPen(QPen(ink, M::ringWidth));
+        painter.setPen(QPen(ink, assetFacesMetrics::ringWidth));
         painter.setBrush(Qt::NoBrush);
         const double r = rect.height() * 0.45;
         painter.drawEllipse(QPointF(rect.right() - r * 0.6, rect.bottom() - r * 0.4), r, r);
@@ -85,8 +85,8 @@ void AssetFaceTile::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF box(0, 0, m_size, m_size);
-    paint::fillPath(painter, paint::continuousRect(box, m_size * M::tileRadiusShare), withOpacity(Qt::white, M::tileFillOpacity));
-    paint::drawTextLine(painter, box.adjusted(2, 0, -2, 0), m_sign, kitFont(m_size * M::tileTextShare, FontWeight::semibold),
+    paint::fillPath(painter, paint::continuousRect(box, m_size * assetFacesMetrics::tileRadiusShare), withOpacity(Qt::white, assetFacesMetrics::tileFillOpacity));
+    paint::drawTextLine(painter, box.adjusted(2, 0, -2, 0), m_sign, kitFont(m_size * assetFacesMetrics::tileTextShare, FontWeight::semibold),
                         Qt::white, Qt::AlignCenter, 0.6);
 }
 
@@ -100,9 +100,9 @@ AssetPill::AssetPill(const QString& text, const AdaptiveColor& color, const QStr
 
 QSize AssetPill::sizeHint() const
 {
-    double w = paint::textWidth(kitFont(M::pillTextSize, FontWeight::semibold), m_text) + 2 * M::pillPadding;
-    if (!m_systemImage.isEmpty()) w += symbolBoxSize(scaledSize(M::pillSymbolSize)) + M::pillSpacing;
-    return QSize(int(std::ceil(w)), int(std::max(M::pillHeight, scaledSize(M::pillHeight))));
+    double w = paint::textWidth(kitFont(assetFacesMetrics::pillTextSize, FontWeight::semibold), m_text) + 2 * assetFacesMetrics::pillPadding;
+    if (!m_systemImage.isEmpty()) w += symbolBoxSize(scaledSize(assetFacesMetrics::pillSymbolSize)) + assetFacesMetrics::pillSpacing;
+    return QSize(int(std::ceil(w)), int(std::max(assetFacesMetrics::pillHeight, scaledSize(assetFacesMetrics::pillHeight))));
 }
 
 void AssetPill::paintEvent(QPaintEvent*)
@@ -111,17 +111,17 @@ void AssetPill::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     const PaintContext ctx = PaintContext::current(this);
     const QColor color = ctx.color(m_color);
-    paint::fillPath(painter, paint::capsule(rect()), withOpacity(color, M::pillTintOpacity));
-    QRectF content = QRectF(rect()).adjusted(M::pillPadding, 0, -M::pillPadding, 0);
+    paint::fillPath(painter, paint::capsule(rect()), withOpacity(color, assetFacesMetrics::pillTintOpacity));
+    QRectF content = QRectF(rect()).adjusted(assetFacesMetrics::pillPadding, 0, -assetFacesMetrics::pillPadding, 0);
     if (!m_systemImage.isEmpty()) {
-        const double box = symbolBoxSize(scaledSize(M::pillSymbolSize));
+        const double box = symbolBoxSize(scaledSize(assetFacesMetrics::pillSymbolSize));
         const QRectF symbol(ctx.rightToLeft() ? content.right() - box : content.left(), content.center().y() - box / 2, box, box);
-        paintSymbolForDirection(painter, symbol, m_systemImage, scaledSize(M::pillSymbolSize), FontWeight::semibold, color,
+        paintSymbolForDirection(painter, symbol, m_systemImage, scaledSize(assetFacesMetrics::pillSymbolSize), FontWeight::semibold, color,
                                 ctx.direction);
-        if (ctx.rightToLeft()) content.setRight(content.right() - box - M::pillSpacing);
-        else content.setLeft(content.left() + box + M::pillSpacing);
+        if (ctx.rightToLeft()) content.setRight(content.right() - box - assetFacesMetrics::pillSpacing);
+        else content.setLeft(content.left() + box + assetFacesMetrics::pillSpacing);
     }
-    paint::drawTextLine(painter, content, m_text, kitFont(M::pillTextSize, FontWeight::semibold), color,
+    paint::drawTextLine(painter, content, m_text, kitFont(assetFacesMetrics::pillTextSize, FontWeight::semibold), color,
                         Qt::AlignCenter);
 }
 
@@ -151,7 +151,7 @@ public:
     QString text() const { return m_text; }
     QSize sizeHint() const override
     {
-        const QFont f = kitFont(M::prefixSize);
+        const QFont f = kitFont(assetFacesMetrics::prefixSize);
         return {int(std::ceil(paint::textWidth(f, m_text))), int(std::ceil(paint::lineHeight(f)))};
     }
 
@@ -159,7 +159,7 @@ protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter p(this);
-        paint::drawTextLine(p, rect(), m_text, kitFont(M::prefixSize), PaintContext::current(this).color(DesignTokens::inkTertiary()),
+        paint::drawTextLine(p, rect(), m_text, kitFont(assetFacesMetrics::prefixSize), PaintContext::current(this).color(DesignTokens::inkTertiary()),
                             Qt::AlignTrailing | Qt::AlignVCenter);
     }
 
@@ -177,7 +177,7 @@ AssetDecimalRow::AssetDecimalRow(const QString& label, const QString& prompt, co
     line->setContentsMargins(0, 0, 0, 0);
     line->setSpacing(int(DesignTokens::entryRow::valueSpacing));
     if (!prefix.isEmpty()) line->addWidget(new PrefixText(prefix, value));
-    m_field = new HuggingEdit(M::prefixSize, FontWeight::regular, value);
+    m_field = new HuggingEdit(assetFacesMetrics::prefixSize, FontWeight::regular, value);
     m_field->setPlaceholderText(prompt);
     m_field->setAccessibleName(label);
     m_field->setLayoutAlignment(Qt::AlignTrailing | Qt::AlignVCenter);

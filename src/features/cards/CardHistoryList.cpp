@@ -20,16 +20,16 @@ using locale::localize;
 
 namespace {
 
-namespace M {
+namespace cardHistoryListMetrics {
 constexpr double headingHeight = 30;
 constexpr double headingSize = 13.5;
 constexpr double showAllHeight = 30;
 constexpr double groupGap = 14;  // above every heading but the first
 constexpr double tileRadius = 20;
 constexpr double inset = 14;
-}  // namespace M
+}  // namespace cardHistoryListMetrics
 
-const CardHistoryModel* modelOf(const QModelIndex& index) { return static_cast<const CardHistoryModel*>(index.model()); }
+const CardHistoryModel* historyModelOf(const QModelIndex& index) { return static_cast<const CardHistoryModel*>(index.model()); }
 
 }  // namespace
 
@@ -138,11 +138,11 @@ CardHistoryDelegate::CardHistoryDelegate(QObject* parent) : QStyledItemDelegate(
 
 QSize CardHistoryDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex& index) const
 {
-    const CardHistoryModel* m = modelOf(index);
+    const CardHistoryModel* m = historyModelOf(index);
     const int w = 0;  // rows take the list's width
     switch (m->kind(index.row())) {
-    case CardHistoryModel::Kind::heading: return QSize(w, int(M::headingHeight + (index.row() > 0 ? M::groupGap : 0)));
-    case CardHistoryModel::Kind::showAll: return QSize(w, int(M::showAllHeight));
+    case CardHistoryModel::Kind::heading: return QSize(w, int(cardHistoryListMetrics::headingHeight + (index.row() > 0 ? cardHistoryListMetrics::groupGap : 0)));
+    case CardHistoryModel::Kind::showAll: return QSize(w, int(cardHistoryListMetrics::showAllHeight));
     case CardHistoryModel::Kind::row: return QSize(w, m->rowHeight(index.row()));
     }
     return QSize(w, 54);
@@ -150,7 +150,7 @@ QSize CardHistoryDelegate::sizeHint(const QStyleOptionViewItem&, const QModelInd
 
 void CardHistoryDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
-    const CardHistoryModel* m = modelOf(index);
+    const CardHistoryModel* m = historyModelOf(index);
     const int row = index.row();
     const PaintContext ctx = PaintContext::current(option.widget);
     painter->save();
@@ -158,8 +158,8 @@ void CardHistoryDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
     const QRectF r(option.rect);
     switch (m->kind(row)) {
     case CardHistoryModel::Kind::heading: {
-        const QRectF line = r.adjusted(4, row > 0 ? M::groupGap : 0, -4, 0);
-        const QFont f = kitFont(M::headingSize, FontWeight::semibold);
+        const QRectF line = r.adjusted(4, row > 0 ? cardHistoryListMetrics::groupGap : 0, -4, 0);
+        const QFont f = kitFont(cardHistoryListMetrics::headingSize, FontWeight::semibold);
         const QString total = m->headingTotal(row);
         const double tw = paint::textWidth(f, total);
         paint::drawTextLine(*painter, line.adjusted(0, 0, -tw - 8, 0), m->headingTitle(row), f,
@@ -177,12 +177,12 @@ void CardHistoryDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
         // The group's tile: rounded at its first and last row, a divider between rows.
         const bool top = m->opensTile(row);
         const bool bottom = m->closesTile(row);
-        QPainterPath tile = paint::continuousRect(r.adjusted(0, top ? 0 : -M::tileRadius, 0, bottom ? 0 : M::tileRadius), M::tileRadius);
+        QPainterPath tile = paint::continuousRect(r.adjusted(0, top ? 0 : -cardHistoryListMetrics::tileRadius, 0, bottom ? 0 : cardHistoryListMetrics::tileRadius), cardHistoryListMetrics::tileRadius);
         painter->setClipRect(r);
         QColor fill = ctx.color(DesignTokens::surface());
         if (option.state & QStyle::State_MouseOver) fill = ctx.color(DesignTokens::hoverFill());
         paint::fillPath(*painter, tile, fill);
-        if (!top) painter->fillRect(QRectF(r.left() + M::inset, r.top(), r.width() - 2 * M::inset, 1), ctx.color(DesignTokens::divider()));
+        if (!top) painter->fillRect(QRectF(r.left() + cardHistoryListMetrics::inset, r.top(), r.width() - 2 * cardHistoryListMetrics::inset, 1), ctx.color(DesignTokens::divider()));
         paintTransactionRow(*painter, r, m->facts(row), ctx);
         break;
     }

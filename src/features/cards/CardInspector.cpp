@@ -932,7 +932,7 @@ void CardInspector::refreshHistoryHeader()
     }
     m_optionsMenu->clear();
     m_optionsMenu->addSection(localize(u"spending.groupByLabel"));
-    for (const HistoryGrouping g : allHistoryGroupings()) {
+    for (const ui::HistoryGrouping g : ui::allHistoryGroupings()) {
         QAction* a = m_optionsMenu->addAction(historyGroupingTitle(g));
         a->setCheckable(true);
         a->setChecked(int(g) == int(m_grouping));
@@ -941,7 +941,7 @@ void CardInspector::refreshHistoryHeader()
         });
     }
     m_optionsMenu->addSection(localize(u"spending.sortByLabel"));
-    for (const HistorySort s : allHistorySorts()) {
+    for (const ui::HistorySort s : ui::allHistorySorts()) {
         QAction* a = m_optionsMenu->addAction(historySortTitle(s));
         a->setCheckable(true);
         a->setChecked(int(s) == int(m_sort));
@@ -949,8 +949,8 @@ void CardInspector::refreshHistoryHeader()
             if (on) setSort(cards::HistorySort(int(s)));
         });
     }
-    m_options->setAccessibleDescription(historyGroupingTitle(HistoryGrouping(int(m_grouping))) + QStringLiteral(", ") +
-                                        historySortTitle(HistorySort(int(m_sort))));
+    m_options->setAccessibleDescription(historyGroupingTitle(ui::HistoryGrouping(int(m_grouping))) + QStringLiteral(", ") +
+                                        historySortTitle(ui::HistorySort(int(m_sort))));
     m_options->setProperty("marked", viewOptionsMarked());
     m_options->setTitle(viewOptionsMarked() ? QStringLiteral("● ") + localize(u"spending.viewOptions") : localize(u"spending.viewOptions"));
     m_searchRow->setVisible(m_searching || !m_search.isEmpty());

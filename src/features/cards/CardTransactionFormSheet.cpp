@@ -49,7 +49,7 @@ QString symbolOf(const QString& code) { return currencySymbolText(code).value_or
 constexpr QSize kFundingFaceSize(24, 15);
 constexpr double kFundingFaceRadius = 3;
 
-QVBoxLayout* column(QWidget* w, int spacing)
+QVBoxLayout* formColumn(QWidget* w, int spacing)
 {
     auto* layout = new QVBoxLayout(w);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -75,7 +75,7 @@ ui::KitLabel* trailingText(EntryRow* row, const AdaptiveColor& color, FontWeight
 }
 
 // A menu of choices that are switched on, never off: picking the one already on changes nothing.
-QAction* addChoice(QMenu* menu, const QString& title, bool on, std::function<void()> pick)
+QAction* addFormChoice(QMenu* menu, const QString& title, bool on, std::function<void()> pick)
 {
     QAction* action = menu->addAction(title);
     action->setCheckable(true);
@@ -114,7 +114,7 @@ CardTransactionFormSheet::CardTransactionFormSheet(CurrencyViewContext context, 
     if (existing) setCenter(new EntrySheetTitle(localize(u"cards.editTransaction"), QString(), this));
     else setCenter(kindSwitch(this));
     m_body = new QWidget(this);
-    column(m_body, 14);
+    formColumn(m_body, 14);
     addContent(m_body);
     connect(this, &EntrySheet::saveRequested, this, [this] { save(); });
     followCurrencyInputs(this, m_context, [this] { refresh(); });
@@ -163,7 +163,7 @@ void CardTransactionFormSheet::rebuild()
     if (m_form.existing) layout->addWidget(kindSwitch(m_body), 0, Qt::AlignHCenter);
 
     auto* top = new QWidget(m_body);
-    auto* topColumn = column(top, 14);
+    auto* topColumn = formColumn(top, 14);
     topColumn->setContentsMargins(0, 8, 0, 0);
     m_hero = new EntryHeroAmount(QStringLiteral("0"), top);
     m_hero->setObjectName(QStringLiteral("amountField"));
@@ -206,7 +206,7 @@ void CardTransactionFormSheet::addTokens(QWidget* parent)
 
     auto* cardMenu = new QMenu(tokens);
     for (const model::CreditLine& l : m_form.sameTypeLines(in))
-        addChoice(cardMenu, model::displayName(l), l.id == selected.id, [this, id = l.id] { selectLine(id); });
+        addFormChoice(cardMenu, model::displayName(l), l.id == selected.id, [this, id = l.id] { selectLine(id); });
     auto* card = new EntryMenuToken(model::displayName(selected), cardMenu, QStringLiteral("creditcard"), tokens);
     card->setObjectName(QStringLiteral("cardToken"));
     card->setAccessibleName(localize(u"spending.chargeToCardLabel"));
@@ -230,11 +230,11 @@ void CardTransactionFormSheet::addTokens(QWidget* parent)
         tokens->addWidget(currencyToken);
 
         auto* channelMenu = new QMenu(tokens);
-        addChoice(channelMenu, localize(u"cards.online"), m_form.isOnline, [this] {
+        addFormChoice(channelMenu, localize(u"cards.online"), m_form.isOnline, [this] {
             m_form.isOnline = true;
             rebuild();
         });
-        addChoice(channelMenu, localize(u"cards.offline"), !m_form.isOnline, [this] {
+        addFormChoice(channelMenu, localize(u"cards.offline"), !m_form.isOnline, [this] {
             m_form.isOnline = false;
             rebuild();
         });
@@ -252,13 +252,13 @@ void CardTransactionFormSheet::addFunding(QWidget* parent)
     const auto in = inputs();
     const auto rates = m_context.rates();
     auto* block = new QWidget(parent);
-    auto* b = column(block, 6);
+    auto* b = formColumn(block, 6);
     auto* group = new EntryGroup(std::nullopt, block);
     auto* row = new EntryRow(localize(u"cards.fundedByDebitCardLabel"), {}, false, group);
     QString title = localize(u"common.none");
     std::optional<model::CreditLine> funding;
     auto* menu = new QMenu(row);
-    addChoice(menu, localize(u"common.none"), !m_form.fundedByDebitLineId, [this] { setFundingLine(std::nullopt); });
+    addFormChoice(menu, localize(u"common.none"), !m_form.fundedByDebitLineId, [this] { setFundingLine(std::nullopt); });
     menu->addSeparator();
     for (const model::CreditLine& l : m_form.debitLines(in)) {
         const bool on = m_form.fundedByDebitLineId == l.id;
@@ -268,7 +268,7 @@ void CardTransactionFormSheet::addFunding(QWidget* parent)
         }
         const QString balance = localize(u"cards.pickerBalance", {{u"amount", currency::CardCurrency{l.currency}.formatAmount(
                                                                                    model::cards::balanceWithoutFigure(l, rates))}});
-        addChoice(menu, model::cards::maskedLabel(l) + QStringLiteral(" · ") + balance, on,
+        addFormChoice(menu, model::cards::maskedLabel(l) + QStringLiteral(" · ") + balance, on,
                   [this, id = l.id] { setFundingLine(id); });
     }
     // The menu's label: the paying card's small face beside its name; no face for "None".
@@ -297,7 +297,7 @@ void CardTransactionFormSheet::addCharged(QWidget* parent)
 {
     const auto in = inputs();
     auto* block = new QWidget(parent);
-    auto* b = column(block, 6);
+    auto* b = formColumn(block, 6);
     auto* group = new EntryGroup(std::nullopt, block);
     m_charged = new EntryMoneyRow(localize(u"cards.chargedToCard"), QStringLiteral("0"), symbolOf(m_form.cardCurrency(in)),
                                   {}, false, group);
@@ -321,7 +321,7 @@ void CardTransactionFormSheet::addCategories(QWidget* parent)
     const QList<QString> keys = document ? document->customCategories.expense : QList<QString>();
     if (keys.isEmpty()) return;
     auto* block = new QWidget(parent);
-    auto* b = column(block, 8);
+    auto* b = formColumn(block, 8);
     auto* chips = flowing(new EntryChips(true, block));
     chips->setObjectName(QStringLiteral("categoryChips"));
     const AdaptiveColor& tint = accentColor(AccentChoice::burgundy);
@@ -379,15 +379,15 @@ void CardTransactionFormSheet::addExtras(QWidget* parent)
             const QList<model::CreditLine> lines = m_form.paybackLines(in);
             auto* menu = new QMenu(received);
             const auto& choice = m_form.paybackChoice;
-            if (!choice) addChoice(menu, localize(u"spending.reimbursedChoose"), true, [] {});
+            if (!choice) addFormChoice(menu, localize(u"spending.reimbursedChoose"), true, [] {});
             for (const model::CreditLine& l : lines)
-                addChoice(menu, model::cards::maskedLabel(l), choice == PaybackChoice::debit(l.id),
+                addFormChoice(menu, model::cards::maskedLabel(l), choice == PaybackChoice::debit(l.id),
                           [this, id = l.id] { setPaybackChoice(PaybackChoice::debit(id)); });
-            addChoice(menu, localize(u"spending.reimbursedThisCard"), choice == PaybackChoice::thisCard(),
+            addFormChoice(menu, localize(u"spending.reimbursedThisCard"), choice == PaybackChoice::thisCard(),
                       [this] { setPaybackChoice(PaybackChoice::thisCard()); });
-            addChoice(menu, localize(u"spending.reimbursedCash"), choice == PaybackChoice::cash(),
+            addFormChoice(menu, localize(u"spending.reimbursedCash"), choice == PaybackChoice::cash(),
                       [this] { setPaybackChoice(PaybackChoice::cash()); });
-            addChoice(menu, localize(u"spending.reimbursedNotYet"), choice == PaybackChoice::notYet(),
+            addFormChoice(menu, localize(u"spending.reimbursedNotYet"), choice == PaybackChoice::notYet(),
                       [this] { setPaybackChoice(PaybackChoice::notYet()); });
             auto* label = new EntryMenuLabel(paybackTitle(choice, lines), received);
             label->setObjectName(QStringLiteral("receivedInMenu"));
@@ -404,7 +404,7 @@ void CardTransactionFormSheet::addExtras(QWidget* parent)
     if (m_form.showReimbursed) {
         m_breakdown = new QWidget(parent);
         m_breakdown->setObjectName(QStringLiteral("reimbursementBreakdown"));
-        auto* b = column(m_breakdown, 6);
+        auto* b = formColumn(m_breakdown, 6);
         auto* group = new EntryGroup(std::nullopt, m_breakdown);
         auto* cardRow = new EntryRow(model::displayName(selected), {}, false, group);
         m_onCard = trailingText(cardRow, DesignTokens::inkSecondary());
@@ -469,7 +469,7 @@ void CardTransactionFormSheet::addPointsBlock(QWidget* parent)
     const auto in = inputs();
     auto* block = new QWidget(parent);
     block->setObjectName(QStringLiteral("pointsBlock"));
-    auto* b = column(block, 6);
+    auto* b = formColumn(block, 6);
     b->addWidget(new EntrySectionTitle(localize(u"cards.pointsLabel"), nullptr, block));
     auto* group = new EntryGroup(std::nullopt, block);
     const model::CreditLine selected = m_form.selectedLine(in);
@@ -477,7 +477,7 @@ void CardTransactionFormSheet::addPointsBlock(QWidget* parent)
     // The label carries the points, which follow every keystroke: the row is made anew when it
     // changes, inside a holder that keeps its place.
     m_earnsHolder = new QWidget(group);
-    column(m_earnsHolder, 0);
+    formColumn(m_earnsHolder, 0);
     m_earnsHint = localize(u"cards.earnsPointsHint", {{u"amount", currency::formatMoney(step)}});
     group->addRow(m_earnsHolder);
     m_doubled = new EntryToggleRow(localize(u"cards.earns2xPoints"), localize(m_form.doubleHintKey(in)), {}, group);
@@ -499,7 +499,7 @@ void CardTransactionFormSheet::addRewardBlock(QWidget* parent)
     const auto in = inputs();
     auto* block = new QWidget(parent);
     block->setObjectName(QStringLiteral("rewardBlock"));
-    auto* b = column(block, 6);
+    auto* b = formColumn(block, 6);
     auto* group = new EntryGroup(std::nullopt, block);
     auto* toggle = new EntryToggleRow(localize(u"rewards.payWithReward"), {}, {}, group);
     toggle->setOn(true);

@@ -36,7 +36,7 @@ using ui::kitFont;
 
 namespace {
 
-constexpr double kAspect = 1.586;
+constexpr double kGridCardAspect = 1.586;
 ui::AdaptiveColor secondaryText() { return ui::adaptiveHexColor(u"#73716C", u"#9A9890"); }
 
 // The round "…" button on a grid card's corner.
@@ -132,7 +132,7 @@ QSize WalletGridCard::sizeHint() const { return {300, heightForWidth(300)}; }
 int WalletGridCard::heightForWidth(int width) const
 {
     const DetailMetrics m;
-    const double face = (width - 24) / kAspect;
+    const double face = (width - 24) / kGridCardAspect;
     double details = 12 + m.amountRow + 8;
     if (!m_hide) details += 6 + 8;
     const bool stacked = !dueText().isEmpty() && !usedLineFits(width);
@@ -167,7 +167,7 @@ void WalletGridCard::paintButton(QPainter& painter, const ui::PaintContext& ctx)
     WalletFaceCache& faces = WalletFaceCache::shared();
     faces.paintPlate(painter, whole, 20, ctx.color(T::cardSurface()));
     const bool rtl = ctx.rightToLeft();
-    const QRectF face(12, 12, width() - 24, (width() - 24) / kAspect);
+    const QRectF face(12, 12, width() - 24, (width() - 24) / kGridCardAspect);
     painter.save();
     faces.paintFace(painter, face, m_line, m_picture->image(), 13, true);
     // The prints keep inside the face's straight edges, clear of its rounded corners.

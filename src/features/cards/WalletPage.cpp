@@ -41,7 +41,7 @@ namespace {
 constexpr int kDormantThreshold = 30;
 
 // The kit's row of a vertical stack with a fixed spacing, leading-aligned.
-QVBoxLayout* column(QWidget* host, int spacing)
+QVBoxLayout* walletColumn(QWidget* host, int spacing)
 {
     auto* layout = new QVBoxLayout(host);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -67,7 +67,7 @@ WalletPage::WalletPage(store::AppDataStore& store, WalletKind kind, app::AppMode
       m_bodyHost(new QWidget(this)), m_menu(new QMenu(this))
 {
     setObjectName(QStringLiteral("page.") + app::Pages::rawValue(pageOf(kind)));
-    m_bodyLayout = column(m_bodyHost, 0);
+    m_bodyLayout = walletColumn(m_bodyHost, 0);
     addContent(m_bodyHost, 1);
 
     m_sortMenu = new WalletGlassMenu(QStringLiteral("arrow.up.arrow.down"), localize(u"spending.sortByLabel"), m_menu, this);
@@ -300,7 +300,7 @@ QWidget* WalletPage::buildFirstCard(QWidget* parent)
     outer->setContentsMargins(0, 48, 0, 0);
     auto* stack = new QWidget(host);
     stack->setMaximumWidth(400);
-    auto* inner = column(stack, 14);
+    auto* inner = walletColumn(stack, 14);
     auto* placeholder = new FirstCardPlaceholder(stack);
     connect(placeholder, &QAbstractButton::clicked, this, [this] { showSheet(Sheet::addCard); });
     inner->addWidget(placeholder);
@@ -324,7 +324,7 @@ QWidget* WalletPage::buildNoCardOfKind(QWidget* parent)
     const auto texts = model::wallet::emptyTexts(m_kind);
     auto* host = new QWidget(parent);
     host->setMinimumHeight(420);
-    auto* layout = column(host, 14);
+    auto* layout = walletColumn(host, 14);
     layout->addStretch(1);
     auto* empty = new EmptyState(texts.systemImage, localize(texts.titleKey), localize(texts.messageKey), host);
     layout->addWidget(empty);
@@ -354,7 +354,7 @@ QWidget* WalletPage::buildSideColumn(QWidget* parent, bool grid)
     const QList<CreditLine> shown = lines();
     const model::CreditLineFigures figs = figures();
     auto* side = new QWidget(parent);
-    auto* layout = column(side, 14);
+    auto* layout = walletColumn(side, 14);
 
     if (m_prefs.statsHidden) {
         m_showStatsRow = new WalletRowButton(QStringLiteral("eye"), localize(u"cards.showStats"), std::nullopt,
@@ -476,7 +476,7 @@ void WalletPage::rebuildBody()
     case State::noCardOfKind: body = buildNoCardOfKind(m_bodyHost); break;
     case State::grid: {
         body = new QWidget(m_bodyHost);
-        auto* layout = column(body, 0);
+        auto* layout = walletColumn(body, 0);
         layout->addWidget(buildSideColumn(body, true));
         break;
     }

@@ -32,7 +32,7 @@ using ui::kitFont;
 
 namespace {
 
-ui::AdaptiveColor secondaryText() { return ui::adaptiveHexColor(u"#73716C", u"#9A9890"); }
+ui::AdaptiveColor panelSecondaryText() { return ui::adaptiveHexColor(u"#73716C", u"#9A9890"); }
 ui::AdaptiveColor faintBorder()
 {
     return ui::adaptiveColor(QColor(0, 0, 0, int(0.16 * 255)), QColor(255, 255, 255, int(0.18 * 255)));
@@ -82,7 +82,7 @@ protected:
         const QRectF nameBox = rtl ? QRectF(inner.right() - nameWidth, inner.top(), nameWidth, inner.height())
                                    : QRectF(inner.left(), inner.top(), nameWidth, inner.height());
         ui::paint::drawTextLine(painter, nameBox, m_name, font, ctx.color(T::inkSecondary()), Qt::AlignLeading | Qt::AlignVCenter);
-        ui::paint::drawTextLine(painter, daysBox, m_days, font, ctx.color(secondaryText()), Qt::AlignTrailing | Qt::AlignVCenter);
+        ui::paint::drawTextLine(painter, daysBox, m_days, font, ctx.color(panelSecondaryText()), Qt::AlignTrailing | Qt::AlignVCenter);
     }
 
 private:
@@ -116,7 +116,7 @@ WalletHideButton::WalletHideButton(QWidget* parent) : ui::KitButton(parent)
 void WalletHideButton::paintButton(QPainter& painter, const ui::PaintContext& ctx)
 {
     ui::paintSymbol(painter, QRectF(rect()), QStringLiteral("eye.slash"), ui::scaledSize(13.5), FontWeight::medium,
-                    ctx.color(secondaryText()));
+                    ctx.color(panelSecondaryText()));
 }
 
 WalletSummaryRow::WalletSummaryRow(const QString& title, double value, QWidget* parent, QString key,
@@ -148,7 +148,7 @@ void WalletSummaryRow::paintEvent(QPaintEvent*)
     const bool rtl = ctx.rightToLeft();
     const QRectF titleBox = rtl ? QRectF(width() - titleWidth, 0, titleWidth, height()) : QRectF(0, 0, titleWidth, height());
     const QRectF valueBox = rtl ? QRectF(0, 0, valueWidth, height()) : QRectF(width() - valueWidth, 0, valueWidth, height());
-    ui::paint::drawTextLine(painter, titleBox, m_title, font, ctx.color(secondaryText()), Qt::AlignLeading | Qt::AlignVCenter);
+    ui::paint::drawTextLine(painter, titleBox, m_title, font, ctx.color(panelSecondaryText()), Qt::AlignLeading | Qt::AlignVCenter);
     m_value->paint(painter, valueBox, valueFont, ctx.color(T::inkPrimary()), Qt::AlignTrailing | Qt::AlignVCenter, 0.8);
 }
 
@@ -202,7 +202,7 @@ WalletStatsTile::WalletStatsTile(model::wallet::WalletKind kind, const QList<mod
     m_hide = new WalletHideButton(content);
     connect(m_hide, &QAbstractButton::clicked, this, &WalletStatsTile::hideRequested);
 
-    auto* remainingTitle = new ui::KitLabel(locale::localize(u"cards.remaining"), 13.5, FontWeight::regular, secondaryText(), content);
+    auto* remainingTitle = new ui::KitLabel(locale::localize(u"cards.remaining"), 13.5, FontWeight::regular, panelSecondaryText(), content);
     m_figure = new WalletAmountFigure(30, QStringLiteral("stats.remaining"), memory, content);
     m_figure->setObjectName(QStringLiteral("remainingFigure"));
     m_figure->setValue(m_summary.remaining);
@@ -472,7 +472,7 @@ void FirstCardPlaceholder::paintButton(QPainter& painter, const ui::PaintContext
                             titleFont, ctx.color(T::inkPrimary()), Qt::AlignCenter);
     y += h1 + 8;
     ui::paint::drawTextLine(painter, QRectF(card.left() + 12, y, card.width() - 24, h2),
-                            locale::localize(u"cards.firstCardSubtitle"), subtitleFont, ctx.color(secondaryText()),
+                            locale::localize(u"cards.firstCardSubtitle"), subtitleFont, ctx.color(panelSecondaryText()),
                             Qt::AlignCenter);
 }
 
@@ -497,7 +497,7 @@ void WalletRowButton::paintButton(QPainter& painter, const ui::PaintContext& ctx
                                 ctx.color(T::inkSecondary()), ctx.direction);
     const double trailing = ui::symbolBoxSize(ui::scaledSize(11));
     ui::paintSymbolForDirection(painter, lane(width() - 16 - trailing, trailing), m_trailingImage, ui::scaledSize(11),
-                                FontWeight::bold, ctx.color(secondaryText()), ctx.direction);
+                                FontWeight::bold, ctx.color(panelSecondaryText()), ctx.direction);
     const QFont font = kitFont(14.5);
     const double textFrom = 16 + 22 + 12;
     const double room = std::max(0.0, width() - textFrom - 16 - trailing - 12);

@@ -26,7 +26,7 @@ using locale::localize;
 
 namespace {
 
-namespace M {
+namespace walletRowsMetrics {
 constexpr double side = 14;
 constexpr double vertical = 9;
 constexpr double spacing = 12;
@@ -45,7 +45,7 @@ constexpr double pillHeight = 18;
 constexpr double pillPadding = 6;
 constexpr double pillTextSize = 12;
 constexpr double chipPadding = 6;
-}  // namespace M
+}  // namespace walletRowsMetrics
 
 AdaptiveColor fromHex(const model::AdaptiveHex& hex) { return adaptiveHexColor(hex.light, hex.dark); }
 
@@ -65,7 +65,7 @@ void paintIconTile(QPainter& painter, const QRectF& rect, const QString& symbol,
                    const PaintContext& ctx)
 {
     const QColor c = ctx.color(color);
-    paint::fillPath(painter, paint::continuousRect(rect, M::tileRadius), withOpacity(c, 0.15));
+    paint::fillPath(painter, paint::continuousRect(rect, walletRowsMetrics::tileRadius), withOpacity(c, 0.15));
     paintSymbolForDirection(painter, rect, symbol, scaledSize(rect.width() * 0.48), FontWeight::semibold, c, ctx.direction);
 }
 
@@ -86,8 +86,8 @@ WalletDetailRow::WalletDetailRow(WalletDetailRowContent content, bool clickable,
 
 QSize WalletDetailRow::sizeHint() const
 {
-    const double lines = paint::lineHeight(kitFont(M::titleSize)) + 1 + paint::lineHeight(kitFont(M::subtitleSize));
-    return QSize(320, int(std::ceil(std::max(M::minHeight, lines + 2 * M::vertical))));
+    const double lines = paint::lineHeight(kitFont(walletRowsMetrics::titleSize)) + 1 + paint::lineHeight(kitFont(walletRowsMetrics::subtitleSize));
+    return QSize(320, int(std::ceil(std::max(walletRowsMetrics::minHeight, lines + 2 * walletRowsMetrics::vertical))));
 }
 
 QSize WalletDetailRow::minimumSizeHint() const { return QSize(200, sizeHint().height()); }
@@ -95,25 +95,25 @@ QSize WalletDetailRow::minimumSizeHint() const { return QSize(200, sizeHint().he
 void WalletDetailRow::paintButton(QPainter& painter, const PaintContext& ctx)
 {
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF r = QRectF(rect()).adjusted(M::side, 0, -M::side, 0);
+    const QRectF r = QRectF(rect()).adjusted(walletRowsMetrics::side, 0, -walletRowsMetrics::side, 0);
     const Lanes lanes{r, ctx.rightToLeft()};
     const double cy = r.center().y();
-    paintIconTile(painter, lanes.at(0, M::tile, cy - M::tile / 2, M::tile), m_content.systemImage, m_content.color, ctx);
+    paintIconTile(painter, lanes.at(0, walletRowsMetrics::tile, cy - walletRowsMetrics::tile / 2, walletRowsMetrics::tile), m_content.systemImage, m_content.color, ctx);
 
     // Trailing: value (with its pending line) or text, then the chevron.
-    const QFont valueFont = kitFont(M::titleSize, FontWeight::semibold);
-    const QFont pendingFont = kitFont(M::pendingSize);
+    const QFont valueFont = kitFont(walletRowsMetrics::titleSize, FontWeight::semibold);
+    const QFont pendingFont = kitFont(walletRowsMetrics::pendingSize);
     double trailing = 0;
     if (m_content.chevron) {
-        const double w = symbolBoxSize(scaledSize(M::chevronSize));
+        const double w = symbolBoxSize(scaledSize(walletRowsMetrics::chevronSize));
         paintSymbolForDirection(painter, lanes.at(r.width() - w, w, cy - w / 2, w), QStringLiteral("chevron.right"),
-                                scaledSize(M::chevronSize), FontWeight::bold, ctx.color(DesignTokens::inkTertiary()),
+                                scaledSize(walletRowsMetrics::chevronSize), FontWeight::bold, ctx.color(DesignTokens::inkTertiary()),
                                 ctx.direction);
-        trailing += w + M::valueGap;
+        trailing += w + walletRowsMetrics::valueGap;
     }
     if (m_content.value) {
         const WalletRowValue& v = *m_content.value;
-        const double clock = v.pending && !v.pendingIsMuted ? symbolBoxSize(scaledSize(M::clockSize)) + 3 : 0;
+        const double clock = v.pending && !v.pendingIsMuted ? symbolBoxSize(scaledSize(walletRowsMetrics::clockSize)) + 3 : 0;
         const double w = std::max(paint::textWidth(valueFont, v.text),
                                   v.pending ? paint::textWidth(pendingFont, *v.pending) + clock : 0.0);
         const double h1 = paint::lineHeight(valueFont);
@@ -130,22 +130,22 @@ void WalletDetailRow::paintButton(QPainter& painter, const PaintContext& ctx)
                 const double box = clock - 3;
                 const double x = ctx.rightToLeft() ? line.left() + tw + 3 : line.right() - tw - clock;
                 paintSymbol(painter, QRectF(x, line.center().y() - box / 2, box, box), QStringLiteral("clock"),
-                            scaledSize(M::clockSize), FontWeight::semibold, c);
+                            scaledSize(walletRowsMetrics::clockSize), FontWeight::semibold, c);
             }
         }
         trailing += w;
     } else if (!m_content.trailingText.isEmpty()) {
-        const QFont f = kitFont(M::titleSize);
+        const QFont f = kitFont(walletRowsMetrics::titleSize);
         const double w = std::min(paint::textWidth(f, m_content.trailingText), r.width() * 0.45);
         paint::drawTextLine(painter, lanes.at(r.width() - trailing - w, w, r.top(), r.height()), m_content.trailingText, f,
                             ctx.color(m_content.trailingColor), Qt::AlignTrailing | Qt::AlignVCenter);
         trailing += w;
     }
 
-    const double left = M::tile + M::spacing;
-    const double width = std::max(0.0, r.width() - left - trailing - M::gap);
-    const QFont title = kitFont(M::titleSize);
-    const QFont sub = kitFont(M::subtitleSize);
+    const double left = walletRowsMetrics::tile + walletRowsMetrics::spacing;
+    const double width = std::max(0.0, r.width() - left - trailing - walletRowsMetrics::gap);
+    const QFont title = kitFont(walletRowsMetrics::titleSize);
+    const QFont sub = kitFont(walletRowsMetrics::subtitleSize);
     const double h1 = paint::lineHeight(title);
     const double h2 = m_content.subtitle.isEmpty() ? 0 : paint::lineHeight(sub) + 1;
     const double top = cy - (h1 + h2) / 2;
@@ -232,14 +232,14 @@ TransactionRowFacts transactionRowFacts(const model::Transaction& tx, const mode
 void paintTransactionRow(QPainter& painter, const QRectF& rect, const TransactionRowFacts& f, const PaintContext& ctx)
 {
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF r = rect.adjusted(M::side, 0, -M::side, 0);
+    const QRectF r = rect.adjusted(walletRowsMetrics::side, 0, -walletRowsMetrics::side, 0);
     const Lanes lanes{r, ctx.rightToLeft()};
     const double cy = r.center().y();
-    paintIconTile(painter, lanes.at(0, M::tile, cy - M::tile / 2, M::tile), f.systemImage, f.iconColor, ctx);
+    paintIconTile(painter, lanes.at(0, walletRowsMetrics::tile, cy - walletRowsMetrics::tile / 2, walletRowsMetrics::tile), f.systemImage, f.iconColor, ctx);
 
-    const QFont titleFont = kitFont(M::titleSize);
-    const QFont amountFont = kitFont(M::titleSize, FontWeight::semibold);
-    const QFont small = kitFont(M::subtitleSize);
+    const QFont titleFont = kitFont(walletRowsMetrics::titleSize);
+    const QFont amountFont = kitFont(walletRowsMetrics::titleSize, FontWeight::semibold);
+    const QFont small = kitFont(walletRowsMetrics::subtitleSize);
     const double smallH = paint::lineHeight(small);
     const QColor muted = ctx.color(DesignTokens::inkTertiary());
 
@@ -247,21 +247,21 @@ void paintTransactionRow(QPainter& painter, const QRectF& rect, const Transactio
     const bool colour = locale::AmountDisplayStore::shared().colorCodeAmounts();
     const QColor amountColor =
         ctx.color(!colour ? DesignTokens::inkPrimary() : f.amountAbove0 ? DesignTokens::negative() : DesignTokens::info());
-    const double chipW = f.foreign.isEmpty() ? 0 : paint::textWidth(small, f.foreign) + 2 * M::chipPadding;
+    const double chipW = f.foreign.isEmpty() ? 0 : paint::textWidth(small, f.foreign) + 2 * walletRowsMetrics::chipPadding;
     const double notesW = f.notes.isEmpty() ? 0 : paint::textWidth(small, f.notes);
     const double notesLine = chipW + notesW + (chipW > 0 && notesW > 0 ? 5 : 0);
     const double rightW = std::min(r.width() * 0.55, std::max({paint::textWidth(amountFont, f.amount),
                                                                 f.mainAmount.isEmpty() ? 0.0 : paint::textWidth(small, f.mainAmount),
                                                                 notesLine}));
     const double titleH = paint::lineHeight(titleFont);
-    const double rightH = titleH + (f.mainAmount.isEmpty() ? 0 : smallH + M::lineGap) + (notesLine > 0 ? smallH + M::lineGap : 0);
+    const double rightH = titleH + (f.mainAmount.isEmpty() ? 0 : smallH + walletRowsMetrics::lineGap) + (notesLine > 0 ? smallH + walletRowsMetrics::lineGap : 0);
     double y = cy - rightH / 2;
     const double rx = r.width() - rightW;
     paint::drawTextLine(painter, lanes.at(rx, rightW, y, titleH), f.amount, amountFont, amountColor, Qt::AlignTrailing | Qt::AlignVCenter);
-    y += titleH + M::lineGap;
+    y += titleH + walletRowsMetrics::lineGap;
     if (!f.mainAmount.isEmpty()) {
         paint::drawTextLine(painter, lanes.at(rx, rightW, y, smallH), f.mainAmount, small, muted, Qt::AlignTrailing | Qt::AlignVCenter);
-        y += smallH + M::lineGap;
+        y += smallH + walletRowsMetrics::lineGap;
     }
     if (notesLine > 0) {
         double from = r.width() - notesLine;
@@ -275,24 +275,24 @@ void paintTransactionRow(QPainter& painter, const QRectF& rect, const Transactio
     }
 
     // Middle: title, then the second line with the unbilled capsule.
-    const double left = M::tile + M::spacing;
-    const double width = std::max(0.0, r.width() - left - rightW - M::gap);
+    const double left = walletRowsMetrics::tile + walletRowsMetrics::spacing;
+    const double width = std::max(0.0, r.width() - left - rightW - walletRowsMetrics::gap);
     const bool second = !f.secondLine.isEmpty() || f.unbilled;
-    const double leftH = titleH + (second ? smallH + M::lineGap : 0);
+    const double leftH = titleH + (second ? smallH + walletRowsMetrics::lineGap : 0);
     y = cy - leftH / 2;
     paint::drawTextLine(painter, lanes.at(left, width, y, titleH), f.title, titleFont, ctx.color(DesignTokens::inkPrimary()),
                         Qt::AlignLeading | Qt::AlignVCenter);
     if (!second) return;
-    y += titleH + M::lineGap;
-    const QFont pillFont = kitFont(M::pillTextSize);
+    y += titleH + walletRowsMetrics::lineGap;
+    const QFont pillFont = kitFont(walletRowsMetrics::pillTextSize);
     const QString pill = localize(u"cards.unbilled");
-    const double pillW = f.unbilled ? paint::textWidth(pillFont, pill) + 2 * M::pillPadding : 0;
+    const double pillW = f.unbilled ? paint::textWidth(pillFont, pill) + 2 * walletRowsMetrics::pillPadding : 0;
     const double textW = std::max(0.0, std::min(paint::textWidth(small, f.secondLine), width - pillW - (pillW > 0 ? 5 : 0)));
     if (!f.secondLine.isEmpty())
         paint::drawTextLine(painter, lanes.at(left, textW, y, smallH), f.secondLine, small, muted, Qt::AlignLeading | Qt::AlignVCenter);
     if (f.unbilled) {
         const double at = left + (f.secondLine.isEmpty() ? 0 : textW + 5);
-        const QRectF capsule = lanes.at(at, pillW, y + smallH / 2 - M::pillHeight / 2, M::pillHeight);
+        const QRectF capsule = lanes.at(at, pillW, y + smallH / 2 - walletRowsMetrics::pillHeight / 2, walletRowsMetrics::pillHeight);
         paint::fillPath(painter, paint::capsule(capsule), ctx.color(DesignTokens::chipFill()));
         paint::drawTextLine(painter, capsule, pill, pillFont, ctx.color(DesignTokens::inkSecondary()), Qt::AlignCenter);
     }

@@ -34,10 +34,10 @@ namespace geo = ui::geometry;
 
 namespace {
 
-constexpr double kAspect = 1.586;
+constexpr double kStackCardAspect = 1.586;
 
 const ui::AdaptiveColor& softLine() { return T::divider(); }
-ui::AdaptiveColor secondaryText() { return ui::adaptiveHexColor(u"#73716C", u"#9A9890"); }
+ui::AdaptiveColor stackSecondaryText() { return ui::adaptiveHexColor(u"#73716C", u"#9A9890"); }
 
 // A dot of the page indicator: wide and in the accent colour for the current card, blending from
 // the card chosen before while the selection moves.
@@ -112,7 +112,7 @@ protected:
         ui::paint::drawTextLine(painter, lane(textFrom, textWidth, top, h1), model::displayName(m_line), nameFont,
                                 ctx.color(T::inkPrimary()), Qt::AlignLeading | Qt::AlignVCenter);
         ui::paint::drawTextLine(painter, lane(textFrom, textWidth, top + h1 + 1, h2), model::typeLabel(m_line), typeFont,
-                                ctx.color(secondaryText()), Qt::AlignLeading | Qt::AlignVCenter);
+                                ctx.color(stackSecondaryText()), Qt::AlignLeading | Qt::AlignVCenter);
     }
     void contextMenuEvent(QContextMenuEvent* event) override
     {
@@ -197,7 +197,7 @@ public:
     }
     QSize sizeHint() const override { return {160, heightForWidth(160)}; }
     bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int width) const override { return int(std::ceil(width / kAspect)); }
+    int heightForWidth(int width) const override { return int(std::ceil(width / kStackCardAspect)); }
 
 protected:
     void resizeEvent(QResizeEvent*) override
@@ -255,7 +255,7 @@ SpotlightCarousel::SpotlightCarousel(QWidget* parent)
     connect(scroller, &QScroller::stateChanged, this, &SpotlightCarousel::scrollerStateChanged);
 }
 
-int SpotlightCarousel::heightForWidth(int width) const { return int(std::round(width / kAspect)); }
+int SpotlightCarousel::heightForWidth(int width) const { return int(std::round(width / kStackCardAspect)); }
 
 QSize SpotlightCarousel::sizeHint() const { return {360, heightForWidth(360)}; }
 
@@ -691,7 +691,7 @@ QWidget* WalletCardStack::buildBody(const WalletStackInputs& inputs)
     body->setSizePolicy(policy);
     switch (m_style) {
     case model::CardStackStyle::compact: {
-        auto* layout = new ui::CardStackLayout(geo::CardStackParams{46, kAspect, std::nullopt, std::nullopt}, body);
+        auto* layout = new ui::CardStackLayout(geo::CardStackParams{46, kStackCardAspect, std::nullopt, std::nullopt}, body);
         layout->setContentsMargins(0, 3, 0, 0);
         for (qsizetype i = 0; i < inputs.lines.size(); ++i) {
             WalletCardTile* tile = cardButton(inputs.lines[i], inputs, false);
@@ -701,7 +701,7 @@ QWidget* WalletCardStack::buildBody(const WalletStackInputs& inputs)
         break;
     }
     case model::CardStackStyle::expanded: {
-        auto* layout = new ui::CardColumnLayout(geo::CardColumnParams{kAspect, 14}, body);
+        auto* layout = new ui::CardColumnLayout(geo::CardColumnParams{kStackCardAspect, 14}, body);
         layout->setContentsMargins(0, 4, 0, 4);
         for (const CreditLine& line : inputs.lines) layout->addWidget(cardButton(line, inputs, false));
         break;
@@ -731,7 +731,7 @@ QWidget* WalletCardStack::buildBody(const WalletStackInputs& inputs)
             const QString count = group.lines.size() == 1
                                       ? locale::localize(u"mac.cardCountOne")
                                       : locale::localize(u"cards.cardCount", {{u"count", QString::number(group.lines.size())}});
-            auto* countText = new ui::KitLabel(count, 13.5, FontWeight::regular, secondaryText(), header);
+            auto* countText = new ui::KitLabel(count, 13.5, FontWeight::regular, stackSecondaryText(), header);
             countText->setObjectName(QStringLiteral("bankCount"));
             headerRow->addWidget(countText);
             headerRow->addStretch(1);

@@ -24,7 +24,7 @@
 
 namespace pennrook::features::categories {
 
-namespace M = metrics::editSheet;
+namespace categoryEditSheetMetrics = metrics::editSheet;
 namespace T = ui::DesignTokens;
 using ui::PaintContext;
 
@@ -62,26 +62,26 @@ void SymbolGrid::setTint(const ui::AdaptiveColor& tint)
     update();
 }
 
-int SymbolGrid::rowCount() const { return (int(m_symbols.size()) + M::gridColumns - 1) / M::gridColumns; }
+int SymbolGrid::rowCount() const { return (int(m_symbols.size()) + categoryEditSheetMetrics::gridColumns - 1) / categoryEditSheetMetrics::gridColumns; }
 
 double SymbolGrid::cellWidth(double width) const
 {
-    return std::max(10.0, (width - (M::gridColumns - 1) * M::gridSpacing) / M::gridColumns);
+    return std::max(10.0, (width - (categoryEditSheetMetrics::gridColumns - 1) * categoryEditSheetMetrics::gridSpacing) / categoryEditSheetMetrics::gridColumns);
 }
 
 QRectF SymbolGrid::cellRect(int index) const
 {
     const double w = cellWidth(width());
-    int column = index % M::gridColumns;
-    if (layoutDirection() == Qt::RightToLeft) column = M::gridColumns - 1 - column;
-    const int row = index / M::gridColumns;
-    return QRectF(column * (w + M::gridSpacing), row * (M::cellHeight + M::gridSpacing), w, M::cellHeight);
+    int column = index % categoryEditSheetMetrics::gridColumns;
+    if (layoutDirection() == Qt::RightToLeft) column = categoryEditSheetMetrics::gridColumns - 1 - column;
+    const int row = index / categoryEditSheetMetrics::gridColumns;
+    return QRectF(column * (w + categoryEditSheetMetrics::gridSpacing), row * (categoryEditSheetMetrics::cellHeight + categoryEditSheetMetrics::gridSpacing), w, categoryEditSheetMetrics::cellHeight);
 }
 
 int SymbolGrid::heightForWidth(int) const
 {
     const int rows = rowCount();
-    return rows == 0 ? 0 : int(std::ceil(rows * M::cellHeight + (rows - 1) * M::gridSpacing));
+    return rows == 0 ? 0 : int(std::ceil(rows * categoryEditSheetMetrics::cellHeight + (rows - 1) * categoryEditSheetMetrics::gridSpacing));
 }
 
 QSize SymbolGrid::sizeHint() const { return {480, heightForWidth(480)}; }
@@ -89,7 +89,7 @@ QSize SymbolGrid::sizeHint() const { return {480, heightForWidth(480)}; }
 int SymbolGrid::cellAt(const QPointF& pos) const
 {
     for (int i = 0; i < m_symbols.size(); ++i)
-        if (ui::paint::continuousRect(cellRect(i), M::cellRadius).contains(pos)) return i;
+        if (ui::paint::continuousRect(cellRect(i), categoryEditSheetMetrics::cellRadius).contains(pos)) return i;
     return -1;
 }
 
@@ -113,14 +113,14 @@ void SymbolGrid::paintEvent(QPaintEvent*)
     for (int i = 0; i < m_symbols.size(); ++i) {
         const QRectF cell = cellRect(i);
         const bool selected = m_symbols[i] == m_selection;
-        const QPainterPath shape = ui::paint::continuousRect(cell, M::cellRadius);
+        const QPainterPath shape = ui::paint::continuousRect(cell, categoryEditSheetMetrics::cellRadius);
         ui::paint::fillPath(painter, shape,
-                            selected ? ui::withOpacity(tint, M::cellSelectedFillOpacity) : ctx.color(T::surface()));
-        if (selected) ui::paint::strokeInside(painter, cell, M::cellRadius, tint, M::cellBorder);
-        ui::paintSymbol(painter, cell, m_symbols[i], ui::scaledSize(M::cellSymbol),
+                            selected ? ui::withOpacity(tint, categoryEditSheetMetrics::cellSelectedFillOpacity) : ctx.color(T::surface()));
+        if (selected) ui::paint::strokeInside(painter, cell, categoryEditSheetMetrics::cellRadius, tint, categoryEditSheetMetrics::cellBorder);
+        ui::paintSymbol(painter, cell, m_symbols[i], ui::scaledSize(categoryEditSheetMetrics::cellSymbol),
                         selected ? ui::FontWeight::semibold : ui::FontWeight::regular,
                         selected ? tint : ctx.color(T::inkSecondary()));
-        if (hasFocus() && i == m_focusCell) ui::paint::drawFocusRing(painter, cell, M::cellRadius, ctx);
+        if (hasFocus() && i == m_focusCell) ui::paint::drawFocusRing(painter, cell, categoryEditSheetMetrics::cellRadius, ctx);
     }
 }
 
@@ -141,8 +141,8 @@ void SymbolGrid::keyPressEvent(QKeyEvent* event)
 {
     if (m_symbols.isEmpty()) return QWidget::keyPressEvent(event);
     int step = ui::horizontalArrowStep(event->key(), layoutDirection());
-    if (event->key() == Qt::Key_Up) step = -M::gridColumns;
-    if (event->key() == Qt::Key_Down) step = M::gridColumns;
+    if (event->key() == Qt::Key_Up) step = -categoryEditSheetMetrics::gridColumns;
+    if (event->key() == Qt::Key_Down) step = categoryEditSheetMetrics::gridColumns;
     if (step != 0) {
         m_focusCell = std::clamp(m_focusCell + step, 0, int(m_symbols.size()) - 1);
         update();
@@ -164,17 +164,17 @@ PaletteSwatch::PaletteSwatch(int index, QWidget* parent) : ui::KitButton(parent)
     setLabel(ui::kitText(QStringLiteral("categories.iconAndColor")) + QLatin1Char(' ') + QString::number(index + 1));
 }
 
-QSize PaletteSwatch::sizeHint() const { return {int(M::swatchFrame), int(M::swatchFrame)}; }
+QSize PaletteSwatch::sizeHint() const { return {int(categoryEditSheetMetrics::swatchFrame), int(categoryEditSheetMetrics::swatchFrame)}; }
 
 void PaletteSwatch::paintButton(QPainter& painter, const PaintContext& ctx)
 {
     const QColor colour = ctx.color(paletteColor(m_index));
     const QRectF frame(rect());
-    const QRectF circle(frame.center().x() - M::swatch / 2, frame.center().y() - M::swatch / 2, M::swatch, M::swatch);
+    const QRectF circle(frame.center().x() - categoryEditSheetMetrics::swatch / 2, frame.center().y() - categoryEditSheetMetrics::swatch / 2, categoryEditSheetMetrics::swatch, categoryEditSheetMetrics::swatch);
     if (isChecked()) {
-        const double m = M::swatchRingMargin;
+        const double m = categoryEditSheetMetrics::swatchRingMargin;
         ui::paint::fillPath(painter, ui::paint::capsule(circle.adjusted(m, m, -m, -m)), colour);
-        ui::paint::strokeInside(painter, circle, M::swatch / 2, colour, M::swatchRing);
+        ui::paint::strokeInside(painter, circle, categoryEditSheetMetrics::swatch / 2, colour, categoryEditSheetMetrics::swatchRing);
     } else {
         ui::paint::fillPath(painter, ui::paint::capsule(circle), colour);
     }
@@ -186,7 +186,7 @@ class CategoryEditSheet::Preview : public QWidget {
 public:
     explicit Preview(QWidget* parent) : QWidget(parent)
     {
-        setFixedSize(int(M::previewSide), int(M::previewSide));
+        setFixedSize(int(categoryEditSheetMetrics::previewSide), int(categoryEditSheetMetrics::previewSide));
         ui::followTheme(this);
     }
     void show(const QString& symbol, int colorIndex)
@@ -203,10 +203,10 @@ protected:
         const PaintContext ctx = PaintContext::current(this);
         const QColor colour = ctx.color(paletteColor(m_colorIndex));
         const QRectF r(rect());
-        ui::paint::fillPath(painter, ui::paint::continuousRect(r, M::previewRadius),
-                            ui::withOpacity(colour, M::previewFillOpacity));
+        ui::paint::fillPath(painter, ui::paint::continuousRect(r, categoryEditSheetMetrics::previewRadius),
+                            ui::withOpacity(colour, categoryEditSheetMetrics::previewFillOpacity));
         ui::paintSymbol(painter, r, m_symbol.isEmpty() ? model::fallbackCategoryIcon() : m_symbol,
-                        ui::scaledSize(M::previewSymbol), ui::FontWeight::semibold, colour);
+                        ui::scaledSize(categoryEditSheetMetrics::previewSymbol), ui::FontWeight::semibold, colour);
     }
 
 private:
@@ -217,14 +217,14 @@ private:
 class CategoryEditSheet::SearchField : public QWidget {
 public:
     explicit SearchField(QWidget* parent)
-        : QWidget(parent), m_field(new ui::BareLineEdit(M::searchTextSize, ui::FontWeight::regular, this))
+        : QWidget(parent), m_field(new ui::BareLineEdit(categoryEditSheetMetrics::searchTextSize, ui::FontWeight::regular, this))
     {
         m_field->setObjectName(QStringLiteral("iconSearch"));
         auto* row = new QHBoxLayout(this);
-        const int side = int(M::searchPadding);
-        row->setContentsMargins(side + int(ui::symbolBoxSize(ui::scaledSize(M::searchSymbol)) + M::searchSpacing), 0, side, 0);
+        const int side = int(categoryEditSheetMetrics::searchPadding);
+        row->setContentsMargins(side + int(ui::symbolBoxSize(ui::scaledSize(categoryEditSheetMetrics::searchSymbol)) + categoryEditSheetMetrics::searchSpacing), 0, side, 0);
         row->addWidget(m_field);
-        setFixedHeight(int(M::searchHeight));
+        setFixedHeight(int(categoryEditSheetMetrics::searchHeight));
         setFocusProxy(m_field);
         retext();
         connect(&ui::Theme::shared(), &ui::Theme::changed, this, [this] {
@@ -240,12 +240,12 @@ protected:
         QPainter painter(this);
         const PaintContext ctx = PaintContext::current(this);
         const QRectF r(rect());
-        ui::paint::fillPath(painter, ui::paint::continuousRect(r, M::searchRadius), ctx.color(T::surface()));
-        const double box = ui::symbolBoxSize(ui::scaledSize(M::searchSymbol));
-        const double x = ctx.rightToLeft() ? r.right() - M::searchPadding - box : r.left() + M::searchPadding;
+        ui::paint::fillPath(painter, ui::paint::continuousRect(r, categoryEditSheetMetrics::searchRadius), ctx.color(T::surface()));
+        const double box = ui::symbolBoxSize(ui::scaledSize(categoryEditSheetMetrics::searchSymbol));
+        const double x = ctx.rightToLeft() ? r.right() - categoryEditSheetMetrics::searchPadding - box : r.left() + categoryEditSheetMetrics::searchPadding;
         ui::paintSymbol(painter, QRectF(x, r.center().y() - box / 2, box, box), QStringLiteral("magnifyingglass"),
-                        ui::scaledSize(M::searchSymbol), ui::FontWeight::medium, ctx.color(T::inkTertiary()));
-        if (m_field->hasFocus()) ui::paint::drawFocusRing(painter, r, M::searchRadius, ctx);
+                        ui::scaledSize(categoryEditSheetMetrics::searchSymbol), ui::FontWeight::medium, ctx.color(T::inkTertiary()));
+        if (m_field->hasFocus()) ui::paint::drawFocusRing(painter, r, categoryEditSheetMetrics::searchRadius, ctx);
     }
 
 private:
@@ -262,7 +262,7 @@ private:
 // ---- CategoryEditSheet
 
 CategoryEditSheet::CategoryEditSheet(Inputs inputs, QWidget* parent)
-    : ui::EntrySheet(parent, M::width, M::maxHeight), m_inputs(std::move(inputs)), m_preview(new Preview(this)),
+    : ui::EntrySheet(parent, categoryEditSheetMetrics::width, categoryEditSheetMetrics::maxHeight), m_inputs(std::move(inputs)), m_preview(new Preview(this)),
       m_name(new ui::EntryNameField(ui::kitText(QStringLiteral("categories.namePlaceholder")), this)),
       m_search(new SearchField(this)), m_grid(new SymbolGrid(this)),
       m_noIcons(new ui::EntryHint(ui::kitText(QStringLiteral("categories.noIconsFound")), Qt::AlignHCenter, this))
@@ -284,12 +284,12 @@ CategoryEditSheet::CategoryEditSheet(Inputs inputs, QWidget* parent)
     };
     m_preview->setAccessibleName(QString());
     addContent(centred(m_preview));
-    addContent(centred(m_name, int(M::nameMaxWidth)));
+    addContent(centred(m_name, int(categoryEditSheetMetrics::nameMaxWidth)));
 
     auto* swatchRow = new QWidget(this);
     auto* swatches = new QHBoxLayout(swatchRow);
     swatches->setContentsMargins(0, 0, 0, 0);
-    swatches->setSpacing(int(M::swatchSpacing - (M::swatchFrame - M::swatch)));
+    swatches->setSpacing(int(categoryEditSheetMetrics::swatchSpacing - (categoryEditSheetMetrics::swatchFrame - categoryEditSheetMetrics::swatch)));
     swatches->addStretch(1);
     for (int i = 0; i < model::categoryPalette().size(); ++i) {
         auto* swatch = new PaletteSwatch(i, swatchRow);
@@ -303,7 +303,7 @@ CategoryEditSheet::CategoryEditSheet(Inputs inputs, QWidget* parent)
 
     addContent(m_search);
     addContent(m_grid);
-    m_noIcons->setContentsMargins(0, int(M::hintPadding), 0, int(M::hintPadding));
+    m_noIcons->setContentsMargins(0, int(categoryEditSheetMetrics::hintPadding), 0, int(categoryEditSheetMetrics::hintPadding));
     addContent(m_noIcons);
     if (m_inputs.canReset && m_inputs.onReset) {
         m_reset = new ui::EntryDangerButton(ui::kitText(QStringLiteral("categories.reset")), this);

@@ -26,7 +26,7 @@
 
 namespace pennrook::features::categories {
 
-namespace M = metrics::manager;
+namespace categoryManagerSettingsMetrics = metrics::manager;
 namespace T = ui::DesignTokens;
 using model::CategoryKind;
 using model::CategoryTarget;
@@ -34,20 +34,20 @@ using model::CategoryTile;
 
 namespace {
 
-double labelHeight() { return ui::paint::lineHeight(ui::kitFont(M::tileLabelSize)); }
-double tileHeight() { return M::tileTopPadding + M::tileSymbol + M::tileSpacing + labelHeight() + M::tileBottomPadding; }
+double labelHeight() { return ui::paint::lineHeight(ui::kitFont(categoryManagerSettingsMetrics::tileLabelSize)); }
+double tileHeight() { return categoryManagerSettingsMetrics::tileTopPadding + categoryManagerSettingsMetrics::tileSymbol + categoryManagerSettingsMetrics::tileSpacing + labelHeight() + categoryManagerSettingsMetrics::tileBottomPadding; }
 
 // The symbol square and the name under it, centred in a tile of `rect`.
 void paintTileContent(QPainter& painter, const QRectF& rect, const QString& label, const QColor& ink,
                       const std::function<void(const QRectF& square)>& square)
 {
-    const QRectF symbol(rect.center().x() - M::tileSymbol / 2, rect.top() + M::tileTopPadding, M::tileSymbol,
-                        M::tileSymbol);
+    const QRectF symbol(rect.center().x() - categoryManagerSettingsMetrics::tileSymbol / 2, rect.top() + categoryManagerSettingsMetrics::tileTopPadding, categoryManagerSettingsMetrics::tileSymbol,
+                        categoryManagerSettingsMetrics::tileSymbol);
     square(symbol);
-    const QRectF text(rect.left() + M::tileLabelPadding, symbol.bottom() + M::tileSpacing,
-                      rect.width() - 2 * M::tileLabelPadding, labelHeight());
-    ui::paint::drawTextLine(painter, text, label, ui::kitFont(M::tileLabelSize), ink, Qt::AlignHCenter | Qt::AlignVCenter,
-                            M::tileLabelMinimumScale);
+    const QRectF text(rect.left() + categoryManagerSettingsMetrics::tileLabelPadding, symbol.bottom() + categoryManagerSettingsMetrics::tileSpacing,
+                      rect.width() - 2 * categoryManagerSettingsMetrics::tileLabelPadding, labelHeight());
+    ui::paint::drawTextLine(painter, text, label, ui::kitFont(categoryManagerSettingsMetrics::tileLabelSize), ink, Qt::AlignHCenter | Qt::AlignVCenter,
+                            categoryManagerSettingsMetrics::tileLabelMinimumScale);
 }
 
 QList<ui::EntrySwitchOption> kindOptions()
@@ -78,20 +78,20 @@ CategoryTileButton::CategoryTileButton(CategoryTile tile, QWidget* parent) : ui:
 
 QSize CategoryTileButton::sizeHint() const { return {120, int(std::ceil(tileHeight()))}; }
 QSize CategoryTileButton::minimumSizeHint() const { return {60, int(std::ceil(tileHeight()))}; }
-double CategoryTileButton::shapeRadius() const { return M::tileRadius; }
+double CategoryTileButton::shapeRadius() const { return categoryManagerSettingsMetrics::tileRadius; }
 
 void CategoryTileButton::contextMenuEvent(QContextMenuEvent* event) { Q_EMIT menuRequested(event->globalPos()); }
 
 void CategoryTileButton::paintButton(QPainter& painter, const ui::PaintContext& ctx)
 {
     painter.save();
-    if (!m_tile.counted) painter.setOpacity(M::uncountedOpacity);
+    if (!m_tile.counted) painter.setOpacity(categoryManagerSettingsMetrics::uncountedOpacity);
     const QRectF r(rect());
-    ui::paint::fillPath(painter, ui::paint::continuousRect(r, M::tileRadius), ctx.color(T::surface()));
+    ui::paint::fillPath(painter, ui::paint::continuousRect(r, categoryManagerSettingsMetrics::tileRadius), ctx.color(T::surface()));
     const QColor colour = ctx.color(colorOf(m_tile.color));
     paintTileContent(painter, r, m_tile.label, ctx.color(T::inkPrimary()), [&](const QRectF& square) {
-        ui::paint::fillPath(painter, ui::paint::continuousRect(square, M::tileSymbolRadius), ui::withOpacity(colour, 0.15));
-        ui::paintSymbolForDirection(painter, square, m_tile.symbol, ui::scaledSize(M::tileSymbol * 0.48),
+        ui::paint::fillPath(painter, ui::paint::continuousRect(square, categoryManagerSettingsMetrics::tileSymbolRadius), ui::withOpacity(colour, 0.15));
+        ui::paintSymbolForDirection(painter, square, m_tile.symbol, ui::scaledSize(categoryManagerSettingsMetrics::tileSymbol * 0.48),
                                     ui::FontWeight::semibold, colour, ctx.direction);
     });
 
@@ -101,7 +101,7 @@ void CategoryTileButton::paintButton(QPainter& painter, const ui::PaintContext& 
         const QRectF pill = badgeRect();
         ui::paint::fillPath(painter, ui::paint::capsule(pill), ctx.color(T::controlFill()));
         if (badge == model::CategoryBadge::setByApp)
-            ui::paintSymbol(painter, pill, QStringLiteral("lock.fill"), ui::scaledSize(M::badgeLockSize),
+            ui::paintSymbol(painter, pill, QStringLiteral("lock.fill"), ui::scaledSize(categoryManagerSettingsMetrics::badgeLockSize),
                             ui::FontWeight::semibold, ctx.color(T::inkSecondary()));
         else
             ui::paint::drawTextLine(painter, pill, content.text, content.font, ctx.color(T::inkSecondary()),
@@ -114,21 +114,21 @@ CategoryTileButton::BadgeContent CategoryTileButton::badgeContent() const
 {
     switch (m_tile.badge()) {
     case model::CategoryBadge::renamed: {
-        const QFont font = ui::kitFont(M::badgeTextSize, ui::FontWeight::semibold);
+        const QFont font = ui::kitFont(categoryManagerSettingsMetrics::badgeTextSize, ui::FontWeight::semibold);
         const QString text = ui::kitText(QStringLiteral("mac.renamed"));
-        return {text, font, ui::paint::textWidth(font, text) + 2 * M::badgeTextPadding};
+        return {text, font, ui::paint::textWidth(font, text) + 2 * categoryManagerSettingsMetrics::badgeTextPadding};
     }
     case model::CategoryBadge::subcategoryCount: {
-        const QFont font = ui::kitFont(M::badgeTextSize, ui::FontWeight::bold);
+        const QFont font = ui::kitFont(categoryManagerSettingsMetrics::badgeTextSize, ui::FontWeight::bold);
         const QString text = QString::number(m_tile.subcategoryCount);
         // Two digits and more get room at the sides; a single digit sits in the round badge.
-        const double padding = m_tile.subcategoryCount > 9 ? 2 * M::badgeCountPadding : 0;
-        return {text, font, std::max(M::badgeHeight, ui::paint::textWidth(font, text) + padding)};
+        const double padding = m_tile.subcategoryCount > 9 ? 2 * categoryManagerSettingsMetrics::badgeCountPadding : 0;
+        return {text, font, std::max(categoryManagerSettingsMetrics::badgeHeight, ui::paint::textWidth(font, text) + padding)};
     }
     case model::CategoryBadge::setByApp:
     case model::CategoryBadge::none: break;
     }
-    return {{}, {}, M::badgeHeight};
+    return {{}, {}, categoryManagerSettingsMetrics::badgeHeight};
 }
 
 QRectF CategoryTileButton::badgeRect() const
@@ -136,8 +136,8 @@ QRectF CategoryTileButton::badgeRect() const
     if (m_tile.badge() == model::CategoryBadge::none) return {};
     const double width = badgeContent().width;
     const QRectF r(rect());
-    const double x = layoutDirection() == Qt::RightToLeft ? r.left() + M::badgeInset : r.right() - M::badgeInset - width;
-    return {x, r.top() + M::badgeInset, width, M::badgeHeight};
+    const double x = layoutDirection() == Qt::RightToLeft ? r.left() + categoryManagerSettingsMetrics::badgeInset : r.right() - categoryManagerSettingsMetrics::badgeInset - width;
+    return {x, r.top() + categoryManagerSettingsMetrics::badgeInset, width, categoryManagerSettingsMetrics::badgeHeight};
 }
 
 // ---- AddCategoryTile
@@ -152,17 +152,17 @@ AddCategoryTile::AddCategoryTile(QWidget* parent) : ui::KitButton(parent)
 
 QSize AddCategoryTile::sizeHint() const { return {120, int(std::ceil(tileHeight()))}; }
 QSize AddCategoryTile::minimumSizeHint() const { return {60, int(std::ceil(tileHeight()))}; }
-double AddCategoryTile::shapeRadius() const { return M::tileRadius; }
+double AddCategoryTile::shapeRadius() const { return categoryManagerSettingsMetrics::tileRadius; }
 
 void AddCategoryTile::paintButton(QPainter& painter, const ui::PaintContext& ctx)
 {
     const QRectF r(rect());
-    ui::paint::strokeInside(painter, r, M::tileRadius, ui::withOpacity(ctx.color(T::inkTertiary()), M::addBorderOpacity),
-                            M::addBorderWidth, {M::addDash, M::addGap});
+    ui::paint::strokeInside(painter, r, categoryManagerSettingsMetrics::tileRadius, ui::withOpacity(ctx.color(T::inkTertiary()), categoryManagerSettingsMetrics::addBorderOpacity),
+                            categoryManagerSettingsMetrics::addBorderWidth, {categoryManagerSettingsMetrics::addDash, categoryManagerSettingsMetrics::addGap});
     const QColor ink = ctx.color(T::inkSecondary());
     paintTileContent(painter, r, ui::kitText(QStringLiteral("widgets.newBadge")), ink, [&](const QRectF& square) {
-        ui::paint::fillPath(painter, ui::paint::continuousRect(square, M::tileSymbolRadius), ctx.color(T::controlFill()));
-        ui::paintSymbol(painter, square, QStringLiteral("plus"), ui::scaledSize(M::addSymbolSize), ui::FontWeight::semibold,
+        ui::paint::fillPath(painter, ui::paint::continuousRect(square, categoryManagerSettingsMetrics::tileSymbolRadius), ctx.color(T::controlFill()));
+        ui::paintSymbol(painter, square, QStringLiteral("plus"), ui::scaledSize(categoryManagerSettingsMetrics::addSymbolSize), ui::FontWeight::semibold,
                         ink);
     });
 }
@@ -172,7 +172,7 @@ void AddCategoryTile::paintButton(QPainter& painter, const ui::PaintContext& ctx
 CategoryManagerSettings::CategoryManagerSettings(app::AppModel* model, QWidget* parent)
     : QWidget(parent), m_model(model),
       m_reorder(new ui::GlassCircleButton(QStringLiteral("arrow.up.arrow.down"),
-                                          ui::kitText(QStringLiteral("categories.reorder")), M::reorderButtonSize)),
+                                          ui::kitText(QStringLiteral("categories.reorder")), categoryManagerSettingsMetrics::reorderButtonSize)),
       m_switch(new ui::EntrySheetSwitch(kindOptions(), QVariant::fromValue(int(CategoryKind::expense)), true, false, this)),
       m_content(new QWidget(this))
 {
@@ -182,7 +182,7 @@ CategoryManagerSettings::CategoryManagerSettings(app::AppModel* model, QWidget* 
     m_heading = new ui::SectionHeading(ui::kitText(QStringLiteral("mac.categories")), m_reorder, this);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(int(M::contentSpacing));
+    column->setSpacing(int(categoryManagerSettingsMetrics::contentSpacing));
     column->addWidget(m_heading);
     column->addWidget(m_switch);
     column->addWidget(m_content);
@@ -246,8 +246,8 @@ QWidget* CategoryManagerSettings::grid(const QList<CategoryTile>& tiles, bool wi
     auto* holder = new QWidget(m_body);
     auto* layout = new QGridLayout(holder);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(int(M::gridSpacing));
-    for (int c = 0; c < M::columns; ++c) layout->setColumnStretch(c, 1);
+    layout->setSpacing(int(categoryManagerSettingsMetrics::gridSpacing));
+    for (int c = 0; c < categoryManagerSettingsMetrics::columns; ++c) layout->setColumnStretch(c, 1);
     int index = 0;
     for (const CategoryTile& tile : tiles) {
         auto* button = new CategoryTileButton(tile, holder);
@@ -258,19 +258,19 @@ QWidget* CategoryManagerSettings::grid(const QList<CategoryTile>& tiles, bool wi
             menu->setAttribute(Qt::WA_DeleteOnClose);
             menu->popup(at);
         });
-        layout->addWidget(button, index / M::columns, index % M::columns);
+        layout->addWidget(button, index / categoryManagerSettingsMetrics::columns, index % categoryManagerSettingsMetrics::columns);
         m_tiles.append(button);
         ++index;
     }
     if (withAdd) {
         m_add = new AddCategoryTile(holder);
         connect(m_add, &QAbstractButton::clicked, this, &CategoryManagerSettings::openAdd);
-        layout->addWidget(m_add, index / M::columns, index % M::columns);
+        layout->addWidget(m_add, index / categoryManagerSettingsMetrics::columns, index % categoryManagerSettingsMetrics::columns);
         ++index;
     }
     // A column holding only empty items gets no spacing, so a short first row would widen the tiles
     // against those of a full grid above or below it: the free cells get a blank widget.
-    for (int c = index; c < M::columns; ++c) {
+    for (int c = index; c < categoryManagerSettingsMetrics::columns; ++c) {
         auto* blank = new QWidget(holder);
         blank->setAttribute(Qt::WA_TransparentForMouseEvents);
         blank->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -296,13 +296,13 @@ void CategoryManagerSettings::rebuild()
     m_content->layout()->addWidget(m_body);
     auto* column = new QVBoxLayout(m_body);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(int(M::contentSpacing));
+    column->setSpacing(int(categoryManagerSettingsMetrics::contentSpacing));
     if (m_kind == CategoryKind::asset) {
         for (const bool builtIn : {true, false}) {
             auto* section = new QWidget(m_body);
             auto* stack = new QVBoxLayout(section);
             stack->setContentsMargins(0, 0, 0, 0);
-            stack->setSpacing(int(M::sectionSpacing));
+            stack->setSpacing(int(categoryManagerSettingsMetrics::sectionSpacing));
             stack->addWidget(new ui::EntrySectionTitle(
                 ui::kitText(builtIn ? QStringLiteral("categories.builtInSection") : QStringLiteral("categories.customSection")),
                 nullptr, section));

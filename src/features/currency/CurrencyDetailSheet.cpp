@@ -24,7 +24,7 @@ using pennrook::locale::localize;
 
 namespace {
 
-namespace M {
+namespace currencyDetailSheetMetrics {
 constexpr double width = 520;
 constexpr double maxHeight = 700;
 constexpr QSizeF cardPicture{32, 21};
@@ -34,12 +34,12 @@ constexpr double iconRadius = 9;
 constexpr double iconSymbol = 15;
 constexpr double iconTint = 0.15;
 constexpr double spacing = 14;
-}  // namespace M
+}  // namespace currencyDetailSheetMetrics
 
 // A small card face for a wallet line: its colour, with the last four digits when known.
 void paintCardPicture(QPainter& p, const QRectF& r, const PaintContext& ctx)
 {
-    paint::fillPath(p, paint::continuousRect(r, M::cardRadius), ctx.color(DesignTokens::inkSecondary()));
+    paint::fillPath(p, paint::continuousRect(r, currencyDetailSheetMetrics::cardRadius), ctx.color(DesignTokens::inkSecondary()));
     const double stripe = r.height() * 0.22;
     p.fillRect(QRectF(r.left(), r.top() + r.height() * 0.3, r.width(), stripe), withOpacity(ctx.color(DesignTokens::surface()), 0.35));
 }
@@ -47,13 +47,13 @@ void paintCardPicture(QPainter& p, const QRectF& r, const PaintContext& ctx)
 }  // namespace
 
 CurrencyDetailSheet::CurrencyDetailSheet(CurrencyViewContext context, QString code, QWidget* parent)
-    : DetailSheet(currency::Currency::nameOrCode(code), code, parent, M::width, M::maxHeight), m_context(std::move(context)), m_code(std::move(code))
+    : DetailSheet(currency::Currency::nameOrCode(code), code, parent, currencyDetailSheetMetrics::width, currencyDetailSheetMetrics::maxHeight), m_context(std::move(context)), m_code(std::move(code))
 {
     setObjectName(QStringLiteral("currencyDetailSheet"));
     m_content = new QWidget(this);
     auto* column = new QVBoxLayout(m_content);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(int(M::spacing));
+    column->setSpacing(int(currencyDetailSheetMetrics::spacing));
     addContent(m_content);
     followCurrencyInputs(this, m_context, [this] { refresh(); });
     refresh();
@@ -87,7 +87,7 @@ void CurrencyDetailSheet::refresh()
     for (const auto& line : d.lines) {
         CurrencyRowContent c;
         c.picture = paintCardPicture;
-        c.pictureSize = M::cardPicture;
+        c.pictureSize = currencyDetailSheetMetrics::cardPicture;
         c.title = model::displayName(line.line);
         c.subtitle = model::typeLabel(line.line);
         c.amount = currency::CardCurrency{line.line.currency}.formatAmount(line.balanceBase);
@@ -104,12 +104,12 @@ void CurrencyDetailSheet::refresh()
         const AdaptiveColor tint = adaptiveHexColor(hex.light, hex.dark);
         c.picture = [symbol, tint](QPainter& p, const QRectF& r, const PaintContext& ctx) {
             const QColor color = ctx.color(tint);
-            paint::fillPath(p, paint::continuousRect(r, M::iconRadius), withOpacity(color, M::iconTint));
-            const double box = symbolBoxSize(scaledSize(M::iconSymbol));
-            paintSymbol(p, QRectF(r.center().x() - box / 2, r.center().y() - box / 2, box, box), symbol, scaledSize(M::iconSymbol),
+            paint::fillPath(p, paint::continuousRect(r, currencyDetailSheetMetrics::iconRadius), withOpacity(color, currencyDetailSheetMetrics::iconTint));
+            const double box = symbolBoxSize(scaledSize(currencyDetailSheetMetrics::iconSymbol));
+            paintSymbol(p, QRectF(r.center().x() - box / 2, r.center().y() - box / 2, box, box), symbol, scaledSize(currencyDetailSheetMetrics::iconSymbol),
                         FontWeight::semibold, color);
         };
-        c.pictureSize = QSizeF(M::iconSize, M::iconSize);
+        c.pictureSize = QSizeF(currencyDetailSheetMetrics::iconSize, currencyDetailSheetMetrics::iconSize);
         c.title = asset.name;
         c.subtitle = model::assetCategoryLabel(asset.category);
         if (d.isMain) c.amount = currency::formatMoney(asset.value);

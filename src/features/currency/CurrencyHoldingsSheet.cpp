@@ -32,7 +32,7 @@ using pennrook::locale::localize;
 
 namespace {
 
-namespace M {
+namespace currencyHoldingsSheetMetrics {
 constexpr double width = 560;
 constexpr double maxHeight = 740;
 constexpr double spacing = 14;
@@ -63,7 +63,7 @@ constexpr double changeLabelSize = 14.5;
 constexpr double changeMinHeight = 50;
 constexpr double changeRadius = 22;
 constexpr double changeSpacing = 12;
-}  // namespace M
+}  // namespace currencyHoldingsSheetMetrics
 
 AdaptiveColor cardInk(double opacity)
 {
@@ -85,7 +85,7 @@ protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
-        AssetCardFace::paintFace(painter, rect(), colorFromHex(m_hex), m_mark, M::cardRadius);
+        AssetCardFace::paintFace(painter, rect(), colorFromHex(m_hex), m_mark, currencyHoldingsSheetMetrics::cardRadius);
     }
 
 private:
@@ -96,11 +96,11 @@ private:
 // The strip at the top of a card: the whole of it takes the tap that opens or closes the card.
 class CardHeader : public KitButton {
 public:
-    explicit CardHeader(QWidget* parent) : KitButton(parent) { setFixedHeight(int(M::strip)); }
+    explicit CardHeader(QWidget* parent) : KitButton(parent) { setFixedHeight(int(currencyHoldingsSheetMetrics::strip)); }
 
 protected:
     void paintButton(QPainter&, const PaintContext&) override {}
-    double shapeRadius() const override { return M::cardRadius; }
+    double shapeRadius() const override { return currencyHoldingsSheetMetrics::cardRadius; }
 };
 
 // The thin rule under an opened main card's header: white at 16 %.
@@ -116,7 +116,7 @@ protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter p(this);
-        p.fillRect(rect(), PaintContext::current(this).color(cardInk(M::dividerOpacity)));
+        p.fillRect(rect(), PaintContext::current(this).color(cardInk(currencyHoldingsSheetMetrics::dividerOpacity)));
     }
 };
 
@@ -126,7 +126,7 @@ public:
     explicit RateChangeRow(QWidget* parent) : QWidget(parent)
     {
         followTheme(this);
-        setMinimumHeight(int(M::changeMinHeight));
+        setMinimumHeight(int(currencyHoldingsSheetMetrics::changeMinHeight));
     }
 
 protected:
@@ -134,7 +134,7 @@ protected:
     {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        paint::fillPath(p, paint::continuousRect(rect(), M::changeRadius), PaintContext::current(this).color(DesignTokens::surface()));
+        paint::fillPath(p, paint::continuousRect(rect(), currencyHoldingsSheetMetrics::changeRadius), PaintContext::current(this).color(DesignTokens::surface()));
     }
 };
 
@@ -142,7 +142,7 @@ protected:
 
 CurrencyHoldingsSheet::CurrencyHoldingsSheet(CurrencyViewContext context, model::currencies::HistoryPeriod period,
                                              QWidget* parent)
-    : DetailSheet(localize(QStringLiteral("currency.currencies")), {}, parent, M::width, M::maxHeight),
+    : DetailSheet(localize(QStringLiteral("currency.currencies")), {}, parent, currencyHoldingsSheetMetrics::width, currencyHoldingsSheetMetrics::maxHeight),
       m_context(std::move(context)),
       m_period(period)
 {
@@ -155,7 +155,7 @@ CurrencyHoldingsSheet::CurrencyHoldingsSheet(CurrencyViewContext context, model:
     m_content = new QWidget(this);
     auto* column = new QVBoxLayout(m_content);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(int(M::spacing));
+    column->setSpacing(int(currencyHoldingsSheetMetrics::spacing));
     addContent(m_content);
     followCurrencyInputs(this, m_context, [this] { refresh(); });
     refresh();
@@ -219,7 +219,7 @@ QWidget* CurrencyHoldingsSheet::makeCard(const CurrencyTotal& total, const QStri
     auto* card = new HoldingCard(code, hex, nullptr);
     card->setObjectName(QStringLiteral("currencyCard-") + code);
     auto* column = new QVBoxLayout(card);
-    column->setContentsMargins(int(M::cardSide), 0, int(M::cardSide), showsDetail ? int(M::cardBottom) : 0);
+    column->setContentsMargins(int(currencyHoldingsSheetMetrics::cardSide), 0, int(currencyHoldingsSheetMetrics::cardSide), showsDetail ? int(currencyHoldingsSheetMetrics::cardBottom) : 0);
     column->setSpacing(0);
 
     // Header strip.
@@ -229,17 +229,17 @@ QWidget* CurrencyHoldingsSheet::makeCard(const CurrencyTotal& total, const QStri
     connect(header, &QAbstractButton::clicked, this, [this, code] { toggleCard(code); });
     auto* strip = new QHBoxLayout(header);
     strip->setContentsMargins(0, 0, 0, 0);
-    strip->setSpacing(int(M::headerSpacing));
-    auto* tile = new AssetFaceTile(currency::currencySymbol(code), M::faceTile, header);
+    strip->setSpacing(int(currencyHoldingsSheetMetrics::headerSpacing));
+    auto* tile = new AssetFaceTile(currency::currencySymbol(code), currencyHoldingsSheetMetrics::faceTile, header);
     tile->setAttribute(Qt::WA_TransparentForMouseEvents);
     strip->addWidget(tile);
     auto* titles = new QVBoxLayout;
     titles->setSpacing(1);
-    auto* name = new ui::KitLabel(currency::Currency::nameOrCode(code), M::nameSize, FontWeight::semibold, cardInk(1), header);
+    auto* name = new ui::KitLabel(currency::Currency::nameOrCode(code), currencyHoldingsSheetMetrics::nameSize, FontWeight::semibold, cardInk(1), header);
     const QString share = model::currencies::sharePercentText(total.value, grand);
     const QString subtitle = isMain ? share + QStringLiteral(" · ") + localize(QStringLiteral("currency.mainCurrency"))
                                     : share + QStringLiteral(" · ≈ ") + currency::formatMoney(total.value);
-    auto* sub = new ui::KitLabel(subtitle, M::subtitleSize, FontWeight::regular, cardInk(M::subtitleOpacity), header);
+    auto* sub = new ui::KitLabel(subtitle, currencyHoldingsSheetMetrics::subtitleSize, FontWeight::regular, cardInk(currencyHoldingsSheetMetrics::subtitleOpacity), header);
     sub->setObjectName(QStringLiteral("cardSubtitle-") + code);
     titles->addWidget(name);
     titles->addWidget(sub);
@@ -247,10 +247,10 @@ QWidget* CurrencyHoldingsSheet::makeCard(const CurrencyTotal& total, const QStri
     auto* amount = new AnimatedNumber(isMain ? currency::formatMoney(total.value) : currency::formatNativeMoney(code, total.amount),
                                       header);
     amount->setObjectName(QStringLiteral("cardAmount-") + code);
-    amount->setTextFont(kitFont(M::amountSize, FontWeight::bold));
+    amount->setTextFont(kitFont(currencyHoldingsSheetMetrics::amountSize, FontWeight::bold));
     amount->setColor(cardInk(1));
     amount->setAlignment(Qt::AlignTrailing | Qt::AlignVCenter);
-    amount->setMinimumScale(M::amountMinimumScale);
+    amount->setMinimumScale(currencyHoldingsSheetMetrics::amountMinimumScale);
     strip->addWidget(amount);
     for (QWidget* w : {static_cast<QWidget*>(name), static_cast<QWidget*>(sub), static_cast<QWidget*>(amount)})
         w->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -268,25 +268,25 @@ QWidget* CurrencyHoldingsSheet::makeCard(const CurrencyTotal& total, const QStri
         return b;
     };
     if (isMain) {
-        column->addSpacing(int(M::dividerAbove));
+        column->addSpacing(int(currencyHoldingsSheetMetrics::dividerAbove));
         auto* rule = new CardRule(card);
         column->addWidget(rule);
-        column->addSpacing(int(M::dividerBelow));
+        column->addSpacing(int(currencyHoldingsSheetMetrics::dividerBelow));
         auto* items = new QVBoxLayout;
-        items->setSpacing(int(M::itemSpacing));
+        items->setSpacing(int(currencyHoldingsSheetMetrics::itemSpacing));
         for (const auto& item : model::currencies::mainCardItems(doc, rates, code, display)) {
             auto* line = new QHBoxLayout;
             line->setSpacing(8);
-            line->addWidget(new ui::KitLabel(item.name, M::itemSize, FontWeight::regular, cardInk(M::itemNameOpacity), card), 1);
+            line->addWidget(new ui::KitLabel(item.name, currencyHoldingsSheetMetrics::itemSize, FontWeight::regular, cardInk(currencyHoldingsSheetMetrics::itemNameOpacity), card), 1);
             auto* value = new AnimatedNumber(currency::formatMoney(item.value), card);
-            value->setTextFont(kitFont(M::itemSize, FontWeight::semibold));
+            value->setTextFont(kitFont(currencyHoldingsSheetMetrics::itemSize, FontWeight::semibold));
             value->setColor(cardInk(1));
             value->setAlignment(Qt::AlignTrailing | Qt::AlignVCenter);
             line->addWidget(value);
             items->addLayout(line);
         }
         column->addLayout(items);
-        column->addSpacing(int(M::buttonsAbove));
+        column->addSpacing(int(currencyHoldingsSheetMetrics::buttonsAbove));
         auto* details = button("bills.viewDetails", PNCapsuleButtonStyle::Kind::onCard, QStringLiteral("viewDetails-"));
         connect(details, &QAbstractButton::clicked, this, [this, code] { showDetails(code); });
         column->addWidget(details, 0, Qt::AlignLeading);
@@ -299,18 +299,18 @@ QWidget* CurrencyHoldingsSheet::makeCard(const CurrencyTotal& total, const QStri
     rateLine->setSpacing(8);
     const bool own = model::currencies::hasOwnRate(doc, code);
     rateLine->addWidget(new ui::KitLabel(localize(own ? QStringLiteral("currency.yourRate") : QStringLiteral("currency.dailyRate")),
-                                          M::rateLineSize, FontWeight::regular, cardInk(M::rateLineOpacity), card),
+                                          currencyHoldingsSheetMetrics::rateLineSize, FontWeight::regular, cardInk(currencyHoldingsSheetMetrics::rateLineOpacity), card),
                         1);
     const auto rateText = model::currencies::cardRateText(code, rates);
-    auto* rate = new ui::KitLabel(rateText ? *rateText : localize(QStringLiteral("currency.noDailyRate")), M::rateLineSize,
-                                   FontWeight::regular, cardInk(M::rateLineOpacity), card);
+    auto* rate = new ui::KitLabel(rateText ? *rateText : localize(QStringLiteral("currency.noDailyRate")), currencyHoldingsSheetMetrics::rateLineSize,
+                                   FontWeight::regular, cardInk(currencyHoldingsSheetMetrics::rateLineOpacity), card);
     rate->setObjectName(QStringLiteral("cardRate-") + code);
     rate->setAlignment(Qt::AlignTrailing | Qt::AlignVCenter);
     rateLine->addWidget(rate);
     column->addLayout(rateLine);
-    column->addSpacing(int(M::buttonsAbove));
+    column->addSpacing(int(currencyHoldingsSheetMetrics::buttonsAbove));
     auto* buttons = new QHBoxLayout;
-    buttons->setSpacing(int(M::buttonSpacing));
+    buttons->setSpacing(int(currencyHoldingsSheetMetrics::buttonSpacing));
     buttons->addStretch(1);
     auto* details = button("bills.viewDetails", PNCapsuleButtonStyle::Kind::onCard, QStringLiteral("viewDetails-"));
     connect(details, &QAbstractButton::clicked, this, [this, code] { showDetails(code); });
@@ -331,10 +331,10 @@ QWidget* CurrencyHoldingsSheet::makeRateChangeRow(const model::currencies::RateC
     row->setObjectName(QStringLiteral("rateChangeRow"));
     auto* line = new QHBoxLayout(row);
     line->setContentsMargins(16, 0, 16, 0);
-    line->setSpacing(int(M::changeSpacing));
+    line->setSpacing(int(currencyHoldingsSheetMetrics::changeSpacing));
     const QString label = localize(m_period == model::currencies::HistoryPeriod::monthly ? QStringLiteral("currency.rateChangeMonth")
                                                                                          : QStringLiteral("currency.rateChangeYear"));
-    line->addWidget(new ui::KitLabel(label, M::changeLabelSize, FontWeight::regular, DesignTokens::inkPrimary(), row), 1);
+    line->addWidget(new ui::KitLabel(label, currencyHoldingsSheetMetrics::changeLabelSize, FontWeight::regular, DesignTokens::inkPrimary(), row), 1);
     using Tone = model::currencies::ChangeTone;
     const AdaptiveColor color = change.tone == Tone::positive   ? DesignTokens::positive()
                                 : change.tone == Tone::negative ? DesignTokens::negative()
@@ -378,9 +378,9 @@ void CurrencyHoldingsSheet::refresh()
 
     const auto selected = selectedCode();
     geometry::CardStackParams params;
-    params.strip = M::strip;
-    params.aspect = M::aspect;
-    params.cardHeight = M::cardHeight;
+    params.strip = currencyHoldingsSheetMetrics::strip;
+    params.aspect = currencyHoldingsSheetMetrics::aspect;
+    params.cardHeight = currencyHoldingsSheetMetrics::cardHeight;
     auto* stack = new QWidget(m_content);
     stack->setObjectName(QStringLiteral("currencyStack"));
     auto* layout = new CardStackLayout(params, stack);

@@ -13,7 +13,7 @@ using namespace pennrook::ui;
 
 namespace {
 
-namespace M {
+namespace currencyMenuLabelMetrics {
 constexpr double spacing = 7;
 constexpr QSizeF badge{26, 20};
 constexpr double badgeRadius = 6;
@@ -33,7 +33,7 @@ const AdaptiveColor& fill()
     static const AdaptiveColor c = adaptiveColor(QColor(118, 118, 128, 31), QColor(118, 118, 128, 66));
     return c;
 }
-}  // namespace M
+}  // namespace currencyMenuLabelMetrics
 
 }  // namespace
 
@@ -47,18 +47,18 @@ CurrencyMenuLabel::CurrencyMenuLabel(const QString& code, const AdaptiveColor& c
 
 QSize CurrencyMenuLabel::sizeHint() const
 {
-    const QFont font = kitFont(M::textSize);
-    double w = M::badge.width() + M::spacing + paint::textWidth(font, currency::Currency::nameOrCode(m_code)) + M::spacing
+    const QFont font = kitFont(currencyMenuLabelMetrics::textSize);
+    double w = currencyMenuLabelMetrics::badge.width() + currencyMenuLabelMetrics::spacing + paint::textWidth(font, currency::Currency::nameOrCode(m_code)) + currencyMenuLabelMetrics::spacing
                + paint::textWidth(font, m_code);
-    if (m_showsChevron) w += M::spacing + symbolBoxSize(scaledSize(M::chevronSize)) + M::leading + M::trailing;
-    return QSize(int(std::ceil(w)), int(std::max(M::minHeight, paint::lineHeight(font))));
+    if (m_showsChevron) w += currencyMenuLabelMetrics::spacing + symbolBoxSize(scaledSize(currencyMenuLabelMetrics::chevronSize)) + currencyMenuLabelMetrics::leading + currencyMenuLabelMetrics::trailing;
+    return QSize(int(std::ceil(w)), int(std::max(currencyMenuLabelMetrics::minHeight, paint::lineHeight(font))));
 }
 
 QSize CurrencyMenuLabel::minimumSizeHint() const
 {
-    const QFont font = kitFont(M::textSize);
-    double w = M::badge.width() + 2 * M::spacing + paint::textWidth(font, m_code);
-    if (m_showsChevron) w += M::spacing + symbolBoxSize(scaledSize(M::chevronSize)) + M::leading + M::trailing;
+    const QFont font = kitFont(currencyMenuLabelMetrics::textSize);
+    double w = currencyMenuLabelMetrics::badge.width() + 2 * currencyMenuLabelMetrics::spacing + paint::textWidth(font, m_code);
+    if (m_showsChevron) w += currencyMenuLabelMetrics::spacing + symbolBoxSize(scaledSize(currencyMenuLabelMetrics::chevronSize)) + currencyMenuLabelMetrics::leading + currencyMenuLabelMetrics::trailing;
     return QSize(int(std::ceil(w)), sizeHint().height());
 }
 
@@ -68,39 +68,39 @@ void CurrencyMenuLabel::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     const PaintContext ctx = PaintContext::current(this);
     const bool rtl = ctx.rightToLeft();
-    if (m_showsChevron) paint::fillPath(painter, paint::continuousRect(rect(), M::radius), ctx.color(M::fill()));
+    if (m_showsChevron) paint::fillPath(painter, paint::continuousRect(rect(), currencyMenuLabelMetrics::radius), ctx.color(currencyMenuLabelMetrics::fill()));
 
     // Laid out from the leading edge; mirrored at the end for a right-to-left window.
-    const QRectF area = QRectF(rect()).adjusted(m_showsChevron ? M::leading : 0, 0, m_showsChevron ? -M::trailing : 0, 0);
+    const QRectF area = QRectF(rect()).adjusted(m_showsChevron ? currencyMenuLabelMetrics::leading : 0, 0, m_showsChevron ? -currencyMenuLabelMetrics::trailing : 0, 0);
     const auto place = [&](double x, double w) {
         return rtl ? QRectF(area.right() - (x - area.left()) - w, area.top(), w, area.height())
                    : QRectF(x, area.top(), w, area.height());
     };
     double x = area.left();
     const QColor tint = ctx.color(m_color);
-    const QRectF badgeLane = place(x, M::badge.width());
-    const QRectF badge(badgeLane.left(), area.center().y() - M::badge.height() / 2, M::badge.width(), M::badge.height());
-    paint::fillPath(painter, paint::continuousRect(badge, M::badgeRadius), withOpacity(tint, M::badgeTint));
+    const QRectF badgeLane = place(x, currencyMenuLabelMetrics::badge.width());
+    const QRectF badge(badgeLane.left(), area.center().y() - currencyMenuLabelMetrics::badge.height() / 2, currencyMenuLabelMetrics::badge.width(), currencyMenuLabelMetrics::badge.height());
+    paint::fillPath(painter, paint::continuousRect(badge, currencyMenuLabelMetrics::badgeRadius), withOpacity(tint, currencyMenuLabelMetrics::badgeTint));
     const QString symbol = currency::currencySymbol(m_code);
-    paint::drawTextLine(painter, badge, symbol, kitFont(symbol.size() < 3 ? M::badgeText : M::badgeTextSmall), tint,
-                        Qt::AlignCenter, M::badgeMinimumScale);
-    x += M::badge.width() + M::spacing;
+    paint::drawTextLine(painter, badge, symbol, kitFont(symbol.size() < 3 ? currencyMenuLabelMetrics::badgeText : currencyMenuLabelMetrics::badgeTextSmall), tint,
+                        Qt::AlignCenter, currencyMenuLabelMetrics::badgeMinimumScale);
+    x += currencyMenuLabelMetrics::badge.width() + currencyMenuLabelMetrics::spacing;
 
-    const QFont font = kitFont(M::textSize);
+    const QFont font = kitFont(currencyMenuLabelMetrics::textSize);
     const double codeWidth = paint::textWidth(font, m_code);
-    const double chevronBox = m_showsChevron ? symbolBoxSize(scaledSize(M::chevronSize)) + M::spacing : 0;
-    const double nameWidth = std::max(0.0, area.right() - x - M::spacing - codeWidth - chevronBox);
+    const double chevronBox = m_showsChevron ? symbolBoxSize(scaledSize(currencyMenuLabelMetrics::chevronSize)) + currencyMenuLabelMetrics::spacing : 0;
+    const double nameWidth = std::max(0.0, area.right() - x - currencyMenuLabelMetrics::spacing - codeWidth - chevronBox);
     paint::drawTextLine(painter, place(x, nameWidth), currency::Currency::nameOrCode(m_code), font, ctx.color(DesignTokens::inkPrimary()),
                         Qt::AlignLeading | Qt::AlignVCenter);
-    x += nameWidth + M::spacing;
+    x += nameWidth + currencyMenuLabelMetrics::spacing;
     paint::drawTextLine(painter, place(x, codeWidth), m_code, font, ctx.color(DesignTokens::inkTertiary()),
                         Qt::AlignLeading | Qt::AlignVCenter);
-    x += codeWidth + M::spacing;
+    x += codeWidth + currencyMenuLabelMetrics::spacing;
     if (m_showsChevron) {
-        const double box = symbolBoxSize(scaledSize(M::chevronSize));
+        const double box = symbolBoxSize(scaledSize(currencyMenuLabelMetrics::chevronSize));
         const QRectF lane = place(x, box);
         paintSymbol(painter, QRectF(lane.left(), area.center().y() - box / 2, box, box), QStringLiteral("chevron.up.chevron.down"),
-                    scaledSize(M::chevronSize), FontWeight::semibold, ctx.color(DesignTokens::inkTertiary()));
+                    scaledSize(currencyMenuLabelMetrics::chevronSize), FontWeight::semibold, ctx.color(DesignTokens::inkTertiary()));
     }
 }
 

@@ -22,7 +22,7 @@ using model::currencies::PickerRate;
 
 namespace {
 
-namespace M {
+namespace currencyPickerMetrics {
 constexpr QSize panel{380, 460};
 constexpr double outer = 14;        // the list's and the search row's side padding
 constexpr double searchTop = 14;
@@ -47,7 +47,7 @@ constexpr double rateSize = 13.5;
 constexpr double checkSize = 13;
 constexpr double emptySize = 14.5;
 constexpr double emptyTop = 40;
-}  // namespace M
+}  // namespace currencyPickerMetrics
 
 // The search field on its capsule, with the magnifying glass before it.
 class SearchCapsule : public QWidget {
@@ -55,16 +55,16 @@ public:
     explicit SearchCapsule(QWidget* parent) : QWidget(parent)
     {
         followTheme(this);
-        field = new BareLineEdit(M::searchText, FontWeight::regular, this);
+        field = new BareLineEdit(currencyPickerMetrics::searchText, FontWeight::regular, this);
         field->setObjectName(QStringLiteral("currencySearch"));
         const QString prompt = localize(QStringLiteral("account.searchCurrencyPlaceholder"));
         field->setPlaceholderText(prompt);
         field->setAccessibleName(prompt);
         auto* line = new QHBoxLayout(this);
-        const int lead = int(M::searchInner + symbolBoxSize(scaledSize(M::searchSymbol)) + M::searchSpacing);
-        line->setContentsMargins(lead, 0, int(M::searchInner), 0);
+        const int lead = int(currencyPickerMetrics::searchInner + symbolBoxSize(scaledSize(currencyPickerMetrics::searchSymbol)) + currencyPickerMetrics::searchSpacing);
+        line->setContentsMargins(lead, 0, int(currencyPickerMetrics::searchInner), 0);
         line->addWidget(field);
-        setFixedHeight(int(M::searchHeight));
+        setFixedHeight(int(currencyPickerMetrics::searchHeight));
     }
     BareLineEdit* field;
 
@@ -75,9 +75,9 @@ protected:
         p.setRenderHint(QPainter::Antialiasing);
         const PaintContext ctx = PaintContext::current(this);
         paint::fillPath(p, paint::capsule(rect()), ctx.color(DesignTokens::surface()));
-        const double box = symbolBoxSize(scaledSize(M::searchSymbol));
-        const double x = ctx.rightToLeft() ? width() - M::searchInner - box : M::searchInner;
-        paintSymbol(p, QRectF(x, (height() - box) / 2, box, box), QStringLiteral("magnifyingglass"), scaledSize(M::searchSymbol),
+        const double box = symbolBoxSize(scaledSize(currencyPickerMetrics::searchSymbol));
+        const double x = ctx.rightToLeft() ? width() - currencyPickerMetrics::searchInner - box : currencyPickerMetrics::searchInner;
+        paintSymbol(p, QRectF(x, (height() - box) / 2, box, box), QStringLiteral("magnifyingglass"), scaledSize(currencyPickerMetrics::searchSymbol),
                     FontWeight::medium, ctx.color(DesignTokens::inkTertiary()));
     }
 };
@@ -86,11 +86,11 @@ protected:
 QPainterPath cardSlice(const QRectF& row, bool first, bool last)
 {
     QRectF extended = row;
-    if (!first) extended.setTop(row.top() - M::cardRadius);
-    if (!last) extended.setBottom(row.bottom() + M::cardRadius);
+    if (!first) extended.setTop(row.top() - currencyPickerMetrics::cardRadius);
+    if (!last) extended.setBottom(row.bottom() + currencyPickerMetrics::cardRadius);
     QPainterPath clip;
     clip.addRect(row);
-    return paint::continuousRect(extended, M::cardRadius).intersected(clip);
+    return paint::continuousRect(extended, currencyPickerMetrics::cardRadius).intersected(clip);
 }
 
 }  // namespace
@@ -186,13 +186,13 @@ QSize PickerRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QMod
     const int width = option.rect.width();
     switch (e.kind) {
     case PickerEntry::Kind::header:
-        return QSize(width, int(std::ceil(M::headerTop + paint::lineHeight(kitFont(M::headerSize, FontWeight::semibold))
-                                          + M::headerBottom)));
+        return QSize(width, int(std::ceil(currencyPickerMetrics::headerTop + paint::lineHeight(kitFont(currencyPickerMetrics::headerSize, FontWeight::semibold))
+                                          + currencyPickerMetrics::headerBottom)));
     case PickerEntry::Kind::empty:
-        return QSize(width, int(std::ceil(M::emptyTop + paint::lineHeight(kitFont(M::emptySize, FontWeight::semibold)) * 2)));
+        return QSize(width, int(std::ceil(currencyPickerMetrics::emptyTop + paint::lineHeight(kitFont(currencyPickerMetrics::emptySize, FontWeight::semibold)) * 2)));
     case PickerEntry::Kind::row: {
-        const double text = paint::lineHeight(kitFont(M::nameSize)) + 1 + paint::lineHeight(kitFont(M::codeSize));
-        return QSize(width, int(std::ceil(std::max(M::rowMinHeight, text + 12))));
+        const double text = paint::lineHeight(kitFont(currencyPickerMetrics::nameSize)) + 1 + paint::lineHeight(kitFont(currencyPickerMetrics::codeSize));
+        return QSize(width, int(std::ceil(std::max(currencyPickerMetrics::rowMinHeight, text + 12))));
     }
     }
     return {};
@@ -208,50 +208,50 @@ void PickerRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
     if (e.kind == PickerEntry::Kind::header) {
-        const QFont font = kitFont(M::headerSize, FontWeight::semibold);
-        const QRectF line(r.left() + M::headerSide, r.top() + M::headerTop, r.width() - 2 * M::headerSide, paint::lineHeight(font));
+        const QFont font = kitFont(currencyPickerMetrics::headerSize, FontWeight::semibold);
+        const QRectF line(r.left() + currencyPickerMetrics::headerSide, r.top() + currencyPickerMetrics::headerTop, r.width() - 2 * currencyPickerMetrics::headerSide, paint::lineHeight(font));
         paint::drawTextLine(*painter, line, e.text, font, ctx.color(DesignTokens::inkTertiary()), Qt::AlignLeading | Qt::AlignVCenter);
     } else if (e.kind == PickerEntry::Kind::empty) {
-        const QFont font = kitFont(M::emptySize, FontWeight::semibold);
-        paint::drawTextLine(*painter, QRectF(r.left(), r.top() + M::emptyTop, r.width(), paint::lineHeight(font)), e.text, font,
+        const QFont font = kitFont(currencyPickerMetrics::emptySize, FontWeight::semibold);
+        paint::drawTextLine(*painter, QRectF(r.left(), r.top() + currencyPickerMetrics::emptyTop, r.width(), paint::lineHeight(font)), e.text, font,
                             ctx.color(DesignTokens::inkTertiary()), Qt::AlignCenter);
     } else {
         paint::fillPath(*painter, cardSlice(r, e.firstInCard, e.lastInCard), ctx.color(DesignTokens::surface()));
         if (!e.firstInCard) {
-            const double x0 = rtl ? r.left() : r.left() + M::dividerInset;
-            const double x1 = rtl ? r.right() - M::dividerInset : r.right();
+            const double x0 = rtl ? r.left() : r.left() + currencyPickerMetrics::dividerInset;
+            const double x1 = rtl ? r.right() - currencyPickerMetrics::dividerInset : r.right();
             painter->fillRect(QRectF(x0, r.top(), x1 - x0, 1), ctx.color(DesignTokens::divider()));
         }
         // Laid out from the leading edge.
         const auto lane = [&](double from, double width) {
             return rtl ? QRectF(r.right() - from - width, r.top(), width, r.height()) : QRectF(r.left() + from, r.top(), width, r.height());
         };
-        double x = M::rowPadding;
+        double x = currencyPickerMetrics::rowPadding;
         const QSizeF tile = CurrencyCodeTile::tileSize(true);
         const QRectF tileLane = lane(x, tile.width());
         CurrencyCodeTile::paintTile(*painter, QRectF(tileLane.left(), r.center().y() - tile.height() / 2, tile.width(), tile.height()),
                                     e.code, ctx.color(e.color), true);
-        x += tile.width() + M::rowSpacing;
+        x += tile.width() + currencyPickerMetrics::rowSpacing;
 
-        double trailing = M::rowPadding;
+        double trailing = currencyPickerMetrics::rowPadding;
         if (e.selected) {
-            const double box = symbolBoxSize(scaledSize(M::checkSize));
+            const double box = symbolBoxSize(scaledSize(currencyPickerMetrics::checkSize));
             const QRectF check = lane(r.width() - trailing - box, box);
             paintSymbol(*painter, QRectF(check.left(), r.center().y() - box / 2, box, box), QStringLiteral("checkmark"),
-                        scaledSize(M::checkSize), FontWeight::semibold, ctx.accentFill());
-            trailing += box + M::rowSpacing;
+                        scaledSize(currencyPickerMetrics::checkSize), FontWeight::semibold, ctx.accentFill());
+            trailing += box + currencyPickerMetrics::rowSpacing;
         }
         if (e.rate.kind != PickerRate::Kind::none) {
             const QString text = e.rate.kind == PickerRate::Kind::rate ? e.rate.text : localize(QStringLiteral("currency.setYourRate"));
-            const QFont font = kitFont(M::rateSize);
+            const QFont font = kitFont(currencyPickerMetrics::rateSize);
             const double w = paint::textWidth(font, text);
             const QColor ink = ctx.color(e.rate.kind == PickerRate::Kind::rate ? DesignTokens::inkSecondary() : DesignTokens::inkTertiary());
             paint::drawTextLine(*painter, lane(r.width() - trailing - w, w), text, font, ink, Qt::AlignTrailing | Qt::AlignVCenter);
             trailing += w + 8;
         }
         const double textWidth = std::max(0.0, r.width() - x - trailing);
-        const QFont nameFont = kitFont(M::nameSize);
-        const QFont codeFont = kitFont(M::codeSize);
+        const QFont nameFont = kitFont(currencyPickerMetrics::nameSize);
+        const QFont codeFont = kitFont(currencyPickerMetrics::codeSize);
         const double block = paint::lineHeight(nameFont) + 1 + paint::lineHeight(codeFont);
         const QRectF textLane = lane(x, textWidth);
         const double top = r.center().y() - block / 2;
@@ -278,7 +278,7 @@ CurrencyPicker::CurrencyPicker(QString selected, CurrencyViewContext context, bo
     auto* search = new SearchCapsule(this);
     m_search = search->field;
     auto* searchRow = new QVBoxLayout;
-    searchRow->setContentsMargins(int(M::outer), int(M::searchTop), int(M::outer), int(M::searchBottom));
+    searchRow->setContentsMargins(int(currencyPickerMetrics::outer), int(currencyPickerMetrics::searchTop), int(currencyPickerMetrics::outer), int(currencyPickerMetrics::searchBottom));
     searchRow->addWidget(search);
     column->addLayout(searchRow);
 
@@ -297,7 +297,7 @@ CurrencyPicker::CurrencyPicker(QString selected, CurrencyViewContext context, bo
     clear.setColor(QPalette::Base, Qt::transparent);
     m_list->setPalette(clear);
     auto* listArea = new QVBoxLayout;
-    listArea->setContentsMargins(int(M::outer), 0, int(M::outer), int(M::outer));
+    listArea->setContentsMargins(int(currencyPickerMetrics::outer), 0, int(currencyPickerMetrics::outer), int(currencyPickerMetrics::outer));
     listArea->addWidget(m_list);
     column->addLayout(listArea, 1);
 
@@ -310,7 +310,7 @@ CurrencyPicker::CurrencyPicker(QString selected, CurrencyViewContext context, bo
     refresh();
 }
 
-QSize CurrencyPicker::sizeHint() const { return M::panel; }
+QSize CurrencyPicker::sizeHint() const { return currencyPickerMetrics::panel; }
 
 QString CurrencyPicker::search() const { return m_search->text(); }
 

@@ -12,7 +12,7 @@ using namespace pennrook::ui;
 
 namespace {
 
-namespace M {
+namespace currencyRowsMetrics {
 constexpr double side = 16;
 constexpr double spacing = 12;
 constexpr double minHeight = 54;
@@ -20,7 +20,7 @@ constexpr double gap = 8;
 constexpr double lineSpacing = 1;
 constexpr double titleSize = 14.5;
 constexpr double subtitleSize = 12.5;
-}  // namespace M
+}  // namespace currencyRowsMetrics
 
 }  // namespace
 
@@ -37,11 +37,11 @@ CurrencyRow::CurrencyRow(CurrencyRowContent content, bool clickable, QWidget* pa
 
 QSize CurrencyRow::sizeHint() const
 {
-    const double lines = paint::lineHeight(kitFont(M::titleSize)) + M::lineSpacing + paint::lineHeight(kitFont(M::subtitleSize));
-    const double w = 2 * M::side + m_content.pictureSize.width() + M::spacing
-                     + paint::textWidth(kitFont(M::titleSize), m_content.title) + M::gap
-                     + paint::textWidth(kitFont(M::titleSize, FontWeight::semibold), m_content.amount);
-    return QSize(int(std::ceil(w)), int(std::ceil(std::max(M::minHeight, lines + 12))));
+    const double lines = paint::lineHeight(kitFont(currencyRowsMetrics::titleSize)) + currencyRowsMetrics::lineSpacing + paint::lineHeight(kitFont(currencyRowsMetrics::subtitleSize));
+    const double w = 2 * currencyRowsMetrics::side + m_content.pictureSize.width() + currencyRowsMetrics::spacing
+                     + paint::textWidth(kitFont(currencyRowsMetrics::titleSize), m_content.title) + currencyRowsMetrics::gap
+                     + paint::textWidth(kitFont(currencyRowsMetrics::titleSize, FontWeight::semibold), m_content.amount);
+    return QSize(int(std::ceil(w)), int(std::ceil(std::max(currencyRowsMetrics::minHeight, lines + 12))));
 }
 
 QSize CurrencyRow::minimumSizeHint() const { return QSize(200, sizeHint().height()); }
@@ -50,7 +50,7 @@ void CurrencyRow::paintButton(QPainter& painter, const PaintContext& ctx)
 {
     painter.setRenderHint(QPainter::Antialiasing);
     const bool rtl = ctx.rightToLeft();
-    const QRectF r = QRectF(rect()).adjusted(M::side, 0, -M::side, 0);
+    const QRectF r = QRectF(rect()).adjusted(currencyRowsMetrics::side, 0, -currencyRowsMetrics::side, 0);
     const auto lane = [&](double from, double width) {
         return rtl ? QRectF(r.right() - from - width, r.top(), width, r.height()) : QRectF(r.left() + from, r.top(), width, r.height());
     };
@@ -59,20 +59,20 @@ void CurrencyRow::paintButton(QPainter& painter, const PaintContext& ctx)
         const QRectF l = lane(0, pic.width());
         m_content.picture(painter, QRectF(l.left(), r.center().y() - pic.height() / 2, pic.width(), pic.height()), ctx);
     }
-    const QFont title = kitFont(M::titleSize);
-    const QFont sub = kitFont(M::subtitleSize);
-    const QFont amount = kitFont(M::titleSize, FontWeight::semibold);
+    const QFont title = kitFont(currencyRowsMetrics::titleSize);
+    const QFont sub = kitFont(currencyRowsMetrics::subtitleSize);
+    const QFont amount = kitFont(currencyRowsMetrics::titleSize, FontWeight::semibold);
     const double amountWidth = std::max(paint::textWidth(amount, m_content.amount), paint::textWidth(sub, m_content.secondAmount));
-    const double left = pic.width() + M::spacing;
-    const double textWidth = std::max(0.0, r.width() - left - M::gap - amountWidth);
+    const double left = pic.width() + currencyRowsMetrics::spacing;
+    const double textWidth = std::max(0.0, r.width() - left - currencyRowsMetrics::gap - amountWidth);
     const auto twoLines = [&](const QRectF& lanes, const QString& first, const QFont& f1, const QColor& c1,
                               const QString& second, Qt::Alignment align) {
         const double h1 = paint::lineHeight(f1);
-        const double h2 = second.isEmpty() ? 0 : paint::lineHeight(sub) + M::lineSpacing;
+        const double h2 = second.isEmpty() ? 0 : paint::lineHeight(sub) + currencyRowsMetrics::lineSpacing;
         const double top = r.center().y() - (h1 + h2) / 2;
         paint::drawTextLine(painter, QRectF(lanes.left(), top, lanes.width(), h1), first, f1, c1, align | Qt::AlignVCenter, 0.85);
         if (!second.isEmpty())
-            paint::drawTextLine(painter, QRectF(lanes.left(), top + h1 + M::lineSpacing, lanes.width(), paint::lineHeight(sub)), second,
+            paint::drawTextLine(painter, QRectF(lanes.left(), top + h1 + currencyRowsMetrics::lineSpacing, lanes.width(), paint::lineHeight(sub)), second,
                                 sub, ctx.color(DesignTokens::inkTertiary()), align | Qt::AlignVCenter, 0.85);
     };
     twoLines(lane(left, textWidth), m_content.title, title, ctx.color(DesignTokens::inkPrimary()), m_content.subtitle,

@@ -22,11 +22,11 @@ using pennrook::locale::localize;
 
 namespace {
 
-namespace M {
+namespace exchangeRateSheetMetrics {
 constexpr double width = 520;
 constexpr double maxHeight = 700;
 constexpr double valueSize = 14.5;
-}  // namespace M
+}  // namespace exchangeRateSheetMetrics
 
 // The daily rate on the trailing side of its row.
 class ValueText : public QWidget {
@@ -46,7 +46,7 @@ public:
     QString text() const { return m_text; }
     QSize sizeHint() const override
     {
-        const QFont f = kitFont(M::valueSize);
+        const QFont f = kitFont(exchangeRateSheetMetrics::valueSize);
         return QSize(int(std::ceil(paint::textWidth(f, m_text))), int(std::ceil(paint::lineHeight(f))));
     }
 
@@ -55,7 +55,7 @@ protected:
     {
         QPainter p(this);
         const PaintContext ctx = PaintContext::current(this);
-        paint::drawTextLine(p, rect(), m_text, kitFont(M::valueSize), ctx.color(DesignTokens::inkTertiary()),
+        paint::drawTextLine(p, rect(), m_text, kitFont(exchangeRateSheetMetrics::valueSize), ctx.color(DesignTokens::inkTertiary()),
                             Qt::AlignTrailing | Qt::AlignVCenter, 0.8);
     }
 
@@ -66,7 +66,7 @@ private:
 }  // namespace
 
 ExchangeRateSheet::ExchangeRateSheet(CurrencyViewContext context, QString currency, QWidget* parent)
-    : EntrySheet(parent, M::width, M::maxHeight), m_context(std::move(context)), m_currency(currency.toUpper())
+    : EntrySheet(parent, exchangeRateSheetMetrics::width, exchangeRateSheetMetrics::maxHeight), m_context(std::move(context)), m_currency(currency.toUpper())
 {
     setObjectName(QStringLiteral("exchangeRateSheet"));
     setCenter(new EntrySheetTitle(localize(QStringLiteral("currency.changeRate")), currency::Currency::nameOrCode(m_currency)));

@@ -47,9 +47,9 @@ protected:
 };
 
 // A button that is only its text: semibold, in the secondary ink.
-class TextButton : public ui::KitButton {
+class LockTextButton : public ui::KitButton {
 public:
-    TextButton(const QString& title, QWidget* parent) : ui::KitButton(parent)
+    LockTextButton(const QString& title, QWidget* parent) : ui::KitButton(parent)
     {
         setTitle(title);
         setCursor(Qt::PointingHandCursor);
@@ -115,7 +115,7 @@ MacLockScreen::MacLockScreen(app::AppModel& model, app::MacAppLock& lock, QWidge
     m_error->setMaximumWidth(420);
     column->addWidget(m_error, 0, Qt::AlignHCenter);
 
-    m_signOut = new TextButton({}, this);
+    m_signOut = new LockTextButton({}, this);
     m_signOut->setObjectName(QStringLiteral("lockSignOut"));
     connect(m_signOut, &ui::KitButton::clicked, this, &MacLockScreen::signOut);
     column->addSpacing(4);
@@ -136,7 +136,7 @@ void MacLockScreen::retranslate()
 {
     m_title->setText(locale::localize(u"account.lockedTitle"));
     m_unlock->setTitle(locale::localize(u"account.unlock"));
-    static_cast<TextButton*>(m_signOut)->setTitle(locale::localize(u"account.signOut"));
+    static_cast<LockTextButton*>(m_signOut)->setTitle(locale::localize(u"account.signOut"));
     refresh();
 }
 

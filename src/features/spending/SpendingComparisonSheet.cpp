@@ -36,7 +36,7 @@ constexpr double kEntryRowHeight = 54;
 constexpr double kAmountColumn = 104;
 constexpr double kChipHeight = 22;
 constexpr double kBarHeight = 4;
-constexpr double kCardRadius = 20;
+constexpr double kComparisonCardRadius = 20;
 
 using locale::localize;
 
@@ -140,7 +140,7 @@ protected:
     {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        ui::paint::fillPath(painter, ui::paint::continuousRect(QRectF(rect()), kCardRadius),
+        ui::paint::fillPath(painter, ui::paint::continuousRect(QRectF(rect()), kComparisonCardRadius),
                             ui::PaintContext::current(this).color(T::surface()));
     }
 

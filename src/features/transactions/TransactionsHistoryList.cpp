@@ -33,7 +33,7 @@ namespace TP = model::TransactionsPage;
 
 namespace {
 
-namespace M {
+namespace transactionsHistoryListMetrics {
 constexpr int headingHeight = 30;
 constexpr int groupGap = 14;
 constexpr int dayRowHeight = 54;
@@ -54,7 +54,7 @@ constexpr double barMin = 40;
 constexpr double barMax = 120;
 constexpr double amountMin = 96;
 constexpr double notCountedOpacity = 0.55;
-}  // namespace M
+}  // namespace transactionsHistoryListMetrics
 
 const TransactionsHistoryModel* modelOf(const QModelIndex& index)
 {
@@ -171,16 +171,16 @@ bool TransactionsHistoryModel::isOpen(const QString& key) const
 int TransactionsHistoryModel::itemHeight(int row) const
 {
     switch (kind(row)) {
-    case Kind::empty: return M::emptyHeight;
-    case Kind::dayHeading: return M::headingHeight + (row > 0 ? M::groupGap : 0);
-    case Kind::dayRow: return M::dayRowHeight;
-    case Kind::dayShowAll: return M::dayShowAllHeight;
-    case Kind::showAllDays: return M::showAllDaysHeight;
-    case Kind::categoryHeader: return M::headerHeight;
-    case Kind::categoryRow: return M::categoryRowHeight;
-    case Kind::categoryShowAll: return M::categoryShowAllHeight;
+    case Kind::empty: return transactionsHistoryListMetrics::emptyHeight;
+    case Kind::dayHeading: return transactionsHistoryListMetrics::headingHeight + (row > 0 ? transactionsHistoryListMetrics::groupGap : 0);
+    case Kind::dayRow: return transactionsHistoryListMetrics::dayRowHeight;
+    case Kind::dayShowAll: return transactionsHistoryListMetrics::dayShowAllHeight;
+    case Kind::showAllDays: return transactionsHistoryListMetrics::showAllDaysHeight;
+    case Kind::categoryHeader: return transactionsHistoryListMetrics::headerHeight;
+    case Kind::categoryRow: return transactionsHistoryListMetrics::categoryRowHeight;
+    case Kind::categoryShowAll: return transactionsHistoryListMetrics::categoryShowAllHeight;
     }
-    return M::dayRowHeight;
+    return transactionsHistoryListMetrics::dayRowHeight;
 }
 
 int TransactionsHistoryModel::totalHeight() const { return m_totalHeight; }
@@ -394,17 +394,17 @@ void TransactionsHistoryDelegate::paint(QPainter* painter, const QStyleOptionVie
         if ((option.state & QStyle::State_MouseOver) && kind != Kind::categoryShowAll)
             fill = ctx.color(DesignTokens::hoverFill());
         if (top || bottom) {
-            const QRectF card = r.adjusted(0, top ? 0 : -M::cardRadius, 0, bottom ? 0 : M::cardRadius);
-            paint::fillPath(p, paint::continuousRect(card, M::cardRadius), fill);
+            const QRectF card = r.adjusted(0, top ? 0 : -transactionsHistoryListMetrics::cardRadius, 0, bottom ? 0 : transactionsHistoryListMetrics::cardRadius);
+            paint::fillPath(p, paint::continuousRect(card, transactionsHistoryListMetrics::cardRadius), fill);
         } else {
             // A row inside the card: its piece of the card is the whole row.
             p.fillRect(option.rect, fill);
         }
         if (!top && kind != Kind::categoryRow && kind != Kind::categoryShowAll)
-            p.fillRect(QRectF(r.left() + M::inset, r.top(), r.width() - 2 * M::inset, 1), ctx.color(DesignTokens::divider()));
+            p.fillRect(QRectF(r.left() + transactionsHistoryListMetrics::inset, r.top(), r.width() - 2 * transactionsHistoryListMetrics::inset, 1), ctx.color(DesignTokens::divider()));
         p.setClipping(false);
     }
-    const QRectF content = r.adjusted(M::inset, 0, -M::inset, 0);
+    const QRectF content = r.adjusted(transactionsHistoryListMetrics::inset, 0, -transactionsHistoryListMetrics::inset, 0);
 
     switch (kind) {
     case Kind::empty:
@@ -412,7 +412,7 @@ void TransactionsHistoryDelegate::paint(QPainter* painter, const QStyleOptionVie
         break;
     case Kind::dayHeading: {
         const auto* day = m->dayGroup(row);
-        const QRectF line = r.adjusted(4, row > 0 ? M::groupGap : 0, -4, 0);
+        const QRectF line = r.adjusted(4, row > 0 ? transactionsHistoryListMetrics::groupGap : 0, -4, 0);
         const QFont f = kitFont(13.5, FontWeight::semibold);
         const QString total = TP::signedMoneyText(TP::dayNet(day->entries));
         const double tw = paint::textWidth(f, total);
@@ -423,7 +423,7 @@ void TransactionsHistoryDelegate::paint(QPainter* painter, const QStyleOptionVie
     }
     case Kind::dayShowAll:
     case Kind::categoryShowAll:
-        paint::drawTextLine(p, kind == Kind::dayShowAll ? r.adjusted(4, 0, 0, 0) : content.adjusted(M::rowIndent, 0, 0, 0),
+        paint::drawTextLine(p, kind == Kind::dayShowAll ? r.adjusted(4, 0, 0, 0) : content.adjusted(transactionsHistoryListMetrics::rowIndent, 0, 0, 0),
                             index.data(Qt::DisplayRole).toString(), kitFont(13.5, FontWeight::semibold), ctx.accentFill(),
                             Qt::AlignLeading | Qt::AlignVCenter);
         break;
@@ -439,14 +439,14 @@ void TransactionsHistoryDelegate::paint(QPainter* painter, const QStyleOptionVie
     case Kind::dayRow: {
         const SpendingDisplayEntry& e = *m->entry(row);
         const HistoryRowTexts t = historyRowTexts(e, false, c);
-        const QRectF tile = placed(QRectF(content.left(), r.center().y() - M::tile / 2, M::tile, M::tile), content, ctx);
+        const QRectF tile = placed(QRectF(content.left(), r.center().y() - transactionsHistoryListMetrics::tile / 2, transactionsHistoryListMetrics::tile, transactionsHistoryListMetrics::tile), content, ctx);
         paintCachedIconTile(p, tile, t.systemImage, adaptive(t.color), ctx);
         if (c.hasPartner)
-            paintOwnerAvatar(p, QRectF(tile.right() - M::avatar + 5, tile.bottom() - M::avatar + 5, M::avatar, M::avatar), e, c, ctx);
+            paintOwnerAvatar(p, QRectF(tile.right() - transactionsHistoryListMetrics::avatar + 5, tile.bottom() - transactionsHistoryListMetrics::avatar + 5, transactionsHistoryListMetrics::avatar, transactionsHistoryListMetrics::avatar), e, c, ctx);
         const double aw = paintAmount(p, content, t, e.type, ctx);
         paintTexts(p,
-                   placed(QRectF(content.left() + M::tile + M::spacing, r.top(),
-                                 content.width() - M::tile - 2 * M::spacing - aw - 8, r.height()),
+                   placed(QRectF(content.left() + transactionsHistoryListMetrics::tile + transactionsHistoryListMetrics::spacing, r.top(),
+                                 content.width() - transactionsHistoryListMetrics::tile - 2 * transactionsHistoryListMetrics::spacing - aw - 8, r.height()),
                           content, ctx),
                    t, ctx);
         break;
@@ -455,18 +455,18 @@ void TransactionsHistoryDelegate::paint(QPainter* painter, const QStyleOptionVie
         const SpendingDisplayEntry& e = *m->entry(row);
         const HistoryRowTexts t = historyRowTexts(e, true, c);
         // Every row of a group, the first too, stands below an indented rule.
-        p.fillRect(placed(QRectF(content.left() + M::rowIndent, r.top(), content.width() - M::rowIndent, 1), content, ctx),
+        p.fillRect(placed(QRectF(content.left() + transactionsHistoryListMetrics::rowIndent, r.top(), content.width() - transactionsHistoryListMetrics::rowIndent, 1), content, ctx),
                    ctx.color(DesignTokens::divider()));
-        const QRectF inner = content.adjusted(0, 0, -(M::chevronWidth + M::spacing), 0);
+        const QRectF inner = content.adjusted(0, 0, -(transactionsHistoryListMetrics::chevronWidth + transactionsHistoryListMetrics::spacing), 0);
         const double aw = paintAmount(p, placed(inner, content, ctx), t, e.type, ctx);
-        double trailing = aw + M::spacing;
+        double trailing = aw + transactionsHistoryListMetrics::spacing;
         if (c.hasPartner) {
-            const QRectF av(inner.right() - aw - M::spacing - M::avatar, r.center().y() - M::avatar / 2, M::avatar, M::avatar);
+            const QRectF av(inner.right() - aw - transactionsHistoryListMetrics::spacing - transactionsHistoryListMetrics::avatar, r.center().y() - transactionsHistoryListMetrics::avatar / 2, transactionsHistoryListMetrics::avatar, transactionsHistoryListMetrics::avatar);
             paintOwnerAvatar(p, placed(av, content, ctx), e, c, ctx);
-            trailing += M::avatar + M::spacing;
+            trailing += transactionsHistoryListMetrics::avatar + transactionsHistoryListMetrics::spacing;
         }
         paintTexts(p,
-                   placed(QRectF(content.left() + M::rowIndent, r.top(), inner.width() - M::rowIndent - trailing - 8, r.height()),
+                   placed(QRectF(content.left() + transactionsHistoryListMetrics::rowIndent, r.top(), inner.width() - transactionsHistoryListMetrics::rowIndent - trailing - 8, r.height()),
                           content, ctx),
                    t, ctx);
         break;
@@ -476,11 +476,11 @@ void TransactionsHistoryDelegate::paint(QPainter* painter, const QStyleOptionVie
         const model::CategoryStyle style = model::categoryStyle(c.type, g->id);
         const bool counted = !c.uncounted.contains(g->id);
         const bool open = m->isOpen(g->id);
-        p.setOpacity(counted ? 1.0 : M::notCountedOpacity);
-        const QRectF tile = placed(QRectF(content.left(), r.center().y() - M::tile / 2, M::tile, M::tile), content, ctx);
+        p.setOpacity(counted ? 1.0 : transactionsHistoryListMetrics::notCountedOpacity);
+        const QRectF tile = placed(QRectF(content.left(), r.center().y() - transactionsHistoryListMetrics::tile / 2, transactionsHistoryListMetrics::tile, transactionsHistoryListMetrics::tile), content, ctx);
         paintCachedIconTile(p, tile, style.systemImage, adaptive(style.color), ctx);
         // Chevron, amount column, bar, then the name in what is left.
-        const QRectF chevron = placed(QRectF(content.right() - M::chevronWidth, r.top(), M::chevronWidth, r.height()), content, ctx);
+        const QRectF chevron = placed(QRectF(content.right() - transactionsHistoryListMetrics::chevronWidth, r.top(), transactionsHistoryListMetrics::chevronWidth, r.height()), content, ctx);
         p.save();
         p.translate(chevron.center());
         if (open) p.rotate(180);
@@ -491,8 +491,8 @@ void TransactionsHistoryDelegate::paint(QPainter* painter, const QStyleOptionVie
         const QString share = counted ? model::currencies::sharePercentText(g->total, c.total) : localize(u"spending.notCounted");
         const QFont af = kitFont(14.5, FontWeight::semibold);
         const QFont sf = kitFont(12);
-        const double aw = std::max({M::amountMin, paint::textWidth(af, amount), paint::textWidth(sf, share)});
-        const double right = content.right() - M::chevronWidth - M::spacing;
+        const double aw = std::max({transactionsHistoryListMetrics::amountMin, paint::textWidth(af, amount), paint::textWidth(sf, share)});
+        const double right = content.right() - transactionsHistoryListMetrics::chevronWidth - transactionsHistoryListMetrics::spacing;
         const QRectF column(right - aw, r.top(), aw, r.height());
         const double ah = paint::lineHeight(af);
         const double sh = paint::lineHeight(sf);
@@ -501,10 +501,10 @@ void TransactionsHistoryDelegate::paint(QPainter* painter, const QStyleOptionVie
                             ctx.color(DesignTokens::inkPrimary()), Qt::AlignTrailing | Qt::AlignVCenter);
         paint::drawTextLine(p, placed(QRectF(column.left(), top + ah + 1, aw, sh), content, ctx), share, sf,
                             ctx.color(DesignTokens::inkSecondary()), Qt::AlignTrailing | Qt::AlignVCenter);
-        const double labelsLeft = content.left() + M::tile + M::spacing;
-        const double space = column.left() - M::spacing - labelsLeft;
-        const double barWidth = std::clamp(space * 0.35, M::barMin, M::barMax);
-        const QRectF bar(column.left() - M::spacing - barWidth, r.center().y() - 3, barWidth, 6);
+        const double labelsLeft = content.left() + transactionsHistoryListMetrics::tile + transactionsHistoryListMetrics::spacing;
+        const double space = column.left() - transactionsHistoryListMetrics::spacing - labelsLeft;
+        const double barWidth = std::clamp(space * 0.35, transactionsHistoryListMetrics::barMin, transactionsHistoryListMetrics::barMax);
+        const QRectF bar(column.left() - transactionsHistoryListMetrics::spacing - barWidth, r.center().y() - 3, barWidth, 6);
         const QRectF barPlaced = placed(bar, content, ctx);
         paint::fillPath(p, paint::capsule(barPlaced), ctx.color(DesignTokens::trackFill()));
         const double share01 = TP::groupShare(g->total, c.total, counted);
@@ -516,7 +516,7 @@ void TransactionsHistoryDelegate::paint(QPainter* painter, const QStyleOptionVie
         const QFont lf = kitFont(14.5);
         const double lh = paint::lineHeight(lf);
         const double top2 = r.center().y() - (lh + sh + 1) / 2;
-        const double lw = bar.left() - M::spacing - labelsLeft;
+        const double lw = bar.left() - transactionsHistoryListMetrics::spacing - labelsLeft;
         paint::drawTextLine(p, placed(QRectF(labelsLeft, top2, lw, lh), content, ctx), style.label, lf,
                             ctx.color(DesignTokens::inkPrimary()), Qt::AlignLeading | Qt::AlignVCenter);
         const QString count = g->entries.size() == 1

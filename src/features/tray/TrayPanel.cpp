@@ -30,7 +30,7 @@ namespace {
 constexpr int kWidth = 320;
 constexpr int kInset = 12;
 
-ui::AdaptiveColor fromHex(const model::AdaptiveHex& hex) { return ui::adaptiveHexColor(hex.light, hex.dark); }
+ui::AdaptiveColor trayFromHex(const model::AdaptiveHex& hex) { return ui::adaptiveHexColor(hex.light, hex.dark); }
 
 // A rounded panel in a token colour or the accent.
 class Panel : public QWidget {
@@ -428,7 +428,7 @@ QWidget* TrayPanel::buildFigures(const model::AppData& document)
             if (brand) r->addWidget(new BrandBadge(*brand, row));
             else
                 r->addWidget(new ui::IconTile(model::categoryIcon(model::CategoryKind::expense, due.bill.category),
-                                              fromHex(model::categoryColor(due.bill.category)), 28, 8, row));
+                                              trayFromHex(model::categoryColor(due.bill.category)), 28, 8, row));
             auto* names = new QVBoxLayout;
             names->setSpacing(1);
             auto* name = new ThemedLabel(due.bill.name, 13.5, FontWeight::semibold, T::inkPrimary(), row);

@@ -9,7 +9,7 @@ namespace pennrook::model::AssetPricing {
 namespace {
 
 // A whole number as the positions of a day key hold it: an optional sign, then digits only.
-std::optional<int> wholeNumber(QStringView text)
+std::optional<int> wholePriceNumber(QStringView text)
 {
     if (text.isEmpty()) return std::nullopt;
     qsizetype i = 0;
@@ -52,9 +52,9 @@ QString replaced(QString text, const QString& name, const QString& value)
 std::optional<QDateTime> dayDate(QStringView key)
 {
     if (key.size() < 10) return std::nullopt;
-    const auto year = wholeNumber(key.mid(0, 4));
-    const auto month = wholeNumber(key.mid(5, 2));
-    const auto day = wholeNumber(key.mid(8, 2));
+    const auto year = wholePriceNumber(key.mid(0, 4));
+    const auto month = wholePriceNumber(key.mid(5, 2));
+    const auto day = wholePriceNumber(key.mid(8, 2));
     if (!year || !month || !day) return std::nullopt;
     const QDate date = QDate(*year, 1, 1).addMonths(*month - 1).addDays(*day - 1);
     if (!date.isValid()) return std::nullopt;

@@ -18,7 +18,7 @@ namespace pennrook::model::cards {
 
 namespace {
 
-QString upper(const std::optional<QString>& code) { return code ? code->toUpper() : QString(); }
+QString upperCode(const std::optional<QString>& code) { return code ? code->toUpper() : QString(); }
 
 }  // namespace
 
@@ -26,7 +26,7 @@ double unbilledAmount(const CreditLine& line, const currency::FxRates& rates, co
 {
     if (line.type != CreditLineType::creditCard) return 0;
     const std::optional<QString> cutoff = statementCutoff(line, clock.today());
-    const QString code = upper(line.currency);
+    const QString code = upperCode(line.currency);
     std::optional<double> now;
     if (line.currency) now = code == u"IDR" ? std::optional<double>(1.0) : rates.currentRate(code);
     const auto dayRates = line.currency && code != u"IDR" ? rates.dayRates(code) : currency::FxRates::DayRates{};

@@ -33,7 +33,7 @@ std::optional<double> positiveRate(std::optional<double> rate)
     return std::nullopt;
 }
 
-QString upper(const QString& code) { return code.toUpper(); }
+QString upperTxCode(const QString& code) { return code.toUpper(); }
 
 // A field's text for an amount in a card's own currency: rounded to cents, unrounded digits after.
 QString cardFieldText(double value)
@@ -127,7 +127,7 @@ CardTransactionForm CardTransactionForm::open(const CreditLine& line, const std:
             f.chargedEdited = true;
         }
         if (tx.foreignAmount) {
-            const QString code = upper(tx.foreignCurrency.value_or(QStringLiteral("USD")));
+            const QString code = upperTxCode(tx.foreignCurrency.value_or(QStringLiteral("USD")));
             const int decimals = currency::Currency::isZeroDecimal(code) ? 0 : 2;
             f.foreignAmountText = locale::groupAmountInput(withoutCommas(currency::formatAmountNumber(*tx.foreignAmount, decimals)));
         }
@@ -218,12 +218,12 @@ bool CardTransactionForm::showsFunding(const Inputs& in) const
 QString CardTransactionForm::cardCurrency(const Inputs& in) const
 {
     const CreditLine selected = selectedLine(in);
-    return upper(selected.currency.value_or(in.displayCode));
+    return upperTxCode(selected.currency.value_or(in.displayCode));
 }
 
 QString CardTransactionForm::entryCurrency(const Inputs& in) const
 {
-    return isForeignCharge() ? upper(foreignCurrency) : cardCurrency(in);
+    return isForeignCharge() ? upperTxCode(foreignCurrency) : cardCurrency(in);
 }
 
 bool CardTransactionForm::foreignAmountMissing() const
@@ -240,7 +240,7 @@ std::optional<double> CardTransactionForm::moneyValue(const TxMoney& money, cons
     const CreditLine selected = selectedLine(in);
     // Typed card-currency figures are that currency's, not display money.
     if (selected.currency) {
-        if (const auto r = positiveRate(rates.currentRate(upper(*selected.currency)))) {
+        if (const auto r = positiveRate(rates.currentRate(upperTxCode(*selected.currency)))) {
             const auto t = readPlainNumber(money.text);
             if (!t) return std::nullopt;
             const double base = *t * *r;
@@ -271,7 +271,7 @@ std::optional<QString> CardTransactionForm::rateText(const Inputs& in, const cur
     const QString k = cardCurrency(in);
     const auto rk = rates.currentRate(k);
     if (!rk) return std::nullopt;
-    const QString from = isForeignCharge() ? upper(foreignCurrency) : k;
+    const QString from = isForeignCharge() ? upperTxCode(foreignCurrency) : k;
     if (!chargedEdited) {
         const auto rf = rates.currentRate(from);
         if (!rf) return std::nullopt;
@@ -487,7 +487,7 @@ void CardTransactionForm::recomputeCharged(const Inputs& in, const currency::FxR
         amount.text.clear();
         return;
     }
-    const QString from = upper(foreignCurrency);
+    const QString from = upperTxCode(foreignCurrency);
     const QString to = cardCurrency(in);
     double value = *f;
     if (from != to) {
@@ -505,7 +505,7 @@ void CardTransactionForm::recomputeCharged(const Inputs& in, const currency::FxR
 
 bool CardTransactionForm::pickCurrency(const Inputs& in, const QString& code, const currency::FxRates& rates)
 {
-    const QString c = upper(code);
+    const QString c = upperTxCode(code);
     if (c == cardCurrency(in)) {
         if (isForeign) amount.text = foreignAmountText;
         isForeign = false;
@@ -526,7 +526,7 @@ void CardTransactionForm::selectLine(const Inputs& in, const QString& id, const 
 {
     if (id == selectedLineId) return;
     selectedLineId = id;
-    if (isForeign && upper(foreignCurrency) == cardCurrency(in)) {
+    if (isForeign && upperTxCode(foreignCurrency) == cardCurrency(in)) {
         isForeign = false;
         amount.text = foreignAmountText;
         foreignAmountText.clear();
@@ -560,7 +560,7 @@ std::optional<CardTransactionDraft> CardTransactionForm::draft(const Inputs& in,
     const bool sameCard = selected.id == line.id;
 
     std::optional<double> rate;
-    if (selected.currency) rate = positiveRate(rates.rate(upper(*selected.currency), day));
+    if (selected.currency) rate = positiveRate(rates.rate(upperTxCode(*selected.currency), day));
 
     // A field in the card's own currency: its card figure (the stored one while untouched) and its
     // base amount at the rate of the day (the stored one while untouched, so an edit that leaves it
@@ -623,7 +623,7 @@ std::optional<CardTransactionDraft> CardTransactionForm::draft(const Inputs& in,
     d.pointsOverride = typedPoints();
     d.doubledOverride = doubledOverride;
     if (isForeignCharge()) {
-        d.foreignCurrency = upper(foreignCurrency);
+        d.foreignCurrency = upperTxCode(foreignCurrency);
         d.foreignAmount = readPlainNumber(foreignAmountText);
     }
     d.isOnline = isOnline;

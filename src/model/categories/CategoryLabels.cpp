@@ -29,10 +29,10 @@ void CategoryOverridesStore::setOverrides(const BuiltInCategoryOverrides& overri
 
 namespace {
 
-using Names = QHash<QString, QString>;
-using NameMaps = const Names& (*)(BuiltInNames);
+using LabelNames = QHash<QString, QString>;
+using NameMaps = const LabelNames& (*)(BuiltInNames);
 
-QString builtInLabel(const QString& key, locale::AppLanguage language, const Names& english, const Names& indonesian,
+QString builtInLabel(const QString& key, locale::AppLanguage language, const LabelNames& english, const LabelNames& indonesian,
                      const QString& prefix)
 {
     if (language == locale::AppLanguage::id) return indonesian.value(key, key);

@@ -8,7 +8,7 @@ namespace pennrook::model {
 
 namespace {
 
-const QMap<QString, QString>& renamesOf(const BuiltInCategoryOverrides& o, CategoryKind kind)
+const QMap<QString, QString>& tileRenamesOf(const BuiltInCategoryOverrides& o, CategoryKind kind)
 {
     switch (kind) {
     case CategoryKind::expense: return o.expense;
@@ -74,7 +74,7 @@ CategoryTile categoryTile(const std::optional<AppData>& document, CategoryKind k
     }
     if (document && kind == CategoryKind::expense)
         tile.subcategoryCount = int(document->customSubcategories.value(target.key).size());
-    tile.hasDisplayName = document && renamesOf(document->builtInCategoryOverrides, kind).contains(target.key);
+    tile.hasDisplayName = document && tileRenamesOf(document->builtInCategoryOverrides, kind).contains(target.key);
     tile.setByApp = kind == CategoryKind::expense && setByAppCategoryKeys().contains(target.key);
     return tile;
 }

@@ -4,15 +4,15 @@ namespace pennrook::model {
 
 namespace {
 
-bool isBlank(QChar c) { return c == QLatin1Char('\t') || c.category() == QChar::Separator_Space; }
+bool isNameBlank(QChar c) { return c == QLatin1Char('\t') || c.category() == QChar::Separator_Space; }
 
 }  // namespace
 
 QString trimmedSubcategoryName(const QString& typed)
 {
     qsizetype first = 0, last = typed.size();
-    while (first < last && isBlank(typed[first])) ++first;
-    while (last > first && isBlank(typed[last - 1])) --last;
+    while (first < last && isNameBlank(typed[first])) ++first;
+    while (last > first && isNameBlank(typed[last - 1])) --last;
     return typed.sliced(first, last - first);
 }
 

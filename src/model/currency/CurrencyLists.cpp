@@ -20,7 +20,7 @@ namespace pennrook::model::currencies {
 
 namespace {
 
-const QString kIdr = QStringLiteral("IDR");
+const QString kIdrLists = QStringLiteral("IDR");
 
 void appendOnce(QStringList& list, const QString& code)
 {
@@ -31,7 +31,7 @@ bool holdsIdrCard(const std::optional<AppData>& document)
 {
     if (!document) return false;
     return std::any_of(document->creditLines.cbegin(), document->creditLines.cend(),
-                       [](const CreditLine& l) { return l.currency && l.currency->toUpper() == kIdr; });
+                       [](const CreditLine& l) { return l.currency && l.currency->toUpper() == kIdrLists; });
 }
 
 }  // namespace
@@ -53,7 +53,7 @@ QStringList currenciesInUse(const std::optional<AppData>& document, const QStrin
         if (document->mainCurrency) appendOnce(codes, *document->mainCurrency);
     }
     appendOnce(codes, displaySetting.toUpper());
-    codes.removeAll(kIdr);
+    codes.removeAll(kIdrLists);
     std::sort(codes.begin(), codes.end());
     return codes;
 }
@@ -68,7 +68,7 @@ QStringList availableCurrencyCodes(const std::optional<AppData>& document, const
         candidates += own;
     }
     candidates += added;
-    if (holdsIdrCard(document)) candidates.append(kIdr);
+    if (holdsIdrCard(document)) candidates.append(kIdrLists);
 
     QStringList out{codes.display.toUpper()};
     for (const QString& c : candidates) appendOnce(out, c);
@@ -88,7 +88,7 @@ bool usesMultipleCurrencies(const std::optional<AppData>& document, const Displa
     const QString display = codes.display.toUpper();
     const QStringList inUse = currenciesInUse(document, codes.setting);
     if (std::any_of(inUse.cbegin(), inUse.cend(), [&](const QString& c) { return c != display; })) return true;
-    if (display == kIdr) return false;
+    if (display == kIdrLists) return false;
     return holdsIdrCard(document);
 }
 

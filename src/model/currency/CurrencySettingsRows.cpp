@@ -11,9 +11,9 @@ namespace pennrook::model::currencies {
 
 namespace {
 
-const QString kIdr = QStringLiteral("IDR");
+const QString kIdrRows = QStringLiteral("IDR");
 
-void appendOnce(QStringList& list, const QString& code)
+void appendRowOnce(QStringList& list, const QString& code)
 {
     if (!list.contains(code)) list.append(code);
 }
@@ -27,7 +27,7 @@ QStringList settingsCurrencies(const QStringList& holdingCodes, const QStringLis
 {
     QStringList out;
     for (const QStringList* part : {&holdingCodes, &available, &added})
-        for (const QString& code : *part) appendOnce(out, code);
+        for (const QString& code : *part) appendRowOnce(out, code);
     out.removeAll(displayCode);
     return out;
 }
@@ -47,7 +47,7 @@ SettingsRate settingsRate(const std::optional<AppData>& document, const QString&
         });
         if (allByHand && holdings.first()->manualPrice) return {SettingsRateKind::own, holdings.first()->manualPrice};
     }
-    if (const auto daily = AssetPricing::fxRate(code, kIdr, quotes)) return {SettingsRateKind::daily, daily->rate};
+    if (const auto daily = AssetPricing::fxRate(code, kIdrRows, quotes)) return {SettingsRateKind::daily, daily->rate};
     return {SettingsRateKind::none, std::nullopt};
 }
 
@@ -55,7 +55,7 @@ QString settingsRateText(const std::optional<double>& rate, const QString& code,
                          const AssetPricing::QuoteMap& quotes)
 {
     if (!rate) return QStringLiteral("-");
-    const auto display = AssetPricing::fxRate(kIdr, mainCode, quotes);
+    const auto display = AssetPricing::fxRate(kIdrRows, mainCode, quotes);
     const double d = display ? display->rate : 1.0;
     const double m = 1.0 / d;  // base units per main unit
     const double r = *rate;
@@ -75,7 +75,7 @@ UnderAmountsExample underAmountsExample(const QStringList& yours, const pennrook
 {
     UnderAmountsExample example;
     for (const QString& code : yours) {
-        if (code.toUpper() == kIdr) continue;
+        if (code.toUpper() == kIdrRows) continue;
         const bool known = usable(rates.own.contains(code) ? std::optional(rates.own.value(code)) : std::nullopt)
                            || usable(rates.today.contains(code) ? std::optional(rates.today.value(code)) : std::nullopt)
                            || !rates.days.value(code).isEmpty();

@@ -31,7 +31,7 @@ QDate dueDay(StartMonth start, qint64 bankDueDay, qint64 month, const Clock& clo
     return d.isValid() ? d : clock.today();
 }
 
-QString weekId(qint64 tier, qint64 month, int week)
+QString mortgageWeekId(qint64 tier, qint64 month, int week)
 {
     return QStringLiteral("p%1-m%2-w%3").arg(tier).arg(month).arg(week);
 }
@@ -205,8 +205,8 @@ QList<MonthlyRow> rows(const Mortgage& mortgage, const Clock& clock)
 
 QList<QString> weekIds(qint64 periodIndex, qint64 month)
 {
-    return {weekId(periodIndex, month, 1), weekId(periodIndex, month, 2), weekId(periodIndex, month, 3),
-            weekId(periodIndex, month, 4)};
+    return {mortgageWeekId(periodIndex, month, 1), mortgageWeekId(periodIndex, month, 2), mortgageWeekId(periodIndex, month, 3),
+            mortgageWeekId(periodIndex, month, 4)};
 }
 
 PaidChange setRowPaid(bool paid, const MonthlyRow& row, const QList<QString>& paidIds)

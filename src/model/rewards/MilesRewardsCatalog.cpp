@@ -14,7 +14,7 @@ struct Group {
 };
 
 // Card products that share one list of presets are listed together.
-const QHash<QString, QList<MilesRewardsCatalogEntry>>& table()
+const QHash<QString, QList<MilesRewardsCatalogEntry>>& milesTable()
 {
     static const QHash<QString, QList<MilesRewardsCatalogEntry>> byCard = [] {
         const Group groups[] = {
@@ -85,7 +85,7 @@ const QHash<QString, QList<MilesRewardsCatalogEntry>>& table()
 
 QList<MilesRewardsCatalogEntry> MilesRewardsCatalogEntry::presets(const QString& cardId)
 {
-    return table().value(cardId);
+    return milesTable().value(cardId);
 }
 
 }  // namespace pennrook::model

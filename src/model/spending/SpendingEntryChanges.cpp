@@ -12,7 +12,7 @@ namespace pennrook::model {
 
 namespace {
 
-const QString kIdr = QStringLiteral("IDR");
+const QString kIdrChanges = QStringLiteral("IDR");
 
 const CreditLine* firstLine(const AppData& data, const QString& id)
 {
@@ -50,7 +50,7 @@ SpendingAmounts convertSpendingAmounts(const SpendingEntryDraft& d, const curren
     std::optional<double> rate;
     if (d.typedCurrency) {
         const QString code = d.typedCurrency->toUpper();
-        if (!(code == kIdr && displayCurrencyCode.toUpper() == kIdr)) {
+        if (!(code == kIdrChanges && displayCurrencyCode.toUpper() == kIdrChanges)) {
             const auto r = rates.rate(code, d.date);
             if (r && *r > 0) {
                 rate = r;

@@ -15,7 +15,7 @@ using platform::trimmedSpacesAndTabs;
 
 namespace {
 
-const QString kIdr = QStringLiteral("IDR");
+const QString kIdrForm = QStringLiteral("IDR");
 constexpr double kLargestTyped = 1e15;
 
 bool positive(const std::optional<double>& v) { return v && std::isfinite(*v) && *v > 0; }
@@ -50,7 +50,7 @@ std::optional<double> SpendingFormContext::rate(const QString& code) const
 bool usesMultipleCurrencies(const std::optional<AppData>& document, const QString& displayCode)
 {
     const QString display = displayCode.toUpper();
-    if (display != kIdr) return true;
+    if (display != kIdrForm) return true;
     if (!document) return false;
     for (const CreditLine& l : document->creditLines)
         if (l.currency) return true;
@@ -226,7 +226,7 @@ std::optional<QString> SpendingEntryForm::selectCurrency(const QString& code, co
     } else {
         entryCurrency = c;
     }
-    if (c == kIdr) return std::nullopt;
+    if (c == kIdrForm) return std::nullopt;
     return c;
 }
 

@@ -10,7 +10,7 @@ namespace pennrook::model {
 
 namespace {
 
-bool holds(const CreditLine& line, const QString& transactionId)
+bool lineHolds(const CreditLine& line, const QString& transactionId)
 {
     return std::any_of(line.transactions.cbegin(), line.transactions.cend(),
                        [&](const Transaction& t) { return t.id == transactionId; });
@@ -27,7 +27,7 @@ template <class F>
 void editOn(QList<CreditLine>& lines, const QString& lineId, const QString& transactionId, F edit)
 {
     for (qsizetype i = 0; i < lines.size(); ++i) {
-        if (lines.at(i).id != lineId || !holds(lines.at(i), transactionId)) continue;
+        if (lines.at(i).id != lineId || !lineHolds(lines.at(i), transactionId)) continue;
         for (Transaction& t : lines[i].transactions)
             if (t.id == transactionId) edit(t);
     }
@@ -36,7 +36,7 @@ void editOn(QList<CreditLine>& lines, const QString& lineId, const QString& tran
 void removeFrom(QList<CreditLine>& lines, const QString& lineId, const QString& transactionId)
 {
     for (qsizetype i = 0; i < lines.size(); ++i) {
-        if (lines.at(i).id != lineId || !holds(lines.at(i), transactionId)) continue;
+        if (lines.at(i).id != lineId || !lineHolds(lines.at(i), transactionId)) continue;
         lines[i].transactions.removeIf([&](const Transaction& t) { return t.id == transactionId; });
     }
 }
@@ -127,7 +127,7 @@ std::optional<AppData> savingCardTransaction(const AppData& data, const CardTran
     const bool placedAnew = !s.existing || moved;
     if (!placedAnew) {
         const bool stillThere = std::any_of(data.creditLines.cbegin(), data.creditLines.cend(), [&](const CreditLine& l) {
-            return l.id == s.selectedLineId && holds(l, t.id);
+            return l.id == s.selectedLineId && lineHolds(l, t.id);
         });
         if (!stillThere) return data;
     }
@@ -155,7 +155,7 @@ std::optional<AppData> savingCardTransaction(const AppData& data, const CardTran
         const QString& oldLine = *s.existing->fundedByDebitLineId;
         const QString& oldMirror = *s.existing->fundedByDebitTransactionId;
         const auto first = std::find_if(lines.cbegin(), lines.cend(), [&](const CreditLine& l) { return l.id == oldLine; });
-        if (first != lines.cend() && holds(*first, oldMirror)) {
+        if (first != lines.cend() && lineHolds(*first, oldMirror)) {
             if (s.fundingLineId == oldLine) {
                 const Transaction mirror = outgoing(oldMirror, s, s.existing->createdAt ? s.existing->createdAt : s.now);
                 editOn(lines, oldLine, oldMirror, [&](Transaction& held) { held = mirror; });

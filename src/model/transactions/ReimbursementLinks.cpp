@@ -10,7 +10,7 @@ namespace pennrook::model::TransactionLinks {
 
 namespace {
 
-qsizetype firstLine(const QList<CreditLine>& lines, const QString& id)
+qsizetype firstLinkedLine(const QList<CreditLine>& lines, const QString& id)
 {
     for (qsizetype i = 0; i < lines.size(); ++i)
         if (lines[i].id == id) return i;
@@ -36,7 +36,7 @@ QList<CreditLine> recordReimbursement(const std::optional<ReimbursementDestinati
                                       const QList<CreditLine>& lines, const NewPayback& payback,
                                       const currency::FxRates& rates)
 {
-    const qsizetype holder = firstLine(lines, lineId);
+    const qsizetype holder = firstLinkedLine(lines, lineId);
     if (holder < 0) return lines;
     const Transaction* found = findOn(lines[holder], transactionId);
     if (!found) return lines;
@@ -45,12 +45,12 @@ QList<CreditLine> recordReimbursement(const std::optional<ReimbursementDestinati
     const bool reimbursable = charge.amount > 0 && charge.reimbursedAmount && *charge.reimbursedAmount > 0;
     qsizetype receiving = -1;
     if (reimbursable && destination && destination->kind == ReimbursementDestination::Kind::line)
-        receiving = firstLine(lines, destination->lineId);
+        receiving = firstLinkedLine(lines, destination->lineId);
 
     // The payback recorded before, if it still exists where the charge says.
     const Transaction* earlier = nullptr;
     if (charge.reimbursedToLineId && charge.reimbursedTransactionId) {
-        const qsizetype at = firstLine(lines, *charge.reimbursedToLineId);
+        const qsizetype at = firstLinkedLine(lines, *charge.reimbursedToLineId);
         if (at >= 0) earlier = findOn(lines[at], *charge.reimbursedTransactionId);
     }
 
@@ -71,7 +71,7 @@ QList<CreditLine> recordReimbursement(const std::optional<ReimbursementDestinati
             rewritten.amount = amount;
             // Its amount in the line's own currency is worked out again, as for a new payback: a
             // payback without one would be valued at each day's rate instead of what came in.
-            CreditLine& holderLine = out[firstLine(out, *charge.reimbursedToLineId)];
+            CreditLine& holderLine = out[firstLinkedLine(out, *charge.reimbursedToLineId)];
             rewritten = fillCurrencyAmount(holderLine, rewritten, rates);
             for (Transaction& t : holderLine.transactions)
                 if (t.id == rewritten.id) t = rewritten;
@@ -84,7 +84,7 @@ QList<CreditLine> recordReimbursement(const std::optional<ReimbursementDestinati
             incoming.createdAt = payback.createdAt;
             incoming.description = description;
             incoming.amount = amount;
-            const qsizetype at = firstLine(out, destination->lineId);
+            const qsizetype at = firstLinkedLine(out, destination->lineId);
             out[at] = addingTransaction(out[at], incoming, rates);
             incomingId = incoming.id;
         }

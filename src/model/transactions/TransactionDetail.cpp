@@ -17,15 +17,15 @@ namespace pennrook::model::TransactionDetail {
 
 namespace {
 
-QString text(QStringView key) { return locale::localize(key); }
+QString detailText(QStringView key) { return locale::localize(key); }
 
-std::optional<double> times(double factor, const std::optional<double>& value)
+std::optional<double> detailTimes(double factor, const std::optional<double>& value)
 {
     if (!value) return std::nullopt;
     return factor * *value;
 }
 
-const CreditLine* firstLine(const AppData& data, const QString& id)
+const CreditLine* firstDetailLine(const AppData& data, const QString& id)
 {
     for (const CreditLine& l : data.creditLines)
         if (l.id == id) return &l;
@@ -47,9 +47,9 @@ Detail manualDetail(const SpendingEntry& e, const AppData& data, const currency:
     d.style = TransactionDetail::categoryStyle(e.type, e.category);
     d.categoryLabel = label;
     if (e.depositCreditLineId) d.card = findLine(*e.depositCreditLineId, data);
-    d.cardLabel = text(u"spending.depositTo");
-    d.adminFee = times(v.factor, e.adminFee);
-    d.reimbursed = times(v.factor, e.reimbursedAmount);
+    d.cardLabel = detailText(u"spending.depositTo");
+    d.adminFee = detailTimes(v.factor, e.adminFee);
+    d.reimbursed = detailTimes(v.factor, e.reimbursedAmount);
     d.ownerAccountId = e.ownerAccountId;
     if (v.nativeCurrency && v.nativeAmount) d.nativeText = currency::formatNativeMoney(*v.nativeCurrency, *v.nativeAmount);
     return d;
@@ -85,11 +85,11 @@ Detail cardDetail(const CreditLine& line, const Transaction& t, const AppData& d
     d.style = entryCategoryStyle(t);
     d.categoryLabel = label;
     d.card = line;
-    d.cardLabel = purchase ? text(u"spending.paidWith") : text(u"spending.chargeToCardLabel");
+    d.cardLabel = purchase ? detailText(u"spending.paidWith") : detailText(u"spending.chargeToCardLabel");
     if (purchase && line.type == CreditLineType::creditCard)
         d.points = Rewards::transactionPoints(t, line.pointsProgram).points;
-    d.adminFee = times(v.factor, t.adminFee);
-    d.reimbursed = times(v.factor, t.reimbursedAmount);
+    d.adminFee = detailTimes(v.factor, t.adminFee);
+    d.reimbursed = detailTimes(v.factor, t.reimbursedAmount);
     if (t.foreignCurrency) d.foreign = foreignText(*t.foreignCurrency, t);
     d.ownerAccountId = line.ownerAccountId;
     if (d.reimbursement)
@@ -115,17 +115,17 @@ Style categoryStyle(SpendingType type, const QString& key)
 Style entryCategoryStyle(const Transaction& t)
 {
     if (t.category == u"credit_card_payment")
-        return {text(u"cards.payment"), QStringLiteral("arrow.down.left"), std::nullopt};
+        return {detailText(u"cards.payment"), QStringLiteral("arrow.down.left"), std::nullopt};
     if (t.category && !t.category->isEmpty()) return TransactionDetail::categoryStyle(SpendingType::expense, *t.category);
     const TransactionIcon icon = cardTransactionIcon(t);
-    return {text(u"spending.other"), icon.symbol, icon.color};
+    return {detailText(u"spending.other"), icon.symbol, icon.color};
 }
 
 std::optional<std::pair<CreditLine, Transaction>> cardRecord(const std::optional<AppData>& document,
                                                             const TransactionTarget& target)
 {
     if (target.kind != TransactionTarget::Kind::card || !document) return std::nullopt;
-    if (const CreditLine* named = firstLine(*document, target.lineId))
+    if (const CreditLine* named = firstDetailLine(*document, target.lineId))
         for (const Transaction& t : named->transactions)
             if (t.id == target.id) return std::pair{*named, t};
     for (const CreditLine& line : document->creditLines)
@@ -157,7 +157,7 @@ std::optional<Detail> detail(const std::optional<AppData>& document, const Trans
 
 std::optional<CreditLine> findLine(const QString& id, const AppData& data)
 {
-    if (const CreditLine* line = firstLine(data, id)) return *line;
+    if (const CreditLine* line = firstDetailLine(data, id)) return *line;
     return std::nullopt;
 }
 
@@ -180,9 +180,9 @@ std::optional<QString> receivedInText(const Reimbursement& r)
     if (!r.destination || r.destination->kind == ReimbursementDestination::Kind::pending) return std::nullopt;
     QString where;
     if (r.destination->kind == ReimbursementDestination::Kind::cash) {
-        where = text(u"spending.reimbursedCash");
+        where = detailText(u"spending.reimbursedCash");
     } else if (r.destination->lineId == r.line.id) {
-        where = text(u"spending.reimbursedThisCard");
+        where = detailText(u"spending.reimbursedThisCard");
     } else if (r.receivedLine) {
         where = displayName(*r.receivedLine);
     } else {
@@ -208,36 +208,36 @@ QList<Row> rows(const Detail& d, const RowContext& context)
     if (d.categoryLabel && !d.categoryLabel->isEmpty()) {
         QStringList parts{*d.categoryLabel};
         if (d.subcategory && !d.subcategory->isEmpty()) parts << *d.subcategory;
-        add(Kind::category, text(u"spending.groupCategory"), parts.join(QStringLiteral(" \u00B7 ")));
+        add(Kind::category, detailText(u"spending.groupCategory"), parts.join(QStringLiteral(" \u00B7 ")));
     }
     if (d.card) add(Kind::card, d.cardLabel, displayName(*d.card))->line = d.card;
-    if (d.points > 0) add(Kind::points, text(u"spending.detailPoints"), pointsText(d.points));
+    if (d.points > 0) add(Kind::points, detailText(u"spending.detailPoints"), pointsText(d.points));
     if (d.adminFee && *d.adminFee > 0)
-        add(Kind::adminFee, text(u"spending.adminFeeLabel"), currency::formatMoney(*d.adminFee));
-    if (d.paidFrom) add(Kind::paidFrom, text(u"spending.paidFrom"), displayName(*d.paidFrom))->line = d.paidFrom;
+        add(Kind::adminFee, detailText(u"spending.adminFeeLabel"), currency::formatMoney(*d.adminFee));
+    if (d.paidFrom) add(Kind::paidFrom, detailText(u"spending.paidFrom"), displayName(*d.paidFrom))->line = d.paidFrom;
     if (d.reimbursement) {
-        add(Kind::reimbursed, text(u"spending.reimbursedLabel"), currency::formatMoney(d.reimbursement->amount))
+        add(Kind::reimbursed, detailText(u"spending.reimbursedLabel"), currency::formatMoney(d.reimbursement->amount))
             ->pending = d.reimbursement->isPending;
         if (const auto where = receivedInText(*d.reimbursement))
-            add(Kind::receivedIn, text(u"spending.receivedIn"), *where)->line = d.reimbursement->receivedLine;
+            add(Kind::receivedIn, detailText(u"spending.receivedIn"), *where)->line = d.reimbursement->receivedLine;
     } else if (d.reimbursed && *d.reimbursed > 0) {
-        add(Kind::plainReimbursed, text(u"spending.reimbursedLabel"), currency::formatMoney(*d.reimbursed));
+        add(Kind::plainReimbursed, detailText(u"spending.reimbursedLabel"), currency::formatMoney(*d.reimbursed));
     }
-    if (d.foreign) add(Kind::foreign, text(u"spending.detailForeign"), *d.foreign);
+    if (d.foreign) add(Kind::foreign, detailText(u"spending.detailForeign"), *d.foreign);
     if (context.partner) {
         const bool partners = d.ownerAccountId && *d.ownerAccountId == context.partner->id;
-        add(Kind::recordedBy, text(u"spending.detailRecordedBy"),
-            partners ? context.partner->username : text(u"spending.ownerYou"))
+        add(Kind::recordedBy, detailText(u"spending.detailRecordedBy"),
+            partners ? context.partner->username : detailText(u"spending.ownerYou"))
             ->partner = context.partner;
     }
     if (context.cardRecord && isBillableCharge(context.cardRecord->second, context.cardRecord->first))
-        add(Kind::billingStatus, text(u"spending.billingStatus"), {})->line = context.cardRecord->first;
+        add(Kind::billingStatus, detailText(u"spending.billingStatus"), {})->line = context.cardRecord->first;
 
     const auto added = d.createdAt ? TransactionTexts::timestampDayAndTime(*d.createdAt, context.zone) : std::nullopt;
     if (!added || added->first != d.date.left(10))
-        add(Kind::date, text(u"spending.dateLabel"), TransactionTexts::longDayLabel(d.date));
+        add(Kind::date, detailText(u"spending.dateLabel"), TransactionTexts::longDayLabel(d.date));
     if (added)
-        add(Kind::added, text(u"spending.detailAdded"),
+        add(Kind::added, detailText(u"spending.detailAdded"),
             TransactionTexts::longDayLabel(added->first) + QStringLiteral(", ") + added->second);
     return out;
 }
@@ -265,10 +265,10 @@ QList<PaybackChoice> paybackChoices(const Reimbursement& r, const std::optional<
         locale::localize(u"spending.paybackBalanceMeta", {{u"amount", currency::formatMoney(r.amount)}});
     for (const CreditLine& line : reimbursementLines(r.line.id, lines))
         out.append({ReimbursementDestination::line(line.id), line, displayName(line), balance});
-    out.append({ReimbursementDestination::line(r.line.id), r.line, text(u"spending.reimbursedThisCard"),
+    out.append({ReimbursementDestination::line(r.line.id), r.line, detailText(u"spending.reimbursedThisCard"),
                 locale::localize(u"spending.paybackThisCardMeta", {{u"card", displayName(r.line)}})});
-    out.append({ReimbursementDestination::cash(), std::nullopt, text(u"spending.reimbursedCash"),
-                text(u"spending.paybackCashMeta")});
+    out.append({ReimbursementDestination::cash(), std::nullopt, detailText(u"spending.reimbursedCash"),
+                detailText(u"spending.paybackCashMeta")});
     return out;
 }
 

@@ -16,7 +16,7 @@ namespace pennrook::model::TransactionTexts {
 
 namespace {
 
-std::optional<int> wholeNumber(QStringView piece)
+std::optional<int> wholeNumberTx(QStringView piece)
 {
     if (piece.isEmpty() || piece.size() > 9) return std::nullopt;
     for (const QChar c : piece)
@@ -31,7 +31,7 @@ std::optional<DayParts> dayParts(QStringView key)
 {
     QList<int> numbers;
     for (const QStringView piece : key.left(10).split(u'-', Qt::SkipEmptyParts))
-        if (const auto n = wholeNumber(piece)) numbers.append(*n);
+        if (const auto n = wholeNumberTx(piece)) numbers.append(*n);
     if (numbers.size() != 3) return std::nullopt;
     return DayParts{numbers[0], numbers[1], numbers[2]};
 }

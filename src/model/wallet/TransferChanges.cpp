@@ -7,7 +7,7 @@ namespace pennrook::model::TransferChanges {
 
 namespace {
 
-const CreditLine* findLine(const AppData& data, const QString& lineId)
+const CreditLine* findTransferLine(const AppData& data, const QString& lineId)
 {
     for (const CreditLine& l : data.creditLines)
         if (l.id == lineId) return &l;
@@ -31,8 +31,8 @@ std::expected<Prepared, Refusal> prepare(const AppData& data, const Request& req
 {
     if (!(request.amount > 0) || !(request.received > 0)) return std::unexpected(Refusal::notPositive);
     if (request.fromId == request.toId) return std::unexpected(Refusal::sameLine);
-    const CreditLine* from = findLine(data, request.fromId);
-    const CreditLine* to = findLine(data, request.toId);
+    const CreditLine* from = findTransferLine(data, request.fromId);
+    const CreditLine* to = findTransferLine(data, request.toId);
     if (!from || !to) return std::unexpected(Refusal::unknownLine);
 
     const QString displayCode = display.code.toUpper();
@@ -79,7 +79,7 @@ std::expected<Prepared, Refusal> prepare(const AppData& data, const Request& req
 
 std::optional<AppData> applying(const AppData& data, const Prepared& transfer, const currency::FxRates& rates)
 {
-    if (!findLine(data, transfer.fromId) || !findLine(data, transfer.toId)) return std::nullopt;
+    if (!findTransferLine(data, transfer.fromId) || !findTransferLine(data, transfer.toId)) return std::nullopt;
     QList<CreditLine> lines = data.creditLines;
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const CreditLine& line = data.creditLines[i];

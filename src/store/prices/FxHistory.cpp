@@ -24,7 +24,7 @@ namespace pennrook::store {
 
 namespace {
 
-const QString kIdr = QStringLiteral("IDR");
+const QString kIdrHistory = QStringLiteral("IDR");
 
 currency::FxQuoteMap fxQuotesOf(const PriceService& prices)
 {
@@ -122,7 +122,7 @@ QCoro::Task<bool> FxHistory::fetchHistory(QStringList codes, int days)
 
     bool changed = false;
     for (const QString& code : unique) {
-        if (code == kIdr || m_data.fetchedToday(code, day)) continue;
+        if (code == kIdrHistory || m_data.fetchedToday(code, day)) continue;
         auto request = server::APIRequest::get(QStringLiteral("/api/prices/history"))
                            .withQuery({{QStringLiteral("symbol"), QStringLiteral("fx:") + code},
                                        {QStringLiteral("days"), QString::number(days)}});
@@ -199,7 +199,7 @@ QCoro::Task<> FxHistory::refresh(QPointer<AppDataStore> store)
     applyDocumentCurrencies(store->state());
     if (store->state() && !store->state()->mainCurrency) {
         const QString code = locale::AmountDisplayStore::shared().currencyCode().toUpper();
-        if (code != kIdr && store->isSessionCurrent()) {
+        if (code != kIdrHistory && store->isSessionCurrent()) {
             AppDataStore::Change change = [code](const model::AppData& document) {
                 return model::withMainCurrency(document, code);
             };

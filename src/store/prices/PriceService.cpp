@@ -54,7 +54,7 @@ QStringList withoutListBreakers(const QStringList& symbols)
     return out;
 }
 
-std::optional<QByteArray> readWhole(const QString& path)
+std::optional<QByteArray> readWholePrices(const QString& path)
 {
     QFile file(path);
     if (path.isEmpty() || !file.open(QIODevice::ReadOnly)) return std::nullopt;
@@ -117,7 +117,7 @@ QString PriceService::defaultCacheFile()
 void PriceService::load()
 {
     m_mode = m_defaults.stringValue(kModeKey) == QStringLiteral("review") ? Mode::review : Mode::direct;
-    if (const auto bytes = readWhole(m_cacheFile)) {
+    if (const auto bytes = readWholePrices(m_cacheFile)) {
         if (auto file = platform::decodeJson<model::AssetPricing::PriceCacheFile>(*bytes)) {
             m_quotes = std::move(file->quotes);
             m_fetchedAt = file->fetchedAt;
@@ -197,7 +197,7 @@ void PriceService::followActiveAccount() const
     if (m_ignoredAccount && *m_ignoredAccount == active) return;
     m_ignoredAccount = active;
     m_ignored.clear();
-    if (const auto bytes = readWhole(dismissalsFile()))
+    if (const auto bytes = readWholePrices(dismissalsFile()))
         if (auto d = platform::decodeJson<Dismissals>(*bytes)) m_ignored = std::move(d->ignored);
 }
 

@@ -17,7 +17,7 @@ namespace pennrook::ui {
 
 namespace {
 
-namespace M {
+namespace currencyTilesMetrics {
 // The code tile, compact and regular.
 constexpr QSizeF compactTile{32, 28};
 constexpr QSizeF regularTile{40, 34};
@@ -40,7 +40,7 @@ constexpr double nameSize = 14.5;
 constexpr double shownSize = 14.5;
 constexpr double mainSize = 13.5;
 constexpr double amountMinimumScale = 0.7;
-}  // namespace M
+}  // namespace currencyTilesMetrics
 
 // A one-line text in the kit's font and an ink token.
 class TextLine : public QWidget {
@@ -83,16 +83,16 @@ public:
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(1);
         m_shown = new AnimatedNumber(part.shown, this);
-        m_shown->setTextFont(kitFont(M::shownSize, FontWeight::semibold));
+        m_shown->setTextFont(kitFont(currencyTilesMetrics::shownSize, FontWeight::semibold));
         m_shown->setColor(DesignTokens::inkPrimary());
         m_shown->setAlignment(Qt::AlignTrailing | Qt::AlignVCenter);
-        m_shown->setMinimumScale(M::amountMinimumScale);
+        m_shown->setMinimumScale(currencyTilesMetrics::amountMinimumScale);
         column->addWidget(m_shown, 0, Qt::AlignTrailing);
         m_main = new AnimatedNumber(part.main.value_or(QString()), this);
-        m_main->setTextFont(kitFont(M::mainSize));
+        m_main->setTextFont(kitFont(currencyTilesMetrics::mainSize));
         m_main->setColor(DesignTokens::inkTertiary());
         m_main->setAlignment(Qt::AlignTrailing | Qt::AlignVCenter);
-        m_main->setMinimumScale(M::amountMinimumScale);
+        m_main->setMinimumScale(currencyTilesMetrics::amountMinimumScale);
         m_main->hide();
         column->addWidget(m_main, 0, Qt::AlignTrailing);
         setEnabled(part.main.has_value());
@@ -129,7 +129,7 @@ CurrencyCodeTile::CurrencyCodeTile(const QString& code, const AdaptiveColor& col
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
-QSizeF CurrencyCodeTile::tileSize(bool compact) { return compact ? M::compactTile : M::regularTile; }
+QSizeF CurrencyCodeTile::tileSize(bool compact) { return compact ? currencyTilesMetrics::compactTile : currencyTilesMetrics::regularTile; }
 
 QSize CurrencyCodeTile::sizeHint() const { return tileSize(m_compact).toSize(); }
 
@@ -139,13 +139,13 @@ void CurrencyCodeTile::paintTile(QPainter& painter, const QRectF& rect, const QS
     const QString symbol = currency::currencySymbol(code);
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    paint::fillPath(painter, paint::continuousRect(rect, compact ? M::compactRadius : M::regularRadius),
-                    withOpacity(color, M::tintOpacity));
+    paint::fillPath(painter, paint::continuousRect(rect, compact ? currencyTilesMetrics::compactRadius : currencyTilesMetrics::regularRadius),
+                    withOpacity(color, currencyTilesMetrics::tintOpacity));
     const bool small = symbol.size() >= 3;
     const double size = compact ? (small ? 11.5 : 14.5) : (small ? 12.5 : 15.5);
-    const double padding = compact ? M::compactPadding : M::regularPadding;
+    const double padding = compact ? currencyTilesMetrics::compactPadding : currencyTilesMetrics::regularPadding;
     paint::drawTextLine(painter, rect.adjusted(padding, 0, -padding, 0), symbol, kitFont(size), color, Qt::AlignCenter,
-                        M::minimumScale);
+                        currencyTilesMetrics::minimumScale);
     painter.restore();
 }
 
@@ -170,12 +170,12 @@ QList<ShareSegment> shareBarSegments(const QList<double>& values, qsizetype colo
     if (kept.isEmpty()) return out;
     double total = 0;
     for (const auto& [v, i] : kept) total += v;
-    const double usable = width - M::segmentGap * double(kept.size() - 1);
+    const double usable = width - currencyTilesMetrics::segmentGap * double(kept.size() - 1);
     double x = 0;
     for (const auto& [v, i] : kept) {
-        const double w = std::max(M::segmentMinimum, usable * v / total);
+        const double w = std::max(currencyTilesMetrics::segmentMinimum, usable * v / total);
         out.append({x, w, i});
-        x += w + M::segmentGap;
+        x += w + currencyTilesMetrics::segmentGap;
     }
     return out;
 }
@@ -189,18 +189,18 @@ CurrencyShareBar::CurrencyShareBar(QList<double> values, QList<AdaptiveColor> co
     setFocusPolicy(Qt::NoFocus);
 }
 
-QSize CurrencyShareBar::sizeHint() const { return QSize(100, int(M::barHeight)); }
+QSize CurrencyShareBar::sizeHint() const { return QSize(100, int(currencyTilesMetrics::barHeight)); }
 
 void CurrencyShareBar::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const PaintContext ctx = PaintContext::current(this);
-    const QRectF bar(0, (height() - M::barHeight) / 2, width(), M::barHeight);
+    const QRectF bar(0, (height() - currencyTilesMetrics::barHeight) / 2, width(), currencyTilesMetrics::barHeight);
     painter.setClipPath(paint::capsule(bar));
     for (const ShareSegment& s : shareBarSegments(m_values, m_colors.size(), bar.width())) {
         const double x = ctx.rightToLeft() ? bar.width() - s.x - s.width : s.x;
-        paint::fillPath(painter, paint::continuousRect(QRectF(x, bar.top(), s.width, bar.height()), M::segmentRadius),
+        paint::fillPath(painter, paint::continuousRect(QRectF(x, bar.top(), s.width, bar.height()), currencyTilesMetrics::segmentRadius),
                         ctx.color(m_colors.at(s.colorIndex)));
     }
 }
@@ -232,7 +232,7 @@ void CurrencyPartsList::rebuild()
         colors.append(colorAt(p));
     }
     column->addWidget(new CurrencyShareBar(values, colors, this));
-    column->addSpacing(int(M::barBottom));
+    column->addSpacing(int(currencyTilesMetrics::barBottom));
 
     for (qsizetype p = 0; p < m_parts.size(); ++p) {
         const CurrencyPart& part = m_parts[p];
@@ -240,11 +240,11 @@ void CurrencyPartsList::rebuild()
         auto* row = new QWidget(this);
         row->setObjectName(QStringLiteral("currencyPart-") + part.code);
         auto* line = new QHBoxLayout(row);
-        const int below = p + 1 < m_parts.size() ? int(M::rowPadding) : 0;
-        line->setContentsMargins(0, int(M::rowPadding), 0, below);
-        line->setSpacing(int(M::rowSpacing));
+        const int below = p + 1 < m_parts.size() ? int(currencyTilesMetrics::rowPadding) : 0;
+        line->setContentsMargins(0, int(currencyTilesMetrics::rowPadding), 0, below);
+        line->setSpacing(int(currencyTilesMetrics::rowSpacing));
         line->addWidget(new CurrencyCodeTile(part.code, colorAt(p), true, row));
-        auto* name = new TextLine(currency::Currency::nameOrCode(part.code), M::nameSize, FontWeight::regular, DesignTokens::inkPrimary(), row);
+        auto* name = new TextLine(currency::Currency::nameOrCode(part.code), currencyTilesMetrics::nameSize, FontWeight::regular, DesignTokens::inkPrimary(), row);
         line->addWidget(name, 1);
         auto* amounts = new PartAmounts(part, row);
         amounts->setObjectName(QStringLiteral("currencyPartAmounts-") + part.code);

@@ -10,14 +10,14 @@
 namespace pennrook::ui {
 
 namespace T = DesignTokens;
-namespace C = DesignTokens::filterChip;
+namespace FC = DesignTokens::filterChip;
 
 namespace {
 
 QList<RowPiece> chipPieces(const QString& title, const QColor& ink)
 {
-    return {{RowPiece::Kind::text, title, C::fontSize, FontWeight::semibold, ink, true},
-            {RowPiece::Kind::symbol, QStringLiteral("xmark"), C::crossSize, FontWeight::bold, ink}};
+    return {{RowPiece::Kind::text, title, FC::fontSize, FontWeight::semibold, ink, true},
+            {RowPiece::Kind::symbol, QStringLiteral("xmark"), FC::crossSize, FontWeight::bold, ink}};
 }
 
 }  // namespace
@@ -25,7 +25,7 @@ QList<RowPiece> chipPieces(const QString& title, const QColor& ink)
 FilterChip::FilterChip(const QString& title, QWidget* parent) : KitButton(parent)
 {
     setTitle(title);
-    setFixedHeight(int(C::height));
+    setFixedHeight(int(FC::height));
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     connect(&Theme::shared(), &Theme::metricsChanged, this, [this] { updateGeometry(); });
 }
@@ -47,8 +47,8 @@ QColor FilterChip::tintColor(const PaintContext& ctx) const { return m_tint ? ct
 
 QSize FilterChip::sizeHint() const
 {
-    const double content = rowContentWidth(chipPieces(text(), {}), C::spacing);
-    return {int(std::ceil(content + 2 * C::sidePadding - 1e-6)), int(C::height)};
+    const double content = rowContentWidth(chipPieces(text(), {}), FC::spacing);
+    return {int(std::ceil(content + 2 * FC::sidePadding - 1e-6)), int(FC::height)};
 }
 
 void FilterChip::paintButton(QPainter& painter, const PaintContext& ctx)
@@ -56,8 +56,8 @@ void FilterChip::paintButton(QPainter& painter, const PaintContext& ctx)
     const QRectF r = shapeRect();
     const QColor ink = tintColor(ctx);
     if (isDown()) painter.setOpacity(T::capsuleButton::pressedOpacity);
-    paint::fillPath(painter, paint::capsule(r), withOpacity(ink, C::fillOpacity));
-    paintRowContent(painter, r.adjusted(C::sidePadding, 0, -C::sidePadding, 0), chipPieces(text(), ink), C::spacing, ctx);
+    paint::fillPath(painter, paint::capsule(r), withOpacity(ink, FC::fillOpacity));
+    paintRowContent(painter, r.adjusted(FC::sidePadding, 0, -FC::sidePadding, 0), chipPieces(text(), ink), FC::spacing, ctx);
 }
 
 }  // namespace pennrook::ui

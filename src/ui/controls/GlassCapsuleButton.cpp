@@ -10,15 +10,15 @@
 namespace pennrook::ui {
 
 namespace T = DesignTokens;
-namespace G = DesignTokens::glassButton;
+namespace GB = DesignTokens::glassButton;
 
 namespace {
 
 QList<RowPiece> buttonPieces(const QString& symbol, const QString& title, const QColor& ink)
 {
     QList<RowPiece> pieces;
-    if (!symbol.isEmpty()) pieces.append({RowPiece::Kind::symbol, symbol, G::fontSize, FontWeight::semibold, ink});
-    pieces.append({RowPiece::Kind::text, title, G::fontSize, FontWeight::semibold, ink, true});
+    if (!symbol.isEmpty()) pieces.append({RowPiece::Kind::symbol, symbol, GB::fontSize, FontWeight::semibold, ink});
+    pieces.append({RowPiece::Kind::text, title, GB::fontSize, FontWeight::semibold, ink, true});
     return pieces;
 }
 
@@ -44,8 +44,8 @@ void GlassCapsuleButton::setTitle(const QString& title)
 
 QSize GlassCapsuleButton::sizeHint() const
 {
-    const double content = rowContentWidth(buttonPieces(m_systemImage, text(), {}), G::symbolSpacing);
-    return {int(std::ceil(content + 2 * G::sidePadding - 1e-6)), int(T::glass::capsuleHeight)};
+    const double content = rowContentWidth(buttonPieces(m_systemImage, text(), {}), GB::symbolSpacing);
+    return {int(std::ceil(content + 2 * GB::sidePadding - 1e-6)), int(T::glass::capsuleHeight)};
 }
 
 void GlassCapsuleButton::paintButton(QPainter& painter, const PaintContext& ctx)
@@ -54,8 +54,8 @@ void GlassCapsuleButton::paintButton(QPainter& painter, const PaintContext& ctx)
     paint::drawGlass(painter, r, r.height() / 2, ctx);
     if (isDown()) paint::fillPath(painter, paint::capsule(r), ctx.color(T::overlay07()));
     else if (isHovered()) paint::fillPath(painter, paint::capsule(r), ctx.color(T::hoverFill()));
-    paintRowContent(painter, r.adjusted(G::sidePadding, 0, -G::sidePadding, 0),
-                    buttonPieces(m_systemImage, text(), ctx.color(T::inkPrimary())), G::symbolSpacing, ctx);
+    paintRowContent(painter, r.adjusted(GB::sidePadding, 0, -GB::sidePadding, 0),
+                    buttonPieces(m_systemImage, text(), ctx.color(T::inkPrimary())), GB::symbolSpacing, ctx);
 }
 
 }  // namespace pennrook::ui

@@ -1,6 +1,7 @@
 #include "ui/controls/GlassControls.h"
 
 #include "ui/Symbols.h"
+#include "ui/KitPainter.h"
 #include "ui/Theme.h"
 #include "ui/controls/ItemNavigation.h"
 
@@ -19,7 +20,6 @@ namespace T = DesignTokens;
 
 namespace {
 
-int ceilInt(double v) { return int(std::ceil(v - 1e-6)); }
 
 }  // namespace
 

@@ -15,7 +15,7 @@
 namespace pennrook::ui {
 
 namespace T = DesignTokens;
-namespace S = DesignTokens::searchCapsule;
+namespace SC = DesignTokens::searchCapsule;
 
 namespace {
 
@@ -24,7 +24,7 @@ class ClearButton : public KitButton {
 public:
     explicit ClearButton(QWidget* parent) : KitButton(parent)
     {
-        const int side = int(std::ceil(symbolBoxSize(scaledSize(S::clearSymbolSize)) + 4));
+        const int side = int(std::ceil(symbolBoxSize(scaledSize(SC::clearSymbolSize)) + 4));
         setFixedSize(side, side);
     }
 
@@ -32,20 +32,20 @@ protected:
     void paintButton(QPainter& painter, const PaintContext& ctx) override
     {
         painter.setOpacity(isDown() ? T::capsuleButton::pressedOpacity : 1.0);
-        paintSymbol(painter, shapeRect(), QStringLiteral("xmark.circle.fill"), scaledSize(S::clearSymbolSize),
+        paintSymbol(painter, shapeRect(), QStringLiteral("xmark.circle.fill"), scaledSize(SC::clearSymbolSize),
                     FontWeight::regular, ctx.color(T::inkTertiary()));
     }
 };
 
-double magnifierBox() { return symbolBoxSize(scaledSize(S::symbolSize)); }
+double magnifierBox() { return symbolBoxSize(scaledSize(SC::symbolSize)); }
 
 }  // namespace
 
 SearchCapsule::SearchCapsule(const QString& prompt, QWidget* parent)
-    : QWidget(parent), m_field(new BareLineEdit(S::fontSize, FontWeight::regular, this)), m_clear(new ClearButton(this))
+    : QWidget(parent), m_field(new BareLineEdit(SC::fontSize, FontWeight::regular, this)), m_clear(new ClearButton(this))
 {
     auto* row = new QHBoxLayout(this);
-    row->setSpacing(int(S::spacing));
+    row->setSpacing(int(SC::spacing));
     row->addWidget(m_field, 1);
     row->addWidget(m_clear);
     m_clear->setLabel(kitText(QStringLiteral("mac.walletClearSearch")));
@@ -53,9 +53,9 @@ SearchCapsule::SearchCapsule(const QString& prompt, QWidget* parent)
     // The text and its prompt start at the leading end, after the magnifier, in either direction.
     m_field->setLayoutAlignment(Qt::AlignLeading | Qt::AlignVCenter);
     setPrompt(prompt);
-    setFixedHeight(int(S::height));
-    setMinimumWidth(int(S::minimumWidth));
-    setMaximumWidth(int(S::maximumWidth));
+    setFixedHeight(int(SC::height));
+    setMinimumWidth(int(SC::minimumWidth));
+    setMaximumWidth(int(SC::maximumWidth));
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     setFocusProxy(m_field);
     // The ring is drawn by the capsule, not by the field.
@@ -76,8 +76,8 @@ SearchCapsule::SearchCapsule(const QString& prompt, QWidget* parent)
 void SearchCapsule::placeField()
 {
     // The magnifier is painted at the leading end; the field starts after it.
-    const int leading = int(std::ceil(S::sidePadding + magnifierBox() + S::spacing));
-    const int trailing = int(S::sidePadding);
+    const int leading = int(std::ceil(SC::sidePadding + magnifierBox() + SC::spacing));
+    const int trailing = int(SC::sidePadding);
     if (layoutDirection() == Qt::RightToLeft) layout()->setContentsMargins(trailing, 0, leading, 0);
     else layout()->setContentsMargins(leading, 0, trailing, 0);
 }
@@ -101,9 +101,9 @@ void SearchCapsule::setPrompt(const QString& prompt)
     m_field->setAccessibleName(prompt);
 }
 
-QSize SearchCapsule::sizeHint() const { return {int(S::maximumWidth), int(S::height)}; }
+QSize SearchCapsule::sizeHint() const { return {int(SC::maximumWidth), int(SC::height)}; }
 
-QSize SearchCapsule::minimumSizeHint() const { return {int(S::minimumWidth), int(S::height)}; }
+QSize SearchCapsule::minimumSizeHint() const { return {int(SC::minimumWidth), int(SC::height)}; }
 
 bool SearchCapsule::eventFilter(QObject* watched, QEvent* event)
 {
@@ -119,9 +119,9 @@ void SearchCapsule::paintEvent(QPaintEvent*)
     const QRectF r(rect());
     paint::fillPath(painter, paint::capsule(r), ctx.color(T::surface()));
     const double box = magnifierBox();
-    const double x = ctx.rightToLeft() ? r.right() - S::sidePadding - box : r.left() + S::sidePadding;
+    const double x = ctx.rightToLeft() ? r.right() - SC::sidePadding - box : r.left() + SC::sidePadding;
     paintSymbol(painter, QRectF(x, r.center().y() - box / 2, box, box), QStringLiteral("magnifyingglass"),
-                scaledSize(S::symbolSize), FontWeight::medium, ctx.color(T::inkTertiary()));
+                scaledSize(SC::symbolSize), FontWeight::medium, ctx.color(T::inkTertiary()));
     if (m_field->hasFocus()) paint::drawFocusRing(painter, r, r.height() / 2, ctx);
 }
 

@@ -3,6 +3,7 @@
 #include "ui/KitText.h"
 #include "ui/PlainText.h"
 #include "ui/RowContent.h"
+#include "ui/KitPainter.h"
 #include "ui/Theme.h"
 #include "ui/controls/GlassControls.h"
 #include "ui/layout/KitLayouts.h"
@@ -21,7 +22,6 @@ using Kind = RowPiece::Kind;
 
 namespace {
 
-int ceilInt(double v) { return int(std::ceil(v - 1e-6)); }
 
 }  // namespace
 

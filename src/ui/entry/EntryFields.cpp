@@ -2,6 +2,7 @@
 
 #include "ui/KitText.h"
 #include "ui/Symbols.h"
+#include "ui/KitPainter.h"
 #include "ui/Theme.h"
 #include "ui/controls/ItemNavigation.h"
 #include "ui/locale/NumberText.h"
@@ -18,12 +19,11 @@
 namespace pennrook::ui {
 
 namespace T = DesignTokens;
-namespace H = T::heroAmount;
-namespace N = T::nameField;
+namespace HA = T::heroAmount;
+namespace NF = T::nameField;
 
 namespace {
 
-int ceilInt(double v) { return int(std::ceil(v - 1e-6)); }
 
 }  // namespace
 
@@ -152,19 +152,19 @@ void EntrySheetSwitch::setOptions(const QList<EntrySwitchOption>& options)
 
 namespace {
 
-namespace S = T::entrySwitch;
+namespace ES = T::entrySwitch;
 
-double switchFontSize(bool small) { return small ? S::smallFontSize : S::fontSize; }
-double switchSidePadding(bool small) { return small ? S::smallSidePadding : S::sidePadding; }
+double switchFontSize(bool small) { return small ? ES::smallFontSize : ES::fontSize; }
+double switchSidePadding(bool small) { return small ? ES::smallSidePadding : ES::sidePadding; }
 // The room a segment's symbol takes before its title.
 double switchSymbolRoom(const EntrySwitchOption& option)
 {
-    return option.systemImage.isEmpty() ? 0 : symbolBoxSize(scaledSize(S::symbolSize)) + S::symbolSpacing;
+    return option.systemImage.isEmpty() ? 0 : symbolBoxSize(scaledSize(ES::symbolSize)) + ES::symbolSpacing;
 }
 
 }  // namespace
 
-double EntrySheetSwitch::segmentHeight() const { return m_small ? S::smallHeight : S::height; }
+double EntrySheetSwitch::segmentHeight() const { return m_small ? ES::smallHeight : ES::height; }
 
 QList<double> EntrySheetSwitch::naturalWidths() const
 {
@@ -178,15 +178,15 @@ QList<double> EntrySheetSwitch::naturalWidths() const
 
 QSize EntrySheetSwitch::sizeHint() const
 {
-    double width = 2 * S::inset + S::spacing * std::max<qsizetype>(0, m_options.size() - 1);
+    double width = 2 * ES::inset + ES::spacing * std::max<qsizetype>(0, m_options.size() - 1);
     for (double w : naturalWidths()) width += w;
-    return {ceilInt(width), ceilInt(segmentHeight() + 2 * S::inset)};
+    return {ceilInt(width), ceilInt(segmentHeight() + 2 * ES::inset)};
 }
 
 QSize EntrySheetSwitch::minimumSizeHint() const
 {
     const QSize ideal = sizeHint();
-    return {m_fillsWidth ? ceilInt(ideal.width() * S::minimumScale) : ideal.width(), ideal.height()};
+    return {m_fillsWidth ? ceilInt(ideal.width() * ES::minimumScale) : ideal.width(), ideal.height()};
 }
 
 QRectF EntrySheetSwitch::segmentRect(int index) const
@@ -196,12 +196,12 @@ QRectF EntrySheetSwitch::segmentRect(int index) const
     QList<double> widths = natural;
     if (m_fillsWidth) {
         // Flexible segments share the row equally.
-        const double each = (width() - 2 * S::inset - S::spacing * (m_options.size() - 1)) / double(m_options.size());
+        const double each = (width() - 2 * ES::inset - ES::spacing * (m_options.size() - 1)) / double(m_options.size());
         for (double& w : widths) w = each;
     }
-    double x = S::inset;
-    for (int i = 0; i < index; ++i) x += widths[i] + S::spacing;
-    QRectF r(x, S::inset, widths[index], segmentHeight());
+    double x = ES::inset;
+    for (int i = 0; i < index; ++i) x += widths[i] + ES::spacing;
+    QRectF r(x, ES::inset, widths[index], segmentHeight());
     if (layoutDirection() == Qt::RightToLeft) r.moveLeft(width() - r.right());
     return r;
 }
@@ -253,16 +253,16 @@ void EntrySheetSwitch::paintEvent(QPaintEvent*)
         const QColor ink = ctx.color(i == selected ? T::pageBackground() : T::inkTertiary());
         const QRectF r = segmentRect(i).adjusted(pad, 0, -pad, 0);
         const double symbol = switchSymbolRoom(option);
-        const QFont fitted = fittedFont(font, option.title, r.width() - symbol, S::minimumScale);
+        const QFont fitted = fittedFont(font, option.title, r.width() - symbol, ES::minimumScale);
         const double content = std::min(r.width(), paint::textWidth(fitted, option.title) + symbol);
         QRectF label(r.center().x() - content / 2, r.top(), content, r.height());
         if (symbol > 0) {
-            const double box = symbolBoxSize(scaledSize(S::symbolSize));
+            const double box = symbolBoxSize(scaledSize(ES::symbolSize));
             QRectF icon(ctx.rightToLeft() ? label.right() - box : label.left(), label.center().y() - box / 2, box, box);
-            paintSymbol(painter, icon, option.systemImage, scaledSize(S::symbolSize), FontWeight::bold, ink);
+            paintSymbol(painter, icon, option.systemImage, scaledSize(ES::symbolSize), FontWeight::bold, ink);
             label = ctx.rightToLeft() ? label.adjusted(0, 0, -symbol, 0) : label.adjusted(symbol, 0, 0, 0);
         }
-        paint::drawTextLine(painter, label, option.title, font, ink, Qt::AlignCenter, S::minimumScale);
+        paint::drawTextLine(painter, label, option.title, font, ink, Qt::AlignCenter, ES::minimumScale);
     }
     if (hasFocus()) paint::drawFocusRing(painter, QRectF(rect()), height() / 2.0, ctx);
 }
@@ -270,10 +270,10 @@ void EntrySheetSwitch::paintEvent(QPaintEvent*)
 // ---- EntryHeroAmount
 
 EntryHeroAmount::EntryHeroAmount(const QString& prompt, QWidget* parent)
-    : QWidget(parent), m_field(new BareLineEdit(H::fontSize, FontWeight::semibold, this))
+    : QWidget(parent), m_field(new BareLineEdit(HA::fontSize, FontWeight::semibold, this))
 {
     m_field->setObjectName(QStringLiteral("heroAmountField"));
-    m_field->setLetterSpacing(H::tracking);
+    m_field->setLetterSpacing(HA::tracking);
     m_field->setAlignment(Qt::AlignCenter);
     m_field->setPlaceholderText(prompt);
     m_field->setAccessibleName(kitText(QStringLiteral("cards.amountRp")));
@@ -321,17 +321,17 @@ QSize EntryHeroAmount::sizeHint() const
 {
     const QFont font = figureFont(1.0);
     const QString shown = m_field->text().isEmpty() ? m_field->placeholderText() : m_field->text();
-    double width = paint::textWidth(font, shown) + H::fieldSlack;
-    if (!m_prefix.isEmpty()) width += paint::textWidth(font, m_prefix) + H::prefixSpacing;
-    double height = H::topPadding + rowHeight();
-    if (!m_caption.isEmpty()) height += H::captionSpacing + paint::lineHeight(kitFont(H::captionSize));
+    double width = paint::textWidth(font, shown) + HA::fieldSlack;
+    if (!m_prefix.isEmpty()) width += paint::textWidth(font, m_prefix) + HA::prefixSpacing;
+    double height = HA::topPadding + rowHeight();
+    if (!m_caption.isEmpty()) height += HA::captionSpacing + paint::lineHeight(kitFont(HA::captionSize));
     return {ceilInt(width), ceilInt(height)};
 }
 
 QSize EntryHeroAmount::minimumSizeHint() const
 {
     const QSize ideal = sizeHint();
-    return {ceilInt(ideal.width() * H::minimumScale), ideal.height()};
+    return {ceilInt(ideal.width() * HA::minimumScale), ideal.height()};
 }
 
 void EntryHeroAmount::resizeEvent(QResizeEvent*) { place(); }
@@ -341,22 +341,22 @@ void EntryHeroAmount::place()
     const QString shown = m_field->text().isEmpty() ? m_field->placeholderText() : m_field->text();
     const auto rowWidth = [&](double scale) {
         const QFont font = figureFont(scale);
-        double w = paint::textWidth(font, shown) + H::fieldSlack;
-        if (!m_prefix.isEmpty()) w += paint::textWidth(font, m_prefix) + H::prefixSpacing;
+        double w = paint::textWidth(font, shown) + HA::fieldSlack;
+        if (!m_prefix.isEmpty()) w += paint::textWidth(font, m_prefix) + HA::prefixSpacing;
         return w;
     };
     const double natural = rowWidth(1.0);
-    m_scale = natural > width() && natural > 0 ? std::max(H::minimumScale, width() / natural) : 1.0;
+    m_scale = natural > width() && natural > 0 ? std::max(HA::minimumScale, width() / natural) : 1.0;
     m_field->setFontScale(m_scale);
     const QFont font = figureFont(m_scale);
-    const double fieldWidth = std::min<double>(width(), paint::textWidth(font, shown) + H::fieldSlack);
-    const double prefixWidth = m_prefix.isEmpty() ? 0 : paint::textWidth(font, m_prefix) + H::prefixSpacing;
+    const double fieldWidth = std::min<double>(width(), paint::textWidth(font, shown) + HA::fieldSlack);
+    const double prefixWidth = m_prefix.isEmpty() ? 0 : paint::textWidth(font, m_prefix) + HA::prefixSpacing;
     const double total = std::min<double>(width(), fieldWidth + prefixWidth);
     double x = (width() - total) / 2;
     const bool rtl = layoutDirection() == Qt::RightToLeft;
     // The prefix stands before the figure in reading order.
     const double fieldX = rtl ? x : x + prefixWidth;
-    m_field->setGeometry(int(std::floor(fieldX)), int(H::topPadding), ceilInt(std::min(fieldWidth, width() - prefixWidth)),
+    m_field->setGeometry(int(std::floor(fieldX)), int(HA::topPadding), ceilInt(std::min(fieldWidth, width() - prefixWidth)),
                          int(rowHeight()));
     update();
 }
@@ -370,13 +370,13 @@ void EntryHeroAmount::paintEvent(QPaintEvent*)
         const double prefixWidth = paint::textWidth(font, m_prefix);
         const QRect field = m_field->geometry();
         const QRectF r = ctx.rightToLeft()
-                             ? QRectF(field.right() + 1 + H::prefixSpacing, field.top(), prefixWidth, field.height())
-                             : QRectF(field.left() - prefixWidth - H::prefixSpacing, field.top(), prefixWidth, field.height());
+                             ? QRectF(field.right() + 1 + HA::prefixSpacing, field.top(), prefixWidth, field.height())
+                             : QRectF(field.left() - prefixWidth - HA::prefixSpacing, field.top(), prefixWidth, field.height());
         paint::drawTextLine(painter, r, m_prefix, font, ctx.color(T::inkTertiary()), Qt::AlignCenter);
     }
     if (!m_caption.isEmpty()) {
-        const QFont caption = kitFont(H::captionSize);
-        const double top = H::topPadding + rowHeight() + H::captionSpacing;
+        const QFont caption = kitFont(HA::captionSize);
+        const double top = HA::topPadding + rowHeight() + HA::captionSpacing;
         paint::drawTextLine(painter, QRectF(0, top, width(), paint::lineHeight(caption)), m_caption,
                             caption, ctx.color(T::inkTertiary()), Qt::AlignCenter);
     }
@@ -404,13 +404,13 @@ QSize EntryHeroFigure::sizeHint() const
 {
     const QFont font = heroFigureFont();
     double height = paint::lineHeight(font);
-    if (!m_caption.isEmpty()) height += H::captionSpacing + paint::lineHeight(kitFont(H::captionSize));
+    if (!m_caption.isEmpty()) height += HA::captionSpacing + paint::lineHeight(kitFont(HA::captionSize));
     return {ceilInt(paint::textWidth(font, m_text)), ceilInt(height)};
 }
 
 QSize EntryHeroFigure::minimumSizeHint() const
 {
-    return {ceilInt(sizeHint().width() * H::minimumScale), sizeHint().height()};
+    return {ceilInt(sizeHint().width() * HA::minimumScale), sizeHint().height()};
 }
 
 void EntryHeroFigure::paintEvent(QPaintEvent*)
@@ -420,10 +420,10 @@ void EntryHeroFigure::paintEvent(QPaintEvent*)
     const QFont font = heroFigureFont();
     const double h = paint::lineHeight(font);
     paint::drawTextLine(painter, QRectF(0, 0, width(), h), m_text, font, ctx.color(m_color), Qt::AlignCenter,
-                        H::minimumScale);
+                        HA::minimumScale);
     if (!m_caption.isEmpty()) {
-        const QFont caption = kitFont(H::captionSize);
-        paint::drawTextLine(painter, QRectF(0, h + H::captionSpacing, width(), paint::lineHeight(caption)), m_caption,
+        const QFont caption = kitFont(HA::captionSize);
+        paint::drawTextLine(painter, QRectF(0, h + HA::captionSpacing, width(), paint::lineHeight(caption)), m_caption,
                             caption, ctx.color(T::inkTertiary()), Qt::AlignCenter);
     }
 }
@@ -431,17 +431,17 @@ void EntryHeroFigure::paintEvent(QPaintEvent*)
 // ---- EntryNameField
 
 EntryNameField::EntryNameField(const QString& prompt, QWidget* parent)
-    : QWidget(parent), m_field(new BareLineEdit(N::fontSize, FontWeight::regular, this))
+    : QWidget(parent), m_field(new BareLineEdit(NF::fontSize, FontWeight::regular, this))
 {
     m_field->setObjectName(QStringLiteral("nameField"));
     m_field->setPlaceholderText(prompt);
     m_field->setAccessibleName(prompt);
     m_field->setAlignment(Qt::AlignCenter);
     auto* row = new QHBoxLayout(this);
-    const int side = int(N::sidePadding);
+    const int side = int(NF::sidePadding);
     row->setContentsMargins(side, 0, side, 0);
     row->addWidget(m_field);
-    setFixedHeight(int(N::height));
+    setFixedHeight(int(NF::height));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setFocusProxy(m_field);
     // The ring is drawn by this capsule, not by the field: repaint when the field's focus moves.
@@ -450,7 +450,7 @@ EntryNameField::EntryNameField(const QString& prompt, QWidget* parent)
     followTheme(this);
 }
 
-QSize EntryNameField::sizeHint() const { return {int(N::idealWidth), int(N::height)}; }
+QSize EntryNameField::sizeHint() const { return {int(NF::idealWidth), int(NF::height)}; }
 
 bool EntryNameField::eventFilter(QObject* watched, QEvent* event)
 {
@@ -473,7 +473,7 @@ void EntryNameField::paintEvent(QPaintEvent*)
     paint::fillPath(painter, paint::capsule(r), ctx.color(T::cardSurface()));
     if (m_warningOutline) {
         painter.setRenderHint(QPainter::Antialiasing);
-        paint::strokeInside(painter, r, r.height() / 2, ctx.color(T::warning()), N::warningOutlineWidth);
+        paint::strokeInside(painter, r, r.height() / 2, ctx.color(T::warning()), NF::warningOutlineWidth);
     }
     if (m_field->hasFocus()) paint::drawFocusRing(painter, r, height() / 2.0, ctx);
 }

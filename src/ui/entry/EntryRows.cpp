@@ -3,6 +3,7 @@
 #include "ui/KitText.h"
 #include "ui/PlainText.h"
 #include "ui/Symbols.h"
+#include "ui/KitPainter.h"
 #include "ui/Theme.h"
 #include "ui/controls/GlassControls.h"
 #include "ui/controls/ItemNavigation.h"
@@ -21,12 +22,11 @@
 namespace pennrook::ui {
 
 namespace T = DesignTokens;
-namespace M = T::menuLabel;
-namespace C = T::choiceGrid;
+namespace entryRowsMetrics = T::menuLabel;
+namespace CG = T::choiceGrid;
 
 namespace {
 
-int ceilInt(double v) { return int(std::ceil(v - 1e-6)); }
 
 // A painted symbol in a frame of fixed width.
 class SymbolView : public QWidget {
@@ -339,7 +339,7 @@ EntryToggleRow::EntryToggleRow(const QString& label, const QString& hint, const 
 EntryMenuLabel::EntryMenuLabel(const QString& title, QWidget* parent) : KitButton(parent)
 {
     setTitle(title);
-    setFixedHeight(int(M::height));
+    setFixedHeight(int(entryRowsMetrics::height));
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
@@ -353,8 +353,8 @@ void EntryMenuLabel::setTitle(const QString& title)
 
 QSize EntryMenuLabel::sizeHint() const
 {
-    const double title = text().isEmpty() ? 0 : paint::textWidth(kitFont(M::fontSize), text()) + M::spacing;
-    return {ceilInt(M::sidePadding + title + symbolBoxSize(scaledSize(M::chevronSize)) + M::sidePadding), int(M::height)};
+    const double title = text().isEmpty() ? 0 : paint::textWidth(kitFont(entryRowsMetrics::fontSize), text()) + entryRowsMetrics::spacing;
+    return {ceilInt(entryRowsMetrics::sidePadding + title + symbolBoxSize(scaledSize(entryRowsMetrics::chevronSize)) + entryRowsMetrics::sidePadding), int(entryRowsMetrics::height)};
 }
 
 void EntryMenuLabel::paintButton(QPainter& painter, const PaintContext& ctx)
@@ -363,17 +363,17 @@ void EntryMenuLabel::paintButton(QPainter& painter, const PaintContext& ctx)
     paint::fillPath(painter, paint::capsule(r), ctx.color(T::controlFill()));
     if (isDown()) paint::fillPath(painter, paint::capsule(r), ctx.color(T::overlay07()));
     const QColor ink = ctx.color(T::inkPrimary());
-    const double box = symbolBoxSize(scaledSize(M::chevronSize));
-    const QRectF content = r.adjusted(M::sidePadding, 0, -M::sidePadding, 0);
-    QRectF text(content.left(), content.top(), content.width() - box - M::spacing, content.height());
+    const double box = symbolBoxSize(scaledSize(entryRowsMetrics::chevronSize));
+    const QRectF content = r.adjusted(entryRowsMetrics::sidePadding, 0, -entryRowsMetrics::sidePadding, 0);
+    QRectF text(content.left(), content.top(), content.width() - box - entryRowsMetrics::spacing, content.height());
     QRectF chevrons(content.right() - box, content.center().y() - box / 2, box, box);
     if (ctx.rightToLeft()) {
         text.moveRight(content.right());
         chevrons.moveLeft(content.left());
     }
-    paint::drawTextLine(painter, text, this->text(), kitFont(M::fontSize), ink, Qt::AlignLeading | Qt::AlignVCenter);
-    paintSymbol(painter, chevrons, QStringLiteral("chevron.up.chevron.down"), scaledSize(M::chevronSize),
-                FontWeight::bold, withOpacity(ink, M::chevronOpacity));
+    paint::drawTextLine(painter, text, this->text(), kitFont(entryRowsMetrics::fontSize), ink, Qt::AlignLeading | Qt::AlignVCenter);
+    paintSymbol(painter, chevrons, QStringLiteral("chevron.up.chevron.down"), scaledSize(entryRowsMetrics::chevronSize),
+                FontWeight::bold, withOpacity(ink, entryRowsMetrics::chevronOpacity));
 }
 
 EntryPickerRow::EntryPickerRow(const QString& label, const QList<Option>& options, const QVariant& selection,
@@ -407,7 +407,7 @@ void EntryPickerRow::rebuildMenu()
             found = true;
         }
         QAction* action = m_menu->addAction(withoutMnemonics(option.title));
-        if (chosen) action->setIcon(symbolIcon(QStringLiteral("checkmark"), M::checkmarkSize, ink, FontWeight::semibold));
+        if (chosen) action->setIcon(symbolIcon(QStringLiteral("checkmark"), entryRowsMetrics::checkmarkSize, ink, FontWeight::semibold));
         const QVariant value = option.value;
         connect(action, &QAction::triggered, this, [this, value] {
             setSelection(value);
@@ -461,23 +461,23 @@ int EntryChoiceGrid::rowCount() const { return int((m_items.size() + m_columns -
 int EntryChoiceGrid::heightForWidth(int) const
 {
     const int rows = rowCount();
-    const double padding = 2 * C::padding;
-    return ceilInt(rows == 0 ? padding : padding + rows * C::cellHeight + (rows - 1) * C::spacing);
+    const double padding = 2 * CG::padding;
+    return ceilInt(rows == 0 ? padding : padding + rows * CG::cellHeight + (rows - 1) * CG::spacing);
 }
 
 QSize EntryChoiceGrid::sizeHint() const
 {
-    return {ceilInt(2 * C::padding + m_columns * C::idealCellWidth + (m_columns - 1) * C::spacing), heightForWidth(0)};
+    return {ceilInt(2 * CG::padding + m_columns * CG::idealCellWidth + (m_columns - 1) * CG::spacing), heightForWidth(0)};
 }
 
 QRectF EntryChoiceGrid::cellRect(int index) const
 {
     if (index < 0 || index >= m_items.size()) return {};
     const double cell =
-        std::max(C::minimumCellWidth, (width() - 2 * C::padding - C::spacing * (m_columns - 1)) / m_columns);
+        std::max(CG::minimumCellWidth, (width() - 2 * CG::padding - CG::spacing * (m_columns - 1)) / m_columns);
     const int row = index / m_columns, column = index % m_columns;
-    QRectF r(C::padding + column * (cell + C::spacing), C::padding + row * (C::cellHeight + C::spacing), cell,
-             C::cellHeight);
+    QRectF r(CG::padding + column * (cell + CG::spacing), CG::padding + row * (CG::cellHeight + CG::spacing), cell,
+             CG::cellHeight);
     if (layoutDirection() == Qt::RightToLeft) r.moveLeft(width() - r.right());
     return r;
 }
@@ -544,10 +544,10 @@ void EntryChoiceGrid::paintEvent(QPaintEvent*)
         const QRectF r = cellRect(i);
         const bool chosen = m_selection && *m_selection == m_items[i].value;
         if (chosen) paint::fillPath(painter, paint::capsule(r), ctx.accentFill());
-        paint::drawTextLine(painter, r.adjusted(C::textInset, 0, -C::textInset, 0), m_items[i].title,
-                            kitFont(C::fontSize, chosen ? FontWeight::semibold : FontWeight::regular),
+        paint::drawTextLine(painter, r.adjusted(CG::textInset, 0, -CG::textInset, 0), m_items[i].title,
+                            kitFont(CG::fontSize, chosen ? FontWeight::semibold : FontWeight::regular),
                             chosen ? ctx.accentInkColor() : ctx.color(T::inkPrimary()), Qt::AlignCenter,
-                            C::minimumScale);
+                            CG::minimumScale);
         if (hasFocus() && i == m_focusCell) paint::drawFocusRing(painter, r, r.height() / 2, ctx);
     }
 }

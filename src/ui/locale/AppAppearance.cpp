@@ -22,7 +22,7 @@ constexpr std::array<AppearanceFacts, 3> kAppearances{{
     {AppAppearance::dark, u"Dark", u"common.dark"},
 }};
 
-constexpr std::array<AppAppearance, 3> kAll{AppAppearance::system, AppAppearance::light, AppAppearance::dark};
+constexpr std::array<AppAppearance, 3> kAllAppearances{AppAppearance::system, AppAppearance::light, AppAppearance::dark};
 
 }  // namespace
 
@@ -35,7 +35,7 @@ std::optional<AppAppearance> appearanceFromRawValue(QStringView raw)
     return std::nullopt;
 }
 
-std::span<const AppAppearance> allAppearances() { return kAll; }
+std::span<const AppAppearance> allAppearances() { return kAllAppearances; }
 
 QString title(AppAppearance appearance) { return localize(kAppearances[size_t(appearance)].titleKey); }
 

@@ -25,14 +25,14 @@ constexpr std::array<SizeFacts, 4> kSizes{{
     {TextSizePreference::larger, u"larger", 1.16, u"mac.textSizeLarger"},
 }};
 
-constexpr std::array<TextSizePreference, 4> kAll{TextSizePreference::small, TextSizePreference::standard,
+constexpr std::array<TextSizePreference, 4> kAllTextSizes{TextSizePreference::small, TextSizePreference::standard,
                                                  TextSizePreference::large, TextSizePreference::larger};
 
-const SizeFacts& facts(TextSizePreference p) { return kSizes[size_t(p)]; }
+const SizeFacts& sizeFacts(TextSizePreference p) { return kSizes[size_t(p)]; }
 
 }  // namespace
 
-QString rawValue(TextSizePreference preference) { return QString::fromUtf16(facts(preference).raw); }
+QString rawValue(TextSizePreference preference) { return QString::fromUtf16(sizeFacts(preference).raw); }
 
 std::optional<TextSizePreference> textSizeFromRawValue(QStringView raw)
 {
@@ -41,11 +41,11 @@ std::optional<TextSizePreference> textSizeFromRawValue(QStringView raw)
     return std::nullopt;
 }
 
-std::span<const TextSizePreference> allTextSizes() { return kAll; }
+std::span<const TextSizePreference> allTextSizes() { return kAllTextSizes; }
 
-double scaleFactor(TextSizePreference preference) { return facts(preference).factor; }
+double scaleFactor(TextSizePreference preference) { return sizeFacts(preference).factor; }
 
-QString title(TextSizePreference preference) { return localize(facts(preference).titleKey); }
+QString title(TextSizePreference preference) { return localize(sizeFacts(preference).titleKey); }
 
 double scaledSize(double points, TextSizePreference preference)
 {

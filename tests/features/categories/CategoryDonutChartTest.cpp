@@ -8,6 +8,8 @@
 
 #include <QtTest/QSignalSpy>
 
+namespace categoryDonutChartTest {
+
 using namespace categorytest;
 using namespace pennrook::features::categories;
 
@@ -81,3 +83,5 @@ TEST_F(CategoryDonut, OnlySlicesOfAtLeastThreeAndAHalfPercentGetANameOutside)
     ASSERT_EQ(donut.labelPlacements().size(), 1);
     EXPECT_DOUBLE_EQ(donut.labelPlacements().first().angle, M_PI);
 }
+
+}  // namespace categoryDonutChartTest

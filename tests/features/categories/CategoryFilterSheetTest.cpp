@@ -8,6 +8,8 @@
 #include "ui/entry/EntryHints.h"
 #include "ui/entry/EntryRows.h"
 
+namespace categoryFilterSheetTest {
+
 using namespace categorytest;
 using namespace pennrook::features::categories;
 using pennrook::model::CategoryFilterEntry;
@@ -78,3 +80,5 @@ TEST_F(CategoryFilterSheet, NothingListedShowsTheHintAndZeroes)
     EXPECT_EQ(sheet->countedText(), currency::formatMoney(0));
     EXPECT_FALSE(sheet->resetButton()->isEnabled());
 }
+
+}  // namespace categoryFilterSheetTest

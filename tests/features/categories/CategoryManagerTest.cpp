@@ -16,6 +16,8 @@
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QPushButton>
 
+namespace categoryManagerTest {
+
 using namespace categorytest;
 using namespace pennrook::features::categories;
 using pennrook::model::CategoryKind;
@@ -233,3 +235,5 @@ TEST(CategoryTileBadge, SitsInTheTrailingCornerAndWidensOnlyForTwoDigits)
         }
     }
 }
+
+}  // namespace categoryManagerTest

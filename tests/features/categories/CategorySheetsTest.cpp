@@ -15,6 +15,8 @@
 
 #include <QtWidgets/QMenu>
 
+namespace categorySheetsTest {
+
 using namespace categorytest;
 using namespace pennrook::features::categories;
 
@@ -187,3 +189,5 @@ TEST(CategorySymbols, EveryChoiceAndEveryBuiltInSymbolHasAKitIcon)
     for (const QStringList& symbols : model::defaultSubcategorySymbols())
         for (const QString& symbol : symbols) EXPECT_TRUE(ui::hasSymbol(symbol)) << symbol.toStdString();
 }
+
+}  // namespace categorySheetsTest

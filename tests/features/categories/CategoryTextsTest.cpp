@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+namespace categoryTextsTest {
+
 using pennrook::locale::AppLanguage;
 using pennrook::locale::localize;
 
@@ -41,3 +43,5 @@ TEST(CategoryTexts, EveryKeyOfTheCategoryScreensExistsInBothBuiltInLanguages)
         EXPECT_EQ(placeholders(english), placeholders(indonesian)) << name.toStdString();
     }
 }
+
+}  // namespace categoryTextsTest

@@ -11,6 +11,8 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLineEdit>
 
+namespace entryFormEndToEndTest {
+
 using namespace apptest;
 using namespace pennrook;
 
@@ -101,3 +103,5 @@ TEST_F(EntryFormEndToEnd, TypedExpenseReachesTheCacheFileAndTheServer)
     EXPECT_EQ(onServer->adminFee, std::optional(5'000.0));
     EXPECT_EQ(onServer->reimbursedAmount, std::optional(30'000.0));
 }
+
+}  // namespace entryFormEndToEndTest

@@ -11,6 +11,8 @@
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QListView>
 
+namespace spendingComparisonSheetTest {
+
 using namespace featuretest;
 using features::spending::SpendingComparisonSheet;
 using model::SpendingDisplayEntry;
@@ -131,3 +133,5 @@ TEST_F(ComparisonSheet, NothingInEitherPeriodSaysSo)
     ASSERT_TRUE(hint);
     EXPECT_TRUE(hint->isVisibleTo(sheet));
 }
+
+}  // namespace spendingComparisonSheetTest

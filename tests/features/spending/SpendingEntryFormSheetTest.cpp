@@ -15,6 +15,8 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
 
+namespace spendingEntryFormSheetTest {
+
 using namespace featuretest;
 using model::AppData;
 using model::SpendingType;
@@ -227,3 +229,5 @@ TEST_F(EntryForm, DeletingAsksFirstAndAFailedDeletionKeepsTheSheet)
     ASSERT_TRUE(eventually([&] { return !guard || !guard->isVisible(); }));
     EXPECT_TRUE(store().state()->spendingEntries.isEmpty());
 }
+
+}  // namespace spendingEntryFormSheetTest

@@ -10,6 +10,8 @@
 #include <QtGui/QAccessible>
 #include <QtWidgets/QVBoxLayout>
 
+namespace spendingHeatmapViewTest {
+
 using namespace featuretest;
 using features::spending::HeatmapMonthGrid;
 using features::spending::SpendingHeatmapView;
@@ -192,3 +194,5 @@ TEST(HeatmapColours, RampsByTypeAndLevel)
     EXPECT_NE(heatmapCellColor(4, model::SpendingType::expense, ui::AccentChoice::green, light),
               heatmapCellColor(4, model::SpendingType::expense, ui::AccentChoice::pink, light));
 }
+
+}  // namespace spendingHeatmapViewTest

@@ -13,6 +13,8 @@
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QPushButton>
 
+namespace transactionDetailSheetTest {
+
 using namespace featuretest;
 using features::transactions::TransactionDetailSheet;
 using model::AppData;
@@ -234,3 +236,5 @@ TEST(ReceiptPictures, OnlyBareNamesOfPicturesUpToTheLimit)
     ASSERT_TRUE(loaded);
     EXPECT_EQ(loaded->size(), QSize(8, 8));
 }
+
+}  // namespace transactionDetailSheetTest

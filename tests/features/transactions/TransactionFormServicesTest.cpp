@@ -12,6 +12,8 @@
 #include "server/LocalAccountStorage.h"
 #include "ui/entry/EntryFields.h"
 
+namespace transactionFormServicesTest {
+
 using namespace featuretest;
 using features::CardTransactionFormSheet;
 using features::transactions::formServices;
@@ -99,3 +101,5 @@ TEST_F(RegisteredServices, ReceiptsLiveInTheActiveAccountsFolderOnly)
     EXPECT_TRUE(formServices().receiptsFolder()->contains(key));
     prefs.remove(server::LocalAccountStorage::kActiveAccountKey);
 }
+
+}  // namespace transactionFormServicesTest

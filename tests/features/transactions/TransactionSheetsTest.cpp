@@ -15,6 +15,8 @@
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QMenu>
 
+namespace transactionSheetsTest {
+
 using namespace featuretest;
 using features::spending::SpendingEntryFormSheet;
 using features::transactions::NewTransactionRequest;
@@ -192,3 +194,5 @@ TEST(FormParts, CategoryChipsChooseAndToggle)
     EXPECT_EQ(category, QStringLiteral("fun"));
     EXPECT_FALSE(subcategory);
 }
+
+}  // namespace transactionSheetsTest

@@ -25,6 +25,8 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMenu>
 
+namespace transactionsPageTest {
+
 using namespace featuretest;
 using features::transactions::TransactionsHistoryModel;
 using features::transactions::TransactionsPage;
@@ -410,3 +412,5 @@ TEST_F(TransactionsPageTest, HeatmapPicksADayAndPinsTheWindow)
     EXPECT_EQ(page->data().periodKey, QStringLiteral("2025-03"));
     EXPECT_EQ(page->heatmapEnd(), QStringLiteral("2025-03"));
 }
+
+}  // namespace transactionsPageTest

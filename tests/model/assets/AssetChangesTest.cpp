@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace assetChangesTest {
+
 using namespace pennrook::model;
 using testdocs::line;
 using testdocs::tx;
@@ -127,3 +129,5 @@ TEST(AssetChanges, DeletingALotTakesItsMirrorAlong)
     EXPECT_EQ(AssetChanges::deletingLot(d, QStringLiteral("a"), QStringLiteral("none"), kStamp, without), d);
     EXPECT_EQ(AssetChanges::deletingLot(d, QStringLiteral("none"), QStringLiteral("paid"), kStamp, without), d);
 }
+
+}  // namespace assetChangesTest

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+namespace assetPricingTest {
+
 using namespace pennrook::model;
 using namespace pennrook::model::AssetPricing;
 
@@ -265,3 +267,5 @@ TEST(PriceTexts, TimesUnitsAndPercentages)
     EXPECT_EQ(percentText(-7), QStringLiteral("-7.0%"));
     EXPECT_EQ(percentText(0), QStringLiteral("0.00%"));
 }
+
+}  // namespace assetPricingTest

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace budgetChangesTest {
+
 using namespace pennrook::model;
 
 namespace {
@@ -86,3 +88,5 @@ TEST(BudgetChanges, TheMainCurrencyBeside)
     s.overallAmount = 0.125 * 3;
     EXPECT_EQ(settingBudgets(AppData{}, s).budgets[0].currencyAmount, std::optional(0.13));
 }
+
+}  // namespace budgetChangesTest

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace budgetsTest {
+
 using namespace pennrook::model;
 
 namespace {
@@ -112,3 +114,5 @@ TEST(Budgets, MonthFiguresSumRowsOrUseTheOverallBudget)
 
     EXPECT_FALSE(BudgetFigures::make(std::nullopt, rows, month, today, rates).hasBudget);
 }
+
+}  // namespace budgetsTest

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace captureChangesTest {
+
 using namespace pennrook::model;
 namespace CC = pennrook::model::CaptureChanges;
 using testdocs::line;
@@ -138,3 +140,5 @@ TEST(CaptureSave, TwoSavesOfOneCaptureWriteItOnce)
     gone.creditLines.removeFirst();
     EXPECT_FALSE(CC::saving(gone, *prepared, {}));
 }
+
+}  // namespace captureChangesTest

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace cardArtAddressTest {
+
 namespace Address = pennrook::model::CardArtAddress;
 
 namespace {
@@ -110,3 +112,5 @@ TEST(CardArtAddress, InlinePicturesAreBase64AfterTheFirstCommaWithinTheirLimit)
     const QString huge = QStringLiteral("data:image/png;base64,") + QString(Address::kMaxInlineChars, u'A');
     EXPECT_FALSE(Address::inlineBytes(huge));
 }
+
+}  // namespace cardArtAddressTest

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace cardArtCatalogTest {
+
 using namespace pennrook::model;
 namespace Catalog = pennrook::model::CardArtCatalog;
 
@@ -113,3 +115,5 @@ TEST(CardArtCatalog, CountryCodesNamesAndFlags)
 
     EXPECT_EQ(Catalog::flagEmoji(QStringLiteral("ID")), QString::fromUtf8("\U0001F1EE\U0001F1E9"));
 }
+
+}  // namespace cardArtCatalogTest

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace cardBadgesTest {
+
 using namespace pennrook;
 using namespace pennrook::model;
 
@@ -61,3 +63,5 @@ TEST(CardStackStyle, RawValuesAreExactAndListedInOrder)
     for (const char* raw : {"grid", "Compact", "", "bybank"}) EXPECT_FALSE(CardStack::fromRaw(QString::fromLatin1(raw))) << raw;
     EXPECT_EQ(CardStack::title(CardStackStyle::byBank), locale::localize(u"cards.styleByBank"));
 }
+
+}  // namespace cardBadgesTest

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+namespace cardFormTest {
+
 using namespace pennrook;
 using namespace pennrook::model;
 
@@ -453,3 +455,5 @@ TEST(CashForm, LooksNamesAndTheOneRateOfCheckAndSave)
     EXPECT_TRUE(kept->productName.isEmpty());
     EXPECT_FALSE(kept->statementDay);
 }
+
+}  // namespace cardFormTest

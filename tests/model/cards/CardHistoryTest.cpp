@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+namespace cardHistoryTest {
+
 using namespace pennrook;
 using namespace pennrook::model;
 using namespace testdocs;
@@ -243,3 +245,5 @@ TEST(CardHistory, TheViewPointsIntoTheLinesOwnRecords)
     EXPECT_EQ(cards::signedAmountText(byDay.records, byDay.groups[1].rows, card, rates({})),
               cards::signedAmountText({card.transactions[3], card.transactions[0]}, card, rates({})));
 }
+
+}  // namespace cardHistoryTest

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+namespace cardInspectionTest {
+
 using namespace pennrook;
 using namespace pennrook::model;
 using namespace testdocs;
@@ -232,3 +234,5 @@ TEST(CardInspection, MilesProgrammesShowByName)
     EXPECT_EQ(cards::milesProgramName(QStringLiteral("mystery_club")), QStringLiteral("mystery_club"));
     EXPECT_EQ(MilesProgramOption::all().size(), 12);
 }
+
+}  // namespace cardInspectionTest

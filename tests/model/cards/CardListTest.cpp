@@ -4,6 +4,8 @@
 
 #include <limits>
 
+namespace cardListTest {
+
 using namespace pennrook::model;
 
 TEST(CardList, GroupsByKindInStoredOrderAndRoundsTheUse)
@@ -29,3 +31,5 @@ TEST(CardList, GroupsByKindInStoredOrderAndRoundsTheUse)
                                            {std::numeric_limits<double>::quiet_NaN(), 0}};
     for (const auto& [fraction, percent] : uses) EXPECT_EQ(CardList::percentUsed(fraction), percent) << fraction;
 }
+
+}  // namespace cardListTest

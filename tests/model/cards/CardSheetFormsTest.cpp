@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+namespace cardSheetFormsTest {
+
 using namespace pennrook::model;
 using namespace pennrook::model::cards;
 
@@ -111,3 +113,5 @@ TEST(CardSheetForms, ThePayingCardIsTheRememberedOneWhileItExists)
     EXPECT_EQ(payingCard(QStringLiteral("b"), debit)->id, QStringLiteral("b"));
     for (const char* source : {"other", "", "deleted"}) EXPECT_FALSE(payingCard(QLatin1String(source), debit));
 }
+
+}  // namespace cardSheetFormsTest

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+namespace cardTransactionFormTest {
+
 using namespace pennrook::model;
 using namespace pennrook::model::cards;
 using namespace testdocs;
@@ -385,3 +387,5 @@ TEST(CardTransactionForm, MaskedLabelAddsTheLastDigits)
     c.last4 = QStringLiteral("4821");
     EXPECT_EQ(maskedLabel(c), QStringLiteral("Everyday Debit \u2022\u20224821"));
 }
+
+}  // namespace cardTransactionFormTest

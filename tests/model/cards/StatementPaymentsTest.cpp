@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+namespace statementPaymentsTest {
+
 using namespace pennrook::model;
 using namespace testdocs;
 
@@ -145,3 +147,5 @@ TEST(StatementPayments, AReminderMarksTheNextDueDateOfEachLineInTheGroup)
     EXPECT_EQ(marks(out, 2), QList<QString>{"absent"});
     EXPECT_EQ(markCardPaidNow(out, QStringLiteral("A"), d.creditLines[0], on(2025, 2, 20)), out);
 }
+
+}  // namespace statementPaymentsTest

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+namespace transferFormTest {
+
 using namespace pennrook::model;
 using namespace pennrook::model::cards;
 using namespace testdocs;
@@ -100,3 +102,5 @@ TEST(TransferForm, ModesAndTheSaveRule)
     f.toId = f.fromId;
     EXPECT_FALSE(f.canSave(in, r));
 }
+
+}  // namespace transferFormTest

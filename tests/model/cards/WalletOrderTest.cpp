@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+namespace walletOrderTest {
+
 using namespace pennrook::model;
 using namespace pennrook::model::wallet;
 
@@ -192,3 +194,5 @@ TEST(WalletOrder, StoredPreferencesFallBack)
                                WalletPreferences::kStatsHiddenKey})
         defaults.remove(key);
 }
+
+}  // namespace walletOrderTest

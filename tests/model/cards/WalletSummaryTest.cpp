@@ -10,6 +10,8 @@
 #include <cmath>
 #include <limits>
 
+namespace walletSummaryTest {
+
 using namespace pennrook;
 using namespace pennrook::model;
 using namespace pennrook::model::wallet;
@@ -260,3 +262,5 @@ TEST_F(WalletSummary, GridCardFiguresAndBankGroups)
     EXPECT_FALSE(tileRemaining(line("x", CreditLineType::debitCard), byID, true));
     EXPECT_FALSE(tileRemaining(line("y", CreditLineType::debitCard), byID, false));
 }
+
+}  // namespace walletSummaryTest

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace categoryChangesTest {
+
 using namespace pennrook::model;
 namespace CC = pennrook::model::CategoryChanges;
 
@@ -125,3 +127,5 @@ TEST(CategoryRename, RewritesTheRecordsOfItsKind)
     EXPECT_EQ(incomeRenamed.spendingEntries[0].category, QStringLiteral("A"));
     EXPECT_EQ(incomeRenamed.spendingEntries[1].category, QStringLiteral("Pay"));
 }
+
+}  // namespace categoryChangesTest

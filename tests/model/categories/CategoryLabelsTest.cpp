@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace categoryLabelsTest {
+
 using namespace pennrook::model;
 using pennrook::locale::AppLanguage;
 
@@ -68,3 +70,5 @@ TEST(CategoryLabels, CardTypesAndFrequencies)
     EXPECT_EQ(billFrequencyLabel(QStringLiteral("monthly"), AppLanguage::id), "Bulanan");
     EXPECT_EQ(creditLineTypeLabel(QStringLiteral("crypto_wallet"), AppLanguage::en), "crypto_wallet");
 }
+
+}  // namespace categoryLabelsTest

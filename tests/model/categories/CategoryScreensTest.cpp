@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+namespace categoryScreensTest {
+
 using namespace pennrook::model;
 
 namespace {
@@ -218,3 +220,5 @@ TEST(CategoryFilter, NothingToListAndNothingLeftOut)
                                               ExcludedCategories{{QStringLiteral("fun")}, {}});
     EXPECT_DOUBLE_EQ(f.counted, f.all);
 }
+
+}  // namespace categoryScreensTest

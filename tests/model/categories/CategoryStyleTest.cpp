@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+namespace categoryStyleTest {
+
 using namespace pennrook::model;
 using pennrook::platform::UserDefaults;
 
@@ -169,3 +171,5 @@ TEST_F(CategoryStyleOverrides, CardTransactionRows)
     EXPECT_EQ(row(100, std::nullopt, "  Transfer ke Emas ").symbol, "arrow.up.right");
     EXPECT_EQ(row(100, std::nullopt, "Transfer to  ").symbol, "tag.fill");
 }
+
+}  // namespace categoryStyleTest

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+namespace subcategoryChangesTest {
+
 using namespace pennrook::model;
 using namespace testdocs;
 
@@ -153,3 +155,5 @@ TEST(SubcategoryChanges, ARenamedCategoryTakesItsSubcategoriesChoicesAlong)
     EXPECT_EQ(movingSubcategoryOverrides(colours, QStringLiteral("Cafe"), QStringLiteral("Coffee")),
               (QMap<QString, qint64>{{QStringLiteral("sub::Coffee::Latte"), 3}}));
 }
+
+}  // namespace subcategoryChangesTest

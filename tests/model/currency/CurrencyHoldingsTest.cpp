@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+namespace currencyHoldingsTest {
+
 using namespace pennrook::model;
 using namespace pennrook::model::currencies;
 using pennrook::model::AssetPricing::CurrencyTotal;
@@ -271,3 +273,5 @@ TEST(ExchangeRateForm, OwnRateRevaluesTheCurrencyHoldings)
     EXPECT_EQ(noQuote.assets[0].value, 1'964'150);
     EXPECT_EQ(noQuote.assets[0].pricing, AssetPricingMode::automatic);
 }
+
+}  // namespace currencyHoldingsTest

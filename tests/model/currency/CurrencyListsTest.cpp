@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+namespace currencyListsTest {
+
 using namespace pennrook::model;
 using namespace pennrook::model::currencies;
 
@@ -151,3 +153,5 @@ TEST(CurrencyPicker, RateTexts)
     EXPECT_EQ(pickerRate(QStringLiteral("BGN"), idrMain, true, false).kind, PickerRate::Kind::setYourRate);
     EXPECT_EQ(pickerRateSymbols().size(), 137);
 }
+
+}  // namespace currencyListsTest

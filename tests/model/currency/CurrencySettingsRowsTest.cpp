@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+namespace currencySettingsRowsTest {
+
 using namespace pennrook::model;
 using namespace pennrook::model::currencies;
 
@@ -107,3 +109,5 @@ TEST(CurrencySettingsRows, UnderAmountsExampleUsesTheFirstCurrencyWithARate)
     rates.today.remove(QStringLiteral("EUR"));
     EXPECT_EQ(underAmountsExample({"SGD"}, rates), (UnderAmountsExample{"SGD", 350, 350}));
 }
+
+}  // namespace currencySettingsRowsTest

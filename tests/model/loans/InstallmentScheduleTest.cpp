@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace installmentScheduleTest {
+
 using namespace pennrook::model;
 namespace Schedule = pennrook::model::InstallmentSchedule;
 
@@ -130,3 +132,5 @@ TEST(InstallmentPayment, ImpliedMonthsAndUnknownRowsStay)
     unknown.id = QStringLiteral("m99");
     EXPECT_EQ(apply(unknown), d);
 }
+
+}  // namespace installmentScheduleTest

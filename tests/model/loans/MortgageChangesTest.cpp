@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+namespace mortgageChangesTest {
+
 using namespace pennrook::model;
 namespace Changes = pennrook::model::MortgageChanges;
 namespace Rows = pennrook::model::MortgageScheduleRows;
@@ -401,3 +403,5 @@ TEST(MortgageRemoval, RemovesExactlyTheRecordsOfTheMortgage)
     EXPECT_EQ(recordsWithId(again, QStringLiteral("mortgage-prepayment-a-b-Q1")), 2);
     EXPECT_EQ(removingMortgage(again, QStringLiteral("a"), {QStringLiteral("P1")}), again);
 }
+
+}  // namespace mortgageChangesTest

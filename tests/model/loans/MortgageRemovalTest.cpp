@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+namespace mortgageRemovalTest {
+
 using namespace pennrook::model;
 using namespace testdocs;
 
@@ -90,3 +92,5 @@ TEST(MortgageRemoval, TheMortgageGoesWithItsRecordsOnly)
     EXPECT_EQ(cleaned.spendingEntries, out.spendingEntries);
     EXPECT_TRUE(cleaned.mortgages.isSharedWith(orphaned.mortgages));
 }
+
+}  // namespace mortgageRemovalTest

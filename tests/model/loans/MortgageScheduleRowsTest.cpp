@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+namespace mortgageScheduleRowsTest {
+
 using namespace pennrook::model;
 namespace Rows = pennrook::model::MortgageScheduleRows;
 
@@ -246,3 +248,5 @@ TEST(MortgageNextPayment, FromRowsThenRevisedInstalment)
     paidWeekly.remainingBalance = 10;
     EXPECT_EQ(mortgageNextPaymentAmount(paidWeekly, fixedClock), 900'000);
 }
+
+}  // namespace mortgageScheduleRowsTest

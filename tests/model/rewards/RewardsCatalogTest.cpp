@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace rewardsCatalogTest {
+
 using pennrook::model::RewardsCatalogEntry;
 
 TEST(RewardsCatalog, PresetsByIdentifier)
@@ -33,3 +35,5 @@ TEST(RewardsCatalog, PresetsByIdentifier)
     EXPECT_EQ(RewardsCatalogEntry::byID(QStringLiteral("bca-kki"))->annualFeeIDR, std::optional(0.0));
     EXPECT_EQ(RewardsCatalogEntry::byID(QStringLiteral("nope")), nullptr);
 }
+
+}  // namespace rewardsCatalogTest

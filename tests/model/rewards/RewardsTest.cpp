@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+namespace rewardsTest {
+
 using namespace pennrook::model;
 
 namespace {
@@ -164,3 +166,5 @@ TEST(Rewards, PendingCashbackAndFigures)
     const Rewards::Figures none = Rewards::figures(card({purchase("a", "2025-03-01", 400)}), asOf);
     EXPECT_EQ(none, Rewards::Figures{});
 }
+
+}  // namespace rewardsTest

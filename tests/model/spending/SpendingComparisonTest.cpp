@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+namespace spendingComparisonTest {
+
 using namespace pennrook::model;
 namespace Cmp = pennrook::model::SpendingComparison;
 
@@ -100,3 +102,5 @@ TEST(SpendingComparison, ChangeChipAndBars)
     EXPECT_EQ(inFood, (Cmp::Selection{QStringLiteral("food"), std::nullopt}));
     EXPECT_EQ(Cmp::selecting(inFood, QString()), (Cmp::Selection{QStringLiteral("food"), QString()}));
 }
+
+}  // namespace spendingComparisonTest

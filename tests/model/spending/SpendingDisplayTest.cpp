@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace spendingDisplayTest {
+
 using namespace pennrook::model;
 
 TEST(SpendingDisplay, MergesEntriesAndQualifyingChargesNewestFirst)
@@ -67,3 +69,5 @@ TEST(SpendingDisplay, RateFactorShowsTheRecordsWorthAtTodaysRate)
     // A record that carries its own amount in the main currency.
     EXPECT_DOUBLE_EQ(SpendingDisplay::rateFactor(u"2025-03-01", rates, 155'000, 10) * 155'000, 160'000);
 }
+
+}  // namespace spendingDisplayTest

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+namespace spendingEntryChangesTest {
+
 using namespace pennrook::model;
 using namespace testdocs;
 
@@ -293,3 +295,5 @@ TEST(SpendingEntryChanges, ADepositLineThatHasGoneGetsNoDeposit)
     EXPECT_FALSE(out.spendingEntries[0].depositTransactionId);
     EXPECT_EQ(out.creditLines, cards().creditLines);
 }
+
+}  // namespace spendingEntryChangesTest

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+namespace spendingEntryFormTest {
+
 using namespace pennrook::model;
 using namespace testdocs;
 using pennrook::currency::FxRates;
@@ -328,3 +330,5 @@ TEST_F(SpendingEntryFormTest, CurrencyPickerAndHandOverToTheCardForm)
     e.setExpenseCard(std::nullopt, c);
     EXPECT_FALSE(e.paidCurrency);
 }
+
+}  // namespace spendingEntryFormTest

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+namespace spendingHeatmapTest {
+
 using pennrook::model::SpendingHeatmap;
 
 namespace {
@@ -175,3 +177,5 @@ TEST(SpendingHeatmap, MonthsCompareByValue)
     EXPECT_EQ(monthOf(a, QStringLiteral("2025-05")), monthOf(b, QStringLiteral("2025-05")));
     EXPECT_NE(monthOf(a, QStringLiteral("2025-06")), monthOf(b, QStringLiteral("2025-06")));  // today moved
 }
+
+}  // namespace spendingHeatmapTest

@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace spendingListTest {
+
 using namespace pennrook::model;
 using namespace testdocs;
 using pennrook::currency::FxRates;
@@ -241,3 +243,5 @@ TEST(SpendingList, CategoryTotals)
     EXPECT_EQ(totals[2], (SpendingDisplay::CategoryTotal{QStringLiteral("fun"), 40}));
     EXPECT_EQ(SpendingDisplay::categoryTotals(rows, SpendingType::income).size(), 1);
 }
+
+}  // namespace spendingListTest

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace stampRecorderTest {
+
 using namespace pennrook::model;
 
 namespace {
@@ -160,3 +162,5 @@ TEST(StampRecorder, OnlyChangedCardsAreSettledAndMovedChargesKeepTheirRecorder)
     EXPECT_EQ(after.creditLines.at(2).transactions.constData(), changed.creditLines.at(2).transactions.constData());
     EXPECT_EQ(after.spendingEntries.constData(), changed.spendingEntries.constData());
 }
+
+}  // namespace stampRecorderTest

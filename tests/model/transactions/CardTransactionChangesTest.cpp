@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+namespace cardTransactionChangesTest {
+
 using namespace pennrook::model;
 using namespace testdocs;
 
@@ -359,3 +361,5 @@ TEST(CardTransactionChanges, TheStoredTransactionFromTheDraft)
     edit.fundedByDebitCard = QStringLiteral("E");
     EXPECT_FALSE(prepareCardTransactionSave(edit, at, {}).transaction.fundedByDebitTransactionId);
 }
+
+}  // namespace cardTransactionChangesTest

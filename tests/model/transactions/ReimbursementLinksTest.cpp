@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+namespace reimbursementLinksTest {
+
 using namespace pennrook::model;
 using namespace testdocs;
 namespace Links = pennrook::model::TransactionLinks;
@@ -158,3 +160,5 @@ TEST(ReimbursementLinks, DestinationOfAChargeAndLinesThatCanTakeIt)
     EXPECT_EQ(ids(reimbursementLines(std::nullopt, all)), (QStringList{"D1", "D2"}));
     EXPECT_EQ(ids(reimbursementLines(QStringLiteral("D1"), all)), (QStringList{"D2"}));
 }
+
+}  // namespace reimbursementLinksTest

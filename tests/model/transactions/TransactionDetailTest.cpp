@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+namespace transactionDetailTest {
+
 using namespace pennrook::model;
 using namespace testdocs;
 namespace Detail = pennrook::model::TransactionDetail;
@@ -300,3 +302,5 @@ TEST_F(TransactionDetailTest, BillingMarksAreExplicitAndTouchOnlyTheNamedTransac
     EXPECT_EQ(unbilled.creditLines[0].transactions[0].billed, std::optional(false));  // not cleared
     EXPECT_EQ(Detail::applyBilled(d, QStringLiteral("none"), QStringLiteral("t"), true), d);
 }
+
+}  // namespace transactionDetailTest

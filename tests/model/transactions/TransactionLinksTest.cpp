@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+namespace transactionLinksTest {
+
 using namespace pennrook::model;
 using namespace testdocs;
 namespace Links = pennrook::model::TransactionLinks;
@@ -242,3 +244,5 @@ TEST(TransactionLinks, AMovedChargePaidWithRewardsTakesItsRedemptionAlong)
     EXPECT_EQ(out.creditLines[0].cashbackProgram->adjustment, std::optional(0.0));
     EXPECT_TRUE(out.creditLines[2].transactions.isEmpty());
 }
+
+}  // namespace transactionLinksTest

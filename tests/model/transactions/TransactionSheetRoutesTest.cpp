@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+namespace transactionSheetRoutesTest {
+
 using namespace pennrook::model;
 using namespace testdocs;
 namespace Routes = pennrook::model::TransactionSheetRoutes;
@@ -131,3 +133,5 @@ TEST(TransactionSheetRoutes, EditSheetClassifiesTheRecord)
               QStringLiteral("L1"));
     EXPECT_FALSE(Routes::resolveEdit(TransactionTarget::manual(QStringLiteral("entry")), std::nullopt));
 }
+
+}  // namespace transactionSheetRoutesTest

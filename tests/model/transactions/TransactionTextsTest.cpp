@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+namespace transactionTextsTest {
+
 using namespace pennrook::model;
 using namespace testdocs;
 namespace Texts = pennrook::model::TransactionTexts;
@@ -90,3 +92,5 @@ TEST(TransactionTexts, CardPickerDetail)
               QStringLiteral("Left ") + pennrook::currency::formatMoney(-200'000));
     EXPECT_EQ(Texts::cardPickerDetail(debit, d, {}), QStringLiteral("Balance ") + pennrook::currency::formatMoney(300'000));
 }
+
+}  // namespace transactionTextsTest

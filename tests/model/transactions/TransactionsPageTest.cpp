@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+namespace transactionsPageTest {
+
 using namespace pennrook::model;
 using namespace pennrook::model::TransactionsPage;
 using Kind = HistoryItem::Kind;
@@ -466,3 +468,5 @@ TEST_F(TransactionsPageFigures, DayNetSignsByType)
               0);
     EXPECT_EQ(dayNet({row(QStringLiteral("e"), QStringLiteral("2025-03-01"), 30)}), -30);
 }
+
+}  // namespace transactionsPageTest

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+namespace trayFiguresTest {
+
 using namespace pennrook::model;
 
 namespace {
@@ -194,3 +196,5 @@ TEST(TrayFigures, MakeCombinesTheMonthBudgetWithTodaysFigures)
     document.budgets.clear();
     EXPECT_EQ(Tray::make(document, {}, rows, clock, rates).safePerDay, std::nullopt);
 }
+
+}  // namespace trayFiguresTest

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+namespace walletChangesTest {
+
 using namespace pennrook::model;
 using pennrook::currency::FxRates;
 using testdocs::line;
@@ -391,3 +393,5 @@ TEST(RewardRedemptionRecords, CarryTheIdAndStampFixedBeforeTheChange)
                                                                  10, record);
     EXPECT_EQ(balance.rewardRedemptions[0].id, QStringLiteral("R1"));
 }
+
+}  // namespace walletChangesTest

@@ -12,6 +12,8 @@
 
 #include <cmath>
 
+namespace chartGeometryTest {
+
 using namespace pennrook::ui::charts;
 
 namespace {
@@ -477,3 +479,5 @@ TEST(ChartGeometry, MonotoneCurvesDoNotOvershoot)
     }
     EXPECT_EQ(linePath(points, Interpolation::linear).elementCount(), 5);
 }
+
+}  // namespace chartGeometryTest

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+namespace chartViewTest {
+
 using namespace pennrook::ui::charts;
 
 namespace {
@@ -162,3 +164,5 @@ TEST_F(ChartViewTest, EveryMarkIsReadOutWithItsValue)
     EXPECT_EQ(chart->childCount(), 7);
     EXPECT_EQ(chart->child(0)->text(QAccessible::Name), QStringLiteral("Spending, Mar 3, 2025, 100,000"));
 }
+
+}  // namespace chartViewTest

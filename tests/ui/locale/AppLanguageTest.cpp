@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+namespace appLanguageTest {
+
 using namespace pennrook::locale;
 using pennrook::platform::UserDefaults;
 
@@ -115,3 +117,5 @@ TEST(LanguageStoreShared, IsOneInstanceOnTheMainThread)
     EXPECT_EQ(fromWorker, &LanguageStore::shared());
     EXPECT_EQ(LanguageStore::shared().thread(), QCoreApplication::instance()->thread());
 }
+
+}  // namespace appLanguageTest

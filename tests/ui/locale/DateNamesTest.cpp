@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+namespace dateNamesTest {
+
 using namespace pennrook::locale;
 
 TEST(DateNames, BuiltInNamesAndClamping)
@@ -115,3 +117,5 @@ TEST(AssetPhrases, MissingWordsFallBackToTheFixedEnglishWords)
     EXPECT_EQ(ja.fundUnits, QStringLiteral("unit"));
     EXPECT_EQ(ja.longDate(5, 3, 2025), QStringLiteral("2025年3月5日"));
 }
+
+}  // namespace dateNamesTest

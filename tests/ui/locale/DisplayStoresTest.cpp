@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+namespace displayStoresTest {
+
 using namespace pennrook::locale;
 using pennrook::platform::UserDefaults;
 
@@ -189,3 +191,5 @@ TEST(DisplayTitles, FollowTheCurrentLanguage)
     EXPECT_EQ(title(AppAppearance::system), QStringLiteral("Sistem"));
     EXPECT_EQ(title(TextSizePreference::larger), QStringLiteral("Lebih besar"));
 }
+
+}  // namespace displayStoresTest

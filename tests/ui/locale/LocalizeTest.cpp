@@ -12,6 +12,8 @@
 
 #include <thread>
 
+namespace localizeTest {
+
 using namespace pennrook::locale;
 
 namespace {
@@ -170,3 +172,5 @@ TEST(Localize, TextsStoredInDocumentsExistInBothBuiltInLanguages)
     EXPECT_EQ(localize(u"rewards.payWithRewardDescription", {}, AppLanguage::en),
               QStringLiteral("Paid with Points/Cashback"));
 }
+
+}  // namespace localizeTest

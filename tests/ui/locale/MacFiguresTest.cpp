@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace macFiguresTest {
+
 using namespace pennrook::locale;
 
 TEST(MacFigures, NumberAndPercentTexts)
@@ -43,3 +45,5 @@ TEST(MacFigures, RelativeDayLabel)
     EXPECT_EQ(relativeDayLabel(QStringLiteral("2025-02"), today, AppLanguage::en), QStringLiteral("2025-02"));
     EXPECT_EQ(relativeDayLabel(QStringLiteral("garbage"), today, AppLanguage::en), QStringLiteral("garbage"));
 }
+
+}  // namespace macFiguresTest

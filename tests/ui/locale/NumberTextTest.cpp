@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+namespace numberTextTest {
+
 using namespace pennrook::locale;
 
 TEST(NumberText, GroupAmountInput)
@@ -87,3 +89,5 @@ TEST(NumberText, ParseCDecimal)
     for (const char16_t* bad : {u"", u" 1", u"1 ", u"1e", u"e5", u"--1", u"1,5", u"0x1p3", u"inf", u"nan", u"1e999", u"."})
         EXPECT_EQ(parseCDecimal(bad), std::nullopt) << QString::fromUtf16(bad).toStdString();
 }
+
+}  // namespace numberTextTest

@@ -28,7 +28,7 @@ namespace devserver {
 namespace {
 
 
-constexpr int codeLength = 6;
+constexpr int emailCodeLength = 6;
 
 // The date from which a change made at `changedAt` may be repeated, when that is still ahead.
 std::optional<QString> cooldownUntil(DevServer& server, const QString& changedAt, int days)
@@ -105,8 +105,8 @@ void dropEmailChange(DevServer& server, const QString& requestId)
 // New codes for the request, valid from now on, mailed to both addresses.
 bool issueCodes(DevServer& server, const EmailChange& change, bool isResend)
 {
-    const QString oldCode = DevServer::randomDigits(codeLength);
-    const QString newCode = DevServer::randomDigits(codeLength);
+    const QString oldCode = DevServer::randomDigits(emailCodeLength);
+    const QString newCode = DevServer::randomDigits(emailCodeLength);
     const QString expiresAt = DevServer::timeText(server.now().addSecs(server.settings().emailCodeLifetimeSeconds));
     if (!server.query(QStringLiteral("UPDATE email_changes SET old_code_digest = ?, new_code_digest = ?, expires_at = ?,"
                                      " failures = 0, resends = resends + ? WHERE request_id = ?"),

@@ -5,7 +5,7 @@ namespace pennrook::locale::families {
 namespace {
 
 // The account operations' own texts, the accent names and the settings window's texts.
-constexpr BuiltInText kTexts[] = {
+constexpr BuiltInText kAccountTexts[] = {
     {u"accent.burgundy", u"Burgundy", u"Burgundi"},
     {u"accent.orange", u"Orange", u"Oranye"},
     {u"accent.green", u"Green", u"Hijau"},
@@ -93,6 +93,6 @@ constexpr BuiltInText kTexts[] = {
 
 }  // namespace
 
-BuiltInFamily accountAndSettings() { return kTexts; }
+BuiltInFamily accountAndSettings() { return kAccountTexts; }
 
 }  // namespace pennrook::locale::families

@@ -4,7 +4,7 @@ namespace pennrook::locale::families {
 
 namespace {
 
-constexpr BuiltInText kTexts[] = {
+constexpr BuiltInText kAssetsTexts[] = {
     {u"assets.assets", u"Assets", u"Aset"},
     {u"assets.goals", u"Goals", u"Target"},
     {u"assets.netWorth", u"Net worth", u"Kekayaan bersih"},
@@ -131,6 +131,6 @@ constexpr BuiltInText kTexts[] = {
 
 }  // namespace
 
-BuiltInFamily assetsGoalsCurrencies() { return kTexts; }
+BuiltInFamily assetsGoalsCurrencies() { return kAssetsTexts; }
 
 }  // namespace pennrook::locale::families

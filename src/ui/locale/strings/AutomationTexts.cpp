@@ -4,7 +4,7 @@ namespace pennrook::locale::families {
 
 namespace {
 
-constexpr BuiltInText kTexts[] = {
+constexpr BuiltInText kAutomationTexts[] = {
     {u"automation.source.notification_bank", u"Bank notification", u"Notifikasi bank"},
     {u"automation.bankNotifications", u"Bank notifications", u"Notifikasi bank"},
     {u"automation.bankNotificationsSubtitle", u"Log payments as your bank app reports them", u"Catat pembayaran saat aplikasi bank mengabarkannya"},
@@ -210,6 +210,6 @@ constexpr BuiltInText kTexts[] = {
 
 }  // namespace
 
-BuiltInFamily automation() { return kTexts; }
+BuiltInFamily automation() { return kAutomationTexts; }
 
 }  // namespace pennrook::locale::families

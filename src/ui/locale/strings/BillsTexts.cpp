@@ -4,7 +4,7 @@ namespace pennrook::locale::families {
 
 namespace {
 
-constexpr BuiltInText kTexts[] = {
+constexpr BuiltInText kBillsTexts[] = {
     {u"bills.title", u"Bills", u"Tagihan"},
     {u"bills.monthly", u"Monthly", u"Bulanan"},
     {u"bills.yearly", u"Yearly", u"Tahunan"},
@@ -78,6 +78,6 @@ constexpr BuiltInText kTexts[] = {
 
 }  // namespace
 
-BuiltInFamily bills() { return kTexts; }
+BuiltInFamily bills() { return kBillsTexts; }
 
 }  // namespace pennrook::locale::families

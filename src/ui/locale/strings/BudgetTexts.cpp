@@ -5,7 +5,7 @@ namespace pennrook::locale::families {
 namespace {
 
 // The budget area.
-constexpr BuiltInText kTexts[] = {
+constexpr BuiltInText kBudgetTexts[] = {
     {u"budget.title", u"Budget", u"Budget"},
     {u"budget.spent", u"Spent", u"Terpakai"},
     {u"budget.leftToSpend", u"Left to spend", u"Sisa"},
@@ -55,6 +55,6 @@ constexpr BuiltInText kTexts[] = {
 
 }  // namespace
 
-BuiltInFamily budget() { return kTexts; }
+BuiltInFamily budget() { return kBudgetTexts; }
 
 }  // namespace pennrook::locale::families

@@ -5,7 +5,7 @@ namespace pennrook::locale::families {
 namespace {
 
 // The card and cash wallet forms, the card picture gallery, the card list and the card badges.
-constexpr BuiltInText kTexts[] = {
+constexpr BuiltInText kCardFormTexts[] = {
     {u"cards.editCard", u"Edit Card", u"Ubah Kartu"},
     {u"cards.bank", u"Bank", u"Bank"},
     {u"cards.product", u"Product Name", u"Nama Produk"},
@@ -87,6 +87,6 @@ constexpr BuiltInText kTexts[] = {
 
 }  // namespace
 
-BuiltInFamily cardForms() { return kTexts; }
+BuiltInFamily cardForms() { return kCardFormTexts; }
 
 }  // namespace pennrook::locale::families

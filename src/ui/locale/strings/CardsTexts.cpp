@@ -7,7 +7,7 @@ namespace {
 // The card texts in both built-in languages: the card pages and forms, the inspector, statements
 // and their import, card perks, transfers and top-ups. Some of them are stored in documents as
 // descriptions, so none may ever be left to the key.
-constexpr BuiltInText kTexts[] = {
+constexpr BuiltInText kCardsTexts[] = {
     {u"cards.activeInstallments", u"Active installments", u"Cicilan aktif"},
     {u"cards.activeThisPeriod", u"Active this period", u"Aktif periode ini"},
     {u"cards.addCard", u"Add Card", u"Tambah Kartu"},
@@ -230,6 +230,6 @@ constexpr BuiltInText kTexts[] = {
 
 }  // namespace
 
-BuiltInFamily cards() { return kTexts; }
+BuiltInFamily cards() { return kCardsTexts; }
 
 }  // namespace pennrook::locale::families

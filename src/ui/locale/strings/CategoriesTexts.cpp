@@ -6,7 +6,7 @@ namespace {
 
 // The category manager, its edit, subcategory and reorder sheets, then the texts of its dialogs and
 // notices.
-constexpr BuiltInText kTexts[] = {
+constexpr BuiltInText kCategoriesTexts[] = {
     {u"categories.reorder", u"Reorder", u"Urutkan"},
     {u"categories.builtInSection", u"Built-in", u"Bawaan"},
     {u"categories.customSection", u"Your categories", u"Kategorimu"},
@@ -74,6 +74,6 @@ constexpr BuiltInText kTexts[] = {
 
 }  // namespace
 
-BuiltInFamily categories() { return kTexts; }
+BuiltInFamily categories() { return kCategoriesTexts; }
 
 }  // namespace pennrook::locale::families

@@ -4,7 +4,7 @@ namespace pennrook::locale::families {
 
 namespace {
 
-constexpr BuiltInText kTexts[] = {
+constexpr BuiltInText kCommonTexts[] = {
     {u"common.retry", u"Try again", u"Coba lagi"},
     {u"common.save", u"Save", u"Simpan"},
     {u"common.saving", u"Saving…", u"Menyimpan…"},
@@ -107,6 +107,6 @@ constexpr BuiltInText kTexts[] = {
 
 }  // namespace
 
-BuiltInFamily commonAndServerErrors() { return kTexts; }
+BuiltInFamily commonAndServerErrors() { return kCommonTexts; }
 
 }  // namespace pennrook::locale::families

@@ -4,12 +4,12 @@ namespace pennrook::locale::families {
 
 namespace {
 
-constexpr BuiltInText kTexts[] = {
+constexpr BuiltInText kDashboardTexts[] = {
     {u"dashboard.annualFee", u"Annual Fee", u"Biaya Tahunan"},
 };
 
 }  // namespace
 
-BuiltInFamily dashboard() { return kTexts; }
+BuiltInFamily dashboard() { return kDashboardTexts; }
 
 }  // namespace pennrook::locale::families

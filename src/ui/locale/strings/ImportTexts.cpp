@@ -4,7 +4,7 @@ namespace pennrook::locale::families {
 
 namespace {
 
-constexpr BuiltInText kTexts[] = {
+constexpr BuiltInText kImportTexts[] = {
     {u"csv.title", u"Import CSV", u"Impor CSV"},
     {u"csv.hint", u"Bring in transactions exported from a bank or another app.", u"Masukkan transaksi yang diekspor dari bank atau aplikasi lain."},
     {u"csv.intro", u"Pick a CSV file, check how its columns are read, then import the new rows.", u"Pilih file CSV, cek cara kolomnya dibaca, lalu impor baris yang baru."},
@@ -76,6 +76,6 @@ constexpr BuiltInText kTexts[] = {
 
 }  // namespace
 
-BuiltInFamily importAuditTransfer() { return kTexts; }
+BuiltInFamily importAuditTransfer() { return kImportTexts; }
 
 }  // namespace pennrook::locale::families

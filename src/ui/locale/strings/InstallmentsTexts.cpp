@@ -4,7 +4,7 @@ namespace pennrook::locale::families {
 
 namespace {
 
-constexpr BuiltInText kTexts[] = {
+constexpr BuiltInText kInstallmentsTexts[] = {
     {u"installments.scheduledTotal", u"Scheduled total", u"Total terjadwal"},
     {u"installments.paidSoFar", u"Paid so far", u"Sudah dibayar"},
     {u"installments.remaining", u"Remaining", u"Sisa"},
@@ -29,6 +29,6 @@ constexpr BuiltInText kTexts[] = {
 
 }  // namespace
 
-BuiltInFamily installments() { return kTexts; }
+BuiltInFamily installments() { return kInstallmentsTexts; }
 
 }  // namespace pennrook::locale::families

@@ -4,7 +4,7 @@ namespace pennrook::locale::families {
 
 namespace {
 
-constexpr BuiltInText kTexts[] = {
+constexpr BuiltInText kLoansTexts[] = {
     {u"loans.backLoans", u"Loans", u"Pinjaman"},
     {u"loans.more", u"More", u"Lainnya"},
     {u"loans.close", u"Close", u"Tutup"},
@@ -116,6 +116,6 @@ constexpr BuiltInText kTexts[] = {
 
 }  // namespace
 
-BuiltInFamily loans() { return kTexts; }
+BuiltInFamily loans() { return kLoansTexts; }
 
 }  // namespace pennrook::locale::families

@@ -4,7 +4,7 @@ namespace pennrook::locale::families {
 
 namespace {
 
-constexpr BuiltInText kTexts[] = {
+constexpr BuiltInText kNavTexts[] = {
     {u"nav.spending", u"Spending", u"Belanja"},
     {u"nav.cards", u"Wallet", u"Dompet"},
     {u"nav.bills", u"Bills", u"Tagihan"},
@@ -33,6 +33,6 @@ constexpr BuiltInText kTexts[] = {
 
 }  // namespace
 
-BuiltInFamily navigation() { return kTexts; }
+BuiltInFamily navigation() { return kNavTexts; }
 
 }  // namespace pennrook::locale::families

@@ -5,7 +5,7 @@ namespace pennrook::locale::families {
 namespace {
 
 // The notification area: reminders, their settings and the household's notices.
-constexpr BuiltInText kTexts[] = {
+constexpr BuiltInText kNotificationsTexts[] = {
     {u"notifications.adminTitle", u"Admin notifications", u"Notifikasi admin"},
     {u"notifications.adminEnable", u"Notify me on this iPhone", u"Beri tahu saya di iPhone ini"},
     {u"notifications.adminMore", u"Load older notifications", u"Muat notifikasi lama"},
@@ -171,7 +171,7 @@ constexpr BuiltInText kOnboardingTexts[] = {
 
 }  // namespace
 
-BuiltInFamily notifications() { return kTexts; }
+BuiltInFamily notifications() { return kNotificationsTexts; }
 BuiltInFamily onboardingAndTour() { return kOnboardingTexts; }
 
 }  // namespace pennrook::locale::families

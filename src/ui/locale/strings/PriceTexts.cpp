@@ -4,7 +4,7 @@ namespace pennrook::locale::families {
 
 namespace {
 
-constexpr BuiltInText kTexts[] = {
+constexpr BuiltInText kPriceTexts[] = {
     {u"price.autoPrice", u"Automatic price", u"Harga otomatis"},
     {u"price.autoPriceHint", u"The value follows the market price.", u"Nilainya mengikuti harga pasar."},
     {u"price.instrument", u"Instrument", u"Instrumen"},
@@ -129,6 +129,6 @@ constexpr BuiltInText kTexts[] = {
 
 }  // namespace
 
-BuiltInFamily pricesAndTransfers() { return kTexts; }
+BuiltInFamily pricesAndTransfers() { return kPriceTexts; }
 
 }  // namespace pennrook::locale::families

@@ -5,7 +5,7 @@ namespace pennrook::locale::families {
 namespace {
 
 // Stored as the description of a reward payment's settling entry, so it must never be a bare key.
-constexpr BuiltInText kTexts[] = {
+constexpr BuiltInText kRewardsTexts[] = {
     {u"rewards.payWithRewardDescription", u"Paid with Points/Cashback", u"Dibayar dengan Poin/Cashback"},
     {u"rewards.payWithReward", u"Pay with Points/Cashback", u"Bayar dengan Poin/Cashback"},
     {u"rewards.sourceLabel", u"Source", u"Sumber"},
@@ -14,6 +14,6 @@ constexpr BuiltInText kTexts[] = {
 
 }  // namespace
 
-BuiltInFamily rewards() { return kTexts; }
+BuiltInFamily rewards() { return kRewardsTexts; }
 
 }  // namespace pennrook::locale::families

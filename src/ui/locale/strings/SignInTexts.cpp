@@ -4,7 +4,7 @@ namespace pennrook::locale::families {
 
 namespace {
 
-constexpr BuiltInText kTexts[] = {
+constexpr BuiltInText kSignInTexts[] = {
     {u"auth.email", u"Email", u"Email"},
     {u"auth.password", u"Password", u"Kata sandi"},
     {u"auth.logIn", u"Log In", u"Masuk"},
@@ -33,6 +33,6 @@ constexpr BuiltInText kTexts[] = {
 
 }  // namespace
 
-BuiltInFamily signIn() { return kTexts; }
+BuiltInFamily signIn() { return kSignInTexts; }
 
 }  // namespace pennrook::locale::families

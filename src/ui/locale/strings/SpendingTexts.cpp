@@ -6,7 +6,7 @@ namespace {
 
 // The spending texts, in English and Indonesian: the spending list, forms and sheets, the heat map,
 // the comparison and the statistics of the spending area.
-constexpr BuiltInText kTexts[] = {
+constexpr BuiltInText kSpendingTexts[] = {
     {u"spending.title", u"Spending", u"Belanja"},
     {u"spending.releaseToAdd", u"Release to add transaction", u"Lepaskan untuk menambah transaksi"},
     {u"spending.delete", u"Delete", u"Hapus"},
@@ -167,6 +167,6 @@ constexpr BuiltInText kTexts[] = {
 
 }  // namespace
 
-BuiltInFamily spending() { return kTexts; }
+BuiltInFamily spending() { return kSpendingTexts; }
 
 }  // namespace pennrook::locale::families

@@ -16,7 +16,7 @@
 
 #include <QtCore/QDate>
 
-namespace pennrook::gallery {
+namespace pennrook::gallery::cardInspectorShots {
 
 namespace {
 
@@ -324,4 +324,4 @@ const Registration transactionShots(addCardTransactionShots);
 
 }  // namespace
 
-}  // namespace pennrook::gallery
+}  // namespace pennrook::gallery::cardInspectorShots

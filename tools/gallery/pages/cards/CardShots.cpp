@@ -24,7 +24,7 @@
 #include <QtWidgets/QScrollArea>
 #include <QtWidgets/QScrollBar>
 
-namespace pennrook::gallery {
+namespace pennrook::gallery::cardShots {
 
 namespace {
 
@@ -203,4 +203,4 @@ const Registration registration(addCardShots);
 
 }  // namespace
 
-}  // namespace pennrook::gallery
+}  // namespace pennrook::gallery::cardShots

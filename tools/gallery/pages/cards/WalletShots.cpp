@@ -14,7 +14,7 @@
 
 #include <QtCore/QTemporaryDir>
 
-namespace pennrook::gallery {
+namespace pennrook::gallery::walletShots {
 
 namespace {
 
@@ -181,4 +181,4 @@ const Registration registration(addShots);
 
 }  // namespace
 
-}  // namespace pennrook::gallery
+}  // namespace pennrook::gallery::walletShots

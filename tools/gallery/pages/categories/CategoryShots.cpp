@@ -27,7 +27,7 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QVBoxLayout>
 
-namespace pennrook::gallery {
+namespace pennrook::gallery::categoryShots {
 
 namespace {
 
@@ -231,4 +231,4 @@ const Registration registration(addCategoryShots);
 
 }  // namespace
 
-}  // namespace pennrook::gallery
+}  // namespace pennrook::gallery::categoryShots

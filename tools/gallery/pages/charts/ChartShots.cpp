@@ -16,7 +16,7 @@
 
 #include <cmath>
 
-namespace pennrook::gallery {
+namespace pennrook::gallery::chartShots {
 
 namespace {
 
@@ -324,4 +324,4 @@ const Registration registration(addChartShots);
 
 }  // namespace
 
-}  // namespace pennrook::gallery
+}  // namespace pennrook::gallery::chartShots

@@ -12,7 +12,7 @@
 
 #include <QtCore/QDate>
 
-namespace pennrook::gallery {
+namespace pennrook::gallery::currencyShots {
 
 namespace {
 
@@ -197,4 +197,4 @@ const Registration registration(addCurrencyShots);
 
 }  // namespace
 
-}  // namespace pennrook::gallery
+}  // namespace pennrook::gallery::currencyShots

@@ -24,7 +24,7 @@
 
 #include <memory>
 
-namespace pennrook::gallery {
+namespace pennrook::gallery::securityShots {
 
 namespace {
 
@@ -144,4 +144,4 @@ const Registration registration(addShots);
 
 }  // namespace
 
-}  // namespace pennrook::gallery
+}  // namespace pennrook::gallery::securityShots

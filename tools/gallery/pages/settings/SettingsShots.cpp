@@ -34,7 +34,7 @@
 #include <QtNetwork/QTcpServer>
 #include <QtNetwork/QTcpSocket>
 
-namespace pennrook::gallery {
+namespace pennrook::gallery::settingsShots {
 
 namespace {
 
@@ -316,4 +316,4 @@ const Registration registration(addSettingsShots);
 
 }  // namespace
 
-}  // namespace pennrook::gallery
+}  // namespace pennrook::gallery::settingsShots

@@ -24,7 +24,7 @@
 
 #include <memory>
 
-namespace pennrook::gallery {
+namespace pennrook::gallery::shellShots {
 
 namespace {
 
@@ -226,4 +226,4 @@ const Registration registration(addShots);
 
 }  // namespace
 
-}  // namespace pennrook::gallery
+}  // namespace pennrook::gallery::shellShots

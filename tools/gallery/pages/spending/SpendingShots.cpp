@@ -20,7 +20,7 @@
 #include <QtCore/QRandomGenerator>
 #include <QtWidgets/QLineEdit>
 
-namespace pennrook::gallery {
+namespace pennrook::gallery::spendingShots {
 
 namespace {
 
@@ -330,4 +330,4 @@ const Registration registration(addSpendingShots);
 
 }  // namespace
 
-}  // namespace pennrook::gallery
+}  // namespace pennrook::gallery::spendingShots

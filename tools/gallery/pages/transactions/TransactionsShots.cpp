@@ -12,7 +12,7 @@
 #include <QtCore/QRandomGenerator>
 #include <QtWidgets/QLineEdit>
 
-namespace pennrook::gallery {
+namespace pennrook::gallery::transactionsShots {
 
 namespace {
 
@@ -196,4 +196,4 @@ const Registration registration(addTransactionsPageShots);
 
 }  // namespace
 
-}  // namespace pennrook::gallery
+}  // namespace pennrook::gallery::transactionsShots
