@@ -2,6 +2,8 @@
 // somebody is signed in), the settings window on request and the tray icon; a later start hands its
 // arguments (links of the application's scheme) to the first and ends.
 
+#include "StartupProbe.h"
+
 #include "app/AppModel.h"
 #include "app/MacAppLock.h"
 #include "app/MacNotificationDelegate.h"
@@ -42,6 +44,7 @@
 #include <memory>
 
 using namespace pennrook;
+using pennrook::program::installStartupProbe;
 
 namespace {
 
@@ -112,6 +115,7 @@ struct Application {
         const auto quitRule = [this] { QApplication::setQuitOnLastWindowClosed(!tray->isShown()); };
         quitRule();
         QObject::connect(tray.get(), &features::TrayIcon::shownChanged, tray.get(), quitRule);
+        installStartupProbe(*window);
         window->show();
     }
 
