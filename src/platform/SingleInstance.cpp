@@ -1,14 +1,22 @@
 #include "platform/SingleInstance.h"
 
+#include "platform/AsyncSleep.h"
+
 #include <QCoro/QCoroLocalSocket>
+#include <QCoro/QCoroSignal>
 #include <QtCore/QDataStream>
 #include <QtCore/QDir>
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QPointer>
+#include <QtCore/QScopeGuard>
+#include <QtCore/QTimer>
 #include <QtNetwork/QLocalServer>
 #include <QtNetwork/QLocalSocket>
 
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -19,6 +27,13 @@ namespace {
 constexpr quint32 kMagic = 0x504E524B;  // "PNRK"
 constexpr quint32 kVersion = 1;
 constexpr quint32 kMaxArguments = 256;
+
+// How long a start waits for a running instance to take its connection and its message.
+constexpr std::chrono::milliseconds kHandOverTimeout{1500};
+// How long a start waits for another start that is deciding (it holds the lock for a hand-over at
+// most), and how often it looks.
+constexpr std::chrono::milliseconds kStartLockPatience{4000};
+constexpr std::chrono::milliseconds kStartLockRetry{25};
 
 // The folder exists (made when missing), is a real folder, is ours, and only we may use it.
 std::expected<QString, QString> trustedFolder(const QString& path)
@@ -46,6 +61,16 @@ QByteArray encodeMessage(const QStringList& arguments)
     return data;
 }
 
+std::unexpected<SingleInstanceError> notHandedOver(QString detail)
+{
+    return std::unexpected(SingleInstanceError{SingleInstanceError::Kind::notHandedOver, std::move(detail)});
+}
+
+std::unexpected<SingleInstanceError> unavailable(QString detail)
+{
+    return std::unexpected(SingleInstanceError{SingleInstanceError::Kind::unavailable, std::move(detail)});
+}
+
 }  // namespace
 
 SingleInstance::SingleInstance(QString name, QObject* parent) : QObject(parent), m_name(std::move(name)) {}
@@ -59,36 +84,97 @@ std::expected<QString, QString> SingleInstance::runtimeFolder()
     return trustedFolder(QDir::tempPath() + QStringLiteral("/pennrook-") + QString::number(::getuid()));
 }
 
-QCoro::Task<std::expected<SingleInstance::Role, QString>> SingleInstance::start(QStringList arguments)
+QCoro::Task<std::expected<SingleInstance::Role, SingleInstanceError>> SingleInstance::start(QStringList arguments)
 {
     const auto folder = runtimeFolder();
-    if (!folder) co_return std::unexpected(folder.error());
+    if (!folder) co_return unavailable(folder.error());
     m_path = *folder + QLatin1Char('/') + m_name;
     QPointer<SingleInstance> self(this);
 
-    if (co_await forward(arguments)) co_return Role::forwarded;
-    if (!self) co_return std::unexpected(QStringLiteral("stopped"));
+    HandOver handOver = co_await forward(arguments);
+    if (!self) co_return unavailable(QStringLiteral("stopped"));
+    if (handOver.outcome == HandOver::Outcome::delivered) co_return Role::forwarded;
+    // Somebody answered and did not take the arguments: becoming a second instance beside it would
+    // put two of them on one account's files.
+    if (handOver.outcome == HandOver::Outcome::failed) co_return notHandedOver(handOver.detail);
     QString error;
     if (listen(&error)) co_return Role::primary;
-    // Another start may have won the race a moment ago; else the socket is left from a crash.
-    if (co_await forward(arguments)) co_return Role::forwarded;
-    if (!self) co_return std::unexpected(QStringLiteral("stopped"));
+
+    // The name is taken: by an instance that came up a moment ago, or by a socket left from a
+    // crash. One start at a time looks again and replaces it only when it still refuses; without
+    // the lock, two starts that both saw it refuse would each replace the other's live socket.
+    const int lock = co_await takeStartLock();
+    if (!self) {
+        if (lock >= 0) ::close(lock);
+        co_return unavailable(QStringLiteral("stopped"));
+    }
+    if (lock < 0) co_return notHandedOver(QStringLiteral("another start is still deciding, or the start lock cannot be taken"));
+    const auto unlock = qScopeGuard([lock] { ::close(lock); });
+    handOver = co_await forward(arguments);
+    if (!self) co_return unavailable(QStringLiteral("stopped"));
+    if (handOver.outcome == HandOver::Outcome::delivered) co_return Role::forwarded;
+    if (handOver.outcome == HandOver::Outcome::failed) co_return notHandedOver(handOver.detail);
     QLocalServer::removeServer(m_path);
     if (listen(&error)) co_return Role::primary;
-    co_return std::unexpected(error);
+    co_return unavailable(error);
 }
 
-QCoro::Task<bool> SingleInstance::forward(QStringList arguments)
+QCoro::Task<int> SingleInstance::takeStartLock()
+{
+    const QByteArray path = QFile::encodeName(m_path + QStringLiteral(".lock"));
+    const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0) co_return -1;
+    QElapsedTimer waited;
+    waited.start();
+    // Never a blocking wait: the holder may be stuck, and this thread has an event loop to serve.
+    for (;;) {
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) co_return fd;
+        if (errno != EWOULDBLOCK && errno != EINTR) break;
+        if (std::chrono::milliseconds(waited.elapsed()) >= kStartLockPatience) break;
+        co_await sleepFor(kStartLockRetry);
+    }
+    ::close(fd);
+    co_return -1;
+}
+
+QCoro::Task<SingleInstance::HandOver> SingleInstance::forward(QStringList arguments)
 {
     QLocalSocket socket;
-    if (!co_await qCoro(socket).connectToServer(m_path, QIODevice::ReadWrite, std::chrono::milliseconds(1500))) co_return false;
+    // A missing socket, or one nobody listens on, is known inside this call; only a listener whose
+    // queue is full leaves the socket connecting.
+    socket.connectToServer(m_path, QIODevice::ReadWrite);
+    QElapsedTimer waited;
+    waited.start();
+    while (socket.state() == QLocalSocket::ConnectingState) {
+        const auto left = kHandOverTimeout - std::chrono::milliseconds(waited.elapsed());
+        if (left <= std::chrono::milliseconds(0)) break;
+        co_await qCoro(&socket, &QLocalSocket::stateChanged, left);
+    }
+    if (socket.state() != QLocalSocket::ConnectedState) {
+        const QLocalSocket::LocalSocketError error = socket.error();
+        const QString detail = socket.errorString();
+        socket.abort();
+        if (error == QLocalSocket::ServerNotFoundError || error == QLocalSocket::ConnectionRefusedError)
+            co_return HandOver{HandOver::Outcome::nobodyListens, detail};
+        // Busy, or not ours to reach: somebody may well be there.
+        co_return HandOver{HandOver::Outcome::failed, QStringLiteral("the running instance did not answer: ") + detail};
+    }
     const QByteArray message = encodeMessage(arguments);
-    if (message.size() > kMaxMessageBytes) co_return false;
+    if (message.size() > kMaxMessageBytes) {
+        socket.abort();
+        co_return HandOver{HandOver::Outcome::failed,
+                           QStringLiteral("the arguments (%1 bytes) are longer than the running instance accepts")
+                               .arg(message.size())};
+    }
     socket.write(message);
-    while (socket.bytesToWrite() > 0)
-        if (!co_await qCoro(socket).waitForBytesWritten(std::chrono::milliseconds(1500))) co_return false;
+    while (socket.bytesToWrite() > 0) {
+        if (!co_await qCoro(socket).waitForBytesWritten(kHandOverTimeout)) {
+            socket.abort();
+            co_return HandOver{HandOver::Outcome::failed, QStringLiteral("the running instance did not read the arguments")};
+        }
+    }
     socket.disconnectFromServer();
-    co_return true;
+    co_return HandOver{HandOver::Outcome::delivered, {}};
 }
 
 bool SingleInstance::listen(QString* error)
@@ -106,40 +192,67 @@ bool SingleInstance::listen(QString* error)
 void SingleInstance::accept()
 {
     while (QLocalSocket* socket = m_server->nextPendingConnection()) {
+        if (m_openConnections >= kMaxOpenConnections) {
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
+        ++m_openConnections;
+        connect(socket, &QObject::destroyed, this, [this] { --m_openConnections; });
+        // Never more in memory than one whole message and a byte to tell it was too long.
+        socket->setReadBufferSize(kMaxMessageBytes + 1);
+        const auto close = [socket] {
+            socket->abort();
+            socket->deleteLater();
+        };
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
-            if (socket->bytesAvailable() > kMaxMessageBytes) {
-                socket->abort();
-                return;
-            }
-            QDataStream in(socket);
-            in.setVersion(QDataStream::Qt_6_4);
-            in.startTransaction();
-            quint32 magic = 0;
-            quint32 version = 0;
-            QStringList arguments;
-            in >> magic >> version;
-            if (in.status() == QDataStream::Ok && (magic != kMagic || version != kVersion)) {
-                socket->abort();
-                return;
-            }
-            quint32 count = 0;
-            in >> count;
-            // The count is the sender's word; it never sizes anything before the texts arrive.
-            if (in.status() == QDataStream::Ok && count > kMaxArguments) {
-                socket->abort();
-                return;
-            }
-            for (quint32 i = 0; i < count && in.status() == QDataStream::Ok; ++i) {
-                QString argument;
-                in >> argument;
-                arguments.append(argument);
-            }
-            if (!in.commitTransaction()) return;  // more to come
-            socket->disconnectFromServer();
-            Q_EMIT argumentsReceived(arguments);
+        auto* idle = new QTimer(socket);
+        idle->setSingleShot(true);
+        idle->setInterval(kConnectionIdleTimeout);
+        connect(idle, &QTimer::timeout, socket, close);
+        idle->start();
+        QTimer::singleShot(kConnectionLifetime, socket, close);
+        connect(socket, &QLocalSocket::readyRead, this, [this, socket, idle] {
+            idle->start();
+            read(socket);
         });
+        // Bytes that came with the connection.
+        if (socket->bytesAvailable() > 0) read(socket);
     }
+}
+
+void SingleInstance::read(QLocalSocket* socket)
+{
+    const auto refuse = [socket] {
+        socket->abort();
+        socket->deleteLater();
+    };
+    if (socket->bytesAvailable() > kMaxMessageBytes) return refuse();
+    QDataStream in(socket);
+    in.setVersion(QDataStream::Qt_6_4);
+    in.startTransaction();
+    quint32 magic = 0;
+    quint32 version = 0;
+    QStringList arguments;
+    in >> magic >> version;
+    if (in.status() == QDataStream::Ok && (magic != kMagic || version != kVersion)) return refuse();
+    quint32 count = 0;
+    in >> count;
+    // The count is the sender's word; it never sizes anything before the texts arrive.
+    if (in.status() == QDataStream::Ok && count > kMaxArguments) return refuse();
+    for (quint32 i = 0; i < count && in.status() == QDataStream::Ok; ++i) {
+        QString argument;
+        in >> argument;
+        arguments.append(argument);
+    }
+    if (!in.commitTransaction()) {
+        // Only a message cut short waits for the rest; one that cannot be read (a text of an odd
+        // number of bytes, for one) never becomes readable, whatever follows.
+        if (in.status() != QDataStream::ReadPastEnd) refuse();
+        return;
+    }
+    socket->disconnectFromServer();
+    Q_EMIT argumentsReceived(arguments);
 }
 
 }  // namespace pennrook::platform

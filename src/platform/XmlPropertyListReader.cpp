@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <limits>
+#include <optional>
 
 namespace pennrook::platform {
 
@@ -68,6 +69,33 @@ std::expected<XmlValue, PropertyListError> dataOf(const QString& text)
     return std::move(*decoded);
 }
 
+// The encodings whose text reads back as it was written: Unicode's own forms, and the two
+// single-byte sets that are subsets of it. Anything else the XML reader would decode through
+// whatever converter the system offers; UTF-7's, for one, can give a key that is not even valid
+// Unicode, which no property list writer keeps as it was read.
+bool readableXmlEncoding(QStringView declared)
+{
+    if (declared.isEmpty()) return true;  // UTF-8, or a UTF-16/32 byte order mark the reader detects
+    static constexpr QLatin1StringView kReadable[] = {
+        QLatin1StringView("UTF-8"),    QLatin1StringView("UTF-16"),   QLatin1StringView("UTF-16LE"),
+        QLatin1StringView("UTF-16BE"), QLatin1StringView("UTF-32"),   QLatin1StringView("UTF-32LE"),
+        QLatin1StringView("UTF-32BE"), QLatin1StringView("US-ASCII"), QLatin1StringView("ISO-8859-1"),
+    };
+    for (const QLatin1StringView name : kReadable)
+        if (declared.compare(name, Qt::CaseInsensitive) == 0) return true;
+    return false;
+}
+
+// Surrogates come in pairs, high then low, as the binary reader requires too.
+bool validUtf16(const QString& text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) ++i;
+        else if (text[i].isSurrogate()) return false;
+    }
+    return true;
+}
+
 class XmlReader {
 public:
     explicit XmlReader(QByteArrayView bytes) : m_xml(bytes.toByteArray()) {}
@@ -107,6 +135,7 @@ private:
     {
         if (m_xml.hasError()) return refuseXml(m_xml.errorString());
         if (m_declaresEntities) return refuseXml(QStringLiteral("entity declarations are not read"));
+        if (m_unreadableEncoding) return refuseXml(QStringLiteral("the encoding ") + *m_unreadableEncoding + QStringLiteral(" is not read"));
         return refuseXml(std::move(description));
     }
 
@@ -120,6 +149,13 @@ private:
             case QXmlStreamReader::EndElement: return true;
             case QXmlStreamReader::Characters:
                 if (!m_xml.isWhitespace()) return false;
+                break;
+            case QXmlStreamReader::StartDocument:
+                // Checked before any text is decoded in it.
+                if (!readableXmlEncoding(m_xml.documentEncoding())) {
+                    m_unreadableEncoding = m_xml.documentEncoding().toString();
+                    return false;
+                }
                 break;
             case QXmlStreamReader::DTD:
                 // Property lists declare no entities; one that does (an external one would read as
@@ -150,6 +186,7 @@ private:
             case QXmlStreamReader::Characters: text += m_xml.text(); break;
             case QXmlStreamReader::EndElement:
                 if (text.contains(QChar(0))) return refuseXml(QStringLiteral("a text holds U+0000"));
+                if (!validUtf16(text)) return refuseXml(QStringLiteral("a text holds a lone surrogate"));
                 return text;
             case QXmlStreamReader::Comment:
             case QXmlStreamReader::ProcessingInstruction: break;
@@ -182,6 +219,7 @@ private:
 
     QXmlStreamReader m_xml;
     bool m_declaresEntities = false;
+    std::optional<QString> m_unreadableEncoding;
 };
 
 }  // namespace

@@ -204,9 +204,10 @@ std::optional<Account> cachedAccount(const QString& token)
 bool removeAccountFolder(const QString& key)
 {
     if (!isValidAccountKey(key)) return false;
-    QDir folder(accountsDirectory() + u'/' + key);
-    if (!folder.exists()) return false;
-    return !folder.removeRecursively();
+    const QString folder = accountsDirectory() + u'/' + key;
+    if (!QFileInfo(folder).exists() && !QFileInfo(folder).isSymLink()) return false;
+    // A link in the folder's place goes as the link: what it leads to is not the account's to remove.
+    return !platform::removeWithoutFollowingLinks(folder).has_value();
 }
 
 void purgePendingDeletions()
@@ -236,9 +237,10 @@ std::expected<void, QString> deleteActiveAccountData()
     if (!pending.contains(*active)) pending.append(*active);
     defaults().setStringList(kPendingDeletionsKey, pending);
 
-    QDir folder(accountDirectory());
-    if (folder.exists() && !folder.removeRecursively())
-        return std::unexpected(QStringLiteral("could not remove the account folder ") + folder.path());
+    const QString folder = accountDirectory();
+    if (auto removed = platform::removeWithoutFollowingLinks(folder); !removed)
+        return std::unexpected(QStringLiteral("could not remove the account folder ") + folder + QStringLiteral(": ") +
+                               removed.error());
 
     pending.removeAll(*active);
     defaults().setStringList(kPendingDeletionsKey, pending);

@@ -12,7 +12,6 @@
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QLoggingCategory>
-#include <QtCore/QSaveFile>
 
 #include <cstring>
 
@@ -302,27 +301,22 @@ std::expected<void, QString> writeCacheFile(const QString& path, const Cache& ca
     if (!text) return std::unexpected(text.error());
     if (text->size() > kMaxCacheBytes) return std::unexpected(tooLargeText);
 
-    if (auto dir = platform::ensureOwnerOnlyDir(QFileInfo(path).path()); !dir) return std::unexpected(dir.error());
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return std::unexpected(file.errorString());
-    // The temporary file is owner-only before the first byte of the document reaches it.
-    file.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    // The temporary file is owner-only before the first byte of the document reaches it, and the
+    // commit replaces a link at the cache's name rather than writing where it points.
+    platform::OwnerOnlySaveFile file(path);
+    if (auto opened = file.open(); !opened) return opened;
     std::optional<platform::PhaseProbe::Scope> phase(std::in_place, "writer.write");
     // The pieces go out as they are; joining them first would copy both documents once more.
-    const auto put = [&file](QByteArrayView bytes) { return file.write(bytes.data(), bytes.size()) == bytes.size(); };
-    bool written = put("{\"state\":") && put(text->state);
-    if (written && text->baseline) written = put(",\"baseline\":") && put(*text->baseline);
-    written = written && put(text->rest) && file.flush();
-    if (!written) {
-        const QString error = file.errorString();
-        file.cancelWriting();
-        return std::unexpected(error);
-    }
+    auto written = file.write("{\"state\":");
+    if (written) written = file.write(text->state);
+    if (written && text->baseline) written = file.write(",\"baseline\":");
+    if (written && text->baseline) written = file.write(*text->baseline);
+    if (written) written = file.write(text->rest);
+    if (!written) return written;
     if (hooks && hooks->beforeRename) hooks->beforeRename();
     phase.emplace("writer.fsyncRename");
     // Commit writes the file through to the disk before it takes the old one's place.
-    if (!file.commit()) return std::unexpected(file.errorString());
-    return {};
+    return file.commit();
 }
 
 void deleteCacheFile(const QString& path)

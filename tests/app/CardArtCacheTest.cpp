@@ -11,6 +11,8 @@
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QPainter>
 
+#include <sys/stat.h>
+
 namespace cardArtCacheTest {
 
 using namespace pennrook;
@@ -278,6 +280,53 @@ TEST_F(CardArtCacheTest, LegacyPicturesAreCopiedIntoTheAccountFolder)
     run(cache->flushDiskWrites());
     EXPECT_FALSE(QFile::exists(cache->diskFile(source)));
     EXPECT_FALSE(QDir(QFileInfo(legacy).absolutePath()).exists());
+}
+
+TEST_F(CardArtCacheTest, PicturesAreOwnerOnlyAndRemovalNeverFollowsALink)
+{
+    const auto modeOf = [](const QString& path) {
+        struct stat info {};
+        return ::lstat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_mode & 07777 : 0u;
+    };
+    const auto putFile = [](const QString& path, const QByteArray& bytes) {
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile file(path);
+        if (file.open(QIODevice::WriteOnly)) file.write(bytes);
+    };
+    const QString first = QStringLiteral("https://cdn.example.com/first.png");
+    putFile(cache->legacyFile(first), solidPng(Qt::darkCyan));
+    ASSERT_TRUE(run(cache->image(first)));
+    run(cache->flushDiskWrites());
+    EXPECT_EQ(modeOf(cache->diskDirectory()), 0700u);
+    EXPECT_EQ(modeOf(cache->diskFile(first)), 0600u);
+
+    // A picture an older build kept readable by everyone becomes the owner's when next read.
+    const QString older = QStringLiteral("https://cdn.example.com/older.png");
+    putFile(cache->diskFile(older), solidPng(Qt::darkRed));
+    QFile::setPermissions(cache->diskFile(older), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    QFile::setPermissions(cache->diskDirectory(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                                      QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
+    ASSERT_TRUE(run(cache->image(older)));
+    EXPECT_EQ(modeOf(cache->diskFile(older)), 0600u);
+    EXPECT_EQ(modeOf(cache->diskDirectory()), 0700u);
+
+    // Both picture folders replaced by links to folders of the user's: removing the pictures
+    // removes the links and nothing they lead to.
+    QTemporaryDir elsewhere;
+    const QString photos = elsewhere.filePath(QStringLiteral("Photos"));
+    const QString documents = elsewhere.filePath(QStringLiteral("Documents"));
+    putFile(photos + QStringLiteral("/holiday.jpg"), "a holiday");
+    putFile(documents + QStringLiteral("/letter.txt"), "a letter");
+    ASSERT_TRUE(QDir(cache->diskDirectory()).removeRecursively());
+    ASSERT_TRUE(QDir(folders.path() + QStringLiteral("/legacy")).removeRecursively());
+    ASSERT_TRUE(QFile::link(photos, cache->diskDirectory()));
+    ASSERT_TRUE(QFile::link(documents, folders.path() + QStringLiteral("/legacy")));
+    cache->reset(true);
+    run(cache->flushDiskWrites());
+    EXPECT_FALSE(QFileInfo(cache->diskDirectory()).isSymLink());
+    EXPECT_FALSE(QFileInfo(folders.path() + QStringLiteral("/legacy")).isSymLink());
+    EXPECT_TRUE(QFileInfo::exists(photos + QStringLiteral("/holiday.jpg")));
+    EXPECT_TRUE(QFileInfo::exists(documents + QStringLiteral("/letter.txt")));
 }
 
 TEST_F(CardArtCacheTest, MemoryHoldsAtMostItsCountAndCost)

@@ -51,7 +51,7 @@ TEST_F(ForwardedLink, ALinkGivenToASecondStartOpensItsPlaceInTheRunningOne)
 
     platform::SingleInstance instance;
     const auto role = QCoro::waitFor(instance.start({}));
-    ASSERT_TRUE(role.has_value()) << role.error().toStdString();
+    ASSERT_TRUE(role.has_value()) << role.error().message().toStdString();
     ASSERT_EQ(*role, platform::SingleInstance::Role::primary);
     QObject::connect(&instance, &platform::SingleInstance::argumentsReceived, &model,
                      [&model](const QStringList& arguments) { model.openArguments(arguments); });

@@ -2,6 +2,7 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QFileInfo>
 #include <QtCore/QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -54,6 +55,28 @@ TEST(KeepAside, AFileThatIsNotThereIsAnError)
     QTemporaryDir dir;
     EXPECT_FALSE(keepAside(dir.filePath(QStringLiteral("cached_state.json"))));
     EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
+}
+
+TEST(KeepAside, ALinkIsMovedAsTheLinkAndWhatItNamesIsUntouched)
+{
+    QTemporaryDir dir;
+    QTemporaryDir elsewhere;
+    const QString target = elsewhere.filePath(QStringLiteral("script.sh"));
+    write(target, "#!/bin/sh\n");
+    const auto mode = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ReadOther;
+    QFile::setPermissions(target, mode);
+    const auto before = QFile::permissions(target);
+    const QString path = dir.filePath(QStringLiteral("prices.json"));
+    ASSERT_TRUE(QFile::link(target, path));
+
+    const auto where = keepAside(path);
+    ASSERT_TRUE(where) << where.error().toStdString();
+    EXPECT_TRUE(QFileInfo(*where).isSymLink());
+    EXPECT_FALSE(QFileInfo(path).isSymLink());
+    EXPECT_EQ(QFile::permissions(target), before);
+    QFile kept(target);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), "#!/bin/sh\n");
 }
 
 }  // namespace keepAsideTest

@@ -241,4 +241,49 @@ TEST(PropertyList, XmlFormOfTheSubset)
     for (const auto& [name, bytes] : refused) EXPECT_FALSE(PropertyList::readDictionary(bytes).has_value()) << name;
 }
 
+TEST(PropertyList, XmlInAnEncodingThatDoesNotReadBackIsRefused)
+{
+    // Found by the fuzzer: UTF-7 reads "+2D0-" as a lone surrogate, so the key changed on its way
+    // through the binary form.
+    const QByteArray utf7 = R"(<?xml version="1.0" encoding="UTF-7"?><plist><dict><key>+2D0-</key><true/></dict></plist>)";
+    const auto refusedUtf7 = PropertyList::readDictionary(utf7);
+    ASSERT_FALSE(refusedUtf7.has_value());
+    EXPECT_TRUE(refusedUtf7.error().message().contains(QStringLiteral("UTF-7"))) << refusedUtf7.error().message().toStdString();
+
+    const auto declaring = [](const char* encoding, const QByteArray& key) -> QByteArray {
+        return QByteArray(R"(<?xml version="1.0" encoding=")") + encoding + R"("?><plist><dict><key>)" + key +
+               "</key><true/></dict></plist>";
+    };
+    const auto utf16le = [](const QString& text) {
+        QByteArray bytes("\xff\xfe");  // byte order mark
+        for (const QChar c : text) bytes.append(char(c.unicode() & 0xff)).append(char(c.unicode() >> 8));
+        return bytes;
+    };
+    const QString plistText = QStringLiteral("<?xml version=\"1.0\"?><plist><dict><key>%1</key><true/></dict></plist>");
+
+    const std::pair<QByteArray, QString> read[] = {
+        {declaring("UTF-8", "caf\xc3\xa9"), QStringLiteral("café")},
+        {declaring("utf-8", "a+b-"), QStringLiteral("a+b-")},
+        {declaring("ISO-8859-1", "caf\xe9"), QStringLiteral("café")},
+        {declaring("US-ASCII", "plain"), QStringLiteral("plain")},
+        {utf16le(plistText.arg(QStringLiteral("😀 key"))), QStringLiteral("😀 key")},
+    };
+    for (const auto& [bytes, key] : read) {
+        const auto dict = PropertyList::readDictionary(bytes);
+        ASSERT_TRUE(dict.has_value()) << bytes.toStdString() << ": " << dict.error().message().toStdString();
+        EXPECT_EQ(dict->keys(), QStringList{key});
+        EXPECT_EQ(PropertyList::readDictionary(PropertyList::writeBinaryDictionary(*dict)), dict);
+    }
+
+    const std::pair<const char*, QByteArray> refused[] = {
+        {"UTF-7", declaring("UTF-7", "key")},
+        {"Shift_JIS", declaring("Shift_JIS", "key")},
+        {"EBCDIC", declaring("IBM037", "key")},
+        {"an encoding nobody knows", declaring("x-made-up", "key")},
+        {"a lone surrogate in UTF-16", utf16le(plistText.arg(QChar(0xD83D)))},
+        {"a low surrogate first", utf16le(plistText.arg(QString(QChar(0xDE00)) + QChar(0xD83D)))},
+    };
+    for (const auto& [name, bytes] : refused) EXPECT_FALSE(PropertyList::readDictionary(bytes).has_value()) << name;
+}
+
 }  // namespace propertyListTest

@@ -1,4 +1,5 @@
 #include "platform/UserDefaults.h"
+#include "support/FileSizeLimit.h"
 #include "support/TempHome.h"
 
 #include <QtCore/QDir>
@@ -6,6 +7,8 @@
 #include <QtTest/QSignalSpy>
 
 #include <gtest/gtest.h>
+
+#include <cstring>
 
 namespace userDefaultsTest {
 
@@ -103,6 +106,22 @@ TEST_F(UserDefaultsTest, AMalformedFileIsKeptAsideAndReadsAsEmpty)
         EXPECT_EQ(copy.permissions() & (QFile::ReadGroup | QFile::ReadOther), 0);
         QDir(folder).removeRecursively();
     }
+}
+
+TEST_F(UserDefaultsTest, AWriteThatFailsKeepsTheSystemsReasonAndTheOldFile)
+{
+    UserDefaults d(path());
+    d.setString(QStringLiteral("theme"), QStringLiteral("dark"));
+    ASSERT_TRUE(d.lastWriteError().isEmpty());
+    {
+        // The disk refuses the next write part-way, as a full disk does.
+        const testsupport::FileSizeLimit limit(1024);
+        d.setString(QStringLiteral("notes"), QString(8192, QLatin1Char('n')));
+    }
+    EXPECT_EQ(d.lastWriteError(), QString::fromLocal8Bit(std::strerror(EFBIG)));
+    UserDefaults reread(path());
+    EXPECT_EQ(reread.stringValue(QStringLiteral("theme")), std::optional(QStringLiteral("dark")));
+    EXPECT_FALSE(reread.contains(QStringLiteral("notes")));
 }
 
 TEST_F(UserDefaultsTest, SharedSuitesLiveUnderTheConfigHome)

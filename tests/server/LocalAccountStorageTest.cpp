@@ -207,6 +207,22 @@ TEST_F(LocalAccountStorageTest, DeletedAccountDataGoesAndASignUpStartsAfresh)
     EXPECT_TRUE(QDir(Storage::accountDirectory()).isEmpty());
 }
 
+TEST_F(LocalAccountStorageTest, AnAccountFolderThatIsALinkGoesAsTheLink)
+{
+    Storage::activate(signedIn(QStringLiteral("linked@example.com")), false, keychain);
+    const QString key = *Storage::activeAccountKey();
+    // The account's folder replaced by a link to a folder of the user's.
+    const QString elsewhere = home.path() + QStringLiteral("/Documents");
+    touch(elsewhere + QStringLiteral("/taxes.pdf"));
+    ASSERT_TRUE(QDir(folderOf(key)).removeRecursively());
+    ASSERT_TRUE(QFile::link(elsewhere, folderOf(key)));
+
+    ASSERT_TRUE(Storage::deleteActiveAccountData().has_value());
+    EXPECT_FALSE(QFileInfo(folderOf(key)).isSymLink());
+    EXPECT_TRUE(QFileInfo::exists(elsewhere + QStringLiteral("/taxes.pdf")));
+    EXPECT_EQ(prefs().stringListValue(Storage::kPendingDeletionsKey), QStringList());
+}
+
 TEST_F(LocalAccountStorageTest, AFolderThatWillNotGoStaysPendingUntilItDoes)
 {
     if (::geteuid() == 0) GTEST_SKIP() << "file modes do not stop the superuser from removing a folder";

@@ -4,7 +4,9 @@
 #include "server/LocalAccountStorage.h"
 #include "store/PricesTestSupport.h"
 
+#include <QtCore/QDir>
 #include <QtCore/QFileInfo>
+#include <QtCore/QTemporaryDir>
 
 namespace priceServiceTest {
 
@@ -39,6 +41,20 @@ bool ownerOnly(const QString& path)
     const auto others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther
                         | QFile::ExeOther;
     return QFileInfo::exists(path) && (QFile::permissions(path) & others) == QFile::Permissions();
+}
+
+void writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+    file.write(bytes);
+}
+
+QByteArray bytesOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 void activateAccount(const char* digit)
@@ -200,6 +216,54 @@ TEST_F(PricesTest, DismissalsBelongToTheAccountThatMadeThem)
     activateAccount("a");
     makeServices();
     EXPECT_EQ(prices->ignored().size(), 1);
+}
+
+TEST_F(PricesTest, DamagedPriceFilesAreSetAsideBeforeTheNextSaveAndNoLinkIsWrittenThrough)
+{
+    activateAccount("a");
+    const QString dismissals = pennrook::server::LocalAccountStorage::accountDirectory() + QStringLiteral("/price-dismissals.json");
+    QTemporaryDir elsewhere;
+    const QString notes = elsewhere.filePath(QStringLiteral("notes.txt"));
+    writeBytes(notes, "the user's own notes");
+    // "prices.json" is a link to a file of the user's; the other two were cut short.
+    QDir().mkpath(QFileInfo(pricesFile()).absolutePath());
+    ASSERT_TRUE(QFile::link(notes, pricesFile()));
+    const QByteArray damagedHistory = R"({"rates":{"USD":{"2025-01-02":16)";
+    const QByteArray damagedDismissals = R"({"ignored":{"bca":"2025-)";
+    writeBytes(historyFile(), damagedHistory);
+    writeBytes(dismissals, damagedDismissals);
+
+    makeServices();
+    prices->accountChanged();
+    EXPECT_TRUE(prices->ignored().isEmpty());
+    testRoute("quote", {{"symbol", "BBCA"}, {"price", 10000}});
+    run(prices->refresh({QStringLiteral("BBCA")}));
+    prices->ignore(QStringLiteral("bca"), {holding("bca", InstrumentKind::stockId, "BBCA", 100)});
+    history->save();
+
+    struct Case {
+        QString file;
+        QByteArray keptBytes;
+    };
+    for (const Case& c : {Case{pricesFile(), "the user's own notes"}, Case{historyFile(), damagedHistory},
+                          Case{dismissals, damagedDismissals}}) {
+        SCOPED_TRACE(c.file.toStdString());
+        const QFileInfo info(c.file);
+        const QStringList kept = info.dir().entryList({info.completeBaseName() + QStringLiteral(".unreadable-*.json")},
+                                                      QDir::Files | QDir::System);
+        ASSERT_EQ(kept.size(), 1);
+        EXPECT_EQ(bytesOf(info.dir().filePath(kept.first())), c.keptBytes);
+        // The new file is the service's own: a plain owner-only file in its place.
+        EXPECT_FALSE(QFileInfo(c.file).isSymLink());
+        EXPECT_TRUE(ownerOnly(c.file));
+        EXPECT_TRUE(bytesOf(c.file).startsWith('{'));
+    }
+    EXPECT_EQ(bytesOf(notes), "the user's own notes");
+
+    // What the new files hold reads back at the next start.
+    makeServices();
+    EXPECT_EQ(prices->ignored().size(), 1);
+    EXPECT_TRUE(prices->quotes().contains(QStringLiteral("BBCA")));
 }
 
 TEST_F(PricesTest, AReplyWithoutItsListCountsAsAFailedRequest)

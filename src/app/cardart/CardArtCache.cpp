@@ -5,6 +5,7 @@
 #include "model/cards/CardArtCatalog.h"
 #include "platform/AccountGeneration.h"
 #include "platform/AppConfig.h"
+#include "platform/OwnerOnlyFiles.h"
 #include "platform/PoolWork.h"
 #include "platform/SessionKeychain.h"
 #include "server/APIClient.h"
@@ -13,8 +14,9 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+#include <QtCore/QLoggingCategory>
 #include <QtCore/QPointer>
-#include <QtCore/QSaveFile>
 #include <QtCore/QStandardPaths>
 #include <QtNetwork/QNetworkAccessManager>
 #include <QtNetwork/QNetworkReply>
@@ -24,6 +26,8 @@
 namespace pennrook::app {
 
 namespace {
+
+Q_LOGGING_CATEGORY(lcCardArt, "pennrook.cardart")
 
 using model::CardArtAddress::inlineBytes;
 using model::CardArtAddress::isInline;
@@ -39,10 +43,23 @@ struct Prepared {
     std::optional<QByteArray> toPersist;
 };
 
+constexpr auto kCardArtOthersPermissions = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther |
+                                           QFile::WriteOther | QFile::ExeOther;
+
+// Pictures kept by older builds were readable by everyone, in a folder everyone could list: the
+// account's pictures are the user's own data, so they become owner-only when next read.
+void tightenCardArtFile(QFile& file)
+{
+    if ((file.permissions() & kCardArtOthersPermissions) == QFile::Permissions()) return;
+    (void)platform::ensureOwnerOnlyDir(QFileInfo(file.fileName()).absolutePath());
+    file.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+}
+
 Prepared readFromDisk(const QString& diskFile, const QString& legacyFile, int maxPixel, bool trim,
                       std::optional<int> maxWidth)
 {
     if (QFile file(diskFile); file.open(QIODevice::ReadOnly)) {
+        tightenCardArtFile(file);
         if (auto image = ArtDecoding::downsample(file.readAll(), maxPixel, trim, maxWidth)) return {std::move(image), {}};
     }
     if (QFile file(legacyFile); file.open(QIODevice::ReadOnly)) {
@@ -330,13 +347,11 @@ QCoro::Task<std::optional<QByteArray>> CardArtCache::download(QUrl url, platform
 
 QCoro::Task<> CardArtCache::persist(QByteArray bytes, QString file)
 {
+    // The folder 0700 and the picture 0600, like every file of the account's; a link in the
+    // picture's place is replaced, never written through.
     auto write = [bytes = std::move(bytes), file] {
-        const QString folder = QFileInfo(file).absolutePath();
-        if (!QDir().mkpath(folder)) return;
-        QSaveFile out(file);
-        if (!out.open(QIODevice::WriteOnly)) return;
-        out.write(bytes);
-        out.commit();
+        if (auto written = platform::writeOwnerOnlyFile(file, bytes); !written)
+            qCWarning(lcCardArt) << "cannot keep the picture" << file << written.error();
     };
     co_await m_diskWrites.run(std::move(write));
 }
@@ -398,9 +413,12 @@ void CardArtCache::reset(bool removeFromDisk)
     if (!removeFromDisk) return;
     const QString folder = diskDirectory();
     const QString legacy = m_settings.legacyDirectory;
+    // Either folder may have been replaced by a link to a folder of the user's: the link goes,
+    // never what it leads to.
     auto remove = [folder, legacy] {
-        QDir(folder).removeRecursively();
-        QDir(legacy).removeRecursively();
+        for (const QString& path : {folder, legacy})
+            if (auto removed = platform::removeWithoutFollowingLinks(path); !removed)
+                qCWarning(lcCardArt) << "cannot remove the card pictures:" << removed.error();
     };
     auto run = [this, remove](platform::CancellationToken) { return runDiskJob(m_diskWrites, remove); };
     platform::SharedTask<>::start(std::move(run));

@@ -2,6 +2,8 @@
 // somebody is signed in), the settings window on request and the tray icon; a later start hands its
 // arguments (links of the application's scheme) to the first and ends.
 
+#include "StartupProbe.h"
+
 #include "app/AppModel.h"
 #include "app/MacAppLock.h"
 #include "app/MacNotificationDelegate.h"
@@ -30,6 +32,7 @@
 #include "server/SessionStore.h"
 #include "settings/SettingsWindow.h"
 #include "ui/Theme.h"
+#include "ui/locale/Localize.h"
 
 #include <QtCore/QPointer>
 #include <QtCore/QTimer>
@@ -41,6 +44,7 @@
 #include <memory>
 
 using namespace pennrook;
+using pennrook::program::installStartupProbe;
 
 namespace {
 
@@ -111,6 +115,7 @@ struct Application {
         const auto quitRule = [this] { QApplication::setQuitOnLastWindowClosed(!tray->isShown()); };
         quitRule();
         QObject::connect(tray.get(), &features::TrayIcon::shownChanged, tray.get(), quitRule);
+        installStartupProbe(*window);
         window->show();
     }
 
@@ -125,6 +130,21 @@ struct Application {
 
 std::unique_ptr<Application> application;
 
+// Another instance runs but did not take this start's arguments (too long a link, or it stopped
+// reading): this start says so and ends, rather than run a second instance on the same account.
+void endBesideRunningInstance(const platform::SingleInstanceError& error)
+{
+    std::fprintf(stderr, "Pennrook: already running, and the arguments could not be handed over: %s\n",
+                 qPrintable(error.message()));
+    QApplication::setQuitOnLastWindowClosed(false);
+    auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Pennrook"),
+                                locale::localize(u"mac.alreadyOpenNotHandedOver"));
+    box->setTextFormat(Qt::PlainText);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    QObject::connect(box, &QDialog::finished, qApp, [] { QCoreApplication::exit(1); });
+    box->open();
+}
+
 QCoro::Task<> startUp(platform::SingleInstance* instance, QStringList arguments)
 {
     auto role = co_await instance->start(arguments);
@@ -132,8 +152,12 @@ QCoro::Task<> startUp(platform::SingleInstance* instance, QStringList arguments)
         QCoreApplication::exit(0);
         co_return;
     }
+    if (!role && role.error().kind == platform::SingleInstanceError::Kind::notHandedOver) {
+        endBesideRunningInstance(role.error());
+        co_return;
+    }
     // Without a usable runtime folder the application still runs, on its own.
-    if (!role) std::fprintf(stderr, "Pennrook: running without the single-instance check: %s\n", qPrintable(role.error()));
+    if (!role) std::fprintf(stderr, "Pennrook: running without the single-instance check: %s\n", qPrintable(role.error().message()));
     application = std::make_unique<Application>();
     QObject::connect(instance, &platform::SingleInstance::argumentsReceived, qApp,
                      [](const QStringList& received) { application->receive(received); });

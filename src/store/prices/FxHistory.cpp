@@ -10,6 +10,7 @@
 #include "server/APIClient.h"
 #include "server/LocalAccountStorage.h"
 #include "store/AppDataStore.h"
+#include "store/prices/PriceFiles.h"
 #include "store/prices/PriceService.h"
 #include "ui/locale/AmountDisplayStore.h"
 
@@ -77,10 +78,7 @@ QString FxHistory::today() const
 
 void FxHistory::load()
 {
-    QFile file(m_file);
-    if (!m_file.isEmpty() && file.open(QIODevice::ReadOnly)) {
-        if (auto decoded = platform::decodeJson<currency::FxHistoryData>(file.readAll())) m_data = std::move(*decoded);
-    }
+    if (auto decoded = readPriceFileAs<currency::FxHistoryData>(m_file)) m_data = std::move(*decoded);
     // Without this the shared rates would know no past day until the history next changes, and
     // every past-dated amount would convert at today's rate.
     if (!m_data.rates.isEmpty()) takeDaysIntoRates();

@@ -13,6 +13,7 @@
 #include "server/LocalAccountStorage.h"
 #include "store/AppDataStore.h"
 #include "store/StoreEffects.h"
+#include "store/prices/PriceFiles.h"
 #include "ui/locale/AmountDisplayStore.h"
 
 #include <QtCore/QDir>
@@ -52,13 +53,6 @@ QStringList withoutListBreakers(const QStringList& symbols)
         out.append(s);
     }
     return out;
-}
-
-std::optional<QByteArray> readWholePrices(const QString& path)
-{
-    QFile file(path);
-    if (path.isEmpty() || !file.open(QIODevice::ReadOnly)) return std::nullopt;
-    return file.readAll();
 }
 
 bool writePrivate(const QString& path, const QByteArray& bytes)
@@ -117,13 +111,11 @@ QString PriceService::defaultCacheFile()
 void PriceService::load()
 {
     m_mode = m_defaults.stringValue(kModeKey) == QStringLiteral("review") ? Mode::review : Mode::direct;
-    if (const auto bytes = readWholePrices(m_cacheFile)) {
-        if (auto file = platform::decodeJson<model::AssetPricing::PriceCacheFile>(*bytes)) {
-            m_quotes = std::move(file->quotes);
-            m_fetchedAt = file->fetchedAt;
-            // Dismissals kept in this shared file by older builds cannot be told apart by account;
-            // they are left behind rather than shown to whoever is signed in now.
-        }
+    if (auto file = readPriceFileAs<model::AssetPricing::PriceCacheFile>(m_cacheFile)) {
+        m_quotes = std::move(file->quotes);
+        m_fetchedAt = file->fetchedAt;
+        // Dismissals kept in this shared file by older builds cannot be told apart by account;
+        // they are left behind rather than shown to whoever is signed in now.
     }
     if (m_mirror) {
         currency::FxQuoteMap fx;
@@ -197,8 +189,7 @@ void PriceService::followActiveAccount() const
     if (m_ignoredAccount && *m_ignoredAccount == active) return;
     m_ignoredAccount = active;
     m_ignored.clear();
-    if (const auto bytes = readWholePrices(dismissalsFile()))
-        if (auto d = platform::decodeJson<Dismissals>(*bytes)) m_ignored = std::move(d->ignored);
+    if (auto d = readPriceFileAs<Dismissals>(dismissalsFile())) m_ignored = std::move(d->ignored);
 }
 
 const QMap<QString, QString>& PriceService::ignored() const

@@ -1,0 +1,393 @@
+// A start of the application itself, as the person who opens it has it: from the exec of the
+// program to the first painted main window showing the account's document, with a 40,000-transaction
+// document in the account's cache file, each start a fresh process. The computer around the program
+// is made up once per run: a home of its own, a session bus of its own with a Secret Service holding
+// the session token, and the development server holding the same document, so the start checks the
+// session, restores the cache and pulls as it does on a user's computer.
+//
+// The program says when it painted that frame (PENNROOK_STARTUP_PROBE, see app/main/StartupProbe.h);
+// the time is read on the monotonic clock both sides share. Figures are medians, with the machine's
+// load average beside them: the machine is shared.
+
+#include "support/ChildMode.h"
+#include "support/DocumentGenerator.h"
+
+#include "app/AppModel.h"
+#include "server/APIClient.h"
+#include "server/LocalAccountStorage.h"
+#include "server/SessionStore.h"
+#include "store/AppDataStore.h"
+#include "store/CacheFile.h"
+
+#include <QCoro/QCoroTask>
+#include <QtCore/QCoreApplication>
+#include <QtCore/QDeadlineTimer>
+#include <QtCore/QDir>
+#include <QtCore/QEventLoop>
+#include <QtCore/QFile>
+#include <QtCore/QProcess>
+#include <QtCore/QRegularExpression>
+#include <QtCore/QTemporaryDir>
+#include <QtCore/QThread>
+#include <QtCore/QTimer>
+#include <QtDBus/QDBusConnection>
+#include <QtDBus/QDBusConnectionInterface>
+
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <memory>
+#include <optional>
+#include <vector>
+
+using namespace pennrook;
+
+namespace {
+
+constexpr int kStartTransactions = 40000;
+const QString kStartEmail = QStringLiteral("start@example.com");
+
+qint64 monotonicNs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return qint64(ts.tv_sec) * 1'000'000'000 + ts.tv_nsec;
+}
+
+double medianOf(std::vector<double> values)
+{
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+double loadAverageNow()
+{
+    double load[1] = {0};
+    return getloadavg(load, 1) == 1 ? load[0] : -1;
+}
+
+// Runs the event loop until `done`, looking every `every`; false when `limit` passed first.
+template <class F>
+bool waitUntil(F done, std::chrono::milliseconds every, std::chrono::milliseconds limit)
+{
+    if (done()) return true;
+    QDeadlineTimer deadline(limit);
+    QEventLoop loop;
+    QTimer check;
+    bool met = false;
+    QObject::connect(&check, &QTimer::timeout, &loop, [&] {
+        if (done()) met = true;
+        if (met || deadline.hasExpired()) loop.quit();
+    });
+    check.start(every);
+    loop.exec();
+    return met;
+}
+
+void stopChild(QProcess& process)
+{
+    if (process.state() == QProcess::NotRunning) return;
+    process.terminate();
+    if (!process.waitForFinished(5000)) {
+        process.kill();
+        process.waitForFinished(5000);
+    }
+}
+
+// The CPU time the process `pid` has used so far, in milliseconds.
+double cpuMsOf(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly)) return -1;
+    const QByteArray line = stat.readAll();
+    // The fields after the command name, which is in parentheses and may hold spaces.
+    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+    if (fields.size() < 13) return -1;
+    const double ticks = fields[11].toDouble() + fields[12].toDouble();  // utime, stime
+    return ticks * 1000.0 / double(sysconf(_SC_CLK_TCK));
+}
+
+// ---- the made-up computer -------------------------------------------------------------------------
+
+class StartComputer {
+public:
+    StartComputer()
+    {
+        if (!m_home.isValid()) {
+            m_error = QStringLiteral("no temporary folder");
+            return;
+        }
+        makeHome();
+        if (startBus() && startSecretService() && startServer()) seed();
+    }
+    ~StartComputer()
+    {
+        stopChild(m_server);
+        stopChild(m_keyring);
+        stopChild(m_bus);
+    }
+
+    const QString& error() const { return m_error; }
+    const QProcessEnvironment& environment() const { return m_env; }
+    QString socketFile() const { return m_runtime + QStringLiteral("/pennrook/pennrook.sock"); }
+    QString logFile() const { return m_home.filePath(QStringLiteral("program.log")); }
+
+private:
+    void makeHome()
+    {
+        const QString root = m_home.path();
+        m_runtime = root + QStringLiteral("/runtime");
+        m_env = QProcessEnvironment::systemEnvironment();
+        const std::pair<const char*, QString> folders[] = {
+            {"HOME", root},
+            {"XDG_CONFIG_HOME", root + QStringLiteral("/.config")},
+            {"XDG_DATA_HOME", root + QStringLiteral("/.local/share")},
+            {"XDG_CACHE_HOME", root + QStringLiteral("/.cache")},
+            {"XDG_STATE_HOME", root + QStringLiteral("/.local/state")},
+            {"XDG_RUNTIME_DIR", m_runtime},
+        };
+        for (const auto& [name, path] : folders) {
+            QDir().mkpath(path);
+            QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+            m_env.insert(QString::fromLatin1(name), path);
+        }
+        m_env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        m_env.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
+        m_env.remove(QStringLiteral("PENNROOK_APP_ID"));
+    }
+
+    bool startBus()
+    {
+        m_bus.setProcessEnvironment(m_env);
+        m_bus.start(QStringLiteral("dbus-daemon"), {QStringLiteral("--session"), QStringLiteral("--nofork"),
+                                                   QStringLiteral("--nopidfile"), QStringLiteral("--print-address=1")});
+        if (!m_bus.waitForStarted(5000) || !m_bus.waitForReadyRead(5000)) return fail(QStringLiteral("dbus-daemon did not start"));
+        m_busAddress = QString::fromUtf8(m_bus.readLine()).trimmed();
+        if (m_busAddress.isEmpty()) return fail(QStringLiteral("dbus-daemon printed no address"));
+        m_env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), m_busAddress);
+        return true;
+    }
+
+    bool startSecretService()
+    {
+        // --unlock reads the login keyring's password from standard input: the keyring is made
+        // unlocked, without a prompt.
+        m_keyring.setProcessEnvironment(m_env);
+        m_keyring.start(QStringLiteral("gnome-keyring-daemon"), {QStringLiteral("--foreground"),
+                                                               QStringLiteral("--components=secrets"),
+                                                               QStringLiteral("--unlock")});
+        if (!m_keyring.waitForStarted(5000)) return fail(QStringLiteral("gnome-keyring-daemon did not start"));
+        m_keyring.write("pennrook-bench");
+        m_keyring.waitForBytesWritten(5000);
+        m_keyring.closeWriteChannel();
+        const QString name = QStringLiteral("pennrook-bench-probe");
+        bool ready = false;
+        {
+            QDBusConnection probe = QDBusConnection::connectToBus(m_busAddress, name);
+            QDeadlineTimer deadline(10000);
+            while (!ready && !deadline.hasExpired()) {
+                ready = probe.isConnected() &&
+                        probe.interface()->isServiceRegistered(QStringLiteral("org.freedesktop.secrets")).value();
+                if (!ready) QThread::msleep(50);
+            }
+        }
+        QDBusConnection::disconnectFromBus(name);
+        return ready || fail(QStringLiteral("no Secret Service appeared on the private bus"));
+    }
+
+    bool startServer()
+    {
+        m_server.setProcessEnvironment(m_env);
+        m_server.start(QStringLiteral(PENNROOK_DEVSERVER_PATH),
+                       {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--data-dir"),
+                        m_home.filePath(QStringLiteral("server")), QStringLiteral("--password-iterations"),
+                        QStringLiteral("1000")});
+        if (!m_server.waitForStarted(10000)) return fail(QStringLiteral("the development server did not start"));
+        const QRegularExpression listening(QStringLiteral("listening on (http://127\\.0\\.0\\.1:\\d+)"));
+        while (m_server.waitForReadyRead(10000)) {
+            while (m_server.canReadLine()) {
+                const auto match = listening.match(QString::fromUtf8(m_server.readLine()));
+                if (match.hasMatch()) {
+                    m_env.insert(QStringLiteral("PENNROOK_SERVER_URL"), match.captured(1));
+                    return true;
+                }
+            }
+        }
+        return fail(QStringLiteral("the development server named no address"));
+    }
+
+    // The account, its document on the server and in its cache file: this program again, as a
+    // child in the made-up computer's environment.
+    void seed()
+    {
+        QProcess child;
+        child.setProcessEnvironment(m_env);
+        child.setProcessChannelMode(QProcess::ForwardedChannels);
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--child"), QStringLiteral("startup-seed"), QString::number(kStartTransactions)});
+        if (!child.waitForFinished(300'000) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0) {
+            stopChild(child);
+            fail(QStringLiteral("the account could not be prepared (exit code %1)").arg(child.exitCode()));
+        }
+    }
+
+    bool fail(QString why)
+    {
+        if (m_error.isEmpty()) m_error = std::move(why);
+        return false;
+    }
+
+    QTemporaryDir m_home{QDir::tempPath() + QStringLiteral("/pennrook-bench-start-XXXXXX")};
+    QString m_runtime;
+    QString m_busAddress;
+    QProcessEnvironment m_env;
+    QProcess m_bus;
+    QProcess m_keyring;
+    QProcess m_server;
+    QString m_error;
+};
+
+// Child mode: registers the account on the development server (its token goes to the Secret
+// Service), binds it as the application does, commits the generated document and waits until it
+// is synchronised: pushed, and in the cache file with the server's revision and nothing pending.
+int seedChild(const QStringList& args)
+{
+    const int transactions = args.value(0).toInt();
+    if (transactions <= 0) return 2;
+    server::APIClient& client = server::APIClient::shared();
+    server::SessionStore session(client);
+    const auto registered = QCoro::waitFor(
+        session.registerAccount(kStartEmail, QStringLiteral("start"), QStringLiteral("correct horse battery")));
+    if (!registered) {
+        std::fprintf(stderr, "startup-seed: registration failed: %s\n", qPrintable(registered.error().message()));
+        return 3;
+    }
+    app::AppModel model(client, session);
+    model.bindAccount();
+    store::AppDataStore* store = model.store();
+    if (!store) return 4;
+    QCoro::waitFor(store->awaitCacheRestore());
+    if (!waitUntil([&] { return store->state() && !store->isLoading(); }, std::chrono::milliseconds(20),
+                   std::chrono::seconds(60)))
+        return 5;
+
+    bench::DocumentShape shape;
+    shape.transactions = transactions;
+    const model::AppData document = bench::generateDocument(shape);
+    auto replace = [document](const model::AppData&) { return document; };
+    if (!QCoro::waitFor(store->commit(std::move(replace)))) return 6;
+
+    const QString cacheFile = QDir(server::LocalAccountStorage::accountDirectory()).filePath(store::kCacheFileName);
+    const auto synchronised = [&] {
+        if (store->hasPendingChanges() || store->isSaving()) return false;
+        const store::CacheRestore cached = store::readCache(cacheFile);
+        if (cached.kind != store::CacheRestore::Kind::cached || !cached.cache->revisions || cached.cache->pending) return false;
+        qsizetype count = 0;
+        for (const auto& line : cached.cache->state.creditLines) count += line.transactions.size();
+        return count == transactions;
+    };
+    if (!waitUntil(synchronised, std::chrono::milliseconds(250), std::chrono::seconds(240))) {
+        std::fprintf(stderr, "startup-seed: the document was not synchronised: %s\n",
+                     qPrintable(store->saveError().value_or(QStringLiteral("no error reported"))));
+        return 7;
+    }
+    return 0;
+}
+const bool seedRegistered = bench::registerChildMode("startup-seed", seedChild);
+
+struct StartFigures {
+    double windowMs = -1;  // exec to the first painted main window, whatever it showed
+    QString firstScreen;   // what it showed
+    double ms = 0;         // exec to the first painted main window with the document
+    double cpuMs = 0;      // the program's CPU time by then
+    qint64 transactions = 0;
+};
+
+// One start of the program; none when it painted no main window with the document in time.
+std::optional<StartFigures> startProgramOnce(const StartComputer& computer)
+{
+    // A start after the last instance quit: its socket went with it.
+    QFile::remove(computer.socketFile());
+    QProcessEnvironment env = computer.environment();
+    env.insert(QStringLiteral("PENNROOK_STARTUP_PROBE"), QStringLiteral("1"));
+    QProcess program;
+    program.setProcessEnvironment(env);
+    program.setStandardErrorFile(computer.logFile(), QIODevice::Append);
+    program.setProgram(QStringLiteral(PENNROOK_PROGRAM_PATH));
+    const QRegularExpression windowLine(QStringLiteral("^pennrook-startup window-frame-ns=(\\d+) screen=(\\w+)"));
+    const QRegularExpression documentLine(QStringLiteral("^pennrook-startup document-frame-ns=(\\d+) transactions=(\\d+)"));
+
+    const qint64 started = monotonicNs();
+    program.start();
+    StartFigures f;
+    bool done = false;
+    QDeadlineTimer deadline(60'000);
+    while (!done && !deadline.hasExpired() && program.waitForReadyRead(int(std::max<qint64>(1, deadline.remainingTime())))) {
+        while (!done && program.canReadLine()) {
+            const QString line = QString::fromUtf8(program.readLine());
+            if (const auto window = windowLine.match(line); window.hasMatch()) {
+                f.windowMs = double(window.captured(1).toLongLong() - started) / 1e6;
+                f.firstScreen = window.captured(2);
+            } else if (const auto document = documentLine.match(line); document.hasMatch()) {
+                f.ms = double(document.captured(1).toLongLong() - started) / 1e6;
+                f.cpuMs = cpuMsOf(program.processId());
+                f.transactions = document.captured(2).toLongLong();
+                done = true;
+            }
+        }
+    }
+    stopChild(program);
+    if (!done) return std::nullopt;
+    return f;
+}
+
+// From the exec of the program to its first painted main window showing the cached document.
+void BM_FreshProcessStartToFirstPaintedMainWindow(benchmark::State& state)
+{
+    StartComputer computer;
+    if (!computer.error().isEmpty()) {
+        state.SkipWithError(qPrintable(computer.error()));
+        return;
+    }
+    // The program and its libraries in the page cache, as after any earlier start.
+    if (!startProgramOnce(computer)) {
+        state.SkipWithError(qPrintable(QStringLiteral("the program painted no main window with the document; see ") +
+                                       computer.logFile()));
+        return;
+    }
+    std::vector<double> ms;
+    std::vector<double> windowMs;
+    std::vector<double> cpuMs;
+    qint64 transactions = 0;
+    for (auto _ : state) {
+        const auto figures = startProgramOnce(computer);
+        if (!figures) {
+            state.SkipWithError("a start painted no main window with the document");
+            break;
+        }
+        state.SetIterationTime(figures->ms / 1000.0);
+        ms.push_back(figures->ms);
+        windowMs.push_back(figures->windowMs);
+        cpuMs.push_back(figures->cpuMs);
+        transactions = figures->transactions;
+    }
+    if (state.error_occurred()) return;
+    state.counters["median_ms"] = medianOf(ms);
+    state.counters["max_ms"] = *std::max_element(ms.begin(), ms.end());
+    // The first frame of the window, before the session check and the cache decide what it shows.
+    state.counters["window_median_ms"] = medianOf(windowMs);
+    state.counters["cpu_median_ms"] = medianOf(cpuMs);
+    state.counters["transactions"] = double(transactions);
+    state.counters["goal_ms"] = 500;
+    state.counters["load_avg"] = loadAverageNow();
+}
+BENCHMARK(BM_FreshProcessStartToFirstPaintedMainWindow)->Iterations(7)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
