@@ -24,6 +24,14 @@ void resetSubcategoryStyle(const QString& category, const QString& name)
     model::CategoryColorStore::shared().resetSubcategoryColor(category, name);
 }
 
+// A name the list already holds in another spelling keeps that spelling, and its symbol and colour
+// go with it.
+QString listedSubcategory(const QPointer<AppModel>& app, const QString& category, const QString& name)
+{
+    if (!app || !app->store() || !app->store()->state()) return name;
+    return model::listedSubcategoryName(*app->store()->state(), category, name);
+}
+
 }  // namespace
 
 QCoro::Task<bool> AppModel::addSubcategory(QString category, QString name, QString iconName, qint64 colorIndex)
@@ -33,8 +41,9 @@ QCoro::Task<bool> AppModel::addSubcategory(QString category, QString name, QStri
     Change change = [category, trimmed](const model::AppData& d) {
         return model::addingSubcategory(d, category, trimmed);
     };
+    QPointer<AppModel> self(this);
     if (!co_await applyChange(std::move(change))) co_return false;
-    setSubcategoryStyle(category, trimmed, iconName, colorIndex);
+    setSubcategoryStyle(category, listedSubcategory(self, category, trimmed), iconName, colorIndex);
     co_return true;
 }
 
@@ -44,16 +53,17 @@ QCoro::Task<bool> AppModel::renameSubcategory(QString category, QString from, QS
     const QString trimmed = model::trimmedSubcategoryName(to);
     if (trimmed.isEmpty()) co_return false;
     // The same name: only the symbol and colour change, and they are this computer's own.
-    if (trimmed == from) {
+    if (model::sameSubcategoryName(trimmed, from)) {
         setSubcategoryStyle(category, from, iconName, colorIndex);
         co_return true;
     }
     Change change = [category, from, trimmed](const model::AppData& d) {
         return model::renamingSubcategory(d, category, from, trimmed);
     };
+    QPointer<AppModel> self(this);
     if (!co_await applyChange(std::move(change))) co_return false;
     resetSubcategoryStyle(category, from);
-    setSubcategoryStyle(category, trimmed, iconName, colorIndex);
+    setSubcategoryStyle(category, listedSubcategory(self, category, trimmed), iconName, colorIndex);
     co_return true;
 }
 

@@ -3,6 +3,7 @@
 #include "currency/Currency.h"
 #include "currency/DecimalText.h"
 #include "currency/FxQuotes.h"
+#include "currency/TypedMoney.h"
 #include "ui/locale/AmountDisplayStore.h"
 #include "ui/locale/NumberText.h"
 
@@ -106,7 +107,7 @@ QString withDisplaySymbol(const QString& text) { return withDisplaySymbol(text, 
 
 std::optional<double> parseMoneyInput(const QString& text, std::optional<double> rate, const MoneyDisplay& display)
 {
-    return locale::parseTypedAmount(text, rate.value_or(display.rate));
+    return locale::parseTypedAmount(text, rate.value_or(display.rate), moneyRule(display.code, true));
 }
 
 std::optional<double> parseMoneyInput(const QString& text, std::optional<double> rate)

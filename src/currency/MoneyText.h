@@ -61,9 +61,9 @@ public:
 };
 
 // Typed amount text (in the display currency, or at a given rate in units per IDR) read into a
-// base amount. Grouping commas are dropped, so "1,234.50" reads as 1234.5 — the amount fields
-// group thousands with ","; the rest must be one plain C-locale number. Nothing for text that is
-// no number, not finite, or beyond 1e15 in IDR.
+// base amount by the one reading of typed amounts (locale::readTypedAmount, with the display
+// currency's decimals; a "-" allowed). Nothing for text that does not read or a result beyond 1e15
+// in IDR; readMoneyInput (TypedMoney.h) says why.
 std::optional<double> parseMoneyInput(const QString& text, std::optional<double> rate, const MoneyDisplay& display);
 std::optional<double> parseMoneyInput(const QString& text, std::optional<double> rate = std::nullopt);
 

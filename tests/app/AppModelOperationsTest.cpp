@@ -235,7 +235,7 @@ TEST_F(AppModelOperations, AStatementPaymentThatWaitsPastMidnightKeepsItsDay)
     EXPECT_EQ(payment.createdAt, std::optional<QString>("2025-03-10T09:00:00Z"));
     EXPECT_EQ(payment.amount, -1'500'000);
     EXPECT_EQ(payment.description, "Full Payment");
-    EXPECT_EQ(lineOf(d, QStringLiteral("A"))->paidPeriods, std::optional(QList<QString>{"2025-02-15"}));
+    EXPECT_EQ(lineOf(d, QStringLiteral("A"))->paidPeriods, std::optional(QList<QString>{"2025-03-15"}));
     const model::Transaction& outgoing = lineOf(d, QStringLiteral("D"))->transactions.first();
     EXPECT_EQ(outgoing.description, "Payment to Bank A");
     EXPECT_EQ(payment.fundedByDebitTransactionId, outgoing.id);
@@ -343,7 +343,7 @@ TEST_F(AppModelOperations, BillsBudgetsStatementsAndCategories)
 
     model::CreditLine grouped = card("A");
     ASSERT_TRUE(run(model->setStatementPaid(grouped, true)));
-    EXPECT_EQ(lineOf(*store().state(), QStringLiteral("A"))->paidPeriods, std::optional(QList<QString>{"2025-02-15"}));
+    EXPECT_EQ(lineOf(*store().state(), QStringLiteral("A"))->paidPeriods, std::optional(QList<QString>{"2025-03-15"}));
     ASSERT_TRUE(run(model->setStatementPaid(grouped, false)));
     EXPECT_EQ(lineOf(*store().state(), QStringLiteral("A"))->paidPeriods, std::optional(QList<QString>{}));
     ASSERT_TRUE(run(model->markItemPaid(QStringLiteral("card:B"))));

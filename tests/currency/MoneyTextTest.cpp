@@ -84,23 +84,31 @@ TEST(MoneyText, CompactMoneyAndDisplaySymbol)
 
 TEST(MoneyText, TypedTextToStoredAmount)
 {
-    // Grouping commas are dropped, as the amount fields write them; a typed "1,234" is 1234.
+    // Read as every amount field reads (the one reading of typed amounts) with the display
+    // currency's decimals: none in rupiah, where "1.234" can only group thousands.
     const MoneyDisplay d = idr(false, false);
     const std::pair<const char*, std::optional<double>> cases[] = {
-        {"1,234,567", 1234567}, {"12.5", 12.5},          {"1,234.50", 1234.5},   {"abc", std::nullopt},
-        {"1,234", 1234},        {"1.234", 1.234},        {"1e3", 1000},          {"-12", -12},
-        {"", std::nullopt},     {" 12", std::nullopt},   {"12 ", std::nullopt},  {"nan", std::nullopt},
-        {"inf", std::nullopt},  {"2e16", std::nullopt},  {"1e15", 1e15},         {"0x10", std::nullopt},
-        {"1.2.3", std::nullopt}, {"Rp12", std::nullopt}, {",", std::nullopt},
+        {"1,234,567", 1234567},  {"12.5", std::nullopt}, {"1,234.50", std::nullopt}, {"abc", std::nullopt},
+        {"1,234", 1234},         {"1.234", 1234},        {"1e3", std::nullopt},      {"-12", -12},
+        {"", std::nullopt},      {" 12", 12},            {"12 ", 12},                {"nan", std::nullopt},
+        {"inf", std::nullopt},   {"2e16", std::nullopt}, {"1,000,000,000,000,000", 1e15},
+        {"0x10", std::nullopt},  {"1.2.3", std::nullopt}, {"Rp12", std::nullopt},    {",", std::nullopt},
+        {"1.250.000", 1250000},  {"10,000,000,000,000,000", std::nullopt},
     };
     for (const auto& [text, expected] : cases)
         EXPECT_EQ(parseMoneyInput(QString::fromUtf8(text), std::nullopt, d), expected) << text;
+    MoneyDisplay dollars = d;
+    dollars.code = QStringLiteral("USD");
+    EXPECT_EQ(parseMoneyInput(QStringLiteral("1,234.50"), std::nullopt, dollars), 1234.5);
+    EXPECT_EQ(parseMoneyInput(QStringLiteral("1.234"), std::nullopt, dollars), std::nullopt);
     // At a rate: 10 units of a currency worth 16000 IDR each.
     EXPECT_EQ(parseMoneyInput(QStringLiteral("10"), 1.0 / 16000, d), 160000.0);
     EXPECT_EQ(parseMoneyInput(QStringLiteral("10"), 0.0, d), std::nullopt);
     // The field text of a stored amount reads back to the amount.
-    for (const double amount : {1234.57, 12.0, 1234567.0, 0.5})
+    for (const double amount : {12.0, 1234567.0})
         EXPECT_EQ(parseMoneyInput(moneyInputText(amount, std::nullopt, d), std::nullopt, d), amount);
+    for (const double amount : {1234.57, 12.0, 1234567.0, 0.5})
+        EXPECT_EQ(parseMoneyInput(moneyInputText(amount, std::nullopt, dollars), std::nullopt, dollars), amount);
 }
 
 TEST(MoneyText, MoneyInputText)

@@ -97,7 +97,9 @@ TEST_F(ExchangeRateSheetTest, YenUnderADollarDisplayIsTypedInverselyAndRefusedWh
     ASSERT_TRUE(sheet.isInverse());
     EXPECT_EQ(sheet.dailyRateText(), QStringLiteral("$1 = ¥151.87"));
     sheet.setOwnRate(true);
-    sheet.setRateText(QStringLiteral("151,87"));  // a comma is the decimal point
+    sheet.setRateText(QStringLiteral("151,87"));  // a comma groups thousands: no number, and never 15,187
+    EXPECT_FALSE(sheet.parsedRate());
+    sheet.setRateText(QStringLiteral("151.87"));
     ASSERT_TRUE(sheet.parsedRate());
     EXPECT_NEAR(*sheet.parsedRate(), 107.0, 0.01);
 

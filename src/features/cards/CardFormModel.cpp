@@ -81,6 +81,8 @@ bool CardFormModel::canSave() const
     return !m_saving && model::CardForm::canSave(m_state, context());
 }
 
+std::optional<QString> CardFormModel::amountIssue() const { return model::CardForm::amountIssue(m_state, context()); }
+
 void CardFormModel::edit(const std::function<void(model::CardFormState&)>& edit)
 {
     const model::CardFormState before = m_state;
@@ -222,6 +224,8 @@ bool CashFormModel::canSave() const
 {
     return !m_state.saving && model::CashForm::canSave(m_state, context());
 }
+
+std::optional<QString> CashFormModel::amountIssue() const { return model::CashForm::balanceIssue(m_state, context()); }
 
 void CashFormModel::edit(const std::function<void(model::CashFormState&)>& edit)
 {

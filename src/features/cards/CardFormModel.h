@@ -57,6 +57,8 @@ public:
 
     model::CardFormContext context() const;
     bool canSave() const;
+    // Why a typed money field does not read, for the sheet to say.
+    std::optional<QString> amountIssue() const;
     bool isSaving() const { return m_saving; }
 
     void useCatalogueArt(const model::CardArtOption& option);
@@ -89,6 +91,7 @@ public:
     void edit(const std::function<void(model::CashFormState&)>& edit);
     model::CardFormContext context() const;
     bool canSave() const;
+    std::optional<QString> amountIssue() const;
     void pickCurrency(const QString& code);
     QCoro::Task<bool> save();
 

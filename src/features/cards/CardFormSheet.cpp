@@ -234,6 +234,7 @@ void CardFormSheet::refresh()
     preview->bank = m_form->state().bankName.isEmpty() ? localize(u"cards.bankNamePlaceholder") : m_form->state().bankName;
     preview->product = m_form->state().productName;
     preview->update();
+    if (m_issue) m_issue->setIssue(m_form->amountIssue());
     setCanSave(m_form->canSave());
     setSaving(m_form->isSaving());
 }
@@ -292,6 +293,8 @@ void CardFormSheet::rebuild()
     column->addWidget(typeSwitch());
     column->addWidget(identityGroup());
     column->addWidget(limitAndDaysGroup());
+    m_issue = new ui::EntryIssueLine(m_content);
+    column->addWidget(m_issue);
     if (QWidget* notes = currencyNotes()) column->addWidget(notes);
     const auto& section = ui::entrySectionMotion();
     if (builds(QStringLiteral("shared"))) column->addWidget(animated(QStringLiteral("shared"), sharedLimitSection(), section));
@@ -806,6 +809,7 @@ void CashFormSheet::refresh()
     const auto& s = m_form->state();
     m_preview->setLine(model::CashForm::buildLine(s, s.existing ? s.existing->id : QStringLiteral("preview"), 0, std::nullopt,
                                                   QDateTime::currentDateTime()));
+    if (m_issue) m_issue->setIssue(m_form->amountIssue());
     setCanSave(m_form->canSave());
     setSaving(m_form->state().saving);
 }
@@ -861,6 +865,8 @@ void CashFormSheet::rebuild()
             [this](const QString& t) { m_form->edit([&](model::CashFormState& f) { f.balanceText = t; }); });
     group->addRow(balance);
     column->addWidget(group);
+    m_issue = new ui::EntryIssueLine(m_content);
+    column->addWidget(m_issue);
     const QString main = currency::displayCurrencyCode().toUpper();
     if (s.currency && s.currency->toUpper() != main) {
         auto* hint = new ui::EntryHint(localize(u"cards.currencyNoteBalance", {{u"code", s.currency->toUpper()}, {u"main", main}}),

@@ -9,6 +9,10 @@
 
 class QVBoxLayout;
 
+namespace pennrook::ui {
+class EntryIssueLine;
+}
+
 namespace pennrook::features {
 
 class CardFaceView;
@@ -49,6 +53,7 @@ private:
     CardFormModel* m_form;
     QPointer<QWidget> m_content;
     CardFaceView* m_preview = nullptr;
+    QPointer<ui::EntryIssueLine> m_issue;
     QString m_structure;
     bool m_built = false;
     QSet<QString> m_blocks;
@@ -71,6 +76,7 @@ private:
     CashFormModel* m_form;
     QPointer<QWidget> m_content;
     CardFaceView* m_preview = nullptr;
+    QPointer<ui::EntryIssueLine> m_issue;
     QString m_structure;
 };
 

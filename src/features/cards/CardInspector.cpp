@@ -247,7 +247,7 @@ double CardInspector::statementBalance() const
     return model::statementBalance(m_line, d ? d->creditLines : QList<model::CreditLine>{}, m_context.rates());
 }
 
-cards::DueState CardInspector::dueState() const { return cards::dueState(m_line, statementBalance()); }
+cards::DueState CardInspector::dueState() const { return cards::dueState(m_line); }
 
 double CardInspector::balance() const
 {
@@ -462,7 +462,7 @@ QWidget* CardInspector::buildPaymentDueSection()
         }
         h->addWidget(pill);
     } else {
-        auto* pill = new StatusPill(cards::dueBadgeText(due), due.overdue ? DesignTokens::negative() : DesignTokens::warning(), line);
+        auto* pill = new StatusPill(cards::dueBadgeText(due), DesignTokens::warning(), line);
         pill->setObjectName(QStringLiteral("duePill"));
         h->addWidget(pill);
     }

@@ -4,6 +4,7 @@
 #include "currency/CardCurrency.h"
 #include "currency/FxRates.h"
 #include "currency/MoneyText.h"
+#include "currency/TypedMoney.h"
 #include "features/cards/CardTotalSheet.h"
 #include "features/cards/WalletRows.h"
 #include "model/CreditLineOperations.h"
@@ -45,10 +46,12 @@ CardLimitSheet::CardLimitSheet(CurrencyViewContext context, model::CreditLine li
       m_members(members), m_pointsTotal(pointsTotal), m_cashbackTotal(cashbackTotal)
 {
     setObjectName(QStringLiteral("cardLimitSheet"));
-    m_form = model::cards::LimitForm::open(used, initialTotal, limitRate(m_line, m_group.has_value(), m_context.rates()),
-                                           pointsTotal, cashbackTotal, currency::displayRate());
-    setCenter(new EntrySheetTitle(localize(u"cards.editLimitTitle"), model::displayName(m_line)));
     const QString code = !m_group && m_line.currency ? m_line.currency->toUpper() : currency::displayCurrencyCode();
+    m_form = model::cards::LimitForm::open(used, initialTotal, limitRate(m_line, m_group.has_value(), m_context.rates()),
+                                           pointsTotal, cashbackTotal, currency::displayRate(),
+                                           currency::moneyRule(code).decimals,
+                                           currency::moneyRule(currency::displayCurrencyCode()).decimals);
+    setCenter(new EntrySheetTitle(localize(u"cards.editLimitTitle"), model::displayName(m_line)));
     m_prefix = currencySymbolText(code).value_or(QString());
 
     m_hero = new EntryHeroFigure(QString(), DesignTokens::inkPrimary(), localize(u"cards.remainingLimit"), this);
@@ -75,6 +78,8 @@ CardLimitSheet::CardLimitSheet(CurrencyViewContext context, model::CreditLine li
     auto* holder = new QVBoxLayout(m_rowsHolder);
     holder->setContentsMargins(0, 0, 0, 0);
     addContent(m_rowsHolder);
+    m_issue = new EntryIssueLine(this);
+    addContent(m_issue);
     if (m_group) {
         const QString desc = localize(m_members == 1 ? u"cards.sharedGroupDescOne" : u"cards.sharedGroupDescOther",
                                       {{u"count", QString::number(m_members)},
@@ -211,6 +216,7 @@ void CardLimitSheet::refresh()
     m_pointsChip->setVisible(offersPoints());
     m_cashbackChip->setVisible(offersCashback());
     m_chips->setVisible(offersPoints() || offersCashback());
+    m_issue->setIssue(m_form.issue());
     setCanSave(m_form.canSave());
 }
 

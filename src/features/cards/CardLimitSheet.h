@@ -16,6 +16,7 @@ class EntryMoneyRow;
 class EntryGroup;
 class EntryExtraChip;
 class LineBar;
+class EntryIssueLine;
 }  // namespace pennrook::ui
 
 namespace pennrook::features {
@@ -65,6 +66,7 @@ private:
     ui::EntryMoneyRow* m_total = nullptr;
     ui::EntryMoneyRow* m_remaining = nullptr;
     QWidget* m_chips = nullptr;
+    ui::EntryIssueLine* m_issue = nullptr;
     ui::EntryExtraChip* m_pointsChip = nullptr;
     ui::EntryExtraChip* m_cashbackChip = nullptr;
 };

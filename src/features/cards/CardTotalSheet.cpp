@@ -3,6 +3,7 @@
 #include "currency/Currency.h"
 #include "currency/ForeignMoney.h"
 #include "currency/MoneyText.h"
+#include "currency/TypedMoney.h"
 #include "ui/entry/EntryFields.h"
 #include "ui/entry/EntryHints.h"
 #include "ui/locale/AmountDisplayStore.h"
@@ -36,18 +37,19 @@ CardTotalSheet::CardTotalSheet(const QString& title, const QString& subtitle, co
     : EntrySheet(parent, 520, 700), m_onSave(std::move(onSave))
 {
     setObjectName(QStringLiteral("cardTotalSheet"));
-    m_form = model::cards::TotalForm::open(kind, initialTotal, rate.value_or(currency::displayRate()));
+    const QString code = line && line->currency ? line->currency->toUpper() : currency::displayCurrencyCode();
+    m_form = model::cards::TotalForm::open(kind, initialTotal, rate.value_or(currency::displayRate()),
+                                           currency::moneyRule(code).decimals);
     setCenter(new EntrySheetTitle(title, subtitle));
-    if (kind != model::cards::TotalKind::points) {
-        const QString code = line && line->currency ? line->currency->toUpper() : currency::displayCurrencyCode();
-        m_prefix = currencySymbolText(code).value_or(QString());
-    }
+    if (kind != model::cards::TotalKind::points) m_prefix = currencySymbolText(code).value_or(QString());
     m_field = new EntryHeroAmount(QStringLiteral("0"), this);
     m_field->setObjectName(QStringLiteral("totalField"));
     m_field->setPrefix(m_prefix);
     m_field->setCaption(fieldLabel);
     m_field->setText(m_form.text);
     addContent(m_field);
+    m_issue = new EntryIssueLine(this);
+    addContent(m_issue);
     addContent(new EntryHint(hint, Qt::AlignHCenter, this));
     connect(m_field, &EntryHeroAmount::textChanged, this, [this](const QString& t) {
         m_form.text = t;
@@ -64,7 +66,11 @@ void CardTotalSheet::setText(const QString& text)
     refresh();
 }
 
-void CardTotalSheet::refresh() { setCanSave(m_form.value().has_value()); }
+void CardTotalSheet::refresh()
+{
+    m_issue->setIssue(m_form.issue());
+    setCanSave(m_form.value().has_value());
+}
 
 QCoro::Task<bool> CardTotalSheet::save()
 {

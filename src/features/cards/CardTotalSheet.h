@@ -11,6 +11,7 @@
 
 namespace pennrook::ui {
 class EntryHeroAmount;
+class EntryIssueLine;
 }
 
 namespace pennrook::features {
@@ -46,6 +47,7 @@ private:
     Save m_onSave;
     QString m_prefix;
     ui::EntryHeroAmount* m_field = nullptr;
+    ui::EntryIssueLine* m_issue = nullptr;
 };
 
 }  // namespace pennrook::features

@@ -4,6 +4,7 @@
 #include "currency/ForeignMoney.h"
 #include "currency/FxRates.h"
 #include "currency/MoneyText.h"
+#include "currency/TypedMoney.h"
 #include "features/cards/CardFace.h"
 #include "features/cards/CardTotalSheet.h"
 #include "features/cards/WalletRows.h"
@@ -152,6 +153,7 @@ void CardTransactionFormSheet::rebuild()
     m_hero = nullptr;
     m_charged = nullptr;
     m_rate = m_onCard = m_share = m_payback = m_rewardHint = m_warning = nullptr;
+    m_issue = nullptr;
     m_breakdown = nullptr;
     m_earns = m_doubled = nullptr;
     m_earnsHolder = nullptr;
@@ -188,6 +190,8 @@ void CardTransactionFormSheet::rebuild()
     m_warning->setObjectName(QStringLiteral("warningLine"));
     m_warning->setAlignment(Qt::AlignCenter);
     layout->addWidget(m_warning);
+    m_issue = new ui::EntryIssueLine(m_body);
+    layout->addWidget(m_issue);
     if (m_form.existing) {
         auto* remove = new EntryDangerButton(localize(u"spending.deleteTransaction"), m_body);
         remove->setObjectName(QStringLiteral("deleteButton"));
@@ -538,7 +542,7 @@ void CardTransactionFormSheet::refresh()
         m_hero->setPrefix(currencySymbolText(code).value_or(QString()));
         QString caption = code;
         const QString typed = m_form.isForeignCharge() ? m_form.foreignAmountText : m_form.amount.text;
-        const auto number = locale::parseTypedNumber(typed);
+        const auto number = locale::parseTypedNumber(typed, currency::moneyRule(code));
         const auto rate = rates.currentRate(code);
         if (code != in.displayCode.toUpper() && number && *number > 0 && rate && *rate > 0)
             caption += QStringLiteral(" · ≈ ") + currency::formatMoney(*number * *rate);
@@ -597,6 +601,7 @@ void CardTransactionFormSheet::refresh()
         m_warning->setText(warningText());
         m_warning->setVisible(!m_warning->text().isEmpty());
     }
+    if (m_issue) m_issue->setIssue(m_form.amountIssue(in, rates));
     if (m_delete) m_delete->setEnabled(!isSaving());
     setCanSave(m_form.canSave(in, rates));
 }

@@ -20,6 +20,7 @@ class EntryHeroAmount;
 class EntryMoneyRow;
 class EntryNameField;
 class EntryTextRow;
+class EntryIssueLine;
 class EntryToggleRow;
 class EntrySheetSwitch;
 }  // namespace pennrook::ui
@@ -106,6 +107,7 @@ private:
     ui::EntryTextRow* m_exactPoints = nullptr;
     ui::KitLabel* m_rewardHint = nullptr;
     ui::KitLabel* m_warning = nullptr;
+    ui::EntryIssueLine* m_issue = nullptr;
     QWidget* m_delete = nullptr;
     QPointer<QMessageBox> m_confirm;
 };

@@ -61,6 +61,8 @@ DebitTransferSheet::DebitTransferSheet(CurrencyViewContext context, QList<model:
     b->setContentsMargins(0, 0, 0, 0);
     b->setSpacing(14);
     addContent(m_body);
+    m_issue = new EntryIssueLine(this);
+    addContent(m_issue);
     addContent(new EntryHint(localize(u"cards.transferNotSpending"), Qt::AlignHCenter, this));
     connect(this, &EntrySheet::saveRequested, this, [this] { save(); });
     followCurrencyInputs(this, m_context, [this] {
@@ -186,6 +188,7 @@ void DebitTransferSheet::refresh()
     if (m_daily) m_daily->setText(m_form.dailyRateText(in, rates).value_or(QString()));
     if (m_own) m_own->setText(m_form.ownRateText(in, rates).value_or(QStringLiteral("–")));
     if (m_cost) m_cost->setText(costText().value_or(QStringLiteral("–")));
+    m_issue->setIssue(m_form.amountIssue(in, rates));
     setCanSave(m_form.canSave(in, rates));
 }
 

@@ -16,6 +16,7 @@ class EntrySheetTitle;
 class EntryHint;
 class EntryGroup;
 class EntryExtraChip;
+class EntryIssueLine;
 }  // namespace pennrook::ui
 
 namespace pennrook::features {
@@ -60,6 +61,7 @@ private:
     ui::EntryHeroAmount* m_amount = nullptr;
     ui::EntryMoneyRow* m_received = nullptr;
     ui::KitLabel* m_balance = nullptr;
+    ui::EntryIssueLine* m_issue = nullptr;
     ui::KitLabel* m_daily = nullptr;
     ui::KitLabel* m_own = nullptr;
     ui::KitLabel* m_cost = nullptr;

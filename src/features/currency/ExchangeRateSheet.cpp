@@ -99,6 +99,8 @@ ExchangeRateSheet::ExchangeRateSheet(CurrencyViewContext context, QString curren
     own->addWidget(m_rateRowHolder);
     m_group->addRow(ownBlock);
     addContent(m_group);
+    m_issue = new EntryIssueLine(this);
+    addContent(m_issue);
     m_hint = new EntryHint({}, Qt::AlignHCenter, this);
     addContent(m_hint);
 
@@ -172,13 +174,14 @@ void ExchangeRateSheet::refresh()
     static_cast<ValueText*>(m_dailyValue)->setText(dailyRateText());
     m_rateRowHolder->setVisible(m_ownRate);
     m_hint->setText(hintText());
-    setCanSave(model::currencies::canSaveRate(m_ownRate, m_rateText, q));
+    m_issue->setIssue(m_ownRate ? model::currencies::rateIssue(m_rateText, q, m_context.document()) : std::nullopt);
+    setCanSave(model::currencies::canSaveRate(m_ownRate, m_rateText, q, m_context.document()));
 }
 
 void ExchangeRateSheet::save()
 {
     const auto rate = m_ownRate ? parsedRate() : std::nullopt;
-    if ((m_ownRate && !rate) || (!m_ownRate && !quotes().daily)) return;
+    if (!model::currencies::canSaveRate(m_ownRate, m_rateText, quotes(), m_context.document())) return;
     setSaving(true);
     runSave(rate);
 }

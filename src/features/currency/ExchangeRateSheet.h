@@ -11,6 +11,7 @@
 namespace pennrook::ui {
 class EntryGroup;
 class EntryHint;
+class EntryIssueLine;
 class EntryToggleRow;
 }  // namespace pennrook::ui
 
@@ -69,6 +70,7 @@ private:
     AssetDecimalRow* m_rateRow = nullptr;
     QWidget* m_rateRowHolder = nullptr;
     ui::EntryHint* m_hint = nullptr;
+    ui::EntryIssueLine* m_issue = nullptr;
 };
 
 }  // namespace pennrook::features

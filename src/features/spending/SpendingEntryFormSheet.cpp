@@ -149,6 +149,7 @@ void SpendingEntryFormSheet::build()
     m_hero = sectionBox(QStringLiteral("hero"), 14, &column);
     column->setContentsMargins(0, 8, 0, 0);
     m_amount = new ui::EntryHeroAmount(QStringLiteral("0"));
+    m_amount->setObjectName(QStringLiteral("amountField"));
     m_amount->setText(m_form.amount.text);
     column->addWidget(m_amount);
     m_description = new ui::EntryNameField(localize(m_form.descriptionPromptKey()));
@@ -233,6 +234,8 @@ void SpendingEntryFormSheet::build()
     // Extras: admin fee and reimbursed part of an expense, rebuilt when what they show changes.
     m_extras = sectionBox(QStringLiteral("extras"), 10, &column);
     addContent(m_extras);
+    m_issue = new ui::EntryIssueLine;
+    addContent(m_issue);
 
     // The warning hint.
     m_hint = sectionBox(QStringLiteral("hint"), 0, &column);
@@ -324,6 +327,8 @@ void SpendingEntryFormSheet::refresh()
     // Extras.
     m_extras->setVisible(expense);
     if (expense) refreshExtras(c);
+
+    m_issue->setIssue(m_form.amountIssue(c));
 
     // Hint: a change made elsewhere, else what keeps the form from saving.
     const auto message = m_conflict.isEmpty() ? m_form.validationMessage(c) : std::optional(m_conflict);

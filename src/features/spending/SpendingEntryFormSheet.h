@@ -19,6 +19,7 @@ class EntryExtraChip;
 class EntryGroup;
 class EntryHeroAmount;
 class EntryHint;
+class EntryIssueLine;
 class EntryMoneyRow;
 class EntryNameField;
 class EntryRow;
@@ -128,6 +129,7 @@ private:
     QWidget* m_category = nullptr;
     transactions::TxCategoryChips* m_chips = nullptr;
     QWidget* m_extras = nullptr;
+    ui::EntryIssueLine* m_issue = nullptr;
     QWidget* m_hint = nullptr;
     transactions::TxWarningHint* m_hintText = nullptr;
     ui::EntryDangerButton* m_delete = nullptr;

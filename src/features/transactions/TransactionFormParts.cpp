@@ -579,8 +579,7 @@ TxEditableAmountRow::TxEditableAmountRow(const QString& label, const QString& pr
     setTrailing(box);
     setPrefix(prefix);
     connect(m_field, &QLineEdit::textEdited, this, [this](const QString& typed) {
-        const QString grouped = locale::groupAmountInput(typed);
-        if (grouped != typed) ui::regroupAmountField(m_field, grouped);
+        ui::regroupAmountField(m_field, typed);
         Q_EMIT textEdited(m_field->text());
     });
 }
@@ -596,6 +595,7 @@ QString TxEditableAmountRow::text() const { return m_field->text(); }
 void TxEditableAmountRow::setText(const QString& text)
 {
     if (m_field->text() != text) m_field->setText(text);
+    ui::regroupAmountField(m_field, m_field->text(), false);
 }
 
 // ---- TxNumberRow

@@ -2,7 +2,7 @@
 
 #include "model/CreditLineOperations.h"
 #include "model/DueDates.h"
-#include "model/cards/StatementPayments.h"
+#include "model/cards/CardInspection.h"
 #include "ui/locale/Localize.h"
 
 namespace pennrook::model {
@@ -50,14 +50,7 @@ QString title(CardStackStyle style)
 QString cardDueBadge(const CreditLine& line, const Clock& clock)
 {
     if (line.type == CreditLineType::debitCard) return typeLabel(line);
-    // The paid mark is kept under the statement that fell due most recently (on its due day, the
-    // one due that day): looking for the next due date's key instead would never find a mark set
-    // after the due day, and would show a statement paid a month early.
-    if (line.paidPeriods && line.paidPeriods->contains(statementKey(line, clock)))
-        return locale::localize(u"cards.paidBadge");
-    const qint64 days = DueDates::daysUntilMonthDay(line.dueDay, clock);
-    if (days == 0) return locale::localize(u"cards.dueTodayBadge");
-    return locale::localize(u"cards.dueInDaysBadge", {{u"days", QString::number(days)}});
+    return cards::dueBadgeText(cards::dueState(line, clock));
 }
 
 }  // namespace pennrook::model

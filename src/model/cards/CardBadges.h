@@ -23,8 +23,7 @@ QString title(CardStackStyle style);
 }  // namespace CardStack
 
 // The short text a card tile or the inspector shows about the card's next payment: paid, due
-// today, due in some days, or for a debit card its kind. A statement counts as paid by the same
-// key the paid mark writes and the inspector reads: the latest due date on or before today.
+// today, due in some days (the inspector's due state), or for a debit card its kind.
 QString cardDueBadge(const CreditLine& line, const Clock& clock = Clock::system());
 
 }  // namespace pennrook::model

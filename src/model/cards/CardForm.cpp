@@ -2,6 +2,7 @@
 
 #include "currency/FxContext.h"
 #include "currency/MoneyText.h"
+#include "currency/TypedMoney.h"
 #include "model/CreditLineOperations.h"
 #include "model/currency/ExchangeRateForm.h"
 #include "model/rewards/MilesRewardsCatalog.h"
@@ -37,11 +38,30 @@ QString upper(const QString& code)
     return code.toUpper();
 }
 
-// A line's limit in its own currency for the form: rounded to cents, plain, then grouped.
+// A line's limit in its own currency for the form: rounded to the currency's decimals, plain, then
+// grouped.
 QString ownCurrencyLimitText(const CreditLine& line, const CardFormContext& context)
 {
-    const double value = currency::roundHalfAwayFromZero(limitInCardCurrency(line, *context.rates), 2);
+    const int decimals = currency::moneyRule(line.currency.value_or(QString())).decimals;
+    const double value = currency::roundHalfAwayFromZero(limitInCardCurrency(line, *context.rates), decimals);
     return locale::groupAmountInput(decimalInputText(value));
+}
+
+// Money of the display currency: its decimals, never below zero.
+locale::AmountRule displayMoneyRule(const CardFormContext& context) { return currency::moneyRule(context.displayCurrencyCode); }
+
+// A limit or starting balance in the line's own currency: that currency's decimals, never below zero.
+locale::AmountRule ownLimitRule(const CardFormState& s) { return currency::moneyRule(s.currency.value_or(QString())); }
+
+// The typed own-currency limit, in that currency; too large when its base amount would be beyond
+// what a document keeps.
+std::expected<double, locale::AmountIssue> ownLimitReading(const CardFormState& s, const CardFormContext& context)
+{
+    const auto value = locale::readTypedAmount(s.limitText, ownLimitRule(s));
+    if (!value || !s.currency) return value;
+    if (const auto rate = context.rates->currentRate(*s.currency); rate && !(std::fabs(*value * *rate) <= ownLimitRule(s).largest))
+        return std::unexpected(locale::AmountIssue::tooLarge);
+    return value;
 }
 
 QList<QString> sortedList(const QSet<QString>& set)
@@ -122,18 +142,14 @@ QString filterDecimalInput(const QString& text)
 
 QString amountText(double base, const CardFormContext& context)
 {
-    if (!std::isfinite(base)) return QString();
-    currency::MoneyDisplay display;
-    display.code = context.displayCurrencyCode;
-    display.rate = context.displayRate;
-    return locale::groupAmountInput(currency::moneyInputText(base, context.displayRate, display));
+    const double value = currency::roundHalfAwayFromZero(base * context.displayRate, displayMoneyRule(context).decimals);
+    if (!std::isfinite(value)) return QString();
+    return locale::groupAmountInput(decimalInputText(value));
 }
 
 std::optional<double> readAmount(const QString& text, const CardFormContext& context)
 {
-    currency::MoneyDisplay display;
-    display.rate = context.displayRate;
-    return currency::parseMoneyInput(text, context.displayRate, display);
+    return locale::parseTypedAmount(text, context.displayRate, displayMoneyRule(context));
 }
 
 std::optional<double> readPlain(const QString& text)
@@ -316,11 +332,12 @@ bool canSave(const CardFormState& s, const CardFormContext& context)
 {
     if (trimmedSpacesAndTabs(s.bankName).isEmpty() || trimmedSpacesAndTabs(s.productName).isEmpty()) return false;
     if (s.processingPhoto) return false;
+    // A money field that does not read is never stored as nothing or as part of what was typed.
+    if (amountIssue(s, context)) return false;
     const bool debit = s.type == CreditLineType::debitCard;
     const bool ownLimit = debit || !s.isShared;
     if (s.currency && ownLimit) {
-        const auto value = locale::parseTypedNumber(s.limitText);
-        if (!value || !context.rates->currentRate(*s.currency)) return false;
+        if (!ownLimitReading(s, context) || !context.rates->currentRate(*s.currency)) return false;
     }
     if (debit) return s.currency ? true : readAmount(s.limitText, context).has_value();
     if (s.isShared) {
@@ -342,6 +359,32 @@ bool canSave(const CardFormState& s, const CardFormContext& context)
     // The rate is read as typed: "1,5" is no number here, so Save waits for "1.5".
     if (s.cashbackEnabled) return readPlain(s.cashbackRateText).has_value();
     return true;
+}
+
+std::optional<QString> amountIssue(const CardFormState& s, const CardFormContext& context)
+{
+    const auto displayIssue = [&](const QString& text) {
+        return locale::amountIssueMessage(locale::readTypedAmount(text, context.displayRate, displayMoneyRule(context)),
+                                          displayMoneyRule(context));
+    };
+    const bool debit = s.type == CreditLineType::debitCard;
+    if (debit || !s.isShared) {
+        const auto issue = s.currency ? locale::amountIssueMessage(ownLimitReading(s, context), ownLimitRule(s))
+                                      : displayIssue(s.limitText);
+        if (issue) return issue;
+    } else if (s.groupChoice == kNewGroupChoice || groupsForType(context.document, s.type).isEmpty()) {
+        if (auto issue = displayIssue(s.newGroupLimitText)) return issue;
+    }
+    if (!s.isEditing() || s.type != CreditLineType::creditCard) return std::nullopt;
+    QList<const QString*> shown;
+    if (s.annualFeeEnabled) shown << &s.annualFeeText;
+    if (s.annualFeeEnabled && s.annualFeeWaiverEnabled) shown << &s.annualFeeWaiverThresholdText;
+    if (s.pointsEnabled) shown << &s.pointsPerAmountText;
+    if (s.cashbackEnabled)
+        shown << &s.cashbackMinTransactionText << &s.cashbackMonthlyCapText << &s.cashbackMinMonthlySpendText;
+    for (const QString* text : shown)
+        if (auto issue = displayIssue(*text)) return issue;
+    return std::nullopt;
 }
 
 std::optional<double> annualFeeValue(const RewardsCatalogEntry* preset, const CardFormState& s,
@@ -443,7 +486,7 @@ std::optional<CardSave> buildSave(const CardFormState& s, const CardFormContext&
 
     if ((debit || !s.isShared) && s.currency) {
         // Read once more against this moment's rates: the check above may have seen other ones.
-        const auto value = locale::parseTypedNumber(s.limitText);
+        const auto value = ownLimitReading(s, context);
         const auto rate = context.rates->currentRate(*s.currency);
         if (!value || !rate) return std::nullopt;
         line.totalLimit = *value * *rate;

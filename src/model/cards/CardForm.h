@@ -105,9 +105,11 @@ QString last4Filter(const QString& text);
 QString expiryText(const QString& text);
 // A plain number field's rule: numbers, the first "." or "," as ".", at most 12 characters.
 QString filterDecimalInput(const QString& text);
-// A stored base amount as editable money text in the display currency, grouped with ",".
+// A stored base amount as editable money text in the display currency, grouped with ",", with as
+// many decimals as the display currency has (so it reads back by the field's own rule).
 QString amountText(double base, const CardFormContext& context);
-// Money text read back into the base currency (commas removed); nothing when unreadable.
+// Money text read back into the base currency by the one reading of typed amounts (the display
+// currency's decimals, never below zero); nothing when unreadable.
 std::optional<double> readAmount(const QString& text, const CardFormContext& context);
 // A plain C-locale number, the whole text (finite; no hexadecimal, no words for infinity).
 std::optional<double> readPlain(const QString& text);
@@ -140,6 +142,9 @@ QList<qint64> billedAfterOptions(qint64 current);
 
 // ---- save ------------------------------------------------------------------------------------------
 bool canSave(const CardFormState& state, const CardFormContext& context);
+// Why a money field the form shows does not read (a limit below zero, decimals in rupiah, "1.2.3"),
+// the first in the form's order; none while every one reads or waits empty.
+std::optional<QString> amountIssue(const CardFormState& state, const CardFormContext& context);
 std::optional<double> annualFeeValue(const RewardsCatalogEntry* preset, const CardFormState& state,
                                      const CardFormContext& context);
 std::optional<PointsProgram> pointsProgramValue(const RewardsCatalogEntry* preset, const CardFormState& state,

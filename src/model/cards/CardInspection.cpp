@@ -158,27 +158,19 @@ QString inspectorSubtitle(const CreditLine& line)
     return parts.join(QStringLiteral(" · "));
 }
 
-DueState dueState(const CreditLine& line, double statementBalance, const Clock& clock)
+DueState dueState(const CreditLine& line, const Clock& clock)
 {
     DueState s;
-    const QDate today = clock.today();
-    s.statementKey = model::statementKey(line, clock);
+    s.dueDate = nextDueDate(line, clock);
+    s.statementKey = dayKey(s.dueDate);
     s.paid = line.paidPeriods && line.paidPeriods->contains(s.statementKey);
-    const QDate latest = DueDates::latestOccurrence(BillFrequency::monthly, line.dueDay, std::nullopt, clock);
-    if (!s.paid && latest.isValid() && latest < today && statementBalance > 0) {
-        s.overdue = true;
-        s.dueDate = latest;
-    } else {
-        s.dueDate = DueDates::nextOccurrence(BillFrequency::monthly, line.dueDay, std::nullopt, std::nullopt, clock);
-    }
-    s.days = s.dueDate.isValid() ? today.daysTo(s.dueDate) : 0;
+    s.days = DueDates::daysBetween(clock.today(), s.dueDate);
     return s;
 }
 
 QString dueBadgeText(const DueState& state)
 {
     if (state.paid) return locale::localize(u"cards.paidBadge");
-    if (state.overdue) return locale::localize(u"cards.overdueBadge", {{u"days", QString::number(-state.days)}});
     if (state.days == 0) return locale::localize(u"cards.dueTodayBadge");
     return locale::localize(u"cards.dueInDaysBadge", {{u"days", QString::number(state.days)}});
 }

@@ -59,19 +59,19 @@ bool showsRewards(const CreditLine& line, const AppData* data);
 // not a credit card, the name of its own currency.
 QString inspectorSubtitle(const CreditLine& line);
 
-// Where a card's payment stands. A statement is named by the latest due date on or before today (the
-// same key that marking it paid writes): on its due date it is due today; once that day has passed
-// unpaid with money owed it is overdue; otherwise the next due date counts.
+// Where a card's payment stands: its next due date on or after today and the days to it, and
+// whether that statement is marked paid. A due date that passed unpaid moves on to next month's, so
+// the count is never below zero and the status stays amber: what was owed then is no measure of
+// what is owed now, as a later purchase raises the balance and a payment may not be marked.
 struct DueState {
     QDate dueDate;
-    qint64 days = 0;     // from today to `dueDate`; below 0 while overdue
+    qint64 days = 0;  // from today to `dueDate`, 0 on the due day
     QString statementKey;
     bool paid = false;
-    bool overdue = false;
     bool operator==(const DueState&) const = default;
 };
-DueState dueState(const CreditLine& line, double statementBalance, const Clock& clock = Clock::system());
-// The short badge of a due state: paid, overdue, due today or due in some days.
+DueState dueState(const CreditLine& line, const Clock& clock = Clock::system());
+// The short badge of a due state: paid, due today or due in some days.
 QString dueBadgeText(const DueState& state);
 
 // The day of the cash wallet's last top-up: the latest money coming in, the later creation stamp

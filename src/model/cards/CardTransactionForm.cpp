@@ -4,6 +4,7 @@
 #include "currency/ForeignMoney.h"
 #include "currency/FxRates.h"
 #include "currency/MoneyText.h"
+#include "currency/TypedMoney.h"
 #include "model/CreditLineOperations.h"
 #include "model/cards/CardSheetForms.h"
 #include "model/currency/ExchangeRateForm.h"
@@ -24,8 +25,11 @@ namespace {
 
 QString withoutCommas(QString text) { return text.remove(QLatin1Char(',')); }
 
-// One C-locale decimal, the whole text, commas kept (so "1,000" does not read).
-std::optional<double> plainNumber(const QString& text) { return locale::parseCDecimal(text); }
+// Money typed in a currency: its decimals, never below zero.
+std::optional<double> cardTxTypedIn(const QString& text, const QString& code)
+{
+    return readPlainNumber(text, currency::moneyRule(code));
+}
 
 std::optional<double> positiveRate(std::optional<double> rate)
 {
@@ -229,26 +233,61 @@ QString CardTransactionForm::entryCurrency(const Inputs& in) const
 bool CardTransactionForm::foreignAmountMissing() const
 {
     if (!isForeignCharge()) return false;
-    const auto f = readPlainNumber(foreignAmountText);
+    const auto f = cardTxTypedIn(foreignAmountText, upperTxCode(foreignCurrency));
     return !f || !(*f > 0);
 }
+
+namespace {
+
+// A typed field of the form: card-currency money at today's rate on a card kept in a currency of
+// its own, else display-currency money.
+std::expected<double, locale::AmountIssue> cardTxTypedMoney(const QString& text, const CreditLine& selected,
+                                                      const CardTransactionForm::Inputs& in, const currency::FxRates& rates)
+{
+    if (selected.currency) {
+        const QString code = upperTxCode(*selected.currency);
+        if (const auto r = positiveRate(rates.currentRate(code))) return currency::readMoneyAtRate(text, *r, currency::moneyRule(code));
+    }
+    return locale::readTypedAmount(text, in.displayRate, currency::moneyRule(in.displayCode));
+}
+
+}  // namespace
 
 std::optional<double> CardTransactionForm::moneyValue(const TxMoney& money, const Inputs& in,
                                                       const currency::FxRates& rates) const
 {
     if (money.isUntouched()) return money.initialValue;
+    const auto value = cardTxTypedMoney(money.text, selectedLine(in), in, rates);
+    return value ? std::optional<double>(*value) : std::nullopt;
+}
+
+std::optional<QString> CardTransactionForm::amountIssue(const Inputs& in, const currency::FxRates& rates) const
+{
     const CreditLine selected = selectedLine(in);
-    // Typed card-currency figures are that currency's, not display money.
-    if (selected.currency) {
-        if (const auto r = positiveRate(rates.currentRate(upperTxCode(*selected.currency)))) {
-            const auto t = readPlainNumber(money.text);
-            if (!t) return std::nullopt;
-            const double base = *t * *r;
-            if (!std::isfinite(base) || std::abs(base) > 1e15) return std::nullopt;
-            return base;
-        }
+    const auto moneyIssue = [&](const TxMoney& money) -> std::optional<QString> {
+        if (money.isUntouched()) return std::nullopt;
+        return locale::amountIssueMessage(cardTxTypedMoney(money.text, selected, in, rates), currency::moneyRule(cardCurrency(in)));
+    };
+    const bool charge = kind == CardTransactionKind::charge;
+    if (isForeignCharge()) {
+        const auto rule = currency::moneyRule(upperTxCode(foreignCurrency));
+        if (auto issue = locale::amountIssueMessage(locale::readTypedAmount(foreignAmountText, rule), rule)) return issue;
     }
-    return currency::parseMoneyInput(money.text, in.displayRate);
+    if (auto issue = moneyIssue(amount)) return issue;
+    if (charge && showAdminFee)
+        if (auto issue = moneyIssue(adminFee)) return issue;
+    if (charge && showReimbursed)
+        if (auto issue = moneyIssue(reimbursed)) return issue;
+    if (showsPoints(in))
+        if (auto issue = locale::amountIssueMessage(locale::readTypedAmount(pointsOverrideText, pointsRule()), pointsRule()))
+            return issue;
+    if (charge && !existing && usePointsOrCashback) {
+        if (rewardSource == RewardSource::points)
+            return locale::amountIssueMessage(locale::readTypedAmount(rewardAmountText, pointsRule()), pointsRule());
+        const auto rule = currency::moneyRule(in.displayCode);
+        return locale::amountIssueMessage(locale::readTypedAmount(rewardAmountText, in.displayRate, rule), rule);
+    }
+    return std::nullopt;
 }
 
 double CardTransactionForm::chargeTotal(const Inputs& in, const currency::FxRates& rates) const
@@ -277,8 +316,8 @@ std::optional<QString> CardTransactionForm::rateText(const Inputs& in, const cur
         if (!rf) return std::nullopt;
         return localize(u"currency.todayRate", {{u"rate", ratePhrase(k, *rk, from, *rf)}});
     }
-    const auto f = readPlainNumber(foreignAmountText);
-    const auto t = readPlainNumber(amount.text);
+    const auto f = cardTxTypedIn(foreignAmountText, from);
+    const auto t = cardTxTypedIn(amount.text, k);
     if (!f || !t || !(*f > 0) || !(*t > 0)) return std::nullopt;
     return ratePhrase(k, *rk, from, *t * *rk / *f);
 }
@@ -322,7 +361,7 @@ double CardTransactionForm::estimatedPoints(const Inputs& in, const currency::Fx
     return doublePointsState(in) ? 2 * points : points;
 }
 
-std::optional<double> CardTransactionForm::typedPoints() const { return plainNumber(pointsOverrideText); }
+std::optional<double> CardTransactionForm::typedPoints() const { return readPlainNumber(pointsOverrideText, pointsRule()); }
 
 double CardTransactionForm::pointsToEarn(const Inputs& in, const currency::FxRates& rates) const
 {
@@ -393,8 +432,8 @@ double CardTransactionForm::rewardAvailable(const Inputs& in) const
 std::optional<double> CardTransactionForm::typedRewardAmount(const Inputs& in) const
 {
     // Points are a plain number: "1.5" is one and a half points, never fifteen.
-    if (rewardSource == RewardSource::points) return readPlainNumber(rewardAmountText);
-    return currency::parseMoneyInput(rewardAmountText, in.displayRate);
+    if (rewardSource == RewardSource::points) return readPlainNumber(rewardAmountText, pointsRule());
+    return locale::parseTypedAmount(rewardAmountText, in.displayRate, currency::moneyRule(in.displayCode));
 }
 
 double CardTransactionForm::rewardPaymentValue(const Inputs& in) const
@@ -474,7 +513,7 @@ QString CardTransactionForm::warningKey(const Inputs& in, const currency::FxRate
 bool CardTransactionForm::canSave(const Inputs& in, const currency::FxRates& rates) const
 {
     const auto a = moneyValue(amount, in, rates);
-    return a && *a > 0 && !descriptionMissing() && !foreignAmountMissing();
+    return a && *a > 0 && !descriptionMissing() && !foreignAmountMissing() && !amountIssue(in, rates);
 }
 
 // ---- Reactions
@@ -482,7 +521,7 @@ bool CardTransactionForm::canSave(const Inputs& in, const currency::FxRates& rat
 void CardTransactionForm::recomputeCharged(const Inputs& in, const currency::FxRates& rates)
 {
     if (!isForeignCharge() || chargedEdited) return;
-    const auto f = readPlainNumber(foreignAmountText);
+    const auto f = cardTxTypedIn(foreignAmountText, upperTxCode(foreignCurrency));
     if (!f || !(*f > 0)) {
         amount.text.clear();
         return;
@@ -551,8 +590,8 @@ void CardTransactionForm::setChargedText(const QString& text)
 
 std::optional<CardTransactionDraft> CardTransactionForm::draft(const Inputs& in, const currency::FxRates& rates) const
 {
+    if (!canSave(in, rates)) return std::nullopt;
     const auto a = moneyValue(amount, in, rates);
-    if (!a || !(*a > 0) || descriptionMissing() || foreignAmountMissing()) return std::nullopt;
     const CreditLine selected = selectedLine(in);
     const QString day = dayKey(date.date());
     const bool charge = kind == CardTransactionKind::charge;
@@ -572,7 +611,7 @@ std::optional<CardTransactionDraft> CardTransactionForm::draft(const Inputs& in,
     const auto readOwn = [&](const TxMoney& money) -> Read {
         if (sameCard && money.isUntouched() && money.initialCardValue && money.initialValue)
             return {money.initialCardValue, money.initialValue};
-        const auto t = readPlainNumber(money.text);
+        const auto t = cardTxTypedIn(money.text, upperTxCode(*selected.currency));
         if (!t) return {};
         return {t, *t * *rate};
     };
@@ -624,7 +663,7 @@ std::optional<CardTransactionDraft> CardTransactionForm::draft(const Inputs& in,
     d.doubledOverride = doubledOverride;
     if (isForeignCharge()) {
         d.foreignCurrency = upperTxCode(foreignCurrency);
-        d.foreignAmount = readPlainNumber(foreignAmountText);
+        d.foreignAmount = cardTxTypedIn(foreignAmountText, d.foreignCurrency.value_or(QString()));
     }
     d.isOnline = isOnline;
     if (showsFunding(in)) d.fundedByDebitCard = fundedByDebitLineId;

@@ -107,6 +107,9 @@ struct CardTransactionForm {
     // A field's base amount for what the form shows: the stored amount while untouched, else its
     // text in the card's own currency at today's rate, or display-currency money.
     std::optional<double> moneyValue(const TxMoney& money, const Inputs& in, const currency::FxRates& rates) const;
+    // Why a typed amount field does not read (never below zero, with its currency's decimals), the
+    // first in the sheet's order; fields still as the form filled them are not read.
+    std::optional<QString> amountIssue(const Inputs& in, const currency::FxRates& rates) const;
     double chargeTotal(const Inputs& in, const currency::FxRates& rates) const;
     double yourShare(const Inputs& in, const currency::FxRates& rates) const;
     std::optional<QString> rateText(const Inputs& in, const currency::FxRates& rates) const;

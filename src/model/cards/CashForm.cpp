@@ -1,6 +1,7 @@
 #include "model/cards/CashForm.h"
 
 #include "currency/MoneyText.h"
+#include "currency/TypedMoney.h"
 #include "model/CreditLineOperations.h"
 #include "model/currency/ExchangeRateForm.h"
 #include "ui/locale/Localize.h"
@@ -14,16 +15,29 @@ using currencies::decimalInputText;
 
 namespace {
 
-constexpr double kLargest = 1e15;
-
 // A balance typed in the display currency, read at the form's own rate into the base currency.
+std::expected<double, locale::AmountIssue> baseBalanceReading(const CashFormState& state)
+{
+    if (!(state.inputRate > 0)) return std::unexpected(locale::AmountIssue::notANumber);
+    return locale::readTypedAmount(state.balanceText, state.inputRate, CashForm::balanceRule(state));
+}
+
+// A balance typed in the wallet's own currency; too large when its base amount would be beyond what
+// a document keeps.
+std::expected<double, locale::AmountIssue> ownBalanceReading(const CashFormState& state, const CardFormContext& context)
+{
+    const auto value = locale::readTypedAmount(state.balanceText, CashForm::balanceRule(state));
+    if (!value || !state.currency) return value;
+    const auto rate = context.rates->currentRate(*state.currency);
+    if (rate && !(std::fabs(*value * *rate) <= CashForm::balanceRule(state).largest))
+        return std::unexpected(locale::AmountIssue::tooLarge);
+    return value;
+}
+
 std::optional<double> baseBalance(const CashFormState& state)
 {
-    const auto value = locale::parseTypedNumber(state.balanceText);
-    if (!value || !(state.inputRate > 0)) return std::nullopt;
-    const double base = *value / state.inputRate;
-    if (!std::isfinite(base) || std::fabs(base) > kLargest) return std::nullopt;
-    return base;
+    const auto base = baseBalanceReading(state);
+    return base ? std::optional<double>(*base) : std::nullopt;
 }
 
 }  // namespace
@@ -35,6 +49,7 @@ CashFormState initial(const std::optional<CreditLine>& existing, const CardFormC
     CashFormState s;
     s.existing = existing;
     s.inputRate = context.displayRate > 0 ? context.displayRate : 1.0;
+    s.displayCode = context.displayCurrencyCode;
     if (!existing) {
         if (context.displayCurrencyCode.toUpper() != u"IDR") s.currency = context.displayCurrencyCode;
         return s;
@@ -43,7 +58,10 @@ CashFormState initial(const std::optional<CreditLine>& existing, const CardFormC
     s.name = displayName(line);
     s.currency = line.currency;
     if (line.currency) {
-        s.balanceText = locale::groupAmountInput(decimalInputText(limitInCardCurrency(line, *context.rates)));
+        // Written with the currency's own decimals, so the balance reads back unchanged.
+        const int decimals = currency::moneyRule(*line.currency).decimals;
+        s.balanceText = locale::groupAmountInput(
+            decimalInputText(currency::roundHalfAwayFromZero(limitInCardCurrency(line, *context.rates), decimals)));
     } else {
         s.balanceText = CardForm::amountText(line.totalLimit, context);
     }
@@ -59,18 +77,27 @@ QString walletName(const CashFormState& state)
     return name.isEmpty() ? locale::localize(QStringLiteral("cards.cash")) : name;
 }
 
+locale::AmountRule balanceRule(const CashFormState& state)
+{
+    return currency::moneyRule(state.currency.value_or(state.displayCode));
+}
+
 std::optional<double> parsedBalance(const CashFormState& state)
 {
-    const auto value = locale::parseTypedNumber(state.balanceText);
-    if (!value || std::fabs(*value) > kLargest) return std::nullopt;
-    return value;
+    return locale::parseTypedNumber(state.balanceText, balanceRule(state));
+}
+
+std::optional<QString> balanceIssue(const CashFormState& state, const CardFormContext& context)
+{
+    if (state.currency) return locale::amountIssueMessage(ownBalanceReading(state, context), balanceRule(state));
+    return locale::amountIssueMessage(baseBalanceReading(state), balanceRule(state));
 }
 
 bool canSave(const CashFormState& state, const CardFormContext& context)
 {
     if (state.currency) {
         if (!context.rates->currentRate(*state.currency)) return false;
-        return state.balanceText.isEmpty() || parsedBalance(state).has_value();
+        return state.balanceText.isEmpty() || ownBalanceReading(state, context).has_value();
     }
     return state.balanceText.isEmpty() || baseBalance(state).has_value();
 }

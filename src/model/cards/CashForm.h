@@ -3,6 +3,7 @@
 #include "model/AppData.h"
 #include "model/CreditLine.h"
 #include "model/cards/CardForm.h"
+#include "ui/locale/NumberText.h"
 
 #include <QtCore/QString>
 
@@ -35,6 +36,7 @@ struct CashFormState {
     // Display-currency units per IDR, fixed when the sheet opens: the check and the save read a
     // balance typed in the display currency with this one rate.
     double inputRate = 1.0;
+    QString displayCode = QStringLiteral("IDR");
 
     bool isEditing() const { return existing.has_value(); }
 };
@@ -46,8 +48,13 @@ inline const QString kGreen = QStringLiteral("#2B5B4A");
 CashFormState initial(const std::optional<CreditLine>& existing, const CardFormContext& context);
 // The typed name trimmed, or "Cash" in the current language.
 QString walletName(const CashFormState& state);
-// The typed balance in the wallet's own currency (commas removed): finite, at most 1e15.
+// How the balance reads: money of the wallet's currency (the display currency without one of its
+// own), never below zero.
+locale::AmountRule balanceRule(const CashFormState& state);
+// The typed balance in the wallet's own currency: finite, at most 1e15.
 std::optional<double> parsedBalance(const CashFormState& state);
+// Why the typed balance does not read, for the sheet to say.
+std::optional<QString> balanceIssue(const CashFormState& state, const CardFormContext& context);
 bool canSave(const CashFormState& state, const CardFormContext& context);
 // Returns whether a rate check for the code should follow.
 bool pickCurrency(CashFormState& state, const QString& code, const QString& displayCurrencyCode);

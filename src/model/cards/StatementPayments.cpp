@@ -18,9 +18,16 @@ bool sameMarks(const CreditLine& a, const CreditLine& b) { return a.paidPeriods 
 
 }  // namespace
 
-QString statementKey(const CreditLine& line, const Clock& clock)
+QDate nextDueDate(const CreditLine& line, const Clock& clock)
 {
-    return dayKey(DueDates::latestOccurrence(BillFrequency::monthly, line.dueDay, std::nullopt, clock));
+    return DueDates::nextOccurrence(BillFrequency::monthly, line.dueDay, std::nullopt, std::nullopt, clock);
+}
+
+QString statementKey(const CreditLine& line, const Clock& clock) { return dayKey(nextDueDate(line, clock)); }
+
+bool isStatementPaid(const CreditLine& line, const Clock& clock)
+{
+    return line.paidPeriods && line.paidPeriods->contains(statementKey(line, clock));
 }
 
 AppData settingStatementPaid(const AppData& data, const QString& lineId, const std::optional<QString>& groupId,
@@ -49,7 +56,7 @@ AppData markCardPaidNow(const AppData& data, const QString& lineId, const Credit
     for (qsizetype i = 0; i < data.creditLines.size(); ++i) {
         const CreditLine& l = data.creditLines[i];
         if (l.id != lineId && !inGroup(l, line.sharedLimitGroupId)) continue;
-        const QString key = dayKey(DueDates::nextOccurrence(BillFrequency::monthly, l.dueDay, std::nullopt, std::nullopt, clock));
+        const QString key = statementKey(l, clock);
         if (l.paidPeriods && l.paidPeriods->contains(key)) continue;
         lines[i] = settingPeriodPaid(l, true, key);
         changed = true;

@@ -3,6 +3,7 @@
 #include "model/AppData.h"
 #include "model/Clock.h"
 
+#include <QtCore/QDate>
 #include <QtCore/QString>
 
 #include <optional>
@@ -15,13 +16,19 @@ namespace pennrook::model {
 
 // Marking a card's statement paid, by hand or with a payment.
 //
-// A statement is named by its key: the day key of the latest due date on or before today on the
-// line's due day (clamped to the month's length), so on its due date a statement is the one due that
-// day. A mark set on one line is set as well on every other line of its shared limit group, each
-// for its own current statement.
+// A statement is named by its key: the day key of the next due date on or after today on the
+// line's due day (clamped to the month's length), the statement the user pays now. Once that day
+// has passed the key moves on to next month's due date, which starts out unpaid. Every place that
+// shows a card's due date, its days left or its paid mark reads them here, so the inspector, the
+// wallet badges and the wallet order agree. A mark set on one line is set as well on every other
+// line of its shared limit group, each for its own current statement.
 
-// The key of the line's current statement.
+// The line's next due date on or after today.
+QDate nextDueDate(const CreditLine& line, const Clock& clock = Clock::system());
+// The key of the line's current statement: the day key of nextDueDate.
 QString statementKey(const CreditLine& line, const Clock& clock = Clock::system());
+// Whether the line's current statement is marked paid.
+bool isStatementPaid(const CreditLine& line, const Clock& clock = Clock::system());
 
 // Marks (or unmarks) statement `key` of every line `lineId`, and the current statement of every
 // other line of group `groupId`. A line that is gone is not brought back; its group is still
@@ -30,7 +37,7 @@ AppData settingStatementPaid(const AppData& data, const QString& lineId, const s
                              bool paid, const QString& key, const Clock& clock = Clock::system());
 
 // A reminder's "mark paid" on a card: the line and the other lines of its group (as `line` names
-// it) get the day key of their own next due date on or after today, each added once.
+// it) get their own current statement key, each added once.
 AppData markCardPaidNow(const AppData& data, const QString& lineId, const CreditLine& line,
                         const Clock& clock = Clock::system());
 

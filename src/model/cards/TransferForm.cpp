@@ -4,6 +4,7 @@
 
 #include "currency/ForeignMoney.h"
 #include "currency/FxRates.h"
+#include "currency/TypedMoney.h"
 #include "ui/locale/NumberText.h"
 
 #include <cmath>
@@ -38,9 +39,15 @@ QString unitRateText(double x, const QString& xCode, double y, const QString& yC
            currency::currencySymbol(yDearer ? xCode : yCode) + currency::formatAmountNumber(ratio, ratio >= 1000 ? 0 : 2);
 }
 
+double TransferForm::plain(const QString& text, const QString& code)
+{
+    const auto v = readPlainNumber(text, currency::moneyRule(code));
+    return v && std::isfinite(*v) ? *v : 0;
+}
+
 double TransferForm::plain(const QString& text)
 {
-    const auto v = readPlainNumber(text);
+    const auto v = readPlainNumber(text, locale::AmountRule::nonNegative());
     return v && std::isfinite(*v) ? *v : 0;
 }
 
@@ -123,20 +130,36 @@ double TransferForm::amountRate(const Inputs& in, const currency::FxRates& rates
 
 std::optional<double> TransferForm::amountBase(const Inputs& in, const currency::FxRates& rates) const
 {
-    return readAmount(amountText, amountRate(in, rates));
+    return readAmount(amountText, amountRate(in, rates), currency::moneyRule(amountCurrency(in)));
 }
 
 double TransferForm::feeBase(const Inputs& in, const currency::FxRates& rates) const
 {
-    return readAmount(feeText, amountRate(in, rates)).value_or(0);
+    return readAmount(feeText, amountRate(in, rates), currency::moneyRule(amountCurrency(in))).value_or(0);
 }
 
-double TransferForm::receivedNumber(const Inputs& in) const { return plain(isExchange(in) ? receivedText : amountText); }
+double TransferForm::receivedNumber(const Inputs& in) const
+{
+    return isExchange(in) ? plain(receivedText, toCurrency(in)) : plain(amountText, amountCurrency(in));
+}
+
+std::optional<QString> TransferForm::amountIssue(const Inputs& in, const currency::FxRates& rates) const
+{
+    const auto amountRule = currency::moneyRule(amountCurrency(in));
+    if (auto issue = locale::amountIssueMessage(locale::readTypedAmount(amountText, amountRate(in, rates), amountRule), amountRule))
+        return issue;
+    if (isExchange(in)) {
+        const auto receivedRule = currency::moneyRule(toCurrency(in));
+        if (auto issue = locale::amountIssueMessage(locale::readTypedAmount(receivedText, receivedRule), receivedRule))
+            return issue;
+    }
+    return locale::amountIssueMessage(locale::readTypedAmount(feeText, amountRate(in, rates), amountRule), amountRule);
+}
 
 void TransferForm::refreshReceived(const Inputs& in, const currency::FxRates& rates)
 {
     if (!isExchange(in) || receivedEdited) return;
-    const double a = plain(amountText);
+    const double a = plain(amountText, amountCurrency(in));
     const auto rf = rates.currentRate(amountCurrency(in));
     const auto rt = rates.currentRate(toCurrency(in));
     if (!(std::isfinite(a) && a > 0) || !rf || !rt || !(*rt > 0)) {
@@ -168,7 +191,7 @@ std::optional<QString> TransferForm::dailyRateText(const Inputs& in, const curre
 std::optional<QString> TransferForm::ownRateText(const Inputs& in, const currency::FxRates& rates) const
 {
     if (!dailyRateText(in, rates)) return std::nullopt;
-    const double a = plain(amountText);
+    const double a = plain(amountText, amountCurrency(in));
     const double received = receivedNumber(in);
     const auto rt = rates.currentRate(toCurrency(in));
     if (!(a > 0) || !(received > 0)) return std::nullopt;
@@ -179,7 +202,7 @@ std::optional<QString> TransferForm::ownRateText(const Inputs& in, const currenc
 std::optional<QString> TransferForm::exchangeCostText(const Inputs& in, const currency::FxRates& rates) const
 {
     if (!dailyRateText(in, rates)) return std::nullopt;
-    const double a = plain(amountText);
+    const double a = plain(amountText, amountCurrency(in));
     const double received = receivedNumber(in);
     if (!(a > 0) || !(received > 0)) return std::nullopt;
     const auto rf = rates.currentRate(amountCurrency(in));
@@ -204,7 +227,7 @@ bool TransferForm::canSave(const Inputs& in, const currency::FxRates& rates) con
 {
     const auto amount = amountBase(in, rates);
     if (!amount || !std::isfinite(*amount) || !(*amount > 0)) return false;
-    if (feeBase(in, rates) < 0) return false;
+    if (amountIssue(in, rates)) return false;
     if (fromId == toId) return false;
     if (!offeredCard(in, fromId) || !offeredCard(in, toId) || !card(in, fromId) || !card(in, toId)) return false;
     return !isExchange(in) || receivedNumber(in) > 0;

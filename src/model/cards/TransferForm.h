@@ -54,8 +54,13 @@ struct TransferForm {
     double feeBase(const Inputs& in, const currency::FxRates& rates) const;
     // What arrives, in the receiving card's currency.
     double receivedNumber(const Inputs& in) const;
-    // A typed amount, fee or received figure: grouping commas dropped, one plain decimal, else 0.
+    // A typed amount, fee or received figure in a currency, by the one reading of typed amounts
+    // (never below zero, with the currency's decimals); 0 when it does not read.
+    static double plain(const QString& text, const QString& code);
+    // The same for a figure canSave has already found readable in its own currency.
     static double plain(const QString& text);
+    // Why a typed amount, fee or received figure does not read, the first in the sheet's order.
+    std::optional<QString> amountIssue(const Inputs& in, const currency::FxRates& rates) const;
 
     // Keeps the received amount at the converted amount until the user types one.
     void refreshReceived(const Inputs& in, const currency::FxRates& rates);

@@ -1,6 +1,7 @@
 #include "model/cards/WalletCardFigures.h"
 
 #include "model/DueDates.h"
+#include "model/cards/StatementPayments.h"
 
 #include <QtCore/QCollator>
 #include <QtCore/QHash>
@@ -24,10 +25,7 @@ GridCardFigures gridCardFigures(const CreditLine& line, const std::optional<Cred
         g.used = figure ? figure->blocked : 0;
         g.limit = figure ? figure->limit : line.totalLimit;
         g.usedFraction = figure && figure->limit > 0 ? figure->blocked / figure->limit : 0;
-        if (line.paidPeriods) {
-            const QDate due = DueDates::nextOccurrence(BillFrequency::monthly, line.dueDay, std::nullopt, std::nullopt, clock);
-            g.paidThisPeriod = line.paidPeriods->contains(dayKey(due));
-        }
+        g.paidThisPeriod = isStatementPaid(line, clock);
     }
     g.remaining = figure ? figure->remaining : 0;
     g.remainingNegative = figure && figure->remaining < 0;

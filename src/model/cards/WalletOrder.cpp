@@ -1,7 +1,7 @@
 #include "model/cards/WalletOrder.h"
 
 #include "model/CreditLineOperations.h"
-#include "model/DueDates.h"
+#include "model/cards/CardInspection.h"
 #include "platform/UserDefaults.h"
 #include "ui/locale/Localize.h"
 
@@ -145,7 +145,7 @@ std::optional<CreditLine> currentLine(const QList<CreditLine>& lines, const std:
         const CreditLine* soonest = nullptr;
         qint64 best = 0;
         for (const CreditLine& line : lines) {
-            const qint64 days = DueDates::daysUntilMonthDay(line.dueDay, clock);
+            const qint64 days = cards::dueState(line, clock).days;
             if (!soonest || days < best) {
                 soonest = &line;
                 best = days;

@@ -1,12 +1,36 @@
 #include "model/categories/SubcategoryChanges.h"
 
+#include <algorithm>
+
 namespace pennrook::model {
 
 namespace {
 
 bool isNameBlank(QChar c) { return c == QLatin1Char('\t') || c.category() == QChar::Separator_Space; }
 
+// The composed spelling, in which canonically equal names are equal code for code.
+QString composedSubcategoryName(const QString& name) { return name.normalized(QString::NormalizationForm_C); }
+
+bool subcategoryListHolds(const QList<QString>& list, const QString& name)
+{
+    return std::any_of(list.begin(), list.end(), [&](const QString& n) { return sameSubcategoryName(n, name); });
+}
+
 }  // namespace
+
+bool sameSubcategoryName(const QString& a, const QString& b)
+{
+    // Most names are equal or differ already code for code; normalising is the rare path.
+    if (a == b) return true;
+    return composedSubcategoryName(a) == composedSubcategoryName(b);
+}
+
+QString listedSubcategoryName(const AppData& data, const QString& categoryKey, const QString& name)
+{
+    for (const QString& listed : data.customSubcategories.value(categoryKey))
+        if (sameSubcategoryName(listed, name)) return listed;
+    return name;
+}
 
 QString trimmedSubcategoryName(const QString& typed)
 {
@@ -24,7 +48,7 @@ QString subcategoryOverridePrefix(const QString& parentKey)
 AppData addingSubcategory(const AppData& data, const QString& categoryKey, const QString& name)
 {
     QList<QString> list = data.customSubcategories.value(categoryKey);
-    if (list.contains(name)) return data;
+    if (subcategoryListHolds(list, name)) return data;
     list.append(name);
     QMap<QString, QList<QString>> all = data.customSubcategories;
     all.insert(categoryKey, list);
@@ -34,7 +58,7 @@ AppData addingSubcategory(const AppData& data, const QString& categoryKey, const
 AppData removingSubcategory(const AppData& data, const QString& categoryKey, const QString& name)
 {
     QList<QString> list = data.customSubcategories.value(categoryKey);
-    list.removeAll(name);
+    list.removeIf([&](const QString& n) { return sameSubcategoryName(n, name); });
     QMap<QString, QList<QString>> all = data.customSubcategories;
     all.insert(categoryKey, list);
     return data.withCustomSubcategories(std::move(all));
@@ -43,19 +67,20 @@ AppData removingSubcategory(const AppData& data, const QString& categoryKey, con
 AppData renamingSubcategory(const AppData& data, const QString& categoryKey, const QString& from, const QString& to)
 {
     QList<QString> list = data.customSubcategories.value(categoryKey);
-    if (!list.contains(from)) return data;
-    if (list.contains(to)) {
-        list.removeAll(from);
+    // The same name in another spelling renames nothing.
+    if (!subcategoryListHolds(list, from) || sameSubcategoryName(from, to)) return data;
+    if (subcategoryListHolds(list, to)) {
+        list.removeIf([&](const QString& n) { return sameSubcategoryName(n, from); });
     } else {
         for (QString& name : list)
-            if (name == from) name = to;
+            if (sameSubcategoryName(name, from)) name = to;
     }
     QMap<QString, QList<QString>> all = data.customSubcategories;
     all.insert(categoryKey, list);
     AppData next = data.withCustomSubcategories(std::move(all));
 
     const auto carries = [&](const auto& category, const std::optional<QString>& subcategory) {
-        return category == categoryKey && subcategory && *subcategory == from;
+        return category == categoryKey && subcategory && sameSubcategoryName(*subcategory, from);
     };
     // Lists are copied only once a record in them changes.
     const auto& entries = data.spendingEntries;
@@ -94,7 +119,9 @@ AppData orderingSubcategories(const AppData& data, const QString& categoryKey, c
 {
     // An order worked out from a list that has changed since (a quick second move, a name added
     // from another computer) would lose or bring back names: it is dropped.
-    QList<QString> mine = order, current = data.customSubcategories.value(categoryKey);
+    QList<QString> mine, current;
+    for (const QString& name : order) mine.append(composedSubcategoryName(name));
+    for (const QString& name : data.customSubcategories.value(categoryKey)) current.append(composedSubcategoryName(name));
     std::sort(mine.begin(), mine.end());
     std::sort(current.begin(), current.end());
     if (mine != current) return data;

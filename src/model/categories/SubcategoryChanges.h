@@ -11,12 +11,17 @@ namespace pennrook::model {
 // The subcategories of an expense category: the names listed under the category's key in
 // `customSubcategories`, in the order the user sees them. Records carry a subcategory by its name
 // alone, so a rename rewrites the records that carry it and a delete leaves them as they are.
-// Names compare exactly (letter case counts).
+// Names compare as text, not as code units: letter case counts, but the two ways Unicode spells
+// an accented letter ("Café" with "é", or with "e" and a combining accent) are one name.
 
 // A typed subcategory name without the spaces and tabs at its ends (line breaks stay).
 QString trimmedSubcategoryName(const QString& typed);
+// Whether two subcategory names are the same name.
+bool sameSubcategoryName(const QString& a, const QString& b);
+// The name as the key's list spells it, when the list holds it; else `name` itself.
+QString listedSubcategoryName(const AppData& data, const QString& categoryKey, const QString& name);
 
-// `name` appended to the key's list unless the list holds it already.
+// `name` appended to the key's list unless the list holds it already (in any spelling).
 AppData addingSubcategory(const AppData& data, const QString& categoryKey, const QString& name);
 // Every entry equal to `name` out of the key's list; the key stays, also with an empty list.
 AppData removingSubcategory(const AppData& data, const QString& categoryKey, const QString& name);

@@ -3,10 +3,13 @@
 #include "currency/Currency.h"
 #include "currency/ForeignMoney.h"
 #include "model/CurrencySettings.h"
+#include "model/StateValidation.h"
 #include "model/assets/Valuation.h"
+#include "ui/locale/Localize.h"
+#include "ui/locale/NumberText.h"
 
-#include <charconv>
 #include <cmath>
+#include <limits>
 
 namespace pennrook::model::currencies {
 
@@ -20,18 +23,30 @@ bool isHoldingOf(const Asset& asset, const QString& code)
     return asset.instrument && asset.instrument->kind == InstrumentKind::fx && asset.instrument->symbol.mid(3).toUpper() == code;
 }
 
-// A C-locale number that is the whole text: no blanks around it, nothing after it.
-std::optional<double> wholeNumber(const QString& text)
+// How a typed rate reads: a plain number, never below zero.
+locale::AmountRule typedRateRule() { return locale::AmountRule::nonNegative(locale::kPlainNumberDecimals); }
+
+// The typed rate in IDR per unit before any bound; zero or less stays as it is.
+std::expected<double, locale::AmountIssue> typedRateInIdr(const QString& text, const RateQuotes& q)
 {
-    const QByteArray latin = text.toLatin1();
-    if (latin.isEmpty() || text.size() != latin.size()) return std::nullopt;
-    const char* begin = latin.constData();
-    const char* end = begin + latin.size();
-    if (*begin == '+') ++begin;  // strtod reads a leading plus
-    double value = 0;
-    const auto result = std::from_chars(begin, end, value);
-    if (result.ec != std::errc() || result.ptr != end) return std::nullopt;
-    return value;
+    locale::AmountRule unbounded = typedRateRule();
+    unbounded.largest = std::numeric_limits<double>::infinity();
+    const auto v = locale::readTypedAmount(text, unbounded);
+    if (!v || !(*v > 0)) return v;
+    const double d = q.displayRate();
+    return prefersInverseRate(q) ? (1.0 / *v) / d : *v / d;
+}
+
+bool keepableRateNumber(double v) { return std::isfinite(v) && std::fabs(v) <= StateValidation::maxMagnitude; }
+
+// Whether the document can keep the rate and the values it gives the currency's holdings.
+bool rateFitsDocument(double rate, const QString& code, const std::optional<AppData>& document)
+{
+    if (!keepableRateNumber(rate)) return false;
+    if (!document) return true;
+    for (const Asset& a : document->assets)
+        if (isHoldingOf(a, code) && !keepableRateNumber(std::round(a.units.value_or(0) * rate))) return false;
+    return true;
 }
 
 }  // namespace
@@ -89,12 +104,17 @@ RateFormStart rateFormStart(const std::optional<AppData>& document, const RateQu
 
 std::optional<double> parsedRate(const QString& text, const RateQuotes& q)
 {
-    QString t = text;
-    t.replace(u',', u'.');
-    const auto v = wholeNumber(t);
-    if (!v || !std::isfinite(*v) || !(*v > 0)) return std::nullopt;
-    const double d = q.displayRate();
-    return prefersInverseRate(q) ? (1.0 / *v) / d : *v / d;
+    const auto rate = typedRateInIdr(text, q);
+    if (!rate || !(*rate > 0) || !keepableRateNumber(*rate)) return std::nullopt;
+    return *rate;
+}
+
+std::optional<QString> rateIssue(const QString& text, const RateQuotes& q, const std::optional<AppData>& document)
+{
+    const auto rate = typedRateInIdr(text, q);
+    if (!rate) return locale::amountIssueMessage(rate, typedRateRule());
+    if (!(*rate > 0) || rateFitsDocument(*rate, q.code, document)) return std::nullopt;
+    return locale::localize(u"currency.rateTooLarge");
 }
 
 std::optional<QString> dailyRateText(const RateQuotes& q)
@@ -116,9 +136,11 @@ std::optional<QString> dailyRateText(const RateQuotes& q)
            + formatAmountNumber(worth, worth >= 1000 ? 0 : (worth >= 1 ? 2 : 4));
 }
 
-bool canSaveRate(bool ownRate, const QString& rateText, const RateQuotes& q)
+bool canSaveRate(bool ownRate, const QString& rateText, const RateQuotes& q, const std::optional<AppData>& document)
 {
-    return ownRate ? parsedRate(rateText, q).has_value() : q.daily.has_value();
+    if (!ownRate) return q.daily.has_value();
+    const auto rate = parsedRate(rateText, q);
+    return rate && rateFitsDocument(*rate, q.code, document);
 }
 
 AppData applyRate(const AppData& document, const QString& code, std::optional<double> rate,

@@ -37,17 +37,22 @@ struct RateFormStart {
 };
 RateFormStart rateFormStart(const std::optional<AppData>& document, const RateQuotes& q);
 
-// The typed text as IDR per unit: "," counts as the decimal point; the whole text must be one
-// finite number above zero.
+// The typed text as IDR per unit, by the one reading of typed amounts (never below zero): a number
+// above zero whose rate in IDR a document can keep (at most the bound every stored number has).
 std::optional<double> parsedRate(const QString& text, const RateQuotes& q);
+// Why the typed rate cannot be used, in the user's words: it does not read, or the rate (or the
+// value it gives the currency's holdings in `document`) is beyond what a document keeps. None
+// while it waits empty or is zero.
+std::optional<QString> rateIssue(const QString& text, const RateQuotes& q, const std::optional<AppData>& document);
 
 // The daily rate against the display currency, the more valuable one first; the text of
 // "currency.noDailyRate" is the caller's when `daily` is unknown (nothing is returned then).
 std::optional<QString> dailyRateText(const RateQuotes& q);
 
-// Whether the sheet may save: a parsed own rate, or (dropping the own rate) a daily rate to fall
-// back on.
-bool canSaveRate(bool ownRate, const QString& rateText, const RateQuotes& q);
+// Whether the sheet may save: a parsed own rate that `document` can keep, or (dropping the own
+// rate) a daily rate to fall back on.
+bool canSaveRate(bool ownRate, const QString& rateText, const RateQuotes& q,
+                 const std::optional<AppData>& document = std::nullopt);
 
 // The document with the own rate of `code` set (or removed for none) and its currency holdings
 // revalued: hand-priced at the own rate, or automatic again from the quotes.

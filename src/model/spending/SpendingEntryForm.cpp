@@ -2,6 +2,7 @@
 
 #include "currency/Currency.h"
 #include "currency/ForeignMoney.h"
+#include "currency/TypedMoney.h"
 #include "model/transactions/TransactionTexts.h"
 #include "platform/TypedText.h"
 #include "ui/locale/Localize.h"
@@ -20,14 +21,15 @@ constexpr double kLargestTyped = 1e15;
 
 bool positive(const std::optional<double>& v) { return v && std::isfinite(*v) && *v > 0; }
 
-// A typed text at a rate of base units per unit: the number times the rate, none beyond 1e15.
-std::optional<double> atRate(const QString& text, double rate)
+// Money typed in a currency: its decimals, never below zero.
+std::optional<double> spendingTypedIn(const QString& text, const QString& code)
 {
-    const auto n = locale::parseTypedNumber(text);
-    if (!n) return std::nullopt;
-    const double v = *n * rate;
-    if (!std::isfinite(v) || std::abs(v) > kLargestTyped) return std::nullopt;
-    return v;
+    return locale::parseTypedNumber(text, currency::moneyRule(code));
+}
+
+std::optional<double> spendingValueOf(const std::expected<double, locale::AmountIssue>& reading)
+{
+    return reading ? std::optional<double>(*reading) : std::nullopt;
 }
 
 std::optional<CreditLine> lineWithId(const QList<CreditLine>& lines, const std::optional<QString>& id)
@@ -83,12 +85,12 @@ std::optional<double> SpendingEntryForm::foreignRate(const SpendingEntry& entry)
 }
 
 TxMoney SpendingEntryForm::initialMoney(std::optional<double> value, std::optional<double> rate,
-                                        const currency::MoneyDisplay& display)
+                                        const currency::MoneyDisplay& display, int decimals)
 {
     if (!value) return {};
     if (!rate) return TxMoney::fromAmount(value, display);
     // Typed in its own currency: shown in it, and read again on save.
-    const double v = currency::roundHalfAwayFromZero(*value * *rate, 2);
+    const double v = currency::roundHalfAwayFromZero(*value * *rate, decimals);
     if (!std::isfinite(v)) return {};
     return {locale::groupAmountInput(currency::moneyInputText(v, 1.0, display)), QString(), std::nullopt, std::nullopt};
 }
@@ -112,16 +114,18 @@ SpendingEntryForm SpendingEntryForm::make(const std::optional<SpendingEntry>& en
     }
     const SpendingEntry& e = *entry;
     const auto rate = foreignRate(e);
+    const int decimals = currency::moneyRule(e.foreignCurrency.value_or(context.displayCode())).decimals;
     f.type = e.type;
     f.category = e.category;
     f.subcategory = e.subcategory;
-    f.amount = initialMoney(e.amount - e.adminFee.value_or(0) + e.reimbursedAmount.value_or(0), rate, context.display);
+    f.amount = initialMoney(e.amount - e.adminFee.value_or(0) + e.reimbursedAmount.value_or(0), rate, context.display,
+                            decimals);
     f.date = TransactionTexts::dateFromDayKey(e.date).value_or(today);
     f.description = e.description.value_or(QString());
     f.depositCreditLineId = e.depositCreditLineId;
     if (!f.depositCreditLineId && f.type == SpendingType::income) f.depositCreditLineId = lineID;
-    f.adminFee = initialMoney(e.adminFee, rate, context.display);
-    f.reimbursed = initialMoney(e.reimbursedAmount, rate, context.display);
+    f.adminFee = initialMoney(e.adminFee, rate, context.display, decimals);
+    f.reimbursed = initialMoney(e.reimbursedAmount, rate, context.display, decimals);
     f.showAdminFee = e.adminFee && *e.adminFee > 0;
     f.showReimbursed = e.reimbursedAmount && *e.reimbursedAmount > 0;
     return f;
@@ -246,7 +250,7 @@ void SpendingEntryForm::refreshCharged(const SpendingFormContext& context)
 {
     const auto line = selectedExpenseLine(context);
     if (!paidInOtherCurrency(context) || chargedEdited || !line || !paidCurrency) return;
-    const auto v = locale::parseTypedNumber(amount.text);
+    const auto v = spendingTypedIn(amount.text, *paidCurrency);
     if (!v || !(*v > 0)) {
         chargedText.clear();
         return;
@@ -321,12 +325,24 @@ std::optional<QString> SpendingEntryForm::missingRateCurrency(const SpendingForm
 
 // ---- Base values
 
+namespace {
+
+// A money field in the account currency as the base amount: at that currency's rate when it is not
+// the display currency, else display money (the stored amount while untouched).
+std::expected<double, locale::AmountIssue> spendingBaseReading(const TxMoney& money, const QString& account,
+                                                       const SpendingFormContext& context)
+{
+    if (account != context.displayCode())
+        if (const auto r = context.rate(account)) return currency::readMoneyAtRate(money.text, *r, currency::moneyRule(account));
+    if (money.isUntouched() && money.initialValue) return *money.initialValue;
+    return currency::readMoneyInput(money.text, context.display, currency::moneyRule(context.displayCode()));
+}
+
+}  // namespace
+
 std::optional<double> SpendingEntryForm::baseAmount(const TxMoney& money, const SpendingFormContext& context) const
 {
-    const QString c = accountCurrency(context);
-    if (c != context.displayCode())
-        if (const auto r = context.rate(c)) return atRate(money.text, *r);
-    return money.amount(context.display);
+    return spendingValueOf(spendingBaseReading(money, accountCurrency(context), context));
 }
 
 std::optional<double> SpendingEntryForm::amountBase(const SpendingFormContext& context) const
@@ -354,9 +370,32 @@ bool SpendingEntryForm::needsDescription() const
     return type == SpendingType::expense && expenseCreditLineId && trimmedSpacesAndTabs(description).isEmpty();
 }
 
+std::optional<QString> SpendingEntryForm::amountIssue(const SpendingFormContext& context) const
+{
+    const QString account = accountCurrency(context);
+    const auto inAccount = [&](const TxMoney& money) -> std::optional<QString> {
+        // Filled by the form from a stored amount: not typed, so not read by the typing rule.
+        if (money.isUntouched() && account == context.displayCode()) return std::nullopt;
+        return locale::amountIssueMessage(spendingBaseReading(money, account, context), currency::moneyRule(account));
+    };
+    if (paidInOtherCurrency(context)) {
+        const auto rule = currency::moneyRule(*paidCurrency);
+        if (auto issue = locale::amountIssueMessage(locale::readTypedAmount(amount.text, rule), rule)) return issue;
+        if (auto issue = inAccount(TxMoney{chargedText, {}, std::nullopt, std::nullopt})) return issue;
+    } else if (auto issue = inAccount(amount)) {
+        return issue;
+    }
+    if (type == SpendingType::expense && showAdminFee)
+        if (auto issue = inAccount(adminFee)) return issue;
+    if (type == SpendingType::expense && showReimbursed)
+        if (auto issue = inAccount(reimbursed)) return issue;
+    return std::nullopt;
+}
+
 bool SpendingEntryForm::canSave(const SpendingFormContext& context) const
 {
-    if (paidInOtherCurrency(context) && !positive(locale::parseTypedNumber(amount.text))) return false;
+    if (amountIssue(context)) return false;
+    if (paidInOtherCurrency(context) && !positive(spendingTypedIn(amount.text, *paidCurrency))) return false;
     const auto base = amountBase(context);
     if (!positive(base) || *base > kLargestTyped) return false;
     const double fee = adminFeeBase(context);
@@ -372,7 +411,7 @@ std::optional<QString> SpendingEntryForm::validationMessage(const SpendingFormCo
 {
     // A rate that is missing is said as soon as an amount is typed: without it the amount cannot
     // be turned into the base currency at all.
-    if (const auto code = missingRateCurrency(context); code && positive(locale::parseTypedNumber(amount.text)))
+    if (const auto code = missingRateCurrency(context); code && positive(spendingTypedIn(amount.text, amountCurrency(context))))
         return locale::localize(u"mac.transactionsNoRate", {{u"code", *code}});
     const auto base = amountBase(context);
     if (!base || !(*base > 0)) return std::nullopt;
@@ -397,13 +436,14 @@ SpendingEntryDraft SpendingEntryForm::draft(const SpendingFormContext& context) 
     d.depositCardId = depositCreditLineId;
     if (expense && showAdminFee) d.adminFee = adminFeeBase(context);
     if (expense && showReimbursed) d.reimbursedAmount = reimbursedBase(context);
-    d.typedCurrency = accountCurrency(context);
-    d.typedAmount = locale::parseTypedNumber(chargedAmountText(context));
-    if (expense && showAdminFee) d.typedFee = locale::parseTypedNumber(adminFee.text);
-    if (expense && showReimbursed) d.typedReimbursed = locale::parseTypedNumber(reimbursed.text);
+    const QString account = accountCurrency(context);
+    d.typedCurrency = account;
+    d.typedAmount = spendingTypedIn(chargedAmountText(context), account);
+    if (expense && showAdminFee) d.typedFee = spendingTypedIn(adminFee.text, account);
+    if (expense && showReimbursed) d.typedReimbursed = spendingTypedIn(reimbursed.text, account);
     if (paidInOtherCurrency(context)) {
         d.foreignCurrency = paidCurrency;
-        d.foreignAmount = locale::parseTypedNumber(amount.text);
+        d.foreignAmount = spendingTypedIn(amount.text, *paidCurrency);
     }
     return d;
 }
@@ -457,8 +497,8 @@ std::optional<QString> SpendingEntryForm::rateText(const SpendingFormContext& co
                number(paidRate / cardRate);
     };
     if (chargedEdited) {
-        const auto a = locale::parseTypedNumber(amount.text);
-        const auto k = locale::parseTypedNumber(chargedText);
+        const auto a = spendingTypedIn(amount.text, *paidCurrency);
+        const auto k = spendingTypedIn(chargedText, card);
         if (!positive(a) || !positive(k)) return std::nullopt;
         return pair(*rCard, *k * *rCard / *a);
     }

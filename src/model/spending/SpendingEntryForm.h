@@ -73,9 +73,10 @@ struct SpendingEntryForm {
                                         const currency::FxRates& rates);
     // Units of an entry's foreign currency per base unit, when it was typed in one.
     static std::optional<double> foreignRate(const SpendingEntry& entry);
-    // The field a stored amount opens with; at a rate the text is read again on save.
+    // The field a stored amount opens with; at a rate the text (with that currency's `decimals`) is
+    // read again on save.
     static TxMoney initialMoney(std::optional<double> value, std::optional<double> rate,
-                                const currency::MoneyDisplay& display);
+                                const currency::MoneyDisplay& display, int decimals = 2);
 
     bool isEditing() const { return entry.has_value(); }
 
@@ -119,6 +120,9 @@ struct SpendingEntryForm {
     double reimbursedBase(const SpendingFormContext& context) const;
 
     // ---- Validation and saving
+    // Why a typed amount does not read (never below zero, with the decimals of the currency it is
+    // typed in), the first in the sheet's order; fields still as the form filled them are not read.
+    std::optional<QString> amountIssue(const SpendingFormContext& context) const;
     bool needsDescription() const;
     bool canSave(const SpendingFormContext& context) const;
     // The hint under the form, already in the user's language; none when nothing is to be said.

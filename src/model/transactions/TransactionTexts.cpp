@@ -3,6 +3,7 @@
 #include "currency/CardCurrency.h"
 #include "currency/ForeignMoney.h"
 #include "currency/MoneyText.h"
+#include "currency/TypedMoney.h"
 #include "model/CreditLineOperations.h"
 #include "ui/locale/DateNames.h"
 #include "ui/locale/LanguageStore.h"
@@ -82,9 +83,7 @@ QString foreignAmountHint(const QString& code, const QString& typedText, const c
     const QString upper = code.toUpper();
     const QString main = rates.main.toUpper();
     if (upper == main) return upper;
-    QString digits = typedText;
-    digits.remove(u',');
-    const auto number = locale::parseCDecimal(digits);
+    const auto number = locale::parseTypedNumber(typedText, currency::moneyRule(upper));
     if (!number || !(*number > 0)) return upper;
     const auto own = rates.currentRate(upper);
     const auto mainRate = rates.currentRate(main);

@@ -3,6 +3,8 @@
 #include "model/CreditLineOperations.h"
 #include "ui/locale/Localize.h"
 
+#include <cmath>
+
 namespace pennrook::model::TransferChanges {
 
 namespace {
@@ -14,14 +16,16 @@ const CreditLine* findTransferLine(const AppData& data, const QString& lineId)
     return nullptr;
 }
 
-// A side's amount in the base currency: at the rate of the day, else (for the display currency) as
-// typed money in the display currency is read; nothing when no rate is known.
+// A side's amount in the base currency: at the rate of the day, else (for the display currency) at
+// the display rate, as typed display money is read; nothing when no rate is known or beyond 1e15.
 std::optional<double> toBase(double x, const QString& code, const QString& day, const currency::FxRates& rates,
                              const currency::MoneyDisplay& display)
 {
     if (const auto rate = rates.rate(code, day); rate && *rate > 0) return x * *rate;
     if (code != display.code.toUpper()) return std::nullopt;
-    return currency::parseMoneyInput(QString::number(x, 'g', 17), std::nullopt, display);
+    const double base = x / display.rate;
+    if (std::isnan(base) || std::fabs(base) > 1e15) return std::nullopt;
+    return base;
 }
 
 }  // namespace

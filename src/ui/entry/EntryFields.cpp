@@ -25,6 +25,10 @@ namespace NF = T::nameField;
 namespace {
 
 
+// The text an amount field showed after its last change: what tells the commas the field put in
+// from those the user types.
+constexpr const char* kAmountFieldShownProperty = "pennrookAmountShown";
+
 }  // namespace
 
 QFont heroFigureFont(double scale)
@@ -34,14 +38,17 @@ QFont heroFigureFont(double scale)
     return font;
 }
 
-void regroupAmountField(QLineEdit* field, const QString& text)
+void regroupAmountField(QLineEdit* field, const QString& text, bool rewrite)
 {
-    const QString grouped = locale::groupAmountInput(text);
-    if (grouped == text) return;
-    const int fromEnd = int(text.size()) - field->cursorPosition();
-    const QSignalBlocker block(field);
-    field->setText(grouped);
-    field->setCursorPosition(std::max(0, int(grouped.size()) - fromEnd));
+    const QString previous = field->property(kAmountFieldShownProperty).toString();
+    const QString grouped = rewrite ? locale::groupAmountInput(text, previous) : text;
+    if (grouped != text) {
+        const int fromEnd = int(text.size()) - field->cursorPosition();
+        const QSignalBlocker block(field);
+        field->setText(grouped);
+        field->setCursorPosition(std::max(0, int(grouped.size()) - fromEnd));
+    }
+    field->setProperty(kAmountFieldShownProperty, field->text());
 }
 
 // ---- BareLineEdit
@@ -308,7 +315,7 @@ void EntryHeroAmount::setCaption(const QString& caption)
 
 void EntryHeroAmount::regroup(const QString& text)
 {
-    if (isVisible()) regroupAmountField(m_field, text);
+    regroupAmountField(m_field, text, isVisible());
     place();
     Q_EMIT textChanged(m_field->text());
 }

@@ -167,9 +167,10 @@ private:
     bool m_warningOutline = false;
 };
 
-// Rewrites an amount field's text in its grouped form (see groupAmountInput) when it differs,
-// keeping the caret among the same digits counted from the end, where typing happens.
-void regroupAmountField(QLineEdit* field, const QString& text);
+// Rewrites an amount field's text in its grouped form (see groupAmountInput) when it differs and
+// `rewrite` holds, keeping the caret among the same digits counted from the end, where typing
+// happens. Either way the field remembers the text, to tell its own commas from typed ones next.
+void regroupAmountField(QLineEdit* field, const QString& text, bool rewrite = true);
 
 // The font of the hero figures: 44 semibold with tracking −0.8 (the hero amount's tokens).
 QFont heroFigureFont(double scale = 1.0);

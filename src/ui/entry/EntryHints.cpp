@@ -132,4 +132,20 @@ void EntryDangerButton::paintButton(QPainter& painter, const PaintContext& ctx)
     paint::drawTextLine(painter, r, text(), kitFont(14.5, FontWeight::semibold), negative, Qt::AlignCenter);
 }
 
+// ---- EntryIssueLine
+
+EntryIssueLine::EntryIssueLine(QWidget* parent) : KitLabel(QString(), 13, FontWeight::medium, T::negative(), parent)
+{
+    setObjectName(QStringLiteral("amountIssue"));
+    setAlignment(Qt::AlignCenter);
+    setMinimumScale(0.75);
+    hide();
+}
+
+void EntryIssueLine::setIssue(const std::optional<QString>& issue)
+{
+    setText(issue.value_or(QString()));
+    setVisible(issue.has_value());
+}
+
 }  // namespace pennrook::ui

@@ -1,9 +1,12 @@
 #pragma once
 
 #include "ui/controls/KitButton.h"
+#include "ui/controls/KitLabel.h"
 
 #include <QtCore/QPointer>
 #include <QtWidgets/QWidget>
+
+#include <optional>
 
 namespace pennrook::ui {
 
@@ -29,6 +32,16 @@ private:
 
     QString m_text;
     Qt::Alignment m_alignment;
+};
+
+// The line of a form that says why a typed amount does not read ("This currency has no
+// decimals"), centred in the negative colour; hidden while there is nothing to say. Named
+// "amountIssue" in every sheet.
+class EntryIssueLine : public KitLabel {
+    Q_OBJECT
+public:
+    explicit EntryIssueLine(QWidget* parent = nullptr);
+    void setIssue(const std::optional<QString>& issue);
 };
 
 // The heading of a form section with optional trailing content at least 8 points away.

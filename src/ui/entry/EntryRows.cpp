@@ -251,7 +251,7 @@ EntryMoneyRow::EntryMoneyRow(const QString& label, const QString& prompt, const 
 
 void EntryMoneyRow::regroup(const QString& text)
 {
-    if (isVisible()) regroupAmountField(m_field, text);
+    regroupAmountField(m_field, text, isVisible());
     m_field->updateGeometry();
     Q_EMIT textChanged(m_field->text());
 }

@@ -1,5 +1,7 @@
 #include "ui/locale/NumberText.h"
 
+#include "ui/locale/Localize.h"
+
 #include <QtCore/QRegularExpression>
 
 #include <algorithm>
@@ -97,26 +99,127 @@ std::optional<double> parseCDecimal(QStringView text)
     return value;
 }
 
-QString groupAmountInput(QStringView text)
+namespace {
+
+bool isAmountBlank(QChar c) { return c == u' ' || c == u'\t' || c == QChar(0x00A0) || c == QChar(0x202F); }
+
+QStringView trimmedAmount(QStringView text)
 {
-    const QStringView trimmed = trimmedOf(text, u" \t");
-    const bool negative = trimmed.startsWith(u'-');
-    QString whole, decimals;
-    bool hasPoint = false;
-    for (const QChar c : text) {
-        if (c == u'.') {
-            hasPoint = true;
-        } else if (isAsciiDigit(c)) {
-            (hasPoint ? decimals : whole) += c;
-        }
+    qsizetype begin = 0, end = text.size();
+    while (begin < end && isAmountBlank(text[begin])) ++begin;
+    while (end > begin && isAmountBlank(text[end - 1])) --end;
+    return text.sliced(begin, end - begin);
+}
+
+bool isAmountCharacter(QChar c) { return isAsciiDigit(c) || c == u'.' || c == u','; }
+
+bool amountOnlyDigits(QStringView text) { return std::all_of(text.begin(), text.end(), isAsciiDigit); }
+
+// Digits split by `mark` into a first group of one to three digits, not starting with 0, and
+// further groups of exactly three: "1,250,000" with ",". The digits alone, or nothing.
+std::optional<QString> amountGroupedDigits(QStringView text, QChar mark)
+{
+    const QList<QStringView> groups = text.split(mark);
+    if (groups.size() < 2) return std::nullopt;
+    const QStringView first = groups.first();
+    if (first.isEmpty() || first.size() > 3 || first[0] == u'0' || !amountOnlyDigits(first)) return std::nullopt;
+    QString digits = first.toString();
+    for (qsizetype i = 1; i < groups.size(); ++i) {
+        if (groups[i].size() != 3 || !amountOnlyDigits(groups[i])) return std::nullopt;
+        digits += groups[i];
     }
+    return digits;
+}
+
+// The whole and decimal digits of an unsigned amount text, or why it has none.
+struct AmountDigits {
+    QString whole;
+    QString decimals;
+};
+
+std::expected<AmountDigits, AmountIssue> amountDigits(QStringView body, int decimalsAllowed)
+{
+    if (!std::all_of(body.begin(), body.end(), isAmountCharacter))
+        return std::unexpected(AmountIssue::notANumber);
+    if (!std::any_of(body.begin(), body.end(), isAsciiDigit)) return std::unexpected(AmountIssue::notANumber);
+    const qsizetype dots = body.count(u'.');
+    const qsizetype commas = body.count(u',');
+    const bool commaAfterDot = dots > 0 && commas > 0 && body.lastIndexOf(u',') > body.lastIndexOf(u'.');
+    const bool dotGroupsOnly = decimalsAllowed == 0 && dots == 1 && commas == 0 && amountGroupedDigits(body, u'.');
+    if (dots >= 2 || commaAfterDot || dotGroupsOnly) {
+        // "." groups, "," before the decimals.
+        const qsizetype comma = body.indexOf(u',');
+        const QStringView wholePart = comma < 0 ? body : body.first(comma);
+        const QStringView decimalPart = comma < 0 ? QStringView() : body.sliced(comma + 1);
+        const auto whole = amountGroupedDigits(wholePart, u'.');
+        if (!whole || !amountOnlyDigits(decimalPart)) return std::unexpected(AmountIssue::grouping);
+        return AmountDigits{*whole, decimalPart.toString()};
+    }
+    // The app's own way: "," groups, "." before the decimals.
+    const qsizetype dot = body.indexOf(u'.');
+    const QStringView wholePart = dot < 0 ? body : body.first(dot);
+    const QStringView decimalPart = dot < 0 ? QStringView() : body.sliced(dot + 1);
+    if (!amountOnlyDigits(decimalPart)) return std::unexpected(AmountIssue::grouping);
+    if (!wholePart.contains(u',')) return AmountDigits{wholePart.toString(), decimalPart.toString()};
+    const auto whole = amountGroupedDigits(wholePart, u',');
+    if (!whole) return std::unexpected(AmountIssue::grouping);
+    return AmountDigits{*whole, decimalPart.toString()};
+}
+
+// Whether a field's text is grouped as the field groups it: digits with at most one ".", and any
+// "," in the whole part between groups of three.
+bool isFieldGrouped(QStringView text)
+{
+    QStringView body = trimmedAmount(text);
+    if (body.startsWith(u'-')) body = body.sliced(1);
+    if (!std::all_of(body.begin(), body.end(), isAmountCharacter))
+        return false;
+    if (body.count(u'.') > 1) return false;
+    const qsizetype point = body.indexOf(u'.');
+    const QStringView wholePart = point < 0 ? body : body.first(point);
+    if (point >= 0 && body.sliced(point + 1).contains(u',')) return false;
+    return !wholePart.contains(u',') || amountGroupedDigits(wholePart, u',').has_value();
+}
+
+}  // namespace
+
+QString groupAmountInput(QStringView text, QStringView previous)
+{
+    const QStringView trimmed = trimmedAmount(text);
+    const bool negative = trimmed.startsWith(u'-');
+    const QStringView body = negative ? trimmed.sliced(1) : trimmed;
     const QString sign = negative ? QStringLiteral("-") : QString();
-    if (whole.isEmpty() && !hasPoint) return sign;
+    if (body.isEmpty()) return sign;
+    if (!std::all_of(body.begin(), body.end(), isAmountCharacter))
+        return text.toString();
+    const qsizetype point = body.indexOf(u'.');
+    if (body.count(u'.') > 1) return text.toString();
+    const QStringView wholePart = point < 0 ? body : body.first(point);
+    const QStringView decimals = point < 0 ? QStringView() : body.sliced(point + 1);
+    if (decimals.contains(u',')) return text.toString();
+
+    // Commas the field put in move with the digits: those of a grouped text that this edit added
+    // no comma to. A comma the user typed stays until the text reads with it.
+    qsizetype prefix = 0;
+    while (prefix < text.size() && prefix < previous.size() && text[prefix] == previous[prefix]) ++prefix;
+    qsizetype suffix = 0;
+    while (suffix < text.size() - prefix && suffix < previous.size() - prefix &&
+           text[text.size() - 1 - suffix] == previous[previous.size() - 1 - suffix])
+        ++suffix;
+    const bool typedComma = text.sliced(prefix, text.size() - prefix - suffix).contains(u',');
+    const bool fieldCommas = !typedComma && isFieldGrouped(previous);
+    if (!fieldCommas && wholePart.contains(u',') && !amountGroupedDigits(wholePart, u',')) return text.toString();
+
+    QString whole;
+    for (const QChar c : wholePart)
+        if (c != u',') whole += c;
     qsizetype zeros = 0;
     while (zeros < whole.size() && whole[zeros] == u'0') ++zeros;
-    QStringView significant = QStringView(whole).sliced(zeros);
-    QString out = sign + (significant.isEmpty() ? QStringLiteral("0") : groupDigits(significant));
-    if (hasPoint) out += u'.' + decimals;
+    const QStringView significant = QStringView(whole).sliced(zeros);
+    const bool hasWhole = !whole.isEmpty() || point >= 0;
+    QString out = sign;
+    if (hasWhole) out += significant.isEmpty() ? QStringLiteral("0") : groupDigits(significant);
+    if (point >= 0) out += u'.' + decimals.toString();
     return out;
 }
 
@@ -230,20 +333,65 @@ std::optional<qsizetype> matchMessageCard(const std::optional<QString>& bankName
     return matches.first();
 }
 
-std::optional<double> parseTypedNumber(const QString& text)
+std::expected<double, AmountIssue> readTypedAmount(QStringView text, const AmountRule& rule)
 {
-    QString plain = text;
-    plain.remove(u',');
-    return parseCDecimal(plain);
+    return readTypedAmount(text, 1.0, rule);
 }
 
-std::optional<double> parseTypedAmount(const QString& text, double divisor)
+std::expected<double, AmountIssue> readTypedAmount(QStringView text, double divisor, const AmountRule& rule)
 {
-    const std::optional<double> value = parseTypedNumber(text);
-    if (!value) return std::nullopt;
+    const QStringView trimmed = trimmedAmount(text);
+    const bool negative = trimmed.startsWith(u'-');
+    const QStringView body = negative ? trimmed.sliced(1) : trimmed;
+    if (body.isEmpty()) return std::unexpected(AmountIssue::empty);
+    const auto digits = amountDigits(body, rule.decimals);
+    if (!digits) return std::unexpected(digits.error());
+    if (digits->decimals.size() > std::max(rule.decimals, 0)) return std::unexpected(AmountIssue::decimals);
+    QString plain = (negative ? QStringLiteral("-") : QString()) + (digits->whole.isEmpty() ? QStringLiteral("0") : digits->whole);
+    if (!digits->decimals.isEmpty()) plain += u'.' + digits->decimals;
+    std::optional<double> value = parseCDecimal(plain);
+    // Only digits get here: a number that does not come back finite is one far too large.
+    if (!value) return std::unexpected(AmountIssue::tooLarge);
+    if (*value < 0 && !rule.allowsNegative) return std::unexpected(AmountIssue::negative);
+    if (*value == 0) value = 0.0;  // "-0" is nothing owed, not a negative zero in the document
     const double quotient = *value / divisor;
-    if (std::isnan(quotient) || std::fabs(quotient) > 1e15) return std::nullopt;
+    if (std::isnan(quotient)) return std::unexpected(AmountIssue::notANumber);
+    if (!(std::fabs(quotient) <= rule.largest)) return std::unexpected(AmountIssue::tooLarge);
     return quotient;
+}
+
+QString amountIssueText(AmountIssue issue, const AmountRule& rule)
+{
+    const QString example = rule.decimals > 0 ? QStringLiteral("1,250,000.50") : QStringLiteral("1,250,000");
+    switch (issue) {
+    case AmountIssue::empty: return QString();
+    case AmountIssue::notANumber: return localize(u"amount.notANumber", {{u"example", example}});
+    case AmountIssue::grouping: return localize(u"amount.grouping", {{u"example", example}});
+    case AmountIssue::decimals:
+        if (rule.decimals <= 0) return localize(u"amount.noDecimals");
+        return localize(u"amount.tooManyDecimals", {{u"count", QString::number(rule.decimals)}});
+    case AmountIssue::negative: return localize(u"amount.negative");
+    case AmountIssue::tooLarge: return localize(u"amount.tooLarge");
+    }
+    return QString();
+}
+
+std::optional<QString> amountIssueMessage(const std::expected<double, AmountIssue>& reading, const AmountRule& rule)
+{
+    if (reading || reading.error() == AmountIssue::empty) return std::nullopt;
+    return amountIssueText(reading.error(), rule);
+}
+
+std::optional<double> parseTypedNumber(QStringView text, const AmountRule& rule)
+{
+    const auto value = readTypedAmount(text, rule);
+    return value ? std::optional<double>(*value) : std::nullopt;
+}
+
+std::optional<double> parseTypedAmount(QStringView text, double divisor, const AmountRule& rule)
+{
+    const auto value = readTypedAmount(text, divisor, rule);
+    return value ? std::optional<double>(*value) : std::nullopt;
 }
 
 }  // namespace pennrook::locale

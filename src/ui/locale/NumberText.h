@@ -4,15 +4,20 @@
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 
+#include <expected>
 #include <optional>
 #include <span>
 
 namespace pennrook::locale {
 
-// Regroups the text of an amount field as it is typed: digits before the first "." form the whole
-// part, grouped with "," every three digits; digits after it the decimals; everything else is
-// dropped ("-0012,345.6.7x" becomes "-12,345.67"). A leading "-" is kept.
-QString groupAmountInput(QStringView text);
+// Regroups the text of an amount field as it is typed, without ever changing what it reads as:
+// digits with at most one "." get their whole part grouped with "," every three digits and its
+// leading zeros dropped ("0012345.6" becomes "12,345.6"); a leading "-" is kept. The commas the
+// field put in move with the digits ("1,2345" after a typed 5 becomes "12,345", "1,34" after a
+// deleted digit "134"); a "," the user typed (the part of `text` not shared with `previous`, the
+// text the field showed before) stays where it is unless the text reads with it. Any other text
+// ("1.250.000", "1e5", "12,5") is left as typed, for readTypedAmount to read or to refuse.
+QString groupAmountInput(QStringView text, QStringView previous = {});
 
 // ASCII digits with "," before every group of three counted from the right ("1234567" becomes
 // "1,234,567").
@@ -59,11 +64,51 @@ std::optional<qsizetype> matchMessageCard(const std::optional<QString>& bankName
 // nothing for values too large to be finite; a value too small for a double is zero.
 std::optional<double> parseCDecimal(QStringView text);
 
-// A number as typed into a field: every "," (a grouping mark) dropped, then one plain decimal as
-// parseCDecimal reads it ("1,500,000.50", "-12"; never "0x10", "inf" or " 5").
-std::optional<double> parseTypedNumber(const QString& text);
-// A typed amount divided by `divisor` (the rate of the currency it was typed in); nothing for text
-// that does not read, or a result that is not a number or beyond 1e15 in magnitude.
-std::optional<double> parseTypedAmount(const QString& text, double divisor);
+// Why typed text is no amount. Each but `empty` has a message (amountIssueText).
+enum class AmountIssue {
+    empty,       // nothing typed yet: the form waits without a message
+    notANumber,  // letters, signs, exponents or hexadecimal ("1e309", "0x10", "12abc")
+    grouping,    // marks that group nothing ("1.2.3", "1,5", "1,250.000,5")
+    decimals,    // more decimals than the field takes ("1.5" in rupiah, "1.005" in dollars)
+    negative,    // a minus where the value cannot be below zero
+    tooLarge,    // beyond what the account can keep
+};
+
+// What one amount field takes besides the way numbers are written.
+struct AmountRule {
+    int decimals = 2;  // digits after the decimal mark; 0 for a currency without minor units
+    bool allowsNegative = true;
+    double largest = 1e15;  // in magnitude, of the value read (after the divisor)
+
+    static AmountRule nonNegative(int decimals = 2) { return {decimals, false, 1e15}; }
+};
+
+// The one reading of a typed amount, for every amount field. Blanks at either end aside, the text
+// is an optional "-" and a number written
+//   - as the app writes numbers: "," between groups of three digits, "." before the decimals
+//     ("1,250,000.50", "1250000.5", ".5", "12.");
+//   - or with "." between groups of three and "," before the decimals, as Indonesian writes them,
+//     where the marks cannot mean anything else: two or more "." ("1.250.000"), a "," after a "."
+//     group ("1.250,50"), or, in a field without decimals, one "." before three digits ("50.000").
+// A group mark needs a group of exactly three digits after it and a first group of one to three
+// digits that does not start with 0. Anything else is refused, never read in part: a second ".",
+// an exponent or a hexadecimal prefix is no number.
+std::expected<double, AmountIssue> readTypedAmount(QStringView text, const AmountRule& rule = {});
+// The same divided by `divisor` (the rate of the currency it was typed in); the rule's largest
+// magnitude applies to the quotient.
+std::expected<double, AmountIssue> readTypedAmount(QStringView text, double divisor, const AmountRule& rule);
+// The message for an issue in the current language; empty for `empty`.
+QString amountIssueText(AmountIssue issue, const AmountRule& rule = {});
+// The message of a reading that failed; none for a value or for text not typed yet.
+std::optional<QString> amountIssueMessage(const std::expected<double, AmountIssue>& reading,
+                                          const AmountRule& rule = {});
+
+// Digits a plain number (a rate, a count of points) may have after its point: as many as the
+// forms write into such a field.
+inline constexpr int kPlainNumberDecimals = 10;
+
+// readTypedAmount without the reason.
+std::optional<double> parseTypedNumber(QStringView text, const AmountRule& rule = {});
+std::optional<double> parseTypedAmount(QStringView text, double divisor, const AmountRule& rule = {});
 
 }  // namespace pennrook::locale

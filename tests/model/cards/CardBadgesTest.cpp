@@ -29,7 +29,7 @@ QString dueIn(qint64 days)
 
 }  // namespace
 
-TEST(CardDueBadge, ReadsThePaidMarkByTheStatementThatFellDueLast)
+TEST(CardDueBadge, ReadsThePaidMarkOfTheNextDueDate)
 {
     const QString paid = locale::localize(u"cards.paidBadge");
     const QString today = locale::localize(u"cards.dueTodayBadge");
@@ -41,15 +41,15 @@ TEST(CardDueBadge, ReadsThePaidMarkByTheStatementThatFellDueLast)
     };
     const Case cases[] = {
         {"unpaid, due in 5 days", QDate(2025, 3, 10), card(15), dueIn(5)},
-        {"February's statement marked paid", QDate(2025, 3, 10), card(15, QList<QString>{QStringLiteral("2025-02-15")}), paid},
-        // A mark under the coming due date is not the paid mark of any statement yet.
-        {"next month's key is no mark", QDate(2025, 3, 10), card(15, QList<QString>{QStringLiteral("2025-03-15")}), dueIn(5)},
+        {"marked paid before its due date", QDate(2025, 3, 10), card(15, QList<QString>{QStringLiteral("2025-03-15")}), paid},
+        // The statement that fell due last month is paid; this month's is not yet.
+        {"last month's mark", QDate(2025, 3, 10), card(15, QList<QString>{QStringLiteral("2025-02-15")}), dueIn(5)},
         {"due today", QDate(2025, 3, 15), card(15, QList<QString>{}), today},
         {"due today and paid", QDate(2025, 3, 15), card(15, QList<QString>{QStringLiteral("2025-03-15")}), paid},
-        {"the day after, the mark still holds", QDate(2025, 3, 16), card(15, QList<QString>{QStringLiteral("2025-03-15")}), paid},
+        {"the day after, next month's counts", QDate(2025, 3, 16), card(15, QList<QString>{QStringLiteral("2025-03-15")}), dueIn(30)},
         {"31st in a 30-day month", QDate(2025, 4, 20), card(31), dueIn(10)},
         {"pay-later follows the card rules", QDate(2025, 3, 10), card(12, std::nullopt, CreditLineType::paylater), dueIn(2)},
-        {"debit shows its kind", QDate(2025, 3, 10), card(15, QList<QString>{QStringLiteral("2025-02-15")}, CreditLineType::debitCard),
+        {"debit shows its kind", QDate(2025, 3, 10), card(15, QList<QString>{QStringLiteral("2025-03-15")}, CreditLineType::debitCard),
          typeLabel(card(15, std::nullopt, CreditLineType::debitCard))},
     };
     for (const auto& c : cases) EXPECT_EQ(cardDueBadge(c.line, Clock::atDay(c.day)), c.expected) << c.name;

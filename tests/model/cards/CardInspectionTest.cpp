@@ -1,8 +1,12 @@
+#include "model/cards/CardBadges.h"
 #include "model/cards/CardInspection.h"
+#include "model/cards/StatementPayments.h"
+#include "model/cards/WalletCardFigures.h"
 #include "model/rewards/MilesProgramOption.h"
 #include "model/TestDocuments.h"
 
 #include "ui/locale/LanguageStore.h"
+#include "ui/locale/Localize.h"
 
 #include <gtest/gtest.h>
 
@@ -145,38 +149,65 @@ TEST(CardInspection, SubtitleLeavesCashDigitsOutAndNamesForeignCurrencies)
     EXPECT_FALSE(subtitle.endsWith(QStringLiteral("SGD")));  // the currency's name, not its code
 }
 
-// The statement is the one due on the latest due date on or before today: paying a day late marks
-// it, and leaving it unpaid with money owed shows it overdue.
-TEST(CardInspection, DueStateFollowsTheStatementKey)
+// A card's due date, days left and paid mark are one rule, read alike by the inspector, the wallet
+// badge and the wallet grid: the next due date on or after today, amber while unpaid, never
+// overdue because a later purchase raised the balance.
+TEST(CardInspection, DueStateTheInspectorBadgeAndGridAgreeOn)
 {
-    CreditLine card = line(QStringLiteral("c"));
-    card.dueDay = 15;
+    locale::LanguageStore::shared().setLanguage(locale::AppLanguage::en);
+    // Statement on the 28th, due on the 13th: bought on 20 February, paid in full and marked on
+    // 5 March, bought again on 10 March.
+    CreditLine card = line(QStringLiteral("c"), CreditLineType::creditCard, 10'000'000, {tx("feb", "2025-02-20", 1'000'000)});
+    card.statementDay = 28;
+    card.dueDay = 13;
+    AppData d;
+    d.creditLines = {card};
+    const Clock marking = on(2025, 3, 5);
+    const auto payment = prepareStatementPayment(card, std::nullopt, 1'000'000, QStringLiteral("P"), {}, {}, {}, marking);
+    d = *payingStatement(d, payment, {}, marking);
+    const CreditLine paidOnTime = [&] {
+        CreditLine l = d.creditLines[0];
+        l.transactions.prepend(tx("mar", "2025-03-10", 200'000));
+        return l;
+    }();
+    const auto cardDue = [](qint64 dueDay) {
+        CreditLine l = line(QStringLiteral("n"));
+        l.dueDay = dueDay;
+        return l;
+    };
+
     struct Case {
+        const char* name;
+        CreditLine line;
         Clock clock;
-        std::optional<QString> paid;
-        double statement;
         const char* due;
         qint64 days;
-        bool isPaid;
-        bool overdue;
+        bool paid;
     };
     const Case cases[] = {
-        {on(2025, 3, 12), std::nullopt, 0, "2025-03-15", 3, false, false},
-        {on(2025, 3, 12), std::nullopt, 500, "2025-02-15", -25, false, true},
-        {on(2025, 3, 15), std::nullopt, 500, "2025-03-15", 0, false, false},
-        {on(2025, 3, 16), std::nullopt, 500, "2025-03-15", -1, false, true},
-        {on(2025, 3, 16), std::nullopt, 0, "2025-04-15", 30, false, false},
-        {on(2025, 3, 16), QStringLiteral("2025-03-15"), 500, "2025-04-15", 30, true, false},
-        {on(2025, 3, 12), QStringLiteral("2025-02-15"), 500, "2025-03-15", 3, true, false},
+        {"marked paid before its due date", paidOnTime, on(2025, 3, 5), "2025-03-13", 8, true},
+        {"still paid on its due date", paidOnTime, on(2025, 3, 13), "2025-03-13", 0, true},
+        {"the day after: next month's, amber", paidOnTime, on(2025, 3, 14), "2025-04-13", 30, false},
+        {"a week later", paidOnTime, on(2025, 3, 20), "2025-04-13", 24, false},
+        {"in April", paidOnTime, on(2025, 4, 2), "2025-04-13", 11, false},
+        {"due in three days", cardDue(13), on(2025, 3, 10), "2025-03-13", 3, false},
+        {"31st in February", cardDue(31), on(2025, 2, 20), "2025-02-28", 8, false},
+        {"30th in a leap February", cardDue(30), on(2024, 2, 20), "2024-02-29", 9, false},
+        {"a new card before its first statement", cardDue(13), on(2025, 3, 14), "2025-04-13", 30, false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.due);
-        card.paidPeriods = c.paid ? std::optional<QList<QString>>(QList<QString>{*c.paid}) : std::nullopt;
-        const auto s = cards::dueState(card, c.statement, c.clock);
+        SCOPED_TRACE(c.name);
+        const auto s = cards::dueState(c.line, c.clock);
         EXPECT_EQ(dayKey(s.dueDate), c.due);
         EXPECT_EQ(s.days, c.days);
-        EXPECT_EQ(s.paid, c.isPaid);
-        EXPECT_EQ(s.overdue, c.overdue);
+        EXPECT_EQ(s.paid, c.paid);
+        const QString badge = c.paid ? locale::localize(u"cards.paidBadge")
+                              : c.days == 0 ? locale::localize(u"cards.dueTodayBadge")
+                                            : locale::localize(u"cards.dueInDaysBadge", {{u"days", QString::number(c.days)}});
+        EXPECT_EQ(cards::dueBadgeText(s), badge);
+        EXPECT_EQ(cardDueBadge(c.line, c.clock), badge);
+        EXPECT_EQ(wallet::gridCardFigures(c.line, std::nullopt, c.clock).paidThisPeriod, c.paid);
+        EXPECT_EQ(isStatementPaid(c.line, c.clock), c.paid);
     }
 }
 

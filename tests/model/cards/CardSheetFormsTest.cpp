@@ -8,18 +8,19 @@ namespace cardSheetFormsTest {
 using namespace pennrook::model;
 using namespace pennrook::model::cards;
 
-TEST(CardSheetForms, TypedNumbersAreOnePlainDecimal)
+TEST(CardSheetForms, PointsAreAPlainNumberNeverBelowZero)
 {
     const std::pair<const char*, std::optional<double>> points[] = {
-        {"1.5", 1.5}, {"1,250", 1250}, {"12,345.5", 12345.5}, {"-3", -3}, {"0x10", std::nullopt},
-        {"inf", std::nullopt}, {" 5", std::nullopt}, {"", std::nullopt}, {"-", std::nullopt}, {"1.2.3", std::nullopt},
+        {"1.5", 1.5}, {"1,250", 1250}, {"12,345.5", 12345.5}, {"-3", std::nullopt}, {"0x10", std::nullopt},
+        {"inf", std::nullopt}, {"", std::nullopt}, {"-", std::nullopt}, {"1.2.3", std::nullopt}, {"1.250.000", 1'250'000},
     };
-    for (const auto& [text, expected] : points) EXPECT_EQ(readPlainNumber(QLatin1String(text)), expected) << text;
+    for (const auto& [text, expected] : points) EXPECT_EQ(readPlainNumber(QLatin1String(text), pointsRule()), expected) << text;
 
-    EXPECT_EQ(readAmount(QStringLiteral("1,500,000.50"), 1), 1500000.5);
-    EXPECT_EQ(readAmount(QStringLiteral("100"), 0.5), 200);
-    EXPECT_EQ(readAmount(QStringLiteral("0x10"), 1), std::nullopt);
-    EXPECT_EQ(readAmount(QStringLiteral("2e15"), 1), std::nullopt);
+    const auto dollars = pennrook::locale::AmountRule::nonNegative(2);
+    EXPECT_EQ(readAmount(QStringLiteral("1,500,000.50"), 1, dollars), 1500000.5);
+    EXPECT_EQ(readAmount(QStringLiteral("100"), 0.5, dollars), 200);
+    EXPECT_EQ(readAmount(QStringLiteral("0x10"), 1, dollars), std::nullopt);
+    EXPECT_EQ(readAmount(QStringLiteral("2,000,000,000,000,000"), 1, dollars), std::nullopt);
 }
 
 TEST(CardSheetForms, AnUntouchedTotalSavesTheExactStoredValue)

@@ -136,7 +136,7 @@ TEST(CardTransactionForm, AForeignChargeFollowsTheRateUntilTheChargedAmountIsTyp
     missing.setForeignAmountText(in, QStringLiteral("50"), r);
     EXPECT_EQ(missing.amount.text, QString());
     missing.setChargedText(QStringLiteral("900,000"));
-    missing.setForeignAmountText(in, QStringLiteral(" 50"), r);
+    missing.setForeignAmountText(in, QStringLiteral("0"), r);
     EXPECT_EQ(missing.warningKey(in, r), QStringLiteral("cards.enterForeignAmount"));
     EXPECT_FALSE(missing.canSave(in, r));
 
@@ -231,6 +231,8 @@ TEST(CardTransactionForm, TypedNumbersReadAsPlainDecimals)
     f.pointsOverrideText = QStringLiteral("0x10");
     EXPECT_FALSE(f.typedPoints());
     f.pointsOverrideText = QStringLiteral("1,000");
+    EXPECT_EQ(f.typedPoints(), 1000);
+    f.pointsOverrideText = QStringLiteral("1.2.3");
     EXPECT_FALSE(f.typedPoints());
     f.pointsOverrideText = QStringLiteral("1.5");
     EXPECT_EQ(f.typedPoints(), 1.5);

@@ -34,9 +34,9 @@ TEST(StatementPayments, TheCurrentStatementsKey)
         const char* key;
     };
     const Case cases[] = {
-        {15, on(2025, 3, 10), "2025-02-15"}, {15, on(2025, 3, 15), "2025-03-15"},
-        {31, on(2025, 3, 10), "2025-02-28"}, {31, on(2025, 1, 10), "2024-12-31"},
-        {31, on(2024, 3, 1), "2024-02-29"},  {30, on(2025, 4, 30), "2025-04-30"},
+        {15, on(2025, 3, 10), "2025-03-15"}, {15, on(2025, 3, 15), "2025-03-15"}, {15, on(2025, 3, 16), "2025-04-15"},
+        {31, on(2025, 2, 10), "2025-02-28"}, {31, on(2024, 2, 1), "2024-02-29"},  {31, on(2024, 12, 31), "2024-12-31"},
+        {31, on(2025, 1, 1), "2025-01-31"},  {30, on(2025, 4, 30), "2025-04-30"},
     };
     for (const Case& c : cases) EXPECT_EQ(statementKey(card("c", c.dueDay), c.clock), c.key) << c.key;
 }
@@ -47,13 +47,13 @@ TEST(StatementPayments, AMarkTakesTheSharedLimitGroupAlong)
     d.creditLines = {card("A", 15, group), card("B", 5, group), card("C", 5)};
     const Clock clock = on(2025, 3, 10);
     const AppData marked = settingStatementPaid(d, QStringLiteral("A"), group, true, statementKey(d.creditLines[0], clock), clock);
-    EXPECT_EQ(marks(marked, 0), QList<QString>{"2025-02-15"});
-    EXPECT_EQ(marks(marked, 1), QList<QString>{"2025-03-05"});
+    EXPECT_EQ(marks(marked, 0), QList<QString>{"2025-03-15"});
+    EXPECT_EQ(marks(marked, 1), QList<QString>{"2025-04-05"});
     EXPECT_EQ(marks(marked, 2), QList<QString>{"absent"});
-    EXPECT_EQ(settingStatementPaid(marked, QStringLiteral("A"), group, true, QStringLiteral("2025-02-15"), clock), marked);
+    EXPECT_EQ(settingStatementPaid(marked, QStringLiteral("A"), group, true, QStringLiteral("2025-03-15"), clock), marked);
 
     const AppData unmarked =
-        settingStatementPaid(marked, QStringLiteral("A"), group, false, QStringLiteral("2025-02-15"), clock);
+        settingStatementPaid(marked, QStringLiteral("A"), group, false, QStringLiteral("2025-03-15"), clock);
     EXPECT_EQ(marks(unmarked, 0), QList<QString>{});
     EXPECT_EQ(marks(unmarked, 1), QList<QString>{});
 
@@ -69,7 +69,7 @@ TEST(StatementPayments, AMarkTakesTheSharedLimitGroupAlong)
     // A line deleted meanwhile is not brought back; its group is still marked.
     const AppData orphan = settingStatementPaid(d, QStringLiteral("gone"), group, true, QStringLiteral("k"), clock);
     EXPECT_EQ(orphan.creditLines.size(), 3);
-    EXPECT_EQ(marks(orphan, 1), QList<QString>{"2025-03-05"});
+    EXPECT_EQ(marks(orphan, 1), QList<QString>{"2025-04-05"});
 }
 
 // Paying a statement early, in a shared limit group, from a debit line.
@@ -93,8 +93,8 @@ TEST(StatementPayments, PayingEarlyInASharedLimitGroup)
     EXPECT_EQ(outgoing.id, "O");
     EXPECT_EQ(outgoing.amount, 1'500'000);
     EXPECT_FALSE(outgoing.category);
-    EXPECT_EQ(marks(out, 0), QList<QString>{"2025-02-15"});
-    EXPECT_EQ(marks(out, 1), QList<QString>{"2025-03-05"});
+    EXPECT_EQ(marks(out, 0), QList<QString>{"2025-03-15"});
+    EXPECT_EQ(marks(out, 1), QList<QString>{"2025-04-05"});
     EXPECT_EQ(marks(out, 2), QList<QString>{"absent"});
     EXPECT_TRUE(out.creditLines[3].transactions.isSharedWith(d.creditLines[3].transactions));
     EXPECT_EQ(out.creditLines[3], d.creditLines[3]);

@@ -124,6 +124,46 @@ TEST(SubcategoryChanges, RenamingOntoAPresentNameMergesAndAMissingNameChangesNot
     EXPECT_EQ(upper.spendingEntries[0].subcategory, QStringLiteral("COFFEE"));
 }
 
+// "Café" typed with "é" or with "e" and a combining accent is one name in every operation; letter
+// case still makes two.
+TEST(SubcategoryChanges, CanonicallyEqualSpellingsAreOneName)
+{
+    const QString composed = QStringLiteral("Caf\u00E9");
+    const QString decomposed = QStringLiteral("Cafe\u0301");
+    ASSERT_NE(composed, decomposed);
+    EXPECT_TRUE(sameSubcategoryName(composed, decomposed));
+    EXPECT_FALSE(sameSubcategoryName(composed, QStringLiteral("caf\u00E9")));
+    EXPECT_FALSE(sameSubcategoryName(composed, QStringLiteral("Cafe")));
+
+    AppData d;
+    d.customSubcategories.insert(kFood, {QStringLiteral("Lunch"), composed});
+    d.spendingEntries = {entry(QStringLiteral("e1"), SpendingType::expense, kFood, decomposed),
+                         entry(QStringLiteral("e2"), SpendingType::expense, kFood, composed)};
+    d.creditLines = {line(QStringLiteral("card"), CreditLineType::creditCard, 0,
+                          {carrying(QStringLiteral("t1"), 25'000, kFood, decomposed)})};
+
+    EXPECT_EQ(addingSubcategory(d, kFood, decomposed), d);
+    EXPECT_EQ(listedSubcategoryName(d, kFood, decomposed), composed);
+    EXPECT_EQ(listedSubcategoryName(d, kFood, QStringLiteral("Tea")), QStringLiteral("Tea"));
+    EXPECT_EQ(removingSubcategory(d, kFood, decomposed).customSubcategories.value(kFood), QList<QString>{QStringLiteral("Lunch")});
+    // Renaming into its own other spelling changes nothing, and loses nothing.
+    EXPECT_EQ(renamingSubcategory(d, kFood, composed, decomposed), d);
+
+    const AppData renamed = renamingSubcategory(d, kFood, decomposed, kKopi);
+    EXPECT_EQ(renamed.customSubcategories.value(kFood), (QList<QString>{QStringLiteral("Lunch"), kKopi}));
+    EXPECT_EQ(renamed.spendingEntries[0].subcategory, kKopi);
+    EXPECT_EQ(renamed.spendingEntries[1].subcategory, kKopi);
+    EXPECT_EQ(renamed.creditLines[0].transactions[0].subcategory, kKopi);
+
+    // Renaming onto a name listed in the other spelling merges into it.
+    AppData two = d;
+    two.customSubcategories.insert(kFood, {composed, kKopi});
+    EXPECT_EQ(renamingSubcategory(two, kFood, kKopi, decomposed).customSubcategories.value(kFood), QList<QString>{composed});
+
+    const QList<QString> order{decomposed, QStringLiteral("Lunch")};
+    EXPECT_EQ(orderingSubcategories(d, kFood, order).customSubcategories.value(kFood), order);
+}
+
 TEST(SubcategoryChanges, OrderIsStoredWholeWhileItHoldsTheSameNames)
 {
     const QList<QString> order{QStringLiteral("Snacks"), QStringLiteral("Lunch"), kCoffee};

@@ -216,8 +216,10 @@ TEST(ExchangeRateForm, DirectionsAndTypedRates)
     EXPECT_FALSE(prefersInverseRate(RateQuotes::from(QStringLiteral("KRW"), QStringLiteral("IDR"), quotes)));
     EXPECT_FALSE(dailyRateText(RateQuotes::from(QStringLiteral("KRW"), QStringLiteral("IDR"), quotes)));
 
-    EXPECT_EQ(parsedRate(QStringLiteral("16,250"), usdAtIdr), 16.25);
-    for (const char* bad : {" 16250", "16250 ", "1.2.3", "16k", "0", "-5", "", "inf", "nan"})
+    // Typed as every amount is: "," groups thousands, as the daily rate line writes them.
+    EXPECT_EQ(parsedRate(QStringLiteral("16,250"), usdAtIdr), 16250);
+    EXPECT_EQ(parsedRate(QStringLiteral("16.250.5"), usdAtIdr), std::nullopt);
+    for (const char* bad : {"1.2.3", "16k", "1e4", "0", "-5", "", "inf", "nan"})
         EXPECT_FALSE(parsedRate(QString::fromUtf8(bad), usdAtIdr)) << bad;
     EXPECT_FALSE(canSaveRate(false, QString(), RateQuotes::from(QStringLiteral("KRW"), QStringLiteral("IDR"), quotes)));
     EXPECT_TRUE(canSaveRate(false, QString(), usdAtIdr));

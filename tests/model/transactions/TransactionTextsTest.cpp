@@ -51,6 +51,7 @@ TEST(TransactionTexts, ForeignAmountHint)
     EXPECT_EQ(Texts::foreignAmountHint(QStringLiteral("jpy"), QStringLiteral("10"), r), QStringLiteral("JPY"));
     EXPECT_EQ(Texts::foreignAmountHint(QStringLiteral("usd"), QStringLiteral("0"), r), QStringLiteral("USD"));
     EXPECT_EQ(Texts::foreignAmountHint(QStringLiteral("usd"), QStringLiteral("-3"), r), QStringLiteral("USD"));
+    EXPECT_EQ(Texts::foreignAmountHint(QStringLiteral("usd"), QStringLiteral("1e3"), r), QStringLiteral("USD"));
     EXPECT_EQ(Texts::foreignAmountHint(QStringLiteral("usd"), QStringLiteral("1,234.5"), r),
               QStringLiteral("USD \u00B7 \u2248 ") + pennrook::currency::formatMoney(1234.5 * 16'000));
 }

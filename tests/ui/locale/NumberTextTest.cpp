@@ -10,12 +10,133 @@ using namespace pennrook::locale;
 
 TEST(NumberText, GroupAmountInput)
 {
+    // The field's own regrouping never changes what the text reads as: text that is not plain
+    // digits with one "." is left as typed, for the reading to accept or refuse.
     const std::pair<const char*, const char*> cases[] = {
-        {"1234567.891", "1,234,567.891"}, {"-0012,345.6.7x", "-12,345.67"}, {"-", "-"}, {".", "0."},
-        {"000", "0"}, {"abc", ""}, {"", ""}, {"  -12", "-12"}, {"1,2,3,4", "1,234"}, {"100", "100"},
-        {"1000", "1,000"}, {"-.5", "-0.5"}, {"12 34", "1,234"},
+        {"1234567.891", "1,234,567.891"}, {"-", "-"}, {".", "0."}, {"000", "0"}, {"", ""}, {"  -12", "-12"},
+        {"100", "100"}, {"1000", "1,000"}, {"-.5", "-0.5"}, {"0012345.6", "12,345.6"}, {"1,250,000", "1,250,000"},
+        {"1.250.000", "1.250.000"}, {"1.2.3", "1.2.3"}, {"1e309", "1e309"}, {"0x10", "0x10"}, {"abc", "abc"},
+        {"12 34", "12 34"}, {"-0012,345.6.7x", "-0012,345.6.7x"}, {"1.250,50", "1.250,50"},
     };
     for (const auto& [in, out] : cases) EXPECT_EQ(groupAmountInput(QString::fromUtf8(in)), QString::fromUtf8(out)) << in;
+
+    // Commas the field put in follow the digits; a comma the user types stays until it groups.
+    struct Edit {
+        const char* previous;
+        const char* typed;
+        const char* shown;
+    };
+    const Edit edits[] = {
+        {"1,234", "1,2345", "12,345"},    // a digit typed at the end
+        {"1,234", "1,34", "134"},         // a digit deleted
+        {"1,234,567", "1,23,567", "123,567"},
+        {"1", "1,", "1,"},                // the user's own comma, waiting for its group
+        {"1,", "1,2", "1,2"},
+        {"1,25", "1,250", "1,250"},       // now it groups
+        {"12", "12,", "12,"},
+        {"12,", "12,5", "12,5"},          // a decimal comma is not taken for a group mark
+        {"", "12,50", "12,50"},           // pasted
+        {"", "1,250", "1,250"},
+        {"12,50", "1250", "1,250"},       // the comma deleted
+    };
+    for (const Edit& e : edits)
+        EXPECT_EQ(groupAmountInput(QString::fromUtf8(e.typed), QString::fromUtf8(e.previous)), QString::fromUtf8(e.shown))
+            << e.previous << " -> " << e.typed;
+}
+
+TEST(TypedAmount, OneReadingRule)
+{
+    const auto rupiah = AmountRule::nonNegative(0);
+    const auto dollars = AmountRule::nonNegative(2);
+    const AmountRule signedDollars{};
+    const auto rate = AmountRule::nonNegative(kPlainNumberDecimals);
+    struct Case {
+        const char* text;
+        AmountRule rule;
+        std::expected<double, AmountIssue> read;
+    };
+    const auto no = [](AmountIssue issue) { return std::unexpected(issue); };
+    const Case cases[] = {
+        // The app's way of writing numbers, in any language.
+        {"1,250,000", rupiah, 1'250'000},
+        {"1250000", rupiah, 1'250'000},
+        {"1,250,000.50", dollars, 1'250'000.5},
+        {".5", dollars, 0.5},
+        {"12.", dollars, 12},
+        {" 1,250 ", dollars, 1'250},
+        {"-12.5", signedDollars, -12.5},
+        {"007", rupiah, 7},
+        // Indonesian grouping, where the marks mean nothing else.
+        {"1.250.000", rupiah, 1'250'000},
+        {"1.250.000", dollars, 1'250'000},
+        {"1.250,50", dollars, 1'250.5},
+        {"1.250.000,5", dollars, 1'250'000.5},
+        {"50.000", rupiah, 50'000},
+        // Nothing is read in part.
+        {"1.2.3", dollars, no(AmountIssue::grouping)},
+        {"1e309", dollars, no(AmountIssue::notANumber)},
+        {"1e5", rate, no(AmountIssue::notANumber)},
+        {"0x10", dollars, no(AmountIssue::notANumber)},
+        {"12abc", dollars, no(AmountIssue::notANumber)},
+        {"Rp 5.000", rupiah, no(AmountIssue::notANumber)},
+        {"1 250", dollars, no(AmountIssue::notANumber)},
+        {"+5", dollars, no(AmountIssue::notANumber)},
+        {"--5", signedDollars, no(AmountIssue::notANumber)},
+        {"inf", dollars, no(AmountIssue::notANumber)},
+        {"1,5", dollars, no(AmountIssue::grouping)},
+        {"12,50", dollars, no(AmountIssue::grouping)},
+        {"0,250", dollars, no(AmountIssue::grouping)},
+        {"1,2345", dollars, no(AmountIssue::grouping)},
+        {"1,250.000,5", dollars, no(AmountIssue::grouping)},
+        {"1.250,5.0", dollars, no(AmountIssue::grouping)},
+        // Decimals by the currency: none without minor units.
+        {"1.5", rupiah, no(AmountIssue::decimals)},
+        {"1,250.00", rupiah, no(AmountIssue::decimals)},
+        {"0.500", rupiah, no(AmountIssue::decimals)},
+        {"1.250", dollars, no(AmountIssue::decimals)},
+        {"1.005", dollars, no(AmountIssue::decimals)},
+        {"16.2503", rate, 16.2503},
+        // Sign, zero and size.
+        {"-5,000,000", rupiah, no(AmountIssue::negative)},
+        {"-10", dollars, no(AmountIssue::negative)},
+        {"-0", rupiah, 0},
+        {"0", rate, 0},
+        {"1,000,000,000,000,000", rupiah, 1e15},
+        {"1,000,000,000,000,001", rupiah, no(AmountIssue::tooLarge)},
+        {"100000000000000000000", rate, no(AmountIssue::tooLarge)},
+        {QByteArray(400, '9').constData(), rupiah, no(AmountIssue::tooLarge)},
+        // Nothing typed yet.
+        {"", dollars, no(AmountIssue::empty)},
+        {"  ", dollars, no(AmountIssue::empty)},
+        {"-", signedDollars, no(AmountIssue::empty)},
+    };
+    for (const Case& c : cases) {
+        const auto read = readTypedAmount(QString::fromUtf8(c.text), c.rule);
+        EXPECT_EQ(read, c.read) << c.text;
+        // The field's regrouping keeps the reading.
+        EXPECT_EQ(readTypedAmount(groupAmountInput(QString::fromUtf8(c.text)), c.rule), c.read) << c.text;
+    }
+
+    // A point alone is no number; the field writes it "0." at once.
+    EXPECT_EQ(readTypedAmount(u"."), std::unexpected(AmountIssue::notANumber));
+
+    // At a rate, the bound holds for the amount in the base currency.
+    EXPECT_EQ(readTypedAmount(u"65,000,000,000", 1.0 / 16'250, dollars), std::unexpected(AmountIssue::tooLarge));
+    EXPECT_DOUBLE_EQ(readTypedAmount(u"100", 1.0 / 16'250, dollars).value_or(0), 1'625'000);
+}
+
+TEST(TypedAmount, EveryIssueSaysWhy)
+{
+    for (const AmountIssue issue : {AmountIssue::notANumber, AmountIssue::grouping, AmountIssue::decimals,
+                                    AmountIssue::negative, AmountIssue::tooLarge}) {
+        EXPECT_FALSE(amountIssueText(issue, AmountRule::nonNegative(0)).isEmpty());
+        EXPECT_FALSE(amountIssueText(issue, AmountRule::nonNegative(2)).isEmpty());
+    }
+    EXPECT_NE(amountIssueText(AmountIssue::decimals, AmountRule::nonNegative(0)),
+              amountIssueText(AmountIssue::decimals, AmountRule::nonNegative(2)));
+    EXPECT_EQ(amountIssueMessage(readTypedAmount(u"")), std::nullopt);
+    EXPECT_EQ(amountIssueMessage(readTypedAmount(u"12")), std::nullopt);
+    EXPECT_EQ(amountIssueMessage(readTypedAmount(u"1.2.3")), amountIssueText(AmountIssue::grouping));
 }
 
 TEST(NumberText, ParseGroupedNumber)

@@ -122,6 +122,7 @@ constexpr BuiltInText kAssetsTexts[] = {
     {u"currency.daily", u"Daily", u"Harian"},
     {u"currency.noDailyRateHint", u"No daily rate for {code}. Add your own.", u"Tidak ada kurs harian untuk {code}. Isi kurs Anda."},
     {u"currency.ownRateHint", u"Used for the money you hold in {code}.", u"Dipakai untuk uang Anda dalam {code}."},
+    {u"currency.rateTooLarge", u"This rate is too large to keep", u"Kurs ini terlalu besar untuk disimpan"},
     {u"currency.dailyRateHint", u"Updated every day from market rates.", u"Diperbarui setiap hari dari kurs pasar."},
     {u"currency.rateRow", u"Rate (1 {code})", u"Kurs (1 {code})"},
     {u"currency.keptAtYourRate", u"Kept in {code} at your rate.", u"Disimpan dalam {code} dengan kurs Anda."},

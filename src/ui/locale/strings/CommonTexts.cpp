@@ -6,6 +6,14 @@ namespace {
 
 constexpr BuiltInText kCommonTexts[] = {
     {u"common.retry", u"Try again", u"Coba lagi"},
+    // Why a typed amount does not read (every amount field).
+    {u"amount.notANumber", u"Type the amount in digits, like {example}", u"Tulis jumlahnya dengan angka, misalnya {example}"},
+    {u"amount.grouping", u"Use \",\" between thousands and \".\" before decimals, like {example}",
+     u"Pakai \",\" di antara ribuan dan \".\" sebelum desimal, misalnya {example}"},
+    {u"amount.noDecimals", u"This currency has no decimals", u"Mata uang ini tidak memakai desimal"},
+    {u"amount.tooManyDecimals", u"At most {count} decimals", u"Paling banyak {count} angka desimal"},
+    {u"amount.negative", u"This can't be below zero", u"Tidak boleh kurang dari nol"},
+    {u"amount.tooLarge", u"This amount is too large to keep", u"Jumlah ini terlalu besar untuk disimpan"},
     {u"common.save", u"Save", u"Simpan"},
     {u"common.saving", u"Saving…", u"Menyimpan…"},
     {u"common.cancel", u"Cancel", u"Batal"},
