@@ -14,6 +14,9 @@
 #include "features/shell/PageFrame.h"
 #include "features/shell/RootView.h"
 #include "features/shell/SidebarView.h"
+#include "features/cards/CardTransactionFormSheet.h"
+#include "features/spending/SpendingEntryFormSheet.h"
+#include "ui/entry/EntryFields.h"
 #include "gallery/Gallery.h"
 #include "settings/SettingsSections.h"
 #include "settings/SettingsWindow.h"
@@ -395,6 +398,42 @@ TEST_F(ProgramWalk, EveryPageMenuAndSheetRouteReachesItsViewUnlessNotBuiltYet)
     // Every view of the list was walked, so the list names nothing the program does not route to.
     for (const NotBuilt& n : notBuiltYet())
         EXPECT_TRUE(reached.count(QLatin1String(n.view))) << n.view << " is listed as not built yet but no route leads to it";
+}
+
+// Ctrl+N on a new account: the expense typed in the entry form moves to the card form of the card
+// chosen there; the window keeps the one request for whichever form is open, and closing the card
+// form ends it.
+TEST_F(ProgramWalk, TheAddSheetFollowsTheExpenseToTheCardForm)
+{
+    addRecords();
+    windows->main().activateWindow();
+    QTest::keyClick(&windows->main(), Qt::Key_N, Qt::ControlModifier);
+    ASSERT_TRUE(model->showAddTransaction());
+    pennrook::features::spending::SpendingEntryFormSheet* entry = nullptr;
+    ASSERT_TRUE(eventually([&] {
+        for (QDialog* d : shownDialogs())
+            if (auto* form = qobject_cast<pennrook::features::spending::SpendingEntryFormSheet*>(d)) entry = form;
+        return entry != nullptr;
+    }));
+    QPointer<QDialog> entryForm(entry);
+    QTest::keyClicks(entry->amountField()->field(), QStringLiteral("42000"));
+    entry->chooseExpenseCard(QStringLiteral("credit"));
+    entry->moreCardOptions();
+
+    pennrook::features::CardTransactionFormSheet* card = nullptr;
+    ASSERT_TRUE(eventually([&] {
+        for (QDialog* d : shownDialogs())
+            if (auto* form = qobject_cast<pennrook::features::CardTransactionFormSheet*>(d)) card = form;
+        return card != nullptr && (!entryForm || !entryForm->isVisible());
+    }));
+    EXPECT_EQ(card->form().line.id, QStringLiteral("credit"));
+    EXPECT_EQ(card->form().amount.text, QStringLiteral("42,000"));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(model->showAddTransaction());  // the entry form's closing did not end the request
+    EXPECT_EQ(shownDialogs().size(), 1);
+
+    card->reject();
+    EXPECT_TRUE(eventually([&] { return !model->showAddTransaction() && shownDialogs().isEmpty(); }));
 }
 
 // A view drawn in the gallery is built: it cannot stay on the list of views the program does not
