@@ -68,7 +68,8 @@ void AccountSettings::build()
     if (!account) {
         auto* card = new SettingsCard(28);
         card->setObjectName(QStringLiteral("signedOutCard"));
-        card->column()->setAlignment(Qt::AlignHCenter);
+        // The texts span the card and centre their lines: a wrapping text aligned as a whole would
+        // be measured at the card's width and drawn narrower, losing its last line.
         card->column()->addWidget(new SymbolView(QStringLiteral("person.crop.circle"), 34, T::inkTertiary()), 0,
                                   Qt::AlignHCenter);
         auto* title = new SettingsText(localize(m_model.isDemo() ? u"mac.demoData" : u"nav.account"), 17,

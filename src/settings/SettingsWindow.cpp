@@ -228,9 +228,12 @@ QWidget* SettingsWindow::makePage(SettingsSection section)
     }
     default: break;
     }
-    // Sections whose pages arrive with their own areas.
+    // Sections whose pages arrive with their own areas: the note names this section only, since
+    // every other page of the window is there already.
     auto* page = new SettingsPage(title(section));
-    page->addWidget(new features::EmptyState(icon(section), locale::localize(u"mac.settingsComingTitle"),
+    page->setObjectName(QStringLiteral("settingsPlaceholder"));
+    page->addWidget(new features::EmptyState(icon(section),
+                                             locale::localize(u"mac.settingsComingTitle", {{u"section", title(section)}}),
                                              locale::localize(u"mac.settingsComingBody")));
     return page;
 }

@@ -152,6 +152,7 @@ inline constexpr double chipChevronSize = 9;
 inline constexpr double chipSidePadding = 10;
 inline constexpr double chipHeight = 26;
 inline constexpr double menuGap = 4;  // between the button and the menu it opens
+inline constexpr double menuTitleMaxWidth = 420;  // a longer entry (a name typed at length) is elided
 }  // namespace pullDown
 
 // A chip showing a filter in force: its text and a small cross in the filter's colour, on a faint
@@ -285,6 +286,7 @@ inline constexpr double chevronSize = 9;
 inline constexpr double spacing = 6;
 inline constexpr double chevronOpacity = 0.55;  // of the ink
 inline constexpr double checkmarkSize = 11;     // beside the chosen option in the menu
+inline constexpr double minimumTitleWidth = 60; // a long title is elided down to this before the row gives way
 }  // namespace menuLabel
 
 // The grid of numbered choices.
@@ -298,6 +300,25 @@ inline constexpr double textInset = 4;
 inline constexpr double fontSize = 14;
 inline constexpr double minimumScale = 0.7;
 }  // namespace choiceGrid
+
+// The month calendar that date tokens and date fields open: the month's title with its steps,
+// the weekdays and six weeks of days on the popup's card.
+namespace calendar {
+inline constexpr double padding = 12;
+inline constexpr double headerHeight = 36;
+inline constexpr double weekdayHeight = 24;
+inline constexpr double cellWidth = 40;
+inline constexpr double cellHeight = 36;
+inline constexpr double dayDiameter = 32;
+inline constexpr double stepSide = 28;         // the back and forward steps of the month
+inline constexpr double titleSize = 15;
+inline constexpr double weekdaySize = 11.5;
+inline constexpr double daySize = 14;
+inline constexpr double chevronSize = 12;
+inline constexpr double otherMonthOpacity = 0.45;  // of the tertiary ink: days of the months around
+inline constexpr double unavailableOpacity = 0.3;  // of the tertiary ink: days that cannot be picked
+inline constexpr double borderWidth = 1;           // the card's edge, in the divider colour
+}  // namespace calendar
 
 // Charts: marks, axes, the hover and selection rule, legends.
 namespace chart {

@@ -13,6 +13,8 @@
 #include "model/cards/StatementPayments.h"
 #include "platform/UserDefaults.h"
 #include "store/prices/PriceService.h"
+#include "ui/entry/EntryChips.h"
+#include "ui/entry/EntryFields.h"
 #include "ui/entry/EntryHints.h"
 #include "ui/locale/AmountDisplayStore.h"
 #include "ui/locale/LanguageStore.h"
@@ -379,6 +381,88 @@ TEST_F(CardInspectorTest, TheDetailsButtonOpensTheCardDetailsSheet)
 }
 
 // 100 dollars into a rupiah card that received 1,550,000: each side keeps its own currency's amount.
+// A move dated in the past is recorded on that day, at that day's rate on both sides, whatever the
+// rate is today.
+TEST_F(CardInspectorTest, ATransferDatedInThePastUsesThatDaysRates)
+{
+    const QDate past = QDate::currentDate().addDays(-20);
+    const currency::FxRates before = *currency::FxContext::shared().snapshot();
+    const auto restore = qScopeGuard([&] { currency::FxContext::shared().update([&](const currency::FxRates&) { return before; }); });
+    const auto withHistory = [&](const currency::FxRates& held) {
+        currency::FxRates r = held;
+        r.today.insert(QStringLiteral("USD"), 16'000);
+        r.todayDate = model::dayKey(QDate::currentDate());
+        r.makeDays({{QStringLiteral("USD"), {{model::dayKey(past.addDays(-1)), 15'000}, {model::dayKey(past.addDays(5)), 15'500}}}});
+        return r;
+    };
+    currency::FxContext::shared().update(withHistory);
+    fx.update(withHistory);
+    CreditLine dollars = line("usd", CreditLineType::debitCard, 16'000'000);
+    dollars.currency = QStringLiteral("USD");
+    dollars.currencyLimit = 1'000;
+    CreditLine second = line("usd2", CreditLineType::debitCard, 16'000'000);
+    second.currency = QStringLiteral("USD");
+    second.currencyLimit = 500;
+    put({dollars, second});
+    auto inspector = inspect(QStringLiteral("usd"));
+    inspector->showSheet(features::InspectorSheet::transfer);
+    auto* sheet = qobject_cast<features::DebitTransferSheet*>(inspector->presentedSheet());
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->form().toId, QStringLiteral("usd2"));
+
+    // The day comes from the sheet's date token, which starts on today.
+    auto* day = sheet->findChild<ui::EntryDateToken*>(QStringLiteral("dateToken"));
+    ASSERT_TRUE(day);
+    EXPECT_EQ(day->date(), QDate::currentDate());
+    day->setDate(past);
+    EXPECT_EQ(sheet->form().date, past);
+    sheet->setAmountText(QStringLiteral("100"));
+    ASSERT_TRUE(run(sheet->save()));
+
+    const Transaction out = stored(QStringLiteral("usd")).transactions.first();
+    const Transaction in = stored(QStringLiteral("usd2")).transactions.first();
+    EXPECT_EQ(out.date, model::dayKey(past));
+    EXPECT_EQ(in.date, model::dayKey(past));
+    EXPECT_EQ(out.amount, 1'500'000);
+    EXPECT_EQ(in.amount, -1'500'000);
+}
+
+// Wallets named at great length, in Arabic or in emoji, leave the transfer sheet in shape: the
+// pickers, tokens and rows stay within the sheet, and an amount typed into it shows.
+TEST_F(CardInspectorTest, LongWalletNamesStayWithinTheTransferSheet)
+{
+    const QString names[] = {QString(2000, u'W'), QString::fromUtf8("حساب التوفير الرئيسي ").repeated(100),
+                             QString::fromUtf8("💳🏦✨").repeated(700)};
+    for (const QString& name : names) {
+        const std::string which = name.left(6).toStdString();
+        CreditLine from = line("long", CreditLineType::debitCard, 5'000'000);
+        from.bankName = name;
+        from.productName = name;
+        CreditLine to = line("other", CreditLineType::debitCard, 5'000'000);
+        to.bankName = name;
+        put({from, to});
+        features::DebitTransferSheet sheet(context(), {stored(QStringLiteral("long")), stored(QStringLiteral("other"))},
+                                           QStringLiteral("long"), std::nullopt, std::nullopt);
+        sheet.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&sheet));
+        auto* amount = sheet.findChild<ui::EntryHeroAmount*>(QStringLiteral("amountField"));
+        ASSERT_TRUE(amount) << which;
+        amount->field()->setFocus();
+        QTest::keyClicks(amount->field(), QStringLiteral("250000"));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(amount->text(), QStringLiteral("250,000")) << which;
+        const QFontMetricsF metrics(amount->field()->font());
+        EXPECT_GE(amount->field()->width(), metrics.horizontalAdvance(amount->text())) << which;
+        for (const QWidget* w : sheet.findChildren<QWidget*>()) {
+            if (!w->isVisible()) continue;
+            const QRect r(w->mapTo(&sheet, QPoint(0, 0)), w->size());
+            EXPECT_GE(r.left(), 0) << w->metaObject()->className() << " " << which;
+            EXPECT_LE(r.right(), sheet.width() - 1) << w->metaObject()->className() << " " << which;
+        }
+        EXPECT_LE(sheet.width(), 520) << which;
+    }
+}
+
 TEST_F(CardInspectorTest, AnExchangeRecordsBothSidesInTheirCurrencies)
 {
     fx.update([](const currency::FxRates& held) {

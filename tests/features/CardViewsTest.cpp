@@ -5,11 +5,13 @@
 #include "features/cards/CardFormSheet.h"
 #include "features/cards/PayEarlySheet.h"
 #include "features/cards/WalletControls.h"
+#include "features/cards/WalletRows.h"
 #include "model/cards/CardArtGallery.h"
 #include "platform/AccountGeneration.h"
 #include "platform/UserDefaults.h"
 #include "support/FakeHttpServer.h"
 #include "ui/controls/GlassControls.h"
+#include "ui/entry/EntryCalendar.h"
 #include "ui/entry/EntryChips.h"
 #include "ui/entry/EntryReveal.h"
 #include "ui/entry/EntryRows.h"
@@ -18,7 +20,6 @@
 #include <QtCore/QBuffer>
 #include <QtCore/QTemporaryDir>
 #include <QtTest/QTest>
-#include <QtWidgets/QCalendarWidget>
 #include <QtWidgets/QListView>
 #include <QtWidgets/QScrollBar>
 
@@ -280,7 +281,7 @@ TEST(CardFormSheet, WaiverStartAndPointsExpiryDatesAreCalendarRows)
     // The calendar stays open while days are picked, and writes each at once.
     start->click();
     ASSERT_TRUE(start->isOpen());
-    auto* calendar = start->popup()->findChild<QCalendarWidget*>();
+    auto* calendar = start->popup()->findChild<ui::EntryCalendar*>();
     ASSERT_TRUE(calendar);
     Q_EMIT calendar->clicked(QDate(2025, 3, 1));
     EXPECT_TRUE(start->isOpen());
@@ -448,6 +449,33 @@ TEST(CardArtGallerySheet, TilesFillFourColumns)
         EXPECT_GE(4 * cells[0].width(), sheet.grid()->viewport()->width() - 4) << width;
     }
     fake.releaseHeld();
+}
+
+// A foreign amount on a history row keeps its currency's minor units: 12.50 dollars are "$12.50".
+TEST(TransactionRow, AForeignAmountKeepsItsCurrencysDecimals)
+{
+    model::CreditLine card;
+    card.id = QStringLiteral("visa");
+    card.bankName = QStringLiteral("Bank");
+    card.productName = QStringLiteral("Visa");
+    const currency::FxRates rates;
+    const struct {
+        const char* code;
+        double amount;
+        const char* shown;
+    } cases[] = {{"USD", 12.5, "$12.50"}, {"usd", 12, "$12.00"},   {"JPY", 1500, "¥1,500"},
+                 {"EUR", 0.5, "€0.50"},  {"CHF", 9.99, "CHF 9.99"}, {"KRW", 12000, "₩12,000"}};
+    for (const auto& c : cases) {
+        model::Transaction t;
+        t.id = QStringLiteral("t");
+        t.date = QStringLiteral("2025-03-02");
+        t.amount = 200'000;
+        t.foreignCurrency = QString::fromUtf8(c.code);
+        t.foreignAmount = c.amount;
+        features::TransactionRowInputs in;
+        in.rates = &rates;
+        EXPECT_EQ(features::transactionRowFacts(t, card, in).foreign, QString::fromUtf8(c.shown)) << c.code;
+    }
 }
 
 }  // namespace cardViewsTest

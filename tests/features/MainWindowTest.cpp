@@ -11,6 +11,8 @@
 #include "features/shell/SheetHost.h"
 #include "features/shell/SidebarView.h"
 
+#include "ui/locale/Localize.h"
+
 #include <QtWidgets/QMenu>
 
 #include <algorithm>
@@ -154,6 +156,16 @@ TEST_F(MainWindowTest, SidebarCountsNamesAndSyncState)
     EXPECT_EQ(main()->sidebar()->row(Page::loans)->badgeText(), QString());
     main()->sidebar()->setCounts(0, -1);
     EXPECT_EQ(main()->sidebar()->row(Page::bills)->badgeText(), QString());
+
+    // The longest sync state reads whole in the sidebar's width: it wraps rather than being cut.
+    main()->sidebar()->setAccount(QStringLiteral("ann"), pennrook::locale::localize(u"mac.syncOffline"));
+    auto* detail = find<QLabel>(main()->sidebar(), QStringLiteral("sidebar.accountDetail"));
+    ASSERT_NE(detail, nullptr);
+    ASSERT_TRUE(eventually([&] {
+        const QRect needed = detail->fontMetrics().boundingRect(QRect(0, 0, detail->width(), 1000),
+                                                                Qt::TextWordWrap, detail->text());
+        return detail->width() > 0 && needed.width() <= detail->width() && needed.height() <= detail->height();
+    })) << detail->width() << "x" << detail->height();
 
     struct Case {
         const char* name;

@@ -2,15 +2,18 @@
 #include "features/categories/CategoryManagerSettings.h"
 #include "features/categories/CategoryReorderSheet.h"
 #include "features/categories/SubcategorySheet.h"
+#include "features/shell/ShellKit.h"
 #include "platform/UserDefaults.h"
 #include "settings/AppearanceSettings.h"
 #include "settings/LanguageSettings.h"
 #include "settings/SettingsKit.h"
+#include "settings/SettingsSections.h"
 #include "settings/SettingsWindow.h"
 #include "ui/Accent.h"
 #include "ui/locale/AmountDisplayStore.h"
 #include "ui/locale/AppAppearance.h"
 #include "ui/locale/TextSizeStore.h"
+#include "ui/locale/Localize.h"
 
 #include <QtTest/QTest>
 
@@ -66,6 +69,36 @@ TEST_F(SettingsWindowTest, SignedOutOffersTheFourAccountSectionsAndNoOtherPage)
     settle();
     EXPECT_EQ(model->settingsSection(), SettingsSection::language);
     EXPECT_NE(inSettings(QStringLiteral("languageSettings")), nullptr);
+}
+
+// Signed out, the account page's note is shown whole, every line of it.
+TEST_F(SettingsWindowTest, TheSignedOutAccountNoteShowsEveryLine)
+{
+    openSettings(SettingsSection::account);
+    auto* note = inSettings<QLabel>(QStringLiteral("signedOutMessage"));
+    ASSERT_NE(note, nullptr);
+    ASSERT_TRUE(eventually([&] { return note->isVisible() && note->width() > 0; }));
+    EXPECT_TRUE(note->text().endsWith(pennrook::locale::localize(u"mac.signFromPennrookWindow")));
+    const QRect needed = note->fontMetrics().boundingRect(QRect(0, 0, note->width(), 1000), Qt::TextWordWrap, note->text());
+    EXPECT_LE(needed.width(), note->width());
+    EXPECT_LE(needed.height(), note->height());
+}
+
+// A section still to come says so about itself alone: the pages that exist are never said to be
+// on their way.
+TEST_F(SettingsWindowTest, ASectionStillToComeNamesOnlyItself)
+{
+    openWindow();
+    model->setDemo(true);
+    openSettings(SettingsSection::notifications);
+    ASSERT_EQ(settingsWindow->showing(), SettingsWindow::Showing::page);
+    EXPECT_EQ(settingsWindow->page()->objectName(), QStringLiteral("settingsPlaceholder"));
+    auto* empty = settingsWindow->page()->findChild<pennrook::features::EmptyState*>();
+    ASSERT_NE(empty, nullptr);
+    EXPECT_TRUE(empty->title().contains(settings::title(SettingsSection::notifications))) << empty->title().toStdString();
+    for (const SettingsSection built : {SettingsSection::account, SettingsSection::appearance, SettingsSection::language})
+        EXPECT_FALSE(empty->description().contains(settings::title(built), Qt::CaseInsensitive))
+            << empty->description().toStdString();
 }
 
 TEST_F(SettingsWindowTest, ALockedAppShowsTheLockScreenFirstButNeverInDemonstrationMode)

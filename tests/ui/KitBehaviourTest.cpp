@@ -6,6 +6,7 @@
 #include "ui/controls/History.h"
 #include "ui/controls/PeriodNavigator.h"
 #include "ui/controls/Tiles.h"
+#include "ui/entry/EntryCalendar.h"
 #include "ui/entry/EntryChips.h"
 #include "ui/entry/EntryFields.h"
 #include "ui/entry/EntryHints.h"
@@ -195,6 +196,104 @@ TEST_F(Kit, MoneyRowRegroupsAfterItAppears)
     EXPECT_EQ(row->removeButton()->geometry().right() + 1, row->width() - 6);
 }
 
+// An amount takes the cursor wherever its row is clicked (its caption and currency too), and an
+// empty amount keeps showing its prompt while it has the cursor.
+TEST_F(Kit, AmountsTakeTheCursorFromTheirWholeRowAndKeepTheirPrompt)
+{
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* elsewhere = new QLineEdit;
+    auto* row = new EntryMoneyRow(QStringLiteral("Admin Fee"), QStringLiteral("0"), QStringLiteral("Rp"));
+    auto* hero = new EntryHeroAmount;
+    hero->setPrefix(QStringLiteral("Rp"));
+    for (QWidget* w : {static_cast<QWidget*>(elsewhere), static_cast<QWidget*>(row), static_cast<QWidget*>(hero)})
+        layout->addWidget(w);
+    window.resize(420, 260);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    window.activateWindow();
+    const QRect rowField(row->field()->mapTo(row, QPoint(0, 0)), row->field()->size());
+    const QRect heroField = hero->field()->geometry();
+    const struct {
+        const char* where;
+        QWidget* widget;
+        QPoint at;
+        QWidget* field;
+    } clicks[] = {
+        {"the row's caption", row, row->captionRect().center(), row->field()},
+        {"the row's currency", row, QPoint(rowField.left() - 6, rowField.center().y()), row->field()},
+        {"the figure's currency", hero, QPoint(heroField.left() - 12, heroField.center().y()), hero->field()},
+    };
+    for (const auto& c : clicks) {
+        elsewhere->setFocus();
+        QWidget* target = c.widget->childAt(c.at);
+        if (!target) target = c.widget;
+        QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(c.widget, c.at));
+        EXPECT_TRUE(c.field->hasFocus()) << c.where;
+    }
+
+    // The empty figure in focus draws its prompt: without one it would draw only the cursor.
+    const int flash = QApplication::cursorFlashTime();
+    QApplication::setCursorFlashTime(0);  // a cursor that does not blink between the pictures
+    hero->setPrefix({});
+    hero->field()->clear();
+    hero->field()->setFocus();
+    ASSERT_TRUE(hero->field()->hasFocus());
+    const QImage prompted = hero->field()->grab().toImage();
+    hero->field()->setPlaceholderText(QString());
+    const QImage bare = hero->field()->grab().toImage();
+    QApplication::setCursorFlashTime(flash);
+    EXPECT_NE(prompted, bare);
+}
+
+// A name typed at any length, in any script, gives way inside its chip, token or row: nothing grows
+// past the form it stands in, and a menu of such names stays within a menu's width.
+TEST_F(Kit, LongNamesElideWithinTheirRoom)
+{
+    const QString names[] = {QString(2000, u'W'), QString::fromUtf8("حساب التوفير الرئيسي ").repeated(100),
+                             QString::fromUtf8("💳🏦✨").repeated(700)};
+    for (const QString& name : names) {
+        const std::string which = name.left(6).toStdString();
+        QWidget form;
+        form.setFixedWidth(360);
+        auto* column = new QVBoxLayout(&form);
+        auto* group = new EntryGroup;
+        auto* picker = new EntryPickerRow(QStringLiteral("From"), {{1, name}, {2, QStringLiteral("Cash")}}, 1);
+        group->addRow(picker);
+        group->addRow(new EntryMoneyRow(QStringLiteral("Amount"), QStringLiteral("0"), QStringLiteral("Rp")));
+        column->addWidget(group);
+        auto* tokens = new EntryTokens(true);
+        auto* token = new EntryToken(name, QStringLiteral("creditcard"));
+        token->setDetail(QStringLiteral("••1234"));
+        tokens->addWidget(token);
+        auto* menu = new QMenu(&form);
+        menu->addAction(name);
+        tokens->addWidget(new EntryMenuToken(name, menu, QStringLiteral("globe")));
+        tokens->addWidget(new EntryDateToken(QDate(2025, 3, 5)));
+        column->addWidget(tokens);
+        auto* chips = new EntryChips(true);
+        chips->addWidget(new EntrySelectChip(name, DesignTokens::info(), true));
+        chips->addWidget(new EntryExtraChip(name, QStringLiteral("plus")));
+        chips->addWidget(new EntryOnChip(name, QStringLiteral("star")));
+        column->addWidget(chips);
+        column->addWidget(new EntryMenuLabel(name));
+        form.show();
+        QCoreApplication::processEvents();
+        ASSERT_EQ(form.width(), 360) << which;
+        for (const QWidget* w : form.findChildren<QWidget*>()) {
+            if (!w->isVisible()) continue;
+            const QRect r(w->mapTo(&form, QPoint(0, 0)), w->size());
+            EXPECT_GE(r.left(), 0) << w->metaObject()->className() << " " << which;
+            EXPECT_LE(r.right(), form.width() - 1) << w->metaObject()->className() << " " << which;
+        }
+        for (QMenu* m : {picker->menu(), menu}) {
+            fitMenuTitles(m);
+            EXPECT_LE(m->sizeHint().width(), 600) << which;
+            EXPECT_EQ(m->actions().first()->toolTip(), name) << which;  // the whole name stays at hand
+        }
+    }
+}
+
 // ---- Tokens, chips, picker and grid
 
 TEST_F(Kit, EntryDateTextForTodayThisYearAndOtherYears)
@@ -218,6 +317,55 @@ TEST_F(Kit, DateTokenTitleAndAccessibleValueFollowTheDate)
     token.setDate(QDate(2020, 3, 6));
     EXPECT_EQ(changed.count(), 1);
     EXPECT_EQ(token.accessibleDescription(), token.title());
+}
+
+// The date token's calendar is the kit's: a click chooses a day, the steps move between months,
+// days out of range stay unpicked, and the keyboard moves over the days and chooses one.
+TEST_F(Kit, CalendarPicksDaysStepsMonthsAndKeepsToItsRange)
+{
+    EntryDateToken token(QDate(2025, 3, 12));
+    token.setRange({}, QDate(2025, 4, 10));
+    token.show();
+    token.click();
+    ASSERT_TRUE(token.isOpen());
+    auto* calendar = token.popup()->findChild<EntryCalendar*>();
+    ASSERT_NE(calendar, nullptr);
+    EXPECT_EQ(calendar->shownMonth(), QDate(2025, 3, 1));
+    // Weeks begin on Monday: 3 March 2025 is in the first column, the 1st (a Saturday) before it.
+    EXPECT_LT(calendar->dayRect(QDate(2025, 3, 1)).left(), calendar->dayRect(QDate(2025, 3, 2)).left());
+    EXPECT_EQ(calendar->dayRect(QDate(2025, 2, 24)).left(), calendar->dayRect(QDate(2025, 3, 3)).left());
+
+    QSignalSpy clicked(calendar, &EntryCalendar::clicked);
+    QTest::mouseClick(calendar, Qt::LeftButton, {}, calendar->dayRect(QDate(2025, 3, 20)).center().toPoint());
+    ASSERT_EQ(clicked.count(), 1);
+    EXPECT_EQ(token.date(), QDate(2025, 3, 20));
+    EXPECT_TRUE(token.isOpen());  // days can be tried one after another
+
+    QTest::mouseClick(calendar, Qt::LeftButton, {}, calendar->nextRect().center().toPoint());
+    EXPECT_EQ(calendar->shownMonth(), QDate(2025, 4, 1));
+    EXPECT_FALSE(calendar->isAvailable(QDate(2025, 4, 11)));
+    QTest::mouseClick(calendar, Qt::LeftButton, {}, calendar->dayRect(QDate(2025, 4, 11)).center().toPoint());
+    EXPECT_EQ(clicked.count(), 1);
+    EXPECT_EQ(token.date(), QDate(2025, 3, 20));
+
+    QSignalSpy activated(calendar, &EntryCalendar::activated);
+    calendar->setFocus();
+    QTest::keyClick(calendar, Qt::Key_PageUp);
+    EXPECT_EQ(calendar->shownMonth(), QDate(2025, 3, 1));
+    QTest::keyClick(calendar, Qt::Key_Right);
+    QTest::keyClick(calendar, Qt::Key_Down);
+    EXPECT_EQ(calendar->focusedDate(), QDate(2025, 3, 28));
+    QTest::keyClick(calendar, Qt::Key_Return);
+    ASSERT_EQ(activated.count(), 1);
+    EXPECT_EQ(token.date(), QDate(2025, 3, 28));
+
+    // Right to left, Monday stands at the right edge.
+    EntryCalendar mirrored(QDate(2025, 3, 12));
+    mirrored.setLayoutDirection(Qt::RightToLeft);
+    mirrored.resize(mirrored.sizeHint());
+    EXPECT_GT(mirrored.dayRect(QDate(2025, 3, 3)).left(), mirrored.dayRect(QDate(2025, 3, 4)).left());
+    token.click();
+    EXPECT_FALSE(token.isOpen());
 }
 
 TEST_F(Kit, PickerRowWritesTheChosenValueAndShowsItsTitle)
@@ -409,6 +557,33 @@ TEST_F(Kit, TilesPillsBarsAndHeadings)
     heading.resize(together - 1, heading.heightForWidth(together - 1));
     EXPECT_TRUE(heading.isStacked());
     EXPECT_GT(heading.heightForWidth(together - 1), heading.heightForWidth(together));
+}
+
+// A heading's trailing controls keep their whole width when what they show grows after the heading
+// was laid out (a period chip that learns its month only once the history is read).
+TEST_F(Kit, HeadingMakesRoomForTrailingControlsThatGrow)
+{
+    QWidget window;
+    auto* column = new QVBoxLayout(&window);
+    auto* trailing = new QWidget;
+    auto* row = new QHBoxLayout(trailing);
+    row->setContentsMargins(0, 0, 0, 0);
+    auto* capsule = new GlassCapsule(trailing);
+    QMenu menu;
+    auto* period = new ChipMenu(QString(), &menu, capsule);
+    capsule->addWidget(period);
+    row->addWidget(capsule);
+    row->addWidget(new ChipMenu(QStringLiteral("View options"), &menu, trailing));
+    auto* heading = new SectionHeading(QStringLiteral("History"), trailing);
+    column->addWidget(heading);
+    column->addStretch(1);
+    window.resize(640, 200);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    period->setTitle(QStringLiteral("December 2026"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return period->width() >= period->sizeHint().width(); }, 2000))
+        << period->width() << " of " << period->sizeHint().width();
+    EXPECT_LE(trailing->geometry().right(), heading->width() - 1);
 }
 
 TEST_F(Kit, HistoryGroupTitles)

@@ -9,6 +9,7 @@
 #include "ui/controls/History.h"
 #include "ui/controls/PeriodNavigator.h"
 #include "ui/controls/Tiles.h"
+#include "ui/entry/EntryCalendar.h"
 #include "ui/entry/EntryChips.h"
 #include "ui/entry/EntryFields.h"
 #include "ui/entry/EntryHints.h"
@@ -306,6 +307,18 @@ void addKitShots(Registry& gallery)
                                       [] { return new EntryChoiceGrid(EntryChoiceGrid::dayItems(), 7, 5); });
     grid.background = T::sheetBackground();
     grid.prepare = giveFocus;
+
+    // The month calendar of the date tokens: a chosen day, and the days after the last that can be
+    // picked, in a past month of its own so that the picture does not change from day to day.
+    const auto calendar = [] {
+        auto* c = new EntryCalendar(QDate(2025, 3, 12));
+        c->setDateRange({}, QDate(2025, 3, 24));
+        return c;
+    };
+    gallery.addComponent(QStringLiteral("calendar"), {340, 330}, calendar).background = T::sheetBackground();
+    Shot& calendarRtl = gallery.addComponent(QStringLiteral("calendar-rtl"), {340, 330}, calendar);
+    calendarRtl.background = T::sheetBackground();
+    calendarRtl.direction = Qt::RightToLeft;
 
     // Sheets, drawn as windows of their own.
     gallery.addComponent(QStringLiteral("entry-sheet"), {}, entrySheet);

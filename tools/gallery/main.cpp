@@ -4,7 +4,7 @@
 // fails on what a person would see as broken: a key shown in place of its text, a warning Qt
 // printed while drawing, or a crash (the exit status).
 
-#include "features/transactions/TransactionFormServicesSetup.h"
+#include "app/main/Composition.h"
 #include "gallery/Gallery.h"
 
 #include "platform/UserDefaults.h"
@@ -78,8 +78,9 @@ int main(int argc, char** argv)
                                       QStringLiteral("Language code to draw in (default en)."), QStringLiteral("code"));
     options.addOptions({out, check, only, list, language});
     options.process(app);
-    // The transaction sheets draw with the other areas' parts, as in the application.
-    features::registerTransactionFormServices();
+    // Pages and sheets draw with the other areas' parts and in the main window's frame as in the
+    // application: every area is registered the way main() does it.
+    program::registerAreas();
 
     const auto& shots = gallery::Registry::shared().shots();
     if (options.isSet(list)) {

@@ -13,14 +13,10 @@
 #include "app/RemotePushService.h"
 #include "app/SecureCardDetailsStore.h"
 #include "app/SecureCardPasteboard.h"
+#include "app/main/Composition.h"
 #include "currency/FxContext.h"
-#include "features/cards/WalletPage.h"
-#include "features/cards/CardFormSheet.h"
-#include "features/cards/CardTransactionFormSheet.h"
 #include "features/shell/AppWindow.h"
 #include "features/shell/RootView.h"
-#include "features/transactions/TransactionsPage.h"
-#include "features/transactions/TransactionFormServicesSetup.h"
 #include "features/tray/TrayIcon.h"
 #include "platform/AppConfig.h"
 #include "platform/DesktopNotifications.h"
@@ -30,7 +26,6 @@
 #include "platform/SingleInstance.h"
 #include "server/APIClient.h"
 #include "server/SessionStore.h"
-#include "settings/SettingsWindow.h"
 #include "ui/Theme.h"
 #include "ui/locale/Localize.h"
 
@@ -69,8 +64,7 @@ struct Application {
     app::PennrookMacDelegate delegate{lockMonitor, app::SecureCardPasteboard::shared(), app::RemotePushService::shared()};
     app::MacNotificationDelegate notifications{platform::DesktopNotifications::shared(),
                                                app::RemotePushService::shared()};
-    std::unique_ptr<settings::SettingsWindow> settings;
-    std::unique_ptr<features::AppWindow> window;
+    std::unique_ptr<program::Windows> windows;
     std::unique_ptr<features::TrayIcon> tray;
     // Rates and prices for each account's document, a minute after its store is bound.
     app::RateRefreshRunner rates{model, std::chrono::minutes(1)};
@@ -81,18 +75,9 @@ struct Application {
         model.attachAppLock(&app::MacAppLock::shared());
         app::RemotePushService::shared().configure(server::APIClient::shared(),
                                                    [this] { return session.account(); });
-        const auto openSettings = [this] {
-            if (!settings) settings = std::make_unique<settings::SettingsWindow>(model);
-            settings->open();
-        };
-        features::registerCardPages();
-        features::registerCardSheets();
-        features::registerCardTransactionSheets();
-        features::registerTransactionFormServices();
-        features::transactions::registerTransactionsPage();
-        window = std::make_unique<features::AppWindow>(model, openSettings);
+        windows = std::make_unique<program::Windows>(model);
         app::AppModel::ShellServices services;
-        services.bringToFront = [this] { window->bringToFront(); };
+        services.bringToFront = [this] { windows->main().bringToFront(); };
         // Sign-out and binding forget the card pictures in memory; the files stay for the account.
         services.resetCardArt = [] { app::CardArtCache::shared().reset(false); };
         services.clearCopiedCardDetails = [] { app::SecureCardPasteboard::shared().clearIfStillCopied(); };
@@ -108,22 +93,22 @@ struct Application {
         QObject::connect(qApp, &QCoreApplication::aboutToQuit, &delegate,
                          [this] { delegate.applicationWillTerminate(); });
         features::TrayPanel::Actions actions;
-        actions.openMainWindow = [this] { window->bringToFront(); };
+        actions.openMainWindow = [this] { windows->main().bringToFront(); };
         actions.quit = [] { QCoreApplication::quit(); };
         tray = std::make_unique<features::TrayIcon>(model, std::move(actions));
         // With a tray icon, closing the window leaves the application in the tray.
         const auto quitRule = [this] { QApplication::setQuitOnLastWindowClosed(!tray->isShown()); };
         quitRule();
         QObject::connect(tray.get(), &features::TrayIcon::shownChanged, tray.get(), quitRule);
-        installStartupProbe(*window);
-        window->show();
+        installStartupProbe(windows->main());
+        windows->main().show();
     }
 
     // A later start's arguments: links of the application's scheme open their place; any start
     // brings the window to the front.
     void receive(const QStringList& arguments)
     {
-        window->bringToFront();
+        windows->main().bringToFront();
         model.openArguments(arguments);
     }
 };

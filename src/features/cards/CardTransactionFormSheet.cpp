@@ -10,13 +10,12 @@
 #include "features/cards/WalletRows.h"
 #include "features/currency/CurrencyPicker.h"
 #include "features/shell/SheetHost.h"
+#include "features/transactions/TransactionFormParts.h"
 #include "model/CreditLineOperations.h"
 #include "model/cards/CardInspection.h"
-#include "model/categories/CategoryLabels.h"
 #include "currency/CardCurrency.h"
 #include "store/AppDataStore.h"
 #include "ui/controls/DeleteConfirmation.h"
-#include "ui/Accent.h"
 #include "ui/entry/EntryChips.h"
 #include "ui/entry/EntryFields.h"
 #include "ui/entry/EntryHints.h"
@@ -25,6 +24,7 @@
 #include "ui/locale/NumberText.h"
 #include "ui/layout/RetiredItems.h"
 
+#include <QtCore/QTimer>
 #include <QtWidgets/QMessageBox>
 
 #include <cmath>
@@ -322,36 +322,22 @@ void CardTransactionFormSheet::addCharged(QWidget* parent)
 void CardTransactionFormSheet::addCategories(QWidget* parent)
 {
     const auto document = m_context.document();
-    const QList<QString> keys = document ? document->customCategories.expense : QList<QString>();
-    if (keys.isEmpty()) return;
-    auto* block = new QWidget(parent);
-    auto* b = formColumn(block, 8);
-    auto* chips = flowing(new EntryChips(true, block));
-    chips->setObjectName(QStringLiteral("categoryChips"));
-    const AdaptiveColor& tint = accentColor(AccentChoice::burgundy);
-    for (const QString& key : keys) {
-        auto* chip = new EntrySelectChip(model::expenseCategoryLabel(key), tint, m_form.category == key, false, chips);
-        // A chosen category stays chosen: the form always saves a charge with one once picked.
-        connect(chip, &QAbstractButton::clicked, this, [this, key] { setCategory(key); });
-        chips->addWidget(chip);
-    }
-    b->addWidget(chips);
-    const QList<QString> subs =
-        m_form.category && document ? document->customSubcategories.value(*m_form.category) : QList<QString>();
-    if (!subs.isEmpty()) {
-        auto* subChips = flowing(new EntryChips(true, block));
-        subChips->setObjectName(QStringLiteral("subcategoryChips"));
-        for (const QString& name : subs) {
-            auto* chip = new EntrySelectChip(name, tint, m_form.subcategory == name, true, subChips);
-            connect(chip, &QAbstractButton::clicked, this, [this, name] {
-                m_form.subcategory = m_form.subcategory == name ? std::nullopt : std::optional(name);
-                rebuild();
-            });
-            subChips->addWidget(chip);
-        }
-        b->addWidget(subChips);
-    }
-    parent->layout()->addWidget(block);
+    const QStringList keys = document ? document->customCategories.expense : QStringList();
+    const QStringList subs =
+        m_form.category && document ? document->customSubcategories.value(*m_form.category) : QStringList();
+    // Shown with no categories too: a new account starts without any, and its first one is added here.
+    auto* chips = new transactions::TxCategoryChips(m_context.model, model::SpendingType::expense, parent);
+    chips->setObjectName(QStringLiteral("categorySection"));
+    chips->setState(model::SpendingType::expense, keys, m_form.category, m_form.subcategory, subs);
+    QPointer<CardTransactionFormSheet> self(this);
+    chips->setOnChange([self](std::optional<QString> category, std::optional<QString> subcategory) {
+        // The chips redraw themselves; the form rebuilds once they are done, since the rebuild
+        // retires them.
+        QTimer::singleShot(0, self, [self, category, subcategory] {
+            if (self) self->setCategory(category, subcategory);
+        });
+    });
+    parent->layout()->addWidget(chips);
 }
 
 void CardTransactionFormSheet::addExtras(QWidget* parent)
@@ -697,8 +683,17 @@ void CardTransactionFormSheet::selectLine(const QString& id)
 void CardTransactionFormSheet::setCategory(const std::optional<QString>& category)
 {
     if (category == m_form.category) return;
+    setCategory(category, std::nullopt);
+}
+
+void CardTransactionFormSheet::setCategory(const std::optional<QString>& category,
+                                           const std::optional<QString>& subcategory)
+{
+    // A chosen category stays chosen: the form always saves a charge with one once picked.
+    if (!category && m_form.category) return;
+    if (category == m_form.category && subcategory == m_form.subcategory) return;
     m_form.category = category;
-    m_form.subcategory.reset();
+    m_form.subcategory = subcategory;
     rebuild();
 }
 

@@ -50,6 +50,7 @@ public:
     void pickCurrency(const QString& code);
     void selectLine(const QString& id);
     void setCategory(const std::optional<QString>& category);
+    void setCategory(const std::optional<QString>& category, const std::optional<QString>& subcategory);
     void setShowAdminFee(bool shown);
     void setAdminFeeText(const QString& text);
     void setShowReimbursed(bool shown);

@@ -34,6 +34,7 @@ DebitTransferSheet::DebitTransferSheet(CurrencyViewContext context, QList<model:
 {
     setObjectName(QStringLiteral("debitTransferSheet"));
     m_form = model::cards::TransferForm::open(inputs(), transferFromId, exchangeIntoId, topUpIntoId);
+    m_form.date = QDate::currentDate();
     m_center = new QWidget(this);
     auto* c = new QVBoxLayout(m_center);
     c->setContentsMargins(0, 0, 0, 0);
@@ -143,17 +144,25 @@ void DebitTransferSheet::rebuild()
         });
         group->addRow(fee);
         layout->addWidget(group);
-    } else {
-        auto* chips = new EntryChips(true, m_body);
-        auto* chip = new EntryExtraChip(localize(u"transactions.adminFee"), QStringLiteral("plus"), chips);
+    }
+    // The day of the move, and the offer of a fee while there is none.
+    auto* tokens = new EntryTokens(true, m_body);
+    tokens->setMinimumHeight(1);  // its lines at the width it gets, not every token stacked
+    tokens->setObjectName(QStringLiteral("transferTokens"));
+    auto* day = new EntryDateToken(m_form.date, tokens);
+    day->setObjectName(QStringLiteral("dateToken"));
+    connect(day, &EntryDateToken::dateChanged, this, [this](const QDate& date) { setDate(date); });
+    tokens->addWidget(day);
+    if (!m_form.showsFee) {
+        auto* chip = new EntryExtraChip(localize(u"transactions.adminFee"), QStringLiteral("plus"), tokens);
         chip->setObjectName(QStringLiteral("feeChip"));
         connect(chip, &QAbstractButton::clicked, this, [this] {
             m_form.showsFee = true;
             rebuild();
         });
-        chips->addWidget(chip);
-        layout->addWidget(chips);
+        tokens->addWidget(chip);
     }
+    layout->addWidget(tokens);
     refresh();
 }
 
@@ -245,6 +254,14 @@ void DebitTransferSheet::setFeeText(const QString& text)
     refresh();
 }
 
+void DebitTransferSheet::setDate(const QDate& date)
+{
+    if (!date.isValid() || date == m_form.date) return;
+    m_form.date = date;
+    if (auto* token = findChild<EntryDateToken*>(QStringLiteral("dateToken")); token && token->date() != date)
+        token->setDate(date);
+}
+
 void DebitTransferSheet::selectMode(Mode mode)
 {
     const bool wasExchange = m_form.isExchange(inputs());
@@ -264,7 +281,7 @@ QCoro::Task<bool> DebitTransferSheet::save()
     const double amount = model::cards::TransferForm::plain(m_form.amountText);
     const double fee = model::cards::TransferForm::plain(m_form.feeText);
     const double received = m_form.receivedNumber(in);
-    auto moving = model->transferBetweenCards(m_form.fromId, m_form.toId, QDate::currentDate(), amount, fee, received);
+    auto moving = model->transferBetweenCards(m_form.fromId, m_form.toId, m_form.date, amount, fee, received);
     const bool ok = co_await std::move(moving);
     if (!self) co_return ok;
     setSaving(false);

@@ -38,6 +38,7 @@ public:
     void setAmountText(const QString& text);
     void setReceivedText(const QString& text);
     void setFeeText(const QString& text);
+    void setDate(const QDate& date);
     void selectMode(model::cards::TransferForm::Mode mode);
     QString titleText() const;
     std::optional<QString> costText() const;

@@ -6,12 +6,12 @@
 #include "model/categories/CategoryLabels.h"
 #include "ui/DesignTokens.h"
 #include "ui/Accent.h"
+#include "ui/entry/EntryCalendar.h"
 #include "ui/entry/EntryChips.h"
 #include "ui/locale/Localize.h"
 
 #include <QtGui/QLinearGradient>
 #include <QtGui/QPainter>
-#include <QtWidgets/QCalendarWidget>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QVBoxLayout>
 
@@ -91,7 +91,7 @@ void WalletDateField::setDate(const QDate& date)
     m_date = date;
     showDate();
     if (m_popup)
-        if (auto* calendar = m_popup->findChild<QCalendarWidget*>()) calendar->setSelectedDate(date);
+        if (auto* calendar = m_popup->findChild<ui::EntryCalendar*>()) calendar->setSelectedDate(date);
     Q_EMIT dateChanged(date);
 }
 
@@ -102,8 +102,8 @@ void WalletDateField::toggle()
         return;
     }
     auto* calendar = ui::openCalendarPopup(this, m_date, QStringLiteral("walletDateCalendar"));
-    connect(calendar, &QCalendarWidget::clicked, this, &WalletDateField::setDate);
-    connect(calendar, &QCalendarWidget::activated, this, &WalletDateField::setDate);
+    connect(calendar, &ui::EntryCalendar::clicked, this, &WalletDateField::setDate);
+    connect(calendar, &ui::EntryCalendar::activated, this, &WalletDateField::setDate);
     m_popup = calendar->window();
 }
 

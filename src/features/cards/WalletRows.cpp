@@ -216,7 +216,7 @@ TransactionRowFacts transactionRowFacts(const model::Transaction& tx, const mode
     if (locale::AmountDisplayStore::shared().showsMainUnderAmounts())
         f.mainAmount = currency::CardCurrency{line.currency}.mainAmountHint(tx.amount, tx.date).value_or(QString());
     if (tx.foreignCurrency && tx.foreignAmount)
-        f.foreign = cards::currencyPrefix(*tx.foreignCurrency) + locale::trimmedNumberText(*tx.foreignAmount);
+        f.foreign = cards::foreignAmountText(*tx.foreignCurrency, *tx.foreignAmount);
     QStringList notes;
     const auto points = model::Rewards::transactionPoints(tx, line.pointsProgram);
     if (points.points > 0)

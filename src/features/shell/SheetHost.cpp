@@ -76,6 +76,14 @@ void SheetPresenter::sync(bool replace)
     QDialog* dialog = m_build(m_window);
     if (!dialog) return;
     dialog->setWindowModality(Qt::WindowModal);
+    track(dialog);
+    if (auto* entry = qobject_cast<ui::EntrySheet*>(dialog)) entry->present();
+    else if (auto* detail = qobject_cast<ui::DetailSheet*>(dialog)) detail->present();
+    else dialog->open();
+}
+
+void SheetPresenter::track(QDialog* dialog)
+{
     dialog->setAttribute(Qt::WA_DeleteOnClose, false);
     m_dialog = dialog;
     connect(dialog, &QDialog::finished, this, [this, dialog] {
@@ -85,9 +93,21 @@ void SheetPresenter::sync(bool replace)
         dialog->deleteLater();
         m_reset();
     });
-    if (auto* entry = qobject_cast<ui::EntrySheet*>(dialog)) entry->present();
-    else if (auto* detail = qobject_cast<ui::DetailSheet*>(dialog)) detail->present();
-    else dialog->open();
+    if (SheetSuccession* succession = SheetSuccession::of(dialog))
+        connect(succession, &SheetSuccession::replaced, this, &SheetPresenter::adopt, Qt::UniqueConnection);
+}
+
+void SheetPresenter::adopt(QDialog* next)
+{
+    // The sheet that gave way closes without ending the request; the next one carries it.
+    if (m_dialog) m_dialog->deleteLater();
+    if (next) track(next);
+    else m_dialog = nullptr;
+}
+
+SheetSuccession* SheetSuccession::of(const QDialog* sheet)
+{
+    return sheet ? sheet->findChild<SheetSuccession*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
 }
 
 }  // namespace pennrook::features

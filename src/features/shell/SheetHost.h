@@ -30,8 +30,24 @@ QString addFormTitleKey(server::AddForm form);
 // A sheet that is not built yet: its title and a short note, closed by its button or Escape.
 QDialog* makePlaceholderSheet(const QString& title, QWidget* parent);
 
+// Announces that a sheet gave way to another one while its request stands (a form the user moved
+// over to another form). It is a child of the sheet shown now, so that whoever presents the sheet
+// finds it and keeps the next sheet in its place instead of ending the request.
+class SheetSuccession : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+    // The succession among the sheet's own children, if it has one.
+    static SheetSuccession* of(const QDialog* sheet);
+
+Q_SIGNALS:
+    // Emitted before the sheet given way closes; `next` is not yet shown.
+    void replaced(QDialog* next);
+};
+
 // Presents one optional request of the model as a window-modal sheet: opens it when the request
 // appears, closes it when the request goes, and resets the request when the user closes the sheet.
+// A sheet that hands over to another (`SheetSuccession`) keeps the request for the next one.
 class SheetPresenter : public QObject {
     Q_OBJECT
 public:
@@ -45,6 +61,9 @@ public:
     QDialog* dialog() const { return m_dialog; }
 
 private:
+    void track(QDialog* dialog);
+    void adopt(QDialog* next);
+
     QPointer<QWidget> m_window;
     Wanted m_wanted;
     Build m_build;

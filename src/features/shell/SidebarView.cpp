@@ -263,6 +263,8 @@ SidebarView::SidebarView(QWidget* parent) : QWidget(parent)
     m_detail = new ThemedLabel(QString(), 11.5, FontWeight::regular, T::inkTertiary(), footer);
     m_detail->setObjectName(QStringLiteral("sidebar.accountDetail"));
     for (ThemedLabel* l : {m_name, m_detail}) l->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    // The sync state is a sentence ("Offline, saved on this computer"): it wraps rather than being cut.
+    m_detail->setWordWrap(true);
     names->addWidget(m_name);
     names->addWidget(m_detail);
     f->addLayout(names, 1);

@@ -578,6 +578,9 @@ TxEditableAmountRow::TxEditableAmountRow(const QString& label, const QString& pr
     fit();
     setTrailing(box);
     setPrefix(prefix);
+    // A click anywhere on the row (its caption and currency too) puts the cursor in the field.
+    setFocusProxy(m_field);
+    setFocusPolicy(Qt::ClickFocus);
     connect(m_field, &QLineEdit::textEdited, this, [this](const QString& typed) {
         ui::regroupAmountField(m_field, typed);
         Q_EMIT textEdited(m_field->text());
@@ -623,6 +626,8 @@ TxNumberRow::TxNumberRow(const QString& label, const QString& prompt, QWidget* p
     m_field->setAccessibleName(label);
     m_field->setLayoutAlignment(Qt::AlignTrailing | Qt::AlignVCenter);
     setTrailing(m_field);
+    setFocusProxy(m_field);
+    setFocusPolicy(Qt::ClickFocus);
     connect(m_field, &QLineEdit::textEdited, this, [this](const QString& typed) {
         const QString filtered = filterNumberText(typed);
         if (filtered != typed) m_field->setText(filtered);

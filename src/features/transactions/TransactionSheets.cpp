@@ -1,6 +1,7 @@
 #include "features/transactions/TransactionSheets.h"
 
 #include "features/spending/SpendingEntryFormSheet.h"
+#include "features/transactions/TransactionDetailSheet.h"
 #include "features/transactions/TransactionFormServices.h"
 #include "model/CreditLineOperations.h"
 #include "ui/entry/EntrySheet.h"
@@ -82,9 +83,10 @@ void NewTransactionSheet::switchToCard(const QString& lineId, const model::CardF
     setParent(next);
     m_current = next;
     next->setAttribute(Qt::WA_DeleteOnClose);
+    // Announced while the entry form is still open, so that a host keeping the request hands it over.
+    Q_EMIT replaced(next);
     if (previous) previous->reject();  // nothing of the entry form is saved
     presentSheet(next);
-    Q_EMIT replaced(next);
 }
 
 QDialog* makeNewTransactionSheet(QWidget* parent, app::AppModel& model, const NewTransactionRequest& request)
@@ -144,6 +146,56 @@ QDialog* openEditTransactionSheet(QWidget* parent, app::AppModel& model, const m
     sheet->setAttribute(Qt::WA_DeleteOnClose);
     presentSheet(sheet);
     return sheet;
+}
+
+// ---- The main window's sheets
+
+namespace {
+
+model::TransactionTarget documentTarget(const app::TransactionTarget& target)
+{
+    return target.kind == app::TransactionTarget::Kind::card
+               ? model::TransactionTarget::card(target.lineId, target.transactionId)
+               : model::TransactionTarget::manual(target.id);
+}
+
+NewTransactionRequest documentRequest(const app::NewTransactionRequest& request)
+{
+    return {request.lineID, request.type, request.isCardPayment};
+}
+
+}  // namespace
+
+void registerTransactionSheets()
+{
+    SheetFactories& factories = sheetFactories();
+    factories.newTransaction = [](app::AppModel& model, store::AppDataStore&, const app::NewTransactionRequest& request,
+                                  QWidget* parent) -> QDialog* {
+        return makeNewTransactionSheet(parent, model, documentRequest(request));
+    };
+    auto previousSheet = factories.macSheet;
+    factories.macSheet = [previousSheet](app::AppModel& model, store::AppDataStore& store, const app::MacSheet& sheet,
+                                         QWidget* parent) -> QDialog* {
+        using Kind = app::MacSheet::Kind;
+        switch (sheet.kind) {
+        case Kind::transaction: return makeTransactionDetailSheet(parent, model, documentTarget(sheet.target));
+        case Kind::editTransaction: return makeEditTransactionSheet(parent, model, documentTarget(sheet.target));
+        case Kind::newTransaction: return makeNewTransactionSheet(parent, model, documentRequest(sheet.request));
+        case Kind::budgetCategory:
+        case Kind::asset:
+        case Kind::milesPrograms: break;
+        }
+        if (previousSheet) return previousSheet(model, store, sheet, parent);
+        return features::makePlaceholderSheet(localize(sheetTitleKey(sheet)), parent);
+    };
+    auto previousForm = factories.addForm;
+    factories.addForm = [previousForm](app::AppModel& model, store::AppDataStore& store, server::AddForm form,
+                                       QWidget* parent) -> QDialog* {
+        // The add menu's transaction opens what Ctrl+N opens: a new expense, no card chosen.
+        if (form == server::AddForm::transaction) return makeNewTransactionSheet(parent, model, {});
+        if (previousForm) return previousForm(model, store, form, parent);
+        return features::makePlaceholderSheet(localize(addFormTitleKey(form)), parent);
+    };
 }
 
 }  // namespace pennrook::features::transactions

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/AppModel.h"
+#include "features/shell/SheetHost.h"
 #include "model/spending/SpendingEntryForm.h"
 #include "model/transactions/TransactionSheetRoutes.h"
 
@@ -19,8 +20,9 @@ using NewTransactionRequest = model::TransactionSheetRoutes::NewTransactionReque
 
 // Tracks the form a new-transaction sheet shows. When the user moves an expense from the entry form
 // over to the card form, the entry form closes and the card form opens in its place; `current`
-// then names it and `replaced` announces it, so a host that keeps the sheet can follow.
-class NewTransactionSheet : public QObject {
+// then names it and `replaced` announces it (before the entry form closes), so a host that keeps
+// the sheet can follow.
+class NewTransactionSheet : public SheetSuccession {
     Q_OBJECT
 public:
     NewTransactionSheet(app::AppModel& model, NewTransactionRequest request, QWidget* parent);
@@ -29,9 +31,6 @@ public:
     QDialog* current() const { return m_current; }
     const NewTransactionRequest& request() const { return m_request; }
     const std::optional<QString>& switchedToCard() const { return m_switchedToCard; }
-
-Q_SIGNALS:
-    void replaced(QDialog* form);
 
 private:
     QDialog* makeForm();
@@ -58,5 +57,10 @@ QDialog* openEditTransactionSheet(QWidget* parent, app::AppModel& model, const m
 
 // Presents a sheet made by one of the functions above (or by another area) window-modally.
 void presentSheet(QDialog* sheet);
+
+// The main window's transaction sheets: the new-transaction sheet (its own request, the window
+// sheet and the add form), the detail sheet and the edit sheet. Other sheets stay with whoever
+// was registered before.
+void registerTransactionSheets();
 
 }  // namespace pennrook::features::transactions

@@ -4,6 +4,7 @@
 #include "model/assets/PriceTexts.h"
 #include "model/categories/CategoryLabels.h"
 
+#include "currency/Currency.h"
 #include "currency/ForeignMoney.h"
 #include "currency/FxRates.h"
 #include "currency/MoneyText.h"
@@ -357,6 +358,12 @@ QString currencyPrefix(const QString& code)
     const QString upper = code.toUpper();
     const auto it = symbols.find(upper);
     return it != symbols.end() ? *it : code + u' ';
+}
+
+QString foreignAmountText(const QString& code, double amount)
+{
+    const int decimals = currency::Currency::isZeroDecimal(code.toUpper()) ? 0 : 2;
+    return currencyPrefix(code) + currency::formatAmountNumber(amount, decimals);
 }
 
 std::optional<RowCashback> rowCashback(const Transaction& transaction, const CreditLine& line,

@@ -92,6 +92,9 @@ QString signedAmountText(const QList<Transaction>& records, const std::vector<qs
 
 // The symbol written before a foreign amount ("$", "S$", ...), or the code and a blank.
 QString currencyPrefix(const QString& code);
+// A foreign amount as a row shows it: the prefix, then the amount with its currency's minor units
+// ("$12.50", "¥1,500"), as the receipt and the bill print it.
+QString foreignAmountText(const QString& code, double amount);
 
 // A row's cashback: the override (at least 0) or the programme's share of an eligible purchase,
 // rounded to cents; it counts above 0, and a computed one only once the month met the minimum.

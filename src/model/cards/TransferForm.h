@@ -2,6 +2,7 @@
 
 #include "model/AppData.h"
 
+#include <QtCore/QDate>
 #include <QtCore/QList>
 #include <QtCore/QString>
 
@@ -37,6 +38,8 @@ struct TransferForm {
     bool showsFee = false;
     QString receivedText;
     bool receivedEdited = false;
+    // The day of the move; both records are dated and converted at that day's rates.
+    QDate date;
 
     // The sheet opened with one card preset as the source of a transfer, the target of an exchange,
     // or the target of a top-up (at most one of them).

@@ -1,5 +1,6 @@
 #include "model/transactions/TransactionDetail.h"
 
+#include "currency/Currency.h"
 #include "currency/ForeignMoney.h"
 #include "currency/MoneyText.h"
 #include "model/CreditLineOperations.h"
@@ -164,7 +165,9 @@ std::optional<CreditLine> findLine(const QString& id, const AppData& data)
 std::optional<QString> foreignText(const QString& code, const Transaction& t)
 {
     if (!t.foreignAmount) return std::nullopt;
-    return code + u' ' + QLocale().toString(*t.foreignAmount, 'g', QLocale::FloatingPointShortest);
+    // With the currency's minor units, as the receipt printed it: "USD 12.50", "JPY 1,500".
+    const int decimals = currency::Currency::isZeroDecimal(code.toUpper()) ? 0 : 2;
+    return code + u' ' + QLocale().toString(*t.foreignAmount, 'f', decimals);
 }
 
 QString pointsText(double points)

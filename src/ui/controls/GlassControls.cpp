@@ -6,6 +6,7 @@
 #include "ui/controls/ItemNavigation.h"
 
 #include <QtCore/QVariantAnimation>
+#include <QtGui/QFontMetricsF>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
@@ -23,9 +24,24 @@ namespace {
 
 }  // namespace
 
+void fitMenuTitles(QMenu* menu)
+{
+    if (!menu) return;
+    const QFontMetricsF metrics(menu->font());
+    for (QAction* action : menu->actions()) {
+        if (QMenu* sub = action->menu()) fitMenuTitles(sub);
+        const QString title = action->text();
+        if (metrics.horizontalAdvance(title) <= T::pullDown::menuTitleMaxWidth) continue;
+        action->setToolTip(title);
+        action->setText(metrics.elidedText(title, Qt::ElideRight, T::pullDown::menuTitleMaxWidth));
+    }
+    menu->setToolTipsVisible(true);
+}
+
 void popUpMenuBelow(QMenu* menu, QWidget* anchor)
 {
     if (!menu || !anchor) return;
+    fitMenuTitles(menu);
     const int below = anchor->height() + int(T::pullDown::menuGap);
     const QPoint at = anchor->layoutDirection() == Qt::RightToLeft
                           ? anchor->mapToGlobal(QPoint(anchor->width() - menu->sizeHint().width(), below))

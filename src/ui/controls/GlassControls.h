@@ -198,5 +198,8 @@ private:
 
 // Opens a menu under a widget without a nested event loop.
 void popUpMenuBelow(QMenu* menu, QWidget* anchor);
+// Elides the entries of a menu (and of its submenus) that are wider than a menu may grow, such as
+// a name typed at great length; the whole text stays in the entry's tooltip.
+void fitMenuTitles(QMenu* menu);
 
 }  // namespace pennrook::ui

@@ -3,6 +3,7 @@
 #include "ui/Symbols.h"
 #include "ui/Theme.h"
 
+#include <QtCore/QEvent>
 #include <QtGui/QPainter>
 #include <QtWidgets/QVBoxLayout>
 
@@ -203,7 +204,12 @@ void LineBar::paintEvent(QPaintEvent*)
 SectionHeading::SectionHeading(const QString& title, QWidget* trailing, QWidget* parent)
     : QWidget(parent), m_title(title), m_trailing(trailing)
 {
-    if (trailing) trailing->setParent(this);
+    if (trailing) {
+        trailing->setParent(this);
+        // The trailing controls are placed by hand, not by a layout: when what they show changes
+        // their size (a chip that learns its text later), they are measured and placed again.
+        trailing->installEventFilter(this);
+    }
     QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
@@ -250,6 +256,15 @@ int SectionHeading::heightForWidth(int width) const
 }
 
 void SectionHeading::resizeEvent(QResizeEvent*) { place(); }
+
+bool SectionHeading::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_trailing && event->type() == QEvent::LayoutRequest) {
+        updateGeometry();
+        place();
+    }
+    return QWidget::eventFilter(watched, event);
+}
 
 void SectionHeading::place()
 {

@@ -6,11 +6,11 @@
 #include "ui/KitPainter.h"
 #include "ui/Theme.h"
 #include "ui/controls/GlassControls.h"
+#include "ui/entry/EntryCalendar.h"
 #include "ui/layout/KitLayouts.h"
 #include "ui/locale/DateNames.h"
 
 #include <QtGui/QPainter>
-#include <QtWidgets/QCalendarWidget>
 #include <QtWidgets/QVBoxLayout>
 
 #include <cmath>
@@ -25,24 +25,43 @@ namespace {
 
 }  // namespace
 
-QCalendarWidget* openCalendarPopup(QWidget* anchor, const QDate& selected, const QString& objectName, const QDate& first,
-                                   const QDate& last)
+namespace {
+
+// The card under a calendar: the sheet's colour with a hairline edge, as the kit's menus are drawn.
+class CalendarCard : public QWidget {
+public:
+    explicit CalendarCard(QWidget* anchor) : QWidget(anchor, Qt::Popup) { followTheme(this); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        const PaintContext ctx = PaintContext::current(this);
+        painter.fillRect(rect(), ctx.color(T::sheetBackground()));
+        const double edge = T::calendar::borderWidth;
+        painter.setPen(QPen(ctx.color(T::divider()), edge));
+        painter.drawRect(QRectF(rect()).adjusted(edge / 2, edge / 2, -edge / 2, -edge / 2));
+    }
+};
+
+}  // namespace
+
+EntryCalendar* openCalendarPopup(QWidget* anchor, const QDate& selected, const QString& objectName, const QDate& first,
+                                 const QDate& last)
 {
-    auto* popup = new QWidget(anchor, Qt::Popup);
+    auto* popup = new CalendarCard(anchor);
     popup->setAttribute(Qt::WA_DeleteOnClose);
+    popup->setLayoutDirection(anchor->layoutDirection());
     auto* column = new QVBoxLayout(popup);
-    column->setContentsMargins(12, 12, 12, 12);
-    auto* calendar = new QCalendarWidget(popup);
+    column->setContentsMargins(0, 0, 0, 0);
+    auto* calendar = new EntryCalendar(selected, popup);
     calendar->setObjectName(objectName);
-    calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
-    calendar->setGridVisible(false);
-    if (first.isValid()) calendar->setMinimumDate(first);
-    if (last.isValid()) calendar->setMaximumDate(last);
-    calendar->setSelectedDate(selected);
+    calendar->setDateRange(first, last);
     column->addWidget(calendar);
     popup->adjustSize();
     popup->move(anchor->mapToGlobal(QPoint((anchor->width() - popup->width()) / 2, anchor->height() + 6)));
     popup->show();
+    calendar->setFocus(Qt::PopupFocusReason);
     return calendar;
 }
 
@@ -175,7 +194,7 @@ void EntryDateToken::setDate(const QDate& date)
     m_date = date;
     refresh();
     if (m_popup)
-        if (auto* calendar = m_popup->template findChild<QCalendarWidget*>()) calendar->setSelectedDate(date);
+        if (auto* calendar = m_popup->template findChild<EntryCalendar*>()) calendar->setSelectedDate(date);
     Q_EMIT dateChanged(date);
 }
 
@@ -194,8 +213,8 @@ void EntryDateToken::toggle()
         return;
     }
     auto* calendar = openCalendarPopup(this, m_date, QStringLiteral("dateTokenCalendar"), m_first, m_last);
-    connect(calendar, &QCalendarWidget::clicked, this, &EntryDateToken::setDate);
-    connect(calendar, &QCalendarWidget::activated, this, &EntryDateToken::setDate);
+    connect(calendar, &EntryCalendar::clicked, this, &EntryDateToken::setDate);
+    connect(calendar, &EntryCalendar::activated, this, &EntryDateToken::setDate);
     m_popup = calendar->window();
 }
 

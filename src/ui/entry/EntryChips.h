@@ -10,17 +10,16 @@
 
 #include <functional>
 
-class QCalendarWidget;
-
 namespace pennrook::ui {
 
+class EntryCalendar;
 class EntryFlowLayout;
 
-// A calendar in a popup window centred under `anchor`, shown at once: it closes on a click outside
-// it and on Escape, as a popover does, and deletes itself when closed. Days outside `first` to
-// `last` (where valid) cannot be picked. The caller connects the calendar's picks.
-QCalendarWidget* openCalendarPopup(QWidget* anchor, const QDate& selected, const QString& objectName,
-                                   const QDate& first = {}, const QDate& last = {});
+// The kit's calendar in a popup window centred under `anchor`, shown at once: it closes on a click
+// outside it and on Escape, as a popover does, and deletes itself when closed. Days outside `first`
+// to `last` (where valid) cannot be picked. The caller connects the calendar's picks.
+EntryCalendar* openCalendarPopup(QWidget* anchor, const QDate& selected, const QString& objectName,
+                                 const QDate& first = {}, const QDate& last = {});
 
 // A capsule that states one property of a record: a leading symbol, a title, an optional detail
 // and an optional chevron; amber when it warns. On its own it only reports clicks.

@@ -281,11 +281,16 @@ EntryHeroAmount::EntryHeroAmount(const QString& prompt, QWidget* parent)
 {
     m_field->setObjectName(QStringLiteral("heroAmountField"));
     m_field->setLetterSpacing(HA::tracking);
-    m_field->setAlignment(Qt::AlignCenter);
+    // The field hugs its figure (see place), so the figure starts at its leading edge; a centred
+    // line edit would hide the prompt while it has the focus, and an empty amount has the focus.
+    m_field->setLayoutAlignment(Qt::AlignLeading | Qt::AlignVCenter);
     m_field->setPlaceholderText(prompt);
     m_field->setAccessibleName(kitText(QStringLiteral("cards.amountRp")));
     m_field->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    // A click on the currency or the caption goes to the figure as well.
+    setFocusProxy(m_field);
+    setFocusPolicy(Qt::ClickFocus);
     connect(m_field, &QLineEdit::textChanged, this, &EntryHeroAmount::regroup);
     connect(&Theme::shared(), &Theme::metricsChanged, this, [this] {
         m_field->setAccessibleName(kitText(QStringLiteral("cards.amountRp")));

@@ -207,7 +207,9 @@ EntryTextRow::EntryTextRow(const QString& label, const QString& prompt, const QS
     m_row->setStretch(m_row->count() - (removable ? 2 : 1), 0);
     setTrailing(m_field);
     m_row->setStretchFactor(m_field, 1);
+    // A click anywhere on the row (its caption too) puts the cursor in the field.
     setFocusProxy(m_field);
+    setFocusPolicy(Qt::ClickFocus);
     connect(m_field, &QLineEdit::textChanged, this, &EntryTextRow::textChanged);
 }
 
@@ -245,7 +247,9 @@ EntryMoneyRow::EntryMoneyRow(const QString& label, const QString& prompt, const 
         row->addWidget(new CaptionView(prefix, T::entryRow::captionSize, FontWeight::regular, T::inkTertiary(), 1.0, value));
     row->addWidget(m_field);
     setTrailing(value);
+    // A click anywhere on the row (its caption and currency too) puts the cursor in the field.
     setFocusProxy(m_field);
+    setFocusPolicy(Qt::ClickFocus);
     connect(m_field, &QLineEdit::textChanged, this, &EntryMoneyRow::regroup);
 }
 
@@ -340,7 +344,7 @@ EntryMenuLabel::EntryMenuLabel(const QString& title, QWidget* parent) : KitButto
 {
     setTitle(title);
     setFixedHeight(int(entryRowsMetrics::height));
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
 }
 
 void EntryMenuLabel::setTitle(const QString& title)
@@ -355,6 +359,13 @@ QSize EntryMenuLabel::sizeHint() const
 {
     const double title = text().isEmpty() ? 0 : paint::textWidth(kitFont(entryRowsMetrics::fontSize), text()) + entryRowsMetrics::spacing;
     return {ceilInt(entryRowsMetrics::sidePadding + title + symbolBoxSize(scaledSize(entryRowsMetrics::chevronSize)) + entryRowsMetrics::sidePadding), int(entryRowsMetrics::height)};
+}
+
+QSize EntryMenuLabel::minimumSizeHint() const
+{
+    const double title = text().isEmpty() ? 0 : entryRowsMetrics::minimumTitleWidth + entryRowsMetrics::spacing;
+    const int least = ceilInt(entryRowsMetrics::sidePadding + title + symbolBoxSize(scaledSize(entryRowsMetrics::chevronSize)) + entryRowsMetrics::sidePadding);
+    return {std::min(sizeHint().width(), least), int(entryRowsMetrics::height)};
 }
 
 void EntryMenuLabel::paintButton(QPainter& painter, const PaintContext& ctx)

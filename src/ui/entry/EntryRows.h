@@ -162,6 +162,8 @@ public:
     void setTitle(const QString& title);
     QString title() const { return text(); }
     QSize sizeHint() const override;
+    // A long title (a name typed at length) gives way before the row does: it is elided.
+    QSize minimumSizeHint() const override;
 
 protected:
     void paintButton(QPainter& painter, const PaintContext& ctx) override;

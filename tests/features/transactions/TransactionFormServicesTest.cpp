@@ -5,11 +5,13 @@
 
 #include "features/cards/CardTransactionFormSheet.h"
 #include "features/categories/CategoryEditSheet.h"
+#include "features/spending/SpendingEntryFormSheet.h"
 #include "features/transactions/TransactionDetailSheet.h"
 #include "features/transactions/TransactionFormServices.h"
 #include "features/transactions/TransactionFormServicesSetup.h"
 #include "platform/UserDefaults.h"
 #include "server/LocalAccountStorage.h"
+#include "ui/entry/EntryChips.h"
 #include "ui/entry/EntryFields.h"
 
 namespace transactionFormServicesTest {
@@ -87,6 +89,57 @@ TEST_F(RegisteredServices, TheCategoryEditorReportsTheStoredName)
         EXPECT_EQ(*reported, QStringLiteral("Pets"));
         const auto& custom = store().state()->customCategories;
         EXPECT_TRUE((income ? custom.income : custom.expense).contains(QStringLiteral("Pets"))) << income;
+    }
+}
+
+// A new account has no categories yet: every form that chooses one still offers to add the first,
+// and the category added there becomes the form's choice.
+TEST_F(RegisteredServices, EveryFormWithCategoriesOffersANewAccountItsFirstOne)
+{
+    model::AppData empty;
+    empty.creditLines = {testlite::card("C")};
+    install(empty);
+    const auto entryForm = [this](model::SpendingType type) {
+        features::spending::EntryFormSeed seed;
+        seed.type = type;
+        return [this, seed] { return static_cast<QDialog*>(features::spending::openEntryForm(nullptr, *model, seed)); };
+    };
+    const struct {
+        const char* form;
+        const char* added;
+        bool income;
+        std::function<QDialog*()> open;
+    } cases[] = {
+        {"card charge", "Pets", false,
+         [this] {
+             QDialog* form = features::makeCardTransactionFormSheet(*model, store(), line(0), std::nullopt, false,
+                                                                    std::nullopt, nullptr);
+             form->show();
+             return form;
+         }},
+        {"expense entry", "Gifts", false, entryForm(model::SpendingType::expense)},
+        {"income entry", "Bonus", true, entryForm(model::SpendingType::income)},
+    };
+    for (const auto& c : cases) {
+        QPointer<QDialog> form = c.open();
+        ASSERT_TRUE(form) << c.form;
+        auto* add = form->findChild<QAbstractButton*>(QStringLiteral("addCategory"));
+        ASSERT_TRUE(add) << c.form;
+        EXPECT_TRUE(add->isVisible()) << c.form;
+        add->click();
+        auto* editor = form->findChild<features::categories::CategoryEditSheet*>();
+        ASSERT_TRUE(editor) << c.form;
+        editor->loadInitialValues();
+        editor->nameField()->setText(QLatin1String(c.added));
+        Q_EMIT editor->saveRequested();
+        const QString chip = QStringLiteral("category:") + QLatin1String(c.added);
+        EXPECT_TRUE(eventually([&] {
+            auto* chosen = form ? form->findChild<ui::EntrySelectChip*>(chip) : nullptr;
+            return chosen && chosen->isVisible() && chosen->isSelected();
+        })) << c.form;
+        const auto& custom = store().state()->customCategories;
+        EXPECT_TRUE((c.income ? custom.income : custom.expense).contains(QLatin1String(c.added))) << c.form;
+        if (form) form->close();
     }
 }
 

@@ -133,7 +133,9 @@ CreditLine cashWallet()
 }
 
 struct Fixture : OfflinePrices {
-    Fixture() : OfflinePrices(QStringLiteral("gallery.cards.session"))
+    // `withLongName`: one more wallet, named at great length in two scripts and with emoji, for the
+    // pictures of sheets that must give such a name the room they have and no more.
+    explicit Fixture(bool withLongName = false) : OfflinePrices(QStringLiteral("gallery.cards.session"))
     {
         CreditLine dollars = debitCard();
         dollars.id = QStringLiteral("jenius-usd");
@@ -143,7 +145,16 @@ struct Fixture : OfflinePrices {
         dollars.totalLimit = 32'500'000;
         dollars.currencyLimit = 2'000;
         dollars.transactions.clear();
-        AppData d = AppData::empty().withCreditLines({creditCard(), debitCard(), dollars, cashWallet()});
+        QList<CreditLine> lines{creditCard(), debitCard(), dollars, cashWallet()};
+        if (withLongName) {
+            CreditLine longName = debitCard();
+            longName.id = QStringLiteral("long-name");
+            longName.bankName = QString::fromUtf8("Tabungan Keluarga 💳 حساب التوفير الرئيسي 🏦 ").repeated(40);
+            longName.productName = QString::fromUtf8("✨").repeated(200);
+            longName.transactions.clear();
+            lines.append(longName);
+        }
+        AppData d = AppData::empty().withCreditLines(lines);
         store.replaceState(d);
         currency::FxContext::shared().update([](const currency::FxRates& held) {
             currency::FxRates r = held;
@@ -159,11 +170,29 @@ struct Fixture : OfflinePrices {
             if (l.id == QLatin1String(id)) return l;
         return {};
     }
+
+    // The context of the forms that offer to add what the document lacks (a first category), which
+    // they do through the model.
+    features::CurrencyViewContext formContext()
+    {
+        features::CurrencyViewContext c = context();
+        c.model = &model;
+        return c;
+    }
+
+    server::SessionStore session{client};
+    app::AppModel model{client, session, effects};
 };
 
 Fixture& fixture()
 {
     static Fixture* const f = new Fixture;
+    return *f;
+}
+
+Fixture& longNameFixture()
+{
+    static Fixture* const f = new Fixture(true);
     return *f;
 }
 
@@ -256,6 +285,14 @@ void addCardInspectorShots(Registry& registry)
         s->setAmountText(QStringLiteral("100"));
         s->setReceivedText(QStringLiteral("1,580,000"));
     };
+    registry
+        .addScreen(QStringLiteral("cards"), QStringLiteral("transfer"), QStringLiteral("long-names"), QSize(),
+                   [] {
+                       Fixture& f = longNameFixture();
+                       return new features::DebitTransferSheet(f.context(), {f.line("long-name"), f.line("mandiri")},
+                                                               QStringLiteral("long-name"), std::nullopt, std::nullopt);
+                   })
+        .prepare = [](QWidget* w) { static_cast<features::DebitTransferSheet*>(w)->setAmountText(QStringLiteral("250,000")); };
     registry.addScreen(QStringLiteral("cards"), QStringLiteral("transfer"), QStringLiteral("top-up"), QSize(), [] {
         return new features::DebitTransferSheet(fixture().context(), {fixture().line("mandiri"), fixture().line("cash")}, std::nullopt,
                                                 std::nullopt, QStringLiteral("cash"));
@@ -276,8 +313,8 @@ void addCardInspectorShots(Registry& registry)
 void addCardTransactionShots(Registry& registry)
 {
     const auto form = [](const char* id, std::optional<Transaction> existing, bool isPayment) {
-        return new features::CardTransactionFormSheet(fixture().context(), fixture().line(id), std::move(existing), isPayment,
-                                                      std::nullopt);
+        return new features::CardTransactionFormSheet(fixture().formContext(), fixture().line(id), std::move(existing),
+                                                      isPayment, std::nullopt);
     };
     registry
         .addScreen(QStringLiteral("cards"), QStringLiteral("transaction"), QStringLiteral("charge"), QSize(),

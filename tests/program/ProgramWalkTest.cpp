@@ -1,0 +1,457 @@
+// The program as main() puts it together, walked the way a user reaches things: every sidebar page,
+// every item of the File, Go and add menus, every sheet the main window presents, every link and
+// notification route, and every section of the settings window. A route whose view is built must
+// show that view; only the areas listed as not built yet may show the placeholder of a view to come,
+// and an area drawn in the gallery counts as built.
+
+#include "features/FeatureDocuments.h"
+#include "features/ShellTestSupport.h"
+
+#include "app/NotificationRoute.h"
+#include "app/main/Composition.h"
+#include "features/shell/AddMenuButton.h"
+#include "features/shell/MainWindow.h"
+#include "features/shell/PageFrame.h"
+#include "features/shell/RootView.h"
+#include "features/shell/SidebarView.h"
+#include "features/cards/CardTransactionFormSheet.h"
+#include "features/spending/SpendingEntryFormSheet.h"
+#include "ui/entry/EntryFields.h"
+#include "gallery/Gallery.h"
+#include "settings/SettingsSections.h"
+#include "settings/SettingsWindow.h"
+#include "shared/SharedLinks.h"
+#include "store/AppDataStore.h"
+
+#include <QtWidgets/QDialog>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QStackedWidget>
+
+#include <map>
+#include <set>
+
+namespace programWalkTest {
+
+using namespace shelltest;
+using pennrook::app::MacSheet;
+using pennrook::app::Page;
+using pennrook::app::SettingsSection;
+using pennrook::app::TransactionTarget;
+using pennrook::features::AddMenuButton;
+using pennrook::features::MainWindow;
+using pennrook::server::AddForm;
+namespace app = pennrook::app;
+namespace model = pennrook::model;
+
+namespace {
+
+// The views still to come, by the name of the route's view, with the names their screens will have
+// in the gallery ("<area>-<view>"). Each of these shows a placeholder today. When one is built, wire
+// it where the program reaches it and take it off this list: the walk fails while a listed view no
+// longer shows its placeholder, and while a listed view already has screens in the gallery.
+struct NotBuilt {
+    const char* view;
+    std::vector<const char*> galleryViews;
+};
+const std::vector<NotBuilt>& notBuiltYet()
+{
+    static const std::vector<NotBuilt> list = {
+        {"page.rewards", {"rewards-page"}},
+        {"page.budget", {"budget-page"}},
+        {"page.statistics", {"statistics-page"}},
+        {"page.bills", {"bills-page"}},
+        {"page.loans", {"loans-page"}},
+        {"page.installments", {"installments-page", "loans-installments"}},
+        {"page.assets", {"assets-page"}},
+        {"page.portfolio", {"portfolio-page", "assets-portfolio"}},
+        {"page.netWorth", {"networth-page", "netWorth-page"}},
+        {"page.goals", {"goals-page"}},
+        {"page.captureInbox", {"capture-inbox"}},
+        {"sheet.budgetCategory", {"budget-category"}},
+        {"sheet.asset", {"assets-detail"}},
+        {"sheet.milesPrograms", {"rewards-miles", "cards-miles"}},
+        {"form.bill", {"bills-form"}},
+        {"form.asset", {"assets-form"}},
+        {"form.goal", {"goals-form"}},
+        {"form.mortgage", {"loans-mortgage"}},
+        {"form.installment", {"loans-installment", "installments-form"}},
+        {"edit.asset", {"assets-form"}},
+        {"capture", {"capture-sheet"}},
+        {"console", {"admin"}},
+        {"settings.partner", {"settings-partner", "settings-window-partner"}},
+        {"settings.dataTransfer", {"settings-dataTransfer", "settings-window-dataTransfer"}},
+        {"settings.autoPrices", {"settings-autoPrices", "settings-window-autoPrices"}},
+        {"settings.widgets", {"settings-widgets", "settings-window-widgets"}},
+        {"settings.notifications", {"settings-notifications", "settings-window-notifications"}},
+    };
+    return list;
+}
+
+bool isNotBuiltYet(const QString& view)
+{
+    for (const NotBuilt& n : notBuiltYet())
+        if (view == QLatin1String(n.view)) return true;
+    return false;
+}
+
+QString pageView(Page page) { return QStringLiteral("page.") + app::Pages::rawValue(page); }
+
+QString formView(AddForm form)
+{
+    switch (form) {
+    case AddForm::transaction: return QStringLiteral("newTransaction");
+    case AddForm::card: return QStringLiteral("form.card");
+    case AddForm::bill: return QStringLiteral("form.bill");
+    case AddForm::asset: return QStringLiteral("form.asset");
+    case AddForm::goal: return QStringLiteral("form.goal");
+    case AddForm::mortgage: return QStringLiteral("form.mortgage");
+    case AddForm::installment: return QStringLiteral("form.installment");
+    }
+    return {};
+}
+
+QString addMenuView(AddMenuButton::Item item)
+{
+    using Item = AddMenuButton::Item;
+    switch (item) {
+    case Item::transaction: return QStringLiteral("newTransaction");
+    case Item::capture: return QStringLiteral("capture");
+    case Item::card: return formView(AddForm::card);
+    case Item::bill: return formView(AddForm::bill);
+    case Item::asset: return formView(AddForm::asset);
+    case Item::goal: return formView(AddForm::goal);
+    case Item::mortgage: return formView(AddForm::mortgage);
+    case Item::installment: return formView(AddForm::installment);
+    }
+    return {};
+}
+
+QList<QDialog*> shownDialogs()
+{
+    QList<QDialog*> shown;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* dialog = qobject_cast<QDialog*>(w); dialog && dialog->isVisible()) shown.append(dialog);
+    return shown;
+}
+
+class ProgramWalk : public ShellTest {
+protected:
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        // A new account, as a new user has it: the document holds nothing yet.
+        registerDirectly(QStringLiteral("walk@example.com"), QStringLiteral("walker"));
+        model = std::make_unique<app::AppModel>(*client, *session);
+        windows = std::make_unique<pennrook::program::Windows>(*model);
+        windows->main().show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&windows->main()));
+        ASSERT_TRUE(eventually([&] { return main() && loaded(); }));
+    }
+    void TearDown() override
+    {
+        for (QDialog* d : shownDialogs()) d->reject();
+        windows.reset();
+        ShellTest::TearDown();
+    }
+
+    MainWindow* main() const { return windows->main().rootView()->mainWindow(); }
+
+    // Cards, a charge and an entry, so that the routes that name a record have one to show.
+    void addRecords()
+    {
+        pennrook::store::AppDataStore::Change change = [](const model::AppData& d) {
+            model::AppData next = d;
+            next.creditLines = {testlite::card("credit", model::CreditLineType::creditCard, std::nullopt,
+                                               {testlite::charge("charge", 120'000)}),
+                                testlite::card("debit", model::CreditLineType::debitCard)};
+            next.spendingEntries = {testlite::entry("entry", 35'000)};
+            return std::optional(next);
+        };
+        ASSERT_TRUE(run(model->applyChange(std::move(change))));
+        ASSERT_TRUE(eventually([&] { return loaded(); }));
+    }
+
+    // What the route showed: its view, a placeholder, or nothing at all.
+    void record(const QString& how, const QString& view, bool placeholder)
+    {
+        const bool expected = isNotBuiltYet(view);
+        EXPECT_EQ(placeholder, expected)
+            << how.toStdString() << " (" << view.toStdString() << ") "
+            << (placeholder ? "shows a placeholder, but its view is built: wire it where the program reaches it"
+                            : "shows its view: take it off the list of views not built yet");
+        reached.insert(view);
+    }
+
+    // Runs a trigger that should present a sheet, notes what it showed, then closes it the way the
+    // model closes its requests.
+    void expectSheet(const QString& how, const QString& view, const std::function<void()>& trigger)
+    {
+        const QList<QDialog*> before = shownDialogs();
+        trigger();
+        QDialog* shown = nullptr;
+        const bool appeared = eventually([&] {
+            for (QDialog* d : shownDialogs())
+                if (!before.contains(d)) shown = d;
+            return shown != nullptr;
+        });
+        EXPECT_TRUE(appeared) << how.toStdString() << " (" << view.toStdString() << ") opens no sheet";
+        if (shown) record(how, view, shown->objectName() == QStringLiteral("placeholderSheet"));
+        closeSheets();
+    }
+
+    void closeSheets()
+    {
+        model->setShowAddTransaction(false);
+        model->setSheet(std::nullopt);
+        model->setAddForm(std::nullopt);
+        model->setCapture(std::nullopt);
+        model->setEditingCard(std::nullopt);
+        model->setEditingAsset(std::nullopt);
+        EXPECT_TRUE(eventually([] { return shownDialogs().isEmpty(); })) << "a sheet stays open after its request went";
+        for (QDialog* d : shownDialogs()) d->reject();
+    }
+
+    void expectPage(const QString& how, Page page, const std::function<void()>& trigger)
+    {
+        trigger();
+        auto* container = main()->pageContainer();
+        ASSERT_NE(container, nullptr);
+        EXPECT_EQ(container->shownPage(), page) << how.toStdString();
+        record(how, pageView(page), qobject_cast<pennrook::features::PlaceholderPage*>(container->currentPage()) != nullptr);
+    }
+
+    QAction* fileAction(const char* name) const
+    {
+        return windows->main().commands()->fileMenu()->findChild<QAction*>(QLatin1String(name));
+    }
+
+    std::unique_ptr<pennrook::program::Windows> windows;
+    std::set<QString> reached;
+};
+
+}  // namespace
+
+TEST_F(ProgramWalk, EveryPageMenuAndSheetRouteReachesItsViewUnlessNotBuiltYet)
+{
+    addRecords();
+    auto& commands = *windows->main().commands();
+
+    // ---- Pages: the sidebar, the Go menu.
+    for (const Page page : app::Pages::sidebarOrder()) {
+        const QString title = app::Pages::rawValue(page);
+        expectPage(QStringLiteral("sidebar: ") + title, page, [&] { click(main()->sidebar()->row(page)); });
+        expectPage(QStringLiteral("Go menu: ") + title, page, [&] { commands.pageAction(page)->trigger(); });
+        // The page's own item of its add menu.
+        auto* scaffold = qobject_cast<pennrook::features::PageScaffold*>(main()->pageContainer()->currentPage());
+        ASSERT_NE(scaffold, nullptr) << title.toStdString();
+        scaffold->addMenu()->rebuild();
+        const AddMenuButton::Item own = AddMenuButton::primaryItem(page);
+        expectSheet(QStringLiteral("add menu of ") + title, addMenuView(own),
+                    [&] { scaffold->addMenu()->menu()->actions().first()->trigger(); });
+    }
+
+    // ---- The add menu, every entry (on the transactions page), and File > Add.
+    model->showPage(Page::transactions);
+    auto* scaffold = qobject_cast<pennrook::features::PageScaffold*>(main()->pageContainer()->currentPage());
+    ASSERT_NE(scaffold, nullptr);
+    scaffold->addMenu()->rebuild();
+    const QList<std::optional<AddMenuButton::Item>> entries = AddMenuButton::entries(Page::transactions);
+    const QList<QAction*> toolbarActions = scaffold->addMenu()->menu()->actions();
+    ASSERT_EQ(toolbarActions.size(), entries.size());
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        if (!entries[i]) continue;
+        expectSheet(QStringLiteral("add menu: ") + toolbarActions[i]->text(), addMenuView(*entries[i]),
+                    [&] { toolbarActions[i]->trigger(); });
+    }
+    QMenu* fileAdd = commands.addMenu();
+    Q_EMIT fileAdd->aboutToShow();
+    const QList<QAction*> fileActions = fileAdd->actions();
+    ASSERT_EQ(fileActions.size(), entries.size());
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        if (!entries[i]) continue;
+        expectSheet(QStringLiteral("File > Add: ") + fileActions[i]->text(), addMenuView(*entries[i]),
+                    [&] { fileActions[i]->trigger(); });
+    }
+
+    // ---- The File menu's own items; Ctrl+N from the keyboard.
+    expectSheet(QStringLiteral("File: Add Transaction"), QStringLiteral("newTransaction"),
+                [&] { fileAction("command.addTransaction")->trigger(); });
+    expectSheet(QStringLiteral("Ctrl+N"), QStringLiteral("newTransaction"), [&] {
+        windows->main().activateWindow();
+        QTest::keyClick(&windows->main(), Qt::Key_N, Qt::ControlModifier);
+    });
+    expectSheet(QStringLiteral("File: Log from Message or Receipt"), QStringLiteral("capture"),
+                [&] { fileAction("command.logFromMessageReceipt")->trigger(); });
+    expectSheet(QStringLiteral("File: Log from Clipboard"), QStringLiteral("capture"),
+                [&] { fileAction("command.logFromClipboard")->trigger(); });
+
+    // ---- Every sheet of the main window, by its request on the model.
+    using Request = app::NewTransactionRequest;
+    const auto newTransaction = [](std::optional<QString> line, model::SpendingType type, bool payment) {
+        return MacSheet::newTransaction(Request{std::move(line), type, payment});
+    };
+    const struct {
+        const char* how;
+        const char* view;
+        std::function<void(app::AppModel&)> open;
+    } sheets[] = {
+        {"new transaction", "newTransaction", [](app::AppModel& m) { m.setShowAddTransaction(true); }},
+        {"sheet: card transaction", "transactionDetail",
+         [](app::AppModel& m) { m.setSheet(MacSheet::transaction(TransactionTarget::card("credit", "charge"))); }},
+        {"sheet: entry", "transactionDetail",
+         [](app::AppModel& m) { m.setSheet(MacSheet::transaction(TransactionTarget::manual("entry"))); }},
+        {"sheet: edit card transaction", "editTransaction",
+         [](app::AppModel& m) { m.setSheet(MacSheet::editTransaction(TransactionTarget::card("credit", "charge"))); }},
+        {"sheet: edit entry", "editTransaction",
+         [](app::AppModel& m) { m.setSheet(MacSheet::editTransaction(TransactionTarget::manual("entry"))); }},
+        {"sheet: new expense", "newTransaction",
+         [=](app::AppModel& m) { m.setSheet(newTransaction(std::nullopt, model::SpendingType::expense, false)); }},
+        {"sheet: new charge on a card", "newTransaction",
+         [=](app::AppModel& m) { m.setSheet(newTransaction(QStringLiteral("credit"), model::SpendingType::expense, false)); }},
+        {"sheet: new income on a debit card", "newTransaction",
+         [=](app::AppModel& m) { m.setSheet(newTransaction(QStringLiteral("debit"), model::SpendingType::income, false)); }},
+        {"sheet: new card payment", "newTransaction",
+         [=](app::AppModel& m) { m.setSheet(newTransaction(std::nullopt, model::SpendingType::expense, true)); }},
+        {"sheet: budget category", "sheet.budgetCategory",
+         [](app::AppModel& m) { m.setSheet(MacSheet::budgetCategory(QStringLiteral("foods_groceries"))); }},
+        {"sheet: asset", "sheet.asset", [](app::AppModel& m) { m.setSheet(MacSheet::asset(QStringLiteral("asset"))); }},
+        {"sheet: miles programmes", "sheet.milesPrograms",
+         [](app::AppModel& m) { m.setSheet(MacSheet::milesPrograms(QStringLiteral("credit"))); }},
+        {"edit card", "edit.card", [](app::AppModel& m) { m.setEditingCard(m.creditLine(QStringLiteral("credit"))); }},
+        {"edit wallet", "edit.card", [](app::AppModel& m) { m.setEditingCard(m.creditLine(QStringLiteral("debit"))); }},
+        {"edit asset", "edit.asset", [](app::AppModel& m) { m.setEditingAsset(model::Asset{}); }},
+        {"capture", "capture", [](app::AppModel& m) { m.setCapture(app::AppModel::CaptureRequest{}); }},
+    };
+    for (const auto& s : sheets) expectSheet(QString::fromUtf8(s.how), QString::fromUtf8(s.view), [&] { s.open(*model); });
+    for (const AddForm form : {AddForm::transaction, AddForm::card, AddForm::bill, AddForm::asset, AddForm::goal,
+                               AddForm::mortgage, AddForm::installment})
+        expectSheet(QStringLiteral("add form ") + formView(form), formView(form), [&] { model->setAddForm(form); });
+
+    // ---- Links of the application's scheme and notification routes.
+    const auto link = [](const QString& path) {
+        return QUrl(pennrook::shared::sharedURLScheme() + QStringLiteral("://open/") + path);
+    };
+    const struct {
+        const char* path;
+        Page page;
+    } pageLinks[] = {{"bills", Page::bills},        {"budget", Page::budget},        {"spending", Page::transactions},
+                     {"dashboard", Page::netWorth}, {"cards", Page::creditCards},    {"card/debit", Page::debitCards}};
+    for (const auto& l : pageLinks)
+        expectPage(QStringLiteral("link ") + QLatin1String(l.path), l.page, [&] { model->openURL(link(QLatin1String(l.path))); });
+    expectSheet(QStringLiteral("link add"), QStringLiteral("newTransaction"), [&] { model->openURL(link(QStringLiteral("add"))); });
+
+    using Route = app::NotificationRoute;
+    const struct {
+        Route::Kind kind;
+        std::optional<Page> page;
+        const char* sheetView;
+    } routes[] = {{Route::Kind::card, Page::debitCards, nullptr},     {Route::Kind::installment, Page::installments, nullptr},
+                  {Route::Kind::bills, Page::bills, nullptr},         {Route::Kind::budget, Page::budget, nullptr},
+                  {Route::Kind::spending, Page::transactions, nullptr}, {Route::Kind::dashboard, Page::netWorth, nullptr},
+                  {Route::Kind::rewards, Page::rewards, nullptr},     {Route::Kind::inbox, Page::captureInbox, nullptr},
+                  {Route::Kind::addEntry, std::nullopt, "newTransaction"},
+                  {Route::Kind::scanReceipt, std::nullopt, "capture"},
+                  {Route::Kind::addCard, std::nullopt, "form.card"},
+                  {Route::Kind::addAsset, std::nullopt, "form.asset"}};
+    for (const auto& r : routes) {
+        const Route route{r.kind, r.kind == Route::Kind::card ? QStringLiteral("debit") : QString()};
+        const QString how = QStringLiteral("notification route %1").arg(int(r.kind));
+        if (r.page) expectPage(how, *r.page, [&] { model->openRoute(route); });
+        else expectSheet(how, QString::fromUtf8(r.sheetView), [&] { model->openRoute(route); });
+    }
+
+    // ---- The console, for administrators: the sidebar row and Ctrl+0.
+    model->setDemoAdmin(true);
+    for (const bool fromSidebar : {true, false}) {
+        if (fromSidebar) click(main()->sidebar()->adminRow());
+        else commands.adminAction()->trigger();
+        ASSERT_TRUE(model->adminPage());
+        auto* detail = main()->findChild<QStackedWidget*>(QStringLiteral("detail"));
+        ASSERT_NE(detail, nullptr);
+        record(fromSidebar ? QStringLiteral("sidebar: admin console") : QStringLiteral("Go menu: admin console"),
+               QStringLiteral("console"), detail->currentWidget()->objectName() == QStringLiteral("console"));
+        model->setAdminPage(std::nullopt);
+    }
+
+    // ---- The settings window, from the File menu, at every section its sidebar offers.
+    fileAction("command.settings")->trigger();
+    pennrook::settings::SettingsWindow* settingsWindow = windows->settings();
+    ASSERT_NE(settingsWindow, nullptr);
+    EXPECT_TRUE(settingsWindow->isVisible());
+    for (const QList<SettingsSection>& group : pennrook::settings::sidebarGroups(true))
+        for (const SettingsSection section : group) {
+            const QString view = QStringLiteral("settings.") + pennrook::settings::rawValue(section);
+            // The window builds the section's page anew once the choice has settled.
+            const QWidget* before = settingsWindow->page();
+            const bool already = model->settingsSection() == section;
+            click(find(settingsWindow, QStringLiteral("settingsSidebarRow.") + pennrook::settings::rawValue(section)));
+            ASSERT_TRUE(eventually([&] {
+                return model->settingsSection() == section && settingsWindow->page() &&
+                       (already || settingsWindow->page() != before) &&
+                       settingsWindow->showing() == pennrook::settings::SettingsWindow::Showing::page;
+            })) << view.toStdString();
+            record(QStringLiteral("settings sidebar"), view,
+                   settingsWindow->page()->objectName() == QStringLiteral("settingsPlaceholder"));
+        }
+    // A notification route to a section opens the window there.
+    model->openRoute(Route{Route::Kind::notifications, {}});
+    EXPECT_TRUE(eventually([&] { return model->settingsSection() == SettingsSection::notifications; }));
+
+    // Every view of the list was walked, so the list names nothing the program does not route to.
+    for (const NotBuilt& n : notBuiltYet())
+        EXPECT_TRUE(reached.count(QLatin1String(n.view))) << n.view << " is listed as not built yet but no route leads to it";
+}
+
+// Ctrl+N on a new account: the expense typed in the entry form moves to the card form of the card
+// chosen there; the window keeps the one request for whichever form is open, and closing the card
+// form ends it.
+TEST_F(ProgramWalk, TheAddSheetFollowsTheExpenseToTheCardForm)
+{
+    addRecords();
+    windows->main().activateWindow();
+    QTest::keyClick(&windows->main(), Qt::Key_N, Qt::ControlModifier);
+    ASSERT_TRUE(model->showAddTransaction());
+    pennrook::features::spending::SpendingEntryFormSheet* entry = nullptr;
+    ASSERT_TRUE(eventually([&] {
+        for (QDialog* d : shownDialogs())
+            if (auto* form = qobject_cast<pennrook::features::spending::SpendingEntryFormSheet*>(d)) entry = form;
+        return entry != nullptr;
+    }));
+    QPointer<QDialog> entryForm(entry);
+    QTest::keyClicks(entry->amountField()->field(), QStringLiteral("42000"));
+    entry->chooseExpenseCard(QStringLiteral("credit"));
+    entry->moreCardOptions();
+
+    pennrook::features::CardTransactionFormSheet* card = nullptr;
+    ASSERT_TRUE(eventually([&] {
+        for (QDialog* d : shownDialogs())
+            if (auto* form = qobject_cast<pennrook::features::CardTransactionFormSheet*>(d)) card = form;
+        return card != nullptr && (!entryForm || !entryForm->isVisible());
+    }));
+    EXPECT_EQ(card->form().line.id, QStringLiteral("credit"));
+    EXPECT_EQ(card->form().amount.text, QStringLiteral("42,000"));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(model->showAddTransaction());  // the entry form's closing did not end the request
+    EXPECT_EQ(shownDialogs().size(), 1);
+
+    card->reject();
+    EXPECT_TRUE(eventually([&] { return !model->showAddTransaction() && shownDialogs().isEmpty(); }));
+}
+
+// A view drawn in the gallery is built: it cannot stay on the list of views the program does not
+// reach yet.
+TEST(ProgramViews, NothingTheGalleryDrawsIsListedAsNotBuilt)
+{
+    const auto& shots = pennrook::gallery::Registry::shared().shots();
+    ASSERT_FALSE(shots.empty());
+    for (const NotBuilt& n : notBuiltYet())
+        for (const char* galleryView : n.galleryViews) {
+            const QString prefix = QLatin1String(galleryView);
+            for (const pennrook::gallery::Shot& shot : shots)
+                EXPECT_FALSE(shot.name == prefix || shot.name.startsWith(prefix + u'-'))
+                    << "the gallery draws " << shot.name.toStdString() << ", so " << n.view
+                    << " is built: wire it where the program reaches it and take it off the list";
+        }
+}
+
+}  // namespace programWalkTest
