@@ -1,6 +1,7 @@
 // Typed amounts: the money text parser of the amount fields and the server layer's amount parser.
-// They read every decimal text alike (the second also takes hexadecimal), and a value read is
-// finite and within the typed range.
+// In a currency with cents they read every text alike; neither reads an exponent or hexadecimal;
+// a value read is finite and within the typed range; rupiah (no cents) reads a subset of what a
+// currency with cents reads, except "50.000", which there is fifty thousand.
 
 #include "FuzzSupport.h"
 
@@ -16,20 +17,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     fuzz::initialize();
     const QString text = QString::fromUtf8(reinterpret_cast<const char*>(data), qsizetype(size));
     const currency::MoneyDisplay idr;
-    const auto money = currency::parseMoneyInput(text, std::nullopt, idr);
+    currency::MoneyDisplay usd;
+    usd.code = QStringLiteral("USD");
+    const auto rupiah = currency::parseMoneyInput(text, std::nullopt, idr);
+    const auto money = currency::parseMoneyInput(text, 1.0, usd);
     const auto amount = server::parseAmountInput(text, 1);
-    if (money) {
-        PENNROOK_FUZZ_CHECK(std::isfinite(*money) && std::fabs(*money) <= 1e15);
-        PENNROOK_FUZZ_CHECK(amount.has_value());
-        PENNROOK_FUZZ_CHECK(*amount == *money && std::signbit(*amount) == std::signbit(*money));
-    }
+    PENNROOK_FUZZ_CHECK(money.has_value() == amount.has_value());
     if (amount) {
         PENNROOK_FUZZ_CHECK(std::isfinite(*amount) && std::fabs(*amount) <= 1e15);
-        // Hexadecimal is the amount parser's alone; every decimal it reads, the other reads alike.
-        if (!text.contains(u'x', Qt::CaseInsensitive)) {
-            PENNROOK_FUZZ_CHECK(money.has_value());
-            PENNROOK_FUZZ_CHECK(*money == *amount && std::signbit(*money) == std::signbit(*amount));
-        }
+        PENNROOK_FUZZ_CHECK(*money == *amount && std::signbit(*money) == std::signbit(*amount));
+        PENNROOK_FUZZ_CHECK(!text.contains(u'x', Qt::CaseInsensitive) && !text.contains(u'e', Qt::CaseInsensitive));
+    }
+    if (rupiah) {
+        PENNROOK_FUZZ_CHECK(std::isfinite(*rupiah) && std::fabs(*rupiah) <= 1e15 && *rupiah == std::trunc(*rupiah));
     }
     // At a rate, as for a foreign currency, and at odd ones.
     for (const double rate : {1.0 / 16000, 0.0, -1.0, 1e-300}) {

@@ -152,19 +152,19 @@ TEST(AmountInput, ParsesTypedAmounts)
     };
     const Case cases[] = {
         {"1,234.5", 1, 1234.5},
-        {"1.234,5", 1, 1.2345},
+        {"1.234,5", 1, 1234.5},  // Indonesian grouping, where the marks cannot mean anything else
         {"1,234,567", 1, 1234567},
         {"-50", 2, -25},
-        {"+7", 1, 7},
-        {"1e3", 10, 100},
+        {"+7", 1, none},
+        {"1e3", 10, none},  // no exponent: a person types the digits
         {"0x10", 1, none},  // no hexadecimal: a person types decimals
         {".5", 1, 0.5},
         {"1000000000000000", 1, 1e15},
         {"1000000000000001", 1, none},
-        {"2e15", 2, 1e15},
-        {" 5", 1, none},
-        {"5 ", 1, none},
-        {"\t5", 1, none},
+        {"2000000000000000", 2, 1e15},
+        {" 5", 1, 5},  // blanks at either end are no part of the number
+        {"5 ", 1, 5},
+        {"\t5", 1, 5},
         {"", 1, none},
         {",", 1, none},
         {"abc", 1, none},

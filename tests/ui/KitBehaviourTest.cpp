@@ -162,7 +162,10 @@ TEST_F(Kit, HeroAmountGroupsWhatIsTyped)
     EXPECT_EQ(hero->text(), QStringLiteral("1500"));
     window.show();
     const struct { const char* typed; const char* shown; } cases[] = {
-        {"0012", "12"}, {"98765", "98,765"}, {"1234.5.6", "1,234.56"}, {".5", "0.5"}, {"-", "-"}, {"12a b,3", "123"}, {"", ""}};
+        {"0012", "12"}, {"98765", "98,765"}, {".5", "0.5"}, {"-", "-"}, {"", ""},
+        // What does not read as an amount stays as typed (the sheet says why it cannot be saved):
+        // the grouping made while it still read is kept, nothing typed is dropped.
+        {"1234.5.6", "1,234.5.6"}, {"12a b,3", "12a b,3"}};
     for (const auto& c : cases) {
         hero->field()->clear();
         QTest::keyClicks(hero->field(), QString::fromLatin1(c.typed));
@@ -182,7 +185,9 @@ TEST_F(Kit, MoneyRowRegroupsAfterItAppears)
     layout->addWidget(row);
     window.show();
     const struct { const char* typed; const char* shown; } cases[] = {
-        {"1234567", "1,234,567"}, {"-0012.5", "-12.5"}, {"1.2.3", "1.23"}, {".", "0."}, {"12,34", "1,234"}, {"abc", ""}, {"-", "-"}};
+        {"1234567", "1,234,567"}, {"-0012.5", "-12.5"}, {".", "0."}, {"-", "-"},
+        // Left as typed: a second point, commas the user put where no group is, letters.
+        {"1.2.3", "1.2.3"}, {"12,34", "12,34"}, {"abc", "abc"}};
     for (const auto& c : cases) {
         row->field()->clear();
         QTest::keyClicks(row->field(), QString::fromLatin1(c.typed));
