@@ -30,7 +30,7 @@ TEST(TypedAmounts, BothParsersReadExtremesAlike)
         {"nan", none},
         {"1000000000000000", 1e15},
         {"1000000000000001", none},
-        {"-0", -0.0},
+        {"-0", 0.0},  // no negative zero from a typed minus
         {"0.01", 0.01},
         {"0.001", none},  // more decimals than cents
         {"1,500,000.50", 1500000.5},
