@@ -56,7 +56,12 @@ struct Settings {
     int registrationWindowSeconds = 60 * 60;
     int passwordFailuresAllowed = 10;     // per account, for changes that ask for the password
     int joinFailuresAllowed = 5;          // per account, wrong or stale invite codes
-    int inviteFailuresAllowed = 5;        // wrong codes sent by anyone while an invite is open
+    // A wrong code cannot say which invite it was aimed at, so each open invite notes who sent wrong
+    // codes while it was open: an account that sent this many, or that came after this many other
+    // guessing accounts, can no longer join that invite. The invite itself lives on for everyone
+    // else, so nobody's typos end somebody else's pairing.
+    int inviteMissesPerGuesser = 5;
+    int inviteGuessersAllowed = 5;
     int inviteLifetimeSeconds = 30 * 60;
     int emailCodeLifetimeSeconds = 15 * 60;
     int emailCodeFailuresAllowed = 5;     // per e-mail change request
