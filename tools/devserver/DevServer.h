@@ -36,7 +36,8 @@ struct Caller {
 };
 
 // What the server can be told on its command line, and the limits it enforces. The limits are
-// fields so a reader finds them in one place; the command line sets the first three.
+// fields so a reader finds them in one place; the command line sets the first three and the card
+// picture allowance.
 struct Settings {
     // Enables the routes under "/api/test/" (mail outbox, clock, fixtures). Never on by default.
     bool testMode = false;
@@ -63,6 +64,9 @@ struct Settings {
     int inviteMissesPerGuesser = 5;
     int inviteGuessersAllowed = 5;
     int inviteLifetimeSeconds = 30 * 60;
+    // Card pictures one account may keep at once (each at most 2 MiB). The app removes a picture
+    // once no card uses it, so only a flood of uploads meets this.
+    int cardArtPerAccount = 100;
     int emailCodeLifetimeSeconds = 15 * 60;
     int emailCodeFailuresAllowed = 5;     // per e-mail change request
     int emailCodeResendsAllowed = 5;      // per e-mail change request

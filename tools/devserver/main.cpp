@@ -34,7 +34,11 @@ int main(int argc, char** argv)
     const QCommandLineOption idleOption(QStringLiteral("session-idle-days"),
                                         QStringLiteral("Days a session may go unused before it ends."),
                                         QStringLiteral("days"), QString::number(devserver::Settings{}.sessionIdleDays));
+    const QCommandLineOption cardArtOption(QStringLiteral("card-art-per-account"),
+                                           QStringLiteral("Card pictures one account may keep at once."),
+                                           QStringLiteral("count"), QString::number(devserver::Settings{}.cardArtPerAccount));
     parser.addOption(portOption);
+    parser.addOption(cardArtOption);
     parser.addOption(dataOption);
     parser.addOption(testModeOption);
     parser.addOption(iterationsOption);
@@ -61,6 +65,13 @@ int main(int argc, char** argv)
     settings.sessionIdleDays = parser.value(idleOption).toInt(&idleOk);
     if (!idleOk || settings.sessionIdleDays < 1 || settings.sessionIdleDays > 3650) {
         std::fprintf(stderr, "devserver: invalid session idle days %s\n", qPrintable(devserver::logText(parser.value(idleOption))));
+        return 2;
+    }
+    bool cardArtOk = false;
+    settings.cardArtPerAccount = parser.value(cardArtOption).toInt(&cardArtOk);
+    if (!cardArtOk || settings.cardArtPerAccount < 0) {
+        std::fprintf(stderr, "devserver: invalid card picture count %s\n",
+                     qPrintable(devserver::logText(parser.value(cardArtOption))));
         return 2;
     }
     if (settings.testMode) std::fprintf(stderr, "devserver: test mode: /api/test/ routes are enabled\n");
