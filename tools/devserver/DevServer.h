@@ -226,7 +226,7 @@ public:
     static boost::json::value parseStored(const QString& text);
     // The request body as JSON; nullopt when it is not valid JSON, or holds a number too large
     // for a double (the parser would make it an infinity, which no JSON text can hold).
-    static std::optional<boost::json::value> body(const QHttpServerRequest& request);
+    static std::optional<boost::json::value> body(const QHttpServerRequest& request, boost::json::storage_ptr storage = {});
 
     // Tokens: random 256-bit values, handed out in hex; the database keeps only their SHA-256.
     static QByteArray newToken();

@@ -6,6 +6,7 @@
 #include <QtCore/QStandardPaths>
 
 #include <csignal>
+#include <malloc.h>
 #include <cstdio>
 
 #include <sys/socket.h>
@@ -13,6 +14,16 @@
 
 int main(int argc, char** argv)
 {
+    // A push carries the whole document twice (tens of megabytes for a large account), and its
+    // request builds several JSON trees of it, millions of small blocks. With the C library's
+    // defaults the heap hands what a request freed back to the system (trimming its top, unmapping
+    // large blocks), and the next request faults every page in afresh: on a virtual machine that
+    // took most of a large push's time, and grew faster than the document. Kept in the process, the
+    // memory of one request serves the next. The price is a process that stays at its peak.
+    mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 1024 * 1024 * 1024);
+    mallopt(M_TOP_PAD, 64 * 1024 * 1024);
+
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("pennrook-devserver"));
 
