@@ -174,6 +174,15 @@ void BM_Validate(benchmark::State& state)
     reportPeak(state, [&] { benchmark::DoNotOptimize(model::StateValidation::validate(f.document)); });
 }
 
+// The same, of the document as the app holds it (see BM_EncodeDecoded).
+void BM_ValidateDecoded(benchmark::State& state)
+{
+    const Fixture& f = fixture(int(state.range(0)));
+    const AppData decoded = platform::decodeJson<AppData>(f.json).value();
+    const double s = measure(state, [&] { return model::StateValidation::validate(decoded); });
+    reportRate(state, f, s);
+}
+
 // The check alone, on a parsed tree (the backup reader's first step).
 void BM_CheckTree(benchmark::State& state)
 {
@@ -232,6 +241,38 @@ void BM_Encode(benchmark::State& state)
     reportPeak(state, [&] { benchmark::DoNotOptimize(platform::encodeJson(f.document, 1 << 16)); });
 }
 
+// The same, of the document as the app holds it: read from its JSON, so every text lies in memory
+// in the order the writer reaches it (the generator appends each card's transactions in turns, and
+// so scatters each card's texts across the heap).
+void BM_EncodeDecoded(benchmark::State& state)
+{
+    const Fixture& f = fixture(int(state.range(0)));
+    const AppData decoded = platform::decodeJson<AppData>(f.json).value();
+    const double s = measure(state, [&] { return platform::encodeJson(decoded, 1 << 16); });
+    reportRate(state, f, s);
+}
+
+// Writing k times the bytes over the same texts: the 10,000-transaction document read from its JSON,
+// each card's transactions repeated k times (the copies share their texts). Its time per byte
+// staying put as k grows shows the writer's own work is linear; a larger document costs more per
+// byte only where it makes the writer reach more memory.
+void BM_EncodeSameTextsRepeated(benchmark::State& state)
+{
+    const Fixture& f = fixture(10000);
+    const AppData decoded = platform::decodeJson<AppData>(f.json).value();
+    QList<model::CreditLine> lines = decoded.creditLines;
+    for (auto& line : lines) {
+        const QList<model::Transaction> once = line.transactions;
+        for (int64_t i = 1; i < state.range(0); ++i) line.transactions += once;
+    }
+    const AppData repeated = decoded.withCreditLines(std::move(lines));
+    const qsizetype bytes = platform::encodeJson(repeated, 1 << 16).value().size();
+    const double s = measure(state, [&] { return platform::encodeJson(repeated, 1 << 16); });
+    state.SetBytesProcessed(int64_t(state.iterations()) * bytes);
+    state.counters["MB"] = double(bytes) / 1e6;
+    state.counters["ns_per_byte"] = s * 1e9 / double(bytes);
+}
+
 // The change test of an edit that changed nothing: storage is shared all the way down.
 void BM_EqualShared(benchmark::State& state)
 {
@@ -280,10 +321,13 @@ BENCHMARK(BM_ParseTree) PENNROOK_SIZES;
 BENCHMARK(BM_ParseManySimilarKeys)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Decode) PENNROOK_SIZES;
 BENCHMARK(BM_Validate) PENNROOK_SIZES;
+BENCHMARK(BM_ValidateDecoded) PENNROOK_SIZES;
 BENCHMARK(BM_CheckTree) PENNROOK_SIZES;
 BENCHMARK(BM_EncodeValidated) PENNROOK_SIZES;
 BENCHMARK(BM_EncodeValidatedAfterOneEdit) PENNROOK_SIZES;
 BENCHMARK(BM_Encode) PENNROOK_SIZES;
+BENCHMARK(BM_EncodeDecoded) PENNROOK_SIZES;
+BENCHMARK(BM_EncodeSameTextsRepeated)->ArgName("times")->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EqualShared)->Arg(40000)->Unit(benchmark::kNanosecond);
 BENCHMARK(BM_EqualSeparate)->Arg(40000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EditOneTransactionAndCompare)->Arg(40000)->Unit(benchmark::kMicrosecond);

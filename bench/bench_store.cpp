@@ -24,6 +24,7 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
 #include <QtCore/QElapsedTimer>
+#include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QProcess>
 #include <QtCore/QRegularExpression>
@@ -479,6 +480,24 @@ struct DevServer {
         process.terminate();
         process.waitForFinished(5000);
     }
+
+    // The server process's CPU time (user and system, in ms) and its minor page faults so far: on a
+    // shared machine its wall-clock time also holds the waits for a core.
+    struct Usage {
+        double cpuMs = 0;
+        double faults = 0;
+    };
+    Usage usage() const
+    {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(process.processId()));
+        if (!stat.open(QIODevice::ReadOnly)) return {};
+        const QByteArray text = stat.readAll();
+        // The fields after the command name, which is in parentheses and may hold spaces.
+        const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+        if (fields.size() < 13) return {};
+        const double tick = 1000.0 / double(sysconf(_SC_CLK_TCK));
+        return {(fields[11].toDouble() + fields[12].toDouble()) * tick, fields[7].toDouble()};
+    }
 };
 
 // From a committed edit to the server's answer installed: the push's round trip, the server's own
@@ -499,6 +518,7 @@ void BM_PushRoundTrip(benchmark::State& state)
 
     int round = 0;
     double commitMs = 0;
+    const DevServer::Usage before = server.usage();
     for (auto _ : state) {
         state.PauseTiming();
         QElapsedTimer clock;
@@ -512,9 +532,83 @@ void BM_PushRoundTrip(benchmark::State& state)
             break;
         }
     }
-    state.counters["commit_ms"] = commitMs / double(state.iterations());
+    const DevServer::Usage after = server.usage();
+    const double n = double(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    state.counters["commit_ms"] = commitMs / n;
+    state.counters["server_cpu_ms"] = (after.cpuMs - before.cpuMs) / n;
+    state.counters["server_faults"] = (after.faults - before.faults) / n;
 }
 BENCHMARK(BM_PushRoundTrip)->ArgName("transactions")->Arg(1000)->Arg(10000)->Arg(40000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The development server's own share of a push: the request body is put together beforehand, and
+// each iteration sends it and reads the raw reply (nothing decoded), so the figure is the server's
+// work and the transfer. Pushes alternate between two versions of the document, each naming the
+// revision the one before it was stored under, so every push is stored.
+void BM_DevServerPut(benchmark::State& state)
+{
+    const AppData& doc = document(int(state.range(0)));
+    DevServer server;
+    if (server.token.isEmpty()) {
+        state.SkipWithError("the development server did not start");
+        return;
+    }
+    Computer computer(server.url, server.token);
+    const QByteArray versions[2] = {platform::encodeJson(editOneTransaction(1)(doc).value()).value(),
+                                    platform::encodeJson(editOneTransaction(2)(doc).value()).value()};
+    QString revision;
+    const auto bodyFor = [&](int push) {
+        const QByteArray& mine = versions[push % 2];
+        const QByteArray& base = versions[(push + 1) % 2];
+        QByteArray body = "{\"state\":" + mine + ",\"baseRevisions\":{";
+        if (!revision.isEmpty()) body += "\"own\":\"" + revision.toLatin1() + "\"";
+        body += "}";
+        if (push > 0) body += ",\"baseState\":" + base;
+        return body + "}";
+    };
+    const auto put = [&](QByteArray body) {
+        server::APIRequest request = server::APIRequest::put(QStringLiteral("/api/sync"));
+        request.body = std::move(body);
+        return QCoro::waitFor(computer.client.send(std::move(request)));
+    };
+    static const QRegularExpression ownRevision(QStringLiteral(R"re("revisions":\{[^}]*"own":"([0-9a-f]+)")re"));
+    int pushes = 0;
+    qint64 bytes = 0;
+    // The first push of a fresh server stores a document where none was; the figures are of the
+    // pushes that replace one.
+    if (auto first = put(bodyFor(pushes)); first) {
+        const auto m = ownRevision.match(QString::fromLatin1(first->body.left(400)));
+        if (m.hasMatch()) revision = m.captured(1);
+        ++pushes;
+    }
+    const DevServer::Usage before = server.usage();
+    for (auto _ : state) {
+        state.PauseTiming();
+        QByteArray body = bodyFor(pushes);
+        bytes += body.size();
+        state.ResumeTiming();
+        auto reply = put(std::move(body));
+        state.PauseTiming();
+        if (!reply) {
+            state.SkipWithError(qPrintable(reply.error().message()));
+            break;
+        }
+        const auto m = ownRevision.match(QString::fromLatin1(reply->body.left(400)));
+        if (!m.hasMatch()) {
+            state.SkipWithError("the reply names no revision");
+            break;
+        }
+        revision = m.captured(1);
+        ++pushes;
+        state.ResumeTiming();
+    }
+    const DevServer::Usage after = server.usage();
+    const double n = double(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    state.SetBytesProcessed(bytes);
+    state.counters["body_MB"] = double(versions[0].size()) * 2 / 1e6;
+    state.counters["server_cpu_ms"] = (after.cpuMs - before.cpuMs) / n;
+    state.counters["server_faults"] = (after.faults - before.faults) / n;
+}
+BENCHMARK(BM_DevServerPut)->ArgName("transactions")->Arg(1000)->Arg(10000)->Arg(40000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The 40,000-transaction document with longer descriptions, so that its cache file (document and
 // baseline) comes close to the 40,000,000-byte limit.

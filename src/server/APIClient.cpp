@@ -134,8 +134,14 @@ QCoro::Task<std::expected<RawReply, APIError>> APIClient::send(APIRequest reques
     else rawReply = m_network->sendCustomRequest(networkRequest, request.method, body);  // PATCH, DELETE with a body
     const ReplyGuard guard{rawReply};
 
+    // Qt ends a request that ran past its transfer timeout by aborting it, which looks exactly like
+    // our own abort; only this flag tells the caller's cancellation from a timeout.
+    auto abortedByCaller = std::make_shared<bool>(false);
     if (request.cancellation.canBeCancelled())
-        request.cancellation.onCancel(rawReply, [rawReply] { rawReply->abort(); });
+        request.cancellation.onCancel(rawReply, [rawReply, abortedByCaller] {
+            *abortedByCaller = true;
+            rawReply->abort();
+        });
 
     co_await ReplyFinished(rawReply);
     QNetworkReply* reply = guard.reply;
@@ -144,6 +150,9 @@ QCoro::Task<std::expected<RawReply, APIError>> APIClient::send(APIRequest reques
             int(QNetworkReply::OperationCanceledError), QStringLiteral("The request was abandoned."), networkRequest.url()}));
 
     const auto error = reply->error();
+    if (error == QNetworkReply::OperationCanceledError && !*abortedByCaller)
+        co_return std::unexpected(APIError::transport(
+            TransportError{int(QNetworkReply::TimeoutError), QStringLiteral("The request timed out."), reply->url()}));
     const QVariant statusAttribute = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (isTransportFailure(error) || (error != QNetworkReply::NoError && !statusAttribute.isValid())) {
         co_return std::unexpected(APIError::transport(TransportError{int(error), reply->errorString(), reply->url()}));

@@ -24,6 +24,8 @@
 #include <memory>
 #include <optional>
 
+class QTimer;
+
 namespace pennrook::platform {
 class SessionKeychain;
 }
@@ -157,6 +159,18 @@ public:
     // revisions at once.
     static bool isCancellation(const server::APIError& error, const platform::CancellationToken& token);
 
+    // Changes that could not reach the server for lack of a connection are sent again without
+    // waiting for the next edit: after a delay that doubles from `first` up to `cap` while the
+    // server stays out of reach, and at once when the system says the network is back.
+    struct RetryPolicy {
+        std::chrono::milliseconds first{std::chrono::seconds(10)};
+        std::chrono::milliseconds cap{std::chrono::minutes(5)};
+    };
+    // Sends the changes waiting for the server now (through the push chain, or a pull when the
+    // store has no revisions yet); a store that is only offline pulls to learn whether the server
+    // is back. Nothing while a push or pull is running: its outcome decides the next try.
+    void retrySync();
+
     // ---- Conflict choices ---------------------------------------------------------------------
     QCoro::Task<> keepMyChanges();
     QCoro::Task<> discardLocalChanges();
@@ -193,6 +207,9 @@ public:
 
     // ---- For tests and benchmarks -------------------------------------------------------------
     void setClockForTesting(std::function<Clock::time_point()> now) { m_now = std::move(now); }
+    void setRetryPolicyForTesting(RetryPolicy policy);
+    // When the next try of the waiting changes is due; none while nothing waits for a connection.
+    std::optional<std::chrono::milliseconds> retryDelay() const;
     // The calendar of the daily history step and of the day- and month-bound caches.
     void setDayClockForTesting(const model::Clock& clock) { m_dayClock = clock; }
     const model::Clock& dayClock() const { return m_dayClock; }
@@ -287,6 +304,11 @@ private:
     void pushFailedWithText(const QString& text);
     // Queues the push of `document` behind the push chain and makes it the chain's tail.
     void startPushChain(const model::AppData& document, qint64 generation);
+    // A push or pull failed for lack of a connection: the next try is scheduled while changes wait.
+    void scheduleRetry();
+    // The server answered: the backoff starts again from its first delay next time.
+    void resetRetry();
+    QCoro::Task<> retryPendingPush();
 
     // Process-wide state read at creation.
     const quint64 m_accountGeneration;
@@ -337,6 +359,10 @@ private:
     DerivedCaches m_caches;
     platform::FifoAsyncLock m_commitLock;
     std::function<Clock::time_point()> m_now = [] { return Clock::now(); };
+    RetryPolicy m_retryPolicy;
+    QTimer* m_retryTimer = nullptr;
+    std::chrono::milliseconds m_nextRetryDelay = m_retryPolicy.first;
+    bool m_watchesNetwork = false;
     model::Clock m_dayClock = model::Clock::system();
 };
 

@@ -7,6 +7,7 @@
 #include "server/APIClient.h"
 #include "server/APIError.h"
 #include "server/ServerMessages.h"
+#include "store/NetworkReturn.h"
 #include "store/SyncMessages.h"
 #include "ui/locale/LanguageStore.h"
 #include "ui/locale/Localize.h"
@@ -14,6 +15,7 @@
 #include <QtCore/QLoggingCategory>
 #include <QtCore/QTimer>
 
+#include <algorithm>
 #include <exception>
 
 Q_LOGGING_CATEGORY(lcSync, "pennrook.store.sync")
@@ -130,6 +132,7 @@ void AppDataStore::pullFailed(const server::APIError& error, const platform::Can
     case server::APIError::Kind::transport:
         setIsOffline(true);
         if (!m_state) setLoadError(locale::localize(u"nav.saveNotReady"));
+        scheduleRetry();
         break;
     case server::APIError::Kind::unauthorized:
         setLoadError(locale::localize(u"nav.loadUnreadable"));
@@ -194,6 +197,7 @@ QCoro::Task<> AppDataStore::pullOnce(platform::CancellationToken cancel)
         co_return;
     }
     setIsOffline(false);
+    resetRetry();
 
     auto hold = co_await acquireCommit();
     if (!self || !hold) co_return;
@@ -440,6 +444,7 @@ void AppDataStore::finishAcceptedPush(platform::FifoAsyncLock::Hold& hold, const
 {
     setSaveError(std::nullopt);
     setIsOffline(false);
+    resetRetry();
     setLastUpdatedAt(parseServerTime(updatedAt));
     hold.release();
     setIsSaving(false);
@@ -459,9 +464,11 @@ void AppDataStore::pushFailed(const server::APIError& error, const platform::Can
         return;
     }
     if (error.is(server::APIError::Kind::transport)) {
-        // Offline: the change stays pending, nothing to tell beyond the offline state.
+        // Offline: the change stays pending, nothing to tell beyond the offline state, and it is
+        // sent again once the connection may be back.
         setIsOffline(true);
         setIsSaving(false);
+        scheduleRetry();
         return;
     }
     pushFailedWithText(error.message());
@@ -481,6 +488,75 @@ void AppDataStore::pushFailedWithText(const QString& text)
     }
     setSaveError(text);
     setIsSaving(false);
+}
+
+// ---- Retrying what found no connection ------------------------------------------------------------
+//
+// A desktop stays open for hours: changes saved while the server was out of reach must not wait for
+// the user's next edit, a pull or the window's next activation to leave.
+
+void AppDataStore::setRetryPolicyForTesting(RetryPolicy policy)
+{
+    m_retryPolicy = policy;
+    m_nextRetryDelay = policy.first;
+}
+
+std::optional<std::chrono::milliseconds> AppDataStore::retryDelay() const
+{
+    if (!m_retryTimer || !m_retryTimer->isActive()) return std::nullopt;
+    return m_retryTimer->intervalAsDuration();
+}
+
+void AppDataStore::scheduleRetry()
+{
+    if (!isSessionCurrent()) return;
+    if (!m_watchesNetwork) {
+        // Asked only once a store has gone offline, so a start-up never waits for the system's
+        // network information.
+        m_watchesNetwork = true;
+        connect(&NetworkReturn::shared(), &NetworkReturn::networkReturned, this, &AppDataStore::retrySync);
+    }
+    if (!m_hasPendingChanges) return;
+    if (!m_retryTimer) {
+        m_retryTimer = new QTimer(this);
+        m_retryTimer->setSingleShot(true);
+        connect(m_retryTimer, &QTimer::timeout, this, &AppDataStore::retrySync);
+    }
+    // Several pushes of one outage fail one after another: they share one try.
+    if (m_retryTimer->isActive()) return;
+    m_retryTimer->start(m_nextRetryDelay);
+    m_nextRetryDelay = std::min(m_nextRetryDelay * 2, m_retryPolicy.cap);
+}
+
+void AppDataStore::resetRetry()
+{
+    m_nextRetryDelay = m_retryPolicy.first;
+    if (m_retryTimer) m_retryTimer->stop();
+}
+
+void AppDataStore::retrySync()
+{
+    if (m_retryTimer) m_retryTimer->stop();
+    if (!isSessionCurrent()) return;
+    // What runs now ends in an answer or in a failure that schedules the next try.
+    if (m_pushTask.isRunning() || m_loadTask.isValid()) return;
+    if (m_hasPendingChanges && m_state && m_revisions) {
+        retryPendingPush();
+        return;
+    }
+    // Without revisions only a pull can send the changes; without changes it tells whether the
+    // server can be reached again.
+    if (m_hasPendingChanges || m_isOffline) load();
+}
+
+QCoro::Task<> AppDataStore::retryPendingPush()
+{
+    QPointer<AppDataStore> self(this);
+    auto hold = co_await acquireCommit();
+    if (!self || !hold) co_return;
+    // A commit or a pull that held the lock meanwhile has sent them already.
+    if (!isSessionCurrent() || !m_hasPendingChanges || !m_state || !m_revisions || m_pushTask.isRunning()) co_return;
+    startPushChain(*m_state, m_mutationGeneration);
 }
 
 // ---- Conflict choices ------------------------------------------------------------------------------

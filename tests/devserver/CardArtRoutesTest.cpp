@@ -14,9 +14,9 @@ using devservertest::Reply;
 
 namespace {
 
-QByteArray smallJpeg()
+QByteArray smallJpeg(QSize size = QSize(64, 40))
 {
-    QImage image(64, 40, QImage::Format_RGB32);
+    QImage image(size, QImage::Format_RGB32);
     image.fill(QColor(0x2B, 0x5B, 0x4A));
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -69,6 +69,9 @@ TEST_F(CardArtRoutes, UploadsAreKeptPerAccountAndDeletedOnlyByTheirOwner)
     const Reply own = api.get(url, ann);
     EXPECT_EQ(own.status, 200);
     EXPECT_EQ(own.body, jpeg);
+    EXPECT_EQ(own.contentType, QByteArray("image/jpeg"));
+    // A browser must not take it for anything else.
+    EXPECT_EQ(own.headers.value("x-content-type-options"), QByteArray("nosniff"));
     EXPECT_EQ(api.get(url).status, 401);
     EXPECT_EQ(api.get(url, bob).status, 404);  // another account's upload is not there for Bob
 
@@ -78,19 +81,69 @@ TEST_F(CardArtRoutes, UploadsAreKeptPerAccountAndDeletedOnlyByTheirOwner)
     EXPECT_EQ(api.get(url, ann).status, 404);
 }
 
-TEST_F(CardArtRoutes, UploadRefusesWhatIsNoJpegOrComesWithoutSession)
+TEST_F(CardArtRoutes, UploadRefusesWhatIsNoJpegAndSaysWhy)
 {
     const QByteArray ann = api.registerAccount(QStringLiteral("ann@example.com"), QStringLiteral("ann"));
-    EXPECT_EQ(upload(ann, QByteArray("not a picture at all")).status, 400);
-    // Another media type is refused at the door, as JSON is for this route.
-    EXPECT_EQ(upload(ann, smallJpeg(), "text/plain").status, 415);
+    const QByteArray jpegMagic("\xFF\xD8\xFF", 3);
+    struct Case {
+        const char* what;
+        QByteArray body;
+        QByteArray type;
+        int status;
+        QString error;
+    };
+    const Case cases[] = {
+        {"text", "not a picture at all", "image/jpeg", 400, QStringLiteral("The picture must be a JPEG.")},
+        {"a page behind JPEG's first bytes", jpegMagic + "<html><script>alert(1)</script></html>", "image/jpeg", 400,
+         QStringLiteral("The picture could not be read as a JPEG.")},
+        {"a PNG", [] {
+             QByteArray png;
+             QBuffer buffer(&png);
+             buffer.open(QIODevice::WriteOnly);
+             QImage(8, 8, QImage::Format_RGB32).save(&buffer, "PNG");
+             return png;
+         }(),
+         "image/jpeg", 400, QStringLiteral("The picture must be a JPEG.")},
+        {"a picture wider than any card photo", smallJpeg(QSize(5000, 8)), "image/jpeg", 400,
+         QStringLiteral("The picture must be at most 4096 pixels wide and high.")},
+        // Another media type is refused at the door, and told which one the route takes.
+        {"a JPEG sent as text", smallJpeg(), "text/plain", 415,
+         QStringLiteral("This request's body must be image/jpeg (Content-Type: image/jpeg).")},
+    };
+    for (const Case& c : cases) {
+        const Reply r = upload(ann, c.body, c.type);
+        EXPECT_EQ(r.status, c.status) << c.what;
+        EXPECT_EQ(r.error(), c.error) << c.what;
+    }
     EXPECT_EQ(api.raw(api.rawRequest("POST", QStringLiteral("/api/card-art"), smallJpeg(), {"Content-Type: image/jpeg"})).status,
               401);
     // JSON routes still take JSON only.
-    EXPECT_EQ(api.raw(api.rawRequest("POST", QStringLiteral("/api/heartbeat"), smallJpeg(),
-                                     {"Content-Type: image/jpeg", "Authorization: Bearer " + ann}))
-                  .status,
-              415);
+    const Reply notJson = api.raw(api.rawRequest("POST", QStringLiteral("/api/heartbeat"), smallJpeg(),
+                                                 {"Content-Type: image/jpeg", "Authorization: Bearer " + ann}));
+    EXPECT_EQ(notJson.status, 415);
+    EXPECT_EQ(notJson.error(), QStringLiteral("Request bodies must be JSON (Content-Type: application/json)."));
+}
+
+TEST_F(CardArtRoutes, EachAccountKeepsAtMostItsAllowanceOfPictures)
+{
+    server.setExtraArguments({QStringLiteral("--test-mode"), QStringLiteral("--card-art-per-account"), QStringLiteral("3")});
+    ASSERT_TRUE(server.restart()) << server.error().toStdString();
+    const QByteArray ann = api.registerAccount(QStringLiteral("ann@example.com"), QStringLiteral("ann"));
+    const QByteArray bob = api.registerAccount(QStringLiteral("bob@example.com"), QStringLiteral("bob"));
+    QStringList urls;
+    for (int i = 0; i < 3; ++i) {
+        const Reply stored = upload(ann, smallJpeg());
+        ASSERT_EQ(stored.status, 200) << stored.body.constData();
+        urls.append(stored.text("url"));
+    }
+    const Reply full = upload(ann, smallJpeg());
+    EXPECT_EQ(full.status, 507);
+    EXPECT_EQ(full.error(), QStringLiteral("An account can keep at most 3 card pictures. Remove a picture from a card "
+                                           "before adding another."));
+    // The allowance is the account's own, and a removed picture frees its place.
+    EXPECT_EQ(upload(bob, smallJpeg()).status, 200);
+    ASSERT_EQ(api.del(urls.front(), ann).status, 200);
+    EXPECT_EQ(upload(ann, smallJpeg()).status, 200);
 }
 
 TEST_F(CardArtRoutes, AccessLogRecordsEveryRequestHeadInTestMode)

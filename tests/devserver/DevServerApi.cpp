@@ -55,6 +55,7 @@ Reply Api::send(const QByteArray& method, const QString& pathAndQuery, const QBy
     r.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     r.body = reply->readAll();
     r.contentType = reply->header(QNetworkRequest::ContentTypeHeader).toByteArray();
+    for (const auto& [name, value] : reply->rawHeaderPairs()) r.headers.insert(name.toLower(), value);
     boost::system::error_code ec;
     r.json = json::parse(json::string_view(r.body.constData(), size_t(r.body.size())), ec);
     if (ec) r.json = nullptr;
@@ -85,6 +86,7 @@ std::optional<Reply> parseResponse(const QByteArray& data)
         const QByteArray value = lines[i].mid(colon + 1).trimmed();
         if (name == "content-length") length = value.toLongLong();
         if (name == "content-type") r.contentType = value;
+        r.headers.insert(name, value);
     }
     if (data.size() < headEnd + 4 + length) return std::nullopt;
     r.body = data.mid(headEnd + 4, length);

@@ -4,6 +4,7 @@
 
 #include <QtCore/QByteArray>
 #include <QtCore/QList>
+#include <QtCore/QMap>
 #include <QtCore/QString>
 #include <QtNetwork/QHostAddress>
 #include <QtNetwork/QNetworkAccessManager>
@@ -23,6 +24,7 @@ struct Reply {
     int status = 0;
     QByteArray body;
     QByteArray contentType;
+    QMap<QByteArray, QByteArray> headers;  // names lower-cased
     boost::json::value json;  // null when the body is not JSON
 
     // A member of the reply object: text, or "" when absent or not text.

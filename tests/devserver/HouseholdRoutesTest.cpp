@@ -156,22 +156,54 @@ TEST_F(HouseholdRoutes, WrongCodesAreLimitedPerAccount)
     EXPECT_EQ(join(bob, invite(ann)).status, 200);
 }
 
-TEST_F(HouseholdRoutes, AnOpenInviteDiesAfterAFewWrongCodesFromAnyone)
+TEST_F(HouseholdRoutes, OtherPeoplesWrongCodesNeverEndAnInvite)
 {
-    // Fresh accounts bring fresh per-account allowances; the invite's own count does not care.
     const QString code = invite(ann);
     const QString wrong = code == QStringLiteral("000000") ? QStringLiteral("000001") : QStringLiteral("000000");
-    std::vector<QByteArray> guessers{bob, carl};
-    for (int i = 0; i < 3; ++i)
-        guessers.push_back(api.registerAccount(QStringLiteral("guess%1@example.com").arg(i), QStringLiteral("guess%1").arg(i)));
-    for (size_t i = 0; i < 5; ++i) EXPECT_EQ(join(guessers[i], wrong).status, 400) << i;
+    // Two people mistype their own codes until the server stops them.
+    const QByteArray dan = api.registerAccount(QStringLiteral("dan@example.com"), QStringLiteral("dan"));
+    for (const QByteArray& typist : {carl, dan}) {
+        for (int i = 1; i <= 5; ++i) EXPECT_EQ(join(typist, wrong).status, 400) << i;
+        EXPECT_EQ(join(typist, wrong).status, 429);
+    }
+    ASSERT_TRUE(household(ann).member("pendingInvite")->is_object());
+    // The partner the code was meant for mistypes it once, then gets in.
+    EXPECT_EQ(join(bob, wrong).status, 400);
+    const Reply joined = join(bob, code);
+    EXPECT_EQ(joined.status, 200) << joined.body.constData();
+    EXPECT_EQ(partnerName(household(ann)), QStringLiteral("bob"));
+}
 
-    EXPECT_TRUE(household(ann).member("pendingInvite")->is_null());
-    const Reply dead = join(bob, code);
-    EXPECT_EQ(dead.status, 400);
-    EXPECT_EQ(dead.error(), QStringLiteral("That code is invalid or has expired."));
-    // A new invite starts with a clean count.
-    EXPECT_EQ(join(bob, invite(ann)).status, 200);
+TEST_F(HouseholdRoutes, GuessesAtAnOpenInviteAreBoundedPerGuesserAndPerInvite)
+{
+    const QString code = invite(ann);
+    const QString wrong = code == QStringLiteral("000000") ? QStringLiteral("000001") : QStringLiteral("000000");
+    const auto refusedAsWrong = [](const Reply& r) {
+        return r.status == 400 && r.error() == QStringLiteral("That code is invalid or has expired.");
+    };
+
+    // A guesser who spent their wrong codes while this invite was open has lost it, even once the
+    // per-account window has passed; the right code then looks like any other wrong one.
+    for (int i = 1; i <= 5; ++i) EXPECT_EQ(join(bob, wrong).status, 400) << i;
+    advanceClock(15 * 60 + 1);
+    EXPECT_TRUE(refusedAsWrong(join(bob, code)));
+
+    // Bob was the first account to guess; four more may guess wrong and keep their chance, the
+    // account after them may not. Fresh accounts bring fresh per-account allowances, never more
+    // guesses at this invite.
+    std::vector<QByteArray> guessers;
+    for (int i = 0; i < 5; ++i)
+        guessers.push_back(api.registerAccount(QStringLiteral("guess%1@example.com").arg(i), QStringLiteral("guess%1").arg(i)));
+    for (const QByteArray& guesser : guessers) EXPECT_EQ(join(guesser, wrong).status, 400);
+    EXPECT_TRUE(refusedAsWrong(join(guessers[4], code)));
+    // The invite is still open for everyone else, a guesser within the bound included.
+    ASSERT_TRUE(household(ann).member("pendingInvite")->is_object());
+    const Reply joined = join(guessers[3], code);
+    EXPECT_EQ(joined.status, 200) << joined.body.constData();
+
+    // A new invite starts with a clean record.
+    ASSERT_EQ(api.del(QStringLiteral("/api/household"), ann).status, 200);
+    EXPECT_EQ(join(guessers[4], invite(ann)).status, 200);
 }
 
 TEST_F(HouseholdRoutes, LeavingOrDeletingTheAccountEndsTheHouseholdForBoth)

@@ -8,6 +8,7 @@
 #include <QCoro/QCoroTask>
 #include <QtCore/QTimer>
 #include <QtCore/QUrlQuery>
+#include <QtNetwork/QNetworkReply>
 #include <QtTest/QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -306,6 +307,14 @@ TEST_F(APIClientTest, NoConnectionTimeoutAndCancellationAreTransportFailures)
         auto timedOut = run(*client, APIRequest::post(QStringLiteral("/api/auth/login")).unauthenticated());
         ASSERT_FALSE(timedOut);
         EXPECT_EQ(timedOut.error().kind(), APIError::Kind::transport);
+        // Qt ends a request past its transfer timeout as cancelled; nobody cancelled this one.
+        EXPECT_FALSE(timedOut.error().transportError().isCancellation());
+        EXPECT_EQ(timedOut.error().transportError().code, int(QNetworkReply::TimeoutError));
+        // Also when the request could have been cancelled and was not.
+        platform::CancellationSource unused;
+        auto timedOutCancellable = run(*client, APIRequest::get(QStringLiteral("/api/sync")).withCancellation(unused.token()));
+        ASSERT_FALSE(timedOutCancellable);
+        EXPECT_FALSE(timedOutCancellable.error().transportError().isCancellation());
     }
     {
         auto client = clientFor(silent);

@@ -5,6 +5,7 @@
 
 #include "platform/JsonWriter.h"
 #include "server/ServerMessages.h"
+#include "store/NetworkReturn.h"
 
 namespace appDataStoreSyncTest {
 
@@ -102,6 +103,45 @@ TEST_F(SyncTest, AnEditMadeWhileTheServerIsDownIsPushedAfterItComesBack)
     auto fresh = other.makeStore();
     run(fresh->load());
     EXPECT_EQ(billIds(fresh->state()), QStringList{QStringLiteral("offline")});
+}
+
+TEST_F(SyncTest, ChangesSavedWhileTheServerIsDownLeaveWhenItIsBackWithoutAnotherEdit)
+{
+    using namespace std::chrono_literals;
+    auto store = device->makeStore();
+    store->setRetryPolicyForTesting({50ms, 200ms});
+    run(store->load());
+    ASSERT_TRUE(eventually([&] { return !store->hasPendingChanges() && !store->isSaving(); }));
+    const auto sent = [&] {
+        return !store->hasPendingChanges() && !store->isSaving() && !store->isOffline() && !store->isCommitLocked();
+    };
+
+    // Backing off while the server stays away, up to the cap; then it comes back on the same port.
+    server.stop();
+    EXPECT_TRUE(run(store->commit(addBill("first"))));
+    EXPECT_TRUE(run(store->commit(addBill("second"))));
+    ASSERT_TRUE(eventually([&] { return store->isOffline() && store->retryDelay() == 200ms; }));
+    EXPECT_TRUE(store->hasPendingChanges());
+    EXPECT_FALSE(store->saveError());
+    ASSERT_TRUE(server.start());
+    ASSERT_TRUE(eventually(sent));
+    EXPECT_FALSE(store->saveError());
+    EXPECT_FALSE(store->retryDelay());
+
+    // A long backoff gives way when the system says the network is back.
+    store->setRetryPolicyForTesting({1h, 1h});
+    server.stop();
+    EXPECT_TRUE(run(store->commit(addBill("third"))));
+    ASSERT_TRUE(eventually([&] { return store->isOffline() && store->retryDelay() == 1h; }));
+    ASSERT_TRUE(server.start());
+    Q_EMIT pennrook::store::NetworkReturn::shared().networkReturned();
+    ASSERT_TRUE(eventually(sent));
+
+    Device other(server.baseUrl());
+    other.signIn(logIn(QStringLiteral("ann")));
+    auto fresh = other.makeStore();
+    run(fresh->load());
+    EXPECT_EQ(billIds(fresh->state()), (QStringList{QStringLiteral("first"), QStringLiteral("second"), QStringLiteral("third")}));
 }
 
 TEST_F(SyncTest, QuickCommitsArePushedInOrderWithoutAFalseConflict)

@@ -29,12 +29,13 @@ protected:
             return pushReply;
         });
     }
-    std::unique_ptr<AppDataStore> restoredStore(std::optional<AppData> baseline)
+    std::unique_ptr<AppDataStore> restoredStore(std::optional<AppData> baseline) { return restoredStore(baseline, device); }
+    std::unique_ptr<AppDataStore> restoredStore(std::optional<AppData> baseline, Device& on)
     {
         EXPECT_TRUE(pennrook::store::writeCacheFile(
-            device.cacheFile(), Cache{withBills({"a"}), baseline, SyncRevisions{QStringLiteral("r1"), std::nullopt}, false, std::nullopt},
+            on.cacheFile(), Cache{withBills({"a"}), baseline, SyncRevisions{QStringLiteral("r1"), std::nullopt}, false, std::nullopt},
             false, QString()));
-        auto store = device.makeStore();
+        auto store = on.makeStore();
         run(store->awaitCacheRestore());
         return store;
     }
@@ -61,6 +62,27 @@ TEST_F(PushReplies, AReplyThatSaysNotOkIsAFailureAndTheChangeStaysPending)
     EXPECT_TRUE(store->hasPendingChanges());
     EXPECT_EQ(billIds(store->state()), (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
     EXPECT_EQ(store->revisions(), (SyncRevisions{QStringLiteral("r1"), std::nullopt}));
+}
+
+TEST_F(PushReplies, APushThatTimesOutIsOfflineAndTriedAgainInsteadOfDroppedAsCancelled)
+{
+    using namespace std::chrono_literals;
+    Device slow{server.url(), pennrook::server::APIClient::Timeouts{300ms, 300ms, 300ms}};
+    slow.signIn(QStringLiteral("token-1"));
+    auto store = restoredStore(withBills({"a"}), slow);
+    store->setRetryPolicyForTesting({1h, 1h});
+    pushReply = FakeHttpServer::hanging();
+    EXPECT_TRUE(run(store->commit(addBill("b"))));
+    ASSERT_TRUE(eventually([&] { return store->isOffline() && !store->isSaving(); }));
+    EXPECT_FALSE(store->saveError());
+    EXPECT_TRUE(store->hasPendingChanges());
+    EXPECT_EQ(store->retryDelay(), 1h);
+
+    pushReply = FakeHttpServer::reply(200, R"({"ok":true,"revisions":{"own":"r2"}})");
+    store->retrySync();
+    ASSERT_TRUE(eventually([&] { return !store->hasPendingChanges() && !store->isSaving(); }));
+    EXPECT_FALSE(store->isOffline());
+    EXPECT_FALSE(store->retryDelay());
 }
 
 TEST_F(PushReplies, AReplyAskingForARefreshIsThePartnerConflict)

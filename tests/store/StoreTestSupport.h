@@ -109,11 +109,12 @@ struct Device {
     std::shared_ptr<RecordingEffects> effects = std::make_shared<RecordingEffects>();
     QTemporaryDir folder;
 
-    explicit Device(const QUrl& server)
+    explicit Device(const QUrl& server, pennrook::server::APIClient::Timeouts timeouts = {})
     {
         keychain = std::make_unique<pennrook::platform::SessionKeychain>(
             secrets, QStringLiteral("test.%1.session").arg(QUuid::createUuid().toString(QUuid::Id128)));
-        client = std::make_unique<pennrook::server::APIClient>(server, *keychain);
+        client = std::make_unique<pennrook::server::APIClient>(server, *keychain, pennrook::platform::AppVersionInfo::current(),
+                                                               timeouts);
     }
 
     void signIn(const QString& token) { keychain->hold().save(token, pennrook::platform::SessionKeychain::kSessionToken); }

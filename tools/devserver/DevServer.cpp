@@ -407,9 +407,9 @@ json::value DevServer::parseStored(const QString& text)
     return v;
 }
 
-std::optional<json::value> DevServer::body(const QHttpServerRequest& request)
+std::optional<json::value> DevServer::body(const QHttpServerRequest& request, json::storage_ptr storage)
 {
-    return parseJsonBody(request.body());
+    return parseJsonBody(request.body(), std::move(storage));
 }
 
 QByteArray DevServer::newToken()

@@ -36,7 +36,8 @@ struct Caller {
 };
 
 // What the server can be told on its command line, and the limits it enforces. The limits are
-// fields so a reader finds them in one place; the command line sets the first three.
+// fields so a reader finds them in one place; the command line sets the first three and the card
+// picture allowance.
 struct Settings {
     // Enables the routes under "/api/test/" (mail outbox, clock, fixtures). Never on by default.
     bool testMode = false;
@@ -56,8 +57,16 @@ struct Settings {
     int registrationWindowSeconds = 60 * 60;
     int passwordFailuresAllowed = 10;     // per account, for changes that ask for the password
     int joinFailuresAllowed = 5;          // per account, wrong or stale invite codes
-    int inviteFailuresAllowed = 5;        // wrong codes sent by anyone while an invite is open
+    // A wrong code cannot say which invite it was aimed at, so each open invite notes who sent wrong
+    // codes while it was open: an account that sent this many, or that came after this many other
+    // guessing accounts, can no longer join that invite. The invite itself lives on for everyone
+    // else, so nobody's typos end somebody else's pairing.
+    int inviteMissesPerGuesser = 5;
+    int inviteGuessersAllowed = 5;
     int inviteLifetimeSeconds = 30 * 60;
+    // Card pictures one account may keep at once (each at most 2 MiB). The app removes a picture
+    // once no card uses it, so only a flood of uploads meets this.
+    int cardArtPerAccount = 100;
     int emailCodeLifetimeSeconds = 15 * 60;
     int emailCodeFailuresAllowed = 5;     // per e-mail change request
     int emailCodeResendsAllowed = 5;      // per e-mail change request
@@ -217,7 +226,7 @@ public:
     static boost::json::value parseStored(const QString& text);
     // The request body as JSON; nullopt when it is not valid JSON, or holds a number too large
     // for a double (the parser would make it an infinity, which no JSON text can hold).
-    static std::optional<boost::json::value> body(const QHttpServerRequest& request);
+    static std::optional<boost::json::value> body(const QHttpServerRequest& request, boost::json::storage_ptr storage = {});
 
     // Tokens: random 256-bit values, handed out in hex; the database keeps only their SHA-256.
     static QByteArray newToken();

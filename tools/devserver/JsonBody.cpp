@@ -25,10 +25,11 @@ bool allNumbersFinite(const boost::json::value& v)
 
 }  // namespace
 
-std::optional<boost::json::value> parseJsonBody(QByteArrayView bytes)
+std::optional<boost::json::value> parseJsonBody(QByteArrayView bytes, boost::json::storage_ptr storage)
 {
     boost::system::error_code ec;
-    boost::json::value v = boost::json::parse(boost::json::string_view(bytes.data(), size_t(bytes.size())), ec);
+    boost::json::value v =
+        boost::json::parse(boost::json::string_view(bytes.data(), size_t(bytes.size())), ec, std::move(storage));
     if (ec || !allNumbersFinite(v)) return std::nullopt;
     return v;
 }

@@ -25,6 +25,11 @@ inline const QString lengthRequired = QStringLiteral("A request body needs a Con
 inline const QString invalidLength = QStringLiteral("Invalid Content-Length.");
 inline const QString notJson = QStringLiteral("Request bodies must be JSON (Content-Type: application/json).");
 inline const QString headersTooLarge = QStringLiteral("Request headers too large.");
+// A body of another type than the route takes (a route that takes JSON answers with notJson).
+inline QString wrongMediaType(const QByteArray& wanted)
+{
+    return QStringLiteral("This request's body must be %1 (Content-Type: %1).").arg(QString::fromLatin1(wanted));
+}
 
 // Sign-in and registration
 inline const QString wrongCredentials = QStringLiteral("Incorrect email or password.");
@@ -81,6 +86,19 @@ inline const QString codeUsed = QStringLiteral("That code was already used or ha
 inline const QString ownCode = QStringLiteral("You can't join your own invite code.");
 inline const QString householdFull = QStringLiteral("That household is already full.");
 inline const QString notSharing = QStringLiteral("You're not currently sharing with a partner.");
+
+// Card pictures
+inline const QString notJpeg = QStringLiteral("The picture must be a JPEG.");
+inline const QString unreadableJpeg = QStringLiteral("The picture could not be read as a JPEG.");
+inline QString pictureTooWide(int maxSide)
+{
+    return QStringLiteral("The picture must be at most %1 pixels wide and high.").arg(maxSide);
+}
+inline QString cardArtQuota(int max)
+{
+    return QStringLiteral("An account can keep at most %1 card pictures. Remove a picture from a card before adding another.")
+        .arg(max);
+}
 
 // Feedback
 inline const QString messageRequired = QStringLiteral("Message is required.");

@@ -252,7 +252,9 @@ std::expected<qsizetype, GateRefusal> judgeRequestHead(const RequestHead& head, 
     // (nor a picture type, which the upload route takes instead).
     const QByteArray mediaType = rules.mediaType ? rules.mediaType(head.path) : QByteArray("application/json");
     if (*length > 0 && (head.contentTypes.size() != 1 || !isMediaType(head.contentTypes.front(), mediaType)))
-        return std::unexpected(refusal(415, "Unsupported Media Type", messages::notJson));
+        return std::unexpected(refusal(415, "Unsupported Media Type",
+                                       mediaType == "application/json" ? messages::notJson
+                                                                       : messages::wrongMediaType(mediaType)));
     return *length;
 }
 

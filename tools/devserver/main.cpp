@@ -6,6 +6,7 @@
 #include <QtCore/QStandardPaths>
 
 #include <csignal>
+#include <malloc.h>
 #include <cstdio>
 
 #include <sys/socket.h>
@@ -13,6 +14,16 @@
 
 int main(int argc, char** argv)
 {
+    // A push carries the whole document twice (tens of megabytes for a large account), and its
+    // request builds several JSON trees of it, millions of small blocks. With the C library's
+    // defaults the heap hands what a request freed back to the system (trimming its top, unmapping
+    // large blocks), and the next request faults every page in afresh: on a virtual machine that
+    // took most of a large push's time, and grew faster than the document. Kept in the process, the
+    // memory of one request serves the next. The price is a process that stays at its peak.
+    mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 1024 * 1024 * 1024);
+    mallopt(M_TOP_PAD, 64 * 1024 * 1024);
+
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("pennrook-devserver"));
 
@@ -34,7 +45,11 @@ int main(int argc, char** argv)
     const QCommandLineOption idleOption(QStringLiteral("session-idle-days"),
                                         QStringLiteral("Days a session may go unused before it ends."),
                                         QStringLiteral("days"), QString::number(devserver::Settings{}.sessionIdleDays));
+    const QCommandLineOption cardArtOption(QStringLiteral("card-art-per-account"),
+                                           QStringLiteral("Card pictures one account may keep at once."),
+                                           QStringLiteral("count"), QString::number(devserver::Settings{}.cardArtPerAccount));
     parser.addOption(portOption);
+    parser.addOption(cardArtOption);
     parser.addOption(dataOption);
     parser.addOption(testModeOption);
     parser.addOption(iterationsOption);
@@ -61,6 +76,13 @@ int main(int argc, char** argv)
     settings.sessionIdleDays = parser.value(idleOption).toInt(&idleOk);
     if (!idleOk || settings.sessionIdleDays < 1 || settings.sessionIdleDays > 3650) {
         std::fprintf(stderr, "devserver: invalid session idle days %s\n", qPrintable(devserver::logText(parser.value(idleOption))));
+        return 2;
+    }
+    bool cardArtOk = false;
+    settings.cardArtPerAccount = parser.value(cardArtOption).toInt(&cardArtOk);
+    if (!cardArtOk || settings.cardArtPerAccount < 0) {
+        std::fprintf(stderr, "devserver: invalid card picture count %s\n",
+                     qPrintable(devserver::logText(parser.value(cardArtOption))));
         return 2;
     }
     if (settings.testMode) std::fprintf(stderr, "devserver: test mode: /api/test/ routes are enabled\n");

@@ -1,8 +1,11 @@
 #include "CardArtRender.h"
 #include "DevServer.h"
 #include "Households.h"
+#include "Messages.h"
 
+#include <QtCore/QBuffer>
 #include <QtCore/QHash>
+#include <QtGui/QImageReader>
 #include <boost/json/array.hpp>
 
 #include <boost/json/object.hpp>
@@ -19,6 +22,9 @@ namespace devserver {
 namespace {
 
 constexpr qsizetype kMaxUploadBytes = 2 * 1024 * 1024;
+// Far beyond the app's card photos (1200 pixels wide), and small enough that decoding one stays
+// cheap: a 2 MiB JPEG can announce a picture that would take gigabytes to decode.
+constexpr int kMaxUploadSide = 4096;
 
 // A file name as the server hands them out: letters, digits, ".", "_" and "-", not starting with ".".
 bool isPlainName(const QString& name)
@@ -35,6 +41,8 @@ bool isPlainName(const QString& name)
 QHttpServerResponse bytesReply(const QByteArray& mime, const QByteArray& bytes)
 {
     QHttpServerResponse response(mime, bytes);
+    // A browser that reached a picture must take it as the type given, never guess HTML from it.
+    response.setHeader(QByteArrayLiteral("X-Content-Type-Options"), QByteArrayLiteral("nosniff"));
     return response;
 }
 
@@ -79,11 +87,38 @@ bool looksLikeJpeg(const QByteArray& bytes)
     return bytes.size() > 3 && quint8(bytes[0]) == 0xFF && quint8(bytes[1]) == 0xD8 && quint8(bytes[2]) == 0xFF;
 }
 
+// Why `bytes` is not a picture to keep: a JPEG only, decoded whole (three magic bytes prove
+// nothing about what follows them), within the size a card photo could have.
+std::optional<QString> uploadRefusal(const QByteArray& bytes)
+{
+    if (!looksLikeJpeg(bytes)) return messages::notJpeg;
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, QByteArrayLiteral("jpeg"));
+    reader.setAutoDetectImageFormat(false);
+    const QSize size = reader.size();
+    if (!size.isValid()) return messages::unreadableJpeg;
+    if (size.width() > kMaxUploadSide || size.height() > kMaxUploadSide) return messages::pictureTooWide(kMaxUploadSide);
+    if (reader.read().isNull()) return messages::unreadableJpeg;
+    return std::nullopt;
+}
+
+int storedPictureCount(DevServer& server, qint64 accountId)
+{
+    auto q = server.query(QStringLiteral("SELECT COUNT(*) FROM card_art WHERE account_id = ?"), {accountId});
+    return q && q->next() ? q->value(0).toInt() : -1;
+}
+
 QHttpServerResponse upload(DevServer& server, const Caller& caller, const QHttpServerRequest& request)
 {
     const QByteArray body = request.body();
-    if (body.size() > kMaxUploadBytes) return DevServer::error(Status::PayloadTooLarge, QStringLiteral("Request too large"));
-    if (!looksLikeJpeg(body)) return DevServer::error(Status::BadRequest, QStringLiteral("The picture must be a JPEG."));
+    if (body.size() > kMaxUploadBytes) return DevServer::error(Status::PayloadTooLarge, messages::tooLarge);
+    if (const auto refusal = uploadRefusal(body)) return DevServer::error(Status::BadRequest, *refusal);
+    const int stored = storedPictureCount(server, caller.accountId);
+    if (stored < 0) return DevServer::failed();
+    if (stored >= server.settings().cardArtPerAccount)
+        return DevServer::error(Status::InsufficientStorage, messages::cardArtQuota(server.settings().cardArtPerAccount));
     const QString name = QString::fromLatin1(DevServer::newToken().left(32)) + QStringLiteral(".jpg");
     if (!server.query(QStringLiteral("INSERT INTO card_art (name, account_id, bytes, created_at) VALUES (?, ?, ?, ?)"),
                       {name, caller.accountId, body, server.nowText()}))

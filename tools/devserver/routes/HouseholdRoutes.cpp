@@ -14,7 +14,7 @@
 //                                   pendingInvite: {code, expiresAt} | null}
 //   POST   /api/household       (no body) -> {invite: {code, expiresAt}}; replaces an earlier open invite
 //   POST   /api/household/join  {code} -> {household}; wrong or stale codes are limited per account,
-//                                and every open invite dies after a few wrong codes from anyone
+//                                and per open invite: see `mayStillJoin`
 //   DELETE /api/household       -> {ok}; the household ends for both, and the partner is notified
 namespace devserver {
 namespace {
@@ -50,6 +50,35 @@ bool dissolve(DevServer& server, qint64 leaverId, const Household& household)
     postNotification(server, household.partner.id, QStringLiteral("household.partnerLeft"),
                                 QStringLiteral("@%1 left your household.").arg(leaver ? leaver->username : QString()));
     return true;
+}
+
+// A wrong code from `accountId`: every invite open at this moment (other than the guesser's own)
+// notes it, since any of them may have been its aim.
+void recordInviteMiss(DevServer& server, qint64 accountId)
+{
+    server.query(QStringLiteral("INSERT INTO household_invite_misses(invite_id, account_id, misses)"
+                                " SELECT id, ?, 1 FROM household_invites"
+                                " WHERE used_at IS NULL AND expires_at > ? AND account_id <> ?"
+                                " ON CONFLICT(invite_id, account_id) DO UPDATE SET misses = misses + 1"),
+                 {accountId, server.nowText(), accountId});
+}
+
+// Whether `accountId` may still join the open invite `inviteId` with its right code. Guessing at one
+// invite takes many accounts, each with its own allowance; so only the first few accounts that sent
+// wrong codes while the invite was open keep their chance at it, each for a few wrong codes. That
+// bounds the guesses that can ever reach an invite, while an account that never guessed wrong (the
+// partner it was meant for, say) always gets in, whatever anyone else typed.
+bool mayStillJoin(DevServer& server, qint64 inviteId, qint64 accountId)
+{
+    auto q = server.query(QStringLiteral("SELECT m.misses, (SELECT COUNT(*) FROM household_invite_misses o"
+                                         "  WHERE o.invite_id = m.invite_id AND o.rowid <= m.rowid)"
+                                         " FROM household_invite_misses m WHERE m.invite_id = ? AND m.account_id = ?"),
+                          {inviteId, accountId});
+    if (!q) return false;
+    if (!q->next()) return true;
+    const int misses = q->value(0).toInt();
+    const int rank = q->value(1).toInt();
+    return misses < server.settings().inviteMissesPerGuesser && rank <= server.settings().inviteGuessersAllowed;
 }
 
 QHttpServerResponse status(DevServer& server, const Caller& caller)
@@ -103,15 +132,7 @@ QHttpServerResponse join(DevServer& server, const Caller& caller, const QHttpSer
     const bool found = q->next();
     const auto refuse = [&](const QString& message) {
         server.recordFailedAttempt(scope, subject);
-        // Nobody can tell which invite a wrong code was aimed at, so every open invite takes the
-        // try, and one that has taken a few dies: fresh accounts bring fresh per-account
-        // allowances, but never more guesses at one code.
-        const QString now = server.nowText();
-        server.query(QStringLiteral("UPDATE household_invites SET failed_tries = failed_tries + 1"
-                                    " WHERE used_at IS NULL AND expires_at > ?"),
-                     {now});
-        server.query(QStringLiteral("DELETE FROM household_invites WHERE used_at IS NULL AND failed_tries >= ?"),
-                     {server.settings().inviteFailuresAllowed});
+        recordInviteMiss(server, caller.accountId);
         return DevServer::error(Status::BadRequest, message);
     };
     if (!found) return refuse(messages::codeInvalid);
@@ -120,6 +141,8 @@ QHttpServerResponse join(DevServer& server, const Caller& caller, const QHttpSer
     if (inviterId == caller.accountId) return DevServer::error(Status::BadRequest, messages::ownCode);
     if (!q->value(3).isNull()) return refuse(messages::codeUsed);
     if (q->value(2).toString() <= server.nowText()) return refuse(messages::codeInvalid);
+    // Answered as a wrong code, so that a guesser who has lost this invite cannot tell that it hit.
+    if (!mayStillJoin(server, inviteId, caller.accountId)) return refuse(messages::codeInvalid);
     if (householdOf(server, inviterId)) return DevServer::error(Status::Conflict, messages::householdFull);
 
     const QString now = server.nowText();
@@ -172,12 +195,13 @@ DEVSERVER_ROUTES(household)
              " account_id INTEGER NOT NULL REFERENCES accounts(id) ON DELETE CASCADE,"
              " code TEXT NOT NULL, expires_at TEXT NOT NULL, created_at TEXT NOT NULL, used_at TEXT)",
              "CREATE INDEX IF NOT EXISTS household_invites_by_code ON household_invites(code)",
+             // Who sent wrong codes while an invite was open, in the order they first did.
+             "CREATE TABLE IF NOT EXISTS household_invite_misses ("
+             " invite_id INTEGER NOT NULL REFERENCES household_invites(id) ON DELETE CASCADE,"
+             " account_id INTEGER NOT NULL REFERENCES accounts(id) ON DELETE CASCADE,"
+             " misses INTEGER NOT NULL, PRIMARY KEY(invite_id, account_id))",
          })
         if (auto r = server.exec(QString::fromLatin1(sql)); !r) return r;
-    if (auto r = server.ensureColumn(QStringLiteral("household_invites"), QStringLiteral("failed_tries"),
-                                     QStringLiteral("INTEGER NOT NULL DEFAULT 0"));
-        !r)
-        return r;
 
     server.onAccountDeleted([&server](qint64 accountId) {
         if (const auto household = householdOf(server, accountId)) dissolve(server, accountId, *household);

@@ -5,13 +5,18 @@
 #include <QtCore/QRandomGenerator>
 #include <QtSql/QSqlQuery>
 
+#include <boost/json/monotonic_resource.hpp>
 #include <boost/json/object.hpp>
 #include <boost/json/parse.hpp>
 #include <boost/json/serialize.hpp>
+#include <boost/json/serializer.hpp>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <limits>
+#include <memory>
+#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -79,6 +84,9 @@ struct Partner {
 
 struct StoredDocument {
     json::object state;
+    // `state` as stored: a reply that shows the document as it is sends this text again instead of
+    // writing it anew.
+    QByteArray text;
     QString revision;
     QString updatedAt;
     // The push that wrote this revision: its session, and the base revision it named (none when it
@@ -86,6 +94,71 @@ struct StoredDocument {
     // before it, so a later push of that session on the same base continues this document.
     qint64 writerSession = 0;
     std::optional<QString> writerBase;
+};
+
+// Hands out what the request arena asks for beyond its kept block, and counts it, so that the block
+// can grow to the need.
+class SyncArenaUpstream final : public json::memory_resource {
+public:
+    std::size_t requested = 0;
+
+private:
+    void* do_allocate(std::size_t bytes, std::size_t alignment) override
+    {
+        requested += bytes;
+        return m_allocator.get()->allocate(bytes, alignment);
+    }
+    void do_deallocate(void* p, std::size_t bytes, std::size_t alignment) override
+    {
+        m_allocator.get()->deallocate(p, bytes, alignment);
+    }
+    bool do_is_equal(const json::memory_resource& other) const noexcept override { return this == &other; }
+
+    json::storage_ptr m_allocator;
+};
+
+// The JSON trees of one sync request (the body, the stored documents, what is made of them) all
+// come from one arena: allocating is a pointer bump, and the trees go with the arena instead of
+// block by block. A large document is millions of blocks, and taking and freeing them one by one
+// was a third of a push's time. The arena's first block is kept from one request to the next and
+// grows to the largest need seen (up to a bound), so a request works in memory the process already
+// has. Requests run one at a time on the event loop; nothing made in an arena outlives its request.
+class SyncArena {
+public:
+    SyncArena() : m_resource(kept().data.get(), kept().size, json::storage_ptr(&m_upstream)) {}
+    ~SyncArena()
+    {
+        // The trees are gone (the arena is made first in a request, so it goes last); its further
+        // blocks go back upstream right after this.
+        Kept& k = kept();
+        const std::size_t wanted = std::min(kMaxKeptBytes, k.size + m_upstream.requested);
+        if (wanted <= k.size) return;
+        // Without the memory for a larger block the old one stays.
+        unsigned char* grown = new (std::nothrow) unsigned char[wanted];
+        if (!grown) return;
+        k.data.reset(grown);
+        k.size = wanted;
+    }
+    SyncArena(const SyncArena&) = delete;
+    SyncArena& operator=(const SyncArena&) = delete;
+
+    // Values made with this storage are freed with the arena; their own destruction frees nothing.
+    json::storage_ptr storage() { return json::storage_ptr(&m_resource); }
+
+private:
+    static constexpr std::size_t kMaxKeptBytes = std::size_t(512) * 1024 * 1024;
+    struct Kept {
+        std::unique_ptr<unsigned char[]> data{new unsigned char[1024 * 1024]};
+        std::size_t size = 1024 * 1024;
+    };
+    static Kept& kept()
+    {
+        static Kept block;
+        return block;
+    }
+
+    SyncArenaUpstream m_upstream;
+    json::monotonic_resource m_resource;
 };
 
 QString newRevision()
@@ -111,25 +184,42 @@ std::optional<Partner> partnerOf(DevServer& server, qint64 accountId)
     return Partner{household->partner.id, household->partner.username};
 }
 
-std::optional<StoredDocument> loadDocument(DevServer& server, qint64 accountId)
+// JSON text written straight into the bytes that are stored or sent (no second copy of a document
+// that may be tens of megabytes).
+QByteArray syncJsonText(const json::value& value)
+{
+    json::serializer writer;
+    writer.reset(&value);
+    QByteArray out;
+    qsizetype used = 0;
+    while (!writer.done()) {
+        if (out.size() - used < 4096) out.resize(std::max<qsizetype>(out.size() * 2, 64 * 1024));
+        used += qsizetype(writer.read(out.data() + used, size_t(out.size() - used)).size());
+    }
+    out.truncate(used);
+    return out;
+}
+
+std::optional<StoredDocument> loadDocument(DevServer& server, qint64 accountId, const json::storage_ptr& storage)
 {
     QSqlQuery q(server.db());
     q.prepare(QStringLiteral("SELECT state, revision, updated_at, writer_session, writer_base FROM sync_documents "
                              "WHERE account_id = ?"));
     q.addBindValue(accountId);
     if (!q.exec() || !q.next()) return std::nullopt;
-    const QByteArray text = q.value(0).toByteArray();
+    QByteArray text = q.value(0).toByteArray();
     boost::system::error_code ec;
-    json::value v = json::parse(json::string_view(text.constData(), size_t(text.size())), ec);
+    json::value v = json::parse(json::string_view(text.constData(), size_t(text.size())), ec, storage);
     if (ec || !v.is_object()) return std::nullopt;
-    return StoredDocument{std::move(v.get_object()), q.value(1).toString(), q.value(2).toString(),
+    return StoredDocument{std::move(v.get_object()), std::move(text), q.value(1).toString(), q.value(2).toString(),
                           q.value(3).isNull() ? 0 : q.value(3).toLongLong(),
                           q.value(4).isNull() ? std::nullopt : std::optional(q.value(4).toString())};
 }
 
-bool saveDocument(DevServer& server, qint64 accountId, const StoredDocument& doc)
+// Stores `doc`, whose text it writes first.
+bool saveDocument(DevServer& server, qint64 accountId, StoredDocument& doc)
 {
-    const std::string text = json::serialize(doc.state);
+    doc.text = syncJsonText(doc.state);
     QSqlQuery q(server.db());
     q.prepare(QStringLiteral("INSERT INTO sync_documents(account_id, state, revision, updated_at, writer_session, "
                              "writer_base) VALUES(?, ?, ?, ?, ?, ?) "
@@ -137,12 +227,27 @@ bool saveDocument(DevServer& server, qint64 accountId, const StoredDocument& doc
                              "revision = excluded.revision, updated_at = excluded.updated_at, "
                              "writer_session = excluded.writer_session, writer_base = excluded.writer_base"));
     q.addBindValue(accountId);
-    q.addBindValue(QByteArray(text.data(), qsizetype(text.size())));
+    q.addBindValue(doc.text);
     q.addBindValue(doc.revision);
     q.addBindValue(doc.updatedAt);
     q.addBindValue(doc.writerSession);
     q.addBindValue(doc.writerBase ? QVariant(*doc.writerBase) : QVariant(QMetaType::fromType<QString>()));
     return q.exec();
+}
+
+bool sameJson(const json::value& a, const json::value& b);
+
+// Documents compared as they stand: a json::object passed where a json::value is taken would be
+// copied whole into a temporary value first.
+bool sameJson(const json::object& x, const json::object& y)
+{
+    for (const auto& [key, value] : x) {
+        const json::value* other = y.if_contains(key);
+        if (!other ? !value.is_null() : !sameJson(value, *other)) return false;
+    }
+    for (const auto& [key, value] : y)
+        if (!x.contains(key) && !value.is_null()) return false;
+    return true;
 }
 
 // JSON equality as a document means it: numbers by value (2 and 2.0 are the same amount), object
@@ -161,16 +266,7 @@ bool sameJson(const json::value& a, const json::value& b)
             if (!sameJson(x[i], y[i])) return false;
         return true;
     }
-    if (a.is_object()) {
-        const auto &x = a.get_object(), &y = b.get_object();
-        for (const auto& [key, value] : x) {
-            const json::value* other = y.if_contains(key);
-            if (!other ? !value.is_null() : !sameJson(value, *other)) return false;
-        }
-        for (const auto& [key, value] : y)
-            if (!x.contains(key) && !value.is_null()) return false;
-        return true;
-    }
+    if (a.is_object()) return sameJson(a.get_object(), b.get_object());
     return a == b;
 }
 
@@ -227,20 +323,26 @@ std::optional<QString> badOwnerMark(const json::object& state, std::string_view 
 }
 
 // The caller's own part of a pushed document: records without an owner or owned by the caller.
-json::object ownPart(const json::object& state, qint64 accountId)
+// Takes the document to keep what it can: a caller that needs the push afterwards passes a copy.
+json::object ownPart(json::object state, qint64 accountId)
 {
-    json::object own = state;
+    const auto someoneElses = [accountId](const json::value& record) {
+        const auto owner = ownerOf(record);
+        return owner && *owner != accountId;
+    };
     for (const auto& list : kOwnedLists) {
-        json::value* v = own.if_contains(list.key);
+        json::value* v = state.if_contains(list.key);
         if (!v || !v->is_array()) continue;
-        json::array kept;
-        for (const json::value& record : v->get_array()) {
-            const auto owner = ownerOf(record);
-            if (!owner || *owner == accountId) kept.push_back(record);
-        }
+        json::array& records = v->get_array();
+        // Most pushes carry nobody else's records: such a list stays as it is.
+        if (std::none_of(records.begin(), records.end(), someoneElses)) continue;
+        json::array kept(records.storage());
+        kept.reserve(records.size());
+        for (json::value& record : records)
+            if (!someoneElses(record)) kept.push_back(std::move(record));
         *v = std::move(kept);
     }
-    return own;
+    return state;
 }
 
 // The records of `state` that carry `ownerId`, list by list (the partner's records as a client saw them).
@@ -282,12 +384,12 @@ json::array sharedRecords(const json::object& partnerState, const OwnedList& lis
     return out;
 }
 
-// The caller's view: their own document with the partner's shared records appended to each list.
-json::object mergedView(std::optional<json::object> own, const Partner* partner,
-                        const std::optional<StoredDocument>& partnerDoc)
+// The caller's view as JSON text: their own document with the partner's shared records appended to
+// each list. Without a partner's document it is the caller's document as stored.
+QByteArray mergedView(const StoredDocument* own, const Partner* partner, const StoredDocument* partnerDoc)
 {
-    json::object view = own ? std::move(*own) : json::object{{"baseCurrency", "IDR"}};
-    if (!partner || !partnerDoc) return view;
+    if (!partner || !partnerDoc) return own ? own->text : QByteArray(R"({"baseCurrency":"IDR"})");
+    json::object view = own ? own->state : json::object{{"baseCurrency", "IDR"}};
     for (const auto& list : kOwnedLists) {
         if (!partnerShares(partnerDoc->state, list.sharing)) continue;
         const json::value* theirs = partnerDoc->state.if_contains(list.key);
@@ -298,7 +400,7 @@ json::object mergedView(std::optional<json::object> own, const Partner* partner,
         for (json::value& record : sharedRecords(partnerDoc->state, list, partner->id))
             mine.get_array().push_back(std::move(record));
     }
-    return view;
+    return syncJsonText(view);
 }
 
 // The partner's lists a push writes: only lists the partner shares (the caller may write no
@@ -345,12 +447,25 @@ json::object withPartnerEdits(json::object partnerState, const json::object& pus
     return partnerState;
 }
 
-json::object revisionsObject(const std::optional<StoredDocument>& own, const std::optional<StoredDocument>& partnerDoc)
+json::object revisionsObject(const StoredDocument* own, const StoredDocument* partnerDoc)
 {
     json::object revisions;
     if (own) revisions["own"] = jsonString(own->revision);
     if (partnerDoc) revisions["partner"] = jsonString(partnerDoc->revision);
     return revisions;
+}
+
+// A reply of `envelope`'s members followed by "state" with the given text.
+QHttpServerResponse replyWithState(const json::object& envelope, const QByteArray& stateText)
+{
+    QByteArray text = syncJsonText(envelope);
+    text.chop(1);  // the envelope's closing brace
+    text.reserve(text.size() + stateText.size() + 16);
+    if (!envelope.empty()) text += ',';
+    text += "\"state\":";
+    text += stateText;
+    text += '}';
+    return QHttpServerResponse(QByteArrayLiteral("application/json"), text, Status::Ok);
 }
 
 QHttpServerResponse failAndRollBack(DevServer& server)
@@ -361,30 +476,32 @@ QHttpServerResponse failAndRollBack(DevServer& server)
 
 QHttpServerResponse getSync(DevServer& server, const Caller& caller)
 {
+    SyncArena arena;
     const auto partner = partnerOf(server, caller.accountId);
-    const auto own = loadDocument(server, caller.accountId);
-    const auto partnerDoc = partner ? loadDocument(server, partner->id) : std::nullopt;
+    const auto own = loadDocument(server, caller.accountId, arena.storage());
+    const auto partnerDoc = partner ? loadDocument(server, partner->id, arena.storage()) : std::nullopt;
+    const StoredDocument* ownStored = own ? &*own : nullptr;
+    const StoredDocument* partnerStored = partnerDoc ? &*partnerDoc : nullptr;
 
     json::object reply;
-    if (own || partnerDoc)
-        reply["state"] = mergedView(own ? std::optional(own->state) : std::nullopt, partner ? &*partner : nullptr,
-                                    partnerDoc);
     if (own) reply["updatedAt"] = jsonString(own->updatedAt);
-    reply["revisions"] = revisionsObject(own, partnerDoc);
+    reply["revisions"] = revisionsObject(ownStored, partnerStored);
     reply["paired"] = partner.has_value();
     if (partner) reply["partner"] = json::object{{"id", partner->id}, {"username", jsonString(partner->username)}};
-    return DevServer::json(reply);
+    if (!own && !partnerDoc) return DevServer::json(reply);
+    return replyWithState(reply, mergedView(ownStored, partner ? &*partner : nullptr, partnerStored));
 }
 
 QHttpServerResponse putSync(DevServer& server, const Caller& caller, const QHttpServerRequest& request)
 {
+    SyncArena arena;
     // The listening socket refuses longer bodies by their Content-Length already; this stays for
     // a request that reaches the route some other way.
     if (request.body().size() > kMaxBodyBytes) return DevServer::error(Status::PayloadTooLarge, "Request too large");
-    const auto body = DevServer::body(request);
+    auto body = DevServer::body(request, arena.storage());
     if (!body) return DevServer::error(Status::BadRequest, QStringLiteral("Invalid JSON"));
-    const json::object* fields = body->if_object();
-    const json::value* stateValue = fields ? fields->if_contains("state") : nullptr;
+    json::object* fields = body->if_object();
+    json::value* stateValue = fields ? fields->if_contains("state") : nullptr;
     if (!stateValue || !stateValue->is_object()) return DevServer::error(Status::BadRequest, "Invalid body.");
     const json::value* baseRevisionsValue = fields->if_contains("baseRevisions");
     if (baseRevisionsValue && !baseRevisionsValue->is_object() && !baseRevisionsValue->is_null())
@@ -406,14 +523,17 @@ QHttpServerResponse putSync(DevServer& server, const Caller& caller, const QHttp
     if (bad) return DevServer::error(Status::BadRequest, *bad);
 
     const auto partner = partnerOf(server, caller.accountId);
-    const auto stored = loadDocument(server, caller.accountId);
-    const auto partnerDoc = partner ? loadDocument(server, partner->id) : std::nullopt;
-    const json::object pushedOwn = ownPart(stateValue->get_object(), caller.accountId);
-    const json::object partnerState = partnerDoc ? partnerDoc->state : json::object{{"baseCurrency", "IDR"}};
+    const auto stored = loadDocument(server, caller.accountId, arena.storage());
+    const auto partnerDoc = partner ? loadDocument(server, partner->id, arena.storage()) : std::nullopt;
+    const json::object noPartnerState{{"baseCurrency", "IDR"}};
+    const json::object& partnerState = partnerDoc ? partnerDoc->state : noPartnerState;
+    json::object& pushed = stateValue->get_object();
     const std::vector<const OwnedList*> partnerLists =
-        partner ? partnerListsToWrite(stateValue->get_object(), baseState, partner->id, partnerState)
-                : std::vector<const OwnedList*>{};
+        partner ? partnerListsToWrite(pushed, baseState, partner->id, partnerState) : std::vector<const OwnedList*>{};
     const bool partnerEdited = !partnerLists.empty();
+    // The push itself is read again only to write the partner's part; otherwise the caller's own part
+    // is made of it in place.
+    json::object pushedOwn = ownPart(partnerEdited ? json::object(pushed) : std::move(pushed), caller.accountId);
 
     const std::optional<QString> baseOwn = optionalText(baseRevisions, "own");
     if (!keepMine) {
@@ -426,32 +546,36 @@ QHttpServerResponse putSync(DevServer& server, const Caller& caller, const QHttp
             stored && stored->writerSession == caller.sessionId && stored->writerBase == baseOwn;
         if (stored && baseOwn != currentOwn && !sameJson(pushedOwn, stored->state) && !continuesOwnPush) {
             if (!baseState) return DevServer::error(Status::Conflict, QString::fromLatin1(kNewerChanges));
-            if (!sameJson(ownPart(*baseState, caller.accountId), stored->state))
+            if (!sameJson(ownPart(json::object(*baseState), caller.accountId), stored->state))
                 return DevServer::error(Status::Conflict, QString::fromLatin1(kConflict));
         }
         if (partnerEdited && partnerDoc && optionalText(baseRevisions, "partner") != partnerDoc->revision) {
             json::object reply;
             reply["ok"] = false;
             reply["needsRefresh"] = true;
-            reply["revisions"] = revisionsObject(stored, partnerDoc);
+            reply["revisions"] = revisionsObject(stored ? &*stored : nullptr, partnerDoc ? &*partnerDoc : nullptr);
             return DevServer::json(reply);
         }
     }
 
     // Both documents change together or not at all.
     if (!server.db().transaction()) return DevServer::error(Status::InternalServerError, "Processing failed.");
-    std::optional<StoredDocument> current = stored;
+    const StoredDocument* current = stored ? &*stored : nullptr;
+    std::optional<StoredDocument> written;
     if (!stored || !sameJson(pushedOwn, stored->state)) {
-        current = StoredDocument{pushedOwn, newRevision(), server.nowText(), caller.sessionId, baseOwn};
-        if (!saveDocument(server, caller.accountId, *current)) return failAndRollBack(server);
+        written = StoredDocument{std::move(pushedOwn), {}, newRevision(), server.nowText(), caller.sessionId, baseOwn};
+        if (!saveDocument(server, caller.accountId, *written)) return failAndRollBack(server);
+        current = &*written;
     }
-    std::optional<StoredDocument> partnerNow = partnerDoc;
+    const StoredDocument* partnerNow = partnerDoc ? &*partnerDoc : nullptr;
+    std::optional<StoredDocument> partnerWritten;
     if (partnerEdited) {
-        json::object edited = withPartnerEdits(partnerState, stateValue->get_object(), partner->id, partnerLists);
+        json::object edited = withPartnerEdits(partnerState, pushed, partner->id, partnerLists);
         if (!partnerDoc || !sameJson(edited, partnerDoc->state)) {
-            partnerNow = StoredDocument{std::move(edited), newRevision(), server.nowText(), caller.sessionId,
-                                        optionalText(baseRevisions, "partner")};
-            if (!saveDocument(server, partner->id, *partnerNow)) return failAndRollBack(server);
+            partnerWritten = StoredDocument{std::move(edited), {}, newRevision(), server.nowText(), caller.sessionId,
+                                            optionalText(baseRevisions, "partner")};
+            if (!saveDocument(server, partner->id, *partnerWritten)) return failAndRollBack(server);
+            partnerNow = &*partnerWritten;
         }
     }
     if (!server.db().commit()) return failAndRollBack(server);
@@ -460,8 +584,7 @@ QHttpServerResponse putSync(DevServer& server, const Caller& caller, const QHttp
     reply["ok"] = true;
     reply["updatedAt"] = jsonString(current->updatedAt);
     reply["revisions"] = revisionsObject(current, partnerNow);
-    reply["state"] = mergedView(current->state, partner ? &*partner : nullptr, partnerNow);
-    return DevServer::json(reply);
+    return replyWithState(reply, mergedView(current, partner ? &*partner : nullptr, partnerNow));
 }
 
 }  // namespace
