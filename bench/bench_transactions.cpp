@@ -128,7 +128,8 @@ void PeriodSwitchFigures(benchmark::State& state)
 BENCHMARK(PeriodSwitchFigures)->Unit(benchmark::kMillisecond);
 
 // The same switch through the page: figures, header, chart, summary, bars and the history rebuilt,
-// then the page painted.
+// then the whole page painted once, as the frame after the switch paints it (layouts first, then
+// one repaint; the event loop after it finds nothing left to paint).
 void PeriodSwitchPage(benchmark::State& state)
 {
     Setup s;
@@ -140,8 +141,9 @@ void PeriodSwitchPage(benchmark::State& state)
     qsizetype i = 0;
     for (auto _ : state) {
         page.selectPeriod(months.at(i++ % months.size()));
-        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         page.repaint();
+        QCoreApplication::processEvents();
     }
 }
 BENCHMARK(PeriodSwitchPage)->Unit(benchmark::kMillisecond);
