@@ -159,11 +159,16 @@ void drawTextLine(QPainter& painter, const QRectF& rect, const QString& text, co
                   Qt::Alignment alignment, double minimumScale)
 {
     if (text.isEmpty()) return;
-    const QFont fitted = fittedFont(font, text, rect.width(), minimumScale);
-    const QFontMetricsF metrics(fitted);
-    const QString shown = metrics.horizontalAdvance(text) > rect.width() + 0.01
-                              ? metrics.elidedText(text, Qt::ElideRight, rect.width())
-                              : text;
+    // Measuring shapes the whole text, as costly as drawing it: a text that fits (most of them) is
+    // measured once, not again for the fitted font.
+    QFont fitted = font;
+    QString shown = text;
+    if (textWidth(font, text) > rect.width()) {
+        fitted = fittedFont(font, text, rect.width(), minimumScale);
+        const QFontMetricsF metrics(fitted);
+        if (metrics.horizontalAdvance(text) > rect.width() + 0.01)
+            shown = metrics.elidedText(text, Qt::ElideRight, rect.width());
+    }
     const Qt::Alignment visual = visualAlignment(painter, alignment);
     painter.save();
     painter.setFont(fitted);
