@@ -206,12 +206,15 @@ app::Page pageBefore(app::Page page)
 }
 
 // A sidebar choice to the first frame of the new page: the page made and laid out, and the window
-// painted once (the fade's first frame). The page before it is taken down outside the timing, as
-// the event loop does after the frame.
+// painted once (the fade's first frame), on a document the page has been shown once. The page
+// before it is taken down outside the timing, as the event loop does after the frame.
 void PageSwitch(benchmark::State& state, app::Page page)
 {
     Window w;
     const app::Page from = pageBefore(page);
+    // Once there and back first: the store's lists that the page reads once per document are made.
+    w.settleOn(page);
+    w.settleOn(from);
     for (auto _ : state) {
         state.PauseTiming();
         w.settleOn(from);

@@ -14,8 +14,11 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QHash>
 #include <QtCore/QVariantAnimation>
+#include <QtGui/QBackingStore>
+#include <QtGui/QImage>
 #include <QtGui/QPainter>
 #include <QtGui/QPixmap>
+#include <QtGui/QWindow>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QScrollArea>
 #include <QtWidgets/QScrollBar>
@@ -285,16 +288,42 @@ void PageContainer::finishFade()
 QPixmap PageContainer::pictureOf(QWidget* page) const
 {
     const qreal ratio = devicePixelRatioF();
-    QPixmap picture(size() * ratio);
+    QImage picture(size() * ratio, QImage::Format_RGB32);
     picture.setDevicePixelRatio(ratio);
-    picture.fill(ui::PaintContext::current(this).color(T::pageBackground()));
+    // The background row by row: the image's own fill hands an area this large to worker threads,
+    // and waking them costs more than the writing.
+    const QRgb background = ui::PaintContext::current(this).color(T::pageBackground()).rgb();
+    for (int y = 0; y < picture.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(picture.scanLine(y));
+        std::fill(line, line + picture.width(), background);
+    }
     page->render(&picture, QPoint(), QRegion(), QWidget::DrawChildren);
-    return picture;
+    return QPixmap::fromImage(std::move(picture));
 }
 
 QPixmap PageContainer::pictureShown(QWidget* shown) const
 {
     if (m_pictures->isVisible()) return m_pictures->frame();
+    // The window's backing store still holds the page area as the last frame left it: copying it
+    // costs far less than painting the page again.
+    const QWindow* handle = window()->windowHandle();
+    QBackingStore* backing = window()->backingStore();
+    if (handle && handle->isExposed() && backing && !backing->size().isEmpty()) {
+        QPixmap picture;
+        backing->beginPaint(QRegion());  // the device is only valid while painting; nothing is painted
+        if (QPaintDevice* device = backing->paintDevice(); device && device->devType() == QInternal::Image) {
+            const auto& frame = *static_cast<const QImage*>(device);
+            const qreal ratio = frame.devicePixelRatio();
+            const QRect area = QRectF(QPointF(mapTo(window(), QPoint())) * ratio, QSizeF(size()) * ratio).toAlignedRect();
+            if (frame.rect().contains(area)) {
+                QImage part = frame.copy(area);
+                part.setDevicePixelRatio(ratio);
+                picture = QPixmap::fromImage(std::move(part));
+            }
+        }
+        backing->endPaint();
+        if (!picture.isNull()) return picture;
+    }
     return pictureOf(shown);
 }
 
