@@ -104,9 +104,8 @@ struct Setup {
 // period reads five).
 QStringList listedMonths(store::AppDataStore& store)
 {
-    features::transactions::PeriodKeyCache cache;
-    return TP::listedPeriodKeys(cache.keys(TP::TxPeriodType::month, store.spendingDisplay()), TP::TxPeriodType::month,
-                                QStringLiteral("2025-03-31"), std::nullopt);
+    return TP::listedPeriodKeys(TP::monthPeriodKeys(TP::TxPeriodType::month, store.spendingMonths()),
+                                TP::TxPeriodType::month, QStringLiteral("2025-03-31"), std::nullopt);
 }
 
 // The page's figures (period keys, slices, totals, summary, notice, bars, currencies) for another
@@ -115,12 +114,11 @@ void PeriodSwitchFigures(benchmark::State& state)
 {
     Setup s;
     const QStringList months = listedMonths(s.store());
-    features::transactions::PeriodKeyCache cache;
     features::transactions::PageState page;
     qsizetype i = 0;
     for (auto _ : state) {
         page.selectedPeriod = months.at(i++ % months.size());
-        auto data = features::transactions::pageData(s.store(), page, cache);
+        auto data = features::transactions::pageData(s.store(), page);
         benchmark::DoNotOptimize(data);
     }
     state.counters["months"] = double(months.size());
