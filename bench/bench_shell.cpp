@@ -1,15 +1,23 @@
 // The shell at a heavy household's size (40,000 card transactions): how long a start takes from
-// nothing to the first painted main window with the account's document in its cache file, and what
-// the tray panel's figures cost each time it is drawn.
+// nothing to the first painted main window with the account's document in its cache file, what the
+// tray panel's figures cost each time it is drawn, and what a page switch costs: the frame that
+// shows the new page (the page made, laid out and painted) and each frame of the fade between the
+// two pages.
+//
+// Budgets: a page switch with its repaint under 16 ms, a frame of the fade under 8 ms of CPU.
 
 #include "support/DocumentGenerator.h"
 
 #include "app/AppModel.h"
 #include "currency/FxContext.h"
+#include "features/cards/WalletPage.h"
 #include "features/shell/MainWindow.h"
+#include "features/shell/PageFrame.h"
+#include "features/transactions/TransactionsPage.h"
 #include "model/tray/TrayFigures.h"
 #include "platform/SecretStore.h"
 #include "platform/SessionKeychain.h"
+#include "platform/UserDefaults.h"
 #include "server/APIClient.h"
 #include "server/SessionStore.h"
 #include "store/AppDataStore.h"
@@ -18,12 +26,14 @@
 #include <QCoro/QCoroTask>
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
+#include <QtCore/QVariantAnimation>
 #include <QtGui/QImage>
 #include <QtWidgets/QApplication>
 
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <vector>
 
 using namespace pennrook;
 
@@ -125,5 +135,132 @@ void BM_SpendingListAfterAChange(benchmark::State& state)
     for (auto _ : state) benchmark::DoNotOptimize(model::SpendingDisplay::entries(document, *rates).size());
 }
 BENCHMARK(BM_SpendingListAfterAChange)->Unit(benchmark::kMillisecond);
+
+// ---- Page switches
+
+// The pages' choices (wallet style, chart mode, period) are kept in a home of the benchmark's own,
+// never the user's.
+void usePageHome()
+{
+    static QTemporaryDir home;
+    static const bool moved = [] {
+        for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"})
+            qputenv(name, home.path().toLocal8Bit());
+        platform::UserDefaults::resetSharedSuites();
+        return true;
+    }();
+    (void)moved;
+}
+
+// The main window in demonstration mode on the heavy document, today at its last day, with the
+// pages the application registers.
+struct Window {
+    Process process;
+    QTemporaryDir folder;
+    std::unique_ptr<app::AppModel> model;
+    std::unique_ptr<features::MainWindow> window;
+
+    Window()
+    {
+        usePageHome();
+        static const bool registered = [] {
+            features::registerCardPages();
+            features::transactions::registerTransactionsPage();
+            return true;
+        }();
+        (void)registered;
+        model = std::make_unique<app::AppModel>(process.client, process.session);
+        auto store = std::make_unique<store::AppDataStore>(process.client, model->storeEffects(), folder.path());
+        store->setDayClockForTesting(model::Clock::atDay(kLastDay));
+        store->replaceState(heavyDocument());
+        model->showDemo(std::move(store));
+        window = std::make_unique<features::MainWindow>(*model, *model->store());
+        window->resize(1440, 900);
+        window->show();
+        QCoreApplication::processEvents();
+        window->repaint();
+    }
+    features::PageContainer& pages() const { return *window->pageContainer(); }
+    QVariantAnimation* fade() const
+    {
+        return pages().findChild<QVariantAnimation*>(QString(), Qt::FindDirectChildrenOnly);
+    }
+    // The page shown, its fade over and the page before it gone.
+    void settleOn(app::Page page)
+    {
+        model->setPage(page);
+        if (QVariantAnimation* animation = fade(); animation && animation->state() != QAbstractAnimation::Stopped)
+            animation->setCurrentTime(animation->duration());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+        window->repaint();
+    }
+};
+
+// The page before another in the sidebar, so that every switch also takes down a different page.
+app::Page pageBefore(app::Page page)
+{
+    const QList<app::Page> order = app::Pages::sidebarOrder();
+    const qsizetype at = order.indexOf(page);
+    return order.at((at + order.size() - 1) % order.size());
+}
+
+// A sidebar choice to the first frame of the new page: the page made and laid out, and the window
+// painted once (the fade's first frame), on a document the page has been shown once. The page
+// before it is taken down outside the timing, as the event loop does after the frame.
+void PageSwitch(benchmark::State& state, app::Page page)
+{
+    Window w;
+    const app::Page from = pageBefore(page);
+    // Once there and back first: the store's lists that the page reads once per document are made.
+    w.settleOn(page);
+    w.settleOn(from);
+    for (auto _ : state) {
+        state.PauseTiming();
+        w.settleOn(from);
+        state.ResumeTiming();
+        w.model->setPage(page);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        w.window->repaint();
+        QCoreApplication::processEvents();
+    }
+}
+
+// One frame of the fade from the page before: the fade moved on and the page area painted once, at
+// times spread over the whole fade.
+void PageSwitchFrame(benchmark::State& state, app::Page page)
+{
+    Window w;
+    w.settleOn(pageBefore(page));
+    w.model->setPage(page);
+    QCoreApplication::processEvents();
+    QVariantAnimation* fade = w.fade();
+    if (!fade || fade->state() != QAbstractAnimation::Running) {
+        state.SkipWithError("the switch did not fade");
+        return;
+    }
+    fade->pause();
+    const int duration = fade->duration();
+    constexpr int kSteps = 12;
+    int step = 0;
+    for (auto _ : state) {
+        fade->setCurrentTime(1 + (duration - 2) * (step++ % kSteps) / (kSteps - 1));
+        w.pages().repaint();
+        QCoreApplication::processEvents();
+    }
+    state.counters["fadeMs"] = duration;
+}
+
+const bool kPageSwitchesRegistered = [] {
+    for (const app::Page page : app::Pages::sidebarOrder()) {
+        const std::string name = app::Pages::rawValue(page).toStdString();
+        benchmark::RegisterBenchmark(("PageSwitch/" + name).c_str(), PageSwitch, page)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(20);
+        benchmark::RegisterBenchmark(("PageSwitchFrame/" + name).c_str(), PageSwitchFrame, page)
+            ->Unit(benchmark::kMillisecond);
+    }
+    return true;
+}();
 
 }  // namespace

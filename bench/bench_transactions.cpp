@@ -104,9 +104,8 @@ struct Setup {
 // period reads five).
 QStringList listedMonths(store::AppDataStore& store)
 {
-    features::transactions::PeriodKeyCache cache;
-    return TP::listedPeriodKeys(cache.keys(TP::TxPeriodType::month, store.spendingDisplay()), TP::TxPeriodType::month,
-                                QStringLiteral("2025-03-31"), std::nullopt);
+    return TP::listedPeriodKeys(TP::monthPeriodKeys(TP::TxPeriodType::month, store.spendingMonths()),
+                                TP::TxPeriodType::month, QStringLiteral("2025-03-31"), std::nullopt);
 }
 
 // The page's figures (period keys, slices, totals, summary, notice, bars, currencies) for another
@@ -115,12 +114,11 @@ void PeriodSwitchFigures(benchmark::State& state)
 {
     Setup s;
     const QStringList months = listedMonths(s.store());
-    features::transactions::PeriodKeyCache cache;
     features::transactions::PageState page;
     qsizetype i = 0;
     for (auto _ : state) {
         page.selectedPeriod = months.at(i++ % months.size());
-        auto data = features::transactions::pageData(s.store(), page, cache);
+        auto data = features::transactions::pageData(s.store(), page);
         benchmark::DoNotOptimize(data);
     }
     state.counters["months"] = double(months.size());
@@ -128,7 +126,8 @@ void PeriodSwitchFigures(benchmark::State& state)
 BENCHMARK(PeriodSwitchFigures)->Unit(benchmark::kMillisecond);
 
 // The same switch through the page: figures, header, chart, summary, bars and the history rebuilt,
-// then the page painted.
+// then the whole page painted once, as the frame after the switch paints it (layouts first, then
+// one repaint; the event loop after it finds nothing left to paint).
 void PeriodSwitchPage(benchmark::State& state)
 {
     Setup s;
@@ -140,8 +139,9 @@ void PeriodSwitchPage(benchmark::State& state)
     qsizetype i = 0;
     for (auto _ : state) {
         page.selectPeriod(months.at(i++ % months.size()));
-        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         page.repaint();
+        QCoreApplication::processEvents();
     }
 }
 BENCHMARK(PeriodSwitchPage)->Unit(benchmark::kMillisecond);

@@ -194,6 +194,8 @@ public:
     using SpendingSlice = DerivedCaches::SpendingSlice;
     QList<model::SpendingDisplayEntry> spendingDisplay() { return m_caches.spendingDisplay(m_state); }
     QList<model::SpendingDisplayEntry> countedSpending() { return m_caches.countedSpending(m_state); }
+    // The months ("yyyy-MM") that hold an entry of the merged list, in no particular order.
+    QList<QString> spendingMonths() { return m_caches.spendingMonths(m_state); }
     QList<model::SpendingDisplayEntry> spendingSlice(std::optional<QList<QString>> months,
                                                      std::optional<QString> category,
                                                      std::optional<model::SpendingType> type, bool counted)

@@ -89,6 +89,12 @@ DerivedCaches::SpendingRows DerivedCaches::spendingSlice(const std::optional<mod
     return kept;
 }
 
+QList<QString> DerivedCaches::spendingMonths(const std::optional<model::AppData>& document)
+{
+    if (!document) return {};
+    return monthIndex(false, spendingDisplay(document)).months();
+}
+
 const SpendingMonthIndex& DerivedCaches::monthIndex(bool counted, const SpendingRows& source)
 {
     std::optional<SpendingMonthIndex>& index = counted ? m_countedMonths : m_spendingMonths;

@@ -71,6 +71,8 @@ public:
     SpendingRows spendingDisplay(const std::optional<model::AppData>& document);
     SpendingRows countedSpending(const std::optional<model::AppData>& document);
     SpendingRows spendingSlice(const std::optional<model::AppData>& document, const SpendingSlice& slice);
+    // The months ("yyyy-MM") that hold an entry of the merged list, in no particular order.
+    QList<QString> spendingMonths(const std::optional<model::AppData>& document);
     model::SpendingHeatmap spendingHeatmap(const std::optional<model::AppData>& document, const HeatmapKey& key);
     qsizetype spendingSliceCount() const { return m_spendingSlices.size(); }
     qsizetype heatmapCount() const { return m_heatmaps.size(); }

@@ -25,6 +25,8 @@ public:
     QList<Run> runs(const QList<QString>& months) const;
     // Rows covered by those runs.
     static qsizetype rowCount(const QList<Run>& runs);
+    // Every month that holds a row, in no particular order.
+    QList<QString> months() const { return m_runs.keys(); }
 
 private:
     QHash<QString, QList<Run>> m_runs;

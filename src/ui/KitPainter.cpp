@@ -2,13 +2,16 @@
 
 #include "ui/Theme.h"
 
+#include <QtCore/QHash>
 #include <QtGui/QFontMetricsF>
+#include <QtGui/QGuiApplication>
 #include <QtGui/QPainter>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QStyle>
 #include <QtWidgets/QWidget>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 namespace pennrook::ui {
@@ -151,7 +154,50 @@ Qt::Alignment visualAlignment(const QPainter& painter, Qt::Alignment alignment)
     return QStyle::visualAlignment(layoutDirection(painter), alignment);
 }
 
-double textWidth(const QFont& font, const QString& text) { return QFontMetricsF(font).horizontalAdvance(text); }
+namespace {
+
+struct MeasuredText {
+    QFont font;
+    QString text;
+    bool operator==(const MeasuredText&) const = default;
+};
+
+size_t qHash(const MeasuredText& key, size_t seed = 0) noexcept { return qHashMulti(seed, key.font, key.text); }
+
+// Counts the changes of the fonts on the system: a font asked for by the same description may
+// then be another one, of other widths.
+int fontsGeneration()
+{
+    static std::atomic<int> generation{0};
+    static const bool watching = [] {
+        if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+            QObject::connect(app, &QGuiApplication::fontDatabaseChanged, app, [] { ++generation; });
+        return true;
+    }();
+    (void)watching;
+    return generation.load();
+}
+
+}  // namespace
+
+double textWidth(const QFont& font, const QString& text)
+{
+    // Measuring shapes the whole text, as costly as drawing it, and every paint of a page measures
+    // the same texts again: their widths are kept, per thread, until the table fills up.
+    constexpr qsizetype kMaxMeasuredTexts = 4096;
+    thread_local QHash<MeasuredText, double> widths;
+    thread_local int widthsGeneration = -1;
+    if (const int generation = fontsGeneration(); generation != widthsGeneration) {
+        widths.clear();
+        widthsGeneration = generation;
+    }
+    MeasuredText key{font, text};
+    if (const auto it = widths.constFind(key); it != widths.cend()) return *it;
+    if (widths.size() >= kMaxMeasuredTexts) widths.clear();
+    const double width = QFontMetricsF(font).horizontalAdvance(text);
+    widths.insert(std::move(key), width);
+    return width;
+}
 
 double lineHeight(const QFont& font) { return QFontMetricsF(font).height(); }
 
@@ -159,11 +205,16 @@ void drawTextLine(QPainter& painter, const QRectF& rect, const QString& text, co
                   Qt::Alignment alignment, double minimumScale)
 {
     if (text.isEmpty()) return;
-    const QFont fitted = fittedFont(font, text, rect.width(), minimumScale);
-    const QFontMetricsF metrics(fitted);
-    const QString shown = metrics.horizontalAdvance(text) > rect.width() + 0.01
-                              ? metrics.elidedText(text, Qt::ElideRight, rect.width())
-                              : text;
+    // Measuring shapes the whole text, as costly as drawing it: a text that fits (most of them) is
+    // measured once, not again for the fitted font.
+    QFont fitted = font;
+    QString shown = text;
+    if (textWidth(font, text) > rect.width()) {
+        fitted = fittedFont(font, text, rect.width(), minimumScale);
+        const QFontMetricsF metrics(fitted);
+        if (metrics.horizontalAdvance(text) > rect.width() + 0.01)
+            shown = metrics.elidedText(text, Qt::ElideRight, rect.width());
+    }
     const Qt::Alignment visual = visualAlignment(painter, alignment);
     painter.save();
     painter.setFont(fitted);

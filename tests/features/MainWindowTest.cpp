@@ -10,7 +10,9 @@
 #include "features/shell/RootView.h"
 #include "features/shell/SheetHost.h"
 #include "features/shell/SidebarView.h"
+#include "ui/locale/AmountDisplayStore.h"
 
+#include <QtCore/QVariantAnimation>
 #include "ui/locale/Localize.h"
 
 #include <QtWidgets/QMenu>
@@ -87,6 +89,70 @@ TEST_F(MainWindowTest, GoMenuSidebarAndKeysReachEveryPage)
     EXPECT_FALSE(commands->addTransaction()->isEnabled());
     model->setLocked(false);
     EXPECT_TRUE(commands->pageAction(Page::bills)->isEnabled());
+}
+
+// A switch puts the new page in place at once (the old one is gone at once); only pictures of the
+// two pages fade above it, and not at all when motion is reduced.
+TEST_F(MainWindowTest, ASwitchShowsTheNewPageAtOnceAndFadesOnlyPictures)
+{
+    using pennrook::features::PageContainer;
+    PageContainer* pages = main()->pageContainer();
+    auto* fade = pages->findChild<QVariantAnimation*>(QString(), Qt::FindDirectChildrenOnly);
+    ASSERT_NE(fade, nullptr);
+    auto* pictures = pages->findChild<QWidget*>(QStringLiteral("pageFade"), Qt::FindDirectChildrenOnly);
+    ASSERT_NE(pictures, nullptr);
+    const auto visiblePages = [&] {
+        QStringList names;
+        for (QWidget* child : pages->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+            if (child->isVisible() && child->objectName().startsWith(QStringLiteral("page."))) names << child->objectName();
+        return names;
+    };
+    const auto settle = [&] {
+        if (fade->state() != QAbstractAnimation::Stopped) fade->setCurrentTime(fade->duration());
+    };
+
+    model->setPage(Page::bills);
+    settle();
+    EXPECT_FALSE(pages->isFading());
+    EXPECT_FALSE(pictures->isVisible());
+    QPointer<QWidget> bills = pages->currentPage();
+
+    model->setPage(Page::loans);
+    EXPECT_EQ(shown(), Page::loans);
+    EXPECT_EQ(visiblePages(), QStringList{QStringLiteral("page.loans")});
+    EXPECT_TRUE(!bills || !bills->isVisible());
+    EXPECT_TRUE(pages->isFading());
+    EXPECT_TRUE(pictures->isVisible());
+    EXPECT_EQ(pictures->geometry(), pages->rect());
+
+    // Another switch during the fade starts from what is on screen; still one page in place.
+    fade->setCurrentTime(fade->duration() / 2);
+    model->setPage(Page::goals);
+    EXPECT_EQ(visiblePages(), QStringList{QStringLiteral("page.goals")});
+    EXPECT_TRUE(pages->isFading());
+    EXPECT_TRUE(eventually([&] { return !pages->isFading(); }));
+    EXPECT_FALSE(pictures->isVisible());
+    EXPECT_TRUE(pages->currentPage()->isVisible());
+
+    // Motion reduced during a fade: the fade is at its end at once; later switches do not fade.
+    model->setPage(Page::assets);
+    ASSERT_TRUE(pages->isFading());
+    pennrook::locale::AmountDisplayStore::shared().setReduceMotion(true);
+    EXPECT_FALSE(pages->isFading());
+    EXPECT_FALSE(pictures->isVisible());
+    model->setPage(Page::netWorth);
+    EXPECT_FALSE(pages->isFading());
+    EXPECT_FALSE(pictures->isVisible());
+    EXPECT_EQ(visiblePages(), QStringList{QStringLiteral("page.netWorth")});
+    pennrook::locale::AmountDisplayStore::shared().setReduceMotion(false);
+
+    // A resize during a fade ends it: the pictures are of the old size.
+    model->setPage(Page::portfolio);
+    ASSERT_TRUE(pages->isFading());
+    window->resize(window->width() + 40, window->height());
+    EXPECT_TRUE(eventually([&] { return !pages->isFading(); }));
+    EXPECT_FALSE(pictures->isVisible());
+    EXPECT_EQ(pages->currentPage()->geometry(), pages->rect());
 }
 
 TEST_F(MainWindowTest, TheAddMenuPutsThePagesItemFirst)

@@ -4,6 +4,7 @@
 #include "StoreTestSupport.h"
 
 #include "currency/FxContext.h"
+#include "model/transactions/TransactionsPeriods.h"
 #include "store/SpendingMonthIndex.h"
 
 namespace spendingCachesTest {
@@ -297,6 +298,29 @@ TEST_F(SpendingCaches, SlicesByMonthMatchAFullScan)
               QStringLiteral("x0"));
     store->replaceState(busyDocument(4).withExcludedCategories({QStringLiteral("food")}, {}));
     check("after other excluded categories");
+}
+
+// The periods a page lists come from the store's months: they are those of a scan of every entry,
+// for each kind of period, and follow the entries when they change.
+TEST_F(SpendingCaches, PeriodsFromTheMonthsMatchAScanOfEveryEntry)
+{
+    namespace TP = pennrook::model::TransactionsPage;
+    EXPECT_TRUE(store->spendingMonths().isEmpty());
+    const auto check = [&](const char* when) {
+        for (const TP::TxPeriodType type : TP::allPeriodTypes())
+            EXPECT_EQ(TP::monthPeriodKeys(type, store->spendingMonths()),
+                      TP::entryPeriodKeys(type, store->spendingDisplay()))
+                << when << ": " << TP::rawValue(type).toStdString();
+    };
+    store->replaceState(document());  // with a date shorter than a month
+    check("first document");
+    AppData d = document();
+    d.spendingEntries.append(entry("old", "2019-11-30", "food", 5));
+    store->replaceState(d);
+    check("after an entry in another month");
+    EXPECT_TRUE(store->spendingMonths().contains(QStringLiteral("2019-11")));
+    store->replaceState(busyDocument());
+    check("busy document");
 }
 
 TEST_F(SpendingCaches, HeatmapsFromTheirMonthsMatchTheWholeList)

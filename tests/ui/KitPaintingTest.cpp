@@ -1,14 +1,17 @@
-// How the kit draws where it matters to a person looking at it: focus rings whole and visible, and
-// symbols sharp on a high-density target.
+// How the kit draws where it matters to a person looking at it: focus rings whole and visible,
+// symbols sharp on a high-density target, and texts measured as the font measures them.
 
 #include "support/TempHome.h"
 #include "ui/Symbols.h"
+#include "ui/KitPainter.h"
 #include "ui/Theme.h"
+#include "ui/Typography.h"
 #include "ui/controls/GlassControls.h"
 #include "ui/entry/EntryFields.h"
 #include "ui/entry/EntrySheet.h"
 #include "ui/locale/AppAppearance.h"
 
+#include <QtGui/QFontMetricsF>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QMenu>
@@ -121,6 +124,21 @@ TEST_F(KitPainting, SymbolsAreRasterisedForThePixelsOfTheTarget)
     const double fromSharp = meanAlphaDifference(target, at, sharp);
     EXPECT_LT(fromSharp, 2.0);
     EXPECT_GT(meanAlphaDifference(target, at, blocky), fromSharp + 5.0);
+}
+
+// The kit keeps the widths it measured: each is the font's own measure of that text in that font,
+// whether asked first or again, and a text in another size, weight or spacing is measured anew.
+TEST_F(KitPainting, KeptTextWidthsAreThoseOfTheirFont)
+{
+    QFont tracked = kitFont(14);
+    tracked.setLetterSpacing(QFont::AbsoluteSpacing, 2);
+    const QFont fonts[] = {kitFont(14), kitFont(14, FontWeight::bold), kitFont(20), tracked};
+    const QString texts[] = {QStringLiteral("Groceries"), QStringLiteral("Rp 1.250.000"), QStringLiteral("W")};
+    for (int round = 0; round < 2; ++round)
+        for (const QFont& font : fonts)
+            for (const QString& text : texts)
+                EXPECT_DOUBLE_EQ(paint::textWidth(font, text), QFontMetricsF(font).horizontalAdvance(text))
+                    << font.toString().toStdString() << " " << text.toStdString() << " round " << round;
 }
 
 }  // namespace kitPaintingTest

@@ -5,16 +5,26 @@
 #include "features/currency/CurrencyHoldingsSheet.h"
 #include "features/currency/ExchangeRateSheet.h"
 #include "features/shell/AddMenuButton.h"
+#include "platform/ColorScheme.h"
+#include "ui/KitPainter.h"
 #include "ui/Theme.h"
+#include "ui/locale/AmountDisplayStore.h"
 #include "ui/locale/Localize.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QHash>
 #include <QtCore/QVariantAnimation>
-#include <QtWidgets/QGraphicsOpacityEffect>
+#include <QtGui/QBackingStore>
+#include <QtGui/QImage>
+#include <QtGui/QPainter>
+#include <QtGui/QPixmap>
+#include <QtGui/QWindow>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QScrollArea>
 #include <QtWidgets/QScrollBar>
 #include <QtWidgets/QVBoxLayout>
+
+#include <algorithm>
 
 namespace pennrook::features {
 
@@ -177,8 +187,76 @@ PlaceholderPage::PlaceholderPage(Page page, app::AppModel& model, QWidget* paren
 
 // ---- PageContainer
 
+namespace {
+
+// A frame of the page fade: the picture of what was shown, and the new page's picture over it at
+// the fade's progress.
+void paintPageFade(QPainter& painter, const QPixmap& from, const QPixmap& to, double progress)
+{
+    painter.drawPixmap(0, 0, from);
+    painter.setOpacity(std::clamp(progress, 0.0, 1.0));
+    painter.drawPixmap(0, 0, to);
+}
+
+}  // namespace
+
+// Above the new page while the pages fade. Both pictures have the page background painted under
+// them, so this widget is opaque and nothing below it is painted until it goes; clicks pass through
+// to the new page, which is already in place.
+class PageFadePictures : public QWidget {
+public:
+    explicit PageFadePictures(QWidget* parent) : QWidget(parent)
+    {
+        setObjectName(QStringLiteral("pageFade"));
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        hide();
+    }
+
+    void start(QPixmap from, QPixmap to)
+    {
+        m_from = std::move(from);
+        m_to = std::move(to);
+        m_progress = 0;
+        update();
+    }
+    void setProgress(double progress)
+    {
+        m_progress = progress;
+        update();
+    }
+    void clear()
+    {
+        hide();
+        m_from = QPixmap();
+        m_to = QPixmap();
+    }
+    // The frame shown now, for a switch that interrupts the fade.
+    QPixmap frame() const
+    {
+        QPixmap picture(m_from.size());
+        picture.setDevicePixelRatio(m_from.devicePixelRatio());
+        QPainter painter(&picture);
+        paintPageFade(painter, m_from, m_to, m_progress);
+        return picture;
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        paintPageFade(painter, m_from, m_to, m_progress);
+    }
+
+private:
+    QPixmap m_from;
+    QPixmap m_to;
+    double m_progress = 0;
+};
+
 PageContainer::PageContainer(app::AppModel& model, store::AppDataStore& store, QWidget* parent)
-    : QWidget(parent), m_model(model), m_store(store), m_shown(model.page()), m_fade(new QVariantAnimation(this))
+    : QWidget(parent), m_model(model), m_store(store), m_shown(model.page()), m_fade(new QVariantAnimation(this)),
+      m_pictures(new PageFadePictures(this))
 {
     setObjectName(QStringLiteral("pageContainer"));
     const ui::MotionToken& motion = T::quickEase();
@@ -186,59 +264,101 @@ PageContainer::PageContainer(app::AppModel& model, store::AppDataStore& store, Q
     m_fade->setEasingCurve(motion.curve);
     m_fade->setStartValue(0.0);
     m_fade->setEndValue(1.0);
-    connect(m_fade, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
-        const double t = v.toDouble();
-        if (m_current)
-            if (auto* e = qobject_cast<QGraphicsOpacityEffect*>(m_current->graphicsEffect())) e->setOpacity(t);
-        if (m_leaving)
-            if (auto* e = qobject_cast<QGraphicsOpacityEffect*>(m_leaving->graphicsEffect())) e->setOpacity(1 - t);
-    });
-    connect(m_fade, &QVariantAnimation::finished, this, [this] {
-        if (m_leaving) m_leaving->deleteLater();
-        if (m_current) m_current->setGraphicsEffect(nullptr);
-    });
+    connect(m_fade, &QVariantAnimation::valueChanged, m_pictures,
+            [this](const QVariant& v) { m_pictures->setProgress(v.toDouble()); });
+    connect(m_fade, &QVariantAnimation::finished, m_pictures, [this] { m_pictures->clear(); });
     show(model.page(), false);
     connect(&model, &app::AppModel::pageChanged, this, [this](Page page) { show(page, !ui::Theme::shared().reduceMotion()); });
+    // Motion reduced during a fade: the fade jumps to its end.
+    const auto finishIfReduced = [this] {
+        if (ui::Theme::shared().reduceMotion()) finishFade();
+    };
+    connect(&locale::AmountDisplayStore::shared(), &locale::AmountDisplayStore::reduceMotionChanged, this, finishIfReduced);
+    connect(&platform::ColorScheme::shared(), &platform::ColorScheme::animationsEnabledChanged, this, finishIfReduced);
 }
 
-bool PageContainer::isFading() const { return m_fade->state() == QAbstractAnimation::Running; }
+bool PageContainer::isFading() const { return m_fade->state() != QAbstractAnimation::Stopped; }
+
+void PageContainer::finishFade()
+{
+    m_fade->stop();
+    m_pictures->clear();
+}
+
+QPixmap PageContainer::pictureOf(QWidget* page) const
+{
+    const qreal ratio = devicePixelRatioF();
+    QImage picture(size() * ratio, QImage::Format_RGB32);
+    picture.setDevicePixelRatio(ratio);
+    // The background row by row: the image's own fill hands an area this large to worker threads,
+    // and waking them costs more than the writing.
+    const QRgb background = ui::PaintContext::current(this).color(T::pageBackground()).rgb();
+    for (int y = 0; y < picture.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(picture.scanLine(y));
+        std::fill(line, line + picture.width(), background);
+    }
+    page->render(&picture, QPoint(), QRegion(), QWidget::DrawChildren);
+    return QPixmap::fromImage(std::move(picture));
+}
+
+QPixmap PageContainer::pictureShown(QWidget* shown) const
+{
+    if (m_pictures->isVisible()) return m_pictures->frame();
+    // The window's backing store still holds the page area as the last frame left it: copying it
+    // costs far less than painting the page again.
+    const QWindow* handle = window()->windowHandle();
+    QBackingStore* backing = window()->backingStore();
+    if (handle && handle->isExposed() && backing && !backing->size().isEmpty()) {
+        QPixmap picture;
+        backing->beginPaint(QRegion());  // the device is only valid while painting; nothing is painted
+        if (QPaintDevice* device = backing->paintDevice(); device && device->devType() == QInternal::Image) {
+            const auto& frame = *static_cast<const QImage*>(device);
+            const qreal ratio = frame.devicePixelRatio();
+            const QRect area = QRectF(QPointF(mapTo(window(), QPoint())) * ratio, QSizeF(size()) * ratio).toAlignedRect();
+            if (frame.rect().contains(area)) {
+                QImage part = frame.copy(area);
+                part.setDevicePixelRatio(ratio);
+                picture = QPixmap::fromImage(std::move(part));
+            }
+        }
+        backing->endPaint();
+        if (!picture.isNull()) return picture;
+    }
+    return pictureOf(shown);
+}
 
 void PageContainer::show(Page page, bool animate)
 {
     m_shown = page;
-    if (m_fade->state() == QAbstractAnimation::Running) {
-        m_fade->stop();
-        if (m_leaving) m_leaving->deleteLater();
+    const bool fade = animate && m_current && isVisible() && !size().isEmpty();
+    // The picture is taken before the page goes; the page itself goes at once.
+    QPixmap from = fade ? pictureShown(m_current) : QPixmap();
+    finishFade();
+    if (m_current) {
+        m_current->hide();
+        m_current->deleteLater();
     }
     // Each page is made afresh, so a page never shows the state of the one before.
     QWidget* next = makePage(page, m_model, m_store, this);
     next->setGeometry(rect());
-    if (animate && m_current && isVisible()) {
-        m_leaving = m_current;
-        m_leaving->setGraphicsEffect(new QGraphicsOpacityEffect(m_leaving));
-        auto* effect = new QGraphicsOpacityEffect(next);
-        effect->setOpacity(0);
-        next->setGraphicsEffect(effect);
-        m_current = next;
-        next->show();
-        next->raise();
-        m_fade->start();
-    } else {
-        if (m_current) {
-            m_current->hide();
-            m_current->deleteLater();
-        }
-        m_current = next;
-        next->show();
-        next->raise();
-    }
+    m_current = next;
+    next->show();
+    if (!fade) return;
+    // The new page laid out now, so that its picture is the page as it will stand.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    m_pictures->start(std::move(from), pictureOf(next));
+    m_pictures->setGeometry(rect());
+    m_pictures->raise();
+    m_pictures->show();
+    m_fade->start();
 }
 
 void PageContainer::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
+    // The pictures are of the old size: the fade ends where it was going.
+    finishFade();
     if (m_current) m_current->setGeometry(rect());
-    if (m_leaving) m_leaving->setGeometry(rect());
 }
 
 }  // namespace pennrook::features

@@ -9,6 +9,7 @@
 #include <functional>
 
 class QHBoxLayout;
+class QPixmap;
 class QScrollArea;
 class QVBoxLayout;
 class QVariantAnimation;
@@ -23,6 +24,7 @@ class AppDataStore;
 namespace pennrook::features {
 
 class AddMenuButton;
+class PageFadePictures;
 
 // A page's title in the toolbar: 24 points bold, tracking −0.3, one line.
 class PageTitle : public ThemedLabel {
@@ -77,7 +79,9 @@ private:
 };
 
 // The page area of the main window: the page that the model selects, made afresh when the page
-// changes and faded in over 0.18 s (at once when motion is reduced).
+// changes. The new page is in place at once; for 0.18 s a picture of the page that was shown fades
+// into a picture of the new one above it (no fade when motion is reduced), so the fade's frames
+// draw two pictures instead of laying out and painting two pages.
 class PageContainer : public QWidget {
     Q_OBJECT
 public:
@@ -91,13 +95,16 @@ protected:
 
 private:
     void show(app::Page page, bool animate);
+    // What the page area shows now: the page, or the fade's frame when a fade is under way.
+    QPixmap pictureShown(QWidget* shown) const;
+    QPixmap pictureOf(QWidget* page) const;
+    void finishFade();
 
     app::AppModel& m_model;
     store::AppDataStore& m_store;
     app::Page m_shown;
     QPointer<QWidget> m_current;
-    QPointer<QWidget> m_leaving;
     QVariantAnimation* m_fade;
+    PageFadePictures* m_pictures;
 };
-
 }  // namespace pennrook::features

@@ -396,7 +396,7 @@ bool TransactionsPage::eventFilter(QObject* watched, QEvent* event)
 
 void TransactionsPage::refresh()
 {
-    m_data = pageData(m_store, pageState(), m_periodKeys);
+    m_data = pageData(m_store, pageState());
     m_historyRows.reset();  // the period's entries may differ, or the language or a category's label
     m_historyMenuTitle.clear();
     refreshHeader();

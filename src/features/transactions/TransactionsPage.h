@@ -163,7 +163,6 @@ private:
 
     app::AppModel& m_model;
     store::AppDataStore& m_store;
-    PeriodKeyCache m_periodKeys;
     PageData m_data;
     // The history's rows sorted and folded for search, kept until the period's entries, the order
     // or the language change; the inputs of the history shown.

@@ -7,25 +7,16 @@ namespace pennrook::features::transactions {
 
 namespace TP = model::TransactionsPage;
 
-QSet<QString> PeriodKeyCache::keys(TP::TxPeriodType type, const QList<model::SpendingDisplayEntry>& all)
-{
-    if (all.constData() != m_list || all.size() != m_size || type != m_type) {
-        m_keys = TP::entryPeriodKeys(type, all);
-        m_list = all.constData();
-        m_size = all.size();
-        m_type = type;
-    }
-    return m_keys;
-}
-
-PageData pageData(store::AppDataStore& store, const PageState& state, PeriodKeyCache& cache)
+PageData pageData(store::AppDataStore& store, const PageState& state)
 {
     PageData d;
     d.today = model::dayKey(store.dayClock().today());
     const QString todayMonth = d.today.left(7);
     const auto periodType = state.periodType;
 
-    d.periodKeys = TP::listedPeriodKeys(cache.keys(periodType, store.spendingDisplay()), periodType, d.today,
+    // The periods with an entry come from the store's months, kept with its list: a page made
+    // afresh never reads the whole list for them.
+    d.periodKeys = TP::listedPeriodKeys(TP::monthPeriodKeys(periodType, store.spendingMonths()), periodType, d.today,
                                         state.selectedPeriod);
     d.periodKey = TP::shownPeriodKey(periodType, d.periodKeys, state.selectedPeriod, d.today);
     d.periodMonths = TP::monthKeys(periodType, d.periodKey);

@@ -53,19 +53,6 @@ struct PageData {
     QString heatmapEnd;
 };
 
-// The period keys of the document's entries are the only figure that reads the whole list; they
-// are kept until the list (shared, so compared by identity) or the period type changes.
-class PeriodKeyCache {
-public:
-    QSet<QString> keys(model::TransactionsPage::TxPeriodType type, const QList<model::SpendingDisplayEntry>& all);
-
-private:
-    const void* m_list = nullptr;
-    qsizetype m_size = -1;
-    model::TransactionsPage::TxPeriodType m_type = model::TransactionsPage::TxPeriodType::month;
-    QSet<QString> m_keys;
-};
-
-PageData pageData(store::AppDataStore& store, const PageState& state, PeriodKeyCache& cache);
+PageData pageData(store::AppDataStore& store, const PageState& state);
 
 }  // namespace pennrook::features::transactions

@@ -111,6 +111,13 @@ QSet<QString> entryPeriodKeys(TxPeriodType type, const QList<SpendingDisplayEntr
     return keys;
 }
 
+QSet<QString> monthPeriodKeys(TxPeriodType type, const QList<QString>& months)
+{
+    QSet<QString> keys;
+    for (const QString& month : months) keys.insert(periodKeyForDay(type, month));
+    return keys;
+}
+
 QStringList listedPeriodKeys(QSet<QString> keys, TxPeriodType type, const QString& today,
                              const std::optional<QString>& selected)
 {

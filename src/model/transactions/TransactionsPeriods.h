@@ -45,6 +45,9 @@ QStringList listedPeriodKeys(TxPeriodType type, const QList<SpendingDisplayEntry
 QStringList listedPeriodKeys(QSet<QString> keys, TxPeriodType type, const QString& today,
                              const std::optional<QString>& selected);
 QSet<QString> entryPeriodKeys(TxPeriodType type, const QList<SpendingDisplayEntry>& all);
+// The same from the months that hold an entry ("yyyy-MM", as the first 7 characters of its date):
+// a period is a whole number of months.
+QSet<QString> monthPeriodKeys(TxPeriodType type, const QList<QString>& months);
 
 // The period shown: the selected one while it is listed, else today's.
 QString shownPeriodKey(TxPeriodType type, const QStringList& keys, const std::optional<QString>& selected,
