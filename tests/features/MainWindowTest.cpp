@@ -11,10 +11,9 @@
 #include "features/shell/SheetHost.h"
 #include "features/shell/SidebarView.h"
 #include "ui/locale/AmountDisplayStore.h"
-
-#include <QtCore/QVariantAnimation>
 #include "ui/locale/Localize.h"
 
+#include <QtCore/QVariantAnimation>
 #include <QtWidgets/QMenu>
 
 #include <algorithm>
