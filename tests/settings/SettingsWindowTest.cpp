@@ -216,22 +216,23 @@ TEST_F(SettingsWindowTest, ShowsTheModelsSectionAndFollowsTheModel)
     EXPECT_NE(inSettings(QStringLiteral("currencySettings")), nullptr);
 
     // Clicking a row shows its section and tells the model.
+    using Manager = pennrook::features::categories::CategoryManagerSettings;
     click(inSettings(QStringLiteral("settingsSidebarRow.categories")));
-    settle();
     EXPECT_EQ(model->settingsSection(), SettingsSection::categories);
+    // The window rebuilds once the change has settled; on a loaded machine that takes a while.
+    EXPECT_TRUE(testsupport::eventually([&] {
+        auto* manager = settingsWindow->findChild<Manager*>();
+        return manager && manager->isVisible();
+    }));
     auto* row = inSettings<settings::SettingsSidebarRow>(QStringLiteral("settingsSidebarRow.categories"));
     ASSERT_NE(row, nullptr);
     EXPECT_TRUE(row->isSelected());
-    auto* manager = settingsWindow->findChild<pennrook::features::categories::CategoryManagerSettings*>();
-    ASSERT_NE(manager, nullptr);
-    EXPECT_TRUE(manager->isVisible());
 
     // Another screen asking for a section (the holdings sheet's Rates button) moves the window too.
     model->setSettingsSection(SettingsSection::currency);
-    settle();
+    EXPECT_TRUE(testsupport::eventually([&] { return settingsWindow->findChild<Manager*>() == nullptr; }));
     EXPECT_FALSE(inSettings<settings::SettingsSidebarRow>(QStringLiteral("settingsSidebarRow.categories"))->isSelected());
     EXPECT_TRUE(inSettings<settings::SettingsSidebarRow>(QStringLiteral("settingsSidebarRow.currency"))->isSelected());
-    EXPECT_EQ(settingsWindow->findChild<pennrook::features::categories::CategoryManagerSettings*>(), nullptr);
 }
 
 }  // namespace settingsWindowTest
