@@ -4,11 +4,11 @@
 #include "support/DocumentGenerator.h"
 
 #include "currency/FxContext.h"
-#include "model/BillBrand.h"
+#include "model/bills/BillBrand.h"
 #include "model/Clock.h"
-#include "model/CreditLineFigures.h"
-#include "model/DueDates.h"
-#include "model/NetWorth.h"
+#include "model/cards/CreditLineFigures.h"
+#include "model/cards/DueDates.h"
+#include "model/assets/NetWorth.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,6 +1,6 @@
-#include "ui/locale/DateNames.h"
-#include "ui/locale/Localize.h"
-#include "ui/locale/StringTable.h"
+#include "locale/DateNames.h"
+#include "locale/Localize.h"
+#include "locale/StringTable.h"
 
 #include <benchmark/benchmark.h>
 

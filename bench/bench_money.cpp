@@ -2,7 +2,7 @@
 #include "currency/FxQuotes.h"
 #include "currency/FxRates.h"
 #include "currency/MoneyText.h"
-#include "ui/locale/AmountDisplayStore.h"
+#include "locale/AmountDisplayStore.h"
 
 #include <QtCore/QDate>
 

@@ -5,7 +5,7 @@
 
 #include "support/DocumentGenerator.h"
 
-#include "model/BillPayments.h"
+#include "model/bills/BillPayments.h"
 #include "model/RecordDeletions.h"
 #include "model/budgets/BudgetChanges.h"
 #include "model/cards/StatementPayments.h"

@@ -6,7 +6,7 @@
 
 #include "support/DocumentGenerator.h"
 
-#include "model/RewardRedemptions.h"
+#include "model/rewards/RewardRedemptions.h"
 #include "model/assets/AssetChanges.h"
 #include "model/capture/CaptureChanges.h"
 #include "model/categories/CategoryChanges.h"

@@ -5,7 +5,7 @@
 // the session token, and the development server holding the same document, so the start checks the
 // session, restores the cache and pulls as it does on a user's computer.
 //
-// The program says when it painted that frame (PENNROOK_STARTUP_PROBE, see app/main/StartupProbe.h);
+// The program says when it painted that frame (PENNROOK_STARTUP_PROBE, see program/StartupProbe.h);
 // the time is read on the monotonic clock both sides share. Figures are medians, with the machine's
 // load average beside them: the machine is shared.
 

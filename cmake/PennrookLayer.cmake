@@ -29,7 +29,7 @@ function(pennrook_autogen_tracks_sources target)
 endfunction()
 
 # Each layer's headers are reached through an include root of its own: a folder in the build tree
-# holding one link, named as the layer's path below src/ ("model", "ui/locale"), to the layer's
+# holding one link, named as the layer's path below src/ ("model", "locale"), to the layer's
 # sources. A layer publishes only its own root, so a file sees the headers of its own layer and of
 # the layers it links, and nothing above: an upward include fails to compile.
 function(pennrook_layer_include_root name dir out)

@@ -10,7 +10,7 @@
 #include "server/AuthService.h"
 #include "server/LocalAccountStorage.h"
 #include "server/SessionStore.h"
-#include "ui/locale/Localize.h"
+#include "locale/Localize.h"
 
 #include <QtCore/QLoggingCategory>
 

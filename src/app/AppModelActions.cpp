@@ -2,15 +2,15 @@
 // records with what hangs on them.
 #include "app/AppModel.h"
 
-#include "model/BillPayments.h"
+#include "model/bills/BillPayments.h"
 #include "model/RecordDeletions.h"
-#include "model/RewardRedemptions.h"
+#include "model/rewards/RewardRedemptions.h"
 #include "model/cards/StatementPayments.h"
 #include "model/loans/MortgageRemoval.h"
 #include "model/transactions/TransactionLinks.h"
 #include "platform/UserDefaults.h"
-#include "ui/locale/LanguageStore.h"
-#include "ui/locale/Localize.h"
+#include "locale/LanguageStore.h"
+#include "locale/Localize.h"
 
 #include "currency/FxContext.h"
 

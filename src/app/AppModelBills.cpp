@@ -1,8 +1,8 @@
 // Bills and budgets: saving a bill, paying its current period, and the budgets of one period.
 #include "app/AppModel.h"
 
-#include "model/BillPayments.h"
-#include "model/RewardRedemptions.h"
+#include "model/bills/BillPayments.h"
+#include "model/rewards/RewardRedemptions.h"
 
 #include "currency/FxContext.h"
 

@@ -4,7 +4,7 @@
 
 #include "platform/JsonWriter.h"
 #include "server/APIClient.h"
-#include "ui/locale/Localize.h"
+#include "locale/Localize.h"
 
 namespace pennrook::app {
 

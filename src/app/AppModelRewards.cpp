@@ -2,7 +2,7 @@
 #include "app/AppModel.h"
 #include "app/NewRecordId.h"
 
-#include "model/RewardRedemptions.h"
+#include "model/rewards/RewardRedemptions.h"
 #include "model/rewards/RewardProgrammeChanges.h"
 
 #include <cmath>

@@ -4,7 +4,7 @@
 
 #include "currency/FxContext.h"
 #include "currency/MoneyText.h"
-#include "ui/locale/LanguageStore.h"
+#include "locale/LanguageStore.h"
 
 namespace pennrook::app {
 

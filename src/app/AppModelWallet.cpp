@@ -9,7 +9,7 @@
 #include "model/rewards/RewardProgrammeChanges.h"
 #include "model/wallet/BalanceChanges.h"
 #include "model/wallet/TransferChanges.h"
-#include "ui/locale/Localize.h"
+#include "locale/Localize.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
 #include "app/MacAppLock.h"
 
 #include "platform/AccountGeneration.h"
-#include "ui/locale/Localize.h"
+#include "locale/Localize.h"
 
 #include <QtCore/QPointer>
 

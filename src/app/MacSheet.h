@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/SpendingEntry.h"
+#include "model/spending/SpendingEntry.h"
 
 #include <QtCore/QHash>
 #include <QtCore/QString>

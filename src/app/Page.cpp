@@ -1,6 +1,6 @@
 #include "app/Page.h"
 
-#include "ui/locale/Localize.h"
+#include "locale/Localize.h"
 
 namespace pennrook::app::Pages {
 

@@ -1,7 +1,7 @@
 #include "currency/ForeignMoney.h"
 
 #include "currency/Currency.h"
-#include "ui/locale/NumberText.h"
+#include "locale/NumberText.h"
 
 #include <charconv>
 #include <cmath>

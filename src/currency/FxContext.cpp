@@ -1,8 +1,8 @@
 #include "currency/FxContext.h"
 
 #include "currency/FxQuotes.h"
-#include "ui/locale/AmountDisplayStore.h"
-#include "ui/locale/SharedStore.h"
+#include "locale/AmountDisplayStore.h"
+#include "locale/SharedStore.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QThread>

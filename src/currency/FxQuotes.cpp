@@ -1,7 +1,7 @@
 #include "currency/FxQuotes.h"
 
 #include "currency/FxRates.h"
-#include "ui/locale/SharedStore.h"
+#include "locale/SharedStore.h"
 
 namespace pennrook::currency {
 

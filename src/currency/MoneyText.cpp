@@ -4,8 +4,8 @@
 #include "currency/DecimalText.h"
 #include "currency/FxQuotes.h"
 #include "currency/TypedMoney.h"
-#include "ui/locale/AmountDisplayStore.h"
-#include "ui/locale/NumberText.h"
+#include "locale/AmountDisplayStore.h"
+#include "locale/NumberText.h"
 
 #include <algorithm>
 #include <charconv>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/locale/NumberText.h"
+#include "locale/NumberText.h"
 
 #include <QtCore/QString>
 

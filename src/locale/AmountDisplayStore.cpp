@@ -1,7 +1,7 @@
-#include "ui/locale/AmountDisplayStore.h"
+#include "locale/AmountDisplayStore.h"
 
 #include "platform/UserDefaults.h"
-#include "ui/locale/SharedStore.h"
+#include "locale/SharedStore.h"
 
 namespace pennrook::locale {
 

@@ -1,8 +1,8 @@
-#include "ui/locale/AppAppearance.h"
+#include "locale/AppAppearance.h"
 
 #include "platform/UserDefaults.h"
-#include "ui/locale/Localize.h"
-#include "ui/locale/SharedStore.h"
+#include "locale/Localize.h"
+#include "locale/SharedStore.h"
 
 #include <array>
 

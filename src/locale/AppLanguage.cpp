@@ -1,4 +1,4 @@
-#include "ui/locale/AppLanguage.h"
+#include "locale/AppLanguage.h"
 
 #include <QtCore/QLocale>
 

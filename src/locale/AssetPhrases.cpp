@@ -1,8 +1,8 @@
-#include "ui/locale/AssetPhrases.h"
+#include "locale/AssetPhrases.h"
 
-#include "ui/locale/IcuDates.h"
-#include "ui/locale/LanguageStore.h"
-#include "ui/locale/StringTable.h"
+#include "locale/IcuDates.h"
+#include "locale/LanguageStore.h"
+#include "locale/StringTable.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
-#include "ui/locale/BuiltInTexts.h"
+#include "locale/BuiltInTexts.h"
 
-#include "ui/locale/strings/BuiltInFamilies.h"
+#include "locale/strings/BuiltInFamilies.h"
 
 #include <array>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ui/locale/AppLanguage.h"
-#include "ui/locale/BuiltInText.h"
+#include "locale/AppLanguage.h"
+#include "locale/BuiltInText.h"
 
 #include <QtCore/QHash>
 #include <QtCore/QString>

@@ -1,7 +1,7 @@
-#include "ui/locale/DateNames.h"
+#include "locale/DateNames.h"
 
-#include "ui/locale/IcuDates.h"
-#include "ui/locale/LanguageStore.h"
+#include "locale/IcuDates.h"
+#include "locale/LanguageStore.h"
 
 #include <QtCore/QMutex>
 

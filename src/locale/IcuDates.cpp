@@ -1,4 +1,4 @@
-#include "ui/locale/IcuDates.h"
+#include "locale/IcuDates.h"
 
 #include <QtCore/QDateTime>
 #include <QtCore/QHash>

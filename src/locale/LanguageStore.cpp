@@ -1,7 +1,7 @@
-#include "ui/locale/LanguageStore.h"
+#include "locale/LanguageStore.h"
 
 #include "platform/UserDefaults.h"
-#include "ui/locale/SharedStore.h"
+#include "locale/SharedStore.h"
 
 namespace pennrook::locale {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ui/locale/AppLanguage.h"
-#include "ui/locale/PreferenceKeys.h"
+#include "locale/AppLanguage.h"
+#include "locale/PreferenceKeys.h"
 
 #include <QtCore/QObject>
 

@@ -1,7 +1,7 @@
-#include "ui/locale/Localize.h"
+#include "locale/Localize.h"
 
-#include "ui/locale/LanguageStore.h"
-#include "ui/locale/StringTable.h"
+#include "locale/LanguageStore.h"
+#include "locale/StringTable.h"
 
 #include <atomic>
 

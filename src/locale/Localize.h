@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ui/locale/AppLanguage.h"
-#include "ui/locale/StringTable.h"
+#include "locale/AppLanguage.h"
+#include "locale/StringTable.h"
 
 #include <QtCore/QList>
 #include <QtCore/QString>

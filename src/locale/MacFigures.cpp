@@ -1,8 +1,8 @@
-#include "ui/locale/MacFigures.h"
+#include "locale/MacFigures.h"
 
-#include "ui/locale/DateNames.h"
-#include "ui/locale/LanguageStore.h"
-#include "ui/locale/Localize.h"
+#include "locale/DateNames.h"
+#include "locale/LanguageStore.h"
+#include "locale/Localize.h"
 
 #include <QtCore/QList>
 

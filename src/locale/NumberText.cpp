@@ -1,6 +1,6 @@
-#include "ui/locale/NumberText.h"
+#include "locale/NumberText.h"
 
-#include "ui/locale/Localize.h"
+#include "locale/Localize.h"
 
 #include <QtCore/QRegularExpression>
 

@@ -1,4 +1,4 @@
-#include "ui/locale/PreferenceKeys.h"
+#include "locale/PreferenceKeys.h"
 
 #include "platform/UserDefaults.h"
 

@@ -1,6 +1,6 @@
-#include "ui/locale/StringTable.h"
+#include "locale/StringTable.h"
 
-#include "ui/locale/BuiltInTexts.h"
+#include "locale/BuiltInTexts.h"
 
 #include <QtCore/QFile>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/locale/AppLanguage.h"
+#include "locale/AppLanguage.h"
 
 #include <QtCore/QHash>
 #include <QtCore/QMutex>

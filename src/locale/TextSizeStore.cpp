@@ -1,8 +1,8 @@
-#include "ui/locale/TextSizeStore.h"
+#include "locale/TextSizeStore.h"
 
 #include "platform/UserDefaults.h"
-#include "ui/locale/SharedStore.h"
-#include "ui/locale/Localize.h"
+#include "locale/SharedStore.h"
+#include "locale/Localize.h"
 
 #include <array>
 #include <cmath>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/locale/PreferenceKeys.h"
+#include "locale/PreferenceKeys.h"
 
 #include <QtCore/QObject>
 #include <QtCore/QString>

@@ -1,16 +1,16 @@
 #pragma once
 
-#include "model/Asset.h"
-#include "model/Bill.h"
-#include "model/Budget.h"
+#include "model/assets/Asset.h"
+#include "model/bills/Bill.h"
+#include "model/budgets/Budget.h"
 #include "model/Categories.h"
-#include "model/CreditLine.h"
+#include "model/cards/CreditLine.h"
 #include "model/DocumentSettings.h"
-#include "model/Goal.h"
-#include "model/Installment.h"
-#include "model/Mortgage.h"
-#include "model/RewardRedemption.h"
-#include "model/SpendingEntry.h"
+#include "model/goals/Goal.h"
+#include "model/loans/Installment.h"
+#include "model/loans/Mortgage.h"
+#include "model/rewards/RewardRedemption.h"
+#include "model/spending/SpendingEntry.h"
 
 #include <QtCore/QList>
 #include <QtCore/QMap>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/SpendingEntry.h"
+#include "model/spending/SpendingEntry.h"
 #include "platform/JsonReader.h"
 
 #include <QtCore/QList>

@@ -1,4 +1,4 @@
-#include "app/main/Composition.h"
+#include "program/Composition.h"
 
 #include "app/AppModel.h"
 #include "features/cards/CardFormSheet.h"

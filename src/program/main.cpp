@@ -13,7 +13,7 @@
 #include "app/RemotePushService.h"
 #include "app/SecureCardDetailsStore.h"
 #include "app/SecureCardPasteboard.h"
-#include "app/main/Composition.h"
+#include "program/Composition.h"
 #include "currency/FxContext.h"
 #include "features/shell/AppWindow.h"
 #include "features/shell/RootView.h"
@@ -27,7 +27,7 @@
 #include "server/APIClient.h"
 #include "server/SessionStore.h"
 #include "ui/Theme.h"
-#include "ui/locale/Localize.h"
+#include "locale/Localize.h"
 
 #include <QtCore/QPointer>
 #include <QtCore/QTimer>

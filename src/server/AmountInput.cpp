@@ -1,6 +1,6 @@
 #include "server/AmountInput.h"
 
-#include "ui/locale/NumberText.h"
+#include "locale/NumberText.h"
 
 namespace pennrook::server {
 

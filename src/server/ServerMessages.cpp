@@ -1,9 +1,9 @@
 #include "server/ServerMessages.h"
 
-#include "ui/locale/IcuDates.h"
-#include "ui/locale/LanguageStore.h"
-#include "ui/locale/Localize.h"
-#include "ui/locale/StringTable.h"
+#include "locale/IcuDates.h"
+#include "locale/LanguageStore.h"
+#include "locale/Localize.h"
+#include "locale/StringTable.h"
 
 #include <QtCore/QDate>
 #include <QtCore/QHash>

@@ -5,7 +5,7 @@
 #include "platform/UserDefaults.h"
 #include "server/LocalAccountStorage.h"
 #include "server/SessionNotifications.h"
-#include "ui/locale/Localize.h"
+#include "locale/Localize.h"
 
 #include <QtCore/QPointer>
 

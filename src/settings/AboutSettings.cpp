@@ -7,7 +7,7 @@
 #include "ui/Accent.h"
 #include "ui/KitPainter.h"
 #include "ui/entry/EntryFields.h"
-#include "ui/locale/Localize.h"
+#include "locale/Localize.h"
 
 #include <QtGui/QDesktopServices>
 #include <QtGui/QPainter>

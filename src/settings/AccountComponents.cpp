@@ -7,9 +7,9 @@
 #include "ui/Theme.h"
 #include "ui/entry/EntryFields.h"
 #include "ui/entry/EntryRows.h"
-#include "ui/locale/DateNames.h"
-#include "ui/locale/LanguageStore.h"
-#include "ui/locale/Localize.h"
+#include "locale/DateNames.h"
+#include "locale/LanguageStore.h"
+#include "locale/Localize.h"
 
 #include <QtCore/QRegularExpression>
 #include <QtCore/QTimeZone>

@@ -12,7 +12,7 @@
 #include "ui/controls/Tiles.h"
 #include "ui/entry/EntryHints.h"
 #include "ui/entry/EntryRows.h"
-#include "ui/locale/Localize.h"
+#include "locale/Localize.h"
 #include "ui/layout/RetiredItems.h"
 #include "platform/Graphemes.h"
 

@@ -7,10 +7,10 @@
 #include "ui/Accent.h"
 #include "ui/KitPainter.h"
 #include "ui/Theme.h"
-#include "ui/locale/AmountDisplayStore.h"
-#include "ui/locale/Localize.h"
-#include "ui/locale/PreferenceKeys.h"
-#include "ui/locale/TextSizeStore.h"
+#include "locale/AmountDisplayStore.h"
+#include "locale/Localize.h"
+#include "locale/PreferenceKeys.h"
+#include "locale/TextSizeStore.h"
 
 #include <QtCore/QTimer>
 #include <QtGui/QPainter>

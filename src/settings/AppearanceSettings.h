@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ui/controls/KitButton.h"
-#include "ui/locale/AppAppearance.h"
+#include "locale/AppAppearance.h"
 
 #include <QtCore/QString>
 #include <QtWidgets/QWidget>

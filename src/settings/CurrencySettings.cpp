@@ -20,8 +20,8 @@
 #include "ui/controls/CurrencyTiles.h"
 #include "ui/controls/GlassControls.h"
 #include "ui/entry/EntryFields.h"
-#include "ui/locale/AmountDisplayStore.h"
-#include "ui/locale/Localize.h"
+#include "locale/AmountDisplayStore.h"
+#include "locale/Localize.h"
 #include "ui/layout/RetiredItems.h"
 
 #include <QtGui/QPainter>

@@ -2,14 +2,14 @@
 
 #include "currency/FxContext.h"
 #include "currency/MoneyText.h"
-#include "model/CurrencySettings.h"
+#include "model/currency/CurrencySettings.h"
 #include "model/assets/Valuation.h"
 #include "platform/UserDefaults.h"
 #include "server/LocalAccountStorage.h"
 #include "store/prices/CurrencyLocalData.h"
 #include "store/prices/FxHistory.h"
 #include "store/prices/PriceService.h"
-#include "ui/locale/AmountDisplayStore.h"
+#include "locale/AmountDisplayStore.h"
 
 namespace pennrook::settings {
 

@@ -5,8 +5,8 @@
 #include "ui/KitPainter.h"
 #include "ui/Symbols.h"
 #include "ui/Theme.h"
-#include "ui/locale/LanguageStore.h"
-#include "ui/locale/Localize.h"
+#include "locale/LanguageStore.h"
+#include "locale/Localize.h"
 
 #include <unicode/locid.h>
 #include <unicode/unistr.h>

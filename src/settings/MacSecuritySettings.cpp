@@ -6,8 +6,8 @@
 #include "ui/Theme.h"
 #include "ui/entry/EntryHints.h"
 #include "ui/entry/EntryRows.h"
-#include "ui/locale/LanguageStore.h"
-#include "ui/locale/Localize.h"
+#include "locale/LanguageStore.h"
+#include "locale/Localize.h"
 
 #include <QtGui/QPainter>
 #include <QtWidgets/QVBoxLayout>

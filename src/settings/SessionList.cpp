@@ -8,7 +8,7 @@
 #include "ui/Symbols.h"
 #include "ui/Typography.h"
 #include "ui/controls/GlassControls.h"
-#include "ui/locale/Localize.h"
+#include "locale/Localize.h"
 
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>

@@ -1,6 +1,6 @@
 #include "settings/SettingsSections.h"
 
-#include "ui/locale/Localize.h"
+#include "locale/Localize.h"
 
 #include <array>
 

@@ -23,9 +23,9 @@
 #include "ui/Symbols.h"
 #include "ui/Theme.h"
 #include "ui/Typography.h"
-#include "ui/locale/LanguageStore.h"
-#include "ui/locale/Localize.h"
-#include "ui/locale/TextSizeStore.h"
+#include "locale/LanguageStore.h"
+#include "locale/Localize.h"
+#include "locale/TextSizeStore.h"
 #include "ui/layout/RetiredItems.h"
 
 #include <QtCore/QTimer>

@@ -7,8 +7,8 @@
 #include "platform/SessionKeychain.h"
 #include "platform/UserDefaults.h"
 #include "store/StoreDependencies.h"
-#include "ui/locale/LanguageStore.h"
-#include "ui/locale/Localize.h"
+#include "locale/LanguageStore.h"
+#include "locale/Localize.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>

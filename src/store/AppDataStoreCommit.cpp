@@ -4,7 +4,7 @@
 #include "model/spending/StampRecorder.h"
 #include "platform/PhaseProbe.h"
 #include "store/StoreDependencies.h"
-#include "ui/locale/Localize.h"
+#include "locale/Localize.h"
 
 #include <QtCore/QLoggingCategory>
 

@@ -9,8 +9,8 @@
 #include "server/ServerMessages.h"
 #include "store/NetworkReturn.h"
 #include "store/SyncMessages.h"
-#include "ui/locale/LanguageStore.h"
-#include "ui/locale/Localize.h"
+#include "locale/LanguageStore.h"
+#include "locale/Localize.h"
 
 #include <QtCore/QLoggingCategory>
 #include <QtCore/QTimer>

@@ -3,7 +3,7 @@
 #include "model/AppData.h"
 #include "model/EncodedCards.h"
 #include "model/SyncRecords.h"
-#include "ui/locale/AppLanguage.h"
+#include "locale/AppLanguage.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QDateTime>

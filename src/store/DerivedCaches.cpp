@@ -1,6 +1,6 @@
 #include "store/DerivedCaches.h"
 
-#include "model/CreditLineOperations.h"
+#include "model/cards/CreditLineOperations.h"
 
 namespace pennrook::store {
 

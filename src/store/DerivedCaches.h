@@ -4,7 +4,7 @@
 #include "model/rewards/Rewards.h"
 #include "model/AppData.h"
 #include "model/Clock.h"
-#include "model/CreditLineFigures.h"
+#include "model/cards/CreditLineFigures.h"
 #include "model/spending/SpendingDisplay.h"
 #include "model/spending/SpendingHeatmap.h"
 #include "store/SpendingMonthIndex.h"

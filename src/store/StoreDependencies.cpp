@@ -1,10 +1,10 @@
 #include "store/StoreDependencies.h"
 
 #include "model/BackupArchive.h"
-#include "model/NetWorth.h"
+#include "model/assets/NetWorth.h"
 #include "model/StateValidation.h"
 #include "server/LocalAccountStorage.h"
-#include "ui/locale/Localize.h"
+#include "locale/Localize.h"
 
 namespace pennrook::store::deps {
 

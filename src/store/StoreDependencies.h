@@ -4,7 +4,7 @@
 #include "model/Clock.h"
 #include "model/EncodedCards.h"
 #include "server/Account.h"
-#include "ui/locale/AppLanguage.h"
+#include "locale/AppLanguage.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QString>

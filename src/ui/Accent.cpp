@@ -2,7 +2,7 @@
 
 #include "platform/UserDefaults.h"
 #include "ui/KitText.h"
-#include "ui/locale/SharedStore.h"
+#include "locale/SharedStore.h"
 
 #include <QtCore/QHash>
 

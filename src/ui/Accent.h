@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ui/DesignTokens.h"
-#include "ui/locale/PreferenceKeys.h"
+#include "locale/PreferenceKeys.h"
 
 #include <QtCore/QList>
 #include <QtCore/QObject>

@@ -1,6 +1,6 @@
 #include "ui/KitText.h"
 
-#include "ui/locale/Localize.h"
+#include "locale/Localize.h"
 
 namespace pennrook::ui {
 

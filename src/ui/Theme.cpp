@@ -2,11 +2,11 @@
 
 #include "platform/ColorScheme.h"
 #include "ui/Typography.h"
-#include "ui/locale/AmountDisplayStore.h"
-#include "ui/locale/AppAppearance.h"
-#include "ui/locale/LanguageStore.h"
-#include "ui/locale/SharedStore.h"
-#include "ui/locale/TextSizeStore.h"
+#include "locale/AmountDisplayStore.h"
+#include "locale/AppAppearance.h"
+#include "locale/LanguageStore.h"
+#include "locale/SharedStore.h"
+#include "locale/TextSizeStore.h"
 
 #include <QtGui/QPalette>
 #include <QtWidgets/QApplication>

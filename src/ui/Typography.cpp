@@ -1,6 +1,6 @@
 #include "ui/Typography.h"
 
-#include "ui/locale/TextSizeStore.h"
+#include "locale/TextSizeStore.h"
 
 #include <QtGui/QFontMetricsF>
 #include <QtGui/QGuiApplication>

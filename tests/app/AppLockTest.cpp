@@ -6,7 +6,7 @@
 #include "support/FakePolkitAuthority.h"
 #include "support/PrivateBus.h"
 #include "support/TempHome.h"
-#include "ui/locale/Localize.h"
+#include "locale/Localize.h"
 
 #include <QCoro/QCoroTask>
 #include <QtGui/QClipboard>

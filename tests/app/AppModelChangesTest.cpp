@@ -1,7 +1,7 @@
 #include "AppModelTestSupport.h"
 
-#include "model/BillPayments.h"
-#include "model/RewardRedemptions.h"
+#include "model/bills/BillPayments.h"
+#include "model/rewards/RewardRedemptions.h"
 
 namespace appModelChangesTest {
 

@@ -2,7 +2,7 @@
 
 #include "currency/FxContext.h"
 #include "model/categories/CategoryLabels.h"
-#include "ui/locale/AmountDisplayStore.h"
+#include "locale/AmountDisplayStore.h"
 #include "support/TempHome.h"
 
 #include <gtest/gtest.h>

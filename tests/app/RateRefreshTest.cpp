@@ -4,7 +4,7 @@
 #include "currency/FxContext.h"
 #include "store/prices/FxHistory.h"
 #include "store/prices/PriceService.h"
-#include "ui/locale/AmountDisplayStore.h"
+#include "locale/AmountDisplayStore.h"
 
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QTimer>

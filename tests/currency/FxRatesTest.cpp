@@ -1,7 +1,7 @@
 #include "currency/CardCurrency.h"
 #include "currency/FxContext.h"
 #include "currency/FxQuotes.h"
-#include "ui/locale/AmountDisplayStore.h"
+#include "locale/AmountDisplayStore.h"
 
 #include <QtCore/QThread>
 #include <QtTest/QSignalSpy>

@@ -3,7 +3,7 @@
 #include "currency/FxContext.h"
 #include "currency/FxQuotes.h"
 #include "currency/MoneyText.h"
-#include "ui/locale/AmountDisplayStore.h"
+#include "locale/AmountDisplayStore.h"
 
 #include <gtest/gtest.h>
 

@@ -11,7 +11,7 @@
 #include "store/StoreEffects.h"
 #include "support/Await.h"
 #include "support/TempHome.h"
-#include "ui/locale/LanguageStore.h"
+#include "locale/LanguageStore.h"
 
 #include <QCoro/QCoroTask>
 #include <QtCore/QTemporaryDir>

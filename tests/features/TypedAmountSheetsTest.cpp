@@ -12,8 +12,8 @@
 #include "features/spending/SpendingEntryFormSheet.h"
 #include "model/TestDocuments.h"
 #include "ui/entry/EntryHints.h"
-#include "ui/locale/AmountDisplayStore.h"
-#include "ui/locale/NumberText.h"
+#include "locale/AmountDisplayStore.h"
+#include "locale/NumberText.h"
 
 #include <QtWidgets/QLineEdit>
 

@@ -1,7 +1,7 @@
 #include "platform/UserDefaults.h"
 #include "support/TempHome.h"
-#include "ui/locale/AppLanguage.h"
-#include "ui/locale/LanguageStore.h"
+#include "locale/AppLanguage.h"
+#include "locale/LanguageStore.h"
 
 #include <QtTest/QSignalSpy>
 

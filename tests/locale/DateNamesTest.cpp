@@ -1,6 +1,6 @@
-#include "ui/locale/AssetPhrases.h"
-#include "ui/locale/DateNames.h"
-#include "ui/locale/StringTable.h"
+#include "locale/AssetPhrases.h"
+#include "locale/DateNames.h"
+#include "locale/StringTable.h"
 
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QTimeZone>

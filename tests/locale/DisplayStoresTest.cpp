@@ -1,9 +1,9 @@
 #include "platform/UserDefaults.h"
 #include "support/TempHome.h"
-#include "ui/locale/AmountDisplayStore.h"
-#include "ui/locale/AppAppearance.h"
-#include "ui/locale/LanguageStore.h"
-#include "ui/locale/TextSizeStore.h"
+#include "locale/AmountDisplayStore.h"
+#include "locale/AppAppearance.h"
+#include "locale/LanguageStore.h"
+#include "locale/TextSizeStore.h"
 
 #include <QtTest/QSignalSpy>
 

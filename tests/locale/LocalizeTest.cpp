@@ -1,6 +1,6 @@
-#include "ui/locale/BuiltInTexts.h"
-#include "ui/locale/Localize.h"
-#include "ui/locale/StringTable.h"
+#include "locale/BuiltInTexts.h"
+#include "locale/Localize.h"
+#include "locale/StringTable.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>

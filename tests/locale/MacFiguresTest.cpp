@@ -1,4 +1,4 @@
-#include "ui/locale/MacFigures.h"
+#include "locale/MacFigures.h"
 
 #include <gtest/gtest.h>
 

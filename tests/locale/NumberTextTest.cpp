@@ -1,4 +1,4 @@
-#include "ui/locale/NumberText.h"
+#include "locale/NumberText.h"
 
 #include <gtest/gtest.h>
 

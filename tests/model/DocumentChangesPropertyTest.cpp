@@ -1,7 +1,7 @@
 // Random sequences of the document changes behind the app model's operations: whatever the order,
 // the document stays valid, no two records share an id, and every link between records points at a
 // record that exists.
-#include "model/BillPayments.h"
+#include "model/bills/BillPayments.h"
 #include "model/RecordDeletions.h"
 #include "model/StateValidation.h"
 #include "model/TestDocuments.h"

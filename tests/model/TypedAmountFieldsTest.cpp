@@ -12,9 +12,9 @@
 #include "model/currency/ExchangeRateForm.h"
 #include "model/spending/SpendingEntryForm.h"
 
-#include "ui/locale/LanguageStore.h"
-#include "ui/locale/Localize.h"
-#include "ui/locale/NumberText.h"
+#include "locale/LanguageStore.h"
+#include "locale/Localize.h"
+#include "locale/NumberText.h"
 
 #include <gtest/gtest.h>
 

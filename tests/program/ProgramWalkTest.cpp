@@ -5,10 +5,10 @@
 // and an area drawn in the gallery counts as built.
 
 #include "features/FeatureDocuments.h"
-#include "features/ShellTestSupport.h"
+#include "features/shell/ShellTestSupport.h"
 
 #include "app/NotificationRoute.h"
-#include "app/main/Composition.h"
+#include "program/Composition.h"
 #include "features/shell/AddMenuButton.h"
 #include "features/shell/MainWindow.h"
 #include "features/shell/PageFrame.h"

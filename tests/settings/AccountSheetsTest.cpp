@@ -7,7 +7,7 @@
 #include "settings/SettingsRowList.h"
 #include "ui/controls/GlassControls.h"
 #include "ui/entry/EntrySheet.h"
-#include "ui/locale/Localize.h"
+#include "locale/Localize.h"
 
 #include <QtCore/QDir>
 #include <QtTest/QTest>

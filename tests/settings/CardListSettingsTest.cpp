@@ -1,7 +1,7 @@
 #include "app/AppModelTestSupport.h"
 #include "features/cards/CardFormSheet.h"
 #include "settings/cards/CardListSettings.h"
-#include "ui/locale/Localize.h"
+#include "locale/Localize.h"
 
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QMessageBox>

@@ -13,8 +13,8 @@
 #include "store/prices/PriceService.h"
 #include "support/FakeHttpServer.h"
 #include "ui/controls/GlassControls.h"
-#include "ui/locale/AmountDisplayStore.h"
-#include "ui/locale/Localize.h"
+#include "locale/AmountDisplayStore.h"
+#include "locale/Localize.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>

@@ -2,7 +2,7 @@
 // switch flips only once the computer's owner confirmed, "lock now" locks, and the card-details
 // switch deletes every stored detail (outside demonstration mode).
 
-#include "features/AppLockTestSupport.h"
+#include "features/shell/AppLockTestSupport.h"
 
 #include "settings/MacSecuritySettings.h"
 #include "ui/controls/GlassControls.h"

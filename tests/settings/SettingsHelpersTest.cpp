@@ -7,7 +7,7 @@
 #include "settings/LanguageSettings.h"
 #include "settings/SettingsKit.h"
 #include "settings/SettingsSections.h"
-#include "ui/locale/LanguageStore.h"
+#include "locale/LanguageStore.h"
 
 #include <QtCore/QTimeZone>
 #include <QtWidgets/QLayout>

@@ -1,4 +1,4 @@
-#include "features/ShellTestSupport.h"
+#include "features/shell/ShellTestSupport.h"
 #include "features/categories/CategoryManagerSettings.h"
 #include "features/categories/CategoryReorderSheet.h"
 #include "features/categories/SubcategorySheet.h"
@@ -10,10 +10,10 @@
 #include "settings/SettingsSections.h"
 #include "settings/SettingsWindow.h"
 #include "ui/Accent.h"
-#include "ui/locale/AmountDisplayStore.h"
-#include "ui/locale/AppAppearance.h"
-#include "ui/locale/TextSizeStore.h"
-#include "ui/locale/Localize.h"
+#include "locale/AmountDisplayStore.h"
+#include "locale/AppAppearance.h"
+#include "locale/TextSizeStore.h"
+#include "locale/Localize.h"
 
 #include <QtTest/QTest>
 

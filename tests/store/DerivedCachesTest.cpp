@@ -1,7 +1,7 @@
 #include "StoreTestSupport.h"
 
 #include "currency/FxContext.h"
-#include "model/CreditLineOperations.h"
+#include "model/cards/CreditLineOperations.h"
 
 namespace derivedCachesTest {
 

@@ -1,4 +1,4 @@
-#include "model/CreditLineOperations.h"
+#include "model/cards/CreditLineOperations.h"
 #include "store/PricesTestSupport.h"
 
 #include <QtCore/QFileInfo>

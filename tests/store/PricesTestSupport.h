@@ -4,7 +4,7 @@
 #include "store/StoreTestSupport.h"
 #include "store/prices/FxHistory.h"
 #include "store/prices/PriceService.h"
-#include "ui/locale/AmountDisplayStore.h"
+#include "locale/AmountDisplayStore.h"
 
 #include <boost/json/parse.hpp>
 

@@ -2,7 +2,7 @@
 
 #include "model/AppData.h"
 #include "model/Clock.h"
-#include "model/NetWorth.h"
+#include "model/assets/NetWorth.h"
 #include "platform/SecretStore.h"
 #include "platform/SessionKeychain.h"
 #include "server/APIClient.h"

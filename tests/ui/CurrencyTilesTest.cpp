@@ -1,7 +1,7 @@
 #include "currency/FxQuotes.h"
 #include "ui/controls/CurrencyText.h"
 #include "ui/controls/CurrencyTiles.h"
-#include "ui/locale/AmountDisplayStore.h"
+#include "locale/AmountDisplayStore.h"
 
 #include <QtTest/QTest>
 #include <QtWidgets/QAbstractButton>

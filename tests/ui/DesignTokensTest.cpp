@@ -3,7 +3,7 @@
 #include "ui/Accent.h"
 #include "ui/DesignTokens.h"
 #include "ui/Symbols.h"
-#include "ui/locale/AppAppearance.h"
+#include "locale/AppAppearance.h"
 #include "ui/Theme.h"
 
 #include <QtGui/QImage>

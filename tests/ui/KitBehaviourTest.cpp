@@ -13,8 +13,8 @@
 #include "ui/entry/EntryRows.h"
 #include "ui/entry/EntrySheet.h"
 #include "ui/layout/KitLayouts.h"
-#include "ui/locale/AmountDisplayStore.h"
-#include "ui/locale/LanguageStore.h"
+#include "locale/AmountDisplayStore.h"
+#include "locale/LanguageStore.h"
 
 #include <QtCore/QVariantAnimation>
 #include <QtTest/QSignalSpy>

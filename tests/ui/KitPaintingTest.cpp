@@ -9,7 +9,7 @@
 #include "ui/controls/GlassControls.h"
 #include "ui/entry/EntryFields.h"
 #include "ui/entry/EntrySheet.h"
-#include "ui/locale/AppAppearance.h"
+#include "locale/AppAppearance.h"
 
 #include <QtGui/QFontMetricsF>
 #include <QtTest/QTest>

@@ -12,8 +12,8 @@
 #include "ui/entry/EntryFields.h"
 #include "ui/entry/EntryRows.h"
 #include "ui/entry/EntrySheet.h"
-#include "ui/locale/LanguageStore.h"
-#include "ui/locale/Localize.h"
+#include "locale/LanguageStore.h"
+#include "locale/Localize.h"
 
 #include <QtGui/QTextDocument>
 #include <QtWidgets/QLabel>

@@ -1,8 +1,8 @@
 #include "gallery/Gallery.h"
 
 #include "ui/Theme.h"
-#include "ui/locale/AppAppearance.h"
-#include "ui/locale/Localize.h"
+#include "locale/AppAppearance.h"
+#include "locale/Localize.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QMutex>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ui/DesignTokens.h"
-#include "ui/locale/AppLanguage.h"
+#include "locale/AppLanguage.h"
 
 #include <QtCore/QSize>
 #include <QtCore/QString>

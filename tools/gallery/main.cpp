@@ -4,12 +4,12 @@
 // fails on what a person would see as broken: a key shown in place of its text, a warning Qt
 // printed while drawing, or a crash (the exit status).
 
-#include "app/main/Composition.h"
+#include "program/Composition.h"
 #include "gallery/Gallery.h"
 
 #include "platform/UserDefaults.h"
 #include "ui/Theme.h"
-#include "ui/locale/LanguageStore.h"
+#include "locale/LanguageStore.h"
 
 #include <QtCore/QCommandLineParser>
 #include <QtCore/QDir>

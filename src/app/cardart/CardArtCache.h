@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/CreditLine.h"
+#include "model/cards/CreditLine.h"
 #include "platform/Cancellation.h"
 #include "platform/SerialWorker.h"
 #include "platform/SharedTask.h"

@@ -9,8 +9,8 @@
 #include "ui/controls/GlassControls.h"
 #include "ui/entry/EntryChips.h"
 #include "ui/entry/EntryFields.h"
-#include "ui/locale/LanguageStore.h"
-#include "ui/locale/Localize.h"
+#include "locale/LanguageStore.h"
+#include "locale/Localize.h"
 
 #include <QtCore/QLocale>
 #include <QtGui/QFontDatabase>

@@ -7,7 +7,7 @@
 #include "platform/AccountGeneration.h"
 #include "platform/PoolWork.h"
 #include "server/APIClient.h"
-#include "ui/locale/Localize.h"
+#include "locale/Localize.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QUuid>

@@ -9,7 +9,7 @@
 #include "features/currency/ExchangeRateSheet.h"
 #include "features/shell/SheetHost.h"
 #include "features/shell/ShellKit.h"
-#include "model/CreditLineOperations.h"
+#include "model/cards/CreditLineOperations.h"
 #include "model/categories/CategoryLabels.h"
 #include "ui/DesignTokens.h"
 #include "ui/Theme.h"
@@ -19,9 +19,9 @@
 #include "ui/entry/EntryHints.h"
 #include "ui/entry/EntryReveal.h"
 #include "ui/entry/EntryRows.h"
-#include "ui/locale/DateNames.h"
-#include "ui/locale/LanguageStore.h"
-#include "ui/locale/Localize.h"
+#include "locale/DateNames.h"
+#include "locale/LanguageStore.h"
+#include "locale/Localize.h"
 
 #include <QtCore/QDir>
 #include <QtGui/QPainter>

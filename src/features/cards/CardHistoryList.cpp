@@ -4,8 +4,8 @@
 #include "model/categories/CategoryLabels.h"
 #include "ui/Theme.h"
 #include "ui/controls/History.h"
-#include "ui/locale/AmountDisplayStore.h"
-#include "ui/locale/Localize.h"
+#include "locale/AmountDisplayStore.h"
+#include "locale/Localize.h"
 
 #include <QtGui/QPainter>
 #include <QtWidgets/QApplication>

@@ -7,14 +7,14 @@
 #include "currency/TypedMoney.h"
 #include "features/cards/CardTotalSheet.h"
 #include "features/cards/WalletRows.h"
-#include "model/CreditLineOperations.h"
+#include "model/cards/CreditLineOperations.h"
 #include "model/cards/CardInspection.h"
 #include "ui/controls/Tiles.h"
 #include "ui/entry/EntryChips.h"
 #include "ui/entry/EntryFields.h"
 #include "ui/entry/EntryHints.h"
 #include "ui/entry/EntryRows.h"
-#include "ui/locale/Localize.h"
+#include "locale/Localize.h"
 
 #include <QtCore/QPointer>
 #include <QtWidgets/QHBoxLayout>

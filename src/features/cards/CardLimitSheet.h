@@ -1,7 +1,7 @@
 #pragma once
 
 #include "features/currency/CurrencyViewContext.h"
-#include "model/CreditLine.h"
+#include "model/cards/CreditLine.h"
 #include "model/cards/CardSheetForms.h"
 #include "ui/entry/EntrySheet.h"
 

@@ -6,7 +6,7 @@
 #include "currency/TypedMoney.h"
 #include "ui/entry/EntryFields.h"
 #include "ui/entry/EntryHints.h"
-#include "ui/locale/AmountDisplayStore.h"
+#include "locale/AmountDisplayStore.h"
 
 #include <QtCore/QPointer>
 

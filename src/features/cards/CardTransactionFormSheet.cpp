@@ -11,7 +11,7 @@
 #include "features/currency/CurrencyPicker.h"
 #include "features/shell/SheetHost.h"
 #include "features/transactions/TransactionFormParts.h"
-#include "model/CreditLineOperations.h"
+#include "model/cards/CreditLineOperations.h"
 #include "model/cards/CardInspection.h"
 #include "currency/CardCurrency.h"
 #include "store/AppDataStore.h"
@@ -20,8 +20,8 @@
 #include "ui/entry/EntryFields.h"
 #include "ui/entry/EntryHints.h"
 #include "ui/entry/EntryRows.h"
-#include "ui/locale/Localize.h"
-#include "ui/locale/NumberText.h"
+#include "locale/Localize.h"
+#include "locale/NumberText.h"
 #include "ui/layout/RetiredItems.h"
 
 #include <QtCore/QTimer>

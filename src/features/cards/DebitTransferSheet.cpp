@@ -6,14 +6,14 @@
 #include "currency/MoneyText.h"
 #include "features/cards/CardTotalSheet.h"
 #include "features/cards/WalletRows.h"
-#include "model/CreditLineOperations.h"
+#include "model/cards/CreditLineOperations.h"
 #include "model/cards/CardInspection.h"
 #include "store/AppDataStore.h"
 #include "ui/entry/EntryChips.h"
 #include "ui/entry/EntryFields.h"
 #include "ui/entry/EntryHints.h"
 #include "ui/entry/EntryRows.h"
-#include "ui/locale/Localize.h"
+#include "locale/Localize.h"
 #include "ui/layout/RetiredItems.h"
 
 #include <QtCore/QPointer>

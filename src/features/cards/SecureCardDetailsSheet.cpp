@@ -1,6 +1,6 @@
 #include "features/cards/SecureCardDetailsSheet.h"
 
-#include "model/CreditLineOperations.h"
+#include "model/cards/CreditLineOperations.h"
 #include "platform/AccountGeneration.h"
 #include "server/SessionStore.h"
 #include "ui/KitPainter.h"
@@ -10,7 +10,7 @@
 #include "ui/entry/EntryFields.h"
 #include "ui/entry/EntryHints.h"
 #include "ui/entry/EntryRows.h"
-#include "ui/locale/Localize.h"
+#include "locale/Localize.h"
 
 #include <QtGui/QPainter>
 #include <QtWidgets/QHBoxLayout>

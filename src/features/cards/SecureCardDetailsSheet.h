@@ -4,7 +4,7 @@
 #include "app/MacAppLock.h"
 #include "app/SecureCardDetailsStore.h"
 #include "app/SecureCardPasteboard.h"
-#include "model/CreditLine.h"
+#include "model/cards/CreditLine.h"
 #include "ui/entry/EntrySheet.h"
 
 #include <QCoro/QCoroTask>

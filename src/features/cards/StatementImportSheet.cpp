@@ -1,7 +1,7 @@
 #include "features/cards/StatementImportSheet.h"
 
 #include "features/cards/WalletRows.h"
-#include "model/CreditLineOperations.h"
+#include "model/cards/CreditLineOperations.h"
 #include "ui/Accent.h"
 #include "ui/DesignTokens.h"
 #include "ui/KitPainter.h"
@@ -9,7 +9,7 @@
 #include "ui/controls/GlassControls.h"
 #include "ui/controls/Tiles.h"
 #include "ui/entry/EntryHints.h"
-#include "ui/locale/Localize.h"
+#include "locale/Localize.h"
 
 #include <QtCore/QFileInfo>
 #include <QtCore/QMimeData>

@@ -7,13 +7,13 @@
 #include "currency/MoneyText.h"
 #include "features/cards/CardFace.h"
 #include "features/cards/WalletFaceCache.h"
-#include "model/CreditLineOperations.h"
+#include "model/cards/CreditLineOperations.h"
 #include "model/cards/CardBadges.h"
 #include "model/cards/WalletCardFigures.h"
 #include "ui/PlainText.h"
 #include "ui/Symbols.h"
 #include "ui/Theme.h"
-#include "ui/locale/Localize.h"
+#include "locale/Localize.h"
 
 #include <QtCore/QPointer>
 #include <QtGui/QContextMenuEvent>

@@ -8,7 +8,7 @@
 #include "ui/Accent.h"
 #include "ui/entry/EntryCalendar.h"
 #include "ui/entry/EntryChips.h"
-#include "ui/locale/Localize.h"
+#include "locale/Localize.h"
 
 #include <QtGui/QLinearGradient>
 #include <QtGui/QPainter>

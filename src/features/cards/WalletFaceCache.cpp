@@ -2,9 +2,9 @@
 
 #include "features/cards/CardFace.h"
 #include "features/cards/WalletCards.h"
-#include "model/CreditLineOperations.h"
+#include "model/cards/CreditLineOperations.h"
 #include "ui/KitPainter.h"
-#include "ui/locale/Localize.h"
+#include "locale/Localize.h"
 
 #include <QtCore/QDataStream>
 #include <QtGui/QLinearGradient>

@@ -9,15 +9,15 @@
 #include "features/cards/SecureCardDetailsSheet.h"
 #include "features/cards/WalletCards.h"
 #include "features/cards/WalletFaceCache.h"
-#include "model/CreditLineOperations.h"
+#include "model/cards/CreditLineOperations.h"
 #include "store/AppDataStore.h"
 #include "ui/Symbols.h"
 #include "ui/Theme.h"
 #include "ui/controls/GlassControls.h"
 #include "ui/controls/Tiles.h"
 #include "ui/layout/KitLayouts.h"
-#include "ui/locale/LanguageStore.h"
-#include "ui/locale/Localize.h"
+#include "locale/LanguageStore.h"
+#include "locale/Localize.h"
 
 #include <QtGui/QContextMenuEvent>
 #include <QtGui/QPainter>

@@ -2,8 +2,8 @@
 
 #include "features/cards/WalletAmount.h"
 #include "features/currency/CurrencyViewContext.h"
-#include "model/CreditLine.h"
-#include "model/CreditLineFigures.h"
+#include "model/cards/CreditLine.h"
+#include "model/cards/CreditLineFigures.h"
 #include "model/cards/WalletCardFigures.h"
 #include "ui/controls/KitButton.h"
 

@@ -17,8 +17,8 @@
 #include "ui/Theme.h"
 #include "ui/controls/GlassControls.h"
 #include "ui/layout/KitLayouts.h"
-#include "ui/locale/AmountDisplayStore.h"
-#include "ui/locale/Localize.h"
+#include "locale/AmountDisplayStore.h"
+#include "locale/Localize.h"
 
 #include <QtCore/QTimer>
 #include <QtCore/QVariantAnimation>

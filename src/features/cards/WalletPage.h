@@ -7,7 +7,7 @@
 #include "features/cards/WalletStacks.h"
 #include "features/currency/CurrencyViewContext.h"
 #include "features/shell/PageFrame.h"
-#include "model/CreditLine.h"
+#include "model/cards/CreditLine.h"
 #include "model/cards/WalletOrder.h"
 #include "ui/controls/GlassControls.h"
 

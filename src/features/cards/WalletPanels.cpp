@@ -3,7 +3,7 @@
 #include "currency/MoneyText.h"
 #include "features/cards/WalletCards.h"
 #include "features/cards/WalletRows.h"
-#include "model/CreditLineOperations.h"
+#include "model/cards/CreditLineOperations.h"
 #include "ui/PlainText.h"
 #include "ui/Symbols.h"
 #include "ui/Theme.h"
@@ -11,7 +11,7 @@
 #include "ui/controls/Figures.h"
 #include "ui/controls/GlassControls.h"
 #include "ui/controls/Tiles.h"
-#include "ui/locale/Localize.h"
+#include "locale/Localize.h"
 
 #include <QtCore/QVariantAnimation>
 #include <QtGui/QPainter>

@@ -3,17 +3,17 @@
 #include "currency/CardCurrency.h"
 #include "currency/FxRates.h"
 #include "currency/MoneyText.h"
-#include "model/CreditLineOperations.h"
-#include "model/ExchangeRateLabel.h"
+#include "model/cards/CreditLineOperations.h"
+#include "model/currency/ExchangeRateLabel.h"
 #include "model/cards/CardHistory.h"
 #include "model/cards/CardInspection.h"
 #include "model/categories/CategoryLabels.h"
 #include "model/categories/CategoryStyle.h"
 #include "ui/Symbols.h"
 #include "ui/Theme.h"
-#include "ui/locale/AmountDisplayStore.h"
-#include "ui/locale/Localize.h"
-#include "ui/locale/MacFigures.h"
+#include "locale/AmountDisplayStore.h"
+#include "locale/Localize.h"
+#include "locale/MacFigures.h"
 
 #include <QtGui/QPainter>
 

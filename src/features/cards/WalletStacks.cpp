@@ -3,14 +3,14 @@
 #include "features/cards/WalletCards.h"
 #include "features/cards/WalletFaceCache.h"
 #include "features/cards/WalletRows.h"
-#include "model/CreditLineOperations.h"
+#include "model/cards/CreditLineOperations.h"
 #include "model/cards/WalletCardFigures.h"
 #include "ui/Theme.h"
 #include "ui/controls/GlassControls.h"
 #include "ui/controls/Tiles.h"
 #include "ui/layout/KitLayouts.h"
 #include "ui/layout/WalletLayouts.h"
-#include "ui/locale/Localize.h"
+#include "locale/Localize.h"
 #include "ui/layout/RetiredItems.h"
 
 #include <QtCore/QTimer>

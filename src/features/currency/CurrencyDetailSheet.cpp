@@ -5,13 +5,13 @@
 #include "currency/ForeignMoney.h"
 #include "currency/MoneyText.h"
 #include "features/currency/CurrencyRows.h"
-#include "model/CreditLineOperations.h"
+#include "model/cards/CreditLineOperations.h"
 #include "model/categories/CategoryLabels.h"
 #include "model/categories/CategoryStyle.h"
 #include "ui/Symbols.h"
 #include "ui/entry/EntryFields.h"
 #include "ui/entry/EntryRows.h"
-#include "ui/locale/Localize.h"
+#include "locale/Localize.h"
 #include "ui/layout/RetiredItems.h"
 
 #include <QtGui/QPainter>

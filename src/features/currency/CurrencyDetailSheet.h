@@ -1,7 +1,7 @@
 #pragma once
 
 #include "features/currency/CurrencyViewContext.h"
-#include "model/Asset.h"
+#include "model/assets/Asset.h"
 #include "model/currency/CurrencyHoldings.h"
 #include "ui/entry/EntrySheet.h"
 

@@ -17,7 +17,7 @@
 #include "ui/controls/GlassControls.h"
 #include "ui/controls/KitButton.h"
 #include "ui/layout/KitLayouts.h"
-#include "ui/locale/Localize.h"
+#include "locale/Localize.h"
 #include "ui/layout/RetiredItems.h"
 
 #include <QtGui/QPainter>

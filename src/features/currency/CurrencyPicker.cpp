@@ -6,7 +6,7 @@
 #include "ui/Theme.h"
 #include "ui/controls/CurrencyTiles.h"
 #include "ui/entry/EntryFields.h"
-#include "ui/locale/Localize.h"
+#include "locale/Localize.h"
 
 #include <QtGui/QPainter>
 #include <QtWidgets/QAbstractButton>

@@ -2,7 +2,7 @@
 
 #include "app/AppModel.h"
 #include "ui/Theme.h"
-#include "ui/locale/AmountDisplayStore.h"
+#include "locale/AmountDisplayStore.h"
 
 namespace pennrook::features {
 

@@ -10,7 +10,7 @@
 #include "ui/Theme.h"
 #include "ui/entry/EntryHints.h"
 #include "ui/entry/EntryRows.h"
-#include "ui/locale/Localize.h"
+#include "locale/Localize.h"
 
 #include <QtGui/QPainter>
 #include <QtWidgets/QVBoxLayout>

@@ -5,8 +5,8 @@
 #include "ui/Theme.h"
 #include "ui/controls/KitButton.h"
 #include "ui/controls/Tiles.h"
-#include "ui/locale/LanguageStore.h"
-#include "ui/locale/Localize.h"
+#include "locale/LanguageStore.h"
+#include "locale/Localize.h"
 
 #include <QtCore/QTimer>
 #include <QtGui/QKeyEvent>

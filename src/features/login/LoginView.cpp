@@ -10,8 +10,8 @@
 #include "ui/Theme.h"
 #include "ui/controls/GlassControls.h"
 #include "ui/controls/Tiles.h"
-#include "ui/locale/LanguageStore.h"
-#include "ui/locale/Localize.h"
+#include "locale/LanguageStore.h"
+#include "locale/Localize.h"
 #include "platform/Graphemes.h"
 
 #include <QtGui/QDesktopServices>

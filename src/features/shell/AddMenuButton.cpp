@@ -4,8 +4,8 @@
 #include "ui/PlainText.h"
 #include "ui/Symbols.h"
 #include "ui/Theme.h"
-#include "ui/locale/LanguageStore.h"
-#include "ui/locale/Localize.h"
+#include "locale/LanguageStore.h"
+#include "locale/Localize.h"
 
 #include <QtWidgets/QMenu>
 

@@ -6,8 +6,8 @@
 #include "server/SessionStore.h"
 #include "ui/PlainText.h"
 #include "ui/Theme.h"
-#include "ui/locale/LanguageStore.h"
-#include "ui/locale/Localize.h"
+#include "locale/LanguageStore.h"
+#include "locale/Localize.h"
 
 #include <QtGui/QScreen>
 #include <QtWidgets/QApplication>

@@ -8,8 +8,8 @@
 #include "server/ServerMessages.h"
 #include "server/SessionStore.h"
 #include "ui/Theme.h"
-#include "ui/locale/LanguageStore.h"
-#include "ui/locale/Localize.h"
+#include "locale/LanguageStore.h"
+#include "locale/Localize.h"
 
 #include <QtCore/QMimeData>
 #include <QtGui/QDragEnterEvent>

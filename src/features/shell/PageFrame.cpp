@@ -8,8 +8,8 @@
 #include "platform/ColorScheme.h"
 #include "ui/KitPainter.h"
 #include "ui/Theme.h"
-#include "ui/locale/AmountDisplayStore.h"
-#include "ui/locale/Localize.h"
+#include "locale/AmountDisplayStore.h"
+#include "locale/Localize.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QHash>

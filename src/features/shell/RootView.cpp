@@ -6,8 +6,8 @@
 #include "features/shell/ShellKit.h"
 #include "server/SessionStore.h"
 #include "ui/Theme.h"
-#include "ui/locale/LanguageStore.h"
-#include "ui/locale/Localize.h"
+#include "locale/LanguageStore.h"
+#include "locale/Localize.h"
 
 #include <QtGui/QGuiApplication>
 #include <QtGui/QPainter>

@@ -2,8 +2,8 @@
 
 #include "features/shell/ShellKit.h"
 #include "ui/entry/EntrySheet.h"
-#include "ui/locale/LanguageStore.h"
-#include "ui/locale/Localize.h"
+#include "locale/LanguageStore.h"
+#include "locale/Localize.h"
 
 namespace pennrook::features {
 

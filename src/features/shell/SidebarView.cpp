@@ -3,8 +3,8 @@
 #include "ui/Accent.h"
 #include "ui/Symbols.h"
 #include "ui/Theme.h"
-#include "ui/locale/LanguageStore.h"
-#include "ui/locale/Localize.h"
+#include "locale/LanguageStore.h"
+#include "locale/Localize.h"
 #include "platform/Graphemes.h"
 
 #include <QtCore/QRegularExpression>

@@ -3,7 +3,7 @@
 #include "currency/MoneyText.h"
 #include "ui/KitText.h"
 #include "ui/Theme.h"
-#include "ui/locale/MacFigures.h"
+#include "locale/MacFigures.h"
 #include "ui/layout/RetiredItems.h"
 
 #include <QtGui/QAccessible>

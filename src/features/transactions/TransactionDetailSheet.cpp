@@ -18,7 +18,7 @@
 #include "ui/entry/EntryFields.h"
 #include "ui/entry/EntryHints.h"
 #include "ui/entry/EntryRows.h"
-#include "ui/locale/Localize.h"
+#include "locale/Localize.h"
 #include "ui/layout/RetiredItems.h"
 
 #include <QtGui/QPainter>

@@ -4,7 +4,7 @@
 #include "currency/ForeignMoney.h"
 #include "currency/FxContext.h"
 #include "features/transactions/TransactionFormServices.h"
-#include "model/CreditLineOperations.h"
+#include "model/cards/CreditLineOperations.h"
 #include "model/categories/CategoryLabels.h"
 #include "model/transactions/TransactionDetail.h"
 #include "model/transactions/TransactionTexts.h"
@@ -16,8 +16,8 @@
 #include "ui/entry/EntryHints.h"
 #include "ui/entry/EntrySheet.h"
 #include "ui/layout/KitLayouts.h"
-#include "ui/locale/Localize.h"
-#include "ui/locale/NumberText.h"
+#include "locale/Localize.h"
+#include "locale/NumberText.h"
 #include "ui/layout/RetiredItems.h"
 
 #include <QtGui/QActionGroup>

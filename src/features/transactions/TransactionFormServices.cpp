@@ -4,8 +4,8 @@
 #include "ui/controls/GlassControls.h"
 #include "ui/entry/EntryHints.h"
 #include "ui/entry/EntrySheet.h"
-#include "ui/locale/LanguageStore.h"
-#include "ui/locale/Localize.h"
+#include "locale/LanguageStore.h"
+#include "locale/Localize.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>

@@ -3,9 +3,9 @@
 #include "features/spending/SpendingEntryFormSheet.h"
 #include "features/transactions/TransactionDetailSheet.h"
 #include "features/transactions/TransactionFormServices.h"
-#include "model/CreditLineOperations.h"
+#include "model/cards/CreditLineOperations.h"
 #include "ui/entry/EntrySheet.h"
-#include "ui/locale/Localize.h"
+#include "locale/Localize.h"
 
 #include <QtWidgets/QDialog>
 

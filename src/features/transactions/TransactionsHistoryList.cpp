@@ -13,9 +13,9 @@
 #include "ui/Typography.h"
 #include "ui/controls/History.h"
 #include "ui/controls/Tiles.h"
-#include "ui/locale/AmountDisplayStore.h"
-#include "ui/locale/Localize.h"
-#include "ui/locale/MacFigures.h"
+#include "locale/AmountDisplayStore.h"
+#include "locale/Localize.h"
+#include "locale/MacFigures.h"
 
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>

@@ -32,9 +32,9 @@
 #include "ui/controls/PeriodNavigator.h"
 #include "ui/controls/Tiles.h"
 #include "ui/layout/KitLayouts.h"
-#include "ui/locale/LanguageStore.h"
-#include "ui/locale/Localize.h"
-#include "ui/locale/MacFigures.h"
+#include "locale/LanguageStore.h"
+#include "locale/Localize.h"
+#include "locale/MacFigures.h"
 
 #include <QtGui/QPainter>
 #include <QtWidgets/QHBoxLayout>

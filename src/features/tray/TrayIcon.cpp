@@ -3,7 +3,7 @@
 #include "features/shell/ShellKit.h"
 #include "platform/UserDefaults.h"
 #include "ui/Theme.h"
-#include "ui/locale/LanguageStore.h"
+#include "locale/LanguageStore.h"
 
 #include <QtGui/QCursor>
 #include <QtGui/QScreen>

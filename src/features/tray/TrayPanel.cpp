@@ -3,7 +3,7 @@
 #include "currency/FxContext.h"
 #include "currency/MoneyText.h"
 #include "features/shell/ShellKit.h"
-#include "model/BillBrand.h"
+#include "model/bills/BillBrand.h"
 #include "model/categories/CategoryStyle.h"
 #include "server/SessionStore.h"
 #include "ui/Accent.h"
@@ -11,8 +11,8 @@
 #include "ui/Theme.h"
 #include "ui/controls/Figures.h"
 #include "ui/controls/Tiles.h"
-#include "ui/locale/LanguageStore.h"
-#include "ui/locale/Localize.h"
+#include "locale/LanguageStore.h"
+#include "locale/Localize.h"
 
 #include <QtGui/QPainter>
 #include <QtWidgets/QHBoxLayout>

@@ -1,4 +1,4 @@
-#include "ui/locale/strings/BuiltInFamilies.h"
+#include "locale/strings/BuiltInFamilies.h"
 
 namespace pennrook::locale::families {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/locale/BuiltInText.h"
+#include "locale/BuiltInText.h"
 
 // The built-in text families, one file each. The merge order lives in BuiltInTexts.cpp.
 namespace pennrook::locale::families {

@@ -1,4 +1,4 @@
-#include "model/Asset.h"
+#include "model/assets/Asset.h"
 
 #include "model/RecordFields.h"
 

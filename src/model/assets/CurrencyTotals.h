@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/Asset.h"
+#include "model/assets/Asset.h"
 #include "model/assets/PriceRecords.h"
 
 #include <QtCore/QList>

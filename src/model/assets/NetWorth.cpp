@@ -1,7 +1,7 @@
-#include "model/NetWorth.h"
+#include "model/assets/NetWorth.h"
 
 #include "currency/FxContext.h"
-#include "model/CreditLineOperations.h"
+#include "model/cards/CreditLineOperations.h"
 
 #include <QtCore/QHash>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/Asset.h"
+#include "model/assets/Asset.h"
 #include "model/assets/AssetPricing.h"
 #include "model/RecordJson.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "model/Asset.h"
-#include "ui/locale/AssetPhrases.h"
+#include "model/assets/Asset.h"
+#include "locale/AssetPhrases.h"
 
 #include <QtCore/QDateTime>
 #include <QtCore/QString>

@@ -1,4 +1,4 @@
-#include "model/Bill.h"
+#include "model/bills/Bill.h"
 
 #include "model/RecordFields.h"
 

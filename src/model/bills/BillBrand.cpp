@@ -1,4 +1,4 @@
-#include "model/BillBrand.h"
+#include "model/bills/BillBrand.h"
 
 #include "platform/TextFolding.h"
 #include "platform/UserDefaults.h"

@@ -3,7 +3,7 @@
 // them are in BillBrand.cpp. Colours of rows without a widely known brand colour are muted dark
 // tones; a test keeps the set of light colours exactly as the icon drawing expects.
 
-#include "model/BillBrand.h"
+#include "model/bills/BillBrand.h"
 
 #include "platform/JsonFields.h"
 #include "platform/SoftAssert.h"

@@ -1,9 +1,9 @@
-#include "model/BillPayments.h"
+#include "model/bills/BillPayments.h"
 
 #include "model/transactions/TransactionLinks.h"
-#include "model/CreditLineOperations.h"
+#include "model/cards/CreditLineOperations.h"
 #include "model/ListEdits.h"
-#include "model/DueDates.h"
+#include "model/cards/DueDates.h"
 
 #include "currency/FxContext.h"
 

@@ -1,6 +1,6 @@
 #include "model/bills/BillsDue.h"
 
-#include "model/DueDates.h"
+#include "model/cards/DueDates.h"
 
 namespace pennrook::model {
 

@@ -1,4 +1,4 @@
-#include "model/Budget.h"
+#include "model/budgets/Budget.h"
 
 #include "model/RecordFields.h"
 

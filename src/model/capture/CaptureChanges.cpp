@@ -1,7 +1,7 @@
 #include "model/capture/CaptureChanges.h"
 
-#include "model/CreditLineOperations.h"
-#include "ui/locale/Localize.h"
+#include "model/cards/CreditLineOperations.h"
+#include "locale/Localize.h"
 
 namespace pennrook::model::CaptureChanges {
 

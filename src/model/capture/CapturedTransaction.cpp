@@ -1,6 +1,6 @@
 #include "model/capture/CapturedTransaction.h"
 
-#include "ui/locale/Localize.h"
+#include "locale/Localize.h"
 
 namespace pennrook::model {
 

@@ -1,9 +1,9 @@
 #include "model/cards/CardBadges.h"
 
-#include "model/CreditLineOperations.h"
-#include "model/DueDates.h"
+#include "model/cards/CreditLineOperations.h"
+#include "model/cards/DueDates.h"
 #include "model/cards/CardInspection.h"
-#include "ui/locale/Localize.h"
+#include "locale/Localize.h"
 
 namespace pennrook::model {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "model/Clock.h"
-#include "model/CreditLine.h"
+#include "model/cards/CreditLine.h"
 
 #include <QtCore/QList>
 #include <QtCore/QString>

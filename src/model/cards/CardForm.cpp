@@ -3,12 +3,12 @@
 #include "currency/FxContext.h"
 #include "currency/MoneyText.h"
 #include "currency/TypedMoney.h"
-#include "model/CreditLineOperations.h"
+#include "model/cards/CreditLineOperations.h"
 #include "model/currency/ExchangeRateForm.h"
 #include "model/rewards/MilesRewardsCatalog.h"
 #include "platform/JsonWriter.h"
 #include "platform/TypedText.h"
-#include "ui/locale/NumberText.h"
+#include "locale/NumberText.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,7 +2,7 @@
 
 #include "currency/FxRates.h"
 #include "model/AppData.h"
-#include "model/CreditLine.h"
+#include "model/cards/CreditLine.h"
 #include "model/cards/CardArtCatalog.h"
 #include "model/rewards/RewardsCatalog.h"
 

@@ -1,6 +1,6 @@
 #include "model/cards/CardHistory.h"
 
-#include "model/CreditLineOperations.h"
+#include "model/cards/CreditLineOperations.h"
 #include "model/assets/PriceTexts.h"
 #include "model/categories/CategoryLabels.h"
 
@@ -9,9 +9,9 @@
 #include "currency/FxRates.h"
 #include "currency/MoneyText.h"
 #include "platform/TypedText.h"
-#include "ui/locale/AssetPhrases.h"
-#include "ui/locale/LanguageStore.h"
-#include "ui/locale/Localize.h"
+#include "locale/AssetPhrases.h"
+#include "locale/LanguageStore.h"
+#include "locale/Localize.h"
 
 #include <QtCore/QHash>
 

@@ -1,8 +1,8 @@
 #include "model/cards/CardInspection.h"
 
-#include "model/CreditLineOperations.h"
-#include "model/DueDates.h"
-#include "model/HotelLoyaltyProgram.h"
+#include "model/cards/CreditLineOperations.h"
+#include "model/cards/DueDates.h"
+#include "model/cards/HotelLoyaltyProgram.h"
 #include "model/cards/StatementPayments.h"
 #include "model/rewards/MilesProgramOption.h"
 
@@ -10,7 +10,7 @@
 #include "currency/ForeignMoney.h"
 #include "currency/FxRates.h"
 #include "currency/MoneyText.h"
-#include "ui/locale/Localize.h"
+#include "locale/Localize.h"
 
 #include <cmath>
 

@@ -2,7 +2,7 @@
 
 #include "model/AppData.h"
 #include "model/Clock.h"
-#include "model/CreditLineFigures.h"
+#include "model/cards/CreditLineFigures.h"
 
 #include <QtCore/QDate>
 #include <QtCore/QList>

@@ -1,4 +1,4 @@
-#include "model/CardPrograms.h"
+#include "model/cards/CardPrograms.h"
 
 #include "model/RecordFields.h"
 

@@ -3,7 +3,7 @@
 #include "model/currency/ExchangeRateForm.h"
 
 #include "currency/MoneyText.h"
-#include "ui/locale/NumberText.h"
+#include "locale/NumberText.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "model/AppData.h"
-#include "ui/locale/NumberText.h"
+#include "locale/NumberText.h"
 
 #include <QtCore/QList>
 #include <QtCore/QString>

@@ -5,13 +5,13 @@
 #include "currency/FxRates.h"
 #include "currency/MoneyText.h"
 #include "currency/TypedMoney.h"
-#include "model/CreditLineOperations.h"
+#include "model/cards/CreditLineOperations.h"
 #include "model/cards/CardSheetForms.h"
 #include "model/currency/ExchangeRateForm.h"
 #include "model/rewards/Rewards.h"
 #include "platform/TypedText.h"
-#include "ui/locale/Localize.h"
-#include "ui/locale/NumberText.h"
+#include "locale/Localize.h"
+#include "locale/NumberText.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "model/AppData.h"
-#include "model/RewardRedemption.h"
+#include "model/rewards/RewardRedemption.h"
 #include "model/transactions/CardFormSeed.h"
 #include "model/transactions/CardTransactionChanges.h"
 #include "model/transactions/ReimbursementLinks.h"

@@ -2,10 +2,10 @@
 
 #include "currency/MoneyText.h"
 #include "currency/TypedMoney.h"
-#include "model/CreditLineOperations.h"
+#include "model/cards/CreditLineOperations.h"
 #include "model/currency/ExchangeRateForm.h"
-#include "ui/locale/Localize.h"
-#include "ui/locale/NumberText.h"
+#include "locale/Localize.h"
+#include "locale/NumberText.h"
 
 #include <cmath>
 

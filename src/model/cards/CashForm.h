@@ -1,9 +1,9 @@
 #pragma once
 
 #include "model/AppData.h"
-#include "model/CreditLine.h"
+#include "model/cards/CreditLine.h"
 #include "model/cards/CardForm.h"
-#include "ui/locale/NumberText.h"
+#include "locale/NumberText.h"
 
 #include <QtCore/QString>
 

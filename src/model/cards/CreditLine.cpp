@@ -1,4 +1,4 @@
-#include "model/CreditLine.h"
+#include "model/cards/CreditLine.h"
 
 #include "model/RecordFields.h"
 

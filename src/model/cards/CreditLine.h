@@ -1,7 +1,7 @@
 #pragma once
 
-#include "model/CardPrograms.h"
-#include "model/Transaction.h"
+#include "model/cards/CardPrograms.h"
+#include "model/transactions/Transaction.h"
 
 #include <QtCore/QList>
 #include <QtCore/QString>

@@ -2,12 +2,12 @@
 // at today's rate of that currency, so a foreign card's debt follows the exchange rate. The
 // conversions themselves belong to the currency layer; these functions hand it the line's fields.
 
-#include "model/CreditLineOperations.h"
+#include "model/cards/CreditLineOperations.h"
 #include "model/ListEdits.h"
 
 #include "currency/CardCurrency.h"
 #include "currency/FxContext.h"
-#include "model/DueDates.h"
+#include "model/cards/DueDates.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
-#include "model/CreditLineFigures.h"
+#include "model/cards/CreditLineFigures.h"
 
 #include "currency/FxContext.h"
-#include "model/CreditLineOperations.h"
+#include "model/cards/CreditLineOperations.h"
 
 namespace pennrook::model {
 

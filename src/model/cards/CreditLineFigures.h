@@ -1,7 +1,7 @@
 #pragma once
 
-#include "model/CreditLine.h"
-#include "model/Installment.h"
+#include "model/cards/CreditLine.h"
+#include "model/loans/Installment.h"
 
 #include <QtCore/QDate>
 #include <QtCore/QHash>

@@ -1,8 +1,8 @@
-#include "model/CreditLineOperations.h"
+#include "model/cards/CreditLineOperations.h"
 
 #include "model/categories/CategoryLabels.h"
-#include "model/DueDates.h"
-#include "ui/locale/Localize.h"
+#include "model/cards/DueDates.h"
+#include "locale/Localize.h"
 
 #include <QtCore/QSet>
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "model/Clock.h"
-#include "model/CreditLine.h"
-#include "model/Installment.h"
+#include "model/cards/CreditLine.h"
+#include "model/loans/Installment.h"
 
 #include <QtCore/QDate>
 #include <QtCore/QList>

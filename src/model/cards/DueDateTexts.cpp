@@ -1,10 +1,10 @@
 // The due texts of bills and mortgages. The date and weekday names themselves belong to the
 // language layer; these rules only choose which text and pass it the numbers.
 
-#include "model/DueDates.h"
+#include "model/cards/DueDates.h"
 
-#include "ui/locale/DateNames.h"
-#include "ui/locale/Localize.h"
+#include "locale/DateNames.h"
+#include "locale/Localize.h"
 
 #include <algorithm>
 #include <climits>

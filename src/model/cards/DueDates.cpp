@@ -1,4 +1,4 @@
-#include "model/DueDates.h"
+#include "model/cards/DueDates.h"
 
 
 #include <algorithm>

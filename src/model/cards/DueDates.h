@@ -1,8 +1,8 @@
 #pragma once
 
-#include "model/Bill.h"
+#include "model/bills/Bill.h"
 #include "model/Clock.h"
-#include "model/Mortgage.h"
+#include "model/loans/Mortgage.h"
 
 #include <QtCore/QDate>
 #include <QtCore/QString>

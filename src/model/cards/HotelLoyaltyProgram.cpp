@@ -1,4 +1,4 @@
-#include "model/HotelLoyaltyProgram.h"
+#include "model/cards/HotelLoyaltyProgram.h"
 
 namespace pennrook::model {
 

@@ -1,7 +1,7 @@
 #include "model/cards/StatementPayments.h"
 
-#include "model/CreditLineOperations.h"
-#include "model/DueDates.h"
+#include "model/cards/CreditLineOperations.h"
+#include "model/cards/DueDates.h"
 
 #include "currency/FxRates.h"
 

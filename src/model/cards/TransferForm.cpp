@@ -5,7 +5,7 @@
 #include "currency/ForeignMoney.h"
 #include "currency/FxRates.h"
 #include "currency/TypedMoney.h"
-#include "ui/locale/NumberText.h"
+#include "locale/NumberText.h"
 
 #include <cmath>
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "model/Clock.h"
-#include "model/CreditLine.h"
-#include "model/CreditLineFigures.h"
+#include "model/cards/CreditLine.h"
+#include "model/cards/CreditLineFigures.h"
 
 #include <QtCore/QList>
 #include <QtCore/QString>

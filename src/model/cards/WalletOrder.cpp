@@ -1,9 +1,9 @@
 #include "model/cards/WalletOrder.h"
 
-#include "model/CreditLineOperations.h"
+#include "model/cards/CreditLineOperations.h"
 #include "model/cards/CardInspection.h"
 #include "platform/UserDefaults.h"
-#include "ui/locale/Localize.h"
+#include "locale/Localize.h"
 
 #include <QtCore/QCollator>
 

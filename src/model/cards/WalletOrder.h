@@ -2,10 +2,10 @@
 
 #include "model/AppData.h"
 #include "model/Clock.h"
-#include "model/CreditLine.h"
-#include "model/CreditLineFigures.h"
+#include "model/cards/CreditLine.h"
+#include "model/cards/CreditLineFigures.h"
 #include "model/cards/CardBadges.h"
-#include "ui/locale/MacFigures.h"
+#include "locale/MacFigures.h"
 
 #include <QtCore/QHash>
 #include <QtCore/QList>

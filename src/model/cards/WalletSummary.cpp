@@ -3,8 +3,8 @@
 #include "currency/ForeignMoney.h"
 #include "currency/FxContext.h"
 #include "currency/MoneyText.h"
-#include "model/CreditLineOperations.h"
-#include "ui/locale/Localize.h"
+#include "model/cards/CreditLineOperations.h"
+#include "locale/Localize.h"
 
 #include <QtCore/QMap>
 #include <QtCore/QSet>

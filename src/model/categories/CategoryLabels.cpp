@@ -1,7 +1,7 @@
 #include "model/categories/CategoryLabels.h"
 
-#include "ui/locale/LanguageStore.h"
-#include "ui/locale/StringTable.h"
+#include "locale/LanguageStore.h"
+#include "locale/StringTable.h"
 
 namespace pennrook::model {
 

@@ -2,7 +2,7 @@
 
 #include "model/categories/CategoryCatalog.h"
 #include "model/Categories.h"
-#include "ui/locale/AppLanguage.h"
+#include "locale/AppLanguage.h"
 
 #include <QtCore/QMutex>
 #include <QtCore/QObject>

@@ -2,7 +2,7 @@
 
 #include "model/categories/CategoryLabels.h"
 #include "model/categories/CategoryOverrideStores.h"
-#include "ui/locale/Localize.h"
+#include "locale/Localize.h"
 
 namespace pennrook::model {
 

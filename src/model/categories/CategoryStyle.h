@@ -1,8 +1,8 @@
 #pragma once
 
 #include "model/categories/CategoryCatalog.h"
-#include "model/SpendingEntry.h"
-#include "model/Transaction.h"
+#include "model/spending/SpendingEntry.h"
+#include "model/transactions/Transaction.h"
 
 #include <QtCore/QHash>
 #include <QtCore/QList>

@@ -3,7 +3,7 @@
 #include "currency/CurrencyPalette.h"
 #include "currency/ForeignMoney.h"
 #include "currency/FxRates.h"
-#include "model/CreditLineOperations.h"
+#include "model/cards/CreditLineOperations.h"
 #include "model/assets/CurrencyTotals.h"
 #include "model/currency/CurrencyLists.h"
 

@@ -5,11 +5,11 @@
 #include "currency/MoneyText.h"
 #include "model/BackupArchive.h"
 #include "model/Clock.h"
-#include "model/CreditLineOperations.h"
+#include "model/cards/CreditLineOperations.h"
 #include "platform/JsonWriter.h"
 #include "platform/OwnerOnlyFiles.h"
 #include "platform/UserDefaults.h"
-#include "ui/locale/AmountDisplayStore.h"
+#include "locale/AmountDisplayStore.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QRegularExpression>

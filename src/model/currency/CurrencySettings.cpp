@@ -1,4 +1,4 @@
-#include "model/CurrencySettings.h"
+#include "model/currency/CurrencySettings.h"
 
 #include "currency/Currency.h"
 #include "currency/FxRates.h"

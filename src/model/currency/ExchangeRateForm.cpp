@@ -2,11 +2,11 @@
 
 #include "currency/Currency.h"
 #include "currency/ForeignMoney.h"
-#include "model/CurrencySettings.h"
+#include "model/currency/CurrencySettings.h"
 #include "model/StateValidation.h"
 #include "model/assets/Valuation.h"
-#include "ui/locale/Localize.h"
-#include "ui/locale/NumberText.h"
+#include "locale/Localize.h"
+#include "locale/NumberText.h"
 
 #include <cmath>
 #include <limits>

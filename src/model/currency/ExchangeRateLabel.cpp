@@ -1,4 +1,4 @@
-#include "model/ExchangeRateLabel.h"
+#include "model/currency/ExchangeRateLabel.h"
 
 #include "currency/ForeignMoney.h"
 #include "currency/FxRates.h"

@@ -1,8 +1,8 @@
-#include "model/Goal.h"
+#include "model/goals/Goal.h"
 
-#include "model/Asset.h"
-#include "model/CreditLine.h"
-#include "model/CreditLineOperations.h"
+#include "model/assets/Asset.h"
+#include "model/cards/CreditLine.h"
+#include "model/cards/CreditLineOperations.h"
 #include "model/RecordFields.h"
 #include "currency/FxContext.h"
 #include "currency/FxRates.h"

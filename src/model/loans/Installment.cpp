@@ -1,4 +1,4 @@
-#include "model/Installment.h"
+#include "model/loans/Installment.h"
 
 #include "model/RecordFields.h"
 

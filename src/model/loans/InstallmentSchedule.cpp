@@ -1,6 +1,6 @@
 #include "model/loans/InstallmentSchedule.h"
 
-#include "model/DueDates.h"
+#include "model/cards/DueDates.h"
 #include "model/StateValidation.h"
 #include "model/loans/LoanPaymentRecords.h"
 #include "model/transactions/TransactionLinks.h"

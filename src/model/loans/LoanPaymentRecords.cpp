@@ -1,6 +1,6 @@
 #include "model/loans/LoanPaymentRecords.h"
 
-#include "model/CreditLineOperations.h"
+#include "model/cards/CreditLineOperations.h"
 #include "model/ListEdits.h"
 
 namespace pennrook::model::LoanPaymentRecords {

@@ -1,4 +1,4 @@
-#include "model/Mortgage.h"
+#include "model/loans/Mortgage.h"
 
 #include "model/RecordFields.h"
 

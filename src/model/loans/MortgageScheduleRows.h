@@ -1,7 +1,7 @@
 #pragma once
 
 #include "model/Clock.h"
-#include "model/Mortgage.h"
+#include "model/loans/Mortgage.h"
 
 #include <QtCore/QDate>
 #include <QtCore/QList>

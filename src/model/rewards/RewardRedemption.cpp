@@ -1,4 +1,4 @@
-#include "model/RewardRedemption.h"
+#include "model/rewards/RewardRedemption.h"
 
 #include "model/RecordFields.h"
 

@@ -1,9 +1,9 @@
-#include "model/RewardRedemptions.h"
+#include "model/rewards/RewardRedemptions.h"
 
 #include "model/rewards/Rewards.h"
-#include "model/CreditLineOperations.h"
-#include "ui/locale/LanguageStore.h"
-#include "ui/locale/Localize.h"
+#include "model/cards/CreditLineOperations.h"
+#include "locale/LanguageStore.h"
+#include "locale/Localize.h"
 
 #include "currency/FxContext.h"
 

@@ -2,7 +2,7 @@
 
 #include "currency/CardCurrency.h"
 #include "currency/FxContext.h"
-#include "model/CreditLineOperations.h"
+#include "model/cards/CreditLineOperations.h"
 
 #include <QtCore/QHash>
 #include <QtCore/QSet>

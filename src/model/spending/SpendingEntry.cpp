@@ -1,4 +1,4 @@
-#include "model/SpendingEntry.h"
+#include "model/spending/SpendingEntry.h"
 
 #include "model/RecordFields.h"
 

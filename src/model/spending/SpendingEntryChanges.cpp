@@ -1,10 +1,10 @@
 #include "model/spending/SpendingEntryChanges.h"
 
-#include "model/CreditLineOperations.h"
+#include "model/cards/CreditLineOperations.h"
 #include "model/ListEdits.h"
-#include "model/RewardRedemptions.h"
+#include "model/rewards/RewardRedemptions.h"
 #include "model/transactions/TransactionLinks.h"
-#include "ui/locale/Localize.h"
+#include "locale/Localize.h"
 
 #include "currency/FxRates.h"
 

@@ -2,7 +2,7 @@
 
 #include "model/AppData.h"
 #include "model/Clock.h"
-#include "ui/locale/AppLanguage.h"
+#include "locale/AppLanguage.h"
 
 #include <QtCore/QString>
 

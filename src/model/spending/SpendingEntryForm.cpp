@@ -5,8 +5,8 @@
 #include "currency/TypedMoney.h"
 #include "model/transactions/TransactionTexts.h"
 #include "platform/TypedText.h"
-#include "ui/locale/Localize.h"
-#include "ui/locale/NumberText.h"
+#include "locale/Localize.h"
+#include "locale/NumberText.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
 #include "model/transactions/CardTransactionChanges.h"
 
-#include "model/CreditLineOperations.h"
+#include "model/cards/CreditLineOperations.h"
 #include "model/ListEdits.h"
 #include "model/assets/PlainAssetTransfers.h"
 

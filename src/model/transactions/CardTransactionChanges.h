@@ -2,7 +2,7 @@
 
 #include "model/AppData.h"
 #include "model/Clock.h"
-#include "model/RewardRedemptions.h"
+#include "model/rewards/RewardRedemptions.h"
 #include "model/transactions/ReimbursementLinks.h"
 
 #include <QtCore/QString>

@@ -1,8 +1,8 @@
 #include "model/transactions/ReimbursementLinks.h"
 
-#include "model/CreditLineOperations.h"
+#include "model/cards/CreditLineOperations.h"
 #include "model/transactions/TransactionLinks.h"
-#include "ui/locale/Localize.h"
+#include "locale/Localize.h"
 
 #include "currency/FxRates.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "model/CreditLine.h"
-#include "ui/locale/AppLanguage.h"
+#include "model/cards/CreditLine.h"
+#include "locale/AppLanguage.h"
 
 #include <QtCore/QList>
 #include <QtCore/QString>

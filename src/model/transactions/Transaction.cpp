@@ -1,4 +1,4 @@
-#include "model/Transaction.h"
+#include "model/transactions/Transaction.h"
 
 #include "model/RecordFields.h"
 

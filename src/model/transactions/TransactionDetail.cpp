@@ -3,12 +3,12 @@
 #include "currency/Currency.h"
 #include "currency/ForeignMoney.h"
 #include "currency/MoneyText.h"
-#include "model/CreditLineOperations.h"
+#include "model/cards/CreditLineOperations.h"
 #include "model/categories/CategoryLabels.h"
 #include "model/rewards/Rewards.h"
 #include "model/spending/SpendingDisplay.h"
 #include "model/transactions/TransactionTexts.h"
-#include "ui/locale/Localize.h"
+#include "locale/Localize.h"
 
 #include <QtCore/QLocale>
 

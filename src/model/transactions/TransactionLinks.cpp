@@ -1,6 +1,6 @@
 #include "model/transactions/TransactionLinks.h"
 
-#include "model/RewardRedemptions.h"
+#include "model/rewards/RewardRedemptions.h"
 
 #include <QtCore/QMutex>
 

@@ -4,11 +4,11 @@
 #include "currency/ForeignMoney.h"
 #include "currency/MoneyText.h"
 #include "currency/TypedMoney.h"
-#include "model/CreditLineOperations.h"
-#include "ui/locale/DateNames.h"
-#include "ui/locale/LanguageStore.h"
-#include "ui/locale/Localize.h"
-#include "ui/locale/NumberText.h"
+#include "model/cards/CreditLineOperations.h"
+#include "locale/DateNames.h"
+#include "locale/LanguageStore.h"
+#include "locale/Localize.h"
+#include "locale/NumberText.h"
 #include "platform/Graphemes.h"
 
 #include <QtCore/QDateTime>

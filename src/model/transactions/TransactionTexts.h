@@ -3,7 +3,7 @@
 #include "currency/FxRates.h"
 #include "model/AppData.h"
 #include "model/spending/SpendingDisplay.h"
-#include "ui/locale/AppLanguage.h"
+#include "locale/AppLanguage.h"
 
 #include <QtCore/QDate>
 #include <QtCore/QString>

@@ -1,6 +1,6 @@
 #include "model/transactions/TxMoney.h"
 
-#include "ui/locale/NumberText.h"
+#include "locale/NumberText.h"
 
 namespace pennrook::model {
 

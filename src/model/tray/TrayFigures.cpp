@@ -1,8 +1,8 @@
 #include "model/tray/TrayFigures.h"
 
-#include "model/DueDates.h"
+#include "model/cards/DueDates.h"
 #include "model/bills/BillsDue.h"
-#include "ui/locale/Localize.h"
+#include "locale/Localize.h"
 
 #include <QtCore/QSet>
 

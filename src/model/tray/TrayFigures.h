@@ -3,7 +3,7 @@
 #include "currency/FxRates.h"
 #include "model/AppData.h"
 #include "model/Clock.h"
-#include "model/CreditLineFigures.h"
+#include "model/cards/CreditLineFigures.h"
 #include "model/budgets/Budgets.h"
 #include "model/spending/SpendingDisplay.h"
 

@@ -1,8 +1,8 @@
 #include "model/wallet/BalanceChanges.h"
 
 #include "currency/CardCurrency.h"
-#include "model/CreditLineFigures.h"
-#include "model/CreditLineOperations.h"
+#include "model/cards/CreditLineFigures.h"
+#include "model/cards/CreditLineOperations.h"
 
 namespace pennrook::model::BalanceChanges {
 

@@ -3,13 +3,13 @@
 #include "currency/CardCurrency.h"
 #include "features/cards/CardFace.h"
 #include "features/cards/CardFormSheet.h"
-#include "model/CreditLineOperations.h"
+#include "model/cards/CreditLineOperations.h"
 #include "model/cards/CardList.h"
 #include "ui/controls/DeleteConfirmation.h"
 #include "ui/DesignTokens.h"
 #include "ui/Typography.h"
 #include "ui/controls/GlassControls.h"
-#include "ui/locale/Localize.h"
+#include "locale/Localize.h"
 
 #include <QtCore/QDate>
 #include <QtWidgets/QHBoxLayout>

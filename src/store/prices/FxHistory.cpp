@@ -3,7 +3,7 @@
 #include "currency/Currency.h"
 #include "currency/FxRates.h"
 #include "currency/MoneyText.h"
-#include "model/CurrencySettings.h"
+#include "model/currency/CurrencySettings.h"
 #include "model/assets/PriceReplies.h"
 #include "model/currency/CurrencyLists.h"
 #include "platform/OwnerOnlyFiles.h"
@@ -12,7 +12,7 @@
 #include "store/AppDataStore.h"
 #include "store/prices/PriceFiles.h"
 #include "store/prices/PriceService.h"
-#include "ui/locale/AmountDisplayStore.h"
+#include "locale/AmountDisplayStore.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>

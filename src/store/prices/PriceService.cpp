@@ -14,7 +14,7 @@
 #include "store/AppDataStore.h"
 #include "store/StoreEffects.h"
 #include "store/prices/PriceFiles.h"
-#include "ui/locale/AmountDisplayStore.h"
+#include "locale/AmountDisplayStore.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>

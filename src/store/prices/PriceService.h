@@ -1,7 +1,7 @@
 #pragma once
 
 #include "currency/FxQuotes.h"
-#include "model/Asset.h"
+#include "model/assets/Asset.h"
 #include "model/assets/PriceRecords.h"
 #include "model/assets/PriceReplies.h"
 #include "server/APIError.h"

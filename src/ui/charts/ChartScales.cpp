@@ -1,6 +1,6 @@
 #include "ui/charts/ChartScales.h"
 
-#include "ui/locale/DateNames.h"
+#include "locale/DateNames.h"
 
 #include <algorithm>
 #include <cmath>

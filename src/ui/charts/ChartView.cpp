@@ -3,7 +3,7 @@
 #include "ui/Symbols.h"
 #include "ui/Theme.h"
 #include "ui/charts/SectorGeometry.h"
-#include "ui/locale/AmountDisplayStore.h"
+#include "locale/AmountDisplayStore.h"
 
 #include <QtCore/QVariantAnimation>
 #include <QtGui/QAccessibleInterface>

@@ -3,7 +3,7 @@
 #include "currency/FxQuotes.h"
 #include "ui/KitPainter.h"
 #include "ui/Theme.h"
-#include "ui/locale/AmountDisplayStore.h"
+#include "locale/AmountDisplayStore.h"
 
 #include <QtGui/QFontMetricsF>
 #include <QtGui/QPainter>

@@ -1,6 +1,6 @@
 #include "ui/controls/DeleteConfirmation.h"
 
-#include "ui/locale/Localize.h"
+#include "locale/Localize.h"
 
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QPushButton>

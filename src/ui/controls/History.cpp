@@ -2,7 +2,7 @@
 
 #include "ui/KitText.h"
 #include "ui/Theme.h"
-#include "ui/locale/DateNames.h"
+#include "locale/DateNames.h"
 
 #include <QtCore/QEvent>
 #include <QtGui/QPainter>

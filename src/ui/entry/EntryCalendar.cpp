@@ -5,7 +5,7 @@
 #include "ui/Symbols.h"
 #include "ui/Theme.h"
 #include "ui/Typography.h"
-#include "ui/locale/DateNames.h"
+#include "locale/DateNames.h"
 
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>

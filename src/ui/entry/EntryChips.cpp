@@ -8,7 +8,7 @@
 #include "ui/controls/GlassControls.h"
 #include "ui/entry/EntryCalendar.h"
 #include "ui/layout/KitLayouts.h"
-#include "ui/locale/DateNames.h"
+#include "locale/DateNames.h"
 
 #include <QtGui/QPainter>
 #include <QtWidgets/QVBoxLayout>

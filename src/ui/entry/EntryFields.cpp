@@ -5,7 +5,7 @@
 #include "ui/KitPainter.h"
 #include "ui/Theme.h"
 #include "ui/controls/ItemNavigation.h"
-#include "ui/locale/NumberText.h"
+#include "locale/NumberText.h"
 
 #include <QtCore/QVariantAnimation>
 #include <QtGui/QKeyEvent>

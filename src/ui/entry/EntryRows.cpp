@@ -7,7 +7,7 @@
 #include "ui/Theme.h"
 #include "ui/controls/GlassControls.h"
 #include "ui/controls/ItemNavigation.h"
-#include "ui/locale/DateNames.h"
+#include "locale/DateNames.h"
 
 #include <QtCore/QVariantAnimation>
 #include <QtGui/QKeyEvent>

@@ -4,7 +4,7 @@
 #include "model/cards/CardArtCatalog.h"
 #include "platform/AccountGeneration.h"
 #include "support/FakeHttpServer.h"
-#include "ui/locale/Localize.h"
+#include "locale/Localize.h"
 
 #include <QtCore/QBuffer>
 #include <QtCore/QRandomGenerator>

@@ -4,8 +4,8 @@
 #include "features/currency/CurrencyViewContext.h"
 #include "model/AppData.h"
 #include "store/prices/PriceService.h"
-#include "ui/locale/AmountDisplayStore.h"
-#include "ui/locale/LanguageStore.h"
+#include "locale/AmountDisplayStore.h"
+#include "locale/LanguageStore.h"
 
 #include <memory>
 

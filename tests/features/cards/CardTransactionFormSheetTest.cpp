@@ -7,8 +7,8 @@
 #include "store/prices/PriceService.h"
 #include "ui/entry/EntryFields.h"
 #include "ui/entry/EntryRows.h"
-#include "ui/locale/AmountDisplayStore.h"
-#include "ui/locale/LanguageStore.h"
+#include "locale/AmountDisplayStore.h"
+#include "locale/LanguageStore.h"
 
 #include <QtCore/QScopeGuard>
 #include <QtWidgets/QMessageBox>

@@ -15,7 +15,7 @@
 #include "ui/entry/EntryChips.h"
 #include "ui/entry/EntryReveal.h"
 #include "ui/entry/EntryRows.h"
-#include "ui/locale/AmountDisplayStore.h"
+#include "locale/AmountDisplayStore.h"
 
 #include <QtCore/QBuffer>
 #include <QtCore/QTemporaryDir>

@@ -3,7 +3,7 @@
 #include "app/AppModelTestSupport.h"
 #include "support/FakePolkitAuthority.h"
 #include "support/PrivateBus.h"
-#include "ui/locale/Localize.h"
+#include "locale/Localize.h"
 
 #include <QtCore/QMimeData>
 #include <QtGui/QClipboard>

@@ -1,6 +1,6 @@
 #include "features/cards/StatementImportSheet.h"
-#include "ui/locale/LanguageStore.h"
-#include "ui/locale/Localize.h"
+#include "locale/LanguageStore.h"
+#include "locale/Localize.h"
 
 #include <QtCore/QScopeGuard>
 #include <QtTest/QTest>

@@ -20,8 +20,8 @@
 #include "store/AppDataStore.h"
 #include "support/TempHome.h"
 #include "ui/controls/GlassControls.h"
-#include "ui/locale/AmountDisplayStore.h"
-#include "ui/locale/LanguageStore.h"
+#include "locale/AmountDisplayStore.h"
+#include "locale/LanguageStore.h"
 
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QVariantAnimation>

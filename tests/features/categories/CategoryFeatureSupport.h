@@ -11,8 +11,8 @@
 #include "server/APIClient.h"
 #include "server/SessionStore.h"
 #include "support/TempHome.h"
-#include "ui/locale/AmountDisplayStore.h"
-#include "ui/locale/LanguageStore.h"
+#include "locale/AmountDisplayStore.h"
+#include "locale/LanguageStore.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QTemporaryDir>

@@ -1,7 +1,7 @@
 // Every text the category screens look up exists in English and Indonesian, with the same
 // placeholders.
 
-#include "ui/locale/Localize.h"
+#include "locale/Localize.h"
 
 #include <QtCore/QRegularExpression>
 

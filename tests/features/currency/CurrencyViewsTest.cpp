@@ -9,7 +9,7 @@
 #include "server/APIClient.h"
 #include "store/StoreEffects.h"
 #include "support/TempHome.h"
-#include "ui/locale/AmountDisplayStore.h"
+#include "locale/AmountDisplayStore.h"
 
 #include <QtCore/QTemporaryDir>
 #include <QtTest/QSignalSpy>

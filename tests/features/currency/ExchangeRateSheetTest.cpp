@@ -2,7 +2,7 @@
 #include "currency/FxContext.h"
 #include "features/currency/ExchangeRateSheet.h"
 #include "store/prices/PriceService.h"
-#include "ui/locale/AmountDisplayStore.h"
+#include "locale/AmountDisplayStore.h"
 
 namespace exchangeRateSheetTest {
 

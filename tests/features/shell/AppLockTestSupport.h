@@ -10,7 +10,7 @@
 #include "platform/UserDefaults.h"
 #include "support/FakePolkitAuthority.h"
 #include "support/PrivateBus.h"
-#include "ui/locale/Localize.h"
+#include "locale/Localize.h"
 
 namespace shelltest {
 

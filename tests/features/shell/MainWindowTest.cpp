@@ -10,8 +10,8 @@
 #include "features/shell/RootView.h"
 #include "features/shell/SheetHost.h"
 #include "features/shell/SidebarView.h"
-#include "ui/locale/AmountDisplayStore.h"
-#include "ui/locale/Localize.h"
+#include "locale/AmountDisplayStore.h"
+#include "locale/Localize.h"
 
 #include <QtCore/QVariantAnimation>
 #include <QtWidgets/QMenu>

@@ -10,7 +10,7 @@
 #include "support/Await.h"
 #include "support/DevServerProcess.h"
 #include "support/TempHome.h"
-#include "ui/locale/LanguageStore.h"
+#include "locale/LanguageStore.h"
 
 #include <QCoro/QCoroTask>
 #include <QtCore/QTemporaryDir>

@@ -5,7 +5,7 @@
 #include "features/shell/AddMenuButton.h"
 #include "features/shell/SheetHost.h"
 #include "support/TestPaths.h"
-#include "ui/locale/StringTable.h"
+#include "locale/StringTable.h"
 
 #include <QtCore/QDirIterator>
 #include <QtCore/QFile>
@@ -39,7 +39,7 @@ QMap<QString, QString> keysInSources()
                        QDir::Files, QDirIterator::Subdirectories);
     while (files.hasNext()) {
         const QString path = files.next();
-        if (path.contains(QStringLiteral("/ui/locale/strings/"))) continue;  // the tables themselves
+        if (path.contains(QStringLiteral("/src/locale/strings/"))) continue;  // the tables themselves
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly)) continue;
         const QString text = QString::fromUtf8(file.readAll());

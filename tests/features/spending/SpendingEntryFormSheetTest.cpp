@@ -10,7 +10,7 @@
 #include "ui/entry/EntryChips.h"
 #include "ui/entry/EntryFields.h"
 #include "ui/entry/EntryHints.h"
-#include "ui/locale/Localize.h"
+#include "locale/Localize.h"
 
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>

@@ -6,7 +6,7 @@
 
 #include "features/transactions/TransactionDetailSheet.h"
 #include "features/transactions/TransactionFormServices.h"
-#include "ui/locale/Localize.h"
+#include "locale/Localize.h"
 
 #include <QtGui/QImage>
 #include <QtWidgets/QLabel>

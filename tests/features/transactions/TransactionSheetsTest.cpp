@@ -10,7 +10,7 @@
 #include "features/transactions/TransactionSheets.h"
 #include "ui/entry/EntryFields.h"
 #include "ui/entry/EntrySheet.h"
-#include "ui/locale/Localize.h"
+#include "locale/Localize.h"
 
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QMenu>

@@ -17,8 +17,8 @@
 #include "ui/controls/KitButton.h"
 #include "ui/controls/PeriodNavigator.h"
 #include "ui/controls/SearchCapsule.h"
-#include "ui/locale/AppAppearance.h"
-#include "ui/locale/Localize.h"
+#include "locale/AppAppearance.h"
+#include "locale/Localize.h"
 
 #include <QtCore/QScopeGuard>
 #include <QtWidgets/QLabel>

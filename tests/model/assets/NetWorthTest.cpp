@@ -1,5 +1,5 @@
 #include "model/Clock.h"
-#include "model/NetWorth.h"
+#include "model/assets/NetWorth.h"
 #include "model/TestDocuments.h"
 
 #include <gtest/gtest.h>

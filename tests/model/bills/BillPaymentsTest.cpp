@@ -1,5 +1,5 @@
 #include "currency/FxContext.h"
-#include "model/BillPayments.h"
+#include "model/bills/BillPayments.h"
 #include "model/TestDocuments.h"
 
 #include <gtest/gtest.h>

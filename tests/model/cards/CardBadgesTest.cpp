@@ -1,6 +1,6 @@
-#include "model/CreditLineOperations.h"
+#include "model/cards/CreditLineOperations.h"
 #include "model/cards/CardBadges.h"
-#include "ui/locale/Localize.h"
+#include "locale/Localize.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 #include "model/TestDocuments.h"
 
 #include "currency/MoneyText.h"
-#include "ui/locale/AmountDisplayStore.h"
-#include "ui/locale/LanguageStore.h"
+#include "locale/AmountDisplayStore.h"
+#include "locale/LanguageStore.h"
 
 #include <gtest/gtest.h>
 

@@ -5,8 +5,8 @@
 #include "model/rewards/MilesProgramOption.h"
 #include "model/TestDocuments.h"
 
-#include "ui/locale/LanguageStore.h"
-#include "ui/locale/Localize.h"
+#include "locale/LanguageStore.h"
+#include "locale/Localize.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "model/CreditLineFigures.h"
-#include "model/CreditLineOperations.h"
+#include "model/cards/CreditLineFigures.h"
+#include "model/cards/CreditLineOperations.h"
 #include "model/TestDocuments.h"
 
 #include <gtest/gtest.h>

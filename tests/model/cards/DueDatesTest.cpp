@@ -1,5 +1,5 @@
-#include "model/DueDates.h"
-#include "ui/locale/LanguageStore.h"
+#include "model/cards/DueDates.h"
+#include "locale/LanguageStore.h"
 
 #include <gtest/gtest.h>
 

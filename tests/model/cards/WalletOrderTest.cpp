@@ -1,6 +1,6 @@
 #include "model/cards/WalletOrder.h"
 
-#include "model/CreditLineOperations.h"
+#include "model/cards/CreditLineOperations.h"
 #include "platform/UserDefaults.h"
 
 #include <gtest/gtest.h>

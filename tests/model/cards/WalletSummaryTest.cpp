@@ -3,7 +3,7 @@
 
 #include "currency/ForeignMoney.h"
 #include "currency/MoneyText.h"
-#include "ui/locale/LanguageStore.h"
+#include "locale/LanguageStore.h"
 
 #include <gtest/gtest.h>
 

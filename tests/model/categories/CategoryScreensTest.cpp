@@ -9,7 +9,7 @@
 #include "model/categories/CategoryOverrideStores.h"
 #include "model/categories/SubcategoryStyle.h"
 #include "support/TempHome.h"
-#include "ui/locale/LanguageStore.h"
+#include "locale/LanguageStore.h"
 
 #include <QtCore/QSet>
 

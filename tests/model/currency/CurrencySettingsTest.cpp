@@ -1,4 +1,4 @@
-#include "model/CurrencySettings.h"
+#include "model/currency/CurrencySettings.h"
 #include "model/TestDocuments.h"
 
 #include <gtest/gtest.h>

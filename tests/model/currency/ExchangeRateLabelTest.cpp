@@ -1,4 +1,4 @@
-#include "model/ExchangeRateLabel.h"
+#include "model/currency/ExchangeRateLabel.h"
 #include "model/TestDocuments.h"
 
 #include <gtest/gtest.h>

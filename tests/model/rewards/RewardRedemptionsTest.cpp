@@ -1,6 +1,6 @@
-#include "model/RewardRedemptions.h"
+#include "model/rewards/RewardRedemptions.h"
 #include "model/TestDocuments.h"
-#include "ui/locale/LanguageStore.h"
+#include "locale/LanguageStore.h"
 
 #include <QtCore/QRegularExpression>
 

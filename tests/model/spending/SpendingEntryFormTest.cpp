@@ -3,8 +3,8 @@
 
 #include "model/TestDocuments.h"
 #include "model/spending/SpendingEntryForm.h"
-#include "ui/locale/LanguageStore.h"
-#include "ui/locale/Localize.h"
+#include "locale/LanguageStore.h"
+#include "locale/Localize.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include "model/categories/CategoryLabels.h"
 #include "model/spending/SpendingDisplay.h"
 #include "model/transactions/TransactionDetail.h"
-#include "ui/locale/LanguageStore.h"
+#include "locale/LanguageStore.h"
 
 #include <gtest/gtest.h>
 

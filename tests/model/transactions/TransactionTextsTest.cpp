@@ -3,7 +3,7 @@
 #include "currency/MoneyText.h"
 #include "model/TestDocuments.h"
 #include "model/transactions/TransactionTexts.h"
-#include "ui/locale/LanguageStore.h"
+#include "locale/LanguageStore.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "model/spending/SpendingDisplay.h"
 #include "model/transactions/TransactionsHistory.h"
 #include "model/transactions/TransactionsPeriods.h"
-#include "ui/locale/LanguageStore.h"
+#include "locale/LanguageStore.h"
 
 #include <gtest/gtest.h>
 

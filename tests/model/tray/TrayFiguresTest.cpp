@@ -3,7 +3,7 @@
 
 #include "model/bills/BillsDue.h"
 #include "model/tray/TrayFigures.h"
-#include "ui/locale/LanguageStore.h"
+#include "locale/LanguageStore.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "model/RewardRedemptions.h"
+#include "model/rewards/RewardRedemptions.h"
 #include "model/rewards/RewardProgrammeChanges.h"
 #include "model/rewards/Rewards.h"
 #include "model/wallet/BalanceChanges.h"

@@ -6,7 +6,7 @@
 #include "ui/charts/ChartLayout.h"
 #include "ui/charts/ChartScales.h"
 #include "ui/charts/SectorGeometry.h"
-#include "ui/locale/LanguageStore.h"
+#include "locale/LanguageStore.h"
 
 #include <gtest/gtest.h>
 

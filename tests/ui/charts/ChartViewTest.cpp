@@ -3,8 +3,8 @@
 
 #include "support/TempHome.h"
 #include "ui/charts/ChartView.h"
-#include "ui/locale/AmountDisplayStore.h"
-#include "ui/locale/LanguageStore.h"
+#include "locale/AmountDisplayStore.h"
+#include "locale/LanguageStore.h"
 
 #include <QtGui/QAccessible>
 #include <QtTest/QSignalSpy>

@@ -12,7 +12,7 @@
 #include "features/cards/PayEarlySheet.h"
 #include "features/cards/StatementImportSheet.h"
 #include "gallery/pages/OfflineStore.h"
-#include "ui/locale/Localize.h"
+#include "locale/Localize.h"
 
 #include <QtCore/QDate>
 

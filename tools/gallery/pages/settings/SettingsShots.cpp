@@ -23,8 +23,8 @@
 #include "gallery/pages/QuietStoreEffects.h"
 #include "store/StoreEffects.h"
 #include "store/prices/PriceService.h"
-#include "ui/locale/AmountDisplayStore.h"
-#include "ui/locale/LanguageStore.h"
+#include "locale/AmountDisplayStore.h"
+#include "locale/LanguageStore.h"
 
 #include <QCoro/QCoroTask>
 #include <QtCore/QDate>

@@ -15,7 +15,7 @@
 #include "server/APIClient.h"
 #include "server/SessionStore.h"
 #include "store/AppDataStore.h"
-#include "ui/locale/Localize.h"
+#include "locale/Localize.h"
 
 #include <QtCore/QTemporaryDir>
 #include <QtWidgets/QLineEdit>

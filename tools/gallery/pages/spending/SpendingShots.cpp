@@ -12,9 +12,9 @@
 #include "gallery/pages/OfflineStore.h"
 #include "ui/entry/EntryFields.h"
 #include "ui/entry/EntryRows.h"
-#include "ui/locale/AmountDisplayStore.h"
-#include "ui/locale/Localize.h"
-#include "ui/locale/MacFigures.h"
+#include "locale/AmountDisplayStore.h"
+#include "locale/Localize.h"
+#include "locale/MacFigures.h"
 
 #include <QtCore/QDate>
 #include <QtCore/QRandomGenerator>
