@@ -1,7 +1,7 @@
 // From start to work and back: the sign-in view, registration, the main window on the account's
 // empty document, the first-step question, signing out and in again.
 
-#include "ShellTestSupport.h"
+#include "features/shell/ShellTestSupport.h"
 
 #include "features/login/FirstStepSheet.h"
 #include "features/login/LoginView.h"

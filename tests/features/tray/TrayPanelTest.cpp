@@ -1,7 +1,7 @@
 // The tray panel: what it says when nobody is signed in, while locked and while loading, and its
 // figures for a table of documents. No amount shows while the app is locked.
 
-#include "ShellTestSupport.h"
+#include "features/shell/ShellTestSupport.h"
 
 #include "currency/MoneyText.h"
 #include "features/shell/ShellKit.h"
