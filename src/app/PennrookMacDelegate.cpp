@@ -1,12 +1,10 @@
 #include "app/PennrookMacDelegate.h"
 
-#include <cstdio>
-
 namespace pennrook::app {
 
 PennrookMacDelegate::PennrookMacDelegate(platform::SessionLockMonitor& monitor, SecureCardPasteboard& pasteboard,
-                                         RemotePushService& push, QObject* parent)
-    : QObject(parent), m_monitor(monitor), m_pasteboard(pasteboard), m_push(push)
+                                         QObject* parent)
+    : QObject(parent), m_monitor(monitor), m_pasteboard(pasteboard)
 {
 }
 
@@ -28,17 +26,6 @@ void PennrookMacDelegate::listenForAddExpense(platform::IntentsBus& intents)
 void PennrookMacDelegate::lockRequested()
 {
     if (m_model) m_model->applyLockState();
-}
-
-void PennrookMacDelegate::didRegisterForRemoteNotifications(const QByteArray& deviceToken)
-{
-    m_push.sendDeviceToken(RemotePushService::deviceTokenHex(deviceToken));
-}
-
-void PennrookMacDelegate::didFailToRegisterForRemoteNotifications()
-{
-    std::fputs("[Push] macOS registration unavailable\n", stdout);
-    std::fflush(stdout);
 }
 
 void PennrookMacDelegate::applicationWillTerminate()

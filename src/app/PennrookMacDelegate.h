@@ -1,12 +1,10 @@
 #pragma once
 
 #include "app/AppModel.h"
-#include "app/RemotePushService.h"
 #include "app/SecureCardPasteboard.h"
 #include "platform/IntentsBus.h"
 #include "platform/SessionLockMonitor.h"
 
-#include <QtCore/QByteArray>
 #include <QtCore/QList>
 #include <QtCore/QMetaObject>
 #include <QtCore/QObject>
@@ -17,8 +15,7 @@ namespace pennrook::app {
 // The application's side of the desktop session: it locks the app when the computer is about to
 // sleep, the session is locked or left, or the screen saver starts (each heard only from the
 // service that owns it, see SessionLockMonitor); opens the add-expense form when the widget asks on
-// the application's bus service; hands a push token to the push registration; and tidies up when
-// the application ends.
+// the application's bus service; and tidies up when the application ends.
 //
 // The lock runs synchronously inside the monitor's signal, so the computer is let go to sleep only
 // after the app has locked and closed what was open. GUI thread only.
@@ -26,16 +23,16 @@ class PennrookMacDelegate : public QObject {
     Q_OBJECT
 public:
     PennrookMacDelegate(platform::SessionLockMonitor& monitor, SecureCardPasteboard& pasteboard,
-                        RemotePushService& push, QObject* parent = nullptr);
+                        QObject* parent = nullptr);
 
     // The running model (none: lock requests and add-expense requests do nothing).
     void setModel(AppModel* model) { m_model = model; }
     // Listens for add-expense requests on the application's bus service.
     void listenForAddExpense(platform::IntentsBus& intents);
 
+    // Starts listening for the session's lock requests (once).
     void applicationDidFinishLaunching();
-    void didRegisterForRemoteNotifications(const QByteArray& deviceToken);
-    void didFailToRegisterForRemoteNotifications();
+    // Clears copied card details and stops listening.
     void applicationWillTerminate();
 
 private:
@@ -43,7 +40,6 @@ private:
 
     platform::SessionLockMonitor& m_monitor;
     SecureCardPasteboard& m_pasteboard;
-    RemotePushService& m_push;
     QPointer<AppModel> m_model;
     QList<QMetaObject::Connection> m_lockObservers;
 };

@@ -299,7 +299,7 @@ TEST_F(DesktopIntegration, SleepLocksClosesWhatIsOpenAndWipesTheCopyBeforeTheCom
     ASSERT_TRUE(logind.publish());
     platform::SessionLockMonitor monitor(systemBus.connect(QStringLiteral("app-monitor")),
                                          sessionBus.connect(QStringLiteral("app-monitor")));
-    app::PennrookMacDelegate delegate(monitor, pasteboard, push);
+    app::PennrookMacDelegate delegate(monitor, pasteboard);
     delegate.setModel(model.get());
     delegate.applicationDidFinishLaunching();
     ASSERT_TRUE(eventually([&] { return monitor.holdsSleepInhibitor(); }));
@@ -339,7 +339,7 @@ TEST_F(DesktopIntegration, TheWidgetsRequestOnTheBusOpensTheFormOnceAndClearsThe
     ASSERT_TRUE(intents.publish());
     platform::SessionLockMonitor monitor(systemBus.connect(QStringLiteral("app-monitor")),
                                          sessionBus.connect(QStringLiteral("app-monitor")));
-    app::PennrookMacDelegate delegate(monitor, pasteboard, push);
+    app::PennrookMacDelegate delegate(monitor, pasteboard);
     delegate.setModel(model.get());
     delegate.listenForAddExpense(intents);
 

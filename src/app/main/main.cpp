@@ -44,13 +44,12 @@ using pennrook::program::installStartupProbe;
 namespace {
 
 // Everything the running application holds, made once the process knows it is the one instance.
-// What a sign-in and a sign-out do beyond the session: card details and push registrations.
+// What a sign-in and a sign-out do beyond the session: the card details go. This desktop has no
+// push service, so there is no push registration to make or remove.
 server::SessionStore::Hooks sessionHooks()
 {
     server::SessionStore::Hooks hooks;
     hooks.clearCardDetails = [] { app::SecureCardDetailsStore::shared().deleteAll(); };
-    hooks.registerPush = [] { return app::RemotePushService::shared().registerForPush(); };
-    hooks.unregisterPush = [](QString token) { return app::RemotePushService::shared().unregister(std::move(token)); };
     return hooks;
 }
 
@@ -61,7 +60,7 @@ struct Application {
     // widget's add-expense request arrives on the application's own bus service.
     platform::SessionLockMonitor lockMonitor{QDBusConnection::systemBus(), QDBusConnection::sessionBus()};
     platform::IntentsBus intents{QDBusConnection::sessionBus()};
-    app::PennrookMacDelegate delegate{lockMonitor, app::SecureCardPasteboard::shared(), app::RemotePushService::shared()};
+    app::PennrookMacDelegate delegate{lockMonitor, app::SecureCardPasteboard::shared()};
     app::MacNotificationDelegate notifications{platform::DesktopNotifications::shared(),
                                                app::RemotePushService::shared()};
     std::unique_ptr<program::Windows> windows;
@@ -73,8 +72,6 @@ struct Application {
     {
         // Before any window: the lock decides what the windows show from the start.
         model.attachAppLock(&app::MacAppLock::shared());
-        app::RemotePushService::shared().configure(server::APIClient::shared(),
-                                                   [this] { return session.account(); });
         windows = std::make_unique<program::Windows>(model);
         app::AppModel::ShellServices services;
         services.bringToFront = [this] { windows->main().bringToFront(); };
