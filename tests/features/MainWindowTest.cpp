@@ -257,7 +257,7 @@ TEST_F(MainWindowTest, ADroppedImageBecomesACaptureWhileEditingIsAllowed)
 TEST_F(MainWindowTest, TheSheetHostKeepsASheetOfTheSameIdentity)
 {
     using pennrook::app::MacSheet;
-    using pennrook::app::TransactionTarget;
+    using pennrook::model::TransactionTarget;
     model->setSheet(MacSheet::transaction(TransactionTarget::card(QStringLiteral("A"), QStringLiteral("B-C"))));
     ASSERT_TRUE(eventually([&] { return window->findChild<QDialog*>(QStringLiteral("placeholderSheet")) != nullptr; }));
     QPointer<QDialog> first = window->findChild<QDialog*>(QStringLiteral("placeholderSheet"));

@@ -36,7 +36,7 @@ using namespace shelltest;
 using pennrook::app::MacSheet;
 using pennrook::app::Page;
 using pennrook::app::SettingsSection;
-using pennrook::app::TransactionTarget;
+using pennrook::model::TransactionTarget;
 using pennrook::features::AddMenuButton;
 using pennrook::features::MainWindow;
 using pennrook::server::AddForm;
@@ -286,7 +286,7 @@ TEST_F(ProgramWalk, EveryPageMenuAndSheetRouteReachesItsViewUnlessNotBuiltYet)
                 [&] { fileAction("command.logFromClipboard")->trigger(); });
 
     // ---- Every sheet of the main window, by its request on the model.
-    using Request = app::NewTransactionRequest;
+    using Request = model::NewTransactionRequest;
     const auto newTransaction = [](std::optional<QString> line, model::SpendingType type, bool payment) {
         return MacSheet::newTransaction(Request{std::move(line), type, payment});
     };

@@ -19,7 +19,7 @@ using Answer = FakePolkitAuthority::Answer;
 
 namespace {
 
-class SecuritySettings : public AppLockShellTest {
+class SecuritySettingsPage : public AppLockShellTest {
 protected:
     void TearDown() override
     {
@@ -38,7 +38,7 @@ protected:
 
 }  // namespace
 
-TEST_F(SecuritySettings, TheLockSwitchFlipsOnlyOnceTheOwnerConfirmedAndLockNowLocks)
+TEST_F(SecuritySettingsPage, TheLockSwitchFlipsOnlyOnceTheOwnerConfirmedAndLockNowLocks)
 {
     MacSecuritySettings& settings = showPage();
     EXPECT_FALSE(settings.lockNowButton()->isVisible());
@@ -70,7 +70,7 @@ TEST_F(SecuritySettings, TheLockSwitchFlipsOnlyOnceTheOwnerConfirmedAndLockNowLo
     EXPECT_FALSE(model->showAddTransaction());
 }
 
-TEST_F(SecuritySettings, TheDetailsSwitchDeletesEveryStoredDetailButNotInDemonstrationMode)
+TEST_F(SecuritySettingsPage, TheDetailsSwitchDeletesEveryStoredDetailButNotInDemonstrationMode)
 {
     const QString alice = QString(64, u'a');
     const QString bob = QString(64, u'b');
