@@ -87,8 +87,8 @@ TEST_F(CardTransactionFormSheetTest, AChargeWithItsFeeAndAFriendsShare)
 
     // The edit sheet opens it as it was typed, and its delete asks first.
     features::registerCardTransactionSheets();
-    const app::MacSheet edit = app::MacSheet::editTransaction(model::TransactionTarget::card(QStringLiteral("visa"), charge.id));
-    std::unique_ptr<QDialog> dialog(features::sheetFactories().macSheet(*model, store(), edit, nullptr));
+    const app::SheetRoute edit = app::SheetRoute::editTransaction(model::TransactionTarget::card(QStringLiteral("visa"), charge.id));
+    std::unique_ptr<QDialog> dialog(features::sheetFactories().sheetRoute(*model, store(), edit, nullptr));
     auto* edited = qobject_cast<CardTransactionFormSheet*>(dialog.get());
     ASSERT_TRUE(edited);
     EXPECT_EQ(edited->findChild<ui::EntryHeroAmount*>(QStringLiteral("amountField"))->text(), QStringLiteral("100,000"));
@@ -169,7 +169,7 @@ TEST_F(CardTransactionFormSheetTest, TheWindowRoutesCardRequestsToTheForm)
     features::registerCardTransactionSheets();
     const auto build = [&](model::NewTransactionRequest request) {
         return std::unique_ptr<QDialog>(
-            features::sheetFactories().macSheet(*model, store(), app::MacSheet::newTransaction(request), nullptr));
+            features::sheetFactories().sheetRoute(*model, store(), app::SheetRoute::newTransaction(request), nullptr));
     };
     model::NewTransactionRequest payment;
     payment.isCardPayment = true;

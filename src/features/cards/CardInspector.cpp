@@ -28,9 +28,9 @@
 #include "ui/entry/EntryFields.h"
 #include "ui/locale/AmountDisplayStore.h"
 #include "ui/locale/DateNames.h"
+#include "ui/locale/FigureTexts.h"
 #include "ui/locale/LanguageStore.h"
 #include "ui/locale/Localize.h"
-#include "ui/locale/MacFigures.h"
 
 #include <QtCore/QMetaMethod>
 #include <QtGui/QKeyEvent>
@@ -152,7 +152,7 @@ CardInspector::CardInspector(CurrencyViewContext context, model::CreditLine line
         switch (m_history->kind(index.row())) {
         case CardHistoryModel::Kind::row: {
             const QString id = m_history->transaction(index.row())->id;
-            if (m_context.model) m_context.model->setSheet(app::MacSheet::transaction(model::TransactionTarget::card(m_line.id, id)));
+            if (m_context.model) m_context.model->setSheet(app::SheetRoute::transaction(model::TransactionTarget::card(m_line.id, id)));
             Q_EMIT transactionOpened(m_line.id, id);
             break;
         }
@@ -169,7 +169,7 @@ CardInspector::CardInspector(CurrencyViewContext context, model::CreditLine line
         menu->addAction(symbolIcon(QStringLiteral("pencil"), 13, palette().text().color()), ellipsis(localize(u"cards.edit")),
                         this, [this, id = tx.id] {
                             if (m_context.model)
-                                m_context.model->setSheet(app::MacSheet::editTransaction(model::TransactionTarget::card(m_line.id, id)));
+                                m_context.model->setSheet(app::SheetRoute::editTransaction(model::TransactionTarget::card(m_line.id, id)));
                             Q_EMIT editTransactionRequested(m_line.id, id);
                         });
         menu->addSeparator();
@@ -682,7 +682,7 @@ QWidget* CardInspector::buildDetailsCard()
         c.chevron = true;
         auto* r = new WalletDetailRow(c, true, card);
         connect(r, &QAbstractButton::clicked, this, [this] {
-            if (m_context.model) m_context.model->setSheet(app::MacSheet::milesPrograms(m_line.id));
+            if (m_context.model) m_context.model->setSheet(app::SheetRoute::milesPrograms(m_line.id));
             Q_EMIT milesProgramsRequested(m_line.id);
         });
         rows.append(r);
@@ -761,7 +761,7 @@ QWidget* CardInspector::buildHistoryHeader()
             request.lineID = m_line.id;
             request.type = model::SpendingType::expense;
             request.isCardPayment = false;
-            m_context.model->setSheet(app::MacSheet::newTransaction(request));
+            m_context.model->setSheet(app::SheetRoute::newTransaction(request));
         }
         Q_EMIT newTransactionRequested(m_line.id);
     });

@@ -828,11 +828,11 @@ QDialog* makeCardTransactionFormSheet(app::AppModel& model, store::AppDataStore&
 void registerCardTransactionSheets()
 {
     auto& factories = sheetFactories();
-    auto previous = factories.macSheet;
-    factories.macSheet = [previous](app::AppModel& model, store::AppDataStore& store, const app::MacSheet& sheet,
-                                    QWidget* parent) -> QDialog* {
+    auto previous = factories.sheetRoute;
+    factories.sheetRoute = [previous](app::AppModel& model, store::AppDataStore& store, const app::SheetRoute& sheet,
+                                      QWidget* parent) -> QDialog* {
         const auto& data = store.state();
-        using Kind = app::MacSheet::Kind;
+        using Kind = app::SheetRoute::Kind;
         if (data && sheet.kind == Kind::newTransaction) {
             const auto card = model::TransactionSheetRoutes::newTransactionCardLine(data, sheet.request, std::nullopt);
             if (card)

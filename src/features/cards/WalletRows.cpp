@@ -12,8 +12,8 @@
 #include "ui/Symbols.h"
 #include "ui/Theme.h"
 #include "ui/locale/AmountDisplayStore.h"
+#include "ui/locale/FigureTexts.h"
 #include "ui/locale/Localize.h"
-#include "ui/locale/MacFigures.h"
 
 #include <QtGui/QPainter>
 

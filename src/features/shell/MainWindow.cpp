@@ -187,7 +187,7 @@ MainWindow::MainWindow(AppModel& model, store::AppDataStore& store, QWidget* par
         [&model] { model.setShowAddTransaction(false); }, &AppModel::showAddTransactionChanged);
     add([&model] { return model.sheet().has_value(); },
         [&model, storeRef](QWidget* parent) -> QDialog* {
-            if (sheetFactories().macSheet && storeRef) return sheetFactories().macSheet(model, *storeRef, *model.sheet(), parent);
+            if (sheetFactories().sheetRoute && storeRef) return sheetFactories().sheetRoute(model, *storeRef, *model.sheet(), parent);
             return makePlaceholderSheet(localize(sheetTitleKey(*model.sheet())), parent, comingNote());
         },
         [&model] { model.setSheet(std::nullopt); }, &AppModel::sheetChanged);

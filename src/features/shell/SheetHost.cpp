@@ -18,9 +18,9 @@ SheetFactories& sheetFactories()
     return factories;
 }
 
-QString sheetTitleKey(const app::MacSheet& sheet)
+QString sheetTitleKey(const app::SheetRoute& sheet)
 {
-    using Kind = app::MacSheet::Kind;
+    using Kind = app::SheetRoute::Kind;
     switch (sheet.kind) {
     case Kind::transaction: return QStringLiteral("mac.sheetTransaction");
     case Kind::editTransaction: return QStringLiteral("mac.sheetEditTransaction");

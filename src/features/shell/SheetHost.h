@@ -14,7 +14,7 @@ namespace pennrook::features {
 // they arrive; a sheet without one shows a frame that says it is on its way.
 struct SheetFactories {
     using Store = store::AppDataStore;
-    std::function<QDialog*(app::AppModel&, Store&, const app::MacSheet&, QWidget*)> macSheet;
+    std::function<QDialog*(app::AppModel&, Store&, const app::SheetRoute&, QWidget*)> sheetRoute;
     std::function<QDialog*(app::AppModel&, Store&, const model::NewTransactionRequest&, QWidget*)> newTransaction;
     std::function<QDialog*(app::AppModel&, Store&, server::AddForm, QWidget*)> addForm;
     std::function<QDialog*(app::AppModel&, const model::CreditLine&, QWidget*)> editCard;
@@ -24,7 +24,7 @@ struct SheetFactories {
 SheetFactories& sheetFactories();
 
 // The title key of a sheet, for sheets shown by their frame only.
-QString sheetTitleKey(const app::MacSheet& sheet);
+QString sheetTitleKey(const app::SheetRoute& sheet);
 QString addFormTitleKey(server::AddForm form);
 
 // The sheet shown where a form is not available here: its title, a short note when there is one

@@ -11,8 +11,8 @@
 #include "ui/Theme.h"
 #include "ui/controls/Tiles.h"
 #include "ui/entry/EntryHints.h"
+#include "ui/locale/FigureTexts.h"
 #include "ui/locale/Localize.h"
-#include "ui/locale/MacFigures.h"
 #include "ui/layout/RetiredItems.h"
 
 #include <QtGui/QPainter>

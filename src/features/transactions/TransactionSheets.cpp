@@ -157,10 +157,10 @@ void registerTransactionSheets()
                                   QWidget* parent) -> QDialog* {
         return makeNewTransactionSheet(parent, model, request);
     };
-    auto previousSheet = factories.macSheet;
-    factories.macSheet = [previousSheet](app::AppModel& model, store::AppDataStore& store, const app::MacSheet& sheet,
-                                         QWidget* parent) -> QDialog* {
-        using Kind = app::MacSheet::Kind;
+    auto previousSheet = factories.sheetRoute;
+    factories.sheetRoute = [previousSheet](app::AppModel& model, store::AppDataStore& store, const app::SheetRoute& sheet,
+                                           QWidget* parent) -> QDialog* {
+        using Kind = app::SheetRoute::Kind;
         switch (sheet.kind) {
         case Kind::transaction: return makeTransactionDetailSheet(parent, model, sheet.target);
         case Kind::editTransaction: return makeEditTransactionSheet(parent, model, sheet.target);

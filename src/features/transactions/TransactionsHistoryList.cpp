@@ -14,8 +14,8 @@
 #include "ui/controls/History.h"
 #include "ui/controls/Tiles.h"
 #include "ui/locale/AmountDisplayStore.h"
+#include "ui/locale/FigureTexts.h"
 #include "ui/locale/Localize.h"
-#include "ui/locale/MacFigures.h"
 
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>

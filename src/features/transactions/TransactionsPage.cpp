@@ -33,9 +33,9 @@
 #include "ui/controls/PeriodNavigator.h"
 #include "ui/controls/Tiles.h"
 #include "ui/layout/KitLayouts.h"
+#include "ui/locale/FigureTexts.h"
 #include "ui/locale/LanguageStore.h"
 #include "ui/locale/Localize.h"
-#include "ui/locale/MacFigures.h"
 
 #include <QtGui/QPainter>
 #include <QtWidgets/QHBoxLayout>
@@ -762,7 +762,7 @@ void TransactionsPage::toggleCategoryGroup(const QString& key)
     refreshHistory();
 }
 
-void TransactionsPage::showCategoryDetails(const QString& key) { m_model.setSheet(app::MacSheet::budgetCategory(key)); }
+void TransactionsPage::showCategoryDetails(const QString& key) { m_model.setSheet(app::SheetRoute::budgetCategory(key)); }
 
 namespace {
 
@@ -777,12 +777,12 @@ model::TransactionTarget targetOf(const SpendingDisplayEntry& e)
 
 void TransactionsPage::openTransaction(const SpendingDisplayEntry& entry)
 {
-    m_model.setSheet(app::MacSheet::transaction(targetOf(entry)));
+    m_model.setSheet(app::SheetRoute::transaction(targetOf(entry)));
 }
 
 void TransactionsPage::editTransaction(const SpendingDisplayEntry& entry)
 {
-    m_model.setSheet(app::MacSheet::editTransaction(targetOf(entry)));
+    m_model.setSheet(app::SheetRoute::editTransaction(targetOf(entry)));
 }
 
 void TransactionsPage::onHistoryClicked(int row, bool onTile)

@@ -5,7 +5,7 @@
 #include "model/CreditLine.h"
 #include "model/CreditLineFigures.h"
 #include "model/cards/CardBadges.h"
-#include "ui/locale/MacFigures.h"
+#include "ui/locale/FigureTexts.h"
 
 #include <QtCore/QHash>
 #include <QtCore/QList>

@@ -2,7 +2,7 @@
 
 #include "currency/MoneyText.h"
 #include "model/spending/SpendingHeatmap.h"
-#include "ui/locale/MacFigures.h"
+#include "ui/locale/FigureTexts.h"
 
 #include <algorithm>
 #include <cmath>

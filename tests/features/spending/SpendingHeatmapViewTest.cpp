@@ -5,7 +5,7 @@
 
 #include "currency/MoneyText.h"
 #include "features/spending/SpendingHeatmapView.h"
-#include "ui/locale/MacFigures.h"
+#include "ui/locale/FigureTexts.h"
 
 #include <QtGui/QAccessible>
 #include <QtWidgets/QVBoxLayout>

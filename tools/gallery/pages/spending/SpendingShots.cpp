@@ -13,8 +13,8 @@
 #include "ui/entry/EntryFields.h"
 #include "ui/entry/EntryRows.h"
 #include "ui/locale/AmountDisplayStore.h"
+#include "ui/locale/FigureTexts.h"
 #include "ui/locale/Localize.h"
-#include "ui/locale/MacFigures.h"
 
 #include <QtCore/QDate>
 #include <QtCore/QRandomGenerator>

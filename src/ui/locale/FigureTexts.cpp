@@ -1,4 +1,4 @@
-#include "ui/locale/MacFigures.h"
+#include "ui/locale/FigureTexts.h"
 
 #include "ui/locale/DateNames.h"
 #include "ui/locale/LanguageStore.h"

@@ -19,11 +19,10 @@ namespace pennrook::app {
 //
 // The lock runs synchronously inside the monitor's signal, so the computer is let go to sleep only
 // after the app has locked and closed what was open. GUI thread only.
-class PennrookMacDelegate : public QObject {
+class AppLifecycle : public QObject {
     Q_OBJECT
 public:
-    PennrookMacDelegate(platform::SessionLockMonitor& monitor, SecureCardPasteboard& pasteboard,
-                        QObject* parent = nullptr);
+    AppLifecycle(platform::SessionLockMonitor& monitor, SecureCardPasteboard& pasteboard, QObject* parent = nullptr);
 
     // The running model (none: lock requests and add-expense requests do nothing).
     void setModel(AppModel* model) { m_model = model; }
@@ -31,9 +30,9 @@ public:
     void listenForAddExpense(platform::IntentsBus& intents);
 
     // Starts listening for the session's lock requests (once).
-    void applicationDidFinishLaunching();
+    void finishLaunching();
     // Clears copied card details and stops listening.
-    void applicationWillTerminate();
+    void willQuit();
 
 private:
     void lockRequested();

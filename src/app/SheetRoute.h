@@ -8,19 +8,19 @@
 namespace pennrook::app {
 
 // The sheets of the main window; two values are the same sheet when their identities are equal.
-struct MacSheet {
+struct SheetRoute {
     enum class Kind { transaction, editTransaction, newTransaction, budgetCategory, asset, milesPrograms };
     Kind kind = Kind::transaction;
     model::TransactionTarget target;       // transaction, editTransaction
     model::NewTransactionRequest request;  // newTransaction
     QString key;                           // budgetCategory: category key; asset: asset id; milesPrograms: line id
 
-    static MacSheet transaction(model::TransactionTarget t) { return {Kind::transaction, std::move(t), {}, {}}; }
-    static MacSheet editTransaction(model::TransactionTarget t) { return {Kind::editTransaction, std::move(t), {}, {}}; }
-    static MacSheet newTransaction(model::NewTransactionRequest r) { return {Kind::newTransaction, {}, std::move(r), {}}; }
-    static MacSheet budgetCategory(QString categoryKey) { return {Kind::budgetCategory, {}, {}, std::move(categoryKey)}; }
-    static MacSheet asset(QString assetId) { return {Kind::asset, {}, {}, std::move(assetId)}; }
-    static MacSheet milesPrograms(QString lineId) { return {Kind::milesPrograms, {}, {}, std::move(lineId)}; }
+    static SheetRoute transaction(model::TransactionTarget t) { return {Kind::transaction, std::move(t), {}, {}}; }
+    static SheetRoute editTransaction(model::TransactionTarget t) { return {Kind::editTransaction, std::move(t), {}, {}}; }
+    static SheetRoute newTransaction(model::NewTransactionRequest r) { return {Kind::newTransaction, {}, std::move(r), {}}; }
+    static SheetRoute budgetCategory(QString categoryKey) { return {Kind::budgetCategory, {}, {}, std::move(categoryKey)}; }
+    static SheetRoute asset(QString assetId) { return {Kind::asset, {}, {}, std::move(assetId)}; }
+    static SheetRoute milesPrograms(QString lineId) { return {Kind::milesPrograms, {}, {}, std::move(lineId)}; }
 
     // "transaction-", "edit-", "new-", "budget-", "asset-" or "miles-" followed by the payload. Every
     // identifier inside is escaped ("%" as "%25", "-" as "%2D"), so the "-" between the parts can

@@ -1,34 +1,33 @@
-#include "app/PennrookMacDelegate.h"
+#include "app/AppLifecycle.h"
 
 namespace pennrook::app {
 
-PennrookMacDelegate::PennrookMacDelegate(platform::SessionLockMonitor& monitor, SecureCardPasteboard& pasteboard,
-                                         QObject* parent)
+AppLifecycle::AppLifecycle(platform::SessionLockMonitor& monitor, SecureCardPasteboard& pasteboard, QObject* parent)
     : QObject(parent), m_monitor(monitor), m_pasteboard(pasteboard)
 {
 }
 
-void PennrookMacDelegate::applicationDidFinishLaunching()
+void AppLifecycle::finishLaunching()
 {
     if (!m_lockObservers.isEmpty()) return;
     m_lockObservers.append(connect(&m_monitor, &platform::SessionLockMonitor::lockRequested, this,
-                                   &PennrookMacDelegate::lockRequested, Qt::DirectConnection));
+                                   &AppLifecycle::lockRequested, Qt::DirectConnection));
     m_monitor.start();
 }
 
-void PennrookMacDelegate::listenForAddExpense(platform::IntentsBus& intents)
+void AppLifecycle::listenForAddExpense(platform::IntentsBus& intents)
 {
     connect(&intents, &platform::IntentsBus::addExpenseRequested, this, [this] {
         if (m_model) m_model->openPendingAddExpense();
     });
 }
 
-void PennrookMacDelegate::lockRequested()
+void AppLifecycle::lockRequested()
 {
     if (m_model) m_model->applyLockState();
 }
 
-void PennrookMacDelegate::applicationWillTerminate()
+void AppLifecycle::willQuit()
 {
     m_pasteboard.clearIfStillCopied();
     for (const QMetaObject::Connection& observer : m_lockObservers) disconnect(observer);

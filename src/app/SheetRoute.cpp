@@ -1,10 +1,10 @@
-#include "app/MacSheet.h"
+#include "app/SheetRoute.h"
 
 namespace pennrook::app {
 
 using model::escapeIdentityPart;
 
-QString MacSheet::identity() const
+QString SheetRoute::identity() const
 {
     switch (kind) {
     case Kind::transaction: return QStringLiteral("transaction-") + target.identity();
