@@ -95,10 +95,10 @@ void BM_HistoryFigures(benchmark::State& state)
         const double unbilled = cards::unbilledAmount(card, *rates);
         const QStringList months = cards::historyMonths(card);
         const QString period = cards::selectedHistoryMonth(cards::kAllTime, months);
-        const auto found = cards::historyView(card, period, QStringLiteral(" coffee "), cards::HistorySort::dateDesc,
-                                              cards::HistoryGrouping::byDate);
-        const auto all = cards::historyView(card, period, QString(), cards::HistorySort::amountDesc,
-                                            cards::HistoryGrouping::category);
+        const auto found = cards::historyView(card, period, QStringLiteral(" coffee "), model::HistorySort::dateDesc,
+                                              model::HistoryGrouping::byDate);
+        const auto all = cards::historyView(card, period, QString(), model::HistorySort::amountDesc,
+                                            model::HistoryGrouping::category);
         double totals = 0;
         for (const auto& g : all.groups) totals += cards::signedAmountText(all.records, g.rows, card, *rates).size();
         benchmark::DoNotOptimize(unbilled);

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "app/AccountRecords.h"
-#include "app/MacSheet.h"
 #include "app/NotificationRoute.h"
 #include "app/Page.h"
 #include "app/Sections.h"
 #include "app/OutsideEffects.h"
+#include "app/SheetRoute.h"
 #include "model/AppData.h"
 #include "model/Clock.h"
 #include "model/assets/AssetPricing.h"
@@ -48,7 +48,7 @@ struct Account;
 
 namespace pennrook::app {
 
-class MacAppLock;
+class AppLock;
 
 // The application's central model: who is signed in (through the session store), the signed-in
 // account's data store, and the operations through which screens change the account and its
@@ -296,8 +296,8 @@ public:
     void setLockEnabled(bool enabled) { m_lockEnabled = enabled; }
     // The application's lock, which asks the computer's owner. Once attached, locking, opening and
     // the locked state are the lock's, and the model follows it; it must outlive the model.
-    void attachAppLock(MacAppLock* lock);
-    MacAppLock* appLock() const { return m_appLock; }
+    void attachAppLock(AppLock* lock);
+    AppLock* appLock() const { return m_appLock; }
     void lockApp();
     void resetLock();
     // Locks now (outside demonstration mode) and closes what is open when the lock engaged.
@@ -326,9 +326,9 @@ public:
     void setEditingAsset(std::optional<model::Asset> asset);
     const std::optional<CaptureRequest>& capture() const { return m_capture; }
     void setCapture(std::optional<CaptureRequest> capture);
-    const std::optional<MacSheet>& sheet() const { return m_sheet; }
+    const std::optional<SheetRoute>& sheet() const { return m_sheet; }
     // A sheet with the identity of the one shown keeps it; another identity replaces it.
-    void setSheet(std::optional<MacSheet> sheet);
+    void setSheet(std::optional<SheetRoute> sheet);
     const std::optional<QString>& focusCardID() const { return m_focusCardID; }
     void setFocusCardID(std::optional<QString> id);
     const std::optional<QString>& focusLoanID() const { return m_focusLoanID; }
@@ -419,7 +419,7 @@ private:
     // Shell state.
     ShellServices m_services;
     bool m_lockEnabled = false;
-    MacAppLock* m_appLock = nullptr;
+    AppLock* m_appLock = nullptr;
     bool m_demoAdmin = false;
     Page m_page = Page::creditCards;
     std::optional<AdminPage> m_adminPage;
@@ -429,7 +429,7 @@ private:
     std::optional<model::CreditLine> m_editingCard;
     std::optional<model::Asset> m_editingAsset;
     std::optional<CaptureRequest> m_capture;
-    std::optional<MacSheet> m_sheet;
+    std::optional<SheetRoute> m_sheet;
     std::optional<QString> m_focusCardID;
     std::optional<QString> m_focusLoanID;
     std::optional<QString> m_adminSelectedUser;

@@ -101,7 +101,7 @@ QCoro::Task<bool> AppModel::deleteSpendingEntry(QString entryId)
 QCoro::Task<bool> AppModel::deleteDisplayedEntry(model::TransactionTarget target)
 {
     if (target.kind == model::TransactionTarget::Kind::card)
-        co_return co_await deleteCardTransaction(target.id, target.lineId);
+        co_return co_await deleteCardTransaction(target.transactionId, target.lineId);
     // A manual entry that is no longer listed (deleted on another device and pulled) is not there
     // to delete.
     if (!m_store || !m_store->state()) co_return false;

@@ -3,7 +3,7 @@
 // changes. Every setter notifies only when the value really changed.
 #include "app/AppModel.h"
 
-#include "app/MacAppLock.h"
+#include "app/AppLock.h"
 #include "shared/AddExpenseIntent.h"
 
 #include "platform/UserDefaults.h"
@@ -44,12 +44,12 @@ void AppModel::setDemoAdmin(bool value) { assign(this, m_demoAdmin, value, &AppM
 
 bool AppModel::isLockEnabled() const { return m_appLock ? m_appLock->enabled() : m_lockEnabled; }
 
-void AppModel::attachAppLock(MacAppLock* lock)
+void AppModel::attachAppLock(AppLock* lock)
 {
     if (m_appLock) disconnect(m_appLock, nullptr, this, nullptr);
     m_appLock = lock;
     if (!lock) return;
-    connect(lock, &MacAppLock::isLockedChanged, this, &AppModel::setLocked);
+    connect(lock, &AppLock::isLockedChanged, this, &AppModel::setLocked);
     connect(lock, &QObject::destroyed, this, [this] { m_appLock = nullptr; });
     setLocked(lock->isLocked());
 }
@@ -147,7 +147,7 @@ void AppModel::setCapture(std::optional<CaptureRequest> capture)
     assign(this, m_capture, std::move(capture), &AppModel::captureChanged);
 }
 
-void AppModel::setSheet(std::optional<MacSheet> sheet)
+void AppModel::setSheet(std::optional<SheetRoute> sheet)
 {
     // The sheet has no equality of its own: its identity decides, and a new value with the same
     // identity is stored (the host is rebuilt with it) without counting as another sheet.

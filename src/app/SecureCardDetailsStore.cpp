@@ -14,7 +14,7 @@ Q_LOGGING_CATEGORY(lcCardDetails, "pennrook.cardDetails")
 namespace pennrook::app {
 
 SecureCardDetailsStore::SecureCardDetailsStore(std::shared_ptr<platform::SecretStore> store, QString service,
-                                               MacAppLock& lock, SecureCardPasteboard& pasteboard,
+                                               AppLock& lock, SecureCardPasteboard& pasteboard,
                                                std::function<std::optional<QString>()> activeAccountKey,
                                                QObject* parent)
     : QObject(parent),
@@ -32,7 +32,7 @@ SecureCardDetailsStore::~SecureCardDetailsStore() = default;
 SecureCardDetailsStore& SecureCardDetailsStore::shared()
 {
     static SecureCardDetailsStore* store =
-        new SecureCardDetailsStore(platform::SecretStore::system(), defaultService(), MacAppLock::shared(),
+        new SecureCardDetailsStore(platform::SecretStore::system(), defaultService(), AppLock::shared(),
                                    SecureCardPasteboard::shared(), [] { return server::LocalAccountStorage::activeAccountKey(); });
     return *store;
 }

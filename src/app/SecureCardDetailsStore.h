@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/MacAppLock.h"
+#include "app/AppLock.h"
 #include "app/SecureCardPasteboard.h"
 #include "platform/SecretStore.h"
 #include "platform/SerialWorker.h"
@@ -32,7 +32,7 @@ public:
     static inline const QString kEnabledKey = QStringLiteral("cards.fullDetailsEnabled");
 
     // `activeAccountKey` names the signed-in local account (none: nothing per card is done).
-    SecureCardDetailsStore(std::shared_ptr<platform::SecretStore> store, QString service, MacAppLock& lock,
+    SecureCardDetailsStore(std::shared_ptr<platform::SecretStore> store, QString service, AppLock& lock,
                            SecureCardPasteboard& pasteboard, std::function<std::optional<QString>()> activeAccountKey,
                            QObject* parent = nullptr);
     ~SecureCardDetailsStore() override;
@@ -66,7 +66,7 @@ public:
 private:
     std::shared_ptr<platform::SecretStore> m_store;
     QString m_service;
-    MacAppLock& m_lock;
+    AppLock& m_lock;
     SecureCardPasteboard& m_pasteboard;
     std::function<std::optional<QString>()> m_activeAccountKey;
     std::unique_ptr<platform::SerialWorker> m_worker;

@@ -4,10 +4,10 @@
 
 #include "StartupProbe.h"
 
+#include "app/AppLifecycle.h"
+#include "app/AppLock.h"
 #include "app/AppModel.h"
-#include "app/MacAppLock.h"
-#include "app/MacNotificationDelegate.h"
-#include "app/PennrookMacDelegate.h"
+#include "app/NotificationResponder.h"
 #include "app/RateRefresh.h"
 #include "app/cardart/CardArtCache.h"
 #include "app/RemotePushService.h"
@@ -44,13 +44,12 @@ using pennrook::program::installStartupProbe;
 namespace {
 
 // Everything the running application holds, made once the process knows it is the one instance.
-// What a sign-in and a sign-out do beyond the session: card details and push registrations.
+// What a sign-in and a sign-out do beyond the session: the card details go. This desktop has no
+// push service, so there is no push registration to make or remove.
 server::SessionStore::Hooks sessionHooks()
 {
     server::SessionStore::Hooks hooks;
     hooks.clearCardDetails = [] { app::SecureCardDetailsStore::shared().deleteAll(); };
-    hooks.registerPush = [] { return app::RemotePushService::shared().registerForPush(); };
-    hooks.unregisterPush = [](QString token) { return app::RemotePushService::shared().unregister(std::move(token)); };
     return hooks;
 }
 
@@ -61,9 +60,8 @@ struct Application {
     // widget's add-expense request arrives on the application's own bus service.
     platform::SessionLockMonitor lockMonitor{QDBusConnection::systemBus(), QDBusConnection::sessionBus()};
     platform::IntentsBus intents{QDBusConnection::sessionBus()};
-    app::PennrookMacDelegate delegate{lockMonitor, app::SecureCardPasteboard::shared(), app::RemotePushService::shared()};
-    app::MacNotificationDelegate notifications{platform::DesktopNotifications::shared(),
-                                               app::RemotePushService::shared()};
+    app::AppLifecycle lifecycle{lockMonitor, app::SecureCardPasteboard::shared()};
+    app::NotificationResponder notifications{platform::DesktopNotifications::shared(), app::RemotePushService::shared()};
     std::unique_ptr<program::Windows> windows;
     std::unique_ptr<features::TrayIcon> tray;
     // Rates and prices for each account's document, a minute after its store is bound.
@@ -72,9 +70,7 @@ struct Application {
     Application()
     {
         // Before any window: the lock decides what the windows show from the start.
-        model.attachAppLock(&app::MacAppLock::shared());
-        app::RemotePushService::shared().configure(server::APIClient::shared(),
-                                                   [this] { return session.account(); });
+        model.attachAppLock(&app::AppLock::shared());
         windows = std::make_unique<program::Windows>(model);
         app::AppModel::ShellServices services;
         services.bringToFront = [this] { windows->main().bringToFront(); };
@@ -83,15 +79,14 @@ struct Application {
         services.clearCopiedCardDetails = [] { app::SecureCardPasteboard::shared().clearIfStillCopied(); };
         services.removeAdminNotifications = [] { app::RemotePushService::shared().removeDeliveredAdminNotifications(); };
         model.setShellServices(services);
-        delegate.setModel(&model);
+        lifecycle.setModel(&model);
         notifications.setModel(&model);
-        delegate.listenForAddExpense(intents);
+        lifecycle.listenForAddExpense(intents);
         // Another instance of another user, or a stale one, may hold the name: the request then
         // waits in the preferences and is taken when the main window appears.
         if (!intents.publish()) std::fprintf(stderr, "Pennrook: the add-expense service is not available\n");
-        delegate.applicationDidFinishLaunching();
-        QObject::connect(qApp, &QCoreApplication::aboutToQuit, &delegate,
-                         [this] { delegate.applicationWillTerminate(); });
+        lifecycle.finishLaunching();
+        QObject::connect(qApp, &QCoreApplication::aboutToQuit, &lifecycle, [this] { lifecycle.willQuit(); });
         features::TrayPanel::Actions actions;
         actions.openMainWindow = [this] { windows->main().bringToFront(); };
         actions.quit = [] { QCoreApplication::quit(); };

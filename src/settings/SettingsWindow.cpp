@@ -1,14 +1,14 @@
 #include "settings/SettingsWindow.h"
 
-#include "app/MacAppLock.h"
+#include "app/AppLock.h"
 #include "app/SecureCardDetailsStore.h"
+#include "features/shell/LockScreen.h"
 #include "platform/UserDefaults.h"
-#include "settings/MacSecuritySettings.h"
+#include "settings/SecuritySettings.h"
 #include "settings/cards/CardListSettings.h"
 #include "features/categories/CategoryManagerSettings.h"
 #include "features/categories/CategoryReorderSheet.h"
 #include "features/categories/SubcategorySheet.h"
-#include "features/shell/MacLockScreen.h"
 #include "features/shell/RootView.h"
 #include "features/shell/ShellKit.h"
 #include "server/SessionStore.h"
@@ -156,7 +156,7 @@ namespace {
 // The app lock's own screen, asking for the owner's confirmation as soon as it shows.
 QWidget* defaultLockScreen(app::AppModel& model)
 {
-    return new features::MacLockScreen(model, model.appLock() ? *model.appLock() : app::MacAppLock::shared());
+    return new features::LockScreen(model, model.appLock() ? *model.appLock() : app::AppLock::shared());
 }
 
 }  // namespace
@@ -216,8 +216,8 @@ QWidget* SettingsWindow::makePage(SettingsSection section)
     case SettingsSection::language: return new LanguageSettings(locale::LanguageStore::shared());
     case SettingsSection::about: return new AboutSettings(m_model);
     case SettingsSection::security: {
-        app::MacAppLock& lock = m_model.appLock() ? *m_model.appLock() : app::MacAppLock::shared();
-        return new MacSecuritySettings(m_model, lock, app::SecureCardDetailsStore::shared(), platform::UserDefaults::standard());
+        app::AppLock& lock = m_model.appLock() ? *m_model.appLock() : app::AppLock::shared();
+        return new SecuritySettings(m_model, lock, app::SecureCardDetailsStore::shared(), platform::UserDefaults::standard());
     }
     case SettingsSection::cardList: return new CardListSettings(m_model);
     case SettingsSection::currency: return new CurrencySettings(m_model);

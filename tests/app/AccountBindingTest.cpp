@@ -34,7 +34,7 @@ TEST_F(AccountBinding, TheSameAccountKeepsItsStoreAndSigningOutReleasesIt)
     EXPECT_EQ(model->storeAccountKey(), QStringLiteral("ann@example.com"));
     const auto load = model->bindingLoad();
 
-    model->setSheet(pennrook::app::MacSheet::asset(QStringLiteral("a1")));
+    model->setSheet(pennrook::app::SheetRoute::asset(QStringLiteral("a1")));
     model->bindAccount();
     EXPECT_EQ(model->store(), first);
     EXPECT_TRUE(model->bindingLoad() == load);

@@ -1,5 +1,5 @@
-#include "app/MacAppLock.h"
 #include "app/SecureCardPasteboard.h"
+#include "app/AppLock.h"
 #include "platform/AccountGeneration.h"
 #include "platform/SessionLockMonitor.h"
 #include "support/FakeLogind.h"
@@ -17,7 +17,7 @@
 
 namespace appLockTest {
 
-using pennrook::app::MacAppLock;
+using pennrook::app::AppLock;
 using pennrook::app::SecureCardPasteboard;
 using pennrook::platform::DeviceOwnerAuth;
 using pennrook::platform::ManualTimers;
@@ -44,10 +44,10 @@ protected:
         auth = std::make_unique<DeviceOwnerAuth>(system.connect(QStringLiteral("app")));
         QGuiApplication::clipboard()->clear();
     }
-    MacAppLock& makeLock(bool enabled)
+    AppLock& makeLock(bool enabled)
     {
-        if (enabled) defaults.setBool(MacAppLock::kEnabledKey, true);
-        lock = std::make_unique<MacAppLock>(*auth, pasteboard, defaults);
+        if (enabled) defaults.setBool(AppLock::kEnabledKey, true);
+        lock = std::make_unique<AppLock>(*auth, pasteboard, defaults);
         return *lock;
     }
     QString clipboard() const { return QGuiApplication::clipboard()->text(); }
@@ -58,7 +58,7 @@ protected:
     UserDefaults defaults{home.path() + QStringLiteral("/defaults.json")};
     ManualTimers timers;
     SecureCardPasteboard pasteboard{Pasteboard::general(), timers};
-    std::unique_ptr<MacAppLock> lock;
+    std::unique_ptr<AppLock> lock;
 };
 
 }  // namespace
@@ -66,13 +66,13 @@ protected:
 TEST_F(AppLockTest, SwitchingOnAsksTheOwnerThenLocksAndOpensOnlyAfterAuthentication)
 {
     ASSERT_TRUE(authority->publish());
-    MacAppLock& lock = makeLock(false);
+    AppLock& lock = makeLock(false);
     lock.lock();
     EXPECT_FALSE(lock.isLocked());  // not switched on yet
 
     QCoro::waitFor(lock.setEnabled(true));
     EXPECT_TRUE(lock.enabled());
-    EXPECT_EQ(defaults.boolValue(MacAppLock::kEnabledKey), true);
+    EXPECT_EQ(defaults.boolValue(AppLock::kEnabledKey), true);
     EXPECT_FALSE(lock.isLocked());  // switching on does not lock by itself
     QCoro::waitFor(lock.setEnabled(true));
     EXPECT_EQ(authority->checks.size(), 1);  // already on: nobody is asked
@@ -97,10 +97,10 @@ TEST_F(AppLockTest, WithoutAnAuthorityOrAnAgentTheLockCannotBeSwitchedOn)
             authority->answer = Answer::noAgent;
             ASSERT_TRUE(authority->publish());
         }
-        MacAppLock& lock = makeLock(false);
+        AppLock& lock = makeLock(false);
         QCoro::waitFor(lock.setEnabled(true));
         EXPECT_FALSE(lock.enabled());
-        EXPECT_FALSE(defaults.contains(MacAppLock::kEnabledKey));
+        EXPECT_FALSE(defaults.contains(AppLock::kEnabledKey));
         EXPECT_EQ(lock.errorMessage(), text(u"mac.lockUnavailable"));
         EXPECT_NE(text(u"mac.lockUnavailable"), QStringLiteral("mac.lockUnavailable"));
     }
@@ -110,7 +110,7 @@ TEST_F(AppLockTest, LockingWhileThePromptIsUpTakesItDownAndALateYesOpensNothing)
 {
     authority->answer = Answer::hold;
     ASSERT_TRUE(authority->publish());
-    MacAppLock& lock = makeLock(true);
+    AppLock& lock = makeLock(true);
     lock.lock();
     auto unlocking = lock.unlock();
     ASSERT_TRUE(QTest::qWaitFor([&] { return authority->isHolding(); }, 20000));
@@ -136,7 +136,7 @@ TEST_F(AppLockTest, ResetOpensWithoutAskingAndAnAccountSwitchVoidsAnAnswer)
 {
     authority->answer = Answer::hold;
     ASSERT_TRUE(authority->publish());
-    MacAppLock& lock = makeLock(true);
+    AppLock& lock = makeLock(true);
     lock.lock();
     auto unlocking = lock.unlock();
     ASSERT_TRUE(QTest::qWaitFor([&] { return authority->isHolding(); }, 20000));
@@ -154,7 +154,7 @@ TEST_F(AppLockTest, ResetOpensWithoutAskingAndAnAccountSwitchVoidsAnAnswer)
 
 TEST_F(AppLockTest, LockingWipesCopiedCardDetailsOnlyWhileTheClipboardStillHoldsThem)
 {
-    MacAppLock& lock = makeLock(false);
+    AppLock& lock = makeLock(false);
     pasteboard.copy(QStringLiteral("4111111111111111"));
     lock.lock();  // even with the lock switched off
     EXPECT_TRUE(clipboard().isEmpty());
@@ -176,7 +176,7 @@ TEST_F(AppLockTest, SleepLocksAndWipesBeforeTheComputerIsLetGo)
     PrivateBus session;
     ASSERT_TRUE(session.isReady());
     SessionLockMonitor monitor(system.connect(QStringLiteral("monitor")), session.connect(QStringLiteral("monitor")));
-    MacAppLock& lock = makeLock(true);
+    AppLock& lock = makeLock(true);
     QObject::connect(&monitor, &SessionLockMonitor::lockRequested, &monitor, [&] { lock.lock(); });
     monitor.start();
     ASSERT_TRUE(QTest::qWaitFor([&] { return monitor.holdsSleepInhibitor(); }, 20000));

@@ -1,5 +1,5 @@
-#include "app/MacAppLock.h"
 #include "app/SecureCardDetailsStore.h"
+#include "app/AppLock.h"
 #include "app/SecureCardPasteboard.h"
 #include "platform/AccountGeneration.h"
 #include "support/FakePolkitAuthority.h"
@@ -15,7 +15,7 @@
 
 namespace cardDetailsStoreTest {
 
-using pennrook::app::MacAppLock;
+using pennrook::app::AppLock;
 using pennrook::app::SecureCardDetailsStore;
 using pennrook::app::SecureCardPasteboard;
 using pennrook::platform::DeviceOwnerAuth;
@@ -69,7 +69,7 @@ protected:
     UserDefaults defaults{home.path() + QStringLiteral("/defaults.json")};
     ManualTimers timers;
     SecureCardPasteboard pasteboard{Pasteboard::general(), timers};
-    MacAppLock lock{auth, pasteboard, defaults};
+    AppLock lock{auth, pasteboard, defaults};
     std::shared_ptr<LibsecretStore> keyring = std::make_shared<LibsecretStore>();
     std::optional<QString> activeAccount = kAlice;
     SecureCardDetailsStore store{keyring, kService, lock, pasteboard, [this] { return activeAccount; }};
@@ -100,8 +100,8 @@ TEST_F(CardDetailsStoreTest, SavesAndUpdatesOneItemAndReadsItOnlyAfterTheOwnerCo
 TEST_F(CardDetailsStoreTest, NothingIsReadOrWrittenWhileLockedOrInvalidOrWithoutAnAccount)
 {
     ASSERT_TRUE(save(visa(), QStringLiteral("c1")));
-    defaults.setBool(MacAppLock::kEnabledKey, true);
-    MacAppLock enabled{auth, pasteboard, defaults};
+    defaults.setBool(AppLock::kEnabledKey, true);
+    AppLock enabled{auth, pasteboard, defaults};
     SecureCardDetailsStore locked{keyring, kService, enabled, pasteboard, [this] { return activeAccount; }};
     enabled.lock();
     EXPECT_FALSE(QCoro::waitFor(locked.read(QStringLiteral("c1"))));

@@ -3,9 +3,9 @@
 // private buses.
 
 #include "app/AppModel.h"
-#include "app/MacAppLock.h"
-#include "app/MacNotificationDelegate.h"
-#include "app/PennrookMacDelegate.h"
+#include "app/AppLifecycle.h"
+#include "app/AppLock.h"
+#include "app/NotificationResponder.h"
 #include "app/RemotePushService.h"
 #include "app/SecureCardPasteboard.h"
 #include "platform/DesktopNotifications.h"
@@ -39,7 +39,7 @@ namespace desktopIntegrationTest {
 
 using namespace pennrook;
 using app::AppModel;
-using app::MacNotificationDelegate;
+using app::NotificationResponder;
 using app::NotificationRoute;
 using app::Page;
 using platform::NotificationAction;
@@ -114,7 +114,7 @@ protected:
         authority = std::make_unique<FakePolkitAuthority>(systemBus.connect(QStringLiteral("polkit")));
         ASSERT_TRUE(authority->publish());
         auth = std::make_unique<platform::DeviceOwnerAuth>(systemBus.connect(QStringLiteral("app-auth")));
-        lock = std::make_unique<app::MacAppLock>(*auth, pasteboard, defaults);
+        lock = std::make_unique<app::AppLock>(*auth, pasteboard, defaults);
         model->attachAppLock(lock.get());
     }
 
@@ -131,7 +131,7 @@ protected:
     app::RemotePushService push{defaults};
     std::unique_ptr<FakePolkitAuthority> authority;
     std::unique_ptr<platform::DeviceOwnerAuth> auth;
-    std::unique_ptr<app::MacAppLock> lock;
+    std::unique_ptr<app::AppLock> lock;
     std::unique_ptr<AppModel> model;
     int raised = 0;
 };
@@ -163,7 +163,7 @@ NotificationRequest billReminder()
     NotificationRequest request;
     request.identifier = QStringLiteral("pennrook.bill.b1");
     request.title = QStringLiteral("Electricity due tomorrow");
-    request.actions = {NotificationAction{QString::fromLatin1(MacNotificationDelegate::kMarkPaidAction),
+    request.actions = {NotificationAction{QString::fromLatin1(NotificationResponder::kMarkPaidAction),
                                           QStringLiteral("Mark paid")}};
     request.userInfo = {{QStringLiteral("itemKey"), QStringLiteral("bill:b1")},
                         {QStringLiteral("route"), QStringLiteral("bills")}};
@@ -220,7 +220,7 @@ TEST(NotificationRouting, AnswersBecomeRoutesOnlyForWhatTheNotificationNames)
         r.userInfo = std::move(info);
         return r;
     };
-    const QString markPaid = QString::fromLatin1(MacNotificationDelegate::kMarkPaidAction);
+    const QString markPaid = QString::fromLatin1(NotificationResponder::kMarkPaidAction);
     const QString click = QString::fromLatin1(platform::DesktopNotifications::kDefaultAction);
     struct Case {
         QMap<QString, QString> info;
@@ -242,13 +242,13 @@ TEST(NotificationRouting, AnswersBecomeRoutesOnlyForWhatTheNotificationNames)
         {{}, click, std::nullopt},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(MacNotificationDelegate::routeFor(request(c.info), c.action), c.route)
+        EXPECT_EQ(NotificationResponder::routeFor(request(c.info), c.action), c.route)
             << qPrintable(c.action) << " " << qPrintable(c.info.value(QStringLiteral("route")));
 
-    EXPECT_EQ(MacNotificationDelegate::adminPageFor(std::nullopt), app::AdminPage::alerts);
-    EXPECT_EQ(MacNotificationDelegate::adminPageFor(QStringLiteral("users")), app::AdminPage::alerts);
-    EXPECT_EQ(MacNotificationDelegate::adminPageFor(QStringLiteral("feedback")), app::AdminPage::feedback);
-    EXPECT_EQ(MacNotificationDelegate::adminPageFor(QStringLiteral("Errors")), app::AdminPage::alerts);
+    EXPECT_EQ(NotificationResponder::adminPageFor(std::nullopt), app::AdminPage::alerts);
+    EXPECT_EQ(NotificationResponder::adminPageFor(QStringLiteral("users")), app::AdminPage::alerts);
+    EXPECT_EQ(NotificationResponder::adminPageFor(QStringLiteral("feedback")), app::AdminPage::feedback);
+    EXPECT_EQ(NotificationResponder::adminPageFor(QStringLiteral("Errors")), app::AdminPage::alerts);
 }
 
 TEST_F(DesktopIntegration, AMarkPaidAnswerCountsOnlyFromTheNotificationServerAndForOurNotification)
@@ -258,7 +258,7 @@ TEST_F(DesktopIntegration, AMarkPaidAnswerCountsOnlyFromTheNotificationServerAnd
     const QDBusConnection appBus = sessionBus.connect(QStringLiteral("app"));
     platform::DesktopNotifications notifications(appBus, QStringLiteral("Pennrook"), QStringLiteral("app.pennrook.desktop"),
                                                  timers);
-    MacNotificationDelegate delegate(notifications, push);
+    NotificationResponder delegate(notifications, push);
     delegate.setModel(model.get());
     // As the main window does: routes handed over are taken and opened.
     app::PendingRoute::shared().take();
@@ -274,17 +274,17 @@ TEST_F(DesktopIntegration, AMarkPaidAnswerCountsOnlyFromTheNotificationServerAnd
     QDBusMessage fake = QDBusMessage::createTargetedSignal(appBus.baseService(), QStringLiteral("/org/freedesktop/Notifications"),
                                                            QStringLiteral("org.freedesktop.Notifications"),
                                                            QStringLiteral("ActionInvoked"));
-    fake << ours << QString::fromLatin1(MacNotificationDelegate::kMarkPaidAction);
+    fake << ours << QString::fromLatin1(NotificationResponder::kMarkPaidAction);
     ASSERT_TRUE(rogue.send(fake));
     ASSERT_TRUE(probe.waitFor(1));
     // The server, for a number it never gave us.
-    server.invoke(ours + 7, QString::fromLatin1(MacNotificationDelegate::kMarkPaidAction), false);
+    server.invoke(ours + 7, QString::fromLatin1(NotificationResponder::kMarkPaidAction), false);
     ASSERT_TRUE(probe.waitFor(2));
     QTest::qWait(50);
     EXPECT_FALSE(billPaid(*model));
     EXPECT_EQ(model->page(), Page::creditCards);
 
-    server.invoke(ours, QString::fromLatin1(MacNotificationDelegate::kMarkPaidAction));
+    server.invoke(ours, QString::fromLatin1(NotificationResponder::kMarkPaidAction));
     ASSERT_TRUE(eventually([&] { return billPaid(*model) && model->page() == Page::bills; }));
 }
 
@@ -299,9 +299,9 @@ TEST_F(DesktopIntegration, SleepLocksClosesWhatIsOpenAndWipesTheCopyBeforeTheCom
     ASSERT_TRUE(logind.publish());
     platform::SessionLockMonitor monitor(systemBus.connect(QStringLiteral("app-monitor")),
                                          sessionBus.connect(QStringLiteral("app-monitor")));
-    app::PennrookMacDelegate delegate(monitor, pasteboard, push);
+    app::AppLifecycle delegate(monitor, pasteboard);
     delegate.setModel(model.get());
-    delegate.applicationDidFinishLaunching();
+    delegate.finishLaunching();
     ASSERT_TRUE(eventually([&] { return monitor.holdsSleepInhibitor(); }));
 
     model->setShowAddTransaction(true);
@@ -326,7 +326,7 @@ TEST_F(DesktopIntegration, SleepLocksClosesWhatIsOpenAndWipesTheCopyBeforeTheCom
     EXPECT_FALSE(model->isLocked());
 
     // Sleep after the application ended its observers locks nothing.
-    delegate.applicationWillTerminate();
+    delegate.willQuit();
     doneWhileHeld.reset();
     logind.prepareForSleep(true);
     ASSERT_TRUE(eventually([&] { return doneWhileHeld.has_value(); }));
@@ -339,7 +339,7 @@ TEST_F(DesktopIntegration, TheWidgetsRequestOnTheBusOpensTheFormOnceAndClearsThe
     ASSERT_TRUE(intents.publish());
     platform::SessionLockMonitor monitor(systemBus.connect(QStringLiteral("app-monitor")),
                                          sessionBus.connect(QStringLiteral("app-monitor")));
-    app::PennrookMacDelegate delegate(monitor, pasteboard, push);
+    app::AppLifecycle delegate(monitor, pasteboard);
     delegate.setModel(model.get());
     delegate.listenForAddExpense(intents);
 

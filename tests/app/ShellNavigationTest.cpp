@@ -4,8 +4,8 @@
 #include "AppModelTestSupport.h"
 
 #include "app/FirstStep.h"
-#include "app/MacSheet.h"
 #include "app/Page.h"
+#include "app/SheetRoute.h"
 #include "platform/UserDefaults.h"
 #include "server/LocalAccountStorage.h"
 
@@ -70,30 +70,30 @@ TEST_F(Navigation, StartPageComesFromThePreference)
 
 TEST(SheetIdentities, AreUnambiguousWhateverTheIdentifiersHold)
 {
-    using T = TransactionTarget;
-    EXPECT_EQ(MacSheet::transaction(T::card(QStringLiteral("L1"), QStringLiteral("T7"))).identity(),
+    using T = pennrook::model::TransactionTarget;
+    EXPECT_EQ(SheetRoute::transaction(T::card(QStringLiteral("L1"), QStringLiteral("T7"))).identity(),
               QStringLiteral("transaction-card-L1-T7"));
-    EXPECT_EQ(MacSheet::editTransaction(T::manual(QStringLiteral("E3"))).identity(), QStringLiteral("edit-manual-E3"));
-    EXPECT_EQ(MacSheet::newTransaction({}).identity(), QStringLiteral("new---expense-false"));
-    EXPECT_EQ(MacSheet::newTransaction({QStringLiteral("L1"), pennrook::model::SpendingType::income, true}).identity(),
+    EXPECT_EQ(SheetRoute::editTransaction(T::manual(QStringLiteral("E3"))).identity(), QStringLiteral("edit-manual-E3"));
+    EXPECT_EQ(SheetRoute::newTransaction({}).identity(), QStringLiteral("new---expense-false"));
+    EXPECT_EQ(SheetRoute::newTransaction({QStringLiteral("L1"), pennrook::model::SpendingType::income, true}).identity(),
               QStringLiteral("new-L1-income-true"));
-    EXPECT_EQ(MacSheet::budgetCategory(QStringLiteral("food")).identity(), QStringLiteral("budget-food"));
+    EXPECT_EQ(SheetRoute::budgetCategory(QStringLiteral("food")).identity(), QStringLiteral("budget-food"));
 
     // Joined with "-" alone these would collide.
-    const QList<MacSheet> distinct = {
-        MacSheet::transaction(T::card(QStringLiteral("A"), QStringLiteral("B-C"))),
-        MacSheet::transaction(T::card(QStringLiteral("A-B"), QStringLiteral("C"))),
-        MacSheet::transaction(T::card(QStringLiteral("A%2DB"), QStringLiteral("C"))),
-        MacSheet::transaction(T::manual(QStringLiteral("A-B-C"))),
-        MacSheet::editTransaction(T::card(QStringLiteral("A"), QStringLiteral("B-C"))),
-        MacSheet::newTransaction({QStringLiteral("-"), pennrook::model::SpendingType::expense, false}),
-        MacSheet::newTransaction({}),
-        MacSheet::budgetCategory(QStringLiteral("a-b")),
-        MacSheet::asset(QStringLiteral("a-b")),
-        MacSheet::milesPrograms(QStringLiteral("a-b")),
+    const QList<SheetRoute> distinct = {
+        SheetRoute::transaction(T::card(QStringLiteral("A"), QStringLiteral("B-C"))),
+        SheetRoute::transaction(T::card(QStringLiteral("A-B"), QStringLiteral("C"))),
+        SheetRoute::transaction(T::card(QStringLiteral("A%2DB"), QStringLiteral("C"))),
+        SheetRoute::transaction(T::manual(QStringLiteral("A-B-C"))),
+        SheetRoute::editTransaction(T::card(QStringLiteral("A"), QStringLiteral("B-C"))),
+        SheetRoute::newTransaction({QStringLiteral("-"), pennrook::model::SpendingType::expense, false}),
+        SheetRoute::newTransaction({}),
+        SheetRoute::budgetCategory(QStringLiteral("a-b")),
+        SheetRoute::asset(QStringLiteral("a-b")),
+        SheetRoute::milesPrograms(QStringLiteral("a-b")),
     };
     QSet<QString> identities;
-    for (const MacSheet& sheet : distinct) identities.insert(sheet.identity());
+    for (const SheetRoute& sheet : distinct) identities.insert(sheet.identity());
     EXPECT_EQ(identities.size(), distinct.size());
 
     EXPECT_NE(T::manual(QStringLiteral("x")), T::card(QStringLiteral("x"), QStringLiteral("")));
@@ -104,10 +104,10 @@ TEST_F(Navigation, SheetsWithTheSameIdentityKeepTheShownSheet)
 {
     auto model = makeModel();
     QSignalSpy changed(model.get(), &AppModel::sheetChanged);
-    model->setSheet(MacSheet::budgetCategory(QStringLiteral("food")));
-    model->setSheet(MacSheet::budgetCategory(QStringLiteral("food")));
+    model->setSheet(SheetRoute::budgetCategory(QStringLiteral("food")));
+    model->setSheet(SheetRoute::budgetCategory(QStringLiteral("food")));
     EXPECT_EQ(changed.count(), 1);
-    model->setSheet(MacSheet::asset(QStringLiteral("food")));
+    model->setSheet(SheetRoute::asset(QStringLiteral("food")));
     EXPECT_EQ(changed.count(), 2);
     model->setSheet(std::nullopt);
     EXPECT_EQ(changed.count(), 3);
@@ -148,7 +148,7 @@ TEST_F(Navigation, LockingClosesWhatIsOpenButKeepsThePage)
     model->showPage(Page::goals);
     model->setShowAddTransaction(true);
     model->setAddForm(pennrook::server::AddForm::bill);
-    model->setSheet(MacSheet::asset(QStringLiteral("a1")));
+    model->setSheet(SheetRoute::asset(QStringLiteral("a1")));
     model->setCapture(AppModel::CaptureRequest{});
     model->setFocusCardID(QStringLiteral("c1"));
     model->setDemo(false);

@@ -33,10 +33,10 @@
 namespace programWalkTest {
 
 using namespace shelltest;
-using pennrook::app::MacSheet;
 using pennrook::app::Page;
 using pennrook::app::SettingsSection;
-using pennrook::app::TransactionTarget;
+using pennrook::app::SheetRoute;
+using pennrook::model::TransactionTarget;
 using pennrook::features::AddMenuButton;
 using pennrook::features::MainWindow;
 using pennrook::server::AddForm;
@@ -286,9 +286,9 @@ TEST_F(ProgramWalk, EveryPageMenuAndSheetRouteReachesItsViewUnlessNotBuiltYet)
                 [&] { fileAction("command.logFromClipboard")->trigger(); });
 
     // ---- Every sheet of the main window, by its request on the model.
-    using Request = app::NewTransactionRequest;
+    using Request = model::NewTransactionRequest;
     const auto newTransaction = [](std::optional<QString> line, model::SpendingType type, bool payment) {
-        return MacSheet::newTransaction(Request{std::move(line), type, payment});
+        return SheetRoute::newTransaction(Request{std::move(line), type, payment});
     };
     const struct {
         const char* how;
@@ -297,13 +297,13 @@ TEST_F(ProgramWalk, EveryPageMenuAndSheetRouteReachesItsViewUnlessNotBuiltYet)
     } sheets[] = {
         {"new transaction", "newTransaction", [](app::AppModel& m) { m.setShowAddTransaction(true); }},
         {"sheet: card transaction", "transactionDetail",
-         [](app::AppModel& m) { m.setSheet(MacSheet::transaction(TransactionTarget::card("credit", "charge"))); }},
+         [](app::AppModel& m) { m.setSheet(SheetRoute::transaction(TransactionTarget::card("credit", "charge"))); }},
         {"sheet: entry", "transactionDetail",
-         [](app::AppModel& m) { m.setSheet(MacSheet::transaction(TransactionTarget::manual("entry"))); }},
+         [](app::AppModel& m) { m.setSheet(SheetRoute::transaction(TransactionTarget::manual("entry"))); }},
         {"sheet: edit card transaction", "editTransaction",
-         [](app::AppModel& m) { m.setSheet(MacSheet::editTransaction(TransactionTarget::card("credit", "charge"))); }},
+         [](app::AppModel& m) { m.setSheet(SheetRoute::editTransaction(TransactionTarget::card("credit", "charge"))); }},
         {"sheet: edit entry", "editTransaction",
-         [](app::AppModel& m) { m.setSheet(MacSheet::editTransaction(TransactionTarget::manual("entry"))); }},
+         [](app::AppModel& m) { m.setSheet(SheetRoute::editTransaction(TransactionTarget::manual("entry"))); }},
         {"sheet: new expense", "newTransaction",
          [=](app::AppModel& m) { m.setSheet(newTransaction(std::nullopt, model::SpendingType::expense, false)); }},
         {"sheet: new charge on a card", "newTransaction",
@@ -313,10 +313,10 @@ TEST_F(ProgramWalk, EveryPageMenuAndSheetRouteReachesItsViewUnlessNotBuiltYet)
         {"sheet: new card payment", "newTransaction",
          [=](app::AppModel& m) { m.setSheet(newTransaction(std::nullopt, model::SpendingType::expense, true)); }},
         {"sheet: budget category", "sheet.budgetCategory",
-         [](app::AppModel& m) { m.setSheet(MacSheet::budgetCategory(QStringLiteral("foods_groceries"))); }},
-        {"sheet: asset", "sheet.asset", [](app::AppModel& m) { m.setSheet(MacSheet::asset(QStringLiteral("asset"))); }},
+         [](app::AppModel& m) { m.setSheet(SheetRoute::budgetCategory(QStringLiteral("foods_groceries"))); }},
+        {"sheet: asset", "sheet.asset", [](app::AppModel& m) { m.setSheet(SheetRoute::asset(QStringLiteral("asset"))); }},
         {"sheet: miles programmes", "sheet.milesPrograms",
-         [](app::AppModel& m) { m.setSheet(MacSheet::milesPrograms(QStringLiteral("credit"))); }},
+         [](app::AppModel& m) { m.setSheet(SheetRoute::milesPrograms(QStringLiteral("credit"))); }},
         {"edit card", "edit.card", [](app::AppModel& m) { m.setEditingCard(m.creditLine(QStringLiteral("credit"))); }},
         {"edit wallet", "edit.card", [](app::AppModel& m) { m.setEditingCard(m.creditLine(QStringLiteral("debit"))); }},
         {"edit asset", "edit.asset", [](app::AppModel& m) { m.setEditingAsset(model::Asset{}); }},

@@ -4,43 +4,43 @@
 
 #include "features/shell/AppLockTestSupport.h"
 
-#include "settings/MacSecuritySettings.h"
+#include "settings/SecuritySettings.h"
 #include "ui/controls/GlassControls.h"
 #include "ui/entry/EntryRows.h"
 
 namespace securitySettingsTest {
 
 using namespace shelltest;
-using pennrook::app::MacAppLock;
+using pennrook::app::AppLock;
 using pennrook::app::SecureCardDetailsStore;
-using pennrook::settings::MacSecuritySettings;
+using pennrook::settings::SecuritySettings;
 using testsupport::FakePolkitAuthority;
 using Answer = FakePolkitAuthority::Answer;
 
 namespace {
 
-class SecuritySettings : public AppLockShellTest {
+class SecuritySettingsPage : public AppLockShellTest {
 protected:
     void TearDown() override
     {
         page.reset();
         ShellTest::TearDown();
     }
-    MacSecuritySettings& showPage()
+    SecuritySettings& showPage()
     {
-        page = std::make_unique<MacSecuritySettings>(*model, lock, details, defaults);
+        page = std::make_unique<SecuritySettings>(*model, lock, details, defaults);
         page->resize(640, 560);
         page->show();
         return *page;
     }
-    std::unique_ptr<MacSecuritySettings> page;
+    std::unique_ptr<SecuritySettings> page;
 };
 
 }  // namespace
 
-TEST_F(SecuritySettings, TheLockSwitchFlipsOnlyOnceTheOwnerConfirmedAndLockNowLocks)
+TEST_F(SecuritySettingsPage, TheLockSwitchFlipsOnlyOnceTheOwnerConfirmedAndLockNowLocks)
 {
-    MacSecuritySettings& settings = showPage();
+    SecuritySettings& settings = showPage();
     EXPECT_FALSE(settings.lockNowButton()->isVisible());
 
     authority.answer = Answer::hold;
@@ -52,7 +52,7 @@ TEST_F(SecuritySettings, TheLockSwitchFlipsOnlyOnceTheOwnerConfirmedAndLockNowLo
     ASSERT_TRUE(eventually([&] { return lock.enabled(); }));
     EXPECT_TRUE(settings.lockRow()->isOn());
     EXPECT_TRUE(settings.lockRow()->isEnabled());
-    EXPECT_EQ(defaults.boolValue(MacAppLock::kEnabledKey), true);
+    EXPECT_EQ(defaults.boolValue(AppLock::kEnabledKey), true);
     EXPECT_FALSE(lock.isLocked());  // switching on does not lock by itself
     ASSERT_TRUE(settings.lockNowButton()->isVisible());
 
@@ -70,7 +70,7 @@ TEST_F(SecuritySettings, TheLockSwitchFlipsOnlyOnceTheOwnerConfirmedAndLockNowLo
     EXPECT_FALSE(model->showAddTransaction());
 }
 
-TEST_F(SecuritySettings, TheDetailsSwitchDeletesEveryStoredDetailButNotInDemonstrationMode)
+TEST_F(SecuritySettingsPage, TheDetailsSwitchDeletesEveryStoredDetailButNotInDemonstrationMode)
 {
     const QString alice = QString(64, u'a');
     const QString bob = QString(64, u'b');
@@ -81,7 +81,7 @@ TEST_F(SecuritySettings, TheDetailsSwitchDeletesEveryStoredDetailButNotInDemonst
     defaults.setBool(SecureCardDetailsStore::kEnabledKey, true);
 
     model->setDemo(true);
-    MacSecuritySettings& settings = showPage();
+    SecuritySettings& settings = showPage();
     EXPECT_TRUE(settings.detailsRow()->isOn());
     EXPECT_FALSE(settings.detailsRow()->isEnabled());
     EXPECT_FALSE(settings.lockRow()->isEnabled());

@@ -117,8 +117,8 @@ TEST_F(KitTexts, NoShownOrAccessibleTextLooksLikeAKey)
 
         QStringList texts{entryDateText(QDateTime::currentDateTime())};
         for (AccentChoice accent : allAccentChoices()) texts << accentTitle(accent);
-        for (HistoryGrouping grouping : allHistoryGroupings()) texts << historyGroupingTitle(grouping);
-        for (HistorySort sort : allHistorySorts()) texts << historySortTitle(sort) << historySortShortTitle(sort);
+        for (pennrook::model::HistoryGrouping grouping : allHistoryGroupings()) texts << historyGroupingTitle(grouping);
+        for (pennrook::model::HistorySort sort : allHistorySorts()) texts << historySortTitle(sort) << historySortShortTitle(sort);
         for (const QString& text : texts) {
             EXPECT_FALSE(text.isEmpty()) << qPrintable(lang);
             EXPECT_FALSE(looksLikeTextKey(text)) << qPrintable(lang + QLatin1Char(' ') + text);

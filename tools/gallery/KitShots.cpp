@@ -170,10 +170,10 @@ QWidget* historyAndPeriods()
     auto* sortRow = new QHBoxLayout(sorts);
     sortRow->setContentsMargins(0, 0, 0, 0);
     auto* menu = new QMenu(sorts);
-    for (HistorySort sort : allHistorySorts()) menu->addAction(historySortTitle(sort));
-    for (HistoryGrouping grouping : allHistoryGroupings()) menu->addAction(historyGroupingTitle(grouping));
-    sortRow->addWidget(new ChipMenu(historySortShortTitle(HistorySort::dateDesc), menu));
-    sortRow->addWidget(new ChipMenu(historyGroupingTitle(HistoryGrouping::category), menu));
+    for (model::HistorySort sort : allHistorySorts()) menu->addAction(historySortTitle(sort));
+    for (model::HistoryGrouping grouping : allHistoryGroupings()) menu->addAction(historyGroupingTitle(grouping));
+    sortRow->addWidget(new ChipMenu(historySortShortTitle(model::HistorySort::dateDesc), menu));
+    sortRow->addWidget(new ChipMenu(historyGroupingTitle(model::HistoryGrouping::category), menu));
     sortRow->addStretch(1);
     return column(new QWidget, {row({new PeriodNavigator(text("February 2025"), true), locked}), sorts,
                                 new HistoryGroupHeading(historyGroupTitle(text("2024-03-05")), text("−Rp 84,500"))});

@@ -895,7 +895,7 @@ void registerCardSheets()
                                    QWidget* parent) -> QDialog* {
         if (form != server::AddForm::card) {
             if (previous) return previous(model, store, form, parent);
-            return makePlaceholderSheet(localize(addFormTitleKey(form)), parent);
+            return makePlaceholderSheet(localize(addFormTitleKey(form)), parent, comingNote());
         }
         CreditLineType type = CreditLineType::creditCard;
         if (model.page() == app::Page::debitCards) type = CreditLineType::debitCard;

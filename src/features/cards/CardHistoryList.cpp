@@ -15,7 +15,7 @@
 namespace pennrook::features {
 
 using namespace pennrook::ui;
-using model::cards::HistoryGrouping;
+using model::HistoryGrouping;
 using locale::localize;
 
 namespace {

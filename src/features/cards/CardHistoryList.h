@@ -24,7 +24,7 @@ public:
     struct Inputs {
         model::CreditLine line;
         model::cards::HistoryView view;  // the period's rows, searched, sorted and grouped
-        model::cards::HistoryGrouping grouping = model::cards::HistoryGrouping::byDate;
+        model::HistoryGrouping grouping = model::HistoryGrouping::byDate;
         QSet<QString> expanded;
         TransactionRowInputs rows;  // `showDate` is set from the grouping
         std::shared_ptr<const model::AppData> document;

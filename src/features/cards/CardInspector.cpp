@@ -22,14 +22,15 @@
 #include "ui/Theme.h"
 #include "ui/controls/GlassControls.h"
 #include "ui/controls/History.h"
+#include "ui/controls/MenuChoice.h"
 #include "ui/controls/Tiles.h"
 #include "ui/entry/EntrySheet.h"
 #include "ui/entry/EntryFields.h"
 #include "locale/AmountDisplayStore.h"
 #include "locale/DateNames.h"
+#include "locale/FigureTexts.h"
 #include "locale/LanguageStore.h"
 #include "locale/Localize.h"
-#include "locale/MacFigures.h"
 
 #include <QtCore/QMetaMethod>
 #include <QtGui/QKeyEvent>
@@ -151,7 +152,7 @@ CardInspector::CardInspector(CurrencyViewContext context, model::CreditLine line
         switch (m_history->kind(index.row())) {
         case CardHistoryModel::Kind::row: {
             const QString id = m_history->transaction(index.row())->id;
-            if (m_context.model) m_context.model->setSheet(app::MacSheet::transaction(app::TransactionTarget::card(m_line.id, id)));
+            if (m_context.model) m_context.model->setSheet(app::SheetRoute::transaction(model::TransactionTarget::card(m_line.id, id)));
             Q_EMIT transactionOpened(m_line.id, id);
             break;
         }
@@ -168,7 +169,7 @@ CardInspector::CardInspector(CurrencyViewContext context, model::CreditLine line
         menu->addAction(symbolIcon(QStringLiteral("pencil"), 13, palette().text().color()), ellipsis(localize(u"cards.edit")),
                         this, [this, id = tx.id] {
                             if (m_context.model)
-                                m_context.model->setSheet(app::MacSheet::editTransaction(app::TransactionTarget::card(m_line.id, id)));
+                                m_context.model->setSheet(app::SheetRoute::editTransaction(model::TransactionTarget::card(m_line.id, id)));
                             Q_EMIT editTransactionRequested(m_line.id, id);
                         });
         menu->addSeparator();
@@ -219,8 +220,8 @@ void CardInspector::resetForAnotherLine()
     m_month.reset();
     m_search.clear();
     m_searching = false;
-    m_grouping = cards::HistoryGrouping::byDate;
-    m_sort = cards::HistorySort::dateDesc;
+    m_grouping = model::HistoryGrouping::byDate;
+    m_sort = model::HistorySort::dateDesc;
     m_sheet.reset();
     if (m_sheetDialog) m_sheetDialog->close();
     if (m_payEarly) m_payEarly->close();
@@ -681,7 +682,7 @@ QWidget* CardInspector::buildDetailsCard()
         c.chevron = true;
         auto* r = new WalletDetailRow(c, true, card);
         connect(r, &QAbstractButton::clicked, this, [this] {
-            if (m_context.model) m_context.model->setSheet(app::MacSheet::milesPrograms(m_line.id));
+            if (m_context.model) m_context.model->setSheet(app::SheetRoute::milesPrograms(m_line.id));
             Q_EMIT milesProgramsRequested(m_line.id);
         });
         rows.append(r);
@@ -756,11 +757,11 @@ QWidget* CardInspector::buildHistoryHeader()
     add->setObjectName(QStringLiteral("addTransaction"));
     connect(add, &QAbstractButton::clicked, this, [this] {
         if (m_context.model) {
-            app::NewTransactionRequest request;
+            model::NewTransactionRequest request;
             request.lineID = m_line.id;
             request.type = model::SpendingType::expense;
             request.isCardPayment = false;
-            m_context.model->setSheet(app::MacSheet::newTransaction(request));
+            m_context.model->setSheet(app::SheetRoute::newTransaction(request));
         }
         Q_EMIT newTransactionRequested(m_line.id);
     });
@@ -861,13 +862,13 @@ void CardInspector::escapeSearch()
     refreshHistory();
 }
 
-void CardInspector::setGrouping(cards::HistoryGrouping grouping)
+void CardInspector::setGrouping(model::HistoryGrouping grouping)
 {
     m_grouping = grouping;
     refreshHistory();
 }
 
-void CardInspector::setSort(cards::HistorySort sort)
+void CardInspector::setSort(model::HistorySort sort)
 {
     m_sort = sort;
     refreshHistory();
@@ -881,7 +882,7 @@ void CardInspector::expandGroup(const QString& id)
 
 bool CardInspector::viewOptionsMarked() const
 {
-    return m_grouping != cards::HistoryGrouping::byDate || m_sort != cards::HistorySort::dateDesc;
+    return m_grouping != model::HistoryGrouping::byDate || m_sort != model::HistorySort::dateDesc;
 }
 
 QString CardInspector::emptyText() const
@@ -915,42 +916,20 @@ void CardInspector::refreshHistoryHeader()
     m_forward->setEnabled(canStepForward());
     m_periodMenu->clear();
     const QString period = selectedHistoryMonth();
-    QAction* all = m_periodMenu->addAction(localize(u"common.allTime"));
-    all->setCheckable(true);
-    all->setChecked(period == cards::kAllTime);
-    connect(all, &QAction::triggered, this, [this](bool on) {
-        if (on) setMonth(cards::kAllTime);
-    });
+    ui::addMenuChoice(m_periodMenu, localize(u"common.allTime"), period == cards::kAllTime,
+                      [this] { setMonth(cards::kAllTime); });
     m_periodMenu->addSeparator();
-    for (const QString& m : historyMonths()) {
-        QAction* a = m_periodMenu->addAction(locale::monthYearLabel(m));
-        a->setCheckable(true);
-        a->setChecked(m == period);
-        connect(a, &QAction::triggered, this, [this, m](bool on) {
-            if (on) setMonth(m);
-        });
-    }
+    for (const QString& m : historyMonths())
+        ui::addMenuChoice(m_periodMenu, locale::monthYearLabel(m), m == period, [this, m] { setMonth(m); });
     m_optionsMenu->clear();
     m_optionsMenu->addSection(localize(u"spending.groupByLabel"));
-    for (const ui::HistoryGrouping g : ui::allHistoryGroupings()) {
-        QAction* a = m_optionsMenu->addAction(historyGroupingTitle(g));
-        a->setCheckable(true);
-        a->setChecked(int(g) == int(m_grouping));
-        connect(a, &QAction::triggered, this, [this, g](bool on) {
-            if (on) setGrouping(cards::HistoryGrouping(int(g)));
-        });
-    }
+    for (const model::HistoryGrouping g : ui::allHistoryGroupings())
+        ui::addMenuChoice(m_optionsMenu, historyGroupingTitle(g), g == m_grouping, [this, g] { setGrouping(g); });
     m_optionsMenu->addSection(localize(u"spending.sortByLabel"));
-    for (const ui::HistorySort s : ui::allHistorySorts()) {
-        QAction* a = m_optionsMenu->addAction(historySortTitle(s));
-        a->setCheckable(true);
-        a->setChecked(int(s) == int(m_sort));
-        connect(a, &QAction::triggered, this, [this, s](bool on) {
-            if (on) setSort(cards::HistorySort(int(s)));
-        });
-    }
-    m_options->setAccessibleDescription(historyGroupingTitle(ui::HistoryGrouping(int(m_grouping))) + QStringLiteral(", ") +
-                                        historySortTitle(ui::HistorySort(int(m_sort))));
+    for (const model::HistorySort s : ui::allHistorySorts())
+        ui::addMenuChoice(m_optionsMenu, historySortTitle(s), s == m_sort, [this, s] { setSort(s); });
+    m_options->setAccessibleDescription(historyGroupingTitle(m_grouping) + QStringLiteral(", ") +
+                                        historySortTitle(m_sort));
     m_options->setProperty("marked", viewOptionsMarked());
     m_options->setTitle(viewOptionsMarked() ? QStringLiteral("● ") + localize(u"spending.viewOptions") : localize(u"spending.viewOptions"));
     m_searchRow->setVisible(m_searching || !m_search.isEmpty());

@@ -69,10 +69,10 @@ public:
     void toggleSearch();
     void clearSearch();        // the clear button: empties, or closes when already empty
     void escapeSearch();       // Escape in the field: empties and closes
-    model::cards::HistoryGrouping grouping() const { return m_grouping; }
-    void setGrouping(model::cards::HistoryGrouping grouping);
-    model::cards::HistorySort sort() const { return m_sort; }
-    void setSort(model::cards::HistorySort sort);
+    model::HistoryGrouping grouping() const { return m_grouping; }
+    void setGrouping(model::HistoryGrouping grouping);
+    model::HistorySort sort() const { return m_sort; }
+    void setSort(model::HistorySort sort);
     QSet<QString> expandedHistoryGroups() const { return m_expanded; }
     void expandGroup(const QString& id);
     QStringList historyMonths() const;
@@ -142,8 +142,8 @@ private:
     QString m_search;
     bool m_searching = false;
     QSet<QString> m_expanded;
-    model::cards::HistoryGrouping m_grouping = model::cards::HistoryGrouping::byDate;
-    model::cards::HistorySort m_sort = model::cards::HistorySort::dateDesc;
+    model::HistoryGrouping m_grouping = model::HistoryGrouping::byDate;
+    model::HistorySort m_sort = model::HistorySort::dateDesc;
     std::optional<InspectorSheet> m_sheet;
     QPointer<QDialog> m_sheetDialog;
     QPointer<QDialog> m_payEarly;

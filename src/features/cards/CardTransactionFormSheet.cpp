@@ -13,9 +13,11 @@
 #include "features/transactions/TransactionFormParts.h"
 #include "model/cards/CreditLineOperations.h"
 #include "model/cards/CardInspection.h"
+#include "model/transactions/TransactionSheetRoutes.h"
 #include "currency/CardCurrency.h"
 #include "store/AppDataStore.h"
 #include "ui/controls/DeleteConfirmation.h"
+#include "ui/controls/MenuChoice.h"
 #include "ui/entry/EntryChips.h"
 #include "ui/entry/EntryFields.h"
 #include "ui/entry/EntryHints.h"
@@ -73,18 +75,6 @@ ui::KitLabel* trailingText(EntryRow* row, const AdaptiveColor& color, FontWeight
     text->setAlignment(Qt::AlignTrailing | Qt::AlignVCenter);
     row->setTrailing(text);
     return text;
-}
-
-// A menu of choices that are switched on, never off: picking the one already on changes nothing.
-QAction* addFormChoice(QMenu* menu, const QString& title, bool on, std::function<void()> pick)
-{
-    QAction* action = menu->addAction(title);
-    action->setCheckable(true);
-    action->setChecked(on);
-    QObject::connect(action, &QAction::triggered, menu, [pick = std::move(pick), on] {
-        if (!on) pick();
-    });
-    return action;
 }
 
 QString paybackTitle(const std::optional<PaybackChoice>& choice, const QList<model::CreditLine>& lines)
@@ -210,7 +200,7 @@ void CardTransactionFormSheet::addTokens(QWidget* parent)
 
     auto* cardMenu = new QMenu(tokens);
     for (const model::CreditLine& l : m_form.sameTypeLines(in))
-        addFormChoice(cardMenu, model::displayName(l), l.id == selected.id, [this, id = l.id] { selectLine(id); });
+        ui::addMenuChoice(cardMenu, model::displayName(l), l.id == selected.id, [this, id = l.id] { selectLine(id); });
     auto* card = new EntryMenuToken(model::displayName(selected), cardMenu, QStringLiteral("creditcard"), tokens);
     card->setObjectName(QStringLiteral("cardToken"));
     card->setAccessibleName(localize(u"spending.chargeToCardLabel"));
@@ -234,11 +224,11 @@ void CardTransactionFormSheet::addTokens(QWidget* parent)
         tokens->addWidget(currencyToken);
 
         auto* channelMenu = new QMenu(tokens);
-        addFormChoice(channelMenu, localize(u"cards.online"), m_form.isOnline, [this] {
+        ui::addMenuChoice(channelMenu, localize(u"cards.online"), m_form.isOnline, [this] {
             m_form.isOnline = true;
             rebuild();
         });
-        addFormChoice(channelMenu, localize(u"cards.offline"), !m_form.isOnline, [this] {
+        ui::addMenuChoice(channelMenu, localize(u"cards.offline"), !m_form.isOnline, [this] {
             m_form.isOnline = false;
             rebuild();
         });
@@ -262,7 +252,8 @@ void CardTransactionFormSheet::addFunding(QWidget* parent)
     QString title = localize(u"common.none");
     std::optional<model::CreditLine> funding;
     auto* menu = new QMenu(row);
-    addFormChoice(menu, localize(u"common.none"), !m_form.fundedByDebitLineId, [this] { setFundingLine(std::nullopt); });
+    ui::addMenuChoice(menu, localize(u"common.none"), !m_form.fundedByDebitLineId,
+                      [this] { setFundingLine(std::nullopt); });
     menu->addSeparator();
     for (const model::CreditLine& l : m_form.debitLines(in)) {
         const bool on = m_form.fundedByDebitLineId == l.id;
@@ -272,7 +263,7 @@ void CardTransactionFormSheet::addFunding(QWidget* parent)
         }
         const QString balance = localize(u"cards.pickerBalance", {{u"amount", currency::CardCurrency{l.currency}.formatAmount(
                                                                                    model::cards::balanceWithoutFigure(l, rates))}});
-        addFormChoice(menu, model::cards::maskedLabel(l) + QStringLiteral(" · ") + balance, on,
+        ui::addMenuChoice(menu, model::cards::maskedLabel(l) + QStringLiteral(" · ") + balance, on,
                   [this, id = l.id] { setFundingLine(id); });
     }
     // The menu's label: the paying card's small face beside its name; no face for "None".
@@ -369,15 +360,15 @@ void CardTransactionFormSheet::addExtras(QWidget* parent)
             const QList<model::CreditLine> lines = m_form.paybackLines(in);
             auto* menu = new QMenu(received);
             const auto& choice = m_form.paybackChoice;
-            if (!choice) addFormChoice(menu, localize(u"spending.reimbursedChoose"), true, [] {});
+            if (!choice) ui::addMenuChoice(menu, localize(u"spending.reimbursedChoose"), true, [] {});
             for (const model::CreditLine& l : lines)
-                addFormChoice(menu, model::cards::maskedLabel(l), choice == PaybackChoice::debit(l.id),
+                ui::addMenuChoice(menu, model::cards::maskedLabel(l), choice == PaybackChoice::debit(l.id),
                           [this, id = l.id] { setPaybackChoice(PaybackChoice::debit(id)); });
-            addFormChoice(menu, localize(u"spending.reimbursedThisCard"), choice == PaybackChoice::thisCard(),
+            ui::addMenuChoice(menu, localize(u"spending.reimbursedThisCard"), choice == PaybackChoice::thisCard(),
                       [this] { setPaybackChoice(PaybackChoice::thisCard()); });
-            addFormChoice(menu, localize(u"spending.reimbursedCash"), choice == PaybackChoice::cash(),
+            ui::addMenuChoice(menu, localize(u"spending.reimbursedCash"), choice == PaybackChoice::cash(),
                       [this] { setPaybackChoice(PaybackChoice::cash()); });
-            addFormChoice(menu, localize(u"spending.reimbursedNotYet"), choice == PaybackChoice::notYet(),
+            ui::addMenuChoice(menu, localize(u"spending.reimbursedNotYet"), choice == PaybackChoice::notYet(),
                       [this] { setPaybackChoice(PaybackChoice::notYet()); });
             auto* label = new EntryMenuLabel(paybackTitle(choice, lines), received);
             label->setObjectName(QStringLiteral("receivedInMenu"));
@@ -834,43 +825,21 @@ QDialog* makeCardTransactionFormSheet(app::AppModel& model, store::AppDataStore&
     return new CardTransactionFormSheet(context, line, std::move(existing), isPayment, std::move(seed), parent);
 }
 
-namespace {
-
-// The card a new-transaction request is for, if any.
-std::optional<model::CreditLine> requestedCard(const model::AppData& data, const app::NewTransactionRequest& request)
-{
-    if (request.lineID) {
-        for (const model::CreditLine& l : data.creditLines) {
-            if (l.id != *request.lineID) continue;
-            // Income onto a debit line is an income entry, not a card transaction.
-            if (request.type == model::SpendingType::income && l.type == model::CreditLineType::debitCard &&
-                !request.isCardPayment)
-                return std::nullopt;
-            return l;
-        }
-    }
-    if (request.isCardPayment)
-        for (const model::CreditLine& l : data.creditLines)
-            if (l.type == model::CreditLineType::creditCard) return l;
-    return std::nullopt;
-}
-
-}  // namespace
-
 void registerCardTransactionSheets()
 {
     auto& factories = sheetFactories();
-    auto previous = factories.macSheet;
-    factories.macSheet = [previous](app::AppModel& model, store::AppDataStore& store, const app::MacSheet& sheet,
-                                    QWidget* parent) -> QDialog* {
+    auto previous = factories.sheetRoute;
+    factories.sheetRoute = [previous](app::AppModel& model, store::AppDataStore& store, const app::SheetRoute& sheet,
+                                      QWidget* parent) -> QDialog* {
         const auto& data = store.state();
-        using Kind = app::MacSheet::Kind;
+        using Kind = app::SheetRoute::Kind;
         if (data && sheet.kind == Kind::newTransaction) {
-            if (const auto card = requestedCard(*data, sheet.request))
+            const auto card = model::TransactionSheetRoutes::newTransactionCardLine(data, sheet.request, std::nullopt);
+            if (card)
                 return makeCardTransactionFormSheet(model, store, *card, std::nullopt, sheet.request.isCardPayment,
                                                     std::nullopt, parent);
         }
-        if (data && sheet.kind == Kind::editTransaction && sheet.target.kind == app::TransactionTarget::Kind::card) {
+        if (data && sheet.kind == Kind::editTransaction && sheet.target.kind == model::TransactionTarget::Kind::card) {
             for (const model::CreditLine& l : data->creditLines) {
                 if (l.id != sheet.target.lineId) continue;
                 for (const model::Transaction& t : l.transactions)
@@ -879,7 +848,7 @@ void registerCardTransactionSheets()
             }
         }
         if (previous) return previous(model, store, sheet, parent);
-        return makePlaceholderSheet(localize(sheetTitleKey(sheet)), parent);
+        return makePlaceholderSheet(localize(sheetTitleKey(sheet)), parent, comingNote());
     };
 }
 

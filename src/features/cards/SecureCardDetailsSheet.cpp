@@ -78,7 +78,7 @@ QWidget* fieldWithCopy(QLineEdit* field, ui::KitButton* copy, QWidget* parent)
 }  // namespace
 
 SecureCardDetailsSheet::SecureCardDetailsSheet(app::AppModel& model, model::CreditLine line,
-                                               app::SecureCardDetailsStore& store, app::MacAppLock& lock,
+                                               app::SecureCardDetailsStore& store, app::AppLock& lock,
                                                app::SecureCardPasteboard& pasteboard, QWidget* parent)
     : ui::EntrySheet(parent, 520, 700),
       m_model(model),
@@ -161,7 +161,7 @@ SecureCardDetailsSheet::SecureCardDetailsSheet(app::AppModel& model, model::Cred
 
     connect(this, &ui::EntrySheet::saveRequested, this, &SecureCardDetailsSheet::save);
     // Losing access (a lock, a sign-out) disables everything at once.
-    connect(&m_lock, &app::MacAppLock::isLockedChanged, this, [this] {
+    connect(&m_lock, &app::AppLock::isLockedChanged, this, [this] {
         // A sheet left open when the computer locks must not keep the details on screen behind the lock.
         if (m_lock.isLocked()) clearFields();
         refresh();

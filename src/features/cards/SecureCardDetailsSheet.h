@@ -1,7 +1,7 @@
 #pragma once
 
+#include "app/AppLock.h"
 #include "app/AppModel.h"
-#include "app/MacAppLock.h"
 #include "app/SecureCardDetailsStore.h"
 #include "app/SecureCardPasteboard.h"
 #include "model/cards/CreditLine.h"
@@ -29,7 +29,7 @@ class SecureCardDetailsSheet : public ui::EntrySheet {
     Q_OBJECT
 public:
     SecureCardDetailsSheet(app::AppModel& model, model::CreditLine line, app::SecureCardDetailsStore& store,
-                           app::MacAppLock& lock, app::SecureCardPasteboard& pasteboard, QWidget* parent = nullptr);
+                           app::AppLock& lock, app::SecureCardPasteboard& pasteboard, QWidget* parent = nullptr);
 
     // Signed in, not demonstration mode, the lock open and still the account the sheet was made for.
     bool canAccess() const;
@@ -60,7 +60,7 @@ private:
     app::AppModel& m_model;
     model::CreditLine m_line;
     app::SecureCardDetailsStore& m_store;
-    app::MacAppLock& m_lock;
+    app::AppLock& m_lock;
     app::SecureCardPasteboard& m_pasteboard;
     quint64 m_accountGeneration;
     QLineEdit* m_number;

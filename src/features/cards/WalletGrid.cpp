@@ -1,7 +1,7 @@
 #include "features/cards/WalletGrid.h"
 
+#include "app/AppLock.h"
 #include "app/AppModel.h"
-#include "app/MacAppLock.h"
 #include "app/SecureCardDetailsStore.h"
 #include "app/SecureCardPasteboard.h"
 #include "features/cards/CardFormSheet.h"
@@ -283,7 +283,7 @@ void openCardDetailsFrom(CardInspector* inspector, app::AppModel* model, QWidget
         if (!guarded) return;
         // The stored details open in a window-modal sheet that asks for the owner's confirmation
         // before it reads anything.
-        app::MacAppLock& lock = guarded->appLock() ? *guarded->appLock() : app::MacAppLock::shared();
+        app::AppLock& lock = guarded->appLock() ? *guarded->appLock() : app::AppLock::shared();
         auto* sheet = new SecureCardDetailsSheet(*guarded, line, app::SecureCardDetailsStore::shared(), lock,
                                                  app::SecureCardPasteboard::shared(), host->window());
         sheet->setAttribute(Qt::WA_DeleteOnClose);

@@ -12,8 +12,8 @@
 #include "ui/Symbols.h"
 #include "ui/Theme.h"
 #include "locale/AmountDisplayStore.h"
+#include "locale/FigureTexts.h"
 #include "locale/Localize.h"
-#include "locale/MacFigures.h"
 
 #include <QtGui/QPainter>
 

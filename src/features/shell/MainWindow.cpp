@@ -181,39 +181,39 @@ MainWindow::MainWindow(AppModel& model, store::AppDataStore& store, QWidget* par
     add([&model] { return model.showAddTransaction(); },
         [&model, storeRef](QWidget* parent) -> QDialog* {
             if (sheetFactories().newTransaction && storeRef)
-                return sheetFactories().newTransaction(model, *storeRef, app::NewTransactionRequest{}, parent);
-            return makePlaceholderSheet(localize(u"spending.addEntry"), parent);
+                return sheetFactories().newTransaction(model, *storeRef, model::NewTransactionRequest{}, parent);
+            return makePlaceholderSheet(localize(u"spending.addEntry"), parent, comingNote());
         },
         [&model] { model.setShowAddTransaction(false); }, &AppModel::showAddTransactionChanged);
     add([&model] { return model.sheet().has_value(); },
         [&model, storeRef](QWidget* parent) -> QDialog* {
-            if (sheetFactories().macSheet && storeRef) return sheetFactories().macSheet(model, *storeRef, *model.sheet(), parent);
-            return makePlaceholderSheet(localize(sheetTitleKey(*model.sheet())), parent);
+            if (sheetFactories().sheetRoute && storeRef) return sheetFactories().sheetRoute(model, *storeRef, *model.sheet(), parent);
+            return makePlaceholderSheet(localize(sheetTitleKey(*model.sheet())), parent, comingNote());
         },
         [&model] { model.setSheet(std::nullopt); }, &AppModel::sheetChanged);
     add([&model] { return model.editingCard().has_value(); },
         [&model](QWidget* parent) -> QDialog* {
             if (sheetFactories().editCard) return sheetFactories().editCard(model, *model.editingCard(), parent);
-            return makePlaceholderSheet(localize(u"mac.sheetEditCard"), parent);
+            return makePlaceholderSheet(localize(u"mac.sheetEditCard"), parent, comingNote());
         },
         [&model] { model.setEditingCard(std::nullopt); }, &AppModel::editingCardChanged);
     add([&model] { return model.editingAsset().has_value(); },
         [&model](QWidget* parent) -> QDialog* {
             if (sheetFactories().editAsset) return sheetFactories().editAsset(model, *model.editingAsset(), parent);
-            return makePlaceholderSheet(localize(u"mac.sheetEditAsset"), parent);
+            return makePlaceholderSheet(localize(u"mac.sheetEditAsset"), parent, comingNote());
         },
         [&model] { model.setEditingAsset(std::nullopt); }, &AppModel::editingAssetChanged);
     add([&model] { return model.capture().has_value(); },
         [&model](QWidget* parent) -> QDialog* {
             if (sheetFactories().capture)
                 return sheetFactories().capture(model, *model.capture(), platform::currentAccountGeneration(), parent);
-            return makePlaceholderSheet(localize(u"mac.logFromMessageReceipt"), parent);
+            return makePlaceholderSheet(localize(u"mac.logFromMessageReceipt"), parent, comingNote());
         },
         [&model] { model.setCapture(std::nullopt); }, &AppModel::captureChanged);
     add([&model] { return model.addForm().has_value(); },
         [&model, storeRef](QWidget* parent) -> QDialog* {
             if (sheetFactories().addForm && storeRef) return sheetFactories().addForm(model, *storeRef, *model.addForm(), parent);
-            return makePlaceholderSheet(localize(addFormTitleKey(*model.addForm())), parent);
+            return makePlaceholderSheet(localize(addFormTitleKey(*model.addForm())), parent, comingNote());
         },
         [&model] { model.setAddForm(std::nullopt); }, &AppModel::addFormChanged);
 

@@ -1,7 +1,7 @@
 #include "features/shell/RootView.h"
 
 #include "features/login/LoginView.h"
-#include "features/shell/MacLockScreen.h"
+#include "features/shell/LockScreen.h"
 #include "features/shell/MainWindow.h"
 #include "features/shell/ShellKit.h"
 #include "server/SessionStore.h"
@@ -45,7 +45,7 @@ RootView::RootView(app::AppModel& model, std::function<void()> openSettings, QWi
 
 MainWindow* RootView::mainWindow() const { return m_main; }
 LoginView* RootView::loginView() const { return m_login; }
-MacLockScreen* RootView::lockScreen() const { return m_lock; }
+LockScreen* RootView::lockScreen() const { return m_lock; }
 
 void RootView::showEvent(QShowEvent* event)
 {
@@ -81,8 +81,8 @@ void RootView::choose()
     case Screen::lock:
         if (!m_lock) {
             // Made when first needed; it asks the owner each time it comes on screen.
-            app::MacAppLock& lock = m_model.appLock() ? *m_model.appLock() : app::MacAppLock::shared();
-            m_lock = new MacLockScreen(m_model, lock, this);
+            app::AppLock& lock = m_model.appLock() ? *m_model.appLock() : app::AppLock::shared();
+            m_lock = new LockScreen(m_model, lock, this);
             m_stack->addWidget(m_lock);
         }
         m_stack->setCurrentWidget(m_lock);

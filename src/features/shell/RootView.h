@@ -12,7 +12,7 @@ class QStackedLayout;
 namespace pennrook::features {
 
 class LoginView;
-class MacLockScreen;
+class LockScreen;
 class MainWindow;
 
 // The content of the main window: the progress screen while the session is checked, the lock view
@@ -28,7 +28,7 @@ public:
 
     Screen screen() const { return m_screen; }
     MainWindow* mainWindow() const;
-    MacLockScreen* lockScreen() const;
+    LockScreen* lockScreen() const;
     LoginView* loginView() const;
 
     // The start-up task, once per process: lock when enabled, check the session, bind.
@@ -48,7 +48,7 @@ private:
     std::function<void()> m_openSettings;
     QStackedLayout* m_stack;
     QWidget* m_progress;
-    QPointer<MacLockScreen> m_lock;
+    QPointer<LockScreen> m_lock;
     QPointer<MainWindow> m_main;
     QPointer<LoginView> m_login;
     Screen m_screen = Screen::progress;

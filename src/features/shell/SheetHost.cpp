@@ -1,9 +1,14 @@
 #include "features/shell/SheetHost.h"
 
 #include "features/shell/ShellKit.h"
+#include "ui/controls/GlassControls.h"
+#include "ui/entry/EntryHints.h"
 #include "ui/entry/EntrySheet.h"
 #include "locale/LanguageStore.h"
 #include "locale/Localize.h"
+
+#include <QtGui/QShortcut>
+#include <QtWidgets/QVBoxLayout>
 
 namespace pennrook::features {
 
@@ -13,9 +18,9 @@ SheetFactories& sheetFactories()
     return factories;
 }
 
-QString sheetTitleKey(const app::MacSheet& sheet)
+QString sheetTitleKey(const app::SheetRoute& sheet)
 {
-    using Kind = app::MacSheet::Kind;
+    using Kind = app::SheetRoute::Kind;
     switch (sheet.kind) {
     case Kind::transaction: return QStringLiteral("mac.sheetTransaction");
     case Kind::editTransaction: return QStringLiteral("mac.sheetEditTransaction");
@@ -41,17 +46,29 @@ QString addFormTitleKey(server::AddForm form)
     return {};
 }
 
-QDialog* makePlaceholderSheet(const QString& title, QWidget* parent)
+QString comingNote() { return locale::localize(u"mac.sheetComingBody"); }
+
+QDialog* makePlaceholderSheet(const QString& title, QWidget* parent, const QString& note)
 {
-    auto* sheet = new ui::DetailSheet(title, {}, parent, 480, 420);
+    auto* sheet = new ui::DetailSheet(title, {}, parent, 420, 700);
     sheet->setObjectName(QStringLiteral("placeholderSheet"));
     // Sheets take the direction of the app's language at the moment they open.
     sheet->setLayoutDirection(locale::LanguageStore::shared().language().isRightToLeft() ? Qt::RightToLeft
                                                                                          : Qt::LeftToRight);
-    auto* empty = new EmptyState(QStringLiteral("sparkles"), locale::localize(u"mac.sheetComingTitle"),
-                                 locale::localize(u"mac.sheetComingBody"), sheet);
-    empty->setMinimumHeight(220);
-    sheet->addContent(empty);
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 6, 0, 0);
+    column->setSpacing(12);
+    if (!note.isEmpty()) column->addWidget(new ui::EntryHint(note, Qt::AlignHCenter));
+    auto* done = new ui::PNCapsuleButton(locale::localize(u"common.done"),
+                                         {ui::PNCapsuleButtonStyle::Kind::primary, false, true});
+    done->setObjectName(QStringLiteral("placeholderDone"));
+    QObject::connect(done, &QAbstractButton::clicked, sheet, &QDialog::accept);
+    // Return is the sheet's default action.
+    for (const auto key : {Qt::Key_Return, Qt::Key_Enter})
+        QObject::connect(new QShortcut(QKeySequence(key), sheet), &QShortcut::activated, done, &QAbstractButton::click);
+    column->addWidget(done);
+    sheet->addContent(content);
     return sheet;
 }
 

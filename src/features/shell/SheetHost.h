@@ -14,8 +14,8 @@ namespace pennrook::features {
 // they arrive; a sheet without one shows a frame that says it is on its way.
 struct SheetFactories {
     using Store = store::AppDataStore;
-    std::function<QDialog*(app::AppModel&, Store&, const app::MacSheet&, QWidget*)> macSheet;
-    std::function<QDialog*(app::AppModel&, Store&, const app::NewTransactionRequest&, QWidget*)> newTransaction;
+    std::function<QDialog*(app::AppModel&, Store&, const app::SheetRoute&, QWidget*)> sheetRoute;
+    std::function<QDialog*(app::AppModel&, Store&, const model::NewTransactionRequest&, QWidget*)> newTransaction;
     std::function<QDialog*(app::AppModel&, Store&, server::AddForm, QWidget*)> addForm;
     std::function<QDialog*(app::AppModel&, const model::CreditLine&, QWidget*)> editCard;
     std::function<QDialog*(app::AppModel&, const model::Asset&, QWidget*)> editAsset;
@@ -24,11 +24,14 @@ struct SheetFactories {
 SheetFactories& sheetFactories();
 
 // The title key of a sheet, for sheets shown by their frame only.
-QString sheetTitleKey(const app::MacSheet& sheet);
+QString sheetTitleKey(const app::SheetRoute& sheet);
 QString addFormTitleKey(server::AddForm form);
 
-// A sheet that is not built yet: its title and a short note, closed by its button or Escape.
-QDialog* makePlaceholderSheet(const QString& title, QWidget* parent);
+// The sheet shown where a form is not available here: its title, a short note when there is one
+// (`comingNote` for a form this version does not have) and a Done button; Return, Escape and Done
+// close it.
+QDialog* makePlaceholderSheet(const QString& title, QWidget* parent, const QString& note = {});
+QString comingNote();
 
 // Announces that a sheet gave way to another one while its request stands (a form the user moved
 // over to another form). It is a child of the sheet shown now, so that whoever presents the sheet

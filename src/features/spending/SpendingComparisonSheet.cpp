@@ -11,8 +11,8 @@
 #include "ui/Theme.h"
 #include "ui/controls/Tiles.h"
 #include "ui/entry/EntryHints.h"
+#include "locale/FigureTexts.h"
 #include "locale/Localize.h"
-#include "locale/MacFigures.h"
 #include "ui/layout/RetiredItems.h"
 
 #include <QtGui/QPainter>

@@ -453,7 +453,7 @@ void SpendingEntryFormSheet::openRateSheet(const QString& code)
     if (m_rateSheet || !m_model) return;
     QDialog* sheet = formServices().exchangeRateSheet
                          ? formServices().exchangeRateSheet(*m_model, code, this)
-                         : transactions::makePlaceholderSheet(
+                         : features::makePlaceholderSheet(
                                locale::localize(u"mac.transactionsRateTitle", {{u"code", code}}), this,
                                locale::localize(u"mac.transactionsNoRate", {{u"code", code}}));
     if (!sheet) return;

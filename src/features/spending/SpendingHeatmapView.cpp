@@ -3,8 +3,8 @@
 #include "currency/MoneyText.h"
 #include "ui/KitText.h"
 #include "ui/Theme.h"
-#include "locale/MacFigures.h"
 #include "ui/layout/RetiredItems.h"
+#include "locale/FigureTexts.h"
 
 #include <QtGui/QAccessible>
 #include <QtGui/QKeyEvent>

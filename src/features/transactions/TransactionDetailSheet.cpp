@@ -310,7 +310,8 @@ std::optional<CaptureRecordView> TransactionDetailSheet::captureRecord() const
     if (!m_model || !m_model->canEdit() || !m_store) return std::nullopt;
     if (m_model->store() != m_store || !m_store->isSessionCurrent()) return std::nullopt;
     const auto record = Detail::cardRecord(m_store->state(), m_target);
-    return captureRecordFor(record ? record->second.id : m_target.id);
+    if (record) return captureRecordFor(record->second.id);
+    return captureRecordFor(m_target.kind == model::TransactionTarget::Kind::card ? m_target.transactionId : m_target.id);
 }
 
 void TransactionDetailSheet::setWorking(bool working)

@@ -84,26 +84,4 @@ void applyLanguageDirection(QWidget* sheet)
                                                                                          : Qt::LeftToRight);
 }
 
-QDialog* makePlaceholderSheet(const QString& title, QWidget* parent, const QString& note)
-{
-    auto* sheet = new ui::DetailSheet(title, {}, parent, 420, 700);
-    sheet->setObjectName(QStringLiteral("placeholderSheet"));
-    applyLanguageDirection(sheet);
-    auto* content = new QWidget;
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 6, 0, 0);
-    column->setSpacing(12);
-    if (!note.isEmpty()) column->addWidget(new ui::EntryHint(note, Qt::AlignHCenter));
-    auto* done = new ui::PNCapsuleButton(locale::localize(u"common.done"),
-                                         {ui::PNCapsuleButtonStyle::Kind::primary, false, true});
-    done->setObjectName(QStringLiteral("placeholderDone"));
-    QObject::connect(done, &QAbstractButton::clicked, sheet, &QDialog::accept);
-    // Return is the sheet's default action.
-    for (const auto key : {Qt::Key_Return, Qt::Key_Enter})
-        QObject::connect(new QShortcut(QKeySequence(key), sheet), &QShortcut::activated, done, &QAbstractButton::click);
-    column->addWidget(done);
-    sheet->addContent(content);
-    return sheet;
-}
-
 }  // namespace pennrook::features::transactions

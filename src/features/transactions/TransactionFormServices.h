@@ -75,9 +75,6 @@ std::optional<QImage> readReceiptImage(const QString& folder, const QString& fil
 bool isBareFileName(const QString& name);
 inline constexpr qint64 kMaxReceiptBytes = 20'000'000;
 
-// The sheet shown where a form another area owns is not available: its title and a Done button.
-QDialog* makePlaceholderSheet(const QString& title, QWidget* parent, const QString& note = {});
-
 // The sheet's direction follows the app language at the moment it opens.
 void applyLanguageDirection(QWidget* sheet);
 

@@ -150,43 +150,27 @@ QDialog* openEditTransactionSheet(QWidget* parent, app::AppModel& model, const m
 
 // ---- The main window's sheets
 
-namespace {
-
-model::TransactionTarget documentTarget(const app::TransactionTarget& target)
-{
-    return target.kind == app::TransactionTarget::Kind::card
-               ? model::TransactionTarget::card(target.lineId, target.transactionId)
-               : model::TransactionTarget::manual(target.id);
-}
-
-NewTransactionRequest documentRequest(const app::NewTransactionRequest& request)
-{
-    return {request.lineID, request.type, request.isCardPayment};
-}
-
-}  // namespace
-
 void registerTransactionSheets()
 {
     SheetFactories& factories = sheetFactories();
-    factories.newTransaction = [](app::AppModel& model, store::AppDataStore&, const app::NewTransactionRequest& request,
+    factories.newTransaction = [](app::AppModel& model, store::AppDataStore&, const NewTransactionRequest& request,
                                   QWidget* parent) -> QDialog* {
-        return makeNewTransactionSheet(parent, model, documentRequest(request));
+        return makeNewTransactionSheet(parent, model, request);
     };
-    auto previousSheet = factories.macSheet;
-    factories.macSheet = [previousSheet](app::AppModel& model, store::AppDataStore& store, const app::MacSheet& sheet,
-                                         QWidget* parent) -> QDialog* {
-        using Kind = app::MacSheet::Kind;
+    auto previousSheet = factories.sheetRoute;
+    factories.sheetRoute = [previousSheet](app::AppModel& model, store::AppDataStore& store, const app::SheetRoute& sheet,
+                                           QWidget* parent) -> QDialog* {
+        using Kind = app::SheetRoute::Kind;
         switch (sheet.kind) {
-        case Kind::transaction: return makeTransactionDetailSheet(parent, model, documentTarget(sheet.target));
-        case Kind::editTransaction: return makeEditTransactionSheet(parent, model, documentTarget(sheet.target));
-        case Kind::newTransaction: return makeNewTransactionSheet(parent, model, documentRequest(sheet.request));
+        case Kind::transaction: return makeTransactionDetailSheet(parent, model, sheet.target);
+        case Kind::editTransaction: return makeEditTransactionSheet(parent, model, sheet.target);
+        case Kind::newTransaction: return makeNewTransactionSheet(parent, model, sheet.request);
         case Kind::budgetCategory:
         case Kind::asset:
         case Kind::milesPrograms: break;
         }
         if (previousSheet) return previousSheet(model, store, sheet, parent);
-        return features::makePlaceholderSheet(localize(sheetTitleKey(sheet)), parent);
+        return features::makePlaceholderSheet(localize(sheetTitleKey(sheet)), parent, comingNote());
     };
     auto previousForm = factories.addForm;
     factories.addForm = [previousForm](app::AppModel& model, store::AppDataStore& store, server::AddForm form,
@@ -194,7 +178,7 @@ void registerTransactionSheets()
         // The add menu's transaction opens what Ctrl+N opens: a new expense, no card chosen.
         if (form == server::AddForm::transaction) return makeNewTransactionSheet(parent, model, {});
         if (previousForm) return previousForm(model, store, form, parent);
-        return features::makePlaceholderSheet(localize(addFormTitleKey(form)), parent);
+        return features::makePlaceholderSheet(localize(addFormTitleKey(form)), parent, comingNote());
     };
 }
 

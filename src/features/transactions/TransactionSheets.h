@@ -16,7 +16,7 @@ class QWidget;
 // area or a form of another area, and open it as a window-modal sheet on the parent's window.
 namespace pennrook::features::transactions {
 
-using NewTransactionRequest = model::TransactionSheetRoutes::NewTransactionRequest;
+using model::NewTransactionRequest;
 
 // Tracks the form a new-transaction sheet shows. When the user moves an expense from the entry form
 // over to the card form, the entry form closes and the card form opens in its place; `current`

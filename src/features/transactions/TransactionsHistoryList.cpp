@@ -14,8 +14,8 @@
 #include "ui/controls/History.h"
 #include "ui/controls/Tiles.h"
 #include "locale/AmountDisplayStore.h"
+#include "locale/FigureTexts.h"
 #include "locale/Localize.h"
-#include "locale/MacFigures.h"
 
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>

@@ -29,12 +29,13 @@
 #include "ui/controls/CurrencyTiles.h"
 #include "ui/controls/GlassControls.h"
 #include "ui/controls/History.h"
+#include "ui/controls/MenuChoice.h"
 #include "ui/controls/PeriodNavigator.h"
 #include "ui/controls/Tiles.h"
 #include "ui/layout/KitLayouts.h"
+#include "locale/FigureTexts.h"
 #include "locale/LanguageStore.h"
 #include "locale/Localize.h"
-#include "locale/MacFigures.h"
 
 #include <QtGui/QPainter>
 #include <QtWidgets/QHBoxLayout>
@@ -92,23 +93,6 @@ QString currentPeriodTitle(TP::TxPeriodType type)
 QString chartModeTitle(const QString& mode)
 {
     return localize(mode == TP::kChartHeatmap ? u"spending.chartHeatmap" : u"spending.chartDonut");
-}
-
-// A checkable menu item of a one-of-many choice: picking it chooses it; picking the item already
-// chosen changes nothing (it stays ticked).
-QAction* addChoice(QMenu* menu, const QString& title, bool current, std::function<void()> choose)
-{
-    QAction* a = menu->addAction(title);
-    a->setCheckable(true);
-    a->setChecked(current);
-    QObject::connect(a, &QAction::triggered, menu, [a, choose = std::move(choose)](bool on) {
-        if (!on) {
-            a->setChecked(true);
-            return;
-        }
-        choose();
-    });
-    return a;
 }
 
 // The thin rule between two menus in one capsule.
@@ -441,10 +425,11 @@ void TransactionsPage::refreshHeader()
         m_periodMenu->clear();
         m_periodMenu->addSection(localize(u"spending.viewByLabel"));
         for (const TP::TxPeriodType t : TP::allPeriodTypes())
-            addChoice(m_periodMenu, periodTypeTitle(t), t == pt, [this, t] { choosePeriodType(t); });
+            ui::addMenuChoice(m_periodMenu, periodTypeTitle(t), t == pt, [this, t] { choosePeriodType(t); });
         m_periodMenu->addSeparator();
         for (const QString& key : m_data.periodKeys)
-            addChoice(m_periodMenu, TP::periodLabel(pt, key), key == m_data.periodKey, [this, key] { selectPeriod(key); })
+            ui::addMenuChoice(m_periodMenu, TP::periodLabel(pt, key), key == m_data.periodKey,
+                              [this, key] { selectPeriod(key); })
                 ->setData(key);
         m_periodMenuKeys = m_data.periodKeys;
         m_periodMenuType = pt;
@@ -458,7 +443,7 @@ void TransactionsPage::refreshHeader()
     m_typeMenu->setTitle(typeTitle(m_type));
     m_typeMenuList->clear();
     for (const SpendingType t : {SpendingType::expense, SpendingType::income})
-        addChoice(m_typeMenuList, typeTitle(t), t == m_type, [this, t] { setType(t); });
+        ui::addMenuChoice(m_typeMenuList, typeTitle(t), t == m_type, [this, t] { setType(t); });
     m_filterDot->setVisible(m_data.hasExcludedCategories());
     m_searchCapsule->setPrompt(localize(u"cards.searchTransactionsPlaceholder"));
     m_chartSwitch->setSelection(chartMode() == TP::kChartHeatmap ? 1 : 0);
@@ -558,8 +543,8 @@ void TransactionsPage::refreshChips()
 
 QString TransactionsPage::historyMenuTitle() const
 {
-    return ui::historyGroupingTitle(ui::HistoryGrouping(int(m_grouping))) + QStringLiteral(" \u00B7 ") +
-           ui::historySortShortTitle(ui::HistorySort(int(m_sort)));
+    return ui::historyGroupingTitle(m_grouping) + QStringLiteral(" \u00B7 ") +
+           ui::historySortShortTitle(m_sort);
 }
 
 void TransactionsPage::refreshHistoryMenu()
@@ -570,12 +555,11 @@ void TransactionsPage::refreshHistoryMenu()
     m_historyMenu->setTitle(title);
     m_historyMenuList->clear();
     m_historyMenuList->addSection(localize(u"spending.groupByLabel"));
-    for (const ui::HistoryGrouping g : ui::allHistoryGroupings())
-        addChoice(m_historyMenuList, ui::historyGroupingTitle(g), int(g) == int(m_grouping),
-                  [this, g] { setGrouping(HistoryGrouping(int(g))); });
+    for (const HistoryGrouping g : ui::allHistoryGroupings())
+        ui::addMenuChoice(m_historyMenuList, ui::historyGroupingTitle(g), g == m_grouping, [this, g] { setGrouping(g); });
     m_historyMenuList->addSection(localize(u"spending.sortByLabel"));
-    for (const ui::HistorySort s : ui::allHistorySorts())
-        addChoice(m_historyMenuList, ui::historySortTitle(s), int(s) == int(m_sort), [this, s] { setSort(HistorySort(int(s))); });
+    for (const HistorySort s : ui::allHistorySorts())
+        ui::addMenuChoice(m_historyMenuList, ui::historySortTitle(s), s == m_sort, [this, s] { setSort(s); });
 }
 
 void TransactionsPage::refreshHistory()
@@ -611,7 +595,7 @@ void TransactionsPage::refreshHistory()
     if (const auto& partner = m_store.partner()) {
         c.hasPartner = true;
         c.partnerId = partner->id;
-        c.partnerInitial = partner->username.left(1).toUpper();
+        c.partnerInitial = model::TransactionTexts::partnerInitial(partner->username);
         std::optional<QString> email;
         std::optional<QString> username;
         if (const auto& account = m_model.session().account()) {
@@ -778,27 +762,27 @@ void TransactionsPage::toggleCategoryGroup(const QString& key)
     refreshHistory();
 }
 
-void TransactionsPage::showCategoryDetails(const QString& key) { m_model.setSheet(app::MacSheet::budgetCategory(key)); }
+void TransactionsPage::showCategoryDetails(const QString& key) { m_model.setSheet(app::SheetRoute::budgetCategory(key)); }
 
 namespace {
 
-app::TransactionTarget targetOf(const SpendingDisplayEntry& e)
+model::TransactionTarget targetOf(const SpendingDisplayEntry& e)
 {
     const SpendingDisplayEntry::Source source = e.source();
-    return source.isCard ? app::TransactionTarget::card(source.lineId, source.transactionId)
-                         : app::TransactionTarget::manual(e.id());
+    return source.isCard ? model::TransactionTarget::card(source.lineId, source.transactionId)
+                         : model::TransactionTarget::manual(e.id());
 }
 
 }  // namespace
 
 void TransactionsPage::openTransaction(const SpendingDisplayEntry& entry)
 {
-    m_model.setSheet(app::MacSheet::transaction(targetOf(entry)));
+    m_model.setSheet(app::SheetRoute::transaction(targetOf(entry)));
 }
 
 void TransactionsPage::editTransaction(const SpendingDisplayEntry& entry)
 {
-    m_model.setSheet(app::MacSheet::editTransaction(targetOf(entry)));
+    m_model.setSheet(app::SheetRoute::editTransaction(targetOf(entry)));
 }
 
 void TransactionsPage::onHistoryClicked(int row, bool onTile)

@@ -55,8 +55,8 @@ class TransactionsPage : public PageScaffold {
     Q_OBJECT
 public:
     using TxPeriodType = model::TransactionsPage::TxPeriodType;
-    using HistoryGrouping = model::TransactionsPage::HistoryGrouping;
-    using HistorySort = model::TransactionsPage::HistorySort;
+    using HistoryGrouping = model::HistoryGrouping;
+    using HistorySort = model::HistorySort;
 
     TransactionsPage(app::AppModel& model, store::AppDataStore& store, QWidget* parent = nullptr);
 

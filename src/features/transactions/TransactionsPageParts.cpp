@@ -6,8 +6,8 @@
 #include "ui/Symbols.h"
 #include "ui/Theme.h"
 #include "ui/controls/GlassControls.h"
+#include "locale/FigureTexts.h"
 #include "locale/Localize.h"
-#include "locale/MacFigures.h"
 
 #include <QtGui/QPainter>
 

@@ -2,6 +2,7 @@
 
 #include "model/AppData.h"
 #include "model/Clock.h"
+#include "model/HistoryOrder.h"
 #include "model/rewards/Rewards.h"
 
 #include <QtCore/QList>
@@ -20,10 +21,6 @@ namespace pennrook::model::cards {
 // The transaction history of one card as the inspector lists it: by month or all time, searched,
 // in one of four stable orders and grouped by day or by category, each group cut to its first
 // rows until the user opens it.
-
-// Same cases, in the same order, as the kit's history menus.
-enum class HistoryGrouping { byDate, category };
-enum class HistorySort { dateDesc, dateAsc, amountDesc, amountAsc };
 
 inline const QString kAllTime = QStringLiteral("all");
 constexpr qsizetype kGroupRowLimit = 60;

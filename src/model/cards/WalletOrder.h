@@ -5,7 +5,7 @@
 #include "model/cards/CreditLine.h"
 #include "model/cards/CreditLineFigures.h"
 #include "model/cards/CardBadges.h"
-#include "locale/MacFigures.h"
+#include "locale/FigureTexts.h"
 
 #include <QtCore/QHash>
 #include <QtCore/QList>

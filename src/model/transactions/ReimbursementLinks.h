@@ -27,21 +27,6 @@ struct ReimbursementDestination {
     bool operator==(const ReimbursementDestination&) const = default;
 };
 
-// What a transaction sheet shows: a manual spending entry, or a transaction on a card line.
-struct TransactionTarget {
-    enum class Kind { manual, card };
-    Kind kind = Kind::manual;
-    QString id;      // the entry's id (manual), or the transaction's id (card)
-    QString lineId;  // card only
-
-    static TransactionTarget manual(QString entryId) { return {Kind::manual, std::move(entryId), {}}; }
-    static TransactionTarget card(QString lineId, QString transactionId)
-    {
-        return {Kind::card, std::move(transactionId), std::move(lineId)};
-    }
-    bool operator==(const TransactionTarget&) const = default;
-};
-
 namespace TransactionLinks {
 
 // The values a new incoming payback transaction is made with, fixed before the change runs.

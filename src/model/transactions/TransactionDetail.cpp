@@ -128,10 +128,10 @@ std::optional<std::pair<CreditLine, Transaction>> cardRecord(const std::optional
     if (target.kind != TransactionTarget::Kind::card || !document) return std::nullopt;
     if (const CreditLine* named = firstDetailLine(*document, target.lineId))
         for (const Transaction& t : named->transactions)
-            if (t.id == target.id) return std::pair{*named, t};
+            if (t.id == target.transactionId) return std::pair{*named, t};
     for (const CreditLine& line : document->creditLines)
         for (const Transaction& t : line.transactions)
-            if (t.id == target.id) return std::pair{line, t};
+            if (t.id == target.transactionId) return std::pair{line, t};
     return std::nullopt;
 }
 

@@ -6,6 +6,7 @@
 #include "model/SyncRecords.h"
 #include "model/categories/CategoryStyle.h"
 #include "model/transactions/ReimbursementLinks.h"
+#include "model/transactions/TransactionTarget.h"
 
 #include <QtCore/QList>
 #include <QtCore/QString>

@@ -1,7 +1,8 @@
 #pragma once
 
 #include "model/AppData.h"
-#include "model/transactions/ReimbursementLinks.h"
+#include "model/transactions/NewTransactionRequest.h"
+#include "model/transactions/TransactionTarget.h"
 
 #include <QtCore/QString>
 
@@ -11,15 +12,6 @@
 // the manual entry form, the card transaction form, or an asset form, from the request or the
 // target and the document.
 namespace pennrook::model::TransactionSheetRoutes {
-
-// What the user asked to record: optionally starting from a line, an expense or an income, and
-// whether it is a payment to a card.
-struct NewTransactionRequest {
-    std::optional<QString> lineID;
-    SpendingType type = SpendingType::expense;
-    bool isCardPayment = false;
-    bool operator==(const NewTransactionRequest&) const = default;
-};
 
 // The card line whose card form the new-transaction sheet shows, or none for the manual entry
 // form. `switchedToCard` is the line the user moved an expense to from the entry form; once set,

@@ -122,6 +122,12 @@ QString accountInitial(const std::optional<QString>& email, const std::optional<
     return QStringLiteral("?");
 }
 
+QString partnerInitial(const QString& username)
+{
+    if (username.isEmpty()) return QStringLiteral("?");
+    return platform::firstCharacter(username).toUpper();
+}
+
 std::optional<QString> entryAmountNote(const SpendingDisplayEntry& e)
 {
     const bool reimbursed = e.reimbursedAmount && *e.reimbursedAmount > 0;

@@ -54,6 +54,9 @@ std::optional<QString> cardPickerDetail(const CreditLine& line, const std::optio
 // The initial of the user's own owner badge: the e-mail's first character, else the user name's,
 // upper-cased; "?" without either.
 QString accountInitial(const std::optional<QString>& email, const std::optional<QString>& username);
+// The initial of the partner's owner badge: the user name's first character, upper-cased; "?" for
+// an empty name.
+QString partnerInitial(const QString& username);
 
 // The note under a history row: an awaited payback, else an admin fee, else a received payback.
 std::optional<QString> entryAmountNote(const SpendingDisplayEntry& entry);

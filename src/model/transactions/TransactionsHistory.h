@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/HistoryOrder.h"
 #include "model/cards/CardHistory.h"
 #include "model/spending/SpendingDisplay.h"
 
@@ -19,9 +20,6 @@
 // 8 rows an open category) and their show-all buttons. Pure; the page recomputes it when its inputs
 // change, never while painting.
 namespace pennrook::model::TransactionsPage {
-
-using HistoryGrouping = cards::HistoryGrouping;
-using HistorySort = cards::HistorySort;
 
 constexpr int kDayLimit = 31;
 constexpr qsizetype kDayRowLimit = 60;

@@ -2,7 +2,7 @@
 
 #include "currency/MoneyText.h"
 #include "model/spending/SpendingHeatmap.h"
-#include "locale/MacFigures.h"
+#include "locale/FigureTexts.h"
 
 #include <algorithm>
 #include <cmath>

@@ -13,43 +13,43 @@ namespace pennrook::ui {
 
 namespace T = DesignTokens;
 
-const QList<HistoryGrouping>& allHistoryGroupings()
+const QList<model::HistoryGrouping>& allHistoryGroupings()
 {
-    static const QList<HistoryGrouping> all{HistoryGrouping::byDate, HistoryGrouping::category};
+    static const QList<model::HistoryGrouping> all{model::HistoryGrouping::byDate, model::HistoryGrouping::category};
     return all;
 }
 
-const QList<HistorySort>& allHistorySorts()
+const QList<model::HistorySort>& allHistorySorts()
 {
-    static const QList<HistorySort> all{HistorySort::dateDesc, HistorySort::dateAsc, HistorySort::amountDesc,
-                                        HistorySort::amountAsc};
+    static const QList<model::HistorySort> all{model::HistorySort::dateDesc, model::HistorySort::dateAsc,
+                                               model::HistorySort::amountDesc, model::HistorySort::amountAsc};
     return all;
 }
 
-QString historyGroupingTitle(HistoryGrouping grouping)
+QString historyGroupingTitle(model::HistoryGrouping grouping)
 {
-    return kitText(grouping == HistoryGrouping::byDate ? QStringLiteral("spending.groupDate")
+    return kitText(grouping == model::HistoryGrouping::byDate ? QStringLiteral("spending.groupDate")
                                                        : QStringLiteral("spending.groupCategory"));
 }
 
-QString historySortTitle(HistorySort sort)
+QString historySortTitle(model::HistorySort sort)
 {
     switch (sort) {
-    case HistorySort::dateDesc: return kitText(QStringLiteral("spending.sortDateDesc"));
-    case HistorySort::dateAsc: return kitText(QStringLiteral("spending.sortDateAsc"));
-    case HistorySort::amountDesc: return kitText(QStringLiteral("spending.sortAmountDesc"));
-    case HistorySort::amountAsc: return kitText(QStringLiteral("spending.sortAmountAsc"));
+    case model::HistorySort::dateDesc: return kitText(QStringLiteral("spending.sortDateDesc"));
+    case model::HistorySort::dateAsc: return kitText(QStringLiteral("spending.sortDateAsc"));
+    case model::HistorySort::amountDesc: return kitText(QStringLiteral("spending.sortAmountDesc"));
+    case model::HistorySort::amountAsc: return kitText(QStringLiteral("spending.sortAmountAsc"));
     }
     return {};
 }
 
-QString historySortShortTitle(HistorySort sort)
+QString historySortShortTitle(model::HistorySort sort)
 {
     switch (sort) {
-    case HistorySort::dateDesc: return kitText(QStringLiteral("spending.sortShortNewest"));
-    case HistorySort::dateAsc: return kitText(QStringLiteral("spending.sortShortOldest"));
-    case HistorySort::amountDesc: return kitText(QStringLiteral("spending.sortShortHighest"));
-    case HistorySort::amountAsc: return kitText(QStringLiteral("spending.sortShortLowest"));
+    case model::HistorySort::dateDesc: return kitText(QStringLiteral("spending.sortShortNewest"));
+    case model::HistorySort::dateAsc: return kitText(QStringLiteral("spending.sortShortOldest"));
+    case model::HistorySort::amountDesc: return kitText(QStringLiteral("spending.sortShortHighest"));
+    case model::HistorySort::amountAsc: return kitText(QStringLiteral("spending.sortShortLowest"));
     }
     return {};
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/HistoryOrder.h"
 #include "ui/controls/Figures.h"
 
 #include <QtCore/QDateTime>
@@ -9,15 +10,12 @@
 
 namespace pennrook::ui {
 
-// How a transaction history is grouped and ordered; the pages group and order the rows.
-enum class HistoryGrouping { byDate, category };
-enum class HistorySort { dateDesc, dateAsc, amountDesc, amountAsc };
-
-const QList<HistoryGrouping>& allHistoryGroupings();
-const QList<HistorySort>& allHistorySorts();
-QString historyGroupingTitle(HistoryGrouping grouping);
-QString historySortTitle(HistorySort sort);
-QString historySortShortTitle(HistorySort sort);
+// The titles of the history menus' choices; the pages group and order the rows.
+const QList<model::HistoryGrouping>& allHistoryGroupings();
+const QList<model::HistorySort>& allHistorySorts();
+QString historyGroupingTitle(model::HistoryGrouping grouping);
+QString historySortTitle(model::HistorySort sort);
+QString historySortShortTitle(model::HistorySort sort);
 
 // The heading of a day group for a "yyyy-MM-dd" day key: "Tue, 5 Mar", with the year when it is
 // not the current year; a key that is not three numbers comes back unchanged. `now` is the

@@ -163,7 +163,7 @@ TEST_F(CardInspectorTest, HistoryMonthsStepsSearchAndGroups)
     EXPECT_FALSE(inspector->isSearching());
 
     EXPECT_FALSE(inspector->viewOptionsMarked());
-    inspector->setGrouping(cards::HistoryGrouping::category);
+    inspector->setGrouping(model::HistoryGrouping::category);
     EXPECT_TRUE(inspector->viewOptionsMarked());
     const auto& groups = history->groups();
     ASSERT_EQ(groups.size(), 3);
@@ -327,15 +327,15 @@ TEST_F(CardInspectorTest, AnotherLineStartsTheHistoryAfreshButKeepsOpenedGroups)
     auto inspector = inspect(QStringLiteral("a"));
     inspector->toggleSearch();
     inspector->setSearch(QStringLiteral("x"));
-    inspector->setSort(cards::HistorySort::amountAsc);
-    inspector->setGrouping(cards::HistoryGrouping::category);
+    inspector->setSort(model::HistorySort::amountAsc);
+    inspector->setGrouping(model::HistoryGrouping::category);
     inspector->setMonth(cards::kAllTime);
     inspector->expandGroup(QStringLiteral("g"));
     inspector->setLine(stored(QStringLiteral("b")));
     EXPECT_FALSE(inspector->isSearching());
     EXPECT_TRUE(inspector->search().isEmpty());
-    EXPECT_EQ(inspector->sort(), cards::HistorySort::dateDesc);
-    EXPECT_EQ(inspector->grouping(), cards::HistoryGrouping::byDate);
+    EXPECT_EQ(inspector->sort(), model::HistorySort::dateDesc);
+    EXPECT_EQ(inspector->grouping(), model::HistoryGrouping::byDate);
     EXPECT_FALSE(inspector->month());
     EXPECT_TRUE(inspector->expandedHistoryGroups().contains(QStringLiteral("g")));
 }
@@ -356,7 +356,7 @@ TEST_F(CardInspectorTest, TheWalletPageInspectsTheFocusedLineAndRowsOpenTheWindo
     Q_EMIT list->clicked(inspector->historyModel()->index(1));
     ASSERT_TRUE(model->sheet());
     EXPECT_EQ(model->sheet()->identity(),
-              app::MacSheet::transaction(app::TransactionTarget::card(QStringLiteral("visa"), QStringLiteral("x"))).identity());
+              app::SheetRoute::transaction(model::TransactionTarget::card(QStringLiteral("visa"), QStringLiteral("x"))).identity());
     inspector->editCard();
     ASSERT_TRUE(model->editingCard());
     EXPECT_EQ(model->editingCard()->id, QStringLiteral("visa"));

@@ -87,8 +87,8 @@ TEST_F(CardTransactionFormSheetTest, AChargeWithItsFeeAndAFriendsShare)
 
     // The edit sheet opens it as it was typed, and its delete asks first.
     features::registerCardTransactionSheets();
-    const app::MacSheet edit = app::MacSheet::editTransaction(app::TransactionTarget::card(QStringLiteral("visa"), charge.id));
-    std::unique_ptr<QDialog> dialog(features::sheetFactories().macSheet(*model, store(), edit, nullptr));
+    const app::SheetRoute edit = app::SheetRoute::editTransaction(model::TransactionTarget::card(QStringLiteral("visa"), charge.id));
+    std::unique_ptr<QDialog> dialog(features::sheetFactories().sheetRoute(*model, store(), edit, nullptr));
     auto* edited = qobject_cast<CardTransactionFormSheet*>(dialog.get());
     ASSERT_TRUE(edited);
     EXPECT_EQ(edited->findChild<ui::EntryHeroAmount*>(QStringLiteral("amountField"))->text(), QStringLiteral("100,000"));
@@ -167,11 +167,11 @@ TEST_F(CardTransactionFormSheetTest, TheWindowRoutesCardRequestsToTheForm)
 {
     put({card("bca", CreditLineType::debitCard), card("visa", CreditLineType::creditCard)});
     features::registerCardTransactionSheets();
-    const auto build = [&](app::NewTransactionRequest request) {
+    const auto build = [&](model::NewTransactionRequest request) {
         return std::unique_ptr<QDialog>(
-            features::sheetFactories().macSheet(*model, store(), app::MacSheet::newTransaction(request), nullptr));
+            features::sheetFactories().sheetRoute(*model, store(), app::SheetRoute::newTransaction(request), nullptr));
     };
-    app::NewTransactionRequest payment;
+    model::NewTransactionRequest payment;
     payment.isCardPayment = true;
     auto paying = build(payment);
     auto* form = qobject_cast<CardTransactionFormSheet*>(paying.get());
@@ -180,7 +180,7 @@ TEST_F(CardTransactionFormSheetTest, TheWindowRoutesCardRequestsToTheForm)
     EXPECT_EQ(form->form().kind, model::CardTransactionKind::payment);
     EXPECT_TRUE(form->findChild<QWidget*>(QStringLiteral("fundingMenu")));
 
-    app::NewTransactionRequest income;
+    model::NewTransactionRequest income;
     income.lineID = QStringLiteral("bca");
     income.type = model::SpendingType::income;
     EXPECT_FALSE(qobject_cast<CardTransactionFormSheet*>(build(income).get()));

@@ -12,7 +12,7 @@
 
 namespace secureCardDetailsSheetTest {
 
-using pennrook::app::MacAppLock;
+using pennrook::app::AppLock;
 using pennrook::app::SecureCardDetailsStore;
 using pennrook::app::SecureCardPasteboard;
 using pennrook::features::SecureCardDetailsSheet;
@@ -58,7 +58,7 @@ protected:
     UserDefaults defaults{home.path() + QStringLiteral("/lock-defaults.json")};
     ManualTimers timers;
     SecureCardPasteboard pasteboard{Pasteboard::general(), timers};
-    MacAppLock lock{auth, pasteboard, defaults};
+    AppLock lock{auth, pasteboard, defaults};
     std::shared_ptr<InMemorySecretStore> keyring = std::make_shared<InMemorySecretStore>();
     SecureCardDetailsStore cards{keyring, QStringLiteral("app.pennrook.test.cardDetails"), lock, pasteboard,
                                  [] { return std::optional<QString>(kAccountKey); }};
@@ -125,8 +125,8 @@ TEST_F(SecureCardDetailsSheetTest, CopiesAreConcealedAndALockStopsTheSheetForGoo
     EXPECT_EQ(QGuiApplication::clipboard()->mimeData()->data(QStringLiteral("x-kde-passwordManagerHint")),
               QByteArray("secret"));
 
-    defaults.setBool(MacAppLock::kEnabledKey, true);
-    MacAppLock enabled{auth, pasteboard, defaults};
+    defaults.setBool(AppLock::kEnabledKey, true);
+    AppLock enabled{auth, pasteboard, defaults};
     SecureCardDetailsStore lockedCards{keyring, QStringLiteral("app.pennrook.test.cardDetails"), enabled, pasteboard,
                                        [] { return std::optional<QString>(kAccountKey); }};
     SecureCardDetailsSheet locking(*model, card, lockedCards, enabled, pasteboard);

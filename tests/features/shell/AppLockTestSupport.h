@@ -2,7 +2,7 @@
 
 #include "ShellTestSupport.h"
 
-#include "app/MacAppLock.h"
+#include "app/AppLock.h"
 #include "app/SecureCardDetailsStore.h"
 #include "app/SecureCardPasteboard.h"
 #include "platform/DeviceOwnerAuth.h"
@@ -36,7 +36,7 @@ protected:
     pennrook::platform::UserDefaults defaults{home.path() + QStringLiteral("/defaults.json")};
     pennrook::platform::ManualTimers timers;
     pennrook::app::SecureCardPasteboard pasteboard{pennrook::platform::Pasteboard::general(), timers};
-    pennrook::app::MacAppLock lock{auth, pasteboard, defaults};
+    pennrook::app::AppLock lock{auth, pasteboard, defaults};
     std::shared_ptr<pennrook::platform::InMemorySecretStore> keyring =
         std::make_shared<pennrook::platform::InMemorySecretStore>();
     pennrook::app::SecureCardDetailsStore details{keyring, kService, lock, pasteboard,

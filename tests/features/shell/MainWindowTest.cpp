@@ -256,15 +256,15 @@ TEST_F(MainWindowTest, ADroppedImageBecomesACaptureWhileEditingIsAllowed)
 
 TEST_F(MainWindowTest, TheSheetHostKeepsASheetOfTheSameIdentity)
 {
-    using pennrook::app::MacSheet;
-    using pennrook::app::TransactionTarget;
-    model->setSheet(MacSheet::transaction(TransactionTarget::card(QStringLiteral("A"), QStringLiteral("B-C"))));
+    using pennrook::app::SheetRoute;
+    using pennrook::model::TransactionTarget;
+    model->setSheet(SheetRoute::transaction(TransactionTarget::card(QStringLiteral("A"), QStringLiteral("B-C"))));
     ASSERT_TRUE(eventually([&] { return window->findChild<QDialog*>(QStringLiteral("placeholderSheet")) != nullptr; }));
     QPointer<QDialog> first = window->findChild<QDialog*>(QStringLiteral("placeholderSheet"));
     // The same identity keeps the sheet; what once collided ("A-B" and "C") is another sheet.
-    model->setSheet(MacSheet::transaction(TransactionTarget::card(QStringLiteral("A"), QStringLiteral("B-C"))));
+    model->setSheet(SheetRoute::transaction(TransactionTarget::card(QStringLiteral("A"), QStringLiteral("B-C"))));
     EXPECT_TRUE(first && first->isVisible());
-    model->setSheet(MacSheet::transaction(TransactionTarget::card(QStringLiteral("A-B"), QStringLiteral("C"))));
+    model->setSheet(SheetRoute::transaction(TransactionTarget::card(QStringLiteral("A-B"), QStringLiteral("C"))));
     EXPECT_TRUE(!first || !first->isVisible());
     model->setSheet(std::nullopt);
 }

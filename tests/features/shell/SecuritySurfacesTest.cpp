@@ -3,16 +3,16 @@
 
 #include "AppLockTestSupport.h"
 
-#include "features/shell/MacLockScreen.h"
+#include "features/shell/LockScreen.h"
 #include "ui/controls/GlassControls.h"
 #include "ui/entry/EntryRows.h"
 
 namespace securitySurfacesTest {
 
 using namespace shelltest;
-using pennrook::app::MacAppLock;
+using pennrook::app::AppLock;
 using pennrook::app::SecureCardDetailsStore;
-using pennrook::features::MacLockScreen;
+using pennrook::features::LockScreen;
 using testsupport::FakePolkitAuthority;
 using Answer = FakePolkitAuthority::Answer;
 
@@ -32,14 +32,14 @@ protected:
         lock.lock();
         ASSERT_TRUE(lock.isLocked());
     }
-    MacLockScreen& showScreen()
+    LockScreen& showScreen()
     {
-        screen = std::make_unique<MacLockScreen>(*model, lock);
+        screen = std::make_unique<LockScreen>(*model, lock);
         screen->resize(640, 480);
         screen->show();
         return *screen;
     }
-    std::unique_ptr<MacLockScreen> screen;
+    std::unique_ptr<LockScreen> screen;
 };
 
 }  // namespace
@@ -49,7 +49,7 @@ TEST_F(SecuritySurfaces, TheLockScreenAsksAsSoonAsItShowsAndAgainAfterACancel)
     enableAndLock();
     const qsizetype asked = authority.checks.size();  // switching the lock on asked once
     authority.answer = Answer::hold;
-    MacLockScreen& lockScreen = showScreen();
+    LockScreen& lockScreen = showScreen();
     ASSERT_TRUE(eventually([&] { return authority.isHolding(); }));
     EXPECT_EQ(authority.checks.size(), asked + 1);
     EXPECT_FALSE(lockScreen.unlockButton()->isEnabled());
@@ -80,7 +80,7 @@ TEST_F(SecuritySurfaces, SigningOutFromTheLockScreenOpensItWithoutAPrompt)
     QObject::connect(session.get(), &pennrook::server::SessionStore::accountChanged, model.get(),
                      [this] { model->bindAccount(); });
     authority.answer = Answer::hold;
-    MacLockScreen& lockScreen = showScreen();
+    LockScreen& lockScreen = showScreen();
     ASSERT_TRUE(eventually([&] { return authority.isHolding(); }));
 
     click(lockScreen.signOutButton());

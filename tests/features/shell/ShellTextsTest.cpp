@@ -84,9 +84,9 @@ TEST(ShellTexts, KeysKeptInTablesExistInEnglishAndIndonesian)
     for (const QString& key : groupTitleKeys()) expectInBothLanguages(key, QStringLiteral("sidebar group"));
     for (const auto item : pennrook::features::AddMenuButton::allItems())
         expectInBothLanguages(pennrook::features::AddMenuButton::titleKey(item), QStringLiteral("add menu"));
-    using pennrook::app::MacSheet;
-    for (const MacSheet& sheet : {MacSheet::transaction({}), MacSheet::editTransaction({}), MacSheet::newTransaction({}),
-                                  MacSheet::budgetCategory({}), MacSheet::asset({}), MacSheet::milesPrograms({})})
+    using pennrook::app::SheetRoute;
+    for (const SheetRoute& sheet : {SheetRoute::transaction({}), SheetRoute::editTransaction({}), SheetRoute::newTransaction({}),
+                                    SheetRoute::budgetCategory({}), SheetRoute::asset({}), SheetRoute::milesPrograms({})})
         expectInBothLanguages(pennrook::features::sheetTitleKey(sheet), QStringLiteral("sheet title"));
     for (const auto form : {pennrook::server::AddForm::transaction, pennrook::server::AddForm::card, pennrook::server::AddForm::bill,
                             pennrook::server::AddForm::asset, pennrook::server::AddForm::goal, pennrook::server::AddForm::mortgage,

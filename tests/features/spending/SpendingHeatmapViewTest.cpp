@@ -5,7 +5,7 @@
 
 #include "currency/MoneyText.h"
 #include "features/spending/SpendingHeatmapView.h"
-#include "locale/MacFigures.h"
+#include "locale/FigureTexts.h"
 
 #include <QtGui/QAccessible>
 #include <QtWidgets/QVBoxLayout>

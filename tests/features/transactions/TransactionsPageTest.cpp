@@ -202,7 +202,7 @@ TEST_F(TransactionsPageTest, ExcludingACategoryFromARowAndCountingItAgain)
     EXPECT_TRUE(rowIds().contains(QStringLiteral("bus")));  // still listed
 
     // In category groups it stays listed, marked as not counted and out of the scale.
-    page->setGrouping(TP::HistoryGrouping::category);
+    page->setGrouping(model::HistoryGrouping::category);
     const auto& groups = page->history().categories.groups;
     ASSERT_EQ(groups.size(), 2);
     EXPECT_FALSE(page->historyModel()->isCounted(SpendingType::expense, QStringLiteral("transportation")));
@@ -310,10 +310,10 @@ TEST_F(TransactionsPageTest, HistoryMenuGroupsAndOpensCategories)
     ASSERT_TRUE(date);
     date->trigger();  // the current choice: nothing changes
     EXPECT_TRUE(date->isChecked());
-    EXPECT_EQ(page->grouping(), TP::HistoryGrouping::byDate);
+    EXPECT_EQ(page->grouping(), model::HistoryGrouping::byDate);
 
     action(page->historyMenu(), QStringLiteral("Category"))->trigger();
-    EXPECT_EQ(page->grouping(), TP::HistoryGrouping::category);
+    EXPECT_EQ(page->grouping(), model::HistoryGrouping::category);
     EXPECT_EQ(kinds(), (QList<Kind>{Kind::categoryHeader, Kind::categoryHeader}));  // closed groups, no rows
     page->toggleCategoryGroup(QStringLiteral("foods_groceries"));
     EXPECT_EQ(kinds(), (QList<Kind>{Kind::categoryHeader, Kind::categoryRow, Kind::categoryRow, Kind::categoryHeader}));
@@ -333,7 +333,7 @@ TEST_F(TransactionsPageTest, HistoryMenuGroupsAndOpensCategories)
         if (page->historyModel()->kind(r) == Kind::categoryHeader) header = r;
     Q_EMIT page->historyView()->itemClicked(header, true);
     ASSERT_TRUE(model->sheet());
-    EXPECT_EQ(model->sheet()->kind, app::MacSheet::Kind::budgetCategory);
+    EXPECT_EQ(model->sheet()->kind, app::SheetRoute::Kind::budgetCategory);
 }
 
 TEST_F(TransactionsPageTest, ShowAllLiftsTheDayLimitUntilAnotherPeriod)

@@ -12,8 +12,8 @@ namespace cardHistoryTest {
 using namespace pennrook;
 using namespace pennrook::model;
 using namespace testdocs;
-using cards::HistoryGrouping;
-using cards::HistorySort;
+using model::HistoryGrouping;
+using model::HistorySort;
 
 namespace {
 

@@ -122,11 +122,11 @@ TEST(TransactionSheetRoutes, EditSheetClassifiesTheRecord)
     };
     for (const Case& c : cases) {
         const auto r = Routes::resolveEdit(c.target, d);
-        ASSERT_EQ(r.has_value(), c.kind.has_value()) << c.target.id.toStdString();
+        ASSERT_EQ(r.has_value(), c.kind.has_value()) << c.target.identity().toStdString();
         if (!r) continue;
-        EXPECT_EQ(r->kind, *c.kind) << c.target.id.toStdString();
+        EXPECT_EQ(r->kind, *c.kind) << c.target.identity().toStdString();
         if (c.lineId) {
-            EXPECT_EQ(r->line.id, QLatin1String(c.lineId)) << c.target.id.toStdString();
+            EXPECT_EQ(r->line.id, QLatin1String(c.lineId)) << c.target.identity().toStdString();
         }
     }
     EXPECT_EQ(Routes::resolveEdit(TransactionTarget::card(QStringLiteral("A"), QStringLiteral("lot")), d)->lot.id,

@@ -61,6 +61,10 @@ TEST(TransactionTexts, InitialsAndRowNotes)
     EXPECT_EQ(Texts::accountInitial(QString(), QStringLiteral("budi")), QStringLiteral("B"));
     EXPECT_EQ(Texts::accountInitial(QStringLiteral("\u00e9lodie@example.com"), QStringLiteral("x")), QStringLiteral("\u00c9"));
     EXPECT_EQ(Texts::accountInitial(std::nullopt, std::nullopt), QStringLiteral("?"));
+    // The partner's badge, in the history rows and on the detail sheet alike.
+    EXPECT_EQ(Texts::partnerInitial(QStringLiteral("siti")), QStringLiteral("S"));
+    EXPECT_EQ(Texts::partnerInitial(QStringLiteral("\u00e9lodie")), QStringLiteral("\u00c9"));
+    EXPECT_EQ(Texts::partnerInitial(QString()), QStringLiteral("?"));
 
     pennrook::locale::LanguageStore::shared().setLanguage(AppLanguage::en);
     const auto note = [](std::optional<double> fee, std::optional<double> back, bool pending) {

@@ -214,7 +214,7 @@ void addCardInspectorShots(Registry& registry)
         .prepare = [](QWidget* w) {
         auto* i = static_cast<features::CardInspector*>(w);
         i->setMonth(model::cards::kAllTime);
-        i->setGrouping(model::cards::HistoryGrouping::category);
+        i->setGrouping(model::HistoryGrouping::category);
     };
     registry
         .addScreen(QStringLiteral("cards"), QStringLiteral("inspector"), QStringLiteral("credit-search"), pane,

@@ -4,12 +4,12 @@
 
 #include "gallery/Gallery.h"
 
+#include "app/AppLock.h"
 #include "app/AppModel.h"
-#include "app/MacAppLock.h"
 #include "app/SecureCardDetailsStore.h"
 #include "app/SecureCardPasteboard.h"
 #include "features/cards/SecureCardDetailsSheet.h"
-#include "features/shell/MacLockScreen.h"
+#include "features/shell/LockScreen.h"
 #include "platform/DeviceOwnerAuth.h"
 #include "platform/SecretStore.h"
 #include "platform/SessionKeychain.h"
@@ -17,7 +17,7 @@
 #include "platform/UserDefaults.h"
 #include "server/APIClient.h"
 #include "server/SessionStore.h"
-#include "settings/MacSecuritySettings.h"
+#include "settings/SecuritySettings.h"
 
 #include <QtCore/QTemporaryDir>
 #include <QtWidgets/QLineEdit>
@@ -35,9 +35,9 @@ public:
     explicit Fixture(bool lockEnabled)
     {
         setObjectName(QStringLiteral("galleryFixture"));
-        if (lockEnabled) defaults.setBool(app::MacAppLock::kEnabledKey, true);
+        if (lockEnabled) defaults.setBool(app::AppLock::kEnabledKey, true);
         defaults.setBool(app::SecureCardDetailsStore::kEnabledKey, true);
-        lock = std::make_unique<app::MacAppLock>(auth, pasteboard, defaults);
+        lock = std::make_unique<app::AppLock>(auth, pasteboard, defaults);
         details = std::make_unique<app::SecureCardDetailsStore>(secrets, QStringLiteral("gallery.cardDetails"), *lock,
                                                                  pasteboard, [] { return std::optional<QString>(); });
         model = std::make_unique<app::AppModel>(client, session);
@@ -59,7 +59,7 @@ public:
     platform::SessionKeychain keychain{secrets, QStringLiteral("gallery.session")};
     server::APIClient client{QUrl(QStringLiteral("http://127.0.0.1:9")), keychain};
     server::SessionStore session{client};
-    std::unique_ptr<app::MacAppLock> lock;
+    std::unique_ptr<app::AppLock> lock;
     std::unique_ptr<app::SecureCardDetailsStore> details;
     std::unique_ptr<app::AppModel> model;
 };
@@ -77,7 +77,7 @@ QWidget* lockScreen(bool askFirst)
 {
     auto* fixture = new Fixture(true);
     if (askFirst) fixture->lock->lock();
-    auto* screen = new features::MacLockScreen(*fixture->model, *fixture->lock);
+    auto* screen = new features::LockScreen(*fixture->model, *fixture->lock);
     screen->setFixedSize(960, 640);
     return adopt(screen, fixture);
 }
@@ -85,8 +85,8 @@ QWidget* lockScreen(bool askFirst)
 QWidget* securitySettings(bool lockEnabled)
 {
     auto* fixture = new Fixture(lockEnabled);
-    auto* page = new settings::MacSecuritySettings(*fixture->model, *fixture->lock, *fixture->details,
-                                                   fixture->defaults);
+    auto* page = new settings::SecuritySettings(*fixture->model, *fixture->lock, *fixture->details,
+                                                fixture->defaults);
     page->setFixedSize(640, 560);
     return adopt(page, fixture);
 }

@@ -13,8 +13,8 @@
 #include "ui/entry/EntryFields.h"
 #include "ui/entry/EntryRows.h"
 #include "locale/AmountDisplayStore.h"
+#include "locale/FigureTexts.h"
 #include "locale/Localize.h"
-#include "locale/MacFigures.h"
 
 #include <QtCore/QDate>
 #include <QtCore/QRandomGenerator>

@@ -164,7 +164,7 @@ void addTransactionsPageShots(Registry& registry)
                    [] { return page(TP::TxPeriodType::month, TP::kChartDonut, QStringLiteral("2025-02")); })
         .prepare = [](QWidget* w) {
         auto* p = static_cast<features::transactions::TransactionsPage*>(w);
-        p->setGrouping(TP::HistoryGrouping::category);
+        p->setGrouping(model::HistoryGrouping::category);
         p->toggleCategoryGroup(QStringLiteral("foods_groceries"));
         p->searchField()->setText(QStringLiteral("kopi"));
     };

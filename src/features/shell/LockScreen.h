@@ -1,7 +1,7 @@
 #pragma once
 
+#include "app/AppLock.h"
 #include "app/AppModel.h"
-#include "app/MacAppLock.h"
 
 #include <QtCore/QPointer>
 #include <QtWidgets/QWidget>
@@ -19,10 +19,10 @@ class ThemedLabel;
 // What fills a window while the app is locked: the lock symbol, the title, Unlock (which asks the
 // computer's owner), the last failure, and a way to sign out instead. Coming on screen asks at once,
 // so the system's prompt appears without a click; Unlock asks again after a failure.
-class MacLockScreen : public QWidget {
+class LockScreen : public QWidget {
     Q_OBJECT
 public:
-    MacLockScreen(app::AppModel& model, app::MacAppLock& lock, QWidget* parent = nullptr);
+    LockScreen(app::AppModel& model, app::AppLock& lock, QWidget* parent = nullptr);
 
     ui::PNCapsuleButton* unlockButton() const { return m_unlock; }
     ui::KitButton* signOutButton() const { return m_signOut; }
@@ -38,12 +38,12 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    static QCoro::Task<> unlockIn(QPointer<app::MacAppLock> lock);
+    static QCoro::Task<> unlockIn(QPointer<app::AppLock> lock);
     void refresh();
     void retranslate();
 
     app::AppModel& m_model;
-    app::MacAppLock& m_lock;
+    app::AppLock& m_lock;
     QWidget* m_symbol;
     ThemedLabel* m_title;
     ui::PNCapsuleButton* m_unlock;

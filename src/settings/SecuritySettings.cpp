@@ -1,4 +1,4 @@
-#include "settings/MacSecuritySettings.h"
+#include "settings/SecuritySettings.h"
 
 #include "features/shell/ShellKit.h"
 #include "ui/Accent.h"
@@ -58,12 +58,12 @@ private:
 
 }  // namespace
 
-MacSecuritySettings::MacSecuritySettings(app::AppModel& model, app::MacAppLock& lock,
-                                         app::SecureCardDetailsStore& details, platform::UserDefaults& defaults,
-                                         QWidget* parent)
+SecuritySettings::SecuritySettings(app::AppModel& model, app::AppLock& lock,
+                                   app::SecureCardDetailsStore& details, platform::UserDefaults& defaults,
+                                   QWidget* parent)
     : QWidget(parent), m_model(model), m_lock(lock), m_details(details), m_defaults(defaults)
 {
-    setObjectName(QStringLiteral("macSecuritySettings"));
+    setObjectName(QStringLiteral("securitySettings"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(28, 24, 28, 24);
     column->setSpacing(10);
@@ -108,18 +108,18 @@ MacSecuritySettings::MacSecuritySettings(app::AppModel& model, app::MacAppLock& 
     connect(m_lockNow, &QAbstractButton::clicked, this, [this] { m_model.applyLockState(); });
     connect(m_detailsRow->toggle(), &QAbstractButton::clicked, this, [this](bool on) { setDetailsEnabled(on); });
 
-    connect(&m_lock, &app::MacAppLock::enabledChanged, this, &MacSecuritySettings::refresh);
-    connect(&m_lock, &app::MacAppLock::errorMessageChanged, this, &MacSecuritySettings::refresh);
-    connect(&m_model, &app::AppModel::isDemoChanged, this, &MacSecuritySettings::refresh);
+    connect(&m_lock, &app::AppLock::enabledChanged, this, &SecuritySettings::refresh);
+    connect(&m_lock, &app::AppLock::errorMessageChanged, this, &SecuritySettings::refresh);
+    connect(&m_model, &app::AppModel::isDemoChanged, this, &SecuritySettings::refresh);
     connect(&locale::LanguageStore::shared(), &locale::LanguageStore::languageChanged, this,
-            &MacSecuritySettings::retranslate);
+            &SecuritySettings::retranslate);
     ui::followTheme(this);
     retranslate();
 }
 
-QString MacSecuritySettings::errorText() const { return m_error->isHidden() ? QString() : m_error->text(); }
+QString SecuritySettings::errorText() const { return m_error->isHidden() ? QString() : m_error->text(); }
 
-void MacSecuritySettings::retranslate()
+void SecuritySettings::retranslate()
 {
     m_title->setText(locale::localize(u"account.security"));
     static_cast<AccentRowButton*>(m_lockNow)->setTitle(locale::localize(u"mac.lockNow"));
@@ -128,7 +128,7 @@ void MacSecuritySettings::retranslate()
     refresh();
 }
 
-void MacSecuritySettings::refresh()
+void SecuritySettings::refresh()
 {
     const bool demo = m_model.isDemo();
     m_lockRow->setOn(m_lock.enabled());
@@ -142,31 +142,31 @@ void MacSecuritySettings::refresh()
     m_detailsRow->setEnabled(!demo);
 }
 
-void MacSecuritySettings::requestLockEnabled(bool on)
+void SecuritySettings::requestLockEnabled(bool on)
 {
     if (m_changing || m_model.isDemo()) return;
-    changeLock(QPointer<MacSecuritySettings>(this), on);
+    changeLock(QPointer<SecuritySettings>(this), on);
 }
 
-QCoro::Task<> MacSecuritySettings::changeLock(QPointer<MacSecuritySettings> page, bool on)
+QCoro::Task<> SecuritySettings::changeLock(QPointer<SecuritySettings> page, bool on)
 {
     page->m_changing = true;
     page->refresh();
-    QPointer<app::MacAppLock> lock(&page->m_lock);
+    QPointer<app::AppLock> lock(&page->m_lock);
     co_await lock->setEnabled(on);
     if (!page) co_return;
     page->m_changing = false;
     page->refresh();
 }
 
-void MacSecuritySettings::setDetailsEnabled(bool on)
+void SecuritySettings::setDetailsEnabled(bool on)
 {
     // Demonstration mode deletes nothing, whatever changes the preference.
     m_details.setFeatureEnabled(m_defaults, on, m_model.isDemo());
     refresh();
 }
 
-void MacSecuritySettings::paintEvent(QPaintEvent*)
+void SecuritySettings::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.fillRect(rect(), PaintContext::current(this).color(T::pageBackground()));

@@ -1,4 +1,4 @@
-#include "app/MacAppLock.h"
+#include "app/AppLock.h"
 
 #include "platform/AccountGeneration.h"
 #include "locale/Localize.h"
@@ -7,8 +7,8 @@
 
 namespace pennrook::app {
 
-MacAppLock::MacAppLock(platform::DeviceOwnerAuth& auth, SecureCardPasteboard& pasteboard,
-                       platform::UserDefaults& defaults, QObject* parent)
+AppLock::AppLock(platform::DeviceOwnerAuth& auth, SecureCardPasteboard& pasteboard,
+                 platform::UserDefaults& defaults, QObject* parent)
     : QObject(parent),
       m_auth(auth),
       m_pasteboard(pasteboard),
@@ -17,41 +17,41 @@ MacAppLock::MacAppLock(platform::DeviceOwnerAuth& auth, SecureCardPasteboard& pa
 {
 }
 
-MacAppLock& MacAppLock::shared()
+AppLock& AppLock::shared()
 {
-    static MacAppLock* lock = new MacAppLock(platform::DeviceOwnerAuth::shared(), SecureCardPasteboard::shared(),
-                                             platform::UserDefaults::standard());
+    static AppLock* lock = new AppLock(platform::DeviceOwnerAuth::shared(), SecureCardPasteboard::shared(),
+                                       platform::UserDefaults::standard());
     return *lock;
 }
 
-void MacAppLock::setLocked(bool locked)
+void AppLock::setLocked(bool locked)
 {
     if (m_isLocked == locked) return;
     m_isLocked = locked;
     Q_EMIT isLockedChanged(locked);
 }
 
-void MacAppLock::setAuthenticating(bool value)
+void AppLock::setAuthenticating(bool value)
 {
     if (m_authenticating == value) return;
     m_authenticating = value;
     Q_EMIT authenticatingChanged(value);
 }
 
-void MacAppLock::setErrorMessage(std::optional<QString> message)
+void AppLock::setErrorMessage(std::optional<QString> message)
 {
     if (m_errorMessage == message) return;
     m_errorMessage = std::move(message);
     Q_EMIT errorMessageChanged();
 }
 
-QCoro::Task<bool> MacAppLock::authenticate()
+QCoro::Task<bool> AppLock::authenticate()
 {
     if (m_authenticating) co_return false;
     const quint64 serial = ++m_authSerial;
     setAuthenticating(true);
     setErrorMessage(std::nullopt);
-    QPointer<MacAppLock> self(this);
+    QPointer<AppLock> self(this);
     const auto outcome = co_await m_auth.authenticate();
     // Ended by lock() or reset() meanwhile: they have set the state already, and another request
     // may be under way.
@@ -67,7 +67,7 @@ QCoro::Task<bool> MacAppLock::authenticate()
     co_return false;
 }
 
-void MacAppLock::endAuthentication(std::optional<QString> message)
+void AppLock::endAuthentication(std::optional<QString> message)
 {
     if (!m_authenticating) return;
     ++m_authSerial;
@@ -76,7 +76,7 @@ void MacAppLock::endAuthentication(std::optional<QString> message)
     setErrorMessage(std::move(message));
 }
 
-void MacAppLock::lock()
+void AppLock::lock()
 {
     ++m_lockVersion;
     endAuthentication(locale::localize(u"mac.lockFailed"));
@@ -84,24 +84,24 @@ void MacAppLock::lock()
     if (m_enabled) setLocked(true);
 }
 
-QCoro::Task<> MacAppLock::unlock()
+QCoro::Task<> AppLock::unlock()
 {
     const quint64 generation = platform::currentAccountGeneration();
     const qint64 version = m_lockVersion;
     if (!m_isLocked) co_return;
-    QPointer<MacAppLock> self(this);
+    QPointer<AppLock> self(this);
     const bool ok = co_await authenticate();
     if (!self) co_return;
     if (ok && generation == platform::currentAccountGeneration() && version == m_lockVersion && m_isLocked)
         setLocked(false);
 }
 
-QCoro::Task<> MacAppLock::setEnabled(bool on)
+QCoro::Task<> AppLock::setEnabled(bool on)
 {
     const quint64 generation = platform::currentAccountGeneration();
     const qint64 version = m_lockVersion;
     if (on == m_enabled) co_return;
-    QPointer<MacAppLock> self(this);
+    QPointer<AppLock> self(this);
     const bool ok = co_await authenticate();
     if (!self) co_return;
     if (!ok || generation != platform::currentAccountGeneration() || version != m_lockVersion) co_return;
@@ -112,7 +112,7 @@ QCoro::Task<> MacAppLock::setEnabled(bool on)
     Q_EMIT enabledChanged(on);
 }
 
-void MacAppLock::reset()
+void AppLock::reset()
 {
     ++m_lockVersion;
     endAuthentication(std::nullopt);

@@ -1,4 +1,4 @@
-#include "locale/MacFigures.h"
+#include "locale/FigureTexts.h"
 
 #include "locale/DateNames.h"
 #include "locale/LanguageStore.h"

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "app/AppLock.h"
 #include "app/AppModel.h"
-#include "app/MacAppLock.h"
 #include "app/SecureCardDetailsStore.h"
 #include "platform/UserDefaults.h"
 
@@ -24,11 +24,11 @@ namespace pennrook::settings {
 // either way and flips only once that succeeded), "lock now" while the lock is on, the lock's hint
 // and last failure, and the card-details switch, whose turning off deletes every stored detail.
 // Demonstration mode disables all of it.
-class MacSecuritySettings : public QWidget {
+class SecuritySettings : public QWidget {
     Q_OBJECT
 public:
-    MacSecuritySettings(app::AppModel& model, app::MacAppLock& lock, app::SecureCardDetailsStore& details,
-                        platform::UserDefaults& defaults, QWidget* parent = nullptr);
+    SecuritySettings(app::AppModel& model, app::AppLock& lock, app::SecureCardDetailsStore& details,
+                     platform::UserDefaults& defaults, QWidget* parent = nullptr);
 
     ui::EntryToggleRow* lockRow() const { return m_lockRow; }
     ui::KitButton* lockNowButton() const { return m_lockNow; }
@@ -45,12 +45,12 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    static QCoro::Task<> changeLock(QPointer<MacSecuritySettings> page, bool on);
+    static QCoro::Task<> changeLock(QPointer<SecuritySettings> page, bool on);
     void refresh();
     void retranslate();
 
     app::AppModel& m_model;
-    app::MacAppLock& m_lock;
+    app::AppLock& m_lock;
     app::SecureCardDetailsStore& m_details;
     platform::UserDefaults& m_defaults;
     features::ThemedLabel* m_title;

@@ -1,4 +1,4 @@
-#include "features/shell/MacLockScreen.h"
+#include "features/shell/LockScreen.h"
 
 #include "features/shell/ShellKit.h"
 #include "server/AuthService.h"
@@ -80,10 +80,10 @@ protected:
 
 }  // namespace
 
-MacLockScreen::MacLockScreen(app::AppModel& model, app::MacAppLock& lock, QWidget* parent)
+LockScreen::LockScreen(app::AppModel& model, app::AppLock& lock, QWidget* parent)
     : QWidget(parent), m_model(model), m_lock(lock)
 {
-    setObjectName(QStringLiteral("macLockScreen"));
+    setObjectName(QStringLiteral("lockScreen"));
     auto* column = new QVBoxLayout(this);
     column->setSpacing(14);
     column->addStretch(1);
@@ -99,7 +99,7 @@ MacLockScreen::MacLockScreen(app::AppModel& model, app::MacAppLock& lock, QWidge
 
     m_unlock = new ui::PNCapsuleButton({}, {ui::PNCapsuleButtonStyle::Kind::accent, false, false}, this);
     m_unlock->setObjectName(QStringLiteral("unlockButton"));
-    connect(m_unlock, &ui::KitButton::clicked, this, &MacLockScreen::unlock);
+    connect(m_unlock, &ui::KitButton::clicked, this, &LockScreen::unlock);
     column->addSpacing(6);
     column->addWidget(m_unlock, 0, Qt::AlignHCenter);
 
@@ -117,22 +117,22 @@ MacLockScreen::MacLockScreen(app::AppModel& model, app::MacAppLock& lock, QWidge
 
     m_signOut = new LockTextButton({}, this);
     m_signOut->setObjectName(QStringLiteral("lockSignOut"));
-    connect(m_signOut, &ui::KitButton::clicked, this, &MacLockScreen::signOut);
+    connect(m_signOut, &ui::KitButton::clicked, this, &LockScreen::signOut);
     column->addSpacing(4);
     column->addWidget(m_signOut, 0, Qt::AlignHCenter);
     column->addStretch(1);
 
-    connect(&m_lock, &app::MacAppLock::authenticatingChanged, this, &MacLockScreen::refresh);
-    connect(&m_lock, &app::MacAppLock::errorMessageChanged, this, &MacLockScreen::refresh);
+    connect(&m_lock, &app::AppLock::authenticatingChanged, this, &LockScreen::refresh);
+    connect(&m_lock, &app::AppLock::errorMessageChanged, this, &LockScreen::refresh);
     connect(&locale::LanguageStore::shared(), &locale::LanguageStore::languageChanged, this,
-            &MacLockScreen::retranslate);
+            &LockScreen::retranslate);
     ui::followTheme(this);
     retranslate();
 }
 
-QString MacLockScreen::errorText() const { return m_error->isHidden() ? QString() : m_error->text(); }
+QString LockScreen::errorText() const { return m_error->isHidden() ? QString() : m_error->text(); }
 
-void MacLockScreen::retranslate()
+void LockScreen::retranslate()
 {
     m_title->setText(locale::localize(u"account.lockedTitle"));
     m_unlock->setTitle(locale::localize(u"account.unlock"));
@@ -140,7 +140,7 @@ void MacLockScreen::retranslate()
     refresh();
 }
 
-void MacLockScreen::refresh()
+void LockScreen::refresh()
 {
     const bool authenticating = m_lock.authenticating();
     m_unlock->setEnabled(!authenticating);
@@ -150,32 +150,32 @@ void MacLockScreen::refresh()
     m_error->setVisible(message.has_value());
 }
 
-void MacLockScreen::showEvent(QShowEvent* event)
+void LockScreen::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     // Each appearance asks once; a prompt already up is not asked for again.
     unlock();
 }
 
-void MacLockScreen::unlock()
+void LockScreen::unlock()
 {
     if (m_lock.authenticating() || !m_lock.isLocked()) return;
-    unlockIn(QPointer<app::MacAppLock>(&m_lock));
+    unlockIn(QPointer<app::AppLock>(&m_lock));
 }
 
-QCoro::Task<> MacLockScreen::unlockIn(QPointer<app::MacAppLock> lock)
+QCoro::Task<> LockScreen::unlockIn(QPointer<app::AppLock> lock)
 {
     if (!lock) co_return;
     co_await lock->unlock();
 }
 
-void MacLockScreen::signOut()
+void LockScreen::signOut()
 {
     server::AuthService::logout(m_model.client());
     m_model.session().signOutLocally();
 }
 
-void MacLockScreen::paintEvent(QPaintEvent*)
+void LockScreen::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.fillRect(rect(), PaintContext::current(this).color(T::pageBackground()));

@@ -27,13 +27,13 @@ namespace pennrook::app {
 //   "route", "routeValue"      the route of a click on the notification itself (kind and payload)
 //   "itemKey"                  with the action "pennrook.markPaid": the item ("bill:…" or "card:…")
 //   "adminEvent" = "true"      an event of the administration console, with "destination"
-class MacNotificationDelegate : public QObject {
+class NotificationResponder : public QObject {
     Q_OBJECT
 public:
     static constexpr const char* kMarkPaidAction = "pennrook.markPaid";
 
-    MacNotificationDelegate(platform::DesktopNotifications& notifications, RemotePushService& push,
-                            QObject* parent = nullptr);
+    NotificationResponder(platform::DesktopNotifications& notifications, RemotePushService& push,
+                          QObject* parent = nullptr);
 
     // The running model (none before it exists or after it went away: clicks then do nothing).
     void setModel(AppModel* model) { m_model = model; }
@@ -58,7 +58,7 @@ Q_SIGNALS:
 
 private:
     void onAction(const platform::NotificationRequest& request, const QString& actionKey);
-    static QCoro::Task<> openAdminEventIn(QPointer<MacNotificationDelegate> self, std::optional<QString> destination);
+    static QCoro::Task<> openAdminEventIn(QPointer<NotificationResponder> self, std::optional<QString> destination);
 
     platform::DesktopNotifications& m_notifications;
     RemotePushService& m_push;

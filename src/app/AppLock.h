@@ -21,7 +21,7 @@ namespace pennrook::app {
 // Whatever the lock does while an authentication is in flight (a sleep, an account switch) moves
 // `lockVersion` on or the account generation; the late answer then changes nothing. One instance
 // per process (`shared`); tests make their own. GUI thread only.
-class MacAppLock : public QObject {
+class AppLock : public QObject {
     Q_OBJECT
     Q_PROPERTY(bool enabled READ enabled NOTIFY enabledChanged)
     Q_PROPERTY(bool isLocked READ isLocked NOTIFY isLockedChanged)
@@ -29,9 +29,9 @@ class MacAppLock : public QObject {
 public:
     static inline const QString kEnabledKey = QStringLiteral("app.pennrook.requireFaceID");
 
-    MacAppLock(platform::DeviceOwnerAuth& auth, SecureCardPasteboard& pasteboard, platform::UserDefaults& defaults,
-               QObject* parent = nullptr);
-    static MacAppLock& shared();
+    AppLock(platform::DeviceOwnerAuth& auth, SecureCardPasteboard& pasteboard, platform::UserDefaults& defaults,
+            QObject* parent = nullptr);
+    static AppLock& shared();
 
     bool enabled() const { return m_enabled; }
     bool isLocked() const { return m_isLocked; }

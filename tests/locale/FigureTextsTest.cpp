@@ -1,12 +1,12 @@
-#include "locale/MacFigures.h"
+#include "locale/FigureTexts.h"
 
 #include <gtest/gtest.h>
 
-namespace macFiguresTest {
+namespace figureTextsTest {
 
 using namespace pennrook::locale;
 
-TEST(MacFigures, NumberAndPercentTexts)
+TEST(FigureTexts, NumberAndPercentTexts)
 {
     const std::pair<double, const char*> numbers[] = {{12.5, "12.5"}, {12.0, "12"}, {10.0, "10"}, {-0.001, "-0"},
                                                       {3, "3"},       {0.1, "0.1"}, {1234.567, "1234.57"}};
@@ -15,7 +15,7 @@ TEST(MacFigures, NumberAndPercentTexts)
     for (const auto& [v, t] : percents) EXPECT_EQ(unsignedPercentText(v), QString::fromUtf8(t)) << v;
 }
 
-TEST(MacFigures, MonthKeys)
+TEST(FigureTexts, MonthKeys)
 {
     struct Case {
         const char* key;
@@ -36,7 +36,7 @@ TEST(MacFigures, MonthKeys)
     EXPECT_EQ(monthYearLabel(QStringLiteral("0999-02"), AppLanguage::en), QStringLiteral("Feb 999"));
 }
 
-TEST(MacFigures, RelativeDayLabel)
+TEST(FigureTexts, RelativeDayLabel)
 {
     const QDate today(2025, 3, 1);
     EXPECT_EQ(relativeDayLabel(QStringLiteral("2025-02-28"), today, AppLanguage::en), QStringLiteral("Yesterday"));
@@ -46,4 +46,4 @@ TEST(MacFigures, RelativeDayLabel)
     EXPECT_EQ(relativeDayLabel(QStringLiteral("garbage"), today, AppLanguage::en), QStringLiteral("garbage"));
 }
 
-}  // namespace macFiguresTest
+}  // namespace figureTextsTest

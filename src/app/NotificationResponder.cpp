@@ -1,4 +1,4 @@
-#include "app/MacNotificationDelegate.h"
+#include "app/NotificationResponder.h"
 
 #include "platform/AccountGeneration.h"
 #include "server/SessionStore.h"
@@ -18,13 +18,13 @@ const QString kDestinationKey = QStringLiteral("destination");
 
 }  // namespace
 
-MacNotificationDelegate::MacNotificationDelegate(platform::DesktopNotifications& notifications,
-                                                 RemotePushService& push, QObject* parent)
+NotificationResponder::NotificationResponder(platform::DesktopNotifications& notifications,
+                                             RemotePushService& push, QObject* parent)
     : QObject(parent), m_notifications(notifications), m_push(push)
 {
-    connect(&m_notifications, &platform::DesktopNotifications::actionInvoked, this, &MacNotificationDelegate::onAction);
+    connect(&m_notifications, &platform::DesktopNotifications::actionInvoked, this, &NotificationResponder::onAction);
     // Only admin events are kept back while the application is in front; the reminders show always.
-    m_notifications.setPresentationFilter([self = QPointer<MacNotificationDelegate>(this)](
+    m_notifications.setPresentationFilter([self = QPointer<NotificationResponder>(this)](
                                               const platform::NotificationRequest& request) {
         if (!isAdminEvent(request)) return true;
         if (QGuiApplication::applicationState() != Qt::ApplicationActive) return true;
@@ -32,12 +32,12 @@ MacNotificationDelegate::MacNotificationDelegate(platform::DesktopNotifications&
     });
 }
 
-bool MacNotificationDelegate::isAdminEvent(const platform::NotificationRequest& request)
+bool NotificationResponder::isAdminEvent(const platform::NotificationRequest& request)
 {
     return request.userInfo.value(kAdminEventKey) == u"true";
 }
 
-std::optional<NotificationRoute::Kind> MacNotificationDelegate::routeKind(const QString& rawValue)
+std::optional<NotificationRoute::Kind> NotificationResponder::routeKind(const QString& rawValue)
 {
     using Kind = NotificationRoute::Kind;
     static const QHash<QString, Kind> kinds = {
@@ -62,8 +62,8 @@ std::optional<NotificationRoute::Kind> MacNotificationDelegate::routeKind(const 
     return *found;
 }
 
-std::optional<NotificationRoute> MacNotificationDelegate::routeFor(const platform::NotificationRequest& request,
-                                                                   const QString& actionKey)
+std::optional<NotificationRoute> NotificationResponder::routeFor(const platform::NotificationRequest& request,
+                                                                 const QString& actionKey)
 {
     using Kind = NotificationRoute::Kind;
     if (actionKey == QLatin1String(kMarkPaidAction)) {
@@ -81,7 +81,7 @@ std::optional<NotificationRoute> MacNotificationDelegate::routeFor(const platfor
     return NotificationRoute{*kind, value};
 }
 
-AdminPage MacNotificationDelegate::adminPageFor(const std::optional<QString>& destination)
+AdminPage NotificationResponder::adminPageFor(const std::optional<QString>& destination)
 {
     if (!destination) return AdminPage::alerts;
     if (*destination == u"feedback") return AdminPage::feedback;
@@ -91,7 +91,7 @@ AdminPage MacNotificationDelegate::adminPageFor(const std::optional<QString>& de
     return AdminPage::alerts;  // "users", "revenue", "alerts" and anything else
 }
 
-bool MacNotificationDelegate::adminPresentation() const
+bool NotificationResponder::adminPresentation() const
 {
     if (!m_push.adminAlertsEnabled()) return false;
     if (!m_model) return false;
@@ -99,12 +99,12 @@ bool MacNotificationDelegate::adminPresentation() const
     return account && account->isAdmin.value_or(false);
 }
 
-void MacNotificationDelegate::onAction(const platform::NotificationRequest& request, const QString& actionKey)
+void NotificationResponder::onAction(const platform::NotificationRequest& request, const QString& actionKey)
 {
     if (isAdminEvent(request)) {
         if (actionKey != QLatin1String(platform::DesktopNotifications::kDefaultAction)) return;
         const QString destination = request.userInfo.value(kDestinationKey);
-        openAdminEventIn(QPointer<MacNotificationDelegate>(this),
+        openAdminEventIn(QPointer<NotificationResponder>(this),
                          destination.isEmpty() ? std::nullopt : std::optional<QString>(destination));
         return;
     }
@@ -112,14 +112,14 @@ void MacNotificationDelegate::onAction(const platform::NotificationRequest& requ
     if (auto route = routeFor(request, actionKey)) PendingRoute::shared().handOver(std::move(*route));
 }
 
-QCoro::Task<> MacNotificationDelegate::openAdminEventIn(QPointer<MacNotificationDelegate> self,
-                                                        std::optional<QString> destination)
+QCoro::Task<> NotificationResponder::openAdminEventIn(QPointer<NotificationResponder> self,
+                                                      std::optional<QString> destination)
 {
     co_await self->openAdminEvent(std::move(destination));
     if (self) Q_EMIT self->adminEventHandled();
 }
 
-QCoro::Task<> MacNotificationDelegate::openAdminEvent(std::optional<QString> destination)
+QCoro::Task<> NotificationResponder::openAdminEvent(std::optional<QString> destination)
 {
     QPointer<AppModel> model = m_model;
     if (!model || model->isDemo()) co_return;

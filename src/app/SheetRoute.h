@@ -1,0 +1,32 @@
+#pragma once
+
+#include "model/transactions/NewTransactionRequest.h"
+#include "model/transactions/TransactionTarget.h"
+
+#include <QtCore/QString>
+
+namespace pennrook::app {
+
+// The sheets of the main window; two values are the same sheet when their identities are equal.
+struct SheetRoute {
+    enum class Kind { transaction, editTransaction, newTransaction, budgetCategory, asset, milesPrograms };
+    Kind kind = Kind::transaction;
+    model::TransactionTarget target;       // transaction, editTransaction
+    model::NewTransactionRequest request;  // newTransaction
+    QString key;                           // budgetCategory: category key; asset: asset id; milesPrograms: line id
+
+    static SheetRoute transaction(model::TransactionTarget t) { return {Kind::transaction, std::move(t), {}, {}}; }
+    static SheetRoute editTransaction(model::TransactionTarget t) { return {Kind::editTransaction, std::move(t), {}, {}}; }
+    static SheetRoute newTransaction(model::NewTransactionRequest r) { return {Kind::newTransaction, {}, std::move(r), {}}; }
+    static SheetRoute budgetCategory(QString categoryKey) { return {Kind::budgetCategory, {}, {}, std::move(categoryKey)}; }
+    static SheetRoute asset(QString assetId) { return {Kind::asset, {}, {}, std::move(assetId)}; }
+    static SheetRoute milesPrograms(QString lineId) { return {Kind::milesPrograms, {}, {}, std::move(lineId)}; }
+
+    // "transaction-", "edit-", "new-", "budget-", "asset-" or "miles-" followed by the payload. Every
+    // identifier inside is escaped ("%" as "%25", "-" as "%2D"), so the "-" between the parts can
+    // never come from an identifier: line "A" with transaction "B-C" and line "A-B" with
+    // transaction "C" are two different sheets. A request without a line writes "-" in its place.
+    QString identity() const;
+};
+
+}  // namespace pennrook::app

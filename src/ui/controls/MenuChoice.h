@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QtCore/QString>
+
+#include <functional>
+
+class QAction;
+class QMenu;
+
+namespace pennrook::ui {
+
+// A ticked item of a one-of-many menu choice. Picking another item calls `choose`; picking the
+// current choice again does nothing: the item stays ticked and `choose` is not called, so a menu
+// can never end up with no choice ticked.
+QAction* addMenuChoice(QMenu* menu, const QString& title, bool current, std::function<void()> choose);
+
+}  // namespace pennrook::ui
