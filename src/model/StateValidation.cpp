@@ -3,6 +3,7 @@
 #include "model/AppData.h"
 #include "model/EncodedCards.h"
 #include "model/RecordFields.h"
+#include "platform/JsonListInParallel.h"
 
 #include <QtCore/QTextBoundaryFinder>
 
