@@ -11,6 +11,7 @@
 #include "features/currency/CurrencyPicker.h"
 #include "features/shell/SheetHost.h"
 #include "features/transactions/TransactionFormParts.h"
+#include "features/transactions/TxCategoryChips.h"
 #include "model/CreditLineOperations.h"
 #include "model/cards/CardInspection.h"
 #include "currency/CardCurrency.h"
