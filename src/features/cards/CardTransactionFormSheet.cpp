@@ -529,10 +529,8 @@ void CardTransactionFormSheet::refresh()
         m_hero->setPrefix(currencySymbolText(code).value_or(QString()));
         QString caption = code;
         const QString typed = m_form.isForeignCharge() ? m_form.foreignAmountText : m_form.amount.text;
-        const auto number = locale::parseTypedNumber(typed, currency::moneyRule(code));
-        const auto rate = rates.currentRate(code);
-        if (code != in.displayCode.toUpper() && number && *number > 0 && rate && *rate > 0)
-            caption += QStringLiteral(" · ≈ ") + currency::formatMoney(*number * *rate);
+        if (const auto converted = model::cards::typedAmountInDisplay(typed, code, in.displayCode, rates))
+            caption += QStringLiteral(" · ≈ ") + currency::formatMoney(*converted);
         m_hero->setCaption(caption);
     }
     if (m_charged && m_charged->text() != m_form.amount.text) {
@@ -578,7 +576,7 @@ void CardTransactionFormSheet::refresh()
         const double available = m_form.rewardAvailable(in);
         const QString availableText = m_form.rewardSource == model::RewardSource::cashback
                                           ? currency::formatMoney(available)
-                                          : currency::MoneyNumberFormatters::format(available, available == std::floor(available) ? 0 : 1);
+                                          : currency::MoneyNumberFormatters::format(available, model::cards::rewardPointsDecimals(available));
         m_rewardHint->setText(localize(u"rewards.payWithRewardHint",
                                        {{u"available", availableText},
                                         {u"covers", currency::formatMoney(m_form.rewardPaymentValue(in))}}));
