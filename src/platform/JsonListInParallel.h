@@ -38,11 +38,6 @@ private:
     InternTable* m_outerTable = nullptr;
 };
 
-
-}  // namespace json_detail
-
-namespace json_detail {
-
 // The elements of one list decoded while its text is parsed, in batches of consecutive elements
 // (see `JsonDocument::parse`). The parsing thread adds the batches in order; each is then filled on
 // a thread of its own, and the whole is taken once the parse has ended.

@@ -1,7 +1,7 @@
 #pragma once
 
-// The layout of a parsed JSON document, which readers walk. Kept apart from the reader so that what
-// the layout is stays in one place, and from the parallel decoding so that neither pulls in threads.
+// The layout of a parsed JSON document that readers walk. The reader (JsonReader.h) and the
+// decoding on several threads (JsonListInParallel.h) both build on it.
 
 #include <QtCore/QString>
 #include <QtCore/QtGlobal>
