@@ -14,6 +14,7 @@
 #include "ui/Symbols.h"
 #include "ui/Theme.h"
 #include "ui/controls/GlassControls.h"
+#include "ui/entry/EntryFields.h"
 #include "ui/entry/EntryHints.h"
 #include "ui/entry/EntrySheet.h"
 #include "ui/layout/KitLayouts.h"

@@ -9,6 +9,8 @@
 #include <functional>
 #include <optional>
 
+class QVBoxLayout;
+
 namespace pennrook::features::transactions {
 
 // The chips of the categories of a kind and, for the chosen category, of its subcategories.
@@ -45,7 +47,7 @@ private:
     bool m_allowsClear = false;
     bool m_showsAll = false;
     Change m_onChange;
-    class QVBoxLayout* m_rows;
+    QVBoxLayout* m_rows;
 };
 
 }  // namespace pennrook::features::transactions

@@ -12,6 +12,7 @@
 #include "ui/entry/EntryHints.h"
 #include "ui/locale/Localize.h"
 
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
 
