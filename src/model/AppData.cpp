@@ -1,6 +1,7 @@
 #include "model/AppData.h"
 
 #include "model/RecordFields.h"
+#include "platform/JsonListInParallel.h"
 
 #include <cmath>
 

@@ -1,5 +1,7 @@
 #include "platform/JsonReader.h"
 
+#include "platform/JsonListInParallel.h"
+
 #include <QtCore/QHashFunctions>
 
 #include <boost/json/basic_parser_impl.hpp>

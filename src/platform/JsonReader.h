@@ -6,24 +6,23 @@
 #include <QtCore/QMap>
 #include <QtCore/QString>
 
-#include "platform/HeapTuning.h"
+#include "platform/JsonTape.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <cstring>
-#include <exception>
 #include <expected>
 #include <memory>
 #include <optional>
 #include <span>
 #include <string_view>
-#include <system_error>
-#include <thread>
 #include <type_traits>
 #include <typeinfo>
 #include <utility>
 #include <vector>
+
+// The reader that record decoders need. Decoding large lists on several threads is in
+// platform/JsonListInParallel.h, so that a record header pulls in no thread templates.
 
 namespace pennrook::platform {
 
@@ -104,61 +103,18 @@ QString rawQString(E value)
 }
 
 namespace json_detail {
-
-// A parsed document is one flat array of nodes in document order (a "tape"): a container is
-// followed by its children, and every node knows where the next sibling starts, so skipping a
-// subtree is one step. Texts point into the document's own copy of the input when they had no
-// escapes, else into its arena. Reading members and elements walks this array without any
-// allocation, and a document is freed in a few blocks.
-struct Tape;
-
-struct Node {
-    enum Kind : quint8 { null, boolean, int64, uint64, number, string, array, object };
-    const char* key = nullptr;  // member key (nullptr for list elements and the top level)
-    union {
-        double number;
-        qint64 int64;
-        quint64 uint64;
-        const char* text;
-        bool boolean;
-        const Tape* tape;  // in the node before the top level: the document it belongs to
-    } v{};
-    quint32 next = 0;        // index of the node after this one and its children
-    quint32 length = 0;      // text length, or number of children
-    quint32 keyLength = 0;
-    Kind kind = null;
-    // A member whose key occurs again later in its object: the later one wins, as with every
-    // reader of JSON objects into maps, and this one is skipped.
-    bool shadowed = false;
-};
-
-// Texts of a document as QStrings; equal short texts share one string.
-QString textOf(const Node* base, const Node* node);
-
+// Decoding on several threads (platform/JsonListInParallel.h) reaches into readers.
 class EarlyListBase;
 template <class T>
 class EarlyList;
 EarlyListBase* claimEarlyList(const JsonReader& list, const std::type_info& type);
-
-class InternTable;
-// While one lives, the texts its thread reads from the document of the value it was made with share
-// strings through a table of its own: the document's table serves only the first thread that reads
-// from it, and records decoded on several threads at once should still share their repeated texts.
-class ThreadTexts {
-public:
-    explicit ThreadTexts(const JsonReader& value);
-    explicit ThreadTexts(const Tape* tape);
-    ~ThreadTexts();
-    ThreadTexts(const ThreadTexts&) = delete;
-    ThreadTexts& operator=(const ThreadTexts&) = delete;
-
-private:
-    std::unique_ptr<InternTable> m_table;
-    const Tape* m_outerTape = nullptr;
-    InternTable* m_outerTable = nullptr;
-};
-
+class ThreadTexts;
 }  // namespace json_detail
+
+// A large list decoded on several threads; see platform/JsonListInParallel.h. A record table may
+// name it as a field's codec; what decodes that record includes the header.
+template <class T>
+struct JsonListInParallel;
 
 // A read-only view of one value inside a parsed JSON document, with strict typed reads.
 //
@@ -580,176 +536,6 @@ struct JsonCodec<QList<T>> {
         return out;
     }
     static void encode(JsonWriter& w, const QList<T>& list);
-};
-
-namespace json_detail {
-
-// The elements of one list decoded while its text is parsed, in batches of consecutive elements
-// (see `JsonDocument::parse`). The parsing thread adds the batches in order; each is then filled on
-// a thread of its own, and the whole is taken once the parse has ended.
-class EarlyListBase {
-public:
-    explicit EarlyListBase(const std::type_info& type) : m_type(type) {}
-    virtual ~EarlyListBase() = default;
-    EarlyListBase(const EarlyListBase&) = delete;
-    EarlyListBase& operator=(const EarlyListBase&) = delete;
-
-    const std::type_info& type() const { return m_type; }
-    // A new, empty batch after the ones before (on the parsing thread).
-    virtual void* addBatch() = 0;
-    // Decodes `count` elements, the first at node `first` of the document whose first node is
-    // `base`, into `batch`, stopping at the first that fails.
-    virtual void decodeBatch(void* batch, const Node* base, quint32 first, quint32 count) = 0;
-    // Marks a batch as failed (its decoding threw).
-    virtual void fail(void* batch) = 0;
-    // Whether this call is the first to claim the list; it can be taken only once.
-    bool claim() { return !m_claimed.exchange(true); }
-
-private:
-    const std::type_info& m_type;
-    std::atomic<bool> m_claimed{false};
-};
-
-template <class T>
-class EarlyList final : public EarlyListBase {
-public:
-    EarlyList() : EarlyListBase(typeid(T)) {}
-
-    void* addBatch() override
-    {
-        m_batches.push_back(std::make_unique<Batch>());
-        return m_batches.back().get();
-    }
-    void decodeBatch(void* batch, const Node* base, quint32 first, quint32 count) override
-    {
-        Batch& b = *static_cast<Batch*>(batch);
-        b.values.reserve(qsizetype(count));
-        JsonReader element(base, base + first);
-        for (quint32 i = 0; i < count; ++i) {
-            if (i > 0) element = element.following();
-            auto v = JsonCodec<T>::decode(element);
-            if (!v) {
-                b.failed = true;
-                return;
-            }
-            b.values.append(std::move(*v));
-        }
-    }
-    void fail(void* batch) override { static_cast<Batch*>(batch)->failed = true; }
-
-    // All `count` elements in order, when every one of them decoded. A list with a failure is
-    // decoded again the usual way, on the whole parsed text: that gives the error of the first
-    // element that fails, with its path, as it always was.
-    std::optional<QList<T>> take(qsizetype count)
-    {
-        qsizetype total = 0;
-        for (const auto& b : m_batches) {
-            if (b->failed) return std::nullopt;
-            total += b->values.size();
-        }
-        if (total != count) return std::nullopt;
-        if (m_batches.size() == 1) return std::move(m_batches.front()->values);
-        QList<T> out;
-        out.reserve(total);
-        for (const auto& b : m_batches)
-            for (T& value : b->values) out.append(std::move(value));
-        return out;
-    }
-
-private:
-    struct Batch {
-        QList<T> values;
-        bool failed = false;
-    };
-    std::vector<std::unique_ptr<Batch>> m_batches;
-};
-
-}  // namespace json_detail
-
-// A large list decoded on several threads at once (a document's cards with their thousands of
-// transactions): the elements are split in order into runs of about equal size, each run decoded on
-// a thread of its own, and the runs joined in order. The answer is the one of decoding in order: the
-// same values, and on a failure the error (or the exception) of the first element that fails.
-template <class T>
-struct JsonListInParallel {
-    // Below this many values per thread, a thread costs more than it saves.
-    static constexpr quint32 minSpanPerThread = 16384;
-    static constexpr unsigned maxThreads = 4;
-
-    // The list that decodes this one's elements while the text is parsed (see `JsonEarlyList`).
-    static std::unique_ptr<json_detail::EarlyListBase> earlyList() { return std::make_unique<json_detail::EarlyList<T>>(); }
-
-    static std::expected<QList<T>, DecodeError> decode(const JsonReader& r)
-    {
-        if (!r.isArray()) return JsonCodec<QList<T>>::decode(r);
-        if (auto* early = json_detail::claimEarlyList(r, typeid(T))) {
-            if (auto values = static_cast<json_detail::EarlyList<T>*>(early)->take(r.size())) return std::move(*values);
-        }
-        const quint32 total = r.span();
-        const unsigned threads = std::min({maxThreads, std::max(1u, std::thread::hardware_concurrency()),
-                                           unsigned(total / minSpanPerThread), unsigned(r.size())});
-        if (threads < 2) return JsonCodec<QList<T>>::decode(r);
-
-        std::vector<JsonReader> elements;
-        elements.reserve(size_t(r.size()));
-        r.forEachElement([&](const JsonReader& e) { elements.push_back(e); });
-        // Run k ends after the element where the values decoded so far pass k/threads of the whole.
-        std::vector<size_t> bounds{0};
-        quint64 seen = 0;
-        for (size_t i = 0; i + 1 < elements.size() && bounds.size() < threads; ++i) {
-            seen += elements[i].span();
-            if (seen * threads >= quint64(total) * bounds.size()) bounds.push_back(i + 1);
-        }
-        bounds.push_back(elements.size());
-
-        struct Run {
-            QList<T> values;
-            std::optional<DecodeError> error;
-            std::exception_ptr fault;
-        };
-        std::vector<Run> runs(bounds.size() - 1);
-        auto decodeRun = [&](size_t k, bool ownTexts) {
-            Run& run = runs[k];
-            // Each run fills megabytes of fresh records: fewer, larger pages cost far fewer faults.
-            preferLargePagesForThisThreadsHeap();
-            try {
-                std::optional<json_detail::ThreadTexts> texts;
-                if (ownTexts) texts.emplace(r);
-                run.values.reserve(qsizetype(bounds[k + 1] - bounds[k]));
-                for (size_t i = bounds[k]; i < bounds[k + 1]; ++i) {
-                    auto v = JsonCodec<T>::decode(elements[i]);
-                    if (!v) {
-                        run.error = std::move(v.error());
-                        return;
-                    }
-                    run.values.append(std::move(*v));
-                }
-            } catch (...) {
-                run.fault = std::current_exception();
-            }
-        };
-        std::vector<std::thread> helpers;
-        helpers.reserve(runs.size() - 1);
-        for (size_t k = 1; k < runs.size(); ++k) {
-            try {
-                helpers.emplace_back(decodeRun, k, true);
-            } catch (const std::system_error&) {
-                decodeRun(k, true);  // no thread to be had: this one decodes the run
-            }
-        }
-        decodeRun(0, false);
-        for (std::thread& helper : helpers) helper.join();
-
-        QList<T> out;
-        out.reserve(qsizetype(elements.size()));
-        for (Run& run : runs) {
-            if (run.fault) std::rethrow_exception(run.fault);
-            if (run.error) return std::unexpected(std::move(*run.error));
-            for (T& value : run.values) out.append(std::move(value));
-        }
-        return out;
-    }
-    static void encode(JsonWriter& w, const QList<T>& list) { JsonCodec<QList<T>>::encode(w, list); }
 };
 
 template <class T>

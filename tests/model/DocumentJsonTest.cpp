@@ -1,6 +1,7 @@
 #include "ModelTestSupport.h"
 
 #include "model/SyncRecords.h"
+#include "platform/JsonListInParallel.h"
 
 namespace documentJsonTest {
 

@@ -1,4 +1,5 @@
 #include "platform/JsonReader.h"
+#include "platform/JsonListInParallel.h"
 #include "platform/JsonWriter.h"
 
 #include <gtest/gtest.h>

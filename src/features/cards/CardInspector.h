@@ -36,6 +36,11 @@ class CardFaceView;
 // and its history by month with search, orders and groupings. Every change goes through the app
 // model, and so do the window's sheets and the card form it opens; the signals tell a host about
 // them too, and carry what the window has no sheet for yet (the statement import).
+//
+// Its parts live in files of their own: CardInspector.cpp (the line, its figures, the blocks'
+// layout), CardInspectorHeader.cpp, CardInspectorBlocks.cpp (limit, due, balance),
+// CardInspectorDetails.cpp (rewards and fees), CardInspectorHistory.cpp, CardInspectorActions.cpp
+// (confirmations and app operations) and CardInspectorSheets.cpp.
 class CardInspector : public QWidget {
     Q_OBJECT
 public:

@@ -11,6 +11,7 @@
 #include "features/currency/CurrencyPicker.h"
 #include "features/shell/SheetHost.h"
 #include "features/transactions/TransactionFormParts.h"
+#include "features/transactions/TxCategoryChips.h"
 #include "model/cards/CreditLineOperations.h"
 #include "model/cards/CardInspection.h"
 #include "model/transactions/TransactionSheetRoutes.h"
@@ -519,10 +520,8 @@ void CardTransactionFormSheet::refresh()
         m_hero->setPrefix(currencySymbolText(code).value_or(QString()));
         QString caption = code;
         const QString typed = m_form.isForeignCharge() ? m_form.foreignAmountText : m_form.amount.text;
-        const auto number = locale::parseTypedNumber(typed, currency::moneyRule(code));
-        const auto rate = rates.currentRate(code);
-        if (code != in.displayCode.toUpper() && number && *number > 0 && rate && *rate > 0)
-            caption += QStringLiteral(" · ≈ ") + currency::formatMoney(*number * *rate);
+        if (const auto converted = model::cards::typedAmountInDisplay(typed, code, in.displayCode, rates))
+            caption += QStringLiteral(" · ≈ ") + currency::formatMoney(*converted);
         m_hero->setCaption(caption);
     }
     if (m_charged && m_charged->text() != m_form.amount.text) {
@@ -568,7 +567,7 @@ void CardTransactionFormSheet::refresh()
         const double available = m_form.rewardAvailable(in);
         const QString availableText = m_form.rewardSource == model::RewardSource::cashback
                                           ? currency::formatMoney(available)
-                                          : currency::MoneyNumberFormatters::format(available, available == std::floor(available) ? 0 : 1);
+                                          : currency::MoneyNumberFormatters::format(available, model::cards::rewardPointsDecimals(available));
         m_rewardHint->setText(localize(u"rewards.payWithRewardHint",
                                        {{u"available", availableText},
                                         {u"covers", currency::formatMoney(m_form.rewardPaymentValue(in))}}));

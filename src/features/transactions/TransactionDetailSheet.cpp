@@ -3,6 +3,8 @@
 #include "currency/FxContext.h"
 #include "currency/MoneyText.h"
 #include "features/transactions/TransactionFormParts.h"
+#include "features/transactions/TxCardThumb.h"
+#include "features/transactions/TxOwnerAvatar.h"
 #include "features/transactions/TransactionSheets.h"
 #include "model/transactions/TransactionTexts.h"
 #include "platform/AccountGeneration.h"

@@ -229,4 +229,24 @@ QString milesProgramName(const QString& catalogId)
     return catalogId;
 }
 
+double shownLimit(const CreditLine& line, const std::optional<CreditLineFigures::Figure>& figure)
+{
+    return figure ? figure->limit : line.totalLimit;
+}
+
+double usedLimit(const CreditLine& line, const std::optional<CreditLineFigures::Figure>& figure)
+{
+    return line.type == CreditLineType::debitCard || !figure ? 0 : figure->blocked;
+}
+
+bool offersPayEarly(double statementBalance) { return statementBalance > 0; }
+
+std::optional<double> pointsValue(const PointsProgram& program, double points)
+{
+    if (!program.rupiahPerPoint || !(*program.rupiahPerPoint > 0)) return std::nullopt;
+    return *program.rupiahPerPoint * points;
+}
+
+double waiverRemaining(const WaiverProgress& waiver) { return std::max(0.0, waiver.threshold - waiver.spent); }
+
 }  // namespace pennrook::model::cards

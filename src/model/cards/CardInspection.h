@@ -14,6 +14,11 @@ namespace pennrook::currency {
 struct FxRates;
 }
 
+namespace pennrook::model {
+struct PointsProgram;
+struct WaiverProgress;
+}  // namespace pennrook::model
+
 namespace pennrook::model::cards {
 
 // The figures the card inspector shows for one line, worked out from the document so the view only
@@ -30,6 +35,15 @@ double unbilledAmount(const CreditLine& line, const currency::FxRates& rates, co
 double usedFraction(double used, double limit);
 // The whole percent of a fraction, halves away from zero (the fraction taken as it is).
 int percentOf(double fraction);
+
+// The limit a credit line shows: the store's figure of it, else the line's own total.
+double shownLimit(const CreditLine& line, const std::optional<CreditLineFigures::Figure>& figure);
+// The part of a line's limit in use: the store's blocked amount; nothing for a debit line, whose
+// figure is its balance, nor while the store has no figure for the line.
+double usedLimit(const CreditLine& line, const std::optional<CreditLineFigures::Figure>& figure);
+
+// Whether marking a statement paid first offers to pay it early: only while it still owes money.
+bool offersPayEarly(double statementBalance);
 
 // A debit line's balance when the store has no figure for it: its opening balance at today's rate
 // of its currency (the stored limit while no rate is known) less its transactions at today's rate.
@@ -82,6 +96,12 @@ std::optional<QString> lastTopUpDate(const CreditLine& line);
 // rate of one unit of the dearer currency, "Rp16,250,000 · $1 = Rp16,250". None when either rate is
 // unknown or the currencies agree.
 std::optional<QString> conversionNote(const CreditLine& line, double base, const currency::FxRates& rates);
+
+// What a points balance is worth in money at the programme's value of one point; none while the
+// programme gives a point no value (or none above 0).
+std::optional<double> pointsValue(const PointsProgram& program, double points);
+// What is still to be spent before the annual fee is waived; 0 once the threshold is reached.
+double waiverRemaining(const WaiverProgress& waiver);
 
 // Points with "," grouping and one decimal only when not whole; "-" past 1e18 or for no number.
 QString pointsText(double points);

@@ -673,4 +673,16 @@ std::optional<CardTransactionDraft> CardTransactionForm::draft(const Inputs& in,
     return d;
 }
 
+std::optional<double> typedAmountInDisplay(const QString& typed, const QString& code, const QString& displayCode,
+                                           const currency::FxRates& rates)
+{
+    if (code == displayCode.toUpper()) return std::nullopt;
+    const auto number = locale::parseTypedNumber(typed, currency::moneyRule(code));
+    const auto rate = rates.currentRate(code);
+    if (!number || !(*number > 0) || !rate || !(*rate > 0)) return std::nullopt;
+    return *number * *rate;
+}
+
+int rewardPointsDecimals(double points) { return points == std::floor(points) ? 0 : 1; }
+
 }  // namespace pennrook::model::cards

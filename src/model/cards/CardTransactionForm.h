@@ -165,4 +165,13 @@ struct CardTransactionForm {
     std::optional<CardTransactionDraft> draft(const Inputs& in, const currency::FxRates& rates) const;
 };
 
+// An amount typed in another currency than the display one, in the display currency at today's
+// rate (the caption under the amount): none when the currencies agree, when nothing above 0 is
+// typed, or while the rate is unknown.
+std::optional<double> typedAmountInDisplay(const QString& typed, const QString& code, const QString& displayCode,
+                                           const currency::FxRates& rates);
+
+// The decimals of a points balance offered to pay with: none for whole points, else one.
+int rewardPointsDecimals(double points);
+
 }  // namespace pennrook::model::cards

@@ -4,7 +4,7 @@
 #include "features/FeaturesTestSupport.h"
 
 #include "features/spending/SpendingEntryFormSheet.h"
-#include "features/transactions/TransactionFormParts.h"
+#include "features/transactions/TxWarningHint.h"
 #include "features/FeatureDocuments.h"
 #include "platform/UserDefaults.h"
 #include "ui/entry/EntryChips.h"
@@ -12,6 +12,7 @@
 #include "ui/entry/EntryHints.h"
 #include "locale/Localize.h"
 
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
 

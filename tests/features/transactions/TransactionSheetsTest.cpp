@@ -6,6 +6,9 @@
 
 #include "features/spending/SpendingEntryFormSheet.h"
 #include "features/transactions/TransactionFormParts.h"
+#include "features/transactions/TxCategoryChips.h"
+#include "features/transactions/TxNumberRow.h"
+#include "features/transactions/TxOwnerAvatar.h"
 #include "features/transactions/TransactionFormServices.h"
 #include "features/transactions/TransactionSheets.h"
 #include "ui/entry/EntryFields.h"

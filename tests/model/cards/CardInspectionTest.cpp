@@ -2,6 +2,7 @@
 #include "model/cards/CardInspection.h"
 #include "model/cards/StatementPayments.h"
 #include "model/cards/WalletCardFigures.h"
+#include "model/cards/CreditLineOperations.h"
 #include "model/rewards/MilesProgramOption.h"
 #include "model/TestDocuments.h"
 
@@ -77,6 +78,72 @@ TEST(CardInspection, UsedFractionStaysBetweenZeroAndOne)
     for (const auto& [used, limit, fraction] : cases) EXPECT_DOUBLE_EQ(cards::usedFraction(used, limit), fraction);
     EXPECT_EQ(cards::percentOf(0.255), 26);
     EXPECT_EQ(cards::percentOf(1), 100);
+}
+
+// The limit block, the shared group's row and the limit sheet read the same two figures: a debit
+// line's figure is its balance, so it never counts as limit in use.
+TEST(CardInspection, ShownAndUsedLimitFollowTheStoresFigure)
+{
+    CreditLineFigures::Figure figure;
+    figure.limit = 12'000'000;
+    figure.blocked = 3'500'000;
+    struct Case {
+        CreditLineType type;
+        std::optional<CreditLineFigures::Figure> figure;
+        double shown;
+        double used;
+    };
+    const Case cases[] = {
+        {CreditLineType::creditCard, figure, 12'000'000, 3'500'000},
+        {CreditLineType::creditCard, std::nullopt, 10'000'000, 0},  // no figure yet: the line's own total
+        {CreditLineType::debitCard, figure, 12'000'000, 0},
+        {CreditLineType::debitCard, std::nullopt, 10'000'000, 0},
+    };
+    for (const Case& c : cases) {
+        const CreditLine l = line(QStringLiteral("l"), c.type, 10'000'000);
+        SCOPED_TRACE(testing::Message() << "debit " << (c.type == CreditLineType::debitCard) << ", figure " << c.figure.has_value());
+        EXPECT_DOUBLE_EQ(cards::shownLimit(l, c.figure), c.shown);
+        EXPECT_DOUBLE_EQ(cards::usedLimit(l, c.figure), c.used);
+    }
+}
+
+// Marking paid asks to pay early only while the statement still owes something.
+TEST(CardInspection, PayingEarlyIsOfferedOnlyForAnOwedStatement)
+{
+    const std::pair<double, bool> cases[] = {{1'250'000, true}, {0.01, true}, {0, false}, {-40'000, false}, {std::nan(""), false}};
+    for (const auto& [balance, offered] : cases) EXPECT_EQ(cards::offersPayEarly(balance), offered) << balance;
+}
+
+TEST(CardInspection, PointsValueNeedsAPositiveValuePerPoint)
+{
+    struct Case {
+        std::optional<double> perPoint;
+        double points;
+        std::optional<double> value;
+    };
+    const Case cases[] = {
+        {2.5, 12'000, 30'000}, {1, 0, 0}, {1, 1.5, 1.5}, {std::nullopt, 12'000, std::nullopt}, {0, 12'000, std::nullopt},
+        {-3, 12'000, std::nullopt}, {std::nan(""), 12'000, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        PointsProgram p;
+        p.enabled = true;
+        p.rupiahPerPoint = c.perPoint;
+        EXPECT_EQ(cards::pointsValue(p, c.points), c.value) << c.perPoint.value_or(-1) << " x " << c.points;
+    }
+}
+
+TEST(CardInspection, WaiverRemainingStopsAtZero)
+{
+    const std::tuple<double, double, double> cases[] = {
+        {20'000'000, 15'000'000, 5'000'000}, {20'000'000, 20'000'000, 0}, {20'000'000, 26'000'000, 0}, {20'000'000, 0, 20'000'000},
+    };
+    for (const auto& [threshold, spent, remaining] : cases) {
+        WaiverProgress w;
+        w.threshold = threshold;
+        w.spent = spent;
+        EXPECT_DOUBLE_EQ(cards::waiverRemaining(w), remaining) << spent << " of " << threshold;
+    }
 }
 
 TEST(CardInspection, WalletLinesAndWhereMoneyCanGo)

@@ -390,4 +390,39 @@ TEST(CardTransactionForm, MaskedLabelAddsTheLastDigits)
     EXPECT_EQ(maskedLabel(c), QStringLiteral("Everyday Debit \u2022\u20224821"));
 }
 
+// The caption under an amount typed in another currency: the amount in the display currency at
+// today's rate, and nothing where that would mislead.
+TEST(CardTransactionForm, TypedAmountShowsInTheDisplayCurrency)
+{
+    const auto r = rates({{"USD", 16'000}});
+    struct Case {
+        const char* typed;
+        const char* code;
+        const char* display;
+        std::optional<double> shown;
+    };
+    const Case cases[] = {
+        {"100", "USD", "IDR", 1'600'000},
+        {"12.5", "USD", "IDR", 200'000},
+        {"1,000", "USD", "IDR", 16'000'000},
+        {"100", "USD", "usd", std::nullopt},  // the display currency itself, in any case
+        {"0", "USD", "IDR", std::nullopt},
+        {"", "USD", "IDR", std::nullopt},
+        {"abc", "USD", "IDR", std::nullopt},
+        {"-5", "USD", "IDR", std::nullopt},
+        {"100", "EUR", "IDR", std::nullopt},  // no rate known
+        {"50,000", "IDR", "USD", 50'000},     // the base currency's rate is 1
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(typedAmountInDisplay(QString::fromUtf8(c.typed), QString::fromUtf8(c.code), QString::fromUtf8(c.display), r),
+                  c.shown)
+            << c.typed << " " << c.code << " shown in " << c.display;
+}
+
+TEST(CardTransactionForm, RewardPointsShowADecimalOnlyWhenNotWhole)
+{
+    const std::pair<double, int> cases[] = {{12'000, 0}, {0, 0}, {2.5, 1}, {0.1, 1}, {1e9, 0}};
+    for (const auto& [points, decimals] : cases) EXPECT_EQ(rewardPointsDecimals(points), decimals) << points;
+}
+
 }  // namespace cardTransactionFormTest

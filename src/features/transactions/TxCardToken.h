@@ -1,0 +1,48 @@
+#pragma once
+
+#include "model/AppData.h"
+#include "ui/controls/KitButton.h"
+
+#include <QtWidgets/QMenu>
+
+#include <optional>
+
+namespace pennrook::features::transactions {
+
+// A token showing the chosen line (its picture and name) or the none choice, with a menu of check
+// items: the none choice (when it has a label), then the lines in their order.
+class TxCardToken : public ui::KitButton {
+    Q_OBJECT
+public:
+    TxCardToken(QWidget* parent = nullptr);
+    void setState(const QList<model::CreditLine>& lines, const std::optional<QString>& selection,
+                  const std::optional<QString>& noneLabel, const std::optional<model::AppData>& document,
+                  bool isWarning, const QString& accessibilityTitle, bool showsLast4);
+    std::optional<QString> selection() const { return m_selection; }
+    QMenu* menu() const { return m_menu; }
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+Q_SIGNALS:
+    // A choice from the menu: the line's id, or an empty id for the none choice.
+    void chosen(const QString& lineId);
+
+protected:
+    void paintButton(QPainter& painter, const ui::PaintContext& ctx) override;
+
+private:
+    std::optional<model::CreditLine> chosenLine() const;
+    QString titleText() const;
+    QString detailText() const;
+    void rebuildMenu();
+
+    QList<model::CreditLine> m_lines;
+    std::optional<QString> m_selection;
+    std::optional<QString> m_noneLabel;
+    std::optional<model::AppData> m_document;
+    bool m_warning = false;
+    bool m_showsLast4 = false;
+    QMenu* m_menu;
+};
+
+}  // namespace pennrook::features::transactions
