@@ -26,6 +26,17 @@ UserDefaults& defaults() { return UserDefaults::standard(); }
 
 QString accountsDirectory() { return baseDirectory() + QStringLiteral("/Accounts"); }
 
+FolderRemoval& accountFolderRemoval()
+{
+    static FolderRemoval removal;
+    return removal;
+}
+
+bool removeAccountFolderTree(QDir& folder)
+{
+    return accountFolderRemoval() ? accountFolderRemoval()(folder.path()) : folder.removeRecursively();
+}
+
 QMap<QString, QString> readAliases() { return defaults().stringMapValue(kAliasesKey).value_or(QMap<QString, QString>()); }
 
 // Files moved in from elsewhere get the modes of the folder they now live in.
@@ -206,7 +217,7 @@ bool removeAccountFolder(const QString& key)
     if (!isValidAccountKey(key)) return false;
     QDir folder(accountsDirectory() + u'/' + key);
     if (!folder.exists()) return false;
-    return !folder.removeRecursively();
+    return !removeAccountFolderTree(folder);
 }
 
 void purgePendingDeletions()
@@ -217,6 +228,8 @@ void purgePendingDeletions()
         if (removeAccountFolder(key)) kept.append(key);
     defaults().setStringList(kPendingDeletionsKey, kept);
 }
+
+void setFolderRemovalForTesting(FolderRemoval removal) { accountFolderRemoval() = std::move(removal); }
 
 std::expected<void, QString> deleteActiveAccountData()
 {
@@ -237,7 +250,7 @@ std::expected<void, QString> deleteActiveAccountData()
     defaults().setStringList(kPendingDeletionsKey, pending);
 
     QDir folder(accountDirectory());
-    if (folder.exists() && !folder.removeRecursively())
+    if (folder.exists() && !removeAccountFolderTree(folder))
         return std::unexpected(QStringLiteral("could not remove the account folder ") + folder.path());
 
     pending.removeAll(*active);

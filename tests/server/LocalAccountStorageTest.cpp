@@ -8,10 +8,9 @@
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
+#include <QtCore/QScopeGuard>
 
 #include <gtest/gtest.h>
-
-#include <unistd.h>
 
 using namespace pennrook;
 using platform::SessionKeychain;
@@ -205,23 +204,37 @@ TEST_F(LocalAccountStorageTest, DeletedAccountDataGoesAndASignUpStartsAfresh)
     EXPECT_TRUE(QDir(Storage::accountDirectory()).isEmpty());
 }
 
+// A folder the file system will not remove (file modes would not stop the superuser, so the
+// refusal is stood in for the removal itself): it stays pending through every activation until a
+// removal succeeds.
 TEST_F(LocalAccountStorageTest, AFolderThatWillNotGoStaysPendingUntilItDoes)
 {
-    if (::geteuid() == 0) GTEST_SKIP() << "file modes do not stop the superuser from removing a folder";
     Storage::activate(signedIn(QStringLiteral("stuck@example.com")), false, keychain);
     const QString key = *Storage::activeAccountKey();
     touch(Storage::accountDirectory() + QStringLiteral("/Receipts/r.jpg"));
-    // A folder whose contents cannot be removed (no write permission on it).
-    QFile::setPermissions(Storage::accountDirectory() + QStringLiteral("/Receipts"), QFile::ReadOwner | QFile::ExeOwner);
+    bool refused = true;
+    QStringList tried;
+    const auto restore = qScopeGuard([] { Storage::setFolderRemovalForTesting({}); });
+    Storage::setFolderRemovalForTesting([&](const QString& path) {
+        tried.append(QDir::cleanPath(path));
+        return !refused && QDir(path).removeRecursively();
+    });
 
     EXPECT_FALSE(Storage::deleteActiveAccountData().has_value());
+    EXPECT_TRUE(QFileInfo::exists(folderOf(key) + QStringLiteral("/Receipts/r.jpg")));
     EXPECT_EQ(prefs().stringListValue(Storage::kPendingDeletionsKey), QStringList{key});
 
-    QFile::setPermissions(folderOf(key) + QStringLiteral("/Receipts"), kDirMode);
     prefs().remove(Storage::kActiveAccountKey);
     Storage::activate(signedIn(QStringLiteral("other@example.com")), false, keychain);
+    EXPECT_TRUE(QFileInfo::exists(folderOf(key)));
+    EXPECT_EQ(prefs().stringListValue(Storage::kPendingDeletionsKey), QStringList{key});
+
+    refused = false;
+    prefs().remove(Storage::kActiveAccountKey);
+    Storage::activate(signedIn(QStringLiteral("third@example.com")), false, keychain);
     EXPECT_FALSE(QFileInfo::exists(folderOf(key)));
     EXPECT_EQ(prefs().stringListValue(Storage::kPendingDeletionsKey), QStringList());
+    EXPECT_EQ(tried, QStringList(3, QDir::cleanPath(folderOf(key))));
 }
 
 TEST_F(LocalAccountStorageTest, PendingEntriesOfTheWrongFormAreDroppedUntouched)
