@@ -8,6 +8,7 @@
 #include "model/categories/CategoryOverrideStores.h"
 #include "platform/UserDefaults.h"
 #include "server/LocalAccountStorage.h"
+#include "server/SessionStore.h"
 #include "support/SharedState.h"
 #include "ui/Accent.h"
 #include "ui/locale/AmountDisplayStore.h"
@@ -65,6 +66,7 @@ TEST(SharedState, EveryPieceATestChangesIsPutBack)
     const std::optional<QByteArray> standardBefore = suiteFile(UserDefaults::standardSuitePath());
     const std::optional<QByteArray> groupBefore = suiteFile(UserDefaults::appGroupSuitePath());
     const QString clipboardBefore = QGuiApplication::clipboard()->text();
+    const bool adminBefore = server::SessionStore::currentAccountIsAdmin();
     const QString accountKey = server::LocalAccountStorage::emailKey(QStringLiteral("probe@example.com"));
     const QString accountFolder = server::LocalAccountStorage::baseDirectory() + QStringLiteral("/Accounts/") + accountKey;
     ASSERT_TRUE(QDir().mkpath(accountFolder));
@@ -98,6 +100,7 @@ TEST(SharedState, EveryPieceATestChangesIsPutBack)
         co_return {};
     };
     server::LocalAccountStorage::setFolderRemovalForTesting([](const QString&) { return false; });
+    server::SessionStore::setCurrentAccountIsAdminForTesting(!adminBefore);
     UserDefaults::standard().setString(QStringLiteral("test.sharedState"), QStringLiteral("left behind"));
     UserDefaults::appGroup().setBool(QStringLiteral("test.sharedState"), true);
     qputenv("PENNROOK_SHARED_STATE_PROBE", "1");
@@ -121,6 +124,7 @@ TEST(SharedState, EveryPieceATestChangesIsPutBack)
     EXPECT_FALSE(features::sheetFactories().editCard);
     EXPECT_FALSE(features::transactions::formServices().receiptsFolder);
     EXPECT_FALSE(features::StatementImportSheet::readers().readText);
+    EXPECT_EQ(server::SessionStore::currentAccountIsAdmin(), adminBefore);
     // The stores wrote their values back and the files are as they were, byte for byte.
     EXPECT_EQ(suiteFile(UserDefaults::standardSuitePath()), standardBefore);
     EXPECT_EQ(suiteFile(UserDefaults::appGroupSuitePath()), groupBefore);

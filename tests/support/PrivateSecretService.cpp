@@ -2,6 +2,7 @@
 
 #include "support/PrivateBus.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QDeadlineTimer>
 #include <QtCore/QProcessEnvironment>
 #include <QtCore/QThread>
@@ -93,6 +94,11 @@ PrivateSecretService::~PrivateSecretService()
         }
         // The next keyring can only take the name once the bus has let this one's go.
         waitForSecretsName(m_address, false);
+        // The bus tells the process's own connection of the keyring leaving before it answers this
+        // call, so once the events are through, the application's watchers (the session keychain's
+        // copy of the token) have heard that the keyring went.
+        QDBusConnection::sessionBus().interface()->isServiceRegistered(kSecretServiceBusName);
+        QCoreApplication::processEvents();
     }
     if (m_savedAddress) qputenv("DBUS_SESSION_BUS_ADDRESS", *m_savedAddress);
     else qunsetenv("DBUS_SESSION_BUS_ADDRESS");

@@ -29,6 +29,7 @@
 #if __has_include("server/LocalAccountStorage.h")
 #define PENNROOK_KEEPS_SERVER 1
 #include "server/LocalAccountStorage.h"
+#include "server/SessionStore.h"
 #endif
 
 #if __has_include("ui/Accent.h")
@@ -94,6 +95,21 @@ Restore keepRegistry(Registry& registry)
 void keepSharedStateOfLinkedLayers()
 {
     using namespace pennrook;
+#ifdef PENNROOK_KEEPS_CURRENCY
+    // Added before the display stores, so put back after them: the shared rates follow the display
+    // currency, and the rates as they were are what counts.
+    keep("the exchange rates", [] {
+        return Restore([before = currency::FxContext::shared().rates()] {
+            currency::FxContext::shared().update([&](const currency::FxRates&) { return before; });
+        });
+    });
+    keep("the price quotes", [] {
+        return Restore([before = currency::FxQuotes::shared().quotes()] {
+            if (currency::FxQuotes::shared().quotes() != before) currency::FxQuotes::shared().setQuotes(before);
+        });
+    });
+#endif
+
 #ifdef PENNROOK_KEEPS_LOCALE
     keep("the language", [] {
         using locale::LanguageStore;
@@ -130,19 +146,6 @@ void keepSharedStateOfLinkedLayers()
     });
 #endif
 
-#ifdef PENNROOK_KEEPS_CURRENCY
-    keep("the exchange rates", [] {
-        return Restore([before = currency::FxContext::shared().rates()] {
-            currency::FxContext::shared().update([&](const currency::FxRates&) { return before; });
-        });
-    });
-    keep("the price quotes", [] {
-        return Restore([before = currency::FxQuotes::shared().quotes()] {
-            if (currency::FxQuotes::shared().quotes() != before) currency::FxQuotes::shared().setQuotes(before);
-        });
-    });
-#endif
-
 #ifdef PENNROOK_KEEPS_MODEL
     keep("the category renames", [] {
         using model::CategoryOverridesStore;
@@ -172,6 +175,11 @@ void keepSharedStateOfLinkedLayers()
 #ifdef PENNROOK_KEEPS_SERVER
     keep("the account folder removal", [] {
         return Restore([] { server::LocalAccountStorage::setFolderRemovalForTesting({}); });
+    });
+    keep("whether the signed-in account is an administrator", [] {
+        return Restore([before = server::SessionStore::currentAccountIsAdmin()] {
+            server::SessionStore::setCurrentAccountIsAdminForTesting(before);
+        });
     });
 #endif
 
