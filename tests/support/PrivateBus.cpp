@@ -1,5 +1,7 @@
 #include "support/PrivateBus.h"
 
+#include "support/HelperProcess.h"
+
 #include <QtCore/QFile>
 
 namespace testsupport {
@@ -42,6 +44,7 @@ PrivateBus::PrivateBus(Kind kind) : m_kind(kind)
     config.close();
 
     m_daemon = std::make_unique<QProcess>();
+    startsAsHelper(*m_daemon);
     m_daemon->start(QStringLiteral("dbus-daemon"),
                     {QStringLiteral("--config-file=") + configPath, QStringLiteral("--nofork"),
                      QStringLiteral("--nopidfile"), QStringLiteral("--print-address=1")});

@@ -1,5 +1,6 @@
 #include "support/PrivateSecretService.h"
 
+#include "support/HelperProcess.h"
 #include "support/PrivateBus.h"
 
 #include <QtCore/QCoreApplication>
@@ -64,6 +65,7 @@ PrivateSecretService::PrivateSecretService()
     environment.insert(QStringLiteral("XDG_DATA_HOME"), m_data.path());
     m_keyring = std::make_unique<QProcess>();
     m_keyring->setProcessEnvironment(environment);
+    startsAsHelper(*m_keyring);
     m_keyring->start(QStringLiteral("gnome-keyring-daemon"),
                      {QStringLiteral("--foreground"), QStringLiteral("--components=secrets"),
                       QStringLiteral("--unlock")});
