@@ -92,7 +92,8 @@ function(pennrook_tests)
     return()
   endif()
   set(target tests_${T_NAME})
-  add_executable(${target} ${sources})
+  # The keepers of shared state are compiled with each program's own include roots (see the file).
+  add_executable(${target} ${sources} ${PENNROOK_TESTS_SUPPORT_DIR}/layers/SharedStateKeepers.cpp)
   pennrook_autogen_tracks_sources(${target} ${sources})
   target_link_libraries(${target} PRIVATE pennrook_testsupport ${T_LINKS})
   target_precompile_headers(${target} PRIVATE ${PENNROOK_PCH_HEADERS} <gtest/gtest.h>

@@ -26,6 +26,19 @@ UserDefaults& defaults() { return UserDefaults::standard(); }
 
 QString accountsDirectory() { return baseDirectory() + QStringLiteral("/Accounts"); }
 
+FolderRemoval& accountFolderRemoval()
+{
+    static FolderRemoval removal;
+    return removal;
+}
+
+// A link in the folder's place goes as the link: what it leads to is not the account's to remove.
+std::expected<void, QString> removeAccountFolderTree(const QString& folder)
+{
+    if (const FolderRemoval& standIn = accountFolderRemoval()) return standIn(folder);
+    return platform::removeWithoutFollowingLinks(folder);
+}
+
 QMap<QString, QString> readAliases() { return defaults().stringMapValue(kAliasesKey).value_or(QMap<QString, QString>()); }
 
 // Files moved in from elsewhere get the modes of the folder they now live in.
@@ -206,8 +219,7 @@ bool removeAccountFolder(const QString& key)
     if (!isValidAccountKey(key)) return false;
     const QString folder = accountsDirectory() + u'/' + key;
     if (!QFileInfo(folder).exists() && !QFileInfo(folder).isSymLink()) return false;
-    // A link in the folder's place goes as the link: what it leads to is not the account's to remove.
-    return !platform::removeWithoutFollowingLinks(folder).has_value();
+    return !removeAccountFolderTree(folder).has_value();
 }
 
 void purgePendingDeletions()
@@ -218,6 +230,8 @@ void purgePendingDeletions()
         if (removeAccountFolder(key)) kept.append(key);
     defaults().setStringList(kPendingDeletionsKey, kept);
 }
+
+void setFolderRemovalForTesting(FolderRemoval removal) { accountFolderRemoval() = std::move(removal); }
 
 std::expected<void, QString> deleteActiveAccountData()
 {
@@ -238,7 +252,7 @@ std::expected<void, QString> deleteActiveAccountData()
     defaults().setStringList(kPendingDeletionsKey, pending);
 
     const QString folder = accountDirectory();
-    if (auto removed = platform::removeWithoutFollowingLinks(folder); !removed)
+    if (auto removed = removeAccountFolderTree(folder); !removed)
         return std::unexpected(QStringLiteral("could not remove the account folder ") + folder + QStringLiteral(": ") +
                                removed.error());
 

@@ -8,6 +8,7 @@
 #include <QtCore/QString>
 
 #include <expected>
+#include <functional>
 #include <optional>
 
 namespace pennrook::server {
@@ -81,6 +82,12 @@ void purgePendingDeletions();
 // Removes the folder of `key`; true when the key has to stay pending (the removal failed). Keys of
 // any other form are dropped without touching the disk.
 bool removeAccountFolder(const QString& key);
+
+// How the account folders are removed: a folder and everything in it (a link as the link), or why
+// something stayed. Tests stand in a removal that fails (file modes do not stop the superuser); an
+// empty function puts back the removal from disk.
+using FolderRemoval = std::function<std::expected<void, QString>(const QString& path)>;
+void setFolderRemovalForTesting(FolderRemoval removal);
 
 }  // namespace LocalAccountStorage
 

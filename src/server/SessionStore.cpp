@@ -27,6 +27,8 @@ void call(const std::function<void()>& hook)
 
 bool SessionStore::currentAccountIsAdmin() { return g_currentAccountIsAdmin; }
 
+void SessionStore::setCurrentAccountIsAdminForTesting(bool admin) { g_currentAccountIsAdmin = admin; }
+
 SessionStore::SessionStore(APIClient& client, Hooks hooks, QObject* parent)
     : QObject(parent), m_client(client), m_hooks(std::move(hooks))
 {

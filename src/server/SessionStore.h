@@ -79,8 +79,10 @@ public:
     // 60 s in the application; tests shorten it.
     void setHeartbeatInterval(std::chrono::milliseconds interval) { m_heartbeatInterval = interval; }
 
-    // Whether the published account is an administrator (GUI thread).
+    // Whether the published account is an administrator (GUI thread). A store keeps it for the
+    // process, so tests put it back after a store signed in.
     static bool currentAccountIsAdmin();
+    static void setCurrentAccountIsAdminForTesting(bool admin);
 
 Q_SIGNALS:
     // Emitted only when the account really changed, after the account's folder and stores switched.

@@ -6,7 +6,7 @@
 #include "support/FakePolkitAuthority.h"
 #include "support/PrivateBus.h"
 #include "support/TempHome.h"
-#include "locale/Localize.h"
+#include "locale/LanguageStore.h"
 
 #include <QCoro/QCoroTask>
 #include <QtGui/QClipboard>
@@ -31,8 +31,6 @@ using Answer = FakePolkitAuthority::Answer;
 
 namespace {
 
-QString text(const char16_t* key) { return pennrook::locale::localize(key); }
-
 // The lock over a fake polkit authority on a private system bus, with the real clipboard and a
 // clock that moves by hand.
 class AppLockTest : public testsupport::TempHomeTest {
@@ -43,6 +41,7 @@ protected:
         authority = std::make_unique<FakePolkitAuthority>(system.connect(QStringLiteral("polkit")));
         auth = std::make_unique<DeviceOwnerAuth>(system.connect(QStringLiteral("app")));
         QGuiApplication::clipboard()->clear();
+        pennrook::locale::LanguageStore::shared().setLanguage(pennrook::locale::AppLanguage::en);
     }
     AppLock& makeLock(bool enabled)
     {
@@ -82,7 +81,7 @@ TEST_F(AppLockTest, SwitchingOnAsksTheOwnerThenLocksAndOpensOnlyAfterAuthenticat
     authority->answer = Answer::dismiss;
     QCoro::waitFor(lock.unlock());
     EXPECT_TRUE(lock.isLocked());
-    EXPECT_EQ(lock.errorMessage(), text(u"mac.lockFailed"));
+    EXPECT_EQ(lock.errorMessage(), QStringLiteral("Couldn't confirm it's you. Try again."));
 
     authority->answer = Answer::authorize;
     QCoro::waitFor(lock.unlock());
@@ -101,8 +100,8 @@ TEST_F(AppLockTest, WithoutAnAuthorityOrAnAgentTheLockCannotBeSwitchedOn)
         QCoro::waitFor(lock.setEnabled(true));
         EXPECT_FALSE(lock.enabled());
         EXPECT_FALSE(defaults.contains(AppLock::kEnabledKey));
-        EXPECT_EQ(lock.errorMessage(), text(u"mac.lockUnavailable"));
-        EXPECT_NE(text(u"mac.lockUnavailable"), QStringLiteral("mac.lockUnavailable"));
+        EXPECT_EQ(lock.errorMessage(), QStringLiteral("This computer can't confirm it's you right now, so the lock can't be "
+                                                      "used. Make sure your desktop's authentication agent is running."));
     }
 }
 
@@ -125,7 +124,7 @@ TEST_F(AppLockTest, LockingWhileThePromptIsUpTakesItDownAndALateYesOpensNothing)
     lock.lock();  // the computer goes to sleep
     EXPECT_EQ(lock.lockVersion(), version + 1);
     EXPECT_FALSE(lock.authenticating());
-    EXPECT_EQ(lock.errorMessage(), text(u"mac.lockFailed"));
+    EXPECT_EQ(lock.errorMessage(), QStringLiteral("Couldn't confirm it's you. Try again."));
     authority->release(true);
     QCoro::waitFor(std::move(unlocking));
     EXPECT_TRUE(lock.isLocked());

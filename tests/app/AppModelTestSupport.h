@@ -11,6 +11,7 @@
 #include "support/CountingSecretStore.h"
 #include "support/DevServerProcess.h"
 #include "support/TempHome.h"
+#include "locale/LanguageStore.h"
 
 #include <QCoro/QCoroTask>
 #include <QtCore/QUuid>
@@ -89,11 +90,12 @@ struct RecordingEffects final : pennrook::store::StoreEffects {
 };
 
 // The application model signed in as Ann against a development server in test mode, with her data
-// store bound.
+// store bound; texts in English.
 class AppModelTest : public testsupport::TempHomeTest {
 protected:
     void SetUp() override
     {
+        pennrook::locale::LanguageStore::shared().setLanguage(pennrook::locale::AppLanguage::en);
         server.setExtraArguments({QStringLiteral("--test-mode")});
         ASSERT_TRUE(server.start()) << server.error().toStdString();
         client = std::make_unique<pennrook::server::APIClient>(server.baseUrl(), keychain);

@@ -149,7 +149,9 @@ TEST_F(TypedAmountSheets, EveryAmountFieldKeepsWhatWasTypedAndSaysWhy)
 
         retype(field, QStringLiteral("-10"));
         EXPECT_EQ(issueShown(sheet.get()), s.refusesNegative ? negative : QString());
-        if (s.refusesNegative) EXPECT_FALSE(sheet->canSave());
+        if (s.refusesNegative) {
+            EXPECT_FALSE(sheet->canSave());
+        }
 
         retype(field, QStringLiteral("2,000,000,000,000,000"));
         EXPECT_FALSE(issueShown(sheet.get()).isEmpty());  // too large, said before Save

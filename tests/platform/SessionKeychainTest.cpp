@@ -1,6 +1,7 @@
 #include "platform/SecretStore.h"
 #include "platform/SessionKeychain.h"
 #include "support/CountingSecretStore.h"
+#include "support/FreshProcess.h"
 #include "support/PrivateSecretService.h"
 #include "support/TempHome.h"
 
@@ -129,6 +130,8 @@ TEST(SessionKeychain, ASecondSaveUpdatesTheOneItemInTheSecretService)
 
 TEST(SessionKeychain, NoSecretServiceIsAClearErrorNotAnEmptyKeyring)
 {
+    // A process that has not connected to D-Bus yet: GLib would keep an earlier test's connection.
+    if (!testsupport::inFreshProcess()) return;
     testsupport::TempHome home;
     // A bus address that leads nowhere, set before anything in this process connects to D-Bus.
     qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + home.path().toUtf8() + "/no-bus-here");

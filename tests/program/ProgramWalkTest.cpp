@@ -134,6 +134,17 @@ QList<QDialog*> shownDialogs()
     return shown;
 }
 
+// The areas register once per process, when the first windows are made. Registered before the
+// first test, they are part of the state every test starts from, which the test main puts back after
+// each test: a second test's windows would otherwise find the registries as they were before the
+// first test, and registering again does nothing.
+class AreasRegistered : public ::testing::Environment {
+public:
+    void SetUp() override { pennrook::program::registerAreas(); }
+};
+[[maybe_unused]] const ::testing::Environment* const kAreasRegistered =
+    ::testing::AddGlobalTestEnvironment(new AreasRegistered);
+
 class ProgramWalk : public ShellTest {
 protected:
     void SetUp() override

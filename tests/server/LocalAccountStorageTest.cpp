@@ -1,4 +1,5 @@
 #include "platform/AccountGeneration.h"
+#include "platform/OwnerOnlyFiles.h"
 #include "platform/SecretStore.h"
 #include "platform/SessionKeychain.h"
 #include "platform/UserDefaults.h"
@@ -8,10 +9,9 @@
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
+#include <QtCore/QScopeGuard>
 
 #include <gtest/gtest.h>
-
-#include <unistd.h>
 
 namespace localAccountStorageTest {
 
@@ -223,23 +223,40 @@ TEST_F(LocalAccountStorageTest, AnAccountFolderThatIsALinkGoesAsTheLink)
     EXPECT_EQ(prefs().stringListValue(Storage::kPendingDeletionsKey), QStringList());
 }
 
+// A folder the file system will not remove (file modes would not stop the superuser, so the
+// refusal is stood in for the removal itself): it stays pending through every activation until a
+// removal succeeds.
 TEST_F(LocalAccountStorageTest, AFolderThatWillNotGoStaysPendingUntilItDoes)
 {
-    if (::geteuid() == 0) GTEST_SKIP() << "file modes do not stop the superuser from removing a folder";
     Storage::activate(signedIn(QStringLiteral("stuck@example.com")), false, keychain);
     const QString key = *Storage::activeAccountKey();
     touch(Storage::accountDirectory() + QStringLiteral("/Receipts/r.jpg"));
-    // A folder whose contents cannot be removed (no write permission on it).
-    QFile::setPermissions(Storage::accountDirectory() + QStringLiteral("/Receipts"), QFile::ReadOwner | QFile::ExeOwner);
+    bool refused = true;
+    QStringList tried;
+    const auto restore = qScopeGuard([] { Storage::setFolderRemovalForTesting({}); });
+    Storage::setFolderRemovalForTesting([&](const QString& path) -> std::expected<void, QString> {
+        tried.append(QDir::cleanPath(path));
+        if (refused) return std::unexpected(QStringLiteral("Operation not permitted"));
+        return platform::removeWithoutFollowingLinks(path);
+    });
 
-    EXPECT_FALSE(Storage::deleteActiveAccountData().has_value());
+    const auto deleted = Storage::deleteActiveAccountData();
+    ASSERT_FALSE(deleted.has_value());
+    EXPECT_TRUE(deleted.error().endsWith(QStringLiteral(": Operation not permitted"))) << deleted.error().toStdString();
+    EXPECT_TRUE(QFileInfo::exists(folderOf(key) + QStringLiteral("/Receipts/r.jpg")));
     EXPECT_EQ(prefs().stringListValue(Storage::kPendingDeletionsKey), QStringList{key});
 
-    QFile::setPermissions(folderOf(key) + QStringLiteral("/Receipts"), kDirMode);
     prefs().remove(Storage::kActiveAccountKey);
     Storage::activate(signedIn(QStringLiteral("other@example.com")), false, keychain);
+    EXPECT_TRUE(QFileInfo::exists(folderOf(key)));
+    EXPECT_EQ(prefs().stringListValue(Storage::kPendingDeletionsKey), QStringList{key});
+
+    refused = false;
+    prefs().remove(Storage::kActiveAccountKey);
+    Storage::activate(signedIn(QStringLiteral("third@example.com")), false, keychain);
     EXPECT_FALSE(QFileInfo::exists(folderOf(key)));
     EXPECT_EQ(prefs().stringListValue(Storage::kPendingDeletionsKey), QStringList());
+    EXPECT_EQ(tried, QStringList(3, QDir::cleanPath(folderOf(key))));
 }
 
 TEST_F(LocalAccountStorageTest, PendingEntriesOfTheWrongFormAreDroppedUntouched)

@@ -7,7 +7,6 @@
 #include "settings/SettingsRowList.h"
 #include "ui/controls/GlassControls.h"
 #include "ui/entry/EntrySheet.h"
-#include "locale/Localize.h"
 
 #include <QtCore/QDir>
 #include <QtTest/QTest>
@@ -192,7 +191,7 @@ TEST_F(AccountSheetsTest, SessionsListRevokesAnotherDeviceThenThisOneSignsOut)
     ASSERT_EQ(list->model()->rowCount(), 2);
     const int otherRow = int(other - sheet.sessions().begin());
     EXPECT_EQ(list->model()->index(1 - otherRow, 0).data(Qt::AccessibleTextRole).toString(),
-              QStringLiteral("%1, %2").arg(sheet.sessions()[1 - otherRow].deviceName, pennrook::locale::localize(u"account.thisDevice")));
+              sheet.sessions()[1 - otherRow].deviceName + QStringLiteral(", This Device"));
     // The Sign out button drawn in the other device's row asks first.
     const QRect rowRect = list->visualRect(list->model()->index(otherRow, 0));
     const QPoint button = SessionRowDelegate::signOutRect(rowRect, list->layoutDirection()).center().toPoint();
@@ -207,8 +206,7 @@ TEST_F(AccountSheetsTest, SessionsListRevokesAnotherDeviceThenThisOneSignsOut)
     pressConfirm(sheet.askSignOut(otherSession));
     ASSERT_TRUE(QTest::qWaitFor([&] { return sheet.findChild<QLabel*>(QStringLiteral("sessionsActionError")); }, 15000));
     const QString shown = sheet.findChild<QLabel*>(QStringLiteral("sessionsActionError"))->text();
-    EXPECT_FALSE(shown.isEmpty());
-    EXPECT_NE(shown, pennrook::locale::localize(u"account.couldntLoadSessions"));
+    EXPECT_EQ(shown, QStringLiteral("Not found."));
 
     pressConfirm(sheet.askSignOut(sheet.sessions().first()));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !session->account(); }, 15000));
@@ -244,7 +242,7 @@ TEST_F(AccountSheetsTest, SupportRequestsAreTrimmedRefusalsShownAndSignedOutOpen
     page.contactSupport(pennrook::app::SupportKind::feature, QStringLiteral("Pennrook feature request"));
     SupportComposeSheet* sheet = page.composer();
     ASSERT_NE(sheet, nullptr);
-    EXPECT_EQ(sheet->placeholderShown(), pennrook::locale::localize(u"account.requestFeaturePlaceholder"));
+    EXPECT_EQ(sheet->placeholderShown(), QStringLiteral("What feature would make this app better for you?"));
     sheet->editor()->setPlainText(QStringLiteral(" \n "));
     EXPECT_FALSE(sheet->canSend());
     sheet->editor()->setPlainText(QStringLiteral("  Dark icons\nplease \n"));

@@ -1,7 +1,6 @@
 #include "app/AppModelTestSupport.h"
 #include "features/cards/CardFormSheet.h"
 #include "settings/cards/CardListSettings.h"
-#include "locale/Localize.h"
 
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QMessageBox>
@@ -50,8 +49,7 @@ TEST_F(CardListSettingsTest, ListsLinesByKindEditsWalletsInTheirFormAndDeletesOn
     EXPECT_FALSE(page.findChild<QWidget*>(QStringLiteral("group:cards.credit")));
     auto* loan = page.findChild<QWidget*>(QStringLiteral("line:loan"));
     ASSERT_TRUE(loan);
-    EXPECT_EQ(loan->findChild<QLabel*>(QStringLiteral("figure"))->text(),
-              locale::localize(u"cards.percentUsed", {{u"percent", QStringLiteral("0")}}));
+    EXPECT_EQ(loan->findChild<QLabel*>(QStringLiteral("figure"))->text(), QStringLiteral("0% used"));
 
     page.edit(*model->creditLine(QStringLiteral("cash")));
     ASSERT_TRUE(page.openSheet());

@@ -14,7 +14,6 @@
 #include "support/FakeHttpServer.h"
 #include "ui/controls/GlassControls.h"
 #include "locale/AmountDisplayStore.h"
-#include "locale/Localize.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -167,7 +166,7 @@ TEST_F(CurrencySettingsTest, ASafetyCopyThatCannotBeWrittenStopsTheSwitch)
     EXPECT_EQ(page.error(), QStringLiteral("nav.saveNotReady"));
     auto* shown = page.findChild<QLabel*>(QStringLiteral("currencyError"));
     ASSERT_NE(shown, nullptr);
-    EXPECT_EQ(shown->text(), locale::localize(u"nav.saveNotReady"));
+    EXPECT_EQ(shown->text(), QStringLiteral("Your data is still loading. Wait a moment, then try saving again."));
     QTest::qWait(200);  // nothing may arrive late either
     EXPECT_EQ(store().state()->creditLines, before.creditLines);
     EXPECT_EQ(store().state()->mainCurrency, kUsd);

@@ -60,7 +60,7 @@ TEST_F(SecuritySettingsPage, TheLockSwitchFlipsOnlyOnceTheOwnerConfirmedAndLockN
     authority.answer = Answer::dismiss;
     click(settings.lockRow()->toggle());
     ASSERT_TRUE(eventually([&] { return !settings.errorText().isEmpty(); }));
-    EXPECT_EQ(settings.errorText(), text(u"mac.lockFailed"));
+    EXPECT_EQ(settings.errorText(), QStringLiteral("Couldn't confirm it's you. Try again."));
     EXPECT_TRUE(lock.enabled());
     EXPECT_TRUE(settings.lockRow()->isOn());
 

@@ -3,6 +3,7 @@
 #include "platform/JsonReader.h"
 #include "platform/JsonWriter.h"
 #include "store/CacheFile.h"
+#include "support/DeathTests.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -134,10 +135,21 @@ TEST_F(CacheFileTest, AProcessKilledInTheMiddleOfAWriteLeavesThePreviousFileRead
     const Cache before{withBills({"kept"}), std::nullopt, std::nullopt, false, std::nullopt};
     ASSERT_TRUE(writeCacheFile(path(), before, false, QString()));
 
+    // The dying write is a new run of the program: it writes to this run's file, not to a
+    // temporary folder of its own.
+    const QString target = testsupport::handedToDeathTest("PENNROOK_TEST_KILLED_CACHE_WRITE", path());
     const Cache after{withBills({"lost"}), std::nullopt, std::nullopt, true, std::nullopt};
     CacheWriteHooks hooks;
     hooks.beforeRename = [] { ::_exit(9); };  // the new bytes are on disk, not yet in place
-    EXPECT_EXIT(writeCacheFile(path(), after, false, QString(), pennrook::locale::AppLanguage::en, &hooks), ::testing::ExitedWithCode(9), "");
+    EXPECT_EXIT(writeCacheFile(target, after, false, QString(), pennrook::locale::AppLanguage::en, &hooks),
+                ::testing::ExitedWithCode(9), "");
+
+    // The killed write got as far as its temporary file next to the cache.
+    const QStringList left = QDir(dir.path()).entryList({kCacheFileName + QStringLiteral(".*")}, QDir::Files | QDir::Hidden);
+    ASSERT_EQ(left.size(), 1) << left.join(u' ').toStdString();
+    QFile unfinished(dir.filePath(left.first()));
+    ASSERT_TRUE(unfinished.open(QIODevice::ReadOnly));
+    EXPECT_EQ(unfinished.readAll(), encode(after));
 
     CacheRestore r = readCache(path());
     ASSERT_EQ(r.kind, CacheRestore::Kind::cached);

@@ -1,5 +1,7 @@
 #include "support/PrivateBus.h"
 
+#include "support/HelperProcess.h"
+
 #include <QtCore/QFile>
 
 namespace testsupport {
@@ -42,6 +44,7 @@ PrivateBus::PrivateBus(Kind kind) : m_kind(kind)
     config.close();
 
     m_daemon = std::make_unique<QProcess>();
+    startsAsHelper(*m_daemon);
     m_daemon->start(QStringLiteral("dbus-daemon"),
                     {QStringLiteral("--config-file=") + configPath, QStringLiteral("--nofork"),
                      QStringLiteral("--nopidfile"), QStringLiteral("--print-address=1")});
@@ -80,5 +83,46 @@ QDBusConnection PrivateBus::connect(const QString& name)
     m_connections.append(unique);
     return QDBusConnection::connectToBus(m_address, unique);
 }
+
+namespace ProgramSessionBus {
+
+namespace {
+
+bool& requested()
+{
+    static bool asked = false;
+    return asked;
+}
+
+QString& programBusAddress()
+{
+    static QString address;
+    return address;
+}
+
+}  // namespace
+
+bool request()
+{
+    requested() = true;
+    return true;
+}
+
+std::unique_ptr<PrivateBus> startIfRequested()
+{
+    if (!requested()) return nullptr;
+    auto bus = std::make_unique<PrivateBus>(PrivateBus::Kind::session);
+    if (!bus->isReady()) {
+        qWarning("the test program's session bus did not start: %s", qPrintable(bus->error()));
+        return nullptr;
+    }
+    programBusAddress() = bus->address();
+    qputenv("DBUS_SESSION_BUS_ADDRESS", bus->address().toUtf8());
+    return bus;
+}
+
+QString address() { return programBusAddress(); }
+
+}  // namespace ProgramSessionBus
 
 }  // namespace testsupport

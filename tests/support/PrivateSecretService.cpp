@@ -1,49 +1,71 @@
 #include "support/PrivateSecretService.h"
 
+#include "support/HelperProcess.h"
+#include "support/PrivateBus.h"
+
+#include <QtCore/QCoreApplication>
 #include <QtCore/QDeadlineTimer>
+#include <QtCore/QProcessEnvironment>
 #include <QtCore/QThread>
 #include <QtDBus/QDBusConnection>
 #include <QtDBus/QDBusConnectionInterface>
+
+#include <libsecret/secret.h>
 
 namespace testsupport {
 
 namespace {
 
-void stopProcess(QProcess* p)
+// The programs whose tests use a private Secret Service get a session bus of their own.
+[[maybe_unused]] const bool kSecretServiceAsksForTheBus = ProgramSessionBus::request();
+
+const QString kSecretServiceBusName = QStringLiteral("org.freedesktop.secrets");
+
+// Whether the Secret Service's name is (or is no longer) on the bus, asked over a connection of
+// our own, closed afterwards, so that the process's default connection is not bound here.
+bool waitForSecretsName(const QString& address, bool present)
 {
-    if (!p || p->state() == QProcess::NotRunning) return;
-    p->terminate();
-    if (!p->waitForFinished(3000)) {
-        p->kill();
-        p->waitForFinished(3000);
+    const QString name = QStringLiteral("pennrook-test-probe");
+    bool reached = false;
+    {
+        QDBusConnection probe = QDBusConnection::connectToBus(address, name);
+        QDeadlineTimer deadline(10000);
+        while (!deadline.hasExpired()) {
+            if (probe.isConnected() && probe.interface()->isServiceRegistered(kSecretServiceBusName).value() == present) {
+                reached = true;
+                break;
+            }
+            QThread::msleep(50);
+        }
     }
+    QDBusConnection::disconnectFromBus(name);
+    return reached;
 }
 
 }  // namespace
 
 PrivateSecretService::PrivateSecretService()
 {
-    if (qEnvironmentVariableIsSet("DBUS_SESSION_BUS_ADDRESS"))
-        m_savedAddress = qgetenv("DBUS_SESSION_BUS_ADDRESS");
-
-    m_bus = std::make_unique<QProcess>();
-    m_bus->start(QStringLiteral("dbus-daemon"),
-                 {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--nopidfile"),
-                  QStringLiteral("--print-address=1")});
-    if (!m_bus->waitForStarted(5000) || !m_bus->waitForReadyRead(5000)) {
-        m_error = QStringLiteral("dbus-daemon did not start: ") + m_bus->errorString();
-        return;
-    }
-    m_address = QString::fromUtf8(m_bus->readLine()).trimmed();
+    m_address = ProgramSessionBus::address();
     if (m_address.isEmpty()) {
-        m_error = QStringLiteral("dbus-daemon printed no address");
+        m_error = QStringLiteral("the test program has no session bus");
         return;
     }
+    if (!m_data.isValid()) {
+        m_error = QStringLiteral("no temporary folder for the keyring");
+        return;
+    }
+    if (qEnvironmentVariableIsSet("DBUS_SESSION_BUS_ADDRESS")) m_savedAddress = qgetenv("DBUS_SESSION_BUS_ADDRESS");
     qputenv("DBUS_SESSION_BUS_ADDRESS", m_address.toUtf8());
 
     // --unlock reads the login keyring's password from standard input and creates the keyring
-    // unlocked, without a prompt (an empty password would ask for one).
+    // unlocked, without a prompt (an empty password would ask for one). The keyring's files go
+    // under the data home, here a folder of this service's own.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), m_data.path());
     m_keyring = std::make_unique<QProcess>();
+    m_keyring->setProcessEnvironment(environment);
+    startsAsHelper(*m_keyring);
     m_keyring->start(QStringLiteral("gnome-keyring-daemon"),
                      {QStringLiteral("--foreground"), QStringLiteral("--components=secrets"),
                       QStringLiteral("--unlock")});
@@ -55,22 +77,7 @@ PrivateSecretService::PrivateSecretService()
     m_keyring->waitForBytesWritten(5000);
     m_keyring->closeWriteChannel();
 
-    // Ready when the service name is on the bus. A connection of our own, closed afterwards, so the
-    // process's default connection is not bound early.
-    const QString name = QStringLiteral("pennrook-test-probe");
-    {
-        QDBusConnection probe = QDBusConnection::connectToBus(m_address, name);
-        QDeadlineTimer deadline(10000);
-        while (!deadline.hasExpired()) {
-            if (probe.isConnected() &&
-                probe.interface()->isServiceRegistered(QStringLiteral("org.freedesktop.secrets")).value()) {
-                m_ready = true;
-                break;
-            }
-            QThread::msleep(50);
-        }
-    }
-    QDBusConnection::disconnectFromBus(name);
+    m_ready = waitForSecretsName(m_address, true);
     if (!m_ready)
         m_error = QStringLiteral("the Secret Service did not appear on the private bus: ") +
                   QString::fromUtf8(m_keyring->readAllStandardError());
@@ -78,8 +85,23 @@ PrivateSecretService::PrivateSecretService()
 
 PrivateSecretService::~PrivateSecretService()
 {
-    stopProcess(m_keyring.get());
-    stopProcess(m_bus.get());
+    // libsecret keeps the service it found, with a session opened on this keyring, for the life of
+    // the process; the next test's keyring is another.
+    secret_service_disconnect();
+    if (m_keyring && m_keyring->state() != QProcess::NotRunning) {
+        m_keyring->terminate();
+        if (!m_keyring->waitForFinished(3000)) {
+            m_keyring->kill();
+            m_keyring->waitForFinished(3000);
+        }
+        // The next keyring can only take the name once the bus has let this one's go.
+        waitForSecretsName(m_address, false);
+        // The bus tells the process's own connection of the keyring leaving before it answers this
+        // call, so once the events are through, the application's watchers (the session keychain's
+        // copy of the token) have heard that the keyring went.
+        QDBusConnection::sessionBus().interface()->isServiceRegistered(kSecretServiceBusName);
+        QCoreApplication::processEvents();
+    }
     if (m_savedAddress) qputenv("DBUS_SESSION_BUS_ADDRESS", *m_savedAddress);
     else qunsetenv("DBUS_SESSION_BUS_ADDRESS");
 }

@@ -2,18 +2,20 @@
 
 #include <QtCore/QProcess>
 #include <QtCore/QString>
+#include <QtCore/QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 
 namespace testsupport {
 
-// A private D-Bus session bus with gnome-keyring's Secret Service on it, unlocked, for the tests
-// that store secrets. It must be created before anything in the process connects to the session
-// bus (GLib keeps the first connection for the life of the process); the test programs run each
-// test in a process of its own, so a fixture per test is enough. Needs a TempHome first, since the
-// keyring files go under the data home.
+// gnome-keyring's Secret Service, unlocked, with a keyring of its own in a temporary folder, for the
+// tests that store secrets. It runs on the test program's session bus (ProgramSessionBus, which a
+// program that links this file gets from the test main), so any number of them, one after another,
+// serve one process: Qt and GLib keep their first session-bus connection for good. When it goes,
+// the process's Secret Service client (libsecret's) is dropped, so the next one starts afresh.
 class PrivateSecretService {
 public:
     PrivateSecretService();
@@ -24,7 +26,7 @@ public:
     QString busAddress() const { return m_address; }
 
 private:
-    std::unique_ptr<QProcess> m_bus;
+    QTemporaryDir m_data;
     std::unique_ptr<QProcess> m_keyring;
     std::optional<QByteArray> m_savedAddress;
     QString m_address;

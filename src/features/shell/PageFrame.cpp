@@ -143,6 +143,8 @@ QString emptyStateSymbol(Page page) { return app::Pages::icon(page); }
 
 void registerPage(Page page, PageFactory factory) { registry().insert(int(page), std::move(factory)); }
 
+PageFactory registeredPage(Page page) { return registry().value(int(page)); }
+
 QWidget* makePage(Page page, app::AppModel& model, store::AppDataStore& store, QWidget* parent)
 {
     const auto it = registry().constFind(int(page));

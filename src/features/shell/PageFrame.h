@@ -65,6 +65,8 @@ private:
 // view of its own shows its frame with an empty state.
 using PageFactory = std::function<QWidget*(app::AppModel& model, store::AppDataStore& store, QWidget* parent)>;
 void registerPage(app::Page page, PageFactory factory);
+// The factory registered for a page; empty when none is (tests put the registry back this way).
+PageFactory registeredPage(app::Page page);
 QWidget* makePage(app::Page page, app::AppModel& model, store::AppDataStore& store, QWidget* parent);
 
 // A page that is not built yet: its frame and a clear empty state.

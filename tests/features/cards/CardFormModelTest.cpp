@@ -4,7 +4,6 @@
 #include "model/cards/CardArtCatalog.h"
 #include "platform/AccountGeneration.h"
 #include "support/FakeHttpServer.h"
-#include "locale/Localize.h"
 
 #include <QtCore/QBuffer>
 #include <QtCore/QRandomGenerator>
@@ -151,14 +150,14 @@ TEST_F(CardFormModelTest, FilesThatAreNoPhotoOrGoneSayWhy)
 {
     auto f = form();
     run(f->importPhoto(folder.filePath(QStringLiteral("missing.jpg"))));
-    EXPECT_EQ(f->state().photoError, locale::localize(u"mac.fileCouldnTBeOpened"));
+    EXPECT_EQ(f->state().photoError, QStringLiteral("The file couldn't be opened."));
     const QString text = folder.filePath(QStringLiteral("notes.txt"));
     QFile file(text);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("not a picture");
     file.close();
     run(f->importPhoto(text));
-    EXPECT_EQ(f->state().photoError, locale::localize(u"mac.fileIsnTPhotoPennrook"));
+    EXPECT_EQ(f->state().photoError, QStringLiteral("This file isn't a photo Pennrook can use."));
     EXPECT_FALSE(f->state().cardArtURL);
     EXPECT_FALSE(f->state().processingPhoto);
 }

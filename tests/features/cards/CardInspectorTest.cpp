@@ -18,7 +18,6 @@
 #include "ui/entry/EntryHints.h"
 #include "locale/AmountDisplayStore.h"
 #include "locale/LanguageStore.h"
-#include "locale/Localize.h"
 
 #include <QtCore/QScopeGuard>
 #include <QtTest/QSignalSpy>
@@ -97,8 +96,9 @@ TEST_F(CardInspectorTest, UnbilledChargesStartTheDayAfterTheCutOff)
     EXPECT_DOUBLE_EQ(inspector->unbilledAmount(), 250'000);
     auto* unbilled = inspector->findChild<ui::KitLabel*>(QStringLiteral("unbilledLine"));
     ASSERT_TRUE(unbilled);
-    EXPECT_TRUE(unbilled->text().startsWith(locale::localize(u"cards.unbilled")));
-    EXPECT_TRUE(inspector->findChild<ui::KitLabel*>(QStringLiteral("limitPercent"))->text().startsWith(QStringLiteral("3")));
+    EXPECT_EQ(unbilled->text(), QStringLiteral("Unbilled · 250,000"));
+    // 100,000 billed and 250,000 unbilled, less 50,000 paid: 300,000 of 10,000,000.
+    EXPECT_EQ(inspector->findChild<ui::KitLabel*>(QStringLiteral("limitPercent"))->text(), QStringLiteral("3% used"));
 }
 
 // A statement with money owed opens the pay-early sheet; with nothing owed the mark is set at once,
@@ -123,7 +123,7 @@ TEST_F(CardInspectorTest, MarkPaidPaysEarlyOrMarksTheStatement)
 
     clear->askMarkUnpaid();
     ASSERT_TRUE(clear->confirmation());
-    EXPECT_EQ(clear->confirmation()->text(), locale::localize(u"mac.onlyPaidBadgeChangesPayment"));
+    EXPECT_EQ(clear->confirmation()->text(), QStringLiteral("Only the paid badge changes. A payment you recorded stays in the history."));
     clear->confirmation()->findChild<QPushButton*>(QStringLiteral("confirmButton"))->click();
     ASSERT_TRUE(settles([&] { return !stored(QStringLiteral("clear")).paidPeriods.value_or(QList<QString>{}).contains(key); }));
     EXPECT_FALSE(clear->dueState().paid);
@@ -156,7 +156,7 @@ TEST_F(CardInspectorTest, HistoryMonthsStepsSearchAndGroups)
     ASSERT_EQ(history->rowCount(), 2);  // a heading and the shop
     EXPECT_EQ(history->transaction(1)->id, QStringLiteral("shop"));
     inspector->setSearch(QStringLiteral("zzz"));
-    EXPECT_EQ(inspector->emptyText(), locale::localize(u"cards.noTransactionMatch"));
+    EXPECT_EQ(inspector->emptyText(), QStringLiteral("No transactions match your search."));
     inspector->clearSearch();
     EXPECT_TRUE(inspector->isSearching());  // a filled field is only emptied
     inspector->clearSearch();
@@ -168,7 +168,7 @@ TEST_F(CardInspectorTest, HistoryMonthsStepsSearchAndGroups)
     const auto& groups = history->groups();
     ASSERT_EQ(groups.size(), 3);
     EXPECT_EQ(groups.last().id, QString());  // the largest sum, still last
-    EXPECT_EQ(groups.last().title, locale::localize(u"cards.uncategorized"));
+    EXPECT_EQ(groups.last().title, QStringLiteral("Uncategorized"));
 }
 
 TEST_F(CardInspectorTest, ALongDayShowsSixtyRowsAndShowAll)
@@ -181,7 +181,7 @@ TEST_F(CardInspectorTest, ALongDayShowsSixtyRowsAndShowAll)
     ASSERT_EQ(history->rowCount(), 62);  // heading, 60 rows, show all
     const QModelIndex showAll = history->index(61);
     EXPECT_EQ(showAll.data(features::CardHistoryModel::KindRole).toInt(), int(features::CardHistoryModel::Kind::showAll));
-    EXPECT_EQ(showAll.data().toString(), locale::localize(u"mac.showAll", {{u"count", QStringLiteral("61")}}));
+    EXPECT_EQ(showAll.data().toString(), QStringLiteral("Show all (61)"));
     EXPECT_TRUE(history->headingTotal(0).contains(QStringLiteral("61,000")));
     inspector->expandGroup(history->groupId(0));
     EXPECT_EQ(history->rowCount(), 62);  // heading and all 61
@@ -196,7 +196,7 @@ TEST_F(CardInspectorTest, PayEarlyFromADebitCardAndFromElsewhere)
     features::PayEarlySheet sheet(context(), stored(QStringLiteral("visa")), 1'000'000, 0, 9'000'000,
                                   {stored(QStringLiteral("bank"))});
     EXPECT_EQ(sheet.source(), QStringLiteral("other"));
-    EXPECT_EQ(sheet.balanceText(), locale::localize(u"cards.payFromOtherHint"));
+    EXPECT_EQ(sheet.balanceText(), QStringLiteral("Not tracked in Pennrook"));
     sheet.setSource(QStringLiteral("bank"));
     EXPECT_FALSE(sheet.balanceIsShort());
     ASSERT_TRUE(run(sheet.save()));
@@ -206,7 +206,7 @@ TEST_F(CardInspectorTest, PayEarlyFromADebitCardAndFromElsewhere)
     const Transaction& payment = visa.transactions.first();
     EXPECT_EQ(payment.amount, -1'000'000);
     EXPECT_EQ(payment.category, QStringLiteral("credit_card_payment"));
-    EXPECT_EQ(payment.description, locale::localize(u"cards.fullPaymentDescription"));
+    EXPECT_EQ(payment.description, QStringLiteral("Full Payment"));
     EXPECT_EQ(bank.transactions.first().amount, 1'000'000);
     EXPECT_EQ(payment.fundedByDebitTransactionId, bank.transactions.first().id);
     EXPECT_TRUE(visa.paidPeriods.value_or(QList<QString>{}).contains(model::statementKey(visa)));
@@ -286,7 +286,7 @@ TEST_F(CardInspectorTest, SheetsGetTheirInputsAndSaveThroughTheModel)
     ASSERT_TRUE(topUp);
     EXPECT_EQ(topUp->form().toId, QStringLiteral("cash"));
     EXPECT_EQ(topUp->form().fromId, QStringLiteral("bank"));
-    EXPECT_EQ(topUp->titleText(), locale::localize(u"cards.topUp"));
+    EXPECT_EQ(topUp->titleText(), QStringLiteral("Top Up"));
     bank->showSheet(features::InspectorSheet::transfer);
     auto* transfer = qobject_cast<features::DebitTransferSheet*>(bank->presentedSheet());
     ASSERT_TRUE(transfer);
@@ -295,7 +295,7 @@ TEST_F(CardInspectorTest, SheetsGetTheirInputsAndSaveThroughTheModel)
     ASSERT_TRUE(run(transfer->save()));
     EXPECT_EQ(stored(QStringLiteral("cash")).transactions.first().amount, -50'000);
     EXPECT_EQ(stored(QStringLiteral("cash")).transactions.first().description,
-              locale::localize(u"cards.topUpFromDescription", {{u"name", QStringLiteral("Bank bank")}}));
+              QStringLiteral("Top Up from Bank bank"));
 }
 
 TEST_F(CardInspectorTest, DeletingACashWalletOrACardAsksInTheirOwnWords)
@@ -305,8 +305,8 @@ TEST_F(CardInspectorTest, DeletingACashWalletOrACardAsksInTheirOwnWords)
     put({cash, line("visa", CreditLineType::creditCard, 1'000'000)});
     auto wallet = inspect(QStringLiteral("cash"));
     wallet->askDeleteCard();
-    EXPECT_EQ(wallet->confirmation()->windowTitle(), locale::localize(u"cards.deleteCashConfirmTitle", {{u"name", QStringLiteral("Bank cash")}}));
-    EXPECT_EQ(wallet->confirmation()->findChild<QPushButton*>(QStringLiteral("confirmButton"))->text(), locale::localize(u"cards.delete"));
+    EXPECT_EQ(wallet->confirmation()->windowTitle(), QStringLiteral("Delete Bank cash?"));
+    EXPECT_EQ(wallet->confirmation()->findChild<QPushButton*>(QStringLiteral("confirmButton"))->text(), QStringLiteral("Delete"));
     wallet->confirmation()->reject();
 
     wallet->askDeleteTransaction(stored(QStringLiteral("cash")).transactions.first());
@@ -315,7 +315,7 @@ TEST_F(CardInspectorTest, DeletingACashWalletOrACardAsksInTheirOwnWords)
 
     auto card = inspect(QStringLiteral("visa"));
     card->askDeleteCard();
-    EXPECT_EQ(card->confirmation()->findChild<QPushButton*>(QStringLiteral("confirmButton"))->text(), locale::localize(u"cards.deleteCard"));
+    EXPECT_EQ(card->confirmation()->findChild<QPushButton*>(QStringLiteral("confirmButton"))->text(), QStringLiteral("Delete Card"));
     card->confirmation()->findChild<QPushButton*>(QStringLiteral("confirmButton"))->click();
     ASSERT_TRUE(settles([&] { return store().state()->creditLines.size() == 1; }));
 }
@@ -503,8 +503,8 @@ TEST_F(CardInspectorTest, AnExchangeRecordsBothSidesInTheirCurrencies)
     EXPECT_EQ(out.currencyAmount, 100);
     EXPECT_EQ(in.currencyAmount, -1'550'000);
     EXPECT_EQ(in.amount, -1'550'000);
-    EXPECT_EQ(out.description, locale::localize(u"cards.exchangeToDescription", {{u"name", QStringLiteral("Bank idr")}}));
-    EXPECT_EQ(in.description, locale::localize(u"cards.exchangeFromDescription", {{u"name", QStringLiteral("Bank usd")}}));
+    EXPECT_EQ(out.description, QStringLiteral("Exchange to Bank idr"));
+    EXPECT_EQ(in.description, QStringLiteral("Exchange from Bank usd"));
 }
 
 }  // namespace cardInspectorTest

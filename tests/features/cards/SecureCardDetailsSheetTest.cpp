@@ -3,7 +3,6 @@
 #include "app/AppModelTestSupport.h"
 #include "support/FakePolkitAuthority.h"
 #include "support/PrivateBus.h"
-#include "locale/Localize.h"
 
 #include <QtCore/QMimeData>
 #include <QtGui/QClipboard>
@@ -79,7 +78,7 @@ TEST_F(SecureCardDetailsSheetTest, OpensEmptyAndShowsTheDetailsOnlyAfterTheOwner
     authority.answer = FakePolkitAuthority::Answer::dismiss;
     unlock(*sheet);
     EXPECT_TRUE(sheet->numberField()->text().isEmpty());
-    EXPECT_EQ(sheet->error(), pennrook::locale::localize(u"mac.lockFailed"));
+    EXPECT_EQ(sheet->error(), QStringLiteral("Couldn't confirm it's you. Try again."));
 
     authority.answer = FakePolkitAuthority::Answer::authorize;
     unlock(*sheet);

@@ -1,6 +1,5 @@
 #include "features/cards/StatementImportSheet.h"
 #include "locale/LanguageStore.h"
-#include "locale/Localize.h"
 
 #include <QtCore/QScopeGuard>
 #include <QtTest/QTest>
@@ -90,7 +89,7 @@ TEST(StatementImportSheet, TheChooseFilePanelOpensTheChooserLikeItsButton)
             QTest::keyClick(zone, key);
         }
         ASSERT_TRUE(sheet.fileChooser()) << key;
-        EXPECT_EQ(sheet.fileChooser()->windowTitle(), locale::localize(u"cards.importChooseFile"));
+        EXPECT_EQ(sheet.fileChooser()->windowTitle(), QStringLiteral("Choose File…"));
         QWidget* first = sheet.fileChooser();
         QTest::mouseClick(zone, Qt::LeftButton, {}, zone->rect().topLeft() + QPoint(30, 12));
         EXPECT_EQ(sheet.fileChooser(), first);  // one chooser at a time

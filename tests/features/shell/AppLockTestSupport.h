@@ -10,7 +10,6 @@
 #include "platform/UserDefaults.h"
 #include "support/FakePolkitAuthority.h"
 #include "support/PrivateBus.h"
-#include "locale/Localize.h"
 
 namespace shelltest {
 
@@ -26,7 +25,6 @@ protected:
         model = std::make_unique<pennrook::app::AppModel>(*client, *session);
         model->attachAppLock(&lock);
     }
-    static QString text(const char16_t* key) { return pennrook::locale::localize(key); }
 
     inline static const QString kService = QStringLiteral("app.pennrook.test.cardDetails");
 

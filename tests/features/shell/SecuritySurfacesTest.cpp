@@ -59,7 +59,7 @@ TEST_F(SecuritySurfaces, TheLockScreenAsksAsSoonAsItShowsAndAgainAfterACancel)
 
     authority.release(false);
     ASSERT_TRUE(eventually([&] { return !lock.authenticating(); }));
-    EXPECT_EQ(lockScreen.errorText(), text(u"mac.lockFailed"));
+    EXPECT_EQ(lockScreen.errorText(), QStringLiteral("Couldn't confirm it's you. Try again."));
     EXPECT_TRUE(lock.isLocked());
     ASSERT_TRUE(lockScreen.unlockButton()->isEnabled());
 

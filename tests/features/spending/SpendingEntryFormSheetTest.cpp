@@ -10,7 +10,6 @@
 #include "ui/entry/EntryChips.h"
 #include "ui/entry/EntryFields.h"
 #include "ui/entry/EntryHints.h"
-#include "locale/Localize.h"
 
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
@@ -94,7 +93,7 @@ TEST_F(EntryForm, NewcomersPathThroughTheForm)
     back->selectAll();
     type(back, QStringLiteral("105001"));
     EXPECT_FALSE(saveEnabled(sheet));
-    EXPECT_EQ(hint(sheet), locale::localize(u"mac.transactionsReimbursedTooHigh"));
+    EXPECT_EQ(hint(sheet), QStringLiteral("The reimbursed part can't be more than the amount and the admin fee together."));
     QTest::keyClick(sheet, Qt::Key_Return);  // Return does nothing while it cannot save
     QCoreApplication::processEvents();
     EXPECT_TRUE(sheet->isVisible());
@@ -116,7 +115,7 @@ TEST_F(EntryForm, YenOnADollarCardIsChargedInDollarsAndKeepsTheYen)
     // A card expense needs a description before it saves.
     EXPECT_FALSE(saveEnabled(sheet));
     EXPECT_TRUE(sheet->isDescriptionOutlined());
-    EXPECT_EQ(hint(sheet), locale::localize(u"cards.enterDescription"));
+    EXPECT_EQ(hint(sheet), QStringLiteral("Enter a description"));
     type(sheet->descriptionField()->field(), QStringLiteral("Ichiran"));
     ASSERT_TRUE(saveEnabled(sheet));
     QPointer<SpendingEntryFormSheet> guard(sheet);
@@ -140,7 +139,7 @@ TEST_F(EntryForm, TenOnADollarCardWithoutARateIsNeverStoredAsRupiah)
     type(sheet->descriptionField()->field(), QStringLiteral("Books"));
     type(sheet->amountField()->field(), QStringLiteral("10"));
     EXPECT_FALSE(saveEnabled(sheet));
-    EXPECT_EQ(hint(sheet), locale::localize(u"mac.transactionsNoRate", {{u"code", QStringLiteral("USD")}}));
+    EXPECT_EQ(hint(sheet), QStringLiteral("No exchange rate for USD yet. Add one to save this amount."));
     QTest::keyClick(sheet, Qt::Key_Return);
     QCoreApplication::processEvents();
     EXPECT_TRUE(store().state()->creditLines.first().transactions.isEmpty());
@@ -166,7 +165,7 @@ TEST_F(EntryForm, AnEntryChangedElsewhereIsNotOverwrittenUnseen)
     QCoreApplication::processEvents();
     EXPECT_TRUE(sheet->isVisible());
     EXPECT_EQ(store().state()->spendingEntries.first().description, QStringLiteral("Theirs"));
-    EXPECT_EQ(hint(sheet), locale::localize(u"mac.transactionsChangedElsewhere"));
+    EXPECT_EQ(hint(sheet), QStringLiteral("This transaction was just changed elsewhere. Check it and save again."));
 
     // Saving again, having seen it, goes ahead with what the user typed.
     QPointer<SpendingEntryFormSheet> guard(sheet);
@@ -191,7 +190,7 @@ TEST_F(EntryForm, SectionsComeAndGoWithTheTypeAndTheCard)
     EXPECT_EQ(sheet->section(QStringLiteral("delete")), nullptr);
     type(sheet->amountField()->field(), QStringLiteral("20000"));
     sheet->chooseExpenseCard(QStringLiteral("k"));
-    EXPECT_EQ(sheet->descriptionField()->field()->placeholderText(), locale::localize(u"spending.descriptionPlaceholder"));
+    EXPECT_EQ(sheet->descriptionField()->field()->placeholderText(), QStringLiteral("Weekly groceries"));
     ASSERT_TRUE(sheet->findChild<QWidget*>(QStringLiteral("moreCardOptions"))->isVisibleTo(sheet));
     click(sheet, "moreCardOptions");
     EXPECT_TRUE(handedOver);

@@ -6,7 +6,6 @@
 
 #include "features/transactions/TransactionDetailSheet.h"
 #include "features/transactions/TransactionFormServices.h"
-#include "locale/Localize.h"
 
 #include <QtGui/QImage>
 #include <QtWidgets/QLabel>
@@ -136,7 +135,7 @@ TEST_F(DetailSheet, DeletingAStaleTargetDeletesWhereTheTransactionIs)
     QPointer<TransactionDetailSheet> guard(sheet);
     sheet->askDelete();
     ASSERT_TRUE(sheet->deleteConfirmation());
-    EXPECT_EQ(sheet->deleteConfirmation()->text(), locale::localize(u"spending.deleteTransactionConfirm"));
+    EXPECT_EQ(sheet->deleteConfirmation()->text(), QStringLiteral("Delete this transaction?"));
     sheet->deleteConfirmation()->findChild<QPushButton*>(QStringLiteral("confirmDelete"))->click();
     ASSERT_TRUE(eventually([&] { return !guard || !guard->isVisible(); }));
     EXPECT_TRUE(store().state()->creditLines.first().transactions.isEmpty());
@@ -193,7 +192,7 @@ TEST_F(DetailSheet, ShowsTheCaptureItCameFromWithItsReceipt)
     ASSERT_TRUE(sheet->captureRecord());
     ASSERT_TRUE(sheet->findChild<QWidget*>(QStringLiteral("captureCard")));
     EXPECT_EQ(sheet->findChild<QLabel*>(QStringLiteral("captureSource"))->text(),
-              locale::localize(u"automation.source.apple_pay"));
+              QStringLiteral("Apple Pay"));
     EXPECT_EQ(sheet->findChild<QLabel*>(QStringLiteral("captureText"))->text(), QStringLiteral("Paid Rp100.000"));
     ASSERT_TRUE(eventually([&] { return sheet->receiptImage().has_value(); }));
     EXPECT_EQ(sheet->receiptImage()->size(), QSize(40, 60));

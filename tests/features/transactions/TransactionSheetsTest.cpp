@@ -13,7 +13,6 @@
 #include "features/transactions/TransactionSheets.h"
 #include "ui/entry/EntryFields.h"
 #include "ui/entry/EntrySheet.h"
-#include "locale/Localize.h"
 
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QMenu>
@@ -129,7 +128,7 @@ TEST_F(Sheets, EditOpensTheRecordsFormOrSaysItIsGone)
     // A deleted entry: the placeholder, whose Done closes it.
     QDialog* gone = features::transactions::openEditTransactionSheet(nullptr, *model, TransactionTarget::manual(QStringLiteral("gone")));
     ASSERT_TRUE(qobject_cast<ui::DetailSheet*>(gone));
-    EXPECT_EQ(static_cast<ui::DetailSheet*>(gone)->titleView()->title(), locale::localize(u"spending.noTransactions"));
+    EXPECT_EQ(static_cast<ui::DetailSheet*>(gone)->titleView()->title(), QStringLiteral("No transactions"));
     QPointer<QDialog> guard(gone);
     gone->findChild<QAbstractButton*>(QStringLiteral("placeholderDone"))->click();
     ASSERT_TRUE(eventually([&] { return !guard || !guard->isVisible(); }));
@@ -156,7 +155,7 @@ TEST(FormParts, ChipsNumbersAndBadges)
     const model::SyncPartnerRef partner{9, QStringLiteral("budi")};
     EXPECT_EQ(TxOwnerAvatar(partner, 9, QStringLiteral("A")).letter(), QStringLiteral("B"));
     EXPECT_EQ(TxOwnerAvatar(partner, std::nullopt, QStringLiteral("A")).letter(), QStringLiteral("A"));
-    EXPECT_EQ(TxOwnerAvatar(partner, 3, QStringLiteral("A")).accessibleName(), locale::localize(u"spending.ownerYou"));
+    EXPECT_EQ(TxOwnerAvatar(partner, 3, QStringLiteral("A")).accessibleName(), QStringLiteral("You"));
     EXPECT_EQ(TxOwnerAvatar({9, QString()}, 9, QStringLiteral("A")).letter(), QStringLiteral("?"));
 }
 

@@ -18,7 +18,6 @@
 #include "ui/controls/PeriodNavigator.h"
 #include "ui/controls/SearchCapsule.h"
 #include "locale/AppAppearance.h"
-#include "locale/Localize.h"
 
 #include <QtCore/QScopeGuard>
 #include <QtWidgets/QLabel>
@@ -259,9 +258,7 @@ TEST_F(TransactionsPageTest, FilterChipsShowTheirSelectionAndClearOnlyTheirOwn)
     ASSERT_FALSE(day->isHidden());
     ASSERT_FALSE(category->isHidden());
     EXPECT_LT(day->x(), category->x());  // the day first
-    EXPECT_EQ(category->title(),
-              locale::localize(u"mac.transactionsOnlyCategory",
-                               {{u"category", model::categoryStyle(SpendingType::expense, QStringLiteral("foods_groceries")).label}}));
+    EXPECT_EQ(category->title(), QStringLiteral("Only Foods"));
     // The day in the accent, the category in its own colour.
     EXPECT_FALSE(day->tint());
     const model::AdaptiveHex groceries = model::categoryStyle(SpendingType::expense, QStringLiteral("foods_groceries")).color;

@@ -1,6 +1,6 @@
 #include "model/cards/CreditLineOperations.h"
 #include "model/cards/CardBadges.h"
-#include "locale/Localize.h"
+#include "locale/LanguageStore.h"
 
 #include <gtest/gtest.h>
 
@@ -22,17 +22,15 @@ CreditLine card(qint64 dueDay, std::optional<QList<QString>> paid = std::nullopt
     return l;
 }
 
-QString dueIn(qint64 days)
-{
-    return locale::localize(u"cards.dueInDaysBadge", {{u"days", QString::number(days)}});
-}
+QString dueIn(qint64 days) { return QStringLiteral("%1d Left").arg(days); }
 
 }  // namespace
 
 TEST(CardDueBadge, ReadsThePaidMarkOfTheNextDueDate)
 {
-    const QString paid = locale::localize(u"cards.paidBadge");
-    const QString today = locale::localize(u"cards.dueTodayBadge");
+    locale::LanguageStore::shared().setLanguage(locale::AppLanguage::en);
+    const QString paid = QStringLiteral("Paid");
+    const QString today = QStringLiteral("Today");
     struct Case {
         const char* name;
         QDate day;
@@ -50,7 +48,7 @@ TEST(CardDueBadge, ReadsThePaidMarkOfTheNextDueDate)
         {"31st in a 30-day month", QDate(2025, 4, 20), card(31), dueIn(10)},
         {"pay-later follows the card rules", QDate(2025, 3, 10), card(12, std::nullopt, CreditLineType::paylater), dueIn(2)},
         {"debit shows its kind", QDate(2025, 3, 10), card(15, QList<QString>{QStringLiteral("2025-03-15")}, CreditLineType::debitCard),
-         typeLabel(card(15, std::nullopt, CreditLineType::debitCard))},
+         QStringLiteral("Debit Card")},
     };
     for (const auto& c : cases) EXPECT_EQ(cardDueBadge(c.line, Clock::atDay(c.day)), c.expected) << c.name;
 }
@@ -61,7 +59,8 @@ TEST(CardStackStyle, RawValuesAreExactAndListedInOrder)
                                                               CardStackStyle::spotlight, CardStackStyle::byBank}));
     for (CardStackStyle style : CardStack::allStyles()) EXPECT_EQ(CardStack::fromRaw(CardStack::rawValue(style)), style);
     for (const char* raw : {"grid", "Compact", "", "bybank"}) EXPECT_FALSE(CardStack::fromRaw(QString::fromLatin1(raw))) << raw;
-    EXPECT_EQ(CardStack::title(CardStackStyle::byBank), locale::localize(u"cards.styleByBank"));
+    locale::LanguageStore::shared().setLanguage(locale::AppLanguage::en);
+    EXPECT_EQ(CardStack::title(CardStackStyle::byBank), QStringLiteral("By Bank"));
 }
 
 }  // namespace cardBadgesTest

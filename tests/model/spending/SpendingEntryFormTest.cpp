@@ -4,7 +4,6 @@
 #include "model/TestDocuments.h"
 #include "model/spending/SpendingEntryForm.h"
 #include "locale/LanguageStore.h"
-#include "locale/Localize.h"
 
 #include <gtest/gtest.h>
 
@@ -66,8 +65,6 @@ SpendingEntryForm newForm(const SpendingFormContext& c, SpendingType type = Spen
     return SpendingEntryForm::make(std::nullopt, type, lineID, true, c, std::nullopt, today);
 }
 
-QString text(QStringView key) { return pennrook::locale::localize(key); }
-
 }  // namespace
 
 TEST_F(SpendingEntryFormTest, NewcomersPathStoresTheNetAndReopensOnWhatWasTyped)
@@ -105,7 +102,7 @@ TEST_F(SpendingEntryFormTest, NewcomersPathStoresTheNetAndReopensOnWhatWasTyped)
     // A reimbursement above amount plus fee cannot be saved, and says why; exactly equal can.
     edit.reimbursed.text = QStringLiteral("105,001");
     EXPECT_FALSE(edit.canSave(context(first)));
-    EXPECT_EQ(edit.validationMessage(context(first)), text(u"mac.transactionsReimbursedTooHigh"));
+    EXPECT_EQ(edit.validationMessage(context(first)), QStringLiteral("The reimbursed part can't be more than the amount and the admin fee together."));
     edit.reimbursed.text = QStringLiteral("105,000");
     EXPECT_TRUE(edit.canSave(context(first)));
 }
@@ -268,7 +265,7 @@ TEST_F(SpendingEntryFormTest, CardExpensesNeedADescriptionAndACategory)
     EXPECT_TRUE(f.needsDescription());
     EXPECT_TRUE(f.outlinesDescription(c));
     EXPECT_FALSE(f.canSave(c));
-    EXPECT_EQ(f.validationMessage(c), text(u"cards.enterDescription"));
+    EXPECT_EQ(f.validationMessage(c), QStringLiteral("Enter a description"));
     EXPECT_EQ(f.descriptionPromptKey(), QStringLiteral("spending.descriptionPlaceholder"));
     f.description = QStringLiteral("  Groceries\t");
     EXPECT_TRUE(f.canSave(c));
