@@ -9,7 +9,7 @@
 #include "ui/controls/GlassControls.h"
 #include "ui/controls/Tiles.h"
 #include "ui/layout/KitLayouts.h"
-#include "ui/layout/WalletLayouts.h"
+#include "features/cards/WalletLayouts.h"
 #include "ui/locale/Localize.h"
 #include "ui/layout/RetiredItems.h"
 
@@ -305,7 +305,7 @@ void SpotlightCarousel::layoutPages()
         m_pages[i]->setGeometry(slot * w + 1, 0, w - 2, h);
     }
     QList<qreal> snaps;
-    for (int i = 0; i < n; ++i) snaps.append(geo::carouselOffset(i, w));
+    for (int i = 0; i < n; ++i) snaps.append(walletGeometry::carouselOffset(i, w));
     QScroller::scroller(m_scroll->viewport())->setSnapPositionsX(snaps);
 }
 
@@ -323,7 +323,7 @@ void SpotlightCarousel::scrollToCurrent(bool animated)
     if (index < 0) return;
     // The pages beside the current one are the next to come into view.
     for (int i = std::max(0, index - 1); i <= std::min(int(m_pages.size()) - 1, index + 1); ++i) m_pages[i]->preparePicture();
-    const double x = geo::carouselOffset(index, width());
+    const double x = walletGeometry::carouselOffset(index, width());
     QScroller* scroller = QScroller::scroller(m_scroll->viewport());
     m_glide->stop();
     // The carousel's own spring moves the scroll bar, not the scroller: its end is no gesture and
@@ -342,7 +342,7 @@ void SpotlightCarousel::scrollToCurrent(bool animated)
 std::optional<QString> SpotlightCarousel::visibleID() const
 {
     if (m_ids.isEmpty()) return std::nullopt;
-    const int index = geo::carouselRestingIndex(m_scroll->horizontalScrollBar()->value(), width(), int(m_ids.size()));
+    const int index = walletGeometry::carouselRestingIndex(m_scroll->horizontalScrollBar()->value(), width(), int(m_ids.size()));
     return m_ids[index];
 }
 
@@ -701,7 +701,7 @@ QWidget* WalletCardStack::buildBody(const WalletStackInputs& inputs)
         break;
     }
     case model::CardStackStyle::expanded: {
-        auto* layout = new ui::CardColumnLayout(geo::CardColumnParams{kStackCardAspect, 14}, body);
+        auto* layout = new CardColumnLayout(walletGeometry::CardColumnParams{kStackCardAspect, 14}, body);
         layout->setContentsMargins(0, 4, 0, 4);
         for (const CreditLine& line : inputs.lines) layout->addWidget(cardButton(line, inputs, false));
         break;
@@ -737,7 +737,7 @@ QWidget* WalletCardStack::buildBody(const WalletStackInputs& inputs)
             headerRow->addStretch(1);
             sectionColumn->addWidget(header);
             auto* grid = new QWidget(section);
-            auto* gridLayout = new ui::AdaptiveGridLayout(geo::AdaptiveGridParams{124, 220, 12, 12}, grid);
+            auto* gridLayout = new AdaptiveGridLayout(walletGeometry::AdaptiveGridParams{124, 220, 12, 12}, grid);
             gridLayout->setContentsMargins(2, 0, 2, 0);
             // Only the places are laid out now; a card is built once its place comes into view.
             for (const CreditLine& line : group.lines) {

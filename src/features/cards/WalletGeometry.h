@@ -6,7 +6,11 @@
 
 // The pure geometry of the wallet's card stacks: whole cards one under another, the by-bank grid
 // of small cards, and the paged carousel of the spotlight.
-namespace pennrook::ui::geometry {
+namespace pennrook::features::walletGeometry {
+
+using ui::geometry::Measure;
+using ui::geometry::Placement;
+using ui::geometry::Proposal;
 
 // Cards of one width ratio, whole, one under another `spacing` apart.
 struct CardColumnParams {
@@ -35,4 +39,4 @@ std::vector<Placement> adaptiveGridPlace(const AdaptiveGridParams& p, const QRec
 double carouselOffset(int index, double pageWidth);
 int carouselRestingIndex(double offset, double pageWidth, int count);
 
-}  // namespace pennrook::ui::geometry
+}  // namespace pennrook::features::walletGeometry
