@@ -99,9 +99,9 @@ public:
         auto* thumbnail = new ThemeThumbnail(option);
         thumbnail->setAttribute(Qt::WA_TransparentForMouseEvents);
         column->addWidget(thumbnail, 0, Qt::AlignHCenter);
-        auto* caption = new SettingsText(locale::title(option), 13,
+        auto* caption = new ui::ThemedLabel(locale::title(option), 13,
                                          selected ? ui::FontWeight::semibold : ui::FontWeight::regular,
-                                         selected ? T::inkPrimary() : T::inkSecondary());
+                                         selected ? T::inkPrimary() : T::inkSecondary(), ui::TextLines::single);
         caption->setAlignment(Qt::AlignCenter);
         caption->setAttribute(Qt::WA_TransparentForMouseEvents);
         column->addWidget(caption);
@@ -205,7 +205,7 @@ void AppearanceSettings::build()
     // Theme and accent.
     auto* card = new SettingsCard(16);
     card->column()->setSpacing(12);
-    auto* heading = new SettingsText(localize(u"account.theme"), 13, ui::FontWeight::semibold, T::inkTertiary());
+    auto* heading = new ui::ThemedLabel(localize(u"account.theme"), 13, ui::FontWeight::semibold, T::inkTertiary(), ui::TextLines::single);
     heading->setObjectName(QStringLiteral("themeHeading"));
     card->column()->addWidget(heading);
     auto* themes = new QHBoxLayout;
@@ -224,7 +224,7 @@ void AppearanceSettings::build()
     card->column()->addLayout(themes);
     auto* accents = new QHBoxLayout;
     accents->setSpacing(12);
-    accents->addWidget(new SettingsText(localize(u"account.accentColor"), 13, ui::FontWeight::semibold, T::inkTertiary()));
+    accents->addWidget(new ui::ThemedLabel(localize(u"account.accentColor"), 13, ui::FontWeight::semibold, T::inkTertiary(), ui::TextLines::single));
     accents->addStretch(1);
     auto* swatches = new QHBoxLayout;
     swatches->setSpacing(10);

@@ -91,8 +91,8 @@ LanguageSettings::LanguageSettings(locale::LanguageStore& store, QWidget* parent
         auto* box = new QHBoxLayout(trailing);
         box->setContentsMargins(0, 0, 0, 0);
         box->setSpacing(8);
-        auto* secondary = new SettingsText(languageSecondaryText(language, current), 13, ui::FontWeight::regular,
-                                           T::inkTertiary());
+        auto* secondary = new ui::ThemedLabel(languageSecondaryText(language, current), 13, ui::FontWeight::regular,
+                                           T::inkTertiary(), ui::TextLines::single);
         secondary->setObjectName(QStringLiteral("languageSecondary"));
         box->addWidget(secondary);
         box->addWidget(new RowCheckmark(selected));

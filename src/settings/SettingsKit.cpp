@@ -4,6 +4,7 @@
 #include "ui/Symbols.h"
 #include "ui/Theme.h"
 #include "ui/controls/Tiles.h"
+#include "ui/entry/EntryRows.h"
 #include "ui/locale/AmountDisplayStore.h"
 
 #include <QtGui/QKeyEvent>
@@ -33,61 +34,27 @@ QColor resolved(const ui::AdaptiveColor& color, const QWidget* widget)
 
 // ---- Texts ---------------------------------------------------------------------------------------
 
-SettingsText::SettingsText(const QString& text, double points, FontWeight weight, const ui::AdaptiveColor& color,
-                           bool wrap, QWidget* parent)
-    : QLabel(parent), m_color(color)
-{
-    setTextFormat(Qt::PlainText);
-    setText(text);
-    setFont(ui::kitFont(points, weight));
-    setWordWrap(wrap);
-    if (!wrap) setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    applyColor();
-    ui::followTheme(this);
-}
-
-void SettingsText::setColor(const ui::AdaptiveColor& color)
-{
-    m_color = color;
-    applyColor();
-}
-
-void SettingsText::changeEvent(QEvent* event)
-{
-    QLabel::changeEvent(event);
-    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange) applyColor();
-}
-
-void SettingsText::applyColor()
-{
-    QPalette p = palette();
-    const QColor c = resolved(m_color, this);
-    if (p.color(QPalette::WindowText) == c) return;
-    p.setColor(QPalette::WindowText, c);
-    setPalette(p);
-}
-
 SettingsTitle::SettingsTitle(const QString& title, QWidget* parent)
-    : SettingsText(title, 22, FontWeight::bold, T::inkPrimary(), false, parent)
+    : ui::ThemedLabel(title, 22, FontWeight::bold, T::inkPrimary(), ui::TextLines::single, parent)
 {
     setObjectName(QStringLiteral("settingsTitle"));
     setAccessibleName(title);
 }
 
 SettingsCaption::SettingsCaption(const QString& text, QWidget* parent)
-    : SettingsText(text, 13, FontWeight::semibold, T::inkTertiary(), false, parent)
+    : ui::ThemedLabel(text, 13, FontWeight::semibold, T::inkTertiary(), ui::TextLines::single, parent)
 {
     setContentsMargins(6, 0, 6, 0);
 }
 
 SettingsHint::SettingsHint(const QString& text, const ui::AdaptiveColor& color, QWidget* parent)
-    : SettingsText(text, 13, FontWeight::regular, color, true, parent)
+    : ui::ThemedLabel(text, 13, FontWeight::regular, color, ui::TextLines::wrapped, parent)
 {
     setContentsMargins(6, 0, 6, 0);
 }
 
 SettingsValue::SettingsValue(const QString& text, QWidget* parent)
-    : SettingsText(text, 14.5, FontWeight::regular, T::inkSecondary(), false, parent)
+    : ui::ThemedLabel(text, 14.5, FontWeight::regular, T::inkSecondary(), ui::TextLines::single, parent)
 {
 }
 
@@ -244,11 +211,11 @@ SettingsRow::SettingsRow(Options options, QWidget* parent)
         row->addWidget(new ui::IconTile(*options.icon, options.color, 32, 9), 0, Qt::AlignVCenter);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
-    m_titleLabel = new SettingsText(options.title, 14.5, FontWeight::regular, options.titleColor, true);
+    m_titleLabel = new ui::ThemedLabel(options.title, 14.5, FontWeight::regular, options.titleColor, ui::TextLines::wrapped);
     m_titleLabel->setObjectName(QStringLiteral("settingsRowTitle"));
     texts->addWidget(m_titleLabel);
     if (options.subtitle) {
-        auto* subtitle = new SettingsText(*options.subtitle, 12.5, FontWeight::regular, T::inkTertiary(), true);
+        auto* subtitle = new ui::ThemedLabel(*options.subtitle, 12.5, FontWeight::regular, T::inkTertiary(), ui::TextLines::wrapped);
         subtitle->setObjectName(QStringLiteral("settingsRowSubtitle"));
         texts->addWidget(subtitle);
     }
@@ -315,31 +282,25 @@ void SettingsRow::keyPressEvent(QKeyEvent* event)
     QWidget::keyPressEvent(event);
 }
 
-SettingsSwitch::SettingsSwitch(const QString& title, bool isOn, QWidget* parent) : ui::KitButton(parent)
+namespace {
+
+ui::KitSwitch* listSwitch(const QString& title, bool isOn)
 {
-    setObjectName(QStringLiteral("settingsSwitch"));
-    setCheckable(true);
-    setChecked(isOn);
-    setLabel(title);
-    setToolTip({});
+    auto* toggle = new ui::KitSwitch(ui::KitSwitch::listLook);
+    toggle->setObjectName(QStringLiteral("settingsSwitch"));
+    toggle->setChecked(isOn);
+    toggle->setLabel(title);
+    toggle->setToolTip({});
+    return toggle;
 }
 
-void SettingsSwitch::paintButton(QPainter& painter, const ui::PaintContext& ctx)
-{
-    const QRectF track = QRectF(rect()).adjusted(1, 1, -1, -1);
-    ui::paint::fillPath(painter, ui::paint::capsule(track), isChecked() ? ctx.accentFill() : ctx.color(T::trackFill()));
-    const double knob = track.height() - 4;
-    const bool right = isChecked() != ctx.rightToLeft();
-    const QRectF knobRect(right ? track.right() - 2 - knob : track.left() + 2, track.top() + 2, knob, knob);
-    ui::paint::fillPath(painter, ui::paint::capsule(knobRect.translated(0, 0.5)), ctx.color(T::knobShadow()));
-    ui::paint::fillPath(painter, ui::paint::capsule(knobRect), ctx.color(T::knobFill()));
-}
+}  // namespace
 
 SettingsToggleRow::SettingsToggleRow(const QString& title, bool isOn, const ui::AdaptiveColor& color, QWidget* parent)
-    : SettingsRow({.title = title, .color = color, .trailing = new SettingsSwitch(title, isOn)}, parent)
+    : SettingsRow({.title = title, .color = color, .trailing = listSwitch(title, isOn)}, parent)
 {
-    m_switch = static_cast<SettingsSwitch*>(trailing());
-    connect(m_switch, &SettingsSwitch::toggled, this, &SettingsToggleRow::toggled);
+    m_switch = static_cast<ui::KitSwitch*>(trailing());
+    connect(m_switch, &ui::KitSwitch::toggled, this, &SettingsToggleRow::toggled);
 }
 
 // ---- Picker --------------------------------------------------------------------------------------

@@ -178,7 +178,7 @@ private:
     QString m_action;
 };
 
-QWidget* fieldRow(ThemedLabel* caption, QLineEdit* field, QWidget* parent)
+QWidget* fieldRow(ui::ThemedLabel* caption, QLineEdit* field, QWidget* parent)
 {
     auto* row = new QWidget(parent);
     auto* column = new QVBoxLayout(row);
@@ -227,13 +227,13 @@ LoginView::LoginView(server::SessionStore& session, Mode mode, QWidget* parent)
     auto* icon = new AppIconView(80, column);
     c->addWidget(icon, 0, Qt::AlignHCenter);
     c->addSpacing(18);
-    m_title = new ThemedLabel(QString(), 28, FontWeight::bold, T::inkPrimary(), column);
+    m_title = new ui::ThemedLabel(QString(), 28, FontWeight::bold, T::inkPrimary(), column);
     m_title->setObjectName(QStringLiteral("login.title"));
     m_title->setAlignment(Qt::AlignHCenter);
     m_title->setWordWrap(true);
     c->addWidget(m_title);
     c->addSpacing(6);
-    m_subtitle = new ThemedLabel(QString(), 14.5, FontWeight::regular, T::inkSecondary(), column);
+    m_subtitle = new ui::ThemedLabel(QString(), 14.5, FontWeight::regular, T::inkSecondary(), column);
     m_subtitle->setAlignment(Qt::AlignHCenter);
     m_subtitle->setWordWrap(true);
     c->addWidget(m_subtitle);
@@ -244,7 +244,7 @@ LoginView::LoginView(server::SessionStore& session, Mode mode, QWidget* parent)
     rows->setContentsMargins(0, 2, 0, 2);
     rows->setSpacing(0);
     const auto caption = [box](const QString& text) {
-        return new ThemedLabel(text, 13, FontWeight::regular, T::inkTertiary(), box);
+        return new ui::ThemedLabel(text, 13, FontWeight::regular, T::inkTertiary(), box);
     };
     m_emailCaption = caption(QString());
     m_email = new PlainField(box);
@@ -273,15 +273,15 @@ LoginView::LoginView(server::SessionStore& session, Mode mode, QWidget* parent)
     c->addWidget(box);
 
     c->addSpacing(8);
-    m_usernameHint = new ThemedLabel(localize(u"auth.usernameHint"), 13, FontWeight::regular, T::inkTertiary(), column);
+    m_usernameHint = new ui::ThemedLabel(localize(u"auth.usernameHint"), 13, FontWeight::regular, T::inkTertiary(), column);
     m_usernameHint->setWordWrap(true);
     m_usernameHint->setContentsMargins(4, 0, 4, 0);
     c->addWidget(m_usernameHint);
-    m_mismatch = new ThemedLabel(localize(u"auth.passwordsDontMatch"), 13, FontWeight::regular, T::negative(), column);
+    m_mismatch = new ui::ThemedLabel(localize(u"auth.passwordsDontMatch"), 13, FontWeight::regular, T::negative(), column);
     m_mismatch->setObjectName(QStringLiteral("login.mismatch"));
     m_mismatch->setContentsMargins(4, 4, 4, 0);
     c->addWidget(m_mismatch);
-    m_errorLine = new ThemedLabel(QString(), 13, FontWeight::regular, T::negative(), column);
+    m_errorLine = new ui::ThemedLabel(QString(), 13, FontWeight::regular, T::negative(), column);
     m_errorLine->setObjectName(QStringLiteral("login.error"));
     m_errorLine->setWordWrap(true);
     m_errorLine->setContentsMargins(4, 4, 4, 0);
@@ -294,7 +294,7 @@ LoginView::LoginView(server::SessionStore& session, Mode mode, QWidget* parent)
     c->addWidget(submit);
     c->addSpacing(18);
 
-    m_help = new ThemedLabel(localize(u"mac.directLoginHelp"), 13, FontWeight::regular, T::inkSecondary(), column);
+    m_help = new ui::ThemedLabel(localize(u"mac.directLoginHelp"), 13, FontWeight::regular, T::inkSecondary(), column);
     m_help->setAlignment(Qt::AlignHCenter);
     m_help->setWordWrap(true);
     c->addWidget(m_help);

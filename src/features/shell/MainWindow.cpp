@@ -44,7 +44,7 @@ public:
         auto* column = new QVBoxLayout(this);
         column->setContentsMargins(10, 8, 10, 12);
         column->setSpacing(1);
-        m_title = new ThemedLabel(localize(u"mac.adminConsole"), 11.5, ui::FontWeight::semibold, T::inkTertiary(), this);
+        m_title = new ui::ThemedLabel(localize(u"mac.adminConsole"), 11.5, ui::FontWeight::semibold, T::inkTertiary(), this);
         m_title->setContentsMargins(10, 14, 10, 4);
         column->addWidget(m_title);
         m_back = new SidebarRow(localize(u"mac.backPennrook"), QStringLiteral("chevron.backward"), this);
@@ -69,7 +69,7 @@ protected:
     }
 
 private:
-    ThemedLabel* m_title;
+    ui::ThemedLabel* m_title;
     SidebarRow* m_back;
 };
 

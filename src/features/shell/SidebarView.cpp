@@ -92,9 +92,9 @@ protected:
     }
 };
 
-ThemedLabel* sectionTitle(const QString& text, QWidget* parent)
+ui::ThemedLabel* sectionTitle(const QString& text, QWidget* parent)
 {
-    auto* label = new ThemedLabel(text, 11.5, FontWeight::semibold, T::inkTertiary(), parent);
+    auto* label = new ui::ThemedLabel(text, 11.5, FontWeight::semibold, T::inkTertiary(), parent);
     label->setContentsMargins(10, 14, 10, 4);
     label->setAccessibleName(text);
     return label;
@@ -258,11 +258,11 @@ SidebarView::SidebarView(QWidget* parent) : QWidget(parent)
     f->addWidget(avatar, 0, Qt::AlignVCenter);
     auto* names = new QVBoxLayout;
     names->setSpacing(0);
-    m_name = new ThemedLabel(QString(), 13.5, FontWeight::semibold, T::inkPrimary(), footer);
+    m_name = new ui::ThemedLabel(QString(), 13.5, FontWeight::semibold, T::inkPrimary(), footer);
     m_name->setObjectName(QStringLiteral("sidebar.accountName"));
-    m_detail = new ThemedLabel(QString(), 11.5, FontWeight::regular, T::inkTertiary(), footer);
+    m_detail = new ui::ThemedLabel(QString(), 11.5, FontWeight::regular, T::inkTertiary(), footer);
     m_detail->setObjectName(QStringLiteral("sidebar.accountDetail"));
-    for (ThemedLabel* l : {m_name, m_detail}) l->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    for (ui::ThemedLabel* l : {m_name, m_detail}) l->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     // The sync state is a sentence ("Offline, saved on this computer"): it wraps rather than being cut.
     m_detail->setWordWrap(true);
     names->addWidget(m_name);

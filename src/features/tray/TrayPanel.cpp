@@ -186,7 +186,7 @@ TrayPanel::TrayPanel(app::AppModel& model, Actions actions, QWidget* parent)
     auto* header = new QHBoxLayout;
     header->setSpacing(9);
     header->addWidget(new AppIconView(26, this));
-    m_title = new ThemedLabel(localize(u"notifications.brand"), 15.5, FontWeight::bold, T::inkPrimary(), this);
+    m_title = new ui::ThemedLabel(localize(u"notifications.brand"), 15.5, FontWeight::bold, T::inkPrimary(), this);
     header->addWidget(m_title);
     header->addStretch(1);
     auto* add = new AddButton(this);
@@ -326,7 +326,7 @@ void TrayPanel::rebuild()
         box->setMinimumHeight(60);
         auto* l = new QVBoxLayout(box);
         l->setContentsMargins(14, 12, 14, 12);
-        auto* text = new ThemedLabel(statusMessage(), 13, FontWeight::regular, T::inkTertiary(), box);
+        auto* text = new ui::ThemedLabel(statusMessage(), 13, FontWeight::regular, T::inkTertiary(), box);
         text->setObjectName(QStringLiteral("tray.statusMessage"));
         text->setAlignment(Qt::AlignCenter);
         text->setWordWrap(true);
@@ -355,7 +355,7 @@ QWidget* TrayPanel::buildFigures(const model::AppData& document)
     auto* c = new QVBoxLayout(credit);
     c->setContentsMargins(14, 14, 14, 14);
     c->setSpacing(4);
-    c->addWidget(new ThemedLabel(localize(u"mac.creditRemaining"), 13, FontWeight::regular, T::inkTertiary(), credit));
+    c->addWidget(new ui::ThemedLabel(localize(u"mac.creditRemaining"), 13, FontWeight::regular, T::inkTertiary(), credit));
     auto* remaining = figure(currency::formatMoney(m_figures.credit.remaining), 24, credit);
     remaining->setObjectName(QStringLiteral("tray.creditRemaining"));
     c->addWidget(remaining);
@@ -373,7 +373,7 @@ QWidget* TrayPanel::buildFigures(const model::AppData& document)
         s->setContentsMargins(12, 12, 12, 12);
         s->setSpacing(2);
         const auto ink = [](const PaintContext& ctx) { return ctx.accentInkColor(); };
-        auto* label = new ThemedLabel(localize(u"budget.safeToSpend"), 13, FontWeight::regular, T::inkPrimary(), safe);
+        auto* label = new ui::ThemedLabel(localize(u"budget.safeToSpend"), 13, FontWeight::regular, T::inkPrimary(), safe);
         label->setColorSource(ink);
         label->setTextOpacity(0.85);
         s->addWidget(label);
@@ -383,7 +383,7 @@ QWidget* TrayPanel::buildFigures(const model::AppData& document)
         auto* perDay = figure(currency::formatMoney(*m_figures.safePerDay), 17, safe, accentInk);
         perDay->setObjectName(QStringLiteral("tray.safePerDay"));
         line->addWidget(perDay, 0, Qt::AlignBottom);
-        auto* unit = new ThemedLabel(localize(u"budget.perDayUnit"), 12, FontWeight::regular, T::inkPrimary(), safe);
+        auto* unit = new ui::ThemedLabel(localize(u"budget.perDayUnit"), 12, FontWeight::regular, T::inkPrimary(), safe);
         unit->setColorSource(ink);
         unit->setTextOpacity(0.85);
         line->addWidget(unit, 0, Qt::AlignBottom);
@@ -397,7 +397,7 @@ QWidget* TrayPanel::buildFigures(const model::AppData& document)
     auto* t = new QVBoxLayout(today);
     t->setContentsMargins(12, 12, 12, 12);
     t->setSpacing(2);
-    t->addWidget(new ThemedLabel(localize(u"mac.spentToday"), 13, FontWeight::regular, T::inkTertiary(), today));
+    t->addWidget(new ui::ThemedLabel(localize(u"mac.spentToday"), 13, FontWeight::regular, T::inkTertiary(), today));
     auto* spent = figure(currency::formatMoney(m_figures.spentToday), 17, today);
     spent->setObjectName(QStringLiteral("tray.spentToday"));
     t->addWidget(spent);
@@ -407,7 +407,7 @@ QWidget* TrayPanel::buildFigures(const model::AppData& document)
 
     // This month's unpaid bills.
     if (!m_figures.bills.isEmpty()) {
-        auto* heading = new ThemedLabel(localize(u"mac.upcomingBills"), 13, FontWeight::semibold, T::inkTertiary(), section);
+        auto* heading = new ui::ThemedLabel(localize(u"mac.upcomingBills"), 13, FontWeight::semibold, T::inkTertiary(), section);
         heading->setContentsMargins(4, 0, 4, 0);
         column->addWidget(heading);
         auto* list = new Panel(false, 16, section);
@@ -431,16 +431,16 @@ QWidget* TrayPanel::buildFigures(const model::AppData& document)
                                               trayFromHex(model::categoryColor(due.bill.category)), 28, 8, row));
             auto* names = new QVBoxLayout;
             names->setSpacing(1);
-            auto* name = new ThemedLabel(due.bill.name, 13.5, FontWeight::semibold, T::inkPrimary(), row);
+            auto* name = new ui::ThemedLabel(due.bill.name, 13.5, FontWeight::semibold, T::inkPrimary(), row);
             name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
             names->addWidget(name);
-            auto* when = new ThemedLabel(model::Tray::dueText(due.days), 12.5, FontWeight::regular,
+            auto* when = new ui::ThemedLabel(model::Tray::dueText(due.days), 12.5, FontWeight::regular,
                                          due.days < 1 ? T::negative() : T::inkTertiary(), row);
             when->setObjectName(QStringLiteral("tray.billDue"));
             names->addWidget(when);
             r->addLayout(names, 1);
             r->addSpacing(8);
-            r->addWidget(new ThemedLabel(currency::formatMoney(due.bill.amount), 13.5, FontWeight::semibold, T::inkPrimary(), row));
+            r->addWidget(new ui::ThemedLabel(currency::formatMoney(due.bill.amount), 13.5, FontWeight::semibold, T::inkPrimary(), row));
             rows->addWidget(row);
         }
         column->addWidget(list);
