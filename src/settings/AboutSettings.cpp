@@ -79,14 +79,14 @@ SupportComposeSheet::SupportComposeSheet(app::AppModel& model, SupportKind kind,
     setSaveLabel(localize(u"account.supportComposeSubmit"));
     m_editor = new QPlainTextEdit;
     m_editor->setObjectName(QStringLiteral("supportMessage"));
-    m_editor->setFont(ui::kitFont(14.5));
+    m_editor->setFont(ui::kitFont(T::typeSize::body));
     m_editor->setFixedHeight(220);
     m_editor->setFrameShape(QFrame::NoFrame);
     connect(m_editor, &QPlainTextEdit::textChanged, this, [this] { refresh(); });
     addContent(m_editor);
     m_errorText = new AccountErrorText;
     m_errorText->setObjectName(QStringLiteral("supportError"));
-    m_errorText->setContentsMargins(6, 0, 6, 0);
+    m_errorText->setContentsMargins(T::spacing::s, 0, T::spacing::s, 0);
     addContent(m_errorText);
     connect(this, &ui::EntrySheet::saveRequested, this, [this] { send(); });
     m_editor->setFocus();

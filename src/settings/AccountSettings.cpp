@@ -88,7 +88,7 @@ void AccountSettings::build()
     } else {
         auto* header = new SettingsCard(18);
         auto* line = new QHBoxLayout;
-        line->setSpacing(16);
+        line->setSpacing(T::spacing::xl);
         line->addWidget(new AccountAvatar(accountInitial(*account), accent, 56));
         auto* names = new QVBoxLayout;
         names->setSpacing(3);

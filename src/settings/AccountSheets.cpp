@@ -72,7 +72,7 @@ EditProfileSheet::EditProfileSheet(app::AppModel& model, QWidget* parent)
     auto* form = new QWidget;
     auto* column = new QVBoxLayout(form);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(12);
+    column->setSpacing(T::spacing::l);
     if (current)
         column->addWidget(new AccountAvatar(accountInitial(*current), ui::AccentStore::shared().color(), 72), 0,
                           Qt::AlignHCenter);
@@ -112,7 +112,7 @@ EditProfileSheet::EditProfileSheet(app::AppModel& model, QWidget* parent)
     auto* codes = new QWidget;
     auto* codesColumn = new QVBoxLayout(codes);
     codesColumn->setContentsMargins(0, 0, 0, 0);
-    codesColumn->setSpacing(12);
+    codesColumn->setSpacing(T::spacing::l);
     m_usernameErrorAbove = new AccountErrorText;
     codesColumn->addWidget(m_usernameErrorAbove);
     codesColumn->addWidget(new ui::EntryHint(localize(u"account.emailConfirmIntro"), Qt::AlignHCenter));
@@ -120,7 +120,7 @@ EditProfileSheet::EditProfileSheet(app::AppModel& model, QWidget* parent)
     const auto codeRow = [](ui::ThemedLabel*& caption, QLineEdit*& field, const QString& name) {
         auto* row = new QWidget;
         auto* rowColumn = new QVBoxLayout(row);
-        rowColumn->setContentsMargins(16, 10, 16, 10);
+        rowColumn->setContentsMargins(T::spacing::xl, T::spacing::ml, T::spacing::xl, T::spacing::ml);
         rowColumn->setSpacing(5);
         caption = new ui::ThemedLabel({}, 12.5, ui::FontWeight::regular, T::inkTertiary(), ui::TextLines::single);
         auto* edit = new ui::BareLineEdit(20, ui::FontWeight::semibold);
@@ -536,7 +536,7 @@ void ActiveSessionsSheet::refresh()
     if (m_actionError) {
         auto* error = new AccountErrorText(*m_actionError);
         error->setObjectName(QStringLiteral("sessionsActionError"));
-        error->setContentsMargins(6, 0, 6, 0);
+        error->setContentsMargins(T::spacing::s, 0, T::spacing::s, 0);
         column->addWidget(error);
     }
 }

@@ -204,13 +204,13 @@ void AppearanceSettings::build()
 
     // Theme and accent.
     auto* card = new SettingsCard(16);
-    card->column()->setSpacing(12);
+    card->column()->setSpacing(T::spacing::l);
     auto* heading = new ui::ThemedLabel(localize(u"account.theme"), 13, ui::FontWeight::semibold, T::inkTertiary(), ui::TextLines::single);
     heading->setObjectName(QStringLiteral("themeHeading"));
     card->column()->addWidget(heading);
     auto* themes = new QHBoxLayout;
-    themes->setSpacing(16);
-    themes->setContentsMargins(0, 2, 0, 0);
+    themes->setSpacing(T::spacing::xl);
+    themes->setContentsMargins(0, T::spacing::xxs, 0, 0);
     const QString storedAppearance = defaults.stringValue(locale::keys::appearance, QStringLiteral("System"));
     for (AppAppearance option : locale::allAppearances()) {
         auto* button = new ThemeButton(option, storedAppearance == locale::rawValue(option), card);
@@ -223,11 +223,11 @@ void AppearanceSettings::build()
     themes->addStretch(1);
     card->column()->addLayout(themes);
     auto* accents = new QHBoxLayout;
-    accents->setSpacing(12);
+    accents->setSpacing(T::spacing::l);
     accents->addWidget(new ui::ThemedLabel(localize(u"account.accentColor"), 13, ui::FontWeight::semibold, T::inkTertiary(), ui::TextLines::single));
     accents->addStretch(1);
     auto* swatches = new QHBoxLayout;
-    swatches->setSpacing(10);
+    swatches->setSpacing(T::spacing::ml);
     for (ui::AccentChoice choice : ui::allAccentChoices()) {
         auto* swatch = new AccentSwatch(choice, ui::AccentStore::shared().choice() == choice, card);
         connect(swatch, &QAbstractButton::clicked, this, [choice] { ui::AccentStore::shared().setChoice(choice); });

@@ -90,7 +90,7 @@ LanguageSettings::LanguageSettings(locale::LanguageStore& store, QWidget* parent
         auto* trailing = new QWidget;
         auto* box = new QHBoxLayout(trailing);
         box->setContentsMargins(0, 0, 0, 0);
-        box->setSpacing(8);
+        box->setSpacing(T::spacing::m);
         auto* secondary = new ui::ThemedLabel(languageSecondaryText(language, current), 13, ui::FontWeight::regular,
                                            T::inkTertiary(), ui::TextLines::single);
         secondary->setObjectName(QStringLiteral("languageSecondary"));

@@ -44,13 +44,13 @@ SettingsTitle::SettingsTitle(const QString& title, QWidget* parent)
 SettingsCaption::SettingsCaption(const QString& text, QWidget* parent)
     : ui::ThemedLabel(text, 13, FontWeight::semibold, T::inkTertiary(), ui::TextLines::single, parent)
 {
-    setContentsMargins(6, 0, 6, 0);
+    setContentsMargins(T::spacing::s, 0, T::spacing::s, 0);
 }
 
 SettingsHint::SettingsHint(const QString& text, const ui::AdaptiveColor& color, QWidget* parent)
     : ui::ThemedLabel(text, 13, FontWeight::regular, color, ui::TextLines::wrapped, parent)
 {
-    setContentsMargins(6, 0, 6, 0);
+    setContentsMargins(T::spacing::s, 0, T::spacing::s, 0);
 }
 
 SettingsValue::SettingsValue(const QString& text, QWidget* parent)
@@ -91,14 +91,14 @@ SettingsPage::SettingsPage(const QString& title, QWidget* parent) : QScrollArea(
     auto* body = new QWidget;
     body->setAutoFillBackground(false);
     auto* outer = new QHBoxLayout(body);
-    outer->setContentsMargins(28, 6, 28, 28);
+    outer->setContentsMargins(T::spacing::page, T::spacing::s, T::spacing::page, T::spacing::page);
     auto* content = new QWidget;
     content->setMaximumWidth(860);
     m_column = new QVBoxLayout(content);
     m_column->setContentsMargins(0, 0, 0, 0);
-    m_column->setSpacing(14);
+    m_column->setSpacing(T::spacing::block);
     m_header = new QHBoxLayout;
-    m_header->setSpacing(8);
+    m_header->setSpacing(T::spacing::m);
     m_header->addWidget(new SettingsTitle(title));
     m_header->addStretch(1);
     m_column->addLayout(m_header);
@@ -162,7 +162,7 @@ SettingsBlock::SettingsBlock(const std::optional<QString>& caption, QWidget* par
     : QWidget(parent), m_layout(new QVBoxLayout(this)), m_group(new SettingsGroup)
 {
     m_layout->setContentsMargins(0, 0, 0, 0);
-    m_layout->setSpacing(8);
+    m_layout->setSpacing(T::spacing::m);
     if (caption) m_layout->addWidget(new SettingsCaption(*caption));
     m_layout->addWidget(m_group);
 }
@@ -178,7 +178,7 @@ SettingsCard::SettingsCard(double padding, QWidget* parent) : QWidget(parent), m
 {
     const int p = int(padding);
     m_column->setContentsMargins(p, p, p, p);
-    m_column->setSpacing(10);
+    m_column->setSpacing(T::spacing::ml);
     ui::followTheme(this);
 }
 
@@ -204,13 +204,13 @@ SettingsRow::SettingsRow(Options options, QWidget* parent)
     auto* row = new QHBoxLayout(this);
     const int vertical = options.subtitle ? 9 : 6;
     row->setContentsMargins(16, vertical, 16, vertical);
-    row->setSpacing(12);
+    row->setSpacing(T::spacing::l);
     if (options.leading)
         row->addWidget(options.leading, 0, Qt::AlignVCenter);
     else if (options.icon)
         row->addWidget(new ui::IconTile(*options.icon, options.color, 32, 9), 0, Qt::AlignVCenter);
     auto* texts = new QVBoxLayout;
-    texts->setSpacing(2);
+    texts->setSpacing(T::spacing::xxs);
     m_titleLabel = new ui::ThemedLabel(options.title, 14.5, FontWeight::regular, options.titleColor, ui::TextLines::wrapped);
     m_titleLabel->setObjectName(QStringLiteral("settingsRowTitle"));
     texts->addWidget(m_titleLabel);
@@ -220,7 +220,7 @@ SettingsRow::SettingsRow(Options options, QWidget* parent)
         texts->addWidget(subtitle);
     }
     row->addLayout(texts, 1);
-    row->addSpacing(8);
+    row->addSpacing(T::spacing::m);
     if (m_trailing) row->addWidget(m_trailing, 0, Qt::AlignVCenter);
     ui::followTheme(this);
     applyOpacity();
@@ -343,14 +343,14 @@ void SettingsMenuButton::openMenu()
 
 QSize SettingsMenuButton::sizeHint() const
 {
-    const QFont font = ui::kitFont(14.5);
+    const QFont font = ui::kitFont(T::typeSize::body);
     return {int(ui::paint::textWidth(font, labelText()) + 12 + ui::symbolBoxSize(ui::scaledSize(10)) + 16),
             int(std::max(28.0, ui::paint::lineHeight(font) + 8))};
 }
 
 void SettingsMenuButton::paintButton(QPainter& painter, const ui::PaintContext& ctx)
 {
-    const QFont font = ui::kitFont(14.5);
+    const QFont font = ui::kitFont(T::typeSize::body);
     const double mark = ui::symbolBoxSize(ui::scaledSize(10));
     const QRectF box = QRectF(rect()).adjusted(4, 0, -4, 0);
     const QRectF textRect = box.adjusted(ctx.rightToLeft() ? mark + 6 : 0, 0, ctx.rightToLeft() ? 0 : -(mark + 6), 0);
@@ -387,14 +387,14 @@ public:
     }
     QSize sizeHint() const override
     {
-        return {int(std::ceil(ui::paint::textWidth(ui::kitFont(13, FontWeight::semibold), m_title))) + 24, 28};
+        return {int(std::ceil(ui::paint::textWidth(ui::kitFont(T::typeSize::subheadline, FontWeight::semibold), m_title))) + 24, 28};
     }
 
 protected:
     void paintButton(QPainter& painter, const ui::PaintContext& ctx) override
     {
         if (isChecked()) ui::paint::fillPath(painter, ui::paint::capsule(QRectF(rect())), ctx.color(T::inkPrimary()));
-        ui::paint::drawTextLine(painter, QRectF(rect()).adjusted(12, 0, -12, 0), m_title, ui::kitFont(13, FontWeight::semibold),
+        ui::paint::drawTextLine(painter, QRectF(rect()).adjusted(12, 0, -12, 0), m_title, ui::kitFont(T::typeSize::subheadline, FontWeight::semibold),
                          ctx.color(isChecked() ? T::pageBackground() : T::inkTertiary()), Qt::AlignCenter);
     }
 
@@ -409,8 +409,8 @@ SettingsSegmented::SettingsSegmented(QList<SettingsOption> options, QVariant sel
 {
     setObjectName(QStringLiteral("settingsSegmented"));
     auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(2, 2, 2, 2);
-    row->setSpacing(2);
+    row->setContentsMargins(T::spacing::xxs, T::spacing::xxs, T::spacing::xxs, T::spacing::xxs);
+    row->setSpacing(T::spacing::xxs);
     for (const auto& option : m_options) {
         auto* segment = new Segment(option.title, this);
         segment->setChecked(option.value == m_selection);

@@ -14,6 +14,8 @@
 
 namespace pennrook::features {
 
+namespace T = ui::DesignTokens;
+
 using namespace pennrook::ui;
 using model::cards::HistoryGrouping;
 using locale::localize;
@@ -169,7 +171,7 @@ void CardHistoryDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
     }
     case CardHistoryModel::Kind::showAll: {
         const QString text = index.data(Qt::DisplayRole).toString();
-        paint::drawTextLine(*painter, r.adjusted(4, 0, 0, 0), text, kitFont(13.5, FontWeight::semibold), ctx.accentFill(),
+        paint::drawTextLine(*painter, r.adjusted(4, 0, 0, 0), text, kitFont(T::typeSize::callout, FontWeight::semibold), ctx.accentFill(),
                             Qt::AlignLeading | Qt::AlignVCenter);
         break;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/DesignTokens.h"
 #include "ui/layout/LayoutGeometry.h"
 
 #include <vector>
@@ -14,7 +15,7 @@ using ui::geometry::Proposal;
 
 // Cards of one width ratio, whole, one under another `spacing` apart.
 struct CardColumnParams {
-    double aspect = 1.586;
+    double aspect = ui::kCardAspect;
     double spacing = 14;
 };
 QSizeF cardColumnSize(const CardColumnParams& p, const Proposal& proposal, int count);

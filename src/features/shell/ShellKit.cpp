@@ -153,13 +153,13 @@ EmptyState::EmptyState(const QString& systemImage, const QString& title, const Q
     column->addStretch(1);
     auto* tile = new ui::IconTile(systemImage, T::inkTertiary(), 56, 16, inner);
     column->addWidget(tile, 0, Qt::AlignHCenter);
-    column->addSpacing(16);
+    column->addSpacing(T::spacing::xl);
     m_title = new ui::ThemedLabel(title, 17, FontWeight::semibold, T::inkPrimary(), inner);
     m_title->setObjectName(QStringLiteral("emptyState.title"));
     m_title->setAlignment(Qt::AlignHCenter);
     m_title->setWordWrap(true);
     column->addWidget(m_title);
-    column->addSpacing(6);
+    column->addSpacing(T::spacing::s);
     m_description = new ui::ThemedLabel(description, 13.5, FontWeight::regular, T::inkTertiary(), inner);
     m_description->setObjectName(QStringLiteral("emptyState.description"));
     m_description->setAlignment(Qt::AlignHCenter);

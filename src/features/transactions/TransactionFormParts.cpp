@@ -80,7 +80,7 @@ void paintCardFace(QPainter& painter, const QRectF& rect, const model::CreditLin
     }
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    const QPainterPath face = ui::paint::continuousRect(rect, rect.width() * 0.13);
+    const QPainterPath face = ui::paint::continuousRect(rect, rect.width() * ui::DesignTokens::card::cornerRatio);
     const QColor base = themeColor(line);
     QLinearGradient shade(rect.topLeft(), rect.bottomRight());
     shade.setColorAt(0, base.lighter(125));
@@ -113,12 +113,12 @@ void TxCardThumb::setLine(const model::CreditLine& line)
     update();
 }
 
-QSize TxCardThumb::sizeHint() const { return {int(std::ceil(m_width)), int(std::ceil(m_width / 1.586))}; }
+QSize TxCardThumb::sizeHint() const { return {int(std::ceil(m_width)), int(std::ceil(m_width / ui::kCardAspect))}; }
 
 void TxCardThumb::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    paintCardFace(painter, QRectF(0, 0, m_width, m_width / 1.586), m_line, ui::PaintContext::current(this));
+    paintCardFace(painter, QRectF(0, 0, m_width, m_width / ui::kCardAspect), m_line, ui::PaintContext::current(this));
 }
 
 // ---- TxCategoryChips
@@ -413,7 +413,7 @@ void TxCardToken::paintButton(QPainter& painter, const ui::PaintContext& ctx)
     double leadWidth = 0;
     if (line) {
         leadWidth = kTokenThumbWidth;
-        const double h = kTokenThumbWidth / 1.586;
+        const double h = kTokenThumbWidth / ui::kCardAspect;
         const QRectF thumb(rtl ? content.right() - leadWidth : content.left(), r.center().y() - h / 2, leadWidth, h);
         paintCardFace(painter, thumb, *line, ctx);
     } else {

@@ -18,6 +18,8 @@
 
 namespace pennrook::features::transactions {
 
+namespace T = ui::DesignTokens;
+
 FormServices& formServices()
 {
     static FormServices services;
@@ -91,8 +93,8 @@ QDialog* makePlaceholderSheet(const QString& title, QWidget* parent, const QStri
     applyLanguageDirection(sheet);
     auto* content = new QWidget;
     auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 6, 0, 0);
-    column->setSpacing(12);
+    column->setContentsMargins(0, T::spacing::s, 0, 0);
+    column->setSpacing(T::spacing::l);
     if (!note.isEmpty()) column->addWidget(new ui::EntryHint(note, Qt::AlignHCenter));
     auto* done = new ui::PNCapsuleButton(locale::localize(u"common.done"),
                                          {ui::PNCapsuleButtonStyle::Kind::primary, false, true});
