@@ -17,6 +17,7 @@
 #include "ui/KitPainter.h"
 #include "ui/Symbols.h"
 #include "ui/Theme.h"
+#include "ui/controls/CodeTile.h"
 #include "ui/controls/CurrencyTiles.h"
 #include "ui/controls/GlassControls.h"
 #include "ui/entry/EntryFields.h"
@@ -55,10 +56,9 @@ constexpr double kCheckSize = 13;
 // The symbol of a currency on a tile: in the accent while selected, else the secondary ink.
 void paintSymbolTile(QPainter& painter, const QRectF& tile, const QString& symbol, const QColor& color)
 {
-    ui::paint::fillPath(painter, ui::paint::continuousRect(tile, 8), ui::withOpacity(color, 0.15));
-    QFont font = ui::kitFont(SettingsCodeTile::designPointSize(symbol), FontWeight::bold);
-    font.setLetterSpacing(QFont::AbsoluteSpacing, SettingsCodeTile::tracking(symbol));
-    ui::paint::drawTextLine(painter, tile.adjusted(2, 0, -2, 0), symbol, font, color, Qt::AlignCenter, 0.6);
+    ui::CodeTileLook look = ui::CodeTileLook::listRow(tile.width());
+    look.radius = 8;  // the picker's rows are denser than the settings' own
+    ui::CodeTile::paintTile(painter, tile, symbol, color, look);
 }
 
 void paintSpinner(QPainter& painter, const QRectF& box, const QColor& color)

@@ -5,6 +5,7 @@
 #include "ui/KitPainter.h"
 #include "ui/Symbols.h"
 #include "ui/Theme.h"
+#include "ui/controls/CodeTile.h"
 #include "ui/locale/LanguageStore.h"
 #include "ui/locale/Localize.h"
 
@@ -21,6 +22,14 @@ namespace T = ui::DesignTokens;
 using locale::AppLanguage;
 
 namespace {
+
+// A language's two letters on the leading tile of its row.
+ui::CodeTile* languageTile(const QString& text, const ui::AdaptiveColor& color)
+{
+    auto* tile = new ui::CodeTile(text, color, ui::CodeTileLook::listRow());
+    tile->setObjectName(QStringLiteral("settingsCodeTile"));
+    return tile;
+}
 
 QString fromIcu(const icu::UnicodeString& text)
 {
@@ -98,9 +107,8 @@ LanguageSettings::LanguageSettings(locale::LanguageStore& store, QWidget* parent
         box->addWidget(new RowCheckmark(selected));
         auto* row = new SettingsRow({.title = language.nativeName(),
                                      .color = accent,
-                                     .leading = new SettingsCodeTile(languageTileText(language),
-                                                                     selected ? accent : T::inkSecondary(), 30,
-                                                                     ui::FontWeight::bold),
+                                     .leading = languageTile(languageTileText(language),
+                                                             selected ? accent : T::inkSecondary()),
                                      .trailing = trailing,
                                      .minHeight = 44,
                                      .clickable = true});

@@ -439,37 +439,4 @@ void SettingsSegmented::paintEvent(QPaintEvent*)
     ui::paint::fillPath(painter, ui::paint::capsule(QRectF(rect())), resolved(T::controlFill(), this));
 }
 
-// ---- Code tile -----------------------------------------------------------------------------------
-
-SettingsCodeTile::SettingsCodeTile(const QString& text, const ui::AdaptiveColor& color, double size,
-                                   FontWeight weight, QWidget* parent)
-    : QWidget(parent), m_text(text), m_color(color), m_size(size), m_weight(weight)
-{
-    setObjectName(QStringLiteral("settingsCodeTile"));
-    setFixedSize(sizeHint());
-    ui::followTheme(this);
-}
-
-double SettingsCodeTile::designPointSize(const QString& text)
-{
-    const auto length = text.size();
-    return length <= 2 ? 14.5 : length == 3 ? 11 : 10;
-}
-
-double SettingsCodeTile::tracking(const QString& text) { return text.size() >= 3 ? 0.2 : 0.0; }
-
-QSize SettingsCodeTile::sizeHint() const { return {int(m_size), int(m_size)}; }
-
-void SettingsCodeTile::paintEvent(QPaintEvent*)
-{
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const auto ctx = ui::PaintContext::current(this);
-    const QColor color = ctx.color(m_color);
-    ui::paint::fillPath(painter, ui::paint::continuousRect(QRectF(rect()), 9), ui::withOpacity(color, 0.15));
-    QFont font = ui::kitFont(designPointSize(m_text), m_weight);
-    font.setLetterSpacing(QFont::AbsoluteSpacing, tracking(m_text));
-    ui::paint::drawTextLine(painter, QRectF(rect()).adjusted(2, 0, -2, 0), m_text, font, color, Qt::AlignCenter, 0.6);
-}
-
 }  // namespace pennrook::settings

@@ -241,27 +241,6 @@ private:
     QVariant m_selection;
 };
 
-// A short code on a tinted square: 14.5 pt for up to two characters, 11 for three, 10 beyond.
-class SettingsCodeTile : public QWidget {
-    Q_OBJECT
-public:
-    SettingsCodeTile(const QString& text, const ui::AdaptiveColor& color, double size = 30,
-                     ui::FontWeight weight = ui::FontWeight::bold, QWidget* parent = nullptr);
-    QString text() const { return m_text; }
-    static double designPointSize(const QString& text);
-    static double tracking(const QString& text);
-    QSize sizeHint() const override;
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
-private:
-    QString m_text;
-    ui::AdaptiveColor m_color;
-    double m_size;
-    ui::FontWeight m_weight;
-};
-
 // Padded content on a card of radius 20; used by pages outside the settings window too.
 class SettingsCard : public QWidget {
     Q_OBJECT

@@ -7,6 +7,7 @@
 #include "settings/LanguageSettings.h"
 #include "settings/SettingsKit.h"
 #include "settings/SettingsSections.h"
+#include "ui/controls/CodeTile.h"
 #include "ui/locale/LanguageStore.h"
 
 #include <QtCore/QTimeZone>
@@ -149,13 +150,29 @@ TEST(LanguageRows, TilesAndSecondaryTexts)
     EXPECT_EQ(languageSecondaryText(AppLanguage::de, AppLanguage::id), QStringLiteral("Jerman"));
 }
 
-TEST(SettingsKit, CodeTileSizesAndTracking)
+// The code on a tile gets smaller as it grows longer, by the look's own steps; only a list row's
+// tile spaces the letters of a long code.
+TEST(SettingsKit, CodeTileTypeShrinksWithLongerCodes)
 {
-    EXPECT_EQ(SettingsCodeTile::designPointSize(QStringLiteral("ID")), 14.5);
-    EXPECT_EQ(SettingsCodeTile::tracking(QStringLiteral("ID")), 0.0);
-    EXPECT_EQ(SettingsCodeTile::designPointSize(QStringLiteral("USD")), 11);
-    EXPECT_EQ(SettingsCodeTile::tracking(QStringLiteral("USD")), 0.2);
-    EXPECT_EQ(SettingsCodeTile::designPointSize(QStringLiteral("USDT")), 10);
+    using pennrook::ui::CodeTile;
+    using pennrook::ui::CodeTileLook;
+    struct Case {
+        CodeTileLook look;
+        const char* text;
+        double size;
+        double tracking;
+    };
+    const Case cases[] = {
+        {CodeTileLook::listRow(), "ID", 14.5, 0},         {CodeTileLook::listRow(), "USD", 11, 0.2},
+        {CodeTileLook::listRow(), "USDT", 10, 0.2},       {CodeTileLook::currency(true), "Rp", 14.5, 0},
+        {CodeTileLook::currency(true), "US$", 11.5, 0},   {CodeTileLook::currency(true), "SGD$", 11.5, 0},
+        {CodeTileLook::currency(false), "$", 15.5, 0},    {CodeTileLook::currency(false), "S/.", 12.5, 0},
+    };
+    for (const auto& c : cases) {
+        const QFont font = CodeTile::codeFont(c.look, QString::fromUtf8(c.text));
+        EXPECT_NEAR(pennrook::ui::pixelSize(font), pennrook::ui::scaledSize(c.size), 0.01) << c.text;
+        EXPECT_DOUBLE_EQ(font.letterSpacing(), c.tracking) << c.text;
+    }
 }
 
 TEST(SettingsKit, GroupsDividePairsOfRowsAndDisabledRowsDim)
