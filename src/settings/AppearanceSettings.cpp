@@ -250,14 +250,15 @@ void AppearanceSettings::build()
     layoutBlock->addRow(startPage);
 
     const WalletDisplay display = storedWalletDisplay();
-    auto* walletSwitch = new SettingsSegmented({{rawValue(WalletDisplay::stack), localize(u"mac.walletStack")},
-                                                {rawValue(WalletDisplay::grid), localize(u"mac.walletGrid")}},
-                                               rawValue(display));
+    auto* walletSwitch = segmentedChoice({{rawValue(WalletDisplay::stack), localize(u"mac.walletStack")},
+                                          {rawValue(WalletDisplay::grid), localize(u"mac.walletGrid")}},
+                                         rawValue(display), [rebuildSoon](const QVariant& value) {
+                                             setWalletDisplay(value.toString() == QStringLiteral("grid")
+                                                                  ? WalletDisplay::grid
+                                                                  : WalletDisplay::stack);
+                                             rebuildSoon();
+                                         });
     walletSwitch->setObjectName(QStringLiteral("walletDisplay"));
-    connect(walletSwitch, &SettingsSegmented::selected, this, [rebuildSoon](const QVariant& value) {
-        setWalletDisplay(value.toString() == QStringLiteral("grid") ? WalletDisplay::grid : WalletDisplay::stack);
-        rebuildSoon();
-    });
     layoutBlock->addRow(new SettingsRow({.title = localize(u"mac.walletLayout"), .color = accent, .trailing = walletSwitch}));
 
     if (display == WalletDisplay::stack) {
@@ -274,12 +275,12 @@ void AppearanceSettings::build()
 
     QList<SettingsOption> sizes;
     for (auto size : locale::allTextSizes()) sizes.append({locale::rawValue(size), locale::title(size)});
-    auto* sizeSwitch = new SettingsSegmented(sizes, locale::rawValue(locale::TextSizeStore::shared().preference()));
+    auto* sizeSwitch = segmentedChoice(sizes, locale::rawValue(locale::TextSizeStore::shared().preference()),
+                                       [](const QVariant& value) {
+                                           if (auto size = locale::textSizeFromRawValue(value.toString()))
+                                               locale::TextSizeStore::shared().setPreference(*size);
+                                       });
     sizeSwitch->setObjectName(QStringLiteral("textSize"));
-    connect(sizeSwitch, &SettingsSegmented::selected, this, [](const QVariant& value) {
-        if (auto size = locale::textSizeFromRawValue(value.toString()))
-            locale::TextSizeStore::shared().setPreference(*size);
-    });
     layoutBlock->addRow(new SettingsRow({.title = localize(u"mac.textSize"), .color = accent, .trailing = sizeSwitch}));
     layoutBlock->setFooter(new SettingsHint(localize(u"mac.textSizeHint"), T::inkTertiary()));
     page->addWidget(layoutBlock);

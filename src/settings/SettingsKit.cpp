@@ -4,6 +4,7 @@
 #include "ui/Symbols.h"
 #include "ui/Theme.h"
 #include "ui/controls/Tiles.h"
+#include "ui/entry/EntryFields.h"
 #include "ui/entry/EntryRows.h"
 #include "ui/locale/AmountDisplayStore.h"
 
@@ -372,71 +373,21 @@ SettingsPickerRow::SettingsPickerRow(const QString& title, QList<SettingsOption>
     m_menu->setToolTip({});
 }
 
-// ---- Segmented -----------------------------------------------------------------------------------
+// ---- Segmented
 
-namespace {
-
-class Segment : public ui::KitButton {
-public:
-    Segment(const QString& title, QWidget* parent) : ui::KitButton(parent), m_title(title)
-    {
-        setObjectName(QStringLiteral("settingsSegment"));
-        setLabel(title);
-        setToolTip({});
-        setCheckable(true);
-    }
-    QSize sizeHint() const override
-    {
-        return {int(std::ceil(ui::paint::textWidth(ui::kitFont(T::typeSize::subheadline, FontWeight::semibold), m_title))) + 24, 28};
-    }
-
-protected:
-    void paintButton(QPainter& painter, const ui::PaintContext& ctx) override
-    {
-        if (isChecked()) ui::paint::fillPath(painter, ui::paint::capsule(QRectF(rect())), ctx.color(T::inkPrimary()));
-        ui::paint::drawTextLine(painter, QRectF(rect()).adjusted(12, 0, -12, 0), m_title, ui::kitFont(T::typeSize::subheadline, FontWeight::semibold),
-                         ctx.color(isChecked() ? T::pageBackground() : T::inkTertiary()), Qt::AlignCenter);
-    }
-
-private:
-    QString m_title;
-};
-
-}  // namespace
-
-SettingsSegmented::SettingsSegmented(QList<SettingsOption> options, QVariant selection, QWidget* parent)
-    : QWidget(parent), m_options(std::move(options)), m_selection(std::move(selection))
+ui::EntrySheetSwitch* segmentedChoice(const QList<SettingsOption>& options, const QVariant& selection,
+                                      std::function<void(const QVariant&)> chosen)
 {
-    setObjectName(QStringLiteral("settingsSegmented"));
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(T::spacing::xxs, T::spacing::xxs, T::spacing::xxs, T::spacing::xxs);
-    row->setSpacing(T::spacing::xxs);
-    for (const auto& option : m_options) {
-        auto* segment = new Segment(option.title, this);
-        segment->setChecked(option.value == m_selection);
-        const QVariant value = option.value;
-        connect(segment, &QAbstractButton::clicked, this, [this, value] { select(value); });
-        m_segments.append(segment);
-        row->addWidget(segment);
-    }
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    ui::followTheme(this);
-}
-
-void SettingsSegmented::select(const QVariant& value)
-{
-    // The highlight moves at once; the shared animation clock blends it unless motion is reduced.
-    m_selection = value;
-    for (int i = 0; i < m_segments.size(); ++i) m_segments[i]->setChecked(m_options[i].value == value);
-    update();
-    Q_EMIT selected(value);
-}
-
-void SettingsSegmented::paintEvent(QPaintEvent*)
-{
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    ui::paint::fillPath(painter, ui::paint::capsule(QRectF(rect())), resolved(T::controlFill(), this));
+    QList<ui::EntrySwitchOption> segments;
+    for (const auto& option : options) segments.append({option.value, option.title, {}});
+    auto* control = new ui::EntrySheetSwitch(segments, selection, false, ui::EntrySwitchLook::listRow());
+    control->setObjectName(QStringLiteral("settingsSegmented"));
+    QObject::connect(control, &ui::EntrySheetSwitch::optionSelected, control,
+                     [control, chosen = std::move(chosen)](const QVariant& value) {
+                         control->setSelection(value);
+                         chosen(value);
+                     });
+    return control;
 }
 
 }  // namespace pennrook::settings

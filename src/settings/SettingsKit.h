@@ -19,6 +19,7 @@ class QVBoxLayout;
 class QHBoxLayout;
 
 namespace pennrook::ui {
+class EntrySheetSwitch;
 class KitSwitch;
 }  // namespace pennrook::ui
 
@@ -220,26 +221,10 @@ private:
     SettingsMenuButton* m_menu;
 };
 
-// A capsule of segments; a click selects its option at once.
-class SettingsSegmented : public QWidget {
-    Q_OBJECT
-public:
-    SettingsSegmented(QList<SettingsOption> options, QVariant selection, QWidget* parent = nullptr);
-    QVariant selection() const { return m_selection; }
-    void select(const QVariant& value);
-    QList<ui::KitButton*> segments() const { return m_segments; }
-
-Q_SIGNALS:
-    void selected(const QVariant& value);
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
-private:
-    QList<SettingsOption> m_options;
-    QList<ui::KitButton*> m_segments;
-    QVariant m_selection;
-};
+// A capsule of segments at the end of a row: the kit's segmented switch in its list look. A click
+// selects its option at once and hands the value to `chosen`, also when it was already selected.
+ui::EntrySheetSwitch* segmentedChoice(const QList<SettingsOption>& options, const QVariant& selection,
+                                      std::function<void(const QVariant&)> chosen);
 
 // Padded content on a card of radius 20; used by pages outside the settings window too.
 class SettingsCard : public QWidget {

@@ -251,6 +251,11 @@ inline constexpr double smallFontSize = 13.5;
 inline constexpr double symbolSize = 11;
 inline constexpr double symbolSpacing = 5;
 inline constexpr double minimumScale = 0.8;
+// The same switch at the end of a settings row: lower, on the control fill.
+inline constexpr double listHeight = 28;
+inline constexpr double listInset = 2;
+inline constexpr double listSidePadding = 12;
+inline constexpr double listFontSize = 13;
 }  // namespace entrySwitch
 
 // The large amount of a form and its caption.
