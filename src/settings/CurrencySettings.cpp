@@ -50,7 +50,7 @@ constexpr double kSide = 16;
 constexpr double kSpacing = 12;
 constexpr double kTile = 30;
 constexpr double kMinHeight = 48;
-constexpr double kNameSize = 14.5;
+constexpr double kNameSize = ui::DesignTokens::typeSize::body;
 constexpr double kCheckSize = 13;
 
 // The symbol of a currency on a tile: in the accent while selected, else the secondary ink.

@@ -24,7 +24,7 @@ namespace {
 
 namespace cardHistoryListMetrics {
 constexpr double headingHeight = 30;
-constexpr double headingSize = 13.5;
+constexpr double headingSize = ui::DesignTokens::typeSize::callout;
 constexpr double showAllHeight = 30;
 constexpr double groupGap = 14;  // above every heading but the first
 constexpr double tileRadius = 20;
