@@ -142,6 +142,8 @@ inline constexpr int page = 28;   // a page's or a window's outer margin
 namespace card {
 inline constexpr double aspect = 1.586;
 inline constexpr double cornerRatio = 0.13;
+inline constexpr double sidePaddingRatio = 0.1;  // the bank's mark from the side edges, of the width
+inline constexpr double topPaddingRatio = 0.08;  // and from the top, of the height
 }  // namespace card
 
 // The keyboard focus ring: a band in the accent colour along the inside of the focused shape, and
