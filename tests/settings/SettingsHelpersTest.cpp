@@ -8,9 +8,13 @@
 #include "settings/SettingsKit.h"
 #include "settings/SettingsSections.h"
 #include "ui/controls/CodeTile.h"
+#include "ui/entry/EntryFields.h"
+#include "ui/entry/EntryRows.h"
 #include "ui/locale/LanguageStore.h"
 
 #include <QtCore/QTimeZone>
+#include <QtTest/QSignalSpy>
+#include <QtTest/QTest>
 #include <QtWidgets/QLayout>
 
 #include <gtest/gtest.h>
@@ -173,6 +177,42 @@ TEST(SettingsKit, CodeTileTypeShrinksWithLongerCodes)
         EXPECT_NEAR(pennrook::ui::pixelSize(font), pennrook::ui::scaledSize(c.size), 0.01) << c.text;
         EXPECT_DOUBLE_EQ(font.letterSpacing(), c.tracking) << c.text;
     }
+}
+
+// A segmented choice of a settings row takes the click itself (the row has no form to answer
+// it) and reports every click, a click on the chosen segment too; the arrows move it as well.
+TEST(SettingsKit, SegmentedChoiceSelectsAtOnceAndReportsEveryClick)
+{
+    QList<QVariant> chosen;
+    std::unique_ptr<pennrook::ui::EntrySheetSwitch> control(segmentedChoice(
+        {{QStringLiteral("stack"), QStringLiteral("Stack")}, {QStringLiteral("grid"), QStringLiteral("Grid")}},
+        QStringLiteral("stack"), [&chosen](const QVariant& value) { chosen.append(value); }));
+    control->resize(control->sizeHint());
+    EXPECT_EQ(control->height(), 28 + 2 * 2);
+    const auto clickSegment = [&](int index) {
+        QTest::mouseClick(control.get(), Qt::LeftButton, {}, control->segmentRect(index).center().toPoint());
+    };
+    clickSegment(1);
+    EXPECT_EQ(control->selection(), QVariant(QStringLiteral("grid")));
+    clickSegment(1);
+    EXPECT_EQ(chosen, (QList<QVariant>{QStringLiteral("grid"), QStringLiteral("grid")}));
+    QTest::keyClick(control.get(), Qt::Key_Left);
+    EXPECT_EQ(control->selection(), QVariant(QStringLiteral("stack")));
+    EXPECT_EQ(chosen.size(), 3);
+}
+
+// A toggle row's switch is the kit's switch in the list look, named for the row, and hands every
+// toggle on.
+TEST(SettingsKit, ToggleRowUsesTheListSwitch)
+{
+    SettingsToggleRow row(QStringLiteral("Reduce motion"), false, pennrook::ui::DesignTokens::inkTertiary());
+    ASSERT_NE(row.toggle(), nullptr);
+    EXPECT_EQ(row.toggle()->sizeHint(), QSize(38, 22));
+    EXPECT_EQ(row.toggle()->accessibleName(), QStringLiteral("Reduce motion"));
+    QSignalSpy toggled(&row, &SettingsToggleRow::toggled);
+    row.toggle()->click();
+    ASSERT_EQ(toggled.count(), 1);
+    EXPECT_TRUE(toggled.at(0).at(0).toBool());
 }
 
 TEST(SettingsKit, GroupsDividePairsOfRowsAndDisabledRowsDim)
