@@ -161,11 +161,11 @@ AboutSettings::AboutSettings(app::AppModel& model, QWidget* parent) : QWidget(pa
     auto* icon = new QLabel;
     icon->setPixmap(features::appIcon(ui::PaintContext::current()).pixmap(72, 72));
     card->column()->addWidget(icon, 0, Qt::AlignHCenter);
-    auto* name = new ui::ThemedLabel(localize(u"notifications.brand"), 22, ui::FontWeight::bold, T::inkPrimary(), ui::TextLines::single);
+    auto* name = new ui::ThemedLabel(localize(u"notifications.brand"), T::typeSize::title, ui::FontWeight::bold, T::inkPrimary(), ui::TextLines::single);
     name->setAlignment(Qt::AlignHCenter);
     card->column()->addWidget(name);
     auto* version = new ui::ThemedLabel(localize(u"account.appVersion", {{u"version", versionText(platform::AppVersionInfo::current())}}),
-                                     13, ui::FontWeight::regular, T::inkTertiary(), ui::TextLines::single);
+                                     T::typeSize::subheadline, ui::FontWeight::regular, T::inkTertiary(), ui::TextLines::single);
     version->setObjectName(QStringLiteral("versionLine"));
     version->setAlignment(Qt::AlignHCenter);
     version->setTextInteractionFlags(Qt::TextSelectableByMouse);

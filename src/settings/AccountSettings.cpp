@@ -72,7 +72,7 @@ void AccountSettings::build()
         // be measured at the card's width and drawn narrower, losing its last line.
         card->column()->addWidget(new SymbolView(QStringLiteral("person.crop.circle"), 34, T::inkTertiary()), 0,
                                   Qt::AlignHCenter);
-        auto* title = new ui::ThemedLabel(localize(m_model.isDemo() ? u"mac.demoData" : u"nav.account"), 17,
+        auto* title = new ui::ThemedLabel(localize(m_model.isDemo() ? u"mac.demoData" : u"nav.account"), T::typeSize::headline,
                                        ui::FontWeight::semibold, T::inkPrimary(), ui::TextLines::single);
         title->setObjectName(QStringLiteral("signedOutTitle"));
         title->setAlignment(Qt::AlignHCenter);
@@ -80,7 +80,7 @@ void AccountSettings::build()
         const QString message = m_model.isDemo()
                                     ? localize(u"mac.showingDemoDataNothingSigned")
                                     : localize(u"mac.notSigned") + QLatin1Char(' ') + localize(u"mac.signFromPennrookWindow");
-        auto* text = new ui::ThemedLabel(message, 13, ui::FontWeight::regular, T::inkTertiary(), ui::TextLines::wrapped);
+        auto* text = new ui::ThemedLabel(message, T::typeSize::subheadline, ui::FontWeight::regular, T::inkTertiary(), ui::TextLines::wrapped);
         text->setObjectName(QStringLiteral("signedOutMessage"));
         text->setAlignment(Qt::AlignHCenter);
         card->column()->addWidget(text);
@@ -92,12 +92,12 @@ void AccountSettings::build()
         line->addWidget(new AccountAvatar(accountInitial(*account), accent, 56));
         auto* names = new QVBoxLayout;
         names->setSpacing(3);
-        auto* handle = new ui::ThemedLabel(QStringLiteral("@") + accountHandle(*account), 17, ui::FontWeight::semibold,
+        auto* handle = new ui::ThemedLabel(QStringLiteral("@") + accountHandle(*account), T::typeSize::headline, ui::FontWeight::semibold,
                                         T::inkPrimary(), ui::TextLines::single);
         handle->setObjectName(QStringLiteral("accountHandle"));
         names->addWidget(handle);
         if (account->email) {
-            auto* email = new ui::ThemedLabel(*account->email, 13, ui::FontWeight::regular, T::inkTertiary(), ui::TextLines::single);
+            auto* email = new ui::ThemedLabel(*account->email, T::typeSize::subheadline, ui::FontWeight::regular, T::inkTertiary(), ui::TextLines::single);
             email->setObjectName(QStringLiteral("accountEmail"));
             names->addWidget(email);
         }

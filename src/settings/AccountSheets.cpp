@@ -122,7 +122,7 @@ EditProfileSheet::EditProfileSheet(app::AppModel& model, QWidget* parent)
         auto* rowColumn = new QVBoxLayout(row);
         rowColumn->setContentsMargins(T::spacing::xl, T::spacing::ml, T::spacing::xl, T::spacing::ml);
         rowColumn->setSpacing(5);
-        caption = new ui::ThemedLabel({}, 12.5, ui::FontWeight::regular, T::inkTertiary(), ui::TextLines::single);
+        caption = new ui::ThemedLabel({}, T::typeSize::footnote, ui::FontWeight::regular, T::inkTertiary(), ui::TextLines::single);
         auto* edit = new ui::BareLineEdit(20, ui::FontWeight::semibold);
         edit->setLetterSpacing(4);
         edit->setPlaceholderText(QStringLiteral("000000"));
@@ -139,7 +139,7 @@ EditProfileSheet::EditProfileSheet(app::AppModel& model, QWidget* parent)
     m_confirmError->setObjectName(QStringLiteral("confirmError"));
     m_confirmError->setAlignment(Qt::AlignHCenter);
     codesColumn->addWidget(m_confirmError);
-    m_resentNote = new ui::ThemedLabel(localize(u"account.emailCodesResent"), 13, ui::FontWeight::regular, T::positive(), ui::TextLines::single);
+    m_resentNote = new ui::ThemedLabel(localize(u"account.emailCodesResent"), T::typeSize::subheadline, ui::FontWeight::regular, T::positive(), ui::TextLines::single);
     m_resentNote->setObjectName(QStringLiteral("codesResent"));
     m_resentNote->setAlignment(Qt::AlignHCenter);
     codesColumn->addWidget(m_resentNote);
@@ -519,7 +519,7 @@ void ActiveSessionsSheet::refresh()
         return;
     }
     if (m_loadError && m_sessions.isEmpty()) {
-        auto* text = new ui::ThemedLabel(*m_loadError, 14.5, ui::FontWeight::regular, T::inkTertiary(), ui::TextLines::wrapped);
+        auto* text = new ui::ThemedLabel(*m_loadError, T::typeSize::body, ui::FontWeight::regular, T::inkTertiary(), ui::TextLines::wrapped);
         text->setObjectName(QStringLiteral("sessionsLoadError"));
         text->setAlignment(Qt::AlignHCenter);
         column->addWidget(text);
@@ -549,7 +549,7 @@ DeleteAccountSheet::DeleteAccountSheet(app::AppModel& model, QWidget* parent)
     setObjectName(QStringLiteral("deleteAccountSheet"));
     auto* mark = new ui::IconTile(QStringLiteral("exclamationmark.triangle.fill"), T::negative(), 64, 18);
     addContent(mark);
-    auto* warning = new ui::ThemedLabel(localize(u"account.deleteAccountWarning"), 14.5, ui::FontWeight::regular,
+    auto* warning = new ui::ThemedLabel(localize(u"account.deleteAccountWarning"), T::typeSize::body, ui::FontWeight::regular,
                                      T::inkSecondary(), ui::TextLines::wrapped);
     warning->setAlignment(Qt::AlignHCenter);
     addContent(warning);
@@ -567,7 +567,7 @@ DeleteAccountSheet::DeleteAccountSheet(app::AppModel& model, QWidget* parent)
         connect(m_delete, &QAbstractButton::clicked, this, [this] { askConfirmation(); });
         addContent(m_delete);
     } else {
-        addContent(new ui::ThemedLabel(localize(u"mac.directAppleAccountHelp"), 14.5, ui::FontWeight::regular,
+        addContent(new ui::ThemedLabel(localize(u"mac.directAppleAccountHelp"), T::typeSize::body, ui::FontWeight::regular,
                                     T::inkSecondary(), ui::TextLines::wrapped));
     }
     m_errorText = new AccountErrorText;

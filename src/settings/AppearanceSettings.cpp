@@ -99,7 +99,7 @@ public:
         auto* thumbnail = new ThemeThumbnail(option);
         thumbnail->setAttribute(Qt::WA_TransparentForMouseEvents);
         column->addWidget(thumbnail, 0, Qt::AlignHCenter);
-        auto* caption = new ui::ThemedLabel(locale::title(option), 13,
+        auto* caption = new ui::ThemedLabel(locale::title(option), T::typeSize::subheadline,
                                          selected ? ui::FontWeight::semibold : ui::FontWeight::regular,
                                          selected ? T::inkPrimary() : T::inkSecondary(), ui::TextLines::single);
         caption->setAlignment(Qt::AlignCenter);
@@ -205,7 +205,7 @@ void AppearanceSettings::build()
     // Theme and accent.
     auto* card = new SettingsCard(16);
     card->column()->setSpacing(T::spacing::l);
-    auto* heading = new ui::ThemedLabel(localize(u"account.theme"), 13, ui::FontWeight::semibold, T::inkTertiary(), ui::TextLines::single);
+    auto* heading = new ui::ThemedLabel(localize(u"account.theme"), T::typeSize::subheadline, ui::FontWeight::semibold, T::inkTertiary(), ui::TextLines::single);
     heading->setObjectName(QStringLiteral("themeHeading"));
     card->column()->addWidget(heading);
     auto* themes = new QHBoxLayout;
@@ -224,7 +224,7 @@ void AppearanceSettings::build()
     card->column()->addLayout(themes);
     auto* accents = new QHBoxLayout;
     accents->setSpacing(T::spacing::l);
-    accents->addWidget(new ui::ThemedLabel(localize(u"account.accentColor"), 13, ui::FontWeight::semibold, T::inkTertiary(), ui::TextLines::single));
+    accents->addWidget(new ui::ThemedLabel(localize(u"account.accentColor"), T::typeSize::subheadline, ui::FontWeight::semibold, T::inkTertiary(), ui::TextLines::single));
     accents->addStretch(1);
     auto* swatches = new QHBoxLayout;
     swatches->setSpacing(T::spacing::ml);

@@ -263,7 +263,7 @@ CurrencySettings::CurrencySettings(app::AppModel& model, CurrencyServices servic
     connect(m_list, &SettingsRowList::rowTriggered, this,
             [this](int row) { selectMainCurrency(m_listModel->row(row).code); });
     listColumn->addWidget(m_list);
-    m_noMatch = new ui::ThemedLabel(localize(u"account.noCurrencyMatch"), 14.5, FontWeight::regular, T::inkTertiary(), ui::TextLines::wrapped);
+    m_noMatch = new ui::ThemedLabel(localize(u"account.noCurrencyMatch"), T::typeSize::body, FontWeight::regular, T::inkTertiary(), ui::TextLines::wrapped);
     m_noMatch->setObjectName(QStringLiteral("noCurrencyMatch"));
     m_noMatch->setAlignment(Qt::AlignHCenter);
     listColumn->addWidget(m_noMatch);
@@ -314,7 +314,7 @@ void CurrencySettings::refresh()
     ui::retireLayoutItems(column);
     const QStringList yours = yourCurrencies();
     if (m_error) {
-        auto* error = new ui::ThemedLabel(localize(*m_error), 13, FontWeight::regular, T::negative(), ui::TextLines::wrapped);
+        auto* error = new ui::ThemedLabel(localize(*m_error), T::typeSize::subheadline, FontWeight::regular, T::negative(), ui::TextLines::wrapped);
         error->setObjectName(QStringLiteral("currencyError"));
         error->setContentsMargins(T::spacing::s, 0, T::spacing::s, 0);
         column->addWidget(error);
@@ -468,7 +468,7 @@ QWidget* CurrencySettings::makeExactCard()
     card->setObjectName(QStringLiteral("exactCurrencyCard"));
     card->column()->setSpacing(T::spacing::m);
     card->column()->addWidget(new ui::ThemedLabel(localize(u"currency.exactTitle"), 16, FontWeight::semibold, T::inkPrimary(), ui::TextLines::wrapped));
-    card->column()->addWidget(new ui::ThemedLabel(localize(u"currency.exactBody"), 13.5, FontWeight::regular, T::inkSecondary(), ui::TextLines::wrapped));
+    card->column()->addWidget(new ui::ThemedLabel(localize(u"currency.exactBody"), T::typeSize::callout, FontWeight::regular, T::inkSecondary(), ui::TextLines::wrapped));
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(T::spacing::m);
     auto* later = new ui::PNCapsuleButton(localize(u"currency.exactLater"),
@@ -493,7 +493,7 @@ QWidget* CurrencySettings::makeExactCard()
     }
     buttons->addStretch(1);
     card->column()->addLayout(buttons);
-    card->column()->addWidget(new ui::ThemedLabel(localize(u"currency.exactBackup"), 12.5, FontWeight::regular, T::inkTertiary(), ui::TextLines::wrapped));
+    card->column()->addWidget(new ui::ThemedLabel(localize(u"currency.exactBackup"), T::typeSize::footnote, FontWeight::regular, T::inkTertiary(), ui::TextLines::wrapped));
     return card;
 }
 

@@ -100,7 +100,7 @@ LanguageSettings::LanguageSettings(locale::LanguageStore& store, QWidget* parent
         auto* box = new QHBoxLayout(trailing);
         box->setContentsMargins(0, 0, 0, 0);
         box->setSpacing(T::spacing::m);
-        auto* secondary = new ui::ThemedLabel(languageSecondaryText(language, current), 13, ui::FontWeight::regular,
+        auto* secondary = new ui::ThemedLabel(languageSecondaryText(language, current), T::typeSize::subheadline, ui::FontWeight::regular,
                                            T::inkTertiary(), ui::TextLines::single);
         secondary->setObjectName(QStringLiteral("languageSecondary"));
         box->addWidget(secondary);

@@ -36,26 +36,26 @@ QColor resolved(const ui::AdaptiveColor& color, const QWidget* widget)
 // ---- Texts ---------------------------------------------------------------------------------------
 
 SettingsTitle::SettingsTitle(const QString& title, QWidget* parent)
-    : ui::ThemedLabel(title, 22, FontWeight::bold, T::inkPrimary(), ui::TextLines::single, parent)
+    : ui::ThemedLabel(title, T::typeSize::title, FontWeight::bold, T::inkPrimary(), ui::TextLines::single, parent)
 {
     setObjectName(QStringLiteral("settingsTitle"));
     setAccessibleName(title);
 }
 
 SettingsCaption::SettingsCaption(const QString& text, QWidget* parent)
-    : ui::ThemedLabel(text, 13, FontWeight::semibold, T::inkTertiary(), ui::TextLines::single, parent)
+    : ui::ThemedLabel(text, T::typeSize::subheadline, FontWeight::semibold, T::inkTertiary(), ui::TextLines::single, parent)
 {
     setContentsMargins(T::spacing::s, 0, T::spacing::s, 0);
 }
 
 SettingsHint::SettingsHint(const QString& text, const ui::AdaptiveColor& color, QWidget* parent)
-    : ui::ThemedLabel(text, 13, FontWeight::regular, color, ui::TextLines::wrapped, parent)
+    : ui::ThemedLabel(text, T::typeSize::subheadline, FontWeight::regular, color, ui::TextLines::wrapped, parent)
 {
     setContentsMargins(T::spacing::s, 0, T::spacing::s, 0);
 }
 
 SettingsValue::SettingsValue(const QString& text, QWidget* parent)
-    : ui::ThemedLabel(text, 14.5, FontWeight::regular, T::inkSecondary(), ui::TextLines::single, parent)
+    : ui::ThemedLabel(text, T::typeSize::body, FontWeight::regular, T::inkSecondary(), ui::TextLines::single, parent)
 {
 }
 
@@ -212,11 +212,11 @@ SettingsRow::SettingsRow(Options options, QWidget* parent)
         row->addWidget(new ui::IconTile(*options.icon, options.color, 32, 9), 0, Qt::AlignVCenter);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(T::spacing::xxs);
-    m_titleLabel = new ui::ThemedLabel(options.title, 14.5, FontWeight::regular, options.titleColor, ui::TextLines::wrapped);
+    m_titleLabel = new ui::ThemedLabel(options.title, T::typeSize::body, FontWeight::regular, options.titleColor, ui::TextLines::wrapped);
     m_titleLabel->setObjectName(QStringLiteral("settingsRowTitle"));
     texts->addWidget(m_titleLabel);
     if (options.subtitle) {
-        auto* subtitle = new ui::ThemedLabel(*options.subtitle, 12.5, FontWeight::regular, T::inkTertiary(), ui::TextLines::wrapped);
+        auto* subtitle = new ui::ThemedLabel(*options.subtitle, T::typeSize::footnote, FontWeight::regular, T::inkTertiary(), ui::TextLines::wrapped);
         subtitle->setObjectName(QStringLiteral("settingsRowSubtitle"));
         texts->addWidget(subtitle);
     }

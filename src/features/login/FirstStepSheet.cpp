@@ -41,8 +41,8 @@ public:
         row->addWidget(tile);
         auto* texts = new QVBoxLayout;
         texts->setSpacing(T::spacing::xxs);
-        auto* t = new ui::ThemedLabel(title, 14.5, FontWeight::semibold, T::inkPrimary(), this);
-        auto* h = new ui::ThemedLabel(hint, 12.5, FontWeight::regular, T::inkTertiary(), this);
+        auto* t = new ui::ThemedLabel(title, T::typeSize::body, FontWeight::semibold, T::inkPrimary(), this);
+        auto* h = new ui::ThemedLabel(hint, T::typeSize::footnote, FontWeight::regular, T::inkTertiary(), this);
         h->setWordWrap(true);
         for (QWidget* w : {static_cast<QWidget*>(t), static_cast<QWidget*>(h)}) w->setAttribute(Qt::WA_TransparentForMouseEvents);
         texts->addWidget(t);
@@ -105,11 +105,11 @@ FirstStepSheet::FirstStepSheet(OnChoose onChoose, QWidget* parent) : QDialog(par
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(28, 28, 28, 18);
     column->setSpacing(0);
-    auto* title = new ui::ThemedLabel(localize(u"onboarding.firstStepTitle"), 22, FontWeight::bold, T::inkPrimary(), this);
+    auto* title = new ui::ThemedLabel(localize(u"onboarding.firstStepTitle"), T::typeSize::title, FontWeight::bold, T::inkPrimary(), this);
     title->setTracking(-0.3);
     column->addWidget(title);
     column->addSpacing(T::spacing::s);
-    auto* body = new ui::ThemedLabel(localize(u"onboarding.firstStepBody"), 14.5, FontWeight::regular, T::inkSecondary(), this);
+    auto* body = new ui::ThemedLabel(localize(u"onboarding.firstStepBody"), T::typeSize::body, FontWeight::regular, T::inkSecondary(), this);
     body->setWordWrap(true);
     column->addWidget(body);
     column->addSpacing(T::spacing::block);

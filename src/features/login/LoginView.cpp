@@ -227,13 +227,13 @@ LoginView::LoginView(server::SessionStore& session, Mode mode, QWidget* parent)
     auto* icon = new AppIconView(80, column);
     c->addWidget(icon, 0, Qt::AlignHCenter);
     c->addSpacing(18);
-    m_title = new ui::ThemedLabel(QString(), 28, FontWeight::bold, T::inkPrimary(), column);
+    m_title = new ui::ThemedLabel(QString(), T::typeSize::largeTitle, FontWeight::bold, T::inkPrimary(), column);
     m_title->setObjectName(QStringLiteral("login.title"));
     m_title->setAlignment(Qt::AlignHCenter);
     m_title->setWordWrap(true);
     c->addWidget(m_title);
     c->addSpacing(T::spacing::s);
-    m_subtitle = new ui::ThemedLabel(QString(), 14.5, FontWeight::regular, T::inkSecondary(), column);
+    m_subtitle = new ui::ThemedLabel(QString(), T::typeSize::body, FontWeight::regular, T::inkSecondary(), column);
     m_subtitle->setAlignment(Qt::AlignHCenter);
     m_subtitle->setWordWrap(true);
     c->addWidget(m_subtitle);
@@ -244,7 +244,7 @@ LoginView::LoginView(server::SessionStore& session, Mode mode, QWidget* parent)
     rows->setContentsMargins(0, T::spacing::xxs, 0, T::spacing::xxs);
     rows->setSpacing(0);
     const auto caption = [box](const QString& text) {
-        return new ui::ThemedLabel(text, 13, FontWeight::regular, T::inkTertiary(), box);
+        return new ui::ThemedLabel(text, T::typeSize::subheadline, FontWeight::regular, T::inkTertiary(), box);
     };
     m_emailCaption = caption(QString());
     m_email = new PlainField(box);
@@ -273,15 +273,15 @@ LoginView::LoginView(server::SessionStore& session, Mode mode, QWidget* parent)
     c->addWidget(box);
 
     c->addSpacing(T::spacing::m);
-    m_usernameHint = new ui::ThemedLabel(localize(u"auth.usernameHint"), 13, FontWeight::regular, T::inkTertiary(), column);
+    m_usernameHint = new ui::ThemedLabel(localize(u"auth.usernameHint"), T::typeSize::subheadline, FontWeight::regular, T::inkTertiary(), column);
     m_usernameHint->setWordWrap(true);
     m_usernameHint->setContentsMargins(T::spacing::xs, 0, T::spacing::xs, 0);
     c->addWidget(m_usernameHint);
-    m_mismatch = new ui::ThemedLabel(localize(u"auth.passwordsDontMatch"), 13, FontWeight::regular, T::negative(), column);
+    m_mismatch = new ui::ThemedLabel(localize(u"auth.passwordsDontMatch"), T::typeSize::subheadline, FontWeight::regular, T::negative(), column);
     m_mismatch->setObjectName(QStringLiteral("login.mismatch"));
     m_mismatch->setContentsMargins(T::spacing::xs, T::spacing::xs, T::spacing::xs, 0);
     c->addWidget(m_mismatch);
-    m_errorLine = new ui::ThemedLabel(QString(), 13, FontWeight::regular, T::negative(), column);
+    m_errorLine = new ui::ThemedLabel(QString(), T::typeSize::subheadline, FontWeight::regular, T::negative(), column);
     m_errorLine->setObjectName(QStringLiteral("login.error"));
     m_errorLine->setWordWrap(true);
     m_errorLine->setContentsMargins(T::spacing::xs, T::spacing::xs, T::spacing::xs, 0);
@@ -294,7 +294,7 @@ LoginView::LoginView(server::SessionStore& session, Mode mode, QWidget* parent)
     c->addWidget(submit);
     c->addSpacing(18);
 
-    m_help = new ui::ThemedLabel(localize(u"mac.directLoginHelp"), 13, FontWeight::regular, T::inkSecondary(), column);
+    m_help = new ui::ThemedLabel(localize(u"mac.directLoginHelp"), T::typeSize::subheadline, FontWeight::regular, T::inkSecondary(), column);
     m_help->setAlignment(Qt::AlignHCenter);
     m_help->setWordWrap(true);
     c->addWidget(m_help);

@@ -44,7 +44,7 @@ public:
         auto* column = new QVBoxLayout(this);
         column->setContentsMargins(T::spacing::ml, T::spacing::m, T::spacing::ml, T::spacing::l);
         column->setSpacing(1);
-        m_title = new ui::ThemedLabel(localize(u"mac.adminConsole"), 11.5, ui::FontWeight::semibold, T::inkTertiary(), this);
+        m_title = new ui::ThemedLabel(localize(u"mac.adminConsole"), T::typeSize::caption2, ui::FontWeight::semibold, T::inkTertiary(), this);
         m_title->setContentsMargins(T::spacing::ml, T::spacing::block, T::spacing::ml, T::spacing::xs);
         column->addWidget(m_title);
         m_back = new SidebarRow(localize(u"mac.backPennrook"), QStringLiteral("chevron.backward"), this);

@@ -34,7 +34,7 @@ using app::Page;
 // ---- PageTitle
 
 PageTitle::PageTitle(const QString& title, QWidget* parent)
-    : ui::ThemedLabel(title, 24, ui::FontWeight::bold, T::inkPrimary(), parent)
+    : ui::ThemedLabel(title, T::typeSize::pageTitle, ui::FontWeight::bold, T::inkPrimary(), parent)
 {
     setObjectName(QStringLiteral("pageTitle"));
     setTracking(-0.3);

@@ -154,13 +154,13 @@ EmptyState::EmptyState(const QString& systemImage, const QString& title, const Q
     auto* tile = new ui::IconTile(systemImage, T::inkTertiary(), 56, 16, inner);
     column->addWidget(tile, 0, Qt::AlignHCenter);
     column->addSpacing(T::spacing::xl);
-    m_title = new ui::ThemedLabel(title, 17, FontWeight::semibold, T::inkPrimary(), inner);
+    m_title = new ui::ThemedLabel(title, T::typeSize::headline, FontWeight::semibold, T::inkPrimary(), inner);
     m_title->setObjectName(QStringLiteral("emptyState.title"));
     m_title->setAlignment(Qt::AlignHCenter);
     m_title->setWordWrap(true);
     column->addWidget(m_title);
     column->addSpacing(T::spacing::s);
-    m_description = new ui::ThemedLabel(description, 13.5, FontWeight::regular, T::inkTertiary(), inner);
+    m_description = new ui::ThemedLabel(description, T::typeSize::callout, FontWeight::regular, T::inkTertiary(), inner);
     m_description->setObjectName(QStringLiteral("emptyState.description"));
     m_description->setAlignment(Qt::AlignHCenter);
     m_description->setWordWrap(true);

@@ -94,7 +94,7 @@ protected:
 
 ui::ThemedLabel* sectionTitle(const QString& text, QWidget* parent)
 {
-    auto* label = new ui::ThemedLabel(text, 11.5, FontWeight::semibold, T::inkTertiary(), parent);
+    auto* label = new ui::ThemedLabel(text, T::typeSize::caption2, FontWeight::semibold, T::inkTertiary(), parent);
     label->setContentsMargins(T::spacing::ml, T::spacing::block, T::spacing::ml, T::spacing::xs);
     label->setAccessibleName(text);
     return label;
@@ -258,9 +258,9 @@ SidebarView::SidebarView(QWidget* parent) : QWidget(parent)
     f->addWidget(avatar, 0, Qt::AlignVCenter);
     auto* names = new QVBoxLayout;
     names->setSpacing(0);
-    m_name = new ui::ThemedLabel(QString(), 13.5, FontWeight::semibold, T::inkPrimary(), footer);
+    m_name = new ui::ThemedLabel(QString(), T::typeSize::callout, FontWeight::semibold, T::inkPrimary(), footer);
     m_name->setObjectName(QStringLiteral("sidebar.accountName"));
-    m_detail = new ui::ThemedLabel(QString(), 11.5, FontWeight::regular, T::inkTertiary(), footer);
+    m_detail = new ui::ThemedLabel(QString(), T::typeSize::caption2, FontWeight::regular, T::inkTertiary(), footer);
     m_detail->setObjectName(QStringLiteral("sidebar.accountDetail"));
     for (ui::ThemedLabel* l : {m_name, m_detail}) l->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     // The sync state is a sentence ("Offline, saved on this computer"): it wraps rather than being cut.

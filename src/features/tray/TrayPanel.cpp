@@ -186,7 +186,7 @@ TrayPanel::TrayPanel(app::AppModel& model, Actions actions, QWidget* parent)
     auto* header = new QHBoxLayout;
     header->setSpacing(9);
     header->addWidget(new AppIconView(26, this));
-    m_title = new ui::ThemedLabel(localize(u"notifications.brand"), 15.5, FontWeight::bold, T::inkPrimary(), this);
+    m_title = new ui::ThemedLabel(localize(u"notifications.brand"), T::typeSize::subtitle, FontWeight::bold, T::inkPrimary(), this);
     header->addWidget(m_title);
     header->addStretch(1);
     auto* add = new AddButton(this);
@@ -326,7 +326,7 @@ void TrayPanel::rebuild()
         box->setMinimumHeight(60);
         auto* l = new QVBoxLayout(box);
         l->setContentsMargins(T::spacing::block, T::spacing::l, T::spacing::block, T::spacing::l);
-        auto* text = new ui::ThemedLabel(statusMessage(), 13, FontWeight::regular, T::inkTertiary(), box);
+        auto* text = new ui::ThemedLabel(statusMessage(), T::typeSize::subheadline, FontWeight::regular, T::inkTertiary(), box);
         text->setObjectName(QStringLiteral("tray.statusMessage"));
         text->setAlignment(Qt::AlignCenter);
         text->setWordWrap(true);
@@ -355,7 +355,7 @@ QWidget* TrayPanel::buildFigures(const model::AppData& document)
     auto* c = new QVBoxLayout(credit);
     c->setContentsMargins(T::spacing::block, T::spacing::block, T::spacing::block, T::spacing::block);
     c->setSpacing(T::spacing::xs);
-    c->addWidget(new ui::ThemedLabel(localize(u"mac.creditRemaining"), 13, FontWeight::regular, T::inkTertiary(), credit));
+    c->addWidget(new ui::ThemedLabel(localize(u"mac.creditRemaining"), T::typeSize::subheadline, FontWeight::regular, T::inkTertiary(), credit));
     auto* remaining = figure(currency::formatMoney(m_figures.credit.remaining), 24, credit);
     remaining->setObjectName(QStringLiteral("tray.creditRemaining"));
     c->addWidget(remaining);
@@ -373,7 +373,7 @@ QWidget* TrayPanel::buildFigures(const model::AppData& document)
         s->setContentsMargins(T::spacing::l, T::spacing::l, T::spacing::l, T::spacing::l);
         s->setSpacing(T::spacing::xxs);
         const auto ink = [](const PaintContext& ctx) { return ctx.accentInkColor(); };
-        auto* label = new ui::ThemedLabel(localize(u"budget.safeToSpend"), 13, FontWeight::regular, T::inkPrimary(), safe);
+        auto* label = new ui::ThemedLabel(localize(u"budget.safeToSpend"), T::typeSize::subheadline, FontWeight::regular, T::inkPrimary(), safe);
         label->setColorSource(ink);
         label->setTextOpacity(0.85);
         s->addWidget(label);
@@ -383,7 +383,7 @@ QWidget* TrayPanel::buildFigures(const model::AppData& document)
         auto* perDay = figure(currency::formatMoney(*m_figures.safePerDay), 17, safe, accentInk);
         perDay->setObjectName(QStringLiteral("tray.safePerDay"));
         line->addWidget(perDay, 0, Qt::AlignBottom);
-        auto* unit = new ui::ThemedLabel(localize(u"budget.perDayUnit"), 12, FontWeight::regular, T::inkPrimary(), safe);
+        auto* unit = new ui::ThemedLabel(localize(u"budget.perDayUnit"), T::typeSize::caption, FontWeight::regular, T::inkPrimary(), safe);
         unit->setColorSource(ink);
         unit->setTextOpacity(0.85);
         line->addWidget(unit, 0, Qt::AlignBottom);
@@ -397,7 +397,7 @@ QWidget* TrayPanel::buildFigures(const model::AppData& document)
     auto* t = new QVBoxLayout(today);
     t->setContentsMargins(T::spacing::l, T::spacing::l, T::spacing::l, T::spacing::l);
     t->setSpacing(T::spacing::xxs);
-    t->addWidget(new ui::ThemedLabel(localize(u"mac.spentToday"), 13, FontWeight::regular, T::inkTertiary(), today));
+    t->addWidget(new ui::ThemedLabel(localize(u"mac.spentToday"), T::typeSize::subheadline, FontWeight::regular, T::inkTertiary(), today));
     auto* spent = figure(currency::formatMoney(m_figures.spentToday), 17, today);
     spent->setObjectName(QStringLiteral("tray.spentToday"));
     t->addWidget(spent);
@@ -407,7 +407,7 @@ QWidget* TrayPanel::buildFigures(const model::AppData& document)
 
     // This month's unpaid bills.
     if (!m_figures.bills.isEmpty()) {
-        auto* heading = new ui::ThemedLabel(localize(u"mac.upcomingBills"), 13, FontWeight::semibold, T::inkTertiary(), section);
+        auto* heading = new ui::ThemedLabel(localize(u"mac.upcomingBills"), T::typeSize::subheadline, FontWeight::semibold, T::inkTertiary(), section);
         heading->setContentsMargins(T::spacing::xs, 0, T::spacing::xs, 0);
         column->addWidget(heading);
         auto* list = new Panel(false, 16, section);
@@ -431,16 +431,16 @@ QWidget* TrayPanel::buildFigures(const model::AppData& document)
                                               trayFromHex(model::categoryColor(due.bill.category)), 28, 8, row));
             auto* names = new QVBoxLayout;
             names->setSpacing(1);
-            auto* name = new ui::ThemedLabel(due.bill.name, 13.5, FontWeight::semibold, T::inkPrimary(), row);
+            auto* name = new ui::ThemedLabel(due.bill.name, T::typeSize::callout, FontWeight::semibold, T::inkPrimary(), row);
             name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
             names->addWidget(name);
-            auto* when = new ui::ThemedLabel(model::Tray::dueText(due.days), 12.5, FontWeight::regular,
+            auto* when = new ui::ThemedLabel(model::Tray::dueText(due.days), T::typeSize::footnote, FontWeight::regular,
                                          due.days < 1 ? T::negative() : T::inkTertiary(), row);
             when->setObjectName(QStringLiteral("tray.billDue"));
             names->addWidget(when);
             r->addLayout(names, 1);
             r->addSpacing(T::spacing::m);
-            r->addWidget(new ui::ThemedLabel(currency::formatMoney(due.bill.amount), 13.5, FontWeight::semibold, T::inkPrimary(), row));
+            r->addWidget(new ui::ThemedLabel(currency::formatMoney(due.bill.amount), T::typeSize::callout, FontWeight::semibold, T::inkPrimary(), row));
             rows->addWidget(row);
         }
         column->addWidget(list);
