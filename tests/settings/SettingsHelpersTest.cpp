@@ -175,7 +175,7 @@ TEST(SettingsKit, CodeTileTypeShrinksWithLongerCodes)
     for (const auto& c : cases) {
         const QFont font = CodeTile::codeFont(c.look, QString::fromUtf8(c.text));
         EXPECT_NEAR(pennrook::ui::pixelSize(font), pennrook::ui::scaledSize(c.size), 0.01) << c.text;
-        EXPECT_DOUBLE_EQ(font.letterSpacing(), c.tracking) << c.text;
+        EXPECT_NEAR(font.letterSpacing(), c.tracking, 1.0 / 64) << c.text;  // fonts keep 1/64 pt steps
     }
 }
 
