@@ -79,14 +79,14 @@ SupportComposeSheet::SupportComposeSheet(app::AppModel& model, SupportKind kind,
     setSaveLabel(localize(u"account.supportComposeSubmit"));
     m_editor = new QPlainTextEdit;
     m_editor->setObjectName(QStringLiteral("supportMessage"));
-    m_editor->setFont(ui::kitFont(14.5));
+    m_editor->setFont(ui::kitFont(T::typeSize::body));
     m_editor->setFixedHeight(220);
     m_editor->setFrameShape(QFrame::NoFrame);
     connect(m_editor, &QPlainTextEdit::textChanged, this, [this] { refresh(); });
     addContent(m_editor);
     m_errorText = new AccountErrorText;
     m_errorText->setObjectName(QStringLiteral("supportError"));
-    m_errorText->setContentsMargins(6, 0, 6, 0);
+    m_errorText->setContentsMargins(T::spacing::s, 0, T::spacing::s, 0);
     addContent(m_errorText);
     connect(this, &ui::EntrySheet::saveRequested, this, [this] { send(); });
     m_editor->setFocus();
@@ -161,11 +161,11 @@ AboutSettings::AboutSettings(app::AppModel& model, QWidget* parent) : QWidget(pa
     auto* icon = new QLabel;
     icon->setPixmap(features::appIcon(ui::PaintContext::current()).pixmap(72, 72));
     card->column()->addWidget(icon, 0, Qt::AlignHCenter);
-    auto* name = new SettingsText(localize(u"notifications.brand"), 22, ui::FontWeight::bold, T::inkPrimary());
+    auto* name = new ui::ThemedLabel(localize(u"notifications.brand"), T::typeSize::title, ui::FontWeight::bold, T::inkPrimary(), ui::TextLines::single);
     name->setAlignment(Qt::AlignHCenter);
     card->column()->addWidget(name);
-    auto* version = new SettingsText(localize(u"account.appVersion", {{u"version", versionText(platform::AppVersionInfo::current())}}),
-                                     13, ui::FontWeight::regular, T::inkTertiary());
+    auto* version = new ui::ThemedLabel(localize(u"account.appVersion", {{u"version", versionText(platform::AppVersionInfo::current())}}),
+                                     T::typeSize::subheadline, ui::FontWeight::regular, T::inkTertiary(), ui::TextLines::single);
     version->setObjectName(QStringLiteral("versionLine"));
     version->setAlignment(Qt::AlignHCenter);
     version->setTextInteractionFlags(Qt::TextSelectableByMouse);

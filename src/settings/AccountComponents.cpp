@@ -102,7 +102,7 @@ void AccountAvatar::paintEvent(QPaintEvent*)
 }
 
 AccountErrorText::AccountErrorText(const QString& text, QWidget* parent)
-    : SettingsText(text, 13, ui::FontWeight::regular, T::negative(), true, parent)
+    : ui::ThemedLabel(text, T::typeSize::subheadline, ui::FontWeight::regular, T::negative(), ui::TextLines::wrapped, parent)
 {
     setObjectName(QStringLiteral("accountErrorText"));
 }

@@ -52,7 +52,7 @@ private:
 };
 
 // A failure line in the danger colour.
-class AccountErrorText : public SettingsText {
+class AccountErrorText : public ui::ThemedLabel {
     Q_OBJECT
 public:
     explicit AccountErrorText(const QString& text = {}, QWidget* parent = nullptr);

@@ -72,15 +72,15 @@ void AccountSettings::build()
         // be measured at the card's width and drawn narrower, losing its last line.
         card->column()->addWidget(new SymbolView(QStringLiteral("person.crop.circle"), 34, T::inkTertiary()), 0,
                                   Qt::AlignHCenter);
-        auto* title = new SettingsText(localize(m_model.isDemo() ? u"mac.demoData" : u"nav.account"), 17,
-                                       ui::FontWeight::semibold, T::inkPrimary());
+        auto* title = new ui::ThemedLabel(localize(m_model.isDemo() ? u"mac.demoData" : u"nav.account"), T::typeSize::headline,
+                                       ui::FontWeight::semibold, T::inkPrimary(), ui::TextLines::single);
         title->setObjectName(QStringLiteral("signedOutTitle"));
         title->setAlignment(Qt::AlignHCenter);
         card->column()->addWidget(title);
         const QString message = m_model.isDemo()
                                     ? localize(u"mac.showingDemoDataNothingSigned")
                                     : localize(u"mac.notSigned") + QLatin1Char(' ') + localize(u"mac.signFromPennrookWindow");
-        auto* text = new SettingsText(message, 13, ui::FontWeight::regular, T::inkTertiary(), true);
+        auto* text = new ui::ThemedLabel(message, T::typeSize::subheadline, ui::FontWeight::regular, T::inkTertiary(), ui::TextLines::wrapped);
         text->setObjectName(QStringLiteral("signedOutMessage"));
         text->setAlignment(Qt::AlignHCenter);
         card->column()->addWidget(text);
@@ -88,16 +88,16 @@ void AccountSettings::build()
     } else {
         auto* header = new SettingsCard(18);
         auto* line = new QHBoxLayout;
-        line->setSpacing(16);
+        line->setSpacing(T::spacing::xl);
         line->addWidget(new AccountAvatar(accountInitial(*account), accent, 56));
         auto* names = new QVBoxLayout;
         names->setSpacing(3);
-        auto* handle = new SettingsText(QStringLiteral("@") + accountHandle(*account), 17, ui::FontWeight::semibold,
-                                        T::inkPrimary());
+        auto* handle = new ui::ThemedLabel(QStringLiteral("@") + accountHandle(*account), T::typeSize::headline, ui::FontWeight::semibold,
+                                        T::inkPrimary(), ui::TextLines::single);
         handle->setObjectName(QStringLiteral("accountHandle"));
         names->addWidget(handle);
         if (account->email) {
-            auto* email = new SettingsText(*account->email, 13, ui::FontWeight::regular, T::inkTertiary());
+            auto* email = new ui::ThemedLabel(*account->email, T::typeSize::subheadline, ui::FontWeight::regular, T::inkTertiary(), ui::TextLines::single);
             email->setObjectName(QStringLiteral("accountEmail"));
             names->addWidget(email);
         }

@@ -72,7 +72,7 @@ EditProfileSheet::EditProfileSheet(app::AppModel& model, QWidget* parent)
     auto* form = new QWidget;
     auto* column = new QVBoxLayout(form);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(12);
+    column->setSpacing(T::spacing::l);
     if (current)
         column->addWidget(new AccountAvatar(accountInitial(*current), ui::AccentStore::shared().color(), 72), 0,
                           Qt::AlignHCenter);
@@ -112,17 +112,17 @@ EditProfileSheet::EditProfileSheet(app::AppModel& model, QWidget* parent)
     auto* codes = new QWidget;
     auto* codesColumn = new QVBoxLayout(codes);
     codesColumn->setContentsMargins(0, 0, 0, 0);
-    codesColumn->setSpacing(12);
+    codesColumn->setSpacing(T::spacing::l);
     m_usernameErrorAbove = new AccountErrorText;
     codesColumn->addWidget(m_usernameErrorAbove);
     codesColumn->addWidget(new ui::EntryHint(localize(u"account.emailConfirmIntro"), Qt::AlignHCenter));
     auto* codeGroup = new ui::EntryGroup;
-    const auto codeRow = [](SettingsText*& caption, QLineEdit*& field, const QString& name) {
+    const auto codeRow = [](ui::ThemedLabel*& caption, QLineEdit*& field, const QString& name) {
         auto* row = new QWidget;
         auto* rowColumn = new QVBoxLayout(row);
-        rowColumn->setContentsMargins(16, 10, 16, 10);
+        rowColumn->setContentsMargins(T::spacing::xl, T::spacing::ml, T::spacing::xl, T::spacing::ml);
         rowColumn->setSpacing(5);
-        caption = new SettingsText({}, 12.5, ui::FontWeight::regular, T::inkTertiary());
+        caption = new ui::ThemedLabel({}, T::typeSize::footnote, ui::FontWeight::regular, T::inkTertiary(), ui::TextLines::single);
         auto* edit = new ui::BareLineEdit(20, ui::FontWeight::semibold);
         edit->setLetterSpacing(4);
         edit->setPlaceholderText(QStringLiteral("000000"));
@@ -139,7 +139,7 @@ EditProfileSheet::EditProfileSheet(app::AppModel& model, QWidget* parent)
     m_confirmError->setObjectName(QStringLiteral("confirmError"));
     m_confirmError->setAlignment(Qt::AlignHCenter);
     codesColumn->addWidget(m_confirmError);
-    m_resentNote = new SettingsText(localize(u"account.emailCodesResent"), 13, ui::FontWeight::regular, T::positive());
+    m_resentNote = new ui::ThemedLabel(localize(u"account.emailCodesResent"), T::typeSize::subheadline, ui::FontWeight::regular, T::positive(), ui::TextLines::single);
     m_resentNote->setObjectName(QStringLiteral("codesResent"));
     m_resentNote->setAlignment(Qt::AlignHCenter);
     codesColumn->addWidget(m_resentNote);
@@ -519,7 +519,7 @@ void ActiveSessionsSheet::refresh()
         return;
     }
     if (m_loadError && m_sessions.isEmpty()) {
-        auto* text = new SettingsText(*m_loadError, 14.5, ui::FontWeight::regular, T::inkTertiary(), true);
+        auto* text = new ui::ThemedLabel(*m_loadError, T::typeSize::body, ui::FontWeight::regular, T::inkTertiary(), ui::TextLines::wrapped);
         text->setObjectName(QStringLiteral("sessionsLoadError"));
         text->setAlignment(Qt::AlignHCenter);
         column->addWidget(text);
@@ -536,7 +536,7 @@ void ActiveSessionsSheet::refresh()
     if (m_actionError) {
         auto* error = new AccountErrorText(*m_actionError);
         error->setObjectName(QStringLiteral("sessionsActionError"));
-        error->setContentsMargins(6, 0, 6, 0);
+        error->setContentsMargins(T::spacing::s, 0, T::spacing::s, 0);
         column->addWidget(error);
     }
 }
@@ -549,8 +549,8 @@ DeleteAccountSheet::DeleteAccountSheet(app::AppModel& model, QWidget* parent)
     setObjectName(QStringLiteral("deleteAccountSheet"));
     auto* mark = new ui::IconTile(QStringLiteral("exclamationmark.triangle.fill"), T::negative(), 64, 18);
     addContent(mark);
-    auto* warning = new SettingsText(localize(u"account.deleteAccountWarning"), 14.5, ui::FontWeight::regular,
-                                     T::inkSecondary(), true);
+    auto* warning = new ui::ThemedLabel(localize(u"account.deleteAccountWarning"), T::typeSize::body, ui::FontWeight::regular,
+                                     T::inkSecondary(), ui::TextLines::wrapped);
     warning->setAlignment(Qt::AlignHCenter);
     addContent(warning);
     if (passwordCase()) {
@@ -567,8 +567,8 @@ DeleteAccountSheet::DeleteAccountSheet(app::AppModel& model, QWidget* parent)
         connect(m_delete, &QAbstractButton::clicked, this, [this] { askConfirmation(); });
         addContent(m_delete);
     } else {
-        addContent(new SettingsText(localize(u"mac.directAppleAccountHelp"), 14.5, ui::FontWeight::regular,
-                                    T::inkSecondary(), true));
+        addContent(new ui::ThemedLabel(localize(u"mac.directAppleAccountHelp"), T::typeSize::body, ui::FontWeight::regular,
+                                    T::inkSecondary(), ui::TextLines::wrapped));
     }
     m_errorText = new AccountErrorText;
     m_errorText->setObjectName(QStringLiteral("deleteError"));

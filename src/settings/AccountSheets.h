@@ -68,9 +68,9 @@ private:
     AccountErrorText* m_emailError;
     AccountErrorText* m_usernameErrorAbove;
     AccountErrorText* m_confirmError;
-    SettingsText* m_resentNote;
-    SettingsText* m_oldCaption;
-    SettingsText* m_newCaption;
+    ui::ThemedLabel* m_resentNote;
+    ui::ThemedLabel* m_oldCaption;
+    ui::ThemedLabel* m_newCaption;
     QLineEdit* m_oldCode;
     QLineEdit* m_newCode;
     ui::PNCapsuleButton* m_resend;

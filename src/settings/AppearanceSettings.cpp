@@ -99,9 +99,9 @@ public:
         auto* thumbnail = new ThemeThumbnail(option);
         thumbnail->setAttribute(Qt::WA_TransparentForMouseEvents);
         column->addWidget(thumbnail, 0, Qt::AlignHCenter);
-        auto* caption = new SettingsText(locale::title(option), 13,
+        auto* caption = new ui::ThemedLabel(locale::title(option), T::typeSize::subheadline,
                                          selected ? ui::FontWeight::semibold : ui::FontWeight::regular,
-                                         selected ? T::inkPrimary() : T::inkSecondary());
+                                         selected ? T::inkPrimary() : T::inkSecondary(), ui::TextLines::single);
         caption->setAlignment(Qt::AlignCenter);
         caption->setAttribute(Qt::WA_TransparentForMouseEvents);
         column->addWidget(caption);
@@ -204,13 +204,13 @@ void AppearanceSettings::build()
 
     // Theme and accent.
     auto* card = new SettingsCard(16);
-    card->column()->setSpacing(12);
-    auto* heading = new SettingsText(localize(u"account.theme"), 13, ui::FontWeight::semibold, T::inkTertiary());
+    card->column()->setSpacing(T::spacing::l);
+    auto* heading = new ui::ThemedLabel(localize(u"account.theme"), T::typeSize::subheadline, ui::FontWeight::semibold, T::inkTertiary(), ui::TextLines::single);
     heading->setObjectName(QStringLiteral("themeHeading"));
     card->column()->addWidget(heading);
     auto* themes = new QHBoxLayout;
-    themes->setSpacing(16);
-    themes->setContentsMargins(0, 2, 0, 0);
+    themes->setSpacing(T::spacing::xl);
+    themes->setContentsMargins(0, T::spacing::xxs, 0, 0);
     const QString storedAppearance = defaults.stringValue(locale::keys::appearance, QStringLiteral("System"));
     for (AppAppearance option : locale::allAppearances()) {
         auto* button = new ThemeButton(option, storedAppearance == locale::rawValue(option), card);
@@ -223,11 +223,11 @@ void AppearanceSettings::build()
     themes->addStretch(1);
     card->column()->addLayout(themes);
     auto* accents = new QHBoxLayout;
-    accents->setSpacing(12);
-    accents->addWidget(new SettingsText(localize(u"account.accentColor"), 13, ui::FontWeight::semibold, T::inkTertiary()));
+    accents->setSpacing(T::spacing::l);
+    accents->addWidget(new ui::ThemedLabel(localize(u"account.accentColor"), T::typeSize::subheadline, ui::FontWeight::semibold, T::inkTertiary(), ui::TextLines::single));
     accents->addStretch(1);
     auto* swatches = new QHBoxLayout;
-    swatches->setSpacing(10);
+    swatches->setSpacing(T::spacing::ml);
     for (ui::AccentChoice choice : ui::allAccentChoices()) {
         auto* swatch = new AccentSwatch(choice, ui::AccentStore::shared().choice() == choice, card);
         connect(swatch, &QAbstractButton::clicked, this, [choice] { ui::AccentStore::shared().setChoice(choice); });
@@ -250,14 +250,15 @@ void AppearanceSettings::build()
     layoutBlock->addRow(startPage);
 
     const WalletDisplay display = storedWalletDisplay();
-    auto* walletSwitch = new SettingsSegmented({{rawValue(WalletDisplay::stack), localize(u"mac.walletStack")},
-                                                {rawValue(WalletDisplay::grid), localize(u"mac.walletGrid")}},
-                                               rawValue(display));
+    auto* walletSwitch = segmentedChoice({{rawValue(WalletDisplay::stack), localize(u"mac.walletStack")},
+                                          {rawValue(WalletDisplay::grid), localize(u"mac.walletGrid")}},
+                                         rawValue(display), [rebuildSoon](const QVariant& value) {
+                                             setWalletDisplay(value.toString() == QStringLiteral("grid")
+                                                                  ? WalletDisplay::grid
+                                                                  : WalletDisplay::stack);
+                                             rebuildSoon();
+                                         });
     walletSwitch->setObjectName(QStringLiteral("walletDisplay"));
-    connect(walletSwitch, &SettingsSegmented::selected, this, [rebuildSoon](const QVariant& value) {
-        setWalletDisplay(value.toString() == QStringLiteral("grid") ? WalletDisplay::grid : WalletDisplay::stack);
-        rebuildSoon();
-    });
     layoutBlock->addRow(new SettingsRow({.title = localize(u"mac.walletLayout"), .color = accent, .trailing = walletSwitch}));
 
     if (display == WalletDisplay::stack) {
@@ -274,12 +275,12 @@ void AppearanceSettings::build()
 
     QList<SettingsOption> sizes;
     for (auto size : locale::allTextSizes()) sizes.append({locale::rawValue(size), locale::title(size)});
-    auto* sizeSwitch = new SettingsSegmented(sizes, locale::rawValue(locale::TextSizeStore::shared().preference()));
+    auto* sizeSwitch = segmentedChoice(sizes, locale::rawValue(locale::TextSizeStore::shared().preference()),
+                                       [](const QVariant& value) {
+                                           if (auto size = locale::textSizeFromRawValue(value.toString()))
+                                               locale::TextSizeStore::shared().setPreference(*size);
+                                       });
     sizeSwitch->setObjectName(QStringLiteral("textSize"));
-    connect(sizeSwitch, &SettingsSegmented::selected, this, [](const QVariant& value) {
-        if (auto size = locale::textSizeFromRawValue(value.toString()))
-            locale::TextSizeStore::shared().setPreference(*size);
-    });
     layoutBlock->addRow(new SettingsRow({.title = localize(u"mac.textSize"), .color = accent, .trailing = sizeSwitch}));
     layoutBlock->setFooter(new SettingsHint(localize(u"mac.textSizeHint"), T::inkTertiary()));
     page->addWidget(layoutBlock);

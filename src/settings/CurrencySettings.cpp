@@ -17,6 +17,7 @@
 #include "ui/KitPainter.h"
 #include "ui/Symbols.h"
 #include "ui/Theme.h"
+#include "ui/controls/CodeTile.h"
 #include "ui/controls/CurrencyTiles.h"
 #include "ui/controls/GlassControls.h"
 #include "ui/entry/EntryFields.h"
@@ -49,16 +50,15 @@ constexpr double kSide = 16;
 constexpr double kSpacing = 12;
 constexpr double kTile = 30;
 constexpr double kMinHeight = 48;
-constexpr double kNameSize = 14.5;
+constexpr double kNameSize = ui::DesignTokens::typeSize::body;
 constexpr double kCheckSize = 13;
 
 // The symbol of a currency on a tile: in the accent while selected, else the secondary ink.
 void paintSymbolTile(QPainter& painter, const QRectF& tile, const QString& symbol, const QColor& color)
 {
-    ui::paint::fillPath(painter, ui::paint::continuousRect(tile, 8), ui::withOpacity(color, 0.15));
-    QFont font = ui::kitFont(SettingsCodeTile::designPointSize(symbol), FontWeight::bold);
-    font.setLetterSpacing(QFont::AbsoluteSpacing, SettingsCodeTile::tracking(symbol));
-    ui::paint::drawTextLine(painter, tile.adjusted(2, 0, -2, 0), symbol, font, color, Qt::AlignCenter, 0.6);
+    ui::CodeTileLook look = ui::CodeTileLook::listRow(tile.width());
+    look.radius = 8;  // the picker's rows are denser than the settings' own
+    ui::CodeTile::paintTile(painter, tile, symbol, color, look);
 }
 
 void paintSpinner(QPainter& painter, const QRectF& box, const QColor& color)
@@ -225,8 +225,8 @@ CurrencySettings::CurrencySettings(app::AppModel& model, CurrencyServices servic
     auto* searchGroup = new SettingsGroup;
     auto* searchRow = new QWidget;
     auto* searchLine = new QHBoxLayout(searchRow);
-    searchLine->setContentsMargins(14, 8, 14, 8);
-    searchLine->setSpacing(8);
+    searchLine->setContentsMargins(T::spacing::block, T::spacing::m, T::spacing::block, T::spacing::m);
+    searchLine->setSpacing(T::spacing::m);
     searchLine->addWidget(new SettingsChevron(QStringLiteral("magnifyingglass")));
     auto* field = new ui::BareLineEdit(14.5, FontWeight::regular);
     field->setObjectName(QStringLiteral("currencySearchField"));
@@ -241,14 +241,14 @@ CurrencySettings::CurrencySettings(app::AppModel& model, CurrencyServices servic
     m_body = new QWidget;
     auto* bodyColumn = new QVBoxLayout(m_body);
     bodyColumn->setContentsMargins(0, 0, 0, 0);
-    bodyColumn->setSpacing(14);
+    bodyColumn->setSpacing(T::spacing::block);
     addWidget(m_body);
 
     // The table of all currencies: one list, whatever its length.
     auto* listBlock = new QWidget;
     auto* listColumn = new QVBoxLayout(listBlock);
     listColumn->setContentsMargins(0, 0, 0, 0);
-    listColumn->setSpacing(8);
+    listColumn->setSpacing(T::spacing::m);
     m_listCaption = new SettingsCaption(localize(u"account.currencyAll"));
     listColumn->addWidget(m_listCaption);
     m_listModel = new CurrencyListModel(this);
@@ -263,7 +263,7 @@ CurrencySettings::CurrencySettings(app::AppModel& model, CurrencyServices servic
     connect(m_list, &SettingsRowList::rowTriggered, this,
             [this](int row) { selectMainCurrency(m_listModel->row(row).code); });
     listColumn->addWidget(m_list);
-    m_noMatch = new SettingsText(localize(u"account.noCurrencyMatch"), 14.5, FontWeight::regular, T::inkTertiary(), true);
+    m_noMatch = new ui::ThemedLabel(localize(u"account.noCurrencyMatch"), T::typeSize::body, FontWeight::regular, T::inkTertiary(), ui::TextLines::wrapped);
     m_noMatch->setObjectName(QStringLiteral("noCurrencyMatch"));
     m_noMatch->setAlignment(Qt::AlignHCenter);
     listColumn->addWidget(m_noMatch);
@@ -314,9 +314,9 @@ void CurrencySettings::refresh()
     ui::retireLayoutItems(column);
     const QStringList yours = yourCurrencies();
     if (m_error) {
-        auto* error = new SettingsText(localize(*m_error), 13, FontWeight::regular, T::negative(), true);
+        auto* error = new ui::ThemedLabel(localize(*m_error), T::typeSize::subheadline, FontWeight::regular, T::negative(), ui::TextLines::wrapped);
         error->setObjectName(QStringLiteral("currencyError"));
-        error->setContentsMargins(6, 0, 6, 0);
+        error->setContentsMargins(T::spacing::s, 0, T::spacing::s, 0);
         column->addWidget(error);
     }
     if (showsExactCard()) column->addWidget(makeExactCard());
@@ -366,7 +366,7 @@ QWidget* CurrencySettings::makeRateRow(const QString& code, const ui::AdaptiveCo
     auto* trailing = new QWidget;
     auto* line = new QHBoxLayout(trailing);
     line->setContentsMargins(0, 0, 0, 0);
-    line->setSpacing(8);
+    line->setSpacing(T::spacing::m);
     auto* value = new SettingsValue(
         model::currencies::settingsRateText(rate.rate, code, currency::displayCurrencyCode(), quotes));
     value->setObjectName(QStringLiteral("rateText"));
@@ -401,7 +401,7 @@ QWidget* CurrencySettings::makeMainSection(const QStringList& yours)
     section->setObjectName(QStringLiteral("mainCurrencySection"));
     auto* column = new QVBoxLayout(section);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(14);
+    column->setSpacing(T::spacing::block);
 
     auto* main = new SettingsBlock(localize(u"currency.mainSection"));
     main->addRow(makeCurrencyRow(locale::AmountDisplayStore::shared().currencyCode()));
@@ -428,7 +428,7 @@ QWidget* CurrencySettings::makeMainSection(const QStringList& yours)
         auto* footer = new QWidget;
         auto* notes = new QVBoxLayout(footer);
         notes->setContentsMargins(0, 0, 0, 0);
-        notes->setSpacing(4);
+        notes->setSpacing(T::spacing::xs);
         notes->addWidget(new SettingsHint(localize(u"currency.rateDays"), T::inkTertiary()));
         notes->addWidget(new SettingsHint(localize(u"currency.rateFooter"), T::inkTertiary()));
         block->setFooter(footer);
@@ -466,11 +466,11 @@ QWidget* CurrencySettings::makeExactCard()
     const QString code = currency::displayCurrencyCode();
     auto* card = new SettingsCard;
     card->setObjectName(QStringLiteral("exactCurrencyCard"));
-    card->column()->setSpacing(8);
-    card->column()->addWidget(new SettingsText(localize(u"currency.exactTitle"), 16, FontWeight::semibold, T::inkPrimary(), true));
-    card->column()->addWidget(new SettingsText(localize(u"currency.exactBody"), 13.5, FontWeight::regular, T::inkSecondary(), true));
+    card->column()->setSpacing(T::spacing::m);
+    card->column()->addWidget(new ui::ThemedLabel(localize(u"currency.exactTitle"), 16, FontWeight::semibold, T::inkPrimary(), ui::TextLines::wrapped));
+    card->column()->addWidget(new ui::ThemedLabel(localize(u"currency.exactBody"), T::typeSize::callout, FontWeight::regular, T::inkSecondary(), ui::TextLines::wrapped));
     auto* buttons = new QHBoxLayout;
-    buttons->setSpacing(8);
+    buttons->setSpacing(T::spacing::m);
     auto* later = new ui::PNCapsuleButton(localize(u"currency.exactLater"),
                                           {.kind = ui::PNCapsuleButtonStyle::Kind::secondary, .small = true});
     later->setObjectName(QStringLiteral("exactLater"));
@@ -493,7 +493,7 @@ QWidget* CurrencySettings::makeExactCard()
     }
     buttons->addStretch(1);
     card->column()->addLayout(buttons);
-    card->column()->addWidget(new SettingsText(localize(u"currency.exactBackup"), 12.5, FontWeight::regular, T::inkTertiary(), true));
+    card->column()->addWidget(new ui::ThemedLabel(localize(u"currency.exactBackup"), T::typeSize::footnote, FontWeight::regular, T::inkTertiary(), ui::TextLines::wrapped));
     return card;
 }
 

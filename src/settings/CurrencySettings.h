@@ -118,7 +118,7 @@ private:
     QLineEdit* m_searchField = nullptr;
     QWidget* m_body = nullptr;
     SettingsCaption* m_listCaption = nullptr;
-    SettingsText* m_noMatch = nullptr;
+    ui::ThemedLabel* m_noMatch = nullptr;
     CurrencyListModel* m_listModel = nullptr;
     SettingsRowList* m_list = nullptr;
     QPointer<features::ExchangeRateSheet> m_rateSheet;

@@ -5,6 +5,7 @@
 #include "ui/KitPainter.h"
 #include "ui/Symbols.h"
 #include "ui/Theme.h"
+#include "ui/controls/CodeTile.h"
 #include "locale/LanguageStore.h"
 #include "locale/Localize.h"
 
@@ -21,6 +22,14 @@ namespace T = ui::DesignTokens;
 using locale::AppLanguage;
 
 namespace {
+
+// A language's two letters on the leading tile of its row.
+ui::CodeTile* languageTile(const QString& text, const ui::AdaptiveColor& color)
+{
+    auto* tile = new ui::CodeTile(text, color, ui::CodeTileLook::listRow());
+    tile->setObjectName(QStringLiteral("settingsCodeTile"));
+    return tile;
+}
 
 QString fromIcu(const icu::UnicodeString& text)
 {
@@ -90,17 +99,16 @@ LanguageSettings::LanguageSettings(locale::LanguageStore& store, QWidget* parent
         auto* trailing = new QWidget;
         auto* box = new QHBoxLayout(trailing);
         box->setContentsMargins(0, 0, 0, 0);
-        box->setSpacing(8);
-        auto* secondary = new SettingsText(languageSecondaryText(language, current), 13, ui::FontWeight::regular,
-                                           T::inkTertiary());
+        box->setSpacing(T::spacing::m);
+        auto* secondary = new ui::ThemedLabel(languageSecondaryText(language, current), T::typeSize::subheadline, ui::FontWeight::regular,
+                                           T::inkTertiary(), ui::TextLines::single);
         secondary->setObjectName(QStringLiteral("languageSecondary"));
         box->addWidget(secondary);
         box->addWidget(new RowCheckmark(selected));
         auto* row = new SettingsRow({.title = language.nativeName(),
                                      .color = accent,
-                                     .leading = new SettingsCodeTile(languageTileText(language),
-                                                                     selected ? accent : T::inkSecondary(), 30,
-                                                                     ui::FontWeight::bold),
+                                     .leading = languageTile(languageTileText(language),
+                                                             selected ? accent : T::inkSecondary()),
                                      .trailing = trailing,
                                      .minHeight = 44,
                                      .clickable = true});

@@ -68,7 +68,7 @@ SecuritySettings::SecuritySettings(app::AppModel& model, app::AppLock& lock,
     column->setContentsMargins(28, 24, 28, 24);
     column->setSpacing(10);
 
-    m_title = new features::ThemedLabel({}, 22, FontWeight::bold, T::inkPrimary(), this);
+    m_title = new ui::ThemedLabel({}, 22, FontWeight::bold, T::inkPrimary(), this);
     column->addWidget(m_title);
     column->addSpacing(6);
 
@@ -84,7 +84,7 @@ SecuritySettings::SecuritySettings(app::AppModel& model, app::AppLock& lock,
     m_lockHint = new ui::EntryHint({}, Qt::AlignLeading, this);
     column->addWidget(m_lockHint);
     // The lock's own localised failure: plain text.
-    m_error = new features::ThemedLabel({}, 12.5, FontWeight::regular, T::negative(), this);
+    m_error = new ui::ThemedLabel({}, 12.5, FontWeight::regular, T::negative(), this);
     m_error->setObjectName(QStringLiteral("lockError"));
     m_error->setWordWrap(true);
     column->addWidget(m_error);

@@ -12,11 +12,8 @@ namespace pennrook::ui {
 class EntryHint;
 class EntryToggleRow;
 class KitButton;
-}  // namespace pennrook::ui
-
-namespace pennrook::features {
 class ThemedLabel;
-}
+}  // namespace pennrook::ui
 
 namespace pennrook::settings {
 
@@ -53,11 +50,11 @@ private:
     app::AppLock& m_lock;
     app::SecureCardDetailsStore& m_details;
     platform::UserDefaults& m_defaults;
-    features::ThemedLabel* m_title;
+    ui::ThemedLabel* m_title;
     ui::EntryToggleRow* m_lockRow;
     ui::KitButton* m_lockNow;
     ui::EntryHint* m_lockHint;
-    features::ThemedLabel* m_error;
+    ui::ThemedLabel* m_error;
     ui::EntryToggleRow* m_detailsRow;
     ui::EntryHint* m_detailsHint;
     bool m_changing = false;

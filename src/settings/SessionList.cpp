@@ -29,9 +29,9 @@ constexpr double kSessionSpacing = 12;
 constexpr double kSessionTile = 32;
 constexpr double kTileRadius = 9;
 constexpr double kSessionMinHeight = 58;
-constexpr double kSessionNameSize = 14.5;
-constexpr double kDetailSize = 12.5;
-constexpr double kPillSize = 13.5;
+constexpr double kSessionNameSize = ui::DesignTokens::typeSize::body;
+constexpr double kDetailSize = ui::DesignTokens::typeSize::footnote;
+constexpr double kPillSize = ui::DesignTokens::typeSize::callout;
 constexpr double kSpinnerFrame = 30;
 
 QFont buttonFont() { return ui::kitFont(T::capsuleButton::smallFontSize, ui::FontWeight::semibold); }

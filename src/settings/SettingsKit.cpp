@@ -4,6 +4,8 @@
 #include "ui/Symbols.h"
 #include "ui/Theme.h"
 #include "ui/controls/Tiles.h"
+#include "ui/entry/EntryFields.h"
+#include "ui/entry/EntryRows.h"
 #include "locale/AmountDisplayStore.h"
 
 #include <QtGui/QKeyEvent>
@@ -33,61 +35,27 @@ QColor resolved(const ui::AdaptiveColor& color, const QWidget* widget)
 
 // ---- Texts ---------------------------------------------------------------------------------------
 
-SettingsText::SettingsText(const QString& text, double points, FontWeight weight, const ui::AdaptiveColor& color,
-                           bool wrap, QWidget* parent)
-    : QLabel(parent), m_color(color)
-{
-    setTextFormat(Qt::PlainText);
-    setText(text);
-    setFont(ui::kitFont(points, weight));
-    setWordWrap(wrap);
-    if (!wrap) setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    applyColor();
-    ui::followTheme(this);
-}
-
-void SettingsText::setColor(const ui::AdaptiveColor& color)
-{
-    m_color = color;
-    applyColor();
-}
-
-void SettingsText::changeEvent(QEvent* event)
-{
-    QLabel::changeEvent(event);
-    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange) applyColor();
-}
-
-void SettingsText::applyColor()
-{
-    QPalette p = palette();
-    const QColor c = resolved(m_color, this);
-    if (p.color(QPalette::WindowText) == c) return;
-    p.setColor(QPalette::WindowText, c);
-    setPalette(p);
-}
-
 SettingsTitle::SettingsTitle(const QString& title, QWidget* parent)
-    : SettingsText(title, 22, FontWeight::bold, T::inkPrimary(), false, parent)
+    : ui::ThemedLabel(title, T::typeSize::title, FontWeight::bold, T::inkPrimary(), ui::TextLines::single, parent)
 {
     setObjectName(QStringLiteral("settingsTitle"));
     setAccessibleName(title);
 }
 
 SettingsCaption::SettingsCaption(const QString& text, QWidget* parent)
-    : SettingsText(text, 13, FontWeight::semibold, T::inkTertiary(), false, parent)
+    : ui::ThemedLabel(text, T::typeSize::subheadline, FontWeight::semibold, T::inkTertiary(), ui::TextLines::single, parent)
 {
-    setContentsMargins(6, 0, 6, 0);
+    setContentsMargins(T::spacing::s, 0, T::spacing::s, 0);
 }
 
 SettingsHint::SettingsHint(const QString& text, const ui::AdaptiveColor& color, QWidget* parent)
-    : SettingsText(text, 13, FontWeight::regular, color, true, parent)
+    : ui::ThemedLabel(text, T::typeSize::subheadline, FontWeight::regular, color, ui::TextLines::wrapped, parent)
 {
-    setContentsMargins(6, 0, 6, 0);
+    setContentsMargins(T::spacing::s, 0, T::spacing::s, 0);
 }
 
 SettingsValue::SettingsValue(const QString& text, QWidget* parent)
-    : SettingsText(text, 14.5, FontWeight::regular, T::inkSecondary(), false, parent)
+    : ui::ThemedLabel(text, T::typeSize::body, FontWeight::regular, T::inkSecondary(), ui::TextLines::single, parent)
 {
 }
 
@@ -124,14 +92,14 @@ SettingsPage::SettingsPage(const QString& title, QWidget* parent) : QScrollArea(
     auto* body = new QWidget;
     body->setAutoFillBackground(false);
     auto* outer = new QHBoxLayout(body);
-    outer->setContentsMargins(28, 6, 28, 28);
+    outer->setContentsMargins(T::spacing::page, T::spacing::s, T::spacing::page, T::spacing::page);
     auto* content = new QWidget;
     content->setMaximumWidth(860);
     m_column = new QVBoxLayout(content);
     m_column->setContentsMargins(0, 0, 0, 0);
-    m_column->setSpacing(14);
+    m_column->setSpacing(T::spacing::block);
     m_header = new QHBoxLayout;
-    m_header->setSpacing(8);
+    m_header->setSpacing(T::spacing::m);
     m_header->addWidget(new SettingsTitle(title));
     m_header->addStretch(1);
     m_column->addLayout(m_header);
@@ -195,7 +163,7 @@ SettingsBlock::SettingsBlock(const std::optional<QString>& caption, QWidget* par
     : QWidget(parent), m_layout(new QVBoxLayout(this)), m_group(new SettingsGroup)
 {
     m_layout->setContentsMargins(0, 0, 0, 0);
-    m_layout->setSpacing(8);
+    m_layout->setSpacing(T::spacing::m);
     if (caption) m_layout->addWidget(new SettingsCaption(*caption));
     m_layout->addWidget(m_group);
 }
@@ -211,7 +179,7 @@ SettingsCard::SettingsCard(double padding, QWidget* parent) : QWidget(parent), m
 {
     const int p = int(padding);
     m_column->setContentsMargins(p, p, p, p);
-    m_column->setSpacing(10);
+    m_column->setSpacing(T::spacing::ml);
     ui::followTheme(this);
 }
 
@@ -237,23 +205,23 @@ SettingsRow::SettingsRow(Options options, QWidget* parent)
     auto* row = new QHBoxLayout(this);
     const int vertical = options.subtitle ? 9 : 6;
     row->setContentsMargins(16, vertical, 16, vertical);
-    row->setSpacing(12);
+    row->setSpacing(T::spacing::l);
     if (options.leading)
         row->addWidget(options.leading, 0, Qt::AlignVCenter);
     else if (options.icon)
         row->addWidget(new ui::IconTile(*options.icon, options.color, 32, 9), 0, Qt::AlignVCenter);
     auto* texts = new QVBoxLayout;
-    texts->setSpacing(2);
-    m_titleLabel = new SettingsText(options.title, 14.5, FontWeight::regular, options.titleColor, true);
+    texts->setSpacing(T::spacing::xxs);
+    m_titleLabel = new ui::ThemedLabel(options.title, T::typeSize::body, FontWeight::regular, options.titleColor, ui::TextLines::wrapped);
     m_titleLabel->setObjectName(QStringLiteral("settingsRowTitle"));
     texts->addWidget(m_titleLabel);
     if (options.subtitle) {
-        auto* subtitle = new SettingsText(*options.subtitle, 12.5, FontWeight::regular, T::inkTertiary(), true);
+        auto* subtitle = new ui::ThemedLabel(*options.subtitle, T::typeSize::footnote, FontWeight::regular, T::inkTertiary(), ui::TextLines::wrapped);
         subtitle->setObjectName(QStringLiteral("settingsRowSubtitle"));
         texts->addWidget(subtitle);
     }
     row->addLayout(texts, 1);
-    row->addSpacing(8);
+    row->addSpacing(T::spacing::m);
     if (m_trailing) row->addWidget(m_trailing, 0, Qt::AlignVCenter);
     ui::followTheme(this);
     applyOpacity();
@@ -315,31 +283,25 @@ void SettingsRow::keyPressEvent(QKeyEvent* event)
     QWidget::keyPressEvent(event);
 }
 
-SettingsSwitch::SettingsSwitch(const QString& title, bool isOn, QWidget* parent) : ui::KitButton(parent)
+namespace {
+
+ui::KitSwitch* listSwitch(const QString& title, bool isOn)
 {
-    setObjectName(QStringLiteral("settingsSwitch"));
-    setCheckable(true);
-    setChecked(isOn);
-    setLabel(title);
-    setToolTip({});
+    auto* toggle = new ui::KitSwitch(ui::KitSwitch::listLook);
+    toggle->setObjectName(QStringLiteral("settingsSwitch"));
+    toggle->setChecked(isOn);
+    toggle->setLabel(title);
+    toggle->setToolTip({});
+    return toggle;
 }
 
-void SettingsSwitch::paintButton(QPainter& painter, const ui::PaintContext& ctx)
-{
-    const QRectF track = QRectF(rect()).adjusted(1, 1, -1, -1);
-    ui::paint::fillPath(painter, ui::paint::capsule(track), isChecked() ? ctx.accentFill() : ctx.color(T::trackFill()));
-    const double knob = track.height() - 4;
-    const bool right = isChecked() != ctx.rightToLeft();
-    const QRectF knobRect(right ? track.right() - 2 - knob : track.left() + 2, track.top() + 2, knob, knob);
-    ui::paint::fillPath(painter, ui::paint::capsule(knobRect.translated(0, 0.5)), ctx.color(T::knobShadow()));
-    ui::paint::fillPath(painter, ui::paint::capsule(knobRect), ctx.color(T::knobFill()));
-}
+}  // namespace
 
 SettingsToggleRow::SettingsToggleRow(const QString& title, bool isOn, const ui::AdaptiveColor& color, QWidget* parent)
-    : SettingsRow({.title = title, .color = color, .trailing = new SettingsSwitch(title, isOn)}, parent)
+    : SettingsRow({.title = title, .color = color, .trailing = listSwitch(title, isOn)}, parent)
 {
-    m_switch = static_cast<SettingsSwitch*>(trailing());
-    connect(m_switch, &SettingsSwitch::toggled, this, &SettingsToggleRow::toggled);
+    m_switch = static_cast<ui::KitSwitch*>(trailing());
+    connect(m_switch, &ui::KitSwitch::toggled, this, &SettingsToggleRow::toggled);
 }
 
 // ---- Picker --------------------------------------------------------------------------------------
@@ -382,14 +344,14 @@ void SettingsMenuButton::openMenu()
 
 QSize SettingsMenuButton::sizeHint() const
 {
-    const QFont font = ui::kitFont(14.5);
+    const QFont font = ui::kitFont(T::typeSize::body);
     return {int(ui::paint::textWidth(font, labelText()) + 12 + ui::symbolBoxSize(ui::scaledSize(10)) + 16),
             int(std::max(28.0, ui::paint::lineHeight(font) + 8))};
 }
 
 void SettingsMenuButton::paintButton(QPainter& painter, const ui::PaintContext& ctx)
 {
-    const QFont font = ui::kitFont(14.5);
+    const QFont font = ui::kitFont(T::typeSize::body);
     const double mark = ui::symbolBoxSize(ui::scaledSize(10));
     const QRectF box = QRectF(rect()).adjusted(4, 0, -4, 0);
     const QRectF textRect = box.adjusted(ctx.rightToLeft() ? mark + 6 : 0, 0, ctx.rightToLeft() ? 0 : -(mark + 6), 0);
@@ -411,104 +373,21 @@ SettingsPickerRow::SettingsPickerRow(const QString& title, QList<SettingsOption>
     m_menu->setToolTip({});
 }
 
-// ---- Segmented -----------------------------------------------------------------------------------
+// ---- Segmented
 
-namespace {
-
-class Segment : public ui::KitButton {
-public:
-    Segment(const QString& title, QWidget* parent) : ui::KitButton(parent), m_title(title)
-    {
-        setObjectName(QStringLiteral("settingsSegment"));
-        setLabel(title);
-        setToolTip({});
-        setCheckable(true);
-    }
-    QSize sizeHint() const override
-    {
-        return {int(std::ceil(ui::paint::textWidth(ui::kitFont(13, FontWeight::semibold), m_title))) + 24, 28};
-    }
-
-protected:
-    void paintButton(QPainter& painter, const ui::PaintContext& ctx) override
-    {
-        if (isChecked()) ui::paint::fillPath(painter, ui::paint::capsule(QRectF(rect())), ctx.color(T::inkPrimary()));
-        ui::paint::drawTextLine(painter, QRectF(rect()).adjusted(12, 0, -12, 0), m_title, ui::kitFont(13, FontWeight::semibold),
-                         ctx.color(isChecked() ? T::pageBackground() : T::inkTertiary()), Qt::AlignCenter);
-    }
-
-private:
-    QString m_title;
-};
-
-}  // namespace
-
-SettingsSegmented::SettingsSegmented(QList<SettingsOption> options, QVariant selection, QWidget* parent)
-    : QWidget(parent), m_options(std::move(options)), m_selection(std::move(selection))
+ui::EntrySheetSwitch* segmentedChoice(const QList<SettingsOption>& options, const QVariant& selection,
+                                      std::function<void(const QVariant&)> chosen)
 {
-    setObjectName(QStringLiteral("settingsSegmented"));
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(2, 2, 2, 2);
-    row->setSpacing(2);
-    for (const auto& option : m_options) {
-        auto* segment = new Segment(option.title, this);
-        segment->setChecked(option.value == m_selection);
-        const QVariant value = option.value;
-        connect(segment, &QAbstractButton::clicked, this, [this, value] { select(value); });
-        m_segments.append(segment);
-        row->addWidget(segment);
-    }
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    ui::followTheme(this);
-}
-
-void SettingsSegmented::select(const QVariant& value)
-{
-    // The highlight moves at once; the shared animation clock blends it unless motion is reduced.
-    m_selection = value;
-    for (int i = 0; i < m_segments.size(); ++i) m_segments[i]->setChecked(m_options[i].value == value);
-    update();
-    Q_EMIT selected(value);
-}
-
-void SettingsSegmented::paintEvent(QPaintEvent*)
-{
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    ui::paint::fillPath(painter, ui::paint::capsule(QRectF(rect())), resolved(T::controlFill(), this));
-}
-
-// ---- Code tile -----------------------------------------------------------------------------------
-
-SettingsCodeTile::SettingsCodeTile(const QString& text, const ui::AdaptiveColor& color, double size,
-                                   FontWeight weight, QWidget* parent)
-    : QWidget(parent), m_text(text), m_color(color), m_size(size), m_weight(weight)
-{
-    setObjectName(QStringLiteral("settingsCodeTile"));
-    setFixedSize(sizeHint());
-    ui::followTheme(this);
-}
-
-double SettingsCodeTile::designPointSize(const QString& text)
-{
-    const auto length = text.size();
-    return length <= 2 ? 14.5 : length == 3 ? 11 : 10;
-}
-
-double SettingsCodeTile::tracking(const QString& text) { return text.size() >= 3 ? 0.2 : 0.0; }
-
-QSize SettingsCodeTile::sizeHint() const { return {int(m_size), int(m_size)}; }
-
-void SettingsCodeTile::paintEvent(QPaintEvent*)
-{
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const auto ctx = ui::PaintContext::current(this);
-    const QColor color = ctx.color(m_color);
-    ui::paint::fillPath(painter, ui::paint::continuousRect(QRectF(rect()), 9), ui::withOpacity(color, 0.15));
-    QFont font = ui::kitFont(designPointSize(m_text), m_weight);
-    font.setLetterSpacing(QFont::AbsoluteSpacing, tracking(m_text));
-    ui::paint::drawTextLine(painter, QRectF(rect()).adjusted(2, 0, -2, 0), m_text, font, color, Qt::AlignCenter, 0.6);
+    QList<ui::EntrySwitchOption> segments;
+    for (const auto& option : options) segments.append({option.value, option.title, {}});
+    auto* control = new ui::EntrySheetSwitch(segments, selection, false, ui::EntrySwitchLook::listRow());
+    control->setObjectName(QStringLiteral("settingsSegmented"));
+    QObject::connect(control, &ui::EntrySheetSwitch::optionSelected, control,
+                     [control, chosen = std::move(chosen)](const QVariant& value) {
+                         control->setSelection(value);
+                         chosen(value);
+                     });
+    return control;
 }
 
 }  // namespace pennrook::settings

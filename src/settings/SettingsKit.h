@@ -3,6 +3,7 @@
 #include "ui/DesignTokens.h"
 #include "ui/Typography.h"
 #include "ui/controls/KitButton.h"
+#include "ui/controls/ThemedLabel.h"
 
 #include <QtCore/QList>
 #include <QtCore/QPointer>
@@ -17,51 +18,40 @@
 class QVBoxLayout;
 class QHBoxLayout;
 
+namespace pennrook::ui {
+class EntrySheetSwitch;
+class KitSwitch;
+}  // namespace pennrook::ui
+
 // The small set of views every settings page is built from, so that all sections share one look.
 // Every font size passes through the text-size preference; frame sizes, paddings and radii do not.
 // Pages are rebuilt when the language, the text size or the accent changes, so the views read
 // their texts and colours once, when made.
 namespace pennrook::settings {
 
-// One line (or a wrapped paragraph) of plain text in the kit's font and a token colour.
-class SettingsText : public QLabel {
-    Q_OBJECT
-public:
-    SettingsText(const QString& text, double points, ui::FontWeight weight, const ui::AdaptiveColor& color,
-                 bool wrap = false, QWidget* parent = nullptr);
-    void setColor(const ui::AdaptiveColor& color);
-
-protected:
-    void changeEvent(QEvent* event) override;
-
-private:
-    void applyColor();
-    ui::AdaptiveColor m_color;
-};
-
 // The page title: 22 pt bold.
-class SettingsTitle : public SettingsText {
+class SettingsTitle : public ui::ThemedLabel {
     Q_OBJECT
 public:
     explicit SettingsTitle(const QString& title, QWidget* parent = nullptr);
 };
 
 // A block's caption: 13 pt semibold in the secondary colour.
-class SettingsCaption : public SettingsText {
+class SettingsCaption : public ui::ThemedLabel {
     Q_OBJECT
 public:
     explicit SettingsCaption(const QString& text, QWidget* parent = nullptr);
 };
 
 // A wrapping hint under a block.
-class SettingsHint : public SettingsText {
+class SettingsHint : public ui::ThemedLabel {
     Q_OBJECT
 public:
     SettingsHint(const QString& text, const ui::AdaptiveColor& color, QWidget* parent = nullptr);
 };
 
 // A row's value text (14.5 pt in the value colour).
-class SettingsValue : public SettingsText {
+class SettingsValue : public ui::ThemedLabel {
     Q_OBJECT
 public:
     explicit SettingsValue(const QString& text, QWidget* parent = nullptr);
@@ -151,7 +141,7 @@ public:
     explicit SettingsRow(Options options, QWidget* parent = nullptr);
 
     QString title() const { return m_title; }
-    SettingsText* titleLabel() const { return m_titleLabel; }
+    ui::ThemedLabel* titleLabel() const { return m_titleLabel; }
     QWidget* trailing() const { return m_trailing; }
     // The opacity the row is drawn at now.
     double drawnOpacity() const;
@@ -170,35 +160,25 @@ private:
     void applyOpacity();
 
     QString m_title;
-    SettingsText* m_titleLabel = nullptr;
+    ui::ThemedLabel* m_titleLabel = nullptr;
     QWidget* m_trailing = nullptr;
     bool m_clickable = false;
     bool m_pressed = false;
 };
 
-// The accent-tinted switch of a toggle row; its title is the accessible name only.
-class SettingsSwitch : public ui::KitButton {
-    Q_OBJECT
-public:
-    SettingsSwitch(const QString& title, bool isOn, QWidget* parent = nullptr);
-    QSize sizeHint() const override { return {38, 22}; }
-
-protected:
-    void paintButton(QPainter& painter, const ui::PaintContext& ctx) override;
-};
-
-// A row with a switch; `changed` hands over every toggle.
+// A row with the kit's switch in its list look (the title is the switch's accessible name);
+// `toggled` hands over every toggle.
 class SettingsToggleRow : public SettingsRow {
     Q_OBJECT
 public:
     SettingsToggleRow(const QString& title, bool isOn, const ui::AdaptiveColor& color, QWidget* parent = nullptr);
-    SettingsSwitch* toggle() const { return m_switch; }
+    ui::KitSwitch* toggle() const { return m_switch; }
 
 Q_SIGNALS:
     void toggled(bool on);
 
 private:
-    SettingsSwitch* m_switch;
+    ui::KitSwitch* m_switch;
 };
 
 struct SettingsOption {
@@ -241,47 +221,10 @@ private:
     SettingsMenuButton* m_menu;
 };
 
-// A capsule of segments; a click selects its option at once.
-class SettingsSegmented : public QWidget {
-    Q_OBJECT
-public:
-    SettingsSegmented(QList<SettingsOption> options, QVariant selection, QWidget* parent = nullptr);
-    QVariant selection() const { return m_selection; }
-    void select(const QVariant& value);
-    QList<ui::KitButton*> segments() const { return m_segments; }
-
-Q_SIGNALS:
-    void selected(const QVariant& value);
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
-private:
-    QList<SettingsOption> m_options;
-    QList<ui::KitButton*> m_segments;
-    QVariant m_selection;
-};
-
-// A short code on a tinted square: 14.5 pt for up to two characters, 11 for three, 10 beyond.
-class SettingsCodeTile : public QWidget {
-    Q_OBJECT
-public:
-    SettingsCodeTile(const QString& text, const ui::AdaptiveColor& color, double size = 30,
-                     ui::FontWeight weight = ui::FontWeight::bold, QWidget* parent = nullptr);
-    QString text() const { return m_text; }
-    static double designPointSize(const QString& text);
-    static double tracking(const QString& text);
-    QSize sizeHint() const override;
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
-private:
-    QString m_text;
-    ui::AdaptiveColor m_color;
-    double m_size;
-    ui::FontWeight m_weight;
-};
+// A capsule of segments at the end of a row: the kit's segmented switch in its list look. A click
+// selects its option at once and hands the value to `chosen`, also when it was already selected.
+ui::EntrySheetSwitch* segmentedChoice(const QList<SettingsOption>& options, const QVariant& selection,
+                                      std::function<void(const QVariant&)> chosen);
 
 // Padded content on a card of radius 20; used by pages outside the settings window too.
 class SettingsCard : public QWidget {

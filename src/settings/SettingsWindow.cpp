@@ -66,22 +66,22 @@ void SettingsSidebarRow::paintButton(QPainter& painter, const ui::PaintContext& 
     const QRectF text = rtl ? QRectF(box.left() + 12, box.top(), tile.left() - 10 - box.left() - 12, box.height())
                             : QRectF(tile.right() + 10, box.top(), box.right() - 12 - tile.right() - 10, box.height());
     ui::paint::drawTextLine(painter, text, label(),
-                     ui::kitFont(13.5, m_selected ? ui::FontWeight::semibold : ui::FontWeight::regular),
+                     ui::kitFont(T::typeSize::callout, m_selected ? ui::FontWeight::semibold : ui::FontWeight::regular),
                      ctx.color(T::inkPrimary()), Qt::AlignLeading | Qt::AlignVCenter);
 }
 
 SettingsSidebar::SettingsSidebar(QWidget* parent) : QWidget(parent), m_column(new QVBoxLayout(this))
 {
     setObjectName(QStringLiteral("settingsSidebar"));
-    m_column->setContentsMargins(10, 4, 10, 12);
-    m_column->setSpacing(2);
+    m_column->setContentsMargins(T::spacing::ml, T::spacing::xs, T::spacing::ml, T::spacing::l);
+    m_column->setSpacing(T::spacing::xxs);
 }
 
 void SettingsSidebar::show(const QList<QList<SettingsSection>>& groups, SettingsSection selection)
 {
     ui::retireLayoutItems(m_column);
     for (qsizetype g = 0; g < groups.size(); ++g) {
-        if (g > 0) m_column->addSpacing(10);
+        if (g > 0) m_column->addSpacing(T::spacing::ml);
         for (SettingsSection section : groups[g]) {
             auto* row = new SettingsSidebarRow(section, section == selection, this);
             connect(row, &QAbstractButton::clicked, this, [this, section] { Q_EMIT selected(section); });
@@ -123,7 +123,7 @@ SettingsWindow::SettingsWindow(app::AppModel& model, QWidget* parent) : QWidget(
     m_pageArea = new QWidget;
     m_pageArea->setObjectName(QStringLiteral("settingsPageArea"));
     m_pageLayout = new QVBoxLayout(m_pageArea);
-    m_pageLayout->setContentsMargins(0, 12, 0, 0);
+    m_pageLayout->setContentsMargins(0, T::spacing::l, 0, 0);
     split->addWidget(m_pageArea, 1);
 
     connect(m_sidebar, &SettingsSidebar::selected, this, [this](SettingsSection section) {

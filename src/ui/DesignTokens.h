@@ -103,6 +103,49 @@ const MotionToken& chartData();
 // the text-size preference); frames, paddings and spacings do not scale. Opacities apply to the
 // colour named beside them.
 
+// The type scale: one design size per role of a text. Pass them to kitFont (or to a label of
+// the kit), which applies the text-size preference; a size that serves one drawing only stays
+// beside that drawing.
+namespace typeSize {
+inline constexpr double largeTitle = 28;   // the sign-in window's title
+inline constexpr double pageTitle = 24;    // a page's title in its frame, the lock screen's
+inline constexpr double title = 22;        // a settings page's or a sheet's title
+inline constexpr double headline = 17;     // a section's title, the figure of a small card
+inline constexpr double subtitle = 15.5;   // the tray's brand, a card number on a form
+inline constexpr double body = 14.5;       // rows, values and most texts
+inline constexpr double callout = 13.5;    // secondary lines, names in lists
+inline constexpr double subheadline = 13;  // captions over blocks, hints, the texts of small controls
+inline constexpr double footnote = 12.5;   // a row's subtitle, small hints
+inline constexpr double caption = 12;      // small labels beside figures
+inline constexpr double caption2 = 11.5;   // sidebar headings, the fine print
+inline constexpr double micro = 11;        // badges and tiny marks
+}  // namespace typeSize
+
+// The spacing scale: the room between the views of a layout and inside their margins. Layouts
+// take whole points, so the steps are ints.
+namespace spacing {
+inline constexpr int xxs = 2;
+inline constexpr int xs = 4;
+inline constexpr int s = 6;
+inline constexpr int m = 8;
+inline constexpr int ml = 10;
+inline constexpr int l = 12;
+inline constexpr int block = 14;  // between the blocks of a page
+inline constexpr int xl = 16;
+inline constexpr int xxl = 20;
+inline constexpr int xxxl = 24;
+inline constexpr int page = 28;   // a page's or a window's outer margin
+}  // namespace spacing
+
+// A payment card's shape: the width-to-height ratio of a real card, and the corner and padding
+// of a face drawn at any width, as fractions of that width.
+namespace card {
+inline constexpr double aspect = 1.586;
+inline constexpr double cornerRatio = 0.13;
+inline constexpr double sidePaddingRatio = 0.1;  // the bank's mark from the side edges, of the width
+inline constexpr double topPaddingRatio = 0.08;  // and from the top, of the height
+}  // namespace card
+
 // The keyboard focus ring: a band in the accent colour along the inside of the focused shape, and
 // a thin line in the page colour inside it, so the ring also shows on an accent fill.
 namespace focusRing {
@@ -210,6 +253,11 @@ inline constexpr double smallFontSize = 13.5;
 inline constexpr double symbolSize = 11;
 inline constexpr double symbolSpacing = 5;
 inline constexpr double minimumScale = 0.8;
+// The same switch at the end of a settings row: lower, on the control fill.
+inline constexpr double listHeight = 28;
+inline constexpr double listInset = 2;
+inline constexpr double listSidePadding = 12;
+inline constexpr double listFontSize = 13;
 }  // namespace entrySwitch
 
 // The large amount of a form and its caption.
@@ -268,6 +316,10 @@ inline constexpr double height = 20;
 inline constexpr double knobInset = 2;
 inline constexpr double knobShadowOffset = 0.5;
 inline constexpr double disabledVeilOpacity = 0.5;  // of the sheet background
+// The list rows' switch: a slightly larger track inside a frame 1 point wider all round.
+inline constexpr double listWidth = 38;
+inline constexpr double listHeight = 22;
+inline constexpr double listMargin = 1;
 }  // namespace kitSwitch
 
 namespace toggleRow {
@@ -375,5 +427,8 @@ inline constexpr double darkInkBrightness = 0.2;     // or brightened
 }  // namespace sectorLabel
 
 }  // namespace DesignTokens
+
+// The card ratio under its usual name.
+inline constexpr double kCardAspect = DesignTokens::card::aspect;
 
 }  // namespace pennrook::ui

@@ -7,9 +7,14 @@
 #include "settings/LanguageSettings.h"
 #include "settings/SettingsKit.h"
 #include "settings/SettingsSections.h"
+#include "ui/controls/CodeTile.h"
+#include "ui/entry/EntryFields.h"
+#include "ui/entry/EntryRows.h"
 #include "locale/LanguageStore.h"
 
 #include <QtCore/QTimeZone>
+#include <QtTest/QSignalSpy>
+#include <QtTest/QTest>
 #include <QtWidgets/QLayout>
 
 #include <gtest/gtest.h>
@@ -149,13 +154,65 @@ TEST(LanguageRows, TilesAndSecondaryTexts)
     EXPECT_EQ(languageSecondaryText(AppLanguage::de, AppLanguage::id), QStringLiteral("Jerman"));
 }
 
-TEST(SettingsKit, CodeTileSizesAndTracking)
+// The code on a tile gets smaller as it grows longer, by the look's own steps; only a list row's
+// tile spaces the letters of a long code.
+TEST(SettingsKit, CodeTileTypeShrinksWithLongerCodes)
 {
-    EXPECT_EQ(SettingsCodeTile::designPointSize(QStringLiteral("ID")), 14.5);
-    EXPECT_EQ(SettingsCodeTile::tracking(QStringLiteral("ID")), 0.0);
-    EXPECT_EQ(SettingsCodeTile::designPointSize(QStringLiteral("USD")), 11);
-    EXPECT_EQ(SettingsCodeTile::tracking(QStringLiteral("USD")), 0.2);
-    EXPECT_EQ(SettingsCodeTile::designPointSize(QStringLiteral("USDT")), 10);
+    using pennrook::ui::CodeTile;
+    using pennrook::ui::CodeTileLook;
+    struct Case {
+        CodeTileLook look;
+        const char* text;
+        double size;
+        double tracking;
+    };
+    const Case cases[] = {
+        {CodeTileLook::listRow(), "ID", 14.5, 0},         {CodeTileLook::listRow(), "USD", 11, 0.2},
+        {CodeTileLook::listRow(), "USDT", 10, 0.2},       {CodeTileLook::currency(true), "Rp", 14.5, 0},
+        {CodeTileLook::currency(true), "US$", 11.5, 0},   {CodeTileLook::currency(true), "SGD$", 11.5, 0},
+        {CodeTileLook::currency(false), "$", 15.5, 0},    {CodeTileLook::currency(false), "S/.", 12.5, 0},
+    };
+    for (const auto& c : cases) {
+        const QFont font = CodeTile::codeFont(c.look, QString::fromUtf8(c.text));
+        EXPECT_NEAR(pennrook::ui::pixelSize(font), pennrook::ui::scaledSize(c.size), 0.01) << c.text;
+        EXPECT_NEAR(font.letterSpacing(), c.tracking, 1.0 / 64) << c.text;  // fonts keep 1/64 pt steps
+    }
+}
+
+// A segmented choice of a settings row takes the click itself (the row has no form to answer
+// it) and reports every click, a click on the chosen segment too; the arrows move it as well.
+TEST(SettingsKit, SegmentedChoiceSelectsAtOnceAndReportsEveryClick)
+{
+    QList<QVariant> chosen;
+    std::unique_ptr<pennrook::ui::EntrySheetSwitch> control(segmentedChoice(
+        {{QStringLiteral("stack"), QStringLiteral("Stack")}, {QStringLiteral("grid"), QStringLiteral("Grid")}},
+        QStringLiteral("stack"), [&chosen](const QVariant& value) { chosen.append(value); }));
+    control->resize(control->sizeHint());
+    EXPECT_EQ(control->height(), 28 + 2 * 2);
+    const auto clickSegment = [&](int index) {
+        QTest::mouseClick(control.get(), Qt::LeftButton, {}, control->segmentRect(index).center().toPoint());
+    };
+    clickSegment(1);
+    EXPECT_EQ(control->selection(), QVariant(QStringLiteral("grid")));
+    clickSegment(1);
+    EXPECT_EQ(chosen, (QList<QVariant>{QStringLiteral("grid"), QStringLiteral("grid")}));
+    QTest::keyClick(control.get(), Qt::Key_Left);
+    EXPECT_EQ(control->selection(), QVariant(QStringLiteral("stack")));
+    EXPECT_EQ(chosen.size(), 3);
+}
+
+// A toggle row's switch is the kit's switch in the list look, named for the row, and hands every
+// toggle on.
+TEST(SettingsKit, ToggleRowUsesTheListSwitch)
+{
+    SettingsToggleRow row(QStringLiteral("Reduce motion"), false, pennrook::ui::DesignTokens::inkTertiary());
+    ASSERT_NE(row.toggle(), nullptr);
+    EXPECT_EQ(row.toggle()->sizeHint(), QSize(38, 22));
+    EXPECT_EQ(row.toggle()->accessibleName(), QStringLiteral("Reduce motion"));
+    QSignalSpy toggled(&row, &SettingsToggleRow::toggled);
+    row.toggle()->click();
+    ASSERT_EQ(toggled.count(), 1);
+    EXPECT_TRUE(toggled.at(0).at(0).toBool());
 }
 
 TEST(SettingsKit, GroupsDividePairsOfRowsAndDisabledRowsDim)

@@ -10,6 +10,7 @@
 #include "settings/SettingsSections.h"
 #include "settings/SettingsWindow.h"
 #include "ui/Accent.h"
+#include "ui/entry/EntryFields.h"
 #include "locale/AmountDisplayStore.h"
 #include "locale/AppAppearance.h"
 #include "locale/TextSizeStore.h"
@@ -51,6 +52,11 @@ protected:
     T* inSettings(const QString& name)
     {
         return find<T>(settingsWindow.get(), name);
+    }
+    // Clicks a segment of a segmented choice where a person would: on its middle.
+    static void clickSegment(pennrook::ui::EntrySheetSwitch* control, int index)
+    {
+        QTest::mouseClick(control, Qt::LeftButton, Qt::NoModifier, control->segmentRect(index).center().toPoint());
     }
     std::unique_ptr<SettingsWindow> settingsWindow;
 };
@@ -151,9 +157,9 @@ TEST_F(SettingsWindowTest, TextSizeLargerTurnsThirteenPointTextIntoFifteen)
     auto* heading = inSettings<QLabel>(QStringLiteral("themeHeading"));
     ASSERT_NE(heading, nullptr);
     EXPECT_DOUBLE_EQ(pennrook::ui::pixelSize(heading->font()), 13.0);
-    auto* sizes = inSettings<settings::SettingsSegmented>(QStringLiteral("textSize"));
+    auto* sizes = inSettings<pennrook::ui::EntrySheetSwitch>(QStringLiteral("textSize"));
     ASSERT_NE(sizes, nullptr);
-    click(sizes->segments().last());
+    clickSegment(sizes, sizes->count() - 1);
     settle();
     EXPECT_EQ(pennrook::locale::TextSizeStore::shared().preference(), pennrook::locale::TextSizePreference::larger);
     heading = inSettings<QLabel>(QStringLiteral("themeHeading"));
@@ -185,10 +191,11 @@ TEST_F(SettingsWindowTest, EveryAppearanceChoiceIsWrittenAndReadBackTypedAfterAR
     click(inSettings(QStringLiteral("themeButton.Dark")));
     click(inSettings(QStringLiteral("accentSwatch.teal")));
     settle();
-    auto* wallet = inSettings<settings::SettingsSegmented>(QStringLiteral("walletDisplay"));
+    auto* wallet = inSettings<pennrook::ui::EntrySheetSwitch>(QStringLiteral("walletDisplay"));
     ASSERT_NE(wallet, nullptr);
     ASSERT_NE(inSettings(QStringLiteral("cardStackStyleRow")), nullptr);
-    click(wallet->segments().last());
+    clickSegment(wallet, wallet->count() - 1);
+    EXPECT_EQ(wallet->selection(), QVariant(QStringLiteral("grid")));
     settle();
     // In the grid layout the card style row goes.
     EXPECT_EQ(inSettings(QStringLiteral("cardStackStyleRow")), nullptr);

@@ -26,10 +26,10 @@ constexpr double tileTextShare = 0.48;
 constexpr double pillHeight = 26;
 constexpr double pillPadding = 10;
 constexpr double pillSpacing = 4;
-constexpr double pillTextSize = 13;
+constexpr double pillTextSize = ui::DesignTokens::typeSize::subheadline;
 constexpr double pillSymbolSize = 11;
 constexpr double pillTintOpacity = 0.14;
-constexpr double prefixSize = 14.5;
+constexpr double prefixSize = ui::DesignTokens::typeSize::body;
 }  // namespace assetFacesMetrics
 
 }  // namespace

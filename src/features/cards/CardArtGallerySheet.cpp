@@ -30,6 +30,8 @@
 
 namespace pennrook::features {
 
+namespace T = ui::DesignTokens;
+
 using locale::localize;
 namespace Gallery = model::CardArtGallery;
 namespace Catalog = model::CardArtCatalog;
@@ -43,10 +45,9 @@ constexpr double kColumnGap = 16;
 constexpr double kRowGap = 18;
 constexpr double kGapShare = kColumnGap * (kColumns - 1) / kColumns;
 constexpr double kFaceTop = 4;
-constexpr double kCardRatio = 1.586;
 
-double nameLineHeight() { return QFontMetricsF(ui::kitFont(13)).height(); }
-double bankLineHeight() { return QFontMetricsF(ui::kitFont(12)).height(); }
+double nameLineHeight() { return QFontMetricsF(ui::kitFont(T::typeSize::subheadline)).height(); }
+double bankLineHeight() { return QFontMetricsF(ui::kitFont(T::typeSize::caption)).height(); }
 
 // Flags are regional-indicator letters: without a colour emoji font they draw as boxes, so they are
 // shown only where such a font is installed.
@@ -112,7 +113,7 @@ QSize CardArtTileDelegate::sizeHint(const QStyleOptionViewItem&, const QModelInd
 QSize CardArtTileDelegate::cellSize() const
 {
     const double tile = std::max(10.0, m_cellWidth - kGapShare);
-    const double height = kFaceTop + tile / kCardRatio + 9 + nameLineHeight() + 1 + bankLineHeight() + kRowGap;
+    const double height = kFaceTop + tile / ui::kCardAspect + 9 + nameLineHeight() + 1 + bankLineHeight() + kRowGap;
     return {m_cellWidth, int(std::ceil(height))};
 }
 
@@ -122,7 +123,7 @@ QRectF CardArtTileDelegate::faceRect(const QRect& cell) const
     // the gap the cells before it took over.
     const int column = m_cellWidth > 0 ? (cell.left() + m_cellWidth / 2) / m_cellWidth : 0;
     const double tile = std::max(10.0, m_cellWidth - kGapShare);
-    return {cell.left() + column * (kColumnGap - kGapShare), cell.top() + kFaceTop, tile, tile / kCardRatio};
+    return {cell.left() + column * (kColumnGap - kGapShare), cell.top() + kFaceTop, tile, tile / ui::kCardAspect};
 }
 
 void CardArtTileDelegate::setViewportWidth(int width)
@@ -160,12 +161,12 @@ void CardArtTileDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
         painter->drawRoundedRect(face.adjusted(1.5, 1.5, -1.5, -1.5), 12, 12);
     }
     painter->setPen(ctx.color(ui::DesignTokens::inkPrimary()));
-    painter->setFont(ui::kitFont(13));
+    painter->setFont(ui::kitFont(T::typeSize::subheadline));
     const QRectF name(face.left(), face.bottom() + 9, tileWidth, nameLineHeight());
     painter->drawText(name, Qt::AlignLeft | Qt::TextSingleLine,
                       QFontMetricsF(painter->font()).elidedText(row.productName, Qt::ElideRight, tileWidth));
     painter->setPen(ctx.color(ui::DesignTokens::inkSecondary()));
-    painter->setFont(ui::kitFont(12));
+    painter->setFont(ui::kitFont(T::typeSize::caption));
     const QString bank = tiles->showsCountry() && hasColorEmojiFont()
                              ? Catalog::flagEmoji(row.countryCode().toUpper()) + u' ' + row.bankName
                              : row.bankName;
@@ -202,8 +203,8 @@ CardArtGallerySheet::CardArtGallerySheet(std::optional<QString> source, model::C
 
     auto* content = new QWidget;
     auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(24, 6, 24, 14);
-    column->setSpacing(14);
+    column->setContentsMargins(T::spacing::xxxl, T::spacing::s, T::spacing::xxxl, T::spacing::block);
+    column->setSpacing(T::spacing::block);
     m_searchField = new QLineEdit(content);
     m_searchField->setObjectName(QStringLiteral("search"));
     m_searchField->setPlaceholderText(localize(u"cards.searchCardArtPlaceholder"));
@@ -325,9 +326,9 @@ void CardArtGallerySheet::rebuildControls()
     }
     auto* column = new QVBoxLayout(m_controls);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(14);
+    column->setSpacing(T::spacing::block);
     auto* chipsRow = new QHBoxLayout;
-    chipsRow->setSpacing(8);
+    chipsRow->setSpacing(T::spacing::m);
     const bool searching = !Gallery::query(m_search).isEmpty();
     const auto counts = Gallery::countryCounts(m_kind, m_rows);
     const qsizetype kindTotal = std::accumulate(counts.begin(), counts.end(), qsizetype(0));
@@ -363,7 +364,7 @@ void CardArtGallerySheet::rebuildControls()
     auto* title = new QLabel(headerTitle() + QStringLiteral(" · ") + kindLabel(m_kind), m_controls);
     title->setObjectName(QStringLiteral("kindTitle"));
     title->setTextFormat(Qt::PlainText);
-    title->setFont(ui::kitFont(13.5, ui::FontWeight::semibold));
+    title->setFont(ui::kitFont(T::typeSize::callout, ui::FontWeight::semibold));
     kindRow->addWidget(title);
     kindRow->addStretch();
     const QList<ui::EntrySwitchOption> kinds = {{int(model::CreditLineType::creditCard), localize(u"cards.credit"), {}},

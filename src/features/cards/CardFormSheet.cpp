@@ -35,6 +35,8 @@
 
 namespace pennrook::features {
 
+namespace T = ui::DesignTokens;
+
 using locale::localize;
 using model::CardFormState;
 using model::CreditLineType;
@@ -99,13 +101,13 @@ protected:
         if (!showNames) return;
         QPainter painter(this);
         painter.setPen(Qt::white);
-        painter.setFont(ui::kitFont(15.5, ui::FontWeight::bold));
+        painter.setFont(ui::kitFont(T::typeSize::subtitle, ui::FontWeight::bold));
         const QRectF names(16, 13, width() - 16 - 70, height());
         painter.drawText(names, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, bank);
         QColor dim = Qt::white;
         dim.setAlphaF(0.8f);
         painter.setPen(dim);
-        painter.setFont(ui::kitFont(12.5));
+        painter.setFont(ui::kitFont(T::typeSize::footnote));
         painter.drawText(names.adjusted(0, 22, 0, 0), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, product);
     }
 };
@@ -162,7 +164,7 @@ QWidget* swatchRow(const QList<SwatchChoice>& choices, QWidget* parent)
     auto* swatches = new QWidget(parent);
     auto* row = new QHBoxLayout(swatches);
     row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(12);
+    row->setSpacing(T::spacing::l);
     row->addStretch();
     for (const SwatchChoice& choice : choices) {
         auto* swatch = new WalletSwatch(choice.fill, choice.label, choice.selected, swatches);
@@ -179,7 +181,7 @@ QWidget* sectionFrame(const QString& title, const std::function<void()>& remove,
     auto* frame = new QWidget(parent);
     auto* column = new QVBoxLayout(frame);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(8);
+    column->setSpacing(T::spacing::m);
     auto* removeButton = new ui::EntryRemoveButton({}, frame);
     QObject::connect(removeButton, &ui::EntryRemoveButton::clicked, frame, remove);
     column->addWidget(new ui::EntrySectionTitle(title, removeButton, frame));
@@ -287,7 +289,7 @@ void CardFormSheet::rebuild()
     m_content = new QWidget;
     auto* column = new QVBoxLayout(m_content);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(14);
+    column->setSpacing(T::spacing::block);
     const CardFormState& s = m_form->state();
     column->addWidget(artworkHeader());
     column->addWidget(typeSwitch());
@@ -312,8 +314,8 @@ QWidget* CardFormSheet::artworkHeader()
     const CardFormState& s = m_form->state();
     auto* header = new QWidget(m_content);
     auto* column = new QVBoxLayout(header);
-    column->setContentsMargins(0, 4, 0, 0);
-    column->setSpacing(12);
+    column->setContentsMargins(0, T::spacing::xs, 0, 0);
+    column->setSpacing(T::spacing::l);
 
     auto* preview = new PreviewFace(previewLine(s), header);
     preview->setObjectName(QStringLiteral("cardPreview"));
@@ -496,7 +498,7 @@ QWidget* CardFormSheet::currencyNotes()
     if (!missing && !note) return nullptr;
     auto* notes = new QWidget(m_content);
     auto* column = new QVBoxLayout(notes);
-    column->setContentsMargins(6, 0, 6, 0);
+    column->setContentsMargins(T::spacing::s, 0, T::spacing::s, 0);
     if (missing) {
         auto* label = plainLabel(localize(u"currency.noDailyRateHint", {{u"code", *s.currency}}), ui::DesignTokens::warning(), 13, notes);
         label->setObjectName(QStringLiteral("missingRateNote"));
@@ -820,8 +822,8 @@ void CashFormSheet::rebuild()
     discardContent(m_content);
     m_content = new QWidget;
     auto* column = new QVBoxLayout(m_content);
-    column->setContentsMargins(0, 4, 0, 0);
-    column->setSpacing(14);
+    column->setContentsMargins(0, T::spacing::xs, 0, 0);
+    column->setSpacing(T::spacing::block);
     const auto& s = m_form->state();
 
     auto* preview = new CardFaceView(model::CashForm::buildLine(s, QStringLiteral("preview"), 0, std::nullopt, QDateTime()), m_content);

@@ -14,6 +14,8 @@
 
 namespace pennrook::features {
 
+namespace T = ui::DesignTokens;
+
 using namespace pennrook::ui;
 using model::HistoryGrouping;
 using locale::localize;
@@ -22,7 +24,7 @@ namespace {
 
 namespace cardHistoryListMetrics {
 constexpr double headingHeight = 30;
-constexpr double headingSize = 13.5;
+constexpr double headingSize = ui::DesignTokens::typeSize::callout;
 constexpr double showAllHeight = 30;
 constexpr double groupGap = 14;  // above every heading but the first
 constexpr double tileRadius = 20;
@@ -169,7 +171,7 @@ void CardHistoryDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
     }
     case CardHistoryModel::Kind::showAll: {
         const QString text = index.data(Qt::DisplayRole).toString();
-        paint::drawTextLine(*painter, r.adjusted(4, 0, 0, 0), text, kitFont(13.5, FontWeight::semibold), ctx.accentFill(),
+        paint::drawTextLine(*painter, r.adjusted(4, 0, 0, 0), text, kitFont(T::typeSize::callout, FontWeight::semibold), ctx.accentFill(),
                             Qt::AlignLeading | Qt::AlignVCenter);
         break;
     }

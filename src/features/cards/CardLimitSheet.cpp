@@ -22,6 +22,8 @@
 
 namespace pennrook::features {
 
+namespace T = ui::DesignTokens;
+
 using namespace pennrook::ui;
 using locale::localize;
 
@@ -58,12 +60,12 @@ CardLimitSheet::CardLimitSheet(CurrencyViewContext context, model::CreditLine li
     addContent(m_hero);
     auto* gauge = new QWidget(this);
     auto* g = new QVBoxLayout(gauge);
-    g->setContentsMargins(6, 0, 6, 0);
-    g->setSpacing(8);
+    g->setContentsMargins(T::spacing::s, 0, T::spacing::s, 0);
+    g->setSpacing(T::spacing::m);
     m_bar = new LineBar(0, DesignTokens::inkPrimary(), 6, gauge);
     g->addWidget(m_bar);
     auto* usage = new QHBoxLayout;
-    usage->setSpacing(8);
+    usage->setSpacing(T::spacing::m);
     m_usage = new ui::KitLabel(QString(), 13, FontWeight::regular, DesignTokens::inkTertiary(), gauge);
     m_usage->setObjectName(QStringLiteral("limitUsage"));
     m_usage->setMinimumScale(0.8);

@@ -37,6 +37,8 @@
 
 namespace pennrook::features {
 
+namespace T = ui::DesignTokens;
+
 using namespace pennrook::ui;
 using locale::localize;
 using model::CardTransactionKind;
@@ -157,7 +159,7 @@ void CardTransactionFormSheet::rebuild()
 
     auto* top = new QWidget(m_body);
     auto* topColumn = formColumn(top, 14);
-    topColumn->setContentsMargins(0, 8, 0, 0);
+    topColumn->setContentsMargins(0, T::spacing::m, 0, 0);
     m_hero = new EntryHeroAmount(QStringLiteral("0"), top);
     m_hero->setObjectName(QStringLiteral("amountField"));
     m_hero->setText(m_form.isForeignCharge() ? m_form.foreignAmountText : m_form.amount.text);
@@ -271,7 +273,7 @@ void CardTransactionFormSheet::addFunding(QWidget* parent)
     auto* trailing = new QWidget(row);
     auto* t = new QHBoxLayout(trailing);
     t->setContentsMargins(0, 0, 0, 0);
-    t->setSpacing(8);
+    t->setSpacing(T::spacing::m);
     if (funding) {
         auto* face = new CardFaceView(*funding, kFundingFaceSize, kFundingFaceRadius, trailing);
         face->setObjectName(QStringLiteral("fundingFace"));

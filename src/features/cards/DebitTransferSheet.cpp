@@ -22,6 +22,8 @@
 
 namespace pennrook::features {
 
+namespace T = ui::DesignTokens;
+
 using namespace pennrook::ui;
 using locale::localize;
 using Mode = model::cards::TransferForm::Mode;
@@ -60,7 +62,7 @@ DebitTransferSheet::DebitTransferSheet(CurrencyViewContext context, QList<model:
     m_body = new QWidget(this);
     auto* b = new QVBoxLayout(m_body);
     b->setContentsMargins(0, 0, 0, 0);
-    b->setSpacing(14);
+    b->setSpacing(T::spacing::block);
     addContent(m_body);
     m_issue = new EntryIssueLine(this);
     addContent(m_issue);

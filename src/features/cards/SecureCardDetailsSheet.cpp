@@ -43,7 +43,7 @@ public:
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override
     {
-        const QFontMetricsF metrics(ui::kitFont(13));
+        const QFontMetricsF metrics(ui::kitFont(T::typeSize::subheadline));
         const QRectF box = metrics.boundingRect(QRectF(0, 0, std::max(1, width - 12), 10000),
                                                 Qt::TextWordWrap, m_text);
         return int(std::ceil(box.height())) + 12;
@@ -54,7 +54,7 @@ protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
-        painter.setFont(ui::kitFont(13));
+        painter.setFont(ui::kitFont(T::typeSize::subheadline));
         painter.setPen(ui::PaintContext::current(this).color(T::negative()));
         painter.drawText(rect().adjusted(6, 6, -6, -6), int(Qt::AlignLeading | Qt::AlignTop) | Qt::TextWordWrap, m_text);
     }
@@ -69,7 +69,7 @@ QWidget* fieldWithCopy(QLineEdit* field, ui::KitButton* copy, QWidget* parent)
     auto* box = new QWidget(parent);
     auto* row = new QHBoxLayout(box);
     row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(8);
+    row->setSpacing(T::spacing::m);
     row->addWidget(field, 1);
     row->addWidget(copy, 0, Qt::AlignVCenter);
     return box;

@@ -29,6 +29,8 @@
 
 namespace pennrook::features {
 
+namespace T = ui::DesignTokens;
+
 using namespace pennrook::ui;
 using locale::localize;
 
@@ -148,14 +150,14 @@ StatementImportSheet::StatementImportSheet(model::CreditLine line, QWidget* pare
     auto* upload = new QWidget(this);
     auto* column = new QVBoxLayout(upload);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(14);
+    column->setSpacing(T::spacing::block);
 
     auto* zone = new DropZone([this] { chooseFile(); }, upload);
     m_zone = zone;
     m_zone->setObjectName(QStringLiteral("dropZone"));
     auto* z = new QVBoxLayout(m_zone);
-    z->setContentsMargins(20, 20, 20, 20);
-    z->setSpacing(10);
+    z->setContentsMargins(T::spacing::xxl, T::spacing::xxl, T::spacing::xxl, T::spacing::xxl);
+    z->setSpacing(T::spacing::ml);
     z->addStretch();
     m_reading = new ui::KitLabel(localize(u"cards.importParsing"), 14.5, FontWeight::regular, DesignTokens::inkTertiary(), m_zone);
     m_reading->setAlignment(Qt::AlignCenter);
@@ -163,7 +165,7 @@ StatementImportSheet::StatementImportSheet(model::CreditLine line, QWidget* pare
     m_idle = new QWidget(m_zone);
     auto* idle = new QVBoxLayout(m_idle);
     idle->setContentsMargins(0, 0, 0, 0);
-    idle->setSpacing(10);
+    idle->setSpacing(T::spacing::ml);
     idle->addWidget(new IconTile(QStringLiteral("doc.text"), DesignTokens::inkSecondary(), 56, 28, m_idle), 0, Qt::AlignHCenter);
     m_prompt = new ui::KitLabel(localize(u"cards.importUploadPrompt"), 14.5, FontWeight::semibold, DesignTokens::inkPrimary(), m_idle);
     m_prompt->setObjectName(QStringLiteral("uploadPrompt"));
@@ -172,7 +174,7 @@ StatementImportSheet::StatementImportSheet(model::CreditLine line, QWidget* pare
     m_drop = new ui::KitLabel(localize(u"mac.walletDropPDF"), 13, FontWeight::regular, DesignTokens::inkTertiary(), m_idle);
     m_drop->setAlignment(Qt::AlignCenter);
     idle->addWidget(m_drop);
-    idle->addSpacing(6);
+    idle->addSpacing(T::spacing::s);
     m_choose = new PNCapsuleButton(localize(u"cards.importChooseFile"), {}, m_idle);
     m_choose->setObjectName(QStringLiteral("chooseFileButton"));
     m_choose->setSystemImage(QStringLiteral("folder"));
@@ -200,12 +202,12 @@ StatementImportSheet::StatementImportSheet(model::CreditLine line, QWidget* pare
     m_pasteBlock = new QWidget(upload);
     auto* paste = new QVBoxLayout(m_pasteBlock);
     paste->setContentsMargins(0, 0, 0, 0);
-    paste->setSpacing(12);
+    paste->setSpacing(T::spacing::l);
     m_pasteField = new QPlainTextEdit(m_pasteBlock);
     m_pasteField->setObjectName(QStringLiteral("pasteField"));
     m_pasteField->setPlaceholderText(localize(u"cards.importPasteTextPlaceholder"));
     m_pasteField->setFixedHeight(170);
-    m_pasteField->setFont(kitFont(13.5, FontWeight::regular));
+    m_pasteField->setFont(kitFont(T::typeSize::callout, FontWeight::regular));
     connect(m_pasteField, &QPlainTextEdit::textChanged, this, [this] { setPasted(m_pasteField->toPlainText()); });
     paste->addWidget(m_pasteField);
     m_parse = new PNCapsuleButton(localize(u"cards.importParseText"), {PNCapsuleButtonStyle::Kind::secondary, false, false}, m_pasteBlock);

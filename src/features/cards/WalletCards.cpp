@@ -33,7 +33,6 @@ using ui::kitFont;
 
 namespace {
 
-constexpr double kAspect = 1.586;
 constexpr double kTileRadius = 13;
 constexpr double kMiniRadius = 8;
 
@@ -171,7 +170,7 @@ void paintWalletCardFace(QPainter& painter, const QRectF& rect, const CreditLine
 
 QSizeF walletPillSize(const QString& text, const QString& systemImage)
 {
-    double width = 16 + ui::paint::textWidth(kitFont(12.5, FontWeight::semibold), text);
+    double width = 16 + ui::paint::textWidth(kitFont(T::typeSize::footnote, FontWeight::semibold), text);
     if (!systemImage.isEmpty()) width += ui::symbolBoxSize(ui::scaledSize(10)) + 4;
     return {width, 22};
 }
@@ -192,14 +191,14 @@ void paintWalletPill(QPainter& painter, const QPointF& origin, const QString& te
         x += side + 4;
     }
     ui::paint::drawTextLine(painter, QRectF(x, box.top(), box.right() - 8 - x, box.height()), text,
-                            kitFont(12.5, FontWeight::semibold), color, Qt::AlignLeft | Qt::AlignVCenter);
+                            kitFont(T::typeSize::footnote, FontWeight::semibold), color, Qt::AlignLeft | Qt::AlignVCenter);
     painter.restore();
 }
 
 QSizeF cardStatusChipSize(const CreditLine& line)
 {
     const QString text = model::cardDueBadge(line).toUpper();
-    const QFont font = kitFont(11, FontWeight::bold);
+    const QFont font = kitFont(T::typeSize::micro, FontWeight::bold);
     return {ui::paint::textWidth(font, text) + 14, ui::paint::lineHeight(font) + 6};
 }
 
@@ -210,7 +209,7 @@ void paintCardStatusChip(QPainter& painter, const QPointF& origin, const CreditL
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.fillPath(ui::paint::continuousRect(box, 8), ctx.color(T::inkPrimary()));
-    ui::paint::drawTextLine(painter, box, text, kitFont(11, FontWeight::bold),
+    ui::paint::drawTextLine(painter, box, text, kitFont(T::typeSize::micro, FontWeight::bold),
                             ctx.color(ui::adaptiveHexColor(u"#F2F2F7", u"#000000")), Qt::AlignCenter);
     painter.restore();
 }
@@ -365,7 +364,7 @@ void WalletCardTile::setSelected(bool selected)
 
 QRectF WalletCardTile::cardRect() const
 {
-    const QSizeF fitted = QSizeF(kAspect, 1).scaled(QSizeF(size()), Qt::KeepAspectRatio);
+    const QSizeF fitted = QSizeF(ui::kCardAspect, 1).scaled(QSizeF(size()), Qt::KeepAspectRatio);
     return QRectF((width() - fitted.width()) / 2, (height() - fitted.height()) / 2, fitted.width(), fitted.height());
 }
 
@@ -375,7 +374,7 @@ QSize WalletCardTile::sizeHint() const
     return {w, heightForWidth(w)};
 }
 
-int WalletCardTile::heightForWidth(int width) const { return int(std::ceil(width / kAspect)); }
+int WalletCardTile::heightForWidth(int width) const { return int(std::ceil(width / ui::kCardAspect)); }
 
 void WalletCardTile::paintTile(QPainter& painter, const QRectF& card, const CreditLine& line,
                                std::optional<double> remaining, const std::optional<QImage>& picture,
@@ -410,12 +409,12 @@ void WalletCardTile::paintTile(QPainter& painter, const QRectF& card, const Cred
             second = line.productName;
         }
         if (!second.isEmpty()) {
-            const QFont font = kitFont(12.5);
+            const QFont font = kitFont(T::typeSize::footnote);
             ui::paint::drawTextLine(painter, QRectF(column.left(), column.top() + h1 + 1, column.width(), ui::paint::lineHeight(font)),
                                     second, font, ui::withOpacity(white, opacity), Qt::AlignLeading | Qt::AlignVCenter);
         }
         if (!model::isCashWallet(line) && line.last4) {
-            const QFont font = trackedFont(kitFont(15.5, FontWeight::medium), 2);
+            const QFont font = trackedFont(kitFont(T::typeSize::subtitle, FontWeight::medium), 2);
             const double h = ui::paint::lineHeight(font);
             const QRectF box(card.left() + 16, card.bottom() - 16 - h, card.width() - 32, h);
             if (showsAny(painter, box))
@@ -426,7 +425,7 @@ void WalletCardTile::paintTile(QPainter& painter, const QRectF& card, const Cred
     }
     if (remaining) {
         const QString text = walletAmountText(*remaining, false, &line);
-        const QFont font = kitFont(13.5, FontWeight::semibold);
+        const QFont font = kitFont(T::typeSize::callout, FontWeight::semibold);
         const double maxWidth = card.width() / 2;
         const double width = std::min(ui::paint::textWidth(font, text) + 18, maxWidth);
         const bool rtl = ui::paint::layoutDirection(painter) == Qt::RightToLeft;
@@ -450,7 +449,7 @@ void WalletCardTile::paintMini(QPainter& painter, const QRectF& card, const Cred
     painter.setClipRect(card, Qt::IntersectClip);
     if (!line.imageUrl) {
         const QString label = model::isCashWallet(line) ? model::displayName(line) : line.productName;
-        const QFont font = kitFont(11, FontWeight::semibold);
+        const QFont font = kitFont(T::typeSize::micro, FontWeight::semibold);
         const double h = ui::paint::lineHeight(font);
         ui::paint::drawTextLine(painter, QRectF(card.left() + 8, card.bottom() - 8 - h, card.width() - 16, h), label, font,
                                 QColor(255, 255, 255, int(0.92 * 255)), Qt::AlignLeading | Qt::AlignVCenter);

@@ -17,6 +17,8 @@
 
 namespace pennrook::features {
 
+namespace T = ui::DesignTokens;
+
 using locale::localize;
 
 WalletSwatch::WalletSwatch(std::array<QColor, 3> fill, const QString& label, bool selected, QWidget* parent)
@@ -112,12 +114,12 @@ CategoryChipPicker::CategoryChipPicker(const QString& title, const QList<QString
     : QWidget(parent), m_selected(std::move(selected))
 {
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 2, 0, 0);
-    column->setSpacing(8);
+    column->setContentsMargins(0, T::spacing::xxs, 0, 0);
+    column->setSpacing(T::spacing::m);
     auto* caption = new QLabel(title, this);
     caption->setTextFormat(Qt::PlainText);
     caption->setWordWrap(true);
-    caption->setContentsMargins(6, 0, 6, 0);
+    caption->setContentsMargins(T::spacing::s, 0, T::spacing::s, 0);
     column->addWidget(caption);
     auto* chips = new ui::EntryChips(false, this);
     for (const QString& key : options) {

@@ -36,7 +36,6 @@ using ui::kitFont;
 
 namespace {
 
-constexpr double kGridCardAspect = 1.586;
 ui::AdaptiveColor secondaryText() { return ui::adaptiveHexColor(u"#73716C", u"#9A9890"); }
 
 // The round "…" button on a grid card's corner.
@@ -64,8 +63,8 @@ struct DetailMetrics {
     double amountRow;
     double usedLine;
     explicit DetailMetrics()
-        : amountRow(std::max(ui::paint::lineHeight(kitFont(13.5)), ui::paint::lineHeight(kitFont(17, FontWeight::bold)))),
-          usedLine(ui::paint::lineHeight(kitFont(12.5)))
+        : amountRow(std::max(ui::paint::lineHeight(kitFont(T::typeSize::callout)), ui::paint::lineHeight(kitFont(T::typeSize::headline, FontWeight::bold)))),
+          usedLine(ui::paint::lineHeight(kitFont(T::typeSize::footnote)))
     {
     }
 };
@@ -117,7 +116,7 @@ bool WalletGridCard::usedLineFits(int width) const
 {
     // The grid asks every card's height for each width it tries: the two texts are measured once
     // for as long as they and their font stay the same.
-    const QFont font = kitFont(12.5);
+    const QFont font = kitFont(T::typeSize::footnote);
     const QString used = usedText();
     const QString due = dueText();
     if (!m_usedLine || m_usedLine->font != font || m_usedLine->used != used || m_usedLine->due != due)
@@ -132,7 +131,7 @@ QSize WalletGridCard::sizeHint() const { return {300, heightForWidth(300)}; }
 int WalletGridCard::heightForWidth(int width) const
 {
     const DetailMetrics m;
-    const double face = (width - 24) / kGridCardAspect;
+    const double face = (width - 24) / ui::kCardAspect;
     double details = 12 + m.amountRow + 8;
     if (!m_hide) details += 6 + 8;
     const bool stacked = !dueText().isEmpty() && !usedLineFits(width);
@@ -167,7 +166,7 @@ void WalletGridCard::paintButton(QPainter& painter, const ui::PaintContext& ctx)
     WalletFaceCache& faces = WalletFaceCache::shared();
     faces.paintPlate(painter, whole, 20, ctx.color(T::cardSurface()));
     const bool rtl = ctx.rightToLeft();
-    const QRectF face(12, 12, width() - 24, (width() - 24) / kGridCardAspect);
+    const QRectF face(12, 12, width() - 24, (width() - 24) / ui::kCardAspect);
     painter.save();
     faces.paintFace(painter, face, m_line, m_picture->image(), 13, true);
     // The prints keep inside the face's straight edges, clear of its rounded corners.
@@ -186,15 +185,15 @@ void WalletGridCard::paintButton(QPainter& painter, const ui::PaintContext& ctx)
         y += 22 + 8;
     }
     if (!m_line.imageUrl) {
-        const QFont font = kitFont(17, FontWeight::bold);
+        const QFont font = kitFont(T::typeSize::headline, FontWeight::bold);
         const double h = ui::paint::lineHeight(font);
         ui::paint::drawTextLine(painter, lane(face, 14, topWidth, y, h),
                                 model::isCashWallet(m_line) ? model::displayName(m_line) : m_line.bankName, font, white,
                                 Qt::AlignLeading | Qt::AlignVCenter);
     }
     if (!model::isCashWallet(m_line)) {
-        const QFont numberFont = kitFont(11);
-        const QFont productFont = kitFont(14.5, FontWeight::semibold);
+        const QFont numberFont = kitFont(T::typeSize::micro);
+        const QFont productFont = kitFont(T::typeSize::body, FontWeight::semibold);
         const double hn = ui::paint::lineHeight(numberFont);
         const double hp = ui::paint::lineHeight(productFont);
         const double bottom = face.bottom() - 14;
@@ -211,8 +210,8 @@ void WalletGridCard::paintButton(QPainter& painter, const ui::PaintContext& ctx)
     const DetailMetrics m;
     const QRectF details(16, face.bottom() + 12, width() - 32, height() - face.bottom() - 12 - 14);
     double dy = details.top();
-    const QFont captionFont = kitFont(13.5);
-    const QFont amountFont = kitFont(17, FontWeight::bold);
+    const QFont captionFont = kitFont(T::typeSize::callout);
+    const QFont amountFont = kitFont(T::typeSize::headline, FontWeight::bold);
     const QString caption = locale::localize(m_figures.isDebit ? u"cards.balance" : u"cards.remainingLimit");
     const QString amount = remainingText();
     const double amountWidth = std::min(ui::paint::textWidth(amountFont, amount) + 1, details.width() * 0.65);
@@ -234,7 +233,7 @@ void WalletGridCard::paintButton(QPainter& painter, const ui::PaintContext& ctx)
         }
         dy += 6 + 8;
     }
-    const QFont usedFont = kitFont(12.5);
+    const QFont usedFont = kitFont(T::typeSize::footnote);
     const QString used = usedText();
     const QString due = dueText();
     const QColor secondary = ctx.color(secondaryText());

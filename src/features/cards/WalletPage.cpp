@@ -309,7 +309,7 @@ QWidget* WalletPage::buildFirstCard(QWidget* parent)
     message->setTextFormat(Qt::PlainText);
     message->setWordWrap(true);
     message->setAlignment(Qt::AlignCenter);
-    message->setFont(ui::kitFont(13.5));
+    message->setFont(ui::kitFont(T::typeSize::callout));
     QPalette p = message->palette();
     p.setColor(QPalette::WindowText, ui::Theme::shared().color(ui::adaptiveHexColor(u"#73716C", u"#9A9890")));
     message->setPalette(p);
@@ -329,7 +329,7 @@ QWidget* WalletPage::buildNoCardOfKind(QWidget* parent)
     auto* empty = new EmptyState(texts.systemImage, localize(texts.titleKey), localize(texts.messageKey), host);
     layout->addWidget(empty);
     auto* buttons = new QHBoxLayout;
-    buttons->setSpacing(10);
+    buttons->setSpacing(T::spacing::ml);
     buttons->addStretch(1);
     auto* add = new ui::PNCapsuleButton(localize(u"cards.addCard") + QChar(0x2026), {ui::PNCapsuleButtonStyle::Kind::primary}, host);
     add->setObjectName(QStringLiteral("addCard"));
@@ -433,7 +433,7 @@ QWidget* WalletPage::buildSideColumn(QWidget* parent, bool grid)
             QTimer::singleShot(0, this, [this, id] { select(id); });
         });
         connect(m_grid, &WalletCardGrid::editRequested, this, [this](const CreditLine& line) { m_model.setEditingCard(line); });
-        layout->addSpacing(4);
+        layout->addSpacing(T::spacing::xs);
         layout->addWidget(m_grid);
     } else {
         if (!m_stack) m_stack = new WalletCardStack(side);

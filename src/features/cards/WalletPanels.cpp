@@ -65,14 +65,14 @@ public:
     }
     QSize sizeHint() const override
     {
-        return {240, int(std::ceil(ui::paint::lineHeight(kitFont(13.5)) + 14))};
+        return {240, int(std::ceil(ui::paint::lineHeight(kitFont(T::typeSize::callout)) + 14))};
     }
 
 protected:
     double shapeRadius() const override { return 0; }
     void paintButton(QPainter& painter, const ui::PaintContext& ctx) override
     {
-        const QFont font = kitFont(13.5);
+        const QFont font = kitFont(T::typeSize::callout);
         const double daysWidth = ui::paint::textWidth(font, m_days) + 1;
         const QRectF inner = QRectF(rect()).adjusted(0, 7, 0, -7);
         const bool rtl = ctx.rightToLeft();
@@ -132,7 +132,7 @@ WalletSummaryRow::WalletSummaryRow(const QString& title, double value, QWidget* 
 
 QSize WalletSummaryRow::sizeHint() const
 {
-    const QFont font = kitFont(14.5);
+    const QFont font = kitFont(T::typeSize::body);
     return {int(ui::paint::textWidth(font, m_title) + ui::paint::textWidth(font, m_value->text()) + 8),
             int(std::ceil(ui::paint::lineHeight(font)))};
 }
@@ -141,8 +141,8 @@ void WalletSummaryRow::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     const ui::PaintContext ctx = ui::PaintContext::current(this);
-    const QFont font = kitFont(14.5);
-    const QFont valueFont = kitFont(14.5, FontWeight::semibold);
+    const QFont font = kitFont(T::typeSize::body);
+    const QFont valueFont = kitFont(T::typeSize::body, FontWeight::semibold);
     const double valueWidth = std::min(ui::paint::textWidth(valueFont, m_value->text()) + 1, width() * 0.7);
     const double titleWidth = std::max(0.0, width() - valueWidth - 8);
     const bool rtl = ctx.rightToLeft();
@@ -207,7 +207,7 @@ WalletStatsTile::WalletStatsTile(model::wallet::WalletKind kind, const QList<mod
     m_figure->setObjectName(QStringLiteral("remainingFigure"));
     m_figure->setValue(m_summary.remaining);
     auto* figureRow = new QHBoxLayout;
-    figureRow->setSpacing(10);
+    figureRow->setSpacing(T::spacing::ml);
     figureRow->addWidget(m_figure, 1);
     figureRow->addWidget(m_pill, 0, Qt::AlignVCenter);
 
@@ -215,18 +215,18 @@ WalletStatsTile::WalletStatsTile(model::wallet::WalletKind kind, const QList<mod
         auto* total = new WalletSummaryRow(m_summary.totalLabel, m_summary.total, parentWidget, QStringLiteral("stats.total"), memory);
         total->setObjectName(QStringLiteral("totalRow"));
         into->addWidget(total);
-        into->addSpacing(6);
+        into->addSpacing(T::spacing::s);
         auto* used = new WalletSummaryRow(locale::localize(u"cards.usedLabel"), m_summary.used, parentWidget,
                                           QStringLiteral("stats.used"), memory);
         used->setObjectName(QStringLiteral("usedRow"));
         into->addWidget(used);
         if (m_summary.cash) {
             if (cashDivider) {
-                into->addSpacing(12);
+                into->addSpacing(T::spacing::l);
                 into->addWidget(new ui::PNDivider(0, 0, parentWidget));
-                into->addSpacing(12);
+                into->addSpacing(T::spacing::l);
             } else {
-                into->addSpacing(6);
+                into->addSpacing(T::spacing::s);
             }
             auto* cash = new WalletSummaryRow(locale::localize(u"cards.cash"), *m_summary.cash, parentWidget,
                                               QStringLiteral("stats.cash"), memory);
@@ -238,22 +238,22 @@ WalletStatsTile::WalletStatsTile(model::wallet::WalletKind kind, const QList<mod
     if (!wide) {
         auto* header = new QHBoxLayout;
         header->setContentsMargins(0, 0, -6, 0);
-        header->setSpacing(8);
+        header->setSpacing(T::spacing::m);
         header->addWidget(remainingTitle, 1);
         header->addWidget(m_hide);
         auto* headerBox = new QWidget(content);
         headerBox->setFixedHeight(20);
         headerBox->setLayout(header);
         column->addWidget(headerBox);
-        column->addSpacing(2);
+        column->addSpacing(T::spacing::xxs);
         column->addLayout(figureRow);
-        column->addSpacing(12);
+        column->addSpacing(T::spacing::l);
         column->addWidget(new ui::PNDivider(0, 0, content));
-        column->addSpacing(12);
+        column->addSpacing(T::spacing::l);
         rows(content, column, true);
     } else {
         auto* row = new QHBoxLayout;
-        row->setSpacing(24);
+        row->setSpacing(T::spacing::xxxl);
         auto* left = new QVBoxLayout;
         left->setSpacing(3);
         left->addWidget(remainingTitle);
@@ -386,10 +386,10 @@ DormantCardsBanner::DormantCardsBanner(const QList<model::wallet::DormantCardAle
     setObjectName(QStringLiteral("dormantBanner"));
     ui::followTheme(this);
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(16, 14, 16, 14);
-    column->setSpacing(6);
+    column->setContentsMargins(T::spacing::xl, T::spacing::block, T::spacing::xl, T::spacing::block);
+    column->setSpacing(T::spacing::s);
     auto* header = new QHBoxLayout;
-    header->setSpacing(8);
+    header->setSpacing(T::spacing::m);
     struct Triangle : QWidget {
         explicit Triangle(QWidget* p) : QWidget(p) { setFixedSize(18, 18); }
         void paintEvent(QPaintEvent*) override
@@ -404,7 +404,7 @@ DormantCardsBanner::DormantCardsBanner(const QList<model::wallet::DormantCardAle
     title->setTextFormat(Qt::PlainText);
     title->setObjectName(QStringLiteral("dormantTitle"));
     title->setWordWrap(true);
-    title->setFont(kitFont(14.5, FontWeight::semibold));
+    title->setFont(kitFont(T::typeSize::body, FontWeight::semibold));
     header->addWidget(title, 1);
     column->addLayout(header);
     auto* rows = new QVBoxLayout;
@@ -439,11 +439,11 @@ FirstCardPlaceholder::FirstCardPlaceholder(QWidget* parent) : ui::KitButton(pare
     setSizePolicy(policy);
 }
 
-int FirstCardPlaceholder::heightForWidth(int width) const { return int(std::round(width / 1.586)); }
+int FirstCardPlaceholder::heightForWidth(int width) const { return int(std::round(width / ui::kCardAspect)); }
 
 QRectF FirstCardPlaceholder::shapeRect() const
 {
-    const QSizeF fitted = QSizeF(1.586, 1).scaled(QSizeF(size()), Qt::KeepAspectRatio);
+    const QSizeF fitted = QSizeF(ui::kCardAspect, 1).scaled(QSizeF(size()), Qt::KeepAspectRatio);
     return QRectF((width() - fitted.width()) / 2, (height() - fitted.height()) / 2, fitted.width(), fitted.height());
 }
 
@@ -452,8 +452,8 @@ void FirstCardPlaceholder::paintButton(QPainter& painter, const ui::PaintContext
     const QRectF card = shapeRect();
     const QColor border = ctx.color(faintBorder());
     ui::paint::strokeInside(painter, card, 18, border, 1.5, {6 / 1.5, 5 / 1.5});
-    const QFont titleFont = kitFont(17, FontWeight::semibold);
-    const QFont subtitleFont = kitFont(13.5);
+    const QFont titleFont = kitFont(T::typeSize::headline, FontWeight::semibold);
+    const QFont subtitleFont = kitFont(T::typeSize::callout);
     const double h1 = ui::paint::lineHeight(titleFont);
     const double h2 = ui::paint::lineHeight(subtitleFont);
     const double total = 46 + 8 + h1 + 8 + h2;
@@ -498,7 +498,7 @@ void WalletRowButton::paintButton(QPainter& painter, const ui::PaintContext& ctx
     const double trailing = ui::symbolBoxSize(ui::scaledSize(11));
     ui::paintSymbolForDirection(painter, lane(width() - 16 - trailing, trailing), m_trailingImage, ui::scaledSize(11),
                                 FontWeight::bold, ctx.color(panelSecondaryText()), ctx.direction);
-    const QFont font = kitFont(14.5);
+    const QFont font = kitFont(T::typeSize::body);
     const double textFrom = 16 + 22 + 12;
     const double room = std::max(0.0, width() - textFrom - 16 - trailing - 12);
     const double titleWidth = std::min(room, ui::paint::textWidth(font, m_title) + 1);

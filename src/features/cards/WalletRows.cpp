@@ -34,16 +34,16 @@ constexpr double minHeight = 54;
 constexpr double tile = 32;
 constexpr double tileRadius = 9;
 constexpr double gap = 8;
-constexpr double titleSize = 14.5;
-constexpr double subtitleSize = 12.5;
-constexpr double pendingSize = 12.5;
+constexpr double titleSize = ui::DesignTokens::typeSize::body;
+constexpr double subtitleSize = ui::DesignTokens::typeSize::footnote;
+constexpr double pendingSize = ui::DesignTokens::typeSize::footnote;
 constexpr double clockSize = 9.5;
 constexpr double chevronSize = 11;
 constexpr double valueGap = 10;
 constexpr double lineGap = 2;
 constexpr double pillHeight = 18;
 constexpr double pillPadding = 6;
-constexpr double pillTextSize = 12;
+constexpr double pillTextSize = ui::DesignTokens::typeSize::caption;
 constexpr double chipPadding = 6;
 }  // namespace walletRowsMetrics
 

@@ -9,7 +9,7 @@
 #include "ui/controls/GlassControls.h"
 #include "ui/controls/Tiles.h"
 #include "ui/layout/KitLayouts.h"
-#include "ui/layout/WalletLayouts.h"
+#include "features/cards/WalletLayouts.h"
 #include "locale/Localize.h"
 #include "ui/layout/RetiredItems.h"
 
@@ -34,7 +34,6 @@ namespace geo = ui::geometry;
 
 namespace {
 
-constexpr double kStackCardAspect = 1.586;
 
 const ui::AdaptiveColor& softLine() { return T::divider(); }
 ui::AdaptiveColor stackSecondaryText() { return ui::adaptiveHexColor(u"#73716C", u"#9A9890"); }
@@ -104,8 +103,8 @@ protected:
         paintCardStatusChip(painter, chipBox.topLeft(), m_line, ctx);
         const double textFrom = 16 + 54 + 12;
         const double textWidth = std::max(0.0, width() - textFrom - 16 - chip.width() - 8);
-        const QFont nameFont = kitFont(14.5);
-        const QFont typeFont = kitFont(12.5);
+        const QFont nameFont = kitFont(T::typeSize::body);
+        const QFont typeFont = kitFont(T::typeSize::footnote);
         const double h1 = ui::paint::lineHeight(nameFont);
         const double h2 = ui::paint::lineHeight(typeFont);
         const double top = (height() - h1 - 1 - h2) / 2;
@@ -197,7 +196,7 @@ public:
     }
     QSize sizeHint() const override { return {160, heightForWidth(160)}; }
     bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int width) const override { return int(std::ceil(width / kStackCardAspect)); }
+    int heightForWidth(int width) const override { return int(std::ceil(width / ui::kCardAspect)); }
 
 protected:
     void resizeEvent(QResizeEvent*) override
@@ -255,7 +254,7 @@ SpotlightCarousel::SpotlightCarousel(QWidget* parent)
     connect(scroller, &QScroller::stateChanged, this, &SpotlightCarousel::scrollerStateChanged);
 }
 
-int SpotlightCarousel::heightForWidth(int width) const { return int(std::round(width / kStackCardAspect)); }
+int SpotlightCarousel::heightForWidth(int width) const { return int(std::round(width / ui::kCardAspect)); }
 
 QSize SpotlightCarousel::sizeHint() const { return {360, heightForWidth(360)}; }
 
@@ -305,7 +304,7 @@ void SpotlightCarousel::layoutPages()
         m_pages[i]->setGeometry(slot * w + 1, 0, w - 2, h);
     }
     QList<qreal> snaps;
-    for (int i = 0; i < n; ++i) snaps.append(geo::carouselOffset(i, w));
+    for (int i = 0; i < n; ++i) snaps.append(walletGeometry::carouselOffset(i, w));
     QScroller::scroller(m_scroll->viewport())->setSnapPositionsX(snaps);
 }
 
@@ -323,7 +322,7 @@ void SpotlightCarousel::scrollToCurrent(bool animated)
     if (index < 0) return;
     // The pages beside the current one are the next to come into view.
     for (int i = std::max(0, index - 1); i <= std::min(int(m_pages.size()) - 1, index + 1); ++i) m_pages[i]->preparePicture();
-    const double x = geo::carouselOffset(index, width());
+    const double x = walletGeometry::carouselOffset(index, width());
     QScroller* scroller = QScroller::scroller(m_scroll->viewport());
     m_glide->stop();
     // The carousel's own spring moves the scroll bar, not the scroller: its end is no gesture and
@@ -342,7 +341,7 @@ void SpotlightCarousel::scrollToCurrent(bool animated)
 std::optional<QString> SpotlightCarousel::visibleID() const
 {
     if (m_ids.isEmpty()) return std::nullopt;
-    const int index = geo::carouselRestingIndex(m_scroll->horizontalScrollBar()->value(), width(), int(m_ids.size()));
+    const int index = walletGeometry::carouselRestingIndex(m_scroll->horizontalScrollBar()->value(), width(), int(m_ids.size()));
     return m_ids[index];
 }
 
@@ -404,12 +403,12 @@ SpotlightCardStack::SpotlightCardStack(QWidget* parent)
     m_next->setObjectName(QStringLiteral("nextCard"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(12);
+    column->setSpacing(T::spacing::l);
 
     auto* header = new QWidget(this);
     auto* headerRow = new QHBoxLayout(header);
     headerRow->setContentsMargins(0, 0, 0, 0);
-    headerRow->setSpacing(6);
+    headerRow->setSpacing(T::spacing::s);
     headerRow->addWidget(new GreenDot(header), 0, Qt::AlignVCenter);
     headerRow->addWidget(new ui::KitLabel(locale::localize(u"cards.activeThisPeriod"), 13.5, FontWeight::medium, T::positive(), header));
     headerRow->addStretch(1);
@@ -418,11 +417,11 @@ SpotlightCardStack::SpotlightCardStack(QWidget* parent)
 
     auto* controlsRow = new QHBoxLayout(m_controls);
     controlsRow->setContentsMargins(0, 0, 0, 0);
-    controlsRow->setSpacing(10);
+    controlsRow->setSpacing(T::spacing::ml);
     controlsRow->addStretch(1);
     controlsRow->addWidget(m_previous);
     m_dots = new QHBoxLayout;
-    m_dots->setSpacing(6);
+    m_dots->setSpacing(T::spacing::s);
     controlsRow->addLayout(m_dots);
     controlsRow->addWidget(m_next);
     controlsRow->addStretch(1);
@@ -430,7 +429,7 @@ SpotlightCardStack::SpotlightCardStack(QWidget* parent)
 
     m_belowLayout = new QVBoxLayout(m_below);
     m_belowLayout->setContentsMargins(0, 0, 0, 0);
-    m_belowLayout->setSpacing(12);
+    m_belowLayout->setSpacing(T::spacing::l);
     column->addWidget(m_below);
 
     connect(m_previous, &QAbstractButton::clicked, this, [this] {
@@ -533,7 +532,7 @@ void SpotlightCardStack::rebuildBelow()
         auto* details = new QWidget(m_below);
         auto* detailsColumn = new QVBoxLayout(details);
         detailsColumn->setContentsMargins(0, 0, 0, 0);
-        detailsColumn->setSpacing(6);
+        detailsColumn->setSpacing(T::spacing::s);
         auto* name = new ui::KitLabel(model::displayName(*current), 17, FontWeight::semibold, T::inkPrimary(), details);
         name->setObjectName(QStringLiteral("spotlightName"));
         name->setAlignment(Qt::AlignCenter);
@@ -558,10 +557,10 @@ void SpotlightCardStack::rebuildBelow()
     if (count >= 2) {
         auto* all = new QWidget(m_below);
         auto* allColumn = new QVBoxLayout(all);
-        allColumn->setContentsMargins(0, 6, 0, 0);
-        allColumn->setSpacing(8);
+        allColumn->setContentsMargins(0, T::spacing::s, 0, 0);
+        allColumn->setSpacing(T::spacing::m);
         auto* title = new ui::KitLabel(locale::localize(u"cards.allCards"), 14.5, FontWeight::semibold, T::inkPrimary(), all);
-        title->setContentsMargins(4, 0, 0, 0);
+        title->setContentsMargins(T::spacing::xs, 0, 0, 0);
         allColumn->addWidget(title);
         auto* list = new RowList(all);
         for (const CreditLine& line : m_inputs.lines) {
@@ -691,7 +690,7 @@ QWidget* WalletCardStack::buildBody(const WalletStackInputs& inputs)
     body->setSizePolicy(policy);
     switch (m_style) {
     case model::CardStackStyle::compact: {
-        auto* layout = new ui::CardStackLayout(geo::CardStackParams{46, kStackCardAspect, std::nullopt, std::nullopt}, body);
+        auto* layout = new ui::CardStackLayout(geo::CardStackParams{46, ui::kCardAspect, std::nullopt, std::nullopt}, body);
         layout->setContentsMargins(0, 3, 0, 0);
         for (qsizetype i = 0; i < inputs.lines.size(); ++i) {
             WalletCardTile* tile = cardButton(inputs.lines[i], inputs, false);
@@ -701,8 +700,8 @@ QWidget* WalletCardStack::buildBody(const WalletStackInputs& inputs)
         break;
     }
     case model::CardStackStyle::expanded: {
-        auto* layout = new ui::CardColumnLayout(geo::CardColumnParams{kStackCardAspect, 14}, body);
-        layout->setContentsMargins(0, 4, 0, 4);
+        auto* layout = new CardColumnLayout(walletGeometry::CardColumnParams{ui::kCardAspect, 14}, body);
+        layout->setContentsMargins(0, T::spacing::xs, 0, T::spacing::xs);
         for (const CreditLine& line : inputs.lines) layout->addWidget(cardButton(line, inputs, false));
         break;
     }
@@ -716,7 +715,7 @@ QWidget* WalletCardStack::buildBody(const WalletStackInputs& inputs)
     }
     case model::CardStackStyle::byBank: {
         auto* layout = new QVBoxLayout(body);
-        layout->setContentsMargins(0, 4, 0, 4);
+        layout->setContentsMargins(0, T::spacing::xs, 0, T::spacing::xs);
         layout->setSpacing(18);
         for (const model::wallet::BankGroup& group : model::wallet::bankGroups(inputs.lines)) {
             auto* section = new QWidget(body);
@@ -726,7 +725,7 @@ QWidget* WalletCardStack::buildBody(const WalletStackInputs& inputs)
             auto* header = new QWidget(section);
             auto* headerRow = new QHBoxLayout(header);
             headerRow->setContentsMargins(0, 0, 0, 0);
-            headerRow->setSpacing(6);
+            headerRow->setSpacing(T::spacing::s);
             headerRow->addWidget(new ui::KitLabel(group.bankName, 14.5, FontWeight::bold, T::inkPrimary(), header));
             const QString count = group.lines.size() == 1
                                       ? locale::localize(u"mac.cardCountOne")
@@ -737,8 +736,8 @@ QWidget* WalletCardStack::buildBody(const WalletStackInputs& inputs)
             headerRow->addStretch(1);
             sectionColumn->addWidget(header);
             auto* grid = new QWidget(section);
-            auto* gridLayout = new ui::AdaptiveGridLayout(geo::AdaptiveGridParams{124, 220, 12, 12}, grid);
-            gridLayout->setContentsMargins(2, 0, 2, 0);
+            auto* gridLayout = new AdaptiveGridLayout(walletGeometry::AdaptiveGridParams{124, 220, 12, 12}, grid);
+            gridLayout->setContentsMargins(T::spacing::xxs, 0, T::spacing::xxs, 0);
             // Only the places are laid out now; a card is built once its place comes into view.
             for (const CreditLine& line : group.lines) {
                 auto* place = new MiniCardPlace(line, [this] { scheduleCardsInView(); }, grid);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/DesignTokens.h"
+
 // The measures of the category screens, in design points (font sizes go through kitFont, so they
 // follow the text-size preference; the donut's do not). Colours come from the kit's tokens.
 namespace pennrook::features::categories::metrics {
@@ -10,7 +12,7 @@ inline constexpr double gridSpacing = 10;
 inline constexpr double tileSymbol = 40;
 inline constexpr double tileSymbolRadius = 12;
 inline constexpr double tileSpacing = 9;
-inline constexpr double tileLabelSize = 14.5;
+inline constexpr double tileLabelSize = ui::DesignTokens::typeSize::body;
 inline constexpr double tileLabelMinimumScale = 0.8;
 inline constexpr double tileLabelPadding = 8;
 inline constexpr double tileTopPadding = 14;
@@ -20,7 +22,7 @@ inline constexpr double uncountedOpacity = 0.45;
 inline constexpr double badgeInset = 9;
 inline constexpr double badgeHeight = 20;
 inline constexpr double badgeLockSize = 10;
-inline constexpr double badgeTextSize = 11.5;
+inline constexpr double badgeTextSize = ui::DesignTokens::typeSize::caption2;
 inline constexpr double badgeTextPadding = 7;
 inline constexpr double badgeCountPadding = 4;
 inline constexpr double addSymbolSize = 18;
@@ -39,7 +41,7 @@ inline constexpr double symbolRadius = 9;
 inline constexpr double spacing = 12;
 inline constexpr double sidePadding = 16;
 inline constexpr double minHeight = 52;
-inline constexpr double labelSize = 14.5;
+inline constexpr double labelSize = ui::DesignTokens::typeSize::body;
 inline constexpr double trailingMinimum = 8;
 }  // namespace rows
 
@@ -68,7 +70,7 @@ inline constexpr double searchPadding = 14;
 inline constexpr double searchSpacing = 8;
 inline constexpr double searchRadius = 14;
 inline constexpr double searchSymbol = 13;
-inline constexpr double searchTextSize = 14.5;
+inline constexpr double searchTextSize = ui::DesignTokens::typeSize::body;
 inline constexpr int gridColumns = 8;
 inline constexpr double gridSpacing = 8;
 inline constexpr double cellHeight = 48;
@@ -90,9 +92,9 @@ inline constexpr double hintPadding = 18;
 namespace filter {
 inline constexpr double width = 520;
 inline constexpr double maxHeight = 640;
-inline constexpr double captionSize = 13;
+inline constexpr double captionSize = ui::DesignTokens::typeSize::subheadline;
 inline constexpr double figureSize = 19;
-inline constexpr double resetSize = 13.5;
+inline constexpr double resetSize = ui::DesignTokens::typeSize::callout;
 inline constexpr double resetDisabledOpacity = 0.4;
 inline constexpr double cardPaddingX = 14;
 inline constexpr double cardPaddingY = 12;

@@ -156,23 +156,23 @@ TransactionsCategoryFilterSheet::TransactionsCategoryFilterSheet(app::AppModel* 
     auto* card = new QWidget(summary);
     auto* line = new QHBoxLayout(card);
     line->setContentsMargins(int(F::cardPaddingX), int(F::cardPaddingY), int(F::cardPaddingX), int(F::cardPaddingY));
-    line->setSpacing(12);
+    line->setSpacing(T::spacing::l);
     auto* figures = new QWidget(card);
     auto* stack = new QVBoxLayout(figures);
     stack->setContentsMargins(0, 0, 0, 0);
-    stack->setSpacing(2);
+    stack->setSpacing(T::spacing::xxs);
     stack->addWidget(new Caption(ui::kitText(QStringLiteral("spending.categoryFilterCounted")), F::captionSize,
                                  ui::FontWeight::regular, T::inkTertiary(), figures));
     auto* amounts = new QWidget(figures);
     auto* amountLine = new QHBoxLayout(amounts);
     amountLine->setContentsMargins(0, 0, 0, 0);
-    amountLine->setSpacing(8);
+    amountLine->setSpacing(T::spacing::m);
     amountLine->addWidget(m_counted, 0, Qt::AlignBottom);
     amountLine->addWidget(m_of, 0, Qt::AlignBottom);
     amountLine->addStretch(1);
     stack->addWidget(amounts);
     line->addWidget(figures, 1);
-    line->addSpacing(8);
+    line->addSpacing(T::spacing::m);
     line->addWidget(m_reset, 0, Qt::AlignVCenter);
     summary->setContent(card);
     addContent(summary);
@@ -247,7 +247,7 @@ void TransactionsCategoryFilterSheet::rebuild()
         }
         rowLine->addWidget(symbol, 0, Qt::AlignVCenter);
         rowLine->addWidget(new Caption(style.label, R::labelSize, ui::FontWeight::regular, ink, row), 1);
-        rowLine->addSpacing(8);
+        rowLine->addSpacing(T::spacing::m);
         auto* total = figureNumber(R::labelSize, item.counted ? ui::FontWeight::semibold : ui::FontWeight::medium, row);
         total->setColor(ink);
         total->setText(currency::formatMoney(item.total));

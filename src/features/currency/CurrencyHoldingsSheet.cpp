@@ -26,6 +26,8 @@
 
 namespace pennrook::features {
 
+namespace T = ui::DesignTokens;
+
 using namespace pennrook::ui;
 using model::AssetPricing::CurrencyTotal;
 using pennrook::locale::localize;
@@ -37,7 +39,6 @@ constexpr double width = 560;
 constexpr double maxHeight = 740;
 constexpr double spacing = 14;
 constexpr double strip = 50;
-constexpr double aspect = 1.586;
 constexpr double cardHeight = 196;
 constexpr double cardRadius = 18;
 constexpr double cardSide = 16;
@@ -45,11 +46,11 @@ constexpr double cardBottom = 14;
 constexpr double headerSpacing = 10;
 constexpr double faceTile = 28;
 constexpr double nameSize = 15;
-constexpr double subtitleSize = 12.5;
+constexpr double subtitleSize = ui::DesignTokens::typeSize::footnote;
 constexpr double subtitleOpacity = 0.75;
-constexpr double amountSize = 17;
+constexpr double amountSize = ui::DesignTokens::typeSize::headline;
 constexpr double amountMinimumScale = 0.7;
-constexpr double itemSize = 13.5;
+constexpr double itemSize = ui::DesignTokens::typeSize::callout;
 constexpr double itemNameOpacity = 0.86;
 constexpr double itemSpacing = 4;
 constexpr double dividerOpacity = 0.16;
@@ -57,9 +58,9 @@ constexpr double dividerAbove = 2;
 constexpr double dividerBelow = 8;
 constexpr double buttonsAbove = 10;
 constexpr double buttonSpacing = 8;
-constexpr double rateLineSize = 12.5;
+constexpr double rateLineSize = ui::DesignTokens::typeSize::footnote;
 constexpr double rateLineOpacity = 0.78;
-constexpr double changeLabelSize = 14.5;
+constexpr double changeLabelSize = ui::DesignTokens::typeSize::body;
 constexpr double changeMinHeight = 50;
 constexpr double changeRadius = 22;
 constexpr double changeSpacing = 12;
@@ -276,7 +277,7 @@ QWidget* CurrencyHoldingsSheet::makeCard(const CurrencyTotal& total, const QStri
         items->setSpacing(int(currencyHoldingsSheetMetrics::itemSpacing));
         for (const auto& item : model::currencies::mainCardItems(doc, rates, code, display)) {
             auto* line = new QHBoxLayout;
-            line->setSpacing(8);
+            line->setSpacing(T::spacing::m);
             line->addWidget(new ui::KitLabel(item.name, currencyHoldingsSheetMetrics::itemSize, FontWeight::regular, cardInk(currencyHoldingsSheetMetrics::itemNameOpacity), card), 1);
             auto* value = new AnimatedNumber(currency::formatMoney(item.value), card);
             value->setTextFont(kitFont(currencyHoldingsSheetMetrics::itemSize, FontWeight::semibold));
@@ -296,7 +297,7 @@ QWidget* CurrencyHoldingsSheet::makeCard(const CurrencyTotal& total, const QStri
 
     column->addStretch(1);
     auto* rateLine = new QHBoxLayout;
-    rateLine->setSpacing(8);
+    rateLine->setSpacing(T::spacing::m);
     const bool own = model::currencies::hasOwnRate(doc, code);
     rateLine->addWidget(new ui::KitLabel(localize(own ? QStringLiteral("currency.yourRate") : QStringLiteral("currency.dailyRate")),
                                           currencyHoldingsSheetMetrics::rateLineSize, FontWeight::regular, cardInk(currencyHoldingsSheetMetrics::rateLineOpacity), card),
@@ -330,7 +331,7 @@ QWidget* CurrencyHoldingsSheet::makeRateChangeRow(const model::currencies::RateC
     auto* row = new RateChangeRow(nullptr);
     row->setObjectName(QStringLiteral("rateChangeRow"));
     auto* line = new QHBoxLayout(row);
-    line->setContentsMargins(16, 0, 16, 0);
+    line->setContentsMargins(T::spacing::xl, 0, T::spacing::xl, 0);
     line->setSpacing(int(currencyHoldingsSheetMetrics::changeSpacing));
     const QString label = localize(m_period == model::currencies::HistoryPeriod::monthly ? QStringLiteral("currency.rateChangeMonth")
                                                                                          : QStringLiteral("currency.rateChangeYear"));
@@ -379,7 +380,7 @@ void CurrencyHoldingsSheet::refresh()
     const auto selected = selectedCode();
     geometry::CardStackParams params;
     params.strip = currencyHoldingsSheetMetrics::strip;
-    params.aspect = currencyHoldingsSheetMetrics::aspect;
+    params.aspect = ui::kCardAspect;
     params.cardHeight = currencyHoldingsSheetMetrics::cardHeight;
     auto* stack = new QWidget(m_content);
     stack->setObjectName(QStringLiteral("currencyStack"));

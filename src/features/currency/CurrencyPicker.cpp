@@ -32,7 +32,7 @@ constexpr double searchInner = 14;
 constexpr double searchSpacing = 7;
 constexpr double searchSymbol = 12.5;
 constexpr double searchText = 14.5;
-constexpr double headerSize = 13;
+constexpr double headerSize = ui::DesignTokens::typeSize::subheadline;
 constexpr double headerSide = 6;
 constexpr double headerTop = 12;
 constexpr double headerBottom = 6;
@@ -41,11 +41,11 @@ constexpr double dividerInset = 56;
 constexpr double rowPadding = 12;
 constexpr double rowSpacing = 12;
 constexpr double rowMinHeight = 50;
-constexpr double nameSize = 14.5;
-constexpr double codeSize = 12.5;
-constexpr double rateSize = 13.5;
+constexpr double nameSize = ui::DesignTokens::typeSize::body;
+constexpr double codeSize = ui::DesignTokens::typeSize::footnote;
+constexpr double rateSize = ui::DesignTokens::typeSize::callout;
 constexpr double checkSize = 13;
-constexpr double emptySize = 14.5;
+constexpr double emptySize = ui::DesignTokens::typeSize::body;
 constexpr double emptyTop = 40;
 }  // namespace currencyPickerMetrics
 

@@ -18,8 +18,8 @@ constexpr double spacing = 12;
 constexpr double minHeight = 54;
 constexpr double gap = 8;
 constexpr double lineSpacing = 1;
-constexpr double titleSize = 14.5;
-constexpr double subtitleSize = 12.5;
+constexpr double titleSize = ui::DesignTokens::typeSize::body;
+constexpr double subtitleSize = ui::DesignTokens::typeSize::footnote;
 }  // namespace currencyRowsMetrics
 
 }  // namespace

@@ -25,7 +25,7 @@ namespace {
 namespace exchangeRateSheetMetrics {
 constexpr double width = 520;
 constexpr double maxHeight = 700;
-constexpr double valueSize = 14.5;
+constexpr double valueSize = ui::DesignTokens::typeSize::body;
 }  // namespace exchangeRateSheetMetrics
 
 // The daily rate on the trailing side of its row.

@@ -34,21 +34,21 @@ public:
         setMinimumHeight(64);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         auto* row = new QHBoxLayout(this);
-        row->setContentsMargins(16, 12, 16, 12);
-        row->setSpacing(14);
+        row->setContentsMargins(T::spacing::xl, T::spacing::l, T::spacing::xl, T::spacing::l);
+        row->setSpacing(T::spacing::block);
         auto* tile = new ui::IconTile(symbol, tint, 40, 12, this);
         tile->setAttribute(Qt::WA_TransparentForMouseEvents);
         row->addWidget(tile);
         auto* texts = new QVBoxLayout;
-        texts->setSpacing(2);
-        auto* t = new ThemedLabel(title, 14.5, FontWeight::semibold, T::inkPrimary(), this);
-        auto* h = new ThemedLabel(hint, 12.5, FontWeight::regular, T::inkTertiary(), this);
+        texts->setSpacing(T::spacing::xxs);
+        auto* t = new ui::ThemedLabel(title, T::typeSize::body, FontWeight::semibold, T::inkPrimary(), this);
+        auto* h = new ui::ThemedLabel(hint, T::typeSize::footnote, FontWeight::regular, T::inkTertiary(), this);
         h->setWordWrap(true);
         for (QWidget* w : {static_cast<QWidget*>(t), static_cast<QWidget*>(h)}) w->setAttribute(Qt::WA_TransparentForMouseEvents);
         texts->addWidget(t);
         texts->addWidget(h);
         row->addLayout(texts, 1);
-        row->addSpacing(8);
+        row->addSpacing(T::spacing::m);
     }
     QSize sizeHint() const override { return {460, 64}; }
 
@@ -79,7 +79,7 @@ public:
     }
     QSize sizeHint() const override
     {
-        return {int(std::ceil(ui::paint::textWidth(ui::kitFont(14.5, FontWeight::semibold), text()) + 36)), 38};
+        return {int(std::ceil(ui::paint::textWidth(ui::kitFont(T::typeSize::body, FontWeight::semibold), text()) + 36)), 38};
     }
 
 protected:
@@ -88,7 +88,7 @@ protected:
     {
         if (isDown()) painter.setOpacity(T::capsuleButton::pressedOpacity);
         else if (isHovered()) ui::paint::fillPath(painter, ui::paint::capsule(shapeRect()), ctx.color(T::hoverFill()));
-        ui::paint::drawTextLine(painter, shapeRect(), text(), ui::kitFont(14.5, FontWeight::semibold),
+        ui::paint::drawTextLine(painter, shapeRect(), text(), ui::kitFont(T::typeSize::body, FontWeight::semibold),
                                 ctx.color(T::inkSecondary()), Qt::AlignCenter);
     }
 };
@@ -105,14 +105,14 @@ FirstStepSheet::FirstStepSheet(OnChoose onChoose, QWidget* parent) : QDialog(par
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(28, 28, 28, 18);
     column->setSpacing(0);
-    auto* title = new ThemedLabel(localize(u"onboarding.firstStepTitle"), 22, FontWeight::bold, T::inkPrimary(), this);
+    auto* title = new ui::ThemedLabel(localize(u"onboarding.firstStepTitle"), T::typeSize::title, FontWeight::bold, T::inkPrimary(), this);
     title->setTracking(-0.3);
     column->addWidget(title);
-    column->addSpacing(6);
-    auto* body = new ThemedLabel(localize(u"onboarding.firstStepBody"), 14.5, FontWeight::regular, T::inkSecondary(), this);
+    column->addSpacing(T::spacing::s);
+    auto* body = new ui::ThemedLabel(localize(u"onboarding.firstStepBody"), T::typeSize::body, FontWeight::regular, T::inkSecondary(), this);
     body->setWordWrap(true);
     column->addWidget(body);
-    column->addSpacing(14);
+    column->addSpacing(T::spacing::block);
 
     struct Row {
         FirstStepChoice choice;
@@ -134,13 +134,13 @@ FirstStepSheet::FirstStepSheet(OnChoose onChoose, QWidget* parent) : QDialog(par
                                      localize(QStringView(r.hint)), this);
         button->setObjectName(QString::fromLatin1(r.name));
         column->addWidget(button);
-        column->addSpacing(8);
+        column->addSpacing(T::spacing::m);
         const FirstStepChoice choice = r.choice;
         connect(button, &QAbstractButton::clicked, this, [this, choice] {
             if (m_onChoose) m_onChoose(choice);
         });
     }
-    column->addSpacing(12);
+    column->addSpacing(T::spacing::l);
     auto* later = new LaterButton(localize(u"onboarding.firstStepLater"), this);
     later->setObjectName(QStringLiteral("firstStep.later"));
     column->addWidget(later, 0, Qt::AlignHCenter);

@@ -65,7 +65,7 @@ public:
 private:
     void restyle()
     {
-        setFont(ui::kitFont(14.5));
+        setFont(ui::kitFont(T::typeSize::body));
         const PaintContext ctx = PaintContext::current(this);
         QPalette p = palette();
         p.setColor(QPalette::Base, Qt::transparent);
@@ -178,14 +178,14 @@ private:
     QString m_action;
 };
 
-QWidget* fieldRow(ThemedLabel* caption, QLineEdit* field, QWidget* parent)
+QWidget* fieldRow(ui::ThemedLabel* caption, QLineEdit* field, QWidget* parent)
 {
     auto* row = new QWidget(parent);
     auto* column = new QVBoxLayout(row);
-    column->setContentsMargins(16, 10, 16, 10);
+    column->setContentsMargins(T::spacing::xl, T::spacing::ml, T::spacing::xl, T::spacing::ml);
     column->setSpacing(3);
     // The field draws its text a little in from its edge; the caption starts there too.
-    caption->setContentsMargins(2, 0, 0, 0);
+    caption->setContentsMargins(T::spacing::xxs, 0, 0, 0);
     column->addWidget(caption);
     column->addWidget(field);
     return row;
@@ -227,24 +227,24 @@ LoginView::LoginView(server::SessionStore& session, Mode mode, QWidget* parent)
     auto* icon = new AppIconView(80, column);
     c->addWidget(icon, 0, Qt::AlignHCenter);
     c->addSpacing(18);
-    m_title = new ThemedLabel(QString(), 28, FontWeight::bold, T::inkPrimary(), column);
+    m_title = new ui::ThemedLabel(QString(), T::typeSize::largeTitle, FontWeight::bold, T::inkPrimary(), column);
     m_title->setObjectName(QStringLiteral("login.title"));
     m_title->setAlignment(Qt::AlignHCenter);
     m_title->setWordWrap(true);
     c->addWidget(m_title);
-    c->addSpacing(6);
-    m_subtitle = new ThemedLabel(QString(), 14.5, FontWeight::regular, T::inkSecondary(), column);
+    c->addSpacing(T::spacing::s);
+    m_subtitle = new ui::ThemedLabel(QString(), T::typeSize::body, FontWeight::regular, T::inkSecondary(), column);
     m_subtitle->setAlignment(Qt::AlignHCenter);
     m_subtitle->setWordWrap(true);
     c->addWidget(m_subtitle);
-    c->addSpacing(24);
+    c->addSpacing(T::spacing::xxxl);
 
     auto* box = new InputBox(column);
     auto* rows = new QVBoxLayout(box);
-    rows->setContentsMargins(0, 2, 0, 2);
+    rows->setContentsMargins(0, T::spacing::xxs, 0, T::spacing::xxs);
     rows->setSpacing(0);
     const auto caption = [box](const QString& text) {
-        return new ThemedLabel(text, 13, FontWeight::regular, T::inkTertiary(), box);
+        return new ui::ThemedLabel(text, T::typeSize::subheadline, FontWeight::regular, T::inkTertiary(), box);
     };
     m_emailCaption = caption(QString());
     m_email = new PlainField(box);
@@ -272,21 +272,21 @@ LoginView::LoginView(server::SessionStore& session, Mode mode, QWidget* parent)
     rows->addWidget(m_confirmRow);
     c->addWidget(box);
 
-    c->addSpacing(8);
-    m_usernameHint = new ThemedLabel(localize(u"auth.usernameHint"), 13, FontWeight::regular, T::inkTertiary(), column);
+    c->addSpacing(T::spacing::m);
+    m_usernameHint = new ui::ThemedLabel(localize(u"auth.usernameHint"), T::typeSize::subheadline, FontWeight::regular, T::inkTertiary(), column);
     m_usernameHint->setWordWrap(true);
-    m_usernameHint->setContentsMargins(4, 0, 4, 0);
+    m_usernameHint->setContentsMargins(T::spacing::xs, 0, T::spacing::xs, 0);
     c->addWidget(m_usernameHint);
-    m_mismatch = new ThemedLabel(localize(u"auth.passwordsDontMatch"), 13, FontWeight::regular, T::negative(), column);
+    m_mismatch = new ui::ThemedLabel(localize(u"auth.passwordsDontMatch"), T::typeSize::subheadline, FontWeight::regular, T::negative(), column);
     m_mismatch->setObjectName(QStringLiteral("login.mismatch"));
-    m_mismatch->setContentsMargins(4, 4, 4, 0);
+    m_mismatch->setContentsMargins(T::spacing::xs, T::spacing::xs, T::spacing::xs, 0);
     c->addWidget(m_mismatch);
-    m_errorLine = new ThemedLabel(QString(), 13, FontWeight::regular, T::negative(), column);
+    m_errorLine = new ui::ThemedLabel(QString(), T::typeSize::subheadline, FontWeight::regular, T::negative(), column);
     m_errorLine->setObjectName(QStringLiteral("login.error"));
     m_errorLine->setWordWrap(true);
-    m_errorLine->setContentsMargins(4, 4, 4, 0);
+    m_errorLine->setContentsMargins(T::spacing::xs, T::spacing::xs, T::spacing::xs, 0);
     c->addWidget(m_errorLine);
-    c->addSpacing(16);
+    c->addSpacing(T::spacing::xl);
 
     auto* submit = new PrimaryButton(column);
     submit->setObjectName(QStringLiteral("login.submit"));
@@ -294,7 +294,7 @@ LoginView::LoginView(server::SessionStore& session, Mode mode, QWidget* parent)
     c->addWidget(submit);
     c->addSpacing(18);
 
-    m_help = new ThemedLabel(localize(u"mac.directLoginHelp"), 13, FontWeight::regular, T::inkSecondary(), column);
+    m_help = new ui::ThemedLabel(localize(u"mac.directLoginHelp"), T::typeSize::subheadline, FontWeight::regular, T::inkSecondary(), column);
     m_help->setAlignment(Qt::AlignHCenter);
     m_help->setWordWrap(true);
     c->addWidget(m_help);
@@ -303,7 +303,7 @@ LoginView::LoginView(server::SessionStore& session, Mode mode, QWidget* parent)
     link->setParts({}, localize(u"mac.directOpenAppStore"));
     m_link = link;
     c->addWidget(link, 0, Qt::AlignHCenter);
-    c->addSpacing(14);
+    c->addSpacing(T::spacing::block);
     auto* toggle = new TextButton(14.5, column);
     toggle->setObjectName(QStringLiteral("login.toggleMode"));
     m_toggle = toggle;

@@ -17,9 +17,11 @@ class APIClient;
 class SessionStore;
 }
 
-namespace pennrook::features {
-
+namespace pennrook::ui {
 class ThemedLabel;
+}  // namespace pennrook::ui
+
+namespace pennrook::features {
 
 // The sign-in screen: log in with an e-mail address or user name and a password, or create an
 // account. Everything typed lives in the view only; nothing is remembered between appearances.
@@ -73,23 +75,23 @@ private:
     bool m_working = false;
     std::optional<QString> m_error;
 
-    ThemedLabel* m_title;
-    ThemedLabel* m_subtitle;
-    ThemedLabel* m_emailCaption;
+    ui::ThemedLabel* m_title;
+    ui::ThemedLabel* m_subtitle;
+    ui::ThemedLabel* m_emailCaption;
     QLineEdit* m_email;
     QWidget* m_usernameRow;
     QLineEdit* m_username;
-    ThemedLabel* m_passwordCaption;
+    ui::ThemedLabel* m_passwordCaption;
     QLineEdit* m_password;
     QWidget* m_confirmRow;
     QLineEdit* m_confirm;
     QWidget* m_dividerUsername;
     QWidget* m_dividerConfirm;
-    ThemedLabel* m_usernameHint;
-    ThemedLabel* m_mismatch;
-    ThemedLabel* m_errorLine;
+    ui::ThemedLabel* m_usernameHint;
+    ui::ThemedLabel* m_mismatch;
+    ui::ThemedLabel* m_errorLine;
     QWidget* m_submit;
-    ThemedLabel* m_help;
+    ui::ThemedLabel* m_help;
     QWidget* m_link;
     QWidget* m_toggle;
 };

@@ -91,7 +91,7 @@ LockScreen::LockScreen(app::AppModel& model, app::AppLock& lock, QWidget* parent
     m_symbol = new LockSymbol(this);
     column->addWidget(m_symbol, 0, Qt::AlignHCenter);
 
-    m_title = new ThemedLabel({}, 24, FontWeight::bold, T::inkPrimary(), this);
+    m_title = new ui::ThemedLabel({}, 24, FontWeight::bold, T::inkPrimary(), this);
     m_title->setObjectName(QStringLiteral("lockTitle"));
     m_title->setAlignment(Qt::AlignCenter);
     column->addSpacing(4);
@@ -108,7 +108,7 @@ LockScreen::LockScreen(app::AppModel& model, app::AppLock& lock, QWidget* parent
     column->addWidget(m_progress, 0, Qt::AlignHCenter);
 
     // The failure text is the lock's own localised message: plain text, never markup.
-    m_error = new ThemedLabel({}, 13, FontWeight::regular, T::inkSecondary(), this);
+    m_error = new ui::ThemedLabel({}, 13, FontWeight::regular, T::inkSecondary(), this);
     m_error->setObjectName(QStringLiteral("unlockError"));
     m_error->setAlignment(Qt::AlignCenter);
     m_error->setWordWrap(true);

@@ -9,12 +9,12 @@
 namespace pennrook::ui {
 class KitButton;
 class PNCapsuleButton;
+class ThemedLabel;
 }  // namespace pennrook::ui
 
 namespace pennrook::features {
 
 class ProgressSpinner;
-class ThemedLabel;
 
 // What fills a window while the app is locked: the lock symbol, the title, Unlock (which asks the
 // computer's owner), the last failure, and a way to sign out instead. Coming on screen asks at once,
@@ -45,10 +45,10 @@ private:
     app::AppModel& m_model;
     app::AppLock& m_lock;
     QWidget* m_symbol;
-    ThemedLabel* m_title;
+    ui::ThemedLabel* m_title;
     ui::PNCapsuleButton* m_unlock;
     ProgressSpinner* m_progress;
-    ThemedLabel* m_error;
+    ui::ThemedLabel* m_error;
     ui::KitButton* m_signOut;
 };
 

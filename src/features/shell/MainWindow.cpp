@@ -42,10 +42,10 @@ public:
         setMinimumWidth(210);
         setMaximumWidth(280);
         auto* column = new QVBoxLayout(this);
-        column->setContentsMargins(10, 8, 10, 12);
+        column->setContentsMargins(T::spacing::ml, T::spacing::m, T::spacing::ml, T::spacing::l);
         column->setSpacing(1);
-        m_title = new ThemedLabel(localize(u"mac.adminConsole"), 11.5, ui::FontWeight::semibold, T::inkTertiary(), this);
-        m_title->setContentsMargins(10, 14, 10, 4);
+        m_title = new ui::ThemedLabel(localize(u"mac.adminConsole"), T::typeSize::caption2, ui::FontWeight::semibold, T::inkTertiary(), this);
+        m_title->setContentsMargins(T::spacing::ml, T::spacing::block, T::spacing::ml, T::spacing::xs);
         column->addWidget(m_title);
         m_back = new SidebarRow(localize(u"mac.backPennrook"), QStringLiteral("chevron.backward"), this);
         m_back->setObjectName(QStringLiteral("console.back"));
@@ -69,7 +69,7 @@ protected:
     }
 
 private:
-    ThemedLabel* m_title;
+    ui::ThemedLabel* m_title;
     SidebarRow* m_back;
 };
 

@@ -34,11 +34,11 @@ using app::Page;
 // ---- PageTitle
 
 PageTitle::PageTitle(const QString& title, QWidget* parent)
-    : ThemedLabel(title, 24, ui::FontWeight::bold, T::inkPrimary(), parent)
+    : ui::ThemedLabel(title, T::typeSize::pageTitle, ui::FontWeight::bold, T::inkPrimary(), parent)
 {
     setObjectName(QStringLiteral("pageTitle"));
     setTracking(-0.3);
-    setContentsMargins(6, 0, 0, 0);
+    setContentsMargins(T::spacing::s, 0, 0, 0);
     setAccessibleName(title);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 }
@@ -94,12 +94,12 @@ PageScaffold::PageScaffold(const QString& title, app::AppModel& model, QWidget* 
     toolbar->setFixedHeight(60);
     auto* bar = new QHBoxLayout(toolbar);
     bar->setContentsMargins(kSidePadding - 6, 10, kSidePadding - 8, 6);
-    bar->setSpacing(8);
+    bar->setSpacing(T::spacing::m);
     m_title = new PageTitle(title, toolbar);
     bar->addWidget(m_title, 0, Qt::AlignVCenter);
     bar->addStretch(1);
     m_trailing = new QHBoxLayout;
-    m_trailing->setSpacing(8);
+    m_trailing->setSpacing(T::spacing::m);
     bar->addLayout(m_trailing);
     m_addMenu = new AddMenuButton(model, toolbar);
     bar->addWidget(m_addMenu, 0, Qt::AlignVCenter);

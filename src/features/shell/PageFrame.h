@@ -27,7 +27,7 @@ class AddMenuButton;
 class PageFadePictures;
 
 // A page's title in the toolbar: 24 points bold, tracking −0.3, one line.
-class PageTitle : public ThemedLabel {
+class PageTitle : public ui::ThemedLabel {
     Q_OBJECT
 public:
     explicit PageTitle(const QString& title, QWidget* parent = nullptr);

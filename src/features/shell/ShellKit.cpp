@@ -21,67 +21,6 @@ namespace T = ui::DesignTokens;
 using ui::FontWeight;
 using ui::PaintContext;
 
-// ---- ThemedLabel
-
-ThemedLabel::ThemedLabel(const QString& text, double designSize, FontWeight weight, ui::AdaptiveColor color,
-                         QWidget* parent)
-    : QLabel(parent), m_size(designSize), m_weight(weight), m_color(color)
-{
-    setTextFormat(Qt::PlainText);
-    setText(text);
-    restyle();
-    QPointer<ThemedLabel> guard(this);
-    connect(&ui::Theme::shared(), &ui::Theme::changed, this, [guard] {
-        if (guard) guard->restyle();
-    });
-}
-
-void ThemedLabel::setColorSource(std::function<QColor(const PaintContext&)> source)
-{
-    m_source = std::move(source);
-    restyle();
-}
-
-void ThemedLabel::setDesignSize(double size, FontWeight weight)
-{
-    m_size = size;
-    m_weight = weight;
-    restyle();
-}
-
-void ThemedLabel::setTracking(double tracking)
-{
-    m_tracking = tracking;
-    restyle();
-}
-
-void ThemedLabel::setTextOpacity(double opacity)
-{
-    m_opacity = opacity;
-    restyle();
-}
-
-void ThemedLabel::changeEvent(QEvent* event)
-{
-    if (event->type() == QEvent::LayoutDirectionChange) restyle();
-    QLabel::changeEvent(event);
-}
-
-void ThemedLabel::restyle()
-{
-    QFont font = ui::kitFont(m_size, m_weight);
-    if (m_tracking != 0) font.setLetterSpacing(QFont::AbsoluteSpacing, m_tracking);
-    setFont(font);
-    const PaintContext ctx = PaintContext::current(this);
-    QColor ink = m_source ? m_source(ctx) : ctx.color(m_color);
-    ink.setAlphaF(ink.alphaF() * m_opacity);
-    QPalette p = palette();
-    p.setColor(QPalette::WindowText, ink);
-    p.setColor(QPalette::Text, ink);
-    setPalette(p);
-    updateGeometry();
-}
-
 // ---- The application's icon
 
 void paintAppIcon(QPainter& painter, const QRectF& rect, const PaintContext& ctx)
@@ -214,14 +153,14 @@ EmptyState::EmptyState(const QString& systemImage, const QString& title, const Q
     column->addStretch(1);
     auto* tile = new ui::IconTile(systemImage, T::inkTertiary(), 56, 16, inner);
     column->addWidget(tile, 0, Qt::AlignHCenter);
-    column->addSpacing(16);
-    m_title = new ThemedLabel(title, 17, FontWeight::semibold, T::inkPrimary(), inner);
+    column->addSpacing(T::spacing::xl);
+    m_title = new ui::ThemedLabel(title, T::typeSize::headline, FontWeight::semibold, T::inkPrimary(), inner);
     m_title->setObjectName(QStringLiteral("emptyState.title"));
     m_title->setAlignment(Qt::AlignHCenter);
     m_title->setWordWrap(true);
     column->addWidget(m_title);
-    column->addSpacing(6);
-    m_description = new ThemedLabel(description, 13.5, FontWeight::regular, T::inkTertiary(), inner);
+    column->addSpacing(T::spacing::s);
+    m_description = new ui::ThemedLabel(description, T::typeSize::callout, FontWeight::regular, T::inkTertiary(), inner);
     m_description->setObjectName(QStringLiteral("emptyState.description"));
     m_description->setAlignment(Qt::AlignHCenter);
     m_description->setWordWrap(true);
@@ -248,7 +187,7 @@ void EmptyState::fitTexts()
     // second line would be cut off, so each label asks for the height its wrapped text needs
     // (an empty label answers -1: no height).
     const int width = std::min(kMeasure, std::max(1, this->width() - 2 * kMargin));
-    for (ThemedLabel* label : {m_title, m_description}) label->setMinimumHeight(std::max(0, label->heightForWidth(width)));
+    for (ui::ThemedLabel* label : {m_title, m_description}) label->setMinimumHeight(std::max(0, label->heightForWidth(width)));
 }
 
 QString EmptyState::title() const { return m_title->text(); }

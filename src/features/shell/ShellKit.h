@@ -3,6 +3,7 @@
 #include "ui/DesignTokens.h"
 #include "ui/KitPainter.h"
 #include "ui/Typography.h"
+#include "ui/controls/ThemedLabel.h"
 
 #include <QtGui/QIcon>
 #include <QtWidgets/QLabel>
@@ -13,33 +14,6 @@
 class QVariantAnimation;
 
 namespace pennrook::features {
-
-// A plain-text label in the kit's font and a token colour, following the theme, the text size and
-// the language as they change. Never reads its text as markup.
-class ThemedLabel : public QLabel {
-    Q_OBJECT
-public:
-    ThemedLabel(const QString& text, double designSize, ui::FontWeight weight, ui::AdaptiveColor color,
-                QWidget* parent = nullptr);
-    // A colour computed at each change of the theme (the accent, for instance).
-    void setColorSource(std::function<QColor(const ui::PaintContext&)> source);
-    void setDesignSize(double size, ui::FontWeight weight);
-    void setTracking(double tracking);
-    void setTextOpacity(double opacity);
-
-protected:
-    void changeEvent(QEvent* event) override;
-
-private:
-    void restyle();
-
-    double m_size;
-    ui::FontWeight m_weight;
-    ui::AdaptiveColor m_color;
-    std::function<QColor(const ui::PaintContext&)> m_source;
-    double m_tracking = 0;
-    double m_opacity = 1;
-};
 
 // The application's icon: a rounded square in the accent colour with a white wallet. Drawn, so it is
 // sharp at every size and follows the accent.
@@ -91,8 +65,8 @@ protected:
 private:
     void fitTexts();
 
-    ThemedLabel* m_title;
-    ThemedLabel* m_description;
+    ui::ThemedLabel* m_title;
+    ui::ThemedLabel* m_description;
 };
 
 // A full-size indeterminate progress indicator on the page background.

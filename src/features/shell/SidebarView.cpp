@@ -54,7 +54,7 @@ protected:
         painter.setPen(Qt::NoPen);
         painter.setBrush(ui::withOpacity(ctx.accentFill(), kSelectedOpacity));
         painter.drawEllipse(QRectF(rect()));
-        ui::paint::drawTextLine(painter, QRectF(rect()), m_text, ui::kitFont(12.5, FontWeight::bold), ctx.accentFill(),
+        ui::paint::drawTextLine(painter, QRectF(rect()), m_text, ui::kitFont(T::typeSize::footnote, FontWeight::bold), ctx.accentFill(),
                                 Qt::AlignCenter, 0.7);
     }
 
@@ -92,10 +92,10 @@ protected:
     }
 };
 
-ThemedLabel* sectionTitle(const QString& text, QWidget* parent)
+ui::ThemedLabel* sectionTitle(const QString& text, QWidget* parent)
 {
-    auto* label = new ThemedLabel(text, 11.5, FontWeight::semibold, T::inkTertiary(), parent);
-    label->setContentsMargins(10, 14, 10, 4);
+    auto* label = new ui::ThemedLabel(text, T::typeSize::caption2, FontWeight::semibold, T::inkTertiary(), parent);
+    label->setContentsMargins(T::spacing::ml, T::spacing::block, T::spacing::ml, T::spacing::xs);
     label->setAccessibleName(text);
     return label;
 }
@@ -168,7 +168,7 @@ void SidebarRow::paintButton(QPainter& painter, const PaintContext& ctx)
         trailing += box + kSpacing;
     }
     if (m_badge) {
-        const QFont font = ui::kitFont(11, FontWeight::bold);
+        const QFont font = ui::kitFont(T::typeSize::micro, FontWeight::bold);
         const QString text = badgeText();
         const double w = std::max(18.0, ui::paint::textWidth(font, text) + 12);
         const QRectF b(rtl ? r.left() + trailing : r.right() - trailing - w, r.center().y() - 9, w, 18);
@@ -179,7 +179,7 @@ void SidebarRow::paintButton(QPainter& painter, const PaintContext& ctx)
     }
     const double titleWidth = std::max(0.0, r.width() - x - trailing);
     const QRectF title(lead(x, titleWidth), r.top(), titleWidth, r.height());
-    ui::paint::drawTextLine(painter, title, m_title, ui::kitFont(13.5, m_selected ? FontWeight::semibold : FontWeight::regular),
+    ui::paint::drawTextLine(painter, title, m_title, ui::kitFont(T::typeSize::callout, m_selected ? FontWeight::semibold : FontWeight::regular),
                             ctx.color(T::inkPrimary()), Qt::AlignLeading | Qt::AlignVCenter);
 }
 
@@ -205,7 +205,7 @@ SidebarView::SidebarView(QWidget* parent) : QWidget(parent)
     ui::followTheme(this);
 
     auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 8, 0, 0);
+    outer->setContentsMargins(0, T::spacing::m, 0, 0);
     outer->setSpacing(0);
 
     auto* scroll = new QScrollArea(this);
@@ -217,7 +217,7 @@ SidebarView::SidebarView(QWidget* parent) : QWidget(parent)
     auto* list = new QWidget;
     list->setAutoFillBackground(false);
     auto* column = new QVBoxLayout(list);
-    column->setContentsMargins(10, 0, 10, 12);
+    column->setContentsMargins(T::spacing::ml, 0, T::spacing::ml, T::spacing::l);
     column->setSpacing(1);
 
     for (size_t g = 0; g < app::Pages::groups().size(); ++g) {
@@ -252,17 +252,17 @@ SidebarView::SidebarView(QWidget* parent) : QWidget(parent)
     footer->setObjectName(QStringLiteral("sidebar.footer"));
     auto* f = new QHBoxLayout(footer);
     f->setContentsMargins(19, 19, 19, 19);
-    f->setSpacing(10);
+    f->setSpacing(T::spacing::ml);
     auto* avatar = new Avatar(footer);
     m_avatar = avatar;
     f->addWidget(avatar, 0, Qt::AlignVCenter);
     auto* names = new QVBoxLayout;
     names->setSpacing(0);
-    m_name = new ThemedLabel(QString(), 13.5, FontWeight::semibold, T::inkPrimary(), footer);
+    m_name = new ui::ThemedLabel(QString(), T::typeSize::callout, FontWeight::semibold, T::inkPrimary(), footer);
     m_name->setObjectName(QStringLiteral("sidebar.accountName"));
-    m_detail = new ThemedLabel(QString(), 11.5, FontWeight::regular, T::inkTertiary(), footer);
+    m_detail = new ui::ThemedLabel(QString(), T::typeSize::caption2, FontWeight::regular, T::inkTertiary(), footer);
     m_detail->setObjectName(QStringLiteral("sidebar.accountDetail"));
-    for (ThemedLabel* l : {m_name, m_detail}) l->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    for (ui::ThemedLabel* l : {m_name, m_detail}) l->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     // The sync state is a sentence ("Offline, saved on this computer"): it wraps rather than being cut.
     m_detail->setWordWrap(true);
     names->addWidget(m_name);

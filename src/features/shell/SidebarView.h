@@ -85,12 +85,12 @@ private:
 
     app::Page m_selection = app::Page::creditCards;
     QHash<int, SidebarRow*> m_rows;
-    QList<ThemedLabel*> m_sectionTitles;
-    ThemedLabel* m_adminTitle;
+    QList<ui::ThemedLabel*> m_sectionTitles;
+    ui::ThemedLabel* m_adminTitle;
     SidebarRow* m_adminRow;
     QWidget* m_avatar;
-    ThemedLabel* m_name;
-    ThemedLabel* m_detail;
+    ui::ThemedLabel* m_name;
+    ui::ThemedLabel* m_detail;
     ui::KitButton* m_settings;
     int m_overdue = 0;
     int m_toReview = 0;

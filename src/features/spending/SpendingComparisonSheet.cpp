@@ -63,7 +63,7 @@ public:
     }
     QSize sizeHint() const override
     {
-        const QFont font = ui::kitFont(13.5, FontWeight::semibold);
+        const QFont font = ui::kitFont(T::typeSize::callout, FontWeight::semibold);
         return {int(std::ceil(ui::paint::textWidth(font, text()) + ui::symbolBoxSize(ui::scaledSize(10)) + 5 + 22)), 28};
     }
 
@@ -97,7 +97,7 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         const ui::PaintContext ctx = ui::PaintContext::current(this);
-        const QFont font = ui::kitFont(12.5);
+        const QFont font = ui::kitFont(T::typeSize::footnote);
         const double a = 7 + 5 + ui::paint::textWidth(font, m_current);
         const double b = 7 + 5 + ui::paint::textWidth(font, m_previous);
         double x = std::max(0.0, (width() - a - 14 - b) / 2);
@@ -201,8 +201,8 @@ void ComparisonRowButton::paintButton(QPainter& painter, const ui::PaintContext&
     const QString chipSymbol = equal ? QStringLiteral("equal")
                                : change.direction == Cmp::Change::Direction::up ? QStringLiteral("arrow.up.right")
                                                                                 : QStringLiteral("arrow.down.right");
-    const QFont amountFont = ui::kitFont(14.5, FontWeight::semibold);
-    const QFont chipFont = ui::kitFont(12.5, FontWeight::semibold);
+    const QFont amountFont = ui::kitFont(T::typeSize::body, FontWeight::semibold);
+    const QFont chipFont = ui::kitFont(T::typeSize::footnote, FontWeight::semibold);
     const double symbolBox = ui::symbolBoxSize(ui::scaledSize(10));
     const double chipWidth = ui::paint::textWidth(chipFont, chipText) + symbolBox + 3 + 16;
     const double amountWidth = ui::paint::textWidth(amountFont, currency::formatMoney(m_row.value));
@@ -222,7 +222,7 @@ void ComparisonRowButton::paintButton(QPainter& painter, const ui::PaintContext&
     // Name and bars between them.
     const double left = 32 + 12;
     const double right = width() - column - 12;
-    const QFont nameFont = ui::kitFont(14.5);
+    const QFont nameFont = ui::kitFont(T::typeSize::body);
     const double nameHeight = ui::paint::lineHeight(nameFont);
     const double blockTop = r.center().y() - (nameHeight + 7 + 2 * kBarHeight + 3) / 2;
     ui::paint::drawTextLine(painter, mirrored(QRectF(left, blockTop, right - left, nameHeight)), m_look.name, nameFont,
@@ -278,7 +278,7 @@ void ComparisonEntryDelegate::paint(QPainter* painter, const QStyleOptionViewIte
         painter->fillRect(QRectF(option.rect.left() + kRowInset, option.rect.top(), option.rect.width() - 2 * kRowInset, 1),
                           ctx.color(T::divider()));
     const QString amount = index.data(Qt::UserRole + 1).toString();
-    const QFont amountFont = ui::kitFont(14.5, FontWeight::semibold);
+    const QFont amountFont = ui::kitFont(T::typeSize::body, FontWeight::semibold);
     const double chevron = ui::symbolBoxSize(ui::scaledSize(11));
     const double amountWidth = ui::paint::textWidth(amountFont, amount);
     const bool rtl = ctx.rightToLeft();
@@ -291,8 +291,8 @@ void ComparisonEntryDelegate::paint(QPainter* painter, const QStyleOptionViewIte
     const QRectF amountRect(chevronBox.left() - 12 - amountWidth, r.top(), amountWidth, r.height());
     ui::paint::drawTextLine(*painter, mirrored(amountRect), amount, amountFont, ctx.color(T::inkPrimary()),
                             Qt::AlignTrailing | Qt::AlignVCenter);
-    const QFont titleFont = ui::kitFont(14.5);
-    const QFont dayFont = ui::kitFont(12.5);
+    const QFont titleFont = ui::kitFont(T::typeSize::body);
+    const QFont dayFont = ui::kitFont(T::typeSize::footnote);
     const double titleHeight = ui::paint::lineHeight(titleFont);
     const double dayHeight = ui::paint::lineHeight(dayFont);
     const double top = r.center().y() - (titleHeight + 1 + dayHeight) / 2;
@@ -308,7 +308,7 @@ void ComparisonEntryDelegate::paint(QPainter* painter, const QStyleOptionViewIte
 
 QSize ComparisonEntryDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const
 {
-    const double text = ui::paint::lineHeight(ui::kitFont(14.5)) + 1 + ui::paint::lineHeight(ui::kitFont(12.5)) + 18;
+    const double text = ui::paint::lineHeight(ui::kitFont(T::typeSize::body)) + 1 + ui::paint::lineHeight(ui::kitFont(T::typeSize::footnote)) + 18;
     return {300, int(std::ceil(std::max(kEntryRowHeight, text)))};
 }
 
@@ -330,7 +330,7 @@ SpendingComparisonSheet::SpendingComparisonSheet(app::AppModel* model, QList<mod
     setObjectName(QStringLiteral("spendingComparisonSheet"));
     transactions::applyLanguageDirection(this);
     m_column->setContentsMargins(0, 0, 0, 0);
-    m_column->setSpacing(14);
+    m_column->setSpacing(T::spacing::block);
     addContent(m_content);
     rebuild();
 }
@@ -383,7 +383,7 @@ void SpendingComparisonSheet::rebuild()
         auto* crumbs = new QWidget;
         auto* row = new QHBoxLayout(crumbs);
         row->setContentsMargins(0, 0, 0, 0);
-        row->setSpacing(8);
+        row->setSpacing(T::spacing::m);
         auto* categoryPill = new BreadcrumbPill(model::TransactionDetail::categoryStyle(m_type, *m_selection.category).label);
         categoryPill->setObjectName(QStringLiteral("categoryCrumb"));
         connect(categoryPill, &QAbstractButton::clicked, this, &SpendingComparisonSheet::backToCategories);

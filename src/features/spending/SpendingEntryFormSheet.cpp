@@ -75,7 +75,7 @@ public:
     }
     QSize sizeHint() const override
     {
-        const QFont font = ui::kitFont(13.5, ui::FontWeight::semibold);
+        const QFont font = ui::kitFont(T::typeSize::callout, ui::FontWeight::semibold);
         return {int(std::ceil(ui::paint::textWidth(font, text()) + ui::symbolBoxSize(ui::scaledSize(13.5)) + 6 + 8)), 28};
     }
 
@@ -152,7 +152,7 @@ void SpendingEntryFormSheet::build()
     // Hero: the amount and the description.
     QVBoxLayout* column = nullptr;
     m_hero = sectionBox(QStringLiteral("hero"), 14, &column);
-    column->setContentsMargins(0, 8, 0, 0);
+    column->setContentsMargins(0, T::spacing::m, 0, 0);
     m_amount = new ui::EntryHeroAmount(QStringLiteral("0"));
     m_amount->setObjectName(QStringLiteral("amountField"));
     m_amount->setText(m_form.amount.text);
@@ -318,7 +318,7 @@ void SpendingEntryFormSheet::refresh()
         const auto rate = m_form.rateText(c);
         m_rateRow->setVisible(rate.has_value());
         m_rateLabel->setText(rate.value_or(QString()));
-        m_rateLabel->setFont(ui::kitFont(14.5));
+        m_rateLabel->setFont(ui::kitFont(T::typeSize::body));
         QPalette p = m_rateLabel->palette();
         p.setColor(QPalette::WindowText, ui::Theme::shared().color(T::inkSecondary()));
         m_rateLabel->setPalette(p);

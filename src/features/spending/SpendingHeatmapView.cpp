@@ -26,7 +26,7 @@ constexpr double kDefaultWidth = 356;
 constexpr double kColumnSpacing = 12;
 constexpr double kRowSpacing = 14;
 constexpr double kTitleSpacing = 6;
-constexpr double kTitleSize = 12.5;
+constexpr double kTitleSize = ui::DesignTokens::typeSize::footnote;
 constexpr double kFutureOpacity = 0.35;
 constexpr double kOutlineWidth = 1.5;
 

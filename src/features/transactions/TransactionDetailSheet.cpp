@@ -72,7 +72,7 @@ QWidget* valueBox(QWidget* leading, const QString& value, QWidget* trailing = nu
     auto* box = new QWidget;
     auto* row = new QHBoxLayout(box);
     row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(8);
+    row->setSpacing(T::spacing::m);
     row->addStretch(1);
     if (leading) row->addWidget(leading, 0, Qt::AlignVCenter);
     if (!value.isEmpty())
@@ -177,7 +177,7 @@ protected:
     void paintButton(QPainter& painter, const ui::PaintContext& ctx) override
     {
         const QColor ink = ctx.color(T::inkSecondary());
-        ui::paint::drawTextLine(painter, QRectF(rect()), text(), ui::kitFont(14.5),
+        ui::paint::drawTextLine(painter, QRectF(rect()), text(), ui::kitFont(T::typeSize::body),
                                 isDown() ? ui::withOpacity(ink, 0.6) : ink, Qt::AlignCenter);
     }
 };
@@ -201,7 +201,7 @@ BillingPill::BillingPill(bool unbilled, QWidget* parent) : ui::KitButton(parent)
 
 QSize BillingPill::sizeHint() const
 {
-    const QFont font = ui::kitFont(12.5, FontWeight::semibold);
+    const QFont font = ui::kitFont(T::typeSize::footnote, FontWeight::semibold);
     return {int(std::ceil(ui::paint::textWidth(font, text()) + 4 + ui::symbolBoxSize(ui::scaledSize(8.5)) + 18)), 24};
 }
 
@@ -240,7 +240,7 @@ void PaybackChoiceRow::paintButton(QPainter& painter, const ui::PaintContext& ct
     const double cy = height() / 2.0;
     const QRectF lead(16, cy - 12, 38, 24);
     if (m_choice.thumbnail) {
-        const double h = 38 / 1.586;
+        const double h = 38 / ui::kCardAspect;
         paintCardFace(painter, mirrored(QRectF(16, cy - h / 2, 38, h)), *m_choice.thumbnail, ctx);
     } else {
         ui::paint::fillPath(painter, ui::paint::continuousRect(mirrored(lead), 5), ctx.color(T::chipFill()));
@@ -251,8 +251,8 @@ void PaybackChoiceRow::paintButton(QPainter& painter, const ui::PaintContext& ct
     const QRectF chevronBox(width() - 16 - chevron, cy - chevron / 2, chevron, chevron);
     ui::paintSymbolForDirection(painter, mirrored(chevronBox), QStringLiteral("chevron.forward"), ui::scaledSize(11),
                                 FontWeight::semibold, ctx.color(T::inkTertiary()), ctx.direction);
-    const QFont titleFont = ui::kitFont(14.5);
-    const QFont metaFont = ui::kitFont(12.5);
+    const QFont titleFont = ui::kitFont(T::typeSize::body);
+    const QFont metaFont = ui::kitFont(T::typeSize::footnote);
     const double th = ui::paint::lineHeight(titleFont);
     const double mh = ui::paint::lineHeight(metaFont);
     const double left = 16 + 38 + 12;
@@ -278,7 +278,7 @@ TransactionDetailSheet::TransactionDetailSheet(app::AppModel* model, store::AppD
     setObjectName(QStringLiteral("transactionDetailSheet"));
     applyLanguageDirection(this);
     m_column->setContentsMargins(0, 0, 0, 0);
-    m_column->setSpacing(14);
+    m_column->setSpacing(T::spacing::block);
     addContent(m_content);
 
     m_edit = new ui::PNCapsuleButton(localize(u"spending.edit"), {ui::PNCapsuleButtonStyle::Kind::secondary, false, false});
@@ -369,23 +369,23 @@ QWidget* TransactionDetailSheet::buildHero(const Detail::Detail& d)
     auto* hero = new QWidget;
     hero->setObjectName(QStringLiteral("hero"));
     auto* column = new QVBoxLayout(hero);
-    column->setContentsMargins(0, 8, 0, 4);
+    column->setContentsMargins(0, T::spacing::m, 0, T::spacing::xs);
     column->setSpacing(0);
     auto* tile = new ui::IconTile(d.style.systemImage, styleColor(d.style), 40, 12);
     column->addWidget(tile, 0, Qt::AlignHCenter);
-    column->addSpacing(12);
+    column->addSpacing(T::spacing::l);
     const QString figure = QStringLiteral("\u2066") + (d.isIncome ? u'+' : u'-') +
                            (d.nativeText ? *d.nativeText : currency::formatMoney(d.amount)) + QStringLiteral("\u2069");
     const QString caption = d.nativeText ? QStringLiteral("\u2248 ") + currency::formatMoney(d.amount) : QString();
     auto* amount = new ui::EntryHeroFigure(figure, T::inkPrimary(), caption);
     amount->setObjectName(QStringLiteral("heroFigure"));
     column->addWidget(amount);
-    column->addSpacing(6);
+    column->addSpacing(T::spacing::s);
     auto* title = label(d.title, 16.5, FontWeight::regular, T::inkSecondary(), Qt::AlignHCenter, 2);
     title->setObjectName(QStringLiteral("heroTitle"));
     column->addWidget(title);
     if (d.breakdown) {
-        column->addSpacing(4);
+        column->addSpacing(T::spacing::xs);
         auto* breakdown = label(*d.breakdown, 13, FontWeight::regular, T::inkTertiary(), Qt::AlignHCenter, 2);
         breakdown->setObjectName(QStringLiteral("breakdown"));
         column->addWidget(breakdown);
@@ -459,12 +459,12 @@ QWidget* TransactionDetailSheet::buildCaptureCard(const CaptureRecordView& recor
     auto* card = new SurfaceCard(22);
     card->setObjectName(QStringLiteral("captureCard"));
     auto* column = new QVBoxLayout(card);
-    column->setContentsMargins(16, 16, 16, 16);
-    column->setSpacing(10);
+    column->setContentsMargins(T::spacing::xl, T::spacing::xl, T::spacing::xl, T::spacing::xl);
+    column->setSpacing(T::spacing::ml);
     auto* header = new QWidget;
     auto* row = new QHBoxLayout(header);
     row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(10);
+    row->setSpacing(T::spacing::ml);
     row->addWidget(new ui::IconTile(captureSymbol(record.source), captureTint(record.source), 26, 7));
     auto* source = label(locale::localize(QString(QStringLiteral("automation.source.") + record.source)), 14.5, FontWeight::semibold,
                          T::inkPrimary(), Qt::AlignLeading | Qt::AlignVCenter);
@@ -514,7 +514,7 @@ QWidget* TransactionDetailSheet::buildReimbursementAction(const Detail::Reimburs
         chooser->setObjectName(QStringLiteral("paybackChooser"));
         auto* column = new QVBoxLayout(chooser);
         column->setContentsMargins(0, 0, 0, 0);
-        column->setSpacing(8);
+        column->setSpacing(T::spacing::m);
         column->addWidget(new ui::EntrySectionTitle(localize(u"spending.whereReceived")));
         auto* group = new ui::EntryGroup;
         for (const Detail::PaybackChoice& choice : Detail::paybackChoices(r, m_store ? m_store->state() : std::nullopt)) {

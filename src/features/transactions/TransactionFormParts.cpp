@@ -59,7 +59,7 @@ void paintCardFace(QPainter& painter, const QRectF& rect, const model::CreditLin
     }
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    const QPainterPath face = ui::paint::continuousRect(rect, rect.width() * 0.13);
+    const QPainterPath face = ui::paint::continuousRect(rect, rect.width() * ui::DesignTokens::card::cornerRatio);
     const QColor base = themeColor(line);
     QLinearGradient shade(rect.topLeft(), rect.bottomRight());
     shade.setColorAt(0, base.lighter(125));
@@ -69,9 +69,11 @@ void paintCardFace(QPainter& painter, const QRectF& rect, const model::CreditLin
     // The bank's initials in the corner, where a real card carries its logo.
     const QString initials = line.bankName.left(3).toUpper();
     if (rect.width() >= 30 && !initials.isEmpty()) {
+        namespace C = ui::DesignTokens::card;
         const QFont font = ui::kitFontExact(std::max(6.0, rect.height() * 0.28), FontWeight::bold);
-        ui::paint::drawTextLine(painter, rect.adjusted(rect.width() * 0.1, rect.height() * 0.08, -rect.width() * 0.1, 0),
-                                initials, font, QColor(255, 255, 255, 220), Qt::AlignLeading | Qt::AlignTop);
+        const QRectF mark = rect.adjusted(rect.width() * C::sidePaddingRatio, rect.height() * C::topPaddingRatio,
+                                          -rect.width() * C::sidePaddingRatio, 0);
+        ui::paint::drawTextLine(painter, mark, initials, font, QColor(255, 255, 255, 220), Qt::AlignLeading | Qt::AlignTop);
     }
     painter.restore();
 }

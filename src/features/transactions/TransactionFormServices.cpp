@@ -18,6 +18,8 @@
 
 namespace pennrook::features::transactions {
 
+namespace T = ui::DesignTokens;
+
 FormServices& formServices()
 {
     static FormServices services;

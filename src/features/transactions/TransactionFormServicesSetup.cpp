@@ -89,7 +89,8 @@ void paintWalletFace(QPainter& painter, const QRectF& rect, const model::CreditL
 {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setClipPath(ui::paint::continuousRect(rect, rect.width() * 0.13), Qt::IntersectClip);
+    const double corner = rect.width() * ui::DesignTokens::card::cornerRatio;
+    painter.setClipPath(ui::paint::continuousRect(rect, corner), Qt::IntersectClip);
     paintCardFace(painter, rect, line, app::CardArtCache::cachedImage(line));
     painter.restore();
 }

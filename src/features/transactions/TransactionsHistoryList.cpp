@@ -25,6 +25,8 @@
 
 namespace pennrook::features::transactions {
 
+namespace T = ui::DesignTokens;
+
 using namespace pennrook::ui;
 using locale::localize;
 using model::SpendingDisplayEntry;
@@ -310,8 +312,8 @@ void paintCachedIconTile(QPainter& p, const QRectF& tile, const QString& symbol,
 // currency. Returns the width it took.
 double paintAmount(QPainter& p, const QRectF& r, const HistoryRowTexts& t, SpendingType type, const PaintContext& ctx)
 {
-    const QFont f = kitFont(14.5, FontWeight::semibold);
-    const QFont small = kitFont(12);
+    const QFont f = kitFont(T::typeSize::body, FontWeight::semibold);
+    const QFont small = kitFont(T::typeSize::caption);
     const double amountWidth = paint::textWidth(f, t.amount);
     const double mainWidth = t.mainAmount ? paint::textWidth(small, *t.mainAmount) : 0.0;
     const double w = std::max(amountWidth, mainWidth);
@@ -335,8 +337,8 @@ double paintAmount(QPainter& p, const QRectF& r, const HistoryRowTexts& t, Spend
 // Title over the subtitle (and the unbilled tag) in `r`.
 void paintTexts(QPainter& p, const QRectF& r, const HistoryRowTexts& t, const PaintContext& ctx)
 {
-    const QFont title = kitFont(14.5);
-    const QFont sub = kitFont(12.5);
+    const QFont title = kitFont(T::typeSize::body);
+    const QFont sub = kitFont(T::typeSize::footnote);
     const double th = paint::lineHeight(title);
     const bool second = !t.subtitle.isEmpty() || t.unbilled;
     const double sh = second ? 18 : 0;
@@ -346,7 +348,7 @@ void paintTexts(QPainter& p, const QRectF& r, const HistoryRowTexts& t, const Pa
     if (!second) return;
     QRectF line(r.left(), top + th + 1, r.width(), sh);
     double tagWidth = 0;
-    const QFont tagFont = kitFont(12);
+    const QFont tagFont = kitFont(T::typeSize::caption);
     const QString tag = localize(u"cards.unbilled");
     if (t.unbilled) tagWidth = paint::textWidth(tagFont, tag) + 12;
     const double subtitleWidth = t.subtitle.isEmpty() ? 0 : paint::textWidth(sub, t.subtitle);
@@ -408,12 +410,12 @@ void TransactionsHistoryDelegate::paint(QPainter* painter, const QStyleOptionVie
 
     switch (kind) {
     case Kind::empty:
-        paint::drawTextLine(p, r, c.emptyText, kitFont(14.5), ctx.color(DesignTokens::inkSecondary()), Qt::AlignCenter);
+        paint::drawTextLine(p, r, c.emptyText, kitFont(T::typeSize::body), ctx.color(DesignTokens::inkSecondary()), Qt::AlignCenter);
         break;
     case Kind::dayHeading: {
         const auto* day = m->dayGroup(row);
         const QRectF line = r.adjusted(4, row > 0 ? transactionsHistoryListMetrics::groupGap : 0, -4, 0);
-        const QFont f = kitFont(13.5, FontWeight::semibold);
+        const QFont f = kitFont(T::typeSize::callout, FontWeight::semibold);
         const QString total = TP::signedMoneyText(TP::dayNet(day->entries));
         const double tw = paint::textWidth(f, total);
         paint::drawTextLine(p, placed(line.adjusted(0, 0, -tw - 8, 0), line, ctx), historyGroupTitle(day->key), f,
@@ -424,12 +426,12 @@ void TransactionsHistoryDelegate::paint(QPainter* painter, const QStyleOptionVie
     case Kind::dayShowAll:
     case Kind::categoryShowAll:
         paint::drawTextLine(p, kind == Kind::dayShowAll ? r.adjusted(4, 0, 0, 0) : content.adjusted(transactionsHistoryListMetrics::rowIndent, 0, 0, 0),
-                            index.data(Qt::DisplayRole).toString(), kitFont(13.5, FontWeight::semibold), ctx.accentFill(),
+                            index.data(Qt::DisplayRole).toString(), kitFont(T::typeSize::callout, FontWeight::semibold), ctx.accentFill(),
                             Qt::AlignLeading | Qt::AlignVCenter);
         break;
     case Kind::showAllDays: {
         const QString text = index.data(Qt::DisplayRole).toString();
-        const QFont f = kitFont(13.5, FontWeight::semibold);
+        const QFont f = kitFont(T::typeSize::callout, FontWeight::semibold);
         const double w = paint::textWidth(f, text) + 26;
         const QRectF pill(r.center().x() - w / 2, r.center().y() - 15, w, 30);
         paint::fillPath(p, paint::capsule(pill), ctx.color(DesignTokens::controlFill()));
@@ -489,8 +491,8 @@ void TransactionsHistoryDelegate::paint(QPainter* painter, const QStyleOptionVie
         p.restore();
         const QString amount = currency::formatMoney(g->total);
         const QString share = counted ? model::currencies::sharePercentText(g->total, c.total) : localize(u"spending.notCounted");
-        const QFont af = kitFont(14.5, FontWeight::semibold);
-        const QFont sf = kitFont(12);
+        const QFont af = kitFont(T::typeSize::body, FontWeight::semibold);
+        const QFont sf = kitFont(T::typeSize::caption);
         const double aw = std::max({transactionsHistoryListMetrics::amountMin, paint::textWidth(af, amount), paint::textWidth(sf, share)});
         const double right = content.right() - transactionsHistoryListMetrics::chevronWidth - transactionsHistoryListMetrics::spacing;
         const QRectF column(right - aw, r.top(), aw, r.height());
@@ -513,7 +515,7 @@ void TransactionsHistoryDelegate::paint(QPainter* painter, const QStyleOptionVie
             QRectF f(bar.left(), bar.top(), filled, 6);
             paint::fillPath(p, paint::capsule(placed(f, content, ctx)), ctx.color(adaptive(style.color)));
         }
-        const QFont lf = kitFont(14.5);
+        const QFont lf = kitFont(T::typeSize::body);
         const double lh = paint::lineHeight(lf);
         const double top2 = r.center().y() - (lh + sh + 1) / 2;
         const double lw = bar.left() - transactionsHistoryListMetrics::spacing - labelsLeft;
@@ -522,7 +524,7 @@ void TransactionsHistoryDelegate::paint(QPainter* painter, const QStyleOptionVie
         const QString count = g->entries.size() == 1
                                   ? localize(u"spending.groupCountOne")
                                   : localize(u"spending.groupCountOther", {{u"count", QString::number(g->entries.size())}});
-        paint::drawTextLine(p, placed(QRectF(labelsLeft, top2 + lh + 1, lw, sh), content, ctx), count, kitFont(12.5),
+        paint::drawTextLine(p, placed(QRectF(labelsLeft, top2 + lh + 1, lw, sh), content, ctx), count, kitFont(T::typeSize::footnote),
                             ctx.color(DesignTokens::inkSecondary()), Qt::AlignLeading | Qt::AlignVCenter);
         p.setOpacity(1);
         break;

@@ -48,6 +48,8 @@
 
 namespace pennrook::features::transactions {
 
+namespace T = ui::DesignTokens;
+
 using locale::localize;
 using model::SpendingDisplayEntry;
 using model::SpendingType;
@@ -245,12 +247,12 @@ void TransactionsPage::buildContent()
     m_chartColumn = new QWidget(columns);
     auto* first = new QVBoxLayout(m_chartColumn);
     first->setContentsMargins(0, 0, 0, 0);
-    first->setSpacing(14);
+    first->setSpacing(T::spacing::block);
     m_chartBox = new QWidget;
     m_chartBox->installEventFilter(this);
     auto* chart = new QVBoxLayout(m_chartBox);
     chart->setContentsMargins(0, 0, 0, 0);
-    chart->setSpacing(12);
+    chart->setSpacing(T::spacing::l);
     m_donut = new categories::CategoryDonutChart(m_chartBox);
     m_donut->setObjectName(QStringLiteral("categoryDonut"));
     m_donut->setCentreFontSizes(13, 24);
@@ -261,7 +263,7 @@ void TransactionsPage::buildContent()
     m_chartEmpty->setTextFormat(Qt::PlainText);
     m_chartEmpty->setAlignment(Qt::AlignCenter);
     m_chartEmpty->setMinimumHeight(220);
-    m_chartEmpty->setFont(ui::kitFont(14.5));
+    m_chartEmpty->setFont(ui::kitFont(T::typeSize::body));
     m_headline = new HeadlineRow(m_chartBox);
     m_heatmap = new spending::SpendingHeatmapView(m_chartBox);
     m_heatmap->setObjectName(QStringLiteral("transactionsHeatmap"));
@@ -288,7 +290,7 @@ void TransactionsPage::buildContent()
     auto* byCurrency = new QLabel(localize(u"spending.byCurrency"), currencyHeader);
     byCurrency->setFont(ui::kitFont(15, ui::FontWeight::semibold));
     auto* rateNote = new QLabel(localize(u"spending.atEachDayRate"), currencyHeader);
-    rateNote->setFont(ui::kitFont(13));
+    rateNote->setFont(ui::kitFont(T::typeSize::subheadline));
     rateNote->setForegroundRole(QPalette::PlaceholderText);
     ch->addWidget(byCurrency);
     ch->addStretch(1);
@@ -306,14 +308,14 @@ void TransactionsPage::buildContent()
     auto* historyColumn = new QWidget(columns);
     auto* second = new QVBoxLayout(historyColumn);
     second->setContentsMargins(0, 0, 0, 0);
-    second->setSpacing(10);
+    second->setSpacing(T::spacing::ml);
     auto* header = new QWidget(historyColumn);
     header->setMinimumHeight(34);
     auto* hh = new QHBoxLayout(header);
     hh->setContentsMargins(0, 0, 0, 0);
-    hh->setSpacing(8);
+    hh->setSpacing(T::spacing::m);
     auto* title = new QLabel(localize(u"spending.history"), header);
-    title->setFont(ui::kitFont(17, ui::FontWeight::semibold));
+    title->setFont(ui::kitFont(T::typeSize::headline, ui::FontWeight::semibold));
     title->setAccessibleName(title->text());
     hh->addWidget(title);
     hh->addStretch(1);
@@ -332,7 +334,7 @@ void TransactionsPage::buildContent()
     m_chips = new QWidget(historyColumn);
     auto* chips = new QHBoxLayout(m_chips);
     chips->setContentsMargins(0, 0, 0, 0);
-    chips->setSpacing(8);
+    chips->setSpacing(T::spacing::m);
     m_dayChip = new ui::FilterChip(QString(), m_chips);
     m_dayChip->setObjectName(QStringLiteral("dayChip"));
     m_dayChip->setLabel(localize(u"spending.clearDay"));

@@ -13,6 +13,8 @@
 
 namespace pennrook::features::transactions {
 
+namespace T = ui::DesignTokens;
+
 using namespace pennrook::ui;
 using locale::localize;
 
@@ -29,7 +31,7 @@ void fillCard(QPainter& p, const QRectF& r, const PaintContext& ctx)
 void paintFigure(QPainter& p, const QRectF& r, const QString& title, const std::optional<QString>& symbol,
                  const QString& value, const QColor& color, const PaintContext& ctx)
 {
-    const QFont tf = kitFont(13);
+    const QFont tf = kitFont(T::typeSize::subheadline);
     const QFont vf = kitFont(16, FontWeight::semibold);
     const double th = paint::lineHeight(tf);
     const double vh = paint::lineHeight(vf);
@@ -154,7 +156,7 @@ void IncomeExpenseBars::paintEvent(QPaintEvent*)
 
     // Header: title, then the legend at the trailing end.
     const QRectF header(inner.left(), inner.top(), inner.width(), 22);
-    const QFont legend = kitFont(12.5);
+    const QFont legend = kitFont(T::typeSize::footnote);
     const QColor income = ctx.color(DesignTokens::info());
     const QColor expense = ctx.color(DesignTokens::negative());
     const QString incomeText = localize(u"spending.incomeType");
@@ -191,7 +193,7 @@ void IncomeExpenseBars::paintEvent(QPaintEvent*)
         paint::fillPath(p, paint::continuousRect(QRectF(first, base - b.incomeHeight, 12, b.incomeHeight), 4), income);
         paint::fillPath(p, paint::continuousRect(QRectF(second, base - b.expenseHeight, 12, b.expenseHeight), 4), expense);
         paint::drawTextLine(p, QRectF(cx - colWidth / 2, base + 6, colWidth, 18), locale::monthShortLabel(b.month),
-                            kitFont(12.5), ctx.color(DesignTokens::inkSecondary()), Qt::AlignCenter);
+                            kitFont(T::typeSize::footnote), ctx.color(DesignTokens::inkSecondary()), Qt::AlignCenter);
     }
 }
 
@@ -246,8 +248,8 @@ void NotCountedNotice::paintEvent(QPaintEvent*)
     const QRectF icon(rtl ? width() - 14 - s : 14, height() / 2.0 - s / 2, s, s);
     paintSymbol(p, icon, QStringLiteral("eye.slash"), 14.5, FontWeight::regular, ctx.color(DesignTokens::inkSecondary()));
     const double buttons = m_manage->sizeHint().width() + m_countAgain->sizeHint().width() + 12 + 14 + 8;
-    const QFont tf = kitFont(14.5, FontWeight::medium);
-    const QFont af = kitFont(13);
+    const QFont tf = kitFont(T::typeSize::body, FontWeight::medium);
+    const QFont af = kitFont(T::typeSize::subheadline);
     const double th = paint::lineHeight(tf);
     const double ah = paint::lineHeight(af);
     const double top = height() / 2.0 - (th + ah + 1) / 2;
@@ -289,7 +291,7 @@ void BiggestCategoryRow::paintEvent(QPaintEvent*)
     const model::CategoryStyle style = model::categoryStyle(m_type, m_key);
     const bool rtl = ctx.rightToLeft();
     const QRectF inner = QRectF(rect()).adjusted(12, 0, -12, 0);
-    const QFont af = kitFont(14.5, FontWeight::semibold);
+    const QFont af = kitFont(T::typeSize::body, FontWeight::semibold);
     const double aw = paint::textWidth(af, m_amount);
     paint::drawTextLine(p, inner, m_amount, af, ctx.color(DesignTokens::inkPrimary()), Qt::AlignTrailing | Qt::AlignVCenter);
     const double s = symbolBoxSize(14);
@@ -303,8 +305,8 @@ void BiggestCategoryRow::paintEvent(QPaintEvent*)
     const QRectF flame = at(s);
     paintSymbol(p, QRectF(flame.left(), height() / 2.0 - s / 2, s, s), QStringLiteral("flame.fill"), 14,
                 FontWeight::semibold, ctx.color(adaptive(style.color)));
-    const QFont lf = kitFont(14.5);
-    const QFont cf = kitFont(13);
+    const QFont lf = kitFont(T::typeSize::body);
+    const QFont cf = kitFont(T::typeSize::subheadline);
     const QString caption = localize(u"bills.biggest");
     const double room = inner.width() - s - 8 - aw - 16 - paint::textWidth(cf, caption) - 8;
     const double lw = std::min(paint::textWidth(lf, m_label), std::max(room, 20.0));
@@ -340,7 +342,7 @@ void HeadlineRow::paintEvent(QPaintEvent*)
     paint::drawTextLine(p, QRectF(rect()), m_amount, af, ctx.color(DesignTokens::inkPrimary()),
                         Qt::AlignTrailing | Qt::AlignVCenter, 0.7);
     paint::drawTextLine(p, QRectF(0, 0, width() - aw - 8, height()).translated(isRightToLeft() ? aw + 8 : 0, 0), m_title,
-                        kitFont(13), ctx.color(DesignTokens::inkSecondary()), Qt::AlignLeading | Qt::AlignVCenter);
+                        kitFont(T::typeSize::subheadline), ctx.color(DesignTokens::inkSecondary()), Qt::AlignLeading | Qt::AlignVCenter);
 }
 
 }  // namespace pennrook::features::transactions

@@ -9,6 +9,7 @@
 #include "model/categories/CategoryLabels.h"
 #include "model/transactions/TransactionDetail.h"
 #include "model/transactions/TransactionTexts.h"
+#include "ui/DesignTokens.h"
 #include "ui/PlainText.h"
 #include "ui/RowContent.h"
 #include "ui/Symbols.h"
@@ -52,12 +53,12 @@ void TxCardThumb::setLine(const model::CreditLine& line)
     update();
 }
 
-QSize TxCardThumb::sizeHint() const { return {int(std::ceil(m_width)), int(std::ceil(m_width / 1.586))}; }
+QSize TxCardThumb::sizeHint() const { return {int(std::ceil(m_width)), int(std::ceil(m_width / ui::kCardAspect))}; }
 
 void TxCardThumb::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    paintCardFace(painter, QRectF(0, 0, m_width, m_width / 1.586), m_line, ui::PaintContext::current(this));
+    paintCardFace(painter, QRectF(0, 0, m_width, m_width / ui::kCardAspect), m_line, ui::PaintContext::current(this));
 }
 
 }  // namespace pennrook::features::transactions

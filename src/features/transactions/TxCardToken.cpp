@@ -9,6 +9,7 @@
 #include "model/categories/CategoryLabels.h"
 #include "model/transactions/TransactionDetail.h"
 #include "model/transactions/TransactionTexts.h"
+#include "ui/DesignTokens.h"
 #include "ui/PlainText.h"
 #include "ui/RowContent.h"
 #include "ui/Symbols.h"
@@ -147,7 +148,7 @@ void TxCardToken::paintButton(QPainter& painter, const ui::PaintContext& ctx)
     double leadWidth = 0;
     if (line) {
         leadWidth = kTokenThumbWidth;
-        const double h = kTokenThumbWidth / 1.586;
+        const double h = kTokenThumbWidth / ui::kCardAspect;
         const QRectF thumb(rtl ? content.right() - leadWidth : content.left(), r.center().y() - h / 2, leadWidth, h);
         paintCardFace(painter, thumb, *line, ctx);
     } else {

@@ -70,7 +70,7 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         ui::paint::fillPath(painter, ui::paint::continuousRect(QRectF(rect()), 8), m_fill);
-        ui::paint::drawTextLine(painter, QRectF(rect()), m_text, ui::kitFont(13, FontWeight::bold), m_ink, Qt::AlignCenter, 0.6);
+        ui::paint::drawTextLine(painter, QRectF(rect()), m_text, ui::kitFont(T::typeSize::subheadline, FontWeight::bold), m_ink, Qt::AlignCenter, 0.6);
     }
 
 private:
@@ -157,7 +157,7 @@ void TrayRow::paintButton(QPainter& painter, const PaintContext& ctx)
     // A disabled row never lights up.
     if (isEnabled() && isHovered()) ui::paint::fillPath(painter, ui::paint::continuousRect(r, 8), ctx.color(T::hoverFill()));
     const QRectF content = r.adjusted(10, 0, -10, 0);
-    const QFont font = ui::kitFont(13.5);
+    const QFont font = ui::kitFont(T::typeSize::callout);
     const double shortcutWidth = m_shortcut.isEmpty() ? 0 : ui::paint::textWidth(font, m_shortcut) + 6;
     QRectF title = content.adjusted(0, 0, -shortcutWidth, 0);
     QRectF hint(content.right() - shortcutWidth + 6, content.top(), shortcutWidth - 6, content.height());
@@ -181,12 +181,12 @@ TrayPanel::TrayPanel(app::AppModel& model, Actions actions, QWidget* parent)
 
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(kInset, kInset, kInset, kInset);
-    root->setSpacing(10);
+    root->setSpacing(T::spacing::ml);
 
     auto* header = new QHBoxLayout;
     header->setSpacing(9);
     header->addWidget(new AppIconView(26, this));
-    m_title = new ThemedLabel(localize(u"notifications.brand"), 15.5, FontWeight::bold, T::inkPrimary(), this);
+    m_title = new ui::ThemedLabel(localize(u"notifications.brand"), T::typeSize::subtitle, FontWeight::bold, T::inkPrimary(), this);
     header->addWidget(m_title);
     header->addStretch(1);
     auto* add = new AddButton(this);
@@ -196,12 +196,12 @@ TrayPanel::TrayPanel(app::AppModel& model, Actions actions, QWidget* parent)
     root->addLayout(header);
 
     m_body = new QVBoxLayout;
-    m_body->setSpacing(10);
+    m_body->setSpacing(T::spacing::ml);
     root->addLayout(m_body);
     root->addWidget(new Hairline(this));
 
     auto* rows = new QVBoxLayout;
-    rows->setSpacing(2);
+    rows->setSpacing(T::spacing::xxs);
     m_rowAdd = new TrayRow(QString(), QStringLiteral("Ctrl+N"), this);
     m_rowAdd->setObjectName(QStringLiteral("tray.addTransaction"));
     m_rowClipboard = new TrayRow(QString(), QStringLiteral("Shift+Ctrl+V"), this);
@@ -325,8 +325,8 @@ void TrayPanel::rebuild()
         box->setObjectName(QStringLiteral("tray.status"));
         box->setMinimumHeight(60);
         auto* l = new QVBoxLayout(box);
-        l->setContentsMargins(14, 12, 14, 12);
-        auto* text = new ThemedLabel(statusMessage(), 13, FontWeight::regular, T::inkTertiary(), box);
+        l->setContentsMargins(T::spacing::block, T::spacing::l, T::spacing::block, T::spacing::l);
+        auto* text = new ui::ThemedLabel(statusMessage(), T::typeSize::subheadline, FontWeight::regular, T::inkTertiary(), box);
         text->setObjectName(QStringLiteral("tray.statusMessage"));
         text->setAlignment(Qt::AlignCenter);
         text->setWordWrap(true);
@@ -347,33 +347,33 @@ QWidget* TrayPanel::buildFigures(const model::AppData& document)
     section->setObjectName(QStringLiteral("tray.figures"));
     auto* column = new QVBoxLayout(section);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(10);
+    column->setSpacing(T::spacing::ml);
 
     // Credit remaining.
     auto* credit = new Panel(false, 16, section);
     credit->setObjectName(QStringLiteral("tray.credit"));
     auto* c = new QVBoxLayout(credit);
-    c->setContentsMargins(14, 14, 14, 14);
-    c->setSpacing(4);
-    c->addWidget(new ThemedLabel(localize(u"mac.creditRemaining"), 13, FontWeight::regular, T::inkTertiary(), credit));
+    c->setContentsMargins(T::spacing::block, T::spacing::block, T::spacing::block, T::spacing::block);
+    c->setSpacing(T::spacing::xs);
+    c->addWidget(new ui::ThemedLabel(localize(u"mac.creditRemaining"), T::typeSize::subheadline, FontWeight::regular, T::inkTertiary(), credit));
     auto* remaining = figure(currency::formatMoney(m_figures.credit.remaining), 24, credit);
     remaining->setObjectName(QStringLiteral("tray.creditRemaining"));
     c->addWidget(remaining);
-    c->addSpacing(6);
+    c->addSpacing(T::spacing::s);
     c->addWidget(new ui::LineBar(m_figures.credit.fraction, T::inkPrimary(), 6, credit));
     column->addWidget(credit);
 
     // Safe to spend per day and spent today.
     auto* tiles = new QHBoxLayout;
-    tiles->setSpacing(8);
+    tiles->setSpacing(T::spacing::m);
     if (m_figures.safePerDay) {
         auto* safe = new Panel(true, 16, section);
         safe->setObjectName(QStringLiteral("tray.safeToSpend"));
         auto* s = new QVBoxLayout(safe);
-        s->setContentsMargins(12, 12, 12, 12);
-        s->setSpacing(2);
+        s->setContentsMargins(T::spacing::l, T::spacing::l, T::spacing::l, T::spacing::l);
+        s->setSpacing(T::spacing::xxs);
         const auto ink = [](const PaintContext& ctx) { return ctx.accentInkColor(); };
-        auto* label = new ThemedLabel(localize(u"budget.safeToSpend"), 13, FontWeight::regular, T::inkPrimary(), safe);
+        auto* label = new ui::ThemedLabel(localize(u"budget.safeToSpend"), T::typeSize::subheadline, FontWeight::regular, T::inkPrimary(), safe);
         label->setColorSource(ink);
         label->setTextOpacity(0.85);
         s->addWidget(label);
@@ -383,7 +383,7 @@ QWidget* TrayPanel::buildFigures(const model::AppData& document)
         auto* perDay = figure(currency::formatMoney(*m_figures.safePerDay), 17, safe, accentInk);
         perDay->setObjectName(QStringLiteral("tray.safePerDay"));
         line->addWidget(perDay, 0, Qt::AlignBottom);
-        auto* unit = new ThemedLabel(localize(u"budget.perDayUnit"), 12, FontWeight::regular, T::inkPrimary(), safe);
+        auto* unit = new ui::ThemedLabel(localize(u"budget.perDayUnit"), T::typeSize::caption, FontWeight::regular, T::inkPrimary(), safe);
         unit->setColorSource(ink);
         unit->setTextOpacity(0.85);
         line->addWidget(unit, 0, Qt::AlignBottom);
@@ -395,9 +395,9 @@ QWidget* TrayPanel::buildFigures(const model::AppData& document)
     auto* today = new Panel(false, 16, section);
     today->setObjectName(QStringLiteral("tray.spentTodayTile"));
     auto* t = new QVBoxLayout(today);
-    t->setContentsMargins(12, 12, 12, 12);
-    t->setSpacing(2);
-    t->addWidget(new ThemedLabel(localize(u"mac.spentToday"), 13, FontWeight::regular, T::inkTertiary(), today));
+    t->setContentsMargins(T::spacing::l, T::spacing::l, T::spacing::l, T::spacing::l);
+    t->setSpacing(T::spacing::xxs);
+    t->addWidget(new ui::ThemedLabel(localize(u"mac.spentToday"), T::typeSize::subheadline, FontWeight::regular, T::inkTertiary(), today));
     auto* spent = figure(currency::formatMoney(m_figures.spentToday), 17, today);
     spent->setObjectName(QStringLiteral("tray.spentToday"));
     t->addWidget(spent);
@@ -407,8 +407,8 @@ QWidget* TrayPanel::buildFigures(const model::AppData& document)
 
     // This month's unpaid bills.
     if (!m_figures.bills.isEmpty()) {
-        auto* heading = new ThemedLabel(localize(u"mac.upcomingBills"), 13, FontWeight::semibold, T::inkTertiary(), section);
-        heading->setContentsMargins(4, 0, 4, 0);
+        auto* heading = new ui::ThemedLabel(localize(u"mac.upcomingBills"), T::typeSize::subheadline, FontWeight::semibold, T::inkTertiary(), section);
+        heading->setContentsMargins(T::spacing::xs, 0, T::spacing::xs, 0);
         column->addWidget(heading);
         auto* list = new Panel(false, 16, section);
         list->setObjectName(QStringLiteral("tray.bills"));
@@ -421,8 +421,8 @@ QWidget* TrayPanel::buildFigures(const model::AppData& document)
             auto* row = new QWidget(list);
             row->setObjectName(QStringLiteral("tray.bill.") + due.bill.id);
             auto* r = new QHBoxLayout(row);
-            r->setContentsMargins(12, 8, 12, 8);
-            r->setSpacing(10);
+            r->setContentsMargins(T::spacing::l, T::spacing::m, T::spacing::l, T::spacing::m);
+            r->setSpacing(T::spacing::ml);
             const model::BillBrand* brand =
                 model::BillBrand::isMatchingOff(due.bill.id) ? nullptr : model::BillBrand::forName(due.bill.name);
             if (brand) r->addWidget(new BrandBadge(*brand, row));
@@ -431,16 +431,16 @@ QWidget* TrayPanel::buildFigures(const model::AppData& document)
                                               trayFromHex(model::categoryColor(due.bill.category)), 28, 8, row));
             auto* names = new QVBoxLayout;
             names->setSpacing(1);
-            auto* name = new ThemedLabel(due.bill.name, 13.5, FontWeight::semibold, T::inkPrimary(), row);
+            auto* name = new ui::ThemedLabel(due.bill.name, T::typeSize::callout, FontWeight::semibold, T::inkPrimary(), row);
             name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
             names->addWidget(name);
-            auto* when = new ThemedLabel(model::Tray::dueText(due.days), 12.5, FontWeight::regular,
+            auto* when = new ui::ThemedLabel(model::Tray::dueText(due.days), T::typeSize::footnote, FontWeight::regular,
                                          due.days < 1 ? T::negative() : T::inkTertiary(), row);
             when->setObjectName(QStringLiteral("tray.billDue"));
             names->addWidget(when);
             r->addLayout(names, 1);
-            r->addSpacing(8);
-            r->addWidget(new ThemedLabel(currency::formatMoney(due.bill.amount), 13.5, FontWeight::semibold, T::inkPrimary(), row));
+            r->addSpacing(T::spacing::m);
+            r->addWidget(new ui::ThemedLabel(currency::formatMoney(due.bill.amount), T::typeSize::callout, FontWeight::semibold, T::inkPrimary(), row));
             rows->addWidget(row);
         }
         column->addWidget(list);

@@ -11,9 +11,11 @@
 
 class QVBoxLayout;
 
-namespace pennrook::features {
-
+namespace pennrook::ui {
 class ThemedLabel;
+}  // namespace pennrook::ui
+
+namespace pennrook::features {
 
 // One action row of the panel: its title, a key hint at the trailing edge, a hover highlight.
 class TrayRow : public ui::KitButton {
@@ -84,7 +86,7 @@ private:
     TrayRow* m_rowClipboard;
     TrayRow* m_rowOpen;
     TrayRow* m_rowQuit;
-    ThemedLabel* m_title;
+    ui::ThemedLabel* m_title;
 };
 
 }  // namespace pennrook::features

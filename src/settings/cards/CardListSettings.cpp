@@ -21,6 +21,8 @@
 
 namespace pennrook::settings {
 
+namespace T = ui::DesignTokens;
+
 using locale::localize;
 
 namespace {
@@ -42,8 +44,8 @@ CardListSettings::CardListSettings(app::AppModel& model, QWidget* parent) : QWid
 {
     setObjectName(QStringLiteral("cardListSettings"));
     m_column = new QVBoxLayout(this);
-    m_column->setContentsMargins(24, 20, 24, 20);
-    m_column->setSpacing(16);
+    m_column->setContentsMargins(T::spacing::xxxl, T::spacing::xxl, T::spacing::xxxl, T::spacing::xxl);
+    m_column->setSpacing(T::spacing::xl);
     auto* header = new QHBoxLayout;
     header->addWidget(text(localize(u"account.cardListRow"), 20, ui::DesignTokens::inkPrimary(), this));
     header->addStretch();
@@ -73,15 +75,15 @@ void CardListSettings::rebuild()
     m_content = new QWidget(this);
     auto* column = new QVBoxLayout(m_content);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(16);
+    column->setSpacing(T::spacing::xl);
     store::AppDataStore* store = m_model ? m_model->store() : nullptr;
     const QList<model::CreditLine> lines = store && store->state() ? store->state()->creditLines : QList<model::CreditLine>();
     if (lines.isEmpty()) {
         auto* empty = new QWidget(m_content);
         empty->setObjectName(QStringLiteral("emptyState"));
         auto* box = new QVBoxLayout(empty);
-        box->setContentsMargins(28, 28, 28, 28);
-        box->setSpacing(12);
+        box->setContentsMargins(T::spacing::page, T::spacing::page, T::spacing::page, T::spacing::page);
+        box->setSpacing(T::spacing::l);
         auto* note = text(localize(u"cards.noCardsYet"), 14.5, ui::DesignTokens::inkSecondary(), empty);
         note->setAlignment(Qt::AlignCenter);
         box->addWidget(note);
@@ -114,8 +116,8 @@ QWidget* CardListSettings::row(const model::CreditLine& line, const model::Credi
     button->setToolTip(localize(u"mac.walletOpenInWallet"));
     button->setContextMenuPolicy(Qt::CustomContextMenu);
     auto* layout = new QHBoxLayout(button);
-    layout->setContentsMargins(16, 10, 16, 10);
-    layout->setSpacing(12);
+    layout->setContentsMargins(T::spacing::xl, T::spacing::ml, T::spacing::xl, T::spacing::ml);
+    layout->setSpacing(T::spacing::l);
     if (line.type == model::CreditLineType::creditCard || line.type == model::CreditLineType::debitCard) {
         auto* face = new features::CardFaceView(line, button);
         face->setFixedSize(46, 29);
@@ -125,7 +127,7 @@ QWidget* CardListSettings::row(const model::CreditLine& line, const model::Credi
         layout->addSpacing(46);
     }
     auto* names = new QVBoxLayout;
-    names->setSpacing(2);
+    names->setSpacing(T::spacing::xxs);
     names->addWidget(text(line.bankName, 14.5, ui::DesignTokens::inkPrimary(), button));
     names->addWidget(text(line.productName, 12.5, ui::DesignTokens::inkSecondary(), button));
     layout->addLayout(names);

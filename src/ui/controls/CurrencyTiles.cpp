@@ -18,15 +18,6 @@ namespace pennrook::ui {
 namespace {
 
 namespace currencyTilesMetrics {
-// The code tile, compact and regular.
-constexpr QSizeF compactTile{32, 28};
-constexpr QSizeF regularTile{40, 34};
-constexpr double compactRadius = 8;
-constexpr double regularRadius = 10;
-constexpr double compactPadding = 2;
-constexpr double regularPadding = 3;
-constexpr double tintOpacity = 0.14;
-constexpr double minimumScale = 0.6;
 // The share bar.
 constexpr double barHeight = 8;
 constexpr double segmentGap = 2;
@@ -122,40 +113,17 @@ QList<AdaptiveColor> currencyColors(const QStringList& codes, const QStringList&
 // ---- CurrencyCodeTile
 
 CurrencyCodeTile::CurrencyCodeTile(const QString& code, const AdaptiveColor& color, bool compact, QWidget* parent)
-    : QWidget(parent), m_code(code), m_color(color), m_compact(compact)
+    : CodeTile(currency::currencySymbol(code), color, CodeTileLook::currency(compact), parent), m_code(code)
 {
-    followTheme(this);
     setAccessibleName(currency::Currency::nameOrCode(code));
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
-QSizeF CurrencyCodeTile::tileSize(bool compact) { return compact ? currencyTilesMetrics::compactTile : currencyTilesMetrics::regularTile; }
-
-QSize CurrencyCodeTile::sizeHint() const { return tileSize(m_compact).toSize(); }
+QSizeF CurrencyCodeTile::tileSize(bool compact) { return CodeTileLook::currency(compact).size; }
 
 void CurrencyCodeTile::paintTile(QPainter& painter, const QRectF& rect, const QString& code, const QColor& color,
                                  bool compact)
 {
-    const QString symbol = currency::currencySymbol(code);
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
-    paint::fillPath(painter, paint::continuousRect(rect, compact ? currencyTilesMetrics::compactRadius : currencyTilesMetrics::regularRadius),
-                    withOpacity(color, currencyTilesMetrics::tintOpacity));
-    const bool small = symbol.size() >= 3;
-    const double size = compact ? (small ? 11.5 : 14.5) : (small ? 12.5 : 15.5);
-    const double padding = compact ? currencyTilesMetrics::compactPadding : currencyTilesMetrics::regularPadding;
-    paint::drawTextLine(painter, rect.adjusted(padding, 0, -padding, 0), symbol, kitFont(size), color, Qt::AlignCenter,
-                        currencyTilesMetrics::minimumScale);
-    painter.restore();
-}
-
-void CurrencyCodeTile::paintEvent(QPaintEvent*)
-{
-    QPainter painter(this);
-    const PaintContext ctx = PaintContext::current(this);
-    const QSizeF s = tileSize(m_compact);
-    paintTile(painter, QRectF(QPointF((width() - s.width()) / 2, (height() - s.height()) / 2), s), m_code,
-              ctx.color(m_color), m_compact);
+    CodeTile::paintTile(painter, rect, currency::currencySymbol(code), color, CodeTileLook::currency(compact));
 }
 
 // ---- CurrencyShareBar

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/KitPainter.h"
+#include "ui/controls/CodeTile.h"
 
 #include <QtCore/QList>
 #include <QtCore/QSet>
@@ -17,25 +18,18 @@ namespace pennrook::ui {
 QList<AdaptiveColor> currencyColors(const QStringList& codes, const QStringList& pool, const QString& main);
 
 // The currency's short symbol on a tint of its colour.
-class CurrencyCodeTile : public QWidget {
+class CurrencyCodeTile : public CodeTile {
     Q_OBJECT
 public:
     CurrencyCodeTile(const QString& code, const AdaptiveColor& color, bool compact, QWidget* parent = nullptr);
     QString code() const { return m_code; }
-    QSize sizeHint() const override;
-    QSize minimumSizeHint() const override { return sizeHint(); }
 
     // The drawing itself, shared with the list delegates that paint tiles in their rows.
     static QSizeF tileSize(bool compact);
     static void paintTile(QPainter& painter, const QRectF& rect, const QString& code, const QColor& color, bool compact);
 
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
 private:
     QString m_code;
-    AdaptiveColor m_color;
-    bool m_compact;
 };
 
 // One coloured segment of a share bar.

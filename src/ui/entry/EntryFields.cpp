@@ -107,14 +107,39 @@ void BareLineEdit::changeEvent(QEvent* event)
 
 // ---- EntrySheetSwitch
 
+EntrySwitchLook EntrySwitchLook::form()
+{
+    return {T::entrySwitch::height, T::entrySwitch::inset, T::entrySwitch::sidePadding, T::entrySwitch::fontSize,
+            T::cardSurface()};
+}
+
+EntrySwitchLook EntrySwitchLook::smallForm()
+{
+    return {T::entrySwitch::smallHeight, T::entrySwitch::inset, T::entrySwitch::smallSidePadding,
+            T::entrySwitch::smallFontSize, T::cardSurface()};
+}
+
+EntrySwitchLook EntrySwitchLook::listRow()
+{
+    return {T::entrySwitch::listHeight, T::entrySwitch::listInset, T::entrySwitch::listSidePadding,
+            T::entrySwitch::listFontSize, T::controlFill()};
+}
+
 EntrySheetSwitch::EntrySheetSwitch(const QList<EntrySwitchOption>& options, const QVariant& selection, bool fillsWidth,
                                    bool small, QWidget* parent)
-    : QWidget(parent), m_options(options), m_selection(selection), m_fillsWidth(fillsWidth), m_small(small),
+    : EntrySheetSwitch(options, selection, fillsWidth, small ? EntrySwitchLook::smallForm() : EntrySwitchLook::form(),
+                       parent)
+{
+}
+
+EntrySheetSwitch::EntrySheetSwitch(const QList<EntrySwitchOption>& options, const QVariant& selection, bool fillsWidth,
+                                   const EntrySwitchLook& look, QWidget* parent)
+    : QWidget(parent), m_options(options), m_selection(selection), m_fillsWidth(fillsWidth), m_look(look),
       m_slide(new QVariantAnimation(this))
 {
     setFocusPolicy(Qt::TabFocus);
     setSizePolicy(fillsWidth ? QSizePolicy::Expanding : QSizePolicy::Fixed, QSizePolicy::Fixed);
-    setFixedHeight(ceilInt(segmentHeight() + 2 * T::entrySwitch::inset));
+    setFixedHeight(ceilInt(segmentHeight() + 2 * m_look.inset));
     m_slide->setStartValue(0.0);
     m_slide->setEndValue(1.0);
     connect(m_slide, &QVariantAnimation::valueChanged, this, qOverload<>(&QWidget::update));
@@ -161,8 +186,6 @@ namespace {
 
 namespace ES = T::entrySwitch;
 
-double switchFontSize(bool small) { return small ? ES::smallFontSize : ES::fontSize; }
-double switchSidePadding(bool small) { return small ? ES::smallSidePadding : ES::sidePadding; }
 // The room a segment's symbol takes before its title.
 double switchSymbolRoom(const EntrySwitchOption& option)
 {
@@ -171,23 +194,23 @@ double switchSymbolRoom(const EntrySwitchOption& option)
 
 }  // namespace
 
-double EntrySheetSwitch::segmentHeight() const { return m_small ? ES::smallHeight : ES::height; }
+double EntrySheetSwitch::segmentHeight() const { return m_look.segmentHeight; }
 
 QList<double> EntrySheetSwitch::naturalWidths() const
 {
     QList<double> widths;
-    const QFont font = kitFont(switchFontSize(m_small), FontWeight::semibold);
+    const QFont font = kitFont(m_look.fontSize, FontWeight::semibold);
     for (const auto& option : m_options)
-        widths.append(std::ceil(paint::textWidth(font, option.title) + 2 * switchSidePadding(m_small) +
+        widths.append(std::ceil(paint::textWidth(font, option.title) + 2 * m_look.sidePadding +
                                 switchSymbolRoom(option)));
     return widths;
 }
 
 QSize EntrySheetSwitch::sizeHint() const
 {
-    double width = 2 * ES::inset + ES::spacing * std::max<qsizetype>(0, m_options.size() - 1);
+    double width = 2 * m_look.inset + ES::spacing * std::max<qsizetype>(0, m_options.size() - 1);
     for (double w : naturalWidths()) width += w;
-    return {ceilInt(width), ceilInt(segmentHeight() + 2 * ES::inset)};
+    return {ceilInt(width), ceilInt(segmentHeight() + 2 * m_look.inset)};
 }
 
 QSize EntrySheetSwitch::minimumSizeHint() const
@@ -203,12 +226,12 @@ QRectF EntrySheetSwitch::segmentRect(int index) const
     QList<double> widths = natural;
     if (m_fillsWidth) {
         // Flexible segments share the row equally.
-        const double each = (width() - 2 * ES::inset - ES::spacing * (m_options.size() - 1)) / double(m_options.size());
+        const double each = (width() - 2 * m_look.inset - ES::spacing * (m_options.size() - 1)) / double(m_options.size());
         for (double& w : widths) w = each;
     }
-    double x = ES::inset;
+    double x = m_look.inset;
     for (int i = 0; i < index; ++i) x += widths[i] + ES::spacing;
-    QRectF r(x, ES::inset, widths[index], segmentHeight());
+    QRectF r(x, m_look.inset, widths[index], segmentHeight());
     if (layoutDirection() == Qt::RightToLeft) r.moveLeft(width() - r.right());
     return r;
 }
@@ -242,7 +265,7 @@ void EntrySheetSwitch::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const PaintContext ctx = PaintContext::current(this);
-    paint::fillPath(painter, paint::capsule(QRectF(rect())), ctx.color(T::cardSurface()));
+    paint::fillPath(painter, paint::capsule(QRectF(rect())), ctx.color(m_look.track));
     const int selected = selectedIndex();
     if (selected >= 0) {
         QRectF highlight = segmentRect(selected);
@@ -253,8 +276,8 @@ void EntrySheetSwitch::paintEvent(QPaintEvent*)
         }
         paint::fillPath(painter, paint::capsule(highlight), ctx.color(T::inkPrimary()));
     }
-    const QFont font = kitFont(switchFontSize(m_small), FontWeight::semibold);
-    const double pad = switchSidePadding(m_small);
+    const QFont font = kitFont(m_look.fontSize, FontWeight::semibold);
+    const double pad = m_look.sidePadding;
     for (int i = 0; i < m_options.size(); ++i) {
         const auto& option = m_options[i];
         const QColor ink = ctx.color(i == selected ? T::pageBackground() : T::inkTertiary());

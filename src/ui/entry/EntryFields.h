@@ -46,6 +46,19 @@ struct EntrySwitchOption {
     QString systemImage;
 };
 
+// How an EntrySheetSwitch is drawn: its segments' height, the track around them, the titles.
+struct EntrySwitchLook {
+    double segmentHeight;
+    double inset;        // of the segments in the track
+    double sidePadding;  // either side of a title
+    double fontSize;
+    AdaptiveColor track;
+
+    static EntrySwitchLook form();       // a form's header
+    static EntrySwitchLook smallForm();  // a form's body, a sheet's controls
+    static EntrySwitchLook listRow();    // at the end of a settings row
+};
+
 // A segmented switch in a capsule track. It does not change its selection itself: a click (or an
 // arrow key) reports the option's value in `optionSelected`, and the form answers with
 // setSelection; the selected capsule then slides over (no motion when reduced).
@@ -54,6 +67,8 @@ class EntrySheetSwitch : public QWidget {
 public:
     explicit EntrySheetSwitch(const QList<EntrySwitchOption>& options, const QVariant& selection = {},
                               bool fillsWidth = false, bool small = false, QWidget* parent = nullptr);
+    EntrySheetSwitch(const QList<EntrySwitchOption>& options, const QVariant& selection, bool fillsWidth,
+                     const EntrySwitchLook& look, QWidget* parent = nullptr);
     void setSelection(const QVariant& value);
     QVariant selection() const { return m_selection; }
     // New titles (a change of language): the selection stays.
@@ -82,7 +97,7 @@ private:
     QList<EntrySwitchOption> m_options;
     QVariant m_selection;
     bool m_fillsWidth;
-    bool m_small;
+    EntrySwitchLook m_look;
     int m_pressed = -1;
     QRectF m_from;
     QVariantAnimation* m_slide;

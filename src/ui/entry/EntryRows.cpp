@@ -262,7 +262,7 @@ void EntryMoneyRow::regroup(const QString& text)
 
 // ---- KitSwitch and EntryToggleRow
 
-KitSwitch::KitSwitch(QWidget* parent) : KitButton(parent), m_slide(new QVariantAnimation(this))
+KitSwitch::KitSwitch(Look look, QWidget* parent) : KitButton(parent), m_look(look), m_slide(new QVariantAnimation(this))
 {
     setCheckable(true);
     setFixedSize(sizeHint());
@@ -287,7 +287,7 @@ KitSwitch::KitSwitch(QWidget* parent) : KitButton(parent), m_slide(new QVariantA
 
 void KitSwitch::paintButton(QPainter& painter, const PaintContext& ctx)
 {
-    const QRectF r = shapeRect();
+    const QRectF r = shapeRect().adjusted(m_look.margin, m_look.margin, -m_look.margin, -m_look.margin);
     const QColor off = ctx.color(T::trackFill());
     const QColor on = ctx.accentFill();
     const double t = m_position;
@@ -302,7 +302,7 @@ void KitSwitch::paintButton(QPainter& painter, const PaintContext& ctx)
     const QRectF knobRect(x, r.top() + S::knobInset, knob, knob);
     paint::fillPath(painter, paint::capsule(knobRect.translated(0, S::knobShadowOffset)), ctx.color(T::knobShadow()));
     paint::fillPath(painter, paint::capsule(knobRect), ctx.color(T::knobFill()));
-    if (!isEnabled())
+    if (!isEnabled() && m_look.veilWhenDisabled)
         paint::fillPath(painter, paint::capsule(r), withOpacity(ctx.color(T::sheetBackground()), S::disabledVeilOpacity));
 }
 

@@ -118,21 +118,33 @@ private:
     BareLineEdit* m_field;
 };
 
-// The kit's switch: a small accent-tinted track with a round knob.
+// The kit's switch: a small accent-tinted track with a round knob that slides over (no motion
+// when reduced).
 class KitSwitch : public KitButton {
     Q_OBJECT
 public:
-    explicit KitSwitch(QWidget* parent = nullptr);
-    QSize sizeHint() const override
-    {
-        return {int(DesignTokens::kitSwitch::width), int(DesignTokens::kitSwitch::height)};
-    }
+    struct Look {
+        double width;
+        double height;
+        double margin;          // around the track, inside the frame
+        bool veilWhenDisabled;  // a list row fades itself while disabled, a form's switch does not
+    };
+    // A form's switch.
+    static constexpr Look formLook{DesignTokens::kitSwitch::width, DesignTokens::kitSwitch::height, 0, true};
+    // The switch at the end of a settings list row.
+    static constexpr Look listLook{DesignTokens::kitSwitch::listWidth, DesignTokens::kitSwitch::listHeight,
+                                   DesignTokens::kitSwitch::listMargin, false};
+
+    explicit KitSwitch(QWidget* parent = nullptr) : KitSwitch(formLook, parent) {}
+    explicit KitSwitch(Look look, QWidget* parent = nullptr);
+    QSize sizeHint() const override { return {int(m_look.width), int(m_look.height)}; }
 
 protected:
     void paintButton(QPainter& painter, const PaintContext& ctx) override;
-    double shapeRadius() const override { return DesignTokens::kitSwitch::height / 2; }
+    double shapeRadius() const override { return m_look.height / 2; }
 
 private:
+    Look m_look;
     double m_position = 0;
     class QVariantAnimation* m_slide;
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/DesignTokens.h"
+
 #include <QtCore/QPointF>
 #include <QtCore/QRectF>
 #include <QtCore/QSizeF>
@@ -72,7 +74,7 @@ std::vector<Placement> flowPlace(const FlowParams& p, const QRectF& bounds, cons
 // ---- Card stack ------------------------------------------------------------------------------
 struct CardStackParams {
     double strip = 40;
-    double aspect = 1.586;
+    double aspect = kCardAspect;
     std::optional<int> openIndex;
     std::optional<double> cardHeight;
 };

@@ -1,16 +1,21 @@
 #pragma once
 
+#include "ui/DesignTokens.h"
 #include "ui/layout/LayoutGeometry.h"
 
 #include <vector>
 
 // The pure geometry of the wallet's card stacks: whole cards one under another, the by-bank grid
 // of small cards, and the paged carousel of the spotlight.
-namespace pennrook::ui::geometry {
+namespace pennrook::features::walletGeometry {
+
+using ui::geometry::Measure;
+using ui::geometry::Placement;
+using ui::geometry::Proposal;
 
 // Cards of one width ratio, whole, one under another `spacing` apart.
 struct CardColumnParams {
-    double aspect = 1.586;
+    double aspect = ui::kCardAspect;
     double spacing = 14;
 };
 QSizeF cardColumnSize(const CardColumnParams& p, const Proposal& proposal, int count);
@@ -35,4 +40,4 @@ std::vector<Placement> adaptiveGridPlace(const AdaptiveGridParams& p, const QRec
 double carouselOffset(int index, double pageWidth);
 int carouselRestingIndex(double offset, double pageWidth, int count);
 
-}  // namespace pennrook::ui::geometry
+}  // namespace pennrook::features::walletGeometry

@@ -1,8 +1,8 @@
-#include "ui/layout/WalletLayouts.h"
+#include "features/cards/WalletLayouts.h"
 
-namespace pennrook::ui {
+namespace pennrook::features {
 
-using namespace geometry;
+using namespace walletGeometry;
 
 QSizeF CardColumnLayout::sizeFor(const Proposal& p, const std::vector<Measure>& items) const
 {
@@ -29,4 +29,4 @@ double AdaptiveGridLayout::minimumWidth(const std::vector<Measure>& items) const
     return items.empty() ? 0 : m_params.minItemWidth;
 }
 
-}  // namespace pennrook::ui
+}  // namespace pennrook::features

@@ -1,9 +1,9 @@
-#include "ui/layout/WalletGeometry.h"
+#include "features/cards/WalletGeometry.h"
 
 #include <algorithm>
 #include <cmath>
 
-namespace pennrook::ui::geometry {
+namespace pennrook::features::walletGeometry {
 
 QSizeF cardColumnSize(const CardColumnParams& p, const Proposal& proposal, int count)
 {
@@ -90,4 +90,4 @@ int carouselRestingIndex(double offset, double pageWidth, int count)
     return std::clamp(index, 0, count - 1);
 }
 
-}  // namespace pennrook::ui::geometry
+}  // namespace pennrook::features::walletGeometry

@@ -1,11 +1,12 @@
 #include "ui/layout/LayoutGeometry.h"
-#include "ui/layout/WalletGeometry.h"
+#include "features/cards/WalletGeometry.h"
 
 #include <gtest/gtest.h>
 
 namespace walletGeometryTest {
 
 using namespace pennrook::ui::geometry;
+using namespace pennrook::features::walletGeometry;
 
 namespace {
 

@@ -1,0 +1,96 @@
+#include "ui/controls/ThemedLabel.h"
+
+#include "ui/Theme.h"
+
+#include <QtCore/QEvent>
+#include <QtCore/QPointer>
+
+namespace pennrook::ui {
+
+ThemedLabel::ThemedLabel(const QString& text, double designSize, FontWeight weight, const AdaptiveColor& color,
+                         QWidget* parent)
+    : ThemedLabel(text, designSize, weight, color, TextLines::free, parent)
+{
+}
+
+ThemedLabel::ThemedLabel(const QString& text, double designSize, FontWeight weight, const AdaptiveColor& color,
+                         TextLines lines, QWidget* parent)
+    : QLabel(parent), m_size(designSize), m_weight(weight), m_color(color)
+{
+    setTextFormat(Qt::PlainText);
+    setText(text);
+    setWordWrap(lines == TextLines::wrapped);
+    if (lines == TextLines::single) setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    restyle();
+    QPointer<ThemedLabel> guard(this);
+    connect(&Theme::shared(), &Theme::changed, this, [guard] {
+        if (guard) guard->restyle();
+    });
+    connect(&Theme::shared(), &Theme::metricsChanged, this, [guard] {
+        if (guard) guard->updateGeometry();
+    });
+}
+
+void ThemedLabel::setColor(const AdaptiveColor& color)
+{
+    m_color = color;
+    applyInk();
+}
+
+void ThemedLabel::setColorSource(std::function<QColor(const PaintContext&)> source)
+{
+    m_source = std::move(source);
+    restyle();
+}
+
+void ThemedLabel::setDesignSize(double size, FontWeight weight)
+{
+    m_size = size;
+    m_weight = weight;
+    restyle();
+}
+
+void ThemedLabel::setTracking(double tracking)
+{
+    m_tracking = tracking;
+    restyle();
+}
+
+void ThemedLabel::setTextOpacity(double opacity)
+{
+    m_opacity = opacity;
+    restyle();
+}
+
+void ThemedLabel::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LayoutDirectionChange) restyle();
+    QLabel::changeEvent(event);
+    // The appearance of the window the label sits in can change under it (a sheet opened over a
+    // dark page, for instance): the ink follows; setting the same ink again is skipped, so the
+    // label's own palette change ends here.
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange) applyInk();
+}
+
+void ThemedLabel::restyle()
+{
+    QFont font = kitFont(m_size, m_weight);
+    if (m_tracking != 0) font.setLetterSpacing(QFont::AbsoluteSpacing, m_tracking);
+    setFont(font);
+    applyInk();
+    updateGeometry();
+}
+
+void ThemedLabel::applyInk()
+{
+    const PaintContext ctx = PaintContext::current(this);
+    QColor ink = m_source ? m_source(ctx) : ctx.color(m_color);
+    ink.setAlphaF(ink.alphaF() * m_opacity);
+    QPalette p = palette();
+    if (p.color(QPalette::WindowText) == ink && p.color(QPalette::Text) == ink) return;
+    p.setColor(QPalette::WindowText, ink);
+    p.setColor(QPalette::Text, ink);
+    setPalette(p);
+}
+
+}  // namespace pennrook::ui

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "ui/KitPainter.h"
+#include "ui/Typography.h"
+
+#include <QtWidgets/QLabel>
+
+#include <functional>
+
+namespace pennrook::ui {
+
+// How a ThemedLabel lays out its lines.
+enum class TextLines {
+    free,     // one line, and the layout may give it more height (a QLabel's own way)
+    single,   // one line exactly as high as its font: a list of labels keeps its rhythm
+    wrapped,  // a paragraph that wraps at the width it is given
+};
+
+// A plain-text label in the kit's font and a token colour, following the theme, the text size and
+// the language as they change. Never reads its text as markup.
+class ThemedLabel : public QLabel {
+    Q_OBJECT
+public:
+    ThemedLabel(const QString& text, double designSize, FontWeight weight, const AdaptiveColor& color,
+                QWidget* parent = nullptr);
+    ThemedLabel(const QString& text, double designSize, FontWeight weight, const AdaptiveColor& color, TextLines lines,
+                QWidget* parent = nullptr);
+    void setColor(const AdaptiveColor& color);
+    // A colour computed at each change of the theme (the accent, for instance).
+    void setColorSource(std::function<QColor(const PaintContext&)> source);
+    void setDesignSize(double size, FontWeight weight);
+    void setTracking(double tracking);
+    void setTextOpacity(double opacity);
+
+protected:
+    void changeEvent(QEvent* event) override;
+
+private:
+    void restyle();
+    void applyInk();
+
+    double m_size;
+    FontWeight m_weight;
+    AdaptiveColor m_color;
+    std::function<QColor(const PaintContext&)> m_source;
+    double m_tracking = 0;
+    double m_opacity = 1;
+};
+
+}  // namespace pennrook::ui

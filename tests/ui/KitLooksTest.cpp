@@ -1,0 +1,76 @@
+#include "support/TempHome.h"
+#include "ui/DesignTokens.h"
+#include "ui/KitPainter.h"
+#include "ui/controls/CodeTile.h"
+#include "ui/controls/CurrencyTiles.h"
+#include "ui/controls/ThemedLabel.h"
+#include "ui/entry/EntryFields.h"
+#include "ui/entry/EntryRows.h"
+
+#include <gtest/gtest.h>
+
+namespace kitLooksTest {
+
+using namespace pennrook::ui;
+
+namespace {
+
+class KitLooks : public testsupport::TempHomeTest {};
+
+}  // namespace
+
+// A themed label lays out its lines as asked and never reads its text as markup.
+TEST_F(KitLooks, ThemedLabelLaysOutItsLinesAsAskedAndShowsPlainText)
+{
+    struct Case {
+        TextLines lines;
+        bool wraps;
+        QSizePolicy::Policy vertical;
+    };
+    const QSizePolicy::Policy natural = QLabel().sizePolicy().verticalPolicy();
+    for (const Case& c : {Case{TextLines::free, false, natural}, Case{TextLines::single, false, QSizePolicy::Fixed},
+                          Case{TextLines::wrapped, true, natural}}) {
+        ThemedLabel label(QStringLiteral("<b>Bold</b>"), DesignTokens::typeSize::body, FontWeight::regular,
+                          DesignTokens::inkPrimary(), c.lines);
+        EXPECT_EQ(label.wordWrap(), c.wraps) << int(c.lines);
+        EXPECT_EQ(label.sizePolicy().verticalPolicy(), c.vertical) << int(c.lines);
+        EXPECT_EQ(label.textFormat(), Qt::PlainText);
+        EXPECT_DOUBLE_EQ(pixelSize(label.font()), scaledSize(DesignTokens::typeSize::body));
+    }
+}
+
+TEST_F(KitLooks, ThemedLabelTakesANewColourAtOnce)
+{
+    ThemedLabel label(QStringLiteral("Error"), DesignTokens::typeSize::subheadline, FontWeight::regular,
+                      DesignTokens::inkTertiary());
+    label.setColor(DesignTokens::negative());
+    const QColor expected = PaintContext::current(&label).color(DesignTokens::negative());
+    EXPECT_EQ(label.palette().color(QPalette::WindowText), expected);
+}
+
+// Each look of a shared control gives it the frame its place needs.
+TEST_F(KitLooks, EachLookSizesItsControl)
+{
+    EXPECT_EQ(KitSwitch().sizeHint(), QSize(34, 20));
+    EXPECT_EQ(KitSwitch(KitSwitch::listLook).sizeHint(), QSize(38, 22));
+
+    const QList<EntrySwitchOption> options{{0, QStringLiteral("One"), {}}, {1, QStringLiteral("Two"), {}}};
+    struct SwitchCase {
+        EntrySwitchLook look;
+        int height;
+        double inset;
+    };
+    for (const SwitchCase& c : {SwitchCase{EntrySwitchLook::form(), 32 + 6, 3}, SwitchCase{EntrySwitchLook::smallForm(), 28 + 6, 3},
+                                SwitchCase{EntrySwitchLook::listRow(), 28 + 4, 2}}) {
+        EntrySheetSwitch control(options, 0, false, c.look);
+        control.resize(control.sizeHint());
+        EXPECT_EQ(control.height(), c.height);
+        EXPECT_EQ(control.segmentRect(0).topLeft(), QPointF(c.inset, c.inset));
+    }
+
+    EXPECT_EQ(CodeTile(QStringLiteral("ID"), DesignTokens::inkSecondary(), CodeTileLook::listRow()).sizeHint(), QSize(30, 30));
+    EXPECT_EQ(CurrencyCodeTile(QStringLiteral("USD"), DesignTokens::inkSecondary(), true).sizeHint(), QSize(32, 28));
+    EXPECT_EQ(CurrencyCodeTile(QStringLiteral("USD"), DesignTokens::inkSecondary(), false).sizeHint(), QSize(40, 34));
+}
+
+}  // namespace kitLooksTest
