@@ -58,13 +58,15 @@ server::SessionStore::Hooks sessionHooks()
     return hooks;
 }
 
-// Runs `work` once `window` has painted its first frame (after that frame, from the event loop).
+// Runs `work` once `window` has painted its first frame (after that frame, from the event loop), or
+// after two seconds when the desktop has not shown the window by then.
 class FirstFrameThen : public QObject {
 public:
     FirstFrameThen(QWidget& window, std::function<void()> work)
         : QObject(&window), m_window(&window), m_work(std::move(work))
     {
         qApp->installEventFilter(this);
+        QTimer::singleShot(2000, this, [this] { run(); });
     }
 
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -74,16 +76,21 @@ public:
         auto* widget = qobject_cast<QWidget*>(watched);
         if (widget && widget->window() == m_window) {
             qApp->removeEventFilter(this);
-            QTimer::singleShot(0, this, [this] {
-                auto work = std::exchange(m_work, {});
-                if (work) work();
-                deleteLater();
-            });
+            QTimer::singleShot(0, this, [this] { run(); });
         }
         return false;
     }
 
 private:
+    void run()
+    {
+        qApp->removeEventFilter(this);
+        auto work = std::exchange(m_work, {});
+        if (!work) return;
+        work();
+        deleteLater();
+    }
+
     QWidget* m_window;
     std::function<void()> m_work;
 };
