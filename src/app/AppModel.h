@@ -88,6 +88,11 @@ public:
     // for nobody (or an account the server no longer confirms) no store and no open surfaces.
     // Nothing happens in demonstration mode. `directory` overrides the new store's cache folder.
     void bindAccount(std::optional<QString> directory = std::nullopt);
+    // A read of the active account's cache file started at start-up, before the session check:
+    // the next binding hands it to the new store when that store is for the file it read and the
+    // account has not changed since (see store::EarlyCacheRead); any binding drops it otherwise.
+    void takeEarlyCacheRead(std::unique_ptr<store::EarlyCacheRead> read) { m_earlyCacheRead = std::move(read); }
+    bool holdsEarlyCacheRead() const { return m_earlyCacheRead != nullptr; }
     // Drops the store without touching the session (tests and the household reset).
     void unbindAccount();
     // Demonstration mode on a document of the caller's (kept in memory only): the store replaces
@@ -390,7 +395,8 @@ private:
     void showCard(const QString& id);
     // The binding's three cases and the store-load task (AppModelBinding.cpp).
     void releaseAccount();
-    void bindAuthenticated(const server::Account& account, std::optional<QString> directory);
+    void bindAuthenticated(const server::Account& account, std::optional<QString> directory,
+                           std::unique_ptr<store::EarlyCacheRead> early);
     void dropUnconfirmedAccount();
     void dropAdmin();
     static QCoro::Task<> loadStore(QPointer<AppModel> model, QPointer<store::AppDataStore> store,
@@ -411,6 +417,7 @@ private:
     server::SessionStore& m_session;
     const std::shared_ptr<store::StoreEffects> m_effects;
     std::unique_ptr<store::AppDataStore> m_store;
+    std::unique_ptr<store::EarlyCacheRead> m_earlyCacheRead;
     platform::SharedTask<> m_bindingLoad;
     bool m_isDemo = false;
     bool m_isLocked = false;

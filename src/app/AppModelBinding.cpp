@@ -21,12 +21,14 @@ QString AppModel::accountKey(const server::Account& account)
 
 void AppModel::bindAccount(std::optional<QString> directory)
 {
+    // The read started before the session check serves this binding or none.
+    std::unique_ptr<store::EarlyCacheRead> early = std::move(m_earlyCacheRead);
     if (m_isDemo) return;
     const auto& account = m_session.account();
     if ((!account || !account->isAdmin.value_or(false)) && m_services.removeAdminNotifications)
         m_services.removeAdminNotifications();
     if (!account) releaseAccount();
-    else if (account->authenticated) bindAuthenticated(*account, std::move(directory));
+    else if (account->authenticated) bindAuthenticated(*account, std::move(directory), std::move(early));
     else dropUnconfirmedAccount();
 }
 
@@ -88,7 +90,8 @@ QCoro::Task<> AppModel::deleteWhenIdle(QPointer<store::AppDataStore> store)
     store->deleteLater();
 }
 
-void AppModel::bindAuthenticated(const server::Account& account, std::optional<QString> directory)
+void AppModel::bindAuthenticated(const server::Account& account, std::optional<QString> directory,
+                                 std::unique_ptr<store::EarlyCacheRead> early)
 {
     const QString key = accountKey(account);
     if (!account.isAdmin.value_or(false)) dropAdmin();
@@ -106,7 +109,7 @@ void AppModel::bindAuthenticated(const server::Account& account, std::optional<Q
     dropAdmin();
     m_bindingLoad.cancel();
     retireStore(std::move(m_store));
-    m_store = std::make_unique<store::AppDataStore>(m_client, m_effects, std::move(directory));
+    m_store = std::make_unique<store::AppDataStore>(m_client, m_effects, std::move(directory), nullptr, std::move(early));
     Q_EMIT storeChanged();
     m_bindingLoad = platform::SharedTask<>::start(
         [model = QPointer<AppModel>(this), bound = QPointer<store::AppDataStore>(m_store.get())](
@@ -155,6 +158,7 @@ QCoro::Task<> AppModel::reloadStore(QPointer<store::AppDataStore> store)
 
 void AppModel::showDemo(std::unique_ptr<store::AppDataStore> store)
 {
+    m_earlyCacheRead.reset();
     m_bindingLoad.cancel();
     m_bindingLoad = {};
     retireStore(std::move(m_store));

@@ -26,9 +26,11 @@
 #include "platform/SingleInstance.h"
 #include "server/APIClient.h"
 #include "server/SessionStore.h"
+#include "store/EarlyCacheRead.h"
 #include "ui/Theme.h"
 #include "locale/Localize.h"
 
+#include <QtCore/QEvent>
 #include <QtCore/QPointer>
 #include <QtCore/QTimer>
 #include <QtCore/QUrl>
@@ -36,7 +38,9 @@
 #include <QtWidgets/QMessageBox>
 
 #include <cstdio>
+#include <functional>
 #include <memory>
+#include <utility>
 
 using namespace pennrook;
 using pennrook::program::installStartupProbe;
@@ -53,6 +57,45 @@ server::SessionStore::Hooks sessionHooks()
     return hooks;
 }
 
+// Runs `work` once `window` has painted its first frame (after that frame, from the event loop), or
+// after two seconds when the desktop has not shown the window by then.
+class FirstFrameThen : public QObject {
+public:
+    FirstFrameThen(QWidget& window, std::function<void()> work)
+        : QObject(&window), m_window(&window), m_work(std::move(work))
+    {
+        qApp->installEventFilter(this);
+        QTimer::singleShot(2000, this, [this] { run(); });
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::Paint || !m_work) return false;
+        // Any widget of the window: the window itself may paint nothing of its own.
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (widget && widget->window() == m_window) {
+            qApp->removeEventFilter(this);
+            QTimer::singleShot(0, this, [this] { run(); });
+        }
+        return false;
+    }
+
+private:
+    void run()
+    {
+        qApp->removeEventFilter(this);
+        auto work = std::exchange(m_work, {});
+        if (!work) return;
+        work();
+        deleteLater();
+    }
+
+    QWidget* m_window;
+    std::function<void()> m_work;
+};
+
+void afterFirstFrame(QWidget& window, std::function<void()> work) { new FirstFrameThen(window, std::move(work)); }
+
 struct Application {
     server::SessionStore session{server::APIClient::shared(), sessionHooks()};
     app::AppModel model{server::APIClient::shared(), session};
@@ -67,8 +110,10 @@ struct Application {
     // Rates and prices for each account's document, a minute after its store is bound.
     app::RateRefreshRunner rates{model, std::chrono::minutes(1)};
 
-    Application()
+    explicit Application(std::unique_ptr<store::EarlyCacheRead> earlyCacheRead)
     {
+        // Before the window, whose appearance starts the session check that binds the account.
+        model.takeEarlyCacheRead(std::move(earlyCacheRead));
         // Before any window: the lock decides what the windows show from the start.
         model.attachAppLock(&app::AppLock::shared());
         windows = std::make_unique<program::Windows>(model);
@@ -87,6 +132,14 @@ struct Application {
         if (!intents.publish()) std::fprintf(stderr, "Pennrook: the add-expense service is not available\n");
         lifecycle.finishLaunching();
         QObject::connect(qApp, &QCoreApplication::aboutToQuit, &lifecycle, [this] { lifecycle.willQuit(); });
+        installStartupProbe(windows->main());
+        // The tray icon and its panel are no part of the first frame: they follow it.
+        afterFirstFrame(windows->main(), [this] { makeTray(); });
+        windows->main().show();
+    }
+
+    void makeTray()
+    {
         features::TrayPanel::Actions actions;
         actions.openMainWindow = [this] { windows->main().bringToFront(); };
         actions.quit = [] { QCoreApplication::quit(); };
@@ -95,8 +148,6 @@ struct Application {
         const auto quitRule = [this] { QApplication::setQuitOnLastWindowClosed(!tray->isShown()); };
         quitRule();
         QObject::connect(tray.get(), &features::TrayIcon::shownChanged, tray.get(), quitRule);
-        installStartupProbe(windows->main());
-        windows->main().show();
     }
 
     // A later start's arguments: links of the application's scheme open their place; any start
@@ -138,7 +189,10 @@ QCoro::Task<> startUp(platform::SingleInstance* instance, QStringList arguments)
     }
     // Without a usable runtime folder the application still runs, on its own.
     if (!role) std::fprintf(stderr, "Pennrook: running without the single-instance check: %s\n", qPrintable(role.error().message()));
-    application = std::make_unique<Application>();
+    // The account's cache file is read and decoded while the window is made and the session is
+    // checked; the document is shown only once the check has said the session stands.
+    auto earlyCacheRead = store::EarlyCacheRead::startForActiveAccount();
+    application = std::make_unique<Application>(std::move(earlyCacheRead));
     QObject::connect(instance, &platform::SingleInstance::argumentsReceived, qApp,
                      [](const QStringList& received) { application->receive(received); });
     application->receive(arguments);

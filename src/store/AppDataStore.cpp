@@ -13,14 +13,13 @@
 namespace pennrook::store {
 
 AppDataStore::AppDataStore(server::APIClient& client, std::shared_ptr<StoreEffects> effects,
-                           std::optional<QString> directory, QObject* parent)
+                           std::optional<QString> directory, QObject* parent, std::unique_ptr<EarlyCacheRead> early)
     : QObject(parent),
       m_accountGeneration(platform::currentAccountGeneration()),
       m_token(client.keychain().sessionToken()),
       m_client(client),
       m_keychain(client.keychain()),
-      m_effects(std::move(effects)),
-      m_cacheWriter(std::make_unique<platform::SerialWorker>(QStringLiteral("cache-writer")))
+      m_effects(std::move(effects))
 {
     // A store without its effects would drop every outside effect without a word; that is a
     // programming error, found the first time any store is made.
@@ -29,8 +28,17 @@ AppDataStore::AppDataStore(server::APIClient& client, std::shared_ptr<StoreEffec
     m_cacheFile = QDir(folder).filePath(kCacheFileName);
 
     // Creating the store only reads the file; what it found is applied by the first commit or pull.
-    m_cacheRestoreTask = platform::SharedTask<CacheRestore>::start(
-        [this](platform::CancellationToken) { return readCacheOnWorker(); });
+    // A read started for this very file before the account changed in any way is taken over with
+    // its writer, so the file work stays in one order on one thread.
+    if (early && m_token && early->cacheFile() == m_cacheFile && early->accountGeneration() == m_accountGeneration) {
+        m_cacheWriter = early->takeWriter();
+        m_cacheRestoreTask = platform::SharedTask<CacheRestore>::start(
+            [this, read = early->result()](platform::CancellationToken) { return adoptEarlyRead(read); });
+    } else {
+        m_cacheWriter = std::make_unique<platform::SerialWorker>(QStringLiteral("cache-writer"));
+        m_cacheRestoreTask = platform::SharedTask<CacheRestore>::start(
+            [this](platform::CancellationToken) { return readCacheOnWorker(); });
+    }
 
     // New exchange rates revalue the figures kept in the base currency. The connection ends with
     // the store, so a late announcement finds nobody.
@@ -48,6 +56,21 @@ QCoro::Task<CacheRestore> AppDataStore::readCacheOnWorker()
     const QString path = m_cacheFile;
     auto read = [path] { return restoreCache(path); };
     co_return co_await m_cacheWriter->run(std::move(read));
+}
+
+QCoro::Task<CacheRestore> AppDataStore::adoptEarlyRead(platform::SharedTask<EarlyCacheRead::Result> early)
+{
+    QPointer<AppDataStore> self(this);
+    EarlyCacheRead::Result read = co_await early;
+    if (!self) co_return CacheRestore::absent();
+    // Only a whole document or no file at all is taken: a damaged file is the store's to keep aside,
+    // and the older form reads more than this one file.
+    const bool kept = read.restore.kind == CacheRestore::Kind::cached || read.restore.kind == CacheRestore::Kind::absent;
+    if (kept && read.before == read.after && read.after == CacheFileStamp::of(m_cacheFile)) {
+        m_earlyReadUsed = true;
+        co_return std::move(read.restore);
+    }
+    co_return co_await readCacheOnWorker();
 }
 
 // ---- Session -------------------------------------------------------------------------------------

@@ -8,6 +8,7 @@
 #include "platform/SharedTask.h"
 #include "store/CacheFile.h"
 #include "store/DerivedCaches.h"
+#include "store/EarlyCacheRead.h"
 #include "store/StoreEffects.h"
 
 #include <QCoro/QCoroTask>
@@ -69,9 +70,12 @@ public:
     // `effects` reaches the application's shared services (never null; shared, because a store
     // dropped with deleteLater may outlive its creator). `directory` is the folder of the cache
     // file; none means the active local account's folder. The store belongs to the session whose
-    // token the keychain holds now.
+    // token the keychain holds now. `early` is a read of the cache file started before the store
+    // (see EarlyCacheRead): taken over when it was read for this store's file under the account
+    // generation of now, dropped otherwise.
     AppDataStore(server::APIClient& client, std::shared_ptr<StoreEffects> effects,
-                 std::optional<QString> directory = std::nullopt, QObject* parent = nullptr);
+                 std::optional<QString> directory = std::nullopt, QObject* parent = nullptr,
+                 std::unique_ptr<EarlyCacheRead> early = nullptr);
     ~AppDataStore() override;
 
     // ---- The document and the observed state ---------------------------------------------------
@@ -146,6 +150,8 @@ public:
     QCoro::Task<model::AppData> recordDailySnapshot(model::AppData document);
     // The validated document of the active account's cache file, without a store.
     static std::optional<model::AppData> cachedDocumentForActiveAccount();
+    // Whether the restore applied what a read started before the store found (see EarlyCacheRead).
+    bool restoredFromEarlyRead() const { return m_restoredFromEarlyRead; }
 
     // ---- Pull ---------------------------------------------------------------------------------------
     // Starts a pull or joins the running one; returns when it has ended. Never fails: the outcome is
@@ -272,6 +278,8 @@ private:
 
     std::optional<QString> readKeychainToken() const;
     QCoro::Task<CacheRestore> readCacheOnWorker();
+    // The early read's result when the file is still the one it read, else a read of the store's own.
+    QCoro::Task<CacheRestore> adoptEarlyRead(platform::SharedTask<EarlyCacheRead::Result> early);
     QCoro::Task<std::expected<void, CacheWriteFailure>> writeCacheChecked(model::AppData state,
                                                                           std::optional<model::AppData> baseline,
                                                                           std::optional<model::SyncRevisions> revisions,
@@ -356,6 +364,8 @@ private:
     // Touched on the cache writer only; shared so that queued writes keep it alive.
     std::shared_ptr<EncodedDocumentMemo> m_encodedMemo = std::make_shared<EncodedDocumentMemo>();
     bool m_cacheRestored = false;
+    bool m_earlyReadUsed = false;  // what the restore task found came from the early read
+    bool m_restoredFromEarlyRead = false;
     std::optional<QString> m_keptAsideCacheFile;
 
     DerivedCaches m_caches;

@@ -68,6 +68,7 @@ QCoro::Task<> AppDataStore::awaitCacheRestore()
     if (!isSessionCurrent() || m_cacheRestored) co_return;
     m_cacheRestored = true;
     m_cacheRestoreTask = {};
+    m_restoredFromEarlyRead = m_earlyReadUsed;
     applyRestore(std::move(restore));
 }
 

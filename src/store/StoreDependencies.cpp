@@ -57,6 +57,11 @@ QString accountDirectory()
     return server::LocalAccountStorage::accountDirectory();
 }
 
+bool hasActiveAccount()
+{
+    return server::LocalAccountStorage::activeAccountKey().has_value();
+}
+
 std::optional<server::Account> verifiedAccount(const QString& token)
 {
     auto verified = server::LocalAccountStorage::verifiedAccount(token);

@@ -32,6 +32,8 @@ model::AppData withDailySnapshot(const model::AppData& document, const QString& 
                                  const model::Clock& clock);
 // The active local account's folder.
 QString accountDirectory();
+// Whether a local account is active (somebody was signed in when the application last ran).
+bool hasActiveAccount();
 // The account verified locally for `token`.
 std::optional<server::Account> verifiedAccount(const QString& token);
 

@@ -8,6 +8,7 @@
 #include <QtCore/QSet>
 
 #include <algorithm>
+#include <vector>
 
 namespace pennrook::model {
 
@@ -81,7 +82,9 @@ struct SubcategoryTables {
 const SubcategoryTables& subcategoryTables()
 {
     static const SubcategoryTables tables = [] {
-        const std::initializer_list<std::pair<const char*, std::initializer_list<Subcategory>>> rows = {
+        // Each area's list is copied into a vector: a list nested in a pair would refer to an array
+        // that ends with this statement, and reading it afterwards crashed the optimised build.
+        const std::initializer_list<std::pair<const char*, std::vector<Subcategory>>> rows = {
             {"baby_kids",
              {{u"Diapers & Wipes", u"Popok & Tisu Basah", "drop.fill"},
               {u"Baby Food & Formula", u"Susu & MPASI", "cup.and.saucer.fill"},

@@ -297,16 +297,14 @@ QStringList barMonths(const QString& endMonth)
 QList<MonthBars> incomeExpenseBars(const QList<SpendingDisplayEntry>& entries, const QString& endMonth, double fullHeight)
 {
     QList<MonthBars> bars;
-    QHash<QString, qsizetype> at;
-    for (const QString& m : barMonths(endMonth)) {
-        at.insert(m, bars.size());
-        bars.append({m});
-    }
+    for (const QString& m : barMonths(endMonth)) bars.append({m});
+    // Six months, compared in place: a month key made for each of thousands of entries costs more
+    // than the sums.
     for (const SpendingDisplayEntry& e : entries) {
-        const auto it = at.constFind(e.date().left(7));
-        if (it == at.cend()) continue;
-        MonthBars& b = bars[*it];
-        (e.type == SpendingType::income ? b.income : b.expense) += e.amount;
+        const QStringView month = QStringView(e.date()).left(7);
+        const auto it = std::find_if(bars.begin(), bars.end(), [month](const MonthBars& b) { return b.month == month; });
+        if (it == bars.end()) continue;
+        (e.type == SpendingType::income ? it->income : it->expense) += e.amount;
     }
     double scale = 0;
     for (const MonthBars& b : bars) scale = std::max({scale, b.income, b.expense});
