@@ -10,7 +10,7 @@
 #include "features/cards/CardTotalSheet.h"
 #include "features/cards/PayEarlySheet.h"
 #include "features/cards/StatementImportSheet.h"
-#include "features/cards/WalletRows.h"
+#include "ui/page/WalletRows.h"
 #include "model/cards/CreditLineOperations.h"
 #include "model/cards/HotelLoyaltyProgram.h"
 #include "model/categories/CategoryLabels.h"

@@ -7,10 +7,9 @@
 #include "currency/TypedMoney.h"
 #include "features/cards/CardFace.h"
 #include "features/cards/CardTotalSheet.h"
-#include "features/cards/WalletRows.h"
-#include "features/currency/CurrencyPicker.h"
-#include "features/shell/SheetHost.h"
-#include "features/transactions/TransactionFormParts.h"
+#include "ui/page/WalletRows.h"
+#include "ui/page/SheetHost.h"
+#include "ui/page/TransactionFormParts.h"
 #include "model/cards/CreditLineOperations.h"
 #include "model/cards/CardInspection.h"
 #include "currency/CardCurrency.h"
@@ -229,7 +228,7 @@ void CardTransactionFormSheet::addTokens(QWidget* parent)
         auto* currencyToken = new EntryToken(code, QStringLiteral("dollarsign.circle"), tokens);
         currencyToken->setObjectName(QStringLiteral("currencyToken"));
         currencyToken->setShowsChevron(true);
-        attachPopupPicker(currencyToken, currencyToken, code, m_context, !m_context.isDemo(), this,
+        transactions::attachCurrencyPicker(currencyToken, currencyToken, code, m_context, !m_context.isDemo(), this,
                           [this](const QString& c) { pickCurrency(c); });
         tokens->addWidget(currencyToken);
 
@@ -832,55 +831,6 @@ QDialog* makeCardTransactionFormSheet(app::AppModel& model, store::AppDataStore&
     context.model = &model;
     context.store = &store;
     return new CardTransactionFormSheet(context, line, std::move(existing), isPayment, std::move(seed), parent);
-}
-
-namespace {
-
-// The card a new-transaction request is for, if any.
-std::optional<model::CreditLine> requestedCard(const model::AppData& data, const app::NewTransactionRequest& request)
-{
-    if (request.lineID) {
-        for (const model::CreditLine& l : data.creditLines) {
-            if (l.id != *request.lineID) continue;
-            // Income onto a debit line is an income entry, not a card transaction.
-            if (request.type == model::SpendingType::income && l.type == model::CreditLineType::debitCard &&
-                !request.isCardPayment)
-                return std::nullopt;
-            return l;
-        }
-    }
-    if (request.isCardPayment)
-        for (const model::CreditLine& l : data.creditLines)
-            if (l.type == model::CreditLineType::creditCard) return l;
-    return std::nullopt;
-}
-
-}  // namespace
-
-void registerCardTransactionSheets()
-{
-    auto& factories = sheetFactories();
-    auto previous = factories.macSheet;
-    factories.macSheet = [previous](app::AppModel& model, store::AppDataStore& store, const app::MacSheet& sheet,
-                                    QWidget* parent) -> QDialog* {
-        const auto& data = store.state();
-        using Kind = app::MacSheet::Kind;
-        if (data && sheet.kind == Kind::newTransaction) {
-            if (const auto card = requestedCard(*data, sheet.request))
-                return makeCardTransactionFormSheet(model, store, *card, std::nullopt, sheet.request.isCardPayment,
-                                                    std::nullopt, parent);
-        }
-        if (data && sheet.kind == Kind::editTransaction && sheet.target.kind == app::TransactionTarget::Kind::card) {
-            for (const model::CreditLine& l : data->creditLines) {
-                if (l.id != sheet.target.lineId) continue;
-                for (const model::Transaction& t : l.transactions)
-                    if (t.id == sheet.target.transactionId)
-                        return makeCardTransactionFormSheet(model, store, l, t, false, std::nullopt, parent);
-            }
-        }
-        if (previous) return previous(model, store, sheet, parent);
-        return makePlaceholderSheet(localize(sheetTitleKey(sheet)), parent);
-    };
 }
 
 }  // namespace pennrook::features

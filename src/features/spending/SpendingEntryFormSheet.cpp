@@ -2,9 +2,9 @@
 
 #include "currency/ForeignMoney.h"
 #include "currency/FxContext.h"
-#include "features/transactions/TransactionFormParts.h"
-#include "features/transactions/TransactionFormServices.h"
-#include "features/transactions/TransactionSheets.h"
+#include "ui/page/TransactionFormParts.h"
+#include "ui/page/FormServices.h"
+#include "ui/page/SheetHost.h"
 #include "model/transactions/TransactionTexts.h"
 #include "platform/UserDefaults.h"
 #include "ui/controls/DeleteConfirmation.h"
@@ -465,7 +465,7 @@ void SpendingEntryFormSheet::openRateSheet(const QString& code)
         self->m_form.refreshCharged(self->context());
         self->refresh();
     });
-    transactions::presentSheet(sheet);
+    presentSheet(sheet);
 }
 
 void SpendingEntryFormSheet::showEvent(QShowEvent* event)

@@ -1,7 +1,6 @@
-#include "features/categories/CategoryDonutChart.h"
+#include "features/transactions/CategoryDonutChart.h"
 
 #include "currency/MoneyText.h"
-#include "features/categories/CategoryMetrics.h"
 #include "ui/KitText.h"
 #include "ui/Theme.h"
 #include "ui/charts/ChartFormat.h"
@@ -15,7 +14,19 @@
 
 namespace pennrook::features::categories {
 
-namespace D = metrics::donut;
+// The donut's measures, in design points (they do not follow the text-size preference).
+namespace categoryDonutMetrics {
+inline constexpr double innerRatio = 0.66;
+inline constexpr double angularInset = 3.5;
+inline constexpr double cornerRadius = 14;
+inline constexpr double pillRoom = 44;           // around the ring, for the names outside it
+inline constexpr double holeShare = 0.86;        // of the hole the centre texts may use
+inline constexpr double centreSpacing = 2;
+inline constexpr double captionTracking = 0.3;
+inline constexpr double captionMinimumScale = 0.7;
+inline constexpr double amountMinimumScale = 0.45;
+}  // namespace categoryDonutMetrics
+namespace D = categoryDonutMetrics;
 namespace L = ui::DesignTokens::sectorLabel;
 namespace T = ui::DesignTokens;
 using namespace ui::charts;

@@ -1,4 +1,4 @@
-#include "features/spending/SpendingHeatmapView.h"
+#include "features/transactions/SpendingHeatmapView.h"
 
 #include "currency/MoneyText.h"
 #include "ui/KitText.h"

@@ -1,4 +1,4 @@
-#include "features/shell/AddMenuButton.h"
+#include "ui/page/AddMenuButton.h"
 
 #include "app/AppModel.h"
 #include "ui/PlainText.h"

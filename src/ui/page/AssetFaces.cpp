@@ -1,4 +1,4 @@
-#include "features/assets/AssetFaces.h"
+#include "ui/page/AssetFaces.h"
 
 #include "ui/Symbols.h"
 #include "ui/Theme.h"

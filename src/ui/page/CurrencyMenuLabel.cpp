@@ -1,4 +1,4 @@
-#include "features/currency/CurrencyMenuLabel.h"
+#include "ui/page/CurrencyMenuLabel.h"
 
 #include "currency/Currency.h"
 #include "currency/ForeignMoney.h"

@@ -1,4 +1,4 @@
-#include "features/currency/CurrencyViewContext.h"
+#include "ui/page/CurrencyViewContext.h"
 
 #include "app/AppModel.h"
 #include "ui/Theme.h"

@@ -1,5 +1,7 @@
-#include "features/transactions/TransactionFormServices.h"
+#include "ui/page/FormServices.h"
 
+#include "platform/SoftAssert.h"
+#include "ui/page/Registry.h"
 #include "platform/SerialWorker.h"
 #include "ui/controls/GlassControls.h"
 #include "ui/entry/EntryHints.h"
@@ -18,16 +20,22 @@
 
 namespace pennrook::features::transactions {
 
-FormServices& formServices()
+const FormServices& formServices() { return Registry::active().services(); }
+
+QWidget* attachCurrencyPicker(QAbstractButton* anchor, QWidget* parent, const QString& selected,
+                              CurrencyViewContext context, bool loadsRates, QObject* receiver,
+                              std::function<void(const QString&)> onPick)
 {
-    static FormServices services;
-    return services;
+    const auto& attach = formServices().attachCurrencyPicker;
+    PENNROOK_ASSERT(attach, return nullptr);
+    return attach(anchor, parent, selected, std::move(context), loadsRates, receiver, std::move(onPick));
 }
 
 bool usesMultipleCurrencies(const std::optional<model::AppData>& document)
 {
-    if (formServices().usesMultipleCurrencies) return formServices().usesMultipleCurrencies(document);
-    return model::usesMultipleCurrencies(document, currency::displayCurrencyCode());
+    const auto& rule = formServices().usesMultipleCurrencies;
+    PENNROOK_ASSERT(rule, return false);
+    return rule(document);
 }
 
 std::optional<CaptureRecordView> captureRecordFor(const QString& recordId)

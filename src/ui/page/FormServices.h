@@ -1,8 +1,13 @@
 #pragma once
 
 #include "app/AppModel.h"
+#include "model/categories/CategoryFilter.h"
+#include "model/spending/SpendingDisplay.h"
 #include "model/spending/SpendingEntryForm.h"
+#include "model/transactions/CardFormSeed.h"
+#include "model/transactions/TransactionSheetRoutes.h"
 #include "ui/KitPainter.h"
+#include "ui/page/CurrencyViewContext.h"
 
 #include <QtCore/QString>
 #include <QtGui/QImage>
@@ -10,9 +15,14 @@
 #include <functional>
 #include <optional>
 
+class QAbstractButton;
 class QDialog;
 class QPainter;
 class QWidget;
+
+namespace pennrook::server {
+class SessionStore;
+}
 
 namespace pennrook::features::transactions {
 
@@ -24,11 +34,29 @@ struct CaptureRecordView {
     std::optional<QString> receiptFile;  // a bare file name in the account's receipts folder
 };
 
-// What the transaction sheets open or read that other areas own: the card transaction form, the
-// asset forms, the currency picker and exchange-rate sheet, the category editor, the capture inbox
-// and the card artwork. Each area fills in its part when the application starts; until then the
-// sheets use a plain stand-in (a placeholder sheet, a menu of codes, a simple name sheet, no
-// capture card, a card face in the line's theme colour).
+// What an entry form is opened with: the entry to edit (none for a new one), the type and line a new
+// entry starts from, and, from the new-transaction sheet only, the hand-over of a card expense to the
+// card transaction form.
+struct EntryFormSeed {
+    std::optional<model::SpendingEntry> entry;
+    model::SpendingType type = model::SpendingType::expense;
+    std::optional<QString> lineID;
+    std::function<void(const QString& lineId, const model::CardFormSeed& seed)> onMoreCardOptions;
+};
+
+// The texts a spending comparison is titled with.
+struct ComparisonLabels {
+    QString period;                  // the shown period
+    QString versus;                  // "vs Last Month" …
+    std::optional<QString> previous;  // the previous period, when there is one
+};
+
+// What the areas' pages and sheets open or read that another area owns: the card transaction form
+// and card faces (cards), the asset forms (assets), the currency picker, exchange-rate and holdings
+// sheets (currency), the category editor and filter (categories), the entry form and comparison
+// (spending), the detail sheet and receipts (transactions), and the sign-in screen (login). Each is
+// provided by exactly one area through the registry; the program refuses to start while one is
+// missing, so a view never draws a stand-in of another area's part.
 struct FormServices {
     using Store = store::AppDataStore;
 
@@ -46,24 +74,57 @@ struct FormServices {
     std::function<QWidget*(const QString& selected, app::AppModel*, bool loadsRates,
                            std::function<void(const QString&)> onPick, QWidget* parent)>
         currencyPicker;
+    // A currency picker in a popup window (child of `parent`) that opens under `anchor` whenever it
+    // is clicked; it hides before a pick is reported to `onPick`, which runs in `receiver`'s context.
+    std::function<QWidget*(QAbstractButton* anchor, QWidget* parent, const QString& selected,
+                           CurrencyViewContext context, bool loadsRates, QObject* receiver,
+                           std::function<void(const QString&)> onPick)>
+        attachCurrencyPicker;
+    // The sheet of the currencies the user holds, shown over `parent` (it closes itself).
+    std::function<QDialog*(app::AppModel&, Store&, QWidget* parent)> openCurrencyHoldings;
     // The sheet that adds a custom category; it calls `onAdded` with the new name once added.
     std::function<QDialog*(app::AppModel&, bool income, std::function<void(const QString&)> onAdded, QWidget* parent)>
         addCategorySheet;
+    // The sheet that picks the categories the transactions page counts, over the period's entries
+    // (and, on request, every entry); not yet shown.
+    std::function<QDialog*(app::AppModel*, QList<model::CategoryFilterEntry> periodEntries,
+                           std::function<QList<model::CategoryFilterEntry>()> allEntries, const QString& periodLabel,
+                           model::SpendingType kind, QWidget* parent)>
+        categoryFilterSheet;
     // Whether the user works with more than one currency (the currency area also counts the codes
     // the user added by hand).
     std::function<bool(const std::optional<model::AppData>&)> usesMultipleCurrencies;
-    // The capture record filed under a transaction or entry id, for the active account.
+    // The manual entry form, not yet shown.
+    std::function<QDialog*(QWidget* parent, app::AppModel&, EntryFormSeed seed)> entryForm;
+    // The comparison of a period's entries with the previous period's, shown.
+    std::function<QDialog*(QWidget* parent, app::AppModel&, QList<model::SpendingDisplayEntry> entries,
+                           QList<model::SpendingDisplayEntry> previous, model::SpendingType type,
+                           ComparisonLabels labels)>
+        openComparison;
+    // A transaction's detail sheet, shown.
+    std::function<QDialog*(QWidget* parent, app::AppModel&, const model::TransactionTarget&)> openTransactionDetail;
+    // The capture record filed under a transaction or entry id, for the active account. Optional:
+    // until there is a capture inbox, no record has one.
     std::function<std::optional<CaptureRecordView>(const QString& recordId)> captureRecord;
     // The active account's folder of receipt pictures; none while no account is active.
     std::function<std::optional<QString>()> receiptsFolder;
     // Draws a line's card face into `rect` (its artwork or theme).
     std::function<void(QPainter&, const QRectF&, const model::CreditLine&, const ui::PaintContext&)> paintCardFace;
+    // The sign-in screen over the session.
+    std::function<QWidget*(server::SessionStore&, QWidget* parent)> loginScreen;
 };
 
-FormServices& formServices();
+// The services of the active registry (see Registry).
+const FormServices& formServices();
 
-// The parts with their stand-ins filled in where no area registered one.
+// The currency area's popup picker under `anchor` (see FormServices::attachCurrencyPicker).
+QWidget* attachCurrencyPicker(QAbstractButton* anchor, QWidget* parent, const QString& selected,
+                              CurrencyViewContext context, bool loadsRates, QObject* receiver,
+                              std::function<void(const QString&)> onPick);
+
+// Whether the user works with more than one currency, by the currency area's rule.
 bool usesMultipleCurrencies(const std::optional<model::AppData>& document);
+// The capture record filed under an id; none where there is no capture inbox.
 std::optional<CaptureRecordView> captureRecordFor(const QString& recordId);
 
 // A receipt picture read off the GUI thread from the folder: only a bare file name (no folder

@@ -1,11 +1,10 @@
-#include "features/shell/PageFrame.h"
+#include "ui/page/PageFrame.h"
 
 #include "app/AppModel.h"
-#include "features/currency/CurrencyDetailSheet.h"
-#include "features/currency/CurrencyHoldingsSheet.h"
-#include "features/currency/ExchangeRateSheet.h"
-#include "features/shell/AddMenuButton.h"
+#include "ui/page/AddMenuButton.h"
+#include "ui/page/Registry.h"
 #include "platform/ColorScheme.h"
+#include "platform/SoftAssert.h"
 #include "ui/KitPainter.h"
 #include "ui/Theme.h"
 #include "locale/AmountDisplayStore.h"
@@ -19,12 +18,14 @@
 #include <QtGui/QPainter>
 #include <QtGui/QPixmap>
 #include <QtGui/QWindow>
+#include <QtWidgets/QDialog>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QScrollArea>
 #include <QtWidgets/QScrollBar>
 #include <QtWidgets/QVBoxLayout>
 
 #include <algorithm>
+#include <memory>
 
 namespace pennrook::features {
 
@@ -127,26 +128,17 @@ void PageScaffold::addTrailing(QWidget* control) { m_trailing->addWidget(control
 
 void PageScaffold::addContent(QWidget* content, int stretch) { m_content->addWidget(content, stretch); }
 
-// ---- Page registry
+// ---- Pages
 
 namespace {
-
-QHash<int, PageFactory>& registry()
-{
-    static QHash<int, PageFactory> factories;
-    return factories;
-}
 
 QString emptyStateSymbol(Page page) { return app::Pages::icon(page); }
 
 }  // namespace
 
-void registerPage(Page page, PageFactory factory) { registry().insert(int(page), std::move(factory)); }
-
 QWidget* makePage(Page page, app::AppModel& model, store::AppDataStore& store, QWidget* parent)
 {
-    const auto it = registry().constFind(int(page));
-    if (it != registry().constEnd() && *it) return (*it)(model, store, parent);
+    if (const auto* make = Registry::active().page(page)) return (*make)(model, store, parent);
     auto* placeholder = new PlaceholderPage(page, model, parent);
     // The currency holdings sheet belongs to the assets page; until that page exists its frame
     // carries the button, so the sheet stays within reach.
@@ -157,17 +149,12 @@ QWidget* makePage(Page page, app::AppModel& model, store::AppDataStore& store, Q
         currencies->setObjectName(QStringLiteral("assets.currencies"));
         QPointer<app::AppModel> modelRef(&model);
         QPointer<store::AppDataStore> storeRef(&store);
-        QObject::connect(currencies, &QAbstractButton::clicked, placeholder, [placeholder, modelRef, storeRef] {
-            if (!modelRef || !storeRef || placeholder->findChild<CurrencyHoldingsSheet*>()) return;
-            auto* sheet = new CurrencyHoldingsSheet(CurrencyViewContext{modelRef, storeRef},
-                                                    model::currencies::HistoryPeriod::monthly, placeholder);
-            sheet->setAttribute(Qt::WA_DeleteOnClose);
-            sheet->setOpenCurrencySettings([modelRef] {
-                if (!modelRef) return;
-                modelRef->setSettingsSection(app::SettingsSection::currency);
-                modelRef->openSettings();
-            });
-            sheet->present();
+        auto shown = std::make_shared<QPointer<QDialog>>();
+        QObject::connect(currencies, &QAbstractButton::clicked, placeholder, [placeholder, modelRef, storeRef, shown] {
+            if (!modelRef || !storeRef || *shown) return;
+            const auto& open = Registry::active().services().openCurrencyHoldings;
+            PENNROOK_ASSERT(open, return);
+            *shown = open(*modelRef, *storeRef, placeholder);
         });
         placeholder->addTrailing(currencies);
     }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/Page.h"
-#include "features/shell/ShellKit.h"
+#include "ui/page/ShellKit.h"
 
 #include <QtCore/QPointer>
 #include <QtWidgets/QWidget>
@@ -61,10 +61,8 @@ private:
     QVBoxLayout* m_content;
 };
 
-// How a page is made: later parts of the application register their pages here; a page without a
-// view of its own shows its frame with an empty state.
-using PageFactory = std::function<QWidget*(app::AppModel& model, store::AppDataStore& store, QWidget* parent)>;
-void registerPage(app::Page page, PageFactory factory);
+// A page as the area that owns it makes it (see Registry); a page without a view of its own shows
+// its frame with an empty state.
 QWidget* makePage(app::Page page, app::AppModel& model, store::AppDataStore& store, QWidget* parent);
 
 // A page that is not built yet: its frame and a clear empty state.

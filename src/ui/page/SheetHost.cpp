@@ -1,17 +1,11 @@
-#include "features/shell/SheetHost.h"
+#include "ui/page/SheetHost.h"
 
-#include "features/shell/ShellKit.h"
+#include "ui/page/ShellKit.h"
 #include "ui/entry/EntrySheet.h"
 #include "locale/LanguageStore.h"
 #include "locale/Localize.h"
 
 namespace pennrook::features {
-
-SheetFactories& sheetFactories()
-{
-    static SheetFactories factories;
-    return factories;
-}
 
 QString sheetTitleKey(const app::MacSheet& sheet)
 {
@@ -53,6 +47,15 @@ QDialog* makePlaceholderSheet(const QString& title, QWidget* parent)
     empty->setMinimumHeight(220);
     sheet->addContent(empty);
     return sheet;
+}
+
+void presentSheet(QDialog* sheet)
+{
+    if (!sheet) return;
+    sheet->setWindowModality(Qt::WindowModal);
+    if (auto* entry = qobject_cast<ui::EntrySheet*>(sheet)) entry->present();
+    else if (auto* detail = qobject_cast<ui::DetailSheet*>(sheet)) detail->present();
+    else sheet->open();
 }
 
 SheetPresenter::SheetPresenter(QWidget* window, Wanted wanted, Build build, Reset reset, QObject* parent)

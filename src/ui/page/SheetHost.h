@@ -10,25 +10,15 @@
 
 namespace pennrook::features {
 
-// How the main window's sheets are made. The areas that own them register their sheets here as
-// they arrive; a sheet without one shows a frame that says it is on its way.
-struct SheetFactories {
-    using Store = store::AppDataStore;
-    std::function<QDialog*(app::AppModel&, Store&, const app::MacSheet&, QWidget*)> macSheet;
-    std::function<QDialog*(app::AppModel&, Store&, const app::NewTransactionRequest&, QWidget*)> newTransaction;
-    std::function<QDialog*(app::AppModel&, Store&, server::AddForm, QWidget*)> addForm;
-    std::function<QDialog*(app::AppModel&, const model::CreditLine&, QWidget*)> editCard;
-    std::function<QDialog*(app::AppModel&, const model::Asset&, QWidget*)> editAsset;
-    std::function<QDialog*(app::AppModel&, const app::AppModel::CaptureRequest&, quint64 generation, QWidget*)> capture;
-};
-SheetFactories& sheetFactories();
-
 // The title key of a sheet, for sheets shown by their frame only.
 QString sheetTitleKey(const app::MacSheet& sheet);
 QString addFormTitleKey(server::AddForm form);
 
 // A sheet that is not built yet: its title and a short note, closed by its button or Escape.
 QDialog* makePlaceholderSheet(const QString& title, QWidget* parent);
+
+// Presents a sheet window-modally (an entry sheet or detail sheet with its own presentation).
+void presentSheet(QDialog* sheet);
 
 // Announces that a sheet gave way to another one while its request stands (a form the user moved
 // over to another form). It is a child of the sheet shown now, so that whoever presents the sheet

@@ -1,4 +1,4 @@
-#include "features/shell/ShellKit.h"
+#include "ui/page/ShellKit.h"
 
 #include "ui/Accent.h"
 #include "ui/Symbols.h"

@@ -1,9 +1,9 @@
-#include "features/transactions/TransactionFormParts.h"
+#include "ui/page/TransactionFormParts.h"
 
 #include "currency/Currency.h"
 #include "currency/ForeignMoney.h"
 #include "currency/FxContext.h"
-#include "features/transactions/TransactionFormServices.h"
+#include "ui/page/FormServices.h"
 #include "model/cards/CreditLineOperations.h"
 #include "model/categories/CategoryLabels.h"
 #include "model/transactions/TransactionDetail.h"

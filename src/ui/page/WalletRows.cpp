@@ -1,4 +1,4 @@
-#include "features/cards/WalletRows.h"
+#include "ui/page/WalletRows.h"
 
 #include "currency/CardCurrency.h"
 #include "currency/FxRates.h"

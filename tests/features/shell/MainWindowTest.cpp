@@ -4,11 +4,11 @@
 
 #include "ShellTestSupport.h"
 
-#include "features/shell/AddMenuButton.h"
+#include "ui/page/AddMenuButton.h"
 #include "features/shell/MainWindow.h"
-#include "features/shell/PageFrame.h"
+#include "ui/page/PageFrame.h"
 #include "features/shell/RootView.h"
-#include "features/shell/SheetHost.h"
+#include "ui/page/SheetHost.h"
 #include "features/shell/SidebarView.h"
 #include "locale/AmountDisplayStore.h"
 #include "locale/Localize.h"

@@ -4,7 +4,7 @@
 #include "features/FeaturesTestSupport.h"
 
 #include "features/spending/SpendingEntryFormSheet.h"
-#include "features/transactions/TransactionFormParts.h"
+#include "ui/page/TransactionFormParts.h"
 #include "features/FeatureDocuments.h"
 #include "platform/UserDefaults.h"
 #include "ui/entry/EntryChips.h"

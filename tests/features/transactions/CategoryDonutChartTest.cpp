@@ -1,9 +1,9 @@
 // The category donut: the hole's texts, a click's selection and the names outside the ring.
 
-#include "CategoryFeatureSupport.h"
+#include "features/categories/CategoryFeatureSupport.h"
 
 #include "currency/MoneyText.h"
-#include "features/categories/CategoryDonutChart.h"
+#include "features/transactions/CategoryDonutChart.h"
 #include "ui/charts/ChartView.h"
 
 #include <QtTest/QSignalSpy>

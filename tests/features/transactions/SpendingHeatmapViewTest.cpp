@@ -4,7 +4,7 @@
 #include "features/FeaturesTestSupport.h"
 
 #include "currency/MoneyText.h"
-#include "features/spending/SpendingHeatmapView.h"
+#include "features/transactions/SpendingHeatmapView.h"
 #include "locale/MacFigures.h"
 
 #include <QtGui/QAccessible>
