@@ -4,6 +4,8 @@
 
 #include "ShellTestSupport.h"
 
+#include "features/currency/CurrencyArea.h"
+#include "support/areas/ActiveRegistry.h"
 #include "ui/page/AddMenuButton.h"
 #include "features/shell/MainWindow.h"
 #include "ui/page/PageFrame.h"
@@ -332,6 +334,10 @@ TEST_F(MainWindowTest, FileAddReachesEveryFormOfTheAddMenu)
 
 TEST_F(MainWindowTest, TheAssetsFrameOpensTheCurrencyHoldingsAndTheirRatesSettings)
 {
+    // The holdings sheet is the currency area's, reached through the registry as in the program.
+    pennrook::features::Registry currencyArea;
+    currencyArea.addArea(QStringLiteral("currency"), pennrook::areas::currency::registerArea);
+    const ActiveRegistry active(std::move(currencyArea));
     model->showPage(Page::assets);
     // The empty state's note wraps within its measure and shows every line of it.
     auto* note = find<QLabel>(main()->pageContainer()->currentPage(), QStringLiteral("emptyState.description"));
