@@ -8,6 +8,7 @@
 #include "features/cards/CardFace.h"
 #include "features/cards/CardTotalSheet.h"
 #include "ui/page/WalletRows.h"
+#include "ui/page/FormServices.h"
 #include "ui/page/SheetHost.h"
 #include "ui/page/TransactionFormParts.h"
 #include "model/cards/CreditLineOperations.h"

@@ -4,6 +4,7 @@
 #include "currency/FxContext.h"
 #include "ui/page/TransactionFormParts.h"
 #include "ui/page/FormServices.h"
+#include "platform/SoftAssert.h"
 #include "ui/page/SheetHost.h"
 #include "model/transactions/TransactionTexts.h"
 #include "platform/UserDefaults.h"
@@ -451,11 +452,9 @@ QCoro::Task<> SpendingEntryFormSheet::ensureRate(QString code)
 void SpendingEntryFormSheet::openRateSheet(const QString& code)
 {
     if (m_rateSheet || !m_model) return;
-    QDialog* sheet = formServices().exchangeRateSheet
-                         ? formServices().exchangeRateSheet(*m_model, code, this)
-                         : transactions::makePlaceholderSheet(
-                               locale::localize(u"mac.transactionsRateTitle", {{u"code", code}}), this,
-                               locale::localize(u"mac.transactionsNoRate", {{u"code", code}}));
+    const auto& makeSheet = formServices().exchangeRateSheet;
+    PENNROOK_ASSERT(makeSheet, return);
+    QDialog* sheet = makeSheet(*m_model, code, this);
     if (!sheet) return;
     m_rateSheet = sheet;
     sheet->setAttribute(Qt::WA_DeleteOnClose);

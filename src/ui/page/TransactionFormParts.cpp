@@ -1,5 +1,7 @@
 #include "ui/page/TransactionFormParts.h"
 
+#include "platform/SoftAssert.h"
+
 #include "currency/Currency.h"
 #include "currency/ForeignMoney.h"
 #include "currency/FxContext.h"
@@ -39,23 +41,6 @@ namespace {
 
 using locale::localize;
 
-// The face of a card without artwork: its accent colour, else a colour of its theme.
-QColor themeColor(const model::CreditLine& line)
-{
-    if (line.accentColor) {
-        const QColor c = ui::colorFromHex(*line.accentColor);
-        if (c.isValid()) return c;
-    }
-    switch (line.theme) {
-    case model::CardTheme::ink: return ui::colorFromHex(u"#171717");
-    case model::CardTheme::slate: return ui::colorFromHex(u"#3B4756");
-    case model::CardTheme::olive: return ui::colorFromHex(u"#4D5535");
-    case model::CardTheme::clay: return ui::colorFromHex(u"#8A4B38");
-    case model::CardTheme::graphite: break;
-    }
-    return ui::colorFromHex(u"#27272A");
-}
-
 }  // namespace
 
 ui::AdaptiveColor adaptive(const model::AdaptiveHex& hex) { return ui::adaptiveHexColor(hex.light, hex.dark); }
@@ -74,27 +59,10 @@ QString maskedLabel(const model::CreditLine& line)
 
 void paintCardFace(QPainter& painter, const QRectF& rect, const model::CreditLine& line, const ui::PaintContext& ctx)
 {
-    if (formServices().paintCardFace) {
-        formServices().paintCardFace(painter, rect, line, ctx);
-        return;
-    }
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QPainterPath face = ui::paint::continuousRect(rect, rect.width() * 0.13);
-    const QColor base = themeColor(line);
-    QLinearGradient shade(rect.topLeft(), rect.bottomRight());
-    shade.setColorAt(0, base.lighter(125));
-    shade.setColorAt(1, base);
-    painter.fillPath(face, shade);
-    painter.setClipPath(face);
-    // The bank's initials in the corner, where a real card carries its logo.
-    const QString initials = line.bankName.left(3).toUpper();
-    if (rect.width() >= 30 && !initials.isEmpty()) {
-        const QFont font = ui::kitFontExact(std::max(6.0, rect.height() * 0.28), FontWeight::bold);
-        ui::paint::drawTextLine(painter, rect.adjusted(rect.width() * 0.1, rect.height() * 0.08, -rect.width() * 0.1, 0),
-                                initials, font, QColor(255, 255, 255, 220), Qt::AlignLeading | Qt::AlignTop);
-    }
-    painter.restore();
+    // The cards area draws its faces (the program does not start without it).
+    const auto& paintFace = formServices().paintCardFace;
+    PENNROOK_ASSERT(paintFace, return);
+    paintFace(painter, rect, line, ctx);
 }
 
 // ---- TxCardThumb
@@ -245,56 +213,12 @@ TxAddCategoryChip::TxAddCategoryChip(app::AppModel* model, bool income, std::fun
     connect(this, &QAbstractButton::clicked, this, &TxAddCategoryChip::open);
 }
 
-namespace {
-
-// The stand-in of the category editor: a name, and Save adds it.
-class AddCategorySheet : public ui::EntrySheet {
-public:
-    AddCategorySheet(app::AppModel* model, bool income, std::function<void(const QString&)> onAdded, QWidget* parent)
-        : ui::EntrySheet(parent, 420, 400), m_model(model), m_income(income), m_onAdded(std::move(onAdded))
-    {
-        setObjectName(QStringLiteral("addCategorySheet"));
-        applyLanguageDirection(this);
-        setCenter(new ui::EntrySheetTitle(localize(u"categories.addCategory")));
-        m_name = new ui::EntryNameField(localize(u"categories.namePlaceholder"));
-        m_name->setObjectName(QStringLiteral("categoryName"));
-        addContent(m_name);
-        connect(m_name, &ui::EntryNameField::textChanged, this,
-                [this](const QString& t) { setCanSave(!t.trimmed().isEmpty()); });
-        connect(this, &ui::EntrySheet::saveRequested, this, [this] { save(); });
-    }
-
-private:
-    void save() { run(); }
-    QCoro::Task<> run()
-    {
-        if (!m_model || isSaving()) co_return;
-        QPointer<AddCategorySheet> self(this);
-        const QString name = m_name->text().trimmed();
-        setSaving(true);
-        const bool added = co_await m_model->addCategory(
-            name, m_income ? model::CategoryKind::income : model::CategoryKind::expense, QStringLiteral("tag.fill"), 0);
-        if (!self) co_return;
-        setSaving(false);
-        if (!added) co_return;
-        if (m_onAdded) m_onAdded(name);
-        accept();
-    }
-
-    QPointer<app::AppModel> m_model;
-    bool m_income;
-    std::function<void(const QString&)> m_onAdded;
-    ui::EntryNameField* m_name;
-};
-
-}  // namespace
-
 void TxAddCategoryChip::open()
 {
     if (!m_model) return;
-    QDialog* sheet = formServices().addCategorySheet
-                         ? formServices().addCategorySheet(*m_model, m_income, m_onAdded, window())
-                         : new AddCategorySheet(m_model, m_income, m_onAdded, window());
+    const auto& makeEditor = formServices().addCategorySheet;
+    PENNROOK_ASSERT(makeEditor, return);
+    QDialog* sheet = makeEditor(*m_model, m_income, m_onAdded, window());
     if (!sheet) return;
     sheet->setAttribute(Qt::WA_DeleteOnClose);
     sheet->setWindowModality(Qt::WindowModal);
@@ -499,39 +423,15 @@ void TxCurrencyToken::openPicker()
         if (self->m_picker) self->m_picker->close();
         Q_EMIT self->picked(code);
     };
-    if (formServices().currencyPicker) {
-        QWidget* panel = formServices().currencyPicker(m_code, m_model, m_loadsRates, pick, this);
-        if (!panel) return;
-        panel->setWindowFlags(Qt::Popup);
-        panel->setAttribute(Qt::WA_DeleteOnClose);
-        panel->move(mapToGlobal(QPoint(0, height() + int(T::pullDown::menuGap))));
-        panel->show();
-        m_picker = panel;
-        return;
-    }
-    // Without the currency area: the currencies in use first, then the common ones.
-    QStringList codes{currency::displayCurrencyCode().toUpper(), QStringLiteral("IDR")};
-    if (m_document) {
-        for (const model::CreditLine& l : m_document->creditLines)
-            if (l.currency) codes << l.currency->toUpper();
-        if (m_document->currencyRates) codes << m_document->currencyRates->keys();
-    }
-    codes << QStringLiteral("USD") << QStringLiteral("EUR") << QStringLiteral("SGD") << QStringLiteral("JPY")
-          << QStringLiteral("AUD") << QStringLiteral("GBP") << QStringLiteral("MYR") << QStringLiteral("CNY")
-          << QStringLiteral("KRW") << QStringLiteral("THB");
-    codes.removeDuplicates();
-    auto* menu = new QMenu(this);
-    menu->setObjectName(QStringLiteral("currencyMenu"));
-    menu->setAttribute(Qt::WA_DeleteOnClose);
-    for (const QString& c : std::as_const(codes)) {
-        const currency::Currency* row = currency::Currency::lookup(c);
-        QAction* action = menu->addAction(ui::withoutMnemonics(row ? c + QStringLiteral(" \u00B7 ") + row->name : c));
-        action->setCheckable(true);
-        action->setChecked(c == m_code);
-        connect(action, &QAction::triggered, this, [pick, c] { pick(c); });
-    }
-    m_picker = menu;
-    ui::popUpMenuBelow(menu, this);
+    const auto& makePicker = formServices().currencyPicker;
+    PENNROOK_ASSERT(makePicker, return);
+    QWidget* panel = makePicker(m_code, m_model, m_loadsRates, pick, this);
+    if (!panel) return;
+    panel->setWindowFlags(Qt::Popup);
+    panel->setAttribute(Qt::WA_DeleteOnClose);
+    panel->move(mapToGlobal(QPoint(0, height() + int(T::pullDown::menuGap))));
+    panel->show();
+    m_picker = panel;
 }
 
 // ---- TxEditableAmountRow
