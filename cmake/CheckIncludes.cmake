@@ -4,7 +4,9 @@
 #   layer above;
 # - an area including another area's header ("features/transactions/…" from features/cards/), or
 #   the kit including any area's: what areas share lives in the kit, and what one lends another goes
-#   through the registry.
+#   through the registry;
+# - the widget kit below the page kit including the page kit ("ui/page/…" from ui/controls/): the
+#   page kit is a target above it, so the header compiles but the program would not link.
 # Run by the test suite.
 #
 #   cmake -DSRC_DIR=<src> -P CheckIncludes.cmake
@@ -16,6 +18,12 @@ foreach(f IN LISTS files)
   foreach(line IN LISTS lines)
     string(APPEND found "  ${rel}: ${line}\n")
   endforeach()
+  if(rel MATCHES "^ui/" AND NOT rel MATCHES "^ui/page/")
+    file(STRINGS ${f} kit_lines REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<]ui/page/")
+    foreach(line IN LISTS kit_lines)
+      string(APPEND found "  ${rel}: ${line}\n")
+    endforeach()
+  endif()
   set(own_area "")
   if(rel MATCHES "^features/([^/]+)/")
     set(own_area ${CMAKE_MATCH_1})
