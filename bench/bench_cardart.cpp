@@ -2,6 +2,7 @@
 #include "app/cardart/CardPhoto.h"
 #include "features/cards/CardArtGallerySheet.h"
 #include "platform/AccountGeneration.h"
+#include "program/Composition.h"
 
 #include <QCoro/QCoroTask>
 #include <QtCore/QBuffer>
@@ -25,6 +26,10 @@
 using namespace pennrook;
 
 namespace {
+
+// The views reach the other areas' parts (card faces, the currency rule, the forms) through the
+// registry, as in the application.
+[[maybe_unused]] const bool kAreasRegistered = pennrook::program::registerAreas().has_value();
 
 // Processor time of the calling thread, in milliseconds.
 double threadCpuMs()

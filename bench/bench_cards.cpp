@@ -16,6 +16,7 @@
 #include "store/AppDataStore.h"
 #include "store/StoreEffects.h"
 #include "store/prices/PriceService.h"
+#include "program/Composition.h"
 
 #include <QtCore/QTemporaryDir>
 #include <QtWidgets/QApplication>
@@ -26,6 +27,10 @@ using namespace pennrook;
 namespace cards = pennrook::model::cards;
 
 namespace {
+
+// The views reach the other areas' parts (card faces, the currency rule, the forms) through the
+// registry, as in the application.
+[[maybe_unused]] const bool kAreasRegistered = pennrook::program::registerAreas().has_value();
 
 struct NoEffects final : store::StoreEffects {
     void scheduleWidgetSnapshot(const std::optional<model::AppData>&) override {}

@@ -12,7 +12,8 @@
 #include "currency/FxContext.h"
 #include "features/cards/WalletPage.h"
 #include "features/shell/MainWindow.h"
-#include "features/shell/PageFrame.h"
+#include "program/Composition.h"
+#include "ui/page/PageFrame.h"
 #include "features/transactions/TransactionsPage.h"
 #include "model/tray/TrayFigures.h"
 #include "platform/SecretStore.h"
@@ -163,12 +164,7 @@ struct Window {
     Window()
     {
         usePageHome();
-        static const bool registered = [] {
-            features::registerCardPages();
-            features::transactions::registerTransactionsPage();
-            return true;
-        }();
-        (void)registered;
+        (void)program::registerAreas();
         model = std::make_unique<app::AppModel>(process.client, process.session);
         auto store = std::make_unique<store::AppDataStore>(process.client, model->storeEffects(), folder.path());
         store->setDayClockForTesting(model::Clock::atDay(kLastDay));

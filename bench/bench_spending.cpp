@@ -20,6 +20,7 @@
 #include "store/DerivedCaches.h"
 #include "store/StoreEffects.h"
 #include "ui/entry/EntryFields.h"
+#include "program/Composition.h"
 
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QKeyEvent>
@@ -32,6 +33,10 @@ using namespace pennrook;
 using namespace pennrook::model;
 
 namespace {
+
+// The views reach the other areas' parts (card faces, the currency rule, the forms) through the
+// registry, as in the application.
+[[maybe_unused]] const bool kAreasRegistered = pennrook::program::registerAreas().has_value();
 
 const AppData& document()
 {

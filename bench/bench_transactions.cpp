@@ -23,6 +23,7 @@
 #include "server/SessionStore.h"
 #include "store/AppDataStore.h"
 #include "store/StoreEffects.h"
+#include "program/Composition.h"
 
 #include <QtCore/QTemporaryDir>
 #include <QtWidgets/QApplication>
@@ -36,6 +37,10 @@ namespace TP = model::TransactionsPage;
 using Page = features::transactions::TransactionsPage;
 
 namespace {
+
+// The views reach the other areas' parts (card faces, the currency rule, the forms) through the
+// registry, as in the application.
+[[maybe_unused]] const bool kAreasRegistered = pennrook::program::registerAreas().has_value();
 
 const QString kBusyMonth = QStringLiteral("2025-02");
 

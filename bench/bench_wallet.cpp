@@ -13,6 +13,7 @@
 #include "server/APIClient.h"
 #include "server/SessionStore.h"
 #include "store/AppDataStore.h"
+#include "program/Composition.h"
 
 #include <QtCore/QBuffer>
 #include <QtCore/QCoreApplication>
@@ -37,6 +38,10 @@ using model::CreditLine;
 using Prefs = model::wallet::WalletPreferences;
 
 namespace {
+
+// The views reach the other areas' parts (card faces, the currency rule, the forms) through the
+// registry, as in the application.
+[[maybe_unused]] const bool kAreasRegistered = pennrook::program::registerAreas().has_value();
 
 const QDate kToday(2025, 3, 31);
 

@@ -1,37 +1,56 @@
 #include "program/Composition.h"
 
 #include "app/AppModel.h"
-#include "features/cards/CardFormSheet.h"
-#include "features/cards/CardTransactionFormSheet.h"
-#include "features/cards/WalletPage.h"
+#include "features/assets/AssetsArea.h"
+#include "features/cards/CardsArea.h"
+#include "features/categories/CategoriesArea.h"
+#include "features/currency/CurrencyArea.h"
+#include "features/login/LoginArea.h"
 #include "features/shell/AppWindow.h"
-#include "features/transactions/TransactionFormServicesSetup.h"
-#include "features/transactions/TransactionSheets.h"
-#include "features/transactions/TransactionsPage.h"
+#include "features/spending/SpendingArea.h"
+#include "features/transactions/TransactionsArea.h"
+#include "features/tray/TrayArea.h"
 #include "settings/SettingsWindow.h"
 
 namespace pennrook::program {
 
-void registerAreas()
+std::span<const Area> areas()
 {
-    static bool registered = false;
-    if (registered) return;
-    registered = true;
-    // The areas' pages.
-    features::registerCardPages();
-    features::transactions::registerTransactionsPage();
-    // The main window's sheets. Each registration keeps the ones before it for the sheets it does
-    // not make, so the transaction sheets come last and own every transaction route.
-    features::registerCardSheets();
-    features::registerCardTransactionSheets();
-    features::transactions::registerTransactionSheets();
-    // What the transaction forms borrow from the other areas.
-    features::registerTransactionFormServices();
+    static constexpr Area list[] = {
+        {"assets", pennrook::areas::assets::registerArea},
+        {"cards", pennrook::areas::cards::registerArea},
+        {"categories", pennrook::areas::categories::registerArea},
+        {"currency", pennrook::areas::currency::registerArea},
+        {"login", pennrook::areas::login::registerArea},
+        {"spending", pennrook::areas::spending::registerArea},
+        {"transactions", pennrook::areas::transactions::registerArea},
+        {"tray", pennrook::areas::tray::registerArea},
+    };
+    return list;
+}
+
+std::expected<void, features::RegistryError> registerEveryArea(features::Registry& registry)
+{
+    for (const Area& area : areas()) registry.addArea(QString::fromLatin1(area.name), area.registerArea);
+    return registry.verify();
+}
+
+std::expected<void, features::RegistryError> registerAreas()
+{
+    static features::Registry registry;
+    static const std::expected<void, features::RegistryError> outcome = [] {
+        auto verified = registerEveryArea(registry);
+        // Only a registry that fits together is read by the views.
+        if (verified) features::Registry::activate(&registry);
+        return verified;
+    }();
+    return outcome;
 }
 
 Windows::Windows(app::AppModel& model) : m_model(model)
 {
-    registerAreas();
+    // main() refuses to start when they do not fit; the gallery and the tests come here directly.
+    (void)registerAreas();
     m_main = std::make_unique<features::AppWindow>(model, [this] { openSettings(); });
 }
 

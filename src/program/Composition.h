@@ -1,7 +1,11 @@
 #pragma once
 
+#include "ui/page/Registry.h"
+
+#include <expected>
 #include <functional>
 #include <memory>
+#include <span>
 
 namespace pennrook::app {
 class AppModel;
@@ -13,14 +17,26 @@ namespace pennrook::settings {
 class SettingsWindow;
 }
 
-// How the program is put together: every area handed to the shell, and the windows over the one
-// model. `main` builds the running application from these, and the program's tests build the same
-// thing, so that what the tests reach is what a user reaches.
+// How the program is put together: every area registered, and the windows over the one model.
+// `main` builds the running application from these, and the program's tests build the same thing,
+// so that what the tests reach is what a user reaches.
 namespace pennrook::program {
 
-// Registers every area's pages and sheets, and the parts the areas lend each other, with the shell.
-// Runs once per process; later calls do nothing.
-void registerAreas();
+// One area of the program and its registration.
+struct Area {
+    const char* name;
+    features::Registry::AreaRegistration registerArea;
+};
+// Every area, in no order that matters.
+std::span<const Area> areas();
+
+// Registers every area with `registry` and checks the outcome (no route or service claimed twice,
+// every service provided).
+std::expected<void, features::RegistryError> registerEveryArea(features::Registry& registry);
+
+// Registers every area with the program's registry and makes it the one the views read. Runs once
+// per process; later calls return the first outcome.
+std::expected<void, features::RegistryError> registerAreas();
 
 // The program's windows over one model: the main window (with the areas registered before it is
 // made) and the settings window, made the first time it is asked for.

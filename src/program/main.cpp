@@ -220,6 +220,14 @@ int main(int argc, char** argv)
         return 1;
     }
 
+    // Every area registers its pages, sheets and the parts it lends the others; a route claimed
+    // twice or a part nobody provides is a build that does not fit together, so it does not start.
+    if (const auto registered = program::registerAreas(); !registered) {
+        std::fprintf(stderr, "Pennrook: the application's areas do not fit together:\n%s\n",
+                     qPrintable(registered.error().message()));
+        return 1;
+    }
+
     // The shared exchange rates follow the display currency from here on, and the plain Qt controls
     // take the kit's style, palette and font (following the appearance preference).
     currency::FxContext::shared();

@@ -3,7 +3,7 @@
 #include "platform/AppConfig.h"
 #include "server/SessionStore.h"
 #include "settings/SettingsKit.h"
-#include "features/shell/ShellKit.h"
+#include "ui/page/ShellKit.h"
 #include "ui/Accent.h"
 #include "ui/KitPainter.h"
 #include "ui/entry/EntryFields.h"

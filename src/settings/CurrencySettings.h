@@ -2,7 +2,7 @@
 
 #include "app/AppModel.h"
 #include "features/currency/CurrencyPicker.h"
-#include "features/currency/CurrencyViewContext.h"
+#include "ui/page/CurrencyViewContext.h"
 #include "features/currency/ExchangeRateSheet.h"
 #include "settings/CurrencySettingsActions.h"
 #include "settings/SettingsKit.h"

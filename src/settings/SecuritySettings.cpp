@@ -1,6 +1,6 @@
 #include "settings/SecuritySettings.h"
 
-#include "features/shell/ShellKit.h"
+#include "ui/page/ShellKit.h"
 #include "ui/Accent.h"
 #include "ui/Symbols.h"
 #include "ui/Theme.h"

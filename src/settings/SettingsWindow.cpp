@@ -10,7 +10,7 @@
 #include "features/categories/CategoryReorderSheet.h"
 #include "features/categories/SubcategorySheet.h"
 #include "features/shell/RootView.h"
-#include "features/shell/ShellKit.h"
+#include "ui/page/ShellKit.h"
 #include "server/SessionStore.h"
 #include "settings/AboutSettings.h"
 #include "settings/AccountSettings.h"

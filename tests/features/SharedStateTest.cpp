@@ -2,14 +2,13 @@
 #include "currency/FxContext.h"
 #include "currency/FxQuotes.h"
 #include "features/cards/StatementImportSheet.h"
-#include "features/shell/SheetHost.h"
-#include "features/transactions/TransactionFormServices.h"
 #include "model/categories/CategoryLabels.h"
 #include "model/categories/CategoryOverrideStores.h"
 #include "platform/UserDefaults.h"
 #include "server/LocalAccountStorage.h"
 #include "server/SessionStore.h"
 #include "support/SharedState.h"
+#include "ui/page/Registry.h"
 #include "ui/Accent.h"
 #include "locale/AmountDisplayStore.h"
 #include "locale/AppAppearance.h"
@@ -69,6 +68,7 @@ TEST(SharedState, EveryPieceATestChangesIsPutBack)
     const std::optional<QByteArray> groupBefore = suiteFile(UserDefaults::appGroupSuitePath());
     const QString clipboardBefore = QGuiApplication::clipboard()->text();
     const bool adminBefore = server::SessionStore::currentAccountIsAdmin();
+    const features::Registry* registryBefore = &features::Registry::active();
     const QString accountKey = server::LocalAccountStorage::emailKey(QStringLiteral("probe@example.com"));
     const QString accountFolder = server::LocalAccountStorage::baseDirectory() + QStringLiteral("/Accounts/") + accountKey;
     ASSERT_TRUE(QDir().mkpath(accountFolder));
@@ -96,8 +96,8 @@ TEST(SharedState, EveryPieceATestChangesIsPutBack)
     icons.setIcon(QStringLiteral("cart"), model::CategoryKind::expense, QStringLiteral("shopping"));
     colours.setColor(4, QStringLiteral("shopping"));
     app::PendingRoute::shared().handOver({app::NotificationRoute::Kind::card, QStringLiteral("visa")});
-    features::sheetFactories().editCard = [](app::AppModel&, const model::CreditLine&, QWidget*) { return nullptr; };
-    features::transactions::formServices().receiptsFolder = [] { return std::optional(QStringLiteral("/nowhere")); };
+    static const features::Registry otherRegistry;
+    features::Registry::activate(&otherRegistry);
     features::StatementImportSheet::readers().readText = [](QString) -> QCoro::Task<features::StatementImportSheet::Rows> {
         co_return {};
     };
@@ -124,8 +124,7 @@ TEST(SharedState, EveryPieceATestChangesIsPutBack)
     EXPECT_EQ(icons.overrides(), iconsBefore);
     EXPECT_EQ(colours.overrides(), coloursBefore);
     EXPECT_TRUE(app::PendingRoute::shared().isEmpty());
-    EXPECT_FALSE(features::sheetFactories().editCard);
-    EXPECT_FALSE(features::transactions::formServices().receiptsFolder);
+    EXPECT_EQ(&features::Registry::active(), registryBefore);
     EXPECT_FALSE(features::StatementImportSheet::readers().readText);
     EXPECT_EQ(server::SessionStore::currentAccountIsAdmin(), adminBefore);
     // The stores wrote their values back and the files are as they were, byte for byte.

@@ -9,9 +9,9 @@
 
 #include "app/NotificationRoute.h"
 #include "program/Composition.h"
-#include "features/shell/AddMenuButton.h"
+#include "ui/page/AddMenuButton.h"
 #include "features/shell/MainWindow.h"
-#include "features/shell/PageFrame.h"
+#include "ui/page/PageFrame.h"
 #include "features/shell/RootView.h"
 #include "features/shell/SidebarView.h"
 #include "features/cards/CardTransactionFormSheet.h"

@@ -2,7 +2,7 @@
 #include "features/categories/CategoryManagerSettings.h"
 #include "features/categories/CategoryReorderSheet.h"
 #include "features/categories/SubcategorySheet.h"
-#include "features/shell/ShellKit.h"
+#include "ui/page/ShellKit.h"
 #include "platform/UserDefaults.h"
 #include "settings/AppearanceSettings.h"
 #include "settings/LanguageSettings.h"

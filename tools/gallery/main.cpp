@@ -80,7 +80,11 @@ int main(int argc, char** argv)
     options.process(app);
     // Pages and sheets draw with the other areas' parts and in the main window's frame as in the
     // application: every area is registered the way main() does it.
-    program::registerAreas();
+    if (const auto registered = program::registerAreas(); !registered) {
+        std::fprintf(stderr, "pennrook-gallery: the areas do not fit together:\n%s\n",
+                     qPrintable(registered.error().message()));
+        return 2;
+    }
 
     const auto& shots = gallery::Registry::shared().shots();
     if (options.isSet(list)) {

@@ -6,9 +6,10 @@
 #include "features/cards/CardArtGallerySheet.h"
 #include "features/cards/CardFace.h"
 #include "features/cards/WalletControls.h"
-#include "features/currency/ExchangeRateSheet.h"
-#include "features/shell/SheetHost.h"
-#include "features/shell/ShellKit.h"
+#include "platform/SoftAssert.h"
+#include "ui/page/Registry.h"
+#include "ui/page/SheetHost.h"
+#include "ui/page/ShellKit.h"
 #include "model/cards/CreditLineOperations.h"
 #include "model/categories/CategoryLabels.h"
 #include "ui/DesignTokens.h"
@@ -140,10 +141,10 @@ void discardContent(QWidget* content)
 // The exchange-rate sheet for a currency the form has no rate for yet; `closed` runs when it goes.
 void openExchangeRateSheet(QWidget* parent, app::AppModel& model, const QString& code, std::function<void()> closed)
 {
-    CurrencyViewContext context;
-    context.model = &model;
-    context.store = model.store();
-    auto* sheet = new ExchangeRateSheet(context, code, parent);
+    const auto& makeSheet = Registry::active().services().exchangeRateSheet;
+    PENNROOK_ASSERT(makeSheet, return);
+    QDialog* sheet = makeSheet(model, code, parent);
+    if (!sheet) return;
     sheet->setAttribute(Qt::WA_DeleteOnClose);
     QObject::connect(sheet, &QDialog::finished, parent, std::move(closed));
     sheet->open();
@@ -887,26 +888,6 @@ ui::EntrySheet* makeCardFormSheet(app::AppModel& model, std::optional<model::Cre
 {
     if (cashMode || (existing && model::isCashWallet(*existing))) return new CashFormSheet(model, std::move(existing), parent);
     return new CardFormSheet(model, std::move(existing), type, parent);
-}
-
-void registerCardSheets()
-{
-    auto& factories = sheetFactories();
-    auto previous = factories.addForm;
-    factories.addForm = [previous](app::AppModel& model, store::AppDataStore& store, server::AddForm form,
-                                   QWidget* parent) -> QDialog* {
-        if (form != server::AddForm::card) {
-            if (previous) return previous(model, store, form, parent);
-            return makePlaceholderSheet(localize(addFormTitleKey(form)), parent, comingNote());
-        }
-        CreditLineType type = CreditLineType::creditCard;
-        if (model.page() == app::Page::debitCards) type = CreditLineType::debitCard;
-        else if (model.page() == app::Page::otherCards) type = CreditLineType::paylater;
-        return makeCardFormSheet(model, std::nullopt, type, false, parent);
-    };
-    factories.editCard = [](app::AppModel& model, const model::CreditLine& line, QWidget* parent) -> QDialog* {
-        return makeCardFormSheet(model, line, CreditLineType::creditCard, false, parent);
-    };
 }
 
 }  // namespace pennrook::features

@@ -85,7 +85,5 @@ private:
 ui::EntrySheet* makeCardFormSheet(app::AppModel& model, std::optional<model::CreditLine> existing,
                                   model::CreditLineType type, bool cashMode, QWidget* parent);
 
-// Hooks the card and wallet sheets into the main window's add menu and edit requests.
-void registerCardSheets();
 
 }  // namespace pennrook::features

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/cards/WalletRows.h"
+#include "ui/page/WalletRows.h"
 #include "model/cards/CardHistory.h"
 
 #include <QtCore/QAbstractListModel>

@@ -2,7 +2,7 @@
 
 #include "features/cards/CardHistoryList.h"
 #include "features/cards/InspectorSheet.h"
-#include "features/currency/CurrencyViewContext.h"
+#include "ui/page/CurrencyViewContext.h"
 #include "model/cards/CreditLineFigures.h"
 #include "model/cards/CardHistory.h"
 #include "model/cards/CardInspection.h"

@@ -10,7 +10,7 @@
 #include "features/cards/CardFace.h"
 #include "features/cards/CardInspectorLayout.h"
 #include "features/cards/PayEarlySheet.h"
-#include "features/cards/WalletRows.h"
+#include "ui/page/WalletRows.h"
 #include "model/cards/CreditLineOperations.h"
 #include "model/cards/DueDates.h"
 #include "model/cards/HotelLoyaltyProgram.h"

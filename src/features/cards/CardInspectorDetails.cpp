@@ -9,7 +9,7 @@
 #include "currency/MoneyText.h"
 #include "features/cards/CardFace.h"
 #include "features/cards/CardInspectorLayout.h"
-#include "features/cards/WalletRows.h"
+#include "ui/page/WalletRows.h"
 #include "model/cards/CreditLineOperations.h"
 #include "model/cards/DueDates.h"
 #include "model/cards/HotelLoyaltyProgram.h"

@@ -13,7 +13,7 @@
 #include "features/cards/CardTotalSheet.h"
 #include "features/cards/DebitTransferSheet.h"
 #include "features/cards/StatementImportSheet.h"
-#include "features/cards/WalletRows.h"
+#include "ui/page/WalletRows.h"
 #include "model/cards/CreditLineOperations.h"
 #include "model/cards/DueDates.h"
 #include "model/cards/HotelLoyaltyProgram.h"

@@ -6,7 +6,7 @@
 #include "currency/MoneyText.h"
 #include "currency/TypedMoney.h"
 #include "features/cards/CardTotalSheet.h"
-#include "features/cards/WalletRows.h"
+#include "ui/page/WalletRows.h"
 #include "model/cards/CreditLineOperations.h"
 #include "model/cards/CardInspection.h"
 #include "ui/controls/Tiles.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/currency/CurrencyViewContext.h"
+#include "ui/page/CurrencyViewContext.h"
 #include "model/cards/CreditLine.h"
 #include "model/cards/CardSheetForms.h"
 #include "ui/entry/EntrySheet.h"

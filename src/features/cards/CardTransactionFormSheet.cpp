@@ -1,5 +1,6 @@
 #include "features/cards/CardTransactionFormSheet.h"
 
+#include "ui/page/TxCategoryChips.h"
 #include "app/AppModel.h"
 #include "currency/ForeignMoney.h"
 #include "currency/FxRates.h"
@@ -7,11 +8,10 @@
 #include "currency/TypedMoney.h"
 #include "features/cards/CardFace.h"
 #include "features/cards/CardTotalSheet.h"
-#include "features/cards/WalletRows.h"
-#include "features/currency/CurrencyPicker.h"
-#include "features/shell/SheetHost.h"
-#include "features/transactions/TransactionFormParts.h"
-#include "features/transactions/TxCategoryChips.h"
+#include "ui/page/WalletRows.h"
+#include "ui/page/FormServices.h"
+#include "ui/page/SheetHost.h"
+#include "ui/page/TransactionFormParts.h"
 #include "model/cards/CreditLineOperations.h"
 #include "model/cards/CardInspection.h"
 #include "model/transactions/TransactionSheetRoutes.h"
@@ -222,7 +222,7 @@ void CardTransactionFormSheet::addTokens(QWidget* parent)
         auto* currencyToken = new EntryToken(code, QStringLiteral("dollarsign.circle"), tokens);
         currencyToken->setObjectName(QStringLiteral("currencyToken"));
         currencyToken->setShowsChevron(true);
-        attachPopupPicker(currencyToken, currencyToken, code, m_context, !m_context.isDemo(), this,
+        transactions::attachCurrencyPicker(currencyToken, currencyToken, code, m_context, !m_context.isDemo(), this,
                           [this](const QString& c) { pickCurrency(c); });
         tokens->addWidget(currencyToken);
 
@@ -824,33 +824,6 @@ QDialog* makeCardTransactionFormSheet(app::AppModel& model, store::AppDataStore&
     context.model = &model;
     context.store = &store;
     return new CardTransactionFormSheet(context, line, std::move(existing), isPayment, std::move(seed), parent);
-}
-
-void registerCardTransactionSheets()
-{
-    auto& factories = sheetFactories();
-    auto previous = factories.sheetRoute;
-    factories.sheetRoute = [previous](app::AppModel& model, store::AppDataStore& store, const app::SheetRoute& sheet,
-                                      QWidget* parent) -> QDialog* {
-        const auto& data = store.state();
-        using Kind = app::SheetRoute::Kind;
-        if (data && sheet.kind == Kind::newTransaction) {
-            const auto card = model::TransactionSheetRoutes::newTransactionCardLine(data, sheet.request, std::nullopt);
-            if (card)
-                return makeCardTransactionFormSheet(model, store, *card, std::nullopt, sheet.request.isCardPayment,
-                                                    std::nullopt, parent);
-        }
-        if (data && sheet.kind == Kind::editTransaction && sheet.target.kind == model::TransactionTarget::Kind::card) {
-            for (const model::CreditLine& l : data->creditLines) {
-                if (l.id != sheet.target.lineId) continue;
-                for (const model::Transaction& t : l.transactions)
-                    if (t.id == sheet.target.transactionId)
-                        return makeCardTransactionFormSheet(model, store, l, t, false, std::nullopt, parent);
-            }
-        }
-        if (previous) return previous(model, store, sheet, parent);
-        return makePlaceholderSheet(localize(sheetTitleKey(sheet)), parent, comingNote());
-    };
 }
 
 }  // namespace pennrook::features

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/currency/CurrencyViewContext.h"
+#include "ui/page/CurrencyViewContext.h"
 #include "model/cards/CardTransactionForm.h"
 #include "ui/entry/EntrySheet.h"
 
@@ -118,8 +118,5 @@ QDialog* makeCardTransactionFormSheet(app::AppModel& model, store::AppDataStore&
                                       std::optional<model::Transaction> existing, bool isPayment,
                                       std::optional<model::CardFormSeed> seed, QWidget* parent);
 
-// Routes the window's new- and edit-transaction sheets that resolve to a card to the form; every
-// other sheet goes to what was registered before.
-void registerCardTransactionSheets();
 
 }  // namespace pennrook::features

@@ -5,7 +5,7 @@
 #include "currency/FxRates.h"
 #include "currency/MoneyText.h"
 #include "features/cards/CardTotalSheet.h"
-#include "features/cards/WalletRows.h"
+#include "ui/page/WalletRows.h"
 #include "model/cards/CreditLineOperations.h"
 #include "model/cards/CardInspection.h"
 #include "store/AppDataStore.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/currency/CurrencyViewContext.h"
+#include "ui/page/CurrencyViewContext.h"
 #include "model/cards/TransferForm.h"
 #include "ui/entry/EntrySheet.h"
 

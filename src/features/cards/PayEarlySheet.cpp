@@ -4,7 +4,7 @@
 #include "currency/CardCurrency.h"
 #include "currency/MoneyText.h"
 #include "features/cards/CardFace.h"
-#include "features/cards/WalletRows.h"
+#include "ui/page/WalletRows.h"
 #include "model/cards/CreditLineOperations.h"
 #include "model/cards/CardInspection.h"
 #include "model/cards/CardSheetForms.h"

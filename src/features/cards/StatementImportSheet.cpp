@@ -1,6 +1,6 @@
 #include "features/cards/StatementImportSheet.h"
 
-#include "features/cards/WalletRows.h"
+#include "ui/page/WalletRows.h"
 #include "model/cards/CreditLineOperations.h"
 #include "ui/Accent.h"
 #include "ui/DesignTokens.h"

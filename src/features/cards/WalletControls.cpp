@@ -1,8 +1,8 @@
 #include "features/cards/WalletControls.h"
 
 #include "currency/Currency.h"
-#include "features/currency/CurrencyMenuLabel.h"
-#include "features/currency/CurrencyPicker.h"
+#include "ui/page/CurrencyMenuLabel.h"
+#include "ui/page/FormServices.h"
 #include "model/categories/CategoryLabels.h"
 #include "ui/DesignTokens.h"
 #include "ui/Accent.h"
@@ -71,7 +71,7 @@ WalletCurrencyRow::WalletCurrencyRow(const QString& selection, CurrencyViewConte
     button->setLabel(localize(u"cards.currency"));
     button->setAccessibleDescription(value);
     setTrailing(button);
-    attachPopupPicker(button, this, code, context, loadsRates, this, [this](const QString& c) { Q_EMIT picked(c); });
+    transactions::attachCurrencyPicker(button, this, code, context, loadsRates, this, [this](const QString& c) { Q_EMIT picked(c); });
 }
 
 WalletDateField::WalletDateField(const QDate& date, QWidget* parent) : EntryMenuLabel({}, parent), m_date(date)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/currency/CurrencyViewContext.h"
+#include "ui/page/CurrencyViewContext.h"
 #include "ui/controls/KitButton.h"
 #include "ui/entry/EntryRows.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "features/cards/WalletAmount.h"
-#include "features/currency/CurrencyViewContext.h"
+#include "ui/page/CurrencyViewContext.h"
 #include "model/cards/CreditLine.h"
 #include "model/cards/CreditLineFigures.h"
 #include "model/cards/WalletCardFigures.h"

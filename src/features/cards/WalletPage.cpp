@@ -6,9 +6,9 @@
 #include "features/cards/DebitTransferSheet.h"
 #include "features/cards/WalletGrid.h"
 #include "features/cards/WalletPanels.h"
-#include "features/cards/WalletRows.h"
+#include "ui/page/WalletRows.h"
 #include "features/cards/WalletStacks.h"
-#include "features/shell/ShellKit.h"
+#include "ui/page/ShellKit.h"
 #include "model/cards/WalletCardFigures.h"
 #include "model/currency/CurrencyLists.h"
 #include "platform/ColorScheme.h"
@@ -514,14 +514,6 @@ void WalletPage::rebuildBody()
     m_body = body;
     m_bodyLayout->addWidget(body);
     body->show();
-}
-
-void registerCardPages()
-{
-    for (const WalletKind kind : {WalletKind::credit, WalletKind::debit, WalletKind::other})
-        registerPage(WalletPage::pageOf(kind), [kind](app::AppModel& model, store::AppDataStore& store, QWidget* parent) -> QWidget* {
-            return new WalletPage(store, kind, model, parent);
-        });
 }
 
 }  // namespace pennrook::features

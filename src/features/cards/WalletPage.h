@@ -5,8 +5,8 @@
 #include "features/cards/WalletGrid.h"
 #include "features/cards/WalletPanels.h"
 #include "features/cards/WalletStacks.h"
-#include "features/currency/CurrencyViewContext.h"
-#include "features/shell/PageFrame.h"
+#include "ui/page/CurrencyViewContext.h"
+#include "ui/page/PageFrame.h"
 #include "model/cards/CreditLine.h"
 #include "model/cards/WalletOrder.h"
 #include "ui/controls/GlassControls.h"
@@ -130,7 +130,5 @@ private:
     bool m_refreshing = false;
 };
 
-// The main window's three card pages.
-void registerCardPages();
 
 }  // namespace pennrook::features

@@ -2,7 +2,7 @@
 
 #include "currency/MoneyText.h"
 #include "features/cards/WalletCards.h"
-#include "features/cards/WalletRows.h"
+#include "ui/page/WalletRows.h"
 #include "model/cards/CreditLineOperations.h"
 #include "ui/PlainText.h"
 #include "ui/Symbols.h"

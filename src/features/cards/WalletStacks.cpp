@@ -2,7 +2,7 @@
 
 #include "features/cards/WalletCards.h"
 #include "features/cards/WalletFaceCache.h"
-#include "features/cards/WalletRows.h"
+#include "ui/page/WalletRows.h"
 #include "model/cards/CreditLineOperations.h"
 #include "model/cards/WalletCardFigures.h"
 #include "ui/Theme.h"

@@ -105,16 +105,4 @@ inline constexpr double uncountedSymbolOpacity = 0.5;
 inline constexpr double emptyPadding = 24;
 }  // namespace filter
 
-namespace donut {
-inline constexpr double innerRatio = 0.66;
-inline constexpr double angularInset = 3.5;
-inline constexpr double cornerRadius = 14;
-inline constexpr double pillRoom = 44;           // around the ring, for the names outside it
-inline constexpr double holeShare = 0.86;        // of the hole the centre texts may use
-inline constexpr double centreSpacing = 2;
-inline constexpr double captionTracking = 0.3;
-inline constexpr double captionMinimumScale = 0.7;
-inline constexpr double amountMinimumScale = 0.45;
-}  // namespace donut
-
 }  // namespace pennrook::features::categories::metrics

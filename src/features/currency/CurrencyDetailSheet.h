@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/currency/CurrencyViewContext.h"
+#include "ui/page/CurrencyViewContext.h"
 #include "model/assets/Asset.h"
 #include "model/currency/CurrencyHoldings.h"
 #include "ui/entry/EntrySheet.h"

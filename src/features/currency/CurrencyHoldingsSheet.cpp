@@ -3,7 +3,7 @@
 #include "currency/Currency.h"
 #include "currency/ForeignMoney.h"
 #include "currency/MoneyText.h"
-#include "features/assets/AssetFaces.h"
+#include "ui/page/AssetFaces.h"
 #include "features/currency/CurrencyDetailSheet.h"
 #include "features/currency/CurrencyRows.h"
 #include "features/currency/ExchangeRateSheet.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/currency/CurrencyViewContext.h"
+#include "ui/page/CurrencyViewContext.h"
 #include "model/currency/CurrencyPickerRows.h"
 #include "ui/KitPainter.h"
 

@@ -4,7 +4,7 @@
 #include "currency/Currency.h"
 #include "currency/ForeignMoney.h"
 #include "currency/MoneyText.h"
-#include "features/assets/AssetFaces.h"
+#include "ui/page/AssetFaces.h"
 #include "model/Clock.h"
 #include "model/assets/Valuation.h"
 #include "ui/Theme.h"

@@ -1,6 +1,6 @@
 #include "features/login/FirstStepSheet.h"
 
-#include "features/shell/ShellKit.h"
+#include "ui/page/ShellKit.h"
 #include "ui/Symbols.h"
 #include "ui/Theme.h"
 #include "ui/controls/KitButton.h"

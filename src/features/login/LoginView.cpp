@@ -1,7 +1,7 @@
 #include "features/login/LoginView.h"
 
 #include "features/login/FirstStepSheet.h"
-#include "features/shell/ShellKit.h"
+#include "ui/page/ShellKit.h"
 #include "platform/TypedText.h"
 #include "server/AuthService.h"
 #include "server/SessionStore.h"

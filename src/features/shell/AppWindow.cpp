@@ -1,8 +1,8 @@
 #include "features/shell/AppWindow.h"
 
-#include "features/shell/AddMenuButton.h"
+#include "ui/page/AddMenuButton.h"
 #include "features/shell/RootView.h"
-#include "features/shell/ShellKit.h"
+#include "ui/page/ShellKit.h"
 #include "server/SessionStore.h"
 #include "ui/PlainText.h"
 #include "ui/Theme.h"

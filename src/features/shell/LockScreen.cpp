@@ -1,6 +1,6 @@
 #include "features/shell/LockScreen.h"
 
-#include "features/shell/ShellKit.h"
+#include "ui/page/ShellKit.h"
 #include "server/AuthService.h"
 #include "server/SessionStore.h"
 #include "ui/Accent.h"

@@ -1,7 +1,9 @@
 #include "features/shell/MainWindow.h"
 
-#include "features/shell/PageFrame.h"
-#include "features/shell/ShellKit.h"
+#include "ui/page/PageFrame.h"
+#include "ui/page/Registry.h"
+#include "ui/page/SheetHost.h"
+#include "ui/page/ShellKit.h"
 #include "features/shell/SidebarView.h"
 #include "model/bills/BillsDue.h"
 #include "platform/AccountGeneration.h"
@@ -180,39 +182,41 @@ MainWindow::MainWindow(AppModel& model, store::AppDataStore& store, QWidget* par
     };
     add([&model] { return model.showAddTransaction(); },
         [&model, storeRef](QWidget* parent) -> QDialog* {
-            if (sheetFactories().newTransaction && storeRef)
-                return sheetFactories().newTransaction(model, *storeRef, model::NewTransactionRequest{}, parent);
+            if (const auto* make = Registry::active().newTransactionSheet(); make && storeRef)
+                return (*make)(model, *storeRef, model::NewTransactionRequest{}, parent);
             return makePlaceholderSheet(localize(u"spending.addEntry"), parent, comingNote());
         },
         [&model] { model.setShowAddTransaction(false); }, &AppModel::showAddTransactionChanged);
     add([&model] { return model.sheet().has_value(); },
         [&model, storeRef](QWidget* parent) -> QDialog* {
-            if (sheetFactories().sheetRoute && storeRef) return sheetFactories().sheetRoute(model, *storeRef, *model.sheet(), parent);
+            if (const auto* make = Registry::active().sheet(model.sheet()->kind); make && storeRef)
+                return (*make)(model, *storeRef, *model.sheet(), parent);
             return makePlaceholderSheet(localize(sheetTitleKey(*model.sheet())), parent, comingNote());
         },
         [&model] { model.setSheet(std::nullopt); }, &AppModel::sheetChanged);
     add([&model] { return model.editingCard().has_value(); },
         [&model](QWidget* parent) -> QDialog* {
-            if (sheetFactories().editCard) return sheetFactories().editCard(model, *model.editingCard(), parent);
+            if (const auto* make = Registry::active().editCardSheet()) return (*make)(model, *model.editingCard(), parent);
             return makePlaceholderSheet(localize(u"mac.sheetEditCard"), parent, comingNote());
         },
         [&model] { model.setEditingCard(std::nullopt); }, &AppModel::editingCardChanged);
     add([&model] { return model.editingAsset().has_value(); },
         [&model](QWidget* parent) -> QDialog* {
-            if (sheetFactories().editAsset) return sheetFactories().editAsset(model, *model.editingAsset(), parent);
+            if (const auto* make = Registry::active().editAssetSheet()) return (*make)(model, *model.editingAsset(), parent);
             return makePlaceholderSheet(localize(u"mac.sheetEditAsset"), parent, comingNote());
         },
         [&model] { model.setEditingAsset(std::nullopt); }, &AppModel::editingAssetChanged);
     add([&model] { return model.capture().has_value(); },
         [&model](QWidget* parent) -> QDialog* {
-            if (sheetFactories().capture)
-                return sheetFactories().capture(model, *model.capture(), platform::currentAccountGeneration(), parent);
+            if (const auto* make = Registry::active().captureSheet())
+                return (*make)(model, *model.capture(), platform::currentAccountGeneration(), parent);
             return makePlaceholderSheet(localize(u"mac.logFromMessageReceipt"), parent, comingNote());
         },
         [&model] { model.setCapture(std::nullopt); }, &AppModel::captureChanged);
     add([&model] { return model.addForm().has_value(); },
         [&model, storeRef](QWidget* parent) -> QDialog* {
-            if (sheetFactories().addForm && storeRef) return sheetFactories().addForm(model, *storeRef, *model.addForm(), parent);
+            if (const auto* make = Registry::active().form(*model.addForm()); make && storeRef)
+                return (*make)(model, *storeRef, *model.addForm(), parent);
             return makePlaceholderSheet(localize(addFormTitleKey(*model.addForm())), parent, comingNote());
         },
         [&model] { model.setAddForm(std::nullopt); }, &AppModel::addFormChanged);

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/AppModel.h"
-#include "features/shell/SheetHost.h"
+#include "ui/page/SheetHost.h"
 
 #include <QtCore/QPointer>
 #include <QtWidgets/QWidget>

@@ -1,10 +1,11 @@
 #include "features/shell/RootView.h"
 
-#include "features/login/LoginView.h"
 #include "features/shell/LockScreen.h"
 #include "features/shell/MainWindow.h"
-#include "features/shell/ShellKit.h"
+#include "ui/page/ShellKit.h"
+#include "platform/SoftAssert.h"
 #include "server/SessionStore.h"
+#include "ui/page/Registry.h"
 #include "ui/Theme.h"
 #include "locale/LanguageStore.h"
 #include "locale/Localize.h"
@@ -44,7 +45,7 @@ RootView::RootView(app::AppModel& model, std::function<void()> openSettings, QWi
 }
 
 MainWindow* RootView::mainWindow() const { return m_main; }
-LoginView* RootView::loginView() const { return m_login; }
+QWidget* RootView::loginView() const { return m_login; }
 LockScreen* RootView::lockScreen() const { return m_lock; }
 
 void RootView::showEvent(QShowEvent* event)
@@ -97,7 +98,9 @@ void RootView::choose()
     case Screen::login:
         if (!m_login) {
             // Made afresh each time: nothing typed is kept between appearances.
-            m_login = new LoginView(m_model.session(), LoginView::Mode::login, this);
+            const auto& makeLogin = Registry::active().services().loginScreen;
+            PENNROOK_ASSERT(makeLogin, m_login = new QWidget(this));
+            if (!m_login) m_login = makeLogin(m_model.session(), this);
             m_stack->addWidget(m_login);
         }
         m_stack->setCurrentWidget(m_login);

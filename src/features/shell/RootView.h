@@ -11,7 +11,6 @@ class QStackedLayout;
 
 namespace pennrook::features {
 
-class LoginView;
 class LockScreen;
 class MainWindow;
 
@@ -29,7 +28,8 @@ public:
     Screen screen() const { return m_screen; }
     MainWindow* mainWindow() const;
     LockScreen* lockScreen() const;
-    LoginView* loginView() const;
+    // The sign-in screen (the login area's view) while it is shown.
+    QWidget* loginView() const;
 
     // The start-up task, once per process: lock when enabled, check the session, bind.
     static QCoro::Task<> startUp(QPointer<RootView> root);
@@ -50,7 +50,7 @@ private:
     QWidget* m_progress;
     QPointer<LockScreen> m_lock;
     QPointer<MainWindow> m_main;
-    QPointer<LoginView> m_login;
+    QPointer<QWidget> m_login;
     Screen m_screen = Screen::progress;
     bool m_appeared = false;
 };

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/Page.h"
-#include "features/shell/ShellKit.h"
+#include "ui/page/ShellKit.h"
 #include "ui/controls/KitButton.h"
 
 #include <QtCore/QHash>

@@ -1,9 +1,9 @@
 #include "features/spending/SpendingComparisonSheet.h"
 
 #include "currency/MoneyText.h"
-#include "features/transactions/TransactionDetailSheet.h"
-#include "features/transactions/TransactionFormParts.h"
-#include "features/transactions/TransactionFormServices.h"
+#include "platform/SoftAssert.h"
+#include "ui/page/TransactionFormParts.h"
+#include "ui/page/FormServices.h"
 #include "model/categories/CategoryOverrideStores.h"
 #include "model/transactions/TransactionDetail.h"
 #include "ui/RowContent.h"
@@ -371,7 +371,9 @@ void SpendingComparisonSheet::openEntry(const model::SpendingDisplayEntry& entry
                                                 ? model::TransactionTarget::card(source.lineId, source.transactionId)
                                                 : model::TransactionTarget::manual(entry.id());
     if (!m_model) return;
-    m_detail = transactions::openTransactionDetailSheet(this, *m_model, target);
+    const auto& openDetail = transactions::formServices().openTransactionDetail;
+    PENNROOK_ASSERT(openDetail, return);
+    m_detail = openDetail(this, *m_model, target);
 }
 
 void SpendingComparisonSheet::rebuild()

@@ -5,6 +5,7 @@
 #include "model/transactions/ReimbursementLinks.h"
 #include "ui/controls/KitButton.h"
 #include "ui/entry/EntrySheet.h"
+#include "ui/page/FormServices.h"
 
 #include <QtCore/QAbstractListModel>
 #include <QtCore/QPointer>
@@ -19,11 +20,7 @@ class QVBoxLayout;
 namespace pennrook::features::spending {
 
 // What the comparison shows besides its lists: the page's type and the labels of both periods.
-struct ComparisonLabels {
-    QString period;                  // the shown period
-    QString versus;                  // "vs Last Month" …
-    std::optional<QString> previous;  // the previous period, when there is one
-};
+using ComparisonLabels = transactions::ComparisonLabels;
 
 // "March 2025 vs February 2025", or "March 2025 · vs Last Month" without a previous period.
 QString comparisonSubtitle(const ComparisonLabels& labels);

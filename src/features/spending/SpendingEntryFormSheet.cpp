@@ -1,15 +1,16 @@
 #include "features/spending/SpendingEntryFormSheet.h"
 
+#include "ui/page/TxWarningHint.h"
+#include "ui/page/TxCategoryChips.h"
+#include "ui/page/TxCurrencyToken.h"
+#include "ui/page/TxEditableAmountRow.h"
+#include "ui/page/TxCardToken.h"
 #include "currency/ForeignMoney.h"
 #include "currency/FxContext.h"
-#include "features/transactions/TransactionFormParts.h"
-#include "features/transactions/TxCardToken.h"
-#include "features/transactions/TxCategoryChips.h"
-#include "features/transactions/TxCurrencyToken.h"
-#include "features/transactions/TxEditableAmountRow.h"
-#include "features/transactions/TxWarningHint.h"
-#include "features/transactions/TransactionFormServices.h"
-#include "features/transactions/TransactionSheets.h"
+#include "ui/page/TransactionFormParts.h"
+#include "ui/page/FormServices.h"
+#include "platform/SoftAssert.h"
+#include "ui/page/SheetHost.h"
 #include "model/transactions/TransactionTexts.h"
 #include "platform/UserDefaults.h"
 #include "ui/controls/DeleteConfirmation.h"
@@ -456,11 +457,9 @@ QCoro::Task<> SpendingEntryFormSheet::ensureRate(QString code)
 void SpendingEntryFormSheet::openRateSheet(const QString& code)
 {
     if (m_rateSheet || !m_model) return;
-    QDialog* sheet = formServices().exchangeRateSheet
-                         ? formServices().exchangeRateSheet(*m_model, code, this)
-                         : features::makePlaceholderSheet(
-                               locale::localize(u"mac.transactionsRateTitle", {{u"code", code}}), this,
-                               locale::localize(u"mac.transactionsNoRate", {{u"code", code}}));
+    const auto& makeSheet = formServices().exchangeRateSheet;
+    PENNROOK_ASSERT(makeSheet, return);
+    QDialog* sheet = makeSheet(*m_model, code, this);
     if (!sheet) return;
     m_rateSheet = sheet;
     sheet->setAttribute(Qt::WA_DeleteOnClose);
@@ -470,7 +469,7 @@ void SpendingEntryFormSheet::openRateSheet(const QString& code)
         self->m_form.refreshCharged(self->context());
         self->refresh();
     });
-    transactions::presentSheet(sheet);
+    presentSheet(sheet);
 }
 
 void SpendingEntryFormSheet::showEvent(QShowEvent* event)

@@ -2,6 +2,7 @@
 
 #include "app/AppModel.h"
 #include "model/spending/SpendingEntryForm.h"
+#include "ui/page/FormServices.h"
 #include "ui/entry/EntrySheet.h"
 
 #include <QtCore/QPointer>
@@ -41,15 +42,8 @@ namespace pennrook::features::spending {
 // The preference that remembers the currency of the last entry saved without a card.
 inline const QString kLastEntryCurrencyKey = QStringLiteral("app.pennrook.lastEntryCurrency");
 
-// What an entry form is opened with: the entry to edit (none for a new one), the type and line a new
-// entry starts from, and, from the new-transaction sheet only, the hand-over of a card expense to the
-// card transaction form.
-struct EntryFormSeed {
-    std::optional<model::SpendingEntry> entry;
-    model::SpendingType type = model::SpendingType::expense;
-    std::optional<QString> lineID;
-    std::function<void(const QString& lineId, const model::CardFormSeed& seed)> onMoreCardOptions;
-};
+// What an entry form is opened with (the kit's, shared with the new-transaction sheet).
+using EntryFormSeed = transactions::EntryFormSeed;
 
 // The sheet that adds or edits a manual expense or income entry. It holds the form's state and draws
 // it; every rule lives in `model::SpendingEntryForm`. It saves and deletes through the model and

@@ -1,10 +1,12 @@
 #include "features/transactions/TransactionDetailSheet.h"
 
+#include "ui/page/TxCardThumb.h"
+#include "ui/page/TxOwnerAvatar.h"
 #include "currency/FxContext.h"
 #include "currency/MoneyText.h"
-#include "features/transactions/TransactionFormParts.h"
-#include "features/transactions/TxCardThumb.h"
-#include "features/transactions/TxOwnerAvatar.h"
+#include "ui/page/TransactionFormParts.h"
+#include "platform/SoftAssert.h"
+#include "ui/page/FormServices.h"
 #include "features/transactions/TransactionSheets.h"
 #include "model/transactions/TransactionTexts.h"
 #include "platform/AccountGeneration.h"
@@ -488,7 +490,9 @@ QCoro::Task<> TransactionDetailSheet::loadReceipt(std::optional<QString> fileNam
     m_receiptImage.reset();
     const platform::AccountGenerationGuard account;
     const QPointer<store::AppDataStore> store = m_store;
-    const auto folder = formServices().receiptsFolder ? formServices().receiptsFolder() : std::nullopt;
+    const auto& folderOfReceipts = formServices().receiptsFolder;
+    PENNROOK_ASSERT(folderOfReceipts, co_return);
+    const auto folder = folderOfReceipts();
     if (!fileName || !folder) co_return;
     std::optional<QImage> image = co_await loadReceiptImage(*folder, *fileName);
     // The sheet may have closed, the account changed, the app locked or the store been replaced

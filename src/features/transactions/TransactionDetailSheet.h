@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/AppModel.h"
-#include "features/transactions/TransactionFormServices.h"
+#include "ui/page/FormServices.h"
 #include "model/transactions/TransactionDetail.h"
 #include "ui/controls/KitButton.h"
 #include "ui/entry/EntrySheet.h"

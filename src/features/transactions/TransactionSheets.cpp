@@ -1,8 +1,9 @@
 #include "features/transactions/TransactionSheets.h"
 
-#include "features/spending/SpendingEntryFormSheet.h"
 #include "features/transactions/TransactionDetailSheet.h"
-#include "features/transactions/TransactionFormServices.h"
+#include "ui/page/FormServices.h"
+#include "ui/page/Registry.h"
+#include "platform/SoftAssert.h"
 #include "model/cards/CreditLineOperations.h"
 #include "ui/entry/EntrySheet.h"
 #include "locale/Localize.h"
@@ -17,27 +18,27 @@ using locale::localize;
 
 QWidget* windowOf(QWidget* parent) { return parent ? parent->window() : nullptr; }
 
-// The card form, or where no area provides it, a sheet that says it cannot be shown here.
+// The card form (a sheet that says it cannot be shown here should the cards area make none).
 QDialog* cardForm(app::AppModel& model, store::AppDataStore& store, const model::CreditLine& line,
                   const std::optional<model::Transaction>& existing, bool isPayment,
                   const std::optional<model::CardFormSeed>& seed, QWidget* parent)
 {
-    if (formServices().cardTransactionForm)
-        if (QDialog* form = formServices().cardTransactionForm(model, store, line, existing, isPayment, seed, parent))
-            return form;
+    const auto& makeForm = formServices().cardTransactionForm;
+    PENNROOK_ASSERT(makeForm, return makePlaceholderSheet(model::displayName(line), parent,
+                                                          localize(u"mac.transactionsFormUnavailable")));
+    if (QDialog* form = makeForm(model, store, line, existing, isPayment, seed, parent)) return form;
     return makePlaceholderSheet(model::displayName(line), parent, localize(u"mac.transactionsFormUnavailable"));
 }
 
-}  // namespace
-
-void presentSheet(QDialog* sheet)
+// The spending area's entry form, not yet shown.
+QDialog* entryForm(QWidget* parent, app::AppModel& model, EntryFormSeed seed)
 {
-    if (!sheet) return;
-    sheet->setWindowModality(Qt::WindowModal);
-    if (auto* entry = qobject_cast<ui::EntrySheet*>(sheet)) entry->present();
-    else if (auto* detail = qobject_cast<ui::DetailSheet*>(sheet)) detail->present();
-    else sheet->open();
+    const auto& makeForm = formServices().entryForm;
+    PENNROOK_ASSERT(makeForm, return nullptr);
+    return makeForm(parent, model, std::move(seed));
 }
+
+}  // namespace
 
 // ---- New transaction
 
@@ -59,14 +60,14 @@ QDialog* NewTransactionSheet::makeForm()
                         m_switchedToCard ? m_seed : std::nullopt, windowOf(m_parent));
         form->setObjectName(form->objectName().isEmpty() ? QStringLiteral("card-") + line->id : form->objectName());
     } else {
-        spending::EntryFormSeed seed;
+        EntryFormSeed seed;
         seed.type = m_request.type;
         seed.lineID = m_request.lineID;
         QPointer<NewTransactionSheet> self(this);
         seed.onMoreCardOptions = [self](const QString& lineId, const model::CardFormSeed& cardSeed) {
             if (self) self->switchToCard(lineId, cardSeed);
         };
-        form = spending::makeEntryForm(m_parent, *m_model, std::move(seed));
+        form = entryForm(m_parent, *m_model, std::move(seed));
     }
     if (form) form->setWindowModality(Qt::WindowModal);
     return form;
@@ -120,9 +121,9 @@ QDialog* makeEditTransactionSheet(QWidget* parent, app::AppModel& model, const m
     if (!record || !store) return makePlaceholderSheet(localize(u"spending.noTransactions"), window);
     switch (record->kind) {
     case Kind::manual: {
-        spending::EntryFormSeed seed;
+        EntryFormSeed seed;
         seed.entry = record->entry;
-        return spending::makeEntryForm(parent, model, std::move(seed));
+        return entryForm(parent, model, std::move(seed));
     }
     case Kind::card: return cardForm(model, *store, record->line, record->transaction, false, std::nullopt, window);
     case Kind::lot:
@@ -146,40 +147,6 @@ QDialog* openEditTransactionSheet(QWidget* parent, app::AppModel& model, const m
     sheet->setAttribute(Qt::WA_DeleteOnClose);
     presentSheet(sheet);
     return sheet;
-}
-
-// ---- The main window's sheets
-
-void registerTransactionSheets()
-{
-    SheetFactories& factories = sheetFactories();
-    factories.newTransaction = [](app::AppModel& model, store::AppDataStore&, const NewTransactionRequest& request,
-                                  QWidget* parent) -> QDialog* {
-        return makeNewTransactionSheet(parent, model, request);
-    };
-    auto previousSheet = factories.sheetRoute;
-    factories.sheetRoute = [previousSheet](app::AppModel& model, store::AppDataStore& store, const app::SheetRoute& sheet,
-                                           QWidget* parent) -> QDialog* {
-        using Kind = app::SheetRoute::Kind;
-        switch (sheet.kind) {
-        case Kind::transaction: return makeTransactionDetailSheet(parent, model, sheet.target);
-        case Kind::editTransaction: return makeEditTransactionSheet(parent, model, sheet.target);
-        case Kind::newTransaction: return makeNewTransactionSheet(parent, model, sheet.request);
-        case Kind::budgetCategory:
-        case Kind::asset:
-        case Kind::milesPrograms: break;
-        }
-        if (previousSheet) return previousSheet(model, store, sheet, parent);
-        return features::makePlaceholderSheet(localize(sheetTitleKey(sheet)), parent, comingNote());
-    };
-    auto previousForm = factories.addForm;
-    factories.addForm = [previousForm](app::AppModel& model, store::AppDataStore& store, server::AddForm form,
-                                       QWidget* parent) -> QDialog* {
-        // The add menu's transaction opens what Ctrl+N opens: a new expense, no card chosen.
-        if (form == server::AddForm::transaction) return makeNewTransactionSheet(parent, model, {});
-        if (previousForm) return previousForm(model, store, form, parent);
-        return features::makePlaceholderSheet(localize(addFormTitleKey(form)), parent, comingNote());
-    };
 }
 
 }  // namespace pennrook::features::transactions

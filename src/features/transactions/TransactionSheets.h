@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/AppModel.h"
-#include "features/shell/SheetHost.h"
+#include "ui/page/SheetHost.h"
 #include "model/spending/SpendingEntryForm.h"
 #include "model/transactions/TransactionSheetRoutes.h"
 
@@ -54,13 +54,5 @@ QDialog* openNewTransactionSheet(QWidget* parent, app::AppModel& model, const Ne
 // moment; a placeholder sheet ("No transactions", Done) when it names nothing. Not yet shown.
 QDialog* makeEditTransactionSheet(QWidget* parent, app::AppModel& model, const model::TransactionTarget& target);
 QDialog* openEditTransactionSheet(QWidget* parent, app::AppModel& model, const model::TransactionTarget& target);
-
-// Presents a sheet made by one of the functions above (or by another area) window-modally.
-void presentSheet(QDialog* sheet);
-
-// The main window's transaction sheets: the new-transaction sheet (its own request, the window
-// sheet and the add form), the detail sheet and the edit sheet. Other sheets stay with whoever
-// was registered before.
-void registerTransactionSheets();
 
 }  // namespace pennrook::features::transactions

@@ -2,8 +2,8 @@
 
 #include "currency/ForeignMoney.h"
 #include "currency/MoneyText.h"
-#include "features/cards/WalletRows.h"
-#include "features/transactions/TransactionFormParts.h"
+#include "ui/page/WalletRows.h"
+#include "ui/page/TransactionFormParts.h"
 #include "model/categories/CategoryStyle.h"
 #include "model/currency/CurrencyHoldings.h"
 #include "model/transactions/TransactionTexts.h"

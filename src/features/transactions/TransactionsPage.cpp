@@ -3,14 +3,14 @@
 #include "app/AppModel.h"
 #include "currency/ForeignMoney.h"
 #include "currency/MoneyText.h"
-#include "features/categories/CategoryDonutChart.h"
-#include "features/categories/TransactionsCategoryFilterSheet.h"
-#include "features/spending/SpendingComparisonSheet.h"
-#include "features/spending/SpendingHeatmapView.h"
-#include "features/transactions/TransactionFormParts.h"
+#include "features/transactions/CategoryDonutChart.h"
+#include "features/transactions/SpendingHeatmapView.h"
+#include "ui/page/TransactionFormParts.h"
 #include "features/transactions/TransactionSheets.h"
 #include "features/transactions/TransactionsHistoryList.h"
 #include "features/transactions/TransactionsPageParts.h"
+#include "platform/SoftAssert.h"
+#include "ui/page/Registry.h"
 #include "model/categories/CategoryStyle.h"
 #include "model/currency/CurrencyLists.h"
 #include "model/transactions/TransactionTexts.h"
@@ -932,9 +932,10 @@ void TransactionsPage::openCategoryFilter()
         for (const SpendingDisplayEntry& e : store->spendingDisplay()) out.append({e.type, e.category(), e.amount});
         return out;
     };
-    auto* sheet = new categories::TransactionsCategoryFilterSheet(&m_model, period, all,
-                                                                  TP::periodLabel(periodType(), m_data.periodKey), m_type,
-                                                                  window());
+    const auto& makeSheet = formServices().categoryFilterSheet;
+    PENNROOK_ASSERT(makeSheet, return);
+    QDialog* sheet = makeSheet(&m_model, period, all, TP::periodLabel(periodType(), m_data.periodKey), m_type, window());
+    if (!sheet) return;
     sheet->setObjectName(QStringLiteral("categoryFilterSheet"));
     sheet->setAttribute(Qt::WA_DeleteOnClose);
     presentSheet(sheet);
@@ -946,17 +947,12 @@ void TransactionsPage::openComparison()
     QList<SpendingDisplayEntry> previousEntries;
     if (previous)
         previousEntries = m_store.spendingSlice(TP::monthKeys(periodType(), *previous), std::nullopt, m_type, true);
-    spending::ComparisonLabels labels{TP::periodLabel(periodType(), m_data.periodKey), versusTitle(periodType()),
+    ComparisonLabels labels{TP::periodLabel(periodType(), m_data.periodKey), versusTitle(periodType()),
                                       previous ? std::optional<QString>(TP::periodLabel(periodType(), *previous))
                                                : std::nullopt};
-    spending::openComparisonSheet(this, m_model, m_data.countedEntries, previousEntries, m_type, labels);
-}
-
-void registerTransactionsPage()
-{
-    registerPage(app::Page::transactions, [](app::AppModel& model, store::AppDataStore& store, QWidget* parent) -> QWidget* {
-        return new TransactionsPage(model, store, parent);
-    });
+    const auto& openComparison = formServices().openComparison;
+    PENNROOK_ASSERT(openComparison, return);
+    openComparison(this, m_model, m_data.countedEntries, previousEntries, m_type, std::move(labels));
 }
 
 }  // namespace pennrook::features::transactions

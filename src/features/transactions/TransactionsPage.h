@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/shell/PageFrame.h"
+#include "ui/page/PageFrame.h"
 #include "features/transactions/TransactionsPageData.h"
 #include "model/transactions/TransactionsHistory.h"
 #include "ui/DesignTokens.h"
@@ -225,7 +225,5 @@ private:
     QPointer<QWidget> m_confirmation;
 };
 
-// Shows the transactions page in the main window.
-void registerTransactionsPage();
 
 }  // namespace pennrook::features::transactions

@@ -1,7 +1,7 @@
 #include "features/transactions/TransactionsPageParts.h"
 
 #include "currency/MoneyText.h"
-#include "features/transactions/TransactionFormParts.h"
+#include "ui/page/TransactionFormParts.h"
 #include "model/categories/CategoryStyle.h"
 #include "ui/Symbols.h"
 #include "ui/Theme.h"

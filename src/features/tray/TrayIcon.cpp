@@ -1,6 +1,6 @@
 #include "features/tray/TrayIcon.h"
 
-#include "features/shell/ShellKit.h"
+#include "ui/page/ShellKit.h"
 #include "platform/UserDefaults.h"
 #include "ui/Theme.h"
 #include "locale/LanguageStore.h"

@@ -2,7 +2,7 @@
 
 #include "currency/FxContext.h"
 #include "currency/MoneyText.h"
-#include "features/shell/ShellKit.h"
+#include "ui/page/ShellKit.h"
 #include "model/bills/BillBrand.h"
 #include "model/categories/CategoryStyle.h"
 #include "server/SessionStore.h"

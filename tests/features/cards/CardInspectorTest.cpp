@@ -8,7 +8,7 @@
 #include "features/cards/PayEarlySheet.h"
 #include "features/cards/SecureCardDetailsSheet.h"
 #include "features/cards/StatementImportSheet.h"
-#include "features/cards/WalletRows.h"
+#include "ui/page/WalletRows.h"
 #include "model/Clock.h"
 #include "model/cards/StatementPayments.h"
 #include "platform/UserDefaults.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/AppModelTestSupport.h"
-#include "features/currency/CurrencyViewContext.h"
+#include "ui/page/CurrencyViewContext.h"
 #include "model/AppData.h"
 #include "store/prices/PriceService.h"
 #include "locale/AmountDisplayStore.h"

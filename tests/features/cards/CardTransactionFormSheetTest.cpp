@@ -1,8 +1,9 @@
 #include "CardSheetTestSupport.h"
 #include "currency/FxContext.h"
 #include "features/cards/CardTransactionFormSheet.h"
-#include "features/cards/WalletRows.h"
-#include "features/shell/SheetHost.h"
+#include "ui/page/WalletRows.h"
+#include "ui/page/Registry.h"
+#include "ui/page/SheetHost.h"
 #include "model/Clock.h"
 #include "store/prices/PriceService.h"
 #include "ui/entry/EntryFields.h"
@@ -25,6 +26,13 @@ using model::Transaction;
 using model::cards::PaybackChoice;
 
 namespace {
+
+// The sheet the main window opens for a request, through the registry as the program filled it.
+QDialog* windowSheet(app::AppModel& model, store::AppDataStore& store, const app::SheetRoute& sheet)
+{
+    const auto* make = features::Registry::active().sheet(sheet.kind);
+    return make ? (*make)(model, store, sheet, nullptr) : nullptr;
+}
 
 CreditLine card(const char* id, CreditLineType type)
 {
@@ -86,9 +94,8 @@ TEST_F(CardTransactionFormSheetTest, AChargeWithItsFeeAndAFriendsShare)
     EXPECT_EQ(stored(QStringLiteral("bca")).transactions.first().amount, -60'000);
 
     // The edit sheet opens it as it was typed, and its delete asks first.
-    features::registerCardTransactionSheets();
     const app::SheetRoute edit = app::SheetRoute::editTransaction(model::TransactionTarget::card(QStringLiteral("visa"), charge.id));
-    std::unique_ptr<QDialog> dialog(features::sheetFactories().sheetRoute(*model, store(), edit, nullptr));
+    std::unique_ptr<QDialog> dialog(windowSheet(*model, store(), edit));
     auto* edited = qobject_cast<CardTransactionFormSheet*>(dialog.get());
     ASSERT_TRUE(edited);
     EXPECT_EQ(edited->findChild<ui::EntryHeroAmount*>(QStringLiteral("amountField"))->text(), QStringLiteral("100,000"));
@@ -166,10 +173,9 @@ TEST_F(CardTransactionFormSheetTest, AForeignChargeShowsTheRateItImplies)
 TEST_F(CardTransactionFormSheetTest, TheWindowRoutesCardRequestsToTheForm)
 {
     put({card("bca", CreditLineType::debitCard), card("visa", CreditLineType::creditCard)});
-    features::registerCardTransactionSheets();
     const auto build = [&](model::NewTransactionRequest request) {
         return std::unique_ptr<QDialog>(
-            features::sheetFactories().sheetRoute(*model, store(), app::SheetRoute::newTransaction(request), nullptr));
+            windowSheet(*model, store(), app::SheetRoute::newTransaction(request)));
     };
     model::NewTransactionRequest payment;
     payment.isCardPayment = true;

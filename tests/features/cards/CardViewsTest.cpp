@@ -5,7 +5,7 @@
 #include "features/cards/CardFormSheet.h"
 #include "features/cards/PayEarlySheet.h"
 #include "features/cards/WalletControls.h"
-#include "features/cards/WalletRows.h"
+#include "ui/page/WalletRows.h"
 #include "model/cards/CardArtGallery.h"
 #include "platform/AccountGeneration.h"
 #include "platform/UserDefaults.h"

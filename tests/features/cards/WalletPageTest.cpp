@@ -11,7 +11,7 @@
 #include "features/cards/WalletPanels.h"
 #include "features/cards/WalletStacks.h"
 #include "features/shell/MainWindow.h"
-#include "features/shell/PageFrame.h"
+#include "ui/page/PageFrame.h"
 #include "platform/SecretStore.h"
 #include "platform/SessionKeychain.h"
 #include "platform/UserDefaults.h"
@@ -69,7 +69,6 @@ protected:
     void SetUp() override
     {
         locale::LanguageStore::shared().setLanguage(locale::AppLanguage::en);
-        features::registerCardPages();
         model = std::make_unique<app::AppModel>(client, session);
     }
     void TearDown() override

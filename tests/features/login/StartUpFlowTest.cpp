@@ -6,7 +6,7 @@
 #include "features/login/FirstStepSheet.h"
 #include "features/login/LoginView.h"
 #include "features/shell/MainWindow.h"
-#include "features/shell/PageFrame.h"
+#include "ui/page/PageFrame.h"
 #include "features/shell/RootView.h"
 #include "features/shell/SidebarView.h"
 #include "platform/UserDefaults.h"
@@ -27,7 +27,7 @@ namespace {
 class StartUp : public ShellTest {
 protected:
     RootView* root() const { return window->rootView(); }
-    LoginView* login() const { return root()->loginView(); }
+    LoginView* login() const { return qobject_cast<LoginView*>(root()->loginView()); }
     QLineEdit* field(LoginView::Field f) const { return login()->field(f); }
     bool onScreen(RootView::Screen screen) const { return root()->screen() == screen; }
     FirstStepSheet* firstStep() const

@@ -4,11 +4,13 @@
 
 #include "ShellTestSupport.h"
 
-#include "features/shell/AddMenuButton.h"
+#include "features/currency/CurrencyArea.h"
+#include "support/areas/ActiveRegistry.h"
+#include "ui/page/AddMenuButton.h"
 #include "features/shell/MainWindow.h"
-#include "features/shell/PageFrame.h"
+#include "ui/page/PageFrame.h"
 #include "features/shell/RootView.h"
-#include "features/shell/SheetHost.h"
+#include "ui/page/SheetHost.h"
 #include "features/shell/SidebarView.h"
 #include "locale/AmountDisplayStore.h"
 #include "locale/Localize.h"
@@ -332,6 +334,10 @@ TEST_F(MainWindowTest, FileAddReachesEveryFormOfTheAddMenu)
 
 TEST_F(MainWindowTest, TheAssetsFrameOpensTheCurrencyHoldingsAndTheirRatesSettings)
 {
+    // The holdings sheet is the currency area's, reached through the registry as in the program.
+    pennrook::features::Registry currencyArea;
+    currencyArea.addArea(QStringLiteral("currency"), pennrook::areas::currency::registerArea);
+    const ActiveRegistry active(std::move(currencyArea));
     model->showPage(Page::assets);
     // The empty state's note wraps within its measure and shows every line of it.
     auto* note = find<QLabel>(main()->pageContainer()->currentPage(), QStringLiteral("emptyState.description"));

@@ -2,8 +2,8 @@
 // the keys written in the sources, and the keys the shell keeps in tables.
 
 #include "app/Page.h"
-#include "features/shell/AddMenuButton.h"
-#include "features/shell/SheetHost.h"
+#include "ui/page/AddMenuButton.h"
+#include "ui/page/SheetHost.h"
 #include "support/TestPaths.h"
 #include "locale/StringTable.h"
 

@@ -3,8 +3,9 @@
 
 #include "features/FeaturesTestSupport.h"
 
+#include "ui/page/TxWarningHint.h"
 #include "features/spending/SpendingEntryFormSheet.h"
-#include "features/transactions/TxWarningHint.h"
+#include "ui/page/TransactionFormParts.h"
 #include "features/FeatureDocuments.h"
 #include "platform/UserDefaults.h"
 #include "ui/entry/EntryChips.h"

@@ -5,7 +5,10 @@
 #include "features/FeaturesTestSupport.h"
 
 #include "features/transactions/TransactionDetailSheet.h"
-#include "features/transactions/TransactionFormServices.h"
+#include "support/areas/ActiveRegistry.h"
+#include "ui/page/FormServices.h"
+#include "ui/page/Registry.h"
+#include "locale/Localize.h"
 
 #include <QtGui/QImage>
 #include <QtWidgets/QLabel>
@@ -175,13 +178,17 @@ TEST_F(DetailSheet, ShowsTheCaptureItCameFromWithItsReceipt)
     QImage picture(40, 60, QImage::Format_RGB32);
     picture.fill(Qt::darkGreen);
     ASSERT_TRUE(picture.save(receipts.filePath(QStringLiteral("r1.png"))));
-    auto& services = features::transactions::formServices();
-    services.captureRecord = [](const QString& id) -> std::optional<features::transactions::CaptureRecordView> {
-        if (id != u"t") return std::nullopt;
-        return features::transactions::CaptureRecordView{QStringLiteral("apple_pay"), QStringLiteral("Paid Rp100.000"),
-                                                          QStringLiteral("r1.png")};
-    };
-    services.receiptsFolder = [&receipts] { return std::optional(receipts.path()); };
+    using features::transactions::FormServices;
+    // A capture inbox that filed the transaction, and its folder of receipts.
+    const ActiveRegistry captures(
+        features::Registry::active()
+            .replacing(&FormServices::captureRecord,
+                       [](const QString& id) -> std::optional<features::transactions::CaptureRecordView> {
+                           if (id != u"t") return std::nullopt;
+                           return features::transactions::CaptureRecordView{
+                               QStringLiteral("apple_pay"), QStringLiteral("Paid Rp100.000"), QStringLiteral("r1.png")};
+                       })
+            .replacing(&FormServices::receiptsFolder, [&receipts] { return std::optional(receipts.path()); }));
 
     // The capture store answers only for a store bound to the session that is signed in now.
     keychain.hold().save(QStringLiteral("token-1"), platform::SessionKeychain::kSessionToken);
@@ -204,8 +211,6 @@ TEST_F(DetailSheet, ShowsTheCaptureItCameFromWithItsReceipt)
     ASSERT_TRUE(sheet->captureRecord());
     model->setDemo(false);
     EXPECT_FALSE(sheet->captureRecord());
-    services.captureRecord = nullptr;
-    services.receiptsFolder = nullptr;
 }
 
 TEST(ReceiptPictures, OnlyBareNamesOfPicturesUpToTheLimit)

@@ -1,4 +1,5 @@
-// The transaction sheets with the other areas' forms registered, as the application starts them.
+// The transaction sheets with the other areas' forms registered, as the application starts them (the
+// test program registers every area before its first test).
 
 #include "features/FeatureDocuments.h"
 #include "features/FeaturesTestSupport.h"
@@ -7,8 +8,7 @@
 #include "features/categories/CategoryEditSheet.h"
 #include "features/spending/SpendingEntryFormSheet.h"
 #include "features/transactions/TransactionDetailSheet.h"
-#include "features/transactions/TransactionFormServices.h"
-#include "features/transactions/TransactionFormServicesSetup.h"
+#include "ui/page/FormServices.h"
 #include "platform/UserDefaults.h"
 #include "server/LocalAccountStorage.h"
 #include "ui/entry/EntryChips.h"
@@ -26,20 +26,7 @@ namespace {
 
 class RegisteredServices : public SheetTest {
 protected:
-    void SetUp() override
-    {
-        SheetTest::SetUp();
-        saved = formServices();
-        features::registerTransactionFormServices();
-    }
-    void TearDown() override
-    {
-        SheetTest::TearDown();
-        formServices() = saved;  // the other tests see the stand-ins again
-    }
     const model::CreditLine& line(int index) { return store().state()->creditLines.at(index); }
-
-    features::transactions::FormServices saved;
 };
 
 }  // namespace

@@ -2,14 +2,16 @@
 // card form, and the transaction form parts' own rules.
 
 #include "features/FeatureDocuments.h"
+#include "ui/page/TxOwnerAvatar.h"
+#include "ui/page/TxNumberRow.h"
+#include "ui/page/TxCategoryChips.h"
 #include "features/FeaturesTestSupport.h"
 
 #include "features/spending/SpendingEntryFormSheet.h"
-#include "features/transactions/TransactionFormParts.h"
-#include "features/transactions/TxCategoryChips.h"
-#include "features/transactions/TxNumberRow.h"
-#include "features/transactions/TxOwnerAvatar.h"
-#include "features/transactions/TransactionFormServices.h"
+#include "ui/page/TransactionFormParts.h"
+#include "support/areas/ActiveRegistry.h"
+#include "ui/page/FormServices.h"
+#include "ui/page/Registry.h"
 #include "features/transactions/TransactionSheets.h"
 #include "ui/entry/EntryFields.h"
 #include "ui/entry/EntrySheet.h"
@@ -40,25 +42,27 @@ protected:
     void SetUp() override
     {
         SheetTest::SetUp();
-        features::transactions::formServices().cardTransactionForm =
+        cardArea.emplace(features::Registry::active().replacing(
+            &features::transactions::FormServices::cardTransactionForm,
             [this](app::AppModel&, store::AppDataStore&, const model::CreditLine& line,
                    const std::optional<model::Transaction>& existing, bool isPayment,
                    const std::optional<model::CardFormSeed>& seed, QWidget* parent) -> QDialog* {
-            calls.append({line.id, existing, isPayment, seed});
-            auto* form = new QDialog(parent);
-            form->setObjectName(QStringLiteral("cardForm"));
-            return form;
-        };
+                calls.append({line.id, existing, isPayment, seed});
+                auto* form = new QDialog(parent);
+                form->setObjectName(QStringLiteral("cardForm"));
+                return form;
+            }));
         install(testlite::withCategories({testlite::card("debit", CreditLineType::debitCard),
                                           testlite::card("credit", CreditLineType::creditCard, std::nullopt,
                                                          {testlite::charge("c1", 5'000)})}));
     }
     void TearDown() override
     {
-        features::transactions::formServices().cardTransactionForm = nullptr;
+        cardArea.reset();
         SheetTest::TearDown();
     }
     QList<CardFormCall> calls;
+    std::optional<ActiveRegistry> cardArea;
 };
 
 }  // namespace

@@ -4,8 +4,8 @@
 #include "features/FeatureDocuments.h"
 #include "features/FeaturesTestSupport.h"
 
-#include "features/categories/CategoryDonutChart.h"
-#include "features/spending/SpendingHeatmapView.h"
+#include "features/transactions/CategoryDonutChart.h"
+#include "features/transactions/SpendingHeatmapView.h"
 #include "features/transactions/TransactionsHistoryList.h"
 #include "features/transactions/TransactionsPage.h"
 #include "features/transactions/TransactionsPageParts.h"

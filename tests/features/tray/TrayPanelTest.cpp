@@ -4,7 +4,7 @@
 #include "features/shell/ShellTestSupport.h"
 
 #include "currency/MoneyText.h"
-#include "features/shell/ShellKit.h"
+#include "ui/page/ShellKit.h"
 #include "features/tray/TrayPanel.h"
 #include "ui/controls/Figures.h"
 

@@ -43,13 +43,15 @@
 #include "app/cardart/CardArtCache.h"
 #endif
 
-#if __has_include("features/shell/SheetHost.h")
-#define PENNROOK_KEEPS_FEATURES 1
+#ifdef PENNROOK_HAS_PAGE_KIT
+#define PENNROOK_KEEPS_PAGE_KIT 1
+#include "ui/page/Registry.h"
+#endif
+
+#if __has_include("features/cards/StatementImportSheet.h")
+#define PENNROOK_KEEPS_CARDS_AREA 1
 #include "features/cards/StatementImportSheet.h"
 #include "features/cards/WalletFaceCache.h"
-#include "features/shell/PageFrame.h"
-#include "features/shell/SheetHost.h"
-#include "features/transactions/TransactionFormServices.h"
 #endif
 
 #include <array>
@@ -207,16 +209,14 @@ void keepSharedStateOfLinkedLayers()
     });
 #endif
 
-#ifdef PENNROOK_KEEPS_FEATURES
-    keep("the pages", [] {
-        std::array<features::PageFactory, app::Pages::kCount> before;
-        for (std::size_t i = 0; i < before.size(); ++i) before[i] = features::registeredPage(app::Pages::allCases()[i]);
-        return Restore([before] {
-            for (std::size_t i = 0; i < before.size(); ++i) features::registerPage(app::Pages::allCases()[i], before[i]);
-        });
+#ifdef PENNROOK_KEEPS_PAGE_KIT
+    // The registry the views read: a test that makes another one active gets the one before back.
+    keep("the active area registry", [] {
+        const features::Registry* before = &features::Registry::active();
+        return Restore([before] { features::Registry::activate(before); });
     });
-    keep("the sheet factories", [] { return keepRegistry(features::sheetFactories()); });
-    keep("the form services", [] { return keepRegistry(features::transactions::formServices()); });
+#endif
+#ifdef PENNROOK_KEEPS_CARDS_AREA
     keep("the statement readers", [] { return keepRegistry(features::StatementImportSheet::readers()); });
     keep("the drawn card faces", [] { return Restore([] { features::WalletFaceCache::shared().clear(); }); });
 #endif

@@ -2,7 +2,7 @@
 
 #include "app/AppModel.h"
 #include "currency/FxContext.h"
-#include "features/currency/CurrencyViewContext.h"
+#include "ui/page/CurrencyViewContext.h"
 #include "gallery/pages/QuietStoreEffects.h"
 #include "platform/SecretStore.h"
 #include "platform/SessionKeychain.h"

@@ -4,7 +4,7 @@
 #include "gallery/Gallery.h"
 
 #include "app/AppModel.h"
-#include "features/categories/CategoryDonutChart.h"
+#include "features/transactions/CategoryDonutChart.h"
 #include "features/categories/CategoryEditSheet.h"
 #include "features/categories/CategoryManagerSettings.h"
 #include "features/categories/CategoryReorderSheet.h"

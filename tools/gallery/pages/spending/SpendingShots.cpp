@@ -6,7 +6,7 @@
 
 #include "features/spending/SpendingComparisonSheet.h"
 #include "features/spending/SpendingEntryFormSheet.h"
-#include "features/spending/SpendingHeatmapView.h"
+#include "features/transactions/SpendingHeatmapView.h"
 #include "features/transactions/TransactionDetailSheet.h"
 #include "model/spending/SpendingDisplay.h"
 #include "gallery/pages/OfflineStore.h"

@@ -1,0 +1,64 @@
+#include "features/cards/CardsArea.h"
+
+#include "app/cardart/CardArtCache.h"
+#include "features/cards/CardFace.h"
+#include "features/cards/CardFormSheet.h"
+#include "features/cards/CardTransactionFormSheet.h"
+#include "features/cards/WalletPage.h"
+#include "ui/DesignTokens.h"
+#include "ui/KitPainter.h"
+#include "ui/page/Registry.h"
+
+#include <QtGui/QPainter>
+
+namespace pennrook::areas::cards {
+
+namespace {
+
+using features::Registry;
+using model::CreditLineType;
+
+// The wallet's face (its picture when the wallet already holds it in memory, else its colours),
+// in the rounded shape of the sheets' thumbnails.
+void paintWalletFaceThumb(QPainter& painter, const QRectF& rect, const model::CreditLine& line, const ui::PaintContext&)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    const double corner = rect.width() * ui::DesignTokens::card::cornerRatio;
+    painter.setClipPath(ui::paint::continuousRect(rect, corner), Qt::IntersectClip);
+    features::paintCardFace(painter, rect, line, app::CardArtCache::cachedImage(line));
+    painter.restore();
+}
+
+}  // namespace
+
+void registerArea(Registry& registry)
+{
+    using model::wallet::WalletKind;
+    using features::WalletPage;
+    for (const WalletKind kind : {WalletKind::credit, WalletKind::debit, WalletKind::other})
+        registry.addPage(WalletPage::pageOf(kind),
+                         [kind](app::AppModel& model, store::AppDataStore& store, QWidget* parent) -> QWidget* {
+                             return new WalletPage(store, kind, model, parent);
+                         });
+    registry.addForm(server::AddForm::card,
+                     [](app::AppModel& model, store::AppDataStore&, server::AddForm, QWidget* parent) -> QDialog* {
+                         CreditLineType type = CreditLineType::creditCard;
+                         if (model.page() == app::Page::debitCards) type = CreditLineType::debitCard;
+                         else if (model.page() == app::Page::otherCards) type = CreditLineType::paylater;
+                         return features::makeCardFormSheet(model, std::nullopt, type, false, parent);
+                     });
+    registry.addEditCardSheet([](app::AppModel& model, const model::CreditLine& line, QWidget* parent) -> QDialog* {
+        return features::makeCardFormSheet(model, line, CreditLineType::creditCard, false, parent);
+    });
+    registry.provide(&features::transactions::FormServices::cardTransactionForm, "cardTransactionForm",
+                     [](app::AppModel& model, store::AppDataStore& store, const model::CreditLine& line,
+                        const std::optional<model::Transaction>& existing, bool isPayment,
+                        const std::optional<model::CardFormSeed>& seed, QWidget* parent) {
+                         return features::makeCardTransactionFormSheet(model, store, line, existing, isPayment, seed,
+                                                                       parent);
+                     });
+    registry.provide(&features::transactions::FormServices::paintCardFace, "paintCardFace", paintWalletFaceThumb);
+}
+
+}  // namespace pennrook::areas::cards

@@ -1,0 +1,76 @@
+#include "features/currency/CurrencyArea.h"
+
+#include "app/AppModel.h"
+#include "features/currency/CurrencyHoldingsSheet.h"
+#include "features/currency/CurrencyPicker.h"
+#include "features/currency/ExchangeRateSheet.h"
+#include "model/currency/CurrencyLists.h"
+#include "ui/page/Registry.h"
+
+#include <QtCore/QPointer>
+#include <QtWidgets/QAbstractButton>
+
+namespace pennrook::areas::currency {
+
+namespace {
+
+using features::CurrencyViewContext;
+
+CurrencyViewContext viewContextOf(app::AppModel* model)
+{
+    CurrencyViewContext context;
+    context.model = model;
+    context.store = model ? model->store() : nullptr;
+    return context;
+}
+
+QWidget* makeCurrencyPicker(const QString& selected, app::AppModel* model, bool loadsRates,
+                            std::function<void(const QString&)> onPick, QWidget* parent)
+{
+    auto* picker = new features::CurrencyPicker(selected, viewContextOf(model), loadsRates, parent);
+    QObject::connect(picker, &features::CurrencyPicker::picked, picker,
+                     [onPick = std::move(onPick)](const QString& code) {
+                         if (onPick) onPick(code);
+                     });
+    return picker;
+}
+
+QDialog* openCurrencyHoldingsSheet(app::AppModel& model, store::AppDataStore& store, QWidget* parent)
+{
+    auto* sheet = new features::CurrencyHoldingsSheet(CurrencyViewContext{&model, &store},
+                                                      model::currencies::HistoryPeriod::monthly, parent);
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    sheet->setOpenCurrencySettings([modelRef = QPointer<app::AppModel>(&model)] {
+        if (!modelRef) return;
+        modelRef->setSettingsSection(app::SettingsSection::currency);
+        modelRef->openSettings();
+    });
+    sheet->present();
+    return sheet;
+}
+
+}  // namespace
+
+void registerArea(features::Registry& registry)
+{
+    using features::transactions::FormServices;
+    registry.provide(&FormServices::exchangeRateSheet, "exchangeRateSheet",
+                     [](app::AppModel& model, const QString& code, QWidget* parent) -> QDialog* {
+                         return new features::ExchangeRateSheet(viewContextOf(&model), code, parent);
+                     });
+    registry.provide(&FormServices::currencyPicker, "currencyPicker", makeCurrencyPicker);
+    registry.provide(&FormServices::attachCurrencyPicker, "attachCurrencyPicker",
+                     [](QAbstractButton* anchor, QWidget* parent, const QString& selected, CurrencyViewContext context,
+                        bool loadsRates, QObject* receiver, std::function<void(const QString&)> onPick) -> QWidget* {
+                         return features::attachPopupPicker(anchor, parent, selected, std::move(context), loadsRates,
+                                                            receiver, std::move(onPick));
+                     });
+    registry.provide(&FormServices::openCurrencyHoldings, "openCurrencyHoldings", openCurrencyHoldingsSheet);
+    registry.provide(&FormServices::usesMultipleCurrencies, "usesMultipleCurrencies",
+                     [](const std::optional<model::AppData>& document) {
+                         return model::currencies::usesMultipleCurrencies(document,
+                                                                          model::currencies::DisplayCodes::current());
+                     });
+}
+
+}  // namespace pennrook::areas::currency

@@ -1,0 +1,17 @@
+#include "features/login/LoginArea.h"
+
+#include "features/login/LoginView.h"
+#include "ui/page/Registry.h"
+
+namespace pennrook::areas::login {
+
+void registerArea(features::Registry& registry)
+{
+    registry.provide(&features::transactions::FormServices::loginScreen, "loginScreen",
+                     [](server::SessionStore& session, QWidget* parent) -> QWidget* {
+                         // Made afresh each time: nothing typed is kept between appearances.
+                         return new features::LoginView(session, features::LoginView::Mode::login, parent);
+                     });
+}
+
+}  // namespace pennrook::areas::login

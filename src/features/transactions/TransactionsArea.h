@@ -1,0 +1,12 @@
+#pragma once
+
+namespace pennrook::features {
+class Registry;
+}
+
+namespace pennrook::areas::transactions {
+
+// Registers the transactions area's pages, sheets and the services it lends the other areas.
+void registerArea(features::Registry& registry);
+
+}  // namespace pennrook::areas::transactions

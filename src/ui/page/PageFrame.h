@@ -1,0 +1,108 @@
+#pragma once
+
+#include "app/Page.h"
+#include "ui/page/ShellKit.h"
+
+#include <QtCore/QPointer>
+#include <QtWidgets/QWidget>
+
+#include <functional>
+
+class QHBoxLayout;
+class QPixmap;
+class QScrollArea;
+class QVBoxLayout;
+class QVariantAnimation;
+
+namespace pennrook::app {
+class AppModel;
+}
+namespace pennrook::store {
+class AppDataStore;
+}
+
+namespace pennrook::features {
+
+class AddMenuButton;
+class PageFadePictures;
+
+// A page's title in the toolbar: 24 points bold, tracking −0.3, one line.
+class PageTitle : public ui::ThemedLabel {
+    Q_OBJECT
+public:
+    explicit PageTitle(const QString& title, QWidget* parent = nullptr);
+};
+
+// The frame every main page wraps its content in: the title at the leading end of the toolbar, the
+// page's own controls and the add menu at the trailing end, and below them a scrolling column,
+// padded 28 at the sides and at most 1500 wide, centred in wider windows.
+class PageScaffold : public QWidget {
+    Q_OBJECT
+public:
+    PageScaffold(const QString& title, app::AppModel& model, QWidget* parent = nullptr);
+
+    // Controls placed before the add menu.
+    void addTrailing(QWidget* control);
+    void addContent(QWidget* content, int stretch = 0);
+    QVBoxLayout* contentLayout() const { return m_content; }
+    PageTitle* titleView() const { return m_title; }
+    AddMenuButton* addMenu() const { return m_addMenu; }
+    QScrollArea* scrollArea() const { return m_scroll; }
+
+    static constexpr int kMaxWidth = 1500;
+    static constexpr int kSidePadding = 28;
+
+private:
+    PageTitle* m_title;
+    QHBoxLayout* m_trailing;
+    AddMenuButton* m_addMenu;
+    QScrollArea* m_scroll;
+    QWidget* m_column;
+    QVBoxLayout* m_content;
+};
+
+// A page as the area that owns it makes it (see Registry); a page without a view of its own shows
+// its frame with an empty state.
+QWidget* makePage(app::Page page, app::AppModel& model, store::AppDataStore& store, QWidget* parent);
+
+// A page that is not built yet: its frame and a clear empty state.
+class PlaceholderPage : public PageScaffold {
+    Q_OBJECT
+public:
+    PlaceholderPage(app::Page page, app::AppModel& model, QWidget* parent = nullptr);
+    EmptyState* emptyState() const { return m_empty; }
+
+private:
+    EmptyState* m_empty;
+};
+
+// The page area of the main window: the page that the model selects, made afresh when the page
+// changes. The new page is in place at once; for 0.18 s a picture of the page that was shown fades
+// into a picture of the new one above it (no fade when motion is reduced), so the fade's frames
+// draw two pictures instead of laying out and painting two pages.
+class PageContainer : public QWidget {
+    Q_OBJECT
+public:
+    PageContainer(app::AppModel& model, store::AppDataStore& store, QWidget* parent = nullptr);
+    QWidget* currentPage() const { return m_current; }
+    app::Page shownPage() const { return m_shown; }
+    bool isFading() const;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void show(app::Page page, bool animate);
+    // What the page area shows now: the page, or the fade's frame when a fade is under way.
+    QPixmap pictureShown(QWidget* shown) const;
+    QPixmap pictureOf(QWidget* page) const;
+    void finishFade();
+
+    app::AppModel& m_model;
+    store::AppDataStore& m_store;
+    app::Page m_shown;
+    QPointer<QWidget> m_current;
+    QVariantAnimation* m_fade;
+    PageFadePictures* m_pictures;
+};
+}  // namespace pennrook::features

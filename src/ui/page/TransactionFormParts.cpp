@@ -1,0 +1,42 @@
+#include "ui/page/TransactionFormParts.h"
+
+#include "platform/SoftAssert.h"
+#include "ui/page/FormServices.h"
+#include "model/cards/CreditLineOperations.h"
+#include "ui/Accent.h"
+#include "ui/DesignTokens.h"
+#include "ui/KitPainter.h"
+#include "ui/Typography.h"
+
+#include <QtGui/QPainter>
+#include <QtGui/QPainterPath>
+
+#include <algorithm>
+
+namespace pennrook::features::transactions {
+
+using ui::FontWeight;
+
+ui::AdaptiveColor adaptive(const model::AdaptiveHex& hex) { return ui::adaptiveHexColor(hex.light, hex.dark); }
+
+ui::AdaptiveColor styleColor(const model::TransactionDetail::Style& style)
+{
+    return style.color ? adaptive(*style.color) : ui::AccentStore::shared().color();
+}
+
+QString maskedLabel(const model::CreditLine& line)
+{
+    const QString name = model::displayName(line);
+    if (line.last4 && !line.last4->isEmpty()) return name + QStringLiteral(" \u2022\u2022") + *line.last4;
+    return name;
+}
+
+void paintCardFace(QPainter& painter, const QRectF& rect, const model::CreditLine& line, const ui::PaintContext& ctx)
+{
+    // The cards area draws its faces (the program does not start without it).
+    const auto& paintFace = formServices().paintCardFace;
+    PENNROOK_ASSERT(paintFace, return);
+    paintFace(painter, rect, line, ctx);
+}
+
+}  // namespace pennrook::features::transactions
