@@ -4,6 +4,7 @@
 #include "locale/AppAppearance.h"
 #include "locale/Localize.h"
 
+#include <QtCore/QAbstractAnimation>
 #include <QtCore/QCoreApplication>
 #include <QtCore/QMutex>
 #include <QtCore/QRegularExpression>
@@ -150,6 +151,17 @@ void settle()
     for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
 }
 
+// A picture shows where a change lands, not a moment of its way there that depends on how fast the
+// machine ran the shot: animations that end are moved to their end (endless ones, like a spinner,
+// keep their first frame).
+void finishAnimations(QObject* root)
+{
+    for (QAbstractAnimation* animation : root->findChildren<QAbstractAnimation*>()) {
+        if (animation->state() != QAbstractAnimation::Running || animation->totalDuration() < 0) continue;
+        animation->setCurrentTime(animation->totalDuration());
+    }
+}
+
 // What a tooltip shows: Qt takes a text that looks like markup as rich text.
 QString shownToolTip(const QString& tip)
 {
@@ -239,6 +251,8 @@ Stage::Stage(const Shot& shot, Appearance appearance)
         shot.prepare(m_widget);
         settle();
     }
+    finishAnimations(m_root.get());
+    settle();
 }
 
 Stage::~Stage()
