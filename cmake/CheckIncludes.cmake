@@ -3,8 +3,8 @@
 #   each other only through their include roots, so such a path is the one way left to reach a
 #   layer above;
 # - an area including another area's header ("features/transactions/…" from features/cards/), or
-#   the kit including any area's: what areas share lives in the kit, and what one lends another goes
-#   through the registry;
+#   the kit or settings including any area's: what areas share lives in the kit, and what one lends
+#   another (or settings) goes through the registry;
 # - the widget kit below the page kit including the page kit ("ui/page/…" from ui/controls/): the
 #   page kit is a target above it, so the header compiles but the program would not link.
 # Run by the test suite.
@@ -27,7 +27,7 @@ foreach(f IN LISTS files)
   set(own_area "")
   if(rel MATCHES "^features/([^/]+)/")
     set(own_area ${CMAKE_MATCH_1})
-  elseif(NOT rel MATCHES "^ui/")
+  elseif(NOT rel MATCHES "^(ui|settings)/")
     continue()
   endif()
   file(STRINGS ${f} area_lines REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<]features/")

@@ -7,6 +7,7 @@
 #include "features/currency/CurrencyArea.h"
 #include "features/login/LoginArea.h"
 #include "features/shell/AppWindow.h"
+#include "features/shell/ShellArea.h"
 #include "features/spending/SpendingArea.h"
 #include "features/transactions/TransactionsArea.h"
 #include "features/tray/TrayArea.h"
@@ -22,6 +23,7 @@ std::span<const Area> areas()
         {"categories", pennrook::areas::categories::registerArea},
         {"currency", pennrook::areas::currency::registerArea},
         {"login", pennrook::areas::login::registerArea},
+        {"shell", pennrook::areas::shell::registerArea},
         {"spending", pennrook::areas::spending::registerArea},
         {"transactions", pennrook::areas::transactions::registerArea},
         {"tray", pennrook::areas::tray::registerArea},

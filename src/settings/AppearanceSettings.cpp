@@ -1,7 +1,6 @@
 #include "settings/AppearanceSettings.h"
 
 #include "app/Page.h"
-#include "features/tray/TrayIcon.h"
 #include "platform/UserDefaults.h"
 #include "settings/SettingsKit.h"
 #include "ui/Accent.h"

@@ -4,11 +4,11 @@
 #include "currency/ForeignMoney.h"
 #include "currency/FxContext.h"
 #include "currency/MoneyText.h"
-#include "features/currency/CurrencyPicker.h"
-#include "features/currency/ExchangeRateSheet.h"
 #include "model/currency/CurrencyHoldings.h"
 #include "model/currency/CurrencyLists.h"
+#include "model/currency/CurrencyPickerRows.h"
 #include "model/currency/CurrencySettingsRows.h"
+#include "platform/SoftAssert.h"
 #include "platform/TypedText.h"
 #include "settings/SettingsRowList.h"
 #include "store/prices/CurrencyLocalData.h"
@@ -21,6 +21,8 @@
 #include "ui/controls/CurrencyTiles.h"
 #include "ui/controls/GlassControls.h"
 #include "ui/entry/EntryFields.h"
+#include "ui/entry/EntrySheet.h"
+#include "ui/page/FormServices.h"
 #include "locale/AmountDisplayStore.h"
 #include "locale/Localize.h"
 #include "ui/layout/RetiredItems.h"
@@ -575,8 +577,10 @@ void CurrencySettings::removeCurrency(const QString& code)
 void CurrencySettings::openRateSheet(const QString& code)
 {
     if (code == kIdr || m_rateSheet) return;
+    const auto& makeSheet = features::transactions::formServices().exchangeRateSheetIn;
+    PENNROOK_ASSERT(makeSheet, return);
     m_rateCurrency = code;
-    auto* sheet = new features::ExchangeRateSheet(m_context, code, this);
+    ui::EntrySheet* sheet = makeSheet(m_context, code, this);
     sheet->setAttribute(Qt::WA_DeleteOnClose);
     m_rateSheet = sheet;
     connect(sheet, &QDialog::finished, this, [this] { m_rateCurrency.reset(); });
@@ -585,6 +589,8 @@ void CurrencySettings::openRateSheet(const QString& code)
 
 void CurrencySettings::openAddPicker()
 {
+    const auto& makePicker = features::transactions::formServices().currencyPickerIn;
+    PENNROOK_ASSERT(makePicker, return);
     if (m_addPopup) return;
     m_addingCurrency = true;
     auto* popup = new QWidget(this, Qt::Popup);
@@ -592,14 +598,15 @@ void CurrencySettings::openAddPicker()
     popup->setObjectName(QStringLiteral("addCurrencyPopover"));
     auto* column = new QVBoxLayout(popup);
     column->setContentsMargins(0, 0, 0, 0);
-    auto* picker = new features::CurrencyPicker(QString(), m_context, !m_model.isDemo(), popup);
+    const QPointer<CurrencySettings> self(this);
+    QWidget* picker = makePicker(QString(), m_context, !m_model.isDemo(), [self, popup](const QString& code) {
+        if (!self) return;
+        self->m_addingCurrency = false;
+        popup->close();
+        self->addCurrency(code);
+    }, popup);
     column->addWidget(picker);
     popup->resize(picker->sizeHint().expandedTo(QSize(340, 420)));
-    connect(picker, &features::CurrencyPicker::picked, this, [this, popup](const QString& code) {
-        m_addingCurrency = false;
-        popup->close();
-        addCurrency(code);
-    });
     connect(popup, &QObject::destroyed, this, [this] { m_addingCurrency = false; });
     m_addPopup = popup;
     m_picker = picker;

@@ -1,15 +1,14 @@
 #pragma once
 
 #include "app/AppModel.h"
-#include "features/currency/CurrencyPicker.h"
 #include "ui/page/CurrencyViewContext.h"
-#include "features/currency/ExchangeRateSheet.h"
 #include "settings/CurrencySettingsActions.h"
 #include "settings/SettingsKit.h"
 
 #include <QCoro/QCoroTask>
 #include <QtCore/QAbstractListModel>
 #include <QtCore/QPointer>
+#include <QtWidgets/QDialog>
 #include <QtWidgets/QStyledItemDelegate>
 
 #include <optional>
@@ -82,8 +81,9 @@ public:
     bool showsMainSection() const;
     CurrencyListModel* currencyList() const { return m_listModel; }
     SettingsRowList* currencyListView() const { return m_list; }
-    features::ExchangeRateSheet* rateSheet() const { return m_rateSheet; }
-    features::CurrencyPicker* addPicker() const { return m_picker; }
+    // The currency area's exchange-rate sheet and picker while open.
+    QDialog* rateSheet() const { return m_rateSheet; }
+    QWidget* addPicker() const { return m_picker; }
 
     // What the rows and buttons do.
     void selectMainCurrency(const QString& code);
@@ -121,9 +121,9 @@ private:
     ui::ThemedLabel* m_noMatch = nullptr;
     CurrencyListModel* m_listModel = nullptr;
     SettingsRowList* m_list = nullptr;
-    QPointer<features::ExchangeRateSheet> m_rateSheet;
+    QPointer<QDialog> m_rateSheet;
     QPointer<QWidget> m_addPopup;
-    QPointer<features::CurrencyPicker> m_picker;
+    QPointer<QWidget> m_picker;
     QPointer<QWidget> m_addButton;
 
     std::optional<QString> m_busy;

@@ -2,14 +2,11 @@
 
 #include "app/AppLock.h"
 #include "app/SecureCardDetailsStore.h"
-#include "features/shell/LockScreen.h"
 #include "platform/UserDefaults.h"
 #include "settings/SecuritySettings.h"
 #include "settings/cards/CardListSettings.h"
-#include "features/categories/CategoryManagerSettings.h"
-#include "features/categories/CategoryReorderSheet.h"
-#include "features/categories/SubcategorySheet.h"
-#include "features/shell/RootView.h"
+#include "platform/SoftAssert.h"
+#include "ui/page/FormServices.h"
 #include "ui/page/ShellKit.h"
 #include "server/SessionStore.h"
 #include "settings/AboutSettings.h"
@@ -153,10 +150,12 @@ SettingsWindow::SettingsWindow(app::AppModel& model, QWidget* parent) : QWidget(
 
 namespace {
 
-// The app lock's own screen, asking for the owner's confirmation as soon as it shows.
+// The app lock's own screen (the shell's), asking for the owner's confirmation as soon as it shows.
 QWidget* defaultLockScreen(app::AppModel& model)
 {
-    return new features::LockScreen(model, model.appLock() ? *model.appLock() : app::AppLock::shared());
+    const auto& makeLockScreen = features::transactions::formServices().lockScreen;
+    PENNROOK_ASSERT(makeLockScreen, return new QWidget);
+    return makeLockScreen(model, nullptr);
 }
 
 }  // namespace
@@ -223,7 +222,9 @@ QWidget* SettingsWindow::makePage(SettingsSection section)
     case SettingsSection::currency: return new CurrencySettings(m_model);
     case SettingsSection::categories: {
         auto* page = new SettingsPage(title(section));
-        page->addWidget(new features::categories::CategoryManagerSettings(&m_model));
+        const auto& makeManager = features::transactions::formServices().categoryManager;
+        PENNROOK_ASSERT(makeManager, return page);
+        page->addWidget(makeManager(&m_model, nullptr));
         return page;
     }
     default: break;

@@ -73,6 +73,13 @@ TEST(AreaRegistry, EveryRouteAndServiceHasExactlyOneOwnerWhateverTheOrder)
         {"service.lotForm", "assets"},
         {"service.plainAssetTransferForm", "assets"},
         {"service.loginScreen", "login"},
+        // What settings reaches of the areas.
+        {"service.cardForm", "cards"},
+        {"service.cardFaceView", "cards"},
+        {"service.exchangeRateSheetIn", "currency"},
+        {"service.currencyPickerIn", "currency"},
+        {"service.categoryManager", "categories"},
+        {"service.lockScreen", "shell"},
     };
     for (const auto& o : owned)
         EXPECT_EQ(registry.owners().value(QLatin1String(o.route)), QLatin1String(o.owner)) << o.route;
@@ -127,6 +134,10 @@ TEST(AreaRegistry, ARegistryMissingAServiceIsRefused)
         {"transactions", "service.openTransactionDetail is provided by no area"},
         {"assets", "service.lotForm is provided by no area"},
         {"login", "service.loginScreen is provided by no area"},
+        {"cards", "service.cardForm is provided by no area"},
+        {"currency", "service.currencyPickerIn is provided by no area"},
+        {"categories", "service.categoryManager is provided by no area"},
+        {"shell", "service.lockScreen is provided by no area"},
     };
     for (const auto& c : cases) {
         const Registry registry = registeredInOrder(everyAreaBut(c.area));
@@ -138,7 +149,7 @@ TEST(AreaRegistry, ARegistryMissingAServiceIsRefused)
     // Nothing registered at all: every service is missing, and none stands in.
     const auto empty = Registry().verify();
     ASSERT_FALSE(empty.has_value());
-    EXPECT_EQ(empty.error().problems.size(), 16);
+    EXPECT_EQ(empty.error().problems.size(), 22);
 }
 
 TEST(AreaRegistry, TheProgramsRegistryIsTheOneTheViewsRead)

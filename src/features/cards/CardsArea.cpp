@@ -59,6 +59,14 @@ void registerArea(Registry& registry)
                                                                        parent);
                      });
     registry.provide(&features::transactions::FormServices::paintCardFace, "paintCardFace", paintWalletFaceThumb);
+    registry.provide(&features::transactions::FormServices::cardForm, "cardForm",
+                     [](app::AppModel& model, const std::optional<model::CreditLine>& line, QWidget* parent) -> QDialog* {
+                         return features::makeCardFormSheet(model, line, CreditLineType::creditCard, false, parent);
+                     });
+    registry.provide(&features::transactions::FormServices::cardFaceView, "cardFaceView",
+                     [](const model::CreditLine& line, QWidget* parent) -> QWidget* {
+                         return new features::CardFaceView(line, parent);
+                     });
 }
 
 }  // namespace pennrook::areas::cards

@@ -1,6 +1,7 @@
 #include "features/categories/CategoriesArea.h"
 
 #include "features/categories/CategoryEditSheet.h"
+#include "features/categories/CategoryManagerSettings.h"
 #include "features/categories/TransactionsCategoryFilterSheet.h"
 #include "model/categories/CategoryChanges.h"
 #include "model/categories/CategoryIconChoices.h"
@@ -59,6 +60,10 @@ void registerArea(features::Registry& registry)
                         model::SpendingType kind, QWidget* parent) -> QDialog* {
                          return new features::categories::TransactionsCategoryFilterSheet(
                              model, std::move(periodEntries), std::move(allEntries), periodLabel, kind, parent);
+                     });
+    registry.provide(&FormServices::categoryManager, "categoryManager",
+                     [](app::AppModel* model, QWidget* parent) -> QWidget* {
+                         return new features::categories::CategoryManagerSettings(model, parent);
                      });
 }
 

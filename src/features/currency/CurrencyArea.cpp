@@ -24,15 +24,21 @@ CurrencyViewContext viewContextOf(app::AppModel* model)
     return context;
 }
 
-QWidget* makeCurrencyPicker(const QString& selected, app::AppModel* model, bool loadsRates,
-                            std::function<void(const QString&)> onPick, QWidget* parent)
+QWidget* makeCurrencyPickerIn(const QString& selected, const CurrencyViewContext& context, bool loadsRates,
+                              std::function<void(const QString&)> onPick, QWidget* parent)
 {
-    auto* picker = new features::CurrencyPicker(selected, viewContextOf(model), loadsRates, parent);
+    auto* picker = new features::CurrencyPicker(selected, context, loadsRates, parent);
     QObject::connect(picker, &features::CurrencyPicker::picked, picker,
                      [onPick = std::move(onPick)](const QString& code) {
                          if (onPick) onPick(code);
                      });
     return picker;
+}
+
+QWidget* makeCurrencyPicker(const QString& selected, app::AppModel* model, bool loadsRates,
+                            std::function<void(const QString&)> onPick, QWidget* parent)
+{
+    return makeCurrencyPickerIn(selected, viewContextOf(model), loadsRates, std::move(onPick), parent);
 }
 
 QDialog* openCurrencyHoldingsSheet(app::AppModel& model, store::AppDataStore& store, QWidget* parent)
@@ -65,6 +71,11 @@ void registerArea(features::Registry& registry)
                          return features::attachPopupPicker(anchor, parent, selected, std::move(context), loadsRates,
                                                             receiver, std::move(onPick));
                      });
+    registry.provide(&FormServices::exchangeRateSheetIn, "exchangeRateSheetIn",
+                     [](const CurrencyViewContext& context, const QString& code, QWidget* parent) -> ui::EntrySheet* {
+                         return new features::ExchangeRateSheet(context, code, parent);
+                     });
+    registry.provide(&FormServices::currencyPickerIn, "currencyPickerIn", makeCurrencyPickerIn);
     registry.provide(&FormServices::openCurrencyHoldings, "openCurrencyHoldings", openCurrencyHoldingsSheet);
     registry.provide(&FormServices::usesMultipleCurrencies, "usesMultipleCurrencies",
                      [](const std::optional<model::AppData>& document) {

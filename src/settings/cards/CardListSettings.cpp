@@ -1,10 +1,10 @@
 #include "settings/cards/CardListSettings.h"
 
 #include "currency/CardCurrency.h"
-#include "features/cards/CardFace.h"
-#include "features/cards/CardFormSheet.h"
 #include "model/cards/CreditLineOperations.h"
 #include "model/cards/CardList.h"
+#include "platform/SoftAssert.h"
+#include "ui/page/FormServices.h"
 #include "ui/controls/DeleteConfirmation.h"
 #include "ui/DesignTokens.h"
 #include "ui/Typography.h"
@@ -118,8 +118,11 @@ QWidget* CardListSettings::row(const model::CreditLine& line, const model::Credi
     auto* layout = new QHBoxLayout(button);
     layout->setContentsMargins(T::spacing::xl, T::spacing::ml, T::spacing::xl, T::spacing::ml);
     layout->setSpacing(T::spacing::l);
-    if (line.type == model::CreditLineType::creditCard || line.type == model::CreditLineType::debitCard) {
-        auto* face = new features::CardFaceView(line, button);
+    const auto& makeFace = features::transactions::formServices().cardFaceView;
+    const bool hasFace = line.type == model::CreditLineType::creditCard || line.type == model::CreditLineType::debitCard;
+    PENNROOK_ASSERT(!hasFace || makeFace, (void)0);
+    if (hasFace && makeFace) {
+        QWidget* face = makeFace(line, button);
         face->setFixedSize(46, 29);
         face->setAttribute(Qt::WA_TransparentForMouseEvents);
         layout->addWidget(face);
@@ -159,16 +162,20 @@ QWidget* CardListSettings::row(const model::CreditLine& line, const model::Credi
 
 void CardListSettings::add()
 {
+    const auto& makeForm = features::transactions::formServices().cardForm;
     if (!m_model || m_sheet) return;
-    m_sheet = features::makeCardFormSheet(*m_model, std::nullopt, model::CreditLineType::creditCard, false, this);
+    PENNROOK_ASSERT(makeForm, return);
+    m_sheet = makeForm(*m_model, std::nullopt, this);
     m_sheet->setAttribute(Qt::WA_DeleteOnClose);
     m_sheet->open();
 }
 
 void CardListSettings::edit(const model::CreditLine& line)
 {
+    const auto& makeForm = features::transactions::formServices().cardForm;
     if (!m_model || m_sheet) return;
-    m_sheet = features::makeCardFormSheet(*m_model, line, model::CreditLineType::creditCard, false, this);
+    PENNROOK_ASSERT(makeForm, return);
+    m_sheet = makeForm(*m_model, line, this);
     m_sheet->setAttribute(Qt::WA_DeleteOnClose);
     m_sheet->open();
 }

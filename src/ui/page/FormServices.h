@@ -23,6 +23,9 @@ class QWidget;
 namespace pennrook::server {
 class SessionStore;
 }
+namespace pennrook::ui {
+class EntrySheet;
+}
 
 namespace pennrook::features::transactions {
 
@@ -54,7 +57,8 @@ struct ComparisonLabels {
 // What the areas' pages and sheets open or read that another area owns: the card transaction form
 // and card faces (cards), the asset forms (assets), the currency picker, exchange-rate and holdings
 // sheets (currency), the category editor and filter (categories), the entry form and comparison
-// (spending), the detail sheet and receipts (transactions), and the sign-in screen (login). Each is
+// (spending), the detail sheet and receipts (transactions), the sign-in screen (login) and the lock
+// screen (shell); settings reaches its card, currency, category and lock views the same way. Each is
 // provided by exactly one area through the registry; the program refuses to start while one is
 // missing, so a view never draws a stand-in of another area's part.
 struct FormServices {
@@ -112,6 +116,22 @@ struct FormServices {
     std::function<void(QPainter&, const QRectF&, const model::CreditLine&, const ui::PaintContext&)> paintCardFace;
     // The sign-in screen over the session.
     std::function<QWidget*(server::SessionStore&, QWidget* parent)> loginScreen;
+    // The card form that edits `line`, or adds a credit card without one; not yet shown.
+    std::function<QDialog*(app::AppModel&, const std::optional<model::CreditLine>& line, QWidget* parent)> cardForm;
+    // A line's card face as a small widget (its artwork, else its theme).
+    std::function<QWidget*(const model::CreditLine&, QWidget* parent)> cardFaceView;
+    // The exchange-rate sheet over a caller's own currency context (its price service and rates);
+    // not yet shown.
+    std::function<ui::EntrySheet*(const CurrencyViewContext&, const QString& code, QWidget* parent)>
+        exchangeRateSheetIn;
+    // The currency picker over a caller's own currency context; it calls `onPick` with the chosen code.
+    std::function<QWidget*(const QString& selected, const CurrencyViewContext&, bool loadsRates,
+                           std::function<void(const QString&)> onPick, QWidget* parent)>
+        currencyPickerIn;
+    // The editor of the categories and their order, as settings shows it.
+    std::function<QWidget*(app::AppModel*, QWidget* parent)> categoryManager;
+    // The app lock's screen, asking for the owner's confirmation as soon as it shows.
+    std::function<QWidget*(app::AppModel&, QWidget* parent)> lockScreen;
 };
 
 // The services of the active registry (see Registry).

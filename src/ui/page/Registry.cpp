@@ -112,6 +112,12 @@ std::expected<void, RegistryError> Registry::verify() const
         {"receiptsFolder", bool(s.receiptsFolder)},
         {"paintCardFace", bool(s.paintCardFace)},
         {"loginScreen", bool(s.loginScreen)},
+        {"cardForm", bool(s.cardForm)},
+        {"cardFaceView", bool(s.cardFaceView)},
+        {"exchangeRateSheetIn", bool(s.exchangeRateSheetIn)},
+        {"currencyPickerIn", bool(s.currencyPickerIn)},
+        {"categoryManager", bool(s.categoryManager)},
+        {"lockScreen", bool(s.lockScreen)},
     };
     for (const auto& [name, present] : required)
         if (!present) error.problems.append(QStringLiteral("service.%1 is provided by no area").arg(QLatin1StringView(name)));
