@@ -295,6 +295,31 @@ void PageSwitchLastFrame(benchmark::State& state, app::Page page)
     }
 }
 
+// A document change while the wallet pages and the spending page wait made ahead: the pages are
+// let go at once (they follow nothing more) and go with the event loop's next turn. The change's own
+// work (the store, the page shown) is timed too, as a baseline: `ready` 0 is the same change with no
+// page waiting.
+void ChangeWithPagesMadeAhead(benchmark::State& state)
+{
+    const bool ready = state.range(0) != 0;
+    Window w;
+    for (const app::Page page : {app::Page::creditCards, app::Page::debitCards, app::Page::otherCards, app::Page::transactions})
+        w.settleOn(page);
+    w.settleOn(app::Page::goals);
+    model::AppData changed = heavyDocument();
+    changed.featuredGoalId = QStringLiteral("bench-goal");
+    bool flip = false;
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (ready) w.pages().prepareReadyPages();
+        flip = !flip;
+        state.ResumeTiming();
+        w.model->store()->replaceState(flip ? changed : heavyDocument());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+BENCHMARK(ChangeWithPagesMadeAhead)->Arg(0)->Arg(1)->ArgName("ready")->Unit(benchmark::kMillisecond)->Iterations(20);
+
 const bool kPageSwitchesRegistered = [] {
     for (const app::Page page : app::Pages::sidebarOrder()) {
         const std::string name = app::Pages::rawValue(page).toStdString();

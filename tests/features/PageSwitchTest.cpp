@@ -17,7 +17,7 @@ namespace pageSwitchTest {
 using namespace featuretest;
 using app::Page;
 using features::PageContainer;
-using features::TransactionsPage;
+using features::transactions::TransactionsPage;
 using features::WalletPage;
 
 namespace {
@@ -66,6 +66,7 @@ protected:
     }
     QWidget* readyPage(Page page) const
     {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);  // the pages dropped
         auto* holder = pages->findChild<QWidget*>(QStringLiteral("readyPages"));
         return holder ? holder->findChild<QWidget*>(QStringLiteral("page.") + app::Pages::rawValue(page),
                                                    Qt::FindDirectChildrenOnly)
@@ -108,8 +109,13 @@ TEST_F(PageSwitch, APageLeftWaitsMadeAheadAndStartsAfresh)
     EXPECT_EQ(shown<WalletPage>()->selectedID(), std::nullopt);  // the choice of the last visit is gone
     EXPECT_FALSE(pages->hasReadyPage(Page::creditCards));
 
-    // Once the fade is over and things are quiet, the pages left are made by themselves.
+    // A switch itself changes nothing a page reads: the pages waiting stay.
+    pages->prepareReadyPages();
+    ASSERT_TRUE(pages->hasReadyPage(Page::transactions));
     go(Page::debitCards);
+    EXPECT_TRUE(pages->hasReadyPage(Page::transactions));
+
+    // Once the fade is over and things are quiet, the pages left are made by themselves.
     EXPECT_TRUE(eventually([&] {
         return pages->hasReadyPage(Page::creditCards) && pages->hasReadyPage(Page::transactions);
     }));
@@ -124,15 +130,16 @@ TEST_F(PageSwitch, AChangeWhileAPageWaitsShowsAtTheNextVisit)
         const char* name;
         Page page;
         Page elsewhere;
-        std::function<void(PageSwitch&)> change;
+        // the page shown while the change is made
+        std::function<void(store::AppDataStore&, QWidget*)> change;
         std::function<bool(QWidget*)> shows;
     };
     const QList<Case> cases{
         {"a card added", Page::creditCards, Page::transactions,
-         [](PageSwitch& t) {
-             model::AppData document = *t.store().state();
+         [](store::AppDataStore& store, QWidget*) {
+             model::AppData document = *store.state();
              document.creditLines.append(testlite::card("citi"));
-             t.install(document);
+             store.replaceState(document);
          },
          [](QWidget* page) {
              const auto* wallet = qobject_cast<WalletPage*>(page);
@@ -142,18 +149,18 @@ TEST_F(PageSwitch, AChangeWhileAPageWaitsShowsAtTheNextVisit)
              return false;
          }},
         {"an entry added", Page::transactions, Page::creditCards,
-         [](PageSwitch& t) {
-             model::AppData document = *t.store().state();
+         [](store::AppDataStore& store, QWidget*) {
+             model::AppData document = *store.state();
              document.spendingEntries.append(testlite::entry("e2", 70'000));
-             t.install(document);
+             store.replaceState(document);
          },
          [](QWidget* page) {
              const auto* spending = qobject_cast<TransactionsPage*>(page);
              return spending && historyIDs(*spending).contains(QStringLiteral("e2"));
          }},
         {"the wallet order chosen on another wallet page", Page::creditCards, Page::debitCards,
-         [](PageSwitch& t) {
-             auto* debit = t.shown<WalletPage>();
+         [](store::AppDataStore&, QWidget* shown) {
+             auto* debit = qobject_cast<WalletPage*>(shown);
              ASSERT_NE(debit, nullptr);
              debit->setSort(model::wallet::WalletSort::name);
          },
@@ -173,7 +180,7 @@ TEST_F(PageSwitch, AChangeWhileAPageWaitsShowsAtTheNextVisit)
             ASSERT_TRUE(pages->hasReadyPage(c.page));
             ASSERT_FALSE(c.shows(readyPage(c.page)));
 
-            c.change(*this);
+            c.change(store(), pages->currentPage());
             EXPECT_FALSE(pages->hasReadyPage(c.page));
             if (madeAgain) {
                 pages->prepareReadyPages();
@@ -185,8 +192,8 @@ TEST_F(PageSwitch, AChangeWhileAPageWaitsShowsAtTheNextVisit)
     }
 }
 
-// The picture that the fade shows of a page made ahead is drawn while the page is hidden: it must
-// be the page as it stands once shown, for every page.
+// The picture that the fade shows of a page made ahead is drawn while the page is hidden: laid out
+// as showing it would, it is the page as it stands once shown, for every page.
 TEST_F(PageSwitch, APageDrawnHiddenIsDrawnAsItStandsShown)
 {
     QWidget holder(host.get());
@@ -202,6 +209,7 @@ TEST_F(PageSwitch, APageDrawnHiddenIsDrawnAsItStandsShown)
         SCOPED_TRACE(app::Pages::rawValue(page).toStdString());
         std::unique_ptr<QWidget> made(features::makePage(page, *model, store(), &holder));
         made->setGeometry(QRect(QPoint(), size));
+        features::layOutHiddenPage(made.get());
         const QImage hidden = picture(made.get());
         made->setParent(pages);
         made->setGeometry(QRect(QPoint(), size));

@@ -169,6 +169,15 @@ QWidget* makePage(Page page, app::AppModel& model, store::AppDataStore& store, Q
     return placeholder;
 }
 
+void layOutHiddenPage(QWidget* page)
+{
+    // Qt sends a hidden widget its pending resizes only when it is drawn, and a scroll area settles
+    // its scroll bars on the layout requests that follow: one pixel drawn, then those requests.
+    QImage probe(1, 1, QImage::Format_RGB32);
+    page->render(&probe, QPoint(), QRegion(0, 0, 1, 1), QWidget::DrawChildren);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+}
+
 PlaceholderPage::PlaceholderPage(Page page, app::AppModel& model, QWidget* parent)
     : PageScaffold(app::Pages::title(page), model, parent)
 {
@@ -347,11 +356,11 @@ void PageContainer::discard(QWidget* page)
     if (!page) return;
     // Later, since the change that drops it may come from inside the page; until then it follows
     // nothing, so a change does not draw pages no one will see.
-    for (const QPointer<const QObject>& source : std::as_const(m_inputs)) {
-        if (!source) continue;
-        QObject::disconnect(source, nullptr, page, nullptr);
-        for (QObject* part : page->findChildren<QObject*>()) QObject::disconnect(source, nullptr, part, nullptr);
-    }
+    QList<QObject*> parts = page->findChildren<QObject*>();
+    parts.append(page);
+    for (const QPointer<const QObject>& source : std::as_const(m_inputs))
+        if (source)
+            for (QObject* part : std::as_const(parts)) QObject::disconnect(source, nullptr, part, nullptr);
     page->deleteLater();
 }
 
@@ -403,7 +412,7 @@ bool PageContainer::prepareOneReadyPage()
             ready.day = m_store.dayClock().today();
         }
         ready.page->setGeometry(rect());
-        // Drawing the hidden page also lays it out at this size, so the visit only shows it.
+        layOutHiddenPage(ready.page);
         ready.picture = pictureOf(ready.page);
         m_preparing = false;
         return true;
@@ -487,6 +496,9 @@ void PageContainer::show(Page page, bool animate)
     next->setGeometry(rect());
     m_current = next;
     next->show();
+    // The pages made ahead after the page shown, so that a search of the window by name finds the
+    // page shown first.
+    m_ready->holder->raise();
     prepareLater(kReadyPagesDelayMs);
     if (!fade) return;
     // The new page laid out now, so that its picture is the page as it will stand.

@@ -67,6 +67,10 @@ private:
 // its frame with an empty state.
 QWidget* makePage(app::Page page, app::AppModel& model, store::AppDataStore& store, QWidget* parent);
 
+// Lays out a page that is not shown as showing it would, so that a drawing of it is the page as it
+// will stand.
+void layOutHiddenPage(QWidget* page);
+
 // A page that is not built yet: its frame and a clear empty state.
 class PlaceholderPage : public PageScaffold {
     Q_OBJECT
