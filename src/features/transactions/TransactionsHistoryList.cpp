@@ -555,9 +555,6 @@ void TransactionsHistoryView::fitToItems()
 {
     const auto* m = qobject_cast<const TransactionsHistoryModel*>(model());
     setFixedHeight(m ? std::max(m->totalHeight(), 1) : 1);
-    // The rows laid out now: left to the view's own timer, their layout would come after the frame
-    // that paints them and ask for a second painting of the whole list.
-    executeDelayedItemsLayout();
 }
 
 void TransactionsHistoryView::mouseReleaseEvent(QMouseEvent* event)

@@ -97,7 +97,7 @@ class TransactionsHistoryView : public QListView {
     Q_OBJECT
 public:
     explicit TransactionsHistoryView(QWidget* parent = nullptr);
-    // Resizes to the model's items and lays them out.
+    // Resizes to the model's items.
     void fitToItems();
     // The width of a category header's tile area from the leading edge.
     static constexpr int kTileWidth = 14 + 32 + 6;
