@@ -296,9 +296,9 @@ void PageSwitchLastFrame(benchmark::State& state, app::Page page)
 }
 
 // A document change while the wallet pages and the spending page wait made ahead: the pages are
-// let go at once (they follow nothing more) and go with the event loop's next turn. The change's own
-// work (the store, the page shown) is timed too, as a baseline: `ready` 0 is the same change with no
-// page waiting.
+// let go at once (they follow nothing more) and deleted on the event loop's next turn
+// (`withTheirDeletion` times that too). The change's own work (the store, the page shown) is timed
+// as well: `ready` 0 is the same change with no page waiting.
 void ChangeWithPagesMadeAhead(benchmark::State& state)
 {
     const bool ready = state.range(0) != 0;
@@ -315,10 +315,19 @@ void ChangeWithPagesMadeAhead(benchmark::State& state)
         flip = !flip;
         state.ResumeTiming();
         w.model->store()->replaceState(flip ? changed : heavyDocument());
+        if (state.range(1) != 0) QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        state.PauseTiming();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        state.ResumeTiming();
     }
 }
-BENCHMARK(ChangeWithPagesMadeAhead)->Arg(0)->Arg(1)->ArgName("ready")->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(ChangeWithPagesMadeAhead)
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({1, 1})
+    ->ArgNames({"ready", "withTheirDeletion"})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
 
 const bool kPageSwitchesRegistered = [] {
     for (const app::Page page : app::Pages::sidebarOrder()) {
