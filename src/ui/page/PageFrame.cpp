@@ -279,8 +279,10 @@ public:
 
 namespace {
 
-// Quiet enough to make a page ahead: after the fade, and after a burst of changes has passed.
+// Quiet enough to make a page ahead (each costs about a frame): a moment after a switch's fade, and
+// after a change once the motion it may have started (a spring lasts 0.7 s) is over.
 constexpr int kReadyPagesDelayMs = 250;
+constexpr int kReadyPagesAfterAChangeMs = 1000;
 
 }  // namespace
 
@@ -372,7 +374,7 @@ void PageContainer::dropReadyPages()
         for (const ReadyPage& ready : std::as_const(m_ready->pages)) discard(ready.page);
         m_ready->pages.clear();
     }
-    if (!m_left.isEmpty()) prepareLater(kReadyPagesDelayMs);
+    if (!m_left.isEmpty()) prepareLater(kReadyPagesAfterAChangeMs);
 }
 
 bool PageContainer::hasReadyPage(Page page) const
@@ -394,7 +396,8 @@ PageContainer::ReadyPage PageContainer::takeReadyPage(Page page)
 void PageContainer::prepareLater(int delayMs)
 {
     if (m_left.isEmpty()) return;
-    m_prepare->start(delayMs);
+    // A wait already longer (after a change) is kept.
+    m_prepare->start(std::max(delayMs, m_prepare->isActive() ? m_prepare->remainingTime() : 0));
 }
 
 bool PageContainer::prepareOneReadyPage()
