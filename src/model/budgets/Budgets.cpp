@@ -214,12 +214,13 @@ BudgetFigures BudgetFigures::make(const std::optional<AppData>& document, const 
     for (const Budget& b : d.budgets)
         if (b.month == month) consider(b.categoryKey);
 
-    // What each category spent in the period, in one pass over the list (each sum in list order,
-    // as Budgets::spent adds them).
-    QHash<QString, double> spentByCategory;
+    // The period's expenses, found in one pass over the whole list: the sums below then walk only
+    // these, each in list order as the single-category sums add them.
+    QList<SpendingDisplayEntry> periodExpenses;
     for (const SpendingDisplayEntry& entry : rows)
-        if (entry.type == SpendingType::expense && inPeriodForFigures(entry, period))
-            spentByCategory[entry.category()] += entry.amount;
+        if (entry.type == SpendingType::expense && inPeriodForFigures(entry, period)) periodExpenses.append(entry);
+    QHash<QString, double> spentByCategory;
+    for (const SpendingDisplayEntry& entry : std::as_const(periodExpenses)) spentByCategory[entry.category()] += entry.amount;
 
     for (const QString& key : keys) {
         const auto amount = Budgets::budgetAmount(d.budgets, key, period, today, rates);
@@ -239,10 +240,10 @@ BudgetFigures BudgetFigures::make(const std::optional<AppData>& document, const 
         figures.budget = total->amount;
         figures.derivedFrom = total->derivedFrom;
         figures.hasBudget = true;
-        figures.spent = Budgets::totalSpent(rows, period, d.excludedCategories);
+        figures.spent = Budgets::totalSpent(periodExpenses, period, d.excludedCategories);
         std::optional<QStringList> excluded;
         if (d.excludedCategories) excluded = d.excludedCategories->expense;
-        figures.currencies = Budgets::currencySpent(rows, period, defaultCode, excluded, std::nullopt);
+        figures.currencies = Budgets::currencySpent(periodExpenses, period, defaultCode, excluded, std::nullopt);
         return figures;
     }
     for (const Row& row : figures.rows) {
@@ -260,7 +261,7 @@ BudgetFigures BudgetFigures::make(const std::optional<AppData>& document, const 
     }
     QSet<QString> budgeted;
     for (const Row& row : figures.rows) budgeted.insert(row.key);
-    figures.currencies = Budgets::currencySpent(rows, period, defaultCode, std::nullopt, budgeted);
+    figures.currencies = Budgets::currencySpent(periodExpenses, period, defaultCode, std::nullopt, budgeted);
     return figures;
 }
 
