@@ -4,6 +4,7 @@
 #include "locale/LanguageStore.h"
 #include "locale/Localize.h"
 
+#include <QtCore/QHashFunctions>
 #include <QtCore/QSet>
 #include <QtCore/QStringList>
 
@@ -78,6 +79,11 @@ bool BudgetPeriod::contains(QDate day) const
 {
     const QString t = dayKey(day);
     return !(t < start) && !(end < t);
+}
+
+size_t qHash(const BudgetPeriod& period, size_t seed)
+{
+    return qHashMulti(seed, int(period.cycle), period.start, period.end);
 }
 
 QString BudgetPeriod::label() const { return label(locale::LanguageStore::shared().language()); }
@@ -176,11 +182,10 @@ QList<BudgetPeriod> periodChoices(const BudgetPeriod& selected, const QList<Budg
     choices.append(selected);
 
     QList<BudgetPeriod> unique;
-    QSet<QString> seen;
+    QSet<BudgetPeriod> seen;
     for (const BudgetPeriod& period : std::as_const(choices)) {
-        const QString identity = rawCycleName(period.cycle) + u'|' + period.start + u'|' + period.end;
-        if (seen.contains(identity)) continue;
-        seen.insert(identity);
+        if (seen.contains(period)) continue;
+        seen.insert(period);
         unique.append(period);
     }
     std::stable_sort(unique.begin(), unique.end(),

@@ -48,6 +48,9 @@ struct BudgetPeriod {
     static std::optional<BudgetPeriod> forMonth(const QString& monthKey);
 };
 
+// Periods hash by all three fields, as they compare.
+size_t qHash(const BudgetPeriod& period, size_t seed = 0);
+
 namespace Budgets {
 
 // The day named by the first ten characters of a "yyyy-MM-dd" text (pieces split at "-", no
