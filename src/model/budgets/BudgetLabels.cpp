@@ -55,7 +55,7 @@ QString budgetPaceText(Budgets::PaceState state, double spent, double budget)
 }
 
 QString budgetPaceText(Budgets::PaceState state, double spent, double budget, const currency::MoneyDisplay& display,
-                 locale::AppLanguage language)
+                       locale::AppLanguage language)
 {
     if (budget > 0 && spent >= budget)
         return locale::localize(u"budget.overBy", {{u"amount", currency::formatMoney(spent - budget, display)}}, language);
