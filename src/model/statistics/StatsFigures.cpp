@@ -95,15 +95,15 @@ StatsFigures StatsFigures::build(const StatsPeriod& period, const QList<Spending
     case StatsPeriodKind::quarter: f.trendPoints = weeklyTrendPoints(period.monthKeys, entries, context); break;
     case StatsPeriodKind::year: f.trendPoints = monthlyTrendPoints(period.monthKeys, entries, context); break;
     }
-    f.buckets = statsCardBuckets(entries, lines, language);
-    f.frequentCategories = categoryFrequencies(entries, context);
-    f.frequentSubcategories = subcategoryFrequencies(entries);
+    StatsGroupings groupings = statsGroupings(entries, lines, context);
+    f.buckets = std::move(groupings.buckets);
+    f.frequentCategories = std::move(groupings.frequentCategories);
+    f.frequentSubcategories = std::move(groupings.frequentSubcategories);
 
     // Insights, in this order: the biggest category, the change against the previous period, the pace.
-    const QList<SpendingDisplay::CategoryTotal> totals = SpendingDisplay::categoryTotals(entries, SpendingType::expense);
-    if (!totals.isEmpty() && f.expense > 0) {
-        const qint64 percent = statsWholeNumber(totals.first().value / f.expense * 100);
-        const QString category = categoryLabel(CategoryKind::expense, totals.first().category, language, context.renames);
+    if (const auto& top = groupings.biggestExpense; top && f.expense > 0) {
+        const qint64 percent = statsWholeNumber(top->value / f.expense * 100);
+        const QString category = categoryLabel(CategoryKind::expense, top->category, language, context.renames);
         f.insights.append({QStringLiteral("flame.fill"), expenseColor(),
                            locale::localize(u"spending.insightBiggestExpense",
                                             {{u"category", category},

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 namespace pennrook::model {
 
@@ -54,6 +55,20 @@ std::optional<QDate> statsDayOf(QStringView date)
     if (!y || !m || !d || *y < -9999 || *y > 9999 || *m < 1 || *m > 12 || *d < 1 || *d > 31) return std::nullopt;
     const QDate day{int(*y), int(*m), int(*d)};
     return day.isValid() ? std::optional(day) : std::nullopt;
+}
+
+// "yyyy-MM" written with exactly four and two digits, as one number (year × 100 + month).
+std::optional<int> statsMonthNumber(QStringView key)
+{
+    if (key.size() != 7 || key[4] != u'-') return std::nullopt;
+    int number = 0;
+    for (qsizetype i = 0; i < 7; ++i) {
+        if (i == 4) continue;
+        const char16_t c = key[i].unicode();
+        if (c < u'0' || c > u'9') return std::nullopt;
+        number = number * 10 + (c - u'0');
+    }
+    return number;
 }
 
 // Code-point order: UTF-16 order except that surrogate pairs (above U+FFFF) sort after every
@@ -152,15 +167,37 @@ QList<IncomeExpenseTrendPoint> weeklyTrendPoints(const QList<QString>& monthKeys
 QList<IncomeExpenseTrendPoint> monthlyTrendPoints(const QList<QString>& monthKeys,
                                                   const QList<SpendingDisplayEntry>& entries, const StatsContext& context)
 {
-    QHash<QStringView, qsizetype> index;
-    for (qsizetype i = 0; i < monthKeys.size(); ++i) index.insert(monthKeys[i], i);
+    // A month key names the point of every date that begins with it. Keys of the stored form are
+    // matched by number, without a string hash per entry; any other key by its text.
+    QHash<int, qsizetype> byNumber;
+    QHash<QStringView, qsizetype> byText;
+    for (qsizetype i = 0; i < monthKeys.size(); ++i) {
+        if (const std::optional<int> number = statsMonthNumber(monthKeys[i])) byNumber.insert(*number, i);
+        else byText.insert(monthKeys[i], i);
+    }
     QList<StatsSums> sums(monthKeys.size());
+    // Entries come newest first: neighbours nearly always share their month.
+    int lastNumber = -1;
+    qsizetype lastIndex = -1;
     for (const SpendingDisplayEntry& e : entries) {
-        const auto it = index.constFind(QStringView(e.date()).left(7));
-        if (it != index.cend()) sums[*it].add(e);
+        const QStringView month = QStringView(e.date()).left(7);
+        qsizetype index = -1;
+        if (const std::optional<int> number = statsMonthNumber(month)) {
+            if (*number != lastNumber) {
+                lastNumber = *number;
+                lastIndex = byNumber.value(*number, -1);
+            }
+            index = lastIndex;
+        } else if (!byText.isEmpty()) {
+            index = byText.value(month, -1);
+        }
+        if (index >= 0) sums[index].add(e);
     }
     // A month key named twice sums into its last position: give both points the same figures.
-    for (qsizetype i = 0; i < monthKeys.size(); ++i) sums[i] = sums[index.value(monthKeys[i])];
+    for (qsizetype i = 0; i < monthKeys.size(); ++i) {
+        const std::optional<int> number = statsMonthNumber(monthKeys[i]);
+        sums[i] = sums[number ? byNumber.value(*number) : byText.value(monthKeys[i])];
+    }
 
     const QString today = statsMonthKey(0, context.today);
     QList<IncomeExpenseTrendPoint> points;
@@ -187,53 +224,6 @@ QString transactionCountText(qint64 n, locale::AppLanguage language)
     return locale::localize(u"spending.groupCountOther", {{u"count", QString::number(n)}}, language);
 }
 
-QList<StatsCardBucket> statsCardBuckets(const QList<SpendingDisplayEntry>& entries, const QList<CreditLine>& lines,
-                                        locale::AppLanguage language)
-{
-    QHash<QString, CreditLineType> types;
-    for (const CreditLine& line : lines)
-        if (!types.contains(line.id)) types.insert(line.id, line.type);
-
-    struct Tally {
-        double total = 0;
-        qint64 count = 0;
-        QSet<QString> lines;
-    };
-    Tally credit, debit, other;
-    for (const SpendingDisplayEntry& e : entries) {
-        if (e.type == SpendingType::income) continue;
-        Tally* into = &other;
-        QString lineId;
-        if (e.isCard()) {
-            lineId = e.source().lineId;
-            const auto it = types.constFind(lineId);
-            if (it != types.cend() && *it == CreditLineType::creditCard) into = &credit;
-            else if (it != types.cend() && *it == CreditLineType::debitCard) into = &debit;
-        }
-        into->total += e.amount;
-        ++into->count;
-        if (into != &other) into->lines.insert(lineId);
-    }
-
-    const QString separator = QStringLiteral(" \u00B7 ");
-    QList<StatsCardBucket> buckets;
-    if (credit.count > 0)
-        buckets.append({QStringLiteral("credit"), locale::localize(u"spending.creditCards", {}, language),
-                        cardCountText(credit.lines.size(), language) + separator +
-                            transactionCountText(credit.count, language),
-                        QStringLiteral("creditcard.fill"), std::nullopt, credit.total, credit.count});
-    if (debit.count > 0)
-        buckets.append({QStringLiteral("debit"), locale::localize(u"spending.debitCards", {}, language),
-                        cardCountText(debit.lines.size(), language) + separator +
-                            transactionCountText(debit.count, language),
-                        QStringLiteral("creditcard.fill"), categoryPalette().at(2), debit.total, debit.count});
-    if (other.count > 0)
-        buckets.append({QStringLiteral("other"), locale::localize(u"spending.otherSource", {}, language),
-                        transactionCountText(other.count, language), QStringLiteral("banknote.fill"),
-                        AdaptiveHex{QStringLiteral("#73716C"), QStringLiteral("#9A9890")}, other.total, other.count});
-    return buckets;
-}
-
 void sortFrequencies(QList<StatsFrequency>& rows)
 {
     std::stable_sort(rows.begin(), rows.end(), [](const StatsFrequency& a, const StatsFrequency& b) {
@@ -243,63 +233,167 @@ void sortFrequencies(QList<StatsFrequency>& rows)
     });
 }
 
-QList<StatsFrequency> categoryFrequencies(const QList<SpendingDisplayEntry>& entries, const StatsContext& context)
+StatsGroupings statsGroupings(const QList<SpendingDisplayEntry>& entries, const QList<CreditLine>& lines,
+                              const StatsContext& context)
 {
-    QList<StatsFrequency> rows;
-    QHash<QString, qsizetype> rowOf;
+    // A line's kind by its id: the first line of an id decides.
+    QHash<QString, CreditLineType> types;
+    for (const CreditLine& line : lines)
+        if (!types.contains(line.id)) types.insert(line.id, line.type);
+
+    // Every row of a line hands out the same id string: its address finds the line's bucket without
+    // hashing the id again. Manual rows share the empty id, which maps to "other".
+    enum class Bucket : quint8 { credit, debit, other };
+    struct LineSeen {
+        Bucket bucket = Bucket::other;
+        qsizetype line = -1;  // position among the lines seen, for the count of cards used
+    };
+    QHash<const QString*, LineSeen> lineOf;
+    QList<QString> seenLineIds;
+    QList<bool> usedLines;
+    struct Tally {
+        double total = 0;
+        qint64 count = 0;
+        qint64 lines = 0;
+    };
+    std::array<Tally, 3> tallies{};
+
+    // Expense categories and subcategory names, numbered in order of first appearance.
+    QHash<QString, qsizetype> categoryOf;
+    QList<StatsFrequency> categories;
+    QHash<QString, qsizetype> nameOf;
+    struct Name {
+        QString name;
+        qint64 count = 0;
+        QList<std::pair<qsizetype, qint64>> perCategory;  // category number, entries
+    };
+    QList<Name> names;
+
     for (const SpendingDisplayEntry& e : entries) {
         if (e.type != SpendingType::expense) continue;
-        auto it = rowOf.constFind(e.category());
-        if (it == rowOf.cend()) {
-            it = rowOf.insert(e.category(), rows.size());
-            rows.append({QString(), e.category(), 0, 0});
+
+        const QString& lineId = e.lineId();
+        auto seen = lineOf.constFind(&lineId);
+        if (seen == lineOf.cend()) {
+            LineSeen s;
+            if (e.isCard()) {
+                const auto type = types.constFind(lineId);
+                if (type != types.cend() && *type == CreditLineType::creditCard) s.bucket = Bucket::credit;
+                else if (type != types.cend() && *type == CreditLineType::debitCard) s.bucket = Bucket::debit;
+                if (s.bucket != Bucket::other) {
+                    // Two lines of one id (or two copies of a line's rows) count as one card.
+                    s.line = seenLineIds.indexOf(lineId);
+                    if (s.line < 0) {
+                        s.line = seenLineIds.size();
+                        seenLineIds.append(lineId);
+                        usedLines.append(false);
+                    }
+                }
+            }
+            seen = lineOf.insert(&lineId, s);
         }
-        StatsFrequency& row = rows[*it];
+        Tally& tally = tallies[size_t(seen->bucket)];
+        tally.total += e.amount;
+        ++tally.count;
+        if (seen->line >= 0 && !usedLines[seen->line]) {
+            usedLines[seen->line] = true;
+            ++tally.lines;
+        }
+
+        auto category = categoryOf.constFind(e.category());
+        if (category == categoryOf.cend()) {
+            category = categoryOf.insert(e.category(), categories.size());
+            categories.append({QString(), e.category(), 0, 0});
+        }
+        StatsFrequency& row = categories[*category];
         ++row.count;
         row.total += e.amount;
+
+        if (const OptionalText& sub = e.subcategory()) {
+            auto name = nameOf.constFind(*sub);
+            if (name == nameOf.cend()) {
+                name = nameOf.insert(*sub, names.size());
+                names.append({*sub, 0, {}});
+            }
+            Name& n = names[*name];
+            ++n.count;
+            auto per = std::find_if(n.perCategory.begin(), n.perCategory.end(),
+                                    [&](const auto& p) { return p.first == *category; });
+            if (per == n.perCategory.end()) n.perCategory.append({*category, 1});
+            else ++per->second;
+        }
     }
-    for (StatsFrequency& row : rows)
-        row.label = categoryLabel(CategoryKind::expense, row.categoryKey, context.language, context.renames);
-    sortFrequencies(rows);
-    if (rows.size() > 4) rows.resize(4);
-    return rows;
+
+    StatsGroupings out;
+    const locale::AppLanguage language = context.language;
+    const QString separator = QStringLiteral(" \u00B7 ");
+    const Tally& credit = tallies[size_t(Bucket::credit)];
+    const Tally& debit = tallies[size_t(Bucket::debit)];
+    const Tally& other = tallies[size_t(Bucket::other)];
+    if (credit.count > 0)
+        out.buckets.append({QStringLiteral("credit"), locale::localize(u"spending.creditCards", {}, language),
+                            cardCountText(credit.lines, language) + separator + transactionCountText(credit.count, language),
+                            QStringLiteral("creditcard.fill"), std::nullopt, credit.total, credit.count});
+    if (debit.count > 0)
+        out.buckets.append({QStringLiteral("debit"), locale::localize(u"spending.debitCards", {}, language),
+                            cardCountText(debit.lines, language) + separator + transactionCountText(debit.count, language),
+                            QStringLiteral("creditcard.fill"), categoryPalette().at(2), debit.total, debit.count});
+    if (other.count > 0)
+        out.buckets.append({QStringLiteral("other"), locale::localize(u"spending.otherSource", {}, language),
+                            transactionCountText(other.count, language), QStringLiteral("banknote.fill"),
+                            AdaptiveHex{QStringLiteral("#73716C"), QStringLiteral("#9A9890")}, other.total, other.count});
+
+    // The largest category sum above 0; among equal sums the category that appeared first.
+    for (const StatsFrequency& row : std::as_const(categories))
+        if (row.total > 0 && (!out.biggestExpense || row.total > out.biggestExpense->value))
+            out.biggestExpense = SpendingDisplay::CategoryTotal{row.categoryKey, row.total};
+
+    // Subcategory rows name their category by its number of first appearance, which sorting changes.
+    QList<QString> categoryKeys;
+    categoryKeys.reserve(categories.size());
+    for (const StatsFrequency& row : std::as_const(categories)) categoryKeys.append(row.categoryKey);
+
+    for (StatsFrequency& row : categories)
+        row.label = categoryLabel(CategoryKind::expense, row.categoryKey, language, context.renames);
+    sortFrequencies(categories);
+    if (categories.size() > 4) categories.resize(4);
+    out.frequentCategories = std::move(categories);
+
+    QList<StatsFrequency> subcategories;
+    subcategories.reserve(names.size());
+    for (const Name& n : std::as_const(names)) {
+        // The category that uses the name most; among equal counts the key first in code-point order.
+        const QString* top = nullptr;
+        qint64 most = 0;
+        for (const auto& [number, count] : n.perCategory) {
+            const QString& candidate = categoryKeys[number];
+            if (count > most || (count == most && top && statsLabelBefore(candidate, *top))) {
+                most = count;
+                top = &candidate;
+            }
+        }
+        subcategories.append({n.name, top ? *top : QString(), n.count, 0});
+    }
+    sortFrequencies(subcategories);
+    if (subcategories.size() > 6) subcategories.resize(6);
+    out.frequentSubcategories = std::move(subcategories);
+    return out;
+}
+
+QList<StatsCardBucket> statsCardBuckets(const QList<SpendingDisplayEntry>& entries, const QList<CreditLine>& lines,
+                                        locale::AppLanguage language)
+{
+    return statsGroupings(entries, lines, {QDate(), {}, language, {}}).buckets;
+}
+
+QList<StatsFrequency> categoryFrequencies(const QList<SpendingDisplayEntry>& entries, const StatsContext& context)
+{
+    return statsGroupings(entries, {}, context).frequentCategories;
 }
 
 QList<StatsFrequency> subcategoryFrequencies(const QList<SpendingDisplayEntry>& entries)
 {
-    struct Name {
-        qint64 count = 0;
-        QHash<QString, qint64> perCategory;
-    };
-    QList<QString> names;
-    QHash<QString, Name> byName;
-    for (const SpendingDisplayEntry& e : entries) {
-        if (e.type != SpendingType::expense || !e.subcategory()) continue;
-        const QString& name = *e.subcategory();
-        auto it = byName.find(name);
-        if (it == byName.end()) {
-            it = byName.insert(name, {});
-            names.append(name);
-        }
-        ++it->count;
-        ++it->perCategory[e.category()];
-    }
-    QList<StatsFrequency> rows;
-    rows.reserve(names.size());
-    for (const QString& name : std::as_const(names)) {
-        const Name& n = byName[name];
-        QString top;
-        qint64 most = 0;
-        for (auto it = n.perCategory.cbegin(); it != n.perCategory.cend(); ++it)
-            if (it.value() > most || (it.value() == most && statsLabelBefore(it.key(), top))) {
-                most = it.value();
-                top = it.key();
-            }
-        rows.append({name, top, n.count, 0});
-    }
-    sortFrequencies(rows);
-    if (rows.size() > 6) rows.resize(6);
-    return rows;
+    return statsGroupings(entries, {}, {}).frequentSubcategories;
 }
 
 }  // namespace pennrook::model

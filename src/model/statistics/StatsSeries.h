@@ -54,6 +54,20 @@ QList<IncomeExpenseTrendPoint> weeklyTrendPoints(const QList<QString>& monthKeys
 QList<IncomeExpenseTrendPoint> monthlyTrendPoints(const QList<QString>& monthKeys,
                                                   const QList<SpendingDisplayEntry>& entries, const StatsContext& context);
 
+// The groupings of a period's expenses in one pass, each row's texts read once: the page asks for
+// them on every paint, at tens of thousands of entries in a year.
+struct StatsGroupings {
+    QList<StatsCardBucket> buckets;
+    QList<StatsFrequency> frequentCategories;     // at most 4
+    QList<StatsFrequency> frequentSubcategories;  // at most 6
+    // The category with the largest expense sum above 0 (the first to appear among equal sums): the
+    // head of the expense category totals.
+    std::optional<SpendingDisplay::CategoryTotal> biggestExpense;
+};
+StatsGroupings statsGroupings(const QList<SpendingDisplayEntry>& entries, const QList<CreditLine>& lines,
+                              const StatsContext& context);
+
+// The same groupings one at a time.
 // The expenses per bucket, only buckets that hold some. A charge to a card that is gone, to a
 // pay-later or a loan line, and every manual entry count as "other".
 QList<StatsCardBucket> statsCardBuckets(const QList<SpendingDisplayEntry>& entries, const QList<CreditLine>& lines,

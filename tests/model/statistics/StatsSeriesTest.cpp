@@ -101,6 +101,16 @@ TEST(StatsSeries, MonthlyPointsAreTwelveWhateverTheEntries)
     EXPECT_EQ(points[2].income, 50);
     EXPECT_EQ(points[4].label, QStringLiteral("Mei"));
     for (const auto& p : points) EXPECT_FALSE(p.isToday);
+
+    // Odd keys still collect the entries whose dates begin with them; a key named twice shows the
+    // same figures twice, and a key without a month number is labelled January.
+    const auto odd = monthlyTrendPoints({QStringLiteral("2025-03"), QStringLiteral("2025-xx"), QStringLiteral("2025-03")},
+                                        {expense("x", 4, "2025-03-01"), expense("x", 2, "2025-xx-01")}, context());
+    ASSERT_EQ(odd.size(), 3);
+    EXPECT_EQ(odd[0].expense, 4);
+    EXPECT_EQ(odd[2].expense, 4);
+    EXPECT_EQ(odd[1].expense, 2);
+    EXPECT_EQ(odd[1].label, QStringLiteral("Jan"));
 }
 
 TEST(StatsSeries, CardBucketsByTheLineTheExpenseWasPaidFrom)
@@ -199,6 +209,26 @@ TEST(StatsSeries, FrequentSubcategoriesJoinTheSameNameAcrossCategories)
     for (qsizetype i = 2; i < top.size(); ++i) rest << top[i].label;
     EXPECT_EQ(rest, (QStringList{"", "F", "Fuel", "G"}));
     EXPECT_TRUE(subcategoryFrequencies({expense("x", 1)}).isEmpty());
+}
+
+TEST(StatsSeries, BiggestExpenseIsTheHeadOfTheCategoryTotals)
+{
+    const QList<QList<SpendingDisplayEntry>> lists = {
+        {expense("b", 10), expense("a", 30), expense("b", 20), income(500)},  // equal sums: the first to appear
+        {expense("a", 5), expense("b", 7), expense("a", 1)},
+        {expense("zero", 0), expense("c", 0.5)},
+        {expense("zero", 0)},
+        {income(10)},
+        {},
+    };
+    for (const auto& rows : lists) {
+        const auto totals = SpendingDisplay::categoryTotals(rows, SpendingType::expense);
+        const auto biggest = statsGroupings(rows, {}, context()).biggestExpense;
+        ASSERT_EQ(biggest.has_value(), !totals.isEmpty()) << rows.size();
+        if (biggest) {
+            EXPECT_EQ(*biggest, totals.first());
+        }
+    }
 }
 
 }  // namespace statsSeriesTest
