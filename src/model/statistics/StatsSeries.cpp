@@ -5,7 +5,6 @@
 #include "model/categories/CategoryLabels.h"
 
 #include <QtCore/QHash>
-#include <QtCore/QSet>
 
 #include <algorithm>
 #include <array>
