@@ -209,6 +209,28 @@ TEST(StatsSeries, FrequentSubcategoriesJoinTheSameNameAcrossCategories)
     for (qsizetype i = 2; i < top.size(); ++i) rest << top[i].label;
     EXPECT_EQ(rest, (QStringList{"", "F", "Fuel", "G"}));
     EXPECT_TRUE(subcategoryFrequencies({expense("x", 1)}).isEmpty());
+
+    // Hundreds of distinct names and categories: each still counted under its own name.
+    QList<SpendingDisplayEntry> many;
+    QStringList mostUsed;
+    for (int i = 0; i < 300; ++i) {
+        const QString name = QStringLiteral("n%1").arg(i);
+        const QByteArray category = QByteArray("c") + QByteArray::number(i);
+        for (int k = 0; k <= i % 7; ++k) many << expense(category.constData(), 1, "2025-04-01", name);
+        if (i % 7 == 6) mostUsed << name;
+    }
+    mostUsed.sort();
+    const auto busiest = subcategoryFrequencies(many);
+    ASSERT_EQ(busiest.size(), 6);
+    for (qsizetype i = 0; i < 6; ++i) {
+        EXPECT_EQ(busiest[i].label, mostUsed[i]);
+        EXPECT_EQ(busiest[i].count, 7);
+        EXPECT_EQ(busiest[i].categoryKey, QStringLiteral("c") + mostUsed[i].mid(1));
+    }
+    const auto busiestCategories = categoryFrequencies(many, context());
+    ASSERT_EQ(busiestCategories.size(), 4);
+    EXPECT_EQ(busiestCategories[0].count, 7);
+    EXPECT_EQ(busiestCategories[0].total, 7);
 }
 
 TEST(StatsSeries, BiggestExpenseIsTheHeadOfTheCategoryTotals)
