@@ -41,6 +41,12 @@ struct MonthlyRow {
     bool operator==(const MonthlyRow&) const = default;
 };
 
+// The months each tier holds, bounded before anything loops over them: a tier of fewer than one
+// month holds none, and the tiers stop where the schedule reaches `maxMonths` (later tiers are left
+// out of the list, the one that crosses the bound is cut at it). Every walk over a schedule's
+// months goes through this list.
+QList<qint64> tierMonths(const QList<MortgageSchedulePeriod>& periods);
+
 // The first 10 characters of a text read as a "yyyy-MM-dd" day, or nothing.
 std::optional<QDate> parseDay(const QString& text);
 // Sorts by date text, ascending and stable.
