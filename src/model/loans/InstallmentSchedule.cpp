@@ -146,16 +146,16 @@ QString paymentKey(const QString& installmentId, const QString& monthRowId)
     return QStringLiteral("installment-") + installmentId + u'-' + monthRowId;
 }
 
-AppData setRowsPaid(const InstallmentMonthlyRow& shown, const QString& installmentId, const AppData& data,
+std::optional<AppData> setRowsPaid(const InstallmentMonthlyRow& shown, const QString& installmentId, const AppData& data,
                     const QString& createdAt, const currency::FxRates& rates, const Clock& clock)
 {
     const auto plan = std::find_if(data.installments.cbegin(), data.installments.cend(),
                                    [&](const Installment& i) { return i.id == installmentId; });
-    if (plan == data.installments.cend()) return data;
+    if (plan == data.installments.cend()) return std::nullopt;
     const QList<InstallmentMonthlyRow> months = monthlyRows(*plan, clock);
     const auto current = std::find_if(months.cbegin(), months.cend(), [&](const auto& m) { return m.id == shown.id; });
-    if (current == months.cend()) return data;
-    if (current->paid != shown.paid || current->impliedPaid) return data;
+    if (current == months.cend()) return std::nullopt;
+    if (current->paid != shown.paid || current->impliedPaid) return std::nullopt;
     const bool tick = !shown.paid;
 
     const QString key = paymentKey(installmentId, current->id);
@@ -173,18 +173,26 @@ AppData setRowsPaid(const InstallmentMonthlyRow& shown, const QString& installme
         amount += w.amount;
         targetIds.append(w.id);
     }
-    if (!(amount > 0)) return data;
+    if (!(amount > 0)) return std::nullopt;
 
     Installment updated = *plan;
     QMap<QString, QList<QString>> weeks = noted;
-    QList<QString> paid = plan->schedulePaidIds.value_or(QList<QString>{});
+    // Each paid week once: a synced list may repeat an id, and a repeat would outlive its untick.
+    QList<QString> paid;
+    QSet<QString> seen;
+    const auto keep = [&](const QString& id) {
+        if (!seen.contains(id)) {
+            seen.insert(id);
+            paid.append(id);
+        }
+    };
+    for (const QString& id : plan->schedulePaidIds.value_or(QList<QString>{}))
+        if (tick || !targetIds.contains(id)) keep(id);
     if (tick) {
         weeks.insert(key, targetIds);
-        for (const QString& id : targetIds)
-            if (!paid.contains(id)) paid.append(id);
+        for (const QString& id : targetIds) keep(id);
     } else {
         weeks.remove(key);
-        paid.removeIf([&](const QString& id) { return targetIds.contains(id); });
     }
     updated.schedulePaymentWeeks = weeks;
     updated.schedulePaidIds = paid;
@@ -223,6 +231,52 @@ AppData setRowsPaid(const InstallmentMonthlyRow& shown, const QString& installme
     }
     const LoanPaymentRecords::Record record{key, current->date, createdAt, plan->name, amount, kPaymentCategory};
     return LoanPaymentRecords::writing(out, plan->paymentCreditLineId, record, rates);
+}
+
+bool isPaymentRecordId(QStringView recordId, const QString& installmentId)
+{
+    static const QString start = QStringLiteral("installment-");
+    // Cheap refusals first: this runs over every record of the document.
+    if (recordId.isEmpty() || recordId.front() != u'i' || !recordId.startsWith(start)) return false;
+    const QStringView rest = recordId.mid(start.size());
+    if (!rest.startsWith(installmentId) || !rest.mid(installmentId.size()).startsWith(u"-m")) return false;
+    const QStringView number = rest.mid(installmentId.size() + 2);
+    if (number.isEmpty()) return false;
+    return std::all_of(number.cbegin(), number.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
+std::optional<AppData> removingPlan(const AppData& data, const QString& installmentId)
+{
+    const auto belongs = [&](const auto& record) { return isPaymentRecordId(record.id, installmentId); };
+    const auto samePlan = [&](const Installment& i) { return i.id == installmentId; };
+    AppData out = data;
+    bool changed = false;
+    if (std::any_of(data.installments.cbegin(), data.installments.cend(), samePlan)) {
+        QList<Installment> plans = data.installments;
+        plans.removeIf(samePlan);
+        out = out.withInstallments(std::move(plans));
+        changed = true;
+    }
+    if (std::any_of(data.spendingEntries.cbegin(), data.spendingEntries.cend(), belongs)) {
+        QList<SpendingEntry> entries = data.spendingEntries;
+        entries.removeIf(belongs);
+        out = out.withSpendingEntries(std::move(entries));
+        changed = true;
+    }
+    // Only the lines that hold a record are copied; the others keep sharing their transactions.
+    std::optional<QList<CreditLine>> lines;
+    for (qsizetype i = 0; i < data.creditLines.size(); ++i) {
+        const QList<Transaction>& txs = data.creditLines[i].transactions;
+        if (std::none_of(txs.cbegin(), txs.cend(), belongs)) continue;
+        if (!lines) lines = data.creditLines;
+        (*lines)[i].transactions.removeIf(belongs);
+    }
+    if (lines) {
+        out = out.withCreditLines(std::move(*lines));
+        changed = true;
+    }
+    if (!changed) return std::nullopt;
+    return out;
 }
 
 }  // namespace pennrook::model::InstallmentSchedule

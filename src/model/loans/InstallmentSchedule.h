@@ -60,13 +60,24 @@ QString paymentKey(const QString& installmentId, const QString& monthRowId);
 
 inline const QString kPaymentCategory = QStringLiteral("installment_payment");
 
+// Whether `recordId` is the payment record of a month of plan `installmentId`: exactly
+// "installment-<id>-m<n>" with n a plain decimal number. A prefix test would not do: plan ids are
+// free text, so the records of plan "a-b" ("installment-a-b-m1") begin with the prefix of plan "a".
+bool isPaymentRecordId(QStringView recordId, const QString& installmentId);
+
 // Ticks the month that `shown` shows unpaid, or unticks the month it shows paid: the paid weeks, the
 // note of which weeks the tick added, the remaining balance and months, and the month's payment
-// record (a charge on the plan's card, else a manual expense). Unchanged when the plan or the month
-// is missing, the month's paid state is no longer the one shown (so a repeated click does nothing),
-// the month is paid by implication, or the weeks to change add up to nothing.
-AppData setRowsPaid(const InstallmentMonthlyRow& shown, const QString& installmentId, const AppData& data,
+// record (a charge on the plan's card, else a manual expense). Nothing (so the caller can tell the
+// user nothing happened) when the plan or the month is missing, the month's paid state is no longer
+// the one shown (so a repeated click does nothing), the month is paid by implication, or the weeks
+// to change add up to nothing.
+std::optional<AppData> setRowsPaid(const InstallmentMonthlyRow& shown, const QString& installmentId, const AppData& data,
                     const QString& createdAt, const currency::FxRates& rates, const Clock& clock = Clock::system());
+
+// The document without every plan `installmentId` and without the payment records its months
+// wrote, on any card line and among the manual entries; the plan's schedule and payment history go
+// together. Nothing when the document holds neither.
+std::optional<AppData> removingPlan(const AppData& data, const QString& installmentId);
 
 }  // namespace InstallmentSchedule
 
