@@ -63,6 +63,32 @@ int recordsWithId(const AppData& d, const QString& id)
     return n;
 }
 
+// The monthly rows are the weekly rows grouped: the same ids, first dates, sums and paid states.
+void expectMonthsGroupTheWeeks(const QList<InstallmentMonthlyRow>& months, const QList<InstallmentScheduleRow>& weeks)
+{
+    ASSERT_EQ(weeks.size(), 4 * months.size());
+    for (qsizetype k = 0; k < months.size(); ++k) {
+        const InstallmentMonthlyRow& m = months[k];
+        EXPECT_EQ(m.id, QStringLiteral("m%1").arg(k + 1));
+        EXPECT_EQ(m.month, k + 1);
+        EXPECT_EQ(m.date, weeks[4 * k].date);
+        double sum = 0;
+        bool paid = true, anyImplied = false;
+        QList<QString> ids;
+        for (qsizetype n = 4 * k; n < 4 * k + 4; ++n) {
+            EXPECT_EQ(weeks[n].month, k + 1);
+            sum += weeks[n].amount;
+            paid = paid && weeks[n].paid;
+            anyImplied = anyImplied || weeks[n].impliedPaid;
+            ids.append(weeks[n].id);
+        }
+        EXPECT_EQ(m.amount, sum);
+        EXPECT_EQ(m.weekRowIds, ids);
+        EXPECT_EQ(m.paid, paid);
+        EXPECT_EQ(m.impliedPaid, paid && anyImplied);
+    }
+}
+
 }  // namespace
 
 TEST(InstallmentSchedule, ScheduleTable)
@@ -107,6 +133,7 @@ TEST(InstallmentSchedule, ScheduleTable)
             EXPECT_EQ(m.paid, m.impliedPaid);  // nothing is listed
         }
         EXPECT_EQ(implied, c.implied);
+        expectMonthsGroupTheWeeks(months, weeks);
         if (c.implied > 0 && c.implied < months.size()) {
             EXPECT_TRUE(months[c.implied - 1].impliedPaid);
         }
@@ -148,6 +175,21 @@ TEST(InstallmentSchedule, WhatGivesNoRowsAndWhereTheScheduleStarts)
         EXPECT_EQ(months[0].date, QStringLiteral("2024-08-10"));
         EXPECT_FALSE(months[0].paid);
     }
+
+    // Listed weeks of some months, and a three-digit year: the months still group the weeks.
+    Installment listed = plan(9'000'000, 7'000'000, 1'000'000, QStringLiteral("2025-11"), 31);
+    listed.schedulePaidIds = QList<QString>{"2026-01-w1", "2026-01-w2", "2026-01-w3", "2026-01-w4", "2026-02-w2", "2030-01-w1"};
+    const auto listedMonths = Schedule::monthlyRows(listed, kClock);
+    expectMonthsGroupTheWeeks(listedMonths, Schedule::weeklyRows(listed, kClock));
+    EXPECT_TRUE(listedMonths[2].paid);
+    EXPECT_FALSE(listedMonths[2].impliedPaid);
+    EXPECT_FALSE(listedMonths[3].paid);
+    const Installment ancient = plan(2, 2, 1, QStringLiteral("0999-12"), 10);
+    const auto ancientWeeks = Schedule::weeklyRows(ancient, kClock);
+    EXPECT_EQ(ancientWeeks[0].id, QStringLiteral("999-12-w1"));
+    EXPECT_EQ(ancientWeeks[0].date, QStringLiteral("0999-12-10"));
+    EXPECT_EQ(ancientWeeks[4].id, QStringLiteral("1000-01-w1"));
+    expectMonthsGroupTheWeeks(Schedule::monthlyRows(ancient, kClock), ancientWeeks);
 
     // Day 0 is the last day of the month before: the first month's date (28 February) puts the
     // schedule in February, whose day 0 is 31 January; the ids follow that date.
