@@ -40,7 +40,8 @@ struct InstallmentMonthlyRow {
 
 // The payment schedule of an installment plan, derived from the stored record whenever it is needed:
 // nothing of it is stored but the paid weeks. Every month is split into four weekly payments, the
-// fourth carrying the fractions. Bounded at 1200 months whatever a synced record claims.
+// fourth carrying the fractions. Bounded at 1200 months whatever a synced record claims. Today and
+// the time zone come from the caller's clock, so a screen and the change it starts agree on them.
 namespace InstallmentSchedule {
 
 inline constexpr qint64 kMaxMonths = 1200;
@@ -51,8 +52,8 @@ std::optional<QDate> firstPaymentDate(const QString& text, qint64 dueDay);
 // The next payment date on or after `reference`.
 QDate upcomingDueDate(qint64 dueDay, QDate reference);
 
-QList<InstallmentScheduleRow> weeklyRows(const Installment& installment, const Clock& clock = Clock::system());
-QList<InstallmentMonthlyRow> monthlyRows(const Installment& installment, const Clock& clock = Clock::system());
+QList<InstallmentScheduleRow> weeklyRows(const Installment& installment, const Clock& clock);
+QList<InstallmentMonthlyRow> monthlyRows(const Installment& installment, const Clock& clock);
 
 // "installment-" + installment id + "-" + month row id: the month's payment record and its entry in
 // `schedulePaymentWeeks`.
@@ -72,7 +73,7 @@ bool isPaymentRecordId(QStringView recordId, const QString& installmentId);
 // the one shown (so a repeated click does nothing), the month is paid by implication, or the weeks
 // to change add up to nothing.
 std::optional<AppData> setRowsPaid(const InstallmentMonthlyRow& shown, const QString& installmentId, const AppData& data,
-                    const QString& createdAt, const currency::FxRates& rates, const Clock& clock = Clock::system());
+                    const QString& createdAt, const currency::FxRates& rates, const Clock& clock);
 
 // The document without every plan `installmentId` and without the payment records its months
 // wrote, on any card line and among the manual entries; the plan's schedule and payment history go
