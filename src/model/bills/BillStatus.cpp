@@ -12,12 +12,23 @@ namespace pennrook::model {
 
 using locale::localize;
 
+namespace {
+
+// Marks are appended as periods are paid, so the current one, when there, is near the end.
+bool holdsBillPeriod(const std::optional<QList<QString>>& periods, const QString& id)
+{
+    if (!periods) return false;
+    return std::find(periods->crbegin(), periods->crend(), id) != periods->crend();
+}
+
+}  // namespace
+
 BillPeriod billPeriod(const Bill& bill, const Clock& clock)
 {
     BillPeriod p;
     p.due = DueDates::currentDueDate(bill, clock);
     p.id = dayKey(p.due);
-    p.paid = bill.paidPeriods && bill.paidPeriods->contains(p.id);
+    p.paid = holdsBillPeriod(bill.paidPeriods, p.id);
     p.daysLeft = DueDates::daysBetween(clock.today(), p.due);
     return p;
 }

@@ -15,36 +15,33 @@ QString calendarStatusText(qint64 daysLeft, bool paid, locale::AppLanguage langu
     return billStatus(daysLeft, paid, language).text;
 }
 
-void appendCalendarRow(BillsCalendarEntry::Days& days, const BillsPayableRow& row, const Clock& clock,
-                       locale::AppLanguage language, const BillBrandLookup& brands)
+BillsCalendarEntry billCalendarEntry(const Bill& b, const BillPeriod& p, locale::AppLanguage language,
+                                     const BillBrandLookup& brands)
 {
     BillsCalendarEntry e;
-    e.id = row.id();
-    int day = 1;
-    qint64 daysLeft = 0;
-    if (const Bill* b = row.bill()) {
-        const BillPeriod p = billPeriod(*b, clock);
-        day = p.due.isValid() ? p.due.day() : 1;
-        daysLeft = p.daysLeft;
-        e.name = b->name;
-        e.amount = b->amount;
-        e.category = b->category;
-        e.icon = categoryIcon(CategoryKind::expense, b->category);
-        e.brand = brands.brandOf(*b);
-        e.isPaid = p.paid;
-    } else {
-        const BillsLoanPayment& l = *row.loan();
-        day = l.dueDate.isValid() ? l.dueDate.day() : 1;
-        daysLeft = l.item.daysLeft;
-        e.name = l.item.name;
-        e.amount = l.item.amount;
-        e.category = l.item.category;
-        e.icon = l.kind == BillsLoanPayment::Kind::mortgage ? QStringLiteral("house.fill")
-                                                           : QStringLiteral("clock.arrow.circlepath");
-        e.isPaid = l.isPaid;
-    }
-    e.status = calendarStatusText(daysLeft, e.isPaid, language);
-    days[day].append(std::move(e));
+    e.id = QStringLiteral("bill-") + b.id;
+    e.name = b.name;
+    e.amount = b.amount;
+    e.category = b.category;
+    e.icon = categoryIcon(CategoryKind::expense, b.category);
+    e.brand = brands.brandOf(b);
+    e.isPaid = p.paid;
+    e.status = calendarStatusText(p.daysLeft, p.paid, language);
+    return e;
+}
+
+BillsCalendarEntry loanCalendarEntry(const BillsLoanPayment& l, locale::AppLanguage language)
+{
+    BillsCalendarEntry e;
+    e.id = QStringLiteral("loan-") + l.item.id;
+    e.name = l.item.name;
+    e.amount = l.item.amount;
+    e.category = l.item.category;
+    e.icon = l.kind == BillsLoanPayment::Kind::mortgage ? QStringLiteral("house.fill")
+                                                       : QStringLiteral("clock.arrow.circlepath");
+    e.isPaid = l.isPaid;
+    e.status = calendarStatusText(l.item.daysLeft, l.isPaid, language);
+    return e;
 }
 
 }  // namespace
@@ -54,22 +51,36 @@ BillsCalendarEntry::Days BillsCalendarEntry::currentMonth(const QList<Bill>& bil
                                                           const Clock& clock, locale::AppLanguage language,
                                                           const QLocale& locale, const BillBrandLookup& brands)
 {
-    QList<Bill> unpaidBills;
-    QList<Bill> paidBills;
+    const QDate today = clock.today();
+    struct Group {
+        QList<Bill> bills;
+        QList<BillPeriod> periods;
+        QList<qint64> days;
+        QList<BillsLoanPayment> loans;
+    };
+    Group unpaid, paid;
     for (const Bill& b : bills) {
         const BillPeriod p = billPeriod(b, clock);
-        if (!isDueThisMonth(p, clock)) continue;
-        (p.paid ? paidBills : unpaidBills).append(b);
+        if (p.due.year() != today.year() || p.due.month() != today.month()) continue;
+        Group& g = p.paid ? paid : unpaid;
+        g.bills.append(b);
+        g.periods.append(p);
+        g.days.append(p.daysLeft);
     }
-    QList<BillsLoanPayment> unpaidLoans;
-    QList<BillsLoanPayment> paidLoans;
-    for (const BillsLoanPayment& l : loans) (l.isPaid ? paidLoans : unpaidLoans).append(l);
+    for (const BillsLoanPayment& l : loans) (l.isPaid ? paid : unpaid).loans.append(l);
 
     Days days;
-    for (const BillsPayableRow& row : payableRows(unpaidBills, unpaidLoans, sort, clock, locale))
-        appendCalendarRow(days, row, clock, language, brands);
-    for (const BillsPayableRow& row : payableRows(paidBills, paidLoans, sort, clock, locale))
-        appendCalendarRow(days, row, clock, language, brands);
+    for (const Group* g : {&unpaid, &paid}) {
+        for (const qsizetype i : payableRowPositions(g->bills, g->days, g->loans, sort, locale)) {
+            if (i < g->bills.size()) {
+                const BillPeriod& p = g->periods[i];
+                days[p.due.isValid() ? p.due.day() : 1].append(billCalendarEntry(g->bills[i], p, language, brands));
+            } else {
+                const BillsLoanPayment& l = g->loans[i - g->bills.size()];
+                days[l.dueDate.isValid() ? l.dueDate.day() : 1].append(loanCalendarEntry(l, language));
+            }
+        }
+    }
     return days;
 }
 

@@ -71,6 +71,33 @@ struct PeriodSummary {
 QList<Record> paidRecords(const AppData& data, bool includeLoans, const LoanRowSources& rows,
                           const BillBrandLookup& brands = BillBrandLookup::standard());
 
+// The paid records of the last call, handed back while nothing they are made of has changed: the
+// document's bills, card lines, manual entries and loans (the same shared lists, or equal ones),
+// the loans switch, the schedule rows, and each bill's brand and category icon. The bills page
+// holds one and asks it on every redraw, so redrawing an unchanged document does not go through
+// years of payments again.
+class RecordsMemo {
+public:
+    QList<Record> records(const AppData& data, bool includeLoans, const LoanRowSources& rows,
+                          const BillBrandLookup& brands = BillBrandLookup::standard());
+
+private:
+    struct Inputs {
+        QList<Bill> bills;
+        QList<CreditLine> creditLines;
+        QList<SpendingEntry> spendingEntries;
+        QList<Mortgage> mortgages;
+        QList<Installment> installments;
+        bool includeLoans = false;
+        QList<const BillBrand*> brands;
+        QList<QString> icons;
+        QList<QList<MortgageScheduleRows::MonthlyRow>> mortgageRows;
+        QList<QList<InstallmentMonthlyRow>> installmentRows;
+    };
+    std::optional<Inputs> m_inputs;
+    QList<Record> m_records;
+};
+
 // Month keys for the history picker, newest first: this month back to the earliest month with a
 // record, at most 240. Records dated later than this month add nothing.
 QList<QString> historyMonths(const QList<Record>& records, const Clock& clock);

@@ -21,19 +21,6 @@ QCollator billNameCollator(const QLocale& locale)
     return collator;
 }
 
-// A stable sort of `items` by keys computed once per item.
-template <class T, class Key, class Less>
-QList<T> billsStablySorted(const QList<T>& items, const QList<Key>& keys, Less less)
-{
-    QList<qsizetype> order(items.size());
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) { return less(keys[a], keys[b]); });
-    QList<T> out;
-    out.reserve(items.size());
-    for (qsizetype i : order) out.append(items[i]);
-    return out;
-}
-
 }  // namespace
 
 QString billsSortTitle(BillsSort sort, locale::AppLanguage language)
@@ -61,73 +48,96 @@ QString billsDonutPeriodTitle(BillsDonutPeriod period, locale::AppLanguage langu
     return localize(period == BillsDonutPeriod::monthly ? u"bills.monthly" : u"bills.yearly", {}, language);
 }
 
-QList<Bill> sortedBills(const QList<Bill>& bills, BillsSort sort, const Clock& clock, const QLocale& locale)
+QList<BillPeriod> billPeriods(const QList<Bill>& bills, const Clock& clock)
 {
-    struct DueKey {
-        bool paid;
-        qint64 days;
-    };
-    QList<DueKey> dueKeys;
-    dueKeys.reserve(bills.size());
-    for (const Bill& b : bills) {
-        const BillPeriod p = billPeriod(b, clock);
-        dueKeys.append({p.paid, p.daysLeft});
-    }
-    QList<Bill> byDue = billsStablySorted(bills, dueKeys, [](const DueKey& a, const DueKey& b) {
-        if (a.paid != b.paid) return !a.paid;
-        return a.days < b.days;
+    QList<BillPeriod> periods;
+    periods.reserve(bills.size());
+    for (const Bill& b : bills) periods.append(billPeriod(b, clock));
+    return periods;
+}
+
+QList<qsizetype> sortedBillPositions(const QList<Bill>& bills, const QList<BillPeriod>& periods, BillsSort sort,
+                                     const QLocale& locale)
+{
+    QList<qsizetype> order(bills.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
+        if (periods[a].paid != periods[b].paid) return !periods[a].paid;
+        return periods[a].daysLeft < periods[b].daysLeft;
     });
     switch (sort) {
-    case BillsSort::dueDate: return byDue;
+    case BillsSort::dueDate: break;
+    case BillsSort::amount:
+        std::stable_sort(order.begin(), order.end(),
+                         [&](qsizetype a, qsizetype b) { return bills[a].amount > bills[b].amount; });
+        break;
+    case BillsSort::name: {
+        const QCollator collator = billNameCollator(locale);
+        QList<QCollatorSortKey> names;
+        names.reserve(bills.size());
+        for (const Bill& b : bills) names.append(collator.sortKey(b.name));
+        std::stable_sort(order.begin(), order.end(),
+                         [&](qsizetype a, qsizetype b) { return names[a].compare(names[b]) < 0; });
+        break;
+    }
+    }
+    return order;
+}
+
+QList<Bill> sortedBills(const QList<Bill>& bills, BillsSort sort, const Clock& clock, const QLocale& locale)
+{
+    QList<Bill> out;
+    out.reserve(bills.size());
+    for (qsizetype i : sortedBillPositions(bills, billPeriods(bills, clock), sort, locale)) out.append(bills[i]);
+    return out;
+}
+
+QList<qsizetype> payableRowPositions(const QList<Bill>& bills, const QList<qint64>& billDays,
+                                     const QList<BillsLoanPayment>& loans, BillsSort sort, const QLocale& locale)
+{
+    const qsizetype billCount = bills.size();
+    QList<qsizetype> order(billCount + loans.size());
+    std::iota(order.begin(), order.end(), 0);
+    switch (sort) {
+    case BillsSort::dueDate: {
+        const auto days = [&](qsizetype i) { return i < billCount ? billDays[i] : loans[i - billCount].item.daysLeft; };
+        std::stable_sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) { return days(a) < days(b); });
+        break;
+    }
     case BillsSort::amount: {
-        QList<double> amounts;
-        amounts.reserve(byDue.size());
-        for (const Bill& b : byDue) amounts.append(b.amount);
-        return billsStablySorted(byDue, amounts, [](double a, double b) { return a > b; });
+        const auto amount = [&](qsizetype i) { return i < billCount ? bills[i].amount : loans[i - billCount].item.amount; };
+        std::stable_sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) { return amount(a) > amount(b); });
+        break;
     }
     case BillsSort::name: {
         const QCollator collator = billNameCollator(locale);
         QList<QCollatorSortKey> names;
-        names.reserve(byDue.size());
-        for (const Bill& b : byDue) names.append(collator.sortKey(b.name));
-        return billsStablySorted(byDue, names,
-                                 [](const QCollatorSortKey& a, const QCollatorSortKey& b) { return a.compare(b) < 0; });
+        names.reserve(order.size());
+        for (const Bill& b : bills) names.append(collator.sortKey(b.name));
+        for (const BillsLoanPayment& l : loans) names.append(collator.sortKey(l.item.name));
+        std::stable_sort(order.begin(), order.end(),
+                         [&](qsizetype a, qsizetype b) { return names[a].compare(names[b]) < 0; });
+        break;
     }
     }
-    return byDue;
+    return order;
 }
 
 QList<BillsPayableRow> payableRows(const QList<Bill>& bills, const QList<BillsLoanPayment>& loans, BillsSort sort,
                                    const Clock& clock, const QLocale& locale)
 {
+    QList<qint64> days;
+    if (sort == BillsSort::dueDate) {
+        days.reserve(bills.size());
+        for (const Bill& b : bills) days.append(billPeriod(b, clock).daysLeft);
+    }
     QList<BillsPayableRow> rows;
     rows.reserve(bills.size() + loans.size());
-    for (const Bill& b : bills) rows.append({b});
-    for (const BillsLoanPayment& l : loans) rows.append({l});
-    switch (sort) {
-    case BillsSort::dueDate: {
-        QList<qint64> days;
-        days.reserve(rows.size());
-        for (const Bill& b : bills) days.append(billPeriod(b, clock).daysLeft);
-        for (const BillsLoanPayment& l : loans) days.append(l.item.daysLeft);
-        return billsStablySorted(rows, days, [](qint64 a, qint64 b) { return a < b; });
-    }
-    case BillsSort::amount: {
-        QList<double> amounts;
-        amounts.reserve(rows.size());
-        for (const Bill& b : bills) amounts.append(b.amount);
-        for (const BillsLoanPayment& l : loans) amounts.append(l.item.amount);
-        return billsStablySorted(rows, amounts, [](double a, double b) { return a > b; });
-    }
-    case BillsSort::name: {
-        const QCollator collator = billNameCollator(locale);
-        QList<QCollatorSortKey> names;
-        names.reserve(rows.size());
-        for (const Bill& b : bills) names.append(collator.sortKey(b.name));
-        for (const BillsLoanPayment& l : loans) names.append(collator.sortKey(l.item.name));
-        return billsStablySorted(rows, names,
-                                 [](const QCollatorSortKey& a, const QCollatorSortKey& b) { return a.compare(b) < 0; });
-    }
+    for (qsizetype i : payableRowPositions(bills, days, loans, sort, locale)) {
+        if (i < bills.size())
+            rows.append({bills[i]});
+        else
+            rows.append({loans[i - bills.size()]});
     }
     return rows;
 }
@@ -136,10 +146,11 @@ QList<Bill> filteredBills(const QList<Bill>& bills, BillsFilter filter, const Cl
 {
     if (filter == BillsFilter::all) return bills;
     const bool wantPaid = filter == BillsFilter::paid;
+    const QDate today = clock.today();
     QList<Bill> kept;
     for (const Bill& b : bills) {
         const BillPeriod p = billPeriod(b, clock);
-        if (isDueThisMonth(p, clock) && p.paid == wantPaid) kept.append(b);
+        if (p.due.year() == today.year() && p.due.month() == today.month() && p.paid == wantPaid) kept.append(b);
     }
     return kept;
 }

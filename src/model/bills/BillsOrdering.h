@@ -3,6 +3,7 @@
 #include "locale/AppLanguage.h"
 #include "model/AppData.h"
 #include "model/Clock.h"
+#include "model/bills/BillStatus.h"
 #include "model/bills/BillsLoanPayment.h"
 
 #include <QtCore/QDate>
@@ -38,6 +39,14 @@ QList<Bill> sortedBills(const QList<Bill>& bills, BillsSort sort, const Clock& c
 // `sortedBills` there is no paid-first rule here; equal keys keep bills before loans.
 QList<BillsPayableRow> payableRows(const QList<Bill>& bills, const QList<BillsLoanPayment>& loans, BillsSort sort,
                                    const Clock& clock, const QLocale& locale = QLocale());
+
+// The building blocks of the two orders above for callers that already hold each bill's current
+// period (index for index with `bills`): they answer with positions, bills first, then loans.
+QList<BillPeriod> billPeriods(const QList<Bill>& bills, const Clock& clock);
+QList<qsizetype> sortedBillPositions(const QList<Bill>& bills, const QList<BillPeriod>& periods, BillsSort sort,
+                                     const QLocale& locale);
+QList<qsizetype> payableRowPositions(const QList<Bill>& bills, const QList<qint64>& billDays,
+                                     const QList<BillsLoanPayment>& loans, BillsSort sort, const QLocale& locale);
 
 // The bills that pass the paid filter, in their given order. `unpaid` and `paid` keep only bills
 // due this month, so a weekly or yearly bill due in another month shows only under `all`.

@@ -21,41 +21,50 @@ BillsLoanLists billsLoanLists(const AppData* data, bool loansShown, const LoanRo
 BillsSections billsSections(const QList<Bill>& bills, const BillsLoanLists& loans, const BillsListOptions& options,
                             const Clock& clock, const QLocale& locale)
 {
-    const QList<Bill> visible = filteredBills(sortedBills(bills, options.sort, clock, locale), options.filter, clock);
+    const QList<BillPeriod> periods = billPeriods(bills, clock);
+    const QDate today = clock.today();
 
-    QList<Bill> dueBills;
-    QList<Bill> paidBills;
+    QList<Bill> dueBills, paidBills;
+    QList<qint64> dueDays, paidDays;
     BillsSections sections;
-    for (const Bill& b : visible) {
-        if (options.selectedCategory && b.category != *options.selectedCategory) continue;
-        const BillPeriod p = billPeriod(b, clock);
-        const bool thisMonth = isDueThisMonth(p, clock);
+    for (const qsizetype i : sortedBillPositions(bills, periods, options.sort, locale)) {
+        const Bill& b = bills[i];
+        const BillPeriod& p = periods[i];
+        const bool thisMonth = p.due.year() == today.year() && p.due.month() == today.month();
+        // The paid filter keeps only this month's bills; the day and category narrow further.
+        if (options.filter != BillsFilter::all && !(thisMonth && p.paid == (options.filter == BillsFilter::paid)))
+            continue;
         if (options.selectedDueDay && !(thisMonth && p.due.day() == *options.selectedDueDay)) continue;
-        if (!thisMonth)
+        if (options.selectedCategory && b.category != *options.selectedCategory) continue;
+        if (!thisMonth) {
             sections.otherMonthBills.append(b);
-        else if (p.paid)
+        } else if (p.paid) {
             paidBills.append(b);
-        else
+            paidDays.append(p.daysLeft);
+        } else {
             dueBills.append(b);
+            dueDays.append(p.daysLeft);
+        }
     }
 
     const auto loanPasses = [&](const BillsLoanPayment& l) {
         if (options.selectedDueDay && l.dueDate.day() != *options.selectedDueDay) return false;
         return !options.selectedCategory || l.item.category == *options.selectedCategory;
     };
-    QList<BillsLoanPayment> dueLoans;
-    QList<BillsLoanPayment> paidLoans;
-    if (options.filter != BillsFilter::paid)
-        for (const BillsLoanPayment& l : loans.due)
-            if (loanPasses(l)) dueLoans.append(l);
-    if (options.filter != BillsFilter::unpaid)
-        for (const BillsLoanPayment& l : loans.paid)
-            if (loanPasses(l)) paidLoans.append(l);
-
-    if (options.filter != BillsFilter::paid)
-        sections.rows = payableRows(dueBills, dueLoans, options.sort, clock, locale);
-    if (options.filter != BillsFilter::unpaid)
-        sections.rows += payableRows(paidBills, paidLoans, options.sort, clock, locale);
+    const auto appendRows = [&](const QList<Bill>& rowBills, const QList<qint64>& days,
+                                const QList<BillsLoanPayment>& candidates) {
+        QList<BillsLoanPayment> rowLoans;
+        for (const BillsLoanPayment& l : candidates)
+            if (loanPasses(l)) rowLoans.append(l);
+        for (const qsizetype i : payableRowPositions(rowBills, days, rowLoans, options.sort, locale)) {
+            if (i < rowBills.size())
+                sections.rows.append({rowBills[i]});
+            else
+                sections.rows.append({rowLoans[i - rowBills.size()]});
+        }
+    };
+    if (options.filter != BillsFilter::paid) appendRows(dueBills, dueDays, loans.due);
+    if (options.filter != BillsFilter::unpaid) appendRows(paidBills, paidDays, loans.paid);
     return sections;
 }
 

@@ -74,6 +74,45 @@ TEST(BillsHistory, PaidPeriodsTakeTheirAmountFromThePaymentRecord)
     EXPECT_EQ(BillsModel::paidRecords(d, false, kNoLoanRows, off)[0].brand, nullptr);
 }
 
+// The page's memo hands back the last records while the document's lists are unchanged, and builds
+// them again when a payment, a bill, the loans switch or a bill's look changes.
+TEST(BillsHistory, RecordsMemoFollowsWhatTheRecordsAreMadeOf)
+{
+    AppData d;
+    d.bills = {historyBill("B", 150'000, {"2026-01-05", "2026-02-05"})};
+    d.spendingEntries = {SpendingEntry{}};
+    d.spendingEntries[0].id = QStringLiteral("bill-B-2026-01-05");
+    d.spendingEntries[0].amount = 100'000;
+    BillsModel::RecordsMemo memo;
+    const QList<Record> first = memo.records(d, false, kNoLoanRows, kNoBrands);
+    EXPECT_EQ(first, BillsModel::paidRecords(d, false, kNoLoanRows, kNoBrands));
+    const AppData untouched = d.withAssets({});
+    EXPECT_TRUE(memo.records(untouched, false, kNoLoanRows, kNoBrands).isSharedWith(first));
+
+    QList<SpendingEntry> entries = d.spendingEntries;
+    entries[0].amount = 90'000;
+    const AppData edited = d.withSpendingEntries(entries);
+    EXPECT_EQ(memo.records(edited, false, kNoLoanRows, kNoBrands)[0].amount, 90'000);
+    EXPECT_EQ(memo.records(d, false, kNoLoanRows, kNoBrands), first) << "an equal document again";
+
+    Mortgage home;
+    home.propertyName = QStringLiteral("Home");
+    AppData withLoan = d;
+    withLoan.mortgages = {home};
+    MortgageScheduleRows::MonthlyRow row;
+    row.paid = true;
+    row.date = QStringLiteral("2026-02-10");
+    const LoanRowSources rows{[&](const Mortgage&) { return QList{row}; },
+                              [](const Installment&) { return QList<InstallmentMonthlyRow>{}; }};
+    EXPECT_EQ(memo.records(withLoan, false, rows, kNoBrands).size(), 2);
+    EXPECT_EQ(memo.records(withLoan, true, rows, kNoBrands).size(), 3);
+    row.amount = 5;
+    EXPECT_EQ(memo.records(withLoan, true, rows, kNoBrands).last().amount, 5) << "new schedule rows";
+
+    const BillBrandLookup catalogue{&BillBrand::match, [](const QString&) { return false; }};
+    EXPECT_NE(memo.records(withLoan, true, rows, catalogue)[0].brand, nullptr) << "brand switched back on";
+}
+
 TEST(BillsHistory, LoanRecordsOnlyWithLoansShown)
 {
     AppData d;
