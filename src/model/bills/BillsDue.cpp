@@ -2,11 +2,16 @@
 
 #include "model/cards/DueDates.h"
 
+#include <algorithm>
+
 namespace pennrook::model {
 
 bool isPaidFor(const Bill& bill, QDate due)
 {
-    return bill.paidPeriods && bill.paidPeriods->contains(dayKey(due));
+    if (!bill.paidPeriods) return false;
+    // Marks are appended as periods are paid: a recent period, when marked, is near the end.
+    const QString key = dayKey(due);
+    return std::find(bill.paidPeriods->crbegin(), bill.paidPeriods->crend(), key) != bill.paidPeriods->crend();
 }
 
 int overdueBillCount(const QList<Bill>& bills, const Clock& clock)
