@@ -7,6 +7,7 @@
 #include "model/categories/CategoryLabels.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace pennrook::model {
 
@@ -14,14 +15,22 @@ using locale::localize;
 
 namespace {
 
-// Marks are appended as periods are paid, so the current one, when there, is near the end.
+// Marks are appended as periods are paid, so the current one, when there, is near the end. An
+// unpaid bill is checked against all of its years of marks on every redraw, so the texts are
+// compared as raw code units.
 bool holdsBillPeriod(const std::optional<QList<QString>>& periods, const QString& id)
 {
     if (!periods) return false;
-    return std::find(periods->crbegin(), periods->crend(), id) != periods->crend();
+    const qsizetype n = id.size();
+    const QChar* wanted = id.constData();
+    for (auto it = periods->crbegin(); it != periods->crend(); ++it)
+        if (it->size() == n && std::memcmp(it->constData(), wanted, size_t(n) * sizeof(QChar)) == 0) return true;
+    return false;
 }
 
 }  // namespace
+
+bool hasPaidPeriod(const Bill& bill, const QString& periodId) { return holdsBillPeriod(bill.paidPeriods, periodId); }
 
 BillPeriod billPeriod(const Bill& bill, const Clock& clock)
 {

@@ -26,6 +26,8 @@ struct BillPeriod {
 };
 
 BillPeriod billPeriod(const Bill& bill, const Clock& clock);
+// Whether the bill's `paidPeriods` holds `periodId`.
+bool hasPaidPeriod(const Bill& bill, const QString& periodId);
 // Whether the bill's current due date lies in the month of today.
 bool isDueThisMonth(const Bill& bill, const Clock& clock);
 bool isDueThisMonth(const BillPeriod& period, const Clock& clock);

@@ -4,6 +4,8 @@
 #include "model/bills/BillStatus.h"
 #include "model/categories/CategoryStyle.h"
 
+#include <QtCore/QHash>
+
 namespace pennrook::model {
 
 namespace {
@@ -16,14 +18,17 @@ QString calendarStatusText(qint64 daysLeft, bool paid, locale::AppLanguage langu
 }
 
 BillsCalendarEntry billCalendarEntry(const Bill& b, const BillPeriod& p, locale::AppLanguage language,
-                                     const BillBrandLookup& brands)
+                                     const BillBrandLookup& brands, QHash<QString, QString>& iconOfCategory)
 {
     BillsCalendarEntry e;
     e.id = QStringLiteral("bill-") + b.id;
     e.name = b.name;
     e.amount = b.amount;
     e.category = b.category;
-    e.icon = categoryIcon(CategoryKind::expense, b.category);
+    auto icon = iconOfCategory.constFind(b.category);
+    if (icon == iconOfCategory.cend())
+        icon = iconOfCategory.insert(b.category, categoryIcon(CategoryKind::expense, b.category));
+    e.icon = icon.value();
     e.brand = brands.brandOf(b);
     e.isPaid = p.paid;
     e.status = calendarStatusText(p.daysLeft, p.paid, language);
@@ -70,11 +75,13 @@ BillsCalendarEntry::Days BillsCalendarEntry::currentMonth(const QList<Bill>& bil
     for (const BillsLoanPayment& l : loans) (l.isPaid ? paid : unpaid).loans.append(l);
 
     Days days;
+    QHash<QString, QString> iconOfCategory;  // many bills, few categories
     for (const Group* g : {&unpaid, &paid}) {
         for (const qsizetype i : payableRowPositions(g->bills, g->days, g->loans, sort, locale)) {
             if (i < g->bills.size()) {
                 const BillPeriod& p = g->periods[i];
-                days[p.due.isValid() ? p.due.day() : 1].append(billCalendarEntry(g->bills[i], p, language, brands));
+                days[p.due.isValid() ? p.due.day() : 1].append(
+                    billCalendarEntry(g->bills[i], p, language, brands, iconOfCategory));
             } else {
                 const BillsLoanPayment& l = g->loans[i - g->bills.size()];
                 days[l.dueDate.isValid() ? l.dueDate.day() : 1].append(loanCalendarEntry(l, language));

@@ -1,17 +1,13 @@
 #include "model/bills/BillsDue.h"
 
+#include "model/bills/BillStatus.h"
 #include "model/cards/DueDates.h"
-
-#include <algorithm>
 
 namespace pennrook::model {
 
 bool isPaidFor(const Bill& bill, QDate due)
 {
-    if (!bill.paidPeriods) return false;
-    // Marks are appended as periods are paid: a recent period, when marked, is near the end.
-    const QString key = dayKey(due);
-    return std::find(bill.paidPeriods->crbegin(), bill.paidPeriods->crend(), key) != bill.paidPeriods->crend();
+    return hasPaidPeriod(bill, dayKey(due));
 }
 
 int overdueBillCount(const QList<Bill>& bills, const Clock& clock)

@@ -145,9 +145,13 @@ void lookUpBillLooks(const AppData& data, const BillBrandLookup& brands, QList<c
 {
     brandsOut.reserve(data.bills.size());
     iconsOut.reserve(data.bills.size());
+    QHash<QString, QString> iconOfCategory;  // many bills, few categories
     for (const Bill& bill : data.bills) {
         brandsOut.append(brands.brandOf(bill));
-        iconsOut.append(categoryIcon(CategoryKind::expense, bill.category));
+        auto icon = iconOfCategory.constFind(bill.category);
+        if (icon == iconOfCategory.cend())
+            icon = iconOfCategory.insert(bill.category, categoryIcon(CategoryKind::expense, bill.category));
+        iconsOut.append(icon.value());
     }
 }
 
