@@ -18,7 +18,7 @@ AppModel::AppModel(server::APIClient& client, server::SessionStore& session, QOb
 
 AppModel::AppModel(server::APIClient& client, server::SessionStore& session,
                    std::shared_ptr<store::StoreEffects> effects, QObject* parent)
-    : QObject(parent), m_client(client), m_session(session), m_effects(std::move(effects)), m_page(startPage())
+    : AppActions(parent), m_client(client), m_session(session), m_effects(std::move(effects)), m_page(startPage())
 {
 }
 

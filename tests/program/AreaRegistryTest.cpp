@@ -85,7 +85,7 @@ TEST(AreaRegistry, EveryRouteAndServiceHasExactlyOneOwnerWhateverTheOrder)
         EXPECT_EQ(registry.owners().value(QLatin1String(o.route)), QLatin1String(o.owner)) << o.route;
     // The views still to come are nobody's: the window shows their placeholders.
     for (const QString& unowned : {Registry::sheetRoute(app::SheetRoute::Kind::budgetCategory),
-                                   Registry::formRoute(pennrook::server::AddForm::bill), QStringLiteral("edit.asset"),
+                                   Registry::formRoute(pennrook::app::AddForm::bill), QStringLiteral("edit.asset"),
                                    QStringLiteral("capture"), Registry::pageRoute(app::Page::bills)})
         EXPECT_FALSE(registry.owners().contains(unowned)) << unowned.toStdString();
 

@@ -41,8 +41,8 @@ void registerArea(Registry& registry)
                          [kind](app::AppModel& model, store::AppDataStore& store, QWidget* parent) -> QWidget* {
                              return new WalletPage(store, kind, model, parent);
                          });
-    registry.addForm(server::AddForm::card,
-                     [](app::AppModel& model, store::AppDataStore&, server::AddForm, QWidget* parent) -> QDialog* {
+    registry.addForm(app::AddForm::card,
+                     [](app::AppModel& model, store::AppDataStore&, app::AddForm, QWidget* parent) -> QDialog* {
                          CreditLineType type = CreditLineType::creditCard;
                          if (model.page() == app::Page::debitCards) type = CreditLineType::debitCard;
                          else if (model.page() == app::Page::otherCards) type = CreditLineType::paylater;

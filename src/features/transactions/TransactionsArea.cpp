@@ -63,8 +63,8 @@ void registerArea(Registry& registry)
         return tx::makeNewTransactionSheet(parent, model, documentRequest(sheet.request));
     });
     // The add menu's transaction opens what Ctrl+N opens: a new expense, no card chosen.
-    registry.addForm(server::AddForm::transaction,
-                     [](app::AppModel& model, store::AppDataStore&, server::AddForm, QWidget* parent) -> QDialog* {
+    registry.addForm(app::AddForm::transaction,
+                     [](app::AppModel& model, store::AppDataStore&, app::AddForm, QWidget* parent) -> QDialog* {
                          return tx::makeNewTransactionSheet(parent, model, {});
                      });
     registry.provide(&tx::FormServices::openTransactionDetail, "openTransactionDetail",

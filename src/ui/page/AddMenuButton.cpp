@@ -100,12 +100,12 @@ void AddMenuButton::perform(Item item, app::AppModel& model)
     switch (item) {
     case Item::transaction: model.setShowAddTransaction(true); break;
     case Item::capture: model.setCapture(app::AppModel::CaptureRequest{}); break;
-    case Item::card: model.setAddForm(server::AddForm::card); break;
-    case Item::bill: model.setAddForm(server::AddForm::bill); break;
-    case Item::asset: model.setAddForm(server::AddForm::asset); break;
-    case Item::goal: model.setAddForm(server::AddForm::goal); break;
-    case Item::mortgage: model.setAddForm(server::AddForm::mortgage); break;
-    case Item::installment: model.setAddForm(server::AddForm::installment); break;
+    case Item::card: model.setAddForm(app::AddForm::card); break;
+    case Item::bill: model.setAddForm(app::AddForm::bill); break;
+    case Item::asset: model.setAddForm(app::AddForm::asset); break;
+    case Item::goal: model.setAddForm(app::AddForm::goal); break;
+    case Item::mortgage: model.setAddForm(app::AddForm::mortgage); break;
+    case Item::installment: model.setAddForm(app::AddForm::installment); break;
     }
 }
 
