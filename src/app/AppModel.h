@@ -68,6 +68,7 @@ public:
     server::SessionStore& session() const { return m_session; }
     // The signed-in account's data store; none until an account is bound.
     store::AppDataStore* store() const { return m_store.get(); }
+    DocumentView* document() const override { return m_store.get(); }
 
     bool isDemo() const override { return m_isDemo; }
     void setDemo(bool demo) override;

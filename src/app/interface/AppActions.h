@@ -8,6 +8,7 @@
 #include "app/interface/CardActions.h"
 #include "app/interface/CategoryActions.h"
 #include "app/interface/DocumentActions.h"
+#include "app/interface/DocumentView.h"
 #include "app/interface/GoalActions.h"
 #include "app/interface/LoanActions.h"
 #include "app/interface/Navigation.h"
@@ -45,6 +46,10 @@ public:
     using CaptureRequest = app::CaptureRequest;
 
     using QObject::QObject;
+
+    // The signed-in account's document; none until an account is bound (or demonstration data
+    // are shown). Another account's sign-in brings another document, announced by `storeChanged`.
+    virtual DocumentView* document() const = 0;
 
 Q_SIGNALS:
     void isDemoChanged(bool demo);
