@@ -4,7 +4,7 @@
 #include "app/NotificationRoute.h"
 #include "app/interface/Page.h"
 #include "app/interface/Sections.h"
-#include "app/OutsideEffects.h"
+#include "app/interface/OutsideEffects.h"
 #include "app/interface/SheetRoute.h"
 #include "model/AppData.h"
 #include "model/Clock.h"
@@ -116,7 +116,7 @@ public:
 
     // What the operations do outside the document; no-ops until their services fill them in.
     void setOutsideEffects(OutsideEffects effects) { m_outsideEffects = std::move(effects); }
-    const OutsideEffects& outsideEffects() const { return m_outsideEffects; }
+    const OutsideEffects& outsideEffects() const override { return m_outsideEffects; }
 
     // Lookups of the current document (nothing without a store or a document).
     std::optional<model::CreditLine> creditLine(const QString& id) const override;
@@ -162,6 +162,8 @@ public:
     // nothing was saved.
     QCoro::Task<std::optional<QString>> saveCapture(model::CapturedTransaction capture) override;
     QCoro::Task<bool> deleteCard(model::CreditLine card) override;
+    QUrl cardArtServer() const override;
+    QCoro::Task<std::optional<QString>> uploadCardArt(QByteArray jpeg) override;
 
     QCoro::Task<bool> addCategory(QString name, model::CategoryKind kind, QString iconName, qint64 colorIndex) override;
     QCoro::Task<bool> deleteCategory(QString name, model::CategoryKind kind) override;
@@ -273,6 +275,7 @@ public:
 
     // Signed in: demonstration mode, or an authenticated account on the session.
     bool isSignedIn() const override;
+    std::optional<SignedInAccount> signedInAccount() const override;
     // The administrator flag of the account (or the demonstration flag for it).
     bool isAdminUser() const override;
     bool demoAdmin() const override { return m_demoAdmin; }
@@ -286,7 +289,7 @@ public:
     // The application's lock, which asks the computer's owner. Once attached, locking, opening and
     // the locked state are the lock's, and the model follows it; it must outlive the model.
     void attachAppLock(AppLock* lock);
-    AppLock* appLock() const { return m_appLock; }
+    AppLock* appLock() const override { return m_appLock; }
     void lockApp() override;
     void resetLock() override;
     // Locks now (outside demonstration mode) and closes what is open when the lock engaged.

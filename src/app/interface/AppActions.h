@@ -12,6 +12,7 @@
 #include "app/interface/GoalActions.h"
 #include "app/interface/LoanActions.h"
 #include "app/interface/Navigation.h"
+#include "app/interface/OutsideEffects.h"
 #include "app/interface/RewardActions.h"
 #include "app/interface/TransactionActions.h"
 
@@ -50,11 +51,15 @@ public:
     // The signed-in account's document; none until an account is bound (or demonstration data
     // are shown). Another account's sign-in brings another document, announced by `storeChanged`.
     virtual DocumentView* document() const = 0;
+    // What the operations do outside the document; no-ops until their services fill them in.
+    virtual const OutsideEffects& outsideEffects() const = 0;
 
 Q_SIGNALS:
     void isDemoChanged(bool demo);
     void isLockedChanged(bool locked);
     void storeChanged();
+    // The session's account changed (see `signedInAccount`).
+    void accountChanged();
     void pageChanged(pennrook::app::Page page);
     void adminPageChanged();
     void demoAdminChanged();

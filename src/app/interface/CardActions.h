@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QCoro/QCoroTask>
+#include <QtCore/QByteArray>
 #include <QtCore/QDate>
 #include <QtCore/QList>
 #include <QtCore/QString>
+#include <QtCore/QUrl>
 
 #include <optional>
 
@@ -43,6 +45,12 @@ public:
     // card's pay-from choice.
     virtual QCoro::Task<bool> payCardBill(model::CreditLine card, std::optional<QString> payingLineId,
                                           double amount) = 0;
+
+    // The server that card pictures are uploaded to (its address completes their links).
+    virtual QUrl cardArtServer() const = 0;
+    // Uploads a card picture (JPEG); the address the server gives it, none when the upload failed
+    // or the answer carried none.
+    virtual QCoro::Task<std::optional<QString>> uploadCardArt(QByteArray jpeg) = 0;
 
     // The preference that remembers which line last paid a card's statement ("other": elsewhere).
     static QString payEarlySourceKey(const QString& cardId);

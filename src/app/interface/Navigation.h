@@ -23,7 +23,20 @@ struct CreditLine;
 
 namespace pennrook::app {
 
+class AppLock;
 struct NotificationRoute;
+
+// The account the session holds, as the views show it (who recorded an entry, whether the
+// account's own details may be shown).
+struct SignedInAccount {
+    bool authenticated = false;
+    std::optional<qint64> id;
+    std::optional<QString> email;
+    std::optional<QString> username;
+    std::optional<bool> hasPassword;
+    std::optional<bool> isAdmin;
+    bool operator==(const SignedInAccount&) const = default;
+};
 
 // A capture waiting for the capture sheet: text to read, an image, or a receipt scan.
 struct CaptureRequest {
@@ -51,6 +64,9 @@ public:
     virtual bool canEdit() const = 0;
     // Signed in: demonstration mode, or an authenticated account on the session.
     virtual bool isSignedIn() const = 0;
+    // The account the session holds (none when signed out); its changes are signalled by
+    // `AppActions::accountChanged`.
+    virtual std::optional<SignedInAccount> signedInAccount() const = 0;
     // The administrator flag of the account (or the demonstration flag for it).
     virtual bool isAdminUser() const = 0;
     virtual bool demoAdmin() const = 0;
@@ -59,6 +75,8 @@ public:
     // The app lock. It locks only while enabled (it is switched on in the security settings); the
     // reset opens it.
     virtual bool isLockEnabled() const = 0;
+    // The application's lock, once attached (none in tests that use the plain flag).
+    virtual AppLock* appLock() const = 0;
     virtual void lockApp() = 0;
     virtual void resetLock() = 0;
     // Locks now (outside demonstration mode) and closes what is open when the lock engaged.

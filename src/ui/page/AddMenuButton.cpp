@@ -1,6 +1,6 @@
 #include "ui/page/AddMenuButton.h"
 
-#include "app/AppModel.h"
+#include "app/interface/AppActions.h"
 #include "ui/PlainText.h"
 #include "ui/Symbols.h"
 #include "ui/Theme.h"
@@ -95,11 +95,11 @@ QString AddMenuButton::symbol(Item item)
     return {};
 }
 
-void AddMenuButton::perform(Item item, app::AppModel& model)
+void AddMenuButton::perform(Item item, app::AppActions& model)
 {
     switch (item) {
     case Item::transaction: model.setShowAddTransaction(true); break;
-    case Item::capture: model.setCapture(app::AppModel::CaptureRequest{}); break;
+    case Item::capture: model.setCapture(app::AppActions::CaptureRequest{}); break;
     case Item::card: model.setAddForm(app::AddForm::card); break;
     case Item::bill: model.setAddForm(app::AddForm::bill); break;
     case Item::asset: model.setAddForm(app::AddForm::asset); break;
@@ -109,14 +109,14 @@ void AddMenuButton::perform(Item item, app::AppModel& model)
     }
 }
 
-AddMenuButton::AddMenuButton(app::AppModel& model, QWidget* parent)
+AddMenuButton::AddMenuButton(app::AppActions& model, QWidget* parent)
     : ui::GlassCircleButton(QStringLiteral("plus"), locale::localize(u"nav.add"), 34, parent),
       m_model(model),
       m_menu(new QMenu(this))
 {
     setObjectName(QStringLiteral("addMenuButton"));
     rebuild();
-    connect(&model, &app::AppModel::pageChanged, this, &AddMenuButton::rebuild);
+    connect(&model, &app::AppActions::pageChanged, this, &AddMenuButton::rebuild);
     connect(&locale::LanguageStore::shared(), &locale::LanguageStore::languageChanged, this, &AddMenuButton::rebuild);
     connect(this, &QAbstractButton::clicked, this, [this] {
         rebuild();

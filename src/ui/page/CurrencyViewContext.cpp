@@ -1,6 +1,6 @@
 #include "ui/page/CurrencyViewContext.h"
 
-#include "app/AppModel.h"
+#include "app/interface/AppActions.h"
 #include "ui/Theme.h"
 #include "locale/AmountDisplayStore.h"
 
@@ -11,7 +11,7 @@ bool CurrencyViewContext::isDemo() const { return model && model->isDemo(); }
 void followCurrencyInputs(QWidget* view, const CurrencyViewContext& context, std::function<void()> refresh)
 {
     std::function<void()> again = std::move(refresh);
-    if (context.store) QObject::connect(context.store, &store::AppDataStore::stateChanged, view, again);
+    if (context.store) QObject::connect(context.store, &app::DocumentView::stateChanged, view, again);
     QObject::connect(&context.context(), &currency::FxContext::ratesChanged, view, again);
     QObject::connect(&context.prices(), &store::PriceService::quotesChanged, view, again);
     auto& display = locale::AmountDisplayStore::shared();

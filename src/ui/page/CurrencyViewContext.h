@@ -2,7 +2,7 @@
 
 #include "currency/FxContext.h"
 #include "model/AppData.h"
-#include "store/AppDataStore.h"
+#include "app/interface/DocumentView.h"
 #include "store/prices/PriceService.h"
 
 #include <QtCore/QPointer>
@@ -13,7 +13,7 @@
 #include <optional>
 
 namespace pennrook::app {
-class AppModel;
+class AppActions;
 }
 
 namespace pennrook::features {
@@ -22,8 +22,8 @@ namespace pennrook::features {
 // gallery), the account's store for the document, and the price service and shared rates (the
 // process's own unless given).
 struct CurrencyViewContext {
-    QPointer<app::AppModel> model;
-    QPointer<store::AppDataStore> store;
+    QPointer<app::AppActions> model;
+    QPointer<app::DocumentView> store;
     store::PriceService* priceService = nullptr;
     currency::FxContext* fxContext = nullptr;
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/AppModel.h"
+#include "app/interface/AppActions.h"
 #include "app/interface/Page.h"
 #include "app/interface/AddForm.h"
 #include "ui/page/FormServices.h"
@@ -37,15 +37,15 @@ struct RegistryError {
 // "newTransaction", "edit.card", "edit.asset", "capture"; services by their member's name.
 class Registry {
 public:
-    using Store = store::AppDataStore;
-    using PageMaker = std::function<QWidget*(app::AppModel&, Store&, QWidget* parent)>;
-    using SheetMaker = std::function<QDialog*(app::AppModel&, Store&, const app::SheetRoute&, QWidget* parent)>;
+    using Document = app::DocumentView;
+    using PageMaker = std::function<QWidget*(app::AppActions&, Document&, QWidget* parent)>;
+    using SheetMaker = std::function<QDialog*(app::AppActions&, Document&, const app::SheetRoute&, QWidget* parent)>;
     using NewTransactionMaker =
-        std::function<QDialog*(app::AppModel&, Store&, const model::NewTransactionRequest&, QWidget* parent)>;
-    using AddFormMaker = std::function<QDialog*(app::AppModel&, Store&, app::AddForm, QWidget* parent)>;
-    using EditCardMaker = std::function<QDialog*(app::AppModel&, const model::CreditLine&, QWidget* parent)>;
-    using EditAssetMaker = std::function<QDialog*(app::AppModel&, const model::Asset&, QWidget* parent)>;
-    using CaptureMaker = std::function<QDialog*(app::AppModel&, const app::AppModel::CaptureRequest&,
+        std::function<QDialog*(app::AppActions&, Document&, const model::NewTransactionRequest&, QWidget* parent)>;
+    using AddFormMaker = std::function<QDialog*(app::AppActions&, Document&, app::AddForm, QWidget* parent)>;
+    using EditCardMaker = std::function<QDialog*(app::AppActions&, const model::CreditLine&, QWidget* parent)>;
+    using EditAssetMaker = std::function<QDialog*(app::AppActions&, const model::Asset&, QWidget* parent)>;
+    using CaptureMaker = std::function<QDialog*(app::AppActions&, const app::AppActions::CaptureRequest&,
                                                 quint64 generation, QWidget* parent)>;
     using AreaRegistration = void (*)(Registry&);
 
