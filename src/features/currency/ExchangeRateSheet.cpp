@@ -201,7 +201,7 @@ QCoro::Task<bool> ExchangeRateSheet::storeRate(std::optional<double> rate)
     QPointer<ExchangeRateSheet> self(this);
     const QString code = m_currency;
     QPointer<app::AppActions> model = m_context.model;
-    store::PriceService& prices = m_context.prices();
+    app::PriceQuotes& prices = m_context.prices();
     if (!m_ownRate && !m_context.isDemo()) {
         const QStringList symbols{QStringLiteral("fx:") + code};
         co_await prices.refresh(symbols);
@@ -229,7 +229,7 @@ QCoro::Task<> ExchangeRateSheet::refreshQuote()
 {
     // The quote reaches the sheet through the observed quotes; nothing here touches the sheet after
     // the wait, so closing it meanwhile is harmless.
-    store::PriceService& prices = m_context.prices();
+    app::PriceQuotes& prices = m_context.prices();
     const QStringList symbols{QStringLiteral("fx:") + m_currency};
     co_await prices.refresh(symbols);
 }

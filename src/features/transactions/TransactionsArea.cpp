@@ -4,7 +4,7 @@
 #include "features/transactions/TransactionSheets.h"
 #include "features/transactions/TransactionsPage.h"
 #include "model/BackupArchive.h"
-#include "server/LocalAccountStorage.h"
+#include "app/interface/LocalAccountData.h"
 #include "ui/page/Registry.h"
 #include "ui/page/SheetHost.h"
 #include "locale/Localize.h"
@@ -31,8 +31,9 @@ NewTransactionRequest documentRequest(const model::NewTransactionRequest& reques
 std::optional<QString> accountReceiptsFolder()
 {
     // The signed-out folder holds no account's receipts.
-    if (!server::LocalAccountStorage::activeAccountKey()) return std::nullopt;
-    return server::LocalAccountStorage::accountDirectory() + u'/' + model::BackupArchive::receiptsFolder;
+    const std::optional<QString> directory = app::activeAccountDirectory();
+    if (!directory) return std::nullopt;
+    return *directory + u'/' + model::BackupArchive::receiptsFolder;
 }
 
 }  // namespace

@@ -16,7 +16,7 @@
 #include "model/transactions/TransactionTexts.h"
 #include "platform/UserDefaults.h"
 #include "app/interface/DocumentView.h"
-#include "store/prices/CurrencyLocalData.h"
+#include "app/interface/LocalAccountData.h"
 #include "ui/controls/DeleteConfirmation.h"
 #include "ui/controls/FilterChip.h"
 #include "ui/controls/GlassCapsuleButton.h"
@@ -511,7 +511,7 @@ void TransactionsPage::refreshCurrency()
             codes.append(s.code);
         }
         const QStringList pool = model::currencies::availableCurrencyCodes(
-            m_store.state(), model::currencies::DisplayCodes::current(), store::loadAddedCurrencyCodes());
+            m_store.state(), model::currencies::DisplayCodes::current(), app::loadAddedCurrencyCodes());
         colors = ui::currencyColors(codes, pool, display);
     }
     // The same texts and colours keep the list they made; otherwise the old list goes at once, so

@@ -13,7 +13,7 @@ void followCurrencyInputs(QWidget* view, const CurrencyViewContext& context, std
     std::function<void()> again = std::move(refresh);
     if (context.store) QObject::connect(context.store, &app::DocumentView::stateChanged, view, again);
     QObject::connect(&context.context(), &currency::FxContext::ratesChanged, view, again);
-    QObject::connect(&context.prices(), &store::PriceService::quotesChanged, view, again);
+    QObject::connect(&context.prices(), &app::PriceQuotes::quotesChanged, view, again);
     auto& display = locale::AmountDisplayStore::shared();
     QObject::connect(&display, &locale::AmountDisplayStore::currencyCodeChanged, view, again);
     QObject::connect(&display, &locale::AmountDisplayStore::showDecimalsChanged, view, again);

@@ -3,7 +3,7 @@
 #include "currency/FxContext.h"
 #include "model/AppData.h"
 #include "app/interface/DocumentView.h"
-#include "store/prices/PriceService.h"
+#include "app/interface/PriceQuotes.h"
 
 #include <QtCore/QPointer>
 #include <QtWidgets/QWidget>
@@ -24,10 +24,10 @@ namespace pennrook::features {
 struct CurrencyViewContext {
     QPointer<app::AppActions> model;
     QPointer<app::DocumentView> store;
-    store::PriceService* priceService = nullptr;
+    app::PriceQuotes* priceService = nullptr;
     currency::FxContext* fxContext = nullptr;
 
-    store::PriceService& prices() const { return priceService ? *priceService : store::PriceService::shared(); }
+    app::PriceQuotes& prices() const { return priceService ? *priceService : app::PriceQuotes::shared(); }
     currency::FxContext& context() const { return fxContext ? *fxContext : currency::FxContext::shared(); }
     currency::FxRates rates() const { return *context().snapshot(); }
     std::optional<model::AppData> document() const { return store ? store->state() : std::nullopt; }
