@@ -12,7 +12,7 @@
 #include "model/cards/WalletCardFigures.h"
 #include "model/currency/CurrencyLists.h"
 #include "platform/ColorScheme.h"
-#include "store/prices/CurrencyLocalData.h"
+#include "app/interface/LocalAccountData.h"
 #include "app/interface/DocumentView.h"
 #include "ui/Theme.h"
 #include "ui/controls/GlassControls.h"
@@ -371,7 +371,7 @@ QWidget* WalletPage::buildSideColumn(QWidget* parent, bool grid)
         layout->addWidget(m_showStatsRow);
     } else {
         const QStringList yours = model::currencies::availableCurrencyCodes(doc, model::currencies::DisplayCodes::current(),
-                                                                           store::loadAddedCurrencyCodes());
+                                                                           app::loadAddedCurrencyCodes());
         m_stats = new WalletStatsTile(m_kind, shown, figs, yours, grid, side, m_amounts);
         connect(m_stats, &WalletStatsTile::hideRequested, this, [this] {
             QTimer::singleShot(0, this, [this] { toggleStats(true); });
