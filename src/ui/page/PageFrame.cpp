@@ -1,6 +1,6 @@
 #include "ui/page/PageFrame.h"
 
-#include "app/AppModel.h"
+#include "app/interface/AppActions.h"
 #include "ui/page/AddMenuButton.h"
 #include "ui/page/Registry.h"
 #include "platform/ColorScheme.h"
@@ -84,7 +84,7 @@ private:
 
 }  // namespace
 
-PageScaffold::PageScaffold(const QString& title, app::AppModel& model, QWidget* parent) : QWidget(parent)
+PageScaffold::PageScaffold(const QString& title, app::AppActions& model, QWidget* parent) : QWidget(parent)
 {
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -136,7 +136,7 @@ QString emptyStateSymbol(Page page) { return app::Pages::icon(page); }
 
 }  // namespace
 
-QWidget* makePage(Page page, app::AppModel& model, store::AppDataStore& store, QWidget* parent)
+QWidget* makePage(Page page, app::AppActions& model, app::DocumentView& store, QWidget* parent)
 {
     if (const auto* make = Registry::active().page(page)) return (*make)(model, store, parent);
     auto* placeholder = new PlaceholderPage(page, model, parent);
@@ -147,8 +147,8 @@ QWidget* makePage(Page page, app::AppModel& model, store::AppDataStore& store, Q
             locale::localize(u"currency.currencies"),
             ui::PNCapsuleButtonStyle{ui::PNCapsuleButtonStyle::Kind::secondary, true, false}, placeholder);
         currencies->setObjectName(QStringLiteral("assets.currencies"));
-        QPointer<app::AppModel> modelRef(&model);
-        QPointer<store::AppDataStore> storeRef(&store);
+        QPointer<app::AppActions> modelRef(&model);
+        QPointer<app::DocumentView> storeRef(&store);
         auto shown = std::make_shared<QPointer<QDialog>>();
         QObject::connect(currencies, &QAbstractButton::clicked, placeholder, [placeholder, modelRef, storeRef, shown] {
             if (!modelRef || !storeRef || *shown) return;
@@ -161,7 +161,7 @@ QWidget* makePage(Page page, app::AppModel& model, store::AppDataStore& store, Q
     return placeholder;
 }
 
-PlaceholderPage::PlaceholderPage(Page page, app::AppModel& model, QWidget* parent)
+PlaceholderPage::PlaceholderPage(Page page, app::AppActions& model, QWidget* parent)
     : PageScaffold(app::Pages::title(page), model, parent)
 {
     setObjectName(QStringLiteral("page.") + app::Pages::rawValue(page));
@@ -241,7 +241,7 @@ private:
     double m_progress = 0;
 };
 
-PageContainer::PageContainer(app::AppModel& model, store::AppDataStore& store, QWidget* parent)
+PageContainer::PageContainer(app::AppActions& model, app::DocumentView& store, QWidget* parent)
     : QWidget(parent), m_model(model), m_store(store), m_shown(model.page()), m_fade(new QVariantAnimation(this)),
       m_pictures(new PageFadePictures(this))
 {
@@ -255,7 +255,7 @@ PageContainer::PageContainer(app::AppModel& model, store::AppDataStore& store, Q
             [this](const QVariant& v) { m_pictures->setProgress(v.toDouble()); });
     connect(m_fade, &QVariantAnimation::finished, m_pictures, [this] { m_pictures->clear(); });
     show(model.page(), false);
-    connect(&model, &app::AppModel::pageChanged, this, [this](Page page) { show(page, !ui::Theme::shared().reduceMotion()); });
+    connect(&model, &app::AppActions::pageChanged, this, [this](Page page) { show(page, !ui::Theme::shared().reduceMotion()); });
     // Motion reduced during a fade: the fade jumps to its end.
     const auto finishIfReduced = [this] {
         if (ui::Theme::shared().reduceMotion()) finishFade();
