@@ -22,14 +22,29 @@ QString budgetCycleTitle(BudgetCycle cycle) { return budgetCycleTitle(cycle, bud
 
 QString budgetCycleTitle(BudgetCycle cycle, locale::AppLanguage language)
 {
-    return locale::localize(QString(u"budget.cycle." + rawCycleName(cycle)), {}, language);
+    // Whole keys, so the check of the text tables sees each one.
+    switch (cycle) {
+    case BudgetCycle::daily: return locale::localize(QStringLiteral(u"budget.cycle.daily"), {}, language);
+    case BudgetCycle::weekly: return locale::localize(QStringLiteral(u"budget.cycle.weekly"), {}, language);
+    case BudgetCycle::monthly: return locale::localize(QStringLiteral(u"budget.cycle.monthly"), {}, language);
+    case BudgetCycle::quarterly: return locale::localize(QStringLiteral(u"budget.cycle.quarterly"), {}, language);
+    case BudgetCycle::yearly: return locale::localize(QStringLiteral(u"budget.cycle.yearly"), {}, language);
+    }
+    return {};
 }
 
 QString budgetCycleUnitLabel(BudgetCycle cycle) { return budgetCycleUnitLabel(cycle, budgetLabelLanguage()); }
 
 QString budgetCycleUnitLabel(BudgetCycle cycle, locale::AppLanguage language)
 {
-    return locale::localize(QString(u"budget.unit." + rawCycleName(cycle)), {}, language);
+    switch (cycle) {
+    case BudgetCycle::daily: return locale::localize(QStringLiteral(u"budget.unit.daily"), {}, language);
+    case BudgetCycle::weekly: return locale::localize(QStringLiteral(u"budget.unit.weekly"), {}, language);
+    case BudgetCycle::monthly: return locale::localize(QStringLiteral(u"budget.unit.monthly"), {}, language);
+    case BudgetCycle::quarterly: return locale::localize(QStringLiteral(u"budget.unit.quarterly"), {}, language);
+    case BudgetCycle::yearly: return locale::localize(QStringLiteral(u"budget.unit.yearly"), {}, language);
+    }
+    return {};
 }
 
 QString budgetPaceKey(Budgets::PaceState state)
