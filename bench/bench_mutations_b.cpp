@@ -251,7 +251,7 @@ void BM_MortgageMonthPaid(benchmark::State& state)
     const AppData& d = document();
     const QString id = d.mortgages[0].id;
     measure(state, d, [&](const AppData& doc) {
-        return MortgageChanges::togglingMonthPaid(doc, id, QStringLiteral("m48"), loanContext());
+        return *MortgageChanges::togglingMonthPaid(doc, id, QStringLiteral("m48"), loanContext());
     }, {});
 }
 CHANGE_BENCHMARK(BM_MortgageMonthPaid);
@@ -283,7 +283,7 @@ void BM_MortgagePrepaymentDeleted(benchmark::State& state)
 {
     const AppData& d = document();
     measure(state, d, [&](const AppData& doc) {
-        return MortgageChanges::deletingPrepayment(doc, d.mortgages[0].id, QStringLiteral("PRE"), loanContext());
+        return *MortgageChanges::deletingPrepayment(doc, d.mortgages[0].id, QStringLiteral("PRE"), loanContext());
     }, {});
 }
 CHANGE_BENCHMARK(BM_MortgagePrepaymentDeleted);
@@ -291,7 +291,7 @@ CHANGE_BENCHMARK(BM_MortgagePrepaymentDeleted);
 void BM_MortgageRemoval(benchmark::State& state)
 {
     const AppData& d = document();
-    measure(state, d, [&](const AppData& doc) { return removingMortgage(doc, d.mortgages[0].id); }, {});
+    measure(state, d, [&](const AppData& doc) { return *removingMortgage(doc, d.mortgages[0].id); }, {});
 }
 CHANGE_BENCHMARK(BM_MortgageRemoval);
 
@@ -302,7 +302,7 @@ void BM_InstallmentMonthPaid(benchmark::State& state)
     const auto rows = InstallmentSchedule::monthlyRows(plan, kClock);
     const auto row = *std::find_if(rows.cbegin(), rows.cend(), [](const auto& r) { return !r.paid; });
     measure(state, d, [&](const AppData& doc) {
-        return InstallmentSchedule::setRowsPaid(row, plan.id, doc, kStamp, rates(), kClock);
+        return *InstallmentSchedule::setRowsPaid(row, plan.id, doc, kStamp, rates(), kClock);
     }, {*plan.paymentCreditLineId});
 }
 CHANGE_BENCHMARK(BM_InstallmentMonthPaid);

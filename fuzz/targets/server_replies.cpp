@@ -3,7 +3,7 @@
 
 #include "FuzzSupport.h"
 
-#include "app/AccountRecords.h"
+#include "app/interface/AccountRecords.h"
 #include "model/SyncRecords.h"
 #include "server/APIClient.h"
 #include "server/APIError.h"

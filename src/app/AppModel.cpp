@@ -2,6 +2,7 @@
 
 #include "app/AppStoreEffects.h"
 #include "app/cardart/CardArtCache.h"
+#include "app/cardart/CardPhoto.h"
 #include "platform/AccountGeneration.h"
 #include "server/APIClient.h"
 #include "server/SessionStore.h"
@@ -18,8 +19,28 @@ AppModel::AppModel(server::APIClient& client, server::SessionStore& session, QOb
 
 AppModel::AppModel(server::APIClient& client, server::SessionStore& session,
                    std::shared_ptr<store::StoreEffects> effects, QObject* parent)
-    : QObject(parent), m_client(client), m_session(session), m_effects(std::move(effects)), m_page(startPage())
+    : AppActions(parent), m_client(client), m_session(session), m_effects(std::move(effects)), m_page(startPage())
 {
+    connect(&m_session, &server::SessionStore::accountChanged, this, &AppActions::accountChanged);
+}
+
+std::optional<SignedInAccount> AppModel::signedInAccount() const
+{
+    const auto& account = m_session.account();
+    if (!account) return std::nullopt;
+    return SignedInAccount{account->authenticated, account->id,          account->email,
+                           account->username,      account->hasPassword, account->isAdmin};
+}
+
+QUrl AppModel::cardArtServer() const { return m_client.baseUrl(); }
+
+QCoro::Task<std::optional<QString>> AppModel::uploadCardArt(QByteArray jpeg)
+{
+    server::APIClient& client = m_client;
+    auto reply = co_await client.upload<CardPhoto::UploadResponse>(QString::fromLatin1(CardPhoto::kUploadPath),
+                                                                   std::move(jpeg), QByteArrayLiteral("image/jpeg"));
+    if (!reply || !reply->url) co_return std::nullopt;
+    co_return *reply->url;
 }
 
 AppModel::~AppModel() { retireStore(std::move(m_store)); }

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "app/AccountRecords.h"
+#include "app/interface/AppActions.h"
 #include "app/NotificationRoute.h"
-#include "app/Page.h"
-#include "app/Sections.h"
-#include "app/OutsideEffects.h"
-#include "app/SheetRoute.h"
+#include "app/interface/Page.h"
+#include "app/interface/Sections.h"
+#include "app/interface/OutsideEffects.h"
+#include "app/interface/SheetRoute.h"
 #include "model/AppData.h"
 #include "model/Clock.h"
 #include "model/assets/AssetPricing.h"
@@ -19,7 +19,7 @@
 #include "model/wallet/StatementImport.h"
 #include "server/APIError.h"
 #include "server/AccountNotification.h"
-#include "server/AddForm.h"
+#include "app/interface/AddForm.h"
 #include "store/AppDataStore.h"
 
 #include <QCoro/QCoroTask>
@@ -53,15 +53,10 @@ class AppLock;
 // The application's central model: who is signed in (through the session store), the signed-in
 // account's data store, and the operations through which screens change the account and its
 // document. Lives on the GUI thread.
-class AppModel : public QObject {
+class AppModel : public AppActions {
     Q_OBJECT
-    Q_PROPERTY(bool isDemo READ isDemo WRITE setDemo NOTIFY isDemoChanged)
-    Q_PROPERTY(bool isLocked READ isLocked WRITE setLocked NOTIFY isLockedChanged)
 
 public:
-    template <class T>
-    using Result = std::expected<T, server::APIError>;
-
     // With the product's store effects (`AppStoreEffects`).
     AppModel(server::APIClient& client, server::SessionStore& session, QObject* parent = nullptr);
     // With the given effects, handed to every store this model creates (tests pass recorders).
@@ -73,15 +68,16 @@ public:
     server::SessionStore& session() const { return m_session; }
     // The signed-in account's data store; none until an account is bound.
     store::AppDataStore* store() const { return m_store.get(); }
+    DocumentView* document() const override { return m_store.get(); }
 
-    bool isDemo() const { return m_isDemo; }
-    void setDemo(bool demo);
+    bool isDemo() const override { return m_isDemo; }
+    void setDemo(bool demo) override;
     // The app lock; while locked, nothing may change the document.
-    bool isLocked() const { return m_isLocked; }
-    void setLocked(bool locked);
+    bool isLocked() const override { return m_isLocked; }
+    void setLocked(bool locked) override;
     // Whether the document may change now: someone is signed in (or demonstration data are shown)
     // and, outside demonstration mode, the app lock is open.
-    bool canEdit() const;
+    bool canEdit() const override;
 
     // Ties the model to whoever the session says is signed in: for a new account a new store (which
     // restores the account's cache file and then pulls), for the same account only a refresh, and
@@ -109,10 +105,10 @@ public:
     // Applies `change` through the store's commit, or directly to the document in demonstration
     // mode. False when editing is not allowed, no store is bound, the change refused the document
     // it was handed, or the commit refused.
-    QCoro::Task<bool> applyChange(store::AppDataStore::Change change);
+    QCoro::Task<bool> applyChange(store::AppDataStore::Change change) override;
 
-    QCoro::Task<bool> setSharing(model::SharingCategory category, bool enabled);
-    QCoro::Task<bool> setExcludedCategories();
+    QCoro::Task<bool> setSharing(model::SharingCategory category, bool enabled) override;
+    QCoro::Task<bool> setExcludedCategories() override;
     // ==== Wallet, rewards, assets, loans, capture, cards and categories ==========================
     // Each prepares its ids, day keys, creation stamps and rates before it first waits, then hands one
     // change to the commit (or applies it in demonstration mode). False when editing is not allowed,
@@ -120,73 +116,74 @@ public:
 
     // What the operations do outside the document; no-ops until their services fill them in.
     void setOutsideEffects(OutsideEffects effects) { m_outsideEffects = std::move(effects); }
-    const OutsideEffects& outsideEffects() const { return m_outsideEffects; }
+    const OutsideEffects& outsideEffects() const override { return m_outsideEffects; }
 
     // Lookups of the current document (nothing without a store or a document).
-    std::optional<model::CreditLine> creditLine(const QString& id) const;
-    std::optional<model::Asset> asset(const QString& id) const;
+    std::optional<model::CreditLine> creditLine(const QString& id) const override;
+    std::optional<model::Asset> asset(const QString& id) const override;
 
-    QCoro::Task<bool> adjustPoints(QString lineId, double total);
-    QCoro::Task<bool> adjustCashback(QString lineId, double total);
-    QCoro::Task<bool> adjustBalance(QString lineId, double total, double remaining);
-    QCoro::Task<bool> setCardBalance(QString lineId, double balance);
+    QCoro::Task<bool> adjustPoints(QString lineId, double total) override;
+    QCoro::Task<bool> adjustCashback(QString lineId, double total) override;
+    QCoro::Task<bool> adjustBalance(QString lineId, double total, double remaining) override;
+    QCoro::Task<bool> setCardBalance(QString lineId, double balance) override;
     // `amount` and `fee` in the source line's currency, `received` in the destination's (a line
     // without a currency of its own counts in the display currency).
     QCoro::Task<bool> transferBetweenCards(QString fromId, QString toId, QDate date, double amount, double fee,
-                                           double received);
-    using StatementImportRow = model::StatementImport::Row;
-    QCoro::Task<bool> importStatementRows(QList<StatementImportRow> rows, QString lineId);
+                                           double received) override;
+        QCoro::Task<bool> importStatementRows(QList<StatementImportRow> rows, QString lineId) override;
 
-    QCoro::Task<bool> updateAsset(model::Asset asset);
-    QCoro::Task<bool> saveLot(model::AssetLot lot, QString assetId);
-    QCoro::Task<bool> deleteLot(QString lotId, QString assetId);
-    QCoro::Task<bool> setFundNAV(QString assetId, double price, QDate date);
-    QCoro::Task<bool> applyPriceUpdates(QList<model::AssetPricing::PendingUpdate> updates);
-    QCoro::Task<> applyPriceUpdate(QString assetId);
-    QCoro::Task<> applyAllPriceUpdates();
+    QCoro::Task<bool> updateAsset(model::Asset asset) override;
+    QCoro::Task<bool> saveLot(model::AssetLot lot, QString assetId) override;
+    QCoro::Task<bool> deleteLot(QString lotId, QString assetId) override;
+    QCoro::Task<bool> setFundNAV(QString assetId, double price, QDate date) override;
+    QCoro::Task<bool> applyPriceUpdates(QList<model::AssetPricing::PendingUpdate> updates) override;
+    QCoro::Task<> applyPriceUpdate(QString assetId) override;
+    QCoro::Task<> applyAllPriceUpdates() override;
 
-    QCoro::Task<bool> redeemMiles(QString lineId, model::RewardSource source, QString catalogId, double amount);
-    QCoro::Task<bool> deleteRedemption(model::RewardRedemption redemption);
-    QCoro::Task<bool> setLoyaltyBalance(QString catalogId, double amount);
-    QCoro::Task<bool> deleteLoyaltyBalance(QString catalogId);
+    QCoro::Task<bool> redeemMiles(QString lineId, model::RewardSource source, QString catalogId, double amount) override;
+    QCoro::Task<bool> deleteRedemption(model::RewardRedemption redemption) override;
+    QCoro::Task<bool> setLoyaltyBalance(QString catalogId, double amount) override;
+    QCoro::Task<bool> deleteLoyaltyBalance(QString catalogId) override;
     QCoro::Task<bool> saveMilesPrograms(QString lineId, QList<model::CardMilesProgram> programs,
-                                        std::optional<double> rupiahPerPoint);
+                                        std::optional<double> rupiahPerPoint) override;
 
     // Toggles the month: the document decides whether it is paid now.
-    QCoro::Task<bool> recordMortgagePayment(QString rowId, QString mortgageId);
+    QCoro::Task<bool> recordMortgagePayment(QString rowId, QString mortgageId) override;
     // Acts only while the month is as `row` shows it.
-    QCoro::Task<bool> recordInstallmentPayment(model::InstallmentMonthlyRow row, QString installmentId);
+    QCoro::Task<bool> recordInstallmentPayment(model::InstallmentMonthlyRow row, QString installmentId) override;
     // These two answer true only when the change was applied, so their sheets can tell a refused
     // input from a saved one.
     QCoro::Task<bool> saveMortgageSchedule(QString mortgageId, QString startDate, qint64 bankDueDay,
-                                           QList<model::MortgageSchedulePeriod> periods);
-    QCoro::Task<bool> addMortgagePrepayment(model::MortgagePrepayment prepayment, QString mortgageId);
-    QCoro::Task<bool> deleteMortgagePrepayment(model::MortgagePrepayment prepayment, model::Mortgage mortgage);
+                                           QList<model::MortgageSchedulePeriod> periods) override;
+    QCoro::Task<bool> addMortgagePrepayment(model::MortgagePrepayment prepayment, QString mortgageId) override;
+    QCoro::Task<bool> deleteMortgagePrepayment(model::MortgagePrepayment prepayment, model::Mortgage mortgage) override;
 
     // The id of the saved (or already saved) records, "capture-" and the capture's id; nothing when
     // nothing was saved.
-    QCoro::Task<std::optional<QString>> saveCapture(model::CapturedTransaction capture);
-    QCoro::Task<bool> deleteCard(model::CreditLine card);
+    QCoro::Task<std::optional<QString>> saveCapture(model::CapturedTransaction capture) override;
+    QCoro::Task<bool> deleteCard(model::CreditLine card) override;
+    QUrl cardArtServer() const override;
+    QCoro::Task<std::optional<QString>> uploadCardArt(QByteArray jpeg) override;
 
-    QCoro::Task<bool> addCategory(QString name, model::CategoryKind kind, QString iconName, qint64 colorIndex);
-    QCoro::Task<bool> deleteCategory(QString name, model::CategoryKind kind);
-    QCoro::Task<bool> moveCategory(QString name, model::CategoryKind kind, qint64 offset);
+    QCoro::Task<bool> addCategory(QString name, model::CategoryKind kind, QString iconName, qint64 colorIndex) override;
+    QCoro::Task<bool> deleteCategory(QString name, model::CategoryKind kind) override;
+    QCoro::Task<bool> moveCategory(QString name, model::CategoryKind kind, qint64 offset) override;
     QCoro::Task<bool> renameBuiltInCategory(QString key, QString name, model::CategoryKind kind, QString iconName,
-                                            qint64 colorIndex);
-    QCoro::Task<bool> resetBuiltInCategory(QString key, model::CategoryKind kind);
-    QCoro::Task<bool> setCategoryCounted(QString category, model::SpendingType type, bool counted);
+                                            qint64 colorIndex) override;
+    QCoro::Task<bool> resetBuiltInCategory(QString key, model::CategoryKind kind) override;
+    QCoro::Task<bool> setCategoryCounted(QString category, model::SpendingType type, bool counted) override;
     QCoro::Task<bool> renameCategory(model::CategoryKind kind, QString from, QString to, QString iconName,
-                                     qint64 colorIndex);
+                                     qint64 colorIndex) override;
 
     // The subcategories of an expense category. Names are trimmed of spaces and tabs, a blank one
     // refused; symbols and colours are stored under the subcategory after the change is saved (and,
     // for a rename to the same name, without one).
-    QCoro::Task<bool> addSubcategory(QString category, QString name, QString iconName, qint64 colorIndex);
+    QCoro::Task<bool> addSubcategory(QString category, QString name, QString iconName, qint64 colorIndex) override;
     QCoro::Task<bool> renameSubcategory(QString category, QString from, QString to, QString iconName,
-                                        qint64 colorIndex);
-    QCoro::Task<bool> deleteSubcategory(QString category, QString name);
+                                        qint64 colorIndex) override;
+    QCoro::Task<bool> deleteSubcategory(QString category, QString name) override;
     // The list in the given order, as long as it still holds the same names.
-    QCoro::Task<bool> saveSubcategoryOrder(QString category, QList<QString> order);
+    QCoro::Task<bool> saveSubcategoryOrder(QString category, QList<QString> order) override;
     // ==== end of wallet, rewards, assets, loans, capture, cards and categories ====================
 
     // ---- Document changes: card transactions, entries, bills, budgets, statements, deletions ----
@@ -195,33 +192,33 @@ public:
     // turn, and hands one change of the whole document to applyChange; the change decides
     // everything that depends on the document when it runs. Their only answer is the Boolean: a
     // refused commit leaves its reason in the store's saveError.
-    QCoro::Task<bool> saveCardTransaction(model::CardTransactionDraft draft);
-    QCoro::Task<bool> saveSpendingEntry(model::SpendingEntryDraft draft);
+    QCoro::Task<bool> saveCardTransaction(model::CardTransactionDraft draft) override;
+    QCoro::Task<bool> saveSpendingEntry(model::SpendingEntryDraft draft) override;
     QCoro::Task<bool> setReimbursementDestination(model::ReimbursementDestination destination, QString transactionId,
-                                                  QString lineId);
+                                                  QString lineId) override;
     // Marks the bill's current period paid with its payment record, or, when the bill as shown is
     // paid for it, takes both back.
-    QCoro::Task<bool> recordBillPayment(model::Bill bill);
-    QCoro::Task<bool> saveBill(model::Bill bill);
+    QCoro::Task<bool> recordBillPayment(model::Bill bill) override;
+    QCoro::Task<bool> saveBill(model::Bill bill) override;
     // The overall and category budgets of the period of `cycle` that starts on `periodStart`.
     QCoro::Task<bool> setBudget(model::BudgetCycle cycle, QString periodStart, double overallAmount,
-                                QHash<QString, double> amounts, QList<QString> categories);
-    QCoro::Task<bool> setStatementPaid(model::CreditLine line, bool paid);
+                                QHash<QString, double> amounts, QList<QString> categories) override;
+    QCoro::Task<bool> setStatementPaid(model::CreditLine line, bool paid) override;
     // A statement payment from `payingLineId` (none: from elsewhere); the line is remembered as the
     // card's pay-from choice.
-    QCoro::Task<bool> payCardBill(model::CreditLine card, std::optional<QString> payingLineId, double amount);
+    QCoro::Task<bool> payCardBill(model::CreditLine card, std::optional<QString> payingLineId, double amount) override;
     // A reminder's "mark paid": "bill:" and a bill's id, or "card:" and a line's id.
-    QCoro::Task<bool> markItemPaid(QString itemKey);
-    QCoro::Task<bool> deleteCardTransaction(QString transactionId, QString lineId);
-    QCoro::Task<bool> deleteSpendingEntry(QString entryId);
-    QCoro::Task<bool> deleteDisplayedEntry(model::TransactionTarget target);
-    QCoro::Task<bool> deleteBill(model::Bill bill);
-    QCoro::Task<bool> deleteAsset(model::Asset asset);
-    QCoro::Task<bool> deleteGoal(model::Goal goal);
-    QCoro::Task<bool> deleteMortgage(model::Mortgage mortgage);
-    QCoro::Task<bool> deleteInstallment(model::Installment installment);
-    QCoro::Task<bool> countCategoriesAgain(QList<QString> categories, model::SpendingType type);
-    QCoro::Task<bool> resetExcludedCategories();
+    QCoro::Task<bool> markItemPaid(QString itemKey) override;
+    QCoro::Task<bool> deleteCardTransaction(QString transactionId, QString lineId) override;
+    QCoro::Task<bool> deleteSpendingEntry(QString entryId) override;
+    QCoro::Task<bool> deleteDisplayedEntry(model::TransactionTarget target) override;
+    QCoro::Task<bool> deleteBill(model::Bill bill) override;
+    QCoro::Task<bool> deleteAsset(model::Asset asset) override;
+    QCoro::Task<bool> deleteGoal(model::Goal goal) override;
+    QCoro::Task<bool> deleteMortgage(model::Mortgage mortgage) override;
+    QCoro::Task<bool> deleteInstallment(model::Installment installment) override;
+    QCoro::Task<bool> countCategoriesAgain(QList<QString> categories, model::SpendingType type) override;
+    QCoro::Task<bool> resetExcludedCategories() override;
 
     // The capture inbox keeps a record per confirmed capture under the id of the transaction or
     // entry it became; deleting that record drops it. The capture area registers how.
@@ -229,46 +226,35 @@ public:
     {
         m_outsideEffects.removeCaptureRecord = std::move(remove);
     }
-    // The preference that remembers which line last paid a card's statement ("other": elsewhere).
-    static QString payEarlySourceKey(const QString& cardId);
 
     // The calendar the changes read (tests pin it).
     void setClockForTesting(const model::Clock& clock) { m_clock = clock; }
 
     // ---- Account and security (all but the cancellation fail with the guard's error first) ------
-    Result<void> requireSignedIn() const;
-    QCoro::Task<Result<void>> changeUsername(QString username);
-    QCoro::Task<Result<EmailChangeRequest>> changeEmail(QString newEmail, QString password);
-    QCoro::Task<Result<void>> confirmEmailChange(QString requestId, QString oldCode, QString newCode);
-    QCoro::Task<Result<void>> resendEmailChangeCode(QString requestId);
+    Result<void> requireSignedIn() const override;
+    QCoro::Task<Result<void>> changeUsername(QString username) override;
+    QCoro::Task<Result<EmailChangeRequest>> changeEmail(QString newEmail, QString password) override;
+    QCoro::Task<Result<void>> confirmEmailChange(QString requestId, QString oldCode, QString newCode) override;
+    QCoro::Task<Result<void>> resendEmailChangeCode(QString requestId) override;
     // Never fails: a cancellation that does not reach the server changes nothing here.
-    QCoro::Task<> cancelEmailChange(QString requestId);
-    QCoro::Task<Result<void>> changePassword(QString currentPassword, QString newPassword);
-    QCoro::Task<Result<QList<AccountSession>>> listSessions();
-    QCoro::Task<Result<void>> revokeSession(AccountSession session);
-    QCoro::Task<Result<void>> deleteAccount(std::optional<QString> password, std::optional<QString> identityToken);
+    QCoro::Task<> cancelEmailChange(QString requestId) override;
+    QCoro::Task<Result<void>> changePassword(QString currentPassword, QString newPassword) override;
+    QCoro::Task<Result<QList<AccountSession>>> listSessions() override;
+    QCoro::Task<Result<void>> revokeSession(AccountSession session) override;
+    QCoro::Task<Result<void>> deleteAccount(std::optional<QString> password, std::optional<QString> identityToken) override;
 
     // ---- Household and inbox ---------------------------------------------------------------------
-    QCoro::Task<Result<std::pair<std::optional<HouseholdInfo>, std::optional<PendingInvite>>>> loadHousehold();
-    QCoro::Task<Result<PendingInvite>> createHouseholdInvite();
-    QCoro::Task<Result<HouseholdInfo>> joinHousehold(QString code);
-    QCoro::Task<Result<LeaveOutcome>> leaveHousehold(bool discardPending);
-    QCoro::Task<Result<QList<server::AccountNotification>>> loadNotifications();
-    QCoro::Task<Result<void>> markNotificationsRead();
-    QCoro::Task<Result<void>> deleteNotification(qint64 id);
-    QCoro::Task<Result<void>> sendFeedback(QString message, SupportKind kind);
+    QCoro::Task<Result<std::pair<std::optional<HouseholdInfo>, std::optional<PendingInvite>>>> loadHousehold() override;
+    QCoro::Task<Result<PendingInvite>> createHouseholdInvite() override;
+    QCoro::Task<Result<HouseholdInfo>> joinHousehold(QString code) override;
+    QCoro::Task<Result<LeaveOutcome>> leaveHousehold(bool discardPending) override;
+    QCoro::Task<Result<QList<server::AccountNotification>>> loadNotifications() override;
+    QCoro::Task<Result<void>> markNotificationsRead() override;
+    QCoro::Task<Result<void>> deleteNotification(qint64 id) override;
+    QCoro::Task<Result<void>> sendFeedback(QString message, SupportKind kind) override;
 
     // ==== Shell: guards, navigation and window state ===============================================
     // (AppModelNavigation.cpp, AppModelBinding.cpp, AppModelRoutes.cpp)
-
-    // A capture waiting for the capture sheet: text to read, an image, or a receipt scan.
-    struct CaptureRequest {
-        QUuid id = QUuid::createUuid();
-        QString text;
-        QImage image;
-        bool receipt = false;
-        bool operator==(const CaptureRequest& other) const { return id == other.id; }
-    };
 
     // The services the shell hands work to that arrive with later parts of the application; each
     // left empty does nothing.
@@ -288,107 +274,89 @@ public:
     const std::shared_ptr<store::StoreEffects>& storeEffects() const { return m_effects; }
 
     // Signed in: demonstration mode, or an authenticated account on the session.
-    bool isSignedIn() const;
+    bool isSignedIn() const override;
+    std::optional<SignedInAccount> signedInAccount() const override;
     // The administrator flag of the account (or the demonstration flag for it).
-    bool isAdminUser() const;
-    bool demoAdmin() const { return m_demoAdmin; }
-    void setDemoAdmin(bool value);
+    bool isAdminUser() const override;
+    bool demoAdmin() const override { return m_demoAdmin; }
+    void setDemoAdmin(bool value) override;
 
     // The app lock. It locks only while enabled (it is switched on in the security settings); the
     // reset opens it.
-    bool isLockEnabled() const;
+    bool isLockEnabled() const override;
     // Without an attached lock: the plain flag (tests).
     void setLockEnabled(bool enabled) { m_lockEnabled = enabled; }
     // The application's lock, which asks the computer's owner. Once attached, locking, opening and
     // the locked state are the lock's, and the model follows it; it must outlive the model.
     void attachAppLock(AppLock* lock);
-    AppLock* appLock() const { return m_appLock; }
-    void lockApp();
-    void resetLock();
+    AppLock* appLock() const override { return m_appLock; }
+    void lockApp() override;
+    void resetLock() override;
     // Locks now (outside demonstration mode) and closes what is open when the lock engaged.
-    void applyLockState();
+    void applyLockState() override;
 
     // The page of the main window; it starts from "mac.startPage" (credit cards when that names no
     // page). `setPage` is the sidebar's plain binding; `showPage` checks the guards first.
-    Page page() const { return m_page; }
-    void setPage(Page page);
-    void showPage(Page page);
+    Page page() const override { return m_page; }
+    void setPage(Page page) override;
+    void showPage(Page page) override;
     static Page startPage();
 
-    const std::optional<AdminPage>& adminPage() const { return m_adminPage; }
-    void setAdminPage(std::optional<AdminPage> page);
-    void openAdminConsole(AdminPage page);
+    const std::optional<AdminPage>& adminPage() const override { return m_adminPage; }
+    void setAdminPage(std::optional<AdminPage> page) override;
+    void openAdminConsole(AdminPage page) override;
 
-    const std::optional<QString>& spendingPeriod() const { return m_spendingPeriod; }
-    void setSpendingPeriod(std::optional<QString> period);
-    bool showAddTransaction() const { return m_showAddTransaction; }
-    void setShowAddTransaction(bool show);
-    const std::optional<server::AddForm>& addForm() const { return m_addForm; }
-    void setAddForm(std::optional<server::AddForm> form);
-    const std::optional<model::CreditLine>& editingCard() const { return m_editingCard; }
-    void setEditingCard(std::optional<model::CreditLine> card);
-    const std::optional<model::Asset>& editingAsset() const { return m_editingAsset; }
-    void setEditingAsset(std::optional<model::Asset> asset);
-    const std::optional<CaptureRequest>& capture() const { return m_capture; }
-    void setCapture(std::optional<CaptureRequest> capture);
-    const std::optional<SheetRoute>& sheet() const { return m_sheet; }
+    const std::optional<QString>& spendingPeriod() const override { return m_spendingPeriod; }
+    void setSpendingPeriod(std::optional<QString> period) override;
+    bool showAddTransaction() const override { return m_showAddTransaction; }
+    void setShowAddTransaction(bool show) override;
+    const std::optional<app::AddForm>& addForm() const override { return m_addForm; }
+    void setAddForm(std::optional<app::AddForm> form) override;
+    const std::optional<model::CreditLine>& editingCard() const override { return m_editingCard; }
+    void setEditingCard(std::optional<model::CreditLine> card) override;
+    const std::optional<model::Asset>& editingAsset() const override { return m_editingAsset; }
+    void setEditingAsset(std::optional<model::Asset> asset) override;
+    const std::optional<CaptureRequest>& capture() const override { return m_capture; }
+    void setCapture(std::optional<CaptureRequest> capture) override;
+    const std::optional<SheetRoute>& sheet() const override { return m_sheet; }
     // A sheet with the identity of the one shown keeps it; another identity replaces it.
-    void setSheet(std::optional<SheetRoute> sheet);
-    const std::optional<QString>& focusCardID() const { return m_focusCardID; }
-    void setFocusCardID(std::optional<QString> id);
-    const std::optional<QString>& focusLoanID() const { return m_focusLoanID; }
-    void setFocusLoanID(std::optional<QString> id);
-    const std::optional<QString>& adminSelectedUser() const { return m_adminSelectedUser; }
-    void setAdminSelectedUser(std::optional<QString> id);
-    SettingsSection settingsSection() const { return m_settingsSection; }
-    void setSettingsSection(SettingsSection section);
+    void setSheet(std::optional<SheetRoute> sheet) override;
+    const std::optional<QString>& focusCardID() const override { return m_focusCardID; }
+    void setFocusCardID(std::optional<QString> id) override;
+    const std::optional<QString>& focusLoanID() const override { return m_focusLoanID; }
+    void setFocusLoanID(std::optional<QString> id) override;
+    const std::optional<QString>& adminSelectedUser() const override { return m_adminSelectedUser; }
+    void setAdminSelectedUser(std::optional<QString> id) override;
+    SettingsSection settingsSection() const override { return m_settingsSection; }
+    void setSettingsSection(SettingsSection section) override;
     // The action that brings up the settings window on `settingsSection` (stored by the root view).
-    void setOpenSettings(std::function<void()> open) { m_openSettings = std::move(open); }
-    void openSettings() const;
+    void setOpenSettings(std::function<void()> open) override { m_openSettings = std::move(open); }
+    void openSettings() const override;
     // The main window's start-up task has run (a plain flag).
-    bool started() const { return m_started; }
-    void setStarted(bool value) { m_started = value; }
+    bool started() const override { return m_started; }
+    void setStarted(bool value) override { m_started = value; }
 
     // Closes every transient surface: sheets, forms, editors, the capture, focus and selection.
-    void closeTransientState();
+    void closeTransientState() override;
     // A capture from the clipboard: its text when it holds more than blanks, else its image, else
     // an empty capture.
-    void logFromClipboard();
+    void logFromClipboard() override;
     // Rebuilds the local reminders from the current document.
-    void rescheduleReminders();
+    void rescheduleReminders() override;
     // Opens the add-transaction form when the widget left the request (the request is consumed
     // even when the form cannot open now).
-    void openPendingAddExpense();
+    void openPendingAddExpense() override;
 
     // The widget's links ("pennrook-widget://open/bills") and the routes of notifications and of
     // the first-step question.
-    void openURL(const QUrl& url);
+    void openURL(const QUrl& url) override;
     // What a later start of the application handed over: its links of the scheme open in order;
     // anything else is ignored.
-    void openArguments(const QStringList& arguments);
+    void openArguments(const QStringList& arguments) override;
     // Raises and activates the main window (when the shell gave a way to).
-    void bringToFront() const;
-    void openRoute(const NotificationRoute& route);
-    QCoro::Task<> markPaidFromRoute(QString key);
-
-Q_SIGNALS:
-    void isDemoChanged(bool demo);
-    void isLockedChanged(bool locked);
-    void storeChanged();
-    void pageChanged(pennrook::app::Page page);
-    void adminPageChanged();
-    void demoAdminChanged();
-    void spendingPeriodChanged();
-    void showAddTransactionChanged(bool show);
-    void addFormChanged();
-    void editingCardChanged();
-    void editingAssetChanged();
-    void captureChanged();
-    void sheetChanged();
-    void focusCardIDChanged();
-    void focusLoanIDChanged();
-    void adminSelectedUserChanged();
-    void settingsSectionChanged();
+    void bringToFront() const override;
+    void openRoute(const NotificationRoute& route) override;
+    QCoro::Task<> markPaidFromRoute(QString key) override;
 
 private:
     // The page of the card's kind (credit cards when there is no such card), focused on it.
@@ -432,7 +400,7 @@ private:
     std::optional<AdminPage> m_adminPage;
     std::optional<QString> m_spendingPeriod;
     bool m_showAddTransaction = false;
-    std::optional<server::AddForm> m_addForm;
+    std::optional<app::AddForm> m_addForm;
     std::optional<model::CreditLine> m_editingCard;
     std::optional<model::Asset> m_editingAsset;
     std::optional<CaptureRequest> m_capture;

@@ -18,11 +18,6 @@ namespace pennrook::app {
 
 using Change = store::AppDataStore::Change;
 
-QString AppModel::payEarlySourceKey(const QString& cardId)
-{
-    return QStringLiteral("payEarlySource.") + cardId;
-}
-
 QCoro::Task<bool> AppModel::setStatementPaid(model::CreditLine line, bool paid)
 {
     const model::Clock clock = frozenClock();

@@ -127,7 +127,7 @@ void AppModel::setShowAddTransaction(bool show)
     Q_EMIT showAddTransactionChanged(show);
 }
 
-void AppModel::setAddForm(std::optional<server::AddForm> form)
+void AppModel::setAddForm(std::optional<app::AddForm> form)
 {
     assign(this, m_addForm, form, &AppModel::addFormChanged);
 }

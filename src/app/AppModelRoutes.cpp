@@ -81,8 +81,8 @@ void AppModel::openRoute(const NotificationRoute& route)
         setCapture(std::move(request));
         break;
     }
-    case Kind::addCard: setAddForm(server::AddForm::card); break;
-    case Kind::addAsset: setAddForm(server::AddForm::asset); break;
+    case Kind::addCard: setAddForm(app::AddForm::card); break;
+    case Kind::addAsset: setAddForm(app::AddForm::asset); break;
     }
 }
 

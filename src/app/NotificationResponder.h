@@ -3,7 +3,7 @@
 #include "app/AppModel.h"
 #include "app/NotificationRoute.h"
 #include "app/RemotePushService.h"
-#include "app/Sections.h"
+#include "app/interface/Sections.h"
 #include "platform/DesktopNotifications.h"
 
 #include <QCoro/QCoroTask>

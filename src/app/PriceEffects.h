@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/OutsideEffects.h"
+#include "app/interface/OutsideEffects.h"
 
 namespace pennrook::store {
 class PriceService;

@@ -5,6 +5,7 @@
 #include <QtCore/QMutex>
 #include <QtCore/QTimeZone>
 
+#include <unicode/calendar.h>
 #include <unicode/dtfmtsym.h>
 #include <unicode/dtptngen.h>
 #include <unicode/gregocal.h>
@@ -12,6 +13,7 @@
 #include <unicode/smpdtfmt.h>
 #include <unicode/timezone.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace pennrook::locale::icu {
@@ -109,6 +111,19 @@ std::optional<QString> formatWithSkeleton(const QString& localeIdentifier, const
     ::icu::UnicodeString out;
     (*it)->format(UDate(noon.toMSecsSinceEpoch()), out);
     return fromIcu(out);
+}
+
+WeekRule weekRule(const QString& localeIdentifier)
+{
+    UErrorCode status = U_ZERO_ERROR;
+    const std::unique_ptr<::icu::Calendar> calendar(
+        ::icu::Calendar::createInstance(gregorianLocale(localeIdentifier), status));
+    if (U_FAILURE(status) || !calendar) return {};
+    const UCalendarDaysOfWeek first = calendar->getFirstDayOfWeek(status);
+    if (U_FAILURE(status)) return {};
+    // ICU counts Sunday = 1 to Saturday = 7.
+    const int firstWeekday = first == UCAL_SUNDAY ? 7 : int(first) - 1;
+    return {firstWeekday, std::clamp(int(calendar->getMinimalDaysInFirstWeek()), 1, 7)};
 }
 
 QString relativeDateTime(const QString& localeIdentifier, const QDateTime& date, const QDateTime& now)

@@ -26,6 +26,16 @@ NameLists nameLists(const QString& localeIdentifier);
 // (Gregorian calendar). Nothing when ICU cannot build the formatter.
 std::optional<QString> formatWithSkeleton(const QString& localeIdentifier, const QString& skeleton, QDate date);
 
+// How a locale numbers the weeks of a year (Gregorian calendar): the weekday a week begins on, in
+// Qt's numbering (Monday = 1 to Sunday = 7), and how many days of a new year its first week must
+// hold. The ISO rule (Monday, 4 days) when ICU does not know the locale.
+struct WeekRule {
+    int firstWeekday = 1;
+    int minimalDays = 4;
+    bool operator==(const WeekRule&) const = default;
+};
+WeekRule weekRule(const QString& localeIdentifier);
+
 // "2 hours ago", "in 3 days": the distance from `now` to `date` in its largest whole calendar unit,
 // written by the locale with full unit names.
 QString relativeDateTime(const QString& localeIdentifier, const QDateTime& date, const QDateTime& now);

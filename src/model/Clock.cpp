@@ -55,7 +55,22 @@ QString Clock::nowStamp() const
 QString dayKey(QDate day)
 {
     if (!day.isValid()) return QStringLiteral("0000-00-00");
-    return QString::asprintf("%04d-%02d-%02d", day.year(), day.month(), day.day());
+    // One calendar conversion instead of three, and the digits written directly: schedules and
+    // histories write thousands of keys per redraw.
+    int year = 0, month = 0, dayOfMonth = 0;
+    day.getDate(&year, &month, &dayOfMonth);
+    if (year < 0 || year > 9999) return QString::asprintf("%04d-%02d-%02d", year, month, dayOfMonth);
+    QString key(10, Qt::Uninitialized);
+    char16_t* out = reinterpret_cast<char16_t*>(key.data());
+    const auto digits = [](char16_t* at, int value, int count) {
+        for (int i = count - 1; i >= 0; --i, value /= 10) at[i] = char16_t(u'0' + value % 10);
+    };
+    digits(out, year, 4);
+    out[4] = u'-';
+    digits(out + 5, month, 2);
+    out[7] = u'-';
+    digits(out + 8, dayOfMonth, 2);
+    return key;
 }
 
 QString dayKey(const QDateTime& instant, const Clock& clock)

@@ -1,5 +1,6 @@
 #include "model/RecordDeletions.h"
 
+#include "model/loans/InstallmentSchedule.h"
 #include "model/transactions/TransactionLinks.h"
 
 namespace pennrook::model {
@@ -36,11 +37,9 @@ AppData deletingGoal(const AppData& data, const QString& goalId)
     return holdsId(data.goals, goalId) ? data.withGoals(withoutId(data.goals, goalId)) : data;
 }
 
-AppData deletingInstallment(const AppData& data, const QString& installmentId)
+std::optional<AppData> deletingInstallment(const AppData& data, const QString& installmentId)
 {
-    return holdsId(data.installments, installmentId)
-               ? data.withInstallments(withoutId(data.installments, installmentId))
-               : data;
+    return InstallmentSchedule::removingPlan(data, installmentId);
 }
 
 AppData deletingSpendingEntry(const AppData& data, const QString& entryId)

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <charconv>
 #include <condition_variable>
 #include <deque>
@@ -65,6 +66,18 @@ class InternTable {
 public:
     static constexpr quint32 maxLength = 48;
 
+    // `inputBytes`: the size of the text the table serves. A small document (a settings file, one
+    // server answer) cannot hold thousands of distinct short texts, so its table stays small: the
+    // slots cost 32 bytes each and are cleared on every parse.
+    explicit InternTable(size_t inputBytes = 0) : m_capacity(capacityFor(inputBytes)) {}
+
+    static size_t capacityFor(size_t inputBytes)
+    {
+        // About one slot per 16 bytes of text (a short text with its key and quotes is rarely less),
+        // as a power of two between 64 and 8192.
+        return std::bit_ceil(std::clamp<size_t>(inputBytes / 16, 64, maxCapacity));
+    }
+
     static bool worthSharing(const char* key, quint32 keyLength)
     {
         if (keyLength == 2 && key[0] == 'i' && key[1] == 'd') return false;
@@ -75,12 +88,13 @@ public:
     QString text(const char* p, quint32 length)
     {
         if (length > maxLength || !ownedByThisThread()) return QString::fromUtf8(p, qsizetype(length));
-        if (m_slots.empty()) m_slots.resize(capacity);
+        if (m_slots.empty()) m_slots.resize(m_capacity);
+        const size_t mask = m_capacity - 1;
         const size_t hash = qHashBits(p, length, 0);
-        for (size_t i = hash & (capacity - 1), probes = 0; probes < 16; i = (i + 1) & (capacity - 1), ++probes) {
+        for (size_t i = hash & mask, probes = 0; probes < 16; i = (i + 1) & mask, ++probes) {
             Slot& slot = m_slots[i];
             if (!slot.p) {
-                if (m_used >= capacity / 2) break;  // full enough: stop adding
+                if (m_used >= m_capacity / 2) break;  // full enough: stop adding
                 ++m_used;
                 slot.p = p;
                 slot.length = length;
@@ -94,7 +108,7 @@ public:
     }
 
 private:
-    static constexpr size_t capacity = 8192;
+    static constexpr size_t maxCapacity = 8192;
     struct Slot {
         const char* p = nullptr;
         quint32 length = 0;
@@ -110,12 +124,15 @@ private:
         return m_owner.compare_exchange_strong(owner, self) || owner == self;
     }
 
+    size_t m_capacity;
     std::atomic<std::thread::id> m_owner{};
     std::vector<Slot> m_slots;
     size_t m_used = 0;
 };
 
 struct Tape {
+    explicit Tape(QByteArray json) : interned(size_t(json.size())), input(std::move(json)) {}
+
     mutable InternTable interned;
     QByteArray input;
     std::vector<Node> nodes;
@@ -171,14 +188,15 @@ QString textOf(const Node* base, const Node* node)
 }
 
 ThreadTexts::ThreadTexts(const JsonReader& value)
-    : m_table(std::make_unique<InternTable>()), m_outerTape(t_threadTape), m_outerTable(t_threadTable)
+    : m_table(std::make_unique<InternTable>(value.m_base ? size_t(value.m_base->v.tape->input.size()) : 0)),
+      m_outerTape(t_threadTape), m_outerTable(t_threadTable)
 {
     t_threadTape = value.m_base ? value.m_base->v.tape : nullptr;
     t_threadTable = m_table.get();
 }
 
 ThreadTexts::ThreadTexts(const Tape* tape)
-    : m_table(std::make_unique<InternTable>()), m_outerTape(t_threadTape), m_outerTable(t_threadTable)
+    : m_table(std::make_unique<InternTable>(tape ? size_t(tape->input.size()) : 0)), m_outerTape(t_threadTape), m_outerTable(t_threadTable)
 {
     t_threadTape = tape;
     t_threadTable = m_table.get();
@@ -604,8 +622,7 @@ private:
 std::expected<JsonDocument, DecodeError> JsonDocument::parse(const QByteArray& json, int depthLimit,
                                                            std::span<const JsonEarlyList> earlyLists)
 {
-    auto tape = std::make_shared<Tape>();
-    tape->input = json;
+    auto tape = std::make_shared<Tape>(json);
     bj::parse_options options;
     options.max_depth = std::size_t(std::max(depthLimit, 1));
     // Declared between the two: its threads read the tape, and the parser hands them work.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/AccountRecords.h"
+#include "app/interface/AccountRecords.h"
 #include "app/AppModel.h"
 #include "settings/AccountComponents.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Sections.h"
+#include "app/interface/Sections.h"
 #include "ui/DesignTokens.h"
 
 #include <QtCore/QList>

@@ -14,7 +14,7 @@ namespace pennrook::store {
 
 AppDataStore::AppDataStore(server::APIClient& client, std::shared_ptr<StoreEffects> effects,
                            std::optional<QString> directory, QObject* parent, std::unique_ptr<EarlyCacheRead> early)
-    : QObject(parent),
+    : app::DocumentView(parent),
       m_accountGeneration(platform::currentAccountGeneration()),
       m_token(client.keychain().sessionToken()),
       m_client(client),

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/interface/DocumentActions.h"
+#include "app/interface/DocumentView.h"
 #include "model/AppData.h"
 #include "model/Clock.h"
 #include "model/SyncRecords.h"
@@ -50,21 +52,14 @@ namespace pennrook::store {
 // own serial worker, so neither a commit nor a pull blocks drawing. Asynchronous work notes the
 // account generation, the session token, the household generation and the mutation generation, and
 // drops its result when one of them moved on while it waited.
-class AppDataStore : public QObject {
+class AppDataStore : public app::DocumentView {
     Q_OBJECT
-    Q_PROPERTY(qint64 fxRevision READ fxRevision NOTIFY fxRevisionChanged)
-    Q_PROPERTY(qint64 stateRevision READ stateRevision NOTIFY stateRevisionChanged)
-    Q_PROPERTY(bool isLoading READ isLoading NOTIFY isLoadingChanged)
-    Q_PROPERTY(bool isSaving READ isSaving NOTIFY isSavingChanged)
-    Q_PROPERTY(bool hasPendingChanges READ hasPendingChanges NOTIFY hasPendingChangesChanged)
-    Q_PROPERTY(bool isOffline READ isOffline NOTIFY isOfflineChanged)
-    Q_PROPERTY(qint64 mutationGeneration READ mutationGeneration NOTIFY mutationGenerationChanged)
 
 public:
     // A change answers the new document, or nothing when it must not apply to the document it was
     // handed (a record it needs has gone meanwhile): the commit then ends false, having written,
     // installed and sent nothing.
-    using Change = std::function<std::optional<model::AppData>(const model::AppData&)>;
+    using Change = app::DocumentChange;
     using Clock = std::chrono::steady_clock;
 
     // `effects` reaches the application's shared services (never null; shared, because a store
@@ -79,24 +74,24 @@ public:
     ~AppDataStore() override;
 
     // ---- The document and the observed state ---------------------------------------------------
-    const std::optional<model::AppData>& state() const { return m_state; }
+    const std::optional<model::AppData>& state() const override { return m_state; }
     // Installs a document (or none); observers and caches react only when it differs.
     void replaceState(std::optional<model::AppData> next);
 
-    qint64 fxRevision() const { return m_fxRevision; }
-    qint64 stateRevision() const { return m_stateRevision; }
-    const std::optional<QDateTime>& lastUpdatedAt() const { return m_lastUpdatedAt; }
-    bool isLoading() const { return m_isLoading; }
-    const std::optional<QString>& loadError() const { return m_loadError; }
-    bool isSaving() const { return m_isSaving; }
-    const std::optional<QString>& saveError() const { return m_saveError; }
-    void setSaveError(std::optional<QString> text);
-    bool hasPendingChanges() const { return m_hasPendingChanges; }
-    bool isOffline() const { return m_isOffline; }
-    const std::optional<model::SyncPartnerRef>& partner() const { return m_partner; }
+    qint64 fxRevision() const override { return m_fxRevision; }
+    qint64 stateRevision() const override { return m_stateRevision; }
+    const std::optional<QDateTime>& lastUpdatedAt() const override { return m_lastUpdatedAt; }
+    bool isLoading() const override { return m_isLoading; }
+    const std::optional<QString>& loadError() const override { return m_loadError; }
+    bool isSaving() const override { return m_isSaving; }
+    const std::optional<QString>& saveError() const override { return m_saveError; }
+    void setSaveError(std::optional<QString> text) override;
+    bool hasPendingChanges() const override { return m_hasPendingChanges; }
+    bool isOffline() const override { return m_isOffline; }
+    const std::optional<model::SyncPartnerRef>& partner() const override { return m_partner; }
     const std::optional<model::SyncRevisions>& revisions() const { return m_revisions; }
     const std::optional<model::AppData>& baselineState() const { return m_baselineState; }
-    qint64 mutationGeneration() const { return m_mutationGeneration; }
+    qint64 mutationGeneration() const override { return m_mutationGeneration; }
     qint64 householdGeneration() const { return m_householdGeneration; }
     const platform::SharedTask<>& pushTask() const { return m_pushTask; }
     const platform::SharedTask<>& loadTask() const { return m_loadTask; }
@@ -109,7 +104,7 @@ public:
     // ---- Session -----------------------------------------------------------------------------
     // True only while this store still belongs to the signed-in session (the keychain is read on
     // every call, so a token removed or replaced anywhere is seen at once).
-    bool isSessionCurrent() const;
+    bool isSessionCurrent() const override;
     // The application's services this store reaches (the price service asks them for a widget
     // snapshot after a full price refresh).
     StoreEffects& effects() const { return *m_effects; }
@@ -157,7 +152,7 @@ public:
     // Starts a pull or joins the running one; returns when it has ended. Never fails: the outcome is
     // in the store's state.
     QCoro::Task<> load();
-    QCoro::Task<> reloadIfStale(std::chrono::milliseconds maxAge);
+    QCoro::Task<> reloadIfStale(std::chrono::milliseconds maxAge) override;
 
     // ---- Push ---------------------------------------------------------------------------------------
     // Every push goes through one chain (`pushTask`): commits, the pull's push of pending edits and
@@ -178,18 +173,18 @@ public:
     void retrySync();
 
     // ---- Conflict choices ---------------------------------------------------------------------
-    QCoro::Task<> keepMyChanges();
-    QCoro::Task<> discardLocalChanges();
-    void decideLater();
+    QCoro::Task<> keepMyChanges() override;
+    QCoro::Task<> discardLocalChanges() override;
+    void decideLater() override;
 
     // ---- Derived figures, computed on first use and kept until their inputs change ------------
-    model::CreditLineFigures creditLineFigures() { return m_caches.creditLineFigures(m_state, m_dayClock); }
-    model::Rewards::Figures rewardFigures(const model::CreditLine& line) { return m_caches.rewardFigures(line, m_dayClock); }
-    bool isUnbilled(const QString& lineId, const QString& transactionId)
+    model::CreditLineFigures creditLineFigures() override { return m_caches.creditLineFigures(m_state, m_dayClock); }
+    model::Rewards::Figures rewardFigures(const model::CreditLine& line) override { return m_caches.rewardFigures(line, m_dayClock); }
+    bool isUnbilled(const QString& lineId, const QString& transactionId) override
     {
         return m_caches.isUnbilled(m_state, lineId, transactionId, m_dayClock);
     }
-    QList<model::MortgageScheduleRows::MonthlyRow> mortgageRows(const model::Mortgage& mortgage)
+    QList<model::MortgageScheduleRows::MonthlyRow> mortgageRows(const model::Mortgage& mortgage) override
     {
         return m_caches.mortgageRows(mortgage, m_dayClock);
     }
@@ -198,17 +193,17 @@ public:
     // over the twelve months ending with `lastMonth`. Rebuilt after a change of the records or of
     // the exchange rates.
     using SpendingSlice = DerivedCaches::SpendingSlice;
-    QList<model::SpendingDisplayEntry> spendingDisplay() { return m_caches.spendingDisplay(m_state); }
-    QList<model::SpendingDisplayEntry> countedSpending() { return m_caches.countedSpending(m_state); }
+    QList<model::SpendingDisplayEntry> spendingDisplay() override { return m_caches.spendingDisplay(m_state); }
+    QList<model::SpendingDisplayEntry> countedSpending() override { return m_caches.countedSpending(m_state); }
     // The months ("yyyy-MM") that hold an entry of the merged list, in no particular order.
-    QList<QString> spendingMonths() { return m_caches.spendingMonths(m_state); }
+    QList<QString> spendingMonths() override { return m_caches.spendingMonths(m_state); }
     QList<model::SpendingDisplayEntry> spendingSlice(std::optional<QList<QString>> months,
                                                      std::optional<QString> category,
-                                                     std::optional<model::SpendingType> type, bool counted)
+                                                     std::optional<model::SpendingType> type, bool counted) override
     {
         return m_caches.spendingSlice(m_state, {std::move(months), std::move(category), type, counted});
     }
-    model::SpendingHeatmap spendingHeatmap(model::SpendingType type, const QString& lastMonth, const QString& today)
+    model::SpendingHeatmap spendingHeatmap(model::SpendingType type, const QString& lastMonth, const QString& today) override
     {
         return m_caches.spendingHeatmap(m_state, {type, lastMonth, today});
     }
@@ -220,25 +215,13 @@ public:
     std::optional<std::chrono::milliseconds> retryDelay() const;
     // The calendar of the daily history step and of the day- and month-bound caches.
     void setDayClockForTesting(const model::Clock& clock) { m_dayClock = clock; }
-    const model::Clock& dayClock() const { return m_dayClock; }
+    const model::Clock& dayClock() const override { return m_dayClock; }
     std::optional<Clock::time_point> lastLoadedAt() const { return m_lastLoadedAt; }
     platform::SerialWorker& cacheWriter() { return *m_cacheWriter; }
 
 Q_SIGNALS:
-    void stateChanged();
-    void fxRevisionChanged();
-    void stateRevisionChanged();
-    void lastUpdatedAtChanged();
-    void isLoadingChanged();
-    void loadErrorChanged();
-    void isSavingChanged();
-    void saveErrorChanged();
-    void hasPendingChangesChanged();
-    void isOfflineChanged();
-    void partnerChanged();
     void revisionsChanged();
     void baselineStateChanged();
-    void mutationGenerationChanged();
     void pushTaskChanged();
     void loadTaskChanged();
     void prefetchedCardArtSourcesChanged();

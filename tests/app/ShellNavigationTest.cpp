@@ -4,8 +4,8 @@
 #include "AppModelTestSupport.h"
 
 #include "app/FirstStep.h"
-#include "app/Page.h"
-#include "app/SheetRoute.h"
+#include "app/interface/Page.h"
+#include "app/interface/SheetRoute.h"
 #include "platform/UserDefaults.h"
 #include "server/LocalAccountStorage.h"
 
@@ -147,7 +147,7 @@ TEST_F(Navigation, LockingClosesWhatIsOpenButKeepsThePage)
     model->setDemo(true);
     model->showPage(Page::goals);
     model->setShowAddTransaction(true);
-    model->setAddForm(pennrook::server::AddForm::bill);
+    model->setAddForm(pennrook::app::AddForm::bill);
     model->setSheet(SheetRoute::asset(QStringLiteral("a1")));
     model->setCapture(AppModel::CaptureRequest{});
     model->setFocusCardID(QStringLiteral("c1"));
@@ -244,9 +244,9 @@ TEST_F(Navigation, FirstStepAnswersOpenTheirForms)
     auto model = makeModel();
     model->setDemo(true);
     model->openRoute(FirstStep::routeFor(FirstStepChoice::card));
-    EXPECT_EQ(model->addForm(), pennrook::server::AddForm::card);
+    EXPECT_EQ(model->addForm(), pennrook::app::AddForm::card);
     model->openRoute(FirstStep::routeFor(FirstStepChoice::asset));
-    EXPECT_EQ(model->addForm(), pennrook::server::AddForm::asset);
+    EXPECT_EQ(model->addForm(), pennrook::app::AddForm::asset);
     model->openRoute(FirstStep::routeFor(FirstStepChoice::entry));
     EXPECT_TRUE(model->showAddTransaction());
 

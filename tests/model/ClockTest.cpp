@@ -34,6 +34,10 @@ TEST(DayKey, LocalCalendarDayOfAnInstant)
 TEST(DayKey, PadsYearsAndMarksAnInvalidDay)
 {
     EXPECT_EQ(dayKey(QDate(987, 3, 4)), "0987-03-04");
+    EXPECT_EQ(dayKey(QDate(2025, 12, 31)), "2025-12-31");
+    EXPECT_EQ(dayKey(QDate(9999, 1, 9)), "9999-01-09");
+    EXPECT_EQ(dayKey(QDate(12345, 1, 2)), "12345-01-02");
+    EXPECT_EQ(dayKey(QDate(-5, 1, 2)), "-005-01-02");
     EXPECT_EQ(dayKey(QDate()), "0000-00-00");
 }
 

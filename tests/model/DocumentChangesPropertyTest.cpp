@@ -296,7 +296,7 @@ AppData moneyStep(Generator& g, const AppData& d)
     case 4: {  // a mortgage month, its schedule, a prepayment
         switch (g.below(4)) {
         case 0:
-            return MortgageChanges::togglingMonthPaid(d, mortgage, QStringLiteral("m%1").arg(1 + g.below(6)), loans);
+            return MortgageChanges::togglingMonthPaid(d, mortgage, QStringLiteral("m%1").arg(1 + g.below(6)), loans).value_or(d);
         case 1: {
             const QList<MortgageSchedulePeriod> periods{{QStringLiteral("Fixed"), 6 + g.below(6), 5, 11'000'000, MortgageRateType::fixed}};
             return MortgageChanges::savingSchedule(d, mortgage, QStringLiteral("2025-01-05"), 5, periods, loans).value_or(d);
@@ -310,7 +310,7 @@ AppData moneyStep(Generator& g, const AppData& d)
             return MortgageChanges::addingPrepayment(d, mortgage, p, loans).value_or(d);
         }
         default:
-            return MortgageChanges::deletingPrepayment(d, mortgage, QStringLiteral("P"), loans);
+            return MortgageChanges::deletingPrepayment(d, mortgage, QStringLiteral("P"), loans).value_or(d);
         }
     }
     case 5: {  // an installment month ticked as a (perhaps stale) page shows it
@@ -319,7 +319,7 @@ AppData moneyStep(Generator& g, const AppData& d)
         if (months.isEmpty()) return d;
         InstallmentMonthlyRow row = g.pick(months);
         if (g.chance(20)) row.paid = !row.paid;
-        return InstallmentSchedule::setRowsPaid(row, QStringLiteral("phone"), d, clock.nowStamp(), fx, clock);
+        return InstallmentSchedule::setRowsPaid(row, QStringLiteral("phone"), d, clock.nowStamp(), fx, clock).value_or(d);
     }
     case 6: {  // a capture saved, perhaps for the second time
         CapturedTransaction c;
@@ -442,7 +442,7 @@ AppData step(Generator& g, const AppData& d)
         return settingBudgets(d, save);
     }
     case 11:
-        if (g.chance(50)) return removingMortgage(d, g.chance(50) ? QStringLiteral("home") : QStringLiteral("home-b"));
+        if (g.chance(50)) return removingMortgage(d, g.chance(50) ? QStringLiteral("home") : QStringLiteral("home-b")).value_or(d);
         return d.bills.isEmpty() ? d : deletingBill(d, g.pick(d.bills).id);
     default:
         return moneyStep(g, d);

@@ -60,12 +60,16 @@ TEST(RecordDeletions, TheOthersRemoveTheirRecordAndNothingElse)
     const AppData noGoal = deletingGoal(d, QStringLiteral("g"));
     EXPECT_TRUE(noGoal.goals.isEmpty());
     EXPECT_EQ(noGoal.featuredGoalId, std::optional<QString>("g"));
-    EXPECT_TRUE(deletingInstallment(d, QStringLiteral("i")).installments.isEmpty());
-    EXPECT_EQ(deletingInstallment(d, QStringLiteral("i")).spendingEntries, d.spendingEntries);
+    // An installment plan takes its payment history with it, as its confirmation says.
+    const std::optional<AppData> noPlan = deletingInstallment(d, QStringLiteral("i"));
+    ASSERT_TRUE(noPlan);
+    EXPECT_TRUE(noPlan->installments.isEmpty());
+    EXPECT_EQ(noPlan->spendingEntries, QList<SpendingEntry>{payment});
     EXPECT_TRUE(deletingAsset(d, QStringLiteral("a")).assets.isEmpty());
     for (const AppData& same : {deletingBill(d, QStringLiteral("x")), deletingGoal(d, QStringLiteral("x")),
-                                deletingInstallment(d, QStringLiteral("x")), deletingAsset(d, QStringLiteral("x"))})
+                                deletingAsset(d, QStringLiteral("x"))})
         EXPECT_EQ(same, d);
+    EXPECT_EQ(deletingInstallment(d, QStringLiteral("x")), std::nullopt);
 }
 
 }  // namespace recordDeletionsTest

@@ -85,7 +85,7 @@ TEST(AreaRegistry, EveryRouteAndServiceHasExactlyOneOwnerWhateverTheOrder)
         EXPECT_EQ(registry.owners().value(QLatin1String(o.route)), QLatin1String(o.owner)) << o.route;
     // The views still to come are nobody's: the window shows their placeholders.
     for (const QString& unowned : {Registry::sheetRoute(app::SheetRoute::Kind::budgetCategory),
-                                   Registry::formRoute(pennrook::server::AddForm::bill), QStringLiteral("edit.asset"),
+                                   Registry::formRoute(pennrook::app::AddForm::bill), QStringLiteral("edit.asset"),
                                    QStringLiteral("capture"), Registry::pageRoute(app::Page::bills)})
         EXPECT_FALSE(registry.owners().contains(unowned)) << unowned.toStdString();
 
@@ -102,7 +102,7 @@ TEST(AreaRegistry, ARouteOrServiceClaimedTwiceIsRefused)
     Registry registry;
     ASSERT_TRUE(program::registerEveryArea(registry).has_value());
     registry.addArea(QStringLiteral("impostor"), [](Registry& r) {
-        r.addPage(app::Page::transactions, [](app::AppModel&, pennrook::store::AppDataStore&, QWidget*) -> QWidget* {
+        r.addPage(app::Page::transactions, [](app::AppActions&, app::DocumentView&, QWidget*) -> QWidget* {
             return nullptr;
         });
         r.provide(&pennrook::features::transactions::FormServices::loginScreen, "loginScreen",

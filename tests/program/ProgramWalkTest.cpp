@@ -39,7 +39,7 @@ using pennrook::app::SheetRoute;
 using pennrook::model::TransactionTarget;
 using pennrook::features::AddMenuButton;
 using pennrook::features::MainWindow;
-using pennrook::server::AddForm;
+using pennrook::app::AddForm;
 namespace app = pennrook::app;
 namespace model = pennrook::model;
 

@@ -2,7 +2,6 @@
 #include "platform/JsonWriter.h"
 #include "server/Account.h"
 #include "server/AccountNotification.h"
-#include "server/AddForm.h"
 #include "server/AmountInput.h"
 #include "server/SecureCardDetails.h"
 
@@ -187,15 +186,6 @@ TEST(AmountInput, ParsesTypedAmounts)
     }
     EXPECT_EQ(server::parseAmountInput(QString::fromUtf8("1\0" "5", 3), 1), std::nullopt);
     EXPECT_EQ(server::parseAmountInput(QString::number(std::nextafter(1e15, 2e15), 'g', 17), 1), std::nullopt);
-}
-
-TEST(AddFormKinds, RawValuesAreExact)
-{
-    EXPECT_EQ(server::addFormFromRaw(QStringLiteral("transaction")), server::AddForm::transaction);
-    EXPECT_EQ(server::addFormFromRaw(QStringLiteral("installment")), server::AddForm::installment);
-    EXPECT_EQ(server::addFormFromRaw(QStringLiteral("Transaction")), std::nullopt);
-    EXPECT_EQ(server::addFormFromRaw(QStringLiteral("loan")), std::nullopt);
-    EXPECT_EQ(server::rawValue(server::AddForm::mortgage), QStringLiteral("mortgage"));
 }
 
 }  // namespace recordsTest

@@ -12,13 +12,13 @@ void registerArea(features::Registry& registry)
     // The asset forms are still to come: until then the edit sheet of a lot or of a transfer to an
     // asset says so over the asset's name.
     registry.provide(&FormServices::lotForm, "lotForm",
-                     [](app::AppModel&, store::AppDataStore&, const model::Asset& asset, const model::AssetLot&,
+                     [](app::AppActions&, app::DocumentView&, const model::Asset& asset, const model::AssetLot&,
                         QWidget* parent) -> QDialog* {
                          return features::makePlaceholderSheet(
                              asset.name, parent, locale::localize(u"mac.transactionsFormUnavailable"));
                      });
     registry.provide(&FormServices::plainAssetTransferForm, "plainAssetTransferForm",
-                     [](app::AppModel&, const model::CreditLine&, const model::Transaction&, const model::Asset& asset,
+                     [](app::AppActions&, const model::CreditLine&, const model::Transaction&, const model::Asset& asset,
                         QWidget* parent) -> QDialog* {
                          return features::makePlaceholderSheet(
                              asset.name, parent, locale::localize(u"mac.transactionsFormUnavailable"));

@@ -1,12 +1,11 @@
 #include "features/cards/CardFormModel.h"
 
-#include "app/AppModel.h"
+#include "app/interface/AppActions.h"
 #include "app/cardart/CardArtCache.h"
 #include "currency/FxContext.h"
 #include "currency/MoneyText.h"
 #include "platform/AccountGeneration.h"
 #include "platform/PoolWork.h"
-#include "server/APIClient.h"
 #include "locale/Localize.h"
 
 #include <QtCore/QFile>
@@ -16,10 +15,10 @@ namespace pennrook::features {
 
 namespace {
 
-std::optional<model::AppData> documentOf(const app::AppModel* model)
+std::optional<model::AppData> documentOf(const app::AppActions* model)
 {
-    if (!model || !model->store()) return std::nullopt;
-    return model->store()->state();
+    if (!model || !model->document()) return std::nullopt;
+    return model->document()->state();
 }
 
 QString newUuid()
@@ -27,7 +26,7 @@ QString newUuid()
     return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
 }
 
-QCoro::Task<> refreshRate(app::AppModel* model, QString code)
+QCoro::Task<> refreshRate(app::AppActions* model, QString code)
 {
     if (!model || model->isDemo()) co_return;
     QList<QString> symbols = {QStringLiteral("fx:") + code.toUpper()};
@@ -63,7 +62,7 @@ QCoro::Task<> RateCheckingForm::checkRate(QString code)
 
 // ---- the card form -------------------------------------------------------------------------------
 
-CardFormModel::CardFormModel(app::AppModel& model, std::optional<model::CreditLine> existing,
+CardFormModel::CardFormModel(app::AppActions& model, std::optional<model::CreditLine> existing,
                              model::CreditLineType type, bool cashMode, QObject* parent)
     : RateCheckingForm(model, parent)
 {
@@ -73,7 +72,7 @@ CardFormModel::CardFormModel(app::AppModel& model, std::optional<model::CreditLi
 
 model::CardFormContext CardFormModel::context() const
 {
-    return model::CardFormContext::current(documentOf(m_model), m_model ? m_model->client().baseUrl() : QUrl());
+    return model::CardFormContext::current(documentOf(m_model), m_model ? m_model->cardArtServer() : QUrl());
 }
 
 bool CardFormModel::canSave() const
@@ -157,9 +156,7 @@ QCoro::Task<> CardFormModel::importPhoto(QString filePath)
         finish();
         co_return;
     }
-    server::APIClient& client = m_model->client();
-    auto reply = co_await client.upload<app::CardPhoto::UploadResponse>(QString::fromLatin1(app::CardPhoto::kUploadPath),
-                                                                        prepared->jpeg, QByteArrayLiteral("image/jpeg"));
+    auto reply = co_await m_model->uploadCardArt(prepared->jpeg);
     if (!self) co_return;
     // A picture of an account that is no longer signed in belongs to no form of this session, on
     // the failure path as much as on the upload's.
@@ -167,12 +164,12 @@ QCoro::Task<> CardFormModel::importPhoto(QString filePath)
         finish();
         co_return;
     }
-    if (!reply || !reply->url) {
+    if (!reply) {
         keepInline();
         finish();
         co_return;
     }
-    const QString url = *reply->url;
+    const QString url = *reply;
     app::CardArtCache& cache = m_cache ? *m_cache : app::CardArtCache::shared();
     co_await cache.image(url, prepared->jpeg);
     if (!self) co_return;
@@ -193,7 +190,7 @@ QCoro::Task<bool> CardFormModel::save()
     m_saving = true;
     Q_EMIT changed();
     QPointer<CardFormModel> self(this);
-    QPointer<app::AppModel> appModel = m_model;
+    QPointer<app::AppActions> appModel = m_model;
     auto change = [plan](const model::AppData& d) -> std::optional<model::AppData> {
         return model::CardForm::applyCardSave(d, plan->newGroup, plan->isEditing, plan->line);
     };
@@ -209,7 +206,7 @@ QCoro::Task<bool> CardFormModel::save()
 
 // ---- the cash wallet form ------------------------------------------------------------------------
 
-CashFormModel::CashFormModel(app::AppModel& model, std::optional<model::CreditLine> existing, QObject* parent)
+CashFormModel::CashFormModel(app::AppActions& model, std::optional<model::CreditLine> existing, QObject* parent)
     : RateCheckingForm(model, parent)
 {
     m_state = model::CashForm::initial(existing, context());
@@ -249,7 +246,7 @@ QCoro::Task<bool> CashFormModel::save()
     m_state.saving = true;
     Q_EMIT changed();
     QPointer<CashFormModel> self(this);
-    QPointer<app::AppModel> appModel = m_model;
+    QPointer<app::AppActions> appModel = m_model;
     auto change = [wallet = *wallet, isNew](const model::AppData& d) -> std::optional<model::AppData> {
         return model::CashForm::applyCashSave(d, wallet, isNew);
     };

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/AppModel.h"
+#include "app/interface/AppActions.h"
 #include "app/cardart/CardPhoto.h"
 #include "model/cards/CardForm.h"
 #include "model/cards/CashForm.h"
@@ -21,9 +21,9 @@ namespace pennrook::features {
 class RateCheckingForm : public QObject {
     Q_OBJECT
 public:
-    RateCheckingForm(app::AppModel& model, QObject* parent) : QObject(parent), m_model(&model) {}
+    RateCheckingForm(app::AppActions& model, QObject* parent) : QObject(parent), m_model(&model) {}
 
-    app::AppModel& appModel() const { return *m_model; }
+    app::AppActions& appModel() const { return *m_model; }
     std::optional<QString> rateCurrency() const { return m_rateCurrency; }
     void clearRateCurrency();
     // Refreshes the code's quote (not in demonstration mode); still without a rate, asks for one.
@@ -35,7 +35,7 @@ Q_SIGNALS:
     void rateCurrencyChanged();
 
 protected:
-    QPointer<app::AppModel> m_model;
+    QPointer<app::AppActions> m_model;
 
 private:
     std::optional<QString> m_rateCurrency;
@@ -47,7 +47,7 @@ private:
 class CardFormModel : public RateCheckingForm {
     Q_OBJECT
 public:
-    CardFormModel(app::AppModel& model, std::optional<model::CreditLine> existing, model::CreditLineType type,
+    CardFormModel(app::AppActions& model, std::optional<model::CreditLine> existing, model::CreditLineType type,
                   bool cashMode, QObject* parent = nullptr);
 
     const model::CardFormState& state() const { return m_state; }
@@ -85,7 +85,7 @@ private:
 class CashFormModel : public RateCheckingForm {
     Q_OBJECT
 public:
-    CashFormModel(app::AppModel& model, std::optional<model::CreditLine> existing, QObject* parent = nullptr);
+    CashFormModel(app::AppActions& model, std::optional<model::CreditLine> existing, QObject* parent = nullptr);
 
     const model::CashFormState& state() const { return m_state; }
     void edit(const std::function<void(model::CashFormState&)>& edit);

@@ -139,7 +139,7 @@ void discardContent(QWidget* content)
 }
 
 // The exchange-rate sheet for a currency the form has no rate for yet; `closed` runs when it goes.
-void openExchangeRateSheet(QWidget* parent, app::AppModel& model, const QString& code, std::function<void()> closed)
+void openExchangeRateSheet(QWidget* parent, app::AppActions& model, const QString& code, std::function<void()> closed)
 {
     const auto& makeSheet = Registry::active().services().exchangeRateSheet;
     PENNROOK_ASSERT(makeSheet, return);
@@ -194,7 +194,7 @@ QWidget* sectionFrame(const QString& title, const std::function<void()>& remove,
 
 // ---- the card sheet ------------------------------------------------------------------------------
 
-CardFormSheet::CardFormSheet(app::AppModel& model, std::optional<model::CreditLine> existing, CreditLineType type,
+CardFormSheet::CardFormSheet(app::AppActions& model, std::optional<model::CreditLine> existing, CreditLineType type,
                              QWidget* parent)
     : EntrySheet(parent, 520, 760), m_form(new CardFormModel(model, std::move(existing), type, false, this))
 {
@@ -429,7 +429,7 @@ QWidget* CardFormSheet::limitAndDaysGroup()
     if (debit || !s.isShared) {
         CurrencyViewContext context;
         context.model = &m_form->appModel();
-        context.store = m_form->appModel().store();
+        context.store = m_form->appModel().document();
         const bool changeable = !s.isEditing() || s.existing->transactions.isEmpty();
         auto* currencyRow = new WalletCurrencyRow(s.currency.value_or(currency::displayCurrencyCode()), context, changeable,
                                                   !m_form->appModel().isDemo(), group);
@@ -778,7 +778,7 @@ void CardFormSheet::openRateSheet()
 
 // ---- the wallet sheet ----------------------------------------------------------------------------
 
-CashFormSheet::CashFormSheet(app::AppModel& model, std::optional<model::CreditLine> existing, QWidget* parent)
+CashFormSheet::CashFormSheet(app::AppActions& model, std::optional<model::CreditLine> existing, QWidget* parent)
     : EntrySheet(parent, 520, 700), m_form(new CashFormModel(model, std::move(existing), this))
 {
     setObjectName(QStringLiteral("cashFormSheet"));
@@ -853,7 +853,7 @@ void CashFormSheet::rebuild()
     group->addRow(name);
     CurrencyViewContext context;
     context.model = &m_form->appModel();
-    context.store = m_form->appModel().store();
+    context.store = m_form->appModel().document();
     const bool changeable = !s.isEditing() || s.existing->transactions.isEmpty();
     auto* currencyRow = new WalletCurrencyRow(s.currency.value_or(currency::displayCurrencyCode()), context, changeable,
                                               !m_form->appModel().isDemo(), group);
@@ -883,7 +883,7 @@ void CashFormSheet::rebuild()
 
 // ---- openers -------------------------------------------------------------------------------------
 
-ui::EntrySheet* makeCardFormSheet(app::AppModel& model, std::optional<model::CreditLine> existing, CreditLineType type,
+ui::EntrySheet* makeCardFormSheet(app::AppActions& model, std::optional<model::CreditLine> existing, CreditLineType type,
                                   bool cashMode, QWidget* parent)
 {
     if (cashMode || (existing && model::isCashWallet(*existing))) return new CashFormSheet(model, std::move(existing), parent);

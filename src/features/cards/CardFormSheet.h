@@ -23,7 +23,7 @@ class CardFaceView;
 class CardFormSheet : public ui::EntrySheet {
     Q_OBJECT
 public:
-    CardFormSheet(app::AppModel& model, std::optional<model::CreditLine> existing, model::CreditLineType type,
+    CardFormSheet(app::AppActions& model, std::optional<model::CreditLine> existing, model::CreditLineType type,
                   QWidget* parent = nullptr);
     CardFormModel& form() const { return *m_form; }
 
@@ -65,7 +65,7 @@ private:
 class CashFormSheet : public ui::EntrySheet {
     Q_OBJECT
 public:
-    CashFormSheet(app::AppModel& model, std::optional<model::CreditLine> existing, QWidget* parent = nullptr);
+    CashFormSheet(app::AppActions& model, std::optional<model::CreditLine> existing, QWidget* parent = nullptr);
     CashFormModel& form() const { return *m_form; }
 
 private:
@@ -82,7 +82,7 @@ private:
 
 // The card form as its openers make it: a cash wallet (asked for, or an edited one) opens the
 // wallet sheet, every other line the card sheet.
-ui::EntrySheet* makeCardFormSheet(app::AppModel& model, std::optional<model::CreditLine> existing,
+ui::EntrySheet* makeCardFormSheet(app::AppActions& model, std::optional<model::CreditLine> existing,
                                   model::CreditLineType type, bool cashMode, QWidget* parent);
 
 

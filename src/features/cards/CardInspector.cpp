@@ -1,7 +1,7 @@
 #include "features/cards/CardInspector.h"
 
 #include "features/cards/CardInspectorLayout.h"
-#include "app/AppModel.h"
+#include "app/interface/AppActions.h"
 #include "currency/CardCurrency.h"
 #include "currency/FxRates.h"
 #include "currency/MoneyText.h"
@@ -17,7 +17,7 @@
 #include "model/cards/HotelLoyaltyProgram.h"
 #include "model/categories/CategoryLabels.h"
 #include "platform/UserDefaults.h"
-#include "store/AppDataStore.h"
+#include "app/interface/DocumentView.h"
 #include "ui/Accent.h"
 #include "ui/Symbols.h"
 #include "ui/Theme.h"
@@ -124,7 +124,7 @@ CardInspector::CardInspector(CurrencyViewContext context, model::CreditLine line
 
     // Connected first, so the newest copy of the line is in place before anything redraws.
     if (m_context.store)
-        connect(m_context.store, &store::AppDataStore::stateChanged, this, [this] {
+        connect(m_context.store, &app::DocumentView::stateChanged, this, [this] {
             if (const model::AppData* d = document())
                 for (const model::CreditLine& l : d->creditLines)
                     if (l.id == m_line.id) {

@@ -3,7 +3,7 @@
 
 #include "features/cards/CardInspector.h"
 
-#include "app/AppModel.h"
+#include "app/interface/AppActions.h"
 #include "currency/CardCurrency.h"
 #include "currency/FxRates.h"
 #include "currency/MoneyText.h"
@@ -19,7 +19,7 @@
 #include "model/cards/HotelLoyaltyProgram.h"
 #include "model/categories/CategoryLabels.h"
 #include "platform/UserDefaults.h"
-#include "store/AppDataStore.h"
+#include "app/interface/DocumentView.h"
 #include "ui/Accent.h"
 #include "ui/Symbols.h"
 #include "ui/Theme.h"
@@ -73,7 +73,7 @@ void CardInspector::showSheet(InspectorSheet sheet)
     const auto f = figure();
     const QString name = model::displayName(m_line);
     const model::Rewards::Figures rewards = m_context.store ? m_context.store->rewardFigures(m_line) : model::Rewards::Figures{};
-    QPointer<app::AppModel> model = m_context.model;
+    QPointer<app::AppActions> model = m_context.model;
     const QString id = m_line.id;
     switch (sheet) {
     case InspectorSheet::limit: {

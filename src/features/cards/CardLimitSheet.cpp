@@ -1,6 +1,6 @@
 #include "features/cards/CardLimitSheet.h"
 
-#include "app/AppModel.h"
+#include "app/interface/AppActions.h"
 #include "currency/CardCurrency.h"
 #include "currency/FxRates.h"
 #include "currency/MoneyText.h"
@@ -227,7 +227,7 @@ QCoro::Task<bool> CardLimitSheet::save()
     const auto values = m_form.toSave();
     if (!values || isSaving()) co_return false;
     QPointer<CardLimitSheet> self(this);
-    QPointer<app::AppModel> model = m_context.model;
+    QPointer<app::AppActions> model = m_context.model;
     if (!model) co_return false;
     setSaving(true);
     const QString id = m_line.id;

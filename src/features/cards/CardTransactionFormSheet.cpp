@@ -1,7 +1,7 @@
 #include "features/cards/CardTransactionFormSheet.h"
 
 #include "ui/page/TxCategoryChips.h"
-#include "app/AppModel.h"
+#include "app/interface/AppActions.h"
 #include "currency/ForeignMoney.h"
 #include "currency/FxRates.h"
 #include "currency/MoneyText.h"
@@ -16,7 +16,7 @@
 #include "model/cards/CardInspection.h"
 #include "model/transactions/TransactionSheetRoutes.h"
 #include "currency/CardCurrency.h"
-#include "store/AppDataStore.h"
+#include "app/interface/DocumentView.h"
 #include "ui/controls/DeleteConfirmation.h"
 #include "ui/controls/MenuChoice.h"
 #include "ui/entry/EntryChips.h"
@@ -773,7 +773,7 @@ QCoro::Task<bool> CardTransactionFormSheet::save()
 {
     if (isSaving()) co_return false;
     auto draft = m_form.draft(inputs(), m_context.rates());
-    QPointer<app::AppModel> model = m_context.model;
+    QPointer<app::AppActions> model = m_context.model;
     if (!draft || !model) co_return false;
     QPointer<CardTransactionFormSheet> self(this);
     setSaving(true);
@@ -799,7 +799,7 @@ void CardTransactionFormSheet::askDelete()
 QCoro::Task<bool> CardTransactionFormSheet::deleteTransaction()
 {
     if (!m_form.existing || isSaving()) co_return false;
-    QPointer<app::AppModel> model = m_context.model;
+    QPointer<app::AppActions> model = m_context.model;
     if (!model) co_return false;
     QPointer<CardTransactionFormSheet> self(this);
     setSaving(true);
@@ -816,7 +816,7 @@ QCoro::Task<bool> CardTransactionFormSheet::deleteTransaction()
 
 // ---- Openers
 
-QDialog* makeCardTransactionFormSheet(app::AppModel& model, store::AppDataStore& store, const model::CreditLine& line,
+QDialog* makeCardTransactionFormSheet(app::AppActions& model, app::DocumentView& store, const model::CreditLine& line,
                                       std::optional<model::Transaction> existing, bool isPayment,
                                       std::optional<model::CardFormSeed> seed, QWidget* parent)
 {

@@ -38,21 +38,21 @@ void registerArea(Registry& registry)
     using features::WalletPage;
     for (const WalletKind kind : {WalletKind::credit, WalletKind::debit, WalletKind::other})
         registry.addPage(WalletPage::pageOf(kind),
-                         [kind](app::AppModel& model, store::AppDataStore& store, QWidget* parent) -> QWidget* {
+                         [kind](app::AppActions& model, app::DocumentView& store, QWidget* parent) -> QWidget* {
                              return new WalletPage(store, kind, model, parent);
                          });
-    registry.addForm(server::AddForm::card,
-                     [](app::AppModel& model, store::AppDataStore&, server::AddForm, QWidget* parent) -> QDialog* {
+    registry.addForm(app::AddForm::card,
+                     [](app::AppActions& model, app::DocumentView&, app::AddForm, QWidget* parent) -> QDialog* {
                          CreditLineType type = CreditLineType::creditCard;
                          if (model.page() == app::Page::debitCards) type = CreditLineType::debitCard;
                          else if (model.page() == app::Page::otherCards) type = CreditLineType::paylater;
                          return features::makeCardFormSheet(model, std::nullopt, type, false, parent);
                      });
-    registry.addEditCardSheet([](app::AppModel& model, const model::CreditLine& line, QWidget* parent) -> QDialog* {
+    registry.addEditCardSheet([](app::AppActions& model, const model::CreditLine& line, QWidget* parent) -> QDialog* {
         return features::makeCardFormSheet(model, line, CreditLineType::creditCard, false, parent);
     });
     registry.provide(&features::transactions::FormServices::cardTransactionForm, "cardTransactionForm",
-                     [](app::AppModel& model, store::AppDataStore& store, const model::CreditLine& line,
+                     [](app::AppActions& model, app::DocumentView& store, const model::CreditLine& line,
                         const std::optional<model::Transaction>& existing, bool isPayment,
                         const std::optional<model::CardFormSeed>& seed, QWidget* parent) {
                          return features::makeCardTransactionFormSheet(model, store, line, existing, isPayment, seed,
@@ -60,7 +60,7 @@ void registerArea(Registry& registry)
                      });
     registry.provide(&features::transactions::FormServices::paintCardFace, "paintCardFace", paintWalletFaceThumb);
     registry.provide(&features::transactions::FormServices::cardForm, "cardForm",
-                     [](app::AppModel& model, const std::optional<model::CreditLine>& line, QWidget* parent) -> QDialog* {
+                     [](app::AppActions& model, const std::optional<model::CreditLine>& line, QWidget* parent) -> QDialog* {
                          return features::makeCardFormSheet(model, line, CreditLineType::creditCard, false, parent);
                      });
     registry.provide(&features::transactions::FormServices::cardFaceView, "cardFaceView",

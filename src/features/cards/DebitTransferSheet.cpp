@@ -1,6 +1,6 @@
 #include "features/cards/DebitTransferSheet.h"
 
-#include "app/AppModel.h"
+#include "app/interface/AppActions.h"
 #include "currency/CardCurrency.h"
 #include "currency/FxRates.h"
 #include "currency/MoneyText.h"
@@ -8,7 +8,7 @@
 #include "ui/page/WalletRows.h"
 #include "model/cards/CreditLineOperations.h"
 #include "model/cards/CardInspection.h"
-#include "store/AppDataStore.h"
+#include "app/interface/DocumentView.h"
 #include "ui/entry/EntryChips.h"
 #include "ui/entry/EntryFields.h"
 #include "ui/entry/EntryHints.h"
@@ -277,7 +277,7 @@ QCoro::Task<bool> DebitTransferSheet::save()
     const auto in = inputs();
     if (!m_form.canSave(in, m_context.rates()) || isSaving()) co_return false;
     QPointer<DebitTransferSheet> self(this);
-    QPointer<app::AppModel> model = m_context.model;
+    QPointer<app::AppActions> model = m_context.model;
     if (!model) co_return false;
     setSaving(true);
     const double amount = model::cards::TransferForm::plain(m_form.amountText);

@@ -1,6 +1,6 @@
 #include "features/cards/PayEarlySheet.h"
 
-#include "app/AppModel.h"
+#include "app/interface/AppActions.h"
 #include "currency/CardCurrency.h"
 #include "currency/MoneyText.h"
 #include "features/cards/CardFace.h"
@@ -79,7 +79,7 @@ PayEarlySheet::PayEarlySheet(CurrencyViewContext context, model::CreditLine line
     refresh();
 }
 
-QString PayEarlySheet::sourceKey(const QString& cardId) { return app::AppModel::payEarlySourceKey(cardId); }
+QString PayEarlySheet::sourceKey(const QString& cardId) { return app::AppActions::payEarlySourceKey(cardId); }
 
 QString PayEarlySheet::source() const
 {
@@ -191,7 +191,7 @@ QCoro::Task<bool> PayEarlySheet::save()
 {
     if (!(m_amount > 0) || isSaving()) co_return false;
     QPointer<PayEarlySheet> self(this);
-    QPointer<app::AppModel> model = m_context.model;
+    QPointer<app::AppActions> model = m_context.model;
     if (!model) co_return false;
     setSaving(true);
     const auto card = selectedDebitCard();

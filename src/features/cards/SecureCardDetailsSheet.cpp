@@ -2,7 +2,6 @@
 
 #include "model/cards/CreditLineOperations.h"
 #include "platform/AccountGeneration.h"
-#include "server/SessionStore.h"
 #include "ui/KitPainter.h"
 #include "ui/Theme.h"
 #include "ui/Typography.h"
@@ -77,7 +76,7 @@ QWidget* fieldWithCopy(QLineEdit* field, ui::KitButton* copy, QWidget* parent)
 
 }  // namespace
 
-SecureCardDetailsSheet::SecureCardDetailsSheet(app::AppModel& model, model::CreditLine line,
+SecureCardDetailsSheet::SecureCardDetailsSheet(app::AppActions& model, model::CreditLine line,
                                                app::SecureCardDetailsStore& store, app::AppLock& lock,
                                                app::SecureCardPasteboard& pasteboard, QWidget* parent)
     : ui::EntrySheet(parent, 520, 700),
@@ -166,14 +165,14 @@ SecureCardDetailsSheet::SecureCardDetailsSheet(app::AppModel& model, model::Cred
         if (m_lock.isLocked()) clearFields();
         refresh();
     });
-    connect(&m_model, &app::AppModel::isDemoChanged, this, [this] { refresh(); });
+    connect(&m_model, &app::AppActions::isDemoChanged, this, [this] { refresh(); });
     refresh();
 }
 
 bool SecureCardDetailsSheet::canAccess() const
 {
     if (m_model.isDemo()) return false;
-    const auto& account = m_model.session().account();
+    const auto& account = m_model.signedInAccount();
     const bool signedIn = account && account->authenticated;
     return signedIn && !m_lock.isLocked() && m_accountGeneration == platform::currentAccountGeneration();
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/AppLock.h"
-#include "app/AppModel.h"
+#include "app/interface/AppActions.h"
 #include "app/SecureCardDetailsStore.h"
 #include "app/SecureCardPasteboard.h"
 #include "model/cards/CreditLine.h"
@@ -28,7 +28,7 @@ namespace pennrook::features {
 class SecureCardDetailsSheet : public ui::EntrySheet {
     Q_OBJECT
 public:
-    SecureCardDetailsSheet(app::AppModel& model, model::CreditLine line, app::SecureCardDetailsStore& store,
+    SecureCardDetailsSheet(app::AppActions& model, model::CreditLine line, app::SecureCardDetailsStore& store,
                            app::AppLock& lock, app::SecureCardPasteboard& pasteboard, QWidget* parent = nullptr);
 
     // Signed in, not demonstration mode, the lock open and still the account the sheet was made for.
@@ -57,7 +57,7 @@ private:
     void setError(std::optional<QString> error);
     void refresh();
 
-    app::AppModel& m_model;
+    app::AppActions& m_model;
     model::CreditLine m_line;
     app::SecureCardDetailsStore& m_store;
     app::AppLock& m_lock;

@@ -1,7 +1,7 @@
 #include "features/cards/WalletGrid.h"
 
 #include "app/AppLock.h"
-#include "app/AppModel.h"
+#include "app/interface/AppActions.h"
 #include "app/SecureCardDetailsStore.h"
 #include "app/SecureCardPasteboard.h"
 #include "features/cards/CardFormSheet.h"
@@ -10,7 +10,7 @@
 #include "features/cards/WalletCards.h"
 #include "features/cards/WalletFaceCache.h"
 #include "model/cards/CreditLineOperations.h"
-#include "store/AppDataStore.h"
+#include "app/interface/DocumentView.h"
 #include "ui/Symbols.h"
 #include "ui/Theme.h"
 #include "ui/controls/GlassControls.h"
@@ -274,10 +274,10 @@ WalletCardGrid::WalletCardGrid(const QList<CreditLine>& lines, const model::Cred
 
 // ---- detail sheet --------------------------------------------------------------------------------
 
-void openCardDetailsFrom(CardInspector* inspector, app::AppModel* model, QWidget* host)
+void openCardDetailsFrom(CardInspector* inspector, app::AppActions* model, QWidget* host)
 {
     if (!inspector || !model) return;
-    QPointer<app::AppModel> guarded(model);
+    QPointer<app::AppActions> guarded(model);
     QObject::connect(inspector, &CardInspector::cardDetailsRequested, host, [guarded, host](const CreditLine& line) {
         if (!guarded) return;
         // The stored details open in a window-modal sheet that asks for the owner's confirmation
@@ -329,7 +329,7 @@ WalletGridDetail::WalletGridDetail(const QString& cardID, CurrencyViewContext co
     column->addStretch(1);
     m_presence = presence();
     if (m_context.store)
-        connect(m_context.store, &store::AppDataStore::stateChanged, this, &WalletGridDetail::documentChanged);
+        connect(m_context.store, &app::DocumentView::stateChanged, this, &WalletGridDetail::documentChanged);
 }
 
 WalletGridDetail::Presence WalletGridDetail::presence() const

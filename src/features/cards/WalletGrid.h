@@ -18,7 +18,7 @@
 class QScrollArea;
 
 namespace pennrook::app {
-class AppModel;
+class AppActions;
 }
 
 namespace pennrook::features {
@@ -122,5 +122,5 @@ private:
 
 namespace pennrook::features {
 // The inspector's details button opens the stored card details over `host`'s window.
-void openCardDetailsFrom(CardInspector* inspector, app::AppModel* model, QWidget* host);
+void openCardDetailsFrom(CardInspector* inspector, app::AppActions* model, QWidget* host);
 }  // namespace pennrook::features

@@ -1,6 +1,6 @@
 #include "features/cards/WalletPage.h"
 
-#include "app/AppModel.h"
+#include "app/interface/AppActions.h"
 #include "features/cards/CardFormSheet.h"
 #include "features/cards/CardInspector.h"
 #include "features/cards/DebitTransferSheet.h"
@@ -12,8 +12,8 @@
 #include "model/cards/WalletCardFigures.h"
 #include "model/currency/CurrencyLists.h"
 #include "platform/ColorScheme.h"
-#include "store/prices/CurrencyLocalData.h"
-#include "store/AppDataStore.h"
+#include "app/interface/LocalAccountData.h"
+#include "app/interface/DocumentView.h"
 #include "ui/Theme.h"
 #include "ui/controls/GlassControls.h"
 #include "ui/layout/KitLayouts.h"
@@ -61,7 +61,7 @@ app::Page WalletPage::pageOf(WalletKind kind)
     return app::Page::otherCards;
 }
 
-WalletPage::WalletPage(store::AppDataStore& store, WalletKind kind, app::AppModel& model, QWidget* parent)
+WalletPage::WalletPage(app::DocumentView& store, WalletKind kind, app::AppActions& model, QWidget* parent)
     : PageScaffold(app::Pages::title(pageOf(kind)), model, parent), m_store(store), m_kind(kind), m_model(model),
       m_prefs(model::wallet::WalletPreferences::load()), m_amounts(std::make_shared<WalletAmountMemory>(this)),
       m_bodyHost(new QWidget(this)), m_menu(new QMenu(this))
@@ -85,8 +85,8 @@ WalletPage::WalletPage(store::AppDataStore& store, WalletKind kind, app::AppMode
         addTrailing(m_layoutSwitch);
     }
 
-    connect(&store, &store::AppDataStore::stateChanged, this, &WalletPage::refresh);
-    connect(&model, &app::AppModel::focusCardIDChanged, this, &WalletPage::applyFocus);
+    connect(&store, &app::DocumentView::stateChanged, this, &WalletPage::refresh);
+    connect(&model, &app::AppActions::focusCardIDChanged, this, &WalletPage::applyFocus);
     followCurrencyInputs(this, context(), [this] { refresh(); });
     // Motion reduced while something moves: it jumps to where it was going.
     connect(&locale::AmountDisplayStore::shared(), &locale::AmountDisplayStore::reduceMotionChanged, this,
@@ -371,7 +371,7 @@ QWidget* WalletPage::buildSideColumn(QWidget* parent, bool grid)
         layout->addWidget(m_showStatsRow);
     } else {
         const QStringList yours = model::currencies::availableCurrencyCodes(doc, model::currencies::DisplayCodes::current(),
-                                                                           store::loadAddedCurrencyCodes());
+                                                                           app::loadAddedCurrencyCodes());
         m_stats = new WalletStatsTile(m_kind, shown, figs, yours, grid, side, m_amounts);
         connect(m_stats, &WalletStatsTile::hideRequested, this, [this] {
             QTimer::singleShot(0, this, [this] { toggleStats(true); });

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Page.h"
+#include "app/interface/Page.h"
 #include "features/cards/CardInspector.h"
 #include "features/cards/WalletGrid.h"
 #include "features/cards/WalletPanels.h"
@@ -46,7 +46,7 @@ public:
     enum class State { firstCard, noCardOfKind, stack, grid };
     enum class Sheet { transfer, addCard, addCash, gridDetail };
 
-    WalletPage(store::AppDataStore& store, model::wallet::WalletKind kind, app::AppModel& model, QWidget* parent = nullptr);
+    WalletPage(app::DocumentView& store, model::wallet::WalletKind kind, app::AppActions& model, QWidget* parent = nullptr);
 
     model::wallet::WalletKind kind() const { return m_kind; }
     QList<model::CreditLine> lines() const;
@@ -102,9 +102,9 @@ private:
     CurrencyViewContext context() const;
     model::CreditLineFigures figures() const;
 
-    store::AppDataStore& m_store;
+    app::DocumentView& m_store;
     model::wallet::WalletKind m_kind;
-    app::AppModel& m_model;
+    app::AppActions& m_model;
     model::wallet::WalletPreferences m_prefs;
     std::optional<QString> m_selectedID;
     WalletAmountMemoryRef m_amounts;

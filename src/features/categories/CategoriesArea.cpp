@@ -18,7 +18,7 @@ namespace {
 
 // The name the category was stored under goes back to the form that asked, and only while the
 // editor is still open: a form closed meanwhile took the editor with it.
-QCoro::Task<bool> addCategoryFromForm(QPointer<app::AppModel> model, model::CategoryKind kind, QString name,
+QCoro::Task<bool> addCategoryFromForm(QPointer<app::AppActions> model, model::CategoryKind kind, QString name,
                                       QString symbol, qint64 colorIndex,
                                       std::function<void(const QString&)> onAdded,
                                       std::shared_ptr<QPointer<QDialog>> editor)
@@ -31,7 +31,7 @@ QCoro::Task<bool> addCategoryFromForm(QPointer<app::AppModel> model, model::Cate
     co_return true;
 }
 
-QDialog* addCategoryFromFormSheet(app::AppModel& model, bool income, std::function<void(const QString&)> onAdded,
+QDialog* addCategoryFromFormSheet(app::AppActions& model, bool income, std::function<void(const QString&)> onAdded,
                                   QWidget* parent)
 {
     auto editor = std::make_shared<QPointer<QDialog>>();
@@ -39,7 +39,7 @@ QDialog* addCategoryFromFormSheet(app::AppModel& model, bool income, std::functi
     inputs.title = ui::kitText(QStringLiteral("categories.addCategory"));
     inputs.initialIcon = model::fallbackCategoryIcon();
     const auto kind = income ? model::CategoryKind::income : model::CategoryKind::expense;
-    inputs.onSave = [target = QPointer<app::AppModel>(&model), kind, onAdded = std::move(onAdded),
+    inputs.onSave = [target = QPointer<app::AppActions>(&model), kind, onAdded = std::move(onAdded),
                      editor](QString name, QString symbol, qint64 colorIndex) {
         return addCategoryFromForm(target, kind, std::move(name), std::move(symbol), colorIndex, onAdded, editor);
     };
@@ -55,14 +55,14 @@ void registerArea(features::Registry& registry)
     using features::transactions::FormServices;
     registry.provide(&FormServices::addCategorySheet, "addCategorySheet", addCategoryFromFormSheet);
     registry.provide(&FormServices::categoryFilterSheet, "categoryFilterSheet",
-                     [](app::AppModel* model, QList<model::CategoryFilterEntry> periodEntries,
+                     [](app::AppActions* model, QList<model::CategoryFilterEntry> periodEntries,
                         std::function<QList<model::CategoryFilterEntry>()> allEntries, const QString& periodLabel,
                         model::SpendingType kind, QWidget* parent) -> QDialog* {
                          return new features::categories::TransactionsCategoryFilterSheet(
                              model, std::move(periodEntries), std::move(allEntries), periodLabel, kind, parent);
                      });
     registry.provide(&FormServices::categoryManager, "categoryManager",
-                     [](app::AppModel* model, QWidget* parent) -> QWidget* {
+                     [](app::AppActions* model, QWidget* parent) -> QWidget* {
                          return new features::categories::CategoryManagerSettings(model, parent);
                      });
 }

@@ -1,6 +1,6 @@
 #include "features/categories/CategoryManagerSettings.h"
 
-#include "app/AppModel.h"
+#include "app/interface/AppActions.h"
 #include "features/categories/CategoryEditSheet.h"
 #include "features/categories/CategoryMetrics.h"
 #include "features/categories/CategoryReorderSheet.h"
@@ -169,7 +169,7 @@ void AddCategoryTile::paintButton(QPainter& painter, const ui::PaintContext& ctx
 
 // ---- CategoryManagerSettings
 
-CategoryManagerSettings::CategoryManagerSettings(app::AppModel* model, QWidget* parent)
+CategoryManagerSettings::CategoryManagerSettings(app::AppActions* model, QWidget* parent)
     : QWidget(parent), m_model(model),
       m_reorder(new ui::GlassCircleButton(QStringLiteral("arrow.up.arrow.down"),
                                           ui::kitText(QStringLiteral("categories.reorder")), categoryManagerSettingsMetrics::reorderButtonSize)),
@@ -199,8 +199,8 @@ CategoryManagerSettings::CategoryManagerSettings(app::AppModel* model, QWidget* 
 
 std::optional<model::AppData> CategoryManagerSettings::document() const
 {
-    if (!m_model || !m_model->store()) return std::nullopt;
-    return m_model->store()->state();
+    if (!m_model || !m_model->document()) return std::nullopt;
+    return m_model->document()->state();
 }
 
 void CategoryManagerSettings::setKind(CategoryKind kind)
@@ -376,7 +376,7 @@ void CategoryManagerSettings::openEdit(const CategoryTarget& target)
     inputs.initialLabel = tile.label;
     inputs.initialIcon = tile.symbol;
     inputs.initialColorIndex = tile.colorIndex;
-    QPointer<app::AppModel> model = m_model;
+    QPointer<app::AppActions> model = m_model;
     const CategoryKind kind = m_kind;
     const QString key = target.key;
     if (target.builtIn) {
@@ -406,7 +406,7 @@ void CategoryManagerSettings::openEdit(const CategoryTarget& target)
 QCoro::Task<bool> CategoryManagerSettings::renameCategory(QString oldName, QString name, QString symbol, qint64 colorIndex)
 {
     if (!m_model) co_return false;
-    QPointer<app::AppModel> model = m_model;
+    QPointer<app::AppActions> model = m_model;
     co_return co_await model->renameCategory(m_kind, oldName, name, symbol, colorIndex);
 }
 
@@ -416,7 +416,7 @@ void CategoryManagerSettings::openAdd()
     CategoryEditSheet::Inputs inputs;
     inputs.title = ui::kitText(QStringLiteral("categories.addCategory"));
     inputs.initialIcon = model::fallbackCategoryIcon();
-    QPointer<app::AppModel> model = m_model;
+    QPointer<app::AppActions> model = m_model;
     const CategoryKind kind = m_kind;
     inputs.onSave = [model, kind](QString name, QString symbol, qint64 index) -> QCoro::Task<bool> {
         if (!model) return refusedOperation();

@@ -13,7 +13,7 @@
 #include <optional>
 
 namespace pennrook::app {
-class AppModel;
+class AppActions;
 }
 namespace pennrook::ui {
 class EntrySheetSwitch;
@@ -80,7 +80,7 @@ protected:
 class CategoryManagerSettings : public QWidget {
     Q_OBJECT
 public:
-    explicit CategoryManagerSettings(app::AppModel* model, QWidget* parent = nullptr);
+    explicit CategoryManagerSettings(app::AppActions* model, QWidget* parent = nullptr);
 
     model::CategoryKind kind() const { return m_kind; }
     void setKind(model::CategoryKind kind);
@@ -123,7 +123,7 @@ private:
     std::optional<model::AppData> document() const;
     QWidget* grid(const QList<model::CategoryTile>& tiles, bool withAdd);
 
-    QPointer<app::AppModel> m_model;
+    QPointer<app::AppActions> m_model;
     model::CategoryKind m_kind = model::CategoryKind::expense;
     ui::SectionHeading* m_heading;
     ui::GlassCircleButton* m_reorder;

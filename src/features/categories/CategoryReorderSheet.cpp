@@ -1,6 +1,6 @@
 #include "features/categories/CategoryReorderSheet.h"
 
-#include "app/AppModel.h"
+#include "app/interface/AppActions.h"
 #include "features/categories/CategoryMetrics.h"
 #include "features/categories/CategoryViewSupport.h"
 #include "model/categories/CategoryLabels.h"
@@ -115,7 +115,7 @@ QWidget* categoryRow(const QString& symbol, const ui::AdaptiveColor& color, cons
     return row;
 }
 
-CategoryReorderSheet::CategoryReorderSheet(app::AppModel* model, model::CategoryKind kind, const QString& title,
+CategoryReorderSheet::CategoryReorderSheet(app::AppActions* model, model::CategoryKind kind, const QString& title,
                                            QWidget* parent)
     : ui::DetailSheet(ui::kitText(QStringLiteral("categories.reorder")), title, parent, metrics::sheets::reorderWidth,
                       metrics::sheets::reorderMaxHeight),
@@ -134,7 +134,7 @@ ReorderArrows* CategoryReorderSheet::arrows(int row) const { return m_arrows.val
 void CategoryReorderSheet::rebuild()
 {
     const std::optional<model::AppData> document =
-        m_model && m_model->store() ? m_model->store()->state() : std::optional<model::AppData>();
+        m_model && m_model->document() ? m_model->document()->state() : std::optional<model::AppData>();
     const QStringList keys = model::categoryKeys(document, m_kind);
     delete m_group;
     m_arrows.clear();

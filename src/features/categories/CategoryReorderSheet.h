@@ -9,7 +9,7 @@
 #include <functional>
 
 namespace pennrook::app {
-class AppModel;
+class AppActions;
 }
 namespace pennrook::ui {
 class EntryGroup;
@@ -44,7 +44,7 @@ QWidget* categoryRow(const QString& symbol, const ui::AdaptiveColor& color, cons
 class CategoryReorderSheet : public ui::DetailSheet {
     Q_OBJECT
 public:
-    CategoryReorderSheet(app::AppModel* model, model::CategoryKind kind, const QString& title, QWidget* parent = nullptr);
+    CategoryReorderSheet(app::AppActions* model, model::CategoryKind kind, const QString& title, QWidget* parent = nullptr);
 
     QStringList keys() const { return m_keys; }
     ReorderArrows* arrows(int row) const;
@@ -52,7 +52,7 @@ public:
 private:
     void rebuild();
 
-    QPointer<app::AppModel> m_model;
+    QPointer<app::AppActions> m_model;
     model::CategoryKind m_kind;
     ui::EntryGroup* m_group = nullptr;
     QWidget* m_holder;

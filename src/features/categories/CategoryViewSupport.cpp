@@ -1,6 +1,6 @@
 #include "features/categories/CategoryViewSupport.h"
 
-#include "app/AppModel.h"
+#include "app/interface/AppActions.h"
 #include "model/categories/CategoryIconChoices.h"
 #include "model/categories/CategoryLabels.h"
 #include "model/categories/CategoryOverrideStores.h"
@@ -15,7 +15,7 @@ ui::AdaptiveColor paletteColor(qint64 index)
     return colorOf(model::categoryPalette().at(model::clampedPaletteIndex(index)));
 }
 
-void followCategoryChanges(QWidget* owner, app::AppModel* model, std::function<void()> refresh)
+void followCategoryChanges(QWidget* owner, app::AppActions* model, std::function<void()> refresh)
 {
     // One redraw for any number of changes, after the event that caused them: a switch or an arrow
     // whose press changed the document is rebuilt away only once its own handler has returned.
@@ -40,15 +40,15 @@ void followCategoryChanges(QWidget* owner, app::AppModel* model, std::function<v
     auto storeConnection = std::make_shared<QMetaObject::Connection>();
     const auto bindStore = [owner, model, storeConnection, call] {
         QObject::disconnect(*storeConnection);
-        if (model && model->store())
-            *storeConnection = QObject::connect(model->store(), &store::AppDataStore::stateChanged, owner, call);
+        if (model && model->document())
+            *storeConnection = QObject::connect(model->document(), &app::DocumentView::stateChanged, owner, call);
     };
     if (model) {
-        QObject::connect(model, &app::AppModel::storeChanged, owner, [bindStore, call] {
+        QObject::connect(model, &app::AppActions::storeChanged, owner, [bindStore, call] {
             bindStore();
             call();
         });
-        QObject::connect(model, &app::AppModel::isDemoChanged, owner, call);
+        QObject::connect(model, &app::AppActions::isDemoChanged, owner, call);
     }
     bindStore();
     QObject::connect(&model::CategoryOverridesStore::shared(), &model::CategoryOverridesStore::overridesChanged, owner, call);

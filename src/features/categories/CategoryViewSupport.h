@@ -11,7 +11,7 @@
 #include <functional>
 
 namespace pennrook::app {
-class AppModel;
+class AppActions;
 }
 
 // What the category screens share: colours from the category styles, the redraw on every change
@@ -25,7 +25,7 @@ ui::AdaptiveColor paletteColor(qint64 index);
 // Calls `refresh` (on `owner`'s thread, while it lives, once per turn of the event loop) whenever
 // what a category screen shows may have changed: the model's store or its document, the category
 // names, symbols and colours, the language or the appearance.
-void followCategoryChanges(QWidget* owner, app::AppModel* model, std::function<void()> refresh);
+void followCategoryChanges(QWidget* owner, app::AppActions* model, std::function<void()> refresh);
 
 // Whether a sheet or a confirmation is on show (a closed one may wait for its deletion).
 template <class Widget>

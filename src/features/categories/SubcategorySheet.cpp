@@ -1,6 +1,6 @@
 #include "features/categories/SubcategorySheet.h"
 
-#include "app/AppModel.h"
+#include "app/interface/AppActions.h"
 #include "features/categories/CategoryEditSheet.h"
 #include "features/categories/CategoryMetrics.h"
 #include "features/categories/CategoryReorderSheet.h"
@@ -82,7 +82,7 @@ protected:
 
 }  // namespace
 
-SubcategorySheet::SubcategorySheet(app::AppModel* model, QString categoryKey, QString categoryLabel, QWidget* parent)
+SubcategorySheet::SubcategorySheet(app::AppActions* model, QString categoryKey, QString categoryLabel, QWidget* parent)
     : ui::DetailSheet(ui::kitText(QStringLiteral("categories.subcategories")), categoryLabel, parent,
                       metrics::sheets::subcategoryWidth, metrics::sheets::subcategoryMaxHeight),
       m_model(model), m_categoryKey(std::move(categoryKey)), m_holder(new QWidget(this)),
@@ -105,8 +105,8 @@ SubcategorySheet::SubcategorySheet(app::AppModel* model, QString categoryKey, QS
 
 QStringList SubcategorySheet::subcategories() const
 {
-    if (!m_model || !m_model->store() || !m_model->store()->state()) return {};
-    return m_model->store()->state()->customSubcategories.value(m_categoryKey);
+    if (!m_model || !m_model->document() || !m_model->document()->state()) return {};
+    return m_model->document()->state()->customSubcategories.value(m_categoryKey);
 }
 
 std::optional<QString> SubcategorySheet::editing() const
@@ -181,7 +181,7 @@ void SubcategorySheet::openRename(const QString& name)
     inputs.initialLabel = name;
     inputs.initialIcon = model::subcategoryIcon(m_categoryKey, name);
     inputs.initialColorIndex = model::subcategoryColorIndex(m_categoryKey, name);
-    QPointer<app::AppModel> model = m_model;
+    QPointer<app::AppActions> model = m_model;
     const QString key = m_categoryKey;
     inputs.onSave = [model, key, name](QString label, QString symbol, qint64 index) -> QCoro::Task<bool> {
         if (!model) return refusedOperation();
@@ -199,7 +199,7 @@ void SubcategorySheet::openAdd()
     CategoryEditSheet::Inputs inputs;
     inputs.title = ui::kitText(QStringLiteral("categories.addSubcategoryTitle"));
     inputs.initialIcon = model::fallbackCategoryIcon();
-    QPointer<app::AppModel> model = m_model;
+    QPointer<app::AppActions> model = m_model;
     const QString key = m_categoryKey;
     inputs.onSave = [model, key](QString label, QString symbol, qint64 index) -> QCoro::Task<bool> {
         if (!model) return refusedOperation();

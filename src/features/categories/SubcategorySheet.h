@@ -9,7 +9,7 @@
 class QMenu;
 
 namespace pennrook::app {
-class AppModel;
+class AppActions;
 }
 namespace pennrook::ui {
 class EntryExtraChip;
@@ -29,7 +29,7 @@ class ReorderArrows;
 class SubcategorySheet : public ui::DetailSheet {
     Q_OBJECT
 public:
-    SubcategorySheet(app::AppModel* model, QString categoryKey, QString categoryLabel, QWidget* parent = nullptr);
+    SubcategorySheet(app::AppActions* model, QString categoryKey, QString categoryLabel, QWidget* parent = nullptr);
 
     QString categoryKey() const { return m_categoryKey; }
     QStringList subcategories() const;
@@ -56,7 +56,7 @@ public:
 private:
     void rebuild();
 
-    QPointer<app::AppModel> m_model;
+    QPointer<app::AppActions> m_model;
     QString m_categoryKey;
     QWidget* m_holder;
     ui::EntryHint* m_empty;

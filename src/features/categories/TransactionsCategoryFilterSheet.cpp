@@ -1,6 +1,6 @@
 #include "features/categories/TransactionsCategoryFilterSheet.h"
 
-#include "app/AppModel.h"
+#include "app/interface/AppActions.h"
 #include "currency/MoneyText.h"
 #include "features/categories/CategoryMetrics.h"
 #include "features/categories/CategoryViewSupport.h"
@@ -125,7 +125,7 @@ public:
     explicit OfAll(QWidget* parent) : Caption({}, F::captionSize, ui::FontWeight::regular, T::inkTertiary(), parent) {}
 };
 
-TransactionsCategoryFilterSheet::TransactionsCategoryFilterSheet(app::AppModel* model, Entries periodEntries,
+TransactionsCategoryFilterSheet::TransactionsCategoryFilterSheet(app::AppActions* model, Entries periodEntries,
                                                                  std::function<Entries()> allEntries,
                                                                  const QString& periodLabel, SpendingType kind,
                                                                  QWidget* parent)
@@ -208,7 +208,7 @@ void TransactionsCategoryFilterSheet::reset()
 void TransactionsCategoryFilterSheet::rebuild()
 {
     const std::optional<model::AppData> document =
-        m_model && m_model->store() ? m_model->store()->state() : std::optional<model::AppData>();
+        m_model && m_model->document() ? m_model->document()->state() : std::optional<model::AppData>();
     const std::optional<model::ExcludedCategories> excluded =
         document ? document->excludedCategories : std::optional<model::ExcludedCategories>();
     const SpendingType kind = m_kind;

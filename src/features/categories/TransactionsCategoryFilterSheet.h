@@ -8,7 +8,7 @@
 #include <functional>
 
 namespace pennrook::app {
-class AppModel;
+class AppActions;
 }
 namespace pennrook::ui {
 class AnimatedNumber;
@@ -31,7 +31,7 @@ public:
 
     // `periodEntries` are the rows of the shown period; `allEntries` reads the whole merged list of
     // the current document (a category used in another period is listed too).
-    TransactionsCategoryFilterSheet(app::AppModel* model, Entries periodEntries, std::function<Entries()> allEntries,
+    TransactionsCategoryFilterSheet(app::AppActions* model, Entries periodEntries, std::function<Entries()> allEntries,
                                     const QString& periodLabel, model::SpendingType kind, QWidget* parent = nullptr);
 
     model::SpendingType kind() const { return m_kind; }
@@ -51,7 +51,7 @@ public:
 private:
     void rebuild();
 
-    QPointer<app::AppModel> m_model;
+    QPointer<app::AppActions> m_model;
     Entries m_period;
     std::function<Entries()> m_all;
     model::SpendingType m_kind;

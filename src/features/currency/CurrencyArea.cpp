@@ -1,6 +1,6 @@
 #include "features/currency/CurrencyArea.h"
 
-#include "app/AppModel.h"
+#include "app/interface/AppActions.h"
 #include "features/currency/CurrencyHoldingsSheet.h"
 #include "features/currency/CurrencyPicker.h"
 #include "features/currency/ExchangeRateSheet.h"
@@ -16,11 +16,11 @@ namespace {
 
 using features::CurrencyViewContext;
 
-CurrencyViewContext viewContextOf(app::AppModel* model)
+CurrencyViewContext viewContextOf(app::AppActions* model)
 {
     CurrencyViewContext context;
     context.model = model;
-    context.store = model ? model->store() : nullptr;
+    context.store = model ? model->document() : nullptr;
     return context;
 }
 
@@ -35,18 +35,18 @@ QWidget* makeCurrencyPickerIn(const QString& selected, const CurrencyViewContext
     return picker;
 }
 
-QWidget* makeCurrencyPicker(const QString& selected, app::AppModel* model, bool loadsRates,
+QWidget* makeCurrencyPicker(const QString& selected, app::AppActions* model, bool loadsRates,
                             std::function<void(const QString&)> onPick, QWidget* parent)
 {
     return makeCurrencyPickerIn(selected, viewContextOf(model), loadsRates, std::move(onPick), parent);
 }
 
-QDialog* openCurrencyHoldingsSheet(app::AppModel& model, store::AppDataStore& store, QWidget* parent)
+QDialog* openCurrencyHoldingsSheet(app::AppActions& model, app::DocumentView& store, QWidget* parent)
 {
     auto* sheet = new features::CurrencyHoldingsSheet(CurrencyViewContext{&model, &store},
                                                       model::currencies::HistoryPeriod::monthly, parent);
     sheet->setAttribute(Qt::WA_DeleteOnClose);
-    sheet->setOpenCurrencySettings([modelRef = QPointer<app::AppModel>(&model)] {
+    sheet->setOpenCurrencySettings([modelRef = QPointer<app::AppActions>(&model)] {
         if (!modelRef) return;
         modelRef->setSettingsSection(app::SettingsSection::currency);
         modelRef->openSettings();
@@ -61,7 +61,7 @@ void registerArea(features::Registry& registry)
 {
     using features::transactions::FormServices;
     registry.provide(&FormServices::exchangeRateSheet, "exchangeRateSheet",
-                     [](app::AppModel& model, const QString& code, QWidget* parent) -> QDialog* {
+                     [](app::AppActions& model, const QString& code, QWidget* parent) -> QDialog* {
                          return new features::ExchangeRateSheet(viewContextOf(&model), code, parent);
                      });
     registry.provide(&FormServices::currencyPicker, "currencyPicker", makeCurrencyPicker);

@@ -9,7 +9,7 @@
 #include "features/currency/ExchangeRateSheet.h"
 #include "model/assets/Valuation.h"
 #include "model/currency/CurrencyLists.h"
-#include "store/prices/CurrencyLocalData.h"
+#include "app/interface/LocalAccountData.h"
 #include "ui/Theme.h"
 #include "ui/controls/CurrencyTiles.h"
 #include "ui/controls/Figures.h"
@@ -363,7 +363,7 @@ void CurrencyHoldingsSheet::refresh()
     const QString display = currency::displayCurrencyCode();
     const QStringList hexes = model::currencies::cardColorHexes(
         codes, display, model::currencies::availableCurrencyCodes(document, model::currencies::DisplayCodes::current(),
-                                                                   store::loadAddedCurrencyCodes()));
+                                                                   app::loadAddedCurrencyCodes()));
 
     if (list.size() >= 2) {
         QList<double> values;

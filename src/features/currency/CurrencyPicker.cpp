@@ -1,7 +1,7 @@
 #include "features/currency/CurrencyPicker.h"
 
 #include "currency/Currency.h"
-#include "store/prices/CurrencyLocalData.h"
+#include "app/interface/LocalAccountData.h"
 #include "ui/Symbols.h"
 #include "ui/Theme.h"
 #include "ui/controls/CurrencyTiles.h"
@@ -322,7 +322,7 @@ void CurrencyPicker::refresh()
     const auto hasQuote = [&quotes](const QString& code) { return quotes.contains(QStringLiteral("fx:") + code.toUpper()); };
     const int scroll = m_list->verticalScrollBar()->value();
     m_model->setEntries(pickerEntries(m_context.document(), model::currencies::DisplayCodes::current(),
-                                      store::loadAddedCurrencyCodes(), m_search->text(), m_selected, m_context.rates(),
+                                      app::loadAddedCurrencyCodes(), m_search->text(), m_selected, m_context.rates(),
                                       m_loadsRates, hasQuote));
     m_list->verticalScrollBar()->setValue(scroll);
 }
@@ -339,7 +339,7 @@ void CurrencyPicker::showEvent(QShowEvent* event)
 QCoro::Task<> CurrencyPicker::loadRates()
 {
     // The service outlives every picker; the rows redraw through its quotes when they arrive.
-    store::PriceService& prices = m_context.prices();
+    app::PriceQuotes& prices = m_context.prices();
     const QStringList symbols = model::currencies::pickerRateSymbols();
     co_await prices.refresh(symbols);
 }

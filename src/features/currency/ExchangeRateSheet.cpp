@@ -1,6 +1,6 @@
 #include "features/currency/ExchangeRateSheet.h"
 
-#include "app/AppModel.h"
+#include "app/interface/AppActions.h"
 #include "currency/Currency.h"
 #include "currency/ForeignMoney.h"
 #include "currency/MoneyText.h"
@@ -200,17 +200,17 @@ QCoro::Task<bool> ExchangeRateSheet::storeRate(std::optional<double> rate)
 {
     QPointer<ExchangeRateSheet> self(this);
     const QString code = m_currency;
-    QPointer<app::AppModel> model = m_context.model;
-    store::PriceService& prices = m_context.prices();
+    QPointer<app::AppActions> model = m_context.model;
+    app::PriceQuotes& prices = m_context.prices();
     if (!m_ownRate && !m_context.isDemo()) {
         const QStringList symbols{QStringLiteral("fx:") + code};
         co_await prices.refresh(symbols);
     }
-    if (!model || !model->canEdit() || !model->store()) co_return false;
+    if (!model || !model->canEdit() || !model->document()) co_return false;
     const model::AssetPricing::QuoteMap quotes = prices.quotes();
     const QString now = model::isoStamp(QDateTime::currentDateTimeUtc());
     const QString today = model::AssetPricing::todayKey();
-    store::AppDataStore::Change change = [code, rate, quotes, today, now](const model::AppData& document) {
+    app::DocumentChange change = [code, rate, quotes, today, now](const model::AppData& document) {
         return model::currencies::applyRate(document, code, rate, quotes, today, now);
     };
     const bool ok = co_await model->applyChange(std::move(change));
@@ -229,7 +229,7 @@ QCoro::Task<> ExchangeRateSheet::refreshQuote()
 {
     // The quote reaches the sheet through the observed quotes; nothing here touches the sheet after
     // the wait, so closing it meanwhile is harmless.
-    store::PriceService& prices = m_context.prices();
+    app::PriceQuotes& prices = m_context.prices();
     const QStringList symbols{QStringLiteral("fx:") + m_currency};
     co_await prices.refresh(symbols);
 }

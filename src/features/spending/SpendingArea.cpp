@@ -10,11 +10,11 @@ void registerArea(features::Registry& registry)
 {
     using features::transactions::FormServices;
     registry.provide(&FormServices::entryForm, "entryForm",
-                     [](QWidget* parent, app::AppModel& model, features::transactions::EntryFormSeed seed) -> QDialog* {
+                     [](QWidget* parent, app::AppActions& model, features::transactions::EntryFormSeed seed) -> QDialog* {
                          return features::spending::makeEntryForm(parent, model, std::move(seed));
                      });
     registry.provide(&FormServices::openComparison, "openComparison",
-                     [](QWidget* parent, app::AppModel& model, QList<model::SpendingDisplayEntry> entries,
+                     [](QWidget* parent, app::AppActions& model, QList<model::SpendingDisplayEntry> entries,
                         QList<model::SpendingDisplayEntry> previous, model::SpendingType type,
                         features::transactions::ComparisonLabels labels) -> QDialog* {
                          return features::spending::openComparisonSheet(parent, model, std::move(entries),

@@ -314,7 +314,7 @@ QSize ComparisonEntryDelegate::sizeHint(const QStyleOptionViewItem&, const QMode
 
 // ---- SpendingComparisonSheet
 
-SpendingComparisonSheet::SpendingComparisonSheet(app::AppModel* model, QList<model::SpendingDisplayEntry> entries,
+SpendingComparisonSheet::SpendingComparisonSheet(app::AppActions* model, QList<model::SpendingDisplayEntry> entries,
                                                  QList<model::SpendingDisplayEntry> previous, model::SpendingType type,
                                                  ComparisonLabels labels, QWidget* parent)
     : ui::DetailSheet(type == model::SpendingType::expense ? localize(u"spending.title") : localize(u"spending.incomeLabel"),
@@ -463,7 +463,7 @@ void SpendingComparisonSheet::rebuild()
     Q_EMIT body()->contentResized();
 }
 
-SpendingComparisonSheet* openComparisonSheet(QWidget* parent, app::AppModel& model,
+SpendingComparisonSheet* openComparisonSheet(QWidget* parent, app::AppActions& model,
                                              QList<model::SpendingDisplayEntry> entries,
                                              QList<model::SpendingDisplayEntry> previous, model::SpendingType type,
                                              ComparisonLabels labels)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/AppModel.h"
+#include "app/interface/AppActions.h"
 #include "model/spending/SpendingComparison.h"
 #include "model/transactions/ReimbursementLinks.h"
 #include "ui/controls/KitButton.h"
@@ -79,7 +79,7 @@ public:
 class SpendingComparisonSheet : public ui::DetailSheet {
     Q_OBJECT
 public:
-    SpendingComparisonSheet(app::AppModel* model, QList<model::SpendingDisplayEntry> entries,
+    SpendingComparisonSheet(app::AppActions* model, QList<model::SpendingDisplayEntry> entries,
                             QList<model::SpendingDisplayEntry> previous, model::SpendingType type,
                             ComparisonLabels labels, QWidget* parent = nullptr);
 
@@ -97,7 +97,7 @@ private:
     void rebuild();
     ComparisonRowButton::Look lookOf(const QString& key) const;
 
-    QPointer<app::AppModel> m_model;
+    QPointer<app::AppActions> m_model;
     QList<model::SpendingDisplayEntry> m_entries;
     QList<model::SpendingDisplayEntry> m_previous;
     model::SpendingType m_type;
@@ -110,7 +110,7 @@ private:
 };
 
 // Opens the comparison as a window-modal sheet on `parent`'s window.
-SpendingComparisonSheet* openComparisonSheet(QWidget* parent, app::AppModel& model,
+SpendingComparisonSheet* openComparisonSheet(QWidget* parent, app::AppActions& model,
                                              QList<model::SpendingDisplayEntry> entries,
                                              QList<model::SpendingDisplayEntry> previous, model::SpendingType type,
                                              ComparisonLabels labels);

@@ -95,7 +95,7 @@ protected:
 
 }  // namespace
 
-SpendingEntryFormSheet::SpendingEntryFormSheet(app::AppModel* model, store::AppDataStore* store, EntryFormSeed seed,
+SpendingEntryFormSheet::SpendingEntryFormSheet(app::AppActions* model, app::DocumentView* store, EntryFormSeed seed,
                                                QWidget* parent)
     : ui::EntrySheet(parent, 560, 660), m_model(model), m_store(store), m_onMoreCardOptions(std::move(seed.onMoreCardOptions))
 {
@@ -109,8 +109,8 @@ SpendingEntryFormSheet::SpendingEntryFormSheet(app::AppModel* model, store::AppD
     connect(this, &ui::EntrySheet::saveRequested, this, [this] { save(); });
     // A sync or an edit elsewhere shows at once in the lists and the chosen cards.
     if (m_store) {
-        connect(m_store, &store::AppDataStore::stateChanged, this, &SpendingEntryFormSheet::refresh);
-        connect(m_store, &store::AppDataStore::fxRevisionChanged, this, &SpendingEntryFormSheet::refresh);
+        connect(m_store, &app::DocumentView::stateChanged, this, &SpendingEntryFormSheet::refresh);
+        connect(m_store, &app::DocumentView::fxRevisionChanged, this, &SpendingEntryFormSheet::refresh);
     }
 }
 
@@ -511,7 +511,7 @@ QCoro::Task<> SpendingEntryFormSheet::save()
     const model::SpendingEntryDraft draft = m_form.draft(c);
     const bool noCard = m_form.usesNoCard(c);
     const QString currencyCode = m_form.accountCurrency(c);
-    QPointer<app::AppModel> appModel = m_model;
+    QPointer<app::AppActions> appModel = m_model;
     const bool ok = co_await appModel->saveSpendingEntry(draft);
     if (!self) co_return;
     m_form.isSaving = false;
@@ -543,7 +543,7 @@ QCoro::Task<> SpendingEntryFormSheet::deleteEntry()
     QPointer<SpendingEntryFormSheet> self(this);
     m_form.isSaving = true;
     refresh();
-    QPointer<app::AppModel> appModel = m_model;
+    QPointer<app::AppActions> appModel = m_model;
     const bool ok = co_await appModel->deleteDisplayedEntry(model::TransactionTarget::manual(m_form.entry->id));
     if (!self) co_return;
     m_form.isSaving = false;
@@ -557,15 +557,15 @@ QCoro::Task<> SpendingEntryFormSheet::deleteEntry()
 
 // ---- Opening
 
-SpendingEntryFormSheet* makeEntryForm(QWidget* parent, app::AppModel& model, EntryFormSeed seed)
+SpendingEntryFormSheet* makeEntryForm(QWidget* parent, app::AppActions& model, EntryFormSeed seed)
 {
-    if (!model.store()) return nullptr;
-    auto* sheet = new SpendingEntryFormSheet(&model, model.store(), std::move(seed), parent ? parent->window() : nullptr);
+    if (!model.document()) return nullptr;
+    auto* sheet = new SpendingEntryFormSheet(&model, model.document(), std::move(seed), parent ? parent->window() : nullptr);
     sheet->setWindowModality(Qt::WindowModal);
     return sheet;
 }
 
-SpendingEntryFormSheet* openEntryForm(QWidget* parent, app::AppModel& model, EntryFormSeed seed)
+SpendingEntryFormSheet* openEntryForm(QWidget* parent, app::AppActions& model, EntryFormSeed seed)
 {
     SpendingEntryFormSheet* sheet = makeEntryForm(parent, model, std::move(seed));
     if (!sheet) return nullptr;

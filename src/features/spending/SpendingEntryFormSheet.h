@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/AppModel.h"
+#include "app/interface/AppActions.h"
 #include "model/spending/SpendingEntryForm.h"
 #include "ui/page/FormServices.h"
 #include "ui/entry/EntrySheet.h"
@@ -51,7 +51,7 @@ using EntryFormSeed = transactions::EntryFormSeed;
 class SpendingEntryFormSheet : public ui::EntrySheet {
     Q_OBJECT
 public:
-    SpendingEntryFormSheet(app::AppModel* model, store::AppDataStore* store, EntryFormSeed seed,
+    SpendingEntryFormSheet(app::AppActions* model, app::DocumentView* store, EntryFormSeed seed,
                            QWidget* parent = nullptr);
     ~SpendingEntryFormSheet() override;
 
@@ -98,8 +98,8 @@ private:
     QCoro::Task<> ensureRate(QString code);
     void openRateSheet(const QString& code);
 
-    QPointer<app::AppModel> m_model;
-    QPointer<store::AppDataStore> m_store;
+    QPointer<app::AppActions> m_model;
+    QPointer<app::DocumentView> m_store;
     model::SpendingEntryForm m_form;
     std::function<void(const QString&, const model::CardFormSeed&)> m_onMoreCardOptions;
     bool m_refreshing = false;
@@ -133,8 +133,8 @@ private:
 
 // The entry form as a window-modal sheet on `parent`'s window, not yet shown (nothing without a bound
 // store). The shell's add menu routes "expense" and "income" here.
-SpendingEntryFormSheet* makeEntryForm(QWidget* parent, app::AppModel& model, EntryFormSeed seed);
+SpendingEntryFormSheet* makeEntryForm(QWidget* parent, app::AppActions& model, EntryFormSeed seed);
 // The same, shown.
-SpendingEntryFormSheet* openEntryForm(QWidget* parent, app::AppModel& model, EntryFormSeed seed);
+SpendingEntryFormSheet* openEntryForm(QWidget* parent, app::AppActions& model, EntryFormSeed seed);
 
 }  // namespace pennrook::features::spending

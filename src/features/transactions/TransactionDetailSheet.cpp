@@ -10,7 +10,6 @@
 #include "features/transactions/TransactionSheets.h"
 #include "model/transactions/TransactionTexts.h"
 #include "platform/AccountGeneration.h"
-#include "server/SessionStore.h"
 #include "ui/controls/DeleteConfirmation.h"
 #include "ui/KitText.h"
 #include "ui/PlainText.h"
@@ -268,7 +267,7 @@ void PaybackChoiceRow::paintButton(QPainter& painter, const ui::PaintContext& ct
 
 // ---- TransactionDetailSheet
 
-TransactionDetailSheet::TransactionDetailSheet(app::AppModel* model, store::AppDataStore* store,
+TransactionDetailSheet::TransactionDetailSheet(app::AppActions* model, app::DocumentView* store,
                                                model::TransactionTarget target, QWidget* parent)
     : ui::DetailSheet(localize(u"spending.transactionDetail"), {}, parent, 520, 640),
       m_model(model),
@@ -294,9 +293,9 @@ TransactionDetailSheet::TransactionDetailSheet(app::AppModel* model, store::AppD
         });
 
     if (m_store) {
-        connect(m_store, &store::AppDataStore::stateChanged, this, &TransactionDetailSheet::refresh);
-        connect(m_store, &store::AppDataStore::partnerChanged, this, &TransactionDetailSheet::refresh);
-        connect(m_store, &store::AppDataStore::fxRevisionChanged, this, &TransactionDetailSheet::refresh);
+        connect(m_store, &app::DocumentView::stateChanged, this, &TransactionDetailSheet::refresh);
+        connect(m_store, &app::DocumentView::partnerChanged, this, &TransactionDetailSheet::refresh);
+        connect(m_store, &app::DocumentView::fxRevisionChanged, this, &TransactionDetailSheet::refresh);
     }
     connect(&ui::Theme::shared(), &ui::Theme::changed, this, &TransactionDetailSheet::refresh);
     m_hadDetail = detail().has_value();
@@ -312,7 +311,7 @@ std::optional<Detail::Detail> TransactionDetailSheet::detail() const
 std::optional<CaptureRecordView> TransactionDetailSheet::captureRecord() const
 {
     if (!m_model || !m_model->canEdit() || !m_store) return std::nullopt;
-    if (m_model->store() != m_store || !m_store->isSessionCurrent()) return std::nullopt;
+    if (m_model->document() != m_store || !m_store->isSessionCurrent()) return std::nullopt;
     const auto record = Detail::cardRecord(m_store->state(), m_target);
     if (record) return captureRecordFor(record->second.id);
     return captureRecordFor(m_target.kind == model::TransactionTarget::Kind::card ? m_target.transactionId : m_target.id);
@@ -425,7 +424,7 @@ QWidget* TransactionDetailSheet::buildRows(const Detail::Detail& d)
             std::optional<QString> email;
             std::optional<QString> username;
             if (m_model)
-                if (const auto& account = m_model->session().account()) {
+                if (const auto& account = m_model->signedInAccount()) {
                     email = account->email;
                     username = account->username;
                 }
@@ -489,7 +488,7 @@ QCoro::Task<> TransactionDetailSheet::loadReceipt(std::optional<QString> fileNam
     QPointer<TransactionDetailSheet> self(this);
     m_receiptImage.reset();
     const platform::AccountGenerationGuard account;
-    const QPointer<store::AppDataStore> store = m_store;
+    const QPointer<app::DocumentView> store = m_store;
     const auto& folderOfReceipts = formServices().receiptsFolder;
     PENNROOK_ASSERT(folderOfReceipts, co_return);
     const auto folder = folderOfReceipts();
@@ -497,7 +496,7 @@ QCoro::Task<> TransactionDetailSheet::loadReceipt(std::optional<QString> fileNam
     std::optional<QImage> image = co_await loadReceiptImage(*folder, *fileName);
     // The sheet may have closed, the account changed, the app locked or the store been replaced
     // meanwhile: then the picture is dropped.
-    if (!self || !account.isCurrent() || !m_model || !m_model->canEdit() || m_model->store() != store || !store) co_return;
+    if (!self || !account.isCurrent() || !m_model || !m_model->canEdit() || m_model->document() != store || !store) co_return;
     if (m_receiptFile != fileName) co_return;
     m_receiptImage = std::move(image);
     refresh();
@@ -593,7 +592,7 @@ QCoro::Task<> TransactionDetailSheet::deleteTransaction()
 {
     if (!m_model) co_return;
     QPointer<TransactionDetailSheet> self(this);
-    QPointer<app::AppModel> appModel = m_model;
+    QPointer<app::AppActions> appModel = m_model;
     setWorking(true);
     const model::TransactionTarget resolved = Detail::resolvedTarget(m_store ? m_store->state() : std::nullopt, m_target);
     const bool ok = co_await appModel->deleteDisplayedEntry(resolved);
@@ -613,7 +612,7 @@ QCoro::Task<> TransactionDetailSheet::recordDestination(model::ReimbursementDest
     const auto record = Detail::cardRecord(m_store->state(), m_target);
     if (!record) co_return;
     QPointer<TransactionDetailSheet> self(this);
-    QPointer<app::AppModel> appModel = m_model;
+    QPointer<app::AppActions> appModel = m_model;
     setWorking(true);
     const bool ok = co_await appModel->setReimbursementDestination(destination, record->second.id, record->first.id);
     if (!self) co_return;
@@ -626,9 +625,9 @@ QCoro::Task<> TransactionDetailSheet::setBilled(QString lineId, QString transact
 {
     if (!m_model) co_return;
     QPointer<TransactionDetailSheet> self(this);
-    QPointer<app::AppModel> appModel = m_model;
+    QPointer<app::AppActions> appModel = m_model;
     setWorking(true);
-    store::AppDataStore::Change change = [lineId, transactionId, billed](const model::AppData& d) {
+    app::DocumentChange change = [lineId, transactionId, billed](const model::AppData& d) {
         return std::optional(Detail::applyBilled(d, lineId, transactionId, billed));
     };
     co_await appModel->applyChange(std::move(change));
@@ -638,14 +637,14 @@ QCoro::Task<> TransactionDetailSheet::setBilled(QString lineId, QString transact
 
 // ---- Opening
 
-TransactionDetailSheet* makeTransactionDetailSheet(QWidget* parent, app::AppModel& model,
+TransactionDetailSheet* makeTransactionDetailSheet(QWidget* parent, app::AppActions& model,
                                                    const model::TransactionTarget& target)
 {
-    if (!model.store()) return nullptr;
-    return new TransactionDetailSheet(&model, model.store(), target, parent ? parent->window() : nullptr);
+    if (!model.document()) return nullptr;
+    return new TransactionDetailSheet(&model, model.document(), target, parent ? parent->window() : nullptr);
 }
 
-TransactionDetailSheet* openTransactionDetailSheet(QWidget* parent, app::AppModel& model,
+TransactionDetailSheet* openTransactionDetailSheet(QWidget* parent, app::AppActions& model,
                                                    const model::TransactionTarget& target)
 {
     TransactionDetailSheet* sheet = makeTransactionDetailSheet(parent, model, target);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/AppModel.h"
+#include "app/interface/AppActions.h"
 #include "ui/page/FormServices.h"
 #include "model/transactions/TransactionDetail.h"
 #include "ui/controls/KitButton.h"
@@ -66,7 +66,7 @@ private:
 class TransactionDetailSheet : public ui::DetailSheet {
     Q_OBJECT
 public:
-    TransactionDetailSheet(app::AppModel* model, store::AppDataStore* store, model::TransactionTarget target,
+    TransactionDetailSheet(app::AppActions* model, app::DocumentView* store, model::TransactionTarget target,
                            QWidget* parent = nullptr);
 
     const model::TransactionTarget& target() const { return m_target; }
@@ -104,8 +104,8 @@ private:
     QWidget* buildReimbursementAction(const model::TransactionDetail::Reimbursement& r);
     QCoro::Task<> loadReceipt(std::optional<QString> fileName);
 
-    QPointer<app::AppModel> m_model;
-    QPointer<store::AppDataStore> m_store;
+    QPointer<app::AppActions> m_model;
+    QPointer<app::DocumentView> m_store;
     model::TransactionTarget m_target;
     bool m_editing = false;
     bool m_choosingPayback = false;
@@ -122,10 +122,10 @@ private:
 };
 
 // The detail sheet of a target over `parent`'s window, not yet shown; nothing without a bound store.
-TransactionDetailSheet* makeTransactionDetailSheet(QWidget* parent, app::AppModel& model,
+TransactionDetailSheet* makeTransactionDetailSheet(QWidget* parent, app::AppActions& model,
                                                    const model::TransactionTarget& target);
 // The same, shown.
-TransactionDetailSheet* openTransactionDetailSheet(QWidget* parent, app::AppModel& model,
+TransactionDetailSheet* openTransactionDetailSheet(QWidget* parent, app::AppActions& model,
                                                    const model::TransactionTarget& target);
 
 }  // namespace pennrook::features::transactions

@@ -19,7 +19,7 @@ using locale::localize;
 QWidget* windowOf(QWidget* parent) { return parent ? parent->window() : nullptr; }
 
 // The card form (a sheet that says it cannot be shown here should the cards area make none).
-QDialog* cardForm(app::AppModel& model, store::AppDataStore& store, const model::CreditLine& line,
+QDialog* cardForm(app::AppActions& model, app::DocumentView& store, const model::CreditLine& line,
                   const std::optional<model::Transaction>& existing, bool isPayment,
                   const std::optional<model::CardFormSeed>& seed, QWidget* parent)
 {
@@ -31,7 +31,7 @@ QDialog* cardForm(app::AppModel& model, store::AppDataStore& store, const model:
 }
 
 // The spending area's entry form, not yet shown.
-QDialog* entryForm(QWidget* parent, app::AppModel& model, EntryFormSeed seed)
+QDialog* entryForm(QWidget* parent, app::AppActions& model, EntryFormSeed seed)
 {
     const auto& makeForm = formServices().entryForm;
     PENNROOK_ASSERT(makeForm, return nullptr);
@@ -42,7 +42,7 @@ QDialog* entryForm(QWidget* parent, app::AppModel& model, EntryFormSeed seed)
 
 // ---- New transaction
 
-NewTransactionSheet::NewTransactionSheet(app::AppModel& model, NewTransactionRequest request, QWidget* parent)
+NewTransactionSheet::NewTransactionSheet(app::AppActions& model, NewTransactionRequest request, QWidget* parent)
     : m_model(&model), m_request(std::move(request)), m_parent(parent)
 {
     m_current = makeForm();
@@ -51,8 +51,8 @@ NewTransactionSheet::NewTransactionSheet(app::AppModel& model, NewTransactionReq
 
 QDialog* NewTransactionSheet::makeForm()
 {
-    if (!m_model || !m_model->store()) return nullptr;
-    store::AppDataStore& store = *m_model->store();
+    if (!m_model || !m_model->document()) return nullptr;
+    app::DocumentView& store = *m_model->document();
     const auto line = model::TransactionSheetRoutes::newTransactionCardLine(store.state(), m_request, m_switchedToCard);
     QDialog* form = nullptr;
     if (line) {
@@ -90,7 +90,7 @@ void NewTransactionSheet::switchToCard(const QString& lineId, const model::CardF
     presentSheet(next);
 }
 
-QDialog* makeNewTransactionSheet(QWidget* parent, app::AppModel& model, const NewTransactionRequest& request)
+QDialog* makeNewTransactionSheet(QWidget* parent, app::AppActions& model, const NewTransactionRequest& request)
 {
     auto* tracker = new NewTransactionSheet(model, request, parent);
     if (!tracker->current()) {
@@ -100,7 +100,7 @@ QDialog* makeNewTransactionSheet(QWidget* parent, app::AppModel& model, const Ne
     return tracker->current();
 }
 
-QDialog* openNewTransactionSheet(QWidget* parent, app::AppModel& model, const NewTransactionRequest& request)
+QDialog* openNewTransactionSheet(QWidget* parent, app::AppActions& model, const NewTransactionRequest& request)
 {
     QDialog* sheet = makeNewTransactionSheet(parent, model, request);
     if (!sheet) return nullptr;
@@ -111,10 +111,10 @@ QDialog* openNewTransactionSheet(QWidget* parent, app::AppModel& model, const Ne
 
 // ---- Edit transaction
 
-QDialog* makeEditTransactionSheet(QWidget* parent, app::AppModel& model, const model::TransactionTarget& target)
+QDialog* makeEditTransactionSheet(QWidget* parent, app::AppActions& model, const model::TransactionTarget& target)
 {
     using Kind = model::TransactionSheetRoutes::EditRecord::Kind;
-    store::AppDataStore* store = model.store();
+    app::DocumentView* store = model.document();
     const auto record =
         model::TransactionSheetRoutes::resolveEdit(target, store ? store->state() : std::nullopt);
     QWidget* window = windowOf(parent);
@@ -140,7 +140,7 @@ QDialog* makeEditTransactionSheet(QWidget* parent, app::AppModel& model, const m
     return makePlaceholderSheet(localize(u"spending.noTransactions"), window);
 }
 
-QDialog* openEditTransactionSheet(QWidget* parent, app::AppModel& model, const model::TransactionTarget& target)
+QDialog* openEditTransactionSheet(QWidget* parent, app::AppActions& model, const model::TransactionTarget& target)
 {
     QDialog* sheet = makeEditTransactionSheet(parent, model, target);
     if (!sheet) return nullptr;

@@ -4,7 +4,7 @@
 #include "features/transactions/TransactionSheets.h"
 #include "features/transactions/TransactionsPage.h"
 #include "model/BackupArchive.h"
-#include "server/LocalAccountStorage.h"
+#include "app/interface/LocalAccountData.h"
 #include "ui/page/Registry.h"
 #include "ui/page/SheetHost.h"
 #include "locale/Localize.h"
@@ -31,8 +31,9 @@ NewTransactionRequest documentRequest(const model::NewTransactionRequest& reques
 std::optional<QString> accountReceiptsFolder()
 {
     // The signed-out folder holds no account's receipts.
-    if (!server::LocalAccountStorage::activeAccountKey()) return std::nullopt;
-    return server::LocalAccountStorage::accountDirectory() + u'/' + model::BackupArchive::receiptsFolder;
+    const std::optional<QString> directory = app::activeAccountDirectory();
+    if (!directory) return std::nullopt;
+    return *directory + u'/' + model::BackupArchive::receiptsFolder;
 }
 
 }  // namespace
@@ -40,35 +41,35 @@ std::optional<QString> accountReceiptsFolder()
 void registerArea(Registry& registry)
 {
     namespace tx = features::transactions;
-    registry.addPage(app::Page::transactions, [](app::AppModel& model, store::AppDataStore& store, QWidget* parent) -> QWidget* {
+    registry.addPage(app::Page::transactions, [](app::AppActions& model, app::DocumentView& store, QWidget* parent) -> QWidget* {
         return new tx::TransactionsPage(model, store, parent);
     });
     // The main window's transaction sheets: the detail sheet, the edit sheet and the new-transaction
     // sheet (its own request, the window's sheet and the add menu's transaction), which picks the
     // card form or the entry form that fits.
-    registry.addNewTransactionSheet([](app::AppModel& model, store::AppDataStore&, const model::NewTransactionRequest& request,
+    registry.addNewTransactionSheet([](app::AppActions& model, app::DocumentView&, const model::NewTransactionRequest& request,
                                        QWidget* parent) -> QDialog* {
         return tx::makeNewTransactionSheet(parent, model, documentRequest(request));
     });
-    registry.addSheet(app::SheetRoute::Kind::transaction, [](app::AppModel& model, store::AppDataStore&,
+    registry.addSheet(app::SheetRoute::Kind::transaction, [](app::AppActions& model, app::DocumentView&,
                                                            const app::SheetRoute& sheet, QWidget* parent) -> QDialog* {
         return tx::makeTransactionDetailSheet(parent, model, documentTarget(sheet.target));
     });
-    registry.addSheet(app::SheetRoute::Kind::editTransaction, [](app::AppModel& model, store::AppDataStore&,
+    registry.addSheet(app::SheetRoute::Kind::editTransaction, [](app::AppActions& model, app::DocumentView&,
                                                                const app::SheetRoute& sheet, QWidget* parent) -> QDialog* {
         return tx::makeEditTransactionSheet(parent, model, documentTarget(sheet.target));
     });
-    registry.addSheet(app::SheetRoute::Kind::newTransaction, [](app::AppModel& model, store::AppDataStore&,
+    registry.addSheet(app::SheetRoute::Kind::newTransaction, [](app::AppActions& model, app::DocumentView&,
                                                               const app::SheetRoute& sheet, QWidget* parent) -> QDialog* {
         return tx::makeNewTransactionSheet(parent, model, documentRequest(sheet.request));
     });
     // The add menu's transaction opens what Ctrl+N opens: a new expense, no card chosen.
-    registry.addForm(server::AddForm::transaction,
-                     [](app::AppModel& model, store::AppDataStore&, server::AddForm, QWidget* parent) -> QDialog* {
+    registry.addForm(app::AddForm::transaction,
+                     [](app::AppActions& model, app::DocumentView&, app::AddForm, QWidget* parent) -> QDialog* {
                          return tx::makeNewTransactionSheet(parent, model, {});
                      });
     registry.provide(&tx::FormServices::openTransactionDetail, "openTransactionDetail",
-                     [](QWidget* parent, app::AppModel& model, const model::TransactionTarget& target) -> QDialog* {
+                     [](QWidget* parent, app::AppActions& model, const model::TransactionTarget& target) -> QDialog* {
                          return tx::openTransactionDetailSheet(parent, model, target);
                      });
     registry.provide(&tx::FormServices::receiptsFolder, "receiptsFolder", accountReceiptsFolder);

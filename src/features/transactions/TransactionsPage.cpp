@@ -1,6 +1,6 @@
 #include "features/transactions/TransactionsPage.h"
 
-#include "app/AppModel.h"
+#include "app/interface/AppActions.h"
 #include "currency/ForeignMoney.h"
 #include "currency/MoneyText.h"
 #include "features/transactions/CategoryDonutChart.h"
@@ -15,9 +15,8 @@
 #include "model/currency/CurrencyLists.h"
 #include "model/transactions/TransactionTexts.h"
 #include "platform/UserDefaults.h"
-#include "server/SessionStore.h"
-#include "store/AppDataStore.h"
-#include "store/prices/CurrencyLocalData.h"
+#include "app/interface/DocumentView.h"
+#include "app/interface/LocalAccountData.h"
 #include "ui/controls/DeleteConfirmation.h"
 #include "ui/controls/FilterChip.h"
 #include "ui/controls/GlassCapsuleButton.h"
@@ -138,23 +137,23 @@ ui::PullDownButton* capsuleMenuLabel(QMenu* menu, QWidget* parent)
 
 }  // namespace
 
-TransactionsPage::TransactionsPage(app::AppModel& model, store::AppDataStore& store, QWidget* parent)
+TransactionsPage::TransactionsPage(app::AppActions& model, app::DocumentView& store, QWidget* parent)
     : PageScaffold(localize(u"spending.title"), model, parent), m_model(model), m_store(store)
 {
     setObjectName(QStringLiteral("page.transactions"));
     buildHeader();
     buildContent();
-    connect(&store, &store::AppDataStore::stateChanged, this, &TransactionsPage::refresh);
-    connect(&store, &store::AppDataStore::fxRevisionChanged, this, &TransactionsPage::refresh);
-    connect(&store, &store::AppDataStore::partnerChanged, this, &TransactionsPage::refreshHistory);
-    connect(&store, &store::AppDataStore::saveErrorChanged, this, [this] {
+    connect(&store, &app::DocumentView::stateChanged, this, &TransactionsPage::refresh);
+    connect(&store, &app::DocumentView::fxRevisionChanged, this, &TransactionsPage::refresh);
+    connect(&store, &app::DocumentView::partnerChanged, this, &TransactionsPage::refreshHistory);
+    connect(&store, &app::DocumentView::saveErrorChanged, this, [this] {
         // A refused write (a partner's record the household does not let this account change, a
         // lost connection) shows here as the save error of the action the page started.
         const auto& error = m_store.saveError();
         m_saveError->setText(error.value_or(QString()));
         m_saveError->setVisible(error.has_value() && !error->isEmpty());
     });
-    connect(&model, &app::AppModel::spendingPeriodChanged, this, &TransactionsPage::refresh);
+    connect(&model, &app::AppActions::spendingPeriodChanged, this, &TransactionsPage::refresh);
     connect(&locale::LanguageStore::shared(), &locale::LanguageStore::languageChanged, this, &TransactionsPage::refresh);
     refresh();
 }
@@ -512,7 +511,7 @@ void TransactionsPage::refreshCurrency()
             codes.append(s.code);
         }
         const QStringList pool = model::currencies::availableCurrencyCodes(
-            m_store.state(), model::currencies::DisplayCodes::current(), store::loadAddedCurrencyCodes());
+            m_store.state(), model::currencies::DisplayCodes::current(), app::loadAddedCurrencyCodes());
         colors = ui::currencyColors(codes, pool, display);
     }
     // The same texts and colours keep the list they made; otherwise the old list goes at once, so
@@ -603,7 +602,7 @@ void TransactionsPage::refreshHistory()
         c.partnerInitial = model::TransactionTexts::partnerInitial(partner->username);
         std::optional<QString> email;
         std::optional<QString> username;
-        if (const auto& account = m_model.session().account()) {
+        if (const auto& account = m_model.signedInAccount()) {
             email = account->email;
             username = account->username;
         }
@@ -612,7 +611,7 @@ void TransactionsPage::refreshHistory()
     c.emptyText = TP::trimmedSearch(m_search).isEmpty()
                       ? localize(u"mac.nothingRecorded", {{u"value", TP::periodLabel(periodType(), m_data.periodKey)}})
                       : localize(u"spending.noTransactions");
-    QPointer<store::AppDataStore> store(&m_store);
+    QPointer<app::DocumentView> store(&m_store);
     c.isUnbilled = [store](const QString& line, const QString& tx) { return store && store->isUnbilled(line, tx); };
     m_historyModel->setHistory(TP::buildHistory(*m_historyRows, in), std::move(c));
     m_historyView->fitToItems();
@@ -874,13 +873,13 @@ void TransactionsPage::countAgain()
 
 QCoro::Task<> TransactionsPage::runSetCounted(QString category, SpendingType type, bool counted)
 {
-    QPointer<app::AppModel> model(&m_model);
+    QPointer<app::AppActions> model(&m_model);
     co_await model->setCategoryCounted(std::move(category), type, counted);
 }
 
 QCoro::Task<> TransactionsPage::runCountAgain(QStringList categories, SpendingType type)
 {
-    QPointer<app::AppModel> model(&m_model);
+    QPointer<app::AppActions> model(&m_model);
     co_await model->countCategoriesAgain(QList<QString>(categories), type);
 }
 
@@ -914,7 +913,7 @@ void TransactionsPage::confirmDeletion()
 
 QCoro::Task<> TransactionsPage::runDelete(SpendingDisplayEntry entry)
 {
-    QPointer<app::AppModel> model(&m_model);
+    QPointer<app::AppActions> model(&m_model);
     const SpendingDisplayEntry::Source source = entry.source();
     const model::TransactionTarget target = source.isCard
                                                 ? model::TransactionTarget::card(source.lineId, source.transactionId)
@@ -928,7 +927,7 @@ void TransactionsPage::openCategoryFilter()
 {
     QList<model::CategoryFilterEntry> period;
     for (const SpendingDisplayEntry& e : m_data.periodAll) period.append({e.type, e.category(), e.amount});
-    QPointer<store::AppDataStore> store(&m_store);
+    QPointer<app::DocumentView> store(&m_store);
     auto all = [store] {
         QList<model::CategoryFilterEntry> out;
         if (!store) return out;

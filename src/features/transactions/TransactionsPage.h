@@ -58,7 +58,7 @@ public:
     using HistoryGrouping = model::HistoryGrouping;
     using HistorySort = model::HistorySort;
 
-    TransactionsPage(app::AppModel& model, store::AppDataStore& store, QWidget* parent = nullptr);
+    TransactionsPage(app::AppActions& model, app::DocumentView& store, QWidget* parent = nullptr);
 
     // ---- State
     TxPeriodType periodType() const;
@@ -161,8 +161,8 @@ private:
     QCoro::Task<> runSetCounted(QString category, model::SpendingType type, bool counted);
     QCoro::Task<> runCountAgain(QStringList categories, model::SpendingType type);
 
-    app::AppModel& m_model;
-    store::AppDataStore& m_store;
+    app::AppActions& m_model;
+    app::DocumentView& m_store;
     PageData m_data;
     // The history's rows sorted and folded for search, kept until the period's entries, the order
     // or the language change; the inputs of the history shown.

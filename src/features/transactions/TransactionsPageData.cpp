@@ -1,13 +1,13 @@
 #include "features/transactions/TransactionsPageData.h"
 
 #include "currency/MoneyText.h"
-#include "store/AppDataStore.h"
+#include "app/interface/DocumentView.h"
 
 namespace pennrook::features::transactions {
 
 namespace TP = model::TransactionsPage;
 
-PageData pageData(store::AppDataStore& store, const PageState& state)
+PageData pageData(app::DocumentView& store, const PageState& state)
 {
     PageData d;
     d.today = model::dayKey(store.dayClock().today());

@@ -10,8 +10,8 @@
 
 #include <optional>
 
-namespace pennrook::store {
-class AppDataStore;
+namespace pennrook::app {
+class DocumentView;
 }
 
 namespace pennrook::features::transactions {
@@ -53,6 +53,6 @@ struct PageData {
     QString heatmapEnd;
 };
 
-PageData pageData(store::AppDataStore& store, const PageState& state);
+PageData pageData(app::DocumentView& store, const PageState& state);
 
 }  // namespace pennrook::features::transactions

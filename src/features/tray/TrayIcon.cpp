@@ -12,7 +12,7 @@
 
 namespace pennrook::features {
 
-TrayIcon::TrayIcon(app::AppModel& model, TrayPanel::Actions actions, QObject* parent) : QObject(parent), m_model(model)
+TrayIcon::TrayIcon(app::AppActions& model, TrayPanel::Actions actions, QObject* parent) : QObject(parent), m_model(model)
 {
     auto* popup = new QWidget(nullptr, Qt::Popup | Qt::FramelessWindowHint);
     popup->setObjectName(QStringLiteral("trayPopup"));

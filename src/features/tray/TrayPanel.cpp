@@ -5,7 +5,6 @@
 #include "ui/page/ShellKit.h"
 #include "model/bills/BillBrand.h"
 #include "model/categories/CategoryStyle.h"
-#include "server/SessionStore.h"
 #include "ui/Accent.h"
 #include "ui/Symbols.h"
 #include "ui/Theme.h"
@@ -172,7 +171,7 @@ void TrayRow::paintButton(QPainter& painter, const PaintContext& ctx)
 
 // ---- TrayPanel
 
-TrayPanel::TrayPanel(app::AppModel& model, Actions actions, QWidget* parent)
+TrayPanel::TrayPanel(app::AppActions& model, Actions actions, QWidget* parent)
     : QWidget(parent), m_model(model), m_actions(std::move(actions))
 {
     setObjectName(QStringLiteral("trayPanel"));
@@ -234,10 +233,10 @@ TrayPanel::TrayPanel(app::AppModel& model, Actions actions, QWidget* parent)
     const auto maybeRebuild = [this] {
         if (isVisible()) rebuild();
     };
-    connect(&model.session(), &server::SessionStore::accountChanged, this, maybeRebuild);
-    connect(&model, &app::AppModel::isLockedChanged, this, maybeRebuild);
-    connect(&model, &app::AppModel::isDemoChanged, this, maybeRebuild);
-    connect(&model, &app::AppModel::storeChanged, this, [this, maybeRebuild] {
+    connect(&model, &app::AppActions::accountChanged, this, maybeRebuild);
+    connect(&model, &app::AppActions::isLockedChanged, this, maybeRebuild);
+    connect(&model, &app::AppActions::isDemoChanged, this, maybeRebuild);
+    connect(&model, &app::AppActions::storeChanged, this, [this, maybeRebuild] {
         bindStore();
         maybeRebuild();
     });
@@ -251,13 +250,13 @@ void TrayPanel::bindStore()
 {
     for (const auto& c : m_storeConnections) disconnect(c);
     m_storeConnections.clear();
-    m_store = m_model.store();
+    m_store = m_model.document();
     if (!m_store) return;
     const auto maybeRebuild = [this] {
         if (isVisible()) rebuild();
     };
-    m_storeConnections.append(connect(m_store, &store::AppDataStore::stateChanged, this, maybeRebuild));
-    m_storeConnections.append(connect(m_store, &store::AppDataStore::fxRevisionChanged, this, maybeRebuild));
+    m_storeConnections.append(connect(m_store, &app::DocumentView::stateChanged, this, maybeRebuild));
+    m_storeConnections.append(connect(m_store, &app::DocumentView::fxRevisionChanged, this, maybeRebuild));
 }
 
 QSize TrayPanel::sizeHint() const { return {kWidth, QWidget::sizeHint().height()}; }
@@ -293,8 +292,8 @@ void TrayPanel::showEvent(QShowEvent* event)
 void TrayPanel::rebuild()
 {
     // The model may announce another change before the store's own.
-    if (m_store != m_model.store()) bindStore();
-    const bool canAdd = m_model.canEdit() && m_model.store();
+    if (m_store != m_model.document()) bindStore();
+    const bool canAdd = m_model.canEdit() && m_model.document();
     m_addButton->setEnabled(canAdd);
     m_rowAdd->setEnabled(canAdd);
     m_rowClipboard->setEnabled(canAdd);
@@ -312,12 +311,12 @@ void TrayPanel::rebuild()
         m_status_view->setParent(nullptr);
         m_status_view->deleteLater();
     }
-    store::AppDataStore* store = m_model.store();
+    app::DocumentView* store = m_model.document();
     if (m_model.canEdit() && store && store->state()) {
         m_status = Status::figures;
         m_status_view = buildFigures(*store->state());
     } else {
-        if (!m_model.session().account() && !m_model.isDemo()) m_status = Status::signedOut;
+        if (!m_model.signedInAccount() && !m_model.isDemo()) m_status = Status::signedOut;
         else if (m_model.isLocked() && !m_model.isDemo()) m_status = Status::locked;
         else m_status = Status::loading;
         m_figures = {};
@@ -339,7 +338,7 @@ void TrayPanel::rebuild()
 
 QWidget* TrayPanel::buildFigures(const model::AppData& document)
 {
-    store::AppDataStore& store = *m_store;
+    app::DocumentView& store = *m_store;
     const auto rates = currency::FxContext::shared().snapshot();
     m_figures = model::Tray::make(document, store.creditLineFigures(), displayRows(document), store.dayClock(), *rates);
 

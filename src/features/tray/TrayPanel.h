@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/AppModel.h"
+#include "app/interface/AppActions.h"
 #include "model/tray/TrayFigures.h"
 #include "ui/controls/KitButton.h"
 
@@ -47,7 +47,7 @@ public:
 
     enum class Status { figures, signedOut, locked, loading };
 
-    TrayPanel(app::AppModel& model, Actions actions, QWidget* parent = nullptr);
+    TrayPanel(app::AppActions& model, Actions actions, QWidget* parent = nullptr);
 
     Status status() const { return m_status; }
     // The message shown in place of the figures ("" while the figures show).
@@ -67,9 +67,9 @@ private:
     QWidget* buildFigures(const model::AppData& document);
     const QList<model::SpendingDisplayEntry>& displayRows(const model::AppData& document);
 
-    app::AppModel& m_model;
+    app::AppActions& m_model;
     Actions m_actions;
-    QPointer<store::AppDataStore> m_store;
+    QPointer<app::DocumentView> m_store;
     QVBoxLayout* m_body;
     QPointer<QWidget> m_status_view;
     Status m_status = Status::signedOut;
@@ -79,7 +79,7 @@ private:
     QList<model::SpendingDisplayEntry> m_rows;
     qint64 m_rowsRevision = -1;
     qint64 m_rowsFxRevision = -1;
-    QPointer<store::AppDataStore> m_rowsStore;
+    QPointer<app::DocumentView> m_rowsStore;
     QList<QMetaObject::Connection> m_storeConnections;
     ui::KitButton* m_addButton;
     TrayRow* m_rowAdd;

@@ -28,7 +28,7 @@ constexpr BuiltInText kBillsTexts[] = {
     {u"bills.month", u"Month", u"Bulan"},
     {u"bills.optional", u"Optional", u"Opsional"},
     {u"bills.sortDueDate", u"Due date", u"Jatuh tempo"},
-    {u"bills.sortAmount", u"Amount", u"Jumlah"},
+    {u"bills.sortAmount", u"Amount", u"Nominal"},
     {u"bills.sortName", u"Name", u"Nama"},
     {u"bills.filterAll", u"All", u"Semua"},
     {u"bills.filterUnpaid", u"Unpaid", u"Belum lunas"},

@@ -124,7 +124,37 @@ AppData withoutPaymentRecord(const AppData& data, const QString& recordId, const
     return out;
 }
 
+// Gives the payment record `from` (a manual entry or a card charge) the id `to`. Links point from
+// a payment outward (to its funding mirror or its payback), so nothing else names the record.
+AppData renamingPaymentRecord(const AppData& data, const QString& from, const QString& to)
+{
+    AppData out = data;
+    if (std::any_of(data.spendingEntries.cbegin(), data.spendingEntries.cend(),
+                    [&](const SpendingEntry& e) { return e.id == from; })) {
+        QList<SpendingEntry> entries = data.spendingEntries;
+        for (SpendingEntry& e : entries)
+            if (e.id == from) e.id = to;
+        out = out.withSpendingEntries(std::move(entries));
+    }
+    std::optional<QList<CreditLine>> lines;
+    for (qsizetype i = 0; i < data.creditLines.size(); ++i) {
+        const QList<Transaction>& held = data.creditLines[i].transactions;
+        if (std::none_of(held.cbegin(), held.cend(), [&](const Transaction& t) { return t.id == from; })) continue;
+        if (!lines) lines = data.creditLines;
+        for (Transaction& t : (*lines)[i].transactions)
+            if (t.id == from) t.id = to;
+    }
+    if (lines) out = out.withCreditLines(std::move(*lines));
+    return out;
+}
+
 }  // namespace
+
+BillPaymentToggle billPaymentToggle(const Bill& shown, const Clock& clock)
+{
+    const QString period = currentBillPeriod(shown, clock);
+    return {period, billPaymentRecordId(shown.id, period), !isPeriodPaid(shown, period)};
+}
 
 QString billPaymentRecordId(const QString& billId, const QString& period)
 {
@@ -171,15 +201,28 @@ AppData markBillPaidNow(const QString& billId, const AppData& data, const curren
     return setBillPaid(*bill, period, billPaymentRecordId(bill->id, period), true, data, clock.nowStamp(), rates, clock);
 }
 
-AppData savingBill(const AppData& data, const Bill& bill)
+AppData savingBill(const AppData& data, const Bill& bill, const Clock& clock)
 {
     QList<Bill> bills = data.bills;
     const auto same = std::find_if(bills.begin(), bills.end(), [&](const Bill& b) { return b.id == bill.id; });
-    if (same != bills.end())
-        *same = bill;
-    else
+    if (same == bills.end()) {
         bills.append(bill);
-    return data.withBills(std::move(bills));
+        return data.withBills(std::move(bills));
+    }
+    const Bill held = *same;
+    Bill saved = bill;
+    saved.paidPeriods = held.paidPeriods;
+    const QString oldPeriod = currentBillPeriod(held, clock);
+    const QString newPeriod = currentBillPeriod(saved, clock);
+    const bool moves = oldPeriod != newPeriod && isPeriodPaid(held, oldPeriod) && !isPeriodPaid(held, newPeriod);
+    if (moves) (*saved.paidPeriods)[saved.paidPeriods->indexOf(oldPeriod)] = newPeriod;
+    *same = std::move(saved);
+    AppData out = data.withBills(std::move(bills));
+    if (!moves) return out;
+    const QString from = billPaymentRecordId(held.id, oldPeriod);
+    const QString to = billPaymentRecordId(held.id, newPeriod);
+    if (recordExists(out, from) && !recordExists(out, to)) out = renamingPaymentRecord(out, from, to);
+    return out;
 }
 
 }  // namespace pennrook::model

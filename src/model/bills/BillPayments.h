@@ -42,8 +42,27 @@ QString currentBillPeriod(const Bill& bill, const Clock& clock = Clock::system()
 AppData markBillPaidNow(const QString& billId, const AppData& data, const Clock& clock = Clock::system());
 AppData markBillPaidNow(const QString& billId, const AppData& data, const currency::FxRates& rates, const Clock& clock);
 
+// What one press of a bill's paid toggle asks for, judged on the bill as the page showed it: its
+// current period, that period's payment record, and the state the page did not show (paid when it
+// showed the bill unpaid). Handed to `setBillPaid` as it stands, so a bill that a sync marked paid
+// after the page was drawn stays paid with its record when the user presses "Mark Paid" on it.
+struct BillPaymentToggle {
+    QString period;
+    QString recordId;
+    bool paid = true;
+    bool operator==(const BillPaymentToggle&) const = default;
+};
+BillPaymentToggle billPaymentToggle(const Bill& shown, const Clock& clock);
+
 // The bill form's save: the first bill with the same id is replaced in its place, or the bill is
 // appended as a new one.
-AppData savingBill(const AppData& data, const Bill& bill);
+//
+// The form edits the bill's fields, never its paid marks: an edited bill keeps the `paidPeriods`
+// the document holds when the save runs, not the copy the form was opened with, so a period that a
+// sync marked paid meanwhile stays paid. When the edit moves the current period (a new due day,
+// frequency or month) and the old current period was paid, the mark moves to the new period, and
+// its payment record is renamed to the new period's id (its date and amount stay), so the bill
+// does not turn unpaid and a second payment of the same period is never recorded.
+AppData savingBill(const AppData& data, const Bill& bill, const Clock& clock = Clock::system());
 
 }  // namespace pennrook::model

@@ -1,12 +1,13 @@
 #include "model/bills/BillsDue.h"
 
+#include "model/bills/BillStatus.h"
 #include "model/cards/DueDates.h"
 
 namespace pennrook::model {
 
 bool isPaidFor(const Bill& bill, QDate due)
 {
-    return bill.paidPeriods && bill.paidPeriods->contains(dayKey(due));
+    return hasPaidPeriod(bill, dayKey(due));
 }
 
 int overdueBillCount(const QList<Bill>& bills, const Clock& clock)

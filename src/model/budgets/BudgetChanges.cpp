@@ -2,6 +2,9 @@
 
 #include "currency/MoneyText.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace pennrook::model {
 
 QString rawCycleName(BudgetCycle cycle)
@@ -14,6 +17,14 @@ QString rawCycleName(BudgetCycle cycle)
     case BudgetCycle::yearly: return QStringLiteral("yearly");
     }
     return QStringLiteral("monthly");
+}
+
+std::optional<BudgetCycle> budgetCycleFromRaw(QStringView raw)
+{
+    for (const BudgetCycle cycle : {BudgetCycle::daily, BudgetCycle::weekly, BudgetCycle::monthly,
+                                    BudgetCycle::quarterly, BudgetCycle::yearly})
+        if (raw == rawCycleName(cycle)) return cycle;
+    return std::nullopt;
 }
 
 QString budgetPeriodKey(BudgetCycle cycle, const QString& periodStartDayKey)
@@ -65,10 +76,11 @@ AppData settingBudgets(const AppData& data, const BudgetPeriodSave& save)
 {
     qsizetype nextId = 0;
     const auto newId = [&] { return nextId < save.newIds.size() ? save.newIds[nextId++] : QString(); };
-    AppData out = save.overallAmount > 0
-                      ? settingBudget(data, Budget::totalCategoryKey, save.overallKey, save.overallAmount, save.currency,
-                                      newId())
-                      : removingBudget(data, Budget::totalCategoryKey, save.overallKey);
+    AppData out = data;
+    if (save.overallAmount && *save.overallAmount > 0)
+        out = settingBudget(out, Budget::totalCategoryKey, save.overallKey, *save.overallAmount, save.currency, newId());
+    else if (save.overallAmount)
+        out = removingBudget(out, Budget::totalCategoryKey, save.overallKey);
     for (const QString& category : save.categories) {
         const auto amount = save.amounts.constFind(category);
         if (amount != save.amounts.cend() && *amount > 0)
@@ -77,6 +89,37 @@ AppData settingBudgets(const AppData& data, const BudgetPeriodSave& save)
             out = removingBudget(out, category, save.periodKey);
     }
     return out;
+}
+
+namespace {
+
+// The largest amount a typed field can hold; anything beyond is no amount (as typed money reads).
+constexpr double kLargestSheetAmount = 1e15;
+
+bool countsAsSheetAmount(double amount)
+{
+    return std::isfinite(amount) && amount > 0 && amount <= kLargestSheetAmount;
+}
+
+}  // namespace
+
+BudgetSheetSave budgetSheetSave(const BudgetSheetFields& fields)
+{
+    BudgetSheetSave save;
+    for (const QString& category : fields.categories) {
+        const auto typed = fields.typed.constFind(category);
+        if (typed != fields.typed.cend() && countsAsSheetAmount(*typed)) {
+            save.amounts.insert(category, *typed);
+            save.categories.append(category);
+        } else if (fields.prefilled.contains(category)) {
+            save.categories.append(category);
+        }
+    }
+    if (fields.typedTotal && countsAsSheetAmount(*fields.typedTotal))
+        save.overallAmount = *fields.typedTotal;
+    else if (fields.totalPrefilled)
+        save.overallAmount = 0.0;
+    return save;
 }
 
 }  // namespace pennrook::model

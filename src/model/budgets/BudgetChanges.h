@@ -4,6 +4,7 @@
 
 #include <QtCore/QHash>
 #include <QtCore/QList>
+#include <QtCore/QSet>
 #include <QtCore/QString>
 
 #include <optional>
@@ -14,6 +15,8 @@ enum class BudgetCycle { daily, weekly, monthly, quarterly, yearly };
 
 // The stored name of a cycle: "daily", "weekly", "monthly", "quarterly" or "yearly".
 QString rawCycleName(BudgetCycle cycle);
+// The cycle whose stored name is exactly `raw` (case counts); none for any other text.
+std::optional<BudgetCycle> budgetCycleFromRaw(QStringView raw);
 
 // The period key a budget of `cycle` is stored under: the month ("yyyy-MM") of the period's first
 // day for a monthly budget, which therefore belongs to one calendar month; the cycle's name for any
@@ -38,7 +41,8 @@ AppData settingBudget(const AppData& data, const QString& categoryKey, const QSt
 // The document without every budget of `categoryKey` and `month`; as it was when there is none.
 AppData removingBudget(const AppData& data, const QString& categoryKey, const QString& month);
 
-// The budgets of one period as the set-budget sheet saves them: the overall budget, then each
+// The budgets of one period as the set-budget sheet saves them: the overall budget (set when its
+// amount is above 0, removed otherwise, left as it is when there is no amount at all), then each
 // listed category in order, set when its amount is above 0 and removed otherwise (a category the
 // amounts do not name is removed). Categories that are not listed keep their budgets, as do other
 // periods. `newIds` supplies the ids of budgets that have to be created, in order; it holds one per
@@ -46,12 +50,40 @@ AppData removingBudget(const AppData& data, const QString& categoryKey, const QS
 struct BudgetPeriodSave {
     QString periodKey;
     QString overallKey;
-    double overallAmount = 0;
+    std::optional<double> overallAmount = 0.0;
     QHash<QString, double> amounts;
     QList<QString> categories;
     std::optional<BudgetCurrency> currency;
     QList<QString> newIds;
 };
 AppData settingBudgets(const AppData& data, const BudgetPeriodSave& save);
+
+// The set-budget sheet's fields: what they opened with and what they read as when the user saves.
+struct BudgetSheetFields {
+    // The category rows, in order.
+    QList<QString> categories;
+    // The rows whose field opened holding the category's own amount for the period.
+    QSet<QString> prefilled;
+    // What each field reads as now, in the base currency; a field that is empty or does not read
+    // is absent.
+    QHash<QString, double> typed;
+    // Whether the total field opened holding the period's own overall budget, and what it reads as.
+    bool totalPrefilled = false;
+    std::optional<double> typedTotal;
+};
+
+// What a save of the sheet hands on, shaped like `BudgetPeriodSave`: the amounts that count
+// (finite, above 0, at most 1e15), and the categories to set or remove, which are the rows that
+// hold an amount and the rows the user cleared. A row that opened empty and is still empty is not
+// listed, so a budget that reached the document while the sheet was open (synced from another
+// device or by a partner) stays. The same holds for the total: 0 removes the overall budget only
+// when the field opened with one; none leaves it alone.
+struct BudgetSheetSave {
+    QHash<QString, double> amounts;
+    QList<QString> categories;
+    std::optional<double> overallAmount;
+    bool operator==(const BudgetSheetSave&) const = default;
+};
+BudgetSheetSave budgetSheetSave(const BudgetSheetFields& fields);
 
 }  // namespace pennrook::model

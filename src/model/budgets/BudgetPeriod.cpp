@@ -1,6 +1,14 @@
 #include "model/budgets/BudgetPeriod.h"
 
+#include "locale/DateNames.h"
+#include "locale/LanguageStore.h"
+#include "locale/Localize.h"
+
+#include <QtCore/QHashFunctions>
+#include <QtCore/QSet>
 #include <QtCore/QStringList>
+
+#include <algorithm>
 
 namespace pennrook::model {
 
@@ -73,6 +81,46 @@ bool BudgetPeriod::contains(QDate day) const
     return !(t < start) && !(end < t);
 }
 
+size_t qHash(const BudgetPeriod& period, size_t seed)
+{
+    return qHashMulti(seed, int(period.cycle), period.start, period.end);
+}
+
+QString BudgetPeriod::label() const { return label(locale::LanguageStore::shared().language()); }
+
+QString BudgetPeriod::label(locale::AppLanguage language) const
+{
+    const QDate s = Budgets::parseDayKey(start);
+    const QDate e = Budgets::parseDayKey(end);
+    if (!s.isValid() || !e.isValid()) return start;
+    const auto month = [language](QDate d) { return locale::shortMonthSymbol(d.month(), language); };
+    const auto day = [](QDate d) { return QString::number(d.day()); };
+    const auto year = [](QDate d) { return QString::number(d.year()); };
+    switch (cycle) {
+    case BudgetCycle::daily: return month(s) + u' ' + day(s) + u", " + year(s);
+    case BudgetCycle::weekly:
+        if (s.year() != e.year())
+            return month(s) + u' ' + day(s) + u", " + year(s) + u" - " + month(e) + u' ' + day(e) + u", " + year(e);
+        if (s.month() != e.month())
+            return month(s) + u' ' + day(s) + u" - " + month(e) + u' ' + day(e) + u", " + year(e);
+        return month(s) + u' ' + day(s) + u" - " + day(e) + u", " + year(s);
+    case BudgetCycle::monthly: return month(s) + u' ' + year(s);
+    case BudgetCycle::quarterly:
+        return locale::localize(u"budget.quarterLabel",
+                                {{u"quarter", QString::number((s.month() - 1) / 3 + 1)}, {u"year", year(s)}}, language);
+    case BudgetCycle::yearly: return year(s);
+    }
+    return start;
+}
+
+std::optional<BudgetPeriod> BudgetPeriod::forMonth(const QString& monthKey)
+{
+    const QString firstDay = monthKey + QStringLiteral("-01");
+    const QDate first = Budgets::parseDayKey(firstDay);
+    if (!first.isValid()) return std::nullopt;
+    return containing(first, BudgetCycle::monthly);
+}
+
 namespace Budgets {
 
 QDate parseDayKey(QStringView text)
@@ -97,6 +145,53 @@ QDate parseDayKey(QStringView text)
 QString periodKey(const BudgetPeriod& period) { return budgetPeriodKey(period.cycle, period.start); }
 
 QString totalKey(const BudgetPeriod& period) { return overallBudgetKey(periodKey(period)); }
+
+namespace {
+
+// How many periods before the current one the menu reaches back, per cycle (months list the
+// months that have budgets instead).
+int budgetMenuFirstOffset(BudgetCycle cycle)
+{
+    switch (cycle) {
+    case BudgetCycle::daily: return -14;
+    case BudgetCycle::weekly: return -8;
+    case BudgetCycle::monthly: return 0;
+    case BudgetCycle::quarterly: return -7;
+    case BudgetCycle::yearly: return -4;
+    }
+    return 0;
+}
+
+}  // namespace
+
+QList<BudgetPeriod> periodChoices(const BudgetPeriod& selected, const QList<Budget>& budgets, QDate today)
+{
+    const BudgetPeriod current = BudgetPeriod::containing(today, selected.cycle);
+    QList<BudgetPeriod> choices;
+    if (selected.cycle == BudgetCycle::monthly) {
+        for (const Budget& budget : budgets) {
+            QString month = budget.month;
+            month.remove(QStringLiteral("total:"));
+            if (const auto period = BudgetPeriod::forMonth(month)) choices.append(*period);
+        }
+        choices.append(current);
+        choices.append(current.shifted(1));
+    } else {
+        for (int k = budgetMenuFirstOffset(selected.cycle); k <= 1; ++k) choices.append(current.shifted(k));
+    }
+    choices.append(selected);
+
+    QList<BudgetPeriod> unique;
+    QSet<BudgetPeriod> seen;
+    for (const BudgetPeriod& period : std::as_const(choices)) {
+        if (seen.contains(period)) continue;
+        seen.insert(period);
+        unique.append(period);
+    }
+    std::stable_sort(unique.begin(), unique.end(),
+                     [](const BudgetPeriod& a, const BudgetPeriod& b) { return b.start < a.start; });
+    return unique;
+}
 
 }  // namespace Budgets
 

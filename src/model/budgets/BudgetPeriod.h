@@ -1,9 +1,11 @@
 #pragma once
 
+#include "locale/AppLanguage.h"
 #include "model/Clock.h"
 #include "model/budgets/BudgetChanges.h"
 
 #include <QtCore/QDate>
+#include <QtCore/QList>
 #include <QtCore/QString>
 
 #include <array>
@@ -36,7 +38,18 @@ struct BudgetPeriod {
     int elapsedDays(QDate day) const;
     // Whether `day` lies in the period.
     bool contains(QDate day) const;
+    // The period's name: "Mar 5, 2025", "Mar 3 - 9, 2025", "Mar 31 - Apr 6, 2025",
+    // "Dec 29, 2025 - Jan 4, 2026", "Mar 2025", "Q1 2025", "2025"; the start text when a bound is
+    // no day key. The first form reads the app language (main thread).
+    QString label() const;
+    QString label(locale::AppLanguage language) const;
+
+    // The monthly period of a month key "yyyy-MM"; none when it names no month.
+    static std::optional<BudgetPeriod> forMonth(const QString& monthKey);
 };
+
+// Periods hash by all three fields, as they compare.
+size_t qHash(const BudgetPeriod& period, size_t seed = 0);
 
 namespace Budgets {
 
@@ -47,6 +60,13 @@ QDate parseDayKey(QStringView text);
 // name; and the same with "total:" in front for the overall budget.
 QString periodKey(const BudgetPeriod& period);
 QString totalKey(const BudgetPeriod& period);
+
+// The periods the budget page's period menu offers, newest first (by start day), each once: for
+// the selected period's cycle, the current period and a run of those before it and the next one
+// (daily two weeks back, weekly eight, quarterly seven, yearly four); for months, every month that
+// has a budget of its own (a category's or the overall one), this month and the next; and always
+// the selected period itself.
+QList<BudgetPeriod> periodChoices(const BudgetPeriod& selected, const QList<Budget>& budgets, QDate today);
 
 }  // namespace Budgets
 

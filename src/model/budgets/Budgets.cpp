@@ -7,6 +7,7 @@
 #include <QtCore/QSet>
 
 #include <algorithm>
+#include <vector>
 #include <cmath>
 
 namespace pennrook::model {
@@ -80,6 +81,14 @@ std::optional<Amount> budgetAmount(const QList<Budget>& budgets, const QString& 
     return std::nullopt;
 }
 
+std::optional<double> totalBudget(const QList<Budget>& budgets, BudgetCycle cycle, const QString& periodStart,
+                                  const currency::FxRates& rates)
+{
+    const Budget* set = find(budgets, kTotalCategory, overallBudgetKey(budgetPeriodKey(cycle, periodStart)));
+    if (!set) return std::nullopt;
+    return effectiveAmount(*set, rates);
+}
+
 double spent(const QList<SpendingDisplayEntry>& rows, const QString& categoryKey, const BudgetPeriod& period)
 {
     double sum = 0;
@@ -97,6 +106,32 @@ double totalSpent(const QList<SpendingDisplayEntry>& rows, const BudgetPeriod& p
     for (const SpendingDisplayEntry& row : rows)
         if (row.type == SpendingType::expense && inPeriod(row, period) && !skip.contains(row.category())) sum += row.amount;
     return sum;
+}
+
+QList<CurrencySpent> currencySpent(const QList<SpendingDisplayEntry>& rows, const BudgetPeriod& period,
+                                   const QString& defaultCode, const std::optional<QStringList>& excluded,
+                                   const std::optional<QSet<QString>>& included)
+{
+    QSet<QString> skip;
+    if (!included && excluded) skip = QSet<QString>(excluded->begin(), excluded->end());
+    QList<CurrencySpent> groups;
+    QHash<QString, qsizetype> slot;
+    for (const SpendingDisplayEntry& row : rows) {
+        if (row.type != SpendingType::expense || !inPeriod(row, period)) continue;
+        if (included ? !included->contains(row.category()) : skip.contains(row.category())) continue;
+        const QString& code = row.nativeCurrency ? *row.nativeCurrency : defaultCode;
+        auto at = slot.constFind(code);
+        if (at == slot.cend()) {
+            at = slot.insert(code, groups.size());
+            groups.append(CurrencySpent{code, 0});
+        }
+        groups[*at].value += row.amount;
+    }
+    std::sort(groups.begin(), groups.end(), [](const CurrencySpent& a, const CurrencySpent& b) {
+        if (a.value != b.value) return a.value > b.value;
+        return a.code < b.code;
+    });
+    return groups;
 }
 
 PaceState pace(double spent, double budget, const BudgetPeriod& period, QDate today)
@@ -125,6 +160,38 @@ bool inPeriodForFigures(const SpendingDisplayEntry& row, const BudgetPeriod& per
     return !(day < QStringView(period.start)) && !(QStringView(period.end) < day);
 }
 
+// The share of its budget a row has used; 0 without a budget, and 0 for a sum that is no number,
+// so that the order stays a strict one.
+double budgetRowShare(const BudgetFigures::Row& row)
+{
+    const double share = row.budget > 0 ? row.spent / row.budget : 0.0;
+    return std::isnan(share) ? 0.0 : share;
+}
+
+// Labels are looked up once per row: the comparison runs many times and each lookup reads the
+// shared renames.
+void sortBudgetRows(QList<BudgetFigures::Row>& rows)
+{
+    struct Keyed {
+        double share;
+        QString label;
+        BudgetFigures::Row row;
+    };
+    QCollator collator{QLocale::system()};
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    std::vector<Keyed> keyed;
+    keyed.reserve(size_t(rows.size()));
+    for (BudgetFigures::Row& row : rows)
+        keyed.push_back(Keyed{budgetRowShare(row), expenseCategoryLabel(row.key), std::move(row)});
+    std::sort(keyed.begin(), keyed.end(), [&collator](const Keyed& a, const Keyed& b) {
+        if (a.share != b.share) return a.share > b.share;
+        if (a.row.spent != b.row.spent) return a.row.spent > b.row.spent;
+        if (const int byLabel = collator.compare(a.label, b.label); byLabel != 0) return byLabel < 0;
+        return a.row.key < b.row.key;
+    });
+    for (qsizetype i = 0; i < rows.size(); ++i) rows[i] = std::move(keyed[size_t(i)].row);
+}
+
 }  // namespace
 
 BudgetFigures BudgetFigures::make(const std::optional<AppData>& document, const QList<SpendingDisplayEntry>& rows,
@@ -147,12 +214,13 @@ BudgetFigures BudgetFigures::make(const std::optional<AppData>& document, const 
     for (const Budget& b : d.budgets)
         if (b.month == month) consider(b.categoryKey);
 
-    // What each category spent in the period, in one pass over the list (each sum in list order,
-    // as Budgets::spent adds them).
-    QHash<QString, double> spentByCategory;
+    // The period's expenses, found in one pass over the whole list: the sums below then walk only
+    // these, each in list order as the single-category sums add them.
+    QList<SpendingDisplayEntry> periodExpenses;
     for (const SpendingDisplayEntry& entry : rows)
-        if (entry.type == SpendingType::expense && inPeriodForFigures(entry, period))
-            spentByCategory[entry.category()] += entry.amount;
+        if (entry.type == SpendingType::expense && inPeriodForFigures(entry, period)) periodExpenses.append(entry);
+    QHash<QString, double> spentByCategory;
+    for (const SpendingDisplayEntry& entry : std::as_const(periodExpenses)) spentByCategory[entry.category()] += entry.amount;
 
     for (const QString& key : keys) {
         const auto amount = Budgets::budgetAmount(d.budgets, key, period, today, rates);
@@ -165,20 +233,17 @@ BudgetFigures BudgetFigures::make(const std::optional<AppData>& document, const 
         row.pace = Budgets::pace(row.spent, row.budget, period, today);
         figures.rows.append(row);
     }
-    QCollator collator;
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
-    const auto ratio = [](const Row& r) { return r.budget > 0 ? r.spent / r.budget : 0.0; };
-    std::stable_sort(figures.rows.begin(), figures.rows.end(), [&](const Row& a, const Row& b) {
-        if (ratio(a) != ratio(b)) return ratio(a) > ratio(b);
-        if (a.spent != b.spent) return a.spent > b.spent;
-        return collator.compare(expenseCategoryLabel(a.key), expenseCategoryLabel(b.key)) < 0;
-    });
+    sortBudgetRows(figures.rows);
+    const QString defaultCode = rates.main.toUpper();
 
     if (const auto total = Budgets::budgetAmount(d.budgets, Budgets::kTotalCategory, period, today, rates)) {
         figures.budget = total->amount;
         figures.derivedFrom = total->derivedFrom;
         figures.hasBudget = true;
-        figures.spent = Budgets::totalSpent(rows, period, d.excludedCategories);
+        figures.spent = Budgets::totalSpent(periodExpenses, period, d.excludedCategories);
+        std::optional<QStringList> excluded;
+        if (d.excludedCategories) excluded = d.excludedCategories->expense;
+        figures.currencies = Budgets::currencySpent(periodExpenses, period, defaultCode, excluded, std::nullopt);
         return figures;
     }
     for (const Row& row : figures.rows) {
@@ -194,6 +259,9 @@ BudgetFigures BudgetFigures::make(const std::optional<AppData>& document, const 
                 break;
             }
     }
+    QSet<QString> budgeted;
+    for (const Row& row : figures.rows) budgeted.insert(row.key);
+    figures.currencies = Budgets::currencySpent(periodExpenses, period, defaultCode, std::nullopt, budgeted);
     return figures;
 }
 

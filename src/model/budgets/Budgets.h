@@ -6,6 +6,8 @@
 #include "model/spending/SpendingDisplay.h"
 
 #include <QtCore/QList>
+#include <QtCore/QSet>
+#include <QtCore/QStringList>
 #include <QtCore/QString>
 
 #include <optional>
@@ -27,6 +29,13 @@ struct Amount {
 
 enum class PaceState { good, warning, critical };
 
+// The base-currency sum of the spending paid in one currency.
+struct CurrencySpent {
+    QString code;
+    double value = 0;
+    bool operator==(const CurrencySpent&) const = default;
+};
+
 // What a stored budget stands for today: typed in the display currency, it keeps that value at
 // today's rate while that currency stays the display currency.
 double effectiveAmount(const Budget& budget, const currency::FxRates& rates);
@@ -37,6 +46,11 @@ double effectiveAmount(const Budget& budget, const currency::FxRates& rates);
 std::optional<Amount> budgetAmount(const QList<Budget>& budgets, const QString& categoryKey, const BudgetPeriod& period,
                                    QDate today, const currency::FxRates& rates);
 
+// The overall budget set for exactly the period of `cycle` that starts on `periodStart` (never a
+// derived one), as it stands today; none when there is none.
+std::optional<double> totalBudget(const QList<Budget>& budgets, BudgetCycle cycle, const QString& periodStart,
+                                  const currency::FxRates& rates);
+
 // The expense rows of a category in the period (all rows' days compared by their first ten
 // characters), summed in list order.
 double spent(const QList<SpendingDisplayEntry>& rows, const QString& categoryKey, const BudgetPeriod& period);
@@ -44,6 +58,17 @@ double spent(const QList<SpendingDisplayEntry>& rows, const QString& categoryKey
 double totalSpent(const QList<SpendingDisplayEntry>& rows, const BudgetPeriod& period,
                   const std::optional<ExcludedCategories>& excluded);
 
+// The period's expense rows by the currency they were paid in (`defaultCode` for rows paid in the
+// base currency), each the sum of their base amounts, largest first and equal sums by code. With
+// `included` only those categories count (an empty set counts none); otherwise the `excluded` ones
+// do not.
+QList<CurrencySpent> currencySpent(const QList<SpendingDisplayEntry>& rows, const BudgetPeriod& period,
+                                   const QString& defaultCode, const std::optional<QStringList>& excluded,
+                                   const std::optional<QSet<QString>>& included);
+
+// How the spending keeps pace with the budget: critical from 100 % used; in a current period longer
+// than a day, by how far the share used runs ahead of the share of days passed (warning above 5
+// points, critical above 20); otherwise warning from 90 %. A budget that is not above 0 is good.
 PaceState pace(double spent, double budget, const BudgetPeriod& period, QDate today);
 
 }  // namespace Budgets
@@ -64,10 +89,13 @@ struct BudgetFigures {
     QList<Row> rows;
     bool hasBudget = false;
     std::optional<BudgetCycle> derivedFrom;
+    QList<Budgets::CurrencySpent> currencies;
 
     bool operator==(const BudgetFigures&) const = default;
 
-    // The figures of `period` from the document (none: empty figures) and its spending rows.
+    // The figures of `period` from the document (none: empty figures) and its spending rows. Rows
+    // come most used first, then by more spent, then by label (case ignored, the system's
+    // collation), then by key so that equal labels keep one order.
     static BudgetFigures make(const std::optional<AppData>& document, const QList<SpendingDisplayEntry>& rows,
                               const BudgetPeriod& period, QDate today, const currency::FxRates& rates);
 };

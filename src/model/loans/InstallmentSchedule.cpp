@@ -7,6 +7,7 @@
 
 #include <QtCore/QSet>
 
+#include <array>
 #include <cmath>
 
 namespace pennrook::model::InstallmentSchedule {
@@ -22,15 +23,113 @@ QDate orToday(QDate d, const Clock& clock)
 // taken as it is (day 0 is the last day of the month before).
 QDate paymentDate(qint64 year, qint64 month, qint64 dueDay)
 {
+    // The usual case without the lenient arithmetic: a real month of a four-digit year and a day
+    // of the month. A schedule forms 1,200 of these per call.
+    if (year >= 1000 && year <= 9999 && month >= 1 && month <= 12 && dueDay >= 1) {
+        static constexpr int kInstallmentMonthDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+        const int days = month == 2 && QDate::isLeapYear(int(year)) ? 29 : kInstallmentMonthDays[month - 1];
+        return QDate(int(year), int(month), int(std::min<qint64>(dueDay, days)));
+    }
     return DueDates::date(year, month, std::min(dueDay, qint64(DueDates::daysInMonth(year, month - 1))));
 }
 
-QString weekId(QDate monthPaymentDate, int week)
+// The id of week `week` of the month whose payment date lies in `month` of `year`: "2025-03-w2".
+// Written directly (a schedule forms 4,800 of them per call), the same text as the general form.
+QString weekId(int year, int month, int week)
 {
-    return QStringLiteral("%1-%2-w%3")
-        .arg(monthPaymentDate.year())
-        .arg(monthPaymentDate.month(), 2, 10, QLatin1Char('0'))
-        .arg(week);
+    if (year < 1000 || year > 9999)
+        return QStringLiteral("%1-%2-w%3").arg(year).arg(month, 2, 10, QLatin1Char('0')).arg(week);
+    QString id(10, Qt::Uninitialized);
+    char16_t* out = reinterpret_cast<char16_t*>(id.data());
+    for (int i = 3, y = year; i >= 0; --i, y /= 10) out[i] = char16_t(u'0' + y % 10);
+    out[4] = u'-';
+    out[5] = char16_t(u'0' + month / 10);
+    out[6] = char16_t(u'0' + month % 10);
+    out[7] = u'-';
+    out[8] = u'w';
+    out[9] = char16_t(u'0' + week);
+    return id;
+}
+
+// "m" and the month's position: "m12".
+QString monthRowId(qint64 month)
+{
+    char16_t text[24];
+    int at = 24;
+    for (qint64 rest = month; rest > 0 || at == 24; rest /= 10) text[--at] = char16_t(u'0' + rest % 10);
+    text[--at] = u'm';
+    return QString(reinterpret_cast<const QChar*>(text + at), 24 - at);
+}
+
+// What every month of a plan's schedule is derived from, worked out once per call.
+struct ScheduleFrame {
+    qint64 months = 0;
+    double base = 0;
+    double monthly = 0;
+    double remaining = 0;
+    qint64 impliedCount = 0;
+    int startYear = 0;
+    int startMonth = 1;
+    qint64 dueDay = 0;
+    QSet<QString> listed;
+};
+
+std::optional<ScheduleFrame> scheduleFrame(const Installment& installment, const Clock& clock)
+{
+    ScheduleFrame f;
+    f.monthly = installment.monthlyInstallment;
+    const double total = installment.totalAmount;
+    f.remaining = installment.remainingBalance;
+    if (!std::isfinite(f.monthly) || !(f.monthly > 0) || !std::isfinite(total) || !std::isfinite(f.remaining))
+        return std::nullopt;
+    f.base = std::max(total, f.remaining);
+    const double rawMonths = std::ceil(f.base / f.monthly);
+    f.months = rawMonths < 0 ? 0 : qint64(std::min(rawMonths, double(kMaxMonths)));
+    if (f.months < 1) return std::nullopt;
+
+    const QList<QString> listed = installment.schedulePaidIds.value_or(QList<QString>{});
+    std::optional<QDate> start;
+    if (installment.firstPaymentMonth) start = firstPaymentDate(*installment.firstPaymentMonth, installment.dueDay);
+    if (!start && !listed.isEmpty()) {
+        const QString smallest = *std::min_element(listed.cbegin(), listed.cend());
+        start = firstPaymentDate(smallest.left(7), installment.dueDay);
+    }
+    // The schedule starts in the calendar month of that date.
+    const QDate first = start ? *start : orToday(upcomingDueDate(installment.dueDay, clock.today()), clock);
+    first.getDate(&f.startYear, &f.startMonth, nullptr);
+    if (start) {
+        const double implied = std::floor((total - f.remaining) / f.monthly);
+        f.impliedCount = implied <= 0 ? 0 : qint64(std::min(implied, double(f.months)));
+    }
+    f.dueDay = installment.dueDay;
+    f.listed = QSet<QString>(listed.cbegin(), listed.cend());
+    return f;
+}
+
+// Month k (from 0) of a schedule: its payment date, its four weeks' amounts (the fourth carrying
+// every fraction) and whether it was paid before the schedule began.
+struct ScheduleMonth {
+    QDate date;
+    int year = 0;   // of the payment date, which names the weeks
+    int month = 0;
+    std::array<double, 4> weeks{};
+    double amount = 0;
+    bool implied = false;
+};
+
+ScheduleMonth scheduleMonth(const ScheduleFrame& f, qint64 k, const Clock& clock)
+{
+    ScheduleMonth out;
+    const double rest = f.base - f.monthly * double(k);
+    out.amount = rest < 0 ? 0 : std::min(rest, f.monthly);
+    const double w = std::floor(out.amount * 0.25);
+    out.weeks = {w, w, w, (out.amount - 4 * w) + w};
+    // Months past December continue into the following years.
+    const qint64 monthsFromJanuary = qint64(f.startMonth - 1) + k;
+    out.date = orToday(paymentDate(f.startYear + monthsFromJanuary / 12, monthsFromJanuary % 12 + 1, f.dueDay), clock);
+    out.implied = f.remaining <= 0 || k < f.impliedCount;
+    out.date.getDate(&out.year, &out.month, nullptr);
+    return out;
 }
 
 }  // namespace
@@ -65,51 +164,23 @@ QDate upcomingDueDate(qint64 dueDay, QDate reference)
 QList<InstallmentScheduleRow> weeklyRows(const Installment& installment, const Clock& clock)
 {
     QList<InstallmentScheduleRow> rows;
-    const double monthly = installment.monthlyInstallment;
-    const double total = installment.totalAmount;
-    const double remaining = installment.remainingBalance;
-    if (!std::isfinite(monthly) || !(monthly > 0) || !std::isfinite(total) || !std::isfinite(remaining)) return rows;
-    const double base = std::max(total, remaining);
-    const double rawMonths = std::ceil(base / monthly);
-    const qint64 months = rawMonths < 0 ? 0 : qint64(std::min(rawMonths, double(kMaxMonths)));
-    if (months < 1) return rows;
-
-    const QList<QString> listed = installment.schedulePaidIds.value_or(QList<QString>{});
-    std::optional<QDate> start;
-    if (installment.firstPaymentMonth) start = firstPaymentDate(*installment.firstPaymentMonth, installment.dueDay);
-    if (!start && !listed.isEmpty()) {
-        const QString smallest = *std::min_element(listed.cbegin(), listed.cend());
-        start = firstPaymentDate(smallest.left(7), installment.dueDay);
-    }
-    const bool startKnown = start.has_value();
-    const QDate startDate = startKnown ? *start : orToday(upcomingDueDate(installment.dueDay, clock.today()), clock);
-
-    qint64 impliedCount = 0;
-    if (startKnown) {
-        const double implied = std::floor((total - remaining) / monthly);
-        impliedCount = implied <= 0 ? 0 : qint64(std::min(implied, double(months)));
-    }
-    const QSet<QString> listedSet(listed.cbegin(), listed.cend());
-
-    rows.reserve(months * 4);
-    for (qint64 k = 0; k < months; ++k) {
-        const double rest = base - monthly * double(k);
-        const double m = rest < 0 ? 0 : std::min(rest, monthly);
-        const double w = std::floor(m * 0.25);
-        const double fourth = (m - 4 * w) + w;
-        const QDate monthDate = orToday(paymentDate(startDate.year(), startDate.month() + k, installment.dueDay), clock);
-        const bool implied = remaining <= 0 || k < impliedCount;
+    const std::optional<ScheduleFrame> frame = scheduleFrame(installment, clock);
+    if (!frame) return rows;
+    rows.reserve(frame->months * 4);
+    for (qint64 k = 0; k < frame->months; ++k) {
+        const ScheduleMonth month = scheduleMonth(*frame, k, clock);
         for (int n = 1; n <= 4; ++n) {
-            const QDate weekDate = monthDate.addDays(7 * (n - 1));
+            const QDate weekDate = month.date.addDays(7 * (n - 1));
             InstallmentScheduleRow r;
-            r.id = weekId(monthDate, n);
+            // Every week's id carries the month of the payment date, wherever the week falls.
+            r.id = weekId(month.year, month.month, n);
             r.month = k + 1;
             r.week = n;
-            r.date = dayKey(weekDate.isValid() ? weekDate : monthDate);
-            r.amount = n < 4 ? w : fourth;
-            const bool isListed = listedSet.contains(r.id);
-            r.paid = isListed || implied;
-            r.impliedPaid = implied && !isListed;
+            r.date = dayKey(weekDate.isValid() ? weekDate : month.date);
+            r.amount = month.weeks[n - 1];
+            const bool isListed = frame->listed.contains(r.id);
+            r.paid = isListed || month.implied;
+            r.impliedPaid = month.implied && !isListed;
             rows.append(std::move(r));
         }
     }
@@ -118,26 +189,34 @@ QList<InstallmentScheduleRow> weeklyRows(const Installment& installment, const C
 
 QList<InstallmentMonthlyRow> monthlyRows(const Installment& installment, const Clock& clock)
 {
-    const QList<InstallmentScheduleRow> weeks = weeklyRows(installment, clock);
+    // Walked month by month rather than grouped from the weekly rows: a month needs only its first
+    // week's date, so the other three are never formed.
     QList<InstallmentMonthlyRow> months;
-    months.reserve(weeks.size() / 4);
-    // The weekly rows come month by month, weeks in order.
-    for (const InstallmentScheduleRow& w : weeks) {
-        if (months.isEmpty() || months.last().month != w.month) {
-            InstallmentMonthlyRow m;
-            m.id = QLatin1Char('m') + QString::number(w.month);
-            m.month = w.month;
-            m.date = w.date;
-            m.paid = true;
-            months.append(std::move(m));
+    const std::optional<ScheduleFrame> frame = scheduleFrame(installment, clock);
+    if (!frame) return months;
+    months.reserve(frame->months);
+    for (qint64 k = 0; k < frame->months; ++k) {
+        const ScheduleMonth month = scheduleMonth(*frame, k, clock);
+        InstallmentMonthlyRow m;
+        m.id = monthRowId(k + 1);
+        m.month = k + 1;
+        m.date = dayKey(month.date);
+        m.weekRowIds.reserve(4);
+        bool allPaid = true;
+        bool anyImplied = false;
+        for (int n = 1; n <= 4; ++n) {
+            QString id = weekId(month.year, month.month, n);
+            const bool isListed = frame->listed.contains(id);
+            allPaid = allPaid && (isListed || month.implied);
+            anyImplied = anyImplied || (month.implied && !isListed);
+            // Added week by week, as the weekly rows are, so the sum is the same to the last bit.
+            m.amount += month.weeks[n - 1];
+            m.weekRowIds.append(std::move(id));
         }
-        InstallmentMonthlyRow& m = months.last();
-        m.amount += w.amount;
-        m.paid = m.paid && w.paid;
-        m.weekRowIds.append(w.id);
-        m.impliedPaid = m.impliedPaid || w.impliedPaid;
+        m.paid = allPaid;
+        m.impliedPaid = allPaid && anyImplied;
+        months.append(std::move(m));
     }
-    for (InstallmentMonthlyRow& m : months) m.impliedPaid = m.paid && m.impliedPaid;
     return months;
 }
 
@@ -146,16 +225,16 @@ QString paymentKey(const QString& installmentId, const QString& monthRowId)
     return QStringLiteral("installment-") + installmentId + u'-' + monthRowId;
 }
 
-AppData setRowsPaid(const InstallmentMonthlyRow& shown, const QString& installmentId, const AppData& data,
+std::optional<AppData> setRowsPaid(const InstallmentMonthlyRow& shown, const QString& installmentId, const AppData& data,
                     const QString& createdAt, const currency::FxRates& rates, const Clock& clock)
 {
     const auto plan = std::find_if(data.installments.cbegin(), data.installments.cend(),
                                    [&](const Installment& i) { return i.id == installmentId; });
-    if (plan == data.installments.cend()) return data;
+    if (plan == data.installments.cend()) return std::nullopt;
     const QList<InstallmentMonthlyRow> months = monthlyRows(*plan, clock);
     const auto current = std::find_if(months.cbegin(), months.cend(), [&](const auto& m) { return m.id == shown.id; });
-    if (current == months.cend()) return data;
-    if (current->paid != shown.paid || current->impliedPaid) return data;
+    if (current == months.cend()) return std::nullopt;
+    if (current->paid != shown.paid || current->impliedPaid) return std::nullopt;
     const bool tick = !shown.paid;
 
     const QString key = paymentKey(installmentId, current->id);
@@ -173,18 +252,26 @@ AppData setRowsPaid(const InstallmentMonthlyRow& shown, const QString& installme
         amount += w.amount;
         targetIds.append(w.id);
     }
-    if (!(amount > 0)) return data;
+    if (!(amount > 0)) return std::nullopt;
 
     Installment updated = *plan;
     QMap<QString, QList<QString>> weeks = noted;
-    QList<QString> paid = plan->schedulePaidIds.value_or(QList<QString>{});
+    // Each paid week once: a synced list may repeat an id, and a repeat would outlive its untick.
+    QList<QString> paid;
+    QSet<QString> seen;
+    const auto keep = [&](const QString& id) {
+        if (!seen.contains(id)) {
+            seen.insert(id);
+            paid.append(id);
+        }
+    };
+    for (const QString& id : plan->schedulePaidIds.value_or(QList<QString>{}))
+        if (tick || !targetIds.contains(id)) keep(id);
     if (tick) {
         weeks.insert(key, targetIds);
-        for (const QString& id : targetIds)
-            if (!paid.contains(id)) paid.append(id);
+        for (const QString& id : targetIds) keep(id);
     } else {
         weeks.remove(key);
-        paid.removeIf([&](const QString& id) { return targetIds.contains(id); });
     }
     updated.schedulePaymentWeeks = weeks;
     updated.schedulePaidIds = paid;
@@ -223,6 +310,52 @@ AppData setRowsPaid(const InstallmentMonthlyRow& shown, const QString& installme
     }
     const LoanPaymentRecords::Record record{key, current->date, createdAt, plan->name, amount, kPaymentCategory};
     return LoanPaymentRecords::writing(out, plan->paymentCreditLineId, record, rates);
+}
+
+bool isPaymentRecordId(QStringView recordId, const QString& installmentId)
+{
+    static const QString start = QStringLiteral("installment-");
+    // Cheap refusals first: this runs over every record of the document.
+    if (recordId.isEmpty() || recordId.front() != u'i' || !recordId.startsWith(start)) return false;
+    const QStringView rest = recordId.mid(start.size());
+    if (!rest.startsWith(installmentId) || !rest.mid(installmentId.size()).startsWith(u"-m")) return false;
+    const QStringView number = rest.mid(installmentId.size() + 2);
+    if (number.isEmpty()) return false;
+    return std::all_of(number.cbegin(), number.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
+std::optional<AppData> removingPlan(const AppData& data, const QString& installmentId)
+{
+    const auto belongs = [&](const auto& record) { return isPaymentRecordId(record.id, installmentId); };
+    const auto samePlan = [&](const Installment& i) { return i.id == installmentId; };
+    AppData out = data;
+    bool changed = false;
+    if (std::any_of(data.installments.cbegin(), data.installments.cend(), samePlan)) {
+        QList<Installment> plans = data.installments;
+        plans.removeIf(samePlan);
+        out = out.withInstallments(std::move(plans));
+        changed = true;
+    }
+    if (std::any_of(data.spendingEntries.cbegin(), data.spendingEntries.cend(), belongs)) {
+        QList<SpendingEntry> entries = data.spendingEntries;
+        entries.removeIf(belongs);
+        out = out.withSpendingEntries(std::move(entries));
+        changed = true;
+    }
+    // Only the lines that hold a record are copied; the others keep sharing their transactions.
+    std::optional<QList<CreditLine>> lines;
+    for (qsizetype i = 0; i < data.creditLines.size(); ++i) {
+        const QList<Transaction>& txs = data.creditLines[i].transactions;
+        if (std::none_of(txs.cbegin(), txs.cend(), belongs)) continue;
+        if (!lines) lines = data.creditLines;
+        (*lines)[i].transactions.removeIf(belongs);
+    }
+    if (lines) {
+        out = out.withCreditLines(std::move(*lines));
+        changed = true;
+    }
+    if (!changed) return std::nullopt;
+    return out;
 }
 
 }  // namespace pennrook::model::InstallmentSchedule

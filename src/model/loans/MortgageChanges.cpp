@@ -3,6 +3,7 @@
 #include "model/loans/LoanPaymentRecords.h"
 #include "model/loans/MortgageRemoval.h"
 #include "model/loans/MortgageScheduleRows.h"
+#include "model/StateValidation.h"
 
 #include <cmath>
 
@@ -51,13 +52,14 @@ bool beforeLastPaidMonth(const Mortgage& m, const QString& date, const Clock& cl
 
 }  // namespace
 
-AppData togglingMonthPaid(const AppData& data, const QString& mortgageId, const QString& rowId, const Context& context)
+std::optional<AppData> togglingMonthPaid(const AppData& data, const QString& mortgageId, const QString& rowId,
+                                         const Context& context)
 {
     const Mortgage* found = findMortgage(data, mortgageId);
-    if (!found || !found->schedule) return data;
+    if (!found || !found->schedule) return std::nullopt;
     const QList<MortgageScheduleRows::MonthlyRow> rows = MortgageScheduleRows::rows(*found, context.clock);
     const auto row = std::find_if(rows.cbegin(), rows.cend(), [&](const auto& r) { return r.id == rowId; });
-    if (row == rows.cend()) return data;
+    if (row == rows.cend()) return std::nullopt;
 
     // The document decides the direction, so a stale screen cannot pay a month twice.
     const bool pay = !row->paid;
@@ -78,8 +80,10 @@ qint64 totalMonths(const QList<MortgageSchedulePeriod>& periods)
 {
     qint64 sum = 0;
     for (const MortgageSchedulePeriod& p : periods) {
-        // Saturate far beyond any accepted schedule, so absurd synced values cannot overflow.
-        sum += std::clamp<qint64>(p.months, -1'000'000, 1'000'000);
+        // A tier below one month holds none, as in the rebuild, so it cannot offset a tier that is
+        // too long. Saturate far beyond any accepted schedule, so absurd values cannot overflow.
+        sum += std::clamp<qint64>(p.months, 0, 1'000'000);
+        if (sum > 1'000'000) return sum;
     }
     return sum;
 }
@@ -90,6 +94,8 @@ std::optional<AppData> savingSchedule(const AppData& data, const QString& mortga
 {
     const Mortgage* found = findMortgage(data, mortgageId);
     if (!found) return std::nullopt;
+    // The schedule's dates all count from the start date: one that names no day cannot be saved.
+    if (!StateValidation::isValidDayKey(startDate)) return std::nullopt;
     const qint64 months = totalMonths(periods);
     const qint64 lastPaid = found->schedule ? MortgageScheduleRows::lastPaidMonth(*found->schedule) : 0;
     const bool hasPaidWeeks = found->schedule && !found->schedule->paidIds.isEmpty();
@@ -142,15 +148,15 @@ std::optional<AppData> addingPrepayment(const AppData& data, const QString& mort
     return LoanPaymentRecords::writing(withMortgage, found->paymentCreditLineId, record, context.rates);
 }
 
-AppData deletingPrepayment(const AppData& data, const QString& mortgageId, const QString& prepaymentId,
-                           const Context& context)
+std::optional<AppData> deletingPrepayment(const AppData& data, const QString& mortgageId, const QString& prepaymentId,
+                                          const Context& context)
 {
     const Mortgage* found = findMortgage(data, mortgageId);
-    if (!found || !found->prepayments || found->prepayments->isEmpty()) return data;
+    if (!found || !found->prepayments || found->prepayments->isEmpty()) return std::nullopt;
     const QList<MortgagePrepayment>& stored = *found->prepayments;
     const auto entry = std::find_if(stored.cbegin(), stored.cend(), [&](const auto& p) { return p.id == prepaymentId; });
-    if (entry == stored.cend()) return data;
-    if (beforeLastPaidMonth(*found, entry->date, context.clock)) return data;
+    if (entry == stored.cend()) return std::nullopt;
+    if (beforeLastPaidMonth(*found, entry->date, context.clock)) return std::nullopt;
 
     QList<MortgagePrepayment> kept = stored;
     kept.removeIf([&](const MortgagePrepayment& p) { return p.id == prepaymentId; });

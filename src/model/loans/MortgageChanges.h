@@ -34,16 +34,18 @@ inline constexpr qint64 kMaxScheduleMonths = 600;
 // Marks month `rowId` ("m<month>") of the mortgage paid when it is unpaid in `data`, and unpaid when
 // it is paid: its four weeks are added to or removed from the paid ids, the remaining balance moves
 // by the month's principal (kept between 0 and the original loan), and the payment record
-// "mortgage-<id>-<rowId>" is written or removed. Unchanged when the mortgage, its schedule or the
-// row is missing.
-AppData togglingMonthPaid(const AppData& data, const QString& mortgageId, const QString& rowId, const Context& context);
+// "mortgage-<id>-<rowId>" is written or removed. Nothing (the caller reports that nothing changed)
+// when the mortgage, its schedule or the row is missing.
+std::optional<AppData> togglingMonthPaid(const AppData& data, const QString& mortgageId, const QString& rowId,
+                                         const Context& context);
 
-// The months of a schedule: the sum of its periods' months (saturating; only compared with
-// `kMaxScheduleMonths`).
+// The months of a schedule: the sum of its periods' months, a period below one month counting as
+// none (saturating; only compared with `kMaxScheduleMonths`).
 qint64 totalMonths(const QList<MortgageSchedulePeriod>& periods);
 
 // Replaces the mortgage's rate schedule and rebuilds its amortisation, keeping the paid weeks.
-// Nothing (refused) when the mortgage is missing, the periods are empty, longer than 600 months or
+// Nothing (refused) when the mortgage is missing, the start date is not a real "yyyy-MM-dd" day,
+// the periods are empty, longer than 600 months or
 // shorter than the last paid month, or when paid months would change: start date or bank due day
 // moved while weeks are paid, or a paid month falling into a period with other terms.
 std::optional<AppData> savingSchedule(const AppData& data, const QString& mortgageId, const QString& startDate,
@@ -59,10 +61,10 @@ std::optional<AppData> addingPrepayment(const AppData& data, const QString& mort
                                         const MortgagePrepayment& prepayment, const Context& context);
 
 // Removes the stored prepayment with `prepaymentId`: schedule rebuilt, balance raised by its stored
-// principal (at most the original loan), its payment record removed. Unchanged when there is none or
-// it lies before the payment day of the last paid month.
-AppData deletingPrepayment(const AppData& data, const QString& mortgageId, const QString& prepaymentId,
-                           const Context& context);
+// principal (at most the original loan), its payment record removed. Nothing (refused) when there is
+// none or it lies before the payment day of the last paid month.
+std::optional<AppData> deletingPrepayment(const AppData& data, const QString& mortgageId, const QString& prepaymentId,
+                                          const Context& context);
 
 }  // namespace MortgageChanges
 

@@ -42,7 +42,8 @@ bool isMortgageRecordId(const QString& recordId, const QString& mortgageId, cons
     return prepaymentIds.contains(afterMarker.mid(mortgageId.size() + 1).toString());
 }
 
-AppData removingMortgage(const AppData& data, const QString& mortgageId, const QList<QString>& knownPrepaymentIds)
+std::optional<AppData> removingMortgage(const AppData& data, const QString& mortgageId,
+                                        const QList<QString>& knownPrepaymentIds)
 {
     QSet<QString> prepaymentIds(knownPrepaymentIds.cbegin(), knownPrepaymentIds.cend());
     bool holdsMortgage = false;
@@ -54,6 +55,7 @@ AppData removingMortgage(const AppData& data, const QString& mortgageId, const Q
     const auto belongs = [&](const QString& id) { return isMortgageRecordId(id, mortgageId, prepaymentIds); };
 
     AppData out = data;
+    bool changed = holdsMortgage;
     if (holdsMortgage) {
         QList<Mortgage> mortgages = data.mortgages;
         mortgages.removeIf([&](const Mortgage& m) { return m.id == mortgageId; });
@@ -64,6 +66,7 @@ AppData removingMortgage(const AppData& data, const QString& mortgageId, const Q
         QList<SpendingEntry> entries = data.spendingEntries;
         entries.removeIf([&](const SpendingEntry& e) { return belongs(e.id); });
         out = out.withSpendingEntries(std::move(entries));
+        changed = true;
     }
     // Only the lines that hold a record are copied; the others keep sharing their transactions.
     std::optional<QList<CreditLine>> lines;
@@ -74,6 +77,7 @@ AppData removingMortgage(const AppData& data, const QString& mortgageId, const Q
         (*lines)[i].transactions.removeIf([&](const Transaction& t) { return belongs(t.id); });
     }
     if (lines) out = out.withCreditLines(std::move(*lines));
+    if (!changed && !lines) return std::nullopt;
     return out;
 }
 

@@ -6,6 +6,8 @@
 #include <QtCore/QSet>
 #include <QtCore/QString>
 
+#include <optional>
+
 namespace pennrook::model {
 
 // Removing a mortgage together with the payment records its payments and prepayments wrote, on any
@@ -29,7 +31,7 @@ bool isMortgageRecordId(const QString& recordId, const QString& mortgageId, cons
 // prepayments are those of the mortgages with that id in the document, together with
 // `knownPrepaymentIds` (the caller's copy of the mortgage), so the records still go when the
 // mortgage itself has already left the document. Lines and lists without such a record keep their
-// storage.
-AppData removingMortgage(const AppData& data, const QString& mortgageId, const QList<QString>& knownPrepaymentIds = {});
+// storage. Nothing when there is neither a mortgage nor a record to remove, so the caller can tell.
+std::optional<AppData> removingMortgage(const AppData& data, const QString& mortgageId, const QList<QString>& knownPrepaymentIds = {});
 
 }  // namespace pennrook::model

@@ -52,17 +52,24 @@ bool sameTerms(const MortgageSchedulePeriod& a, const MortgageSchedulePeriod& b)
     return a.label == b.label && a.rate == b.rate && a.monthlyAmount == b.monthlyAmount && a.type == b.type;
 }
 
-// Months a tier contributes, within what is left of the schedule's bound.
-qint64 tierMonths(const MortgageSchedulePeriod& tier, qint64 monthsSoFar)
-{
-    if (tier.months < 1) return 0;
-    // Validation refuses stored schedules longer than the bound, so only a document that skipped it
-    // (an old cache, a partner's push) gets here; its rows stop at the bound.
-    PENNROOK_ASSERT(tier.months <= maxMonths - monthsSoFar, return std::max<qint64>(0, maxMonths - monthsSoFar));
-    return tier.months;
-}
-
 }  // namespace
+
+QList<qint64> tierMonths(const QList<MortgageSchedulePeriod>& periods)
+{
+    QList<qint64> out;
+    qint64 sum = 0;
+    for (const MortgageSchedulePeriod& tier : periods) {
+        // Once the bound is reached no later tier holds a month, however many a synced list has.
+        if (sum >= maxMonths) break;
+        qint64 months = tier.months < 1 ? 0 : tier.months;
+        // Validation refuses stored schedules longer than the bound, so only a document that
+        // skipped it (an old cache, a partner's push) gets here; its rows stop at the bound.
+        PENNROOK_ASSERT(months <= maxMonths - sum, months = maxMonths - sum);
+        out.append(months);
+        sum += months;
+    }
+    return out;
+}
 
 std::optional<QDate> parseDay(const QString& text)
 {
@@ -107,10 +114,11 @@ MortgageSchedule rebuild(const QString& startDate, qint64 bankDueDay, const QLis
     double balance = originalLoan;
     std::optional<double> override;
     qint64 m = 0;
-    for (qsizetype i = 0; i < periods.size() && m < maxMonths; ++i) {
+    const QList<qint64> lengths = tierMonths(periods);
+    for (qsizetype i = 0; i < lengths.size(); ++i) {
         const MortgageSchedulePeriod& tier = periods[i];
         if (i > 0 && !sameTerms(tier, periods[i - 1])) override.reset();
-        const qint64 months = tierMonths(tier, m);
+        const qint64 months = lengths[i];
         for (qint64 n = 0; n < months; ++n) {
             ++m;
             const QDate due = dueDay(start, bankDueDay, m, clock);
@@ -176,9 +184,10 @@ QList<MonthlyRow> rows(const Mortgage& mortgage, const Clock& clock)
 
     double balance = mortgage.originalLoan;
     qint64 m = 0;
-    for (qsizetype i = 0; i < s.periods.size() && m < maxMonths; ++i) {
+    const QList<qint64> lengths = tierMonths(s.periods);
+    for (qsizetype i = 0; i < lengths.size(); ++i) {
         const MortgageSchedulePeriod& tier = s.periods[i];
-        const qint64 months = tierMonths(tier, m);
+        const qint64 months = lengths[i];
         for (qint64 n = 0; n < months; ++n) {
             double principal = 0;
             double interest = 0;
@@ -256,15 +265,17 @@ std::optional<QString> lastPaidMonthDate(const MortgageSchedule& schedule, const
 
 namespace {
 
-// The tier holding schedule month k: the first tier after which the running sum reaches k.
-const MortgageSchedulePeriod* tierOfMonth(const QList<MortgageSchedulePeriod>& periods, qint64 k)
+// The tier holding each schedule month from 1 to `last` (index month - 1), as the rebuild lays the
+// months out; fewer entries when the tiers end sooner. One pass over the tiers, so a long synced
+// list costs its length once rather than once per paid month.
+QList<const MortgageSchedulePeriod*> tiersOfMonths(const QList<MortgageSchedulePeriod>& periods, qint64 last)
 {
-    qint64 sum = 0;
-    for (const MortgageSchedulePeriod& p : periods) {
-        sum += std::clamp<qint64>(p.months, -maxMonths, maxMonths);
-        if (sum >= k) return &p;
-    }
-    return nullptr;
+    QList<const MortgageSchedulePeriod*> out;
+    out.reserve(last);
+    const QList<qint64> lengths = tierMonths(periods);
+    for (qsizetype i = 0; i < lengths.size() && out.size() < last; ++i)
+        for (qint64 n = 0; n < lengths[i] && out.size() < last; ++n) out.append(&periods[i]);
+    return out;
 }
 
 MortgageRateType typeOrGuess(const MortgageSchedulePeriod& p)
@@ -282,10 +293,12 @@ bool paidMonthsUnchanged(const QList<MortgageSchedulePeriod>& newPeriods, const 
     if (last < 1) return true;
     // A paid month beyond any schedule this app keeps cannot keep its terms.
     if (last > maxMonths) return false;
-    for (qint64 k = 1; k <= last; ++k) {
-        const MortgageSchedulePeriod* was = tierOfMonth(current.periods, k);
-        const MortgageSchedulePeriod* now = tierOfMonth(newPeriods, k);
-        if (!was || !now) return false;
+    const QList<const MortgageSchedulePeriod*> stored = tiersOfMonths(current.periods, last);
+    const QList<const MortgageSchedulePeriod*> proposed = tiersOfMonths(newPeriods, last);
+    if (stored.size() < last || proposed.size() < last) return false;
+    for (qsizetype k = 0; k < last; ++k) {
+        const MortgageSchedulePeriod* was = stored[k];
+        const MortgageSchedulePeriod* now = proposed[k];
         if (was->label != now->label || was->rate != now->rate || was->monthlyAmount != now->monthlyAmount) return false;
         if (!now->type || *now->type != typeOrGuess(*was)) return false;
     }

@@ -41,12 +41,18 @@ struct MonthlyRow {
     bool operator==(const MonthlyRow&) const = default;
 };
 
+// The months each tier holds, bounded before anything loops over them: a tier of fewer than one
+// month holds none, and the tiers stop where the schedule reaches `maxMonths` (later tiers are left
+// out of the list, the one that crosses the bound is cut at it). Every walk over a schedule's
+// months goes through this list.
+QList<qint64> tierMonths(const QList<MortgageSchedulePeriod>& periods);
+
 // The first 10 characters of a text read as a "yyyy-MM-dd" day, or nothing.
 std::optional<QDate> parseDay(const QString& text);
 // Sorts by date text, ascending and stable.
 void sortPrepayments(QList<MortgagePrepayment>& prepayments);
 // The due date text of schedule month `month` of a schedule starting in `startDate`'s month.
-QString dueDate(const QString& startDate, qint64 bankDueDay, qint64 month, const Clock& clock = Clock::system());
+QString dueDate(const QString& startDate, qint64 bankDueDay, qint64 month, const Clock& clock);
 
 // Recomputes the amortisation, the week dates and the paid ids of a schedule. Months with a paid
 // week keep their stored principal and interest; every other month is computed from the balance,
@@ -54,11 +60,11 @@ QString dueDate(const QString& startDate, qint64 bankDueDay, qint64 month, const
 MortgageSchedule rebuild(const QString& startDate, qint64 bankDueDay, const QList<MortgageSchedulePeriod>& periods,
                          const QList<QString>& paidIds, QList<MortgagePrepayment> prepayments,
                          const std::optional<MortgageSchedule>& current, double originalLoan,
-                         const Clock& clock = Clock::system());
+                         const Clock& clock);
 
 // The monthly rows of a mortgage in month order; empty without a schedule. Months stored as
 // [0, 0] (after the loan was paid off) give no row but are counted.
-QList<MonthlyRow> rows(const Mortgage& mortgage, const Clock& clock = Clock::system());
+QList<MonthlyRow> rows(const Mortgage& mortgage, const Clock& clock);
 
 // The four week ids of a month, weeks 1 to 4.
 QList<QString> weekIds(qint64 periodIndex, qint64 month);
@@ -74,7 +80,7 @@ PaidChange setRowPaid(bool paid, const MonthlyRow& row, const QList<QString>& pa
 // The highest schedule month with a paid week, 0 when none.
 qint64 lastPaidMonth(const MortgageSchedule& schedule);
 // The due date of that month, or nothing (also when the start date does not parse).
-std::optional<QString> lastPaidMonthDate(const MortgageSchedule& schedule, const Clock& clock = Clock::system());
+std::optional<QString> lastPaidMonthDate(const MortgageSchedule& schedule, const Clock& clock);
 // Whether every paid month keeps its tier's label, rate, instalment and type under a new tier list.
 bool paidMonthsUnchanged(const QList<MortgageSchedulePeriod>& newPeriods, const MortgageSchedule& current);
 // The tier in force in the calendar month of `day`, or nothing for no rows.
@@ -85,6 +91,6 @@ std::optional<qint64> activePeriodIndex(const QList<MonthlyRow>& rows, QDate day
 // The amount of a mortgage's next payment: the first unpaid schedule row (a quarter of it for a
 // weekly mortgage), else the latest revised instalment, else the stored instalment while a balance
 // remains.
-double mortgageNextPaymentAmount(const Mortgage& mortgage, const Clock& clock = Clock::system());
+double mortgageNextPaymentAmount(const Mortgage& mortgage, const Clock& clock);
 
 }  // namespace pennrook::model

@@ -45,6 +45,12 @@ const QString& SpendingDisplayEntry::cardName() const
     return m_card ? m_card->name : none;
 }
 
+const QString& SpendingDisplayEntry::lineId() const
+{
+    static const QString none;
+    return m_card ? m_card->line->id : none;
+}
+
 SpendingDisplayEntry::Source SpendingDisplayEntry::source() const
 {
     if (!m_charge) return Source::manual();

@@ -71,6 +71,9 @@ public:
     Source source() const;
     // The card's display name; empty for a manual entry.
     const QString& cardName() const;
+    // The id of a charge's line; empty for a manual entry. Every row of one line hands out the same
+    // string, so a pass over many rows can recognise a line by the string's address.
+    const QString& lineId() const;
 
     bool operator==(const SpendingDisplayEntry& other) const;
 

@@ -84,7 +84,7 @@ struct Dismissals {
 
 PriceService::PriceService(server::APIClient& client, QString cacheFile, platform::UserDefaults* defaults,
                            currency::FxQuotes* mirror, QObject* parent)
-    : QObject(parent),
+    : app::PriceQuotes(parent),
       m_client(client),
       m_defaults(defaults ? *defaults : platform::UserDefaults::standard()),
       m_mirror(mirror),

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/interface/PriceQuotes.h"
 #include "currency/FxQuotes.h"
 #include "model/assets/Asset.h"
 #include "model/assets/PriceRecords.h"
@@ -40,11 +41,10 @@ class AppDataStore;
 //
 // Lives on the GUI thread. Requests suspend and resume there; every reply is merged into the quotes
 // as they stand when it arrives, so overlapping refreshes never drop each other's quotes.
-class PriceService : public QObject {
+class PriceService : public app::PriceQuotes {
     Q_OBJECT
 public:
     enum class Mode { direct, review };
-    using QuoteMap = model::AssetPricing::QuoteMap;
 
     static constexpr int kBatchSize = 100;
     static constexpr int kStaleSeconds = 300;
@@ -65,7 +65,7 @@ public:
     static QString defaultCacheFile();
 
     // ---- State ------------------------------------------------------------------------------------
-    const QuoteMap& quotes() const { return m_quotes; }
+    const QuoteMap& quotes() const override { return m_quotes; }
     void setQuotes(QuoteMap quotes);
     const std::optional<QDateTime>& fetchedAt() const { return m_fetchedAt; }
     void setFetchedAt(std::optional<QDateTime> value);
@@ -94,7 +94,7 @@ public:
     // most 100, then for the "fx:" keys their currencies need. All or nothing: a failed request
     // keeps none of this call's quotes. A symbol holding "," is never asked for (it would split
     // the list).
-    QCoro::Task<> refresh(QStringList symbols);
+    QCoro::Task<> refresh(QStringList symbols) override;
     // The full refresh of everything the document holds (POST when forced), then the new values
     // written into the assets in direct mode.
     QCoro::Task<> refreshAll(QPointer<AppDataStore> store, bool force);
@@ -121,7 +121,6 @@ public:
     QString today() const;
 
 Q_SIGNALS:
-    void quotesChanged();
     void fetchedAtChanged();
     void isRefreshingChanged();
     void lastErrorChanged();

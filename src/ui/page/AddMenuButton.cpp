@@ -1,6 +1,6 @@
 #include "ui/page/AddMenuButton.h"
 
-#include "app/AppModel.h"
+#include "app/interface/AppActions.h"
 #include "ui/PlainText.h"
 #include "ui/Symbols.h"
 #include "ui/Theme.h"
@@ -95,28 +95,28 @@ QString AddMenuButton::symbol(Item item)
     return {};
 }
 
-void AddMenuButton::perform(Item item, app::AppModel& model)
+void AddMenuButton::perform(Item item, app::AppActions& model)
 {
     switch (item) {
     case Item::transaction: model.setShowAddTransaction(true); break;
-    case Item::capture: model.setCapture(app::AppModel::CaptureRequest{}); break;
-    case Item::card: model.setAddForm(server::AddForm::card); break;
-    case Item::bill: model.setAddForm(server::AddForm::bill); break;
-    case Item::asset: model.setAddForm(server::AddForm::asset); break;
-    case Item::goal: model.setAddForm(server::AddForm::goal); break;
-    case Item::mortgage: model.setAddForm(server::AddForm::mortgage); break;
-    case Item::installment: model.setAddForm(server::AddForm::installment); break;
+    case Item::capture: model.setCapture(app::AppActions::CaptureRequest{}); break;
+    case Item::card: model.setAddForm(app::AddForm::card); break;
+    case Item::bill: model.setAddForm(app::AddForm::bill); break;
+    case Item::asset: model.setAddForm(app::AddForm::asset); break;
+    case Item::goal: model.setAddForm(app::AddForm::goal); break;
+    case Item::mortgage: model.setAddForm(app::AddForm::mortgage); break;
+    case Item::installment: model.setAddForm(app::AddForm::installment); break;
     }
 }
 
-AddMenuButton::AddMenuButton(app::AppModel& model, QWidget* parent)
+AddMenuButton::AddMenuButton(app::AppActions& model, QWidget* parent)
     : ui::GlassCircleButton(QStringLiteral("plus"), locale::localize(u"nav.add"), 34, parent),
       m_model(model),
       m_menu(new QMenu(this))
 {
     setObjectName(QStringLiteral("addMenuButton"));
     rebuild();
-    connect(&model, &app::AppModel::pageChanged, this, &AddMenuButton::rebuild);
+    connect(&model, &app::AppActions::pageChanged, this, &AddMenuButton::rebuild);
     connect(&locale::LanguageStore::shared(), &locale::LanguageStore::languageChanged, this, &AddMenuButton::rebuild);
     connect(this, &QAbstractButton::clicked, this, [this] {
         rebuild();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Page.h"
+#include "app/interface/Page.h"
 #include "ui/controls/GlassControls.h"
 
 #include <QtCore/QList>
@@ -10,7 +10,7 @@ class QAction;
 class QMenu;
 
 namespace pennrook::app {
-class AppModel;
+class AppActions;
 }
 
 namespace pennrook::features {
@@ -30,15 +30,15 @@ public:
     static QList<std::optional<Item>> entries(app::Page page);
     static QString titleKey(Item item);
     static QString symbol(Item item);
-    static void perform(Item item, app::AppModel& model);
+    static void perform(Item item, app::AppActions& model);
 
-    explicit AddMenuButton(app::AppModel& model, QWidget* parent = nullptr);
+    explicit AddMenuButton(app::AppActions& model, QWidget* parent = nullptr);
     // The menu as it reads now (rebuilt on every page change and before it opens).
     QMenu* menu() const { return m_menu; }
     void rebuild();
 
 private:
-    app::AppModel& m_model;
+    app::AppActions& m_model;
     QMenu* m_menu;
 };
 

@@ -1,6 +1,6 @@
 #include "ui/page/CurrencyViewContext.h"
 
-#include "app/AppModel.h"
+#include "app/interface/AppActions.h"
 #include "ui/Theme.h"
 #include "locale/AmountDisplayStore.h"
 
@@ -11,9 +11,9 @@ bool CurrencyViewContext::isDemo() const { return model && model->isDemo(); }
 void followCurrencyInputs(QWidget* view, const CurrencyViewContext& context, std::function<void()> refresh)
 {
     std::function<void()> again = std::move(refresh);
-    if (context.store) QObject::connect(context.store, &store::AppDataStore::stateChanged, view, again);
+    if (context.store) QObject::connect(context.store, &app::DocumentView::stateChanged, view, again);
     QObject::connect(&context.context(), &currency::FxContext::ratesChanged, view, again);
-    QObject::connect(&context.prices(), &store::PriceService::quotesChanged, view, again);
+    QObject::connect(&context.prices(), &app::PriceQuotes::quotesChanged, view, again);
     auto& display = locale::AmountDisplayStore::shared();
     QObject::connect(&display, &locale::AmountDisplayStore::currencyCodeChanged, view, again);
     QObject::connect(&display, &locale::AmountDisplayStore::showDecimalsChanged, view, again);

@@ -2,8 +2,8 @@
 
 #include "currency/FxContext.h"
 #include "model/AppData.h"
-#include "store/AppDataStore.h"
-#include "store/prices/PriceService.h"
+#include "app/interface/DocumentView.h"
+#include "app/interface/PriceQuotes.h"
 
 #include <QtCore/QPointer>
 #include <QtWidgets/QWidget>
@@ -13,7 +13,7 @@
 #include <optional>
 
 namespace pennrook::app {
-class AppModel;
+class AppActions;
 }
 
 namespace pennrook::features {
@@ -22,12 +22,12 @@ namespace pennrook::features {
 // gallery), the account's store for the document, and the price service and shared rates (the
 // process's own unless given).
 struct CurrencyViewContext {
-    QPointer<app::AppModel> model;
-    QPointer<store::AppDataStore> store;
-    store::PriceService* priceService = nullptr;
+    QPointer<app::AppActions> model;
+    QPointer<app::DocumentView> store;
+    app::PriceQuotes* priceService = nullptr;
     currency::FxContext* fxContext = nullptr;
 
-    store::PriceService& prices() const { return priceService ? *priceService : store::PriceService::shared(); }
+    app::PriceQuotes& prices() const { return priceService ? *priceService : app::PriceQuotes::shared(); }
     currency::FxContext& context() const { return fxContext ? *fxContext : currency::FxContext::shared(); }
     currency::FxRates rates() const { return *context().snapshot(); }
     std::optional<model::AppData> document() const { return store ? store->state() : std::nullopt; }

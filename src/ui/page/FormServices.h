@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/AppModel.h"
+#include "app/interface/AppActions.h"
 #include "model/categories/CategoryFilter.h"
 #include "model/spending/SpendingDisplay.h"
 #include "model/spending/SpendingEntryForm.h"
@@ -20,6 +20,9 @@ class QDialog;
 class QPainter;
 class QWidget;
 
+namespace pennrook::app {
+class AppModel;
+}
 namespace pennrook::server {
 class SessionStore;
 }
@@ -62,20 +65,20 @@ struct ComparisonLabels {
 // provided by exactly one area through the registry; the program refuses to start while one is
 // missing, so a view never draws a stand-in of another area's part.
 struct FormServices {
-    using Store = store::AppDataStore;
+    using Document = app::DocumentView;
 
-    std::function<QDialog*(app::AppModel&, Store&, const model::CreditLine& line,
+    std::function<QDialog*(app::AppActions&, Document&, const model::CreditLine& line,
                            const std::optional<model::Transaction>& existing, bool isPayment,
                            const std::optional<model::CardFormSeed>& seed, QWidget* parent)>
         cardTransactionForm;
-    std::function<QDialog*(app::AppModel&, Store&, const model::Asset&, const model::AssetLot&, QWidget* parent)> lotForm;
-    std::function<QDialog*(app::AppModel&, const model::CreditLine&, const model::Transaction&, const model::Asset&,
+    std::function<QDialog*(app::AppActions&, Document&, const model::Asset&, const model::AssetLot&, QWidget* parent)> lotForm;
+    std::function<QDialog*(app::AppActions&, const model::CreditLine&, const model::Transaction&, const model::Asset&,
                            QWidget* parent)>
         plainAssetTransferForm;
     // The sheet in which the user sees a currency's daily rate and enters an own rate.
-    std::function<QDialog*(app::AppModel&, const QString& code, QWidget* parent)> exchangeRateSheet;
+    std::function<QDialog*(app::AppActions&, const QString& code, QWidget* parent)> exchangeRateSheet;
     // The panel a currency token opens; it calls `onPick` with the chosen code.
-    std::function<QWidget*(const QString& selected, app::AppModel*, bool loadsRates,
+    std::function<QWidget*(const QString& selected, app::AppActions*, bool loadsRates,
                            std::function<void(const QString&)> onPick, QWidget* parent)>
         currencyPicker;
     // A currency picker in a popup window (child of `parent`) that opens under `anchor` whenever it
@@ -85,13 +88,13 @@ struct FormServices {
                            std::function<void(const QString&)> onPick)>
         attachCurrencyPicker;
     // The sheet of the currencies the user holds, shown over `parent` (it closes itself).
-    std::function<QDialog*(app::AppModel&, Store&, QWidget* parent)> openCurrencyHoldings;
+    std::function<QDialog*(app::AppActions&, Document&, QWidget* parent)> openCurrencyHoldings;
     // The sheet that adds a custom category; it calls `onAdded` with the new name once added.
-    std::function<QDialog*(app::AppModel&, bool income, std::function<void(const QString&)> onAdded, QWidget* parent)>
+    std::function<QDialog*(app::AppActions&, bool income, std::function<void(const QString&)> onAdded, QWidget* parent)>
         addCategorySheet;
     // The sheet that picks the categories the transactions page counts, over the period's entries
     // (and, on request, every entry); not yet shown.
-    std::function<QDialog*(app::AppModel*, QList<model::CategoryFilterEntry> periodEntries,
+    std::function<QDialog*(app::AppActions*, QList<model::CategoryFilterEntry> periodEntries,
                            std::function<QList<model::CategoryFilterEntry>()> allEntries, const QString& periodLabel,
                            model::SpendingType kind, QWidget* parent)>
         categoryFilterSheet;
@@ -99,14 +102,14 @@ struct FormServices {
     // the user added by hand).
     std::function<bool(const std::optional<model::AppData>&)> usesMultipleCurrencies;
     // The manual entry form, not yet shown.
-    std::function<QDialog*(QWidget* parent, app::AppModel&, EntryFormSeed seed)> entryForm;
+    std::function<QDialog*(QWidget* parent, app::AppActions&, EntryFormSeed seed)> entryForm;
     // The comparison of a period's entries with the previous period's, shown.
-    std::function<QDialog*(QWidget* parent, app::AppModel&, QList<model::SpendingDisplayEntry> entries,
+    std::function<QDialog*(QWidget* parent, app::AppActions&, QList<model::SpendingDisplayEntry> entries,
                            QList<model::SpendingDisplayEntry> previous, model::SpendingType type,
                            ComparisonLabels labels)>
         openComparison;
     // A transaction's detail sheet, shown.
-    std::function<QDialog*(QWidget* parent, app::AppModel&, const model::TransactionTarget&)> openTransactionDetail;
+    std::function<QDialog*(QWidget* parent, app::AppActions&, const model::TransactionTarget&)> openTransactionDetail;
     // The capture record filed under a transaction or entry id, for the active account. Optional:
     // until there is a capture inbox, no record has one.
     std::function<std::optional<CaptureRecordView>(const QString& recordId)> captureRecord;
@@ -117,7 +120,7 @@ struct FormServices {
     // The sign-in screen over the session.
     std::function<QWidget*(server::SessionStore&, QWidget* parent)> loginScreen;
     // The card form that edits `line`, or adds a credit card without one; not yet shown.
-    std::function<QDialog*(app::AppModel&, const std::optional<model::CreditLine>& line, QWidget* parent)> cardForm;
+    std::function<QDialog*(app::AppActions&, const std::optional<model::CreditLine>& line, QWidget* parent)> cardForm;
     // A line's card face as a small widget (its artwork, else its theme).
     std::function<QWidget*(const model::CreditLine&, QWidget* parent)> cardFaceView;
     // The exchange-rate sheet over a caller's own currency context (its price service and rates);
@@ -129,7 +132,7 @@ struct FormServices {
                            std::function<void(const QString&)> onPick, QWidget* parent)>
         currencyPickerIn;
     // The editor of the categories and their order, as settings shows it.
-    std::function<QWidget*(app::AppModel*, QWidget* parent)> categoryManager;
+    std::function<QWidget*(app::AppActions*, QWidget* parent)> categoryManager;
     // The app lock's screen, asking for the owner's confirmation as soon as it shows.
     std::function<QWidget*(app::AppModel&, QWidget* parent)> lockScreen;
 };

@@ -1,6 +1,7 @@
 #include "ui/page/PageFrame.h"
 
-#include "app/AppModel.h"
+#include "app/interface/AppActions.h"
+#include "app/interface/PriceQuotes.h"
 #include "ui/page/AddMenuButton.h"
 #include "ui/page/Registry.h"
 #include "platform/ColorScheme.h"
@@ -12,8 +13,6 @@
 #include "locale/LanguageStore.h"
 #include "currency/FxContext.h"
 #include "platform/UserDefaults.h"
-#include "server/SessionStore.h"
-#include "store/prices/PriceService.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDate>
@@ -92,7 +91,7 @@ private:
 
 }  // namespace
 
-PageScaffold::PageScaffold(const QString& title, app::AppModel& model, QWidget* parent) : QWidget(parent)
+PageScaffold::PageScaffold(const QString& title, app::AppActions& model, QWidget* parent) : QWidget(parent)
 {
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -144,7 +143,7 @@ QString emptyStateSymbol(Page page) { return app::Pages::icon(page); }
 
 }  // namespace
 
-QWidget* makePage(Page page, app::AppModel& model, store::AppDataStore& store, QWidget* parent)
+QWidget* makePage(Page page, app::AppActions& model, app::DocumentView& store, QWidget* parent)
 {
     if (const auto* make = Registry::active().page(page)) return (*make)(model, store, parent);
     auto* placeholder = new PlaceholderPage(page, model, parent);
@@ -155,8 +154,8 @@ QWidget* makePage(Page page, app::AppModel& model, store::AppDataStore& store, Q
             locale::localize(u"currency.currencies"),
             ui::PNCapsuleButtonStyle{ui::PNCapsuleButtonStyle::Kind::secondary, true, false}, placeholder);
         currencies->setObjectName(QStringLiteral("assets.currencies"));
-        QPointer<app::AppModel> modelRef(&model);
-        QPointer<store::AppDataStore> storeRef(&store);
+        QPointer<app::AppActions> modelRef(&model);
+        QPointer<app::DocumentView> storeRef(&store);
         auto shown = std::make_shared<QPointer<QDialog>>();
         QObject::connect(currencies, &QAbstractButton::clicked, placeholder, [placeholder, modelRef, storeRef, shown] {
             if (!modelRef || !storeRef || *shown) return;
@@ -178,7 +177,7 @@ void layOutHiddenPage(QWidget* page)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
 }
 
-PlaceholderPage::PlaceholderPage(Page page, app::AppModel& model, QWidget* parent)
+PlaceholderPage::PlaceholderPage(Page page, app::AppActions& model, QWidget* parent)
     : PageScaffold(app::Pages::title(page), model, parent)
 {
     setObjectName(QStringLiteral("page.") + app::Pages::rawValue(page));
@@ -286,7 +285,7 @@ constexpr int kReadyPagesAfterAChangeMs = 1000;
 
 }  // namespace
 
-PageContainer::PageContainer(app::AppModel& model, store::AppDataStore& store, QWidget* parent)
+PageContainer::PageContainer(app::AppActions& model, app::DocumentView& store, QWidget* parent)
     : QWidget(parent), m_model(model), m_store(store), m_shown(model.page()), m_fade(new QVariantAnimation(this)),
       m_pictures(new PageFadePictures(this)), m_ready(std::make_unique<ReadyPages>(this)), m_prepare(new QTimer(this))
 {
@@ -308,7 +307,7 @@ PageContainer::PageContainer(app::AppModel& model, store::AppDataStore& store, Q
         if (!isFading() && prepareOneReadyPage()) prepareLater(0);
     });
     show(model.page(), false);
-    connect(&model, &app::AppModel::pageChanged, this, [this](Page page) { show(page, !ui::Theme::shared().reduceMotion()); });
+    connect(&model, &app::AppActions::pageChanged, this, [this](Page page) { show(page, !ui::Theme::shared().reduceMotion()); });
     // Motion reduced during a fade: the fade jumps to its end.
     const auto finishIfReduced = [this] {
         if (ui::Theme::shared().reduceMotion()) finishFade();
@@ -318,9 +317,9 @@ PageContainer::PageContainer(app::AppModel& model, store::AppDataStore& store, Q
 
     // Whatever a page may read when it is made. These connections come before any page made ahead
     // connects to the same signals, so a page made ahead is gone before it would follow the change.
+    // The account signed in or out reaches the pages through the model's account change.
     dropReadyPagesOn(m_store);
     dropReadyPagesOn(m_model, QByteArrayLiteral("pageChanged"));
-    dropReadyPagesOn(m_model.session());
     dropReadyPagesOn(platform::UserDefaults::standard());
     dropReadyPagesOn(platform::UserDefaults::appGroup());
     dropReadyPagesOn(ui::Theme::shared());
@@ -328,7 +327,7 @@ PageContainer::PageContainer(app::AppModel& model, store::AppDataStore& store, Q
     dropReadyPagesOn(locale::AmountDisplayStore::shared());
     dropReadyPagesOn(locale::LanguageStore::shared());
     dropReadyPagesOn(currency::FxContext::shared());
-    dropReadyPagesOn(store::PriceService::shared());
+    dropReadyPagesOn(app::PriceQuotes::shared());
 }
 
 PageContainer::~PageContainer() = default;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Page.h"
+#include "app/interface/Page.h"
 #include "ui/page/ShellKit.h"
 
 #include <QtCore/QPointer>
@@ -17,10 +17,8 @@ class QVBoxLayout;
 class QVariantAnimation;
 
 namespace pennrook::app {
-class AppModel;
-}
-namespace pennrook::store {
-class AppDataStore;
+class AppActions;
+class DocumentView;
 }
 
 namespace pennrook::features {
@@ -41,7 +39,7 @@ public:
 class PageScaffold : public QWidget {
     Q_OBJECT
 public:
-    PageScaffold(const QString& title, app::AppModel& model, QWidget* parent = nullptr);
+    PageScaffold(const QString& title, app::AppActions& model, QWidget* parent = nullptr);
 
     // Controls placed before the add menu.
     void addTrailing(QWidget* control);
@@ -65,7 +63,7 @@ private:
 
 // A page as the area that owns it makes it (see Registry); a page without a view of its own shows
 // its frame with an empty state.
-QWidget* makePage(app::Page page, app::AppModel& model, store::AppDataStore& store, QWidget* parent);
+QWidget* makePage(app::Page page, app::AppActions& model, app::DocumentView& store, QWidget* parent);
 
 // Lays out a page that is not shown as showing it would, so that a drawing of it is the page as it
 // will stand.
@@ -75,7 +73,7 @@ void layOutHiddenPage(QWidget* page);
 class PlaceholderPage : public PageScaffold {
     Q_OBJECT
 public:
-    PlaceholderPage(app::Page page, app::AppModel& model, QWidget* parent = nullptr);
+    PlaceholderPage(app::Page page, app::AppActions& model, QWidget* parent = nullptr);
     EmptyState* emptyState() const { return m_empty; }
 
 private:
@@ -95,7 +93,7 @@ private:
 class PageContainer : public QWidget {
     Q_OBJECT
 public:
-    PageContainer(app::AppModel& model, store::AppDataStore& store, QWidget* parent = nullptr);
+    PageContainer(app::AppActions& model, app::DocumentView& store, QWidget* parent = nullptr);
     ~PageContainer() override;
     QWidget* currentPage() const { return m_current; }
     app::Page shownPage() const { return m_shown; }
@@ -130,8 +128,8 @@ private:
     bool prepareOneReadyPage();
     void prepareLater(int delayMs);
 
-    app::AppModel& m_model;
-    store::AppDataStore& m_store;
+    app::AppActions& m_model;
+    app::DocumentView& m_store;
     app::Page m_shown;
     QPointer<QWidget> m_current;
     QVariantAnimation* m_fade;

@@ -61,7 +61,7 @@ void Registry::addNewTransactionSheet(NewTransactionMaker make)
     if (claim(QStringLiteral("newTransaction"))) m_newTransaction = std::move(make);
 }
 
-void Registry::addForm(server::AddForm form, AddFormMaker make)
+void Registry::addForm(app::AddForm form, AddFormMaker make)
 {
     if (claim(formRoute(form))) m_forms.insert(int(form), std::move(make));
 }
@@ -84,7 +84,7 @@ void Registry::addCaptureSheet(CaptureMaker make)
 const Registry::PageMaker* Registry::page(app::Page page) const { return makerIn(m_pages, int(page)); }
 const Registry::SheetMaker* Registry::sheet(app::SheetRoute::Kind kind) const { return makerIn(m_sheets, int(kind)); }
 const Registry::NewTransactionMaker* Registry::newTransactionSheet() const { return makerIf(m_newTransaction); }
-const Registry::AddFormMaker* Registry::form(server::AddForm form) const { return makerIn(m_forms, int(form)); }
+const Registry::AddFormMaker* Registry::form(app::AddForm form) const { return makerIn(m_forms, int(form)); }
 const Registry::EditCardMaker* Registry::editCardSheet() const { return makerIf(m_editCard); }
 const Registry::EditAssetMaker* Registry::editAssetSheet() const { return makerIf(m_editAsset); }
 const Registry::CaptureMaker* Registry::captureSheet() const { return makerIf(m_capture); }
@@ -141,16 +141,16 @@ QString Registry::sheetRoute(app::SheetRoute::Kind kind)
     return QStringLiteral("sheet.?");
 }
 
-QString Registry::formRoute(server::AddForm form)
+QString Registry::formRoute(app::AddForm form)
 {
     switch (form) {
-    case server::AddForm::transaction: return QStringLiteral("form.transaction");
-    case server::AddForm::card: return QStringLiteral("form.card");
-    case server::AddForm::bill: return QStringLiteral("form.bill");
-    case server::AddForm::asset: return QStringLiteral("form.asset");
-    case server::AddForm::goal: return QStringLiteral("form.goal");
-    case server::AddForm::mortgage: return QStringLiteral("form.mortgage");
-    case server::AddForm::installment: return QStringLiteral("form.installment");
+    case app::AddForm::transaction: return QStringLiteral("form.transaction");
+    case app::AddForm::card: return QStringLiteral("form.card");
+    case app::AddForm::bill: return QStringLiteral("form.bill");
+    case app::AddForm::asset: return QStringLiteral("form.asset");
+    case app::AddForm::goal: return QStringLiteral("form.goal");
+    case app::AddForm::mortgage: return QStringLiteral("form.mortgage");
+    case app::AddForm::installment: return QStringLiteral("form.installment");
     }
     return QStringLiteral("form.?");
 }

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/AppModel.h"
-#include "app/Page.h"
-#include "server/AddForm.h"
+#include "app/interface/AppActions.h"
+#include "app/interface/Page.h"
+#include "app/interface/AddForm.h"
 #include "ui/page/FormServices.h"
 
 #include <QtCore/QHash>
@@ -37,15 +37,15 @@ struct RegistryError {
 // "newTransaction", "edit.card", "edit.asset", "capture"; services by their member's name.
 class Registry {
 public:
-    using Store = store::AppDataStore;
-    using PageMaker = std::function<QWidget*(app::AppModel&, Store&, QWidget* parent)>;
-    using SheetMaker = std::function<QDialog*(app::AppModel&, Store&, const app::SheetRoute&, QWidget* parent)>;
+    using Document = app::DocumentView;
+    using PageMaker = std::function<QWidget*(app::AppActions&, Document&, QWidget* parent)>;
+    using SheetMaker = std::function<QDialog*(app::AppActions&, Document&, const app::SheetRoute&, QWidget* parent)>;
     using NewTransactionMaker =
-        std::function<QDialog*(app::AppModel&, Store&, const model::NewTransactionRequest&, QWidget* parent)>;
-    using AddFormMaker = std::function<QDialog*(app::AppModel&, Store&, server::AddForm, QWidget* parent)>;
-    using EditCardMaker = std::function<QDialog*(app::AppModel&, const model::CreditLine&, QWidget* parent)>;
-    using EditAssetMaker = std::function<QDialog*(app::AppModel&, const model::Asset&, QWidget* parent)>;
-    using CaptureMaker = std::function<QDialog*(app::AppModel&, const app::AppModel::CaptureRequest&,
+        std::function<QDialog*(app::AppActions&, Document&, const model::NewTransactionRequest&, QWidget* parent)>;
+    using AddFormMaker = std::function<QDialog*(app::AppActions&, Document&, app::AddForm, QWidget* parent)>;
+    using EditCardMaker = std::function<QDialog*(app::AppActions&, const model::CreditLine&, QWidget* parent)>;
+    using EditAssetMaker = std::function<QDialog*(app::AppActions&, const model::Asset&, QWidget* parent)>;
+    using CaptureMaker = std::function<QDialog*(app::AppActions&, const app::AppActions::CaptureRequest&,
                                                 quint64 generation, QWidget* parent)>;
     using AreaRegistration = void (*)(Registry&);
 
@@ -55,7 +55,7 @@ public:
     void addPage(app::Page page, PageMaker make);
     void addSheet(app::SheetRoute::Kind kind, SheetMaker make);
     void addNewTransactionSheet(NewTransactionMaker make);
-    void addForm(server::AddForm form, AddFormMaker make);
+    void addForm(app::AddForm form, AddFormMaker make);
     void addEditCardSheet(EditCardMaker make);
     void addEditAssetSheet(EditAssetMaker make);
     void addCaptureSheet(CaptureMaker make);
@@ -82,7 +82,7 @@ public:
     const PageMaker* page(app::Page page) const;
     const SheetMaker* sheet(app::SheetRoute::Kind kind) const;
     const NewTransactionMaker* newTransactionSheet() const;
-    const AddFormMaker* form(server::AddForm form) const;
+    const AddFormMaker* form(app::AddForm form) const;
     const EditCardMaker* editCardSheet() const;
     const EditAssetMaker* editAssetSheet() const;
     const CaptureMaker* captureSheet() const;
@@ -96,7 +96,7 @@ public:
     // The names the routes are filed under.
     static QString pageRoute(app::Page page);
     static QString sheetRoute(app::SheetRoute::Kind kind);
-    static QString formRoute(server::AddForm form);
+    static QString formRoute(app::AddForm form);
 
     // The registry the views read: the program's, once every area registered; an empty one before
     // (and after `activate(nullptr)`). The registry must outlive its activation.

@@ -24,16 +24,16 @@ QString sheetTitleKey(const app::SheetRoute& sheet)
     return {};
 }
 
-QString addFormTitleKey(server::AddForm form)
+QString addFormTitleKey(app::AddForm form)
 {
     switch (form) {
-    case server::AddForm::transaction: return QStringLiteral("spending.addEntry");
-    case server::AddForm::card: return QStringLiteral("cards.addCard");
-    case server::AddForm::bill: return QStringLiteral("bills.addBill");
-    case server::AddForm::asset: return QStringLiteral("assets.addAsset");
-    case server::AddForm::goal: return QStringLiteral("mac.newGoal");
-    case server::AddForm::mortgage: return QStringLiteral("loans.addMortgage");
-    case server::AddForm::installment: return QStringLiteral("installments.addInstallment");
+    case app::AddForm::transaction: return QStringLiteral("spending.addEntry");
+    case app::AddForm::card: return QStringLiteral("cards.addCard");
+    case app::AddForm::bill: return QStringLiteral("bills.addBill");
+    case app::AddForm::asset: return QStringLiteral("assets.addAsset");
+    case app::AddForm::goal: return QStringLiteral("mac.newGoal");
+    case app::AddForm::mortgage: return QStringLiteral("loans.addMortgage");
+    case app::AddForm::installment: return QStringLiteral("installments.addInstallment");
     }
     return {};
 }

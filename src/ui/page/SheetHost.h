@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/AppModel.h"
+#include "app/interface/AppActions.h"
 
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
@@ -12,7 +12,7 @@ namespace pennrook::features {
 
 // The title key of a sheet, for sheets shown by their frame only.
 QString sheetTitleKey(const app::SheetRoute& sheet);
-QString addFormTitleKey(server::AddForm form);
+QString addFormTitleKey(app::AddForm form);
 
 // The sheet shown where a form is not available here: its title, a short note when there is one
 // (`comingNote` for a form this version does not have) and a Done button; Return, Escape and Done

@@ -40,7 +40,7 @@ using ui::FontWeight;
 using ui::RowPiece;
 using locale::localize;
 
-TxAddCategoryChip::TxAddCategoryChip(app::AppModel* model, bool income, std::function<void(const QString&)> onAdded,
+TxAddCategoryChip::TxAddCategoryChip(app::AppActions* model, bool income, std::function<void(const QString&)> onAdded,
                                      QWidget* parent)
     : ui::EntryExtraChip(localize(u"categories.addNew"), QStringLiteral("plus"), parent),
       m_model(model),

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/AppModel.h"
+#include "app/interface/AppActions.h"
 #include "ui/entry/EntryChips.h"
 
 #include <QtCore/QPointer>
@@ -13,12 +13,12 @@ namespace pennrook::features::transactions {
 class TxAddCategoryChip : public ui::EntryExtraChip {
     Q_OBJECT
 public:
-    TxAddCategoryChip(app::AppModel* model, bool income, std::function<void(const QString&)> onAdded,
+    TxAddCategoryChip(app::AppActions* model, bool income, std::function<void(const QString&)> onAdded,
                       QWidget* parent = nullptr);
 
 private:
     void open();
-    QPointer<app::AppModel> m_model;
+    QPointer<app::AppActions> m_model;
     bool m_income;
     std::function<void(const QString&)> m_onAdded;
 };

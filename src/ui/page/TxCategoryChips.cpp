@@ -40,7 +40,7 @@ using ui::FontWeight;
 using ui::RowPiece;
 using locale::localize;
 
-TxCategoryChips::TxCategoryChips(app::AppModel* model, model::SpendingType kind, QWidget* parent)
+TxCategoryChips::TxCategoryChips(app::AppActions* model, model::SpendingType kind, QWidget* parent)
     : QWidget(parent), m_model(model), m_kind(kind), m_rows(new QVBoxLayout(this))
 {
     m_rows->setContentsMargins(0, 0, 0, 0);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/AppModel.h"
+#include "app/interface/AppActions.h"
 
 #include <QtCore/QPointer>
 #include <QtCore/QStringList>
@@ -19,7 +19,7 @@ class TxCategoryChips : public QWidget {
 public:
     using Change = std::function<void(std::optional<QString> category, std::optional<QString> subcategory)>;
 
-    TxCategoryChips(app::AppModel* model, model::SpendingType kind, QWidget* parent = nullptr);
+    TxCategoryChips(app::AppActions* model, model::SpendingType kind, QWidget* parent = nullptr);
     // Everything the chips show; they rebuild only when it changed.
     void setState(model::SpendingType kind, const QStringList& categories, const std::optional<QString>& category,
                   const std::optional<QString>& subcategory, const QStringList& subcategories,
@@ -37,7 +37,7 @@ private:
     void choose(const QString& key);
     void toggleSubcategory(const QString& name);
 
-    QPointer<app::AppModel> m_model;
+    QPointer<app::AppActions> m_model;
     model::SpendingType m_kind;
     QStringList m_categories;
     std::optional<QString> m_category;

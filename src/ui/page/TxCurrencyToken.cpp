@@ -39,7 +39,7 @@ using ui::FontWeight;
 using ui::RowPiece;
 using locale::localize;
 
-TxCurrencyToken::TxCurrencyToken(app::AppModel* model, QWidget* parent) : ui::KitButton(parent), m_model(model)
+TxCurrencyToken::TxCurrencyToken(app::AppActions* model, QWidget* parent) : ui::KitButton(parent), m_model(model)
 {
     setFixedHeight(38);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/AppModel.h"
+#include "app/interface/AppActions.h"
 #include "ui/controls/KitButton.h"
 
 #include <QtCore/QPointer>
@@ -13,7 +13,7 @@ namespace pennrook::features::transactions {
 class TxCurrencyToken : public ui::KitButton {
     Q_OBJECT
 public:
-    TxCurrencyToken(app::AppModel* model, QWidget* parent = nullptr);
+    TxCurrencyToken(app::AppActions* model, QWidget* parent = nullptr);
     void setState(const QString& code, const std::optional<model::AppData>& document, bool loadsRates, bool isEnabled);
     QString code() const { return m_code; }
     // The picker of the moment (a popup), while it is open.
@@ -29,7 +29,7 @@ protected:
 private:
     void openPicker();
 
-    QPointer<app::AppModel> m_model;
+    QPointer<app::AppActions> m_model;
     QString m_code;
     std::optional<model::AppData> m_document;
     bool m_loadsRates = true;

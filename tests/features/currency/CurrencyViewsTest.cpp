@@ -1,4 +1,5 @@
 #include "currency/FxContext.h"
+#include "currency/FxQuotes.h"
 #include "features/currency/CurrencyDetailSheet.h"
 #include "features/currency/CurrencyHoldingsSheet.h"
 #include "features/currency/CurrencyPicker.h"
@@ -7,7 +8,9 @@
 #include "platform/SecretStore.h"
 #include "platform/SessionKeychain.h"
 #include "server/APIClient.h"
+#include "store/AppDataStore.h"
 #include "store/StoreEffects.h"
+#include "store/prices/PriceService.h"
 #include "support/TempHome.h"
 #include "locale/AmountDisplayStore.h"
 

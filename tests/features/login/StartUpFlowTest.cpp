@@ -93,7 +93,7 @@ TEST_F(StartUp, LoginRegisterWorkSignOutAndLogInAgain)
     ASSERT_TRUE(eventually([&] { return firstStep() != nullptr; }));
     click(find(firstStep(), QStringLiteral("firstStep.card")));
     EXPECT_EQ(firstStep(), nullptr);
-    ASSERT_TRUE(eventually([&] { return model->addForm() == pennrook::server::AddForm::card; }));
+    ASSERT_TRUE(eventually([&] { return model->addForm() == pennrook::app::AddForm::card; }));
     EXPECT_FALSE(pennrook::app::FirstStep::claimOffer());
 
     // Signing out brings back an empty sign-in view.

@@ -180,7 +180,7 @@ TEST_F(MainWindowTest, TheAddMenuPutsThePagesItemFirst)
     // Choosing an entry only sets the request; the window presents its sheet.
     auto* page = qobject_cast<pennrook::features::PageScaffold*>(main()->pageContainer()->currentPage());
     page->addMenu()->menu()->actions().first()->trigger();
-    EXPECT_EQ(model->addForm(), pennrook::server::AddForm::mortgage);
+    EXPECT_EQ(model->addForm(), pennrook::app::AddForm::mortgage);
     ASSERT_TRUE(eventually([&] { return window->findChild<QDialog*>(QStringLiteral("placeholderSheet")) != nullptr; }));
     auto* sheet = window->findChild<QDialog*>(QStringLiteral("placeholderSheet"));
     EXPECT_TRUE(sheet->isVisible());
@@ -273,7 +273,7 @@ TEST_F(MainWindowTest, TheSheetHostKeepsASheetOfTheSameIdentity)
 
 TEST_F(MainWindowTest, FileAddReachesEveryFormOfTheAddMenu)
 {
-    using pennrook::server::AddForm;
+    using pennrook::app::AddForm;
     QMenu* add = window->commands()->addMenu();
     ASSERT_NE(add, nullptr);
     EXPECT_TRUE(window->commands()->fileMenu()->actions().contains(add->menuAction()));
@@ -387,7 +387,7 @@ TEST_F(MainWindowTest, ArabicMirrorsTheWholeWindowAndAnotherLanguageRestoresIt)
     EXPECT_EQ(window->commands()->goMenu()->title(), englishGo);
     // A sheet opened under Arabic lays out right to left as well.
     languages.setLanguage(AppLanguage::ar);
-    model->setAddForm(pennrook::server::AddForm::bill);
+    model->setAddForm(pennrook::app::AddForm::bill);
     ASSERT_TRUE(eventually([&] { return window->findChild<QDialog*>(QStringLiteral("placeholderSheet")) != nullptr; }));
     EXPECT_TRUE(window->findChild<QDialog*>(QStringLiteral("placeholderSheet"))->isRightToLeft());
     model->setAddForm(std::nullopt);

@@ -1,7 +1,7 @@
 // Every text the program looks up exists in English and in Indonesian, with the same placeholders:
 // the keys written in the sources, and the keys the shell keeps in tables.
 
-#include "app/Page.h"
+#include "app/interface/Page.h"
 #include "ui/page/AddMenuButton.h"
 #include "ui/page/SheetHost.h"
 #include "support/TestPaths.h"
@@ -88,9 +88,9 @@ TEST(ShellTexts, KeysKeptInTablesExistInEnglishAndIndonesian)
     for (const SheetRoute& sheet : {SheetRoute::transaction({}), SheetRoute::editTransaction({}), SheetRoute::newTransaction({}),
                                     SheetRoute::budgetCategory({}), SheetRoute::asset({}), SheetRoute::milesPrograms({})})
         expectInBothLanguages(pennrook::features::sheetTitleKey(sheet), QStringLiteral("sheet title"));
-    for (const auto form : {pennrook::server::AddForm::transaction, pennrook::server::AddForm::card, pennrook::server::AddForm::bill,
-                            pennrook::server::AddForm::asset, pennrook::server::AddForm::goal, pennrook::server::AddForm::mortgage,
-                            pennrook::server::AddForm::installment})
+    for (const auto form : {pennrook::app::AddForm::transaction, pennrook::app::AddForm::card, pennrook::app::AddForm::bill,
+                            pennrook::app::AddForm::asset, pennrook::app::AddForm::goal, pennrook::app::AddForm::mortgage,
+                            pennrook::app::AddForm::installment})
         expectInBothLanguages(pennrook::features::addFormTitleKey(form), QStringLiteral("add form"));
 }
 

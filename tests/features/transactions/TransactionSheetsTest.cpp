@@ -44,7 +44,7 @@ protected:
         SheetTest::SetUp();
         cardArea.emplace(features::Registry::active().replacing(
             &features::transactions::FormServices::cardTransactionForm,
-            [this](app::AppModel&, store::AppDataStore&, const model::CreditLine& line,
+            [this](app::AppActions&, app::DocumentView&, const model::CreditLine& line,
                    const std::optional<model::Transaction>& existing, bool isPayment,
                    const std::optional<model::CardFormSeed>& seed, QWidget* parent) -> QDialog* {
                 calls.append({line.id, existing, isPayment, seed});

@@ -235,4 +235,85 @@ TEST_F(BillPayments, SavingABillReplacesTheFirstWithItsIdOrAppends)
     EXPECT_EQ(savingBill(saved, fresh).bills.last().id, "new");
 }
 
+// The toggle asks for the state the page did not show. A bill that a sync marked paid after the
+// page was drawn is shown unpaid; "Mark Paid" on it then keeps the mark and its one record.
+TEST_F(BillPayments, TheToggleCarriesTheStateTheUserSaw)
+{
+    AppData d;
+    d.bills = {bill()};
+    const Bill shown = d.bills[0];
+    const BillPaymentToggle press = billPaymentToggle(shown, at);
+    EXPECT_EQ(press, (BillPaymentToggle{period, record, true}));
+
+    const AppData synced = setBillPaid(shown, period, record, true, d, at);  // another device's mark
+    ASSERT_EQ(synced.spendingEntries.size(), 1);
+    EXPECT_EQ(setBillPaid(shown, press.period, press.recordId, press.paid, synced, at), synced);
+
+    // Shown paid, the press takes the payment back.
+    const BillPaymentToggle unpay = billPaymentToggle(synced.bills[0], at);
+    EXPECT_FALSE(unpay.paid);
+    const AppData undone = setBillPaid(synced.bills[0], unpay.period, unpay.recordId, unpay.paid, synced, at);
+    EXPECT_TRUE(undone.spendingEntries.isEmpty());
+    EXPECT_EQ(undone.bills[0].paidPeriods, std::optional(QList<QString>{}));
+}
+
+// Moving the due day of a bill paid for this period moves the mark and renames its record, so the
+// bill stays paid and a second payment is never recorded; unpaying afterwards removes that record.
+TEST_F(BillPayments, EditingTheScheduleMovesThisPeriodsPaidMark)
+{
+    AppData d;
+    d.creditLines = {line("card")};
+    d.bills = {bill(QStringLiteral("card"))};
+    d.bills[0].paidPeriods = QList<QString>{QStringLiteral("2025-02-15")};
+    const AppData paid = setBillPaid(d.bills[0], period, record, true, d, at);
+
+    Bill edited = paid.bills[0];
+    edited.dueDay = 25;
+    edited.amount = 1;
+    edited.paidPeriods.reset();  // the form's copy is not what decides the marks
+    const AppData saved = savingBill(paid, edited, at);
+    EXPECT_EQ(saved.bills[0].paidPeriods, (std::optional(QList<QString>{"2025-02-15", "2025-03-25"})));
+    EXPECT_EQ(saved.bills[0].amount, 1);
+    ASSERT_EQ(saved.creditLines[0].transactions.size(), 1);
+    const Transaction& charge = saved.creditLines[0].transactions[0];
+    EXPECT_EQ(charge.id, "bill-B-2025-03-25");
+    EXPECT_EQ(charge.amount, 160'000) << "what was paid stays as paid";
+    EXPECT_EQ(charge.date, period);
+
+    EXPECT_FALSE(billPaymentToggle(saved.bills[0], at).paid) << "the page shows it paid";
+    EXPECT_EQ(markBillPaidNow(QStringLiteral("B"), saved, at), saved);
+    const BillPaymentToggle unpay = billPaymentToggle(saved.bills[0], at);
+    const AppData undone = setBillPaid(saved.bills[0], unpay.period, unpay.recordId, false, saved, at);
+    EXPECT_TRUE(undone.creditLines[0].transactions.isEmpty());
+
+    // Frequency too: a monthly bill made yearly in another month carries the mark to that period.
+    Bill yearly = paid.bills[0];
+    yearly.frequency = BillFrequency::yearly;
+    yearly.dueMonth = 12;
+    EXPECT_EQ(savingBill(paid, yearly, at).bills[0].paidPeriods,
+              (std::optional(QList<QString>{"2025-02-15", "2025-12-15"})));
+    // An unpaid period has no mark to move; an edit that keeps the period keeps everything.
+    Bill renamed = d.bills[0];
+    renamed.dueDay = 25;
+    EXPECT_EQ(savingBill(d, renamed, at).bills[0].paidPeriods, d.bills[0].paidPeriods);
+    Bill sameDay = paid.bills[0];
+    sameDay.name = QStringLiteral("Fibre");
+    EXPECT_EQ(savingBill(paid, sameDay, at).creditLines, paid.creditLines);
+}
+
+// A sync that marked the bill paid while its form was open survives the form's save.
+TEST_F(BillPayments, SavingAFormKeepsAMarkMadeMeanwhile)
+{
+    AppData d;
+    d.bills = {bill()};
+    const Bill openedWith = d.bills[0];
+    const AppData synced = setBillPaid(openedWith, period, record, true, d, at);
+    Bill edited = openedWith;
+    edited.name = QStringLiteral("Fibre");
+    const AppData saved = savingBill(synced, edited, at);
+    EXPECT_EQ(saved.bills[0].name, "Fibre");
+    EXPECT_EQ(saved.bills[0].paidPeriods, std::optional(QList<QString>{period}));
+    EXPECT_EQ(saved.spendingEntries, synced.spendingEntries);
+}
+
 }  // namespace billPaymentsTest

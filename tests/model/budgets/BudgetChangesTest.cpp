@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
 namespace budgetChangesTest {
 
 using namespace pennrook::model;
@@ -87,6 +91,70 @@ TEST(BudgetChanges, TheMainCurrencyBeside)
     s.currency = BudgetCurrency{QStringLiteral("USD"), 3};
     s.overallAmount = 0.125 * 3;
     EXPECT_EQ(settingBudgets(AppData{}, s).budgets[0].currencyAmount, std::optional(0.13));
+}
+
+TEST(BudgetChanges, SheetSaveRemovesOnlyWhatTheUserCleared)
+{
+    // The sheet opened with food and fun set and nothing in transport or travel, and a total.
+    BudgetSheetFields fields;
+    fields.categories = {"food", "fun", "transport", "travel", "gifts", "rent"};
+    fields.prefilled = {"food", "fun", "rent"};
+    fields.typed = {{"food", 600}, {"travel", 250}, {"gifts", 0}, {"rent", -5}};
+    fields.totalPrefilled = false;
+    BudgetSheetSave save = budgetSheetSave(fields);
+    // food kept, travel typed, fun and rent cleared; transport and gifts opened empty and stay out.
+    EXPECT_EQ(save.categories, (QList<QString>{"food", "fun", "travel", "rent"}));
+    EXPECT_EQ(save.amounts, (QHash<QString, double>{{"food", 600}, {"travel", 250}}));
+    EXPECT_EQ(save.overallAmount, std::nullopt);
+
+    // Meanwhile a partner's transport budget and an overall budget arrived by sync.
+    AppData d;
+    d.budgets = {budget("f", "food", "2025-03", 500), budget("u", "fun", "2025-03", 90),
+                 budget("synced", "transport", "2025-03", 300), budget("t", "__total__", "total:2025-03", 2000),
+                 budget("r", "rent", "2025-02", 700)};
+    BudgetPeriodSave period = [&] {
+        BudgetPeriodSave p;
+        p.periodKey = QStringLiteral("2025-03");
+        p.overallKey = QStringLiteral("total:2025-03");
+        p.overallAmount = save.overallAmount;
+        p.amounts = save.amounts;
+        p.categories = save.categories;
+        p.newIds = {"N0", "N1", "N2", "N3", "N4"};
+        return p;
+    }();
+    QStringList seen;
+    for (const Budget& b : settingBudgets(d, period).budgets)
+        seen << b.id + u'=' + b.categoryKey + u'@' + b.month + u':' + QString::number(b.amount);
+    EXPECT_EQ(seen, (QStringList{"f=food@2025-03:600", "synced=transport@2025-03:300", "t=__total__@total:2025-03:2000",
+                                 "r=rent@2025-02:700", "N1=travel@2025-03:250"}));
+
+    // The total: cleared after it opened set removes it; typed sets it; amounts that do not read
+    // as money (none, beyond 1e15) count as empty.
+    struct TotalCase {
+        bool prefilled;
+        std::optional<double> typed;
+        std::optional<double> saved;
+    } totals[] = {
+        {true, std::nullopt, 0.0},
+        {true, -5.0, 0.0},
+        {false, 1'000.0, 1'000.0},
+        {true, 1'000.0, 1'000.0},
+        {false, 0.0, std::nullopt},
+        {false, std::nan(""), std::nullopt},
+        {true, 2e15, 0.0},
+    };
+    for (const TotalCase& c : totals) {
+        fields.totalPrefilled = c.prefilled;
+        fields.typedTotal = c.typed;
+        EXPECT_EQ(budgetSheetSave(fields).overallAmount, c.saved) << c.prefilled << ' ' << c.typed.value_or(-1);
+    }
+    fields.typed.insert("transport", std::numeric_limits<double>::infinity());
+    EXPECT_FALSE(budgetSheetSave(fields).categories.contains("transport"));
+
+    // No total at all leaves the overall budget as it is.
+    period.overallAmount = std::nullopt;
+    const QList<Budget> kept = settingBudgets(d, period).budgets;
+    EXPECT_TRUE(std::any_of(kept.cbegin(), kept.cend(), [](const Budget& b) { return b.id == "t" && b.amount == 2000; }));
 }
 
 }  // namespace budgetChangesTest

@@ -29,6 +29,20 @@ SpendingDisplayEntry row(const char* date, double amount, const char* category)
     return SpendingDisplay::entryRow(r, {});
 }
 
+SpendingDisplayEntry paidIn(const char* date, double amount, const char* category, const char* currency)
+{
+    SpendingDisplayEntry entry = row(date, amount, category);
+    entry.nativeCurrency = QString::fromUtf8(currency);
+    return entry;
+}
+
+QStringList rowKeys(const BudgetFigures& figures)
+{
+    QStringList keys;
+    for (const BudgetFigures::Row& r : figures.rows) keys << r.key;
+    return keys;
+}
+
 }  // namespace
 
 TEST(Budgets, PeriodsOfEveryCycle)
@@ -113,6 +127,195 @@ TEST(Budgets, MonthFiguresSumRowsOrUseTheOverallBudget)
     EXPECT_DOUBLE_EQ(f.spent, 1'300'000);  // every counted expense of the month
 
     EXPECT_FALSE(BudgetFigures::make(std::nullopt, rows, month, today, rates).hasBudget);
+}
+
+TEST(Budgets, DerivedFromEachOtherCycleRoundedHalfAwayFromZero)
+{
+    const pennrook::currency::FxRates rates;
+    struct Case {
+        const char* name;
+        QDate today;
+        BudgetCycle target;
+        QDate viewed;  // a day of the period looked at
+        const char* storedMonth;
+        double stored;
+        double expected;
+        BudgetCycle from;
+    } cases[] = {
+        {"week from March", QDate(2025, 3, 5), BudgetCycle::weekly, QDate(2025, 3, 5), "2025-03", 3'100'000, 700'000,
+         BudgetCycle::monthly},
+        {"day from March", QDate(2025, 3, 5), BudgetCycle::daily, QDate(2025, 3, 5), "2025-03", 3'100'000, 100'000,
+         BudgetCycle::monthly},
+        {"quarter from July", QDate(2025, 7, 10), BudgetCycle::quarterly, QDate(2025, 8, 1), "2025-07", 1'000'000,
+         2'967'742, BudgetCycle::monthly},
+        {"month from a week", QDate(2025, 3, 5), BudgetCycle::monthly, QDate(2025, 3, 5), "weekly", 700'000,
+         3'100'000, BudgetCycle::weekly},
+        {"month from a day", QDate(2025, 2, 5), BudgetCycle::monthly, QDate(2025, 2, 5), "daily", 100'000, 2'800'000,
+         BudgetCycle::daily},
+        {"month from a quarter", QDate(2025, 2, 5), BudgetCycle::monthly, QDate(2025, 2, 5), "quarterly", 1'000'000,
+         311'111, BudgetCycle::quarterly},  // 1,000,000 / 90 x 28 = 311,111.1
+        {"year from a day", QDate(2024, 6, 1), BudgetCycle::yearly, QDate(2024, 6, 1), "daily", 10, 3'660,
+         BudgetCycle::daily},  // a leap year
+        {"day from a year, a half", QDate(2025, 6, 1), BudgetCycle::daily, QDate(2025, 6, 1), "yearly", 182.5, 1,
+         BudgetCycle::yearly},
+        {"week from a day, a half", QDate(2025, 6, 1), BudgetCycle::weekly, QDate(2025, 6, 1), "daily", 100.5, 704,
+         BudgetCycle::daily},
+        // A past month measures the week that holds its first day; that week's budget is "weekly".
+        {"past month from a week", QDate(2025, 3, 5), BudgetCycle::monthly, QDate(2025, 2, 14), "weekly", 70, 280,
+         BudgetCycle::weekly},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Budget stored = budget("food", c.storedMonth, c.stored);
+        const BudgetPeriod target = BudgetPeriod::containing(c.viewed, c.target);
+        EXPECT_EQ(Budgets::budgetAmount({stored}, QStringLiteral("food"), target, c.today, rates),
+                  (Budgets::Amount{c.expected, c.from}));
+    }
+
+    // Derived quarters reach the month holding today, not the first month of the quarter.
+    const BudgetPeriod quarter = BudgetPeriod::containing(QDate(2025, 8, 20), BudgetCycle::quarterly);
+    EXPECT_EQ(Budgets::budgetAmount({budget("food", "2025-07", 1'000'000)}, QStringLiteral("food"), quarter,
+                                    QDate(2025, 8, 20), rates),
+              std::nullopt);
+    // A stored 0 for the period itself stands; no derivation around it.
+    const BudgetPeriod march = BudgetPeriod::containing(QDate(2025, 3, 5), BudgetCycle::monthly);
+    EXPECT_EQ(Budgets::budgetAmount({budget("food", "2025-03", 0), budget("food", "weekly", 700'000)},
+                                    QStringLiteral("food"), march, QDate(2025, 3, 5), rates),
+              (Budgets::Amount{0, std::nullopt}));
+}
+
+TEST(Budgets, AmountsTypedInTheDisplayCurrencyFollowItsRate)
+{
+    pennrook::currency::FxRates rates;
+    rates.main = QStringLiteral("USD");
+    rates.today = {{QStringLiteral("USD"), 16'500}};
+    Budget food = budget("food", "2025-03", 1'000'000);
+    food.currency = QStringLiteral("usd");
+    food.currencyAmount = 62.5;
+    EXPECT_DOUBLE_EQ(Budgets::effectiveAmount(food, rates), 1'031'250);
+    const BudgetPeriod march = BudgetPeriod::containing(QDate(2025, 3, 5), BudgetCycle::monthly);
+    EXPECT_EQ(Budgets::budgetAmount({food}, QStringLiteral("food"), march, QDate(2025, 3, 5), rates)->amount, 1'031'250);
+    // Another display currency: the stored base amount.
+    rates.main = QStringLiteral("IDR");
+    EXPECT_DOUBLE_EQ(Budgets::effectiveAmount(food, rates), 1'000'000);
+
+    // The overall budget set for a period: any period of a recurring cycle, never derived.
+    const QList<Budget> budgets = {budget("__total__", "total:weekly", 2'000'000),
+                                   budget("__total__", "total:2025-03", 9'000'000)};
+    EXPECT_EQ(Budgets::totalBudget(budgets, BudgetCycle::weekly, QStringLiteral("2026-07-06"), rates), 2'000'000);
+    EXPECT_EQ(Budgets::totalBudget(budgets, BudgetCycle::monthly, QStringLiteral("2025-03-01"), rates), 9'000'000);
+    EXPECT_EQ(Budgets::totalBudget(budgets, BudgetCycle::monthly, QStringLiteral("2025-04-01"), rates), std::nullopt);
+    EXPECT_EQ(Budgets::totalBudget(budgets, BudgetCycle::daily, QStringLiteral("2025-03-01"), rates), std::nullopt);
+}
+
+TEST(Budgets, PaceAtItsThresholds)
+{
+    using Pace = Budgets::PaceState;
+    const QDate feb7(2025, 2, 7);  // a quarter of February's 28 days has passed
+    const BudgetPeriod february = BudgetPeriod::containing(feb7, BudgetCycle::monthly);
+    const BudgetPeriod january = february.shifted(-1);
+    const BudgetPeriod march31 = BudgetPeriod::containing(QDate(2025, 3, 10), BudgetCycle::monthly);
+    const BudgetPeriod week = BudgetPeriod::containing(QDate(2025, 3, 3), BudgetCycle::weekly);
+    const BudgetPeriod day = BudgetPeriod::containing(feb7, BudgetCycle::daily);
+    struct Case {
+        double spent;
+        double budget;
+        BudgetPeriod period;
+        QDate today;
+        Pace expected;
+    } cases[] = {
+        {300, 1000, february, feb7, Pace::good},       // exactly 5 points ahead
+        {301, 1000, february, feb7, Pace::warning},
+        {450, 1000, february, feb7, Pace::warning},    // exactly 20 points ahead
+        {451, 1000, february, feb7, Pace::critical},
+        {1000, 1000, february, feb7, Pace::critical},  // 100 % whatever the days
+        {350, 1000, march31, QDate(2025, 3, 10), Pace::good},
+        {500, 1000, march31, QDate(2025, 3, 10), Pace::warning},
+        {600, 1000, march31, QDate(2025, 3, 10), Pace::critical},
+        {200, 1000, week, QDate(2025, 3, 3), Pace::warning},  // 20 % on the first of seven days
+        {899, 1000, january, feb7, Pace::good},               // a past period: 90 % is the line
+        {900, 1000, january, feb7, Pace::warning},
+        {1000, 1000, january, feb7, Pace::critical},
+        {899, 1000, february.shifted(1), feb7, Pace::good},   // so is a future one
+        {95, 100, day, feb7, Pace::warning},                  // a day is never judged by time
+        {89, 100, day, feb7, Pace::good},
+        {100, 100, day, feb7, Pace::critical},
+        {500, 0, february, feb7, Pace::good},
+        {500, -10, february, feb7, Pace::good},
+        {500, std::nan(""), february, feb7, Pace::good},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.spent << " of " << c.budget << " in " << c.period.start.toStdString());
+        EXPECT_EQ(Budgets::pace(c.spent, c.budget, c.period, c.today), c.expected);
+    }
+}
+
+TEST(Budgets, FiguresSplitByTheCurrencyPaidIn)
+{
+    pennrook::currency::FxRates rates;
+    rates.main = QStringLiteral("usd");
+    rates.today = {{QStringLiteral("USD"), 16'000}};
+    const QDate today(2025, 3, 20);
+    const BudgetPeriod month = BudgetPeriod::containing(today, BudgetCycle::monthly);
+    AppData document;
+    document.customCategories.expense = {QStringLiteral("dining"), QStringLiteral("transport"), QStringLiteral("gifts")};
+    document.budgets = {budget("dining", "2025-03", 2'000'000), budget("transport", "2025-03", 1'000'000)};
+    const QList<SpendingDisplayEntry> rows = {
+        paidIn("2025-03-20", 160'000, "dining", "USD"), row("2025-03-02", 300'000, "transport"),
+        paidIn("2025-03-03", 300'000, "gifts", "JPY"),   paidIn("2025-03-04", 100'000, "dining", "JPY"),
+        row("2025-03-05", 100'000, "dining"),            paidIn("2025-02-28", 999'000, "dining", "USD"),
+    };
+
+    // Without an overall budget only the budgeted categories count; spending in the base currency
+    // counts under the display currency.
+    BudgetFigures f = BudgetFigures::make(document, rows, month, today, rates);
+    EXPECT_DOUBLE_EQ(f.spent, 660'000);
+    EXPECT_EQ(f.currencies, (QList<Budgets::CurrencySpent>{{"USD", 560'000}, {"JPY", 100'000}}));
+
+    // With one, every counted category: the excluded ones stay out.
+    document.budgets.append(budget("__total__", "total:2025-03", 5'000'000));
+    document.excludedCategories = ExcludedCategories{{QStringLiteral("transport")}, {}};
+    f = BudgetFigures::make(document, rows, month, today, rates);
+    EXPECT_DOUBLE_EQ(f.spent, 660'000);
+    EXPECT_EQ(f.currencies, (QList<Budgets::CurrencySpent>{{"JPY", 400'000}, {"USD", 260'000}}));
+    EXPECT_EQ(rowKeys(f), (QStringList{"transport", "dining"}));  // an excluded category keeps its row
+
+    // Equal sums by code; an empty set of categories counts nothing.
+    const QList<SpendingDisplayEntry> even = {paidIn("2025-03-01", 100, "a", "USD"), row("2025-03-01", 300, "a"),
+                                              paidIn("2025-03-01", 100, "a", "JPY")};
+    EXPECT_EQ(Budgets::currencySpent(even, month, QStringLiteral("IDR"), std::nullopt, std::nullopt),
+              (QList<Budgets::CurrencySpent>{{"IDR", 300}, {"JPY", 100}, {"USD", 100}}));
+    EXPECT_TRUE(Budgets::currencySpent(even, month, QStringLiteral("IDR"), std::nullopt, QSet<QString>{}).isEmpty());
+}
+
+TEST(Budgets, FigureRowsAndTheirOrder)
+{
+    const pennrook::currency::FxRates rates;
+    const QDate today(2025, 3, 20);
+    const BudgetPeriod month = BudgetPeriod::containing(today, BudgetCycle::monthly);
+    AppData document;
+    document.customCategories.expense = {QStringLiteral("zeta"), QStringLiteral("beta"), QStringLiteral("Alpha"),
+                                         QStringLiteral("alpha"), QStringLiteral("kappa"), QStringLiteral("omega")};
+    document.budgets = {budget("zeta", "2025-03", 1'000), budget("beta", "2025-03", 1'000),
+                        budget("Alpha", "2025-03", 1'000), budget("alpha", "2025-03", 1'000),
+                        budget("kappa", "weekly", 700), budget("omega", "2025-03", 500),
+                        budget("removed", "2025-03", 100), budget("gone", "weekly", 100)};
+    const QList<SpendingDisplayEntry> rows = {row("2025-03-02", 400, "omega"), row("2025-03-03", 800, "zeta")};
+    const BudgetFigures f = BudgetFigures::make(document, rows, month, today, rates);
+    // 80 % used twice: more spent first. Nothing spent: by label, case ignored, then by key. A
+    // category no longer listed keeps its row while this month has a budget for it; one with only
+    // another cycle's budget has none.
+    EXPECT_EQ(rowKeys(f), (QStringList{"zeta", "omega", "Alpha", "alpha", "beta", "kappa", "removed"}));
+    EXPECT_EQ(f.rows[5].derivedFrom, BudgetCycle::weekly);
+    EXPECT_DOUBLE_EQ(f.rows[5].budget, 3'100);
+    EXPECT_EQ(f.derivedFrom, std::nullopt);  // set and derived rows mixed
+    EXPECT_DOUBLE_EQ(f.budget, 1'000 * 4 + 3'100 + 500 + 100);
+
+    // All rows derived from one cycle: the figures say so.
+    AppData weekly;
+    weekly.customCategories.expense = {QStringLiteral("kappa"), QStringLiteral("zeta")};
+    weekly.budgets = {budget("kappa", "weekly", 700), budget("zeta", "weekly", 70)};
+    EXPECT_EQ(BudgetFigures::make(weekly, rows, month, today, rates).derivedFrom, BudgetCycle::weekly);
 }
 
 }  // namespace budgetsTest

@@ -57,7 +57,7 @@ AppData withSchedule(AppData data, const QString& id, QList<MortgageSchedulePeri
 AppData payMonths(AppData data, const QString& id, int from, int to)
 {
     for (int m = from; m <= to; ++m)
-        data = Changes::togglingMonthPaid(data, id, QStringLiteral("m%1").arg(m), context());
+        data = Changes::togglingMonthPaid(data, id, QStringLiteral("m%1").arg(m), context()).value();
     return data;
 }
 
@@ -83,7 +83,7 @@ TEST(MortgageMonthPayment, FloorRuleSplitsThePrincipalAndUnpayingGivesItBack)
     d.mortgages = {mortgage()};
     d = withSchedule(d, QStringLiteral("home"), {period("Fixed", 12, 0, 1'000'001)});
 
-    const AppData paid = Changes::togglingMonthPaid(d, QStringLiteral("home"), QStringLiteral("m1"), context());
+    const AppData paid = Changes::togglingMonthPaid(d, QStringLiteral("home"), QStringLiteral("m1"), context()).value();
     EXPECT_EQ(only(paid).remainingBalance, 12'000'012 - 1'000'001);
     EXPECT_EQ(only(paid).schedule->paidIds.size(), 4);
     ASSERT_EQ(paid.spendingEntries.size(), 1);
@@ -96,7 +96,7 @@ TEST(MortgageMonthPayment, FloorRuleSplitsThePrincipalAndUnpayingGivesItBack)
     EXPECT_EQ(record.createdAt, QStringLiteral("2025-06-15T03:00:00Z"));
 
     // The same call again finds the month paid and takes it back.
-    const AppData unpaid = Changes::togglingMonthPaid(paid, QStringLiteral("home"), QStringLiteral("m1"), context());
+    const AppData unpaid = Changes::togglingMonthPaid(paid, QStringLiteral("home"), QStringLiteral("m1"), context()).value();
     EXPECT_EQ(only(unpaid).remainingBalance, 12'000'012);
     EXPECT_TRUE(only(unpaid).schedule->paidIds.isEmpty());
     EXPECT_TRUE(unpaid.spendingEntries.isEmpty());
@@ -106,7 +106,7 @@ TEST(MortgageMonthPayment, FloorRuleSplitsThePrincipalAndUnpayingGivesItBack)
     QList<QString> weeks = Rows::weekIds(0, 2);
     weeks.removeLast();
     partial.mortgages[0].schedule->paidIds = weeks;
-    const AppData topped = Changes::togglingMonthPaid(partial, QStringLiteral("home"), QStringLiteral("m2"), context());
+    const AppData topped = Changes::togglingMonthPaid(partial, QStringLiteral("home"), QStringLiteral("m2"), context()).value();
     EXPECT_EQ(only(topped).remainingBalance, 12'000'012 - 250'001);
     EXPECT_EQ(topped.spendingEntries.first().amount, 1'000'001);
 }
@@ -117,13 +117,13 @@ TEST(MortgageMonthPayment, BalanceStaysWithinZeroAndTheLoan)
     d.mortgages = {mortgage()};
     d = withSchedule(d, QStringLiteral("home"), {period("Fixed", 12, 0, 1'000'001)});
     d.mortgages[0].remainingBalance = 500;
-    const AppData paid = Changes::togglingMonthPaid(d, QStringLiteral("home"), QStringLiteral("m1"), context());
+    const AppData paid = Changes::togglingMonthPaid(d, QStringLiteral("home"), QStringLiteral("m1"), context()).value();
     EXPECT_EQ(only(paid).remainingBalance, 0);
 
     AppData full = d;
     full.mortgages[0].remainingBalance = 12'000'012;
     full.mortgages[0].schedule->paidIds = Rows::weekIds(0, 1);
-    const AppData unpaid = Changes::togglingMonthPaid(full, QStringLiteral("home"), QStringLiteral("m1"), context());
+    const AppData unpaid = Changes::togglingMonthPaid(full, QStringLiteral("home"), QStringLiteral("m1"), context()).value();
     EXPECT_EQ(only(unpaid).remainingBalance, 12'000'012);
 }
 
@@ -153,7 +153,7 @@ TEST(MortgageMonthPayment, RecordGoesOnThePaymentCardInItsCurrencyElseIntoSpendi
         }
         d = withSchedule(d, QStringLiteral("home"), {period("Fixed", 12, 0, 1'000'001)});
         // The rate of the record's day: January 2024 falls back to today's rate.
-        const AppData paid = Changes::togglingMonthPaid(d, QStringLiteral("home"), QStringLiteral("m1"), context(usdAt16000()));
+        const AppData paid = Changes::togglingMonthPaid(d, QStringLiteral("home"), QStringLiteral("m1"), context(usdAt16000())).value();
         if (c.onCard) {
             ASSERT_EQ(paid.creditLines.first().transactions.size(), 1);
             const Transaction& t = paid.creditLines.first().transactions.first();
@@ -166,7 +166,7 @@ TEST(MortgageMonthPayment, RecordGoesOnThePaymentCardInItsCurrencyElseIntoSpendi
             EXPECT_EQ(paid.spendingEntries.first().type, SpendingType::expense);
         }
         // Unpaying removes the record wherever it is.
-        const AppData unpaid = Changes::togglingMonthPaid(paid, QStringLiteral("home"), QStringLiteral("m1"), context());
+        const AppData unpaid = Changes::togglingMonthPaid(paid, QStringLiteral("home"), QStringLiteral("m1"), context()).value();
         EXPECT_EQ(recordsWithId(unpaid, QStringLiteral("mortgage-home-m1")), 0);
     }
 }
@@ -181,17 +181,17 @@ TEST(MortgageMonthPayment, AMonthPaidAgainKeepsOneRecordAndMissingThingsChangeNo
     stale.id = QStringLiteral("mortgage-home-m1");
     stale.amount = 5;
     d.spendingEntries = {stale};
-    const AppData paid = Changes::togglingMonthPaid(d, QStringLiteral("home"), QStringLiteral("m1"), context());
+    const AppData paid = Changes::togglingMonthPaid(d, QStringLiteral("home"), QStringLiteral("m1"), context()).value();
     EXPECT_EQ(recordsWithId(paid, QStringLiteral("mortgage-home-m1")), 1);
     EXPECT_EQ(paid.spendingEntries.first().amount, 1'000'001);
 
     for (const auto& [mortgageId, rowId] : {std::pair{"home", "m99"}, {"other", "m1"}}) {
-        const AppData same = Changes::togglingMonthPaid(d, QLatin1String(mortgageId), QLatin1String(rowId), context());
-        EXPECT_EQ(same, d);
+        // Nothing changed is reported as such, never as a save.
+        EXPECT_EQ(Changes::togglingMonthPaid(d, QLatin1String(mortgageId), QLatin1String(rowId), context()), std::nullopt);
     }
     AppData noSchedule;
     noSchedule.mortgages = {mortgage()};
-    EXPECT_EQ(Changes::togglingMonthPaid(noSchedule, QStringLiteral("home"), QStringLiteral("m1"), context()), noSchedule);
+    EXPECT_EQ(Changes::togglingMonthPaid(noSchedule, QStringLiteral("home"), QStringLiteral("m1"), context()), std::nullopt);
 }
 
 TEST(MortgageSchedule, LengthLimitsAndPaidMonthsAreProtected)
@@ -207,6 +207,13 @@ TEST(MortgageSchedule, LengthLimitsAndPaidMonthsAreProtected)
     EXPECT_FALSE(save(d, {period("Fixed", 601, 0, 20'000)}).has_value());
     EXPECT_FALSE(save(d, {period("Fixed", 300, 0, 20'000), period("Float", 301, 5, 30'000)}).has_value());
     EXPECT_FALSE(save(d, {}).has_value());
+    // A tier below one month holds none, so it cannot make room for one that is too long.
+    EXPECT_FALSE(save(d, {period("Fixed", 700, 0, 20'000), period("Odd", -200, 0, 20'000)}).has_value());
+    // Every date of the schedule counts from its start: one that names no day is refused.
+    for (const char* start : {"2024-02-30", "2024-01", "25/01/2024", "", "2024-01-25T00:00:00"}) {
+        SCOPED_TRACE(start);
+        EXPECT_FALSE(save(d, {period("Fixed", 12, 0, 1)}, start).has_value());
+    }
     EXPECT_FALSE(Changes::savingSchedule(d, QStringLiteral("nobody"), QStringLiteral("2024-01-25"), 25,
                                          {period("Fixed", 12, 0, 1)}, context())
                      .has_value());
@@ -315,7 +322,7 @@ TEST(MortgagePrepayment, LastPaidDayBalanceAndRecords)
     EXPECT_FALSE(Changes::addingPrepayment(*added, id, prepayment("p1", "2024-05-01", 1), context()));
 
     // Deleting gives the principal back (never above the loan) and removes the record; the list stays.
-    const AppData deleted = Changes::deletingPrepayment(*added, id, QStringLiteral("p1"), context());
+    const AppData deleted = Changes::deletingPrepayment(*added, id, QStringLiteral("p1"), context()).value();
     EXPECT_EQ(only(deleted).remainingBalance, balance);
     EXPECT_TRUE(only(deleted).prepayments.has_value());
     EXPECT_TRUE(only(deleted).prepayments->isEmpty());
@@ -324,8 +331,8 @@ TEST(MortgagePrepayment, LastPaidDayBalanceAndRecords)
     // A stored prepayment dated before the last paid day stays.
     AppData early = paid;
     early.mortgages[0].prepayments = QList<MortgagePrepayment>{prepayment("old", "2024-03-24", 5)};
-    EXPECT_EQ(Changes::deletingPrepayment(early, id, QStringLiteral("old"), context()), early);
-    EXPECT_EQ(Changes::deletingPrepayment(early, id, QStringLiteral("none"), context()), early);
+    EXPECT_EQ(Changes::deletingPrepayment(early, id, QStringLiteral("old"), context()), std::nullopt);
+    EXPECT_EQ(Changes::deletingPrepayment(early, id, QStringLiteral("none"), context()), std::nullopt);
 }
 
 TEST(MortgagePrepayment, WithoutAScheduleAnyDateAndTheFirstScheduleIncludesThem)
@@ -384,7 +391,7 @@ TEST(MortgageRemoval, RemovesExactlyTheRecordsOfTheMortgage)
     }
     d.creditLines = {card, untouched};
 
-    const AppData out = removingMortgage(d, QStringLiteral("a"));
+    const AppData out = removingMortgage(d, QStringLiteral("a")).value();
     EXPECT_EQ(out.mortgages.size(), 2);
     for (const auto& [id, removed] : ids) {
         SCOPED_TRACE(id);
@@ -397,11 +404,11 @@ TEST(MortgageRemoval, RemovesExactlyTheRecordsOfTheMortgage)
     // prepayments the caller's copy of it names.
     AppData gone = d;
     gone.mortgages.removeFirst();
-    const AppData again = removingMortgage(gone, QStringLiteral("a"), {QStringLiteral("P1")});
+    const AppData again = removingMortgage(gone, QStringLiteral("a"), {QStringLiteral("P1")}).value();
     EXPECT_EQ(recordsWithId(again, QStringLiteral("mortgage-a-m1")), 0);
     EXPECT_EQ(recordsWithId(again, QStringLiteral("mortgage-prepayment-a-P1")), 0);
     EXPECT_EQ(recordsWithId(again, QStringLiteral("mortgage-prepayment-a-b-Q1")), 2);
-    EXPECT_EQ(removingMortgage(again, QStringLiteral("a"), {QStringLiteral("P1")}), again);
+    EXPECT_EQ(removingMortgage(again, QStringLiteral("a"), {QStringLiteral("P1")}), std::nullopt);
 }
 
 }  // namespace mortgageChangesTest

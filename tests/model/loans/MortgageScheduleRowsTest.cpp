@@ -138,6 +138,23 @@ TEST(MortgageScheduleRebuild, SyncedTiersCannotHangTheRebuild)
     MortgageSchedule paid = s;
     paid.paidIds = {QStringLiteral("p0-m999999999999-w1")};
     EXPECT_FALSE(Rows::paidMonthsUnchanged(s.periods, paid));
+
+    // Tier lengths are bounded once, before any walk: below one month holds none (a negative tier
+    // cannot pull later months back), and nothing past the bound is looked at.
+    QList<MortgageSchedulePeriod> odd{tier("A", 5, 0, 1), tier("Neg", -3, 0, 1), tier("B", 1, 0, 1)};
+    EXPECT_EQ(Rows::tierMonths(odd), (QList<qint64>{5, 0, 1}));
+    QList<MortgageSchedulePeriod> many(100'000, tier("Zero", 0, 0, 1));
+    many.prepend(tier("All", Rows::maxMonths, 0, 1));
+    EXPECT_EQ(Rows::tierMonths(many), QList<qint64>{Rows::maxMonths});
+    MortgageSchedule sixth = build(odd, 100);
+    sixth.paidIds = {QStringLiteral("p2-m6-w1")};
+    EXPECT_TRUE(Rows::paidMonthsUnchanged(odd, sixth));  // month 6 lies in tier B, as the rebuild puts it
+    QList<MortgageSchedulePeriod> changedB = odd;
+    changedB[2].rate = 1;
+    EXPECT_FALSE(Rows::paidMonthsUnchanged(changedB, sixth));
+    MortgageSchedule longPaid = build(many, 1e6);
+    longPaid.paidIds = {QStringLiteral("p0-m1200-w1")};
+    EXPECT_TRUE(Rows::paidMonthsUnchanged(many, longPaid));
 }
 
 TEST(MortgageScheduleRows, BalancesAndPrepayments)

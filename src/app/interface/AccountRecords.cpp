@@ -1,4 +1,4 @@
-#include "app/AccountRecords.h"
+#include "app/interface/AccountRecords.h"
 
 namespace pennrook::app {
 

@@ -1,4 +1,4 @@
-#include "app/SheetRoute.h"
+#include "app/interface/SheetRoute.h"
 
 namespace pennrook::app {
 

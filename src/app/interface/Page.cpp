@@ -1,4 +1,4 @@
-#include "app/Page.h"
+#include "app/interface/Page.h"
 
 #include "locale/Localize.h"
 

@@ -1,4 +1,4 @@
-#include "app/OutsideEffects.h"
+#include "app/interface/OutsideEffects.h"
 
 namespace pennrook::app {
 

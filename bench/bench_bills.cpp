@@ -1,0 +1,184 @@
+// What the bills page computes on every redraw, on a household with 300 bills paid monthly for ten
+// years (each period with its payment record), three 30-year mortgages and five installment plans,
+// beside the generated document's 40,000 card transactions. The schedule rows are built once, as
+// the data store's caches hold them.
+
+#include "support/DocumentGenerator.h"
+
+#include "model/Clock.h"
+#include "model/bills/BillsCalendar.h"
+#include "model/bills/BillsDue.h"
+#include "model/bills/BillsHistory.h"
+#include "model/bills/BillsSections.h"
+#include "model/loans/InstallmentSchedule.h"
+#include "model/loans/MortgageScheduleRows.h"
+
+#include <benchmark/benchmark.h>
+
+using namespace pennrook;
+using namespace pennrook::model;
+
+namespace {
+
+const QDate kBillsBenchToday(2025, 3, 31);
+
+struct BillsHousehold {
+    AppData data;
+    QHash<QString, QList<MortgageScheduleRows::MonthlyRow>> mortgageRows;
+    QHash<QString, QList<InstallmentMonthlyRow>> installmentRows;
+
+    LoanRowSources sources() const
+    {
+        return {[this](const Mortgage& m) { return mortgageRows.value(m.id); },
+                [this](const Installment& i) { return installmentRows.value(i.id); }};
+    }
+};
+
+BillsHousehold makeHousehold()
+{
+    bench::DocumentShape shape;
+    shape.bills = 0;
+    shape.mortgages = 3;
+    shape.installments = 5;
+    BillsHousehold h;
+    h.data = bench::generateDocument(shape);
+    const Clock clock = Clock::atDay(kBillsBenchToday);
+    const QStringList categories{"utilities", "subscriptions", "insurance", "internet_data", "education", "rent"};
+
+    QList<Bill> bills;
+    QList<SpendingEntry> entries = h.data.spendingEntries;
+    QList<CreditLine> lines = h.data.creditLines;
+    for (int i = 0; i < 300; ++i) {
+        Bill b;
+        b.id = QStringLiteral("bill%1").arg(i);
+        b.name = QStringLiteral("Bill %1").arg(i);
+        b.category = categories[i % categories.size()];
+        b.amount = 50'000 + 1'000 * i;
+        b.dueDay = 1 + i % 28;
+        if (i % 2) b.paymentCreditLineId = lines[0].id;
+        QList<QString> periods;
+        // Ten years of months up to last month; every third bill is paid for this month too.
+        for (int back = (i % 3 == 0 ? 0 : 1); back < 120; ++back) {
+            const QDate month = kBillsBenchToday.addMonths(-back);
+            const QString period = dayKey(QDate(month.year(), month.month(), int(b.dueDay)));
+            periods.append(period);
+            const QString recordId = QStringLiteral("bill-") + b.id + QLatin1Char('-') + period;
+            if (b.paymentCreditLineId) {
+                Transaction t;
+                t.id = recordId;
+                t.date = period;
+                t.amount = b.amount - back * 10;
+                t.category = b.category;
+                t.description = b.name;
+                lines[0].transactions.append(t);
+            } else {
+                SpendingEntry e;
+                e.id = recordId;
+                e.type = SpendingType::expense;
+                e.date = period;
+                e.amount = b.amount - back * 10;
+                e.category = b.category;
+                e.description = b.name;
+                entries.append(e);
+            }
+        }
+        b.paidPeriods = periods;
+        bills.append(b);
+    }
+    h.data = h.data.withBills(bills).withSpendingEntries(entries).withCreditLines(lines);
+
+    for (const Mortgage& m : h.data.mortgages) {
+        QList<MortgageScheduleRows::MonthlyRow> rows;
+        const QDate start = kBillsBenchToday.addMonths(-119);
+        for (int k = 0; k < 360; ++k) {
+            MortgageScheduleRows::MonthlyRow r;
+            r.month = k + 1;
+            r.id = QStringLiteral("m%1").arg(r.month);
+            const QDate month = start.addMonths(k);
+            r.date = dayKey(QDate(month.year(), month.month(), 10));
+            r.amount = 7'500'000;
+            r.paid = r.date < dayKey(kBillsBenchToday.addDays(-25));
+            rows.append(r);
+        }
+        h.mortgageRows.insert(m.id, rows);
+    }
+    for (const Installment& plan : h.data.installments)
+        h.installmentRows.insert(plan.id, InstallmentSchedule::monthlyRows(plan, clock));
+    return h;
+}
+
+const BillsHousehold& household()
+{
+    static const BillsHousehold h = makeHousehold();
+    return h;
+}
+
+// The figures of one redraw after the document changed (nothing remembered): loan payments, paid records, month list, the tile's summary, the list
+// sections, this month's calendar and the sidebar's overdue count.
+void BM_BillsPageFigures(benchmark::State& state)
+{
+    const BillsHousehold& h = household();
+    const LoanRowSources rows = h.sources();
+    const Clock clock = Clock::atDay(kBillsBenchToday);
+    const auto language = locale::AppLanguage::en;
+    const QString month = dayKey(kBillsBenchToday).left(7);
+    for (auto _ : state) {
+        const BillsLoanLists loans = billsLoanLists(&h.data, true, rows, clock);
+        const QList<BillsModel::Record> records = BillsModel::paidRecords(h.data, true, rows);
+        benchmark::DoNotOptimize(BillsModel::historyMonths(records, clock));
+        benchmark::DoNotOptimize(BillsModel::summary(records, month, language));  // the tile shows one period
+        benchmark::DoNotOptimize(billsSections(h.data.bills, loans, BillsListOptions{}, clock));
+        benchmark::DoNotOptimize(
+            BillsCalendarEntry::currentMonth(h.data.bills, loans.joined(), BillsSort::dueDate, clock, language));
+        benchmark::DoNotOptimize(overdueBillCount(h.data.bills, clock));
+    }
+    state.counters["records"] = double(BillsModel::paidRecords(h.data, true, rows).size());
+}
+BENCHMARK(BM_BillsPageFigures)->Unit(benchmark::kMillisecond);
+
+// The same redraw as the page does it, with its records memo: the document has not changed since the
+// last redraw, so only the lists, the calendar and the summary are worked out again.
+void BM_BillsPageRedraw(benchmark::State& state)
+{
+    const BillsHousehold& h = household();
+    const LoanRowSources rows = h.sources();
+    const Clock clock = Clock::atDay(kBillsBenchToday);
+    const auto language = locale::AppLanguage::en;
+    const QString month = dayKey(kBillsBenchToday).left(7);
+    BillsModel::RecordsMemo memo;
+    memo.records(h.data, true, rows);
+    for (auto _ : state) {
+        const BillsLoanLists loans = billsLoanLists(&h.data, true, rows, clock);
+        const QList<BillsModel::Record> records = memo.records(h.data, true, rows);
+        benchmark::DoNotOptimize(BillsModel::historyMonths(records, clock));
+        benchmark::DoNotOptimize(BillsModel::summary(records, month, language));
+        benchmark::DoNotOptimize(billsSections(h.data.bills, loans, BillsListOptions{}, clock));
+        benchmark::DoNotOptimize(
+            BillsCalendarEntry::currentMonth(h.data.bills, loans.joined(), BillsSort::dueDate, clock, language));
+        benchmark::DoNotOptimize(overdueBillCount(h.data.bills, clock));
+    }
+}
+BENCHMARK(BM_BillsPageRedraw)->Unit(benchmark::kMillisecond);
+
+void BM_BillsPaidRecords(benchmark::State& state)
+{
+    const BillsHousehold& h = household();
+    const LoanRowSources rows = h.sources();
+    for (auto _ : state) benchmark::DoNotOptimize(BillsModel::paidRecords(h.data, true, rows));
+}
+BENCHMARK(BM_BillsPaidRecords)->Unit(benchmark::kMillisecond);
+
+void BM_BillsSectionsAndCalendar(benchmark::State& state)
+{
+    const BillsHousehold& h = household();
+    const Clock clock = Clock::atDay(kBillsBenchToday);
+    const BillsLoanLists loans = billsLoanLists(&h.data, true, h.sources(), clock);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(billsSections(h.data.bills, loans, BillsListOptions{}, clock));
+        benchmark::DoNotOptimize(BillsCalendarEntry::currentMonth(h.data.bills, loans.joined(), BillsSort::dueDate,
+                                                                  clock, locale::AppLanguage::en));
+    }
+}
+BENCHMARK(BM_BillsSectionsAndCalendar)->Unit(benchmark::kMillisecond);
+
+}  // namespace

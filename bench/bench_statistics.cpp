@@ -1,0 +1,98 @@
+// The statistics page's figures on a heavy year: 40,000 card charges and 5,000 entries, all within
+// 2025. Each paint asks for the counted entries of the period and of the one before (served by the
+// data store's slice cache, or cut afresh from its month index) and builds the figures from them.
+//
+// Budget: a year's figures under 16 ms.
+
+#include "support/DocumentGenerator.h"
+
+#include "model/Clock.h"
+#include "model/statistics/StatsFigures.h"
+#include "store/DerivedCaches.h"
+#include "store/SpendingMonthIndex.h"
+
+#include <benchmark/benchmark.h>
+
+using namespace pennrook;
+using namespace pennrook::model;
+
+namespace {
+
+const QDate kStatsBenchToday(2025, 12, 31);
+
+const std::optional<AppData>& statsDocument()
+{
+    static const std::optional<AppData> doc = [] {
+        bench::DocumentShape shape;
+        shape.lastDay = kStatsBenchToday;
+        shape.historyDays = 365;
+        return std::optional(bench::generateDocument(shape));
+    }();
+    return doc;
+}
+
+StatsContext statsBenchContext()
+{
+    return {kStatsBenchToday, {7, 1}, locale::AppLanguage::en, {}};
+}
+
+store::DerivedCaches::SpendingSlice countedMonths(const QList<QString>& months)
+{
+    return {months, std::nullopt, std::nullopt, true};
+}
+
+// What a repaint pays: both slices come from the store's cache.
+void FiguresWarm(benchmark::State& state, StatsPeriodKind kind)
+{
+    const std::optional<AppData>& doc = statsDocument();
+    const StatsContext context = statsBenchContext();
+    store::DerivedCaches caches;
+    caches.documentChanged({true, true, true, true, true}, doc);
+    qsizetype rows = 0;
+    for (auto _ : state) {
+        const StatsPeriod period = StatsPeriod::make(kind, 0, context.today);
+        const auto entries = caches.spendingSlice(doc, countedMonths(period.monthKeys));
+        const auto previous = caches.spendingSlice(doc, countedMonths(period.previousMonthKeys));
+        const StatsFigures figures = StatsFigures::build(period, entries, previous, doc->creditLines, context);
+        benchmark::DoNotOptimize(figures);
+        rows = entries.size();
+    }
+    state.counters["rows"] = double(rows);
+}
+BENCHMARK_CAPTURE(FiguresWarm, Year, StatsPeriodKind::year)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(FiguresWarm, Quarter, StatsPeriodKind::quarter)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(FiguresWarm, Month, StatsPeriodKind::month)->Unit(benchmark::kMillisecond);
+
+// The first paint after a period switch: the slices are cut from the counted list through its month
+// index (both already built), then the figures.
+void YearFiguresFreshSlices(benchmark::State& state)
+{
+    const std::optional<AppData>& doc = statsDocument();
+    const StatsContext context = statsBenchContext();
+    store::DerivedCaches caches;
+    caches.documentChanged({true, true, true, true, true}, doc);
+    const QList<SpendingDisplayEntry> counted = caches.countedSpending(doc);
+    const store::SpendingMonthIndex index(counted);
+    const auto cut = [&](const QList<QString>& months) {
+        QList<SpendingDisplayEntry> out;
+        const auto runs = index.runs(months);
+        out.reserve(store::SpendingMonthIndex::rowCount(runs));
+        for (const auto& [first, end] : runs)
+            for (qsizetype i = first; i < end; ++i) out.append(counted[i]);
+        return out;
+    };
+    qsizetype rows = 0;
+    for (auto _ : state) {
+        const StatsPeriod period = StatsPeriod::make(StatsPeriodKind::year, 0, context.today);
+        const auto entries = cut(period.monthKeys);
+        const auto previous = cut(period.previousMonthKeys);
+        const StatsFigures figures = StatsFigures::build(period, entries, previous, doc->creditLines, context);
+        benchmark::DoNotOptimize(figures);
+        rows = entries.size();
+    }
+    state.counters["rows"] = double(rows);
+}
+BENCHMARK(YearFiguresFreshSlices)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QCoro/QCoroTask>
+#include <QtCore/QString>
+
+namespace pennrook::model {
+struct Bill;
+}
+
+namespace pennrook::app {
+
+// What the bill pages, sheets and reminders do to the bills.
+class BillActions {
+public:
+    virtual ~BillActions() = default;
+
+    // Marks the bill's current period paid with its payment record, or, when the bill as shown is
+    // paid for it, takes both back.
+    virtual QCoro::Task<bool> recordBillPayment(model::Bill bill) = 0;
+    virtual QCoro::Task<bool> saveBill(model::Bill bill) = 0;
+    // A reminder's "mark paid": "bill:" and a bill's id, or "card:" and a line's id.
+    virtual QCoro::Task<bool> markItemPaid(QString itemKey) = 0;
+    virtual QCoro::Task<bool> deleteBill(model::Bill bill) = 0;
+};
+
+}  // namespace pennrook::app

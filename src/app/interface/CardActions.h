@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QCoro/QCoroTask>
+#include <QtCore/QByteArray>
+#include <QtCore/QDate>
+#include <QtCore/QList>
+#include <QtCore/QString>
+#include <QtCore/QUrl>
+
+#include <optional>
+
+namespace pennrook::model {
+struct CreditLine;
+namespace StatementImport {
+struct Row;
+}
+}  // namespace pennrook::model
+
+namespace pennrook::app {
+
+// What the card pages and sheets do to the wallet's lines. Like every area's operations, each
+// prepares its ids, day keys, creation stamps and rates before it first waits, then hands one
+// change to the commit (or applies it in demonstration mode). False when editing is not allowed,
+// no store is bound, the commit refused, or the change refused on the document it ran on.
+class CardActions {
+public:
+    virtual ~CardActions() = default;
+
+    // The line of the current document (nothing without a store or a document).
+    virtual std::optional<model::CreditLine> creditLine(const QString& id) const = 0;
+
+    virtual QCoro::Task<bool> adjustPoints(QString lineId, double total) = 0;
+    virtual QCoro::Task<bool> adjustCashback(QString lineId, double total) = 0;
+    virtual QCoro::Task<bool> adjustBalance(QString lineId, double total, double remaining) = 0;
+    virtual QCoro::Task<bool> setCardBalance(QString lineId, double balance) = 0;
+    // `amount` and `fee` in the source line's currency, `received` in the destination's (a line
+    // without a currency of its own counts in the display currency).
+    virtual QCoro::Task<bool> transferBetweenCards(QString fromId, QString toId, QDate date, double amount, double fee,
+                                                   double received) = 0;
+    using StatementImportRow = model::StatementImport::Row;
+    virtual QCoro::Task<bool> importStatementRows(QList<StatementImportRow> rows, QString lineId) = 0;
+    virtual QCoro::Task<bool> deleteCard(model::CreditLine card) = 0;
+    virtual QCoro::Task<bool> setStatementPaid(model::CreditLine line, bool paid) = 0;
+    // A statement payment from `payingLineId` (none: from elsewhere); the line is remembered as the
+    // card's pay-from choice.
+    virtual QCoro::Task<bool> payCardBill(model::CreditLine card, std::optional<QString> payingLineId,
+                                          double amount) = 0;
+
+    // The server that card pictures are uploaded to (its address completes their links).
+    virtual QUrl cardArtServer() const = 0;
+    // Uploads a card picture (JPEG); the address the server gives it, none when the upload failed
+    // or the answer carried none.
+    virtual QCoro::Task<std::optional<QString>> uploadCardArt(QByteArray jpeg) = 0;
+
+    // The preference that remembers which line last paid a card's statement ("other": elsewhere).
+    static QString payEarlySourceKey(const QString& cardId);
+};
+
+}  // namespace pennrook::app

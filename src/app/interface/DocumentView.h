@@ -1,0 +1,101 @@
+#pragma once
+
+#include "model/AppData.h"
+#include "model/Clock.h"
+#include "model/SyncRecords.h"
+#include "model/cards/CreditLineFigures.h"
+#include "model/loans/MortgageScheduleRows.h"
+#include "model/rewards/Rewards.h"
+#include "model/spending/SpendingDisplay.h"
+#include "model/spending/SpendingHeatmap.h"
+
+#include <QCoro/QCoroTask>
+#include <QtCore/QDateTime>
+#include <QtCore/QList>
+#include <QtCore/QObject>
+#include <QtCore/QString>
+
+#include <chrono>
+#include <optional>
+
+namespace pennrook::app {
+
+// The signed-in account's document as the views read it: the document, the figures derived from
+// it (computed on first use and kept until their inputs change), the state of its saving and
+// syncing, and a signal for every change of them. The account's data store is the one
+// implementation; views never change the document through it (they call the areas' operations).
+class DocumentView : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(qint64 fxRevision READ fxRevision NOTIFY fxRevisionChanged)
+    Q_PROPERTY(qint64 stateRevision READ stateRevision NOTIFY stateRevisionChanged)
+    Q_PROPERTY(bool isLoading READ isLoading NOTIFY isLoadingChanged)
+    Q_PROPERTY(bool isSaving READ isSaving NOTIFY isSavingChanged)
+    Q_PROPERTY(bool hasPendingChanges READ hasPendingChanges NOTIFY hasPendingChangesChanged)
+    Q_PROPERTY(bool isOffline READ isOffline NOTIFY isOfflineChanged)
+    Q_PROPERTY(qint64 mutationGeneration READ mutationGeneration NOTIFY mutationGenerationChanged)
+
+public:
+    using QObject::QObject;
+
+    // ---- The document and the observed state ---------------------------------------------------
+    virtual const std::optional<model::AppData>& state() const = 0;
+    virtual qint64 fxRevision() const = 0;
+    virtual qint64 stateRevision() const = 0;
+    virtual const std::optional<QDateTime>& lastUpdatedAt() const = 0;
+    virtual bool isLoading() const = 0;
+    virtual const std::optional<QString>& loadError() const = 0;
+    virtual bool isSaving() const = 0;
+    virtual const std::optional<QString>& saveError() const = 0;
+    // A view clears the error it has shown.
+    virtual void setSaveError(std::optional<QString> text) = 0;
+    virtual bool hasPendingChanges() const = 0;
+    virtual bool isOffline() const = 0;
+    virtual const std::optional<model::SyncPartnerRef>& partner() const = 0;
+    virtual qint64 mutationGeneration() const = 0;
+    // True only while the document still belongs to the signed-in session.
+    virtual bool isSessionCurrent() const = 0;
+    // The calendar of the day- and month-bound figures.
+    virtual const model::Clock& dayClock() const = 0;
+
+    // ---- Derived figures, computed on first use and kept until their inputs change ------------
+    virtual model::CreditLineFigures creditLineFigures() = 0;
+    virtual model::Rewards::Figures rewardFigures(const model::CreditLine& line) = 0;
+    virtual bool isUnbilled(const QString& lineId, const QString& transactionId) = 0;
+    virtual QList<model::MortgageScheduleRows::MonthlyRow> mortgageRows(const model::Mortgage& mortgage) = 0;
+    // The merged spending list of the document (empty without one), the entries of it that count
+    // toward totals, filtered slices of either, and the heat map of the counted entries of a type
+    // over the twelve months ending with `lastMonth`. Rebuilt after a change of the records or of
+    // the exchange rates.
+    virtual QList<model::SpendingDisplayEntry> spendingDisplay() = 0;
+    virtual QList<model::SpendingDisplayEntry> countedSpending() = 0;
+    // The months ("yyyy-MM") that hold an entry of the merged list, in no particular order.
+    virtual QList<QString> spendingMonths() = 0;
+    virtual QList<model::SpendingDisplayEntry> spendingSlice(std::optional<QList<QString>> months,
+                                                             std::optional<QString> category,
+                                                             std::optional<model::SpendingType> type,
+                                                             bool counted) = 0;
+    virtual model::SpendingHeatmap spendingHeatmap(model::SpendingType type, const QString& lastMonth,
+                                                   const QString& today) = 0;
+
+    // ---- Syncing: a pull when the document is old, and the choices on a conflict ----------------
+    virtual QCoro::Task<> reloadIfStale(std::chrono::milliseconds maxAge) = 0;
+    virtual QCoro::Task<> keepMyChanges() = 0;
+    virtual QCoro::Task<> discardLocalChanges() = 0;
+    virtual void decideLater() = 0;
+
+Q_SIGNALS:
+    void stateChanged();
+    void fxRevisionChanged();
+    void stateRevisionChanged();
+    void lastUpdatedAtChanged();
+    void isLoadingChanged();
+    void loadErrorChanged();
+    void isSavingChanged();
+    void saveErrorChanged();
+    void hasPendingChangesChanged();
+    void isOfflineChanged();
+    void partnerChanged();
+    void mutationGenerationChanged();
+};
+
+}  // namespace pennrook::app

@@ -1,0 +1,148 @@
+#pragma once
+
+#include "app/interface/AddForm.h"
+#include "app/interface/Page.h"
+#include "app/interface/Sections.h"
+#include "app/interface/SheetRoute.h"
+
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+#include <QtCore/QUrl>
+#include <QtCore/QUuid>
+#include <QtGui/QImage>
+
+#include <QCoro/QCoroTask>
+
+#include <functional>
+#include <optional>
+
+namespace pennrook::model {
+struct Asset;
+struct CreditLine;
+}  // namespace pennrook::model
+
+namespace pennrook::app {
+
+class AppLock;
+struct NotificationRoute;
+
+// The account the session holds, as the views show it (who recorded an entry, whether the
+// account's own details may be shown).
+struct SignedInAccount {
+    bool authenticated = false;
+    std::optional<qint64> id;
+    std::optional<QString> email;
+    std::optional<QString> username;
+    std::optional<bool> hasPassword;
+    std::optional<bool> isAdmin;
+    bool operator==(const SignedInAccount&) const = default;
+};
+
+// A capture waiting for the capture sheet: text to read, an image, or a receipt scan.
+struct CaptureRequest {
+    QUuid id = QUuid::createUuid();
+    QString text;
+    QImage image;
+    bool receipt = false;
+    bool operator==(const CaptureRequest& other) const { return id == other.id; }
+};
+
+// The state of the windows the views read and set: who may edit, the lock, the page shown, the
+// sheets, forms and editors open, and the routes that lead to them. Its changes are signalled by
+// `AppActions`.
+class Navigation {
+public:
+    virtual ~Navigation() = default;
+
+    virtual bool isDemo() const = 0;
+    virtual void setDemo(bool demo) = 0;
+    // The app lock; while locked, nothing may change the document.
+    virtual bool isLocked() const = 0;
+    virtual void setLocked(bool locked) = 0;
+    // Whether the document may change now: someone is signed in (or demonstration data are shown)
+    // and, outside demonstration mode, the app lock is open.
+    virtual bool canEdit() const = 0;
+    // Signed in: demonstration mode, or an authenticated account on the session.
+    virtual bool isSignedIn() const = 0;
+    // The account the session holds (none when signed out); its changes are signalled by
+    // `AppActions::accountChanged`.
+    virtual std::optional<SignedInAccount> signedInAccount() const = 0;
+    // The administrator flag of the account (or the demonstration flag for it).
+    virtual bool isAdminUser() const = 0;
+    virtual bool demoAdmin() const = 0;
+    virtual void setDemoAdmin(bool value) = 0;
+
+    // The app lock. It locks only while enabled (it is switched on in the security settings); the
+    // reset opens it.
+    virtual bool isLockEnabled() const = 0;
+    // The application's lock, once attached (none in tests that use the plain flag).
+    virtual AppLock* appLock() const = 0;
+    virtual void lockApp() = 0;
+    virtual void resetLock() = 0;
+    // Locks now (outside demonstration mode) and closes what is open when the lock engaged.
+    virtual void applyLockState() = 0;
+
+    // The page of the main window; it starts from "mac.startPage" (credit cards when that names no
+    // page). `setPage` is the sidebar's plain binding; `showPage` checks the guards first.
+    virtual Page page() const = 0;
+    virtual void setPage(Page page) = 0;
+    virtual void showPage(Page page) = 0;
+
+    virtual const std::optional<AdminPage>& adminPage() const = 0;
+    virtual void setAdminPage(std::optional<AdminPage> page) = 0;
+    virtual void openAdminConsole(AdminPage page) = 0;
+
+    virtual const std::optional<QString>& spendingPeriod() const = 0;
+    virtual void setSpendingPeriod(std::optional<QString> period) = 0;
+    virtual bool showAddTransaction() const = 0;
+    virtual void setShowAddTransaction(bool show) = 0;
+    virtual const std::optional<AddForm>& addForm() const = 0;
+    virtual void setAddForm(std::optional<AddForm> form) = 0;
+    virtual const std::optional<model::CreditLine>& editingCard() const = 0;
+    virtual void setEditingCard(std::optional<model::CreditLine> card) = 0;
+    virtual const std::optional<model::Asset>& editingAsset() const = 0;
+    virtual void setEditingAsset(std::optional<model::Asset> asset) = 0;
+    virtual const std::optional<CaptureRequest>& capture() const = 0;
+    virtual void setCapture(std::optional<CaptureRequest> capture) = 0;
+    virtual const std::optional<SheetRoute>& sheet() const = 0;
+    // A sheet with the identity of the one shown keeps it; another identity replaces it.
+    virtual void setSheet(std::optional<SheetRoute> sheet) = 0;
+    virtual const std::optional<QString>& focusCardID() const = 0;
+    virtual void setFocusCardID(std::optional<QString> id) = 0;
+    virtual const std::optional<QString>& focusLoanID() const = 0;
+    virtual void setFocusLoanID(std::optional<QString> id) = 0;
+    virtual const std::optional<QString>& adminSelectedUser() const = 0;
+    virtual void setAdminSelectedUser(std::optional<QString> id) = 0;
+    virtual SettingsSection settingsSection() const = 0;
+    virtual void setSettingsSection(SettingsSection section) = 0;
+    // The action that brings up the settings window on `settingsSection` (stored by the root view).
+    virtual void setOpenSettings(std::function<void()> open) = 0;
+    virtual void openSettings() const = 0;
+    // The main window's start-up task has run (a plain flag).
+    virtual bool started() const = 0;
+    virtual void setStarted(bool value) = 0;
+
+    // Closes every transient surface: sheets, forms, editors, the capture, focus and selection.
+    virtual void closeTransientState() = 0;
+    // A capture from the clipboard: its text when it holds more than blanks, else its image, else
+    // an empty capture.
+    virtual void logFromClipboard() = 0;
+    // Rebuilds the local reminders from the current document.
+    virtual void rescheduleReminders() = 0;
+    // Opens the add-transaction form when the widget left the request (the request is consumed
+    // even when the form cannot open now).
+    virtual void openPendingAddExpense() = 0;
+
+    // The widget's links ("pennrook-widget://open/bills") and the routes of notifications and of
+    // the first-step question.
+    virtual void openURL(const QUrl& url) = 0;
+    // What a later start of the application handed over: its links of the scheme open in order;
+    // anything else is ignored.
+    virtual void openArguments(const QStringList& arguments) = 0;
+    // Raises and activates the main window (when the shell gave a way to).
+    virtual void bringToFront() const = 0;
+    virtual void openRoute(const NotificationRoute& route) = 0;
+    virtual QCoro::Task<> markPaidFromRoute(QString key) = 0;
+};
+
+}  // namespace pennrook::app

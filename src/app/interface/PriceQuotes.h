@@ -1,0 +1,31 @@
+#pragma once
+
+#include "model/assets/PriceRecords.h"
+
+#include <QCoro/QCoroTask>
+#include <QtCore/QObject>
+#include <QtCore/QStringList>
+
+namespace pennrook::app {
+
+// The market quotes as the currency views read them (exchange rates among them): what is known
+// now, a refresh of some symbols, and a signal when the quotes change. The price service is the
+// one implementation.
+class PriceQuotes : public QObject {
+    Q_OBJECT
+public:
+    using QuoteMap = model::AssetPricing::QuoteMap;
+
+    using QObject::QObject;
+
+    // The application's price service.
+    static PriceQuotes& shared();
+
+    virtual const QuoteMap& quotes() const = 0;
+    virtual QCoro::Task<> refresh(QStringList symbols) = 0;
+
+Q_SIGNALS:
+    void quotesChanged();
+};
+
+}  // namespace pennrook::app

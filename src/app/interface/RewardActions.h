@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QCoro/QCoroTask>
+#include <QtCore/QList>
+#include <QtCore/QString>
+
+#include <optional>
+
+namespace pennrook::model {
+enum class RewardSource;
+struct RewardRedemption;
+struct CardMilesProgram;
+}  // namespace pennrook::model
+
+namespace pennrook::app {
+
+// What the rewards pages and sheets do: redemptions, loyalty balances and a card's miles programs.
+class RewardActions {
+public:
+    virtual ~RewardActions() = default;
+
+    virtual QCoro::Task<bool> redeemMiles(QString lineId, model::RewardSource source, QString catalogId,
+                                          double amount) = 0;
+    virtual QCoro::Task<bool> deleteRedemption(model::RewardRedemption redemption) = 0;
+    virtual QCoro::Task<bool> setLoyaltyBalance(QString catalogId, double amount) = 0;
+    virtual QCoro::Task<bool> deleteLoyaltyBalance(QString catalogId) = 0;
+    virtual QCoro::Task<bool> saveMilesPrograms(QString lineId, QList<model::CardMilesProgram> programs,
+                                                std::optional<double> rupiahPerPoint) = 0;
+};
+
+}  // namespace pennrook::app

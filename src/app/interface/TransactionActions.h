@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QCoro/QCoroTask>
+#include <QtCore/QString>
+
+namespace pennrook::model {
+struct CardTransactionDraft;
+struct ReimbursementDestination;
+struct SpendingEntryDraft;
+struct TransactionTarget;
+}  // namespace pennrook::model
+
+namespace pennrook::app {
+
+// What the transaction pages and sheets do: card transactions and spending entries.
+//
+// Each operation settles whatever depends on the clock, on chance or on the exchange rates (ids,
+// day keys, creation stamps, rates, texts) when it is called, before it waits for its turn, and
+// hands one change of the whole document to the commit; the change decides everything that depends
+// on the document when it runs. Their only answer is the Boolean: a refused commit leaves its
+// reason in the document's saveError.
+class TransactionActions {
+public:
+    virtual ~TransactionActions() = default;
+
+    virtual QCoro::Task<bool> saveCardTransaction(model::CardTransactionDraft draft) = 0;
+    virtual QCoro::Task<bool> saveSpendingEntry(model::SpendingEntryDraft draft) = 0;
+    virtual QCoro::Task<bool> setReimbursementDestination(model::ReimbursementDestination destination,
+                                                          QString transactionId, QString lineId) = 0;
+    virtual QCoro::Task<bool> deleteCardTransaction(QString transactionId, QString lineId) = 0;
+    virtual QCoro::Task<bool> deleteSpendingEntry(QString entryId) = 0;
+    virtual QCoro::Task<bool> deleteDisplayedEntry(model::TransactionTarget target) = 0;
+};
+
+}  // namespace pennrook::app

@@ -1,0 +1,123 @@
+#include "model/bills/BillStatus.h"
+
+#include "locale/DateNames.h"
+#include "locale/IcuDates.h"
+#include "locale/Localize.h"
+#include "model/cards/DueDates.h"
+#include "model/categories/CategoryLabels.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace pennrook::model {
+
+using locale::localize;
+
+namespace {
+
+// Marks are appended as periods are paid, so the current one, when there, is near the end. An
+// unpaid bill is checked against all of its years of marks on every redraw, so the texts are
+// compared as raw code units.
+bool holdsBillPeriod(const std::optional<QList<QString>>& periods, const QString& id)
+{
+    if (!periods) return false;
+    const qsizetype n = id.size();
+    const QChar* wanted = id.constData();
+    for (auto it = periods->crbegin(); it != periods->crend(); ++it)
+        if (it->size() == n && std::memcmp(it->constData(), wanted, size_t(n) * sizeof(QChar)) == 0) return true;
+    return false;
+}
+
+}  // namespace
+
+bool hasPaidPeriod(const Bill& bill, const QString& periodId) { return holdsBillPeriod(bill.paidPeriods, periodId); }
+
+BillPeriod billPeriod(const Bill& bill, const Clock& clock)
+{
+    BillPeriod p;
+    p.due = DueDates::currentDueDate(bill, clock);
+    p.id = dayKey(p.due);
+    p.paid = holdsBillPeriod(bill.paidPeriods, p.id);
+    p.daysLeft = DueDates::daysBetween(clock.today(), p.due);
+    return p;
+}
+
+bool isDueThisMonth(const BillPeriod& period, const Clock& clock)
+{
+    const QDate today = clock.today();
+    return period.due.year() == today.year() && period.due.month() == today.month();
+}
+
+bool isDueThisMonth(const Bill& bill, const Clock& clock)
+{
+    const QDate due = DueDates::currentDueDate(bill, clock);
+    const QDate today = clock.today();
+    return due.year() == today.year() && due.month() == today.month();
+}
+
+int currentDueDay(const Bill& bill, const Clock& clock)
+{
+    const QDate due = DueDates::currentDueDate(bill, clock);
+    return due.isValid() ? due.day() : 1;
+}
+
+BillStatus billStatus(qint64 daysLeft, bool paid, locale::AppLanguage language)
+{
+    if (paid) return {localize(u"bills.paid", {}, language), BillTone::green};
+    if (daysLeft < 0) return {localize(u"bills.overdue", {}, language), BillTone::red};
+    if (daysLeft == 0) return {localize(u"bills.dueToday", {}, language), BillTone::red};
+    const QString text = localize(u"bills.daysLeft", {{u"days", QString::number(daysLeft)}}, language);
+    if (daysLeft <= 3) return {text, BillTone::red};
+    if (daysLeft <= 7) return {text, BillTone::amber};
+    return {text, std::nullopt};
+}
+
+QString billRecurrenceText(const Bill& bill, locale::AppLanguage language)
+{
+    if (bill.frequency == BillFrequency::weekly) {
+        const int weekday = int(std::clamp<qint64>(bill.dueDay, 1, 7));
+        return localize(u"common.every", {{u"weekday", locale::weekdaySymbol(weekday, language)}}, language);
+    }
+    const QString day = QString::number(bill.dueDay);
+    if (bill.frequency == BillFrequency::yearly && bill.dueMonth) {
+        const int month = int(std::clamp<qint64>(*bill.dueMonth, 1, 12));
+        return localize(u"bills.dueEveryYear",
+                        {{u"month", locale::shortMonthSymbol(month, language)}, {u"day", day}}, language);
+    }
+    return localize(u"bills.dueEveryMonth", {{u"day", day}}, language);
+}
+
+QString billDueDateText(QDate date, locale::AppLanguage language)
+{
+    const int weekday = date.isValid() ? date.dayOfWeek() : 1;
+    const int month = date.isValid() ? date.month() : 1;
+    const int day = date.isValid() ? date.day() : 1;
+    return locale::shortWeekdaySymbol(weekday, language) + QStringLiteral(", ") +
+           locale::formatDayMonth(month, day, language);
+}
+
+QString billsCategoryLabel(const QString& key, locale::AppLanguage language)
+{
+    if (key == u"Mortgage") return localize(u"loans.mortgage", {}, language);
+    if (key == u"Installment") return localize(u"loans.installment", {}, language);
+    return categoryLabel(CategoryKind::expense, key, language, CategoryOverridesStore::shared().overrides());
+}
+
+const CreditLine* billPaymentCard(const Bill& bill, const AppData* data)
+{
+    if (!data || !bill.paymentCreditLineId) return nullptr;
+    for (const CreditLine& line : data->creditLines)
+        if (line.id == *bill.paymentCreditLineId) return &line;
+    return nullptr;
+}
+
+QString billsMonthTitle(int month, int year, locale::AppLanguage language)
+{
+    const int m = std::clamp(month, 1, 12);
+    if (language.isBuiltIn()) return locale::monthSymbol(m, language) + QLatin1Char(' ') + QString::number(year);
+    if (auto text = locale::icu::formatWithSkeleton(language.localeIdentifier(), QStringLiteral("yMMMM"), QDate(year, m, 1)))
+        return *text;
+    return locale::monthSymbol(m, language) + QLatin1Char(' ') + QString::number(year);
+}
+
+}  // namespace pennrook::model

@@ -1,0 +1,112 @@
+#pragma once
+
+#include "locale/AppLanguage.h"
+#include "model/AppData.h"
+#include "model/Clock.h"
+#include "model/bills/BillsLoanPayment.h"
+
+#include <QtCore/QList>
+#include <QtCore/QString>
+
+#include <functional>
+#include <optional>
+
+namespace pennrook::model {
+
+struct BillBrand;
+
+// How a bill's brand is recognised for the lists: by default the built-in catalogue, switched off
+// per bill by the user's preference.
+struct BillBrandLookup {
+    std::function<const BillBrand*(const QString& billName)> forName;
+    std::function<bool(const QString& billId)> isMatchingOff;
+
+    static BillBrandLookup standard();
+    // The brand of a bill, or nullptr.
+    const BillBrand* brandOf(const Bill& bill) const;
+};
+
+// The paid history of the bills page: one flat list of paid payments, and the month list and
+// period figures computed from it. Nothing is stored; everything is recomputed on each redraw.
+namespace BillsModel {
+
+inline constexpr int kMaxHistoryMonths = 240;
+
+struct Record {
+    QString category;   // the bill's category key, or "Mortgage" / "Installment"
+    double amount = 0;  // base currency
+    QString periodId;   // "yyyy-MM-dd" of the paid period
+    QString name;
+    const BillBrand* brand = nullptr;  // a bill's recognised brand; none for loans
+    QString icon;
+
+    bool operator==(const Record&) const = default;
+};
+
+struct PeriodSummary {
+    struct Top {
+        QString key;
+        double amount = 0;
+        bool operator==(const Top&) const = default;
+    };
+    struct Change {
+        double percent = 0;
+        QString period;  // label of the period compared with
+        bool operator==(const Change&) const = default;
+    };
+    double total = 0;
+    int count = 0;
+    std::optional<Top> top;
+    std::optional<Change> change;
+
+    bool operator==(const PeriodSummary&) const = default;
+};
+
+// One record per paid period of each bill, in document and stored order; with loans, then one per
+// paid mortgage month and per installment month paid by the user (not only by implication).
+//
+// A bill period's amount is what its payment record ("bill-<id>-<period>", a manual entry or a card
+// charge) holds, so editing a bill's amount leaves the history it already has; only a period
+// without a payment record counts at the bill's present amount.
+QList<Record> paidRecords(const AppData& data, bool includeLoans, const LoanRowSources& rows,
+                          const BillBrandLookup& brands = BillBrandLookup::standard());
+
+// The paid records of the last call, handed back while nothing they are made of has changed: the
+// document's bills, card lines, manual entries and loans (the same shared lists, or equal ones),
+// the loans switch, the schedule rows, and each bill's brand and category icon. The bills page
+// holds one and asks it on every redraw, so redrawing an unchanged document does not go through
+// years of payments again.
+class RecordsMemo {
+public:
+    QList<Record> records(const AppData& data, bool includeLoans, const LoanRowSources& rows,
+                          const BillBrandLookup& brands = BillBrandLookup::standard());
+
+private:
+    struct Inputs {
+        QList<Bill> bills;
+        QList<CreditLine> creditLines;
+        QList<SpendingEntry> spendingEntries;
+        QList<Mortgage> mortgages;
+        QList<Installment> installments;
+        bool includeLoans = false;
+        QList<const BillBrand*> brands;
+        QList<QString> icons;
+        QList<QList<MortgageScheduleRows::MonthlyRow>> mortgageRows;
+        QList<QList<InstallmentMonthlyRow>> installmentRows;
+    };
+    std::optional<Inputs> m_inputs;
+    QList<Record> m_records;
+};
+
+// Month keys for the history picker, newest first: this month back to the earliest month with a
+// record, at most 240. Records dated later than this month add nothing.
+QList<QString> historyMonths(const QList<Record>& records, const Clock& clock);
+
+// The figures of a month ("yyyy-MM") or a year ("yyyy"): total, count, top category (ties go to
+// the category met first), and the change against the latest earlier period with records, labelled
+// with that month's short name or that year.
+PeriodSummary summary(const QList<Record>& records, const QString& period, locale::AppLanguage language);
+
+}  // namespace BillsModel
+
+}  // namespace pennrook::model

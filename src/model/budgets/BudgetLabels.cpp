@@ -1,0 +1,80 @@
+#include "model/budgets/BudgetLabels.h"
+
+#include "currency/MoneyText.h"
+#include "locale/LanguageStore.h"
+#include "locale/Localize.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace pennrook::model {
+
+namespace {
+
+// 999.99 times 100 is the largest percent shown: five digits.
+constexpr double kLargestShownBudgetShare = 999.99;
+
+locale::AppLanguage budgetLabelLanguage() { return locale::LanguageStore::shared().language(); }
+
+}  // namespace
+
+QString budgetCycleTitle(BudgetCycle cycle) { return budgetCycleTitle(cycle, budgetLabelLanguage()); }
+
+QString budgetCycleTitle(BudgetCycle cycle, locale::AppLanguage language)
+{
+    // Whole keys, so the check of the text tables sees each one.
+    switch (cycle) {
+    case BudgetCycle::daily: return locale::localize(QStringLiteral(u"budget.cycle.daily"), {}, language);
+    case BudgetCycle::weekly: return locale::localize(QStringLiteral(u"budget.cycle.weekly"), {}, language);
+    case BudgetCycle::monthly: return locale::localize(QStringLiteral(u"budget.cycle.monthly"), {}, language);
+    case BudgetCycle::quarterly: return locale::localize(QStringLiteral(u"budget.cycle.quarterly"), {}, language);
+    case BudgetCycle::yearly: return locale::localize(QStringLiteral(u"budget.cycle.yearly"), {}, language);
+    }
+    return {};
+}
+
+QString budgetCycleUnitLabel(BudgetCycle cycle) { return budgetCycleUnitLabel(cycle, budgetLabelLanguage()); }
+
+QString budgetCycleUnitLabel(BudgetCycle cycle, locale::AppLanguage language)
+{
+    switch (cycle) {
+    case BudgetCycle::daily: return locale::localize(QStringLiteral(u"budget.unit.daily"), {}, language);
+    case BudgetCycle::weekly: return locale::localize(QStringLiteral(u"budget.unit.weekly"), {}, language);
+    case BudgetCycle::monthly: return locale::localize(QStringLiteral(u"budget.unit.monthly"), {}, language);
+    case BudgetCycle::quarterly: return locale::localize(QStringLiteral(u"budget.unit.quarterly"), {}, language);
+    case BudgetCycle::yearly: return locale::localize(QStringLiteral(u"budget.unit.yearly"), {}, language);
+    }
+    return {};
+}
+
+QString budgetPaceKey(Budgets::PaceState state)
+{
+    switch (state) {
+    case Budgets::PaceState::good: return QStringLiteral("budget.paceGood");
+    case Budgets::PaceState::warning: return QStringLiteral("budget.paceWarning");
+    case Budgets::PaceState::critical: return QStringLiteral("budget.paceCritical");
+    }
+    return QStringLiteral("budget.paceGood");
+}
+
+QString budgetPercentText(double fraction)
+{
+    if (!std::isfinite(fraction)) return QStringLiteral("0%");
+    const double percent = fraction <= 0 ? 0.0 : std::min(fraction, kLargestShownBudgetShare) * 100;
+    return QString::number(qint64(std::trunc(percent))) + u'%';
+}
+
+QString budgetPaceText(Budgets::PaceState state, double spent, double budget)
+{
+    return budgetPaceText(state, spent, budget, currency::MoneyDisplay::current(), budgetLabelLanguage());
+}
+
+QString budgetPaceText(Budgets::PaceState state, double spent, double budget, const currency::MoneyDisplay& display,
+                       locale::AppLanguage language)
+{
+    if (budget > 0 && spent >= budget)
+        return locale::localize(u"budget.overBy", {{u"amount", currency::formatMoney(spent - budget, display)}}, language);
+    return locale::localize(budgetPaceKey(state), {}, language);
+}
+
+}  // namespace pennrook::model

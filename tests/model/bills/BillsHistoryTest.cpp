@@ -1,0 +1,249 @@
+#include "model/bills/BillBrand.h"
+#include "model/bills/BillsCalendar.h"
+#include "model/bills/BillsHistory.h"
+
+#include <gtest/gtest.h>
+
+namespace billsHistoryTest {
+
+using namespace pennrook::model;
+using pennrook::locale::AppLanguage;
+using BillsModel::Record;
+
+namespace {
+
+const Clock kHistoryToday = Clock::atDay(QDate(2026, 3, 10));
+
+Record paid(const char* category, double amount, const char* period, const char* name = "x")
+{
+    return {QString::fromLatin1(category), amount, QString::fromLatin1(period), QString::fromLatin1(name), nullptr,
+            QStringLiteral("tag.fill")};
+}
+
+const BillBrandLookup kNoBrands{[](const QString&) -> const BillBrand* { return nullptr; },
+                                [](const QString&) { return false; }};
+
+Bill historyBill(const char* id, double amount, QList<QString> periods)
+{
+    Bill b;
+    b.id = QString::fromLatin1(id);
+    b.name = QStringLiteral("Netflix");
+    b.category = QStringLiteral("subscriptions");
+    b.amount = amount;
+    b.dueDay = 5;
+    b.paidPeriods = std::move(periods);
+    return b;
+}
+
+const LoanRowSources kNoLoanRows{[](const Mortgage&) { return QList<MortgageScheduleRows::MonthlyRow>{}; },
+                                 [](const Installment&) { return QList<InstallmentMonthlyRow>{}; }};
+
+}  // namespace
+
+// Each paid period counts with the amount its payment record holds, whether a manual entry or a
+// card charge, so a later edit of the bill's amount leaves past totals alone; a period without a
+// record counts at the bill's present amount.
+TEST(BillsHistory, PaidPeriodsTakeTheirAmountFromThePaymentRecord)
+{
+    AppData d;
+    d.bills = {historyBill("B", 150'000, {"2026-01-05", "2026-02-05", "2026-03-05"})};
+    d.spendingEntries = {SpendingEntry{}};
+    d.spendingEntries[0].id = QStringLiteral("bill-B-2026-01-05");
+    d.spendingEntries[0].amount = 100'000;
+    d.creditLines = {CreditLine{}};
+    d.creditLines[0].transactions = {Transaction{}};
+    d.creditLines[0].transactions[0].id = QStringLiteral("bill-B-2026-02-05");
+    d.creditLines[0].transactions[0].amount = 120'000;
+
+    const QList<Record> records = BillsModel::paidRecords(d, false, kNoLoanRows, kNoBrands);
+    ASSERT_EQ(records.size(), 3);
+    EXPECT_EQ(records[0].amount, 100'000);
+    EXPECT_EQ(records[1].amount, 120'000);
+    EXPECT_EQ(records[2].amount, 150'000);
+    EXPECT_EQ(records[2].periodId, "2026-03-05");
+    EXPECT_EQ(records[2].name, "Netflix");
+    EXPECT_EQ(records[2].category, "subscriptions");
+    EXPECT_EQ(BillsModel::summary(records, QStringLiteral("2026"), AppLanguage::en).total, 370'000);
+
+    // Brand recognition follows the lookup and its per-bill switch.
+    const BillBrand* netflix = BillBrand::match(QStringLiteral("Netflix"));
+    ASSERT_NE(netflix, nullptr);
+    const BillBrandLookup catalogue{&BillBrand::match, [](const QString&) { return false; }};
+    EXPECT_EQ(BillsModel::paidRecords(d, false, kNoLoanRows, catalogue)[0].brand, netflix);
+    const BillBrandLookup off{&BillBrand::match, [](const QString& id) { return id == u"B"; }};
+    EXPECT_EQ(BillsModel::paidRecords(d, false, kNoLoanRows, off)[0].brand, nullptr);
+}
+
+// The page's memo hands back the last records while the document's lists are unchanged, and builds
+// them again when a payment, a bill, the loans switch or a bill's look changes.
+TEST(BillsHistory, RecordsMemoFollowsWhatTheRecordsAreMadeOf)
+{
+    AppData d;
+    d.bills = {historyBill("B", 150'000, {"2026-01-05", "2026-02-05"})};
+    d.spendingEntries = {SpendingEntry{}};
+    d.spendingEntries[0].id = QStringLiteral("bill-B-2026-01-05");
+    d.spendingEntries[0].amount = 100'000;
+    BillsModel::RecordsMemo memo;
+    const QList<Record> first = memo.records(d, false, kNoLoanRows, kNoBrands);
+    EXPECT_EQ(first, BillsModel::paidRecords(d, false, kNoLoanRows, kNoBrands));
+    const AppData untouched = d.withAssets({});
+    EXPECT_TRUE(memo.records(untouched, false, kNoLoanRows, kNoBrands).isSharedWith(first));
+
+    QList<SpendingEntry> entries = d.spendingEntries;
+    entries[0].amount = 90'000;
+    const AppData edited = d.withSpendingEntries(entries);
+    EXPECT_EQ(memo.records(edited, false, kNoLoanRows, kNoBrands)[0].amount, 90'000);
+    EXPECT_EQ(memo.records(d, false, kNoLoanRows, kNoBrands), first) << "an equal document again";
+
+    Mortgage home;
+    home.propertyName = QStringLiteral("Home");
+    AppData withLoan = d;
+    withLoan.mortgages = {home};
+    MortgageScheduleRows::MonthlyRow row;
+    row.paid = true;
+    row.date = QStringLiteral("2026-02-10");
+    const LoanRowSources rows{[&](const Mortgage&) { return QList{row}; },
+                              [](const Installment&) { return QList<InstallmentMonthlyRow>{}; }};
+    EXPECT_EQ(memo.records(withLoan, false, rows, kNoBrands).size(), 2);
+    EXPECT_EQ(memo.records(withLoan, true, rows, kNoBrands).size(), 3);
+    row.amount = 5;
+    EXPECT_EQ(memo.records(withLoan, true, rows, kNoBrands).last().amount, 5) << "new schedule rows";
+
+    const BillBrandLookup catalogue{&BillBrand::match, [](const QString&) { return false; }};
+    EXPECT_NE(memo.records(withLoan, true, rows, catalogue)[0].brand, nullptr) << "brand switched back on";
+}
+
+TEST(BillsHistory, LoanRecordsOnlyWithLoansShown)
+{
+    AppData d;
+    d.bills = {historyBill("B", 1, {"2026-03-05"})};
+    Mortgage home;
+    home.id = QStringLiteral("home");
+    home.propertyName = QStringLiteral("Home");
+    Installment plan;
+    plan.id = QStringLiteral("plan");
+    plan.name = QStringLiteral("Phone");
+    d.mortgages = {home};
+    d.installments = {plan};
+    MortgageScheduleRows::MonthlyRow paidRow;
+    paidRow.date = QStringLiteral("2026-02-12");
+    paidRow.amount = 7'000;
+    paidRow.paid = true;
+    InstallmentMonthlyRow implied;
+    implied.paid = true;
+    implied.impliedPaid = true;
+    InstallmentMonthlyRow ticked;
+    ticked.date = QStringLiteral("2026-02-20");
+    ticked.amount = 500;
+    ticked.paid = true;
+    const LoanRowSources rows{[&](const Mortgage&) { return QList{paidRow, MortgageScheduleRows::MonthlyRow{}}; },
+                              [&](const Installment&) { return QList{implied, ticked}; }};
+    EXPECT_EQ(BillsModel::paidRecords(d, false, rows, kNoBrands).size(), 1);
+    const QList<Record> records = BillsModel::paidRecords(d, true, rows, kNoBrands);
+    ASSERT_EQ(records.size(), 3);
+    EXPECT_EQ(records[1], (Record{"Mortgage", 7'000, "2026-02-12", "Home", nullptr, "house.fill"}));
+    EXPECT_EQ(records[2], (Record{"Installment", 500, "2026-02-20", "Phone", nullptr, "clock.arrow.circlepath"}));
+}
+
+TEST(BillsHistory, PeriodSummaries)
+{
+    const QList<Record> records{
+        paid("food", 100, "2026-01-05"), paid("rent", 300, "2026-01-06"),
+        paid("rent", 200, "2025-06-01"), paid("fun", 50, "2026-02-03"), paid("gym", 50, "2026-02-04"),
+    };
+    // An empty month after a paid one: nothing, and -100 % against it.
+    const BillsModel::PeriodSummary empty = BillsModel::summary(records, QStringLiteral("2026-03"), AppLanguage::en);
+    EXPECT_EQ(empty.total, 0);
+    EXPECT_EQ(empty.count, 0);
+    EXPECT_FALSE(empty.top);
+    ASSERT_TRUE(empty.change);
+    EXPECT_EQ(empty.change->percent, -100);
+    EXPECT_EQ(empty.change->period, "Feb");
+
+    // Top ties go to the category met first.
+    const BillsModel::PeriodSummary feb = BillsModel::summary(records, QStringLiteral("2026-02"), AppLanguage::en);
+    EXPECT_EQ(feb.top, (BillsModel::PeriodSummary::Top{"fun", 50}));
+    EXPECT_EQ(feb.count, 2);
+    EXPECT_EQ(feb.change, (BillsModel::PeriodSummary::Change{-75, "Jan"}));
+
+    // January compares with the latest earlier month with records, June of the year before.
+    const BillsModel::PeriodSummary jan = BillsModel::summary(records, QStringLiteral("2026-01"), AppLanguage::id);
+    EXPECT_EQ(jan.top, (BillsModel::PeriodSummary::Top{"rent", 300}));
+    EXPECT_EQ(jan.change, (BillsModel::PeriodSummary::Change{100, "Jun"}));
+
+    const BillsModel::PeriodSummary year = BillsModel::summary(records, QStringLiteral("2026"), AppLanguage::en);
+    EXPECT_EQ(year.total, 500);
+    EXPECT_EQ(year.change, (BillsModel::PeriodSummary::Change{150, "2025"}));
+
+    // A previous period totalling 0 gives no change; the first period has none either.
+    EXPECT_FALSE(BillsModel::summary({paid("a", 0, "2026-01-01"), paid("a", 5, "2026-02-01")},
+                                     QStringLiteral("2026-02"), AppLanguage::en).change);
+    EXPECT_FALSE(BillsModel::summary(records, QStringLiteral("2025-06"), AppLanguage::en).change);
+}
+
+TEST(BillsHistory, HistoryMonthsRunFromThisMonthBackAtMost240)
+{
+    EXPECT_EQ(BillsModel::historyMonths({}, kHistoryToday), QList<QString>{"2026-03"});
+    EXPECT_EQ(BillsModel::historyMonths({paid("a", 1, "2027-01-01")}, kHistoryToday), QList<QString>{"2026-03"})
+        << "future records add nothing";
+    EXPECT_EQ(BillsModel::historyMonths({paid("a", 1, "2025-12-31"), paid("a", 1, "2026-02-01")}, kHistoryToday),
+              (QList<QString>{"2026-03", "2026-02", "2026-01", "2025-12"}));
+    const QList<QString> long_ = BillsModel::historyMonths({paid("a", 1, "2001-01-01")}, kHistoryToday);
+    EXPECT_EQ(long_.size(), 240);
+    EXPECT_EQ(long_.first(), "2026-03");
+    EXPECT_EQ(long_.last(), "2006-04");
+}
+
+TEST(BillsHistory, CalendarOfThisMonth)
+{
+    const auto bill = [](const char* id, qint64 day, bool isPaid, double amount = 10) {
+        Bill b = historyBill(id, amount, {});
+        b.name = QString::fromLatin1(id);
+        b.dueDay = day;
+        if (isPaid) b.paidPeriods = QList<QString>{dayKey(QDate(2026, 3, int(day)))};
+        return b;
+    };
+    Bill yearly = bill("yearly", 11, false);
+    yearly.frequency = BillFrequency::yearly;
+    yearly.dueMonth = 9;
+    BillsLoanPayment loan;
+    loan.item = {QStringLiteral("home"), QStringLiteral("Home"), QStringLiteral("Mortgage"), 5, {}, 2};
+    loan.dueDate = QDate(2026, 3, 12);
+    const QList<Bill> bills{bill("paid12", 12, true, 99), bill("tomorrow", 11, false), bill("two", 12, false, 1),
+                            bill("paidTomorrow", 11, true), yearly};
+    const BillsCalendarEntry::Days days = BillsCalendarEntry::currentMonth(
+        bills, {loan}, BillsSort::amount, kHistoryToday, AppLanguage::en, QLocale(QLocale::English), kNoBrands);
+    EXPECT_EQ(days.keys(), (QList<int>{11, 12}));
+    ASSERT_EQ(days[11].size(), 2);
+    EXPECT_EQ(days[11][0].status, "Tomorrow");
+    EXPECT_EQ(days[11][1].status, "Paid");
+    ASSERT_EQ(days[12].size(), 3);
+    // Unpaid before paid; within the unpaid, the amount order.
+    EXPECT_EQ(days[12][0].id, "loan-home");
+    EXPECT_EQ(days[12][0].icon, "house.fill");
+    EXPECT_EQ(days[12][0].status, "2d left");
+    EXPECT_EQ(days[12][1].id, "bill-two");
+    EXPECT_EQ(days[12][2].id, "bill-paid12");
+    EXPECT_TRUE(days[12][2].isPaid);
+    EXPECT_TRUE(BillsCalendarEntry::currentMonth({yearly}, {}, BillsSort::dueDate, kHistoryToday, AppLanguage::en)
+                    .isEmpty());
+}
+
+TEST(BillsHistory, CalendarOfAnEarlierMonthFromRecords)
+{
+    const QList<Record> records{paid("a", 1, "2025-03-05", "first"), paid("a", 2, "2025-04-05"),
+                                paid("a", 3, "2025-03-5", "short"), paid("a", 4, "2025-03-"),
+                                paid("a", 5, "2025-03-05", "second")};
+    const BillsCalendarEntry::Days days = BillsCalendarEntry::fromRecords(records, QStringLiteral("2025-03"),
+                                                                          AppLanguage::id);
+    EXPECT_EQ(days.keys(), QList<int>{5});
+    ASSERT_EQ(days[5].size(), 3);
+    EXPECT_EQ(days[5][0].id, "record-0");
+    EXPECT_EQ(days[5][1].id, "record-2");
+    EXPECT_EQ(days[5][1].name, "short");
+    EXPECT_EQ(days[5][2].id, "record-4");
+    EXPECT_EQ(days[5][2].status, "Lunas");
+    EXPECT_TRUE(days[5][2].isPaid);
+}
+
+}  // namespace billsHistoryTest

@@ -1,0 +1,157 @@
+#include "model/loans/LoanTexts.h"
+
+#include "model/loans/MortgageScheduleRows.h"
+
+#include "currency/MoneyText.h"
+
+#include "../TestDocuments.h"
+
+#include <gtest/gtest.h>
+
+namespace loanTextsTest {
+
+using namespace pennrook::model;
+using pennrook::locale::AppLanguage;
+
+namespace {
+
+const Clock kClock = Clock::atDay(QDate(2025, 6, 15), QTimeZone("Asia/Jakarta"));
+const pennrook::currency::MoneyDisplay kIdr;  // IDR, no symbol, no decimals
+
+}  // namespace
+
+TEST(LoanTexts, DayKeysDaysAndBadges)
+{
+    struct Case {
+        const char* key;
+        std::optional<qint64> days;
+        std::optional<LoanDueBadge::Kind> badge;
+        const char* status;
+    };
+    const Case cases[] = {
+        {"2025-06-14", -1, LoanDueBadge::Kind::overdue, "Overdue"},
+        {"2025-06-15", 0, LoanDueBadge::Kind::dueToday, "Due today"},
+        {"2025-06-15T23:59:59", 0, LoanDueBadge::Kind::dueToday, "Due today"},  // only the day counts
+        {"2025-06-16", 1, std::nullopt, "1d left"},
+        {"2026-06-15", 365, std::nullopt, "365d left"},
+        {"2025-02-30", std::nullopt, std::nullopt, ""},
+        {"soon", std::nullopt, std::nullopt, ""},
+        {"", std::nullopt, std::nullopt, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        const QString key = QString::fromLatin1(c.key);
+        EXPECT_EQ(loanDaysUntil(key, kClock), c.days);
+        const auto badge = loanDueBadge(key, AppLanguage::en, kClock);
+        EXPECT_EQ(badge ? std::optional(badge->kind) : std::nullopt, c.badge);
+        if (badge) {
+            EXPECT_EQ(badge->text, QString::fromLatin1(c.status));
+        }
+        EXPECT_EQ(loanDueStatusText(key, AppLanguage::en, kClock), QString::fromLatin1(c.status));
+    }
+    EXPECT_EQ(loanDueStatusText(QStringLiteral("2025-06-14"), AppLanguage::id, kClock), QStringLiteral("Terlambat"));
+}
+
+TEST(LoanTexts, DatesInTheLanguage)
+{
+    EXPECT_EQ(shortDayKeyText(QStringLiteral("2025-03-05"), AppLanguage::en, kClock), QStringLiteral("Mar 5"));
+    EXPECT_EQ(shortDayKeyText(QStringLiteral("2024-03-05"), AppLanguage::en, kClock), QStringLiteral("Mar 5, 2024"));
+    EXPECT_EQ(formatDayKey(QStringLiteral("2024-03-05T10:00:00"), QStringLiteral("yMMM"), AppLanguage::en),
+              QStringLiteral("Mar 2024"));
+    EXPECT_NE(formatDayKey(QStringLiteral("2024-03-05"), QStringLiteral("MMM"), AppLanguage::id),
+              formatDayKey(QStringLiteral("2024-05-05"), QStringLiteral("MMM"), AppLanguage::id));
+    // A key that names no day comes back whole.
+    EXPECT_EQ(formatDayKey(QStringLiteral("2024-13-05 later"), QStringLiteral("yMMMd"), AppLanguage::en),
+              QStringLiteral("2024-13-05 later"));
+
+    struct DueCase {
+        const char* start;
+        qint64 bankDay;
+        qint64 k;
+        const char* due;
+    };
+    const DueCase dues[] = {
+        {"2024-01-31", 31, 0, "2024-01-31"}, {"2024-01-31", 31, 1, "2024-02-29"}, {"2024-01-31", 31, 13, "2025-02-28"},
+        {"2024-11-15", 20, 2, "2025-01-20"}, {"2024-11-15", 20, -11, "2023-12-20"}, {"2024-11", 20, 0, ""},
+    };
+    for (const DueCase& c : dues) {
+        SCOPED_TRACE(c.k);
+        MortgageSchedule s;
+        s.startDate = QString::fromLatin1(c.start);
+        s.bankDueDay = c.bankDay;
+        EXPECT_EQ(scheduleDueDayKey(s, c.k), QString::fromLatin1(c.due));
+    }
+}
+
+TEST(LoanTexts, RateTypesAndListLines)
+{
+    const auto tier = [](const char* label, double rate, std::optional<MortgageRateType> type) {
+        return MortgageSchedulePeriod{QLatin1String(label), 12, rate, 1, type};
+    };
+    EXPECT_EQ(ratePeriodTypeLabel(tier("Promo", 5, MortgageRateType::floating), AppLanguage::en), QStringLiteral("Floating rate"));
+    EXPECT_EQ(ratePeriodTypeLabel(tier("Fixed then FLOATING", 5, std::nullopt), AppLanguage::en), QStringLiteral("Floating rate"));
+    EXPECT_EQ(ratePeriodTypeLabel(tier("fixed 3 years", 5, std::nullopt), AppLanguage::en), QStringLiteral("Fixed rate"));
+    EXPECT_EQ(ratePeriodTypeLabel(tier("Promo", 6.25, std::nullopt), AppLanguage::en), QStringLiteral("6.25%"));
+    EXPECT_EQ(ratePeriodTypeLabel(tier("Promo", 7, std::nullopt), AppLanguage::en), QStringLiteral("7%"));
+
+    Mortgage weekly;
+    weekly.bankName = QStringLiteral("BCA");
+    weekly.paymentFrequency = MortgagePaymentFrequency::weekly;
+    weekly.weeklyInstallment = 250'000;
+    weekly.remainingBalance = 1'000'000;
+    weekly.dueDay = 1;
+    EXPECT_EQ(mortgageRowSubtitle(weekly, AppLanguage::en, kIdr, kClock),
+              QString::fromUtf8("BCA \u00B7 250,000 \u00B7 Due Monday"));
+    weekly.dueDay = 12;  // out of range: held to Sunday
+    EXPECT_TRUE(mortgageRowSubtitle(weekly, AppLanguage::en, kIdr, kClock).endsWith(QStringLiteral("Due Sunday")));
+
+    Mortgage monthly;
+    monthly.bankName = QStringLiteral("Mandiri");
+    monthly.monthlyInstallment = 3'000'000;
+    monthly.remainingBalance = 90'000'000;
+    monthly.dueDay = 3;
+    EXPECT_EQ(mortgageRowSubtitle(monthly, AppLanguage::en, kIdr, kClock),
+              QString::fromUtf8("Mandiri \u00B7 3,000,000 / mo \u00B7 Due Day 3"));
+    monthly.schedule = MortgageSchedule{};
+    monthly.schedule->bankDueDay = 15;
+    EXPECT_TRUE(mortgageRowSubtitle(monthly, AppLanguage::en, kIdr, kClock).endsWith(QStringLiteral("Due Day 15")));
+
+    Installment plan;
+    plan.provider = QStringLiteral("-");
+    plan.monthlyInstallment = 1'000'000;
+    plan.dueDay = 5;
+    EXPECT_EQ(installmentRowSubtitle(plan, nullptr, AppLanguage::en, kIdr),
+              QString::fromUtf8("1,000,000 / mo \u00B7 Due Day 5"));
+    CreditLine card = testdocs::line(QStringLiteral("card"));
+    card.bankName = QStringLiteral("BCA");
+    card.productName = QStringLiteral("Everyday");
+    EXPECT_EQ(installmentRowSubtitle(plan, &card, AppLanguage::en, kIdr),
+              QString::fromUtf8("BCA Everyday \u00B7 1,000,000 / mo \u00B7 Due Day 5"));
+    plan.provider = QStringLiteral("Kredivo");
+    EXPECT_TRUE(installmentRowSubtitle(plan, &card, AppLanguage::en, kIdr).startsWith(QStringLiteral("Kredivo ")));
+}
+
+TEST(LoanTexts, MonthCounter)
+{
+    struct Case {
+        double total, remaining, monthly;
+        qint64 remainingMonths;
+        const char* text;
+    };
+    const Case cases[] = {
+        {12'000'000, 9'000'000, 1'000'000, 9, "Month 3 of 12"},
+        {12'000'000, 9'000'000, 0, 9, "Month 0 of 9"},
+        {3'000'000, 500'000, 1'000'000, 1, "Month 3 of 4"},  // 2.5 rounds away from zero
+        {12'000'000, 9'000'000, 1e-300, 9, "Month 1000000000000000 of 1000000000000009"},
+    };
+    for (const Case& c : cases) {
+        Installment i;
+        i.totalAmount = c.total;
+        i.remainingBalance = c.remaining;
+        i.monthlyInstallment = c.monthly;
+        i.remainingMonths = c.remainingMonths;
+        EXPECT_EQ(installmentMonthOfText(i, AppLanguage::en), QString::fromLatin1(c.text));
+    }
+}
+
+}  // namespace loanTextsTest
