@@ -201,25 +201,46 @@ app::Page pageBefore(app::Page page)
     return order.at((at + order.size() - 1) % order.size());
 }
 
-// A sidebar choice to the first frame of the new page: the page made and laid out, and the window
+// A sidebar choice to the first frame of the new page: the page shown and laid out, and the window
 // painted once (the fade's first frame), on a document the page has been shown once. The page
 // before it is taken down outside the timing, as the event loop does after the frame.
-void PageSwitch(benchmark::State& state, app::Page page)
+//
+// `ready`: the page was left earlier and things were quiet since, so the page area made it ahead
+// (the usual switch). `afterAChange`: the document changed just before the switch, so the page
+// and its picture are made at the switch (the page before was shown without the change).
+enum class SwitchKind { ready, afterAChange };
+
+void PageSwitch(benchmark::State& state, app::Page page, SwitchKind kind)
 {
     Window w;
     const app::Page from = pageBefore(page);
     // Once there and back first: the store's lists that the page reads once per document are made.
     w.settleOn(page);
     w.settleOn(from);
+    model::AppData changed = heavyDocument();
+    changed.featuredGoalId = QStringLiteral("bench-goal");
+    int made = 0;
+    bool flip = false;
     for (auto _ : state) {
         state.PauseTiming();
         w.settleOn(from);
+        if (kind == SwitchKind::afterAChange) {
+            // A change no page shows, so that the page's own figures cost what they cost after any.
+            flip = !flip;
+            w.model->store()->replaceState(flip ? changed : heavyDocument());
+            QCoreApplication::processEvents();
+            w.window->repaint();
+        } else {
+            w.pages().prepareReadyPages();
+        }
+        made += w.pages().hasReadyPage(page) ? 0 : 1;
         state.ResumeTiming();
         w.model->setPage(page);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         w.window->repaint();
         QCoreApplication::processEvents();
     }
+    state.counters["madeAtSwitch"] = benchmark::Counter(made, benchmark::Counter::kAvgIterations);
 }
 
 // One frame of the fade from the page before: the fade moved on and the page area painted once, at
@@ -247,14 +268,81 @@ void PageSwitchFrame(benchmark::State& state, app::Page page)
     state.counters["fadeMs"] = duration;
 }
 
+// The frame where the fade ends: the pictures go and the page itself is painted in place.
+void PageSwitchLastFrame(benchmark::State& state, app::Page page)
+{
+    Window w;
+    const app::Page from = pageBefore(page);
+    w.settleOn(page);
+    w.settleOn(from);
+    for (auto _ : state) {
+        state.PauseTiming();
+        w.settleOn(from);
+        w.pages().prepareReadyPages();
+        w.model->setPage(page);
+        QCoreApplication::processEvents();
+        w.window->repaint();
+        QVariantAnimation* fade = w.fade();
+        if (!fade || fade->state() != QAbstractAnimation::Running) {
+            state.SkipWithError("the switch did not fade");
+            break;
+        }
+        fade->pause();
+        state.ResumeTiming();
+        fade->setCurrentTime(fade->duration());
+        w.pages().repaint();
+        QCoreApplication::processEvents();
+    }
+}
+
+// A document change while the wallet pages and the spending page wait made ahead: the pages are
+// let go at once (they follow nothing more) and deleted on the event loop's next turn
+// (`withTheirDeletion` times that too). The change's own work (the store, the page shown) is timed
+// as well: `ready` 0 is the same change with no page waiting.
+void ChangeWithPagesMadeAhead(benchmark::State& state)
+{
+    const bool ready = state.range(0) != 0;
+    Window w;
+    for (const app::Page page : {app::Page::creditCards, app::Page::debitCards, app::Page::otherCards, app::Page::transactions})
+        w.settleOn(page);
+    w.settleOn(app::Page::goals);
+    model::AppData changed = heavyDocument();
+    changed.featuredGoalId = QStringLiteral("bench-goal");
+    bool flip = false;
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (ready) w.pages().prepareReadyPages();
+        flip = !flip;
+        state.ResumeTiming();
+        w.model->store()->replaceState(flip ? changed : heavyDocument());
+        if (state.range(1) != 0) QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        state.PauseTiming();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(ChangeWithPagesMadeAhead)
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({1, 1})
+    ->ArgNames({"ready", "withTheirDeletion"})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
+
 const bool kPageSwitchesRegistered = [] {
     for (const app::Page page : app::Pages::sidebarOrder()) {
         const std::string name = app::Pages::rawValue(page).toStdString();
-        benchmark::RegisterBenchmark(("PageSwitch/" + name).c_str(), PageSwitch, page)
+        benchmark::RegisterBenchmark(("PageSwitch/" + name).c_str(), PageSwitch, page, SwitchKind::ready)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(20);
+        benchmark::RegisterBenchmark(("PageSwitchAfterAChange/" + name).c_str(), PageSwitch, page, SwitchKind::afterAChange)
             ->Unit(benchmark::kMillisecond)
             ->Iterations(20);
         benchmark::RegisterBenchmark(("PageSwitchFrame/" + name).c_str(), PageSwitchFrame, page)
             ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("PageSwitchLastFrame/" + name).c_str(), PageSwitchLastFrame, page)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(20);
     }
     return true;
 }();

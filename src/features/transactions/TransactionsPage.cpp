@@ -527,6 +527,9 @@ void TransactionsPage::refreshCurrency()
     if (parts.isEmpty()) return;
     m_currencyList = new ui::CurrencyPartsList(parts, colors, 12);
     m_currencyLayout->addWidget(m_currencyList);
+    // Shown now, with the rest of the period: a layout shows a widget added to a shown page only on
+    // the event loop's next turn, which lays the page out and paints it a second time.
+    if (m_currencyList->parentWidget()->isVisible()) m_currencyList->show();
 }
 
 void TransactionsPage::refreshChips()

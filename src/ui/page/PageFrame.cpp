@@ -1,6 +1,7 @@
 #include "ui/page/PageFrame.h"
 
 #include "app/interface/AppActions.h"
+#include "app/interface/PriceQuotes.h"
 #include "ui/page/AddMenuButton.h"
 #include "ui/page/Registry.h"
 #include "platform/ColorScheme.h"
@@ -9,9 +10,15 @@
 #include "ui/Theme.h"
 #include "locale/AmountDisplayStore.h"
 #include "locale/Localize.h"
+#include "locale/LanguageStore.h"
+#include "currency/FxContext.h"
+#include "platform/UserDefaults.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QDate>
 #include <QtCore/QHash>
+#include <QtCore/QMetaMethod>
+#include <QtCore/QTimer>
 #include <QtCore/QVariantAnimation>
 #include <QtGui/QBackingStore>
 #include <QtGui/QImage>
@@ -161,6 +168,15 @@ QWidget* makePage(Page page, app::AppActions& model, app::DocumentView& store, Q
     return placeholder;
 }
 
+void layOutHiddenPage(QWidget* page)
+{
+    // Qt sends a hidden widget its pending resizes only when it is drawn, and a scroll area settles
+    // its scroll bars on the layout requests that follow: one pixel drawn, then those requests.
+    QImage probe(1, 1, QImage::Format_RGB32);
+    page->render(&probe, QPoint(), QRegion(0, 0, 1, 1), QWidget::DrawChildren);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+}
+
 PlaceholderPage::PlaceholderPage(Page page, app::AppActions& model, QWidget* parent)
     : PageScaffold(app::Pages::title(page), model, parent)
 {
@@ -241,9 +257,37 @@ private:
     double m_progress = 0;
 };
 
+// A page made ahead: the page, hidden, and its picture at the page area's size, for the day it was
+// made on (a page reads "today" when it is made).
+struct PageContainer::ReadyPage {
+    QPointer<QWidget> page;
+    QPixmap picture;
+    QDate day;
+};
+
+class PageContainer::ReadyPages {
+public:
+    explicit ReadyPages(QWidget* container) : holder(new QWidget(container))
+    {
+        holder->setObjectName(QStringLiteral("readyPages"));
+        holder->hide();
+    }
+    QWidget* holder;
+    QHash<Page, ReadyPage> pages;
+};
+
+namespace {
+
+// Quiet enough to make a page ahead (each costs about a frame): a moment after a switch's fade, and
+// after a change once the motion it may have started (a spring lasts 0.7 s) is over.
+constexpr int kReadyPagesDelayMs = 250;
+constexpr int kReadyPagesAfterAChangeMs = 1000;
+
+}  // namespace
+
 PageContainer::PageContainer(app::AppActions& model, app::DocumentView& store, QWidget* parent)
     : QWidget(parent), m_model(model), m_store(store), m_shown(model.page()), m_fade(new QVariantAnimation(this)),
-      m_pictures(new PageFadePictures(this))
+      m_pictures(new PageFadePictures(this)), m_ready(std::make_unique<ReadyPages>(this)), m_prepare(new QTimer(this))
 {
     setObjectName(QStringLiteral("pageContainer"));
     const ui::MotionToken& motion = T::quickEase();
@@ -253,7 +297,15 @@ PageContainer::PageContainer(app::AppActions& model, app::DocumentView& store, Q
     m_fade->setEndValue(1.0);
     connect(m_fade, &QVariantAnimation::valueChanged, m_pictures,
             [this](const QVariant& v) { m_pictures->setProgress(v.toDouble()); });
-    connect(m_fade, &QVariantAnimation::finished, m_pictures, [this] { m_pictures->clear(); });
+    connect(m_fade, &QVariantAnimation::finished, m_pictures, [this] {
+        m_pictures->clear();
+        prepareLater(kReadyPagesDelayMs);
+    });
+    m_prepare->setSingleShot(true);
+    connect(m_prepare, &QTimer::timeout, this, [this] {
+        // The fade draws first; its end asks again.
+        if (!isFading() && prepareOneReadyPage()) prepareLater(0);
+    });
     show(model.page(), false);
     connect(&model, &app::AppActions::pageChanged, this, [this](Page page) { show(page, !ui::Theme::shared().reduceMotion()); });
     // Motion reduced during a fade: the fade jumps to its end.
@@ -262,7 +314,23 @@ PageContainer::PageContainer(app::AppActions& model, app::DocumentView& store, Q
     };
     connect(&locale::AmountDisplayStore::shared(), &locale::AmountDisplayStore::reduceMotionChanged, this, finishIfReduced);
     connect(&platform::ColorScheme::shared(), &platform::ColorScheme::animationsEnabledChanged, this, finishIfReduced);
+
+    // Whatever a page may read when it is made. These connections come before any page made ahead
+    // connects to the same signals, so a page made ahead is gone before it would follow the change.
+    // The account signed in or out reaches the pages through the model's account change.
+    dropReadyPagesOn(m_store);
+    dropReadyPagesOn(m_model, QByteArrayLiteral("pageChanged"));
+    dropReadyPagesOn(platform::UserDefaults::standard());
+    dropReadyPagesOn(platform::UserDefaults::appGroup());
+    dropReadyPagesOn(ui::Theme::shared());
+    dropReadyPagesOn(platform::ColorScheme::shared());
+    dropReadyPagesOn(locale::AmountDisplayStore::shared());
+    dropReadyPagesOn(locale::LanguageStore::shared());
+    dropReadyPagesOn(currency::FxContext::shared());
+    dropReadyPagesOn(app::PriceQuotes::shared());
 }
+
+PageContainer::~PageContainer() = default;
 
 bool PageContainer::isFading() const { return m_fade->state() != QAbstractAnimation::Stopped; }
 
@@ -270,6 +338,99 @@ void PageContainer::finishFade()
 {
     m_fade->stop();
     m_pictures->clear();
+}
+
+void PageContainer::dropReadyPagesOn(const QObject& source, const QByteArray& except)
+{
+    const QMetaObject* meta = source.metaObject();
+    const QMetaMethod drop = staticMetaObject.method(staticMetaObject.indexOfSlot("dropReadyPages()"));
+    for (int i = QObject::staticMetaObject.methodCount(); i < meta->methodCount(); ++i) {
+        const QMetaMethod signal = meta->method(i);
+        if (signal.methodType() != QMetaMethod::Signal || signal.name() == except) continue;
+        connect(&source, signal, this, drop);
+    }
+    m_inputs.append(&source);
+}
+
+void PageContainer::discard(QWidget* page)
+{
+    if (!page) return;
+    // Later, since the change that drops it may come from inside the page; until then it follows
+    // nothing, so a change does not draw pages no one will see.
+    QList<QObject*> parts = page->findChildren<QObject*>();
+    parts.append(page);
+    for (const QPointer<const QObject>& source : std::as_const(m_inputs))
+        if (source)
+            for (QObject* part : std::as_const(parts)) QObject::disconnect(source, nullptr, part, nullptr);
+    page->deleteLater();
+}
+
+void PageContainer::dropReadyPages()
+{
+    // A page being made may write what it reads (a preference it fills in); that is no change.
+    if (m_preparing) return;
+    if (!m_ready->pages.isEmpty()) {
+        for (const ReadyPage& ready : std::as_const(m_ready->pages)) discard(ready.page);
+        m_ready->pages.clear();
+    }
+    if (!m_left.isEmpty()) prepareLater(kReadyPagesAfterAChangeMs);
+}
+
+bool PageContainer::hasReadyPage(Page page) const
+{
+    const auto found = m_ready->pages.constFind(page);
+    return found != m_ready->pages.cend() && found->page && pictureFits(found->picture);
+}
+
+PageContainer::ReadyPage PageContainer::takeReadyPage(Page page)
+{
+    ReadyPage ready = m_ready->pages.take(page);
+    if (ready.page && ready.day != m_store.dayClock().today()) {
+        discard(ready.page);
+        return {};
+    }
+    return ready;
+}
+
+void PageContainer::prepareLater(int delayMs)
+{
+    if (m_left.isEmpty()) return;
+    // A wait already longer (after a change) is kept.
+    m_prepare->start(std::max(delayMs, m_prepare->isActive() ? m_prepare->remainingTime() : 0));
+}
+
+bool PageContainer::prepareOneReadyPage()
+{
+    // A hidden page area (the administration console, the lock) makes nothing; showing it asks again.
+    if (!isVisible() || size().isEmpty()) return false;
+    for (auto it = m_left.crbegin(); it != m_left.crend(); ++it) {
+        const Page page = *it;
+        if (page == m_shown) continue;
+        ReadyPage& ready = m_ready->pages[page];
+        if (ready.page && pictureFits(ready.picture)) continue;
+        m_preparing = true;
+        if (!ready.page) {
+            ready.page = makePage(page, m_model, m_store, m_ready->holder);
+            ready.day = m_store.dayClock().today();
+        }
+        ready.page->setGeometry(rect());
+        layOutHiddenPage(ready.page);
+        ready.picture = pictureOf(ready.page);
+        m_preparing = false;
+        return true;
+    }
+    return false;
+}
+
+void PageContainer::prepareReadyPages()
+{
+    while (prepareOneReadyPage()) {}
+}
+
+bool PageContainer::pictureFits(const QPixmap& picture) const
+{
+    const qreal ratio = devicePixelRatioF();
+    return !picture.isNull() && picture.devicePixelRatio() == ratio && picture.size() == (QSizeF(size()) * ratio).toSize();
 }
 
 QPixmap PageContainer::pictureOf(QWidget* page) const
@@ -316,6 +477,7 @@ QPixmap PageContainer::pictureShown(QWidget* shown) const
 
 void PageContainer::show(Page page, bool animate)
 {
+    const Page left = m_shown;
     m_shown = page;
     const bool fade = animate && m_current && isVisible() && !size().isEmpty();
     // The picture is taken before the page goes; the page itself goes at once.
@@ -324,16 +486,26 @@ void PageContainer::show(Page page, bool animate)
     if (m_current) {
         m_current->hide();
         m_current->deleteLater();
+        m_left.removeOne(left);
+        m_left.append(left);
     }
-    // Each page is made afresh, so a page never shows the state of the one before.
-    QWidget* next = makePage(page, m_model, m_store, this);
+    // Each visit shows a page that was never shown, so a page never shows the state of the one
+    // before: made ahead and waiting hidden, or made now.
+    ReadyPage ready = takeReadyPage(page);
+    QWidget* next = ready.page;
+    if (next) next->setParent(this);
+    else next = makePage(page, m_model, m_store, this);
     next->setGeometry(rect());
     m_current = next;
     next->show();
+    // The pages made ahead after the page shown, so that a search of the window by name finds the
+    // page shown first.
+    m_ready->holder->raise();
+    prepareLater(kReadyPagesDelayMs);
     if (!fade) return;
     // The new page laid out now, so that its picture is the page as it will stand.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-    m_pictures->start(std::move(from), pictureOf(next));
+    m_pictures->start(std::move(from), pictureFits(ready.picture) ? std::move(ready.picture) : pictureOf(next));
     m_pictures->setGeometry(rect());
     m_pictures->raise();
     m_pictures->show();
@@ -343,9 +515,17 @@ void PageContainer::show(Page page, bool animate)
 void PageContainer::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    // The pictures are of the old size: the fade ends where it was going.
+    // The pictures are of the old size: the fade ends where it was going, and the pages made ahead
+    // are laid out and drawn again at the new size once the resizing is over.
     finishFade();
     if (m_current) m_current->setGeometry(rect());
+    prepareLater(kReadyPagesDelayMs);
+}
+
+void PageContainer::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    prepareLater(kReadyPagesDelayMs);
 }
 
 }  // namespace pennrook::features

@@ -7,10 +7,12 @@
 #include <QtWidgets/QWidget>
 
 #include <functional>
+#include <memory>
 
 class QHBoxLayout;
 class QPixmap;
 class QScrollArea;
+class QTimer;
 class QVBoxLayout;
 class QVariantAnimation;
 
@@ -63,6 +65,10 @@ private:
 // its frame with an empty state.
 QWidget* makePage(app::Page page, app::AppActions& model, app::DocumentView& store, QWidget* parent);
 
+// Lays out a page that is not shown as showing it would, so that a drawing of it is the page as it
+// will stand.
+void layOutHiddenPage(QWidget* page);
+
 // A page that is not built yet: its frame and a clear empty state.
 class PlaceholderPage : public PageScaffold {
     Q_OBJECT
@@ -74,27 +80,53 @@ private:
     EmptyState* m_empty;
 };
 
-// The page area of the main window: the page that the model selects, made afresh when the page
-// changes. The new page is in place at once; for 0.18 s a picture of the page that was shown fades
-// into a picture of the new one above it (no fade when motion is reduced), so the fade's frames
-// draw two pictures instead of laying out and painting two pages.
+// The page area of the main window: the page that the model selects, a fresh one on every change.
+// The new page is in place at once; for 0.18 s a picture of the page that was shown fades into a
+// picture of the new one above it (no fade when motion is reduced), so the fade's frames draw two
+// pictures instead of laying out and painting two pages.
+//
+// Making a page and its picture costs about a frame, so a page that was left is made again, with
+// its picture, once things are quiet, and waits hidden for its next visit: it has never been shown,
+// so it starts afresh like a page made at the switch. Anything a page reads when it is made (the
+// document, the model, the preferences, the appearance, the rates) drops the pages made ahead, and
+// they are made again once the change has passed.
 class PageContainer : public QWidget {
     Q_OBJECT
 public:
     PageContainer(app::AppActions& model, app::DocumentView& store, QWidget* parent = nullptr);
+    ~PageContainer() override;
     QWidget* currentPage() const { return m_current; }
     app::Page shownPage() const { return m_shown; }
     bool isFading() const;
 
+    // A page made ahead for the next visit, with its picture at the page area's size.
+    bool hasReadyPage(app::Page page) const;
+    // Makes now what the quiet moments would make.
+    void prepareReadyPages();
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private Q_SLOTS:
+    void dropReadyPages();
 
 private:
+    struct ReadyPage;
+    class ReadyPages;
+
     void show(app::Page page, bool animate);
     // What the page area shows now: the page, or the fade's frame when a fade is under way.
     QPixmap pictureShown(QWidget* shown) const;
     QPixmap pictureOf(QWidget* page) const;
+    bool pictureFits(const QPixmap& picture) const;
     void finishFade();
+    void dropReadyPagesOn(const QObject& source, const QByteArray& except = QByteArray());
+    void discard(QWidget* page);
+    ReadyPage takeReadyPage(app::Page page);
+    // Makes one missing page or picture; true when there was one to make.
+    bool prepareOneReadyPage();
+    void prepareLater(int delayMs);
 
     app::AppActions& m_model;
     app::DocumentView& m_store;
@@ -102,5 +134,12 @@ private:
     QPointer<QWidget> m_current;
     QVariantAnimation* m_fade;
     PageFadePictures* m_pictures;
+    // The pages made ahead, in a hidden holder out of the page area's own children.
+    std::unique_ptr<ReadyPages> m_ready;
+    // The pages left since the window opened, the latest last: the ones made ahead.
+    QList<app::Page> m_left;
+    QList<QPointer<const QObject>> m_inputs;
+    QTimer* m_prepare;
+    bool m_preparing = false;
 };
 }  // namespace pennrook::features

@@ -11,6 +11,7 @@
 #include "features/transactions/TransactionsPageParts.h"
 #include "model/categories/CategoryStyle.h"
 #include "platform/UserDefaults.h"
+#include "ui/controls/CurrencyTiles.h"
 #include "ui/controls/FilterChip.h"
 #include "ui/controls/GlassCapsuleButton.h"
 #include "ui/controls/GlassControls.h"
@@ -134,6 +135,32 @@ TEST_F(TransactionsPageTest, StepsThroughListedPeriodsAndBackToCurrent)
     page->backToCurrentButton()->click();
     EXPECT_FALSE(model->spendingPeriod());
     EXPECT_EQ(page->data().periodKey, QStringLiteral("2025-03"));
+}
+
+// Everything a period shows is in place when the switch returns, so the frame after it paints the
+// page once: the currency list too, made again for the period's figures.
+TEST_F(TransactionsPageTest, APeriodSwitchShowsItsCurrencyListAtOnce)
+{
+    model::AppData d = document();
+    for (const auto& [id, date] : {std::pair{"usdMarch", "2025-03-12"}, std::pair{"usdJanuary", "2025-01-16"}}) {
+        model::SpendingEntry abroad = on(id, 160'000, date, "foods_groceries");
+        abroad.foreignCurrency = QStringLiteral("USD");
+        abroad.foreignAmount = 10;
+        d.spendingEntries.append(abroad);
+    }
+    open(d);
+    const auto shownList = [&] {
+        ui::CurrencyPartsList* shown = nullptr;
+        for (auto* list : page->findChildren<ui::CurrencyPartsList*>())
+            if (list->isVisible()) shown = list;
+        return shown;
+    };
+    ASSERT_NE(shownList(), nullptr);
+    page->selectPeriod(QStringLiteral("2025-01"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);  // as before a frame
+    ui::CurrencyPartsList* january = shownList();
+    ASSERT_NE(january, nullptr);
+    EXPECT_FALSE(january->geometry().isEmpty());
 }
 
 TEST_F(TransactionsPageTest, PeriodTypeMenuIsExclusiveAndStored)

@@ -1,0 +1,222 @@
+// A page that was left waits, made ahead, for its next visit: the page then shown has never been
+// shown, so it starts afresh, and it shows the document and the preferences as they are at the
+// visit, whatever changed while it waited. Its picture for the fade is the page as it stands.
+
+#include "FeatureDocuments.h"
+#include "FeaturesTestSupport.h"
+
+#include "features/cards/WalletPage.h"
+#include "features/transactions/TransactionsPage.h"
+#include "model/Clock.h"
+#include "ui/page/PageFrame.h"
+
+#include <QtGui/QImage>
+
+namespace pageSwitchTest {
+
+using namespace featuretest;
+using app::Page;
+using features::PageContainer;
+using features::transactions::TransactionsPage;
+using features::WalletPage;
+
+namespace {
+
+const QDate kToday(2025, 3, 10);
+
+model::AppData householdDocument()
+{
+    model::AppData document = testlite::withCategories(
+        {testlite::card("visa", model::CreditLineType::creditCard, std::nullopt, {testlite::charge("t1", 120'000)}),
+         testlite::card("amex"), testlite::card("jago", model::CreditLineType::debitCard)});
+    document.spendingEntries = {testlite::entry("e1", 45'000)};
+    return document;
+}
+
+class PageSwitch : public SheetTest {
+protected:
+    void SetUp() override
+    {
+        SheetTest::SetUp();
+        store().setDayClockForTesting(model::Clock::atDay(kToday));
+        install(householdDocument());
+        model->setPage(Page::creditCards);
+        host = std::make_unique<QWidget>();
+        host->resize(1100, 760);
+        pages = new PageContainer(*model, store(), host.get());
+        pages->setGeometry(host->rect());
+        host->show();
+        QCoreApplication::processEvents();
+    }
+    void TearDown() override
+    {
+        host.reset();
+        SheetTest::TearDown();
+    }
+    // A sidebar choice; the page left goes with the event loop's next turn.
+    void go(Page page)
+    {
+        model->setPage(page);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    template <class P>
+    P* shown() const
+    {
+        return qobject_cast<P*>(pages->currentPage());
+    }
+    QWidget* readyPage(Page page) const
+    {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);  // the pages dropped
+        auto* holder = pages->findChild<QWidget*>(QStringLiteral("readyPages"));
+        return holder ? holder->findChild<QWidget*>(QStringLiteral("page.") + app::Pages::rawValue(page),
+                                                   Qt::FindDirectChildrenOnly)
+                      : nullptr;
+    }
+    static QStringList historyIDs(const TransactionsPage& page)
+    {
+        QStringList ids;
+        for (const auto& day : page.history().days)
+            for (const auto& entry : day.entries) ids << entry.id();
+        return ids;
+    }
+
+    std::unique_ptr<QWidget> host;
+    PageContainer* pages = nullptr;
+};
+
+}  // namespace
+
+TEST_F(PageSwitch, APageLeftWaitsMadeAheadAndStartsAfresh)
+{
+    WalletPage* first = shown<WalletPage>();
+    ASSERT_NE(first, nullptr);
+    first->select(QStringLiteral("amex"));
+    ASSERT_EQ(first->selectedID(), QStringLiteral("amex"));
+
+    go(Page::transactions);
+    EXPECT_FALSE(pages->hasReadyPage(Page::creditCards));  // nothing is made during the switch
+    pages->prepareReadyPages();
+    ASSERT_TRUE(pages->hasReadyPage(Page::creditCards));
+    QWidget* ready = readyPage(Page::creditCards);
+    ASSERT_NE(ready, nullptr);
+    EXPECT_FALSE(ready->isVisible());
+
+    go(Page::creditCards);
+    EXPECT_EQ(pages->currentPage(), ready);
+    EXPECT_TRUE(ready->isVisible());
+    EXPECT_EQ(ready->parentWidget(), pages);
+    ASSERT_NE(shown<WalletPage>(), nullptr);
+    EXPECT_EQ(shown<WalletPage>()->selectedID(), std::nullopt);  // the choice of the last visit is gone
+    EXPECT_FALSE(pages->hasReadyPage(Page::creditCards));
+
+    // A switch itself changes nothing a page reads: the pages waiting stay.
+    pages->prepareReadyPages();
+    ASSERT_TRUE(pages->hasReadyPage(Page::transactions));
+    go(Page::debitCards);
+    EXPECT_TRUE(pages->hasReadyPage(Page::transactions));
+
+    // Once the fade is over and things are quiet, the pages left are made by themselves.
+    EXPECT_TRUE(eventually([&] {
+        return pages->hasReadyPage(Page::creditCards) && pages->hasReadyPage(Page::transactions);
+    }));
+    EXPECT_FALSE(pages->hasReadyPage(Page::debitCards));
+}
+
+// A change while a page waits: the page made ahead is dropped at once, and the visit (right after
+// the change, or after the page was made again) shows the change.
+TEST_F(PageSwitch, AChangeWhileAPageWaitsShowsAtTheNextVisit)
+{
+    struct Case {
+        const char* name;
+        Page page;
+        Page elsewhere;
+        // the page shown while the change is made
+        std::function<void(store::AppDataStore&, QWidget*)> change;
+        std::function<bool(QWidget*)> shows;
+    };
+    const QList<Case> cases{
+        {"a card added", Page::creditCards, Page::transactions,
+         [](store::AppDataStore& store, QWidget*) {
+             model::AppData document = *store.state();
+             document.creditLines.append(testlite::card("citi"));
+             store.replaceState(document);
+         },
+         [](QWidget* page) {
+             const auto* wallet = qobject_cast<WalletPage*>(page);
+             if (!wallet) return false;
+             for (const auto& line : wallet->lines())
+                 if (line.id == QStringLiteral("citi")) return true;
+             return false;
+         }},
+        {"an entry added", Page::transactions, Page::creditCards,
+         [](store::AppDataStore& store, QWidget*) {
+             model::AppData document = *store.state();
+             document.spendingEntries.append(testlite::entry("e2", 70'000));
+             store.replaceState(document);
+         },
+         [](QWidget* page) {
+             const auto* spending = qobject_cast<TransactionsPage*>(page);
+             return spending && historyIDs(*spending).contains(QStringLiteral("e2"));
+         }},
+        {"the wallet order chosen on another wallet page", Page::creditCards, Page::debitCards,
+         [](store::AppDataStore&, QWidget* shown) {
+             auto* debit = qobject_cast<WalletPage*>(shown);
+             ASSERT_NE(debit, nullptr);
+             debit->setSort(model::wallet::WalletSort::name);
+         },
+         [](QWidget* page) {
+             const auto* wallet = qobject_cast<WalletPage*>(page);
+             return wallet && wallet->preferences().sort == model::wallet::WalletSort::name;
+         }},
+    };
+    for (const bool madeAgain : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (madeAgain ? ", made again before the visit" : ", visited at once"));
+            install(householdDocument());
+            model::wallet::WalletPreferences::load().setSort(model::wallet::WalletSort::mostUsed);
+            go(c.page);
+            go(c.elsewhere);
+            pages->prepareReadyPages();
+            ASSERT_TRUE(pages->hasReadyPage(c.page));
+            ASSERT_FALSE(c.shows(readyPage(c.page)));
+
+            c.change(store(), pages->currentPage());
+            EXPECT_FALSE(pages->hasReadyPage(c.page));
+            if (madeAgain) {
+                pages->prepareReadyPages();
+                EXPECT_TRUE(pages->hasReadyPage(c.page));
+            }
+            go(c.page);
+            EXPECT_TRUE(c.shows(pages->currentPage()));
+        }
+    }
+}
+
+// The picture that the fade shows of a page made ahead is drawn while the page is hidden: laid out
+// as showing it would, it is the page as it stands once shown, for every page.
+TEST_F(PageSwitch, APageDrawnHiddenIsDrawnAsItStandsShown)
+{
+    QWidget holder(host.get());
+    holder.hide();
+    const QSize size = pages->size();
+    const auto picture = [&](QWidget* page) {
+        QImage image(size, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        page->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+        return image;
+    };
+    for (const Page page : app::Pages::allCases()) {
+        SCOPED_TRACE(app::Pages::rawValue(page).toStdString());
+        std::unique_ptr<QWidget> made(features::makePage(page, *model, store(), &holder));
+        made->setGeometry(QRect(QPoint(), size));
+        features::layOutHiddenPage(made.get());
+        const QImage hidden = picture(made.get());
+        made->setParent(pages);
+        made->setGeometry(QRect(QPoint(), size));
+        made->show();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        EXPECT_TRUE(picture(made.get()) == hidden);
+    }
+}
+
+}  // namespace pageSwitchTest
