@@ -3,6 +3,7 @@
 
 #include "currency/FxContext.h"
 #include "currency/FxQuotes.h"
+#include "locale/BaseCurrency.h"
 #include "model/capture/CaptureChanges.h"
 #include "model/transactions/TransactionLinks.h"
 #include "platform/AccountGeneration.h"
@@ -27,9 +28,9 @@ QCoro::Task<std::optional<QString>> AppModel::saveCapture(model::CapturedTransac
     if (!canEdit()) co_return std::nullopt;
     const platform::AccountGenerationGuard generation;
     if (!capture.amount || !std::isfinite(*capture.amount) || !(*capture.amount > 0)) co_return std::nullopt;
-    const QString code = capture.currency.value_or(QStringLiteral("IDR")).toUpper();
+    const QString code = capture.currency.value_or(locale::baseCurrencyCode()).toUpper();
 
-    if (code != QStringLiteral("IDR") && !m_isDemo) {
+    if (code != locale::baseCurrencyCode() && !m_isDemo) {
         QPointer<AppModel> self(this);
         auto refresh = m_outsideEffects.refreshQuotes(QList<QString>{QStringLiteral("fx:") + code});
         co_await refresh;

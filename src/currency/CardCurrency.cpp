@@ -2,6 +2,7 @@
 
 #include "currency/ForeignMoney.h"
 #include "currency/FxContext.h"
+#include "locale/BaseCurrency.h"
 
 #include <cmath>
 
@@ -9,7 +10,10 @@ namespace pennrook::currency {
 
 namespace {
 
-bool isIdr(const QString& code) { return code.compare(u"IDR", Qt::CaseInsensitive) == 0; }
+bool isBaseCurrencyAnyCase(const QString& code)
+{
+    return code.compare(locale::baseCurrencyCode(), Qt::CaseInsensitive) == 0;
+}
 
 // Converts a base amount at the rate of a day; the amount unchanged without a positive rate.
 double atRateOfDay(const QString& code, double amount, QStringView day, const FxRates& rates)
@@ -25,7 +29,7 @@ double CardCurrency::amountInCardCurrency(double amount, std::optional<double> c
 {
     if (!currency) return amount;
     if (currencyAmount && std::isfinite(*currencyAmount)) return *currencyAmount;
-    if (isIdr(*currency)) return amount;
+    if (isBaseCurrencyAnyCase(*currency)) return amount;
     return atRateOfDay(*currency, amount, date, rates);
 }
 
@@ -39,7 +43,7 @@ std::optional<double> CardCurrency::filledCurrencyAmount(double amount, std::opt
                                                          QStringView date, const FxRates& rates) const
 {
     if (!currency || currencyAmount) return currencyAmount;
-    if (isIdr(*currency)) return amount;
+    if (isBaseCurrencyAnyCase(*currency)) return amount;
     const auto r = rates.rate(*currency, date);
     if (r && *r > 0) return amount / *r;
     return std::nullopt;
@@ -70,7 +74,7 @@ double CardCurrency::CurrentRateValuer::value(double amount, std::optional<doubl
     if (m_code.isEmpty() || !m_factor) return amount;
     const double f = *m_factor;
     if (currencyAmount && std::isfinite(*currencyAmount)) return f * *currencyAmount;
-    if (m_code == u"IDR") return f * amount;
+    if (m_code == locale::baseCurrencyCode()) return f * amount;
     const auto r = m_dayRates.at(date);
     return r && *r > 0 ? f * (amount / *r) : f * amount;
 }
@@ -103,7 +107,7 @@ std::optional<QString> CardCurrency::mainAmountHint(double amount, QStringView d
 {
     const std::shared_ptr<const FxRates> rates = FxContext::shared().snapshot();
     if (!currency || currency->toUpper() == rates->main) return std::nullopt;
-    if (rates->main == u"IDR") return formatMoney(std::fabs(amount));
+    if (rates->main == locale::baseCurrencyCode()) return formatMoney(std::fabs(amount));
     const auto mainNow = rates->currentRate(rates->main);
     if (!mainNow || *mainNow <= 0) return formatMoney(std::fabs(amount));
     const double mainThen = rates->rate(rates->main, date).value_or(*mainNow);

@@ -2,6 +2,7 @@
 
 #include "currency/FxQuotes.h"
 #include "locale/AmountDisplayStore.h"
+#include "locale/BaseCurrency.h"
 #include "locale/SharedStore.h"
 
 #include <QtCore/QCoreApplication>
@@ -53,10 +54,10 @@ bool FxContext::update(const std::function<FxRates(const FxRates&)>& build)
 void FxContext::applyDisplayCurrency(const QString& displayCurrencyCode)
 {
     const QString code = displayCurrencyCode.toUpper();
-    const bool known = fxRate(QStringLiteral("IDR"), code, FxQuotes::shared().quotes()).has_value();
+    const bool known = fxRate(locale::baseCurrencyCode(), code, FxQuotes::shared().quotes()).has_value();
     update([&](const FxRates& held) {
         FxRates next = held;
-        next.main = known ? code : QStringLiteral("IDR");
+        next.main = known ? code : locale::baseCurrencyCode();
         return next;
     });
 }

@@ -1,6 +1,7 @@
 #include "currency/FxQuotes.h"
 
 #include "currency/FxRates.h"
+#include "locale/BaseCurrency.h"
 #include "locale/SharedStore.h"
 
 namespace pennrook::currency {
@@ -8,7 +9,7 @@ namespace pennrook::currency {
 std::optional<QuotedRate> rateToIDR(const QString& code, const FxQuoteMap& quotes)
 {
     const QString c = code.toUpper();
-    if (c == u"IDR") return QuotedRate{1.0, false};
+    if (c == locale::baseCurrencyCode()) return QuotedRate{1.0, false};
     const auto it = quotes.constFind(QStringLiteral("fx:") + c);
     if (it == quotes.cend() || !it->price || !isUsableRate(*it->price)) return std::nullopt;
     return QuotedRate{*it->price, it->status == u"stale"};
@@ -42,7 +43,7 @@ std::optional<double> FxQuotes::idrTo(const QString& code) const
     const auto it = m_idrTo.constFind(code);
     if (it != m_idrTo.cend()) return *it;
     std::optional<double> rate;
-    if (const auto r = fxRate(QStringLiteral("IDR"), code, m_quotes)) rate = r->rate;
+    if (const auto r = fxRate(locale::baseCurrencyCode(), code, m_quotes)) rate = r->rate;
     m_idrTo.insert(code, rate);
     return rate;
 }

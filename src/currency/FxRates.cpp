@@ -1,5 +1,7 @@
 #include "currency/FxRates.h"
 
+#include "locale/BaseCurrency.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -34,7 +36,7 @@ const QList<FxDay>* history(const QHash<QString, QList<FxDay>>& days, const QStr
     return it == days.cend() || it->isEmpty() ? nullptr : &*it;
 }
 
-bool isIdrCode(const QString& code) { return code == u"IDR"; }
+bool isBaseCurrency(const QString& code) { return code == locale::baseCurrencyCode(); }
 
 // The position after the last day on or before `day` in a list ordered by date text (the text's
 // upper bound). Every card transaction shown looks one up, so the place is first found by the
@@ -75,7 +77,7 @@ qint32 FxDay::dayNumber(QStringView day)
 std::optional<double> FxRates::currentRate(const QString& code) const
 {
     const QString c = code.toUpper();  // shares the text when it already is upper case
-    if (isIdrCode(c)) return 1.0;
+    if (isBaseCurrency(c)) return 1.0;
     if (const auto r = usable(own, c)) return r;
     if (const auto r = usable(today, c)) return r;
     if (const QList<FxDay>* list = history(days, c)) return list->last().rate;
@@ -88,7 +90,7 @@ FxRates::DayRates FxRates::dayRates(const QString& code) const
 {
     DayRates r;
     const QString c = code.toUpper();
-    r.m_isIdr = isIdrCode(c);
+    r.m_isIdr = isBaseCurrency(c);
     if (r.m_isIdr) return r;
     r.m_own = usable(own, c);
     r.m_today = usable(today, c);
@@ -116,7 +118,7 @@ std::optional<double> FxRates::DayRates::at(QStringView day) const
 bool FxRates::hasRate(const QString& code, QStringView day) const
 {
     const QString c = code.toUpper();
-    if (isIdrCode(c)) return true;
+    if (isBaseCurrency(c)) return true;
     if (own.contains(c)) return true;  // whatever its value
     if (const QList<FxDay>* list = history(days, c)) return dayOf(day).compare(list->first().date) >= 0;
     return false;
@@ -136,7 +138,7 @@ std::optional<double> FxRates::rateChangeGain(const QHash<QString, double>& hold
     const QStringView d = dayOf(day);
     double sum = 0;
     for (const auto& [c, amount] : kept) {
-        if (!isIdrCode(c) && !own.contains(c)) {
+        if (!isBaseCurrency(c) && !own.contains(c)) {
             const QList<FxDay>* list = history(days, c);
             if (!list || d.compare(list->first().date) < 0) return std::nullopt;
         }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "locale/BaseCurrency.h"
+
 #include <QtCore/QDateTime>
 #include <QtCore/QHash>
 #include <QtCore/QList>
@@ -32,7 +34,7 @@ struct FxDay {
 // count by their first 10 characters, so a date-time text counts as its day.
 struct FxRates {
     // The main (display) currency when a rate for it is known, else "IDR".
-    QString main = QStringLiteral("IDR");
+    QString main = locale::baseCurrencyCode();
     // Rates fetched for `todayDate`.
     QHash<QString, double> today;
     // The user's own rates; an own rate wins over every fetched rate, on every day.

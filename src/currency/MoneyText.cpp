@@ -5,6 +5,7 @@
 #include "currency/FxQuotes.h"
 #include "currency/TypedMoney.h"
 #include "locale/AmountDisplayStore.h"
+#include "locale/BaseCurrency.h"
 #include "locale/NumberText.h"
 
 #include <algorithm>
@@ -41,7 +42,7 @@ MoneyDisplay MoneyDisplay::current()
     const QString chosen = store.currencyCode();
     const std::optional<double> rate = FxQuotes::shared().idrTo(chosen);
     return MoneyDisplay{
-        .code = rate ? chosen : QStringLiteral("IDR"),
+        .code = rate ? chosen : locale::baseCurrencyCode(),
         .rate = rate.value_or(1.0),
         .showSymbol = store.showCurrencySymbol(),
         .showDecimals = store.showDecimals(),

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "locale/BaseCurrency.h"
+
 #include <QtCore/QString>
 
 #include <optional>
@@ -11,7 +13,7 @@ namespace pennrook::currency {
 // What display money text depends on: the display currency, its rate (display-currency units per
 // IDR) and the symbol and decimals settings.
 struct MoneyDisplay {
-    QString code = QStringLiteral("IDR");
+    QString code = locale::baseCurrencyCode();
     double rate = 1.0;
     bool showSymbol = false;
     bool showDecimals = false;

@@ -1,5 +1,6 @@
 #include "locale/AmountDisplayStore.h"
 
+#include "locale/BaseCurrency.h"
 #include "platform/UserDefaults.h"
 #include "locale/SharedStore.h"
 
@@ -27,7 +28,7 @@ AmountDisplayStore::Values AmountDisplayStore::read() const
         .showDecimals = d.boolValue(keys::showDecimals, false),
         .colorCodeAmounts = d.boolValue(keys::colorCodeAmounts, true),
         .reduceMotion = d.boolValue(keys::reduceMotion, false),
-        .currencyCode = d.stringValue(keys::currencyCode, QStringLiteral("IDR")),
+        .currencyCode = d.stringValue(keys::currencyCode, baseCurrencyCode()),
         .showCurrencySymbol = d.boolValue(keys::showCurrencySymbol, false),
         .showsMainUnderAmounts = d.boolValue(keys::showsMainUnderAmounts, true),
     };

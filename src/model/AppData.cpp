@@ -1,5 +1,6 @@
 #include "model/AppData.h"
 
+#include "locale/BaseCurrency.h"
 #include "model/RecordFields.h"
 #include "platform/JsonListInParallel.h"
 
@@ -9,8 +10,7 @@ namespace pennrook::model {
 
 const QString& AppData::baseCurrencyCode()
 {
-    static const QString code = QStringLiteral("IDR");
-    return code;
+    return locale::baseCurrencyCode();
 }
 
 const AppData& AppData::empty()

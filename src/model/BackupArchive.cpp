@@ -1,5 +1,6 @@
 #include "model/BackupArchive.h"
 
+#include "locale/BaseCurrency.h"
 #include "model/RecordFields.h"
 
 namespace pennrook::model {
@@ -99,7 +100,7 @@ std::expected<BackupArchive, DocumentError> BackupArchive::read(const QByteArray
         return std::unexpected(DocumentError(invalid("missing state collections")));
     for (const JsonReader& holder : {root, state}) {
         const JsonReader base = holder.member("baseCurrency");
-        if (base.isString() && base.stringView() != "IDR")
+        if (base.isString() && QString::fromUtf8(base.stringView()) != AppData::baseCurrencyCode())
             return std::unexpected(DocumentError(invalid("unsupported base currency")));
     }
 
@@ -272,7 +273,7 @@ std::optional<PropertyList::Value> BackupArchive::defaultPreference(const QStrin
         {QStringLiteral("startPage.wallet"), V(QStringLiteral("credit"))},
         {QStringLiteral("startPage.bills"), V(QStringLiteral("bills"))},
         {QStringLiteral("startPage.assets"), V(QStringLiteral("assets"))},
-        {QStringLiteral("app.pennrook.currencyCode"), V(QStringLiteral("IDR"))},
+        {QStringLiteral("app.pennrook.currencyCode"), V(locale::baseCurrencyCode())},
         {QStringLiteral("app.pennrook.showDecimals"), V(false)},
         {QStringLiteral("app.pennrook.showCurrencySymbol"), V(false)},
         {QStringLiteral("app.pennrook.colorCodeAmounts"), V(true)},

@@ -4,6 +4,7 @@
 #include "currency/ForeignMoney.h"
 #include "currency/FxContext.h"
 #include "currency/MoneyText.h"
+#include "locale/BaseCurrency.h"
 #include "model/currency/CurrencyHoldings.h"
 #include "model/currency/CurrencyLists.h"
 #include "model/currency/CurrencyPickerRows.h"
@@ -44,8 +45,6 @@ using locale::localize;
 using ui::FontWeight;
 
 namespace {
-
-const QString kIdr = QStringLiteral("IDR");
 
 // The list rows' geometry, in points (text sizes pass through the text-size preference).
 constexpr double kSide = 16;
@@ -380,7 +379,7 @@ QWidget* CurrencySettings::makeRateRow(const QString& code, const ui::AdaptiveCo
                                  .trailing = trailing,
                                  .clickable = true});
     row->setObjectName(QStringLiteral("rateRow.") + code);
-    row->setEnabled(code != kIdr);
+    row->setEnabled(code != locale::baseCurrencyCode());
     connect(row, &SettingsRow::clicked, this, [this, code] { openRateSheet(code); });
     if (m_added.contains(code)) {
         row->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -505,7 +504,7 @@ void CurrencySettings::followYourCurrencies(const QStringList& yours)
     m_rateTaskKey = yours;
     QStringList symbols;
     for (const QString& code : yours)
-        if (code != kIdr) symbols.append(QStringLiteral("fx:") + code.toUpper());
+        if (code != locale::baseCurrencyCode()) symbols.append(QStringLiteral("fx:") + code.toUpper());
     if (!symbols.isEmpty() && !m_model.isDemo()) loadRates(symbols);
 }
 
@@ -550,7 +549,7 @@ void CurrencySettings::addCurrency(const QString& typed)
         store::saveAddedCurrencyCodes(m_added);
     }
     refresh();
-    if (code == kIdr) return;
+    if (code == locale::baseCurrencyCode()) return;
     checkAddedRate(code);
 }
 
@@ -576,7 +575,7 @@ void CurrencySettings::removeCurrency(const QString& code)
 
 void CurrencySettings::openRateSheet(const QString& code)
 {
-    if (code == kIdr || m_rateSheet) return;
+    if (code == locale::baseCurrencyCode() || m_rateSheet) return;
     const auto& makeSheet = features::transactions::formServices().exchangeRateSheetIn;
     PENNROOK_ASSERT(makeSheet, return);
     m_rateCurrency = code;

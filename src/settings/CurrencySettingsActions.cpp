@@ -2,6 +2,7 @@
 
 #include "currency/FxContext.h"
 #include "currency/MoneyText.h"
+#include "locale/BaseCurrency.h"
 #include "model/currency/CurrencySettings.h"
 #include "model/assets/Valuation.h"
 #include "platform/UserDefaults.h"
@@ -14,8 +15,6 @@
 namespace pennrook::settings {
 
 namespace {
-
-const QString kIdrActions = QStringLiteral("IDR");
 
 QString fxSymbol(const QString& code) { return QStringLiteral("fx:") + code.toUpper(); }
 
@@ -30,12 +29,12 @@ QCoro::Task<std::optional<QString>> applyMainCurrency(QPointer<app::AppModel> mo
 {
     if (!model) co_return std::nullopt;
     // Demonstration data never reach the server, prices included: only rates already held count.
-    if (code != kIdrActions && !model->isDemo()) {
+    if (code != locale::baseCurrencyCode() && !model->isDemo()) {
         auto refresh = services.priceService().refresh({fxSymbol(code)});
         co_await std::move(refresh);
         if (!model) co_return std::nullopt;
     }
-    if (!model::AssetPricing::fxRate(kIdrActions, code, services.priceService().quotes()))
+    if (!model::AssetPricing::fxRate(locale::baseCurrencyCode(), code, services.priceService().quotes()))
         co_return QStringLiteral("audit.currencyUnavailable");
 
     locale::AmountDisplayStore::shared().setCurrencyCode(code);

@@ -1,12 +1,9 @@
 #include "model/assets/Asset.h"
 
+#include "locale/BaseCurrency.h"
 #include "model/RecordFields.h"
 
 namespace pennrook::model {
-
-namespace {
-const QString baseCode = QStringLiteral("IDR");
-}
 
 std::expected<AssetInstrument, DecodeError> AssetInstrument::decode(const JsonReader& reader)
 {
@@ -41,20 +38,21 @@ bool Asset::isAutoPriced() const { return pricing == AssetPricingMode::automatic
 
 QString Asset::priceCurrency() const
 {
-    if (!instrument) return baseCode;
+    if (!instrument) return locale::baseCurrencyCode();
     if (instrument->kind == InstrumentKind::fx) return instrument->symbol.mid(3).toUpper();
-    if (instrument->kind == InstrumentKind::bond || instrument->kind == InstrumentKind::deposit) return baseCode;
-    if (instrument->isHandPricedFund()) return baseCode;
-    if (!lastPriceCurrency) return baseCode;
+    if (instrument->kind == InstrumentKind::bond || instrument->kind == InstrumentKind::deposit)
+        return locale::baseCurrencyCode();
+    if (instrument->isHandPricedFund()) return locale::baseCurrencyCode();
+    if (!lastPriceCurrency) return locale::baseCurrencyCode();
     const QString code = lastPriceCurrency->toUpper();
-    return code.isEmpty() ? baseCode : code;
+    return code.isEmpty() ? locale::baseCurrencyCode() : code;
 }
 
 std::optional<double> Asset::nativeAmount() const
 {
     if (!instrument) return std::nullopt;
     if (instrument->kind == InstrumentKind::fx) return units.value_or(0.0);
-    if (priceCurrency() == baseCode) return std::nullopt;
+    if (priceCurrency() == locale::baseCurrencyCode()) return std::nullopt;
     if (units && lastPrice) return *lastPrice * *units;
     if (fxRate && *fxRate > 0) return value / *fxRate;
     return std::nullopt;
@@ -66,10 +64,10 @@ std::optional<double> Asset::priceCurrencyRate() const
         if (pricing == AssetPricingMode::manual && manualPrice && *manualPrice > 0) return *manualPrice;
         if (fxRate && *fxRate > 0) return *fxRate;
         if (lastPrice && *lastPrice > 0) return *lastPrice;
-        if (priceCurrency() == baseCode) return 1.0;
+        if (priceCurrency() == locale::baseCurrencyCode()) return 1.0;
         return std::nullopt;
     }
-    if (priceCurrency() == baseCode) return std::nullopt;
+    if (priceCurrency() == locale::baseCurrencyCode()) return std::nullopt;
     if (fxRate && *fxRate > 0) return *fxRate;
     return std::nullopt;
 }

@@ -1,5 +1,7 @@
 #include "model/assets/CurrencyTotals.h"
 
+#include "locale/BaseCurrency.h"
+
 #include <algorithm>
 
 namespace pennrook::model::AssetPricing {
@@ -9,7 +11,7 @@ QString effectiveCurrency(const Asset& asset, const QString& mainCode)
     const QString M = mainCode.toUpper();
     const QString P = asset.priceCurrency();
     const bool currencyHolding = asset.instrument && asset.instrument->kind == InstrumentKind::fx;
-    if (P == M || (P == u"IDR" && !currencyHolding)) return M;
+    if (P == M || (P == locale::baseCurrencyCode() && !currencyHolding)) return M;
     return P;
 }
 

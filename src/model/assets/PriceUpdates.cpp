@@ -1,5 +1,6 @@
 #include "model/assets/PriceUpdates.h"
 
+#include "locale/BaseCurrency.h"
 #include "model/assets/Valuation.h"
 
 #include <charconv>
@@ -9,7 +10,7 @@ namespace pennrook::model::AssetPricing {
 
 std::optional<PendingUpdate> changedValuation(const Asset& asset, const QuoteMap& quotes, QStringView today)
 {
-    const auto v = valuation(asset, quotes, today, QStringLiteral("IDR"));
+    const auto v = valuation(asset, quotes, today, locale::baseCurrencyCode());
     if (!v) return std::nullopt;
     const bool rateChanged = asset.fxRate && std::fabs(*asset.fxRate - v->fxRate) > 1e-8;
     if (std::fabs(v->value - asset.value) >= 0.5 || rateChanged) return PendingUpdate{asset, *v, asset.value};

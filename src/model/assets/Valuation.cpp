@@ -1,5 +1,6 @@
 #include "model/assets/Valuation.h"
 
+#include "locale/BaseCurrency.h"
 #include "model/assets/PriceTexts.h"
 
 #include <algorithm>
@@ -9,7 +10,6 @@ namespace pennrook::model::AssetPricing {
 
 namespace {
 
-const QString kIdr = QStringLiteral("IDR");
 const QString kFxPrefix = QStringLiteral("fx:");
 
 bool usablePrice(const std::optional<double>& price) { return price && std::isfinite(*price) && *price > 0; }
@@ -78,7 +78,7 @@ double depositValue(const AssetInstrument& instrument, QStringView today, double
 
 std::optional<Rate> rateToIDR(const QString& code, const QuoteMap& quotes)
 {
-    if (code == kIdr) return Rate{1.0, false};
+    if (code == locale::baseCurrencyCode()) return Rate{1.0, false};
     const auto it = quotes.constFind(kFxPrefix + code.toUpper());
     if (it == quotes.cend() || !usablePrice(it->price)) return std::nullopt;
     return Rate{*it->price, it->isStale()};
@@ -97,7 +97,8 @@ std::optional<Rate> fxRate(const QString& from, const QString& to, const QuoteMa
 
 double roundedFor(double value, const QString& target)
 {
-    const double factor = target.toUpper() == kIdr ? 1.0 : 100.0;
+    // Rupiah values are kept in whole rupiah; every other currency to the cent.
+    const double factor = target.toUpper() == u"IDR" ? 1.0 : 100.0;
     return std::round(value * factor) / factor;
 }
 
@@ -135,7 +136,8 @@ std::optional<Valuation> valuation(const Asset& asset, const QuoteMap& quotes, Q
     const auto quote = quotes.constFind(symbol);
     if (quote == quotes.cend() || !usablePrice(quote->price)) return std::nullopt;
     const QString priceCurrency =
-        currencyHolding ? heldCode(instrument) : (quote->currency.isEmpty() ? kIdr : quote->currency.toUpper());
+        currencyHolding ? heldCode(instrument)
+                        : (quote->currency.isEmpty() ? locale::baseCurrencyCode() : quote->currency.toUpper());
     const auto rate = fxRate(priceCurrency, T, quotes);
     if (!rate) return std::nullopt;
     const double p = currencyHolding ? 1.0 : *quote->price;
@@ -163,13 +165,13 @@ QStringList refreshSymbols(const QList<Asset>& assets, const QString& target)
         if (!instrument.hasMarketPrice()) continue;
         if (instrument.kind == InstrumentKind::fx) {
             add(kFxPrefix + heldCode(instrument));
-            if (T != kIdr) add(kFxPrefix + T);
+            if (T != locale::baseCurrencyCode()) add(kFxPrefix + T);
             continue;
         }
         add(instrument.symbol);
         const bool usStock = instrument.kind == InstrumentKind::stockUs;
         if (usStock && T != u"USD") add(QStringLiteral("fx:USD"));
-        if (T != kIdr && !(usStock && T == u"USD")) add(kFxPrefix + T);
+        if (T != locale::baseCurrencyCode() && !(usStock && T == u"USD")) add(kFxPrefix + T);
     }
     return out;
 }
@@ -179,13 +181,14 @@ QStringList missingFxSymbols(const QuoteMap& quotes, const QString& target)
     const QString T = target.toUpper();
     QStringList out;
     const auto addMissing = [&](const QString& code) {
-        if (code == kIdr) return;
+        if (code == locale::baseCurrencyCode()) return;
         const QString key = kFxPrefix + code.toUpper();
         if (!quotes.contains(key) && !out.contains(key)) out.append(key);
     };
     for (const Quote& q : quotes) {
-        const QString currency = q.kind == InstrumentKind::fx ? q.symbol.mid(3).toUpper()
-                                                              : (q.currency.isEmpty() ? kIdr : q.currency.toUpper());
+        const QString currency = q.kind == InstrumentKind::fx
+                                     ? q.symbol.mid(3).toUpper()
+                                     : (q.currency.isEmpty() ? locale::baseCurrencyCode() : q.currency.toUpper());
         if (currency == T) continue;
         addMissing(currency);
         addMissing(T);

@@ -1,5 +1,6 @@
 #include "model/capture/CaptureChanges.h"
 
+#include "locale/BaseCurrency.h"
 #include "model/cards/CreditLineOperations.h"
 #include "locale/Localize.h"
 
@@ -73,7 +74,7 @@ std::optional<Prepared> prepare(const AppData& data, const CapturedTransaction& 
     Prepared p;
     p.recordId = recordId(capture.id);
     const QString description = capture.description.trimmed();
-    const bool foreign = currencyCode != QStringLiteral("IDR");
+    const bool foreign = currencyCode != locale::baseCurrencyCode();
     const CreditLine* line = nullptr;
     if (capture.lineId)
         for (const CreditLine& l : data.creditLines)

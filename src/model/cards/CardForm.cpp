@@ -3,6 +3,7 @@
 #include "currency/FxContext.h"
 #include "currency/MoneyText.h"
 #include "currency/TypedMoney.h"
+#include "locale/BaseCurrency.h"
 #include "model/cards/CreditLineOperations.h"
 #include "model/currency/ExchangeRateForm.h"
 #include "model/rewards/MilesRewardsCatalog.h"
@@ -180,7 +181,8 @@ CardFormState initial(const std::optional<CreditLine>& existing, CreditLineType 
     s.pointsPerAmountText = amountText(10000, context);
     if (!existing) {
         s.type = type;
-        if (upper(context.displayCurrencyCode) != u"IDR") s.currency = context.displayCurrencyCode;
+        if (upper(context.displayCurrencyCode) != locale::baseCurrencyCode())
+            s.currency = context.displayCurrencyCode;
         return s;
     }
     const CreditLine& line = *existing;
@@ -275,10 +277,11 @@ void removeArt(CardFormState& state)
 
 bool pickCurrency(CardFormState& state, const QString& code, const QString& displayCurrencyCode)
 {
-    if (code == u"IDR" && upper(displayCurrencyCode) == u"IDR") state.currency.reset();
+    const QString& base = locale::baseCurrencyCode();
+    if (code == base && upper(displayCurrencyCode) == base) state.currency.reset();
     else state.currency = code;
     if (state.currency) state.isShared = false;
-    return code != u"IDR";
+    return code != base;
 }
 
 std::optional<QString> effectiveCurrency(const CardFormState& state)

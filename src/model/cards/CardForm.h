@@ -1,6 +1,7 @@
 #pragma once
 
 #include "currency/FxRates.h"
+#include "locale/BaseCurrency.h"
 #include "model/AppData.h"
 #include "model/cards/CreditLine.h"
 #include "model/cards/CardArtCatalog.h"
@@ -76,7 +77,7 @@ struct CardFormState {
 // currency and its rate, a snapshot of the shared exchange rates, the current time, the document
 // and the server's address. Pure functions below take it, so the rules are testable without views.
 struct CardFormContext {
-    QString displayCurrencyCode = QStringLiteral("IDR");
+    QString displayCurrencyCode = locale::baseCurrencyCode();
     double displayRate = 1.0;  // display-currency units per IDR
     std::shared_ptr<const currency::FxRates> rates = std::make_shared<currency::FxRates>();
     QDateTime now = QDateTime::currentDateTime();

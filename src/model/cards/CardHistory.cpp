@@ -1,5 +1,6 @@
 #include "model/cards/CardHistory.h"
 
+#include "locale/BaseCurrency.h"
 #include "model/cards/CreditLineOperations.h"
 #include "model/assets/PriceTexts.h"
 #include "model/categories/CategoryLabels.h"
@@ -282,11 +283,11 @@ QString signedTotalText(const Range& transactions, const CreditLine& line, const
     QString figure;
     if (line.currency) {
         const QString code = line.currency->toUpper();
-        const auto days = code == u"IDR" ? currency::FxRates::DayRates{} : rates.dayRates(code);
+        const auto days = code == locale::baseCurrencyCode() ? currency::FxRates::DayRates{} : rates.dayRates(code);
         for (const Transaction& t : transactions) {
             if (t.currencyAmount && std::isfinite(*t.currencyAmount)) {
                 sum += *t.currencyAmount;
-            } else if (code == u"IDR") {
+            } else if (code == locale::baseCurrencyCode()) {
                 sum += t.amount;
             } else {
                 const auto r = days.at(t.date);
@@ -297,7 +298,7 @@ QString signedTotalText(const Range& transactions, const CreditLine& line, const
     } else {
         const currency::MoneyDisplay display = currency::MoneyDisplay::current();
         const QString code = display.code.toUpper();
-        const auto current = code == u"IDR" ? std::nullopt : rates.currentRate(code);
+        const auto current = code == locale::baseCurrencyCode() ? std::nullopt : rates.currentRate(code);
         if (!current || !(*current > 0)) {
             for (const Transaction& t : transactions) sum += t.amount;
         } else {

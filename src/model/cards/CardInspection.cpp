@@ -1,5 +1,6 @@
 #include "model/cards/CardInspection.h"
 
+#include "locale/BaseCurrency.h"
 #include "model/cards/CreditLineOperations.h"
 #include "model/cards/DueDates.h"
 #include "model/cards/HotelLoyaltyProgram.h"
@@ -27,9 +28,10 @@ double unbilledAmount(const CreditLine& line, const currency::FxRates& rates, co
     if (line.type != CreditLineType::creditCard) return 0;
     const std::optional<QString> cutoff = statementCutoff(line, clock.today());
     const QString code = upperCode(line.currency);
+    const bool inBase = code == locale::baseCurrencyCode();
     std::optional<double> now;
-    if (line.currency) now = code == u"IDR" ? std::optional<double>(1.0) : rates.currentRate(code);
-    const auto dayRates = line.currency && code != u"IDR" ? rates.dayRates(code) : currency::FxRates::DayRates{};
+    if (line.currency) now = inBase ? std::optional<double>(1.0) : rates.currentRate(code);
+    const auto dayRates = line.currency && !inBase ? rates.dayRates(code) : currency::FxRates::DayRates{};
     double sum = 0;
     for (const Transaction& t : line.transactions) {
         if (!(t.amount > 0) || t.category == u"installment_payment") continue;
@@ -42,7 +44,7 @@ double unbilledAmount(const CreditLine& line, const currency::FxRates& rates, co
             sum += t.amount;
         } else if (t.currencyAmount && std::isfinite(*t.currencyAmount)) {
             sum += *t.currencyAmount * *now;
-        } else if (code == u"IDR") {
+        } else if (inBase) {
             sum += t.amount;
         } else {
             // A charge whose day has no rate cannot be put into the card's currency; its stored

@@ -5,6 +5,7 @@
 #include "currency/FxRates.h"
 #include "currency/MoneyText.h"
 #include "currency/TypedMoney.h"
+#include "locale/BaseCurrency.h"
 #include "model/cards/CreditLineOperations.h"
 #include "model/cards/CardSheetForms.h"
 #include "model/currency/ExchangeRateForm.h"
@@ -558,7 +559,7 @@ bool CardTransactionForm::pickCurrency(const Inputs& in, const QString& code, co
         foreignCurrency = c;
     }
     recomputeCharged(in, rates);
-    return c != QLatin1String("IDR");
+    return c != locale::baseCurrencyCode();
 }
 
 void CardTransactionForm::selectLine(const Inputs& in, const QString& id, const currency::FxRates& rates)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "locale/BaseCurrency.h"
 #include "model/AppData.h"
 #include "model/rewards/RewardRedemption.h"
 #include "model/transactions/CardFormSeed.h"
@@ -52,7 +53,7 @@ struct CardTransactionForm {
     // What the form reads besides its own state; the sheet fills it anew on every change.
     struct Inputs {
         QList<CreditLine> lines;  // the document's lines; empty while none is loaded
-        QString displayCode = QStringLiteral("IDR");
+        QString displayCode = locale::baseCurrencyCode();
         double displayRate = 1;  // display units per base unit
         QDate today;
     };

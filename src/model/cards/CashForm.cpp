@@ -2,6 +2,7 @@
 
 #include "currency/MoneyText.h"
 #include "currency/TypedMoney.h"
+#include "locale/BaseCurrency.h"
 #include "model/cards/CreditLineOperations.h"
 #include "model/currency/ExchangeRateForm.h"
 #include "locale/Localize.h"
@@ -51,7 +52,8 @@ CashFormState initial(const std::optional<CreditLine>& existing, const CardFormC
     s.inputRate = context.displayRate > 0 ? context.displayRate : 1.0;
     s.displayCode = context.displayCurrencyCode;
     if (!existing) {
-        if (context.displayCurrencyCode.toUpper() != u"IDR") s.currency = context.displayCurrencyCode;
+        if (context.displayCurrencyCode.toUpper() != locale::baseCurrencyCode())
+            s.currency = context.displayCurrencyCode;
         return s;
     }
     const CreditLine& line = *existing;
@@ -104,9 +106,9 @@ bool canSave(const CashFormState& state, const CardFormContext& context)
 
 bool pickCurrency(CashFormState& state, const QString& code, const QString& displayCurrencyCode)
 {
-    if (code == u"IDR") {
-        if (displayCurrencyCode.toUpper() == u"IDR") state.currency.reset();
-        else state.currency = QStringLiteral("IDR");
+    if (code == locale::baseCurrencyCode()) {
+        if (displayCurrencyCode.toUpper() == locale::baseCurrencyCode()) state.currency.reset();
+        else state.currency = locale::baseCurrencyCode();
         return false;
     }
     state.currency = code;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "locale/BaseCurrency.h"
 #include "model/AppData.h"
 #include "model/cards/CreditLine.h"
 #include "model/cards/CardForm.h"
@@ -36,7 +37,7 @@ struct CashFormState {
     // Display-currency units per IDR, fixed when the sheet opens: the check and the save read a
     // balance typed in the display currency with this one rate.
     double inputRate = 1.0;
-    QString displayCode = QStringLiteral("IDR");
+    QString displayCode = locale::baseCurrencyCode();
 
     bool isEditing() const { return existing.has_value(); }
 };

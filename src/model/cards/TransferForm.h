@@ -1,5 +1,6 @@
 #pragma once
 
+#include "locale/BaseCurrency.h"
 #include "model/AppData.h"
 
 #include <QtCore/QDate>
@@ -26,7 +27,7 @@ struct TransferForm {
     struct Inputs {
         QList<CreditLine> lines;
         QList<CreditLine> offered;
-        QString displayCode = QStringLiteral("IDR");
+        QString displayCode = locale::baseCurrencyCode();
         double displayRate = 1;
         bool isTopUp = false;
     };

@@ -3,6 +3,7 @@
 #include "currency/ForeignMoney.h"
 #include "currency/FxContext.h"
 #include "currency/MoneyText.h"
+#include "locale/BaseCurrency.h"
 #include "model/cards/CreditLineOperations.h"
 #include "locale/Localize.h"
 
@@ -87,7 +88,7 @@ QList<WalletCurrencyPart> WalletSummaryFigures::currencyParts(const QList<Credit
     };
     QMap<QString, Group> groups;
     // Display-currency units per base unit, for lines kept in the base currency.
-    const double displayFactor = mainCode == u"IDR" ? 1.0 : currency::displayRate();
+    const double displayFactor = mainCode == locale::baseCurrencyCode() ? 1.0 : currency::displayRate();
     for (const CreditLine& line : lines) {
         if (!isDebit(line)) continue;
         const auto it = byID.constFind(line.id);
@@ -101,7 +102,7 @@ QList<WalletCurrencyPart> WalletSummaryFigures::currencyParts(const QList<Credit
             if (rate && *rate > 0)
                 amount = base / *rate;
             else
-                missing = code != u"IDR";
+                missing = code != locale::baseCurrencyCode();
         } else {
             code = rates.main;
             amount = base * displayFactor;

@@ -3,6 +3,7 @@
 #include "currency/CurrencyPalette.h"
 #include "currency/ForeignMoney.h"
 #include "currency/FxRates.h"
+#include "locale/BaseCurrency.h"
 #include "model/cards/CreditLineOperations.h"
 #include "model/assets/CurrencyTotals.h"
 #include "model/currency/CurrencyLists.h"
@@ -121,7 +122,7 @@ bool hasOwnRate(const std::optional<AppData>& document, const QString& code)
 
 bool canChangeRate(const std::optional<AppData>& document, const QString& code, const QString& displayCode)
 {
-    if (code == u"IDR") return false;
+    if (code == locale::baseCurrencyCode()) return false;
     if (!debitLinesIn(document, code).isEmpty()) return true;
     if (!document) return false;
     return std::any_of(document->assets.cbegin(), document->assets.cend(), [&](const Asset& a) {

@@ -3,6 +3,7 @@
 #include "currency/Currency.h"
 #include "currency/FxRates.h"
 #include "currency/MoneyText.h"
+#include "locale/BaseCurrency.h"
 #include "model/BackupArchive.h"
 #include "model/Clock.h"
 #include "model/cards/CreditLineOperations.h"
@@ -20,8 +21,6 @@ namespace pennrook::model::currencies {
 
 namespace {
 
-const QString kIdrLists = QStringLiteral("IDR");
-
 void appendOnce(QStringList& list, const QString& code)
 {
     if (!list.contains(code)) list.append(code);
@@ -31,7 +30,9 @@ bool holdsIdrCard(const std::optional<AppData>& document)
 {
     if (!document) return false;
     return std::any_of(document->creditLines.cbegin(), document->creditLines.cend(),
-                       [](const CreditLine& l) { return l.currency && l.currency->toUpper() == kIdrLists; });
+                       [](const CreditLine& l) {
+                           return l.currency && l.currency->toUpper() == locale::baseCurrencyCode();
+                       });
 }
 
 }  // namespace
@@ -53,7 +54,7 @@ QStringList currenciesInUse(const std::optional<AppData>& document, const QStrin
         if (document->mainCurrency) appendOnce(codes, *document->mainCurrency);
     }
     appendOnce(codes, displaySetting.toUpper());
-    codes.removeAll(kIdrLists);
+    codes.removeAll(locale::baseCurrencyCode());
     std::sort(codes.begin(), codes.end());
     return codes;
 }
@@ -68,7 +69,7 @@ QStringList availableCurrencyCodes(const std::optional<AppData>& document, const
         candidates += own;
     }
     candidates += added;
-    if (holdsIdrCard(document)) candidates.append(kIdrLists);
+    if (holdsIdrCard(document)) candidates.append(locale::baseCurrencyCode());
 
     QStringList out{codes.display.toUpper()};
     for (const QString& c : candidates) appendOnce(out, c);
@@ -88,7 +89,7 @@ bool usesMultipleCurrencies(const std::optional<AppData>& document, const Displa
     const QString display = codes.display.toUpper();
     const QStringList inUse = currenciesInUse(document, codes.setting);
     if (std::any_of(inUse.cbegin(), inUse.cend(), [&](const QString& c) { return c != display; })) return true;
-    if (display == kIdrLists) return false;
+    if (display == locale::baseCurrencyCode()) return false;
     return holdsIdrCard(document);
 }
 

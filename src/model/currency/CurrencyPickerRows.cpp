@@ -2,6 +2,7 @@
 
 #include "currency/ForeignMoney.h"
 #include "currency/FxRates.h"
+#include "locale/BaseCurrency.h"
 #include "platform/TypedText.h"
 
 #include <algorithm>
@@ -63,7 +64,7 @@ QStringList pickerRateSymbols()
 {
     QStringList symbols;
     for (const QString& code : Currency::supportedRateCodes())
-        if (code != u"IDR") symbols.append(QStringLiteral("fx:") + code.toUpper());
+        if (code != locale::baseCurrencyCode()) symbols.append(QStringLiteral("fx:") + code.toUpper());
     std::sort(symbols.begin(), symbols.end());
     return symbols;
 }

@@ -2,14 +2,13 @@
 
 #include "currency/Currency.h"
 #include "currency/FxRates.h"
+#include "locale/BaseCurrency.h"
 
 #include <cmath>
 
 namespace pennrook::model {
 
 namespace {
-
-const QString idr = QStringLiteral("IDR");
 
 bool isOwned(const std::optional<qint64>& owner, const std::optional<qint64>& accountId)
 {
@@ -58,7 +57,7 @@ AppData withMainCurrency(const AppData& data, const std::optional<QString>& code
 
 bool hasConvertibleRecords(const AppData& data, const QString& code, std::optional<qint64> accountId)
 {
-    if (code.toUpper() == idr) return false;
+    if (code.toUpper() == locale::baseCurrencyCode()) return false;
     for (const CreditLine& l : data.creditLines)
         if (!l.currency && !l.sharedLimitGroupId && isOwned(l.ownerAccountId, accountId)) return true;
     for (const SpendingEntry& e : data.spendingEntries)
@@ -72,7 +71,7 @@ AppData applyingExactCurrency(const AppData& data, const QString& code, const cu
                               std::optional<qint64> accountId)
 {
     const QString c = code.toUpper();
-    if (c == idr || !rates.currentRate(c)) return data;
+    if (c == locale::baseCurrencyCode() || !rates.currentRate(c)) return data;
 
     QList<CreditLine> lines = data.creditLines;
     for (CreditLine& line : lines) {

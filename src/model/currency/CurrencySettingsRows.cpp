@@ -2,6 +2,7 @@
 
 #include "currency/ForeignMoney.h"
 #include "currency/FxRates.h"
+#include "locale/BaseCurrency.h"
 #include "model/assets/Valuation.h"
 
 #include <algorithm>
@@ -10,8 +11,6 @@
 namespace pennrook::model::currencies {
 
 namespace {
-
-const QString kIdrRows = QStringLiteral("IDR");
 
 void appendRowOnce(QStringList& list, const QString& code)
 {
@@ -47,7 +46,8 @@ SettingsRate settingsRate(const std::optional<AppData>& document, const QString&
         });
         if (allByHand && holdings.first()->manualPrice) return {SettingsRateKind::own, holdings.first()->manualPrice};
     }
-    if (const auto daily = AssetPricing::fxRate(code, kIdrRows, quotes)) return {SettingsRateKind::daily, daily->rate};
+    if (const auto daily = AssetPricing::fxRate(code, locale::baseCurrencyCode(), quotes))
+        return {SettingsRateKind::daily, daily->rate};
     return {SettingsRateKind::none, std::nullopt};
 }
 
@@ -55,7 +55,7 @@ QString settingsRateText(const std::optional<double>& rate, const QString& code,
                          const AssetPricing::QuoteMap& quotes)
 {
     if (!rate) return QStringLiteral("-");
-    const auto display = AssetPricing::fxRate(kIdrRows, mainCode, quotes);
+    const auto display = AssetPricing::fxRate(locale::baseCurrencyCode(), mainCode, quotes);
     const double d = display ? display->rate : 1.0;
     const double m = 1.0 / d;  // base units per main unit
     const double r = *rate;
@@ -75,7 +75,7 @@ UnderAmountsExample underAmountsExample(const QStringList& yours, const pennrook
 {
     UnderAmountsExample example;
     for (const QString& code : yours) {
-        if (code.toUpper() == kIdrRows) continue;
+        if (code.toUpper() == locale::baseCurrencyCode()) continue;
         const bool known = usable(rates.own.contains(code) ? std::optional(rates.own.value(code)) : std::nullopt)
                            || usable(rates.today.contains(code) ? std::optional(rates.today.value(code)) : std::nullopt)
                            || !rates.days.value(code).isEmpty();

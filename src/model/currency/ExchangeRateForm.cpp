@@ -2,6 +2,7 @@
 
 #include "currency/Currency.h"
 #include "currency/ForeignMoney.h"
+#include "locale/BaseCurrency.h"
 #include "model/currency/CurrencySettings.h"
 #include "model/StateValidation.h"
 #include "model/assets/Valuation.h"
@@ -56,8 +57,8 @@ RateQuotes RateQuotes::from(const QString& code, const QString& displayCode, con
     RateQuotes q;
     q.code = code.toUpper();
     q.displayCode = displayCode;
-    if (const auto d = AssetPricing::fxRate(q.code, QStringLiteral("IDR"), quotes)) q.daily = d->rate;
-    if (const auto p = AssetPricing::fxRate(QStringLiteral("IDR"), displayCode, quotes)) q.displayPerIDR = p->rate;
+    if (const auto d = AssetPricing::fxRate(q.code, locale::baseCurrencyCode(), quotes)) q.daily = d->rate;
+    if (const auto p = AssetPricing::fxRate(locale::baseCurrencyCode(), displayCode, quotes)) q.displayPerIDR = p->rate;
     return q;
 }
 
@@ -161,7 +162,7 @@ AppData applyRate(const AppData& document, const QString& code, std::optional<do
         a.pricing = AssetPricingMode::automatic;
         a.manualPrice.reset();
         a.manualPriceAt.reset();
-        if (const auto v = AssetPricing::valuation(a, quotes, today, QStringLiteral("IDR"))) {
+        if (const auto v = AssetPricing::valuation(a, quotes, today, locale::baseCurrencyCode())) {
             a.value = v->value;
             a.lastPrice = v->price;
             a.lastPriceCurrency = v->currency;

@@ -2,6 +2,7 @@
 
 #include "currency/ForeignMoney.h"
 #include "currency/FxRates.h"
+#include "locale/BaseCurrency.h"
 
 #include <cmath>
 
@@ -55,11 +56,11 @@ double exchangeLegAmount(const Transaction& y, const CreditLine& line, const cur
     if (line.currency) {
         const QString c = line.currency->toUpper();
         if (y.currencyAmount && std::isfinite(*y.currencyAmount)) return std::abs(*y.currencyAmount);
-        if (c == QLatin1String("IDR")) return std::abs(y.amount);
+        if (c == locale::baseCurrencyCode()) return std::abs(y.amount);
         return legInCurrency(y.amount, c, y.date, rates);
     }
     // The main currency is compared as stored.
-    if (rates.main == QLatin1String("IDR")) return std::abs(y.amount);
+    if (rates.main == locale::baseCurrencyCode()) return std::abs(y.amount);
     return legInCurrency(y.amount, rates.main, y.date, rates);
 }
 

@@ -2,6 +2,7 @@
 
 #include "currency/CardCurrency.h"
 #include "currency/FxContext.h"
+#include "locale/BaseCurrency.h"
 #include "model/cards/CreditLineOperations.h"
 
 #include <QtCore/QHash>
@@ -104,7 +105,7 @@ class Valuer {
 public:
     explicit Valuer(const FxRates& rates) : m_rates(rates)
     {
-        if (rates.main == u"IDR") return;
+        if (rates.main == locale::baseCurrencyCode()) return;
         if (const auto current = rates.currentRate(rates.main); current && *current > 0) {
             m_current = *current;
             m_dayRates = rates.dayRates(rates.main);

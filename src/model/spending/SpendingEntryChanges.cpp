@@ -1,5 +1,6 @@
 #include "model/spending/SpendingEntryChanges.h"
 
+#include "locale/BaseCurrency.h"
 #include "model/cards/CreditLineOperations.h"
 #include "model/ListEdits.h"
 #include "model/rewards/RewardRedemptions.h"
@@ -11,8 +12,6 @@
 namespace pennrook::model {
 
 namespace {
-
-const QString kIdrChanges = QStringLiteral("IDR");
 
 const CreditLine* firstLine(const AppData& data, const QString& id)
 {
@@ -50,7 +49,7 @@ SpendingAmounts convertSpendingAmounts(const SpendingEntryDraft& d, const curren
     std::optional<double> rate;
     if (d.typedCurrency) {
         const QString code = d.typedCurrency->toUpper();
-        if (!(code == kIdrChanges && displayCurrencyCode.toUpper() == kIdrChanges)) {
+        if (!(code == locale::baseCurrencyCode() && displayCurrencyCode.toUpper() == locale::baseCurrencyCode())) {
             const auto r = rates.rate(code, d.date);
             if (r && *r > 0) {
                 rate = r;

@@ -3,6 +3,7 @@
 #include "currency/Currency.h"
 #include "currency/ForeignMoney.h"
 #include "currency/TypedMoney.h"
+#include "locale/BaseCurrency.h"
 #include "model/transactions/TransactionTexts.h"
 #include "platform/TypedText.h"
 #include "locale/Localize.h"
@@ -16,7 +17,6 @@ using platform::trimmedSpacesAndTabs;
 
 namespace {
 
-const QString kIdrForm = QStringLiteral("IDR");
 constexpr double kLargestTyped = 1e15;
 
 bool positive(const std::optional<double>& v) { return v && std::isfinite(*v) && *v > 0; }
@@ -52,7 +52,7 @@ std::optional<double> SpendingFormContext::rate(const QString& code) const
 bool usesMultipleCurrencies(const std::optional<AppData>& document, const QString& displayCode)
 {
     const QString display = displayCode.toUpper();
-    if (display != kIdrForm) return true;
+    if (display != locale::baseCurrencyCode()) return true;
     if (!document) return false;
     for (const CreditLine& l : document->creditLines)
         if (l.currency) return true;
@@ -230,7 +230,7 @@ std::optional<QString> SpendingEntryForm::selectCurrency(const QString& code, co
     } else {
         entryCurrency = c;
     }
-    if (c == kIdrForm) return std::nullopt;
+    if (c == locale::baseCurrencyCode()) return std::nullopt;
     return c;
 }
 

@@ -3,6 +3,7 @@
 #include "currency/Currency.h"
 #include "currency/FxRates.h"
 #include "currency/MoneyText.h"
+#include "locale/BaseCurrency.h"
 #include "model/currency/CurrencySettings.h"
 #include "model/assets/PriceReplies.h"
 #include "model/currency/CurrencyLists.h"
@@ -24,8 +25,6 @@
 namespace pennrook::store {
 
 namespace {
-
-const QString kIdrHistory = QStringLiteral("IDR");
 
 currency::FxQuoteMap fxQuotesOf(const PriceService& prices)
 {
@@ -120,7 +119,7 @@ QCoro::Task<bool> FxHistory::fetchHistory(QStringList codes, int days)
 
     bool changed = false;
     for (const QString& code : unique) {
-        if (code == kIdrHistory || m_data.fetchedToday(code, day)) continue;
+        if (code == locale::baseCurrencyCode() || m_data.fetchedToday(code, day)) continue;
         auto request = server::APIRequest::get(QStringLiteral("/api/prices/history"))
                            .withQuery({{QStringLiteral("symbol"), QStringLiteral("fx:") + code},
                                        {QStringLiteral("days"), QString::number(days)}});
@@ -197,7 +196,7 @@ QCoro::Task<> FxHistory::refresh(QPointer<AppDataStore> store)
     applyDocumentCurrencies(store->state());
     if (store->state() && !store->state()->mainCurrency) {
         const QString code = locale::AmountDisplayStore::shared().currencyCode().toUpper();
-        if (code != kIdrHistory && store->isSessionCurrent()) {
+        if (code != locale::baseCurrencyCode() && store->isSessionCurrent()) {
             AppDataStore::Change change = [code](const model::AppData& document) {
                 return model::withMainCurrency(document, code);
             };

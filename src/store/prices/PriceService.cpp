@@ -1,5 +1,6 @@
 #include "store/prices/PriceService.h"
 
+#include "locale/BaseCurrency.h"
 #include "model/AppData.h"
 #include "model/Clock.h"
 #include "model/assets/PriceCacheFile.h"
@@ -31,8 +32,6 @@ Q_LOGGING_CATEGORY(lcPrices, "pennrook.prices")
 
 using model::AssetPricing::Quote;
 using model::AssetPricing::QuotesResponse;
-
-const QString kIdr = QStringLiteral("IDR");
 
 QStringList sortedUnique(QStringList list)
 {
@@ -232,9 +231,9 @@ QString PriceService::displayCurrency() const { return locale::AmountDisplayStor
 
 QStringList PriceService::symbolsToFetch(const QList<model::Asset>& assets) const
 {
-    QStringList symbols = model::AssetPricing::refreshSymbols(assets, kIdr);
+    QStringList symbols = model::AssetPricing::refreshSymbols(assets, locale::baseCurrencyCode());
     const QString display = displayCurrency();
-    if (display != kIdr) symbols.append(QStringLiteral("fx:") + display.toUpper());
+    if (display != locale::baseCurrencyCode()) symbols.append(QStringLiteral("fx:") + display.toUpper());
     return sortedUnique(symbols);
 }
 
@@ -242,7 +241,7 @@ QStringList PriceService::missingFxAfter(const QList<Quote>& collected) const
 {
     QuoteMap merged = m_quotes;
     for (const Quote& q : collected) merged.insert(q.symbol, q);
-    return model::AssetPricing::missingFxSymbols(merged, kIdr);
+    return model::AssetPricing::missingFxSymbols(merged, locale::baseCurrencyCode());
 }
 
 QCoro::Task<std::expected<QList<Quote>, server::APIError>> PriceService::getQuotes(QStringList symbols)
@@ -273,9 +272,9 @@ void PriceService::mergeQuotes(const QList<Quote>& collected)
 
 QCoro::Task<> PriceService::refresh(QStringList symbols)
 {
-    QStringList wanted = symbols + model::AssetPricing::missingFxSymbols(m_quotes, kIdr);
+    QStringList wanted = symbols + model::AssetPricing::missingFxSymbols(m_quotes, locale::baseCurrencyCode());
     const QString display = displayCurrency();
-    if (display != kIdr) wanted.append(QStringLiteral("fx:") + display.toUpper());
+    if (display != locale::baseCurrencyCode()) wanted.append(QStringLiteral("fx:") + display.toUpper());
     QStringList ask;
     for (const QString& s : withoutListBreakers(wanted)) {
         const auto cached = m_quotes.constFind(s);
@@ -390,7 +389,7 @@ QCoro::Task<std::expected<QList<model::AssetPricing::InstrumentHit>, server::API
 
 std::optional<model::AssetPricing::Valuation> PriceService::valuation(const model::Asset& asset) const
 {
-    return model::AssetPricing::valuation(asset, m_quotes, today(), kIdr);
+    return model::AssetPricing::valuation(asset, m_quotes, today(), locale::baseCurrencyCode());
 }
 
 QList<model::AssetPricing::PendingUpdate> PriceService::pendingUpdates(const QList<model::Asset>& assets) const
