@@ -9,7 +9,7 @@ namespace pennrook::app {
 
 AppLock::AppLock(platform::DeviceOwnerAuth& auth, SecureCardPasteboard& pasteboard,
                  platform::UserDefaults& defaults, QObject* parent)
-    : QObject(parent),
+    : AppLockControl(parent),
       m_auth(auth),
       m_pasteboard(pasteboard),
       m_defaults(defaults),
@@ -23,6 +23,8 @@ AppLock& AppLock::shared()
                                        platform::UserDefaults::standard());
     return *lock;
 }
+
+AppLockControl& AppLockControl::shared() { return AppLock::shared(); }
 
 void AppLock::setLocked(bool locked)
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/SecureCardPasteboard.h"
+#include "app/interface/AppLockControl.h"
 #include "platform/DeviceOwnerAuth.h"
 #include "platform/UserDefaults.h"
 
@@ -21,11 +22,8 @@ namespace pennrook::app {
 // Whatever the lock does while an authentication is in flight (a sleep, an account switch) moves
 // `lockVersion` on or the account generation; the late answer then changes nothing. One instance
 // per process (`shared`); tests make their own. GUI thread only.
-class AppLock : public QObject {
+class AppLock : public AppLockControl {
     Q_OBJECT
-    Q_PROPERTY(bool enabled READ enabled NOTIFY enabledChanged)
-    Q_PROPERTY(bool isLocked READ isLocked NOTIFY isLockedChanged)
-    Q_PROPERTY(bool authenticating READ authenticating NOTIFY authenticatingChanged)
 public:
     static inline const QString kEnabledKey = QStringLiteral("app.pennrook.requireFaceID");
 
@@ -33,32 +31,26 @@ public:
             QObject* parent = nullptr);
     static AppLock& shared();
 
-    bool enabled() const { return m_enabled; }
-    bool isLocked() const { return m_isLocked; }
-    bool authenticating() const { return m_authenticating; }
+    bool enabled() const override { return m_enabled; }
+    bool isLocked() const override { return m_isLocked; }
+    bool authenticating() const override { return m_authenticating; }
     // The localised text of the last failed authentication ("mac.lockFailed", "mac.lockUnavailable").
-    const std::optional<QString>& errorMessage() const { return m_errorMessage; }
-    qint64 lockVersion() const { return m_lockVersion; }
+    const std::optional<QString>& errorMessage() const override { return m_errorMessage; }
+    qint64 lockVersion() const override { return m_lockVersion; }
 
     // Always moves the version on, ends an authentication in flight and wipes copied card details;
     // locks when enabled.
-    void lock();
+    void lock() override;
     // Asks for authentication and opens when it succeeds and nothing moved on meanwhile.
-    QCoro::Task<> unlock();
+    QCoro::Task<> unlock() override;
     // Switching either way needs authentication; without an authority or agent the lock cannot be
     // switched on.
-    QCoro::Task<> setEnabled(bool on);
+    QCoro::Task<> setEnabled(bool on) override;
     // Opens without authentication (nobody is signed in any more); an authentication in flight
     // ends without a message.
-    void reset();
+    void reset() override;
     // One authentication; a second while one is in flight fails at once without a message.
-    QCoro::Task<bool> authenticate();
-
-Q_SIGNALS:
-    void enabledChanged(bool enabled);
-    void isLockedChanged(bool locked);
-    void authenticatingChanged(bool authenticating);
-    void errorMessageChanged();
+    QCoro::Task<bool> authenticate() override;
 
 private:
     void setLocked(bool locked);

@@ -2,7 +2,7 @@
 
 #include "app/AppStoreEffects.h"
 #include "app/cardart/CardArtCache.h"
-#include "app/cardart/CardPhoto.h"
+#include "app/interface/CardPhoto.h"
 #include "platform/AccountGeneration.h"
 #include "server/APIClient.h"
 #include "server/SessionStore.h"

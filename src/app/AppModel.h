@@ -49,6 +49,7 @@ struct Account;
 namespace pennrook::app {
 
 class AppLock;
+class AppLockControl;
 
 // The application's central model: who is signed in (through the session store), the signed-in
 // account's data store, and the operations through which screens change the account and its
@@ -289,7 +290,7 @@ public:
     // The application's lock, which asks the computer's owner. Once attached, locking, opening and
     // the locked state are the lock's, and the model follows it; it must outlive the model.
     void attachAppLock(AppLock* lock);
-    AppLock* appLock() const override { return m_appLock; }
+    AppLockControl* appLock() const override;
     void lockApp() override;
     void resetLock() override;
     // Locks now (outside demonstration mode) and closes what is open when the lock engaged.

@@ -44,6 +44,8 @@ void AppModel::setDemoAdmin(bool value) { assign(this, m_demoAdmin, value, &AppM
 
 bool AppModel::isLockEnabled() const { return m_appLock ? m_appLock->enabled() : m_lockEnabled; }
 
+AppLockControl* AppModel::appLock() const { return m_appLock; }
+
 void AppModel::attachAppLock(AppLock* lock)
 {
     if (m_appLock) disconnect(m_appLock, nullptr, this, nullptr);

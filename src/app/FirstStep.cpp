@@ -1,7 +1,10 @@
-#include "app/FirstStep.h"
+#include "app/interface/FirstStep.h"
 
+#include "app/NotificationRoute.h"
 #include "platform/UserDefaults.h"
 #include "server/LocalAccountStorage.h"
+
+#include <QtCore/QTimer>
 
 namespace pennrook::app::FirstStep {
 
@@ -30,6 +33,12 @@ NotificationRoute routeFor(FirstStepChoice choice)
     case FirstStepChoice::asset: return {NotificationRoute::Kind::addAsset, {}};
     }
     return {NotificationRoute::Kind::addEntry, {}};
+}
+
+void handOverRouteFor(FirstStepChoice choice)
+{
+    const NotificationRoute route = routeFor(choice);
+    QTimer::singleShot(kRouteDelayMs, &PendingRoute::shared(), [route] { PendingRoute::shared().handOver(route); });
 }
 
 }  // namespace pennrook::app::FirstStep

@@ -17,7 +17,7 @@ SecureCardDetailsStore::SecureCardDetailsStore(std::shared_ptr<platform::SecretS
                                                AppLock& lock, SecureCardPasteboard& pasteboard,
                                                std::function<std::optional<QString>()> activeAccountKey,
                                                QObject* parent)
-    : QObject(parent),
+    : CardDetailsKeeper(parent),
       m_store(std::move(store)),
       m_service(std::move(service)),
       m_lock(lock),
@@ -37,9 +37,11 @@ SecureCardDetailsStore& SecureCardDetailsStore::shared()
     return *store;
 }
 
+CardDetailsKeeper& CardDetailsKeeper::shared() { return SecureCardDetailsStore::shared(); }
+
 QString SecureCardDetailsStore::defaultService() { return platform::AppConfig::applicationId() + QStringLiteral(".cardDetails"); }
 
-QCoro::Task<bool> SecureCardDetailsStore::save(server::SecureCardDetails details, QString cardId)
+QCoro::Task<bool> SecureCardDetailsStore::save(model::SecureCardDetails details, QString cardId)
 {
     if (m_lock.isLocked() || !details.isValid()) co_return false;
     const std::optional<QString> key = m_activeAccountKey();
@@ -71,7 +73,7 @@ QCoro::Task<bool> SecureCardDetailsStore::save(server::SecureCardDetails details
     co_return false;
 }
 
-QCoro::Task<std::optional<server::SecureCardDetails>> SecureCardDetailsStore::read(QString cardId)
+QCoro::Task<std::optional<model::SecureCardDetails>> SecureCardDetailsStore::read(QString cardId)
 {
     if (m_lock.isLocked()) co_return std::nullopt;
     const std::optional<QString> key = m_activeAccountKey();
@@ -84,10 +86,10 @@ QCoro::Task<std::optional<server::SecureCardDetails>> SecureCardDetailsStore::re
     if (!self || !owner || !stillOurs()) co_return std::nullopt;
 
     auto lookup = [store = m_store, service = m_service, account = itemAccount(cardId, *key)]()
-        -> std::optional<server::SecureCardDetails> {
+        -> std::optional<model::SecureCardDetails> {
         const auto data = store->read(service, account);
         if (!data || !*data) return std::nullopt;
-        auto details = platform::decodeJson<server::SecureCardDetails>(**data);
+        auto details = platform::decodeJson<model::SecureCardDetails>(**data);
         if (!details) return std::nullopt;
         return *details;
     };

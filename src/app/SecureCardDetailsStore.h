@@ -2,9 +2,10 @@
 
 #include "app/AppLock.h"
 #include "app/SecureCardPasteboard.h"
+#include "app/interface/CardDetailsKeeper.h"
 #include "platform/SecretStore.h"
 #include "platform/SerialWorker.h"
-#include "server/SecureCardDetails.h"
+#include "model/cards/SecureCardDetails.h"
 
 #include <QCoro/QCoroTask>
 #include <QtCore/QObject>
@@ -25,12 +26,9 @@ namespace pennrook::app {
 // authentication) and gives nothing unless that succeeds; nothing is read, written or copied while
 // the app is locked. Keyring calls run on a worker, and every result is checked again on the GUI
 // thread against the account and the lock before it is used.
-class SecureCardDetailsStore : public QObject {
+class SecureCardDetailsStore : public CardDetailsKeeper {
     Q_OBJECT
 public:
-    // Whether the feature is offered at all (the Security settings switch it).
-    static inline const QString kEnabledKey = QStringLiteral("cards.fullDetailsEnabled");
-
     // `activeAccountKey` names the signed-in local account (none: nothing per card is done).
     SecureCardDetailsStore(std::shared_ptr<platform::SecretStore> store, QString service, AppLock& lock,
                            SecureCardPasteboard& pasteboard, std::function<std::optional<QString>()> activeAccountKey,
@@ -49,19 +47,19 @@ public:
     // Creates or updates the card's item. False when locked, invalid, without an account, on a
     // keyring failure, or when the account changed meanwhile (an item this call created is then
     // removed again).
-    QCoro::Task<bool> save(server::SecureCardDetails details, QString cardId);
+    QCoro::Task<bool> save(model::SecureCardDetails details, QString cardId) override;
     // The card's details, after the owner authenticated; none on no item, a refused or failed
     // authentication, unreadable data, or a lock or account change meanwhile.
-    QCoro::Task<std::optional<server::SecureCardDetails>> read(QString cardId);
+    QCoro::Task<std::optional<model::SecureCardDetails>> read(QString cardId) override;
     // One card's item of one account (a deleted card), and every item of every account (the
     // feature switched off, signing out); the latter also wipes copied details.
     void remove(const QString& cardId, const QString& accountKey);
-    void removeForActiveAccount(const QString& cardId);
-    void deleteAll();
+    void removeForActiveAccount(const QString& cardId) override;
+    void deleteAll() override;
 
     // The Security settings' switch: switching off deletes every stored detail at once, outside
     // demonstration mode (whose switch is disabled; a change by other means deletes nothing).
-    void setFeatureEnabled(platform::UserDefaults& defaults, bool on, bool isDemo);
+    void setFeatureEnabled(platform::UserDefaults& defaults, bool on, bool isDemo) override;
 
 private:
     std::shared_ptr<platform::SecretStore> m_store;

@@ -13,6 +13,8 @@ SecureCardPasteboard& SecureCardPasteboard::shared()
     return pasteboard;
 }
 
+CardDetailsClipboard& CardDetailsClipboard::shared() { return SecureCardPasteboard::shared(); }
+
 void SecureCardPasteboard::copy(const QString& text)
 {
     m_pasteboard.writeConcealedText(text);

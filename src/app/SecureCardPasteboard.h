@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/interface/CardDetailsClipboard.h"
 #include "platform/Pasteboard.h"
 #include "platform/Timers.h"
 
@@ -15,7 +16,7 @@ namespace pennrook::app {
 // show them, and wiped again after a minute, when the app locks, when all card details are
 // deleted and when the application ends, each time only while the clipboard still holds that
 // copy (something the user copied since is left alone). GUI thread only.
-class SecureCardPasteboard {
+class SecureCardPasteboard : public CardDetailsClipboard {
 public:
     static constexpr std::chrono::seconds kClearDelay{60};
 
@@ -25,9 +26,9 @@ public:
     // The clipboard's change count right after the last copy; none once cleared or forgotten.
     std::optional<quint64> copiedChangeCount() const { return m_copiedChangeCount; }
 
-    void copy(const QString& text);
+    void copy(const QString& text) override;
     // Empties the clipboard when it still holds the copy, and forgets the copy either way.
-    void clearIfStillCopied();
+    void clearIfStillCopied() override;
 
 private:
     platform::Pasteboard& m_pasteboard;

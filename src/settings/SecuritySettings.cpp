@@ -58,8 +58,8 @@ private:
 
 }  // namespace
 
-SecuritySettings::SecuritySettings(app::AppModel& model, app::AppLock& lock,
-                                   app::SecureCardDetailsStore& details, platform::UserDefaults& defaults,
+SecuritySettings::SecuritySettings(app::AppModel& model, app::AppLockControl& lock,
+                                   app::CardDetailsKeeper& details, platform::UserDefaults& defaults,
                                    QWidget* parent)
     : QWidget(parent), m_model(model), m_lock(lock), m_details(details), m_defaults(defaults)
 {
@@ -108,8 +108,8 @@ SecuritySettings::SecuritySettings(app::AppModel& model, app::AppLock& lock,
     connect(m_lockNow, &QAbstractButton::clicked, this, [this] { m_model.applyLockState(); });
     connect(m_detailsRow->toggle(), &QAbstractButton::clicked, this, [this](bool on) { setDetailsEnabled(on); });
 
-    connect(&m_lock, &app::AppLock::enabledChanged, this, &SecuritySettings::refresh);
-    connect(&m_lock, &app::AppLock::errorMessageChanged, this, &SecuritySettings::refresh);
+    connect(&m_lock, &app::AppLockControl::enabledChanged, this, &SecuritySettings::refresh);
+    connect(&m_lock, &app::AppLockControl::errorMessageChanged, this, &SecuritySettings::refresh);
     connect(&m_model, &app::AppModel::isDemoChanged, this, &SecuritySettings::refresh);
     connect(&locale::LanguageStore::shared(), &locale::LanguageStore::languageChanged, this,
             &SecuritySettings::retranslate);
@@ -138,7 +138,7 @@ void SecuritySettings::refresh()
     const auto& message = m_lock.errorMessage();
     m_error->setText(message.value_or(QString()));
     m_error->setVisible(message.has_value());
-    m_detailsRow->setOn(m_defaults.boolValue(app::SecureCardDetailsStore::kEnabledKey).value_or(false));
+    m_detailsRow->setOn(m_defaults.boolValue(app::CardDetailsKeeper::kEnabledKey).value_or(false));
     m_detailsRow->setEnabled(!demo);
 }
 
@@ -152,7 +152,7 @@ QCoro::Task<> SecuritySettings::changeLock(QPointer<SecuritySettings> page, bool
 {
     page->m_changing = true;
     page->refresh();
-    QPointer<app::AppLock> lock(&page->m_lock);
+    QPointer<app::AppLockControl> lock(&page->m_lock);
     co_await lock->setEnabled(on);
     if (!page) co_return;
     page->m_changing = false;

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/AppLock.h"
+#include "app/interface/AppLockControl.h"
 #include "app/AppModel.h"
-#include "app/SecureCardDetailsStore.h"
+#include "app/interface/CardDetailsKeeper.h"
 #include "platform/UserDefaults.h"
 
 #include <QtCore/QPointer>
@@ -24,7 +24,7 @@ namespace pennrook::settings {
 class SecuritySettings : public QWidget {
     Q_OBJECT
 public:
-    SecuritySettings(app::AppModel& model, app::AppLock& lock, app::SecureCardDetailsStore& details,
+    SecuritySettings(app::AppModel& model, app::AppLockControl& lock, app::CardDetailsKeeper& details,
                      platform::UserDefaults& defaults, QWidget* parent = nullptr);
 
     ui::EntryToggleRow* lockRow() const { return m_lockRow; }
@@ -47,8 +47,8 @@ private:
     void retranslate();
 
     app::AppModel& m_model;
-    app::AppLock& m_lock;
-    app::SecureCardDetailsStore& m_details;
+    app::AppLockControl& m_lock;
+    app::CardDetailsKeeper& m_details;
     platform::UserDefaults& m_defaults;
     ui::ThemedLabel* m_title;
     ui::EntryToggleRow* m_lockRow;

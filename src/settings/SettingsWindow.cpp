@@ -1,7 +1,7 @@
 #include "settings/SettingsWindow.h"
 
-#include "app/AppLock.h"
-#include "app/SecureCardDetailsStore.h"
+#include "app/interface/AppLockControl.h"
+#include "app/interface/CardDetailsKeeper.h"
 #include "platform/UserDefaults.h"
 #include "settings/SecuritySettings.h"
 #include "settings/cards/CardListSettings.h"
@@ -215,8 +215,8 @@ QWidget* SettingsWindow::makePage(SettingsSection section)
     case SettingsSection::language: return new LanguageSettings(locale::LanguageStore::shared());
     case SettingsSection::about: return new AboutSettings(m_model);
     case SettingsSection::security: {
-        app::AppLock& lock = m_model.appLock() ? *m_model.appLock() : app::AppLock::shared();
-        return new SecuritySettings(m_model, lock, app::SecureCardDetailsStore::shared(), platform::UserDefaults::standard());
+        app::AppLockControl& lock = m_model.appLock() ? *m_model.appLock() : app::AppLockControl::shared();
+        return new SecuritySettings(m_model, lock, app::CardDetailsKeeper::shared(), platform::UserDefaults::standard());
     }
     case SettingsSection::cardList: return new CardListSettings(m_model);
     case SettingsSection::currency: return new CurrencySettings(m_model);

@@ -23,7 +23,7 @@ using pennrook::platform::LibsecretStore;
 using pennrook::platform::ManualTimers;
 using pennrook::platform::Pasteboard;
 using pennrook::platform::UserDefaults;
-using pennrook::server::SecureCardDetails;
+using pennrook::model::SecureCardDetails;
 using testsupport::FakePolkitAuthority;
 using testsupport::PrivateBus;
 using Answer = FakePolkitAuthority::Answer;

@@ -1,4 +1,4 @@
-#include "app/cardart/CardPhoto.h"
+#include "app/interface/CardPhoto.h"
 
 #include <QtCore/QBuffer>
 #include <QtCore/QRandomGenerator>

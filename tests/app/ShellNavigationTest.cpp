@@ -3,7 +3,7 @@
 
 #include "AppModelTestSupport.h"
 
-#include "app/FirstStep.h"
+#include "app/interface/FirstStep.h"
 #include "app/interface/Page.h"
 #include "app/interface/SheetRoute.h"
 #include "platform/UserDefaults.h"

@@ -3,7 +3,7 @@
 #include "server/Account.h"
 #include "server/AccountNotification.h"
 #include "server/AmountInput.h"
-#include "server/SecureCardDetails.h"
+#include "model/cards/SecureCardDetails.h"
 
 #include <gtest/gtest.h>
 
@@ -131,14 +131,14 @@ TEST(SecureCardDetailsRecord, ValidityRules)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.number) + " " + c.expiry + " " + c.cvv);
-        const server::SecureCardDetails d{QString::fromUtf8(c.number), QString::fromUtf8(c.expiry),
+        const model::SecureCardDetails d{QString::fromUtf8(c.number), QString::fromUtf8(c.expiry),
                                           QString::fromUtf8(c.cvv)};
         EXPECT_EQ(d.isValid(), c.valid);
     }
-    const server::SecureCardDetails d{QStringLiteral("411111111111"), QString(), QStringLiteral("123")};
+    const model::SecureCardDetails d{QStringLiteral("411111111111"), QString(), QStringLiteral("123")};
     EXPECT_EQ(*encodeJson(d), QByteArray(R"({"number":"411111111111","expiry":"","cvv":"123"})"));
-    EXPECT_EQ(*decodeJson<server::SecureCardDetails>(*encodeJson(d)), d);
-    EXPECT_FALSE(decodeJson<server::SecureCardDetails>(QByteArray(R"({"number":"4","expiry":""})")));
+    EXPECT_EQ(*decodeJson<model::SecureCardDetails>(*encodeJson(d)), d);
+    EXPECT_FALSE(decodeJson<model::SecureCardDetails>(QByteArray(R"({"number":"4","expiry":""})")));
 }
 
 TEST(AmountInput, ParsesTypedAmounts)

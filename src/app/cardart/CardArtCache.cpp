@@ -103,7 +103,7 @@ CardArtCacheSettings CardArtCacheSettings::product(int maxPixel, std::optional<Q
 // ---- the cache -----------------------------------------------------------------------------------
 
 CardArtCache::CardArtCache(CardArtCacheSettings settings, QObject* parent)
-    : QObject(parent),
+    : CardPictures(parent),
       m_settings(std::move(settings)),
       m_diskWrites(QStringLiteral("card-art-disk")),
       m_network(new QNetworkAccessManager(this))
@@ -193,6 +193,10 @@ std::optional<QImage> CardArtCache::cachedImage(const model::CreditLine& line)
     if (!line.imageUrl) return std::nullopt;
     return shared().cachedImage(*line.imageUrl);
 }
+
+CardPictures& CardPictures::shared() { return CardArtCache::shared(); }
+CardPictures& CardPictures::thumbnails() { return CardArtCache::thumbnails(); }
+std::optional<QImage> CardPictures::cachedImage(const model::CreditLine& line) { return CardArtCache::cachedImage(line); }
 
 bool CardArtCache::stillCurrent(quint64 epoch, quint64 generation) const
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/interface/CardPictures.h"
 #include "model/cards/CreditLine.h"
 #include "platform/Cancellation.h"
 #include "platform/SerialWorker.h"
@@ -54,7 +55,7 @@ struct CardArtCacheSettings {
 //
 // Lives on the GUI thread. Decoding and disk reads run on a pool, disk writes one after another on
 // the instance's own worker, downloads on the GUI thread's network manager.
-class CardArtCache : public QObject {
+class CardArtCache : public CardPictures {
     Q_OBJECT
 public:
     explicit CardArtCache(CardArtCacheSettings settings, QObject* parent = nullptr);
@@ -67,19 +68,19 @@ public:
 
     // The picture of `source`; `seed` is the picture itself when the caller has it (a photo just
     // uploaded under that address), so nothing is downloaded.
-    QCoro::Task<std::optional<QImage>> image(QString source, std::optional<QByteArray> seed = std::nullopt);
+    QCoro::Task<std::optional<QImage>> image(QString source, std::optional<QByteArray> seed = std::nullopt) override;
     // The picture of `source` decoded straight to at most `maxWidth` pixels wide, for a view that
     // shows it no wider: kept in memory under its own key, so a page of small faces never holds
     // the full-size pictures.
-    QCoro::Task<std::optional<QImage>> sizedImage(QString source, int maxWidth);
+    QCoro::Task<std::optional<QImage>> sizedImage(QString source, int maxWidth) override;
     // What the memory cache holds for `source`; never loads.
-    std::optional<QImage> cachedImage(const QString& source) const;
-    std::optional<QImage> cachedSizedImage(const QString& source, int maxWidth) const;
+    std::optional<QImage> cachedImage(const QString& source) const override;
+    std::optional<QImage> cachedSizedImage(const QString& source, int maxWidth) const override;
     // The shared cache's picture of the line, when it is in memory.
     static std::optional<QImage> cachedImage(const model::CreditLine& line);
 
     // Stops the running load of `source` (a gallery tile scrolled away); its callers get nothing.
-    void cancel(const QString& source);
+    void cancel(const QString& source) override;
     // Loads the sources in the background, at most four at once, repeated ones once.
     void prefetch(const QStringList& sources);
     // Forgets every picture and drops every running load; with `removeFromDisk` also the account's
@@ -106,10 +107,6 @@ public:
     bool isLoading(const QString& source) const { return m_inFlight.contains(memoryKey(source)); }
     // Returns once every disk write sent so far has finished (tests, shutdown).
     QCoro::Task<> flushDiskWrites();
-
-Q_SIGNALS:
-    // A picture arrived in memory (views that drew their fallback repaint).
-    void imageReady(const QString& memoryKey);
 
 private:
     struct Entry {

@@ -1,4 +1,4 @@
-#include "app/cardart/CardPhoto.h"
+#include "app/interface/CardPhoto.h"
 
 #include "app/cardart/ArtDecoding.h"
 

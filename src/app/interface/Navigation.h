@@ -23,7 +23,7 @@ struct CreditLine;
 
 namespace pennrook::app {
 
-class AppLock;
+class AppLockControl;
 struct NotificationRoute;
 
 // The account the session holds, as the views show it (who recorded an entry, whether the
@@ -76,7 +76,7 @@ public:
     // reset opens it.
     virtual bool isLockEnabled() const = 0;
     // The application's lock, once attached (none in tests that use the plain flag).
-    virtual AppLock* appLock() const = 0;
+    virtual AppLockControl* appLock() const = 0;
     virtual void lockApp() = 0;
     virtual void resetLock() = 0;
     // Locks now (outside demonstration mode) and closes what is open when the lock engaged.

@@ -1,6 +1,6 @@
 #include "features/cards/CardArtGallerySheet.h"
 
-#include "app/cardart/CardArtCache.h"
+#include "app/interface/CardPictures.h"
 #include "model/cards/CardArtGallery.h"
 #include "model/categories/CategoryLabels.h"
 #include "ui/Accent.h"
@@ -100,7 +100,7 @@ QVariant CardArtTileModel::data(const QModelIndex& index, int role) const
     }
 }
 
-CardArtTileDelegate::CardArtTileDelegate(app::CardArtCache& thumbnails, QObject* parent)
+CardArtTileDelegate::CardArtTileDelegate(app::CardPictures& thumbnails, QObject* parent)
     : QStyledItemDelegate(parent), m_thumbnails(thumbnails)
 {
 }
@@ -179,13 +179,13 @@ void CardArtTileDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
 // ---- the sheet -----------------------------------------------------------------------------------
 
 CardArtGallerySheet::CardArtGallerySheet(std::optional<QString> source, model::CreditLineType type, QUrl serverBase,
-                                         QWidget* parent, QList<model::CardArtOption> rows, app::CardArtCache* full,
-                                         app::CardArtCache* thumbnails)
+                                         QWidget* parent, QList<model::CardArtOption> rows, app::CardPictures* full,
+                                         app::CardPictures* thumbnails)
     : EntrySheet(parent, 980, 680),
       m_rows(std::move(rows)),
       m_serverBase(std::move(serverBase)),
-      m_full(full ? full : &app::CardArtCache::shared()),
-      m_thumbnails(thumbnails ? thumbnails : &app::CardArtCache::thumbnails()),
+      m_full(full ? full : &app::CardPictures::shared()),
+      m_thumbnails(thumbnails ? thumbnails : &app::CardPictures::thumbnails()),
       m_kind(Gallery::initialKind(type))
 {
     setObjectName(QStringLiteral("cardArtGallery"));
@@ -254,7 +254,7 @@ CardArtGallerySheet::CardArtGallerySheet(std::optional<QString> source, model::C
     column->addWidget(m_footer);
     addContent(content);
     // Thumbnails arriving repaint their tiles.
-    connect(m_thumbnails, &app::CardArtCache::imageReady, m_grid->viewport(), [this] { m_grid->viewport()->update(); });
+    connect(m_thumbnails, &app::CardPictures::imageReady, m_grid->viewport(), [this] { m_grid->viewport()->update(); });
     refresh();
 }
 

@@ -17,7 +17,7 @@ class QListView;
 class QLabel;
 
 namespace pennrook::app {
-class CardArtCache;
+class CardPictures;
 }
 
 namespace pennrook::features {
@@ -45,7 +45,7 @@ private:
 class CardArtTileDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
-    CardArtTileDelegate(app::CardArtCache& thumbnails, QObject* parent = nullptr);
+    CardArtTileDelegate(app::CardPictures& thumbnails, QObject* parent = nullptr);
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     // The grid's four columns share the viewport's width: one cell per tile with its part of the gaps.
@@ -56,7 +56,7 @@ public:
     std::optional<QString> selectedId;
 
 private:
-    app::CardArtCache& m_thumbnails;
+    app::CardPictures& m_thumbnails;
     int m_cellWidth = 233;
 };
 
@@ -68,7 +68,7 @@ class CardArtGallerySheet : public ui::EntrySheet {
 public:
     CardArtGallerySheet(std::optional<QString> source, model::CreditLineType type, QUrl serverBase,
                         QWidget* parent = nullptr, QList<model::CardArtOption> rows = model::CardArtCatalog::catalog(),
-                        app::CardArtCache* full = nullptr, app::CardArtCache* thumbnails = nullptr);
+                        app::CardPictures* full = nullptr, app::CardPictures* thumbnails = nullptr);
 
     std::function<void(const model::CardArtOption&)> onUse;
 
@@ -106,8 +106,8 @@ private:
 
     QList<model::CardArtOption> m_rows;
     QUrl m_serverBase;
-    app::CardArtCache* m_full;
-    app::CardArtCache* m_thumbnails;
+    app::CardPictures* m_full;
+    app::CardPictures* m_thumbnails;
     model::CreditLineType m_kind;
     QString m_defaultCountry;
     QString m_country;

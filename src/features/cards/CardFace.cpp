@@ -1,6 +1,6 @@
 #include "features/cards/CardFace.h"
 
-#include "app/cardart/CardArtCache.h"
+#include "app/interface/CardPictures.h"
 #include "currency/ForeignMoney.h"
 #include "platform/TypedText.h"
 #include "ui/DesignTokens.h"
@@ -135,12 +135,12 @@ CardFaceView::CardFaceView(model::CreditLine line, QSize size, double cornerRadi
     setFocusPolicy(Qt::NoFocus);
 }
 
-app::CardArtCache& CardFaceView::cache() const
+app::CardPictures& CardFaceView::cache() const
 {
-    return m_cache ? *m_cache : app::CardArtCache::shared();
+    return m_cache ? *m_cache : app::CardPictures::shared();
 }
 
-void CardFaceView::setCache(app::CardArtCache* cache)
+void CardFaceView::setCache(app::CardPictures* cache)
 {
     m_cache = cache;
     startLoad();
@@ -204,7 +204,7 @@ void CardFaceView::paintEvent(QPaintEvent*)
 
 CardFacePictures::CardFacePictures(QObject* parent) : QObject(parent) {}
 
-app::CardArtCache& CardFacePictures::cache() const { return m_cache ? *m_cache : app::CardArtCache::shared(); }
+app::CardPictures& CardFacePictures::cache() const { return m_cache ? *m_cache : app::CardPictures::shared(); }
 
 std::optional<QImage> CardFacePictures::picture(const model::CreditLine& line)
 {

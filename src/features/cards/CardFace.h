@@ -17,7 +17,7 @@
 class QPainter;
 
 namespace pennrook::app {
-class CardArtCache;
+class CardPictures;
 }
 
 namespace pennrook::features {
@@ -50,7 +50,7 @@ public:
     const model::CreditLine& line() const { return m_line; }
     // The picture the face draws now (the loaded one, else the cache's), if any.
     std::optional<QImage> shownPicture() const;
-    void setCache(app::CardArtCache* cache);
+    void setCache(app::CardPictures* cache);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -59,13 +59,13 @@ protected:
 private:
     void startLoad();
     QCoro::Task<> load(QString source, quint64 serial);
-    app::CardArtCache& cache() const;
+    app::CardPictures& cache() const;
 
     model::CreditLine m_line;
     std::optional<QImage> m_loaded;
     std::optional<QString> m_loadedSource;
     quint64 m_serial = 0;
-    app::CardArtCache* m_cache = nullptr;
+    app::CardPictures* m_cache = nullptr;
     double m_cornerRadius = 0;
     // A face of a fixed size decodes its picture no wider than it shows it.
     std::optional<int> m_pictureWidth;
@@ -78,7 +78,7 @@ class CardFacePictures : public QObject {
     Q_OBJECT
 public:
     explicit CardFacePictures(QObject* parent = nullptr);
-    void setCache(app::CardArtCache* cache) { m_cache = cache; }
+    void setCache(app::CardPictures* cache) { m_cache = cache; }
     // The line's picture if it is at hand; asks for it (once) when it is not.
     std::optional<QImage> picture(const model::CreditLine& line);
     // The face in `rect`, clipped to a rounded rectangle of `cornerRadius`.
@@ -89,9 +89,9 @@ Q_SIGNALS:
 
 private:
     QCoro::Task<> load(QString source);
-    app::CardArtCache& cache() const;
+    app::CardPictures& cache() const;
 
-    app::CardArtCache* m_cache = nullptr;
+    app::CardPictures* m_cache = nullptr;
     QHash<QString, QImage> m_loaded;
     QSet<QString> m_asked;
 };

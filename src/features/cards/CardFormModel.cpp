@@ -1,7 +1,7 @@
 #include "features/cards/CardFormModel.h"
 
 #include "app/interface/AppActions.h"
-#include "app/cardart/CardArtCache.h"
+#include "app/interface/CardPictures.h"
 #include "currency/FxContext.h"
 #include "currency/MoneyText.h"
 #include "platform/AccountGeneration.h"
@@ -170,7 +170,7 @@ QCoro::Task<> CardFormModel::importPhoto(QString filePath)
         co_return;
     }
     const QString url = *reply;
-    app::CardArtCache& cache = m_cache ? *m_cache : app::CardArtCache::shared();
+    app::CardPictures& cache = m_cache ? *m_cache : app::CardPictures::shared();
     co_await cache.image(url, prepared->jpeg);
     if (!self) co_return;
     if (!generation.isCurrent()) {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/interface/AppActions.h"
-#include "app/cardart/CardPhoto.h"
+#include "app/interface/CardPhoto.h"
 #include "model/cards/CardForm.h"
 #include "model/cards/CashForm.h"
 
@@ -11,7 +11,7 @@
 #include <QtCore/QThreadPool>
 
 namespace pennrook::app {
-class CardArtCache;
+class CardPictures;
 }  // namespace pennrook::app
 
 namespace pennrook::features {
@@ -72,12 +72,12 @@ public:
     QCoro::Task<bool> save();
 
     // The cache the photo seeds (tests pass their own).
-    void setCardArtCache(app::CardArtCache* cache) { m_cache = cache; }
+    void setCardArtCache(app::CardPictures* cache) { m_cache = cache; }
 
 private:
     model::CardFormState m_state;
     bool m_saving = false;
-    app::CardArtCache* m_cache = nullptr;
+    app::CardPictures* m_cache = nullptr;
     QThreadPool m_preparation;
 };
 

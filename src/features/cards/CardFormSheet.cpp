@@ -1,6 +1,6 @@
 #include "features/cards/CardFormSheet.h"
 
-#include "app/cardart/CardArtCache.h"
+#include "app/interface/CardPictures.h"
 #include "currency/ForeignMoney.h"
 #include "currency/MoneyText.h"
 #include "features/cards/CardArtGallerySheet.h"

@@ -1,6 +1,6 @@
 #include "features/cards/CardsArea.h"
 
-#include "app/cardart/CardArtCache.h"
+#include "app/interface/CardPictures.h"
 #include "features/cards/CardFace.h"
 #include "features/cards/CardFormSheet.h"
 #include "features/cards/CardTransactionFormSheet.h"
@@ -26,7 +26,7 @@ void paintWalletFaceThumb(QPainter& painter, const QRectF& rect, const model::Cr
     painter.setRenderHint(QPainter::Antialiasing);
     const double corner = rect.width() * ui::DesignTokens::card::cornerRatio;
     painter.setClipPath(ui::paint::continuousRect(rect, corner), Qt::IntersectClip);
-    features::paintCardFace(painter, rect, line, app::CardArtCache::cachedImage(line));
+    features::paintCardFace(painter, rect, line, app::CardPictures::cachedImage(line));
     painter.restore();
 }
 

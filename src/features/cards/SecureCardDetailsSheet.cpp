@@ -77,8 +77,8 @@ QWidget* fieldWithCopy(QLineEdit* field, ui::KitButton* copy, QWidget* parent)
 }  // namespace
 
 SecureCardDetailsSheet::SecureCardDetailsSheet(app::AppActions& model, model::CreditLine line,
-                                               app::SecureCardDetailsStore& store, app::AppLock& lock,
-                                               app::SecureCardPasteboard& pasteboard, QWidget* parent)
+                                               app::CardDetailsKeeper& store, app::AppLockControl& lock,
+                                               app::CardDetailsClipboard& pasteboard, QWidget* parent)
     : ui::EntrySheet(parent, 520, 700),
       m_model(model),
       m_line(std::move(line)),
@@ -133,12 +133,12 @@ SecureCardDetailsSheet::SecureCardDetailsSheet(app::AppActions& model, model::Cr
     // What is typed or pasted keeps only what a card number or code can hold.
     const auto filter = [](QLineEdit* field, qsizetype limit) {
         connect(field, &QLineEdit::textEdited, field, [field, limit](const QString& text) {
-            const QString kept = server::SecureCardDetails::keepDigits(text, limit);
+            const QString kept = model::SecureCardDetails::keepDigits(text, limit);
             if (kept != text) field->setText(kept);
         });
     };
-    filter(m_number, server::SecureCardDetails::kNumberDigits);
-    filter(m_cvv, server::SecureCardDetails::kCvvDigits);
+    filter(m_number, model::SecureCardDetails::kNumberDigits);
+    filter(m_cvv, model::SecureCardDetails::kCvvDigits);
     for (QLineEdit* field : {m_number, m_expiry, m_cvv}) connect(field, &QLineEdit::textChanged, this, [this] { refresh(); });
 
     m_unlock = new ui::PNCapsuleButton(locale::localize(u"account.unlock"),
@@ -160,7 +160,7 @@ SecureCardDetailsSheet::SecureCardDetailsSheet(app::AppActions& model, model::Cr
 
     connect(this, &ui::EntrySheet::saveRequested, this, &SecureCardDetailsSheet::save);
     // Losing access (a lock, a sign-out) disables everything at once.
-    connect(&m_lock, &app::AppLock::isLockedChanged, this, [this] {
+    connect(&m_lock, &app::AppLockControl::isLockedChanged, this, [this] {
         // A sheet left open when the computer locks must not keep the details on screen behind the lock.
         if (m_lock.isLocked()) clearFields();
         refresh();
@@ -177,9 +177,9 @@ bool SecureCardDetailsSheet::canAccess() const
     return signedIn && !m_lock.isLocked() && m_accountGeneration == platform::currentAccountGeneration();
 }
 
-server::SecureCardDetails SecureCardDetailsSheet::typed() const
+model::SecureCardDetails SecureCardDetailsSheet::typed() const
 {
-    return server::SecureCardDetails{m_number->text(), m_expiry->text(), m_cvv->text()};
+    return model::SecureCardDetails{m_number->text(), m_expiry->text(), m_cvv->text()};
 }
 
 void SecureCardDetailsSheet::refresh()
@@ -238,7 +238,7 @@ QCoro::Task<> SecureCardDetailsSheet::saveIn(QPointer<SecureCardDetailsSheet> sh
 {
     sheet->setWorking(true);
     const QString cardId = sheet->m_line.id;
-    const server::SecureCardDetails details = sheet->typed();
+    const model::SecureCardDetails details = sheet->typed();
     const bool ok = co_await sheet->m_store.save(details, cardId);
     if (!sheet) co_return;
     if (sheet->canAccess()) {

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "app/AppLock.h"
+#include "app/interface/AppLockControl.h"
 #include "app/interface/AppActions.h"
-#include "app/SecureCardDetailsStore.h"
-#include "app/SecureCardPasteboard.h"
+#include "app/interface/CardDetailsKeeper.h"
+#include "app/interface/CardDetailsClipboard.h"
 #include "model/cards/CreditLine.h"
 #include "ui/entry/EntrySheet.h"
 
@@ -28,8 +28,8 @@ namespace pennrook::features {
 class SecureCardDetailsSheet : public ui::EntrySheet {
     Q_OBJECT
 public:
-    SecureCardDetailsSheet(app::AppActions& model, model::CreditLine line, app::SecureCardDetailsStore& store,
-                           app::AppLock& lock, app::SecureCardPasteboard& pasteboard, QWidget* parent = nullptr);
+    SecureCardDetailsSheet(app::AppActions& model, model::CreditLine line, app::CardDetailsKeeper& store,
+                           app::AppLockControl& lock, app::CardDetailsClipboard& pasteboard, QWidget* parent = nullptr);
 
     // Signed in, not demonstration mode, the lock open and still the account the sheet was made for.
     bool canAccess() const;
@@ -52,16 +52,16 @@ private:
     void clearFields();
     static QCoro::Task<> loadIn(QPointer<SecureCardDetailsSheet> sheet);
     static QCoro::Task<> saveIn(QPointer<SecureCardDetailsSheet> sheet);
-    server::SecureCardDetails typed() const;
+    model::SecureCardDetails typed() const;
     void setWorking(bool working);
     void setError(std::optional<QString> error);
     void refresh();
 
     app::AppActions& m_model;
     model::CreditLine m_line;
-    app::SecureCardDetailsStore& m_store;
-    app::AppLock& m_lock;
-    app::SecureCardPasteboard& m_pasteboard;
+    app::CardDetailsKeeper& m_store;
+    app::AppLockControl& m_lock;
+    app::CardDetailsClipboard& m_pasteboard;
     quint64 m_accountGeneration;
     QLineEdit* m_number;
     QLineEdit* m_expiry;

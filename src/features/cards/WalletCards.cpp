@@ -1,6 +1,6 @@
 #include "features/cards/WalletCards.h"
 
-#include "app/cardart/CardArtCache.h"
+#include "app/interface/CardPictures.h"
 #include "currency/CardCurrency.h"
 #include "currency/Currency.h"
 #include "currency/ForeignMoney.h"
@@ -285,7 +285,7 @@ void WalletCardPicture::prepare()
 {
     // A source that gave no picture is not asked for again on every paint.
     if (!m_source || m_image || m_loading || m_failed) return;
-    if (auto cached = app::CardArtCache::shared().cachedSizedImage(*m_source, m_maxPixels)) {
+    if (auto cached = app::CardPictures::shared().cachedSizedImage(*m_source, m_maxPixels)) {
         hold(std::move(*cached));
         return;
     }
@@ -296,7 +296,7 @@ void WalletCardPicture::prepare()
 QCoro::Task<> WalletCardPicture::load(QString source, quint64 serial)
 {
     QPointer<WalletCardPicture> self(this);
-    auto picture = co_await app::CardArtCache::shared().sizedImage(source, m_maxPixels);
+    auto picture = co_await app::CardPictures::shared().sizedImage(source, m_maxPixels);
     if (!self || serial != m_serial) co_return;
     m_loading = false;
     if (!picture || picture->isNull()) {

@@ -1,9 +1,9 @@
 #include "features/cards/WalletGrid.h"
 
-#include "app/AppLock.h"
+#include "app/interface/AppLockControl.h"
 #include "app/interface/AppActions.h"
-#include "app/SecureCardDetailsStore.h"
-#include "app/SecureCardPasteboard.h"
+#include "app/interface/CardDetailsKeeper.h"
+#include "app/interface/CardDetailsClipboard.h"
 #include "features/cards/CardFormSheet.h"
 #include "features/cards/CardInspector.h"
 #include "features/cards/SecureCardDetailsSheet.h"
@@ -282,9 +282,9 @@ void openCardDetailsFrom(CardInspector* inspector, app::AppActions* model, QWidg
         if (!guarded) return;
         // The stored details open in a window-modal sheet that asks for the owner's confirmation
         // before it reads anything.
-        app::AppLock& lock = guarded->appLock() ? *guarded->appLock() : app::AppLock::shared();
-        auto* sheet = new SecureCardDetailsSheet(*guarded, line, app::SecureCardDetailsStore::shared(), lock,
-                                                 app::SecureCardPasteboard::shared(), host->window());
+        app::AppLockControl& lock = guarded->appLock() ? *guarded->appLock() : app::AppLockControl::shared();
+        auto* sheet = new SecureCardDetailsSheet(*guarded, line, app::CardDetailsKeeper::shared(), lock,
+                                                 app::CardDetailsClipboard::shared(), host->window());
         sheet->setAttribute(Qt::WA_DeleteOnClose);
         sheet->setWindowModality(Qt::WindowModal);
         sheet->open();

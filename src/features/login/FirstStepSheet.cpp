@@ -202,9 +202,7 @@ void FirstStepSheet::finish(std::optional<FirstStepChoice> choice, QPointer<QWid
 {
     if (parent && sheet) sheet->close();
     if (!choice) return;
-    const app::NotificationRoute route = app::FirstStep::routeFor(*choice);
-    QTimer::singleShot(app::FirstStep::kRouteDelayMs, &app::PendingRoute::shared(),
-                       [route] { app::PendingRoute::shared().handOver(route); });
+    app::FirstStep::handOverRouteFor(*choice);
 }
 
 }  // namespace pennrook::features

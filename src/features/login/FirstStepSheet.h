@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/FirstStep.h"
+#include "app/interface/FirstStep.h"
 
 #include <QtCore/QPointer>
 #include <QtWidgets/QDialog>

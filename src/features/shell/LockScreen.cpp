@@ -80,7 +80,7 @@ protected:
 
 }  // namespace
 
-LockScreen::LockScreen(app::AppModel& model, app::AppLock& lock, QWidget* parent)
+LockScreen::LockScreen(app::AppModel& model, app::AppLockControl& lock, QWidget* parent)
     : QWidget(parent), m_model(model), m_lock(lock)
 {
     setObjectName(QStringLiteral("lockScreen"));
@@ -122,8 +122,8 @@ LockScreen::LockScreen(app::AppModel& model, app::AppLock& lock, QWidget* parent
     column->addWidget(m_signOut, 0, Qt::AlignHCenter);
     column->addStretch(1);
 
-    connect(&m_lock, &app::AppLock::authenticatingChanged, this, &LockScreen::refresh);
-    connect(&m_lock, &app::AppLock::errorMessageChanged, this, &LockScreen::refresh);
+    connect(&m_lock, &app::AppLockControl::authenticatingChanged, this, &LockScreen::refresh);
+    connect(&m_lock, &app::AppLockControl::errorMessageChanged, this, &LockScreen::refresh);
     connect(&locale::LanguageStore::shared(), &locale::LanguageStore::languageChanged, this,
             &LockScreen::retranslate);
     ui::followTheme(this);
@@ -160,10 +160,10 @@ void LockScreen::showEvent(QShowEvent* event)
 void LockScreen::unlock()
 {
     if (m_lock.authenticating() || !m_lock.isLocked()) return;
-    unlockIn(QPointer<app::AppLock>(&m_lock));
+    unlockIn(QPointer<app::AppLockControl>(&m_lock));
 }
 
-QCoro::Task<> LockScreen::unlockIn(QPointer<app::AppLock> lock)
+QCoro::Task<> LockScreen::unlockIn(QPointer<app::AppLockControl> lock)
 {
     if (!lock) co_return;
     co_await lock->unlock();

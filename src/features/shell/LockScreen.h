@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/AppLock.h"
+#include "app/interface/AppLockControl.h"
 #include "app/AppModel.h"
 
 #include <QtCore/QPointer>
@@ -22,7 +22,7 @@ class ProgressSpinner;
 class LockScreen : public QWidget {
     Q_OBJECT
 public:
-    LockScreen(app::AppModel& model, app::AppLock& lock, QWidget* parent = nullptr);
+    LockScreen(app::AppModel& model, app::AppLockControl& lock, QWidget* parent = nullptr);
 
     ui::PNCapsuleButton* unlockButton() const { return m_unlock; }
     ui::KitButton* signOutButton() const { return m_signOut; }
@@ -38,12 +38,12 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    static QCoro::Task<> unlockIn(QPointer<app::AppLock> lock);
+    static QCoro::Task<> unlockIn(QPointer<app::AppLockControl> lock);
     void refresh();
     void retranslate();
 
     app::AppModel& m_model;
-    app::AppLock& m_lock;
+    app::AppLockControl& m_lock;
     QWidget* m_symbol;
     ui::ThemedLabel* m_title;
     ui::PNCapsuleButton* m_unlock;

@@ -82,7 +82,7 @@ void RootView::choose()
     case Screen::lock:
         if (!m_lock) {
             // Made when first needed; it asks the owner each time it comes on screen.
-            app::AppLock& lock = m_model.appLock() ? *m_model.appLock() : app::AppLock::shared();
+            app::AppLockControl& lock = m_model.appLock() ? *m_model.appLock() : app::AppLockControl::shared();
             m_lock = new LockScreen(m_model, lock, this);
             m_stack->addWidget(m_lock);
         }

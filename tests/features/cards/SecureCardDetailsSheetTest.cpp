@@ -1,6 +1,9 @@
 #include "features/cards/SecureCardDetailsSheet.h"
 
+#include "app/AppLock.h"
 #include "app/AppModelTestSupport.h"
+#include "app/SecureCardDetailsStore.h"
+#include "app/SecureCardPasteboard.h"
 #include "support/FakePolkitAuthority.h"
 #include "support/PrivateBus.h"
 
@@ -20,7 +23,7 @@ using pennrook::platform::InMemorySecretStore;
 using pennrook::platform::ManualTimers;
 using pennrook::platform::Pasteboard;
 using pennrook::platform::UserDefaults;
-using pennrook::server::SecureCardDetails;
+using pennrook::model::SecureCardDetails;
 using testsupport::FakePolkitAuthority;
 using testsupport::PrivateBus;
 

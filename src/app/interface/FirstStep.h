@@ -1,12 +1,12 @@
 #pragma once
 
-#include "app/NotificationRoute.h"
-
 #include <QtCore/QString>
 
 #include <optional>
 
 namespace pennrook::app {
+
+struct NotificationRoute;
 
 // What a new account records first, asked once per local account right after sign-up.
 enum class FirstStepChoice { card, entry, asset };
@@ -20,6 +20,8 @@ std::optional<QString> shownKey();
 bool claimOffer();
 // card → addCard, entry → addEntry, asset → addAsset.
 NotificationRoute routeFor(FirstStepChoice choice);
+// Hands the choice's route to the main window once the sheet has had time to close.
+void handOverRouteFor(FirstStepChoice choice);
 
 // How long the sheet waits before it appears, and how long an answer waits before its route.
 inline constexpr int kPresentDelayMs = 900;

@@ -1,16 +1,16 @@
-#include "server/SecureCardDetails.h"
+#include "model/cards/SecureCardDetails.h"
 
-namespace pennrook::server {
+namespace pennrook::model {
 
 namespace {
 
 // Only "0" to "9": digits of other scripts (Arabic-Indic, full-width) are not card digits.
-bool asciiDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+bool cardDetailsAsciiDigit(QChar c) { return c >= u'0' && c <= u'9'; }
 
-bool allAsciiDigits(QStringView text)
+bool cardDetailsAllAsciiDigits(QStringView text)
 {
     for (QChar c : text)
-        if (!asciiDigit(c)) return false;
+        if (!cardDetailsAsciiDigit(c)) return false;
     return true;
 }
 
@@ -18,11 +18,11 @@ bool allAsciiDigits(QStringView text)
 
 bool SecureCardDetails::isValid() const
 {
-    if (!allAsciiDigits(number) || number.size() < 12 || number.size() > 19) return false;
-    if (!cvv.isEmpty() && (!allAsciiDigits(cvv) || cvv.size() < 3 || cvv.size() > 4)) return false;
+    if (!cardDetailsAllAsciiDigits(number) || number.size() < 12 || number.size() > 19) return false;
+    if (!cvv.isEmpty() && (!cardDetailsAllAsciiDigits(cvv) || cvv.size() < 3 || cvv.size() > 4)) return false;
     if (!expiry.isEmpty()) {
         if (expiry.size() != 5 || expiry[2] != u'/') return false;
-        if (!allAsciiDigits(QStringView(expiry).left(2)) || !allAsciiDigits(QStringView(expiry).right(2))) return false;
+        if (!cardDetailsAllAsciiDigits(QStringView(expiry).left(2)) || !cardDetailsAllAsciiDigits(QStringView(expiry).right(2))) return false;
         const int month = QStringView(expiry).left(2).toInt();
         if (month < 1 || month > 12) return false;
     }
@@ -34,7 +34,7 @@ QString SecureCardDetails::keepDigits(QStringView text, qsizetype limit)
     QString out;
     for (QChar c : text) {
         if (out.size() >= limit) break;
-        if (asciiDigit(c)) out.append(c);
+        if (cardDetailsAsciiDigit(c)) out.append(c);
     }
     return out;
 }
@@ -58,4 +58,4 @@ void SecureCardDetails::encode(platform::JsonWriter& writer) const
     writer.endObject();
 }
 
-}  // namespace pennrook::server
+}  // namespace pennrook::model
