@@ -143,9 +143,13 @@ public:
                 return odd != m_owner->m_odd.cend() ? std::optional(odd.value()) : std::nullopt;
             }
             const std::vector<DayAmount>& days = *m_days;
-            // The last of equal days is the one met last.
+            // The last of equal days is the one met last. Periods are kept in time order, either way:
+            // the answer is then next to the last one, after or before it.
+            const auto isLastOf = [&days, day](size_t at) {
+                return at < days.size() && days[at].day == day && (at + 1 == days.size() || days[at + 1].day != day);
+            };
             size_t at = m_next;
-            if (!(at < days.size() && days[at].day == day && (at + 1 == days.size() || days[at + 1].day != day))) {
+            if (!isLastOf(at) && !(m_next >= 2 && isLastOf(at = m_next - 2))) {
                 const auto after = std::upper_bound(days.begin(), days.end(), day,
                                                     [](int d, const DayAmount& x) { return d < x.day; });
                 if (after == days.begin() || std::prev(after)->day != day) return std::nullopt;
@@ -179,17 +183,10 @@ private:
     static constexpr qsizetype kBillRecordIdExtra = 16;
     static constexpr qsizetype kBillRecordLengthLimit = 256;
 
-    // Every record's id text lies elsewhere in memory, seldom in the cache: the text of a record
-    // some places ahead is asked for while this one is read, so the reads overlap.
     template <class T>
     void noteAll(const QList<T>& records)
     {
-        constexpr qsizetype kAhead = 8;
-        const qsizetype n = records.size();
-        for (qsizetype i = 0; i < n; ++i) {
-            if (i + kAhead < n) __builtin_prefetch(records[i + kAhead].id.constData());
-            note(records[i].id, records[i].amount);
-        }
+        for (const T& record : records) note(record.id, record.amount);
     }
 
     void note(const QString& id, double amount)
