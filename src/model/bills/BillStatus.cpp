@@ -17,12 +17,21 @@ namespace {
 
 // Marks are appended as periods are paid, so the current one, when there, is near the end. An
 // unpaid bill is checked against all of its years of marks on every redraw, so the texts are
-// compared as raw code units.
+// compared as raw code units, and a day key (the only length a period has) with a comparison of a
+// fixed size the compiler writes out in place.
 bool holdsBillPeriod(const std::optional<QList<QString>>& periods, const QString& id)
 {
     if (!periods) return false;
     const qsizetype n = id.size();
     const QChar* wanted = id.constData();
+    constexpr qsizetype kDayKeyLength = 10;
+    if (n == kDayKeyLength) {
+        for (auto it = periods->crbegin(); it != periods->crend(); ++it)
+            if (it->size() == kDayKeyLength &&
+                __builtin_memcmp(it->constData(), wanted, size_t(kDayKeyLength) * sizeof(QChar)) == 0)
+                return true;
+        return false;
+    }
     for (auto it = periods->crbegin(); it != periods->crend(); ++it)
         if (it->size() == n && std::memcmp(it->constData(), wanted, size_t(n) * sizeof(QChar)) == 0) return true;
     return false;

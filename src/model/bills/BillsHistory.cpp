@@ -8,6 +8,8 @@
 #include <QtCore/QHash>
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -41,66 +43,182 @@ int billPeriodNumber(QStringView key)
     return n;
 }
 
-// The amounts of the bills' payment records, "bill-<bill id>-<period>". The history asks for one
-// per paid period on every redraw, so the records are sorted out once per call by bill and by the
-// period as a number rather than looked up by their id text; the few whose period is no day key go
-// by their id.
-class BillPaymentAmounts {
+// The positions of the document's bills by id, for the tens of thousands of lookups of one call:
+// open addressing over the ids' length, first and last characters (bill ids are random texts, and
+// their ends differ), so a lookup reads a dozen characters instead of hashing the whole text. A repeated id
+// keeps its last position.
+class BillIdTable {
 public:
-    explicit BillPaymentAmounts(const AppData& data)
+    explicit BillIdTable(const QList<Bill>& bills) : m_bills(bills)
     {
-        for (qsizetype i = 0; i < data.bills.size(); ++i)
-            m_billIndex.insert(QStringView(data.bills[i].id), i);  // a repeated id keeps its last position
-        if (m_billIndex.isEmpty()) return;
-        m_byBill.resize(data.bills.size());
-        // Card charges first, so that a manual entry of the same id, met later, wins.
-        for (const CreditLine& line : data.creditLines)
-            for (const Transaction& t : line.transactions) note(t.id, t.amount);
-        for (const SpendingEntry& e : data.spendingEntries) note(e.id, e.amount);
-        for (auto& days : m_byBill)
-            std::stable_sort(days.begin(), days.end(), [](const DayAmount& a, const DayAmount& b) { return a.day < b.day; });
+        size_t capacity = 16;
+        while (capacity < size_t(bills.size()) * 2) capacity *= 2;
+        m_slots.assign(capacity, -1);
+        m_mask = capacity - 1;
+        for (qsizetype i = 0; i < bills.size(); ++i) {
+            const QStringView id(bills[i].id);
+            size_t slot = hashOf(id) & m_mask;
+            while (m_slots[slot] >= 0 && QStringView(m_bills[m_slots[slot]].id) != id) slot = (slot + 1) & m_mask;
+            m_slots[slot] = i;
+        }
     }
 
-    std::optional<double> amount(const Bill& bill, const QString& period) const
+    // The position of the bill with this id, or -1.
+    qsizetype find(QStringView id) const
     {
-        const auto position = m_billIndex.constFind(QStringView(bill.id));
-        if (position == m_billIndex.cend()) return std::nullopt;
-        const int day = billPeriodNumber(period);
-        if (day < 0) {
-            const auto odd = m_odd.constFind(QStringLiteral("bill-") + bill.id + QLatin1Char('-') + period);
-            return odd != m_odd.cend() ? std::optional(odd.value()) : std::nullopt;
+        for (size_t slot = hashOf(id) & m_mask;; slot = (slot + 1) & m_mask) {
+            const qsizetype at = m_slots[slot];
+            if (at < 0) return -1;
+            const QString& candidate = m_bills[at].id;
+            if (candidate.size() == id.size() &&
+                std::memcmp(candidate.constData(), id.data(), size_t(id.size()) * sizeof(QChar)) == 0)
+                return at;
         }
-        const std::vector<DayAmount>& days = m_byBill[position.value()];
-        // The last of equal days is the one met last.
-        const auto after = std::upper_bound(days.begin(), days.end(), day,
-                                            [](int d, const DayAmount& x) { return d < x.day; });
-        if (after == days.begin() || std::prev(after)->day != day) return std::nullopt;
-        return std::prev(after)->amount;
     }
 
 private:
+    static size_t hashOf(QStringView id)
+    {
+        const qsizetype n = id.size();
+        quint64 h = quint64(n) * 0x9E3779B97F4A7C15ull;
+        const auto mix = [&h](QChar c) { h = (h ^ c.unicode()) * 0x100000001B3ull; };
+        for (qsizetype i = 0; i < std::min<qsizetype>(n, 4); ++i) mix(id[i]);
+        for (qsizetype i = std::max<qsizetype>(4, n - 8); i < n; ++i) mix(id[i]);
+        return size_t(h ^ (h >> 29));
+    }
+
+    const QList<Bill>& m_bills;
+    std::vector<qsizetype> m_slots;  // bill positions, -1 where free
+    size_t m_mask = 0;
+};
+
+// The amounts of the bills' payment records, "bill-<bill id>-<period>". A redraw after any change of
+// the document asks for one per paid period, tens of thousands, among as many other records: so the
+// records are sorted out once per call by bill and by the period as a number, never by building or
+// hashing their id texts. An id whose length no bill's record can have is passed over on its
+// length alone, without reading its text; the few records whose period is no day key go by their
+// id.
+class BillPaymentAmounts {
     struct DayAmount {
         int day;
         double amount;
     };
 
+public:
+    explicit BillPaymentAmounts(const AppData& data) : m_billIndex(data.bills)
+    {
+        if (data.bills.isEmpty()) return;
+        for (qsizetype i = 0; i < data.bills.size(); ++i) {
+            const QString& id = data.bills[i].id;
+            const qsizetype length = kBillRecordIdExtra + id.size();
+            if (length < kBillRecordLengthLimit)
+                m_recordLengths[size_t(length)] = true;
+            else
+                m_anyLongRecord = true;
+        }
+        m_byBill.resize(data.bills.size());
+        for (qsizetype i = 0; i < data.bills.size(); ++i)
+            if (const auto& periods = data.bills[i].paidPeriods)
+                m_byBill[size_t(m_billIndex.find(data.bills[i].id))].reserve(size_t(periods->size()));
+        // Card charges first, so that a manual entry of the same id, met later, wins.
+        for (const CreditLine& line : data.creditLines) noteAll(line.transactions);
+        noteAll(data.spendingEntries);
+        // Records are nearly always made in period order; only a list out of order is sorted.
+        const auto earlier = [](const DayAmount& a, const DayAmount& b) { return a.day < b.day; };
+        for (auto& days : m_byBill)
+            if (!std::is_sorted(days.begin(), days.end(), earlier)) std::stable_sort(days.begin(), days.end(), earlier);
+    }
+
+    // The payments of one bill, looked up once for all its periods.
+    class OfBill {
+    public:
+        // The amount of the bill's record for `period`. Asked in period order, each answer is found
+        // next to the one before.
+        std::optional<double> amount(const QString& period)
+        {
+            if (!m_owner) return std::nullopt;
+            const int day = billPeriodNumber(period);
+            if (day < 0) {
+                const auto odd = m_owner->m_odd.constFind(QStringLiteral("bill-") + *m_billId + QLatin1Char('-') + period);
+                return odd != m_owner->m_odd.cend() ? std::optional(odd.value()) : std::nullopt;
+            }
+            const std::vector<DayAmount>& days = *m_days;
+            // The last of equal days is the one met last. Periods are kept in time order, either way:
+            // the answer is then next to the last one, after or before it.
+            const auto isLastOf = [&days, day](size_t at) {
+                return at < days.size() && days[at].day == day && (at + 1 == days.size() || days[at + 1].day != day);
+            };
+            size_t at = m_next;
+            if (!isLastOf(at) && !(m_next >= 2 && isLastOf(at = m_next - 2))) {
+                const auto after = std::upper_bound(days.begin(), days.end(), day,
+                                                    [](int d, const DayAmount& x) { return d < x.day; });
+                if (after == days.begin() || std::prev(after)->day != day) return std::nullopt;
+                at = size_t(std::prev(after) - days.begin());
+            }
+            m_next = at + 1;
+            return days[at].amount;
+        }
+
+    private:
+        friend class BillPaymentAmounts;
+        const BillPaymentAmounts* m_owner = nullptr;
+        const QString* m_billId = nullptr;
+        const std::vector<DayAmount>* m_days = nullptr;
+        size_t m_next = 0;
+    };
+
+    OfBill of(const Bill& bill) const
+    {
+        OfBill found;
+        const qsizetype position = m_billIndex.find(bill.id);
+        if (position < 0) return found;
+        found.m_owner = this;
+        found.m_billId = &bill.id;
+        found.m_days = &m_byBill[size_t(position)];
+        return found;
+    }
+
+private:
+    // "bill-", "-" and the ten characters of a day key around the bill id.
+    static constexpr qsizetype kBillRecordIdExtra = 16;
+    static constexpr qsizetype kBillRecordLengthLimit = 256;
+
+    // The records are large and many, and each one's id text lies elsewhere in memory: the record
+    // some places ahead, and the text of one nearer, are asked for while this one is read, so the
+    // reads from memory overlap.
+    template <class T>
+    void noteAll(const QList<T>& records)
+    {
+        constexpr qsizetype kRecordAhead = 16;
+        constexpr qsizetype kTextAhead = 8;
+        const qsizetype n = records.size();
+        const T* at = records.constData();
+        for (qsizetype i = 0; i < n; ++i) {
+            if (i + kRecordAhead < n) __builtin_prefetch(&at[i + kRecordAhead].id);
+            if (i + kTextAhead < n) __builtin_prefetch(at[i + kTextAhead].id.constData());
+            note(at[i].id, at[i].amount);
+        }
+    }
+
     void note(const QString& id, double amount)
     {
-        // "bill-", at least one character of bill id, "-", ten of period.
         const qsizetype n = id.size();
-        if (n < 17) return;
+        if (n <= kBillRecordIdExtra) return;  // at least one character of bill id
+        if (n < kBillRecordLengthLimit ? !m_recordLengths[size_t(n)] : !m_anyLongRecord) return;
         const QChar* c = id.constData();
         if (c[0] != u'b' || c[1] != u'i' || c[2] != u'l' || c[3] != u'l' || c[4] != u'-' || c[n - 11] != u'-') return;
-        const auto bill = m_billIndex.constFind(QStringView(id).mid(5, id.size() - 16));
-        if (bill == m_billIndex.cend()) return;
+        const qsizetype bill = m_billIndex.find(QStringView(id).mid(5, n - kBillRecordIdExtra));
+        if (bill < 0) return;
         const int day = billPeriodNumber(QStringView(id).right(10));
         if (day < 0)
             m_odd.insert(id, amount);
         else
-            m_byBill[bill.value()].push_back({day, amount});
+            m_byBill[size_t(bill)].push_back({day, amount});
     }
 
-    QHash<QStringView, qsizetype> m_billIndex;  // views of the document's bill ids
+    BillIdTable m_billIndex;
+    std::array<bool, size_t(kBillRecordLengthLimit)> m_recordLengths{};
+    bool m_anyLongRecord = false;
     std::vector<std::vector<DayAmount>> m_byBill;
     QHash<QString, double> m_odd;
 };
@@ -118,13 +236,20 @@ QList<Record> billsRecordsOf(const AppData& data, const QList<const BillBrand*>&
     const BillPaymentAmounts recorded(data);
     qsizetype count = 0;
     for (const Bill& bill : data.bills) count += bill.paidPeriods ? bill.paidPeriods->size() : 0;
+    // Room for every loan row too (an upper bound): growing a list of tens of thousands of records
+    // would move them all.
+    if (mortgageRows && installmentRows) {
+        for (const auto& rows : *mortgageRows) count += rows.size();
+        for (const auto& rows : *installmentRows) count += rows.size();
+    }
     records.reserve(count);
     for (qsizetype b = 0; b < data.bills.size(); ++b) {
         const Bill& bill = data.bills[b];
         if (!bill.paidPeriods) continue;
+        BillPaymentAmounts::OfBill payments = recorded.of(bill);
         for (const QString& period : *bill.paidPeriods)
-            records.append({bill.category, recorded.amount(bill, period).value_or(bill.amount), period, bill.name,
-                            brands[b], icons[b]});
+            records.emplaceBack(bill.category, payments.amount(period).value_or(bill.amount), period, bill.name,
+                                brands[b], icons[b]);
     }
     if (!mortgageRows || !installmentRows) return records;
     for (qsizetype m = 0; m < data.mortgages.size(); ++m)
@@ -249,7 +374,10 @@ PeriodSummary summary(const QList<Record>& records, const QString& period, local
     QHash<QString, double> byCategory;
     const std::u16string_view wanted = billsPeriodText(period);
     const size_t prefixLength = period.size() == 4 ? 4 : 7;
+    // The latest earlier period and its total, in one pass: the total starts again whenever a later
+    // one turns up, and adds up in record order as a second pass would.
     std::optional<std::u16string_view> previous;
+    double previousTotal = 0;
     for (const Record& r : records) {
         const std::u16string_view id = billsPeriodText(r.periodId);
         if (id.starts_with(wanted)) {
@@ -263,15 +391,26 @@ PeriodSummary summary(const QList<Record>& records, const QString& period, local
             *it += r.amount;
         }
         const std::u16string_view prefix = id.substr(0, prefixLength);
-        if (prefix < wanted && (!previous || prefix > *previous)) previous = prefix;
+        if (prefix < wanted) {
+            if (!previous || prefix > *previous) {
+                previous = prefix;
+                previousTotal = r.amount;
+            } else if (prefix == *previous) {
+                previousTotal += r.amount;
+            }
+        }
     }
     for (const QString& key : categories)
         if (!s.top || byCategory.value(key) > s.top->amount) s.top = PeriodSummary::Top{key, byCategory.value(key)};
 
     if (!previous) return s;
-    double previousTotal = 0;
-    for (const Record& r : records)
-        if (billsPeriodText(r.periodId).starts_with(*previous)) previousTotal += r.amount;
+    if (previous->size() < prefixLength) {
+        // A period text shorter than a month or year key is the prefix of others: its total is that
+        // of every record starting with it.
+        previousTotal = 0;
+        for (const Record& r : records)
+            if (billsPeriodText(r.periodId).starts_with(*previous)) previousTotal += r.amount;
+    }
     if (previousTotal == 0) return s;
 
     QString label = QString::fromUtf16(previous->data(), qsizetype(previous->size()));

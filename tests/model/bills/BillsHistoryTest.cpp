@@ -74,6 +74,40 @@ TEST(BillsHistory, PaidPeriodsTakeTheirAmountFromThePaymentRecord)
     EXPECT_EQ(BillsModel::paidRecords(d, false, kNoLoanRows, off)[0].brand, nullptr);
 }
 
+// A period's payment record is the one whose id is exactly "bill-<bill id>-<period>", the last met
+// when there are several (card charges before manual entries), however the ids look and whatever
+// order the records and the marks are in.
+TEST(BillsHistory, PaymentRecordsAreFoundByTheirExactIds)
+{
+    const QString longId(300, u'L');
+    Bill longBill = historyBill("L", 5, {"2026-01-05"});
+    longBill.id = longId;
+    AppData d;
+    d.bills = {historyBill("abcdXXXX12345678", 1, {"2026-03-05", "2026-02-05", "2026-01-05"}),  // newest first
+               historyBill("abcdYYYY12345678", 2, {"2026-01-05", "2026-02-05"}),  // the same ends as the first
+               historyBill("D", 3, {"2026-01-05"}), historyBill("D", 4, {"2026-01-05", "2026-02-xx"}), longBill};
+    const auto entry = [](const QString& id, double amount) {
+        SpendingEntry e;
+        e.id = id;
+        e.amount = amount;
+        return e;
+    };
+    d.spendingEntries = {entry("bill-abcdXXXX12345678-2026-03-05", 30), entry("bill-abcdXXXX12345678-2026-01-05", 10),
+                         entry("bill-abcdXXXX12345678-2026-02-05", 20), entry("bill-abcdYYYY12345678-2026-02-05", 201),
+                         entry("bill-D-2026-01-05", 300), entry("bill-D-2026-01-05", 301),
+                         entry("bill-D-2026-02-xx", 302), entry("bill-" + longId + "-2026-01-05", 500),
+                         entry("bill-Z-2026-01-05", 999), entry("bill-abcdXXXX12345678-2026-01-06", 998),
+                         entry("bill-abcdYYYY12345678-2026-01-05x", 997), entry("bill-abcdYYYY1234567-2026-01-05", 996)};
+    d.creditLines = {CreditLine{}};
+    d.creditLines[0].transactions = {Transaction{}};
+    d.creditLines[0].transactions[0].id = QStringLiteral("bill-abcdYYYY12345678-2026-02-05");
+    d.creditLines[0].transactions[0].amount = 200;
+
+    QList<double> amounts;
+    for (const Record& r : BillsModel::paidRecords(d, false, kNoLoanRows, kNoBrands)) amounts.append(r.amount);
+    EXPECT_EQ(amounts, (QList<double>{30, 20, 10, 2, 201, 301, 301, 302, 500}));
+}
+
 // The page's memo hands back the last records while the document's lists are unchanged, and builds
 // them again when a payment, a bill, the loans switch or a bill's look changes.
 TEST(BillsHistory, RecordsMemoFollowsWhatTheRecordsAreMadeOf)
