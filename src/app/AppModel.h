@@ -202,7 +202,7 @@ public:
     QCoro::Task<bool> recordBillPayment(model::Bill bill) override;
     QCoro::Task<bool> saveBill(model::Bill bill) override;
     // The overall and category budgets of the period of `cycle` that starts on `periodStart`.
-    QCoro::Task<bool> setBudget(model::BudgetCycle cycle, QString periodStart, double overallAmount,
+    QCoro::Task<bool> setBudget(model::BudgetCycle cycle, QString periodStart, std::optional<double> overallAmount,
                                 QHash<QString, double> amounts, QList<QString> categories) override;
     QCoro::Task<bool> setStatementPaid(model::CreditLine line, bool paid) override;
     // A statement payment from `payingLineId` (none: from elsewhere); the line is remembered as the

@@ -28,11 +28,12 @@ QCoro::Task<bool> AppModel::recordBillPayment(model::Bill bill)
 
 QCoro::Task<bool> AppModel::saveBill(model::Bill bill)
 {
-    Change change = [bill](const model::AppData& d) { return model::savingBill(d, bill); };
+    const model::Clock clock = frozenClock();
+    Change change = [bill, clock](const model::AppData& d) { return model::savingBill(d, bill, clock); };
     co_return co_await applyChange(std::move(change));
 }
 
-QCoro::Task<bool> AppModel::setBudget(model::BudgetCycle cycle, QString periodStart, double overallAmount,
+QCoro::Task<bool> AppModel::setBudget(model::BudgetCycle cycle, QString periodStart, std::optional<double> overallAmount,
                                       QHash<QString, double> amounts, QList<QString> categories)
 {
     model::BudgetPeriodSave save;

@@ -340,6 +340,13 @@ TEST_F(AppModelOperations, BillsBudgetsStatementsAndCategories)
     ASSERT_EQ(store().state()->budgets.size(), 2);
     EXPECT_EQ(store().state()->budgets[0].month, "total:2025-03");
     EXPECT_EQ(store().state()->budgets[1].month, "2025-03");
+    // A save with no overall amount (its field was empty when the sheet opened) leaves the
+    // overall budget that is there alone.
+    ASSERT_TRUE(run(model->setBudget(model::BudgetCycle::monthly, QStringLiteral("2025-03-01"), std::nullopt,
+                                     {{QStringLiteral("food"), 600}}, {QStringLiteral("food")})));
+    ASSERT_EQ(store().state()->budgets.size(), 2);
+    EXPECT_EQ(store().state()->budgets[0].month, "total:2025-03");
+    EXPECT_EQ(store().state()->budgets[0].amount, 900);
 
     model::CreditLine grouped = card("A");
     ASSERT_TRUE(run(model->setStatementPaid(grouped, true)));

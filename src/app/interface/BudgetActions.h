@@ -5,6 +5,8 @@
 #include <QtCore/QList>
 #include <QtCore/QString>
 
+#include <optional>
+
 namespace pennrook::model {
 enum class BudgetCycle;
 }
@@ -16,8 +18,10 @@ class BudgetActions {
 public:
     virtual ~BudgetActions() = default;
 
-    // The overall and category budgets of the period of `cycle` that starts on `periodStart`.
-    virtual QCoro::Task<bool> setBudget(model::BudgetCycle cycle, QString periodStart, double overallAmount,
+    // The overall and category budgets of the period of `cycle` that starts on `periodStart`: the
+    // listed categories are set (or removed where `amounts` has none); no overall amount leaves the
+    // overall budget as it is, so a save never undoes one that arrived by sync meanwhile.
+    virtual QCoro::Task<bool> setBudget(model::BudgetCycle cycle, QString periodStart, std::optional<double> overallAmount,
                                         QHash<QString, double> amounts, QList<QString> categories) = 0;
 };
 
