@@ -100,7 +100,7 @@ void RootView::choose()
             // Made afresh each time: nothing typed is kept between appearances.
             const auto& makeLogin = Registry::active().services().loginScreen;
             PENNROOK_ASSERT(makeLogin, m_login = new QWidget(this));
-            if (!m_login) m_login = makeLogin(m_model.session(), this);
+            if (!m_login) m_login = makeLogin(m_model.signIn(), this);
             m_stack->addWidget(m_login);
         }
         m_stack->setCurrentWidget(m_login);

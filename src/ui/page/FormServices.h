@@ -22,10 +22,8 @@ class QWidget;
 
 namespace pennrook::app {
 class AppModel;
-}
-namespace pennrook::server {
-class SessionStore;
-}
+class SignIn;
+}  // namespace pennrook::app
 namespace pennrook::ui {
 class EntrySheet;
 }
@@ -118,7 +116,7 @@ struct FormServices {
     // Draws a line's card face into `rect` (its artwork or theme).
     std::function<void(QPainter&, const QRectF&, const model::CreditLine&, const ui::PaintContext&)> paintCardFace;
     // The sign-in screen over the session.
-    std::function<QWidget*(server::SessionStore&, QWidget* parent)> loginScreen;
+    std::function<QWidget*(app::SignIn&, QWidget* parent)> loginScreen;
     // The card form that edits `line`, or adds a credit card without one; not yet shown.
     std::function<QDialog*(app::AppActions&, const std::optional<model::CreditLine>& line, QWidget* parent)> cardForm;
     // A line's card face as a small widget (its artwork, else its theme).
