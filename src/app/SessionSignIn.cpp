@@ -57,6 +57,13 @@ void SessionSignIn::sendWaitingReports()
     server::AuthService::flushFailureReports(m_session ? m_session->client() : server::APIClient::shared());
 }
 
+void SessionSignIn::signOut()
+{
+    if (!m_session) return;
+    server::AuthService::logout(m_session->client());
+    m_session->signOutLocally();
+}
+
 SignInFailure SessionSignIn::failureOf(const server::SessionError& error)
 {
     using Kind = SignInFailure::Kind;

@@ -23,6 +23,7 @@ public:
     bool justSignedUp() const override;
     void reportLastFailure(const QString& method, double seconds) override;
     void sendWaitingReports() override;
+    void signOut() override;
 
     // How the sign-in screen tells a session failure apart.
     static SignInFailure failureOf(const server::SessionError& error);

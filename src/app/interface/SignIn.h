@@ -38,6 +38,8 @@ public:
     virtual void reportLastFailure(const QString& method, double seconds) = 0;
     // Sends the reports still waiting; runs on by itself.
     virtual void sendWaitingReports() = 0;
+    // Forgets the session on this device at once; the server is told in the background.
+    virtual void signOut() = 0;
 };
 
 }  // namespace pennrook::app

@@ -83,7 +83,7 @@ void RootView::choose()
         if (!m_lock) {
             // Made when first needed; it asks the owner each time it comes on screen.
             app::AppLockControl& lock = m_model.appLock() ? *m_model.appLock() : app::AppLockControl::shared();
-            m_lock = new LockScreen(m_model, lock, this);
+            m_lock = new LockScreen(m_model.signIn(), lock, this);
             m_stack->addWidget(m_lock);
         }
         m_stack->setCurrentWidget(m_lock);

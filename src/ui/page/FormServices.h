@@ -21,6 +21,7 @@ class QPainter;
 class QWidget;
 
 namespace pennrook::app {
+class AppLockControl;
 class AppModel;
 class SignIn;
 }  // namespace pennrook::app
@@ -132,7 +133,7 @@ struct FormServices {
     // The editor of the categories and their order, as settings shows it.
     std::function<QWidget*(app::AppActions*, QWidget* parent)> categoryManager;
     // The app lock's screen, asking for the owner's confirmation as soon as it shows.
-    std::function<QWidget*(app::AppModel&, QWidget* parent)> lockScreen;
+    std::function<QWidget*(app::SignIn&, app::AppLockControl&, QWidget* parent)> lockScreen;
 };
 
 // The services of the active registry (see Registry).
