@@ -1,6 +1,7 @@
 #include "app/AppModel.h"
 
 #include "app/AppStoreEffects.h"
+#include "app/SessionSignIn.h"
 #include "app/cardart/CardArtCache.h"
 #include "app/interface/CardPhoto.h"
 #include "platform/AccountGeneration.h"
@@ -19,7 +20,12 @@ AppModel::AppModel(server::APIClient& client, server::SessionStore& session, QOb
 
 AppModel::AppModel(server::APIClient& client, server::SessionStore& session,
                    std::shared_ptr<store::StoreEffects> effects, QObject* parent)
-    : AppActions(parent), m_client(client), m_session(session), m_effects(std::move(effects)), m_page(startPage())
+    : AppActions(parent),
+      m_client(client),
+      m_session(session),
+      m_signIn(new SessionSignIn(session, this)),
+      m_effects(std::move(effects)),
+      m_page(startPage())
 {
     connect(&m_session, &server::SessionStore::accountChanged, this, &AppActions::accountChanged);
 }
@@ -31,6 +37,8 @@ std::optional<SignedInAccount> AppModel::signedInAccount() const
     return SignedInAccount{account->authenticated, account->id,          account->email,
                            account->username,      account->hasPassword, account->isAdmin};
 }
+
+SignIn& AppModel::signIn() const { return *m_signIn; }
 
 QUrl AppModel::cardArtServer() const { return m_client.baseUrl(); }
 

@@ -50,6 +50,8 @@ namespace pennrook::app {
 
 class AppLock;
 class AppLockControl;
+class SessionSignIn;
+class SignIn;
 
 // The application's central model: who is signed in (through the session store), the signed-in
 // account's data store, and the operations through which screens change the account and its
@@ -67,6 +69,8 @@ public:
 
     server::APIClient& client() const { return m_client; }
     server::SessionStore& session() const { return m_session; }
+    // Signing in and up on that session, for the sign-in screen.
+    SignIn& signIn() const;
     // The signed-in account's data store; none until an account is bound.
     store::AppDataStore* store() const { return m_store.get(); }
     DocumentView* document() const override { return m_store.get(); }
@@ -384,6 +388,7 @@ private:
 
     server::APIClient& m_client;
     server::SessionStore& m_session;
+    SessionSignIn* m_signIn;
     const std::shared_ptr<store::StoreEffects> m_effects;
     std::unique_ptr<store::AppDataStore> m_store;
     std::unique_ptr<store::EarlyCacheRead> m_earlyCacheRead;

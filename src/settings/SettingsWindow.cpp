@@ -155,7 +155,8 @@ QWidget* defaultLockScreen(app::AppModel& model)
 {
     const auto& makeLockScreen = features::transactions::formServices().lockScreen;
     PENNROOK_ASSERT(makeLockScreen, return new QWidget);
-    return makeLockScreen(model, nullptr);
+    app::AppLockControl& lock = model.appLock() ? *model.appLock() : app::AppLockControl::shared();
+    return makeLockScreen(model.signIn(), lock, nullptr);
 }
 
 }  // namespace

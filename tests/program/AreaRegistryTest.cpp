@@ -106,7 +106,7 @@ TEST(AreaRegistry, ARouteOrServiceClaimedTwiceIsRefused)
             return nullptr;
         });
         r.provide(&pennrook::features::transactions::FormServices::loginScreen, "loginScreen",
-                  [](pennrook::server::SessionStore&, QWidget*) -> QWidget* { return nullptr; });
+                  [](app::SignIn&, QWidget*) -> QWidget* { return nullptr; });
     });
     const auto verified = registry.verify();
     ASSERT_FALSE(verified.has_value());

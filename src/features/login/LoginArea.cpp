@@ -8,9 +8,9 @@ namespace pennrook::areas::login {
 void registerArea(features::Registry& registry)
 {
     registry.provide(&features::transactions::FormServices::loginScreen, "loginScreen",
-                     [](server::SessionStore& session, QWidget* parent) -> QWidget* {
+                     [](app::SignIn& signIn, QWidget* parent) -> QWidget* {
                          // Made afresh each time: nothing typed is kept between appearances.
-                         return new features::LoginView(session, features::LoginView::Mode::login, parent);
+                         return new features::LoginView(signIn, features::LoginView::Mode::login, parent);
                      });
 }
 

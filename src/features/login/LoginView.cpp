@@ -3,8 +3,7 @@
 #include "features/login/FirstStepSheet.h"
 #include "ui/page/ShellKit.h"
 #include "platform/TypedText.h"
-#include "server/AuthService.h"
-#include "server/SessionStore.h"
+#include "app/interface/SignIn.h"
 #include "ui/Accent.h"
 #include "ui/RowContent.h"
 #include "ui/Theme.h"
@@ -193,8 +192,8 @@ QWidget* fieldRow(ui::ThemedLabel* caption, QLineEdit* field, QWidget* parent)
 
 }  // namespace
 
-LoginView::LoginView(server::SessionStore& session, Mode mode, QWidget* parent)
-    : QWidget(parent), m_session(session), m_mode(mode)
+LoginView::LoginView(app::SignIn& signIn, Mode mode, QWidget* parent)
+    : QWidget(parent), m_signIn(signIn), m_mode(mode)
 {
     setObjectName(QStringLiteral("loginView"));
     ui::followTheme(this);
@@ -421,23 +420,28 @@ void LoginView::submit()
     const QString method = m_mode == Mode::signUp ? QStringLiteral("signUp") : QStringLiteral("password");
     const QString username = platform::trimmedSpacesAndTabs(m_username->text()).toLower();
     // Not kept and never cancelled: a sign-in that ends after the view went away still signs in.
-    run(QPointer<LoginView>(this), QPointer<server::SessionStore>(&m_session), m_mode, email, username,
+    run(QPointer<LoginView>(this), QPointer<app::SignIn>(&m_signIn), m_mode, email, username,
         m_password->text(), method, QDateTime::currentDateTime());
 }
 
-QCoro::Task<> LoginView::run(QPointer<LoginView> view, QPointer<server::SessionStore> session, Mode mode, QString email,
+QCoro::Task<> LoginView::run(QPointer<LoginView> view, QPointer<app::SignIn> signIn, Mode mode, QString email,
                              QString username, QString password, QString method, QDateTime start)
 {
-    if (!session) co_return;
-    std::expected<void, server::SessionError> result;
-    if (mode == Mode::login) result = co_await session->login(email, password);
-    else result = co_await session->registerAccount(email, username, password);
+    if (!signIn) co_return;
+    std::expected<void, app::SignInFailure> result;
+    if (mode == Mode::login) result = co_await signIn->login(email, password);
+    else result = co_await signIn->registerAccount(email, username, password);
     if (!view) co_return;
     if (result) {
         view->finishSuccess(mode == Mode::signUp);
         co_return;
     }
-    view->setError(failureText(result.error(), method, start, &session->client()));
+    // The server's own refusals are not reported: they are answers, not faults.
+    if (result.error().kind != app::SignInFailure::Kind::server && signIn) {
+        const double seconds = std::max(0.001, start.msecsTo(QDateTime::currentDateTime()) / 1000.0);
+        signIn->reportLastFailure(method, seconds);
+    }
+    view->setError(failureText(result.error()));
     view->setWorking(false);
 }
 
@@ -446,29 +450,28 @@ void LoginView::finishSuccess(bool signedUp)
     if (signedUp) offerFirstStep();
     m_password->clear();
     m_confirm->clear();
-    server::AuthService::flushFailureReports(m_session.client());  // runs on by itself
+    m_signIn.sendWaitingReports();
     setWorking(false);
 }
 
 void LoginView::offerFirstStep()
 {
-    if (!m_session.justRegistered()) return;
-    const auto& account = m_session.account();
-    if (!account || !account->authenticated) return;
+    if (!m_signIn.justSignedUp()) return;
     FirstStepSheet::presentIfNeeded(window());
 }
 
-QString LoginView::failureText(const server::SessionError& failure, const QString& method, const QDateTime& start,
-                               server::APIClient* client)
+QString LoginView::failureText(const app::SignInFailure& failure)
 {
-    if (const auto* api = failure.api(); api && api->kind() == server::APIError::Kind::server) return api->text();
-    const double seconds = std::max(0.001, start.msecsTo(QDateTime::currentDateTime()) / 1000.0);
-    server::AuthService::recordFailure(failure, method, seconds, client ? *client : server::APIClient::shared());
-    if (failure.isApi(server::APIError::Kind::decoding)) return localize(u"auth.invalidResponse");
-    if (failure.isApi(server::APIError::Kind::unauthorized) || failure.isCancelled()) return localize(u"auth.sessionNotReady");
-    // The keyring that should keep the token did not answer: it says so in its own words.
-    if (const auto* keyring = failure.keyring()) return keyring->message();
-    return localize(u"auth.connectionError") + server::AuthService::errorCodeSuffix(failure);
+    using Kind = app::SignInFailure::Kind;
+    switch (failure.kind) {
+    case Kind::server:
+    case Kind::keyring: return failure.message;
+    case Kind::decoding: return localize(u"auth.invalidResponse");
+    case Kind::unauthorized:
+    case Kind::cancelled: return localize(u"auth.sessionNotReady");
+    case Kind::connection: break;
+    }
+    return localize(u"auth.connectionError") + failure.message;
 }
 
 void LoginView::showEvent(QShowEvent* event)

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "server/SessionError.h"
-
 #include <QtCore/QDateTime>
 #include <QtCore/QPointer>
 #include <QtCore/QUrl>
@@ -12,10 +10,10 @@
 
 class QLineEdit;
 
-namespace pennrook::server {
-class APIClient;
-class SessionStore;
-}
+namespace pennrook::app {
+class SignIn;
+struct SignInFailure;
+}  // namespace pennrook::app
 
 namespace pennrook::ui {
 class ThemedLabel;
@@ -31,7 +29,7 @@ public:
     enum class Mode { login, signUp };
     enum class Field { email, username, password, confirm };
 
-    LoginView(server::SessionStore& session, Mode mode, QWidget* parent = nullptr);
+    LoginView(app::SignIn& signIn, Mode mode, QWidget* parent = nullptr);
 
     Mode mode() const { return m_mode; }
     bool isWorking() const { return m_working; }
@@ -46,10 +44,9 @@ public:
     void submit();
     void toggleMode();
 
-    // The failure line for a failed submit: the server's own message as it came, else a fixed text
-    // of the action (after storing a failure report for the attempt).
-    static QString failureText(const server::SessionError& failure, const QString& method, const QDateTime& start,
-                               server::APIClient* client = nullptr);
+    // The failure line for a failed submit: the server's or the keyring's own message as it came,
+    // else a fixed text of the action.
+    static QString failureText(const app::SignInFailure& failure);
     // The address the help text's link opens.
     static QUrl storePageUrl();
 
@@ -67,10 +64,10 @@ private:
     void setWorking(bool working);
     void offerFirstStep();
     void finishSuccess(bool signedUp);
-    static QCoro::Task<> run(QPointer<LoginView> view, QPointer<server::SessionStore> session, Mode mode, QString email,
+    static QCoro::Task<> run(QPointer<LoginView> view, QPointer<app::SignIn> signIn, Mode mode, QString email,
                              QString username, QString password, QString method, QDateTime start);
 
-    server::SessionStore& m_session;
+    app::SignIn& m_signIn;
     Mode m_mode;
     bool m_working = false;
     std::optional<QString> m_error;

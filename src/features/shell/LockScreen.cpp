@@ -1,8 +1,6 @@
 #include "features/shell/LockScreen.h"
 
 #include "ui/page/ShellKit.h"
-#include "server/AuthService.h"
-#include "server/SessionStore.h"
 #include "ui/Accent.h"
 #include "ui/Symbols.h"
 #include "ui/Theme.h"
@@ -80,8 +78,8 @@ protected:
 
 }  // namespace
 
-LockScreen::LockScreen(app::AppModel& model, app::AppLockControl& lock, QWidget* parent)
-    : QWidget(parent), m_model(model), m_lock(lock)
+LockScreen::LockScreen(app::SignIn& signIn, app::AppLockControl& lock, QWidget* parent)
+    : QWidget(parent), m_signIn(signIn), m_lock(lock)
 {
     setObjectName(QStringLiteral("lockScreen"));
     auto* column = new QVBoxLayout(this);
@@ -171,8 +169,7 @@ QCoro::Task<> LockScreen::unlockIn(QPointer<app::AppLockControl> lock)
 
 void LockScreen::signOut()
 {
-    server::AuthService::logout(m_model.client());
-    m_model.session().signOutLocally();
+    m_signIn.signOut();
 }
 
 void LockScreen::paintEvent(QPaintEvent*)

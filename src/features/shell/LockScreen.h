@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/interface/AppLockControl.h"
-#include "app/AppModel.h"
+#include "app/interface/SignIn.h"
 
 #include <QtCore/QPointer>
 #include <QtWidgets/QWidget>
@@ -22,7 +22,7 @@ class ProgressSpinner;
 class LockScreen : public QWidget {
     Q_OBJECT
 public:
-    LockScreen(app::AppModel& model, app::AppLockControl& lock, QWidget* parent = nullptr);
+    LockScreen(app::SignIn& signIn, app::AppLockControl& lock, QWidget* parent = nullptr);
 
     ui::PNCapsuleButton* unlockButton() const { return m_unlock; }
     ui::KitButton* signOutButton() const { return m_signOut; }
@@ -42,7 +42,7 @@ private:
     void refresh();
     void retranslate();
 
-    app::AppModel& m_model;
+    app::SignIn& m_signIn;
     app::AppLockControl& m_lock;
     QWidget* m_symbol;
     ui::ThemedLabel* m_title;

@@ -83,7 +83,7 @@ void RootView::choose()
         if (!m_lock) {
             // Made when first needed; it asks the owner each time it comes on screen.
             app::AppLockControl& lock = m_model.appLock() ? *m_model.appLock() : app::AppLockControl::shared();
-            m_lock = new LockScreen(m_model, lock, this);
+            m_lock = new LockScreen(m_model.signIn(), lock, this);
             m_stack->addWidget(m_lock);
         }
         m_stack->setCurrentWidget(m_lock);
@@ -100,7 +100,7 @@ void RootView::choose()
             // Made afresh each time: nothing typed is kept between appearances.
             const auto& makeLogin = Registry::active().services().loginScreen;
             PENNROOK_ASSERT(makeLogin, m_login = new QWidget(this));
-            if (!m_login) m_login = makeLogin(m_model.session(), this);
+            if (!m_login) m_login = makeLogin(m_model.signIn(), this);
             m_stack->addWidget(m_login);
         }
         m_stack->setCurrentWidget(m_login);

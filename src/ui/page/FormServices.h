@@ -21,11 +21,10 @@ class QPainter;
 class QWidget;
 
 namespace pennrook::app {
+class AppLockControl;
 class AppModel;
-}
-namespace pennrook::server {
-class SessionStore;
-}
+class SignIn;
+}  // namespace pennrook::app
 namespace pennrook::ui {
 class EntrySheet;
 }
@@ -118,7 +117,7 @@ struct FormServices {
     // Draws a line's card face into `rect` (its artwork or theme).
     std::function<void(QPainter&, const QRectF&, const model::CreditLine&, const ui::PaintContext&)> paintCardFace;
     // The sign-in screen over the session.
-    std::function<QWidget*(server::SessionStore&, QWidget* parent)> loginScreen;
+    std::function<QWidget*(app::SignIn&, QWidget* parent)> loginScreen;
     // The card form that edits `line`, or adds a credit card without one; not yet shown.
     std::function<QDialog*(app::AppActions&, const std::optional<model::CreditLine>& line, QWidget* parent)> cardForm;
     // A line's card face as a small widget (its artwork, else its theme).
@@ -134,7 +133,7 @@ struct FormServices {
     // The editor of the categories and their order, as settings shows it.
     std::function<QWidget*(app::AppActions*, QWidget* parent)> categoryManager;
     // The app lock's screen, asking for the owner's confirmation as soon as it shows.
-    std::function<QWidget*(app::AppModel&, QWidget* parent)> lockScreen;
+    std::function<QWidget*(app::SignIn&, app::AppLockControl&, QWidget* parent)> lockScreen;
 };
 
 // The services of the active registry (see Registry).

@@ -34,7 +34,7 @@ protected:
     }
     LockScreen& showScreen()
     {
-        screen = std::make_unique<LockScreen>(*model, lock);
+        screen = std::make_unique<LockScreen>(model->signIn(), lock);
         screen->resize(640, 480);
         screen->show();
         return *screen;

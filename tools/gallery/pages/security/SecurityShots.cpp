@@ -77,7 +77,7 @@ QWidget* lockScreen(bool askFirst)
 {
     auto* fixture = new Fixture(true);
     if (askFirst) fixture->lock->lock();
-    auto* screen = new features::LockScreen(*fixture->model, *fixture->lock);
+    auto* screen = new features::LockScreen(fixture->model->signIn(), *fixture->lock);
     screen->setFixedSize(960, 640);
     return adopt(screen, fixture);
 }

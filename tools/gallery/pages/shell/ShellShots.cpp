@@ -174,7 +174,7 @@ void signedInFooter(QWidget* widget)
 QWidget* loginView(features::LoginView::Mode mode)
 {
     auto* fixture = new Fixture(false);
-    auto* view = new features::LoginView(fixture->session, mode);
+    auto* view = new features::LoginView(fixture->model->signIn(), mode);
     view->setFixedSize(1080, 820);
     return adopt(view, fixture);
 }
