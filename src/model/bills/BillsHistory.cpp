@@ -183,21 +183,10 @@ private:
     static constexpr qsizetype kBillRecordIdExtra = 16;
     static constexpr qsizetype kBillRecordLengthLimit = 256;
 
-    // The records are large and many, and each one's id text lies elsewhere in memory: the record
-    // some places ahead, and the text of one nearer, are asked for while this one is read, so the
-    // reads from memory overlap.
     template <class T>
     void noteAll(const QList<T>& records)
     {
-        constexpr qsizetype kRecordAhead = 16;
-        constexpr qsizetype kTextAhead = 8;
-        const qsizetype n = records.size();
-        const T* at = records.constData();
-        for (qsizetype i = 0; i < n; ++i) {
-            if (i + kRecordAhead < n) __builtin_prefetch(&at[i + kRecordAhead].id);
-            if (i + kTextAhead < n) __builtin_prefetch(at[i + kTextAhead].id.constData());
-            note(at[i].id, at[i].amount);
-        }
+        for (const T& record : records) note(record.id, record.amount);
     }
 
     void note(const QString& id, double amount)
