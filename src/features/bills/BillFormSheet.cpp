@@ -195,6 +195,7 @@ void BillFormSheet::build()
     m_brandBadge->setObjectName(QStringLiteral("billFormBrand"));
     auto* badgeRow = new QHBoxLayout(m_brandBadge);
     badgeRow->setContentsMargins(0, 4, 0, 8);
+    m_brandBadge->hide();
     addContent(m_brandBadge);
 
     m_amount = new ui::EntryHeroAmount(QStringLiteral("0"), this);

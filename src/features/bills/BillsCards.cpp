@@ -191,7 +191,7 @@ BillsPaymentCard::BillsPaymentCard(const BillsPaymentCardEntry& entry, QWidget* 
     nameRow->setSpacing(5);
     auto* name = cardText(entry.name, 16, ui::FontWeight::semibold, 1, strip);
     name->setObjectName(QStringLiteral("billsCardName"));
-    nameRow->addWidget(name, 1);
+    nameRow->addWidget(name);
     if (entry.autoDebit) {
         auto* bolt = new QLabel(strip);
         bolt->setPixmap(ui::symbolIcon(QStringLiteral("bolt.fill"), cardScaled(11), QColor::fromRgbF(1, 1, 1, 0.85),
@@ -201,6 +201,7 @@ BillsPaymentCard::BillsPaymentCard(const BillsPaymentCardEntry& entry, QWidget* 
         bolt->setToolTip(localize(u"bills.autoDebit"));
         nameRow->addWidget(bolt);
     }
+    nameRow->addStretch(1);
     names->addLayout(nameRow);
     names->addWidget(cardText(model::billsCategoryLabel(entry.category, locale::LanguageStore::shared().language()),
                               12.5, ui::FontWeight::regular, 0.72, strip));
@@ -252,6 +253,8 @@ BillsPaymentCard::BillsPaymentCard(const BillsPaymentCardEntry& entry, QWidget* 
     actions->addWidget(m_edit, entry.canToggle ? 0 : 1);
     details->addLayout(actions);
     column->addWidget(m_details, 1);
+    // While the details are hidden the strip stays at the card's top, where the stack shows it.
+    column->addStretch(0);
     m_details->hide();
 }
 

@@ -66,7 +66,7 @@ BillListRow::BillListRow(const model::Bill& bill, const model::CreditLine* card,
     nameRow->setSpacing(5);
     auto* name = new ui::KitLabel(bill.name, T::typeSize::body, ui::FontWeight::semibold, T::inkPrimary(), this);
     name->setObjectName(QStringLiteral("billRowName"));
-    nameRow->addWidget(name, 1);
+    nameRow->addWidget(name);
     if (bill.autoDebit) {
         auto* bolt = new QLabel(this);
         bolt->setObjectName(QStringLiteral("billRowAutoDebit"));
@@ -75,6 +75,7 @@ BillListRow::BillListRow(const model::Bill& bill, const model::CreditLine* card,
                             .pixmap(13));
         nameRow->addWidget(bolt);
     }
+    nameRow->addStretch(1);
     texts->addLayout(nameRow);
     QStringList parts{model::billDueDateText(period.due, language), model::billRecurrenceText(bill, language)};
     if (bill.platform && !bill.platform->trimmed().isEmpty()) parts.append(*bill.platform);

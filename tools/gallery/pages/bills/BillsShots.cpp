@@ -81,7 +81,7 @@ AppData largeHousehold()
         for (int copy = 0; copy < 2; ++copy, ++i) {
             const QString name = copy == 0 ? QString::fromUtf8(r.name) : QString::fromUtf8(r.name) + QStringLiteral(" (kos)");
             Bill b = galleryBill(QStringLiteral("b%1").arg(i), name, QString::fromLatin1(r.category),
-                                 r.amount * (copy == 0 ? 1 : 0.6), 1 + (i * 7) % 28, 6 + i % 7, (i * 7) % 28 + 1 < 10 && i % 3 != 0);
+                                 r.amount * (copy == 0 ? 1 : 0.6), 1 + (i * 11) % 28, 6 + i % 7, (i * 11) % 28 + 1 < 10 && i % 3 != 0);
             if (i % 9 == 4) {
                 b.frequency = BillFrequency::yearly;
                 b.dueMonth = 4 + i % 8;
@@ -137,7 +137,7 @@ QWidget* page(int which)
 {
     BillsFixture& f = fixture(which);
     auto* p = new features::bills::BillsPage(f.model, f.store);
-    p->setMinimumHeight(1080);
+    p->setMinimumHeight(which == 2 ? 1460 : 1080);
     return p;
 }
 
