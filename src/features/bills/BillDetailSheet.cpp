@@ -235,7 +235,10 @@ void BillDetailSheet::refresh()
     m_hadBill = current.has_value();
     auto* layout = static_cast<QVBoxLayout*>(m_content->layout());
     while (QLayoutItem* item = layout->takeAt(0)) {
-        if (item->widget()) item->widget()->deleteLater();
+        if (QWidget* gone = item->widget()) {
+            gone->hide();
+            gone->deleteLater();
+        }
         delete item;
     }
     m_card = nullptr;

@@ -60,7 +60,10 @@ QString frequencyLabel(model::BillFrequency frequency)
 void clearBillFormLayout(QLayout* layout)
 {
     while (QLayoutItem* item = layout->takeAt(0)) {
-        if (item->widget()) item->widget()->deleteLater();
+        if (QWidget* gone = item->widget()) {
+            gone->hide();
+            gone->deleteLater();
+        }
         delete item;
     }
 }
@@ -218,6 +221,8 @@ void BillFormSheet::build()
 
     m_schedule = new ui::EntryTokens(true, this);
     m_schedule->setObjectName(QStringLiteral("billFormSchedule"));
+    // A flow of tokens takes the height of its lines at its width, not of every token stacked.
+    m_schedule->setMinimumHeight(1);
     addContent(m_schedule);
     m_picker = new QWidget(this);
     m_picker->setObjectName(QStringLiteral("billFormDuePicker"));
@@ -226,6 +231,7 @@ void BillFormSheet::build()
     addContent(m_picker);
     m_categories = new ui::EntryChips(true, this);
     m_categories->setObjectName(QStringLiteral("billFormCategories"));
+    m_categories->setMinimumHeight(1);
     m_categories->setAccessibleName(localize(u"price.category"));
     addContent(m_categories);
     m_optionalRows = new QWidget(this);
@@ -234,6 +240,7 @@ void BillFormSheet::build()
     addContent(m_optionalRows);
     m_extras = new ui::EntryChips(true, this);
     m_extras->setObjectName(QStringLiteral("billFormExtras"));
+    m_extras->setMinimumHeight(1);
     addContent(m_extras);
     rebuildSchedule();
     rebuildCategories();

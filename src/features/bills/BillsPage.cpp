@@ -352,7 +352,10 @@ void BillsPage::rebuildMain()
 {
     auto* body = static_cast<QVBoxLayout*>(m_body->layout());
     while (QLayoutItem* item = body->takeAt(0)) {
-        if (item->widget()) item->widget()->deleteLater();
+        if (QWidget* gone = item->widget()) {
+            gone->hide();
+            gone->deleteLater();
+        }
         delete item;
     }
     m_stack = nullptr;
@@ -378,8 +381,7 @@ void BillsPage::rebuildMain()
         auto* text = new ui::ThemedLabel(localize(u"bills.emptyBody"), T::typeSize::body, ui::FontWeight::regular,
                                          T::inkTertiary(), ui::TextLines::wrapped, content);
         text->setAlignment(Qt::AlignCenter);
-        text->setMaximumWidth(380);
-        v->addWidget(text, 0, Qt::AlignHCenter);
+        v->addWidget(text);
         v->addSpacing(4);
         auto* add = new ui::PNCapsuleButton(localize(u"bills.addBill"), {}, content);
         add->setObjectName(QStringLiteral("billsAddBill"));
