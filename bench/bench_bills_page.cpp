@@ -13,6 +13,7 @@
 #include "model/Clock.h"
 #include "model/bills/BillBrand.h"
 #include "model/bills/BillsSections.h"
+#include "model/loans/InstallmentSchedule.h"
 #include "platform/SecretStore.h"
 #include "platform/SessionKeychain.h"
 #include "platform/UserDefaults.h"
@@ -103,9 +104,58 @@ void BillsMarkPaidToRepaint(benchmark::State& state)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         page.repaint();
         QCoreApplication::processEvents();
+        // What the event loop does after the frame: the replaced parts of the page go.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 }
 BENCHMARK(BillsMarkPaidToRepaint)->Unit(benchmark::kMillisecond);
+
+// The page redrawn from an unchanged document, to the repaint: what each redraw of a toggle costs.
+void BillsPageRedraw(benchmark::State& state)
+{
+    BillsSetup s;
+    features::bills::BillsPage page(s.model, s.store());
+    page.resize(1320, 1100);
+    page.show();
+    QCoreApplication::processEvents();
+    for (auto _ : state) {
+        page.refresh();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        page.repaint();
+        QCoreApplication::processEvents();
+        // What the event loop does after the frame: the replaced parts of the page go.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+BENCHMARK(BillsPageRedraw)->Unit(benchmark::kMillisecond);
+
+// The page repainted whole, nothing rebuilt.
+void BillsPageRepaint(benchmark::State& state)
+{
+    BillsSetup s;
+    features::bills::BillsPage page(s.model, s.store());
+    page.resize(1320, 1100);
+    page.show();
+    QCoreApplication::processEvents();
+    for (auto _ : state) page.repaint();
+}
+BENCHMARK(BillsPageRepaint)->Unit(benchmark::kMillisecond);
+
+// The page's figures alone for the same document.
+void BillsPageFigures(benchmark::State& state)
+{
+    BillsSetup s;
+    model::BillsModel::RecordsMemo memo;
+    app::DocumentView* store = &s.store();
+    const model::Clock clock = Clock::atDay(kBillsPageDay);
+    const model::LoanRowSources rows{[store](const Mortgage& m) { return store->mortgageRows(m); },
+                                     [clock](const Installment& i) { return InstallmentSchedule::monthlyRows(i, clock); }};
+    for (auto _ : state) {
+        auto data = features::bills::BillsPage::derive(&*s.store().state(), true, {}, std::nullopt, rows, clock, memo);
+        benchmark::DoNotOptimize(data);
+    }
+}
+BENCHMARK(BillsPageFigures)->Unit(benchmark::kMillisecond);
 
 // Thirty catalogue brands drawn at 40 points, at scale 1 and 2: the first draw (the cache emptied,
 // every artwork looked up) and the cached draw.

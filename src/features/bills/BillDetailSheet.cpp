@@ -11,6 +11,7 @@
 #include "locale/Localize.h"
 #include "model/bills/BillBrand.h"
 #include "model/bills/BillStatus.h"
+#include "model/bills/BillsHistory.h"
 #include "model/categories/CategoryStyle.h"
 #include "model/cards/CreditLineOperations.h"
 #include "ui/DesignTokens.h"
@@ -170,6 +171,19 @@ void BillDetailCard::paintEvent(QPaintEvent*)
 
 // ---- History texts
 
+QHash<QString, double> billPaidAmounts(const model::Bill& bill, const model::AppData& data)
+{
+    // The history's own reading of the payment records, on a document holding only this bill.
+    model::AppData single = data;
+    single.bills = {bill};
+    const model::LoanRowSources noLoans{[](const model::Mortgage&) { return QList<model::MortgageScheduleRows::MonthlyRow>{}; },
+                                        [](const model::Installment&) { return QList<model::InstallmentMonthlyRow>{}; }};
+    QHash<QString, double> amounts;
+    for (const model::BillsModel::Record& r : model::BillsModel::paidRecords(single, false, noLoans))
+        if (!amounts.contains(r.periodId)) amounts.insert(r.periodId, r.amount);
+    return amounts;
+}
+
 QString billPaidPeriodLabel(const QString& periodId, int currentYear)
 {
     QList<int> numbers;
@@ -244,6 +258,7 @@ void BillDetailSheet::refresh()
     m_card = nullptr;
     m_delete = nullptr;
     m_historyLabels.clear();
+    m_historyAmounts.clear();
     m_hint.clear();
     if (!current) {
         layout->addSpacing(120);
@@ -302,6 +317,7 @@ void BillDetailSheet::refresh()
         v->addWidget(new ui::EntrySectionTitle(localize(u"bills.paid"), link, history));
         auto* rows = new ui::EntryGroup(std::nullopt, history);
         const int year = clock.today().year();
+        const QHash<QString, double> amounts = billPaidAmounts(b, *m_store.state());
         for (const QString& id : shown) {
             const QString label = billPaidPeriodLabel(id, year);
             m_historyLabels.append(label);
@@ -317,8 +333,11 @@ void BillDetailSheet::refresh()
             h->addWidget(new ui::ThemedLabel(label, T::typeSize::body, ui::FontWeight::regular, T::inkPrimary(),
                                              ui::TextLines::single, row),
                          1);
-            h->addWidget(new ui::ThemedLabel(currency::formatMoney(b.amount), T::typeSize::body, ui::FontWeight::semibold,
-                                             T::inkPrimary(), ui::TextLines::single, row));
+            // What the period's payment record holds, so a later change of the amount leaves it.
+            const QString amount = currency::formatMoney(amounts.value(id, b.amount));
+            m_historyAmounts.append(amount);
+            h->addWidget(new ui::ThemedLabel(amount, T::typeSize::body, ui::FontWeight::semibold, T::inkPrimary(),
+                                             ui::TextLines::single, row));
             rows->addRow(row);
         }
         v->addWidget(rows);

@@ -5,6 +5,7 @@
 #include "ui/entry/EntrySheet.h"
 
 #include <QCoro/QCoroTask>
+#include <QtCore/QHash>
 #include <QtCore/QPointer>
 #include <QtCore/QStringList>
 #include <QtWidgets/QWidget>
@@ -58,6 +59,10 @@ private:
 // otherwise; an identifier that is not a day key is shown as it is stored.
 QString billPaidPeriodLabel(const QString& periodId, int currentYear);
 
+// The amount paid for each paid period of the bill: its payment record's where there is one, the
+// bill's present amount otherwise.
+QHash<QString, double> billPaidAmounts(const model::Bill& bill, const model::AppData& data);
+
 // The paid periods a detail sheet lists, newest first: six unless all are asked for.
 QStringList billPaidHistory(const model::Bill& bill, bool showsAll);
 
@@ -73,6 +78,7 @@ public:
     std::optional<model::Bill> bill() const;
     bool isBusy() const { return m_busy; }
     QStringList historyLabels() const { return m_historyLabels; }
+    QStringList historyAmounts() const { return m_historyAmounts; }
     QString hintText() const { return m_hint; }
     BillDetailCard* card() const { return m_card; }
     QDialog* formSheet() const { return m_form; }
@@ -95,6 +101,7 @@ private:
     bool m_showsAllPaid = false;
     bool m_hadBill = false;
     QStringList m_historyLabels;
+    QStringList m_historyAmounts;
     QString m_hint;
     QWidget* m_content = nullptr;
     BillDetailCard* m_card = nullptr;

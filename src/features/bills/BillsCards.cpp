@@ -260,10 +260,20 @@ BillsPaymentCard::BillsPaymentCard(const BillsPaymentCardEntry& entry, QWidget* 
 
 void BillsPaymentCard::setShowsDetails(bool shows) { m_details->setVisible(shows); }
 
+void BillsPaymentCard::setVisibleHeight(double height)
+{
+    if (height == m_visibleHeight) return;
+    m_visibleHeight = height;
+    update();
+}
+
 void BillsPaymentCard::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
+    // A covered card paints only its strip and the corners the next card leaves open: a stack of
+    // forty cards would otherwise paint forty whole gradients on every frame.
+    if (m_visibleHeight >= 0) p.setClipRect(QRectF(0, 0, width(), m_visibleHeight));
     const QRectF r = QRectF(rect()).adjusted(0, 2, 0, 0);
     const QPainterPath shape = ui::paint::continuousRect(r, 20);
     // A soft shadow cast upward onto the card behind.
@@ -322,22 +332,55 @@ BillsPaymentCardStack::BillsPaymentCardStack(const QList<BillsPaymentCardEntry>&
 {
     setObjectName(QStringLiteral("billsCardStack"));
     m_layout = new ui::CardStackLayout({cardScaled(56), 1.586, std::nullopt, cardScaled(210)}, this);
+    setCards(cards);
+}
+
+BillsPaymentCard* BillsPaymentCardStack::makeCard(const BillsPaymentCardEntry& entry)
+{
+    auto* card = new BillsPaymentCard(entry, this);
+    const QString id = entry.id();
+    const model::BillsPayableRow row = entry.row;
+    connect(card, &BillsPaymentCard::selectRequested, this, [this, id] { select(id); });
+    connect(card, &BillsPaymentCard::openRequested, this, [this, row] { Q_EMIT openRequested(row); });
+    connect(card, &BillsPaymentCard::togglePaidRequested, this, [this, row] { Q_EMIT togglePaidRequested(row); });
+    connect(card, &BillsPaymentCard::editRequested, this, [this, row] {
+        if (row.bill()) Q_EMIT editRequested(*row.bill());
+    });
+    connect(card, &BillsPaymentCard::deleteRequested, this, [this, row] {
+        if (row.bill()) Q_EMIT deleteRequested(*row.bill());
+    });
+    return card;
+}
+
+void BillsPaymentCardStack::setCards(const QList<BillsPaymentCardEntry>& cards)
+{
+    QHash<QString, BillsPaymentCard*> previous;
+    for (BillsPaymentCard* c : m_cards) previous.insert(c->entry().id(), c);
+    while (QLayoutItem* item = m_layout->takeAt(0)) delete item;
+    QList<BillsPaymentCard*> next;
     for (const BillsPaymentCardEntry& entry : cards) {
-        auto* card = new BillsPaymentCard(entry, this);
-        m_cards.append(card);
+        BillsPaymentCard* card = previous.take(entry.id());
+        if (card && !(card->entry() == entry)) {
+            card->hide();
+            card->deleteLater();
+            card = nullptr;
+        }
+        if (!card) card = makeCard(entry);
+        next.append(card);
         m_layout->addWidget(card);
-        const QString id = entry.id();
-        const model::BillsPayableRow row = entry.row;
-        connect(card, &BillsPaymentCard::selectRequested, this, [this, id] { select(id); });
-        connect(card, &BillsPaymentCard::openRequested, this, [this, row] { Q_EMIT openRequested(row); });
-        connect(card, &BillsPaymentCard::togglePaidRequested, this, [this, row] { Q_EMIT togglePaidRequested(row); });
-        connect(card, &BillsPaymentCard::editRequested, this, [this, row] {
-            if (row.bill()) Q_EMIT editRequested(*row.bill());
-        });
-        connect(card, &BillsPaymentCard::deleteRequested, this, [this, row] {
-            if (row.bill()) Q_EMIT deleteRequested(*row.bill());
-        });
+        card->show();
     }
+    for (BillsPaymentCard* gone : previous) {
+        gone->hide();
+        gone->deleteLater();
+    }
+    m_cards = next;
+    place();
+}
+
+void BillsPaymentCardStack::clearSelection()
+{
+    m_selection.reset();
     place();
 }
 
@@ -362,8 +405,12 @@ void BillsPaymentCardStack::place()
     ui::geometry::CardStackParams params = m_layout->params();
     params.openIndex = open;
     m_layout->setParams(params);
+    const double strip = cardScaled(56);
     for (int i = 0; i < m_cards.size(); ++i) {
-        m_cards[i]->setShowsDetails(i == open || i == m_cards.size() - 1);
+        const bool whole = i == open || i == m_cards.size() - 1;
+        m_cards[i]->setShowsDetails(whole);
+        // The next card starts a strip lower and has rounded corners of 20 at its top.
+        m_cards[i]->setVisibleHeight(whole ? -1 : strip + 24);
         m_cards[i]->raise();
     }
 }

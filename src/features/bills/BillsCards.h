@@ -42,6 +42,7 @@ struct BillsPaymentCardEntry {
     bool canToggle = true;
 
     QString id() const { return row.id(); }
+    bool operator==(const BillsPaymentCardEntry&) const = default;
 
     static BillsPaymentCardEntry of(const model::BillsPayableRow& row, const model::AppData* data, bool working,
                                     const model::Clock& clock);
@@ -59,6 +60,8 @@ public:
     BillsPaymentCard(const BillsPaymentCardEntry& entry, QWidget* parent = nullptr);
     const BillsPaymentCardEntry& entry() const { return m_entry; }
     void setShowsDetails(bool shows);
+    // How much of the card shows from its top; the rest lies under the next card and is not painted.
+    void setVisibleHeight(double height);
     ui::PNCapsuleButton* payButton() const { return m_pay; }
     ui::PNCapsuleButton* editButton() const { return m_edit; }
     // The card's context menu, built when asked.
@@ -78,6 +81,7 @@ protected:
 
 private:
     BillsPaymentCardEntry m_entry;
+    double m_visibleHeight = -1;
     QWidget* m_details;
     ui::PNCapsuleButton* m_pay = nullptr;
     ui::PNCapsuleButton* m_edit = nullptr;
@@ -89,6 +93,11 @@ class BillsPaymentCardStack : public QWidget {
     Q_OBJECT
 public:
     explicit BillsPaymentCardStack(const QList<BillsPaymentCardEntry>& cards, QWidget* parent = nullptr);
+    // Shows these cards in this order. A card whose entry is unchanged is kept as it is, so a
+    // redraw after one payment builds only the card that changed.
+    void setCards(const QList<BillsPaymentCardEntry>& cards);
+    // Closes the open card.
+    void clearSelection();
     QList<BillsPaymentCard*> cards() const { return m_cards; }
     BillsPaymentCard* card(const QString& rowId) const;
     std::optional<QString> selection() const { return m_selection; }
@@ -102,6 +111,7 @@ Q_SIGNALS:
 
 private:
     void place();
+    BillsPaymentCard* makeCard(const BillsPaymentCardEntry& entry);
 
     QList<BillsPaymentCard*> m_cards;
     std::optional<QString> m_selection;

@@ -231,27 +231,39 @@ void BillsPage::buildColumns()
     m_header = new QWidget(m_main);
     m_header->setObjectName(QStringLiteral("billsListHeader"));
     m_header->setMinimumHeight(34);
-    auto* header = new QHBoxLayout(m_header);
-    header->setContentsMargins(0, 0, 0, 0);
-    header->setSpacing(8);
+    auto* headerColumn = new QVBoxLayout(m_header);
+    headerColumn->setContentsMargins(0, 0, 0, 0);
+    headerColumn->setSpacing(8);
+    m_headerTop = new QHBoxLayout;
+    m_headerTop->setContentsMargins(0, 0, 0, 0);
+    m_headerTop->setSpacing(8);
+    headerColumn->addLayout(m_headerTop);
+    m_headerChips = new QWidget(m_header);
+    auto* chipsRow = new QHBoxLayout(m_headerChips);
+    chipsRow->setContentsMargins(0, 0, 0, 0);
+    chipsRow->setSpacing(6);
+    chipsRow->addStretch(1);
+    headerColumn->addWidget(m_headerChips);
+    m_headerChips->hide();
     m_headerTitle = new ui::ThemedLabel(QString(), T::typeSize::headline, ui::FontWeight::semibold, T::inkPrimary(),
                                         ui::TextLines::single, m_header);
     m_headerTitle->setObjectName(QStringLiteral("billsListTitle"));
-    header->addWidget(m_headerTitle);
+    m_headerTop->addWidget(m_headerTitle);
     m_dayChip = new ui::FilterChip(QString(), m_header);
     m_dayChip->setObjectName(QStringLiteral("billsDayChip"));
     connect(m_dayChip, &QAbstractButton::clicked, this, &BillsPage::clearDay);
-    header->addWidget(m_dayChip);
+    m_headerTop->addWidget(m_dayChip);
     m_categoryChip = new ui::FilterChip(QString(), m_header);
     m_categoryChip->setObjectName(QStringLiteral("billsCategoryChip"));
     connect(m_categoryChip, &QAbstractButton::clicked, this, [this] { setCategory(std::nullopt); });
-    header->addWidget(m_categoryChip);
-    header->addStretch(1);
+    m_headerTop->addWidget(m_categoryChip);
+    m_headerTop->addStretch(1);
     m_filterMenu = new QMenu(this);
     m_filterMenu->setObjectName(QStringLiteral("billsFilterMenu"));
     m_filterButton = new ui::CapsuleMenu(QString(), m_filterMenu, m_header);
     m_filterButton->setObjectName(QStringLiteral("billsFilter"));
-    header->addWidget(m_filterButton);
+    m_headerTop->addWidget(m_filterButton);
+    m_header->installEventFilter(this);
     m_mainLayout->addWidget(m_header);
     m_body = new QWidget(m_main);
     auto* body = new QVBoxLayout(m_body);
@@ -323,6 +335,37 @@ void BillsPage::rebuildMenus()
 
 QString BillsPage::headerTitle() const { return m_headerTitle->text(); }
 
+bool BillsPage::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_header && event->type() == QEvent::Resize) placeHeaderChips();
+    return PageScaffold::eventFilter(watched, event);
+}
+
+void BillsPage::placeHeaderChips()
+{
+    // One row when title, chips and the paid filter fit side by side (with at least 8 points
+    // before the filter); otherwise the chips go to a row of their own under the title.
+    int needed = m_headerTitle->sizeHint().width() + 8 + 8 + m_filterButton->sizeHint().width();
+    for (QWidget* chip : {static_cast<QWidget*>(m_dayChip), static_cast<QWidget*>(m_categoryChip)})
+        if (!chip->isHidden()) needed += 8 + chip->sizeHint().width();
+    const bool twoRows = needed > m_header->width() && (!m_dayChip->isHidden() || !m_categoryChip->isHidden());
+    if (twoRows == m_headerTwoRows) return;
+    m_headerTwoRows = twoRows;
+    auto* chipsRow = static_cast<QHBoxLayout*>(m_headerChips->layout());
+    for (QWidget* chip : {static_cast<QWidget*>(m_dayChip), static_cast<QWidget*>(m_categoryChip)}) {
+        m_headerTop->removeWidget(chip);
+        chipsRow->removeWidget(chip);
+    }
+    if (twoRows) {
+        chipsRow->insertWidget(0, m_dayChip);
+        chipsRow->insertWidget(1, m_categoryChip);
+    } else {
+        m_headerTop->insertWidget(1, m_dayChip);
+        m_headerTop->insertWidget(2, m_categoryChip);
+    }
+    m_headerChips->setVisible(twoRows);
+}
+
 void BillsPage::rebuildHeader()
 {
     const auto language = locale::LanguageStore::shared().language();
@@ -346,19 +389,31 @@ void BillsPage::rebuildHeader()
         m_categoryChip->setTint(billsPageHex(model::categoryColor(*m_options.selectedCategory)));
     }
     m_categoryChip->setVisible(m_options.selectedCategory.has_value());
+    placeHeaderChips();
 }
 
 void BillsPage::rebuildMain()
 {
+    // The stack is kept across redraws (its unchanged cards with it), and so is the open card;
+    // choosing another day starts it afresh with every card closed.
+    const bool dayChanged = m_stackDay != m_options.selectedDueDay;
+    m_stackDay = m_options.selectedDueDay;
     auto* body = static_cast<QVBoxLayout*>(m_body->layout());
     while (QLayoutItem* item = body->takeAt(0)) {
-        if (QWidget* gone = item->widget()) {
-            gone->hide();
-            gone->deleteLater();
-        }
+        QWidget* gone = item->widget();
         delete item;
+        if (!gone || gone == m_stack) continue;
+        gone->hide();
+        gone->deleteLater();
     }
+    BillsPaymentCardStack* keptStack = m_stack;
     m_stack = nullptr;
+    const auto dropKeptStack = [&keptStack] {
+        if (!keptStack) return;
+        keptStack->hide();
+        keptStack->deleteLater();
+        keptStack = nullptr;
+    };
     m_otherRows.clear();
     m_noMatch.clear();
     m_emptyShown = !m_data.hasAnything;
@@ -366,6 +421,7 @@ void BillsPage::rebuildMain()
     const model::Clock& clock = m_store.dayClock();
 
     if (m_emptyShown) {
+        dropKeptStack();
         auto* content = new QWidget;
         content->setObjectName(QStringLiteral("billsEmptyState"));
         auto* v = new QVBoxLayout(content);
@@ -396,14 +452,22 @@ void BillsPage::rebuildMain()
         QList<BillsPaymentCardEntry> entries;
         for (const model::BillsPayableRow& row : sections.rows)
             entries.append(BillsPaymentCardEntry::of(row, data, m_working.contains(row.id()), clock));
-        m_stack = new BillsPaymentCardStack(entries, m_body);
-        connect(m_stack, &BillsPaymentCardStack::openRequested, this, &BillsPage::openRow);
-        connect(m_stack, &BillsPaymentCardStack::togglePaidRequested, this,
-                [this](const model::BillsPayableRow& row) { toggleRow(row); });
-        connect(m_stack, &BillsPaymentCardStack::editRequested, this, &BillsPage::editBill);
-        connect(m_stack, &BillsPaymentCardStack::deleteRequested, this, &BillsPage::askDelete);
+        if (keptStack) {
+            m_stack = keptStack;
+            keptStack = nullptr;
+            m_stack->setCards(entries);
+            if (dayChanged) m_stack->clearSelection();
+        } else {
+            m_stack = new BillsPaymentCardStack(entries, m_body);
+            connect(m_stack, &BillsPaymentCardStack::openRequested, this, &BillsPage::openRow);
+            connect(m_stack, &BillsPaymentCardStack::togglePaidRequested, this,
+                    [this](const model::BillsPayableRow& row) { toggleRow(row); });
+            connect(m_stack, &BillsPaymentCardStack::editRequested, this, &BillsPage::editBill);
+            connect(m_stack, &BillsPaymentCardStack::deleteRequested, this, &BillsPage::askDelete);
+        }
         body->addWidget(m_stack);
     }
+    dropKeptStack();
     if (!sections.otherMonthBills.isEmpty()) {
         auto* title = new ui::ThemedLabel(localize(u"bills.dueOtherMonths"), T::typeSize::headline, ui::FontWeight::semibold,
                                           T::inkPrimary(), ui::TextLines::single, m_body);

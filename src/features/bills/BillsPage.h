@@ -12,8 +12,9 @@
 
 #include <optional>
 
-class QDialog;
+#include <QtWidgets/QDialog>
 class QMenu;
+class QHBoxLayout;
 class QVBoxLayout;
 
 namespace pennrook::app {
@@ -111,6 +112,7 @@ public:
     bool showsEmptyState() const { return m_emptyShown; }
     QString noMatchText() const { return m_noMatch; }
     QString headerTitle() const;
+    bool headerIsTwoRows() const { return m_headerTwoRows; }
     QDialog* detailSheet() const { return m_detail; }
     QDialog* formSheet() const { return m_form; }
     QMenu* sortMenu() const { return m_sortMenu; }
@@ -120,7 +122,11 @@ public:
     // Redraws from the document.
     void refresh();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    void placeHeaderChips();
     model::LoanRowSources loanRows() const;
     void buildColumns();
     void rebuildMenus();
@@ -148,11 +154,15 @@ private:
     QVBoxLayout* m_mainLayout = nullptr;
     QWidget* m_header = nullptr;
     ui::ThemedLabel* m_headerTitle = nullptr;
+    QHBoxLayout* m_headerTop = nullptr;
+    QWidget* m_headerChips = nullptr;
+    bool m_headerTwoRows = false;
     ui::FilterChip* m_dayChip = nullptr;
     ui::FilterChip* m_categoryChip = nullptr;
     ui::CapsuleMenu* m_filterButton = nullptr;
     QWidget* m_body = nullptr;
     BillsPaymentCardStack* m_stack = nullptr;
+    std::optional<int> m_stackDay;
     QList<BillListRow*> m_otherRows;
     bool m_emptyShown = false;
     QString m_noMatch;

@@ -4,6 +4,7 @@
 #include "features/FeaturesTestSupport.h"
 
 #include "features/bills/BillDetailSheet.h"
+#include "currency/MoneyText.h"
 #include "locale/DateNames.h"
 #include "locale/Localize.h"
 
@@ -77,6 +78,22 @@ TEST_F(BillDetailSheetTest, ClosesWhenASyncRemovesTheBill)
     d.bills.clear();
     install(d);
     EXPECT_TRUE(eventually([&] { return !sheet || !sheet->isVisible(); }));
+}
+
+TEST_F(BillDetailSheetTest, HistoryShowsWhatEachPaymentRecordHolds)
+{
+    model::AppData d = model::AppData::empty();
+    model::Bill bill = detailBill(2);  // paid 2025-08-15 and 2025-09-15, now 300,000
+    model::SpendingEntry paid;
+    paid.id = QStringLiteral("bill-power-2025-09-15");
+    paid.category = bill.category;
+    paid.amount = 250'000;  // what was paid before the amount went up
+    paid.date = QStringLiteral("2025-09-15");
+    d.bills = {bill};
+    d.spendingEntries = {paid};
+    QPointer<BillDetailSheet> sheet = open(d);
+    EXPECT_EQ(sheet->historyAmounts(), (QStringList{currency::formatMoney(250'000), currency::formatMoney(300'000)}));
+    sheet->close();
 }
 
 TEST_F(BillDetailSheetTest, UnknownBillShowsABlankSheetThatStaysOpen)

@@ -192,6 +192,19 @@ TEST_F(BillsPageTest, LoansSwitchIsKeptAfterARestart)
     EXPECT_FALSE(page->categoryMenu()->actions().last()->isChecked());
 }
 
+TEST_F(BillsPageTest, ALoanOfTheLoansTileOpensFocusedOnItsPage)
+{
+    model::AppData d = PageFixture().data;
+    d.installments[0].remainingBalance = 0;  // paid off: not listed
+    open(d);
+    EXPECT_EQ(page->loansTile()->rowCount(), 1);
+    auto* row = page->findChild<QWidget*>(QStringLiteral("billsLoan-home"));
+    ASSERT_NE(row, nullptr);
+    QTest::mouseClick(row, Qt::LeftButton);
+    EXPECT_EQ(model->focusLoanID(), QStringLiteral("home"));
+    EXPECT_EQ(model->page(), app::Page::loans);
+}
+
 TEST_F(BillsPageTest, EmptyAccountShowsTheEmptyStateAndAddOpensTheForm)
 {
     open(model::AppData::empty());
@@ -237,6 +250,22 @@ TEST_F(BillsPageTest, CardsAndOtherMonthRowsFollowTheSections)
     EXPECT_FALSE(page->options().selectedDueDay.has_value());
 }
 
+TEST_F(BillsPageTest, ChipsMoveUnderTheTitleWhenTheRowIsTooNarrow)
+{
+    model::AppData d = model::AppData::empty();
+    d.bills = PageFixture().data.bills;
+    open(d);
+    page->resize(520, 900);
+    page->selectDay(15);
+    page->setCategory(QStringLiteral("internet_data"));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(page->headerIsTwoRows());
+    page->clearDay();
+    page->setCategory(std::nullopt);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(page->headerIsTwoRows());
+}
+
 TEST_F(BillsPageTest, MarkPaidOnACardPaysOnceAndMovesTheCardAmongThePaid)
 {
     model::AppData d = model::AppData::empty();
@@ -246,6 +275,7 @@ TEST_F(BillsPageTest, MarkPaidOnACardPaysOnceAndMovesTheCardAmongThePaid)
     ASSERT_NE(card, nullptr);
     ASSERT_NE(card->payButton(), nullptr);
     EXPECT_EQ(card->payButton()->objectName(), "bills-pay-bill-power");
+    page->cardStack()->select(QStringLiteral("bill-power"));
     // Two presses before the first has run: the second is ignored by the working set.
     const Bill shown = d.bills[0];
     auto first = page->toggleBill(shown);
@@ -259,6 +289,7 @@ TEST_F(BillsPageTest, MarkPaidOnACardPaysOnceAndMovesTheCardAmongThePaid)
     ASSERT_NE(card, nullptr);
     EXPECT_TRUE(card->entry().paid);
     EXPECT_EQ(card->payButton()->text(), locale::localize(u"bills.unpay"));
+    EXPECT_EQ(page->cardStack()->selection(), QStringLiteral("bill-power"));  // still open after the redraw
 }
 
 TEST_F(BillsPageTest, MarkPaidOnABillASyncAlreadyPaidKeepsItPaid)
