@@ -80,13 +80,14 @@ TEST(AreaRegistry, EveryRouteAndServiceHasExactlyOneOwnerWhateverTheOrder)
         {"service.currencyPickerIn", "currency"},
         {"service.categoryManager", "categories"},
         {"service.lockScreen", "shell"},
+        {"page.bills", "bills"},
+        {"form.bill", "bills"},
     };
     for (const auto& o : owned)
         EXPECT_EQ(registry.owners().value(QLatin1String(o.route)), QLatin1String(o.owner)) << o.route;
     // The views still to come are nobody's: the window shows their placeholders.
     for (const QString& unowned : {Registry::sheetRoute(app::SheetRoute::Kind::budgetCategory),
-                                   Registry::formRoute(pennrook::app::AddForm::bill), QStringLiteral("edit.asset"),
-                                   QStringLiteral("capture"), Registry::pageRoute(app::Page::bills)})
+                                   QStringLiteral("edit.asset"), QStringLiteral("capture")})
         EXPECT_FALSE(registry.owners().contains(unowned)) << unowned.toStdString();
 
     // Registered the other way round, every route has the same owner.
@@ -159,7 +160,8 @@ TEST(AreaRegistry, TheProgramsRegistryIsTheOneTheViewsRead)
     const Registry& active = Registry::active();
     EXPECT_TRUE(active.page(app::Page::transactions));
     EXPECT_TRUE(active.services().loginScreen);
-    EXPECT_FALSE(active.page(app::Page::bills));  // not built yet: the frame's placeholder
+    EXPECT_TRUE(active.page(app::Page::bills));
+    EXPECT_FALSE(active.page(app::Page::goals));  // not built yet: the frame's placeholder
     // Registering again changes nothing.
     EXPECT_TRUE(program::registerAreas().has_value());
     EXPECT_EQ(&Registry::active(), &active);

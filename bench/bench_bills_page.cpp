@@ -1,0 +1,179 @@
+// The bills page on the generated heavy household (40,000 card transactions) with forty bills:
+// "Mark Paid" on a due card to the page repainted with the card among the paid ones (the toggle
+// and its undo alternate, so every round trip writes and removes a payment record), on the GUI
+// thread; and thirty brand icons drawn the first time (artwork looked up) and from the cache.
+//
+// Budgets: Mark Paid to repaint under 16 ms.
+
+#include "support/DocumentGenerator.h"
+
+#include "app/AppModel.h"
+#include "features/bills/BillBrandIcon.h"
+#include "features/bills/BillsPage.h"
+#include "model/Clock.h"
+#include "model/bills/BillBrand.h"
+#include "model/bills/BillsSections.h"
+#include "model/loans/InstallmentSchedule.h"
+#include "platform/SecretStore.h"
+#include "platform/SessionKeychain.h"
+#include "platform/UserDefaults.h"
+#include "program/Composition.h"
+#include "server/APIClient.h"
+#include "server/SessionStore.h"
+#include "store/AppDataStore.h"
+#include "store/StoreEffects.h"
+
+#include <QCoro/QCoroTask>
+#include <QtCore/QTemporaryDir>
+#include <QtGui/QImage>
+#include <QtGui/QPainter>
+#include <QtWidgets/QApplication>
+
+#include <benchmark/benchmark.h>
+
+using namespace pennrook;
+using namespace pennrook::model;
+
+namespace {
+
+[[maybe_unused]] const bool kBillsAreasRegistered = pennrook::program::registerAreas().has_value();
+
+const QDate kBillsPageDay(2025, 3, 10);
+
+const AppData& billsDocument()
+{
+    static const AppData doc = [] {
+        AppData d = bench::generateDocument();
+        QList<Bill> bills;
+        for (int i = 0; i < 40; ++i) {
+            Bill b;
+            b.id = QStringLiteral("bench-bill-%1").arg(i);
+            b.name = QStringLiteral("Bill %1").arg(i);
+            b.category = i % 2 ? QStringLiteral("housing_utilities") : QStringLiteral("subscriptions");
+            b.amount = 100'000 + i * 5'000;
+            b.dueDay = 1 + i % 28;
+            bills.append(b);
+        }
+        d.bills = bills;
+        return d;
+    }();
+    return doc;
+}
+
+struct BillsNoEffects final : store::StoreEffects {
+    void scheduleWidgetSnapshot(const std::optional<AppData>&) override {}
+    void clearWidgetSnapshot() override {}
+    void prefetchCardArt(const QStringList&) override {}
+    void resetCardArt(bool) override {}
+    void setCategoryOverrides(const BuiltInCategoryOverrides&) override {}
+    void applyDocumentCurrencies(const AppData&) override {}
+};
+
+struct BillsSetup {
+    QTemporaryDir folder;
+    std::shared_ptr<platform::InMemorySecretStore> secrets = std::make_shared<platform::InMemorySecretStore>();
+    platform::SessionKeychain keychain{secrets, QStringLiteral("bench.bills.session")};
+    server::APIClient client{QUrl(QStringLiteral("http://127.0.0.1:9")), keychain};
+    server::SessionStore session{client};
+    app::AppModel model{client, session, std::make_shared<BillsNoEffects>()};
+    BillsSetup()
+    {
+        platform::UserDefaults::standard().remove(kShowLoansInBillsKey);
+        model.showDemo(std::make_unique<store::AppDataStore>(client, model.storeEffects(), folder.path()));
+        store().setDayClockForTesting(Clock::atDay(kBillsPageDay));
+        model.setClockForTesting(Clock::atDay(kBillsPageDay));
+        store().replaceState(billsDocument());
+    }
+    store::AppDataStore& store() { return *model.store(); }
+};
+
+// One press of the pay button of a bill due later this month, to the page repainted.
+void BillsMarkPaidToRepaint(benchmark::State& state)
+{
+    BillsSetup s;
+    features::bills::BillsPage page(s.model, s.store());
+    page.resize(1320, 1100);
+    page.show();
+    QCoreApplication::processEvents();
+    const QString id = QStringLiteral("bench-bill-20");  // due on the 21st
+    for (auto _ : state) {
+        Bill shown;
+        for (const Bill& b : s.store().state()->bills)
+            if (b.id == id) shown = b;
+        QCoro::waitFor(page.toggleBill(shown));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        page.repaint();
+        QCoreApplication::processEvents();
+        // What the event loop does after the frame: the replaced parts of the page go.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+BENCHMARK(BillsMarkPaidToRepaint)->Unit(benchmark::kMillisecond);
+
+// The page redrawn from an unchanged document, to the repaint: what each redraw of a toggle costs.
+void BillsPageRedraw(benchmark::State& state)
+{
+    BillsSetup s;
+    features::bills::BillsPage page(s.model, s.store());
+    page.resize(1320, 1100);
+    page.show();
+    QCoreApplication::processEvents();
+    for (auto _ : state) {
+        page.refresh();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        page.repaint();
+        QCoreApplication::processEvents();
+        // What the event loop does after the frame: the replaced parts of the page go.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+BENCHMARK(BillsPageRedraw)->Unit(benchmark::kMillisecond);
+
+// The page repainted whole, nothing rebuilt.
+void BillsPageRepaint(benchmark::State& state)
+{
+    BillsSetup s;
+    features::bills::BillsPage page(s.model, s.store());
+    page.resize(1320, 1100);
+    page.show();
+    QCoreApplication::processEvents();
+    for (auto _ : state) page.repaint();
+}
+BENCHMARK(BillsPageRepaint)->Unit(benchmark::kMillisecond);
+
+// The page's figures alone for the same document.
+void BillsPageFigures(benchmark::State& state)
+{
+    BillsSetup s;
+    model::BillsModel::RecordsMemo memo;
+    app::DocumentView* store = &s.store();
+    const model::Clock clock = Clock::atDay(kBillsPageDay);
+    const model::LoanRowSources rows{[store](const Mortgage& m) { return store->mortgageRows(m); },
+                                     [clock](const Installment& i) { return InstallmentSchedule::monthlyRows(i, clock); }};
+    for (auto _ : state) {
+        auto data = features::bills::BillsPage::derive(&*s.store().state(), true, {}, std::nullopt, rows, clock, memo);
+        benchmark::DoNotOptimize(data);
+    }
+}
+BENCHMARK(BillsPageFigures)->Unit(benchmark::kMillisecond);
+
+// Thirty catalogue brands drawn at 40 points, at scale 1 and 2: the first draw (the cache emptied,
+// every artwork looked up) and the cached draw.
+void BillsBrandIcons(benchmark::State& state, bool cached)
+{
+    const double scale = double(state.range(0));
+    QList<BillBrand> brands = BillBrand::all().mid(0, 30);
+    QImage target(QSize(40 * 30, 40) * scale, QImage::Format_ARGB32_Premultiplied);
+    target.setDevicePixelRatio(scale);
+    auto& artwork = features::bills::BillBrandArtwork::shared();
+    for (auto _ : state) {
+        if (!cached) artwork.clear();
+        QPainter p(&target);
+        for (int i = 0; i < brands.size(); ++i)
+            features::bills::paintBillBrandIcon(p, QRectF(i * 40, 0, 40, 40), brands[i]);
+    }
+}
+BENCHMARK_CAPTURE(BillsBrandIcons, first, false)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BillsBrandIcons, cached, true)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,508 @@
+#include "features/bills/BillFormSheet.h"
+
+#include "app/interface/AppActions.h"
+#include "app/interface/DocumentView.h"
+#include "currency/ForeignMoney.h"
+#include "currency/MoneyText.h"
+#include "features/bills/BillBrandIcon.h"
+#include "locale/DateNames.h"
+#include "locale/LanguageStore.h"
+#include "locale/Localize.h"
+#include "model/bills/BillBrand.h"
+#include "model/cards/CardTransactionForm.h"
+#include "model/cards/CreditLineOperations.h"
+#include "model/categories/CategoryCatalog.h"
+#include "model/categories/CategoryLabels.h"
+#include "model/categories/CategoryStyle.h"
+#include "platform/JsonReader.h"
+#include "ui/DesignTokens.h"
+#include "ui/entry/EntryChips.h"
+#include "ui/entry/EntryFields.h"
+#include "ui/entry/EntryRows.h"
+#include "ui/layout/KitLayouts.h"
+#include "ui/page/TxCardThumb.h"
+
+#include <QtCore/QPointer>
+#include <QtCore/QUuid>
+#include <QtWidgets/QGraphicsDropShadowEffect>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QVBoxLayout>
+
+#include <algorithm>
+
+namespace pennrook::features::bills {
+
+namespace T = ui::DesignTokens;
+using locale::localize;
+
+namespace {
+
+// `text` without the given characters at either end.
+QString trimmedOf(const QString& text, QStringView characters)
+{
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && characters.contains(text[begin])) ++begin;
+    while (end > begin && characters.contains(text[end - 1])) --end;
+    return text.mid(begin, end - begin);
+}
+
+constexpr QStringView kBillFormBlanks = u" \t";
+constexpr QStringView kBillFormBlankLines = u" \t\n\r";
+
+QString frequencyLabel(model::BillFrequency frequency)
+{
+    return model::billFrequencyLabel(platform::rawQString(frequency), locale::LanguageStore::shared().language());
+}
+
+void clearBillFormLayout(QLayout* layout)
+{
+    while (QLayoutItem* item = layout->takeAt(0)) {
+        if (QWidget* gone = item->widget()) {
+            gone->hide();
+            gone->deleteLater();
+        }
+        delete item;
+    }
+}
+
+}  // namespace
+
+const QStringList& builtInBillCategories()
+{
+    static const QStringList keys{QStringLiteral("housing_utilities"),  QStringLiteral("internet_data"),
+                                  QStringLiteral("subscriptions"),      QStringLiteral("healthcare_insurance"),
+                                  QStringLiteral("transportation"),     QStringLiteral("foods_groceries"),
+                                  QStringLiteral("baby_kids"),          QStringLiteral("fashion_clothes"),
+                                  QStringLiteral("social_family"),      QStringLiteral("tech_electronics"),
+                                  QStringLiteral("travel_entertainment")};
+    return keys;
+}
+
+// ---- Working copy
+
+BillFormState BillFormState::adding() { return {}; }
+
+BillFormState BillFormState::editing(const model::Bill& bill)
+{
+    BillFormState s;
+    s.bill = bill;
+    s.name = bill.name;
+    s.category = bill.category;
+    s.amount = model::TxMoney::fromAmount(bill.amount);
+    s.frequency = bill.frequency;
+    const bool weekly = bill.frequency == model::BillFrequency::weekly;
+    s.dueDay = weekly ? 5 : int(std::clamp<qint64>(bill.dueDay, 1, 31));
+    s.dueWeekday = weekly ? int(std::clamp<qint64>(bill.dueDay, 1, 7)) : 1;
+    s.dueMonth = int(bill.dueMonth.value_or(1));
+    s.autoDebit = bill.autoDebit;
+    s.platform = bill.platform.value_or(QString());
+    s.paymentCreditLineId = bill.paymentCreditLineId;
+    s.notes = bill.notes.value_or(QString());
+    s.showsPlatform = !s.platform.isEmpty();
+    s.showsNotes = !s.notes.isEmpty();
+    return s;
+}
+
+std::optional<double> BillFormState::amountValue() const
+{
+    if (amount.isUntouched()) return amount.initialValue;
+    model::TxMoney typed = amount;
+    typed.text.remove(u',');
+    return typed.amount();
+}
+
+bool BillFormState::canSave() const
+{
+    const std::optional<double> value = amountValue();
+    return !trimmedOf(name, kBillFormBlanks).isEmpty() && value && *value > 0;
+}
+
+QStringList BillFormState::categories(const model::AppData* data) const
+{
+    QStringList keys = builtInBillCategories();
+    if (data) keys += data->customCategories.bill;
+    if (bill && !keys.contains(bill->category)) keys.append(bill->category);
+    return keys;
+}
+
+QStringList BillFormState::visibleCategories(const model::AppData* data) const
+{
+    const QStringList all = categories(data);
+    QStringList visible = !showsAllCategories && all.size() > 6 ? all.mid(0, 6) : all;
+    if (!visible.contains(category) && all.contains(category)) visible.append(category);
+    return visible;
+}
+
+bool BillFormState::offersAllCategories(const model::AppData* data) const
+{
+    return !showsAllCategories && categories(data).size() > 6;
+}
+
+std::optional<model::Bill> BillFormState::record(const QString& newId) const
+{
+    const std::optional<double> value = amountValue();
+    if (!value) return std::nullopt;
+    model::Bill b;
+    b.id = bill ? bill->id : newId;
+    b.name = trimmedOf(name, kBillFormBlanks);
+    b.category = category;
+    b.amount = *value;
+    b.frequency = frequency;
+    b.dueDay = frequency == model::BillFrequency::weekly ? dueWeekday : dueDay;
+    if (frequency == model::BillFrequency::yearly) b.dueMonth = dueMonth;
+    b.autoDebit = autoDebit;
+    const QString trimmedPlatform = trimmedOf(platform, kBillFormBlanks);
+    if (!trimmedPlatform.isEmpty()) b.platform = trimmedPlatform;
+    b.paymentCreditLineId = paymentCreditLineId;
+    const QString trimmedNotes = trimmedOf(notes, kBillFormBlankLines);
+    if (!trimmedNotes.isEmpty()) b.notes = trimmedNotes;
+    if (bill) {
+        b.autoDebitTransactionId = bill->autoDebitTransactionId;
+        b.paidPeriods = bill->paidPeriods;
+        b.ownerAccountId = bill->ownerAccountId;
+    }
+    return b;
+}
+
+QString BillFormState::dueText() const
+{
+    switch (frequency) {
+    case model::BillFrequency::weekly: return locale::weekdaySymbol(dueWeekday);
+    case model::BillFrequency::monthly: return localize(u"common.dayOfMonth", {{u"day", QString::number(dueDay)}});
+    case model::BillFrequency::yearly: return locale::formatDayMonth(dueMonth, dueDay);
+    }
+    return {};
+}
+
+// ---- Sheet
+
+BillFormSheet::BillFormSheet(app::AppActions& model, app::DocumentView& store, std::optional<model::Bill> bill,
+                             QWidget* parent)
+    : ui::EntrySheet(parent, 520, 700), m_model(model), m_store(store),
+      m_state(bill ? BillFormState::editing(*bill) : BillFormState::adding())
+{
+    setObjectName(QStringLiteral("billFormSheet"));
+    build();
+    connect(this, &ui::EntrySheet::saveRequested, this, [this] { save(); });
+    refresh();
+}
+
+void BillFormSheet::build()
+{
+    setCenter(new ui::EntrySheetTitle(localize(m_state.bill ? u"bills.editBill" : u"bills.addBill")));
+
+    m_brandBadge = new QWidget(this);
+    m_brandBadge->setObjectName(QStringLiteral("billFormBrand"));
+    auto* badgeRow = new QHBoxLayout(m_brandBadge);
+    badgeRow->setContentsMargins(0, 4, 0, 8);
+    m_brandBadge->hide();
+    addContent(m_brandBadge);
+
+    m_amount = new ui::EntryHeroAmount(QStringLiteral("0"), this);
+    m_amount->setObjectName(QStringLiteral("billFormAmount"));
+    m_amount->setText(m_state.amount.text);
+    connect(m_amount, &ui::EntryHeroAmount::textChanged, this, [this](const QString& text) {
+        m_state.amount.text = text;
+        refresh();
+    });
+    addContent(m_amount);
+
+    m_name = new ui::EntryNameField(localize(u"mac.plnElectricity"), this);
+    m_name->setObjectName(QStringLiteral("billFormName"));
+    m_name->setText(m_state.name);
+    connect(m_name, &ui::EntryNameField::textChanged, this, [this](const QString& text) {
+        m_state.name = text;
+        refresh();
+    });
+    addContent(m_name);
+
+    m_schedule = new ui::EntryTokens(true, this);
+    m_schedule->setObjectName(QStringLiteral("billFormSchedule"));
+    // A flow of tokens takes the height of its lines at its width, not of every token stacked.
+    m_schedule->setMinimumHeight(1);
+    addContent(m_schedule);
+    m_picker = new QWidget(this);
+    m_picker->setObjectName(QStringLiteral("billFormDuePicker"));
+    new QVBoxLayout(m_picker);
+    m_picker->layout()->setContentsMargins(0, 0, 0, 0);
+    addContent(m_picker);
+    m_categories = new ui::EntryChips(true, this);
+    m_categories->setObjectName(QStringLiteral("billFormCategories"));
+    m_categories->setMinimumHeight(1);
+    m_categories->setAccessibleName(localize(u"price.category"));
+    addContent(m_categories);
+    m_optionalRows = new QWidget(this);
+    new QVBoxLayout(m_optionalRows);
+    m_optionalRows->layout()->setContentsMargins(0, 0, 0, 0);
+    addContent(m_optionalRows);
+    m_extras = new ui::EntryChips(true, this);
+    m_extras->setObjectName(QStringLiteral("billFormExtras"));
+    m_extras->setMinimumHeight(1);
+    addContent(m_extras);
+    rebuildSchedule();
+    rebuildCategories();
+    rebuildExtras();
+}
+
+void BillFormSheet::refresh()
+{
+    setCanSave(m_state.canSave());
+    setSaving(m_saving);
+    const QString code = currency::displayCurrencyCode();
+    m_amount->setPrefix(currency::currencySymbol(code));
+    m_amount->setCaption(code + QStringLiteral(" \u00B7 ") + frequencyLabel(m_state.frequency));
+
+    const model::BillBrand* brand = m_state.bill && model::BillBrand::isMatchingOff(m_state.bill->id)
+                                        ? nullptr
+                                        : model::BillBrand::match(m_state.name);
+    const QString shownId = m_brandBadge->property("brandId").toString();
+    if ((brand ? brand->id : QString()) != shownId) {
+        clearBillFormLayout(m_brandBadge->layout());
+        m_brandBadge->setProperty("brandId", brand ? brand->id : QString());
+        if (brand) {
+            auto* icon = new BillBrandIcon(*brand, 56, m_brandBadge);
+            auto* shadow = new QGraphicsDropShadowEffect(icon);
+            QColor glow(brand->hex);
+            glow.setAlphaF(0.3);
+            shadow->setColor(glow);
+            shadow->setBlurRadius(20);
+            shadow->setOffset(0, 5);
+            icon->setGraphicsEffect(shadow);
+            static_cast<QHBoxLayout*>(m_brandBadge->layout())->addWidget(icon, 0, Qt::AlignHCenter);
+        }
+        m_brandBadge->setVisible(brand != nullptr);
+    }
+}
+
+void BillFormSheet::rebuildSchedule()
+{
+    auto* tokens = static_cast<ui::EntryTokens*>(m_schedule);
+    clearBillFormLayout(tokens->flow());
+
+    auto* repeatMenu = new QMenu(m_schedule);
+    repeatMenu->setObjectName(QStringLiteral("billFormRepeatMenu"));
+    for (const model::BillFrequency f : {model::BillFrequency::weekly, model::BillFrequency::monthly, model::BillFrequency::yearly}) {
+        QAction* a = repeatMenu->addAction(frequencyLabel(f));
+        a->setCheckable(true);
+        a->setChecked(f == m_state.frequency);
+        connect(a, &QAction::triggered, this, [this, f] {
+            m_state.frequency = f;
+            rebuildSchedule();
+            refresh();
+        });
+    }
+    auto* repeat = new ui::EntryMenuToken(frequencyLabel(m_state.frequency), repeatMenu, QStringLiteral("repeat"), m_schedule);
+    repeat->setObjectName(QStringLiteral("billFormRepeat"));
+    tokens->addWidget(repeat);
+
+    auto* due = new ui::EntryToken(m_state.dueText(), QStringLiteral("calendar"), m_schedule);
+    due->setObjectName(QStringLiteral("billFormDue"));
+    due->setShowsChevron(true);
+    due->setLabel(localize(u"bills.dueDay"));
+    connect(due, &QAbstractButton::clicked, this, [this] {
+        m_state.showsDuePicker = !m_state.showsDuePicker;
+        rebuildSchedule();
+    });
+    tokens->addWidget(due);
+
+    const QList<model::CreditLine> lines = m_store.state() ? m_store.state()->creditLines : QList<model::CreditLine>{};
+    const model::CreditLine* selected = nullptr;
+    for (const model::CreditLine& l : lines)
+        if (m_state.paymentCreditLineId && l.id == *m_state.paymentCreditLineId) {
+            selected = &l;
+            break;
+        }
+    auto* cardMenu = new QMenu(m_schedule);
+    cardMenu->setObjectName(QStringLiteral("billFormCardMenu"));
+    QAction* none = cardMenu->addAction(localize(u"mac.notLinkedCard"));
+    none->setCheckable(true);
+    none->setChecked(!m_state.paymentCreditLineId);
+    connect(none, &QAction::triggered, this, [this] {
+        m_state.paymentCreditLineId.reset();
+        rebuildSchedule();
+    });
+    if (!lines.isEmpty()) cardMenu->addSeparator();
+    for (const model::CreditLine& l : lines) {
+        QAction* a = cardMenu->addAction(model::cards::maskedLabel(l));
+        a->setCheckable(true);
+        a->setChecked(m_state.paymentCreditLineId == l.id);
+        const QString id = l.id;
+        connect(a, &QAction::triggered, this, [this, id] {
+            m_state.paymentCreditLineId = id;
+            rebuildSchedule();
+        });
+    }
+    auto* card = new ui::EntryMenuToken(selected ? model::displayName(*selected) : localize(u"bills.paymentCard"), cardMenu,
+                                        selected ? QString() : QStringLiteral("creditcard"), m_schedule);
+    card->setObjectName(QStringLiteral("billFormCard"));
+    card->setToolTip(localize(u"bills.paymentCard"));
+    tokens->addWidget(card);
+
+    // The due-date picker under the row.
+    clearBillFormLayout(m_picker->layout());
+    m_picker->setVisible(m_state.showsDuePicker);
+    if (m_state.showsDuePicker) {
+        auto* group = new ui::EntryGroup(std::nullopt, m_picker);
+        group->setAccessibleName(localize(u"bills.dueDay"));
+        const auto grid = [&](const QList<ui::EntryChoiceGrid::Item>& items, int columns, int selection, const char* name,
+                              auto set) {
+            auto* g = new ui::EntryChoiceGrid(items, columns, selection, group);
+            g->setObjectName(QLatin1StringView(name));
+            connect(g, &ui::EntryChoiceGrid::picked, this, [this, set](int value) {
+                set(m_state, value);
+                rebuildSchedule();
+            });
+            group->addRow(g);
+        };
+        switch (m_state.frequency) {
+        case model::BillFrequency::weekly:
+            grid(ui::EntryChoiceGrid::weekdayItems(), 7, m_state.dueWeekday, "billFormWeekdays",
+                 [](BillFormState& s, int v) { s.dueWeekday = v; });
+            break;
+        case model::BillFrequency::monthly:
+            grid(ui::EntryChoiceGrid::dayItems(), 7, m_state.dueDay, "billFormDays",
+                 [](BillFormState& s, int v) { s.dueDay = v; });
+            break;
+        case model::BillFrequency::yearly:
+            grid(ui::EntryChoiceGrid::monthItems(), 6, m_state.dueMonth, "billFormMonths",
+                 [](BillFormState& s, int v) { s.dueMonth = v; });
+            grid(ui::EntryChoiceGrid::dayItems(), 7, m_state.dueDay, "billFormDays",
+                 [](BillFormState& s, int v) { s.dueDay = v; });
+            break;
+        }
+        m_picker->layout()->addWidget(group);
+    }
+}
+
+void BillFormSheet::rebuildCategories()
+{
+    auto* chips = static_cast<ui::EntryChips*>(m_categories);
+    clearBillFormLayout(chips->flow());
+    const model::AppData* data = m_store.state() ? &*m_store.state() : nullptr;
+    for (const QString& key : m_state.visibleCategories(data)) {
+        const model::AdaptiveHex hex = model::categoryColor(key);
+        auto* chip = new ui::EntrySelectChip(model::expenseCategoryLabel(key), ui::adaptiveHexColor(hex.light, hex.dark),
+                                             key == m_state.category, false, m_categories);
+        chip->setObjectName(QStringLiteral("billFormCategory-") + key);
+        chip->setSystemImage(model::categoryIcon(model::CategoryKind::expense, key));
+        connect(chip, &QAbstractButton::clicked, this, [this, key] {
+            m_state.category = key;
+            rebuildCategories();
+        });
+        chips->addWidget(chip);
+    }
+    if (m_state.offersAllCategories(data)) {
+        auto* all = new ui::EntrySelectChip(localize(u"assets.allCategories"), T::inkSecondary(), false, false, m_categories);
+        all->setObjectName(QStringLiteral("billFormAllCategories"));
+        all->setSystemImage(QStringLiteral("square.grid.2x2"));
+        connect(all, &QAbstractButton::clicked, this, [this] {
+            m_state.showsAllCategories = true;
+            rebuildCategories();
+        });
+        chips->addWidget(all);
+    }
+}
+
+void BillFormSheet::rebuildExtras()
+{
+    clearBillFormLayout(m_optionalRows->layout());
+    if (m_state.showsPlatform || m_state.showsNotes) {
+        auto* group = new ui::EntryGroup(std::nullopt, m_optionalRows);
+        if (m_state.showsPlatform) {
+            auto* row = new ui::EntryTextRow(localize(u"bills.platform"), localize(u"common.optional"), {}, true, group);
+            row->setObjectName(QStringLiteral("billFormPlatform"));
+            row->setText(m_state.platform);
+            connect(row, &ui::EntryTextRow::textChanged, this, [this](const QString& t) { m_state.platform = t; });
+            connect(row, &ui::EntryRow::removeRequested, this, [this] {
+                m_state.showsPlatform = false;
+                m_state.platform.clear();
+                rebuildExtras();
+            });
+            group->addRow(row);
+        }
+        if (m_state.showsNotes) {
+            auto* row = new ui::EntryTextRow(localize(u"bills.notes"), localize(u"bills.optional"), {}, true, group);
+            row->setObjectName(QStringLiteral("billFormNotes"));
+            row->setText(m_state.notes);
+            connect(row, &ui::EntryTextRow::textChanged, this, [this](const QString& t) { m_state.notes = t; });
+            connect(row, &ui::EntryRow::removeRequested, this, [this] {
+                m_state.showsNotes = false;
+                m_state.notes.clear();
+                rebuildExtras();
+            });
+            group->addRow(row);
+        }
+        m_optionalRows->layout()->addWidget(group);
+    }
+    m_optionalRows->setVisible(m_state.showsPlatform || m_state.showsNotes);
+
+    auto* chips = static_cast<ui::EntryChips*>(m_extras);
+    clearBillFormLayout(chips->flow());
+    if (m_state.autoDebit) {
+        auto* on = new ui::EntryOnChip(localize(u"bills.autoDebit"), QStringLiteral("bolt.fill"), m_extras);
+        on->setObjectName(QStringLiteral("billFormAutoDebit"));
+        connect(on, &QAbstractButton::clicked, this, [this] {
+            m_state.autoDebit = false;
+            rebuildExtras();
+        });
+        chips->addWidget(on);
+    } else {
+        auto* add = new ui::EntryExtraChip(localize(u"bills.autoDebit"), QStringLiteral("plus"), m_extras);
+        add->setObjectName(QStringLiteral("billFormAutoDebit"));
+        connect(add, &QAbstractButton::clicked, this, [this] {
+            m_state.autoDebit = true;
+            rebuildExtras();
+        });
+        chips->addWidget(add);
+    }
+    if (!m_state.showsPlatform) {
+        auto* add = new ui::EntryExtraChip(localize(u"bills.platform"), QStringLiteral("plus"), m_extras);
+        add->setObjectName(QStringLiteral("billFormAddPlatform"));
+        connect(add, &QAbstractButton::clicked, this, [this] {
+            m_state.showsPlatform = true;
+            rebuildExtras();
+        });
+        chips->addWidget(add);
+    }
+    if (!m_state.showsNotes) {
+        auto* add = new ui::EntryExtraChip(localize(u"bills.notes"), QStringLiteral("plus"), m_extras);
+        add->setObjectName(QStringLiteral("billFormAddNotes"));
+        connect(add, &QAbstractButton::clicked, this, [this] {
+            m_state.showsNotes = true;
+            rebuildExtras();
+        });
+        chips->addWidget(add);
+    }
+}
+
+QCoro::Task<> BillFormSheet::save()
+{
+    if (m_saving) co_return;
+    const std::optional<model::Bill> record =
+        m_state.record(QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper());
+    if (!record) co_return;
+    QPointer<BillFormSheet> self(this);
+    m_saving = true;
+    refresh();
+    QPointer<app::AppActions> appModel = &m_model;
+    const bool ok = co_await appModel->saveBill(*record);
+    if (!self) co_return;
+    m_saving = false;
+    if (ok) {
+        accept();
+        co_return;
+    }
+    refresh();
+}
+
+QDialog* makeBillFormSheet(QWidget* parent, app::AppActions& model, app::DocumentView& store, std::optional<model::Bill> bill)
+{
+    auto* sheet = new BillFormSheet(model, store, std::move(bill), parent);
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    return sheet;
+}
+
+}  // namespace pennrook::features::bills

@@ -1,0 +1,418 @@
+#include "features/bills/BillsCards.h"
+
+#include "currency/MoneyText.h"
+#include "features/bills/BillBrandIcon.h"
+#include "locale/LanguageStore.h"
+#include "locale/Localize.h"
+#include "locale/TextSizeStore.h"
+#include "model/bills/BillBrand.h"
+#include "model/bills/BillStatus.h"
+#include "model/categories/CategoryStyle.h"
+#include "ui/DesignTokens.h"
+#include "ui/KitPainter.h"
+#include "ui/Symbols.h"
+#include "ui/Typography.h"
+#include "ui/controls/GlassControls.h"
+#include "ui/controls/KitLabel.h"
+#include "ui/controls/Tiles.h"
+#include "ui/layout/KitLayouts.h"
+
+#include <QtGui/QContextMenuEvent>
+#include <QtGui/QLinearGradient>
+#include <QtGui/QMouseEvent>
+#include <QtGui/QPainter>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QVBoxLayout>
+
+namespace pennrook::features::bills {
+
+namespace T = ui::DesignTokens;
+using locale::localize;
+
+namespace {
+
+double cardScaled(double points) { return locale::TextSizeStore::shared().scaled(points); }
+
+QString lineName(const model::CreditLine& line)
+{
+    return QStringList{line.bankName, line.productName}.join(u' ');
+}
+
+const model::CreditLine* lineWithId(const model::AppData& data, const std::optional<QString>& id)
+{
+    if (!id) return nullptr;
+    for (const model::CreditLine& l : data.creditLines)
+        if (l.id == *id) return &l;
+    return nullptr;
+}
+
+QColor shadedCardColor(const QColor& base, double fraction, const QColor& toward)
+{
+    return QColor::fromRgbF(base.redF() + (toward.redF() - base.redF()) * fraction,
+                            base.greenF() + (toward.greenF() - base.greenF()) * fraction,
+                            base.blueF() + (toward.blueF() - base.blueF()) * fraction);
+}
+
+ui::KitLabel* cardText(const QString& text, double size, ui::FontWeight weight, double opacity, QWidget* parent)
+{
+    auto* label = new ui::KitLabel(text, size, weight,
+                                   ui::adaptiveColor(QColor::fromRgbF(1, 1, 1, opacity), QColor::fromRgbF(1, 1, 1, opacity)),
+                                   parent);
+    return label;
+}
+
+// The status capsule on a card: red when overdue, else a dark tint.
+class CardStatusPill : public QWidget {
+public:
+    CardStatusPill(const QString& text, bool overdue, QWidget* parent) : QWidget(parent), m_text(text), m_overdue(overdue)
+    {
+        setObjectName(QStringLiteral("billsCardStatus"));
+        setFixedSize(sizeHint());
+    }
+    QSize sizeHint() const override
+    {
+        return {int(std::ceil(ui::paint::textWidth(font11(), m_text) + 16)), 20};
+    }
+    QString text() const { return m_text; }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const ui::PaintContext ctx = ui::PaintContext::current(this);
+        ui::paint::fillPath(p, ui::paint::capsule(rect()),
+                            m_overdue ? ctx.color(T::negative()) : QColor::fromRgbF(0, 0, 0, 0.42));
+        ui::paint::drawTextLine(p, rect(), m_text, font11(), Qt::white, Qt::AlignCenter);
+    }
+
+private:
+    static QFont font11() { return ui::kitFont(11.5, ui::FontWeight::semibold); }
+    QString m_text;
+    bool m_overdue;
+};
+
+}  // namespace
+
+QString billsCardStatusText(qint64 daysLeft, bool paid)
+{
+    if (!paid && daysLeft == 1) return localize(u"bills.dueTomorrow");
+    return model::billStatus(daysLeft, paid, locale::LanguageStore::shared().language()).text;
+}
+
+BillsPaymentCardEntry BillsPaymentCardEntry::of(const model::BillsPayableRow& row, const model::AppData* data,
+                                                bool working, const model::Clock& clock)
+{
+    const auto language = locale::LanguageStore::shared().language();
+    BillsPaymentCardEntry e;
+    e.row = row;
+    e.working = working;
+    QDate due;
+    qint64 daysLeft = 0;
+    if (const model::Bill* bill = row.bill()) {
+        const model::BillPeriod period = model::billPeriod(*bill, clock);
+        e.name = bill->name;
+        e.category = bill->category;
+        e.icon = model::categoryIcon(model::CategoryKind::expense, bill->category);
+        e.amount = currency::formatMoney(bill->amount);
+        due = period.due;
+        daysLeft = period.daysLeft;
+        e.paid = period.paid;
+        e.autoDebit = bill->autoDebit;
+        e.provider = bill->platform && !bill->platform->isEmpty() ? *bill->platform
+                                                                  : model::billRecurrenceText(*bill, language);
+        if (const model::CreditLine* line = model::billPaymentCard(*bill, data)) e.paymentCard = lineName(*line);
+        e.brand = model::BillBrand::isMatchingOff(bill->id) ? nullptr : model::BillBrand::forName(bill->name);
+        e.canToggle = true;
+    } else if (const model::BillsLoanPayment* loan = row.loan()) {
+        e.name = loan->item.name;
+        e.category = loan->item.category;
+        e.icon = loan->kind == model::BillsLoanPayment::Kind::mortgage ? QStringLiteral("house.fill")
+                                                                        : QStringLiteral("clock.arrow.circlepath");
+        e.amount = currency::formatMoney(loan->item.amount);
+        due = loan->dueDate;
+        daysLeft = loan->item.daysLeft;
+        e.paid = loan->isPaid;
+        if (data) {
+            const model::Mortgage* mortgage = nullptr;
+            for (const model::Mortgage& m : data->mortgages)
+                if (m.id == loan->loanId) {
+                    mortgage = &m;
+                    break;
+                }
+            const model::Installment* plan = nullptr;
+            for (const model::Installment& i : data->installments)
+                if (i.id == loan->loanId) {
+                    plan = &i;
+                    break;
+                }
+            if (mortgage)
+                e.provider = mortgage->bankName;
+            else if (plan)
+                e.provider = plan->provider == u"-" ? QString() : plan->provider;
+            std::optional<QString> lineId = mortgage ? mortgage->paymentCreditLineId : std::nullopt;
+            if (!lineId && plan) lineId = plan->paymentCreditLineId;
+            if (const model::CreditLine* line = lineWithId(*data, lineId)) e.paymentCard = lineName(*line);
+        }
+        e.canToggle = loan->mortgageRowId.has_value() || loan->installmentRow.has_value();
+    }
+    e.due = model::billDueDateText(due, language);
+    e.status = billsCardStatusText(daysLeft, e.paid);
+    e.overdue = !e.paid && daysLeft < 0;
+    return e;
+}
+
+// ---- Card
+
+BillsPaymentCard::BillsPaymentCard(const BillsPaymentCardEntry& entry, QWidget* parent) : QWidget(parent), m_entry(entry)
+{
+    setObjectName(QStringLiteral("bills-card-") + entry.id());
+    setAccessibleName(entry.name);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(16, 0, 16, 16);
+    column->setSpacing(0);
+
+    auto* strip = new QWidget(this);
+    strip->setFixedHeight(int(cardScaled(56)));
+    auto* row = new QHBoxLayout(strip);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(12);
+    if (entry.brand) {
+        row->addWidget(new BillBrandIcon(*entry.brand, 40, strip));
+    } else {
+        const model::AdaptiveHex hex = model::categoryColor(entry.category);
+        row->addWidget(new ui::IconTile(entry.icon, ui::adaptiveHexColor(hex.light, hex.dark), 40, 11, strip));
+    }
+    auto* names = new QVBoxLayout;
+    names->setSpacing(1);
+    auto* nameRow = new QHBoxLayout;
+    nameRow->setSpacing(5);
+    auto* name = cardText(entry.name, 16, ui::FontWeight::semibold, 1, strip);
+    name->setObjectName(QStringLiteral("billsCardName"));
+    nameRow->addWidget(name);
+    if (entry.autoDebit) {
+        auto* bolt = new QLabel(strip);
+        bolt->setPixmap(ui::symbolIcon(QStringLiteral("bolt.fill"), cardScaled(11), QColor::fromRgbF(1, 1, 1, 0.85),
+                                       ui::FontWeight::regular)
+                            .pixmap(int(cardScaled(14))));
+        bolt->setObjectName(QStringLiteral("billsCardAutoDebit"));
+        bolt->setToolTip(localize(u"bills.autoDebit"));
+        nameRow->addWidget(bolt);
+    }
+    nameRow->addStretch(1);
+    names->addLayout(nameRow);
+    names->addWidget(cardText(model::billsCategoryLabel(entry.category, locale::LanguageStore::shared().language()),
+                              12.5, ui::FontWeight::regular, 0.72, strip));
+    row->addLayout(names, 1);
+    auto* figures = new QVBoxLayout;
+    figures->setSpacing(3);
+    auto* amount = cardText(entry.amount, 16, ui::FontWeight::semibold, 1, strip);
+    amount->setAlignment(Qt::AlignTrailing | Qt::AlignVCenter);
+    amount->setMinimumScale(0.7);
+    amount->setObjectName(QStringLiteral("billsCardAmount"));
+    figures->addWidget(amount);
+    figures->addWidget(new CardStatusPill(entry.status, entry.overdue, strip), 0, Qt::AlignTrailing);
+    row->addLayout(figures);
+    column->addWidget(strip);
+
+    m_details = new QWidget(this);
+    auto* details = new QVBoxLayout(m_details);
+    details->setContentsMargins(0, 0, 0, 0);
+    details->setSpacing(0);
+    details->addStretch(1);
+    details->addWidget(cardText(localize(u"bills.due"), 12.5, ui::FontWeight::regular, 0.72, m_details));
+    details->addSpacing(1);
+    auto* due = cardText(entry.due, 22, ui::FontWeight::bold, 1, m_details);
+    due->setObjectName(QStringLiteral("billsCardDue"));
+    details->addWidget(due);
+    details->addSpacing(6);
+    auto* payee = new QHBoxLayout;
+    payee->setSpacing(12);
+    payee->addWidget(cardText(entry.provider, 12.5, ui::FontWeight::regular, 0.75, m_details), 1);
+    if (entry.paymentCard) payee->addWidget(cardText(*entry.paymentCard, 12.5, ui::FontWeight::regular, 0.75, m_details));
+    details->addLayout(payee);
+    details->addSpacing(12);
+    auto* actions = new QHBoxLayout;
+    actions->setSpacing(8);
+    using Kind = ui::PNCapsuleButtonStyle::Kind;
+    if (entry.canToggle) {
+        m_pay = new ui::PNCapsuleButton(localize(entry.paid ? u"bills.unpay" : u"bills.markPaid"),
+                                        {Kind::onCard, false, true}, m_details);
+        m_pay->setObjectName(QStringLiteral("bills-pay-") + entry.id());
+        m_pay->setEnabled(!entry.working);
+        connect(m_pay, &QAbstractButton::clicked, this, &BillsPaymentCard::togglePaidRequested);
+        actions->addWidget(m_pay, 1);
+    }
+    const bool isBill = entry.row.bill() != nullptr;
+    m_edit = new ui::PNCapsuleButton(localize(isBill ? u"common.edit" : u"bills.viewDetails"),
+                                     {entry.canToggle ? Kind::onCardDim : Kind::onCard, false, !entry.canToggle}, m_details);
+    m_edit->setObjectName(QStringLiteral("bills-edit-") + entry.id());
+    connect(m_edit, &QAbstractButton::clicked, this, isBill ? &BillsPaymentCard::editRequested : &BillsPaymentCard::openRequested);
+    actions->addWidget(m_edit, entry.canToggle ? 0 : 1);
+    details->addLayout(actions);
+    column->addWidget(m_details, 1);
+    // While the details are hidden the strip stays at the card's top, where the stack shows it.
+    column->addStretch(0);
+    m_details->hide();
+}
+
+void BillsPaymentCard::setShowsDetails(bool shows) { m_details->setVisible(shows); }
+
+void BillsPaymentCard::setVisibleHeight(double height)
+{
+    if (height == m_visibleHeight) return;
+    m_visibleHeight = height;
+    update();
+}
+
+void BillsPaymentCard::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    // A covered card paints only its strip and the corners the next card leaves open: a stack of
+    // forty cards would otherwise paint forty whole gradients on every frame.
+    if (m_visibleHeight >= 0) p.setClipRect(QRectF(0, 0, width(), m_visibleHeight));
+    const QRectF r = QRectF(rect()).adjusted(0, 2, 0, 0);
+    const QPainterPath shape = ui::paint::continuousRect(r, 20);
+    // A soft shadow cast upward onto the card behind.
+    p.fillPath(ui::paint::continuousRect(r.translated(0, -2), 20), QColor::fromRgbF(0, 0, 0, 0.12));
+    QLinearGradient gradient(r.topLeft(), r.bottomRight());
+    if (m_entry.brand) {
+        const QColor base(m_entry.brand->hex);
+        gradient.setColorAt(0, shadedCardColor(base, 0.18, Qt::white));
+        gradient.setColorAt(0.5, base);
+        gradient.setColorAt(1, shadedCardColor(base, 0.55, Qt::black));
+    } else {
+        gradient.setColorAt(0, QColor(QStringLiteral("#3F3F46")));
+        gradient.setColorAt(0.5, QColor(QStringLiteral("#27272A")));
+        gradient.setColorAt(1, QColor(QStringLiteral("#09090B")));
+    }
+    p.fillPath(shape, gradient);
+}
+
+void BillsPaymentCard::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton) return;
+    if (event->position().y() <= cardScaled(56) + 2)
+        Q_EMIT selectRequested();
+    else if (m_details->isVisible())
+        Q_EMIT openRequested();
+}
+
+QMenu* BillsPaymentCard::makeContextMenu(QWidget* parent)
+{
+    auto* menu = new QMenu(parent);
+    menu->setObjectName(QStringLiteral("billsCardMenu"));
+    if (m_entry.canToggle) {
+        QAction* pay = menu->addAction(localize(m_entry.paid ? u"bills.unpay" : u"bills.markPaid"));
+        pay->setEnabled(!m_entry.working);
+        connect(pay, &QAction::triggered, this, &BillsPaymentCard::togglePaidRequested);
+    }
+    connect(menu->addAction(localize(u"bills.viewDetails")), &QAction::triggered, this, &BillsPaymentCard::openRequested);
+    if (m_entry.row.bill()) {
+        connect(menu->addAction(localize(u"mac.edit")), &QAction::triggered, this, &BillsPaymentCard::editRequested);
+        menu->addSeparator();
+        connect(menu->addAction(localize(u"mac.delete3")), &QAction::triggered, this, &BillsPaymentCard::deleteRequested);
+    }
+    return menu;
+}
+
+void BillsPaymentCard::contextMenuEvent(QContextMenuEvent* event)
+{
+    QMenu* menu = makeContextMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(event->globalPos());
+}
+
+// ---- Stack
+
+BillsPaymentCardStack::BillsPaymentCardStack(const QList<BillsPaymentCardEntry>& cards, QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("billsCardStack"));
+    m_layout = new ui::CardStackLayout({cardScaled(56), 1.586, std::nullopt, cardScaled(210)}, this);
+    setCards(cards);
+}
+
+BillsPaymentCard* BillsPaymentCardStack::makeCard(const BillsPaymentCardEntry& entry)
+{
+    auto* card = new BillsPaymentCard(entry, this);
+    const QString id = entry.id();
+    const model::BillsPayableRow row = entry.row;
+    connect(card, &BillsPaymentCard::selectRequested, this, [this, id] { select(id); });
+    connect(card, &BillsPaymentCard::openRequested, this, [this, row] { Q_EMIT openRequested(row); });
+    connect(card, &BillsPaymentCard::togglePaidRequested, this, [this, row] { Q_EMIT togglePaidRequested(row); });
+    connect(card, &BillsPaymentCard::editRequested, this, [this, row] {
+        if (row.bill()) Q_EMIT editRequested(*row.bill());
+    });
+    connect(card, &BillsPaymentCard::deleteRequested, this, [this, row] {
+        if (row.bill()) Q_EMIT deleteRequested(*row.bill());
+    });
+    return card;
+}
+
+void BillsPaymentCardStack::setCards(const QList<BillsPaymentCardEntry>& cards)
+{
+    QHash<QString, BillsPaymentCard*> previous;
+    for (BillsPaymentCard* c : m_cards) previous.insert(c->entry().id(), c);
+    while (QLayoutItem* item = m_layout->takeAt(0)) delete item;
+    QList<BillsPaymentCard*> next;
+    for (const BillsPaymentCardEntry& entry : cards) {
+        BillsPaymentCard* card = previous.take(entry.id());
+        if (card && !(card->entry() == entry)) {
+            card->hide();
+            card->deleteLater();
+            card = nullptr;
+        }
+        if (!card) card = makeCard(entry);
+        next.append(card);
+        m_layout->addWidget(card);
+        card->show();
+    }
+    for (BillsPaymentCard* gone : previous) {
+        gone->hide();
+        gone->deleteLater();
+    }
+    m_cards = next;
+    place();
+}
+
+void BillsPaymentCardStack::clearSelection()
+{
+    m_selection.reset();
+    place();
+}
+
+BillsPaymentCard* BillsPaymentCardStack::card(const QString& rowId) const
+{
+    for (BillsPaymentCard* c : m_cards)
+        if (c->entry().id() == rowId) return c;
+    return nullptr;
+}
+
+void BillsPaymentCardStack::select(const QString& rowId)
+{
+    m_selection = m_selection == rowId ? std::nullopt : std::optional<QString>(rowId);
+    place();
+}
+
+void BillsPaymentCardStack::place()
+{
+    std::optional<int> open;
+    for (int i = 0; i < m_cards.size(); ++i)
+        if (m_selection && m_cards[i]->entry().id() == *m_selection) open = i;
+    ui::geometry::CardStackParams params = m_layout->params();
+    params.openIndex = open;
+    m_layout->setParams(params);
+    const double strip = cardScaled(56);
+    for (int i = 0; i < m_cards.size(); ++i) {
+        const bool whole = i == open || i == m_cards.size() - 1;
+        m_cards[i]->setShowsDetails(whole);
+        // The next card starts a strip lower and has rounded corners of 20 at its top.
+        m_cards[i]->setVisibleHeight(whole ? -1 : strip + 24);
+        m_cards[i]->raise();
+    }
+}
+
+}  // namespace pennrook::features::bills

@@ -1,0 +1,450 @@
+#include "features/bills/BillsOverview.h"
+
+#include "currency/MoneyText.h"
+#include "features/bills/BillBrandIcon.h"
+#include "locale/DateNames.h"
+#include "locale/FigureTexts.h"
+#include "locale/LanguageStore.h"
+#include "locale/Localize.h"
+#include "locale/TextSizeStore.h"
+#include "model/bills/BillStatus.h"
+#include "model/categories/CategoryStyle.h"
+#include "ui/DesignTokens.h"
+#include "ui/KitPainter.h"
+#include "ui/Symbols.h"
+#include "ui/Typography.h"
+#include "ui/controls/Figures.h"
+#include "ui/controls/GlassControls.h"
+#include "ui/controls/ThemedLabel.h"
+#include "ui/controls/Tiles.h"
+
+#include <QtCore/QDate>
+#include <QtGui/QHelpEvent>
+#include <QtGui/QMouseEvent>
+#include <QtGui/QPainter>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QToolTip>
+#include <QtWidgets/QVBoxLayout>
+
+#include <cmath>
+
+namespace pennrook::features::bills {
+
+namespace T = ui::DesignTokens;
+using locale::localize;
+
+namespace {
+
+double calendarScaled(double points) { return locale::TextSizeStore::shared().scaled(points); }
+
+QColor calendarHex(const model::AdaptiveHex& hex, const ui::PaintContext& ctx)
+{
+    return ctx.color(ui::adaptiveHexColor(hex.light, hex.dark));
+}
+
+// The small square of a day's first payment: the brand's icon, else the category's symbol on its
+// colour.
+void paintCalendarBadge(QPainter& p, const QRectF& box, const model::BillsCalendarEntry& entry,
+                        const ui::PaintContext& ctx)
+{
+    if (entry.brand) {
+        paintBillBrandIcon(p, box, *entry.brand);
+        return;
+    }
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    ui::paint::fillPath(p, ui::paint::continuousRect(box, box.width() * 0.27),
+                        calendarHex(model::categoryColor(entry.category), ctx));
+    if (!entry.icon.isEmpty() && ui::hasSymbol(entry.icon))
+        ui::paintSymbol(p, box, entry.icon, calendarScaled(box.width() * 0.5) / 1.2, ui::FontWeight::semibold,
+                        Qt::white);
+    p.restore();
+}
+
+void paintOverflowPill(QPainter& p, const QPointF& topTrailing, int count, const ui::PaintContext& ctx, bool rtl)
+{
+    const QString text = QStringLiteral("+") + QString::number(count);
+    const QFont font = ui::kitFont(9.5, ui::FontWeight::bold);
+    const double width = ui::paint::textWidth(font, text) + 8;
+    const QRectF pill(rtl ? topTrailing.x() : topTrailing.x() - width, topTrailing.y(), width, 14);
+    ui::paint::fillPath(p, ui::paint::capsule(pill), ctx.color(T::chipFill()));
+    ui::paint::drawTextLine(p, pill, text, font, ctx.color(T::inkSecondary()), Qt::AlignCenter);
+}
+
+}  // namespace
+
+// ---- Month grid
+
+BillCalendarMonth BillCalendarMonth::of(const QString& monthKey)
+{
+    QList<int> numbers;
+    for (const QString& piece : monthKey.split(u'-', Qt::SkipEmptyParts)) {
+        bool ok = false;
+        const int value = piece.toInt(&ok);
+        if (ok) numbers.append(value);
+    }
+    BillCalendarMonth m;
+    if (numbers.size() >= 1) m.year = numbers[0];
+    if (numbers.size() >= 2) m.month = numbers[1];
+    QDate first(m.year, m.month, 1);
+    if (!first.isValid()) first = QDate(2026, 1, 1);
+    m.daysInMonth = first.daysInMonth() > 0 ? first.daysInMonth() : 30;
+    const QDate previous = first.addMonths(-1);
+    const int previousDays = previous.isValid() && previous.daysInMonth() > 0 ? previous.daysInMonth() : 30;
+    // Sunday first: Qt numbers Monday 1 … Sunday 7.
+    const int leading = first.dayOfWeek() % 7;
+    for (int i = 0; i < leading; ++i) m.cells.append({previousDays - leading + 1 + i, false});
+    for (int d = 1; d <= m.daysInMonth; ++d) m.cells.append({d, true});
+    const int rest = int(m.cells.size() % 7);
+    if (rest != 0)
+        for (int d = 1; d <= 7 - rest; ++d) m.cells.append({d, false});
+    return m;
+}
+
+bool billCalendarIsCompact(double gridWidth)
+{
+    return (gridWidth - 6 * kBillCalendarGap) / 7 < kBillCalendarCompactColumn;
+}
+
+QString billCalendarDayTooltip(const QList<model::BillsCalendarEntry>& entries)
+{
+    QStringList lines;
+    for (const model::BillsCalendarEntry& e : entries)
+        lines.append(e.name + QStringLiteral(" \u00B7 ") + currency::formatMoney(e.amount) + QStringLiteral(" \u00B7 ") +
+                     e.status);
+    return lines.join(u'\n');
+}
+
+// ---- Grid
+
+BillCalendarGrid::BillCalendarGrid(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("billCalendarGrid"));
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    setMouseTracking(true);
+}
+
+void BillCalendarGrid::setState(State state)
+{
+    m_state = std::move(state);
+    updateGeometry();
+    update();
+}
+
+double BillCalendarGrid::cellHeight() const { return calendarScaled(50); }
+double BillCalendarGrid::weekdayRowHeight() const { return ui::paint::lineHeight(ui::kitFont(11.5, ui::FontWeight::medium)) + 6; }
+
+int BillCalendarGrid::heightForWidth(int) const
+{
+    const int rows = std::max(1, m_state.month.rows());
+    return int(std::ceil(weekdayRowHeight() + rows * cellHeight() + (rows - 1) * kBillCalendarGap));
+}
+
+QSize BillCalendarGrid::sizeHint() const { return {7 * 46 + 36, heightForWidth(0)}; }
+QSize BillCalendarGrid::minimumSizeHint() const { return {7 * 30 + 36, heightForWidth(0)}; }
+
+void BillCalendarGrid::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    m_compact = billCalendarIsCompact(width());
+}
+
+QRectF BillCalendarGrid::cellRect(int index) const
+{
+    const double column = (width() - 6 * kBillCalendarGap) / 7;
+    const int row = index / 7;
+    int col = index % 7;
+    if (layoutDirection() == Qt::RightToLeft) col = 6 - col;
+    return {col * (column + kBillCalendarGap), weekdayRowHeight() + row * (cellHeight() + kBillCalendarGap), column,
+            cellHeight()};
+}
+
+QRectF BillCalendarGrid::dayRect(int day) const
+{
+    for (int i = 0; i < m_state.month.cells.size(); ++i)
+        if (m_state.month.cells[i].inMonth && m_state.month.cells[i].day == day) return cellRect(i);
+    return {};
+}
+
+std::optional<int> BillCalendarGrid::dayAt(const QPointF& point) const
+{
+    for (int i = 0; i < m_state.month.cells.size(); ++i)
+        if (m_state.month.cells[i].inMonth && cellRect(i).contains(point)) return m_state.month.cells[i].day;
+    return std::nullopt;
+}
+
+bool BillCalendarGrid::isTappable(int day) const
+{
+    return m_state.isCurrentMonth && !m_state.entries.value(day).isEmpty();
+}
+
+void BillCalendarGrid::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton) return;
+    const std::optional<int> day = dayAt(event->position());
+    if (day && isTappable(*day)) Q_EMIT daySelected(*day);
+}
+
+bool BillCalendarGrid::event(QEvent* event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        auto* help = static_cast<QHelpEvent*>(event);
+        const std::optional<int> day = dayAt(help->pos());
+        const QString text = day ? billCalendarDayTooltip(m_state.entries.value(*day)) : QString();
+        if (text.isEmpty()) {
+            QToolTip::hideText();
+        } else {
+            // Names come from the document (a partner can set them): escaped, so that nothing in
+            // them is read as markup.
+            QToolTip::showText(help->globalPos(),
+                               QStringLiteral("<p style='white-space:pre'>") +
+                                   text.toHtmlEscaped().replace(u'\n', QStringLiteral("<br>")) + QStringLiteral("</p>"),
+                               this);
+        }
+        return true;
+    }
+    return QWidget::event(event);
+}
+
+void BillCalendarGrid::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const ui::PaintContext ctx = ui::PaintContext::current(this);
+    const bool rtl = layoutDirection() == Qt::RightToLeft;
+    const double column = (width() - 6 * kBillCalendarGap) / 7;
+
+    QStringList weekdays = locale::makeDateFormatter(locale::LanguageStore::shared().language()).veryShortWeekdays;
+    if (weekdays.size() != 7)
+        weekdays = {QStringLiteral("S"), QStringLiteral("M"), QStringLiteral("T"), QStringLiteral("W"),
+                    QStringLiteral("T"), QStringLiteral("F"), QStringLiteral("S")};
+    const QFont weekdayFont = ui::kitFont(11.5, ui::FontWeight::medium);
+    for (int i = 0; i < 7; ++i) {
+        const int col = rtl ? 6 - i : i;
+        ui::paint::drawTextLine(p, QRectF(col * (column + kBillCalendarGap), 0, column, weekdayRowHeight() - 6),
+                                weekdays[i], weekdayFont, ctx.color(T::inkTertiary()), Qt::AlignCenter);
+    }
+
+    const QFont numberFont = ui::kitFont(12, ui::FontWeight::medium);
+    const QFont strongFont = ui::kitFont(12, ui::FontWeight::bold);
+    const Qt::Alignment leading = Qt::AlignLeading | Qt::AlignTop;
+    for (int i = 0; i < m_state.month.cells.size(); ++i) {
+        const BillCalendarCell& cell = m_state.month.cells[i];
+        const QRectF r = cellRect(i);
+        const QRectF numberBox = r.adjusted(rtl ? 0 : 6, 5, rtl ? -6 : 0, 0);
+        if (!cell.inMonth) {
+            ui::paint::drawTextLine(p, numberBox, QString::number(cell.day), numberFont,
+                                    ui::withOpacity(ctx.color(T::inkTertiary()), 0.45), leading);
+            continue;
+        }
+        const int d = cell.day;
+        const QList<model::BillsCalendarEntry> entries = m_state.entries.value(d);
+        const bool isToday = m_state.todayDay == d;
+        const bool isSelected = m_state.isCurrentMonth && m_state.selectedDay == d;
+        bool anyUnpaid = false;
+        for (const auto& e : entries) anyUnpaid = anyUnpaid || !e.isPaid;
+        const bool dimmed = m_state.isCurrentMonth && m_state.todayDay && d < *m_state.todayDay && !isSelected && !anyUnpaid;
+        p.setOpacity(dimmed ? 0.5 : 1.0);
+        const QPainterPath shape = ui::paint::continuousRect(r, 11);
+        ui::paint::fillPath(p, shape, isSelected ? ui::withOpacity(ctx.accentFill(), 0.18) : ctx.color(T::hoverFill()));
+        ui::paint::drawTextLine(p, numberBox, QString::number(d), isToday || isSelected ? strongFont : numberFont,
+                                ctx.color(isToday || isSelected ? T::inkPrimary() : T::inkSecondary()), leading);
+        if (!entries.isEmpty()) {
+            const double badge = 22;
+            const QRectF badgeBox(rtl ? r.left() + 5 : r.right() - 5 - badge, r.bottom() - 5 - badge, badge, badge);
+            paintCalendarBadge(p, badgeBox, entries.first(), ctx);
+            if (entries.size() >= 2) {
+                const QPointF corner = m_compact ? (rtl ? QPointF(badgeBox.left() - 4, badgeBox.top() - 4)
+                                                        : QPointF(badgeBox.right() + 4, badgeBox.top() - 4))
+                                                 : (rtl ? QPointF(r.left() + 3, r.top() + 3) : QPointF(r.right() - 3, r.top() + 3));
+                paintOverflowPill(p, corner, int(entries.size() - 1), ctx, rtl);
+            }
+        }
+        if (isSelected)
+            ui::paint::strokeInside(p, r, 11, ctx.accentFill(), 2);
+        else if (isToday)
+            ui::paint::strokeInside(p, r, 11, ctx.color(T::inkSecondary()), 1.5);
+        p.setOpacity(1.0);
+    }
+}
+
+// ---- Calendar
+
+BillCalendar::BillCalendar(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("billCalendar"));
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(12);
+    auto* header = new QWidget(content);
+    auto* row = new QHBoxLayout(header);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(8);
+    m_title = new ui::ThemedLabel(QString(), T::typeSize::subtitle, ui::FontWeight::semibold, T::inkPrimary(),
+                                  ui::TextLines::single, header);
+    m_title->setObjectName(QStringLiteral("billCalendarTitle"));
+    row->addWidget(m_title);
+    row->addStretch(1);
+    auto* capsule = new ui::GlassCapsule(header);
+    m_earlier = new ui::CapsuleIconButton(QStringLiteral("chevron.left"), localize(u"mac.billsEarlierPeriod"), capsule);
+    m_earlier->setObjectName(QStringLiteral("billCalendarEarlier"));
+    m_later = new ui::CapsuleIconButton(QStringLiteral("chevron.right"), localize(u"mac.billsLaterPeriod"), capsule);
+    m_later->setObjectName(QStringLiteral("billCalendarLater"));
+    capsule->addWidget(m_earlier);
+    capsule->addWidget(m_later);
+    row->addWidget(capsule);
+    column->addWidget(header);
+    m_grid = new BillCalendarGrid(content);
+    column->addWidget(m_grid);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(new ui::Tile(content, 16, 20, false, this));
+    connect(m_earlier, &QAbstractButton::clicked, this, &BillCalendar::previousRequested);
+    connect(m_later, &QAbstractButton::clicked, this, &BillCalendar::nextRequested);
+    connect(m_grid, &BillCalendarGrid::daySelected, this, &BillCalendar::daySelected);
+}
+
+QString BillCalendar::title() const { return m_title->text(); }
+
+void BillCalendar::setMonth(const QString& monthKey, const QString& currentMonthKey, int todayDay,
+                            const model::BillsCalendarEntry::Days& entries, std::optional<int> selectedDay,
+                            bool canGoBack, bool canGoForward)
+{
+    BillCalendarGrid::State state;
+    state.month = BillCalendarMonth::of(monthKey);
+    state.isCurrentMonth = monthKey == currentMonthKey;
+    if (state.isCurrentMonth) state.todayDay = todayDay;
+    state.entries = entries;
+    state.selectedDay = selectedDay;
+    m_title->setText(model::billsMonthTitle(state.month.month, state.month.year, locale::LanguageStore::shared().language()));
+    m_earlier->setEnabled(canGoBack);
+    m_later->setEnabled(canGoForward);
+    m_grid->setState(std::move(state));
+}
+
+// ---- Summary tile
+
+BillsSummaryTile::BillsSummaryTile(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("billsSummaryTile"));
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    auto* header = new QWidget(content);
+    auto* row = new QHBoxLayout(header);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(8);
+    m_title = new ui::ThemedLabel(QString(), T::typeSize::subheadline, ui::FontWeight::regular, T::inkTertiary(),
+                                  ui::TextLines::single, header);
+    row->addWidget(m_title);
+    row->addStretch(1);
+    m_periodMenu = new QMenu(this);
+    m_periodMenu->setObjectName(QStringLiteral("billsSummaryPeriodMenu"));
+    m_periodChip = new ui::ChipMenu(QString(), m_periodMenu, header);
+    m_periodChip->setObjectName(QStringLiteral("billsSummaryPeriod"));
+    m_periodChip->setToolTip(localize(u"bills.monthly") + QStringLiteral(" / ") + localize(u"bills.yearly"));
+    row->addWidget(m_periodChip);
+    column->addWidget(header);
+    m_total = new ui::Figure(QString(), 30, content);
+    m_total->setObjectName(QStringLiteral("billsSummaryTotal"));
+    column->addSpacing(2);
+    column->addWidget(m_total);
+    column->addSpacing(12);
+    column->addWidget(new ui::PNDivider(0, 0, content));
+    column->addSpacing(12);
+    m_body = new QWidget(content);
+    auto* body = new QVBoxLayout(m_body);
+    body->setContentsMargins(0, 0, 0, 0);
+    body->setSpacing(7);
+    column->addWidget(m_body);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(new ui::Tile(content, 16, 20, false, this));
+}
+
+void BillsSummaryTile::setSummary(const QList<model::BillsModel::Record>& records, const QString& monthKey,
+                                  model::BillsDonutPeriod period)
+{
+    const auto language = locale::LanguageStore::shared().language();
+    m_period = period;
+    const QString key = period == model::BillsDonutPeriod::monthly ? monthKey : monthKey.left(4);
+    m_summary = model::BillsModel::summary(records, key, language);
+    m_title->setText(period == model::BillsDonutPeriod::monthly
+                         ? localize(u"bills.totalPaid")
+                         : localize(u"bills.totalPaid") + QStringLiteral(" \u00B7 ") + key);
+    m_periodChip->setTitle(model::billsDonutPeriodTitle(period, language));
+    m_periodMenu->clear();
+    for (const model::BillsDonutPeriod p : model::kAllBillsDonutPeriods) {
+        QAction* action = m_periodMenu->addAction(model::billsDonutPeriodTitle(p, language));
+        action->setCheckable(true);
+        action->setChecked(p == period);
+        connect(action, &QAction::triggered, this, [this, p] {
+            if (p != m_period) Q_EMIT periodChosen(p);
+        });
+    }
+    m_total->setText(currency::formatMoney(m_summary.total));
+    rebuildBody();
+}
+
+void BillsSummaryTile::rebuildBody()
+{
+    auto* layout = static_cast<QVBoxLayout*>(m_body->layout());
+    while (QLayoutItem* item = layout->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    const auto language = locale::LanguageStore::shared().language();
+    if (m_summary.count == 0) {
+        auto* empty = new ui::ThemedLabel(localize(u"bills.noPaidHistoryYet"), T::typeSize::subheadline,
+                                          ui::FontWeight::regular, T::inkTertiary(), ui::TextLines::wrapped, m_body);
+        empty->setObjectName(QStringLiteral("billsSummaryEmpty"));
+        layout->addWidget(empty);
+        return;
+    }
+    const auto figureRow = [&](const QString& label, const QString& value, const QString& name,
+                               const ui::AdaptiveColor& color, const QString& symbol = {}) {
+        auto* row = new QWidget(m_body);
+        row->setObjectName(name);
+        auto* h = new QHBoxLayout(row);
+        h->setContentsMargins(0, 0, 0, 0);
+        h->setSpacing(12);
+        h->addWidget(new ui::ThemedLabel(label, T::typeSize::body, ui::FontWeight::regular, T::inkTertiary(),
+                                         ui::TextLines::single, row));
+        h->addStretch(1);
+        if (!symbol.isEmpty()) {
+            auto* mark = new QLabel(row);
+            mark->setObjectName(name + QStringLiteral("Symbol"));
+            mark->setProperty("symbol", symbol);
+            mark->setPixmap(ui::symbolIcon(symbol, calendarScaled(11), ui::PaintContext::current(row).color(color),
+                                           ui::FontWeight::bold)
+                                .pixmap(int(calendarScaled(13))));
+            h->addWidget(mark);
+        }
+        auto* v = new ui::ThemedLabel(value, T::typeSize::body, ui::FontWeight::semibold, color, ui::TextLines::single, row);
+        v->setObjectName(name + QStringLiteral("Value"));
+        h->addWidget(v);
+        layout->addWidget(row);
+    };
+    if (m_summary.top)
+        figureRow(localize(u"bills.biggest"),
+                  model::billsCategoryLabel(m_summary.top->key, language) + QStringLiteral(" \u00B7 ") +
+                      currency::formatMoney(m_summary.top->amount),
+                  QStringLiteral("billsSummaryBiggest"), T::inkPrimary());
+    figureRow(localize(u"bills.avgPerEntry"), currency::formatMoney(m_summary.total / m_summary.count),
+              QStringLiteral("billsSummaryAverage"), T::inkPrimary());
+    if (m_summary.change) {
+        const double pc = m_summary.change->percent;
+        const bool up = pc > 0.05;
+        const bool down = pc < -0.05;
+        figureRow(localize(u"bills.versus", {{u"period", m_summary.change->period}}),
+                  locale::unsignedPercentText(std::abs(pc)), QStringLiteral("billsSummaryChange"),
+                  up ? T::negative() : down ? T::info() : T::inkTertiary(),
+                  up ? QStringLiteral("arrow.up.right") : down ? QStringLiteral("arrow.down.right") : QStringLiteral("minus"));
+    }
+}
+
+}  // namespace pennrook::features::bills

@@ -1,0 +1,664 @@
+#include "features/bills/BillsPage.h"
+
+#include "app/interface/AppActions.h"
+#include "app/interface/DocumentView.h"
+#include "currency/MoneyText.h"
+#include "features/bills/BillDetailSheet.h"
+#include "features/bills/BillFormSheet.h"
+#include "features/bills/BillsCards.h"
+#include "features/bills/BillsOverview.h"
+#include "features/bills/BillsRows.h"
+#include "locale/LanguageStore.h"
+#include "locale/Localize.h"
+#include "model/bills/BillStatus.h"
+#include "model/categories/CategoryStyle.h"
+#include "model/loans/InstallmentSchedule.h"
+#include "platform/UserDefaults.h"
+#include "ui/DesignTokens.h"
+#include "ui/controls/DeleteConfirmation.h"
+#include "ui/controls/FilterChip.h"
+#include "ui/controls/GlassControls.h"
+#include "ui/controls/KitLabel.h"
+#include "ui/controls/ThemedLabel.h"
+#include "ui/controls/Tiles.h"
+#include "ui/layout/KitLayouts.h"
+#include "ui/page/SheetHost.h"
+
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QMessageBox>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QScrollArea>
+#include <QtWidgets/QScrollBar>
+#include <QtWidgets/QVBoxLayout>
+
+namespace pennrook::features::bills {
+
+namespace T = ui::DesignTokens;
+using locale::localize;
+
+namespace {
+
+QCoro::Task<> noBillsPageAction(model::Bill) { co_return; }
+
+QCoro::Task<> deleteBillThrough(QPointer<app::AppActions> appModel, model::Bill bill)
+{
+    if (appModel) co_await appModel->deleteBill(bill);
+}
+
+ui::AdaptiveColor billsPageHex(const model::AdaptiveHex& hex) { return ui::adaptiveHexColor(hex.light, hex.dark); }
+
+// One running loan in the loans tile: icon, name, kind and lender, and the balance left.
+class LoanBalanceRow : public QWidget {
+public:
+    LoanBalanceRow(const QString& icon, const QString& category, const QString& name, const QString& detail, double left,
+                   QWidget* parent)
+        : QWidget(parent)
+    {
+        setCursor(Qt::PointingHandCursor);
+        auto* row = new QHBoxLayout(this);
+        row->setContentsMargins(0, 8, 0, 8);
+        row->setSpacing(10);
+        row->addWidget(new ui::IconTile(icon, billsPageHex(model::categoryColor(category)), 34, 10, this));
+        auto* texts = new QVBoxLayout;
+        texts->setSpacing(1);
+        texts->addWidget(new ui::KitLabel(name, T::typeSize::body, ui::FontWeight::semibold, T::inkPrimary(), this));
+        texts->addWidget(new ui::KitLabel(detail, T::typeSize::footnote, ui::FontWeight::regular, T::inkTertiary(), this));
+        row->addLayout(texts, 1);
+        auto* amount = new ui::KitLabel(currency::formatMoney(left), T::typeSize::body, ui::FontWeight::semibold,
+                                        T::inkPrimary(), this);
+        amount->setAlignment(Qt::AlignTrailing | Qt::AlignVCenter);
+        row->addWidget(amount);
+    }
+    std::function<void()> onClick;
+
+protected:
+    void mouseReleaseEvent(QMouseEvent*) override
+    {
+        if (onClick) onClick();
+    }
+};
+
+}  // namespace
+
+// ---- Loans tile
+
+LoansTile::LoansTile(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("billsLoansTile"));
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(6);
+    column->addWidget(new ui::ThemedLabel(localize(u"loans.backLoans"), T::typeSize::subtitle, ui::FontWeight::semibold,
+                                          T::inkPrimary(), ui::TextLines::single, content));
+    auto* list = new QWidget(content);
+    m_list = new QVBoxLayout(list);
+    m_list->setContentsMargins(0, 0, 0, 0);
+    m_list->setSpacing(0);
+    column->addWidget(list);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(new ui::Tile(content, 16, 20, false, this));
+}
+
+void LoansTile::setDocument(const model::AppData* data)
+{
+    while (QLayoutItem* item = m_list->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    m_rows = 0;
+    const auto add = [&](LoanBalanceRow* row, const QString& id, app::Page page) {
+        if (m_rows > 0) m_list->addWidget(new ui::PNDivider(44, 0, this));
+        row->setObjectName(QStringLiteral("billsLoan-") + id);
+        row->onClick = [this, id, page] { Q_EMIT loanOpened(id, page); };
+        m_list->addWidget(row);
+        ++m_rows;
+    };
+    if (data) {
+        for (const model::Mortgage& m : data->mortgages)
+            if (m.remainingBalance > 0)
+                add(new LoanBalanceRow(QStringLiteral("house.fill"), QStringLiteral("Mortgage"), m.propertyName,
+                                       localize(u"loans.mortgage") + QStringLiteral(" \u00B7 ") + m.bankName,
+                                       m.remainingBalance, this),
+                    m.id, app::Page::loans);
+        for (const model::Installment& i : data->installments)
+            if (i.remainingBalance > 0)
+                add(new LoanBalanceRow(QStringLiteral("clock.arrow.circlepath"), QStringLiteral("Installment"), i.name,
+                                       i.provider == u"-" ? localize(u"loans.installment")
+                                                          : localize(u"loans.installment") + QStringLiteral(" \u00B7 ") + i.provider,
+                                       i.remainingBalance, this),
+                    i.id, app::Page::installments);
+    }
+    // Without running loans the tile takes no room at all.
+    setVisible(m_rows > 0);
+}
+
+// ---- Page
+
+BillsPage::BillsPage(app::AppActions& model, app::DocumentView& store, QWidget* parent)
+    : PageScaffold(localize(u"bills.title"), model, parent), m_model(model), m_store(store)
+{
+    setObjectName(QStringLiteral("page.bills"));
+    m_sortMenu = new QMenu(this);
+    m_sortMenu->setObjectName(QStringLiteral("billsSortMenu"));
+    m_sortButton = new ui::CapsuleMenu(localize(u"spending.sortByLabel"), m_sortMenu, this);
+    m_sortButton->setObjectName(QStringLiteral("billsSort"));
+    addTrailing(m_sortButton);
+    m_categoryMenu = new QMenu(this);
+    m_categoryMenu->setObjectName(QStringLiteral("billsCategoryMenu"));
+    m_categoryButton = new ui::CapsuleMenu(localize(u"spending.categoryFilterTitle"), m_categoryMenu, this);
+    m_categoryButton->setObjectName(QStringLiteral("billsCategoryFilter"));
+    addTrailing(m_categoryButton);
+    buildColumns();
+    connect(&store, &app::DocumentView::stateChanged, this, &BillsPage::refresh);
+    connect(&store, &app::DocumentView::fxRevisionChanged, this, &BillsPage::refresh);
+    connect(&locale::LanguageStore::shared(), &locale::LanguageStore::languageChanged, this, &BillsPage::refresh);
+    refresh();
+}
+
+bool BillsPage::showsLoans() const { return model::showLoansInBills(platform::UserDefaults::standard()); }
+
+model::LoanRowSources BillsPage::loanRows() const
+{
+    app::DocumentView* store = &m_store;
+    const model::Clock clock = m_store.dayClock();
+    return {[store](const model::Mortgage& m) { return store->mortgageRows(m); },
+            [clock](const model::Installment& i) { return model::InstallmentSchedule::monthlyRows(i, clock); }};
+}
+
+BillsPageData BillsPage::derive(const model::AppData* data, bool showLoans, const model::BillsListOptions& options,
+                                std::optional<QString> calendarMonth, const model::LoanRowSources& rows,
+                                const model::Clock& clock, model::BillsModel::RecordsMemo& memo)
+{
+    const auto language = locale::LanguageStore::shared().language();
+    BillsPageData d;
+    if (data) d.bills = data->bills;
+    d.loans = model::billsLoanLists(data, showLoans, rows, clock);
+    if (data) d.records = memo.records(*data, showLoans, rows);
+    d.months = model::BillsModel::historyMonths(d.records, clock);
+    d.currentMonth = model::dayKey(clock.today()).left(7);
+    d.shownMonth = calendarMonth && d.months.contains(*calendarMonth) ? *calendarMonth : d.currentMonth;
+    d.monthIndex = std::max<int>(0, int(d.months.indexOf(d.shownMonth)));
+    if (d.shownMonth == d.currentMonth)
+        d.calendarEntries = model::BillsCalendarEntry::currentMonth(d.bills, d.loans.joined(), options.sort, clock, language);
+    else
+        d.calendarEntries = model::BillsCalendarEntry::fromRecords(d.records, d.shownMonth, language);
+    d.sections = model::billsSections(d.bills, d.loans, options, clock);
+    d.hasAnything = model::billsPageHasAnything(d.bills, d.loans);
+    for (const model::Bill& b : d.bills)
+        if (!d.categories.contains(b.category)) d.categories.append(b.category);
+    for (const model::BillsLoanPayment& p : d.loans.joined())
+        if (!d.categories.contains(p.item.category)) d.categories.append(p.item.category);
+    if (options.selectedCategory && !d.categories.contains(*options.selectedCategory))
+        d.categories.append(*options.selectedCategory);
+    return d;
+}
+
+void BillsPage::buildColumns()
+{
+    auto* columns = new QWidget(this);
+    auto* layout = new ui::Columns({ui::geometry::ColumnsParams::Side::leading, 330, 440, 0.44, 380, 20, 14, false}, columns);
+
+    auto* side = new QWidget(columns);
+    side->setObjectName(QStringLiteral("billsSideColumn"));
+    auto* sideLayout = new QVBoxLayout(side);
+    sideLayout->setContentsMargins(0, 0, 0, 0);
+    sideLayout->setSpacing(14);
+    m_calendar = new BillCalendar(side);
+    connect(m_calendar, &BillCalendar::previousRequested, this, &BillsPage::showEarlierMonth);
+    connect(m_calendar, &BillCalendar::nextRequested, this, &BillsPage::showLaterMonth);
+    connect(m_calendar, &BillCalendar::daySelected, this, &BillsPage::selectDay);
+    sideLayout->addWidget(m_calendar);
+    m_summary = new BillsSummaryTile(side);
+    connect(m_summary, &BillsSummaryTile::periodChosen, this, &BillsPage::setSummaryPeriod);
+    sideLayout->addWidget(m_summary);
+    m_loans = new LoansTile(side);
+    connect(m_loans, &LoansTile::loanOpened, this, [this](const QString& id, app::Page page) {
+        m_model.setFocusLoanID(id);
+        m_model.showPage(page);
+    });
+    sideLayout->addWidget(m_loans);
+    sideLayout->addStretch(1);
+
+    m_main = new QWidget(columns);
+    m_main->setObjectName(QStringLiteral("billsLists"));
+    m_mainLayout = new QVBoxLayout(m_main);
+    m_mainLayout->setContentsMargins(0, 0, 0, 0);
+    m_mainLayout->setSpacing(10);
+
+    m_header = new QWidget(m_main);
+    m_header->setObjectName(QStringLiteral("billsListHeader"));
+    m_header->setMinimumHeight(34);
+    auto* headerColumn = new QVBoxLayout(m_header);
+    headerColumn->setContentsMargins(0, 0, 0, 0);
+    headerColumn->setSpacing(8);
+    m_headerTop = new QHBoxLayout;
+    m_headerTop->setContentsMargins(0, 0, 0, 0);
+    m_headerTop->setSpacing(8);
+    headerColumn->addLayout(m_headerTop);
+    m_headerChips = new QWidget(m_header);
+    auto* chipsRow = new QHBoxLayout(m_headerChips);
+    chipsRow->setContentsMargins(0, 0, 0, 0);
+    chipsRow->setSpacing(6);
+    chipsRow->addStretch(1);
+    headerColumn->addWidget(m_headerChips);
+    m_headerChips->hide();
+    m_headerTitle = new ui::ThemedLabel(QString(), T::typeSize::headline, ui::FontWeight::semibold, T::inkPrimary(),
+                                        ui::TextLines::single, m_header);
+    m_headerTitle->setObjectName(QStringLiteral("billsListTitle"));
+    m_headerTop->addWidget(m_headerTitle);
+    m_dayChip = new ui::FilterChip(QString(), m_header);
+    m_dayChip->setObjectName(QStringLiteral("billsDayChip"));
+    connect(m_dayChip, &QAbstractButton::clicked, this, &BillsPage::clearDay);
+    m_headerTop->addWidget(m_dayChip);
+    m_categoryChip = new ui::FilterChip(QString(), m_header);
+    m_categoryChip->setObjectName(QStringLiteral("billsCategoryChip"));
+    connect(m_categoryChip, &QAbstractButton::clicked, this, [this] { setCategory(std::nullopt); });
+    m_headerTop->addWidget(m_categoryChip);
+    m_headerTop->addStretch(1);
+    m_filterMenu = new QMenu(this);
+    m_filterMenu->setObjectName(QStringLiteral("billsFilterMenu"));
+    m_filterButton = new ui::CapsuleMenu(QString(), m_filterMenu, m_header);
+    m_filterButton->setObjectName(QStringLiteral("billsFilter"));
+    m_headerTop->addWidget(m_filterButton);
+    m_header->installEventFilter(this);
+    m_mainLayout->addWidget(m_header);
+    m_body = new QWidget(m_main);
+    auto* body = new QVBoxLayout(m_body);
+    body->setContentsMargins(0, 0, 0, 0);
+    body->setSpacing(10);
+    m_mainLayout->addWidget(m_body);
+    m_mainLayout->addStretch(1);
+
+    layout->addWidget(side);
+    layout->addWidget(m_main);
+    addContent(columns, 1);
+}
+
+void BillsPage::refresh()
+{
+    const model::AppData* data = m_store.state() ? &*m_store.state() : nullptr;
+    const model::Clock& clock = m_store.dayClock();
+    m_data = derive(data, showsLoans(), m_options, m_calendarMonth, loanRows(), clock, m_memo);
+    m_calendar->setMonth(m_data.shownMonth, m_data.currentMonth, clock.today().day(), m_data.calendarEntries,
+                         m_options.selectedDueDay, m_data.monthIndex + 1 < m_data.months.size(), m_data.monthIndex > 0);
+    m_summary->setSummary(m_data.records, m_data.shownMonth, m_summaryPeriod);
+    m_loans->setDocument(data);
+    rebuildMenus();
+    rebuildHeader();
+    rebuildMain();
+}
+
+void BillsPage::rebuildMenus()
+{
+    const auto language = locale::LanguageStore::shared().language();
+    m_sortMenu->clear();
+    for (const model::BillsSort sort : model::kAllBillsSorts) {
+        QAction* a = m_sortMenu->addAction(model::billsSortTitle(sort, language));
+        a->setCheckable(true);
+        a->setChecked(sort == m_options.sort);
+        connect(a, &QAction::triggered, this, [this, sort] { setSort(sort); });
+    }
+    m_sortButton->setProperty("active", m_options.sort != model::BillsSort::dueDate);
+
+    m_categoryMenu->clear();
+    m_categoryMenu->addSection(localize(u"spending.groupCategory"));
+    QAction* all = m_categoryMenu->addAction(localize(u"assets.allCategories"));
+    all->setCheckable(true);
+    all->setChecked(!m_options.selectedCategory);
+    connect(all, &QAction::triggered, this, [this] { setCategory(std::nullopt); });
+    for (const QString& key : m_data.categories) {
+        QAction* a = m_categoryMenu->addAction(model::billsCategoryLabel(key, language));
+        a->setCheckable(true);
+        a->setChecked(m_options.selectedCategory == key);
+        connect(a, &QAction::triggered, this, [this, key] { setCategory(key); });
+    }
+    m_categoryMenu->addSeparator();
+    QAction* loans = m_categoryMenu->addAction(localize(u"bills.showLoansInBills"));
+    loans->setObjectName(QStringLiteral("billsShowLoans"));
+    loans->setCheckable(true);
+    loans->setChecked(showsLoans());
+    connect(loans, &QAction::toggled, this, &BillsPage::setShowLoans);
+    m_categoryButton->setProperty("active", m_options.selectedCategory.has_value() || !showsLoans());
+
+    m_filterMenu->clear();
+    for (const model::BillsFilter filter : model::kAllBillsFilters) {
+        QAction* a = m_filterMenu->addAction(filter == model::BillsFilter::all ? localize(u"mac.allBills")
+                                                                               : model::billsFilterTitle(filter, language));
+        a->setCheckable(true);
+        a->setChecked(filter == m_options.filter);
+        connect(a, &QAction::triggered, this, [this, filter] { setFilter(filter); });
+    }
+}
+
+QString BillsPage::headerTitle() const { return m_headerTitle->text(); }
+
+bool BillsPage::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_header && event->type() == QEvent::Resize) placeHeaderChips();
+    return PageScaffold::eventFilter(watched, event);
+}
+
+void BillsPage::placeHeaderChips()
+{
+    // One row when title, chips and the paid filter fit side by side (with at least 8 points
+    // before the filter); otherwise the chips go to a row of their own under the title.
+    int needed = m_headerTitle->sizeHint().width() + 8 + 8 + m_filterButton->sizeHint().width();
+    for (QWidget* chip : {static_cast<QWidget*>(m_dayChip), static_cast<QWidget*>(m_categoryChip)})
+        if (!chip->isHidden()) needed += 8 + chip->sizeHint().width();
+    const bool twoRows = needed > m_header->width() && (!m_dayChip->isHidden() || !m_categoryChip->isHidden());
+    if (twoRows == m_headerTwoRows) return;
+    m_headerTwoRows = twoRows;
+    auto* chipsRow = static_cast<QHBoxLayout*>(m_headerChips->layout());
+    for (QWidget* chip : {static_cast<QWidget*>(m_dayChip), static_cast<QWidget*>(m_categoryChip)}) {
+        m_headerTop->removeWidget(chip);
+        chipsRow->removeWidget(chip);
+    }
+    if (twoRows) {
+        chipsRow->insertWidget(0, m_dayChip);
+        chipsRow->insertWidget(1, m_categoryChip);
+    } else {
+        m_headerTop->insertWidget(1, m_dayChip);
+        m_headerTop->insertWidget(2, m_categoryChip);
+    }
+    m_headerChips->setVisible(twoRows);
+}
+
+void BillsPage::rebuildHeader()
+{
+    const auto language = locale::LanguageStore::shared().language();
+    switch (m_options.filter) {
+    case model::BillsFilter::all: m_headerTitle->setText(localize(u"mac.upcomingBills")); break;
+    case model::BillsFilter::unpaid: m_headerTitle->setText(localize(u"bills.needsPaying")); break;
+    case model::BillsFilter::paid: m_headerTitle->setText(localize(u"bills.paidThisMonthSection")); break;
+    }
+    m_filterButton->setTitle(m_options.filter == model::BillsFilter::all ? localize(u"mac.allBills")
+                                                                          : model::billsFilterTitle(m_options.filter, language));
+    if (m_options.selectedDueDay) {
+        double total = 0;
+        for (const model::BillsCalendarEntry& e : m_data.calendarEntries.value(*m_options.selectedDueDay)) total += e.amount;
+        m_dayChip->setTitle(model::billDueDateText(model::dateOnDayOfCurrentMonth(*m_options.selectedDueDay, m_store.dayClock()),
+                                                   language) +
+                            QStringLiteral(" \u00B7 ") + currency::formatMoney(total));
+    }
+    m_dayChip->setVisible(m_options.selectedDueDay.has_value());
+    if (m_options.selectedCategory) {
+        m_categoryChip->setTitle(model::billsCategoryLabel(*m_options.selectedCategory, language));
+        m_categoryChip->setTint(billsPageHex(model::categoryColor(*m_options.selectedCategory)));
+    }
+    m_categoryChip->setVisible(m_options.selectedCategory.has_value());
+    placeHeaderChips();
+}
+
+void BillsPage::rebuildMain()
+{
+    // The stack is kept across redraws (its unchanged cards with it), and so is the open card;
+    // choosing another day starts it afresh with every card closed.
+    const bool dayChanged = m_stackDay != m_options.selectedDueDay;
+    m_stackDay = m_options.selectedDueDay;
+    auto* body = static_cast<QVBoxLayout*>(m_body->layout());
+    while (QLayoutItem* item = body->takeAt(0)) {
+        QWidget* gone = item->widget();
+        delete item;
+        if (!gone || gone == m_stack) continue;
+        gone->hide();
+        gone->deleteLater();
+    }
+    BillsPaymentCardStack* keptStack = m_stack;
+    m_stack = nullptr;
+    const auto dropKeptStack = [&keptStack] {
+        if (!keptStack) return;
+        keptStack->hide();
+        keptStack->deleteLater();
+        keptStack = nullptr;
+    };
+    m_otherRows.clear();
+    m_noMatch.clear();
+    m_emptyShown = !m_data.hasAnything;
+    const model::AppData* data = m_store.state() ? &*m_store.state() : nullptr;
+    const model::Clock& clock = m_store.dayClock();
+
+    if (m_emptyShown) {
+        dropKeptStack();
+        auto* content = new QWidget;
+        content->setObjectName(QStringLiteral("billsEmptyState"));
+        auto* v = new QVBoxLayout(content);
+        v->setContentsMargins(0, 12, 0, 12);
+        v->setSpacing(10);
+        v->addWidget(new ui::IconTile(QStringLiteral("calendar.badge.exclamationmark"),
+                                      ui::adaptiveHexColor(u"#EB6834", u"#D95926"), 56, 16, content),
+                     0, Qt::AlignHCenter);
+        auto* title = new ui::ThemedLabel(localize(u"bills.noBillsYet"), T::typeSize::headline, ui::FontWeight::semibold,
+                                          T::inkPrimary(), ui::TextLines::single, content);
+        title->setAlignment(Qt::AlignCenter);
+        v->addWidget(title);
+        auto* text = new ui::ThemedLabel(localize(u"bills.emptyBody"), T::typeSize::body, ui::FontWeight::regular,
+                                         T::inkTertiary(), ui::TextLines::wrapped, content);
+        text->setAlignment(Qt::AlignCenter);
+        v->addWidget(text);
+        v->addSpacing(4);
+        auto* add = new ui::PNCapsuleButton(localize(u"bills.addBill"), {}, content);
+        add->setObjectName(QStringLiteral("billsAddBill"));
+        connect(add, &QAbstractButton::clicked, this, [this] { m_model.setAddForm(app::AddForm::bill); });
+        v->addWidget(add, 0, Qt::AlignHCenter);
+        body->addWidget(new ui::Tile(content, 18, 20, false, m_body));
+        return;
+    }
+
+    const model::BillsSections& sections = m_data.sections;
+    if (!sections.rows.isEmpty()) {
+        QList<BillsPaymentCardEntry> entries;
+        for (const model::BillsPayableRow& row : sections.rows)
+            entries.append(BillsPaymentCardEntry::of(row, data, m_working.contains(row.id()), clock));
+        if (keptStack) {
+            m_stack = keptStack;
+            keptStack = nullptr;
+            m_stack->setCards(entries);
+            if (dayChanged) m_stack->clearSelection();
+        } else {
+            m_stack = new BillsPaymentCardStack(entries, m_body);
+            connect(m_stack, &BillsPaymentCardStack::openRequested, this, &BillsPage::openRow);
+            connect(m_stack, &BillsPaymentCardStack::togglePaidRequested, this,
+                    [this](const model::BillsPayableRow& row) { toggleRow(row); });
+            connect(m_stack, &BillsPaymentCardStack::editRequested, this, &BillsPage::editBill);
+            connect(m_stack, &BillsPaymentCardStack::deleteRequested, this, &BillsPage::askDelete);
+        }
+        body->addWidget(m_stack);
+    }
+    dropKeptStack();
+    if (!sections.otherMonthBills.isEmpty()) {
+        auto* title = new ui::ThemedLabel(localize(u"bills.dueOtherMonths"), T::typeSize::headline, ui::FontWeight::semibold,
+                                          T::inkPrimary(), ui::TextLines::single, m_body);
+        title->setContentsMargins(0, sections.rows.isEmpty() ? 0 : 12, 0, 0);
+        body->addWidget(title);
+        auto* card = new BillsRowsCard(m_body);
+        card->setObjectName(QStringLiteral("billsOtherMonths"));
+        for (const model::Bill& bill : sections.otherMonthBills) {
+            auto* row = new BillListRow(bill, model::billPaymentCard(bill, data), clock, card);
+            connect(row, &BillListRow::openRequested, this, [this, bill] { openBill(bill); });
+            connect(row, &BillListRow::togglePaidRequested, this, [this, bill] { toggleBill(bill); });
+            connect(row, &BillListRow::editRequested, this, [this, bill] { editBill(bill); });
+            connect(row, &BillListRow::deleteRequested, this, [this, bill] { askDelete(bill); });
+            card->addRow(row);
+            m_otherRows.append(row);
+        }
+        body->addWidget(card);
+    }
+    if (sections.rows.isEmpty() && sections.otherMonthBills.isEmpty()) {
+        const bool allPaid = m_options.filter == model::BillsFilter::unpaid && !m_options.selectedDueDay &&
+                             !m_options.selectedCategory;
+        m_noMatch = localize(allPaid ? u"mac.everythingDueMonthPaid" : u"mac.billsNoneMatch");
+        auto* text = new ui::ThemedLabel(m_noMatch, T::typeSize::body, ui::FontWeight::regular, T::inkTertiary(),
+                                         ui::TextLines::wrapped);
+        text->setObjectName(QStringLiteral("billsNoMatch"));
+        text->setAlignment(Qt::AlignCenter);
+        text->setMinimumHeight(44);
+        body->addWidget(new ui::Tile(text, 16, 20, false, m_body));
+    }
+}
+
+// ---- View state
+
+void BillsPage::setSort(model::BillsSort sort)
+{
+    m_options.sort = sort;
+    refresh();
+}
+
+void BillsPage::setFilter(model::BillsFilter filter)
+{
+    m_options.filter = filter;
+    refresh();
+}
+
+void BillsPage::setCategory(std::optional<QString> category)
+{
+    m_options.selectedCategory = std::move(category);
+    refresh();
+}
+
+void BillsPage::setShowLoans(bool shown)
+{
+    if (shown == showsLoans()) return;
+    model::setShowLoansInBills(platform::UserDefaults::standard(), shown);
+    refresh();
+}
+
+void BillsPage::selectDay(int day)
+{
+    const bool selecting = m_options.selectedDueDay != day;
+    m_options.selectedDueDay = selecting ? std::optional<int>(day) : std::nullopt;
+    refresh();
+    if (selecting && scrollArea()) scrollArea()->ensureWidgetVisible(m_header, 0, 0);
+}
+
+void BillsPage::clearDay()
+{
+    m_options.selectedDueDay.reset();
+    refresh();
+}
+
+void BillsPage::showEarlierMonth()
+{
+    if (m_data.monthIndex + 1 >= m_data.months.size()) return;
+    m_options.selectedDueDay.reset();
+    m_calendarMonth = m_data.months[m_data.monthIndex + 1];
+    refresh();
+}
+
+void BillsPage::showLaterMonth()
+{
+    if (m_data.monthIndex - 1 < 0 || m_data.monthIndex - 1 >= m_data.months.size()) return;
+    m_options.selectedDueDay.reset();
+    m_calendarMonth = m_data.months[m_data.monthIndex - 1];
+    refresh();
+}
+
+void BillsPage::setSummaryPeriod(model::BillsDonutPeriod period)
+{
+    m_summaryPeriod = period;
+    refresh();
+}
+
+// ---- Actions
+
+QCoro::Task<> BillsPage::toggleRow(model::BillsPayableRow row)
+{
+    if (const model::Bill* bill = row.bill()) {
+        model::Bill b = *bill;
+        co_await toggleBill(std::move(b));
+    } else if (const model::BillsLoanPayment* loan = row.loan()) {
+        model::BillsLoanPayment p = *loan;
+        co_await toggleLoan(std::move(p));
+    }
+}
+
+QCoro::Task<> BillsPage::toggleBill(model::Bill bill)
+{
+    const QString key = QStringLiteral("bill-") + bill.id;
+    if (m_working.contains(key)) co_return;
+    QPointer<BillsPage> self(this);
+    m_working.insert(key);
+    m_calendarMonth = model::dayKey(model::billPeriod(bill, m_store.dayClock()).due).left(7);
+    refresh();
+    QPointer<app::AppActions> appModel = &m_model;
+    // The bill goes as the page showed it, so a period a sync already marked stays as it is.
+    co_await appModel->recordBillPayment(bill);
+    if (!self) co_return;
+    m_working.remove(key);
+    refresh();
+}
+
+QCoro::Task<> BillsPage::toggleLoan(model::BillsLoanPayment payment)
+{
+    const QString key = QStringLiteral("loan-") + payment.item.id;
+    if (!payment.mortgageRowId && !payment.installmentRow) co_return;
+    if (m_working.contains(key)) co_return;
+    QPointer<BillsPage> self(this);
+    m_working.insert(key);
+    if (payment.rowDate) m_calendarMonth = payment.rowDate->left(7);
+    refresh();
+    QPointer<app::AppActions> appModel = &m_model;
+    if (payment.mortgageRowId) {
+        const QString rowId = *payment.mortgageRowId;
+        const QString loanId = payment.loanId;
+        co_await appModel->recordMortgagePayment(rowId, loanId);
+    } else {
+        const model::InstallmentMonthlyRow row = *payment.installmentRow;
+        const QString loanId = payment.loanId;
+        co_await appModel->recordInstallmentPayment(row, loanId);
+    }
+    if (!self) co_return;
+    m_working.remove(key);
+    refresh();
+}
+
+void BillsPage::openRow(const model::BillsPayableRow& row)
+{
+    if (const model::Bill* bill = row.bill()) {
+        openBill(*bill);
+    } else if (const model::BillsLoanPayment* loan = row.loan()) {
+        m_model.setFocusLoanID(loan->loanId);
+        m_model.showPage(loan->kind == model::BillsLoanPayment::Kind::mortgage ? app::Page::loans : app::Page::installments);
+    }
+}
+
+void BillsPage::openBill(const model::Bill& bill)
+{
+    if (m_detail) return;
+    QPointer<BillsPage> self(this);
+    BillAction toggle = [self](model::Bill b) -> QCoro::Task<> {
+        return self ? self->toggleBill(std::move(b)) : noBillsPageAction(std::move(b));
+    };
+    QPointer<app::AppActions> appModel = &m_model;
+    BillAction remove = [appModel](model::Bill b) -> QCoro::Task<> {
+        return deleteBillThrough(appModel, std::move(b));
+    };
+    m_detail = makeBillDetailSheet(this, m_model, m_store, bill.id, std::move(toggle), std::move(remove));
+    presentSheet(m_detail);
+}
+
+void BillsPage::editBill(const model::Bill& bill)
+{
+    if (m_form) return;
+    m_form = makeBillFormSheet(this, m_model, m_store, bill);
+    presentSheet(m_form);
+}
+
+void BillsPage::askDelete(const model::Bill& bill)
+{
+    const auto confirmation = ui::makeDeleteConfirmation(this, localize(u"bills.deleteConfirm"),
+                                                          localize(u"bills.deleteMessage"), localize(u"common.delete"));
+    QMessageBox* box = confirmation.box;
+    QPushButton* remove = confirmation.remove;
+    box->setObjectName(QStringLiteral("billDeleteConfirmation"));
+    QPointer<app::AppActions> appModel = &m_model;
+    connect(box, &QMessageBox::buttonClicked, this, [appModel, remove, bill](QAbstractButton* button) {
+        if (button == static_cast<QAbstractButton*>(remove) && appModel) appModel->deleteBill(bill);
+    });
+    box->open();
+}
+
+}  // namespace pennrook::features::bills

@@ -1,0 +1,173 @@
+#pragma once
+
+#include "app/interface/Page.h"
+#include "model/bills/BillsCalendar.h"
+#include "model/bills/BillsHistory.h"
+#include "model/bills/BillsSections.h"
+#include "ui/page/PageFrame.h"
+
+#include <QCoro/QCoroTask>
+#include <QtCore/QPointer>
+#include <QtCore/QSet>
+
+#include <optional>
+
+#include <QtWidgets/QDialog>
+class QMenu;
+class QHBoxLayout;
+class QVBoxLayout;
+
+namespace pennrook::app {
+class AppActions;
+class DocumentView;
+}  // namespace pennrook::app
+
+namespace pennrook::ui {
+class CapsuleMenu;
+class CapsuleIconButton;
+class FilterChip;
+class ThemedLabel;
+}  // namespace pennrook::ui
+
+namespace pennrook::features::bills {
+
+class BillCalendar;
+class BillListRow;
+class BillsPaymentCardStack;
+class BillsSummaryTile;
+
+// Everything the bills page shows, derived afresh from the document on each redraw.
+struct BillsPageData {
+    QList<model::Bill> bills;
+    model::BillsLoanLists loans;
+    QList<model::BillsModel::Record> records;
+    QList<QString> months;  // newest first, this month first
+    QString currentMonth;
+    QString shownMonth;
+    int monthIndex = 0;
+    model::BillsCalendarEntry::Days calendarEntries;
+    model::BillsSections sections;
+    bool hasAnything = false;
+    QStringList categories;  // the category menu's keys
+};
+
+// The running mortgages and installment plans, each opening its loan on the loans pages.
+class LoansTile : public QWidget {
+    Q_OBJECT
+public:
+    explicit LoansTile(QWidget* parent = nullptr);
+    void setDocument(const model::AppData* data);
+    int rowCount() const { return m_rows; }
+
+Q_SIGNALS:
+    void loanOpened(const QString& loanId, app::Page page);
+
+private:
+    QVBoxLayout* m_list;
+    int m_rows = 0;
+};
+
+// The bills page: a side column with the calendar, the paid summary and the loans, and a main
+// column with the filters, the due-payment cards and the bills of other months. It changes the
+// document only through the app's bill and loan operations.
+class BillsPage : public PageScaffold {
+    Q_OBJECT
+public:
+    BillsPage(app::AppActions& model, app::DocumentView& store, QWidget* parent = nullptr);
+
+    // Works out what the page shows for a document and the view state (the records come through
+    // `memo`, so an unchanged document is not walked again).
+    static BillsPageData derive(const model::AppData* data, bool showLoans, const model::BillsListOptions& options,
+                                std::optional<QString> calendarMonth, const model::LoanRowSources& rows,
+                                const model::Clock& clock, model::BillsModel::RecordsMemo& memo);
+
+    const BillsPageData& data() const { return m_data; }
+    const model::BillsListOptions& options() const { return m_options; }
+    bool showsLoans() const;
+    QSet<QString> working() const { return m_working; }
+
+    void setSort(model::BillsSort sort);
+    void setFilter(model::BillsFilter filter);
+    void setCategory(std::optional<QString> category);
+    void setShowLoans(bool shown);
+    void selectDay(int day);
+    void clearDay();
+    void showEarlierMonth();
+    void showLaterMonth();
+    void setSummaryPeriod(model::BillsDonutPeriod period);
+
+    QCoro::Task<> toggleBill(model::Bill bill);
+    QCoro::Task<> toggleLoan(model::BillsLoanPayment payment);
+    QCoro::Task<> toggleRow(model::BillsPayableRow row);
+    void openRow(const model::BillsPayableRow& row);
+    void openBill(const model::Bill& bill);
+    void editBill(const model::Bill& bill);
+    void askDelete(const model::Bill& bill);
+
+    BillCalendar* calendar() const { return m_calendar; }
+    BillsSummaryTile* summaryTile() const { return m_summary; }
+    LoansTile* loansTile() const { return m_loans; }
+    BillsPaymentCardStack* cardStack() const { return m_stack; }
+    QList<BillListRow*> otherMonthRows() const { return m_otherRows; }
+    bool showsEmptyState() const { return m_emptyShown; }
+    QString noMatchText() const { return m_noMatch; }
+    QString headerTitle() const;
+    bool headerIsTwoRows() const { return m_headerTwoRows; }
+    QDialog* detailSheet() const { return m_detail; }
+    QDialog* formSheet() const { return m_form; }
+    QMenu* sortMenu() const { return m_sortMenu; }
+    QMenu* categoryMenu() const { return m_categoryMenu; }
+    QMenu* filterMenu() const { return m_filterMenu; }
+
+    // Redraws from the document.
+    void refresh();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void placeHeaderChips();
+    model::LoanRowSources loanRows() const;
+    void buildColumns();
+    void rebuildMenus();
+    void rebuildHeader();
+    void rebuildMain();
+
+    app::AppActions& m_model;
+    app::DocumentView& m_store;
+    model::BillsListOptions m_options;
+    std::optional<QString> m_calendarMonth;
+    model::BillsDonutPeriod m_summaryPeriod = model::BillsDonutPeriod::monthly;
+    QSet<QString> m_working;
+    model::BillsModel::RecordsMemo m_memo;
+    BillsPageData m_data;
+
+    QMenu* m_sortMenu = nullptr;
+    QMenu* m_categoryMenu = nullptr;
+    QMenu* m_filterMenu = nullptr;
+    ui::CapsuleMenu* m_sortButton = nullptr;
+    ui::CapsuleMenu* m_categoryButton = nullptr;
+    BillCalendar* m_calendar = nullptr;
+    BillsSummaryTile* m_summary = nullptr;
+    LoansTile* m_loans = nullptr;
+    QWidget* m_main = nullptr;
+    QVBoxLayout* m_mainLayout = nullptr;
+    QWidget* m_header = nullptr;
+    ui::ThemedLabel* m_headerTitle = nullptr;
+    QHBoxLayout* m_headerTop = nullptr;
+    QWidget* m_headerChips = nullptr;
+    bool m_headerTwoRows = false;
+    ui::FilterChip* m_dayChip = nullptr;
+    ui::FilterChip* m_categoryChip = nullptr;
+    ui::CapsuleMenu* m_filterButton = nullptr;
+    QWidget* m_body = nullptr;
+    BillsPaymentCardStack* m_stack = nullptr;
+    std::optional<int> m_stackDay;
+    QList<BillListRow*> m_otherRows;
+    bool m_emptyShown = false;
+    QString m_noMatch;
+    QPointer<QDialog> m_detail;
+    QPointer<QDialog> m_form;
+};
+
+}  // namespace pennrook::features::bills

@@ -1,0 +1,114 @@
+// The bill calendar's month grid, its compact threshold and its taps, and the summary tile's
+// empty and figure states.
+
+#include "features/FeaturesTestSupport.h"
+
+#include "features/bills/BillsOverview.h"
+#include "ui/controls/GlassControls.h"
+
+#include <QtTest/QSignalSpy>
+
+namespace billsOverviewTest {
+
+using namespace featuretest;
+using features::bills::BillCalendar;
+using features::bills::BillCalendarCell;
+using features::bills::BillCalendarMonth;
+
+namespace {
+
+QList<int> days(const QList<BillCalendarCell>& cells, bool inMonth)
+{
+    QList<int> out;
+    for (const BillCalendarCell& c : cells)
+        if (c.inMonth == inMonth) out.append(c.day);
+    return out;
+}
+
+}  // namespace
+
+TEST(BillCalendarGeometry, MonthsStartOnSundayAndTakeFourToSixRows)
+{
+    struct Case {
+        const char* key;
+        int year, month, rows;
+        QList<int> leading;   // days of the month before, in the first row
+        QList<int> trailing;  // days of the month after, in the last row
+    };
+    const QList<Case> cases = {
+        {"2026-02", 2026, 2, 4, {}, {}},                   // a Sunday the 1st, 28 days
+        {"2026-01", 2026, 1, 5, {28, 29, 30, 31}, {}},     // a Thursday the 1st
+        {"2026-05", 2026, 5, 6, {26, 27, 28, 29, 30}, {1, 2, 3, 4, 5, 6}},  // 31 days from a Friday
+        {"", 2026, 1, 5, {28, 29, 30, 31}, {}},            // nothing to read: January 2026
+        {"abc", 2026, 1, 5, {28, 29, 30, 31}, {}},
+        {"2026", 2026, 1, 5, {28, 29, 30, 31}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        const BillCalendarMonth m = BillCalendarMonth::of(QString::fromLatin1(c.key));
+        EXPECT_EQ(m.year, c.year);
+        EXPECT_EQ(m.month, c.month);
+        EXPECT_EQ(m.rows(), c.rows);
+        EXPECT_EQ(m.cells.size() % 7, 0);
+        const QList<int> outside = days(m.cells, false);
+        qsizetype lead = 0;
+        while (lead < m.cells.size() && !m.cells[lead].inMonth) ++lead;
+        EXPECT_EQ(outside.mid(0, lead), c.leading);
+        EXPECT_EQ(outside.mid(lead), c.trailing);
+        EXPECT_EQ(days(m.cells, true).size(), m.daysInMonth);
+    }
+}
+
+TEST(BillCalendarGeometry, ColumnsBelowFortySixPointsAreCompact)
+{
+    EXPECT_FALSE(features::bills::billCalendarIsCompact(358));
+    EXPECT_TRUE(features::bills::billCalendarIsCompact(357));
+}
+
+TEST(BillCalendarGeometry, TooltipListsEveryEntryAsPlainLines)
+{
+    model::BillsCalendarEntry a;
+    a.name = QStringLiteral("<b>Rent</b>");
+    a.amount = 0;
+    a.status = QStringLiteral("Paid");
+    model::BillsCalendarEntry b = a;
+    b.name = QStringLiteral("Power");
+    const QString text = features::bills::billCalendarDayTooltip({a, b});
+    const QStringList lines = text.split(u'\n');
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("<b>Rent</b> \u00B7 ")));
+    EXPECT_TRUE(lines[1].endsWith(QStringLiteral(" \u00B7 Paid")));
+}
+
+class BillCalendarTest : public SheetTest {};
+
+TEST_F(BillCalendarTest, OnlyDaysWithEntriesOfTheCurrentMonthAreTappable)
+{
+    BillCalendar calendar;
+    calendar.resize(380, 420);
+    model::BillsCalendarEntry entry;
+    entry.name = QStringLiteral("Rent");
+    model::BillsCalendarEntry::Days entries;
+    entries[5] = {entry};
+    calendar.setMonth(QStringLiteral("2026-03"), QStringLiteral("2026-03"), 10, entries, std::nullopt, true, false);
+    calendar.show();
+    QCoreApplication::processEvents();
+    QSignalSpy spy(&calendar, &BillCalendar::daySelected);
+    const auto tap = [&](int day) {
+        const QPoint at = calendar.grid()->dayRect(day).center().toPoint();
+        QTest::mouseClick(calendar.grid(), Qt::LeftButton, {}, at);
+    };
+    tap(6);
+    EXPECT_EQ(spy.count(), 0);
+    tap(5);
+    ASSERT_EQ(spy.count(), 1);
+    EXPECT_EQ(spy.takeFirst().at(0).toInt(), 5);
+    EXPECT_FALSE(calendar.laterButton()->isEnabled());
+    // The same day in an earlier month shows history and takes no taps.
+    calendar.setMonth(QStringLiteral("2026-02"), QStringLiteral("2026-03"), 10, entries, std::nullopt, false, true);
+    QCoreApplication::processEvents();
+    tap(5);
+    EXPECT_EQ(spy.count(), 0);
+}
+
+}  // namespace billsOverviewTest

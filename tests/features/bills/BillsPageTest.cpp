@@ -1,0 +1,308 @@
+// The bills page: the list pipeline over filter, day, category and the loans switch, the switch
+// kept across a restart, the empty and no-match states, and the paid toggle from a card.
+
+#include "features/FeaturesTestSupport.h"
+
+#include "features/bills/BillsCards.h"
+#include "features/bills/BillsOverview.h"
+#include "features/bills/BillsPage.h"
+#include "features/bills/BillsRows.h"
+#include "model/bills/BillsSections.h"
+#include "platform/UserDefaults.h"
+#include "ui/controls/GlassControls.h"
+
+#include <QtCore/QScopeGuard>
+
+namespace billsPageTest {
+
+using namespace featuretest;
+using features::bills::BillsPage;
+using model::Bill;
+using model::BillsFilter;
+
+namespace {
+
+const QDate kPageDay(2026, 3, 10);
+
+Bill pageBill(const char* id, qint64 dueDay, const char* category, bool paid = false)
+{
+    Bill b;
+    b.id = QString::fromLatin1(id);
+    b.name = b.id;
+    b.category = QString::fromLatin1(category);
+    b.amount = 100'000;
+    b.dueDay = dueDay;
+    if (paid) b.paidPeriods = QList<QString>{model::dayKey(QDate(2026, 3, int(dueDay)))};
+    return b;
+}
+
+// Rent paid on the 5th, the gym overdue since the 8th, power and internet due on the 15th, and a
+// yearly domain due in July; a mortgage due on the 12th and a phone plan paid for the 20th.
+struct PageFixture {
+    model::AppData data;
+    QHash<QString, QList<model::MortgageScheduleRows::MonthlyRow>> mortgageRows;
+    QHash<QString, QList<model::InstallmentMonthlyRow>> planRows;
+
+    PageFixture()
+    {
+        Bill domain = pageBill("domain", 1, "subscriptions");
+        domain.frequency = model::BillFrequency::yearly;
+        domain.dueMonth = 7;
+        data.bills = {pageBill("rent", 5, "housing_utilities", true), pageBill("gym", 8, "healthcare_insurance"),
+                      pageBill("power", 15, "housing_utilities"), pageBill("net", 15, "internet_data"), domain};
+        model::Mortgage home;
+        home.id = QStringLiteral("home");
+        home.propertyName = QStringLiteral("Home");
+        home.remainingBalance = 500'000'000;
+        model::Installment phone;
+        phone.id = QStringLiteral("phone");
+        phone.name = QStringLiteral("Phone");
+        phone.remainingBalance = 3'000'000;
+        data.mortgages = {home};
+        data.installments = {phone};
+        model::MortgageScheduleRows::MonthlyRow row;
+        row.id = QStringLiteral("m14");
+        row.month = 14;
+        row.date = QStringLiteral("2026-03-12");
+        row.amount = 7'000'000;
+        mortgageRows[home.id] = {row};
+        model::InstallmentMonthlyRow plan;
+        plan.id = QStringLiteral("m3");
+        plan.date = QStringLiteral("2026-03-20");
+        plan.amount = 1'000'000;
+        plan.paid = true;
+        planRows[phone.id] = {plan};
+    }
+    model::LoanRowSources sources() const
+    {
+        return {[this](const model::Mortgage& m) { return mortgageRows.value(m.id); },
+                [this](const model::Installment& i) { return planRows.value(i.id); }};
+    }
+};
+
+QStringList cardIds(const model::BillsSections& s)
+{
+    QStringList out;
+    for (const model::BillsPayableRow& r : s.rows) out.append(r.id());
+    return out;
+}
+
+QStringList otherIds(const model::BillsSections& s)
+{
+    QStringList out;
+    for (const Bill& b : s.otherMonthBills) out.append(b.id);
+    return out;
+}
+
+}  // namespace
+
+TEST(BillsPagePipeline, FilterDayCategoryAndLoansSwitch)
+{
+    const PageFixture f;
+    const model::Clock clock = model::Clock::atDay(kPageDay);
+    struct Case {
+        BillsFilter filter;
+        std::optional<int> day;
+        std::optional<QString> category;
+        bool loans;
+        QStringList cards;
+        QStringList other;
+    };
+    const QString paidPhone = QStringLiteral("loan-phone-m3");
+    const QList<Case> cases = {
+        {BillsFilter::all, {}, {}, true,
+         {"bill-gym", "loan-home", "bill-power", "bill-net", "bill-rent", paidPhone}, {"domain"}},
+        {BillsFilter::unpaid, {}, {}, true, {"bill-gym", "loan-home", "bill-power", "bill-net"}, {}},
+        {BillsFilter::paid, {}, {}, true, {"bill-rent", paidPhone}, {}},
+        {BillsFilter::all, 15, {}, true, {"bill-power", "bill-net"}, {}},
+        {BillsFilter::all, {}, QStringLiteral("internet_data"), true, {"bill-net"}, {}},
+        {BillsFilter::all, {}, {}, false, {"bill-gym", "bill-power", "bill-net", "bill-rent"}, {"domain"}},
+        {BillsFilter::unpaid, {}, QStringLiteral("Mortgage"), true, {"loan-home"}, {}},
+        {BillsFilter::unpaid, {}, QStringLiteral("Mortgage"), false, {}, {}},
+        {BillsFilter::paid, 5, QStringLiteral("housing_utilities"), true, {"bill-rent"}, {}},
+        {BillsFilter::all, {}, QStringLiteral("subscriptions"), true, {}, {"domain"}},
+    };
+    for (const Case& c : cases) {
+        model::BillsListOptions options;
+        options.filter = c.filter;
+        options.selectedDueDay = c.day;
+        options.selectedCategory = c.category;
+        model::BillsModel::RecordsMemo memo;
+        const auto d = BillsPage::derive(&f.data, c.loans, options, std::nullopt, f.sources(), clock, memo);
+        SCOPED_TRACE(QStringLiteral("filter %1 day %2 category %3 loans %4")
+                         .arg(int(c.filter))
+                         .arg(c.day.value_or(0))
+                         .arg(c.category.value_or(QStringLiteral("-")))
+                         .arg(c.loans)
+                         .toStdString());
+        EXPECT_EQ(cardIds(d.sections), c.cards);
+        EXPECT_EQ(otherIds(d.sections), c.other);
+        EXPECT_TRUE(d.hasAnything);
+    }
+}
+
+TEST(BillsPagePipeline, CategoryMenuListsBillsThenLoansAndKeepsAStaleChoice)
+{
+    const PageFixture f;
+    model::BillsListOptions options;
+    options.selectedCategory = QStringLiteral("gone");
+    model::BillsModel::RecordsMemo memo;
+    const auto d = BillsPage::derive(&f.data, true, options, std::nullopt, f.sources(), model::Clock::atDay(kPageDay), memo);
+    EXPECT_EQ(d.categories, (QStringList{"housing_utilities", "healthcare_insurance", "internet_data", "subscriptions",
+                                         "Mortgage", "Installment", "gone"}));
+}
+
+class BillsPageTest : public SheetTest {
+protected:
+    void SetUp() override
+    {
+        SheetTest::SetUp();
+        platform::UserDefaults::standard().remove(model::kShowLoansInBillsKey);
+        store().setDayClockForTesting(model::Clock::atDay(kPageDay));
+        model->setClockForTesting(model::Clock::atDay(kPageDay));
+    }
+    void TearDown() override
+    {
+        page.reset();
+        platform::UserDefaults::standard().remove(model::kShowLoansInBillsKey);
+        SheetTest::TearDown();
+    }
+    BillsPage* open(const model::AppData& d)
+    {
+        install(d);
+        page = std::make_unique<BillsPage>(*model, store());
+        page->resize(1200, 900);
+        page->show();
+        QCoreApplication::processEvents();
+        return page.get();
+    }
+    std::unique_ptr<BillsPage> page;
+};
+
+TEST_F(BillsPageTest, LoansSwitchIsKeptAfterARestart)
+{
+    open(PageFixture().data);
+    EXPECT_TRUE(page->showsLoans());
+    page->setShowLoans(false);
+    page.reset();
+    open(PageFixture().data);
+    EXPECT_FALSE(page->showsLoans());
+    EXPECT_TRUE(page->data().loans.due.isEmpty());
+    EXPECT_TRUE(page->categoryMenu()->actions().last()->isCheckable());
+    EXPECT_FALSE(page->categoryMenu()->actions().last()->isChecked());
+}
+
+TEST_F(BillsPageTest, ALoanOfTheLoansTileOpensFocusedOnItsPage)
+{
+    model::AppData d = PageFixture().data;
+    d.installments[0].remainingBalance = 0;  // paid off: not listed
+    open(d);
+    EXPECT_EQ(page->loansTile()->rowCount(), 1);
+    auto* row = page->findChild<QWidget*>(QStringLiteral("billsLoan-home"));
+    ASSERT_NE(row, nullptr);
+    QTest::mouseClick(row, Qt::LeftButton);
+    EXPECT_EQ(model->focusLoanID(), QStringLiteral("home"));
+    EXPECT_EQ(model->page(), app::Page::loans);
+}
+
+TEST_F(BillsPageTest, EmptyAccountShowsTheEmptyStateAndAddOpensTheForm)
+{
+    open(model::AppData::empty());
+    EXPECT_TRUE(page->showsEmptyState());
+    EXPECT_EQ(page->cardStack(), nullptr);
+    EXPECT_FALSE(page->calendar()->earlierButton()->isEnabled());
+    EXPECT_FALSE(page->calendar()->laterButton()->isEnabled());
+    auto* add = page->findChild<QAbstractButton*>(QStringLiteral("billsAddBill"));
+    ASSERT_NE(add, nullptr);
+    add->click();
+    EXPECT_EQ(model->addForm(), app::AddForm::bill);
+}
+
+TEST_F(BillsPageTest, NoMatchTextDependsOnTheFilters)
+{
+    model::AppData d = model::AppData::empty();
+    d.bills = {pageBill("rent", 5, "housing_utilities", true)};
+    open(d);
+    page->setFilter(BillsFilter::unpaid);
+    EXPECT_EQ(page->noMatchText(), locale::localize(u"mac.everythingDueMonthPaid"));
+    page->setCategory(QStringLiteral("internet_data"));
+    EXPECT_EQ(page->noMatchText(), locale::localize(u"mac.billsNoneMatch"));
+}
+
+TEST_F(BillsPageTest, CardsAndOtherMonthRowsFollowTheSections)
+{
+    model::AppData d = model::AppData::empty();
+    d.bills = PageFixture().data.bills;
+    open(d);
+    ASSERT_NE(page->cardStack(), nullptr);
+    QStringList shown;
+    for (auto* card : page->cardStack()->cards()) shown.append(card->entry().id());
+    EXPECT_EQ(shown, (QStringList{"bill-gym", "bill-power", "bill-net", "bill-rent"}));
+    ASSERT_EQ(page->otherMonthRows().size(), 1);
+    EXPECT_EQ(page->otherMonthRows()[0]->bill().id, "domain");
+    // A day of the calendar narrows the cards and hides the other months.
+    page->selectDay(15);
+    shown.clear();
+    for (auto* card : page->cardStack()->cards()) shown.append(card->entry().id());
+    EXPECT_EQ(shown, (QStringList{"bill-power", "bill-net"}));
+    EXPECT_TRUE(page->otherMonthRows().isEmpty());
+    page->selectDay(15);
+    EXPECT_FALSE(page->options().selectedDueDay.has_value());
+}
+
+TEST_F(BillsPageTest, ChipsMoveUnderTheTitleWhenTheRowIsTooNarrow)
+{
+    model::AppData d = model::AppData::empty();
+    d.bills = PageFixture().data.bills;
+    open(d);
+    page->resize(520, 900);
+    page->selectDay(15);
+    page->setCategory(QStringLiteral("internet_data"));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(page->headerIsTwoRows());
+    page->clearDay();
+    page->setCategory(std::nullopt);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(page->headerIsTwoRows());
+}
+
+TEST_F(BillsPageTest, MarkPaidOnACardPaysOnceAndMovesTheCardAmongThePaid)
+{
+    model::AppData d = model::AppData::empty();
+    d.bills = {pageBill("power", 15, "housing_utilities")};
+    open(d);
+    auto* card = page->cardStack()->card(QStringLiteral("bill-power"));
+    ASSERT_NE(card, nullptr);
+    ASSERT_NE(card->payButton(), nullptr);
+    EXPECT_EQ(card->payButton()->objectName(), "bills-pay-bill-power");
+    page->cardStack()->select(QStringLiteral("bill-power"));
+    // Two presses before the first has run: the second is ignored by the working set.
+    const Bill shown = d.bills[0];
+    auto first = page->toggleBill(shown);
+    auto second = page->toggleBill(shown);
+    run(std::move(first));
+    run(std::move(second));
+    ASSERT_TRUE(eventually([&] { return page->working().isEmpty(); }));
+    const Bill stored = store().state()->bills[0];
+    EXPECT_EQ(stored.paidPeriods.value_or(QList<QString>{}), (QList<QString>{"2026-03-15"}));
+    card = page->cardStack()->card(QStringLiteral("bill-power"));
+    ASSERT_NE(card, nullptr);
+    EXPECT_TRUE(card->entry().paid);
+    EXPECT_EQ(card->payButton()->text(), locale::localize(u"bills.unpay"));
+    EXPECT_EQ(page->cardStack()->selection(), QStringLiteral("bill-power"));  // still open after the redraw
+}
+
+TEST_F(BillsPageTest, MarkPaidOnABillASyncAlreadyPaidKeepsItPaid)
+{
+    model::AppData d = model::AppData::empty();
+    d.bills = {pageBill("power", 15, "housing_utilities")};
+    open(d);
+    const Bill shownUnpaid = d.bills[0];
+    model::AppData synced = d;
+    synced.bills[0].paidPeriods = QList<QString>{QStringLiteral("2026-03-15")};
+    install(synced);
+    run(page->toggleBill(shownUnpaid));
+    EXPECT_EQ(store().state()->bills[0].paidPeriods.value_or(QList<QString>{}), (QList<QString>{"2026-03-15"}));
+}
+
+}  // namespace billsPageTest
