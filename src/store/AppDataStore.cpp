@@ -4,6 +4,7 @@
 #include "platform/AccountGeneration.h"
 #include "platform/SessionKeychain.h"
 #include "server/APIClient.h"
+#include "server/ServerMessages.h"
 #include "store/StoreDependencies.h"
 
 #include <QtCore/QCoreApplication>
@@ -271,6 +272,11 @@ void AppDataStore::setIsSaving(bool v)
 void AppDataStore::setSaveError(std::optional<QString> v)
 {
     if (std::exchange(m_saveError, v) != v) Q_EMIT saveErrorChanged();
+}
+
+bool AppDataStore::saveErrorIsSyncConflict() const
+{
+    return m_saveError && server::ServerMessages::isSyncConflict(*m_saveError);
 }
 
 void AppDataStore::setHasPendingChanges(bool v)

@@ -86,6 +86,7 @@ public:
     bool isSaving() const override { return m_isSaving; }
     const std::optional<QString>& saveError() const override { return m_saveError; }
     void setSaveError(std::optional<QString> text) override;
+    bool saveErrorIsSyncConflict() const override;
     bool hasPendingChanges() const override { return m_hasPendingChanges; }
     bool isOffline() const override { return m_isOffline; }
     const std::optional<model::SyncPartnerRef>& partner() const override { return m_partner; }

@@ -48,6 +48,9 @@ public:
     virtual const std::optional<QString>& saveError() const = 0;
     // A view clears the error it has shown.
     virtual void setSaveError(std::optional<QString> text) = 0;
+    // Whether the save error says the document changed elsewhere (a conflict to settle) rather
+    // than that the save was refused.
+    virtual bool saveErrorIsSyncConflict() const = 0;
     virtual bool hasPendingChanges() const = 0;
     virtual bool isOffline() const = 0;
     virtual const std::optional<model::SyncPartnerRef>& partner() const = 0;
