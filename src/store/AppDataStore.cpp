@@ -89,6 +89,12 @@ bool AppDataStore::isSessionCurrent() const
     return stored && *stored == *m_token;
 }
 
+std::optional<qint64> AppDataStore::accountId() const
+{
+    const auto account = currentAccount();
+    return account ? account->id : std::nullopt;
+}
+
 std::optional<server::Account> AppDataStore::currentAccount() const
 {
     if (!isSessionCurrent()) return std::nullopt;

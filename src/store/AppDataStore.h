@@ -111,6 +111,7 @@ public:
     StoreEffects& effects() const { return *m_effects; }
     // The account verified locally for this store's token, while the session is current.
     std::optional<server::Account> currentAccount() const;
+    std::optional<qint64> accountId() const override;
 
     void prefetchCardArt(const model::AppData& document);
     // After the server confirmed a change of household: forgets the document, its cache file and

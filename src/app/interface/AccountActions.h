@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/interface/AccountRecords.h"
+#include "app/interface/RequestFailure.h"
 
 #include <QCoro/QCoroTask>
 #include <QtCore/QList>
@@ -14,14 +15,13 @@ namespace pennrook::model {
 enum class SharingCategory;
 }
 namespace pennrook::server {
-class APIError;
 struct AccountNotification;
-}  // namespace pennrook::server
+}
 
 namespace pennrook::app {
 
 template <class T>
-using Result = std::expected<T, server::APIError>;
+using Result = std::expected<T, RequestFailure>;
 
 // What the account and security settings do with the signed-in account on the server (all but the
 // cancellation fail with the guard's error first).

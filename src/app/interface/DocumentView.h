@@ -57,6 +57,9 @@ public:
     virtual qint64 mutationGeneration() const = 0;
     // True only while the document still belongs to the signed-in session.
     virtual bool isSessionCurrent() const = 0;
+    // The id of the account the document belongs to, while it still belongs to the signed-in
+    // session (none otherwise).
+    virtual std::optional<qint64> accountId() const = 0;
     // The calendar of the day- and month-bound figures.
     virtual const model::Clock& dayClock() const = 0;
 
