@@ -64,7 +64,7 @@ QString placeholder(SupportKind kind)
 
 // ---- Compose sheet -------------------------------------------------------------------------------
 
-SupportComposeSheet::SupportComposeSheet(app::AppActions& model, SupportKind kind, QWidget* parent)
+SupportComposeSheet::SupportComposeSheet(app::HouseholdActions& model, SupportKind kind, QWidget* parent)
     : AccountEntrySheet(parent, 560, 700, {}), m_model(model), m_kind(kind)
 {
     setObjectName(QStringLiteral("supportComposeSheet"));

@@ -35,7 +35,7 @@ QString placeholder(app::SupportKind kind);
 class SupportComposeSheet : public AccountEntrySheet {
     Q_OBJECT
 public:
-    SupportComposeSheet(app::AppActions& model, app::SupportKind kind, QWidget* parent = nullptr);
+    SupportComposeSheet(app::HouseholdActions& model, app::SupportKind kind, QWidget* parent = nullptr);
     app::SupportKind kind() const { return m_kind; }
     void setKind(app::SupportKind kind);
     QPlainTextEdit* editor() const { return m_editor; }
@@ -47,7 +47,7 @@ private:
     QCoro::Task<> send();
     void refresh();
 
-    app::AppActions& m_model;
+    app::HouseholdActions& m_model;
     app::SupportKind m_kind;
     ui::EntrySheetSwitch* m_switch;
     QPlainTextEdit* m_editor;

@@ -338,7 +338,7 @@ void EditProfileSheet::reject()
 
 // ---- Change password -----------------------------------------------------------------------------
 
-ChangePasswordSheet::ChangePasswordSheet(app::AppActions& model, QWidget* parent)
+ChangePasswordSheet::ChangePasswordSheet(app::AccountActions& model, QWidget* parent)
     : AccountEntrySheet(parent, 520, 700, localize(u"account.changePasswordTitle")), m_model(model)
 {
     setObjectName(QStringLiteral("changePasswordSheet"));
@@ -416,7 +416,7 @@ QCoro::Task<> ChangePasswordSheet::save()
 
 // ---- Active sessions -----------------------------------------------------------------------------
 
-ActiveSessionsSheet::ActiveSessionsSheet(app::AppActions& model, QWidget* parent)
+ActiveSessionsSheet::ActiveSessionsSheet(app::AccountActions& model, QWidget* parent)
     : AccountEntrySheet(parent, 520, 520, localize(u"account.activeSessionsTitle"), false), m_model(model)
 {
     setObjectName(QStringLiteral("activeSessionsSheet"));

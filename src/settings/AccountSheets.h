@@ -89,7 +89,7 @@ private:
 class ChangePasswordSheet : public AccountEntrySheet {
     Q_OBJECT
 public:
-    explicit ChangePasswordSheet(app::AppActions& model, QWidget* parent = nullptr);
+    explicit ChangePasswordSheet(app::AccountActions& model, QWidget* parent = nullptr);
     bool mismatch() const;
     bool canSave() const;
     QLineEdit* currentField() const { return m_current->field(); }
@@ -101,7 +101,7 @@ private:
     QCoro::Task<> save();
     void refresh();
 
-    app::AppActions& m_model;
+    app::AccountActions& m_model;
     AccountFieldRow* m_current;
     AccountFieldRow* m_new;
     AccountFieldRow* m_confirm;
@@ -116,7 +116,7 @@ private:
 class ActiveSessionsSheet : public AccountEntrySheet {
     Q_OBJECT
 public:
-    explicit ActiveSessionsSheet(app::AppActions& model, QWidget* parent = nullptr);
+    explicit ActiveSessionsSheet(app::AccountActions& model, QWidget* parent = nullptr);
 
     static QString deviceSymbol(const QString& deviceName);
     const QList<app::AccountSession>& sessions() const { return m_sessions; }
@@ -131,7 +131,7 @@ private:
     QCoro::Task<> signOut(app::AccountSession session);
     void refresh();
 
-    app::AppActions& m_model;
+    app::AccountActions& m_model;
     QWidget* m_content;
     SessionListModel* m_sessionModel;
     SettingsRowList* m_list;
