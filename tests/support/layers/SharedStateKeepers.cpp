@@ -37,7 +37,7 @@
 #include "ui/Accent.h"
 #endif
 
-#if __has_include("app/interface/NotificationRoute.h")
+#if __has_include("app/cardart/CardArtCache.h")
 #define PENNROOK_KEEPS_APP 1
 #include "app/interface/NotificationRoute.h"
 #include "app/cardart/CardArtCache.h"
