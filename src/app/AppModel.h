@@ -18,7 +18,7 @@
 #include "model/transactions/ReimbursementLinks.h"
 #include "model/wallet/StatementImport.h"
 #include "server/APIError.h"
-#include "server/AccountNotification.h"
+#include "app/interface/AccountNotification.h"
 #include "app/interface/AddForm.h"
 #include "store/AppDataStore.h"
 
@@ -256,7 +256,7 @@ public:
     QCoro::Task<Result<PendingInvite>> createHouseholdInvite() override;
     QCoro::Task<Result<HouseholdInfo>> joinHousehold(QString code) override;
     QCoro::Task<Result<LeaveOutcome>> leaveHousehold(bool discardPending) override;
-    QCoro::Task<Result<QList<server::AccountNotification>>> loadNotifications() override;
+    QCoro::Task<Result<QList<AccountNotification>>> loadNotifications() override;
     QCoro::Task<Result<void>> markNotificationsRead() override;
     QCoro::Task<Result<void>> deleteNotification(qint64 id) override;
     QCoro::Task<Result<void>> sendFeedback(QString message, SupportKind kind) override;

@@ -51,12 +51,12 @@ struct JoinReply {
 };
 
 struct NotificationsReply {
-    QList<server::AccountNotification> notifications;
+    QList<AccountNotification> notifications;
     static std::expected<NotificationsReply, platform::DecodeError> decode(const platform::JsonReader& r)
     {
         JsonObjectReader o(r);
         NotificationsReply reply;
-        reply.notifications = o.required<QList<server::AccountNotification>>("notifications");
+        reply.notifications = o.required<QList<AccountNotification>>("notifications");
         return o.finish(std::move(reply));
     }
 };
@@ -170,7 +170,7 @@ QCoro::Task<AppModel::Result<LeaveOutcome>> AppModel::leaveHousehold(bool discar
     co_return LeaveOutcome::leftHousehold();
 }
 
-QCoro::Task<AppModel::Result<QList<server::AccountNotification>>> AppModel::loadNotifications()
+QCoro::Task<AppModel::Result<QList<AccountNotification>>> AppModel::loadNotifications()
 {
     if (auto guard = requireSignedIn(); !guard) co_return std::unexpected(guard.error());
     auto request = APIRequest::get(QStringLiteral("/api/notifications"));

@@ -14,11 +14,9 @@
 namespace pennrook::model {
 enum class SharingCategory;
 }
-namespace pennrook::server {
-struct AccountNotification;
-}
-
 namespace pennrook::app {
+
+struct AccountNotification;
 
 template <class T>
 using Result = std::expected<T, RequestFailure>;
@@ -61,7 +59,7 @@ public:
     virtual QCoro::Task<Result<HouseholdInfo>> joinHousehold(QString code) = 0;
     virtual QCoro::Task<Result<LeaveOutcome>> leaveHousehold(bool discardPending) = 0;
     virtual QCoro::Task<bool> setSharing(model::SharingCategory category, bool enabled) = 0;
-    virtual QCoro::Task<Result<QList<server::AccountNotification>>> loadNotifications() = 0;
+    virtual QCoro::Task<Result<QList<AccountNotification>>> loadNotifications() = 0;
     virtual QCoro::Task<Result<void>> markNotificationsRead() = 0;
     virtual QCoro::Task<Result<void>> deleteNotification(qint64 id) = 0;
     virtual QCoro::Task<Result<void>> sendFeedback(QString message, SupportKind kind) = 0;
