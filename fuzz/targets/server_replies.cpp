@@ -3,13 +3,13 @@
 
 #include "FuzzSupport.h"
 
+#include "app/interface/AccountNotification.h"
 #include "app/interface/AccountRecords.h"
 #include "model/SyncRecords.h"
 #include "model/cards/SecureCardDetails.h"
 #include "server/APIClient.h"
 #include "server/APIError.h"
 #include "server/Account.h"
-#include "server/AccountNotification.h"
 #include "store/SyncMessages.h"
 
 using namespace pennrook;
@@ -39,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     case 1: decode<server::OkResponse>(body); break;
     case 2: decode<server::Account>(body); break;
     case 3: decode<server::LoginResponse>(body); break;
-    case 4: decode<QList<server::AccountNotification>>(body); break;
+    case 4: decode<QList<app::AccountNotification>>(body); break;
     case 5: decode<model::SecureCardDetails>(body); break;
     case 6: decode<model::SyncResponse>(body); break;
     case 7:

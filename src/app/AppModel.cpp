@@ -28,6 +28,7 @@ AppModel::AppModel(server::APIClient& client, server::SessionStore& session,
       m_page(startPage())
 {
     connect(&m_session, &server::SessionStore::accountChanged, this, &AppActions::accountChanged);
+    connect(&m_session, &server::SessionStore::isCheckingSessionChanged, this, &AppActions::isCheckingSessionChanged);
 }
 
 std::optional<SignedInAccount> AppModel::signedInAccount() const
@@ -39,6 +40,13 @@ std::optional<SignedInAccount> AppModel::signedInAccount() const
 }
 
 SignIn& AppModel::signIn() const { return *m_signIn; }
+
+bool AppModel::isCheckingSession() const { return m_session.isCheckingSession(); }
+
+// Handed on as they are: the session's tasks hold nothing of the model.
+QCoro::Task<> AppModel::checkSession() { return m_session.checkSession(); }
+
+QCoro::Task<> AppModel::refreshAccount() { return m_session.refreshAccount(); }
 
 QUrl AppModel::cardArtServer() const { return m_client.baseUrl(); }
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/interface/AppActions.h"
-#include "app/NotificationRoute.h"
+#include "app/interface/NotificationRoute.h"
 #include "app/interface/Page.h"
 #include "app/interface/Sections.h"
 #include "app/interface/OutsideEffects.h"
@@ -18,7 +18,7 @@
 #include "model/transactions/ReimbursementLinks.h"
 #include "model/wallet/StatementImport.h"
 #include "server/APIError.h"
-#include "server/AccountNotification.h"
+#include "app/interface/AccountNotification.h"
 #include "app/interface/AddForm.h"
 #include "store/AppDataStore.h"
 
@@ -70,7 +70,10 @@ public:
     server::APIClient& client() const { return m_client; }
     server::SessionStore& session() const { return m_session; }
     // Signing in and up on that session, for the sign-in screen.
-    SignIn& signIn() const;
+    SignIn& signIn() const override;
+    bool isCheckingSession() const override;
+    QCoro::Task<> checkSession() override;
+    QCoro::Task<> refreshAccount() override;
     // The signed-in account's data store; none until an account is bound.
     store::AppDataStore* store() const { return m_store.get(); }
     DocumentView* document() const override { return m_store.get(); }
@@ -88,7 +91,7 @@ public:
     // restores the account's cache file and then pulls), for the same account only a refresh, and
     // for nobody (or an account the server no longer confirms) no store and no open surfaces.
     // Nothing happens in demonstration mode. `directory` overrides the new store's cache folder.
-    void bindAccount(std::optional<QString> directory = std::nullopt);
+    void bindAccount(std::optional<QString> directory = std::nullopt) override;
     // A read of the active account's cache file started at start-up, before the session check:
     // the next binding hands it to the new store when that store is for the file it read and the
     // account has not changed since (see store::EarlyCacheRead); any binding drops it otherwise.
@@ -253,7 +256,7 @@ public:
     QCoro::Task<Result<PendingInvite>> createHouseholdInvite() override;
     QCoro::Task<Result<HouseholdInfo>> joinHousehold(QString code) override;
     QCoro::Task<Result<LeaveOutcome>> leaveHousehold(bool discardPending) override;
-    QCoro::Task<Result<QList<server::AccountNotification>>> loadNotifications() override;
+    QCoro::Task<Result<QList<AccountNotification>>> loadNotifications() override;
     QCoro::Task<Result<void>> markNotificationsRead() override;
     QCoro::Task<Result<void>> deleteNotification(qint64 id) override;
     QCoro::Task<Result<void>> sendFeedback(QString message, SupportKind kind) override;

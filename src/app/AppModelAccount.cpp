@@ -2,6 +2,8 @@
 // devices and account deletion. Each sends one request and passes failures on as they come.
 #include "app/AppModel.h"
 
+#include "app/RequestFailureOf.h"
+
 #include "platform/AccountGeneration.h"
 #include "platform/JsonWriter.h"
 #include "platform/SessionKeychain.h"
@@ -90,8 +92,8 @@ APIRequest withFields(APIRequest request, Fields body)
 
 AppModel::Result<void> AppModel::requireSignedIn() const
 {
-    if (m_isDemo) return std::unexpected(server::APIError::server(locale::localize(u"mac.showingDemoDataNothingSigned")));
-    if (!m_session.account()) return std::unexpected(server::APIError::server(locale::localize(u"mac.notSigned")));
+    if (m_isDemo) return std::unexpected(RequestFailure::server(locale::localize(u"mac.showingDemoDataNothingSigned")));
+    if (!m_session.account()) return std::unexpected(RequestFailure::server(locale::localize(u"mac.notSigned")));
     return {};
 }
 
@@ -100,7 +102,7 @@ QCoro::Task<AppModel::Result<void>> AppModel::changeUsername(QString username)
     if (auto guard = requireSignedIn(); !guard) co_return guard;
     auto request = withFields(APIRequest::post(QStringLiteral("/api/auth/change-username")), Fields{{{"username", username}}});
     auto reply = co_await m_client.request<UsernameReply>(std::move(request));
-    if (!reply) co_return std::unexpected(reply.error());
+    if (!reply) co_return std::unexpected(requestFailureOf(reply.error()));
     co_return Result<void>{};
 }
 
@@ -110,7 +112,7 @@ QCoro::Task<AppModel::Result<EmailChangeRequest>> AppModel::changeEmail(QString 
     auto request = withFields(APIRequest::post(QStringLiteral("/api/auth/change-email")),
                               Fields{{{"password", password}, {"newEmail", newEmail}}});
     auto reply = co_await m_client.request<EmailChangeReply>(std::move(request));
-    if (!reply) co_return std::unexpected(reply.error());
+    if (!reply) co_return std::unexpected(requestFailureOf(reply.error()));
     co_return reply->request;
 }
 
@@ -124,7 +126,7 @@ QCoro::Task<AppModel::Result<void>> AppModel::confirmEmailChange(QString request
                                       {"oldCode", platform::withAsciiDigits(oldCode)},
                                       {"newCode", platform::withAsciiDigits(newCode)}}});
     auto reply = co_await m_client.request<EmailReply>(std::move(request));
-    if (!reply) co_return std::unexpected(reply.error());
+    if (!reply) co_return std::unexpected(requestFailureOf(reply.error()));
     // The signed-in account carries the new address when this returns.
     if (self) co_await m_session.refreshAccount();
     co_return Result<void>{};
@@ -136,7 +138,7 @@ QCoro::Task<AppModel::Result<void>> AppModel::resendEmailChangeCode(QString requ
     auto request = withFields(APIRequest::post(QStringLiteral("/api/auth/resend-email-change-code")),
                               Fields{{{"requestId", requestId}}});
     auto reply = co_await m_client.request<server::OkResponse>(std::move(request));
-    if (!reply) co_return std::unexpected(reply.error());
+    if (!reply) co_return std::unexpected(requestFailureOf(reply.error()));
     co_return Result<void>{};
 }
 
@@ -156,7 +158,7 @@ QCoro::Task<AppModel::Result<void>> AppModel::changePassword(QString currentPass
     auto request = withFields(APIRequest::post(QStringLiteral("/api/auth/change-password")),
                               Fields{{{"currentPassword", currentPassword}, {"newPassword", newPassword}}});
     auto reply = co_await m_client.request<server::OkResponse>(std::move(request));
-    if (!reply) co_return std::unexpected(reply.error());
+    if (!reply) co_return std::unexpected(requestFailureOf(reply.error()));
     co_return Result<void>{};
 }
 
@@ -165,7 +167,7 @@ QCoro::Task<AppModel::Result<QList<AccountSession>>> AppModel::listSessions()
     if (auto guard = requireSignedIn(); !guard) co_return std::unexpected(guard.error());
     auto request = APIRequest::get(QStringLiteral("/api/auth/sessions"));
     auto reply = co_await m_client.request<SessionsReply>(std::move(request));
-    if (!reply) co_return std::unexpected(reply.error());
+    if (!reply) co_return std::unexpected(requestFailureOf(reply.error()));
     co_return reply->sessions;
 }
 
@@ -178,7 +180,7 @@ QCoro::Task<AppModel::Result<void>> AppModel::revokeSession(AccountSession sessi
     const quint64 generation = platform::currentAccountGeneration();
     auto request = APIRequest::del(QStringLiteral("/api/auth/sessions/") + QString::number(session.id)).withToken(token);
     auto reply = co_await m_client.request<server::Ack>(std::move(request));
-    if (!reply) co_return std::unexpected(reply.error());
+    if (!reply) co_return std::unexpected(requestFailureOf(reply.error()));
     // This computer's own session: sign out here too, unless this computer has signed out or into
     // another account meanwhile (that session is not the one the server just ended).
     if (!session.isCurrent || !self) co_return Result<void>{};
@@ -202,13 +204,13 @@ QCoro::Task<AppModel::Result<void>> AppModel::deleteAccount(std::optional<QStrin
                               Fields{{{"password", password}, {"identityToken", identityToken}}})
                        .withToken(token);
     auto reply = co_await m_client.request<server::OkResponse>(std::move(request));
-    if (!reply) co_return std::unexpected(reply.error());
+    if (!reply) co_return std::unexpected(requestFailureOf(reply.error()));
     // Answered after a sign-out or an account switch: the deletion happened on the server, but
     // nothing on this computer belongs to that account any more.
     if (!self || generation != platform::currentAccountGeneration()) co_return Result<void>{};
     if (keychain.sessionToken() != token) co_return Result<void>{};
     if (!reply->ok)
-        co_return std::unexpected(server::APIError::server(locale::localize(u"account.deleteAccountConnError")));
+        co_return std::unexpected(RequestFailure::server(locale::localize(u"account.deleteAccountConnError")));
 
     m_effects->resetCardArt(true);
     if (auto removed = server::LocalAccountStorage::deleteActiveAccountData(); !removed)

@@ -2,6 +2,8 @@
 // endpoint returns, so joining and leaving also take care of the local copy of the document.
 #include "app/AppModel.h"
 
+#include "app/RequestFailureOf.h"
+
 #include "platform/JsonWriter.h"
 #include "server/APIClient.h"
 #include "locale/Localize.h"
@@ -49,12 +51,12 @@ struct JoinReply {
 };
 
 struct NotificationsReply {
-    QList<server::AccountNotification> notifications;
+    QList<AccountNotification> notifications;
     static std::expected<NotificationsReply, platform::DecodeError> decode(const platform::JsonReader& r)
     {
         JsonObjectReader o(r);
         NotificationsReply reply;
-        reply.notifications = o.required<QList<server::AccountNotification>>("notifications");
+        reply.notifications = o.required<QList<AccountNotification>>("notifications");
         return o.finish(std::move(reply));
     }
 };
@@ -81,9 +83,9 @@ struct FeedbackBody {
     }
 };
 
-server::APIError notReady()
+RequestFailure notReady()
 {
-    return server::APIError::server(locale::localize(u"nav.saveNotReady"));
+    return RequestFailure::server(locale::localize(u"nav.saveNotReady"));
 }
 
 // Waits for the push running now, if any.
@@ -102,7 +104,7 @@ AppModel::loadHousehold()
     if (auto guard = requireSignedIn(); !guard) co_return std::unexpected(guard.error());
     auto request = APIRequest::get(QStringLiteral("/api/household"));
     auto reply = co_await m_client.request<HouseholdStatusReply>(std::move(request));
-    if (!reply) co_return std::unexpected(reply.error());
+    if (!reply) co_return std::unexpected(requestFailureOf(reply.error()));
     co_return std::pair{reply->household, reply->pendingInvite};
 }
 
@@ -111,7 +113,7 @@ QCoro::Task<AppModel::Result<PendingInvite>> AppModel::createHouseholdInvite()
     if (auto guard = requireSignedIn(); !guard) co_return std::unexpected(guard.error());
     auto request = APIRequest::post(QStringLiteral("/api/household"));
     auto reply = co_await m_client.request<InviteReply>(std::move(request));
-    if (!reply) co_return std::unexpected(reply.error());
+    if (!reply) co_return std::unexpected(requestFailureOf(reply.error()));
     co_return reply->invite;
 }
 
@@ -125,12 +127,12 @@ QCoro::Task<AppModel::Result<HouseholdInfo>> AppModel::joinHousehold(QString cod
     co_await store->load();
     if (!store) co_return std::unexpected(notReady());
     if (store->hasPendingChanges())
-        co_return std::unexpected(server::APIError::server(locale::localize(u"audit.partnerSyncBeforeJoin")));
+        co_return std::unexpected(RequestFailure::server(locale::localize(u"audit.partnerSyncBeforeJoin")));
 
     const JoinBody body{code};
     auto request = APIRequest::post(QStringLiteral("/api/household/join")).withBody(body);
     auto reply = co_await m_client.request<JoinReply>(std::move(request));
-    if (!reply) co_return std::unexpected(reply.error());
+    if (!reply) co_return std::unexpected(requestFailureOf(reply.error()));
     // The joined household's document.
     if (store) co_await store->load();
     co_return reply->household;
@@ -161,19 +163,19 @@ QCoro::Task<AppModel::Result<LeaveOutcome>> AppModel::leaveHousehold(bool discar
 
     auto request = APIRequest::del(QStringLiteral("/api/household"));
     auto reply = co_await m_client.request<server::OkResponse>(std::move(request));
-    if (!reply) co_return std::unexpected(reply.error());
+    if (!reply) co_return std::unexpected(requestFailureOf(reply.error()));
     if (store) co_await store->resetForHouseholdChange();
     // The account's own document as the server now gives it.
     if (store) co_await store->load();
     co_return LeaveOutcome::leftHousehold();
 }
 
-QCoro::Task<AppModel::Result<QList<server::AccountNotification>>> AppModel::loadNotifications()
+QCoro::Task<AppModel::Result<QList<AccountNotification>>> AppModel::loadNotifications()
 {
     if (auto guard = requireSignedIn(); !guard) co_return std::unexpected(guard.error());
     auto request = APIRequest::get(QStringLiteral("/api/notifications"));
     auto reply = co_await m_client.request<NotificationsReply>(std::move(request));
-    if (!reply) co_return std::unexpected(reply.error());
+    if (!reply) co_return std::unexpected(requestFailureOf(reply.error()));
     co_return reply->notifications;
 }
 
@@ -182,7 +184,7 @@ QCoro::Task<AppModel::Result<void>> AppModel::markNotificationsRead()
     if (auto guard = requireSignedIn(); !guard) co_return guard;
     auto request = APIRequest::patch(QStringLiteral("/api/notifications"));
     auto reply = co_await m_client.request<server::Ack>(std::move(request));
-    if (!reply) co_return std::unexpected(reply.error());
+    if (!reply) co_return std::unexpected(requestFailureOf(reply.error()));
     co_return Result<void>{};
 }
 
@@ -191,7 +193,7 @@ QCoro::Task<AppModel::Result<void>> AppModel::deleteNotification(qint64 id)
     if (auto guard = requireSignedIn(); !guard) co_return guard;
     auto request = APIRequest::del(QStringLiteral("/api/notifications/") + QString::number(id));
     auto reply = co_await m_client.request<server::Ack>(std::move(request));
-    if (!reply) co_return std::unexpected(reply.error());
+    if (!reply) co_return std::unexpected(requestFailureOf(reply.error()));
     co_return Result<void>{};
 }
 
@@ -201,7 +203,7 @@ QCoro::Task<AppModel::Result<void>> AppModel::sendFeedback(QString message, Supp
     const FeedbackBody body{message.trimmed(), kind};
     auto request = APIRequest::post(QStringLiteral("/api/feature-requests")).withBody(body);
     auto reply = co_await m_client.request<server::OkResponse>(std::move(request));
-    if (!reply) co_return std::unexpected(reply.error());
+    if (!reply) co_return std::unexpected(requestFailureOf(reply.error()));
     co_return Result<void>{};
 }
 

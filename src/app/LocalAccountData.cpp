@@ -1,8 +1,10 @@
 #include "app/interface/LocalAccountData.h"
 #include "app/interface/PriceQuotes.h"
+#include "app/interface/RateHistory.h"
 
 #include "server/LocalAccountStorage.h"
 #include "store/prices/CurrencyLocalData.h"
+#include "store/prices/FxHistory.h"
 #include "store/prices/PriceService.h"
 
 // The interface's services that live in the layers below the views: declared with the interface,
@@ -11,6 +13,15 @@ namespace pennrook::app {
 
 QStringList loadAddedCurrencyCodes() { return store::loadAddedCurrencyCodes(); }
 
+void saveAddedCurrencyCodes(const QStringList& codes) { store::saveAddedCurrencyCodes(codes); }
+
+bool writeCurrencySwitchBackup(const model::AppData& document, const QString& code)
+{
+    return store::writeCurrencySwitchBackup(document, code);
+}
+
+QString activeAccountKeyOrSignedOut() { return server::LocalAccountStorage::activeAccountKeyOrSignedOut(); }
+
 std::optional<QString> activeAccountDirectory()
 {
     if (!server::LocalAccountStorage::activeAccountKey()) return std::nullopt;
@@ -18,5 +29,7 @@ std::optional<QString> activeAccountDirectory()
 }
 
 PriceQuotes& PriceQuotes::shared() { return store::PriceService::shared(); }
+
+RateHistory& RateHistory::shared() { return store::FxHistory::shared(); }
 
 }  // namespace pennrook::app

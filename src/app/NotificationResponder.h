@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/AppModel.h"
-#include "app/NotificationRoute.h"
+#include "app/interface/NotificationRoute.h"
 #include "app/RemotePushService.h"
 #include "app/interface/Sections.h"
 #include "platform/DesktopNotifications.h"

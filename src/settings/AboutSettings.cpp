@@ -1,7 +1,6 @@
 #include "settings/AboutSettings.h"
 
 #include "platform/AppConfig.h"
-#include "server/SessionStore.h"
 #include "settings/SettingsKit.h"
 #include "ui/page/ShellKit.h"
 #include "ui/Accent.h"
@@ -65,7 +64,7 @@ QString placeholder(SupportKind kind)
 
 // ---- Compose sheet -------------------------------------------------------------------------------
 
-SupportComposeSheet::SupportComposeSheet(app::AppModel& model, SupportKind kind, QWidget* parent)
+SupportComposeSheet::SupportComposeSheet(app::HouseholdActions& model, SupportKind kind, QWidget* parent)
     : AccountEntrySheet(parent, 560, 700, {}), m_model(model), m_kind(kind)
 {
     setObjectName(QStringLiteral("supportComposeSheet"));
@@ -150,7 +149,7 @@ void AboutSettings::openLink(const QUrl& url)
     if (url.isValid() && linkOpener()) linkOpener()(url);
 }
 
-AboutSettings::AboutSettings(app::AppModel& model, QWidget* parent) : QWidget(parent), m_model(model)
+AboutSettings::AboutSettings(app::AppActions& model, QWidget* parent) : QWidget(parent), m_model(model)
 {
     setObjectName(QStringLiteral("aboutSettings"));
     auto* column = new QVBoxLayout(this);
@@ -206,7 +205,7 @@ AboutSettings::AboutSettings(app::AppModel& model, QWidget* parent) : QWidget(pa
 
 void AboutSettings::contactSupport(SupportKind kind, const QString& subject)
 {
-    if (m_model.session().account()) {
+    if (m_model.signedInAccount()) {
         if (m_composer) return;
         auto* sheet = new SupportComposeSheet(m_model, kind, this);
         sheet->setAttribute(Qt::WA_DeleteOnClose);

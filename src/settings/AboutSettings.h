@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/interface/AccountRecords.h"
-#include "app/AppModel.h"
+#include "app/interface/AppActions.h"
 #include "platform/AppVersion.h"
 #include "settings/AccountComponents.h"
 
@@ -35,7 +35,7 @@ QString placeholder(app::SupportKind kind);
 class SupportComposeSheet : public AccountEntrySheet {
     Q_OBJECT
 public:
-    SupportComposeSheet(app::AppModel& model, app::SupportKind kind, QWidget* parent = nullptr);
+    SupportComposeSheet(app::HouseholdActions& model, app::SupportKind kind, QWidget* parent = nullptr);
     app::SupportKind kind() const { return m_kind; }
     void setKind(app::SupportKind kind);
     QPlainTextEdit* editor() const { return m_editor; }
@@ -47,7 +47,7 @@ private:
     QCoro::Task<> send();
     void refresh();
 
-    app::AppModel& m_model;
+    app::HouseholdActions& m_model;
     app::SupportKind m_kind;
     ui::EntrySheetSwitch* m_switch;
     QPlainTextEdit* m_editor;
@@ -61,7 +61,7 @@ private:
 class AboutSettings : public QWidget {
     Q_OBJECT
 public:
-    explicit AboutSettings(app::AppModel& model, QWidget* parent = nullptr);
+    explicit AboutSettings(app::AppActions& model, QWidget* parent = nullptr);
 
     // How links leave the application (tests record them instead of opening a browser).
     static void setLinkOpener(std::function<void(const QUrl&)> opener);
@@ -71,7 +71,7 @@ public:
     SupportComposeSheet* composer() const { return m_composer; }
 
 private:
-    app::AppModel& m_model;
+    app::AppActions& m_model;
     QPointer<SupportComposeSheet> m_composer;
 };
 

@@ -2,7 +2,6 @@
 
 #include <QtGui/QKeyEvent>
 
-#include "server/Account.h"
 #include "ui/KitPainter.h"
 #include "ui/Theme.h"
 #include "ui/entry/EntryFields.h"
@@ -20,7 +19,7 @@ namespace pennrook::settings {
 
 namespace T = ui::DesignTokens;
 
-QString accountInitial(const server::Account& account)
+QString accountInitial(const app::SignedInAccount& account)
 {
     if (!account.email || account.email->isEmpty()) return QStringLiteral("?");
     // The first user-perceived character, not the first UTF-16 unit.
@@ -29,7 +28,7 @@ QString accountInitial(const server::Account& account)
     return email.left(length).toUpper();
 }
 
-QString accountHandle(const server::Account& account)
+QString accountHandle(const app::SignedInAccount& account)
 {
     if (account.username && !account.username->isEmpty()) return *account.username;
     if (!account.email) return {};
@@ -77,9 +76,9 @@ QString relativeAccountDate(const QString& text, const QDateTime& now)
     return locale::relativeDateTimeText(moment, now, locale::LanguageStore::shared().language());
 }
 
-QString accountFailureText(const server::APIError& error, QStringView fallbackKey)
+QString accountFailureText(const app::RequestFailure& error, QStringView fallbackKey)
 {
-    if (error.is(server::APIError::Kind::server)) return error.text();
+    if (error.is(app::RequestFailure::Kind::server)) return error.message();
     return locale::localize(fallbackKey);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "server/APIError.h"
+#include "app/interface/Navigation.h"
+#include "app/interface/RequestFailure.h"
 #include "settings/SettingsKit.h"
 #include "ui/entry/EntrySheet.h"
 
@@ -11,17 +12,13 @@
 
 #include <optional>
 
-namespace pennrook::server {
-struct Account;
-}
-
 // The pieces shared by the account page, the about page and the account sheets.
 namespace pennrook::settings {
 
 // The avatar letter: the e-mail's first character upper-cased, "?" without an e-mail.
-QString accountInitial(const server::Account& account);
+QString accountInitial(const app::SignedInAccount& account);
 // The name after "@": the user name, else the e-mail's first non-empty piece around "@".
-QString accountHandle(const server::Account& account);
+QString accountHandle(const app::SignedInAccount& account);
 // The server's four timestamp forms: ISO 8601 with a zone (with or without fractional seconds),
 // "yyyy-MM-dd HH:mm:ss" in UTC, and a bare "yyyy-MM-dd" (midnight UTC).
 std::optional<QDateTime> parseServerDate(const QString& text);
@@ -33,7 +30,7 @@ QString relativeAccountDate(const QString& text, const QDateTime& now = QDateTim
 
 // What a sheet shows for a failed account call: a server message exactly as received (not
 // through the message mapping), otherwise the text of the action's fallback key.
-QString accountFailureText(const server::APIError& error, QStringView fallbackKey);
+QString accountFailureText(const app::RequestFailure& error, QStringView fallbackKey);
 
 // The initial on a disc of its colour.
 class AccountAvatar : public QWidget {

@@ -1,8 +1,6 @@
 #include "settings/AccountSettings.h"
 
-#include "server/Account.h"
-#include "server/AuthService.h"
-#include "server/SessionStore.h"
+#include "app/interface/SignIn.h"
 #include "settings/AccountComponents.h"
 #include "settings/AccountSheets.h"
 #include "settings/SettingsKit.h"
@@ -49,21 +47,21 @@ private:
 
 }  // namespace
 
-AccountSettings::AccountSettings(app::AppModel& model, QWidget* parent) : QWidget(parent), m_model(model)
+AccountSettings::AccountSettings(app::AppActions& model, QWidget* parent) : QWidget(parent), m_model(model)
 {
     setObjectName(QStringLiteral("accountSettings"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     const auto queue = [this] { QTimer::singleShot(0, this, [this] { build(); }); };
-    connect(&m_model.session(), &server::SessionStore::accountChanged, this, queue);
-    connect(&m_model, &app::AppModel::isDemoChanged, this, queue);
+    connect(&m_model, &app::AppActions::accountChanged, this, queue);
+    connect(&m_model, &app::AppActions::isDemoChanged, this, queue);
     build();
 }
 
 void AccountSettings::build()
 {
     auto* page = new SettingsPage(localize(u"nav.account"));
-    const auto& account = m_model.session().account();
+    const auto account = m_model.signedInAccount();
     const ui::AdaptiveColor accent = ui::AccentStore::shared().color();
     if (!account) {
         auto* card = new SettingsCard(28);
@@ -174,8 +172,7 @@ void AccountSettings::openSheet(Sheet sheet)
 void AccountSettings::signOut()
 {
     // At once and without a question: the stored token goes now, the server hears in the background.
-    server::AuthService::logout(m_model.client());
-    m_model.session().signOutLocally();
+    m_model.signIn().signOut();
 }
 
 }  // namespace pennrook::settings

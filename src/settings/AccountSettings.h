@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/AppModel.h"
+#include "app/interface/AppActions.h"
 
 #include <QtCore/QPointer>
 #include <QtWidgets/QDialog>
@@ -18,7 +18,7 @@ class AccountSettings : public QWidget {
 public:
     enum class Sheet { editProfile, changePassword, sessions, deleteAccount };
 
-    explicit AccountSettings(app::AppModel& model, QWidget* parent = nullptr);
+    explicit AccountSettings(app::AppActions& model, QWidget* parent = nullptr);
 
     std::optional<Sheet> sheet() const { return m_sheetKind; }
     QDialog* sheetDialog() const { return m_sheet; }
@@ -28,7 +28,7 @@ public:
 private:
     void build();
 
-    app::AppModel& m_model;
+    app::AppActions& m_model;
     QWidget* m_body = nullptr;
     QPointer<QDialog> m_sheet;
     std::optional<Sheet> m_sheetKind;

@@ -5,8 +5,6 @@
 #include "settings/SettingsRowList.h"
 #include "platform/Graphemes.h"
 
-#include "server/Account.h"
-#include "server/SessionStore.h"
 #include "ui/Accent.h"
 #include "ui/controls/GlassControls.h"
 #include "ui/controls/Tiles.h"
@@ -61,7 +59,7 @@ QMessageBox* confirmationDialog(QWidget* parent, const QString& title, const QSt
 
 // ---- Edit profile --------------------------------------------------------------------------------
 
-EditProfileSheet::EditProfileSheet(app::AppModel& model, QWidget* parent)
+EditProfileSheet::EditProfileSheet(app::AppActions& model, QWidget* parent)
     : AccountEntrySheet(parent, 520, 700, localize(u"account.editProfileTitle")), m_model(model)
 {
     setObjectName(QStringLiteral("editProfileSheet"));
@@ -167,13 +165,13 @@ EditProfileSheet::EditProfileSheet(app::AppModel& model, QWidget* parent)
             save();
     });
     // Closes when the session loses its account (signed out elsewhere, or the nested deletion).
-    connect(&m_model.session(), &server::SessionStore::accountChanged, this, [this] {
-        if (!m_model.session().account()) accept();
+    connect(&m_model, &app::AppActions::accountChanged, this, [this] {
+        if (!m_model.signedInAccount()) accept();
     });
     refresh();
 }
 
-std::optional<server::Account> EditProfileSheet::account() const { return m_model.session().account(); }
+std::optional<app::SignedInAccount> EditProfileSheet::account() const { return m_model.signedInAccount(); }
 
 bool EditProfileSheet::usernameChanged() const
 {
@@ -254,7 +252,7 @@ QCoro::Task<> EditProfileSheet::save()
         auto changed = co_await m_model.changeUsername(normalised(m_username->text()));
         if (!self) co_return;
         if (!changed) m_usernameErrorText = accountFailureText(changed.error(), u"account.usernameChangeConnError");
-        co_await m_model.session().refreshAccount();
+        co_await m_model.refreshAccount();
         if (!self) co_return;
     }
     if (emailChanged()) {
@@ -340,7 +338,7 @@ void EditProfileSheet::reject()
 
 // ---- Change password -----------------------------------------------------------------------------
 
-ChangePasswordSheet::ChangePasswordSheet(app::AppModel& model, QWidget* parent)
+ChangePasswordSheet::ChangePasswordSheet(app::AccountActions& model, QWidget* parent)
     : AccountEntrySheet(parent, 520, 700, localize(u"account.changePasswordTitle")), m_model(model)
 {
     setObjectName(QStringLiteral("changePasswordSheet"));
@@ -418,7 +416,7 @@ QCoro::Task<> ChangePasswordSheet::save()
 
 // ---- Active sessions -----------------------------------------------------------------------------
 
-ActiveSessionsSheet::ActiveSessionsSheet(app::AppModel& model, QWidget* parent)
+ActiveSessionsSheet::ActiveSessionsSheet(app::AccountActions& model, QWidget* parent)
     : AccountEntrySheet(parent, 520, 520, localize(u"account.activeSessionsTitle"), false), m_model(model)
 {
     setObjectName(QStringLiteral("activeSessionsSheet"));
@@ -543,7 +541,7 @@ void ActiveSessionsSheet::refresh()
 
 // ---- Delete account ------------------------------------------------------------------------------
 
-DeleteAccountSheet::DeleteAccountSheet(app::AppModel& model, QWidget* parent)
+DeleteAccountSheet::DeleteAccountSheet(app::AppActions& model, QWidget* parent)
     : AccountEntrySheet(parent, 520, 700, localize(u"account.deleteAccountTitle"), false), m_model(model)
 {
     setObjectName(QStringLiteral("deleteAccountSheet"));
@@ -579,7 +577,7 @@ DeleteAccountSheet::DeleteAccountSheet(app::AppModel& model, QWidget* parent)
 
 bool DeleteAccountSheet::passwordCase() const
 {
-    const auto& account = m_model.session().account();
+    const auto account = m_model.signedInAccount();
     return !account || account->hasPassword != false;
 }
 

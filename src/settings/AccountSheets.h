@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/interface/AccountRecords.h"
-#include "app/AppModel.h"
+#include "app/interface/AppActions.h"
 #include "settings/AccountComponents.h"
 
 #include <QCoro/QCoroTask>
@@ -31,7 +31,7 @@ QString filterCode(const QString& text);
 class EditProfileSheet : public AccountEntrySheet {
     Q_OBJECT
 public:
-    explicit EditProfileSheet(app::AppModel& model, QWidget* parent = nullptr);
+    explicit EditProfileSheet(app::AppActions& model, QWidget* parent = nullptr);
 
     bool usernameChanged() const;
     bool emailChanged() const;
@@ -56,9 +56,9 @@ private:
     QCoro::Task<> resend();
     QCoro::Task<> cancelChange();
     void refresh();
-    std::optional<server::Account> account() const;
+    std::optional<app::SignedInAccount> account() const;
 
-    app::AppModel& m_model;
+    app::AppActions& m_model;
     AccountFieldRow* m_username;
     AccountFieldRow* m_email;
     AccountFieldRow* m_password;
@@ -89,7 +89,7 @@ private:
 class ChangePasswordSheet : public AccountEntrySheet {
     Q_OBJECT
 public:
-    explicit ChangePasswordSheet(app::AppModel& model, QWidget* parent = nullptr);
+    explicit ChangePasswordSheet(app::AccountActions& model, QWidget* parent = nullptr);
     bool mismatch() const;
     bool canSave() const;
     QLineEdit* currentField() const { return m_current->field(); }
@@ -101,7 +101,7 @@ private:
     QCoro::Task<> save();
     void refresh();
 
-    app::AppModel& m_model;
+    app::AccountActions& m_model;
     AccountFieldRow* m_current;
     AccountFieldRow* m_new;
     AccountFieldRow* m_confirm;
@@ -116,7 +116,7 @@ private:
 class ActiveSessionsSheet : public AccountEntrySheet {
     Q_OBJECT
 public:
-    explicit ActiveSessionsSheet(app::AppModel& model, QWidget* parent = nullptr);
+    explicit ActiveSessionsSheet(app::AccountActions& model, QWidget* parent = nullptr);
 
     static QString deviceSymbol(const QString& deviceName);
     const QList<app::AccountSession>& sessions() const { return m_sessions; }
@@ -131,7 +131,7 @@ private:
     QCoro::Task<> signOut(app::AccountSession session);
     void refresh();
 
-    app::AppModel& m_model;
+    app::AccountActions& m_model;
     QWidget* m_content;
     SessionListModel* m_sessionModel;
     SettingsRowList* m_list;
@@ -146,7 +146,7 @@ private:
 class DeleteAccountSheet : public AccountEntrySheet {
     Q_OBJECT
 public:
-    explicit DeleteAccountSheet(app::AppModel& model, QWidget* parent = nullptr);
+    explicit DeleteAccountSheet(app::AppActions& model, QWidget* parent = nullptr);
     QLineEdit* passwordField() const { return m_password ? m_password->field() : nullptr; }
     ui::PNCapsuleButton* deleteButton() const { return m_delete; }
     // The confirmation dialog (what the button and Return open); none while it cannot open.
@@ -157,7 +157,7 @@ private:
     void refresh();
     bool passwordCase() const;
 
-    app::AppModel& m_model;
+    app::AppActions& m_model;
     AccountFieldRow* m_password = nullptr;
     ui::PNCapsuleButton* m_delete = nullptr;
     AccountErrorText* m_errorText;

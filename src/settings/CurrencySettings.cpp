@@ -12,8 +12,8 @@
 #include "platform/SoftAssert.h"
 #include "platform/TypedText.h"
 #include "settings/SettingsRowList.h"
-#include "store/prices/CurrencyLocalData.h"
-#include "store/prices/PriceService.h"
+#include "app/interface/LocalAccountData.h"
+#include "app/interface/PriceQuotes.h"
 #include "ui/Accent.h"
 #include "ui/KitPainter.h"
 #include "ui/Symbols.h"
@@ -211,15 +211,15 @@ void CurrencyRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
 
 // ---- The page ------------------------------------------------------------------------------------
 
-CurrencySettings::CurrencySettings(app::AppModel& model, CurrencyServices services, QWidget* parent)
+CurrencySettings::CurrencySettings(app::AppActions& model, CurrencyServices services, QWidget* parent)
     : SettingsPage(localize(u"account.currencyRow"), parent), m_model(model), m_services(services)
 {
     setObjectName(QStringLiteral("currencySettings"));
     m_context.model = &model;
-    m_context.store = model.store();
+    m_context.store = model.document();
     m_context.priceService = &m_services.priceService();
     m_context.fxContext = &m_services.fxContext();
-    m_added = store::loadAddedCurrencyCodes();
+    m_added = app::loadAddedCurrencyCodes();
     m_exactDismissed = exactOfferDismissed();
 
     // The search field.
@@ -282,7 +282,7 @@ QString CurrencySettings::query() const
 
 std::optional<model::AppData> CurrencySettings::document() const
 {
-    return m_model.store() ? m_model.store()->state() : std::nullopt;
+    return m_model.document() ? m_model.document()->state() : std::nullopt;
 }
 
 QStringList CurrencySettings::yourCurrencies() const
@@ -410,7 +410,7 @@ QWidget* CurrencySettings::makeMainSection(const QStringList& yours)
     column->addWidget(main);
 
     const auto doc = document();
-    if (m_model.store()) {
+    if (m_model.document()) {
         const auto codes = model::currencies::DisplayCodes::current();
         const QStringList available = model::currencies::availableCurrencyCodes(doc, codes, m_added);
         const QList<ui::AdaptiveColor> colors = ui::currencyColors(yours, available, codes.setting.toUpper());
@@ -546,7 +546,7 @@ void CurrencySettings::addCurrency(const QString& typed)
     if (code == locale::AmountDisplayStore::shared().currencyCode().toUpper()) return;
     if (!yourCurrencies().contains(code)) {
         m_added.append(code);
-        store::saveAddedCurrencyCodes(m_added);
+        app::saveAddedCurrencyCodes(m_added);
     }
     refresh();
     if (code == locale::baseCurrencyCode()) return;
@@ -569,7 +569,7 @@ QCoro::Task<> CurrencySettings::checkAddedRate(QString code)
 void CurrencySettings::removeCurrency(const QString& code)
 {
     m_added.removeAll(code);
-    store::saveAddedCurrencyCodes(m_added);
+    app::saveAddedCurrencyCodes(m_added);
     refresh();
 }
 
@@ -649,7 +649,7 @@ void CurrencySettings::startExactSwitch()
 
 QCoro::Task<> CurrencySettings::runExactSwitch()
 {
-    if (!m_model.store() || !m_model.store()->state()) co_return;
+    if (!m_model.document() || !m_model.document()->state()) co_return;
     QPointer<CurrencySettings> self(this);
     m_switching = true;
     refresh();

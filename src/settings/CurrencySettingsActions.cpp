@@ -6,10 +6,9 @@
 #include "model/currency/CurrencySettings.h"
 #include "model/assets/Valuation.h"
 #include "platform/UserDefaults.h"
-#include "server/LocalAccountStorage.h"
-#include "store/prices/CurrencyLocalData.h"
-#include "store/prices/FxHistory.h"
-#include "store/prices/PriceService.h"
+#include "app/interface/LocalAccountData.h"
+#include "app/interface/PriceQuotes.h"
+#include "app/interface/RateHistory.h"
 #include "locale/AmountDisplayStore.h"
 
 namespace pennrook::settings {
@@ -20,11 +19,11 @@ QString fxSymbol(const QString& code) { return QStringLiteral("fx:") + code.toUp
 
 }  // namespace
 
-store::PriceService& CurrencyServices::priceService() const { return prices ? *prices : store::PriceService::shared(); }
-store::FxHistory& CurrencyServices::fxHistory() const { return history ? *history : store::FxHistory::shared(); }
+app::PriceQuotes& CurrencyServices::priceService() const { return prices ? *prices : app::PriceQuotes::shared(); }
+app::RateHistory& CurrencyServices::fxHistory() const { return history ? *history : app::RateHistory::shared(); }
 currency::FxContext& CurrencyServices::fxContext() const { return context ? *context : currency::FxContext::shared(); }
 
-QCoro::Task<std::optional<QString>> applyMainCurrency(QPointer<app::AppModel> model, CurrencyServices services,
+QCoro::Task<std::optional<QString>> applyMainCurrency(QPointer<app::AppActions> model, CurrencyServices services,
                                                       QString code)
 {
     if (!model) co_return std::nullopt;
@@ -39,11 +38,11 @@ QCoro::Task<std::optional<QString>> applyMainCurrency(QPointer<app::AppModel> mo
 
     locale::AmountDisplayStore::shared().setCurrencyCode(code);
 
-    store::AppDataStore* store = model->store();
+    app::DocumentView* store = model->document();
     if (!store) co_return std::nullopt;
     if (store->state() && store->state()->mainCurrency == code) co_return std::nullopt;
     if (!model->canEdit()) co_return std::nullopt;
-    store::AppDataStore::Change change = [code](const model::AppData& data) {
+    app::DocumentChange change = [code](const model::AppData& data) {
         return std::optional(model::withMainCurrency(data, code));
     };
     co_await model->applyChange(std::move(change));
@@ -52,34 +51,24 @@ QCoro::Task<std::optional<QString>> applyMainCurrency(QPointer<app::AppModel> mo
 
 QString exactDismissedKey()
 {
-    return QStringLiteral("currency.exactDismissed.") + server::LocalAccountStorage::activeAccountKeyOrSignedOut();
+    return QStringLiteral("currency.exactDismissed.") + app::activeAccountKeyOrSignedOut();
 }
 
 bool exactOfferDismissed() { return platform::UserDefaults::standard().boolValue(exactDismissedKey(), false); }
 
 void dismissExactOffer() { platform::UserDefaults::standard().setBool(exactDismissedKey(), true); }
 
-namespace {
-
-std::optional<qint64> storeAccountId(const store::AppDataStore& store)
+bool showsExactOffer(const app::AppActions& model)
 {
-    const auto account = store.currentAccount();
-    return account ? account->id : std::nullopt;
-}
-
-}  // namespace
-
-bool showsExactOffer(const app::AppModel& model)
-{
-    const store::AppDataStore* store = model.store();
+    const app::DocumentView* store = model.document();
     if (!store || !store->state()) return false;
-    return model::hasConvertibleRecords(*store->state(), currency::displayCurrencyCode(), storeAccountId(*store));
+    return model::hasConvertibleRecords(*store->state(), currency::displayCurrencyCode(), store->accountId());
 }
 
-QCoro::Task<std::optional<QString>> switchToExactCurrency(QPointer<app::AppModel> model, CurrencyServices services)
+QCoro::Task<std::optional<QString>> switchToExactCurrency(QPointer<app::AppActions> model, CurrencyServices services)
 {
     if (!model) co_return std::nullopt;
-    QPointer<store::AppDataStore> store = model->store();
+    QPointer<app::DocumentView> store = model->document();
     if (!store || !store->state()) co_return std::nullopt;
     const model::AppData before = *store->state();
     const QString code = currency::displayCurrencyCode();
@@ -94,12 +83,12 @@ QCoro::Task<std::optional<QString>> switchToExactCurrency(QPointer<app::AppModel
     }
 
     // The copy must exist before anything is rewritten: without it the user has no way back.
-    if (!store::writeCurrencySwitchBackup(before, code)) co_return QStringLiteral("nav.saveNotReady");
+    if (!app::writeCurrencySwitchBackup(before, code)) co_return QStringLiteral("nav.saveNotReady");
 
     const currency::FxRates rates = services.fxContext().rates();
-    const std::optional<qint64> accountId = storeAccountId(*store);
-    if (!model->canEdit() || model->store() != store.data()) co_return std::nullopt;
-    store::AppDataStore::Change change = [code, rates, accountId](const model::AppData& data) {
+    const std::optional<qint64> accountId = store->accountId();
+    if (!model->canEdit() || model->document() != store.data()) co_return std::nullopt;
+    app::DocumentChange change = [code, rates, accountId](const model::AppData& data) {
         return std::optional(model::applyingExactCurrency(data, code, rates, accountId));
     };
     co_await model->applyChange(std::move(change));

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/AppModel.h"
+#include "app/interface/AppActions.h"
 
 #include <QCoro/QCoroTask>
 #include <QtCore/QPointer>
@@ -11,10 +11,10 @@
 namespace pennrook::currency {
 class FxContext;
 }
-namespace pennrook::store {
-class FxHistory;
-class PriceService;
-}  // namespace pennrook::store
+namespace pennrook::app {
+class PriceQuotes;
+class RateHistory;
+}  // namespace pennrook::app
 
 // The two changes the currency page makes: choosing the main currency, and keeping the user's own
 // amounts exact in it. Both run on the GUI thread and are not tied to the page that starts them:
@@ -23,19 +23,19 @@ namespace pennrook::settings {
 
 // The services the changes use: the process's own unless a test hands in its own.
 struct CurrencyServices {
-    store::PriceService* prices = nullptr;
-    store::FxHistory* history = nullptr;
+    app::PriceQuotes* prices = nullptr;
+    app::RateHistory* history = nullptr;
     currency::FxContext* context = nullptr;
 
-    store::PriceService& priceService() const;
-    store::FxHistory& fxHistory() const;
+    app::PriceQuotes& priceService() const;
+    app::RateHistory& fxHistory() const;
     currency::FxContext& fxContext() const;
 };
 
 // Makes `code` the display currency and the document's main currency once a rate for it is known
 // (fetched first, except in demonstration mode, which never asks the server). Without a rate
 // nothing changes and "audit.currencyUnavailable" comes back.
-QCoro::Task<std::optional<QString>> applyMainCurrency(QPointer<app::AppModel> model, CurrencyServices services,
+QCoro::Task<std::optional<QString>> applyMainCurrency(QPointer<app::AppActions> model, CurrencyServices services,
                                                       QString code);
 
 // The per-account preference that hides the exact-currency offer for good.
@@ -45,12 +45,12 @@ void dismissExactOffer();
 
 // Whether the offer applies: a loaded document that still keeps own records in the base currency
 // alone while the display currency is another one.
-bool showsExactOffer(const app::AppModel& model);
+bool showsExactOffer(const app::AppActions& model);
 
 // Gives the user's own records kept only in the base currency their amounts in the display
 // currency. The document as it stands is first copied into the per-user backups folder; when that
 // copy cannot be written nothing changes and "nav.saveNotReady" comes back. Rates are refreshed
 // first, except in demonstration mode.
-QCoro::Task<std::optional<QString>> switchToExactCurrency(QPointer<app::AppModel> model, CurrencyServices services);
+QCoro::Task<std::optional<QString>> switchToExactCurrency(QPointer<app::AppActions> model, CurrencyServices services);
 
 }  // namespace pennrook::settings

@@ -58,7 +58,7 @@ private:
 
 }  // namespace
 
-SecuritySettings::SecuritySettings(app::AppModel& model, app::AppLockControl& lock,
+SecuritySettings::SecuritySettings(app::AppActions& model, app::AppLockControl& lock,
                                    app::CardDetailsKeeper& details, platform::UserDefaults& defaults,
                                    QWidget* parent)
     : QWidget(parent), m_model(model), m_lock(lock), m_details(details), m_defaults(defaults)
@@ -110,7 +110,7 @@ SecuritySettings::SecuritySettings(app::AppModel& model, app::AppLockControl& lo
 
     connect(&m_lock, &app::AppLockControl::enabledChanged, this, &SecuritySettings::refresh);
     connect(&m_lock, &app::AppLockControl::errorMessageChanged, this, &SecuritySettings::refresh);
-    connect(&m_model, &app::AppModel::isDemoChanged, this, &SecuritySettings::refresh);
+    connect(&m_model, &app::AppActions::isDemoChanged, this, &SecuritySettings::refresh);
     connect(&locale::LanguageStore::shared(), &locale::LanguageStore::languageChanged, this,
             &SecuritySettings::retranslate);
     ui::followTheme(this);

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/interface/AppLockControl.h"
-#include "app/AppModel.h"
+#include "app/interface/AppActions.h"
 #include "app/interface/CardDetailsKeeper.h"
 #include "platform/UserDefaults.h"
 
@@ -24,7 +24,7 @@ namespace pennrook::settings {
 class SecuritySettings : public QWidget {
     Q_OBJECT
 public:
-    SecuritySettings(app::AppModel& model, app::AppLockControl& lock, app::CardDetailsKeeper& details,
+    SecuritySettings(app::AppActions& model, app::AppLockControl& lock, app::CardDetailsKeeper& details,
                      platform::UserDefaults& defaults, QWidget* parent = nullptr);
 
     ui::EntryToggleRow* lockRow() const { return m_lockRow; }
@@ -46,7 +46,7 @@ private:
     void refresh();
     void retranslate();
 
-    app::AppModel& m_model;
+    app::AppActions& m_model;
     app::AppLockControl& m_lock;
     app::CardDetailsKeeper& m_details;
     platform::UserDefaults& m_defaults;

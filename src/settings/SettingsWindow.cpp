@@ -8,7 +8,7 @@
 #include "platform/SoftAssert.h"
 #include "ui/page/FormServices.h"
 #include "ui/page/ShellKit.h"
-#include "server/SessionStore.h"
+#include "app/interface/SignIn.h"
 #include "settings/AboutSettings.h"
 #include "settings/AccountSettings.h"
 #include "settings/AppearanceSettings.h"
@@ -99,7 +99,7 @@ QList<SettingsSection> SettingsSidebar::sections() const
 
 // ---- Window --------------------------------------------------------------------------------------
 
-SettingsWindow::SettingsWindow(app::AppModel& model, QWidget* parent) : QWidget(parent, Qt::Window), m_model(model)
+SettingsWindow::SettingsWindow(app::AppActions& model, QWidget* parent) : QWidget(parent, Qt::Window), m_model(model)
 {
     setObjectName(QStringLiteral("settingsWindow"));
     setWindowIcon(features::appIcon(ui::PaintContext::current()));
@@ -136,11 +136,11 @@ SettingsWindow::SettingsWindow(app::AppModel& model, QWidget* parent) : QWidget(
             rebuild();
         });
     };
-    connect(&m_model, &app::AppModel::settingsSectionChanged, this, queue);
-    connect(&m_model, &app::AppModel::isLockedChanged, this, queue);
-    connect(&m_model, &app::AppModel::isDemoChanged, this, queue);
-    connect(&m_model, &app::AppModel::storeChanged, this, queue);
-    connect(&m_model.session(), &server::SessionStore::accountChanged, this, queue);
+    connect(&m_model, &app::AppActions::settingsSectionChanged, this, queue);
+    connect(&m_model, &app::AppActions::isLockedChanged, this, queue);
+    connect(&m_model, &app::AppActions::isDemoChanged, this, queue);
+    connect(&m_model, &app::AppActions::storeChanged, this, queue);
+    connect(&m_model, &app::AppActions::accountChanged, this, queue);
     connect(&locale::LanguageStore::shared(), &locale::LanguageStore::languageChanged, this, queue);
     connect(&locale::TextSizeStore::shared(), &locale::TextSizeStore::preferenceChanged, this, queue);
     connect(&ui::AccentStore::shared(), &ui::AccentStore::choiceChanged, this, queue);
@@ -151,7 +151,7 @@ SettingsWindow::SettingsWindow(app::AppModel& model, QWidget* parent) : QWidget(
 namespace {
 
 // The app lock's own screen (the shell's), asking for the owner's confirmation as soon as it shows.
-QWidget* defaultLockScreen(app::AppModel& model)
+QWidget* defaultLockScreen(app::AppActions& model)
 {
     const auto& makeLockScreen = features::transactions::formServices().lockScreen;
     PENNROOK_ASSERT(makeLockScreen, return new QWidget);

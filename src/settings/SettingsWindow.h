@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/AppModel.h"
+#include "app/interface/AppActions.h"
 #include "settings/SettingsSections.h"
 #include "ui/controls/KitButton.h"
 
@@ -54,9 +54,9 @@ class SettingsWindow : public QWidget {
     Q_OBJECT
 public:
     // Makes the view that stands in the page area while the app is locked.
-    using LockScreenFactory = std::function<QWidget*(app::AppModel& model)>;
+    using LockScreenFactory = std::function<QWidget*(app::AppActions& model)>;
 
-    explicit SettingsWindow(app::AppModel& model, QWidget* parent = nullptr);
+    explicit SettingsWindow(app::AppActions& model, QWidget* parent = nullptr);
 
     // The app lock's own screen; until one is given a plain lock view stands in.
     void setLockScreenFactory(LockScreenFactory factory);
@@ -80,7 +80,7 @@ private:
     void refreshChrome();
     QWidget* makePage(SettingsSection section);
 
-    app::AppModel& m_model;
+    app::AppActions& m_model;
     LockScreenFactory m_lockScreen;
     SettingsSidebar* m_sidebar = nullptr;
     QWidget* m_pageArea = nullptr;

@@ -4,6 +4,7 @@
 #include "platform/AccountGeneration.h"
 #include "platform/SessionKeychain.h"
 #include "server/APIClient.h"
+#include "server/ServerMessages.h"
 #include "store/StoreDependencies.h"
 
 #include <QtCore/QCoreApplication>
@@ -86,6 +87,12 @@ bool AppDataStore::isSessionCurrent() const
     if (!m_token) return false;
     const auto stored = readKeychainToken();
     return stored && *stored == *m_token;
+}
+
+std::optional<qint64> AppDataStore::accountId() const
+{
+    const auto account = currentAccount();
+    return account ? account->id : std::nullopt;
 }
 
 std::optional<server::Account> AppDataStore::currentAccount() const
@@ -271,6 +278,11 @@ void AppDataStore::setIsSaving(bool v)
 void AppDataStore::setSaveError(std::optional<QString> v)
 {
     if (std::exchange(m_saveError, v) != v) Q_EMIT saveErrorChanged();
+}
+
+bool AppDataStore::saveErrorIsSyncConflict() const
+{
+    return m_saveError && server::ServerMessages::isSyncConflict(*m_saveError);
 }
 
 void AppDataStore::setHasPendingChanges(bool v)

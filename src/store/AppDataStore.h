@@ -86,6 +86,7 @@ public:
     bool isSaving() const override { return m_isSaving; }
     const std::optional<QString>& saveError() const override { return m_saveError; }
     void setSaveError(std::optional<QString> text) override;
+    bool saveErrorIsSyncConflict() const override;
     bool hasPendingChanges() const override { return m_hasPendingChanges; }
     bool isOffline() const override { return m_isOffline; }
     const std::optional<model::SyncPartnerRef>& partner() const override { return m_partner; }
@@ -110,6 +111,7 @@ public:
     StoreEffects& effects() const { return *m_effects; }
     // The account verified locally for this store's token, while the session is current.
     std::optional<server::Account> currentAccount() const;
+    std::optional<qint64> accountId() const override;
 
     void prefetchCardArt(const model::AppData& document);
     // After the server confirmed a change of household: forgets the document, its cache file and

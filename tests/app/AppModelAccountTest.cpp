@@ -8,13 +8,13 @@ namespace appModelAccountTest {
 
 using namespace apptest;
 using pennrook::app::AccountSession;
-using pennrook::server::APIError;
+using pennrook::app::RequestFailure;
 
 namespace {
 
-QString text(const APIError& e)
+QString text(const RequestFailure& e)
 {
-    return e.is(APIError::Kind::server) ? e.text() : QStringLiteral("<%1>").arg(int(e.kind()));
+    return e.is(RequestFailure::Kind::server) ? e.message() : QStringLiteral("<%1>").arg(int(e.kind()));
 }
 
 }  // namespace

@@ -6,7 +6,6 @@ namespace appModelHouseholdTest {
 
 using namespace apptest;
 using pennrook::model::AppData;
-using pennrook::server::APIError;
 
 namespace {
 
@@ -83,7 +82,7 @@ TEST_F(HouseholdTest, AJoinWithEditsStillPendingAfterThePullIsRefused)
     EXPECT_TRUE(run(model->applyChange(addGoal("stuck"))));
     auto refused = run(model->joinHousehold(code));
     ASSERT_FALSE(refused);
-    EXPECT_EQ(refused.error().text(), QStringLiteral("Your data is synced before joining your partner."));
+    EXPECT_EQ(refused.error().message(), QStringLiteral("Your data is synced before joining your partner."));
 }
 
 TEST_F(HouseholdTest, LeavingWithPendingEditsAsksFirstThenDiscardsThemAndPullsTheOwnDocument)
@@ -153,7 +152,7 @@ TEST_F(HouseholdTest, TheInboxListsMarksReadAndDeletes)
     EXPECT_EQ(run(model->loadNotifications())->size(), inbox->size() - 1);
     auto missing = run(model->deleteNotification(inbox->first().id));
     ASSERT_FALSE(missing);
-    EXPECT_EQ(missing.error().text(), QStringLiteral("Not found."));
+    EXPECT_EQ(missing.error().message(), QStringLiteral("Not found."));
 }
 
 TEST_F(HouseholdTest, FeedbackIsSentTrimmed)

@@ -1,7 +1,6 @@
 #include "platform/JsonReader.h"
 #include "platform/JsonWriter.h"
 #include "server/Account.h"
-#include "server/AccountNotification.h"
 #include "server/AmountInput.h"
 #include "model/cards/SecureCardDetails.h"
 
@@ -75,30 +74,6 @@ TEST(LoginResponseRecord, RefusalsAndTokens)
         decodeJson<server::LoginResponse>(QByteArray(R"({"ok":true,"token":"t","isNewAccount":true})"));
     EXPECT_EQ(granted->token, QStringLiteral("t"));
     EXPECT_FALSE(decodeJson<server::LoginResponse>(QByteArray(R"({"token":"t"})")));
-}
-
-TEST(AccountNotificationRecord, EveryKeyIsRequiredButThePayloadIsLenient)
-{
-    struct Case {
-        const char* json;
-        bool ok;
-    };
-    const Case cases[] = {
-        {R"([{"id":1,"type":"t","data":{},"createdAt":"2026-01-01","read":false}])", true},
-        {R"([{"id":1,"type":"t","data":{"message":null,"extra":3},"createdAt":"c","read":true}])", true},
-        {R"([{"id":1,"type":"t","data":{},"createdAt":"c","read":true},{"id":2,"type":"t","createdAt":"c","read":true}])",
-         false},  // one item without "data" fails the whole list
-        {R"([{"id":1,"type":"t","data":{},"createdAt":"c","read":1}])", false},
-        {R"([{"id":1,"type":"t","data":{"message":5},"createdAt":"c","read":true}])", false},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.json);
-        EXPECT_EQ(decodeJson<QList<server::AccountNotification>>(QByteArray(c.json)).has_value(), c.ok);
-    }
-    const auto item =
-        decodeJson<server::AccountNotification>(QByteArray(R"({"id":9,"type":"t","data":{},"createdAt":"c","read":true})"));
-    EXPECT_EQ(item->data.message, std::nullopt);
-    EXPECT_EQ(*encodeJson(*item), QByteArray(R"({"id":9,"type":"t","data":{},"createdAt":"c","read":true})"));
 }
 
 TEST(SecureCardDetailsRecord, ValidityRules)

@@ -87,7 +87,7 @@ TEST(AccountHelpers, RelativeDatesFollowTheLanguageAndNeverLieInTheFuture)
 
 TEST(AccountHelpers, InitialAndHandle)
 {
-    using pennrook::server::Account;
+    using Account = pennrook::app::SignedInAccount;
     struct Case {
         std::optional<QString> email, username;
         QString initial, handle;
@@ -106,6 +106,23 @@ TEST(AccountHelpers, InitialAndHandle)
         EXPECT_EQ(accountInitial(account), c.initial);
         EXPECT_EQ(accountHandle(account), c.handle);
     }
+}
+
+TEST(AccountHelpers, AFailureShowsTheServersWordsOnlyForARefusal)
+{
+    using pennrook::app::RequestFailure;
+    const QString fallback = QStringLiteral("Couldn't change your password. Check your connection.");
+    const std::pair<RequestFailure, QString> cases[] = {
+        // A refusal reaches the sheet as the server wrote it.
+        {RequestFailure::server(QStringLiteral("Current password is incorrect.")), QStringLiteral("Current password is incorrect.")},
+        // Everything else says what the action could not do; its detail is never shown.
+        {RequestFailure(RequestFailure::Kind::transport, QStringLiteral("Connection refused")), fallback},
+        {RequestFailure(RequestFailure::Kind::decoding, QStringLiteral("ok: missing")), fallback},
+        {RequestFailure(RequestFailure::Kind::unauthorized, QString()), fallback},
+        {RequestFailure(RequestFailure::Kind::encoding, QStringLiteral("not a number")), fallback},
+    };
+    for (const auto& [failure, shown] : cases)
+        EXPECT_EQ(accountFailureText(failure, u"account.passwordChangeConnError"), shown) << failure.message().toStdString();
 }
 
 TEST(AccountHelpers, TypedTextRules)

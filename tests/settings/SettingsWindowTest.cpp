@@ -117,7 +117,7 @@ TEST_F(SettingsWindowTest, ALockedAppShowsTheLockScreenFirstButNeverInDemonstrat
     EXPECT_EQ(settingsWindow->showing(), SettingsWindow::Showing::page);
 
     int madeLockScreens = 0;
-    settingsWindow->setLockScreenFactory([&](pennrook::app::AppModel&) {
+    settingsWindow->setLockScreenFactory([&](pennrook::app::AppActions&) {
         ++madeLockScreens;
         return new QWidget;
     });

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/interface/AccountRecords.h"
+#include "app/interface/RequestFailure.h"
 
 #include <QCoro/QCoroTask>
 #include <QtCore/QList>
@@ -13,15 +14,12 @@
 namespace pennrook::model {
 enum class SharingCategory;
 }
-namespace pennrook::server {
-class APIError;
-struct AccountNotification;
-}  // namespace pennrook::server
-
 namespace pennrook::app {
 
+struct AccountNotification;
+
 template <class T>
-using Result = std::expected<T, server::APIError>;
+using Result = std::expected<T, RequestFailure>;
 
 // What the account and security settings do with the signed-in account on the server (all but the
 // cancellation fail with the guard's error first).
@@ -61,7 +59,7 @@ public:
     virtual QCoro::Task<Result<HouseholdInfo>> joinHousehold(QString code) = 0;
     virtual QCoro::Task<Result<LeaveOutcome>> leaveHousehold(bool discardPending) = 0;
     virtual QCoro::Task<bool> setSharing(model::SharingCategory category, bool enabled) = 0;
-    virtual QCoro::Task<Result<QList<server::AccountNotification>>> loadNotifications() = 0;
+    virtual QCoro::Task<Result<QList<AccountNotification>>> loadNotifications() = 0;
     virtual QCoro::Task<Result<void>> markNotificationsRead() = 0;
     virtual QCoro::Task<Result<void>> deleteNotification(qint64 id) = 0;
     virtual QCoro::Task<Result<void>> sendFeedback(QString message, SupportKind kind) = 0;

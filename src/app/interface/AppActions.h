@@ -14,6 +14,7 @@
 #include "app/interface/Navigation.h"
 #include "app/interface/OutsideEffects.h"
 #include "app/interface/RewardActions.h"
+#include "app/interface/SessionControl.h"
 #include "app/interface/TransactionActions.h"
 
 #include <QtCore/QObject>
@@ -36,7 +37,8 @@ class AppActions : public QObject,
                    public GoalActions,
                    public AccountActions,
                    public HouseholdActions,
-                   public Navigation {
+                   public Navigation,
+                   public SessionControl {
     Q_OBJECT
     Q_PROPERTY(bool isDemo READ isDemo WRITE setDemo NOTIFY isDemoChanged)
     Q_PROPERTY(bool isLocked READ isLocked WRITE setLocked NOTIFY isLockedChanged)
@@ -60,6 +62,7 @@ Q_SIGNALS:
     void storeChanged();
     // The session's account changed (see `signedInAccount`).
     void accountChanged();
+    void isCheckingSessionChanged(bool checking);
     void pageChanged(pennrook::app::Page page);
     void adminPageChanged();
     void demoAdminChanged();

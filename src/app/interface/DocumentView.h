@@ -48,12 +48,18 @@ public:
     virtual const std::optional<QString>& saveError() const = 0;
     // A view clears the error it has shown.
     virtual void setSaveError(std::optional<QString> text) = 0;
+    // Whether the save error says the document changed elsewhere (a conflict to settle) rather
+    // than that the save was refused.
+    virtual bool saveErrorIsSyncConflict() const = 0;
     virtual bool hasPendingChanges() const = 0;
     virtual bool isOffline() const = 0;
     virtual const std::optional<model::SyncPartnerRef>& partner() const = 0;
     virtual qint64 mutationGeneration() const = 0;
     // True only while the document still belongs to the signed-in session.
     virtual bool isSessionCurrent() const = 0;
+    // The id of the account the document belongs to, while it still belongs to the signed-in
+    // session (none otherwise).
+    virtual std::optional<qint64> accountId() const = 0;
     // The calendar of the day- and month-bound figures.
     virtual const model::Clock& dayClock() const = 0;
 

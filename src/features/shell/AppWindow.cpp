@@ -3,7 +3,6 @@
 #include "ui/page/AddMenuButton.h"
 #include "features/shell/RootView.h"
 #include "ui/page/ShellKit.h"
-#include "server/SessionStore.h"
 #include "ui/PlainText.h"
 #include "ui/Theme.h"
 #include "locale/LanguageStore.h"
@@ -21,7 +20,7 @@ using locale::localize;
 
 // ---- AppCommands
 
-AppCommands::AppCommands(app::AppModel& model, QMainWindow& window, std::function<void()> openSettings)
+AppCommands::AppCommands(app::AppActions& model, QMainWindow& window, std::function<void()> openSettings)
     : QObject(&window), m_model(model)
 {
     QMenuBar* bar = window.menuBar();
@@ -36,7 +35,7 @@ AppCommands::AppCommands(app::AppModel& model, QMainWindow& window, std::functio
                                          [&model] { model.setShowAddTransaction(true); });
     m_addTransaction->setObjectName(QStringLiteral("command.addTransaction"));
     m_logMessage = m_file->addAction(QString(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_N), &model,
-                                     [&model] { model.setCapture(app::AppModel::CaptureRequest{}); });
+                                     [&model] { model.setCapture(app::CaptureRequest{}); });
     m_logMessage->setObjectName(QStringLiteral("command.logFromMessageReceipt"));
     m_logClipboard = m_file->addAction(QString(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V), &model,
                                        [&model] { model.logFromClipboard(); });
@@ -65,14 +64,13 @@ AppCommands::AppCommands(app::AppModel& model, QMainWindow& window, std::functio
         m_pages.append(action);
     }
 
-    auto& session = model.session();
-    connect(&session, &server::SessionStore::accountChanged, this, &AppCommands::refresh);
-    for (auto signal : {&app::AppModel::isLockedChanged, &app::AppModel::isDemoChanged})
+    connect(&model, &app::AppActions::accountChanged, this, &AppCommands::refresh);
+    for (auto signal : {&app::AppActions::isLockedChanged, &app::AppActions::isDemoChanged})
         connect(&model, signal, this, &AppCommands::refresh);
-    connect(&model, &app::AppModel::storeChanged, this, &AppCommands::refresh);
-    connect(&model, &app::AppModel::pageChanged, this, &AppCommands::rebuildAddMenu);
-    connect(&model, &app::AppModel::adminPageChanged, this, &AppCommands::refresh);
-    connect(&model, &app::AppModel::demoAdminChanged, this, &AppCommands::refresh);
+    connect(&model, &app::AppActions::storeChanged, this, &AppCommands::refresh);
+    connect(&model, &app::AppActions::pageChanged, this, &AppCommands::rebuildAddMenu);
+    connect(&model, &app::AppActions::adminPageChanged, this, &AppCommands::refresh);
+    connect(&model, &app::AppActions::demoAdminChanged, this, &AppCommands::refresh);
     connect(&locale::LanguageStore::shared(), &locale::LanguageStore::languageChanged, this, &AppCommands::refresh);
     refresh();
 }
@@ -86,7 +84,7 @@ QAction* AppCommands::pageAction(Page page) const
 void AppCommands::rebuildAddMenu()
 {
     m_add->clear();
-    const bool canAdd = m_model.canEdit() && m_model.store();
+    const bool canAdd = m_model.canEdit() && m_model.document();
     for (const std::optional<AddMenuButton::Item>& entry : AddMenuButton::entries(m_model.page())) {
         if (!entry) {
             m_add->addSeparator();
@@ -123,7 +121,7 @@ void AppCommands::retitle()
 void AppCommands::refresh()
 {
     retitle();
-    const bool canAdd = m_model.canEdit() && m_model.store();
+    const bool canAdd = m_model.canEdit() && m_model.document();
     for (QAction* action : {m_addTransaction, m_logMessage, m_logClipboard}) action->setEnabled(canAdd);
     m_add->menuAction()->setEnabled(canAdd);
     rebuildAddMenu();
@@ -149,7 +147,7 @@ void followLanguageDirection()
     QObject::connect(&locale::LanguageStore::shared(), &locale::LanguageStore::languageChanged, qApp, apply);
 }
 
-AppWindow::AppWindow(app::AppModel& model, std::function<void()> openSettings, QWidget* parent) : QMainWindow(parent)
+AppWindow::AppWindow(app::AppActions& model, std::function<void()> openSettings, QWidget* parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("appWindow"));
     followLanguageDirection();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/AppModel.h"
+#include "app/interface/AppActions.h"
 
 #include <QtCore/QPointer>
 #include <QtWidgets/QMainWindow>
@@ -20,7 +20,7 @@ class RootView;
 class AppCommands : public QObject {
     Q_OBJECT
 public:
-    AppCommands(app::AppModel& model, QMainWindow& window, std::function<void()> openSettings);
+    AppCommands(app::AppActions& model, QMainWindow& window, std::function<void()> openSettings);
 
     QMenu* fileMenu() const { return m_file; }
     QMenu* goMenu() const { return m_go; }
@@ -35,7 +35,7 @@ private:
     void retitle();
     void rebuildAddMenu();
 
-    app::AppModel& m_model;
+    app::AppActions& m_model;
     QMenu* m_file;
     QMenu* m_add;
     QMenu* m_go;
@@ -59,7 +59,7 @@ void followLanguageDirection();
 class AppWindow : public QMainWindow {
     Q_OBJECT
 public:
-    AppWindow(app::AppModel& model, std::function<void()> openSettings, QWidget* parent = nullptr);
+    AppWindow(app::AppActions& model, std::function<void()> openSettings, QWidget* parent = nullptr);
 
     RootView* rootView() const { return m_root; }
     AppCommands* commands() const { return m_commands; }

@@ -7,8 +7,7 @@
 #include "features/shell/SidebarView.h"
 #include "model/bills/BillsDue.h"
 #include "platform/AccountGeneration.h"
-#include "server/ServerMessages.h"
-#include "server/SessionStore.h"
+#include "app/interface/NotificationRoute.h"
 #include "ui/Theme.h"
 #include "locale/LanguageStore.h"
 #include "locale/Localize.h"
@@ -31,7 +30,7 @@ using namespace std::chrono_literals;
 namespace pennrook::features {
 
 namespace T = ui::DesignTokens;
-using app::AppModel;
+using app::AppActions;
 using locale::localize;
 
 namespace {
@@ -39,7 +38,7 @@ namespace {
 // The console's sidebar until the console arrives: the way back to the personal pages.
 class ConsoleSidebar : public QWidget {
 public:
-    ConsoleSidebar(AppModel& model, QWidget* parent) : QWidget(parent)
+    ConsoleSidebar(AppActions& model, QWidget* parent) : QWidget(parent)
     {
         setMinimumWidth(210);
         setMaximumWidth(280);
@@ -112,7 +111,7 @@ bool offersImage(const QMimeData* mime)
 
 }  // namespace
 
-MainWindow::MainWindow(AppModel& model, store::AppDataStore& store, QWidget* parent)
+MainWindow::MainWindow(AppActions& model, app::DocumentView& store, QWidget* parent)
     : QWidget(parent), m_model(model), m_store(store)
 {
     setObjectName(QStringLiteral("mainWindow"));
@@ -144,26 +143,26 @@ MainWindow::MainWindow(AppModel& model, store::AppDataStore& store, QWidget* par
     m_detail->addWidget(m_console);
     row->addWidget(m_detail, 1);
 
-    connect(m_sidebar, &SidebarView::pageSelected, &model, &AppModel::setPage);
+    connect(m_sidebar, &SidebarView::pageSelected, &model, [&model](app::Page page) { model.setPage(page); });
     connect(m_sidebar, &SidebarView::adminRequested, &model, [&model] { model.openAdminConsole(app::AdminPage::overview); });
     connect(m_sidebar, &SidebarView::settingsRequested, &model, [&model] { model.openSettings(); });
-    connect(&model, &AppModel::pageChanged, m_sidebar, &SidebarView::setSelection);
+    connect(&model, &AppActions::pageChanged, m_sidebar, &SidebarView::setSelection);
 
-    for (auto signal : {&store::AppDataStore::stateChanged, &store::AppDataStore::isOfflineChanged,
-                        &store::AppDataStore::isSavingChanged, &store::AppDataStore::hasPendingChangesChanged})
+    for (auto signal : {&app::DocumentView::stateChanged, &app::DocumentView::isOfflineChanged,
+                        &app::DocumentView::isSavingChanged, &app::DocumentView::hasPendingChangesChanged})
         connect(&store, signal, this, &MainWindow::refreshSidebar);
-    connect(&model.session(), &server::SessionStore::accountChanged, this, &MainWindow::refreshSidebar);
-    connect(&model, &AppModel::isDemoChanged, this, &MainWindow::refreshSidebar);
-    connect(&model, &AppModel::demoAdminChanged, this, &MainWindow::refreshSidebar);
+    connect(&model, &AppActions::accountChanged, this, &MainWindow::refreshSidebar);
+    connect(&model, &AppActions::isDemoChanged, this, &MainWindow::refreshSidebar);
+    connect(&model, &AppActions::demoAdminChanged, this, &MainWindow::refreshSidebar);
     connect(&locale::LanguageStore::shared(), &locale::LanguageStore::languageChanged, this, [this] {
         refreshSidebar();
         refreshDetail();
     });
-    connect(&store, &store::AppDataStore::stateChanged, this, &MainWindow::refreshDetail);
-    connect(&store, &store::AppDataStore::loadErrorChanged, this, &MainWindow::refreshDetail);
-    connect(&model, &AppModel::adminPageChanged, this, &MainWindow::refreshAdmin);
-    connect(&store, &store::AppDataStore::stateRevisionChanged, &model, &AppModel::rescheduleReminders);
-    connect(&store, &store::AppDataStore::saveErrorChanged, this, &MainWindow::showAlertIfNeeded);
+    connect(&store, &app::DocumentView::stateChanged, this, &MainWindow::refreshDetail);
+    connect(&store, &app::DocumentView::loadErrorChanged, this, &MainWindow::refreshDetail);
+    connect(&model, &AppActions::adminPageChanged, this, &MainWindow::refreshAdmin);
+    connect(&store, &app::DocumentView::stateRevisionChanged, &model, [&model] { model.rescheduleReminders(); });
+    connect(&store, &app::DocumentView::saveErrorChanged, this, &MainWindow::showAlertIfNeeded);
     connect(&app::PendingRoute::shared(), &app::PendingRoute::openNotifications, this, [this] {
         if (isVisible()) openPendingRoute();
     });
@@ -172,7 +171,7 @@ MainWindow::MainWindow(AppModel& model, store::AppDataStore& store, QWidget* par
     });
 
     // The sheets, each bound to one request of the model.
-    QPointer<store::AppDataStore> storeRef(&store);
+    QPointer<app::DocumentView> storeRef(&store);
     const auto add = [this](SheetPresenter::Wanted wanted, SheetPresenter::Build build, SheetPresenter::Reset reset,
                             auto signal) {
         auto presenter = std::make_unique<SheetPresenter>(this, std::move(wanted), std::move(build), std::move(reset));
@@ -186,40 +185,40 @@ MainWindow::MainWindow(AppModel& model, store::AppDataStore& store, QWidget* par
                 return (*make)(model, *storeRef, model::NewTransactionRequest{}, parent);
             return makePlaceholderSheet(localize(u"spending.addEntry"), parent, comingNote());
         },
-        [&model] { model.setShowAddTransaction(false); }, &AppModel::showAddTransactionChanged);
+        [&model] { model.setShowAddTransaction(false); }, &AppActions::showAddTransactionChanged);
     add([&model] { return model.sheet().has_value(); },
         [&model, storeRef](QWidget* parent) -> QDialog* {
             if (const auto* make = Registry::active().sheet(model.sheet()->kind); make && storeRef)
                 return (*make)(model, *storeRef, *model.sheet(), parent);
             return makePlaceholderSheet(localize(sheetTitleKey(*model.sheet())), parent, comingNote());
         },
-        [&model] { model.setSheet(std::nullopt); }, &AppModel::sheetChanged);
+        [&model] { model.setSheet(std::nullopt); }, &AppActions::sheetChanged);
     add([&model] { return model.editingCard().has_value(); },
         [&model](QWidget* parent) -> QDialog* {
             if (const auto* make = Registry::active().editCardSheet()) return (*make)(model, *model.editingCard(), parent);
             return makePlaceholderSheet(localize(u"mac.sheetEditCard"), parent, comingNote());
         },
-        [&model] { model.setEditingCard(std::nullopt); }, &AppModel::editingCardChanged);
+        [&model] { model.setEditingCard(std::nullopt); }, &AppActions::editingCardChanged);
     add([&model] { return model.editingAsset().has_value(); },
         [&model](QWidget* parent) -> QDialog* {
             if (const auto* make = Registry::active().editAssetSheet()) return (*make)(model, *model.editingAsset(), parent);
             return makePlaceholderSheet(localize(u"mac.sheetEditAsset"), parent, comingNote());
         },
-        [&model] { model.setEditingAsset(std::nullopt); }, &AppModel::editingAssetChanged);
+        [&model] { model.setEditingAsset(std::nullopt); }, &AppActions::editingAssetChanged);
     add([&model] { return model.capture().has_value(); },
         [&model](QWidget* parent) -> QDialog* {
             if (const auto* make = Registry::active().captureSheet())
                 return (*make)(model, *model.capture(), platform::currentAccountGeneration(), parent);
             return makePlaceholderSheet(localize(u"mac.logFromMessageReceipt"), parent, comingNote());
         },
-        [&model] { model.setCapture(std::nullopt); }, &AppModel::captureChanged);
+        [&model] { model.setCapture(std::nullopt); }, &AppActions::captureChanged);
     add([&model] { return model.addForm().has_value(); },
         [&model, storeRef](QWidget* parent) -> QDialog* {
             if (const auto* make = Registry::active().form(*model.addForm()); make && storeRef)
                 return (*make)(model, *storeRef, *model.addForm(), parent);
             return makePlaceholderSheet(localize(addFormTitleKey(*model.addForm())), parent, comingNote());
         },
-        [&model] { model.setAddForm(std::nullopt); }, &AppModel::addFormChanged);
+        [&model] { model.setAddForm(std::nullopt); }, &AppActions::addFormChanged);
 
     refreshSidebar();
     refreshDetail();
@@ -243,7 +242,7 @@ void MainWindow::refreshSidebar()
     if (m_model.isDemo()) {
         m_sidebar->setAccount(localize(u"mac.demoData"), localize(u"mac.demoNothingSyncs"));
     } else {
-        const auto& account = m_model.session().account();
+        const auto account = m_model.signedInAccount();
         const QString name = account && account->username && !account->username->isEmpty() ? *account->username
                                                                                              : localize(u"mac.personal");
         m_sidebar->setAccount(name, syncStatusText());
@@ -303,7 +302,7 @@ void MainWindow::becameActive()
 QCoro::Task<> MainWindow::refreshData(QPointer<MainWindow> window)
 {
     if (!window || window->m_model.isDemo()) co_return;
-    QPointer<store::AppDataStore> store(&window->m_store);
+    QPointer<app::DocumentView> store(&window->m_store);
     co_await store->reloadIfStale(60s);
 }
 
@@ -315,14 +314,14 @@ void MainWindow::showAlertIfNeeded()
         return;
     }
     if (m_alert || !isVisible()) return;
-    const bool conflict = server::ServerMessages::isSyncConflict(*error);
+    const bool conflict = m_store.saveErrorIsSyncConflict();
     auto* box = new QMessageBox(this);
     box->setObjectName(QStringLiteral("saveErrorAlert"));
     box->setTextFormat(Qt::PlainText);
     box->setWindowModality(Qt::WindowModal);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setIcon(conflict ? QMessageBox::Question : QMessageBox::Warning);
-    QPointer<store::AppDataStore> store(&m_store);
+    QPointer<app::DocumentView> store(&m_store);
     if (conflict) {
         box->setText(localize(u"nav.syncConflictTitle"));
         box->setInformativeText(localize(u"nav.syncConflictMessage"));
@@ -364,12 +363,12 @@ void MainWindow::showAlertIfNeeded()
     box->open();
 }
 
-QCoro::Task<> MainWindow::keepMine(QPointer<store::AppDataStore> store)
+QCoro::Task<> MainWindow::keepMine(QPointer<app::DocumentView> store)
 {
     if (store) co_await store->keepMyChanges();
 }
 
-QCoro::Task<> MainWindow::discard(QPointer<store::AppDataStore> store)
+QCoro::Task<> MainWindow::discard(QPointer<app::DocumentView> store)
 {
     if (store) co_await store->discardLocalChanges();
 }
@@ -377,7 +376,7 @@ QCoro::Task<> MainWindow::discard(QPointer<store::AppDataStore> store)
 bool MainWindow::acceptImage(const QImage& image)
 {
     if (!m_model.canEdit() || m_model.adminPage() || image.isNull()) return false;
-    AppModel::CaptureRequest request;
+    AppActions::CaptureRequest request;
     request.image = image;
     m_model.setCapture(std::move(request));
     return true;

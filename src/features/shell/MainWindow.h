@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/AppModel.h"
+#include "app/interface/AppActions.h"
 #include "ui/page/SheetHost.h"
 
 #include <QtCore/QPointer>
@@ -23,13 +23,13 @@ class SidebarView;
 class MainWindow : public QWidget {
     Q_OBJECT
 public:
-    MainWindow(app::AppModel& model, store::AppDataStore& store, QWidget* parent = nullptr);
+    MainWindow(app::AppActions& model, app::DocumentView& store, QWidget* parent = nullptr);
     ~MainWindow() override;
 
     SidebarView* sidebar() const { return m_sidebar; }
     PageContainer* pageContainer() const { return m_pages; }
     QMessageBox* alert() const { return m_alert; }
-    store::AppDataStore& store() const { return m_store; }
+    app::DocumentView& store() const { return m_store; }
 
     // The sidebar's second line: offline, syncing, pending or synced.
     QString syncStatusText() const;
@@ -51,11 +51,11 @@ private:
     void showAlertIfNeeded();
     void becameActive();
     static QCoro::Task<> refreshData(QPointer<MainWindow> window);
-    static QCoro::Task<> keepMine(QPointer<store::AppDataStore> store);
-    static QCoro::Task<> discard(QPointer<store::AppDataStore> store);
+    static QCoro::Task<> keepMine(QPointer<app::DocumentView> store);
+    static QCoro::Task<> discard(QPointer<app::DocumentView> store);
 
-    app::AppModel& m_model;
-    store::AppDataStore& m_store;
+    app::AppActions& m_model;
+    app::DocumentView& m_store;
     QStackedWidget* m_sidebarStack;
     SidebarView* m_sidebar;
     QWidget* m_adminSidebar;

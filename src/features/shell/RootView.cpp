@@ -4,7 +4,6 @@
 #include "features/shell/MainWindow.h"
 #include "ui/page/ShellKit.h"
 #include "platform/SoftAssert.h"
-#include "server/SessionStore.h"
 #include "ui/page/Registry.h"
 #include "ui/Theme.h"
 #include "locale/LanguageStore.h"
@@ -21,23 +20,22 @@ namespace T = ui::DesignTokens;
 
 // ---- RootView
 
-RootView::RootView(app::AppModel& model, std::function<void()> openSettings, QWidget* parent)
+RootView::RootView(app::AppActions& model, std::function<void()> openSettings, QWidget* parent)
     : QWidget(parent), m_model(model), m_openSettings(std::move(openSettings)), m_stack(new QStackedLayout(this))
 {
     setObjectName(QStringLiteral("rootView"));
     m_progress = new ProgressScreen(this);
     m_stack->addWidget(m_progress);
 
-    auto& session = model.session();
-    connect(&session, &server::SessionStore::isCheckingSessionChanged, this, &RootView::choose);
+    connect(&model, &app::AppActions::isCheckingSessionChanged, this, &RootView::choose);
     // Every change of the account (signing in or out, or any field the server reports) binds again.
-    connect(&session, &server::SessionStore::accountChanged, this, [this] {
+    connect(&model, &app::AppActions::accountChanged, this, [this] {
         m_model.bindAccount();
         choose();
     });
-    connect(&model, &app::AppModel::storeChanged, this, &RootView::choose);
-    connect(&model, &app::AppModel::isLockedChanged, this, &RootView::choose);
-    connect(&model, &app::AppModel::isDemoChanged, this, &RootView::choose);
+    connect(&model, &app::AppActions::storeChanged, this, &RootView::choose);
+    connect(&model, &app::AppActions::isLockedChanged, this, &RootView::choose);
+    connect(&model, &app::AppActions::isDemoChanged, this, &RootView::choose);
     connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
         if (state == Qt::ApplicationActive) becameActive();
     });
@@ -58,15 +56,14 @@ void RootView::showEvent(QShowEvent* event)
 
 void RootView::choose()
 {
-    const auto& session = m_model.session();
     Screen next = Screen::login;
-    if (session.isCheckingSession()) next = Screen::progress;
+    if (m_model.isCheckingSession()) next = Screen::progress;
     else if (!m_model.isDemo() && m_model.isSignedIn() && m_model.isLocked()) next = Screen::lock;
-    else if (m_model.isSignedIn() && m_model.store()) next = Screen::main;
+    else if (m_model.isSignedIn() && m_model.document()) next = Screen::main;
     else if (m_model.isSignedIn()) next = Screen::progress;
 
     // A main window belongs to one store; the lock only covers it.
-    const bool keepMain = (next == Screen::main || next == Screen::lock) && m_main && &m_main->store() == m_model.store();
+    const bool keepMain = (next == Screen::main || next == Screen::lock) && m_main && &m_main->store() == m_model.document();
     if (m_main && !keepMain) {
         m_stack->removeWidget(m_main);
         m_main->deleteLater();
@@ -90,7 +87,7 @@ void RootView::choose()
         break;
     case Screen::main:
         if (!m_main) {
-            m_main = new MainWindow(m_model, *m_model.store(), this);
+            m_main = new MainWindow(m_model, *m_model.document(), this);
             m_stack->addWidget(m_main);
         }
         m_stack->setCurrentWidget(m_main);
@@ -113,9 +110,9 @@ QCoro::Task<> RootView::startUp(QPointer<RootView> root)
 {
     if (!root || root->m_model.started()) co_return;
     root->m_model.setStarted(true);
-    QPointer<app::AppModel> model(&root->m_model);
+    QPointer<app::AppActions> model(&root->m_model);
     model->lockApp();
-    co_await model->session().checkSession();
+    co_await model->checkSession();
     if (!model) co_return;
     model->bindAccount();
     if (root) root->choose();
@@ -126,13 +123,13 @@ void RootView::widgetAddExpense() { m_model.openPendingAddExpense(); }
 void RootView::becameActive()
 {
     if (m_model.isDemo() || !m_model.started()) return;
-    refreshOnActivation(QPointer<app::AppModel>(&m_model));
+    refreshOnActivation(QPointer<app::AppActions>(&m_model));
 }
 
-QCoro::Task<> RootView::refreshOnActivation(QPointer<app::AppModel> model)
+QCoro::Task<> RootView::refreshOnActivation(QPointer<app::AppActions> model)
 {
     if (!model) co_return;
-    co_await model->session().refreshAccount();
+    co_await model->refreshAccount();
 }
 
 }  // namespace pennrook::features

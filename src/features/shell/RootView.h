@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/AppModel.h"
+#include "app/interface/AppActions.h"
 
 #include <QtCore/QPointer>
 #include <QtWidgets/QWidget>
@@ -23,7 +23,7 @@ class RootView : public QWidget {
 public:
     enum class Screen { progress, lock, main, login };
 
-    RootView(app::AppModel& model, std::function<void()> openSettings, QWidget* parent = nullptr);
+    RootView(app::AppActions& model, std::function<void()> openSettings, QWidget* parent = nullptr);
 
     Screen screen() const { return m_screen; }
     MainWindow* mainWindow() const;
@@ -42,9 +42,9 @@ protected:
 private:
     void choose();
     void becameActive();
-    static QCoro::Task<> refreshOnActivation(QPointer<app::AppModel> model);
+    static QCoro::Task<> refreshOnActivation(QPointer<app::AppActions> model);
 
-    app::AppModel& m_model;
+    app::AppActions& m_model;
     std::function<void()> m_openSettings;
     QStackedLayout* m_stack;
     QWidget* m_progress;

@@ -1,5 +1,6 @@
 #include "settings/cards/CardListSettings.h"
 
+#include "app/interface/NotificationRoute.h"
 #include "currency/CardCurrency.h"
 #include "model/cards/CreditLineOperations.h"
 #include "model/cards/CardList.h"
@@ -40,7 +41,7 @@ QLabel* text(const QString& value, double size, const ui::AdaptiveColor& colour,
 
 }  // namespace
 
-CardListSettings::CardListSettings(app::AppModel& model, QWidget* parent) : QWidget(parent), m_model(&model)
+CardListSettings::CardListSettings(app::AppActions& model, QWidget* parent) : QWidget(parent), m_model(&model)
 {
     setObjectName(QStringLiteral("cardListSettings"));
     m_column = new QVBoxLayout(this);
@@ -56,12 +57,12 @@ CardListSettings::CardListSettings(app::AppModel& model, QWidget* parent) : QWid
     connect(plus, &ui::PNCapsuleButton::clicked, this, &CardListSettings::add);
     header->addWidget(plus);
     m_column->addLayout(header);
-    connect(&model, &app::AppModel::storeChanged, this, [this] {
-        if (m_model && m_model->store())
-            connect(m_model->store(), &store::AppDataStore::stateChanged, this, &CardListSettings::rebuild, Qt::UniqueConnection);
+    connect(&model, &app::AppActions::storeChanged, this, [this] {
+        if (m_model && m_model->document())
+            connect(m_model->document(), &app::DocumentView::stateChanged, this, &CardListSettings::rebuild, Qt::UniqueConnection);
         rebuild();
     });
-    if (model.store()) connect(model.store(), &store::AppDataStore::stateChanged, this, &CardListSettings::rebuild);
+    if (model.document()) connect(model.document(), &app::DocumentView::stateChanged, this, &CardListSettings::rebuild);
     rebuild();
 }
 
@@ -76,7 +77,7 @@ void CardListSettings::rebuild()
     auto* column = new QVBoxLayout(m_content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(T::spacing::xl);
-    store::AppDataStore* store = m_model ? m_model->store() : nullptr;
+    app::DocumentView* store = m_model ? m_model->document() : nullptr;
     const QList<model::CreditLine> lines = store && store->state() ? store->state()->creditLines : QList<model::CreditLine>();
     if (lines.isEmpty()) {
         auto* empty = new QWidget(m_content);
@@ -186,7 +187,7 @@ void CardListSettings::confirmDelete(const model::CreditLine& line)
     const auto [box, remove] = ui::makeDeleteConfirmation(this, localize(u"mac.delete", {{u"value", model::displayName(line)}}),
                                                           localize(u"mac.cardAllItsTransactionsAre"),
                                                           localize(u"cards.deleteCard"));
-    QPointer<app::AppModel> model = m_model;
+    QPointer<app::AppActions> model = m_model;
     connect(remove, &QPushButton::clicked, this, [model, line] {
         if (model) model->deleteCard(line);
     });

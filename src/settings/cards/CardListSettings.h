@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/AppModel.h"
+#include "app/interface/AppActions.h"
 
 #include <QtCore/QPointer>
 #include <QtWidgets/QWidget>
@@ -15,7 +15,7 @@ namespace pennrook::settings {
 class CardListSettings : public QWidget {
     Q_OBJECT
 public:
-    explicit CardListSettings(app::AppModel& model, QWidget* parent = nullptr);
+    explicit CardListSettings(app::AppActions& model, QWidget* parent = nullptr);
 
     // The sheets and the confirmation it opens (tests look at them).
     QPointer<QDialog> openSheet() const { return m_sheet; }
@@ -29,7 +29,7 @@ private:
     void rebuild();
     QWidget* row(const model::CreditLine& line, const model::CreditLineFigures& figures);
 
-    QPointer<app::AppModel> m_model;
+    QPointer<app::AppActions> m_model;
     QVBoxLayout* m_column;
     QPointer<QWidget> m_content;
     QPointer<QDialog> m_sheet;

@@ -177,10 +177,10 @@ QStringList FxHistory::currenciesInUse(const std::optional<model::AppData>& docu
     return model::currencies::currenciesInUse(document, locale::AmountDisplayStore::shared().currencyCode());
 }
 
-QCoro::Task<> FxHistory::refreshRatesInUse(QPointer<AppDataStore> store)
+QCoro::Task<> FxHistory::refreshRatesInUse(QPointer<app::DocumentView> document)
 {
-    if (!store) co_return;
-    const QStringList codes = currenciesInUse(store->state());
+    if (!document) co_return;
+    const QStringList codes = currenciesInUse(document->state());
     if (codes.isEmpty()) co_return;
     QStringList symbols;
     for (const QString& c : codes) symbols.append(QStringLiteral("fx:") + c.toUpper());
@@ -203,7 +203,8 @@ QCoro::Task<> FxHistory::refresh(QPointer<AppDataStore> store)
             co_await store->commit(std::move(change));
         }
     }
-    co_await refreshRatesInUse(store);
+    QPointer<app::DocumentView> document(store.data());
+    co_await refreshRatesInUse(document);
 }
 
 }  // namespace pennrook::store

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/interface/RateHistory.h"
 #include "currency/FxContext.h"
 #include "currency/FxHistoryData.h"
 #include "model/AppData.h"
@@ -33,7 +34,7 @@ class PriceService;
 // history is loaded, so past-dated amounts convert at their day's rate from the start.
 //
 // Lives on the GUI thread.
-class FxHistory : public QObject {
+class FxHistory : public QObject, public app::RateHistory {
     Q_OBJECT
 public:
     static constexpr int kHistoryDays = 400;
@@ -69,7 +70,7 @@ public:
     static QStringList currenciesInUse(const std::optional<model::AppData>& document);
 
     // Current quotes, then 400 days of history, for the currencies in use.
-    QCoro::Task<> refreshRatesInUse(QPointer<AppDataStore> store);
+    QCoro::Task<> refreshRatesInUse(QPointer<app::DocumentView> document) override;
     // The whole refresh for a loaded document, including giving a document without a main currency
     // the display currency.
     QCoro::Task<> refresh(QPointer<AppDataStore> store);

@@ -37,9 +37,9 @@
 #include "ui/Accent.h"
 #endif
 
-#if __has_include("app/NotificationRoute.h")
+#if __has_include("app/cardart/CardArtCache.h")
 #define PENNROOK_KEEPS_APP 1
-#include "app/NotificationRoute.h"
+#include "app/interface/NotificationRoute.h"
 #include "app/cardart/CardArtCache.h"
 #endif
 

@@ -7,7 +7,7 @@
 
 #include <optional>
 
-namespace pennrook::server {
+namespace pennrook::app {
 
 // The payload of an inbox item; keys other than "message" are ignored.
 struct NotificationData {
@@ -32,4 +32,4 @@ struct AccountNotification {
     bool operator==(const AccountNotification&) const = default;
 };
 
-}  // namespace pennrook::server
+}  // namespace pennrook::app

@@ -1,4 +1,4 @@
-#include "app/NotificationRoute.h"
+#include "app/interface/NotificationRoute.h"
 
 namespace pennrook::app {
 

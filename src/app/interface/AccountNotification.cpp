@@ -1,6 +1,6 @@
-#include "server/AccountNotification.h"
+#include "app/interface/AccountNotification.h"
 
-namespace pennrook::server {
+namespace pennrook::app {
 
 std::expected<NotificationData, platform::DecodeError> NotificationData::decode(const platform::JsonReader& reader)
 {
@@ -41,4 +41,4 @@ void AccountNotification::encode(platform::JsonWriter& writer) const
     writer.endObject();
 }
 
-}  // namespace pennrook::server
+}  // namespace pennrook::app

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "app/interface/RequestFailure.h"
+
+namespace pennrook::server {
+class APIError;
+}
+
+namespace pennrook::app {
+
+// A failed call to the server as the views receive it: the same kind, and the server's words (or
+// the detail of what failed) as they came.
+RequestFailure requestFailureOf(const server::APIError& error);
+
+}  // namespace pennrook::app
