@@ -53,6 +53,29 @@ const ui::AdaptiveColor& monthRowNextFill()
     return c;
 }
 
+// A rounded panel on the card surface whose content takes its whole width and stays at the top.
+class InstallmentDetailTile : public QWidget {
+public:
+    explicit InstallmentDetailTile(QWidget* content)
+    {
+        auto* layout = new QVBoxLayout(this);
+        layout->setContentsMargins(16, 16, 16, 16);
+        layout->addWidget(content);
+        layout->addStretch(1);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+        ui::followTheme(this);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        ui::paint::fillPath(painter, ui::paint::continuousRect(QRectF(rect()), 20),
+                            ui::PaintContext::current(this).color(T::cardSurface()));
+    }
+};
+
 QString monthRowTitle(const model::InstallmentMonthlyRow& row)
 {
     return localize(u"installments.monthLabel", {{u"month", QString::number(row.month)}});
@@ -288,7 +311,7 @@ QWidget* InstallmentDetail::statusTile(const std::optional<model::InstallmentMon
         column->addWidget(mark, 0, Qt::AlignLeading);
         m_markPaid = mark;
     }
-    return new ui::Tile(content, 16, 20, true);
+    return new InstallmentDetailTile(content);
 }
 
 QWidget* InstallmentDetail::progressTile()
@@ -334,7 +357,7 @@ QWidget* InstallmentDetail::progressTile()
         ++index;
     }
     column->addWidget(figures);
-    return new ui::Tile(content, 16, 20, true);
+    return new InstallmentDetailTile(content);
 }
 
 QWidget* InstallmentDetail::scheduleSection(const std::optional<qsizetype>& nextIndex)

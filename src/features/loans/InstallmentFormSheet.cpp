@@ -9,6 +9,7 @@
 #include "ui/entry/EntryChips.h"
 #include "ui/entry/EntryFields.h"
 #include "ui/entry/EntryRows.h"
+#include "ui/page/TransactionFormParts.h"
 
 #include "locale/DateNames.h"
 #include "locale/Localize.h"
@@ -61,7 +62,7 @@ InstallmentFormSheet::InstallmentFormSheet(app::AppActions& model, app::Document
     m_name->setText(m_draft.name);
     addContent(m_name);
 
-    auto* tokens = new ui::EntryTokens(true, this);
+    auto* tokens = transactions::relaxed(new ui::EntryTokens(true, this));
     m_provider = new LoanTextToken(QStringLiteral("building.columns"), localize(u"installments.providerLabel"), tokens);
     m_provider->setObjectName(QStringLiteral("installmentProvider"));
     m_provider->setText(m_draft.provider);
@@ -209,7 +210,7 @@ ui::EntryRow* InstallmentFormSheet::makeFirstPaymentRow()
 
 QWidget* InstallmentFormSheet::makeFirstPaymentChip()
 {
-    auto* chips = new ui::EntryChips(true, this);
+    auto* chips = transactions::relaxed(new ui::EntryChips(true, this));
     auto* chip = new ui::EntryExtraChip(localize(u"installments.firstPaymentMonthLabel"), QStringLiteral("plus"), chips);
     chip->setObjectName(QStringLiteral("installmentAddFirstPayment"));
     chips->addWidget(chip);

@@ -10,7 +10,7 @@
 #include "ui/entry/EntryCalendar.h"
 #include "ui/entry/EntryFields.h"
 #include "ui/entry/EntryReveal.h"
-#include "ui/page/TxCardThumb.h"
+#include "ui/page/TransactionFormParts.h"
 #include "ui/page/TxNumberRow.h"
 
 #include "locale/Localize.h"
@@ -161,20 +161,12 @@ void LoanCardToken::rebuild()
     const std::optional<model::CreditLine> card = selectedCard();
     setTitle(card ? model::displayName(*card) : localize(u"loans.sourceCardLabel"));
     if (card) {
-        if (!m_thumb) {
-            m_thumb = new transactions::TxCardThumb(*card, kLoanCardThumbWidth, this);
-            m_thumb->hide();
-        }
-        m_thumb->setLine(*card);
-        m_thumb->resize(m_thumb->sizeHint());
-        QPointer<transactions::TxCardThumb> thumb = m_thumb;
-        setLeading([thumb](const ui::PaintContext&) {
+        setLeading([line = *card](const ui::PaintContext& ctx) {
             ui::RowPiece face;
             face.kind = ui::RowPiece::Kind::picture;
-            face.pictureSize = thumb ? QSizeF(thumb->size()) : QSizeF(kLoanCardThumbWidth, kLoanCardThumbWidth / 1.586);
-            face.paintPicture = [thumb](QPainter& painter, const QRectF& rect) {
-                if (!thumb) return;
-                thumb->render(&painter, rect.topLeft().toPoint(), QRegion(), QWidget::DrawChildren);
+            face.pictureSize = QSizeF(kLoanCardThumbWidth, kLoanCardThumbWidth / T::card::aspect);
+            face.paintPicture = [line, ctx](QPainter& painter, const QRectF& rect) {
+                transactions::paintCardFace(painter, rect, line, ctx);
             };
             return QList<ui::RowPiece>{face};
         });

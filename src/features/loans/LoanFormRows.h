@@ -14,10 +14,6 @@ namespace pennrook::ui {
 class BareLineEdit;
 }
 
-namespace pennrook::features::transactions {
-class TxCardThumb;
-}
-
 namespace pennrook::features::loans {
 
 // What a whole-number row keeps of a typed text: the number characters (of any script), at most
@@ -73,7 +69,6 @@ private:
     void rebuild();
     QList<model::CreditLine> m_cards;
     std::optional<QString> m_selection;
-    QPointer<transactions::TxCardThumb> m_thumb;
 };
 
 // A form row for a whole number of at most four digits.
