@@ -205,15 +205,16 @@ InstallmentDetail::InstallmentDetail(app::AppActions& model, app::DocumentView& 
 
 void InstallmentDetail::setInstallment(const model::Installment& installment)
 {
+    const bool changed = !(installment == m_installment);
     m_installment = installment;
-    rebuild();
+    rebuild(changed);
 }
 
 void InstallmentDetail::setShowsAllRows(bool showsAll)
 {
     if (m_showsAllRows == showsAll) return;
     m_showsAllRows = showsAll;
-    rebuild();
+    rebuild(true);
 }
 
 QList<model::InstallmentMonthlyRow> InstallmentDetail::shownRows() const
@@ -230,17 +231,22 @@ QList<InstallmentMonthRow*> InstallmentDetail::monthRows() const
     return out;
 }
 
-void InstallmentDetail::rebuild()
+void InstallmentDetail::rebuild(bool force)
 {
     const locale::AppLanguage language = detailLanguage();
-    m_rows = m_store.installmentRows(m_installment);
-    const std::optional<qsizetype> nextIndex = model::InstallmentList::nextRowIndex(m_rows);
-    m_next = nextIndex ? std::optional(m_rows[*nextIndex]) : std::nullopt;
-
+    QList<model::InstallmentMonthlyRow> rows = m_store.installmentRows(m_installment);
     const auto& document = m_store.state();
     const model::CreditLine* card =
         document ? model::InstallmentList::paymentCard(m_installment, document->creditLines) : nullptr;
-    m_header->setTexts(m_installment.name, model::InstallmentList::detailSubtitle(m_installment, card, language));
+    const BuiltFrom from{m_store.fxRevision(), language.index(), model::dayKey(m_store.dayClock().today()),
+                         model::InstallmentList::detailSubtitle(m_installment, card, language)};
+    // A redraw of the page for another plan's change leaves this pane as it is.
+    if (!force && m_body && rows == m_rows && m_builtFrom == from) return;
+    m_builtFrom = from;
+    m_rows = std::move(rows);
+    const std::optional<qsizetype> nextIndex = model::InstallmentList::nextRowIndex(m_rows);
+    m_next = nextIndex ? std::optional(m_rows[*nextIndex]) : std::nullopt;
+    m_header->setTexts(m_installment.name, from.subtitle);
 
     if (m_body) {
         m_column->removeWidget(m_body);

@@ -85,7 +85,8 @@ Q_SIGNALS:
     void deleteRequested();
 
 private:
-    void rebuild();
+    // Rebuilds the pane unless nothing it shows changed since it was last built.
+    void rebuild(bool force = false);
     QWidget* statusTile(const std::optional<model::InstallmentMonthlyRow>& next);
     QWidget* progressTile();
     QWidget* scheduleSection(const std::optional<qsizetype>& nextIndex);
@@ -104,6 +105,15 @@ private:
     QPointer<ui::PNCapsuleButton> m_markPaid;
     std::optional<model::InstallmentMonthlyRow> m_next;
     QList<QPointer<InstallmentMonthRow>> m_monthRows;
+    // What the pane was last built from, besides the plan and its rows.
+    struct BuiltFrom {
+        qint64 fxRevision = -1;
+        int language = -1;
+        QString today;
+        QString subtitle;
+        bool operator==(const BuiltFrom&) const = default;
+    };
+    std::optional<BuiltFrom> m_builtFrom;
 };
 
 }  // namespace pennrook::features::loans
