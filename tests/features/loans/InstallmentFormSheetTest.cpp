@@ -147,6 +147,23 @@ TEST(LoanFormRows, DigitsKeepFourNumberCharacters)
         EXPECT_EQ(features::loans::filterLoanDigits(QString::fromUtf8(typed)), QString::fromUtf8(kept)) << typed;
 }
 
+TEST_F(InstallmentFormSheetTest, NumberRowsFilterWhatIsTyped)
+{
+    features::loans::LoanDigitsRow digits(QStringLiteral("Term"), QStringLiteral("6"));
+    features::loans::LoanDecimalRow decimal(QStringLiteral("Rate"), QStringLiteral("0"), QStringLiteral("%"));
+    const std::pair<const char*, const char*> digitCases[] = {{"12a3", "123"}, {"12345", "1234"}};
+    for (const auto& [typed, kept] : digitCases) {
+        digits.field()->setText(QString::fromUtf8(typed));
+        EXPECT_EQ(digits.text(), QString::fromUtf8(kept)) << typed;
+    }
+    const std::pair<const char*, const char*> decimalCases[] = {
+        {"3,5", "3.5"}, {"1.2.3", "1.23"}, {"12,345.67", "12.34567"}, {"1234567890123456", "123456789012"}};
+    for (const auto& [typed, kept] : decimalCases) {
+        decimal.field()->setText(QString::fromUtf8(typed));
+        EXPECT_EQ(decimal.text(), QString::fromUtf8(kept)) << typed;
+    }
+}
+
 TEST_F(InstallmentFormSheetTest, CardTokenWithoutCardsOffersNoneAlone)
 {
     features::loans::LoanCardToken token;
