@@ -225,6 +225,7 @@ public:
     QCoro::Task<bool> deleteGoal(model::Goal goal) override;
     QCoro::Task<bool> deleteMortgage(model::Mortgage mortgage) override;
     QCoro::Task<bool> deleteInstallment(model::Installment installment) override;
+    QCoro::Task<bool> saveInstallment(model::Installment installment) override;
     QCoro::Task<bool> countCategoriesAgain(QList<QString> categories, model::SpendingType type) override;
     QCoro::Task<bool> resetExcludedCategories() override;
 

@@ -2,6 +2,7 @@
 #include "app/AppModel.h"
 
 #include "currency/FxContext.h"
+#include "model/loans/InstallmentForm.h"
 #include "model/loans/MortgageChanges.h"
 
 namespace pennrook::app {
@@ -30,6 +31,14 @@ QCoro::Task<bool> AppModel::recordInstallmentPayment(model::InstallmentMonthlyRo
     Change change = [row, installmentId, context = loanContext(m_clock)](const model::AppData& d) {
         return model::InstallmentSchedule::setRowsPaid(row, installmentId, d, context.createdAt, context.rates,
                                                        context.clock);
+    };
+    co_return co_await applyChange(std::move(change));
+}
+
+QCoro::Task<bool> AppModel::saveInstallment(model::Installment installment)
+{
+    Change change = [installment](const model::AppData& d) -> std::optional<model::AppData> {
+        return model::InstallmentForm::upserting(d, installment);
     };
     co_return co_await applyChange(std::move(change));
 }

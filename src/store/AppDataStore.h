@@ -190,6 +190,10 @@ public:
     {
         return m_caches.mortgageRows(mortgage, m_dayClock);
     }
+    QList<model::InstallmentMonthlyRow> installmentRows(const model::Installment& installment) override
+    {
+        return m_caches.installmentRows(installment, m_dayClock);
+    }
     // The merged spending list of the document (empty without one), the entries of it that count
     // toward totals, filtered slices of either, and the heat map of the counted entries of a type
     // over the twelve months ending with `lastMonth`. Rebuilt after a change of the records or of

@@ -18,11 +18,17 @@ void DerivedCaches::documentChanged(const Changes& changes, const std::optional<
     // Row caches keep only mortgages that still exist.
     if (!document) {
         m_mortgageRows.clear();
+        m_installmentRows.clear();
         return;
     }
     QSet<QString> ids;
     for (const auto& m : document->mortgages) ids.insert(m.id);
     m_mortgageRows.removeIf([&](const auto& entry) { return !ids.contains(entry.key()); });
+    if (changes.installments) {
+        QSet<QString> planIds;
+        for (const auto& plan : document->installments) planIds.insert(plan.id);
+        m_installmentRows.removeIf([&](const auto& entry) { return !planIds.contains(entry.key()); });
+    }
 }
 
 void DerivedCaches::exchangeRatesChanged()
@@ -181,6 +187,21 @@ QList<model::MortgageScheduleRows::MonthlyRow> DerivedCaches::mortgageRows(const
     if (it != m_mortgageRows.cend() && it->mortgage == mortgage) return it->rows;
     auto rows = model::MortgageScheduleRows::rows(mortgage, clock);
     m_mortgageRows.insert(mortgage.id, MortgageEntry{mortgage, rows});
+    return rows;
+}
+
+QList<model::InstallmentMonthlyRow> DerivedCaches::installmentRows(const model::Installment& installment,
+                                                                   const model::Clock& clock)
+{
+    const QString day = model::dayKey(clock.today());
+    if (day != m_installmentRowsDay) {
+        m_installmentRows.clear();
+        m_installmentRowsDay = day;
+    }
+    const auto it = m_installmentRows.constFind(installment.id);
+    if (it != m_installmentRows.cend() && it->installment == installment) return it->rows;
+    auto rows = model::InstallmentSchedule::monthlyRows(installment, clock);
+    m_installmentRows.insert(installment.id, InstallmentEntry{installment, rows});
     return rows;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/loans/InstallmentSchedule.h"
 #include "model/loans/MortgageScheduleRows.h"
 #include "model/rewards/Rewards.h"
 #include "model/AppData.h"
@@ -43,6 +44,9 @@ public:
     bool isUnbilled(const std::optional<model::AppData>& document, const QString& lineId, const QString& transactionId,
                     const model::Clock& clock);
     QList<model::MortgageScheduleRows::MonthlyRow> mortgageRows(const model::Mortgage& mortgage, const model::Clock& clock);
+    // A plan's monthly rows, kept per plan id while the plan is the same one field by field; all
+    // of them are dropped when the day changes, since the rows depend on today.
+    QList<model::InstallmentMonthlyRow> installmentRows(const model::Installment& installment, const model::Clock& clock);
 
     // ---- Spending: the merged list of the document, the part of it that counts toward totals, and
     // filtered slices and heat maps of these, each built once per document and exchange rates. The
@@ -87,6 +91,10 @@ private:
         model::Mortgage mortgage;
         QList<model::MortgageScheduleRows::MonthlyRow> rows;
     };
+    struct InstallmentEntry {
+        model::Installment installment;
+        QList<model::InstallmentMonthlyRow> rows;
+    };
     struct Unbilled {
         QString day;
         QSet<QString> keys;  // line id "|" transaction id
@@ -97,6 +105,8 @@ private:
     QHash<QString, RewardEntry> m_rewardFigures;
     std::optional<Unbilled> m_unbilled;
     QHash<QString, MortgageEntry> m_mortgageRows;
+    QHash<QString, InstallmentEntry> m_installmentRows;
+    QString m_installmentRowsDay;
 
     void clearSpendingDerivatives();
     void dropSpendingList();

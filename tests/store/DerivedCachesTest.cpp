@@ -140,3 +140,33 @@ TEST_F(DerivedFigures, NewExchangeRatesRevalueTheCardFiguresAndAreCounted)
 }
 
 }  // namespace derivedCachesTest
+
+namespace derivedCachesTest {
+
+// A plan without a first month starts at its next due date, so its rows depend on the day: the
+// cache must not hand yesterday's rows out, nor the rows of the plan as it was before an edit.
+TEST(InstallmentRowsCache, FollowsThePlanAndTheDay)
+{
+    pennrook::model::Installment plan;
+    plan.id = QStringLiteral("phone");
+    plan.totalAmount = 3'000'000;
+    plan.remainingBalance = 3'000'000;
+    plan.monthlyInstallment = 1'000'000;
+    plan.remainingMonths = 3;
+    plan.dueDay = 15;
+    pennrook::store::DerivedCaches caches;
+    const Clock march = Clock::atDay(QDate(2025, 3, 10));
+    const auto first = caches.installmentRows(plan, march);
+    ASSERT_EQ(first.size(), 3);
+    EXPECT_EQ(first.first().date, QStringLiteral("2025-03-15"));
+    EXPECT_EQ(caches.installmentRows(plan, march), first);
+
+    pennrook::model::Installment edited = plan;
+    edited.monthlyInstallment = 1'500'000;
+    EXPECT_EQ(caches.installmentRows(edited, march).size(), 2);
+
+    const auto april = caches.installmentRows(edited, Clock::atDay(QDate(2025, 3, 20)));
+    EXPECT_EQ(april.first().date, QStringLiteral("2025-04-15"));
+}
+
+}  // namespace derivedCachesTest

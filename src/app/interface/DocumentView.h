@@ -4,6 +4,7 @@
 #include "model/Clock.h"
 #include "model/SyncRecords.h"
 #include "model/cards/CreditLineFigures.h"
+#include "model/loans/InstallmentSchedule.h"
 #include "model/loans/MortgageScheduleRows.h"
 #include "model/rewards/Rewards.h"
 #include "model/spending/SpendingDisplay.h"
@@ -68,6 +69,8 @@ public:
     virtual model::Rewards::Figures rewardFigures(const model::CreditLine& line) = 0;
     virtual bool isUnbilled(const QString& lineId, const QString& transactionId) = 0;
     virtual QList<model::MortgageScheduleRows::MonthlyRow> mortgageRows(const model::Mortgage& mortgage) = 0;
+    // A plan's months as of today, kept per plan while the plan and the day stay the same.
+    virtual QList<model::InstallmentMonthlyRow> installmentRows(const model::Installment& installment) = 0;
     // The merged spending list of the document (empty without one), the entries of it that count
     // toward totals, filtered slices of either, and the heat map of the counted entries of a type
     // over the twelve months ending with `lastMonth`. Rebuilt after a change of the records or of

@@ -32,6 +32,8 @@ public:
                                                        model::Mortgage mortgage) = 0;
     virtual QCoro::Task<bool> deleteMortgage(model::Mortgage mortgage) = 0;
     virtual QCoro::Task<bool> deleteInstallment(model::Installment installment) = 0;
+    // Adds the plan, or replaces the plan holding its id.
+    virtual QCoro::Task<bool> saveInstallment(model::Installment installment) = 0;
 };
 
 }  // namespace pennrook::app

@@ -1,0 +1,425 @@
+#include "features/loans/InstallmentDetail.h"
+
+#include "app/interface/AppActions.h"
+#include "features/loans/LoanCardLabel.h"
+#include "features/loans/LoanDetailHeader.h"
+#include "features/loans/LoanRowPill.h"
+#include "features/loans/LoanSection.h"
+#include "model/loans/InstallmentList.h"
+#include "model/loans/LoanTexts.h"
+#include "currency/MoneyText.h"
+#include "ui/Symbols.h"
+#include "ui/Theme.h"
+#include "ui/Typography.h"
+#include "ui/controls/Figures.h"
+#include "ui/controls/GlassControls.h"
+#include "ui/controls/ThemedLabel.h"
+#include "ui/controls/Tiles.h"
+#include "ui/layout/KitLayouts.h"
+#include "ui/layout/ScheduleWindow.h"
+
+#include "locale/LanguageStore.h"
+#include "locale/Localize.h"
+
+#include <QtGui/QPainter>
+#include <QtWidgets/QGridLayout>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QVBoxLayout>
+
+namespace pennrook::features::loans {
+
+namespace {
+
+namespace T = ui::DesignTokens;
+using locale::localize;
+
+constexpr double kMonthRowMark = 20;
+constexpr double kMonthRowMarkSymbol = 19;
+constexpr double kMonthRowInset = 14;
+constexpr double kMonthRowVertical = 9;
+constexpr double kMonthRowMinHeight = 56;
+constexpr double kMonthRowRadius = 12;
+constexpr double kMonthRowTitleSize = 14.5;
+constexpr double kMonthRowDateSize = 12.5;
+constexpr double kDetailFigureSize = 30;
+constexpr double kDetailValueSize = 14.5;
+
+locale::AppLanguage detailLanguage() { return locale::LanguageStore::shared().language(); }
+
+const ui::AdaptiveColor& monthRowNextFill()
+{
+    static const ui::AdaptiveColor c = ui::adaptiveColor(QColor(0x0B, 0x0B, 0x0B, qRound(0.045 * 255)),
+                                                         QColor(255, 255, 255, qRound(0.06 * 255)));
+    return c;
+}
+
+// A rounded panel on the card surface whose content takes its whole width and stays at the top.
+class InstallmentDetailTile : public QWidget {
+public:
+    explicit InstallmentDetailTile(QWidget* content)
+    {
+        auto* layout = new QVBoxLayout(this);
+        layout->setContentsMargins(16, 16, 16, 16);
+        layout->addWidget(content);
+        layout->addStretch(1);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+        ui::followTheme(this);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        ui::paint::fillPath(painter, ui::paint::continuousRect(QRectF(rect()), 20),
+                            ui::PaintContext::current(this).color(T::cardSurface()));
+    }
+};
+
+QString monthRowTitle(const model::InstallmentMonthlyRow& row)
+{
+    return localize(u"installments.monthLabel", {{u"month", QString::number(row.month)}});
+}
+
+ui::ThemedLabel* detailCaption(const QString& text, QWidget* parent)
+{
+    return new ui::ThemedLabel(text, T::typeSize::subheadline, ui::FontWeight::regular, T::inkSecondary(),
+                               ui::TextLines::single, parent);
+}
+
+}  // namespace
+
+// ---- InstallmentMonthRow
+
+InstallmentMonthRow::InstallmentMonthRow(const model::InstallmentMonthlyRow& row, bool isNext, const model::Clock& clock,
+                                         QWidget* parent)
+    : KitButton(parent), m_row(row), m_isNext(isNext), m_clock(clock)
+{
+    setObjectName(QStringLiteral("installmentMonth-") + row.id);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setLabel(monthRowTitle(row) + QStringLiteral(", ") + dateText());
+    setToolTip(row.impliedPaid ? localize(u"mac.paidBeforeTrackingStarted")
+                               : localize(row.paid ? u"loans.markUnpaidHint" : u"loans.markPaidHint"));
+    // A month paid before tracking began is not a control.
+    if (row.impliedPaid) setFocusPolicy(Qt::NoFocus);
+    ui::followTheme(this);
+}
+
+QString InstallmentMonthRow::dateText() const
+{
+    return model::formatDayKey(m_row.date, QStringLiteral("yMMMEd"), detailLanguage());
+}
+
+QString InstallmentMonthRow::pillText() const
+{
+    const auto pill = loanRowPillState(m_row.paid, m_row.date, m_isNext, m_row.impliedPaid, detailLanguage(), m_clock);
+    return pill ? pill->text : QString();
+}
+
+QSize InstallmentMonthRow::sizeHint() const
+{
+    const double texts = ui::paint::lineHeight(ui::kitFont(kMonthRowTitleSize)) + 1 + ui::paint::lineHeight(ui::kitFont(kMonthRowDateSize));
+    return {320, ui::ceilInt(std::max(kMonthRowMinHeight, texts + 2 * kMonthRowVertical))};
+}
+
+QSize InstallmentMonthRow::minimumSizeHint() const { return {200, sizeHint().height()}; }
+
+double InstallmentMonthRow::shapeRadius() const { return kMonthRowRadius; }
+
+void InstallmentMonthRow::paintButton(QPainter& painter, const ui::PaintContext& ctx)
+{
+    const QRectF r(rect());
+    if (m_isNext) ui::paint::fillPath(painter, ui::paint::continuousRect(r, kMonthRowRadius), ctx.color(monthRowNextFill()));
+    const QRectF inner = r.adjusted(kMonthRowInset, kMonthRowVertical, -kMonthRowInset, -kMonthRowVertical);
+    const auto mirrored = [&](QRectF box) {
+        if (ctx.rightToLeft()) box.moveLeft(r.left() + r.right() - box.right());
+        return box;
+    };
+    const QColor muted = ctx.color(T::inkSecondary());
+
+    // The mark.
+    const QRectF mark = mirrored(QRectF(inner.left(), inner.center().y() - kMonthRowMark / 2, kMonthRowMark, kMonthRowMark));
+    if (m_row.paid) {
+        ui::paintSymbol(painter, mark, QStringLiteral("checkmark.circle.fill"), ui::scaledSize(kMonthRowMarkSymbol),
+                        ui::FontWeight::regular, m_row.impliedPaid ? muted : ctx.color(loanSuccessColor()));
+    } else if (m_isNext) {
+        ui::paint::strokeInside(painter, mark, kMonthRowMark / 2, ctx.accentFill(), 5);
+    } else {
+        ui::paint::strokeInside(painter, mark, kMonthRowMark / 2, muted, 1.5);
+    }
+
+    // The amount and the pill, at their natural width.
+    const QFont amountFont = ui::kitFont(kMonthRowTitleSize, ui::FontWeight::semibold);
+    const QString amount = currency::formatMoney(m_row.amount);
+    const auto pill = loanRowPillState(m_row.paid, m_row.date, m_isNext, m_row.impliedPaid, detailLanguage(), m_clock);
+    const QSizeF pillSize = pill ? LoanPill::pillSize(pill->text) : QSizeF();
+    const double amountHeight = ui::paint::lineHeight(amountFont);
+    const double trailingWidth = std::max(ui::paint::textWidth(amountFont, amount), pillSize.width());
+    const double trailingHeight = amountHeight + (pill ? 3 + pillSize.height() : 0);
+    const double trailingTop = inner.center().y() - trailingHeight / 2;
+    ui::paint::drawTextLine(painter, mirrored(QRectF(inner.right() - trailingWidth, trailingTop, trailingWidth, amountHeight)),
+                            amount, amountFont, ctx.color(T::inkPrimary()), Qt::AlignTrailing | Qt::AlignVCenter);
+    if (pill) {
+        const QRectF pillBox = mirrored(QRectF(inner.right() - pillSize.width(), trailingTop + amountHeight + 3,
+                                               pillSize.width(), pillSize.height()));
+        LoanPill::paintPill(painter, pillBox.topLeft(), pill->text, loanPillColor(pill->tone, ctx), ctx);
+    }
+
+    // The month and its date.
+    const QFont titleFont = ui::kitFont(kMonthRowTitleSize, m_isNext ? ui::FontWeight::semibold : ui::FontWeight::regular);
+    const QFont dateFont = ui::kitFont(kMonthRowDateSize);
+    const double textLeft = inner.left() + kMonthRowMark + 12;
+    const double textWidth = std::max(0.0, inner.right() - trailingWidth - 8 - textLeft);
+    const double titleHeight = ui::paint::lineHeight(titleFont);
+    const double dateHeight = ui::paint::lineHeight(dateFont);
+    const double textTop = inner.center().y() - (titleHeight + 1 + dateHeight) / 2;
+    const Qt::Alignment leading = Qt::AlignLeading | Qt::AlignVCenter;
+    ui::paint::drawTextLine(painter, mirrored(QRectF(textLeft, textTop, textWidth, titleHeight)), monthRowTitle(m_row),
+                            titleFont, ctx.color(T::inkPrimary()), leading);
+    ui::paint::drawTextLine(painter, mirrored(QRectF(textLeft, textTop + titleHeight + 1, textWidth, dateHeight)), dateText(),
+                            dateFont, muted, leading);
+}
+
+// ---- InstallmentDetail
+
+InstallmentDetail::InstallmentDetail(app::AppActions& model, app::DocumentView& store,
+                                     const model::Installment& installment, QWidget* parent)
+    : QWidget(parent), m_model(model), m_store(store), m_installment(installment), m_column(new QVBoxLayout(this)),
+      m_header(new LoanDetailHeader(QString(), QString(), this))
+{
+    setObjectName(QStringLiteral("installmentDetail"));
+    m_column->setContentsMargins(0, 0, 0, 0);
+    m_column->setSpacing(14);
+    m_column->addWidget(m_header);
+    QAction* edit = m_header->menu()->addAction(localize(u"installments.editInstallment") + QChar(0x2026));
+    edit->setObjectName(QStringLiteral("editInstallment"));
+    edit->setIcon(ui::symbolIcon(QStringLiteral("pencil"), 13, palette().color(QPalette::WindowText)));
+    connect(edit, &QAction::triggered, this, &InstallmentDetail::editRequested);
+    m_header->menu()->addSeparator();
+    QAction* remove = m_header->menu()->addAction(localize(u"mac.deleteInstallment"));
+    remove->setObjectName(QStringLiteral("deleteInstallment"));
+    remove->setIcon(ui::symbolIcon(QStringLiteral("trash"), 13, palette().color(QPalette::WindowText)));
+    connect(remove, &QAction::triggered, this, &InstallmentDetail::deleteRequested);
+    rebuild();
+}
+
+void InstallmentDetail::setInstallment(const model::Installment& installment)
+{
+    const bool changed = !(installment == m_installment);
+    m_installment = installment;
+    rebuild(changed);
+}
+
+void InstallmentDetail::setShowsAllRows(bool showsAll)
+{
+    if (m_showsAllRows == showsAll) return;
+    m_showsAllRows = showsAll;
+    rebuild(true);
+}
+
+QList<model::InstallmentMonthlyRow> InstallmentDetail::shownRows() const
+{
+    if (m_showsAllRows) return m_rows;
+    return ui::scheduleWindow(m_rows, model::InstallmentList::nextRowIndex(m_rows));
+}
+
+QList<InstallmentMonthRow*> InstallmentDetail::monthRows() const
+{
+    QList<InstallmentMonthRow*> out;
+    for (const auto& row : m_monthRows)
+        if (row) out.append(row);
+    return out;
+}
+
+void InstallmentDetail::rebuild(bool force)
+{
+    const locale::AppLanguage language = detailLanguage();
+    QList<model::InstallmentMonthlyRow> rows = m_store.installmentRows(m_installment);
+    const auto& document = m_store.state();
+    const model::CreditLine* card =
+        document ? model::InstallmentList::paymentCard(m_installment, document->creditLines) : nullptr;
+    const BuiltFrom from{m_store.fxRevision(), language.index(), model::dayKey(m_store.dayClock().today()),
+                         model::InstallmentList::detailSubtitle(m_installment, card, language)};
+    // A redraw of the page for another plan's change leaves this pane as it is.
+    if (!force && m_body && rows == m_rows && m_builtFrom == from) return;
+    m_builtFrom = from;
+    m_rows = std::move(rows);
+    const std::optional<qsizetype> nextIndex = model::InstallmentList::nextRowIndex(m_rows);
+    m_next = nextIndex ? std::optional(m_rows[*nextIndex]) : std::nullopt;
+    m_header->setTexts(m_installment.name, from.subtitle);
+
+    if (m_body) {
+        m_column->removeWidget(m_body);
+        m_body->hide();
+        m_body->deleteLater();
+    }
+    m_monthRows.clear();
+    auto* body = new QWidget(this);
+    auto* column = new QVBoxLayout(body);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(14);
+
+    auto* tiles = new QWidget(body);
+    auto* grid = new ui::EvenGrid(ui::geometry::EvenGridParams{250, 12, 2, false}, tiles);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->addWidget(statusTile(m_next));
+    grid->addWidget(progressTile());
+    column->addWidget(tiles);
+    column->addWidget(scheduleSection(nextIndex));
+    m_body = body;
+    m_column->addWidget(body);
+    refreshEnabled();
+}
+
+QWidget* InstallmentDetail::statusTile(const std::optional<model::InstallmentMonthlyRow>& next)
+{
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    m_markPaid = nullptr;
+    if (!next) {
+        column->addWidget(new LoanCardLabel(localize(u"installments.status"), std::nullopt, std::nullopt, content));
+        column->addSpacing(6);
+        auto* done = new ui::ThemedLabel(localize(u"installments.allPaymentsCompleted"), 15, ui::FontWeight::semibold,
+                                         loanSuccessColor(), ui::TextLines::single, content);
+        done->setObjectName(QStringLiteral("installmentAllPaid"));
+        column->addWidget(done);
+    } else {
+        const locale::AppLanguage language = detailLanguage();
+        const model::Clock& clock = m_store.dayClock();
+        const auto badge = model::loanDueBadge(next->date, language, clock);
+        auto* label = new LoanCardLabel(localize(u"installments.nextPayment", {{u"month", QString::number(next->month)}}),
+                                        badge ? std::optional(badge->text) : std::nullopt,
+                                        badge ? std::optional(loanDangerColor()) : std::nullopt, content);
+        label->setObjectName(QStringLiteral("installmentNextLabel"));
+        column->addWidget(label);
+        column->addSpacing(4);
+        auto* figure = new ui::Figure(currency::formatMoney(next->amount), kDetailFigureSize, content);
+        figure->setObjectName(QStringLiteral("installmentNextAmount"));
+        column->addWidget(figure);
+        column->addSpacing(4);
+        auto* date = new ui::ThemedLabel(model::formatDayKey(next->date, QStringLiteral("yMMMEd"), language) +
+                                             QStringLiteral(" \u00B7 ") + model::loanDueStatusText(next->date, language, clock),
+                                         T::typeSize::subheadline, ui::FontWeight::regular, T::inkSecondary(),
+                                         ui::TextLines::single, content);
+        date->setObjectName(QStringLiteral("installmentNextDate"));
+        column->addWidget(date);
+        column->addSpacing(14);
+        column->addStretch(1);
+        auto* mark = new ui::PNCapsuleButton(localize(u"bills.markPaid"),
+                                             ui::PNCapsuleButtonStyle{ui::PNCapsuleButtonStyle::Kind::primary, true, false},
+                                             content);
+        mark->setObjectName(QStringLiteral("installmentMarkPaid"));
+        mark->setToolTip(localize(u"loans.markPaidHint"));
+        const model::InstallmentMonthlyRow row = *next;
+        connect(mark, &QAbstractButton::clicked, this, [this, row] { requestMark(row); });
+        column->addWidget(mark, 0, Qt::AlignLeading);
+        m_markPaid = mark;
+    }
+    return new InstallmentDetailTile(content);
+}
+
+QWidget* InstallmentDetail::progressTile()
+{
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(new LoanCardLabel(localize(u"installments.progress"), std::nullopt, std::nullopt, content));
+    column->addSpacing(4);
+    auto* percent = new ui::Figure(QString::number(model::InstallmentList::progressPercent(m_installment)) + u'%',
+                                   kDetailFigureSize, content);
+    percent->setObjectName(QStringLiteral("installmentProgressPercent"));
+    column->addWidget(percent);
+    column->addSpacing(12);
+    column->addStretch(1);
+    auto* bar = new ui::LineBar(model::InstallmentList::progressFraction(m_installment), T::inkPrimary(), 6, content);
+    bar->setObjectName(QStringLiteral("installmentProgressBar"));
+    column->addWidget(bar);
+    column->addSpacing(12);
+
+    auto* figures = new QWidget(content);
+    auto* grid = new QGridLayout(figures);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setHorizontalSpacing(8);
+    grid->setVerticalSpacing(2);
+    const std::pair<const char16_t*, double> columns[] = {
+        {u"bills.total", m_installment.totalAmount},
+        {u"installments.paidSoFar", m_installment.totalAmount - m_installment.remainingBalance},
+        {u"installments.remaining", m_installment.remainingBalance},
+    };
+    int index = 0;
+    for (const auto& [key, value] : columns) {
+        auto* caption = detailCaption(localize(key), figures);
+        auto* number = new ui::AnimatedNumber(currency::formatMoney(value), figures);
+        number->setObjectName(QStringLiteral("installmentFigure%1").arg(index));
+        number->setTextFont(ui::kitFont(kDetailValueSize, ui::FontWeight::semibold));
+        number->setColor(T::inkPrimary());
+        number->setMinimumScale(0.7);
+        grid->addWidget(caption, 0, index, Qt::AlignTop);
+        grid->addWidget(number, 1, index, Qt::AlignTop);
+        grid->setColumnStretch(index, 1);
+        ++index;
+    }
+    column->addWidget(figures);
+    return new InstallmentDetailTile(content);
+}
+
+QWidget* InstallmentDetail::scheduleSection(const std::optional<qsizetype>& nextIndex)
+{
+    QWidget* trailing = nullptr;
+    if (m_rows.size() > 6) {
+        auto* link = new LoanShowAllLink(m_rows.size(), m_showsAllRows);
+        connect(link, &QAbstractButton::clicked, this, [this] { setShowsAllRows(!m_showsAllRows); });
+        trailing = link;
+    }
+    QWidget* content = nullptr;
+    if (m_rows.isEmpty()) {
+        auto* none = detailCaption(localize(u"installments.noPaymentsMatch"), nullptr);
+        none->setObjectName(QStringLiteral("installmentNoPayments"));
+        auto* tile = new ui::Tile(none, 16, 20, false);
+        tile->setAutoFillBackground(false);
+        content = tile;
+    } else {
+        auto* list = new ui::TileList(14);
+        const QString nextId = nextIndex ? m_rows[*nextIndex].id : QString();
+        for (const model::InstallmentMonthlyRow& row : shownRows()) {
+            auto* view = new InstallmentMonthRow(row, !nextId.isEmpty() && row.id == nextId, m_store.dayClock(), list);
+            if (!row.impliedPaid) connect(view, &QAbstractButton::clicked, this, [this, row] { requestMark(row); });
+            list->addRow(view);
+            m_monthRows.append(view);
+        }
+        content = list;
+    }
+    return new LoanSection(localize(u"installments.paymentSchedule"), trailing, content);
+}
+
+void InstallmentDetail::refreshEnabled()
+{
+    for (const auto& row : m_monthRows)
+        if (row) row->setEnabled(!m_updating.contains(row->row().id));
+    if (m_markPaid && m_next) m_markPaid->setEnabled(!m_next->impliedPaid && !m_updating.contains(m_next->id));
+}
+
+void InstallmentDetail::requestMark(const model::InstallmentMonthlyRow& row)
+{
+    if (row.impliedPaid || m_updating.contains(row.id)) return;
+    m_updating.insert(row.id);
+    refreshEnabled();
+    runMark(row);
+}
+
+QCoro::Task<> InstallmentDetail::runMark(model::InstallmentMonthlyRow row)
+{
+    QPointer<InstallmentDetail> self(this);
+    QPointer<app::AppActions> model(&m_model);
+    const QString planId = m_installment.id;
+    // The result is not shown: the document's change (or its absence) is the answer.
+    co_await model->recordInstallmentPayment(row, planId);
+    if (!self) co_return;
+    self->m_updating.remove(row.id);
+    self->refreshEnabled();
+}
+
+}  // namespace pennrook::features::loans

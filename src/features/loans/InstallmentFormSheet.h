@@ -1,0 +1,97 @@
+#pragma once
+
+#include "model/loans/InstallmentForm.h"
+#include "ui/entry/EntryRows.h"
+#include "ui/entry/EntrySheet.h"
+
+#include <QCoro/QCoroTask>
+#include <QtCore/QPointer>
+
+namespace pennrook::app {
+class AppActions;
+class DocumentView;
+}  // namespace pennrook::app
+
+namespace pennrook::ui {
+class EntryChips;
+class EntryHeroAmount;
+class EntryMoneyRow;
+class EntryNameField;
+class EntryPickerRow;
+}  // namespace pennrook::ui
+
+namespace pennrook::features::loans {
+
+class LoanCardToken;
+class LoanDigitsRow;
+class LoanTextToken;
+
+// Adds an installment plan, or edits one: the monthly amount, name, provider, the card it is billed
+// to, the remaining balance, the total, the term (derived from the amounts while left empty), the
+// due day and, optionally, the month of the first payment. A save stores the plan through
+// `saveInstallment` and closes the sheet once it went through; otherwise the sheet stays open with
+// what was typed.
+class InstallmentFormSheet : public ui::EntrySheet {
+    Q_OBJECT
+public:
+    InstallmentFormSheet(app::AppActions& model, app::DocumentView& store, std::optional<model::Installment> existing,
+                         QWidget* parent = nullptr);
+
+    const model::InstallmentForm::Draft& draft() const { return m_draft; }
+    bool saving() const { return m_saving; }
+    // The months the term row suggests and the caption under the amount.
+    QString termPrompt() const;
+    QString monthlyCaption() const;
+    // The credit cards the billing token offers.
+    QList<model::CreditLine> cardChoices() const;
+    void save();
+
+    ui::EntryHeroAmount* monthlyField() const { return m_monthly; }
+    ui::EntryNameField* nameField() const { return m_name; }
+    LoanTextToken* providerToken() const { return m_provider; }
+    LoanCardToken* cardToken() const { return m_card; }
+    ui::EntryMoneyRow* remainingRow() const { return m_remaining; }
+    ui::EntryMoneyRow* totalRow() const { return m_total; }
+    LoanDigitsRow* termRow() const { return m_term; }
+    ui::EntryPickerRow* dueDayRow() const { return m_dueDay; }
+    ui::EntryRow* firstPaymentRow() const { return m_firstRow; }
+    QWidget* firstPaymentChip() const { return m_firstChip; }
+    QMenu* firstMonthMenu() const;
+    QMenu* firstYearMenu() const;
+    void setHasFirstPayment(bool on);
+
+private:
+    void refresh();
+    ui::EntryRow* makeFirstPaymentRow();
+    QWidget* makeFirstPaymentChip();
+    QCoro::Task<> runSave(model::Installment plan);
+
+    app::AppActions& m_model;
+    app::DocumentView& m_store;
+    std::optional<model::Installment> m_existing;
+    model::InstallmentForm::Draft m_draft;
+    bool m_saving = false;
+    int m_currentYear = 0;
+
+    ui::EntryHeroAmount* m_monthly;
+    ui::EntryNameField* m_name;
+    LoanTextToken* m_provider;
+    LoanCardToken* m_card;
+    QWidget* m_group;
+    ui::EntryMoneyRow* m_remaining;
+    ui::EntryMoneyRow* m_total;
+    LoanDigitsRow* m_term;
+    ui::EntryPickerRow* m_dueDay;
+    QPointer<ui::EntryRow> m_firstRow;
+    QPointer<ui::EntryMenuLabel> m_monthLabel;
+    QPointer<ui::EntryMenuLabel> m_yearLabel;
+    QPointer<QMenu> m_monthMenu;
+    QPointer<QMenu> m_yearMenu;
+    QPointer<QWidget> m_firstChip;
+};
+
+// The sheet the main window and the installments page open: a new plan without one given.
+ui::EntrySheet* makeInstallmentFormSheet(app::AppActions& model, app::DocumentView& store,
+                                         std::optional<model::Installment> existing, QWidget* parent);
+
+}  // namespace pennrook::features::loans

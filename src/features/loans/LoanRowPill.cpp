@@ -1,0 +1,114 @@
+#include "features/loans/LoanRowPill.h"
+
+#include "model/loans/LoanTexts.h"
+#include "ui/Theme.h"
+#include "ui/Typography.h"
+
+#include "locale/Localize.h"
+
+#include <QtGui/QPainter>
+
+namespace pennrook::features::loans {
+
+namespace {
+
+constexpr double kLoanPillFontSize = 12.5;
+constexpr double kLoanPillPadding = 8;
+constexpr double kLoanPillHeight = 22;
+constexpr double kLoanPillTint = 0.17;
+
+const ui::AdaptiveColor& loanPillNeutralInk()
+{
+    static const ui::AdaptiveColor c = ui::adaptiveHexColor(u"#52514E", u"#C3C2B7");
+    return c;
+}
+
+const ui::AdaptiveColor& loanPillNeutralFill()
+{
+    static const ui::AdaptiveColor c = ui::adaptiveHexColor(u"#ECEBE7", u"#262624");
+    return c;
+}
+
+QFont loanPillFont() { return ui::kitFont(kLoanPillFontSize, ui::FontWeight::semibold); }
+
+}  // namespace
+
+const ui::AdaptiveColor& loanSuccessColor()
+{
+    static const ui::AdaptiveColor c = ui::adaptiveHexColor(u"#006300", u"#0CA30C");
+    return c;
+}
+
+const ui::AdaptiveColor& loanDangerColor()
+{
+    static const ui::AdaptiveColor c = ui::adaptiveHexColor(u"#D03B3B", u"#E66767");
+    return c;
+}
+
+LoanPill::LoanPill(const QString& text, std::optional<ui::AdaptiveColor> color, QWidget* parent)
+    : QWidget(parent), m_text(text), m_color(std::move(color))
+{
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    ui::followTheme(this);
+}
+
+void LoanPill::setPill(const QString& text, std::optional<ui::AdaptiveColor> color)
+{
+    m_text = text;
+    m_color = std::move(color);
+    updateGeometry();
+    update();
+}
+
+QSizeF LoanPill::pillSize(const QString& text)
+{
+    return {ui::paint::textWidth(loanPillFont(), text) + 2 * kLoanPillPadding, kLoanPillHeight};
+}
+
+QSize LoanPill::sizeHint() const
+{
+    const QSizeF s = pillSize(m_text);
+    return {ui::ceilInt(s.width()), ui::ceilInt(s.height())};
+}
+
+double LoanPill::paintPill(QPainter& painter, const QPointF& origin, const QString& text,
+                           const std::optional<ui::AdaptiveColor>& color, const ui::PaintContext& ctx)
+{
+    const QRectF box(origin, pillSize(text));
+    const QColor ink = ctx.color(color.value_or(loanPillNeutralInk()));
+    const QColor fill = color ? ui::withOpacity(ink, kLoanPillTint) : ctx.color(loanPillNeutralFill());
+    ui::paint::fillPath(painter, ui::paint::capsule(box), fill);
+    ui::paint::drawTextLine(painter, box, text, loanPillFont(), ink, Qt::AlignCenter);
+    return box.width();
+}
+
+void LoanPill::paintEvent(QPaintEvent*)
+{
+    if (m_text.isEmpty()) return;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    paintPill(painter, {0, (height() - kLoanPillHeight) / 2}, m_text, m_color, ui::PaintContext::current(this));
+}
+
+std::optional<LoanRowPillState> loanRowPillState(bool paid, const QString& date, bool isNext, bool impliedPaid,
+                                                 locale::AppLanguage language, const model::Clock& clock)
+{
+    using Tone = LoanRowPillState::Tone;
+    if (paid) return LoanRowPillState{locale::localize(u"loans.paid", {}, language), impliedPaid ? Tone::neutral : Tone::success};
+    if (const auto badge = model::loanDueBadge(date, language, clock)) return LoanRowPillState{badge->text, Tone::danger};
+    if (isNext) return LoanRowPillState{locale::localize(u"loans.nextPayment", {}, language), Tone::accent};
+    return std::nullopt;
+}
+
+std::optional<ui::AdaptiveColor> loanPillColor(LoanRowPillState::Tone tone, const ui::PaintContext& ctx)
+{
+    switch (tone) {
+    case LoanRowPillState::Tone::success: return loanSuccessColor();
+    case LoanRowPillState::Tone::danger: return loanDangerColor();
+    case LoanRowPillState::Tone::accent: return ui::accentColor(ctx.accent);
+    case LoanRowPillState::Tone::neutral: return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+}  // namespace pennrook::features::loans

@@ -1,0 +1,12 @@
+#pragma once
+
+namespace pennrook::features {
+class Registry;
+}
+
+namespace pennrook::areas::loans {
+
+// Registers the loans area's pages and forms: the installments page and the installment form.
+void registerArea(features::Registry& registry);
+
+}  // namespace pennrook::areas::loans

@@ -1,0 +1,206 @@
+// The installment form as a user fills it: the derived term, the provider stored as "-", the
+// first payment month row, the cards it offers, and what a save of a new or an edited plan stores.
+
+#include "features/FeatureDocuments.h"
+#include "features/FeaturesTestSupport.h"
+
+#include "features/loans/InstallmentFormSheet.h"
+#include "features/loans/LoanFormRows.h"
+#include "features/loans/LoanRowPill.h"
+#include "ui/entry/EntryFields.h"
+#include "locale/Localize.h"
+
+#include <QtWidgets/QMenu>
+
+namespace installmentFormSheetTest {
+
+using namespace featuretest;
+using features::loans::InstallmentFormSheet;
+
+namespace {
+
+class InstallmentFormSheetTest : public SheetTest {
+protected:
+    void SetUp() override
+    {
+        SheetTest::SetUp();
+        store().setDayClockForTesting(model::Clock::atDay(QDate(2025, 3, 20)));
+        model::AppData d = testlite::withCategories({testlite::card("visa"), testlite::card("debit", model::CreditLineType::debitCard)});
+        install(d);
+    }
+    InstallmentFormSheet* sheet(std::optional<model::Installment> existing = std::nullopt)
+    {
+        auto* s = new InstallmentFormSheet(*model, store(), std::move(existing));
+        s->setAttribute(Qt::WA_DeleteOnClose);
+        s->show();
+        return s;
+    }
+};
+
+QStringList menuTitles(QMenu* menu)
+{
+    QStringList out;
+    for (QAction* a : menu->actions()) out.append(a->isSeparator() ? QStringLiteral("|") : a->text());
+    return out;
+}
+
+}  // namespace
+
+TEST_F(InstallmentFormSheetTest, NewPlanDerivesItsTermAndSavesWithoutProvider)
+{
+    InstallmentFormSheet* s = sheet();
+    EXPECT_FALSE(s->canSave());
+    EXPECT_EQ(s->termPrompt(), QStringLiteral("6"));
+    s->nameField()->setText(QStringLiteral("  Laptop "));
+    s->remainingRow()->setText(QStringLiteral("1000000"));
+    s->monthlyField()->setText(QStringLiteral("300000"));
+    EXPECT_TRUE(s->canSave());
+    EXPECT_EQ(s->termPrompt(), QStringLiteral("4"));
+    EXPECT_TRUE(s->monthlyCaption().endsWith(locale::localize(u"loans.months", {{u"count", QStringLiteral("4")}})));
+
+    QPointer<InstallmentFormSheet> alive(s);
+    s->save();
+    ASSERT_TRUE(eventually([&] { return store().state()->installments.size() == 1; }));
+    const model::Installment saved = store().state()->installments.first();
+    EXPECT_EQ(saved.name, QStringLiteral("Laptop"));
+    EXPECT_EQ(saved.provider, QStringLiteral("-"));
+    EXPECT_EQ(saved.remainingMonths, 4);
+    EXPECT_EQ(saved.dueDay, 10);
+    EXPECT_EQ(saved.id.size(), 36);
+    EXPECT_EQ(saved.id, saved.id.toUpper());
+    EXPECT_FALSE(saved.firstPaymentMonth);
+    EXPECT_TRUE(eventually([&] { return !alive || !alive->isVisible(); }));
+}
+
+TEST_F(InstallmentFormSheetTest, RefusedSaveKeepsTheSheetOpen)
+{
+    model->setLocked(true);
+    model->setDemo(false);  // outside demonstration mode a locked app cannot edit
+    InstallmentFormSheet* s = sheet();
+    s->nameField()->setText(QStringLiteral("Laptop"));
+    s->remainingRow()->setText(QStringLiteral("1000000"));
+    s->monthlyField()->setText(QStringLiteral("300000"));
+    s->save();
+    EXPECT_TRUE(eventually([&] { return !s->saving(); }));
+    EXPECT_TRUE(s->isVisible());
+    EXPECT_TRUE(store().state()->installments.isEmpty());
+    s->close();
+}
+
+TEST_F(InstallmentFormSheetTest, EditingKeepsThePlanAndItsPaidWeeks)
+{
+    model::Installment stored;
+    stored.id = QStringLiteral("P1");
+    stored.name = QStringLiteral("Phone");
+    stored.provider = QStringLiteral("-");
+    stored.totalAmount = 12'000'000;
+    stored.remainingBalance = 9'000'000;
+    stored.monthlyInstallment = 1'000'000;
+    stored.remainingMonths = 9;
+    stored.dueDay = 5;
+    stored.firstPaymentMonth = QStringLiteral("2025-7");
+    stored.paymentCreditLineId = QStringLiteral("debit");
+    stored.schedulePaidIds = QList<QString>{QStringLiteral("2025-07-w1")};
+    model::AppData d = *store().state();
+    d.installments = {stored};
+    install(d);
+
+    InstallmentFormSheet* s = sheet(stored);
+    EXPECT_EQ(s->providerToken()->text(), QString());
+    ASSERT_NE(s->firstPaymentRow(), nullptr);
+    EXPECT_EQ(s->firstPaymentChip(), nullptr);
+    // Only credit cards are offered; the stored debit card stays chosen.
+    EXPECT_EQ(menuTitles(s->cardToken()->menu()).size(), 3);
+    s->save();
+    ASSERT_TRUE(eventually([&] { return store().state()->installments.first().firstPaymentMonth == QStringLiteral("2025-07"); }));
+    model::Installment expected = stored;
+    expected.firstPaymentMonth = QStringLiteral("2025-07");
+    EXPECT_EQ(store().state()->installments, QList<model::Installment>{expected});
+}
+
+TEST_F(InstallmentFormSheetTest, FirstPaymentMonthComesAndGoes)
+{
+    InstallmentFormSheet* s = sheet();
+    ASSERT_NE(s->firstPaymentChip(), nullptr);
+    EXPECT_EQ(s->firstPaymentRow(), nullptr);
+    s->setHasFirstPayment(true);
+    ASSERT_NE(s->firstPaymentRow(), nullptr);
+    EXPECT_EQ(s->firstPaymentChip(), nullptr);
+    // Six years up to this one; choosing March of 2022.
+    const QStringList years = menuTitles(s->firstYearMenu());
+    EXPECT_EQ(years, (QStringList{"2020", "2021", "2022", "2023", "2024", "2025"}));
+    s->firstYearMenu()->actions()[2]->trigger();
+    s->firstMonthMenu()->actions()[2]->trigger();
+    EXPECT_EQ(s->draft().firstYear, 2022);
+    EXPECT_EQ(s->draft().firstMonth, 3);
+    Q_EMIT s->firstPaymentRow()->removeRequested();
+    EXPECT_FALSE(s->draft().hasFirstPayment);
+    EXPECT_NE(s->firstPaymentChip(), nullptr);
+}
+
+TEST(LoanFormRows, DigitsKeepFourNumberCharacters)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"12a3", "123"}, {"120 months", "120"}, {"12345", "1234"}, {"-5", "5"}, {"1.5", "15"}, {"\u0663\u0664", "\u0663\u0664"},
+    };
+    for (const auto& [typed, kept] : cases)
+        EXPECT_EQ(features::loans::filterLoanDigits(QString::fromUtf8(typed)), QString::fromUtf8(kept)) << typed;
+}
+
+TEST_F(InstallmentFormSheetTest, NumberRowsFilterWhatIsTyped)
+{
+    features::loans::LoanDigitsRow digits(QStringLiteral("Term"), QStringLiteral("6"));
+    features::loans::LoanDecimalRow decimal(QStringLiteral("Rate"), QStringLiteral("0"), QStringLiteral("%"));
+    const std::pair<const char*, const char*> digitCases[] = {{"12a3", "123"}, {"12345", "1234"}};
+    for (const auto& [typed, kept] : digitCases) {
+        digits.field()->setText(QString::fromUtf8(typed));
+        EXPECT_EQ(digits.text(), QString::fromUtf8(kept)) << typed;
+    }
+    const std::pair<const char*, const char*> decimalCases[] = {
+        {"3,5", "3.5"}, {"1.2.3", "1.23"}, {"12,345.67", "12.34567"}, {"1234567890123456", "123456789012"}};
+    for (const auto& [typed, kept] : decimalCases) {
+        decimal.field()->setText(QString::fromUtf8(typed));
+        EXPECT_EQ(decimal.text(), QString::fromUtf8(kept)) << typed;
+    }
+}
+
+TEST_F(InstallmentFormSheetTest, CardTokenWithoutCardsOffersNoneAlone)
+{
+    features::loans::LoanCardToken token;
+    token.setState({}, QStringLiteral("gone"));
+    EXPECT_EQ(menuTitles(token.menu()), QStringList{locale::localize(u"common.none")});
+    EXPECT_EQ(token.title(), locale::localize(u"loans.sourceCardLabel"));
+    token.menu()->actions().first()->trigger();
+    EXPECT_EQ(token.selection(), std::nullopt);
+}
+
+TEST(LoanRowPill, PrecedenceIsPaidThenDueThenNext)
+{
+    using Tone = features::loans::LoanRowPillState::Tone;
+    const model::Clock clock = model::Clock::atDay(QDate(2025, 3, 20));
+    const auto en = locale::AppLanguage::en;
+    struct Case {
+        bool paid;
+        const char* date;
+        bool isNext;
+        bool implied;
+        std::optional<Tone> tone;
+    };
+    const Case cases[] = {
+        {true, "2025-03-01", true, false, Tone::success},
+        {true, "2025-03-01", false, true, Tone::neutral},
+        {false, "2025-03-19", true, false, Tone::danger},  // overdue beats next
+        {false, "2025-03-20", false, false, Tone::danger},
+        {false, "2025-03-27", true, false, Tone::accent},
+        {false, "2025-03-27", false, false, std::nullopt},
+        {false, "not a day", true, false, Tone::accent},
+        {false, "not a day", false, false, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const auto pill = features::loans::loanRowPillState(c.paid, QLatin1String(c.date), c.isNext, c.implied, en, clock);
+        SCOPED_TRACE(c.date);
+        EXPECT_EQ(pill ? std::optional(pill->tone) : std::nullopt, c.tone);
+    }
+}
+
+}  // namespace installmentFormSheetTest

@@ -1,0 +1,162 @@
+#include "model/loans/InstallmentForm.h"
+
+#include "currency/MoneyText.h"
+
+#include <gtest/gtest.h>
+
+namespace installmentFormTest {
+
+using namespace pennrook::model;
+namespace Form = pennrook::model::InstallmentForm;
+using pennrook::currency::MoneyDisplay;
+
+namespace {
+
+const MoneyDisplay kIdr{};  // IDR at rate 1
+const QDate kToday(2025, 6, 15);
+
+Form::Draft draft(const char* remaining, const char* monthly, const char* months = "")
+{
+    Form::Draft d;
+    d.name = QStringLiteral("Laptop");
+    d.remainingText = QLatin1String(remaining);
+    d.monthlyText = QLatin1String(monthly);
+    d.monthsText = QLatin1String(months);
+    return d;
+}
+
+}  // namespace
+
+TEST(InstallmentForm, ReadsAmountsWithGroupingCommasOnly)
+{
+    EXPECT_EQ(Form::readAmount(QStringLiteral("1,500,000"), kIdr), 1'500'000);
+    EXPECT_EQ(Form::readAmount(QStringLiteral("1.5e6"), kIdr), std::nullopt);
+    EXPECT_EQ(Form::readAmount(QString(), kIdr), std::nullopt);
+    EXPECT_EQ(Form::amountText(1'500'000, kIdr), QStringLiteral("1,500,000"));
+    EXPECT_EQ(Form::amountText(1250.5, kIdr), QStringLiteral("1,250.5"));
+}
+
+TEST(InstallmentForm, TermIsDerivedUnlessTyped)
+{
+    struct Case {
+        const char* remaining;
+        const char* monthly;
+        const char* typed;
+        std::optional<qint64> derived;
+        std::optional<qint64> entered;
+    };
+    const Case cases[] = {
+        {"1000000", "300000", "", 4, 4},     // 3.33 rounds up
+        {"0", "100000", "", 0, 0},
+        {"0", "100000", "12", 0, 12},        // a typed term wins whatever the amounts say
+        {"100,000,000,000", "1", "", 1200, 1200},  // held to 1,200 months
+        {"-300000", "100000", "", -3, -3},
+        {"1000000", "0", "", std::nullopt, std::nullopt},
+        {"1000000", "300000", "\u0664", 4, 4},  // numerals that are not ASCII digits do not read
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.remaining << " / " << c.monthly << " / " << c.typed);
+        Form::Draft d = draft(c.remaining, c.monthly);
+        d.monthsText = QString::fromUtf8(c.typed);
+        EXPECT_EQ(Form::derivedMonths(d, kIdr), c.derived);
+        EXPECT_EQ(Form::enteredMonths(d, kIdr), c.entered);
+    }
+}
+
+TEST(InstallmentForm, CanSaveNeedsNameRemainingAndPositiveMonthly)
+{
+    EXPECT_TRUE(Form::canSave(draft("1,500,000", "500,000"), kIdr));
+    EXPECT_FALSE(Form::canSave(draft("1.5e6", "500,000"), kIdr));
+    EXPECT_FALSE(Form::canSave(draft("1000", "0"), kIdr));
+    EXPECT_FALSE(Form::canSave(draft("1000", "-5"), kIdr));
+    Form::Draft blank = draft("1000", "100");
+    blank.name = QStringLiteral(" \t ");
+    EXPECT_FALSE(Form::canSave(blank, kIdr));
+}
+
+TEST(InstallmentForm, NewPlanRecord)
+{
+    Form::Draft d = draft("1000000", "300000");
+    d.name = QStringLiteral("  Laptop\t");
+    d.provider = QStringLiteral("   ");
+    d.dueDay = 40;
+    const auto saved = Form::record(d, std::nullopt, QStringLiteral("NEW"), kIdr);
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->id, QStringLiteral("NEW"));
+    EXPECT_EQ(saved->name, QStringLiteral("Laptop"));
+    EXPECT_EQ(saved->provider, QStringLiteral("-"));
+    EXPECT_EQ(saved->totalAmount, 1'000'000);  // an empty total falls back to the remaining balance
+    EXPECT_EQ(saved->remainingMonths, 4);
+    EXPECT_EQ(saved->dueDay, 31);
+    EXPECT_EQ(saved->firstPaymentMonth, std::nullopt);
+    EXPECT_EQ(saved->schedulePaidIds, std::nullopt);
+    d.hasFirstPayment = true;
+    d.firstYear = 2025;
+    d.firstMonth = 3;
+    d.dueDay = 0;
+    const auto withMonth = Form::record(d, std::nullopt, QStringLiteral("NEW"), kIdr);
+    EXPECT_EQ(withMonth->firstPaymentMonth, QStringLiteral("2025-03"));
+    EXPECT_EQ(withMonth->dueDay, 1);
+    EXPECT_EQ(Form::record(draft("x", "300000"), std::nullopt, QStringLiteral("NEW"), kIdr), std::nullopt);
+}
+
+TEST(InstallmentForm, EditingRoundTripsTheStoredPlan)
+{
+    Installment stored;
+    stored.id = QStringLiteral("P1");
+    stored.name = QStringLiteral("Phone");
+    stored.provider = QStringLiteral("-");
+    stored.totalAmount = 12'000'000;
+    stored.remainingBalance = 9'000'000;
+    stored.monthlyInstallment = 1'000'000;
+    stored.remainingMonths = 9;
+    stored.dueDay = 5;
+    stored.firstPaymentMonth = QStringLiteral("2025-7");
+    stored.paymentCreditLineId = QStringLiteral("debit");  // not offered by the token, kept anyway
+    stored.schedulePaidIds = QList<QString>{QStringLiteral("2025-07-w1")};
+    stored.ownerAccountId = 7;
+    stored.schedulePaymentWeeks = QMap<QString, QList<QString>>{{QStringLiteral("installment-P1-m1"), {}}};
+
+    const Form::Draft d = Form::draftFor(stored, kToday, kIdr);
+    EXPECT_EQ(d.provider, QString());  // "-" shows as an empty field
+    EXPECT_EQ(d.remainingText, QStringLiteral("9,000,000"));
+    EXPECT_TRUE(d.hasFirstPayment);
+    EXPECT_EQ(d.firstYear, 2025);
+    EXPECT_EQ(d.firstMonth, 7);
+    Installment expected = stored;
+    expected.firstPaymentMonth = QStringLiteral("2025-07");
+    EXPECT_EQ(Form::record(d, stored, QStringLiteral("NEW"), kIdr), expected);
+
+    // A first month that does not read starts hidden at today's month.
+    stored.firstPaymentMonth = QStringLiteral("2025");
+    const Form::Draft unread = Form::draftFor(stored, kToday, kIdr);
+    EXPECT_FALSE(unread.hasFirstPayment);
+    EXPECT_EQ(std::pair(unread.firstYear, unread.firstMonth), std::pair(2025, 6));
+    EXPECT_EQ(Form::readFirstPaymentMonth(QStringLiteral("2025-13")), std::pair(2025, 13));
+    EXPECT_EQ(Form::readFirstPaymentMonth(QStringLiteral("2025-x-03")), std::pair(2025, 3));
+    EXPECT_EQ(Form::readFirstPaymentMonth(QStringLiteral("2025-03-01")), std::nullopt);
+}
+
+TEST(InstallmentForm, UpsertReplacesTheFirstPlanWithTheIdOrAppends)
+{
+    AppData d;
+    Installment a;
+    a.id = QStringLiteral("A");
+    a.name = QStringLiteral("first");
+    Installment b = a;
+    b.name = QStringLiteral("second");
+    Installment c = a;
+    c.id = QStringLiteral("C");
+    d.installments = {a, c, b};
+    Installment edited = a;
+    edited.name = QStringLiteral("edited");
+    const AppData out = Form::upserting(d, edited);
+    ASSERT_EQ(out.installments.size(), 3);
+    EXPECT_EQ(out.installments[0].name, QStringLiteral("edited"));
+    EXPECT_EQ(out.installments[2].name, QStringLiteral("second"));
+    Installment fresh = a;
+    fresh.id = QStringLiteral("NEW");
+    EXPECT_EQ(Form::upserting(d, fresh).installments.last().id, QStringLiteral("NEW"));
+}
+
+}  // namespace installmentFormTest
