@@ -165,7 +165,9 @@ void LoansPage::refresh()
     while (stack->count() > 1) {
         QLayoutItem* item = stack->takeAt(0);
         if (QWidget* w = item->widget()) {
+            // Out of the tree at once, so nothing finds the old row before it goes.
             w->hide();
+            w->setParent(nullptr);
             w->deleteLater();
         }
         delete item;

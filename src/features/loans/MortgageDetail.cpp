@@ -166,7 +166,9 @@ void MortgageDetail::rebuild()
 {
     m_rows = m_store.mortgageRows(m_mortgage);
     if (m_body) {
+        // Out of the tree at once (a click on it may still be running), gone at the next turn.
         m_body->hide();
+        m_body->setParent(nullptr);
         m_body->deleteLater();
     }
     auto* body = new QWidget(this);

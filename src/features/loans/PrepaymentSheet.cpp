@@ -161,7 +161,9 @@ void PrepaymentSheet::rebuildOptional()
 {
     while (QLayoutItem* item = m_optionalLayout->takeAt(0)) {
         if (QWidget* w = item->widget()) {
+            // Out of the tree at once, so nothing finds the old row before it goes.
             w->hide();
+            w->setParent(nullptr);
             w->deleteLater();
         }
         delete item;

@@ -114,7 +114,9 @@ void RateScheduleSheet::rebuildDrafts()
 {
     while (QLayoutItem* item = m_draftsLayout->takeAt(0)) {
         if (QWidget* w = item->widget()) {
+            // Out of the tree at once, so nothing finds the old row before it goes.
             w->hide();
+            w->setParent(nullptr);
             w->deleteLater();
         }
         delete item;
@@ -134,6 +136,7 @@ void RateScheduleSheet::refreshHeadings()
         while (QLayoutItem* item = layout->takeAt(0)) {
             if (QWidget* w = item->widget()) {
                 w->hide();
+                w->setParent(nullptr);
                 w->deleteLater();
             }
             delete item;

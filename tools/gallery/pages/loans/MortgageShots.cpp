@@ -108,11 +108,12 @@ LoansFixture& loansFixture(int count)
     return *f;
 }
 
-QWidget* loansPage(int count)
+// The page fills the window it is shown in.
+QWidget* loansPage(int count, int height)
 {
     LoansFixture& f = loansFixture(count);
     auto* p = new features::loans::LoansPage(f.model, f.store);
-    p->setMinimumHeight(1320);
+    p->setMinimumHeight(height);
     return p;
 }
 
@@ -122,12 +123,12 @@ void addMortgageShots(Registry& registry)
 {
     const QSize size(1320, 1380);
     const QString area = QStringLiteral("loans");
-    registry.addScreen(area, QStringLiteral("page"), QStringLiteral("empty"), QSize(1320, 760), [] { return loansPage(0); });
-    registry.addScreen(area, QStringLiteral("page"), QStringLiteral("one-mortgage"), size, [] { return loansPage(1); });
+    registry.addScreen(area, QStringLiteral("page"), QStringLiteral("empty"), QSize(1320, 760), [] { return loansPage(0, 700); });
+    registry.addScreen(area, QStringLiteral("page"), QStringLiteral("one-mortgage"), size, [] { return loansPage(1, 1320); });
     registry.addScreen(area, QStringLiteral("page"), QStringLiteral("twelve-mortgages"), QSize(1320, 1700),
-                       [] { return loansPage(12); });
+                       [] { return loansPage(12, 1640); });
     registry.addScreen(area, QStringLiteral("page"), QStringLiteral("one-mortgage-rightToLeft"), size, [] {
-        return loansPage(1);
+        return loansPage(1, 1320);
     }).direction = Qt::RightToLeft;
     // The second rate period pinned and listed in full: every month still unpaid.
     registry
