@@ -60,7 +60,7 @@ AppData mortgageBenchDocument()
     m.dueDay = 25;
     AppData d = AppData::empty();
     d.mortgages = {m};
-    const QList<MortgageSchedulePeriod> tiers{{QStringLiteral("Floating"), 600, 5.5, 12'000'000, MortgageRateType::floating}};
+    const QList<MortgageSchedulePeriod> tiers{{QStringLiteral("Floating"), 600, 5.5, 11'400'000, MortgageRateType::floating}};
     d = *MortgageChanges::savingSchedule(d, m.id, QStringLiteral("2024-01-25"), 25, tiers, mortgageBenchContext());
     for (int month = 1; month <= 14; ++month)
         d = *MortgageChanges::togglingMonthPaid(d, m.id, QStringLiteral("m%1").arg(month), false, mortgageBenchContext());

@@ -65,6 +65,7 @@ QList<MortgageListCard*> LoansPage::cards() const
     return shown;
 }
 
+QDialog* LoansPage::editSheet() const { return m_editSheet; }
 QMessageBox* LoansPage::deleteConfirmation() const { return m_deleteConfirmation; }
 
 void LoansPage::select(const QString& id)

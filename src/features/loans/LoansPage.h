@@ -30,7 +30,7 @@ public:
     const std::optional<QString>& selectedID() const { return m_selectedID; }
     QList<MortgageListCard*> cards() const;
     MortgageDetail* detail() const { return m_detail; }
-    QDialog* editSheet() const { return m_editSheet; }
+    QDialog* editSheet() const;
     QMessageBox* deleteConfirmation() const;
 
     void select(const QString& id);

@@ -103,6 +103,7 @@ std::optional<qint64> MortgageDetail::activePeriodIndex() const
 }
 
 QMessageBox* MortgageDetail::openConfirmation() const { return m_confirmation; }
+QDialog* MortgageDetail::openSheet() const { return m_sheet; }
 MortgageScheduleList* MortgageDetail::scheduleList() const { return m_scheduleList; }
 MortgagePeriodList* MortgageDetail::periodList() const { return m_periodList; }
 

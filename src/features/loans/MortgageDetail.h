@@ -48,7 +48,7 @@ public:
     MortgageScheduleList* scheduleList() const;
     MortgagePeriodList* periodList() const;
     // The sheet or the confirmation this pane has open, if any.
-    QDialog* openSheet() const { return m_sheet; }
+    QDialog* openSheet() const;
     QMessageBox* openConfirmation() const;
 
     // Flips the row between paid and unpaid, once at a time per row.

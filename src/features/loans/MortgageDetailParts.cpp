@@ -213,7 +213,7 @@ void MortgageScheduleList::paintEvent(QPaintEvent* event)
         if (i == m_hover && s.enabled)
             paint::fillPath(painter, paint::continuousRect(QRectF(0, top + 2, w, kRowHeight - 4), 12),
                             ctx.color(ui::DesignTokens::hoverFill()));
-        if (i > 0) painter.fillRect(QRectF(60, top, w - 60, 1), ctx.color(ui::DesignTokens::divider()));
+        if (i > 0) painter.fillRect(QRectF(rtl ? 0 : 60, top, w - 60, 1), ctx.color(ui::DesignTokens::divider()));
         const double badgeX = rtl ? w - 4 - kScheduleBadgeSide : 4;
         const QRectF badge(badgeX, top + (kRowHeight - kScheduleBadgeSide) / 2, kScheduleBadgeSide, kScheduleBadgeSide);
         paint::fillPath(painter, paint::continuousRect(badge, kScheduleBadgeRadius), fill);

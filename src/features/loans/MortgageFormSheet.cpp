@@ -39,6 +39,16 @@ QList<model::CreditLine> mortgagePayingCards(const app::DocumentView& store)
     return cards;
 }
 
+// Shows or hides a row of a group together with the divider above it.
+void setMortgageGroupRowShown(QWidget* row, bool shown)
+{
+    row->setVisible(shown);
+    QLayout* rows = row->parentWidget() ? row->parentWidget()->layout() : nullptr;
+    const int at = rows ? rows->indexOf(row) : -1;
+    if (at > 0)
+        if (auto* divider = qobject_cast<ui::EntryDivider*>(rows->itemAt(at - 1)->widget())) divider->setVisible(shown);
+}
+
 }  // namespace
 
 MortgageFormSheet::MortgageFormSheet(app::AppActions& model, app::DocumentView& store,
@@ -167,8 +177,8 @@ void MortgageFormSheet::refresh()
 {
     const bool weekly = m_input.frequency == model::MortgagePaymentFrequency::weekly;
     m_amount->setCaption(localize(weekly ? u"loans.weeklyInstallment" : u"loans.monthlyInstallment"));
-    m_dueWeekday->setVisible(weekly);
-    m_dueDay->setVisible(!weekly);
+    setMortgageGroupRowShown(m_dueWeekday, weekly);
+    setMortgageGroupRowShown(m_dueDay, !weekly);
 
     const QList<model::CreditLine> cards = mortgagePayingCards(m_store);
     QMenu* menu = m_card->menu();
