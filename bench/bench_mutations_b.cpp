@@ -250,8 +250,11 @@ void BM_MortgageMonthPaid(benchmark::State& state)
 {
     const AppData& d = document();
     const QString id = d.mortgages[0].id;
+    bool shownPaid = false;
+    for (const auto& row : MortgageScheduleRows::rows(d.mortgages[0], kClock))
+        if (row.id == QStringLiteral("m48")) shownPaid = row.paid;
     measure(state, d, [&](const AppData& doc) {
-        return *MortgageChanges::togglingMonthPaid(doc, id, QStringLiteral("m48"), loanContext());
+        return *MortgageChanges::togglingMonthPaid(doc, id, QStringLiteral("m48"), shownPaid, loanContext());
     }, {});
 }
 CHANGE_BENCHMARK(BM_MortgageMonthPaid);

@@ -156,7 +156,7 @@ public:
                                         std::optional<double> rupiahPerPoint) override;
 
     // Toggles the month: the document decides whether it is paid now.
-    QCoro::Task<bool> recordMortgagePayment(QString rowId, QString mortgageId) override;
+    QCoro::Task<bool> recordMortgagePayment(QString rowId, bool shownPaid, QString mortgageId) override;
     // Acts only while the month is as `row` shows it.
     QCoro::Task<bool> recordInstallmentPayment(model::InstallmentMonthlyRow row, QString installmentId) override;
     // These two answer true only when the change was applied, so their sheets can tell a refused
@@ -224,6 +224,7 @@ public:
     QCoro::Task<bool> deleteAsset(model::Asset asset) override;
     QCoro::Task<bool> deleteGoal(model::Goal goal) override;
     QCoro::Task<bool> deleteMortgage(model::Mortgage mortgage) override;
+    QCoro::Task<bool> saveMortgage(model::Mortgage mortgage) override;
     QCoro::Task<bool> deleteInstallment(model::Installment installment) override;
     QCoro::Task<bool> saveInstallment(model::Installment installment) override;
     QCoro::Task<bool> countCategoriesAgain(QList<QString> categories, model::SpendingType type) override;

@@ -18,10 +18,18 @@ model::MortgageChanges::Context loanContext(const model::Clock& clock)
 
 }  // namespace
 
-QCoro::Task<bool> AppModel::recordMortgagePayment(QString rowId, QString mortgageId)
+QCoro::Task<bool> AppModel::recordMortgagePayment(QString rowId, bool shownPaid, QString mortgageId)
 {
-    Change change = [rowId, mortgageId, context = loanContext(m_clock)](const model::AppData& d) {
-        return model::MortgageChanges::togglingMonthPaid(d, mortgageId, rowId, context);
+    Change change = [rowId, shownPaid, mortgageId, context = loanContext(m_clock)](const model::AppData& d) {
+        return model::MortgageChanges::togglingMonthPaid(d, mortgageId, rowId, shownPaid, context);
+    };
+    co_return co_await applyChange(std::move(change));
+}
+
+QCoro::Task<bool> AppModel::saveMortgage(model::Mortgage mortgage)
+{
+    Change change = [mortgage](const model::AppData& d) -> std::optional<model::AppData> {
+        return model::MortgageChanges::upsertingMortgage(d, mortgage);
     };
     co_return co_await applyChange(std::move(change));
 }

@@ -164,7 +164,11 @@ TEST_F(AppModelMoneyOperations, LoanSheetsLearnWhetherTheirChangeWasApplied)
     const QList<MortgageSchedulePeriod> periods{{QStringLiteral("Fixed"), 12, 0, 1'000'000, MortgageRateType::fixed}};
     EXPECT_FALSE(run(model->saveMortgageSchedule(QStringLiteral("home"), QStringLiteral("2025-01-25"), 25, {})));
     ASSERT_TRUE(run(model->saveMortgageSchedule(QStringLiteral("home"), QStringLiteral("2025-01-25"), 25, periods)));
-    ASSERT_TRUE(run(model->recordMortgagePayment(QStringLiteral("m1"), QStringLiteral("home"))));
+    // A month shown paid is not there to unpay; shown unpaid it is paid, and a second click from
+    // the same stale screen changes nothing.
+    EXPECT_FALSE(run(model->recordMortgagePayment(QStringLiteral("m1"), true, QStringLiteral("home"))));
+    ASSERT_TRUE(run(model->recordMortgagePayment(QStringLiteral("m1"), false, QStringLiteral("home"))));
+    EXPECT_FALSE(run(model->recordMortgagePayment(QStringLiteral("m1"), false, QStringLiteral("home"))));
     EXPECT_EQ(doc().mortgages.first().remainingBalance, 11'000'000);
     EXPECT_EQ(doc().spendingEntries.first().id, QStringLiteral("mortgage-home-m1"));
 

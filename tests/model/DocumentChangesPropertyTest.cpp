@@ -296,7 +296,7 @@ AppData moneyStep(Generator& g, const AppData& d)
     case 4: {  // a mortgage month, its schedule, a prepayment
         switch (g.below(4)) {
         case 0:
-            return MortgageChanges::togglingMonthPaid(d, mortgage, QStringLiteral("m%1").arg(1 + g.below(6)), loans).value_or(d);
+            return MortgageChanges::togglingMonthPaid(d, mortgage, QStringLiteral("m%1").arg(1 + g.below(6)), g.chance(50), loans).value_or(d);
         case 1: {
             const QList<MortgageSchedulePeriod> periods{{QStringLiteral("Fixed"), 6 + g.below(6), 5, 11'000'000, MortgageRateType::fixed}};
             return MortgageChanges::savingSchedule(d, mortgage, QStringLiteral("2025-01-05"), 5, periods, loans).value_or(d);

@@ -19,8 +19,9 @@ class LoanActions {
 public:
     virtual ~LoanActions() = default;
 
-    // Toggles the month: the document decides whether it is paid now.
-    virtual QCoro::Task<bool> recordMortgagePayment(QString rowId, QString mortgageId) = 0;
+    // Acts only while the month is as the caller shows it (`shownPaid`): marks it paid when shown
+    // unpaid, unpaid when shown paid; false when the document holds it otherwise.
+    virtual QCoro::Task<bool> recordMortgagePayment(QString rowId, bool shownPaid, QString mortgageId) = 0;
     // Acts only while the month is as `row` shows it.
     virtual QCoro::Task<bool> recordInstallmentPayment(model::InstallmentMonthlyRow row, QString installmentId) = 0;
     // These two answer true only when the change was applied, so their sheets can tell a refused
@@ -31,6 +32,9 @@ public:
     virtual QCoro::Task<bool> deleteMortgagePrepayment(model::MortgagePrepayment prepayment,
                                                        model::Mortgage mortgage) = 0;
     virtual QCoro::Task<bool> deleteMortgage(model::Mortgage mortgage) = 0;
+    // Adds the mortgage, or replaces the stored one with its id in place; its schedule and
+    // prepayments are the caller's (an edit carries them over), nothing is rebuilt.
+    virtual QCoro::Task<bool> saveMortgage(model::Mortgage mortgage) = 0;
     virtual QCoro::Task<bool> deleteInstallment(model::Installment installment) = 0;
     // Adds the plan, or replaces the plan holding its id.
     virtual QCoro::Task<bool> saveInstallment(model::Installment installment) = 0;

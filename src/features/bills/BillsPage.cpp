@@ -604,7 +604,8 @@ QCoro::Task<> BillsPage::toggleLoan(model::BillsLoanPayment payment)
     if (payment.mortgageRowId) {
         const QString rowId = *payment.mortgageRowId;
         const QString loanId = payment.loanId;
-        co_await appModel->recordMortgagePayment(rowId, loanId);
+        // The month goes as the page showed it, so a month a sync already settled stays as it is.
+        co_await appModel->recordMortgagePayment(rowId, payment.isPaid, loanId);
     } else {
         const model::InstallmentMonthlyRow row = *payment.installmentRow;
         const QString loanId = payment.loanId;

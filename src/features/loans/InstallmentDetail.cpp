@@ -112,7 +112,7 @@ QString InstallmentMonthRow::dateText() const
 
 QString InstallmentMonthRow::pillText() const
 {
-    const auto pill = loanRowPillState(m_row.paid, m_row.date, m_isNext, m_row.impliedPaid, detailLanguage(), m_clock);
+    const auto pill = model::loanRowPill(m_row.paid, m_row.date, m_isNext, m_row.impliedPaid, detailLanguage(), m_clock);
     return pill ? pill->text : QString();
 }
 
@@ -151,7 +151,7 @@ void InstallmentMonthRow::paintButton(QPainter& painter, const ui::PaintContext&
     // The amount and the pill, at their natural width.
     const QFont amountFont = ui::kitFont(kMonthRowTitleSize, ui::FontWeight::semibold);
     const QString amount = currency::formatMoney(m_row.amount);
-    const auto pill = loanRowPillState(m_row.paid, m_row.date, m_isNext, m_row.impliedPaid, detailLanguage(), m_clock);
+    const auto pill = model::loanRowPill(m_row.paid, m_row.date, m_isNext, m_row.impliedPaid, detailLanguage(), m_clock);
     const QSizeF pillSize = pill ? LoanPill::pillSize(pill->text) : QSizeF();
     const double amountHeight = ui::paint::lineHeight(amountFont);
     const double trailingWidth = std::max(ui::paint::textWidth(amountFont, amount), pillSize.width());

@@ -1,10 +1,8 @@
 #include "features/loans/LoanRowPill.h"
 
-#include "model/loans/LoanTexts.h"
 #include "ui/Theme.h"
 #include "ui/Typography.h"
 
-#include "locale/Localize.h"
 
 #include <QtGui/QPainter>
 
@@ -90,23 +88,13 @@ void LoanPill::paintEvent(QPaintEvent*)
     paintPill(painter, {0, (height() - kLoanPillHeight) / 2}, m_text, m_color, ui::PaintContext::current(this));
 }
 
-std::optional<LoanRowPillState> loanRowPillState(bool paid, const QString& date, bool isNext, bool impliedPaid,
-                                                 locale::AppLanguage language, const model::Clock& clock)
-{
-    using Tone = LoanRowPillState::Tone;
-    if (paid) return LoanRowPillState{locale::localize(u"loans.paid", {}, language), impliedPaid ? Tone::neutral : Tone::success};
-    if (const auto badge = model::loanDueBadge(date, language, clock)) return LoanRowPillState{badge->text, Tone::danger};
-    if (isNext) return LoanRowPillState{locale::localize(u"loans.nextPayment", {}, language), Tone::accent};
-    return std::nullopt;
-}
-
-std::optional<ui::AdaptiveColor> loanPillColor(LoanRowPillState::Tone tone, const ui::PaintContext& ctx)
+std::optional<ui::AdaptiveColor> loanPillColor(model::LoanRowPillLook::Tone tone, const ui::PaintContext& ctx)
 {
     switch (tone) {
-    case LoanRowPillState::Tone::success: return loanSuccessColor();
-    case LoanRowPillState::Tone::danger: return loanDangerColor();
-    case LoanRowPillState::Tone::accent: return ui::accentColor(ctx.accent);
-    case LoanRowPillState::Tone::neutral: return std::nullopt;
+    case model::LoanRowPillLook::Tone::success: return loanSuccessColor();
+    case model::LoanRowPillLook::Tone::danger: return loanDangerColor();
+    case model::LoanRowPillLook::Tone::accent: return ui::accentColor(ctx.accent);
+    case model::LoanRowPillLook::Tone::neutral: return std::nullopt;
     }
     return std::nullopt;
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/Clock.h"
+#include "model/loans/LoanRowPill.h"
 #include "ui/DesignTokens.h"
 
 #include "locale/AppLanguage.h"
@@ -36,19 +36,8 @@ private:
     std::optional<ui::AdaptiveColor> m_color;
 };
 
-// What the status pill of a schedule row shows, in this precedence: paid (green, or neutral when
-// paid by implication), overdue or due today (danger), the next payment (accent), else nothing.
-struct LoanRowPillState {
-    enum class Tone { success, neutral, danger, accent };
-    QString text;
-    Tone tone = Tone::neutral;
-    bool operator==(const LoanRowPillState&) const = default;
-};
-std::optional<LoanRowPillState> loanRowPillState(bool paid, const QString& date, bool isNext, bool impliedPaid,
-                                                 locale::AppLanguage language, const model::Clock& clock);
-
-// The tone's colour; none for the neutral look.
-std::optional<ui::AdaptiveColor> loanPillColor(LoanRowPillState::Tone tone, const ui::PaintContext& ctx);
+// The colour of a schedule row's status pill (model::loanRowPill); none for the neutral look.
+std::optional<ui::AdaptiveColor> loanPillColor(model::LoanRowPillLook::Tone tone, const ui::PaintContext& ctx);
 
 // The success green and the danger red of the loans views.
 const ui::AdaptiveColor& loanSuccessColor();

@@ -2,12 +2,14 @@
 
 #include "features/loans/InstallmentFormSheet.h"
 #include "features/loans/InstallmentsPage.h"
+#include "features/loans/MortgageViews.h"
 #include "ui/page/Registry.h"
 
 namespace pennrook::areas::loans {
 
 void registerArea(features::Registry& registry)
 {
+    registerMortgageViews(registry);
     namespace views = features::loans;
     registry.addPage(app::Page::installments, [](app::AppActions& model, app::DocumentView& store, QWidget* parent) -> QWidget* {
         return new views::InstallmentsPage(model, store, parent);

@@ -6,7 +6,8 @@ class Registry;
 
 namespace pennrook::areas::loans {
 
-// Registers the loans area's pages and forms: the installments page and the installment form.
+// Registers the loans area's pages and sheets: the loans page, the mortgage detail and its sheets,
+// the installments page and the installment form.
 void registerArea(features::Registry& registry);
 
 }  // namespace pennrook::areas::loans

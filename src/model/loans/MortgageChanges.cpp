@@ -53,7 +53,7 @@ bool beforeLastPaidMonth(const Mortgage& m, const QString& date, const Clock& cl
 }  // namespace
 
 std::optional<AppData> togglingMonthPaid(const AppData& data, const QString& mortgageId, const QString& rowId,
-                                         const Context& context)
+                                         bool shownPaid, const Context& context)
 {
     const Mortgage* found = findMortgage(data, mortgageId);
     if (!found || !found->schedule) return std::nullopt;
@@ -61,7 +61,8 @@ std::optional<AppData> togglingMonthPaid(const AppData& data, const QString& mor
     const auto row = std::find_if(rows.cbegin(), rows.cend(), [&](const auto& r) { return r.id == rowId; });
     if (row == rows.cend()) return std::nullopt;
 
-    // The document decides the direction, so a stale screen cannot pay a month twice.
+    // A screen that shows an older state would otherwise undo what it has not shown yet.
+    if (row->paid != shownPaid) return std::nullopt;
     const bool pay = !row->paid;
     const auto change = MortgageScheduleRows::setRowPaid(pay, *row, found->schedule->paidIds);
     Mortgage updated = *found;
@@ -74,6 +75,18 @@ std::optional<AppData> togglingMonthPaid(const AppData& data, const QString& mor
     const LoanPaymentRecords::Record record{recordId,           row->date,  context.createdAt, found->propertyName,
                                             row->amount,        kPaymentCategory};
     return LoanPaymentRecords::writing(withMortgage, found->paymentCreditLineId, record, context.rates);
+}
+
+AppData upsertingMortgage(const AppData& data, const Mortgage& mortgage)
+{
+    QList<Mortgage> mortgages = data.mortgages;
+    for (Mortgage& stored : mortgages) {
+        if (stored.id != mortgage.id) continue;
+        stored = mortgage;
+        return data.withMortgages(std::move(mortgages));
+    }
+    mortgages.append(mortgage);
+    return data.withMortgages(std::move(mortgages));
 }
 
 qint64 totalMonths(const QList<MortgageSchedulePeriod>& periods)

@@ -31,13 +31,20 @@ inline const QString kPaymentCategory = QStringLiteral("mortgage_payment");
 inline const QString kPrepaymentSuffix = QStringLiteral(" \u00B7 extra principal");
 inline constexpr qint64 kMaxScheduleMonths = 600;
 
-// Marks month `rowId` ("m<month>") of the mortgage paid when it is unpaid in `data`, and unpaid when
-// it is paid: its four weeks are added to or removed from the paid ids, the remaining balance moves
-// by the month's principal (kept between 0 and the original loan), and the payment record
-// "mortgage-<id>-<rowId>" is written or removed. Nothing (the caller reports that nothing changed)
-// when the mortgage, its schedule or the row is missing.
+// Flips month `rowId` ("m<month>") of the mortgage from the paid state the caller showed,
+// `shownPaid`: a month shown unpaid is marked paid, one shown paid unpaid. Its four weeks are added
+// to or removed from the paid ids, the remaining balance moves by the month's principal (kept between
+// 0 and the original loan), and the payment record "mortgage-<id>-<rowId>" is written or removed.
+// Nothing (the caller reports that nothing changed) when the mortgage, its schedule or the row is
+// missing, or when the document no longer holds the month as shown: a second click, or another
+// device that got there first, must not undo the payment the user just saw made.
 std::optional<AppData> togglingMonthPaid(const AppData& data, const QString& mortgageId, const QString& rowId,
-                                         const Context& context);
+                                         bool shownPaid, const Context& context);
+
+// The document with `mortgage` in place of the first stored mortgage with its id, or appended when
+// none has it; the order of the list and everything else stay as they were. No schedule is rebuilt
+// and no payment record touched: the form that saves it only edits the mortgage's own facts.
+AppData upsertingMortgage(const AppData& data, const Mortgage& mortgage);
 
 // The months of a schedule: the sum of its periods' months, a period below one month counting as
 // none (saturating; only compared with `kMaxScheduleMonths`).

@@ -57,7 +57,7 @@ AppData withSchedule(AppData data, const QString& id, QList<MortgageSchedulePeri
 AppData payMonths(AppData data, const QString& id, int from, int to)
 {
     for (int m = from; m <= to; ++m)
-        data = Changes::togglingMonthPaid(data, id, QStringLiteral("m%1").arg(m), context()).value();
+        data = Changes::togglingMonthPaid(data, id, QStringLiteral("m%1").arg(m), false, context()).value();
     return data;
 }
 
@@ -83,7 +83,7 @@ TEST(MortgageMonthPayment, FloorRuleSplitsThePrincipalAndUnpayingGivesItBack)
     d.mortgages = {mortgage()};
     d = withSchedule(d, QStringLiteral("home"), {period("Fixed", 12, 0, 1'000'001)});
 
-    const AppData paid = Changes::togglingMonthPaid(d, QStringLiteral("home"), QStringLiteral("m1"), context()).value();
+    const AppData paid = Changes::togglingMonthPaid(d, QStringLiteral("home"), QStringLiteral("m1"), false, context()).value();
     EXPECT_EQ(only(paid).remainingBalance, 12'000'012 - 1'000'001);
     EXPECT_EQ(only(paid).schedule->paidIds.size(), 4);
     ASSERT_EQ(paid.spendingEntries.size(), 1);
@@ -95,8 +95,8 @@ TEST(MortgageMonthPayment, FloorRuleSplitsThePrincipalAndUnpayingGivesItBack)
     EXPECT_EQ(record.description, QStringLiteral("Home"));
     EXPECT_EQ(record.createdAt, QStringLiteral("2025-06-15T03:00:00Z"));
 
-    // The same call again finds the month paid and takes it back.
-    const AppData unpaid = Changes::togglingMonthPaid(paid, QStringLiteral("home"), QStringLiteral("m1"), context()).value();
+    // The month shown paid is taken back.
+    const AppData unpaid = Changes::togglingMonthPaid(paid, QStringLiteral("home"), QStringLiteral("m1"), true, context()).value();
     EXPECT_EQ(only(unpaid).remainingBalance, 12'000'012);
     EXPECT_TRUE(only(unpaid).schedule->paidIds.isEmpty());
     EXPECT_TRUE(unpaid.spendingEntries.isEmpty());
@@ -106,7 +106,7 @@ TEST(MortgageMonthPayment, FloorRuleSplitsThePrincipalAndUnpayingGivesItBack)
     QList<QString> weeks = Rows::weekIds(0, 2);
     weeks.removeLast();
     partial.mortgages[0].schedule->paidIds = weeks;
-    const AppData topped = Changes::togglingMonthPaid(partial, QStringLiteral("home"), QStringLiteral("m2"), context()).value();
+    const AppData topped = Changes::togglingMonthPaid(partial, QStringLiteral("home"), QStringLiteral("m2"), false, context()).value();
     EXPECT_EQ(only(topped).remainingBalance, 12'000'012 - 250'001);
     EXPECT_EQ(topped.spendingEntries.first().amount, 1'000'001);
 }
@@ -117,13 +117,13 @@ TEST(MortgageMonthPayment, BalanceStaysWithinZeroAndTheLoan)
     d.mortgages = {mortgage()};
     d = withSchedule(d, QStringLiteral("home"), {period("Fixed", 12, 0, 1'000'001)});
     d.mortgages[0].remainingBalance = 500;
-    const AppData paid = Changes::togglingMonthPaid(d, QStringLiteral("home"), QStringLiteral("m1"), context()).value();
+    const AppData paid = Changes::togglingMonthPaid(d, QStringLiteral("home"), QStringLiteral("m1"), false, context()).value();
     EXPECT_EQ(only(paid).remainingBalance, 0);
 
     AppData full = d;
     full.mortgages[0].remainingBalance = 12'000'012;
     full.mortgages[0].schedule->paidIds = Rows::weekIds(0, 1);
-    const AppData unpaid = Changes::togglingMonthPaid(full, QStringLiteral("home"), QStringLiteral("m1"), context()).value();
+    const AppData unpaid = Changes::togglingMonthPaid(full, QStringLiteral("home"), QStringLiteral("m1"), true, context()).value();
     EXPECT_EQ(only(unpaid).remainingBalance, 12'000'012);
 }
 
@@ -153,7 +153,7 @@ TEST(MortgageMonthPayment, RecordGoesOnThePaymentCardInItsCurrencyElseIntoSpendi
         }
         d = withSchedule(d, QStringLiteral("home"), {period("Fixed", 12, 0, 1'000'001)});
         // The rate of the record's day: January 2024 falls back to today's rate.
-        const AppData paid = Changes::togglingMonthPaid(d, QStringLiteral("home"), QStringLiteral("m1"), context(usdAt16000())).value();
+        const AppData paid = Changes::togglingMonthPaid(d, QStringLiteral("home"), QStringLiteral("m1"), false, context(usdAt16000())).value();
         if (c.onCard) {
             ASSERT_EQ(paid.creditLines.first().transactions.size(), 1);
             const Transaction& t = paid.creditLines.first().transactions.first();
@@ -166,7 +166,7 @@ TEST(MortgageMonthPayment, RecordGoesOnThePaymentCardInItsCurrencyElseIntoSpendi
             EXPECT_EQ(paid.spendingEntries.first().type, SpendingType::expense);
         }
         // Unpaying removes the record wherever it is.
-        const AppData unpaid = Changes::togglingMonthPaid(paid, QStringLiteral("home"), QStringLiteral("m1"), context()).value();
+        const AppData unpaid = Changes::togglingMonthPaid(paid, QStringLiteral("home"), QStringLiteral("m1"), true, context()).value();
         EXPECT_EQ(recordsWithId(unpaid, QStringLiteral("mortgage-home-m1")), 0);
     }
 }
@@ -181,17 +181,47 @@ TEST(MortgageMonthPayment, AMonthPaidAgainKeepsOneRecordAndMissingThingsChangeNo
     stale.id = QStringLiteral("mortgage-home-m1");
     stale.amount = 5;
     d.spendingEntries = {stale};
-    const AppData paid = Changes::togglingMonthPaid(d, QStringLiteral("home"), QStringLiteral("m1"), context()).value();
+    const AppData paid = Changes::togglingMonthPaid(d, QStringLiteral("home"), QStringLiteral("m1"), false, context()).value();
     EXPECT_EQ(recordsWithId(paid, QStringLiteral("mortgage-home-m1")), 1);
     EXPECT_EQ(paid.spendingEntries.first().amount, 1'000'001);
 
     for (const auto& [mortgageId, rowId] : {std::pair{"home", "m99"}, {"other", "m1"}}) {
         // Nothing changed is reported as such, never as a save.
-        EXPECT_EQ(Changes::togglingMonthPaid(d, QLatin1String(mortgageId), QLatin1String(rowId), context()), std::nullopt);
+        EXPECT_EQ(Changes::togglingMonthPaid(d, QLatin1String(mortgageId), QLatin1String(rowId), false, context()), std::nullopt);
     }
     AppData noSchedule;
     noSchedule.mortgages = {mortgage()};
-    EXPECT_EQ(Changes::togglingMonthPaid(noSchedule, QStringLiteral("home"), QStringLiteral("m1"), context()), std::nullopt);
+    EXPECT_EQ(Changes::togglingMonthPaid(noSchedule, QStringLiteral("home"), QStringLiteral("m1"), false, context()), std::nullopt);
+}
+
+TEST(MortgageMonthPayment, ActsOnlyWhileTheMonthIsAsShown)
+{
+    AppData d;
+    d.mortgages = {mortgage()};
+    d = withSchedule(d, QStringLiteral("home"), {period("Fixed", 12, 0, 1'000'001)});
+    const AppData paid = Changes::togglingMonthPaid(d, QStringLiteral("home"), QStringLiteral("m1"), false, context()).value();
+    // A second click from the screen that still shows the month unpaid leaves it paid, and a paid
+    // month shown paid elsewhere cannot be "unpaid" on a document where it is not paid.
+    EXPECT_EQ(Changes::togglingMonthPaid(paid, QStringLiteral("home"), QStringLiteral("m1"), false, context()), std::nullopt);
+    EXPECT_EQ(Changes::togglingMonthPaid(d, QStringLiteral("home"), QStringLiteral("m1"), true, context()), std::nullopt);
+}
+
+TEST(MortgageSave, ReplacesTheFirstWithTheIdInPlaceElseAppends)
+{
+    AppData d;
+    d.mortgages = {mortgage("a"), mortgage("b"), mortgage("b")};
+    d = withSchedule(d, QStringLiteral("a"), {period("Fixed", 12, 0, 1'000'001)});
+    Mortgage edited = mortgage("b");
+    edited.propertyName = QStringLiteral("Flat");
+    const AppData replaced = Changes::upsertingMortgage(d, edited);
+    ASSERT_EQ(replaced.mortgages.size(), 3);
+    EXPECT_EQ(replaced.mortgages[1].propertyName, QStringLiteral("Flat"));
+    EXPECT_EQ(replaced.mortgages[2].propertyName, QStringLiteral("Home"));
+    EXPECT_EQ(replaced.mortgages[0], d.mortgages[0]);
+
+    const AppData appended = Changes::upsertingMortgage(d, mortgage("c"));
+    ASSERT_EQ(appended.mortgages.size(), 4);
+    EXPECT_EQ(appended.mortgages.last().id, QStringLiteral("c"));
 }
 
 TEST(MortgageSchedule, LengthLimitsAndPaidMonthsAreProtected)

@@ -1,0 +1,135 @@
+// The mortgage detail with a 600-month rate period listed in full: the pane rebuilt for a changed
+// mortgage (its month rows expanded again, every row's texts written, laid out and painted in a
+// page-sized scroll area), and a plain repaint of it.
+//
+// Budget: the rebuild after a change under 16 ms.
+
+#include "app/AppModel.h"
+#include "features/loans/MortgageDetail.h"
+#include "locale/AmountDisplayStore.h"
+#include "model/Clock.h"
+#include "model/loans/MortgageChanges.h"
+#include "platform/SecretStore.h"
+#include "platform/SessionKeychain.h"
+#include "program/Composition.h"
+#include "server/APIClient.h"
+#include "server/SessionStore.h"
+#include "store/AppDataStore.h"
+#include "store/StoreEffects.h"
+
+#include <QtCore/QTemporaryDir>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QScrollArea>
+
+#include <benchmark/benchmark.h>
+
+using namespace pennrook;
+using namespace pennrook::model;
+
+namespace {
+
+[[maybe_unused]] const bool kMortgageAreasRegistered = pennrook::program::registerAreas().has_value();
+
+const QDate kMortgageBenchToday(2025, 3, 20);
+
+struct MortgageBenchEffects final : store::StoreEffects {
+    void scheduleWidgetSnapshot(const std::optional<AppData>&) override {}
+    void clearWidgetSnapshot() override {}
+    void prefetchCardArt(const QStringList&) override {}
+    void resetCardArt(bool) override {}
+    void setCategoryOverrides(const BuiltInCategoryOverrides&) override {}
+    void applyDocumentCurrencies(const AppData&) override {}
+};
+
+MortgageChanges::Context mortgageBenchContext()
+{
+    return {QStringLiteral("2025-03-20T03:00:00Z"), {}, Clock::atDay(kMortgageBenchToday)};
+}
+
+// One 600-month floating period from January 2024, the first 14 months paid.
+AppData mortgageBenchDocument()
+{
+    Mortgage m;
+    m.id = QStringLiteral("home");
+    m.propertyName = QStringLiteral("Home");
+    m.bankName = QStringLiteral("BCA");
+    m.originalLoan = 2'400'000'000;
+    m.remainingBalance = 2'400'000'000;
+    m.monthlyInstallment = 12'000'000;
+    m.tenorMonths = 600;
+    m.dueDay = 25;
+    AppData d = AppData::empty();
+    d.mortgages = {m};
+    const QList<MortgageSchedulePeriod> tiers{{QStringLiteral("Floating"), 600, 5.5, 11'400'000, MortgageRateType::floating}};
+    d = *MortgageChanges::savingSchedule(d, m.id, QStringLiteral("2024-01-25"), 25, tiers, mortgageBenchContext());
+    for (int month = 1; month <= 14; ++month)
+        d = *MortgageChanges::togglingMonthPaid(d, m.id, QStringLiteral("m%1").arg(month), false, mortgageBenchContext());
+    return d;
+}
+
+struct MortgageBenchSetup {
+    QTemporaryDir folder;
+    std::shared_ptr<platform::InMemorySecretStore> secrets = std::make_shared<platform::InMemorySecretStore>();
+    platform::SessionKeychain keychain{secrets, QStringLiteral("bench.mortgages.session")};
+    server::APIClient client{QUrl(QStringLiteral("http://127.0.0.1:9")), keychain};
+    server::SessionStore session{client};
+    app::AppModel model{client, session, std::make_shared<MortgageBenchEffects>()};
+
+    MortgageBenchSetup()
+    {
+        locale::AmountDisplayStore::shared().setCurrencyCode(QStringLiteral("IDR"));
+        model.showDemo(std::make_unique<store::AppDataStore>(client, model.storeEffects(), folder.path()));
+        store().setDayClockForTesting(Clock::atDay(kMortgageBenchToday));
+        store().replaceState(mortgageBenchDocument());
+    }
+    store::AppDataStore& store() { return *model.store(); }
+};
+
+// The pane handed a changed mortgage (a month paid, then unpaid again): rows expanded afresh, the
+// pane rebuilt with all 600 rows, laid out and painted.
+void MortgageDetailRebuild600(benchmark::State& state)
+{
+    MortgageBenchSetup s;
+    const Mortgage before = s.store().state()->mortgages.first();
+    const AppData paidDoc = *MortgageChanges::togglingMonthPaid(*s.store().state(), before.id, QStringLiteral("m15"), false,
+                                                                mortgageBenchContext());
+    const Mortgage after = paidDoc.mortgages.first();
+    QScrollArea area;
+    area.setWidgetResizable(true);
+    auto* detail = new features::loans::MortgageDetail(s.model, s.store(), before);
+    detail->setShowsAllRows(true);
+    area.setWidget(detail);
+    area.resize(900, 1100);
+    area.show();
+    QCoreApplication::processEvents();
+    bool flip = false;
+    for (auto _ : state) {
+        detail->setMortgage((flip = !flip) ? after : before);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        area.repaint();
+        QCoreApplication::processEvents();
+    }
+    state.counters["rows"] = double(s.store().mortgageRows(before).size());
+}
+BENCHMARK(MortgageDetailRebuild600)->Unit(benchmark::kMillisecond);
+
+// The same pane painted again without a change.
+void MortgageDetailRepaint600(benchmark::State& state)
+{
+    MortgageBenchSetup s;
+    QScrollArea area;
+    area.setWidgetResizable(true);
+    auto* detail = new features::loans::MortgageDetail(s.model, s.store(), s.store().state()->mortgages.first());
+    detail->setShowsAllRows(true);
+    area.setWidget(detail);
+    area.resize(900, 1100);
+    area.show();
+    QCoreApplication::processEvents();
+    for (auto _ : state) {
+        area.repaint();
+        QCoreApplication::processEvents();
+    }
+}
+BENCHMARK(MortgageDetailRepaint600)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,218 @@
+#include "features/loans/LoansPage.h"
+
+#include "app/interface/AppActions.h"
+#include "currency/MoneyText.h"
+#include "features/loans/MortgageDetail.h"
+#include "features/loans/MortgageDetailParts.h"
+#include "features/loans/MortgageFormSheet.h"
+#include "locale/LanguageStore.h"
+#include "locale/Localize.h"
+#include "model/loans/LoanTexts.h"
+#include "model/loans/MortgageDetailFigures.h"
+#include "ui/controls/DeleteConfirmation.h"
+#include "ui/controls/GlassControls.h"
+#include "ui/layout/KitLayouts.h"
+#include "ui/page/CurrencyViewContext.h"
+#include "ui/page/ShellKit.h"
+
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QMessageBox>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QVBoxLayout>
+
+namespace pennrook::features::loans {
+
+using locale::localize;
+namespace Figures = model::MortgageDetailFigures;
+
+LoansPage::LoansPage(app::AppActions& model, app::DocumentView& store, QWidget* parent)
+    : PageScaffold(localize(u"loans.mortgage"), model, parent), m_model(model), m_store(store)
+{
+    setObjectName(QStringLiteral("loansPage"));
+    m_body = new QWidget(this);
+    auto* layout = new QVBoxLayout(m_body);
+    layout->setContentsMargins(0, 0, 0, 0);
+    addContent(m_body, 1);
+    buildFrame();
+    connect(&store, &app::DocumentView::stateChanged, this, &LoansPage::refresh);
+    followCurrencyInputs(this, CurrencyViewContext{&model, &store}, [this] { refresh(); });
+    refresh();
+}
+
+QList<model::Mortgage> LoansPage::mortgages() const
+{
+    const auto& doc = m_store.state();
+    return doc ? doc->mortgages : QList<model::Mortgage>{};
+}
+
+std::optional<model::Mortgage> LoansPage::selected() const
+{
+    const QList<model::Mortgage> list = mortgages();
+    if (list.isEmpty()) return std::nullopt;
+    if (m_selectedID)
+        for (const model::Mortgage& m : list)
+            if (m.id == *m_selectedID) return m;
+    return list.first();
+}
+
+QList<MortgageListCard*> LoansPage::cards() const
+{
+    QList<MortgageListCard*> shown;
+    QLayout* stack = m_cardColumn->layout();
+    for (int i = 0; i < stack->count(); ++i)
+        if (auto* card = qobject_cast<MortgageListCard*>(stack->itemAt(i)->widget())) shown.append(card);
+    return shown;
+}
+
+QDialog* LoansPage::editSheet() const { return m_editSheet; }
+QMessageBox* LoansPage::deleteConfirmation() const { return m_deleteConfirmation; }
+
+void LoansPage::select(const QString& id)
+{
+    m_selectedID = id;
+    refresh();
+}
+
+void LoansPage::edit(const model::Mortgage& mortgage)
+{
+    if (m_editSheet) m_editSheet->close();
+    auto* sheet = new MortgageFormSheet(m_model, m_store, mortgage, this);
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    sheet->setWindowModality(Qt::WindowModal);
+    m_editSheet = sheet;
+    sheet->show();
+}
+
+void LoansPage::askToDelete(const model::Mortgage& mortgage)
+{
+    if (m_deleteConfirmation) m_deleteConfirmation->close();
+    const ui::DeleteConfirmation ask = ui::makeDeleteConfirmation(this, localize(u"loans.deleteMortgageTitle"),
+                                                                  localize(u"loans.deleteMortgageMessage"), localize(u"bills.delete"));
+    m_deleteConfirmation = ask.box;
+    // The page follows the document: when the mortgage leaves it, the first one is shown.
+    connect(ask.remove, &QPushButton::clicked, this, [this, mortgage] { (void)m_model.deleteMortgage(mortgage); });
+    ask.box->open();
+}
+
+void LoansPage::showEvent(QShowEvent* event)
+{
+    PageScaffold::showEvent(event);
+    applyFocus();
+}
+
+void LoansPage::applyFocus()
+{
+    const std::optional<QString>& focus = m_model.focusLoanID();
+    if (!focus) return;
+    for (const model::Mortgage& m : mortgages())
+        if (m.id == *focus) {
+            const QString id = *focus;
+            m_model.setFocusLoanID(std::nullopt);
+            select(id);
+            return;
+        }
+    // Not a mortgage: the installments page takes the request.
+}
+
+void LoansPage::buildFrame()
+{
+    auto* layout = static_cast<QVBoxLayout*>(m_body->layout());
+    m_empty = new QWidget(m_body);
+    auto* column = new QVBoxLayout(m_empty);
+    column->setContentsMargins(0, 0, 0, 0);
+    m_empty->setMinimumHeight(360);
+    column->addStretch(1);
+    auto* empty = new EmptyState(QStringLiteral("house"), localize(u"mac.noMortgages"), localize(u"mac.addMortgageFollowItsBalance"),
+                                 m_empty);
+    empty->setObjectName(QStringLiteral("noMortgages"));
+    column->addWidget(empty);
+    auto* row = new QHBoxLayout;
+    row->addStretch(1);
+    auto* add = new ui::PNCapsuleButton(localize(u"loans.addMortgage"), {ui::PNCapsuleButtonStyle::Kind::primary}, m_empty);
+    add->setObjectName(QStringLiteral("addMortgage"));
+    connect(add, &QAbstractButton::clicked, this, [this] { m_model.setAddForm(app::AddForm::mortgage); });
+    row->addWidget(add);
+    row->addStretch(1);
+    column->addLayout(row);
+    column->addStretch(1);
+    layout->addWidget(m_empty);
+
+    m_columns = new QWidget(m_body);
+    auto* columns = new ui::Columns(
+        ui::geometry::ColumnsParams{ui::geometry::ColumnsParams::Side::leading, 320, 360, 0.35, 420, 20, 14, false}, m_columns);
+    columns->setContentsMargins(0, 0, 0, 0);
+    m_cardColumn = new QWidget(m_columns);
+    auto* stack = new QVBoxLayout(m_cardColumn);
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->setSpacing(12);
+    stack->addStretch(1);
+    columns->addWidget(m_cardColumn);
+    m_detailSlot = new QWidget(m_columns);
+    auto* slot = new QVBoxLayout(m_detailSlot);
+    slot->setContentsMargins(0, 0, 0, 0);
+    columns->addWidget(m_detailSlot);
+    layout->addWidget(m_columns);
+}
+
+void LoansPage::refresh()
+{
+    const QList<model::Mortgage> list = mortgages();
+    const auto current = selected();
+    m_empty->setVisible(list.isEmpty());
+    m_columns->setVisible(!list.isEmpty());
+
+    auto* stack = static_cast<QVBoxLayout*>(m_cardColumn->layout());
+    while (stack->count() > 1) {
+        QLayoutItem* item = stack->takeAt(0);
+        if (QWidget* w = item->widget()) {
+            // Out of the tree at once, so nothing finds the old row before it goes.
+            w->hide();
+            w->setParent(nullptr);
+            w->deleteLater();
+        }
+        delete item;
+    }
+    const locale::AppLanguage language = locale::LanguageStore::shared().language();
+    const currency::MoneyDisplay money = currency::MoneyDisplay::current();
+    int position = 0;
+    for (const model::Mortgage& m : list) {
+        MortgageListCard::Content c;
+        c.title = m.propertyName;
+        c.amount = currency::formatMoney(m.remainingBalance, money);
+        c.detail = model::mortgageRowSubtitle(m, language, money, m_store.dayClock());
+        c.progress = Figures::cardProgress(m);
+        c.footerLeading = localize(u"mac.loansPercentPaid", {{u"percent", QString::number(Figures::cardPercentPaid(m))}});
+        c.footerTrailing = localize(u"loans.ofTotal", {{u"total", currency::formatMoney(m.originalLoan, money)}});
+        auto* card = new MortgageListCard(c, m_cardColumn);
+        card->setObjectName(QStringLiteral("mortgageCard"));
+        card->setSelected(current && current->id == m.id);
+        connect(card, &QAbstractButton::clicked, this, [this, id = m.id] { select(id); });
+        card->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(card, &QWidget::customContextMenuRequested, this, [this, card, m](const QPoint& at) {
+            auto* menu = new QMenu(card);
+            menu->setAttribute(Qt::WA_DeleteOnClose);
+            connect(menu->addAction(localize(u"loans.editMortgage") + QChar(0x2026)), &QAction::triggered, this, [this, m] { edit(m); });
+            menu->addSeparator();
+            connect(menu->addAction(localize(u"mac.delete3")), &QAction::triggered, this, [this, m] { askToDelete(m); });
+            menu->popup(card->mapToGlobal(at));
+        });
+        stack->insertWidget(position++, card);
+    }
+
+    if (!current) {
+        delete m_detail.data();
+        return;
+    }
+    // The pane keeps its view state while it shows the same mortgage; another one starts afresh.
+    if (m_detail) {
+        m_detail->setMortgage(*current);
+        return;
+    }
+    m_detail = new MortgageDetail(m_model, m_store, *current, m_detailSlot);
+    connect(m_detail, &MortgageDetail::editRequested, this, [this] { edit(m_detail->mortgage()); });
+    connect(m_detail, &MortgageDetail::deleteRequested, this, [this] { askToDelete(m_detail->mortgage()); });
+    m_detailSlot->layout()->addWidget(m_detail);
+}
+
+}  // namespace pennrook::features::loans

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "model/loans/Mortgage.h"
+#include "ui/page/PageFrame.h"
+
+#include <QtCore/QPointer>
+
+#include <optional>
+
+class QMessageBox;
+class QVBoxLayout;
+
+namespace pennrook::features::loans {
+
+class MortgageDetail;
+class MortgageListCard;
+
+// The loans page: the mortgages as cards in stored order beside the detail of the selected one, or
+// an invitation to add the first. A request from another page to show a mortgage selects it when
+// the page comes into view. The page changes the document only by deleting a mortgage; adding and
+// editing happen in the mortgage form.
+class LoansPage : public PageScaffold {
+    Q_OBJECT
+public:
+    LoansPage(app::AppActions& model, app::DocumentView& store, QWidget* parent = nullptr);
+
+    QList<model::Mortgage> mortgages() const;
+    // The mortgage shown: the one picked while it exists, else the first.
+    std::optional<model::Mortgage> selected() const;
+    const std::optional<QString>& selectedID() const { return m_selectedID; }
+    QList<MortgageListCard*> cards() const;
+    MortgageDetail* detail() const { return m_detail; }
+    QDialog* editSheet() const;
+    QMessageBox* deleteConfirmation() const;
+
+    void select(const QString& id);
+    void edit(const model::Mortgage& mortgage);
+    void askToDelete(const model::Mortgage& mortgage);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void buildFrame();
+    void refresh();
+    void applyFocus();
+
+    app::AppActions& m_model;
+    app::DocumentView& m_store;
+    std::optional<QString> m_selectedID;
+    QWidget* m_body = nullptr;
+    QWidget* m_empty = nullptr;
+    QWidget* m_columns = nullptr;
+    QWidget* m_cardColumn = nullptr;
+    QWidget* m_detailSlot = nullptr;
+    QPointer<MortgageDetail> m_detail;
+    QPointer<QDialog> m_editSheet;
+    QPointer<QMessageBox> m_deleteConfirmation;
+};
+
+}  // namespace pennrook::features::loans

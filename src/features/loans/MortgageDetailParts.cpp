@@ -1,0 +1,379 @@
+#include "features/loans/MortgageDetailParts.h"
+
+#include "currency/MoneyText.h"
+#include "locale/LanguageStore.h"
+#include "locale/Localize.h"
+#include "model/loans/LoanTexts.h"
+#include "ui/DesignTokens.h"
+#include "ui/Symbols.h"
+#include "ui/controls/Tiles.h"
+
+#include <QtGui/QHelpEvent>
+#include <QtGui/QMouseEvent>
+#include <QtGui/QPainter>
+#include <QtWidgets/QToolTip>
+
+namespace pennrook::features::loans {
+
+using ui::DesignTokens::inkPrimary;
+using ui::DesignTokens::inkSecondary;
+using ui::DesignTokens::inkTertiary;
+using ui::FontWeight;
+using ui::kitFont;
+namespace paint = ui::paint;
+
+namespace {
+
+constexpr double kMortgageCardPadH = 16;
+constexpr double kMortgageCardPadV = 14;
+constexpr double kMortgageCardRadius = 20;
+constexpr double kMortgageCardBar = 6;
+constexpr double kScheduleBadgeSide = 44;
+constexpr double kScheduleBadgeRadius = 12;
+constexpr double kPeriodRowHeight = 54;
+constexpr double kPeriodNoteRowHeight = 72;
+constexpr double kPeriodAddHeight = 46;
+constexpr double kPeriodSidePadding = 14;
+constexpr double kPeriodDot = 9;
+
+QColor pillColor(const model::LoanRowPillLook& look, const ui::PaintContext& ctx)
+{
+    using Tone = model::LoanRowPillLook::Tone;
+    switch (look.tone) {
+    case Tone::neutral: return ctx.color(inkSecondary());
+    case Tone::success: return ctx.color(ui::DesignTokens::positive());
+    case Tone::danger: return ctx.color(ui::DesignTokens::negative());
+    case Tone::accent: return ctx.accentFill();
+    }
+    return ctx.color(inkSecondary());
+}
+
+}  // namespace
+
+double paintLoanRowPill(QPainter& painter, double trailingX, double centreY, const model::LoanRowPillLook& look,
+                        const ui::PaintContext& ctx)
+{
+    const QFont font = kitFont(ui::DesignTokens::typeSize::micro, FontWeight::semibold);
+    const double width = paint::textWidth(font, look.text) + 16;
+    const double height = paint::lineHeight(font) + 6;
+    const QRectF box = ctx.rightToLeft() ? QRectF(trailingX, centreY - height / 2, width, height)
+                                         : QRectF(trailingX - width, centreY - height / 2, width, height);
+    const QColor colour = pillColor(look, ctx);
+    paint::fillPath(painter, paint::capsule(box), ui::withOpacity(colour, 0.14));
+    paint::drawTextLine(painter, box, look.text, font, colour, Qt::AlignCenter);
+    return width;
+}
+
+// ---- The list card -----------------------------------------------------------------------------
+
+MortgageListCard::MortgageListCard(Content content, QWidget* parent) : KitButton(parent), m_content(std::move(content))
+{
+    setLabel(m_content.title);
+    setCursor(Qt::PointingHandCursor);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+}
+
+void MortgageListCard::setSelected(bool selected)
+{
+    if (m_selected == selected) return;
+    m_selected = selected;
+    update();
+}
+
+QSize MortgageListCard::sizeHint() const
+{
+    const double title = paint::lineHeight(kitFont(15, FontWeight::semibold));
+    const double line = paint::lineHeight(kitFont(13));
+    const double h = kMortgageCardPadV * 2 + title + 2 + line + 12 + kMortgageCardBar + 7 + line;
+    return {320, ui::ceilInt(h)};
+}
+
+QSize MortgageListCard::minimumSizeHint() const { return {200, sizeHint().height()}; }
+
+void MortgageListCard::paintButton(QPainter& painter, const ui::PaintContext& ctx)
+{
+    const QRectF r = QRectF(rect());
+    paint::fillPath(painter, paint::continuousRect(r, kMortgageCardRadius), ctx.color(ui::DesignTokens::surface()));
+    if (m_selected) paint::strokeInside(painter, r, kMortgageCardRadius, ctx.accentFill(), 2);
+
+    const QRectF inner = r.adjusted(kMortgageCardPadH, kMortgageCardPadV, -kMortgageCardPadH, -kMortgageCardPadV);
+    const QFont titleFont = kitFont(15, FontWeight::semibold);
+    const QFont small = kitFont(13);
+    const double titleHeight = paint::lineHeight(titleFont);
+    const double lineHeight = paint::lineHeight(small);
+    const double amountWidth = paint::textWidth(titleFont, m_content.amount);
+    const QColor ink = ctx.color(inkPrimary());
+    const QColor muted = ctx.color(inkTertiary());
+
+    double y = inner.top();
+    const double titleWidth = std::max(0.0, inner.width() - amountWidth - 8);
+    const bool rtl = ctx.rightToLeft();
+    const QRectF titleRect = rtl ? QRectF(inner.right() - titleWidth, y, titleWidth, titleHeight)
+                                 : QRectF(inner.left(), y, titleWidth, titleHeight);
+    paint::drawTextLine(painter, titleRect, m_content.title, titleFont, ink, Qt::AlignLeading | Qt::AlignVCenter);
+    paint::drawTextLine(painter, QRectF(inner.left(), y, inner.width(), titleHeight), m_content.amount, titleFont, ink,
+                        Qt::AlignTrailing | Qt::AlignVCenter);
+    y += titleHeight + 2;
+    paint::drawTextLine(painter, QRectF(inner.left(), y, inner.width(), lineHeight), m_content.detail, small, muted,
+                        Qt::AlignLeading | Qt::AlignVCenter);
+    y += lineHeight + 12;
+
+    const QRectF track(inner.left(), y, inner.width(), kMortgageCardBar);
+    paint::fillPath(painter, paint::capsule(track), ctx.color(ui::DesignTokens::trackFill()));
+    const double filled = ui::LineBar::filledWidth(m_content.progress, track.width(), kMortgageCardBar);
+    const QRectF bar = rtl ? QRectF(track.right() - filled, y, filled, kMortgageCardBar) : QRectF(track.left(), y, filled, kMortgageCardBar);
+    paint::fillPath(painter, paint::capsule(bar), ink);
+    y += kMortgageCardBar + 7;
+
+    paint::drawTextLine(painter, QRectF(inner.left(), y, inner.width(), lineHeight), m_content.footerLeading, small, muted,
+                        Qt::AlignLeading | Qt::AlignVCenter);
+    paint::drawTextLine(painter, QRectF(inner.left(), y, inner.width(), lineHeight), m_content.footerTrailing, small,
+                        muted, Qt::AlignTrailing | Qt::AlignVCenter);
+}
+
+// ---- The payment schedule --------------------------------------------------------------------------
+
+MortgageScheduleList::MortgageScheduleList(QWidget* parent) : QWidget(parent)
+{
+    setMouseTracking(true);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+}
+
+void MortgageScheduleList::setRows(const QList<Row>& rows, const std::optional<QString>& nextId,
+                                   const QSet<QString>& updating, const model::Clock& clock)
+{
+    const locale::AppLanguage language = locale::LanguageStore::shared().language();
+    const currency::MoneyDisplay money = currency::MoneyDisplay::current();
+    const QString principalWord = locale::localize(u"loans.colPrincipal") + u' ';
+    const QString interestWord = locale::localize(u"loans.colInterest") + u' ';
+    m_rows = rows;
+    m_shown.clear();
+    m_shown.reserve(rows.size());
+    for (const Row& r : rows) {
+        Shown s;
+        s.month = model::formatDayKey(r.date, QStringLiteral("MMM"), language).toUpper();
+        s.day = model::formatDayKey(r.date, QStringLiteral("dd"), language);
+        s.principal = principalWord + currency::formatMoney(r.principal, money);
+        s.interest = interestWord + currency::formatMoney(r.interest, money);
+        s.amount = currency::formatMoney(r.amount, money);
+        s.next = nextId && *nextId == r.id;
+        s.enabled = !updating.contains(r.id);
+        s.pill = model::loanRowPill(r.paid, r.date, s.next, false, language, clock);
+        m_shown.append(std::move(s));
+    }
+    updateGeometry();
+    update();
+}
+
+QString MortgageScheduleList::pillText(qsizetype index) const
+{
+    if (index < 0 || index >= m_shown.size() || !m_shown[index].pill) return {};
+    return m_shown[index].pill->text;
+}
+
+QRect MortgageScheduleList::rowRect(qsizetype index) const { return {0, int(index) * kRowHeight, width(), kRowHeight}; }
+
+bool MortgageScheduleList::isRowEnabled(qsizetype index) const
+{
+    return index >= 0 && index < m_shown.size() && m_shown[index].enabled;
+}
+
+QSize MortgageScheduleList::sizeHint() const { return {360, int(m_rows.size()) * kRowHeight}; }
+QSize MortgageScheduleList::minimumSizeHint() const { return {240, int(m_rows.size()) * kRowHeight}; }
+int MortgageScheduleList::heightForWidth(int) const { return int(m_rows.size()) * kRowHeight; }
+
+qsizetype MortgageScheduleList::rowAt(const QPoint& pos) const
+{
+    if (pos.y() < 0 || pos.x() < 0 || pos.x() >= width()) return -1;
+    const qsizetype i = pos.y() / kRowHeight;
+    return i < m_rows.size() ? i : -1;
+}
+
+void MortgageScheduleList::paintEvent(QPaintEvent* event)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const ui::PaintContext ctx = ui::PaintContext::current(this);
+    const QFont monthFont = kitFont(10, FontWeight::bold);
+    const QFont dayFont = kitFont(16, FontWeight::bold);
+    const QFont lead = kitFont(14.5);
+    const QFont leadNext = kitFont(14.5, FontWeight::semibold);
+    const QFont sub = kitFont(12.5);
+    const QColor ink = ctx.color(inkPrimary());
+    const QColor muted = ctx.color(inkTertiary());
+    const QColor fill = ctx.color(ui::DesignTokens::mutedFill());
+    const bool rtl = ctx.rightToLeft();
+    const double w = width();
+    const qsizetype first = std::max<qsizetype>(0, event->rect().top() / kRowHeight);
+    const qsizetype last = std::min<qsizetype>(m_shown.size() - 1, event->rect().bottom() / kRowHeight);
+    for (qsizetype i = first; i <= last; ++i) {
+        const Shown& s = m_shown[i];
+        const double top = double(i) * kRowHeight;
+        painter.setOpacity(s.enabled ? 1.0 : 0.5);
+        if (i == m_hover && s.enabled)
+            paint::fillPath(painter, paint::continuousRect(QRectF(0, top + 2, w, kRowHeight - 4), 12),
+                            ctx.color(ui::DesignTokens::hoverFill()));
+        if (i > 0) painter.fillRect(QRectF(rtl ? 0 : 60, top, w - 60, 1), ctx.color(ui::DesignTokens::divider()));
+        const double badgeX = rtl ? w - 4 - kScheduleBadgeSide : 4;
+        const QRectF badge(badgeX, top + (kRowHeight - kScheduleBadgeSide) / 2, kScheduleBadgeSide, kScheduleBadgeSide);
+        paint::fillPath(painter, paint::continuousRect(badge, kScheduleBadgeRadius), fill);
+        paint::drawTextLine(painter, QRectF(badge.left(), badge.top() + 6, badge.width(), 13), s.month, monthFont, muted,
+                            Qt::AlignCenter);
+        paint::drawTextLine(painter, QRectF(badge.left(), badge.top() + 19, badge.width(), 20), s.day, dayFont, ink,
+                            Qt::AlignCenter);
+
+        const double amountWidth = std::max(paint::textWidth(leadNext, s.amount), 80.0);
+        const double textStart = 4 + kScheduleBadgeSide + 12;
+        const double textWidth = std::max(0.0, w - textStart - amountWidth - 16);
+        const QRectF leadRect(rtl ? w - textStart - textWidth : textStart, top + 11, textWidth, 21);
+        paint::drawTextLine(painter, leadRect, s.principal, s.next ? leadNext : lead, ink, Qt::AlignLeading | Qt::AlignVCenter, 0.85);
+        paint::drawTextLine(painter, leadRect.translated(0, 21), s.interest, sub, muted, Qt::AlignLeading | Qt::AlignVCenter, 0.85);
+
+        const QRectF amountRect(rtl ? 4 : w - 4 - amountWidth, top + 9, amountWidth, 21);
+        paint::drawTextLine(painter, amountRect, s.amount, leadNext, ink, Qt::AlignTrailing | Qt::AlignVCenter);
+        if (s.pill) paintLoanRowPill(painter, rtl ? 4 : w - 4, top + 44, *s.pill, ctx);
+    }
+    painter.setOpacity(1.0);
+}
+
+void MortgageScheduleList::mouseMoveEvent(QMouseEvent* event)
+{
+    const qsizetype at = rowAt(event->position().toPoint());
+    if (at != m_hover) {
+        m_hover = at;
+        setCursor(at >= 0 && isRowEnabled(at) ? Qt::PointingHandCursor : Qt::ArrowCursor);
+        update();
+    }
+}
+
+void MortgageScheduleList::leaveEvent(QEvent*)
+{
+    m_hover = -1;
+    update();
+}
+
+void MortgageScheduleList::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton) return;
+    const qsizetype at = rowAt(event->position().toPoint());
+    if (at < 0 || !isRowEnabled(at)) return;
+    Q_EMIT rowClicked(m_rows[at]);
+}
+
+bool MortgageScheduleList::event(QEvent* event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        auto* help = static_cast<QHelpEvent*>(event);
+        const qsizetype at = rowAt(help->pos());
+        if (at >= 0)
+            QToolTip::showText(help->globalPos(),
+                               locale::localize(m_rows[at].paid ? u"loans.markUnpaidHint" : u"loans.markPaidHint"), this,
+                               rowRect(at));
+        else
+            QToolTip::hideText();
+        return true;
+    }
+    return QWidget::event(event);
+}
+
+// ---- The interest periods ----------------------------------------------------------------------
+
+MortgagePeriodList::MortgagePeriodList(QWidget* parent) : QWidget(parent)
+{
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setCursor(Qt::PointingHandCursor);
+}
+
+void MortgagePeriodList::setLines(const QList<Line>& lines)
+{
+    m_lines = lines;
+    updateGeometry();
+    update();
+}
+
+int MortgagePeriodList::lineHeight(qsizetype index) const
+{
+    return int(m_lines[index].note.isEmpty() ? kPeriodRowHeight : kPeriodNoteRowHeight);
+}
+
+QRect MortgagePeriodList::lineRect(qsizetype index) const
+{
+    int top = 0;
+    for (qsizetype i = 0; i < index; ++i) top += lineHeight(i);
+    return {0, top, width(), lineHeight(index)};
+}
+
+QRect MortgagePeriodList::addRect() const
+{
+    int top = 0;
+    for (qsizetype i = 0; i < m_lines.size(); ++i) top += lineHeight(i);
+    return {0, top, width(), int(kPeriodAddHeight)};
+}
+
+QSize MortgagePeriodList::sizeHint() const { return {360, addRect().bottom() + 1}; }
+QSize MortgagePeriodList::minimumSizeHint() const { return {240, addRect().bottom() + 1}; }
+
+void MortgagePeriodList::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const ui::PaintContext ctx = ui::PaintContext::current(this);
+    paint::fillPath(painter, paint::continuousRect(QRectF(rect()), 20), ctx.color(ui::DesignTokens::surface()));
+    const QColor ink = ctx.color(inkPrimary());
+    const QColor muted = ctx.color(inkTertiary());
+    const QFont sub = kitFont(12.5);
+    const QFont rateFont = kitFont(14.5, FontWeight::semibold);
+    const bool rtl = ctx.rightToLeft();
+    const double w = width();
+    const double inner = w - 2 * kPeriodSidePadding;
+    for (qsizetype i = 0; i < m_lines.size(); ++i) {
+        const Line& line = m_lines[i];
+        const QRectF r = QRectF(lineRect(i));
+        if (i > 0) painter.fillRect(QRectF(kPeriodSidePadding, r.top(), inner, 1), ctx.color(ui::DesignTokens::divider()));
+        const double dotX = rtl ? w - kPeriodSidePadding - kPeriodDot : kPeriodSidePadding;
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(line.active ? ctx.accentFill() : muted);
+        painter.drawEllipse(QRectF(dotX, r.center().y() - kPeriodDot / 2, kPeriodDot, kPeriodDot));
+        const double rateWidth = paint::textWidth(rateFont, line.rate) + 4;
+        const double textStart = kPeriodSidePadding + kPeriodDot + 12;
+        const double textWidth = std::max(0.0, w - textStart - kPeriodSidePadding - rateWidth - 12);
+        const double x = rtl ? w - textStart - textWidth : textStart;
+        double y = r.top() + 9;
+        const QFont titleFont = kitFont(14.5, line.active ? FontWeight::semibold : FontWeight::regular);
+        paint::drawTextLine(painter, QRectF(x, y, textWidth, 20), line.title, titleFont, ink, Qt::AlignLeading | Qt::AlignVCenter, 0.85);
+        y += 20;
+        paint::drawTextLine(painter, QRectF(x, y, textWidth, 17), line.progress, sub, muted, Qt::AlignLeading | Qt::AlignVCenter, 0.85);
+        y += 17;
+        if (!line.note.isEmpty())
+            paint::drawTextLine(painter, QRectF(x, y, textWidth, 17), line.note, sub, muted, Qt::AlignLeading | Qt::AlignVCenter, 0.7);
+        const QRectF rateRect(rtl ? kPeriodSidePadding : w - kPeriodSidePadding - rateWidth, r.top(), rateWidth, r.height());
+        paint::drawTextLine(painter, rateRect, line.rate, rateFont, line.projection ? ctx.color(inkSecondary()) : ink,
+                            Qt::AlignTrailing | Qt::AlignVCenter);
+    }
+    const QRectF add = QRectF(addRect());
+    if (!m_lines.isEmpty()) painter.fillRect(QRectF(kPeriodSidePadding, add.top(), inner, 1), ctx.color(ui::DesignTokens::divider()));
+    const double plusX = rtl ? w - kPeriodSidePadding - kPeriodDot : kPeriodSidePadding;
+    ui::paintSymbol(painter, QRectF(plusX - 3, add.center().y() - 8, 16, 16), QStringLiteral("plus"), ui::scaledSize(12),
+                    FontWeight::bold, ctx.accentFill());
+    const double textStart = kPeriodSidePadding + kPeriodDot + 12;
+    const QRectF addText(rtl ? kPeriodSidePadding : textStart, add.top(), inner - kPeriodDot - 12, add.height());
+    paint::drawTextLine(painter, addText, locale::localize(u"loans.recordRateChange"), kitFont(14.5, FontWeight::semibold),
+                        ctx.accentFill(), Qt::AlignLeading | Qt::AlignVCenter);
+}
+
+void MortgagePeriodList::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton) return;
+    const QPoint p = event->position().toPoint();
+    if (addRect().contains(p)) {
+        Q_EMIT addClicked();
+        return;
+    }
+    for (qsizetype i = 0; i < m_lines.size(); ++i)
+        if (lineRect(i).contains(p)) {
+            Q_EMIT periodClicked(qint64(i));
+            return;
+        }
+}
+
+}  // namespace pennrook::features::loans

@@ -1,0 +1,226 @@
+#include "features/loans/MortgageFormSheet.h"
+
+#include "app/interface/AppActions.h"
+#include "currency/Currency.h"
+#include "currency/MoneyText.h"
+#include "locale/DateNames.h"
+#include "locale/Localize.h"
+#include "model/cards/CreditLineOperations.h"
+#include "ui/entry/EntryChips.h"
+#include "ui/entry/EntryFields.h"
+#include "ui/entry/EntryRows.h"
+
+#include <QtCore/QUuid>
+#include <QtWidgets/QMenu>
+
+namespace pennrook::features::loans {
+
+using locale::localize;
+using model::MortgageForms::MortgageInput;
+namespace Forms = model::MortgageForms;
+
+namespace {
+
+QString mortgageFormCurrencyPrefix()
+{
+    const QString code = currency::displayCurrencyCode();
+    const currency::Currency* found = currency::Currency::lookup(code);
+    return found ? found->symbol : code;
+}
+
+// Mortgages are paid from a credit or debit card; pay-later and loan lines are not offered.
+QList<model::CreditLine> mortgagePayingCards(const app::DocumentView& store)
+{
+    QList<model::CreditLine> cards;
+    if (const auto& doc = store.state())
+        for (const model::CreditLine& line : doc->creditLines)
+            if (line.type == model::CreditLineType::creditCard || line.type == model::CreditLineType::debitCard)
+                cards.append(line);
+    return cards;
+}
+
+// Shows or hides a row of a group together with the divider above it.
+void setMortgageGroupRowShown(QWidget* row, bool shown)
+{
+    row->setVisible(shown);
+    QLayout* rows = row->parentWidget() ? row->parentWidget()->layout() : nullptr;
+    const int at = rows ? rows->indexOf(row) : -1;
+    if (at > 0)
+        if (auto* divider = qobject_cast<ui::EntryDivider*>(rows->itemAt(at - 1)->widget())) divider->setVisible(shown);
+}
+
+}  // namespace
+
+MortgageFormSheet::MortgageFormSheet(app::AppActions& model, app::DocumentView& store,
+                                     std::optional<model::Mortgage> mortgage, QWidget* parent)
+    : EntrySheet(parent, 520, 700), m_model(model), m_store(store), m_mortgage(std::move(mortgage))
+{
+    setObjectName(QStringLiteral("mortgageFormSheet"));
+    setCenter(new ui::EntrySheetTitle(localize(m_mortgage ? u"loans.editMortgage" : u"loans.addMortgage")));
+    m_input = Forms::mortgageInput(m_mortgage, currency::MoneyDisplay::current());
+    const QString prefix = mortgageFormCurrencyPrefix();
+    const bool weekly = m_input.frequency == model::MortgagePaymentFrequency::weekly;
+
+    m_amount = new ui::EntryHeroAmount(QStringLiteral("0"), this);
+    m_amount->setObjectName(QStringLiteral("mortgageInstallment"));
+    m_amount->setPrefix(prefix);
+    m_amount->setText(weekly ? m_input.weeklyText : m_input.monthlyText);
+    connect(m_amount, &ui::EntryHeroAmount::textChanged, this, [this](const QString& t) {
+        (m_input.frequency == model::MortgagePaymentFrequency::weekly ? m_input.weeklyText : m_input.monthlyText) = t;
+        refresh();
+    });
+    addContent(m_amount);
+
+    auto* name = new ui::EntryNameField(localize(u"loans.propertyNamePlaceholder"), this);
+    name->setObjectName(QStringLiteral("propertyName"));
+    name->setText(m_input.propertyName);
+    connect(name, &ui::EntryNameField::textChanged, this, [this](const QString& t) {
+        m_input.propertyName = t;
+        refresh();
+    });
+    addContent(name);
+
+    auto* tokens = new ui::EntryTokens(true, this);
+    m_card = new ui::EntryMenuToken(QString(), new QMenu(this), QStringLiteral("creditcard"), tokens);
+    m_card->setObjectName(QStringLiteral("mortgageCard"));
+    tokens->addWidget(m_card);
+    addContent(tokens);
+
+    auto* frequency = new ui::EntrySheetSwitch({{int(model::MortgagePaymentFrequency::monthly), localize(u"loans.frequencyMonthly"), {}},
+                                                {int(model::MortgagePaymentFrequency::weekly), localize(u"loans.frequencyWeekly"), {}}},
+                                               int(m_input.frequency), true, false, this);
+    frequency->setObjectName(QStringLiteral("mortgageFrequency"));
+    frequency->setAccessibleName(localize(u"loans.paymentFrequency"));
+    connect(frequency, &ui::EntrySheetSwitch::optionSelected, this, [this, frequency](const QVariant& v) {
+        frequency->setSelection(v);
+        m_input.frequency = model::MortgagePaymentFrequency(v.toInt());
+        const bool nowWeekly = m_input.frequency == model::MortgagePaymentFrequency::weekly;
+        m_amount->setText(nowWeekly ? m_input.weeklyText : m_input.monthlyText);
+        refresh();
+    });
+    addContent(frequency);
+
+    auto* group = new ui::EntryGroup(std::nullopt, this);
+    auto* bank = new ui::EntryTextRow(localize(u"loans.bank"), localize(u"loans.bank"), QStringLiteral("building.columns"), false, group);
+    bank->setObjectName(QStringLiteral("bankName"));
+    bank->setText(m_input.bankName);
+    connect(bank, &ui::EntryTextRow::textChanged, this, [this](const QString& t) {
+        m_input.bankName = t;
+        refresh();
+    });
+    group->addRow(bank);
+    auto* original = new ui::EntryMoneyRow(localize(u"loans.originalLoan"), localize(u"common.optional"), prefix, {}, false, group);
+    original->setObjectName(QStringLiteral("originalLoan"));
+    original->setText(m_input.originalLoanText);
+    connect(original, &ui::EntryMoneyRow::textChanged, this, [this](const QString& t) { m_input.originalLoanText = t; });
+    group->addRow(original);
+    auto* remaining = new ui::EntryMoneyRow(localize(u"mac.remainingBalance"), QStringLiteral("0"), prefix, {}, false, group);
+    remaining->setObjectName(QStringLiteral("remainingBalance"));
+    remaining->setText(m_input.remainingBalanceText);
+    connect(remaining, &ui::EntryMoneyRow::textChanged, this, [this](const QString& t) {
+        m_input.remainingBalanceText = t;
+        refresh();
+    });
+    group->addRow(remaining);
+    auto* interest = new ui::EntryTextRow(localize(u"loans.interestRateOptional"), localize(u"common.optional"), {}, false, group);
+    interest->setObjectName(QStringLiteral("interestRate"));
+    interest->setText(m_input.interestText);
+    connect(interest, &ui::EntryTextRow::textChanged, this, [this](const QString& t) { m_input.interestText = t; });
+    group->addRow(interest);
+    auto* tenor = new ui::EntryTextRow(localize(u"loans.termMonths"), QStringLiteral("120"), {}, false, group);
+    tenor->setObjectName(QStringLiteral("tenorMonths"));
+    tenor->setText(m_input.tenorText);
+    connect(tenor, &ui::EntryTextRow::textChanged, this, [this, tenor](const QString& t) {
+        // At most four number characters, as the term's field takes.
+        QString digits;
+        for (QChar c : t)
+            if (c.isNumber() && digits.size() < 4) digits.append(c);
+        if (digits != t) {
+            tenor->setText(digits);
+            return;
+        }
+        m_input.tenorText = digits;
+        refresh();
+    });
+    group->addRow(tenor);
+    QList<ui::EntryPickerRow::Option> weekdays;
+    for (int d = 1; d <= 7; ++d) weekdays.append({qint64(d), locale::weekdaySymbol(d)});
+    m_dueWeekday = new ui::EntryPickerRow(localize(u"loans.dueWeekday"), weekdays, m_input.dueWeekday, {}, group);
+    m_dueWeekday->setObjectName(QStringLiteral("dueWeekday"));
+    connect(m_dueWeekday, &ui::EntryPickerRow::selectionWritten, this, [this](const QVariant& v) {
+        m_input.dueWeekday = v.toLongLong();
+        m_dueWeekday->setSelection(v);
+    });
+    group->addRow(m_dueWeekday);
+    QList<ui::EntryPickerRow::Option> days;
+    for (int d = 1; d <= 31; ++d) days.append({qint64(d), QString::number(d)});
+    m_dueDay = new ui::EntryPickerRow(localize(u"loans.dueDateOfMonth"), days, m_input.dueDay, {}, group);
+    m_dueDay->setObjectName(QStringLiteral("dueDay"));
+    connect(m_dueDay, &ui::EntryPickerRow::selectionWritten, this, [this](const QVariant& v) {
+        m_input.dueDay = v.toLongLong();
+        m_dueDay->setSelection(v);
+    });
+    group->addRow(m_dueDay);
+    addContent(group);
+
+    connect(this, &EntrySheet::saveRequested, this, [this] { (void)save(); });
+    refresh();
+}
+
+void MortgageFormSheet::setInput(const MortgageInput& input)
+{
+    m_input = input;
+    refresh();
+}
+
+void MortgageFormSheet::refresh()
+{
+    const bool weekly = m_input.frequency == model::MortgagePaymentFrequency::weekly;
+    m_amount->setCaption(localize(weekly ? u"loans.weeklyInstallment" : u"loans.monthlyInstallment"));
+    setMortgageGroupRowShown(m_dueWeekday, weekly);
+    setMortgageGroupRowShown(m_dueDay, !weekly);
+
+    const QList<model::CreditLine> cards = mortgagePayingCards(m_store);
+    QMenu* menu = m_card->menu();
+    menu->clear();
+    QString title = localize(u"common.none");
+    for (const model::CreditLine& card : cards) {
+        QAction* a = menu->addAction(model::displayName(card));
+        a->setCheckable(true);
+        const bool chosen = m_input.paymentCreditLineId && *m_input.paymentCreditLineId == card.id;
+        a->setChecked(chosen);
+        if (chosen) title = model::displayName(card);
+        connect(a, &QAction::triggered, this, [this, id = card.id] {
+            m_input.paymentCreditLineId = id;
+            refresh();
+        });
+    }
+    menu->addSeparator();
+    QAction* none = menu->addAction(localize(u"common.none"));
+    none->setCheckable(true);
+    none->setChecked(!m_input.paymentCreditLineId);
+    connect(none, &QAction::triggered, this, [this] {
+        m_input.paymentCreditLineId.reset();
+        refresh();
+    });
+    m_card->setTitle(title);
+    setCanSave(Forms::canSaveMortgage(m_input, currency::MoneyDisplay::current()));
+}
+
+QCoro::Task<bool> MortgageFormSheet::save()
+{
+    if (isSaving()) co_return false;
+    const auto mortgage = Forms::mortgageToSave(m_input, m_mortgage, QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper(),
+                                                currency::MoneyDisplay::current());
+    if (!mortgage) co_return false;
+    setSaving(true);
+    QPointer<MortgageFormSheet> self(this);
+    auto saving = m_model.saveMortgage(*mortgage);
+    const bool ok = co_await std::move(saving);
+    if (!self) co_return ok;
+    setSaving(false);
+    if (ok) accept();
+    co_return ok;
+}
+
+}  // namespace pennrook::features::loans

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "model/loans/Mortgage.h"
+#include "model/loans/MortgageForms.h"
+#include "ui/entry/EntrySheet.h"
+
+#include <QCoro/QCoroTask>
+#include <QtCore/QPointer>
+
+#include <optional>
+
+namespace pennrook::app {
+class AppActions;
+class DocumentView;
+}  // namespace pennrook::app
+
+namespace pennrook::ui {
+class EntryHeroAmount;
+class EntryMenuToken;
+class EntryPickerRow;
+}  // namespace pennrook::ui
+
+namespace pennrook::features::loans {
+
+// Adds a mortgage or edits its own facts: the instalment and how often it is paid, the property,
+// the bank, the paying card, the loan and its balance, the rate, the term and the due day. Its rate
+// schedule and prepayments belong to their own sheets and are carried over unchanged.
+class MortgageFormSheet : public ui::EntrySheet {
+    Q_OBJECT
+public:
+    MortgageFormSheet(app::AppActions& model, app::DocumentView& store, std::optional<model::Mortgage> mortgage,
+                      QWidget* parent = nullptr);
+
+    const model::MortgageForms::MortgageInput& input() const { return m_input; }
+    void setInput(const model::MortgageForms::MortgageInput& input);
+    QCoro::Task<bool> save();
+
+private:
+    void refresh();
+
+    app::AppActions& m_model;
+    app::DocumentView& m_store;
+    std::optional<model::Mortgage> m_mortgage;
+    model::MortgageForms::MortgageInput m_input;
+    ui::EntryHeroAmount* m_amount = nullptr;
+    ui::EntryMenuToken* m_card = nullptr;
+    ui::EntryPickerRow* m_dueDay = nullptr;
+    ui::EntryPickerRow* m_dueWeekday = nullptr;
+};
+
+}  // namespace pennrook::features::loans

@@ -1,0 +1,21 @@
+#include "features/loans/MortgageViews.h"
+
+#include "features/loans/LoansPage.h"
+#include "features/loans/MortgageFormSheet.h"
+#include "ui/page/Registry.h"
+
+namespace pennrook::areas::loans {
+
+void registerMortgageViews(features::Registry& registry)
+{
+    namespace ml = features::loans;
+    registry.addPage(app::Page::loans, [](app::AppActions& model, app::DocumentView& store, QWidget* parent) -> QWidget* {
+        return new ml::LoansPage(model, store, parent);
+    });
+    registry.addForm(app::AddForm::mortgage,
+                     [](app::AppActions& model, app::DocumentView& store, app::AddForm, QWidget* parent) -> QDialog* {
+                         return new ml::MortgageFormSheet(model, store, std::nullopt, parent);
+                     });
+}
+
+}  // namespace pennrook::areas::loans

@@ -1,0 +1,299 @@
+#include "features/loans/RateScheduleSheet.h"
+
+#include "app/interface/AppActions.h"
+#include "currency/Currency.h"
+#include "currency/MoneyText.h"
+#include "locale/LanguageStore.h"
+#include "locale/Localize.h"
+#include "model/Clock.h"
+#include "model/loans/LoanTexts.h"
+#include "ui/controls/ThemedLabel.h"
+#include "ui/entry/EntryChips.h"
+#include "ui/entry/EntryFields.h"
+#include "ui/entry/EntryHints.h"
+#include "ui/entry/EntryRows.h"
+
+#include <QtCore/QUuid>
+#include <QtWidgets/QGraphicsOpacityEffect>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QVBoxLayout>
+
+namespace pennrook::features::loans {
+
+using locale::localize;
+using model::RateScheduleDrafts::Draft;
+namespace Drafts = model::RateScheduleDrafts;
+namespace T = ui::DesignTokens;
+
+namespace {
+
+QString rateScheduleNewId() { return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper(); }
+
+QString rateScheduleCurrencyPrefix()
+{
+    const QString code = currency::displayCurrencyCode();
+    const currency::Currency* found = currency::Currency::lookup(code);
+    return found ? found->symbol : code;
+}
+
+// Keeps at most four digits, as the months field takes.
+QString rateScheduleMonthDigits(const QString& text)
+{
+    QString digits;
+    for (QChar c : text)
+        if (c.isNumber() && digits.size() < 4) digits.append(c);
+    return digits;
+}
+
+}  // namespace
+
+RateScheduleSheet::RateScheduleSheet(app::AppActions& model, app::DocumentView& store, const model::Mortgage& mortgage,
+                                     QWidget* parent)
+    : EntrySheet(parent, 520, 700), m_model(model), m_store(store), m_mortgage(mortgage)
+{
+    setObjectName(QStringLiteral("rateScheduleSheet"));
+    setCenter(new ui::EntrySheetTitle(localize(m_mortgage.schedule ? u"loans.recordRateChange" : u"loans.buildScheduleShort"),
+                                      m_mortgage.propertyName));
+    setCanSave(true);
+    const currency::MoneyDisplay display = currency::MoneyDisplay::current();
+    m_firstPaymentDate = Drafts::initialFirstPaymentDate(m_mortgage, store.dayClock().today());
+    m_bankDueDay = Drafts::initialBankDueDay(m_mortgage);
+    m_drafts = Drafts::initialDrafts(m_mortgage, display, rateScheduleNewId);
+
+    const bool locked = Drafts::datesLocked(m_mortgage);
+    auto* dates = new ui::EntryGroup(std::nullopt, this);
+    dates->setObjectName(QStringLiteral("scheduleDates"));
+    auto* dateRow = new ui::EntryRow(localize(u"loans.firstPaymentDate"), {}, false, dates);
+    auto* date = new ui::EntryDateToken(m_firstPaymentDate, dateRow);
+    date->setObjectName(QStringLiteral("firstPaymentDate"));
+    connect(date, &ui::EntryDateToken::dateChanged, this, [this](const QDate& d) {
+        m_firstPaymentDate = d;
+        refreshHeadings();
+    });
+    dateRow->setTrailing(date);
+    dates->addRow(dateRow);
+    QList<ui::EntryPickerRow::Option> days;
+    for (int d = 1; d <= 31; ++d) days.append({d, QString::number(d)});
+    auto* due = new ui::EntryPickerRow(localize(u"loans.dueDateOfMonth"), days, qint64(m_bankDueDay), {}, dates);
+    due->setObjectName(QStringLiteral("bankDueDay"));
+    connect(due, &ui::EntryPickerRow::selectionWritten, this, [this, due](const QVariant& v) {
+        m_bankDueDay = v.toLongLong();
+        due->setSelection(v);
+        refreshHeadings();
+    });
+    dates->addRow(due);
+    dates->setEnabled(!locked);
+    addContent(dates);
+    addContent(new ui::EntryHint(localize(locked ? u"loans.paidHistoryLocked" : u"loans.rateEditorIntro"), Qt::AlignLeading, this));
+
+    m_draftsHost = new QWidget(this);
+    m_draftsLayout = new QVBoxLayout(m_draftsHost);
+    m_draftsLayout->setContentsMargins(0, 0, 0, 0);
+    m_draftsLayout->setSpacing(14);
+    addContent(m_draftsHost);
+
+    auto* chips = new ui::EntryChips(this);
+    auto* add = new ui::EntryExtraChip(localize(u"loans.addRatePeriod"), QStringLiteral("plus"), chips);
+    add->setObjectName(QStringLiteral("addRatePeriod"));
+    connect(add, &QAbstractButton::clicked, this, &RateScheduleSheet::addPeriod);
+    chips->addWidget(add);
+    addContent(chips);
+
+    m_error = new ui::ThemedLabel(QString(), 13, ui::FontWeight::regular, T::negative(), ui::TextLines::wrapped, this);
+    m_error->setObjectName(QStringLiteral("scheduleError"));
+    m_error->setTextFormat(Qt::PlainText);
+    m_error->setAlignment(Qt::AlignCenter);
+    m_error->hide();
+    addContent(m_error);
+
+    connect(this, &EntrySheet::saveRequested, this, [this] { (void)save(); });
+    rebuildDrafts();
+}
+
+void RateScheduleSheet::rebuildDrafts()
+{
+    while (QLayoutItem* item = m_draftsLayout->takeAt(0)) {
+        if (QWidget* w = item->widget()) {
+            // Out of the tree at once, so nothing finds the old row before it goes.
+            w->hide();
+            w->setParent(nullptr);
+            w->deleteLater();
+        }
+        delete item;
+    }
+    m_headingHosts.clear();
+    for (qsizetype i = 0; i < m_drafts.size(); ++i) m_draftsLayout->addWidget(buildDraft(i, m_draftsHost));
+    refreshHeadings();
+}
+
+void RateScheduleSheet::refreshHeadings()
+{
+    const locale::AppLanguage language = locale::LanguageStore::shared().language();
+    for (qsizetype i = 0; i < m_headingHosts.size() && i < m_drafts.size(); ++i) {
+        QWidget* host = m_headingHosts[i];
+        if (!host) continue;
+        auto* layout = static_cast<QHBoxLayout*>(host->layout());
+        while (QLayoutItem* item = layout->takeAt(0)) {
+            if (QWidget* w = item->widget()) {
+                w->hide();
+                w->setParent(nullptr);
+                w->deleteLater();
+            }
+            delete item;
+        }
+        const Draft& d = m_drafts[i];
+        QWidget* trailing = nullptr;
+        if (d.locked) {
+            auto* booked = new ui::ThemedLabel(localize(u"loans.bookedHistory"), 12.5, ui::FontWeight::semibold, T::inkTertiary());
+            booked->setObjectName(QStringLiteral("bookedHistory"));
+            trailing = booked;
+        } else if (m_drafts.size() >= 2) {
+            auto* remove = new ui::EntryRemoveButton(localize(u"mac.removePeriod"));
+            remove->setObjectName(QStringLiteral("removePeriod"));
+            connect(remove, &QAbstractButton::clicked, this, [this, id = d.id] { removePeriod(id); });
+            trailing = remove;
+        }
+        const QString from = model::formatDayKey(Drafts::effectiveFromKey(m_drafts, i, m_firstPaymentDate, m_bankDueDay),
+                                                 QStringLiteral("yMMMd"), language);
+        layout->addWidget(new ui::EntrySectionTitle(localize(u"loans.effectiveFrom", {{u"date", from}}), trailing, host));
+    }
+}
+
+QWidget* RateScheduleSheet::buildDraft(qsizetype index, QWidget* parent)
+{
+    const Draft& d = m_drafts[index];
+    auto* block = new QWidget(parent);
+    block->setObjectName(QStringLiteral("rateDraft"));
+    auto* column = new QVBoxLayout(block);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(8);
+    auto* heading = new QWidget(block);
+    auto* headingLayout = new QHBoxLayout(heading);
+    headingLayout->setContentsMargins(0, 0, 0, 0);
+    m_headingHosts.append(heading);
+    column->addWidget(heading);
+
+    auto* group = new ui::EntryGroup(std::nullopt, block);
+    const QString id = d.id;
+    const auto edit = [this, id](auto change) {
+        for (qsizetype i = 0; i < m_drafts.size(); ++i)
+            if (m_drafts[i].id == id) {
+                Draft next = m_drafts[i];
+                change(next);
+                editDraft(i, next);
+                return;
+            }
+    };
+    auto* label = new ui::EntryTextRow(localize(u"loans.periodLabel"), localize(u"mac.fixed3Years"), {}, false, group);
+    label->setObjectName(QStringLiteral("periodLabel"));
+    label->setText(d.label);
+    connect(label, &ui::EntryTextRow::textChanged, this, [edit](const QString& t) { edit([&](Draft& x) { x.label = t; }); });
+    group->addRow(label);
+
+    auto* typeRow = new ui::EntryRow(localize(u"loans.rateType"), {}, false, group);
+    auto* type = new ui::EntrySheetSwitch({{int(model::MortgageRateType::fixed), localize(u"loans.fixedRate"), {}},
+                                           {int(model::MortgageRateType::floating), localize(u"loans.floatingRate"), {}}},
+                                          int(d.type), false, true, typeRow);
+    type->setObjectName(QStringLiteral("rateType"));
+    connect(type, &ui::EntrySheetSwitch::optionSelected, this, [edit, type](const QVariant& v) {
+        type->setSelection(v);
+        edit([&](Draft& x) { x.type = model::MortgageRateType(v.toInt()); });
+    });
+    typeRow->setTrailing(type);
+    group->addRow(typeRow);
+
+    auto* rate = new ui::EntryTextRow(localize(u"loans.rateAnnual"), QStringLiteral("0"), {}, false, group);
+    rate->setObjectName(QStringLiteral("periodRate"));
+    rate->setText(d.rate);
+    connect(rate, &ui::EntryTextRow::textChanged, this, [edit](const QString& t) { edit([&](Draft& x) { x.rate = t; }); });
+    group->addRow(rate);
+
+    auto* months = new ui::EntryTextRow(localize(u"loans.durationMonths"), QStringLiteral("12"), {}, false, group);
+    months->setObjectName(QStringLiteral("periodMonths"));
+    months->setText(d.months);
+    connect(months, &ui::EntryTextRow::textChanged, this, [this, edit, months](const QString& t) {
+        const QString digits = rateScheduleMonthDigits(t);
+        if (digits != t) {
+            months->setText(digits);
+            return;
+        }
+        edit([&](Draft& x) { x.months = digits; });
+        refreshHeadings();
+    });
+    group->addRow(months);
+
+    auto* amount = new ui::EntryMoneyRow(localize(u"loans.monthlyInstallment"), QStringLiteral("0"), rateScheduleCurrencyPrefix(),
+                                         {}, false, group);
+    amount->setObjectName(QStringLiteral("periodInstallment"));
+    amount->setText(d.monthlyAmount);
+    connect(amount, &ui::EntryMoneyRow::textChanged, this,
+            [edit](const QString& t) { edit([&](Draft& x) { x.monthlyAmount = t; }); });
+    group->addRow(amount);
+    column->addWidget(group);
+
+    if (d.locked) {
+        block->setEnabled(false);
+        auto* veil = new QGraphicsOpacityEffect(block);
+        veil->setOpacity(0.7);
+        block->setGraphicsEffect(veil);
+    }
+    return block;
+}
+
+void RateScheduleSheet::editDraft(qsizetype index, const Draft& draft)
+{
+    if (index < 0 || index >= m_drafts.size() || m_drafts[index].locked) return;
+    m_drafts[index] = draft;
+}
+
+void RateScheduleSheet::addPeriod()
+{
+    m_drafts.append(Drafts::newDraft(rateScheduleNewId()));
+    rebuildDrafts();
+}
+
+void RateScheduleSheet::removePeriod(const QString& draftId)
+{
+    m_drafts.removeIf([&](const Draft& d) { return d.id == draftId; });
+    rebuildDrafts();
+}
+
+void RateScheduleSheet::showError()
+{
+    m_errorText = localize(u"loans.scheduleInvalid");
+    m_error->setText(m_errorText);
+    m_error->show();
+}
+
+QCoro::Task<bool> RateScheduleSheet::save()
+{
+    if (isSaving()) co_return false;
+    const currency::MoneyDisplay display = currency::MoneyDisplay::current();
+    const QString startKey = model::dayKey(m_firstPaymentDate);
+    // The paid months as the document holds them now, not as they were when the sheet opened.
+    model::Mortgage current = m_mortgage;
+    if (const auto& doc = m_store.state())
+        for (const model::Mortgage& m : doc->mortgages)
+            if (m.id == m_mortgage.id) {
+                current = m;
+                break;
+            }
+    const auto periods = Drafts::periodsToSave(m_drafts, startKey, m_bankDueDay, current, display);
+    if (!periods) {
+        showError();
+        co_return false;
+    }
+    setSaving(true);
+    QPointer<RateScheduleSheet> self(this);
+    auto saving = m_model.saveMortgageSchedule(m_mortgage.id, startKey, m_bankDueDay, *periods);
+    const bool ok = co_await std::move(saving);
+    if (!self) co_return ok;
+    setSaving(false);
+    if (ok)
+        accept();
+    else
+        showError();
+    co_return ok;
+}
+
+}  // namespace pennrook::features::loans

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "model/loans/Mortgage.h"
+#include "model/loans/RateScheduleDrafts.h"
+#include "ui/entry/EntrySheet.h"
+
+#include <QCoro/QCoroTask>
+#include <QtCore/QDate>
+#include <QtCore/QPointer>
+
+class QVBoxLayout;
+
+namespace pennrook::app {
+class AppActions;
+class DocumentView;
+}  // namespace pennrook::app
+
+namespace pennrook::ui {
+class ThemedLabel;
+}
+
+namespace pennrook::features::loans {
+
+// Builds or edits a mortgage's tiered rate schedule: the first payment date, the bank's due day and
+// one block per rate period. Periods already paid are shown locked (a period straddling the last
+// paid month as a locked and an editable half), and once a month is paid the dates are locked too.
+// Saving hands the periods to the app, which rebuilds the amortisation.
+class RateScheduleSheet : public ui::EntrySheet {
+    Q_OBJECT
+public:
+    RateScheduleSheet(app::AppActions& model, app::DocumentView& store, const model::Mortgage& mortgage,
+                      QWidget* parent = nullptr);
+
+    const QList<model::RateScheduleDrafts::Draft>& drafts() const { return m_drafts; }
+    QDate firstPaymentDate() const { return m_firstPaymentDate; }
+    qint64 bankDueDay() const { return m_bankDueDay; }
+    QString error() const { return m_errorText; }
+
+    // The edits the sheet's fields make, also for tests.
+    void editDraft(qsizetype index, const model::RateScheduleDrafts::Draft& draft);
+    void addPeriod();
+    void removePeriod(const QString& draftId);
+    QCoro::Task<bool> save();
+
+private:
+    void rebuildDrafts();
+    QWidget* buildDraft(qsizetype index, QWidget* parent);
+    void refreshHeadings();
+    void showError();
+
+    app::AppActions& m_model;
+    app::DocumentView& m_store;
+    model::Mortgage m_mortgage;
+    QDate m_firstPaymentDate;
+    qint64 m_bankDueDay = 5;
+    QList<model::RateScheduleDrafts::Draft> m_drafts;
+    QString m_errorText;
+    QWidget* m_draftsHost = nullptr;
+    QVBoxLayout* m_draftsLayout = nullptr;
+    QList<QPointer<QWidget>> m_headingHosts;
+    ui::ThemedLabel* m_error = nullptr;
+};
+
+}  // namespace pennrook::features::loans

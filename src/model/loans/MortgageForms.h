@@ -1,0 +1,92 @@
+#pragma once
+
+#include "model/loans/Mortgage.h"
+
+#include "currency/MoneyText.h"
+
+#include <QtCore/QDate>
+#include <QtCore/QString>
+
+#include <optional>
+
+namespace pennrook::model {
+
+// What the mortgage sheets read from their fields and what they save: the facts of a mortgage and
+// an extra principal payment. Amount fields hold text in the display currency with "," as grouping
+// marks only; rate fields take "," or "." as the decimal point and are never converted.
+namespace MortgageForms {
+
+// A typed amount in the display currency as a base amount, or nothing.
+std::optional<double> readAmount(const QString& text, const currency::MoneyDisplay& display);
+// A typed rate in percent ("7,25" is 7.25), or nothing.
+std::optional<double> readRate(const QString& text);
+// A whole number of an optional sign and digits only, within 64 bits, or nothing.
+std::optional<qint64> readWholeNumber(const QString& text);
+// The text an amount field starts with for a stored amount: at the display rate, grouped with ",";
+// empty for an amount that is not finite.
+QString amountText(double base, const currency::MoneyDisplay& display);
+// Names are kept without the spaces and tabs around them.
+QString trimmedName(const QString& text);
+
+// ---- The mortgage form ---------------------------------------------------------------------------
+
+struct MortgageInput {
+    QString propertyName;
+    QString bankName;
+    QString originalLoanText;
+    QString remainingBalanceText;
+    MortgagePaymentFrequency frequency = MortgagePaymentFrequency::monthly;
+    QString monthlyText;
+    QString weeklyText;
+    QString interestText;
+    QString tenorText;
+    qint64 dueDay = 5;      // day of the month, for a monthly mortgage
+    qint64 dueWeekday = 1;  // Monday = 1, for a weekly one
+    std::optional<QString> paymentCreditLineId;
+};
+
+// The fields of a new mortgage (none) or of one being edited.
+MortgageInput mortgageInput(const std::optional<Mortgage>& mortgage, const currency::MoneyDisplay& display);
+// Names given, a remaining balance, a positive term and a positive instalment of the chosen
+// frequency; the original loan and the rate are optional.
+bool canSaveMortgage(const MortgageInput& input, const currency::MoneyDisplay& display);
+// The mortgage to save, or nothing when the remaining balance does not read. An edit keeps the
+// id, the schedule, the prepayments and the owner of `editing`; a new one takes `newId`.
+std::optional<Mortgage> mortgageToSave(const MortgageInput& input, const std::optional<Mortgage>& editing,
+                                       const QString& newId, const currency::MoneyDisplay& display);
+
+// ---- The extra principal payment -----------------------------------------------------------------
+
+struct PrepaymentInput {
+    QDate date;
+    QString principalText;
+    QString penaltyRateText = QStringLiteral("0");
+    QString otherFeesText;
+    MortgagePrepaymentEffect effect = MortgagePrepaymentEffect::shorterTerm;
+    QString revisedText;
+};
+
+struct PrepaymentFigures {
+    std::optional<double> principal;
+    double penaltyRate = 0;  // 0 for text that is not a number
+    double penaltyAmount = 0;
+    std::optional<double> otherFees;
+    std::optional<double> revised;
+    double totalCashOut = 0;
+    double principalAfter = 0;  // of the balance the sheet opened with, never below 0
+};
+
+PrepaymentFigures prepaymentFigures(const PrepaymentInput& input, double remainingBalance,
+                                    const currency::MoneyDisplay& display);
+// A principal above 0 was typed.
+bool canSavePrepayment(const PrepaymentInput& input, const currency::MoneyDisplay& display);
+// The record to hand to the app, or nothing for input the sheet refuses: a principal not above 0,
+// a rate outside 0 to 100, negative fees, a date after today, or a lower instalment without a
+// positive new amount. The principal is not compared with the balance here: the change does that
+// against the stored mortgage.
+std::optional<MortgagePrepayment> prepaymentToSave(const PrepaymentInput& input, const QString& todayKey,
+                                                   const QString& newId, const currency::MoneyDisplay& display);
+
+}  // namespace MortgageForms
+
+}  // namespace pennrook::model

@@ -1,0 +1,156 @@
+#include "model/loans/RateScheduleDrafts.h"
+
+#include "model/loans/MortgageChanges.h"
+#include "model/loans/MortgageForms.h"
+#include "model/loans/MortgageScheduleRows.h"
+#include "model/Clock.h"
+
+#include "locale/FigureTexts.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace pennrook::model::RateScheduleDrafts {
+
+namespace {
+
+MortgageRateType draftTypeOf(const MortgageSchedulePeriod& period)
+{
+    if (period.type) return *period.type;
+    return period.label.contains(QLatin1String("floating"), Qt::CaseInsensitive) ? MortgageRateType::floating
+                                                                                 : MortgageRateType::fixed;
+}
+
+Draft draftOf(const MortgageSchedulePeriod& period, qint64 months, bool locked, const currency::MoneyDisplay& display,
+              const QString& id)
+{
+    MortgageSchedulePeriod stored = period;
+    stored.months = months;
+    return {id,      period.label, QString::number(months), rateText(period.rate), installmentText(period.monthlyAmount, display),
+            draftTypeOf(period), locked, stored};
+}
+
+}  // namespace
+
+QString rateText(double rate) { return locale::trimmedNumberText(rate); }
+
+QString installmentText(double base, const currency::MoneyDisplay& display)
+{
+    return MortgageForms::amountText(base, display);
+}
+
+QList<Draft> initialDrafts(const Mortgage& mortgage, const currency::MoneyDisplay& display, const MakeId& makeId)
+{
+    QList<Draft> drafts;
+    if (!mortgage.schedule) {
+        Draft d;
+        d.id = makeId();
+        d.label = QStringLiteral("Fixed");
+        d.months = QString::number(mortgage.tenorMonths > 1 ? mortgage.tenorMonths : 1);
+        d.rate = mortgage.interestRate ? rateText(*mortgage.interestRate) : QStringLiteral("0");
+        const double instalment = mortgage.monthlyInstallment > 0 ? mortgage.monthlyInstallment
+                                                                  : 4 * mortgage.weeklyInstallment.value_or(0);
+        d.monthlyAmount = installmentText(instalment, display);
+        d.type = MortgageRateType::fixed;
+        drafts.append(d);
+        return drafts;
+    }
+    const MortgageSchedule& schedule = *mortgage.schedule;
+    const qint64 last = MortgageScheduleRows::lastPaidMonth(schedule);
+    const QList<qint64> lengths = MortgageScheduleRows::tierMonths(schedule.periods);
+    qint64 counter = 0;
+    for (qsizetype i = 0; i < schedule.periods.size(); ++i) {
+        const MortgageSchedulePeriod& period = schedule.periods[i];
+        // Tiers past the schedule's bound hold no month; they are still shown, to be removed.
+        const qint64 m = i < lengths.size() ? lengths[i] : 0;
+        const qint64 s = counter;
+        QList<qint64> parts;
+        if (s < last && last < s + m)
+            parts = {last - s, m - (last - s)};
+        else
+            parts = {m};
+        for (qint64 months : parts) {
+            counter += months;
+            drafts.append(draftOf(period, months, last >= counter && months > 0, display, makeId()));
+        }
+    }
+    return drafts;
+}
+
+QDate initialFirstPaymentDate(const Mortgage& mortgage, QDate today)
+{
+    if (!mortgage.schedule) return today;
+    return MortgageScheduleRows::parseDay(mortgage.schedule->startDate).value_or(today);
+}
+
+qint64 initialBankDueDay(const Mortgage& mortgage)
+{
+    if (mortgage.schedule) return mortgage.schedule->bankDueDay;
+    return mortgage.paymentFrequency == MortgagePaymentFrequency::weekly ? 5 : mortgage.dueDay;
+}
+
+Draft newDraft(const QString& id)
+{
+    Draft d;
+    d.id = id;
+    d.label = QStringLiteral("Floating");
+    d.months = QStringLiteral("12");
+    d.type = MortgageRateType::floating;
+    return d;
+}
+
+QString effectiveFromKey(const QList<Draft>& drafts, qsizetype index, QDate firstPaymentDate, qint64 bankDueDay)
+{
+    if (!firstPaymentDate.isValid()) return {};
+    qint64 n = 0;
+    for (qsizetype i = 0; i < std::min(index, drafts.size()); ++i) {
+        // Bounded: the sheet's own limit is 600 months, so nothing beyond a long schedule matters.
+        n += std::clamp<qint64>(MortgageForms::readWholeNumber(drafts[i].months).value_or(0), -12'000, 12'000);
+    }
+    const QDate month = QDate(firstPaymentDate.year(), firstPaymentDate.month(), 1).addMonths(int(n));
+    const int day = int(std::clamp<qint64>(bankDueDay, 1, month.daysInMonth()));
+    return dayKey(QDate(month.year(), month.month(), day));
+}
+
+std::optional<MortgageSchedulePeriod> parseDraft(const Draft& draft, const currency::MoneyDisplay& display)
+{
+    const auto months = MortgageForms::readWholeNumber(draft.months);
+    if (!months || *months < 1 || *months > MortgageChanges::kMaxScheduleMonths) return std::nullopt;
+    auto rate = MortgageForms::readRate(draft.rate);
+    if (!rate || !std::isfinite(*rate) || *rate < 0 || *rate > 100) return std::nullopt;
+    auto amount = MortgageForms::readAmount(draft.monthlyAmount, display);
+    if (!amount || !(*amount > 0)) return std::nullopt;
+    QString label = MortgageForms::trimmedName(draft.label);
+    if (label.isEmpty()) return std::nullopt;
+    if (draft.stored) {
+        // Texts still as first written stand for the stored values, exactly.
+        if (draft.rate == rateText(draft.stored->rate)) rate = draft.stored->rate;
+        if (draft.monthlyAmount == installmentText(draft.stored->monthlyAmount, display)) amount = draft.stored->monthlyAmount;
+        if (draft.label == draft.stored->label) label = draft.stored->label;
+    }
+    return MortgageSchedulePeriod{label, *months, *rate, *amount, draft.type};
+}
+
+std::optional<QList<MortgageSchedulePeriod>> periodsToSave(const QList<Draft>& drafts, const QString& startKey,
+                                                           qint64 bankDueDay, const Mortgage& current,
+                                                           const currency::MoneyDisplay& display)
+{
+    QList<MortgageSchedulePeriod> parsed;
+    for (const Draft& d : drafts) {
+        const auto period = parseDraft(d, display);
+        if (!period) return std::nullopt;
+        parsed.append(*period);
+    }
+    if (parsed.isEmpty()) return std::nullopt;
+    const qint64 total = MortgageChanges::totalMonths(parsed);
+    const qint64 last = current.schedule ? MortgageScheduleRows::lastPaidMonth(*current.schedule) : 0;
+    if (total > MortgageChanges::kMaxScheduleMonths || total < last) return std::nullopt;
+    if (datesLocked(current) &&
+        (startKey != current.schedule->startDate || bankDueDay != current.schedule->bankDueDay))
+        return std::nullopt;
+    return parsed;
+}
+
+bool datesLocked(const Mortgage& mortgage) { return mortgage.schedule && !mortgage.schedule->paidIds.isEmpty(); }
+
+}  // namespace pennrook::model::RateScheduleDrafts

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "model/loans/Mortgage.h"
+
+#include "currency/MoneyText.h"
+
+#include <QtCore/QDate>
+#include <QtCore/QList>
+#include <QtCore/QString>
+
+#include <functional>
+#include <optional>
+
+namespace pennrook::model {
+
+// The rate schedule as its sheet edits it: one draft per shown tier, texts as typed, and the
+// checks of a save.
+//
+// Paid months never change. A stored tier that lies wholly in the paid months is a locked draft; a
+// tier that straddles the last paid month shows as two drafts of the same terms, the paid part
+// locked and the rest editable. The app refuses a schedule whose paid months do not keep exactly
+// the stored label, rate, instalment and type, so a draft keeps the stored tier it shows: while
+// its rate or instalment text still reads as the sheet first wrote it, the stored value is saved,
+// not the value read back from the display text (which is rounded to cents at the display rate
+// and would refuse every rate change made after the first payment).
+namespace RateScheduleDrafts {
+
+struct Draft {
+    QString id;
+    QString label;
+    QString months;
+    QString rate;
+    QString monthlyAmount;
+    MortgageRateType type = MortgageRateType::fixed;
+    bool locked = false;
+    std::optional<MortgageSchedulePeriod> stored;  // the stored tier this draft was made from
+};
+
+using MakeId = std::function<QString()>;
+
+// The rate text of a tier ("3.5", "7") and the instalment text (at the display rate, grouped).
+QString rateText(double rate);
+QString installmentText(double base, const currency::MoneyDisplay& display);
+
+// The drafts the sheet opens with: the stored tiers split at the last paid month, or, without a
+// schedule, one fixed draft over the mortgage's term, rate and instalment.
+QList<Draft> initialDrafts(const Mortgage& mortgage, const currency::MoneyDisplay& display, const MakeId& makeId);
+// The start date and due day the sheet opens with.
+QDate initialFirstPaymentDate(const Mortgage& mortgage, QDate today);
+qint64 initialBankDueDay(const Mortgage& mortgage);
+// The period a newly added draft starts as.
+Draft newDraft(const QString& id);
+
+// The day key of the first month of the draft at `index`: the start month moved on by the months
+// of the drafts before it (text that does not read counts as 0), on the due day capped at the
+// month's length.
+QString effectiveFromKey(const QList<Draft>& drafts, qsizetype index, QDate firstPaymentDate, qint64 bankDueDay);
+
+// The tier a draft saves, or nothing when a field does not read: months 1 to 600, a rate from 0 to
+// 100, an instalment above 0 and a label.
+std::optional<MortgageSchedulePeriod> parseDraft(const Draft& draft, const currency::MoneyDisplay& display);
+
+// The tiers to save, or nothing when the sheet must refuse: a draft that does not read, no drafts,
+// more than 600 months, fewer months than are paid, or (with paid months) a moved start date or
+// due day. `current` is the mortgage as the document holds it now.
+std::optional<QList<MortgageSchedulePeriod>> periodsToSave(const QList<Draft>& drafts, const QString& startKey,
+                                                           qint64 bankDueDay, const Mortgage& current,
+                                                           const currency::MoneyDisplay& display);
+
+// Whether the start date and due day can no longer change.
+bool datesLocked(const Mortgage& mortgage);
+
+}  // namespace RateScheduleDrafts
+
+}  // namespace pennrook::model

@@ -1,0 +1,282 @@
+// The loans page and the mortgage detail as a user reaches them: the list and its selection, a
+// request from another page, paying and unpaying a month, the extra principal payments and the
+// mortgage sheets, all against a demonstration document that changes at once.
+
+#include "features/FeaturesTestSupport.h"
+
+#include "features/loans/LoansPage.h"
+#include "features/loans/MortgageDetail.h"
+#include "features/loans/MortgageDetailParts.h"
+#include "features/loans/MortgageFormSheet.h"
+#include "features/loans/PrepaymentSheet.h"
+#include "features/loans/RateScheduleSheet.h"
+#include "locale/AmountDisplayStore.h"
+#include "model/loans/MortgageChanges.h"
+#include "model/loans/MortgageScheduleRows.h"
+
+#include <QtWidgets/QMessageBox>
+#include <QtWidgets/QPushButton>
+
+namespace loansPageTest {
+
+using namespace featuretest;
+using features::loans::LoansPage;
+using features::loans::MortgageDetail;
+using model::AppData;
+using model::Mortgage;
+using model::MortgagePrepayment;
+namespace Changes = model::MortgageChanges;
+
+namespace {
+
+const QDate kLoansTestToday(2025, 3, 20);
+
+Changes::Context loansTestContext() { return {QStringLiteral("2025-03-20T03:00:00Z"), {}, model::Clock::atDay(kLoansTestToday)}; }
+
+Mortgage plainMortgage(const char* id, const char* name)
+{
+    Mortgage m;
+    m.id = QLatin1String(id);
+    m.propertyName = QLatin1String(name);
+    m.bankName = QStringLiteral("BCA");
+    m.originalLoan = 24'000'000;
+    m.remainingBalance = 24'000'000;
+    m.monthlyInstallment = 1'000'000;
+    m.tenorMonths = 24;
+    m.dueDay = 25;
+    return m;
+}
+
+// Two periods of 12 months without interest from January 2025, months 1 and 2 paid.
+AppData scheduledDocument()
+{
+    AppData d = AppData::empty();
+    d.mortgages = {plainMortgage("home", "Home"), plainMortgage("flat", "Flat")};
+    const QList<model::MortgageSchedulePeriod> tiers{
+        {QStringLiteral("Fixed"), 12, 0, 1'000'000, model::MortgageRateType::fixed},
+        {QStringLiteral("Floating"), 12, 0, 1'000'000, model::MortgageRateType::floating}};
+    d = Changes::savingSchedule(d, QStringLiteral("home"), QStringLiteral("2025-01-25"), 25, tiers, loansTestContext()).value();
+    for (const char* month : {"m1", "m2"})
+        d = Changes::togglingMonthPaid(d, QStringLiteral("home"), QLatin1String(month), false, loansTestContext()).value();
+    return d;
+}
+
+class LoansViews : public SheetTest {
+protected:
+    void SetUp() override
+    {
+        SheetTest::SetUp();
+        locale::AmountDisplayStore::shared().setCurrencyCode(QStringLiteral("IDR"));
+        store().setDayClockForTesting(model::Clock::atDay(kLoansTestToday));
+        install(scheduledDocument());
+    }
+    const Mortgage& stored(const char* id)
+    {
+        for (const Mortgage& m : store().state()->mortgages)
+            if (m.id == QLatin1String(id)) return m;
+        static const Mortgage none;
+        return none;
+    }
+    QStringList cardTitles(const LoansPage& page)
+    {
+        QStringList titles;
+        for (auto* card : page.cards()) titles.append(card->content().title);
+        return titles;
+    }
+};
+
+}  // namespace
+
+TEST_F(LoansViews, ListKeepsStoredOrderAndTheSelectionFallsBackToTheFirst)
+{
+    LoansPage page(*model, store());
+    EXPECT_EQ(cardTitles(page), (QStringList{QStringLiteral("Home"), QStringLiteral("Flat")}));
+    EXPECT_EQ(page.detail()->mortgage().id, QStringLiteral("home"));
+
+    page.select(QStringLiteral("flat"));
+    EXPECT_EQ(page.detail()->mortgage().id, QStringLiteral("flat"));
+    EXPECT_TRUE(page.cards()[1]->isSelected());
+    EXPECT_FALSE(page.cards()[0]->isSelected());
+
+    // The shown mortgage deleted: the first one is shown; the last one deleted: the invitation.
+    page.askToDelete(stored("flat"));
+    ASSERT_NE(page.deleteConfirmation(), nullptr);
+    page.deleteConfirmation()->findChild<QPushButton*>(QStringLiteral("confirmDelete"))->click();
+    ASSERT_TRUE(eventually([&] { return store().state()->mortgages.size() == 1; }));
+    EXPECT_EQ(page.detail()->mortgage().id, QStringLiteral("home"));
+    ASSERT_TRUE(run(model->deleteMortgage(stored("home"))));
+    EXPECT_EQ(page.detail(), nullptr);
+    EXPECT_TRUE(page.cards().isEmpty());
+    auto* add = page.findChild<QAbstractButton*>(QStringLiteral("addMortgage"));
+    ASSERT_NE(add, nullptr);
+    add->click();
+    EXPECT_EQ(model->addForm(), app::AddForm::mortgage);
+}
+
+TEST_F(LoansViews, FocusRequestSelectsAMortgageAndLeavesOtherIdsForTheInstallmentsPage)
+{
+    for (const auto& [request, selected, cleared] : {std::tuple{"flat", "flat", true}, {"plan-7", "home", false}}) {
+        model->setFocusLoanID(QLatin1String(request));
+        LoansPage page(*model, store());
+        page.show();
+        EXPECT_EQ(page.detail()->mortgage().id, QLatin1String(selected)) << request;
+        EXPECT_EQ(!model->focusLoanID().has_value(), cleared) << request;
+        model->setFocusLoanID(std::nullopt);
+    }
+}
+
+TEST_F(LoansViews, ScheduleRowsPayAndUnpayAMonthOnceAtATime)
+{
+    MortgageDetail detail(*model, store(), stored("home"));
+    auto* list = detail.scheduleList();
+    ASSERT_NE(list, nullptr);
+    // The window of six begins two before the first unpaid month (month 3).
+    ASSERT_EQ(list->rows().size(), 6);
+    EXPECT_EQ(list->rows().first().id, QStringLiteral("m1"));
+    EXPECT_EQ(list->pillText(0), QStringLiteral("Paid"));
+
+    const auto row3 = list->rows()[2];
+    ASSERT_FALSE(row3.paid);
+    detail.togglePaid(row3);
+    detail.togglePaid(row3);  // a second click while the first runs starts nothing
+    ASSERT_TRUE(eventually([&] { return detail.updatingRows().isEmpty(); }));
+    EXPECT_EQ(stored("home").remainingBalance, 21'000'000);
+    detail.setMortgage(stored("home"));
+    const auto shownAt = [&](const char* id) {
+        const auto& rows = detail.scheduleList()->rows();
+        for (qsizetype i = 0; i < rows.size(); ++i)
+            if (rows[i].id == QLatin1String(id)) return i;
+        return qsizetype(-1);
+    };
+    // The window moves on with the first unpaid month, which is now the next payment.
+    EXPECT_EQ(detail.scheduleList()->rows().first().id, QStringLiteral("m2"));
+    EXPECT_EQ(detail.scheduleList()->pillText(shownAt("m3")), QStringLiteral("Paid"));
+    EXPECT_EQ(detail.scheduleList()->pillText(shownAt("m4")), QStringLiteral("Next payment"));
+
+    // A click from a screen that still shows month 3 unpaid changes nothing.
+    detail.togglePaid(row3);
+    ASSERT_TRUE(eventually([&] { return detail.updatingRows().isEmpty(); }));
+    EXPECT_EQ(stored("home").remainingBalance, 21'000'000);
+
+    // Unpaying it gives the principal back and removes its record.
+    detail.togglePaid(detail.scheduleList()->rows()[shownAt("m3")]);
+    ASSERT_TRUE(eventually([&] { return stored("home").remainingBalance == 22'000'000; }));
+    for (const auto& e : store().state()->spendingEntries) EXPECT_NE(e.id, QStringLiteral("mortgage-home-m3"));
+}
+
+TEST_F(LoansViews, PeriodSelectionPinsAndUnpinsAndShowAllListsThePeriod)
+{
+    MortgageDetail detail(*model, store(), stored("home"));
+    EXPECT_EQ(detail.activePeriodIndex(), 0);
+    detail.setShowsAllRows(true);
+    EXPECT_EQ(detail.scheduleList()->rows().size(), 12);
+    detail.selectPeriod(1);
+    EXPECT_EQ(detail.selectedPeriodIndex(), 1);
+    EXPECT_FALSE(detail.showsAllRows());
+    EXPECT_EQ(detail.scheduleList()->rows().first().id, QStringLiteral("m13"));
+    detail.selectPeriod(0);  // the current month's period: unpinned
+    EXPECT_EQ(detail.selectedPeriodIndex(), std::nullopt);
+    // Another mortgage starts with fresh view state.
+    detail.selectPeriod(1);
+    detail.setMortgage(stored("flat"));
+    EXPECT_EQ(detail.selectedPeriodIndex(), std::nullopt);
+    EXPECT_NE(detail.findChild<QWidget*>(QStringLiteral("noDetailedSchedule")), nullptr);
+}
+
+TEST_F(LoansViews, PrepaymentRulesAndRemovalRestoreTheSchedule)
+{
+    const QList<model::MortgageScheduleRows::MonthlyRow> before = store().mortgageRows(stored("home"));
+    struct Case {
+        const char* what;
+        QDate date;
+        const char* principal;
+        bool saved;
+    };
+    const Case cases[] = {
+        {"before the last paid month", QDate(2025, 2, 24), "1,000,000", false},
+        {"above the balance", QDate(2025, 3, 1), "23,000,000", false},
+        {"on the last paid month's day", QDate(2025, 2, 25), "2,000,000", true},
+    };
+    for (const Case& c : cases) {
+        features::loans::PrepaymentSheet sheet(*model, store(), stored("home"));
+        model::MortgageForms::PrepaymentInput in = sheet.input();
+        in.date = c.date;
+        in.principalText = QLatin1String(c.principal);
+        sheet.setInput(in);
+        ASSERT_TRUE(sheet.canSave()) << c.what;
+        EXPECT_EQ(run(sheet.save()), c.saved) << c.what;
+        EXPECT_EQ(sheet.error().isEmpty(), c.saved) << c.what;
+    }
+    const Mortgage withExtra = stored("home");
+    ASSERT_EQ(withExtra.prepayments->size(), 1);
+    EXPECT_EQ(withExtra.remainingBalance, 20'000'000);
+    EXPECT_NE(store().mortgageRows(withExtra), before);
+
+    MortgageDetail detail(*model, store(), withExtra);
+    detail.askToRemovePrepayment(withExtra.prepayments->first());
+    ASSERT_NE(detail.openConfirmation(), nullptr);
+    detail.openConfirmation()->findChild<QPushButton*>(QStringLiteral("confirmDelete"))->click();
+    ASSERT_TRUE(eventually([&] { return !stored("home").prepayments || stored("home").prepayments->isEmpty(); }));
+    EXPECT_EQ(stored("home").remainingBalance, 22'000'000);
+    EXPECT_EQ(store().mortgageRows(stored("home")), before);
+    for (const auto& e : store().state()->spendingEntries) EXPECT_FALSE(e.id.startsWith(QStringLiteral("mortgage-prepayment-")));
+}
+
+TEST_F(LoansViews, RateScheduleSheetLocksPaidMonthsAndSavesARateChange)
+{
+    features::loans::RateScheduleSheet sheet(*model, store(), stored("home"));
+    ASSERT_EQ(sheet.drafts().size(), 3);
+    EXPECT_TRUE(sheet.drafts()[0].locked);
+    EXPECT_EQ(sheet.drafts()[0].months, QStringLiteral("2"));
+    EXPECT_FALSE(sheet.drafts()[1].locked);
+    EXPECT_EQ(sheet.findChildren<QWidget*>(QStringLiteral("bookedHistory")).size(), 1);
+    EXPECT_FALSE(sheet.findChild<QWidget*>(QStringLiteral("scheduleDates"))->isEnabled());
+
+    // A period that does not read is refused and the drafts stay as typed.
+    auto fewer = sheet.drafts()[1];
+    fewer.months = QStringLiteral("0");
+    sheet.editDraft(1, fewer);
+    EXPECT_FALSE(run(sheet.save()));
+    EXPECT_FALSE(sheet.error().isEmpty());
+
+    auto changed = sheet.drafts()[1];
+    changed.months = QStringLiteral("10");
+    changed.rate = QStringLiteral("4,5");
+    sheet.editDraft(1, changed);
+    ASSERT_TRUE(run(sheet.save()));
+    const auto& periods = stored("home").schedule->periods;
+    ASSERT_EQ(periods.size(), 3);
+    EXPECT_EQ(periods[1].rate, 4.5);
+    EXPECT_EQ(stored("home").schedule->paidIds.size(), 8);
+}
+
+TEST_F(LoansViews, MortgageFormAddsAndEditsWithoutTouchingTheSchedule)
+{
+    features::loans::MortgageFormSheet add(*model, store(), std::nullopt);
+    EXPECT_FALSE(add.canSave());
+    model::MortgageForms::MortgageInput in = add.input();
+    in.propertyName = QStringLiteral("Villa");
+    in.bankName = QStringLiteral("BNI");
+    in.remainingBalanceText = QStringLiteral("300,000,000");
+    in.tenorText = QStringLiteral("120");
+    in.monthlyText = QStringLiteral("3,000,000");
+    add.setInput(in);
+    ASSERT_TRUE(add.canSave());
+    ASSERT_TRUE(run(add.save()));
+    ASSERT_EQ(store().state()->mortgages.size(), 3);
+    const Mortgage villa = store().state()->mortgages.last();
+    EXPECT_EQ(villa.id.size(), 36);
+    EXPECT_EQ(villa.originalLoan, 300'000'000);
+
+    const Mortgage home = stored("home");
+    features::loans::MortgageFormSheet edit(*model, store(), home);
+    in = edit.input();
+    in.propertyName = QStringLiteral("Home in town");
+    in.monthlyText = QStringLiteral("1,200,000");
+    edit.setInput(in);
+    ASSERT_TRUE(run(edit.save()));
+    EXPECT_EQ(store().state()->mortgages.first().propertyName, QStringLiteral("Home in town"));
+    EXPECT_EQ(store().state()->mortgages.first().schedule, home.schedule);
+}
+
+}  // namespace loansPageTest

@@ -1,0 +1,157 @@
+#include "model/loans/MortgageForms.h"
+
+#include <gtest/gtest.h>
+
+namespace mortgageFormsTest {
+
+using namespace pennrook::model;
+namespace Forms = pennrook::model::MortgageForms;
+using pennrook::currency::MoneyDisplay;
+
+namespace {
+
+MoneyDisplay formsIdr() { return {}; }
+
+Forms::MortgageInput filledInput()
+{
+    Forms::MortgageInput in;
+    in.propertyName = QStringLiteral("  Main House\t");
+    in.bankName = QStringLiteral("BCA");
+    in.remainingBalanceText = QStringLiteral("500,000,000");
+    in.tenorText = QStringLiteral("120");
+    in.monthlyText = QStringLiteral("6,500,000");
+    return in;
+}
+
+}  // namespace
+
+TEST(MortgageForm, NewMonthlyAndWeeklyMortgagesSaveOnlyTheChosenInstalment)
+{
+    Forms::MortgageInput in = filledInput();
+    ASSERT_TRUE(Forms::canSaveMortgage(in, formsIdr()));
+    const Mortgage monthly = *Forms::mortgageToSave(in, std::nullopt, QStringLiteral("NEW"), formsIdr());
+    EXPECT_EQ(monthly.id, QStringLiteral("NEW"));
+    EXPECT_EQ(monthly.propertyName, QStringLiteral("Main House"));
+    EXPECT_EQ(monthly.originalLoan, 500'000'000);  // left empty: the balance
+    EXPECT_EQ(monthly.monthlyInstallment, 6'500'000);
+    EXPECT_EQ(monthly.weeklyInstallment, std::nullopt);
+    EXPECT_EQ(monthly.dueDay, 5);
+    EXPECT_EQ(monthly.interestRate, std::nullopt);
+
+    in.frequency = MortgagePaymentFrequency::weekly;
+    EXPECT_FALSE(Forms::canSaveMortgage(in, formsIdr()));  // the weekly amount is still empty
+    in.weeklyText = QStringLiteral("1,600,000");
+    in.dueWeekday = 3;
+    in.interestText = QStringLiteral("7,25");
+    const Mortgage weekly = *Forms::mortgageToSave(in, std::nullopt, QStringLiteral("NEW"), formsIdr());
+    EXPECT_EQ(weekly.monthlyInstallment, 0);
+    EXPECT_EQ(weekly.weeklyInstallment, 1'600'000);
+    EXPECT_EQ(weekly.dueDay, 3);
+    EXPECT_EQ(weekly.interestRate, 7.25);
+}
+
+TEST(MortgageForm, WhatKeepsTheSaveDisabled)
+{
+    const std::pair<const char*, std::function<void(Forms::MortgageInput&)>> cases[] = {
+        {"blank name", [](auto& in) { in.propertyName = QStringLiteral(" \t "); }},
+        {"no bank", [](auto& in) { in.bankName.clear(); }},
+        {"no balance", [](auto& in) { in.remainingBalanceText.clear(); }},
+        {"term 0", [](auto& in) { in.tenorText = QStringLiteral("0"); }},
+        {"term not a number", [](auto& in) { in.tenorText = QStringLiteral("12a"); }},
+        {"instalment 0", [](auto& in) { in.monthlyText = QStringLiteral("0"); }},
+        {"letters", [](auto& in) { in.monthlyText = QStringLiteral("6,5OO,000"); }},
+    };
+    for (const auto& [what, change] : cases) {
+        Forms::MortgageInput in = filledInput();
+        change(in);
+        EXPECT_FALSE(Forms::canSaveMortgage(in, formsIdr())) << what;
+    }
+}
+
+TEST(MortgageForm, EditingKeepsTheScheduleAndReopensAsStored)
+{
+    Mortgage stored;
+    stored.id = QStringLiteral("A");
+    stored.propertyName = QStringLiteral("Flat");
+    stored.bankName = QStringLiteral("BNI");
+    stored.originalLoan = 800'000'000;
+    stored.remainingBalance = 1'500'000;
+    stored.paymentFrequency = MortgagePaymentFrequency::weekly;
+    stored.weeklyInstallment = 400'000;
+    stored.interestRate = 6.5;
+    stored.tenorMonths = 240;
+    stored.dueDay = 6;
+    stored.schedule = MortgageSchedule{QStringLiteral("2024-01-25"), 25, {}, {}, {}, {QStringLiteral("p0-m1-w1")}};
+    stored.prepayments = QList<MortgagePrepayment>{MortgagePrepayment{QStringLiteral("P")}};
+    stored.ownerAccountId = 7;
+    Forms::MortgageInput in = Forms::mortgageInput(stored, formsIdr());
+    EXPECT_EQ(in.remainingBalanceText, QStringLiteral("1,500,000"));
+    EXPECT_EQ(in.interestText, QStringLiteral("6.5"));
+    EXPECT_EQ(in.monthlyText, QStringLiteral("0"));
+    EXPECT_EQ(in.dueWeekday, 6);
+    EXPECT_EQ(in.dueDay, 5);
+
+    in.frequency = MortgagePaymentFrequency::monthly;
+    in.monthlyText = QStringLiteral("2,000,000");
+    const Mortgage saved = *Forms::mortgageToSave(in, stored, QStringLiteral("IGNORED"), formsIdr());
+    EXPECT_EQ(saved.id, QStringLiteral("A"));
+    EXPECT_EQ(saved.schedule, stored.schedule);
+    EXPECT_EQ(saved.prepayments, stored.prepayments);
+    EXPECT_EQ(saved.ownerAccountId, 7);
+    EXPECT_EQ(saved.dueDay, 5);
+    EXPECT_EQ(saved.weeklyInstallment, std::nullopt);
+
+    // A stored day of the month out of range is brought back into it.
+    stored.paymentFrequency = MortgagePaymentFrequency::monthly;
+    for (const auto& [day, kept] : {std::pair{0, 1}, {40, 31}}) {
+        stored.dueDay = day;
+        EXPECT_EQ(Forms::mortgageToSave(Forms::mortgageInput(stored, formsIdr()), stored, {}, formsIdr())->dueDay, kept);
+    }
+}
+
+TEST(PrepaymentForm, FiguresAndTheRecordSaved)
+{
+    Forms::PrepaymentInput in;
+    in.date = QDate(2025, 6, 15);
+    in.principalText = QStringLiteral("1,000,000");
+    in.penaltyRateText = QStringLiteral("2,5");
+    const Forms::PrepaymentFigures f = Forms::prepaymentFigures(in, 600'000, formsIdr());
+    EXPECT_EQ(f.penaltyAmount, 25'000);
+    EXPECT_EQ(f.totalCashOut, 1'025'000);
+    EXPECT_EQ(f.principalAfter, 0);  // more than the balance: shown as 0, refused by the app
+
+    // Halves of the penalty round away from zero; a rate that is not a number counts as 0.
+    for (const auto& [principal, rate, penalty] : {std::tuple{"333", "1.5", 5.0}, {"50", "1", 1.0}, {"1000", "abc", 0.0}}) {
+        in.principalText = QLatin1String(principal);
+        in.penaltyRateText = QLatin1String(rate);
+        EXPECT_EQ(Forms::prepaymentFigures(in, 0, formsIdr()).penaltyAmount, penalty) << principal << " at " << rate;
+    }
+
+    in.principalText = QStringLiteral("1,500,000");
+    in.penaltyRateText = QStringLiteral("0");
+    in.effect = MortgagePrepaymentEffect::lowerPayment;
+    in.revisedText = QStringLiteral("4,000,000");
+    const auto saved = Forms::prepaymentToSave(in, QStringLiteral("2025-06-15"), QStringLiteral("P1"), formsIdr());
+    ASSERT_TRUE(saved.has_value());
+    EXPECT_EQ(saved->date, QStringLiteral("2025-06-15"));
+    EXPECT_EQ(saved->principal, 1'500'000);
+    EXPECT_EQ(saved->revisedMonthlyAmount, 4'000'000);
+    in.effect = MortgagePrepaymentEffect::shorterTerm;
+    EXPECT_EQ(Forms::prepaymentToSave(in, QStringLiteral("2025-06-15"), QStringLiteral("P1"), formsIdr())->revisedMonthlyAmount,
+              std::nullopt);
+
+    const std::pair<const char*, std::function<void(Forms::PrepaymentInput&)>> refused[] = {
+        {"rate 150", [](auto& x) { x.penaltyRateText = QStringLiteral("150"); }},
+        {"negative rate", [](auto& x) { x.penaltyRateText = QStringLiteral("-1"); }},
+        {"negative fees", [](auto& x) { x.otherFeesText = QStringLiteral("-5"); }},
+        {"tomorrow", [](auto& x) { x.date = QDate(2025, 6, 16); }},
+        {"lower instalment without amount", [](auto& x) { x.effect = MortgagePrepaymentEffect::lowerPayment; x.revisedText = QStringLiteral("0"); }},
+    };
+    for (const auto& [what, change] : refused) {
+        Forms::PrepaymentInput x = in;
+        change(x);
+        EXPECT_EQ(Forms::prepaymentToSave(x, QStringLiteral("2025-06-15"), QStringLiteral("P1"), formsIdr()), std::nullopt) << what;
+    }
+}
+
+}  // namespace mortgageFormsTest

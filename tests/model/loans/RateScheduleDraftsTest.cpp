@@ -1,0 +1,172 @@
+#include "model/loans/MortgageChanges.h"
+#include "model/loans/MortgageScheduleRows.h"
+#include "model/loans/RateScheduleDrafts.h"
+
+#include <gtest/gtest.h>
+
+namespace rateScheduleDraftsTest {
+
+using namespace pennrook::model;
+namespace Drafts = pennrook::model::RateScheduleDrafts;
+namespace Changes = pennrook::model::MortgageChanges;
+using pennrook::currency::MoneyDisplay;
+
+namespace {
+
+const Clock kDraftsClock = Clock::atDay(QDate(2025, 6, 15));
+
+MoneyDisplay idr() { return {}; }
+// A display currency in which a rupiah amount is rarely exact at cents.
+MoneyDisplay usd() { return {QStringLiteral("USD"), 1.0 / 16'250, true, true}; }
+
+QString counterId()
+{
+    static int n = 0;
+    return QStringLiteral("D%1").arg(++n);
+}
+
+Changes::Context draftsContext() { return {QStringLiteral("2025-06-15T03:00:00Z"), {}, kDraftsClock}; }
+
+// Two tiers of 12 months (1,000,003 a month, then floating at 9 %), months 1 to `paid` paid.
+AppData twoTierDocument(qint64 paid)
+{
+    Mortgage m;
+    m.id = QStringLiteral("home");
+    m.propertyName = QStringLiteral("Home");
+    m.originalLoan = 20'000'000;
+    m.remainingBalance = 20'000'000;
+    AppData d;
+    d.mortgages = {m};
+    const QList<MortgageSchedulePeriod> tiers{{QStringLiteral("Fixed 1y"), 12, 6.5, 1'000'003, MortgageRateType::fixed},
+                                             {QStringLiteral("Floating"), 12, 9, 1'100'007, std::nullopt}};
+    d = Changes::savingSchedule(d, QStringLiteral("home"), QStringLiteral("2025-01-25"), 25, tiers, draftsContext()).value();
+    for (qint64 month = 1; month <= paid; ++month)
+        d = Changes::togglingMonthPaid(d, QStringLiteral("home"), QStringLiteral("m%1").arg(month), false, draftsContext()).value();
+    return d;
+}
+
+}  // namespace
+
+TEST(RateScheduleDrafts, TierAcrossTheLastPaidMonthSplitsIntoALockedAndAnEditableHalf)
+{
+    struct Case {
+        qint64 paid;
+        QList<std::pair<QString, bool>> drafts;  // months, locked
+    };
+    const Case cases[] = {
+        {0, {{"12", false}, {"12", false}}},
+        {5, {{"5", true}, {"7", false}, {"12", false}}},
+        {12, {{"12", true}, {"12", false}}},  // ends exactly at the last paid month: whole and locked
+        {14, {{"12", true}, {"2", true}, {"10", false}}},
+    };
+    for (const Case& c : cases) {
+        const Mortgage m = twoTierDocument(c.paid).mortgages.first();
+        const QList<Drafts::Draft> drafts = Drafts::initialDrafts(m, idr(), counterId);
+        ASSERT_EQ(drafts.size(), c.drafts.size()) << c.paid;
+        for (qsizetype i = 0; i < drafts.size(); ++i) {
+            EXPECT_EQ(drafts[i].months, c.drafts[i].first) << c.paid << " draft " << i;
+            EXPECT_EQ(drafts[i].locked, c.drafts[i].second) << c.paid << " draft " << i;
+        }
+        // Both halves keep the tier's terms; a tier stored without a type reads it from its label.
+        EXPECT_EQ(drafts.last().type, MortgageRateType::floating);
+        EXPECT_EQ(drafts.last().rate, QStringLiteral("9"));
+    }
+    const QList<Drafts::Draft> split = Drafts::initialDrafts(twoTierDocument(5).mortgages.first(), idr(), counterId);
+    EXPECT_EQ(split[0].label, split[1].label);
+    EXPECT_EQ(split[0].monthlyAmount, QStringLiteral("1,000,003"));
+    EXPECT_EQ(split[1].monthlyAmount, split[0].monthlyAmount);
+    EXPECT_NE(split[0].id, split[1].id);
+}
+
+TEST(RateScheduleDrafts, RateChangeAfterPaymentsIsSavedInAnyDisplayCurrency)
+{
+    // At the dollar rate the stored instalments show rounded to cents; read back from that text
+    // they would differ from the stored values and the app would refuse the paid months.
+    for (const MoneyDisplay& display : {idr(), usd()}) {
+        const AppData d = twoTierDocument(5);
+        const Mortgage& m = d.mortgages.first();
+        QList<Drafts::Draft> drafts = Drafts::initialDrafts(m, display, counterId);
+        ASSERT_EQ(drafts.size(), 3);
+        drafts[1].rate = QStringLiteral("7,25");  // the unpaid rest of the first tier gets a new rate
+        const auto periods = Drafts::periodsToSave(drafts, m.schedule->startDate, 25, m, display);
+        ASSERT_TRUE(periods.has_value()) << display.code.toStdString();
+        EXPECT_EQ((*periods)[0].monthlyAmount, 1'000'003);
+        EXPECT_EQ((*periods)[0].rate, 6.5);
+        EXPECT_EQ((*periods)[1].rate, 7.25);
+        const auto saved = Changes::savingSchedule(d, m.id, m.schedule->startDate, 25, *periods, draftsContext());
+        ASSERT_TRUE(saved.has_value()) << display.code.toStdString();
+        EXPECT_EQ(saved->mortgages.first().schedule->periods[1].rate, 7.25);
+    }
+    // A paid tier whose instalment the user did retype is read from the text, and refused.
+    const AppData d = twoTierDocument(5);
+    const Mortgage& m = d.mortgages.first();
+    QList<Drafts::Draft> drafts = Drafts::initialDrafts(m, idr(), counterId);
+    drafts[0].monthlyAmount = QStringLiteral("1,000,000");
+    const auto periods = Drafts::periodsToSave(drafts, m.schedule->startDate, 25, m, idr());
+    ASSERT_TRUE(periods.has_value());
+    EXPECT_FALSE(Changes::savingSchedule(d, m.id, m.schedule->startDate, 25, *periods, draftsContext()).has_value());
+}
+
+TEST(RateScheduleDrafts, SaveChecksRefuseWhatTheSheetMustNotSend)
+{
+    const Mortgage paid = twoTierDocument(5).mortgages.first();
+    const QString start = paid.schedule->startDate;
+    const auto drafts = [&] { return Drafts::initialDrafts(paid, idr(), counterId); };
+    struct Case {
+        const char* what;
+        std::function<void(QList<Drafts::Draft>&, QString&, qint64&)> change;
+        bool saves;
+    };
+    const Case cases[] = {
+        {"as opened", [](auto&, auto&, auto&) {}, true},
+        {"600 months in all", [](auto& l, auto&, auto&) { l[2].months = QStringLiteral("588"); }, true},
+        {"601 months", [](auto& l, auto&, auto&) { l[2].months = QStringLiteral("589"); }, false},
+        {"rate 100", [](auto& l, auto&, auto&) { l[2].rate = QStringLiteral("100"); }, true},
+        {"rate above 100", [](auto& l, auto&, auto&) { l[2].rate = QStringLiteral("100.01"); }, false},
+        {"installment 0", [](auto& l, auto&, auto&) { l[2].monthlyAmount = QStringLiteral("0"); }, false},
+        {"blank label", [](auto& l, auto&, auto&) { l[2].label = QStringLiteral(" \t"); }, false},
+        {"months not a number", [](auto& l, auto&, auto&) { l[2].months = QString(); }, false},
+        {"fewer months than paid", [](auto& l, auto&, auto&) { l.remove(1, 2); l[0].locked = false; l[0].months = QStringLiteral("4"); }, false},
+        {"no periods", [](auto& l, auto&, auto&) { l.clear(); }, false},
+        {"start moved while paid", [](auto&, auto& s, auto&) { s = QStringLiteral("2025-02-25"); }, false},
+        {"due day moved while paid", [](auto&, auto&, auto& day) { day = 24; }, false},
+    };
+    for (const Case& c : cases) {
+        QList<Drafts::Draft> list = drafts();
+        QString startKey = start;
+        qint64 day = 25;
+        c.change(list, startKey, day);
+        EXPECT_EQ(Drafts::periodsToSave(list, startKey, day, paid, idr()).has_value(), c.saves) << c.what;
+    }
+    // Without paid months the dates are free.
+    const Mortgage unpaid = twoTierDocument(0).mortgages.first();
+    EXPECT_TRUE(Drafts::periodsToSave(Drafts::initialDrafts(unpaid, idr(), counterId), QStringLiteral("2025-03-01"), 1, unpaid, idr()));
+}
+
+TEST(RateScheduleDrafts, OpeningWithoutAScheduleAndTheFromDates)
+{
+    Mortgage weekly;
+    weekly.paymentFrequency = MortgagePaymentFrequency::weekly;
+    weekly.weeklyInstallment = 250'000;
+    weekly.tenorMonths = 0;
+    weekly.dueDay = 3;
+    const QList<Drafts::Draft> one = Drafts::initialDrafts(weekly, idr(), counterId);
+    ASSERT_EQ(one.size(), 1);
+    EXPECT_EQ(one[0].label, QStringLiteral("Fixed"));
+    EXPECT_EQ(one[0].months, QStringLiteral("1"));
+    EXPECT_EQ(one[0].rate, QStringLiteral("0"));
+    EXPECT_EQ(one[0].monthlyAmount, QStringLiteral("1,000,000"));
+    EXPECT_EQ(Drafts::initialBankDueDay(weekly), 5);
+
+    // Due day 31 falls on the last day of February; a duration that does not read counts as 0.
+    QList<Drafts::Draft> drafts{Drafts::newDraft(QStringLiteral("a")), Drafts::newDraft(QStringLiteral("b")),
+                                Drafts::newDraft(QStringLiteral("c"))};
+    drafts[0].months = QStringLiteral("1");
+    drafts[1].months = QStringLiteral("x");
+    const QDate start(2025, 1, 10);
+    EXPECT_EQ(Drafts::effectiveFromKey(drafts, 0, start, 31), QStringLiteral("2025-01-31"));
+    EXPECT_EQ(Drafts::effectiveFromKey(drafts, 1, start, 31), QStringLiteral("2025-02-28"));
+    EXPECT_EQ(Drafts::effectiveFromKey(drafts, 2, start, 31), QStringLiteral("2025-02-28"));
+}
+
+}  // namespace rateScheduleDraftsTest
