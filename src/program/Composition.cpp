@@ -2,6 +2,7 @@
 
 #include "app/AppModel.h"
 #include "features/assets/AssetsArea.h"
+#include "features/budgets/BudgetsArea.h"
 #include "features/cards/CardsArea.h"
 #include "features/categories/CategoriesArea.h"
 #include "features/currency/CurrencyArea.h"
@@ -19,6 +20,7 @@ std::span<const Area> areas()
 {
     static constexpr Area list[] = {
         {"assets", pennrook::areas::assets::registerArea},
+        {"budgets", pennrook::areas::budgets::registerArea},
         {"cards", pennrook::areas::cards::registerArea},
         {"categories", pennrook::areas::categories::registerArea},
         {"currency", pennrook::areas::currency::registerArea},

@@ -57,7 +57,6 @@ const std::vector<NotBuilt>& notBuiltYet()
 {
     static const std::vector<NotBuilt> list = {
         {"page.rewards", {"rewards-page"}},
-        {"page.budget", {"budget-page"}},
         {"page.statistics", {"statistics-page"}},
         {"page.bills", {"bills-page"}},
         {"page.loans", {"loans-page"}},
@@ -67,7 +66,6 @@ const std::vector<NotBuilt>& notBuiltYet()
         {"page.netWorth", {"networth-page", "netWorth-page"}},
         {"page.goals", {"goals-page"}},
         {"page.captureInbox", {"capture-inbox"}},
-        {"sheet.budgetCategory", {"budget-category"}},
         {"sheet.asset", {"assets-detail"}},
         {"sheet.milesPrograms", {"rewards-miles", "cards-miles"}},
         {"form.bill", {"bills-form"}},
