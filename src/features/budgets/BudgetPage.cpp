@@ -26,6 +26,7 @@
 #include "ui/layout/KitLayouts.h"
 
 #include <QtGui/QContextMenuEvent>
+#include <QtGui/QResizeEvent>
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>
 #include <QtWidgets/QHBoxLayout>
@@ -145,6 +146,26 @@ QHBoxLayout* perDayRow(const QString& amount, const ui::AdaptiveColor& unitColor
     row->addStretch(1);
     return row;
 }
+
+// A widget around a layout whose height follows its width (the summary row, the tiles' grid). Its
+// least height is what its width needs, not what its narrowest width would: otherwise a wide page
+// would scroll through the empty height of a one-column grid.
+class BudgetWidthHost : public QWidget {
+public:
+    using QWidget::QWidget;
+    QSize minimumSizeHint() const override
+    {
+        const QSize least = QWidget::minimumSizeHint();
+        return {least.width(), layout() && width() > 0 ? layout()->heightForWidth(width()) : least.height()};
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QWidget::resizeEvent(event);
+        if (event->size().width() != event->oldSize().width()) updateGeometry();
+    }
+};
 
 }  // namespace
 
@@ -453,7 +474,7 @@ QWidget* BudgetPage::makeEmptyState()
 
 QWidget* BudgetPage::makeSummaryRow()
 {
-    auto* row = new QWidget(m_body);
+    auto* row = new BudgetWidthHost(m_body);
     row->setObjectName(QStringLiteral("budgetSummaryRow"));
     std::vector<double> trailing;
     if (m_daily.kind == model::BudgetDetail::DailyFigures::Kind::safeToSpend) trailing = {270, 215};
@@ -573,7 +594,7 @@ QWidget* BudgetPage::makeCategorySection()
         tile->setObjectName(QStringLiteral("budgetNoCategoryTile"));
         return tile;
     }
-    auto* grid = new QWidget(m_body);
+    auto* grid = new BudgetWidthHost(m_body);
     grid->setObjectName(QStringLiteral("budgetCategoryGrid"));
     auto* layout = new ui::EvenGrid(ui::geometry::EvenGridParams{kBudgetTileMinWidth, 12, 4, false}, grid);
     for (const model::BudgetFigures::Row& row : m_figures.rows) {

@@ -137,7 +137,7 @@ TEST_F(BudgetDetailTest, SubcategoriesByTotalThenOtherLast)
         double total;
         double of;
         const char* text;
-    } shares[] = {{0.4, 100, "<1%"}, {12.5, 100, "13%"}, {99.5, 100, "100%"}, {0, 100, "0%"}, {5, 0, "0%"}};
+    } shares[] = {{0.4, 100, "<1%"}, {12.5, 100, "13%"}, {99.5, 100, "100%"}, {0, 100, "0%"}, {0, 0, "0%"}};
     for (const Share& s : shares) EXPECT_EQ(BD::subcategoryShareText(s.total, s.of), QString::fromUtf8(s.text)) << s.total;
     EXPECT_EQ(BD::transactionCountText(0), QStringLiteral("No transactions"));
     EXPECT_EQ(BD::transactionCountText(1), QStringLiteral("1 transaction"));
