@@ -73,6 +73,8 @@ TEST(AreaRegistry, EveryRouteAndServiceHasExactlyOneOwnerWhateverTheOrder)
         {"service.lotForm", "assets"},
         {"service.plainAssetTransferForm", "assets"},
         {"service.loginScreen", "login"},
+        {"page.budget", "budgets"},
+        {"sheet.budgetCategory", "budgets"},
         // What settings reaches of the areas.
         {"service.cardForm", "cards"},
         {"service.cardFaceView", "cards"},
@@ -84,8 +86,7 @@ TEST(AreaRegistry, EveryRouteAndServiceHasExactlyOneOwnerWhateverTheOrder)
     for (const auto& o : owned)
         EXPECT_EQ(registry.owners().value(QLatin1String(o.route)), QLatin1String(o.owner)) << o.route;
     // The views still to come are nobody's: the window shows their placeholders.
-    for (const QString& unowned : {Registry::sheetRoute(app::SheetRoute::Kind::budgetCategory),
-                                   Registry::formRoute(pennrook::app::AddForm::bill), QStringLiteral("edit.asset"),
+    for (const QString& unowned : {Registry::formRoute(pennrook::app::AddForm::bill), QStringLiteral("edit.asset"),
                                    QStringLiteral("capture"), Registry::pageRoute(app::Page::bills)})
         EXPECT_FALSE(registry.owners().contains(unowned)) << unowned.toStdString();
 
