@@ -17,6 +17,7 @@
 #include "ui/Typography.h"
 #include "ui/controls/Figures.h"
 #include "ui/controls/GlassControls.h"
+#include "ui/controls/KitLabel.h"
 #include "ui/controls/MenuChoice.h"
 #include "ui/controls/ThemedLabel.h"
 #include "ui/controls/Tiles.h"
@@ -93,7 +94,7 @@ public:
         icon->setFixedSize(int(std::ceil(ui::symbolBoxSize(ui::scaledSize(13.5)))), int(std::ceil(ui::symbolBoxSize(ui::scaledSize(13.5)))));
         m_icon = icon;
         row->addWidget(icon, 0, Qt::AlignTop);
-        auto* label = new ui::ThemedLabel(text, 13.5, FontWeight::regular, T::inkPrimary(), ui::TextLines::wrapped, this);
+        auto* label = new BudgetParagraph(text, 13.5, T::inkPrimary(), this);
         row->addWidget(label, 1);
         ui::followTheme(this);
     }
@@ -122,8 +123,7 @@ QWidget* detailStatTile(const QString& label, const QString& value, const QStrin
     auto* column = new QVBoxLayout(tile);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(2);
-    column->addWidget(new ui::ThemedLabel(label, T::typeSize::subheadline, FontWeight::regular, T::inkSecondary(),
-                                          ui::TextLines::single, tile));
+    column->addWidget(new ui::KitLabel(label, T::typeSize::subheadline, FontWeight::regular, T::inkSecondary(), tile));
     auto* number = new ui::AnimatedNumber(value, tile);
     number->setObjectName(QStringLiteral("statValue"));
     number->setTextFont(ui::kitFont(16, FontWeight::semibold));

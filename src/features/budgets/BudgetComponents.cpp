@@ -5,6 +5,7 @@
 #include "ui/KitPainter.h"
 #include "ui/Typography.h"
 
+#include <QtCore/QEvent>
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>
 
@@ -116,6 +117,25 @@ void paintBudgetPill(QPainter& painter, const QRectF& rect, const QString& text,
     ui::paint::drawTextLine(painter, rect.adjusted(kBudgetPillSide, kBudgetPillTop, -kBudgetPillSide, -kBudgetPillTop),
                             text, ui::kitFont(kBudgetPillFont, FontWeight::semibold), color, Qt::AlignCenter);
     painter.restore();
+}
+
+// ---- BudgetParagraph
+
+BudgetParagraph::BudgetParagraph(const QString& text, double size, const ui::AdaptiveColor& color, QWidget* parent)
+    : ui::ThemedLabel(text, size, FontWeight::regular, color, ui::TextLines::wrapped, parent)
+{
+    alignToDirection();
+}
+
+void BudgetParagraph::changeEvent(QEvent* event)
+{
+    ui::ThemedLabel::changeEvent(event);
+    if (event->type() == QEvent::LayoutDirectionChange) alignToDirection();
+}
+
+void BudgetParagraph::alignToDirection()
+{
+    setAlignment((isRightToLeft() ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute | Qt::AlignTop);
 }
 
 // ---- BudgetGaugeView

@@ -3,6 +3,7 @@
 #include "model/budgets/Budgets.h"
 #include "ui/DesignTokens.h"
 #include "ui/Theme.h"
+#include "ui/controls/ThemedLabel.h"
 
 #include <QtCore/QRectF>
 #include <QtWidgets/QWidget>
@@ -41,6 +42,20 @@ void paintBudgetGauge(QPainter& painter, QPointF origin, double size, double lin
 double budgetPillWidth(const QString& text);
 void paintBudgetPill(QPainter& painter, const QRectF& rect, const QString& text, const QColor& color);
 double budgetPillHeight();
+
+// A wrapped paragraph of plain text whose lines start at the leading edge of its layout direction
+// (a label on its own aligns by the direction of its text).
+class BudgetParagraph : public ui::ThemedLabel {
+    Q_OBJECT
+public:
+    BudgetParagraph(const QString& text, double size, const ui::AdaptiveColor& color, QWidget* parent = nullptr);
+
+protected:
+    void changeEvent(QEvent* event) override;
+
+private:
+    void alignToDirection();
+};
 
 // A summary's gauge with the percentage spent and its caption resting inside the arc.
 class BudgetGaugeView : public QWidget {

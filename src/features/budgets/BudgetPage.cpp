@@ -19,6 +19,7 @@
 #include "ui/controls/CurrencyTiles.h"
 #include "ui/controls/Figures.h"
 #include "ui/controls/GlassControls.h"
+#include "ui/controls/KitLabel.h"
 #include "ui/controls/MenuChoice.h"
 #include "ui/controls/PeriodNavigator.h"
 #include "ui/controls/ThemedLabel.h"
@@ -59,9 +60,21 @@ ui::AdaptiveColor budgetAdaptive(const model::AdaptiveHex& hex) { return ui::ada
 
 QString cycleTitleLower(BudgetCycle cycle) { return model::budgetCycleTitle(cycle).toLower(); }
 
-ui::ThemedLabel* budgetCaption(const QString& text, QWidget* parent, ui::TextLines lines = ui::TextLines::single)
+QWidget* budgetCaption(const QString& text, QWidget* parent)
 {
-    return new ui::ThemedLabel(text, T::typeSize::subheadline, FontWeight::regular, T::inkSecondary(), lines, parent);
+    return new ui::KitLabel(text, T::typeSize::subheadline, FontWeight::regular, T::inkSecondary(), parent);
+}
+
+BudgetParagraph* budgetNote(const QString& text, QWidget* parent)
+{
+    return new BudgetParagraph(text, T::typeSize::subheadline, T::inkSecondary(), parent);
+}
+
+ui::AdaptiveColor budgetWithOpacity(ui::AdaptiveColor color, double opacity)
+{
+    color.light.setAlphaF(float(opacity));
+    color.dark.setAlphaF(float(opacity));
+    return color;
 }
 
 // A column pinned to the bottom of a tile of the summary row.
@@ -81,23 +94,17 @@ public:
     {
         setObjectName(QStringLiteral("safeToSpendTile"));
         auto* column = bottomColumn(this);
-        const auto ink = [](const ui::PaintContext& ctx) { return ctx.accentInkColor(); };
-        auto* caption = new ui::ThemedLabel(localize(u"budget.safeToSpend"), T::typeSize::subheadline,
-                                            FontWeight::regular, T::inkPrimary(), ui::TextLines::single, this);
-        caption->setColorSource(ink);
-        caption->setTextOpacity(0.82);
-        column->addWidget(caption);
+        const ui::AdaptiveColor ink = ui::accentInk(ui::AccentStore::shared().choice());
+        column->addWidget(new ui::KitLabel(localize(u"budget.safeToSpend"), T::typeSize::subheadline, FontWeight::regular,
+                                           budgetWithOpacity(ink, 0.82), this));
         auto* row = new QHBoxLayout;
         row->setSpacing(6);
         m_figure = new ui::Figure(perDay, 30, this);
         m_figure->setObjectName(QStringLiteral("safeToSpendFigure"));
-        m_figure->setColor(ui::accentInk(ui::AccentStore::shared().choice()));
+        m_figure->setColor(ink);
         row->addWidget(m_figure, 0, Qt::AlignBottom);
-        auto* unit = new ui::ThemedLabel(localize(u"budget.perDayUnit"), 15, FontWeight::medium, T::inkPrimary(),
-                                         ui::TextLines::single, this);
-        unit->setColorSource(ink);
-        unit->setTextOpacity(0.82);
-        row->addWidget(unit, 0, Qt::AlignBottom);
+        row->addWidget(new ui::KitLabel(localize(u"budget.perDayUnit"), 15, FontWeight::medium, budgetWithOpacity(ink, 0.82), this),
+                       0, Qt::AlignBottom);
         row->addStretch(1);
         column->addLayout(row);
         ui::followTheme(this);
@@ -140,9 +147,8 @@ QHBoxLayout* perDayRow(const QString& amount, const ui::AdaptiveColor& unitColor
     auto* row = new QHBoxLayout;
     row->setSpacing(6);
     row->addWidget(new ui::Figure(amount, 30, parent), 0, Qt::AlignBottom);
-    row->addWidget(new ui::ThemedLabel(localize(u"budget.perDayUnit"), 15, FontWeight::medium, unitColor,
-                                       ui::TextLines::single, parent),
-                   0, Qt::AlignBottom);
+    row->addWidget(new ui::KitLabel(localize(u"budget.perDayUnit"), 15, FontWeight::medium, unitColor, parent), 0,
+                   Qt::AlignBottom);
     row->addStretch(1);
     return row;
 }
@@ -544,8 +550,7 @@ QWidget* BudgetPage::makeSummaryCard()
     figures->addWidget(pill, 0, Qt::AlignLeading);
     if (f.derivedFrom) {
         figures->addSpacing(4);
-        auto* note = budgetCaption(localize(u"mac.budgetFromCycle", {{u"cycle", cycleTitleLower(*f.derivedFrom)}}), inner,
-                                   ui::TextLines::wrapped);
+        auto* note = budgetNote(localize(u"mac.budgetFromCycle", {{u"cycle", cycleTitleLower(*f.derivedFrom)}}), inner);
         note->setObjectName(QStringLiteral("derivedNote"));
         figures->addWidget(note);
     }
@@ -576,8 +581,7 @@ QWidget* BudgetPage::makeCurrencyNote()
     const QStringList pool = model::currencies::availableCurrencyCodes(
         m_store.state(), model::currencies::DisplayCodes::current(), app::loadAddedCurrencyCodes());
     column->addWidget(new ui::CurrencyShareBar(values, ui::currencyColors(codes, pool, currency::displayCurrencyCode().toUpper()), note));
-    auto* text = budgetCaption(localize(u"budget.fromCurrencies", {{u"currencies", labels.join(QStringLiteral(", "))}}),
-                               note, ui::TextLines::wrapped);
+    auto* text = budgetNote(localize(u"budget.fromCurrencies", {{u"currencies", labels.join(QStringLiteral(", "))}}), note);
     text->setObjectName(QStringLiteral("budgetCurrencyText"));
     column->addWidget(text);
     return note;

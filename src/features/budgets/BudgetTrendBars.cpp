@@ -144,8 +144,7 @@ BudgetTrendBars::BudgetTrendBars(model::BudgetDetail::Trend trend, QString curre
     : QWidget(parent), m_trend(std::move(trend)), m_currentMonth(std::move(currentMonth)),
       m_chart(new ui::charts::ChartView(this)),
       m_amount(new ui::KitLabel(QString(), T::typeSize::subheadline, FontWeight::semibold, T::inkPrimary(), this)),
-      m_month(new ui::ThemedLabel(QString(), T::typeSize::subheadline, FontWeight::regular, T::inkSecondary(),
-                                  ui::TextLines::single, this)),
+      m_month(new ui::KitLabel(QString(), T::typeSize::subheadline, FontWeight::regular, T::inkSecondary(), this)),
       m_badge(new TrendChangeBadge(this))
 {
     setObjectName(QStringLiteral("budgetTrend"));
@@ -156,9 +155,7 @@ BudgetTrendBars::BudgetTrendBars(model::BudgetDetail::Trend trend, QString curre
     heading->setSpacing(3);
     auto* titleRow = new QHBoxLayout;
     titleRow->setSpacing(8);
-    titleRow->addWidget(new ui::ThemedLabel(localize(u"spending.trendLabel"), 15, FontWeight::semibold, T::inkPrimary(),
-                                            ui::TextLines::single, this));
-    titleRow->addStretch(1);
+    titleRow->addWidget(new ui::KitLabel(localize(u"spending.trendLabel"), 15, FontWeight::semibold, T::inkPrimary(), this), 1);
     if (const auto line = m_trend.budgetLine())
         titleRow->addWidget(new TrendLegend(localize(u"budget.budgetLine", {{u"amount", currency::formatMoney(*line)}}), this));
     heading->addLayout(titleRow);

@@ -56,7 +56,7 @@ private:
     std::optional<QString> m_hovered;
     ui::charts::ChartView* m_chart;
     ui::KitLabel* m_amount;
-    ui::ThemedLabel* m_month;
+    ui::KitLabel* m_month;
     TrendChangeBadge* m_badge;
 };
 

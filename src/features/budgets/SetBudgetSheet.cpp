@@ -12,6 +12,7 @@
 #include "model/categories/CategoryStyle.h"
 #include "ui/Accent.h"
 #include "ui/KitPainter.h"
+#include "ui/controls/KitLabel.h"
 #include "ui/controls/ThemedLabel.h"
 #include "ui/controls/Tiles.h"
 #include "ui/entry/EntryChips.h"
@@ -161,12 +162,12 @@ QWidget* SetBudgetSheet::makeRow(const QString& key, const QString& placeholder)
     layout->addWidget(new ui::IconTile(model::categoryIcon(model::CategoryKind::expense, key),
                                        ui::adaptiveHexColor(color.light, color.dark), 32, 9, row));
     const QString name = model::expenseCategoryLabel(key);
-    auto* label = new ui::ThemedLabel(name, T::typeSize::body, FontWeight::regular, T::inkPrimary(),
-                                      ui::TextLines::single, row);
+    auto* label = new ui::KitLabel(name, T::typeSize::body, FontWeight::regular, T::inkPrimary(), row);
+    label->setObjectName(QStringLiteral("budgetRowName"));
     layout->addWidget(label, 1);
     layout->addSpacing(8);
-    auto* symbol = new ui::ThemedLabel(currency::currencySymbol(currency::displayCurrencyCode().toUpper()),
-                                       T::typeSize::body, FontWeight::regular, T::inkSecondary(), ui::TextLines::single, row);
+    auto* symbol = new ui::KitLabel(currency::currencySymbol(currency::displayCurrencyCode().toUpper()), T::typeSize::body,
+                                    FontWeight::regular, T::inkSecondary(), row);
     auto* amount = new QHBoxLayout;
     amount->setSpacing(1);
     amount->addWidget(symbol);

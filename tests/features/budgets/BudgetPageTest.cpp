@@ -9,6 +9,7 @@
 #include "features/budgets/SetBudgetSheet.h"
 #include "ui/controls/Figures.h"
 #include "ui/controls/GlassControls.h"
+#include "ui/controls/KitLabel.h"
 
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QMenu>
@@ -183,6 +184,10 @@ TEST_F(BudgetPageTest, NamesFromTheDocumentStayPlainText)
     EXPECT_EQ(page->categoryTiles().first()->name(), QStringLiteral("<b>Snacks</b>"));
     page->presentSetBudget();
     ASSERT_TRUE(page->setBudgetSheet());
+    QStringList names;
+    for (const ui::KitLabel* label : page->setBudgetSheet()->findChildren<ui::KitLabel*>(QStringLiteral("budgetRowName")))
+        names << label->text();
+    EXPECT_TRUE(names.contains(QStringLiteral("<b>Snacks</b>"))) << names.join(u'|').toStdString();
     for (const QLabel* label : page->setBudgetSheet()->findChildren<QLabel*>())
         EXPECT_EQ(label->textFormat(), Qt::PlainText) << label->text().toStdString();
 }
