@@ -134,7 +134,8 @@ BudgetFixture& budgetFixture(bool withBudgets = true)
 {
     static BudgetFixture* const full = new BudgetFixture(true);
     static BudgetFixture* const bare = new BudgetFixture(false);
-    useRupiahRates(kBudgetShotToday, {{QStringLiteral("USD"), 16'250}});
+    // The shared rates are left as they are: the household spends in rupiah only, and the shots of
+    // other areas drawn after these rely on the rates they find.
     return withBudgets ? *full : *bare;
 }
 
