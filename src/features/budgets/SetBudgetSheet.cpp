@@ -145,6 +145,8 @@ SetBudgetSheet::SetBudgetSheet(app::AppActions& model, app::DocumentView& store,
         for (const QString& key : std::as_const(m_categories)) m_fields.value(key)->setText(typed.value(key));
     }
 
+    // Typing starts in the total, at the top of the sheet.
+    m_total->field()->setFocus();
     connect(m_total, &ui::EntryHeroAmount::textChanged, this, &SetBudgetSheet::refreshAllocation);
     connect(this, &ui::EntrySheet::saveRequested, this, &SetBudgetSheet::save);
     refreshAllocation();
