@@ -344,8 +344,10 @@ void BudgetCategoryDetailSheet::toggleSubcategory(const QString& label)
         // The lines open and close in place; nothing else of the sheet changes.
         for (auto* header : m_content->findChildren<SubcategoryRowHeader*>())
             if (header->row().label == label) header->setOpen(m_expanded.contains(label));
-        for (auto* list : m_content->findChildren<QWidget*>(QStringLiteral("subcategoryLines:") + label))
+        for (auto* list : m_content->findChildren<QWidget*>(QStringLiteral("subcategoryLines:") + label)) {
+            if (m_expanded.contains(label)) fillLines(list, row);
             list->setVisible(m_expanded.contains(label));
+        }
         return;
     }
 }
@@ -492,7 +494,6 @@ QWidget* BudgetCategoryDetailSheet::makeBreakdown()
     column->setSpacing(8);
     column->addWidget(new ui::EntrySectionTitle(localize(u"spending.subcategoryBreakdown"), nullptr, section));
     auto* card = new DetailRowsCard(section);
-    const QDate today = m_store.dayClock().today();
     for (const BD::SubcategoryRow& row : std::as_const(m_breakdown.rows)) {
         auto* header = new SubcategoryRowHeader(m_key, row, m_breakdown.total, card);
         const bool open = m_expanded.contains(row.label);
@@ -506,16 +507,25 @@ QWidget* BudgetCategoryDetailSheet::makeBreakdown()
         auto* list = new QVBoxLayout(lines);
         list->setContentsMargins(0, 0, 0, 6);
         list->setSpacing(0);
-        for (const model::SpendingDisplayEntry& entry : row.entries) {
-            auto* line = new BudgetTransactionLine(entry, m_income, today, lines);
-            connect(line, &QAbstractButton::clicked, this, [this, entry] { openTransaction(entry); });
-            list->addWidget(line);
-        }
+        if (open) fillLines(lines, row);
         lines->setVisible(open);
         card->column()->addWidget(lines);
     }
     column->addWidget(card);
     return section;
+}
+
+void BudgetCategoryDetailSheet::fillLines(QWidget* lines, const BD::SubcategoryRow& row)
+{
+    // A category can hold thousands of entries in a year's period: its lines are made when the row
+    // first opens, not with the sheet.
+    if (!lines->findChildren<BudgetTransactionLine*>(Qt::FindDirectChildrenOnly).isEmpty()) return;
+    const QDate today = m_store.dayClock().today();
+    for (const model::SpendingDisplayEntry& entry : row.entries) {
+        auto* line = new BudgetTransactionLine(entry, m_income, today, lines);
+        connect(line, &QAbstractButton::clicked, this, [this, entry] { openTransaction(entry); });
+        lines->layout()->addWidget(line);
+    }
 }
 
 QDialog* makeBudgetCategorySheet(QWidget* parent, app::AppActions& model, app::DocumentView& store, const QString& key)

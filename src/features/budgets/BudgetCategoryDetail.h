@@ -112,6 +112,7 @@ private:
     void releaseHandover();
     QWidget* makeSummaryTile();
     QWidget* makeBreakdown();
+    void fillLines(QWidget* lines, const model::BudgetDetail::SubcategoryRow& row);
 
     QPointer<app::AppActions> m_model;
     app::DocumentView& m_store;

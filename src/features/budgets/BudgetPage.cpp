@@ -367,6 +367,8 @@ void BudgetPage::openCategory(const QString& key)
     m_model.setSheet(app::SheetRoute::budgetCategory(key));
 }
 
+SetBudgetSheet* BudgetPage::setBudgetSheet() const { return m_sheet.data(); }
+
 QList<BudgetCategoryTile*> BudgetPage::categoryTiles() const
 {
     return m_body->findChildren<BudgetCategoryTile*>();

@@ -74,7 +74,7 @@ public:
     void openCategory(const QString& key);
 
     bool isCompactHeader() const { return m_compact; }
-    SetBudgetSheet* setBudgetSheet() const { return m_sheet; }
+    SetBudgetSheet* setBudgetSheet() const;
     QMenu* periodMenu() const { return m_periodMenu; }
     QList<BudgetCategoryTile*> categoryTiles() const;
     // The texts the summary shows (for tests): the gauge's percentage, left to spend, the line under

@@ -11,6 +11,7 @@
 #include "ui/controls/GlassControls.h"
 #include "ui/controls/KitLabel.h"
 
+#include <QtGui/QTextDocument>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QMenu>
 
@@ -182,6 +183,7 @@ TEST_F(BudgetPageTest, NamesFromTheDocumentStayPlainText)
     open(d);
     ASSERT_EQ(page->categoryTiles().size(), 1);
     EXPECT_EQ(page->categoryTiles().first()->name(), QStringLiteral("<b>Snacks</b>"));
+    EXPECT_FALSE(Qt::mightBeRichText(page->categoryTiles().first()->toolTip()));
     page->presentSetBudget();
     ASSERT_TRUE(page->setBudgetSheet());
     QStringList names;
