@@ -183,7 +183,10 @@ TEST_F(BudgetPageTest, NamesFromTheDocumentStayPlainText)
     open(d);
     ASSERT_EQ(page->categoryTiles().size(), 1);
     EXPECT_EQ(page->categoryTiles().first()->name(), QStringLiteral("<b>Snacks</b>"));
-    EXPECT_FALSE(Qt::mightBeRichText(page->categoryTiles().first()->toolTip()));
+    // The tooltip reads as the name typed, tags and all.
+    QTextDocument shown;
+    shown.setHtml(page->categoryTiles().first()->toolTip());
+    EXPECT_TRUE(shown.toPlainText().startsWith(QStringLiteral("<b>Snacks</b>"))) << shown.toPlainText().toStdString();
     page->presentSetBudget();
     ASSERT_TRUE(page->setBudgetSheet());
     QStringList names;
