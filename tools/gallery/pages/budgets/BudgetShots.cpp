@@ -112,7 +112,7 @@ AppData budgetHousehold(bool withBudgets)
     if (withBudgets)
         d.budgets = {budgetShotBudget("__total__", "total:2025-03", 7'500'000),
                      budgetShotBudget("foods_groceries", "2025-03", 3'500'000),
-                     budgetShotBudget("housing_utilities", "2025-03", 900'000),
+                     budgetShotBudget("housing_utilities", "2025-03", 650'000),
                      budgetShotBudget("travel_entertainment", "2025-03", 500'000),
                      budgetShotBudget("subscriptions", "2025-03", 250'000),
                      budgetShotBudget("transportation", "weekly", 200'000),
