@@ -316,6 +316,11 @@ public:
     void setAdminPage(std::optional<AdminPage> page) override;
     void openAdminConsole(AdminPage page) override;
 
+    const std::optional<BudgetPeriodHandover>& pendingBudgetPeriod() const override { return m_pendingBudgetPeriod; }
+    void setPendingBudgetPeriod(std::optional<BudgetPeriodHandover> handover) override
+    {
+        m_pendingBudgetPeriod = std::move(handover);
+    }
     const std::optional<QString>& spendingPeriod() const override { return m_spendingPeriod; }
     void setSpendingPeriod(std::optional<QString> period) override;
     bool showAddTransaction() const override { return m_showAddTransaction; }
@@ -410,6 +415,7 @@ private:
     Page m_page = Page::creditCards;
     std::optional<AdminPage> m_adminPage;
     std::optional<QString> m_spendingPeriod;
+    std::optional<BudgetPeriodHandover> m_pendingBudgetPeriod;
     bool m_showAddTransaction = false;
     std::optional<app::AddForm> m_addForm;
     std::optional<model::CreditLine> m_editingCard;

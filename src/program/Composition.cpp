@@ -3,6 +3,7 @@
 #include "app/AppModel.h"
 #include "features/assets/AssetsArea.h"
 #include "features/bills/BillsArea.h"
+#include "features/budgets/BudgetsArea.h"
 #include "features/cards/CardsArea.h"
 #include "features/categories/CategoriesArea.h"
 #include "features/currency/CurrencyArea.h"
@@ -22,6 +23,7 @@ std::span<const Area> areas()
     static constexpr Area list[] = {
         {"assets", pennrook::areas::assets::registerArea},
         {"bills", pennrook::areas::bills::registerArea},
+        {"budgets", pennrook::areas::budgets::registerArea},
         {"cards", pennrook::areas::cards::registerArea},
         {"categories", pennrook::areas::categories::registerArea},
         {"currency", pennrook::areas::currency::registerArea},

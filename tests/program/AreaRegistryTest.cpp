@@ -73,6 +73,8 @@ TEST(AreaRegistry, EveryRouteAndServiceHasExactlyOneOwnerWhateverTheOrder)
         {"service.lotForm", "assets"},
         {"service.plainAssetTransferForm", "assets"},
         {"service.loginScreen", "login"},
+        {"page.budget", "budgets"},
+        {"sheet.budgetCategory", "budgets"},
         // What settings reaches of the areas.
         {"service.cardForm", "cards"},
         {"service.cardFaceView", "cards"},
@@ -86,8 +88,7 @@ TEST(AreaRegistry, EveryRouteAndServiceHasExactlyOneOwnerWhateverTheOrder)
     for (const auto& o : owned)
         EXPECT_EQ(registry.owners().value(QLatin1String(o.route)), QLatin1String(o.owner)) << o.route;
     // The views still to come are nobody's: the window shows their placeholders.
-    for (const QString& unowned : {Registry::sheetRoute(app::SheetRoute::Kind::budgetCategory),
-                                   QStringLiteral("edit.asset"), QStringLiteral("capture")})
+    for (const QString& unowned : {QStringLiteral("edit.asset"), QStringLiteral("capture")})
         EXPECT_FALSE(registry.owners().contains(unowned)) << unowned.toStdString();
 
     // Registered the other way round, every route has the same owner.

@@ -57,14 +57,12 @@ const std::vector<NotBuilt>& notBuiltYet()
 {
     static const std::vector<NotBuilt> list = {
         {"page.rewards", {"rewards-page"}},
-        {"page.budget", {"budget-page"}},
         {"page.statistics", {"statistics-page"}},
         {"page.assets", {"assets-page"}},
         {"page.portfolio", {"portfolio-page", "assets-portfolio"}},
         {"page.netWorth", {"networth-page", "netWorth-page"}},
         {"page.goals", {"goals-page"}},
         {"page.captureInbox", {"capture-inbox"}},
-        {"sheet.budgetCategory", {"budget-category"}},
         {"sheet.asset", {"assets-detail"}},
         {"sheet.milesPrograms", {"rewards-miles", "cards-miles"}},
         {"form.asset", {"assets-form"}},

@@ -19,6 +19,7 @@
 namespace pennrook::model {
 struct Asset;
 struct CreditLine;
+enum class BudgetCycle;
 }  // namespace pennrook::model
 
 namespace pennrook::app {
@@ -45,6 +46,17 @@ struct CaptureRequest {
     QImage image;
     bool receipt = false;
     bool operator==(const CaptureRequest& other) const { return id == other.id; }
+};
+
+// The budget period a category's detail sheet opens on, handed over by the view that opens it
+// (the budget page's period, the statistics page's month): the opener sets it just before it asks
+// for the sheet, and the sheet of that category clears it when it closes.
+struct BudgetPeriodHandover {
+    QString categoryKey;
+    model::BudgetCycle cycle{};
+    QString start;  // "yyyy-MM-dd", the period's first and last day
+    QString end;
+    bool operator==(const BudgetPeriodHandover&) const = default;
 };
 
 // The state of the windows the views read and set: who may edit, the lock, the page shown, the
@@ -104,6 +116,8 @@ public:
     virtual void setEditingAsset(std::optional<model::Asset> asset) = 0;
     virtual const std::optional<CaptureRequest>& capture() const = 0;
     virtual void setCapture(std::optional<CaptureRequest> capture) = 0;
+    virtual const std::optional<BudgetPeriodHandover>& pendingBudgetPeriod() const = 0;
+    virtual void setPendingBudgetPeriod(std::optional<BudgetPeriodHandover> handover) = 0;
     virtual const std::optional<SheetRoute>& sheet() const = 0;
     // A sheet with the identity of the one shown keeps it; another identity replaces it.
     virtual void setSheet(std::optional<SheetRoute> sheet) = 0;

@@ -1,0 +1,139 @@
+// The budget views on the generated heavy household document (20 cards, 40,000 transactions, 5,000
+// entries), with budgets for its expense categories: opening one category's detail sheet (its
+// entries over every date, the summary, the subcategory split, the twelve bars) to its first paint,
+// and the budget page after a period step.
+//
+// Budget: the detail sheet opens under 16 ms.
+
+#include "support/DocumentGenerator.h"
+
+#include "app/AppModel.h"
+#include "currency/FxContext.h"
+#include "features/budgets/BudgetCategoryDetail.h"
+#include "features/budgets/BudgetPage.h"
+#include "model/Clock.h"
+#include "platform/SecretStore.h"
+#include "platform/SessionKeychain.h"
+#include "program/Composition.h"
+#include "server/APIClient.h"
+#include "server/SessionStore.h"
+#include "store/AppDataStore.h"
+#include "store/StoreEffects.h"
+
+#include <QtCore/QTemporaryDir>
+#include <QtWidgets/QApplication>
+
+#include <benchmark/benchmark.h>
+
+using namespace pennrook;
+using namespace pennrook::model;
+
+namespace {
+
+[[maybe_unused]] const bool kBudgetViewAreas = pennrook::program::registerAreas().has_value();
+
+const QDate kBudgetViewToday(2025, 3, 20);
+
+// The heavy household with a March budget for every expense category and an overall one.
+const AppData& budgetViewDocument()
+{
+    static const AppData doc = [] {
+        AppData d = bench::generateDocument();
+        QList<Budget> budgets;
+        for (const QString& key : d.customCategories.expense) {
+            Budget b;
+            b.id = key + QStringLiteral("@2025-03");
+            b.categoryKey = key;
+            b.month = QStringLiteral("2025-03");
+            b.amount = 2'000'000;
+            budgets.append(b);
+        }
+        Budget total;
+        total.id = QStringLiteral("total");
+        total.categoryKey = Budgets::kTotalCategory;
+        total.month = QStringLiteral("total:2025-03");
+        total.amount = 40'000'000;
+        budgets.append(total);
+        d.budgets = budgets;
+        return d;
+    }();
+    return doc;
+}
+
+struct BudgetViewEffects final : store::StoreEffects {
+    void scheduleWidgetSnapshot(const std::optional<AppData>&) override {}
+    void clearWidgetSnapshot() override {}
+    void prefetchCardArt(const QStringList&) override {}
+    void resetCardArt(bool) override {}
+    void setCategoryOverrides(const BuiltInCategoryOverrides&) override {}
+    void applyDocumentCurrencies(const AppData&) override {}
+};
+
+struct BudgetViewSetup {
+    QTemporaryDir folder;
+    std::shared_ptr<platform::InMemorySecretStore> secrets = std::make_shared<platform::InMemorySecretStore>();
+    platform::SessionKeychain keychain{secrets, QStringLiteral("bench.budgets.session")};
+    server::APIClient client{QUrl(QStringLiteral("http://127.0.0.1:9")), keychain};
+    server::SessionStore session{client};
+    app::AppModel model{client, session, std::make_shared<BudgetViewEffects>()};
+
+    BudgetViewSetup()
+    {
+        currency::FxContext::shared().update([](const currency::FxRates& held) {
+            currency::FxRates r = held;
+            r.todayDate = model::dayKey(kBudgetViewToday);
+            r.today = {{QStringLiteral("USD"), 16'250}, {QStringLiteral("SGD"), 12'100}, {QStringLiteral("JPY"), 108}};
+            return r;
+        });
+        model.showDemo(std::make_unique<store::AppDataStore>(client, model.storeEffects(), folder.path()));
+        store().setDayClockForTesting(Clock::atDay(kBudgetViewToday));
+        store().replaceState(budgetViewDocument());
+        (void)store().spendingDisplay();  // the store keeps the merged list while the spending is unchanged
+    }
+    store::AppDataStore& store() { return *model.store(); }
+};
+
+// A tile's click to the sheet's first paint: the hand-over, the sheet built from the store, laid
+// out and painted. The categories take turns, so most openings miss the store's slice cache as a
+// sheet opened on another category would.
+void OpenCategoryDetailSheet(benchmark::State& state)
+{
+    BudgetViewSetup s;
+    const QList<QString> keys = budgetViewDocument().customCategories.expense;
+    const BudgetPeriod march = *BudgetPeriod::forMonth(QStringLiteral("2025-03"));
+    qsizetype i = 0;
+    for (auto _ : state) {
+        const QString key = keys.at(i++ % keys.size());
+        s.model.setPendingBudgetPeriod(app::BudgetPeriodHandover{key, march.cycle, march.start, march.end});
+        auto* sheet = new features::budgets::BudgetCategoryDetailSheet(s.model, s.store(), key);
+        sheet->show();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        sheet->repaint();
+        state.PauseTiming();
+        delete sheet;
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(OpenCategoryDetailSheet)->Unit(benchmark::kMillisecond);
+
+// A step of the page's period to its repaint: figures, header, summary and tiles made again.
+void BudgetPageStep(benchmark::State& state)
+{
+    BudgetViewSetup s;
+    features::budgets::BudgetPage page(s.model, s.store());
+    page.resize(1320, 1000);
+    page.show();
+    QCoreApplication::processEvents();
+    int step = 1;
+    for (auto _ : state) {
+        page.shiftPeriod(step);
+        step = -step;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        page.repaint();
+        QCoreApplication::processEvents();
+    }
+}
+BENCHMARK(BudgetPageStep)->Unit(benchmark::kMillisecond);
+
+}  // namespace

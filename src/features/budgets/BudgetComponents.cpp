@@ -1,0 +1,188 @@
+#include "features/budgets/BudgetComponents.h"
+
+#include "locale/Localize.h"
+#include "model/budgets/BudgetLabels.h"
+#include "ui/KitPainter.h"
+#include "ui/Typography.h"
+
+#include <QtCore/QEvent>
+#include <QtGui/QPainter>
+#include <QtGui/QPainterPath>
+
+#include <algorithm>
+#include <cmath>
+
+namespace pennrook::features::budgets {
+
+namespace T = ui::DesignTokens;
+using ui::FontWeight;
+
+namespace {
+
+// The stub an empty ring or gauge still shows, as a share of the arc.
+constexpr double kBudgetArcStub = 0.005;
+constexpr double kBudgetPillFont = 13.5;
+constexpr double kBudgetPillSide = 9;
+constexpr double kBudgetPillTop = 3;
+constexpr double kBudgetCaptionSize = 13;
+
+QPen budgetArcPen(const QColor& color, double lineWidth, Qt::PenCapStyle cap)
+{
+    QPen pen(color, lineWidth, Qt::SolidLine, cap, Qt::MiterJoin);
+    pen.setMiterLimit(10);
+    return pen;
+}
+
+}  // namespace
+
+const ui::AdaptiveColor& paceColor(model::Budgets::PaceState pace)
+{
+    switch (pace) {
+    case model::Budgets::PaceState::good: return T::positive();
+    case model::Budgets::PaceState::warning: return T::warning();
+    case model::Budgets::PaceState::critical: return T::negative();
+    }
+    return T::positive();
+}
+
+double budgetArcShare(double fraction)
+{
+    if (!std::isfinite(fraction)) return kBudgetArcStub;
+    return std::max(std::min(fraction, 1.0), kBudgetArcStub);
+}
+
+void paintBudgetRing(QPainter& painter, const QRectF& frame, double fraction, const QColor& color, const QColor& track,
+                     double lineWidth)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(budgetArcPen(track, lineWidth, Qt::FlatCap));
+    painter.drawEllipse(frame);
+    // Qt's angles run counter-clockwise from 3 o'clock: start at 90° and sweep negative.
+    QPainterPath arc;
+    arc.arcMoveTo(frame, 90);
+    arc.arcTo(frame, 90, -360 * budgetArcShare(fraction));
+    painter.setPen(budgetArcPen(color, lineWidth, Qt::RoundCap));
+    painter.drawPath(arc);
+    painter.restore();
+}
+
+GaugeGeometry gaugeGeometry(double size, double lineWidth)
+{
+    GaugeGeometry g;
+    g.radius = (size - lineWidth) / 2;
+    g.centre = QPointF(size / 2, lineWidth / 2 + g.radius);
+    g.height = lineWidth + g.radius;
+    return g;
+}
+
+void paintBudgetGauge(QPainter& painter, QPointF origin, double size, double lineWidth, double fraction,
+                      const QColor& color, const QColor& track)
+{
+    const GaugeGeometry g = gaugeGeometry(size, lineWidth);
+    const QPointF c = origin + g.centre;
+    const QRectF circle(c.x() - g.radius, c.y() - g.radius, 2 * g.radius, 2 * g.radius);
+    const auto arc = [&](double share) {
+        QPainterPath path;
+        path.arcMoveTo(circle, 180);
+        path.arcTo(circle, 180, -180 * share);
+        return path;
+    };
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(budgetArcPen(track, lineWidth, Qt::RoundCap));
+    painter.drawPath(arc(1.0));
+    painter.setPen(budgetArcPen(color, lineWidth, Qt::RoundCap));
+    painter.drawPath(arc(budgetArcShare(fraction)));
+    painter.restore();
+}
+
+double budgetPillHeight()
+{
+    return std::ceil(ui::paint::lineHeight(ui::kitFont(kBudgetPillFont, FontWeight::semibold)) + 2 * kBudgetPillTop);
+}
+
+double budgetPillWidth(const QString& text)
+{
+    return std::ceil(ui::paint::textWidth(ui::kitFont(kBudgetPillFont, FontWeight::semibold), text) + 2 * kBudgetPillSide);
+}
+
+void paintBudgetPill(QPainter& painter, const QRectF& rect, const QString& text, const QColor& color)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    ui::paint::fillPath(painter, ui::paint::capsule(rect), ui::withOpacity(color, 0.14));
+    ui::paint::drawTextLine(painter, rect.adjusted(kBudgetPillSide, kBudgetPillTop, -kBudgetPillSide, -kBudgetPillTop),
+                            text, ui::kitFont(kBudgetPillFont, FontWeight::semibold), color, Qt::AlignCenter);
+    painter.restore();
+}
+
+// ---- BudgetParagraph
+
+BudgetParagraph::BudgetParagraph(const QString& text, double size, const ui::AdaptiveColor& color, QWidget* parent)
+    : ui::ThemedLabel(text, size, FontWeight::regular, color, ui::TextLines::wrapped, parent)
+{
+    alignToDirection();
+}
+
+void BudgetParagraph::changeEvent(QEvent* event)
+{
+    ui::ThemedLabel::changeEvent(event);
+    if (event->type() == QEvent::LayoutDirectionChange) alignToDirection();
+}
+
+void BudgetParagraph::alignToDirection()
+{
+    setAlignment((isRightToLeft() ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute | Qt::AlignTop);
+}
+
+// ---- BudgetGaugeView
+
+BudgetGaugeView::BudgetGaugeView(double size, double lineWidth, double figureSize, QWidget* parent)
+    : QWidget(parent), m_size(size), m_lineWidth(lineWidth), m_figureSize(figureSize), m_color(T::positive()),
+      m_percent(model::budgetPercentText(0))
+{
+    setObjectName(QStringLiteral("budgetGauge"));
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    ui::followTheme(this);
+}
+
+void BudgetGaugeView::setValue(double fraction, const ui::AdaptiveColor& color, bool over)
+{
+    m_fraction = fraction;
+    m_color = color;
+    m_over = over;
+    m_percent = model::budgetPercentText(fraction);
+    setAccessibleName(m_percent + QStringLiteral(" ") + locale::localize(u"budget.spent"));
+    update();
+}
+
+QSize BudgetGaugeView::sizeHint() const
+{
+    return {int(std::ceil(m_size)), int(std::ceil(gaugeGeometry(m_size, m_lineWidth).height))};
+}
+
+void BudgetGaugeView::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    const ui::PaintContext ctx = ui::PaintContext::current(this);
+    const QPointF origin((width() - m_size) / 2, 0);
+    paintBudgetGauge(painter, origin, m_size, m_lineWidth, m_fraction, ctx.color(m_color), ctx.color(T::trackFill()));
+    // The figure and its caption rest on the gauge's baseline, inside the arc.
+    const QFont figure = ui::kitFont(m_figureSize, FontWeight::bold);
+    const QFont caption = ui::kitFont(kBudgetCaptionSize);
+    const double captionHeight = ui::paint::lineHeight(caption);
+    const double figureHeight = ui::paint::lineHeight(figure);
+    const GaugeGeometry g = gaugeGeometry(m_size, m_lineWidth);
+    const double inner = 2 * (g.radius - m_lineWidth / 2);
+    const QRectF captionRect(origin.x() + (m_size - inner) / 2, height() - captionHeight, inner, captionHeight);
+    const QRectF figureRect(captionRect.left(), captionRect.top() - figureHeight, inner, figureHeight);
+    ui::paint::drawTextLine(painter, figureRect, m_percent, figure, ctx.color(m_over ? T::negative() : T::inkPrimary()),
+                            Qt::AlignCenter, 0.6);
+    ui::paint::drawTextLine(painter, captionRect, locale::localize(u"budget.spent"), caption,
+                            ctx.color(T::inkSecondary()), Qt::AlignCenter);
+}
+
+}  // namespace pennrook::features::budgets

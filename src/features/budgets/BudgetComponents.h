@@ -1,0 +1,85 @@
+#pragma once
+
+#include "model/budgets/Budgets.h"
+#include "ui/DesignTokens.h"
+#include "ui/Theme.h"
+#include "ui/controls/ThemedLabel.h"
+
+#include <QtCore/QRectF>
+#include <QtWidgets/QWidget>
+
+class QPainter;
+
+// The drawing pieces every budget screen shares: the ring around a category's symbol, the half
+// gauge of a summary, the pace colours, and the pill of a pace text.
+namespace pennrook::features::budgets {
+
+// Good, warning and critical: green, amber and red.
+const ui::AdaptiveColor& paceColor(model::Budgets::PaceState pace);
+
+// The share of a ring or gauge filled: at most all of it, and never less than a short stub, so an
+// untouched budget still shows where it starts.
+double budgetArcShare(double fraction);
+
+// A full circle inscribed in `frame` on the track colour (flat ends), with the filled share
+// starting at 12 o'clock and running clockwise (round ends).
+void paintBudgetRing(QPainter& painter, const QRectF& frame, double fraction, const QColor& color, const QColor& track,
+                     double lineWidth);
+
+// The upper half circle of a gauge `size` wide: its radius, centre and height.
+struct GaugeGeometry {
+    double radius = 0;
+    QPointF centre;
+    double height = 0;
+};
+GaugeGeometry gaugeGeometry(double size, double lineWidth);
+// The gauge drawn with its frame's top left at `origin`: the track over the whole arc and the filled
+// share from the left end over the top, both with round ends.
+void paintBudgetGauge(QPainter& painter, QPointF origin, double size, double lineWidth, double fraction,
+                      const QColor& color, const QColor& track);
+
+// A pill of a pace text in its colour on a tint of it, `rect` tall; returns its width.
+double budgetPillWidth(const QString& text);
+void paintBudgetPill(QPainter& painter, const QRectF& rect, const QString& text, const QColor& color);
+double budgetPillHeight();
+
+// A wrapped paragraph of plain text whose lines start at the leading edge of its layout direction
+// (a label on its own aligns by the direction of its text).
+class BudgetParagraph : public ui::ThemedLabel {
+    Q_OBJECT
+public:
+    BudgetParagraph(const QString& text, double size, const ui::AdaptiveColor& color, QWidget* parent = nullptr);
+
+protected:
+    void changeEvent(QEvent* event) override;
+
+private:
+    void alignToDirection();
+};
+
+// A summary's gauge with the percentage spent and its caption resting inside the arc.
+class BudgetGaugeView : public QWidget {
+    Q_OBJECT
+public:
+    BudgetGaugeView(double size, double lineWidth, double figureSize, QWidget* parent = nullptr);
+    // The share spent, its pace colour, and whether the budget is used up (the figure turns red).
+    void setValue(double fraction, const ui::AdaptiveColor& color, bool over);
+    QString percentText() const { return m_percent; }
+    bool isOver() const { return m_over; }
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    double m_size;
+    double m_lineWidth;
+    double m_figureSize;
+    double m_fraction = 0;
+    ui::AdaptiveColor m_color;
+    bool m_over = false;
+    QString m_percent;
+};
+
+}  // namespace pennrook::features::budgets

@@ -1,0 +1,616 @@
+#include "features/budgets/BudgetPage.h"
+
+#include "app/interface/LocalAccountData.h"
+#include "currency/ForeignMoney.h"
+#include "currency/FxContext.h"
+#include "currency/MoneyText.h"
+#include "features/budgets/BudgetComponents.h"
+#include "features/budgets/SetBudgetSheet.h"
+#include "locale/LanguageStore.h"
+#include "locale/Localize.h"
+#include "model/budgets/BudgetLabels.h"
+#include "model/categories/CategoryLabels.h"
+#include "model/categories/CategoryStyle.h"
+#include "model/currency/CurrencyLists.h"
+#include "ui/Accent.h"
+#include "ui/KitPainter.h"
+#include "ui/Symbols.h"
+#include "ui/Typography.h"
+#include "ui/controls/CurrencyTiles.h"
+#include "ui/controls/Figures.h"
+#include "ui/controls/GlassControls.h"
+#include "ui/controls/KitLabel.h"
+#include "ui/controls/MenuChoice.h"
+#include "ui/controls/PeriodNavigator.h"
+#include "ui/controls/ThemedLabel.h"
+#include "ui/controls/Tiles.h"
+#include "ui/layout/KitLayouts.h"
+
+#include <QtGui/QContextMenuEvent>
+#include <QtGui/QResizeEvent>
+#include <QtGui/QPainter>
+#include <QtGui/QPainterPath>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+
+namespace pennrook::features::budgets {
+
+namespace T = ui::DesignTokens;
+using locale::localize;
+using model::BudgetCycle;
+using ui::FontWeight;
+
+namespace {
+
+constexpr int kCompactHeaderBelow = 760;
+constexpr double kBudgetTileRadius = 20;
+constexpr double kBudgetTileSide = 16;
+constexpr double kBudgetTileTop = 14;
+constexpr double kBudgetRingSize = 52;
+constexpr double kBudgetRingLine = 5;
+constexpr double kBudgetTileMinWidth = 180;
+constexpr double kSummaryGaugeSize = 170;
+constexpr double kSummaryGaugeLine = 14;
+
+ui::AdaptiveColor budgetAdaptive(const model::AdaptiveHex& hex) { return ui::adaptiveHexColor(hex.light, hex.dark); }
+
+QString cycleTitleLower(BudgetCycle cycle) { return model::budgetCycleTitle(cycle).toLower(); }
+
+QWidget* budgetCaption(const QString& text, QWidget* parent)
+{
+    return new ui::KitLabel(text, T::typeSize::subheadline, FontWeight::regular, T::inkSecondary(), parent);
+}
+
+BudgetParagraph* budgetNote(const QString& text, QWidget* parent)
+{
+    return new BudgetParagraph(text, T::typeSize::subheadline, T::inkSecondary(), parent);
+}
+
+ui::AdaptiveColor budgetWithOpacity(ui::AdaptiveColor color, double opacity)
+{
+    color.light.setAlphaF(float(opacity));
+    color.dark.setAlphaF(float(opacity));
+    return color;
+}
+
+// A column pinned to the bottom of a tile of the summary row.
+QVBoxLayout* bottomColumn(QWidget* host)
+{
+    auto* column = new QVBoxLayout(host);
+    column->setContentsMargins(16, 16, 16, 16);
+    column->setSpacing(2);
+    column->addStretch(1);
+    return column;
+}
+
+// The accent-filled tile of what may be spent a day until the period ends.
+class SafeToSpendTile : public QWidget {
+public:
+    SafeToSpendTile(const QString& perDay, QWidget* parent) : QWidget(parent)
+    {
+        setObjectName(QStringLiteral("safeToSpendTile"));
+        auto* column = bottomColumn(this);
+        const ui::AdaptiveColor ink = ui::accentInk(ui::AccentStore::shared().choice());
+        column->addWidget(new ui::KitLabel(localize(u"budget.safeToSpend"), T::typeSize::subheadline, FontWeight::regular,
+                                           budgetWithOpacity(ink, 0.82), this));
+        auto* row = new QHBoxLayout;
+        row->setSpacing(6);
+        m_figure = new ui::Figure(perDay, 30, this);
+        m_figure->setObjectName(QStringLiteral("safeToSpendFigure"));
+        m_figure->setColor(ink);
+        row->addWidget(m_figure, 0, Qt::AlignBottom);
+        row->addWidget(new ui::KitLabel(localize(u"budget.perDayUnit"), 15, FontWeight::medium, budgetWithOpacity(ink, 0.82), this),
+                       0, Qt::AlignBottom);
+        row->addStretch(1);
+        column->addLayout(row);
+        ui::followTheme(this);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const ui::PaintContext ctx = ui::PaintContext::current(this);
+        ui::paint::fillPath(painter, ui::paint::continuousRect(QRectF(rect()), kBudgetTileRadius), ctx.accentFill());
+    }
+
+private:
+    ui::Figure* m_figure;
+};
+
+// A surface tile whose texts sit at its bottom.
+class SummarySideTile : public QWidget {
+public:
+    explicit SummarySideTile(QWidget* parent) : QWidget(parent), m_column(bottomColumn(this)) { ui::followTheme(this); }
+    QVBoxLayout* column() const { return m_column; }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        ui::paint::fillPath(painter, ui::paint::continuousRect(QRectF(rect()), kBudgetTileRadius),
+                            ui::PaintContext::current(this).color(T::surface()));
+    }
+
+private:
+    QVBoxLayout* m_column;
+};
+
+QHBoxLayout* perDayRow(const QString& amount, const ui::AdaptiveColor& unitColor, QWidget* parent)
+{
+    auto* row = new QHBoxLayout;
+    row->setSpacing(6);
+    row->addWidget(new ui::Figure(amount, 30, parent), 0, Qt::AlignBottom);
+    row->addWidget(new ui::KitLabel(localize(u"budget.perDayUnit"), 15, FontWeight::medium, unitColor, parent), 0,
+                   Qt::AlignBottom);
+    row->addStretch(1);
+    return row;
+}
+
+// A widget around a layout whose height follows its width (the summary row, the tiles' grid). Its
+// least height is what its width needs, not what its narrowest width would: otherwise a wide page
+// would scroll through the empty height of a one-column grid.
+class BudgetWidthHost : public QWidget {
+public:
+    using QWidget::QWidget;
+    QSize minimumSizeHint() const override
+    {
+        const QSize least = QWidget::minimumSizeHint();
+        return {least.width(), layout() && width() > 0 ? layout()->heightForWidth(width()) : least.height()};
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QWidget::resizeEvent(event);
+        if (event->size().width() != event->oldSize().width()) updateGeometry();
+    }
+};
+
+}  // namespace
+
+// ---- BudgetCategoryTile
+
+BudgetCategoryTile::BudgetCategoryTile(const model::BudgetFigures::Row& row, QWidget* parent)
+    : ui::KitButton(parent), m_row(row), m_name(model::expenseCategoryLabel(row.key)),
+      m_icon(model::categoryIcon(model::CategoryKind::expense, row.key)),
+      m_color(budgetAdaptive(model::categoryColor(row.key)))
+{
+    setObjectName(QStringLiteral("budgetTile:") + row.key);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    setLabel(m_name + QStringLiteral(", ") + percentText() + QStringLiteral(", ") + amountText() + QStringLiteral(", ") +
+             paceText());
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(this, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        auto* menu = new QMenu(this);
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        menu->setObjectName(QStringLiteral("budgetTileMenu"));
+        menu->addAction(localize(u"budget.setBudget"), this, &BudgetCategoryTile::setBudgetRequested);
+        menu->popup(mapToGlobal(at));
+    });
+}
+
+QString BudgetCategoryTile::percentText() const
+{
+    return model::budgetPercentText(m_row.budget > 0 ? m_row.spent / m_row.budget : 0);
+}
+
+QString BudgetCategoryTile::amountText() const
+{
+    return localize(u"budget.ofBudget",
+                    {{u"spent", currency::formatMoney(m_row.spent)}, {u"budget", currency::formatMoney(m_row.budget)}});
+}
+
+QString BudgetCategoryTile::paceText() const { return model::budgetPaceText(m_row.pace, m_row.spent, m_row.budget); }
+
+bool BudgetCategoryTile::isOver() const { return m_row.budget > 0 && m_row.spent >= m_row.budget; }
+
+double BudgetCategoryTile::shapeRadius() const { return kBudgetTileRadius; }
+
+QSize BudgetCategoryTile::sizeHint() const
+{
+    const double name = ui::paint::lineHeight(ui::kitFont(15, FontWeight::semibold));
+    const double line = ui::paint::lineHeight(ui::kitFont(T::typeSize::subheadline));
+    const double height = kBudgetTileTop + kBudgetRingSize + 10 + name + 1 + line + 10 + budgetPillHeight() + kBudgetTileTop;
+    return {int(kBudgetTileMinWidth), int(std::ceil(height))};
+}
+
+QSize BudgetCategoryTile::minimumSizeHint() const { return {int(kBudgetTileMinWidth), sizeHint().height()}; }
+
+void BudgetCategoryTile::paintButton(QPainter& painter, const ui::PaintContext& ctx)
+{
+    painter.setRenderHint(QPainter::Antialiasing);
+    // A pressed tile gives way a little, unless motion is reduced.
+    if (isDown() && !ui::Theme::shared().reduceMotion()) {
+        const QPointF c = QRectF(rect()).center();
+        painter.translate(c);
+        painter.scale(0.985, 0.985);
+        painter.translate(-c);
+    }
+    const QRectF r(rect());
+    const QPainterPath shape = ui::paint::continuousRect(r, kBudgetTileRadius);
+    ui::paint::fillPath(painter, shape, ctx.color(T::surface()));
+    const bool over = isOver();
+    if (over) ui::paint::fillPath(painter, shape, ui::withOpacity(ctx.color(T::negative()), 0.1));
+    if (isHovered() && !isDown()) ui::paint::fillPath(painter, shape, ui::withOpacity(ctx.color(T::hoverFill()), 0.5));
+
+    const bool rtl = ctx.rightToLeft();
+    const QRectF content = r.adjusted(kBudgetTileSide, kBudgetTileTop, -kBudgetTileSide, -kBudgetTileTop);
+    const auto mirrored = [&](const QRectF& box) {
+        return rtl ? QRectF(r.width() - box.right(), box.top(), box.width(), box.height()) : box;
+    };
+    // Ring with the symbol, and the percentage at the other end.
+    const QRectF ring = mirrored(QRectF(content.left(), content.top(), kBudgetRingSize, kBudgetRingSize));
+    const QColor pace = ctx.color(paceColor(m_row.pace));
+    paintBudgetRing(painter, ring, m_row.budget > 0 ? m_row.spent / m_row.budget : 0, pace, ctx.color(T::trackFill()),
+                    kBudgetRingLine);
+    const double symbol = ui::scaledSize(17);
+    const double box = ui::symbolBoxSize(symbol);
+    ui::paintSymbol(painter, QRectF(ring.center().x() - box / 2, ring.center().y() - box / 2, box, box), m_icon, symbol,
+                    FontWeight::semibold, ctx.color(m_color));
+    const QFont percentFont = ui::kitFont(22, FontWeight::bold);
+    const double percentHeight = ui::paint::lineHeight(percentFont);
+    const QRectF percentRect(content.left() + kBudgetRingSize + 8, content.top(),
+                             content.width() - kBudgetRingSize - 8, percentHeight);
+    ui::paint::drawTextLine(painter, mirrored(percentRect), percentText(), percentFont,
+                            ctx.color(over ? T::negative() : T::inkPrimary()), Qt::AlignTrailing | Qt::AlignTop, 0.6);
+
+    // Name and amounts.
+    double y = content.top() + kBudgetRingSize + 10;
+    const QFont nameFont = ui::kitFont(15, FontWeight::semibold);
+    const double nameHeight = ui::paint::lineHeight(nameFont);
+    ui::paint::drawTextLine(painter, QRectF(r.left() + kBudgetTileSide, y, content.width(), nameHeight), m_name, nameFont,
+                            ctx.color(T::inkPrimary()), Qt::AlignLeading | Qt::AlignVCenter);
+    y += nameHeight + 1;
+    const QFont lineFont = ui::kitFont(T::typeSize::subheadline);
+    const double lineHeight = ui::paint::lineHeight(lineFont);
+    ui::paint::drawTextLine(painter, QRectF(r.left() + kBudgetTileSide, y, content.width(), lineHeight), amountText(),
+                            lineFont, ctx.color(T::inkSecondary()), Qt::AlignLeading | Qt::AlignVCenter, 0.8);
+
+    // The pace pill rests on the bottom edge.
+    const QString pill = paceText();
+    const double pillWidth = std::min(budgetPillWidth(pill), content.width());
+    const double pillHeight = budgetPillHeight();
+    const QRectF pillRect(content.left(), content.bottom() - pillHeight, pillWidth, pillHeight);
+    paintBudgetPill(painter, mirrored(pillRect), pill, pace);
+}
+
+// ---- BudgetPage
+
+BudgetPage::BudgetPage(app::AppActions& model, app::DocumentView& store, QWidget* parent)
+    : PageScaffold(localize(u"budget.title"), model, parent), m_model(model), m_store(store),
+      m_period(model::BudgetPeriod::containing(store.dayClock().today(), BudgetCycle::monthly))
+{
+    setObjectName(QStringLiteral("page.budget"));
+    buildHeader();
+    m_body = new QWidget(this);
+    m_bodyLayout = new QVBoxLayout(m_body);
+    m_bodyLayout->setContentsMargins(0, 0, 0, 0);
+    addContent(m_body, 1);
+    connect(&store, &app::DocumentView::stateChanged, this, &BudgetPage::refresh);
+    connect(&store, &app::DocumentView::fxRevisionChanged, this, &BudgetPage::refresh);
+    connect(&locale::LanguageStore::shared(), &locale::LanguageStore::languageChanged, this, &BudgetPage::refresh);
+    refresh();
+}
+
+QDate BudgetPage::today() const { return m_store.dayClock().today(); }
+
+void BudgetPage::buildHeader()
+{
+    QStringList titles;
+    for (BudgetCycle c : model::allBudgetCycles) titles.append(model::budgetCycleTitle(c));
+    m_cycles = new ui::GlassSegmented(titles, {}, this);
+    m_cycles->setObjectName(QStringLiteral("budgetCycles"));
+    connect(m_cycles, &ui::GlassSegmented::activated, this,
+            [this](int index) { selectCycle(model::allBudgetCycles[std::size_t(std::clamp(index, 0, 4))]); });
+    addTrailing(m_cycles);
+
+    m_cycleMenu = new QMenu(this);
+    m_cycleMenu->setObjectName(QStringLiteral("budgetCycleMenu"));
+    m_cycleMenuButton = new ui::CapsuleMenu(QString(), m_cycleMenu, this);
+    m_cycleMenuButton->setObjectName(QStringLiteral("budgetCycleMenuButton"));
+    m_cycleMenuButton->hide();
+    addTrailing(m_cycleMenuButton);
+
+    m_navigator = new ui::PeriodNavigator(QString(), true, this);
+    m_navigator->setObjectName(QStringLiteral("budgetPeriodNavigator"));
+    m_periodMenu = new QMenu(this);
+    m_periodMenu->setObjectName(QStringLiteral("budgetPeriodMenu"));
+    m_periodButton = new ui::PullDownButton(QString(), m_periodMenu, {13.5, 9.5, 9, 28, false}, m_navigator);
+    m_periodButton->setObjectName(QStringLiteral("budgetPeriodButton"));
+    m_navigator->setMenu(m_periodButton);
+    connect(m_navigator, &ui::PeriodNavigator::previousRequested, this, [this] { shiftPeriod(-1); });
+    connect(m_navigator, &ui::PeriodNavigator::nextRequested, this, [this] { shiftPeriod(1); });
+    addTrailing(m_navigator);
+
+    m_setBudget = new ui::GlassCircleButton(QStringLiteral("slider.horizontal.3"), localize(u"budget.setBudget"), 34, this);
+    m_setBudget->setObjectName(QStringLiteral("budgetSetButton"));
+    connect(m_setBudget, &QAbstractButton::clicked, this, &BudgetPage::presentSetBudget);
+    addTrailing(m_setBudget);
+}
+
+void BudgetPage::selectCycle(BudgetCycle cycle)
+{
+    m_period = model::BudgetPeriod::containing(today(), cycle);
+    refresh();
+}
+
+void BudgetPage::shiftPeriod(int steps)
+{
+    m_period = m_period.shifted(steps);
+    refresh();
+}
+
+void BudgetPage::selectPeriod(const model::BudgetPeriod& period)
+{
+    m_period = period;
+    refresh();
+}
+
+void BudgetPage::presentSetBudget()
+{
+    if (m_sheet) return;
+    m_sheet = new SetBudgetSheet(m_model, m_store, m_period, this);
+    m_sheet->present();
+}
+
+void BudgetPage::openCategory(const QString& key)
+{
+    // The sheet reads the hand-over when it is made, so it goes first.
+    m_model.setPendingBudgetPeriod(app::BudgetPeriodHandover{key, m_period.cycle, m_period.start, m_period.end});
+    m_model.setSheet(app::SheetRoute::budgetCategory(key));
+}
+
+SetBudgetSheet* BudgetPage::setBudgetSheet() const { return m_sheet.data(); }
+
+QList<BudgetCategoryTile*> BudgetPage::categoryTiles() const
+{
+    return m_body->findChildren<BudgetCategoryTile*>();
+}
+
+QStringList BudgetPage::summaryTexts() const
+{
+    QStringList texts;
+    for (const auto* gauge : m_body->findChildren<BudgetGaugeView*>()) texts.append(gauge->percentText());
+    for (const auto* figure : m_body->findChildren<ui::AnimatedNumber*>(QStringLiteral("summaryFigure"))) texts.append(figure->text());
+    for (const auto* pill : m_body->findChildren<ui::StatusPill*>()) texts.append(pill->text());
+    for (const auto* label : m_body->findChildren<QLabel*>(QStringLiteral("derivedNote"))) texts.append(label->text());
+    return texts;
+}
+
+void BudgetPage::resizeEvent(QResizeEvent* event)
+{
+    PageScaffold::resizeEvent(event);
+    setCompact(width() < kCompactHeaderBelow);
+}
+
+void BudgetPage::setCompact(bool compact)
+{
+    if (compact == m_compact) return;
+    m_compact = compact;
+    m_cycles->setVisible(!compact);
+    m_cycleMenuButton->setVisible(compact);
+}
+
+void BudgetPage::rebuildPeriodMenu()
+{
+    m_cycles->setSelection(int(std::find(model::allBudgetCycles.begin(), model::allBudgetCycles.end(), m_period.cycle) -
+                               model::allBudgetCycles.begin()));
+    m_cycleMenu->clear();
+    for (BudgetCycle c : model::allBudgetCycles)
+        ui::addMenuChoice(m_cycleMenu, model::budgetCycleTitle(c), c == m_period.cycle, [this, c] { selectCycle(c); });
+    m_cycleMenuButton->setTitle(model::budgetCycleTitle(m_period.cycle));
+
+    const QString label = m_period.label();
+    m_navigator->setTitle(label);
+    m_periodButton->setTitle(label);
+    m_periodMenu->clear();
+    const QList<model::Budget> budgets = m_store.state() ? m_store.state()->budgets : QList<model::Budget>();
+    for (const model::BudgetPeriod& choice : model::Budgets::periodChoices(m_period, budgets, today()))
+        ui::addMenuChoice(m_periodMenu, choice.label(), choice == m_period, [this, choice] { selectPeriod(choice); });
+    ui::fitMenuTitles(m_periodMenu);
+}
+
+void BudgetPage::refresh()
+{
+    const auto rates = currency::FxContext::shared().snapshot();
+    m_figures = model::BudgetFigures::make(m_store.state(), m_store.spendingDisplay(), m_period, today(), *rates);
+    m_daily = model::BudgetDetail::dailyFigures(m_figures, m_period, today());
+    rebuildPeriodMenu();
+
+    // The body is made anew; the old one goes once its events are done (a tile's menu may be
+    // the reason for this refresh).
+    while (QLayoutItem* item = m_bodyLayout->takeAt(0)) {
+        if (QWidget* w = item->widget()) {
+            w->hide();
+            w->setParent(nullptr);
+            w->deleteLater();
+        }
+        delete item;
+    }
+    if (!m_figures.hasBudget) {
+        m_bodyLayout->addWidget(makeEmptyState());
+        return;
+    }
+    auto* content = new QWidget(m_body);
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(12);
+    column->addWidget(makeSummaryRow());
+    column->addSpacing(4);
+    column->addWidget(new ui::SectionHeading(localize(u"mac.categories"), nullptr, content));
+    column->addWidget(makeCategorySection());
+    column->addStretch(1);
+    m_bodyLayout->addWidget(content);
+}
+
+QWidget* BudgetPage::makeEmptyState()
+{
+    auto* empty = new QWidget(m_body);
+    empty->setObjectName(QStringLiteral("budgetEmptyState"));
+    empty->setMinimumHeight(420);
+    auto* column = new QVBoxLayout(empty);
+    column->setSpacing(10);
+    column->addStretch(1);
+    auto* icon = new ui::IconTile(QStringLiteral("gauge.with.dots.needle.67percent"), T::inkSecondary(), 56, 16, empty);
+    column->addWidget(icon, 0, Qt::AlignHCenter);
+    column->addSpacing(4);
+    auto* title = new ui::ThemedLabel(localize(u"budget.emptyTitle", {{u"cycle", cycleTitleLower(m_period.cycle)}}), 20,
+                                      FontWeight::bold, T::inkPrimary(), ui::TextLines::single, empty);
+    title->setObjectName(QStringLiteral("budgetEmptyTitle"));
+    title->setAlignment(Qt::AlignCenter);
+    column->addWidget(title, 0, Qt::AlignHCenter);
+    auto* body = new ui::ThemedLabel(localize(u"budget.emptyBody"), T::typeSize::body, FontWeight::regular,
+                                     T::inkSecondary(), ui::TextLines::wrapped, empty);
+    body->setAlignment(Qt::AlignCenter);
+    body->setMaximumWidth(380);
+    column->addWidget(body, 0, Qt::AlignHCenter);
+    column->addSpacing(8);
+    auto* button = new ui::PNCapsuleButton(localize(u"budget.setBudget"), {}, empty);
+    button->setObjectName(QStringLiteral("budgetEmptySetButton"));
+    connect(button, &QAbstractButton::clicked, this, &BudgetPage::presentSetBudget);
+    column->addWidget(button, 0, Qt::AlignHCenter);
+    column->addStretch(1);
+    return empty;
+}
+
+QWidget* BudgetPage::makeSummaryRow()
+{
+    auto* row = new BudgetWidthHost(m_body);
+    row->setObjectName(QStringLiteral("budgetSummaryRow"));
+    std::vector<double> trailing;
+    if (m_daily.kind == model::BudgetDetail::DailyFigures::Kind::safeToSpend) trailing = {270, 215};
+    if (m_daily.kind == model::BudgetDetail::DailyFigures::Kind::average) trailing = {270};
+    auto* layout = new ui::LeadRow(ui::geometry::LeadRowParams{trailing, 430, 12}, row);
+    layout->addWidget(makeSummaryCard());
+    if (m_daily.kind == model::BudgetDetail::DailyFigures::Kind::safeToSpend) {
+        layout->addWidget(new SafeToSpendTile(currency::formatMoney(m_daily.perDay), row));
+        auto* days = new SummarySideTile(row);
+        days->setObjectName(QStringLiteral("daysLeftTile"));
+        days->column()->addWidget(budgetCaption(localize(u"budget.daysLeft"), days));
+        auto* figure = new ui::Figure(QString::number(m_daily.daysLeft), 30, days);
+        figure->setObjectName(QStringLiteral("daysLeftFigure"));
+        days->column()->addWidget(figure);
+        days->column()->addWidget(budgetCaption(
+            localize(u"budget.ofTotal",
+                     {{u"total", localize(u"cards.billedAfterDays", {{u"count", QString::number(m_daily.dayCount)}})}}),
+            days));
+        days->column()->addSpacing(10);
+        const int passed = m_daily.dayCount - m_daily.daysLeft;
+        days->column()->addWidget(new ui::LineBar(double(passed) / std::max(m_daily.dayCount, 1), T::inkSecondary(), 4, days));
+        layout->addWidget(days);
+    } else if (m_daily.kind == model::BudgetDetail::DailyFigures::Kind::average) {
+        auto* average = new SummarySideTile(row);
+        average->setObjectName(QStringLiteral("averageTile"));
+        average->column()->addWidget(budgetCaption(localize(u"mac.budgetAvgPerDay"), average));
+        average->column()->addLayout(perDayRow(currency::formatMoney(m_daily.perDay), T::inkSecondary(), average));
+        layout->addWidget(average);
+    }
+    return row;
+}
+
+QWidget* BudgetPage::makeSummaryCard()
+{
+    const model::BudgetFigures& f = m_figures;
+    const auto pace = model::Budgets::pace(f.spent, f.budget, m_period, today());
+    const bool over = f.budget > 0 && f.spent >= f.budget;
+
+    auto* inner = new QWidget;
+    auto* column = new QVBoxLayout(inner);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(14);
+    auto* row = new QHBoxLayout;
+    row->setSpacing(20);
+    auto* gauge = new BudgetGaugeView(kSummaryGaugeSize, kSummaryGaugeLine, 24, inner);
+    gauge->setValue(f.budget > 0 ? f.spent / f.budget : 0, paceColor(pace), over);
+    row->addWidget(gauge, 0, Qt::AlignVCenter);
+
+    auto* figures = new QVBoxLayout;
+    figures->setSpacing(2);
+    figures->addWidget(budgetCaption(localize(u"budget.leftToSpend"), inner));
+    auto* left = new ui::Figure(currency::formatMoney(std::max(f.budget - f.spent, 0.0)), 30, inner);
+    left->setObjectName(QStringLiteral("summaryFigure"));
+    figures->addWidget(left);
+    auto* line = new ui::AnimatedNumber(localize(u"budget.ofTotal", {{u"total", currency::formatMoney(f.budget)}}) +
+                                            QStringLiteral(" \u00B7 ") +
+                                            localize(u"budget.spentLabel", {{u"spent", currency::formatMoney(f.spent)}}),
+                                        inner);
+    line->setObjectName(QStringLiteral("summaryFigure"));
+    line->setTextFont(ui::kitFont(T::typeSize::subheadline));
+    line->setColor(T::inkSecondary());
+    line->setMinimumScale(0.8);
+    figures->addWidget(line);
+    figures->addSpacing(6);
+    auto* pill = new ui::StatusPill(model::budgetPaceText(pace, f.spent, f.budget), paceColor(pace), inner);
+    pill->setObjectName(QStringLiteral("summaryPace"));
+    figures->addWidget(pill, 0, Qt::AlignLeading);
+    if (f.derivedFrom) {
+        figures->addSpacing(4);
+        auto* note = budgetNote(localize(u"mac.budgetFromCycle", {{u"cycle", cycleTitleLower(*f.derivedFrom)}}), inner);
+        note->setObjectName(QStringLiteral("derivedNote"));
+        figures->addWidget(note);
+    }
+    row->addLayout(figures, 1);
+    column->addLayout(row);
+    if (f.currencies.size() >= 2) column->addWidget(makeCurrencyNote());
+
+    auto* card = new ui::Tile(inner, 16, kBudgetTileRadius, false, m_body);
+    card->setObjectName(QStringLiteral("budgetSummaryCard"));
+    return card;
+}
+
+QWidget* BudgetPage::makeCurrencyNote()
+{
+    auto* note = new QWidget;
+    note->setObjectName(QStringLiteral("budgetCurrencyNote"));
+    auto* column = new QVBoxLayout(note);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(6);
+    QStringList codes;
+    QList<double> values;
+    QStringList labels;
+    for (const auto& c : m_figures.currencies) {
+        codes.append(c.code);
+        values.append(c.value);
+        labels.append(currency::currencySymbol(c.code));
+    }
+    const QStringList pool = model::currencies::availableCurrencyCodes(
+        m_store.state(), model::currencies::DisplayCodes::current(), app::loadAddedCurrencyCodes());
+    column->addWidget(new ui::CurrencyShareBar(values, ui::currencyColors(codes, pool, currency::displayCurrencyCode().toUpper()), note));
+    auto* text = budgetNote(localize(u"budget.fromCurrencies", {{u"currencies", labels.join(QStringLiteral(", "))}}), note);
+    text->setObjectName(QStringLiteral("budgetCurrencyText"));
+    column->addWidget(text);
+    return note;
+}
+
+QWidget* BudgetPage::makeCategorySection()
+{
+    if (m_figures.rows.isEmpty()) {
+        auto* label = new ui::ThemedLabel(localize(u"budget.emptyBody"), T::typeSize::body, FontWeight::regular,
+                                          T::inkSecondary(), ui::TextLines::wrapped);
+        label->setAlignment(Qt::AlignCenter);
+        label->setMinimumHeight(70);
+        auto* tile = new ui::Tile(label, 16, kBudgetTileRadius, false, m_body);
+        tile->setObjectName(QStringLiteral("budgetNoCategoryTile"));
+        return tile;
+    }
+    auto* grid = new BudgetWidthHost(m_body);
+    grid->setObjectName(QStringLiteral("budgetCategoryGrid"));
+    auto* layout = new ui::EvenGrid(ui::geometry::EvenGridParams{kBudgetTileMinWidth, 12, 4, false}, grid);
+    for (const model::BudgetFigures::Row& row : m_figures.rows) {
+        auto* tile = new BudgetCategoryTile(row, grid);
+        const QString key = row.key;
+        connect(tile, &QAbstractButton::clicked, this, [this, key] { openCategory(key); });
+        connect(tile, &BudgetCategoryTile::setBudgetRequested, this, &BudgetPage::presentSetBudget);
+        layout->addWidget(tile);
+    }
+    return grid;
+}
+
+}  // namespace pennrook::features::budgets

@@ -1,0 +1,119 @@
+#pragma once
+
+#include "app/interface/AppActions.h"
+#include "model/budgets/BudgetDetail.h"
+#include "model/budgets/BudgetPeriod.h"
+#include "model/budgets/Budgets.h"
+#include "ui/controls/KitButton.h"
+#include "ui/page/PageFrame.h"
+
+#include <QtCore/QPointer>
+
+class QMenu;
+class QVBoxLayout;
+
+namespace pennrook::ui {
+class CapsuleMenu;
+class GlassCircleButton;
+class GlassSegmented;
+class PeriodNavigator;
+class PullDownButton;
+}  // namespace pennrook::ui
+
+namespace pennrook::features::budgets {
+
+class SetBudgetSheet;
+
+// One budgeted category of the period: its symbol in a ring coloured by its pace, the share used,
+// its name, what was spent of how much, and the pace or how far it is over. A click opens the
+// category's detail sheet; its context menu sets the period's budgets.
+class BudgetCategoryTile : public ui::KitButton {
+    Q_OBJECT
+public:
+    explicit BudgetCategoryTile(const model::BudgetFigures::Row& row, QWidget* parent = nullptr);
+    const model::BudgetFigures::Row& row() const { return m_row; }
+    QString name() const { return m_name; }
+    QString percentText() const;
+    QString amountText() const;
+    QString paceText() const;
+    bool isOver() const;
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+Q_SIGNALS:
+    void setBudgetRequested();
+
+protected:
+    void paintButton(QPainter& painter, const ui::PaintContext& ctx) override;
+    double shapeRadius() const override;
+
+private:
+    model::BudgetFigures::Row m_row;
+    QString m_name;
+    QString m_icon;
+    ui::AdaptiveColor m_color;
+};
+
+// The budget page: one period of a cycle at a time, its overall budget against its spending with
+// the pace, what is left and may be spent a day, the currencies it was paid in, and one tile per
+// budgeted category. The cycle, the period and the sheet shown are the page's own state and start
+// afresh (this month) every time the page is made.
+class BudgetPage : public PageScaffold {
+    Q_OBJECT
+public:
+    BudgetPage(app::AppActions& model, app::DocumentView& store, QWidget* parent = nullptr);
+
+    const model::BudgetPeriod& period() const { return m_period; }
+    const model::BudgetFigures& figures() const { return m_figures; }
+    // Any cycle lands on its period that holds today, also the cycle shown.
+    void selectCycle(model::BudgetCycle cycle);
+    void shiftPeriod(int steps);
+    void selectPeriod(const model::BudgetPeriod& period);
+    void presentSetBudget();
+    // Hands the page's period to the category's detail sheet, then asks for the sheet.
+    void openCategory(const QString& key);
+
+    bool isCompactHeader() const { return m_compact; }
+    SetBudgetSheet* setBudgetSheet() const;
+    QMenu* periodMenu() const { return m_periodMenu; }
+    QList<BudgetCategoryTile*> categoryTiles() const;
+    // The texts the summary shows (for tests): the gauge's percentage, left to spend, the line under
+    // it, the pace pill and the note of a derived budget.
+    QStringList summaryTexts() const;
+    model::BudgetDetail::DailyFigures dailyFigures() const { return m_daily; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void buildHeader();
+    void refresh();
+    void rebuildPeriodMenu();
+    void setCompact(bool compact);
+    QWidget* makeEmptyState();
+    QWidget* makeSummaryRow();
+    QWidget* makeSummaryCard();
+    QWidget* makeCurrencyNote();
+    QWidget* makeCategorySection();
+    QDate today() const;
+
+    app::AppActions& m_model;
+    app::DocumentView& m_store;
+    model::BudgetPeriod m_period;
+    model::BudgetFigures m_figures;
+    model::BudgetDetail::DailyFigures m_daily;
+    bool m_compact = false;
+
+    ui::GlassSegmented* m_cycles = nullptr;
+    ui::CapsuleMenu* m_cycleMenuButton = nullptr;
+    QMenu* m_cycleMenu = nullptr;
+    ui::PeriodNavigator* m_navigator = nullptr;
+    ui::PullDownButton* m_periodButton = nullptr;
+    QMenu* m_periodMenu = nullptr;
+    ui::GlassCircleButton* m_setBudget = nullptr;
+    QWidget* m_body = nullptr;
+    QVBoxLayout* m_bodyLayout = nullptr;
+    QPointer<SetBudgetSheet> m_sheet;
+};
+
+}  // namespace pennrook::features::budgets

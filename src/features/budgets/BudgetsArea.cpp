@@ -1,0 +1,21 @@
+#include "features/budgets/BudgetsArea.h"
+
+#include "features/budgets/BudgetCategoryDetail.h"
+#include "features/budgets/BudgetPage.h"
+#include "ui/page/Registry.h"
+
+namespace pennrook::areas::budgets {
+
+void registerArea(features::Registry& registry)
+{
+    namespace b = features::budgets;
+    registry.addPage(app::Page::budget, [](app::AppActions& model, app::DocumentView& store, QWidget* parent) -> QWidget* {
+        return new b::BudgetPage(model, store, parent);
+    });
+    registry.addSheet(app::SheetRoute::Kind::budgetCategory, [](app::AppActions& model, app::DocumentView& store,
+                                                              const app::SheetRoute& sheet, QWidget* parent) -> QDialog* {
+        return b::makeBudgetCategorySheet(parent, model, store, sheet.key);
+    });
+}
+
+}  // namespace pennrook::areas::budgets

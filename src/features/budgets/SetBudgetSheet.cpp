@@ -1,0 +1,287 @@
+#include "features/budgets/SetBudgetSheet.h"
+
+#include "currency/ForeignMoney.h"
+#include "currency/FxContext.h"
+#include "currency/MoneyText.h"
+#include "locale/Localize.h"
+#include "locale/NumberText.h"
+#include "model/budgets/BudgetChanges.h"
+#include "model/budgets/BudgetLabels.h"
+#include "model/budgets/Budgets.h"
+#include "model/categories/CategoryLabels.h"
+#include "model/categories/CategoryStyle.h"
+#include "ui/Accent.h"
+#include "ui/KitPainter.h"
+#include "ui/controls/KitLabel.h"
+#include "ui/controls/ThemedLabel.h"
+#include "ui/controls/Tiles.h"
+#include "ui/entry/EntryChips.h"
+#include "ui/entry/EntryFields.h"
+#include "ui/entry/EntryHints.h"
+#include "ui/entry/EntryRows.h"
+
+#include <QtGui/QPainter>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QVBoxLayout>
+
+namespace pennrook::features::budgets {
+
+namespace T = ui::DesignTokens;
+using locale::localize;
+using ui::FontWeight;
+
+namespace {
+
+constexpr double kSetBudgetFieldWidth = 128;
+constexpr double kSetBudgetFieldHeight = 30;
+constexpr double kSetBudgetFieldRadius = 10;
+
+// A base amount as the grouped text of an amount field.
+QString groupedInput(double base) { return locale::groupAmountInput(currency::moneyInputText(base)); }
+
+// The rounded field behind a category's amount.
+class SetBudgetFieldBox : public QWidget {
+public:
+    explicit SetBudgetFieldBox(QWidget* parent) : QWidget(parent)
+    {
+        setFixedSize(int(kSetBudgetFieldWidth), int(kSetBudgetFieldHeight));
+        ui::followTheme(this);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        ui::paint::fillPath(painter, ui::paint::continuousRect(QRectF(rect()), kSetBudgetFieldRadius),
+                            ui::PaintContext::current(this).color(T::controlFill()));
+    }
+};
+
+}  // namespace
+
+SetBudgetSheet::SetBudgetSheet(app::AppActions& model, app::DocumentView& store, const model::BudgetPeriod& period,
+                               QWidget* parent)
+    : ui::EntrySheet(parent, 560, 680), m_model(&model), m_period(period)
+{
+    setObjectName(QStringLiteral("setBudgetSheet"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setCenter(new ui::EntrySheetTitle(localize(u"budget.setBudget"), {}, this));
+    setCanSave(true);
+
+    // The prefill is read once: later changes of the document never overwrite what is typed.
+    const QDate today = store.dayClock().today();
+    const auto rates = currency::FxContext::shared().snapshot();
+    QHash<QString, QString> typed;
+    QString totalText;
+    if (const auto& document = store.state()) {
+        m_categories = document->customCategories.expense;
+        for (const QString& key : std::as_const(m_categories)) {
+            const auto amount = model::Budgets::budgetAmount(document->budgets, key, period, today, *rates);
+            if (!amount) continue;
+            if (amount->derivedFrom) {
+                m_derivedAmounts.insert(key, amount->amount);
+            } else {
+                typed.insert(key, groupedInput(amount->amount));
+                m_prefilled.insert(key);
+            }
+        }
+        const auto total = model::Budgets::budgetAmount(document->budgets, model::Budgets::kTotalCategory, period, today, *rates);
+        if (total && total->derivedFrom) m_derivedTotal = total->amount;
+        if (const auto own = model::Budgets::totalBudget(document->budgets, period.cycle, period.start, *rates)) {
+            totalText = groupedInput(*own);
+            m_totalPrefilled = true;
+        }
+    }
+
+    // Header: the cycle, and the month of a monthly period.
+    auto* tokens = new ui::EntryTokens(true, this);
+    tokens->addWidget(new ui::EntryToken(model::budgetCycleTitle(period.cycle), QStringLiteral("repeat"), tokens));
+    if (period.cycle == model::BudgetCycle::monthly)
+        tokens->addWidget(new ui::EntryToken(period.label(), QStringLiteral("calendar"), tokens));
+    for (auto* token : tokens->findChildren<ui::EntryToken*>()) token->setFocusPolicy(Qt::NoFocus);
+    addContent(tokens);
+
+    // Total and what the categories take of it.
+    m_total = new ui::EntryHeroAmount(localize(u"common.optional"), this);
+    m_total->setObjectName(QStringLiteral("budgetTotal"));
+    m_total->setPrefix(currency::currencySymbol(currency::displayCurrencyCode().toUpper()));
+    m_total->setCaption(localize(u"budget.totalBudget"));
+    m_total->setText(totalText);
+    addContent(m_total);
+    m_totalHint = new ui::EntryHint(localize(u"budget.totalHint"), Qt::AlignCenter, this);
+    m_totalHint->setObjectName(QStringLiteral("budgetTotalHint"));
+    addContent(m_totalHint);
+    m_allocation = new QWidget(this);
+    m_allocation->setObjectName(QStringLiteral("budgetAllocation"));
+    auto* allocation = new QVBoxLayout(m_allocation);
+    allocation->setContentsMargins(4, 0, 4, 0);
+    allocation->setSpacing(8);
+    m_allocationBar = new ui::LineBar(0, ui::AccentStore::shared().color(), 6, m_allocation);
+    allocation->addWidget(m_allocationBar);
+    m_allocationText = new ui::ThemedLabel(QString(), T::typeSize::subheadline, FontWeight::regular, T::inkSecondary(),
+                                           ui::TextLines::single, m_allocation);
+    m_allocationText->setAlignment(Qt::AlignCenter);
+    allocation->addWidget(m_allocationText);
+    addContent(m_allocation);
+
+    // Hints: every cycle but the monthly one holds for each of its periods; grey amounts are derived.
+    const bool derived = !m_derivedAmounts.isEmpty() || m_derivedTotal.has_value();
+    if (period.cycle != model::BudgetCycle::monthly)
+        m_hints.append(new ui::EntryHint(
+            localize(u"budget.recurringHint", {{u"unit", model::budgetCycleUnitLabel(period.cycle)}}), Qt::AlignCenter, this));
+    if (derived) m_hints.append(new ui::EntryHint(localize(u"budget.derivedHint"), Qt::AlignCenter, this));
+    for (ui::EntryHint* hint : std::as_const(m_hints)) addContent(hint);
+
+    // A row per expense category.
+    if (!m_categories.isEmpty()) {
+        auto* group = new ui::EntryGroup(std::nullopt, this);
+        for (const QString& key : std::as_const(m_categories)) {
+            const auto derivedAmount = m_derivedAmounts.constFind(key);
+            QWidget* row = makeRow(key, derivedAmount != m_derivedAmounts.cend() ? groupedInput(*derivedAmount) : QStringLiteral("0"));
+            group->addRow(row);
+        }
+        addContent(group);
+        for (const QString& key : std::as_const(m_categories)) m_fields.value(key)->setText(typed.value(key));
+    }
+
+    // Typing starts in the total, at the top of the sheet.
+    m_total->field()->setFocus();
+    connect(m_total, &ui::EntryHeroAmount::textChanged, this, &SetBudgetSheet::refreshAllocation);
+    connect(this, &ui::EntrySheet::saveRequested, this, &SetBudgetSheet::save);
+    refreshAllocation();
+}
+
+QWidget* SetBudgetSheet::makeRow(const QString& key, const QString& placeholder)
+{
+    auto* row = new QWidget(this);
+    row->setObjectName(QStringLiteral("budgetRow:") + key);
+    row->setMinimumHeight(50);
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(16, 0, 16, 0);
+    layout->setSpacing(12);
+    const model::AdaptiveHex color = model::categoryColor(key);
+    layout->addWidget(new ui::IconTile(model::categoryIcon(model::CategoryKind::expense, key),
+                                       ui::adaptiveHexColor(color.light, color.dark), 32, 9, row));
+    const QString name = model::expenseCategoryLabel(key);
+    auto* label = new ui::KitLabel(name, T::typeSize::body, FontWeight::regular, T::inkPrimary(), row);
+    label->setObjectName(QStringLiteral("budgetRowName"));
+    layout->addWidget(label, 1);
+    layout->addSpacing(8);
+    auto* symbol = new ui::KitLabel(currency::currencySymbol(currency::displayCurrencyCode().toUpper()), T::typeSize::body,
+                                    FontWeight::regular, T::inkSecondary(), row);
+    auto* amount = new QHBoxLayout;
+    amount->setSpacing(1);
+    amount->addWidget(symbol);
+    auto* box = new SetBudgetFieldBox(row);
+    auto* boxLayout = new QHBoxLayout(box);
+    boxLayout->setContentsMargins(10, 0, 10, 0);
+    auto* field = new ui::BareLineEdit(T::typeSize::body, FontWeight::regular, box);
+    field->setObjectName(QStringLiteral("budgetField:") + key);
+    field->setAccessibleName(name);
+    field->setPlaceholderText(placeholder);
+    field->setLayoutAlignment(Qt::AlignTrailing | Qt::AlignVCenter);
+    boxLayout->addWidget(field);
+    amount->addWidget(box);
+    layout->addLayout(amount);
+    m_fields.insert(key, field);
+    connect(field, &QLineEdit::textChanged, this, [this, field](const QString& text) {
+        ui::regroupAmountField(field, text, field->isVisible());
+        refreshAllocation();
+    });
+    return row;
+}
+
+std::optional<double> SetBudgetSheet::typedAmount(const QString& text) const
+{
+    QString plain = text;
+    plain.remove(u',');
+    const auto amount = currency::parseMoneyInput(plain);
+    if (!amount || !(*amount > 0)) return std::nullopt;
+    return amount;
+}
+
+double SetBudgetSheet::allocated() const
+{
+    double sum = 0;
+    for (const QString& key : m_categories) {
+        const QLineEdit* field = m_fields.value(key);
+        if (const auto typed = field ? typedAmount(field->text()) : std::nullopt)
+            sum += *typed;
+        else
+            sum += m_derivedAmounts.value(key, 0.0);
+    }
+    return sum;
+}
+
+QString SetBudgetSheet::totalPrompt() const
+{
+    if (m_derivedTotal) return groupedInput(*m_derivedTotal);
+    if (const double sum = allocated(); sum > 0) return groupedInput(sum);
+    return localize(u"common.optional");
+}
+
+bool SetBudgetSheet::isOverAllocated() const
+{
+    const auto total = typedAmount(m_total->text());
+    return total && *total < allocated();
+}
+
+QStringList SetBudgetSheet::hints() const
+{
+    QStringList texts;
+    if (m_totalHint->isVisibleTo(this)) texts.append(m_totalHint->text());
+    for (const ui::EntryHint* hint : m_hints) texts.append(hint->text());
+    return texts;
+}
+
+QString SetBudgetSheet::allocationText() const { return m_allocation->isVisibleTo(this) ? m_allocationText->text() : QString(); }
+
+void SetBudgetSheet::refreshAllocation()
+{
+    m_total->field()->setPlaceholderText(totalPrompt());
+    const auto total = typedAmount(m_total->text());
+    m_totalHint->setVisible(!total);
+    m_allocation->setVisible(total.has_value());
+    if (!total) return;
+    const double sum = allocated();
+    const bool over = *total < sum;
+    m_allocationText->setText(localize(u"budget.allocatedToCategories", {{u"amount", currency::formatMoney(sum)}}));
+    m_allocationText->setColor(over ? T::negative() : T::inkSecondary());
+    // The bar turns red with the text: it is made again in the colour of its state.
+    auto* layout = static_cast<QVBoxLayout*>(m_allocation->layout());
+    auto* bar = new ui::LineBar(sum / *total, over ? T::negative() : ui::AccentStore::shared().color(), 6, m_allocation);
+    layout->replaceWidget(m_allocationBar, bar);
+    delete m_allocationBar;
+    m_allocationBar = bar;
+}
+
+void SetBudgetSheet::save()
+{
+    if (isSaving()) return;
+    model::BudgetSheetFields fields;
+    fields.categories = m_categories;
+    fields.prefilled = m_prefilled;
+    for (const QString& key : std::as_const(m_categories))
+        if (const auto typed = typedAmount(m_fields.value(key)->text())) fields.typed.insert(key, *typed);
+    fields.totalPrefilled = m_totalPrefilled;
+    fields.typedTotal = typedAmount(m_total->text());
+    const model::BudgetSheetSave result = model::budgetSheetSave(fields);
+    setSaving(true);
+    runSave(m_period.cycle, m_period.start, result.overallAmount, result.amounts, result.categories);
+}
+
+QCoro::Task<> SetBudgetSheet::runSave(model::BudgetCycle cycle, QString start, std::optional<double> overall,
+                                      QHash<QString, double> amounts, QList<QString> categories)
+{
+    QPointer<SetBudgetSheet> self(this);
+    QPointer<app::AppActions> model = m_model;
+    if (!model) co_return;
+    const bool ok = co_await model->setBudget(cycle, std::move(start), overall, std::move(amounts), std::move(categories));
+    if (!self) co_return;
+    setSaving(false);
+    Q_EMIT saved(ok);
+    if (ok) accept();
+}
+
+}  // namespace pennrook::features::budgets

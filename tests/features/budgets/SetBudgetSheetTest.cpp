@@ -1,0 +1,129 @@
+// The set-budget sheet: what it opens with, what it tells about a total, and what one save stores,
+// removes and leaves alone.
+
+#include "features/budgets/BudgetsTestSupport.h"
+
+#include "currency/MoneyText.h"
+#include "features/budgets/SetBudgetSheet.h"
+#include "ui/entry/EntryFields.h"
+
+#include <QtWidgets/QLineEdit>
+
+namespace setBudgetSheetTest {
+
+using namespace budgetstest;
+using features::budgets::SetBudgetSheet;
+using model::BudgetCycle;
+using model::BudgetPeriod;
+
+class SetBudgetSheetTest : public BudgetViewTest {
+protected:
+    SetBudgetSheet* open(const model::AppData& d, const BudgetPeriod& period)
+    {
+        install(d);
+        sheet = new SetBudgetSheet(*model, store(), period);
+        sheet->show();
+        QCoreApplication::processEvents();
+        return sheet;
+    }
+    QLineEdit* field(const char* key) const { return sheet->categoryField(QString::fromUtf8(key)); }
+    // The budgets of the document, as "category month amount".
+    QStringList stored()
+    {
+        QStringList lines;
+        for (const model::Budget& b : store().state()->budgets)
+            lines << b.categoryKey + u' ' + b.month + u' ' + QString::number(b.amount, 'f', 0);
+        std::sort(lines.begin(), lines.end());
+        return lines;
+    }
+    bool saveAndWait()
+    {
+        bool done = false;
+        bool ok = false;
+        QObject::connect(sheet, &SetBudgetSheet::saved, sheet, [&](bool result) {
+            done = true;
+            ok = result;
+        });
+        sheet->save();
+        EXPECT_TRUE(testsupport::eventually([&] { return done; }));
+        return ok;
+    }
+    QPointer<SetBudgetSheet> sheet;
+};
+
+const BudgetPeriod kMarch = *BudgetPeriod::forMonth(QStringLiteral("2025-03"));
+
+TEST_F(SetBudgetSheetTest, OpensWithOwnAmountsAndDerivedOnesInGrey)
+{
+    // A weekly food budget applies to every week: it opens as typed text.
+    const BudgetPeriod week = BudgetPeriod::containing(kBudgetToday, BudgetCycle::weekly);
+    open(household({budget("foods_groceries", "weekly", 1'250'000)}), week);
+    EXPECT_EQ(sheet->categories(), (QList<QString>{"foods_groceries", "transportation"}));
+    EXPECT_EQ(field("foods_groceries")->text(), QStringLiteral("1,250,000"));
+    EXPECT_EQ(field("transportation")->text(), QString());
+    EXPECT_EQ(sheet->hints(), (QStringList{"Leave empty to use the sum of your categories.", "This budget applies to every week."}));
+    sheet->close();
+
+    // The month derives food from the week and says so; the total's prompt sums what is allocated.
+    open(household({budget("foods_groceries", "weekly", 700'000)}), kMarch);
+    EXPECT_EQ(field("foods_groceries")->text(), QString());
+    EXPECT_EQ(field("foods_groceries")->placeholderText(), QStringLiteral("3,100,000"));
+    EXPECT_EQ(field("transportation")->placeholderText(), QStringLiteral("0"));
+    EXPECT_EQ(sheet->totalPrompt(), QStringLiteral("3,100,000"));
+    EXPECT_EQ(sheet->hints(), (QStringList{"Leave empty to use the sum of your categories.",
+                                           "Grey amounts come from your other budgets. Type to set your own."}));
+    sheet->close();
+
+    // A month with nothing derived: the total's hint alone, and "Optional".
+    open(household(), kMarch);
+    EXPECT_EQ(sheet->hints(), (QStringList{"Leave empty to use the sum of your categories."}));
+    EXPECT_EQ(sheet->totalPrompt(), QStringLiteral("Optional"));
+}
+
+TEST_F(SetBudgetSheetTest, OverAllocatedTotalWarnsButSavesAllThree)
+{
+    open(household(), kMarch);
+    sheet->totalField()->field()->setText(QStringLiteral("1000000"));
+    field("foods_groceries")->setText(QStringLiteral("600000"));
+    field("transportation")->setText(QStringLiteral("500000"));
+    EXPECT_EQ(field("transportation")->text(), QStringLiteral("500,000"));
+    EXPECT_TRUE(sheet->isOverAllocated());
+    EXPECT_EQ(sheet->allocationText(), QStringLiteral("Allocated to categories: ") + currency::formatMoney(1'100'000));
+    EXPECT_TRUE(sheet->hints().isEmpty());
+    EXPECT_TRUE(saveAndWait());
+    EXPECT_EQ(stored(), (QStringList{"__total__ total:2025-03 1000000", "foods_groceries 2025-03 600000",
+                                     "transportation 2025-03 500000"}));
+}
+
+TEST_F(SetBudgetSheetTest, OneSaveRemovesWhatWasClearedAndKeepsWhatArrivedMeanwhile)
+{
+    open(household({budget("foods_groceries", "2025-03", 500'000), budget("foods_groceries", "2025-04", 450'000),
+                    budget("__total__", "total:2025-03", 900'000)}),
+         kMarch);
+    EXPECT_EQ(field("foods_groceries")->text(), QStringLiteral("500,000"));
+    // While the sheet is open, the partner's transport budget arrives by sync.
+    model::AppData synced = *store().state();
+    synced.budgets.append(budget("transportation", "2025-03", 300'000));
+    store().replaceState(synced);
+    // The user clears food and the total, and saves.
+    field("foods_groceries")->clear();
+    sheet->totalField()->field()->clear();
+    const qint64 revision = store().stateRevision();
+    EXPECT_TRUE(saveAndWait());
+    EXPECT_EQ(store().stateRevision(), revision + 1);  // one change of the document
+    EXPECT_EQ(stored(), (QStringList{"foods_groceries 2025-04 450000", "transportation 2025-03 300000"}));
+    EXPECT_TRUE(testsupport::eventually([&] { return sheet.isNull() || !sheet->isVisible(); }));
+}
+
+TEST_F(SetBudgetSheetTest, ZeroNegativeOrUnreadableFieldsRemoveTheirBudget)
+{
+    for (const char* typed : {"0", "-5", "abc"}) {
+        open(household({budget("foods_groceries", "2025-03", 500'000)}), kMarch);
+        field("foods_groceries")->setText(QString::fromUtf8(typed));
+        EXPECT_TRUE(saveAndWait()) << typed;
+        EXPECT_TRUE(stored().isEmpty()) << typed << ' ' << stored().join(u'|').toStdString();
+        if (sheet) sheet->close();
+    }
+}
+
+}  // namespace setBudgetSheetTest
