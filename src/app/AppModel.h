@@ -328,6 +328,11 @@ public:
     void setSheet(std::optional<SheetRoute> sheet) override;
     const std::optional<QString>& focusCardID() const override { return m_focusCardID; }
     void setFocusCardID(std::optional<QString> id) override;
+    const std::optional<PendingBudgetPeriod>& pendingBudgetPeriod() const override { return m_pendingBudgetPeriod; }
+    void setPendingBudgetPeriod(std::optional<PendingBudgetPeriod> pending) override
+    {
+        m_pendingBudgetPeriod = std::move(pending);
+    }
     const std::optional<QString>& focusLoanID() const override { return m_focusLoanID; }
     void setFocusLoanID(std::optional<QString> id) override;
     const std::optional<QString>& adminSelectedUser() const override { return m_adminSelectedUser; }
@@ -413,6 +418,7 @@ private:
     std::optional<SheetRoute> m_sheet;
     std::optional<QString> m_focusCardID;
     std::optional<QString> m_focusLoanID;
+    std::optional<PendingBudgetPeriod> m_pendingBudgetPeriod;
     std::optional<QString> m_adminSelectedUser;
     SettingsSection m_settingsSection = SettingsSection::appearance;
     std::function<void()> m_openSettings;

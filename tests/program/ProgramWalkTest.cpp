@@ -58,7 +58,6 @@ const std::vector<NotBuilt>& notBuiltYet()
     static const std::vector<NotBuilt> list = {
         {"page.rewards", {"rewards-page"}},
         {"page.budget", {"budget-page"}},
-        {"page.statistics", {"statistics-page"}},
         {"page.bills", {"bills-page"}},
         {"page.loans", {"loans-page"}},
         {"page.installments", {"installments-page", "loans-installments"}},

@@ -4,6 +4,7 @@
 #include "app/interface/Page.h"
 #include "app/interface/Sections.h"
 #include "app/interface/SheetRoute.h"
+#include "model/budgets/BudgetPeriod.h"
 
 #include <QtCore/QString>
 #include <QtCore/QStringList>
@@ -45,6 +46,15 @@ struct CaptureRequest {
     QImage image;
     bool receipt = false;
     bool operator==(const CaptureRequest& other) const { return id == other.id; }
+};
+
+// A category's budget detail to open on a chosen period rather than this month: a page writes it
+// (the latest writer wins) before it asks for that category's budget sheet; the sheet starts on
+// it when the keys match, and the detail clears it when it closes.
+struct PendingBudgetPeriod {
+    QString categoryKey;
+    model::BudgetPeriod period;
+    bool operator==(const PendingBudgetPeriod&) const = default;
 };
 
 // The state of the windows the views read and set: who may edit, the lock, the page shown, the
@@ -107,6 +117,8 @@ public:
     virtual const std::optional<SheetRoute>& sheet() const = 0;
     // A sheet with the identity of the one shown keeps it; another identity replaces it.
     virtual void setSheet(std::optional<SheetRoute> sheet) = 0;
+    virtual const std::optional<PendingBudgetPeriod>& pendingBudgetPeriod() const = 0;
+    virtual void setPendingBudgetPeriod(std::optional<PendingBudgetPeriod> pending) = 0;
     virtual const std::optional<QString>& focusCardID() const = 0;
     virtual void setFocusCardID(std::optional<QString> id) = 0;
     virtual const std::optional<QString>& focusLoanID() const = 0;
