@@ -46,8 +46,7 @@ const QChar kStatsIsolateEnd(0x2069);
 
 QWidget* statsFilledTile(QWidget* content, QWidget* parent = nullptr)
 {
-    content->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    return new ui::Tile(content, kStatsPageTilePadding, kStatsPageTileRadius, true, parent);
+    return new ui::Tile(content, kStatsPageTilePadding, kStatsPageTileRadius, false, parent);
 }
 
 QVBoxLayout* statsColumn(QWidget* host, int spacing)
@@ -264,7 +263,8 @@ void StatisticsPage::buildContent()
     m_lowerGrids = new QWidget;
     statsColumn(m_lowerGrids, T::spacing::l);
     body->addWidget(m_lowerGrids);
-    addContent(m_body);
+    body->addStretch(1);
+    addContent(m_body, 1);
 }
 
 // ---- Refreshing

@@ -62,7 +62,9 @@ QWidget* statsTile(const QString& title, int spacing, QVBoxLayout*& rows, QWidge
     rows->setContentsMargins(0, 0, 0, 0);
     rows->setSpacing(0);
     column->addWidget(list);
-    return new ui::Tile(content, kStatsTilePadding, kStatsTileRadius, true, parent);
+    // Tiles side by side share a height; the shorter one keeps its rows at the top.
+    column->addStretch(1);
+    return new ui::Tile(content, kStatsTilePadding, kStatsTileRadius, false, parent);
 }
 
 QLabel* statsPlainLine(const QString& text, double size, ui::FontWeight weight, const ui::AdaptiveColor& color)

@@ -39,8 +39,8 @@ constexpr double kStatsPositionInsetEnd = 12;
 
 const ui::AdaptiveColor& statsIncomeColor() { return T::info(); }
 const ui::AdaptiveColor& statsExpenseColor() { return T::negative(); }
-// The chart sits on the page itself (its tile has no fill), so dimmed marks mix towards the page.
-const ui::AdaptiveColor& statsChartBackdrop() { return T::pageBackground(); }
+// The chart sits on its tile, so dimmed marks mix towards the tile's surface.
+const ui::AdaptiveColor& statsChartBackdrop() { return T::surface(); }
 
 ui::AdaptiveColor statsDimmed(const ui::AdaptiveColor& colour, double opacity)
 {
@@ -177,8 +177,7 @@ void StatsTrendChart::setHovered(std::optional<QString> key)
     // Moving within one point writes nothing, so the pointer's motion costs no repaint.
     if (key == m_hovered) return;
     m_hovered = std::move(key);
-    refreshHeadline();
-    refreshPlot();
+    activeChanged();
 }
 
 void StatsTrendChart::hoverAt(double x)
@@ -196,8 +195,7 @@ void StatsTrendChart::clickAt(double x)
     const QString& key = m_points[*index - 1].key;
     if (m_pinned == key) m_pinned.reset();
     else m_pinned = key;
-    refreshHeadline();
-    refreshPlot();
+    activeChanged();
 }
 
 void StatsTrendChart::clearSelection()
@@ -205,8 +203,16 @@ void StatsTrendChart::clearSelection()
     if (!m_hovered && !m_pinned) return;
     m_hovered.reset();
     m_pinned.reset();
+    activeChanged();
+}
+
+void StatsTrendChart::activeChanged()
+{
     refreshHeadline();
-    refreshPlot();
+    // The year's bars and month labels carry the emphasis in the chart itself; the lines' rule and
+    // points are drawn above the kept marks, so for them a repaint of the top layer is enough.
+    if (m_kind == StatsPeriodKind::year) refreshPlot();
+    else m_plot->update();
 }
 
 bool StatsTrendChart::eventFilter(QObject* watched, QEvent* event)
@@ -405,34 +411,36 @@ void StatsTrendChart::refreshPlot()
         spec.series = {income, expense};
     }
 
-    // The point marks and the reading rule go above the marks: they change with the pointer, and
-    // the layer below is kept while it moves.
-    const StatsPeriodKind kind = m_kind;
-    const QList<IncomeExpenseTrendPoint> points = m_points;
-    const ui::charts::ChartView* view = m_plot;
-    spec.overlay = [view, kind, points, plotted, active](QPainter& painter, const QRectF&, const ui::PaintContext& ctx) {
-        const ui::charts::ChartLayout& layout = view->chartLayout();
-        if (kind == StatsPeriodKind::year) {
-            for (qsizetype i = 0; i < plotted; ++i) {
-                const bool isActive = active && *active == i + 1;
-                const ui::AdaptiveColor colour = active && !isActive ? statsDimmed(statsExpenseColor(), kStatsDimmedPoint)
-                                                                     : statsExpenseColor();
-                statsPointMark(painter, {layout.x.map(double(i)), layout.y.map(points[i].expense)},
-                               isActive ? kStatsActivePointRadius : kStatsRestingPointRadius, ctx.color(colour));
-            }
-            return;
-        }
-        if (!active) return;
-        const IncomeExpenseTrendPoint& p = points[*active - 1];
-        const double x = layout.x.map(double(model::statsPosition(points, p.key)));
-        QPen rule(ctx.color(T::inkTertiary()), ui::DesignTokens::chart::ruleWidth);
-        rule.setCapStyle(Qt::FlatCap);
-        painter.setPen(rule);
-        painter.drawLine(QPointF(x, layout.plot.top()), QPointF(x, layout.plot.bottom()));
-        statsPointMark(painter, {x, layout.y.map(p.income)}, kStatsActivePointRadius, ctx.color(statsIncomeColor()));
-        statsPointMark(painter, {x, layout.y.map(p.expense)}, kStatsActivePointRadius, ctx.color(statsExpenseColor()));
-    };
+    // The point marks and the reading rule go above the marks and read the chart's state when they
+    // are drawn: they change with the pointer, and the layer below is kept while it moves.
+    spec.overlay = [this](QPainter& painter, const QRectF&, const ui::PaintContext& ctx) { paintPointMarks(painter, ctx); };
     m_plot->setSpec(std::move(spec));
+}
+
+void StatsTrendChart::paintPointMarks(QPainter& painter, const ui::PaintContext& ctx) const
+{
+    const ui::charts::ChartLayout& layout = m_plot->chartLayout();
+    const auto active = activePoint();
+    if (m_kind == StatsPeriodKind::year) {
+        const qsizetype plotted = model::statsPlottedCount(m_points);
+        for (qsizetype i = 0; i < plotted; ++i) {
+            const bool isActive = active && *active == i + 1;
+            const ui::AdaptiveColor colour =
+                active && !isActive ? statsDimmed(statsExpenseColor(), kStatsDimmedPoint) : statsExpenseColor();
+            statsPointMark(painter, {layout.x.map(double(i)), layout.y.map(m_points[i].expense)},
+                           isActive ? kStatsActivePointRadius : kStatsRestingPointRadius, ctx.color(colour));
+        }
+        return;
+    }
+    if (!active) return;
+    const IncomeExpenseTrendPoint& p = m_points[*active - 1];
+    const double x = layout.x.map(double(model::statsPosition(m_points, p.key)));
+    QPen rule(ctx.color(T::inkTertiary()), T::chart::ruleWidth);
+    rule.setCapStyle(Qt::FlatCap);
+    painter.setPen(rule);
+    painter.drawLine(QPointF(x, layout.plot.top()), QPointF(x, layout.plot.bottom()));
+    statsPointMark(painter, {x, layout.y.map(p.income)}, kStatsActivePointRadius, ctx.color(statsIncomeColor()));
+    statsPointMark(painter, {x, layout.y.map(p.expense)}, kStatsActivePointRadius, ctx.color(statsExpenseColor()));
 }
 
 }  // namespace pennrook::features::statistics

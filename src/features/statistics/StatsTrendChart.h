@@ -9,8 +9,11 @@
 
 #include <optional>
 
+class QPainter;
+
 namespace pennrook::ui {
 class ThemedLabel;
+struct PaintContext;
 }
 namespace pennrook::ui::charts {
 class ChartView;
@@ -89,8 +92,10 @@ private:
     int headlineHeight(HeadlineArrangement arrangement) const;
     void placeChildren();
     void setHovered(std::optional<QString> key);
+    void activeChanged();
     void refreshHeadline();
     void refreshPlot();
+    void paintPointMarks(QPainter& painter, const ui::PaintContext& ctx) const;
 
     QList<model::IncomeExpenseTrendPoint> m_points;
     model::StatsPeriodKind m_kind = model::StatsPeriodKind::month;

@@ -24,7 +24,7 @@ using model::StatsPeriodKind;
 using model::Transaction;
 using features::statistics::StatisticsPage;
 
-const QDate kStatsShotToday(2025, 5, 15);
+const QDate kStatsShotToday(2025, 5, 27);
 
 QString statsShotDay(int daysBack) { return model::dayKey(kStatsShotToday.addDays(-daysBack)); }
 
