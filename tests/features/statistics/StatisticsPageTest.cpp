@@ -311,6 +311,26 @@ TEST_F(StatisticsPageTest, YearChartReadsOnlyDrawnMonths)
     EXPECT_EQ(chart->periodText(), locale::localize(u"mac.statsWholePeriod"));
 }
 
+// The headline drops the period label first, and only then moves the chips under the title.
+TEST_F(StatisticsPageTest, NarrowHeadlineDropsThePeriodThenStacksTheChips)
+{
+    open();
+    StatsTrendChart* chart = page->chart();
+    const int row = chart->incomeChip()->geometry().right();  // the chips end where the row needs no more
+    const int rowEnd = chart->expenseChip()->geometry().right();
+    ASSERT_GT(rowEnd, row);
+    chart->resize(rowEnd + 400, chart->heightForWidth(rowEnd + 400));
+    EXPECT_TRUE(chart->periodTextShown());
+    const int chipTop = chart->incomeChip()->y();
+    chart->resize(rowEnd + 4, chart->heightForWidth(rowEnd + 4));
+    EXPECT_FALSE(chart->periodTextShown());
+    EXPECT_EQ(chart->incomeChip()->y(), chipTop);
+    chart->resize(rowEnd / 2, chart->heightForWidth(rowEnd / 2));
+    EXPECT_FALSE(chart->periodTextShown());
+    EXPECT_GT(chart->incomeChip()->y(), chipTop + chart->incomeChip()->height() / 2);
+    EXPECT_GT(chart->heightForWidth(rowEnd / 2), chart->heightForWidth(rowEnd + 400));
+}
+
 TEST_F(StatisticsPageTest, CardUsageSharesAreWholePercents)
 {
     EXPECT_EQ(features::statistics::statsShareText(1, 3), QStringLiteral("33%"));
