@@ -81,8 +81,9 @@ struct StatsPageSetup {
     store::AppDataStore& store() { return *model.store(); }
 };
 
-// Back and forth between the current period and the one before (both slices cached after the
-// first round, as when a person steps through periods), the page laid out and painted each time.
+// A switch from the period before to the current one (the slices of both cached, as when a person
+// steps through periods), the page laid out and painted; the step back is not timed, since before
+// 2025 the document holds nothing.
 void PeriodSwitchToRepaint(benchmark::State& state, StatsPeriodKind kind)
 {
     StatsPageSetup s(kind);
@@ -90,18 +91,52 @@ void PeriodSwitchToRepaint(benchmark::State& state, StatsPeriodKind kind)
     page.resize(1320, 1180);
     page.show();
     QCoreApplication::processEvents();
-    qint64 step = 0;
-    for (auto _ : state) {
-        page.setOffset(-(step++ % 2));
+    const auto showOffset = [&page](qint64 offset) {
+        page.setOffset(offset);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         page.repaint();
         QCoreApplication::processEvents();
+    };
+    for (auto _ : state) {
+        state.PauseTiming();
+        showOffset(-1);
+        state.ResumeTiming();
+        showOffset(0);
     }
     state.counters["rows"] = double(page.figures().entries.size());
 }
 BENCHMARK_CAPTURE(PeriodSwitchToRepaint, Year, StatsPeriodKind::year)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(PeriodSwitchToRepaint, Quarter, StatsPeriodKind::quarter)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(PeriodSwitchToRepaint, Month, StatsPeriodKind::month)->Unit(benchmark::kMillisecond);
+
+// The parts of a switch: the figures and the page's widgets made again without painting, and a
+// paint of the page as it stands.
+void SwitchWithoutPaint(benchmark::State& state, StatsPeriodKind kind)
+{
+    StatsPageSetup s(kind);
+    StatisticsPage page(s.model, s.store());
+    page.resize(1320, 1180);
+    page.show();
+    QCoreApplication::processEvents();
+    for (auto _ : state) {
+        page.refresh();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    }
+}
+BENCHMARK_CAPTURE(SwitchWithoutPaint, Year, StatsPeriodKind::year)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(SwitchWithoutPaint, Month, StatsPeriodKind::month)->Unit(benchmark::kMillisecond);
+
+void RepaintOnly(benchmark::State& state, StatsPeriodKind kind)
+{
+    StatsPageSetup s(kind);
+    StatisticsPage page(s.model, s.store());
+    page.resize(1320, 1180);
+    page.show();
+    QCoreApplication::processEvents();
+    for (auto _ : state) page.repaint();
+}
+BENCHMARK_CAPTURE(RepaintOnly, Year, StatsPeriodKind::year)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(RepaintOnly, Month, StatsPeriodKind::month)->Unit(benchmark::kMillisecond);
 
 // The pointer crossing a month's chart day by day: each new day rereads the headline and redraws
 // the chart's top layer; the marks below are kept.
