@@ -87,6 +87,15 @@ QWidget* statsSummaryColumn(bool income, ui::AnimatedNumber*& amount)
     return host;
 }
 
+// The page's sections, whose height follows their width. Their minimum (every row stacked, as in a
+// narrow window) is no floor for the scrolling area: it lays them out by their height at the width
+// they get, so a wide page does not scroll past its end.
+class StatsPageBody : public QWidget {
+public:
+    using QWidget::QWidget;
+    QSize minimumSizeHint() const override { return {QWidget::minimumSizeHint().width(), 0}; }
+};
+
 }  // namespace
 
 StatisticsPage::StatisticsPage(app::AppActions& model, app::DocumentView& store, QWidget* parent)
@@ -179,7 +188,7 @@ void StatisticsPage::buildContent()
     m_empty->setMinimumHeight(kStatsEmptyHeight);
     addContent(m_empty);
 
-    m_body = new QWidget(this);
+    m_body = new StatsPageBody(this);
     auto* body = statsColumn(m_body, T::spacing::l);
 
     // Summary: the net result over income and expenses.
@@ -189,7 +198,7 @@ void StatisticsPage::buildContent()
     summaryColumn->addWidget(m_netTitle);
     m_net = new ui::Figure(QString(), 30);
     m_net->setObjectName(QStringLiteral("statistics.net"));
-    m_net->setContentsMargins(0, 2, 0, 0);
+    summaryColumn->addSpacing(T::spacing::xxs);
     summaryColumn->addWidget(m_net);
     summaryColumn->addSpacing(T::spacing::block);
     summaryColumn->addWidget(new ui::PNDivider);

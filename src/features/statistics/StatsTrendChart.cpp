@@ -260,6 +260,8 @@ void StatsTrendChart::refreshHeadline()
         m_expense->setAmount(currency::formatMoney(totals.expense));
         m_period->setText(localize(u"mac.statsWholePeriod"));
     }
+    // Longer amounts may need another arrangement, and so another height from the page's layout.
+    if (arrangementFor(width()) != m_arrangement) updateGeometry();
     placeChildren();
 }
 
@@ -308,6 +310,7 @@ void StatsTrendChart::placeChildren()
 {
     const int width = this->width();
     const HeadlineArrangement arrangement = arrangementFor(width);
+    m_arrangement = arrangement;
     const int headline = headlineHeight(arrangement);
     const QRect bounds = rect();
     // Children are placed from the leading end; QStyle turns the rectangles round for right to left.
@@ -334,7 +337,6 @@ void StatsTrendChart::placeChildren()
         m_period->setVisible(arrangement == HeadlineArrangement::full);
     }
     m_plot->setGeometry(0, headline + T::spacing::l, width, kStatsPlotHeight);
-    if (height() != heightForWidth(width)) updateGeometry();
 }
 
 // ---- Plot

@@ -107,6 +107,7 @@ private:
     StatsLegendChip* m_expense;
     ui::ThemedLabel* m_period;
     ui::charts::ChartView* m_plot;
+    HeadlineArrangement m_arrangement = HeadlineArrangement::full;
 };
 
 }  // namespace pennrook::features::statistics
