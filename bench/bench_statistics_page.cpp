@@ -1,4 +1,5 @@
-// The statistics page on a heavy year (40,000 card charges and 5,000 entries within 2025): a switch
+// The statistics page on two heavy years (about 40,000 card charges and 5,000 entries in each of
+// 2024 and 2025): a switch
 // to another period through the page (figures, tiles, chart) with the whole page painted once, as
 // the frame after the switch paints it; and the pointer moving over the trend chart.
 //
@@ -42,7 +43,9 @@ const AppData& statsPageDocument()
     static const AppData doc = [] {
         bench::DocumentShape shape;
         shape.lastDay = kStatsPageBenchToday;
-        shape.historyDays = 365;
+        shape.historyDays = 730;
+        shape.transactions = 80'000;
+        shape.spendingEntries = 10'000;
         return bench::generateDocument(shape);
     }();
     return doc;
@@ -81,9 +84,8 @@ struct StatsPageSetup {
     store::AppDataStore& store() { return *model.store(); }
 };
 
-// A switch from the period before to the current one (the slices of both cached, as when a person
-// steps through periods), the page laid out and painted; the step back is not timed, since before
-// 2025 the document holds nothing.
+// Back and forth between the current period and the one before (the slices of both cached, as when
+// a person steps through periods), the page laid out and painted each time.
 void PeriodSwitchToRepaint(benchmark::State& state, StatsPeriodKind kind)
 {
     StatsPageSetup s(kind);
@@ -97,12 +99,8 @@ void PeriodSwitchToRepaint(benchmark::State& state, StatsPeriodKind kind)
         page.repaint();
         QCoreApplication::processEvents();
     };
-    for (auto _ : state) {
-        state.PauseTiming();
-        showOffset(-1);
-        state.ResumeTiming();
-        showOffset(0);
-    }
+    qint64 step = 0;
+    for (auto _ : state) showOffset(-(++step % 2));
     state.counters["rows"] = double(page.figures().entries.size());
 }
 BENCHMARK_CAPTURE(PeriodSwitchToRepaint, Year, StatsPeriodKind::year)->Unit(benchmark::kMillisecond);
