@@ -104,7 +104,7 @@ void OpenCategoryDetailSheet(benchmark::State& state)
     qsizetype i = 0;
     for (auto _ : state) {
         const QString key = keys.at(i++ % keys.size());
-        s.model.setPendingBudgetPeriod(app::BudgetPeriodHandover{key, march.cycle, march.start, march.end});
+        s.model.setPendingBudgetPeriod(app::PendingBudgetPeriod{key, march});
         auto* sheet = new features::budgets::BudgetCategoryDetailSheet(s.model, s.store(), key);
         sheet->show();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);

@@ -316,11 +316,6 @@ public:
     void setAdminPage(std::optional<AdminPage> page) override;
     void openAdminConsole(AdminPage page) override;
 
-    const std::optional<BudgetPeriodHandover>& pendingBudgetPeriod() const override { return m_pendingBudgetPeriod; }
-    void setPendingBudgetPeriod(std::optional<BudgetPeriodHandover> handover) override
-    {
-        m_pendingBudgetPeriod = std::move(handover);
-    }
     const std::optional<QString>& spendingPeriod() const override { return m_spendingPeriod; }
     void setSpendingPeriod(std::optional<QString> period) override;
     bool showAddTransaction() const override { return m_showAddTransaction; }
@@ -338,6 +333,11 @@ public:
     void setSheet(std::optional<SheetRoute> sheet) override;
     const std::optional<QString>& focusCardID() const override { return m_focusCardID; }
     void setFocusCardID(std::optional<QString> id) override;
+    const std::optional<PendingBudgetPeriod>& pendingBudgetPeriod() const override { return m_pendingBudgetPeriod; }
+    void setPendingBudgetPeriod(std::optional<PendingBudgetPeriod> pending) override
+    {
+        m_pendingBudgetPeriod = std::move(pending);
+    }
     const std::optional<QString>& focusLoanID() const override { return m_focusLoanID; }
     void setFocusLoanID(std::optional<QString> id) override;
     const std::optional<QString>& adminSelectedUser() const override { return m_adminSelectedUser; }
@@ -415,7 +415,6 @@ private:
     Page m_page = Page::creditCards;
     std::optional<AdminPage> m_adminPage;
     std::optional<QString> m_spendingPeriod;
-    std::optional<BudgetPeriodHandover> m_pendingBudgetPeriod;
     bool m_showAddTransaction = false;
     std::optional<app::AddForm> m_addForm;
     std::optional<model::CreditLine> m_editingCard;
@@ -424,6 +423,7 @@ private:
     std::optional<SheetRoute> m_sheet;
     std::optional<QString> m_focusCardID;
     std::optional<QString> m_focusLoanID;
+    std::optional<PendingBudgetPeriod> m_pendingBudgetPeriod;
     std::optional<QString> m_adminSelectedUser;
     SettingsSection m_settingsSection = SettingsSection::appearance;
     std::function<void()> m_openSettings;

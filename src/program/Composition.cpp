@@ -12,6 +12,7 @@
 #include "features/shell/AppWindow.h"
 #include "features/shell/ShellArea.h"
 #include "features/spending/SpendingArea.h"
+#include "features/statistics/StatisticsArea.h"
 #include "features/transactions/TransactionsArea.h"
 #include "features/tray/TrayArea.h"
 #include "settings/SettingsWindow.h"
@@ -31,6 +32,7 @@ std::span<const Area> areas()
         {"login", pennrook::areas::login::registerArea},
         {"shell", pennrook::areas::shell::registerArea},
         {"spending", pennrook::areas::spending::registerArea},
+        {"statistics", pennrook::areas::statistics::registerArea},
         {"transactions", pennrook::areas::transactions::registerArea},
         {"tray", pennrook::areas::tray::registerArea},
     };

@@ -4,6 +4,7 @@
 #include "app/interface/Page.h"
 #include "app/interface/Sections.h"
 #include "app/interface/SheetRoute.h"
+#include "model/budgets/BudgetPeriod.h"
 
 #include <QtCore/QString>
 #include <QtCore/QStringList>
@@ -50,13 +51,12 @@ struct CaptureRequest {
 
 // The budget period a category's detail sheet opens on, handed over by the view that opens it
 // (the budget page's period, the statistics page's month): the opener sets it just before it asks
-// for the sheet, and the sheet of that category clears it when it closes.
-struct BudgetPeriodHandover {
+// for the sheet (the latest writer wins), the sheet of that category starts on it, and clears it
+// when it closes.
+struct PendingBudgetPeriod {
     QString categoryKey;
-    model::BudgetCycle cycle{};
-    QString start;  // "yyyy-MM-dd", the period's first and last day
-    QString end;
-    bool operator==(const BudgetPeriodHandover&) const = default;
+    model::BudgetPeriod period;
+    bool operator==(const PendingBudgetPeriod&) const = default;
 };
 
 // The state of the windows the views read and set: who may edit, the lock, the page shown, the
@@ -116,11 +116,11 @@ public:
     virtual void setEditingAsset(std::optional<model::Asset> asset) = 0;
     virtual const std::optional<CaptureRequest>& capture() const = 0;
     virtual void setCapture(std::optional<CaptureRequest> capture) = 0;
-    virtual const std::optional<BudgetPeriodHandover>& pendingBudgetPeriod() const = 0;
-    virtual void setPendingBudgetPeriod(std::optional<BudgetPeriodHandover> handover) = 0;
     virtual const std::optional<SheetRoute>& sheet() const = 0;
     // A sheet with the identity of the one shown keeps it; another identity replaces it.
     virtual void setSheet(std::optional<SheetRoute> sheet) = 0;
+    virtual const std::optional<PendingBudgetPeriod>& pendingBudgetPeriod() const = 0;
+    virtual void setPendingBudgetPeriod(std::optional<PendingBudgetPeriod> pending) = 0;
     virtual const std::optional<QString>& focusCardID() const = 0;
     virtual void setFocusCardID(std::optional<QString> id) = 0;
     virtual const std::optional<QString>& focusLoanID() const = 0;

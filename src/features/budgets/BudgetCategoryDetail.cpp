@@ -53,7 +53,7 @@ ui::AdaptiveColor detailAdaptive(const model::AdaptiveHex& hex) { return ui::ada
 model::BudgetPeriod detailOpeningPeriod(const app::AppActions& model, const QString& key, QDate today)
 {
     if (const auto& pending = model.pendingBudgetPeriod(); pending && pending->categoryKey == key)
-        return {pending->cycle, pending->start, pending->end};
+        return pending->period;
     return model::BudgetPeriod::containing(today, model::BudgetCycle::monthly);
 }
 

@@ -363,7 +363,7 @@ void BudgetPage::presentSetBudget()
 void BudgetPage::openCategory(const QString& key)
 {
     // The sheet reads the hand-over when it is made, so it goes first.
-    m_model.setPendingBudgetPeriod(app::BudgetPeriodHandover{key, m_period.cycle, m_period.start, m_period.end});
+    m_model.setPendingBudgetPeriod(app::PendingBudgetPeriod{key, m_period});
     m_model.setSheet(app::SheetRoute::budgetCategory(key));
 }
 

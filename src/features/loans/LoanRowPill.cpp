@@ -3,7 +3,6 @@
 #include "ui/Theme.h"
 #include "ui/Typography.h"
 
-
 #include <QtGui/QPainter>
 
 namespace pennrook::features::loans {

@@ -260,18 +260,27 @@ ChartLayout layoutChart(const ChartSpec& spec, const QRectF& bounds, Qt::LayoutD
     }
     if (spec.x.lower) lo = *spec.x.lower;
     if (spec.x.upper) hi = *spec.x.upper;
-    layout.x = layout.rightToLeft ? LinearScale{lo, hi, layout.plot.right(), layout.plot.left()}
-                                  : LinearScale{lo, hi, layout.plot.left(), layout.plot.right()};
+    const double insetStart = std::min(spec.x.insetStart, layout.plot.width() / 4);
+    const double insetEnd = std::min(spec.x.insetEnd, layout.plot.width() / 4);
+    layout.x = layout.rightToLeft
+                   ? LinearScale{lo, hi, layout.plot.right() - insetStart, layout.plot.left() + insetEnd}
+                   : LinearScale{lo, hi, layout.plot.left() + insetStart, layout.plot.right() - insetEnd};
     layout.bandPixels = std::abs(layout.x.map(layout.band) - layout.x.map(0));
 
-    switch (hasData ? spec.x.kind : AxisKind::hidden) {
-    case AxisKind::hidden: break;
-    case AxisKind::category: layout.xTicks = categoryTicks(spec, layout, font); break;
-    case AxisKind::date: layout.xTicks = dateTicksFor(spec, layout, font); break;
-    case AxisKind::linear: layout.xTicks = linearTicksFor(spec, layout, font); break;
+    if (spec.x.ticks && spec.x.kind != AxisKind::hidden) {
+        for (const auto& [value, text] : *spec.x.ticks) layout.xTicks.append({value, layout.x.map(value), text, 0});
+    } else {
+        switch (hasData ? spec.x.kind : AxisKind::hidden) {
+        case AxisKind::hidden: break;
+        case AxisKind::category: layout.xTicks = categoryTicks(spec, layout, font); break;
+        case AxisKind::date: layout.xTicks = dateTicksFor(spec, layout, font); break;
+        case AxisKind::linear: layout.xTicks = linearTicksFor(spec, layout, font); break;
+        }
     }
+    const QFont emphasisFont = kitFont(C::axisFontSize, FontWeight::semibold);
+    for (AxisTick& t : layout.xTicks) t.emphasised = spec.x.emphasised && std::abs(*spec.x.emphasised - t.value) < 1e-9;
     for (QList<AxisTick>* ticks : {&layout.xTicks, &layout.yTicks})
-        for (AxisTick& t : *ticks) t.width = paint::textWidth(font, t.text);
+        for (AxisTick& t : *ticks) t.width = paint::textWidth(t.emphasised ? emphasisFont : font, t.text);
     return layout;
 }
 

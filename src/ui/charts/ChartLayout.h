@@ -20,6 +20,7 @@ struct AxisTick {
     double position = 0;  // pixels along the axis
     QString text;
     double width = 0;     // of the text in the axis font, measured once with the layout
+    bool emphasised = false;
     bool operator==(const AxisTick&) const = default;
 };
 

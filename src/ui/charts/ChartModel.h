@@ -8,6 +8,7 @@
 #include <QtCore/QString>
 
 #include <functional>
+#include <utility>
 #include <optional>
 
 class QPainter;
@@ -65,6 +66,14 @@ struct ChartAxis {
     bool gridLines = true;
     std::optional<double> lower;  // a fixed end of the domain
     std::optional<double> upper;
+    // Ticks the page places itself (value and text): all of them are shown, in place of the ones
+    // the axis would pick.
+    std::optional<QList<std::pair<double, QString>>> ticks;
+    // The value of the tick a reader is looking at: its text is drawn semibold in the primary ink.
+    std::optional<double> emphasised;
+    // Room kept free along the axis before its first and after its last value, in points.
+    double insetStart = 0;
+    double insetEnd = 0;
 };
 
 // Money on an axis: compact ticks ("Rp1.5M") and full amounts in annotations, in the display

@@ -146,7 +146,13 @@ void paintAxes(QPainter& painter, const ChartSpec& spec, const ChartLayout& layo
             const double width = tick.width + 1;
             const double left = std::clamp(tick.position - width / 2, layout.bounds.left(),
                                            std::max(layout.bounds.left(), layout.bounds.right() - width));
+            if (tick.emphasised) {
+                painter.save();
+                painter.setFont(kitFont(C::axisFontSize, FontWeight::semibold));
+                painter.setPen(ctx.color(T::inkPrimary()));
+            }
             painter.drawText(QRectF(left, top, width, lineHeight), flags | Qt::AlignHCenter, tick.text);
+            if (tick.emphasised) painter.restore();
         }
     }
     painter.restore();

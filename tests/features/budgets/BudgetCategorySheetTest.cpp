@@ -32,7 +32,7 @@ protected:
     }
     void handOver(const char* key, const BudgetPeriod& p)
     {
-        model->setPendingBudgetPeriod(app::BudgetPeriodHandover{QString::fromUtf8(key), p.cycle, p.start, p.end});
+        model->setPendingBudgetPeriod(app::PendingBudgetPeriod{QString::fromUtf8(key), p});
     }
     QPointer<BudgetCategoryDetailSheet> sheet;
 };

@@ -166,7 +166,7 @@ TEST_F(BudgetPageTest, ATileHandsItsPeriodToTheDetailSheet)
     page->categoryTiles().first()->click();
     ASSERT_TRUE(model->pendingBudgetPeriod());
     EXPECT_EQ(*model->pendingBudgetPeriod(),
-              (app::BudgetPeriodHandover{QStringLiteral("foods_groceries"), shown.cycle, shown.start, shown.end}));
+              (app::PendingBudgetPeriod{QStringLiteral("foods_groceries"), shown}));
     ASSERT_TRUE(model->sheet());
     EXPECT_EQ(model->sheet()->kind, app::SheetRoute::Kind::budgetCategory);
     EXPECT_EQ(model->sheet()->key, QStringLiteral("foods_groceries"));

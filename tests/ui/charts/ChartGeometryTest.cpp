@@ -372,6 +372,34 @@ TEST(ChartLayout, AChartWithoutDataKeepsOnlyItsBaseline)
     EXPECT_EQ(layout.yTicks.first().text, QStringLiteral("0"));
 }
 
+// Ticks the page places are all shown where their values fall, the one being read is marked, and
+// the room kept at the axis' ends moves the first and last values inwards in either direction.
+TEST(ChartLayout, PlacedTicksEmphasisAndEndInsets)
+{
+    testsupport::TempHome home;
+    ChartSpec spec = dailyLine(0);
+    spec.x.kind = AxisKind::linear;
+    spec.x.lower = 1;
+    spec.x.upper = 31;
+    for (int day = 1; day <= 31; ++day) spec.series[0].points.append({double(day), 10.0 * day, {}, {}, {}, {}});
+    spec.x.ticks = QList<std::pair<double, QString>>{{1, QStringLiteral("1")}, {6, QStringLiteral("6")},
+                                                     {31, QStringLiteral("31")}};
+    spec.x.emphasised = 6;
+    spec.x.insetStart = 6;
+    spec.x.insetEnd = 12;
+    for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+        const ChartLayout layout = layoutChart(spec, QRectF(0, 0, 400, 200), direction);
+        ASSERT_EQ(layout.xTicks.size(), 3);
+        EXPECT_EQ(layout.xTicks[1].text, QStringLiteral("6"));
+        EXPECT_TRUE(layout.xTicks[1].emphasised);
+        EXPECT_FALSE(layout.xTicks[0].emphasised || layout.xTicks[2].emphasised);
+        const bool rtl = direction == Qt::RightToLeft;
+        EXPECT_DOUBLE_EQ(layout.x.map(1), rtl ? layout.plot.right() - 6 : layout.plot.left() + 6);
+        EXPECT_DOUBLE_EQ(layout.x.map(31), rtl ? layout.plot.left() + 12 : layout.plot.right() - 12);
+        EXPECT_DOUBLE_EQ(layout.xTicks[2].position, layout.x.map(31));
+    }
+}
+
 TEST(ChartLayout, FiveYearsOfDaysGetTicksMonthsApart)
 {
     testsupport::TempHome home;

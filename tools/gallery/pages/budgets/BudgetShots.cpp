@@ -152,7 +152,7 @@ features::budgets::BudgetPage* budgetPage(std::optional<BudgetCycle> cycle, int 
 QWidget* categorySheet(const char* key, const BudgetPeriod& period)
 {
     BudgetFixture& f = budgetFixture();
-    f.model.setPendingBudgetPeriod(app::BudgetPeriodHandover{QString::fromUtf8(key), period.cycle, period.start, period.end});
+    f.model.setPendingBudgetPeriod(app::PendingBudgetPeriod{QString::fromUtf8(key), period});
     return new features::budgets::BudgetCategoryDetailSheet(f.model, f.store, QString::fromUtf8(key));
 }
 
