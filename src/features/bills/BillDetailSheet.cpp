@@ -24,6 +24,7 @@
 #include "ui/controls/Tiles.h"
 #include "ui/entry/EntryHints.h"
 #include "ui/entry/EntryRows.h"
+#include "ui/layout/RetiredItems.h"
 #include "ui/page/SheetHost.h"
 
 #include <QtGui/QKeySequence>
@@ -248,13 +249,7 @@ void BillDetailSheet::refresh()
     }
     m_hadBill = current.has_value();
     auto* layout = static_cast<QVBoxLayout*>(m_content->layout());
-    while (QLayoutItem* item = layout->takeAt(0)) {
-        if (QWidget* gone = item->widget()) {
-            gone->hide();
-            gone->deleteLater();
-        }
-        delete item;
-    }
+    ui::retireLayoutItems(layout);
     m_card = nullptr;
     m_delete = nullptr;
     m_historyLabels.clear();

@@ -20,6 +20,7 @@
 #include "ui/entry/EntryFields.h"
 #include "ui/entry/EntryRows.h"
 #include "ui/layout/KitLayouts.h"
+#include "ui/layout/RetiredItems.h"
 #include "ui/page/TxCardThumb.h"
 
 #include <QtCore/QPointer>
@@ -55,17 +56,6 @@ constexpr QStringView kBillFormBlankLines = u" \t\n\r";
 QString frequencyLabel(model::BillFrequency frequency)
 {
     return model::billFrequencyLabel(platform::rawQString(frequency), locale::LanguageStore::shared().language());
-}
-
-void clearBillFormLayout(QLayout* layout)
-{
-    while (QLayoutItem* item = layout->takeAt(0)) {
-        if (QWidget* gone = item->widget()) {
-            gone->hide();
-            gone->deleteLater();
-        }
-        delete item;
-    }
 }
 
 }  // namespace
@@ -260,7 +250,7 @@ void BillFormSheet::refresh()
                                         : model::BillBrand::match(m_state.name);
     const QString shownId = m_brandBadge->property("brandId").toString();
     if ((brand ? brand->id : QString()) != shownId) {
-        clearBillFormLayout(m_brandBadge->layout());
+        ui::retireLayoutItems(m_brandBadge->layout());
         m_brandBadge->setProperty("brandId", brand ? brand->id : QString());
         if (brand) {
             auto* icon = new BillBrandIcon(*brand, 56, m_brandBadge);
@@ -280,7 +270,7 @@ void BillFormSheet::refresh()
 void BillFormSheet::rebuildSchedule()
 {
     auto* tokens = static_cast<ui::EntryTokens*>(m_schedule);
-    clearBillFormLayout(tokens->flow());
+    ui::retireLayoutItems(tokens->flow());
 
     auto* repeatMenu = new QMenu(m_schedule);
     repeatMenu->setObjectName(QStringLiteral("billFormRepeatMenu"));
@@ -342,7 +332,7 @@ void BillFormSheet::rebuildSchedule()
     tokens->addWidget(card);
 
     // The due-date picker under the row.
-    clearBillFormLayout(m_picker->layout());
+    ui::retireLayoutItems(m_picker->layout());
     m_picker->setVisible(m_state.showsDuePicker);
     if (m_state.showsDuePicker) {
         auto* group = new ui::EntryGroup(std::nullopt, m_picker);
@@ -380,7 +370,7 @@ void BillFormSheet::rebuildSchedule()
 void BillFormSheet::rebuildCategories()
 {
     auto* chips = static_cast<ui::EntryChips*>(m_categories);
-    clearBillFormLayout(chips->flow());
+    ui::retireLayoutItems(chips->flow());
     const model::AppData* data = m_store.state() ? &*m_store.state() : nullptr;
     for (const QString& key : m_state.visibleCategories(data)) {
         const model::AdaptiveHex hex = model::categoryColor(key);
@@ -408,7 +398,7 @@ void BillFormSheet::rebuildCategories()
 
 void BillFormSheet::rebuildExtras()
 {
-    clearBillFormLayout(m_optionalRows->layout());
+    ui::retireLayoutItems(m_optionalRows->layout());
     if (m_state.showsPlatform || m_state.showsNotes) {
         auto* group = new ui::EntryGroup(std::nullopt, m_optionalRows);
         if (m_state.showsPlatform) {
@@ -440,7 +430,7 @@ void BillFormSheet::rebuildExtras()
     m_optionalRows->setVisible(m_state.showsPlatform || m_state.showsNotes);
 
     auto* chips = static_cast<ui::EntryChips*>(m_extras);
-    clearBillFormLayout(chips->flow());
+    ui::retireLayoutItems(chips->flow());
     if (m_state.autoDebit) {
         auto* on = new ui::EntryOnChip(localize(u"bills.autoDebit"), QStringLiteral("bolt.fill"), m_extras);
         on->setObjectName(QStringLiteral("billFormAutoDebit"));

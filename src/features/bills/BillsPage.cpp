@@ -22,6 +22,7 @@
 #include "ui/controls/ThemedLabel.h"
 #include "ui/controls/Tiles.h"
 #include "ui/layout/KitLayouts.h"
+#include "ui/layout/RetiredItems.h"
 #include "ui/page/SheetHost.h"
 
 #include <QtWidgets/QHBoxLayout>
@@ -399,13 +400,7 @@ void BillsPage::rebuildMain()
     const bool dayChanged = m_stackDay != m_options.selectedDueDay;
     m_stackDay = m_options.selectedDueDay;
     auto* body = static_cast<QVBoxLayout*>(m_body->layout());
-    while (QLayoutItem* item = body->takeAt(0)) {
-        QWidget* gone = item->widget();
-        delete item;
-        if (!gone || gone == m_stack) continue;
-        gone->hide();
-        gone->deleteLater();
-    }
+    ui::retireLayoutItems(body, ui::RetiredWidgets::stayChildren, m_stack);
     BillsPaymentCardStack* keptStack = m_stack;
     m_stack = nullptr;
     const auto dropKeptStack = [&keptStack] {

@@ -25,6 +25,7 @@
 #include "ui/controls/ThemedLabel.h"
 #include "ui/controls/Tiles.h"
 #include "ui/layout/KitLayouts.h"
+#include "ui/layout/RetiredItems.h"
 
 #include <QtGui/QContextMenuEvent>
 #include <QtGui/QResizeEvent>
@@ -426,14 +427,7 @@ void BudgetPage::refresh()
 
     // The body is made anew; the old one goes once its events are done (a tile's menu may be
     // the reason for this refresh).
-    while (QLayoutItem* item = m_bodyLayout->takeAt(0)) {
-        if (QWidget* w = item->widget()) {
-            w->hide();
-            w->setParent(nullptr);
-            w->deleteLater();
-        }
-        delete item;
-    }
+    ui::retireLayoutItems(m_bodyLayout, ui::RetiredWidgets::leaveParent);
     if (!m_figures.hasBudget) {
         m_bodyLayout->addWidget(makeEmptyState());
         return;

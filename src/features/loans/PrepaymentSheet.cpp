@@ -11,6 +11,7 @@
 #include "ui/entry/EntryFields.h"
 #include "ui/entry/EntryHints.h"
 #include "ui/entry/EntryRows.h"
+#include "ui/layout/RetiredItems.h"
 
 #include <QtCore/QUuid>
 #include <QtWidgets/QVBoxLayout>
@@ -159,15 +160,8 @@ void PrepaymentSheet::setShowsFees(bool shows)
 
 void PrepaymentSheet::rebuildOptional()
 {
-    while (QLayoutItem* item = m_optionalLayout->takeAt(0)) {
-        if (QWidget* w = item->widget()) {
-            // Out of the tree at once, so nothing finds the old row before it goes.
-            w->hide();
-            w->setParent(nullptr);
-            w->deleteLater();
-        }
-        delete item;
-    }
+    // Out of the tree at once, so nothing finds the old row before it goes.
+    ui::retireLayoutItems(m_optionalLayout, ui::RetiredWidgets::leaveParent);
     if (m_showsPenalty || m_showsFees) {
         auto* group = new ui::EntryGroup(std::nullopt, m_optionalHost);
         if (m_showsPenalty) {

@@ -12,6 +12,7 @@
 #include "ui/entry/EntryFields.h"
 #include "ui/entry/EntryHints.h"
 #include "ui/entry/EntryRows.h"
+#include "ui/layout/RetiredItems.h"
 
 #include <QtCore/QUuid>
 #include <QtWidgets/QGraphicsOpacityEffect>
@@ -112,15 +113,8 @@ RateScheduleSheet::RateScheduleSheet(app::AppActions& model, app::DocumentView& 
 
 void RateScheduleSheet::rebuildDrafts()
 {
-    while (QLayoutItem* item = m_draftsLayout->takeAt(0)) {
-        if (QWidget* w = item->widget()) {
-            // Out of the tree at once, so nothing finds the old row before it goes.
-            w->hide();
-            w->setParent(nullptr);
-            w->deleteLater();
-        }
-        delete item;
-    }
+    // Out of the tree at once, so nothing finds the old row before it goes.
+    ui::retireLayoutItems(m_draftsLayout, ui::RetiredWidgets::leaveParent);
     m_headingHosts.clear();
     for (qsizetype i = 0; i < m_drafts.size(); ++i) m_draftsLayout->addWidget(buildDraft(i, m_draftsHost));
     refreshHeadings();
