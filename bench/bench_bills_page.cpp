@@ -5,6 +5,7 @@
 //
 // Budgets: Mark Paid to repaint under 16 ms.
 
+#include "support/DemoApp.h"
 #include "support/DocumentGenerator.h"
 
 #include "app/AppModel.h"
@@ -60,31 +61,16 @@ const AppData& billsDocument()
     return doc;
 }
 
-struct BillsNoEffects final : store::StoreEffects {
-    void scheduleWidgetSnapshot(const std::optional<AppData>&) override {}
-    void clearWidgetSnapshot() override {}
-    void prefetchCardArt(const QStringList&) override {}
-    void resetCardArt(bool) override {}
-    void setCategoryOverrides(const BuiltInCategoryOverrides&) override {}
-    void applyDocumentCurrencies(const AppData&) override {}
-};
-
-struct BillsSetup {
-    QTemporaryDir folder;
-    std::shared_ptr<platform::InMemorySecretStore> secrets = std::make_shared<platform::InMemorySecretStore>();
-    platform::SessionKeychain keychain{secrets, QStringLiteral("bench.bills.session")};
-    server::APIClient client{QUrl(QStringLiteral("http://127.0.0.1:9")), keychain};
-    server::SessionStore session{client};
-    app::AppModel model{client, session, std::make_shared<BillsNoEffects>()};
+struct BillsSetup : bench::DemoApp {
     BillsSetup()
+        : DemoApp(QStringLiteral("bench.bills.session"))
     {
         platform::UserDefaults::standard().remove(kShowLoansInBillsKey);
-        model.showDemo(std::make_unique<store::AppDataStore>(client, model.storeEffects(), folder.path()));
+        showDemo();
         store().setDayClockForTesting(Clock::atDay(kBillsPageDay));
         model.setClockForTesting(Clock::atDay(kBillsPageDay));
         store().replaceState(billsDocument());
     }
-    store::AppDataStore& store() { return *model.store(); }
 };
 
 // One press of the pay button of a bill due later this month, to the page repainted.

@@ -5,6 +5,7 @@
 //
 // Budget: the detail sheet opens under 16 ms.
 
+#include "support/DemoApp.h"
 #include "support/DocumentGenerator.h"
 
 #include "app/AppModel.h"
@@ -60,24 +61,9 @@ const AppData& budgetViewDocument()
     return doc;
 }
 
-struct BudgetViewEffects final : store::StoreEffects {
-    void scheduleWidgetSnapshot(const std::optional<AppData>&) override {}
-    void clearWidgetSnapshot() override {}
-    void prefetchCardArt(const QStringList&) override {}
-    void resetCardArt(bool) override {}
-    void setCategoryOverrides(const BuiltInCategoryOverrides&) override {}
-    void applyDocumentCurrencies(const AppData&) override {}
-};
-
-struct BudgetViewSetup {
-    QTemporaryDir folder;
-    std::shared_ptr<platform::InMemorySecretStore> secrets = std::make_shared<platform::InMemorySecretStore>();
-    platform::SessionKeychain keychain{secrets, QStringLiteral("bench.budgets.session")};
-    server::APIClient client{QUrl(QStringLiteral("http://127.0.0.1:9")), keychain};
-    server::SessionStore session{client};
-    app::AppModel model{client, session, std::make_shared<BudgetViewEffects>()};
-
+struct BudgetViewSetup : bench::DemoApp {
     BudgetViewSetup()
+        : DemoApp(QStringLiteral("bench.budgets.session"))
     {
         currency::FxContext::shared().update([](const currency::FxRates& held) {
             currency::FxRates r = held;
@@ -85,12 +71,11 @@ struct BudgetViewSetup {
             r.today = {{QStringLiteral("USD"), 16'250}, {QStringLiteral("SGD"), 12'100}, {QStringLiteral("JPY"), 108}};
             return r;
         });
-        model.showDemo(std::make_unique<store::AppDataStore>(client, model.storeEffects(), folder.path()));
+        showDemo();
         store().setDayClockForTesting(Clock::atDay(kBudgetViewToday));
         store().replaceState(budgetViewDocument());
         (void)store().spendingDisplay();  // the store keeps the merged list while the spending is unchanged
     }
-    store::AppDataStore& store() { return *model.store(); }
 };
 
 // A tile's click to the sheet's first paint: the hand-over, the sheet built from the store, laid

@@ -5,6 +5,7 @@
 //
 // Budgets: the warm redraw under 16 ms; tick to repaint under 16 ms.
 
+#include "support/DemoApp.h"
 #include "support/DocumentGenerator.h"
 
 #include "app/AppModel.h"
@@ -56,35 +57,19 @@ QList<Installment> benchPlans(int variant)
     return plans;
 }
 
-struct NoInstallmentsEffects final : store::StoreEffects {
-    void scheduleWidgetSnapshot(const std::optional<AppData>&) override {}
-    void clearWidgetSnapshot() override {}
-    void prefetchCardArt(const QStringList&) override {}
-    void resetCardArt(bool) override {}
-    void setCategoryOverrides(const BuiltInCategoryOverrides&) override {}
-    void applyDocumentCurrencies(const AppData&) override {}
-};
-
-struct InstallmentsSetup {
-    QTemporaryDir folder;
-    std::shared_ptr<platform::InMemorySecretStore> secrets = std::make_shared<platform::InMemorySecretStore>();
-    platform::SessionKeychain keychain{secrets, QStringLiteral("bench.installments.session")};
-    server::APIClient client{QUrl(QStringLiteral("http://127.0.0.1:9")), keychain};
-    server::SessionStore session{client};
-    app::AppModel model{client, session, std::make_shared<NoInstallmentsEffects>()};
-
+struct InstallmentsSetup : bench::DemoApp {
     explicit InstallmentsSetup(const AppData& document)
+        : DemoApp(QStringLiteral("bench.installments.session"))
     {
         currency::FxContext::shared().update([](const currency::FxRates& held) {
             currency::FxRates r = held;
             r.todayDate = dayKey(kInstallmentsBenchToday);
             return r;
         });
-        model.showDemo(std::make_unique<store::AppDataStore>(client, model.storeEffects(), folder.path()));
+        showDemo();
         store().setDayClockForTesting(Clock::atDay(kInstallmentsBenchToday));
         store().replaceState(document);
     }
-    store::AppDataStore& store() { return *model.store(); }
 };
 
 void settleAndPaint(QWidget& page)

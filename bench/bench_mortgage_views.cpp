@@ -4,6 +4,8 @@
 //
 // Budget: the rebuild after a change under 16 ms.
 
+#include "support/DemoApp.h"
+
 #include "app/AppModel.h"
 #include "features/loans/MortgageDetail.h"
 #include "locale/AmountDisplayStore.h"
@@ -32,15 +34,6 @@ namespace {
 
 const QDate kMortgageBenchToday(2025, 3, 20);
 
-struct MortgageBenchEffects final : store::StoreEffects {
-    void scheduleWidgetSnapshot(const std::optional<AppData>&) override {}
-    void clearWidgetSnapshot() override {}
-    void prefetchCardArt(const QStringList&) override {}
-    void resetCardArt(bool) override {}
-    void setCategoryOverrides(const BuiltInCategoryOverrides&) override {}
-    void applyDocumentCurrencies(const AppData&) override {}
-};
-
 MortgageChanges::Context mortgageBenchContext()
 {
     return {QStringLiteral("2025-03-20T03:00:00Z"), {}, Clock::atDay(kMortgageBenchToday)};
@@ -67,22 +60,15 @@ AppData mortgageBenchDocument()
     return d;
 }
 
-struct MortgageBenchSetup {
-    QTemporaryDir folder;
-    std::shared_ptr<platform::InMemorySecretStore> secrets = std::make_shared<platform::InMemorySecretStore>();
-    platform::SessionKeychain keychain{secrets, QStringLiteral("bench.mortgages.session")};
-    server::APIClient client{QUrl(QStringLiteral("http://127.0.0.1:9")), keychain};
-    server::SessionStore session{client};
-    app::AppModel model{client, session, std::make_shared<MortgageBenchEffects>()};
-
+struct MortgageBenchSetup : bench::DemoApp {
     MortgageBenchSetup()
+        : DemoApp(QStringLiteral("bench.mortgages.session"))
     {
         locale::AmountDisplayStore::shared().setCurrencyCode(QStringLiteral("IDR"));
-        model.showDemo(std::make_unique<store::AppDataStore>(client, model.storeEffects(), folder.path()));
+        showDemo();
         store().setDayClockForTesting(Clock::atDay(kMortgageBenchToday));
         store().replaceState(mortgageBenchDocument());
     }
-    store::AppDataStore& store() { return *model.store(); }
 };
 
 // The pane handed a changed mortgage (a month paid, then unpaid again): rows expanded afresh, the

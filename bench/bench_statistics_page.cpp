@@ -5,6 +5,7 @@
 //
 // Budget: a period switch to its repaint under 16 ms on the GUI thread.
 
+#include "support/DemoApp.h"
 #include "support/DocumentGenerator.h"
 
 #include "app/AppModel.h"
@@ -51,24 +52,9 @@ const AppData& statsPageDocument()
     return doc;
 }
 
-struct StatsPageNoEffects final : store::StoreEffects {
-    void scheduleWidgetSnapshot(const std::optional<AppData>&) override {}
-    void clearWidgetSnapshot() override {}
-    void prefetchCardArt(const QStringList&) override {}
-    void resetCardArt(bool) override {}
-    void setCategoryOverrides(const BuiltInCategoryOverrides&) override {}
-    void applyDocumentCurrencies(const AppData&) override {}
-};
-
-struct StatsPageSetup {
-    QTemporaryDir folder;
-    std::shared_ptr<platform::InMemorySecretStore> secrets = std::make_shared<platform::InMemorySecretStore>();
-    platform::SessionKeychain keychain{secrets, QStringLiteral("bench.statistics.session")};
-    server::APIClient client{QUrl(QStringLiteral("http://127.0.0.1:9")), keychain};
-    server::SessionStore session{client};
-    app::AppModel model{client, session, std::make_shared<StatsPageNoEffects>()};
-
+struct StatsPageSetup : bench::DemoApp {
     explicit StatsPageSetup(StatsPeriodKind kind)
+        : DemoApp(QStringLiteral("bench.statistics.session"))
     {
         currency::FxContext::shared().update([](const currency::FxRates& held) {
             currency::FxRates r = held;
@@ -77,11 +63,10 @@ struct StatsPageSetup {
             return r;
         });
         features::statistics::rememberStatsKind(kind);
-        model.showDemo(std::make_unique<store::AppDataStore>(client, model.storeEffects(), folder.path()));
+        showDemo();
         store().setDayClockForTesting(Clock::atDay(kStatsPageBenchToday));
         store().replaceState(statsPageDocument());
     }
-    store::AppDataStore& store() { return *model.store(); }
 };
 
 // Back and forth between the current period and the one before (the slices of both cached, as when

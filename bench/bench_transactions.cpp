@@ -6,6 +6,7 @@
 // Budgets: figures after a period switch under 16 ms, a search keystroke to the filtered rows
 // under 16 ms, show-all on the 2,000-row month under 50 ms.
 
+#include "support/DemoApp.h"
 #include "support/DocumentGenerator.h"
 #include "support/HeapPeak.h"
 
@@ -70,25 +71,10 @@ const AppData& document()
     return doc;
 }
 
-struct NoEffects final : store::StoreEffects {
-    void scheduleWidgetSnapshot(const std::optional<AppData>&) override {}
-    void clearWidgetSnapshot() override {}
-    void prefetchCardArt(const QStringList&) override {}
-    void resetCardArt(bool) override {}
-    void setCategoryOverrides(const BuiltInCategoryOverrides&) override {}
-    void applyDocumentCurrencies(const AppData&) override {}
-};
-
 // The model in demonstration mode on the document, with today at the end of March 2025.
-struct Setup {
-    QTemporaryDir folder;
-    std::shared_ptr<platform::InMemorySecretStore> secrets = std::make_shared<platform::InMemorySecretStore>();
-    platform::SessionKeychain keychain{secrets, QStringLiteral("bench.transactions.session")};
-    server::APIClient client{QUrl(QStringLiteral("http://127.0.0.1:9")), keychain};
-    server::SessionStore session{client};
-    app::AppModel model{client, session, std::make_shared<NoEffects>()};
-
+struct Setup : bench::DemoApp {
     Setup()
+        : DemoApp(QStringLiteral("bench.transactions.session"))
     {
         currency::FxContext::shared().update([](const currency::FxRates& held) {
             currency::FxRates r = held;
@@ -98,11 +84,10 @@ struct Setup {
         });
         platform::UserDefaults::standard().setString(TP::kPeriodTypeKey, QStringLiteral("month"));
         platform::UserDefaults::standard().setString(TP::kChartModeKey, TP::kChartDonut);
-        model.showDemo(std::make_unique<store::AppDataStore>(client, model.storeEffects(), folder.path()));
+        showDemo();
         store().setDayClockForTesting(Clock::atDay(QDate(2025, 3, 31)));
         store().replaceState(document());
     }
-    store::AppDataStore& store() { return *model.store(); }
 };
 
 // The listed months, so a switch mostly misses the store's slice cache (it holds 32 slices and each
