@@ -173,4 +173,25 @@ TEST(Localize, TextsStoredInDocumentsExistInBothBuiltInLanguages)
               QStringLiteral("Paid with Points/Cashback"));
 }
 
+// A table naming a key twice loads silently with one of the two texts: a merge of two changes that
+// both added the key would go unnoticed. Each shipped table holds one key per line.
+TEST(Localize, EveryShippedTableNamesEachKeyOnce)
+{
+    const QStringList tables = QDir(QStringLiteral(":/Translations")).entryList({QStringLiteral("*.json")});
+    ASSERT_FALSE(tables.isEmpty());
+    static const QRegularExpression keyLine(QStringLiteral(R"re(^\s*"((?:[^"\\]|\\.)+)"\s*:)re"));
+    for (const QString& table : tables) {
+        QFile file(QStringLiteral(":/Translations/") + table);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << table.toStdString();
+        QSet<QString> seen;
+        for (const QByteArray& line : file.readAll().split('\n')) {
+            const QRegularExpressionMatch m = keyLine.match(QString::fromUtf8(line));
+            if (!m.hasMatch()) continue;
+            EXPECT_FALSE(seen.contains(m.captured(1))) << table.toStdString() << ": " << m.captured(1).toStdString();
+            seen.insert(m.captured(1));
+        }
+        EXPECT_FALSE(seen.isEmpty()) << table.toStdString();
+    }
+}
+
 }  // namespace localizeTest
