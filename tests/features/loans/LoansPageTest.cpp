@@ -4,6 +4,7 @@
 
 #include "features/FeaturesTestSupport.h"
 
+#include "features/loans/LoanCard.h"
 #include "features/loans/LoansPage.h"
 #include "features/loans/MortgageDetail.h"
 #include "features/loans/MortgageDetailParts.h"
@@ -95,8 +96,8 @@ TEST_F(LoansViews, ListKeepsStoredOrderAndTheSelectionFallsBackToTheFirst)
 
     page.select(QStringLiteral("flat"));
     EXPECT_EQ(page.detail()->mortgage().id, QStringLiteral("flat"));
-    EXPECT_TRUE(page.cards()[1]->isSelected());
-    EXPECT_FALSE(page.cards()[0]->isSelected());
+    EXPECT_TRUE(page.cards()[1]->content().isSelected);
+    EXPECT_FALSE(page.cards()[0]->content().isSelected);
 
     // The shown mortgage deleted: the first one is shown; the last one deleted: the invitation.
     page.askToDelete(stored("flat"));
