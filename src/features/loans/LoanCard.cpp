@@ -72,7 +72,7 @@ void LoanCard::paintButton(QPainter& painter, const ui::PaintContext& ctx)
     const QRectF inner = r.adjusted(kLoanCardSidePadding, kLoanCardVerticalPadding, -kLoanCardSidePadding,
                                     -kLoanCardVerticalPadding);
     const QColor ink = ctx.color(T::inkPrimary());
-    const QColor muted = ctx.color(T::inkSecondary());
+    const QColor muted = ctx.color(T::inkTertiary());
     const Qt::Alignment leading = Qt::AlignLeading | Qt::AlignVCenter;
     const Qt::Alignment trailing = Qt::AlignTrailing | Qt::AlignVCenter;
     const auto mirrored = [&](QRectF box) {

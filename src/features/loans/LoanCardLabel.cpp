@@ -11,7 +11,7 @@ LoanCardLabel::LoanCardLabel(const QString& text, const std::optional<QString>& 
                              std::optional<ui::AdaptiveColor> pillColor, QWidget* parent)
     : QWidget(parent),
       m_text(new ui::ThemedLabel(text, ui::DesignTokens::typeSize::subheadline, ui::FontWeight::regular,
-                                 ui::DesignTokens::inkSecondary(), ui::TextLines::single, this))
+                                 ui::DesignTokens::inkTertiary(), ui::TextLines::single, this))
 {
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);

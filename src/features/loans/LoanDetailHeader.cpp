@@ -25,7 +25,7 @@ LoanDetailHeader::LoanDetailHeader(const QString& title, const QString& detail, 
       m_title(new ui::ThemedLabel(title, kLoanHeaderTitleSize, ui::FontWeight::bold, ui::DesignTokens::inkPrimary(),
                                   ui::TextLines::wrapped, this)),
       m_detail(new ui::ThemedLabel(detail, ui::DesignTokens::typeSize::subheadline, ui::FontWeight::regular,
-                                   ui::DesignTokens::inkSecondary(), ui::TextLines::wrapped, this)),
+                                   ui::DesignTokens::inkTertiary(), ui::TextLines::wrapped, this)),
       m_menu(new QMenu(this)),
       m_more(new ui::GlassCircleButton(QStringLiteral("ellipsis"), locale::localize(u"mac.more"), kLoanHeaderMoreSize, this))
 {

@@ -3,7 +3,7 @@
 #include "app/interface/AppActions.h"
 #include "currency/MoneyText.h"
 #include "features/loans/MortgageDetail.h"
-#include "features/loans/MortgageDetailParts.h"
+#include "features/loans/LoanCard.h"
 #include "features/loans/MortgageFormSheet.h"
 #include "locale/LanguageStore.h"
 #include "locale/Localize.h"
@@ -56,14 +56,7 @@ std::optional<model::Mortgage> LoansPage::selected() const
     return list.first();
 }
 
-QList<MortgageListCard*> LoansPage::cards() const
-{
-    QList<MortgageListCard*> shown;
-    QLayout* stack = m_cardColumn->layout();
-    for (int i = 0; i < stack->count(); ++i)
-        if (auto* card = qobject_cast<MortgageListCard*>(stack->itemAt(i)->widget())) shown.append(card);
-    return shown;
-}
+QList<LoanCard*> LoansPage::cards() const { return m_cards.mid(0, mortgages().size()); }
 
 QDialog* LoansPage::editSheet() const { return m_editSheet; }
 QMessageBox* LoansPage::deleteConfirmation() const { return m_deleteConfirmation; }
@@ -115,6 +108,19 @@ void LoansPage::applyFocus()
     // Not a mortgage: the installments page takes the request.
 }
 
+void LoansPage::showCardMenu(LoanCard* card, qsizetype index, const QPoint& at)
+{
+    const QList<model::Mortgage> list = mortgages();
+    if (index >= list.size()) return;
+    const model::Mortgage m = list[index];
+    auto* menu = new QMenu(card);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    connect(menu->addAction(localize(u"loans.editMortgage") + QChar(0x2026)), &QAction::triggered, this, [this, m] { edit(m); });
+    menu->addSeparator();
+    connect(menu->addAction(localize(u"mac.delete3")), &QAction::triggered, this, [this, m] { askToDelete(m); });
+    menu->popup(card->mapToGlobal(at));
+}
+
 void LoansPage::buildFrame()
 {
     auto* layout = static_cast<QVBoxLayout*>(m_body->layout());
@@ -163,41 +169,35 @@ void LoansPage::refresh()
     m_columns->setVisible(!list.isEmpty());
 
     auto* stack = static_cast<QVBoxLayout*>(m_cardColumn->layout());
-    while (stack->count() > 1) {
-        QLayoutItem* item = stack->takeAt(0);
-        if (QWidget* w = item->widget()) {
-            // Out of the tree at once, so nothing finds the old row before it goes.
-            w->hide();
-            w->setParent(nullptr);
-            w->deleteLater();
-        }
-        delete item;
+    while (m_cards.size() < list.size()) {
+        auto* card = new LoanCard(m_cardColumn);
+        const qsizetype index = m_cards.size();
+        card->setObjectName(QStringLiteral("mortgageCard"));
+        card->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(card, &QAbstractButton::clicked, this, [this, index] {
+            const QList<model::Mortgage> now = mortgages();
+            if (index < now.size()) select(now[index].id);
+        });
+        connect(card, &QWidget::customContextMenuRequested, this,
+                [this, card, index](const QPoint& at) { showCardMenu(card, index, at); });
+        stack->insertWidget(int(index), card);
+        m_cards.append(card);
     }
     const locale::AppLanguage language = locale::LanguageStore::shared().language();
     const currency::MoneyDisplay money = currency::MoneyDisplay::current();
-    int position = 0;
-    for (const model::Mortgage& m : list) {
-        MortgageListCard::Content c;
-        c.title = m.propertyName;
-        c.amount = currency::formatMoney(m.remainingBalance, money);
-        c.detail = model::mortgageRowSubtitle(m, language, money, m_store.dayClock());
-        c.progress = Figures::cardProgress(m);
-        c.footerLeading = localize(u"mac.loansPercentPaid", {{u"percent", QString::number(Figures::cardPercentPaid(m))}});
-        c.footerTrailing = localize(u"loans.ofTotal", {{u"total", currency::formatMoney(m.originalLoan, money)}});
-        auto* card = new MortgageListCard(c, m_cardColumn);
-        card->setObjectName(QStringLiteral("mortgageCard"));
-        card->setSelected(current && current->id == m.id);
-        connect(card, &QAbstractButton::clicked, this, [this, id = m.id] { select(id); });
-        card->setContextMenuPolicy(Qt::CustomContextMenu);
-        connect(card, &QWidget::customContextMenuRequested, this, [this, card, m](const QPoint& at) {
-            auto* menu = new QMenu(card);
-            menu->setAttribute(Qt::WA_DeleteOnClose);
-            connect(menu->addAction(localize(u"loans.editMortgage") + QChar(0x2026)), &QAction::triggered, this, [this, m] { edit(m); });
-            menu->addSeparator();
-            connect(menu->addAction(localize(u"mac.delete3")), &QAction::triggered, this, [this, m] { askToDelete(m); });
-            menu->popup(card->mapToGlobal(at));
-        });
-        stack->insertWidget(position++, card);
+    for (qsizetype i = 0; i < m_cards.size(); ++i) {
+        LoanCard* card = m_cards[i];
+        if (i >= list.size()) {
+            card->hide();
+            continue;
+        }
+        const model::Mortgage& m = list[i];
+        card->setContent({m.propertyName, m.remainingBalance, model::mortgageRowSubtitle(m, language, money, m_store.dayClock()),
+                          Figures::cardProgress(m),
+                          localize(u"mac.loansPercentPaid", {{u"percent", QString::number(Figures::cardPercentPaid(m))}}),
+                          localize(u"loans.ofTotal", {{u"total", currency::formatMoney(m.originalLoan, money)}}),
+                          current && current->id == m.id});
+        card->show();
     }
 
     if (!current) {

@@ -13,7 +13,7 @@ class QVBoxLayout;
 namespace pennrook::features::loans {
 
 class MortgageDetail;
-class MortgageListCard;
+class LoanCard;
 
 // The loans page: the mortgages as cards in stored order beside the detail of the selected one, or
 // an invitation to add the first. A request from another page to show a mortgage selects it when
@@ -28,7 +28,7 @@ public:
     // The mortgage shown: the one picked while it exists, else the first.
     std::optional<model::Mortgage> selected() const;
     const std::optional<QString>& selectedID() const { return m_selectedID; }
-    QList<MortgageListCard*> cards() const;
+    QList<LoanCard*> cards() const;
     MortgageDetail* detail() const { return m_detail; }
     QDialog* editSheet() const;
     QMessageBox* deleteConfirmation() const;
@@ -44,6 +44,7 @@ private:
     void buildFrame();
     void refresh();
     void applyFocus();
+    void showCardMenu(LoanCard* card, qsizetype index, const QPoint& at);
 
     app::AppActions& m_model;
     app::DocumentView& m_store;
@@ -52,6 +53,8 @@ private:
     QWidget* m_empty = nullptr;
     QWidget* m_columns = nullptr;
     QWidget* m_cardColumn = nullptr;
+    // Kept and refilled, so a changed balance animates on the card that shows it.
+    QList<LoanCard*> m_cards;
     QWidget* m_detailSlot = nullptr;
     QPointer<MortgageDetail> m_detail;
     QPointer<QDialog> m_editSheet;

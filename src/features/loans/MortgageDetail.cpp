@@ -2,6 +2,10 @@
 
 #include "app/interface/AppActions.h"
 #include "currency/MoneyText.h"
+#include "features/loans/LoanCardLabel.h"
+#include "features/loans/LoanDetailHeader.h"
+#include "features/loans/LoanRowPill.h"
+#include "features/loans/LoanSection.h"
 #include "features/loans/MortgageDetailParts.h"
 #include "features/loans/PrepaymentSheet.h"
 #include "features/loans/RateScheduleSheet.h"
@@ -56,21 +60,6 @@ ui::ThemedLabel* detailText(const QString& text, double size, FontWeight weight,
     auto* label = new ui::ThemedLabel(text, size, weight, color, lines, parent);
     label->setTextFormat(Qt::PlainText);
     return label;
-}
-
-// A muted label line with an optional pill at its end.
-QWidget* detailCardLabel(const QString& text, const std::optional<QString>& pill, std::optional<ui::AdaptiveColor> pillColor,
-                         QWidget* parent)
-{
-    auto* row = new QWidget(parent);
-    row->setMinimumHeight(22);
-    auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(8);
-    layout->addWidget(detailText(text, 13, FontWeight::regular, T::inkTertiary(), row));
-    layout->addStretch(1);
-    if (pill) layout->addWidget(new ui::StatusPill(*pill, pillColor.value_or(T::inkSecondary()), row));
-    return row;
 }
 
 }  // namespace
@@ -188,7 +177,7 @@ void MortgageDetail::rebuild()
 
     const bool hasPeriods = m_mortgage.schedule && !m_mortgage.schedule->periods.isEmpty();
     if (hasPeriods) {
-        column->addWidget(buildSection(localize(u"loans.interestPeriods"), nullptr, buildPeriods()));
+        column->addWidget(new LoanSection(localize(u"loans.interestPeriods"), nullptr, buildPeriods(), body));
         column->addWidget(buildSchedule());
     } else {
         m_periodList = nullptr;
@@ -199,36 +188,20 @@ void MortgageDetail::rebuild()
         column->addWidget(new ui::Tile(note, 16, 20, false, body));
     }
     if (!m_mortgage.prepayments.value_or(QList<model::MortgagePrepayment>{}).isEmpty())
-        column->addWidget(buildSection(localize(u"loans.prepaymentHistory"), nullptr, buildPrepayments()));
+        column->addWidget(new LoanSection(localize(u"loans.prepaymentHistory"), nullptr, buildPrepayments(), body));
     m_layout->addWidget(body);
 }
 
 QWidget* MortgageDetail::buildHeader()
 {
-    auto* header = new QWidget(m_body);
-    auto* row = new QHBoxLayout(header);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(12);
-    auto* texts = new QWidget(header);
-    auto* column = detailColumn(texts, 2);
-    auto* title = detailText(m_mortgage.propertyName, 22, FontWeight::bold, T::inkPrimary(), texts, ui::TextLines::wrapped);
-    title->setObjectName(QStringLiteral("mortgageTitle"));
-    title->setTracking(-0.2);
-    column->addWidget(title);
     const qint64 day = m_mortgage.schedule ? m_mortgage.schedule->bankDueDay : m_mortgage.dueDay;
     const QString detail = m_mortgage.bankName + kDetailDot +
                            localize(m_mortgage.remainingBalance > 0 ? u"loans.activeMortgage" : u"loans.paidMortgage") +
                            kDetailDot +
                            localize(u"loans.originalAndDue", {{u"amount", detailMoney(m_mortgage.originalLoan)},
                                                               {u"day", QString::number(day)}});
-    auto* detailLine = detailText(detail, 13, FontWeight::regular, T::inkTertiary(), texts, ui::TextLines::wrapped);
-    detailLine->setObjectName(QStringLiteral("mortgageHeaderDetail"));
-    column->addWidget(detailLine);
-    row->addWidget(texts, 1, Qt::AlignTop);
-
-    auto* more = new ui::GlassCircleButton(QStringLiteral("ellipsis"), localize(u"mac.more"), 34, header);
-    more->setObjectName(QStringLiteral("mortgageMore"));
-    auto* menu = new QMenu(more);
+    auto* header = new LoanDetailHeader(m_mortgage.propertyName, detail, m_body);
+    QMenu* menu = header->menu();
     menu->setObjectName(QStringLiteral("mortgageMenu"));
     const QColor iconColour = ui::PaintContext::current(this).color(T::inkPrimary());
     QAction* edit = menu->addAction(ui::symbolIcon(QStringLiteral("pencil"), 13, iconColour),
@@ -241,8 +214,6 @@ QWidget* MortgageDetail::buildHeader()
     menu->addSeparator();
     QAction* remove = menu->addAction(ui::symbolIcon(QStringLiteral("trash"), 13, iconColour), localize(u"mac.deleteMortgage"));
     connect(remove, &QAction::triggered, this, &MortgageDetail::deleteRequested);
-    connect(more, &QAbstractButton::clicked, this, [more, menu] { ui::popUpMenuBelow(menu, more); });
-    row->addWidget(more, 0, Qt::AlignTop);
     return header;
 }
 
@@ -253,8 +224,8 @@ QWidget* MortgageDetail::buildNextTile(const Row& next)
     auto* content = new QWidget;
     auto* column = detailColumn(content, 4);
     const auto badge = model::loanDueBadge(next.date, language, clock);
-    column->addWidget(detailCardLabel(localize(u"loans.nextPayment") + kDetailDot + model::shortDayKeyText(next.date, language, clock),
-                                      badge ? std::optional(badge->text) : std::nullopt, T::negative(), content));
+    column->addWidget(new LoanCardLabel(localize(u"loans.nextPayment") + kDetailDot + model::shortDayKeyText(next.date, language, clock),
+                                        badge ? std::optional(badge->text) : std::nullopt, loanDangerColor(), content));
     auto* figure = new ui::Figure(detailMoney(next.amount), 30, content);
     figure->setObjectName(QStringLiteral("nextPaymentAmount"));
     column->addWidget(figure);
@@ -312,7 +283,7 @@ QWidget* MortgageDetail::buildOutstandingTile()
             ratePill = localize(u"loans.activeRate",
                                 {{u"type", model::ratePeriodTypeLabel(m_mortgage.schedule->periods[*current], language)}});
     }
-    column->addWidget(detailCardLabel(localize(u"loans.outstandingPrincipal"), ratePill, std::nullopt, content));
+    column->addWidget(new LoanCardLabel(localize(u"loans.outstandingPrincipal"), ratePill, std::nullopt, content));
     auto* figure = new ui::Figure(detailMoney(m_mortgage.remainingBalance), 30, content);
     figure->setObjectName(QStringLiteral("outstandingAmount"));
     column->addWidget(figure);
@@ -356,16 +327,6 @@ QWidget* MortgageDetail::buildActions()
     return actions;
 }
 
-QWidget* MortgageDetail::buildSection(const QString& title, QWidget* trailing, QWidget* content)
-{
-    auto* section = new QWidget(m_body);
-    auto* column = detailColumn(section, 8);
-    column->addWidget(new ui::SectionHeading(title, trailing, section));
-    content->setParent(section);
-    column->addWidget(content);
-    return section;
-}
-
 QWidget* MortgageDetail::buildPeriods()
 {
     const locale::AppLanguage language = locale::LanguageStore::shared().language();
@@ -406,10 +367,7 @@ QWidget* MortgageDetail::buildSchedule()
     const QList<Row> periodRows = Figures::periodRows(m_rows, activePeriodIndex());
     QWidget* trailing = nullptr;
     if (periodRows.size() >= 7) {
-        auto* all = new ui::PNCapsuleButton(m_showsAllRows ? localize(u"mac.assetsShowLess")
-                                                           : localize(u"mac.showAll", {{u"count", QString::number(periodRows.size())}}),
-                                            {ui::PNCapsuleButtonStyle::Kind::secondary, true, false});
-        all->setObjectName(QStringLiteral("scheduleShowAll"));
+        auto* all = new LoanShowAllLink(periodRows.size(), m_showsAllRows);
         connect(all, &QAbstractButton::clicked, this, [this] { setShowsAllRows(!m_showsAllRows); });
         trailing = all;
     }
@@ -422,7 +380,7 @@ QWidget* MortgageDetail::buildSchedule()
     connect(list, &MortgageScheduleList::rowClicked, this, &MortgageDetail::togglePaid);
     m_scheduleList = list;
     auto* card = new ui::Tile(list, 10, 20, false);
-    return buildSection(localize(u"loans.paymentSchedule"), trailing, card);
+    return new LoanSection(localize(u"loans.paymentSchedule"), trailing, card, m_body);
 }
 
 QWidget* MortgageDetail::buildPrepayments()

@@ -71,7 +71,6 @@ private:
     QWidget* buildTermsTile();
     QWidget* buildOutstandingTile();
     QWidget* buildActions();
-    QWidget* buildSection(const QString& title, QWidget* trailing, QWidget* content);
     QWidget* buildPeriods();
     QWidget* buildSchedule();
     QWidget* buildPrepayments();

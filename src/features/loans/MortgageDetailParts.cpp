@@ -1,5 +1,7 @@
 #include "features/loans/MortgageDetailParts.h"
 
+#include "features/loans/LoanRowPill.h"
+
 #include "currency/MoneyText.h"
 #include "locale/LanguageStore.h"
 #include "locale/Localize.h"
@@ -24,10 +26,6 @@ namespace paint = ui::paint;
 
 namespace {
 
-constexpr double kMortgageCardPadH = 16;
-constexpr double kMortgageCardPadV = 14;
-constexpr double kMortgageCardRadius = 20;
-constexpr double kMortgageCardBar = 6;
 constexpr double kScheduleBadgeSide = 44;
 constexpr double kScheduleBadgeRadius = 12;
 constexpr double kPeriodRowHeight = 54;
@@ -36,100 +34,7 @@ constexpr double kPeriodAddHeight = 46;
 constexpr double kPeriodSidePadding = 14;
 constexpr double kPeriodDot = 9;
 
-QColor pillColor(const model::LoanRowPillLook& look, const ui::PaintContext& ctx)
-{
-    using Tone = model::LoanRowPillLook::Tone;
-    switch (look.tone) {
-    case Tone::neutral: return ctx.color(inkSecondary());
-    case Tone::success: return ctx.color(ui::DesignTokens::positive());
-    case Tone::danger: return ctx.color(ui::DesignTokens::negative());
-    case Tone::accent: return ctx.accentFill();
-    }
-    return ctx.color(inkSecondary());
-}
-
 }  // namespace
-
-double paintLoanRowPill(QPainter& painter, double trailingX, double centreY, const model::LoanRowPillLook& look,
-                        const ui::PaintContext& ctx)
-{
-    const QFont font = kitFont(ui::DesignTokens::typeSize::micro, FontWeight::semibold);
-    const double width = paint::textWidth(font, look.text) + 16;
-    const double height = paint::lineHeight(font) + 6;
-    const QRectF box = ctx.rightToLeft() ? QRectF(trailingX, centreY - height / 2, width, height)
-                                         : QRectF(trailingX - width, centreY - height / 2, width, height);
-    const QColor colour = pillColor(look, ctx);
-    paint::fillPath(painter, paint::capsule(box), ui::withOpacity(colour, 0.14));
-    paint::drawTextLine(painter, box, look.text, font, colour, Qt::AlignCenter);
-    return width;
-}
-
-// ---- The list card -----------------------------------------------------------------------------
-
-MortgageListCard::MortgageListCard(Content content, QWidget* parent) : KitButton(parent), m_content(std::move(content))
-{
-    setLabel(m_content.title);
-    setCursor(Qt::PointingHandCursor);
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-}
-
-void MortgageListCard::setSelected(bool selected)
-{
-    if (m_selected == selected) return;
-    m_selected = selected;
-    update();
-}
-
-QSize MortgageListCard::sizeHint() const
-{
-    const double title = paint::lineHeight(kitFont(15, FontWeight::semibold));
-    const double line = paint::lineHeight(kitFont(13));
-    const double h = kMortgageCardPadV * 2 + title + 2 + line + 12 + kMortgageCardBar + 7 + line;
-    return {320, ui::ceilInt(h)};
-}
-
-QSize MortgageListCard::minimumSizeHint() const { return {200, sizeHint().height()}; }
-
-void MortgageListCard::paintButton(QPainter& painter, const ui::PaintContext& ctx)
-{
-    const QRectF r = QRectF(rect());
-    paint::fillPath(painter, paint::continuousRect(r, kMortgageCardRadius), ctx.color(ui::DesignTokens::surface()));
-    if (m_selected) paint::strokeInside(painter, r, kMortgageCardRadius, ctx.accentFill(), 2);
-
-    const QRectF inner = r.adjusted(kMortgageCardPadH, kMortgageCardPadV, -kMortgageCardPadH, -kMortgageCardPadV);
-    const QFont titleFont = kitFont(15, FontWeight::semibold);
-    const QFont small = kitFont(13);
-    const double titleHeight = paint::lineHeight(titleFont);
-    const double lineHeight = paint::lineHeight(small);
-    const double amountWidth = paint::textWidth(titleFont, m_content.amount);
-    const QColor ink = ctx.color(inkPrimary());
-    const QColor muted = ctx.color(inkTertiary());
-
-    double y = inner.top();
-    const double titleWidth = std::max(0.0, inner.width() - amountWidth - 8);
-    const bool rtl = ctx.rightToLeft();
-    const QRectF titleRect = rtl ? QRectF(inner.right() - titleWidth, y, titleWidth, titleHeight)
-                                 : QRectF(inner.left(), y, titleWidth, titleHeight);
-    paint::drawTextLine(painter, titleRect, m_content.title, titleFont, ink, Qt::AlignLeading | Qt::AlignVCenter);
-    paint::drawTextLine(painter, QRectF(inner.left(), y, inner.width(), titleHeight), m_content.amount, titleFont, ink,
-                        Qt::AlignTrailing | Qt::AlignVCenter);
-    y += titleHeight + 2;
-    paint::drawTextLine(painter, QRectF(inner.left(), y, inner.width(), lineHeight), m_content.detail, small, muted,
-                        Qt::AlignLeading | Qt::AlignVCenter);
-    y += lineHeight + 12;
-
-    const QRectF track(inner.left(), y, inner.width(), kMortgageCardBar);
-    paint::fillPath(painter, paint::capsule(track), ctx.color(ui::DesignTokens::trackFill()));
-    const double filled = ui::LineBar::filledWidth(m_content.progress, track.width(), kMortgageCardBar);
-    const QRectF bar = rtl ? QRectF(track.right() - filled, y, filled, kMortgageCardBar) : QRectF(track.left(), y, filled, kMortgageCardBar);
-    paint::fillPath(painter, paint::capsule(bar), ink);
-    y += kMortgageCardBar + 7;
-
-    paint::drawTextLine(painter, QRectF(inner.left(), y, inner.width(), lineHeight), m_content.footerLeading, small, muted,
-                        Qt::AlignLeading | Qt::AlignVCenter);
-    paint::drawTextLine(painter, QRectF(inner.left(), y, inner.width(), lineHeight), m_content.footerTrailing, small,
-                        muted, Qt::AlignTrailing | Qt::AlignVCenter);
-}
 
 // ---- The payment schedule --------------------------------------------------------------------------
 
@@ -231,7 +136,12 @@ void MortgageScheduleList::paintEvent(QPaintEvent* event)
 
         const QRectF amountRect(rtl ? 4 : w - 4 - amountWidth, top + 9, amountWidth, 21);
         paint::drawTextLine(painter, amountRect, s.amount, leadNext, ink, Qt::AlignTrailing | Qt::AlignVCenter);
-        if (s.pill) paintLoanRowPill(painter, rtl ? 4 : w - 4, top + 44, *s.pill, ctx);
+        if (s.pill) {
+            // Under the amount, 3 points below it, trailing edges aligned.
+            const QSizeF pill = LoanPill::pillSize(s.pill->text);
+            const QPointF origin(rtl ? 4 : w - 4 - pill.width(), amountRect.bottom() + 3);
+            LoanPill::paintPill(painter, origin, s.pill->text, loanPillColor(s.pill->tone, ctx), ctx);
+        }
     }
     painter.setOpacity(1.0);
 }

@@ -3,7 +3,6 @@
 #include "model/loans/LoanRowPill.h"
 #include "model/loans/MortgageScheduleRows.h"
 #include "ui/KitPainter.h"
-#include "ui/controls/KitButton.h"
 
 #include <QtCore/QList>
 #include <QtCore/QSet>
@@ -13,41 +12,6 @@
 #include <optional>
 
 namespace pennrook::features::loans {
-
-// Draws a row's status pill with its trailing edge at `trailingX`, centred on `centreY`; returns its
-// width.
-double paintLoanRowPill(QPainter& painter, double trailingX, double centreY, const model::LoanRowPillLook& look,
-                        const ui::PaintContext& ctx);
-
-// One mortgage in the loans page's list: name and balance, a detail line, the repayment bar and a
-// footer; an accent border inside the edge while it is the one shown. The whole card is the button.
-class MortgageListCard : public ui::KitButton {
-    Q_OBJECT
-public:
-    struct Content {
-        QString title;
-        QString amount;
-        QString detail;
-        double progress = 0;
-        QString footerLeading;
-        QString footerTrailing;
-    };
-    explicit MortgageListCard(Content content, QWidget* parent = nullptr);
-    void setSelected(bool selected);
-    bool isSelected() const { return m_selected; }
-    const Content& content() const { return m_content; }
-    QSize sizeHint() const override;
-    QSize minimumSizeHint() const override;
-
-protected:
-    void paintButton(QPainter& painter, const ui::PaintContext& ctx) override;
-    QRectF shapeRect() const override { return QRectF(rect()); }
-    double shapeRadius() const override { return 20; }
-
-private:
-    Content m_content;
-    bool m_selected = false;
-};
 
 // The payment schedule's rows, painted in one widget so that a schedule shown in full stays cheap:
 // a date badge, principal and interest, the amount and the row's pill. A click on a row asks for

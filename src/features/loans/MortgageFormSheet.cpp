@@ -3,15 +3,16 @@
 #include "app/interface/AppActions.h"
 #include "currency/Currency.h"
 #include "currency/MoneyText.h"
+#include "features/loans/LoanFormRows.h"
 #include "locale/DateNames.h"
 #include "locale/Localize.h"
 #include "model/cards/CreditLineOperations.h"
 #include "ui/entry/EntryChips.h"
 #include "ui/entry/EntryFields.h"
 #include "ui/entry/EntryRows.h"
+#include "ui/page/TransactionFormParts.h"
 
 #include <QtCore/QUuid>
-#include <QtWidgets/QMenu>
 
 namespace pennrook::features::loans {
 
@@ -80,9 +81,19 @@ MortgageFormSheet::MortgageFormSheet(app::AppActions& model, app::DocumentView& 
     });
     addContent(name);
 
-    auto* tokens = new ui::EntryTokens(true, this);
-    m_card = new ui::EntryMenuToken(QString(), new QMenu(this), QStringLiteral("creditcard"), tokens);
+    auto* tokens = transactions::relaxed(new ui::EntryTokens(true, this));
+    auto* bank = new LoanTextToken(QStringLiteral("building.columns"), localize(u"loans.bank"), tokens);
+    bank->setObjectName(QStringLiteral("bankName"));
+    bank->setText(m_input.bankName);
+    connect(bank, &LoanTextToken::textChanged, this, [this](const QString& t) {
+        m_input.bankName = t;
+        refresh();
+    });
+    tokens->addWidget(bank);
+    m_card = new LoanCardToken(tokens);
     m_card->setObjectName(QStringLiteral("mortgageCard"));
+    connect(m_card, &LoanCardToken::selectionChosen, this,
+            [this](const std::optional<QString>& id) { m_input.paymentCreditLineId = id; });
     tokens->addWidget(m_card);
     addContent(tokens);
 
@@ -101,14 +112,6 @@ MortgageFormSheet::MortgageFormSheet(app::AppActions& model, app::DocumentView& 
     addContent(frequency);
 
     auto* group = new ui::EntryGroup(std::nullopt, this);
-    auto* bank = new ui::EntryTextRow(localize(u"loans.bank"), localize(u"loans.bank"), QStringLiteral("building.columns"), false, group);
-    bank->setObjectName(QStringLiteral("bankName"));
-    bank->setText(m_input.bankName);
-    connect(bank, &ui::EntryTextRow::textChanged, this, [this](const QString& t) {
-        m_input.bankName = t;
-        refresh();
-    });
-    group->addRow(bank);
     auto* original = new ui::EntryMoneyRow(localize(u"loans.originalLoan"), localize(u"common.optional"), prefix, {}, false, group);
     original->setObjectName(QStringLiteral("originalLoan"));
     original->setText(m_input.originalLoanText);
@@ -180,30 +183,8 @@ void MortgageFormSheet::refresh()
     setMortgageGroupRowShown(m_dueWeekday, weekly);
     setMortgageGroupRowShown(m_dueDay, !weekly);
 
-    const QList<model::CreditLine> cards = mortgagePayingCards(m_store);
-    QMenu* menu = m_card->menu();
-    menu->clear();
-    QString title = localize(u"common.none");
-    for (const model::CreditLine& card : cards) {
-        QAction* a = menu->addAction(model::displayName(card));
-        a->setCheckable(true);
-        const bool chosen = m_input.paymentCreditLineId && *m_input.paymentCreditLineId == card.id;
-        a->setChecked(chosen);
-        if (chosen) title = model::displayName(card);
-        connect(a, &QAction::triggered, this, [this, id = card.id] {
-            m_input.paymentCreditLineId = id;
-            refresh();
-        });
-    }
-    menu->addSeparator();
-    QAction* none = menu->addAction(localize(u"common.none"));
-    none->setCheckable(true);
-    none->setChecked(!m_input.paymentCreditLineId);
-    connect(none, &QAction::triggered, this, [this] {
-        m_input.paymentCreditLineId.reset();
-        refresh();
-    });
-    m_card->setTitle(title);
+    // The cards offered follow the document; the choice follows the input, which a caller may set.
+    m_card->setState(mortgagePayingCards(m_store), m_input.paymentCreditLineId);
     setCanSave(Forms::canSaveMortgage(m_input, currency::MoneyDisplay::current()));
 }
 

@@ -16,11 +16,12 @@ class DocumentView;
 
 namespace pennrook::ui {
 class EntryHeroAmount;
-class EntryMenuToken;
 class EntryPickerRow;
 }  // namespace pennrook::ui
 
 namespace pennrook::features::loans {
+
+class LoanCardToken;
 
 // Adds a mortgage or edits its own facts: the instalment and how often it is paid, the property,
 // the bank, the paying card, the loan and its balance, the rate, the term and the due day. Its rate
@@ -43,7 +44,7 @@ private:
     std::optional<model::Mortgage> m_mortgage;
     model::MortgageForms::MortgageInput m_input;
     ui::EntryHeroAmount* m_amount = nullptr;
-    ui::EntryMenuToken* m_card = nullptr;
+    LoanCardToken* m_card = nullptr;
     ui::EntryPickerRow* m_dueDay = nullptr;
     ui::EntryPickerRow* m_dueWeekday = nullptr;
 };

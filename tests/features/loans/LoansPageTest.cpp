@@ -4,6 +4,8 @@
 
 #include "features/FeaturesTestSupport.h"
 
+#include "features/loans/LoanCard.h"
+#include "features/loans/LoanFormRows.h"
 #include "features/loans/LoansPage.h"
 #include "features/loans/MortgageDetail.h"
 #include "features/loans/MortgageDetailParts.h"
@@ -14,6 +16,7 @@
 #include "model/loans/MortgageChanges.h"
 #include "model/loans/MortgageScheduleRows.h"
 
+#include <QtWidgets/QMenu>
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QPushButton>
 
@@ -95,8 +98,8 @@ TEST_F(LoansViews, ListKeepsStoredOrderAndTheSelectionFallsBackToTheFirst)
 
     page.select(QStringLiteral("flat"));
     EXPECT_EQ(page.detail()->mortgage().id, QStringLiteral("flat"));
-    EXPECT_TRUE(page.cards()[1]->isSelected());
-    EXPECT_FALSE(page.cards()[0]->isSelected());
+    EXPECT_TRUE(page.cards()[1]->content().isSelected);
+    EXPECT_FALSE(page.cards()[0]->content().isSelected);
 
     // The shown mortgage deleted: the first one is shown; the last one deleted: the invitation.
     page.askToDelete(stored("flat"));
@@ -277,6 +280,52 @@ TEST_F(LoansViews, MortgageFormAddsAndEditsWithoutTouchingTheSchedule)
     ASSERT_TRUE(run(edit.save()));
     EXPECT_EQ(store().state()->mortgages.first().propertyName, QStringLiteral("Home in town"));
     EXPECT_EQ(store().state()->mortgages.first().schedule, home.schedule);
+}
+
+TEST_F(LoansViews, MortgageFormTakesTheBankAndAPayingCardFromItsTokens)
+{
+    AppData d = scheduledDocument();
+    const std::pair<const char*, model::CreditLineType> lines[] = {{"visa", model::CreditLineType::creditCard},
+                                                                    {"later", model::CreditLineType::paylater},
+                                                                    {"debit", model::CreditLineType::debitCard},
+                                                                    {"kta", model::CreditLineType::kta}};
+    for (const auto& [id, type] : lines) {
+        model::CreditLine line;
+        line.id = QLatin1String(id);
+        line.type = type;
+        line.bankName = QStringLiteral("Bank");
+        line.productName = QLatin1String(id);
+        d.creditLines.append(line);
+    }
+    install(d);
+
+    features::loans::MortgageFormSheet add(*model, store(), std::nullopt);
+    model::MortgageForms::MortgageInput in = add.input();
+    in.propertyName = QStringLiteral("Villa");
+    in.remainingBalanceText = QStringLiteral("300,000,000");
+    in.tenorText = QStringLiteral("120");
+    in.monthlyText = QStringLiteral("3,000,000");
+    add.setInput(in);
+    EXPECT_FALSE(add.canSave());  // no bank yet
+    auto* bank = add.findChild<features::loans::LoanTextToken*>(QStringLiteral("bankName"));
+    ASSERT_NE(bank, nullptr);
+    bank->setText(QStringLiteral("BNI"));
+    EXPECT_TRUE(add.canSave());
+
+    // Only credit and debit cards can pay a mortgage, after "None".
+    auto* card = add.findChild<features::loans::LoanCardToken*>(QStringLiteral("mortgageCard"));
+    ASSERT_NE(card, nullptr);
+    QList<QAction*> offered;
+    for (QAction* a : card->menu()->actions())
+        if (!a->isSeparator()) offered.append(a);
+    ASSERT_EQ(offered.size(), 3);
+    EXPECT_TRUE(offered[1]->text().contains(QStringLiteral("visa")));
+    EXPECT_TRUE(offered[2]->text().contains(QStringLiteral("debit")));
+    offered[2]->trigger();
+    ASSERT_TRUE(run(add.save()));
+    const Mortgage saved = store().state()->mortgages.last();
+    EXPECT_EQ(saved.bankName, QStringLiteral("BNI"));
+    EXPECT_EQ(saved.paymentCreditLineId, QStringLiteral("debit"));
 }
 
 }  // namespace loansPageTest
