@@ -92,6 +92,26 @@ BENCHMARK_CAPTURE(PeriodSwitchToRepaint, Year, StatsPeriodKind::year)->Unit(benc
 BENCHMARK_CAPTURE(PeriodSwitchToRepaint, Quarter, StatsPeriodKind::quarter)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(PeriodSwitchToRepaint, Month, StatsPeriodKind::month)->Unit(benchmark::kMillisecond);
 
+// Stepping through six periods in turn, more than the page keeps: every switch builds its figures
+// afresh from the store's cached slices, as on a first visit.
+void PeriodSwitchPastKeptPeriods(benchmark::State& state, StatsPeriodKind kind)
+{
+    StatsPageSetup s(kind);
+    StatisticsPage page(s.model, s.store());
+    page.resize(1320, 1180);
+    page.show();
+    QCoreApplication::processEvents();
+    qint64 step = 0;
+    for (auto _ : state) {
+        page.setOffset(-(++step % 6));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        page.repaint();
+        QCoreApplication::processEvents();
+    }
+}
+BENCHMARK_CAPTURE(PeriodSwitchPastKeptPeriods, Quarter, StatsPeriodKind::quarter)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(PeriodSwitchPastKeptPeriods, Month, StatsPeriodKind::month)->Unit(benchmark::kMillisecond);
+
 // The parts of a switch: the figures and the page's widgets made again without painting, and a
 // paint of the page as it stands.
 void SwitchWithoutPaint(benchmark::State& state, StatsPeriodKind kind)

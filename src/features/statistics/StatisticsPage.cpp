@@ -290,7 +290,7 @@ void StatisticsPage::buildContent()
 
 void StatisticsPage::refresh()
 {
-    m_figures = statisticsFigures(m_store, kind(), m_offset);
+    m_figures = m_memo.figures(m_store, kind(), m_offset);
     ++m_builds;
     showFigures();
 }

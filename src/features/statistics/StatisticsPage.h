@@ -1,5 +1,6 @@
 #pragma once
 
+#include "features/statistics/StatisticsPageData.h"
 #include "model/statistics/StatsFigures.h"
 #include "ui/page/PageFrame.h"
 
@@ -30,7 +31,7 @@ class StatsTrendChart;
 // period counts back from the current one), with the net result, the savings rate, the admin fees,
 // the income-and-expense chart, card usage, insights and the most frequent categories. The figures
 // are built once per change of the document, the rates, the language or the period, never while
-// painting; the page holds only the kind and the offset.
+// painting, and kept for the last few periods shown; the page holds only the kind and the offset.
 class StatisticsPage : public PageScaffold {
     Q_OBJECT
 public:
@@ -62,7 +63,8 @@ public:
     QString savingsValueText() const;
     QString savingsNoteText() const;
     bool adminFeesShown() const;
-    // How many figures were built since the page was made.
+    // How many times the page took the figures of its period since it was made (built afresh, or
+    // found among the periods it keeps).
     int figureBuilds() const { return m_builds; }
 
     // Builds the figures of the period again and shows them.
@@ -79,6 +81,7 @@ private:
     app::DocumentView& m_store;
     qint64 m_offset = 0;
     model::StatsFigures m_figures;
+    StatsFiguresMemo m_memo;
     int m_builds = 0;
 
     ui::GlassSegmented* m_kindSwitch = nullptr;

@@ -17,6 +17,51 @@ void rememberStatsKind(model::StatsPeriodKind kind)
     platform::UserDefaults::standard().setString(kStatsPeriodTypeKey, model::statsPeriodKindRawValue(kind));
 }
 
+namespace {
+
+// A switch back and forth, and a step or two further, stay among the kept periods.
+constexpr qsizetype kStatsKeptPeriods = 4;
+
+// The same list, not merely an equal one: a shared list compares by its storage in constant time.
+template <typename T>
+bool statsSameList(const QList<T>& a, const QList<T>& b)
+{
+    return a.size() == b.size() && a.constData() == b.constData();
+}
+
+bool statsSameContext(const model::StatsContext& a, const model::StatsContext& b)
+{
+    return a.today == b.today && a.weekRule == b.weekRule && a.language == b.language && a.renames == b.renames;
+}
+
+}  // namespace
+
+model::StatsFigures StatsFiguresMemo::figures(app::DocumentView& store, model::StatsPeriodKind kind, qint64 offset)
+{
+    const model::StatsContext context = model::StatsContext::current(store.dayClock());
+    const model::StatsPeriod period = model::StatsPeriod::make(kind, offset, context.today);
+    QList<model::SpendingDisplayEntry> entries = store.spendingSlice(period.monthKeys, std::nullopt, std::nullopt, true);
+    QList<model::SpendingDisplayEntry> previous =
+        store.spendingSlice(period.previousMonthKeys, std::nullopt, std::nullopt, true);
+    const auto& document = store.state();
+    QList<model::CreditLine> lines = document ? document->creditLines : QList<model::CreditLine>();
+    for (qsizetype i = 0; i < m_kept.size(); ++i) {
+        const Kept& k = m_kept[i];
+        if (k.period.kind == period.kind && k.period.monthKeys == period.monthKeys &&
+            k.period.previousMonthKeys == period.previousMonthKeys && k.period.offset == period.offset &&
+            statsSameContext(k.context, context) && statsSameList(k.entries, entries) &&
+            statsSameList(k.previous, previous) && statsSameList(k.lines, lines)) {
+            m_kept.move(i, m_kept.size() - 1);
+            return m_kept.constLast().figures;
+        }
+    }
+    model::StatsFigures figures = model::StatsFigures::build(period, entries, previous, lines, context);
+    ++m_builds;
+    if (m_kept.size() >= kStatsKeptPeriods) m_kept.removeFirst();
+    m_kept.append({period, context, std::move(entries), std::move(previous), std::move(lines), figures});
+    return figures;
+}
+
 model::StatsFigures statisticsFigures(app::DocumentView& store, model::StatsPeriodKind kind, qint64 offset)
 {
     const model::StatsContext context = model::StatsContext::current(store.dayClock());

@@ -22,6 +22,30 @@ void rememberStatsKind(model::StatsPeriodKind kind);
 // cuts nothing anew.
 model::StatsFigures statisticsFigures(app::DocumentView& store, model::StatsPeriodKind kind, qint64 offset);
 
+// The figures of the last few periods shown, so that stepping back to one costs no second pass over
+// its tens of thousands of entries. A kept period is used again only while everything its figures
+// come from is the very same: the store's slices of both periods and the credit lines (held here, so
+// their storage cannot be reused by other data), today, the week rule, the language and the renames.
+// Any change of the document, the rates or the language hands out new slices and so builds afresh.
+class StatsFiguresMemo {
+public:
+    model::StatsFigures figures(app::DocumentView& store, model::StatsPeriodKind kind, qint64 offset);
+    // How many times the figures were built rather than found.
+    int builds() const { return m_builds; }
+
+private:
+    struct Kept {
+        model::StatsPeriod period;
+        model::StatsContext context;
+        QList<model::SpendingDisplayEntry> entries;
+        QList<model::SpendingDisplayEntry> previous;
+        QList<model::CreditLine> lines;
+        model::StatsFigures figures;
+    };
+    QList<Kept> m_kept;  // most recently used last
+    int m_builds = 0;
+};
+
 // How many periods the period menu lists for a kind, counting back from the current one.
 int statsMenuPeriodCount(model::StatsPeriodKind kind);
 

@@ -245,6 +245,40 @@ TEST_F(StatisticsPageTest, FiguresAreBuiltOncePerChangeNotPerPaint)
     EXPECT_EQ(page->figureBuilds(), built + 2);
 }
 
+// Stepping back to a period shown a moment ago finds its figures; a new document, a new day or
+// another language builds them afresh, and what shows is what a fresh build gives.
+TEST_F(StatisticsPageTest, KeptPeriodsServeOnlyWhileTheirSourcesStand)
+{
+    open();
+    features::statistics::StatsFiguresMemo memo;
+    const auto march = [&] { return memo.figures(store(), StatsPeriodKind::month, 0); };
+    EXPECT_EQ(march().expense, 250'000);
+    EXPECT_EQ(memo.figures(store(), StatsPeriodKind::month, -1).expense, 80'000);
+    EXPECT_EQ(march().expense, 250'000);
+    EXPECT_EQ(memo.builds(), 2);
+
+    install(document(1'000'000, 400'000));
+    EXPECT_EQ(march().expense, 400'000);
+    EXPECT_EQ(memo.builds(), 3);
+
+    store().setDayClockForTesting(model::Clock::atDay(QDate(2025, 3, 21)));
+    EXPECT_EQ(march().expense, 400'000);
+    EXPECT_EQ(memo.builds(), 4);
+
+    // The page itself: back and forth, then a change of the document while another period shows.
+    page->goPrevious();
+    page->goNext();
+    EXPECT_EQ(page->figures().expense, 400'000);
+    page->goPrevious();
+    install(document(1'000'000, 100'000));
+    page->goNext();
+    const model::StatsFigures fresh = features::statistics::statisticsFigures(store(), StatsPeriodKind::month, 0);
+    EXPECT_EQ(page->figures().expense, 100'000);
+    EXPECT_EQ(page->figures().insights, fresh.insights);
+    EXPECT_EQ(page->figures().trendPoints, fresh.trendPoints);
+    EXPECT_EQ(page->figures().netTitle, fresh.netTitle);
+}
+
 // A month on the 20th: past today's point the pointer reads today, before day 1 it reads day 1.
 TEST_F(StatisticsPageTest, MonthChartHoverAtItsEdgesAndThePin)
 {
