@@ -3,6 +3,9 @@
 // and its undo alternate, so every round trip writes and removes a payment record), on the GUI
 // thread; and thirty brand icons drawn the first time (artwork looked up) and from the cache.
 //
+// "To repaint" is what the event loop does next: only the parts of the window marked for
+// repainting are painted; pageShare is the painted area per press as a share of the page.
+//
 // Budgets: Mark Paid to repaint under 16 ms.
 
 #include "support/DemoApp.h"
@@ -27,6 +30,7 @@
 #include <QCoro/QCoroTask>
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QImage>
+#include <QtGui/QPaintEvent>
 #include <QtGui/QPainter>
 #include <QtWidgets/QApplication>
 
@@ -73,6 +77,37 @@ struct BillsSetup : bench::DemoApp {
     }
 };
 
+// What the event loop does after a change: the queued work, the layouts, then one paint of the
+// parts of the window marked for repainting (and only those), as the window system would ask.
+void billsPaintPending(QWidget& page)
+{
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QCoreApplication::sendPostedEvents(page.window(), QEvent::UpdateRequest);
+    QCoreApplication::processEvents();
+}
+
+// Adds up the area of every paint event the page's widgets receive: how much of the page a
+// change repaints, widget by widget (overlapping widgets count once each).
+class BillsPaintedArea : public QObject {
+public:
+    explicit BillsPaintedArea(QWidget& page) : m_page(page) { qApp->installEventFilter(this); }
+    ~BillsPaintedArea() override { qApp->removeEventFilter(this); }
+    double area = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && watched->isWidgetType() &&
+            (watched == &m_page || m_page.isAncestorOf(static_cast<QWidget*>(watched))))
+            for (const QRect& r : static_cast<QPaintEvent*>(event)->region()) area += double(r.width()) * r.height();
+        return false;
+    }
+
+private:
+    QWidget& m_page;
+};
+
 // One press of the pay button of a bill due later this month, to the page repainted.
 void BillsMarkPaidToRepaint(benchmark::State& state)
 {
@@ -81,7 +116,33 @@ void BillsMarkPaidToRepaint(benchmark::State& state)
     page.resize(1320, 1100);
     page.show();
     QCoreApplication::processEvents();
+    billsPaintPending(page);
     const QString id = QStringLiteral("bench-bill-20");  // due on the 21st
+    BillsPaintedArea painted(page);
+    for (auto _ : state) {
+        Bill shown;
+        for (const Bill& b : s.store().state()->bills)
+            if (b.id == id) shown = b;
+        QCoro::waitFor(page.toggleBill(shown));
+        billsPaintPending(page);
+        // What the event loop does after the frame: the replaced parts of the page go.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    // Painted area per press, as a share of the page's own area.
+    state.counters["pageShare"] =
+        benchmark::Counter(painted.area / (double(page.width()) * page.height()) / double(state.iterations()));
+}
+BENCHMARK(BillsMarkPaidToRepaint)->Unit(benchmark::kMillisecond);
+
+// The same press followed by a repaint of the whole page, whatever changed.
+void BillsMarkPaidWholeRepaint(benchmark::State& state)
+{
+    BillsSetup s;
+    features::bills::BillsPage page(s.model, s.store());
+    page.resize(1320, 1100);
+    page.show();
+    QCoreApplication::processEvents();
+    const QString id = QStringLiteral("bench-bill-20");
     for (auto _ : state) {
         Bill shown;
         for (const Bill& b : s.store().state()->bills)
@@ -90,11 +151,10 @@ void BillsMarkPaidToRepaint(benchmark::State& state)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         page.repaint();
         QCoreApplication::processEvents();
-        // What the event loop does after the frame: the replaced parts of the page go.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 }
-BENCHMARK(BillsMarkPaidToRepaint)->Unit(benchmark::kMillisecond);
+BENCHMARK(BillsMarkPaidWholeRepaint)->Unit(benchmark::kMillisecond);
 
 // The page redrawn from an unchanged document, to the repaint: what each redraw of a toggle costs.
 void BillsPageRedraw(benchmark::State& state)
@@ -104,14 +164,16 @@ void BillsPageRedraw(benchmark::State& state)
     page.resize(1320, 1100);
     page.show();
     QCoreApplication::processEvents();
+    billsPaintPending(page);
+    BillsPaintedArea painted(page);
     for (auto _ : state) {
         page.refresh();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-        page.repaint();
-        QCoreApplication::processEvents();
+        billsPaintPending(page);
         // What the event loop does after the frame: the replaced parts of the page go.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+    state.counters["pageShare"] =
+        benchmark::Counter(painted.area / (double(page.width()) * page.height()) / double(state.iterations()));
 }
 BENCHMARK(BillsPageRedraw)->Unit(benchmark::kMillisecond);
 

@@ -411,8 +411,12 @@ void BillsPaymentCardStack::place()
         m_cards[i]->setShowsDetails(whole);
         // The next card starts a strip lower and has rounded corners of 20 at its top.
         m_cards[i]->setVisibleHeight(whole ? -1 : strip + 24);
-        m_cards[i]->raise();
     }
+    // Each card lies over the one before. Moving a card in the stacking order repaints it whole,
+    // even where it was already in place, so only a card lying over the one after it (a card just
+    // made, or one the order moved) goes under that one; the cards after it are already in order.
+    for (qsizetype i = m_cards.size() - 2; i >= 0; --i)
+        if (children().indexOf(m_cards[i]) > children().indexOf(m_cards[i + 1])) m_cards[i]->stackUnder(m_cards[i + 1]);
 }
 
 }  // namespace pennrook::features::bills

@@ -128,9 +128,28 @@ BillCalendarGrid::BillCalendarGrid(QWidget* parent) : QWidget(parent)
 
 void BillCalendarGrid::setState(State state)
 {
+    if (state == m_state) return;
+    // Within the same month only the days whose look changed are repainted: a payment marked on
+    // the page touches one day, and the grid is a large share of the side column.
+    if (state.month != m_state.month || state.isCurrentMonth != m_state.isCurrentMonth) {
+        m_state = std::move(state);
+        updateGeometry();
+        update();
+        return;
+    }
+    QList<int> changed;
+    const auto dayLooksAlike = [&](int d) {
+        // A day's dimming depends on today, so a move of today changes every day before it.
+        return state.entries.value(d) == m_state.entries.value(d) &&
+               (state.selectedDay == d) == (m_state.selectedDay == d) && (state.todayDay == d) == (m_state.todayDay == d);
+    };
+    const bool todayMoved = state.todayDay != m_state.todayDay;
+    for (const BillCalendarCell& cell : state.month.cells)
+        if (cell.inMonth && (todayMoved || !dayLooksAlike(cell.day))) changed.append(cell.day);
     m_state = std::move(state);
-    updateGeometry();
-    update();
+    // The overflow count may reach past the cell's corner.
+    const double reach = kBillCalendarGap + 14;
+    for (const int d : changed) update(dayRect(d).adjusted(-reach, -reach, reach, reach).toAlignedRect());
 }
 
 double BillCalendarGrid::cellHeight() const { return calendarScaled(50); }
@@ -372,7 +391,12 @@ void BillsSummaryTile::setSummary(const QList<model::BillsModel::Record>& record
     const auto language = locale::LanguageStore::shared().language();
     m_period = period;
     const QString key = period == model::BillsDonutPeriod::monthly ? monthKey : monthKey.left(4);
-    m_summary = model::BillsModel::summary(records, key, language);
+    model::BillsModel::PeriodSummary summary = model::BillsModel::summary(records, key, language);
+    // The page redraws for changes the tile does not show; rebuilding it anyway would repaint it.
+    const Shown shown{key, period, language};
+    if (m_shown == shown && summary == m_summary) return;
+    m_shown = shown;
+    m_summary = std::move(summary);
     m_title->setText(period == model::BillsDonutPeriod::monthly
                          ? localize(u"bills.totalPaid")
                          : localize(u"bills.totalPaid") + QStringLiteral(" \u00B7 ") + key);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "locale/AppLanguage.h"
 #include "model/bills/BillsCalendar.h"
 #include "model/bills/BillsHistory.h"
 #include "model/bills/BillsOrdering.h"
@@ -35,6 +36,7 @@ struct BillCalendarMonth {
     int month = 1;
     int daysInMonth = 30;
     QList<BillCalendarCell> cells;  // a multiple of seven
+    bool operator==(const BillCalendarMonth&) const = default;
 
     int rows() const { return int(cells.size() / 7); }
     // A month key ("yyyy-MM") as the calendar reads it: the numeric pieces give year and month,
@@ -93,6 +95,7 @@ public:
         std::optional<int> todayDay;
         model::BillsCalendarEntry::Days entries;
         std::optional<int> selectedDay;
+        bool operator==(const State&) const = default;
     };
     void setState(State state);
     const State& state() const { return m_state; }
@@ -141,6 +144,14 @@ Q_SIGNALS:
 private:
     void rebuildBody();
 
+    // What the tile was last built for.
+    struct Shown {
+        QString key;
+        model::BillsDonutPeriod period;
+        locale::AppLanguage language;
+        bool operator==(const Shown&) const = default;
+    };
+    std::optional<Shown> m_shown;
     model::BillsModel::PeriodSummary m_summary;
     model::BillsDonutPeriod m_period = model::BillsDonutPeriod::monthly;
     ui::ThemedLabel* m_title;

@@ -105,32 +105,35 @@ LoansTile::LoansTile(QWidget* parent) : QWidget(parent)
 
 void LoansTile::setDocument(const model::AppData* data)
 {
+    QList<Line> lines;
+    if (data) {
+        for (const model::Mortgage& m : data->mortgages)
+            if (m.remainingBalance > 0)
+                lines.append({QStringLiteral("house.fill"), QStringLiteral("Mortgage"), m.propertyName,
+                              localize(u"loans.mortgage") + QStringLiteral(" \u00B7 ") + m.bankName, m.remainingBalance,
+                              currency::formatMoney(m.remainingBalance), m.id, app::Page::loans});
+        for (const model::Installment& i : data->installments)
+            if (i.remainingBalance > 0)
+                lines.append({QStringLiteral("clock.arrow.circlepath"), QStringLiteral("Installment"), i.name,
+                              i.provider == u"-" ? localize(u"loans.installment")
+                                                 : localize(u"loans.installment") + QStringLiteral(" \u00B7 ") + i.provider,
+                              i.remainingBalance, currency::formatMoney(i.remainingBalance), i.id, app::Page::installments});
+    }
+    // Most redraws of the page leave the loans as they were: the rows stay, and nothing repaints.
+    if (m_lines && *m_lines == lines) return;
+    m_lines = lines;
     while (QLayoutItem* item = m_list->takeAt(0)) {
         delete item->widget();
         delete item;
     }
     m_rows = 0;
-    const auto add = [&](LoanBalanceRow* row, const QString& id, app::Page page) {
+    for (const Line& line : lines) {
         if (m_rows > 0) m_list->addWidget(new ui::PNDivider(44, 0, this));
-        row->setObjectName(QStringLiteral("billsLoan-") + id);
-        row->onClick = [this, id, page] { Q_EMIT loanOpened(id, page); };
+        auto* row = new LoanBalanceRow(line.icon, line.category, line.name, line.detail, line.left, this);
+        row->setObjectName(QStringLiteral("billsLoan-") + line.id);
+        row->onClick = [this, id = line.id, page = line.page] { Q_EMIT loanOpened(id, page); };
         m_list->addWidget(row);
         ++m_rows;
-    };
-    if (data) {
-        for (const model::Mortgage& m : data->mortgages)
-            if (m.remainingBalance > 0)
-                add(new LoanBalanceRow(QStringLiteral("house.fill"), QStringLiteral("Mortgage"), m.propertyName,
-                                       localize(u"loans.mortgage") + QStringLiteral(" \u00B7 ") + m.bankName,
-                                       m.remainingBalance, this),
-                    m.id, app::Page::loans);
-        for (const model::Installment& i : data->installments)
-            if (i.remainingBalance > 0)
-                add(new LoanBalanceRow(QStringLiteral("clock.arrow.circlepath"), QStringLiteral("Installment"), i.name,
-                                       i.provider == u"-" ? localize(u"loans.installment")
-                                                          : localize(u"loans.installment") + QStringLiteral(" \u00B7 ") + i.provider,
-                                       i.remainingBalance, this),
-                    i.id, app::Page::installments);
     }
     // Without running loans the tile takes no room at all.
     setVisible(m_rows > 0);
@@ -153,7 +156,7 @@ BillsPage::BillsPage(app::AppActions& model, app::DocumentView& store, QWidget* 
     m_categoryButton->setObjectName(QStringLiteral("billsCategoryFilter"));
     addTrailing(m_categoryButton);
     buildColumns();
-    connect(&store, &app::DocumentView::stateChanged, this, &BillsPage::refresh);
+    connect(&store, &app::DocumentView::stateChanged, this, &BillsPage::documentChanged);
     connect(&store, &app::DocumentView::fxRevisionChanged, this, &BillsPage::refresh);
     connect(&locale::LanguageStore::shared(), &locale::LanguageStore::languageChanged, this, &BillsPage::refresh);
     refresh();
@@ -278,8 +281,32 @@ void BillsPage::buildColumns()
     addContent(columns, 1);
 }
 
+void BillsPage::documentChanged()
+{
+    // A press of the page's own pay button changes the document and ends, in the same turn of the
+    // event loop, with a redraw of its own; nothing is painted in between, so the redraw for the
+    // change waits for that one (or for the next turn, should the press still be waiting).
+    if (m_working.isEmpty()) refresh();
+    else refreshSoon();
+}
+
+void BillsPage::refreshSoon()
+{
+    m_refreshDue = true;
+    if (m_refreshPosted) return;
+    m_refreshPosted = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_refreshPosted = false;
+            if (m_refreshDue) refresh();
+        },
+        Qt::QueuedConnection);
+}
+
 void BillsPage::refresh()
 {
+    m_refreshDue = false;
     const model::AppData* data = m_store.state() ? &*m_store.state() : nullptr;
     const model::Clock& clock = m_store.dayClock();
     m_data = derive(data, showsLoans(), m_options, m_calendarMonth, loanRows(), clock, m_memo);
@@ -375,19 +402,24 @@ void BillsPage::rebuildHeader()
     case model::BillsFilter::unpaid: m_headerTitle->setText(localize(u"bills.needsPaying")); break;
     case model::BillsFilter::paid: m_headerTitle->setText(localize(u"bills.paidThisMonthSection")); break;
     }
-    m_filterButton->setTitle(m_options.filter == model::BillsFilter::all ? localize(u"mac.allBills")
-                                                                          : model::billsFilterTitle(m_options.filter, language));
+    // The header mostly stays as it was across redraws; a title set again would repaint it.
+    const QString filterTitle = m_options.filter == model::BillsFilter::all ? localize(u"mac.allBills")
+                                                                            : model::billsFilterTitle(m_options.filter, language);
+    if (m_filterButton->title() != filterTitle) m_filterButton->setTitle(filterTitle);
     if (m_options.selectedDueDay) {
         double total = 0;
         for (const model::BillsCalendarEntry& e : m_data.calendarEntries.value(*m_options.selectedDueDay)) total += e.amount;
-        m_dayChip->setTitle(model::billDueDateText(model::dateOnDayOfCurrentMonth(*m_options.selectedDueDay, m_store.dayClock()),
-                                                   language) +
-                            QStringLiteral(" \u00B7 ") + currency::formatMoney(total));
+        const QString dayTitle =
+            model::billDueDateText(model::dateOnDayOfCurrentMonth(*m_options.selectedDueDay, m_store.dayClock()), language) +
+            QStringLiteral(" \u00B7 ") + currency::formatMoney(total);
+        if (m_dayChip->title() != dayTitle) m_dayChip->setTitle(dayTitle);
     }
     m_dayChip->setVisible(m_options.selectedDueDay.has_value());
     if (m_options.selectedCategory) {
-        m_categoryChip->setTitle(model::billsCategoryLabel(*m_options.selectedCategory, language));
-        m_categoryChip->setTint(billsPageHex(model::categoryColor(*m_options.selectedCategory)));
+        const QString categoryTitle = model::billsCategoryLabel(*m_options.selectedCategory, language);
+        if (m_categoryChip->title() != categoryTitle) m_categoryChip->setTitle(categoryTitle);
+        const ui::AdaptiveColor tint = billsPageHex(model::categoryColor(*m_options.selectedCategory));
+        if (m_categoryChip->tint() != tint) m_categoryChip->setTint(tint);
     }
     m_categoryChip->setVisible(m_options.selectedCategory.has_value());
     placeHeaderChips();
@@ -400,6 +432,28 @@ void BillsPage::rebuildMain()
     const bool dayChanged = m_stackDay != m_options.selectedDueDay;
     m_stackDay = m_options.selectedDueDay;
     auto* body = static_cast<QVBoxLayout*>(m_body->layout());
+    const model::AppData* data = m_store.state() ? &*m_store.state() : nullptr;
+    const model::Clock& clock = m_store.dayClock();
+    const model::BillsSections& sections = m_data.sections;
+    m_emptyShown = !m_data.hasAnything;
+    // The rows of other months stay when they would be built the same: a payment marked on a
+    // card leaves them as they were, and new rows would repaint them.
+    std::optional<OtherMonthsShown> otherShown;
+    if (!m_emptyShown && !sections.otherMonthBills.isEmpty()) {
+        otherShown.emplace();
+        otherShown->bills = sections.otherMonthBills;
+        for (const model::Bill& bill : sections.otherMonthBills) {
+            const model::CreditLine* card = model::billPaymentCard(bill, data);
+            otherShown->cards.append(card ? card->bankName + u'\n' + card->productName : QString());
+            otherShown->amounts.append(currency::formatMoney(bill.amount));
+        }
+        otherShown->afterCards = !sections.rows.isEmpty();
+        otherShown->today = clock.today();
+        otherShown->language = locale::LanguageStore::shared().language();
+    }
+    const bool keepOthers = otherShown && m_otherShown == otherShown;
+    if (keepOthers)
+        for (QWidget* w : m_otherWidgets) body->removeWidget(w);
     ui::retireLayoutItems(body, ui::RetiredWidgets::stayChildren, m_stack);
     BillsPaymentCardStack* keptStack = m_stack;
     m_stack = nullptr;
@@ -409,11 +463,12 @@ void BillsPage::rebuildMain()
         keptStack->deleteLater();
         keptStack = nullptr;
     };
-    m_otherRows.clear();
+    if (!keepOthers) {
+        m_otherRows.clear();
+        m_otherWidgets.clear();
+    }
+    m_otherShown = otherShown;
     m_noMatch.clear();
-    m_emptyShown = !m_data.hasAnything;
-    const model::AppData* data = m_store.state() ? &*m_store.state() : nullptr;
-    const model::Clock& clock = m_store.dayClock();
 
     if (m_emptyShown) {
         dropKeptStack();
@@ -442,7 +497,6 @@ void BillsPage::rebuildMain()
         return;
     }
 
-    const model::BillsSections& sections = m_data.sections;
     if (!sections.rows.isEmpty()) {
         QList<BillsPaymentCardEntry> entries;
         for (const model::BillsPayableRow& row : sections.rows)
@@ -463,7 +517,9 @@ void BillsPage::rebuildMain()
         body->addWidget(m_stack);
     }
     dropKeptStack();
-    if (!sections.otherMonthBills.isEmpty()) {
+    if (keepOthers) {
+        for (QWidget* w : m_otherWidgets) body->addWidget(w);
+    } else if (!sections.otherMonthBills.isEmpty()) {
         auto* title = new ui::ThemedLabel(localize(u"bills.dueOtherMonths"), T::typeSize::headline, ui::FontWeight::semibold,
                                           T::inkPrimary(), ui::TextLines::single, m_body);
         title->setContentsMargins(0, sections.rows.isEmpty() ? 0 : 12, 0, 0);
@@ -480,6 +536,7 @@ void BillsPage::rebuildMain()
             m_otherRows.append(row);
         }
         body->addWidget(card);
+        m_otherWidgets = {title, card};
     }
     if (sections.rows.isEmpty() && sections.otherMonthBills.isEmpty()) {
         const bool allPaid = m_options.filter == model::BillsFilter::unpaid && !m_options.selectedDueDay &&
@@ -577,7 +634,9 @@ QCoro::Task<> BillsPage::toggleBill(model::Bill bill)
     QPointer<BillsPage> self(this);
     m_working.insert(key);
     m_calendarMonth = model::dayKey(model::billPeriod(bill, m_store.dayClock()).due).left(7);
-    refresh();
+    // The card shows as working only if the payment is still being written when the event loop
+    // next comes round; a payment done at once is drawn once, paid.
+    refreshSoon();
     QPointer<app::AppActions> appModel = &m_model;
     // The bill goes as the page showed it, so a period a sync already marked stays as it is.
     co_await appModel->recordBillPayment(bill);
@@ -594,7 +653,7 @@ QCoro::Task<> BillsPage::toggleLoan(model::BillsLoanPayment payment)
     QPointer<BillsPage> self(this);
     m_working.insert(key);
     if (payment.rowDate) m_calendarMonth = payment.rowDate->left(7);
-    refresh();
+    refreshSoon();
     QPointer<app::AppActions> appModel = &m_model;
     if (payment.mortgageRowId) {
         const QString rowId = *payment.mortgageRowId;

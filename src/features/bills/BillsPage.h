@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/interface/Page.h"
+#include "locale/AppLanguage.h"
 #include "model/bills/BillsCalendar.h"
 #include "model/bills/BillsHistory.h"
 #include "model/bills/BillsSections.h"
@@ -63,8 +64,21 @@ Q_SIGNALS:
     void loanOpened(const QString& loanId, app::Page page);
 
 private:
+    // One running loan as its row shows it.
+    struct Line {
+        QString icon;
+        QString category;
+        QString name;
+        QString detail;
+        double left = 0;
+        QString leftText;  // as shown, in the main currency
+        QString id;
+        app::Page page;
+        bool operator==(const Line&) const = default;
+    };
     QVBoxLayout* m_list;
     int m_rows = 0;
+    std::optional<QList<Line>> m_lines;
 };
 
 // The bills page: a side column with the calendar, the paid summary and the loans, and a main
@@ -132,6 +146,8 @@ private:
     void rebuildMenus();
     void rebuildHeader();
     void rebuildMain();
+    void documentChanged();
+    void refreshSoon();
 
     app::AppActions& m_model;
     app::DocumentView& m_store;
@@ -164,6 +180,20 @@ private:
     BillsPaymentCardStack* m_stack = nullptr;
     std::optional<int> m_stackDay;
     QList<BillListRow*> m_otherRows;
+    // What the rows of other months were built from; unchanged, they stay as they are.
+    struct OtherMonthsShown {
+        QList<model::Bill> bills;
+        QStringList cards;
+        bool afterCards = false;
+        QStringList amounts;  // as shown, in the main currency
+        QDate today;
+        locale::AppLanguage language;
+        bool operator==(const OtherMonthsShown&) const = default;
+    };
+    std::optional<OtherMonthsShown> m_otherShown;
+    QList<QWidget*> m_otherWidgets;
+    bool m_refreshDue = false;
+    bool m_refreshPosted = false;
     bool m_emptyShown = false;
     QString m_noMatch;
     QPointer<QDialog> m_detail;

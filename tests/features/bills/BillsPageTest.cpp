@@ -1,5 +1,6 @@
 // The bills page: the list pipeline over filter, day, category and the loans switch, the switch
-// kept across a restart, the empty and no-match states, and the paid toggle from a card.
+// kept across a restart, the empty and no-match states, the paid toggle from a card, and what a
+// redraw rebuilds and repaints.
 
 #include "features/FeaturesTestSupport.h"
 
@@ -12,6 +13,7 @@
 #include "ui/controls/GlassControls.h"
 
 #include <QtCore/QScopeGuard>
+#include <QtGui/QPaintEvent>
 
 namespace billsPageTest {
 
@@ -92,6 +94,36 @@ QStringList otherIds(const model::BillsSections& s)
     QStringList out;
     for (const Bill& b : s.otherMonthBills) out.append(b.id);
     return out;
+}
+
+// The paint events the widgets of one page receive, by widget: what a change repainted.
+class PagePaints : public QObject {
+public:
+    explicit PagePaints(QWidget& page) : m_page(page) { qApp->installEventFilter(this); }
+    ~PagePaints() override { qApp->removeEventFilter(this); }
+    QHash<const QWidget*, QRegion> painted;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && watched->isWidgetType()) {
+            auto* w = static_cast<QWidget*>(watched);
+            if (w == &m_page || m_page.isAncestorOf(w)) painted[w] += static_cast<QPaintEvent*>(event)->region();
+        }
+        return false;
+    }
+
+private:
+    QWidget& m_page;
+};
+
+// The event loop's next turn: queued work, layouts, then the paint of what was marked.
+void settlePage(QWidget* page)
+{
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QCoreApplication::sendPostedEvents(page->window(), QEvent::UpdateRequest);
+    QCoreApplication::processEvents();
 }
 
 }  // namespace
@@ -303,6 +335,58 @@ TEST_F(BillsPageTest, MarkPaidOnABillASyncAlreadyPaidKeepsItPaid)
     install(synced);
     run(page->toggleBill(shownUnpaid));
     EXPECT_EQ(store().state()->bills[0].paidPeriods.value_or(QList<QString>{}), (QList<QString>{"2026-03-15"}));
+}
+
+TEST_F(BillsPageTest, ARedrawOfTheSameDocumentRepaintsNothing)
+{
+    // Cards, a bill of another month, both loans in the tile and a paid rent in the summary.
+    open(PageFixture().data);
+    settlePage(page.get());
+    ASSERT_NE(page->cardStack(), nullptr);
+    ASSERT_EQ(page->otherMonthRows().size(), 1);
+    PagePaints paints(*page);
+    page->refresh();
+    settlePage(page.get());
+    EXPECT_TRUE(paints.painted.isEmpty());
+}
+
+TEST_F(BillsPageTest, MarkPaidBuildsOnlyThePaidCardAndKeepsTheRest)
+{
+    model::AppData d = model::AppData::empty();
+    d.bills = PageFixture().data.bills;
+    open(d);
+    settlePage(page.get());
+    auto* gym = page->cardStack()->card(QStringLiteral("bill-gym"));
+    auto* power = page->cardStack()->card(QStringLiteral("bill-power"));
+    const auto* domain = page->otherMonthRows().value(0);
+    ASSERT_TRUE(gym && power && domain);
+    const QRect gymPlace = gym->geometry();
+    const QRect powerPlace = power->geometry();
+    // Cards made during the press: the paid one, and the working one only if the payment was still
+    // being written when the event loop came round; never one per redraw.
+    int cardsMade = 0;
+    struct CardCount : QObject {
+        int* made;
+        explicit CardCount(int* m) : made(m) {}
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::ChildAdded && static_cast<QChildEvent*>(event)->child()->isWidgetType()) ++*made;
+            return false;
+        }
+    } count(&cardsMade);
+    page->cardStack()->installEventFilter(&count);
+    run(page->toggleBill(d.bills[3]));  // the internet, due on the 15th
+    settlePage(page.get());
+    page->cardStack()->removeEventFilter(&count);
+    ASSERT_TRUE(page->cardStack()->card(QStringLiteral("bill-net"))->entry().paid);
+    EXPECT_GE(cardsMade, 1);
+    EXPECT_LE(cardsMade, 2);
+    // The cards before it and the other months' row stay as they were, where they were.
+    EXPECT_EQ(page->cardStack()->card(QStringLiteral("bill-gym")), gym);
+    EXPECT_EQ(page->cardStack()->card(QStringLiteral("bill-power")), power);
+    EXPECT_EQ(gym->geometry(), gymPlace);
+    EXPECT_EQ(power->geometry(), powerPlace);
+    EXPECT_EQ(page->otherMonthRows().value(0), domain);
 }
 
 }  // namespace billsPageTest
