@@ -7,16 +7,9 @@
 #include "program/Composition.h"
 #include "gallery/Gallery.h"
 
-#include "currency/FxContext.h"
-#include "currency/FxQuotes.h"
-#include "locale/AmountDisplayStore.h"
-#include "locale/LanguageStore.h"
-#include "locale/TextSizeStore.h"
-#include "model/categories/CategoryLabels.h"
-#include "model/categories/CategoryOverrideStores.h"
 #include "platform/UserDefaults.h"
-#include "ui/Accent.h"
 #include "ui/Theme.h"
+#include "locale/LanguageStore.h"
 
 #include <QtCore/QCommandLineParser>
 #include <QtCore/QDir>
@@ -25,9 +18,6 @@
 #include <QtWidgets/QApplication>
 
 #include <cstdio>
-#include <functional>
-#include <optional>
-#include <vector>
 
 using namespace pennrook;
 
@@ -57,85 +47,6 @@ void useHomeOf(const QTemporaryDir& home)
 }
 
 void print(const QString& line) { std::fprintf(stdout, "%s\n", qPrintable(line)); }
-
-std::optional<QByteArray> fileBytes(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-    return file.readAll();
-}
-
-void putFileBack(const QString& path, const std::optional<QByteArray>& bytes)
-{
-    if (!bytes) {
-        QFile::remove(path);
-        return;
-    }
-    QFile file(path);
-    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) file.write(*bytes);
-}
-
-// The process-wide state a shot may change while it draws (the preferences, the exchange rates,
-// the category names of the document it shows, the display settings), as it stood before the first
-// shot. Each shot starts from it, so a picture does not depend on the shots drawn before it, and
-// drawing one shot alone gives the same picture as drawing them all.
-class ShotStart {
-public:
-    ShotStart()
-    {
-        keepSuite(&platform::UserDefaults::standard, platform::UserDefaults::standardSuitePath());
-        keepSuite(&platform::UserDefaults::appGroup, platform::UserDefaults::appGroupSuitePath());
-        m_restore.push_back([rates = currency::FxContext::shared().rates()] {
-            currency::FxContext::shared().update([&](const currency::FxRates&) { return rates; });
-        });
-        m_restore.push_back([quotes = currency::FxQuotes::shared().quotes()] {
-            if (currency::FxQuotes::shared().quotes() != quotes) currency::FxQuotes::shared().setQuotes(quotes);
-        });
-        using model::CategoryColorStore;
-        using model::CategoryIconStore;
-        using model::CategoryOverridesStore;
-        keepValue(CategoryOverridesStore::shared(), &CategoryOverridesStore::overrides, &CategoryOverridesStore::setOverrides);
-        keepValue<CategoryIconStore, CategoryIconStore::Map>(CategoryIconStore::shared(), &CategoryIconStore::overrides,
-                                                             &CategoryIconStore::setOverrides);
-        keepValue<CategoryColorStore, CategoryColorStore::Map>(CategoryColorStore::shared(), &CategoryColorStore::overrides,
-                                                               &CategoryColorStore::setOverrides);
-        using locale::AmountDisplayStore;
-        AmountDisplayStore& amounts = AmountDisplayStore::shared();
-        keepValue(amounts, &AmountDisplayStore::showDecimals, &AmountDisplayStore::setShowDecimals);
-        keepValue(amounts, &AmountDisplayStore::colorCodeAmounts, &AmountDisplayStore::setColorCodeAmounts);
-        keepValue(amounts, &AmountDisplayStore::reduceMotion, &AmountDisplayStore::setReduceMotion);
-        keepValue(amounts, &AmountDisplayStore::currencyCode, &AmountDisplayStore::setCurrencyCode);
-        keepValue(amounts, &AmountDisplayStore::showCurrencySymbol, &AmountDisplayStore::setShowCurrencySymbol);
-        keepValue(amounts, &AmountDisplayStore::showsMainUnderAmounts, &AmountDisplayStore::setShowsMainUnderAmounts);
-        keepValue(locale::TextSizeStore::shared(), &locale::TextSizeStore::preference, &locale::TextSizeStore::setPreference);
-        keepValue(ui::AccentStore::shared(), &ui::AccentStore::choice, &ui::AccentStore::setChoice);
-    }
-
-    void restore() const
-    {
-        for (const auto& put : m_restore) put();
-    }
-
-private:
-    void keepSuite(platform::UserDefaults& (*suite)(), const QString& path)
-    {
-        m_restore.push_back([suite, path, bytes = fileBytes(path)] {
-            putFileBack(path, bytes);
-            suite().reload();
-        });
-    }
-
-    // A store's value goes back through its setter, and only when it changed.
-    template <class Store, class Value, class Setter>
-    void keepValue(Store& store, Value (Store::*get)() const, Setter set)
-    {
-        m_restore.push_back([&store, get, set, before = (store.*get)()] {
-            if ((store.*get)() != before) (store.*set)(before);
-        });
-    }
-
-    std::vector<std::function<void()>> m_restore;
-};
 
 }  // namespace
 
@@ -207,14 +118,12 @@ int main(int argc, char** argv)
 
     ui::Theme::shared().applyToApplication();
     const QString folder = options.value(out);
-    const ShotStart shotStart;
     QStringList problems;
     int written = 0;
     for (const locale::AppLanguage l : languages) {
         locale::LanguageStore::shared().setLanguage(l);
         for (const gallery::Shot& shot : shots) {
             if (!wanted.isEmpty() && !wanted.contains(shot.name)) continue;
-            shotStart.restore();
             for (const gallery::Appearance appearance : {gallery::Appearance::light, gallery::Appearance::dark}) {
                 const QString file = gallery::relativeFilePath(shot, appearance);
                 QStringList found;
