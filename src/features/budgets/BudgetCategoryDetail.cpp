@@ -22,6 +22,7 @@
 #include "ui/controls/ThemedLabel.h"
 #include "ui/controls/Tiles.h"
 #include "ui/entry/EntryHints.h"
+#include "ui/page/TransactionFormParts.h"
 
 #include <QtGui/QKeySequence>
 #include <QtGui/QPainter>
@@ -47,8 +48,6 @@ constexpr double kDetailCardRadius = 20;
 constexpr double kSubcategoryRowMinHeight = 54;
 constexpr double kShareBadgeHeight = 22;
 constexpr double kShareBadgeMinWidth = 34;
-
-ui::AdaptiveColor detailAdaptive(const model::AdaptiveHex& hex) { return ui::adaptiveHexColor(hex.light, hex.dark); }
 
 model::BudgetPeriod detailOpeningPeriod(const app::AppActions& model, const QString& key, QDate today)
 {
@@ -202,7 +201,7 @@ SubcategoryRowHeader::SubcategoryRowHeader(const QString& categoryKey, const BD:
                                            double breakdownTotal, QWidget* parent)
     : ui::KitButton(parent), m_row(row),
       m_icon(row.other ? QStringLiteral("ellipsis") : model::subcategoryIcon(categoryKey, row.label)),
-      m_color(row.other ? T::inkSecondary() : detailAdaptive(model::subcategoryColor(categoryKey, row.label))),
+      m_color(row.other ? T::inkSecondary() : features::transactions::adaptive(model::subcategoryColor(categoryKey, row.label))),
       m_shareValue(BD::subcategoryShare(row.total, breakdownTotal)),
       m_share(BD::subcategoryShareText(row.total, breakdownTotal)), m_count(BD::transactionCountText(row.entries.size()))
 {

@@ -26,6 +26,7 @@
 #include "ui/controls/Tiles.h"
 #include "ui/layout/KitLayouts.h"
 #include "ui/layout/RetiredItems.h"
+#include "ui/page/TransactionFormParts.h"
 
 #include <QtGui/QContextMenuEvent>
 #include <QtGui/QResizeEvent>
@@ -56,8 +57,6 @@ constexpr double kBudgetRingLine = 5;
 constexpr double kBudgetTileMinWidth = 180;
 constexpr double kSummaryGaugeSize = 170;
 constexpr double kSummaryGaugeLine = 14;
-
-ui::AdaptiveColor budgetAdaptive(const model::AdaptiveHex& hex) { return ui::adaptiveHexColor(hex.light, hex.dark); }
 
 QString cycleTitleLower(BudgetCycle cycle) { return model::budgetCycleTitle(cycle).toLower(); }
 
@@ -181,7 +180,7 @@ protected:
 BudgetCategoryTile::BudgetCategoryTile(const model::BudgetFigures::Row& row, QWidget* parent)
     : ui::KitButton(parent), m_row(row), m_name(model::expenseCategoryLabel(row.key)),
       m_icon(model::categoryIcon(model::CategoryKind::expense, row.key)),
-      m_color(budgetAdaptive(model::categoryColor(row.key)))
+      m_color(features::transactions::adaptive(model::categoryColor(row.key)))
 {
     setObjectName(QStringLiteral("budgetTile:") + row.key);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
