@@ -155,6 +155,40 @@ TEST(DueReminders, PointsStatementsAndSwitches)
     EXPECT_TRUE(DueReminders::dueReminders(quiet.context()).isEmpty());
 }
 
+// Day counts and hours are the user's own: today is the zone's day, and 09:00 and 19:00 stay on
+// the wall clock across a daylight-saving change.
+TEST(DueReminders, TimesInTheUsersZone)
+{
+    const struct {
+        const char* what;
+        Clock clock;
+        QDate due;
+        QDateTime reminder;
+        QDateTime check;
+    } cases[] = {
+        // 23:30 UTC on the 9th is already the morning of the 10th in Jakarta.
+        {"a zone ahead of UTC", Clock::fixed(utcAt({2026, 3, 9}, 23).addSecs(1800), QTimeZone("Asia/Jakarta")),
+         {2026, 3, 12}, utcAt({2026, 3, 11}, 2), utcAt({2026, 3, 12}, 12)},
+        {"across the spring change", clockAt({2026, 3, 27}, 12, 0, "Europe/Berlin"), {2026, 3, 31},
+         utcAt({2026, 3, 30}, 7), utcAt({2026, 3, 31}, 17)},
+    };
+    for (const auto& c : cases) {
+        AppData doc;
+        Bill b;
+        b.id = b.name = QStringLiteral("gas");
+        b.amount = 10;
+        b.dueDay = c.due.day();
+        doc.bills = {b};
+        const Rebuild rebuild(doc, remindersOn(1), c.clock);
+        const QList<ReminderRequest> due = DueReminders::dueReminders(rebuild.context());
+        const QList<ReminderRequest> checks = DueReminders::confirmPaidReminders(rebuild.context());
+        ASSERT_EQ(due.size(), 1) << c.what;
+        ASSERT_EQ(checks.size(), 1) << c.what;
+        EXPECT_EQ(due[0].fireAt, c.reminder) << c.what;
+        EXPECT_EQ(checks[0].fireAt, c.check) << c.what;
+    }
+}
+
 // Where a click leads and what "mark paid" marks, for each kind of item id.
 TEST(DueReminders, RouteForEachKindOfItem)
 {
