@@ -2,6 +2,8 @@
 
 #include "platform/UserDefaults.h"
 
+#include <QtCore/QStringList>
+
 #include <algorithm>
 #include <limits>
 
@@ -122,6 +124,17 @@ void NotificationPrefs::write(platform::UserDefaults& defaults) const
     defaults.setBool(notificationKey("hideAmounts"), hideAmounts);
     defaults.setInt(notificationKey("dailyHour"), dailyHour);
     defaults.setInt(notificationKey("paydayDay"), paydayDay);
+}
+
+bool ReminderPreferences::affectsReminders(const QString& key)
+{
+    static const QStringList names{QStringLiteral("confirmPaid"), QStringLiteral("statementClosing"),
+                                   QStringLiteral("limitAndBudget"), QStringLiteral("dailyReminder"),
+                                   QStringLiteral("dailyHour"),   QStringLiteral("recaps"),
+                                   QStringLiteral("milestones"),  QStringLiteral("hideAmounts"),
+                                   QStringLiteral("paydayDay")};
+    if (key == ReminderSettings::enabledKey || key == ReminderSettings::leadDayKey) return true;
+    return key.startsWith(NotificationPrefs::keyPrefix) && names.contains(key.mid(NotificationPrefs::keyPrefix.size()));
 }
 
 }  // namespace pennrook::model

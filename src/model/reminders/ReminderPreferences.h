@@ -76,6 +76,8 @@ struct ReminderPreferences {
     {
         return {ReminderSettings::read(defaults), NotificationPrefs::read(defaults)};
     }
+    // Whether the key holds one of these preferences, so that a change of it asks for a rebuild.
+    static bool affectsReminders(const QString& key);
     bool operator==(const ReminderPreferences&) const = default;
 };
 

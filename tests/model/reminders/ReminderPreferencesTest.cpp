@@ -113,4 +113,23 @@ TEST(ReminderPreferences, FlagsKeepTheirTypes)
     EXPECT_EQ(NotificationPrefs::read(reopened), p);
 }
 
+TEST(ReminderPreferences, KeysThatAffectTheReminders)
+{
+    const struct {
+        const char* key;
+        bool affects;
+    } cases[] = {
+        {"app.pennrook.reminders.enabled", true},
+        {"app.pennrook.reminders.leadDay", true},
+        {"app.pennrook.reminders.leadDays", false},  // read only when the lead day is missing
+        {"app.pennrook.notifications.hideAmounts", true},
+        {"app.pennrook.notifications.paydayDay", true},
+        {"app.pennrook.notifications.sentEvents.alice", false},
+        {"app.pennrook.notifications.firstSeen.alice", false},
+        {"app.pennrook.language", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ReminderPreferences::affectsReminders(QString::fromLatin1(c.key)), c.affects) << c.key;
+}
+
 }  // namespace reminderPreferencesTest
