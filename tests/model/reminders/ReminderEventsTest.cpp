@@ -136,7 +136,14 @@ TEST(ReminderEvents, LimitInstallmentAndGoalMoments)
     doc.sharedLimitGroups = {SharedLimitGroup{QStringLiteral("grp"), QStringLiteral("Family"), 1'000, std::nullopt}};
     Installment paidOff = testdocs::installment(QStringLiteral("tv"), 0);
     paidOff.name = QStringLiteral("TV");
-    doc.installments = {paidOff};
+    Installment lastOne = testdocs::installment(QStringLiteral("bike"), 1'000);
+    lastOne.name = QStringLiteral("Bike");
+    lastOne.totalAmount = 1'000;
+    lastOne.monthlyInstallment = 1'000;
+    lastOne.remainingMonths = 1;
+    lastOne.dueDay = 25;
+    lastOne.firstPaymentMonth = QStringLiteral("2026-03");
+    doc.installments = {paidOff, lastOne};
     Goal reached;
     reached.id = QStringLiteral("trip");
     reached.name = QStringLiteral("Trip");
@@ -150,14 +157,15 @@ TEST(ReminderEvents, LimitInstallmentAndGoalMoments)
 
     const QList<Event> events = eventsOf(doc);
     EXPECT_EQ(keysOf(events),
-              (QStringList{"limit|grp|2026-03", "installment-done|tv", "goal|trip"}));
-    ASSERT_EQ(events.size(), 3);
+              (QStringList{"limit|grp|2026-03", "installment-done|tv", "installment-last|bike", "goal|trip"}));
+    ASSERT_EQ(events.size(), 4);
     EXPECT_EQ(events[0].title, "15% of Family's limit left");
     EXPECT_EQ(events[0].body, "850 used of 1,000.");
     EXPECT_EQ(events[0].route, "card:a");
     EXPECT_EQ(events[1].title, "TV is paid off");
     EXPECT_EQ(events[1].route, "installment:tv");
-    EXPECT_EQ(events[2].body, "You've reached your 500 target.");
+    EXPECT_EQ(events[2].title, "One payment left on Bike");
+    EXPECT_EQ(events[3].body, "You've reached your 500 target.");
 
     ReminderPreferences noMilestones;
     noMilestones.notifications.milestones = false;
