@@ -4,44 +4,16 @@
 #include "model/Clock.h"
 #include "model/loans/InstallmentSchedule.h"
 #include "model/loans/MortgageScheduleRows.h"
+#include "model/reminders/LoanPaymentsOfMonth.h"
 
 #include <QtCore/QDate>
 #include <QtCore/QList>
 #include <QtCore/QString>
 
-#include <functional>
 #include <optional>
 #include <variant>
 
 namespace pennrook::model {
-
-// Where the schedule rows of loans come from. The bills pages pass the data store's caches, so a
-// redraw never rebuilds a schedule of an unchanged loan.
-struct LoanRowSources {
-    std::function<QList<MortgageScheduleRows::MonthlyRow>(const Mortgage&)> mortgageRows;
-    std::function<QList<InstallmentMonthlyRow>(const Installment&)> installmentRows;
-};
-
-// One loan payment of the month as the reminders and the bills lists show it.
-struct UpcomingItem {
-    QString id;
-    QString name;
-    QString category;  // "Mortgage" or "Installment"
-    double amount = 0;
-    QString dueLabel;
-    qint64 daysLeft = 0;  // from today to the due date, negative once past
-
-    bool operator==(const UpcomingItem&) const = default;
-};
-
-// The loan payments of this month still to be made, fewest days first (stable): for each mortgage,
-// then each plan, with a balance left, its first unpaid row of this month. A loan without schedule
-// rows is listed when its next due date falls in this month. The item id is the loan's id.
-QList<UpcomingItem> upcomingLoanItems(const AppData& data, const LoanRowSources& rows, const Clock& clock);
-// The loan payments of this month already paid, fewest days first (stable): every paid mortgage
-// row of this month ("<id>-m<month>"), then every installment month paid by the user, not only by
-// implication ("<id>-<row id>"); every loan takes part, whatever its balance.
-QList<UpcomingItem> paidLoanItemsThisMonth(const AppData& data, const LoanRowSources& rows, const Clock& clock);
 
 // A mortgage or installment payment of this month shown among the bills.
 struct BillsLoanPayment {

@@ -1,0 +1,178 @@
+#include "model/reminders/DueReminders.h"
+
+#include "locale/Localize.h"
+#include "model/cards/DueDates.h"
+#include "model/reminders/ReminderTimes.h"
+#include "model/rewards/Rewards.h"
+
+#include <QtCore/QLocale>
+
+#include <cmath>
+
+namespace pennrook::model::DueReminders {
+
+namespace {
+
+bool dueIsWatchedOnly(const UpcomingItem& item)
+{
+    return item.category == UpcomingCategory::statementClosing || item.category == UpcomingCategory::pointsExpiry;
+}
+
+// Points are a count, never money: grouped like "12,500" whatever the app language.
+QString pointsFigureText(double points)
+{
+    if (!std::isfinite(points) || std::abs(points) >= 1e18) return QStringLiteral("-");
+    return QLocale(QLocale::English, QLocale::UnitedStates).toString(std::nearbyint(points), 'f', 0);
+}
+
+std::optional<QDateTime> aheadOfNow(std::optional<QDateTime> at, const Clock& clock)
+{
+    if (!at || !(*at > clock.now())) return std::nullopt;
+    return at;
+}
+
+ReminderRequest dueReminderRequest(const UpcomingItem& item, const QDateTime& at, qint64 leadDay,
+                                   const ReminderContext& context)
+{
+    const ItemRoute target = routeForItem(item.id, context.document, context.clock);
+    const QString amount = context.moneyText(item.amount);
+    ReminderRequest r;
+    r.id = ReminderIds::reminderPrefix + QStringLiteral("due.") + item.id;
+    r.fireAt = at;
+    r.title = item.name;
+    r.body = leadDay == 0 ? locale::localize(u"notifications.reminderBodyToday", {{u"amount", amount}})
+                          : locale::localize(u"notifications.reminderBodyDaysBefore",
+                                             {{u"amount", amount}, {u"days", QString::number(leadDay)}});
+    r.route = target.route;
+    r.pay = target.pay;
+    r.timeSensitive = leadDay == 0;
+    return r;
+}
+
+void appendPointsReminders(const CreditLine& line, const Clock& clock, QList<ReminderRequest>& out)
+{
+    const PointsProgram& program = *line.pointsProgram;
+    const QString& expiry = *program.manualExpiryDate;
+    const qint64 days = DueDates::daysUntilDayKey(expiry, clock);
+    const double points = program.manualExpiryAmount ? *program.manualExpiryAmount
+                                                     : Rewards::earnedPoints(line, clock.today());
+    const QString figure = pointsFigureText(points);
+    for (const qint64 before : {qint64(7), qint64(1)}) {
+        if (days < before) continue;
+        const auto at = aheadOfNow(ReminderTimes::fireDate(days - before, kMorningHour, clock), clock);
+        if (!at) continue;
+        ReminderRequest r;
+        r.id = ReminderIds::reminderPrefix + QStringLiteral("points.") + line.id + QLatin1Char('.') +
+               QString::number(before);
+        r.fireAt = *at;
+        r.title = before == 7 ? locale::localize(u"notifications.pointsTitle", {{u"points", figure},
+                                                                              {u"card", line.bankName},
+                                                                              {u"days", QStringLiteral("7")}})
+                              : locale::localize(u"notifications.pointsTitleTomorrow",
+                                                 {{u"points", figure}, {u"card", line.bankName}});
+        r.body = locale::localize(u"notifications.pointsBody", {{u"date", DueDates::dayKeyLabel(expiry, clock)}});
+        r.route = QStringLiteral("rewards");
+        out.append(std::move(r));
+    }
+}
+
+void appendStatementReminder(const CreditLine& line, const Clock& clock, QList<ReminderRequest>& out)
+{
+    const QString closing = dayKey(DueDates::statementDate(*line.statementDay, line.dueDay, clock));
+    const qint64 days = DueDates::daysUntilDayKey(closing, clock);
+    if (days < 1) return;
+    const auto at = aheadOfNow(ReminderTimes::fireDate(days - 1, kMorningHour, clock), clock);
+    if (!at) return;
+    ReminderRequest r;
+    r.id = ReminderIds::reminderPrefix + QStringLiteral("statement.") + line.id;
+    r.fireAt = *at;
+    r.title = locale::localize(u"notifications.statementTitle",
+                               {{u"card", line.bankName + QLatin1Char(' ') + line.productName}});
+    r.body = locale::localize(u"notifications.statementBody");
+    r.route = QStringLiteral("card:") + line.id;
+    out.append(std::move(r));
+}
+
+}  // namespace
+
+ItemRoute routeForItem(const QString& itemId, const AppData& document, const Clock& clock)
+{
+    if (itemId.endsWith(UpcomingIdSuffix::annualFee))
+        return {QStringLiteral("card:") + QString(itemId).remove(UpcomingIdSuffix::annualFee), std::nullopt};
+    const QString card = QStringLiteral("card:");
+    for (const CreditLine& line : document.creditLines)
+        if (line.id == itemId) return {card + itemId, card + itemId};
+    const CreditLine* chosen = nullptr;
+    qint64 chosenDays = 0;
+    for (const CreditLine& line : document.creditLines) {
+        if (line.sharedLimitGroupId != itemId) continue;
+        const qint64 days = DueDates::daysUntilMonthDay(line.dueDay, clock);
+        if (!chosen || days < chosenDays) {
+            chosen = &line;
+            chosenDays = days;
+        }
+    }
+    if (chosen) return {card + chosen->id, card + chosen->id};
+    for (const Bill& bill : document.bills)
+        if (bill.id == itemId) return {QStringLiteral("bills"), QStringLiteral("bill:") + itemId};
+    for (const Installment& plan : document.installments)
+        if (plan.id == itemId) return {QStringLiteral("installment:") + itemId, std::nullopt};
+    return {QStringLiteral("bills"), std::nullopt};
+}
+
+QList<ReminderRequest> dueReminders(const ReminderContext& context)
+{
+    const Clock& clock = context.clock;
+    const ReminderSettings& settings = context.preferences.reminders;
+    QList<ReminderRequest> out;
+    if (settings.isEnabled) {
+        const qint64 leadDay = settings.leadDay;
+        // The list is sorted by days left, so the cap keeps the soonest dues.
+        for (const UpcomingItem& item : context.upcoming) {
+            if (dueIsWatchedOnly(item) || item.daysLeft < leadDay || item.daysLeft > kDueHorizonDays) continue;
+            if (const auto at = aheadOfNow(ReminderTimes::fireDate(item.daysLeft - leadDay, kMorningHour, clock), clock))
+                out.append(dueReminderRequest(item, *at, leadDay, context));
+            if (out.size() >= kMaxDueReminders) break;
+        }
+        for (const CreditLine& line : context.document.creditLines)
+            if (line.pointsProgram && line.pointsProgram->manualExpiryDate) appendPointsReminders(line, clock, out);
+    }
+    if (context.preferences.notifications.statementClosing)
+        for (const CreditLine& line : context.document.creditLines)
+            if (line.type == CreditLineType::creditCard && line.statementDay) appendStatementReminder(line, clock, out);
+    return out;
+}
+
+QList<ReminderRequest> confirmPaidReminders(const ReminderContext& context)
+{
+    QList<ReminderRequest> out;
+    if (!context.preferences.notifications.confirmPaid) return out;
+    const Clock& clock = context.clock;
+    for (const UpcomingItem& item : context.upcoming) {
+        if (item.daysLeft < 0 || item.daysLeft > kPaymentCheckWindowDays || !(item.amount > 0)) continue;
+        const ItemRoute target = routeForItem(item.id, context.document, clock);
+        if (!target.pay) continue;
+        if (target.pay->startsWith(QLatin1String("bill:"))) {
+            const QString billId = target.pay->mid(5);
+            const auto bill = std::find_if(context.document.bills.cbegin(), context.document.bills.cend(),
+                                           [&](const Bill& b) { return b.id == billId; });
+            // The bank takes an automatic debit by itself; asking would only nag.
+            if (bill != context.document.bills.cend() && bill->autoDebit) continue;
+        }
+        const auto at = aheadOfNow(ReminderTimes::fireDate(item.daysLeft, kPaymentCheckHour, clock), clock);
+        if (!at) continue;
+        ReminderRequest r;
+        r.id = ReminderIds::reminderPrefix + QStringLiteral("confirm.") + item.id;
+        r.fireAt = *at;
+        r.title = locale::localize(u"notifications.confirmPaidTitle", {{u"name", item.name}});
+        r.body = locale::localize(u"notifications.confirmPaidBody", {{u"amount", context.moneyText(item.amount)}});
+        r.route = target.route;
+        r.pay = target.pay;
+        r.timeSensitive = true;
+        out.append(std::move(r));
+        if (out.size() >= kMaxPaymentChecks) break;
+    }
+    return out;
+}
+
+}  // namespace pennrook::model::DueReminders

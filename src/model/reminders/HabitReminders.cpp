@@ -1,0 +1,234 @@
+#include "model/reminders/HabitReminders.h"
+
+#include "locale/DateNames.h"
+#include "locale/Localize.h"
+#include "model/budgets/BudgetPeriod.h"
+#include "model/reminders/ReminderTimes.h"
+#include "model/spending/SpendingDisplay.h"
+
+#include <QtCore/QMap>
+
+#include <limits>
+
+namespace pennrook::model::HabitReminders {
+
+namespace {
+
+struct HabitCandidate {
+    qint64 slot = 0;
+    int priority = 0;
+    QString key;
+    int hour = 0;
+    QString title;
+    QString body;
+    QString route;
+};
+
+// The day slots of the coming days: a slot keeps the candidate of the highest priority; among equal
+// priorities the first one stays.
+class HabitSlots {
+public:
+    explicit HabitSlots(const Clock& clock) : m_clock(clock) {}
+
+    void offer(HabitCandidate candidate)
+    {
+        const auto at = ReminderTimes::fireDate(candidate.slot, candidate.hour, m_clock);
+        if (!at || !(*at > m_clock.now())) return;
+        const auto held = m_slots.constFind(candidate.slot);
+        if (held != m_slots.cend() && held->priority >= candidate.priority) return;
+        ReminderRequest r;
+        r.id = ReminderIds::reminderPrefix + candidate.key;
+        r.fireAt = *at;
+        r.title = std::move(candidate.title);
+        r.body = std::move(candidate.body);
+        r.route = std::move(candidate.route);
+        m_slots.insert(candidate.slot, {candidate.priority, std::move(r)});
+    }
+
+    QList<ReminderRequest> requests() const
+    {
+        QList<ReminderRequest> out;
+        for (const Held& held : m_slots) out.append(held.request);
+        return out;
+    }
+
+private:
+    struct Held {
+        int priority = 0;
+        ReminderRequest request;
+    };
+    const Clock& m_clock;
+    QMap<qint64, Held> m_slots;  // ordered by slot
+};
+
+std::optional<QString> stampDayKey(const std::optional<QString>& createdAt, const Clock& clock)
+{
+    if (!createdAt) return std::nullopt;
+    // Only a full internet date-time names an instant; a stamp without a zone is not trusted.
+    const QDateTime instant = QDateTime::fromString(*createdAt, Qt::ISODateWithMs);
+    if (!instant.isValid() || instant.timeSpec() == Qt::LocalTime) return std::nullopt;
+    return dayKey(instant, clock);
+}
+
+void offerDailyReminders(const ReminderContext& context, HabitSlots& slots)
+{
+    const Clock& clock = context.clock;
+    const QSet<QString> days = activityDays(context.document, clock);
+    const bool recordedToday = days.contains(dayKey(clock.today()));
+    const auto wording = [&](qint64 streak, HabitCandidate& c) {
+        if (streak >= 2) {
+            c.title = locale::localize(u"notifications.streakTitle", {{u"days", QString::number(streak)}});
+            c.body = locale::localize(u"notifications.streakBody");
+        } else {
+            c.title = locale::localize(u"notifications.dailyReminderTitle");
+            c.body = locale::localize(u"notifications.dailyReminderBody");
+        }
+    };
+    for (qint64 i = 0; i < kDaysAhead; ++i) {
+        HabitCandidate c{i, 1, QStringLiteral("daily.") + QString::number(i), int(context.preferences.notifications.dailyHour),
+                         {}, {}, QStringLiteral("addEntry")};
+        if (i == 0) {
+            if (recordedToday) continue;
+            wording(streakLength(1, days, clock), c);  // the streak that ended yesterday
+        } else if (i == 1) {
+            wording(recordedToday ? streakLength(0, days, clock) : 0, c);
+        } else {
+            wording(0, c);
+        }
+        slots.offer(std::move(c));
+    }
+}
+
+void offerWinBack(const ReminderContext& context, HabitSlots& slots)
+{
+    QList<const UpcomingItem*> dues;
+    for (const UpcomingItem& item : context.upcoming)
+        if (item.daysLeft >= 3 && item.daysLeft <= 9 && item.category != UpcomingCategory::statementClosing &&
+            item.category != UpcomingCategory::pointsExpiry)
+            dues.append(&item);
+    HabitCandidate c{3, 2, QStringLiteral("winback"), 19, {}, {}, QStringLiteral("addEntry")};
+    if (dues.isEmpty()) {
+        c.title = locale::localize(u"notifications.winBackTitle");
+        c.body = locale::localize(u"notifications.winBackBody");
+    } else {
+        c.title = dues.size() == 1
+                      ? locale::localize(u"notifications.winBackBillTitleOne", {{u"name", dues[0]->name}})
+                      : locale::localize(u"notifications.winBackBillsTitle", {{u"count", QString::number(dues.size())}});
+        QString names = dues[0]->name;
+        if (dues.size() > 1) names += locale::localize(u"notifications.and") + dues[1]->name;
+        c.body = locale::localize(u"notifications.winBackBillsBody", {{u"names", names}});
+        c.route = QStringLiteral("bills");
+    }
+    slots.offer(std::move(c));
+}
+
+void offerRecaps(const ReminderContext& context, HabitSlots& slots)
+{
+    const QDate today = context.clock.today();
+    const BudgetPeriod week = BudgetPeriod::containing(today, BudgetCycle::weekly);
+    const bool spentThisWeek = std::any_of(context.spending.cbegin(), context.spending.cend(), [&](const auto& row) {
+        if (row.type != SpendingType::expense) return false;
+        const QString day = row.date().left(10);
+        return day >= week.start && day <= week.end;
+    });
+    if (spentThisWeek) {
+        const int sundayFirst = today.dayOfWeek() % 7 + 1;  // Sunday = 1 ... Saturday = 7
+        const qint64 toSunday = (8 - sundayFirst) % 7;
+        slots.offer({toSunday, 3, QStringLiteral("weekly"), 19, locale::localize(u"notifications.weeklyRecapTitle"),
+                     locale::localize(u"notifications.weeklyRecapBody"), QStringLiteral("spending")});
+    }
+    const QDate monthStart(today.year(), today.month(), 1);
+    const QDate nextMonth = monthStart.addMonths(1);
+    if (!nextMonth.isValid()) return;
+    slots.offer({today.daysTo(nextMonth), 4, QStringLiteral("monthly"), 8,
+                 locale::localize(u"notifications.monthlyRecapTitle",
+                                  {{u"month", locale::monthSymbol(monthStart.month())}}),
+                 locale::localize(u"notifications.monthlyRecapBody"), QStringLiteral("dashboard")});
+}
+
+void offerPaydays(const ReminderContext& context, HabitSlots& slots)
+{
+    const qint64 payday = context.preferences.notifications.paydayDay;
+    if (payday < 1) return;
+    const QDate today = context.clock.today();
+    for (int m = 0; m <= 1; ++m) {
+        const QDate month = QDate(today.year(), today.month(), 1).addMonths(m);
+        if (!month.isValid()) continue;
+        // A payday beyond the month's end is paid on its last day.
+        const QDate day = month.addDays(std::min<qint64>(month.daysInMonth(), payday) - 1);
+        const qint64 n = today.daysTo(day);
+        if (n < 0) continue;
+        slots.offer({n, 5, QStringLiteral("payday.") + QString::number(m), 9, locale::localize(u"notifications.paydayTitle"),
+                     locale::localize(u"notifications.paydayBody", {{u"month", locale::monthSymbol(day.month())}}),
+                     QStringLiteral("budget")});
+    }
+}
+
+void offerActivation(const ReminderContext& context, const std::optional<QDateTime>& firstSeen, HabitSlots& slots)
+{
+    if (!firstSeen) return;
+    const QDate seenDay = context.clock.dayOf(*firstSeen);
+    const qint64 since = seenDay.isValid() ? seenDay.daysTo(context.clock.today()) : std::numeric_limits<qint64>::max();
+    struct Step {
+        qint64 day;
+        bool applies;
+        const char16_t* title;
+        const char16_t* body;
+        const char* route;
+    };
+    const AppData& doc = context.document;
+    const Step steps[] = {
+        {1, doc.creditLines.isEmpty(), u"notifications.activationCardTitle", u"notifications.activationCardBody", "addCard"},
+        {2, context.spending.isEmpty(), u"notifications.activationEntryTitle", u"notifications.activationEntryBody",
+         "addEntry"},
+        {3, doc.assets.isEmpty(), u"notifications.activationAssetTitle", u"notifications.activationAssetBody", "addAsset"},
+    };
+    for (const Step& step : steps) {
+        if (!step.applies || since == std::numeric_limits<qint64>::max()) continue;
+        const qint64 offset = step.day - since;
+        if (offset < 0 || offset >= kDaysAhead) continue;
+        slots.offer({offset, 6, QStringLiteral("activation.") + QString::number(step.day),
+                     int(context.preferences.notifications.dailyHour), locale::localize(step.title),
+                     locale::localize(step.body), QString::fromLatin1(step.route)});
+    }
+}
+
+}  // namespace
+
+QSet<QString> activityDays(const AppData& document, const Clock& clock)
+{
+    QSet<QString> days;
+    const auto add = [&](const std::optional<QString>& createdAt, const QString& date) {
+        if (auto key = stampDayKey(createdAt, clock))
+            days.insert(*key);
+        else
+            days.insert(date.left(10));
+    };
+    for (const SpendingEntry& entry : document.spendingEntries) add(entry.createdAt, entry.date);
+    for (const CreditLine& line : document.creditLines)
+        for (const Transaction& t : line.transactions) add(t.createdAt, t.date);
+    return days;
+}
+
+qint64 streakLength(qint64 startOffset, const QSet<QString>& days, const Clock& clock)
+{
+    const QDate today = clock.today();
+    for (qint64 i = 0; i < kMaxStreak; ++i)
+        if (!days.contains(dayKey(today.addDays(-(startOffset + i))))) return i;
+    return kMaxStreak;
+}
+
+QList<ReminderRequest> habitReminders(const ReminderContext& context, const std::optional<QDateTime>& firstSeen)
+{
+    HabitSlots slots(context.clock);
+    const NotificationPrefs& prefs = context.preferences.notifications;
+    // Kinds in ascending priority, so a later kind takes a day from an earlier one.
+    if (prefs.dailyReminder) offerDailyReminders(context, slots);
+    offerWinBack(context, slots);
+    if (prefs.recaps) offerRecaps(context, slots);
+    offerPaydays(context, slots);
+    if (prefs.dailyReminder) offerActivation(context, firstSeen, slots);
+    return slots.requests();
+}
+
+}  // namespace pennrook::model::HabitReminders

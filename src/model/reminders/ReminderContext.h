@@ -1,0 +1,39 @@
+#pragma once
+
+#include "currency/MoneyText.h"
+#include "model/AppData.h"
+#include "model/Clock.h"
+#include "model/reminders/ReminderPreferences.h"
+#include "model/reminders/UpcomingItem.h"
+
+#include <QtCore/QList>
+
+namespace pennrook::currency {
+struct FxRates;
+}
+
+namespace pennrook::model {
+
+class SpendingDisplayEntry;
+
+// What one rebuild of the reminders reads: a copy of the document and everything computed from it
+// once, the preferences as they stand, the moment and zone, and how money is written. The builders
+// are pure functions of this, so a test drives them with a fixed clock in any zone.
+struct ReminderContext {
+    const AppData& document;
+    const QList<UpcomingItem>& upcoming;               // upcomingItems of the document
+    const QList<SpendingDisplayEntry>& spending;       // the merged spending list of the document
+    const currency::FxRates& rates;
+    ReminderPreferences preferences;
+    const Clock& clock;
+    currency::MoneyDisplay money;
+
+    // Money in a notification text: "•••••" when amounts are hidden.
+    QString moneyText(double amount) const
+    {
+        if (preferences.notifications.hideAmounts) return QStringLiteral("\u2022\u2022\u2022\u2022\u2022");
+        return currency::formatMoney(amount, money);
+    }
+};
+
+}  // namespace pennrook::model

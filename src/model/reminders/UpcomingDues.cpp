@@ -1,0 +1,212 @@
+#include "model/reminders/UpcomingDues.h"
+
+#include "currency/FxRates.h"
+#include "locale/DateNames.h"
+#include "locale/Localize.h"
+#include "model/cards/CreditLineOperations.h"
+#include "model/cards/DueDates.h"
+#include "model/loans/InstallmentSchedule.h"
+#include "model/loans/MortgageScheduleRows.h"
+#include "model/rewards/Rewards.h"
+
+#include <QtCore/QSet>
+
+#include <algorithm>
+#include <climits>
+
+namespace pennrook::model {
+
+namespace {
+
+int upcomingToInt(qint64 v)
+{
+    return int(std::clamp<qint64>(v, INT_MIN, INT_MAX));
+}
+
+QString upcomingBankAndProduct(const CreditLine& line)
+{
+    return line.bankName + QLatin1Char(' ') + line.productName;
+}
+
+QString upcomingCardCategory(CreditLineType type)
+{
+    switch (type) {
+    case CreditLineType::paylater: return QStringLiteral("paylater");
+    case CreditLineType::kta: return QStringLiteral("kta");
+    case CreditLineType::debitCard: return QStringLiteral("debit_card");
+    case CreditLineType::creditCard: break;
+    }
+    return UpcomingCategory::creditCard;
+}
+
+// Whether the card's payment period that today belongs to (its latest due day on or before today)
+// is recorded as paid.
+bool upcomingCurrentPeriodPaid(const CreditLine& line, const Clock& clock)
+{
+    if (!line.paidPeriods) return false;
+    const QString period = dayKey(DueDates::latestOccurrence(BillFrequency::monthly, line.dueDay, std::nullopt, clock));
+    return line.paidPeriods->contains(period);
+}
+
+UpcomingItem upcomingAnnualFeeItem(const CreditLine& line, const Clock& clock)
+{
+    const qint64 month = *line.annualFeeDueMonth;
+    const qint64 day = line.annualFeeDueDay.value_or(1);
+    return {line.id + UpcomingIdSuffix::annualFee,
+            upcomingBankAndProduct(line) + QLatin1Char(' ') + locale::localize(u"dashboard.annualFee"),
+            UpcomingCategory::creditCard,
+            *line.annualFee,
+            locale::formatDayMonth(upcomingToInt(month), upcomingToInt(day)),
+            DueDates::daysUntilYearly(month, day, clock)};
+}
+
+void sortByDaysLeft(QList<UpcomingItem>& items)
+{
+    std::stable_sort(items.begin(), items.end(),
+                     [](const UpcomingItem& a, const UpcomingItem& b) { return a.daysLeft < b.daysLeft; });
+}
+
+}  // namespace
+
+QList<UpcomingItem> cardDueItems(const QList<CreditLine>& lines, const QList<SharedLimitGroup>& groups,
+                                 const currency::FxRates& rates, const Clock& clock)
+{
+    QList<UpcomingItem> items;
+    QSet<QString> handledGroups;
+    for (const CreditLine& line : lines) {
+        if (line.type == CreditLineType::debitCard) continue;
+        if (line.type == CreditLineType::creditCard && line.annualFee && line.annualFeeDueMonth)
+            items.append(upcomingAnnualFeeItem(line, clock));
+
+        if (!line.sharedLimitGroupId) {
+            if (upcomingCurrentPeriodPaid(line, clock)) continue;
+            items.append({line.id, upcomingBankAndProduct(line), upcomingCardCategory(line.type),
+                          statementBalance(line, lines, rates, clock), DueDates::dayOfMonthLabel(line.dueDay),
+                          DueDates::daysUntilMonthDay(line.dueDay, clock)});
+            continue;
+        }
+
+        const QString& groupId = *line.sharedLimitGroupId;
+        if (handledGroups.contains(groupId)) continue;
+        handledGroups.insert(groupId);
+        // One payment settles the whole limit, so the group is due when its soonest member is;
+        // members of any type count, and the first in stored order wins a tie.
+        const CreditLine* chosen = nullptr;
+        qint64 chosenDays = 0;
+        for (const CreditLine& member : lines) {
+            if (member.sharedLimitGroupId != groupId) continue;
+            const qint64 days = DueDates::daysUntilMonthDay(member.dueDay, clock);
+            if (!chosen || days < chosenDays) {
+                chosen = &member;
+                chosenDays = days;
+            }
+        }
+        if (upcomingCurrentPeriodPaid(*chosen, clock)) continue;
+        const auto group = std::find_if(groups.cbegin(), groups.cend(),
+                                        [&](const SharedLimitGroup& g) { return g.id == groupId; });
+        items.append({groupId, group != groups.cend() ? group->name : upcomingBankAndProduct(line),
+                      upcomingCardCategory(line.type), statementBalance(line, lines, rates, clock),
+                      DueDates::dayOfMonthLabel(chosen->dueDay), chosenDays});
+    }
+    return items;
+}
+
+std::optional<UpcomingItem> statementClosingItem(const CreditLine& line, const QList<CreditLine>& lines,
+                                                 const currency::FxRates& rates, const Clock& clock)
+{
+    if (line.type != CreditLineType::creditCard || !line.statementDay) return std::nullopt;
+    const QString closing = dayKey(DueDates::statementDate(*line.statementDay, line.dueDay, clock));
+    const qint64 days = DueDates::daysUntilDayKey(closing, clock);
+    if (days < 0) return std::nullopt;
+    return UpcomingItem{line.id + UpcomingIdSuffix::statementClosing,
+                        upcomingBankAndProduct(line) + QLatin1Char(' ') + locale::localize(u"cards.statementClosingLabel"),
+                        UpcomingCategory::statementClosing,
+                        statementBalance(line, lines, rates, clock),
+                        DueDates::dayKeyLabel(closing, clock),
+                        days};
+}
+
+QList<UpcomingItem> statementClosingItems(const QList<CreditLine>& lines, const currency::FxRates& rates,
+                                          const Clock& clock)
+{
+    QList<UpcomingItem> items;
+    for (const CreditLine& line : lines)
+        if (auto item = statementClosingItem(line, lines, rates, clock)) items.append(std::move(*item));
+    return items;
+}
+
+std::optional<UpcomingItem> pointsExpiryItem(const CreditLine& line, const Clock& clock)
+{
+    if (!line.pointsProgram || !line.pointsProgram->manualExpiryDate) return std::nullopt;
+    const QString& expiry = *line.pointsProgram->manualExpiryDate;
+    const qint64 days = DueDates::daysUntilDayKey(expiry, clock);
+    if (days < 0) return std::nullopt;
+    const double points = line.pointsProgram->manualExpiryAmount
+                              ? *line.pointsProgram->manualExpiryAmount
+                              : Rewards::earnedPoints(line, clock.today());
+    return UpcomingItem{line.id + UpcomingIdSuffix::pointsExpiry,
+                        upcomingBankAndProduct(line) + QLatin1Char(' ') + locale::localize(u"cards.pointsExpiringLabel"),
+                        UpcomingCategory::pointsExpiry,
+                        points,
+                        DueDates::dayKeyLabel(expiry, clock),
+                        days};
+}
+
+QList<UpcomingItem> pointsExpiryItems(const QList<CreditLine>& lines, const Clock& clock)
+{
+    QList<UpcomingItem> items;
+    for (const CreditLine& line : lines)
+        if (auto item = pointsExpiryItem(line, clock)) items.append(std::move(*item));
+    return items;
+}
+
+QList<UpcomingItem> billDueItems(const QList<Bill>& bills, const Clock& clock)
+{
+    QList<UpcomingItem> items;
+    for (const Bill& bill : bills) {
+        if (bill.paidPeriods && bill.paidPeriods->contains(dayKey(DueDates::currentDueDate(bill, clock)))) continue;
+        // An unpaid bill whose day in this period has passed counts to its next occurrence.
+        items.append({bill.id, bill.name, UpcomingCategory::bill, bill.amount, DueDates::billDueLabel(bill, clock),
+                      DueDates::daysUntilNextDue(bill, clock)});
+    }
+    return items;
+}
+
+UpcomingItem mortgageDueItem(const Mortgage& mortgage, const Clock& clock)
+{
+    for (const MortgageScheduleRows::MonthlyRow& row : MortgageScheduleRows::rows(mortgage, clock))
+        if (!row.paid)
+            return {mortgage.id, mortgage.propertyName, UpcomingCategory::mortgage, row.amount,
+                    DueDates::dayKeyLabel(row.date, clock), DueDates::daysUntilDayKey(row.date, clock)};
+    const bool weekly = mortgage.paymentFrequency == MortgagePaymentFrequency::weekly;
+    return {mortgage.id, mortgage.propertyName, UpcomingCategory::mortgage, mortgageNextPaymentAmount(mortgage, clock),
+            mortgageDueLabel(mortgage),
+            weekly ? DueDates::daysUntilWeekday(mortgage.dueDay, clock) : DueDates::daysUntilMonthDay(mortgage.dueDay, clock)};
+}
+
+UpcomingItem installmentDueItem(const Installment& plan, const Clock& clock)
+{
+    // A month covered only by the remaining balance still has to be paid.
+    for (const InstallmentMonthlyRow& row : InstallmentSchedule::monthlyRows(plan, clock))
+        if (!row.paid)
+            return {plan.id, plan.name, UpcomingCategory::installment, row.amount, DueDates::dayKeyLabel(row.date, clock),
+                    DueDates::daysUntilDayKey(row.date, clock)};
+    return {plan.id, plan.name, UpcomingCategory::installment, plan.monthlyInstallment,
+            DueDates::dayOfMonthLabel(plan.dueDay), DueDates::daysUntilMonthDay(plan.dueDay, clock)};
+}
+
+QList<UpcomingItem> upcomingItems(const AppData& data, const currency::FxRates& rates, const Clock& clock)
+{
+    QList<UpcomingItem> items = cardDueItems(data.creditLines, data.sharedLimitGroups, rates, clock);
+    items += statementClosingItems(data.creditLines, rates, clock);
+    items += pointsExpiryItems(data.creditLines, clock);
+    items += billDueItems(data.bills, clock);
+    for (const Mortgage& m : data.mortgages)
+        if (m.remainingBalance > 0) items.append(mortgageDueItem(m, clock));
+    for (const Installment& plan : data.installments)
+        if (plan.remainingBalance > 0) items.append(installmentDueItem(plan, clock));
+    sortByDaysLeft(items);
+    return items;
+}
+
+}  // namespace pennrook::model

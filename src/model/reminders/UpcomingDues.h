@@ -1,0 +1,54 @@
+#pragma once
+
+#include "model/AppData.h"
+#include "model/Clock.h"
+#include "model/reminders/UpcomingItem.h"
+
+#include <QtCore/QList>
+
+#include <optional>
+
+namespace pennrook::currency {
+struct FxRates;
+}
+
+namespace pennrook::model {
+
+// The list of upcoming dues, computed afresh from the document and today; nothing is kept. Every
+// qualifying record gives an item, overdue ones and those far ahead included: each reader applies
+// its own horizon. Records of a household partner count like the user's own.
+//
+// Statement balances revalue lines kept in another currency at `rates`.
+
+// Every due of the document, fewest days left first. The sort is stable, so equal days keep the
+// order: card payments and annual fees, statement closings, points expiry, bills, mortgages,
+// installments, each in the order of its records.
+QList<UpcomingItem> upcomingItems(const AppData& data, const currency::FxRates& rates,
+                                  const Clock& clock = Clock::system());
+
+// Card payments and annual fees in line order: a card's annual fee comes before its payment, and a
+// shared-limit group gives one payment, at the place of its first line that is not a debit card,
+// due on the member whose due day comes soonest.
+QList<UpcomingItem> cardDueItems(const QList<CreditLine>& lines, const QList<SharedLimitGroup>& groups,
+                                 const currency::FxRates& rates, const Clock& clock = Clock::system());
+
+// The closing of the statement that the card's next payment settles; none once that day has
+// passed, and none for anything but a credit card with a statement day.
+std::optional<UpcomingItem> statementClosingItem(const CreditLine& line, const QList<CreditLine>& lines,
+                                                 const currency::FxRates& rates, const Clock& clock = Clock::system());
+QList<UpcomingItem> statementClosingItems(const QList<CreditLine>& lines, const currency::FxRates& rates,
+                                          const Clock& clock = Clock::system());
+
+// Points that expire on the programme's expiry day, whatever the line's type; none once that day
+// has passed.
+std::optional<UpcomingItem> pointsExpiryItem(const CreditLine& line, const Clock& clock = Clock::system());
+QList<UpcomingItem> pointsExpiryItems(const QList<CreditLine>& lines, const Clock& clock = Clock::system());
+
+// The bills not paid for their current period, in stored order, each counting to its next due day.
+QList<UpcomingItem> billDueItems(const QList<Bill>& bills, const Clock& clock = Clock::system());
+
+// A loan's first unpaid schedule row (negative days once its date has passed), else its next due day.
+UpcomingItem mortgageDueItem(const Mortgage& mortgage, const Clock& clock = Clock::system());
+UpcomingItem installmentDueItem(const Installment& plan, const Clock& clock = Clock::system());
+
+}  // namespace pennrook::model

@@ -1,0 +1,61 @@
+#pragma once
+
+// A rebuild's inputs for the reminder builders, built from a document, preferences and a fixed
+// clock, with the derived lists computed the way a rebuild computes them.
+
+#include "currency/FxRates.h"
+#include "model/reminders/ReminderContext.h"
+#include "model/reminders/ReminderRequest.h"
+#include "model/reminders/UpcomingDues.h"
+#include "model/spending/SpendingDisplay.h"
+
+#include <QtCore/QStringList>
+
+namespace remindertest {
+
+using namespace pennrook::model;
+
+struct Rebuild {
+    AppData document;
+    ReminderPreferences preferences;
+    Clock clock;
+    pennrook::currency::FxRates rates;
+    QList<UpcomingItem> upcoming;
+    QList<SpendingDisplayEntry> spending;
+
+    Rebuild(AppData doc, ReminderPreferences prefs, Clock at)
+        : document(std::move(doc)), preferences(prefs), clock(std::move(at))
+    {
+        upcoming = upcomingItems(document, rates, clock);
+        spending = SpendingDisplay::entries(document, rates);
+    }
+    ReminderContext context() const
+    {
+        return {document, upcoming, spending, rates, preferences, clock, pennrook::currency::MoneyDisplay{}};
+    }
+};
+
+// Reminders on with the given lead day; every notification switch at its default.
+inline ReminderPreferences remindersOn(qint64 leadDay = 1)
+{
+    ReminderPreferences p;
+    p.reminders.isEnabled = true;
+    p.reminders.leadDay = leadDay;
+    return p;
+}
+
+// A moment in a zone, as a clock.
+inline Clock clockAt(QDate day, int hour, int minute = 0, const char* zone = "UTC")
+{
+    const QTimeZone z{QByteArray(zone)};
+    return Clock::fixed(QDateTime(day, QTime(hour, minute), z), z);
+}
+
+inline QStringList requestIds(const QList<ReminderRequest>& requests)
+{
+    QStringList out;
+    for (const ReminderRequest& r : requests) out.append(r.id);
+    return out;
+}
+
+}  // namespace remindertest
