@@ -2,11 +2,31 @@
 // hand-typed fund price, fetched prices applied.
 #include "app/AppModel.h"
 
+#include "currency/FxContext.h"
+#include "locale/LanguageStore.h"
 #include "model/assets/AssetChanges.h"
+#include "model/assets/AssetTransferLots.h"
 
 namespace pennrook::app {
 
 using Change = store::AppDataStore::Change;
+
+namespace {
+
+// What a lot change reads besides the document, taken when the operation starts: the valuation the
+// price service registered, the shared rates for a card's own currency and the app's language for
+// the mirror's description.
+model::AssetTransfers::ChangeContext lotChangeContext(const model::Clock& clock)
+{
+    model::AssetTransfers::ChangeContext context;
+    context.now = clock.nowStamp();
+    context.valuation = model::AssetChanges::valuationSide().valuation;
+    context.rates = currency::FxContext::shared().snapshot();
+    context.language = locale::LanguageStore::shared().language();
+    return context;
+}
+
+}  // namespace
 
 std::optional<model::Asset> AppModel::asset(const QString& id) const
 {
@@ -24,21 +44,18 @@ QCoro::Task<bool> AppModel::updateAsset(model::Asset asset)
 
 QCoro::Task<bool> AppModel::saveLot(model::AssetLot lot, QString assetId)
 {
-    // Lots replay into units and values by asset valuation's rules; without them nothing is saved.
-    const auto side = model::AssetChanges::valuationSide();
-    if (!side.applyLot) co_return false;
-    Change change = [lot, assetId, apply = side.applyLot, stamp = m_clock.nowStamp()](const model::AppData& d) {
-        return apply(lot, lot.fromLineId, assetId, d, stamp);
+    // The lot goes into the holding as it is when the change runs; its own paying line is the card
+    // that carries its mirror.
+    Change change = [lot, assetId, context = lotChangeContext(m_clock)](const model::AppData& d) {
+        return model::AssetTransfers::apply(lot, lot.fromLineId, assetId, d, context);
     };
     co_return co_await applyChange(std::move(change));
 }
 
 QCoro::Task<bool> AppModel::deleteLot(QString lotId, QString assetId)
 {
-    const auto side = model::AssetChanges::valuationSide();
-    if (!side.assetWithoutLot) co_return false;
-    Change change = [lotId, assetId, without = side.assetWithoutLot, stamp = m_clock.nowStamp()](const model::AppData& d) {
-        return model::AssetChanges::deletingLot(d, assetId, lotId, stamp, without);
+    Change change = [lotId, assetId, context = lotChangeContext(m_clock)](const model::AppData& d) {
+        return model::AssetTransfers::removeLot(lotId, assetId, d, context);
     };
     co_return co_await applyChange(std::move(change));
 }

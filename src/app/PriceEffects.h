@@ -13,4 +13,10 @@ namespace pennrook::app {
 // its mode applies new prices at once. The service must outlive the effects.
 void usePriceService(OutsideEffects& effects, store::PriceService& prices);
 
+// Lets the document's holding changes value a holding from the service's cached prices (a lot
+// saved or removed, a fund price typed) and registers the holdings' side of deleted card
+// transactions and lines. Called once at start, before any document change; `prices` is asked for
+// the service only when a holding is valued, so the price cache is not read at start.
+void useAssetValuation(std::function<store::PriceService&()> prices);
+
 }  // namespace pennrook::app

@@ -8,6 +8,7 @@
 #include "app/AppLock.h"
 #include "app/AppModel.h"
 #include "app/NotificationResponder.h"
+#include "app/PriceEffects.h"
 #include "app/RateRefresh.h"
 #include "app/cardart/CardArtCache.h"
 #include "app/RemotePushService.h"
@@ -27,6 +28,7 @@
 #include "server/APIClient.h"
 #include "server/SessionStore.h"
 #include "store/EarlyCacheRead.h"
+#include "store/prices/PriceService.h"
 #include "ui/Theme.h"
 #include "locale/Localize.h"
 
@@ -236,6 +238,9 @@ int main(int argc, char** argv)
 
     // The rate history on disk reaches the shared rates now.
     app::loadCurrencyHistory();
+    // Lot changes value their holding from the cached prices; deleted card movements and lines
+    // take their holdings' side along.
+    app::useAssetValuation([]() -> store::PriceService& { return store::PriceService::shared(); });
 
     platform::SingleInstance instance;
     QStringList arguments = QCoreApplication::arguments();

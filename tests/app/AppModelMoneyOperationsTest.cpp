@@ -2,6 +2,7 @@
 
 #include "currency/FxContext.h"
 #include "currency/FxQuotes.h"
+#include "model/assets/AssetChanges.h"
 #include "model/categories/CategoryOverrideStores.h"
 #include "platform/AccountGeneration.h"
 
@@ -228,7 +229,7 @@ TEST_F(AppModelMoneyOperations, CategoryStylesFollowOnlyASavedChange)
     EXPECT_TRUE(doc().customCategories.expense.contains(QStringLiteral("Animals")));
 }
 
-TEST_F(AppModelMoneyOperations, AssetOperationsWaitForAssetValuationAndPricesApplyOnce)
+TEST_F(AppModelMoneyOperations, AssetOperationsAndPricesApplyOnce)
 {
     Asset fund;
     fund.id = QStringLiteral("fund");
@@ -243,9 +244,12 @@ TEST_F(AppModelMoneyOperations, AssetOperationsWaitForAssetValuationAndPricesApp
     lot.date = QStringLiteral("2025-02-01");
     lot.units = 1;
     lot.price = 1;
-    // Without asset valuation's rules a lot cannot be replayed into the holding: nothing is saved.
-    EXPECT_FALSE(run(model->saveLot(lot, QStringLiteral("fund"))));
-    EXPECT_FALSE(run(model->deleteLot(QStringLiteral("L"), QStringLiteral("fund"))));
+    // A lot without a card needs no price: its units replay into the holding, the value stays.
+    ASSERT_TRUE(run(model->saveLot(lot, QStringLiteral("fund"))));
+    EXPECT_EQ(doc().assets.first().units, 1);
+    EXPECT_EQ(doc().assets.first().value, 1000);
+    ASSERT_TRUE(run(model->deleteLot(QStringLiteral("L"), QStringLiteral("fund"))));
+    EXPECT_TRUE(doc().assets.first().lots->isEmpty());
 
     EXPECT_FALSE(run(model->setFundNAV(QStringLiteral("fund"), 0, QDate(2025, 3, 15))));
     EXPECT_FALSE(run(model->setFundNAV(QStringLiteral("gone"), 10, QDate(2025, 3, 15))));
@@ -271,6 +275,53 @@ TEST_F(AppModelMoneyOperations, AssetOperationsWaitForAssetValuationAndPricesApp
     run(model->applyPriceUpdate(QStringLiteral("fund")));
     EXPECT_EQ(doc().assets.first().value, 2000);
     EXPECT_EQ(doc().assets.first().lastPriceAt, QStringLiteral("2025-03-01T12:00:00Z"));
+}
+
+TEST_F(AppModelMoneyOperations, LotsSavedAndDeletedWithTheirCardMirror)
+{
+    Asset stock;
+    stock.id = QStringLiteral("bbca");
+    stock.name = QStringLiteral("BBCA");
+    stock.category = QStringLiteral("stocks");
+    stock.updatedAt = QStringLiteral("2025-01-01T00:00:00Z");
+    stock.instrument = AssetInstrument{InstrumentKind::stockId, QStringLiteral("BBCA"), QStringLiteral("BCA"), {}, {}, {}, {}, {}};
+    stock.pricing = AssetPricingMode::automatic;
+    ASSERT_TRUE(apply([stock](const AppData& d) { return d.withCreditLines({card("debit")}).withAssets({stock}); }));
+    // The price service's valuation, as the application registers it at start.
+    AssetChanges::setValuationSide({[](const Asset& a) -> std::optional<AssetPricing::Valuation> {
+        return AssetPricing::Valuation{a.units.value_or(0) * 9250, 9250, QStringLiteral("IDR"), 1, QStringLiteral("2025-02-28"),
+                                       {}, AssetPricing::Valuation::Status::ok};
+    }});
+
+    AssetLot lot;
+    lot.id = QStringLiteral("L");
+    lot.date = QStringLiteral("2025-02-01");
+    lot.units = 10;
+    lot.price = 1000;
+    lot.fee = 2500;
+    lot.fromLineId = QStringLiteral("debit");
+
+    model->setLocked(true);
+    EXPECT_FALSE(run(model->saveLot(lot, QStringLiteral("bbca"))));
+    EXPECT_FALSE(doc().assets.first().lots);
+    model->setLocked(false);
+
+    ASSERT_TRUE(run(model->saveLot(lot, QStringLiteral("bbca"))));
+    const Transaction mirror = doc().creditLines.first().transactions.first();
+    EXPECT_EQ(mirror.description, QStringLiteral("Buy BBCA"));
+    EXPECT_EQ(mirror.amount, 12'500);
+    EXPECT_EQ(mirror.createdAt, QStringLiteral("2025-03-01T12:00:00Z"));
+    EXPECT_EQ(doc().assets.first().lots->first().fromTransactionId, mirror.id);
+    EXPECT_EQ(doc().assets.first().value, 92'500);
+
+    model->setLocked(true);
+    EXPECT_FALSE(run(model->deleteLot(QStringLiteral("L"), QStringLiteral("bbca"))));
+    model->setLocked(false);
+    ASSERT_TRUE(run(model->deleteLot(QStringLiteral("L"), QStringLiteral("bbca"))));
+    EXPECT_TRUE(doc().creditLines.first().transactions.isEmpty());
+    EXPECT_TRUE(doc().assets.first().lots->isEmpty());
+    EXPECT_EQ(doc().assets.first().units, 0);
+    EXPECT_EQ(doc().assets.first().value, 0);
 }
 
 }  // namespace appModelMoneyOperationsTest

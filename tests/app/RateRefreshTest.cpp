@@ -5,6 +5,8 @@
 #include "store/prices/FxHistory.h"
 #include "store/prices/PriceService.h"
 #include "locale/AmountDisplayStore.h"
+#include "model/assets/AssetChanges.h"
+#include "model/transactions/TransactionLinks.h"
 
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QTimer>
@@ -180,6 +182,46 @@ TEST_F(RateRefreshTest, ThePriceServiceServesTheDocumentOperations)
     EXPECT_TRUE(effects.appliesPricesDirectly());
     prices->setMode(pennrook::store::PriceService::Mode::review);
     EXPECT_FALSE(effects.appliesPricesDirectly());
+}
+
+TEST_F(RateRefreshTest, ThePriceServiceValuesHoldingsInLotChanges)
+{
+    using namespace pennrook::model;
+    pennrook::app::useAssetValuation([this]() -> pennrook::store::PriceService& { return *prices; });
+    Asset bca;
+    bca.id = QStringLiteral("bca");
+    bca.instrument = AssetInstrument{InstrumentKind::stockId, QStringLiteral("BBCA"), QStringLiteral("BCA"), {}, {}, {}, {}, {}};
+    bca.units = 10;
+    bca.pricing = AssetPricingMode::automatic;
+    const auto value = AssetChanges::valuationSide().valuation;
+    ASSERT_TRUE(value);
+    EXPECT_FALSE(value(bca));
+    run(prices->refresh({QStringLiteral("BBCA")}));
+    EXPECT_TRUE(value(bca));
+
+    // A deleted mirror takes its lot along; a deleted line leaves its lots unlinked.
+    AssetLot lot;
+    lot.id = QStringLiteral("lot");
+    lot.date = QStringLiteral("2025-03-01");
+    lot.units = 10;
+    lot.fromLineId = QStringLiteral("debit");
+    lot.fromTransactionId = QStringLiteral("mirror");
+    bca.lots = QList<AssetLot>{lot};
+    CreditLine debit;
+    debit.id = QStringLiteral("debit");
+    debit.type = CreditLineType::debitCard;
+    Transaction mirror;
+    mirror.id = QStringLiteral("mirror");
+    mirror.date = lot.date;
+    mirror.assetId = bca.id;
+    mirror.assetLotId = lot.id;
+    debit.transactions = {mirror};
+    const AppData d = AppData::empty().withCreditLines({debit}).withAssets({bca});
+    const AppData undone = TransactionLinks::deleteCardTransaction(QStringLiteral("mirror"), QStringLiteral("debit"), d);
+    EXPECT_TRUE(undone.assets.first().lots->isEmpty());
+    EXPECT_EQ(undone.assets.first().units, 0);
+    const AppData detached = TransactionLinks::deleteLine(QStringLiteral("debit"), d);
+    EXPECT_FALSE(detached.assets.first().lots->first().fromLineId);
 }
 
 }  // namespace rateRefreshTest

@@ -95,6 +95,8 @@ struct Asset {
 
     // Valued from prices automatically: automatic pricing and an instrument.
     bool isAutoPriced() const;
+    // Has an instrument of any kind (bonds and deposits included): money moved into it buys a lot.
+    bool hasInstrument() const { return instrument.has_value(); }
     // The currency of the holding's unit price, upper case ("IDR" when it has none of its own).
     QString priceCurrency() const;
     // The holding's amount in its own currency, for the list of currencies held.

@@ -16,20 +16,12 @@ namespace pennrook::model {
 // the card movement that mirrors it, a hand-typed fund price, fetched prices applied.
 namespace AssetChanges {
 
-// The parts of these changes that belong to asset valuation: it knows how lots replay into units,
-// how a holding is valued from prices and formulas, and how a lot's money is mirrored on a card. It
-// registers them when the application starts (the same way it registers the asset side of deleted
-// card movements). Until then a lot can be neither saved nor deleted, and a fund price is stored
-// without a fresh valuation.
+// How a holding is valued from the cached prices belongs to the price service, which registers it
+// when the application starts. Until then a lot change rescales the stored value by units, and a
+// fund price is stored without a fresh valuation.
 struct ValuationSide {
     // A fresh valuation of a holding from the cached prices; nothing when it cannot be valued.
     std::function<std::optional<AssetPricing::Valuation>(const Asset&)> valuation;
-    // Saves a lot into its asset with its card mirror, units and value recomputed.
-    std::function<AppData(const AssetLot& lot, const std::optional<QString>& lineId, const QString& assetId,
-                          const AppData& data, const QString& stamp)>
-        applyLot;
-    // The asset without a lot, its units and value recomputed.
-    std::function<Asset(const AssetLot& lot, const Asset& asset, const QString& stamp)> assetWithoutLot;
 };
 void setValuationSide(ValuationSide side);
 ValuationSide valuationSide();

@@ -1,5 +1,11 @@
 #include "model/assets/PlainAssetTransfers.h"
 
+#include "currency/FxRates.h"
+#include "locale/Localize.h"
+#include "model/cards/CreditLineOperations.h"
+
+#include <cmath>
+
 namespace pennrook::model::AssetTransfers {
 
 namespace {
@@ -10,7 +16,53 @@ double net(const Transaction& t)
     return t.amount - fee;
 }
 
+qsizetype indexOfAsset(const QList<Asset>& assets, const QString& id)
+{
+    for (qsizetype i = 0; i < assets.size(); ++i)
+        if (assets.at(i).id == id) return i;
+    return -1;
+}
+
+AppData movingValue(const AppData& data, qsizetype at, double change, const QString& stamp)
+{
+    QList<Asset> assets = data.assets;
+    assets[at] = withValue(assets.at(at), std::max(0.0, assets.at(at).value + change), stamp);
+    return data.withAssets(std::move(assets));
+}
+
 }  // namespace
+
+AppData recordTransfer(const std::optional<double>& adminFee, const QString& lineId, const QString& assetId,
+                       const QString& date, double amount, const AppData& data, const ChangeContext& context)
+{
+    if (amount == 0 || std::isnan(amount)) return data;
+    const qsizetype at = indexOfAsset(data.assets, assetId);
+    if (at < 0) return data;
+    qsizetype card = -1;
+    for (qsizetype i = 0; i < data.creditLines.size() && card < 0; ++i)
+        if (data.creditLines.at(i).id == lineId && data.creditLines.at(i).type == CreditLineType::debitCard) card = i;
+    if (card < 0) return data;
+
+    const bool into = amount > 0;
+    // Money taken out of a holding carries no admin fee: the fee belongs to the card's side only.
+    const double fee = into && adminFee && *adminFee > 0 ? *adminFee : 0;
+    const Asset& asset = data.assets.at(at);
+    Transaction t;
+    t.id = context.freshId();
+    t.date = date;
+    t.createdAt = context.now;
+    t.description = locale::localize(into ? u"assetTransfer.toDescription" : u"assetTransfer.fromDescription",
+                                     {{u"name", asset.name}}, context.language);
+    t.amount = std::round((into ? amount + fee : amount) * 100.0) / 100.0;
+    if (fee > 0) t.adminFee = fee;
+    t.assetId = asset.id;
+    static const currency::FxRates kNoTransferRates;
+    t = fillCurrencyAmount(data.creditLines.at(card), t, context.rates ? *context.rates : kNoTransferRates);
+
+    QList<CreditLine> lines = data.creditLines;
+    lines[card].transactions.prepend(t);
+    return movingValue(data.withCreditLines(std::move(lines)), at, t.amount - fee, context.now);
+}
 
 AppData adjustingPlainAsset(const Transaction& before, const Transaction& after, const AppData& data,
                             const QString& stamp)
@@ -18,16 +70,48 @@ AppData adjustingPlainAsset(const Transaction& before, const Transaction& after,
     if (before.assetLotId || !before.assetId) return data;
     const double change = net(after) - net(before);
     if (change == 0 || std::isnan(change)) return data;
-    for (qsizetype i = 0; i < data.assets.size(); ++i) {
-        if (data.assets[i].id != *before.assetId) continue;
+    const qsizetype at = indexOfAsset(data.assets, *before.assetId);
+    return at < 0 ? data : movingValue(data, at, change, stamp);
+}
+
+AppData undoForDeletedTransaction(const Transaction& transaction, const AppData& data, const ChangeContext& context)
+{
+    const auto found = link(transaction, data.assets);
+    if (!found) return data;
+    const qsizetype at = indexOfAsset(data.assets, found->asset.id);
+    if (at < 0) return data;
+    if (found->lot) {
+        // Only the lot's own mirror takes the lot along; a stale reference leaves it in place.
+        if (found->lot->fromTransactionId != transaction.id) return data;
         QList<Asset> assets = data.assets;
-        Asset& asset = assets[i];
-        const double value = asset.value + change;
-        asset.value = value < 0 ? 0 : value;
-        asset.updatedAt = stamp;
+        assets[at] = assetWithoutLot(*found->lot, found->asset, context);
         return data.withAssets(std::move(assets));
     }
-    return data;
+    return movingValue(data, at, -net(transaction), context.now);
+}
+
+std::optional<Link> link(const Transaction& transaction, const QList<Asset>& assets)
+{
+    if (!transaction.assetId) return linkByLotReference(transaction, assets);
+    const qsizetype at = indexOfAsset(assets, *transaction.assetId);
+    if (at < 0) return std::nullopt;
+    const Asset& asset = assets.at(at);
+    if (!transaction.assetLotId) return Link{asset, std::nullopt};
+    if (!asset.lots) return std::nullopt;
+    for (const AssetLot& lot : *asset.lots)
+        if (lot.id == *transaction.assetLotId) return Link{asset, lot};
+    return std::nullopt;
+}
+
+std::optional<Link> linkByLotReference(const Transaction& transaction, const QList<Asset>& assets)
+{
+    if (transaction.category) return std::nullopt;
+    for (const Asset& asset : assets) {
+        if (!asset.lots) continue;
+        for (const AssetLot& lot : *asset.lots)
+            if (lot.fromTransactionId == transaction.id) return Link{asset, lot};
+    }
+    return std::nullopt;
 }
 
 }  // namespace pennrook::model::AssetTransfers

@@ -54,7 +54,7 @@ double bondValue(const AssetInstrument& instrument, QStringView today, double pr
     QString period = *instrument.startDate;
     QString next = addMonths(period, months);
     // A start date that does not read never moves on; the period search must still end, and such
-    // a bond is then valued over its first period.
+    // a bond then counts no elapsed days and is worth its principal.
     for (int guard = 0; !isDayBefore(today, next) && guard < 12 * 1000; ++guard) {
         const QString after = addMonths(next, months);
         if (after == next) break;

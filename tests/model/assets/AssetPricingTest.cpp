@@ -142,7 +142,11 @@ TEST(Valuation, FormulasAndHandPrices)
     EXPECT_EQ(valuation(bond, {}, u"2024-05-01", QStringLiteral("IDR"))->value, 100830163);
     EXPECT_EQ(valuation(bond, {}, u"2024-09-15", QStringLiteral("IDR"))->value, 100000000);
     EXPECT_EQ(valuation(bond, {}, u"2026-04-01", QStringLiteral("IDR"))->status, Valuation::Status::formula);
-    bond.instrument->startDate = QStringLiteral("not a day");  // must still end
+    EXPECT_EQ(valuation(bond, {}, u"2026-03-15", QStringLiteral("IDR"))->value, 100000000);
+    // A start that does not read still ends the coupon search, at the principal.
+    bond.instrument->startDate = QStringLiteral("not a day");
+    EXPECT_EQ(valuation(bond, {}, u"2024-05-01", QStringLiteral("IDR"))->value, 100000000);
+    bond.instrument->startDate = QStringLiteral("2023-13-45");
     EXPECT_TRUE(std::isfinite(valuation(bond, {}, u"2024-05-01", QStringLiteral("IDR"))->value));
 
     Asset fund = holding("f", InstrumentKind::fund, "fund:manual:1", 1234.5678);
@@ -156,6 +160,49 @@ TEST(Valuation, FormulasAndHandPrices)
     EXPECT_EQ(addMonths(u"2024-01-31", 1), QStringLiteral("2024-02-29"));
     EXPECT_EQ(addMonths(u"2024-11-30", 3), QStringLiteral("2025-02-28"));
     EXPECT_EQ(addMonths(u"nonsense", 3), QStringLiteral("nonsense"));
+}
+
+TEST(Valuation, FormulaEdges)
+{
+    struct Case {
+        const char* name;
+        InstrumentKind kind;
+        double principal;
+        std::optional<double> ratePct;
+        std::optional<qint64> couponMonths;
+        const char* start;
+        const char* today;
+        double expected;
+    };
+    const Case cases[] = {
+        // Monthly coupons: 12 % a year on 12,000,000 accrues 120,000 over 2024-01-01..02-01 (31 days).
+        {"no coupon months accrue monthly", InstrumentKind::bond, 12'000'000, 12, std::nullopt, "2024-01-01", "2024-01-16", 12'058'065},
+        {"coupon months 0 accrue monthly", InstrumentKind::bond, 12'000'000, 12, 0, "2024-01-01", "2024-01-16", 12'058'065},
+        // 01-31, 02-29, 03-29, 04-29: a day cut short by February stays cut; 1 of 31 days elapsed.
+        {"periods move on from the previous end", InstrumentKind::bond, 31'000'000, 12, 1, "2024-01-31", "2024-03-30", 31'010'000},
+        {"before its start a bond is in its first period", InstrumentKind::bond, 1'000'000, 12, 6, "2025-01-01", "2024-06-01", 1'000'000},
+        {"no rate", InstrumentKind::bond, 1'000'000, std::nullopt, 6, "2024-01-01", "2024-05-01", 1'000'000},
+        {"rate 0", InstrumentKind::deposit, 1'000'000, 0, std::nullopt, "2024-01-01", "2024-05-01", 1'000'000},
+        {"a deposit started in the future", InstrumentKind::deposit, 10'000'000, 5, std::nullopt, "2025-01-01", "2024-07-01", 10'000'000},
+        {"a deposit over 365 days", InstrumentKind::deposit, 10'000'000, 5, std::nullopt, "2023-01-01", "2024-01-01", 10'500'000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Asset a = holding("x", c.kind, "x", c.principal);
+        a.instrument->ratePct = c.ratePct;
+        a.instrument->couponMonths = c.couponMonths;
+        a.instrument->startDate = QLatin1String(c.start);
+        const auto v = valuation(a, {}, QString::fromLatin1(c.today), QStringLiteral("IDR"));
+        ASSERT_TRUE(v);
+        EXPECT_EQ(v->value, c.expected);
+        EXPECT_EQ(v->priceAt, QLatin1String(c.today));
+    }
+
+    // A stale quote keeps its value and says so.
+    const QuoteMap stale = quotes({quote("BBCA", 9250, "", "stale")});
+    const auto v = valuation(holding("b", InstrumentKind::stockId, "BBCA", 100), stale, u"2025-03-10", QStringLiteral("IDR"));
+    EXPECT_EQ(v->value, 925000);
+    EXPECT_EQ(v->status, Valuation::Status::stale);
 }
 
 TEST(Valuation, SymbolsToAskFor)
