@@ -300,7 +300,18 @@ void BillFormSheet::rebuildSchedule()
     due->setLabel(localize(u"bills.dueDay"));
     connect(due, &QAbstractButton::clicked, this, [this] {
         m_state.showsDuePicker = !m_state.showsDuePicker;
-        rebuildSchedule();
+        if (m_state.showsDuePicker) {
+            m_picker->setEnabled(true);
+            rebuildSchedule();
+            ui::revealEntryBlock(m_picker);
+            return;
+        }
+        // The picker shrinks out with the form's ease-out, then the row is made without it.
+        ui::collapseEntryBlock(m_picker, [this] {
+            if (m_state.showsDuePicker) return;  // opened again meanwhile
+            m_picker->setEnabled(true);
+            rebuildSchedule();
+        });
     });
     tokens->addWidget(due);
 

@@ -10,6 +10,7 @@
 #include "ui/entry/EntryFields.h"
 #include "ui/entry/EntryReveal.h"
 
+#include <QtCore/QAbstractAnimation>
 #include <QtWidgets/QLineEdit>
 
 namespace billFormSheetTest {
@@ -171,6 +172,49 @@ TEST_F(BillFormSheetTest, PaymentCardTokenShowsTheChosenCardsFace)
 
     token()->menu()->actions().first()->trigger();
     EXPECT_FALSE(token()->leading());
+}
+
+// Moves every running animation under `root` to its end, as its timer would.
+void finishBillFormAnimations(QObject* root)
+{
+    for (QAbstractAnimation* a : root->findChildren<QAbstractAnimation*>())
+        if (a->state() == QAbstractAnimation::Running && a->totalDuration() >= 0) a->setCurrentTime(a->totalDuration());
+}
+
+// The due-date picker closes and opens with the form's ease-out on screen; the choice to show it is
+// made at once.
+TEST_F(BillFormSheetTest, DuePickerShrinksOutAndOpensIn)
+{
+    install(model::AppData::empty());
+    std::unique_ptr<QDialog> sheet(features::bills::makeBillFormSheet(nullptr, *model, store(), std::nullopt));
+    sheet->show();
+    auto* form = static_cast<features::bills::BillFormSheet*>(sheet.get());
+    const auto due = [&]() -> QAbstractButton* {
+        for (auto* t : sheet->findChildren<QAbstractButton*>(QStringLiteral("billFormDue")))
+            if (!t->isHidden()) return t;
+        return nullptr;
+    };
+    ASSERT_TRUE(due());
+    auto* picker = sheet->findChild<QWidget*>(QStringLiteral("billFormDuePicker"));
+    ASSERT_TRUE(picker);
+    ASSERT_TRUE(picker->isVisible());
+
+    due()->click();
+    EXPECT_FALSE(form->state().showsDuePicker);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(ui::isEntryBlockAnimating(picker));
+    finishBillFormAnimations(sheet.get());
+    EXPECT_FALSE(picker->isVisible());
+    QCoreApplication::processEvents();  // the row made anew shows
+
+    ASSERT_TRUE(due());
+    due()->click();
+    EXPECT_TRUE(form->state().showsDuePicker);
+    EXPECT_TRUE(picker->isVisible());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(ui::isEntryBlockAnimating(picker));
+    finishBillFormAnimations(sheet.get());
+    EXPECT_TRUE(picker->isEnabled());
 }
 
 // A platform or notes row asked for opens in with the form's ease-out on screen.

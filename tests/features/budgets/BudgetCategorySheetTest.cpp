@@ -30,7 +30,7 @@ const BudgetPeriod kMarch = *BudgetPeriod::forMonth(QStringLiteral("2025-03"));
 void finishAnimations(QObject* root)
 {
     for (QAbstractAnimation* a : root->findChildren<QAbstractAnimation*>())
-        if (a->state() == QAbstractAnimation::Running) a->setCurrentTime(a->totalDuration());
+        if (a->state() == QAbstractAnimation::Running && a->totalDuration() >= 0) a->setCurrentTime(a->totalDuration());
 }
 
 class BudgetCategorySheetTest : public BudgetViewTest {
