@@ -123,6 +123,8 @@ const Tokens& tokens()
 constexpr double kSpringDamping = 0.85;
 constexpr int kSpringDurationMs = 700;
 constexpr int kQuickSpringDurationMs = 420;
+constexpr int kSelectionSpringDurationMs = 280;
+constexpr int kDisclosureSpringDurationMs = 308;
 
 template <int responseMs, int durationMs>
 qreal springProgress(qreal progress)
@@ -207,6 +209,26 @@ const MotionToken& quickSpring()
         QEasingCurve curve;
         curve.setCustomType(&springProgress<300, kQuickSpringDurationMs>);
         return MotionToken{curve, kQuickSpringDurationMs};
+    }();
+    return token;
+}
+
+const MotionToken& selectionSpring()
+{
+    static const MotionToken token = [] {
+        QEasingCurve curve;
+        curve.setCustomType(&springProgress<200, kSelectionSpringDurationMs>);
+        return MotionToken{curve, kSelectionSpringDurationMs};
+    }();
+    return token;
+}
+
+const MotionToken& disclosureSpring()
+{
+    static const MotionToken token = [] {
+        QEasingCurve curve;
+        curve.setCustomType(&springProgress<220, kDisclosureSpringDurationMs>);
+        return MotionToken{curve, kDisclosureSpringDurationMs};
     }();
     return token;
 }

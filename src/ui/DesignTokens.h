@@ -88,8 +88,14 @@ const MotionToken& quickEase();
 const MotionToken& smoothCurve();
 // A spring with a response of 0.5 s and a damping fraction of 0.85, as a settling curve.
 const MotionToken& softSpring();
-// A spring with a response of 0.3 s and a damping fraction of 0.85: a paged view settling on a page.
+// A spring with a response of 0.3 s and a damping fraction of 0.85: a paged view settling on a page,
+// a ring or a gauge moving to its new share.
 const MotionToken& quickSpring();
+// A spring with a response of 0.2 s and a damping fraction of 0.85: a selection moving to a card,
+// a day or a category.
+const MotionToken& selectionSpring();
+// A spring with a response of 0.22 s and a damping fraction of 0.85: a row opening or closing.
+const MotionToken& disclosureSpring();
 // Ease-out, 0.3 s: rolling figures.
 const MotionToken& numericRoll();
 // Ease-out, 0.18 s: a chart's marks fading to and from their dimmed state as the selection moves.

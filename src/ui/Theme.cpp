@@ -1,6 +1,7 @@
 #include "ui/Theme.h"
 
 #include "platform/ColorScheme.h"
+#include "ui/Symbols.h"
 #include "ui/Typography.h"
 #include "locale/AmountDisplayStore.h"
 #include "locale/AppAppearance.h"
@@ -8,6 +9,8 @@
 #include "locale/SharedStore.h"
 #include "locale/TextSizeStore.h"
 
+#include <QtGui/QAction>
+#include <QtGui/QIcon>
 #include <QtGui/QPalette>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QStyleFactory>
@@ -109,6 +112,15 @@ void followTheme(QWidget* widget)
     QObject::connect(&Theme::shared(), &Theme::metricsChanged, widget, [guard] {
         if (guard) guard->updateGeometry();
     });
+}
+
+void setThemedSymbolIcon(QAction* action, const QString& systemImage, double pointSize, const AdaptiveColor& color)
+{
+    const auto draw = [action, systemImage, pointSize, color] {
+        action->setIcon(symbolIcon(systemImage, pointSize, Theme::shared().color(color)));
+    };
+    draw();
+    QObject::connect(&Theme::shared(), &Theme::changed, action, draw);
 }
 
 }  // namespace pennrook::ui

@@ -6,6 +6,7 @@
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
 
+class QAction;
 class QWidget;
 
 namespace pennrook::ui {
@@ -49,5 +50,10 @@ private:
 
 // Makes a widget repaint (and re-measure) whenever the theme changes.
 void followTheme(QWidget* widget);
+
+// Gives a menu item the icon of a symbol in `color` as the appearance of the moment resolves it,
+// and draws it again whenever the theme changes: an item's icon is a picture and would otherwise
+// keep the ink it was made with.
+void setThemedSymbolIcon(QAction* action, const QString& systemImage, double pointSize, const AdaptiveColor& color);
 
 }  // namespace pennrook::ui

@@ -11,6 +11,7 @@
 #include "store/StoreEffects.h"
 #include "support/Await.h"
 #include "support/TempHome.h"
+#include "locale/AmountDisplayStore.h"
 #include "locale/LanguageStore.h"
 
 #include <QCoro/QCoroTask>
@@ -52,6 +53,12 @@ public:
 
 private:
     currency::FxRates m_previous;
+};
+
+// Turns the app's reduce-motion preference on or off for a test and off again afterwards.
+struct ScopedReduceMotion {
+    explicit ScopedReduceMotion(bool on) { locale::AmountDisplayStore::shared().setReduceMotion(on); }
+    ~ScopedReduceMotion() { locale::AmountDisplayStore::shared().setReduceMotion(false); }
 };
 
 // The application model in demonstration mode with a bound store holding a given document: what a

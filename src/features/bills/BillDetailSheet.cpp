@@ -22,6 +22,7 @@
 #include "ui/controls/KitLabel.h"
 #include "ui/controls/ThemedLabel.h"
 #include "ui/controls/Tiles.h"
+#include "ui/entry/EntryReveal.h"
 #include "ui/entry/EntryHints.h"
 #include "ui/entry/EntryRows.h"
 #include "ui/layout/RetiredItems.h"
@@ -45,6 +46,9 @@ namespace T = ui::DesignTokens;
 using locale::localize;
 
 namespace {
+
+// How many paid periods the history lists before "show all".
+constexpr qsizetype kBillHistoryShortCount = 6;
 
 ui::KitLabel* detailCardText(const QString& text, double size, ui::FontWeight weight, double opacity, QWidget* parent)
 {
@@ -202,7 +206,7 @@ QStringList billPaidHistory(const model::Bill& bill, bool showsAll)
 {
     QStringList periods = bill.paidPeriods.value_or(QList<QString>{});
     std::stable_sort(periods.begin(), periods.end(), [](const QString& a, const QString& b) { return a > b; });
-    if (!showsAll && periods.size() > 6) periods = periods.mid(0, 6);
+    if (!showsAll && periods.size() > kBillHistoryShortCount) periods = periods.mid(0, kBillHistoryShortCount);
     return periods;
 }
 
@@ -314,6 +318,7 @@ void BillDetailSheet::refresh()
         const int year = clock.today().year();
         const QHash<QString, double> amounts = billPaidAmounts(b, *m_store.state());
         for (const QString& id : shown) {
+            const bool revealed = m_revealOlderPaid && m_historyLabels.size() >= kBillHistoryShortCount;
             const QString label = billPaidPeriodLabel(id, year);
             m_historyLabels.append(label);
             auto* row = new QWidget(rows);
@@ -328,6 +333,7 @@ void BillDetailSheet::refresh()
             h->addWidget(new ui::ThemedLabel(label, T::typeSize::body, ui::FontWeight::regular, T::inkPrimary(),
                                              ui::TextLines::single, row),
                          1);
+            if (revealed) ui::revealEntryBlock(row);
             // What the period's payment record holds, so a later change of the amount leaves it.
             const QString amount = currency::formatMoney(amounts.value(id, b.amount));
             m_historyAmounts.append(amount);
@@ -349,7 +355,10 @@ void BillDetailSheet::refresh()
 void BillDetailSheet::setShowsAllPaid(bool shows)
 {
     m_showsAllPaid = shows;
+    // The older periods open in with the link's ease-out; the list shortens at once.
+    m_revealOlderPaid = shows;
     refresh();
+    m_revealOlderPaid = false;
 }
 
 QCoro::Task<> BillDetailSheet::togglePaid()

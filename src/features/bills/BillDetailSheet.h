@@ -99,6 +99,7 @@ private:
     BillAction m_onDelete;
     bool m_busy = false;
     bool m_showsAllPaid = false;
+    bool m_revealOlderPaid = false;
     bool m_hadBill = false;
     QStringList m_historyLabels;
     QStringList m_historyAmounts;

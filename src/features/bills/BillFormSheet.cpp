@@ -18,9 +18,12 @@
 #include "ui/DesignTokens.h"
 #include "ui/entry/EntryChips.h"
 #include "ui/entry/EntryFields.h"
+#include "ui/entry/EntryReveal.h"
 #include "ui/entry/EntryRows.h"
 #include "ui/layout/KitLayouts.h"
 #include "ui/layout/RetiredItems.h"
+#include "ui/RowContent.h"
+#include "ui/page/TransactionFormParts.h"
 #include "ui/page/TxCardThumb.h"
 
 #include <QtCore/QPointer>
@@ -39,6 +42,9 @@ namespace T = ui::DesignTokens;
 using locale::localize;
 
 namespace {
+
+// The paying card's face in its token, as wide as in the other forms' card tokens.
+constexpr double kBillFormCardThumbWidth = 26;
 
 // `text` without the given characters at either end.
 QString trimmedOf(const QString& text, QStringView characters)
@@ -294,7 +300,18 @@ void BillFormSheet::rebuildSchedule()
     due->setLabel(localize(u"bills.dueDay"));
     connect(due, &QAbstractButton::clicked, this, [this] {
         m_state.showsDuePicker = !m_state.showsDuePicker;
-        rebuildSchedule();
+        if (m_state.showsDuePicker) {
+            m_picker->setEnabled(true);
+            rebuildSchedule();
+            ui::revealEntryBlock(m_picker);
+            return;
+        }
+        // The picker shrinks out with the form's ease-out, then the row is made without it.
+        ui::collapseEntryBlock(m_picker, [this] {
+            if (m_state.showsDuePicker) return;  // opened again meanwhile
+            m_picker->setEnabled(true);
+            rebuildSchedule();
+        });
     });
     tokens->addWidget(due);
 
@@ -329,6 +346,10 @@ void BillFormSheet::rebuildSchedule()
                                         selected ? QString() : QStringLiteral("creditcard"), m_schedule);
     card->setObjectName(QStringLiteral("billFormCard"));
     card->setToolTip(localize(u"bills.paymentCard"));
+    if (selected)
+        card->setLeading([line = *selected](const ui::PaintContext& ctx) {
+            return QList<ui::RowPiece>{transactions::cardFacePiece(line, kBillFormCardThumbWidth, ctx)};
+        });
     tokens->addWidget(card);
 
     // The due-date picker under the row.
@@ -396,7 +417,7 @@ void BillFormSheet::rebuildCategories()
     }
 }
 
-void BillFormSheet::rebuildExtras()
+void BillFormSheet::rebuildExtras(NewRow added)
 {
     ui::retireLayoutItems(m_optionalRows->layout());
     if (m_state.showsPlatform || m_state.showsNotes) {
@@ -404,6 +425,7 @@ void BillFormSheet::rebuildExtras()
         if (m_state.showsPlatform) {
             auto* row = new ui::EntryTextRow(localize(u"bills.platform"), localize(u"common.optional"), {}, true, group);
             row->setObjectName(QStringLiteral("billFormPlatform"));
+            if (added == NewRow::platform) ui::revealEntryBlock(row);
             row->setText(m_state.platform);
             connect(row, &ui::EntryTextRow::textChanged, this, [this](const QString& t) { m_state.platform = t; });
             connect(row, &ui::EntryRow::removeRequested, this, [this] {
@@ -416,6 +438,7 @@ void BillFormSheet::rebuildExtras()
         if (m_state.showsNotes) {
             auto* row = new ui::EntryTextRow(localize(u"bills.notes"), localize(u"bills.optional"), {}, true, group);
             row->setObjectName(QStringLiteral("billFormNotes"));
+            if (added == NewRow::notes) ui::revealEntryBlock(row);
             row->setText(m_state.notes);
             connect(row, &ui::EntryTextRow::textChanged, this, [this](const QString& t) { m_state.notes = t; });
             connect(row, &ui::EntryRow::removeRequested, this, [this] {
@@ -453,7 +476,7 @@ void BillFormSheet::rebuildExtras()
         add->setObjectName(QStringLiteral("billFormAddPlatform"));
         connect(add, &QAbstractButton::clicked, this, [this] {
             m_state.showsPlatform = true;
-            rebuildExtras();
+            rebuildExtras(NewRow::platform);
         });
         chips->addWidget(add);
     }
@@ -462,7 +485,7 @@ void BillFormSheet::rebuildExtras()
         add->setObjectName(QStringLiteral("billFormAddNotes"));
         connect(add, &QAbstractButton::clicked, this, [this] {
             m_state.showsNotes = true;
-            rebuildExtras();
+            rebuildExtras(NewRow::notes);
         });
         chips->addWidget(add);
     }

@@ -88,7 +88,9 @@ private:
     void build();
     void rebuildSchedule();
     void rebuildCategories();
-    void rebuildExtras();
+    // Which optional row has just been asked for, to open it with the form's ease-out.
+    enum class NewRow { none, platform, notes };
+    void rebuildExtras(NewRow added = NewRow::none);
 
     app::AppActions& m_model;
     app::DocumentView& m_store;

@@ -11,6 +11,7 @@
 #include "model/categories/CategoryStyle.h"
 #include "ui/DesignTokens.h"
 #include "ui/KitPainter.h"
+#include "ui/Motion.h"
 #include "ui/Symbols.h"
 #include "ui/Typography.h"
 #include "ui/controls/Figures.h"
@@ -25,6 +26,8 @@
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QMenu>
+
+#include <algorithm>
 #include <QtWidgets/QToolTip>
 #include <QtWidgets/QVBoxLayout>
 
@@ -119,7 +122,7 @@ QString billCalendarDayTooltip(const QList<model::BillsCalendarEntry>& entries)
 
 // ---- Grid
 
-BillCalendarGrid::BillCalendarGrid(QWidget* parent) : QWidget(parent)
+BillCalendarGrid::BillCalendarGrid(QWidget* parent) : QWidget(parent), m_selection(new ui::Motion(this, T::selectionSpring()))
 {
     setObjectName(QStringLiteral("billCalendarGrid"));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
@@ -137,6 +140,9 @@ void BillCalendarGrid::setState(State state)
         update();
         return;
     }
+    // A day chosen (or let go) springs into its look; the day left springs out of it.
+    const bool choiceMoved = state.selectedDay != m_state.selectedDay;
+    if (choiceMoved) m_leftDay = m_state.selectedDay;
     QList<int> changed;
     const auto dayLooksAlike = [&](int d) {
         // A day's dimming depends on today, so a move of today changes every day before it.
@@ -147,9 +153,17 @@ void BillCalendarGrid::setState(State state)
     for (const BillCalendarCell& cell : state.month.cells)
         if (cell.inMonth && (todayMoved || !dayLooksAlike(cell.day))) changed.append(cell.day);
     m_state = std::move(state);
+    if (choiceMoved) m_selection->start();
     // The overflow count may reach past the cell's corner.
     const double reach = kBillCalendarGap + 14;
     for (const int d : changed) update(dayRect(d).adjusted(-reach, -reach, reach, reach).toAlignedRect());
+}
+
+double BillCalendarGrid::selectedShare(int day) const
+{
+    const double t = std::clamp(m_selection->progress(), 0.0, 1.0);
+    if (m_state.isCurrentMonth && m_state.selectedDay == day) return t;
+    return m_selection->isRunning() && m_state.isCurrentMonth && m_leftDay == day ? 1 - t : 0;
 }
 
 double BillCalendarGrid::cellHeight() const { return calendarScaled(50); }
@@ -267,7 +281,9 @@ void BillCalendarGrid::paintEvent(QPaintEvent*)
         const bool dimmed = m_state.isCurrentMonth && m_state.todayDay && d < *m_state.todayDay && !isSelected && !anyUnpaid;
         p.setOpacity(dimmed ? 0.5 : 1.0);
         const QPainterPath shape = ui::paint::continuousRect(r, 11);
-        ui::paint::fillPath(p, shape, isSelected ? ui::withOpacity(ctx.accentFill(), 0.18) : ctx.color(T::hoverFill()));
+        const double chosen = selectedShare(d);
+        if (chosen < 1) ui::paint::fillPath(p, shape, ui::withOpacity(ctx.color(T::hoverFill()), 1 - chosen));
+        if (chosen > 0) ui::paint::fillPath(p, shape, ui::withOpacity(ctx.accentFill(), 0.18 * chosen));
         ui::paint::drawTextLine(p, numberBox, QString::number(d), isToday || isSelected ? strongFont : numberFont,
                                 ctx.color(isToday || isSelected ? T::inkPrimary() : T::inkSecondary()), leading);
         if (!entries.isEmpty()) {
@@ -281,10 +297,8 @@ void BillCalendarGrid::paintEvent(QPaintEvent*)
                 paintOverflowPill(p, corner, int(entries.size() - 1), ctx, rtl);
             }
         }
-        if (isSelected)
-            ui::paint::strokeInside(p, r, 11, ctx.accentFill(), 2);
-        else if (isToday)
-            ui::paint::strokeInside(p, r, 11, ctx.color(T::inkSecondary()), 1.5);
+        if (isToday && chosen < 1) ui::paint::strokeInside(p, r, 11, ui::withOpacity(ctx.color(T::inkSecondary()), 1 - chosen), 1.5);
+        if (chosen > 0) ui::paint::strokeInside(p, r, 11, ui::withOpacity(ctx.accentFill(), chosen), 2);
         p.setOpacity(1.0);
     }
 }

@@ -17,6 +17,7 @@ namespace pennrook::ui {
 class CapsuleIconButton;
 class ChipMenu;
 class Figure;
+class Motion;
 class ThemedLabel;
 }  // namespace pennrook::ui
 
@@ -103,6 +104,8 @@ public:
     bool isTappable(int day) const;
     // Where day `day` of the month is drawn, in the grid's coordinates.
     QRectF dayRect(int day) const;
+    // The choice of a day moving from the day chosen before.
+    ui::Motion* selectionMotion() const { return m_selection; }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -124,8 +127,13 @@ private:
     QRectF cellRect(int index) const;
     std::optional<int> dayAt(const QPointF& point) const;
 
+    // How much of the chosen look day `day` shows now: 1 on the chosen day at rest, 0 elsewhere.
+    double selectedShare(int day) const;
+
     State m_state;
     bool m_compact = false;
+    ui::Motion* m_selection;
+    std::optional<int> m_leftDay;
 };
 
 // The tile under the calendar: what was paid in the calendar's month, or in its whole year.

@@ -40,6 +40,8 @@ using locale::localize;
 
 namespace {
 
+constexpr double kBillsGlassMenuSize = 34;
+
 QCoro::Task<> noBillsPageAction(model::Bill) { co_return; }
 
 QCoro::Task<> deleteBillThrough(QPointer<app::AppActions> appModel, model::Bill bill)
@@ -147,12 +149,15 @@ BillsPage::BillsPage(app::AppActions& model, app::DocumentView& store, QWidget* 
     setObjectName(QStringLiteral("page.bills"));
     m_sortMenu = new QMenu(this);
     m_sortMenu->setObjectName(QStringLiteral("billsSortMenu"));
-    m_sortButton = new ui::CapsuleMenu(localize(u"spending.sortByLabel"), m_sortMenu, this);
+    m_sortButton = new ui::GlassMenuButton(QStringLiteral("arrow.up.arrow.down"), localize(u"spending.sortByLabel"), m_sortMenu,
+                                           kBillsGlassMenuSize, {2, 2}, this);
     m_sortButton->setObjectName(QStringLiteral("billsSort"));
     addTrailing(m_sortButton);
     m_categoryMenu = new QMenu(this);
     m_categoryMenu->setObjectName(QStringLiteral("billsCategoryMenu"));
-    m_categoryButton = new ui::CapsuleMenu(localize(u"spending.categoryFilterTitle"), m_categoryMenu, this);
+    m_categoryButton = new ui::GlassMenuButton(QStringLiteral("line.3.horizontal.decrease"),
+                                               localize(u"spending.categoryFilterTitle"), m_categoryMenu, kBillsGlassMenuSize,
+                                               {2, 2}, this);
     m_categoryButton->setObjectName(QStringLiteral("billsCategoryFilter"));
     addTrailing(m_categoryButton);
     buildColumns();
@@ -329,7 +334,7 @@ void BillsPage::rebuildMenus()
         a->setChecked(sort == m_options.sort);
         connect(a, &QAction::triggered, this, [this, sort] { setSort(sort); });
     }
-    m_sortButton->setProperty("active", m_options.sort != model::BillsSort::dueDate);
+    m_sortButton->setActive(m_options.sort != model::BillsSort::dueDate);
 
     m_categoryMenu->clear();
     m_categoryMenu->addSection(localize(u"spending.groupCategory"));
@@ -349,7 +354,7 @@ void BillsPage::rebuildMenus()
     loans->setCheckable(true);
     loans->setChecked(showsLoans());
     connect(loans, &QAction::toggled, this, &BillsPage::setShowLoans);
-    m_categoryButton->setProperty("active", m_options.selectedCategory.has_value() || !showsLoans());
+    m_categoryButton->setActive(m_options.selectedCategory.has_value() || !showsLoans());
 
     m_filterMenu->clear();
     for (const model::BillsFilter filter : model::kAllBillsFilters) {

@@ -25,6 +25,7 @@ class DocumentView;
 
 namespace pennrook::ui {
 class CapsuleMenu;
+class GlassMenuButton;
 class CapsuleIconButton;
 class FilterChip;
 class ThemedLabel;
@@ -130,6 +131,8 @@ public:
     QDialog* detailSheet() const { return m_detail; }
     QDialog* formSheet() const { return m_form; }
     QMenu* sortMenu() const { return m_sortMenu; }
+    ui::GlassMenuButton* sortButton() const { return m_sortButton; }
+    ui::GlassMenuButton* categoryButton() const { return m_categoryButton; }
     QMenu* categoryMenu() const { return m_categoryMenu; }
     QMenu* filterMenu() const { return m_filterMenu; }
 
@@ -161,8 +164,8 @@ private:
     QMenu* m_sortMenu = nullptr;
     QMenu* m_categoryMenu = nullptr;
     QMenu* m_filterMenu = nullptr;
-    ui::CapsuleMenu* m_sortButton = nullptr;
-    ui::CapsuleMenu* m_categoryButton = nullptr;
+    ui::GlassMenuButton* m_sortButton = nullptr;
+    ui::GlassMenuButton* m_categoryButton = nullptr;
     BillCalendar* m_calendar = nullptr;
     BillsSummaryTile* m_summary = nullptr;
     LoansTile* m_loans = nullptr;

@@ -13,7 +13,9 @@
 #include "model/categories/CategoryStyle.h"
 #include "model/categories/SubcategoryStyle.h"
 #include "ui/KitPainter.h"
+#include "ui/Motion.h"
 #include "ui/Symbols.h"
+#include "ui/entry/EntryReveal.h"
 #include "ui/Typography.h"
 #include "ui/controls/Figures.h"
 #include "ui/controls/GlassControls.h"
@@ -203,7 +205,8 @@ SubcategoryRowHeader::SubcategoryRowHeader(const QString& categoryKey, const BD:
       m_icon(row.other ? QStringLiteral("ellipsis") : model::subcategoryIcon(categoryKey, row.label)),
       m_color(row.other ? T::inkSecondary() : features::transactions::adaptive(model::subcategoryColor(categoryKey, row.label))),
       m_shareValue(BD::subcategoryShare(row.total, breakdownTotal)),
-      m_share(BD::subcategoryShareText(row.total, breakdownTotal)), m_count(BD::transactionCountText(row.entries.size()))
+      m_share(BD::subcategoryShareText(row.total, breakdownTotal)), m_count(BD::transactionCountText(row.entries.size())),
+      m_turn(new ui::Motion(this, T::disclosureSpring()))
 {
     setObjectName(QStringLiteral("subcategoryRow:") + row.label);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -212,9 +215,11 @@ SubcategoryRowHeader::SubcategoryRowHeader(const QString& categoryKey, const BD:
                       currency::formatMoney(row.total) + QStringLiteral(", ") + m_share);
 }
 
-void SubcategoryRowHeader::setOpen(bool open)
+void SubcategoryRowHeader::setOpen(bool open, bool animated)
 {
+    if (open == m_open) return;
     m_open = open;
+    if (animated) m_turn->start();
     update();
 }
 
@@ -249,7 +254,7 @@ void SubcategoryRowHeader::paintButton(QPainter& painter, const ui::PaintContext
     const double chevronSize = ui::scaledSize(10.5);
     const double chevronBox = ui::symbolBoxSize(chevronSize);
     painter.translate(chevronRect.center());
-    if (hasEntries && m_open) painter.rotate(180);
+    if (hasEntries) painter.rotate(ui::blend(m_open ? 0 : 180, m_open ? 180 : 0, m_turn->progress()));
     ui::paintSymbol(painter, QRectF(-chevronBox / 2, -chevronBox / 2, chevronBox, chevronBox), QStringLiteral("chevron.down"),
                     chevronSize, FontWeight::semibold, ctx.color(T::inkSecondary()));
     painter.restore();
@@ -340,12 +345,26 @@ void BudgetCategoryDetailSheet::toggleSubcategory(const QString& label)
             m_expanded.remove(label);
         else
             m_expanded.insert(label);
-        // The lines open and close in place; nothing else of the sheet changes.
+        // The lines open and close in place, growing in or shrinking out as they fade; nothing else
+        // of the sheet changes.
+        const bool open = m_expanded.contains(label);
         for (auto* header : m_content->findChildren<SubcategoryRowHeader*>())
-            if (header->row().label == label) header->setOpen(m_expanded.contains(label));
+            if (header->row().label == label) header->setOpen(open, true);
         for (auto* list : m_content->findChildren<QWidget*>(QStringLiteral("subcategoryLines:") + label)) {
-            if (m_expanded.contains(label)) fillLines(list, row);
-            list->setVisible(m_expanded.contains(label));
+            if (open) {
+                fillLines(list, row);
+                list->setEnabled(true);
+                list->setVisible(true);
+                ui::revealEntryBlock(list, T::disclosureSpring());
+            } else {
+                QPointer<QWidget> closing(list);
+                ui::collapseEntryBlock(list, [this, closing, label] {
+                    // Opened again meanwhile: it stays.
+                    if (!closing || m_expanded.contains(label)) return;
+                    closing->hide();
+                    closing->setEnabled(true);
+                }, T::disclosureSpring());
+            }
         }
         return;
     }
@@ -406,6 +425,7 @@ void BudgetCategoryDetailSheet::rebuild()
     const model::CategoryStyle style =
         model::categoryStyle(m_income ? model::SpendingType::income : model::SpendingType::expense, m_key);
     titleView()->setTitle(style.label, period.label());
+    titleView()->setIcon(style.systemImage, features::transactions::adaptive(style.color));
     const int year = shownYear();
     m_yearButton->setTitle(QString::number(year));
     m_yearMenu->clear();
@@ -449,6 +469,8 @@ QWidget* BudgetCategoryDetailSheet::makeSummaryTile()
     top->setSpacing(20);
     auto* gauge = new BudgetGaugeView(150, 13, 24, inner);
     gauge->setValue(s.fraction(), pace, s.budget <= s.spent);
+    if (m_shownGaugeShare) gauge->springFrom(*m_shownGaugeShare);
+    m_shownGaugeShare = gauge->fraction();
     top->addWidget(gauge);
     auto* figures = new QVBoxLayout;
     figures->setSpacing(2);

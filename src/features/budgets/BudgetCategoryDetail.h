@@ -15,6 +15,7 @@ class QMenu;
 class QVBoxLayout;
 
 namespace pennrook::ui {
+class Motion;
 class PullDownButton;
 }
 
@@ -54,7 +55,9 @@ public:
     const model::BudgetDetail::SubcategoryRow& row() const { return m_row; }
     QString shareText() const { return m_share; }
     QString countText() const { return m_count; }
-    void setOpen(bool open);
+    // The chevron turns with a spring when `animated` (a click), at once otherwise.
+    void setOpen(bool open, bool animated = false);
+    ui::Motion* turn() const { return m_turn; }
     QSize sizeHint() const override;
 
 protected:
@@ -69,6 +72,7 @@ private:
     QString m_share;
     QString m_count;
     bool m_open = false;
+    ui::Motion* m_turn;
 };
 
 // One category over one period: its budget with the pace and what is left, a notice when a running
@@ -121,6 +125,8 @@ private:
     std::optional<int> m_selectedYear;
     std::optional<model::BudgetPeriod> m_selectedPeriod;
     QSet<QString> m_expanded;
+    // The share the summary's gauge showed last, for the next one to spring from.
+    std::optional<double> m_shownGaugeShare;
     bool m_income = false;
 
     model::BudgetDetail::Summary m_summary;

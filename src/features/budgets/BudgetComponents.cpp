@@ -3,6 +3,7 @@
 #include "locale/Localize.h"
 #include "model/budgets/BudgetLabels.h"
 #include "ui/KitPainter.h"
+#include "ui/Motion.h"
 #include "ui/Typography.h"
 
 #include <QtCore/QEvent>
@@ -142,7 +143,7 @@ void BudgetParagraph::alignToDirection()
 
 BudgetGaugeView::BudgetGaugeView(double size, double lineWidth, double figureSize, QWidget* parent)
     : QWidget(parent), m_size(size), m_lineWidth(lineWidth), m_figureSize(figureSize), m_color(T::positive()),
-      m_percent(model::budgetPercentText(0))
+      m_percent(model::budgetPercentText(0)), m_motion(new ui::Motion(this, T::quickSpring()))
 {
     setObjectName(QStringLiteral("budgetGauge"));
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
@@ -159,6 +160,19 @@ void BudgetGaugeView::setValue(double fraction, const ui::AdaptiveColor& color, 
     update();
 }
 
+void BudgetGaugeView::springFrom(double fraction)
+{
+    if (fraction == m_fraction) return;
+    m_from = fraction;
+    m_motion->startWhenShown();
+}
+
+double budgetSpringShare(const ui::Motion& motion, double from, double to)
+{
+    // Overshoot stays inside the drawable share, as the arc itself is bounded.
+    return motion.isRunning() ? ui::blend(budgetArcShare(from), budgetArcShare(to), motion.progress()) : to;
+}
+
 QSize BudgetGaugeView::sizeHint() const
 {
     return {int(std::ceil(m_size)), int(std::ceil(gaugeGeometry(m_size, m_lineWidth).height))};
@@ -169,7 +183,8 @@ void BudgetGaugeView::paintEvent(QPaintEvent*)
     QPainter painter(this);
     const ui::PaintContext ctx = ui::PaintContext::current(this);
     const QPointF origin((width() - m_size) / 2, 0);
-    paintBudgetGauge(painter, origin, m_size, m_lineWidth, m_fraction, ctx.color(m_color), ctx.color(T::trackFill()));
+    paintBudgetGauge(painter, origin, m_size, m_lineWidth, budgetSpringShare(*m_motion, m_from, m_fraction), ctx.color(m_color),
+                     ctx.color(T::trackFill()));
     // The figure and its caption rest on the gauge's baseline, inside the arc.
     const QFont figure = ui::kitFont(m_figureSize, FontWeight::bold);
     const QFont caption = ui::kitFont(kBudgetCaptionSize);

@@ -10,6 +10,10 @@
 
 class QPainter;
 
+namespace pennrook::ui {
+class Motion;
+}
+
 // The drawing pieces every budget screen shares: the ring around a category's symbol, the half
 // gauge of a summary, the pace colours, and the pill of a pace text.
 namespace pennrook::features::budgets {
@@ -64,6 +68,10 @@ public:
     BudgetGaugeView(double size, double lineWidth, double figureSize, QWidget* parent = nullptr);
     // The share spent, its pace colour, and whether the budget is used up (the figure turns red).
     void setValue(double fraction, const ui::AdaptiveColor& color, bool over);
+    // The arc springs from the share a gauge it replaces showed (once this one shows).
+    void springFrom(double fraction);
+    double fraction() const { return m_fraction; }
+    ui::Motion* motion() const { return m_motion; }
     QString percentText() const { return m_percent; }
     bool isOver() const { return m_over; }
     QSize sizeHint() const override;
@@ -77,9 +85,14 @@ private:
     double m_lineWidth;
     double m_figureSize;
     double m_fraction = 0;
+    double m_from = 0;
     ui::AdaptiveColor m_color;
     bool m_over = false;
     QString m_percent;
+    ui::Motion* m_motion;
 };
+
+// The share a ring or gauge draws at a moment of its spring from `from` to `to`.
+double budgetSpringShare(const ui::Motion& motion, double from, double to);
 
 }  // namespace pennrook::features::budgets

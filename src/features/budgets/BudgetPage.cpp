@@ -14,6 +14,7 @@
 #include "model/currency/CurrencyLists.h"
 #include "ui/Accent.h"
 #include "ui/KitPainter.h"
+#include "ui/Motion.h"
 #include "ui/Symbols.h"
 #include "ui/Typography.h"
 #include "ui/controls/CurrencyTiles.h"
@@ -180,7 +181,7 @@ protected:
 BudgetCategoryTile::BudgetCategoryTile(const model::BudgetFigures::Row& row, QWidget* parent)
     : ui::KitButton(parent), m_row(row), m_name(model::expenseCategoryLabel(row.key)),
       m_icon(model::categoryIcon(model::CategoryKind::expense, row.key)),
-      m_color(features::transactions::adaptive(model::categoryColor(row.key)))
+      m_color(features::transactions::adaptive(model::categoryColor(row.key))), m_ring(new ui::Motion(this, T::quickSpring()))
 {
     setObjectName(QStringLiteral("budgetTile:") + row.key);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
@@ -208,6 +209,15 @@ QString BudgetCategoryTile::amountText() const
 }
 
 QString BudgetCategoryTile::paceText() const { return model::budgetPaceText(m_row.pace, m_row.spent, m_row.budget); }
+
+double BudgetCategoryTile::share() const { return m_row.budget > 0 ? m_row.spent / m_row.budget : 0; }
+
+void BudgetCategoryTile::springFrom(double share)
+{
+    if (share == this->share()) return;
+    m_fromShare = share;
+    m_ring->startWhenShown();
+}
 
 bool BudgetCategoryTile::isOver() const { return m_row.budget > 0 && m_row.spent >= m_row.budget; }
 
@@ -248,7 +258,7 @@ void BudgetCategoryTile::paintButton(QPainter& painter, const ui::PaintContext& 
     // Ring with the symbol, and the percentage at the other end.
     const QRectF ring = mirrored(QRectF(content.left(), content.top(), kBudgetRingSize, kBudgetRingSize));
     const QColor pace = ctx.color(paceColor(m_row.pace));
-    paintBudgetRing(painter, ring, m_row.budget > 0 ? m_row.spent / m_row.budget : 0, pace, ctx.color(T::trackFill()),
+    paintBudgetRing(painter, ring, budgetSpringShare(*m_ring, m_fromShare, share()), pace, ctx.color(T::trackFill()),
                     kBudgetRingLine);
     const double symbol = ui::scaledSize(17);
     const double box = ui::symbolBoxSize(symbol);
@@ -522,6 +532,8 @@ QWidget* BudgetPage::makeSummaryCard()
     row->setSpacing(20);
     auto* gauge = new BudgetGaugeView(kSummaryGaugeSize, kSummaryGaugeLine, 24, inner);
     gauge->setValue(f.budget > 0 ? f.spent / f.budget : 0, paceColor(pace), over);
+    if (m_shownGaugeShare) gauge->springFrom(*m_shownGaugeShare);
+    m_shownGaugeShare = gauge->fraction();
     row->addWidget(gauge, 0, Qt::AlignVCenter);
 
     auto* figures = new QVBoxLayout;
@@ -598,6 +610,8 @@ QWidget* BudgetPage::makeCategorySection()
     auto* layout = new ui::EvenGrid(ui::geometry::EvenGridParams{kBudgetTileMinWidth, 12, 4, false}, grid);
     for (const model::BudgetFigures::Row& row : m_figures.rows) {
         auto* tile = new BudgetCategoryTile(row, grid);
+        if (const auto shown = m_shownShares.constFind(row.key); shown != m_shownShares.cend()) tile->springFrom(*shown);
+        m_shownShares.insert(row.key, tile->share());
         const QString key = row.key;
         connect(tile, &QAbstractButton::clicked, this, [this, key] { openCategory(key); });
         connect(tile, &BudgetCategoryTile::setBudgetRequested, this, &BudgetPage::presentSetBudget);

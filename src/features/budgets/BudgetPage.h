@@ -7,13 +7,17 @@
 #include "ui/controls/KitButton.h"
 #include "ui/page/PageFrame.h"
 
+#include <QtCore/QHash>
 #include <QtCore/QPointer>
+
+#include <optional>
 
 class QMenu;
 class QVBoxLayout;
 
 namespace pennrook::ui {
 class CapsuleMenu;
+class Motion;
 class GlassCircleButton;
 class GlassSegmented;
 class PeriodNavigator;
@@ -37,6 +41,10 @@ public:
     QString amountText() const;
     QString paceText() const;
     bool isOver() const;
+    double share() const;
+    // The ring springs from the share the tile it replaces showed (once this one shows).
+    void springFrom(double share);
+    ui::Motion* ringMotion() const { return m_ring; }
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
@@ -52,6 +60,8 @@ private:
     QString m_name;
     QString m_icon;
     ui::AdaptiveColor m_color;
+    ui::Motion* m_ring;
+    double m_fromShare = 0;
 };
 
 // The budget page: one period of a cycle at a time, its overall budget against its spending with
@@ -103,6 +113,9 @@ private:
     model::BudgetFigures m_figures;
     model::BudgetDetail::DailyFigures m_daily;
     bool m_compact = false;
+    // What the rings and the gauge showed last, for the next ones to spring from.
+    QHash<QString, double> m_shownShares;
+    std::optional<double> m_shownGaugeShare;
 
     ui::GlassSegmented* m_cycles = nullptr;
     ui::CapsuleMenu* m_cycleMenuButton = nullptr;

@@ -236,6 +236,9 @@ void BudgetTrendBars::refresh()
     }
     spec.x = C::categoryAxis();
     spec.x.gridLines = false;
+    // The focused month's label reads semibold in the primary ink.
+    for (int i = 0; i < m_trend.points.size(); ++i)
+        if (m_trend.points[i].monthKey == focus) spec.x.emphasised = double(i);
     spec.y.kind = C::AxisKind::hidden;
     spec.y.lower = 0;
     spec.y.upper = m_trend.yAxisTop();

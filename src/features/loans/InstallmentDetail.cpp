@@ -83,7 +83,7 @@ QString monthRowTitle(const model::InstallmentMonthlyRow& row)
 
 ui::ThemedLabel* detailCaption(const QString& text, QWidget* parent)
 {
-    return new ui::ThemedLabel(text, T::typeSize::subheadline, ui::FontWeight::regular, T::inkSecondary(),
+    return new ui::ThemedLabel(text, T::typeSize::subheadline, ui::FontWeight::regular, T::inkTertiary(),
                                ui::TextLines::single, parent);
 }
 
@@ -135,7 +135,7 @@ void InstallmentMonthRow::paintButton(QPainter& painter, const ui::PaintContext&
         if (ctx.rightToLeft()) box.moveLeft(r.left() + r.right() - box.right());
         return box;
     };
-    const QColor muted = ctx.color(T::inkSecondary());
+    const QColor muted = ctx.color(T::inkTertiary());
 
     // The mark.
     const QRectF mark = mirrored(QRectF(inner.left(), inner.center().y() - kMonthRowMark / 2, kMonthRowMark, kMonthRowMark));
@@ -191,14 +191,12 @@ InstallmentDetail::InstallmentDetail(app::AppActions& model, app::DocumentView& 
     m_column->setContentsMargins(0, 0, 0, 0);
     m_column->setSpacing(14);
     m_column->addWidget(m_header);
-    QAction* edit = m_header->menu()->addAction(localize(u"installments.editInstallment") + QChar(0x2026));
+    QAction* edit = m_header->addItem(QStringLiteral("pencil"), localize(u"installments.editInstallment") + QChar(0x2026));
     edit->setObjectName(QStringLiteral("editInstallment"));
-    edit->setIcon(ui::symbolIcon(QStringLiteral("pencil"), 13, palette().color(QPalette::WindowText)));
     connect(edit, &QAction::triggered, this, &InstallmentDetail::editRequested);
     m_header->menu()->addSeparator();
-    QAction* remove = m_header->menu()->addAction(localize(u"mac.deleteInstallment"));
+    QAction* remove = m_header->addItem(QStringLiteral("trash"), localize(u"mac.deleteInstallment"));
     remove->setObjectName(QStringLiteral("deleteInstallment"));
-    remove->setIcon(ui::symbolIcon(QStringLiteral("trash"), 13, palette().color(QPalette::WindowText)));
     connect(remove, &QAction::triggered, this, &InstallmentDetail::deleteRequested);
     rebuild();
 }
@@ -301,7 +299,7 @@ QWidget* InstallmentDetail::statusTile(const std::optional<model::InstallmentMon
         column->addSpacing(4);
         auto* date = new ui::ThemedLabel(model::formatDayKey(next->date, QStringLiteral("yMMMEd"), language) +
                                              QStringLiteral(" \u00B7 ") + model::loanDueStatusText(next->date, language, clock),
-                                         T::typeSize::subheadline, ui::FontWeight::regular, T::inkSecondary(),
+                                         T::typeSize::subheadline, ui::FontWeight::regular, T::inkTertiary(),
                                          ui::TextLines::single, content);
         date->setObjectName(QStringLiteral("installmentNextDate"));
         column->addWidget(date);

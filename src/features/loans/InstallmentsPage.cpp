@@ -28,44 +28,20 @@ using locale::localize;
 using InstallmentSortKind = model::InstallmentList::Sort;
 
 constexpr double kInstallmentSortButtonSize = 34;
-constexpr double kInstallmentSortDot = 8;
 
 }  // namespace
-
-// ---- InstallmentSortButton
-
-InstallmentSortButton::InstallmentSortButton(QWidget* parent)
-    : GlassCircleButton(QStringLiteral("arrow.up.arrow.down"), localize(u"spending.sortByLabel"),
-                        kInstallmentSortButtonSize, parent)
-{
-    setObjectName(QStringLiteral("installmentSort"));
-}
-
-void InstallmentSortButton::setActive(bool active)
-{
-    if (m_active == active) return;
-    m_active = active;
-    update();
-}
-
-void InstallmentSortButton::paintButton(QPainter& painter, const ui::PaintContext& ctx)
-{
-    GlassCircleButton::paintButton(painter, ctx);
-    if (!m_active) return;
-    QRectF dot(width() - kInstallmentSortDot - 1, 1, kInstallmentSortDot, kInstallmentSortDot);
-    if (ctx.rightToLeft()) dot.moveLeft(1);
-    ui::paint::fillPath(painter, ui::paint::capsule(dot), ctx.accentFill());
-}
 
 // ---- InstallmentsPage
 
 InstallmentsPage::InstallmentsPage(app::AppActions& model, app::DocumentView& store, QWidget* parent)
     : PageScaffold(localize(u"loans.installment"), model, parent), m_model(model), m_store(store),
-      m_sortButton(new InstallmentSortButton(this)), m_sortMenu(new QMenu(this))
+      m_sortMenu(new QMenu(this))
 {
     setObjectName(QStringLiteral("installmentsPage"));
     m_sortMenu->setObjectName(QStringLiteral("installmentSortMenu"));
-    connect(m_sortButton, &QAbstractButton::clicked, this, [this] { ui::popUpMenuBelow(m_sortMenu, m_sortButton); });
+    m_sortButton = new ui::GlassMenuButton(QStringLiteral("arrow.up.arrow.down"), localize(u"spending.sortByLabel"), m_sortMenu,
+                                           kInstallmentSortButtonSize, {1, 1}, this);
+    m_sortButton->setObjectName(QStringLiteral("installmentSort"));
     addTrailing(m_sortButton);
 
     // No plans: an invitation to add one.

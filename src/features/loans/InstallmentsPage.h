@@ -15,22 +15,6 @@ namespace pennrook::features::loans {
 
 class LoanCard;
 
-// The round sort button of the installments page, with a dot while an order other than the
-// default one is chosen.
-class InstallmentSortButton : public ui::GlassCircleButton {
-    Q_OBJECT
-public:
-    explicit InstallmentSortButton(QWidget* parent = nullptr);
-    void setActive(bool active);
-    bool isActive() const { return m_active; }
-
-protected:
-    void paintButton(QPainter& painter, const ui::PaintContext& ctx) override;
-
-private:
-    bool m_active = false;
-};
-
 // The installments page: the plans as cards in the chosen order beside the detail of the selected
 // one, an invitation to add one when there is none, and the edit sheet and delete question of a
 // plan. The order, the selection and the open sheet are view state: a page opened afresh starts
@@ -55,7 +39,7 @@ public:
     // ---- Parts (tests and the gallery reach them)
     QList<LoanCard*> cards() const;
     InstallmentDetail* detail() const { return m_detail; }
-    InstallmentSortButton* sortButton() const { return m_sortButton; }
+    ui::GlassMenuButton* sortButton() const { return m_sortButton; }
     QMenu* sortMenu() const { return m_sortMenu; }
     bool showsEmptyState() const;
     QPointer<QDialog> openDialog() const { return m_dialog; }
@@ -88,7 +72,7 @@ private:
     std::optional<model::Installment> m_deleting;
     QList<model::Installment> m_sorted;
 
-    InstallmentSortButton* m_sortButton;
+    ui::GlassMenuButton* m_sortButton = nullptr;
     QMenu* m_sortMenu;
     QWidget* m_emptyView;
     QWidget* m_listView;

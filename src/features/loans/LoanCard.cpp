@@ -2,12 +2,17 @@
 
 #include "currency/MoneyText.h"
 #include "ui/DesignTokens.h"
+#include "ui/Motion.h"
 #include "ui/Typography.h"
 #include "ui/Theme.h"
 #include "ui/controls/Figures.h"
 #include "ui/controls/Tiles.h"
 
+#include <QtGui/QAccessible>
 #include <QtGui/QPainter>
+#include <QtWidgets/QAccessibleWidget>
+
+#include <algorithm>
 
 namespace pennrook::features::loans {
 
@@ -24,11 +29,49 @@ constexpr double kLoanCardBorder = 2;
 QFont loanCardTitleFont() { return ui::kitFont(15, ui::FontWeight::semibold); }
 QFont loanCardSmallFont() { return ui::kitFont(T::typeSize::subheadline); }
 
+// A card reads as a button that can be selected, and says whether it is the one in the detail.
+class LoanCardAccessible : public QAccessibleWidget {
+public:
+    explicit LoanCardAccessible(LoanCard* card) : QAccessibleWidget(card, QAccessible::Button) {}
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.selectable = true;
+        s.selected = static_cast<const LoanCard*>(widget())->content().isSelected;
+        return s;
+    }
+    QStringList actionNames() const override { return QStringList{pressAction()} + QAccessibleWidget::actionNames(); }
+    void doAction(const QString& name) override
+    {
+        if (name == pressAction()) static_cast<LoanCard*>(widget())->click();
+        else QAccessibleWidget::doAction(name);
+    }
+};
+
+QAccessibleInterface* loanCardAccessibleFactory(const QString& className, QObject* object)
+{
+    if (className == QLatin1String(LoanCard::staticMetaObject.className()))
+        if (auto* card = qobject_cast<LoanCard*>(object)) return new LoanCardAccessible(card);
+    return nullptr;
+}
+
+void installLoanCardAccessible()
+{
+    static const bool installed = [] {
+        QAccessible::installFactory(&loanCardAccessibleFactory);
+        return true;
+    }();
+    (void)installed;
+}
+
 }  // namespace
 
 LoanCard::LoanCard(QWidget* parent)
-    : KitButton(parent), m_amount(new ui::NumericValueAnimation(this)), m_footer(new ui::NumericValueAnimation(this))
+    : KitButton(parent), m_amount(new ui::NumericValueAnimation(this)), m_footer(new ui::NumericValueAnimation(this)),
+      m_selection(new ui::Motion(this, T::selectionSpring()))
 {
+    installLoanCardAccessible();
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     connect(m_amount, &ui::NumericValueAnimation::frame, this, qOverload<>(&QWidget::update));
     connect(m_footer, &ui::NumericValueAnimation::frame, this, qOverload<>(&QWidget::update));
@@ -39,11 +82,19 @@ void LoanCard::setContent(const Content& content)
 {
     if (content == m_content && !m_amount->text().isEmpty()) return;
     const bool first = m_amount->text().isEmpty();
+    const bool selectionChanged = content.isSelected != m_content.isSelected;
     m_content = content;
     m_amount->setText(currency::formatMoney(content.amount), !first);
     m_footer->setText(content.footerTrailing, !first);
     setLabel(content.title);
     setAccessibleDescription(content.detail);
+    if (selectionChanged && !first) m_selection->start();
+    if (selectionChanged) {
+        QAccessible::State changed;
+        changed.selected = true;
+        QAccessibleStateChangeEvent event(this, changed);
+        QAccessible::updateAccessibility(&event);
+    }
     updateGeometry();
     update();
 }
@@ -66,8 +117,14 @@ void LoanCard::paintButton(QPainter& painter, const ui::PaintContext& ctx)
 {
     const QRectF r(rect());
     ui::paint::fillPath(painter, ui::paint::continuousRect(r, kLoanCardRadius), ctx.color(T::cardSurface()));
-    if (m_content.isSelected)
-        ui::paint::strokeInside(painter, r, kLoanCardRadius, ctx.accentFill(), kLoanCardBorder);
+    // The border's share of its full strength: springing in on the chosen card, out of the one left.
+    const double t = std::clamp(m_selection->progress(), 0.0, 1.0);
+    const double border = m_content.isSelected ? t : m_selection->isRunning() ? 1 - t : 0;
+    if (border > 0) {
+        QColor accent = ctx.accentFill();
+        accent.setAlphaF(float(accent.alphaF() * border));
+        ui::paint::strokeInside(painter, r, kLoanCardRadius, accent, kLoanCardBorder);
+    }
 
     const QRectF inner = r.adjusted(kLoanCardSidePadding, kLoanCardVerticalPadding, -kLoanCardSidePadding,
                                     -kLoanCardVerticalPadding);

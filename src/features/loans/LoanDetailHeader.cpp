@@ -1,6 +1,7 @@
 #include "features/loans/LoanDetailHeader.h"
 
 #include "ui/DesignTokens.h"
+#include "ui/Theme.h"
 #include "ui/controls/GlassControls.h"
 #include "ui/controls/ThemedLabel.h"
 
@@ -17,6 +18,7 @@ namespace {
 constexpr double kLoanHeaderTitleSize = 22;
 constexpr double kLoanHeaderTracking = -0.2;
 constexpr double kLoanHeaderMoreSize = 34;
+constexpr double kLoanHeaderMenuIconSize = 13;
 
 }  // namespace
 
@@ -54,6 +56,13 @@ void LoanDetailHeader::setTexts(const QString& title, const QString& detail)
 {
     m_title->setText(title);
     m_detail->setText(detail);
+}
+
+QAction* LoanDetailHeader::addItem(const QString& systemImage, const QString& text)
+{
+    QAction* item = m_menu->addAction(text);
+    ui::setThemedSymbolIcon(item, systemImage, kLoanHeaderMenuIconSize, ui::DesignTokens::inkPrimary());
+    return item;
 }
 
 QString LoanDetailHeader::title() const { return m_title->text(); }

@@ -2,6 +2,7 @@
 
 #include <QtWidgets/QWidget>
 
+class QAction;
 class QMenu;
 
 namespace pennrook::ui {
@@ -22,6 +23,8 @@ public:
     QString detail() const;
     // The menu's items are added by the owner.
     QMenu* menu() const { return m_menu; }
+    // An item with the icon of a symbol in the ink of the appearance of the moment.
+    QAction* addItem(const QString& systemImage, const QString& text);
     ui::GlassCircleButton* moreButton() const { return m_more; }
 
 private:

@@ -162,13 +162,7 @@ void LoanCardToken::rebuild()
     setTitle(card ? model::displayName(*card) : localize(u"loans.sourceCardLabel"));
     if (card) {
         setLeading([line = *card](const ui::PaintContext& ctx) {
-            ui::RowPiece face;
-            face.kind = ui::RowPiece::Kind::picture;
-            face.pictureSize = QSizeF(kLoanCardThumbWidth, kLoanCardThumbWidth / T::card::aspect);
-            face.paintPicture = [line, ctx](QPainter& painter, const QRectF& rect) {
-                transactions::paintCardFace(painter, rect, line, ctx);
-            };
-            return QList<ui::RowPiece>{face};
+            return QList<ui::RowPiece>{transactions::cardFacePiece(line, kLoanCardThumbWidth, ctx)};
         });
     } else {
         setLeading({});

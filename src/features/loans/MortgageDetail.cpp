@@ -203,16 +203,14 @@ QWidget* MortgageDetail::buildHeader()
     auto* header = new LoanDetailHeader(m_mortgage.propertyName, detail, m_body);
     QMenu* menu = header->menu();
     menu->setObjectName(QStringLiteral("mortgageMenu"));
-    const QColor iconColour = ui::PaintContext::current(this).color(T::inkPrimary());
-    QAction* edit = menu->addAction(ui::symbolIcon(QStringLiteral("pencil"), 13, iconColour),
-                                    localize(u"loans.editMortgage") + kDetailEllipsis);
+    QAction* edit = header->addItem(QStringLiteral("pencil"), localize(u"loans.editMortgage") + kDetailEllipsis);
     connect(edit, &QAction::triggered, this, &MortgageDetail::editRequested);
-    QAction* schedule = menu->addAction(
-        ui::symbolIcon(QStringLiteral("percent"), 13, iconColour),
+    QAction* schedule = header->addItem(
+        QStringLiteral("percent"),
         localize(m_mortgage.schedule ? u"loans.recordRateChange" : u"loans.buildScheduleShort") + kDetailEllipsis);
     connect(schedule, &QAction::triggered, this, &MortgageDetail::showScheduleSheet);
     menu->addSeparator();
-    QAction* remove = menu->addAction(ui::symbolIcon(QStringLiteral("trash"), 13, iconColour), localize(u"mac.deleteMortgage"));
+    QAction* remove = header->addItem(QStringLiteral("trash"), localize(u"mac.deleteMortgage"));
     connect(remove, &QAction::triggered, this, &MortgageDetail::deleteRequested);
     return header;
 }

@@ -87,6 +87,15 @@ QWidget* statsSummaryColumn(bool income, ui::AnimatedNumber*& amount)
     return host;
 }
 
+// The kind switcher's segments, in the order of the kinds, in the language of the moment.
+QStringList statsKindTitles()
+{
+    QStringList titles;
+    const locale::AppLanguage language = locale::LanguageStore::shared().language();
+    for (const StatsPeriodKind k : model::allStatsPeriodKinds()) titles << model::statsPeriodKindTitle(k, language);
+    return titles;
+}
+
 // Lays out the sections from the innermost out, at once: each layout tells the one around it of its
 // new size as it is laid out, so the page's height is settled when a switch returns, even on a page
 // that is not shown (its picture is taken hidden, and a hidden page hears of no later change).
@@ -116,7 +125,10 @@ StatisticsPage::StatisticsPage(app::AppActions& model, app::DocumentView& store,
     buildContent();
     connect(&store, &app::DocumentView::stateChanged, this, &StatisticsPage::refresh);
     connect(&store, &app::DocumentView::fxRevisionChanged, this, &StatisticsPage::refresh);
-    connect(&locale::LanguageStore::shared(), &locale::LanguageStore::languageChanged, this, &StatisticsPage::refresh);
+    connect(&locale::LanguageStore::shared(), &locale::LanguageStore::languageChanged, this, [this] {
+        m_kindSwitch->setLabels(statsKindTitles());
+        refresh();
+    });
     refresh();
 }
 
@@ -167,10 +179,7 @@ void StatisticsPage::fillPeriodMenu()
 
 void StatisticsPage::buildControls()
 {
-    QStringList titles;
-    const locale::AppLanguage language = locale::LanguageStore::shared().language();
-    for (const StatsPeriodKind k : model::allStatsPeriodKinds()) titles << model::statsPeriodKindTitle(k, language);
-    m_kindSwitch = new ui::GlassSegmented(titles, {}, this);
+    m_kindSwitch = new ui::GlassSegmented(statsKindTitles(), {}, this);
     m_kindSwitch->setObjectName(QStringLiteral("statistics.kind"));
     connect(m_kindSwitch, &ui::GlassSegmented::activated, this, [this](int index) {
         const auto& kinds = model::allStatsPeriodKinds();

@@ -60,15 +60,17 @@ void statsPointMark(QPainter& painter, QPointF centre, double radius, const QCol
 // ---- Chip
 
 StatsLegendChip::StatsLegendChip(const QString& name, const ui::AdaptiveColor& color, QWidget* parent)
-    : QWidget(parent), m_name(name), m_color(color)
+    : QWidget(parent), m_name(name), m_color(color), m_roll(new ui::NumericValueAnimation(this))
 {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    connect(m_roll, &ui::NumericValueAnimation::frame, this, qOverload<>(&QWidget::update));
 }
 
 void StatsLegendChip::setAmount(const QString& amount)
 {
-    if (amount == m_amount) return;
-    m_amount = amount;
+    if (amount == m_roll->text()) return;
+    // Off screen (a page drawn ahead) the amount is simply there when it shows.
+    m_roll->setText(amount, isVisible());
     updateGeometry();
     update();
 }
@@ -77,7 +79,7 @@ QSize StatsLegendChip::sizeHint() const
 {
     const QFont font = ui::kitFont(T::typeSize::subheadline);
     const double width = T::spacing::ml + kStatsChipDot + T::spacing::s + ui::paint::textWidth(font, m_name) +
-                         T::spacing::s + ui::paint::textWidth(font, m_amount) + T::spacing::ml;
+                         T::spacing::s + ui::paint::textWidth(font, amount()) + T::spacing::ml;
     return {ui::ceilInt(width), int(T::pullDown::chipHeight)};
 }
 
@@ -101,9 +103,8 @@ void StatsLegendChip::paintEvent(QPaintEvent*)
     statsPointMark(p, dot.center(), kStatsChipDot / 2.0, ctx.color(m_color));
     const QRectF name = place(ui::paint::textWidth(font, m_name) + 1);
     ui::paint::drawTextLine(p, name, m_name, font, ctx.color(T::inkSecondary()), Qt::AlignAbsolute | Qt::AlignLeft | Qt::AlignVCenter);
-    const QRectF amount = place(ui::paint::textWidth(font, m_amount) + 1);
-    ui::paint::drawTextLine(p, amount, m_amount, font, ctx.color(T::inkPrimary()),
-                            Qt::AlignAbsolute | Qt::AlignLeft | Qt::AlignVCenter);
+    const QRectF amount = place(ui::paint::textWidth(font, this->amount()) + 1);
+    m_roll->paint(p, amount, font, ctx.color(T::inkPrimary()), Qt::AlignAbsolute | Qt::AlignLeft | Qt::AlignVCenter);
 }
 
 void StatsLegendChip::changeEvent(QEvent* event)

@@ -2,6 +2,7 @@
 
 #include "model/statistics/StatsSeries.h"
 #include "ui/DesignTokens.h"
+#include "ui/controls/Figures.h"
 
 #include <QtCore/QList>
 #include <QtCore/QString>
@@ -21,13 +22,15 @@ class ChartView;
 
 namespace pennrook::features::statistics {
 
-// A legend chip of the trend chart's headline: the series' dot and name, and its amount.
+// A legend chip of the trend chart's headline: the series' dot and name, and its amount, whose
+// digits roll to a new amount while the chip is on screen.
 class StatsLegendChip : public QWidget {
     Q_OBJECT
 public:
     StatsLegendChip(const QString& name, const ui::AdaptiveColor& color, QWidget* parent = nullptr);
     void setAmount(const QString& amount);
-    QString amount() const { return m_amount; }
+    QString amount() const { return m_roll->text(); }
+    ui::NumericValueAnimation* roll() const { return m_roll; }
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
 
@@ -38,7 +41,7 @@ protected:
 private:
     QString m_name;
     ui::AdaptiveColor m_color;
-    QString m_amount;
+    ui::NumericValueAnimation* m_roll;
 };
 
 // The period's income against its expenses: for a year one bar of income per month with a line of

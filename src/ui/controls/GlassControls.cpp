@@ -91,6 +91,35 @@ void GlassCircleButton::paintButton(QPainter& painter, const PaintContext& ctx)
                             ctx.color(T::inkPrimary()), ctx.direction);
 }
 
+// ---- GlassMenuButton
+
+namespace {
+constexpr double kGlassMenuDot = 8;
+}  // namespace
+
+GlassMenuButton::GlassMenuButton(const QString& systemImage, const QString& label, QMenu* menu, double size,
+                                 QPointF dotInset, QWidget* parent)
+    : GlassCircleButton(systemImage, label, size, parent), m_menu(menu), m_dotInset(dotInset)
+{
+    connect(this, &QAbstractButton::clicked, this, [this] { popUpMenuBelow(m_menu, this); });
+}
+
+void GlassMenuButton::setActive(bool active)
+{
+    if (m_active == active) return;
+    m_active = active;
+    update();
+}
+
+void GlassMenuButton::paintButton(QPainter& painter, const PaintContext& ctx)
+{
+    GlassCircleButton::paintButton(painter, ctx);
+    if (!m_active) return;
+    QRectF dot(width() - kGlassMenuDot - m_dotInset.x(), m_dotInset.y(), kGlassMenuDot, kGlassMenuDot);
+    if (ctx.rightToLeft()) dot.moveLeft(m_dotInset.x());
+    paint::fillPath(painter, paint::capsule(dot), ctx.accentFill());
+}
+
 // ---- CapsuleIconButton
 
 CapsuleIconButton::CapsuleIconButton(const QString& systemImage, const QString& label, QWidget* parent)
@@ -135,6 +164,14 @@ GlassSegmented::GlassSegmented(const QStringList& labels, const QStringList& sys
     connect(m_slide, &QVariantAnimation::valueChanged, this, qOverload<>(&QWidget::update));
     followTheme(this);
     if (!m_systemImages.isEmpty() && m_systemImages.size() != m_labels.size()) m_systemImages.clear();
+}
+
+void GlassSegmented::setLabels(const QStringList& labels)
+{
+    if (labels == m_labels || labels.size() != m_labels.size()) return;
+    m_labels = labels;
+    updateGeometry();
+    update();
 }
 
 QList<double> GlassSegmented::segmentWidths() const

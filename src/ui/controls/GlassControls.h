@@ -44,6 +44,27 @@ private:
     double m_size;
 };
 
+// A round glass button that opens a menu below it. While `active` (a sort or a filter away from
+// its default) a small accent dot sits over its top trailing corner, `dotInset` points in from
+// the corner; the dot takes no clicks of its own.
+class GlassMenuButton : public GlassCircleButton {
+    Q_OBJECT
+public:
+    GlassMenuButton(const QString& systemImage, const QString& label, QMenu* menu, double size = 34,
+                    QPointF dotInset = {2, 2}, QWidget* parent = nullptr);
+    void setActive(bool active);
+    bool isActive() const { return m_active; }
+    QMenu* menu() const { return m_menu; }
+
+protected:
+    void paintButton(QPainter& painter, const PaintContext& ctx) override;
+
+private:
+    QPointer<QMenu> m_menu;
+    QPointF m_dotInset;
+    bool m_active = false;
+};
+
 // An icon button without a background of its own, for a GlassCapsule: 30 × 30, the symbol in the
 // primary ink, or the tertiary ink while disabled.
 class CapsuleIconButton : public KitButton {
@@ -75,6 +96,9 @@ public:
     // -1 (or any index that is no segment) selects nothing.
     void setSelection(int index);
     int count() const { return int(m_labels.size()); }
+    QStringList labels() const { return m_labels; }
+    // New wording for the same segments (a language change); the selection stays.
+    void setLabels(const QStringList& labels);
     QRectF segmentRect(int index) const;
 
     QSize sizeHint() const override;

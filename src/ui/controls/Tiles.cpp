@@ -120,11 +120,15 @@ void IconTile::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     const PaintContext ctx = PaintContext::current(this);
-    const QColor color = ctx.color(m_color);
-    const QRectF r(0, 0, m_size, m_size);
-    paint::fillPath(painter, paint::continuousRect(r, m_radius), withOpacity(color, 0.15));
-    paintSymbolForDirection(painter, r, m_systemImage, scaledSize(m_size * 0.48), FontWeight::semibold, color,
-                            ctx.direction);
+    paintTile(painter, QRectF(0, 0, m_size, m_size), m_systemImage, ctx.color(m_color), m_radius, ctx.direction);
+}
+
+void IconTile::paintTile(QPainter& painter, const QRectF& rect, const QString& systemImage, const QColor& color,
+                         double cornerRadius, Qt::LayoutDirection direction)
+{
+    paint::fillPath(painter, paint::continuousRect(rect, cornerRadius), withOpacity(color, 0.15));
+    paintSymbolForDirection(painter, rect, systemImage, scaledSize(rect.width() * 0.48), FontWeight::semibold, color,
+                            direction);
 }
 
 // ---- StatusPill

@@ -74,6 +74,9 @@ public:
              QWidget* parent = nullptr);
     void setSymbol(const QString& systemImage, const AdaptiveColor& color);
     QSize sizeHint() const override;
+    // The tile in `rect` (a square), for views that draw one among their own content.
+    static void paintTile(QPainter& painter, const QRectF& rect, const QString& systemImage, const QColor& color,
+                          double cornerRadius, Qt::LayoutDirection direction);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

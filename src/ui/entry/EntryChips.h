@@ -35,6 +35,7 @@ public:
     // the context of each paint so their colours follow the theme.
     using Leading = std::function<QList<RowPiece>(const PaintContext&)>;
     void setLeading(Leading leading);
+    const Leading& leading() const { return m_leading; }
     QString title() const { return text(); }
     QString detail() const { return m_detail; }
     bool isWarning() const { return m_warning; }

@@ -4,6 +4,7 @@
 #include "ui/PlainText.h"
 #include "ui/Symbols.h"
 #include "ui/Theme.h"
+#include "ui/controls/Tiles.h"
 #include "ui/layout/KitLayouts.h"
 
 #include <QtCore/QEvent>
@@ -118,15 +119,37 @@ void EntrySheetTitle::setTitle(const QString& title, const QString& subtitle)
     update();
 }
 
+namespace {
+constexpr double kSheetTitleIconSize = 28;
+constexpr double kSheetTitleIconRadius = 8;
+constexpr double kSheetTitleIconGap = 9;
+}  // namespace
+
+void EntrySheetTitle::setIcon(const QString& systemImage, const AdaptiveColor& color)
+{
+    m_icon = systemImage;
+    m_iconColor = color;
+    updateGeometry();
+    update();
+}
+
+double EntrySheetTitle::textWidth() const
+{
+    double width = paint::textWidth(kitFont(16.5, FontWeight::semibold), m_title);
+    if (!m_subtitle.isEmpty()) width = std::max(width, paint::textWidth(kitFont(12.5), m_subtitle));
+    return width;
+}
+
 QSize EntrySheetTitle::sizeHint() const
 {
     const QFont titleFont = kitFont(16.5, FontWeight::semibold);
     const QFont subtitleFont = kitFont(12.5);
-    double width = paint::textWidth(titleFont, m_title);
+    double width = textWidth();
     double height = paint::lineHeight(titleFont);
-    if (!m_subtitle.isEmpty()) {
-        width = std::max(width, paint::textWidth(subtitleFont, m_subtitle));
-        height += 1 + paint::lineHeight(subtitleFont);
+    if (!m_subtitle.isEmpty()) height += 1 + paint::lineHeight(subtitleFont);
+    if (!m_icon.isEmpty()) {
+        width += kSheetTitleIconSize + kSheetTitleIconGap;
+        height = std::max(height, kSheetTitleIconSize);
     }
     return {int(std::ceil(width)), int(std::ceil(height))};
 }
@@ -142,11 +165,28 @@ void EntrySheetTitle::paintEvent(QPaintEvent*)
     const double titleHeight = paint::lineHeight(titleFont);
     const double total = titleHeight + (m_subtitle.isEmpty() ? 0 : 1 + paint::lineHeight(subtitleFont));
     const double top = (height() - total) / 2;
-    paint::drawTextLine(painter, QRectF(0, top, width(), titleHeight), m_title, titleFont, ctx.color(T::inkPrimary()),
-                        Qt::AlignCenter, 0.75);
+    // The texts' column: the whole width, or beside the tile with the group centred.
+    QRectF column(0, 0, width(), height());
+    Qt::Alignment alignment = Qt::AlignCenter;
+    if (!m_icon.isEmpty()) {
+        painter.setRenderHint(QPainter::Antialiasing);
+        const double lead = kSheetTitleIconSize + kSheetTitleIconGap;
+        const double texts = std::min(textWidth(), std::max(0.0, width() - lead));
+        const double left = (width() - lead - texts) / 2;
+        QRectF tile(left, (height() - kSheetTitleIconSize) / 2, kSheetTitleIconSize, kSheetTitleIconSize);
+        column = QRectF(left + lead, 0, texts + 1, height());
+        if (ctx.rightToLeft()) {
+            tile.moveLeft(width() - tile.right());
+            column.moveLeft(width() - column.right());
+        }
+        IconTile::paintTile(painter, tile, m_icon, ctx.color(m_iconColor), kSheetTitleIconRadius, ctx.direction);
+        alignment = Qt::AlignLeading | Qt::AlignVCenter;
+    }
+    paint::drawTextLine(painter, QRectF(column.left(), top, column.width(), titleHeight), m_title, titleFont,
+                        ctx.color(T::inkPrimary()), alignment, 0.75);
     if (!m_subtitle.isEmpty())
-        paint::drawTextLine(painter, QRectF(0, top + titleHeight + 1, width(), paint::lineHeight(subtitleFont)),
-                            m_subtitle, subtitleFont, ctx.color(T::inkTertiary()), Qt::AlignCenter);
+        paint::drawTextLine(painter, QRectF(column.left(), top + titleHeight + 1, column.width(), paint::lineHeight(subtitleFont)),
+                            m_subtitle, subtitleFont, ctx.color(T::inkTertiary()), alignment);
 }
 
 // ---- FitScrollArea and EntrySheetBody

@@ -49,14 +49,18 @@ private:
     QVariantAnimation* m_spin;
 };
 
-// The centred title of a sheet with an optional subtitle line.
+// The centred title of a sheet with an optional subtitle line. With an icon the tile leads and
+// the lines beside it align to their leading edge, the group still centred.
 class EntrySheetTitle : public QWidget {
     Q_OBJECT
 public:
     explicit EntrySheetTitle(const QString& title, const QString& subtitle = {}, QWidget* parent = nullptr);
     void setTitle(const QString& title, const QString& subtitle = {});
+    // An icon tile (28 points, corners of 8) before the texts; an empty symbol removes it.
+    void setIcon(const QString& systemImage, const AdaptiveColor& color);
     QString title() const { return m_title; }
     QString subtitle() const { return m_subtitle; }
+    QString iconSymbol() const { return m_icon; }
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
@@ -64,8 +68,12 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    double textWidth() const;
+
     QString m_title;
     QString m_subtitle;
+    QString m_icon;
+    AdaptiveColor m_iconColor;
 };
 
 // A scroll area that reports the full height of its content, so a FitHeight around it can grow

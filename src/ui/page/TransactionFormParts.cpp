@@ -6,6 +6,7 @@
 #include "ui/Accent.h"
 #include "ui/DesignTokens.h"
 #include "ui/KitPainter.h"
+#include "ui/RowContent.h"
 #include "ui/Typography.h"
 
 #include <QtGui/QPainter>
@@ -37,6 +38,15 @@ void paintCardFace(QPainter& painter, const QRectF& rect, const model::CreditLin
     const auto& paintFace = formServices().paintCardFace;
     PENNROOK_ASSERT(paintFace, return);
     paintFace(painter, rect, line, ctx);
+}
+
+ui::RowPiece cardFacePiece(const model::CreditLine& line, double width, const ui::PaintContext& ctx)
+{
+    ui::RowPiece face;
+    face.kind = ui::RowPiece::Kind::picture;
+    face.pictureSize = QSizeF(width, width / ui::DesignTokens::card::aspect);
+    face.paintPicture = [line, ctx](QPainter& painter, const QRectF& rect) { paintCardFace(painter, rect, line, ctx); };
+    return face;
 }
 
 }  // namespace pennrook::features::transactions

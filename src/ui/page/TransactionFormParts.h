@@ -11,6 +11,10 @@
 
 class QPainter;
 
+namespace pennrook::ui {
+struct RowPiece;
+}
+
 // What the building blocks of the transaction forms share: colours of category styles, the flowing
 // rows' height and the card face. The blocks themselves (the card picture, the category chooser, the
 // card and currency tokens, the amount rows, the warning line and the owner badge) have files of
@@ -36,5 +40,7 @@ QString maskedLabel(const model::CreditLine& line);
 
 // Draws a line's card face (its artwork through the card area, else its theme colour and bank).
 void paintCardFace(QPainter& painter, const QRectF& rect, const model::CreditLine& line, const ui::PaintContext& ctx);
+// The card face `width` wide at the card's proportions, as the leading piece of a token.
+ui::RowPiece cardFacePiece(const model::CreditLine& line, double width, const ui::PaintContext& ctx);
 
 }  // namespace pennrook::features::transactions

@@ -4,8 +4,13 @@
 #include "features/FeaturesTestSupport.h"
 
 #include "features/bills/BillFormSheet.h"
+#include "features/FeatureDocuments.h"
+#include "ui/RowContent.h"
+#include "ui/entry/EntryChips.h"
 #include "ui/entry/EntryFields.h"
+#include "ui/entry/EntryReveal.h"
 
+#include <QtCore/QAbstractAnimation>
 #include <QtWidgets/QLineEdit>
 
 namespace billFormSheetTest {
@@ -139,6 +144,98 @@ TEST_F(BillFormSheetTest, SaveAddsTheBillAndCloses)
     EXPECT_EQ(saved.id.size(), 36);
     EXPECT_EQ(saved.id, saved.id.toUpper());
     EXPECT_TRUE(eventually([&] { return !guard || !guard->isVisible(); }));
+}
+
+TEST_F(BillFormSheetTest, PaymentCardTokenShowsTheChosenCardsFace)
+{
+    model::AppData d = model::AppData::empty();
+    d.creditLines = {testlite::card("gold")};
+    install(d);
+    std::unique_ptr<QDialog> sheet(features::bills::makeBillFormSheet(nullptr, *model, store(), std::nullopt));
+    // The row is made anew on a choice; the token shown is the one not retired.
+    const auto token = [&]() -> ui::EntryMenuToken* {
+        for (auto* t : sheet->findChildren<ui::EntryMenuToken*>(QStringLiteral("billFormCard")))
+            if (!t->isHidden()) return t;
+        return nullptr;
+    };
+    ASSERT_NE(token(), nullptr);
+    EXPECT_FALSE(token()->leading());  // the card symbol stands in
+
+    const QList<QAction*> choices = token()->menu()->actions();
+    ASSERT_EQ(choices.size(), 3);  // none, a rule, the card
+    choices.last()->trigger();
+    ASSERT_TRUE(token()->leading());
+    const QList<ui::RowPiece> pieces = token()->leading()(ui::PaintContext::current(token()));
+    ASSERT_EQ(pieces.size(), 1);
+    EXPECT_EQ(pieces[0].kind, ui::RowPiece::Kind::picture);
+    EXPECT_DOUBLE_EQ(pieces[0].pictureSize.width(), 26);
+
+    token()->menu()->actions().first()->trigger();
+    EXPECT_FALSE(token()->leading());
+}
+
+// Moves every running animation under `root` to its end, as its timer would.
+void finishBillFormAnimations(QObject* root)
+{
+    for (QAbstractAnimation* a : root->findChildren<QAbstractAnimation*>())
+        if (a->state() == QAbstractAnimation::Running && a->totalDuration() >= 0) a->setCurrentTime(a->totalDuration());
+}
+
+// The due-date picker closes and opens with the form's ease-out on screen; the choice to show it is
+// made at once.
+TEST_F(BillFormSheetTest, DuePickerShrinksOutAndOpensIn)
+{
+    install(model::AppData::empty());
+    std::unique_ptr<QDialog> sheet(features::bills::makeBillFormSheet(nullptr, *model, store(), std::nullopt));
+    sheet->show();
+    auto* form = static_cast<features::bills::BillFormSheet*>(sheet.get());
+    const auto due = [&]() -> QAbstractButton* {
+        for (auto* t : sheet->findChildren<QAbstractButton*>(QStringLiteral("billFormDue")))
+            if (!t->isHidden()) return t;
+        return nullptr;
+    };
+    ASSERT_TRUE(due());
+    auto* picker = sheet->findChild<QWidget*>(QStringLiteral("billFormDuePicker"));
+    ASSERT_TRUE(picker);
+    ASSERT_TRUE(picker->isVisible());
+
+    due()->click();
+    EXPECT_FALSE(form->state().showsDuePicker);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(ui::isEntryBlockAnimating(picker));
+    finishBillFormAnimations(sheet.get());
+    EXPECT_FALSE(picker->isVisible());
+    QCoreApplication::processEvents();  // the row made anew shows
+
+    ASSERT_TRUE(due());
+    due()->click();
+    EXPECT_TRUE(form->state().showsDuePicker);
+    EXPECT_TRUE(picker->isVisible());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(ui::isEntryBlockAnimating(picker));
+    finishBillFormAnimations(sheet.get());
+    EXPECT_TRUE(picker->isEnabled());
+}
+
+// A platform or notes row asked for opens in with the form's ease-out on screen.
+TEST_F(BillFormSheetTest, OptionalRowsOpenInWhenAskedFor)
+{
+    install(model::AppData::empty());
+    std::unique_ptr<QDialog> sheet(features::bills::makeBillFormSheet(nullptr, *model, store(), std::nullopt));
+    sheet->show();
+    for (const char* chip : {"billFormAddPlatform", "billFormAddNotes"}) {
+        auto* add = sheet->findChild<QAbstractButton*>(QLatin1String(chip));
+        ASSERT_TRUE(add) << chip;
+        add->click();
+        QCoreApplication::processEvents();
+        const QString rowName = QLatin1String(chip) == QLatin1String("billFormAddPlatform") ? QStringLiteral("billFormPlatform")
+                                                                                           : QStringLiteral("billFormNotes");
+        QWidget* row = nullptr;
+        for (auto* w : sheet->findChildren<QWidget*>(rowName))
+            if (!w->isHidden()) row = w;
+        ASSERT_TRUE(row) << chip;
+        EXPECT_TRUE(ui::isEntryBlockAnimating(row)) << chip;
+    }
 }
 
 }  // namespace billFormSheetTest

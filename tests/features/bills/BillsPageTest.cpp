@@ -10,6 +10,7 @@
 #include "features/bills/BillsRows.h"
 #include "model/bills/BillsSections.h"
 #include "platform/UserDefaults.h"
+#include "ui/Motion.h"
 #include "ui/controls/GlassControls.h"
 
 #include <QtCore/QScopeGuard>
@@ -224,6 +225,32 @@ TEST_F(BillsPageTest, LoansSwitchIsKeptAfterARestart)
     EXPECT_FALSE(page->categoryMenu()->actions().last()->isChecked());
 }
 
+TEST_F(BillsPageTest, HeaderMenusMarkAChoiceAwayFromTheirDefault)
+{
+    open(PageFixture().data);
+    const QString category = page->data().categories.value(0);
+    ASSERT_FALSE(category.isEmpty());
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        bool sortMarked;
+        bool categoryMarked;
+    } const cases[] = {
+        {"defaults", [] {}, false, false},
+        {"sorted by amount", [&] { page->setSort(model::BillsSort::amount); }, true, false},
+        {"sorted by due date again", [&] { page->setSort(model::BillsSort::dueDate); }, false, false},
+        {"a category chosen", [&] { page->setCategory(category); }, false, true},
+        {"every category again", [&] { page->setCategory(std::nullopt); }, false, false},
+        {"loans left out", [&] { page->setShowLoans(false); }, false, true},
+        {"loans shown again", [&] { page->setShowLoans(true); }, false, false},
+    };
+    for (const Case& c : cases) {
+        c.change();
+        EXPECT_EQ(page->sortButton()->isActive(), c.sortMarked) << c.name;
+        EXPECT_EQ(page->categoryButton()->isActive(), c.categoryMarked) << c.name;
+    }
+}
+
 TEST_F(BillsPageTest, ALoanOfTheLoansTileOpensFocusedOnItsPage)
 {
     model::AppData d = PageFixture().data;
@@ -280,6 +307,22 @@ TEST_F(BillsPageTest, CardsAndOtherMonthRowsFollowTheSections)
     EXPECT_TRUE(page->otherMonthRows().isEmpty());
     page->selectDay(15);
     EXPECT_FALSE(page->options().selectedDueDay.has_value());
+}
+
+// Choosing a day springs its look in on screen (the choice itself is made at once), and not with
+// motion reduced.
+TEST_F(BillsPageTest, ChosenDaySpringsInUnlessMotionIsReduced)
+{
+    open(PageFixture().data);
+    auto* grid = page->calendar()->grid();
+    for (const bool reduced : {false, true}) {
+        featuretest::ScopedReduceMotion motion(reduced);
+        page->selectDay(15);
+        EXPECT_EQ(grid->state().selectedDay, 15) << reduced;
+        EXPECT_EQ(grid->selectionMotion()->isRunning(), !reduced) << reduced;
+        page->selectDay(15);
+        EXPECT_FALSE(grid->state().selectedDay) << reduced;
+    }
 }
 
 TEST_F(BillsPageTest, ChipsMoveUnderTheTitleWhenTheRowIsTooNarrow)

@@ -6,6 +6,13 @@
 #include "currency/MoneyText.h"
 #include "features/budgets/BudgetCategoryDetail.h"
 #include "features/budgets/BudgetTrendBars.h"
+#include "model/categories/CategoryStyle.h"
+#include "ui/Motion.h"
+#include "ui/charts/ChartView.h"
+#include "ui/entry/EntryReveal.h"
+
+#include <QtCore/QAbstractAnimation>
+#include "ui/entry/EntrySheet.h"
 
 #include <QtWidgets/QMenu>
 
@@ -18,6 +25,13 @@ using model::BudgetCycle;
 using model::BudgetPeriod;
 
 const BudgetPeriod kMarch = *BudgetPeriod::forMonth(QStringLiteral("2025-03"));
+
+// Moves every running animation under `root` to its end, as its timer would.
+void finishAnimations(QObject* root)
+{
+    for (QAbstractAnimation* a : root->findChildren<QAbstractAnimation*>())
+        if (a->state() == QAbstractAnimation::Running && a->totalDuration() >= 0) a->setCurrentTime(a->totalDuration());
+}
 
 class BudgetCategorySheetTest : public BudgetViewTest {
 protected:
@@ -44,6 +58,10 @@ TEST_F(BudgetCategorySheetTest, OpensOnTheHandedOverPeriodAndSpendsIt)
     open("foods_groceries");
     EXPECT_EQ(sheet->openedOn(), week);
     EXPECT_EQ(sheet->shownYear(), 2025);
+    // The title leads with the category's icon tile.
+    const QString icon = model::categoryStyle(model::SpendingType::expense, QStringLiteral("foods_groceries")).systemImage;
+    EXPECT_FALSE(icon.isEmpty());
+    EXPECT_EQ(sheet->titleView()->iconSymbol(), icon);
     sheet->close();
     EXPECT_FALSE(model->pendingBudgetPeriod());
 
@@ -91,11 +109,16 @@ TEST_F(BudgetCategorySheetTest, BarsPickMonthsAndYearsKeepTheOpenedMonth)
     handOver("foods_groceries", kMarch);
     open("foods_groceries", d);
     EXPECT_EQ(sheet->years(), (QList<int>{2025, 2023}));
+    // The focused month's axis label is the emphasised one (months count from 0).
+    const auto emphasised = [&] { return sheet->trend()->chart()->spec().x.emphasised; };
+    EXPECT_EQ(emphasised(), 2.0);
     sheet->trend()->clickMonth(QStringLiteral("2025-02"));
     EXPECT_EQ(sheet->currentPeriod().start, QStringLiteral("2025-02-01"));
     EXPECT_EQ(sheet->summary().spent, 300'000);
+    EXPECT_EQ(emphasised(), 1.0);
     sheet->trend()->clickMonth(QStringLiteral("2025-02"));  // the sheet's own month again
     EXPECT_EQ(sheet->currentPeriod(), kMarch);
+    EXPECT_EQ(emphasised(), 2.0);
 
     sheet->trend()->clickMonth(QStringLiteral("2025-06"));
     sheet->selectYear(2023);
@@ -105,6 +128,7 @@ TEST_F(BudgetCategorySheetTest, BarsPickMonthsAndYearsKeepTheOpenedMonth)
     sheet->trend()->setHovered(QStringLiteral("2023-01"));
     EXPECT_EQ(sheet->trend()->shownAmountText(), currency::formatMoney(0));
     EXPECT_EQ(sheet->currentPeriod().start, QStringLiteral("2023-03-01"));
+    EXPECT_EQ(emphasised(), 2.0);  // the focus stays on the sheet's month
 }
 
 TEST_F(BudgetCategorySheetTest, WeeklySheetIgnoresBarClicks)
@@ -124,6 +148,17 @@ TEST_F(BudgetCategorySheetTest, SubcategoriesOpenAndEntriesOpenTheirSheet)
     EXPECT_TRUE(sheet->expanded().isEmpty());
     sheet->toggleSubcategory(QStringLiteral("Other"));
     EXPECT_EQ(sheet->expanded(), (QSet<QString>{QStringLiteral("Other")}));
+    // The chevron turns and the lines open in, on screen.
+    auto* other = sheet->findChild<features::budgets::SubcategoryRowHeader*>(QStringLiteral("subcategoryRow:Other"));
+    ASSERT_TRUE(other);
+    EXPECT_TRUE(other->turn()->isRunning());
+    auto* lines = sheet->findChild<QWidget*>(QStringLiteral("subcategoryLines:Other"));
+    ASSERT_TRUE(lines);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(ui::isEntryBlockAnimating(lines));
+    finishAnimations(sheet);
+    EXPECT_FALSE(ui::isEntryBlockAnimating(lines));
+    EXPECT_TRUE(lines->isVisibleTo(sheet));
     BudgetTransactionLine* dinner = nullptr;
     for (auto* line : sheet->findChildren<BudgetTransactionLine*>())
         if (line->isVisibleTo(sheet) && line->entry().isCard()) dinner = line;
@@ -134,6 +169,13 @@ TEST_F(BudgetCategorySheetTest, SubcategoriesOpenAndEntriesOpenTheirSheet)
     ASSERT_TRUE(model->sheet());
     EXPECT_EQ(model->sheet()->kind, app::SheetRoute::Kind::transaction);
     EXPECT_EQ(model->sheet()->target, model::TransactionTarget::card(QStringLiteral("C"), QStringLiteral("dinner")));
+
+    // Closed again: the lines shrink out and are gone at the end.
+    sheet->toggleSubcategory(QStringLiteral("Other"));
+    EXPECT_TRUE(sheet->expanded().isEmpty());
+    QCoreApplication::processEvents();
+    finishAnimations(sheet);
+    EXPECT_FALSE(lines->isVisibleTo(sheet));
 }
 
 TEST_F(BudgetCategorySheetTest, TwoCurrenciesGetANote)

@@ -6,7 +6,9 @@
 
 #include "currency/MoneyText.h"
 #include "features/budgets/BudgetPage.h"
+#include "features/budgets/BudgetComponents.h"
 #include "features/budgets/SetBudgetSheet.h"
+#include "ui/Motion.h"
 #include "ui/controls/Figures.h"
 #include "ui/controls/GlassControls.h"
 #include "ui/controls/KitLabel.h"
@@ -92,6 +94,31 @@ TEST_F(BudgetPageTest, RunningMonthShowsGaugeLeftAndPerDay)
     page->shiftPeriod(2);
     EXPECT_FALSE(page->findChild<QWidget*>(QStringLiteral("averageTile")));
     EXPECT_FALSE(page->findChild<QWidget*>(QStringLiteral("safeToSpendTile")));
+}
+
+// Another period's rings and gauge spring from the shares the page showed before, once on screen;
+// with motion reduced they stand at the new shares at once.
+TEST_F(BudgetPageTest, RingsAndGaugeSpringFromTheSharesShownBefore)
+{
+    for (const bool reduced : {false, true}) {
+        featuretest::ScopedReduceMotion motion(reduced);
+        open(household({budget("__total__", "total:2025-03", 1'000'000), budget("__total__", "total:2025-02", 1'000'000),
+                        budget("foods_groceries", "2025-03", 500'000), budget("foods_groceries", "2025-02", 500'000)}));
+        page->shiftPeriod(-1);
+        QCoreApplication::processEvents();
+        const BudgetCategoryTile* food = nullptr;
+        for (const BudgetCategoryTile* t : page->categoryTiles())
+            if (t->row().key == QStringLiteral("foods_groceries")) food = t;
+        ASSERT_TRUE(food) << reduced;
+        EXPECT_DOUBLE_EQ(food->share(), 300'000.0 / 500'000) << reduced;
+        EXPECT_EQ(food->ringMotion()->isRunning(), !reduced) << reduced;
+        const features::budgets::BudgetGaugeView* gauge = nullptr;
+        for (const auto* g : page->findChildren<features::budgets::BudgetGaugeView*>())
+            if (g->isVisible()) gauge = g;
+        ASSERT_TRUE(gauge) << reduced;
+        EXPECT_EQ(gauge->motion()->isRunning(), !reduced) << reduced;
+        page.reset();
+    }
 }
 
 TEST_F(BudgetPageTest, TilesForBudgetedCategoriesMostUsedFirst)

@@ -11,7 +11,13 @@
 #include "features/loans/LoanSection.h"
 #include "model/loans/InstallmentSchedule.h"
 #include "ui/controls/GlassControls.h"
+#include "locale/AppAppearance.h"
 #include "locale/Localize.h"
+#include "ui/Motion.h"
+#include "ui/Theme.h"
+
+#include <QtCore/QScopeGuard>
+#include <QtGui/QAccessible>
 
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMessageBox>
@@ -46,6 +52,25 @@ QStringList cardTitles(const InstallmentsPage& page)
     QStringList out;
     for (const auto* card : page.cards()) out.append(card->content().title);
     return out;
+}
+
+// What a screen reader hears of a card: whether it is the selected one.
+bool readsSelected(QWidget* card)
+{
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(card);
+    return face && face->state().selectable && face->state().selected;
+}
+
+// The colour a menu item's icon is drawn in (its most opaque pixel).
+QColor iconInk(const QAction* action)
+{
+    const QImage image = action->icon().pixmap(QSize(16, 16)).toImage();
+    QColor ink(0, 0, 0, 0);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (const QColor c = image.pixelColor(x, y); c.alpha() > ink.alpha()) ink = c;
+    ink.setAlpha(255);
+    return ink;
 }
 
 const model::Installment& stored(const model::AppData& d, const char* id)
@@ -123,6 +148,8 @@ TEST_F(InstallmentsPageTest, SelectionFollowsClicksAndFallsBackWhenThePlanGoes)
     ASSERT_NE(p->detail(), nullptr);
     EXPECT_EQ(p->detail()->installment().id, QStringLiteral("a"));
     EXPECT_TRUE(p->cards()[0]->content().isSelected);
+    EXPECT_TRUE(readsSelected(p->cards()[0]));
+    EXPECT_FALSE(readsSelected(p->cards()[1]));
     EXPECT_NEAR(p->cards()[1]->content().progress, 0.75, 1e-9);
 
     p->cards()[1]->click();
@@ -130,12 +157,58 @@ TEST_F(InstallmentsPageTest, SelectionFollowsClicksAndFallsBackWhenThePlanGoes)
     EXPECT_EQ(p->detail()->installment().id, QStringLiteral("b"));
     EXPECT_FALSE(p->cards()[0]->content().isSelected);
     EXPECT_TRUE(p->cards()[1]->content().isSelected);
+    EXPECT_FALSE(readsSelected(p->cards()[0]));
+    EXPECT_TRUE(readsSelected(p->cards()[1]));
 
     // The selected plan goes: the first plan of the order is shown; the selection is not rewritten.
     d.installments.removeAt(1);
     install(d);
     EXPECT_EQ(p->detail()->installment().id, QStringLiteral("a"));
     EXPECT_EQ(p->selectedID(), QStringLiteral("b"));
+}
+
+// On screen the accent border springs onto the chosen card and off the one left; the selection
+// itself has changed at once. Off screen or with motion reduced nothing moves.
+TEST_F(InstallmentsPageTest, SelectionSpringsBetweenCardsOnScreen)
+{
+    model::AppData d = testlite::withCategories();
+    d.installments = {plan("a", "Phone", 12e6, 9e6), plan("b", "Laptop", 10e6, 2.5e6)};
+    install(d);
+    struct Case {
+        const char* name;
+        bool shown;
+        bool reduced;
+        bool springs;
+    } const cases[] = {{"on screen", true, false, true}, {"off screen", false, false, false}, {"reduced", true, true, false}};
+    for (const Case& c : cases) {
+        ScopedReduceMotion motion(c.reduced);
+        auto p = page();
+        if (c.shown) p->show();
+        p->cards()[1]->click();
+        EXPECT_TRUE(p->cards()[1]->content().isSelected) << c.name;
+        EXPECT_FALSE(p->cards()[0]->content().isSelected) << c.name;
+        EXPECT_EQ(p->cards()[1]->selectionMotion()->isRunning(), c.springs) << c.name;
+        EXPECT_EQ(p->cards()[0]->selectionMotion()->isRunning(), c.springs) << c.name;
+    }
+}
+
+TEST_F(InstallmentsPageTest, DetailMenuIconsFollowTheAppearance)
+{
+    model::AppData d = testlite::withCategories();
+    d.installments = {plan("a", "Phone", 12e6, 9e6)};
+    install(d);
+    auto p = page();
+    ASSERT_NE(p->detail(), nullptr);
+    const QList<QAction*> items = p->detail()->header()->menu()->actions();
+    const auto restore = qScopeGuard([] { locale::AppAppearanceStore::shared().setAppearance(locale::AppAppearance::light); });
+    for (const auto appearance : {locale::AppAppearance::light, locale::AppAppearance::dark, locale::AppAppearance::light}) {
+        locale::AppAppearanceStore::shared().setAppearance(appearance);
+        const QColor ink = ui::Theme::shared().color(ui::DesignTokens::inkPrimary());
+        for (const QAction* item : items)
+            if (!item->isSeparator()) {
+                EXPECT_EQ(iconInk(item).rgb(), ink.rgb()) << item->text().toStdString();
+            }
+    }
 }
 
 TEST_F(InstallmentsPageTest, FocusRequestSelectsAPlanAndLeavesOtherIdsForTheLoansPage)

@@ -9,6 +9,8 @@
 #include "features/statistics/StatisticsPageData.h"
 #include "features/statistics/StatisticsSections.h"
 #include "features/statistics/StatsTrendChart.h"
+#include "currency/MoneyText.h"
+#include "locale/LanguageStore.h"
 #include "locale/Localize.h"
 #include "model/statistics/StatsViewValues.h"
 #include "platform/UserDefaults.h"
@@ -117,6 +119,20 @@ TEST_F(StatisticsPageTest, RemembersTheKindAndReturnsToTheCurrentPeriod)
 
     platform::UserDefaults::standard().setString(features::statistics::kStatsPeriodTypeKey, QStringLiteral("Year"));
     EXPECT_EQ(page->kind(), StatsPeriodKind::month);
+}
+
+TEST_F(StatisticsPageTest, KindSwitcherFollowsTheLanguageOnTheSamePage)
+{
+    const QStringList english{QStringLiteral("Month"), QStringLiteral("Quarter"), QStringLiteral("Year")};
+    const QStringList indonesian{QStringLiteral("Bulan"), QStringLiteral("Kuartal"), QStringLiteral("Tahun")};
+    open();
+    page->setKind(StatsPeriodKind::quarter);
+    EXPECT_EQ(page->kindSwitch()->labels(), english);
+    locale::LanguageStore::shared().setLanguage(locale::AppLanguage::id);
+    EXPECT_EQ(page->kindSwitch()->labels(), indonesian);
+    EXPECT_EQ(page->kindSwitch()->selection(), 1);
+    locale::LanguageStore::shared().setLanguage(locale::AppLanguage::en);
+    EXPECT_EQ(page->kindSwitch()->labels(), english);
 }
 
 TEST_F(StatisticsPageTest, NavigatorAndMenuMoveThroughPeriods)
@@ -317,6 +333,23 @@ TEST_F(StatisticsPageTest, MonthChartHoverAtItsEdgesAndThePin)
     page->goPrevious();
     EXPECT_FALSE(chart->hovered());
     EXPECT_FALSE(chart->pinned());
+}
+
+// The chips' amounts roll to a point's figures on screen; they hold the new text at once, and a
+// reduced-motion preference changes them without a roll.
+TEST_F(StatisticsPageTest, ChipAmountsRollToTheHoveredPoint)
+{
+    open();
+    StatsTrendChart* chart = page->chart();
+    const QString whole = chart->expenseChip()->amount();
+    for (const bool reduced : {false, true}) {
+        ScopedReduceMotion motion(reduced);
+        chart->hoverAt(chart->xOfPoint(10));  // the groceries' day
+        EXPECT_EQ(chart->expenseChip()->amount(), currency::formatMoney(150'000)) << reduced;
+        EXPECT_EQ(chart->expenseChip()->roll()->isRunning(), !reduced) << reduced;
+        chart->endHover();
+        EXPECT_EQ(chart->expenseChip()->amount(), whole) << reduced;
+    }
 }
 
 // A year in March: the slots after March read nothing, and a click there keeps the pin.
