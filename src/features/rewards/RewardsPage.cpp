@@ -87,7 +87,9 @@ void RewardsPage::refresh()
         overview::cards(perks, [store](const model::CreditLine& line) { return store->rewardFigures(line); }, m_store.dayClock());
 
     if (m_body) {
+        // Out of sight at once: it goes with the next turn of the event loop.
         contentLayout()->removeWidget(m_body);
+        m_body->hide();
         m_body->deleteLater();
     }
     m_fees = m_cashback = nullptr;
