@@ -6,14 +6,21 @@
 #include <QtCore/QSet>
 
 #include <cmath>
+#include <map>
+#include <vector>
 
 namespace pennrook::model::Rewards {
 
 namespace {
 
-QString monthOf(const Transaction& t)
+// The purchases of one line, by reference: a card's figures look at its transactions several times
+// (earned and pending, by month), and copying ten thousand records for each look costs more than
+// the sums themselves.
+using RewardTransactionRefs = std::vector<const Transaction*>;
+
+QStringView monthOf(const Transaction& t)
 {
-    return t.date.left(7);
+    return QStringView(t.date).left(7);
 }
 
 // Cents, halves away from zero, in the order of operations the bank statements use.
@@ -34,25 +41,123 @@ bool qualifiesForProgram(const Transaction& t, const CashbackProgram& p)
 }
 
 struct Split {
-    QList<Transaction> earned;
-    QList<Transaction> pending;
+    RewardTransactionRefs earned;
+    RewardTransactionRefs pending;
 };
 
 Split split(const CreditLine& line, QDate asOf)
 {
     const auto cutoff = statementCutoff(line, asOf);
     Split s;
-    for (const Transaction& t : line.transactions) (isPending(t, line, cutoff) ? s.pending : s.earned).append(t);
+    for (const Transaction& t : line.transactions) (isPending(t, line, cutoff) ? s.pending : s.earned).push_back(&t);
     return s;
 }
 
-double sumMonths(const QList<Transaction>& transactions, const CashbackProgram& program)
+double cashbackOfMonth(const RewardTransactionRefs& transactions, const CashbackProgram& p);
+
+// Months in ascending order, as the sums have always been added.
+using RewardMonthGroups = std::map<QStringView, RewardTransactionRefs>;
+
+// The slot of a month in `groups`. Purchases mostly come in date order, so the month asked for last
+// is tried before the map is searched.
+template <typename Slot>
+class RewardMonthSlots {
+public:
+    explicit RewardMonthSlots(std::map<QStringView, Slot>& groups) : m_groups(groups) {}
+    Slot& operator[](QStringView month)
+    {
+        if (!m_last || month != m_lastMonth) {
+            m_last = &m_groups[month];
+            m_lastMonth = month;
+        }
+        return *m_last;
+    }
+
+private:
+    std::map<QStringView, Slot>& m_groups;
+    Slot* m_last = nullptr;
+    QStringView m_lastMonth;
+};
+
+double sumMonths(const RewardTransactionRefs& transactions, const CashbackProgram& program)
 {
-    QMap<QString, QList<Transaction>> byMonth;
-    for (const Transaction& t : transactions) byMonth[monthOf(t)].append(t);
+    RewardMonthGroups byMonth;
+    RewardMonthSlots slots(byMonth);
+    for (const Transaction* t : transactions) slots[monthOf(*t)].push_back(t);
     double sum = 0;
-    for (const auto& group : byMonth) sum += monthCashback(group, program);
+    for (const auto& [month, group] : byMonth) sum += cashbackOfMonth(group, program);
     return sum;
+}
+
+double rewardPointsOf(const RewardTransactionRefs& transactions, const std::optional<PointsProgram>& program, double sum)
+{
+    for (const Transaction* t : transactions) sum += transactionPoints(*t, program).points;
+    return sum;
+}
+
+double earnedPointsOf(const CreditLine& line, const Split& s)
+{
+    if (!line.pointsProgram) return 0;
+    const double adjustment = line.pointsProgram->adjustment.value_or(0);
+    if (!line.pointsProgram->enabled) return adjustment;
+    return rewardPointsOf(s.earned, line.pointsProgram, adjustment);
+}
+
+double pendingPointsOf(const CreditLine& line, const Split& s)
+{
+    if (!line.pointsProgram || !line.pointsProgram->enabled) return 0;
+    return rewardPointsOf(s.pending, line.pointsProgram, 0);
+}
+
+double earnedCashbackOf(const CreditLine& line, const Split& s)
+{
+    if (!line.cashbackProgram || !line.cashbackProgram->enabled) return 0;
+    return sumMonths(s.earned, *line.cashbackProgram) + line.cashbackProgram->adjustment.value_or(0);
+}
+
+double pendingCashbackOf(const CreditLine& line, const Split& s)
+{
+    if (!line.cashbackProgram || !line.cashbackProgram->enabled) return 0;
+    if (s.pending.empty()) return 0;
+    QSet<QStringView> months;
+    QSet<QString> pendingIds;
+    for (const Transaction* t : s.pending) {
+        months.insert(monthOf(*t));
+        pendingIds.insert(t->id);
+    }
+    // Each month that holds a pending purchase, with and without its pending purchases.
+    RewardMonthGroups with, without;
+    RewardMonthSlots withSlots(with), withoutSlots(without);
+    for (const Transaction& t : line.transactions) {
+        const QStringView m = monthOf(t);
+        if (!months.contains(m)) continue;
+        withSlots[m].push_back(&t);
+        if (!pendingIds.contains(t.id)) withoutSlots[m].push_back(&t);
+    }
+    double difference = 0;
+    for (const auto& [month, group] : with) difference += cashbackOfMonth(group, *line.cashbackProgram);
+    for (const auto& [month, group] : without) difference -= cashbackOfMonth(group, *line.cashbackProgram);
+    const double result = toCents(difference);
+    return result < 0 ? 0 : result;
+}
+
+double cashbackOfMonth(const RewardTransactionRefs& transactions, const CashbackProgram& p)
+{
+    double spend = 0;
+    double overrides = 0;
+    for (const Transaction* t : transactions) {
+        if (qualifiesForProgram(*t, p)) spend += t->amount;
+        if (t->cashbackOverride) overrides += *t->cashbackOverride > 0 ? *t->cashbackOverride : 0;
+    }
+    const bool qualifies = !p.minMonthlySpend || spend >= *p.minMonthlySpend;
+    double computed = 0;
+    if (qualifies) {
+        for (const Transaction* t : transactions)
+            if (!t->cashbackOverride && earnsCashback(*t, p)) computed += std::round(t->amount * p.ratePercent / 100 * 100) / 100;
+    }
+    const double total = toCents(overrides + computed);
+    if (p.monthlyCap && *p.monthlyCap < total) return *p.monthlyCap;
+    return total;
 }
 
 }  // namespace
@@ -90,83 +195,34 @@ bool earnsCashback(const Transaction& t, const CashbackProgram& p)
 
 double monthCashback(const QList<Transaction>& transactions, const CashbackProgram& p)
 {
-    double spend = 0;
-    double overrides = 0;
-    for (const Transaction& t : transactions) {
-        if (qualifiesForProgram(t, p)) spend += t.amount;
-        if (t.cashbackOverride) overrides += *t.cashbackOverride > 0 ? *t.cashbackOverride : 0;
-    }
-    const bool qualifies = !p.minMonthlySpend || spend >= *p.minMonthlySpend;
-    double computed = 0;
-    if (qualifies) {
-        for (const Transaction& t : transactions)
-            if (!t.cashbackOverride && earnsCashback(t, p)) computed += std::round(t.amount * p.ratePercent / 100 * 100) / 100;
-    }
-    const double total = toCents(overrides + computed);
-    if (p.monthlyCap && *p.monthlyCap < total) return *p.monthlyCap;
-    return total;
+    RewardTransactionRefs refs;
+    refs.reserve(transactions.size());
+    for (const Transaction& t : transactions) refs.push_back(&t);
+    return cashbackOfMonth(refs, p);
 }
 
-double earnedPoints(const CreditLine& line, QDate asOf)
-{
-    if (!line.pointsProgram) return 0;
-    double sum = line.pointsProgram->adjustment.value_or(0);
-    if (!line.pointsProgram->enabled) return sum;
-    for (const Transaction& t : split(line, asOf).earned) sum += transactionPoints(t, line.pointsProgram).points;
-    return sum;
-}
-
-double pendingPoints(const CreditLine& line, QDate asOf)
-{
-    if (!line.pointsProgram || !line.pointsProgram->enabled) return 0;
-    double sum = 0;
-    for (const Transaction& t : split(line, asOf).pending) sum += transactionPoints(t, line.pointsProgram).points;
-    return sum;
-}
-
-double earnedCashback(const CreditLine& line, QDate asOf)
-{
-    if (!line.cashbackProgram || !line.cashbackProgram->enabled) return 0;
-    return sumMonths(split(line, asOf).earned, *line.cashbackProgram) + line.cashbackProgram->adjustment.value_or(0);
-}
-
-double pendingCashback(const CreditLine& line, QDate asOf)
-{
-    if (!line.cashbackProgram || !line.cashbackProgram->enabled) return 0;
-    const QList<Transaction> pending = split(line, asOf).pending;
-    if (pending.isEmpty()) return 0;
-    QSet<QString> months, pendingIds;
-    for (const Transaction& t : pending) {
-        months.insert(monthOf(t));
-        pendingIds.insert(t.id);
-    }
-    // Each month that holds a pending purchase, with and without its pending purchases.
-    QMap<QString, QList<Transaction>> with, without;
-    for (const Transaction& t : line.transactions) {
-        const QString m = monthOf(t);
-        if (!months.contains(m)) continue;
-        with[m].append(t);
-        if (!pendingIds.contains(t.id)) without[m].append(t);
-    }
-    double difference = 0;
-    for (const auto& g : with) difference += monthCashback(g, *line.cashbackProgram);
-    for (const auto& g : without) difference -= monthCashback(g, *line.cashbackProgram);
-    const double result = toCents(difference);
-    return result < 0 ? 0 : result;
-}
+double earnedPoints(const CreditLine& line, QDate asOf) { return earnedPointsOf(line, split(line, asOf)); }
+double pendingPoints(const CreditLine& line, QDate asOf) { return pendingPointsOf(line, split(line, asOf)); }
+double earnedCashback(const CreditLine& line, QDate asOf) { return earnedCashbackOf(line, split(line, asOf)); }
+double pendingCashback(const CreditLine& line, QDate asOf) { return pendingCashbackOf(line, split(line, asOf)); }
 
 Figures figures(const CreditLine& line, QDate asOf)
 {
+    // One pass decides which purchases are billed; the four figures share it.
+    const Split s = split(line, asOf);
     Figures f;
-    f.totalPoints = earnedPoints(line, asOf);
-    f.totalCashback = earnedCashback(line, asOf);
-    f.pendingPoints = pendingPoints(line, asOf);
-    f.pendingCashback = pendingCashback(line, asOf);
+    f.totalPoints = earnedPointsOf(line, s);
+    f.totalCashback = earnedCashbackOf(line, s);
+    f.pendingPoints = pendingPointsOf(line, s);
+    f.pendingCashback = pendingCashbackOf(line, s);
     const auto& p = line.cashbackProgram;
     if (p && p->enabled && p->minMonthlySpend) {
         f.threshold = *p->minMonthlySpend;
+        std::map<QStringView, double> spend;
+        RewardMonthSlots slots(spend);
         for (const Transaction& t : line.transactions)
-            if (qualifiesForProgram(t, *p)) f.monthlySpend[monthOf(t)] += t.amount;
+            if (qualifiesForProgram(t, *p)) slots[monthOf(t)] += t.amount;
+        for (const auto& [month, amount] : spend) f.monthlySpend.insert(month.toString(), amount);
     }
     return f;
 }

@@ -1,0 +1,278 @@
+#include "features/rewards/RewardsPage.h"
+
+#include "app/interface/AppActions.h"
+#include "app/interface/DocumentView.h"
+#include "app/interface/NotificationRoute.h"
+#include "currency/MoneyText.h"
+#include "features/rewards/RewardRows.h"
+#include "features/rewards/RewardsSummaryRow.h"
+#include "locale/LanguageStore.h"
+#include "locale/Localize.h"
+#include "model/cards/CardInspection.h"
+#include "model/rewards/LoyaltyFigures.h"
+#include "ui/DesignTokens.h"
+#include "ui/Symbols.h"
+#include "ui/Theme.h"
+#include "ui/controls/GlassControls.h"
+#include "ui/controls/Tiles.h"
+#include "ui/page/SheetHost.h"
+#include "ui/page/ShellKit.h"
+#include "ui/page/WalletRows.h"
+
+#include <QtGui/QPainter>
+#include <QtWidgets/QDialog>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QVBoxLayout>
+
+namespace pennrook::features::rewards {
+
+namespace T = ui::DesignTokens;
+namespace overview = model::RewardsOverview;
+using locale::localize;
+
+namespace {
+
+// The loyalty and history rows on one rounded panel, centred in the height the summary row gives.
+class RewardsLoyaltyPanel : public QWidget {
+public:
+    explicit RewardsLoyaltyPanel(QWidget* parent) : QWidget(parent)
+    {
+        setObjectName(QStringLiteral("rewardsLoyaltyBlock"));
+        ui::followTheme(this);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        ui::paint::fillPath(painter, ui::paint::continuousRect(QRectF(rect()), 20),
+                            ui::PaintContext::current(this).color(T::surface()));
+    }
+};
+
+QIcon rewardsMenuIcon(const QString& symbol, const QWidget* widget)
+{
+    return ui::symbolIcon(symbol, 13, ui::PaintContext::current(widget).color(T::inkPrimary()));
+}
+
+}  // namespace
+
+RewardsPage::RewardsPage(app::AppActions& model, app::DocumentView& store, RewardsSheetOpeners openers, QWidget* parent)
+    : PageScaffold(localize(u"mac.rewardsFees"), model, parent), m_model(model), m_store(store), m_openers(std::move(openers))
+{
+    setObjectName(QStringLiteral("page.rewards"));
+    m_redeem = new ui::PNCapsuleButton(localize(u"rewards.redeemToMilesTitle"),
+                                       ui::PNCapsuleButtonStyle{ui::PNCapsuleButtonStyle::Kind::primary, true}, this);
+    m_redeem->setObjectName(QStringLiteral("rewardsRedeemButton"));
+    m_redeem->setSystemImage(QStringLiteral("airplane"));
+    connect(m_redeem, &QAbstractButton::clicked, this, [this] { openRedeem(std::nullopt); });
+    addTrailing(m_redeem);
+    connect(&store, &app::DocumentView::stateChanged, this, &RewardsPage::refresh);
+    connect(&store, &app::DocumentView::fxRevisionChanged, this, &RewardsPage::refresh);
+    connect(&locale::LanguageStore::shared(), &locale::LanguageStore::languageChanged, this, &RewardsPage::refresh);
+    refresh();
+}
+
+void RewardsPage::refresh()
+{
+    const model::AppData* data = m_store.state() ? &*m_store.state() : nullptr;
+    const QList<model::CreditLine> perks = overview::perkCards(data);
+    const bool earning = overview::hasEarningCards(perks);
+    m_redeem->setVisible(earning && bool(m_openers.redeemMiles));
+
+    // Each card's figures are asked for once here; the order, the totals and the rows share them.
+    app::DocumentView* store = &m_store;
+    const QList<overview::Card> cards =
+        overview::cards(perks, [store](const model::CreditLine& line) { return store->rewardFigures(line); }, m_store.dayClock());
+
+    if (m_body) {
+        // Out of sight at once: it goes with the next turn of the event loop.
+        contentLayout()->removeWidget(m_body);
+        m_body->hide();
+        m_body->deleteLater();
+    }
+    m_fees = m_cashback = nullptr;
+    m_loyaltyRow = m_historyRow = nullptr;
+    m_rows.clear();
+    m_body = new QWidget(this);
+    auto* column = new QVBoxLayout(m_body);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(20);
+    m_emptyShown = cards.isEmpty();
+    if (m_emptyShown) {
+        auto* empty = new EmptyState(QStringLiteral("star.circle"), localize(u"cards.perksEmptyTitle"),
+                                     localize(u"cards.perksEmptyBody"), m_body);
+        empty->setObjectName(QStringLiteral("rewardsEmpty"));
+        empty->setMinimumHeight(420);
+        column->addWidget(empty);
+    } else {
+        column->addWidget(buildSummary(cards, earning));
+        column->addWidget(buildCardList(overview::ordered(cards)));
+    }
+    column->addStretch(1);
+    addContent(m_body, 1);
+}
+
+QWidget* RewardsPage::buildSummary(const QList<overview::Card>& cards, bool earning)
+{
+    const overview::Summary s = overview::summary(cards);
+    auto* holder = new QWidget(m_body);
+    holder->setObjectName(QStringLiteral("rewardsSummary"));
+    auto* layout = new RewardsSummaryRow(
+        RewardsSummaryRowParams{earning ? std::vector<double>{1, 1, 1.25} : std::vector<double>{1, 1}, 12, {180, 180, 360}},
+        holder);
+    layout->setContentsMargins(0, 0, 0, 0);
+
+    m_fees = new SummaryTileContent;
+    m_fees->setObjectName(QStringLiteral("rewardsFeesTile"));
+    const model::CreditLine* nearest = s.nearestFeeCard ? &*s.nearestFeeCard : nullptr;
+    m_fees->setContent(localize(u"cards.perksAnnualFees"), currency::formatMoney(s.totalFees),
+                       overview::nextFeeSummaryText(nearest, s.nearestFeeDays, s.feeCards),
+                       overview::feeIsNear(s.nearestFeeDays) ? T::negative() : T::inkTertiary());
+    layout->addWidget(new ui::Tile(m_fees, 16, 20, true, holder));
+
+    m_cashback = new SummaryTileContent;
+    m_cashback->setObjectName(QStringLiteral("rewardsCashbackTile"));
+    m_cashback->setContent(localize(u"cards.cashbackLabel"), currency::formatMoney(s.totalCashback),
+                           s.cashbackCards == 0 ? localize(u"cards.perksNoCashback")
+                                                : overview::perksCardCountText(s.cashbackCards),
+                           T::inkTertiary());
+    layout->addWidget(new ui::Tile(m_cashback, 16, 20, true, holder));
+
+    if (earning) layout->addWidget(buildLoyaltyBlock());
+    return holder;
+}
+
+QWidget* RewardsPage::buildLoyaltyBlock()
+{
+    const model::AppData* data = m_store.state() ? &*m_store.state() : nullptr;
+    const auto [miles, hotelPoints] = model::LoyaltyFigures::totals(data);
+    const overview::RedemptionsSeen seen = overview::redemptionsSeen(data);
+    const QList<ui::AdaptiveColor>& palette = T::chartPalette();
+
+    auto* panel = new RewardsLoyaltyPanel(m_body);
+    auto* column = new QVBoxLayout(panel);
+    column->setContentsMargins(0, 4, 0, 4);
+    column->setSpacing(0);
+    column->addStretch(1);
+
+    WalletDetailRowContent loyalty;
+    loyalty.systemImage = QStringLiteral("airplane");
+    loyalty.color = palette.value(0);
+    loyalty.title = localize(u"rewards.loyaltyTitle");
+    loyalty.subtitle = localize(u"mac.rewardsHotelPointsCount", {{u"points", model::cards::pointsText(hotelPoints)}});
+    loyalty.subtitleColor = T::inkTertiary();
+    loyalty.value = WalletRowValue{localize(u"rewards.milesValue", {{u"miles", model::cards::pointsText(miles)}})};
+    loyalty.chevron = bool(m_openers.loyaltyBalances);
+    m_loyaltyRow = new WalletDetailRow(loyalty, loyalty.chevron, panel);
+    m_loyaltyRow->setObjectName(QStringLiteral("rewardsLoyaltyRow"));
+    connect(m_loyaltyRow, &QAbstractButton::clicked, this, &RewardsPage::openLoyalty);
+    column->addWidget(m_loyaltyRow);
+
+    column->addWidget(new ui::PNDivider(14, 14, panel));
+
+    WalletDetailRowContent history;
+    history.systemImage = QStringLiteral("clock.arrow.circlepath");
+    history.color = palette.value(4);
+    history.title = localize(u"rewards.historyTitle");
+    history.subtitle = seen.latestDate
+                           ? localize(u"mac.rewardsLastRedeemed", {{u"date", overview::dayMonthText(*seen.latestDate)}})
+                           : localize(u"mac.rewardsNothingRedeemed");
+    history.subtitleColor = T::inkTertiary();
+    history.value = WalletRowValue{QString::number(seen.count)};
+    history.chevron = bool(m_openers.redemptionHistory);
+    m_historyRow = new WalletDetailRow(history, history.chevron, panel);
+    m_historyRow->setObjectName(QStringLiteral("rewardsHistoryRow"));
+    connect(m_historyRow, &QAbstractButton::clicked, this, &RewardsPage::openHistory);
+    column->addWidget(m_historyRow);
+    column->addStretch(1);
+    return panel;
+}
+
+QWidget* RewardsPage::buildCardList(const QList<overview::Card>& cards)
+{
+    auto* section = new QWidget(m_body);
+    auto* column = new QVBoxLayout(section);
+    column->setContentsMargins(0, 4, 0, 0);
+    column->setSpacing(10);
+    auto* heading = new ui::SectionHeading(localize(u"cards.perksYourCards"), nullptr, section);
+    heading->setContentsMargins(4, 0, 0, 0);
+    column->addWidget(heading);
+    auto* list = new ui::TileList(16, section);
+    list->setObjectName(QStringLiteral("rewardsCardList"));
+    for (const overview::Card& card : cards) {
+        auto* row = new RewardCardRow(card.line, card.figures, card.daysUntilFee, list);
+        row->setObjectName(QStringLiteral("rewardCard-") + card.line.id);
+        const QString id = card.line.id;
+        app::AppActions* model = &m_model;
+        row->onOpen = [model, id] { model->openRoute(app::NotificationRoute{app::NotificationRoute::Kind::card, id}); };
+        row->onMiles = [model, id] { model->setSheet(app::SheetRoute::milesPrograms(id)); };
+        row->makeMenu = [this, line = card.line](QWidget* parent) { return makeCardMenu(line, parent); };
+        list->addRow(row);
+        m_rows.append(row);
+    }
+    column->addWidget(list);
+    return section;
+}
+
+QMenu* RewardsPage::makeCardMenu(const model::CreditLine& line, QWidget* parent)
+{
+    auto* menu = new QMenu(parent);
+    menu->setObjectName(QStringLiteral("rewardCardMenu"));
+    const QString id = line.id;
+    QPointer<app::AppActions> model = &m_model;
+    QAction* show = menu->addAction(rewardsMenuIcon(QStringLiteral("creditcard"), this), localize(u"mac.rewardsShowInWallet"));
+    show->setObjectName(QStringLiteral("rewardShowInWallet"));
+    connect(show, &QAction::triggered, this, [model, id] {
+        if (model) model->openRoute(app::NotificationRoute{app::NotificationRoute::Kind::card, id});
+    });
+    if (overview::earnsRewards(line)) {
+        QAction* miles =
+            menu->addAction(rewardsMenuIcon(QStringLiteral("airplane"), this), localize(u"rewards.milesProgramsTitle"));
+        miles->setObjectName(QStringLiteral("rewardMilesPrograms"));
+        connect(miles, &QAction::triggered, this, [model, id] {
+            if (model) model->setSheet(app::SheetRoute::milesPrograms(id));
+        });
+        if (line.milesPrograms && !line.milesPrograms->isEmpty() && m_openers.redeemMiles) {
+            QAction* redeem = menu->addAction(rewardsMenuIcon(QStringLiteral("arrow.triangle.2.circlepath"), this),
+                                              localize(u"rewards.redeemToMilesTitle"));
+            redeem->setObjectName(QStringLiteral("rewardRedeem"));
+            connect(redeem, &QAction::triggered, this, [this, id] { openRedeem(id); });
+        }
+    }
+    menu->addSeparator();
+    QAction* edit = menu->addAction(rewardsMenuIcon(QStringLiteral("pencil"), this), localize(u"cards.editCard"));
+    edit->setObjectName(QStringLiteral("rewardEditCard"));
+    connect(edit, &QAction::triggered, this, [model, line] {
+        if (model) model->setEditingCard(line);
+    });
+    return menu;
+}
+
+void RewardsPage::openRedeem(const std::optional<QString>& lineId)
+{
+    present(QStringLiteral("redeem-") + lineId.value_or(QString()), m_openers.redeemMiles, lineId.value_or(QString()));
+}
+
+void RewardsPage::openLoyalty() { present(QStringLiteral("loyalty"), m_openers.loyaltyBalances, {}); }
+
+void RewardsPage::openHistory() { present(QStringLiteral("history"), m_openers.redemptionHistory, {}); }
+
+QString RewardsPage::sheetIdentifier() const { return m_sheet ? m_sheetIdentifier : QString(); }
+
+void RewardsPage::present(const QString& identifier, const RewardsSheetOpeners::Opener& opener, const QString& lineId)
+{
+    if (!opener) return;
+    if (m_sheet && m_sheetIdentifier == identifier) return;
+    if (m_sheet) m_sheet->close();
+    QDialog* sheet = opener(m_model, m_store, lineId, this);
+    if (!sheet) return;
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    sheet->setLayoutDirection(layoutDirection());
+    m_sheet = sheet;
+    m_sheetIdentifier = identifier;
+    presentSheet(sheet);
+}
+
+}  // namespace pennrook::features::rewards
