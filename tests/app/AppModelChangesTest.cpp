@@ -83,6 +83,31 @@ TEST_F(AppModelChanges, CategoriesCountAgainAndALoyaltyBalanceIsNeverNegative)
     EXPECT_TRUE(store().state()->rewardRedemptions.isEmpty());
 }
 
+TEST_F(AppModelChanges, SeveralLoyaltyBalancesAreOneChange)
+{
+    using pennrook::model::RewardRedemptions::loyaltyBalance;
+    const auto balance = [&](const char* id) {
+        return loyaltyBalance(store().state()->rewardRedemptions, QString::fromUtf8(id));
+    };
+    const qint64 before = store().stateRevision();
+    ASSERT_TRUE(run(model->setLoyaltyBalances({{QStringLiteral("garudamiles"), 12'000.5},
+                                               {QStringLiteral("hilton_honors"), -3},
+                                               {QStringLiteral("krisflyer"), 40'000}})));
+    EXPECT_EQ(store().stateRevision(), before + 1);
+    EXPECT_EQ(balance("garudamiles"), 12'000.5);
+    EXPECT_EQ(balance("hilton_honors"), 0.0);
+    EXPECT_EQ(balance("krisflyer"), 40'000.0);
+    const auto& records = store().state()->rewardRedemptions;
+    ASSERT_EQ(records.size(), 3);
+    EXPECT_NE(records[0].id, records[1].id);
+
+    // Refused as a whole: not one of them is written.
+    model->setLocked(true);
+    EXPECT_FALSE(run(model->setLoyaltyBalances({{QStringLiteral("avios"), 10}, {QStringLiteral("krisflyer"), 1}})));
+    EXPECT_EQ(balance("avios"), 0.0);
+    EXPECT_EQ(balance("krisflyer"), 40'000.0);
+}
+
 TEST_F(AppModelChanges, DeletingAMortgageTakesItsPaymentRecordsAlong)
 {
     pennrook::model::Mortgage mortgage;
