@@ -89,17 +89,22 @@ TEST_F(AppModelChanges, SeveralLoyaltyBalancesAreOneChange)
     const auto balance = [&](const char* id) {
         return loyaltyBalance(store().state()->rewardRedemptions, QString::fromUtf8(id));
     };
+    // What one change moves the document's revision by.
+    const qint64 start = store().stateRevision();
+    ASSERT_TRUE(run(model->setLoyaltyBalance(QStringLiteral("skywards"), 1)));
+    const qint64 oneChange = store().stateRevision() - start;
+
     const qint64 before = store().stateRevision();
     ASSERT_TRUE(run(model->setLoyaltyBalances({{QStringLiteral("garudamiles"), 12'000.5},
                                                {QStringLiteral("hilton_honors"), -3},
                                                {QStringLiteral("krisflyer"), 40'000}})));
-    EXPECT_EQ(store().stateRevision(), before + 1);
+    EXPECT_EQ(store().stateRevision() - before, oneChange);
     EXPECT_EQ(balance("garudamiles"), 12'000.5);
     EXPECT_EQ(balance("hilton_honors"), 0.0);
     EXPECT_EQ(balance("krisflyer"), 40'000.0);
     const auto& records = store().state()->rewardRedemptions;
-    ASSERT_EQ(records.size(), 3);
-    EXPECT_NE(records[0].id, records[1].id);
+    ASSERT_EQ(records.size(), 4);
+    EXPECT_NE(records[1].id, records[2].id);
 
     // Refused as a whole: not one of them is written.
     model->setLocked(true);

@@ -2,6 +2,7 @@
 
 #include "features/rewards/RewardSheetParts.h"
 #include "locale/Localize.h"
+#include "model/rewards/RewardAmountText.h"
 #include "ui/Typography.h"
 #include "ui/controls/DeleteConfirmation.h"
 #include "ui/controls/ThemedLabel.h"
@@ -10,12 +11,15 @@
 #include "ui/entry/EntryRows.h"
 #include "ui/page/SheetHost.h"
 
+#include <QtGui/QAction>
 #include <QtGui/QPainter>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QVBoxLayout>
+
+#include <algorithm>
 
 namespace pennrook::features::rewards {
 

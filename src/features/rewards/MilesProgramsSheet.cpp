@@ -19,11 +19,14 @@
 #include "ui/page/ShellKit.h"
 #include "ui/page/TxCardThumb.h"
 
+#include <QtGui/QAction>
 #include <QtGui/QPainter>
 #include <QtWidgets/QGraphicsOpacityEffect>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QVBoxLayout>
+
+#include <algorithm>
 
 namespace pennrook::features::rewards {
 

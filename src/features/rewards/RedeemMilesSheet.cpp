@@ -16,6 +16,7 @@
 #include "ui/page/TransactionFormParts.h"
 
 #include <QtCore/QTimer>
+#include <QtGui/QAction>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QVBoxLayout>
 

@@ -20,10 +20,11 @@ using features::rewards::LoyaltyBalancesSheet;
 
 class LoyaltyBalancesSheetTest : public RewardsSheetTest {
 protected:
-    LoyaltyBalancesSheet* open(const model::AppData& d)
+    LoyaltyBalancesSheet* open(const model::AppData& d, app::AppActions* actions = nullptr)
     {
         install(d);
-        auto* sheet = static_cast<LoyaltyBalancesSheet*>(features::rewards::makeLoyaltyBalancesSheet(*model, store(), nullptr));
+        auto* sheet = static_cast<LoyaltyBalancesSheet*>(
+            features::rewards::makeLoyaltyBalancesSheet(actions ? *actions : *model, store(), nullptr));
         sheet->show();
         QCoreApplication::processEvents();
         return sheet;
@@ -82,22 +83,29 @@ TEST_F(LoyaltyBalancesSheetTest, ListsProgrammesInUseAndEveryHotel)
 
 TEST_F(LoyaltyBalancesSheetTest, ASaveWritesEveryChangedRowOrNone)
 {
-    LoyaltyBalancesSheet* sheet = open(rewardsHousehold());
-    type(sheet, "krisflyer", "12345.678");
-    EXPECT_EQ(sheet->field(QStringLiteral("krisflyer"))->text(), "12,345.67");
-    type(sheet, "hilton_honors", "2500");
-
     // Refused: nothing is written, the sheet stays open with both typed texts.
-    model->setLocked(true);
+    LoyaltyBalancesSheet* sheet = open(rewardsHousehold(), &refusing());
+    type(sheet, "krisflyer", "10");
+    type(sheet, "hilton_honors", "2500");
     EXPECT_FALSE(saveAndWait(sheet));
     EXPECT_TRUE(sheet->isVisible());
     EXPECT_TRUE(store().state()->rewardRedemptions.isEmpty());
+    EXPECT_EQ(sheet->field(QStringLiteral("krisflyer"))->text(), "10");
     EXPECT_EQ(sheet->field(QStringLiteral("hilton_honors"))->text(), "2,500");
+    sheet->close();
 
-    model->setLocked(false);
+    // What one change moves the document's revision by.
+    const qint64 start = store().stateRevision();
+    ASSERT_TRUE(testsupport::run(model->setLoyaltyBalance(QStringLiteral("avios"), 1)));
+    const qint64 oneChange = store().stateRevision() - start;
+
+    sheet = open(*store().state());
+    type(sheet, "krisflyer", "12345.678");
+    EXPECT_EQ(sheet->field(QStringLiteral("krisflyer"))->text(), "12,345.67");
+    type(sheet, "hilton_honors", "2500");
     const qint64 before = store().stateRevision();
     EXPECT_TRUE(saveAndWait(sheet));
-    EXPECT_EQ(store().stateRevision(), before + 1);
+    EXPECT_EQ(store().stateRevision() - before, oneChange);
     EXPECT_EQ(balance("krisflyer"), 12'345.67);
     EXPECT_EQ(balance("hilton_honors"), 2'500);
 

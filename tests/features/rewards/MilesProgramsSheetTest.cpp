@@ -17,10 +17,11 @@ using features::rewards::MilesProgramsSheet;
 
 class MilesProgramsSheetTest : public RewardsSheetTest {
 protected:
-    MilesProgramsSheet* open(const model::AppData& d, const char* lineId = "points")
+    MilesProgramsSheet* open(const model::AppData& d, const char* lineId = "points", app::AppActions* actions = nullptr)
     {
         install(d);
-        QDialog* dialog = features::rewards::makeMilesProgramsSheet(*model, store(), QString::fromUtf8(lineId), nullptr);
+        QDialog* dialog =
+            features::rewards::makeMilesProgramsSheet(actions ? *actions : *model, store(), QString::fromUtf8(lineId), nullptr);
         dialog->show();
         QCoreApplication::processEvents();
         return qobject_cast<MilesProgramsSheet*>(dialog);
@@ -105,9 +106,8 @@ TEST_F(MilesProgramsSheetTest, ProgrammesAreEditedInPrivateAndSavedWithAPendingR
     EXPECT_EQ(saved[1].id.size(), 36);
 
     // A refused save keeps the sheet open with its edits.
-    sheet = open(*store().state());
+    sheet = open(*store().state(), "points", &refusing());
     sheet->removeProgram(QStringLiteral("g"));
-    model->setLocked(true);
     EXPECT_FALSE(saveAndWait(sheet));
     EXPECT_TRUE(sheet->isVisible());
     EXPECT_EQ(sheet->programRows().size(), 1);

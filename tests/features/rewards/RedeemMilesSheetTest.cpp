@@ -50,7 +50,7 @@ TEST_F(RedeemMilesSheetTest, OffersWhatEachCardCanRedeemAndStartsFromTheAskedCar
     for (const auto& e : sheet->entries()) ids << e.id();
     EXPECT_EQ(ids, (QStringList{"points-points", "cashback-cashback"}));
     // The first card is chosen; with two programmes none of them is.
-    EXPECT_EQ(sheet->cardTokenTitle(), "Bank points");
+    EXPECT_EQ(sheet->cardTokenTitle(), "Bank Sky Card");
     EXPECT_EQ(sheet->programTokenTitle(), "Choose program");
     EXPECT_EQ(sheet->captionText(), "12,345.7 points available");
     EXPECT_EQ(sheet->chipTitles(), (QStringList{"5,000", "10,000", "Use max"}));
@@ -60,7 +60,7 @@ TEST_F(RedeemMilesSheetTest, OffersWhatEachCardCanRedeemAndStartsFromTheAskedCar
 
     // Asked for the cashback card: its only programme is chosen at once; no quick amounts.
     sheet = open(rewardsHousehold(), QStringLiteral("cashback"));
-    EXPECT_EQ(sheet->cardTokenTitle(), "Bank cashback");
+    EXPECT_EQ(sheet->cardTokenTitle(), "Bank Cash Card");
     EXPECT_EQ(sheet->programTokenTitle(), "Asia Miles");
     EXPECT_EQ(sheet->chipTitles(), (QStringList{"Use max"}));
     sheet->setAmountText(QStringLiteral("12.5"));

@@ -62,10 +62,25 @@ protected:
     }
     double points(const char* id) { return store().rewardFigures(line(id)).totalPoints; }
     double cashback(const char* id) { return store().rewardFigures(line(id)).totalCashback; }
+    // A model bound to no store: it refuses every change, as a model does when editing is not
+    // allowed or the commit fails.
+    app::AppModel& refusing()
+    {
+        if (!m_refusing) m_refusing = std::make_unique<app::AppModel>(client, session, std::make_shared<featuretest::NoEffects>());
+        return *m_refusing;
+    }
+    void TearDown() override
+    {
+        featuretest::SheetTest::TearDown();
+        m_refusing.reset();
+    }
     double balance(const char* programme)
     {
         return model::RewardRedemptions::loyaltyBalance(store().state()->rewardRedemptions, QString::fromUtf8(programme));
     }
+
+private:
+    std::unique_ptr<app::AppModel> m_refusing;
 };
 
 }  // namespace rewardstest
