@@ -5,6 +5,7 @@
 #include "model/rewards/RewardAmountText.h"
 #include "ui/Typography.h"
 #include "ui/controls/DeleteConfirmation.h"
+#include "ui/controls/KitLabel.h"
 #include "ui/controls/ThemedLabel.h"
 #include "ui/entry/EntryFields.h"
 #include "ui/entry/EntryHints.h"
@@ -175,12 +176,8 @@ QWidget* LoyaltyBalancesSheet::makeRow(const Row& r, QWidget* parent)
     line->addWidget(makeProgramBadge(r.id, 32, row));
     auto* texts = new QVBoxLayout;
     texts->setSpacing(1);
-    auto* name = new ui::ThemedLabel(r.name, T::typeSize::body, FontWeight::regular, T::inkPrimary(), row);
-    name->setTextFormat(Qt::PlainText);
-    texts->addWidget(name);
-    auto* subtitle = new ui::ThemedLabel(r.subtitle, T::typeSize::footnote, FontWeight::regular, T::inkSecondary(), row);
-    subtitle->setTextFormat(Qt::PlainText);
-    texts->addWidget(subtitle);
+    texts->addWidget(new ui::KitLabel(r.name, T::typeSize::body, FontWeight::regular, T::inkPrimary(), row));
+    texts->addWidget(new ui::KitLabel(r.subtitle, T::typeSize::footnote, FontWeight::regular, T::inkSecondary(), row));
     line->addLayout(texts, 1);
     line->addSpacing(8);
 

@@ -11,12 +11,14 @@
 #include "model/rewards/RewardRedemptions.h"
 #include "ui/Symbols.h"
 #include "ui/controls/GlassControls.h"
+#include "ui/controls/KitLabel.h"
 #include "ui/controls/ThemedLabel.h"
 #include "ui/entry/EntryChips.h"
 #include "ui/entry/EntryHints.h"
 #include "ui/entry/EntryRows.h"
 #include "ui/page/AssetFaces.h"
 #include "ui/page/ShellKit.h"
+#include "ui/page/TransactionFormParts.h"
 #include "ui/page/TxCardThumb.h"
 
 #include <QtGui/QAction>
@@ -75,13 +77,10 @@ public:
         row->addWidget(face);
         auto* texts = new QVBoxLayout;
         texts->setSpacing(1);
-        auto* name = new ui::ThemedLabel(model::displayName(line), T::typeSize::body, FontWeight::regular, T::inkPrimary(), this);
-        name->setTextFormat(Qt::PlainText);
-        texts->addWidget(name);
+        texts->addWidget(new ui::KitLabel(model::displayName(line), T::typeSize::body, FontWeight::regular, T::inkPrimary(), this));
         if (!subtitle.isEmpty()) {
-            auto* sub = new ui::ThemedLabel(subtitle, T::typeSize::footnote, FontWeight::regular, T::inkSecondary(), this);
+            auto* sub = new ui::KitLabel(subtitle, T::typeSize::footnote, FontWeight::regular, T::inkSecondary(), this);
             sub->setObjectName(QStringLiteral("milesCardSubtitle"));
-            sub->setTextFormat(Qt::PlainText);
             texts->addWidget(sub);
         }
         row->addLayout(texts, 1);
@@ -174,7 +173,7 @@ MilesProgramsSheet::MilesProgramsSheet(app::AppActions& model, app::DocumentView
     form->addWidget(m_programsBox);
 
     // Adding: the chip that opens the section, and the section.
-    auto* chips = new ui::EntryChips(true, m_form);
+    auto* chips = transactions::relaxed(new ui::EntryChips(true, m_form));
     auto* chip = new ui::EntryExtraChip(localize(u"rewards.addProgramLabel"), QStringLiteral("plus"), chips);
     chip->setObjectName(QStringLiteral("addProgramChip"));
     connect(chip, &QAbstractButton::clicked, this, &MilesProgramsSheet::openAddSection);
@@ -277,14 +276,10 @@ void MilesProgramsSheet::rebuildPrograms()
         line->addWidget(makeProgramBadge(program.catalogId, 32, row));
         auto* texts = new QVBoxLayout;
         texts->setSpacing(1);
-        auto* name = new ui::ThemedLabel(model::loyaltyProgramName(program.catalogId), T::typeSize::body, FontWeight::regular,
-                                         T::inkPrimary(), row);
-        name->setTextFormat(Qt::PlainText);
-        texts->addWidget(name);
-        auto* rate = new ui::ThemedLabel(model::milesRateText(points, program.unitsPerMile), T::typeSize::footnote,
-                                         FontWeight::regular, T::inkSecondary(), row);
-        rate->setTextFormat(Qt::PlainText);
-        texts->addWidget(rate);
+        texts->addWidget(new ui::KitLabel(model::loyaltyProgramName(program.catalogId), T::typeSize::body,
+                                          FontWeight::regular, T::inkPrimary(), row));
+        texts->addWidget(new ui::KitLabel(model::milesRateText(points, program.unitsPerMile), T::typeSize::footnote,
+                                          FontWeight::regular, T::inkSecondary(), row));
         line->addLayout(texts, 1);
         line->addSpacing(8);
         auto* remove = new ProgramRemoveButton(row);

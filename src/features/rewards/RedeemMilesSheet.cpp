@@ -82,12 +82,12 @@ RedeemMilesSheet::RedeemMilesSheet(app::AppActions& model, app::DocumentView& st
     addContent(amountBlock);
     connect(m_amount, &QLineEdit::textEdited, this, &RedeemMilesSheet::setAmountText);
 
-    m_chips = new ui::EntryChips(true, this);
+    m_chips = transactions::relaxed(new ui::EntryChips(true, this));
     m_chips->setObjectName(QStringLiteral("redeemChips"));
     addContent(m_chips);
 
     // The card and source, and the programme.
-    auto* tokens = new ui::EntryTokens(true, this);
+    auto* tokens = transactions::relaxed(new ui::EntryTokens(true, this));
     m_cardMenu = new QMenu(this);
     m_cardMenu->setObjectName(QStringLiteral("redeemCardMenu"));
     m_cardToken = new ui::EntryMenuToken(localize(u"rewards.stepChooseSource"), m_cardMenu, QStringLiteral("creditcard"), tokens);
@@ -106,6 +106,7 @@ RedeemMilesSheet::RedeemMilesSheet(app::AppActions& model, app::DocumentView& st
     m_caption->setObjectName(QStringLiteral("redeemCaption"));
     m_caption->setTextFormat(Qt::PlainText);
     m_caption->setWordWrap(true);
+    m_caption->setMinimumHeight(1);  // a wrapping label would otherwise reserve its narrowest height
     m_caption->setAlignment(Qt::AlignCenter);
     addContent(m_caption);
 
@@ -239,6 +240,19 @@ void RedeemMilesSheet::refresh()
     const bool hasPrograms = r.line && r.line->milesPrograms && !r.line->milesPrograms->isEmpty();
     m_programToken->setVisible(hasPrograms);
     m_programToken->setTitle(r.program ? model::loyaltyProgramName(r.program->catalogId) : localize(u"rewards.stepChooseProgram"));
+    if (r.program) {
+        const QString symbol = programSymbol(r.program->catalogId);
+        m_programToken->setLeading([symbol](const ui::PaintContext& ctx) {
+            ui::RowPiece badge;
+            badge.kind = ui::RowPiece::Kind::symbol;
+            badge.content = symbol;
+            badge.size = T::typeSize::callout;
+            badge.color = ctx.accentFill();
+            return QList<ui::RowPiece>{badge};
+        });
+    } else {
+        m_programToken->setLeading({});
+    }
 
     // Caption: what is available and the programme's rate, red once the amount is above it.
     QString caption;

@@ -9,6 +9,7 @@
 #include "ui/Symbols.h"
 #include "ui/controls/DeleteConfirmation.h"
 #include "ui/controls/History.h"
+#include "ui/controls/KitLabel.h"
 #include "ui/controls/ThemedLabel.h"
 #include "ui/controls/Tiles.h"
 #include "ui/page/ShellKit.h"
@@ -85,12 +86,11 @@ protected:
     }
 };
 
-ui::ThemedLabel* historyText(const QString& text, double size, FontWeight weight, const ui::AdaptiveColor& color,
-                             QWidget* parent)
+// One line of plain text: a name from the document never reads as markup.
+ui::KitLabel* historyText(const QString& text, double size, FontWeight weight, const ui::AdaptiveColor& color,
+                          QWidget* parent)
 {
-    auto* label = new ui::ThemedLabel(text, size, weight, color, parent);
-    label->setTextFormat(Qt::PlainText);
-    return label;
+    return new ui::KitLabel(text, size, weight, color, parent);
 }
 
 }  // namespace

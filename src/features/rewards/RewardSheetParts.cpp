@@ -2,6 +2,7 @@
 
 #include "model/cards/HotelLoyaltyProgram.h"
 #include "ui/controls/Figures.h"
+#include "ui/controls/KitLabel.h"
 #include "ui/controls/ThemedLabel.h"
 #include "ui/controls/Tiles.h"
 
@@ -59,12 +60,16 @@ const ui::AdaptiveColor& rewardsFieldFill()
     return color;
 }
 
+QString programSymbol(const QString& programId)
+{
+    return model::HotelLoyaltyProgram::find(programId) ? QStringLiteral("building.2") : QStringLiteral("airplane");
+}
+
 QWidget* makeProgramBadge(const QString& programId, double size, QWidget* parent)
 {
     const bool hotel = model::HotelLoyaltyProgram::find(programId) != nullptr;
     const QList<ui::AdaptiveColor>& palette = T::chartPalette();
-    auto* badge = new ui::IconTile(hotel ? QStringLiteral("building.2") : QStringLiteral("airplane"),
-                                   palette.at(hotel ? 4 : 0), size, size * 0.28, parent);
+    auto* badge = new ui::IconTile(programSymbol(programId), palette.at(hotel ? 4 : 0), size, size * 0.28, parent);
     badge->setObjectName(QStringLiteral("programBadge"));
     badge->setFixedSize(int(size), int(size));
     return badge;
@@ -82,8 +87,8 @@ RewardsTotalsCard::RewardsTotalsCard(const QString& leftCaption, const QString& 
         auto* stack = new QVBoxLayout(box);
         stack->setContentsMargins(16, 0, 16, 0);
         stack->setSpacing(2);
-        auto* label = new ui::ThemedLabel(caption, T::typeSize::subheadline, FontWeight::regular, T::inkSecondary(), box);
-        label->setTextFormat(Qt::PlainText);
+        auto* label = new ui::KitLabel(caption, T::typeSize::subheadline, FontWeight::regular, T::inkSecondary(), box);
+        label->setMinimumScale(0.85);
         stack->addWidget(label);
         figure = new ui::Figure(QString(), figureSize, box);
         stack->addWidget(figure);
@@ -126,6 +131,7 @@ QWidget* makeRewardsNote(const QString& text, Qt::Alignment alignment, QWidget* 
     auto* label = new ui::ThemedLabel(text, T::typeSize::subheadline, FontWeight::regular, T::inkSecondary(), note);
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
+    label->setMinimumHeight(1);  // a wrapping label would otherwise reserve its narrowest height
     label->setAlignment(alignment | Qt::AlignVCenter);
     layout->addWidget(label);
     return note;

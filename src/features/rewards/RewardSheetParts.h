@@ -17,6 +17,9 @@ const ui::AdaptiveColor& rewardsWarningInk();  // an amount above what the card 
 const ui::AdaptiveColor& rewardsResultInk();   // the miles an amount gives
 const ui::AdaptiveColor& rewardsFieldFill();   // behind a balance field
 
+// The symbol of a loyalty programme: a building for a hotel, else an aeroplane.
+QString programSymbol(const QString& programId);
+
 // The mark of a loyalty programme: its symbol (an aeroplane, or a building for a hotel) on a soft
 // tile.
 QWidget* makeProgramBadge(const QString& programId, double size, QWidget* parent);

@@ -12,6 +12,7 @@
 #include "model/rewards/RewardRedemptions.h"
 
 #include <QtCore/QDate>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QLineEdit>
 
 namespace pennrook::gallery::rewardsShots {
@@ -105,6 +106,13 @@ RewardsFixture& rewardsFixture(bool withRewards = true)
     return withRewards ? *full : *bare;
 }
 
+// Choosing a programme moves the focus to the amount a moment later; a picture shows no caret.
+void unfocusRedeemShot()
+{
+    QCoreApplication::processEvents();
+    if (QWidget* focused = QApplication::focusWidget()) focused->clearFocus();
+}
+
 void addRewardsShots(Registry& registry)
 {
     namespace r = features::rewards;
@@ -121,6 +129,7 @@ void addRewardsShots(Registry& registry)
         auto* sheet = static_cast<r::RedeemMilesSheet*>(w);
         sheet->selectProgram(QStringLiteral("krisflyer"));
         sheet->setAmountText(QStringLiteral("20000"));
+        unfocusRedeemShot();
     };
     registry
         .addScreen(area, redeem, QStringLiteral("above-balance"), QSize(),
@@ -128,7 +137,10 @@ void addRewardsShots(Registry& registry)
                        RewardsFixture& f = rewardsFixture();
                        return r::makeRedeemMilesSheet(f.model, f.store, QStringLiteral("travel"), nullptr);
                    })
-        .prepare = [](QWidget* w) { static_cast<r::RedeemMilesSheet*>(w)->setAmountText(QStringLiteral("15000")); };
+        .prepare = [](QWidget* w) {
+        static_cast<r::RedeemMilesSheet*>(w)->setAmountText(QStringLiteral("15000"));
+        unfocusRedeemShot();
+    };
     registry.addScreen(area, redeem, QStringLiteral("cashback"), QSize(), [] {
         RewardsFixture& f = rewardsFixture();
         return r::makeRedeemMilesSheet(f.model, f.store, QStringLiteral("cash"), nullptr);
