@@ -1,69 +1,102 @@
 #include "model/rewards/LoyaltyFigures.h"
 
+#include "currency/MoneyText.h"
+#include "locale/Localize.h"
 #include "model/cards/HotelLoyaltyProgram.h"
 #include "model/rewards/MilesProgramOption.h"
 #include "model/rewards/RewardRedemptions.h"
 
-#include <algorithm>
+#include <cmath>
 
 namespace pennrook::model {
 
-namespace LoyaltyFigures {
-
 namespace {
 
-bool hasBalanceRecord(const AppData& data, const QString& id)
+struct LoyaltyBadgeStyle {
+    const char16_t* id;
+    const char16_t* text;
+    int colorIndex;
+};
+
+// One entry per built-in programme, airlines first, in the order the screens list them.
+constexpr LoyaltyBadgeStyle kLoyaltyBadgeStyles[] = {
+    {u"krisflyer", u"SQ", 3},         {u"garudamiles", u"GA", 2},      {u"asiamiles", u"CX", 2},
+    {u"airasiarewards", u"AA", 7},    {u"avios", u"AV", 0},            {u"enrich", u"MH", 4},
+    {u"royalorchid", u"TG", 6},       {u"skywards", u"EK", 7},         {u"etihadguest", u"EY", 3},
+    {u"anamileageclub", u"ANA", 6},   {u"jalmiles", u"JAL", 7},        {u"linkmiles", u"CIT", 1},
+    {u"marriott_bonvoy", u"MB", 1},   {u"accor_live_limitless", u"ALL", 4},
+    {u"hilton_honors", u"HH", 0},     {u"ihg_one_rewards", u"IHG", 5},
+};
+
+const LoyaltyBadgeStyle* loyaltyBadgeStyle(const QString& programId)
 {
-    return std::any_of(data.rewardRedemptions.cbegin(), data.rewardRedemptions.cend(), [&](const RewardRedemption& r) {
-        return r.kind == RewardRedemptionKind::balance && r.catalogId == id;
-    });
+    for (const LoyaltyBadgeStyle& style : kLoyaltyBadgeStyles)
+        if (programId == QStringView(style.id)) return &style;
+    return nullptr;
 }
 
-bool programInUse(const AppData& data, const QString& id)
+bool hasManualLoyaltyBalance(const QList<RewardRedemption>& redemptions, const QString& programId)
+{
+    for (const RewardRedemption& r : redemptions)
+        if (r.kind == RewardRedemptionKind::balance && r.catalogId == programId) return true;
+    return false;
+}
+
+bool loyaltyAirlineInUse(const AppData& data, const QString& programId)
 {
     for (const CreditLine& line : data.creditLines)
-        for (const CardMilesProgram& p : line.milesPrograms.value_or(QList<CardMilesProgram>{}))
-            if (p.catalogId == id) return true;
-    return std::any_of(data.rewardRedemptions.cbegin(), data.rewardRedemptions.cend(), [&](const RewardRedemption& r) {
-        return r.kind == RewardRedemptionKind::miles && r.catalogId == id;
-    });
+        if (line.milesPrograms)
+            for (const CardMilesProgram& program : *line.milesPrograms)
+                if (program.catalogId == programId) return true;
+    for (const RewardRedemption& r : data.rewardRedemptions)
+        if (r.kind == RewardRedemptionKind::miles && r.catalogId == programId) return true;
+    return false;
+}
+
+QString loyaltyGroupedWhole(double value)
+{
+    if (!std::isfinite(value) || std::fabs(value) > 1e18) return QStringLiteral("-");
+    return currency::MoneyNumberFormatters::format(value, 0);
 }
 
 }  // namespace
 
-QList<Row> airlineRows(const std::optional<AppData>& data)
+namespace LoyaltyFigures {
+
+QList<Row> airlineRows(const AppData* data)
 {
     QList<Row> rows;
     if (!data) return rows;
     for (const MilesProgramOption& option : MilesProgramOption::all()) {
-        if (!programInUse(*data, option.id)) continue;
-        rows.append(Row{option.id, option.name, option.airline,
-                        RewardRedemptions::loyaltyBalance(data->rewardRedemptions, option.id), false,
-                        hasBalanceRecord(*data, option.id)});
+        if (!loyaltyAirlineInUse(*data, option.id)) continue;
+        rows.append({option.id, option.name, option.airline,
+                     RewardRedemptions::loyaltyBalance(data->rewardRedemptions, option.id), false,
+                     hasManualLoyaltyBalance(data->rewardRedemptions, option.id)});
     }
     return rows;
 }
 
-QList<Row> hotelRows(const std::optional<AppData>& data)
+QList<Row> hotelRows(const AppData* data)
 {
     QList<Row> rows;
     for (const HotelLoyaltyProgram& hotel : HotelLoyaltyProgram::all()) {
         Row row{hotel.id, hotel.name, hotel.brand, 0, true, false};
         if (data) {
             row.amount = RewardRedemptions::loyaltyBalance(data->rewardRedemptions, hotel.id);
-            row.hasManualBalance = hasBalanceRecord(*data, hotel.id);
+            row.hasManualBalance = hasManualLoyaltyBalance(data->rewardRedemptions, hotel.id);
         }
         rows.append(row);
     }
     return rows;
 }
 
-Totals totals(const QList<Row>& airline, const QList<Row>& hotel)
+std::pair<double, double> totals(const AppData* data)
 {
-    Totals t;
-    for (const Row& r : airline) t.airlineMiles += r.amount;
-    for (const Row& r : hotel) t.hotelPoints += r.amount;
-    return t;
+    double miles = 0;
+    for (const Row& row : airlineRows(data)) miles += row.amount;
+    double points = 0;
+    for (const Row& row : hotelRows(data)) points += row.amount;
+    return {miles, points};
 }
 
 }  // namespace LoyaltyFigures
@@ -72,24 +105,83 @@ const QList<LoyaltyProgramChoice>& loyaltyProgramChoices()
 {
     static const QList<LoyaltyProgramChoice> choices = [] {
         QList<LoyaltyProgramChoice> list;
-        for (const MilesProgramOption& o : MilesProgramOption::all()) list.append({o.id, o.name});
-        for (const HotelLoyaltyProgram& h : HotelLoyaltyProgram::all()) list.append({h.id, h.name});
+        for (const MilesProgramOption& option : MilesProgramOption::all()) list.append({option.id, option.name});
+        for (const HotelLoyaltyProgram& hotel : HotelLoyaltyProgram::all()) list.append({hotel.id, hotel.name});
         return list;
     }();
     return choices;
 }
 
-bool isLoyaltyProgramChoice(const QString& id)
+namespace LoyaltyBadge {
+
+QString badgeText(const QString& programId)
 {
-    const auto& choices = loyaltyProgramChoices();
-    return std::any_of(choices.cbegin(), choices.cend(), [&](const LoyaltyProgramChoice& c) { return c.id == id; });
+    if (const LoyaltyBadgeStyle* style = loyaltyBadgeStyle(programId)) return QString::fromUtf16(style->text);
+    if (HotelLoyaltyProgram::find(programId)) return QStringLiteral("H");
+    return QString(QChar(0x2726));
 }
 
-QString loyaltyProgramName(const QString& id)
+std::optional<int> badgeColorIndex(const QString& programId)
 {
-    if (const MilesProgramOption* airline = MilesProgramOption::find(id)) return airline->name;
-    if (const HotelLoyaltyProgram* hotel = HotelLoyaltyProgram::find(id)) return hotel->name;
-    return id;
+    if (const LoyaltyBadgeStyle* style = loyaltyBadgeStyle(programId)) return style->colorIndex;
+    return std::nullopt;
+}
+
+double textFactor(const QString& text) { return text.size() < 3 ? 0.36 : 0.3; }
+
+}  // namespace LoyaltyBadge
+
+QString formatRewardAmount(int digits, double value)
+{
+    if (!std::isfinite(value)) return {};
+    const double scale = std::pow(10.0, digits);
+    const double rounded = std::round(value * scale) / scale;  // std::round takes halves away from zero
+    if (!std::isfinite(rounded) || std::fabs(rounded) > 1e18) return QStringLiteral("-");
+    QString text = currency::MoneyNumberFormatters::format(rounded, digits);
+    if (text.contains(u'.')) {
+        while (text.endsWith(u'0')) text.chop(1);
+        if (text.endsWith(u'.')) text.chop(1);
+    }
+    return text;
+}
+
+QString formatTypedRewardAmount(const QString& text, int maxFractionDigits)
+{
+    QString whole;
+    QString fraction;
+    bool sawPoint = false;
+    for (const QChar c : text) {
+        const int digit = c.digitValue();
+        if (c.isDigit() && digit >= 0 && digit <= 9) {
+            if (!sawPoint) {
+                if (whole.size() <= 14) whole.append(QChar(u'0' + digit));
+            } else if (fraction.size() < maxFractionDigits) {
+                fraction.append(QChar(u'0' + digit));
+            }
+        } else if (c == u'.' && !sawPoint && maxFractionDigits >= 1) {
+            sawPoint = true;
+        }
+    }
+    if (whole.isEmpty() && !sawPoint) return {};
+    qsizetype leading = 0;
+    while (leading < whole.size() && whole[leading] == u'0') ++leading;
+    whole = whole.mid(leading);
+    if (whole.isEmpty()) whole = QStringLiteral("0");
+    QString result = loyaltyGroupedWhole(whole.toDouble());
+    if (sawPoint) result += u'.' + fraction;
+    return result;
+}
+
+QString milesRateText(bool isPoints, double value)
+{
+    if (isPoints && value == 1) return locale::localize(u"mac.rewardsOnePointPerMile");
+    if (isPoints) {
+        QString units = QStringLiteral("-");
+        if (std::isfinite(value) && std::fabs(value) <= 1e18)
+            units = currency::MoneyNumberFormatters::format(value, value == std::trunc(value) ? 0 : 1);
+        return locale::localize(u"rewards.pointsPerMile", {{u"units", units}});
+    }
+    return locale::localize(u"rewards.rupiahPerMile", {{u"units", currency::formatMoney(value)}});
 }
 
 }  // namespace pennrook::model

@@ -6,47 +6,56 @@
 #include <QtCore/QString>
 
 #include <optional>
+#include <utility>
 
 namespace pennrook::model {
 
-// The airline-miles and hotel-points balances the rewards screens list, from the document's
-// redemptions and hand-kept balances.
+// The airline-miles and hotel-points balances the rewards screens show, worked out from the
+// document's redemptions and hand-kept balances. An airline programme is listed only once a card
+// points at it or miles were moved into it; the four hotel programmes are always listed.
 namespace LoyaltyFigures {
 
 struct Row {
-    QString id;        // the programme id
+    QString id;
     QString name;
     QString subtitle;  // the airline, or the hotel brand
     double amount = 0;
     bool isHotel = false;
     bool hasManualBalance = false;
-
     bool operator==(const Row&) const = default;
 };
 
-// The airline programmes in use (named by some card's miles programmes or by a miles redemption),
-// in the order of the airline list; none without a document.
-QList<Row> airlineRows(const std::optional<AppData>& data);
-// The four hotel programmes, always, in their fixed order (zero balances without a document).
-QList<Row> hotelRows(const std::optional<AppData>& data);
-
-struct Totals {
-    double airlineMiles = 0;
-    double hotelPoints = 0;
-};
-Totals totals(const QList<Row>& airline, const QList<Row>& hotel);
+QList<Row> airlineRows(const AppData* data);
+QList<Row> hotelRows(const AppData* data);
+// (airline miles, hotel points), each summed in row order.
+std::pair<double, double> totals(const AppData* data);
 
 }  // namespace LoyaltyFigures
 
-// A programme a card's miles can go to: the twelve airline programmes, then the four hotels.
+// Every programme a card's miles programme can point at: the airlines, then the hotels.
 struct LoyaltyProgramChoice {
     QString id;
     QString name;
+    bool operator==(const LoyaltyProgramChoice&) const = default;
 };
 const QList<LoyaltyProgramChoice>& loyaltyProgramChoices();
-bool isLoyaltyProgramChoice(const QString& id);
 
-// The name of an airline or hotel programme, else the id itself.
-QString loyaltyProgramName(const QString& id);
+// The square badge of a programme: its short code and the index of its colour in the shared
+// eight-colour palette (none for an unknown programme, which is drawn in the neutral ink).
+namespace LoyaltyBadge {
+QString badgeText(const QString& programId);
+std::optional<int> badgeColorIndex(const QString& programId);
+// Three-letter codes are set smaller than two-letter ones so that both fit the same square.
+double textFactor(const QString& text);
+}  // namespace LoyaltyBadge
+
+// A points, miles or cashback number without currency: halves away from zero to `digits`
+// decimals, "," groups, trailing zeros dropped; "" for no number, "-" past 1e18.
+QString formatRewardAmount(int digits, double value);
+// What is being typed into a points or miles field, regrouped as it is typed: digits only, at most
+// 15 whole digits and `maxFractionDigits` after the first point.
+QString formatTypedRewardAmount(const QString& text, int maxFractionDigits);
+// A card's rate of conversion into miles: points per mile, or money per mile for cashback.
+QString milesRateText(bool isPoints, double value);
 
 }  // namespace pennrook::model
