@@ -2,7 +2,7 @@
 
 #include "features/rewards/RewardSheetParts.h"
 #include "locale/Localize.h"
-#include "model/rewards/RewardAmountText.h"
+#include "model/rewards/LoyaltyFigures.h"
 #include "ui/Typography.h"
 #include "ui/controls/DeleteConfirmation.h"
 #include "ui/controls/KitLabel.h"
@@ -99,7 +99,8 @@ LoyaltyBalancesSheet::LoyaltyBalancesSheet(app::AppActions& model, app::Document
 
     connect(this, &ui::EntrySheet::saveRequested, this, &LoyaltyBalancesSheet::save);
     connect(&store, &app::DocumentView::stateChanged, this, &LoyaltyBalancesSheet::onDocumentChanged);
-    m_rows = model::LoyaltyFigures::airlineRows(store.state()) + model::LoyaltyFigures::hotelRows(store.state());
+    const model::AppData* data = store.state() ? &*store.state() : nullptr;
+    m_rows = model::LoyaltyFigures::airlineRows(data) + model::LoyaltyFigures::hotelRows(data);
     m_edits.seed(m_rows, false);
     for (const Row& r : std::as_const(m_rows)) m_amounts.append(r.amount);
     rebuild();
@@ -117,7 +118,7 @@ bool LoyaltyBalancesSheet::showsAirlineEmpty() const { return m_airlineEmpty && 
 void LoyaltyBalancesSheet::onDocumentChanged()
 {
     if (!m_store) return;
-    const auto& data = m_store->state();
+    const model::AppData* data = m_store->state() ? &*m_store->state() : nullptr;
     const QList<Row> rows = model::LoyaltyFigures::airlineRows(data) + model::LoyaltyFigures::hotelRows(data);
     QList<double> amounts;
     for (const Row& r : rows) amounts.append(r.amount);
@@ -137,8 +138,9 @@ void LoyaltyBalancesSheet::rebuild()
 {
     QList<Row> airlineRows, hotelRows;
     for (const Row& r : std::as_const(m_rows)) (r.isHotel ? hotelRows : airlineRows).append(r);
-    const model::LoyaltyFigures::Totals totals = model::LoyaltyFigures::totals(airlineRows, hotelRows);
-    m_totals->setFigures(LoyaltyBalanceEdits::figureText(totals.airlineMiles), LoyaltyBalanceEdits::figureText(totals.hotelPoints));
+    const model::AppData* data = m_store && m_store->state() ? &*m_store->state() : nullptr;
+    const auto [miles, hotelPoints] = model::LoyaltyFigures::totals(data);
+    m_totals->setFigures(LoyaltyBalanceEdits::figureText(miles), LoyaltyBalanceEdits::figureText(hotelPoints));
 
     auto* layout = static_cast<QVBoxLayout*>(m_sections->layout());
     while (QLayoutItem* item = layout->takeAt(0)) {

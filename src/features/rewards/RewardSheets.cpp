@@ -44,7 +44,7 @@ QDialog* makeLoyaltyBalancesSheet(app::AppActions& model, app::DocumentView& sto
 QDialog* makeLoyaltyBalanceEditor(app::AppActions& model, app::DocumentView& store, const QString& programId,
                                   QWidget* parent)
 {
-    const auto& data = store.state();
+    const model::AppData* data = store.state() ? &*store.state() : nullptr;
     for (const auto& row : model::LoyaltyFigures::airlineRows(data) + model::LoyaltyFigures::hotelRows(data))
         if (row.id == programId) return new LoyaltyBalanceEditor(model, row, parent);
     return nullptr;

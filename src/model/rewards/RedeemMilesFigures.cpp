@@ -2,6 +2,7 @@
 
 #include "currency/MoneyText.h"
 #include "locale/Localize.h"
+#include "model/rewards/LoyaltyFigures.h"
 #include "model/rewards/RewardAmountText.h"
 
 #include <cmath>

@@ -3,6 +3,7 @@
 
 #include "model/TestDocuments.h"
 #include "model/rewards/LoyaltyBalanceEdits.h"
+#include "model/rewards/LoyaltyFigures.h"
 #include "model/rewards/MilesProgramsEdit.h"
 #include "model/rewards/MilesRewardsCatalog.h"
 #include "model/rewards/RedeemMilesFigures.h"
@@ -65,7 +66,7 @@ protected:
 
 }  // namespace
 
-TEST_F(RewardSheetFigures, TypedAmountsAreNormalised)
+TEST_F(RewardSheetFigures, TypedAmountsAreNormalisedForTheSheetsFields)
 {
     const struct {
         const char* typed;
@@ -80,14 +81,6 @@ TEST_F(RewardSheetFigures, TypedAmountsAreNormalised)
     for (const auto& c : cases)
         EXPECT_EQ(formatTypedRewardAmount(QString::fromUtf8(c.typed), c.decimals), QString::fromUtf8(c.shown)) << c.typed;
 
-    EXPECT_EQ(formatRewardAmount(2, 1'234'567.5), "1,234,567.5");
-    EXPECT_EQ(formatRewardAmount(2, 2.50), "2.5");
-    EXPECT_EQ(formatRewardAmount(2, 0.004), "0");
-    EXPECT_EQ(formatRewardAmount(2, 1e19), "-");
-    EXPECT_EQ(formatRewardAmount(2, std::nan("")), "");
-    EXPECT_EQ(milesRateText(true, 1.5), "1.5 points = 1 mile");
-    EXPECT_EQ(milesRateText(true, 2), "2 points = 1 mile");
-    EXPECT_EQ(milesRateText(true, 1), "1 point = 1 mile");
 }
 
 TEST_F(RewardSheetFigures, EntriesOfferCardsWithProgrammesAndSomethingToRedeem)

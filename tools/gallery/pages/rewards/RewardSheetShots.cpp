@@ -15,7 +15,7 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLineEdit>
 
-namespace pennrook::gallery::rewardsShots {
+namespace pennrook::gallery::rewardSheetShots {
 
 namespace {
 
@@ -229,4 +229,4 @@ const Registration registration(addRewardsShots);
 
 }  // namespace
 
-}  // namespace pennrook::gallery::rewardsShots
+}  // namespace pennrook::gallery::rewardSheetShots
