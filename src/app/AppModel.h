@@ -151,6 +151,7 @@ public:
     QCoro::Task<bool> redeemMiles(QString lineId, model::RewardSource source, QString catalogId, double amount) override;
     QCoro::Task<bool> deleteRedemption(model::RewardRedemption redemption) override;
     QCoro::Task<bool> setLoyaltyBalance(QString catalogId, double amount) override;
+    QCoro::Task<bool> setLoyaltyBalances(QList<std::pair<QString, double>> balances) override;
     QCoro::Task<bool> deleteLoyaltyBalance(QString catalogId) override;
     QCoro::Task<bool> saveMilesPrograms(QString lineId, QList<model::CardMilesProgram> programs,
                                         std::optional<double> rupiahPerPoint) override;

@@ -40,6 +40,27 @@ QCoro::Task<bool> AppModel::setLoyaltyBalance(QString catalogId, double amount)
     co_return co_await applyChange(std::move(change));
 }
 
+QCoro::Task<bool> AppModel::setLoyaltyBalances(QList<std::pair<QString, double>> balances)
+{
+    // Each balance gets its own record, stamped alike; the document takes them all in one commit so
+    // that a refused or failed save leaves every programme as it was.
+    struct Write {
+        QString catalogId;
+        double kept = 0;
+        model::RewardRedemptions::NewRecord record;
+    };
+    QList<Write> writes;
+    const QString stamp = m_clock.nowStamp();
+    for (const auto& [catalogId, amount] : balances)
+        writes.append({catalogId, std::isfinite(amount) && amount > 0 ? amount : 0.0, {newRecordId(), stamp}});
+    Change change = [writes, day = model::dayKey(m_clock.today())](const model::AppData& d) {
+        model::AppData next = d;
+        for (const Write& w : writes) next = model::RewardRedemptions::setLoyaltyBalance(next, w.catalogId, day, w.kept, w.record);
+        return next;
+    };
+    co_return co_await applyChange(std::move(change));
+}
+
 QCoro::Task<bool> AppModel::deleteLoyaltyBalance(QString catalogId)
 {
     Change change = [catalogId](const model::AppData& d) {

@@ -83,6 +83,36 @@ TEST_F(AppModelChanges, CategoriesCountAgainAndALoyaltyBalanceIsNeverNegative)
     EXPECT_TRUE(store().state()->rewardRedemptions.isEmpty());
 }
 
+TEST_F(AppModelChanges, SeveralLoyaltyBalancesAreOneChange)
+{
+    using pennrook::model::RewardRedemptions::loyaltyBalance;
+    const auto balance = [&](const char* id) {
+        return loyaltyBalance(store().state()->rewardRedemptions, QString::fromUtf8(id));
+    };
+    // What one change moves the document's revision by.
+    const qint64 start = store().stateRevision();
+    ASSERT_TRUE(run(model->setLoyaltyBalance(QStringLiteral("skywards"), 1)));
+    const qint64 oneChange = store().stateRevision() - start;
+
+    const qint64 before = store().stateRevision();
+    ASSERT_TRUE(run(model->setLoyaltyBalances({{QStringLiteral("garudamiles"), 12'000.5},
+                                               {QStringLiteral("hilton_honors"), -3},
+                                               {QStringLiteral("krisflyer"), 40'000}})));
+    EXPECT_EQ(store().stateRevision() - before, oneChange);
+    EXPECT_EQ(balance("garudamiles"), 12'000.5);
+    EXPECT_EQ(balance("hilton_honors"), 0.0);
+    EXPECT_EQ(balance("krisflyer"), 40'000.0);
+    const auto& records = store().state()->rewardRedemptions;
+    ASSERT_EQ(records.size(), 4);
+    EXPECT_NE(records[1].id, records[2].id);
+
+    // Refused as a whole: not one of them is written.
+    model->setLocked(true);
+    EXPECT_FALSE(run(model->setLoyaltyBalances({{QStringLiteral("avios"), 10}, {QStringLiteral("krisflyer"), 1}})));
+    EXPECT_EQ(balance("avios"), 0.0);
+    EXPECT_EQ(balance("krisflyer"), 40'000.0);
+}
+
 TEST_F(AppModelChanges, DeletingAMortgageTakesItsPaymentRecordsAlong)
 {
     pennrook::model::Mortgage mortgage;

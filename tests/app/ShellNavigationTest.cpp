@@ -91,6 +91,10 @@ TEST(SheetIdentities, AreUnambiguousWhateverTheIdentifiersHold)
         SheetRoute::budgetCategory(QStringLiteral("a-b")),
         SheetRoute::asset(QStringLiteral("a-b")),
         SheetRoute::milesPrograms(QStringLiteral("a-b")),
+        SheetRoute::redeemMiles(QStringLiteral("a-b")),
+        SheetRoute::redeemMiles(),
+        SheetRoute::loyaltyBalances(),
+        SheetRoute::redemptionHistory(),
     };
     QSet<QString> identities;
     for (const SheetRoute& sheet : distinct) identities.insert(sheet.identity());

@@ -5,6 +5,7 @@
 #include <QtCore/QString>
 
 #include <optional>
+#include <utility>
 
 namespace pennrook::model {
 enum class RewardSource;
@@ -23,6 +24,8 @@ public:
                                           double amount) = 0;
     virtual QCoro::Task<bool> deleteRedemption(model::RewardRedemption redemption) = 0;
     virtual QCoro::Task<bool> setLoyaltyBalance(QString catalogId, double amount) = 0;
+    // Several programmes' balances at once, as one change: all are written or none is.
+    virtual QCoro::Task<bool> setLoyaltyBalances(QList<std::pair<QString, double>> balances) = 0;
     virtual QCoro::Task<bool> deleteLoyaltyBalance(QString catalogId) = 0;
     virtual QCoro::Task<bool> saveMilesPrograms(QString lineId, QList<model::CardMilesProgram> programs,
                                                 std::optional<double> rupiahPerPoint) = 0;

@@ -17,6 +17,9 @@ QString SheetRoute::identity() const
     case Kind::budgetCategory: return QStringLiteral("budget-") + escapeIdentityPart(key);
     case Kind::asset: return QStringLiteral("asset-") + escapeIdentityPart(key);
     case Kind::milesPrograms: return QStringLiteral("miles-") + escapeIdentityPart(key);
+    case Kind::redeemMiles: return QStringLiteral("redeem-") + escapeIdentityPart(key);
+    case Kind::loyaltyBalances: return QStringLiteral("loyalty");
+    case Kind::redemptionHistory: return QStringLiteral("redemptions");
     }
     return {};
 }

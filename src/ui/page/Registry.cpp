@@ -137,6 +137,9 @@ QString Registry::sheetRoute(app::SheetRoute::Kind kind)
     case Kind::budgetCategory: return QStringLiteral("sheet.budgetCategory");
     case Kind::asset: return QStringLiteral("sheet.asset");
     case Kind::milesPrograms: return QStringLiteral("sheet.milesPrograms");
+    case Kind::redeemMiles: return QStringLiteral("sheet.redeemMiles");
+    case Kind::loyaltyBalances: return QStringLiteral("sheet.loyaltyBalances");
+    case Kind::redemptionHistory: return QStringLiteral("sheet.redemptionHistory");
     }
     return QStringLiteral("sheet.?");
 }

@@ -20,6 +20,9 @@ QString sheetTitleKey(const app::SheetRoute& sheet)
     case Kind::budgetCategory: return QStringLiteral("mac.sheetBudgetCategory");
     case Kind::asset: return QStringLiteral("mac.sheetAsset");
     case Kind::milesPrograms: return QStringLiteral("mac.sheetMilesPrograms");
+    case Kind::redeemMiles: return QStringLiteral("rewards.redeemToMilesTitle");
+    case Kind::loyaltyBalances: return QStringLiteral("rewards.loyaltyTitle");
+    case Kind::redemptionHistory: return QStringLiteral("rewards.historyTitle");
     }
     return {};
 }

@@ -86,7 +86,8 @@ TEST(ShellTexts, KeysKeptInTablesExistInEnglishAndIndonesian)
         expectInBothLanguages(pennrook::features::AddMenuButton::titleKey(item), QStringLiteral("add menu"));
     using pennrook::app::SheetRoute;
     for (const SheetRoute& sheet : {SheetRoute::transaction({}), SheetRoute::editTransaction({}), SheetRoute::newTransaction({}),
-                                    SheetRoute::budgetCategory({}), SheetRoute::asset({}), SheetRoute::milesPrograms({})})
+                                    SheetRoute::budgetCategory({}), SheetRoute::asset({}), SheetRoute::milesPrograms({}),
+                                    SheetRoute::redeemMiles(), SheetRoute::loyaltyBalances(), SheetRoute::redemptionHistory()})
         expectInBothLanguages(pennrook::features::sheetTitleKey(sheet), QStringLiteral("sheet title"));
     for (const auto form : {pennrook::app::AddForm::transaction, pennrook::app::AddForm::card, pennrook::app::AddForm::bill,
                             pennrook::app::AddForm::asset, pennrook::app::AddForm::goal, pennrook::app::AddForm::mortgage,

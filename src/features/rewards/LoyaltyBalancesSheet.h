@@ -1,0 +1,88 @@
+#pragma once
+
+#include "app/interface/AppActions.h"
+#include "model/rewards/LoyaltyBalanceEdits.h"
+#include "ui/entry/EntrySheet.h"
+
+#include <QCoro/QCoroTask>
+#include <QtCore/QHash>
+#include <QtCore/QPointer>
+
+class QLineEdit;
+class QMenu;
+
+namespace pennrook::ui {
+class BareLineEdit;
+class EntryHint;
+}  // namespace pennrook::ui
+
+namespace pennrook::features::rewards {
+
+class RewardsTotalsCard;
+
+// Keeps the airline-miles and hotel-points balances: the totals, one row per airline programme in
+// use and one per hotel programme, each with its balance typed in place. A save writes every
+// changed row in one change, so a refused save leaves all of them as they were; a row can also be
+// opened in its own editor or have its hand-kept balance deleted.
+class LoyaltyBalancesSheet : public ui::EntrySheet {
+    Q_OBJECT
+public:
+    LoyaltyBalancesSheet(app::AppActions& model, app::DocumentView& store, QWidget* parent = nullptr);
+
+    const model::LoyaltyBalanceEdits& edits() const { return m_edits; }
+    QStringList rowIds() const { return m_rowIds; }
+    QLineEdit* field(const QString& programId) const { return m_fields.value(programId); }
+    // The row's context menu, built as it opens.
+    QMenu* rowMenu(const QString& programId);
+    RewardsTotalsCard* totals() const { return m_totals; }
+    bool showsAirlineEmpty() const;
+    // The question asked before a balance goes, while it is open.
+    QDialog* openEditor(const QString& programId);
+    void confirmDelete(const QString& programId);
+
+    void save();
+
+Q_SIGNALS:
+    void saved(bool ok);
+
+private:
+    QCoro::Task<> runSave(QList<std::pair<QString, double>> changes);
+    QCoro::Task<> runDelete(QString programId);
+    void rebuild();
+    void onDocumentChanged();
+    QWidget* makeRow(const model::LoyaltyFigures::Row& row, QWidget* parent);
+    void restyleField(QLineEdit* field);
+    const model::LoyaltyFigures::Row* row(const QString& programId) const;
+
+    QPointer<app::AppActions> m_model;
+    QPointer<app::DocumentView> m_store;
+    model::LoyaltyBalanceEdits m_edits;
+    QList<model::LoyaltyFigures::Row> m_rows;
+    QList<double> m_amounts;
+    QStringList m_rowIds;
+    QHash<QString, QLineEdit*> m_fields;
+    RewardsTotalsCard* m_totals;
+    QWidget* m_sections;
+    QWidget* m_airlineEmpty = nullptr;
+};
+
+// One programme's balance in a focused editor.
+class LoyaltyBalanceEditor : public ui::EntrySheet {
+    Q_OBJECT
+public:
+    LoyaltyBalanceEditor(app::AppActions& model, const model::LoyaltyFigures::Row& row, QWidget* parent = nullptr);
+    QLineEdit* field() const;
+    void save();
+
+Q_SIGNALS:
+    void saved(bool ok);
+
+private:
+    QCoro::Task<> runSave(QString programId, double miles);
+
+    QPointer<app::AppActions> m_model;
+    model::LoyaltyFigures::Row m_row;
+    ui::BareLineEdit* m_field;
+};
+
+}  // namespace pennrook::features::rewards

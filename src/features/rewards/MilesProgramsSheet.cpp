@@ -1,0 +1,404 @@
+#include "features/rewards/MilesProgramsSheet.h"
+
+#include "currency/ForeignMoney.h"
+#include "currency/MoneyText.h"
+#include "features/rewards/RewardSheetParts.h"
+#include "locale/Localize.h"
+#include "model/cards/CreditLineOperations.h"
+#include "model/cards/HotelLoyaltyProgram.h"
+#include "model/rewards/LoyaltyFigures.h"
+#include "model/rewards/RewardAmountText.h"
+#include "model/rewards/RewardRedemptions.h"
+#include "ui/Symbols.h"
+#include "ui/controls/GlassControls.h"
+#include "ui/controls/KitLabel.h"
+#include "ui/controls/ThemedLabel.h"
+#include "ui/entry/EntryChips.h"
+#include "ui/entry/EntryHints.h"
+#include "ui/entry/EntryRows.h"
+#include "ui/page/AssetFaces.h"
+#include "ui/page/ShellKit.h"
+#include "ui/page/TransactionFormParts.h"
+#include "ui/page/TxCardThumb.h"
+
+#include <QtGui/QAction>
+#include <QtGui/QPainter>
+#include <QtWidgets/QGraphicsOpacityEffect>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QVBoxLayout>
+
+#include <algorithm>
+
+namespace pennrook::features::rewards {
+
+namespace T = ui::DesignTokens;
+using locale::localize;
+using ui::FontWeight;
+
+namespace {
+
+constexpr double kProgramRowHeight = 54;
+constexpr double kProgramDeleteSide = 24;
+
+// The round minus that takes a programme off the list.
+class ProgramRemoveButton : public ui::KitButton {
+public:
+    explicit ProgramRemoveButton(QWidget* parent) : ui::KitButton(parent)
+    {
+        setLabel(localize(u"common.delete"));
+        setToolTip(localize(u"common.delete"));
+        setFixedSize(int(kProgramDeleteSide), int(kProgramDeleteSide));
+        setCursor(Qt::PointingHandCursor);
+    }
+
+protected:
+    void paintButton(QPainter& painter, const ui::PaintContext& ctx) override
+    {
+        const QColor negative = ctx.color(T::negative());
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(ui::withOpacity(negative, 0.16));
+        painter.drawEllipse(QRectF(rect()));
+        ui::paintSymbol(painter, QRectF(rect()), QStringLiteral("minus"), 11, FontWeight::bold, negative);
+    }
+};
+
+// A surface card with the card's face, its name and what it earns.
+class MilesCardHeader : public QWidget {
+public:
+    MilesCardHeader(const model::CreditLine& line, const QString& subtitle, QWidget* parent) : QWidget(parent)
+    {
+        setMinimumHeight(58);
+        auto* row = new QHBoxLayout(this);
+        row->setContentsMargins(14, 10, 14, 10);
+        row->setSpacing(12);
+        auto* face = new transactions::TxCardThumb(line, 52, this);
+        row->addWidget(face);
+        auto* texts = new QVBoxLayout;
+        texts->setSpacing(1);
+        texts->addWidget(new ui::KitLabel(model::displayName(line), T::typeSize::body, FontWeight::regular, T::inkPrimary(), this));
+        if (!subtitle.isEmpty()) {
+            auto* sub = new ui::KitLabel(subtitle, T::typeSize::footnote, FontWeight::regular, T::inkSecondary(), this);
+            sub->setObjectName(QStringLiteral("milesCardSubtitle"));
+            texts->addWidget(sub);
+        }
+        row->addLayout(texts, 1);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const ui::PaintContext ctx = ui::PaintContext::current(this);
+        ui::paint::fillPath(painter, ui::paint::continuousRect(QRectF(rect()), 22), ctx.color(T::surface()));
+    }
+};
+
+// Keeps what a decimal field may hold: digits and one separator, no sign, twelve characters.
+QString milesDecimalInput(const QString& text)
+{
+    QString out;
+    bool point = false;
+    for (const QChar c : text) {
+        if (out.size() >= 12) break;
+        if (c.isDigit() && c.digitValue() >= 0) out += QChar(u'0' + c.digitValue());
+        else if ((c == u'.' || c == u',') && !point) {
+            point = true;
+            out += c;
+        }
+    }
+    return out;
+}
+
+void keepDecimalInput(QLineEdit* field)
+{
+    QObject::connect(field, &QLineEdit::textEdited, field, [field](const QString& text) {
+        const QString kept = milesDecimalInput(text);
+        if (kept != text) field->setText(kept);
+    });
+}
+
+}  // namespace
+
+MilesProgramsSheet::MilesProgramsSheet(app::AppActions& model, app::DocumentView& store, const model::CreditLine& line,
+                                       QWidget* parent)
+    : ui::EntrySheet(parent, 520, 700),
+      m_model(&model),
+      m_store(&store),
+      m_line(line),
+      m_inputRate(currency::displayRate()),
+      m_edit(model::MilesProgramsEdit::start(line, m_inputRate))
+{
+    setObjectName(QStringLiteral("milesProgramsSheet"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setCenter(new ui::EntrySheetTitle(localize(u"rewards.milesProgramsTitle"), {}, this));
+    setCanSave(true);
+    const bool earnsPoints = model::MilesProgramsEdit::earnsPoints(line);
+
+    m_form = new QWidget(this);
+    auto* form = new QVBoxLayout(m_form);
+    form->setContentsMargins(0, 0, 0, 0);
+    form->setSpacing(14);
+    const double points = store.rewardFigures(line).totalPoints;
+    form->addWidget(new MilesCardHeader(line, model::milesProgramsCardSubtitle(line, points), m_form));
+
+    // The value of one point, for a card that earns points.
+    if (earnsPoints) {
+        m_pointBlock = new QWidget(m_form);
+        auto* block = new QVBoxLayout(m_pointBlock);
+        block->setContentsMargins(0, 0, 0, 0);
+        block->setSpacing(8);
+        auto* group = new ui::EntryGroup(std::nullopt, m_pointBlock);
+        const QString code = currency::displayCurrencyCode();
+        m_pointRow = new AssetDecimalRow(localize(u"rewards.rupiahPerPointLabel"), localize(u"common.optional"),
+                                         currency::currencySymbol(code), group);
+        m_pointRow->setObjectName(QStringLiteral("valueOfOnePoint"));
+        m_pointRow->setText(m_edit.rupiahPerPointText);
+        keepDecimalInput(m_pointRow->field());
+        connect(m_pointRow->field(), &QLineEdit::textEdited, this, [this] {
+            m_edit.rupiahPerPointText = m_pointRow->text();
+            m_edit.rupiahPerPointEdited = true;
+        });
+        group->addRow(m_pointRow);
+        block->addWidget(group);
+        block->addWidget(new ui::EntryHint(localize(u"rewards.rupiahPerPointHint"), Qt::AlignLeading, m_pointBlock));
+        form->addWidget(m_pointBlock);
+    }
+
+    m_programsBox = new QWidget(m_form);
+    auto* programs = new QVBoxLayout(m_programsBox);
+    programs->setContentsMargins(0, 0, 0, 0);
+    form->addWidget(m_programsBox);
+
+    // Adding: the chip that opens the section, and the section.
+    auto* chips = transactions::relaxed(new ui::EntryChips(true, m_form));
+    auto* chip = new ui::EntryExtraChip(localize(u"rewards.addProgramLabel"), QStringLiteral("plus"), chips);
+    chip->setObjectName(QStringLiteral("addProgramChip"));
+    connect(chip, &QAbstractButton::clicked, this, &MilesProgramsSheet::openAddSection);
+    chips->addWidget(chip);
+    m_addChip = chips;
+    form->addWidget(chips);
+
+    m_addSection = new QWidget(m_form);
+    m_addSection->setObjectName(QStringLiteral("addProgramSection"));
+    auto* add = new QVBoxLayout(m_addSection);
+    add->setContentsMargins(0, 0, 0, 0);
+    add->setSpacing(8);
+    auto* close = new ui::EntryRemoveButton({}, m_addSection);
+    connect(close, &QAbstractButton::clicked, this, [this] {
+        m_adding = false;
+        m_edit.newRateText.clear();
+        m_rateRow->setText(QString());
+        refreshAdd();
+    });
+    add->addWidget(new ui::EntrySectionTitle(localize(u"rewards.addProgramLabel"), close, m_addSection));
+    auto* addGroup = new ui::EntryGroup(std::nullopt, m_addSection);
+    auto* pick = new ui::EntryRow(localize(u"rewards.stepChooseProgram"), {}, false, addGroup);
+    m_programMenu = new QMenu(this);
+    m_programMenu->setObjectName(QStringLiteral("newProgramMenu"));
+    m_programLabel = new ui::EntryMenuLabel(QString(), pick);
+    m_programLabel->setObjectName(QStringLiteral("newProgramLabel"));
+    connect(m_programLabel, &QAbstractButton::clicked, this, [this] { ui::popUpMenuBelow(m_programMenu, m_programLabel); });
+    pick->setTrailing(m_programLabel);
+    addGroup->addRow(pick);
+    m_rateRow = new AssetDecimalRow(localize(earnsPoints ? u"rewards.pointsRatePlaceholder" : u"rewards.rupiahRatePlaceholder"),
+                                    QStringLiteral("0"), {}, addGroup);
+    m_rateRow->setObjectName(QStringLiteral("newProgramRate"));
+    keepDecimalInput(m_rateRow->field());
+    connect(m_rateRow->field(), &QLineEdit::textChanged, this, [this](const QString& text) {
+        m_edit.newRateText = text;
+        refreshAdd();
+    });
+    addGroup->addRow(m_rateRow);
+    add->addWidget(addGroup);
+    m_addButton = new ui::PNCapsuleButton(localize(u"rewards.addProgramButton"),
+                                          {ui::PNCapsuleButtonStyle::Kind::secondary, true, false}, m_addSection);
+    m_addButton->setObjectName(QStringLiteral("addProgramButton"));
+    m_addButton->setSystemImage(QStringLiteral("plus"));
+    m_addButton->setGraphicsEffect(new QGraphicsOpacityEffect(m_addButton));
+    connect(m_addButton, &QAbstractButton::clicked, this, &MilesProgramsSheet::addProgram);
+    add->addSpacing(4);
+    add->addWidget(m_addButton, 0, Qt::AlignHCenter);
+    form->addWidget(m_addSection);
+
+    form->addWidget(new ui::EntryHint(localize(u"rewards.milesProgramsHint"), Qt::AlignCenter, m_form));
+    addContent(m_form);
+
+    m_goneNotice = new EmptyState(QStringLiteral("creditcard"), localize(u"mac.rewardsCardGoneTitle"),
+                                  localize(u"mac.rewardsCardGoneBody"), this);
+    m_goneNotice->setObjectName(QStringLiteral("milesCardGone"));
+    m_goneNotice->hide();
+    addContent(m_goneNotice);
+
+    connect(this, &ui::EntrySheet::saveRequested, this, &MilesProgramsSheet::save);
+    connect(&store, &app::DocumentView::stateChanged, this, &MilesProgramsSheet::checkCard);
+    rebuildPrograms();
+    refreshAdd();
+}
+
+QStringList MilesProgramsSheet::programRows() const
+{
+    QStringList rows;
+    const bool points = model::MilesProgramsEdit::earnsPoints(m_line);
+    for (const model::CardMilesProgram& p : m_edit.programs)
+        rows << model::loyaltyProgramName(p.catalogId) + QStringLiteral(" · ") + model::milesRateText(points, p.unitsPerMile);
+    return rows;
+}
+
+bool MilesProgramsSheet::showsValueOfOnePoint() const { return m_pointBlock && m_pointBlock->isVisibleTo(this); }
+bool MilesProgramsSheet::showsAddSection() const { return m_addSection->isVisibleTo(this); }
+bool MilesProgramsSheet::showsAddChip() const { return m_addChip->isVisibleTo(this); }
+
+void MilesProgramsSheet::rebuildPrograms()
+{
+    auto* layout = static_cast<QVBoxLayout*>(m_programsBox->layout());
+    while (QLayoutItem* item = layout->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    if (m_edit.programs.isEmpty()) {
+        QWidget* note = makeRewardsNote(localize(u"rewards.milesProgramsEmptyHint"), Qt::AlignLeading, m_programsBox);
+        note->setObjectName(QStringLiteral("milesProgramsEmpty"));
+        layout->addWidget(note);
+        return;
+    }
+    const bool points = model::MilesProgramsEdit::earnsPoints(m_line);
+    auto* group = new ui::EntryGroup(std::nullopt, m_programsBox);
+    group->setObjectName(QStringLiteral("milesProgramsList"));
+    for (const model::CardMilesProgram& program : m_edit.programs) {
+        auto* row = new QWidget(group);
+        row->setMinimumHeight(int(kProgramRowHeight));
+        auto* line = new QHBoxLayout(row);
+        line->setContentsMargins(16, 0, 16, 0);
+        line->setSpacing(12);
+        line->addWidget(makeProgramBadge(program.catalogId, 32, row));
+        auto* texts = new QVBoxLayout;
+        texts->setSpacing(1);
+        texts->addWidget(new ui::KitLabel(model::loyaltyProgramName(program.catalogId), T::typeSize::body,
+                                          FontWeight::regular, T::inkPrimary(), row));
+        texts->addWidget(new ui::KitLabel(model::milesRateText(points, program.unitsPerMile), T::typeSize::footnote,
+                                          FontWeight::regular, T::inkSecondary(), row));
+        line->addLayout(texts, 1);
+        line->addSpacing(8);
+        auto* remove = new ProgramRemoveButton(row);
+        remove->setObjectName(QStringLiteral("removeProgram"));
+        const QString id = program.id;
+        connect(remove, &QAbstractButton::clicked, this, [this, id] { removeProgram(id); });
+        line->addWidget(remove);
+        group->addRow(row);
+    }
+    layout->addWidget(group);
+}
+
+void MilesProgramsSheet::refreshAdd()
+{
+    const QList<QString> available = m_edit.availablePrograms();
+    m_addSection->setVisible(m_adding && !available.isEmpty());
+    m_addChip->setVisible(!m_adding && !available.isEmpty());
+    m_programLabel->setTitle(model::loyaltyProgramName(m_edit.newCatalogId));
+    const bool canAdd = m_edit.newRate().has_value();
+    m_addButton->setEnabled(canAdd);
+    if (auto* veil = qobject_cast<QGraphicsOpacityEffect*>(m_addButton->graphicsEffect())) veil->setOpacity(canAdd ? 1.0 : 0.5);
+
+    // The menu: airline programmes, then hotels, each section only when it has entries.
+    m_programMenu->clear();
+    for (const bool hotels : {false, true}) {
+        QList<QString> ids;
+        for (const QString& id : available)
+            if ((model::HotelLoyaltyProgram::find(id) != nullptr) == hotels) ids.append(id);
+        if (ids.isEmpty()) continue;
+        m_programMenu->addSection(localize(hotels ? u"rewards.hotelPoints" : u"rewards.airlineMiles"));
+        for (const QString& id : ids) {
+            QAction* action = m_programMenu->addAction(model::loyaltyProgramName(id));
+            action->setCheckable(true);
+            action->setChecked(id == m_edit.newCatalogId);
+            connect(action, &QAction::triggered, this, [this, id](bool on) {
+                if (on) chooseNewProgram(id);
+            });
+        }
+    }
+}
+
+void MilesProgramsSheet::openAddSection()
+{
+    m_adding = true;
+    refreshAdd();
+}
+
+void MilesProgramsSheet::chooseNewProgram(const QString& catalogId)
+{
+    m_edit.newCatalogId = catalogId;
+    refreshAdd();
+}
+
+void MilesProgramsSheet::addProgram()
+{
+    if (!m_edit.addProgram(model::RewardRedemptions::newRecordId)) return;
+    m_rateRow->setText(QString());
+    rebuildPrograms();
+    refreshAdd();
+}
+
+void MilesProgramsSheet::removeProgram(const QString& id)
+{
+    m_edit.removeProgram(id);
+    rebuildPrograms();
+    refreshAdd();
+}
+
+void MilesProgramsSheet::checkCard()
+{
+    if (!m_store) return;
+    bool present = false;
+    if (const auto& data = m_store->state())
+        present = std::any_of(data->creditLines.cbegin(), data->creditLines.cend(),
+                              [&](const model::CreditLine& l) { return l.id == m_line.id; });
+    if (present == !m_gone) return;
+    m_gone = !present;
+    m_form->setVisible(present);
+    m_goneNotice->setVisible(!present);
+    setCanSave(present);
+}
+
+void MilesProgramsSheet::save()
+{
+    if (isSaving() || m_gone) return;
+    QList<model::CardMilesProgram> list = m_edit.programsWithPending(model::RewardRedemptions::newRecordId);
+    // Read the card as the document holds it now: the stored value a save keeps is today's.
+    model::CreditLine current = m_line;
+    if (m_store && m_store->state())
+        for (const model::CreditLine& l : m_store->state()->creditLines)
+            if (l.id == m_line.id) current = l;
+    const std::optional<double> value = m_edit.valueOfOnePoint(current, m_inputRate);
+    setSaving(true);
+    runSave(m_line.id, std::move(list), value);
+}
+
+QCoro::Task<> MilesProgramsSheet::runSave(QString lineId, QList<model::CardMilesProgram> programs,
+                                          std::optional<double> value)
+{
+    QPointer<MilesProgramsSheet> self(this);
+    QPointer<app::AppActions> model = m_model;
+    if (!model) co_return;
+    const bool ok = co_await model->saveMilesPrograms(std::move(lineId), std::move(programs), value);
+    if (!self) co_return;
+    setSaving(false);
+    Q_EMIT saved(ok);
+    if (ok) accept();
+}
+
+QDialog* makeMilesProgramsGoneSheet(QWidget* parent)
+{
+    auto* sheet = new ui::DetailSheet(localize(u"rewards.milesProgramsTitle"), {}, parent, 520, 700);
+    sheet->setObjectName(QStringLiteral("milesProgramsSheet"));
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    auto* notice = new EmptyState(QStringLiteral("creditcard"), localize(u"mac.rewardsCardGoneTitle"),
+                                  localize(u"mac.rewardsCardGoneBody"), sheet);
+    notice->setObjectName(QStringLiteral("milesCardGone"));
+    sheet->addContent(notice);
+    return sheet;
+}
+
+}  // namespace pennrook::features::rewards

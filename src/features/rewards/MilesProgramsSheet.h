@@ -1,0 +1,82 @@
+#pragma once
+
+#include "app/interface/AppActions.h"
+#include "model/rewards/MilesProgramsEdit.h"
+#include "ui/entry/EntrySheet.h"
+
+#include <QCoro/QCoroTask>
+#include <QtCore/QPointer>
+
+class QMenu;
+
+namespace pennrook::features {
+class AssetDecimalRow;
+class EmptyState;
+}  // namespace pennrook::features
+
+namespace pennrook::ui {
+class EntryGroup;
+class EntryMenuLabel;
+class PNCapsuleButton;
+}  // namespace pennrook::ui
+
+namespace pennrook::features::rewards {
+
+// Sets one card's airline and hotel programmes with their rates and, for a card that earns
+// points, the value of one point. It edits a private copy: the whole list reaches the document
+// only when saved. A card that disappears meanwhile turns the sheet into a notice.
+class MilesProgramsSheet : public ui::EntrySheet {
+    Q_OBJECT
+public:
+    MilesProgramsSheet(app::AppActions& model, app::DocumentView& store, const model::CreditLine& line,
+                       QWidget* parent = nullptr);
+
+    const model::MilesProgramsEdit& edit() const { return m_edit; }
+    QStringList programRows() const;  // "name · rate" per programme row
+    bool showsValueOfOnePoint() const;
+    bool showsAddSection() const;
+    bool showsAddChip() const;
+    bool isCardGone() const { return m_gone; }
+    AssetDecimalRow* valueOfOnePointRow() const { return m_pointRow; }
+    AssetDecimalRow* rateRow() const { return m_rateRow; }
+
+    void openAddSection();
+    void chooseNewProgram(const QString& catalogId);
+    void addProgram();
+    void removeProgram(const QString& id);
+    void save();
+
+Q_SIGNALS:
+    void saved(bool ok);
+
+private:
+    QCoro::Task<> runSave(QString lineId, QList<model::CardMilesProgram> programs, std::optional<double> value);
+    void rebuildPrograms();
+    void refreshAdd();
+    void checkCard();
+
+    QPointer<app::AppActions> m_model;
+    QPointer<app::DocumentView> m_store;
+    model::CreditLine m_line;
+    double m_inputRate = 1;
+    model::MilesProgramsEdit m_edit;
+    bool m_adding = false;
+    bool m_gone = false;
+
+    QWidget* m_form;
+    EmptyState* m_goneNotice;
+    AssetDecimalRow* m_pointRow = nullptr;
+    QWidget* m_pointBlock = nullptr;
+    QWidget* m_programsBox;
+    QWidget* m_addChip;
+    QWidget* m_addSection;
+    ui::EntryMenuLabel* m_programLabel;
+    QMenu* m_programMenu;
+    AssetDecimalRow* m_rateRow;
+    ui::PNCapsuleButton* m_addButton;
+};
+
+// The card-gone notice shown in place of the sheet for a card that is not in the document.
+QDialog* makeMilesProgramsGoneSheet(QWidget* parent);
+
+}  // namespace pennrook::features::rewards

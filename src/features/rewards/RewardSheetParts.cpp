@@ -1,0 +1,140 @@
+#include "features/rewards/RewardSheetParts.h"
+
+#include "model/cards/HotelLoyaltyProgram.h"
+#include "ui/controls/Figures.h"
+#include "ui/controls/KitLabel.h"
+#include "ui/controls/ThemedLabel.h"
+#include "ui/controls/Tiles.h"
+
+#include <QtGui/QPainter>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QVBoxLayout>
+
+namespace pennrook::features::rewards {
+
+namespace T = ui::DesignTokens;
+using ui::FontWeight;
+
+namespace {
+
+constexpr double kRewardsCardRadius = 22;
+
+// The surface card behind a rewards note or totals.
+class RewardsSurface : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const ui::PaintContext ctx = ui::PaintContext::current(this);
+        ui::paint::fillPath(painter, ui::paint::continuousRect(QRectF(rect()), kRewardsCardRadius), ctx.color(T::surface()));
+    }
+};
+
+}  // namespace
+
+const ui::AdaptiveColor& rewardsMutedInk()
+{
+    static const ui::AdaptiveColor color = ui::adaptiveHexColor(u"#73716C", u"#9A9890");
+    return color;
+}
+
+const ui::AdaptiveColor& rewardsWarningInk()
+{
+    static const ui::AdaptiveColor color = ui::adaptiveHexColor(u"#D03B3B", u"#E66767");
+    return color;
+}
+
+const ui::AdaptiveColor& rewardsResultInk()
+{
+    static const ui::AdaptiveColor color = ui::adaptiveHexColor(u"#52514E", u"#C3C2B7");
+    return color;
+}
+
+const ui::AdaptiveColor& rewardsFieldFill()
+{
+    static const ui::AdaptiveColor color = ui::adaptiveHexColor(u"#ECEBE7", u"#262624");
+    return color;
+}
+
+QString programSymbol(const QString& programId)
+{
+    return model::HotelLoyaltyProgram::find(programId) ? QStringLiteral("building.2") : QStringLiteral("airplane");
+}
+
+QWidget* makeProgramBadge(const QString& programId, double size, QWidget* parent)
+{
+    const bool hotel = model::HotelLoyaltyProgram::find(programId) != nullptr;
+    const QList<ui::AdaptiveColor>& palette = T::chartPalette();
+    auto* badge = new ui::IconTile(programSymbol(programId), palette.at(hotel ? 4 : 0), size, size * 0.28, parent);
+    badge->setObjectName(QStringLiteral("programBadge"));
+    badge->setFixedSize(int(size), int(size));
+    return badge;
+}
+
+RewardsTotalsCard::RewardsTotalsCard(const QString& leftCaption, const QString& rightCaption, double figureSize,
+                                     QWidget* parent)
+    : QWidget(parent)
+{
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 12, 0, 12);
+    row->setSpacing(0);
+    const auto column = [&](const QString& caption, ui::Figure*& figure) {
+        auto* box = new QWidget(this);
+        auto* stack = new QVBoxLayout(box);
+        stack->setContentsMargins(16, 0, 16, 0);
+        stack->setSpacing(2);
+        auto* label = new ui::KitLabel(caption, T::typeSize::subheadline, FontWeight::regular, T::inkSecondary(), box);
+        label->setMinimumScale(0.85);
+        stack->addWidget(label);
+        figure = new ui::Figure(QString(), figureSize, box);
+        stack->addWidget(figure);
+        row->addWidget(box, 1);
+    };
+    column(leftCaption, m_left);
+    m_rule = new QWidget(this);
+    m_rule->setFixedWidth(1);
+    row->addWidget(m_rule);
+    column(rightCaption, m_right);
+    m_left->setObjectName(QStringLiteral("totalsLeft"));
+    m_right->setObjectName(QStringLiteral("totalsRight"));
+}
+
+void RewardsTotalsCard::setFigures(const QString& left, const QString& right)
+{
+    m_left->setText(left);
+    m_right->setText(right);
+}
+
+QString RewardsTotalsCard::leftFigure() const { return m_left->text(); }
+QString RewardsTotalsCard::rightFigure() const { return m_right->text(); }
+
+void RewardsTotalsCard::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const ui::PaintContext ctx = ui::PaintContext::current(this);
+    ui::paint::fillPath(painter, ui::paint::continuousRect(QRectF(rect()), kRewardsCardRadius), ctx.color(T::surface()));
+    const QRect rule = m_rule->geometry();
+    painter.fillRect(QRectF(rule.x(), rule.y() + 2, 1, rule.height() - 4), ctx.color(T::divider()));
+}
+
+QWidget* makeRewardsNote(const QString& text, Qt::Alignment alignment, QWidget* parent)
+{
+    auto* note = new RewardsSurface(parent);
+    note->setMinimumHeight(52);
+    auto* layout = new QVBoxLayout(note);
+    layout->setContentsMargins(16, 12, 16, 12);
+    auto* label = new ui::ThemedLabel(text, T::typeSize::subheadline, FontWeight::regular, T::inkSecondary(), note);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    label->setMinimumHeight(1);  // a wrapping label would otherwise reserve its narrowest height
+    label->setAlignment(alignment | Qt::AlignVCenter);
+    layout->addWidget(label);
+    return note;
+}
+
+}  // namespace pennrook::features::rewards

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "model/AppData.h"
+
+#include <QtCore/QList>
+#include <QtCore/QString>
+
+#include <functional>
+#include <optional>
+
+namespace pennrook::model {
+
+// The working copy the miles programmes sheet edits for one card: its programmes, the programme
+// and rate being added, and the value of one point. Nothing reaches the document until the sheet
+// saves `programsWithPending` and `valueOfOnePoint`.
+struct MilesProgramsEdit {
+    QList<CardMilesProgram> programs;
+    QString newCatalogId;
+    QString newRateText;
+    QString rupiahPerPointText;
+    // Set once the user changed the value-of-one-point text: until then the card's stored value is
+    // what a save writes back.
+    bool rupiahPerPointEdited = false;
+
+    // The edit of `line` as stored; `inputRate` is display-currency units per rupiah.
+    static MilesProgramsEdit start(const CreditLine& line, double inputRate);
+
+    // Whether the card earns points: its rates are points per mile, else rupiah per mile.
+    static bool earnsPoints(const CreditLine& line);
+
+    // The programmes not yet used by the card, in the order of the choices.
+    QList<QString> availablePrograms() const;
+    // The typed rate when it reads as a number above 0.
+    std::optional<double> newRate() const;
+    // The programmes with the one being added, when its rate reads and it is not there yet; `newId`
+    // names the new programme.
+    QList<CardMilesProgram> programsWithPending(const std::function<QString()>& newId) const;
+    // Adds the pending programme; false when there is none to add.
+    bool addProgram(const std::function<QString()>& newId);
+    void removeProgram(const QString& id);
+    void pickNextProgram();
+
+    // What a save writes as the value of one point, in rupiah. The card's stored value stays unless
+    // the user edited the shown row: a card that does not earn points (its row is hidden), an
+    // untouched row and a text that does not read all keep it; an emptied row clears it.
+    std::optional<double> valueOfOnePoint(const CreditLine& line, double inputRate) const;
+};
+
+// The line under the card's name: its points balance, "Cashback", or nothing.
+QString milesProgramsCardSubtitle(const CreditLine& line, double points);
+
+}  // namespace pennrook::model

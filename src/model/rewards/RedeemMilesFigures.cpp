@@ -1,0 +1,122 @@
+#include "model/rewards/RedeemMilesFigures.h"
+
+#include "currency/MoneyText.h"
+#include "locale/Localize.h"
+#include "model/rewards/LoyaltyFigures.h"
+#include "model/rewards/RewardAmountText.h"
+
+#include <cmath>
+
+namespace pennrook::model::RedeemMilesFigures {
+
+namespace {
+
+bool sourceEnabled(const CreditLine& line, RewardSource source)
+{
+    return source == RewardSource::points ? line.pointsProgram && line.pointsProgram->enabled
+                                          : line.cashbackProgram && line.cashbackProgram->enabled;
+}
+
+const CreditLine* findLine(const AppData* data, const std::optional<QString>& id)
+{
+    if (!data || !id) return nullptr;
+    for (const CreditLine& line : data->creditLines)
+        if (line.id == *id) return &line;
+    return nullptr;
+}
+
+}  // namespace
+
+QString Entry::id() const
+{
+    return lineId + (source == RewardSource::points ? QStringLiteral("-points") : QStringLiteral("-cashback"));
+}
+
+QList<Entry> entries(const std::optional<AppData>& data, const FiguresOf& figures)
+{
+    QList<Entry> list;
+    if (!data) return list;
+    for (const CreditLine& line : data->creditLines) {
+        if (!line.milesPrograms || line.milesPrograms->isEmpty()) continue;
+        const bool points = sourceEnabled(line, RewardSource::points);
+        const bool cashback = sourceEnabled(line, RewardSource::cashback);
+        if (!points && !cashback) continue;
+        const Rewards::Figures f = figures(line);
+        if (points && f.totalPoints > 0) list.append({line.id, RewardSource::points});
+        if (cashback && f.totalCashback > 0) list.append({line.id, RewardSource::cashback});
+    }
+    return list;
+}
+
+double available(const CreditLine* line, std::optional<RewardSource> source, const FiguresOf& figures)
+{
+    if (!line || !source || !sourceEnabled(*line, *source)) return 0;
+    const Rewards::Figures f = figures(*line);
+    return *source == RewardSource::points ? f.totalPoints : f.totalCashback;
+}
+
+QList<double> quickAmounts(std::optional<RewardSource> source, double available)
+{
+    QList<double> list;
+    if (source == RewardSource::cashback) return list;
+    for (const double value : {5000.0, 10000.0, 20000.0})
+        if (value < available) list.append(value);
+    return list;
+}
+
+QString availableText(double available, std::optional<RewardSource> source, double inputRate)
+{
+    if (source == RewardSource::cashback) {
+        const double display = available * inputRate;
+        if (!std::isfinite(display) || std::abs(display) > 1e18) return QStringLiteral("-");
+        return currency::MoneyNumberFormatters::format(display, 0);
+    }
+    return formatRewardAmount(2, available);
+}
+
+std::optional<double> sourceAmount(const QString& amountText, const QString& availableText, double available,
+                                   std::optional<RewardSource> source, double inputRate)
+{
+    // "Use max" spends the whole balance, not the rounded figure it shows.
+    if (!amountText.isEmpty() && amountText == availableText) return available;
+    QString plain = amountText;
+    plain.remove(u',');
+    if (plain.isEmpty() || plain.startsWith(u'+')) return std::nullopt;
+    const std::optional<double> number = readStrictDecimal(plain);
+    if (!number || !std::isfinite(*number)) return std::nullopt;
+    if (source != RewardSource::cashback) return number;
+    const double rupiah = *number / inputRate;
+    if (!std::isfinite(rupiah) || std::abs(rupiah) > 1e15) return std::nullopt;
+    return rupiah;
+}
+
+QString availabilityText(RewardSource source, double available)
+{
+    if (source == RewardSource::cashback)
+        return locale::localize(u"rewards.cashbackAvailable", {{u"amount", currency::formatMoney(available)}});
+    return locale::localize(u"rewards.pointsAvailable", {{u"amount", rewardFigureText(available)}});
+}
+
+Result work(const AppData* data, const Selection& selection, double inputRate, const FiguresOf& figures)
+{
+    Result r;
+    r.line = findLine(data, selection.lineId);
+    if (r.line && selection.catalogId && r.line->milesPrograms) {
+        for (const CardMilesProgram& p : *r.line->milesPrograms)
+            if (p.catalogId == *selection.catalogId) {
+                r.program = &p;
+                break;
+            }
+    }
+    r.available = available(r.line, selection.source, figures);
+    r.availableText = availableText(r.available, selection.source, inputRate);
+    r.sourceAmount = sourceAmount(selection.amountText, r.availableText, r.available, selection.source, inputRate);
+    r.exceedsAvailable = r.sourceAmount.value_or(0) > r.available;
+    if (r.sourceAmount && *r.sourceAmount > 0 && r.program && r.program->unitsPerMile > 0)
+        r.milesResult = std::min(r.available, *r.sourceAmount) / r.program->unitsPerMile;
+    r.canRedeem = r.sourceAmount && *r.sourceAmount > 0 && r.line && selection.source && r.program &&
+                  r.available >= *r.sourceAmount;
+    return r;
+}
+
+}  // namespace pennrook::model::RedeemMilesFigures

@@ -1,0 +1,116 @@
+// The redeem-to-miles sheet: what it offers for each card, what "Use max" writes and redeems, and
+// the miles it shows.
+
+#include "features/rewards/RewardsTestSupport.h"
+
+#include "features/rewards/RedeemMilesSheet.h"
+#include "features/rewards/RewardSheets.h"
+#include "ui/entry/EntryChips.h"
+#include "ui/page/ShellKit.h"
+
+#include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QMenu>
+
+namespace redeemMilesSheetTest {
+
+using namespace rewardstest;
+using features::rewards::RedeemMilesSheet;
+
+class RedeemMilesSheetTest : public RewardsSheetTest {
+protected:
+    RedeemMilesSheet* open(const model::AppData& d, const QString& lineId = {})
+    {
+        install(d);
+        QDialog* dialog = features::rewards::makeRedeemMilesSheet(*model, store(), lineId, nullptr);
+        dialog->show();
+        QCoreApplication::processEvents();
+        return qobject_cast<RedeemMilesSheet*>(dialog);
+    }
+    QAbstractButton* useMax(RedeemMilesSheet* sheet)
+    {
+        return sheet->findChild<QAbstractButton*>(QStringLiteral("redeemUseMax"));
+    }
+};
+
+TEST_F(RedeemMilesSheetTest, OffersWhatEachCardCanRedeemAndStartsFromTheAskedCard)
+{
+    // Without a card that has a programme and a balance, the sheet says how to get there.
+    model::AppData nothing = rewardsHousehold();
+    nothing.creditLines[0].milesPrograms->clear();
+    nothing.creditLines[1].cashbackProgram->enabled = false;
+    install(nothing);
+    QDialog* empty = features::rewards::makeRedeemMilesSheet(*model, store(), {}, nullptr);
+    EXPECT_EQ(qobject_cast<RedeemMilesSheet*>(empty), nullptr);
+    ASSERT_NE(empty->findChild<features::EmptyState*>(QStringLiteral("redeemEmpty")), nullptr);
+    empty->close();
+
+    RedeemMilesSheet* sheet = open(rewardsHousehold());
+    ASSERT_NE(sheet, nullptr);
+    QStringList ids;
+    for (const auto& e : sheet->entries()) ids << e.id();
+    EXPECT_EQ(ids, (QStringList{"points-points", "cashback-cashback"}));
+    // The first card is chosen; with two programmes none of them is.
+    EXPECT_EQ(sheet->cardTokenTitle(), "Bank Sky Card");
+    EXPECT_EQ(sheet->programTokenTitle(), "Choose program");
+    EXPECT_EQ(sheet->captionText(), "12,345.7 points available");
+    EXPECT_EQ(sheet->chipTitles(), (QStringList{"5,000", "10,000", "Use max"}));
+    EXPECT_EQ(sheet->unitText(), "Points");
+    EXPECT_FALSE(sheet->canSave());
+    sheet->close();
+
+    // Asked for the cashback card: its only programme is chosen at once; no quick amounts.
+    sheet = open(rewardsHousehold(), QStringLiteral("cashback"));
+    EXPECT_EQ(sheet->cardTokenTitle(), "Bank Cash Card");
+    EXPECT_EQ(sheet->programTokenTitle(), "Asia Miles");
+    EXPECT_EQ(sheet->chipTitles(), (QStringList{"Use max"}));
+    sheet->setAmountText(QStringLiteral("12.5"));
+    EXPECT_EQ(sheet->amountText(), "125");  // no decimals for cashback
+}
+
+TEST_F(RedeemMilesSheetTest, UseMaxRedeemsTheWholeFractionalBalance)
+{
+    RedeemMilesSheet* sheet = open(rewardsHousehold(), QStringLiteral("points"));
+    sheet->selectProgram(QStringLiteral("krisflyer"));
+    ASSERT_NE(useMax(sheet), nullptr);
+    useMax(sheet)->click();
+    EXPECT_EQ(sheet->amountText(), "12,345.68");
+    EXPECT_EQ(sheet->resultText(), "= 6,172.8 miles · KrisFlyer");
+    EXPECT_TRUE(static_cast<ui::EntrySelectChip*>(useMax(sheet))->isSelected());
+    ASSERT_TRUE(sheet->canSave());
+
+    bool done = false;
+    QObject::connect(sheet, &RedeemMilesSheet::redeemed, [&](bool ok) { done = ok; });
+    sheet->redeem();
+    ASSERT_TRUE(testsupport::eventually([&] { return done; }));
+    // Not a hundredth of a point is left behind.
+    EXPECT_EQ(points("points"), 0);
+    const model::RewardRedemption& r = store().state()->rewardRedemptions.first();
+    EXPECT_EQ(r.sourceAmount, 12'345.678);
+    EXPECT_DOUBLE_EQ(*r.miles, 12'345.678 / 2);
+    EXPECT_EQ(r.catalogId, "krisflyer");
+}
+
+TEST_F(RedeemMilesSheetTest, AnAmountAboveTheBalanceWarnsAndCannotBeRedeemed)
+{
+    model::AppData d = rewardsHousehold();
+    d.creditLines[0].pointsProgram->adjustment = 25'000;
+    RedeemMilesSheet* sheet = open(d);
+    sheet->selectProgram(QStringLiteral("krisflyer"));
+    sheet->setAmountText(QStringLiteral("25000"));
+    EXPECT_EQ(sheet->amountText(), "25,000");
+    EXPECT_EQ(sheet->resultText(), "= 12,500 miles · KrisFlyer");
+    EXPECT_FALSE(sheet->captionWarns());
+    EXPECT_TRUE(sheet->canSave());
+
+    sheet->setAmountText(QStringLiteral("30,000"));
+    EXPECT_EQ(sheet->resultText(), "= 12,500 miles · KrisFlyer");
+    EXPECT_TRUE(sheet->captionWarns());
+    EXPECT_FALSE(sheet->canSave());
+
+    // Another entry starts over: programme and amount are cleared.
+    sheet->select({QStringLiteral("cashback"), model::RewardSource::cashback});
+    EXPECT_EQ(sheet->amountText(), "");
+    EXPECT_EQ(sheet->selection().catalogId, "asiamiles");
+}
+
+}  // namespace redeemMilesSheetTest
