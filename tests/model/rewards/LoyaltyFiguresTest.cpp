@@ -1,4 +1,6 @@
 #include "model/rewards/LoyaltyFigures.h"
+
+#include "locale/Localize.h"
 #include "model/TestDocuments.h"
 #include "locale/LanguageStore.h"
 
