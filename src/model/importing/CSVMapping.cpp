@@ -151,13 +151,14 @@ QString field(const QString& key, const QMap<QString, int>& columns, const QStri
 
 std::expected<double, Invalid> parseAmount(QStringView cell, const QString& decimal)
 {
-    static const QRegularExpression spaces(QStringLiteral("[ \\x{00a0}\\x{202f}]"));
     static const QRegularExpression pointStyle(QStringLiteral("^[+-]?(?:\\d+|\\d{1,3}(?:,\\d{3})+)(?:\\.\\d{1,6})?$"),
                                                QRegularExpression::UseUnicodePropertiesOption);
     static const QRegularExpression commaStyle(QStringLiteral("^[+-]?(?:\\d+|\\d{1,3}(?:\\.\\d{3})+)(?:,\\d{1,6})?$"),
                                                QRegularExpression::UseUnicodePropertiesOption);
-    QString text = cell.trimmed().toString();
-    text.remove(spaces);
+    QString text;
+    text.reserve(cell.size());
+    for (const QChar c : cell.trimmed())
+        if (c != u' ' && c != QChar(0x00A0) && c != QChar(0x202F)) text += c;
     if (text.size() >= 2 && text.startsWith(u'(') && text.endsWith(u')')) text = u'-' + text.mid(1, text.size() - 2);
     const bool pointDecimal = decimal == u".";
     if (!(pointDecimal ? pointStyle : commaStyle).match(text).hasMatch())
@@ -245,19 +246,26 @@ std::expected<Preview, Invalid> preview(const Table& table, const Options& optio
     for (const int column : options.columns) mappedColumns.insert(column);
 
     Preview result;
-    const auto cell = [&](const QStringList& row, const char* key) {
-        return field(QLatin1String(key), options.columns, row);
+    // Column indices looked up once: the cells of 50,000 rows are read through them.
+    const auto columnIndex = [&options](const char* key) { return options.columns.value(QLatin1String(key), -1); };
+    const struct {
+        int date, amount, outflow, inflow, type, category, subcategory, description, payee, account, currency;
+    } col{columnIndex("date"),        columnIndex("amount"),      columnIndex("outflow"), columnIndex("inflow"),
+          columnIndex("type"),        columnIndex("category"),    columnIndex("subcategory"),
+          columnIndex("description"), columnIndex("payee"),       columnIndex("account"), columnIndex("currency")};
+    const auto cell = [](const QStringList& row, int column) {
+        return column >= 0 && column < row.size() ? row[column].trimmed() : QString();
     };
     // The row's values, or its own message.
     const auto readRow = [&](const QStringList& row) -> std::expected<CsvRowOutcome, QString> {
         CsvRowOutcome out;
-        const QString type = normalizedHeader(cell(row, "type").toLower());
-        if (csvIsTransferType(type) || transferPayee.match(cell(row, "payee")).hasMatch()) {
+        const QString type = normalizedHeader(cell(row, col.type).toLower());
+        if (csvIsTransferType(type) || transferPayee.match(cell(row, col.payee)).hasMatch()) {
             out.kind = CsvRowOutcome::Kind::transfer;
             return out;
         }
         if (flowMode) {
-            const QString outCell = cell(row, "outflow"), inCell = cell(row, "inflow");
+            const QString outCell = cell(row, col.outflow), inCell = cell(row, col.inflow);
             double outflow = 0, inflow = 0;
             if (!outCell.isEmpty()) {
                 const auto v = parseAmount(outCell, options.decimal);
@@ -279,7 +287,7 @@ std::expected<Preview, Invalid> preview(const Table& table, const Options& optio
                 return std::unexpected(QStringLiteral("amount must be greater than zero"));
             }
         } else {
-            const auto v = parseAmount(cell(row, "amount"), options.decimal);
+            const auto v = parseAmount(cell(row, col.amount), options.decimal);
             if (!v) return std::unexpected(v.error().message);
             if (type.isEmpty())
                 out.type = *v >= 0 ? SpendingType::income : SpendingType::expense;
@@ -292,10 +300,10 @@ std::expected<Preview, Invalid> preview(const Table& table, const Options& optio
             out.amount = std::fabs(*v);
             if (out.amount == 0) return std::unexpected(QStringLiteral("amount must be greater than zero"));
         }
-        const auto date = parseDate(cell(row, "date"), options.dateOrder);
+        const auto date = parseDate(cell(row, col.date), options.dateOrder);
         if (!date) return std::unexpected(date.error().message);
         out.date = *date;
-        const QString rowCode = cell(row, "currency");
+        const QString rowCode = cell(row, col.currency);
         out.code = rowCode.isEmpty() ? fileCurrency : rowCode.toUpper();
         if (!csvIsThreeLetterCode(out.code))
             return std::unexpected(QStringLiteral("currency %1 is not a three-letter code").arg(out.code));
@@ -326,17 +334,17 @@ std::expected<Preview, Invalid> preview(const Table& table, const Options& optio
             continue;
         }
         const bool income = outcome->type == SpendingType::income;
-        QString category = cell(row, "category");
+        QString category = cell(row, col.category);
         if (category.isEmpty()) category = QStringLiteral("other");
-        const QString subcategory = income ? QString() : cell(row, "subcategory");
+        const QString subcategory = income ? QString() : cell(row, col.subcategory);
 
-        QStringList noteParts{cell(row, "payee"), cell(row, "description")};
+        QStringList noteParts{cell(row, col.payee), cell(row, col.description)};
         for (qsizetype column = 0; column < table.headers.size(); ++column) {
             if (mappedColumns.contains(int(column)) || column >= row.size()) continue;
             const QString value = row[column].trimmed();
             if (!value.isEmpty()) noteParts << table.headers[column] + QStringLiteral(": ") + value;
         }
-        if (const QString account = cell(row, "account"); !account.isEmpty()) noteParts << u'[' + account + u']';
+        if (const QString account = cell(row, col.account); !account.isEmpty()) noteParts << u'[' + account + u']';
         if (outcome->code != u"IDR" && outcome->code != options.main)
             noteParts << outcome->code + u' ' + csvPlainAmount(outcome->amount);
         noteParts.removeAll(QString());

@@ -44,6 +44,17 @@ public:
         const qsizetype n = text.size();
         qsizetype i = 0;
         while (i < n) {
+            // Runs of ordinary text are taken whole; only quotes, delimiters and line ends need a
+            // look at the characters around them.
+            if (inQuotes_ || !closedQuote_) {
+                qsizetype j = i;
+                while (j < n && !isSpecial(text[j])) ++j;
+                if (j > i) {
+                    field_.append(text.mid(i, j - i));
+                    i = j;
+                    continue;
+                }
+            }
             const QChar c = text[i];
             const bool joined = i + 1 < n && csvJoinsPrevious(text[i + 1]);
             if (inQuotes_) {
@@ -99,6 +110,11 @@ public:
     }
 
 private:
+    bool isSpecial(QChar c) const
+    {
+        return c == u'"' || (!inQuotes_ && (c == delimiter_ || c == u'\n' || c == u'\r'));
+    }
+
     // False once the file holds more rows than are ever imported; splitting stops there.
     bool finishRow()
     {

@@ -57,6 +57,8 @@ TEST(CSVReading, TablesAndFailuresOfSmallFiles)
         {"unclosed quote", "A,B\n\"open,1\n", {}, {}, kNoHeaderRow},
         {"header trimmed, cells kept", " A ,\tB\n 1 ,2 \n", ab, {{" 1 ", "2 "}}, {}},
         {"no final line end", "A,B\n1,2", ab, {{"1", "2"}}, {}},
+        {"a delimiter carrying a combining mark is text", "A,B\n1,\xCC\x81x,2\n", ab,
+         {{QString::fromUtf8("1,\xCC\x81x"), "2"}}, {}},
         {"lone CRs end lines", "A,B\r1,2\r", ab, {{"1", "2"}}, {}},
         {"empty data", "", {}, {}, kNoHeaderRow},
         {"blank lines only", "\n\r\n , \n", {}, {}, kNoHeaderRow},
