@@ -1,0 +1,28 @@
+#pragma once
+
+#include "model/capture/CapturedTransaction.h"
+
+#include <QtCore/QList>
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+
+#include <optional>
+
+// Reading the text lines recognised on a photographed receipt or payment screen. Nothing here
+// fails: what cannot be found stays empty.
+namespace pennrook::model::ReceiptParser {
+
+struct Summary {
+    std::optional<QString> merchant;
+    std::optional<double> total;  // as written on the receipt, in its own units
+    std::optional<QString> date;  // "yyyy-MM-dd", a real calendar day
+    QList<ReceiptItem> items;
+    bool totalFromKeyword = false;  // false when the total is the largest amount, or absent
+
+    bool operator==(const Summary&) const = default;
+};
+
+// The recognised lines in reading order.
+Summary parse(const QStringList& lines);
+
+}  // namespace pennrook::model::ReceiptParser

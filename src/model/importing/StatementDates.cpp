@@ -1,0 +1,232 @@
+#include "model/importing/StatementParser.h"
+
+#include <QtCore/QDate>
+#include <QtCore/QHash>
+#include <QtCore/QRegularExpression>
+
+#include <functional>
+
+namespace pennrook::model::StatementParser {
+
+namespace {
+
+constexpr qsizetype kStatementKeywordLines = 60;
+constexpr qsizetype kStatementLinesAfterKeyword = 3;
+
+QRegularExpression statementPattern(const char* pattern)
+{
+    return QRegularExpression(QString::fromUtf8(pattern), QRegularExpression::UseUnicodePropertiesOption);
+}
+
+const QHash<QString, int>& statementMonthNumbers()
+{
+    static const QHash<QString, int> months{
+        {"jan", 0},       {"january", 0},  {"januari", 0}, {"feb", 1},     {"february", 1},  {"februari", 1},
+        {"mar", 2},       {"march", 2},    {"maret", 2},   {"apr", 3},     {"april", 3},     {"may", 4},
+        {"mei", 4},       {"jun", 5},      {"june", 5},    {"juni", 5},    {"jul", 6},       {"july", 6},
+        {"juli", 6},      {"aug", 7},      {"august", 7},  {"agu", 7},     {"ags", 7},       {"agustus", 7},
+        {"sep", 8},       {"sept", 8},     {"september", 8}, {"oct", 9},   {"october", 9},   {"okt", 9},
+        {"oktober", 9},   {"nov", 10},     {"november", 10}, {"dec", 11},  {"december", 11}, {"des", 11},
+        {"desember", 11},
+    };
+    return months;
+}
+
+// An optional sign and ASCII digits only.
+std::optional<int> statementCaptureInt(const QRegularExpressionMatch& match, int group)
+{
+    if (match.capturedStart(group) < 0) return std::nullopt;
+    const QString text = match.captured(group);
+    qsizetype i = 0;
+    bool negative = false;
+    if (i < text.size() && (text[i] == u'+' || text[i] == u'-')) negative = text[i++] == u'-';
+    if (i == text.size()) return std::nullopt;
+    qint64 value = 0;
+    for (; i < text.size(); ++i) {
+        if (text[i] < u'0' || text[i] > u'9') return std::nullopt;
+        value = value * 10 + (text[i].unicode() - u'0');
+        if (value > std::numeric_limits<int>::max()) return std::nullopt;
+    }
+    return int(negative ? -value : value);
+}
+
+std::optional<int> statementMonthIndex(const QRegularExpressionMatch& match, int group)
+{
+    const auto it = statementMonthNumbers().constFind(match.captured(group).toLower());
+    if (it == statementMonthNumbers().constEnd()) return std::nullopt;
+    return *it;
+}
+
+struct StatementDateShape {
+    QRegularExpression regex;
+    bool hasYear = false;
+    std::function<std::optional<QString>(const QRegularExpressionMatch&, int fallbackYear)> parse;
+};
+
+const QList<StatementDateShape>& statementDateShapes()
+{
+    using M = QRegularExpressionMatch;
+    static const QList<StatementDateShape> shapes = [] {
+        const auto numeric = [](int y, int m, int d) {
+            return [y, m, d](const M& match, int) -> std::optional<QString> {
+                const auto year = statementCaptureInt(match, y), month = statementCaptureInt(match, m),
+                           day = statementCaptureInt(match, d);
+                if (!year || !month || !day) return std::nullopt;
+                return isoDate(*year < 100 && y == 3 ? *year + 2000 : *year, *month - 1, *day);
+            };
+        };
+        QList<StatementDateShape> out;
+        out.append({statementPattern("^(\\d{4})[-/](\\d{1,2})[-/](\\d{1,2})(?!\\d)"), true,
+                    [](const M& m, int) -> std::optional<QString> {
+                        const auto y = statementCaptureInt(m, 1), mo = statementCaptureInt(m, 2), d = statementCaptureInt(m, 3);
+                        if (!y || !mo || !d) return std::nullopt;
+                        return isoDate(*y, *mo - 1, *d);
+                    }});
+        out.append({statementPattern("^(\\d{1,2})[\\/\\-.](\\d{1,2})[\\/\\-.](\\d{4}|\\d{2})(?!\\d)"), true,
+                    numeric(3, 2, 1)});
+        out.append({statementPattern("^(\\d{1,2})[\\s\\-/]*([A-Za-z]{3,9})\\.?[\\s\\-,/]*(\\d{4})\\b"), true,
+                    [](const M& m, int) -> std::optional<QString> {
+                        const auto d = statementCaptureInt(m, 1), mo = statementMonthIndex(m, 2), y = statementCaptureInt(m, 3);
+                        if (!y || !mo || !d) return std::nullopt;
+                        return isoDate(*y, *mo, *d);
+                    }});
+        out.append({statementPattern("^(\\d{1,2})[\\s\\-/]*([A-Za-z]{3,9})[-/](\\d{2})(?!\\d)"), true,
+                    [](const M& m, int) -> std::optional<QString> {
+                        const auto d = statementCaptureInt(m, 1), mo = statementMonthIndex(m, 2), y = statementCaptureInt(m, 3);
+                        if (!y || !mo || !d) return std::nullopt;
+                        return isoDate(*y + 2000, *mo, *d);
+                    }});
+        out.append({statementPattern("^([A-Za-z]{3,9})\\.?[\\s\\-]+(\\d{1,2}),?[\\s\\-]+(\\d{4})\\b"), true,
+                    [](const M& m, int) -> std::optional<QString> {
+                        const auto mo = statementMonthIndex(m, 1), d = statementCaptureInt(m, 2), y = statementCaptureInt(m, 3);
+                        if (!y || !mo || !d) return std::nullopt;
+                        return isoDate(*y, *mo, *d);
+                    }});
+        out.append({statementPattern("^(\\d{1,2})[\\s\\-/]*([A-Za-z]{3,9})\\.?(?![A-Za-z]|[-/]\\d)"), false,
+                    [](const M& m, int fallbackYear) -> std::optional<QString> {
+                        const auto d = statementCaptureInt(m, 1), mo = statementMonthIndex(m, 2);
+                        if (!mo || !d) return std::nullopt;
+                        return isoDate(fallbackYear, *mo, *d);
+                    }});
+        out.append({statementPattern("^(\\d{1,2})[\\/\\-.](\\d{1,2})(?![\\/\\-.\\d])"), false,
+                    [](const M& m, int fallbackYear) -> std::optional<QString> {
+                        const auto d = statementCaptureInt(m, 1), mo = statementCaptureInt(m, 2);
+                        if (!mo || !d) return std::nullopt;
+                        return isoDate(fallbackYear, *mo - 1, *d);
+                    }});
+        out.append({statementPattern("^(\\d{2})(\\d{2})(?!\\d)"), false,
+                    [](const M& m, int fallbackYear) -> std::optional<QString> {
+                        const auto d = statementCaptureInt(m, 1), mo = statementCaptureInt(m, 2);
+                        if (!mo || !d) return std::nullopt;
+                        return isoDate(fallbackYear, *mo - 1, *d);
+                    }});
+        return out;
+    }();
+    return shapes;
+}
+
+QString statementTrimmedBlanks(QStringView text)
+{
+    qsizetype start = 0, end = text.size();
+    while (start < end && (text[start] == u' ' || text[start] == u'\t')) ++start;
+    while (end > start && (text[end - 1] == u' ' || text[end - 1] == u'\t')) --end;
+    return text.mid(start, end - start).toString();
+}
+
+}  // namespace
+
+std::optional<QString> isoDate(int year, int monthIndex, int day)
+{
+    if (year < 1 || year > 9999 || monthIndex < 0 || monthIndex > 11 || day < 1 || day > 31) return std::nullopt;
+    // QDate refuses a day its month does not have, so 31 April never rolls into May.
+    if (!QDate(year, monthIndex + 1, day).isValid()) return std::nullopt;
+    return QString::asprintf("%04d-%02d-%02d", year, monthIndex + 1, day);
+}
+
+std::optional<LeadingDate> leadingDate(const QString& text, int year, std::optional<int> statementMonth)
+{
+    for (const StatementDateShape& shape : statementDateShapes()) {
+        const QRegularExpressionMatch match = shape.regex.match(text);
+        if (!match.hasMatch()) continue;
+        // The first shape that matches decides, even when its numbers make no date.
+        std::optional<QString> iso = shape.parse(match, year);
+        if (!iso) return std::nullopt;
+        if (!shape.hasYear && statementMonth && iso->mid(5, 2).toInt() > *statementMonth) {
+            iso = shape.parse(match, year - 1);
+            if (!iso) return std::nullopt;
+        }
+        return LeadingDate{*iso, statementTrimmedBlanks(QStringView(text).mid(match.capturedEnd())), shape.hasYear};
+    }
+    return std::nullopt;
+}
+
+QStringList datesWithYear(const QString& text)
+{
+    static const QRegularExpression dateStart =
+        statementPattern("(?<![\\p{L}\\d])(?=\\d{1,4}[-/.\\s]|\\d{1,2}[A-Za-z]|[A-Za-z]{3,9}[\\s-]\\d)");
+    QStringList dates;
+    QRegularExpressionMatchIterator it = dateStart.globalMatch(text);
+    while (it.hasNext()) {
+        const QString tail = text.mid(it.next().capturedStart());
+        for (const StatementDateShape& shape : statementDateShapes()) {
+            const QRegularExpressionMatch match = shape.regex.match(tail);
+            if (!match.hasMatch()) continue;
+            if (shape.hasYear)
+                if (const auto iso = shape.parse(match, 2000)) dates << *iso;
+            break;
+        }
+    }
+    return dates;
+}
+
+std::optional<QString> statementDate(const QStringList& lines)
+{
+    static const QRegularExpression keyword = statementPattern(
+        "(?i)tanggal\\s*(?:cetak|tagihan|penagihan|laporan)|statement\\s*(?:date|period)|billing\\s*(?:date|period)|"
+        "periode|period\\s*(?:ending|end)|closing\\s*date|as\\s*of");
+    static const QRegularExpression periodWord = statementPattern("(?i)period|periode");
+    static const QRegularExpression monthAndYear = statementPattern("\\b([A-Za-z]{3,9})\\s+(20\\d{2})\\b");
+
+    const qsizetype scanned = std::min(lines.size(), kStatementKeywordLines);
+    for (qsizetype i = 0; i < scanned; ++i) {
+        const QString& line = lines[i];
+        const QRegularExpressionMatch found = keyword.match(line);
+        if (!found.hasMatch()) continue;
+        const bool period = periodWord.match(found.captured()).hasMatch();
+        const auto pick = [period](const QStringList& dates) { return period ? dates.last() : dates.first(); };
+
+        if (const QStringList dates = datesWithYear(line.mid(found.capturedStart())); !dates.isEmpty()) return pick(dates);
+        for (qsizetype j = i + 1; j < lines.size() && j <= i + kStatementLinesAfterKeyword; ++j) {
+            const QStringList dates = datesWithYear(lines[j]);
+            if (!dates.isEmpty() && !parseRow(lines[j], 2000)) return pick(dates);
+        }
+        const QRegularExpressionMatch named = monthAndYear.match(line);
+        if (named.hasMatch()) {
+            const auto month = statementMonthIndex(named, 1);
+            const auto year = statementCaptureInt(named, 2);
+            if (month && year)
+                if (const auto iso = isoDate(*year, *month, 1)) return iso;
+        }
+    }
+    return std::nullopt;
+}
+
+int inferYear(const QStringList& lines)
+{
+    if (const auto date = statementDate(lines)) return date->left(4).toInt();
+    static const QRegularExpression keyword = statementPattern(
+        "(?i)tanggal\\s*(?:cetak|tagihan|penagihan|laporan)|statement\\s*(?:date|period)|billing\\s*(?:date|period)|"
+        "periode|period\\s*(?:ending|end)|closing\\s*date|as\\s*of");
+    static const QRegularExpression centuryYear = statementPattern("\\b20\\d{2}\\b");
+    const qsizetype scanned = std::min(lines.size(), kStatementKeywordLines);
+    for (qsizetype i = 0; i < scanned; ++i) {
+        if (!keyword.match(lines[i]).hasMatch()) continue;
+        const QRegularExpressionMatch year = centuryYear.match(lines[i]);
+        if (year.hasMatch()) return year.captured().toInt();
+    }
+    for (const QString& line : lines)
+        if (const QStringList dates = datesWithYear(line); !dates.isEmpty()) return dates.first().left(4).toInt();
+    return QDate::currentDate().year();
+}
+
+}  // namespace pennrook::model::StatementParser

@@ -1,0 +1,96 @@
+// Reading receipts: which line gives the total, the merchant, the date (real calendar days only)
+// and the line items.
+
+#include "model/importing/ReceiptParser.h"
+
+#include <gtest/gtest.h>
+
+namespace receiptParserTest {
+
+using namespace pennrook::model;
+namespace RP = pennrook::model::ReceiptParser;
+
+TEST(ReceiptParser, TotalsByKeywordOrLargestAmount)
+{
+    const struct {
+        const char* name;
+        QStringList lines;
+        std::optional<double> total;
+        bool fromKeyword;
+    } cases[] = {
+        {"subtotal, tax and discount never total", {"Subtotal 50.000", "PPN 5.000", "Total Diskon 2.000", "TOTAL 55.000"},
+         55'000, true},
+        {"grand total beats a later total", {"Grand Total 45.000", "Total 40.000"}, 45'000, true},
+        {"a later grand total wins", {"Total Bayar 45.000", "Grand Total 47.000"}, 47'000, true},
+        {"the later of two plain totals", {"Total 40.000", "Total 42.000"}, 42'000, true},
+        {"amount on the next line", {"TOTAL", "Rp 45.000"}, 45'000, true},
+        {"small total amounts are passed over", {"Total 99", "Nasi 12.000", "Teh 8.000"}, 12'000, false},
+        {"dates are no amounts", {"Total 2024-01-05", "Kopi 30.000"}, 30'000, false},
+        {"largest of the lines without noise", {"Kopi 30.000", "Cash 100.000", "Roti 25.000"}, 30'000, false},
+        {"nothing to read", {}, std::nullopt, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const RP::Summary s = RP::parse(c.lines);
+        EXPECT_EQ(s.total, c.total);
+        EXPECT_EQ(s.totalFromKeyword, c.fromKeyword);
+    }
+}
+
+TEST(ReceiptParser, ItemsComeBeforeTheTotalLine)
+{
+    const RP::Summary s = RP::parse({"  TOKO MAJU JAYA\t", "Jl. Sudirman 12", "Nasi Goreng 2 x 25.000 50.000", "A1 12.000",
+                                     "Es Teh Manis 8.000", "Karpet Besar 900.000", "TOTAL", "Rp 58.000", "Kerupuk 5.000"});
+    EXPECT_EQ(s.merchant, u"Toko Maju Jaya");
+    EXPECT_EQ(s.total, 58'000);
+    const QList<ReceiptItem> items{{"Nasi Goreng", 50'000}, {"Es Teh Manis", 8'000}};
+    EXPECT_EQ(s.items, items);
+
+    // Without a total line, a single item of the total's amount was the total.
+    EXPECT_TRUE(RP::parse({"Kopi 1-2 30.000", "Rp 30.000"}).items.isEmpty());
+    EXPECT_EQ(RP::parse({"Kopi 1-2 30.000", "Total 30.000"}).items, (QList<ReceiptItem>{{"Kopi 1-2", 30'000}}));
+}
+
+TEST(ReceiptParser, MerchantFromTheFirstSixLines)
+{
+    const struct {
+        QStringList lines;
+        std::optional<QString> merchant;
+    } cases[] = {
+        {{"ABC", "Kopi 30.000"}, "ABC"},
+        {{"Jl. Sudirman 12", "NPWP 01", "Warung Sate"}, "Warung Sate"},
+        {{"Toko 123", "Indomaret Point"}, "Indomaret Point"},
+        {{"1", "2", "3", "4", "5", "6", "Warung Sate"}, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lines.join(u'|').toStdString());
+        EXPECT_EQ(RP::parse(c.lines).merchant, c.merchant);
+    }
+}
+
+TEST(ReceiptParser, DatesAreRealCalendarDays)
+{
+    const struct {
+        const char* line;
+        std::optional<QString> date;
+    } cases[] = {
+        {"05/03/2024 10:21", "2024-03-05"},
+        {"12/25/24", "2024-12-25"},
+        {"Tgl 2024-3-7", "2024-03-07"},
+        {"7 Agustus 2024", "2024-08-07"},
+        {"31 Des 2024", "2024-12-31"},
+        {"31/02/2024", std::nullopt},
+        {"29-02-23", std::nullopt},
+        {"2024-02-30", std::nullopt},
+        {"31 Feb 2024", std::nullopt},
+        {"29.02.24", "2024-02-29"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        EXPECT_EQ(RP::parse({QString::fromUtf8(c.line)}).date, c.date);
+    }
+    // The first line with a real day decides.
+    EXPECT_EQ(RP::parse({"30/02/2024", "Kasir 3", "01/03/2024", "02/03/2024"}).date, u"2024-03-01");
+}
+
+}  // namespace receiptParserTest
