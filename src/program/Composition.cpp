@@ -9,6 +9,7 @@
 #include "features/currency/CurrencyArea.h"
 #include "features/loans/LoansArea.h"
 #include "features/login/LoginArea.h"
+#include "features/networth/NetWorthArea.h"
 #include "features/shell/AppWindow.h"
 #include "features/shell/ShellArea.h"
 #include "features/spending/SpendingArea.h"
@@ -30,6 +31,7 @@ std::span<const Area> areas()
         {"currency", pennrook::areas::currency::registerArea},
         {"loans", pennrook::areas::loans::registerArea},
         {"login", pennrook::areas::login::registerArea},
+        {"networth", pennrook::areas::networth::registerArea},
         {"shell", pennrook::areas::shell::registerArea},
         {"spending", pennrook::areas::spending::registerArea},
         {"statistics", pennrook::areas::statistics::registerArea},

@@ -59,7 +59,6 @@ const std::vector<NotBuilt>& notBuiltYet()
         {"page.rewards", {"rewards-page"}},
         {"page.assets", {"assets-page"}},
         {"page.portfolio", {"portfolio-page", "assets-portfolio"}},
-        {"page.netWorth", {"networth-page", "netWorth-page"}},
         {"page.goals", {"goals-page"}},
         {"page.captureInbox", {"capture-inbox"}},
         {"sheet.asset", {"assets-detail"}},
