@@ -155,11 +155,11 @@ NetWorthFixture& netWorthFixture(NetWorthDocument which)
     return *twenty;
 }
 
-features::networth::NetWorthPage* netWorthPage(NetWorthDocument which)
+features::networth::NetWorthPage* netWorthPage(NetWorthDocument which, int height = 900)
 {
     NetWorthFixture& f = netWorthFixture(which);
     auto* page = new features::networth::NetWorthPage(f.model, f.store);
-    page->setMinimumHeight(900);
+    page->setMinimumHeight(height);
     return page;
 }
 
@@ -178,7 +178,7 @@ void addNetWorthShots(Registry& registry)
     registry
         .addScreen(area, page, QStringLiteral("twenty-lines-expanded"), QSize(1320, 1500),
                    [] {
-                       NetWorthPage* p = netWorthPage(NetWorthDocument::twentyLines);
+                       NetWorthPage* p = netWorthPage(NetWorthDocument::twentyLines, 1400);
                        p->select(QStringLiteral("2024-07"));
                        for (auto section : {NetWorthPage::Classification::liquid, NetWorthPage::Classification::nonLiquid,
                                             NetWorthPage::Classification::liabilities})
@@ -192,7 +192,7 @@ void addNetWorthShots(Registry& registry)
         return p;
     });
     registry.addScreen(area, page, QStringLiteral("narrow"), QSize(760, 1500),
-                       [] { return netWorthPage(NetWorthDocument::twentyLines); });
+                       [] { return netWorthPage(NetWorthDocument::twentyLines, 1400); });
     registry.addScreen(area, page, QStringLiteral("twenty-lines-rightToLeft"), size, [] {
         return netWorthPage(NetWorthDocument::twentyLines);
     }).direction = Qt::RightToLeft;
