@@ -44,12 +44,9 @@ constexpr double kPillGap = 4;
 constexpr double kPillTint = 0.17;
 
 // shared caption/pill: fold into the kit's AssetSummaryLabel/AssetPill once they exist
-ui::ThemedLabel* netWorthCaption(const QString& text, QWidget* parent)
+ui::KitLabel* netWorthCaption(const QString& text, QWidget* parent)
 {
-    auto* label = new ui::ThemedLabel(text, T::typeSize::subheadline, FontWeight::regular, T::inkSecondary(),
-                                      ui::TextLines::single, parent);
-    label->setTextFormat(Qt::PlainText);
-    return label;
+    return new ui::KitLabel(text, T::typeSize::subheadline, FontWeight::regular, T::inkSecondary(), parent);
 }
 
 // A widget around the columns whose height follows its width.

@@ -13,7 +13,7 @@ namespace pennrook::model {
 
 namespace {
 
-qsizetype historyKeyLength(HistoryPeriod period) { return period == HistoryPeriod::monthly ? 7 : 4; }
+qsizetype historyPeriodKeyLength(HistoryPeriod period) { return period == HistoryPeriod::monthly ? 7 : 4; }
 
 }  // namespace
 
@@ -22,7 +22,7 @@ QString historyPeriodLabel(HistoryPeriod period)
     return locale::localize(period == HistoryPeriod::monthly ? u"bills.monthly" : u"bills.yearly");
 }
 
-QString periodKeyOf(const QString& day, HistoryPeriod period) { return day.left(historyKeyLength(period)); }
+QString periodKeyOf(const QString& day, HistoryPeriod period) { return day.left(historyPeriodKeyLength(period)); }
 
 QString currentPeriodKey(HistoryPeriod period, const Clock& clock)
 {

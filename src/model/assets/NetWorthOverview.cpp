@@ -17,23 +17,23 @@ namespace pennrook::model {
 
 namespace {
 
-const QString& cardLineIcon()
+const QString& netWorthCardIcon()
 {
     static const QString symbol = QStringLiteral("creditcard.and.123");
     return symbol;
 }
 
-NetWorthOverview::LineItem holdingItem(const Asset& asset)
+NetWorthOverview::LineItem netWorthHoldingItem(const Asset& asset)
 {
     return {asset.id,          categoryIcon(CategoryKind::asset, asset.category), categoryColor(asset.category),
             asset.name,        assetCategoryLabel(asset.category),                asset.value};
 }
 
-QList<NetWorthOverview::LineItem> holdingItems(const AppData& data, bool liquid)
+QList<NetWorthOverview::LineItem> netWorthHoldingItems(const AppData& data, bool liquid)
 {
     QList<NetWorthOverview::LineItem> items;
     for (const Asset& a : data.assets)
-        if (liquidAssetCategories().contains(a.category) == liquid) items.append(holdingItem(a));
+        if (liquidAssetCategories().contains(a.category) == liquid) items.append(netWorthHoldingItem(a));
     return items;
 }
 
@@ -41,10 +41,10 @@ QList<NetWorthOverview::LineItem> holdingItems(const AppData& data, bool liquid)
 
 QList<NetWorthOverview::LineItem> NetWorthOverview::liquidItems(const AppData& data, const currency::FxRates& rates)
 {
-    QList<LineItem> items = holdingItems(data, true);
+    QList<LineItem> items = netWorthHoldingItems(data, true);
     for (const CreditLine& line : data.creditLines) {
         if (line.type != CreditLineType::debitCard) continue;
-        items.append({line.id, cardLineIcon(), categoryColor(QStringLiteral("cash")), displayName(line), typeLabel(line),
+        items.append({line.id, netWorthCardIcon(), categoryColor(QStringLiteral("cash")), displayName(line), typeLabel(line),
                       walletBalance(line, rates)});
     }
     sortByValue(items);
@@ -53,7 +53,7 @@ QList<NetWorthOverview::LineItem> NetWorthOverview::liquidItems(const AppData& d
 
 QList<NetWorthOverview::LineItem> NetWorthOverview::nonLiquidItems(const AppData& data)
 {
-    QList<LineItem> items = holdingItems(data, false);
+    QList<LineItem> items = netWorthHoldingItems(data, false);
     sortByValue(items);
     return items;
 }
@@ -69,7 +69,7 @@ QList<NetWorthOverview::LineItem> NetWorthOverview::liabilityItems(const AppData
         borrowingLines.insert(line.id);
         const double blocked = figures.byID.value(line.id).blocked;
         if (!line.sharedLimitGroupId) {
-            items.append({line.id, cardLineIcon(), cardColor, displayName(line), creditLineTypeLabel(rawTypeName(line.type)),
+            items.append({line.id, netWorthCardIcon(), cardColor, displayName(line), creditLineTypeLabel(rawTypeName(line.type)),
                           blocked});
             continue;
         }
@@ -83,7 +83,7 @@ QList<NetWorthOverview::LineItem> NetWorthOverview::liabilityItems(const AppData
                 name = g.name;
                 break;
             }
-        items.append({group, cardLineIcon(), cardColor, name, typeLabel(line), blocked});
+        items.append({group, netWorthCardIcon(), cardColor, name, typeLabel(line), blocked});
     }
     for (const Mortgage& m : data.mortgages)
         items.append({m.id, QStringLiteral("building.columns.fill"), categoryPalette().value(0), m.propertyName,
