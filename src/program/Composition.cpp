@@ -9,6 +9,7 @@
 #include "features/currency/CurrencyArea.h"
 #include "features/loans/LoansArea.h"
 #include "features/login/LoginArea.h"
+#include "features/networth/NetWorthArea.h"
 #include "features/rewards/RewardsArea.h"
 #include "features/shell/AppWindow.h"
 #include "features/shell/ShellArea.h"
@@ -31,6 +32,7 @@ std::span<const Area> areas()
         {"currency", pennrook::areas::currency::registerArea},
         {"loans", pennrook::areas::loans::registerArea},
         {"login", pennrook::areas::login::registerArea},
+        {"networth", pennrook::areas::networth::registerArea},
         {"rewards", pennrook::areas::rewards::registerArea},
         {"shell", pennrook::areas::shell::registerArea},
         {"spending", pennrook::areas::spending::registerArea},

@@ -50,6 +50,7 @@ constexpr SymbolRow kSymbols[] = {
     {"hourglass", "outline/hourglass"},
     {"creditcard", "outline/credit-card"},
     {"creditcard.fill", "filled/credit-card"},
+    {"creditcard.and.123", "outline/credit-card"},
     {"wallet.bifold", "outline/wallet"},
     {"wallet.bifold.fill", "outline/wallet"},
     {"wallet.pass.fill", "outline/id-badge-2"},

@@ -58,7 +58,6 @@ const std::vector<NotBuilt>& notBuiltYet()
     static const std::vector<NotBuilt> list = {
         {"page.assets", {"assets-page"}},
         {"page.portfolio", {"portfolio-page", "assets-portfolio"}},
-        {"page.netWorth", {"networth-page", "netWorth-page"}},
         {"page.goals", {"goals-page"}},
         {"page.captureInbox", {"capture-inbox"}},
         {"sheet.asset", {"assets-detail"}},

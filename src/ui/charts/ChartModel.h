@@ -42,6 +42,8 @@ struct ChartSeries {
     Interpolation interpolation = Interpolation::linear;
     double lineWidth = DesignTokens::chart::lineWidth;
     bool dashed = false;
+    // The value an area is filled down to; none: zero, or the end of the range nearer to it.
+    std::optional<double> areaBase;
 
     // Bars and sectors.
     double cornerRadius = DesignTokens::chart::barCornerRadius;

@@ -179,7 +179,7 @@ void paintArea(QPainter& painter, const ChartSpec& spec, const ChartLayout& layo
     QList<QPointF> points = decimated(mappedPoints(spec, layout, series, state), 1.0 / devicePixelScale(painter));
     if (points.size() < 2) return;
     QPainterPath path = linePath(points, s.interpolation);
-    const double base = baseline(layout);
+    const double base = s.areaBase ? layout.y.map(*s.areaBase) : baseline(layout);
     path.lineTo(points.last().x(), base);
     path.lineTo(points.first().x(), base);
     path.closeSubpath();

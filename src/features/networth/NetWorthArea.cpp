@@ -1,0 +1,15 @@
+#include "features/networth/NetWorthArea.h"
+
+#include "features/networth/NetWorthPage.h"
+#include "ui/page/Registry.h"
+
+namespace pennrook::areas::networth {
+
+void registerArea(features::Registry& registry)
+{
+    registry.addPage(app::Page::netWorth, [](app::AppActions& model, app::DocumentView& store, QWidget* parent) -> QWidget* {
+        return new features::networth::NetWorthPage(model, store, parent);
+    });
+}
+
+}  // namespace pennrook::areas::networth

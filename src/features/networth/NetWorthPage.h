@@ -1,0 +1,82 @@
+#pragma once
+
+#include "app/interface/AppActions.h"
+#include "model/assets/NetWorthOverview.h"
+#include "ui/page/PageFrame.h"
+
+#include <QtCore/QSet>
+
+#include <optional>
+
+class QVBoxLayout;
+
+namespace pennrook::ui {
+class AnimatedNumber;
+class Figure;
+class HistoryPeriodControls;
+class KitLabel;
+class ThemedLabel;
+}  // namespace pennrook::ui
+
+namespace pennrook::features::networth {
+
+class NetWorthChangePill;
+class NetWorthSectionCard;
+class NetWorthTrendChart;
+
+// The net worth page: the figure of the chosen month or year with its change against the period
+// before, the trend of all periods, and the present composition in liquid assets, other assets and
+// liabilities. It only reads: the period, the chosen month and year and the opened sections are
+// the page's own state and start afresh every time the page is made.
+class NetWorthPage : public PageScaffold {
+    Q_OBJECT
+public:
+    using Classification = model::NetWorthOverview::Classification;
+
+    NetWorthPage(app::AppActions& model, app::DocumentView& store, QWidget* parent = nullptr);
+
+    model::HistoryPeriod period() const { return m_period; }
+    QString activeKey() const;
+    // The month or the year shown (the one of the current period), remembered per period.
+    void select(const QString& key);
+    void setPeriod(model::HistoryPeriod period);
+    void toggle(Classification section);
+    bool isExpanded(Classification section) const { return m_expanded.contains(section); }
+
+    ui::HistoryPeriodControls* controls() const { return m_controls; }
+    const QList<model::NetWorthOverview::Point>& points() const { return m_points; }
+    const model::NetWorthOverview::HeaderFigure& header() const { return m_header; }
+    QWidget* body() const { return m_body; }
+    QString figureText() const;
+    // The pill's text, or empty when there is no change to show.
+    QString changeText() const;
+    // The line under the figure, or empty when there is no period before.
+    QString sinceText() const;
+    NetWorthTrendChart* chart() const { return m_chart; }
+    NetWorthSectionCard* section(Classification section) const;
+
+private:
+    void buildBody();
+    void refresh();
+
+    app::AppActions& m_model;
+    app::DocumentView& m_store;
+    model::HistoryPeriod m_period = model::HistoryPeriod::monthly;
+    std::optional<QString> m_selectedMonth;
+    std::optional<QString> m_selectedYear;
+    QSet<Classification> m_expanded;
+
+    QList<model::NetWorthOverview::Point> m_points;
+    model::NetWorthOverview::HeaderFigure m_header;
+
+    ui::HistoryPeriodControls* m_controls;
+    QWidget* m_body = nullptr;
+    ui::Figure* m_figure = nullptr;
+    NetWorthChangePill* m_pill = nullptr;
+    ui::AnimatedNumber* m_since = nullptr;
+    NetWorthTrendChart* m_chart = nullptr;
+    ui::ThemedLabel* m_notEnoughHistory = nullptr;
+    QList<NetWorthSectionCard*> m_sections;
+};
+
+}  // namespace pennrook::features::networth

@@ -1,0 +1,76 @@
+#include "model/assets/HistoryPeriod.h"
+
+#include "locale/FigureTexts.h"
+#include "locale/Localize.h"
+
+#include <QtCore/QSet>
+
+#include <algorithm>
+#include <functional>
+#include <limits>
+
+namespace pennrook::model {
+
+namespace {
+
+qsizetype historyPeriodKeyLength(HistoryPeriod period) { return period == HistoryPeriod::monthly ? 7 : 4; }
+
+}  // namespace
+
+QString historyPeriodLabel(HistoryPeriod period)
+{
+    return locale::localize(period == HistoryPeriod::monthly ? u"bills.monthly" : u"bills.yearly");
+}
+
+QString periodKeyOf(const QString& day, HistoryPeriod period) { return day.left(historyPeriodKeyLength(period)); }
+
+QString currentPeriodKey(HistoryPeriod period, const Clock& clock)
+{
+    return periodKeyOf(dayKey(clock.today()), period);
+}
+
+QStringList historyPeriodKeys(const QStringList& dates, HistoryPeriod period, const QString& currentKey)
+{
+    QSet<QString> seen;
+    QStringList keys;
+    seen.insert(currentKey);
+    keys.append(currentKey);
+    for (const QString& date : dates) {
+        QString key = periodKeyOf(date, period);
+        if (seen.contains(key)) continue;
+        seen.insert(key);
+        keys.append(std::move(key));
+    }
+    std::sort(keys.begin(), keys.end(), std::greater<>());
+    return keys;
+}
+
+QStringList historyPeriodKeys(const QStringList& dates, HistoryPeriod period, const Clock& clock)
+{
+    return historyPeriodKeys(dates, period, currentPeriodKey(period, clock));
+}
+
+std::optional<QString> previousPeriodKey(const QString& key, HistoryPeriod period)
+{
+    if (period == HistoryPeriod::monthly) {
+        const QString shifted = locale::shiftMonthKey(key, -1);
+        if (shifted == key) return std::nullopt;
+        return shifted;
+    }
+    // A year: a whole decimal number with an optional sign, nothing else (no blanks).
+    const qsizetype first = key.startsWith(u'+') || key.startsWith(u'-') ? 1 : 0;
+    if (key.size() == first) return std::nullopt;
+    for (qsizetype i = first; i < key.size(); ++i)
+        if (key[i] < u'0' || key[i] > u'9') return std::nullopt;
+    bool ok = false;
+    const qlonglong year = (key.startsWith(u'+') ? key.mid(1) : key).toLongLong(&ok, 10);
+    if (!ok || year == std::numeric_limits<qlonglong>::min()) return std::nullopt;
+    return QString::number(year - 1);
+}
+
+QString historyKeyLabel(const QString& key, HistoryPeriod period)
+{
+    return period == HistoryPeriod::monthly ? locale::monthYearLabel(key) : key;
+}
+
+}  // namespace pennrook::model

@@ -1,0 +1,62 @@
+#include "locale/LanguageStore.h"
+#include "model/Clock.h"
+#include "model/assets/HistoryPeriod.h"
+
+#include <gtest/gtest.h>
+
+namespace historyPeriodTest {
+
+using namespace pennrook::model;
+
+TEST(HistoryPeriod, KeysAreNewestFirstWithTheCurrentPeriod)
+{
+    const Clock may = Clock::atDay(QDate(2024, 5, 14));
+    const QStringList dates{"2024-01-15", "2024-03-01", "2023-12-31", "2024-03-20T08:00:00Z"};
+    EXPECT_EQ(historyPeriodKeys(dates, HistoryPeriod::monthly, may), (QStringList{"2024-05", "2024-03", "2024-01", "2023-12"}));
+    EXPECT_EQ(historyPeriodKeys(dates, HistoryPeriod::yearly, may), (QStringList{"2024", "2023"}));
+    EXPECT_EQ(historyPeriodKeys({}, HistoryPeriod::monthly, may), (QStringList{"2024-05"}));
+    EXPECT_EQ(historyPeriodKeys({"2024-05-01", "2024-05-02"}, HistoryPeriod::monthly, may), (QStringList{"2024-05"}));
+    EXPECT_EQ(currentPeriodKey(HistoryPeriod::yearly, may), QStringLiteral("2024"));
+}
+
+TEST(HistoryPeriod, TheCurrentPeriodFollowsTheClocksZone)
+{
+    // 23:30 UTC on 31 December is already New Year in Jakarta.
+    const QDateTime late(QDate(2024, 12, 31), QTime(23, 30), QTimeZone::utc());
+    const Clock jakarta = Clock::fixed(late, QTimeZone("Asia/Jakarta"));
+    EXPECT_EQ(currentPeriodKey(HistoryPeriod::monthly, jakarta), QStringLiteral("2025-01"));
+    EXPECT_EQ(currentPeriodKey(HistoryPeriod::monthly, Clock::fixed(late, QTimeZone::utc())), QStringLiteral("2024-12"));
+}
+
+TEST(HistoryPeriod, PreviousKey)
+{
+    struct Case {
+        const char* key;
+        HistoryPeriod period;
+        std::optional<QString> previous;
+    } cases[] = {
+        {"2024-01", HistoryPeriod::monthly, QStringLiteral("2023-12")},
+        {"2024-03", HistoryPeriod::monthly, QStringLiteral("2024-02")},
+        {"soon", HistoryPeriod::monthly, std::nullopt},
+        {"2024", HistoryPeriod::yearly, QStringLiteral("2023")},
+        {"+2024", HistoryPeriod::yearly, QStringLiteral("2023")},
+        {"abcd", HistoryPeriod::yearly, std::nullopt},
+        {"", HistoryPeriod::yearly, std::nullopt},
+        {" 2024", HistoryPeriod::yearly, std::nullopt},
+    };
+    for (const Case& c : cases) EXPECT_EQ(previousPeriodKey(QLatin1String(c.key), c.period), c.previous) << c.key;
+}
+
+TEST(HistoryPeriod, LabelsInTheAppLanguage)
+{
+    auto& language = pennrook::locale::LanguageStore::shared();
+    const auto before = language.language();
+    language.setLanguage(pennrook::locale::AppLanguage::en);
+    EXPECT_EQ(historyPeriodLabel(HistoryPeriod::monthly), QStringLiteral("Monthly"));
+    EXPECT_EQ(historyPeriodLabel(HistoryPeriod::yearly), QStringLiteral("Yearly"));
+    EXPECT_EQ(historyKeyLabel(QStringLiteral("2025-03"), HistoryPeriod::monthly), QStringLiteral("Mar 2025"));
+    EXPECT_EQ(historyKeyLabel(QStringLiteral("2025"), HistoryPeriod::yearly), QStringLiteral("2025"));
+    language.setLanguage(before);
+}
+
+}  // namespace historyPeriodTest
