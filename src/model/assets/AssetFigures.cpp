@@ -4,8 +4,10 @@
 #include "model/assets/AssetTexts.h"
 #include "model/assets/NetWorth.h"
 #include "model/cards/CreditLineOperations.h"
+#include "model/categories/CategoryLabels.h"
 
 #include <QtCore/QHash>
+#include <QtCore/QRegularExpression>
 
 #include <algorithm>
 
@@ -98,6 +100,28 @@ std::optional<QList<std::pair<QString, double>>> categoryValues(const AssetFigur
     }
     if (!document) return std::nullopt;
     return assetCategoryBreakdown(*document, key);
+}
+
+QString assetNoteLine(const Asset& asset)
+{
+    if (asset.notes) {
+        static const QRegularExpression breaks(QStringLiteral("\r\n|[\n\\x{000B}\f\r\\x{0085}\\x{2028}\\x{2029}]"));
+        for (const QString& line : asset.notes->split(breaks, Qt::SkipEmptyParts)) {
+            qsizetype from = 0;
+            qsizetype to = line.size();
+            while (from < to && (line[from] == u' ' || line[from] == u'\t')) ++from;
+            while (to > from && (line[to - 1] == u' ' || line[to - 1] == u'\t')) --to;
+            if (to > from) return line.mid(from, to - from);
+            break;  // only the first line counts
+        }
+    }
+    return assetCategoryLabel(asset.category);
+}
+
+QString assetManualNote(const Asset& asset, const Clock& clock)
+{
+    return locale::localize(u"mac.updatedOn", {{u"date", longDateText(asset.updatedAt, clock)}}) + QStringLiteral(" · ")
+           + locale::localize(u"assets.manual");
 }
 
 }  // namespace pennrook::model::assets

@@ -67,4 +67,10 @@ QList<AssetItem> categoryItems(const AssetFigures& figures, const QString& key);
 std::optional<QList<std::pair<QString, double>>> categoryValues(const AssetFigures& figures, const AppData* document,
                                                                 const QString& key, const QString& currentKey);
 
+// The line under a hand-valued asset's name: the first non-empty line of its notes, trimmed of
+// spaces and tabs, else its category's label.
+QString assetNoteLine(const Asset& asset);
+// The line under an open hand-valued card: when it was updated, and that its value is typed.
+QString assetManualNote(const Asset& asset, const Clock& clock = Clock::system());
+
 }  // namespace pennrook::model::assets

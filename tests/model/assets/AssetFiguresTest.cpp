@@ -5,6 +5,7 @@
 #include "model/assets/AssetFigures.h"
 #include "model/assets/AssetTexts.h"
 #include "model/cards/CreditLineOperations.h"
+#include "model/categories/CategoryLabels.h"
 
 #include <gtest/gtest.h>
 
@@ -150,6 +151,30 @@ TEST(AssetFigures, CategoryOrderAndPeriodValues)
               (Rows{{QStringLiteral("savings"), 160}, {QStringLiteral("stock"), 50}, {QStringLiteral("property"), 0}}));
     EXPECT_FALSE(categoryValues(f, &doc, QStringLiteral("2024-12"), QStringLiteral("2025-03")));
     EXPECT_FALSE(categoryValues(f, nullptr, QStringLiteral("2025-02"), QStringLiteral("2025-03")));
+}
+
+TEST(AssetFigures, HandValuedCardLines)
+{
+    struct Case {
+        std::optional<QString> notes;
+        QString line;
+    } cases[] = {
+        {std::nullopt, pennrook::model::assetCategoryLabel(QStringLiteral("property"))},
+        {QStringLiteral("\n  \t Flat in Bandung \t\nsecond"), QStringLiteral("Flat in Bandung")},
+        {QStringLiteral("Kept\r\nat home"), QStringLiteral("Kept")},
+        {QStringLiteral(" \n\n "), pennrook::model::assetCategoryLabel(QStringLiteral("property"))},
+        {QStringLiteral("One\u2028Two"), QStringLiteral("One")},
+    };
+    for (const Case& c : cases) {
+        Asset a = testdocs::asset(QStringLiteral("h"), QStringLiteral("property"), 1);
+        a.notes = c.notes;
+        EXPECT_EQ(assetNoteLine(a), c.line) << (c.notes ? c.notes->toStdString() : "none");
+    }
+    Asset a = testdocs::asset(QStringLiteral("h"), QStringLiteral("property"), 1);
+    a.updatedAt = QStringLiteral("2025-03-05T10:00:00Z");
+    EXPECT_EQ(assetManualNote(a, figuresClock()),
+              pennrook::locale::localize(u"mac.updatedOn", {{u"date", longDateText(a.updatedAt, figuresClock())}}) + QStringLiteral(" · ")
+                  + pennrook::locale::localize(u"assets.manual"));
 }
 
 }  // namespace assetFiguresTest
