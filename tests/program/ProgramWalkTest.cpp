@@ -57,7 +57,6 @@ const std::vector<NotBuilt>& notBuiltYet()
 {
     static const std::vector<NotBuilt> list = {
         {"page.rewards", {"rewards-page"}},
-        {"page.assets", {"assets-page"}},
         {"page.portfolio", {"portfolio-page", "assets-portfolio"}},
         {"page.netWorth", {"networth-page", "netWorth-page"}},
         {"page.goals", {"goals-page"}},

@@ -158,6 +158,21 @@ AssetFaceTile::AssetFaceTile(AssetTileContent content, double size, QWidget* par
 
 QSize AssetFaceTile::sizeHint() const { return QSize(int(m_size), int(m_size)); }
 
+namespace {
+
+// The tile's text font, shrunk (down to 60 %) so that a short ticker or sign fits whole.
+QFont assetTileFont(const QFont& font, const QString& text, double width)
+{
+    const double natural = paint::textWidth(font, text);
+    if (natural <= width || natural <= 0) return font;
+    const double scale = std::max(assetFacesMetrics::tileTextMinScale, width / natural);
+    QFont fitted = kitFontExact(pixelSize(font) * scale);
+    fitted.setWeight(font.weight());
+    return fitted;
+}
+
+}  // namespace
+
 QString AssetFaceTile::tickerText(const QString& ticker)
 {
     const QStringList pieces = ticker.split(u'.', Qt::SkipEmptyParts);
@@ -174,11 +189,13 @@ void AssetFaceTile::paintTile(QPainter& painter, const QRectF& box, const AssetT
     const QRectF textBox = box.adjusted(tileTextInset, 0, -tileTextInset, 0);
     if (!content.ticker.isEmpty()) {
         const double pt = content.ticker.size() < 4 ? tileTickerLarge : tileTickerSmall;
-        paint::drawTextLine(painter, textBox, tickerText(content.ticker), kitFont(pt, FontWeight::bold), Qt::white,
-                            Qt::AlignCenter, tileTextMinScale);
+        const QString text = tickerText(content.ticker);
+        paint::drawTextLine(painter, textBox, text, assetTileFont(kitFont(pt, FontWeight::bold), text, textBox.width()), Qt::white,
+                            Qt::AlignCenter);
     } else if (!content.sign.isEmpty()) {
         const double pt = content.sign.size() < 3 ? tileSignLarge : tileSignSmall;
-        paint::drawTextLine(painter, textBox, content.sign, kitFont(pt), Qt::white, Qt::AlignCenter, tileTextMinScale);
+        paint::drawTextLine(painter, textBox, content.sign, assetTileFont(kitFont(pt), content.sign, textBox.width()), Qt::white,
+                            Qt::AlignCenter);
     } else if (!content.systemImage.isEmpty()) {
         const double pt = scaledSize(size * tileSymbolShare);
         const double side = symbolBoxSize(pt);
