@@ -6,6 +6,7 @@
 #include "currency/ForeignMoney.h"
 #include "currency/FxContext.h"
 #include "currency/MoneyText.h"
+#include "locale/AmountDisplayStore.h"
 #include "locale/AssetPhrases.h"
 #include "locale/Localize.h"
 #include "model/assets/AssetTexts.h"
@@ -174,6 +175,15 @@ AssetsPage::AssetsPage(app::AppActions& model, app::DocumentView& store, QWidget
     connect(&app::PriceQuotes::shared(), &app::PriceQuotes::quotesChanged, this, &AssetsPage::refresh);
     followCurrencyInputs(this, CurrencyViewContext{&model, &store}, [this] { refresh(); });
     refresh();
+}
+
+AssetsPage::~AssetsPage()
+{
+    // What the page follows may change while its widgets are being taken down (the shared rates
+    // when a view that set them goes): nothing is rebuilt from here on.
+    for (QObject* source : std::initializer_list<QObject*>{&m_store, &currency::FxContext::shared(), &app::PriceQuotes::shared(),
+                                                          &locale::AmountDisplayStore::shared(), &ui::Theme::shared()})
+        QObject::disconnect(source, nullptr, this, nullptr);
 }
 
 void AssetsPage::buildFrame()

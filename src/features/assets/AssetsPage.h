@@ -25,6 +25,7 @@ class AssetsPage : public PageScaffold {
     Q_OBJECT
 public:
     AssetsPage(app::AppActions& model, app::DocumentView& store, QWidget* parent = nullptr);
+    ~AssetsPage() override;
 
     const model::assets::AssetFigures& figures() const { return m_figures; }
     // The category shown: the one picked while it still has items, else the largest.

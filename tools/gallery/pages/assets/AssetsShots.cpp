@@ -142,10 +142,15 @@ struct AssetsFixture : OfflineModel {
 QWidget* assetsPage(const AppData& document)
 {
     static AssetsFixture* const f = new AssetsFixture;
+    // The shots after these draw with the rates they found: the page's rates last as long as it.
+    const currency::FxRates previous = currency::FxContext::shared().rates();
     useRupiahRates(kAssetsToday, {{QStringLiteral("USD"), 16'250}});
     f->store.replaceState(document);
     auto* p = new features::assets::AssetsPage(f->model, f->store);
     p->setMinimumHeight(1120);
+    QObject::connect(p, &QObject::destroyed, [previous] {
+        currency::FxContext::shared().update([&](const currency::FxRates&) { return previous; });
+    });
     return p;
 }
 
