@@ -6,6 +6,10 @@
 
 #include "features/assets/AssetsPage.h"
 #include "gallery/pages/OfflineStore.h"
+#include "ui/page/AssetCards.h"
+
+#include <QtWidgets/QGridLayout>
+#include <QtWidgets/QVBoxLayout>
 
 #include <QtCore/QDate>
 
@@ -154,6 +158,80 @@ QWidget* assetsPage(const AppData& document)
     return p;
 }
 
+// The kit's asset cards on their own: a followed holding with a rising pill and its figures, a
+// hand-valued one with a falling pill and a badge-less note, a closed card with a badge, and two
+// pick cards, one whole with its rows.
+QWidget* assetCardStates()
+{
+    using features::AssetCardAction;
+    using features::AssetCardMark;
+    using features::AssetValueCard;
+    auto* board = new QWidget;
+    auto* grid = new QGridLayout(board);
+    grid->setSpacing(20);
+    const auto value = [](const QString& hex, features::AssetTileContent tile, const QString& name, const QString& subtitle,
+                          const QString& amount, std::optional<QString> badge, std::optional<AssetValueCard::Change> change,
+                          bool open, QWidget* details) {
+        AssetValueCard::Fields f;
+        f.face.hex = hex;
+        f.face.mark = AssetCardMark::rings();
+        f.tile = std::move(tile);
+        f.name = name;
+        f.subtitle = subtitle;
+        f.amount = amount;
+        f.badge = std::move(badge);
+        f.change = std::move(change);
+        f.showsDetails = open;
+        if (open) {
+            f.primary = AssetCardAction{QStringLiteral("View details"), {}};
+            f.secondary = AssetCardAction{QStringLiteral("Edit"), {}};
+        }
+        auto* card = new AssetValueCard(f, details);
+        card->setFixedSize(420, 176);
+        return card;
+    };
+    grid->addWidget(value(QStringLiteral("#895A00"), {QStringLiteral("chart.line.uptrend.xyaxis"), {}, QStringLiteral("BBCA.JK")},
+                          QStringLiteral("Bank Central Asia"), QStringLiteral("1,500 shares × 9,275"), QStringLiteral("13,912,500"),
+                          QStringLiteral("11%"), AssetValueCard::Change{QStringLiteral("+4.2%"), true}, true,
+                          new features::AssetCardStats({{QStringLiteral("Cost"), QStringLiteral("13,350,000")},
+                                                        {QStringLiteral("Unrealized gain"), QStringLiteral("+562,500")},
+                                                        {QStringLiteral("Updated"), QStringLiteral("2 days ago")}})),
+                    0, 0);
+    grid->addWidget(value(QStringLiteral("#A63F65"), {{}, QStringLiteral("$"), {}}, QStringLiteral("US dollars"),
+                          QStringLiteral("$3,000.00 · $1 = Rp16,250"), QStringLiteral("48,750,000"), std::nullopt,
+                          AssetValueCard::Change{QStringLiteral("-0.35%"), false}, true,
+                          new features::AssetCardNote(QStringLiteral("Updated Mar 18 · Manual"))),
+                    0, 1);
+    grid->addWidget(value(QStringLiteral("#2C69B3"), {}, QStringLiteral("Apartment in Kemang"), QStringLiteral("Valued by the agent"),
+                          QStringLiteral("1,850,000,000"), QStringLiteral("89%"), std::nullopt, false, nullptr),
+                    1, 0);
+    const auto pick = [](const QString& hex, const QString& name, bool whole) {
+        features::AssetPickCard::Fields f;
+        f.hex = hex;
+        f.mark = AssetCardMark::rings();
+        f.systemImage = QStringLiteral("building.columns");
+        f.name = name;
+        f.subtitle = QStringLiteral("3 assets");
+        f.amount = QStringLiteral("1,039,950,000");
+        f.badge = QStringLiteral("10%");
+        f.isWhole = whole;
+        auto* card = new features::AssetPickCard(
+            f, new features::AssetPickRows({{QStringLiteral("Time deposit"), QStringLiteral("102,450,000")},
+                                            {QStringLiteral("Emergency fund"), QStringLiteral("62,500,000")},
+                                            {QStringLiteral("School fees"), QStringLiteral("37,500,000")}}));
+        card->setFixedSize(420, whole ? 176 : 96);
+        return card;
+    };
+    auto* picks = new QWidget;
+    auto* column = new QVBoxLayout(picks);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(12);
+    column->addWidget(pick(QStringLiteral("#137654"), QStringLiteral("Savings"), false));
+    column->addWidget(pick(QStringLiteral("#655DA3"), QStringLiteral("Savings"), true));
+    grid->addWidget(picks, 1, 1);
+    return board;
+}
+
 void addAssetsPageShots(Registry& registry)
 {
     const QSize size(1320, 1180);
@@ -170,6 +248,7 @@ void addAssetsPageShots(Registry& registry)
     };
     registry.addScreen(area, view, QStringLiteral("sixty-assets-rightToLeft"), size, [] { return assetsPage(household()); })
         .direction = Qt::RightToLeft;
+    registry.addScreen(area, QStringLiteral("cards"), QStringLiteral("states"), QSize(940, 560), assetCardStates);
 }
 
 const Registration registration(addAssetsPageShots);
