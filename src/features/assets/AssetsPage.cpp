@@ -149,6 +149,33 @@ private:
     QString m_symbol, m_hex, m_title, m_caption, m_amount;
 };
 
+// The codes of the currencies held, spaced out along the foot of the currencies card.
+class AssetsCodesLine : public QWidget {
+public:
+    AssetsCodesLine(QString text, QWidget* parent = nullptr) : QWidget(parent), m_text(std::move(text))
+    {
+        setAccessibleName(m_text);
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    }
+    QSize sizeHint() const override { return {0, ceilInt(paint::lineHeight(codesFont()))}; }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        paint::drawTextLine(p, QRectF(rect()), m_text, codesFont(), withOpacity(Qt::white, 0.5), Qt::AlignLeading | Qt::AlignVCenter);
+    }
+
+private:
+    static QFont codesFont()
+    {
+        QFont f = kitFont(13, FontWeight::bold);
+        f.setLetterSpacing(QFont::AbsoluteSpacing, 2.5);
+        return f;
+    }
+    QString m_text;
+};
+
 // Replaces the one widget a slot holds; the old one goes once its own events are done (a card may
 // be the one that asked for the change).
 QWidget* assetsFreshSlotContent(QWidget* slot)
@@ -400,7 +427,7 @@ void AssetsPage::rebuildSide(const std::optional<QString>& selected)
         const model::Clock& clock = m_store.dayClock();
         f.badge = latest ? model::AssetPricing::updatedText(latest, locale::assetPhrases(), clock.now(), clock.timeZone()) : QString();
         f.isWhole = true;
-        auto* codesLine = new AssetCardNote(codes.join(QStringLiteral(" · ")));
+        auto* codesLine = new AssetsCodesLine(codes.join(QStringLiteral(" · ")));
         m_currenciesCard = new AssetPickCard(f, codesLine, content);
         m_currenciesCard->setAccessibleName(f.name);
         connect(m_currenciesCard, &AssetCardBase::clicked, this, [this] {
