@@ -108,6 +108,7 @@ constexpr SymbolRow kSymbols[] = {
     {"rectangle.stack", "outline/stack"},
     {"tablecells", "outline/table"},
     {"chart.line.uptrend.xyaxis", "outline/chart-line"},
+    {"chart.pie", "filled/chart-pie"},
     {"chart.xyaxis.line", "outline/chart-area-line"},
     {"chart.bar", "outline/chart-bar"},
     {"chart.bar.xaxis", "outline/chart-bar"},

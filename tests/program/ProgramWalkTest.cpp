@@ -56,7 +56,6 @@ struct NotBuilt {
 const std::vector<NotBuilt>& notBuiltYet()
 {
     static const std::vector<NotBuilt> list = {
-        {"page.assets", {"assets-page"}},
         {"page.portfolio", {"portfolio-page", "assets-portfolio"}},
         {"page.goals", {"goals-page"}},
         {"page.captureInbox", {"capture-inbox"}},

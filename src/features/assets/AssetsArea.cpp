@@ -1,5 +1,7 @@
 #include "features/assets/AssetsArea.h"
 
+#include "features/assets/AssetsPage.h"
+
 #include "ui/page/SheetHost.h"
 #include "ui/page/Registry.h"
 #include "locale/Localize.h"
@@ -8,6 +10,9 @@ namespace pennrook::areas::assets {
 
 void registerArea(features::Registry& registry)
 {
+    registry.addPage(app::Page::assets, [](app::AppActions& model, app::DocumentView& store, QWidget* parent) -> QWidget* {
+        return new features::assets::AssetsPage(model, store, parent);
+    });
     using features::transactions::FormServices;
     // The asset forms are still to come: until then the edit sheet of a lot or of a transfer to an
     // asset says so over the asset's name.

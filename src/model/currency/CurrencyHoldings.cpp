@@ -5,6 +5,7 @@
 #include "currency/FxRates.h"
 #include "locale/BaseCurrency.h"
 #include "model/cards/CreditLineOperations.h"
+#include "model/assets/AssetTexts.h"
 #include "model/assets/CurrencyTotals.h"
 #include "model/currency/CurrencyLists.h"
 
@@ -56,13 +57,7 @@ double grandTotal(const QList<AssetPricing::CurrencyTotal>& totals)
     return sum;
 }
 
-QString sharePercentText(double part, double total)
-{
-    if (!(total > 0)) return QStringLiteral("0%");
-    const double p = part / total * 100.0;
-    if (p >= 1) return QString::number(qint64(std::round(p))) + u'%';
-    return QString::asprintf("%.1f%%", p);
-}
+QString sharePercentText(double part, double total) { return assets::sharePercentText(part, total); }
 
 QStringList cardColorHexes(const QStringList& codes, const QString& mainCode, const QStringList& available)
 {

@@ -1,5 +1,6 @@
 #include "ui/page/AssetFaces.h"
 
+#include "currency/ForeignMoney.h"
 #include "ui/Symbols.h"
 #include "ui/Theme.h"
 
@@ -15,14 +16,41 @@ using namespace pennrook::ui;
 namespace {
 
 namespace assetFacesMetrics {
-constexpr double sheenOpacity = 0.16;
-constexpr double markOpacity = 0.12;
-constexpr double markSize = 64;
-constexpr double markInset = 14;
-constexpr double ringWidth = 10;
-constexpr double tileRadiusShare = 0.28;  // of the tile's side
-constexpr double tileFillOpacity = 0.2;
-constexpr double tileTextShare = 0.48;
+constexpr double faceLightMix = 0.18;
+constexpr double faceDarkMix = -0.55;
+constexpr double ringsOpacity = 0.07;
+constexpr double ringsInsetX = 70;
+constexpr double ringsInsetY = 40;
+constexpr double ringsDot = 4;
+constexpr double ringsWidth = 2;
+constexpr double ringsFirst = 11;
+constexpr double ringsLast = 121;
+constexpr double ringsStep = 10;
+constexpr double noteCentreX = 0.84;
+constexpr double noteCentreY = 0.62;
+constexpr double noteCentreMaxY = 132;
+constexpr double guillocheOpacity = 0.05;
+constexpr double guillocheWidth = 1.2;
+constexpr double guillocheFirst = 40;
+constexpr double guillocheLast = 190;
+constexpr double guillocheStep = 7;
+constexpr double rosetteOpacity = 0.09;
+constexpr double rosetteWidth = 120;
+constexpr double rosetteHeight = 42;
+constexpr int rosettePetals = 9;
+constexpr double rosetteTurn = 20;
+constexpr double noteSymbolOpacity = 0.34;
+constexpr double noteSymbolLarge = 21;
+constexpr double noteSymbolSmall = 15;
+constexpr double tileRadiusShare = 0.29;  // of the tile's side
+constexpr double tileFillOpacity = 0.18;
+constexpr double tileSymbolShare = 0.46;
+constexpr double tileTickerLarge = 10.5;
+constexpr double tileTickerSmall = 9.5;
+constexpr double tileSignLarge = 13.5;
+constexpr double tileSignSmall = 11;
+constexpr double tileTextInset = 2;
+constexpr double tileTextMinScale = 0.6;
 constexpr double pillHeight = 26;
 constexpr double pillPadding = 10;
 constexpr double pillSpacing = 4;
@@ -39,31 +67,75 @@ AssetCardFace::AssetCardFace(const QString& hex, AssetCardMark mark, QWidget* pa
 {
 }
 
+QColor AssetCardFace::mixed(const QColor& color, double amount)
+{
+    const double a = std::clamp(amount, -1.0, 1.0);
+    const double target = a > 0 ? 255 : 0;
+    const auto channel = [&](int c) { return int(std::lround(std::fabs(a) * (target - c) + c)); };
+    return QColor(channel(color.red()), channel(color.green()), channel(color.blue()));
+}
+
+void AssetCardFace::paintRings(QPainter& painter, const QRectF& rect)
+{
+    using namespace assetFacesMetrics;
+    painter.save();
+    const QColor ink = withOpacity(Qt::white, ringsOpacity);
+    const QPointF centre(rect.right() - ringsInsetX, rect.bottom() - ringsInsetY);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(ink);
+    painter.drawEllipse(centre, ringsDot / 2, ringsDot / 2);
+    painter.setPen(QPen(ink, ringsWidth));
+    painter.setBrush(Qt::NoBrush);
+    for (double r = ringsFirst; r <= ringsLast; r += ringsStep) painter.drawEllipse(centre, r, r);
+    painter.restore();
+}
+
+void AssetCardFace::paintBanknote(QPainter& painter, const QRectF& rect, const QString& currencyCode)
+{
+    using namespace assetFacesMetrics;
+    painter.save();
+    const QPointF centre(rect.left() + noteCentreX * rect.width(),
+                         rect.top() + std::min(noteCentreY * rect.height(), noteCentreMaxY));
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(withOpacity(Qt::white, guillocheOpacity), guillocheWidth));
+    for (double r = guillocheFirst; r <= guillocheLast; r += guillocheStep) painter.drawEllipse(centre, r, r);
+    const QColor rosette = withOpacity(Qt::white, rosetteOpacity);
+    painter.setPen(QPen(rosette, 1));
+    for (int i = 0; i < rosettePetals; ++i) {
+        painter.save();
+        painter.translate(centre);
+        painter.rotate(i * rosetteTurn);
+        painter.drawEllipse(QPointF(0, 0), rosetteWidth / 2, rosetteHeight / 2);
+        painter.restore();
+    }
+    for (double r : {17.0, 21.0, 64.0}) painter.drawEllipse(centre, r, r);
+    const QString symbol = currency::currencySymbol(currencyCode);
+    if (!symbol.isEmpty()) {
+        const QFont font = kitFontExact(symbol.size() < 2 ? noteSymbolLarge : noteSymbolSmall);
+        const double w = paint::textWidth(font, symbol) + 2;
+        const double h = paint::lineHeight(font);
+        painter.setPen(withOpacity(Qt::white, noteSymbolOpacity));
+        painter.setFont(font);
+        painter.drawText(QRectF(centre.x() - w / 2, centre.y() - h / 2, w, h), Qt::AlignCenter | Qt::TextSingleLine, symbol);
+    }
+    painter.restore();
+}
+
 void AssetCardFace::paintFace(QPainter& painter, const QRectF& rect, const QColor& color, const AssetCardMark& mark,
                               double radius)
 {
+    using namespace assetFacesMetrics;
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     const QPainterPath shape = paint::continuousRect(rect, radius);
-    paint::fillPath(painter, shape, color);
-    QLinearGradient sheen(rect.topLeft(), rect.bottomRight());
-    sheen.setColorAt(0, withOpacity(Qt::white, assetFacesMetrics::sheenOpacity));
-    sheen.setColorAt(0.6, withOpacity(Qt::white, 0));
-    painter.fillPath(shape, sheen);
-    painter.setClipPath(shape);
-    const QColor ink = withOpacity(Qt::white, assetFacesMetrics::markOpacity);
-    if (mark.kind == AssetCardMark::Kind::banknote && !mark.text.isEmpty()) {
-        const QRectF box(rect.left(), rect.bottom() - assetFacesMetrics::markSize - assetFacesMetrics::markInset / 2, rect.width() - assetFacesMetrics::markInset,
-                         assetFacesMetrics::markSize);
-        paint::drawTextLine(painter, box, mark.text, kitFontExact(assetFacesMetrics::markSize, FontWeight::bold), ink,
-                            Qt::AlignRight | Qt::AlignBottom);
-    } else if (mark.kind == AssetCardMark::Kind::rings) {
-        painter.setPen(QPen(ink, assetFacesMetrics::ringWidth));
-        painter.setBrush(Qt::NoBrush);
-        const double r = rect.height() * 0.45;
-        painter.drawEllipse(QPointF(rect.right() - r * 0.6, rect.bottom() - r * 0.4), r, r);
-        painter.drawEllipse(QPointF(rect.right() - r * 0.6, rect.bottom() - r * 0.4), r * 0.6, r * 0.6);
-    }
+    QLinearGradient gradient(rect.topLeft(), rect.bottomRight());
+    gradient.setColorAt(0, mixed(color, faceLightMix));
+    gradient.setColorAt(0.5, color);
+    gradient.setColorAt(1, mixed(color, faceDarkMix));
+    painter.fillPath(shape, gradient);
+    painter.setClipPath(shape, Qt::IntersectClip);
+    if (mark.kind == AssetCardMark::Kind::banknote) paintBanknote(painter, rect, mark.text);
+    else if (mark.kind == AssetCardMark::Kind::rings) paintRings(painter, rect);
     painter.restore();
 }
 
@@ -73,21 +145,70 @@ void AssetCardFace::paintEvent(QPaintEvent*)
     paintFace(painter, rect(), colorFromHex(m_hex), m_mark, 18);
 }
 
-AssetFaceTile::AssetFaceTile(const QString& sign, double size, QWidget* parent) : QWidget(parent), m_sign(sign), m_size(size)
+AssetFaceTile::AssetFaceTile(const QString& sign, double size, QWidget* parent)
+    : AssetFaceTile(AssetTileContent{{}, sign, {}}, size, parent)
+{
+}
+
+AssetFaceTile::AssetFaceTile(AssetTileContent content, double size, QWidget* parent)
+    : QWidget(parent), m_content(std::move(content)), m_size(size)
 {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
 QSize AssetFaceTile::sizeHint() const { return QSize(int(m_size), int(m_size)); }
 
+namespace {
+
+// The tile's text font, shrunk (down to 60 %) so that a short ticker or sign fits whole.
+QFont assetTileFont(const QFont& font, const QString& text, double width)
+{
+    const double natural = paint::textWidth(font, text);
+    if (natural <= width || natural <= 0) return font;
+    const double scale = std::max(assetFacesMetrics::tileTextMinScale, width / natural);
+    QFont fitted = kitFontExact(pixelSize(font) * scale);
+    fitted.setWeight(font.weight());
+    return fitted;
+}
+
+}  // namespace
+
+QString AssetFaceTile::tickerText(const QString& ticker)
+{
+    const QStringList pieces = ticker.split(u'.', Qt::SkipEmptyParts);
+    return pieces.isEmpty() ? ticker : pieces.first();
+}
+
+void AssetFaceTile::paintTile(QPainter& painter, const QRectF& box, const AssetTileContent& content)
+{
+    using namespace assetFacesMetrics;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    const double size = box.width();
+    paint::fillPath(painter, paint::continuousRect(box, size * tileRadiusShare), withOpacity(Qt::white, tileFillOpacity));
+    const QRectF textBox = box.adjusted(tileTextInset, 0, -tileTextInset, 0);
+    if (!content.ticker.isEmpty()) {
+        const double pt = content.ticker.size() < 4 ? tileTickerLarge : tileTickerSmall;
+        const QString text = tickerText(content.ticker);
+        paint::drawTextLine(painter, textBox, text, assetTileFont(kitFont(pt, FontWeight::bold), text, textBox.width()), Qt::white,
+                            Qt::AlignCenter);
+    } else if (!content.sign.isEmpty()) {
+        const double pt = content.sign.size() < 3 ? tileSignLarge : tileSignSmall;
+        paint::drawTextLine(painter, textBox, content.sign, assetTileFont(kitFont(pt), content.sign, textBox.width()), Qt::white,
+                            Qt::AlignCenter);
+    } else if (!content.systemImage.isEmpty()) {
+        const double pt = scaledSize(size * tileSymbolShare);
+        const double side = symbolBoxSize(pt);
+        const QRectF symbol(box.center().x() - side / 2, box.center().y() - side / 2, side, side);
+        paintSymbol(painter, symbol, content.systemImage, pt, FontWeight::medium, Qt::white);
+    }
+    painter.restore();
+}
+
 void AssetFaceTile::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF box(0, 0, m_size, m_size);
-    paint::fillPath(painter, paint::continuousRect(box, m_size * assetFacesMetrics::tileRadiusShare), withOpacity(Qt::white, assetFacesMetrics::tileFillOpacity));
-    paint::drawTextLine(painter, box.adjusted(2, 0, -2, 0), m_sign, kitFont(m_size * assetFacesMetrics::tileTextShare, FontWeight::semibold),
-                        Qt::white, Qt::AlignCenter, 0.6);
+    paintTile(painter, QRectF(0, 0, m_size, m_size), m_content);
 }
 
 AssetPill::AssetPill(const QString& text, const AdaptiveColor& color, const QString& systemImage, QWidget* parent)

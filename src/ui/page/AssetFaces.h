@@ -11,11 +11,15 @@
 // capsule label and a decimal input row.
 namespace pennrook::features {
 
-// The artwork behind a holding's card: its colour with a soft sheen and a mark.
+// The artwork behind a holding's card: a diagonal gradient from a lighter to a much darker shade
+// of one colour, with a mark over it. Drawn at fixed sizes (they are artwork, not text).
 struct AssetCardMark {
-    enum class Kind { none, banknote, rings };
+    enum class Kind { banknote, none, rings };
     Kind kind = Kind::none;
-    QString text;  // the banknote's lettering
+    QString text;  // the banknote's currency code; its symbol is drawn
+
+    static AssetCardMark rings() { return {Kind::rings, {}}; }
+    static AssetCardMark banknote(const QString& code) { return {Kind::banknote, code}; }
 };
 
 class AssetCardFace : public QWidget {
@@ -24,6 +28,12 @@ public:
     AssetCardFace(const QString& hex, AssetCardMark mark, QWidget* parent = nullptr);
     static void paintFace(QPainter& painter, const QRectF& rect, const QColor& color, const AssetCardMark& mark,
                           double radius);
+    // A colour moved toward white (amount above 0) or black (below 0) by the amount's share.
+    static QColor mixed(const QColor& color, double amount);
+    // The concentric rings, centred 70 across from the right and 40 up from the bottom.
+    static void paintRings(QPainter& painter, const QRectF& rect);
+    // The guilloche, rosette and the currency's symbol of a banknote.
+    static void paintBanknote(QPainter& painter, const QRectF& rect, const QString& currencyCode);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -33,19 +43,33 @@ private:
     AssetCardMark m_mark;
 };
 
-// A small rounded tile on a card showing a sign (a currency symbol, a ticker).
+// What the small tile on a card shows: a ticker first, else a sign, else a symbol; empty when it
+// has none of them.
+struct AssetTileContent {
+    QString systemImage;
+    QString sign;
+    QString ticker;
+    bool isEmpty() const { return systemImage.isEmpty() && sign.isEmpty() && ticker.isEmpty(); }
+};
+
+// A small rounded tile on a card showing a ticker, a sign (a currency symbol) or a symbol.
 class AssetFaceTile : public QWidget {
     Q_OBJECT
 public:
     AssetFaceTile(const QString& sign, double size, QWidget* parent = nullptr);
+    AssetFaceTile(AssetTileContent content, double size, QWidget* parent = nullptr);
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
+    // Draws a tile of `box.width()` points at `box`.
+    static void paintTile(QPainter& painter, const QRectF& box, const AssetTileContent& content);
+    // The text a ticker shows: its part before an exchange suffix.
+    static QString tickerText(const QString& ticker);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QString m_sign;
+    AssetTileContent m_content;
     double m_size;
 };
 

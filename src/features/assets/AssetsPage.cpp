@@ -1,0 +1,542 @@
+#include "features/assets/AssetsPage.h"
+
+#include "app/interface/AppActions.h"
+#include "app/interface/PriceQuotes.h"
+#include "currency/CardCurrency.h"
+#include "currency/ForeignMoney.h"
+#include "currency/FxContext.h"
+#include "currency/MoneyText.h"
+#include "locale/AmountDisplayStore.h"
+#include "locale/AssetPhrases.h"
+#include "locale/Localize.h"
+#include "model/assets/AssetTexts.h"
+#include "model/categories/CategoryLabels.h"
+#include "model/categories/CategoryStyle.h"
+#include "model/currency/CurrencyHoldings.h"
+#include "ui/Symbols.h"
+#include "ui/Theme.h"
+#include "ui/controls/DeleteConfirmation.h"
+#include "ui/controls/GlassControls.h"
+#include "ui/entry/EntryChips.h"
+#include "ui/layout/KitLayouts.h"
+#include "ui/page/AssetCards.h"
+#include "ui/page/CurrencyViewContext.h"
+#include "ui/page/FormServices.h"
+#include "ui/page/ShellKit.h"
+
+#include <QtGui/QPainter>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QMessageBox>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QVBoxLayout>
+
+namespace pennrook::features::assets {
+
+using locale::localize;
+using model::assets::AssetItem;
+using namespace pennrook::ui;
+
+namespace {
+
+namespace assetsPageMetrics {
+constexpr double sideStrip = 48;
+constexpr double sideCardHeight = 150;
+constexpr double mainStrip = 56;
+constexpr double mainCardHeight = 176;
+constexpr double cardAspect = 1.586;
+constexpr int mainSpacing = 12;
+constexpr int blockSpacing = 14;
+constexpr int emptyMinHeight = 420;
+constexpr int topRows = 3;
+constexpr double headingTile = 34;
+constexpr double headingTitleSize = 17;
+constexpr double headingCaptionSize = 12.5;
+constexpr double headingAmountSize = 17;
+constexpr double headingGap = 10;
+}  // namespace assetsPageMetrics
+
+// The cards' colour of a category: the eight-colour card palette at the category's palette place.
+QString assetsCategoryHex(const QString& key)
+{
+    static const QStringList palette{QStringLiteral("#2C69B3"), QStringLiteral("#A9451E"), QStringLiteral("#137654"),
+                                     QStringLiteral("#895A00"), QStringLiteral("#A63F65"), QStringLiteral("#007600"),
+                                     QStringLiteral("#655DA3"), QStringLiteral("#AC4D4D")};
+    const int index = model::categoryColorIndex(key);
+    return palette.at(((index % 8) + 8) % 8);
+}
+
+QString assetsKindSymbol(model::InstrumentKind kind)
+{
+    using K = model::InstrumentKind;
+    switch (kind) {
+    case K::stockId:
+    case K::stockUs: return QStringLiteral("chart.line.uptrend.xyaxis");
+    case K::crypto: return QStringLiteral("bitcoinsign.circle");
+    case K::gold: return QStringLiteral("circle.hexagongrid");
+    case K::fund: return QStringLiteral("chart.pie");
+    case K::fx: return QStringLiteral("dollarsign.circle");
+    case K::bond: return QStringLiteral("doc.text");
+    case K::deposit: return QStringLiteral("building.columns");
+    }
+    return {};
+}
+
+// The ticker of a market holding: its symbol without the "stock:" prefix or the exchange suffix,
+// a currency holding's code; none for funds, bonds and deposits.
+QString assetsTicker(const model::AssetInstrument& instrument)
+{
+    using K = model::InstrumentKind;
+    if (instrument.kind == K::fund || instrument.kind == K::bond || instrument.kind == K::deposit) return {};
+    QString s = instrument.symbol;
+    if (instrument.kind == K::fx) return s.mid(3).toUpper();
+    if (s.startsWith(u"stock:")) s = s.mid(6);
+    if (s.endsWith(u".JK")) s.chop(3);
+    return s;
+}
+
+// The selected category's heading: its tile, name, count and share, and its total.
+// shared column header: fold into the kit's AssetColumnHeader once it exists
+class AssetsColumnHeading : public QWidget {
+public:
+    AssetsColumnHeading(QString symbol, QString hex, QString title, QString caption, QString amount, QWidget* parent)
+        : QWidget(parent), m_symbol(std::move(symbol)), m_hex(std::move(hex)), m_title(std::move(title)),
+          m_caption(std::move(caption)), m_amount(std::move(amount))
+    {
+        followTheme(this);
+        setObjectName(QStringLiteral("assetsColumnHeader"));
+        setAccessibleName(m_title);
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    }
+    QSize sizeHint() const override { return {200, int(assetsPageMetrics::headingTile) + 4}; }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        using namespace assetsPageMetrics;
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const PaintContext ctx = PaintContext::current(this);
+        const bool rtl = ctx.rightToLeft();
+        const double w = width();
+        const auto placed = [&](QRectF r) { return rtl ? QRectF(w - r.right(), r.top(), r.width(), r.height()) : r; };
+        const double mid = height() / 2.0;
+        const QColor tint = colorFromHex(m_hex);
+        const QRectF tile = placed(QRectF(0, mid - headingTile / 2, headingTile, headingTile));
+        paint::fillPath(p, paint::continuousRect(tile, headingTile * 0.29), withOpacity(tint, 0.15));
+        const double pt = scaledSize(headingTile * 0.48);
+        const double side = symbolBoxSize(pt);
+        paintSymbol(p, QRectF(tile.center().x() - side / 2, tile.center().y() - side / 2, side, side), m_symbol, pt,
+                    FontWeight::semibold, ctx.scheme == Scheme::dark ? tint.lighter(150) : tint);
+        const QFont amountFont = kitFont(headingAmountSize, FontWeight::bold);
+        const double amountWidth = std::min(paint::textWidth(amountFont, m_amount), w / 2);
+        paint::drawTextLine(p, placed(QRectF(w - amountWidth, 0, amountWidth, height())), m_amount, amountFont,
+                            ctx.color(DesignTokens::inkPrimary()), Qt::AlignTrailing | Qt::AlignVCenter, 0.7);
+        const double left = headingTile + headingGap;
+        const double textWidth = std::max(0.0, w - amountWidth - headingGap - left);
+        const QFont titleFont = kitFont(headingTitleSize, FontWeight::semibold);
+        const QFont captionFont = kitFont(headingCaptionSize);
+        const double th = paint::lineHeight(titleFont);
+        const double ch = paint::lineHeight(captionFont);
+        const double top = mid - (th + 1 + ch) / 2;
+        paint::drawTextLine(p, placed(QRectF(left, top, textWidth, th)), m_title, titleFont, ctx.color(DesignTokens::inkPrimary()),
+                            Qt::AlignLeading | Qt::AlignVCenter);
+        paint::drawTextLine(p, placed(QRectF(left, top + th + 1, textWidth, ch)), m_caption, captionFont,
+                            ctx.color(DesignTokens::inkTertiary()), Qt::AlignLeading | Qt::AlignVCenter);
+    }
+
+private:
+    QString m_symbol, m_hex, m_title, m_caption, m_amount;
+};
+
+// The codes of the currencies held, spaced out along the foot of the currencies card.
+class AssetsCodesLine : public QWidget {
+public:
+    AssetsCodesLine(QString text, QWidget* parent = nullptr) : QWidget(parent), m_text(std::move(text))
+    {
+        setAccessibleName(m_text);
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    }
+    QSize sizeHint() const override { return {0, ceilInt(paint::lineHeight(codesFont()))}; }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        paint::drawTextLine(p, QRectF(rect()), m_text, codesFont(), withOpacity(Qt::white, 0.5), Qt::AlignLeading | Qt::AlignVCenter);
+    }
+
+private:
+    static QFont codesFont()
+    {
+        QFont f = kitFont(13, FontWeight::bold);
+        f.setLetterSpacing(QFont::AbsoluteSpacing, 2.5);
+        return f;
+    }
+    QString m_text;
+};
+
+// Replaces the one widget a slot holds; the old one goes once its own events are done (a card may
+// be the one that asked for the change).
+QWidget* assetsFreshSlotContent(QWidget* slot)
+{
+    for (QWidget* old : slot->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        old->hide();
+        old->setObjectName(QString());
+        old->deleteLater();
+    }
+    auto* content = new QWidget(slot);
+    content->setObjectName(QStringLiteral("slotContent"));
+    slot->layout()->addWidget(content);
+    return content;
+}
+
+}  // namespace
+
+AssetsPage::AssetsPage(app::AppActions& model, app::DocumentView& store, QWidget* parent)
+    : PageScaffold(localize(u"assets.assets"), model, parent), m_model(model), m_store(store)
+{
+    setObjectName(QStringLiteral("assetsPage"));
+    buildFrame();
+    connect(&store, &app::DocumentView::stateChanged, this, &AssetsPage::refresh);
+    connect(&app::PriceQuotes::shared(), &app::PriceQuotes::quotesChanged, this, &AssetsPage::refresh);
+    followCurrencyInputs(this, CurrencyViewContext{&model, &store}, [this] { refresh(); });
+    refresh();
+}
+
+AssetsPage::~AssetsPage()
+{
+    // What the page follows may change while its widgets are being taken down (the shared rates
+    // when a view that set them goes): nothing is rebuilt from here on.
+    for (QObject* source : std::initializer_list<QObject*>{&m_store, &currency::FxContext::shared(), &app::PriceQuotes::shared(),
+                                                          &locale::AmountDisplayStore::shared(), &ui::Theme::shared()})
+        QObject::disconnect(source, nullptr, this, nullptr);
+}
+
+void AssetsPage::buildFrame()
+{
+    using namespace assetsPageMetrics;
+    auto* body = new QWidget(this);
+    auto* layout = new QVBoxLayout(body);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(blockSpacing);
+    addContent(body, 1);
+
+    m_empty = new QWidget(body);
+    m_empty->setMinimumHeight(emptyMinHeight);
+    auto* column = new QVBoxLayout(m_empty);
+    column->addStretch(1);
+    auto* empty = new EmptyState(QStringLiteral("briefcase"), localize(u"assets.noAssetsYet"), localize(u"mac.assetsEmptyHint"),
+                                 m_empty);
+    empty->setObjectName(QStringLiteral("noAssets"));
+    column->addWidget(empty);
+    auto* row = new QHBoxLayout;
+    row->addStretch(1);
+    auto* add = new PNCapsuleButton(localize(u"assets.addAsset"), {PNCapsuleButtonStyle::Kind::primary}, m_empty);
+    add->setObjectName(QStringLiteral("addAsset"));
+    connect(add, &QAbstractButton::clicked, this, [this] { m_model.setAddForm(app::AddForm::asset); });
+    row->addWidget(add);
+    row->addStretch(1);
+    column->addLayout(row);
+    column->addStretch(1);
+    layout->addWidget(m_empty);
+
+    m_columns = new QWidget(body);
+    auto* columns = new Columns(geometry::ColumnsParams{geometry::ColumnsParams::Side::leading, 320, 420, 0.43, 340, 20, 18, false},
+                                m_columns);
+    columns->setContentsMargins(0, 0, 0, 0);
+    for (QWidget** slot : {&m_side, &m_main}) {
+        *slot = new QWidget(m_columns);
+        auto* inner = new QVBoxLayout(*slot);
+        inner->setContentsMargins(0, 0, 0, 0);
+        columns->addWidget(*slot);
+    }
+    layout->addWidget(m_columns);
+    layout->addStretch(1);
+}
+
+std::optional<QString> AssetsPage::selectedCategory() const
+{
+    if (m_figures.categories.isEmpty()) return std::nullopt;
+    if (m_selected)
+        for (const auto& c : m_figures.categories)
+            if (c.key == *m_selected) return c.key;
+    return m_figures.categories.first().key;
+}
+
+std::optional<QString> AssetsPage::openCardId() const
+{
+    const auto key = selectedCategory();
+    if (!key) return std::nullopt;
+    const QList<AssetItem> rows = model::assets::categoryItems(m_figures, *key);
+    if (rows.isEmpty()) return std::nullopt;
+    if (m_openCard)
+        for (const AssetItem& r : rows)
+            if (r.id == *m_openCard) return r.id;
+    return rows.first().id;
+}
+
+QList<AssetPickCard*> AssetsPage::categoryCards() const
+{
+    QList<AssetPickCard*> out;
+    for (AssetPickCard* c : m_side->findChildren<AssetPickCard*>())
+        if (c != m_currenciesCard && c->isVisibleTo(m_side)) out.append(c);
+    return out;
+}
+
+QList<AssetValueCard*> AssetsPage::assetCards() const
+{
+    QList<AssetValueCard*> out;
+    for (AssetValueCard* c : m_main->findChildren<AssetValueCard*>())
+        if (c->isVisibleTo(m_main)) out.append(c);
+    return out;
+}
+
+void AssetsPage::selectCategory(const QString& key)
+{
+    m_selected = key;
+    m_openCard.reset();
+    refresh();
+}
+
+void AssetsPage::tapCard(const AssetItem& item)
+{
+    if (openCardId() != item.id) {
+        m_openCard = item.id;
+        refresh();
+        return;
+    }
+    openItem(item);
+}
+
+void AssetsPage::openItem(const AssetItem& item)
+{
+    if (item.asset) {
+        if (item.asset->isAutoPriced()) m_model.setSheet(app::SheetRoute::asset(item.asset->id));
+        else m_model.setEditingAsset(*item.asset);
+        return;
+    }
+    if (item.lineID && m_model.canEdit()) {
+        m_model.showPage(app::Page::debitCards);
+        m_model.setFocusCardID(*item.lineID);
+    }
+}
+
+void AssetsPage::askToDelete(const model::Asset& asset)
+{
+    if (m_deleteConfirmation) m_deleteConfirmation->close();
+    const DeleteConfirmation ask = makeDeleteConfirmation(this, localize(u"mac.delete", {{u"value", asset.name}}),
+                                                          localize(u"mac.removedHereYourIphone"), localize(u"bills.delete"));
+    m_deleteConfirmation = ask.box;
+    connect(ask.remove, &QPushButton::clicked, this, [this, asset] { (void)m_model.deleteAsset(asset); });
+    ask.box->open();
+}
+
+void AssetsPage::showAssetMenu(const model::Asset& asset, const QPoint& globalPos)
+{
+    auto* menu = new QMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    if (asset.isAutoPriced())
+        connect(menu->addAction(localize(u"mac.assetsOpenHolding")), &QAction::triggered, this,
+                [this, id = asset.id] { m_model.setSheet(app::SheetRoute::asset(id)); });
+    connect(menu->addAction(localize(u"mac.edit")), &QAction::triggered, this, [this, asset] { m_model.setEditingAsset(asset); });
+    menu->addSeparator();
+    connect(menu->addAction(localize(u"bills.delete")), &QAction::triggered, this, [this, asset] { askToDelete(asset); });
+    menu->popup(globalPos);
+}
+
+void AssetsPage::refresh()
+{
+    const auto& doc = m_store.state();
+    const auto rates = currency::FxContext::shared().snapshot();
+    m_figures = model::assets::assetFigures(doc ? &*doc : nullptr, *rates,
+                                            {locale::assetPhrases(), currency::MoneyDisplay::current()}, m_store.dayClock());
+    const bool empty = m_figures.items.isEmpty();
+    m_empty->setVisible(empty);
+    m_columns->setVisible(!empty);
+    const auto key = selectedCategory();
+    rebuildSide(key);
+    if (key) rebuildMain(*key);
+    else assetsFreshSlotContent(m_main)->show();
+}
+
+void AssetsPage::rebuildSide(const std::optional<QString>& selected)
+{
+    using namespace assetsPageMetrics;
+    QWidget* content = assetsFreshSlotContent(m_side);
+    auto* stack = new CardStackLayout(geometry::CardStackParams{sideStrip, cardAspect, std::nullopt, sideCardHeight}, content);
+    stack->setContentsMargins(0, 0, 0, 0);
+    const auto& doc = m_store.state();
+    const auto rates = currency::FxContext::shared().snapshot();
+    const QString display = currency::displayCurrencyCode().toUpper();
+    const auto held = model::currencies::holdingTotals(doc, *rates, display);
+    const currency::MoneyDisplay money = currency::MoneyDisplay::current();
+    const std::optional<QString> lastKey =
+        held.size() < 2 && !m_figures.categories.isEmpty() ? std::optional(m_figures.categories.last().key) : std::nullopt;
+
+    for (const auto& category : m_figures.categories) {
+        QList<AssetPickRows::Row> rows;
+        for (const AssetItem& item : model::assets::categoryItems(m_figures, category.key).mid(0, topRows))
+            rows.append({item.name, currency::formatMoney(item.value, money)});
+        AssetPickCard::Fields f;
+        f.hex = assetsCategoryHex(category.key);
+        f.mark = AssetCardMark::rings();
+        f.systemImage = model::categoryIcon(model::CategoryKind::asset, category.key);
+        f.name = model::assetCategoryLabel(category.key);
+        f.subtitle = model::assets::assetGroupCountText(category.count);
+        f.amount = currency::formatMoney(category.value, money);
+        f.badge = model::assets::sharePercentText(category.value, m_figures.total);
+        f.isWhole = category.key == lastKey;
+        auto* card = new AssetPickCard(f, new AssetPickRows(rows), content);
+        card->setObjectName(QStringLiteral("categoryCard-") + category.key);
+        card->setAccessibleDescription(f.amount + QStringLiteral(", ") + f.subtitle);
+        if (selected == category.key) card->setProperty("selected", true);
+        connect(card, &AssetCardBase::clicked, this, [this, key = category.key] { selectCategory(key); });
+        stack->addWidget(card);
+    }
+
+    m_currenciesCard = nullptr;
+    if (held.size() >= 2) {
+        double positive = 0;
+        double mine = 0;
+        bool found = false;
+        QStringList codes;
+        for (const auto& t : held) {
+            if (t.value > 0) positive += t.value;
+            if (!found && t.currency == display) {
+                found = true;
+                mine = t.value > 0 ? t.value : 0;
+            }
+            codes.append(t.currency);
+        }
+        std::optional<QString> latest;
+        const auto& quotes = app::PriceQuotes::shared().quotes();
+        for (auto it = quotes.cbegin(); it != quotes.cend(); ++it) {
+            if (!it.key().startsWith(u"fx:")) continue;
+            const std::optional<QString> stamp = it->asOf ? it->asOf : it->fetchedAt;
+            if (stamp && (!latest || *stamp > *latest)) latest = stamp;
+        }
+        AssetPickCard::Fields f;
+        f.hex = QStringLiteral("#2B5B4A");
+        f.mark = AssetCardMark::banknote(display);
+        f.systemImage = QStringLiteral("banknote");
+        f.name = localize(u"currency.currencies");
+        f.subtitle = localize(u"currency.heldIn", {{u"code", display}}) + QStringLiteral(" · ")
+                     + model::assets::sharePercentText(mine, positive);
+        f.amount = localize(u"currency.rates");
+        const model::Clock& clock = m_store.dayClock();
+        f.badge = latest ? model::AssetPricing::updatedText(latest, locale::assetPhrases(), clock.now(), clock.timeZone()) : QString();
+        f.isWhole = true;
+        auto* codesLine = new AssetsCodesLine(codes.join(QStringLiteral(" · ")));
+        m_currenciesCard = new AssetPickCard(f, codesLine, content);
+        m_currenciesCard->setAccessibleName(f.name);
+        connect(m_currenciesCard, &AssetCardBase::clicked, this, [this] {
+            const auto& open = transactions::formServices().openCurrencyHoldings;
+            if (open) open(m_model, m_store, this);
+        });
+        stack->addWidget(m_currenciesCard);
+    }
+    content->show();  // after its cards, which then show with it
+}
+
+void AssetsPage::rebuildMain(const QString& key)
+{
+    using namespace assetsPageMetrics;
+    QWidget* content = assetsFreshSlotContent(m_main);
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(mainSpacing);
+    const currency::MoneyDisplay money = currency::MoneyDisplay::current();
+    const QList<AssetItem> rows = model::assets::categoryItems(m_figures, key);
+    double sum = 0;
+    for (const AssetItem& r : rows) sum += r.value;
+    const QString hex = assetsCategoryHex(key);
+    column->addWidget(new AssetsColumnHeading(
+        model::categoryIcon(model::CategoryKind::asset, key), hex, model::assetCategoryLabel(key),
+        model::assets::assetGroupCountText(int(rows.size())) + QStringLiteral(" · ") + model::assets::sharePercentText(sum, m_figures.total),
+        currency::formatMoney(sum, money), content));
+
+    const std::optional<QString> openId = openCardId();
+    std::optional<int> openIndex;
+    for (int i = 0; i < rows.size(); ++i)
+        if (rows[i].id == openId) openIndex = i;
+    auto* stackHolder = new QWidget(content);
+    auto* stack = new CardStackLayout(geometry::CardStackParams{mainStrip, cardAspect, openIndex, mainCardHeight}, stackHolder);
+    stack->setContentsMargins(0, 0, 0, 0);
+    const auto& doc = m_store.state();
+    const auto& quotes = app::PriceQuotes::shared().quotes();
+    const auto words = locale::assetPhrases();
+    const model::Clock& clock = m_store.dayClock();
+    const QString display = currency::displayCurrencyCode().toUpper();
+    const QString lastId = rows.isEmpty() ? QString() : rows.last().id;
+
+    for (int i = 0; i < rows.size(); ++i) {
+        const AssetItem& item = rows[i];
+        const bool showsDetails = item.id == openId || item.id == lastId;
+        AssetValueCard::Fields f;
+        f.name = item.name;
+        f.amount = currency::formatMoney(item.value, money);
+        f.badge = model::assets::sharePercentText(item.value, sum);
+        f.showsDetails = showsDetails;
+        QWidget* details = nullptr;
+        if (item.asset) {
+            const model::Asset& asset = *item.asset;
+            f.face.hex = model::assets::shadedHex(hex, i, int(rows.size()));
+            f.face.mark = AssetCardMark::rings();
+            f.secondary = AssetCardAction{localize(u"assets.edit"), [this, asset] { m_model.setEditingAsset(asset); }};
+            if (asset.isAutoPriced()) {
+                f.tile.systemImage = assetsKindSymbol(asset.instrument->kind);
+                f.tile.ticker = assetsTicker(*asset.instrument);
+                f.subtitle = item.detail;
+                // The cost of lots counts once the lot replay is at hand to the page; until then the
+                // change is the day's move of the quote.
+                if (const auto change = model::assets::assetCardChange(asset, model::assets::quoteForAsset(asset, quotes), 0))
+                    f.change = AssetValueCard::Change{change->text, change->up};
+                f.primary = AssetCardAction{localize(u"bills.viewDetails"),
+                                            [this, id = asset.id] { m_model.setSheet(app::SheetRoute::asset(id)); }};
+                QList<AssetCardStats::Item> stats;
+                for (const auto& s : model::assets::assetCardStats(asset, 0, words, clock, money)) stats.append({s.label, s.value});
+                details = new AssetCardStats(stats);
+            } else {
+                f.subtitle = model::assets::assetNoteLine(asset);
+                f.primary = AssetCardAction{localize(u"mac.assetsUpdateValue"), [this, asset] { m_model.setEditingAsset(asset); }};
+                details = new AssetCardNote(model::assets::assetManualNote(asset, clock));
+            }
+        } else {
+            const model::CreditLine* line = nullptr;
+            if (doc)
+                for (const model::CreditLine& l : doc->creditLines)
+                    if (l.id == item.lineID) {
+                        line = &l;
+                        break;
+                    }
+            if (!line) continue;
+            f.face.wallet = *line;
+            f.face.walletPainter = transactions::formServices().paintCardFace;
+            f.subtitle = item.detail;
+            f.amount = currency::CardCurrency{line->currency}.formatAmount(item.value);
+            f.primary = AssetCardAction{localize(u"bills.viewDetails"), [this, item] { openItem(item); }};
+            if (line->currency && line->currency->toUpper() != display)
+                details = new AssetCardNote(QStringLiteral("≈ ") + currency::formatMoney(item.value, money));
+        }
+        auto* card = new AssetValueCard(std::move(f), details, stackHolder);
+        card->setObjectName(QStringLiteral("assetCard-") + item.id);
+        connect(card, &AssetCardBase::clicked, this, [this, item] { tapCard(item); });
+        if (item.asset)
+            connect(card, &AssetCardBase::menuRequested, this,
+                    [this, asset = *item.asset](const QPoint& at) { showAssetMenu(asset, at); });
+        stack->addWidget(card);
+    }
+    column->addWidget(stackHolder);
+
+    auto* chipRow = new QHBoxLayout;
+    auto* add = new EntryExtraChip(localize(u"assets.addAsset"), QStringLiteral("plus"), content);
+    add->setObjectName(QStringLiteral("addAssetChip"));
+    connect(add, &QAbstractButton::clicked, this, [this] { m_model.setAddForm(app::AddForm::asset); });
+    chipRow->addWidget(add);
+    chipRow->addStretch(1);
+    column->addLayout(chipRow);
+    content->show();
+}
+
+}  // namespace pennrook::features::assets

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "model/assets/Asset.h"
+#include "model/assets/AssetFigures.h"
+#include "ui/page/AssetCards.h"
+#include "ui/page/PageFrame.h"
+
+#include <QtCore/QPointer>
+
+#include <optional>
+
+#include <QtWidgets/QMessageBox>
+
+namespace pennrook::features {
+class AssetValueCard;
+}
+
+namespace pennrook::features::assets {
+
+// The assets page: every holding, with the debit cards counted as cash, as a stack of category
+// cards (and a currencies card when more than one currency is held) beside the asset cards of the
+// chosen category. A first click opens an asset card, a second opens what is behind it. The page
+// keeps only its view state; every figure comes from the document at each refresh.
+class AssetsPage : public PageScaffold {
+    Q_OBJECT
+public:
+    AssetsPage(app::AppActions& model, app::DocumentView& store, QWidget* parent = nullptr);
+    ~AssetsPage() override;
+
+    const model::assets::AssetFigures& figures() const { return m_figures; }
+    // The category shown: the one picked while it still has items, else the largest.
+    std::optional<QString> selectedCategory() const;
+    // The open card of the shown category: the one opened while it is there, else the first.
+    std::optional<QString> openCardId() const;
+    QList<AssetPickCard*> categoryCards() const;
+    AssetPickCard* currenciesCard() const { return m_currenciesCard; }
+    QList<AssetValueCard*> assetCards() const;
+    QMessageBox* deleteConfirmation() const { return m_deleteConfirmation; }
+
+    void selectCategory(const QString& key);
+    void tapCard(const model::assets::AssetItem& item);
+    void openItem(const model::assets::AssetItem& item);
+    void askToDelete(const model::Asset& asset);
+
+private:
+    void buildFrame();
+    void refresh();
+    void rebuildSide(const std::optional<QString>& selected);
+    void rebuildMain(const QString& key);
+    void showAssetMenu(const model::Asset& asset, const QPoint& globalPos);
+
+    app::AppActions& m_model;
+    app::DocumentView& m_store;
+    model::assets::AssetFigures m_figures;
+    std::optional<QString> m_selected;
+    std::optional<QString> m_openCard;
+    QWidget* m_empty = nullptr;
+    QWidget* m_columns = nullptr;
+    QWidget* m_side = nullptr;
+    QWidget* m_main = nullptr;
+    QPointer<AssetPickCard> m_currenciesCard;
+    QPointer<QMessageBox> m_deleteConfirmation;
+};
+
+}  // namespace pennrook::features::assets

@@ -1,0 +1,127 @@
+#include "model/assets/AssetFigures.h"
+
+#include "locale/Localize.h"
+#include "model/assets/AssetTexts.h"
+#include "model/assets/NetWorth.h"
+#include "model/cards/CreditLineOperations.h"
+#include "model/categories/CategoryLabels.h"
+
+#include <QtCore/QHash>
+#include <QtCore/QRegularExpression>
+
+#include <algorithm>
+
+namespace pennrook::model::assets {
+
+namespace {
+
+QString assetItemDetail(const Asset& asset, const currency::FxRates& rates, const AssetFigureWords& words, const Clock& clock)
+{
+    if (asset.isAutoPriced()) return assetCardSubtitle(asset, rates, words.words, clock, words.display);
+    if (asset.notes) {
+        const QString notes = asset.notes->trimmed();
+        if (!notes.isEmpty()) return notes;
+    }
+    const QString when = AssetPricing::updatedText(asset.updatedAt, words.words, clock.now(), clock.timeZone());
+    return locale::localize(u"mac.updatedOn", {{u"date", when}});
+}
+
+}  // namespace
+
+AssetItem debitCardItem(const CreditLine& line, const currency::FxRates& rates)
+{
+    AssetItem item;
+    item.id = QStringLiteral("debit-") + line.id;
+    item.name = displayName(line);
+    item.category = QStringLiteral("cash");
+    item.value = walletBalance(line, rates);
+    item.lineID = line.id;
+    if (isCashWallet(line)) item.detail = typeLabel(line);
+    else if (line.last4) item.detail = locale::localize(u"mac.debitCardLast4", {{u"last4", *line.last4}});
+    else item.detail = locale::localize(u"assets.debitCardSubtitle");
+    return item;
+}
+
+AssetFigures assetFigures(const AppData* document, const currency::FxRates& rates, const AssetFigureWords& words,
+                          const Clock& clock)
+{
+    AssetFigures out;
+    if (!document) return out;
+    out.items.reserve(document->assets.size() + document->creditLines.size());
+    for (const Asset& asset : document->assets) {
+        AssetItem item;
+        item.id = asset.id;
+        item.name = asset.name;
+        item.category = asset.category;
+        item.value = asset.value;
+        item.detail = assetItemDetail(asset, rates, words, clock);
+        item.asset = asset;
+        out.items.append(std::move(item));
+        if (asset.isAutoPriced()) ++out.autoPriced;
+    }
+    for (const CreditLine& line : document->creditLines)
+        if (line.type == CreditLineType::debitCard) out.items.append(debitCardItem(line, rates));
+
+    QHash<QString, qsizetype> at;
+    for (const AssetItem& item : std::as_const(out.items)) {
+        out.total += item.value;
+        const auto it = at.constFind(item.category);
+        if (it == at.cend()) {
+            at.insert(item.category, out.categories.size());
+            out.categories.append({item.category, item.value, 1});
+        } else {
+            AssetFigures::Category& c = out.categories[*it];
+            c.value += item.value;
+            ++c.count;
+        }
+    }
+    std::stable_sort(out.categories.begin(), out.categories.end(),
+                     [](const AssetFigures::Category& a, const AssetFigures::Category& b) { return a.value > b.value; });
+    return out;
+}
+
+QList<AssetItem> categoryItems(const AssetFigures& figures, const QString& key)
+{
+    QList<AssetItem> rows;
+    for (const AssetItem& item : figures.items)
+        if (item.category == key) rows.append(item);
+    std::stable_sort(rows.begin(), rows.end(), [](const AssetItem& a, const AssetItem& b) { return a.value > b.value; });
+    return rows;
+}
+
+std::optional<QList<std::pair<QString, double>>> categoryValues(const AssetFigures& figures, const AppData* document,
+                                                                const QString& key, const QString& currentKey)
+{
+    if (key == currentKey) {
+        QList<std::pair<QString, double>> rows;
+        rows.reserve(figures.categories.size());
+        for (const AssetFigures::Category& c : figures.categories) rows.append({c.key, c.value});
+        return rows;
+    }
+    if (!document) return std::nullopt;
+    return assetCategoryBreakdown(*document, key);
+}
+
+QString assetNoteLine(const Asset& asset)
+{
+    if (asset.notes) {
+        static const QRegularExpression breaks(QStringLiteral("\r\n|[\n\\x{000B}\f\r\\x{0085}\\x{2028}\\x{2029}]"));
+        for (const QString& line : asset.notes->split(breaks, Qt::SkipEmptyParts)) {
+            qsizetype from = 0;
+            qsizetype to = line.size();
+            while (from < to && (line[from] == u' ' || line[from] == u'\t')) ++from;
+            while (to > from && (line[to - 1] == u' ' || line[to - 1] == u'\t')) --to;
+            if (to > from) return line.mid(from, to - from);
+            break;  // only the first line counts
+        }
+    }
+    return assetCategoryLabel(asset.category);
+}
+
+QString assetManualNote(const Asset& asset, const Clock& clock)
+{
+    return locale::localize(u"mac.updatedOn", {{u"date", longDateText(asset.updatedAt, clock)}}) + QStringLiteral(" · ")
+           + locale::localize(u"assets.manual");
+}
+
+}  // namespace pennrook::model::assets

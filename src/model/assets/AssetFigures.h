@@ -1,0 +1,76 @@
+#pragma once
+
+#include "currency/MoneyText.h"
+#include "model/AppData.h"
+#include "model/Clock.h"
+#include "model/assets/PriceTexts.h"
+
+#include <QtCore/QList>
+#include <QtCore/QString>
+
+#include <optional>
+#include <utility>
+
+namespace pennrook::currency {
+struct FxRates;
+}
+
+// What the assets page shows about the holdings, derived afresh from the document at each drawing:
+// one item per asset and per debit line (wallets count as cash), the category totals, the grand
+// total and how many holdings follow market prices. Nothing of it is stored. Pure; any thread.
+namespace pennrook::model::assets {
+
+// One row of the assets page: an asset, or a debit line counted as cash.
+struct AssetItem {
+    QString id;  // the asset's id, or "debit-" and the line's id
+    QString name;
+    QString category;  // "cash" for a debit line
+    double value = 0;  // base currency; a debit line's balance, possibly negative
+    QString detail;    // one line of secondary text
+    std::optional<Asset> asset;
+    std::optional<QString> lineID;
+    bool operator==(const AssetItem&) const = default;
+};
+
+struct AssetFigures {
+    struct Category {
+        QString key;
+        double value = 0;
+        int count = 0;
+        bool operator==(const Category&) const = default;
+    };
+
+    QList<AssetItem> items;       // assets in document order, then debit lines in document order
+    QList<Category> categories;   // largest total first
+    double total = 0;             // every item, negative balances lowering it
+    int autoPriced = 0;           // assets valued from market prices
+    bool operator==(const AssetFigures&) const = default;
+};
+
+// What the detail lines are written with.
+struct AssetFigureWords {
+    AssetPricing::Words words;
+    currency::MoneyDisplay display;
+};
+
+AssetFigures assetFigures(const AppData* document, const currency::FxRates& rates, const AssetFigureWords& words,
+                          const Clock& clock = Clock::system());
+
+// A debit line as a cash item, valued at today's rates.
+AssetItem debitCardItem(const CreditLine& line, const currency::FxRates& rates);
+
+// The items of one category, largest first; equal values keep their order among the items.
+QList<AssetItem> categoryItems(const AssetFigures& figures, const QString& key);
+
+// The category totals of a period ("yyyy-MM" or "yyyy"): the live figures for the current period,
+// else each owner's latest recorded day in it; nothing without a document or a recorded day.
+std::optional<QList<std::pair<QString, double>>> categoryValues(const AssetFigures& figures, const AppData* document,
+                                                                const QString& key, const QString& currentKey);
+
+// The line under a hand-valued asset's name: the first non-empty line of its notes, trimmed of
+// spaces and tabs, else its category's label.
+QString assetNoteLine(const Asset& asset);
+// The line under an open hand-valued card: when it was updated, and that its value is typed.
+QString assetManualNote(const Asset& asset, const Clock& clock = Clock::system());
+
+}  // namespace pennrook::model::assets

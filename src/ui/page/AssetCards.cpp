@@ -1,0 +1,479 @@
+#include "ui/page/AssetCards.h"
+
+#include "ui/Theme.h"
+#include "ui/controls/GlassControls.h"
+
+#include <QtGui/QContextMenuEvent>
+#include <QtGui/QLinearGradient>
+#include <QtGui/QMouseEvent>
+#include <QtGui/QPainter>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QVBoxLayout>
+
+namespace pennrook::features {
+
+using namespace pennrook::ui;
+
+namespace {
+
+namespace assetCardsMetrics {
+constexpr double cornerRadius = 18;
+constexpr double pressedOpacity = 0.86;
+constexpr double hoverWash = 0.05;
+constexpr double quietInk = 0.75;
+// The value card.
+constexpr double valueHeader = 56;
+constexpr double valueSide = 16;
+constexpr double valueBottom = 14;
+constexpr double valueTile = 30;
+constexpr double valueGap = 10;
+constexpr double valueMinSpacer = 8;
+constexpr double valueNameSize = 16;
+constexpr double valueSubtitleSize = 12.5;
+constexpr double valueAmountSize = 16.5;
+constexpr double valueAmountMinScale = 0.7;
+constexpr double valueBadgeSize = 12.5;
+constexpr double valueNameSpacing = 2;
+constexpr double valueAmountSpacing = 3;
+constexpr double valueActionsGap = 10;
+constexpr double valueActionSpacing = 8;
+constexpr double valueAmountShare = 0.62;  // the amount column's most of the header
+constexpr double valueWidth = 340;
+constexpr double textShadowOpacity = 0.55;
+// The darkening over a card picture, top to bottom.
+constexpr std::pair<double, double> pictureShade[] = {{0, 0.66}, {0.34, 0.42}, {0.62, 0.12}, {1, 0.42}};
+// The pill.
+constexpr double pillTextSize = 12.5;
+constexpr double pillSide = 7;
+constexpr double pillHeight = 21;
+constexpr double pillFillOpacity = 0.35;
+// The figures row and note.
+constexpr double statsSpacing = 26;
+constexpr double statsLabelSize = 12.5;
+constexpr double statsValueSize = 15;
+constexpr double statsValueMinScale = 0.75;
+constexpr double statsGap = 1;
+constexpr double noteSize = 12.5;
+// The pick card.
+constexpr double pickHeader = 96;
+constexpr double pickSide = 14;
+constexpr double pickBottom = 14;
+constexpr double pickTile = 28;
+constexpr double pickGap = 10;
+constexpr double pickNameSize = 15;
+constexpr double pickSubtitleSize = 12.5;
+constexpr double pickAmountSize = 15;
+constexpr double pickBadgeSize = 12.5;
+constexpr double pickLineSpacing = 1;
+constexpr double pickWidth = 300;
+// The pick rows.
+constexpr double rowsSize = 13;
+constexpr double rowsSpacing = 4;
+constexpr double rowsNameInk = 0.82;
+constexpr double rowsMinSpacer = 8;
+}  // namespace assetCardsMetrics
+
+QColor quietWhite() { return withOpacity(Qt::white, assetCardsMetrics::quietInk); }
+
+// A rectangle laid out from the left, placed from the right in right-to-left pages.
+QRectF assetCardsPlaced(const QRectF& r, double width, bool rtl)
+{
+    return rtl ? QRectF(width - r.right(), r.top(), r.width(), r.height()) : r;
+}
+
+QString assetCardsIsolated(const QString& text) { return QChar(0x2066) + text + QChar(0x2069); }
+
+}  // namespace
+
+// ---- Pill, figures, note -------------------------------------------------------------------------
+
+AssetGainPill::AssetGainPill(const QString& text, bool up, QWidget* parent) : QWidget(parent), m_text(text), m_up(up)
+{
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setAccessibleName(text);
+}
+
+QSizeF AssetGainPill::sizeFor(const QString& text)
+{
+    using namespace assetCardsMetrics;
+    const QFont font = kitFont(pillTextSize, FontWeight::semibold);
+    return {paint::textWidth(font, assetCardsIsolated(text)) + 2 * pillSide, scaledSize(pillHeight)};
+}
+
+QSize AssetGainPill::sizeHint() const
+{
+    const QSizeF s = sizeFor(m_text);
+    return {ceilInt(s.width()), ceilInt(s.height())};
+}
+
+void AssetGainPill::paintPill(QPainter& painter, const QRectF& rect, const QString& text, bool up)
+{
+    using namespace assetCardsMetrics;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    paint::fillPath(painter, paint::capsule(rect), withOpacity(Qt::black, pillFillOpacity));
+    const QColor ink = colorFromHex(up ? QStringLiteral("#7CF27C") : QStringLiteral("#FF9D9D"));
+    paint::drawTextLine(painter, rect.adjusted(pillSide, 0, -pillSide, 0), assetCardsIsolated(text),
+                        kitFont(pillTextSize, FontWeight::semibold), ink, Qt::AlignCenter);
+    painter.restore();
+}
+
+void AssetGainPill::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    paintPill(painter, QRectF(rect()), m_text, m_up);
+}
+
+AssetCardStats::AssetCardStats(QList<Item> items, QWidget* parent) : QWidget(parent), m_items(std::move(items))
+{
+    QStringList spoken;
+    for (const Item& i : m_items) spoken.append(i.first + QStringLiteral(": ") + i.second);
+    setAccessibleName(spoken.join(QStringLiteral(", ")));
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+}
+
+QSize AssetCardStats::sizeHint() const
+{
+    using namespace assetCardsMetrics;
+    const QFont label = kitFont(statsLabelSize);
+    const QFont value = kitFont(statsValueSize, FontWeight::semibold);
+    double w = 0;
+    for (qsizetype i = 0; i < m_items.size(); ++i)
+        w += (i ? statsSpacing : 0)
+             + std::max(paint::textWidth(label, m_items[i].first), paint::textWidth(value, m_items[i].second));
+    return {ceilInt(w), ceilInt(paint::lineHeight(label) + statsGap + paint::lineHeight(value))};
+}
+
+QSize AssetCardStats::minimumSizeHint() const { return {0, sizeHint().height()}; }
+
+void AssetCardStats::paintEvent(QPaintEvent*)
+{
+    using namespace assetCardsMetrics;
+    QPainter painter(this);
+    const QFont label = kitFont(statsLabelSize);
+    const QFont value = kitFont(statsValueSize, FontWeight::semibold);
+    const double labelHeight = paint::lineHeight(label);
+    const bool rtl = layoutDirection() == Qt::RightToLeft;
+    double x = 0;
+    for (const Item& item : m_items) {
+        if (x >= width()) break;
+        const double natural = std::max(paint::textWidth(label, item.first), paint::textWidth(value, item.second));
+        const double w = std::min(natural, width() - x);
+        paint::drawTextLine(painter, assetCardsPlaced(QRectF(x, 0, w, labelHeight), width(), rtl), item.first, label,
+                            quietWhite(), Qt::AlignLeading | Qt::AlignVCenter);
+        paint::drawTextLine(painter,
+                            assetCardsPlaced(QRectF(x, labelHeight + statsGap, w, paint::lineHeight(value)), width(), rtl),
+                            item.second, value, Qt::white, Qt::AlignLeading | Qt::AlignVCenter, statsValueMinScale);
+        x += natural + statsSpacing;
+    }
+}
+
+AssetCardNote::AssetCardNote(const QString& text, QWidget* parent) : QWidget(parent), m_text(text)
+{
+    setAccessibleName(text);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+}
+
+QSize AssetCardNote::sizeHint() const
+{
+    const QFont font = kitFont(assetCardsMetrics::noteSize);
+    return {ceilInt(paint::textWidth(font, m_text)), ceilInt(paint::lineHeight(font))};
+}
+
+QSize AssetCardNote::minimumSizeHint() const { return {0, sizeHint().height()}; }
+
+void AssetCardNote::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    paint::drawTextLine(painter, QRectF(rect()), m_text, kitFont(assetCardsMetrics::noteSize), quietWhite(),
+                        Qt::AlignLeading | Qt::AlignVCenter);
+}
+
+// ---- Shared card behaviour -----------------------------------------------------------------------
+
+AssetCardBase::AssetCardBase(QWidget* parent) : QWidget(parent)
+{
+    followTheme(this);
+    setAttribute(Qt::WA_Hover);
+    setCursor(Qt::PointingHandCursor);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+}
+
+bool AssetCardBase::insideCard(const QPoint& pos) const
+{
+    return paint::continuousRect(QRectF(rect()), assetCardsMetrics::cornerRadius).contains(QPointF(pos));
+}
+
+void AssetCardBase::enterEvent(QEnterEvent*)
+{
+    m_hovering = true;
+    update();
+}
+
+void AssetCardBase::leaveEvent(QEvent*)
+{
+    m_hovering = false;
+    m_pressed = false;
+    update();
+}
+
+void AssetCardBase::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton || !insideCard(event->position().toPoint())) {
+        event->ignore();
+        return;
+    }
+    m_pressed = true;
+    update();
+}
+
+void AssetCardBase::mouseReleaseEvent(QMouseEvent* event)
+{
+    const bool was = m_pressed;
+    m_pressed = false;
+    update();
+    if (was && event->button() == Qt::LeftButton && insideCard(event->position().toPoint())) Q_EMIT clicked();
+}
+
+void AssetCardBase::contextMenuEvent(QContextMenuEvent* event)
+{
+    if (!insideCard(event->pos())) return;
+    Q_EMIT menuRequested(event->globalPos());
+}
+
+void AssetCardBase::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    if (m_pressed) painter.setOpacity(assetCardsMetrics::pressedOpacity);
+    paintCard(painter, PaintContext::current(this));
+    if (m_hovering)
+        paint::fillPath(painter, paint::continuousRect(QRectF(rect()), assetCardsMetrics::cornerRadius),
+                        withOpacity(Qt::white, assetCardsMetrics::hoverWash));
+}
+
+// ---- Value card ----------------------------------------------------------------------------------
+
+AssetValueCard::AssetValueCard(Fields fields, QWidget* details, QWidget* parent)
+    : AssetCardBase(parent), m_fields(std::move(fields)), m_details(details)
+{
+    using namespace assetCardsMetrics;
+    setObjectName(QStringLiteral("assetValueCard"));
+    setAccessibleName(m_fields.name);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(int(valueSide), int(valueHeader), int(valueSide), m_fields.showsDetails ? int(valueBottom) : 0);
+    column->setSpacing(0);
+    column->addStretch(1);
+    if (m_details) {
+        m_details->setParent(this);
+        column->addWidget(m_details);
+        m_details->setVisible(m_fields.showsDetails);
+    }
+    if (m_fields.showsDetails && (m_fields.primary || m_fields.secondary)) {
+        auto* actions = new QHBoxLayout;
+        actions->setSpacing(int(valueActionSpacing));
+        const auto add = [&](const AssetCardAction& action, PNCapsuleButtonStyle::Kind kind, const char* name) {
+            auto* button = new PNCapsuleButton(action.title, PNCapsuleButtonStyle{kind, true, false}, this);
+            button->setObjectName(QString::fromLatin1(name));
+            connect(button, &QAbstractButton::clicked, this, [perform = action.perform] {
+                if (perform) perform();
+            });
+            actions->addWidget(button);
+        };
+        if (m_fields.primary) add(*m_fields.primary, PNCapsuleButtonStyle::Kind::onCard, "cardPrimaryAction");
+        if (m_fields.secondary) add(*m_fields.secondary, PNCapsuleButtonStyle::Kind::onCardDim, "cardSecondaryAction");
+        actions->addStretch(1);
+        column->addSpacing(int(valueActionsGap));
+        column->addLayout(actions);
+    }
+}
+
+bool AssetValueCard::hasPicture() const
+{
+    return m_fields.face.wallet && m_fields.face.wallet->imageUrl && !m_fields.face.wallet->imageUrl->isEmpty();
+}
+
+QSize AssetValueCard::sizeHint() const
+{
+    const QSize inner = layout() ? layout()->sizeHint() : QSize();
+    return {int(assetCardsMetrics::valueWidth), std::max(int(assetCardsMetrics::valueHeader), inner.height())};
+}
+
+QSize AssetValueCard::minimumSizeHint() const { return {0, int(assetCardsMetrics::valueHeader)}; }
+
+void AssetValueCard::paintCard(QPainter& painter, const PaintContext& ctx)
+{
+    using namespace assetCardsMetrics;
+    const QRectF box(rect());
+    const QPainterPath shape = paint::continuousRect(box, cornerRadius);
+    if (m_fields.face.wallet) {
+        painter.save();
+        painter.setClipPath(shape, Qt::IntersectClip);
+        if (m_fields.face.walletPainter) m_fields.face.walletPainter(painter, box, *m_fields.face.wallet, ctx);
+        else paint::fillPath(painter, shape, colorFromHex(QStringLiteral("#3A3A38")));
+        if (hasPicture()) {
+            QLinearGradient shade(box.topLeft(), box.bottomLeft());
+            for (const auto& [at, opacity] : pictureShade) shade.setColorAt(at, withOpacity(Qt::black, opacity));
+            painter.fillPath(shape, shade);
+        }
+        painter.restore();
+    } else {
+        AssetCardFace::paintFace(painter, box, colorFromHex(m_fields.face.hex), m_fields.face.mark, cornerRadius);
+    }
+
+    // Header: tile, name and subtitle, then the amount column that keeps its width.
+    const bool rtl = ctx.rightToLeft();
+    const double w = box.width();
+    const double mid = valueHeader / 2;
+    double left = valueSide;
+    const double right = w - valueSide;
+    const bool shadow = hasPicture();
+    const auto text = [&](const QRectF& r, const QString& s, const QFont& f, const QColor& c, Qt::Alignment a, double minScale) {
+        const QRectF placed = assetCardsPlaced(r, w, rtl);
+        if (shadow)
+            paint::drawTextLine(painter, placed.translated(0, 1), s, f, withOpacity(Qt::black, textShadowOpacity), a, minScale);
+        paint::drawTextLine(painter, placed, s, f, c, a, minScale);
+    };
+    if (!m_fields.tile.isEmpty()) {
+        const double side = valueTile;
+        AssetFaceTile::paintTile(painter, assetCardsPlaced(QRectF(left, mid - side / 2, side, side), w, rtl), m_fields.tile);
+        left += side + valueGap;
+    }
+
+    const QFont amountFont = kitFont(valueAmountSize, FontWeight::semibold);
+    const QFont badgeFont = kitFont(valueBadgeSize, FontWeight::medium);
+    QSizeF under;
+    if (m_fields.change) under = AssetGainPill::sizeFor(m_fields.change->text);
+    else if (m_fields.badge) under = {paint::textWidth(badgeFont, *m_fields.badge), paint::lineHeight(badgeFont)};
+    const double amountHeight = paint::lineHeight(amountFont);
+    const double column = std::min(std::max(paint::textWidth(amountFont, m_fields.amount), under.width()),
+                                   std::max(0.0, (right - left) * valueAmountShare));
+    const double columnHeight = amountHeight + (under.isEmpty() ? 0 : valueAmountSpacing + under.height());
+    double y = mid - columnHeight / 2;
+    const QRectF amountBox(right - column, y, column, amountHeight);
+    text(amountBox, m_fields.amount, amountFont, Qt::white, Qt::AlignTrailing | Qt::AlignVCenter, valueAmountMinScale);
+    y += amountHeight + valueAmountSpacing;
+    if (m_fields.change) {
+        const double pw = std::min(under.width(), column);
+        AssetGainPill::paintPill(painter, assetCardsPlaced(QRectF(right - pw, y, pw, under.height()), w, rtl),
+                                 m_fields.change->text, m_fields.change->up);
+    } else if (m_fields.badge) {
+        text(QRectF(right - column, y, column, under.height()), *m_fields.badge, badgeFont, quietWhite(),
+             Qt::AlignTrailing | Qt::AlignVCenter, 1.0);
+    }
+
+    const QFont nameFont = kitFont(valueNameSize, FontWeight::semibold);
+    const QFont subtitleFont = kitFont(valueSubtitleSize);
+    const double nameWidth = std::max(0.0, right - column - valueMinSpacer - left);
+    const double nameHeight = paint::lineHeight(nameFont);
+    const double subtitleHeight = paint::lineHeight(subtitleFont);
+    const double top = mid - (nameHeight + valueNameSpacing + subtitleHeight) / 2;
+    text(QRectF(left, top, nameWidth, nameHeight), m_fields.name, nameFont, Qt::white, Qt::AlignLeading | Qt::AlignVCenter, 1.0);
+    text(QRectF(left, top + nameHeight + valueNameSpacing, nameWidth, subtitleHeight), m_fields.subtitle, subtitleFont,
+         quietWhite(), Qt::AlignLeading | Qt::AlignVCenter, 1.0);
+}
+
+// ---- Pick card -----------------------------------------------------------------------------------
+
+AssetPickCard::AssetPickCard(Fields fields, QWidget* footer, QWidget* parent)
+    : AssetCardBase(parent), m_fields(std::move(fields)), m_footer(footer)
+{
+    using namespace assetCardsMetrics;
+    setObjectName(QStringLiteral("assetPickCard"));
+    setAccessibleName(m_fields.name);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(int(pickSide), int(pickHeader), int(pickSide), m_fields.isWhole ? int(pickBottom) : 0);
+    column->setSpacing(0);
+    column->addStretch(1);
+    if (m_footer) {
+        m_footer->setParent(this);
+        column->addWidget(m_footer);
+        m_footer->setVisible(m_fields.isWhole);
+    }
+}
+
+QSize AssetPickCard::sizeHint() const
+{
+    const QSize inner = layout() ? layout()->sizeHint() : QSize();
+    return {int(assetCardsMetrics::pickWidth), std::max(int(assetCardsMetrics::pickHeader), inner.height())};
+}
+
+QSize AssetPickCard::minimumSizeHint() const { return {0, int(assetCardsMetrics::pickHeader)}; }
+
+void AssetPickCard::paintCard(QPainter& painter, const PaintContext& ctx)
+{
+    using namespace assetCardsMetrics;
+    const QRectF box(rect());
+    AssetCardFace::paintFace(painter, box, colorFromHex(m_fields.hex), m_fields.mark, cornerRadius);
+
+    const bool rtl = ctx.rightToLeft();
+    const double w = box.width();
+    const double mid = pickHeader / 2;
+    double left = pickSide;
+    const double right = w - pickSide;
+    AssetFaceTile::paintTile(painter, assetCardsPlaced(QRectF(left, mid - pickTile / 2, pickTile, pickTile), w, rtl),
+                             AssetTileContent{m_fields.systemImage, m_fields.sign, {}});
+    left += pickTile + pickGap;
+
+    const QFont amountFont = kitFont(pickAmountSize, FontWeight::semibold);
+    const QFont badgeFont = kitFont(pickBadgeSize, FontWeight::medium);
+    const double column = std::min(std::max(paint::textWidth(amountFont, m_fields.amount), paint::textWidth(badgeFont, m_fields.badge)),
+                                   std::max(0.0, (right - left) * valueAmountShare));
+    const double amountHeight = paint::lineHeight(amountFont);
+    const double badgeHeight = paint::lineHeight(badgeFont);
+    double y = mid - (amountHeight + pickLineSpacing + badgeHeight) / 2;
+    paint::drawTextLine(painter, assetCardsPlaced(QRectF(right - column, y, column, amountHeight), w, rtl), m_fields.amount,
+                        amountFont, Qt::white, Qt::AlignTrailing | Qt::AlignVCenter, valueAmountMinScale);
+    y += amountHeight + pickLineSpacing;
+    paint::drawTextLine(painter, assetCardsPlaced(QRectF(right - column, y, column, badgeHeight), w, rtl), m_fields.badge,
+                        badgeFont, quietWhite(), Qt::AlignTrailing | Qt::AlignVCenter);
+
+    const QFont nameFont = kitFont(pickNameSize, FontWeight::semibold);
+    const QFont subtitleFont = kitFont(pickSubtitleSize);
+    const double nameWidth = std::max(0.0, right - column - valueMinSpacer - left);
+    const double nameHeight = paint::lineHeight(nameFont);
+    const double subtitleHeight = paint::lineHeight(subtitleFont);
+    const double top = mid - (nameHeight + pickLineSpacing + subtitleHeight) / 2;
+    paint::drawTextLine(painter, assetCardsPlaced(QRectF(left, top, nameWidth, nameHeight), w, rtl), m_fields.name, nameFont,
+                        Qt::white, Qt::AlignLeading | Qt::AlignVCenter);
+    paint::drawTextLine(painter,
+                        assetCardsPlaced(QRectF(left, top + nameHeight + pickLineSpacing, nameWidth, subtitleHeight), w, rtl),
+                        m_fields.subtitle, subtitleFont, quietWhite(), Qt::AlignLeading | Qt::AlignVCenter);
+}
+
+// ---- Pick rows -----------------------------------------------------------------------------------
+
+AssetPickRows::AssetPickRows(QList<Row> rows, QWidget* parent) : QWidget(parent), m_rows(std::move(rows))
+{
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+}
+
+QSize AssetPickRows::sizeHint() const
+{
+    using namespace assetCardsMetrics;
+    if (m_rows.isEmpty()) return {0, 0};
+    const double line = paint::lineHeight(kitFont(rowsSize));
+    return {0, ceilInt(m_rows.size() * line + (m_rows.size() - 1) * rowsSpacing)};
+}
+
+void AssetPickRows::paintEvent(QPaintEvent*)
+{
+    using namespace assetCardsMetrics;
+    QPainter painter(this);
+    const QFont nameFont = kitFont(rowsSize);
+    const QFont valueFont = kitFont(rowsSize, FontWeight::semibold);
+    const double line = paint::lineHeight(nameFont);
+    const bool rtl = layoutDirection() == Qt::RightToLeft;
+    const double w = width();
+    double y = 0;
+    for (const Row& row : m_rows) {
+        const double valueWidth = std::min(paint::textWidth(valueFont, row.second), w);
+        paint::drawTextLine(painter, assetCardsPlaced(QRectF(w - valueWidth, y, valueWidth, line), w, rtl), row.second, valueFont,
+                            Qt::white, Qt::AlignTrailing | Qt::AlignVCenter);
+        paint::drawTextLine(painter, assetCardsPlaced(QRectF(0, y, std::max(0.0, w - valueWidth - rowsMinSpacer), line), w, rtl),
+                            row.first, nameFont, withOpacity(Qt::white, rowsNameInk), Qt::AlignLeading | Qt::AlignVCenter);
+        y += line + rowsSpacing;
+    }
+}
+
+}  // namespace pennrook::features
