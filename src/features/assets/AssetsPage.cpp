@@ -10,6 +10,7 @@
 #include "locale/AssetPhrases.h"
 #include "locale/Localize.h"
 #include "model/assets/AssetTexts.h"
+#include "model/assets/LotReplay.h"
 #include "model/categories/CategoryLabels.h"
 #include "model/categories/CategoryStyle.h"
 #include "model/currency/CurrencyHoldings.h"
@@ -488,14 +489,15 @@ void AssetsPage::rebuildMain(const QString& key)
                 f.tile.systemImage = assetsKindSymbol(asset.instrument->kind);
                 f.tile.ticker = assetsTicker(*asset.instrument);
                 f.subtitle = item.detail;
-                // The cost of lots counts once the lot replay is at hand to the page; until then the
-                // change is the day's move of the quote.
-                if (const auto change = model::assets::assetCardChange(asset, model::assets::quoteForAsset(asset, quotes), 0))
+                // The gain over what the held units cost; a holding without lots shows the quote's
+                // day move.
+                const double lotCost = model::AssetPricing::holdingSummary(asset).cost;
+                if (const auto change = model::assets::assetCardChange(asset, model::assets::quoteForAsset(asset, quotes), lotCost))
                     f.change = AssetValueCard::Change{change->text, change->up};
                 f.primary = AssetCardAction{localize(u"bills.viewDetails"),
                                             [this, id = asset.id] { m_model.setSheet(app::SheetRoute::asset(id)); }};
                 QList<AssetCardStats::Item> stats;
-                for (const auto& s : model::assets::assetCardStats(asset, 0, words, clock, money)) stats.append({s.label, s.value});
+                for (const auto& s : model::assets::assetCardStats(asset, lotCost, words, clock, money)) stats.append({s.label, s.value});
                 details = new AssetCardStats(stats);
             } else {
                 f.subtitle = model::assets::assetNoteLine(asset);

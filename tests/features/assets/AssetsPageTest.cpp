@@ -157,6 +157,36 @@ TEST_F(AssetsViews, CategoriesAndCardsFollowTheSelection)
     EXPECT_EQ(page.selectedCategory(), QStringLiteral("property"));
 }
 
+TEST_F(AssetsViews, AHoldingWithLotsShowsItsGainOverWhatItsUnitsCost)
+{
+    // Ten units bought at 750,000 for 7,500,000 are now worth 9,000,000: up 20%, and the details
+    // name the cost and the unrealised gain rather than the quote's day move.
+    Asset bbca = followed("BBCA", 9'000'000);
+    model::AssetLot lot;
+    lot.id = QStringLiteral("lot-1");
+    lot.date = QStringLiteral("2025-01-15");
+    lot.units = 10;
+    lot.price = 750'000;
+    bbca.lots = QList<model::AssetLot>{lot};
+    install(AppData::empty().withAssets({bbca}));
+    AssetsPage page(*model, store());
+    page.resize(1100, 900);
+    page.show();
+    QCoreApplication::processEvents();
+
+    const auto cards = page.assetCards();
+    ASSERT_EQ(cards.size(), 1);
+    ASSERT_TRUE(cards[0]->fields().change);
+    EXPECT_TRUE(cards[0]->fields().change->up);
+    EXPECT_EQ(cards[0]->fields().change->text,
+              model::assets::assetCardChange(bbca, std::nullopt, 7'500'000)->text);
+    auto* stats = cards[0]->findChild<features::AssetCardStats*>();
+    ASSERT_TRUE(stats);
+    QStringList labels;
+    for (const auto& item : stats->items()) labels.append(item.first);
+    EXPECT_TRUE(labels.contains(locale::localize(u"price.cost"))) << labels.join(u", ").toStdString();
+}
+
 TEST_F(AssetsViews, WalletCardOpensItsCardPageAndCurrenciesCardNeedsTwoCurrencies)
 {
     ScopedRates rates(testlite::rates({{"USD", 16'000}}));
