@@ -1,5 +1,7 @@
 #include "app/PriceEffects.h"
 
+#include "app/SecureCardDetailsStore.h"
+
 #include "locale/LanguageStore.h"
 #include "model/assets/AssetChanges.h"
 #include "model/assets/PlainAssetTransfers.h"
@@ -9,15 +11,24 @@
 
 namespace pennrook::app {
 
-void usePriceService(OutsideEffects& effects, store::PriceService& prices)
+void usePriceService(OutsideEffects& effects, std::function<store::PriceService&()> prices)
 {
-    store::PriceService* service = &prices;
-    effects.refreshQuotes = [service](QList<QString> symbols) { return service->refresh(std::move(symbols)); };
-    effects.changedValuations = [service](const QList<model::Asset>& assets) {
-        return model::AssetPricing::changedValuations(assets, service->quotes(), service->today());
+    effects.refreshQuotes = [prices](QList<QString> symbols) { return prices().refresh(std::move(symbols)); };
+    effects.changedValuations = [prices](const QList<model::Asset>& assets) {
+        store::PriceService& service = prices();
+        return model::AssetPricing::changedValuations(assets, service.quotes(), service.today());
     };
-    effects.pendingUpdates = [service](const QList<model::Asset>& assets) { return service->pendingUpdates(assets); };
-    effects.appliesPricesDirectly = [service] { return service->mode() == store::PriceService::Mode::direct; };
+    effects.pendingUpdates = [prices](const QList<model::Asset>& assets) { return prices().pendingUpdates(assets); };
+    effects.appliesPricesDirectly = [prices] { return prices().mode() == store::PriceService::Mode::direct; };
+}
+
+void useDesktopEffects(OutsideEffects& effects, SecureCardDetailsStore& cardDetails,
+                       std::function<store::PriceService&()> prices)
+{
+    effects.deleteSecureCardDetails = [details = &cardDetails](const QString& cardId, const QString& accountKey) {
+        details->remove(cardId, accountKey);
+    };
+    usePriceService(effects, std::move(prices));
 }
 
 void useAssetValuation(std::function<store::PriceService&()> prices)

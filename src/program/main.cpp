@@ -114,6 +114,12 @@ struct Application {
 
     explicit Application(std::unique_ptr<store::EarlyCacheRead> earlyCacheRead)
     {
+        // Deleted cards take their keyring details along; rates and prices come from the price
+        // service, made on first use.
+        app::OutsideEffects effects = model.outsideEffects();
+        app::useDesktopEffects(effects, app::SecureCardDetailsStore::shared(),
+                               []() -> store::PriceService& { return store::PriceService::shared(); });
+        model.setOutsideEffects(std::move(effects));
         // Before the window, whose appearance starts the session check that binds the account.
         model.takeEarlyCacheRead(std::move(earlyCacheRead));
         // Before any window: the lock decides what the windows show from the start.

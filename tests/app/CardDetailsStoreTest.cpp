@@ -1,7 +1,9 @@
 #include "app/SecureCardDetailsStore.h"
+#include "app/PriceEffects.h"
 #include "app/AppLock.h"
 #include "app/SecureCardPasteboard.h"
 #include "platform/AccountGeneration.h"
+#include "store/prices/PriceService.h"
 #include "support/FakePolkitAuthority.h"
 #include "support/PrivateBus.h"
 #include "support/PrivateSecretService.h"
@@ -162,6 +164,22 @@ TEST_F(CardDetailsStoreTest, ADeletedCardTakesItsItemOfThatAccountOnly)
     store.remove(QStringLiteral("c1"), kAlice);
     EXPECT_FALSE(item(kAlice, QStringLiteral("c1")));
     EXPECT_TRUE(item(kBob, QStringLiteral("c1")));
+}
+
+TEST_F(CardDetailsStoreTest, TheRunningAppsDeletedCardTakesItsDetailsOutOfTheKeyring)
+{
+    ASSERT_TRUE(save(visa(), QStringLiteral("c1")));
+    ASSERT_TRUE(save(visa(), QStringLiteral("c2")));
+    pennrook::app::OutsideEffects effects = pennrook::app::OutsideEffects::none();
+    bool pricesAsked = false;
+    pennrook::app::useDesktopEffects(effects, store, [&pricesAsked]() -> pennrook::store::PriceService& {
+        pricesAsked = true;
+        return pennrook::store::PriceService::shared();
+    });
+    effects.deleteSecureCardDetails(QStringLiteral("c1"), kAlice);
+    EXPECT_FALSE(item(kAlice, QStringLiteral("c1")));
+    EXPECT_TRUE(item(kAlice, QStringLiteral("c2")));
+    EXPECT_FALSE(pricesAsked);  // the price service is made on first use, not at start
 }
 
 }  // namespace cardDetailsStoreTest

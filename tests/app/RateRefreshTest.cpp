@@ -166,7 +166,7 @@ TEST_F(RateRefreshTest, TheRunnerRefreshesWhenAnotherStoreIsBound)
 TEST_F(RateRefreshTest, ThePriceServiceServesTheDocumentOperations)
 {
     pennrook::app::OutsideEffects effects = pennrook::app::OutsideEffects::none();
-    pennrook::app::usePriceService(effects, *prices);
+    pennrook::app::usePriceService(effects, [this]() -> pennrook::store::PriceService& { return *prices; });
     pennrook::model::Asset bca;
     bca.id = QStringLiteral("bca");
     pennrook::model::AssetInstrument instrument;
