@@ -45,6 +45,8 @@ Draft draftFor(const std::optional<Goal>& goal, const currency::MoneyDisplay& mo
     if (!goal) return d;
     d.name = goal->name;
     d.targetText = amountText(goal->targetAmount, money);
+    d.seededTarget = goal->targetAmount;
+    d.seededTargetText = d.targetText;
     if (goal->currentAmount) d.currentText = amountText(*goal->currentAmount, money);
     switch (goal->source.kind) {
     case GoalSource::Kind::asset:
@@ -68,12 +70,18 @@ QList<CreditLine> debitCards(const QList<CreditLine>& lines)
     return out;
 }
 
+std::optional<double> target(const Draft& draft, const currency::MoneyDisplay& money)
+{
+    if (draft.seededTarget && draft.targetText == draft.seededTargetText) return draft.seededTarget;
+    return readAmount(draft.targetText, money);
+}
+
 bool canSave(const Draft& draft, const QList<Asset>& assets, const QList<CreditLine>& debitCards,
              const currency::MoneyDisplay& money)
 {
     if (trimmedName(draft.name).isEmpty()) return false;
-    const std::optional<double> target = readAmount(draft.targetText, money);
-    if (!target || !(*target > 0)) return false;
+    const std::optional<double> chosen = target(draft, money);
+    if (!chosen || !(*chosen > 0)) return false;
     switch (draft.source) {
     case Source::asset:
         return draft.assetId && std::any_of(assets.cbegin(), assets.cend(), [&](const Asset& a) { return a.id == *draft.assetId; });
@@ -88,7 +96,11 @@ bool canSave(const Draft& draft, const QList<Asset>& assets, const QList<CreditL
 std::optional<Goal> record(const Draft& draft, const std::optional<Goal>& editing, const GoalMoment& moment,
                            const currency::MoneyDisplay& money, const GoalIdMaker& newId)
 {
-    const std::optional<double> typedTarget = readAmount(draft.targetText, money);
+    // A target left as it was seeded is kept exactly: converting it to the display currency and
+    // back could move it, or not read at all.
+    const bool untouched = editing && draft.targetText == amountText(editing->targetAmount, money);
+    const std::optional<double> typedTarget = untouched ? std::optional(editing->targetAmount)
+                                                        : readAmount(draft.targetText, money);
     if (!typedTarget) return std::nullopt;
     GoalSource source = GoalSource::manual();
     if (draft.source == Source::asset) {
@@ -102,10 +114,7 @@ std::optional<Goal> record(const Draft& draft, const std::optional<Goal>& editin
     Goal goal;
     goal.id = editing ? editing->id : newId();
     goal.name = trimmedName(draft.name);
-    // A target left as it was seeded is kept exactly: converting it to the display currency and
-    // back could move it.
-    goal.targetAmount = editing && draft.targetText == amountText(editing->targetAmount, money) ? editing->targetAmount
-                                                                                                : *typedTarget;
+    goal.targetAmount = *typedTarget;
     goal.source = source;
     goal.createdAt = editing ? editing->createdAt : moment.now;
     const bool manual = source.kind == GoalSource::Kind::manual;

@@ -28,6 +28,10 @@ struct Draft {
     QString currentText;
     std::optional<QString> assetId;
     std::optional<QString> lineId;
+    // An edited goal's target and the text it was seeded as: while the text is unchanged the
+    // stored target stands, whether or not the text reads back (a rupiah target with cents).
+    std::optional<double> seededTarget;
+    QString seededTargetText;
     bool operator==(const Draft&) const = default;
 };
 
@@ -44,6 +48,10 @@ Draft draftFor(const std::optional<Goal>& goal, const currency::MoneyDisplay& mo
 
 // The debit cards a goal can follow, in document order.
 QList<CreditLine> debitCards(const QList<CreditLine>& lines);
+
+// The target the draft stands for: the stored one while its seeded text is untouched, else the
+// typed one.
+std::optional<double> target(const Draft& draft, const currency::MoneyDisplay& money);
 
 // A name, a positive target, and the chosen asset or card still there when the goal follows one.
 bool canSave(const Draft& draft, const QList<Asset>& assets, const QList<CreditLine>& debitCards,

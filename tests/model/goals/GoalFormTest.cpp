@@ -102,6 +102,15 @@ TEST(GoalForm, AnUntouchedTargetIsKeptExactlyWhateverTheDisplayCurrency)
 
     d.targetText = QStringLiteral("1,000");
     EXPECT_NEAR(Form::record(d, g, kMoment, usd, countingIds())->targetAmount, 16'321'700, 0.01);
+
+    // Rupiah are typed whole: a stored target with cents is seeded as a text that does not read
+    // back, and still stands while untouched.
+    d = Form::draftFor(g, kIdr);
+    ASSERT_FALSE(Form::readAmount(d.targetText, kIdr));
+    EXPECT_TRUE(Form::canSave(d, {}, {}, kIdr));
+    EXPECT_EQ(Form::record(d, g, kMoment, kIdr, countingIds())->targetAmount, g.targetAmount);
+    d.targetText = QStringLiteral("1,234,567.5");
+    EXPECT_FALSE(Form::canSave(d, {}, {}, kIdr));
 }
 
 TEST(GoalForm, NewGoalsByTheirSource)
