@@ -91,6 +91,8 @@ GoalCardContent goalCardContent(const model::Goal& goal, const model::AppData& d
 GoalCard::GoalCard(QWidget* parent) : KitButton(parent)
 {
     setObjectName(QStringLiteral("goalCard"));
+    // The labels inside take their ink from the window's roles, not a button's text role.
+    setBackgroundRole(QPalette::Window);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     setContextMenuPolicy(Qt::CustomContextMenu);
     auto* column = new QVBoxLayout(this);

@@ -136,9 +136,7 @@ GoalsFixture& goalsFixture(int goals)
 QWidget* goalsPage(int goals)
 {
     GoalsFixture& f = goalsFixture(goals);
-    auto* p = new features::goals::GoalsPage(f.model, f.store);
-    p->setMinimumHeight(900);
-    return p;
+    return new features::goals::GoalsPage(f.model, f.store);
 }
 
 std::optional<Goal> goalsStored(GoalsFixture& f, const char* id)
