@@ -136,7 +136,9 @@ GoalsFixture& goalsFixture(int goals)
 QWidget* goalsPage(int goals)
 {
     GoalsFixture& f = goalsFixture(goals);
-    return new features::goals::GoalsPage(f.model, f.store);
+    auto* p = new features::goals::GoalsPage(f.model, f.store);
+    p->setMinimumHeight(1000);
+    return p;
 }
 
 std::optional<Goal> goalsStored(GoalsFixture& f, const char* id)
@@ -148,7 +150,7 @@ std::optional<Goal> goalsStored(GoalsFixture& f, const char* id)
 
 void addGoalsShots(Registry& registry)
 {
-    const QSize size(1320, 960);
+    const QSize size(1320, 1060);
     const QString area = QStringLiteral("goals");
     const QString page = QStringLiteral("page");
     registry.addScreen(area, page, QStringLiteral("empty"), size, [] { return goalsPage(0); });
