@@ -224,6 +224,9 @@ public:
     QCoro::Task<bool> deleteBill(model::Bill bill) override;
     QCoro::Task<bool> deleteAsset(model::Asset asset) override;
     QCoro::Task<bool> deleteGoal(model::Goal goal) override;
+    QCoro::Task<bool> saveGoal(model::Goal goal) override;
+    QCoro::Task<bool> recordGoalMoney(model::GoalMoney money) override;
+    QCoro::Task<bool> deleteGoalEntry(QString goalId, QString entryId) override;
     QCoro::Task<bool> deleteMortgage(model::Mortgage mortgage) override;
     QCoro::Task<bool> saveMortgage(model::Mortgage mortgage) override;
     QCoro::Task<bool> deleteInstallment(model::Installment installment) override;

@@ -3,6 +3,7 @@
 #include "app/AppModel.h"
 
 #include "model/bills/BillPayments.h"
+#include "model/goals/GoalChanges.h"
 #include "model/RecordDeletions.h"
 #include "model/rewards/RewardRedemptions.h"
 #include "model/cards/StatementPayments.h"
@@ -13,6 +14,8 @@
 #include "locale/Localize.h"
 
 #include "currency/FxContext.h"
+
+#include <QtCore/QUuid>
 
 namespace pennrook::app {
 
@@ -121,6 +124,35 @@ QCoro::Task<bool> AppModel::deleteAsset(model::Asset asset)
 QCoro::Task<bool> AppModel::deleteGoal(model::Goal goal)
 {
     Change change = [id = goal.id](const model::AppData& d) { return model::deletingGoal(d, id); };
+    co_return co_await applyChange(std::move(change));
+}
+
+namespace {
+
+QString newGoalRecordId() { return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper(); }
+
+}  // namespace
+
+QCoro::Task<bool> AppModel::saveGoal(model::Goal goal)
+{
+    Change change = [goal](const model::AppData& d) { return model::upsertingGoal(d, goal); };
+    co_return co_await applyChange(std::move(change));
+}
+
+QCoro::Task<bool> AppModel::recordGoalMoney(model::GoalMoney money)
+{
+    // The goal is read as the commit finds it; the moment is the press of Save.
+    const QDateTime now = m_clock.now();
+    const model::GoalMoment moment{model::isoStamp(now), model::dayKey(now, m_clock), m_clock.timeZone()};
+    Change change = [money, moment](const model::AppData& d) {
+        return model::recordingGoalMoney(d, money, moment, newGoalRecordId);
+    };
+    co_return co_await applyChange(std::move(change));
+}
+
+QCoro::Task<bool> AppModel::deleteGoalEntry(QString goalId, QString entryId)
+{
+    Change change = [goalId, entryId](const model::AppData& d) { return model::removingGoalEntry(d, goalId, entryId); };
     co_return co_await applyChange(std::move(change));
 }
 

@@ -7,6 +7,7 @@
 #include "features/cards/CardsArea.h"
 #include "features/categories/CategoriesArea.h"
 #include "features/currency/CurrencyArea.h"
+#include "features/goals/GoalsArea.h"
 #include "features/loans/LoansArea.h"
 #include "features/login/LoginArea.h"
 #include "features/networth/NetWorthArea.h"
@@ -30,6 +31,7 @@ std::span<const Area> areas()
         {"cards", pennrook::areas::cards::registerArea},
         {"categories", pennrook::areas::categories::registerArea},
         {"currency", pennrook::areas::currency::registerArea},
+        {"goals", pennrook::areas::goals::registerArea},
         {"loans", pennrook::areas::loans::registerArea},
         {"login", pennrook::areas::login::registerArea},
         {"networth", pennrook::areas::networth::registerArea},

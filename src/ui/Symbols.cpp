@@ -118,6 +118,7 @@ constexpr SymbolRow kSymbols[] = {
     {"gauge.with.dots.needle.33percent", "outline/gauge"},
     {"gauge.with.dots.needle.67percent", "outline/gauge"},
     {"target", "outline/target"},
+    {"flag", "outline/flag"},
     {"trophy", "outline/trophy"},
     {"tray", "outline/inbox"},
     {"equal", "outline/equal"},

@@ -1,6 +1,7 @@
 #include "AppModelTestSupport.h"
 
 #include "model/bills/BillPayments.h"
+#include "model/goals/GoalChanges.h"
 #include "model/rewards/RewardRedemptions.h"
 
 namespace appModelChangesTest {
@@ -148,6 +149,34 @@ TEST_F(AppModelChanges, ASaveAndItsPushAskTheKeyringNothing)
     }
     EXPECT_FALSE(store().saveError());
     EXPECT_EQ(keyring->calls(), 0);
+}
+
+
+TEST_F(AppModelChanges, GoalMoneyThatNoLongerFitsIsReportedNotAppliedAndChangesNothing)
+{
+    using pennrook::model::GoalEntryKind;
+    pennrook::model::Goal goal;
+    goal.id = QStringLiteral("g1");
+    goal.name = QStringLiteral("Trip");
+    goal.targetAmount = 1000;
+    goal.currentAmount = 300;
+    goal.createdAt = QStringLiteral("2025-02-28T20:00:00Z");
+    ASSERT_TRUE(run(model->saveGoal(goal)));
+    const AppData before = *store().state();
+
+    // The amount fell below what the sheet showed when Save was pressed.
+    EXPECT_FALSE(run(model->recordGoalMoney({QStringLiteral("g1"), GoalEntryKind::take, 300.01, QStringLiteral("2025-03-01"), {}})));
+    EXPECT_FALSE(run(model->recordGoalMoney({QStringLiteral("gone"), GoalEntryKind::add, 1, QStringLiteral("2025-03-01"), {}})));
+    EXPECT_EQ(*store().state(), before);
+
+    ASSERT_TRUE(run(model->recordGoalMoney({QStringLiteral("g1"), GoalEntryKind::take, 300, QStringLiteral("2025-03-01"), {}})));
+    const pennrook::model::Goal& taken = store().state()->goals.first();
+    EXPECT_EQ(taken.currentAmount, 0.0);
+    ASSERT_EQ(taken.history->size(), 2);
+    EXPECT_EQ(taken.history->at(1).createdAt, QStringLiteral("2025-03-01T12:00:00Z"));
+
+    ASSERT_TRUE(run(model->deleteGoalEntry(QStringLiteral("g1"), taken.history->at(1).id)));
+    EXPECT_EQ(store().state()->goals.first().currentAmount, 300.0);
 }
 
 }  // namespace appModelChangesTest

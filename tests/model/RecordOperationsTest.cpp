@@ -1,6 +1,8 @@
 #include "ModelTestSupport.h"
 #include "currency/FxRates.h"
 
+#include <QtCore/QTimeZone>
+
 namespace recordOperationsTest {
 
 using namespace pennrook::model;
@@ -105,7 +107,7 @@ TEST(GoalRecord, StartDayAndMonthIndex)
                           Case{"2024-05-00T00:00:00Z", nullptr}, Case{"20x4-05-05", nullptr}}) {
         Goal g;
         g.createdAt = QString::fromUtf8(c.createdAt);
-        EXPECT_EQ(g.startDay(), c.startDay ? std::optional(QString::fromUtf8(c.startDay)) : std::nullopt) << c.createdAt;
+        EXPECT_EQ(g.startDay(QTimeZone::utc()), c.startDay ? std::optional(QString::fromUtf8(c.startDay)) : std::nullopt) << c.createdAt;
     }
     EXPECT_EQ(goalMonthIndex(QStringLiteral("2025-03")), 2025 * 12 + 2);
     EXPECT_EQ(goalMonthIndex(QStringLiteral("2025-03-31")), 2025 * 12 + 2);
@@ -119,7 +121,7 @@ TEST(GoalRecord, DisplayHistoryAddsTheMissingLine)
     Goal g;
     g.createdAt = QStringLiteral("2024-13-01T00:00:00Z");  // no start day
     g.currentAmount = 500000;
-    auto shown = g.displayHistory(QStringLiteral("2025-03-10"));
+    auto shown = g.displayHistory(QStringLiteral("2025-03-10"), QTimeZone::utc());
     ASSERT_EQ(shown.size(), 1);
     EXPECT_EQ(shown[0].id, QStringLiteral("start"));
     EXPECT_EQ(shown[0].date, QStringLiteral("2025-03-10"));
@@ -127,7 +129,7 @@ TEST(GoalRecord, DisplayHistoryAddsTheMissingLine)
 
     g.history = QList<GoalEntry>{{QStringLiteral("a"), QStringLiteral("2025-01-01"), 300000, GoalEntryKind::start, {}, {}},
                                  {QStringLiteral("b"), QStringLiteral("2025-03-10"), 100000, GoalEntryKind::add, {}, {}}};
-    shown = g.displayHistory(QStringLiteral("2025-03-10"));
+    shown = g.displayHistory(QStringLiteral("2025-03-10"), QTimeZone::utc());
     ASSERT_EQ(shown.size(), 3);
     EXPECT_EQ(shown[0].id, QStringLiteral("gap"));  // appended last, so first within its day
     EXPECT_EQ(shown[0].change, 100000);
@@ -135,7 +137,7 @@ TEST(GoalRecord, DisplayHistoryAddsTheMissingLine)
     EXPECT_EQ(shown[2].id, QStringLiteral("a"));
 
     g.currentAmount = 400000.004;
-    EXPECT_EQ(g.displayHistory(QStringLiteral("2025-03-10")).size(), 2);
+    EXPECT_EQ(g.displayHistory(QStringLiteral("2025-03-10"), QTimeZone::utc()).size(), 2);
 }
 
 TEST(GoalRecord, RemovingEntriesAndLastChange)

@@ -140,6 +140,7 @@ TEST(AreaRegistry, ARegistryMissingAServiceIsRefused)
         {"currency", "service.currencyPickerIn is provided by no area"},
         {"categories", "service.categoryManager is provided by no area"},
         {"shell", "service.lockScreen is provided by no area"},
+        {"cards", "service.debitTransferSheet is provided by no area"},
     };
     for (const auto& c : cases) {
         const Registry registry = registeredInOrder(everyAreaBut(c.area));
@@ -151,7 +152,7 @@ TEST(AreaRegistry, ARegistryMissingAServiceIsRefused)
     // Nothing registered at all: every service is missing, and none stands in.
     const auto empty = Registry().verify();
     ASSERT_FALSE(empty.has_value());
-    EXPECT_EQ(empty.error().problems.size(), 22);
+    EXPECT_EQ(empty.error().problems.size(), 23);
 }
 
 TEST(AreaRegistry, TheProgramsRegistryIsTheOneTheViewsRead)
@@ -162,7 +163,8 @@ TEST(AreaRegistry, TheProgramsRegistryIsTheOneTheViewsRead)
     EXPECT_TRUE(active.page(app::Page::transactions));
     EXPECT_TRUE(active.services().loginScreen);
     EXPECT_TRUE(active.page(app::Page::bills));
-    EXPECT_FALSE(active.page(app::Page::goals));  // not built yet: the frame's placeholder
+    EXPECT_TRUE(active.page(app::Page::goals));
+    EXPECT_FALSE(active.page(app::Page::captureInbox));  // not built yet: the frame's placeholder
     // Registering again changes nothing.
     EXPECT_TRUE(program::registerAreas().has_value());
     EXPECT_EQ(&Registry::active(), &active);

@@ -57,11 +57,9 @@ const std::vector<NotBuilt>& notBuiltYet()
 {
     static const std::vector<NotBuilt> list = {
         {"page.portfolio", {"portfolio-page", "assets-portfolio"}},
-        {"page.goals", {"goals-page"}},
         {"page.captureInbox", {"capture-inbox"}},
         {"sheet.asset", {"assets-detail"}},
         {"form.asset", {"assets-form"}},
-        {"form.goal", {"goals-form"}},
         {"edit.asset", {"assets-form"}},
         {"capture", {"capture-sheet"}},
         {"console", {"admin"}},

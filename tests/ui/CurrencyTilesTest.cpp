@@ -45,6 +45,28 @@ TEST(CurrencyText, RunsByDisplayCurrencyAndSettings)
     EXPECT_EQ(text.text(), QStringLiteral("160,000"));
 }
 
+TEST(CurrencyShareBar, SegmentWidthsAndGapsAddUpToTheBar)
+{
+    struct Case {
+        QList<double> values;
+        double width;
+        QList<double> widths;
+        double filled;  // segments and gaps, from the leading edge
+    };
+    const Case cases[] = {
+        {{3, 2}, 102, {60, 40}, 102},          // shares of a total fill the bar
+        {{0.3, 0.2}, 102, {30, 20}, 52},       // fractions leave the rest empty
+        {{5, 0, 1, 4}, 304, {150, 30, 120}, 304},
+        {{1}, 80, {80}, 80},
+    };
+    for (const Case& c : cases) {
+        const auto segments = shareBarSegments(c.values, c.values.size(), c.width);
+        ASSERT_EQ(segments.size(), c.widths.size()) << c.width;
+        for (qsizetype i = 0; i < segments.size(); ++i) EXPECT_DOUBLE_EQ(segments[i].width, c.widths[i]) << c.width;
+        EXPECT_DOUBLE_EQ(segments.last().x + segments.last().width, c.filled) << c.width;
+    }
+}
+
 TEST(CurrencyShareBar, SegmentsNeverReadPastTheColours)
 {
     // One positive value fills the bar; zero and negative parts take no segment.

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QCoro/QCoroTask>
+#include <QtCore/QString>
 
 namespace pennrook::model {
 struct Goal;
+struct GoalMoney;
 }
 
 namespace pennrook::app {
@@ -14,6 +16,14 @@ public:
     virtual ~GoalActions() = default;
 
     virtual QCoro::Task<bool> deleteGoal(model::Goal goal) = 0;
+    // Adds the goal, or replaces the stored goal holding its id in place.
+    virtual QCoro::Task<bool> saveGoal(model::Goal goal) = 0;
+    // Records money added to or taken out of a typed goal against the goal as stored when the
+    // change is committed; false ("not applied") when it no longer fits that goal, so the sheet
+    // keeps what was typed.
+    virtual QCoro::Task<bool> recordGoalMoney(model::GoalMoney money) = 0;
+    // Removes one entry of a goal's history, moving the goal's amount back by its change.
+    virtual QCoro::Task<bool> deleteGoalEntry(QString goalId, QString entryId) = 0;
 };
 
 }  // namespace pennrook::app

@@ -4,6 +4,7 @@
 #include "features/cards/CardFace.h"
 #include "features/cards/CardFormSheet.h"
 #include "features/cards/CardTransactionFormSheet.h"
+#include "features/cards/DebitTransferSheet.h"
 #include "features/cards/WalletPage.h"
 #include "ui/DesignTokens.h"
 #include "ui/KitPainter.h"
@@ -57,6 +58,15 @@ void registerArea(Registry& registry)
                         const std::optional<model::CardFormSeed>& seed, QWidget* parent) {
                          return features::makeCardTransactionFormSheet(model, store, line, existing, isPayment, seed,
                                                                        parent);
+                     });
+    registry.provide(&features::transactions::FormServices::debitTransferSheet, "debitTransferSheet",
+                     [](app::AppActions& model, app::DocumentView& store, QList<model::CreditLine> cards,
+                        QWidget* parent) -> QDialog* {
+                         features::CurrencyViewContext context;
+                         context.model = &model;
+                         context.store = &store;
+                         return new features::DebitTransferSheet(context, std::move(cards), std::nullopt, std::nullopt,
+                                                                 std::nullopt, parent);
                      });
     registry.provide(&features::transactions::FormServices::paintCardFace, "paintCardFace", paintWalletFaceThumb);
     registry.provide(&features::transactions::FormServices::cardForm, "cardForm",

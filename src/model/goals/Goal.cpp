@@ -3,9 +3,13 @@
 #include "model/assets/Asset.h"
 #include "model/cards/CreditLine.h"
 #include "model/cards/CreditLineOperations.h"
+#include "model/Clock.h"
 #include "model/RecordFields.h"
 #include "currency/FxContext.h"
 #include "currency/FxRates.h"
+
+#include <QtCore/QDateTime>
+#include <QtCore/QTimeZone>
 
 #include <algorithm>
 #include <cmath>
@@ -138,8 +142,12 @@ std::optional<qint64> strictInteger(QStringView s)
 
 }  // namespace
 
-std::optional<QString> Goal::startDay() const
+std::optional<QString> Goal::startDay(const QTimeZone& zone) const
 {
+    if (createdAt.size() > 10 && createdAt.at(10) == u'T') {
+        const QDateTime moment = QDateTime::fromString(createdAt, Qt::ISODate);
+        if (moment.isValid() && moment.timeSpec() != Qt::LocalTime) return dayKey(moment.toTimeZone(zone).date());
+    }
     if (createdAt.size() < 10) return std::nullopt;
     const QString day = createdAt.left(10);
     const auto parts = QStringView(day).split(u'-');
@@ -151,7 +159,7 @@ std::optional<QString> Goal::startDay() const
     return day;
 }
 
-QList<GoalEntry> Goal::displayHistory(const QString& todayKey) const
+QList<GoalEntry> Goal::displayHistory(const QString& todayKey, const QTimeZone& zone) const
 {
     const double current = currentAmount.value_or(0.0);
     QList<GoalEntry> entries = history.value_or(QList<GoalEntry>());
@@ -161,7 +169,7 @@ QList<GoalEntry> Goal::displayHistory(const QString& todayKey) const
     if (!entries.isEmpty() && std::fabs(current - sum) >= 0.005) {
         entries.append(GoalEntry{QStringLiteral("gap"), todayKey, current - sum, GoalEntryKind::update, {}, {}});
     } else if (entries.isEmpty() && std::fabs(current) >= 0.005) {
-        entries.append(GoalEntry{QStringLiteral("start"), startDay().value_or(todayKey), current, GoalEntryKind::start, {}, {}});
+        entries.append(GoalEntry{QStringLiteral("start"), startDay(zone).value_or(todayKey), current, GoalEntryKind::start, {}, {}});
     }
     QList<qsizetype> order(entries.size());
     std::iota(order.begin(), order.end(), 0);

@@ -2,6 +2,8 @@
 
 #include "model/RecordJson.h"
 
+class QTimeZone;
+
 namespace pennrook::currency {
 struct FxRates;
 }
@@ -78,11 +80,14 @@ struct Goal {
                         const currency::FxRates& rates) const;
     // What the goal follows: the asset's name, or the debit line's bank and product name.
     std::optional<QString> sourceName(const QList<Asset>& assets, const QList<CreditLine>& lines) const;
-    // The creation day "yyyy-MM-dd" when the first ten characters of `createdAt` form one.
-    std::optional<QString> startDay() const;
+    // The creation day "yyyy-MM-dd" in `zone`: a `createdAt` moment that carries its offset (the
+    // stored ones are UTC) falls on the day it was in `zone`, so a goal made early in the morning
+    // east of UTC starts that morning's day. Other texts give their first ten characters when they
+    // form a day.
+    std::optional<QString> startDay(const QTimeZone& zone) const;
     // The history to show, newest first, with a "gap" or "start" line where the entries do not
     // add up to the current amount.
-    QList<GoalEntry> displayHistory(const QString& todayKey) const;
+    QList<GoalEntry> displayHistory(const QString& todayKey, const QTimeZone& zone) const;
     // The goal without the entries of that id, its amount corrected by the first one's change.
     Goal removingHistoryEntry(const QString& entryId) const;
     // The latest entry that is not a `start`.

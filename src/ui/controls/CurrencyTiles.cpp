@@ -139,9 +139,11 @@ QList<ShareSegment> shareBarSegments(const QList<double>& values, qsizetype colo
     double total = 0;
     for (const auto& [v, i] : kept) total += v;
     const double usable = width - currencyTilesMetrics::segmentGap * double(kept.size() - 1);
+    // Values that add up to 1 or less are fractions of the bar, and leave the rest of it empty.
+    const double whole = total > 1 ? total : 1.0;
     double x = 0;
     for (const auto& [v, i] : kept) {
-        const double w = std::max(currencyTilesMetrics::segmentMinimum, usable * v / total);
+        const double w = std::max(currencyTilesMetrics::segmentMinimum, usable * v / whole);
         out.append({x, w, i});
         x += w + currencyTilesMetrics::segmentGap;
     }

@@ -40,7 +40,8 @@ struct ShareSegment {
     bool operator==(const ShareSegment&) const = default;
 };
 // The segments of a share bar `width` wide: the positive values that have a colour, each at least
-// 3 points wide, 2 points apart (what runs past the end is clipped by the bar's capsule).
+// 3 points wide, 2 points apart (what runs past the end is clipped by the bar's capsule). Values
+// adding up to more than 1 share the whole bar; up to 1 in all they are fractions of it.
 QList<ShareSegment> shareBarSegments(const QList<double>& values, qsizetype colorCount, double width);
 
 // A thin capsule of coloured parts in proportion to their values.

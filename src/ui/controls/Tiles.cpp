@@ -181,6 +181,13 @@ void LineBar::setFraction(double fraction)
     update();
 }
 
+void LineBar::setColor(const AdaptiveColor& color)
+{
+    if (m_color == color) return;
+    m_color = color;
+    update();
+}
+
 double LineBar::filledWidth(double fraction, double width, double height)
 {
     double w = 0;

@@ -114,6 +114,7 @@ public:
     LineBar(double fraction, const AdaptiveColor& color, double height = 6, QWidget* parent = nullptr);
     void setFraction(double fraction);
     double fraction() const { return m_fraction; }
+    void setColor(const AdaptiveColor& color);
     // The filled width for a track `width` wide.
     static double filledWidth(double fraction, double width, double height);
     QSize sizeHint() const override;

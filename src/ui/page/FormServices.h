@@ -107,6 +107,10 @@ struct FormServices {
                            QList<model::SpendingDisplayEntry> previous, model::SpendingType type,
                            ComparisonLabels labels)>
         openComparison;
+    // The transfer sheet between the user's debit cards `cards`, from the first to the second;
+    // not yet shown.
+    std::function<QDialog*(app::AppActions&, Document&, QList<model::CreditLine> cards, QWidget* parent)>
+        debitTransferSheet;
     // A transaction's detail sheet, shown.
     std::function<QDialog*(QWidget* parent, app::AppActions&, const model::TransactionTarget&)> openTransactionDetail;
     // The capture record filed under a transaction or entry id, for the active account. Optional:

@@ -109,6 +109,7 @@ std::expected<void, RegistryError> Registry::verify() const
         {"entryForm", bool(s.entryForm)},
         {"openComparison", bool(s.openComparison)},
         {"openTransactionDetail", bool(s.openTransactionDetail)},
+        {"debitTransferSheet", bool(s.debitTransferSheet)},
         {"receiptsFolder", bool(s.receiptsFolder)},
         {"paintCardFace", bool(s.paintCardFace)},
         {"loginScreen", bool(s.loginScreen)},

@@ -1,0 +1,419 @@
+#include "features/goals/GoalDetailSheet.h"
+
+#include "app/interface/AppActions.h"
+#include "features/goals/GoalFormSheet.h"
+#include "features/goals/GoalHistoryRows.h"
+#include "features/goals/GoalMoneySheet.h"
+#include "model/assets/Asset.h"
+#include "model/goals/GoalFigures.h"
+#include "currency/MoneyText.h"
+#include "ui/Accent.h"
+#include "ui/controls/DeleteConfirmation.h"
+#include "ui/controls/Figures.h"
+#include "ui/controls/GlassControls.h"
+#include "ui/controls/ThemedLabel.h"
+#include "ui/controls/Tiles.h"
+#include "ui/entry/EntryFields.h"
+#include "ui/entry/EntryHints.h"
+#include "ui/page/FormServices.h"
+
+#include "locale/FigureTexts.h"
+#include "locale/LanguageStore.h"
+#include "locale/Localize.h"
+
+#include <QtGui/QPainter>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QMessageBox>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QVBoxLayout>
+
+namespace pennrook::features::goals {
+
+namespace {
+
+using locale::localize;
+using model::GoalEntryKind;
+using model::GoalSource;
+using ui::DesignTokens::inkPrimary;
+using ui::DesignTokens::inkSecondary;
+using ui::DesignTokens::inkTertiary;
+using ui::FontWeight;
+using ui::TextLines;
+
+constexpr double kGoalDetailWidth = 540;
+constexpr double kGoalDetailMaxHeight = 720;
+constexpr double kGoalProgressRadius = 22;
+
+// The rounded card-surface panel of the progress figures.
+class GoalProgressPanel : public QWidget {
+public:
+    explicit GoalProgressPanel(QWidget* parent) : QWidget(parent) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        ui::paint::fillPath(painter, ui::paint::continuousRect(QRectF(rect()), kGoalProgressRadius),
+                            ui::PaintContext::current(this).color(ui::DesignTokens::cardSurface()));
+    }
+};
+
+ui::ThemedLabel* detailLabel(const QString& text, double size, FontWeight weight, const ui::AdaptiveColor& color,
+                             QWidget* parent, TextLines lines = TextLines::single)
+{
+    return new ui::ThemedLabel(text, size, weight, color, lines, parent);
+}
+
+struct EntryLook {
+    const char16_t* title;
+    const char* symbol;
+    ui::AdaptiveColor color;
+};
+
+EntryLook entryLook(GoalEntryKind kind)
+{
+    switch (kind) {
+    case GoalEntryKind::start: return {u"goal.startingAmount", "flag", inkSecondary()};
+    case GoalEntryKind::add: return {u"goal.added", "plus", ui::DesignTokens::info()};
+    case GoalEntryKind::take: return {u"goal.takenOut", "minus", ui::DesignTokens::negative()};
+    case GoalEntryKind::update: return {u"goal.totalUpdated", "equal", inkSecondary()};
+    }
+    return {u"goal.totalUpdated", "equal", inkSecondary()};
+}
+
+bool isDeletable(const model::GoalEntry& e) { return e.createdAt.has_value() && e.kind != GoalEntryKind::start; }
+
+}  // namespace
+
+GoalDetailSheet::GoalDetailSheet(app::AppActions& model, app::DocumentView& store, QString goalID, QWidget* parent)
+    : DetailSheet(localize(u"goal.title"), {}, parent, kGoalDetailWidth, kGoalDetailMaxHeight), m_model(model),
+      m_store(store), m_goalID(std::move(goalID))
+{
+    setObjectName(QStringLiteral("goalDetailSheet"));
+    m_edit = new ui::PNCapsuleButton(localize(u"spending.edit"), {ui::PNCapsuleButtonStyle::Kind::secondary, true, false}, this);
+    m_edit->setObjectName(QStringLiteral("editGoal"));
+    connect(m_edit, &QAbstractButton::clicked, this, &GoalDetailSheet::startEditing);
+    setTrailing(m_edit);
+    m_content = new QWidget(this);
+    auto* column = new QVBoxLayout(m_content);
+    column->setContentsMargins(0, 0, 0, 0);
+    addContent(m_content);
+    connect(&store, &app::DocumentView::stateChanged, this, &GoalDetailSheet::refresh);
+    connect(&store, &app::DocumentView::fxRevisionChanged, this, &GoalDetailSheet::refresh);
+    refresh();
+}
+
+std::optional<model::Goal> GoalDetailSheet::goal() const
+{
+    const auto& document = m_store.state();
+    if (!document) return std::nullopt;
+    for (const model::Goal& g : document->goals)
+        if (g.id == m_goalID) return g;
+    return std::nullopt;
+}
+
+bool GoalDetailSheet::showsContent() const { return !m_built.isNull(); }
+
+GoalRowsCard* GoalDetailSheet::historyCard() const { return m_history; }
+
+QStringList GoalDetailSheet::actionNames() const
+{
+    QStringList names;
+    if (!m_built) return names;
+    for (auto* button : m_built->findChildren<ui::PNCapsuleButton*>()) names.append(button->objectName());
+    return names;
+}
+
+void GoalDetailSheet::refresh()
+{
+    if (m_built) {
+        m_built->hide();
+        m_built->deleteLater();
+    }
+    m_built = nullptr;
+    m_history = nullptr;
+    m_currentText.clear();
+    m_progressText.clear();
+    m_estimateText.reset();
+    m_actionHint.clear();
+    m_deleteHint = false;
+    m_shownEntries.clear();
+    m_shownTransactions.clear();
+
+    const auto& document = m_store.state();
+    const std::optional<model::Goal> found = goal();
+    m_edit->setEnabled(found.has_value());
+    if (!document || !found) return;
+    const model::Goal& g = *found;
+    const double current = g.currentValue(document->assets, document->creditLines);
+    const QString sourceLabel = g.sourceName(document->assets, document->creditLines).value_or(localize(u"assets.manual"));
+    const model::Clock& clock = m_store.dayClock();
+    const QDate today = clock.today();
+    const QString todayKey = model::dayKey(today);
+    const locale::AppLanguage language = locale::LanguageStore::shared().language();
+
+    auto* built = new QWidget(m_content);
+    m_built = built;
+    auto* column = new QVBoxLayout(built);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(14);
+
+    // Header.
+    auto* header = new QVBoxLayout;
+    header->setSpacing(0);
+    header->addWidget(new ui::IconTile(QStringLiteral("target"), ui::DesignTokens::negative(), 52, 15, built), 0,
+                      Qt::AlignHCenter);
+    header->addSpacing(10);
+    auto* title = detailLabel(g.name + QStringLiteral(" \u00B7 ") + sourceLabel, 16, FontWeight::regular, inkSecondary(),
+                              built, TextLines::wrapped);
+    title->setObjectName(QStringLiteral("goalTitle"));
+    title->setAlignment(Qt::AlignCenter);
+    header->addWidget(title);
+    m_currentText = currency::formatMoney(current);
+    auto* figure = new ui::EntryHeroFigure(m_currentText, inkPrimary(), {}, built);
+    figure->setObjectName(QStringLiteral("goalCurrentFigure"));
+    header->addWidget(figure, 0, Qt::AlignHCenter);
+    auto* of = new ui::AnimatedNumber(localize(u"assets.ofAmount", {{u"target", currency::formatMoney(g.targetAmount)}}), built);
+    of->setColor(inkTertiary());
+    of->setAlignment(Qt::AlignCenter);
+    header->addWidget(of, 0, Qt::AlignHCenter);
+    column->addLayout(header);
+
+    // Progress.
+    const model::GoalProgress progress = model::goalProgress(current, g.targetAmount);
+    auto* panel = new GoalProgressPanel(built);
+    panel->setObjectName(QStringLiteral("goalProgress"));
+    auto* panelColumn = new QVBoxLayout(panel);
+    panelColumn->setContentsMargins(16, 16, 16, 16);
+    panelColumn->setSpacing(0);
+    auto* first = new QHBoxLayout;
+    first->addWidget(detailLabel(QString::number(progress.percent) + u'%', 16.5, FontWeight::semibold, inkPrimary(), panel),
+                     0, Qt::AlignBaseline);
+    first->addStretch(1);
+    m_progressText = progress.reached
+                         ? localize(u"goal.reached")
+                         : localize(u"assets.amountLeft", {{u"amount", currency::formatMoney(g.targetAmount - current)}});
+    first->addWidget(detailLabel(m_progressText, ui::DesignTokens::typeSize::body, FontWeight::regular,
+                                 progress.reached ? ui::DesignTokens::positive() : inkTertiary(), panel),
+                     0, Qt::AlignBaseline);
+    panelColumn->addLayout(first);
+    panelColumn->addSpacing(10);
+    panelColumn->addWidget(new ui::LineBar(progress.fraction, progress.reached ? ui::DesignTokens::positive() : inkPrimary(),
+                                           8, panel));
+    if (const auto estimate = model::goalEstimate(g, todayKey)) {
+        panelColumn->addSpacing(14);
+        panelColumn->addWidget(new ui::PNDivider(0, 0, panel));
+        panelColumn->addSpacing(12);
+        auto* row = new QHBoxLayout;
+        row->setSpacing(12);
+        row->addWidget(new ui::IconTile(QStringLiteral("chart.line.uptrend.xyaxis"), ui::AccentStore::shared().color(), 34,
+                                        10, panel));
+        auto* lines = new QVBoxLayout;
+        lines->setSpacing(1);
+        const QString perMonth = localize(u"goal.perMonth", {{u"amount", currency::formatMoney(estimate->perMonth)}});
+        const QString month = QString::asprintf("%04d-%02d", int(estimate->year), int(estimate->month));
+        const QString done = localize(u"goal.doneAround", {{u"month", locale::monthYearLabel(month, language)}});
+        m_estimateText = perMonth + u'\n' + done;
+        lines->addWidget(detailLabel(perMonth, ui::DesignTokens::typeSize::body, FontWeight::regular, inkPrimary(), panel));
+        lines->addWidget(detailLabel(done, ui::DesignTokens::typeSize::subheadline, FontWeight::regular, inkTertiary(), panel));
+        row->addLayout(lines, 1);
+        panelColumn->addLayout(row);
+    }
+    column->addWidget(panel);
+
+    // Actions.
+    auto actionRow = [&](const QString& firstTitle, const char* firstSymbol, const char* firstName,
+                         const QString& secondTitle, const char* secondSymbol, const char* secondName) {
+        auto* row = new QHBoxLayout;
+        row->setSpacing(10);
+        auto* a = new ui::PNCapsuleButton(firstTitle, {ui::PNCapsuleButtonStyle::Kind::primary, false, true}, built);
+        a->setSystemImage(QLatin1String(firstSymbol));
+        a->setObjectName(QLatin1String(firstName));
+        auto* b = new ui::PNCapsuleButton(secondTitle, {ui::PNCapsuleButtonStyle::Kind::secondary, false, true}, built);
+        b->setSystemImage(QLatin1String(secondSymbol));
+        b->setObjectName(QLatin1String(secondName));
+        row->addWidget(a, 1);
+        row->addWidget(b, 1);
+        column->addLayout(row);
+        return std::pair{a, b};
+    };
+    switch (g.source.kind) {
+    case GoalSource::Kind::asset:
+        for (const model::Asset& a : document->assets) {
+            if (a.id != g.source.id) continue;
+            m_actionHint = localize(u"goal.followsAsset", {{u"name", a.name}});
+            auto* hint = new ui::EntryHint(m_actionHint, Qt::AlignCenter, built);
+            hint->setObjectName(QStringLiteral("goalFollowsAsset"));
+            column->addWidget(hint);
+            break;
+        }
+        break;
+    case GoalSource::Kind::manual: {
+        const auto [add, take] = actionRow(localize(u"goal.addMoney"), "plus", "goalAddMoney", localize(u"goal.takeOut"),
+                                           "minus", "goalTakeOut");
+        connect(add, &QAbstractButton::clicked, this, [this] { openMoney(GoalEntryKind::add); });
+        connect(take, &QAbstractButton::clicked, this, [this] { openMoney(GoalEntryKind::take); });
+        break;
+    }
+    case GoalSource::Kind::debitCard:
+        if (model::goalTransferCards(g, document->creditLines, true)) {
+            const auto [in, out] = actionRow(localize(u"goal.transferIn"), "arrow.down.left", "goalTransferIn",
+                                             localize(u"goal.transferOut"), "arrow.up.right", "goalTransferOut");
+            connect(in, &QAbstractButton::clicked, this, [this] { openTransfer(true); });
+            connect(out, &QAbstractButton::clicked, this, [this] { openTransfer(false); });
+        }
+        break;
+    }
+
+    // History.
+    auto historyTitle = [&] { column->addWidget(new ui::EntrySectionTitle(localize(u"goal.history"), nullptr, built)); };
+    if (g.source.kind == GoalSource::Kind::debitCard) {
+        for (const model::CreditLine& line : document->creditLines) {
+            if (line.id != g.source.id) continue;
+            historyTitle();
+            m_shownTransactions = model::goalCardHistory(line);
+            QList<GoalHistoryRow> rows;
+            rows.reserve(m_shownTransactions.size());
+            for (const model::Transaction& t : m_shownTransactions) {
+                const bool in = t.amount < 0;
+                rows.append({t.id, in ? QStringLiteral("arrow.down.left") : QStringLiteral("arrow.up.right"),
+                             in ? ui::DesignTokens::info() : ui::DesignTokens::negative(), t.description,
+                             locale::relativeDayLabel(t.date, today, language), -t.amount, false});
+            }
+            m_history = new GoalRowsCard(built);
+            m_history->setObjectName(QStringLiteral("goalHistory"));
+            m_history->setRows(std::move(rows));
+            connect(m_history, &GoalRowsCard::rowActivated, this, [this](int row) {
+                if (row < m_shownTransactions.size()) openTransaction(m_shownTransactions[row].id);
+            });
+            column->addWidget(m_history);
+            break;
+        }
+    } else if (g.source.kind == GoalSource::Kind::manual) {
+        historyTitle();
+        m_shownEntries = g.displayHistory(todayKey, clock.timeZone());
+        if (m_shownEntries.isEmpty()) {
+            auto* none = new ui::EntryHint(localize(u"goal.noHistory"), Qt::AlignLeading, built);
+            none->setObjectName(QStringLiteral("goalNoHistory"));
+            column->addWidget(none);
+        } else {
+            QList<GoalHistoryRow> rows;
+            for (const model::GoalEntry& e : m_shownEntries) {
+                const EntryLook look = entryLook(e.kind);
+                QStringList subtitle;
+                if (!e.date.isEmpty()) subtitle.append(locale::relativeDayLabel(e.date, today, language));
+                if (e.note && !e.note->isEmpty()) subtitle.append(*e.note);
+                const bool deletable = isDeletable(e);
+                m_deleteHint = m_deleteHint || deletable;
+                rows.append({e.id, QLatin1String(look.symbol), look.color, localize(look.title),
+                             subtitle.join(QStringLiteral(" \u00B7 ")), e.change, deletable});
+            }
+            m_history = new GoalRowsCard(built);
+            m_history->setObjectName(QStringLiteral("goalHistory"));
+            m_history->setRows(std::move(rows));
+            connect(m_history, &GoalRowsCard::rowMenuRequested, this, [this](int row, const QPoint& at) {
+                if (row >= m_shownEntries.size() || !isDeletable(m_shownEntries[row])) return;
+                const model::GoalEntry entry = m_shownEntries[row];
+                auto* menu = new QMenu(this);
+                menu->setObjectName(QStringLiteral("goalEntryMenu"));
+                menu->setAttribute(Qt::WA_DeleteOnClose);
+                QAction* remove = menu->addAction(localize(u"common.delete"));
+                connect(remove, &QAction::triggered, this, [this, entry] { askDeleteEntry(entry); });
+                menu->popup(at);
+            });
+            column->addWidget(m_history);
+        }
+        if (m_deleteHint) {
+            auto* hint = new ui::EntryHint(localize(u"mac.goalHistoryDeleteHint"), Qt::AlignCenter, built);
+            hint->setObjectName(QStringLiteral("goalDeleteHint"));
+            column->addWidget(hint);
+        }
+    }
+    m_content->layout()->addWidget(built);
+}
+
+void GoalDetailSheet::showSheet(QDialog* dialog, std::function<void()> reset)
+{
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    QPointer<GoalDetailSheet> self(this);
+    connect(dialog, &QDialog::finished, this, [self, reset] {
+        if (self) reset();
+    });
+    m_dialog = dialog;
+    if (auto* entry = qobject_cast<ui::EntrySheet*>(dialog)) entry->present();
+    else dialog->open();
+}
+
+void GoalDetailSheet::startEditing()
+{
+    const auto g = goal();
+    if (m_dialog || !g) return;
+    m_editing = true;
+    showSheet(new GoalFormSheet(m_model, m_store, *g, this), [this] { m_editing = false; });
+}
+
+void GoalDetailSheet::openMoney(GoalEntryKind kind)
+{
+    const auto g = goal();
+    if (m_dialog || !g) return;
+    m_moneyMode = kind;
+    showSheet(new GoalMoneySheet(m_model, m_store, *g, kind, this), [this] { m_moneyMode.reset(); });
+}
+
+void GoalDetailSheet::openTransfer(bool into)
+{
+    const auto g = goal();
+    const auto& document = m_store.state();
+    if (m_dialog || !g || !document) return;
+    const auto cards = model::goalTransferCards(*g, document->creditLines, into);
+    const auto& make = transactions::formServices().debitTransferSheet;
+    if (!cards || !make) return;
+    m_transferCards = cards;
+    showSheet(make(m_model, m_store, *cards, this), [this] { m_transferCards.reset(); });
+}
+
+void GoalDetailSheet::openTransaction(const QString& transactionId)
+{
+    const auto g = goal();
+    const auto& open = transactions::formServices().openTransactionDetail;
+    if (m_dialog || !g || !open) return;
+    QDialog* sheet = open(this, m_model, model::TransactionTarget::card(g->source.id, transactionId));
+    if (!sheet) return;
+    m_dialog = sheet;
+}
+
+void GoalDetailSheet::askDeleteEntry(const model::GoalEntry& entry)
+{
+    if (m_dialog) return;
+    m_deleting = entry;
+    const auto [box, remove] = ui::makeDeleteConfirmation(this, localize(u"spending.deleteTransactionConfirm"), QString(),
+                                                          localize(u"common.delete"));
+    box->setObjectName(QStringLiteral("goalEntryDeleteConfirmation"));
+    QPointer<GoalDetailSheet> self(this);
+    connect(box, &QMessageBox::buttonClicked, this, [self, remove](QAbstractButton* button) {
+        if (self && button == static_cast<QAbstractButton*>(remove)) self->confirmDeleteEntry();
+    });
+    connect(box, &QDialog::finished, this, [self] {
+        if (self) self->m_deleting.reset();
+    });
+    m_dialog = box;
+    box->open();
+}
+
+void GoalDetailSheet::confirmDeleteEntry()
+{
+    if (!m_deleting) return;
+    const model::GoalEntry entry = *m_deleting;
+    m_deleting.reset();
+    runDeleteEntry(entry);
+}
+
+QCoro::Task<> GoalDetailSheet::runDeleteEntry(model::GoalEntry entry)
+{
+    QPointer<app::AppActions> model(&m_model);
+    co_await model->deleteGoalEntry(m_goalID, entry.id);
+}
+
+}  // namespace pennrook::features::goals

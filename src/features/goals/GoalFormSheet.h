@@ -1,0 +1,73 @@
+#pragma once
+
+#include "model/goals/GoalForm.h"
+#include "ui/entry/EntryRows.h"
+#include "ui/entry/EntrySheet.h"
+
+#include <QCoro/QCoroTask>
+#include <QtCore/QPointer>
+#include <QtWidgets/QMenu>
+
+namespace pennrook::app {
+class AppActions;
+class DocumentView;
+}  // namespace pennrook::app
+
+namespace pennrook::ui {
+class EntryHeroAmount;
+class EntryNameField;
+class EntrySheetSwitch;
+}  // namespace pennrook::ui
+
+namespace pennrook::features::goals {
+
+// Creates a savings goal or edits one: its target, its name, and where its amount comes from (typed
+// by hand, an asset, or a debit card) with the amount, asset or card. A save stores the goal and
+// closes the sheet once it went through; otherwise the sheet stays open with what was typed.
+class GoalFormSheet : public ui::EntrySheet {
+    Q_OBJECT
+public:
+    GoalFormSheet(app::AppActions& model, app::DocumentView& store, std::optional<model::Goal> goal,
+                  QWidget* parent = nullptr);
+
+    const model::GoalForm::Draft& draft() const { return m_draft; }
+    bool saving() const { return m_saving; }
+    // The assets and debit cards the source rows offer, from the store's document now.
+    QList<model::Asset> assets() const;
+    QList<model::CreditLine> debitCards() const;
+    void setSource(model::GoalForm::Source source);
+    void chooseAsset(const QString& id);
+    void chooseCard(const QString& id);
+    void save();
+
+    ui::EntryHeroAmount* targetField() const { return m_target; }
+    ui::EntryNameField* nameField() const { return m_name; }
+    ui::EntrySheetSwitch* sourceSwitch() const { return m_switch; }
+    ui::EntryMoneyRow* currentRow() const { return m_current; }
+    ui::EntryMenuLabel* choiceLabel() const { return m_choiceLabel; }
+    QMenu* choiceMenu() const { return m_choiceMenu; }
+    QString emptyChoiceText() const { return m_emptyText; }
+
+private:
+    void refresh();
+    void rebuildSourceRow();
+    QCoro::Task<> runSave(model::Goal goal);
+
+    app::AppActions& m_model;
+    app::DocumentView& m_store;
+    std::optional<model::Goal> m_goal;
+    model::GoalForm::Draft m_draft;
+    bool m_saving = false;
+
+    ui::EntryHeroAmount* m_target;
+    ui::EntryNameField* m_name;
+    ui::EntrySheetSwitch* m_switch;
+    ui::EntryGroup* m_group;
+    QPointer<QWidget> m_sourceRow;
+    QPointer<ui::EntryMoneyRow> m_current;
+    QPointer<ui::EntryMenuLabel> m_choiceLabel;
+    QPointer<QMenu> m_choiceMenu;
+    QString m_emptyText;
+};
+
+}  // namespace pennrook::features::goals

@@ -1,0 +1,214 @@
+#include "features/goals/GoalHistoryRows.h"
+
+#include "currency/MoneyText.h"
+#include "ui/Symbols.h"
+#include "ui/Theme.h"
+#include "ui/Typography.h"
+
+#include <QtGui/QPainter>
+#include <QtGui/QWheelEvent>
+
+#include <cmath>
+
+namespace pennrook::features::goals {
+
+namespace {
+
+using ui::FontWeight;
+namespace typeSize = ui::DesignTokens::typeSize;
+
+constexpr double kHistoryTileSize = 32;
+constexpr double kHistoryTileRadius = 9;
+constexpr double kHistorySidePadding = 16;
+constexpr double kHistorySpacing = 12;
+constexpr double kHistoryDividerInset = 60;
+constexpr double kHistoryCardRadius = 22;
+
+class GoalHistoryDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        const auto* model = static_cast<const GoalHistoryModel*>(index.model());
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        GoalHistoryRow::paint(*painter, QRectF(option.rect), model->rows().at(index.row()), index.row() == 0,
+                              ui::PaintContext::current(option.widget));
+        painter->restore();
+    }
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const override
+    {
+        return QSize(option.rect.width(), int(GoalHistoryRow::kHeight));
+    }
+};
+
+}  // namespace
+
+// ---- GoalSymbol
+
+GoalSymbol::GoalSymbol(const QString& systemImage, const ui::AdaptiveColor& color, double designSize, QWidget* parent)
+    : QWidget(parent), m_systemImage(systemImage), m_color(color), m_size(designSize)
+{
+    ui::followTheme(this);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+void GoalSymbol::setSymbol(const QString& systemImage)
+{
+    if (m_systemImage == systemImage) return;
+    m_systemImage = systemImage;
+    update();
+}
+
+QSize GoalSymbol::sizeHint() const
+{
+    const int box = int(std::ceil(ui::symbolBoxSize(ui::scaledSize(m_size))));
+    return QSize(box, box);
+}
+
+void GoalSymbol::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const ui::PaintContext ctx = ui::PaintContext::current(this);
+    ui::paintSymbol(painter, QRectF(rect()), m_systemImage, ui::scaledSize(m_size), FontWeight::regular, ctx.color(m_color));
+}
+
+// ---- GoalHistoryRow
+
+QString GoalHistoryRow::changeText(double change)
+{
+    QString sign;
+    if (change > 0) sign = QStringLiteral("+");
+    else if (change < 0) sign = QStringLiteral("-");
+    return QChar(0x2066) + sign + currency::formatMoney(std::fabs(change)) + QChar(0x2069);
+}
+
+ui::AdaptiveColor GoalHistoryRow::changeColor(double change)
+{
+    if (change > 0) return ui::DesignTokens::info();
+    if (change < 0) return ui::DesignTokens::negative();
+    return ui::DesignTokens::inkPrimary();
+}
+
+void GoalHistoryRow::paint(QPainter& painter, const QRectF& rect, const GoalHistoryRow& row, bool first,
+                           const ui::PaintContext& ctx)
+{
+    const bool rtl = ctx.rightToLeft();
+    auto mirrored = [&](QRectF r) {
+        if (rtl) r.moveLeft(rect.left() + rect.right() - r.right());
+        return r;
+    };
+    if (!first) {
+        const QRectF line(rect.left() + (rtl ? 0 : kHistoryDividerInset), rect.top(), rect.width() - kHistoryDividerInset, 1);
+        painter.fillRect(line, ctx.color(ui::DesignTokens::divider()));
+    }
+    const double left = rect.left() + kHistorySidePadding;
+    const double right = rect.right() - kHistorySidePadding;
+    const QRectF tile = mirrored(QRectF(left, rect.center().y() - kHistoryTileSize / 2, kHistoryTileSize, kHistoryTileSize));
+    const QColor tint = ctx.color(row.color);
+    ui::paint::fillPath(painter, ui::paint::continuousRect(tile, kHistoryTileRadius), ui::withOpacity(tint, 0.15));
+    const double symbolSize = ui::scaledSize(typeSize::subheadline);
+    const double box = ui::symbolBoxSize(symbolSize);
+    ui::paintSymbolForDirection(painter, QRectF(tile.center().x() - box / 2, tile.center().y() - box / 2, box, box),
+                                row.systemImage, symbolSize, FontWeight::semibold, tint, ctx.direction);
+
+    const QFont changeFont = ui::kitFont(typeSize::body, FontWeight::semibold);
+    const QString change = changeText(row.change);
+    const double changeWidth = ui::paint::textWidth(changeFont, change) + 1;
+    const QRectF changeRect = mirrored(QRectF(right - changeWidth, rect.top(), changeWidth, rect.height()));
+    ui::paint::drawTextLine(painter, changeRect, change, changeFont, ctx.color(changeColor(row.change)),
+                            Qt::AlignVCenter | Qt::AlignTrailing);
+
+    const double textLeft = left + kHistoryTileSize + kHistorySpacing;
+    const double textWidth = std::max(0.0, right - changeWidth - 8 - textLeft);
+    const QFont titleFont = ui::kitFont(typeSize::body);
+    const QFont subtitleFont = ui::kitFont(typeSize::footnote);
+    const double titleHeight = ui::paint::lineHeight(titleFont);
+    const double subtitleHeight = row.subtitle.isEmpty() ? 0 : ui::paint::lineHeight(subtitleFont) + 1;
+    const double top = rect.center().y() - (titleHeight + subtitleHeight) / 2;
+    ui::paint::drawTextLine(painter, mirrored(QRectF(textLeft, top, textWidth, titleHeight)), row.title, titleFont,
+                            ctx.color(ui::DesignTokens::inkPrimary()), Qt::AlignVCenter | Qt::AlignLeading);
+    if (!row.subtitle.isEmpty())
+        ui::paint::drawTextLine(painter, mirrored(QRectF(textLeft, top + titleHeight + 1, textWidth, subtitleHeight - 1)),
+                                row.subtitle, subtitleFont, ctx.color(ui::DesignTokens::inkTertiary()),
+                                Qt::AlignVCenter | Qt::AlignLeading);
+}
+
+// ---- GoalHistoryModel
+
+void GoalHistoryModel::setRows(QList<GoalHistoryRow> rows)
+{
+    beginResetModel();
+    m_rows = std::move(rows);
+    endResetModel();
+}
+
+int GoalHistoryModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(m_rows.size()); }
+
+QVariant GoalHistoryModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_rows.size()) return {};
+    const GoalHistoryRow& row = m_rows[index.row()];
+    if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole) {
+        QStringList parts{row.title};
+        if (!row.subtitle.isEmpty()) parts.append(row.subtitle);
+        parts.append(GoalHistoryRow::changeText(row.change));
+        return parts.join(QStringLiteral(", "));
+    }
+    return {};
+}
+
+// ---- GoalRowsCard
+
+GoalRowsCard::GoalRowsCard(QWidget* parent) : QListView(parent), m_model(new GoalHistoryModel(this))
+{
+    ui::followTheme(this);
+    setModel(m_model);
+    setItemDelegate(new GoalHistoryDelegate(this));
+    setUniformItemSizes(true);
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setSelectionMode(QAbstractItemView::NoSelection);
+    setFocusPolicy(Qt::NoFocus);
+    setMouseTracking(true);
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    viewport()->setAutoFillBackground(false);
+    setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    connect(this, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) { Q_EMIT rowActivated(index.row()); });
+    connect(this, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        const QModelIndex index = indexAt(at);
+        if (index.isValid()) Q_EMIT rowMenuRequested(index.row(), viewport()->mapToGlobal(at));
+    });
+}
+
+void GoalRowsCard::setRows(QList<GoalHistoryRow> rows)
+{
+    m_model->setRows(std::move(rows));
+    setFixedHeight(sizeHint().height());
+    updateGeometry();
+}
+
+QSize GoalRowsCard::sizeHint() const
+{
+    return QSize(200, std::max(1, int(m_model->rows().size() * GoalHistoryRow::kHeight)));
+}
+
+void GoalRowsCard::paintEvent(QPaintEvent* event)
+{
+    {
+        QPainter painter(viewport());
+        painter.setRenderHint(QPainter::Antialiasing);
+        const ui::PaintContext ctx = ui::PaintContext::current(this);
+        ui::paint::fillPath(painter, ui::paint::continuousRect(QRectF(viewport()->rect()), kHistoryCardRadius),
+                            ctx.color(ui::DesignTokens::cardSurface()));
+    }
+    QListView::paintEvent(event);
+}
+
+// The card is as high as its rows: the wheel scrolls the sheet around it.
+void GoalRowsCard::wheelEvent(QWheelEvent* event) { event->ignore(); }
+
+}  // namespace pennrook::features::goals

@@ -1,0 +1,139 @@
+#include "model/goals/GoalForm.h"
+
+#include "model/assets/Asset.h"
+#include "model/cards/CreditLine.h"
+#include "currency/MoneyText.h"
+#include "locale/NumberText.h"
+
+#include <cmath>
+
+namespace pennrook::model::GoalForm {
+
+namespace {
+
+constexpr double kGoalFormHalfCent = 0.005;
+
+bool isHorizontalSpace(QChar c) { return c == u' ' || c == u'\t'; }
+
+}  // namespace
+
+QString amountText(double base, const currency::MoneyDisplay& money)
+{
+    if (!std::isfinite(base)) return {};
+    return locale::groupAmountInput(currency::moneyInputText(base, std::nullopt, money));
+}
+
+std::optional<double> readAmount(const QString& text, const currency::MoneyDisplay& money)
+{
+    QString plain = text;
+    plain.remove(u',');
+    return currency::parseMoneyInput(plain, std::nullopt, money);
+}
+
+QString trimmedName(const QString& name)
+{
+    qsizetype begin = 0;
+    qsizetype end = name.size();
+    while (begin < end && isHorizontalSpace(name.at(begin))) ++begin;
+    while (end > begin && isHorizontalSpace(name.at(end - 1))) --end;
+    return name.mid(begin, end - begin);
+}
+
+Draft draftFor(const std::optional<Goal>& goal, const currency::MoneyDisplay& money)
+{
+    Draft d;
+    if (!goal) return d;
+    d.name = goal->name;
+    d.targetText = amountText(goal->targetAmount, money);
+    d.seededTarget = goal->targetAmount;
+    d.seededTargetText = d.targetText;
+    if (goal->currentAmount) d.currentText = amountText(*goal->currentAmount, money);
+    switch (goal->source.kind) {
+    case GoalSource::Kind::asset:
+        d.source = Source::asset;
+        d.assetId = goal->source.id;
+        break;
+    case GoalSource::Kind::debitCard:
+        d.source = Source::debit;
+        d.lineId = goal->source.id;
+        break;
+    case GoalSource::Kind::manual: d.source = Source::manual; break;
+    }
+    return d;
+}
+
+QList<CreditLine> debitCards(const QList<CreditLine>& lines)
+{
+    QList<CreditLine> out;
+    for (const CreditLine& line : lines)
+        if (line.type == CreditLineType::debitCard) out.append(line);
+    return out;
+}
+
+std::optional<double> target(const Draft& draft, const currency::MoneyDisplay& money)
+{
+    if (draft.seededTarget && draft.targetText == draft.seededTargetText) return draft.seededTarget;
+    return readAmount(draft.targetText, money);
+}
+
+bool canSave(const Draft& draft, const QList<Asset>& assets, const QList<CreditLine>& debitCards,
+             const currency::MoneyDisplay& money)
+{
+    if (trimmedName(draft.name).isEmpty()) return false;
+    const std::optional<double> chosen = target(draft, money);
+    if (!chosen || !(*chosen > 0)) return false;
+    switch (draft.source) {
+    case Source::asset:
+        return draft.assetId && std::any_of(assets.cbegin(), assets.cend(), [&](const Asset& a) { return a.id == *draft.assetId; });
+    case Source::debit:
+        return draft.lineId && std::any_of(debitCards.cbegin(), debitCards.cend(),
+                                           [&](const CreditLine& l) { return l.id == *draft.lineId; });
+    case Source::manual: return true;
+    }
+    return true;
+}
+
+std::optional<Goal> record(const Draft& draft, const std::optional<Goal>& editing, const GoalMoment& moment,
+                           const currency::MoneyDisplay& money, const GoalIdMaker& newId)
+{
+    // A target left as it was seeded is kept exactly: converting it to the display currency and
+    // back could move it, or not read at all.
+    const bool untouched = editing && draft.targetText == amountText(editing->targetAmount, money);
+    const std::optional<double> typedTarget = untouched ? std::optional(editing->targetAmount)
+                                                        : readAmount(draft.targetText, money);
+    if (!typedTarget) return std::nullopt;
+    GoalSource source = GoalSource::manual();
+    if (draft.source == Source::asset) {
+        if (!draft.assetId) return std::nullopt;
+        source = GoalSource::asset(*draft.assetId);
+    } else if (draft.source == Source::debit) {
+        if (!draft.lineId) return std::nullopt;
+        source = GoalSource::debitCard(*draft.lineId);
+    }
+
+    Goal goal;
+    goal.id = editing ? editing->id : newId();
+    goal.name = trimmedName(draft.name);
+    goal.targetAmount = *typedTarget;
+    goal.source = source;
+    goal.createdAt = editing ? editing->createdAt : moment.now;
+    const bool manual = source.kind == GoalSource::Kind::manual;
+    if (!editing) {
+        if (manual) goal.currentAmount = readAmount(draft.currentText, money).value_or(0.0);
+        return goal;
+    }
+    goal.ownerAccountId = editing->ownerAccountId;
+    if (!manual) return goal;
+
+    const double old = editing->currentAmount.value_or(0.0);
+    const double next = draft.currentText == amountText(old, money) ? old : readAmount(draft.currentText, money).value_or(0.0);
+    QList<GoalEntry> history = editing->history.value_or(QList<GoalEntry>());
+    alignGoalHistory(*editing, old, history, moment.today, moment, newId);
+    if (std::fabs(next - old) >= kGoalFormHalfCent)
+        history.append(GoalEntry{newId(), moment.today, next - old, GoalEntryKind::update, std::nullopt, moment.now});
+    goal.currentAmount = next;
+    goal.history = std::move(history);
+    return goal;
+}
+
+}  // namespace pennrook::model::GoalForm

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "model/goals/GoalChanges.h"
+
+#include <QtCore/QString>
+
+#include <optional>
+
+namespace pennrook::currency {
+struct MoneyDisplay;
+}
+
+namespace pennrook::model {
+
+struct Asset;
+struct CreditLine;
+
+// What the goal form reads from its fields and the goal a save stores: amounts typed in the display
+// currency (every "," a grouping mark), and where the goal's amount comes from.
+namespace GoalForm {
+
+enum class Source { manual, asset, debit };
+
+struct Draft {
+    QString name;
+    QString targetText;
+    Source source = Source::manual;
+    QString currentText;
+    std::optional<QString> assetId;
+    std::optional<QString> lineId;
+    // An edited goal's target and the text it was seeded as: while the text is unchanged the
+    // stored target stands, whether or not the text reads back (a rupiah target with cents).
+    std::optional<double> seededTarget;
+    QString seededTargetText;
+    bool operator==(const Draft&) const = default;
+};
+
+// An amount field's text for a stored amount: in the display currency, rounded to cents, grouped
+// with ","; empty for an amount that is not finite.
+QString amountText(double base, const currency::MoneyDisplay& money);
+// A typed amount read into the base currency after every "," is dropped; none when it does not read.
+std::optional<double> readAmount(const QString& text, const currency::MoneyDisplay& money);
+// The name without the spaces and tabs around it (line breaks stay).
+QString trimmedName(const QString& name);
+
+// The fields of a new goal (none given) or of the goal being edited.
+Draft draftFor(const std::optional<Goal>& goal, const currency::MoneyDisplay& money);
+
+// The debit cards a goal can follow, in document order.
+QList<CreditLine> debitCards(const QList<CreditLine>& lines);
+
+// The target the draft stands for: the stored one while its seeded text is untouched, else the
+// typed one.
+std::optional<double> target(const Draft& draft, const currency::MoneyDisplay& money);
+
+// A name, a positive target, and the chosen asset or card still there when the goal follows one.
+bool canSave(const Draft& draft, const QList<Asset>& assets, const QList<CreditLine>& debitCards,
+             const currency::MoneyDisplay& money);
+
+// The goal a save stores. An edited goal keeps its id, creation stamp and owner, and its target
+// exactly while the target text is as it was seeded; a typed goal keeps its history, aligned with
+// its stored amount, and records a typed change of the amount. Following an asset or a card drops
+// the amount and the history. None when the target does not read or the chosen asset or card is
+// missing.
+std::optional<Goal> record(const Draft& draft, const std::optional<Goal>& editing, const GoalMoment& moment,
+                           const currency::MoneyDisplay& money, const GoalIdMaker& newId);
+
+}  // namespace GoalForm
+
+}  // namespace pennrook::model

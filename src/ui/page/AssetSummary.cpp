@@ -1,0 +1,186 @@
+#include "ui/page/AssetSummary.h"
+
+#include "ui/Theme.h"
+#include "ui/controls/CurrencyTiles.h"
+#include "ui/controls/Figures.h"
+#include "ui/controls/Tiles.h"
+#include "ui/layout/KitLayouts.h"
+
+#include <QtGui/QPainter>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QVBoxLayout>
+
+namespace pennrook::features {
+
+using ui::DesignTokens::inkPrimary;
+using ui::DesignTokens::inkSecondary;
+using ui::DesignTokens::inkTertiary;
+using ui::FontWeight;
+using ui::TextLines;
+
+namespace assetSummaryMetrics {
+constexpr double captionSize = 13;
+constexpr double legendTextSize = 12.5;
+constexpr double legendDot = 7;
+constexpr int legendEntrySpacing = 5;
+constexpr double legendSpacing = 12;
+constexpr double legendLineSpacing = 4;
+constexpr double tilePadding = 16;
+constexpr double tileRadius = 20;
+constexpr int columnSpacing = 24;
+constexpr double headerTileSize = 40;
+constexpr double headerTileRadius = 12;
+constexpr double headerTitleSize = 17;
+constexpr double headerAmountSize = 19;
+}  // namespace assetSummaryMetrics
+
+AssetSummaryLabel::AssetSummaryLabel(const QString& text, QWidget* parent)
+    : ThemedLabel(text, assetSummaryMetrics::captionSize, FontWeight::regular, inkTertiary(), TextLines::single, parent)
+{
+}
+
+AssetSummaryCard::AssetSummaryCard(QWidget* parent) : QWidget(parent)
+{
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* content = new QWidget;
+    auto* row = new QHBoxLayout(content);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(assetSummaryMetrics::columnSpacing);
+    m_leadingColumn = new QWidget(content);
+    m_leadingColumn->setFixedWidth(int(kLeadingWidth));
+    m_leading = new QVBoxLayout(m_leadingColumn);
+    m_leading->setContentsMargins(0, 0, 0, 0);
+    m_leading->setSpacing(2);
+    m_leading->setAlignment(Qt::AlignLeading | Qt::AlignVCenter);
+    m_trailingColumn = new QWidget(content);
+    m_trailingColumn->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    m_trailing = new QVBoxLayout(m_trailingColumn);
+    m_trailing->setContentsMargins(0, 0, 0, 0);
+    m_trailing->setSpacing(0);
+    row->addWidget(m_leadingColumn, 0, Qt::AlignVCenter);
+    row->addWidget(m_trailingColumn, 1, Qt::AlignVCenter);
+    outer->addWidget(new ui::Tile(content, assetSummaryMetrics::tilePadding, assetSummaryMetrics::tileRadius, false, this));
+}
+
+// ---- AssetShareBar
+
+AssetShareBar::AssetShareBar(QList<AssetShare> parts, double height, QWidget* parent)
+    : QWidget(parent), m_parts(std::move(parts)), m_height(height)
+{
+    ui::followTheme(this);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setFixedHeight(int(std::ceil(height)));
+    setFocusPolicy(Qt::NoFocus);
+    setAccessibleName(QString());
+}
+
+void AssetShareBar::setParts(QList<AssetShare> parts)
+{
+    m_parts = std::move(parts);
+    update();
+}
+
+QList<std::pair<double, double>> AssetShareBar::segments(const QList<AssetShare>& parts, double width)
+{
+    QList<double> values;
+    for (const AssetShare& p : parts) values.append(p.value);
+    QList<std::pair<double, double>> out;
+    for (const ui::ShareSegment& s : ui::shareBarSegments(values, values.size(), width)) out.append({s.x, s.width});
+    return out;
+}
+
+QSize AssetShareBar::sizeHint() const { return QSize(100, int(std::ceil(m_height))); }
+
+void AssetShareBar::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const ui::PaintContext ctx = ui::PaintContext::current(this);
+    QList<double> values;
+    for (const AssetShare& p : m_parts) values.append(p.value);
+    for (const ui::ShareSegment& s : ui::shareBarSegments(values, values.size(), width())) {
+        const double x = ctx.rightToLeft() ? width() - s.x - s.width : s.x;
+        ui::paint::fillPath(painter, ui::paint::continuousRect(QRectF(x, 0, s.width, m_height), m_height / 2),
+                            ctx.color(m_parts.at(s.colorIndex).color));
+    }
+}
+
+// ---- AssetLegend
+
+namespace {
+
+class AssetLegendDot : public QWidget {
+public:
+    AssetLegendDot(const ui::AdaptiveColor& color, QWidget* parent) : QWidget(parent), m_color(color)
+    {
+        ui::followTheme(this);
+        setFixedSize(int(assetSummaryMetrics::legendDot), int(assetSummaryMetrics::legendDot));
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(ui::PaintContext::current(this).color(m_color));
+        painter.drawEllipse(QRectF(rect()));
+    }
+
+private:
+    ui::AdaptiveColor m_color;
+};
+
+}  // namespace
+
+AssetLegend::AssetLegend(const QList<Item>& items, QWidget* parent) : QWidget(parent), m_count(items.size())
+{
+    auto* flow = new ui::EntryFlowLayout(
+        ui::geometry::FlowParams{assetSummaryMetrics::legendSpacing, assetSummaryMetrics::legendLineSpacing, false}, this);
+    flow->setContentsMargins(0, 0, 0, 0);
+    for (const Item& item : items) {
+        auto* entry = new QWidget(this);
+        auto* row = new QHBoxLayout(entry);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(assetSummaryMetrics::legendEntrySpacing);
+        row->addWidget(new AssetLegendDot(item.color, entry), 0, Qt::AlignVCenter);
+        row->addWidget(new ui::ThemedLabel(item.label, assetSummaryMetrics::legendTextSize, FontWeight::regular,
+                                           inkSecondary(), TextLines::single, entry));
+        row->addWidget(new ui::ThemedLabel(item.share, assetSummaryMetrics::legendTextSize, FontWeight::regular,
+                                           inkTertiary(), TextLines::single, entry));
+        flow->addWidget(entry);
+    }
+}
+
+// ---- AssetColumnHeader
+
+AssetColumnHeader::AssetColumnHeader(const QString& systemImage, const ui::AdaptiveColor& color, const QString& title,
+                                     const QString& caption, const QString& amount, QWidget* parent)
+    : QWidget(parent)
+{
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(12);
+    row->addWidget(new ui::IconTile(systemImage, color, assetSummaryMetrics::headerTileSize,
+                                    assetSummaryMetrics::headerTileRadius, this),
+                   0, Qt::AlignVCenter);
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(1);
+    auto* titleLabel = new ui::ThemedLabel(title, assetSummaryMetrics::headerTitleSize, FontWeight::semibold,
+                                           inkPrimary(), TextLines::single, this);
+    titleLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    auto* captionLabel = new ui::ThemedLabel(caption, assetSummaryMetrics::captionSize, FontWeight::regular,
+                                             inkTertiary(), TextLines::single, this);
+    captionLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    texts->addWidget(titleLabel);
+    texts->addWidget(captionLabel);
+    row->addLayout(texts, 1);
+    row->addSpacing(8);
+    auto* figure = new ui::Figure(amount, assetSummaryMetrics::headerAmountSize, this);
+    figure->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+    row->addWidget(figure, 0, Qt::AlignVCenter);
+    setAccessibleName(title + QStringLiteral(", ") + caption + QStringLiteral(", ") + amount);
+}
+
+}  // namespace pennrook::features
