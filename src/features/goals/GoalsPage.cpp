@@ -448,7 +448,7 @@ void GoalsPage::askDelete(const model::Goal& goal)
     if (m_dialog) return;
     m_deleting = goal;
     const auto [box, remove] = ui::makeDeleteConfirmation(window(), localize(u"mac.delete", {{u"value", goal.name}}),
-                                                          localize(u"mac.removedHereYourIphone"),
+                                                          localize(u"mac.goalRemovedWithHistory"),
                                                           localize(u"bills.delete"));
     box->setObjectName(QStringLiteral("goalDeleteConfirmation"));
     QPointer<GoalsPage> self(this);
