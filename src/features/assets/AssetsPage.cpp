@@ -21,6 +21,7 @@
 #include "ui/entry/EntryChips.h"
 #include "ui/layout/KitLayouts.h"
 #include "ui/page/AssetCards.h"
+#include "ui/page/AssetSummary.h"
 #include "ui/page/CurrencyViewContext.h"
 #include "ui/page/FormServices.h"
 #include "ui/page/ShellKit.h"
@@ -50,11 +51,6 @@ constexpr int mainSpacing = 12;
 constexpr int blockSpacing = 14;
 constexpr int emptyMinHeight = 420;
 constexpr int topRows = 3;
-constexpr double headingTile = 34;
-constexpr double headingTitleSize = 17;
-constexpr double headingCaptionSize = 12.5;
-constexpr double headingAmountSize = 17;
-constexpr double headingGap = 10;
 }  // namespace assetsPageMetrics
 
 // The cards' colour of a category: the eight-colour card palette at the category's palette place.
@@ -95,60 +91,6 @@ QString assetsTicker(const model::AssetInstrument& instrument)
     if (s.endsWith(u".JK")) s.chop(3);
     return s;
 }
-
-// The selected category's heading: its tile, name, count and share, and its total.
-// shared column header: fold into the kit's AssetColumnHeader once it exists
-class AssetsColumnHeading : public QWidget {
-public:
-    AssetsColumnHeading(QString symbol, QString hex, QString title, QString caption, QString amount, QWidget* parent)
-        : QWidget(parent), m_symbol(std::move(symbol)), m_hex(std::move(hex)), m_title(std::move(title)),
-          m_caption(std::move(caption)), m_amount(std::move(amount))
-    {
-        followTheme(this);
-        setObjectName(QStringLiteral("assetsColumnHeader"));
-        setAccessibleName(m_title);
-        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    }
-    QSize sizeHint() const override { return {200, int(assetsPageMetrics::headingTile) + 4}; }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        using namespace assetsPageMetrics;
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        const PaintContext ctx = PaintContext::current(this);
-        const bool rtl = ctx.rightToLeft();
-        const double w = width();
-        const auto placed = [&](QRectF r) { return rtl ? QRectF(w - r.right(), r.top(), r.width(), r.height()) : r; };
-        const double mid = height() / 2.0;
-        const QColor tint = colorFromHex(m_hex);
-        const QRectF tile = placed(QRectF(0, mid - headingTile / 2, headingTile, headingTile));
-        paint::fillPath(p, paint::continuousRect(tile, headingTile * 0.29), withOpacity(tint, 0.15));
-        const double pt = scaledSize(headingTile * 0.48);
-        const double side = symbolBoxSize(pt);
-        paintSymbol(p, QRectF(tile.center().x() - side / 2, tile.center().y() - side / 2, side, side), m_symbol, pt,
-                    FontWeight::semibold, ctx.scheme == Scheme::dark ? tint.lighter(150) : tint);
-        const QFont amountFont = kitFont(headingAmountSize, FontWeight::bold);
-        const double amountWidth = std::min(paint::textWidth(amountFont, m_amount), w / 2);
-        paint::drawTextLine(p, placed(QRectF(w - amountWidth, 0, amountWidth, height())), m_amount, amountFont,
-                            ctx.color(DesignTokens::inkPrimary()), Qt::AlignTrailing | Qt::AlignVCenter, 0.7);
-        const double left = headingTile + headingGap;
-        const double textWidth = std::max(0.0, w - amountWidth - headingGap - left);
-        const QFont titleFont = kitFont(headingTitleSize, FontWeight::semibold);
-        const QFont captionFont = kitFont(headingCaptionSize);
-        const double th = paint::lineHeight(titleFont);
-        const double ch = paint::lineHeight(captionFont);
-        const double top = mid - (th + 1 + ch) / 2;
-        paint::drawTextLine(p, placed(QRectF(left, top, textWidth, th)), m_title, titleFont, ctx.color(DesignTokens::inkPrimary()),
-                            Qt::AlignLeading | Qt::AlignVCenter);
-        paint::drawTextLine(p, placed(QRectF(left, top + th + 1, textWidth, ch)), m_caption, captionFont,
-                            ctx.color(DesignTokens::inkTertiary()), Qt::AlignLeading | Qt::AlignVCenter);
-    }
-
-private:
-    QString m_symbol, m_hex, m_title, m_caption, m_amount;
-};
 
 // The codes of the currencies held, spaced out along the foot of the currencies card.
 class AssetsCodesLine : public QWidget {
@@ -452,10 +394,14 @@ void AssetsPage::rebuildMain(const QString& key)
     double sum = 0;
     for (const AssetItem& r : rows) sum += r.value;
     const QString hex = assetsCategoryHex(key);
-    column->addWidget(new AssetsColumnHeading(
-        model::categoryIcon(model::CategoryKind::asset, key), hex, model::assetCategoryLabel(key),
+    const QColor tint = colorFromHex(hex);
+    auto* heading = new AssetColumnHeader(
+        model::categoryIcon(model::CategoryKind::asset, key), ui::AdaptiveColor{tint, tint.lighter(150)},
+        model::assetCategoryLabel(key),
         model::assets::assetGroupCountText(int(rows.size())) + QStringLiteral(" · ") + model::assets::sharePercentText(sum, m_figures.total),
-        currency::formatMoney(sum, money), content));
+        currency::formatMoney(sum, money), content);
+    heading->setObjectName(QStringLiteral("assetsColumnHeader"));
+    column->addWidget(heading);
 
     const std::optional<QString> openId = openCardId();
     std::optional<int> openIndex;

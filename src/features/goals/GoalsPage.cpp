@@ -5,6 +5,7 @@
 #include "features/goals/GoalFormSheet.h"
 #include "features/goals/GoalHistoryRows.h"
 #include "features/goals/GoalTexts.h"
+#include "model/assets/AssetTexts.h"
 #include "model/goals/GoalFigures.h"
 #include "currency/FxContext.h"
 #include "currency/FxRates.h"
@@ -79,7 +80,7 @@ GoalCardContent goalCardContent(const model::Goal& goal, const model::AppData& d
     if (const auto change = model::goalLastChange(goal, document.creditLines)) {
         c.changeText = goalChangeText(change->amount, true);
         c.changeIsPositive = change->amount > 0;
-        c.changeDateText = QStringLiteral("\u00B7 ") + goalLongDateText(change->date, today);
+        c.changeDateText = QStringLiteral("\u00B7 ") + model::assets::longDateText(change->date, model::Clock::atDay(today));
     }
     return c;
 }

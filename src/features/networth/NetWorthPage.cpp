@@ -17,6 +17,8 @@
 #include "ui/controls/ThemedLabel.h"
 #include "ui/controls/Tiles.h"
 #include "ui/layout/KitLayouts.h"
+#include "ui/page/AssetFaces.h"
+#include "ui/page/AssetSummary.h"
 #include "ui/page/HistoryPeriodControls.h"
 #include "ui/page/TransactionFormParts.h"
 
@@ -35,19 +37,6 @@ using model::NetWorthOverview;
 using ui::FontWeight;
 
 namespace {
-
-constexpr double kPillSymbol = 10.5;
-constexpr double kPillFont = 12.5;
-constexpr double kPillSide = 8;
-constexpr double kPillHeight = 22;
-constexpr double kPillGap = 4;
-constexpr double kPillTint = 0.17;
-
-// shared caption/pill: fold into the kit's AssetSummaryLabel/AssetPill once they exist
-ui::KitLabel* netWorthCaption(const QString& text, QWidget* parent)
-{
-    return new ui::KitLabel(text, T::typeSize::subheadline, FontWeight::regular, T::inkSecondary(), parent);
-}
 
 // A widget around the columns whose height follows its width.
 class NetWorthColumnsHost : public QWidget {
@@ -70,64 +59,20 @@ protected:
 }  // namespace
 
 // The change of the chosen period: an arrow and the magnitude, tinted by the direction.
-// shared caption/pill: fold into the kit's AssetSummaryLabel/AssetPill once they exist
-class NetWorthChangePill : public QWidget {
-public:
-    explicit NetWorthChangePill(QWidget* parent) : QWidget(parent)
-    {
-        setObjectName(QStringLiteral("netWorthChangePill"));
-        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-        ui::followTheme(this);
-    }
-    void setPercent(std::optional<double> percent)
-    {
-        m_percent = percent;
-        m_text = percent ? NetWorthOverview::changePercentText(*percent) : QString();
-        setVisible(percent.has_value());
-        updateGeometry();
-        update();
-    }
-    QString text() const { return m_text; }
-    QSize sizeHint() const override
-    {
-        const QFont font = ui::kitFont(kPillFont, FontWeight::semibold);
-        const double width = 2 * kPillSide + ui::symbolBoxSize(ui::scaledSize(kPillSymbol)) + kPillGap +
-                             ui::paint::textWidth(font, m_text);
-        return {ui::ceilInt(width), int(kPillHeight)};
-    }
-    QSize minimumSizeHint() const override { return sizeHint(); }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        if (!m_percent) return;
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const ui::PaintContext ctx = ui::PaintContext::current(this);
-        const NetWorthOverview::Direction direction = NetWorthOverview::changeDirection(*m_percent);
-        const ui::AdaptiveColor& tone = direction == NetWorthOverview::Direction::up     ? T::info()
-                                        : direction == NetWorthOverview::Direction::down ? T::negative()
-                                                                                         : T::inkSecondary();
-        const QString symbol = direction == NetWorthOverview::Direction::up     ? QStringLiteral("arrow.up.right")
-                               : direction == NetWorthOverview::Direction::down ? QStringLiteral("arrow.down.right")
-                                                                                : QStringLiteral("minus");
-        const QColor color = ctx.color(tone);
-        ui::paint::fillPath(painter, ui::paint::capsule(QRectF(rect())), ui::withOpacity(color, kPillTint));
-        const double size = ui::scaledSize(kPillSymbol);
-        const double box = ui::symbolBoxSize(size);
-        const bool rtl = ctx.rightToLeft();
-        const QRectF symbolRect(rtl ? width() - kPillSide - box : kPillSide, (height() - box) / 2, box, box);
-        ui::paintSymbol(painter, symbolRect, symbol, size, FontWeight::bold, color);
-        const QRectF textRect(rtl ? kPillSide : kPillSide + box + kPillGap, 0, width() - 2 * kPillSide - box - kPillGap,
-                              height());
-        ui::paint::drawTextLine(painter, textRect, QChar(0x2066) + m_text + QChar(0x2069),
-                                ui::kitFont(kPillFont, FontWeight::semibold), color, Qt::AlignLeading | Qt::AlignVCenter);
-    }
-
-private:
-    std::optional<double> m_percent;
-    QString m_text;
-};
+// The header's change: up, down or flat, as a tinted pill.
+static void showNetWorthChange(AssetPill& pill, std::optional<double> percent)
+{
+    pill.setVisible(percent.has_value());
+    if (!percent) return;
+    const NetWorthOverview::Direction direction = NetWorthOverview::changeDirection(*percent);
+    const ui::AdaptiveColor& tone = direction == NetWorthOverview::Direction::up     ? T::info()
+                                    : direction == NetWorthOverview::Direction::down ? T::negative()
+                                                                                     : T::inkSecondary();
+    const QString symbol = direction == NetWorthOverview::Direction::up     ? QStringLiteral("arrow.up.right")
+                           : direction == NetWorthOverview::Direction::down ? QStringLiteral("arrow.down.right")
+                                                                            : QStringLiteral("minus");
+    pill.setContent(NetWorthOverview::changePercentText(*percent), tone, symbol);
+}
 
 NetWorthPage::NetWorthPage(app::AppActions& model, app::DocumentView& store, QWidget* parent)
     : PageScaffold(localize(u"assets.netWorth"), model, parent), m_model(model), m_store(store),
@@ -194,13 +139,14 @@ void NetWorthPage::buildBody()
     auto* headerColumn = new QVBoxLayout(headerContent);
     headerColumn->setContentsMargins(0, 0, 0, 0);
     headerColumn->setSpacing(2);
-    headerColumn->addWidget(netWorthCaption(localize(u"assets.netWorth"), headerContent));
+    headerColumn->addWidget(new AssetSummaryLabel(localize(u"assets.netWorth"), headerContent));
     auto* figureRow = new QHBoxLayout;
     figureRow->setSpacing(10);
     m_figure = new ui::Figure(QString(), 30, headerContent);
     m_figure->setObjectName(QStringLiteral("netWorthFigure"));
     figureRow->addWidget(m_figure, 0, Qt::AlignVCenter);
-    m_pill = new NetWorthChangePill(headerContent);
+    m_pill = new AssetPill(QString(), T::info(), QString(), headerContent);
+    m_pill->setObjectName(QStringLiteral("netWorthChangePill"));
     figureRow->addWidget(m_pill, 0, Qt::AlignVCenter);
     figureRow->addStretch(1);
     headerColumn->addLayout(figureRow);
@@ -287,7 +233,7 @@ void NetWorthPage::refresh()
     // The header: the chosen period's figure, its change and the period before.
     m_header = NetWorthOverview::headerFigure(m_points, active, live);
     m_figure->setText(currency::formatMoney(m_header.figure));
-    m_pill->setPercent(m_header.changePercent);
+    showNetWorthChange(*m_pill, m_header.changePercent);
     if (m_header.previousKey) {
         const QString before = model::historyKeyLabel(*m_header.previousKey, m_period);
         m_since->setText(localize(u"mac.since",

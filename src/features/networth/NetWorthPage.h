@@ -18,9 +18,12 @@ class KitLabel;
 class ThemedLabel;
 }  // namespace pennrook::ui
 
+namespace pennrook::features {
+class AssetPill;
+}
+
 namespace pennrook::features::networth {
 
-class NetWorthChangePill;
 class NetWorthSectionCard;
 class NetWorthTrendChart;
 
@@ -72,7 +75,7 @@ private:
     ui::HistoryPeriodControls* m_controls;
     QWidget* m_body = nullptr;
     ui::Figure* m_figure = nullptr;
-    NetWorthChangePill* m_pill = nullptr;
+    AssetPill* m_pill = nullptr;
     ui::AnimatedNumber* m_since = nullptr;
     NetWorthTrendChart* m_chart = nullptr;
     ui::ThemedLabel* m_notEnoughHistory = nullptr;

@@ -219,6 +219,16 @@ AssetPill::AssetPill(const QString& text, const AdaptiveColor& color, const QStr
     setAccessibleName(text);
 }
 
+void AssetPill::setContent(const QString& text, const AdaptiveColor& color, const QString& systemImage)
+{
+    m_text = text;
+    m_color = color;
+    m_systemImage = systemImage;
+    setAccessibleName(text);
+    updateGeometry();
+    update();
+}
+
 QSize AssetPill::sizeHint() const
 {
     double w = paint::textWidth(kitFont(assetFacesMetrics::pillTextSize, FontWeight::semibold), m_text) + 2 * assetFacesMetrics::pillPadding;

@@ -82,6 +82,8 @@ public:
     QString text() const { return m_text; }
     QString systemImage() const { return m_systemImage; }
     ui::AdaptiveColor color() const { return m_color; }
+    // For a pill that follows a figure (a change that moves up and down).
+    void setContent(const QString& text, const ui::AdaptiveColor& color, const QString& systemImage = {});
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
 
