@@ -1,6 +1,6 @@
-// The rewards page: empty, and a household of eight credit cards earning points and cashback, with
-// annual fees (one due within the month), waiver targets, miles programmes and a few redemptions;
-// once right to left. Drawn from a generated document on a fixed day.
+// The rewards page: empty, and a household of three, eight or twenty credit cards earning points
+// and cashback, with annual fees (one due within the month), waiver targets, miles programmes and a
+// few redemptions; once right to left. Drawn from a generated document on a fixed day.
 
 #include "gallery/Gallery.h"
 
@@ -9,6 +9,10 @@
 
 #include <QtCore/QDate>
 #include <QtWidgets/QDialog>
+
+#include <algorithm>
+#include <iterator>
+#include <map>
 
 namespace pennrook::gallery::rewardsShots {
 
@@ -45,7 +49,9 @@ struct RewardsCardSpec {
     QList<model::CardMilesProgram> miles;
 };
 
-AppData eightCards()
+// The first `count` of the household's cards; past eight the same products come again as second
+// cards of the household.
+AppData rewardsCards(int count)
 {
     using model::CardTheme;
     const RewardsCardSpec specs[] = {
@@ -64,12 +70,14 @@ AppData eightCards()
     const char* const categories[] = {"foods_groceries", "transportation", "shopping", "entertainment"};
     AppData d = AppData::empty();
     int n = 0;
-    for (const RewardsCardSpec& s : specs) {
+    for (int k = 0; k < count; ++k) {
+        const RewardsCardSpec& s = specs[k % std::size(specs)];
+        const int round = k / int(std::size(specs));
         CreditLine l;
-        l.id = QString::fromLatin1(s.id);
+        l.id = QString::fromLatin1(s.id) + (round > 0 ? QStringLiteral("-%1").arg(round + 1) : QString());
         l.type = model::CreditLineType::creditCard;
         l.bankName = QString::fromLatin1(s.bank);
-        l.productName = QString::fromLatin1(s.product);
+        l.productName = QString::fromLatin1(s.product) + (round > 0 ? QStringLiteral(" %1").arg(round + 1) : QString());
         l.theme = s.theme;
         l.last4 = QStringLiteral("%1").arg(1000 + (n * 1379) % 9000);
         l.totalLimit = 40'000'000;
@@ -121,6 +129,11 @@ AppData eightCards()
                            redemption("r2", "uob", Kind::miles, "asiamiles", 8'500, "2026-02-26"),
                            redemption("b1", "__loyalty_balance__", Kind::balance, "marriott_bonvoy", 24'750, "2026-02-01"),
                            redemption("b2", "__loyalty_balance__", Kind::balance, "hilton_honors", 61'200, "2026-01-05")};
+    // A card's redemptions only while the card is among the shown ones.
+    d.rewardRedemptions.removeIf([&d](const model::RewardRedemption& r) {
+        return r.kind != Kind::balance &&
+               std::none_of(d.creditLines.cbegin(), d.creditLines.cend(), [&r](const CreditLine& l) { return l.id == r.lineId; });
+    });
     return d;
 }
 
@@ -132,12 +145,13 @@ struct RewardsFixture : OfflineModel {
     }
 };
 
-RewardsFixture& rewardsFixture(bool cards)
+RewardsFixture& rewardsFixture(int cards)
 {
-    static RewardsFixture* const empty = new RewardsFixture(AppData::empty());
-    static RewardsFixture* const eight = new RewardsFixture(eightCards());
+    static std::map<int, RewardsFixture*> fixtures;
+    RewardsFixture*& f = fixtures[cards];
+    if (!f) f = new RewardsFixture(cards > 0 ? rewardsCards(cards) : AppData::empty());
     useRupiahRates(kRewardsToday, {});
-    return cards ? *eight : *empty;
+    return *f;
 }
 
 // The page as the program shows it once the sheets are wired: every opener present.
@@ -149,26 +163,30 @@ features::rewards::RewardsSheetOpeners galleryRewardsOpeners()
     return {opener, opener, opener};
 }
 
-QWidget* rewardsPage(bool cards)
+QWidget* rewardsPage(int cards, int height)
 {
     RewardsFixture& f = rewardsFixture(cards);
     auto* p = new features::rewards::RewardsPage(f.model, f.store, galleryRewardsOpeners());
-    p->setMinimumHeight(cards ? 1100 : 760);
+    p->setMinimumHeight(height);
     return p;
 }
 
 void addRewardsShots(Registry& registry)
 {
     registry.addScreen(QStringLiteral("rewards"), QStringLiteral("page"), QStringLiteral("empty"), QSize(1320, 760),
-                       [] { return rewardsPage(false); });
+                       [] { return rewardsPage(0, 760); });
     registry.addScreen(QStringLiteral("rewards"), QStringLiteral("page"), QStringLiteral("eight"), QSize(1320, 1100),
-                       [] { return rewardsPage(true); });
+                       [] { return rewardsPage(8, 1100); });
     registry.addScreen(QStringLiteral("rewards"), QStringLiteral("page"), QStringLiteral("eight-narrow"), QSize(900, 1200),
-                       [] { return rewardsPage(true); });
+                       [] { return rewardsPage(8, 1100); });
     registry
         .addScreen(QStringLiteral("rewards"), QStringLiteral("page"), QStringLiteral("eight-rightToLeft"), QSize(1320, 1100),
-                   [] { return rewardsPage(true); })
+                   [] { return rewardsPage(8, 1100); })
         .direction = Qt::RightToLeft;
+    registry.addScreen(QStringLiteral("rewards"), QStringLiteral("page"), QStringLiteral("three"), QSize(1320, 760),
+                       [] { return rewardsPage(3, 760); });
+    registry.addScreen(QStringLiteral("rewards"), QStringLiteral("page"), QStringLiteral("twenty"), QSize(1320, 1900),
+                       [] { return rewardsPage(20, 1900); });
 }
 
 const Registration registration(addRewardsShots);
