@@ -1,15 +1,18 @@
 #pragma once
 
-#include <QtCore/QPointer>
-
 #include "model/AppData.h"
 #include "model/transactions/TxMoney.h"
 #include "ui/entry/EntrySheet.h"
 
 #include <QCoro/QCoroTask>
+#include <QtCore/QPointer>
 #include <QtCore/QStringList>
 
 #include <optional>
+
+namespace pennrook::model {
+struct BillBrand;
+}  // namespace pennrook::model
 
 namespace pennrook::app {
 class AppActions;
