@@ -160,9 +160,25 @@ BillBrandIcon::BillBrandIcon(const model::BillBrand& brand, double size, QWidget
 
 QSize BillBrandIcon::sizeHint() const { return QSize(int(std::ceil(m_size)), int(std::ceil(m_size))); }
 
+void BillBrandIcon::setPresence(double scale, double opacity)
+{
+    if (scale == m_scale && opacity == m_opacity) return;
+    m_scale = scale;
+    m_opacity = opacity;
+    update();
+}
+
 void BillBrandIcon::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
+    if (m_opacity <= 0) return;
+    if (m_opacity < 1) p.setOpacity(m_opacity);
+    if (m_scale != 1) {
+        const QPointF centre(m_size / 2, m_size / 2);
+        p.translate(centre);
+        p.scale(m_scale, m_scale);
+        p.translate(-centre);
+    }
     paintBillBrandIcon(p, QRectF(0, 0, m_size, m_size), m_brand);
 }
 

@@ -89,6 +89,11 @@ public:
     BillBrandIcon(const model::BillBrand& brand, double size, QWidget* parent = nullptr);
     const model::BillBrand& brand() const { return m_brand; }
     QSize sizeHint() const override;
+    // Draws the icon grown about its centre by `scale` and at `opacity` (1 and 1 at rest), for an
+    // icon coming or going.
+    void setPresence(double scale, double opacity);
+    double presenceScale() const { return m_scale; }
+    double presenceOpacity() const { return m_opacity; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -96,6 +101,8 @@ protected:
 private:
     model::BillBrand m_brand;
     double m_size;
+    double m_scale = 1;
+    double m_opacity = 1;
 };
 
 }  // namespace pennrook::features::bills

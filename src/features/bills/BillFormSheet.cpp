@@ -16,6 +16,7 @@
 #include "model/categories/CategoryStyle.h"
 #include "platform/JsonReader.h"
 #include "ui/DesignTokens.h"
+#include "ui/Motion.h"
 #include "ui/entry/EntryChips.h"
 #include "ui/entry/EntryFields.h"
 #include "ui/entry/EntryReveal.h"
@@ -196,6 +197,8 @@ void BillFormSheet::build()
     badgeRow->setContentsMargins(0, 4, 0, 8);
     m_brandBadge->hide();
     addContent(m_brandBadge);
+    m_brandMotion = new ui::Motion(m_brandBadge, ui::entrySectionMotion());
+    connect(m_brandMotion, &ui::Motion::frame, this, &BillFormSheet::stepBrandPresence);
 
     m_amount = new ui::EntryHeroAmount(QStringLiteral("0"), this);
     m_amount->setObjectName(QStringLiteral("billFormAmount"));
@@ -254,23 +257,68 @@ void BillFormSheet::refresh()
     const model::BillBrand* brand = m_state.bill && model::BillBrand::isMatchingOff(m_state.bill->id)
                                         ? nullptr
                                         : model::BillBrand::match(m_state.name);
-    const QString shownId = m_brandBadge->property("brandId").toString();
-    if ((brand ? brand->id : QString()) != shownId) {
+    if ((brand ? brand->id : QString()) != m_brandBadge->property("brandId").toString()) showBrand(brand);
+}
+
+void BillFormSheet::showBrand(const model::BillBrand* brand)
+{
+    m_brandBadge->setProperty("brandId", brand ? brand->id : QString());
+    const bool wasShown = m_brandIcon && !m_brandLeaving;
+    // A sheet opening on a bill of a brand shows the badge as it is; only a change on screen moves.
+    const bool onScreen = isVisible();
+    if (!brand && !onScreen) {
         ui::retireLayoutItems(m_brandBadge->layout());
-        m_brandBadge->setProperty("brandId", brand ? brand->id : QString());
-        if (brand) {
-            auto* icon = new BillBrandIcon(*brand, 56, m_brandBadge);
-            auto* shadow = new QGraphicsDropShadowEffect(icon);
-            QColor glow(brand->hex);
-            glow.setAlphaF(0.3);
-            shadow->setColor(glow);
-            shadow->setBlurRadius(20);
-            shadow->setOffset(0, 5);
-            icon->setGraphicsEffect(shadow);
-            static_cast<QHBoxLayout*>(m_brandBadge->layout())->addWidget(icon, 0, Qt::AlignHCenter);
-        }
-        m_brandBadge->setVisible(brand != nullptr);
+        m_brandBadge->hide();
+        m_brandLeaving = false;
+        return;
     }
+    if (!brand) {
+        // The icon shrinks a little and fades as its row closes; then the row goes.
+        m_brandLeaving = true;
+        m_brandFadesAlone = false;
+        m_brandMotion->start();
+        stepBrandPresence();
+        ui::collapseEntryBlock(m_brandBadge, [this] {
+            if (!m_brandBadge->property("brandId").toString().isEmpty()) return;  // a brand came back meanwhile
+            ui::retireLayoutItems(m_brandBadge->layout());
+            m_brandBadge->hide();
+            m_brandBadge->setEnabled(true);
+            m_brandLeaving = false;
+        });
+        return;
+    }
+    ui::retireLayoutItems(m_brandBadge->layout());
+    auto* icon = new BillBrandIcon(*brand, 56, m_brandBadge);
+    auto* shadow = new QGraphicsDropShadowEffect(icon);
+    QColor glow(brand->hex);
+    glow.setAlphaF(0.3);
+    shadow->setColor(glow);
+    shadow->setBlurRadius(20);
+    shadow->setOffset(0, 5);
+    icon->setGraphicsEffect(shadow);
+    static_cast<QHBoxLayout*>(m_brandBadge->layout())->addWidget(icon, 0, Qt::AlignHCenter);
+    m_brandIcon = icon;
+    m_brandLeaving = false;
+    // A brand taking another's place fades in by itself; a first one comes with its row opening.
+    m_brandFadesAlone = wasShown;
+    m_brandBadge->setEnabled(true);
+    m_brandBadge->show();
+    if (!onScreen) {
+        m_brandMotion->finish();
+        return;
+    }
+    if (!wasShown) ui::revealEntryBlock(m_brandBadge);
+    m_brandMotion->startWhenShown();
+    stepBrandPresence();
+}
+
+void BillFormSheet::stepBrandPresence()
+{
+    if (!m_brandIcon) return;
+    // Scaled from 0.9 about its centre when away; at rest the icon is drawn as it is.
+    const double t = m_brandMotion->isRunning() ? std::clamp(m_brandMotion->progress(), 0.0, 1.0) : 1.0;
+    const double away = m_brandLeaving ? t : 1 - t;
+    m_brandIcon->setPresence(ui::blend(1, 0.9, away), m_brandFadesAlone ? 1 - away : 1);
 }
 
 void BillFormSheet::rebuildSchedule()
@@ -417,6 +465,16 @@ void BillFormSheet::rebuildCategories()
     }
 }
 
+void BillFormSheet::closeOptionalRow(QWidget* row)
+{
+    // The row shrinks out with the form's ease-out, as it opened; then the rows and chips are made
+    // from the state, unless they were made again meanwhile (the other row asked for or closed).
+    QPointer<QWidget> closing(row);
+    ui::collapseEntryBlock(row, [this, closing] {
+        if (closing && closing->isVisibleTo(m_optionalRows)) rebuildExtras();
+    });
+}
+
 void BillFormSheet::rebuildExtras(NewRow added)
 {
     ui::retireLayoutItems(m_optionalRows->layout());
@@ -428,10 +486,10 @@ void BillFormSheet::rebuildExtras(NewRow added)
             if (added == NewRow::platform) ui::revealEntryBlock(row);
             row->setText(m_state.platform);
             connect(row, &ui::EntryTextRow::textChanged, this, [this](const QString& t) { m_state.platform = t; });
-            connect(row, &ui::EntryRow::removeRequested, this, [this] {
+            connect(row, &ui::EntryRow::removeRequested, this, [this, row] {
                 m_state.showsPlatform = false;
                 m_state.platform.clear();
-                rebuildExtras();
+                closeOptionalRow(row);
             });
             group->addRow(row);
         }
@@ -441,10 +499,10 @@ void BillFormSheet::rebuildExtras(NewRow added)
             if (added == NewRow::notes) ui::revealEntryBlock(row);
             row->setText(m_state.notes);
             connect(row, &ui::EntryTextRow::textChanged, this, [this](const QString& t) { m_state.notes = t; });
-            connect(row, &ui::EntryRow::removeRequested, this, [this] {
+            connect(row, &ui::EntryRow::removeRequested, this, [this, row] {
                 m_state.showsNotes = false;
                 m_state.notes.clear();
-                rebuildExtras();
+                closeOptionalRow(row);
             });
             group->addRow(row);
         }

@@ -5,9 +5,14 @@
 #include "ui/entry/EntrySheet.h"
 
 #include <QCoro/QCoroTask>
+#include <QtCore/QPointer>
 #include <QtCore/QStringList>
 
 #include <optional>
+
+namespace pennrook::model {
+struct BillBrand;
+}  // namespace pennrook::model
 
 namespace pennrook::app {
 class AppActions;
@@ -22,7 +27,12 @@ class EntryMenuToken;
 class EntryNameField;
 class EntryToken;
 class EntryTextRow;
+class Motion;
 }  // namespace pennrook::ui
+
+namespace pennrook::features::bills {
+class BillBrandIcon;
+}  // namespace pennrook::features::bills
 
 namespace pennrook::features::bills {
 
@@ -81,6 +91,8 @@ public:
     BillFormState& editableState() { return m_state; }
     ui::EntryNameField* nameField() const { return m_name; }
     ui::EntryHeroAmount* amountField() const { return m_amount; }
+    // The brand badge's icon coming in or going out as the name matches a brand or stops matching.
+    ui::Motion* brandMotion() const { return m_brandMotion; }
     QCoro::Task<> save();
     void refresh();
 
@@ -91,12 +103,21 @@ private:
     // Which optional row has just been asked for, to open it with the form's ease-out.
     enum class NewRow { none, platform, notes };
     void rebuildExtras(NewRow added = NewRow::none);
+    void closeOptionalRow(QWidget* row);
 
     app::AppActions& m_model;
     app::DocumentView& m_store;
     BillFormState m_state;
     bool m_saving = false;
     QWidget* m_brandBadge = nullptr;
+    // The icon shown (or going), how it moves, and whether it fades by itself (a brand replacing
+    // another) or with its row opening and closing.
+    QPointer<BillBrandIcon> m_brandIcon;
+    ui::Motion* m_brandMotion = nullptr;
+    bool m_brandLeaving = false;
+    bool m_brandFadesAlone = false;
+    void showBrand(const model::BillBrand* brand);
+    void stepBrandPresence();
     ui::EntryHeroAmount* m_amount = nullptr;
     ui::EntryNameField* m_name = nullptr;
     QWidget* m_schedule = nullptr;

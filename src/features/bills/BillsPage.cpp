@@ -15,6 +15,7 @@
 #include "model/loans/InstallmentSchedule.h"
 #include "platform/UserDefaults.h"
 #include "ui/DesignTokens.h"
+#include "ui/Motion.h"
 #include "ui/controls/DeleteConfirmation.h"
 #include "ui/controls/FilterChip.h"
 #include "ui/controls/GlassControls.h"
@@ -25,6 +26,7 @@
 #include "ui/layout/RetiredItems.h"
 #include "ui/page/SheetHost.h"
 
+#include <QtWidgets/QGraphicsOpacityEffect>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMessageBox>
@@ -32,6 +34,8 @@
 #include <QtWidgets/QScrollArea>
 #include <QtWidgets/QScrollBar>
 #include <QtWidgets/QVBoxLayout>
+
+#include <algorithm>
 
 namespace pennrook::features::bills {
 
@@ -279,6 +283,8 @@ void BillsPage::buildColumns()
     body->setContentsMargins(0, 0, 0, 0);
     body->setSpacing(10);
     m_mainLayout->addWidget(m_body);
+    m_listMotion = new ui::Motion(m_body, T::selectionSpring());
+    connect(m_listMotion, &ui::Motion::frame, this, &BillsPage::stepListMotion);
     m_mainLayout->addStretch(1);
 
     layout->addWidget(side);
@@ -572,8 +578,26 @@ void BillsPage::setFilter(model::BillsFilter filter)
 
 void BillsPage::setCategory(std::optional<QString> category)
 {
+    const bool changed = category != m_options.selectedCategory;
     m_options.selectedCategory = std::move(category);
     refresh();
+    // The list springs in on the bills of the new choice; what it shows has changed already.
+    if (changed && m_listMotion->start()) stepListMotion();
+}
+
+void BillsPage::stepListMotion()
+{
+    // The fade lives only while the list moves, so the list at rest is drawn as it always is.
+    if (!m_listMotion->isRunning()) {
+        m_body->setGraphicsEffect(nullptr);
+        return;
+    }
+    auto* fade = qobject_cast<QGraphicsOpacityEffect*>(m_body->graphicsEffect());
+    if (!fade) {
+        fade = new QGraphicsOpacityEffect(m_body);
+        m_body->setGraphicsEffect(fade);
+    }
+    fade->setOpacity(std::clamp(m_listMotion->progress(), 0.0, 1.0));
 }
 
 void BillsPage::setShowLoans(bool shown)

@@ -26,6 +26,7 @@ class DocumentView;
 namespace pennrook::ui {
 class CapsuleMenu;
 class GlassMenuButton;
+class Motion;
 class CapsuleIconButton;
 class FilterChip;
 class ThemedLabel;
@@ -135,6 +136,8 @@ public:
     ui::GlassMenuButton* categoryButton() const { return m_categoryButton; }
     QMenu* categoryMenu() const { return m_categoryMenu; }
     QMenu* filterMenu() const { return m_filterMenu; }
+    // The list settling on the bills of a category chosen or let go.
+    ui::Motion* listMotion() const { return m_listMotion; }
 
     // Redraws from the document.
     void refresh();
@@ -151,6 +154,7 @@ private:
     void rebuildMain();
     void documentChanged();
     void refreshSoon();
+    void stepListMotion();
 
     app::AppActions& m_model;
     app::DocumentView& m_store;
@@ -180,6 +184,7 @@ private:
     ui::FilterChip* m_categoryChip = nullptr;
     ui::CapsuleMenu* m_filterButton = nullptr;
     QWidget* m_body = nullptr;
+    ui::Motion* m_listMotion = nullptr;
     BillsPaymentCardStack* m_stack = nullptr;
     std::optional<int> m_stackDay;
     QList<BillListRow*> m_otherRows;

@@ -115,9 +115,13 @@ QCoro::Task<> MortgageDetail::runToggle(Row row)
 
 void MortgageDetail::selectPeriod(qint64 index)
 {
+    const std::optional<qint64> before = activePeriodIndex();
     m_selectedPeriod = Figures::selectingPeriod(m_rows, index, m_store.dayClock().today());
     m_showsAllRows = false;
     rebuild();
+    const std::optional<qint64> after = activePeriodIndex();
+    // Only a choice made on screen moves; a detail set up before it shows opens at rest.
+    if (m_periodList && after != before && isVisible()) m_periodList->springFrom(before);
 }
 
 void MortgageDetail::setShowsAllRows(bool showsAll)

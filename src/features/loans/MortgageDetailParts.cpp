@@ -7,6 +7,7 @@
 #include "locale/Localize.h"
 #include "model/loans/LoanTexts.h"
 #include "ui/DesignTokens.h"
+#include "ui/Motion.h"
 #include "ui/Symbols.h"
 #include "ui/controls/Tiles.h"
 
@@ -14,6 +15,8 @@
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
 #include <QtWidgets/QToolTip>
+
+#include <algorithm>
 
 namespace pennrook::features::loans {
 
@@ -188,7 +191,8 @@ bool MortgageScheduleList::event(QEvent* event)
 
 // ---- The interest periods ----------------------------------------------------------------------
 
-MortgagePeriodList::MortgagePeriodList(QWidget* parent) : QWidget(parent)
+MortgagePeriodList::MortgagePeriodList(QWidget* parent)
+    : QWidget(parent), m_selection(new ui::Motion(this, ui::DesignTokens::selectionSpring()))
 {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setCursor(Qt::PointingHandCursor);
@@ -199,6 +203,19 @@ void MortgagePeriodList::setLines(const QList<Line>& lines)
     m_lines = lines;
     updateGeometry();
     update();
+}
+
+void MortgagePeriodList::springFrom(std::optional<qsizetype> left)
+{
+    m_leftLine = left;
+    m_selection->startWhenShown();
+}
+
+double MortgagePeriodList::activeShare(qsizetype index) const
+{
+    const double t = std::clamp(m_selection->progress(), 0.0, 1.0);
+    if (m_lines[index].active) return t;
+    return m_selection->isRunning() && m_leftLine == index ? 1 - t : 0;
 }
 
 int MortgagePeriodList::lineHeight(qsizetype index) const
@@ -242,8 +259,17 @@ void MortgagePeriodList::paintEvent(QPaintEvent*)
         if (i > 0) painter.fillRect(QRectF(kPeriodSidePadding, r.top(), inner, 1), ctx.color(ui::DesignTokens::divider()));
         const double dotX = rtl ? w - kPeriodSidePadding - kPeriodDot : kPeriodSidePadding;
         painter.setPen(Qt::NoPen);
-        painter.setBrush(line.active ? ctx.accentFill() : muted);
-        painter.drawEllipse(QRectF(dotX, r.center().y() - kPeriodDot / 2, kPeriodDot, kPeriodDot));
+        // The dot takes the accent as the period becomes active and gives it back as it stops.
+        const double activeShare = this->activeShare(i);
+        const QRectF dot(dotX, r.center().y() - kPeriodDot / 2, kPeriodDot, kPeriodDot);
+        if (activeShare < 1) {
+            painter.setBrush(activeShare > 0 ? ui::withOpacity(muted, 1 - activeShare) : muted);
+            painter.drawEllipse(dot);
+        }
+        if (activeShare > 0) {
+            painter.setBrush(activeShare < 1 ? ui::withOpacity(ctx.accentFill(), activeShare) : ctx.accentFill());
+            painter.drawEllipse(dot);
+        }
         const double rateWidth = paint::textWidth(rateFont, line.rate) + 4;
         const double textStart = kPeriodSidePadding + kPeriodDot + 12;
         const double textWidth = std::max(0.0, w - textStart - kPeriodSidePadding - rateWidth - 12);

@@ -11,6 +11,10 @@
 
 #include <optional>
 
+namespace pennrook::ui {
+class Motion;
+}  // namespace pennrook::ui
+
 namespace pennrook::features::loans {
 
 // The payment schedule's rows, painted in one widget so that a schedule shown in full stays cheap:
@@ -84,6 +88,10 @@ public:
     const QList<Line>& lines() const { return m_lines; }
     QRect lineRect(qsizetype index) const;
     QRect addRect() const;
+    // The active period has just moved here from `left` (none: no period was active): the dots
+    // spring across once the list is on screen.
+    void springFrom(std::optional<qsizetype> left);
+    ui::Motion* selectionMotion() const { return m_selection; }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -98,7 +106,11 @@ protected:
 
 private:
     int lineHeight(qsizetype index) const;
+    // How much of the active look line `index` shows now: 1 on the active line at rest, 0 elsewhere.
+    double activeShare(qsizetype index) const;
     QList<Line> m_lines;
+    ui::Motion* m_selection;
+    std::optional<qsizetype> m_leftLine;
 };
 
 }  // namespace pennrook::features::loans

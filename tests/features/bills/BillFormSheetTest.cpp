@@ -3,12 +3,15 @@
 
 #include "features/FeaturesTestSupport.h"
 
+#include "features/bills/BillBrandIcon.h"
 #include "features/bills/BillFormSheet.h"
 #include "features/FeatureDocuments.h"
 #include "ui/RowContent.h"
 #include "ui/entry/EntryChips.h"
 #include "ui/entry/EntryFields.h"
+#include "ui/Motion.h"
 #include "ui/entry/EntryReveal.h"
+#include "ui/entry/EntryRows.h"
 
 #include <QtCore/QAbstractAnimation>
 #include <QtWidgets/QLineEdit>
@@ -236,6 +239,105 @@ TEST_F(BillFormSheetTest, OptionalRowsOpenInWhenAskedFor)
         ASSERT_TRUE(row) << chip;
         EXPECT_TRUE(ui::isEntryBlockAnimating(row)) << chip;
     }
+}
+
+// A platform or notes row closed goes at once from the form's state and shrinks out on screen,
+// leaving its chip to ask for it again; the other row stays.
+TEST_F(BillFormSheetTest, OptionalRowsCloseOutWhenRemoved)
+{
+    install(model::AppData::empty());
+    std::unique_ptr<QDialog> sheet(features::bills::makeBillFormSheet(nullptr, *model, store(), std::nullopt));
+    sheet->show();
+    auto* form = static_cast<features::bills::BillFormSheet*>(sheet.get());
+    const auto shown = [&](const QString& name) -> QWidget* {
+        for (auto* w : sheet->findChildren<QWidget*>(name))
+            if (w->isVisible()) return w;
+        return nullptr;
+    };
+    struct Case {
+        const char* row;
+        const char* chip;
+        const char* other;
+    } const cases[] = {{"billFormPlatform", "billFormAddPlatform", "billFormNotes"},
+                       {"billFormNotes", "billFormAddNotes", "billFormPlatform"}};
+    for (const Case& c : cases) {
+        for (const char* chip : {"billFormAddPlatform", "billFormAddNotes"}) {
+            if (auto* add = qobject_cast<QAbstractButton*>(shown(QLatin1String(chip)))) add->click();
+            QCoreApplication::processEvents();  // the chips made anew show
+        }
+        finishBillFormAnimations(sheet.get());
+        QCoreApplication::processEvents();
+        auto* row = qobject_cast<ui::EntryTextRow*>(shown(QLatin1String(c.row)));
+        ASSERT_TRUE(row) << c.row;
+        row->setText(QStringLiteral("typed"));
+
+        Q_EMIT row->removeRequested();
+        const bool platform = QLatin1String(c.row) == QLatin1String("billFormPlatform");
+        EXPECT_FALSE(platform ? form->state().showsPlatform : form->state().showsNotes) << c.row;
+        EXPECT_TRUE((platform ? form->state().platform : form->state().notes).isEmpty()) << c.row;
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(ui::isEntryBlockAnimating(row)) << c.row;
+        EXPECT_FALSE(row->isEnabled()) << c.row;
+        finishBillFormAnimations(sheet.get());
+        QCoreApplication::processEvents();  // the rows made anew show
+        QCoreApplication::processEvents();
+        EXPECT_EQ(shown(QLatin1String(c.row)), nullptr) << c.row;
+        EXPECT_NE(shown(QLatin1String(c.chip)), nullptr) << c.row;
+        EXPECT_NE(shown(QLatin1String(c.other)), nullptr) << c.row;
+    }
+}
+
+// The brand badge comes in grown from 0.9 of its size as the name meets a brand, and shrinks out
+// with its row as the name stops meeting one; a sheet opened on a bill of a brand shows it still.
+TEST_F(BillFormSheetTest, BrandBadgeScalesInAndOutWithTheName)
+{
+    install(model::AppData::empty());
+    std::unique_ptr<QDialog> sheet(features::bills::makeBillFormSheet(nullptr, *model, store(), std::nullopt));
+    sheet->show();
+    auto* form = static_cast<features::bills::BillFormSheet*>(sheet.get());
+    auto* badge = sheet->findChild<QWidget*>(QStringLiteral("billFormBrand"));
+    ASSERT_TRUE(badge);
+    const auto icon = [&]() -> features::bills::BillBrandIcon* {
+        for (auto* i : badge->findChildren<features::bills::BillBrandIcon*>())
+            if (!i->isHidden()) return i;
+        return nullptr;
+    };
+    EXPECT_FALSE(badge->isVisible());
+
+    form->nameField()->field()->setText(QStringLiteral("Tagihan PLN Rumah"));
+    ASSERT_TRUE(icon());
+    EXPECT_EQ(icon()->brand().id, QStringLiteral("pln"));
+    EXPECT_TRUE(badge->isVisible());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(form->brandMotion()->isRunning());
+    EXPECT_LT(icon()->presenceScale(), 1);
+    finishBillFormAnimations(sheet.get());
+    QCoreApplication::processEvents();
+    EXPECT_DOUBLE_EQ(icon()->presenceScale(), 1);
+    EXPECT_DOUBLE_EQ(icon()->presenceOpacity(), 1);
+    EXPECT_FALSE(ui::isEntryBlockAnimating(badge));
+
+    form->nameField()->field()->setText(QStringLiteral("Rent"));
+    EXPECT_TRUE(form->brandMotion()->isRunning());
+    QCoreApplication::processEvents();
+    finishBillFormAnimations(sheet.get());
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(badge->isVisible());
+
+    // Opened on a bill of a brand: the badge is there at once, nothing moving.
+    model::Bill bill;
+    bill.id = QStringLiteral("b1");
+    bill.name = QStringLiteral("Tagihan PLN Rumah");
+    bill.amount = 100;
+    std::unique_ptr<QDialog> edit(features::bills::makeBillFormSheet(nullptr, *model, store(), bill));
+    auto* editForm = static_cast<features::bills::BillFormSheet*>(edit.get());
+    edit->show();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(editForm->brandMotion()->isRunning());
+    auto* editBadge = edit->findChild<QWidget*>(QStringLiteral("billFormBrand"));
+    ASSERT_TRUE(editBadge);
+    EXPECT_TRUE(editBadge->isVisible());
+    EXPECT_FALSE(ui::isEntryBlockAnimating(editBadge));
 }
 
 }  // namespace billFormSheetTest

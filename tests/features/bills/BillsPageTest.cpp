@@ -14,6 +14,7 @@
 #include "ui/controls/GlassControls.h"
 
 #include <QtCore/QScopeGuard>
+#include <QtWidgets/QAbstractButton>
 #include <QtGui/QPaintEvent>
 
 namespace billsPageTest {
@@ -322,6 +323,39 @@ TEST_F(BillsPageTest, ChosenDaySpringsInUnlessMotionIsReduced)
         EXPECT_EQ(grid->selectionMotion()->isRunning(), !reduced) << reduced;
         page->selectDay(15);
         EXPECT_FALSE(grid->state().selectedDay) << reduced;
+    }
+}
+
+// Choosing a category, and letting it go from the menu or its chip, shows the matching bills at
+// once and springs the list in on screen; with motion reduced nothing moves, and at rest the list
+// is drawn without a fade.
+TEST_F(BillsPageTest, CategoryChoiceSpringsTheListInUnlessMotionIsReduced)
+{
+    open(PageFixture().data);
+    const QString category = page->data().categories.value(0);
+    ASSERT_FALSE(category.isEmpty());
+    auto* list = qobject_cast<QWidget*>(page->listMotion()->parent());
+    ASSERT_TRUE(list);
+    for (const bool reduced : {false, true}) {
+        featuretest::ScopedReduceMotion motion(reduced);
+        page->setCategory(category);
+        EXPECT_EQ(page->options().selectedCategory, category) << reduced;
+        for (const model::Bill& bill : page->data().sections.otherMonthBills) EXPECT_EQ(bill.category, category) << reduced;
+        for (const model::BillsPayableRow& row : page->data().sections.rows)
+            if (row.bill()) EXPECT_EQ(row.bill()->category, category) << reduced;
+        EXPECT_EQ(page->listMotion()->isRunning(), !reduced) << reduced;
+        EXPECT_EQ(list->graphicsEffect() != nullptr, !reduced) << reduced;
+        page->listMotion()->finish();
+        EXPECT_EQ(list->graphicsEffect(), nullptr) << reduced;
+
+        page->setCategory(category);  // the same choice again: nothing to move
+        EXPECT_FALSE(page->listMotion()->isRunning()) << reduced;
+        auto* chip = page->findChild<QAbstractButton*>(QStringLiteral("billsCategoryChip"));
+        ASSERT_TRUE(chip);
+        chip->click();
+        EXPECT_FALSE(page->options().selectedCategory) << reduced;
+        EXPECT_EQ(page->listMotion()->isRunning(), !reduced) << reduced;
+        page->listMotion()->finish();
     }
 }
 

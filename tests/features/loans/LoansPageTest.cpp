@@ -15,6 +15,7 @@
 #include "locale/AmountDisplayStore.h"
 #include "model/loans/MortgageChanges.h"
 #include "model/loans/MortgageScheduleRows.h"
+#include "ui/Motion.h"
 
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMessageBox>
@@ -184,6 +185,36 @@ TEST_F(LoansViews, PeriodSelectionPinsAndUnpinsAndShowAllListsThePeriod)
     detail.setMortgage(stored("flat"));
     EXPECT_EQ(detail.selectedPeriodIndex(), std::nullopt);
     EXPECT_NE(detail.findChild<QWidget*>(QStringLiteral("noDetailedSchedule")), nullptr);
+}
+
+// On screen the active dot springs to the chosen period and back; the choice itself (and the list
+// it shows) is made at once. A tap that leaves the active period where it is, or motion reduced,
+// moves nothing.
+TEST_F(LoansViews, PeriodChoiceSpringsOnScreenUnlessMotionIsReduced)
+{
+    MortgageDetail detail(*model, store(), stored("home"));
+    detail.resize(700, 1200);
+    detail.show();
+    QCoreApplication::processEvents();
+    const auto lines = [&] { return detail.periodList()->lines(); };
+    for (const bool reduced : {false, true}) {
+        ScopedReduceMotion motion(reduced);
+        struct Step {
+            qint64 tap;
+            qint64 active;
+            bool moves;
+        } const steps[] = {{1, 1, true}, {1, 1, false}, {0, 0, true}};
+        for (const Step& step : steps) {
+            detail.selectPeriod(step.tap);
+            QCoreApplication::processEvents();  // the list made anew shows
+            EXPECT_EQ(detail.activePeriodIndex(), step.active) << reduced << step.tap;
+            ASSERT_EQ(lines().size(), 2);
+            EXPECT_EQ(lines()[step.active].active, true) << reduced << step.tap;
+            EXPECT_EQ(lines()[1 - step.active].active, false) << reduced << step.tap;
+            EXPECT_EQ(detail.periodList()->selectionMotion()->isRunning(), step.moves && !reduced) << reduced << step.tap;
+            detail.periodList()->selectionMotion()->finish();
+        }
+    }
 }
 
 TEST_F(LoansViews, PrepaymentRulesAndRemovalRestoreTheSchedule)
