@@ -56,6 +56,9 @@ constexpr double statsGap = 1;
 constexpr double noteSize = 12.5;
 // The pick card.
 constexpr double pickHeader = 96;
+// The strip of a pick card that shows while the next card covers the rest: the tile, name and
+// amount sit inside it so that a stack still reads.
+constexpr double pickBand = 48;
 constexpr double pickSide = 14;
 constexpr double pickBottom = 14;
 constexpr double pickTile = 28;
@@ -408,7 +411,7 @@ void AssetPickCard::paintCard(QPainter& painter, const PaintContext& ctx)
 
     const bool rtl = ctx.rightToLeft();
     const double w = box.width();
-    const double mid = pickHeader / 2;
+    const double mid = pickBand / 2;
     double left = pickSide;
     const double right = w - pickSide;
     AssetFaceTile::paintTile(painter, assetCardsPlaced(QRectF(left, mid - pickTile / 2, pickTile, pickTile), w, rtl),
