@@ -14,8 +14,15 @@
 #include "model/categories/CategoryLabels.h"
 #include "model/categories/CategoryStyle.h"
 #include "model/currency/CurrencyHoldings.h"
+#include "locale/FigureTexts.h"
+#include "model/assets/PriceTexts.h"
+#include "ui/Accent.h"
 #include "ui/Symbols.h"
 #include "ui/Theme.h"
+#include "ui/Typography.h"
+#include "ui/controls/Figures.h"
+#include "ui/controls/KitButton.h"
+#include "ui/controls/ThemedLabel.h"
 #include "ui/controls/DeleteConfirmation.h"
 #include "ui/controls/GlassControls.h"
 #include "ui/entry/EntryChips.h"
@@ -24,6 +31,8 @@
 #include "ui/page/AssetSummary.h"
 #include "ui/page/CurrencyViewContext.h"
 #include "ui/page/FormServices.h"
+#include "ui/page/HistoryPeriodControls.h"
+#include "ui/page/TransactionFormParts.h"
 #include "ui/page/ShellKit.h"
 
 #include <QtGui/QPainter>
@@ -36,6 +45,7 @@
 namespace pennrook::features::assets {
 
 using locale::localize;
+using model::HistoryPeriod;
 using model::assets::AssetItem;
 using namespace pennrook::ui;
 
@@ -51,7 +61,89 @@ constexpr int mainSpacing = 12;
 constexpr int blockSpacing = 14;
 constexpr int emptyMinHeight = 420;
 constexpr int topRows = 3;
+// The summary card.
+constexpr double summaryFigure = 30;
+constexpr double summaryText = 13;
+constexpr int summaryChangeGap = 4;
+constexpr double summaryChangeMinScale = 0.85;
+constexpr double shareBarHeight = 8;
+constexpr int legendGap = 9;
+constexpr int autoPricedGap = 10;
+constexpr double autoPricedBolt = 11;
+constexpr double autoPricedLink = 13.5;
+constexpr double autoPricedChevron = 10;
+constexpr double autoPricedSpacing = 6;
+constexpr double autoPricedLinkGap = 3;
 }  // namespace assetsPageMetrics
+
+// The summary card's last row: how many holdings follow market prices and when they were last
+// priced, and a link to the portfolio; the whole row is the button.
+class AssetsAutoPricedRow : public KitButton {
+public:
+    AssetsAutoPricedRow(QString text, QWidget* parent = nullptr) : KitButton(parent), m_text(std::move(text))
+    {
+        setObjectName(QStringLiteral("assetsAutoPriced"));
+        setLabel(m_text);
+        setCursor(Qt::PointingHandCursor);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    }
+    const QString& text() const { return m_text; }
+    QSize sizeHint() const override
+    {
+        using namespace assetsPageMetrics;
+        const double line = std::max(paint::lineHeight(kitFont(summaryText)), paint::lineHeight(linkFont()));
+        return {0, ceilInt(line)};
+    }
+
+protected:
+    double shapeRadius() const override { return 6; }
+    void paintButton(QPainter& painter, const PaintContext& ctx) override
+    {
+        using namespace assetsPageMetrics;
+        const bool rtl = ctx.rightToLeft();
+        const double w = width();
+        const double h = height();
+        const auto placed = [&](const QRectF& r) { return rtl ? QRectF(w - r.right(), r.top(), r.width(), r.height()) : r; };
+        const double bolt = scaledSize(autoPricedBolt);
+        paintSymbol(painter, placed(QRectF(0, 0, bolt, h)), QStringLiteral("bolt.fill"), bolt, FontWeight::semibold,
+                    ctx.color(DesignTokens::warning()));
+        const QFont link = linkFont();
+        const QString portfolio = localize(u"price.portfolio");
+        const double chevron = scaledSize(autoPricedChevron);
+        const double linkWidth = paint::textWidth(link, portfolio) + autoPricedLinkGap + chevron;
+        const QColor accent = ctx.color(AccentStore::shared().color());
+        const double linkLeft = w - linkWidth;
+        paint::drawTextLine(painter, placed(QRectF(linkLeft, 0, linkWidth - chevron - autoPricedLinkGap, h)), portfolio, link, accent,
+                            Qt::AlignLeading | Qt::AlignVCenter);
+        paintSymbolForDirection(painter, placed(QRectF(w - chevron, 0, chevron, h)), QStringLiteral("chevron.forward"), chevron,
+                                FontWeight::bold, accent, ctx.direction);
+        const double textLeft = bolt + autoPricedSpacing;
+        const double textWidth = std::max(0.0, linkLeft - autoPricedSpacing - textLeft);
+        paint::drawTextLine(painter, placed(QRectF(textLeft, 0, textWidth, h)), m_text, kitFont(summaryText),
+                            ctx.color(DesignTokens::inkTertiary()), Qt::AlignLeading | Qt::AlignVCenter);
+    }
+
+private:
+    static QFont linkFont() { return kitFont(assetsPageMetrics::autoPricedLink, FontWeight::semibold); }
+    QString m_text;
+};
+
+// How many holdings follow market prices, and when the latest of them was priced.
+QString assetsAutoPricedText(const model::AppData* document, const model::Clock& clock)
+{
+    int followed = 0;
+    std::optional<QString> stamp;
+    if (document)
+        for (const model::Asset& a : document->assets) {
+            if (a.pricing != model::AssetPricingMode::automatic || !a.instrument) continue;
+            ++followed;
+            if (a.lastPriceAt && (!stamp || *a.lastPriceAt > *stamp)) stamp = a.lastPriceAt;
+        }
+    const QString text = localize(u"assets.autoCount", {{u"count", QString::number(followed)}});
+    if (!stamp) return text;
+    return text + QStringLiteral(" · ")
+           + model::AssetPricing::updatedText(stamp, locale::assetPhrases(), clock.now(), clock.timeZone());
+}
 
 // The cards' colour of a category: the eight-colour card palette at the category's palette place.
 QString assetsCategoryHex(const QString& key)
@@ -140,6 +232,11 @@ AssetsPage::AssetsPage(app::AppActions& model, app::DocumentView& store, QWidget
     : PageScaffold(localize(u"assets.assets"), model, parent), m_model(model), m_store(store)
 {
     setObjectName(QStringLiteral("assetsPage"));
+    m_controls = new HistoryPeriodControls(this);
+    m_controls->setObjectName(QStringLiteral("assetsPeriodControls"));
+    addTrailing(m_controls);
+    connect(m_controls, &HistoryPeriodControls::keySelected, this, &AssetsPage::selectPeriodKey);
+    connect(m_controls, &HistoryPeriodControls::periodSelected, this, &AssetsPage::setPeriod);
     buildFrame();
     connect(&store, &app::DocumentView::stateChanged, this, &AssetsPage::refresh);
     connect(&app::PriceQuotes::shared(), &app::PriceQuotes::quotesChanged, this, &AssetsPage::refresh);
@@ -184,6 +281,30 @@ void AssetsPage::buildFrame()
     column->addStretch(1);
     layout->addWidget(m_empty);
 
+    m_summaryCard = new AssetSummaryCard(body);
+    m_summaryCard->setObjectName(QStringLiteral("assetsSummary"));
+    m_summaryCard->leading()->addWidget(new AssetSummaryLabel(localize(u"assets.totalAssets"), m_summaryCard));
+    m_summaryTotal = new Figure(QString(), summaryFigure, m_summaryCard);
+    m_summaryTotal->setObjectName(QStringLiteral("assetsSummaryTotal"));
+    m_summaryCard->leading()->addWidget(m_summaryTotal);
+    m_changeRow = new QWidget(m_summaryCard);
+    auto* changeRow = new QHBoxLayout(m_changeRow);
+    changeRow->setContentsMargins(0, 1, 0, 0);
+    changeRow->setSpacing(summaryChangeGap);
+    m_compared = new ThemedLabel(QString(), summaryText, FontWeight::regular, DesignTokens::inkTertiary(), TextLines::single, m_changeRow);
+    m_compared->setObjectName(QStringLiteral("assetsSummaryCompared"));
+    m_change = new ThemedLabel(QString(), summaryText, FontWeight::semibold, DesignTokens::positive(), TextLines::single, m_changeRow);
+    m_change->setObjectName(QStringLiteral("assetsSummaryChange"));
+    changeRow->addWidget(m_compared, 0, Qt::AlignVCenter);
+    changeRow->addWidget(m_change, 0, Qt::AlignVCenter);
+    changeRow->addStretch(1);
+    m_summaryCard->leading()->addWidget(m_changeRow);
+    m_breakdown = new QWidget(m_summaryCard);
+    auto* breakdown = new QVBoxLayout(m_breakdown);
+    breakdown->setContentsMargins(0, 0, 0, 0);
+    m_summaryCard->trailing()->addWidget(m_breakdown);
+    layout->addWidget(m_summaryCard);
+
     m_columns = new QWidget(body);
     auto* columns = new Columns(geometry::ColumnsParams{geometry::ColumnsParams::Side::leading, 320, 420, 0.43, 340, 20, 18, false},
                                 m_columns);
@@ -197,6 +318,30 @@ void AssetsPage::buildFrame()
     layout->addWidget(m_columns);
     layout->addStretch(1);
 }
+
+QString AssetsPage::activeKey() const
+{
+    const std::optional<QString>& picked = m_period == HistoryPeriod::yearly ? m_selectedYear : m_selectedMonth;
+    return picked.value_or(model::currentPeriodKey(m_period, m_store.dayClock()));
+}
+
+void AssetsPage::selectPeriodKey(const QString& key)
+{
+    (m_period == HistoryPeriod::yearly ? m_selectedYear : m_selectedMonth) = key;
+    refresh();
+}
+
+void AssetsPage::setPeriod(HistoryPeriod period)
+{
+    m_period = period;
+    refresh();
+}
+
+QString AssetsPage::summaryTotalText() const { return m_summaryTotal->text(); }
+
+QString AssetsPage::summaryComparedText() const { return m_changeRow->isHidden() ? QString() : m_compared->text(); }
+
+QString AssetsPage::summaryChangeText() const { return m_changeRow->isHidden() ? QString() : m_change->text(); }
 
 std::optional<QString> AssetsPage::selectedCategory() const
 {
@@ -297,10 +442,75 @@ void AssetsPage::refresh()
     const bool empty = m_figures.items.isEmpty();
     m_empty->setVisible(empty);
     m_columns->setVisible(!empty);
+    m_summaryCard->setVisible(!empty);
+    m_controls->setVisible(!empty);
+    refreshSummary();
     const auto key = selectedCategory();
     rebuildSide(key);
     if (key) rebuildMain(*key);
     else assetsFreshSlotContent(m_main)->show();
+}
+
+void AssetsPage::refreshSummary()
+{
+    using namespace assetsPageMetrics;
+    const auto& doc = m_store.state();
+    const model::AppData* document = doc ? &*doc : nullptr;
+    const model::Clock& clock = m_store.dayClock();
+    const QString current = model::currentPeriodKey(m_period, clock);
+    const QString active = activeKey();
+    QStringList dates;
+    if (document)
+        for (const model::AssetCategorySnapshot& s : document->assetCategoryHistory) dates.append(s.date);
+    m_controls->setState(model::historyPeriodKeys(dates, m_period, current), active, m_period);
+
+    m_summary = model::assets::assetPeriodSummary(m_figures, document, active, m_period, current);
+    const currency::MoneyDisplay money = currency::MoneyDisplay::current();
+    m_summaryTotal->setText(currency::formatMoney(m_summary.total, money));
+    const std::optional<double> change = m_summary.change();
+    m_changeRow->setVisible(change.has_value());
+    if (change) {
+        const QString before = m_period == HistoryPeriod::monthly ? locale::monthShortLabel(*m_summary.previousKey)
+                                                                   : *m_summary.previousKey;
+        m_compared->setText(localize(u"assets.vsMonth", {{u"month", before}}));
+        m_change->setText(model::assets::assetPeriodChangeText(*change, *m_summary.previousTotal, money));
+        m_change->setColor(*change >= 0 ? DesignTokens::positive() : DesignTokens::negative());
+    }
+
+    QWidget* content = assetsFreshSlotContent(m_breakdown);
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    if (m_summary.shares.isEmpty()) {
+        auto* none = new ThemedLabel(localize(m_period == HistoryPeriod::monthly ? u"assets.noHistoryForMonth" : u"assets.noHistoryForYear"),
+                                     summaryText, FontWeight::regular, DesignTokens::inkTertiary(), TextLines::wrapped, content);
+        none->setObjectName(QStringLiteral("assetsNoBreakdown"));
+        column->addWidget(none);
+    } else {
+        QList<AssetShare> parts;
+        QList<AssetLegend::Item> legend;
+        for (const auto& [key, value] : m_summary.shares) {
+            const AdaptiveColor color = transactions::adaptive(model::categoryColor(key));
+            parts.append({value, color});
+            legend.append({model::assetCategoryLabel(key), model::assets::sharePercentText(value, m_summary.sharesTotal), color});
+        }
+        auto* bar = new AssetShareBar(parts, shareBarHeight, content);
+        bar->setObjectName(QStringLiteral("assetsShareBar"));
+        column->addWidget(bar);
+        column->addSpacing(legendGap);
+        auto* legendView = new AssetLegend(legend, content);
+        legendView->setObjectName(QStringLiteral("assetsLegend"));
+        column->addWidget(legendView);
+    }
+    m_autoPriced = nullptr;
+    if (m_figures.autoPriced >= 1) {
+        column->addSpacing(autoPricedGap);
+        auto* row = new AssetsAutoPricedRow(assetsAutoPricedText(document, clock), content);
+        connect(row, &QAbstractButton::clicked, this, [this] { m_model.showPage(app::Page::portfolio); });
+        column->addWidget(row);
+        m_autoPriced = row;
+    }
+    content->show();
 }
 
 void AssetsPage::rebuildSide(const std::optional<QString>& selected)

@@ -12,7 +12,14 @@
 #include <QtWidgets/QMessageBox>
 
 namespace pennrook::features {
+class AssetSummaryCard;
 class AssetValueCard;
+}
+
+namespace pennrook::ui {
+class Figure;
+class HistoryPeriodControls;
+class ThemedLabel;
 }
 
 namespace pennrook::features::assets {
@@ -37,6 +44,19 @@ public:
     QList<AssetValueCard*> assetCards() const;
     QMessageBox* deleteConfirmation() const { return m_deleteConfirmation; }
 
+    // The month or year the summary card shows: the one picked for the current period, else today's.
+    QString activeKey() const;
+    model::HistoryPeriod period() const { return m_period; }
+    void selectPeriodKey(const QString& key);
+    void setPeriod(model::HistoryPeriod period);
+    ui::HistoryPeriodControls* controls() const { return m_controls; }
+    const model::assets::AssetPeriodSummary& summary() const { return m_summary; }
+    QString summaryTotalText() const;
+    // The change row's texts, empty while the row is hidden.
+    QString summaryComparedText() const;
+    QString summaryChangeText() const;
+    QWidget* autoPricedRow() const { return m_autoPriced; }
+
     void selectCategory(const QString& key);
     void tapCard(const model::assets::AssetItem& item);
     void openItem(const model::assets::AssetItem& item);
@@ -45,6 +65,7 @@ public:
 private:
     void buildFrame();
     void refresh();
+    void refreshSummary();
     void rebuildSide(const std::optional<QString>& selected);
     void rebuildMain(const QString& key);
     void showAssetMenu(const model::Asset& asset, const QPoint& globalPos);
@@ -52,6 +73,18 @@ private:
     app::AppActions& m_model;
     app::DocumentView& m_store;
     model::assets::AssetFigures m_figures;
+    model::HistoryPeriod m_period = model::HistoryPeriod::monthly;
+    std::optional<QString> m_selectedMonth;
+    std::optional<QString> m_selectedYear;
+    model::assets::AssetPeriodSummary m_summary;
+    ui::HistoryPeriodControls* m_controls = nullptr;
+    features::AssetSummaryCard* m_summaryCard = nullptr;
+    ui::Figure* m_summaryTotal = nullptr;
+    QWidget* m_changeRow = nullptr;
+    ui::ThemedLabel* m_compared = nullptr;
+    ui::ThemedLabel* m_change = nullptr;
+    QWidget* m_breakdown = nullptr;
+    QWidget* m_autoPriced = nullptr;
     std::optional<QString> m_selected;
     std::optional<QString> m_openCard;
     QWidget* m_empty = nullptr;

@@ -10,6 +10,7 @@
 #include <QtCore/QRegularExpression>
 
 #include <algorithm>
+#include <cmath>
 
 namespace pennrook::model::assets {
 
@@ -100,6 +101,43 @@ std::optional<QList<std::pair<QString, double>>> categoryValues(const AssetFigur
     }
     if (!document) return std::nullopt;
     return assetCategoryBreakdown(*document, key);
+}
+
+std::optional<double> AssetPeriodSummary::change() const
+{
+    if (!previousTotal || !(*previousTotal > 0)) return std::nullopt;
+    return total - *previousTotal;
+}
+
+AssetPeriodSummary assetPeriodSummary(const AssetFigures& figures, const AppData* document, const QString& key,
+                                      HistoryPeriod period, const QString& currentKey)
+{
+    AssetPeriodSummary s;
+    const auto sum = [](const QList<std::pair<QString, double>>& rows) {
+        double total = 0;
+        for (const auto& row : rows) total += row.second;
+        return total;
+    };
+    const auto rows = categoryValues(figures, document, key, currentKey).value_or(QList<std::pair<QString, double>>{});
+    s.total = sum(rows);
+    for (const auto& row : rows)
+        if (row.second > 0) {
+            s.shares.append(row);
+            s.sharesTotal += row.second;
+        }
+    s.previousKey = previousPeriodKey(key, period);
+    if (s.previousKey)
+        if (const auto before = categoryValues(figures, document, *s.previousKey, currentKey)) s.previousTotal = sum(*before);
+    return s;
+}
+
+QString assetPeriodChangeText(double change, double previousTotal, const currency::MoneyDisplay& display)
+{
+    static const QChar isolate(0x2066);
+    static const QChar pop(0x2069);
+    const QString sign = change > 0 ? QStringLiteral("+") : change < 0 ? QStringLiteral("-") : QString();
+    return isolate + sign + currency::formatMoney(std::fabs(change), display) + pop + u' ' + isolate + u'('
+           + AssetPricing::percentText(change / previousTotal * 100.0) + u')' + pop;
 }
 
 QString assetNoteLine(const Asset& asset)

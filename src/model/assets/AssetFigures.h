@@ -3,6 +3,7 @@
 #include "currency/MoneyText.h"
 #include "model/AppData.h"
 #include "model/Clock.h"
+#include "model/assets/HistoryPeriod.h"
 #include "model/assets/PriceTexts.h"
 
 #include <QtCore/QList>
@@ -66,6 +67,27 @@ QList<AssetItem> categoryItems(const AssetFigures& figures, const QString& key);
 // else each owner's latest recorded day in it; nothing without a document or a recorded day.
 std::optional<QList<std::pair<QString, double>>> categoryValues(const AssetFigures& figures, const AppData* document,
                                                                 const QString& key, const QString& currentKey);
+
+// The summary of one month or year: its total over every category whatever the sign, the total of
+// the period before when snapshots give one, and the categories above zero that divide the total
+// in the share bar, in the order of the period's values.
+struct AssetPeriodSummary {
+    double total = 0;
+    std::optional<QString> previousKey;
+    std::optional<double> previousTotal;
+    QList<std::pair<QString, double>> shares;
+    double sharesTotal = 0;
+    // The change against the period before; none without a previous total above zero, where a
+    // percentage would mean nothing.
+    std::optional<double> change() const;
+    bool operator==(const AssetPeriodSummary&) const = default;
+};
+AssetPeriodSummary assetPeriodSummary(const AssetFigures& figures, const AppData* document, const QString& key,
+                                      HistoryPeriod period, const QString& currentKey);
+
+// "+Rp1,000 (+5.0%)" with the amount and the bracketed percentage each in its own direction
+// isolate; no sign when nothing changed.
+QString assetPeriodChangeText(double change, double previousTotal, const currency::MoneyDisplay& display);
 
 // The line under a hand-valued asset's name: the first non-empty line of its notes, trimmed of
 // spaces and tabs, else its category's label.

@@ -5,15 +5,22 @@
 #include "features/FeatureDocuments.h"
 #include "features/FeaturesTestSupport.h"
 
+#include "currency/MoneyText.h"
 #include "features/assets/AssetsPage.h"
 #include "locale/AmountDisplayStore.h"
+#include "locale/FigureTexts.h"
 #include "locale/Localize.h"
 #include "model/assets/AssetTexts.h"
 #include "model/categories/CategoryLabels.h"
 #include "ui/controls/GlassControls.h"
+#include "ui/DesignTokens.h"
+#include "ui/KitPainter.h"
+#include "ui/controls/PeriodNavigator.h"
+#include "ui/page/HistoryPeriodControls.h"
 #include "ui/page/AssetCards.h"
 
 #include <QtTest/QTest>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QPushButton>
 
@@ -60,6 +67,19 @@ model::CreditLine debitLine(const char* id, double limit, std::optional<QString>
     l.currency = std::move(currency);
     l.createdAt = QStringLiteral("2025-01-01T00:00:00Z");
     return l;
+}
+
+model::AssetCategorySnapshot snapshot(const char* date, const char* category, double value,
+                                      std::optional<qint64> owner = std::nullopt)
+{
+    return {QString::fromLatin1(date), QString::fromLatin1(category), value, owner};
+}
+
+// The change row as the page writes it: the amount and the bracketed percentage each isolated.
+QString changeRow(const QString& sign, double amount, const QString& percent)
+{
+    return QChar(0x2066) + sign + currency::formatMoney(amount) + QChar(0x2069) + u' ' + QChar(0x2066) + u'(' + percent + u')'
+           + QChar(0x2069);
 }
 
 class AssetsViews : public SheetTest {
@@ -205,6 +225,125 @@ TEST_F(AssetsViews, WalletCardOpensItsCardPageAndCurrenciesCardNeedsTwoCurrencie
     ASSERT_TRUE(page.currenciesCard());
     // With the currencies card closing the stack no category card is whole.
     for (auto* card : page.categoryCards()) EXPECT_FALSE(card->fields().isWhole);
+}
+
+TEST_F(AssetsViews, PeriodControlsStopAtTheNewestAndOldestRecordedPeriods)
+{
+    AppData doc = AppData::empty().withAssets({owned("House", "property", 900'000'000)});
+    doc.assetCategoryHistory = {snapshot("2025-01-31", "property", 800'000'000), snapshot("2025-02-28", "property", 850'000'000)};
+    install(doc);
+    AssetsPage page(*model, store());
+    page.resize(1100, 900);
+    page.show();
+    auto* controls = page.controls();
+    ASSERT_TRUE(controls->isVisible());
+    auto* navigator = controls->navigator();
+    // The current month is the newest: only older months are offered.
+    EXPECT_EQ(controls->keys(), (QStringList{"2025-03", "2025-02", "2025-01"}));
+    EXPECT_EQ(page.activeKey(), QStringLiteral("2025-03"));
+    EXPECT_TRUE(navigator->previousButton()->isEnabled());
+    EXPECT_FALSE(navigator->nextButton()->isEnabled());
+
+    navigator->previousButton()->click();
+    EXPECT_EQ(page.activeKey(), QStringLiteral("2025-02"));
+    EXPECT_TRUE(navigator->previousButton()->isEnabled());
+    EXPECT_TRUE(navigator->nextButton()->isEnabled());
+    navigator->previousButton()->click();
+    EXPECT_EQ(page.activeKey(), QStringLiteral("2025-01"));
+    EXPECT_FALSE(navigator->previousButton()->isEnabled());
+    EXPECT_TRUE(navigator->nextButton()->isEnabled());
+
+    // By year there is only this year; each period keeps its own choice.
+    page.setPeriod(model::HistoryPeriod::yearly);
+    EXPECT_EQ(controls->keys(), QStringList{"2025"});
+    EXPECT_FALSE(navigator->previousButton()->isEnabled());
+    EXPECT_FALSE(navigator->nextButton()->isEnabled());
+    page.setPeriod(model::HistoryPeriod::monthly);
+    EXPECT_EQ(page.activeKey(), QStringLiteral("2025-01"));
+
+    // No holdings: no controls and no summary.
+    install(AppData::empty());
+    EXPECT_FALSE(controls->isVisible());
+}
+
+TEST_F(AssetsViews, APastMonthSumsEachOwnersLatestSnapshot)
+{
+    AppData doc = AppData::empty().withAssets({owned("House", "property", 900'000'000)});
+    // The user's 3 and 20 February, the partner's 10 and 25 February: only the 20th and the 25th count.
+    doc.assetCategoryHistory = {snapshot("2025-02-03", "savings", 999'000'000), snapshot("2025-02-20", "savings", 100'000'000),
+                                snapshot("2025-02-20", "stock", 50'000'000), snapshot("2025-02-10", "savings", 40'000'000, 7),
+                                snapshot("2025-02-25", "savings", 60'000'000, 7), snapshot("2025-02-25", "vehicle", -10'000'000, 7)};
+    install(doc);
+    AssetsPage page(*model, store());
+    page.resize(1100, 900);
+    page.show();
+    page.selectPeriodKey(QStringLiteral("2025-02"));
+    // A negative category lowers the total but takes no share of the bar.
+    EXPECT_EQ(page.summaryTotalText(), currency::formatMoney(200'000'000));
+    using Rows = QList<std::pair<QString, double>>;
+    EXPECT_EQ(page.summary().shares, (Rows{{QStringLiteral("savings"), 160'000'000}, {QStringLiteral("stock"), 50'000'000}}));
+    EXPECT_TRUE(page.findChild<QWidget*>(QStringLiteral("assetsShareBar")));
+    // Nothing recorded for January: no change row.
+    EXPECT_TRUE(page.summaryChangeText().isEmpty());
+
+    // A month without snapshots shows nothing to divide.
+    page.selectPeriodKey(QStringLiteral("2024-11"));
+    EXPECT_EQ(page.summaryTotalText(), currency::formatMoney(0));
+    auto* none = page.findChild<QWidget*>(QStringLiteral("assetsNoBreakdown"));
+    ASSERT_TRUE(none);
+    EXPECT_TRUE(none->isVisible());
+}
+
+TEST_F(AssetsViews, ChangeAgainstThePreviousPeriod)
+{
+    struct Case {
+        const char* name;
+        model::HistoryPeriod period;
+        double before;  // recorded in February 2025, or for 2024 by year
+        QString compared;
+        QString change;  // empty: no change row
+        bool up;
+    };
+    const QString feb = locale::localize(u"assets.vsMonth", {{u"month", locale::monthShortLabel(QStringLiteral("2025-02"))}});
+    const Case cases[] = {
+        {"rise", model::HistoryPeriod::monthly, 80'000'000, feb, changeRow("+", 20'000'000, "+25.0%"), true},
+        {"fall", model::HistoryPeriod::monthly, 125'000'000, feb, changeRow("-", 25'000'000, "-20.0%"), false},
+        {"flat", model::HistoryPeriod::monthly, 100'000'000, feb, changeRow("", 0, "0.00%"), true},
+        {"nothing before", model::HistoryPeriod::monthly, 0, QString(), QString(), true},
+        {"by year", model::HistoryPeriod::yearly, 50'000'000,
+         locale::localize(u"assets.vsMonth", {{u"month", QStringLiteral("2024")}}), changeRow("+", 50'000'000, "+100.0%"), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AppData doc = AppData::empty().withAssets({owned("Savings", "savings", 100'000'000)});
+        const char* day = c.period == model::HistoryPeriod::yearly ? "2024-12-31" : "2025-02-28";
+        doc.assetCategoryHistory = {snapshot(day, "savings", c.before)};
+        install(doc);
+        AssetsPage page(*model, store());
+        page.setPeriod(c.period);
+        page.show();
+        EXPECT_EQ(page.summaryTotalText(), currency::formatMoney(100'000'000));
+        EXPECT_EQ(page.summaryComparedText(), c.compared);
+        EXPECT_EQ(page.summaryChangeText(), c.change);
+        if (c.change.isEmpty()) continue;
+        auto* label = page.findChild<QLabel*>(QStringLiteral("assetsSummaryChange"));
+        EXPECT_EQ(label->palette().color(QPalette::WindowText),
+                  ui::PaintContext::current(label).color(c.up ? ui::DesignTokens::positive() : ui::DesignTokens::negative()));
+    }
+}
+
+TEST_F(AssetsViews, AutoPricedRowCountsFollowedHoldingsAndLeadsToThePortfolio)
+{
+    install(AppData::empty().withAssets({owned("House", "property", 900'000'000)}));
+    AssetsPage page(*model, store());
+    EXPECT_FALSE(page.autoPricedRow());
+
+    // Followed holdings without any price time: the count alone.
+    install(AppData::empty().withAssets({followed("BBCA", 9'000'000), followed("BBRI", 4'000'000), owned("House", "property", 1)}));
+    ASSERT_TRUE(page.autoPricedRow());
+    EXPECT_EQ(page.autoPricedRow()->accessibleName(), locale::localize(u"assets.autoCount", {{u"count", QStringLiteral("2")}}));
+    static_cast<QAbstractButton*>(page.autoPricedRow())->click();
+    EXPECT_EQ(model->page(), app::Page::portfolio);
 }
 
 TEST_F(AssetsViews, DeleteAsksFirstWithTheAssetsName)

@@ -1,6 +1,6 @@
 // The assets page: empty, a first few holdings, and a household with sixty holdings in eight
 // categories (followed shares, a dollar holding, a deposit, hand-valued things and debit cards in
-// two currencies).
+// two currencies) and three months of category snapshots, shown now and for a past month.
 
 #include "gallery/Gallery.h"
 
@@ -81,6 +81,29 @@ AppData fewAssets()
         .withCreditLines({});
 }
 
+// Month-end snapshots of the last three months, the user's and a partner's: the summary card
+// compares with February and can go back to December.
+QList<model::AssetCategorySnapshot> householdHistory()
+{
+    const struct {
+        const char* category;
+        double value;
+    } mine[] = {{"property", 6'600'000'000}, {"savings", 985'000'000}, {"vehicle", 712'000'000}, {"investment", 548'000'000},
+                {"bonds", 525'000'000},      {"jewellery", 221'000'000}, {"stock", 131'500'000}, {"cash", 96'400'000}};
+    const char* days[] = {"2025-02-28", "2025-01-31", "2024-12-31"};
+    QList<model::AssetCategorySnapshot> out;
+    for (int month = 0; month < 3; ++month) {
+        const double scale = 1.0 - 0.018 * month;
+        for (const auto& m : mine)
+            out.append({QString::fromLatin1(days[month]), QString::fromLatin1(m.category), m.value * scale, std::nullopt});
+        // The partner's holdings, recorded a few days before the month's end.
+        const QString partnerDay = QString::fromLatin1(days[month]).left(8) + QStringLiteral("25");
+        out.append({partnerDay, QStringLiteral("savings"), 142'000'000 * scale, 7});
+        out.append({partnerDay, QStringLiteral("vehicle"), 180'000'000 * scale, 7});
+    }
+    return out;
+}
+
 AppData household()
 {
     QList<Asset> assets;
@@ -131,7 +154,9 @@ AppData household()
         assets.append(handValued(QStringLiteral("jew%1").arg(i), QStringLiteral("Gold jewellery %1").arg(i + 1), "jewellery",
                                  6'500'000.0 * (i + 1), 50 + i));
     // 56 assets and four debit cards: sixty holdings in eight categories.
-    return AppData::empty().withAssets(assets).withCreditLines(
+    AppData document = AppData::empty().withAssets(assets);
+    document.assetCategoryHistory = householdHistory();
+    return document.withCreditLines(
         {wallet("payroll", "BCA", "Tahapan Xpresi", 38'500'000), wallet("jago", "Jago", "Pocket", 6'200'000),
          wallet("travel", "Wise", "USD account", 13'000'000, QStringLiteral("USD")), wallet("daily", "Mandiri", "Livin'", 4'150'000)});
 }
@@ -249,6 +274,11 @@ void addAssetsPageShots(Registry& registry)
     registry.addScreen(area, view, QStringLiteral("sixty-assets-rightToLeft"), size, [] { return assetsPage(household()); })
         .direction = Qt::RightToLeft;
     registry.addScreen(area, QStringLiteral("cards"), QStringLiteral("states"), QSize(940, 560), assetCardStates);
+    registry
+        .addScreen(area, view, QStringLiteral("past-month"), size, [] { return assetsPage(household()); })
+        .prepare = [](QWidget* w) {
+        static_cast<features::assets::AssetsPage*>(w)->selectPeriodKey(QStringLiteral("2025-01"));
+    };
 }
 
 const Registration registration(addAssetsPageShots);
