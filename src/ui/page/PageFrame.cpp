@@ -170,6 +170,12 @@ QWidget* makePage(Page page, app::AppActions& model, app::DocumentView& store, Q
 
 void layOutHiddenPage(QWidget* page)
 {
+    // A part hidden or shown inside a page that was never shown only posts a layout request to its
+    // own parent: the layouts around it keep the sizes they measured before. Measured afresh here,
+    // the page lays out as it will stand once shown.
+    for (QWidget* w : page->findChildren<QWidget*>())
+        if (QLayout* layout = w->layout()) layout->invalidate();
+    if (QLayout* layout = page->layout()) layout->invalidate();
     // Qt sends a hidden widget its pending resizes only when it is drawn, and a scroll area settles
     // its scroll bars on the layout requests that follow: one pixel drawn, then those requests.
     QImage probe(1, 1, QImage::Format_RGB32);
