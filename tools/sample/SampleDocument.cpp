@@ -60,8 +60,10 @@ const QList<QString> subcategories = {QStringLiteral("Coffee"), QStringLiteral("
                                       QStringLiteral("Clothes"), QStringLiteral("Fuel"), QStringLiteral("Medicine")};
 const QList<QString> incomeCategories = {QStringLiteral("salary"), QStringLiteral("bonus"), QStringLiteral("freelance"),
                                          QStringLiteral("gift")};
-const QList<QString> assetCategories = {QStringLiteral("gold"), QStringLiteral("stocks"), QStringLiteral("crypto"),
-                                        QStringLiteral("bonds"), QStringLiteral("cash_savings")};
+// Three built-in asset categories and two of the user's own, named as a person would type them.
+const QList<QString> assetCategories = {QStringLiteral("Gold"), QStringLiteral("stock"), QStringLiteral("Crypto"),
+                                        QStringLiteral("bonds"), QStringLiteral("savings")};
+const QList<QString> ownAssetCategories = {QStringLiteral("Gold"), QStringLiteral("Crypto")};
 const QList<QString> banks = {QStringLiteral("BCA"),  QStringLiteral("Mandiri"), QStringLiteral("BNI"),
                               QStringLiteral("BRI"),  QStringLiteral("CIMB Niaga"), QStringLiteral("Jenius"),
                               QStringLiteral("Jago"), QStringLiteral("OCBC")};
@@ -225,7 +227,7 @@ AppData generateDocument(const DocumentShape& shape)
         a.name = QStringLiteral("Holding %1").arg(i + 1);
         a.value = g.rupiah(1e6, 5e8);
         a.updatedAt = dayKey(shape.lastDay);
-        if (a.category == QLatin1String("stocks")) {
+        if (a.category == QLatin1String("stock")) {
             a.instrument = AssetInstrument{InstrumentKind::stockUs, QStringLiteral("AAPL"), QStringLiteral("Apple Inc."), {}, {}, {}, {}, {}};
             a.pricing = AssetPricingMode::automatic;
             a.units = g.uniform(1, 200);
@@ -293,7 +295,7 @@ AppData generateDocument(const DocumentShape& shape)
 
     doc.customCategories.expense = expenseCategories;
     doc.customCategories.income = incomeCategories;
-    doc.customCategories.asset = assetCategories;
+    doc.customCategories.asset = ownAssetCategories;
     doc.builtInCategoryOverrides.expense.insert(QStringLiteral("foods_groceries"), QStringLiteral("Food"));
     doc.customSubcategories.insert(QStringLiteral("dining"), subcategories.mid(0, 2));
     doc.sharingPreferences = QMap<QString, bool>{{QStringLiteral("goals"), false}};
