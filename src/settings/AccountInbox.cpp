@@ -175,7 +175,9 @@ void AccountInbox::rebuild()
 {
     while (QLayoutItem* item = m_column->takeAt(0)) {
         if (QWidget* w = item->widget()) {
+            // Out of the tree at once (a click may still be running in it), gone later.
             w->hide();
+            w->setParent(nullptr);
             w->deleteLater();
         }
         delete item;

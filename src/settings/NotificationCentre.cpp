@@ -42,7 +42,7 @@ private:
                                                           QStringLiteral("org.freedesktop.DBus"),
                                                           QStringLiteral("NameHasOwner"));
         ask << QString::fromLatin1(platform::DesktopNotifications::kService);
-        const QDBusPendingCall call = bus.asyncCall(ask, 2000);
+        QDBusPendingCall call = bus.asyncCall(ask, 2000);
         const QDBusMessage answer = co_await call;
         if (answer.type() != QDBusMessage::ReplyMessage || answer.arguments().isEmpty()) co_return false;
         co_return answer.arguments().constFirst().toBool();

@@ -81,7 +81,7 @@ QString NotificationSettings::leadDayLabel(qint64 days)
 QString NotificationSettings::hourLabel(qint64 hour)
 {
     const bool indonesian = locale::LanguageStore::shared().language() == locale::AppLanguage::id;
-    return QStringLiteral("%1%200").arg(hour, 2, 10, QLatin1Char('0')).arg(indonesian ? u'.' : u':');
+    return QStringLiteral("%1").arg(hour, 2, 10, QLatin1Char('0')) + QChar(indonesian ? u'.' : u':') + QStringLiteral("00");
 }
 
 bool NotificationSettings::adminAlerts() const { return m_defaults.boolValue(kAdminAlertsEnabledKey, true); }

@@ -8,6 +8,7 @@
 #include "model/household/JoinCode.h"
 #include "settings/AccountComponents.h"
 #include "ui/Accent.h"
+#include "ui/KitPainter.h"
 #include "ui/Symbols.h"
 #include "ui/controls/GlassControls.h"
 #include "ui/page/ShellKit.h"
@@ -29,7 +30,7 @@ namespace T = ui::DesignTokens;
 using ui::FontWeight;
 using ui::PNCapsuleButton;
 using ui::PNCapsuleButtonStyle;
-using Kind = ui::PNCapsuleButtonStyle::Kind;
+using PartnerButtonKind = ui::PNCapsuleButtonStyle::Kind;
 
 namespace {
 
@@ -76,7 +77,7 @@ ui::ThemedLabel* partnerText(const QString& text, double size, FontWeight weight
     return label;
 }
 
-QWidget* centredInRow(QWidget* widget)
+QWidget* partnerCentred(QWidget* widget)
 {
     auto* holder = new QWidget;
     auto* row = new QHBoxLayout(holder);
@@ -174,7 +175,8 @@ QCoro::Task<> PartnerSettings::runLoad(QPointer<PartnerSettings> page)
         page->m_errorMessage = locale::localize(u"account.householdConnError");
     }
     if (QPointer<app::DocumentView> document = model.document()) {
-        co_await document->reloadIfStale(std::chrono::seconds(60));
+        const std::chrono::milliseconds staleAfter = std::chrono::seconds(60);
+        co_await document->reloadIfStale(staleAfter);
         if (!page) co_return;
     }
     page->m_isLoading = false;
@@ -263,7 +265,7 @@ void PartnerSettings::copyCode()
 
 QString PartnerSettings::countdownText() const
 {
-    return m_countdownLabel && m_countdownLabel->isVisibleTo(this) ? m_countdownLabel->text() : QString();
+    return m_countdownLabel ? m_countdownLabel->text() : QString();
 }
 
 void PartnerSettings::tick()
@@ -394,7 +396,9 @@ void PartnerSettings::rebuild()
     m_joinField = nullptr;
     while (QLayoutItem* item = m_contentColumn->takeAt(0)) {
         if (QWidget* w = item->widget()) {
+            // Out of the tree at once (a click may still be running in it), gone later.
             w->hide();
+            w->setParent(nullptr);
             w->deleteLater();
         }
         delete item;
@@ -461,14 +465,14 @@ QWidget* PartnerSettings::unpairedView()
     tabRow->setSpacing(T::spacing::ml);
     tabRow->addStretch(1);
     auto* invite = new PNCapsuleButton(locale::localize(u"account.householdTabInvite"),
-                                       {m_tab == Tab::invite ? Kind::accent : Kind::secondary});
+                                       {m_tab == Tab::invite ? PartnerButtonKind::accent : PartnerButtonKind::secondary});
     invite->setObjectName(QStringLiteral("householdInviteTab"));
     invite->setSystemImage(QStringLiteral("plus"));
     invite->setEnabled(!m_busy);
     connect(invite, &QAbstractButton::clicked, this, &PartnerSettings::showInviteTab);
     tabRow->addWidget(invite);
     auto* join = new PNCapsuleButton(locale::localize(u"account.householdTabJoin"),
-                                     {m_tab == Tab::join ? Kind::accent : Kind::secondary});
+                                     {m_tab == Tab::join ? PartnerButtonKind::accent : PartnerButtonKind::secondary});
     join->setObjectName(QStringLiteral("householdJoinTab"));
     connect(join, &QAbstractButton::clicked, this, &PartnerSettings::showJoinTab);
     tabRow->addWidget(join);
@@ -518,11 +522,11 @@ QWidget* PartnerSettings::inviteContent()
         m_countdownLabel->setObjectName(QStringLiteral("householdCountdown"));
         column->addWidget(m_countdownLabel);
         auto* copy = new PNCapsuleButton(locale::localize(m_copied ? u"account.householdCopied" : u"account.householdCopyCode"),
-                                         {Kind::secondary, true});
+                                         {PartnerButtonKind::secondary, true});
         copy->setObjectName(QStringLiteral("householdCopy"));
         copy->setSystemImage(m_copied ? QStringLiteral("checkmark") : QStringLiteral("doc.on.doc"));
         connect(copy, &QAbstractButton::clicked, this, &PartnerSettings::copyCode);
-        column->addWidget(centredInRow(copy));
+        column->addWidget(partnerCentred(copy));
         m_countdown.start();
     } else {
         auto* expired = partnerText(locale::localize(u"account.householdCodeExpired"), T::typeSize::subheadline,
@@ -530,11 +534,11 @@ QWidget* PartnerSettings::inviteContent()
         expired->setObjectName(QStringLiteral("householdCodeExpired"));
         column->addWidget(expired);
         auto* renew = new PNCapsuleButton(
-            locale::localize(m_busy ? u"account.householdGenerating" : u"account.householdGenerateNew"), {Kind::accent});
+            locale::localize(m_busy ? u"account.householdGenerating" : u"account.householdGenerateNew"), {PartnerButtonKind::accent});
         renew->setObjectName(QStringLiteral("householdGenerateNew"));
         renew->setEnabled(!m_busy);
         connect(renew, &QAbstractButton::clicked, this, &PartnerSettings::generateInvite);
-        column->addWidget(centredInRow(renew));
+        column->addWidget(partnerCentred(renew));
     }
     return box;
 }
@@ -573,7 +577,7 @@ QWidget* PartnerSettings::joinContent()
     m_joinField = field;
     row->addWidget(field);
     auto* connectButton = new PNCapsuleButton(
-        locale::localize(m_busy ? u"account.householdJoining" : u"account.householdJoinButton"), {Kind::accent});
+        locale::localize(m_busy ? u"account.householdJoining" : u"account.householdJoinButton"), {PartnerButtonKind::accent});
     connectButton->setObjectName(QStringLiteral("householdJoinButton"));
     connectButton->setEnabled(!m_busy && m_joinCode.size() == model::kJoinCodeLength);
     connect(connectButton, &QAbstractButton::clicked, this, &PartnerSettings::submitJoin);
@@ -627,12 +631,12 @@ QWidget* PartnerSettings::pairedCard()
     const char16_t* leaveKey = m_busy ? u"account.householdLeaving"
                                : m_unsyncedReason ? u"account.householdDiscardAndLeave"
                                                   : u"account.householdLeaveButton";
-    auto* leaveButton = new PNCapsuleButton(locale::localize(leaveKey), {Kind::destructive});
+    auto* leaveButton = new PNCapsuleButton(locale::localize(leaveKey), {PartnerButtonKind::destructive});
     leaveButton->setObjectName(QStringLiteral("householdLeave"));
     leaveButton->setEnabled(!m_busy);
     connect(leaveButton, &QAbstractButton::clicked, this, &PartnerSettings::leaveButtonAction);
     column->addSpacing(4);
-    column->addWidget(centredInRow(leaveButton));
+    column->addWidget(partnerCentred(leaveButton));
     return cardWidget;
 }
 

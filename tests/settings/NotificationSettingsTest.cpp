@@ -92,7 +92,9 @@ protected:
     }
     static bool waitForCalls(AccountInbox* inbox, int count)
     {
-        return QTest::qWaitFor([&] { return inbox->callsFinished() >= count; }, 15000);
+        const bool done = QTest::qWaitFor([&] { return inbox->callsFinished() >= count; }, 15000);
+        QCoreApplication::processEvents();  // the rows made meanwhile are shown
+        return done;
     }
     static int dots(QWidget* inbox) { return int(inbox->findChildren<QWidget*>(QStringLiteral("inboxUnreadDot")).size()); }
 
@@ -234,8 +236,8 @@ TEST_F(NotificationSettingsTest, TheInboxMarksReadOnlyWhatItFetched)
     const qint64 second = notify(server.baseUrl(), QStringLiteral("ann@example.com"), QStringLiteral("Your statement is ready."));
     qint64 late = 0;
     raced->beforeMarking = [&] {
-        raced->beforeMarking = nullptr;
-        late = notify(server.baseUrl(), QStringLiteral("ann@example.com"), QStringLiteral("Arrived while marking."));
+        if (late == 0)
+            late = notify(server.baseUrl(), QStringLiteral("ann@example.com"), QStringLiteral("Arrived while marking."));
     };
 
     auto settings = page();

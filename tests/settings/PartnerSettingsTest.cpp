@@ -1,12 +1,16 @@
 #include "app/AppModelTestSupport.h"
 #include "model/AppData.h"
+#include "settings/AccountComponents.h"
 #include "settings/PartnerSettings.h"
 #include "ui/controls/GlassControls.h"
 #include "ui/entry/EntryRows.h"
 
 #include <QtGui/QClipboard>
 #include <QtGui/QGuiApplication>
+#include <QtGui/QKeyEvent>
+#include <QtWidgets/QApplication>
 #include <QtTest/QTest>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QPushButton>
@@ -36,12 +40,22 @@ protected:
     }
     static bool settle(PartnerSettings* page, int calls)
     {
-        return QTest::qWaitFor([&] { return page->callsFinished() >= calls && !page->isBusy(); }, 15000);
+        const bool done = QTest::qWaitFor([&] { return page->callsFinished() >= calls && !page->isBusy(); }, 15000);
+        QCoreApplication::processEvents();
+        return done;
     }
     QString bobsInvite()
     {
         const auto reply = bob->call("POST", QStringLiteral("/api/household"));
         return QString::fromUtf8(reply.as_object().at("invite").as_object().at("code").as_string().c_str());
+    }
+    // Types `text` as a keyboard of any script would: one key press per character, carrying it.
+    static void type(QLineEdit* field, const QString& text)
+    {
+        for (const QChar c : text) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(field, &press);
+        }
     }
     static pennrook::ui::PNCapsuleButton* button(QWidget* page, const char* name)
     {
@@ -111,13 +125,13 @@ TEST_F(PartnerSettingsTest, JoiningThenLeavingAgainstTheServer)
     QString typed;
     for (const QChar c : code.left(5)) typed.append(QChar(0x0660 + c.digitValue()));
     field->setFocus();
-    QTest::keyClicks(field, typed + QStringLiteral(" -x"));
+    type(field, typed + QStringLiteral(" -x"));
     EXPECT_EQ(page->joinCode(), code.left(5));
     EXPECT_FALSE(button(page.get(), "householdJoinButton")->isEnabled());
     QTest::keyClick(field, Qt::Key_Return);  // five digits: nothing happens
     QTest::qWait(50);
     EXPECT_EQ(page->card(), Card::unpaired);
-    QTest::keyClicks(field, QString(QChar(0xFF10 + code.right(1).toInt())) + QStringLiteral("99"));
+    type(field, QString(QChar(0xFF10 + code.right(1).toInt())) + QStringLiteral("99"));
     EXPECT_EQ(page->joinCode(), code);
     EXPECT_EQ(field->text(), code);
     ASSERT_TRUE(button(page.get(), "householdJoinButton")->isEnabled());
@@ -139,6 +153,8 @@ TEST_F(PartnerSettingsTest, JoiningThenLeavingAgainstTheServer)
         },
         5000));
 
+    // The switch's edit reaches the server first, so nothing is left unsynced when leaving.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !store().isSaving() && !store().hasPendingChanges(); }, 15000));
     button(page.get(), "householdLeave")->click();
     auto* confirm = page->findChild<QMessageBox*>(QStringLiteral("leaveConfirmation"));
     ASSERT_NE(confirm, nullptr);

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <optional>
+
 namespace joinCodeTest {
 
 using pennrook::model::formatCountdown;

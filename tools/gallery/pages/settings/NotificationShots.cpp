@@ -24,6 +24,7 @@
 #include <QtCore/QDeadlineTimer>
 #include <QtCore/QHash>
 #include <QtCore/QTemporaryDir>
+#include <QtCore/QTimeZone>
 #include <QtNetwork/QTcpServer>
 #include <QtNetwork/QTcpSocket>
 
