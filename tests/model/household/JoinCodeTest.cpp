@@ -28,7 +28,7 @@ TEST(JoinCode, DigitsOfAnyScriptBecomeAsciiAndEverythingElseIsDropped)
         {u"\u06F1\u06F2\u06F3\u06F4\u06F5\u06F6", "123456", QStringLiteral("123456")},  // Persian
         {u"\uFF11\uFF12\uFF13\uFF14\uFF15\uFF16", "123456", QStringLiteral("123456")},  // full width
         {u"\u0967\u0968\u0969\u096A\u096B\u096C", "123456", QStringLiteral("123456")},  // Devanagari
-        {u"\U0001D7CF\U0001D7D0\U0001D7D13456", "123456", QStringLiteral("123456")},     // outside the BMP
+        {u"\U0001D7CF\U0001D7D0\U0001D7D1456", "123456", QStringLiteral("123456")},      // outside the BMP
         {u"12\u00BD456", "12456", std::nullopt},     // a fraction is numeric but no digit
         {u"\u216B12345", "12345", std::nullopt},     // a Roman numeral
         {u"\u00B9\u00B2\u00B3456", "456", std::nullopt},  // superscripts
