@@ -16,6 +16,7 @@
 #include <QtGui/QClipboard>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QPainter>
+#include <QtWidgets/QGraphicsOpacityEffect>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMessageBox>
@@ -75,6 +76,18 @@ ui::ThemedLabel* partnerText(const QString& text, double size, FontWeight weight
     auto* label = new ui::ThemedLabel(text, size, weight, color, ui::TextLines::wrapped);
     label->setAlignment(Qt::AlignHCenter);
     return label;
+}
+
+// The join button fades to half while the code is not complete.
+void setJoinButtonEnabled(QWidget* button, bool enabled)
+{
+    button->setEnabled(enabled);
+    auto* fade = qobject_cast<QGraphicsOpacityEffect*>(button->graphicsEffect());
+    if (!fade) {
+        fade = new QGraphicsOpacityEffect(button);
+        button->setGraphicsEffect(fade);
+    }
+    fade->setOpacity(enabled ? 1.0 : 0.5);
 }
 
 QWidget* partnerCentred(QWidget* widget)
@@ -445,8 +458,7 @@ QWidget* PartnerSettings::headerCard(QWidget* content)
                                   FontWeight::semibold, T::inkPrimary()));
     auto* intro = partnerText(locale::localize(u"account.householdIntro"), T::typeSize::subheadline, FontWeight::regular,
                               T::inkSecondary());
-    intro->setMaximumWidth(420);
-    column->addWidget(intro, 0, Qt::AlignHCenter);
+    column->addWidget(intro);
     column->addWidget(content);
     return cardWidget;
 }
@@ -571,7 +583,7 @@ QWidget* PartnerSettings::joinContent()
         m_joinCode = model::normalizeJoinCode(text);
         if (m_joinField && m_joinField->text() != m_joinCode) m_joinField->setText(m_joinCode);
         if (auto* button = m_content->findChild<PNCapsuleButton*>(QStringLiteral("householdJoinButton")))
-            button->setEnabled(!m_busy && m_joinCode.size() == model::kJoinCodeLength);
+            setJoinButtonEnabled(button, !m_busy && m_joinCode.size() == model::kJoinCodeLength);
     });
     connect(field, &QLineEdit::returnPressed, this, &PartnerSettings::submitJoin);
     m_joinField = field;
@@ -579,7 +591,7 @@ QWidget* PartnerSettings::joinContent()
     auto* connectButton = new PNCapsuleButton(
         locale::localize(m_busy ? u"account.householdJoining" : u"account.householdJoinButton"), {PartnerButtonKind::accent});
     connectButton->setObjectName(QStringLiteral("householdJoinButton"));
-    connectButton->setEnabled(!m_busy && m_joinCode.size() == model::kJoinCodeLength);
+    setJoinButtonEnabled(connectButton, !m_busy && m_joinCode.size() == model::kJoinCodeLength);
     connect(connectButton, &QAbstractButton::clicked, this, &PartnerSettings::submitJoin);
     row->addWidget(connectButton);
     row->addStretch(1);
@@ -600,7 +612,7 @@ QWidget* PartnerSettings::pairedCard()
     auto* avatars = new QWidget;
     auto* avatarRow = new QHBoxLayout(avatars);
     avatarRow->setContentsMargins(0, 0, 0, 0);
-    avatarRow->setSpacing(-12);
+    avatarRow->setSpacing(T::spacing::xs);
     avatarRow->addStretch(1);
     avatarRow->addWidget(new AccountAvatar(own, ui::AccentStore::shared().color(), 52));
     auto* partnerAvatar = new AccountAvatar(partnerInitial, T::chartPalette().at(4), 52);

@@ -211,7 +211,7 @@ QWidget* notificationPage(QByteArray inbox)
     world.responder().bodies.insert("GET /api/notifications", std::move(inbox));
     auto* page = new settings::NotificationSettings(world.model(), world.defaults(), centre());
     page->inbox()->setNow(kMoment);
-    page->resize(720, 1900);
+    page->resize(720, 1560);
     return page;
 }
 
@@ -229,7 +229,7 @@ QWidget* partnerPage(QByteArray status)
     world.responder().bodies.insert("GET /api/household", std::move(status));
     auto* page = new settings::PartnerSettings(world.model());
     page->setClock([] { return kMoment; });
-    page->resize(720, 1100);
+    page->resize(720, 960);
     return page;
 }
 
