@@ -263,7 +263,7 @@ public:
     QCoro::Task<Result<HouseholdInfo>> joinHousehold(QString code) override;
     QCoro::Task<Result<LeaveOutcome>> leaveHousehold(bool discardPending) override;
     QCoro::Task<Result<QList<AccountNotification>>> loadNotifications() override;
-    QCoro::Task<Result<void>> markNotificationsRead() override;
+    QCoro::Task<Result<void>> markNotificationsRead(QList<qint64> ids) override;
     QCoro::Task<Result<void>> deleteNotification(qint64 id) override;
     QCoro::Task<Result<void>> sendFeedback(QString message, SupportKind kind) override;
 

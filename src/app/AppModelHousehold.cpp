@@ -4,6 +4,7 @@
 
 #include "app/RequestFailureOf.h"
 
+#include "model/household/JoinCode.h"
 #include "platform/JsonWriter.h"
 #include "server/APIClient.h"
 #include "locale/Localize.h"
@@ -71,6 +72,16 @@ struct JoinBody {
     }
 };
 
+struct MarkReadBody {
+    QList<qint64> ids;
+    void encode(platform::JsonWriter& w) const
+    {
+        w.beginObject();
+        w.field("ids", ids);
+        w.endObject();
+    }
+};
+
 struct FeedbackBody {
     QString message;
     SupportKind kind;
@@ -120,6 +131,9 @@ QCoro::Task<AppModel::Result<PendingInvite>> AppModel::createHouseholdInvite()
 QCoro::Task<AppModel::Result<HouseholdInfo>> AppModel::joinHousehold(QString code)
 {
     if (auto guard = requireSignedIn(); !guard) co_return std::unexpected(guard.error());
+    // Only six digits reach the server, whatever script they were typed in.
+    const std::optional<QString> digits = model::joinCodeToSend(code);
+    if (!digits) co_return std::unexpected(RequestFailure::server(locale::localize(u"account.householdCodeInvalid")));
     // The join holds on to the store of the account that started it.
     QPointer<store::AppDataStore> store(m_store.get());
     if (!store) co_return std::unexpected(notReady());
@@ -129,7 +143,7 @@ QCoro::Task<AppModel::Result<HouseholdInfo>> AppModel::joinHousehold(QString cod
     if (store->hasPendingChanges())
         co_return std::unexpected(RequestFailure::server(locale::localize(u"audit.partnerSyncBeforeJoin")));
 
-    const JoinBody body{code};
+    const JoinBody body{*digits};
     auto request = APIRequest::post(QStringLiteral("/api/household/join")).withBody(body);
     auto reply = co_await m_client.request<JoinReply>(std::move(request));
     if (!reply) co_return std::unexpected(requestFailureOf(reply.error()));
@@ -179,10 +193,12 @@ QCoro::Task<AppModel::Result<QList<AccountNotification>>> AppModel::loadNotifica
     co_return reply->notifications;
 }
 
-QCoro::Task<AppModel::Result<void>> AppModel::markNotificationsRead()
+QCoro::Task<AppModel::Result<void>> AppModel::markNotificationsRead(QList<qint64> ids)
 {
     if (auto guard = requireSignedIn(); !guard) co_return guard;
-    auto request = APIRequest::patch(QStringLiteral("/api/notifications"));
+    if (ids.isEmpty()) co_return Result<void>{};  // an empty body would mean every notification
+    const MarkReadBody body{std::move(ids)};
+    auto request = APIRequest::patch(QStringLiteral("/api/notifications")).withBody(body);
     auto reply = co_await m_client.request<server::Ack>(std::move(request));
     if (!reply) co_return std::unexpected(requestFailureOf(reply.error()));
     co_return Result<void>{};

@@ -298,7 +298,13 @@ ui::KitSwitch* listSwitch(const QString& title, bool isOn)
 }  // namespace
 
 SettingsToggleRow::SettingsToggleRow(const QString& title, bool isOn, const ui::AdaptiveColor& color, QWidget* parent)
-    : SettingsRow({.title = title, .color = color, .trailing = listSwitch(title, isOn)}, parent)
+    : SettingsToggleRow(title, std::nullopt, isOn, color, parent)
+{
+}
+
+SettingsToggleRow::SettingsToggleRow(const QString& title, const std::optional<QString>& subtitle, bool isOn,
+                                     const ui::AdaptiveColor& color, QWidget* parent)
+    : SettingsRow({.title = title, .subtitle = subtitle, .color = color, .trailing = listSwitch(title, isOn)}, parent)
 {
     m_switch = static_cast<ui::KitSwitch*>(trailing());
     connect(m_switch, &ui::KitSwitch::toggled, this, &SettingsToggleRow::toggled);

@@ -172,6 +172,8 @@ class SettingsToggleRow : public SettingsRow {
     Q_OBJECT
 public:
     SettingsToggleRow(const QString& title, bool isOn, const ui::AdaptiveColor& color, QWidget* parent = nullptr);
+    SettingsToggleRow(const QString& title, const std::optional<QString>& subtitle, bool isOn,
+                      const ui::AdaptiveColor& color, QWidget* parent = nullptr);
     ui::KitSwitch* toggle() const { return m_switch; }
 
 Q_SIGNALS:

@@ -14,6 +14,9 @@
 #include "settings/AppearanceSettings.h"
 #include "settings/CurrencySettings.h"
 #include "settings/LanguageSettings.h"
+#include "settings/NotificationCentre.h"
+#include "settings/NotificationSettings.h"
+#include "settings/PartnerSettings.h"
 #include "settings/SettingsKit.h"
 #include "ui/Accent.h"
 #include "ui/KitPainter.h"
@@ -220,6 +223,9 @@ QWidget* SettingsWindow::makePage(SettingsSection section)
         return new SecuritySettings(m_model, lock, app::CardDetailsKeeper::shared(), platform::UserDefaults::standard());
     }
     case SettingsSection::cardList: return new CardListSettings(m_model);
+    case SettingsSection::notifications:
+        return new NotificationSettings(m_model, platform::UserDefaults::standard(), NotificationCentre::desktop());
+    case SettingsSection::partner: return new PartnerSettings(m_model);
     case SettingsSection::currency: return new CurrencySettings(m_model);
     case SettingsSection::categories: {
         auto* page = new SettingsPage(title(section));

@@ -146,13 +146,40 @@ TEST_F(HouseholdTest, TheInboxListsMarksReadAndDeletes)
     ASSERT_TRUE(inbox);
     ASSERT_FALSE(inbox->isEmpty());
     EXPECT_FALSE(inbox->first().read);
-    EXPECT_TRUE(run(model->markNotificationsRead()));
-    EXPECT_TRUE(run(model->loadNotifications())->first().read);
+    QList<qint64> fetched;
+    for (const auto& n : *inbox) fetched.append(n.id);
+    // A notice that arrives after the fetch is not among those marked read.
+    ASSERT_TRUE(run(model->joinHousehold(bobsInvite())));
+    bob->call("DELETE", QStringLiteral("/api/household"));
+    EXPECT_TRUE(run(model->markNotificationsRead(fetched)));
+    auto after = run(model->loadNotifications());
+    ASSERT_TRUE(after);
+    ASSERT_EQ(after->size(), inbox->size() + 1);
+    for (const auto& n : *after) EXPECT_EQ(n.read, fetched.contains(n.id)) << n.id;
     EXPECT_TRUE(run(model->deleteNotification(inbox->first().id)));
-    EXPECT_EQ(run(model->loadNotifications())->size(), inbox->size() - 1);
+    EXPECT_EQ(run(model->loadNotifications())->size(), after->size() - 1);
     auto missing = run(model->deleteNotification(inbox->first().id));
     ASSERT_FALSE(missing);
     EXPECT_EQ(missing.error().message(), QStringLiteral("Not found."));
+}
+
+// The code is sent as six ASCII digits whatever script it was typed in; anything that is not six
+// digits is refused here and never reaches the server.
+TEST_F(HouseholdTest, AJoinCodeIsSentAsAsciiDigitsAndAnythingElseIsRefused)
+{
+    const QString code = bobsInvite();
+    for (const QString& wrong : {QStringLiteral("12345"), QStringLiteral("1234567"), QStringLiteral("12\u00BD456"),
+                                 QStringLiteral("abc123")}) {
+        auto refused = run(model->joinHousehold(wrong));
+        ASSERT_FALSE(refused) << wrong.toStdString();
+        EXPECT_EQ(refused.error().message(), QStringLiteral("Enter the 6-digit code.")) << wrong.toStdString();
+    }
+    // The same code in Arabic-Indic digits: the server sees (and accepts) its ASCII form.
+    QString arabic;
+    for (const QChar c : code) arabic.append(QChar(0x0660 + c.digitValue()));
+    auto joined = run(model->joinHousehold(arabic));
+    ASSERT_TRUE(joined) << joined.error().message().toStdString();
+    EXPECT_EQ(joined->partner.username, QStringLiteral("bob"));
 }
 
 TEST_F(HouseholdTest, FeedbackIsSentTrimmed)

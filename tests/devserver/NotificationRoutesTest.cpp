@@ -1,5 +1,7 @@
 #include "DevServerApi.h"
 
+#include <QtCore/QMap>
+
 #include <boost/json/array.hpp>
 
 #include <gtest/gtest.h>
@@ -69,6 +71,27 @@ TEST_F(NotificationRoutes, InboxListsNewestFirstMarksReadAndDeletes)
     // And the inbox is kept across a restart.
     ASSERT_TRUE(server.restart());
     EXPECT_EQ(inbox(ann).size(), 1u);
+}
+
+// The inbox marks read what it fetched; an item that arrived meanwhile stays unread, and ids of
+// another account's items change nothing.
+TEST_F(NotificationRoutes, MarkingReadNamesTheItemsAndLeavesLaterOnesUnread)
+{
+    const QByteArray ann = api.registerAccount(QStringLiteral("ann@example.com"), QStringLiteral("ann"));
+    const QByteArray bob = api.registerAccount(QStringLiteral("bob@example.com"), QStringLiteral("bob"));
+    const qint64 seen = notify("ann@example.com", "Fetched");
+    const qint64 bobs = notify("bob@example.com", "For Bob");
+    const qint64 later = notify("ann@example.com", "Arrived after the fetch");
+
+    const QByteArray body = QStringLiteral(R"({"ids":[%1,%2]})").arg(seen).arg(bobs).toUtf8();
+    EXPECT_EQ(api.send("PATCH", QStringLiteral("/api/notifications"), body, ann).status, 200);
+    QMap<qint64, bool> read;
+    for (const auto& item : inbox(ann)) read[item.as_object().at("id").as_int64()] = item.as_object().at("read").as_bool();
+    EXPECT_EQ(read, (QMap<qint64, bool>{{seen, true}, {later, false}}));
+    EXPECT_FALSE(inbox(bob)[0].as_object().at("read").as_bool());
+
+    for (const char* invalid : {R"({"ids":"all"})", R"({"ids":["1"]})", R"({})", R"([1])"})
+        EXPECT_EQ(api.send("PATCH", QStringLiteral("/api/notifications"), QByteArray(invalid), ann).status, 400) << invalid;
 }
 
 }  // namespace notificationRoutesTest

@@ -63,11 +63,9 @@ const std::vector<NotBuilt>& notBuiltYet()
         {"edit.asset", {"assets-form"}},
         {"capture", {"capture-sheet"}},
         {"console", {"admin"}},
-        {"settings.partner", {"settings-partner", "settings-window-partner"}},
         {"settings.dataTransfer", {"settings-dataTransfer", "settings-window-dataTransfer"}},
         {"settings.autoPrices", {"settings-autoPrices", "settings-window-autoPrices"}},
         {"settings.widgets", {"settings-widgets", "settings-window-widgets"}},
-        {"settings.notifications", {"settings-notifications", "settings-window-notifications"}},
     };
     return list;
 }

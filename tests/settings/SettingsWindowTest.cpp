@@ -96,13 +96,14 @@ TEST_F(SettingsWindowTest, ASectionStillToComeNamesOnlyItself)
 {
     openWindow();
     model->setDemo(true);
-    openSettings(SettingsSection::notifications);
+    openSettings(SettingsSection::widgets);
     ASSERT_EQ(settingsWindow->showing(), SettingsWindow::Showing::page);
     EXPECT_EQ(settingsWindow->page()->objectName(), QStringLiteral("settingsPlaceholder"));
     auto* empty = settingsWindow->page()->findChild<pennrook::features::EmptyState*>();
     ASSERT_NE(empty, nullptr);
-    EXPECT_TRUE(empty->title().contains(settings::title(SettingsSection::notifications))) << empty->title().toStdString();
-    for (const SettingsSection built : {SettingsSection::account, SettingsSection::appearance, SettingsSection::language})
+    EXPECT_TRUE(empty->title().contains(settings::title(SettingsSection::widgets))) << empty->title().toStdString();
+    for (const SettingsSection built : {SettingsSection::account, SettingsSection::appearance, SettingsSection::language,
+                                        SettingsSection::notifications, SettingsSection::partner})
         EXPECT_FALSE(empty->description().contains(settings::title(built), Qt::CaseInsensitive))
             << empty->description().toStdString();
 }

@@ -60,7 +60,9 @@ public:
     virtual QCoro::Task<Result<LeaveOutcome>> leaveHousehold(bool discardPending) = 0;
     virtual QCoro::Task<bool> setSharing(model::SharingCategory category, bool enabled) = 0;
     virtual QCoro::Task<Result<QList<AccountNotification>>> loadNotifications() = 0;
-    virtual QCoro::Task<Result<void>> markNotificationsRead() = 0;
+    // Marks read the notifications of those ids only: one that arrived after they were fetched
+    // keeps its unread mark.
+    virtual QCoro::Task<Result<void>> markNotificationsRead(QList<qint64> ids) = 0;
     virtual QCoro::Task<Result<void>> deleteNotification(qint64 id) = 0;
     virtual QCoro::Task<Result<void>> sendFeedback(QString message, SupportKind kind) = 0;
 };

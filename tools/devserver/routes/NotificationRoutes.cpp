@@ -1,4 +1,5 @@
 #include "DevServer.h"
+#include "RequestBody.h"
 
 #include <boost/json/array.hpp>
 #include <boost/json/object.hpp>
@@ -8,7 +9,8 @@
 //
 //   GET    /api/notifications       -> {notifications: [{id, type, data: {message}, createdAt, read}]},
 //                                      newest first
-//   PATCH  /api/notifications       -> {ok}; marks all of the caller's items read
+//   PATCH  /api/notifications       {ids: [id, ...]} -> {ok}; marks those of the caller's items read
+//                                      (ids not the caller's are passed over); without a body, all of them
 //   DELETE /api/notifications/<id>  -> {ok}; 404 for an item that is not the caller's
 namespace devserver {
 namespace {
@@ -16,6 +18,7 @@ namespace {
 
 // An inbox shows recent news; older items stay stored but are not sent.
 constexpr int listedItems = 200;
+constexpr std::size_t markedAtOnce = 1000;
 
 QHttpServerResponse list(DevServer& server, const Caller& caller)
 {
@@ -36,6 +39,31 @@ QHttpServerResponse list(DevServer& server, const Caller& caller)
     return DevServer::json(json::object{{"notifications", std::move(items)}});
 }
 
+// Marks read what the caller names, so that an item that arrived after the caller's list was
+// fetched stays unread; older clients send no body and mean everything.
+QHttpServerResponse markRead(DevServer& server, const Caller& caller, const QHttpServerRequest& request)
+{
+    if (request.body().trimmed().isEmpty()) {
+        if (!server.query(QStringLiteral("UPDATE notifications SET read = 1 WHERE account_id = ?"), {caller.accountId}))
+            return DevServer::failed();
+        return DevServer::ok();
+    }
+    const RequestBody body(request);
+    const auto* ids = body.isObject() ? body.object().if_contains("ids") : nullptr;
+    // A client names at most what one list held; far more is no inbox of ours.
+    if (!ids || !ids->is_array() || ids->as_array().size() > markedAtOnce) return body.invalid();
+    QList<qint64> marked;
+    for (const json::value& id : ids->as_array()) {
+        if (!id.is_int64()) return body.invalid();
+        marked.append(id.as_int64());
+    }
+    for (const qint64 id : marked)
+        if (!server.query(QStringLiteral("UPDATE notifications SET read = 1 WHERE id = ? AND account_id = ?"),
+                          {id, caller.accountId}))
+            return DevServer::failed();
+    return DevServer::ok();
+}
+
 }  // namespace
 
 DEVSERVER_ROUTES(notifications)
@@ -54,11 +82,8 @@ DEVSERVER_ROUTES(notifications)
                            return list(server, caller);
                        });
     server.routeAuthed(QStringLiteral("/api/notifications"), Method::Patch,
-                       [&server](const Caller& caller, const QHttpServerRequest&) {
-                           if (!server.query(QStringLiteral("UPDATE notifications SET read = 1 WHERE account_id = ?"),
-                                             {caller.accountId}))
-                               return DevServer::failed();
-                           return DevServer::ok();
+                       [&server](const Caller& caller, const QHttpServerRequest& request) {
+                           return markRead(server, caller, request);
                        });
     server.routeAuthedWithId(
         QStringLiteral("/api/notifications/<arg>"), Method::Delete,

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QCoro/QCoroTask>
+
+namespace pennrook::settings {
+
+// What the notification settings ask of the desktop's notifications. The desktop has no
+// per-application permission: notifications can be shown while a notification server runs on the
+// session bus, and that is all "allowed" means here.
+class NotificationCentre {
+public:
+    virtual ~NotificationCentre() = default;
+
+    // Whether notifications cannot be shown now.
+    virtual QCoro::Task<bool> isDenied() = 0;
+    // Asks to be allowed to show notifications; the answer.
+    virtual QCoro::Task<bool> requestPermission() = 0;
+    // One test notification a few seconds from now ("pennrook.test").
+    virtual QCoro::Task<> sendTest() = 0;
+
+    // Through the session bus's notification server.
+    static NotificationCentre& desktop();
+};
+
+}  // namespace pennrook::settings
