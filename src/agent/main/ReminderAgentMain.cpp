@@ -14,6 +14,7 @@
 #include <QtCore/QCommandLineParser>
 #include <QtCore/QCoreApplication>
 #include <QtCore/QStandardPaths>
+#include <QtCore/QTimer>
 
 #include <cstdio>
 
@@ -45,5 +46,11 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "pennrook-reminders: another agent holds %s\n", platform::ReminderAgentBus::kService);
         return 1;
     }
+    // The session ends, the bus goes: nothing can reach the agent any more.
+    QTimer busCheck;
+    QObject::connect(&busCheck, &QTimer::timeout, &application, [] {
+        if (!QDBusConnection::sessionBus().isConnected()) QCoreApplication::quit();
+    });
+    busCheck.start(std::chrono::minutes(1));
     return application.exec();
 }
