@@ -6,6 +6,10 @@
 #include "support/DocumentGenerator.h"
 
 #include "app/ReminderScheduler.h"
+#include "model/reminders/DueReminders.h"
+#include "model/reminders/HabitReminders.h"
+#include "model/reminders/UpcomingDues.h"
+#include "model/spending/SpendingDisplay.h"
 #include "platform/UserDefaults.h"
 
 #include <QtCore/QTemporaryDir>
@@ -64,6 +68,30 @@ void BM_ReminderRebuildOnWorker(benchmark::State& state)
     state.counters["requests"] = double(requests);
 }
 BENCHMARK(BM_ReminderRebuildOnWorker)->Unit(benchmark::kMillisecond);
+
+// The worker's part piece by piece: what the builders read, then the builders themselves.
+void BM_ReminderRebuildParts(benchmark::State& state)
+{
+    const model::AppData data = remindersHousehold();
+    const auto inputs = remindersInputs();
+    const auto upcoming = model::upcomingItems(data, inputs.rates, inputs.clock);
+    const auto spending = model::SpendingDisplay::entries(data, inputs.rates);
+    const model::ReminderContext context{data, upcoming, spending, inputs.rates, remindersOnPreferences(), inputs.clock, inputs.money};
+    for (auto _ : state) {
+        switch (state.range(0)) {
+        case 0: benchmark::DoNotOptimize(model::upcomingItems(data, inputs.rates, inputs.clock)); break;
+        case 1: benchmark::DoNotOptimize(model::SpendingDisplay::entries(data, inputs.rates)); break;
+        case 2: benchmark::DoNotOptimize(model::DueReminders::dueReminders(context)); break;
+        case 3: benchmark::DoNotOptimize(model::DueReminders::confirmPaidReminders(context)); break;
+        case 4: benchmark::DoNotOptimize(model::HabitReminders::habitReminders(context, kRemindersBenchNow.addDays(-400))); break;
+        default: benchmark::DoNotOptimize(model::ReminderEvents::budgetEvents(context));
+        }
+    }
+    static const char* const labels[] = {"due items", "spending list", "due reminders", "payment checks", "habit notes",
+                                         "once-only events"};
+    state.SetLabel(labels[state.range(0)]);
+}
+BENCHMARK(BM_ReminderRebuildParts)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
 
 void BM_ReminderRebuildGuiThreadPart(benchmark::State& state)
 {

@@ -28,16 +28,17 @@ QCoro::Task<std::expected<void, QString>> ReminderAgentClient::replace(QString a
     maps.reserve(requests.size());
     for (const platform::AgentRequest& request : std::as_const(requests)) maps.append(request.toMap());
     QVariantList arguments{account, prefixes, QVariant::fromValue(maps)};
-    co_return co_await call(QStringLiteral("Replace"), std::move(arguments));
+    co_return co_await call(QStringLiteral("Replace"), std::move(arguments), true);
 }
 
 QCoro::Task<std::expected<void, QString>> ReminderAgentClient::clear(QString account)
 {
     QVariantList arguments{account};
-    co_return co_await call(QStringLiteral("Clear"), std::move(arguments));
+    co_return co_await call(QStringLiteral("Clear"), std::move(arguments), false);
 }
 
-QCoro::Task<std::expected<void, QString>> ReminderAgentClient::call(QString method, QVariantList arguments)
+QCoro::Task<std::expected<void, QString>> ReminderAgentClient::call(QString method, QVariantList arguments,
+                                                                    bool startByHand)
 {
     if (!m_bus.isConnected()) co_return std::unexpected(QStringLiteral("no session bus"));
     QDBusMessage message = QDBusMessage::createMethodCall(QString::fromLatin1(Bus::kService), QString::fromLatin1(Bus::kPath),
@@ -53,7 +54,7 @@ QCoro::Task<std::expected<void, QString>> ReminderAgentClient::call(QString meth
         if (!absent) co_return std::unexpected(reply.errorMessage());
         // Nothing on the bus could start the agent: start it by hand once, then look again a few times.
         if (look == 0) {
-            if (m_startTried || !m_startAgent) co_return std::unexpected(reply.errorMessage());
+            if (!startByHand || m_startTried || !m_startAgent) co_return std::unexpected(reply.errorMessage());
             m_startTried = true;
             if (!m_startAgent()) co_return std::unexpected(reply.errorMessage());
         }

@@ -29,12 +29,13 @@ public:
     QCoro::Task<std::expected<void, QString>> replace(QString account, QStringList prefixes,
                                                       QList<platform::AgentRequest> requests);
     // Drops every pending request of the account and withdraws what is shown of it ("": everybody).
+    // Never starts the agent by hand: one that nothing could start holds nothing.
     QCoro::Task<std::expected<void, QString>> clear(QString account);
 
     const QDBusConnection& bus() const { return m_bus; }
 
 private:
-    QCoro::Task<std::expected<void, QString>> call(QString method, QVariantList arguments);
+    QCoro::Task<std::expected<void, QString>> call(QString method, QVariantList arguments, bool startByHand);
 
     QDBusConnection m_bus;
     std::function<bool()> m_startAgent;

@@ -8,6 +8,8 @@
 
 #include <QtCore/QMap>
 
+#include <algorithm>
+#include <iterator>
 #include <limits>
 
 namespace pennrook::model::HabitReminders {
@@ -61,9 +63,41 @@ private:
     QMap<qint64, Held> m_slots;  // ordered by slot
 };
 
+// The stamps the app writes ("2025-03-01T08:15:00Z", or with up to three digits of a second),
+// read without the general date parser: a rebuild reads one per record. Anything else: none, and
+// the general parser reads it.
+std::optional<QDateTime> plainUtcStamp(QStringView s)
+{
+    if (s.size() != 20 && !(s.size() >= 22 && s.size() <= 24 && s[19] == u'.')) return std::nullopt;
+    if (s.back() != u'Z' || s[4] != u'-' || s[7] != u'-' || s[10] != u'T' || s[13] != u':' || s[16] != u':')
+        return std::nullopt;
+    const auto number = [s](qsizetype from, qsizetype count) {
+        int value = 0;
+        for (qsizetype i = from; i < from + count; ++i) {
+            const char16_t c = s[i].unicode();
+            if (c < u'0' || c > u'9') return -1;
+            value = value * 10 + (c - u'0');
+        }
+        return value;
+    };
+    int ms = 0;
+    if (s.size() > 20) {
+        const qsizetype digits = s.size() - 21;
+        ms = number(20, digits);
+        for (qsizetype i = digits; i < 3 && ms > 0; ++i) ms *= 10;
+    }
+    const int parts[] = {number(0, 4), number(5, 2), number(8, 2), number(11, 2), number(14, 2), number(17, 2), ms};
+    if (std::any_of(std::begin(parts), std::end(parts), [](int part) { return part < 0; })) return std::nullopt;
+    const QDate date(parts[0], parts[1], parts[2]);
+    const QTime time(parts[3], parts[4], parts[5], ms);
+    if (!date.isValid() || !time.isValid()) return std::nullopt;
+    return QDateTime(date, time, QTimeZone::utc());
+}
+
 std::optional<QString> stampDayKey(const std::optional<QString>& createdAt, const Clock& clock)
 {
     if (!createdAt) return std::nullopt;
+    if (const auto utc = plainUtcStamp(*createdAt)) return dayKey(*utc, clock);
     // Only a full internet date-time names an instant; a stamp without a zone is not trusted.
     const QDateTime instant = QDateTime::fromString(*createdAt, Qt::ISODateWithMs);
     if (!instant.isValid() || instant.timeSpec() == Qt::LocalTime) return std::nullopt;

@@ -183,6 +183,26 @@ TEST(HabitReminders, ActivityDaysReadStampsInTheZone)
     const QSet<QString> days =
         HabitReminders::activityDays(doc, Clock::fixed(QDateTime::currentDateTimeUtc(), QTimeZone("Asia/Jakarta")));
     EXPECT_EQ(days, (QSet<QString>{"2026-03-10", "2026-03-02", "2026-03-04"}));
+
+    // Every shape of stamp, one record each: the day it gives in Jakarta (UTC+7).
+    const struct {
+        const char* stamp;
+        const char* day;
+    } stamps[] = {
+        {"2026-03-09T16:59:59Z", "2026-03-09"},      {"2026-03-09T17:00:00Z", "2026-03-10"},
+        {"2026-03-09T17:00:00.5Z", "2026-03-10"},    {"2026-03-09T16:59:59.999Z", "2026-03-09"},
+        {"2026-03-09T23:00:00+07:00", "2026-03-09"}, {"2026-02-30T10:00:00Z", "2026-03-01"},
+        {"2026-03-09T1a:00:00Z", "2026-03-01"},      {"-026-03-09T10:00:00Z", "2026-03-01"},
+        {"2026-03-09T10:00:00.1234Z", "2026-03-09"},
+    };
+    const Clock jakarta = Clock::fixed(QDateTime::currentDateTimeUtc(), QTimeZone("Asia/Jakarta"));
+    for (const auto& c : stamps) {
+        AppData one;
+        SpendingEntry entry = expenseOn({2026, 3, 1}, "e");
+        entry.createdAt = QString::fromLatin1(c.stamp);
+        one.spendingEntries = {entry};
+        EXPECT_EQ(HabitReminders::activityDays(one, jakarta), QSet<QString>{QString::fromLatin1(c.day)}) << c.stamp;
+    }
 }
 
 }  // namespace habitRemindersTest
