@@ -94,10 +94,60 @@ std::optional<QDateTime> plainUtcStamp(QStringView s)
     return QDateTime(date, time, QTimeZone::utc());
 }
 
-std::optional<QString> stampDayKey(const std::optional<QString>& createdAt, const Clock& clock)
+// The local days of many instants in one zone. A zone keeps one offset from one transition to the
+// next, so the offset is asked of the zone once per such stretch met, not once per instant (the
+// costly part of reading every record's stamp).
+class StampDays {
+public:
+    explicit StampDays(QTimeZone zone) : m_zone(std::move(zone)) {}
+
+    QString dayKeyOf(const QDateTime& utc)
+    {
+        const qint64 ms = utc.toMSecsSinceEpoch();
+        const Stretch* stretch = find(ms);
+        if (!stretch) stretch = add(utc);
+        if (!stretch) return dayKey(utc.toTimeZone(m_zone).date());
+        constexpr qint64 kDayMs = 86'400'000;
+        const qint64 local = ms + stretch->offsetSeconds * 1000;
+        const qint64 days = local >= 0 ? local / kDayMs : -((-local + kDayMs - 1) / kDayMs);
+        return dayKey(QDate::fromJulianDay(QDate(1970, 1, 1).toJulianDay() + days));
+    }
+
+private:
+    struct Stretch {
+        qint64 from;
+        qint64 to;  // exclusive
+        int offsetSeconds;
+    };
+    const Stretch* find(qint64 ms) const
+    {
+        for (const Stretch& s : m_stretches)
+            if (ms >= s.from && ms < s.to) return &s;
+        return nullptr;
+    }
+    const Stretch* add(const QDateTime& utc)
+    {
+        Stretch s{std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max(), m_zone.offsetFromUtc(utc)};
+        if (m_zone.hasTransitions()) {
+            const QTimeZone::OffsetData before = m_zone.previousTransition(utc.addMSecs(1));
+            const QTimeZone::OffsetData after = m_zone.nextTransition(utc);
+            if (before.atUtc.isValid()) s.from = before.atUtc.toMSecsSinceEpoch();
+            if (after.atUtc.isValid()) s.to = after.atUtc.toMSecsSinceEpoch();
+        }
+        // No stretch that holds the instant (a zone without data there): the zone answers for it alone.
+        if (!(utc.toMSecsSinceEpoch() >= s.from && utc.toMSecsSinceEpoch() < s.to)) return nullptr;
+        m_stretches.append(s);
+        return &m_stretches.last();
+    }
+
+    QTimeZone m_zone;
+    QList<Stretch> m_stretches;
+};
+
+std::optional<QString> stampDayKey(const std::optional<QString>& createdAt, const Clock& clock, StampDays& days)
 {
     if (!createdAt) return std::nullopt;
-    if (const auto utc = plainUtcStamp(*createdAt)) return dayKey(*utc, clock);
+    if (const auto utc = plainUtcStamp(*createdAt)) return days.dayKeyOf(*utc);
     // Only a full internet date-time names an instant; a stamp without a zone is not trusted.
     const QDateTime instant = QDateTime::fromString(*createdAt, Qt::ISODateWithMs);
     if (!instant.isValid() || instant.timeSpec() == Qt::LocalTime) return std::nullopt;
@@ -232,8 +282,9 @@ void offerActivation(const ReminderContext& context, const std::optional<QDateTi
 QSet<QString> activityDays(const AppData& document, const Clock& clock)
 {
     QSet<QString> days;
+    StampDays stampDays(clock.timeZone());
     const auto add = [&](const std::optional<QString>& createdAt, const QString& date) {
-        if (auto key = stampDayKey(createdAt, clock))
+        if (auto key = stampDayKey(createdAt, clock, stampDays))
             days.insert(*key);
         else
             days.insert(date.left(10));
