@@ -145,6 +145,12 @@ TEST_F(ReminderSchedulerTest, ABurstMakesOneRebuildOverTheLastDocumentThatReplac
     // The goal's notice was handed over, so its moment now counts as told, for this account only.
     EXPECT_EQ(ledger(), (model::ReminderEvents::SentEvents{{QStringLiteral("goal|g")}, true}));
     EXPECT_FALSE(model::ReminderEvents::readSentEvents(defaults, QStringLiteral("local-2")).seeded);
+
+    // Writing the ledger and the first-seen day is no change of a preference: nothing more runs.
+    QSignalSpy again(scheduler.get(), &ReminderScheduler::rebuilt);
+    timers.advance(ReminderScheduler::kDebounce);
+    QTest::qWait(100);
+    EXPECT_TRUE(again.isEmpty());
 }
 
 TEST_F(ReminderSchedulerTest, TheSentListStaysUnwrittenWhenTheAgentDoesNotTakeTheRequests)
