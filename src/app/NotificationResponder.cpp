@@ -1,5 +1,7 @@
 #include "app/NotificationResponder.h"
 
+#include "app/ReminderScheduler.h"
+#include "model/reminders/ReminderRequest.h"
 #include "platform/AccountGeneration.h"
 #include "server/SessionStore.h"
 
@@ -79,6 +81,41 @@ std::optional<NotificationRoute> NotificationResponder::routeFor(const platform:
     if ((*kind == Kind::card || *kind == Kind::installment || *kind == Kind::markPaid) && value.isEmpty())
         return std::nullopt;
     return NotificationRoute{*kind, value};
+}
+
+void NotificationResponder::setReminders(ReminderScheduler* reminders) { m_reminders = reminders; }
+
+NotificationRoute NotificationResponder::reminderRoute(const QString& route)
+{
+    using Kind = NotificationRoute::Kind;
+    if (route.startsWith(u"card:")) return {Kind::card, route.mid(5)};
+    if (route.startsWith(u"installment:")) return {Kind::installment, route.mid(12)};
+    static const QHash<QString, Kind> whole = {
+        {QStringLiteral("adminAlerts"), Kind::adminAlerts}, {QStringLiteral("bills"), Kind::bills},
+        {QStringLiteral("budget"), Kind::budget},           {QStringLiteral("spending"), Kind::spending},
+        {QStringLiteral("addEntry"), Kind::addEntry},       {QStringLiteral("dashboard"), Kind::dashboard},
+        {QStringLiteral("rewards"), Kind::rewards},         {QStringLiteral("inbox"), Kind::inbox},
+        {QStringLiteral("scan"), Kind::scanReceipt},        {QStringLiteral("addCard"), Kind::addCard},
+        {QStringLiteral("addAsset"), Kind::addAsset},
+    };
+    return {whole.value(route, Kind::notifications), QString()};
+}
+
+void NotificationResponder::onReminderClick(const QString& account, const QString& action,
+                                            const platform::AgentRequest& request)
+{
+    if (!m_reminders || account.isEmpty() || account != m_reminders->currentAccount()) return;
+    using Kind = NotificationRoute::Kind;
+    if (action == model::ReminderIds::snoozeAction) {
+        m_reminders->snooze(account, request);
+        return;
+    }
+    if (action == model::ReminderIds::markPaidAction) {
+        PendingRoute::shared().handOver(request.pay ? NotificationRoute{Kind::markPaid, *request.pay}
+                                                    : NotificationRoute{Kind::notifications, {}});
+        return;
+    }
+    PendingRoute::shared().handOver(reminderRoute(request.route));
 }
 
 AdminPage NotificationResponder::adminPageFor(const std::optional<QString>& destination)

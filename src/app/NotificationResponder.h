@@ -5,6 +5,7 @@
 #include "app/RemotePushService.h"
 #include "app/interface/Sections.h"
 #include "platform/DesktopNotifications.h"
+#include "platform/ReminderAgentProtocol.h"
 
 #include <QCoro/QCoroTask>
 #include <QtCore/QObject>
@@ -14,6 +15,8 @@
 #include <optional>
 
 namespace pennrook::app {
+
+class ReminderScheduler;
 
 // The application's side of the desktop notifications: what a click on one of ours does, and which
 // of ours are shown while the application is in front.
@@ -37,6 +40,17 @@ public:
 
     // The running model (none before it exists or after it went away: clicks then do nothing).
     void setModel(AppModel* model) { m_model = model; }
+    // What snoozes a reminder (none: the snooze action does nothing).
+    void setReminders(ReminderScheduler* reminders);
+
+    // A click on a reminder the agent showed, handed over by the agent. Only for the account
+    // signed in here now: a click on an account's reminder after another signed in does nothing.
+    // Snooze schedules a copy for 09:00 the next day; mark paid and a click on the notification
+    // lead through the pending-route slot, as every route does.
+    void onReminderClick(const QString& account, const QString& action, const platform::AgentRequest& request);
+    // Where a reminder's "route" value leads; anything unknown (and none) opens the notification
+    // settings.
+    static NotificationRoute reminderRoute(const QString& route);
 
     static bool isAdminEvent(const platform::NotificationRequest& request);
     // The route of an answer; none for an action we do not know or a route that names nothing.
@@ -63,6 +77,7 @@ private:
     platform::DesktopNotifications& m_notifications;
     RemotePushService& m_push;
     QPointer<AppModel> m_model;
+    QPointer<ReminderScheduler> m_reminders;
 };
 
 }  // namespace pennrook::app

@@ -9,6 +9,10 @@
 #include "app/AppModel.h"
 #include "app/NotificationResponder.h"
 #include "app/PriceEffects.h"
+#include "app/ReminderAgentClient.h"
+#include "app/ReminderAgentInstaller.h"
+#include "app/ReminderClickService.h"
+#include "app/ReminderScheduler.h"
 #include "app/RateRefresh.h"
 #include "app/cardart/CardArtCache.h"
 #include "app/RemotePushService.h"
@@ -24,6 +28,7 @@
 #include "platform/HeapTuning.h"
 #include "platform/IntentsBus.h"
 #include "platform/SessionLockMonitor.h"
+#include "platform/UserDefaults.h"
 #include "platform/SingleInstance.h"
 #include "server/APIClient.h"
 #include "server/SessionStore.h"
@@ -107,6 +112,11 @@ struct Application {
     platform::IntentsBus intents{QDBusConnection::sessionBus()};
     app::AppLifecycle lifecycle{lockMonitor, app::SecureCardPasteboard::shared()};
     app::NotificationResponder notifications{platform::DesktopNotifications::shared(), app::RemotePushService::shared()};
+    // Reminders go to the reminders agent, which shows them while the application is closed too;
+    // its clicks come back on the application's bus service.
+    app::ReminderAgentClient reminderAgent{QDBusConnection::sessionBus()};
+    app::ReminderScheduler reminders{reminderAgent, platform::UserDefaults::standard()};
+    app::ReminderClickService reminderClicks{QDBusConnection::sessionBus()};
     std::unique_ptr<program::Windows> windows;
     std::unique_ptr<features::TrayIcon> tray;
     // Rates and prices for each account's document, a minute after its store is bound.
@@ -131,9 +141,20 @@ struct Application {
         services.resetCardArt = [] { app::CardArtCache::shared().reset(false); };
         services.clearCopiedCardDetails = [] { app::SecureCardPasteboard::shared().clearIfStillCopied(); };
         services.removeAdminNotifications = [] { app::RemotePushService::shared().removeDeliveredAdminNotifications(); };
+        services.scheduleReminders = [this](const model::AppData& document) { reminders.schedule(document); };
+        services.resetReminders = [this] { reminders.reset(); };
         model.setShellServices(services);
         lifecycle.setModel(&model);
         notifications.setModel(&model);
+        notifications.setReminders(&reminders);
+        // The agent's files go into the user's folders before the first reminders are handed over;
+        // where the bus still cannot start it (no service manager took the files), the application
+        // starts it once itself.
+        reminders.setBeforeFirstHandOver([] { return app::installReminderAgent(QDBusConnection::sessionBus()); });
+        reminderAgent.setStartAgent([] { return app::startReminderAgentProcess(); });
+        QObject::connect(&reminderClicks, &app::ReminderClickService::clicked, &notifications,
+                         &app::NotificationResponder::onReminderClick);
+        reminderClicks.publish();
         lifecycle.listenForAddExpense(intents);
         // Another instance of another user, or a stale one, may hold the name: the request then
         // waits in the preferences and is taken when the main window appears.

@@ -97,6 +97,14 @@ double spent(const QList<SpendingDisplayEntry>& rows, const QString& categoryKey
     return sum;
 }
 
+QList<SpendingDisplayEntry> expenseRowsIn(const QList<SpendingDisplayEntry>& rows, const BudgetPeriod& period)
+{
+    QList<SpendingDisplayEntry> out;
+    for (const SpendingDisplayEntry& row : rows)
+        if (row.type == SpendingType::expense && inPeriod(row, period)) out.append(row);
+    return out;
+}
+
 double totalSpent(const QList<SpendingDisplayEntry>& rows, const BudgetPeriod& period,
                   const std::optional<ExcludedCategories>& excluded)
 {

@@ -54,6 +54,9 @@ std::optional<double> totalBudget(const QList<Budget>& budgets, BudgetCycle cycl
 // The expense rows of a category in the period (all rows' days compared by their first ten
 // characters), summed in list order.
 double spent(const QList<SpendingDisplayEntry>& rows, const QString& categoryKey, const BudgetPeriod& period);
+// The expense rows of the period, in list order: `spent` and `totalSpent` give the same sums over
+// them as over all rows, so a caller summing many categories of one period narrows the rows once.
+QList<SpendingDisplayEntry> expenseRowsIn(const QList<SpendingDisplayEntry>& rows, const BudgetPeriod& period);
 // All expense rows of the period whose category is not excluded.
 double totalSpent(const QList<SpendingDisplayEntry>& rows, const BudgetPeriod& period,
                   const std::optional<ExcludedCategories>& excluded);

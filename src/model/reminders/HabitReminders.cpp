@@ -8,6 +8,8 @@
 
 #include <QtCore/QMap>
 
+#include <algorithm>
+#include <iterator>
 #include <limits>
 
 namespace pennrook::model::HabitReminders {
@@ -61,9 +63,91 @@ private:
     QMap<qint64, Held> m_slots;  // ordered by slot
 };
 
-std::optional<QString> stampDayKey(const std::optional<QString>& createdAt, const Clock& clock)
+// The stamps the app writes ("2025-03-01T08:15:00Z", or with up to three digits of a second),
+// read without the general date parser: a rebuild reads one per record. Anything else: none, and
+// the general parser reads it.
+std::optional<QDateTime> plainUtcStamp(QStringView s)
+{
+    if (s.size() != 20 && !(s.size() >= 22 && s.size() <= 24 && s[19] == u'.')) return std::nullopt;
+    if (s.back() != u'Z' || s[4] != u'-' || s[7] != u'-' || s[10] != u'T' || s[13] != u':' || s[16] != u':')
+        return std::nullopt;
+    const auto number = [s](qsizetype from, qsizetype count) {
+        int value = 0;
+        for (qsizetype i = from; i < from + count; ++i) {
+            const char16_t c = s[i].unicode();
+            if (c < u'0' || c > u'9') return -1;
+            value = value * 10 + (c - u'0');
+        }
+        return value;
+    };
+    int ms = 0;
+    if (s.size() > 20) {
+        const qsizetype digits = s.size() - 21;
+        ms = number(20, digits);
+        for (qsizetype i = digits; i < 3 && ms > 0; ++i) ms *= 10;
+    }
+    const int parts[] = {number(0, 4), number(5, 2), number(8, 2), number(11, 2), number(14, 2), number(17, 2), ms};
+    if (std::any_of(std::begin(parts), std::end(parts), [](int part) { return part < 0; })) return std::nullopt;
+    const QDate date(parts[0], parts[1], parts[2]);
+    const QTime time(parts[3], parts[4], parts[5], ms);
+    if (!date.isValid() || !time.isValid()) return std::nullopt;
+    return QDateTime(date, time, QTimeZone::utc());
+}
+
+// The local days of many instants in one zone. A zone keeps one offset from one transition to the
+// next, so the offset is asked of the zone once per such stretch met, not once per instant (the
+// costly part of reading every record's stamp).
+class StampDays {
+public:
+    explicit StampDays(QTimeZone zone) : m_zone(std::move(zone)) {}
+
+    QString dayKeyOf(const QDateTime& utc)
+    {
+        const qint64 ms = utc.toMSecsSinceEpoch();
+        const Stretch* stretch = find(ms);
+        if (!stretch) stretch = add(utc);
+        if (!stretch) return dayKey(utc.toTimeZone(m_zone).date());
+        constexpr qint64 kDayMs = 86'400'000;
+        const qint64 local = ms + stretch->offsetSeconds * 1000;
+        const qint64 days = local >= 0 ? local / kDayMs : -((-local + kDayMs - 1) / kDayMs);
+        return dayKey(QDate::fromJulianDay(QDate(1970, 1, 1).toJulianDay() + days));
+    }
+
+private:
+    struct Stretch {
+        qint64 from;
+        qint64 to;  // exclusive
+        int offsetSeconds;
+    };
+    const Stretch* find(qint64 ms) const
+    {
+        for (const Stretch& s : m_stretches)
+            if (ms >= s.from && ms < s.to) return &s;
+        return nullptr;
+    }
+    const Stretch* add(const QDateTime& utc)
+    {
+        Stretch s{std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max(), m_zone.offsetFromUtc(utc)};
+        if (m_zone.hasTransitions()) {
+            const QTimeZone::OffsetData before = m_zone.previousTransition(utc.addMSecs(1));
+            const QTimeZone::OffsetData after = m_zone.nextTransition(utc);
+            if (before.atUtc.isValid()) s.from = before.atUtc.toMSecsSinceEpoch();
+            if (after.atUtc.isValid()) s.to = after.atUtc.toMSecsSinceEpoch();
+        }
+        // No stretch that holds the instant (a zone without data there): the zone answers for it alone.
+        if (!(utc.toMSecsSinceEpoch() >= s.from && utc.toMSecsSinceEpoch() < s.to)) return nullptr;
+        m_stretches.append(s);
+        return &m_stretches.last();
+    }
+
+    QTimeZone m_zone;
+    QList<Stretch> m_stretches;
+};
+
+std::optional<QString> stampDayKey(const std::optional<QString>& createdAt, const Clock& clock, StampDays& days)
 {
     if (!createdAt) return std::nullopt;
+    if (const auto utc = plainUtcStamp(*createdAt)) return days.dayKeyOf(*utc);
     // Only a full internet date-time names an instant; a stamp without a zone is not trusted.
     const QDateTime instant = QDateTime::fromString(*createdAt, Qt::ISODateWithMs);
     if (!instant.isValid() || instant.timeSpec() == Qt::LocalTime) return std::nullopt;
@@ -198,8 +282,9 @@ void offerActivation(const ReminderContext& context, const std::optional<QDateTi
 QSet<QString> activityDays(const AppData& document, const Clock& clock)
 {
     QSet<QString> days;
+    StampDays stampDays(clock.timeZone());
     const auto add = [&](const std::optional<QString>& createdAt, const QString& date) {
-        if (auto key = stampDayKey(createdAt, clock))
+        if (auto key = stampDayKey(createdAt, clock, stampDays))
             days.insert(*key);
         else
             days.insert(date.left(10));

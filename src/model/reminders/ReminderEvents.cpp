@@ -45,12 +45,15 @@ void appendBudgetEvents(const ReminderContext& context, QList<Event>& out)
     for (const Budget& b : doc.budgets)
         if (!keys.contains(b.categoryKey)) keys.append(b.categoryKey);
     std::sort(keys.begin(), keys.end());
+    // Every budget sums over the same month: its rows are picked out once, not once per budget.
+    const QList<SpendingDisplayEntry> monthRows = keys.isEmpty() ? QList<SpendingDisplayEntry>()
+                                                                 : Budgets::expenseRowsIn(context.spending, month);
     for (const QString& key : keys) {
         const auto amount = Budgets::budgetAmount(doc.budgets, key, month, today, context.rates);
         if (!amount || !(amount->amount > 0)) continue;
         const bool total = key == Budgets::kTotalCategory;
-        const double spent = total ? Budgets::totalSpent(context.spending, month, doc.excludedCategories)
-                                   : Budgets::spent(context.spending, key, month);
+        const double spent = total ? Budgets::totalSpent(monthRows, month, doc.excludedCategories)
+                                   : Budgets::spent(monthRows, key, month);
         const QString name = total ? locale::localize(u"notifications.budgetTotalName") : expenseCategoryLabel(key);
         const double ratio = spent / amount->amount;
         const QString prefix = QStringLiteral("budget|") + monthLabel + QLatin1Char('|') + key + QLatin1Char('|');

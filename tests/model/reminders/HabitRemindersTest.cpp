@@ -183,6 +183,39 @@ TEST(HabitReminders, ActivityDaysReadStampsInTheZone)
     const QSet<QString> days =
         HabitReminders::activityDays(doc, Clock::fixed(QDateTime::currentDateTimeUtc(), QTimeZone("Asia/Jakarta")));
     EXPECT_EQ(days, (QSet<QString>{"2026-03-10", "2026-03-02", "2026-03-04"}));
+
+    // Every shape of stamp, one record each: the day it gives in Jakarta (UTC+7); in Berlin on both
+    // sides of its clock changes.
+    const struct {
+        const char* stamp;
+        const char* day;
+        const char* zone = "Asia/Jakarta";
+    } stamps[] = {
+        {"2026-03-28T22:59:59Z", "2026-03-28", "Europe/Berlin"}, {"2026-03-28T23:00:00Z", "2026-03-29", "Europe/Berlin"},
+        {"2026-10-24T21:59:59Z", "2026-10-24", "Europe/Berlin"}, {"2026-10-24T22:00:00Z", "2026-10-25", "Europe/Berlin"},
+        {"2026-03-09T16:59:59Z", "2026-03-09"},      {"2026-03-09T17:00:00Z", "2026-03-10"},
+        {"2026-03-09T17:00:00.5Z", "2026-03-10"},    {"2026-03-09T16:59:59.999Z", "2026-03-09"},
+        {"2026-03-09T23:00:00+07:00", "2026-03-09"}, {"2026-02-30T10:00:00Z", "2026-03-01"},
+        {"2026-03-09T1a:00:00Z", "2026-03-01"},      {"-026-03-09T10:00:00Z", "2026-03-01"},
+        {"2026-03-09T10:00:00.1234Z", "2026-03-09"},
+    };
+    for (const auto& c : stamps) {
+        AppData one;
+        SpendingEntry entry = expenseOn({2026, 3, 1}, "e");
+        entry.createdAt = QString::fromLatin1(c.stamp);
+        one.spendingEntries = {entry};
+        const Clock clock = Clock::fixed(QDateTime::currentDateTimeUtc(), QTimeZone(c.zone));
+        EXPECT_EQ(HabitReminders::activityDays(one, clock), QSet<QString>{QString::fromLatin1(c.day)}) << c.stamp;
+    }
+    // Many stamps in one zone across a clock change, in no order: each on its own day.
+    AppData many;
+    for (const char* stamp : {"2026-10-24T22:00:00Z", "2026-03-28T22:59:59Z", "2026-10-24T21:59:59Z", "2026-03-28T23:00:00Z"}) {
+        SpendingEntry entry = expenseOn({2026, 3, 1}, stamp);
+        entry.createdAt = QString::fromLatin1(stamp);
+        many.spendingEntries.append(entry);
+    }
+    EXPECT_EQ(HabitReminders::activityDays(many, Clock::fixed(QDateTime::currentDateTimeUtc(), QTimeZone("Europe/Berlin"))),
+              (QSet<QString>{"2026-03-28", "2026-03-29", "2026-10-24", "2026-10-25"}));
 }
 
 }  // namespace habitRemindersTest

@@ -1,0 +1,100 @@
+#include "agent/ReminderStore.h"
+
+#include "platform/OwnerOnlyFiles.h"
+
+#include <QtCore/QCryptographicHash>
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QJsonArray>
+#include <QtCore/QJsonDocument>
+#include <QtCore/QJsonObject>
+
+namespace pennrook::agent {
+
+namespace {
+
+constexpr int kReminderFileVersion = 1;
+
+QJsonObject requestJson(const platform::AgentRequest& request)
+{
+    QJsonObject object{
+        {QStringLiteral("id"), request.id},
+        {QStringLiteral("fireAt"), request.fireAt.toUTC().toString(Qt::ISODateWithMs)},
+        {QStringLiteral("title"), request.title},
+        {QStringLiteral("body"), request.body},
+        {QStringLiteral("route"), request.route},
+        {QStringLiteral("timeSensitive"), request.timeSensitive},
+        {QStringLiteral("actions"), QJsonArray::fromStringList(request.actions)},
+    };
+    if (request.pay) object.insert(QStringLiteral("pay"), *request.pay);
+    return object;
+}
+
+std::optional<platform::AgentRequest> requestFromJson(const QJsonObject& object)
+{
+    platform::AgentRequest request;
+    request.id = object.value(QStringLiteral("id")).toString();
+    request.fireAt = QDateTime::fromString(object.value(QStringLiteral("fireAt")).toString(), Qt::ISODateWithMs);
+    if (request.id.isEmpty() || !request.fireAt.isValid()) return std::nullopt;
+    request.title = object.value(QStringLiteral("title")).toString();
+    request.body = object.value(QStringLiteral("body")).toString();
+    request.route = object.value(QStringLiteral("route")).toString();
+    if (object.contains(QStringLiteral("pay"))) request.pay = object.value(QStringLiteral("pay")).toString();
+    request.timeSensitive = object.value(QStringLiteral("timeSensitive")).toBool();
+    for (const QJsonValue& action : object.value(QStringLiteral("actions")).toArray())
+        request.actions.append(action.toString());
+    if (request.actions.size() % 2 != 0) request.actions.removeLast();
+    return request;
+}
+
+}  // namespace
+
+ReminderStore::ReminderStore(QString folder) : m_folder(std::move(folder)) {}
+
+QString ReminderStore::pathFor(const QString& account) const
+{
+    const QByteArray digest = QCryptographicHash::hash(account.toUtf8(), QCryptographicHash::Sha256).toHex();
+    return m_folder + QLatin1Char('/') + QString::fromLatin1(digest.left(32)) + QStringLiteral(".json");
+}
+
+QHash<QString, QList<platform::AgentRequest>> ReminderStore::loadAll() const
+{
+    QHash<QString, QList<platform::AgentRequest>> out;
+    const QDir dir(m_folder);
+    const QStringList files = dir.entryList({QStringLiteral("*.json")}, QDir::Files, QDir::Name);
+    for (const QString& name : files) {
+        const QString path = dir.filePath(name);
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) continue;
+        const QJsonDocument document = QJsonDocument::fromJson(file.readAll());
+        file.close();
+        const QJsonObject root = document.object();
+        const QString account = root.value(QStringLiteral("account")).toString();
+        if (!document.isObject() || root.value(QStringLiteral("version")).toInt() != kReminderFileVersion ||
+            pathFor(account) != path) {
+            (void)platform::keepAside(path);
+            continue;
+        }
+        QList<platform::AgentRequest> requests;
+        for (const QJsonValue& value : root.value(QStringLiteral("requests")).toArray())
+            if (auto request = requestFromJson(value.toObject())) requests.append(std::move(*request));
+        out.insert(account, std::move(requests));
+    }
+    return out;
+}
+
+std::expected<void, QString> ReminderStore::save(const QString& account,
+                                                 const QList<platform::AgentRequest>& requests) const
+{
+    if (auto made = platform::ensureOwnerOnlyDir(m_folder); !made) return made;
+    const QString path = pathFor(account);
+    if (requests.isEmpty()) return platform::removeWithoutFollowingLinks(path);
+    QJsonArray list;
+    for (const platform::AgentRequest& request : requests) list.append(requestJson(request));
+    const QJsonObject root{{QStringLiteral("version"), kReminderFileVersion},
+                           {QStringLiteral("account"), account},
+                           {QStringLiteral("requests"), list}};
+    return platform::writeOwnerOnlyFile(path, QJsonDocument(root).toJson(QJsonDocument::Compact));
+}
+
+}  // namespace pennrook::agent

@@ -1,0 +1,66 @@
+#include "app/ReminderAgentClient.h"
+
+#include "platform/AsyncSleep.h"
+
+#include <QCoro/QCoroDBusPendingCall>
+#include <QtDBus/QDBusError>
+#include <QtDBus/QDBusMessage>
+
+namespace pennrook::app {
+
+namespace {
+
+namespace Bus = platform::ReminderAgentBus;
+
+// How long an agent started by hand has to take its name: ten looks, a fifth of a second apart.
+constexpr int kStartLooks = 10;
+constexpr std::chrono::milliseconds kStartLookGap{200};
+constexpr int kAgentCallTimeoutMs = 15000;
+
+}  // namespace
+
+ReminderAgentClient::ReminderAgentClient(QDBusConnection bus) : m_bus(std::move(bus)) { Bus::registerTypes(); }
+
+QCoro::Task<std::expected<void, QString>> ReminderAgentClient::replace(QString account, QStringList prefixes,
+                                                                       QList<platform::AgentRequest> requests)
+{
+    QList<QVariantMap> maps;
+    maps.reserve(requests.size());
+    for (const platform::AgentRequest& request : std::as_const(requests)) maps.append(request.toMap());
+    QVariantList arguments{account, prefixes, QVariant::fromValue(maps)};
+    co_return co_await call(QStringLiteral("Replace"), std::move(arguments), true);
+}
+
+QCoro::Task<std::expected<void, QString>> ReminderAgentClient::clear(QString account)
+{
+    QVariantList arguments{account};
+    co_return co_await call(QStringLiteral("Clear"), std::move(arguments), false);
+}
+
+QCoro::Task<std::expected<void, QString>> ReminderAgentClient::call(QString method, QVariantList arguments,
+                                                                    bool startByHand)
+{
+    if (!m_bus.isConnected()) co_return std::unexpected(QStringLiteral("no session bus"));
+    QDBusMessage message = QDBusMessage::createMethodCall(QString::fromLatin1(Bus::kService), QString::fromLatin1(Bus::kPath),
+                                                          QString::fromLatin1(Bus::kInterface), method);
+    message.setArguments(arguments);
+    message.setAutoStartService(true);
+    for (int look = 0;; ++look) {
+        QDBusPendingCall pending = m_bus.asyncCall(message, kAgentCallTimeoutMs);
+        const QDBusMessage reply = co_await pending;
+        if (reply.type() == QDBusMessage::ReplyMessage) co_return {};
+        const bool absent = reply.errorName() == QDBusError::errorString(QDBusError::ServiceUnknown) ||
+                            reply.errorName() == QStringLiteral("org.freedesktop.DBus.Error.NameHasNoOwner");
+        if (!absent) co_return std::unexpected(reply.errorMessage());
+        // Nothing on the bus could start the agent: start it by hand once, then look again a few times.
+        if (look == 0) {
+            if (!startByHand || m_startTried || !m_startAgent) co_return std::unexpected(reply.errorMessage());
+            m_startTried = true;
+            if (!m_startAgent()) co_return std::unexpected(reply.errorMessage());
+        }
+        if (look >= kStartLooks) co_return std::unexpected(reply.errorMessage());
+        co_await platform::sleepFor(kStartLookGap);
+    }
+}
+
+}  // namespace pennrook::app

@@ -1,0 +1,169 @@
+#include "app/ReminderScheduler.h"
+
+#include "currency/FxContext.h"
+#include "locale/Localize.h"
+#include "model/reminders/ReminderTimes.h"
+#include "model/reminders/UpcomingDues.h"
+#include "model/spending/SpendingDisplay.h"
+#include "platform/AccountGeneration.h"
+#include "platform/PoolWork.h"
+#include "platform/UserDefaults.h"
+
+namespace pennrook::app {
+
+namespace {
+
+const QString kActiveAccountKey = QStringLiteral("app.pennrook.activeLocalAccount");
+constexpr int kSnoozeHour = 9;
+
+}  // namespace
+
+ReminderScheduler::ReminderScheduler(ReminderAgentClient& agent, platform::UserDefaults& defaults,
+                                     platform::Timers& timers, QObject* parent)
+    : QObject(parent), m_agent(agent), m_defaults(defaults), m_timers(timers)
+{
+    // One rebuild at a time is plenty; a newer one makes the older one's result moot anyway.
+    m_worker.setMaxThreadCount(1);
+    // A preference of the reminders changed (the settings page, a restored backup): rebuild over
+    // the document the last rebuild had.
+    connect(&m_defaults, &platform::UserDefaults::changed, this, [this](const QString& key) {
+        if (m_document && model::ReminderPreferences::affectsReminders(key)) schedule(*m_document);
+    });
+}
+
+ReminderScheduler::~ReminderScheduler() { m_worker.waitForDone(); }
+
+ReminderScheduler::Inputs ReminderScheduler::currentInputs() const
+{
+    if (m_inputs) return m_inputs();
+    return Inputs{currency::FxContext::shared().rates(), currency::MoneyDisplay::current(), model::Clock::system(),
+                  m_defaults.stringValue(kActiveAccountKey).value_or(QString())};
+}
+
+QStringList ReminderScheduler::replacedPrefixes()
+{
+    return {model::ReminderIds::reminderPrefix, model::ReminderIds::legacyDaily};
+}
+
+void ReminderScheduler::schedule(model::AppData document)
+{
+    m_document = std::move(document);
+    m_debounce = m_timers.start(kDebounce, [this] { startRebuild(); });
+}
+
+void ReminderScheduler::startRebuild()
+{
+    m_debounce.reset();
+    if (!m_document) return;
+    rebuild(QPointer<ReminderScheduler>(this), ++m_serial, *m_document);
+}
+
+model::ReminderPlan ReminderScheduler::buildPlan(const model::AppData& document, const Inputs& inputs,
+                                                 const model::ReminderPreferences& preferences,
+                                                 const std::optional<QDateTime>& firstSeen,
+                                                 const model::ReminderEvents::SentEvents& sent)
+{
+    const QList<model::UpcomingItem> upcoming = model::upcomingItems(document, inputs.rates, inputs.clock);
+    const QList<model::SpendingDisplayEntry> spending = model::SpendingDisplay::entries(document, inputs.rates);
+    const model::ReminderContext context{document, upcoming, spending, inputs.rates, preferences, inputs.clock,
+                                         inputs.money};
+    return model::planReminders(context, firstSeen, sent);
+}
+
+QStringList ReminderScheduler::payableActions()
+{
+    return {model::ReminderIds::markPaidAction, locale::localize(u"notifications.actionMarkPaid"),
+            model::ReminderIds::snoozeAction, locale::localize(u"notifications.actionSnooze")};
+}
+
+QList<platform::AgentRequest> ReminderScheduler::forAgent(const QList<model::ReminderRequest>& requests)
+{
+    const QStringList actions = payableActions();
+    QList<platform::AgentRequest> out;
+    out.reserve(requests.size());
+    for (const model::ReminderRequest& request : requests) {
+        platform::AgentRequest handed;
+        handed.id = request.id;
+        handed.fireAt = request.fireAt.toUTC();
+        handed.title = request.title;
+        handed.body = request.body;
+        handed.route = request.route;
+        handed.pay = request.pay;
+        handed.timeSensitive = request.timeSensitive;
+        if (request.payable()) handed.actions = actions;
+        out.append(std::move(handed));
+    }
+    return out;
+}
+
+QCoro::Task<> ReminderScheduler::rebuild(QPointer<ReminderScheduler> self, quint64 serial, model::AppData document)
+{
+    const platform::AccountGenerationGuard account;
+    const Inputs inputs = self->currentInputs();
+    if (inputs.account.isEmpty()) co_return;
+    const model::ReminderPreferences preferences = model::ReminderPreferences::read(self->m_defaults);
+    const std::optional<QDateTime> firstSeen =
+        model::ReminderEvents::firstSeenDate(self->m_defaults, inputs.account, inputs.clock);
+    const model::ReminderEvents::SentEvents sent = model::ReminderEvents::readSentEvents(self->m_defaults, inputs.account);
+
+    auto build = [document = std::move(document), inputs, preferences, firstSeen, sent] {
+        return buildPlan(document, inputs, preferences, firstSeen, sent);
+    };
+    model::ReminderPlan plan = co_await platform::runInPool(self->m_worker, std::move(build));
+    if (!self || serial != self->m_serial || !account.isCurrent()) co_return;
+
+    if (!self->m_firstHandOverDone && self->m_beforeFirstHandOver) {
+        self->m_firstHandOverDone = true;
+        auto step = self->m_beforeFirstHandOver;
+        co_await step();
+        if (!self || serial != self->m_serial || !account.isCurrent()) co_return;
+    }
+    const auto handedOver =
+        co_await self->m_agent.replace(inputs.account, replacedPrefixes(), forAgent(plan.requests));
+    if (!self) co_return;
+    // The agent has the notices: only now do their moments count as told (and only for the account
+    // they were built for, which signing out would have cleared).
+    if (handedOver && account.isCurrent())
+        model::ReminderEvents::writeSentEvents(self->m_defaults, inputs.account, plan.sent);
+    if (!handedOver) qWarning("Pennrook: the reminders agent did not take the reminders: %s", qPrintable(handedOver.error()));
+    Q_EMIT self->rebuilt(handedOver.has_value());
+}
+
+void ReminderScheduler::reset()
+{
+    m_debounce.reset();
+    ++m_serial;
+    m_document.reset();
+    model::ReminderEvents::removeSentEvents(m_defaults);
+    clearAgent(QPointer<ReminderScheduler>(this));
+}
+
+QCoro::Task<> ReminderScheduler::clearAgent(QPointer<ReminderScheduler> self)
+{
+    // Every account's: signing out withdraws everything the application asked to show.
+    const auto cleared = co_await self->m_agent.clear(QString());
+    if (!cleared) qWarning("Pennrook: the reminders agent did not clear the reminders: %s", qPrintable(cleared.error()));
+}
+
+void ReminderScheduler::snooze(const QString& account, const platform::AgentRequest& clicked)
+{
+    const model::Clock clock = currentInputs().clock;
+    const auto fireAt = model::ReminderTimes::atLocalHour(clock.today().addDays(1), kSnoozeHour, clock.timeZone());
+    if (!fireAt || account.isEmpty()) return;
+    platform::AgentRequest copy = clicked;
+    copy.id = model::ReminderIds::snoozePrefix + clicked.id;
+    copy.fireAt = fireAt->toUTC();
+    // The copy offers both actions again, as the reminder did.
+    copy.actions = copy.pay ? payableActions() : QStringList();
+    handOverSnooze(QPointer<ReminderScheduler>(this), account, std::move(copy));
+}
+
+QCoro::Task<> ReminderScheduler::handOverSnooze(QPointer<ReminderScheduler> self, QString account,
+                                                platform::AgentRequest copy)
+{
+    QList<platform::AgentRequest> requests{std::move(copy)};
+    const auto handedOver = co_await self->m_agent.replace(std::move(account), {}, std::move(requests));
+    if (!handedOver) qWarning("Pennrook: the reminders agent did not take the snoozed reminder: %s", qPrintable(handedOver.error()));
+}
+
+}  // namespace pennrook::app

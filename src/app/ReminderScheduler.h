@@ -1,0 +1,112 @@
+#pragma once
+
+#include "app/ReminderAgentClient.h"
+#include "currency/FxRates.h"
+#include "currency/MoneyText.h"
+#include "model/AppData.h"
+#include "model/Clock.h"
+#include "model/reminders/ReminderEvents.h"
+#include "model/reminders/ReminderPlan.h"
+#include "model/reminders/ReminderPreferences.h"
+#include "platform/ReminderAgentProtocol.h"
+#include "platform/Timers.h"
+
+#include <QCoro/QCoroTask>
+#include <QtCore/QObject>
+#include <QtCore/QPointer>
+#include <QtCore/QThreadPool>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace pennrook::platform {
+class UserDefaults;
+}
+
+namespace pennrook::app {
+
+// Keeps the reminders the agent holds for the signed-in account in step with the document and the
+// reminder preferences. A rebuild builds every reminder afresh from a copy of the document (on a
+// worker: the spending list and the due items are the costly part) and hands the whole set to the
+// agent, replacing what it held under the reminder prefixes; once-only notices and snoozed copies
+// are added beside them and outlive rebuilds.
+//
+// Calls closer together than `kDebounce` make one rebuild, over the last document. A rebuild drops
+// its result when a newer one started or the account changed meanwhile. The ledger of once-only
+// notices is written only after the agent took the requests that announce them, and per account,
+// so a failed hand-over (no agent, a full disk) loses no notice and one account's notices never
+// stand in for another's.
+class ReminderScheduler : public QObject {
+    Q_OBJECT
+public:
+    static constexpr std::chrono::milliseconds kDebounce{800};
+
+    // What a rebuild reads besides the document and the preferences.
+    struct Inputs {
+        currency::FxRates rates;
+        currency::MoneyDisplay money;
+        model::Clock clock;
+        QString account;  // the active local account key; empty: nobody to schedule for
+    };
+
+    ReminderScheduler(ReminderAgentClient& agent, platform::UserDefaults& defaults,
+                      platform::Timers& timers = platform::Timers::system(), QObject* parent = nullptr);
+    ~ReminderScheduler() override;
+
+    // Where the inputs come from; by default the application's rates, money display, system clock
+    // and active local account.
+    void setInputs(std::function<Inputs()> inputs) { m_inputs = std::move(inputs); }
+    // Run once before the first hand-over of the process (installing the agent's files).
+    void setBeforeFirstHandOver(std::function<QCoro::Task<>()> step) { m_beforeFirstHandOver = std::move(step); }
+
+    // The account rebuilds are for now (empty: nobody signed in here).
+    QString currentAccount() const { return currentInputs().account; }
+
+    // Asks for a rebuild over `document` after the debounce.
+    void schedule(model::AppData document);
+    // Sign-out: no rebuild runs any more, the agent drops every pending reminder and withdraws what
+    // it shows, and the once-only ledgers go.
+    void reset();
+    // "Remind me tomorrow morning": a copy of the clicked reminder at 09:00 of the next day, under
+    // the snooze prefix, so rebuilds leave it alone.
+    void snooze(const QString& account, const platform::AgentRequest& clicked);
+
+    // The pure part of a rebuild, as the worker runs it.
+    static model::ReminderPlan buildPlan(const model::AppData& document, const Inputs& inputs,
+                                         const model::ReminderPreferences& preferences,
+                                         const std::optional<QDateTime>& firstSeen,
+                                         const model::ReminderEvents::SentEvents& sent);
+    // The builders' requests as the agent takes them: payable ones carry the two actions, in the
+    // application's language.
+    static QList<platform::AgentRequest> forAgent(const QList<model::ReminderRequest>& requests);
+    // Mark paid and snooze, with their labels.
+    static QStringList payableActions();
+    // What a rebuild replaces at the agent.
+    static QStringList replacedPrefixes();
+
+Q_SIGNALS:
+    // A rebuild ended: with the agent holding the new set, or not (tests wait for it).
+    void rebuilt(bool handedOver);
+
+private:
+    void startRebuild();
+    static QCoro::Task<> rebuild(QPointer<ReminderScheduler> self, quint64 serial, model::AppData document);
+    static QCoro::Task<> handOverSnooze(QPointer<ReminderScheduler> self, QString account, platform::AgentRequest copy);
+    static QCoro::Task<> clearAgent(QPointer<ReminderScheduler> self);
+    Inputs currentInputs() const;
+
+    ReminderAgentClient& m_agent;
+    platform::UserDefaults& m_defaults;
+    platform::Timers& m_timers;
+    std::function<Inputs()> m_inputs;
+    std::function<QCoro::Task<>()> m_beforeFirstHandOver;
+    bool m_firstHandOverDone = false;
+    std::optional<model::AppData> m_document;
+    std::unique_ptr<platform::TimerHandle> m_debounce;
+    quint64 m_serial = 0;
+    QThreadPool m_worker;
+};
+
+}  // namespace pennrook::app

@@ -1,0 +1,290 @@
+#include "app/ReminderScheduler.h"
+
+#include "agent/ReminderAgent.h"
+#include "app/NotificationResponder.h"
+#include "app/ReminderAgentClient.h"
+#include "app/ReminderClickService.h"
+#include "app/RemotePushService.h"
+#include "model/goals/Goal.h"
+#include "platform/UserDefaults.h"
+
+#include "support/FakeNotificationServer.h"
+#include "support/PrivateBus.h"
+#include "support/TempHome.h"
+
+#include <QtDBus/QDBusMessage>
+#include <QtDBus/QDBusPendingCall>
+#include <QtTest/QSignalSpy>
+#include <QtTest/QTest>
+
+#include <gtest/gtest.h>
+
+namespace reminderSchedulerTest {
+
+using namespace pennrook;
+using app::NotificationRoute;
+using app::ReminderScheduler;
+using platform::AgentRequest;
+using platform::ManualTimers;
+using testsupport::FakeNotificationServer;
+using testsupport::PrivateBus;
+
+namespace {
+
+const QString kAccount = QStringLiteral("local-1");
+const QDateTime kNow(QDate(2026, 3, 10), QTime(8, 0), QTimeZone::utc());
+const model::ReminderEvents::SentEvents kSeeded{{}, true};
+
+// A rent bill due in four days and a savings goal already reached (a once-only notice).
+model::AppData household(bool withRent = true)
+{
+    model::AppData doc;
+    if (withRent) {
+        model::Bill rent;
+        rent.id = rent.name = QStringLiteral("rent");
+        rent.amount = 900;
+        rent.dueDay = 14;
+        doc.bills = {rent};
+    }
+    model::Goal goal;
+    goal.id = QStringLiteral("g");
+    goal.targetAmount = 1;
+    goal.currentAmount = 2;
+    doc.goals = {goal};
+    return doc;
+}
+
+QStringList ids(const QList<AgentRequest>& requests)
+{
+    QStringList out;
+    for (const AgentRequest& r : requests) out.append(r.id);
+    out.sort();
+    return out;
+}
+
+class ReminderSchedulerTest : public testsupport::TempHomeTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(bus.isReady()) << bus.error().toStdString();
+        server = std::make_unique<FakeNotificationServer>(bus.connect(QStringLiteral("server")));
+        ASSERT_TRUE(server->publish());
+        appBus = bus.connect(QStringLiteral("app"));
+        client = std::make_unique<app::ReminderAgentClient>(appBus);
+        scheduler = std::make_unique<ReminderScheduler>(*client, defaults, timers);
+        scheduler->setInputs([] {
+            return ReminderScheduler::Inputs{{}, {}, model::Clock::fixed(kNow, QTimeZone::utc()), kAccount};
+        });
+        model::ReminderSettings{true, 1}.write(defaults);
+        model::NotificationPrefs quiet;
+        quiet.dailyReminder = false;
+        quiet.recaps = false;
+        quiet.write(defaults);
+        // An account seen here before: its moments already true were recorded on its first rebuild.
+        model::ReminderEvents::writeSentEvents(defaults, kAccount, kSeeded);
+    }
+
+    void startAgent()
+    {
+        agentBus = bus.connect(QStringLiteral("agent"));
+        notifications = std::make_unique<platform::DesktopNotifications>(agentBus, QStringLiteral("Pennrook"), QString(),
+                                                                         agentTimers);
+        agent = std::make_unique<agent::ReminderAgent>(agentBus, *notifications, agentTimers,
+                                                       agent::ReminderStore(home.dataHome() + QStringLiteral("/agent")));
+        ASSERT_TRUE(agent->start());
+    }
+
+    // Lets the debounce run out and waits for the rebuild to end; what it reported.
+    std::optional<bool> rebuildNow()
+    {
+        QSignalSpy rebuilt(scheduler.get(), &ReminderScheduler::rebuilt);
+        timers.advance(ReminderScheduler::kDebounce);
+        if (!QTest::qWaitFor([&] { return !rebuilt.isEmpty(); }, 20000)) return std::nullopt;
+        QTest::qWait(20);
+        if (rebuilt.size() != 1) return std::nullopt;
+        return rebuilt.first().first().toBool();
+    }
+
+    model::ReminderEvents::SentEvents ledger() const { return model::ReminderEvents::readSentEvents(defaults, kAccount); }
+
+    PrivateBus bus;
+    QDBusConnection appBus{QString()};
+    QDBusConnection agentBus{QString()};
+    platform::UserDefaults defaults{home.path() + QStringLiteral("/defaults.json")};
+    ManualTimers timers{kNow};
+    ManualTimers agentTimers{kNow};
+    std::unique_ptr<FakeNotificationServer> server;
+    std::unique_ptr<platform::DesktopNotifications> notifications;
+    std::unique_ptr<agent::ReminderAgent> agent;
+    std::unique_ptr<app::ReminderAgentClient> client;
+    std::unique_ptr<ReminderScheduler> scheduler;
+};
+
+}  // namespace
+
+TEST_F(ReminderSchedulerTest, ABurstMakesOneRebuildOverTheLastDocumentThatReplacesOnlyTheReminders)
+{
+    startAgent();
+    AgentRequest weekly{QStringLiteral("pennrook.reminder.weekly"), kNow.addDays(3), {}, {}, {}, {}, false, {}};
+    AgentRequest snoozed{QStringLiteral("pennrook.snooze.pennrook.reminder.due.x"), kNow.addDays(1), {}, {}, {}, {}, false, {}};
+    agent->Replace(kAccount, {}, {weekly.toMap(), snoozed.toMap()});
+
+    scheduler->schedule(household(false));
+    timers.advance(std::chrono::milliseconds(400));
+    scheduler->schedule(household(true));
+    EXPECT_EQ(rebuildNow(), true);
+
+    const QList<AgentRequest> pending = agent->pending(kAccount);
+    EXPECT_EQ(ids(pending), (QStringList{QStringLiteral("pennrook.event.goal|g"), QStringLiteral("pennrook.reminder.confirm.rent"),
+                                         QStringLiteral("pennrook.reminder.due.rent"), QStringLiteral("pennrook.reminder.winback"),
+                                         QStringLiteral("pennrook.snooze.pennrook.reminder.due.x")}));
+    const auto due = std::find_if(pending.cbegin(), pending.cend(), [](const AgentRequest& r) { return r.id.endsWith(u"due.rent"); });
+    ASSERT_NE(due, pending.cend());
+    EXPECT_EQ(due->pay, QStringLiteral("bill:rent"));
+    EXPECT_EQ(due->actions, ReminderScheduler::payableActions());
+    // The goal's notice was handed over, so its moment now counts as told, for this account only.
+    EXPECT_EQ(ledger(), (model::ReminderEvents::SentEvents{{QStringLiteral("goal|g")}, true}));
+    EXPECT_FALSE(model::ReminderEvents::readSentEvents(defaults, QStringLiteral("local-2")).seeded);
+
+    // Writing the ledger and the first-seen day is no change of a preference: nothing more runs.
+    QSignalSpy again(scheduler.get(), &ReminderScheduler::rebuilt);
+    timers.advance(ReminderScheduler::kDebounce);
+    QTest::qWait(100);
+    EXPECT_TRUE(again.isEmpty());
+}
+
+TEST_F(ReminderSchedulerTest, TheSentListStaysUnwrittenWhenTheAgentDoesNotTakeTheRequests)
+{
+    // No agent on the bus, and none that the bus could start.
+    scheduler->schedule(household());
+    EXPECT_EQ(rebuildNow(), false);
+    EXPECT_EQ(ledger(), kSeeded);
+
+    // The next rebuild finds the agent: the goal's notice is not lost.
+    startAgent();
+    scheduler->schedule(household());
+    EXPECT_EQ(rebuildNow(), true);
+    EXPECT_TRUE(ids(agent->pending(kAccount)).contains(QStringLiteral("pennrook.event.goal|g")));
+    EXPECT_EQ(ledger(), (model::ReminderEvents::SentEvents{{QStringLiteral("goal|g")}, true}));
+}
+
+TEST_F(ReminderSchedulerTest, SignOutStopsAWaitingRebuildAndRemovesPendingAndShownReminders)
+{
+    startAgent();
+    scheduler->schedule(household());
+    ASSERT_EQ(rebuildNow(), true);
+    // The goal's notice shows two seconds later.
+    agentTimers.advance(std::chrono::seconds(3));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !server->shown.isEmpty(); }, 20000));
+    const uint shown = server->shown.first().id;
+
+    scheduler->schedule(household());
+    scheduler->reset();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return agent->pending(kAccount).isEmpty() && !server->closeRequests.isEmpty(); }, 20000));
+    EXPECT_EQ(server->closeRequests, QList<uint>{shown});
+    EXPECT_EQ(ledger(), model::ReminderEvents::SentEvents{});
+
+    QSignalSpy rebuilt(scheduler.get(), &ReminderScheduler::rebuilt);
+    timers.advance(ReminderScheduler::kDebounce);
+    QTest::qWait(100);
+    EXPECT_TRUE(rebuilt.isEmpty());
+    EXPECT_TRUE(agent->pending(kAccount).isEmpty());
+}
+
+TEST_F(ReminderSchedulerTest, AChangedReminderPreferenceRebuildsOverTheLastDocument)
+{
+    startAgent();
+    scheduler->schedule(household());
+    ASSERT_EQ(rebuildNow(), true);
+    ASSERT_TRUE(ids(agent->pending(kAccount)).contains(QStringLiteral("pennrook.reminder.confirm.rent")));
+
+    model::NotificationPrefs prefs = model::NotificationPrefs::read(defaults);
+    prefs.confirmPaid = false;
+    prefs.write(defaults);
+    EXPECT_EQ(rebuildNow(), true);
+    EXPECT_EQ(ids(agent->pending(kAccount)), (QStringList{QStringLiteral("pennrook.event.goal|g"), QStringLiteral("pennrook.reminder.due.rent"),
+                                                          QStringLiteral("pennrook.reminder.winback")}));
+
+    // A preference the reminders do not read asks for nothing.
+    QSignalSpy rebuilt(scheduler.get(), &ReminderScheduler::rebuilt);
+    defaults.setBool(QStringLiteral("app.pennrook.somethingElse"), true);
+    timers.advance(ReminderScheduler::kDebounce);
+    QTest::qWait(100);
+    EXPECT_TRUE(rebuilt.isEmpty());
+}
+
+TEST_F(ReminderSchedulerTest, ClicksComeOnlyFromTheAgentAndLeadThroughTheRouteSlotOrSnoozeToNineNextMorning)
+{
+    startAgent();
+    ASSERT_TRUE(appBus.registerService(QStringLiteral("org.pennrook.Pennrook")));
+    app::ReminderClickService clicks(appBus);
+    ASSERT_TRUE(clicks.publish());
+    platform::DesktopNotifications ownNotifications(appBus, QStringLiteral("Pennrook"), QString());
+    app::RemotePushService push(defaults);
+    app::NotificationResponder responder(ownNotifications, push);
+    responder.setReminders(scheduler.get());
+    QObject::connect(&clicks, &app::ReminderClickService::clicked, &responder, &app::NotificationResponder::onReminderClick);
+    QSignalSpy heard(&clicks, &app::ReminderClickService::clicked);
+    (void)app::PendingRoute::shared().take();
+
+    AgentRequest due{QStringLiteral("pennrook.reminder.due.rent"), kNow, QStringLiteral("Rent due"), QStringLiteral("Rp 900"),
+                     QStringLiteral("bills"), QStringLiteral("bill:rent"), true, ReminderScheduler::payableActions()};
+    agent->Replace(kAccount, {}, {due.toMap()});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !server->shown.isEmpty(); }, 20000));
+    const uint number = server->shown.first().id;
+
+    // Another program calls the application as if it were the agent.
+    QDBusConnection rogue = bus.connect(QStringLiteral("rogue"));
+    QDBusMessage spoof = QDBusMessage::createMethodCall(QStringLiteral("org.pennrook.Pennrook"), QStringLiteral("/org/pennrook/Pennrook/Reminders"),
+                                                        QStringLiteral("org.pennrook.Pennrook.Reminders1"), QStringLiteral("Invoke"));
+    spoof << kAccount << QStringLiteral("pennrook.markPaid") << due.toMap();
+    rogue.asyncCall(spoof);
+    QTest::qWait(300);
+    EXPECT_TRUE(heard.isEmpty());
+    EXPECT_TRUE(app::PendingRoute::shared().isEmpty());
+
+    server->invoke(number, QStringLiteral("pennrook.markPaid"), false);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !app::PendingRoute::shared().isEmpty(); }, 20000));
+    EXPECT_EQ(app::PendingRoute::shared().take(), (NotificationRoute{NotificationRoute::Kind::markPaid, QStringLiteral("bill:rent")}));
+
+    server->invoke(number, QStringLiteral("default"), false);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !app::PendingRoute::shared().isEmpty(); }, 20000));
+    EXPECT_EQ(app::PendingRoute::shared().take(), (NotificationRoute{NotificationRoute::Kind::bills, {}}));
+
+    server->invoke(number, QStringLiteral("pennrook.snooze"), false);
+    const QString snoozedId = QStringLiteral("pennrook.snooze.pennrook.reminder.due.rent");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ids(agent->pending(kAccount)).contains(snoozedId); }, 20000));
+    const AgentRequest snoozed = agent->pending(kAccount).constFirst();
+    EXPECT_EQ(snoozed.fireAt, QDateTime(QDate(2026, 3, 11), QTime(9, 0), QTimeZone::utc()));
+    EXPECT_EQ(snoozed.title, due.title);
+    EXPECT_EQ(snoozed.pay, due.pay);
+    EXPECT_EQ(snoozed.actions, due.actions);
+
+    // A click on another account's reminder, once somebody else is signed in here, does nothing.
+    responder.onReminderClick(QStringLiteral("local-2"), QStringLiteral("default"), due);
+    EXPECT_TRUE(app::PendingRoute::shared().isEmpty());
+}
+
+TEST(ReminderRoute, ReminderRoutesLeadWhereTheirValueSaysAndAnythingElseToTheNotificationSettings)
+{
+    using Kind = NotificationRoute::Kind;
+    const struct {
+        const char* route;
+        NotificationRoute expected;
+    } cases[] = {
+        {"card:", {Kind::card, {}}},
+        {"card:c1", {Kind::card, QStringLiteral("c1")}},
+        {"installment:i1", {Kind::installment, QStringLiteral("i1")}},
+        {"bills", {Kind::bills, {}}},
+        {"scan", {Kind::scanReceipt, {}}},
+        {"rewards", {Kind::rewards, {}}},
+        {"Bills", {Kind::notifications, {}}},
+        {"bill", {Kind::notifications, {}}},
+        {"scanReceipt", {Kind::notifications, {}}},
+        {"", {Kind::notifications, {}}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(app::NotificationResponder::reminderRoute(QString::fromLatin1(c.route)), c.expected) << c.route;
+}
+
+}  // namespace reminderSchedulerTest
