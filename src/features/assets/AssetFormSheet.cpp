@@ -4,7 +4,6 @@
 #include "app/interface/PriceQuotes.h"
 #include "currency/ForeignMoney.h"
 #include "currency/MoneyText.h"
-#include "features/assets/AssetFormControls.h"
 #include "locale/AssetPhrases.h"
 #include "locale/Localize.h"
 #include "locale/NumberText.h"
@@ -28,6 +27,7 @@
 #include "ui/entry/EntryHints.h"
 #include "ui/entry/EntryRows.h"
 #include "ui/layout/RetiredItems.h"
+#include "ui/page/AssetFaces.h"
 #include "ui/page/CurrencyViewContext.h"
 #include "ui/page/FormServices.h"
 #include "ui/page/Registry.h"
@@ -88,6 +88,19 @@ ui::RowPiece instrumentBadgePiece(const QString& badge, const ui::PaintContext& 
         ui::paint::drawTextLine(p, r, badge, font, ink, Qt::AlignCenter);
     };
     return piece;
+}
+
+// The kit's decimal row, filtered as it changes: numeric characters and one decimal point ("," turns
+// into "."), at most 12 characters. The filtered text written back comes round once more, unchanged.
+features::AssetDecimalRow* newAssetFormDecimalRow(const QString& label, const QString& prompt, const QString& prefix,
+                                                  QWidget* parent)
+{
+    auto* row = new features::AssetDecimalRow(label, prompt, prefix, parent);
+    QObject::connect(row->field(), &QLineEdit::textChanged, row, [row](const QString& typed) {
+        const QString kept = Form::sanitizeDecimalText(typed);
+        if (kept != typed) row->field()->setText(kept);
+    });
+    return row;
 }
 
 }  // namespace
@@ -273,11 +286,11 @@ void AssetFormSheet::buildManualSection(QVBoxLayout* column)
     if (rateRow) {
         if (m_draft.currency != locale::baseCurrencyCode()) {
             auto* group = new ui::EntryGroup(std::nullopt, m_sections);
-            auto* rate = new AssetDecimalRow(localize(u"currency.rateRow").replace(QStringLiteral("{code}"), m_draft.currency),
+            auto* rate = newAssetFormDecimalRow(localize(u"currency.rateRow").replace(QStringLiteral("{code}"), m_draft.currency),
                                              localize(u"currency.dailyRate"), {}, group);
             rate->setObjectName(QStringLiteral("assetRate"));
             rate->setText(m_draft.rateText);
-            connect(rate, &AssetDecimalRow::textChanged, this, [this](const QString& text) {
+            connect(rate, &features::AssetDecimalRow::textChanged, this, [this](const QString& text) {
                 m_draft.rateText = text;
                 refreshFigures();
             });
@@ -416,10 +429,10 @@ void AssetFormSheet::buildMarketSection(QVBoxLayout* column)
             principal->setText(m_draft.unitsText);
             connect(principal, &ui::EntryMoneyRow::textChanged, this, typed(&Form::Draft::unitsText));
             group->addRow(principal);
-            auto* rate = new AssetDecimalRow(localize(u"price.ratePct"), localize(u"common.optional"), {}, group);
+            auto* rate = newAssetFormDecimalRow(localize(u"price.ratePct"), localize(u"common.optional"), {}, group);
             rate->setObjectName(QStringLiteral("assetRatePct"));
             rate->setText(m_draft.ratePctText);
-            connect(rate, &AssetDecimalRow::textChanged, this, typed(&Form::Draft::ratePctText));
+            connect(rate, &features::AssetDecimalRow::textChanged, this, typed(&Form::Draft::ratePctText));
             group->addRow(rate);
             dateRow(localize(u"price.startDate"), &Form::Draft::startDate, "assetStartDate");
             auto* maturity = new ui::EntryToggleRow(localize(u"price.maturityDate"), {}, {}, group);
@@ -445,17 +458,17 @@ void AssetFormSheet::buildMarketSection(QVBoxLayout* column)
                 group->addRow(coupon);
             }
         } else {
-            auto* units = new AssetDecimalRow(Form::unitsLabel(m_draft), QStringLiteral("100"), {}, group);
+            auto* units = newAssetFormDecimalRow(Form::unitsLabel(m_draft), QStringLiteral("100"), {}, group);
             units->setObjectName(QStringLiteral("assetUnits"));
             units->setText(m_draft.unitsText);
-            connect(units, &AssetDecimalRow::textChanged, this, typed(&Form::Draft::unitsText));
+            connect(units, &features::AssetDecimalRow::textChanged, this, typed(&Form::Draft::unitsText));
             group->addRow(units);
         }
         if (m_draft.instrument->isHandPricedFund()) {
-            auto* nav = new AssetDecimalRow(localize(u"price.manualNav"), QStringLiteral("1612.30"), mainSymbol, group);
+            auto* nav = newAssetFormDecimalRow(localize(u"price.manualNav"), QStringLiteral("1612.30"), mainSymbol, group);
             nav->setObjectName(QStringLiteral("assetNav"));
             nav->setText(m_draft.manualPriceText);
-            connect(nav, &AssetDecimalRow::textChanged, this, typed(&Form::Draft::manualPriceText));
+            connect(nav, &features::AssetDecimalRow::textChanged, this, typed(&Form::Draft::manualPriceText));
             group->addRow(nav);
             dateRow(localize(u"price.manualNavDate"), &Form::Draft::manualPriceDate, "assetNavDate");
         }

@@ -10,6 +10,7 @@
 #include "locale/AmountDisplayStore.h"
 #include "locale/Localize.h"
 #include "ui/entry/EntryChips.h"
+#include "ui/page/AssetFaces.h"
 #include "ui/entry/EntryFields.h"
 
 #include <QCoro/QCoroSignal>
@@ -143,7 +144,7 @@ TEST_F(AssetFormViews, ANewAssetIsSavedOnlyOnceItHasANameAndAnAmount)
         if (QLatin1String(c.currency) != QLatin1String("IDR")) {
             sheet.setCurrency(QString::fromLatin1(c.currency));
             QCoreApplication::processEvents();
-            auto* rate = child<features::assets::AssetDecimalRow>(&sheet, "assetRate");
+            auto* rate = child<features::AssetDecimalRow>(&sheet, "assetRate");
             ASSERT_TRUE(rate);
             type(rate->field(), QString::fromLatin1(c.rate));
             EXPECT_EQ(rate->label(), QStringLiteral("Rate (1 %1)").arg(QString::fromLatin1(c.currency)));
@@ -174,11 +175,14 @@ TEST_F(AssetFormViews, ACurrencyWithoutARateSaysSoUntilOneIsTyped)
     QCoreApplication::processEvents();
     type(child<ui::EntryHeroAmount>(&sheet, "assetValue")->field(), QStringLiteral("10"));
     EXPECT_EQ(sheet.hintText(), QStringLiteral("No daily rate for USD. Add your own."));
-    type(child<features::assets::AssetDecimalRow>(&sheet, "assetRate")->field(), QStringLiteral("16,000"));
+    // A "," in a rate is its decimal point, as in "16,5".
+    type(child<features::AssetDecimalRow>(&sheet, "assetRate")->field(), QStringLiteral("16,5"));
+    EXPECT_EQ(sheet.hintText(), QStringLiteral("\u2248 ") + currency::formatMoney(165));
+    type(child<features::AssetDecimalRow>(&sheet, "assetRate")->field(), QStringLiteral("16000"));
     EXPECT_EQ(sheet.hintText(), QStringLiteral("\u2248 ") + currency::formatMoney(160'000));
 
     // The rate field keeps digits and one point only.
-    auto* rate = child<features::assets::AssetDecimalRow>(&sheet, "assetRate");
+    auto* rate = child<features::AssetDecimalRow>(&sheet, "assetRate");
     type(rate->field(), QStringLiteral("Rp 1.500.000x"));
     EXPECT_EQ(rate->text(), QStringLiteral("1.500000"));
 }
@@ -218,7 +222,7 @@ TEST_F(AssetFormViews, APickedHitFillsTheMarketSection)
     AssetFormSheet sheet(*model, store(), std::nullopt, model::AssetForm::AddTarget{QStringLiteral("savings"), true, InstrumentKind::bond});
     sheet.show();
     QCoreApplication::processEvents();
-    EXPECT_EQ(child<ui::EntryToken>(&sheet, "assetInstrument")->title(), QStringLiteral("Choose what to follow"));
+    EXPECT_EQ(child<ui::EntryToken>(&sheet, "assetInstrument")->title(), locale::localize(u"price.pickInstrument"));
     EXPECT_EQ(sheet.captionText(), locale::localize(u"assets.marketHint"));
     EXPECT_FALSE(sheet.canSave());
 
