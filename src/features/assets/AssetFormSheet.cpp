@@ -261,7 +261,7 @@ void AssetFormSheet::buildManualSection(QVBoxLayout* column)
     });
     headerColumn->addWidget(value);
 
-    auto* tokens = new ui::EntryTokens(true, header);
+    auto* tokens = transactions::relaxed(new ui::EntryTokens(true, header));
     auto* currencyToken = new ui::EntryToken(m_draft.currency, {}, tokens);
     currencyToken->setObjectName(QStringLiteral("assetCurrency"));
     currencyToken->setShowsChevron(true);
@@ -297,23 +297,28 @@ void AssetFormSheet::buildManualSection(QVBoxLayout* column)
             group->addRow(rate);
             column->addWidget(group);
         }
-        m_hint = new ui::EntryHint({}, Qt::AlignCenter, m_sections);
+        m_hint = new ui::ThemedLabel({}, ui::DesignTokens::typeSize::subheadline, ui::FontWeight::regular,
+                                     ui::DesignTokens::inkTertiary(), ui::TextLines::wrapped, m_sections);
         m_hint->setObjectName(QStringLiteral("assetRateHint"));
+        m_hint->setAlignment(Qt::AlignCenter);
         column->addWidget(m_hint);
     }
 
     buildCategoryChips(column);
     buildNotes(column);
     if (ctx.currentAsset && ctx.currentAsset->isAutoPriced()) {
-        auto* hint = new ui::EntryHint(localize(u"mac.savingValueHereStopsAutomatic"), Qt::AlignCenter, m_sections);
+        auto* hint = new ui::ThemedLabel(localize(u"mac.savingValueHereStopsAutomatic"), ui::DesignTokens::typeSize::subheadline,
+                                         ui::FontWeight::regular, ui::DesignTokens::inkTertiary(), ui::TextLines::wrapped,
+                                         m_sections);
         hint->setObjectName(QStringLiteral("assetStopsAutomatic"));
+        hint->setAlignment(Qt::AlignCenter);
         column->addWidget(hint);
     }
 }
 
 void AssetFormSheet::buildCategoryChips(QVBoxLayout* column)
 {
-    auto* chips = new ui::EntryChips(true, m_sections);
+    auto* chips = transactions::relaxed(new ui::EntryChips(true, m_sections));
     chips->setObjectName(QStringLiteral("assetCategories"));
     for (const QString& key : Form::quickCategories(m_draft.category)) {
         auto* chip = new ui::EntrySelectChip(model::assetCategoryLabel(key),
@@ -352,7 +357,7 @@ void AssetFormSheet::buildNotes(QVBoxLayout* column)
         group->addRow(notes);
         column->addWidget(group);
     } else if (!m_draft.automatic) {
-        auto* chips = new ui::EntryChips(true, m_sections);
+        auto* chips = transactions::relaxed(new ui::EntryChips(true, m_sections));
         auto* chip = new ui::EntryExtraChip(localize(u"assets.notes"), QStringLiteral("plus"), chips);
         chip->setObjectName(QStringLiteral("assetAddNotes"));
         connect(chip, &QAbstractButton::clicked, this, [this] {
@@ -373,7 +378,7 @@ void AssetFormSheet::buildMarketSection(QVBoxLayout* column)
     auto* headerColumn = new QVBoxLayout(header);
     headerColumn->setContentsMargins(0, 0, 0, 0);
     headerColumn->setSpacing(10);
-    auto* tokens = new ui::EntryTokens(true, header);
+    auto* tokens = transactions::relaxed(new ui::EntryTokens(true, header));
     auto* instrument = new ui::EntryToken(
         m_draft.instrument ? m_draft.instrument->name : localize(u"price.pickInstrument"),
         m_draft.instrument && Form::instrumentBadge(*m_draft.instrument) ? QString() : QStringLiteral("magnifyingglass"),
@@ -500,7 +505,7 @@ void AssetFormSheet::buildMarketSection(QVBoxLayout* column)
         m_fallbackField = fallback;
         column->addWidget(group);
 
-        auto* categoryTokens = new ui::EntryTokens(true, m_sections);
+        auto* categoryTokens = transactions::relaxed(new ui::EntryTokens(true, m_sections));
         auto* menu = new QMenu(categoryTokens);
         menu->setObjectName(QStringLiteral("assetCategoryMenu"));
         for (const QString& key : Form::categoryChoices(m_draft, ctx))
@@ -519,7 +524,7 @@ void AssetFormSheet::buildMarketSection(QVBoxLayout* column)
     if (storedFollowed && ctx.currentAsset->lots && !ctx.currentAsset->lots->isEmpty())
         buildLots(column, *ctx.currentAsset);
     buildNotes(column);
-    auto* chips = new ui::EntryChips(true, m_sections);
+    auto* chips = transactions::relaxed(new ui::EntryChips(true, m_sections));
     if (storedFollowed) {
         auto* add = new ui::EntryExtraChip(localize(u"price.addLot"), QStringLiteral("plus"), chips);
         add->setObjectName(QStringLiteral("assetAddLot"));

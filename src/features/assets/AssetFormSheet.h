@@ -97,7 +97,7 @@ private:
     QVBoxLayout* m_sectionsLayout;
     QPointer<QWidget> m_heroHolder;
     QPointer<ui::EntryHeroFigure> m_heroFigure;
-    QPointer<ui::EntryHint> m_hint;
+    QPointer<ui::ThemedLabel> m_hint;
     QPointer<ui::ThemedLabel> m_footnote;
     QPointer<QWidget> m_fallbackRow;
     QPointer<ui::EntryMoneyRow> m_fallbackField;

@@ -195,6 +195,7 @@ InstrumentPickerSheet::InstrumentPickerSheet(bool enabled, std::optional<model::
     m_kindToken->setObjectName(QStringLiteral("instrumentKind"));
     m_kindToken->setShowsChevron(true);
     m_kindToken->setLabel(localize(u"mac.kind"));
+    m_kindToken->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     connect(m_kindToken, &QAbstractButton::clicked, this, [this] { ui::popUpMenuBelow(m_kindMenu, m_kindToken); });
     filterRow->addWidget(m_kindToken);
     column->addWidget(filters);
