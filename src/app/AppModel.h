@@ -141,6 +141,7 @@ public:
         QCoro::Task<bool> importStatementRows(QList<StatementImportRow> rows, QString lineId) override;
 
     QCoro::Task<bool> updateAsset(model::Asset asset) override;
+    QCoro::Task<bool> saveAsset(model::Asset asset) override;
     QCoro::Task<bool> saveLot(model::AssetLot lot, QString assetId) override;
     QCoro::Task<bool> deleteLot(QString lotId, QString assetId) override;
     QCoro::Task<bool> setFundNAV(QString assetId, double price, QDate date) override;

@@ -42,6 +42,12 @@ QCoro::Task<bool> AppModel::updateAsset(model::Asset asset)
     co_return co_await applyChange(std::move(change));
 }
 
+QCoro::Task<bool> AppModel::saveAsset(model::Asset asset)
+{
+    Change change = [asset](const model::AppData& d) { return model::AssetChanges::upsertingAsset(d, asset); };
+    co_return co_await applyChange(std::move(change));
+}
+
 QCoro::Task<bool> AppModel::saveLot(model::AssetLot lot, QString assetId)
 {
     // The lot goes into the holding as it is when the change runs; its own paying line is the card

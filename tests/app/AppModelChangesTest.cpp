@@ -179,4 +179,29 @@ TEST_F(AppModelChanges, GoalMoneyThatNoLongerFitsIsReportedNotAppliedAndChangesN
     EXPECT_EQ(store().state()->goals.first().currentAmount, 300.0);
 }
 
+TEST_F(AppModelChanges, SavingAnAssetAddsItAtTheEndOrReplacesItInPlaceAndRespectsTheLock)
+{
+    const auto asset = [](const char* id, double value) {
+        pennrook::model::Asset a;
+        a.id = QString::fromUtf8(id);
+        a.name = a.id;
+        a.category = QStringLiteral("savings");
+        a.value = value;
+        a.updatedAt = QStringLiteral("2025-03-01T12:00:00Z");
+        return a;
+    };
+    ASSERT_TRUE(run(model->saveAsset(asset("a", 1))));
+    ASSERT_TRUE(run(model->saveAsset(asset("b", 2))));
+    ASSERT_TRUE(run(model->saveAsset(asset("a", 3))));
+    const auto& assets = store().state()->assets;
+    ASSERT_EQ(assets.size(), 2);
+    EXPECT_EQ(assets[0].id, QStringLiteral("a"));
+    EXPECT_EQ(assets[0].value, 3.0);
+    EXPECT_EQ(assets[1].id, QStringLiteral("b"));
+
+    model->setLocked(true);
+    EXPECT_FALSE(run(model->saveAsset(asset("c", 4))));
+    EXPECT_EQ(store().state()->assets.size(), 2);
+}
+
 }  // namespace appModelChangesTest

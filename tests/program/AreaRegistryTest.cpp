@@ -84,11 +84,13 @@ TEST(AreaRegistry, EveryRouteAndServiceHasExactlyOneOwnerWhateverTheOrder)
         {"service.lockScreen", "shell"},
         {"page.bills", "bills"},
         {"form.bill", "bills"},
+        {"form.asset", "assets"},
+        {"edit.asset", "assets"},
     };
     for (const auto& o : owned)
         EXPECT_EQ(registry.owners().value(QLatin1String(o.route)), QLatin1String(o.owner)) << o.route;
     // The views still to come are nobody's: the window shows their placeholders.
-    for (const QString& unowned : {QStringLiteral("edit.asset"), QStringLiteral("capture")})
+    for (const QString& unowned : {QStringLiteral("capture")})
         EXPECT_FALSE(registry.owners().contains(unowned)) << unowned.toStdString();
 
     // Registered the other way round, every route has the same owner.

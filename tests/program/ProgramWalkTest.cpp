@@ -59,8 +59,6 @@ const std::vector<NotBuilt>& notBuiltYet()
         {"page.portfolio", {"portfolio-page", "assets-portfolio"}},
         {"page.captureInbox", {"capture-inbox"}},
         {"sheet.asset", {"assets-detail"}},
-        {"form.asset", {"assets-form"}},
-        {"edit.asset", {"assets-form"}},
         {"capture", {"capture-sheet"}},
         {"console", {"admin"}},
         {"settings.dataTransfer", {"settings-dataTransfer", "settings-window-dataTransfer"}},

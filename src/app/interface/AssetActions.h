@@ -26,6 +26,9 @@ public:
     virtual std::optional<model::Asset> asset(const QString& id) const = 0;
 
     virtual QCoro::Task<bool> updateAsset(model::Asset asset) = 0;
+    // The asset form's save: the record replaces the asset with its id in place, or is added at
+    // the end of the list when no asset has it.
+    virtual QCoro::Task<bool> saveAsset(model::Asset asset) = 0;
     virtual QCoro::Task<bool> saveLot(model::AssetLot lot, QString assetId) = 0;
     virtual QCoro::Task<bool> deleteLot(QString lotId, QString assetId) = 0;
     virtual QCoro::Task<bool> setFundNAV(QString assetId, double price, QDate date) = 0;

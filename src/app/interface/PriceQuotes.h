@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/assets/PriceRecords.h"
+#include "model/assets/PriceReplies.h"
 
 #include <QCoro/QCoroTask>
 #include <QtCore/QObject>
@@ -23,6 +24,13 @@ public:
 
     virtual const QuoteMap& quotes() const = 0;
     virtual QCoro::Task<> refresh(QStringList symbols) = 0;
+
+    // What the asset form reads besides the quotes. One search of the instrument catalogue
+    // (`kind` a stored kind name or "all"): the hits in reply order, or nothing when the request or
+    // its reply failed. And the text of the last failed refresh (none after a successful one).
+    virtual QCoro::Task<std::optional<QList<model::AssetPricing::InstrumentHit>>> searchInstruments(QString query,
+                                                                                                  QString kind) = 0;
+    virtual std::optional<QString> refreshFailure() const = 0;
 
 Q_SIGNALS:
     void quotesChanged();

@@ -1,5 +1,6 @@
 #include "features/assets/AssetsArea.h"
 
+#include "features/assets/AssetFormSheet.h"
 #include "features/assets/AssetsPage.h"
 
 #include "ui/page/SheetHost.h"
@@ -12,6 +13,15 @@ void registerArea(features::Registry& registry)
 {
     registry.addPage(app::Page::assets, [](app::AppActions& model, app::DocumentView& store, QWidget* parent) -> QWidget* {
         return new features::assets::AssetsPage(model, store, parent);
+    });
+    registry.addForm(app::AddForm::asset,
+                     [](app::AppActions& model, app::DocumentView& store, app::AddForm, QWidget* parent) -> QDialog* {
+                         return new features::assets::AssetFormSheet(model, store, std::nullopt, std::nullopt, false, parent);
+                     });
+    registry.addEditAssetSheet([](app::AppActions& model, const model::Asset& asset, QWidget* parent) -> QDialog* {
+        if (app::DocumentView* store = model.document())
+            return new features::assets::AssetFormSheet(model, *store, asset, std::nullopt, false, parent);
+        return features::makePlaceholderSheet(asset.name, parent);
     });
     using features::transactions::FormServices;
     // The asset forms are still to come: until then the edit sheet of a lot or of a transfer to an

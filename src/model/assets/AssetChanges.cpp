@@ -55,6 +55,14 @@ AppData replacingAsset(const AppData& data, const Asset& asset)
     return replacingAll(data, asset.id, asset);
 }
 
+AppData upsertingAsset(const AppData& data, const Asset& asset)
+{
+    if (findAsset(data, asset.id)) return replacingAll(data, asset.id, asset);
+    QList<Asset> assets = data.assets;
+    assets.append(asset);
+    return data.withAssets(std::move(assets));
+}
+
 std::optional<AppData> settingFundPrice(
     const AppData& data, const QString& assetId, double price, const QString& day, const QString& stamp,
     const std::function<std::optional<AssetPricing::Valuation>(const Asset&)>& valuation)

@@ -29,6 +29,9 @@ ValuationSide valuationSide();
 // Every asset with the argument's id replaced whole; unchanged when none has it (nothing is added).
 AppData replacingAsset(const AppData& data, const Asset& asset);
 
+// The asset put in place of the one with its id, or added at the end when none has it.
+AppData upsertingAsset(const AppData& data, const Asset& asset);
+
 // The hand-typed unit price of a fund on day `day`, set on the asset as it is in `data` and valued
 // with `valuation` when that gives a value. Nothing (refused) when no asset has the id.
 std::optional<AppData> settingFundPrice(

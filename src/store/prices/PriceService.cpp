@@ -385,6 +385,14 @@ QCoro::Task<std::expected<QList<model::AssetPricing::InstrumentHit>, server::API
     co_return std::move(reply->hits);
 }
 
+QCoro::Task<std::optional<QList<model::AssetPricing::InstrumentHit>>> PriceService::searchInstruments(QString query,
+                                                                                                    QString kind)
+{
+    auto found = co_await search(std::move(query), std::move(kind));
+    if (!found) co_return std::nullopt;
+    co_return std::move(*found);
+}
+
 // ---- Applying prices ----------------------------------------------------------------------------------
 
 std::optional<model::AssetPricing::Valuation> PriceService::valuation(const model::Asset& asset) const

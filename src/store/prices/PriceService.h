@@ -106,6 +106,9 @@ public:
     QCoro::Task<QList<model::AssetPricing::HistoryPoint>> history(QString symbol, int days);
     QCoro::Task<std::expected<QList<model::AssetPricing::InstrumentHit>, server::APIError>> search(QString query,
                                                                                                   QString kind);
+    QCoro::Task<std::optional<QList<model::AssetPricing::InstrumentHit>>> searchInstruments(QString query,
+                                                                                          QString kind) override;
+    std::optional<QString> refreshFailure() const override { return m_lastError; }
 
     // ---- Applying prices --------------------------------------------------------------------------
     std::optional<model::AssetPricing::Valuation> valuation(const model::Asset& asset) const;

@@ -1,0 +1,579 @@
+#include "model/assets/AssetForm.h"
+
+#include "locale/BaseCurrency.h"
+#include "locale/FigureTexts.h"
+#include "locale/Localize.h"
+#include "locale/NumberText.h"
+#include "model/Clock.h"
+#include "model/assets/AssetTexts.h"
+#include "model/assets/PriceTexts.h"
+#include "model/assets/Valuation.h"
+#include "model/currency/ExchangeRateForm.h"
+
+#include <algorithm>
+#include <clocale>
+#include <cmath>
+#include <cstdlib>
+#include <locale.h>
+
+namespace pennrook::model::AssetForm {
+
+namespace {
+
+const QStringList& builtInAssetCategories()
+{
+    static const QStringList keys = {"cash",     "savings", "investment", "stock",     "bonds", "property",
+                                     "vehicle",  "electronic", "gadget", "jewellery", "other"};
+    return keys;
+}
+
+const QString kManualFundHit = QStringLiteral("fund:manual");
+const QString kManualFundPrefix = QStringLiteral("fund:manual:");
+
+// Spaces and tabs (any white space but line breaks) off both ends: a name keeps no stray blanks.
+QString trimmedAssetName(const QString& text)
+{
+    const auto blank = [](QChar c) { return c.isSpace() && c != u'\n' && c != u'\r'; };
+    qsizetype start = 0;
+    qsizetype end = text.size();
+    while (start < end && blank(text.at(start))) ++start;
+    while (end > start && blank(text.at(end - 1))) --end;
+    return text.mid(start, end - start);
+}
+
+QString withoutCommas(QString text) { return text.remove(u','); }
+
+// A date field's day, or `fallback` when the stored text is missing or is no day.
+QDate storedDay(const std::optional<QString>& text, QDate fallback)
+{
+    if (!text) return fallback;
+    const QDate day = QDate::fromString(*text, QStringLiteral("yyyy-MM-dd"));
+    return day.isValid() ? day : fallback;
+}
+
+QString groupedText(const QString& text) { return locale::groupAmountInput(text); }
+
+bool isFxHolding(const std::optional<Asset>& asset)
+{
+    return asset && asset->instrument && asset->instrument->kind == InstrumentKind::fx;
+}
+
+const Asset* editedAsset(const Context& context)
+{
+    if (context.currentAsset) return &*context.currentAsset;
+    if (context.asset) return &*context.asset;
+    return nullptr;
+}
+
+std::optional<double> parsedMoney(const QString& text, const Context& context)
+{
+    return currency::parseMoneyInput(withoutCommas(text), std::nullopt, context.display);
+}
+
+}  // namespace
+
+// ---- Amount texts ---------------------------------------------------------------------------------
+
+std::optional<double> readPosixNumber(QStringView text)
+{
+    if (text.isEmpty()) return std::nullopt;
+    const QChar first = text.front();
+    if (first == u'\t' || first == u'\n' || first == u'\v' || first == u'\f' || first == u'\r' || first == QChar(0))
+        return std::nullopt;
+    QByteArray bytes;
+    bytes.reserve(text.size());
+    for (const QChar c : text) {
+        if (c.unicode() == 0 || c.unicode() > 0x7F) return std::nullopt;
+        bytes.append(char(c.unicode()));
+    }
+    static const locale_t posix = newlocale(LC_ALL_MASK, "C", locale_t(nullptr));
+    char* end = nullptr;
+    const double value = strtod_l(bytes.constData(), &end, posix);
+    if (end != bytes.constData() + bytes.size()) return std::nullopt;
+    return value;
+}
+
+std::optional<double> readDecimalText(QStringView text)
+{
+    QString normal = text.toString();
+    normal.replace(u',', u'.');
+    normal.remove(u' ');
+    return readPosixNumber(normal);
+}
+
+QString assetNumberText(double value)
+{
+    if (std::isfinite(value) && std::floor(value) == value && std::fabs(value) < 9.2e18)
+        return QString::number(qint64(value));
+    QString text = QString::asprintf("%.4f", value);
+    const qsizetype point = text.indexOf(u'.');
+    if (point < 0) return text;
+    while (text.endsWith(u'0') && text.size() - point - 1 > 2) text.chop(1);
+    return text;
+}
+
+QString displayRateText(std::optional<double> amount, const currency::MoneyDisplay& display)
+{
+    if (!amount || !(*amount > 0)) return {};
+    const double rate = display.rate;
+    const double shown = rate != 1.0 ? std::round(*amount * rate * 10000.0) / 10000.0 : *amount;
+    return assetNumberText(shown);
+}
+
+std::optional<double> parseAmountText(const QString& text, std::optional<double> current,
+                                      const currency::MoneyDisplay& display)
+{
+    if (current && *current > 0 && std::isfinite(*current) && text == displayRateText(current, display)) return current;
+    const auto number = readDecimalText(text);
+    if (!number || !(*number > 0) || !std::isfinite(*number)) return std::nullopt;
+    return *number / display.rate;
+}
+
+QString sanitizeDecimalText(const QString& text)
+{
+    QString out;
+    bool point = false;
+    for (const QChar c : text) {
+        if (out.size() >= 12) break;
+        if (c.isNumber()) {
+            out.append(c);
+        } else if ((c == u'.' || c == u',') && !point) {
+            point = true;
+            out.append(u'.');
+        }
+    }
+    return out;
+}
+
+std::optional<QString> instrumentBadge(const AssetInstrument& instrument)
+{
+    switch (instrument.kind) {
+    case InstrumentKind::stockId:
+    case InstrumentKind::stockUs: {
+        QString symbol = instrument.symbol;
+        return symbol.remove(QStringLiteral("stock:")).remove(QStringLiteral(".JK"));
+    }
+    case InstrumentKind::crypto: {
+        if (!instrument.unit) return std::nullopt;
+        const QString unit = instrument.unit->trimmed().toUpper();
+        if (unit.isEmpty()) return std::nullopt;
+        return unit;
+    }
+    case InstrumentKind::gold: return QStringLiteral("AU");
+    case InstrumentKind::fund: return QStringLiteral("RD");
+    case InstrumentKind::fx: return instrument.symbol.mid(3);
+    case InstrumentKind::bond: return QStringLiteral("SBN");
+    case InstrumentKind::deposit: return QStringLiteral("DEP");
+    }
+    return std::nullopt;
+}
+
+QString instrumentKindTitle(std::optional<InstrumentKind> kind)
+{
+    if (!kind) return locale::localize(u"price.kindAll");
+    switch (*kind) {
+    case InstrumentKind::stockId: return locale::localize(u"price.kindStockId");
+    case InstrumentKind::stockUs: return locale::localize(u"price.kindStockUs");
+    case InstrumentKind::crypto: return locale::localize(u"price.kindCrypto");
+    case InstrumentKind::gold: return locale::localize(u"price.kindGold");
+    case InstrumentKind::fund: return locale::localize(u"price.kindFund");
+    case InstrumentKind::fx: return locale::localize(u"price.kindFx");
+    case InstrumentKind::bond: return locale::localize(u"price.kindBond");
+    case InstrumentKind::deposit: return locale::localize(u"price.kindDeposit");
+    }
+    return {};
+}
+
+// ---- The form -------------------------------------------------------------------------------------
+
+QString AddTarget::id() const
+{
+    return category + u'-' + (startsInMarket ? QStringLiteral("true") : QStringLiteral("false")) + u'-' +
+           (kind ? platform::rawQString(*kind) : QString());
+}
+
+Draft seed(const std::optional<Asset>& asset, const std::optional<AddTarget>& target, const Context& context)
+{
+    Draft d;
+    d.mainCurrency = context.display.code;
+    d.startDate = d.maturityDate = d.manualPriceDate = context.todayDate;
+    const bool fx = isFxHolding(asset);
+    d.currency = fx ? asset->priceCurrency() : context.display.code;
+    if (fx && asset->pricing == AssetPricingMode::manual && asset->manualPrice)
+        d.rateText = currencies::decimalInputText(*asset->manualPrice * context.display.rate);
+
+    if (!asset) {
+        if (target) {
+            d.category = target->category;
+            d.categoryTouched = !target->startsInMarket;
+            d.automatic = target->startsInMarket;
+            d.initialKind = target->kind;
+        }
+        return d;
+    }
+    const Asset& a = *asset;
+    d.name = a.name;
+    d.category = a.category;
+    d.valueText = groupedText(fx && d.currency != context.display.code
+                                  ? currencies::decimalInputText(a.units.value_or(0))
+                                  : currency::moneyInputText(a.value, std::nullopt, context.display));
+    d.notes = a.notes.value_or(QString());
+    d.showsNotes = !d.notes.isEmpty();
+    d.automatic = a.isAutoPriced() && a.instrument->kind != InstrumentKind::fx;
+    d.instrument = a.instrument;
+    const bool formula = a.instrument && (a.instrument->kind == InstrumentKind::bond ||
+                                          a.instrument->kind == InstrumentKind::deposit);
+    if (a.units)
+        d.unitsText = formula ? groupedText(currency::moneyInputText(*a.units, std::nullopt, context.display))
+                              : currencies::decimalInputText(*a.units);
+    if (a.instrument) {
+        if (a.instrument->ratePct) d.ratePctText = locale::trimmedNumberText(*a.instrument->ratePct);
+        d.startDate = storedDay(a.instrument->startDate, context.todayDate);
+        d.hasMaturity = a.instrument->maturityDate.has_value();
+        d.maturityDate = storedDay(a.instrument->maturityDate, context.todayDate);
+        d.couponMonths = a.instrument->couponMonths.value_or(1);
+    }
+    d.manualPriceText = displayRateText(a.manualPrice, context.display);
+    d.manualPriceDate = storedDay(a.manualPriceAt, context.todayDate);
+    d.categoryTouched = true;
+    return d;
+}
+
+bool showsRateRow(const Draft& draft) { return !draft.automatic && draft.currency != draft.mainCurrency; }
+
+std::optional<double> typedRateIDR(const Draft& draft, const Context& context)
+{
+    const auto typed = readDecimalText(draft.rateText);
+    if (!typed || !(*typed > 0)) return std::nullopt;
+    return *typed / context.display.rate;
+}
+
+std::optional<double> currencyRateIDR(const Draft& draft, const Context& context)
+{
+    if (draft.currency == locale::baseCurrencyCode()) return 1.0;
+    if (const auto typed = typedRateIDR(draft, context)) return typed;
+    if (const auto rate = AssetPricing::fxRate(draft.currency, locale::baseCurrencyCode(), context.quotes))
+        return rate->rate;
+    return std::nullopt;
+}
+
+std::optional<double> valueIDR(const Draft& draft, const Context& context)
+{
+    const auto rate = currencyRateIDR(draft, context);
+    if (!rate) return std::nullopt;
+    auto number = readPosixNumber(withoutCommas(draft.valueText));
+    if (!number || !std::isfinite(*number)) number = 0.0;
+    return currency::roundHalfAwayFromZero(*number * *rate, 0);
+}
+
+QStringList categoryChoices(const Draft& draft, const Context& context)
+{
+    QStringList out = builtInAssetCategories();
+    out += context.customCategories;
+    if (!out.contains(draft.category)) out.append(draft.category);
+    return out;
+}
+
+QStringList quickCategories(const QString& category)
+{
+    QStringList out{category};
+    for (const QString& key : builtInAssetCategories()) {
+        if (out.size() >= 6) break;
+        if (key != category) out.append(key);
+    }
+    return out;
+}
+
+bool isFormulaKind(const Draft& draft)
+{
+    return draft.instrument &&
+           (draft.instrument->kind == InstrumentKind::bond || draft.instrument->kind == InstrumentKind::deposit);
+}
+
+std::optional<AssetInstrument> pricedInstrument(const Draft& draft)
+{
+    if (!draft.instrument) return std::nullopt;
+    AssetInstrument out = *draft.instrument;
+    if (!isFormulaKind(draft)) return out;
+    const auto rate = readDecimalText(draft.ratePctText);
+    out.ratePct = rate && *rate > 0 ? rate : std::nullopt;
+    out.startDate = dayKey(draft.startDate);
+    out.maturityDate = draft.hasMaturity ? std::optional<QString>(dayKey(draft.maturityDate)) : std::nullopt;
+    out.couponMonths = out.kind == InstrumentKind::bond ? std::optional<qint64>(draft.couponMonths) : std::nullopt;
+    return out;
+}
+
+std::optional<Asset> previewAsset(const Draft& draft, const Context& context)
+{
+    if (!draft.automatic) return std::nullopt;
+    const auto instrument = pricedInstrument(draft);
+    if (!instrument) return std::nullopt;
+    Asset a;
+    a.id = context.asset ? context.asset->id : QStringLiteral("draft");
+    a.name = draft.name;
+    a.category = draft.category;
+    a.value = context.asset ? context.asset->value : 0;
+    a.updatedAt = context.today;
+    a.ownerAccountId = context.asset ? context.asset->ownerAccountId : std::nullopt;
+    a.instrument = instrument;
+    if (isFormulaKind(draft)) a.units = parsedMoney(draft.unitsText, context);
+    else a.units = readDecimalText(draft.unitsText).value_or(0);
+    a.pricing = AssetPricingMode::automatic;
+    if (instrument->symbol.startsWith(kManualFundPrefix)) {
+        a.manualPrice = parseAmountText(draft.manualPriceText, std::nullopt, context.display);
+        a.manualPriceAt = dayKey(draft.manualPriceDate);
+    }
+    return a;
+}
+
+std::optional<AssetPricing::Valuation> valuationPreview(const Draft& draft, const Context& context)
+{
+    const auto preview = previewAsset(draft, context);
+    if (!preview) return std::nullopt;
+    return AssetPricing::valuation(*preview, context.quotes, context.today, locale::baseCurrencyCode());
+}
+
+std::optional<AssetPricing::Quote> currentQuote(const Draft& draft, const Context& context)
+{
+    if (!draft.instrument || !draft.instrument->hasMarketPrice()) return std::nullopt;
+    const QString key = draft.instrument->kind == InstrumentKind::fx
+                            ? QStringLiteral("fx:") + draft.instrument->symbol.mid(3).toUpper()
+                            : draft.instrument->symbol;
+    const auto it = context.quotes.constFind(key);
+    if (it == context.quotes.cend()) return std::nullopt;
+    return *it;
+}
+
+double previewValue(const Draft& draft, const Context& context)
+{
+    if (const auto v = valuationPreview(draft, context)) return v->value;
+    return parsedMoney(draft.valueText, context).value_or(0);
+}
+
+bool canSave(const Draft& draft, const Context& context)
+{
+    if (trimmedAssetName(draft.name).isEmpty()) return false;
+    if (draft.automatic) {
+        if (!draft.instrument) return false;
+        if (valuationPreview(draft, context)) return true;
+        return parsedMoney(draft.valueText, context).has_value();
+    }
+    if (showsRateRow(draft)) {
+        const auto number = readPosixNumber(withoutCommas(draft.valueText));
+        if (!number || !std::isfinite(*number) || *number < 0) return false;
+        const auto value = valueIDR(draft, context);
+        return value && std::isfinite(*value);
+    }
+    return parsedMoney(draft.valueText, context).has_value();
+}
+
+namespace {
+
+// A currency holding as the currency section saves it: the amount in its own currency as units, at
+// the typed rate, else one for rupiah, else the quotes.
+void completeCurrencyHolding(Asset& r, const Draft& draft, const Context& context, const QString& now)
+{
+    AssetInstrument instrument;
+    instrument.kind = InstrumentKind::fx;
+    instrument.symbol = QStringLiteral("fx:") + draft.currency.toUpper();
+    instrument.name = draft.currency;
+    r.instrument = instrument;
+    const auto amount = readPosixNumber(withoutCommas(draft.valueText));
+    r.units = amount && std::isfinite(*amount) ? *amount : 0.0;
+    r.fxRate = currencyRateIDR(draft, context);
+    if (const auto typed = typedRateIDR(draft, context)) {
+        r.pricing = AssetPricingMode::manual;
+        r.manualPrice = typed;
+        r.manualPriceAt = context.today;
+    } else if (draft.currency == locale::baseCurrencyCode()) {
+        r.pricing = AssetPricingMode::manual;
+        r.manualPrice = 1.0;
+        r.manualPriceAt = context.today;
+    } else {
+        r.pricing = AssetPricingMode::automatic;
+        if (const auto v = AssetPricing::valuation(r, context.quotes, context.today, locale::baseCurrencyCode()))
+            r = AssetPricing::applyingValuation(*v, r, now);
+    }
+}
+
+}  // namespace
+
+std::optional<Asset> savedAsset(const Draft& draft, const Context& context, const QString& now,
+                                const std::function<QString()>& newId)
+{
+    const auto parsed = parsedMoney(draft.valueText, context);
+    const bool rateRow = showsRateRow(draft);
+    const auto preview = valuationPreview(draft, context);
+    if (draft.automatic) {
+        if (!preview && !parsed) return std::nullopt;
+    } else if (rateRow) {
+        const auto number = readPosixNumber(withoutCommas(draft.valueText));
+        if (!number || !std::isfinite(*number)) return std::nullopt;
+    } else if (!parsed) {
+        return std::nullopt;
+    }
+
+    const QString notes = draft.notes.trimmed();
+    const Asset* edited = editedAsset(context);
+    std::optional<QList<AssetLot>> lots;
+    if (context.currentAsset && context.currentAsset->lots) lots = context.currentAsset->lots;
+    else if (context.asset) lots = context.asset->lots;
+
+    Asset r;
+    r.id = context.asset ? context.asset->id : newId();
+    r.name = trimmedAssetName(draft.name);
+    r.category = draft.category;
+    if (!draft.automatic && rateRow) r.value = valueIDR(draft, context).value_or(0);
+    else if (preview) r.value = preview->value;
+    else if (parsed) r.value = *parsed;
+    else r.value = context.asset ? context.asset->value : 0;
+    if (!notes.isEmpty()) r.notes = notes;
+    r.updatedAt = now;
+    r.ownerAccountId = context.asset ? context.asset->ownerAccountId : std::nullopt;
+
+    const auto priced = pricedInstrument(draft);
+    if (draft.automatic && priced) {
+        r.instrument = priced;
+        r.pricing = AssetPricingMode::automatic;
+        r.lots = lots;
+        if (isFormulaKind(draft)) r.units = parsedMoney(draft.unitsText, context);
+        else r.units = readDecimalText(draft.unitsText).value_or(0);
+        if (priced->symbol.startsWith(kManualFundPrefix)) {
+            r.manualPrice = parseAmountText(draft.manualPriceText, std::nullopt, context.display);
+            r.manualPriceAt = dayKey(draft.manualPriceDate);
+        }
+        if (preview) r = AssetPricing::applyingValuation(*preview, r, now);
+        return r;
+    }
+    if (!draft.automatic && rateRow) {
+        completeCurrencyHolding(r, draft, context, now);
+        r.lots = lots;
+        return r;
+    }
+    if (context.asset && isFxHolding(*context.asset)) {
+        // A currency holding saved in the main currency stays a currency holding: its lots' mirror
+        // movements on the cards still point at it, and dropping them would orphan those.
+        completeCurrencyHolding(r, draft, context, now);
+        r.lots = lots;
+        return r;
+    }
+    if (edited && edited->instrument) {
+        // A market holding switched to a typed value keeps what it follows and its lots.
+        r.instrument = edited->instrument;
+        r.units = edited->units;
+        r.lastPrice = edited->lastPrice;
+        r.lastPriceCurrency = edited->lastPriceCurrency;
+        r.lastPriceAt = edited->lastPriceAt;
+        r.fxRate = edited->fxRate;
+        r.manualPrice = edited->manualPrice;
+        r.manualPriceAt = edited->manualPriceAt;
+        r.lots = edited->lots;
+        r.pricing = AssetPricingMode::manual;
+    }
+    return r;
+}
+
+void applyPickedHit(Draft& draft, const AssetPricing::InstrumentHit& hit, const std::function<QString()>& newUuid)
+{
+    AssetInstrument instrument;
+    if (hit.symbol == kManualFundHit) {
+        instrument.kind = InstrumentKind::fund;
+        instrument.symbol = kManualFundPrefix + newUuid();
+        instrument.name = hit.name;
+        instrument.unit = QStringLiteral("unit");
+    } else {
+        instrument.kind = hit.kind;
+        instrument.symbol = hit.symbol;
+        instrument.name = hit.name;
+        if (hit.unit) {
+            instrument.unit = hit.unit;
+        } else if (hit.kind == InstrumentKind::crypto) {
+            for (const QString& piece : hit.detail.split(QStringLiteral(" \u00B7 ")))
+                if (!piece.isEmpty()) {
+                    instrument.unit = piece;
+                    break;
+                }
+        }
+    }
+    draft.instrument = instrument;
+    const auto blankOnly = [](const QString& s) {
+        return std::all_of(s.cbegin(), s.cend(), [](QChar c) { return c == u' ' || c == u'\t'; });
+    };
+    if (blankOnly(draft.name)) draft.name = hit.name;
+    if (draft.categoryTouched) return;
+    switch (instrument.kind) {
+    case InstrumentKind::stockId:
+    case InstrumentKind::stockUs: draft.category = QStringLiteral("stock"); break;
+    case InstrumentKind::crypto:
+    case InstrumentKind::gold:
+    case InstrumentKind::fund: draft.category = QStringLiteral("investment"); break;
+    case InstrumentKind::fx: draft.category = QStringLiteral("cash"); break;
+    case InstrumentKind::bond: draft.category = QStringLiteral("bonds"); break;
+    case InstrumentKind::deposit: draft.category = QStringLiteral("savings"); break;
+    }
+}
+
+QString unitWord(const Draft& draft)
+{
+    if (!draft.instrument) return {};
+    const AssetInstrument& i = *draft.instrument;
+    switch (i.kind) {
+    case InstrumentKind::bond:
+    case InstrumentKind::deposit: return {};
+    case InstrumentKind::stockId:
+    case InstrumentKind::stockUs: return locale::localize(u"price.unitsShares").toLower();
+    case InstrumentKind::crypto:
+        return i.unit ? i.unit->toUpper() : locale::localize(u"price.unitsCoins").toLower();
+    case InstrumentKind::gold: return QStringLiteral("g");
+    case InstrumentKind::fund: return locale::localize(u"price.unitsFund").toLower();
+    case InstrumentKind::fx: return i.symbol.mid(3);
+    }
+    return {};
+}
+
+QString unitsLabel(const Draft& draft)
+{
+    if (!draft.instrument) return locale::localize(u"price.units");
+    switch (draft.instrument->kind) {
+    case InstrumentKind::stockId:
+    case InstrumentKind::stockUs: return locale::localize(u"price.unitsShares");
+    case InstrumentKind::crypto: return locale::localize(u"price.unitsCoins");
+    case InstrumentKind::gold: return locale::localize(u"price.unitsGrams");
+    case InstrumentKind::fund: return locale::localize(u"price.unitsFund");
+    case InstrumentKind::fx:
+        return locale::localize(u"price.unitsAmount") + QStringLiteral(" (") + draft.instrument->symbol.mid(3) + u')';
+    case InstrumentKind::bond:
+    case InstrumentKind::deposit: return locale::localize(u"price.principal");
+    }
+    return {};
+}
+
+QString valuationCaption(const Draft& draft, const Context& context)
+{
+    const auto preview = valuationPreview(draft, context);
+    if (!draft.instrument || !preview) return locale::localize(u"assets.marketHint");
+    const QString dot = QStringLiteral(" \u00B7 ");
+    if (isFormulaKind(draft))
+        return locale::localize(u"price.principal") + u' ' +
+               currency::formatMoney(parsedMoney(draft.unitsText, context).value_or(0), context.display) + dot +
+               locale::localize(u"price.formulaValue");
+    const double units = readDecimalText(draft.unitsText).value_or(0);
+    const bool whole = std::floor(units) == units;
+    const QString unitsText =
+        AssetPricing::formatUnits(whole ? 0 : std::min(AssetPricing::fractionDigits(units), 8), units);
+    QString out = unitsText + u' ' + unitWord(draft);
+    if (draft.instrument->kind == InstrumentKind::fx) return out;
+    const QString price = draft.instrument->symbol.startsWith(kManualFundPrefix)
+                              ? currency::formatMoney(preview->price, context.display)
+                              : assets::assetPriceText(preview->currency, nullptr, preview->price, context.display);
+    return out + dot + price;
+}
+
+QList<AssetLot> lotsNewestFirst(const QList<AssetLot>& lots)
+{
+    QList<AssetLot> out = lots;
+    std::stable_sort(out.begin(), out.end(), [](const AssetLot& a, const AssetLot& b) { return a.date > b.date; });
+    return out;
+}
+
+}  // namespace pennrook::model::AssetForm

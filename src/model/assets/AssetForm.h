@@ -1,0 +1,133 @@
+#pragma once
+
+#include "currency/MoneyText.h"
+#include "model/assets/Asset.h"
+#include "model/assets/AssetPricing.h"
+#include "model/assets/PriceRecords.h"
+#include "model/assets/PriceReplies.h"
+
+#include <QtCore/QDate>
+#include <QtCore/QList>
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+
+#include <functional>
+#include <optional>
+
+// The one add and edit form of a holding as pure state: what it starts from, what it derives on
+// every keystroke (the rate, the value in rupiah, the preview valuation), whether it can be saved,
+// and the record a save writes. The sheet only holds a draft and shows these figures.
+namespace pennrook::model::AssetForm {
+
+// ---- Amount texts shared by the asset sheets ----------------------------------------------------
+
+// A number as C's strtod reads it in the POSIX locale, the whole text consumed; nothing for an
+// empty text or one that starts with a control blank (tab, line feed, ...).
+std::optional<double> readPosixNumber(QStringView text);
+// A decimal typed into a rate, units or price field: "," read as ".", spaces dropped.
+std::optional<double> readDecimalText(QStringView text);
+
+// The editable text of a number: whole values as plain integers, others with two to four decimals.
+QString assetNumberText(double value);
+// A stored rupiah amount as the text of a field in the display currency (four decimals at most);
+// empty for no positive amount.
+QString displayRateText(std::optional<double> amount, const currency::MoneyDisplay& display);
+// Typed text back into rupiah; the stored amount unchanged when the text is still exactly the one
+// it was filled with, so that an untouched field never drifts by the rounding of the display.
+std::optional<double> parseAmountText(const QString& text, std::optional<double> current,
+                                      const currency::MoneyDisplay& display);
+// What a decimal field keeps of typed or pasted text: numeric characters and the first "." or ","
+// (as "."), at most 12 characters.
+QString sanitizeDecimalText(const QString& text);
+
+// The short badge of an instrument ("BBCA", "BTC", "AU", "USD", ...); none for a coin without unit.
+std::optional<QString> instrumentBadge(const AssetInstrument& instrument);
+
+// The localised name of a kind filter ("All" for none).
+QString instrumentKindTitle(std::optional<InstrumentKind> kind);
+
+// ---- The form ----------------------------------------------------------------------------------
+
+// A request to open the form for a new asset.
+struct AddTarget {
+    QString category;
+    bool startsInMarket = false;
+    std::optional<InstrumentKind> kind;
+    // "savings-false-", "stocks-true-stock_us".
+    QString id() const;
+    bool operator==(const AddTarget&) const = default;
+};
+
+// What the user typed and chose.
+struct Draft {
+    QString name;
+    QString category = QStringLiteral("savings");
+    QString valueText;
+    QString notes;
+    bool showsNotes = false;
+    bool automatic = false;  // market mode
+    QString currency;
+    QString rateText;
+    QString mainCurrency;  // the display currency when the form opened
+    std::optional<AssetInstrument> instrument;
+    QString unitsText;
+    QString ratePctText;
+    QDate startDate;
+    bool hasMaturity = false;
+    QDate maturityDate;
+    qint64 couponMonths = 1;
+    QString manualPriceText;
+    QDate manualPriceDate;
+    bool categoryTouched = false;
+    std::optional<InstrumentKind> initialKind;
+    bool operator==(const Draft&) const = default;
+};
+
+// What the derived values read besides the draft, taken afresh for every reading.
+struct Context {
+    currency::MoneyDisplay display;
+    AssetPricing::QuoteMap quotes;
+    QString today;   // day key
+    QDate todayDate;
+    QStringList customCategories;
+    // The edited asset as it was opened, and as the document holds it now (none when deleted).
+    std::optional<Asset> asset;
+    std::optional<Asset> currentAsset;
+};
+
+Draft seed(const std::optional<Asset>& asset, const std::optional<AddTarget>& target, const Context& context);
+
+bool showsRateRow(const Draft& draft);
+std::optional<double> typedRateIDR(const Draft& draft, const Context& context);
+std::optional<double> currencyRateIDR(const Draft& draft, const Context& context);
+std::optional<double> valueIDR(const Draft& draft, const Context& context);
+QStringList categoryChoices(const Draft& draft, const Context& context);
+// The six quick category chips: the chosen key, then the first built-in keys that differ.
+QStringList quickCategories(const QString& category);
+bool isFormulaKind(const Draft& draft);
+std::optional<AssetInstrument> pricedInstrument(const Draft& draft);
+std::optional<Asset> previewAsset(const Draft& draft, const Context& context);
+std::optional<AssetPricing::Valuation> valuationPreview(const Draft& draft, const Context& context);
+std::optional<AssetPricing::Quote> currentQuote(const Draft& draft, const Context& context);
+// The value the market section's hero shows: the preview's, else the fallback typed, else 0.
+double previewValue(const Draft& draft, const Context& context);
+
+bool canSave(const Draft& draft, const Context& context);
+// The record a save writes; none when the typed value does not allow a save. `now` stamps it and
+// `newId` names a new asset.
+std::optional<Asset> savedAsset(const Draft& draft, const Context& context, const QString& now,
+                                const std::function<QString()>& newId);
+
+// Takes over a hit of the instrument search: its instrument (a new hand-priced fund symbol for
+// "fund:manual"), its name when none is typed, and its category unless the user chose one.
+void applyPickedHit(Draft& draft, const AssetPricing::InstrumentHit& hit, const std::function<QString()>& newUuid);
+
+// Texts of the market section.
+QString unitWord(const Draft& draft);
+QString unitsLabel(const Draft& draft);
+QString valuationCaption(const Draft& draft, const Context& context);
+
+// The lots of a holding newest first (by day key, stable).
+QList<AssetLot> lotsNewestFirst(const QList<AssetLot>& lots);
+
+}  // namespace pennrook::model::AssetForm

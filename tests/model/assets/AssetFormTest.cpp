@@ -1,0 +1,465 @@
+// The asset form as pure state: the amount texts its fields use, how it starts from a stored
+// holding, and the record each kind of save writes.
+
+#include "model/assets/AssetForm.h"
+
+#include "model/Clock.h"
+
+#include <gtest/gtest.h>
+
+namespace assetFormTest {
+
+using namespace pennrook;
+using model::Asset;
+using model::AssetInstrument;
+using model::AssetLot;
+using model::AssetPricingMode;
+using model::InstrumentKind;
+using model::AssetPricing::InstrumentHit;
+using model::AssetPricing::Quote;
+namespace Form = model::AssetForm;
+
+namespace {
+
+currency::MoneyDisplay rupiah() { return currency::MoneyDisplay{QStringLiteral("IDR"), 1.0, false, false}; }
+currency::MoneyDisplay dollars() { return currency::MoneyDisplay{QStringLiteral("USD"), 1.0 / 16000.0, false, false}; }
+
+Quote quote(const char* symbol, double price, const char* currency = "")
+{
+    Quote q;
+    q.symbol = QString::fromLatin1(symbol);
+    q.price = price;
+    q.currency = QString::fromLatin1(currency);
+    q.source = QStringLiteral("test");
+    return q;
+}
+
+Form::Context context(currency::MoneyDisplay display = rupiah(), QList<Quote> quotes = {})
+{
+    Form::Context c;
+    c.display = display;
+    for (const Quote& q : quotes) c.quotes.insert(q.symbol, q);
+    c.today = QStringLiteral("2025-03-10");
+    c.todayDate = QDate(2025, 3, 10);
+    return c;
+}
+
+AssetLot lot(const char* id, const char* date)
+{
+    AssetLot l;
+    l.id = QString::fromLatin1(id);
+    l.date = QString::fromLatin1(date);
+    l.units = 5;
+    l.price = 10;
+    l.fromLineId = QStringLiteral("wallet");
+    l.fromTransactionId = QStringLiteral("mirror-") + l.id;
+    return l;
+}
+
+Asset usdHolding()
+{
+    Asset a;
+    a.id = QStringLiteral("usd");
+    a.name = QStringLiteral("Dollars");
+    a.category = QStringLiteral("cash");
+    a.value = 4'000'000;
+    a.updatedAt = QStringLiteral("2025-03-01");
+    a.instrument = AssetInstrument{InstrumentKind::fx, QStringLiteral("fx:usd"), QStringLiteral("USD")};
+    a.units = 250;
+    a.pricing = AssetPricingMode::manual;
+    a.manualPrice = 16000;
+    a.lots = QList<AssetLot>{lot("l1", "2025-01-05")};
+    return a;
+}
+
+Asset stockHolding()
+{
+    Asset a;
+    a.id = QStringLiteral("bbca");
+    a.name = QStringLiteral("BCA");
+    a.category = QStringLiteral("stock");
+    a.value = 925'000;
+    a.updatedAt = QStringLiteral("2025-03-01");
+    a.instrument = AssetInstrument{InstrumentKind::stockId, QStringLiteral("BBCA.JK"), QStringLiteral("Bank Central Asia")};
+    a.units = 100;
+    a.pricing = AssetPricingMode::automatic;
+    a.lastPrice = 9250;
+    a.lots = QList<AssetLot>{lot("l1", "2025-01-05"), lot("l2", "2025-02-05")};
+    return a;
+}
+
+QString fixedId() { return QStringLiteral("NEW-ID"); }
+
+}  // namespace
+
+TEST(AssetFormTexts, AmountTextsRoundTripAtTheDisplayRate)
+{
+    EXPECT_EQ(Form::displayRateText(1'500'000, rupiah()), QStringLiteral("1500000"));
+    EXPECT_EQ(Form::displayRateText(0.5, rupiah()), QStringLiteral("0.50"));
+    EXPECT_EQ(Form::displayRateText(0, rupiah()), QString());
+    EXPECT_EQ(Form::displayRateText(std::nullopt, rupiah()), QString());
+    EXPECT_EQ(Form::displayRateText(1'600'000, dollars()), QStringLiteral("100"));
+    EXPECT_EQ(Form::displayRateText(1'234'567, dollars()), QStringLiteral("77.1604"));
+    EXPECT_EQ(Form::displayRateText(1'240'000, dollars()), QStringLiteral("77.50"));
+    EXPECT_EQ(Form::displayRateText(0.5, dollars()), QStringLiteral("0"));
+    EXPECT_EQ(Form::assetNumberText(123.45678), QStringLiteral("123.4568"));
+    EXPECT_EQ(Form::assetNumberText(1.10001), QStringLiteral("1.10"));
+    EXPECT_EQ(Form::assetNumberText(2.125), QStringLiteral("2.125"));
+
+    // An untouched field gives the stored amount back exactly; a retyped one is read afresh.
+    EXPECT_EQ(Form::parseAmountText(QStringLiteral("100"), std::nullopt, dollars()), 1'600'000.0);
+    EXPECT_DOUBLE_EQ(*Form::parseAmountText(QStringLiteral("77.1604"), std::nullopt, dollars()), 1'234'566.4);
+    EXPECT_EQ(Form::parseAmountText(QStringLiteral("77.1604"), 1'234'567.0, dollars()), 1'234'567.0);
+    EXPECT_DOUBLE_EQ(*Form::parseAmountText(QStringLiteral("77,1604"), 1'234'567.0, dollars()), 1'234'566.4);
+
+    const struct {
+        const char* text;
+        std::optional<double> value;
+    } readings[] = {{"12,5", 12.5},       {"12.5", 12.5},  {"1 500 000", 1'500'000}, {" 5", 5},
+                    {"+5", 5},            {"1e3", 1000},   {"1,500,000", {}},        {"1.500.000", {}},
+                    {"0", {}},            {"-5", {}},      {"", {}},                 {"abc", {}},
+                    {"Rp 5", {}},         {"inf", {}},     {"nan", {}},              {"\t5", {}}};
+    for (const auto& r : readings)
+        EXPECT_EQ(Form::parseAmountText(QString::fromUtf8(r.text), std::nullopt, rupiah()), r.value) << r.text;
+}
+
+TEST(AssetFormTexts, DecimalFieldsKeepDigitsAndOnePointAndBadgesNameTheInstrument)
+{
+    const struct {
+        const char* typed;
+        const char* kept;
+    } cases[] = {{"1,234.56", "1.23456"}, {"Rp 1.500.000", "1.500000"}, {"-12", "12"},
+                 {"1234567890123", "123456789012"}, {"", ""}, {"12.5.", "12.5"}};
+    for (const auto& c : cases) {
+        const QString kept = Form::sanitizeDecimalText(QString::fromUtf8(c.typed));
+        EXPECT_EQ(kept, QString::fromUtf8(c.kept)) << c.typed;
+        EXPECT_EQ(Form::sanitizeDecimalText(kept), kept);
+    }
+
+    const struct {
+        InstrumentKind kind;
+        const char* symbol;
+        std::optional<QString> unit;
+        std::optional<QString> badge;
+    } badges[] = {{InstrumentKind::stockId, "stock:BBCA.JK", {}, QStringLiteral("BBCA")},
+                  {InstrumentKind::crypto, "BTC-USD", QStringLiteral(" btc "), QStringLiteral("BTC")},
+                  {InstrumentKind::crypto, "BTC-USD", QStringLiteral("  "), std::nullopt},
+                  {InstrumentKind::crypto, "BTC-USD", std::nullopt, std::nullopt},
+                  {InstrumentKind::gold, "gold", {}, QStringLiteral("AU")},
+                  {InstrumentKind::fx, "fx:USD", {}, QStringLiteral("USD")},
+                  {InstrumentKind::bond, "ORI025", {}, QStringLiteral("SBN")},
+                  {InstrumentKind::deposit, "deposit", {}, QStringLiteral("DEP")}};
+    for (const auto& b : badges) {
+        AssetInstrument i{b.kind, QString::fromLatin1(b.symbol), QStringLiteral("x")};
+        i.unit = b.unit;
+        EXPECT_EQ(Form::instrumentBadge(i), b.badge) << b.symbol;
+    }
+}
+
+TEST(AssetFormSeed, StartsFromTheTargetOrFromTheStoredHolding)
+{
+    const Form::Context ctx = context();
+    const Form::Draft fresh = Form::seed(std::nullopt, std::nullopt, ctx);
+    EXPECT_FALSE(fresh.automatic);
+    EXPECT_EQ(fresh.category, QStringLiteral("savings"));
+    EXPECT_FALSE(fresh.categoryTouched);
+    EXPECT_EQ(fresh.currency, QStringLiteral("IDR"));
+    EXPECT_TRUE(fresh.valueText.isEmpty());
+
+    const Form::AddTarget market{QStringLiteral("stocks"), true, InstrumentKind::stockUs};
+    EXPECT_EQ(market.id(), QStringLiteral("stocks-true-stock_us"));
+    EXPECT_EQ((Form::AddTarget{QStringLiteral("savings"), false, std::nullopt}.id()), QStringLiteral("savings-false-"));
+    const Form::Draft fromTarget = Form::seed(std::nullopt, market, ctx);
+    EXPECT_TRUE(fromTarget.automatic);
+    EXPECT_FALSE(fromTarget.categoryTouched);
+    EXPECT_EQ(fromTarget.initialKind, InstrumentKind::stockUs);
+
+    // A currency holding opens in manual mode with its amount and its hand rate.
+    const Form::Draft usd = Form::seed(usdHolding(), std::nullopt, ctx);
+    EXPECT_FALSE(usd.automatic);
+    EXPECT_EQ(usd.currency, QStringLiteral("USD"));
+    EXPECT_EQ(usd.valueText, QStringLiteral("250"));
+    EXPECT_EQ(usd.rateText, QStringLiteral("16000"));
+    EXPECT_TRUE(usd.categoryTouched);
+
+    // A followed stock opens in market mode; priced by hand it opens in manual mode but keeps it.
+    Asset stock = stockHolding();
+    EXPECT_TRUE(Form::seed(stock, std::nullopt, ctx).automatic);
+    EXPECT_EQ(Form::seed(stock, std::nullopt, ctx).valueText, QStringLiteral("925,000"));
+    stock.pricing = AssetPricingMode::manual;
+    const Form::Draft manualStock = Form::seed(stock, std::nullopt, ctx);
+    EXPECT_FALSE(manualStock.automatic);
+    EXPECT_EQ(manualStock.instrument, stock.instrument);
+
+    // A bond without coupon months seeds one; an unreadable start falls back to today.
+    Asset bond = stockHolding();
+    bond.instrument = AssetInstrument{InstrumentKind::bond, QStringLiteral("ORI"), QStringLiteral("ORI")};
+    bond.instrument->ratePct = 6.50;
+    bond.instrument->startDate = QStringLiteral("not a day");
+    bond.units = 10'000'000;
+    const Form::Draft b = Form::seed(bond, std::nullopt, ctx);
+    EXPECT_EQ(b.couponMonths, 1);
+    EXPECT_EQ(b.ratePctText, QStringLiteral("6.5"));
+    EXPECT_EQ(b.startDate, ctx.todayDate);
+    EXPECT_EQ(b.unitsText, QStringLiteral("10,000,000"));
+    EXPECT_FALSE(b.hasMaturity);
+}
+
+TEST(AssetFormDerived, RatesValuesAndCategoryChoices)
+{
+    Form::Context ctx = context(rupiah(), {quote("fx:USD", 16000)});
+    Form::Draft d = Form::seed(std::nullopt, std::nullopt, ctx);
+    d.currency = QStringLiteral("USD");
+    d.valueText = QStringLiteral("1,250.5");
+    EXPECT_TRUE(Form::showsRateRow(d));
+    EXPECT_EQ(Form::valueIDR(d, ctx), 20'008'000.0);
+    d.rateText = QStringLiteral("15,5");
+    EXPECT_EQ(Form::typedRateIDR(d, ctx), 15.5);
+    for (const char* bad : {"0", "-3", "", "abc"}) {
+        d.rateText = QString::fromLatin1(bad);
+        EXPECT_FALSE(Form::typedRateIDR(d, ctx)) << bad;
+    }
+    EXPECT_FALSE(Form::valueIDR(d, context()));  // no quote, no typed rate
+
+    ctx.customCategories = {QStringLiteral("Boat")};
+    d.category = QStringLiteral("Art");
+    const QStringList choices = Form::categoryChoices(d, ctx);
+    ASSERT_EQ(choices.size(), 13);
+    EXPECT_EQ(choices.mid(11), (QStringList{"Boat", "Art"}));
+    EXPECT_EQ(Form::quickCategories(QStringLiteral("savings")),
+              (QStringList{"savings", "cash", "investment", "stock", "bonds", "property"}));
+}
+
+// Every kind of save from typed state, as a table: the record's kind, units, pricing and value.
+TEST(AssetFormSave, EachKindOfHoldingSavesItsRecord)
+{
+    struct Case {
+        const char* name;
+        std::function<void(Form::Draft&, Form::Context&)> type;
+        std::function<void(const std::optional<Asset>&)> check;
+    };
+    const auto newDraft = [](Form::Context& ctx) { return Form::seed(std::nullopt, std::nullopt, ctx); };
+    const Case cases[] = {
+        {"manual value",
+         [](Form::Draft& d, Form::Context&) {
+             d.name = QStringLiteral("  Tabungan ");
+             d.valueText = QStringLiteral("1,500,000");
+         },
+         [](const std::optional<Asset>& a) {
+             ASSERT_TRUE(a);
+             EXPECT_EQ(a->id, QStringLiteral("NEW-ID"));
+             EXPECT_EQ(a->name, QStringLiteral("Tabungan"));
+             EXPECT_EQ(a->value, 1'500'000.0);
+             EXPECT_FALSE(a->instrument);
+             EXPECT_FALSE(a->pricing);
+         }},
+        {"negative manual value",
+         [](Form::Draft& d, Form::Context&) {
+             d.name = QStringLiteral("Debt");
+             d.valueText = QStringLiteral("-500");
+         },
+         [](const std::optional<Asset>& a) {
+             ASSERT_TRUE(a);
+             EXPECT_EQ(a->value, -500.0);
+         }},
+        {"currency holding at a typed rate",
+         [](Form::Draft& d, Form::Context&) {
+             d.name = QStringLiteral("Dollars");
+             d.currency = QStringLiteral("USD");
+             d.valueText = QStringLiteral("10");
+             d.rateText = QStringLiteral("16000");
+         },
+         [](const std::optional<Asset>& a) {
+             ASSERT_TRUE(a);
+             ASSERT_TRUE(a->instrument);
+             EXPECT_EQ(a->instrument->kind, InstrumentKind::fx);
+             EXPECT_EQ(a->instrument->symbol, QStringLiteral("fx:USD"));
+             EXPECT_EQ(a->units, 10.0);
+             EXPECT_EQ(a->pricing, AssetPricingMode::manual);
+             EXPECT_EQ(a->manualPrice, 16000.0);
+             EXPECT_EQ(a->value, 160'000.0);
+         }},
+        {"currency holding priced by the quotes",
+         [](Form::Draft& d, Form::Context& ctx) {
+             ctx.quotes.insert(QStringLiteral("fx:USD"), quote("fx:USD", 16000));
+             d.name = QStringLiteral("Dollars");
+             d.currency = QStringLiteral("USD");
+             d.valueText = QStringLiteral("10");
+         },
+         [](const std::optional<Asset>& a) {
+             ASSERT_TRUE(a);
+             EXPECT_EQ(a->pricing, AssetPricingMode::automatic);
+             EXPECT_EQ(a->value, 160'000.0);
+             EXPECT_EQ(a->fxRate, 16000.0);
+         }},
+        {"market holding with a quote",
+         [](Form::Draft& d, Form::Context& ctx) {
+             ctx.quotes.insert(QStringLiteral("BBCA.JK"), quote("BBCA.JK", 9250, "IDR"));
+             d.automatic = true;
+             Form::applyPickedHit(d, InstrumentHit{QStringLiteral("BBCA.JK"), InstrumentKind::stockId,
+                                                   QStringLiteral("Bank Central Asia"), QStringLiteral("IDX"), {}, {}, {}},
+                                  fixedId);
+             d.unitsText = QStringLiteral("100");
+         },
+         [](const std::optional<Asset>& a) {
+             ASSERT_TRUE(a);
+             EXPECT_EQ(a->name, QStringLiteral("Bank Central Asia"));
+             EXPECT_EQ(a->category, QStringLiteral("stock"));
+             EXPECT_EQ(a->pricing, AssetPricingMode::automatic);
+             EXPECT_EQ(a->units, 100.0);
+             EXPECT_EQ(a->value, 925'000.0);
+             EXPECT_EQ(a->lastPrice, 9250.0);
+         }},
+        {"market holding waiting for its price",
+         [](Form::Draft& d, Form::Context&) {
+             d.automatic = true;
+             d.name = QStringLiteral("Apple");
+             d.instrument = AssetInstrument{InstrumentKind::stockUs, QStringLiteral("AAPL"), QStringLiteral("Apple")};
+             d.unitsText = QStringLiteral("3");
+             d.valueText = QStringLiteral("7,000,000");
+         },
+         [](const std::optional<Asset>& a) {
+             ASSERT_TRUE(a);
+             EXPECT_EQ(a->pricing, AssetPricingMode::automatic);
+             EXPECT_EQ(a->value, 7'000'000.0);
+             EXPECT_FALSE(a->lastPrice);
+         }},
+        {"bond valued by its formula",
+         [](Form::Draft& d, Form::Context&) {
+             d.automatic = true;
+             Form::applyPickedHit(d, InstrumentHit{QStringLiteral("ORI025"), InstrumentKind::bond, QStringLiteral("ORI025"),
+                                                   {}, {}, {}, {}},
+                                  fixedId);
+             d.unitsText = QStringLiteral("10,000,000");
+             d.ratePctText = QStringLiteral("6");
+             d.startDate = QDate(2025, 1, 10);
+             d.couponMonths = 6;
+         },
+         [](const std::optional<Asset>& a) {
+             ASSERT_TRUE(a);
+             EXPECT_EQ(a->category, QStringLiteral("bonds"));
+             EXPECT_EQ(a->units, 10'000'000.0);
+             EXPECT_EQ(a->instrument->couponMonths, 6);
+             EXPECT_EQ(a->instrument->startDate, QStringLiteral("2025-01-10"));
+             EXPECT_GT(a->value, 10'000'000.0);
+         }},
+        {"deposit valued by its formula",
+         [](Form::Draft& d, Form::Context&) {
+             d.automatic = true;
+             Form::applyPickedHit(d, InstrumentHit{QStringLiteral("deposit"), InstrumentKind::deposit,
+                                                   QStringLiteral("Deposito"), {}, {}, {}, {}},
+                                  fixedId);
+             d.unitsText = QStringLiteral("36,500,000");
+             d.ratePctText = QStringLiteral("10");
+             d.startDate = QDate(2025, 3, 9);
+         },
+         [](const std::optional<Asset>& a) {
+             ASSERT_TRUE(a);
+             EXPECT_FALSE(a->instrument->couponMonths);
+             EXPECT_EQ(a->value, 36'510'000.0);  // one day at 10% over 365
+         }},
+        {"hand-priced fund",
+         [](Form::Draft& d, Form::Context&) {
+             d.automatic = true;
+             Form::applyPickedHit(d, InstrumentHit{QStringLiteral("fund:manual"), InstrumentKind::fund,
+                                                   QStringLiteral("My fund"), {}, {}, {}, {}},
+                                  fixedId);
+             d.unitsText = QStringLiteral("10");
+             d.manualPriceText = QStringLiteral("1612.30");
+             d.manualPriceDate = QDate(2025, 3, 7);
+         },
+         [](const std::optional<Asset>& a) {
+             ASSERT_TRUE(a);
+             EXPECT_EQ(a->instrument->symbol, QStringLiteral("fund:manual:NEW-ID"));
+             EXPECT_EQ(a->instrument->unit, QStringLiteral("unit"));
+             EXPECT_EQ(a->manualPrice, 1612.30);
+             EXPECT_EQ(a->manualPriceAt, QStringLiteral("2025-03-07"));
+             EXPECT_EQ(a->value, 16'123.0);
+         }},
+        {"no name", [](Form::Draft& d, Form::Context&) { d.valueText = QStringLiteral("5"); d.name = QStringLiteral(" \t"); },
+         [](const std::optional<Asset>&) {}},
+        {"no amount", [](Form::Draft& d, Form::Context&) { d.name = QStringLiteral("X"); d.valueText = QStringLiteral("1.2.3"); },
+         [](const std::optional<Asset>& a) { EXPECT_FALSE(a); }},
+        {"currency without any rate", [](Form::Draft& d, Form::Context&) {
+             d.name = QStringLiteral("Euro");
+             d.currency = QStringLiteral("EUR");
+             d.valueText = QStringLiteral("10");
+         },
+         [](const std::optional<Asset>&) {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Form::Context ctx = context();
+        Form::Draft d = newDraft(ctx);
+        c.type(d, ctx);
+        const bool refused = QByteArray(c.name).startsWith("no ") || QByteArray(c.name).endsWith("any rate");
+        EXPECT_EQ(Form::canSave(d, ctx), !refused);
+        if (!refused) c.check(Form::savedAsset(d, ctx, QStringLiteral("2025-03-10T09:30:00Z"), fixedId));
+        else if (QByteArray(c.name) == "no amount") c.check(Form::savedAsset(d, ctx, QString(), fixedId));
+    }
+}
+
+TEST(AssetFormSave, EditsKeepTheHoldingsLotsAsTheDocumentHasThem)
+{
+    // A followed stock switched to a typed value keeps what it follows and the lots added meanwhile.
+    Form::Context ctx = context();
+    ctx.asset = stockHolding();
+    ctx.currentAsset = stockHolding();
+    ctx.currentAsset->lots->append(lot("l3", "2025-03-01"));
+    Form::Draft d = Form::seed(ctx.asset, std::nullopt, ctx);
+    d.automatic = false;
+    d.valueText = QStringLiteral("1,000,000");
+    auto saved = Form::savedAsset(d, ctx, QStringLiteral("now"), fixedId);
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->pricing, AssetPricingMode::manual);
+    EXPECT_EQ(saved->value, 1'000'000.0);
+    EXPECT_EQ(saved->instrument, ctx.asset->instrument);
+    EXPECT_EQ(saved->lots, ctx.currentAsset->lots);
+
+    // A currency holding in the display currency, merely opened and saved, stays a currency holding
+    // with its units and lots: the lots' mirror movements on the cards still point at them.
+    Form::Context usd = context(dollars(), {quote("fx:USD", 16000)});
+    usd.asset = usdHolding();
+    usd.asset->pricing = AssetPricingMode::automatic;
+    usd.asset->manualPrice.reset();
+    usd.currentAsset = usd.asset;
+    const Form::Draft opened = Form::seed(usd.asset, std::nullopt, usd);
+    EXPECT_FALSE(Form::showsRateRow(opened));
+    EXPECT_EQ(opened.valueText, QStringLiteral("250"));
+    saved = Form::savedAsset(opened, usd, QStringLiteral("now"), fixedId);
+    ASSERT_TRUE(saved);
+    ASSERT_TRUE(saved->instrument);
+    EXPECT_EQ(saved->instrument->kind, InstrumentKind::fx);
+    EXPECT_EQ(saved->units, 250.0);
+    EXPECT_EQ(saved->lots, usd.asset->lots);
+    EXPECT_EQ(saved->value, 4'000'000.0);
+}
+
+TEST(AssetFormPick, AHitFillsTheInstrumentNameAndUntouchedCategory)
+{
+    Form::Draft d;
+    d.name = QStringLiteral("  ");
+    Form::applyPickedHit(d, InstrumentHit{QStringLiteral("BTC-IDR"), InstrumentKind::crypto, QStringLiteral("Bitcoin"),
+                                          QStringLiteral("BTC \u00B7 Bitcoin"), {}, {}, {}},
+                         fixedId);
+    EXPECT_EQ(d.instrument->unit, QStringLiteral("BTC"));
+    EXPECT_EQ(d.name, QStringLiteral("Bitcoin"));
+    EXPECT_EQ(d.category, QStringLiteral("investment"));
+    EXPECT_EQ(Form::unitWord(d), QStringLiteral("BTC"));
+
+    d.categoryTouched = true;
+    d.name = QStringLiteral("Mine");
+    Form::applyPickedHit(d, InstrumentHit{QStringLiteral("fx:USD"), InstrumentKind::fx, QStringLiteral("US Dollar"), {}, {}, {}, {}},
+                         fixedId);
+    EXPECT_EQ(d.name, QStringLiteral("Mine"));
+    EXPECT_EQ(d.category, QStringLiteral("investment"));
+    EXPECT_EQ(Form::unitsLabel(d).endsWith(QStringLiteral("(USD)")), true);
+
+    const QList<AssetLot> ordered =
+        Form::lotsNewestFirst({lot("a", "2024-05-01"), lot("b", "2024-06-15"), lot("c", "2024-05-01")});
+    EXPECT_EQ(ordered[0].id, QStringLiteral("b"));
+    EXPECT_EQ(ordered[1].id, QStringLiteral("a"));
+    EXPECT_EQ(ordered[2].id, QStringLiteral("c"));
+}
+
+}  // namespace assetFormTest
