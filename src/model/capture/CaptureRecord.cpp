@@ -34,6 +34,7 @@ struct pennrook::platform::JsonFields<pennrook::model::AutomationSettings> {
         field::optional("lastBankMessageAt", &R::lastBankMessageAt),
         field::optional("lastBankNotificationAt", &R::lastBankNotificationAt),
         field::optional("lastApplePayAt", &R::lastApplePayAt),
+        field::optional("allowsBusRequests", &R::allowsBusRequests),
     };
 };
 

@@ -40,6 +40,9 @@ struct AutomationSettings {
     std::optional<QString> lastBankMessageAt;
     std::optional<QString> lastBankNotificationAt;
     std::optional<QString> lastApplePayAt;
+    // Whether scripts and automation tools of the session may log captures over the bus and learn
+    // the card names; absent (off) until the user switches it on.
+    std::optional<bool> allowsBusRequests;
 
     bool operator==(const AutomationSettings&) const = default;
 
