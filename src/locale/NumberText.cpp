@@ -2,6 +2,7 @@
 
 #include "locale/Localize.h"
 
+#include <QtCore/QHash>
 #include <QtCore/QRegularExpression>
 
 #include <algorithm>
@@ -225,7 +226,15 @@ QString groupAmountInput(QStringView text, QStringView previous)
 
 QList<RegexMatch> regexMatches(const QString& pattern, const QString& text)
 {
-    const QRegularExpression re(pattern, QRegularExpression::UseUnicodePropertiesOption);
+    // Compiled once per thread: messages are read in batches and every amount goes through here,
+    // where compiling would cost many times the match.
+    thread_local QHash<QString, QRegularExpression> compiled;
+    auto found = compiled.constFind(pattern);
+    if (found == compiled.constEnd()) {
+        if (compiled.size() >= 64) compiled.clear();
+        found = compiled.insert(pattern, QRegularExpression(pattern, QRegularExpression::UseUnicodePropertiesOption));
+    }
+    const QRegularExpression& re = *found;
     if (!re.isValid()) return {};
     QList<RegexMatch> out;
     for (auto it = re.globalMatch(text); it.hasNext();) {

@@ -280,6 +280,7 @@ recognizeLines(const QImage& image, const RecognitionOptions& options)
     tess.setImage(engine->api, prepared.constBits(), prepared.width(), prepared.height(), 1,
                   int(prepared.bytesPerLine()));
     tess.setSourceResolution(engine->api, 300);
+    tess.setPageSegMode(engine->api, options.singleBlock ? tesseract::PSM_SINGLE_BLOCK : tesseract::PSM_AUTO);
     if (tess.recognize(engine->api, nullptr) != 0) {
         tess.clear(engine->api);
         return std::unexpected(RecognitionError::failed);
@@ -309,6 +310,12 @@ recognizeLinesInBackground(QImage image, RecognitionOptions options)
 {
     auto read = [image = std::move(image), options = std::move(options)] { return recognizeLines(image, options); };
     co_return co_await recognitionWorker().run(std::move(read));
+}
+
+QCoro::Task<std::expected<std::vector<RecognizedLine>, RecognitionError>> recognizeLinesInBackground(QImage image)
+{
+    RecognitionOptions options;
+    co_return co_await recognizeLinesInBackground(std::move(image), std::move(options));
 }
 
 }  // namespace pennrook::platform

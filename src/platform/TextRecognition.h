@@ -31,6 +31,9 @@ struct RecognitionOptions {
     // Grey, light-on-dark turned dark-on-light, small pictures enlarged: what phone photos and
     // dark-mode screenshots need before the engine reads them well.
     bool preprocess = true;
+    // Read the picture as one block of rows rather than finding columns first: a receipt's amounts
+    // sit in a column of their own that the column finder reads apart from their rows, or drops.
+    bool singleBlock = false;
 };
 
 enum class RecognitionError {
@@ -56,7 +59,11 @@ recognizeLines(const QImage& image, const RecognitionOptions& options = {});
 // Runs recognizeLines on the recognition worker and resumes on the GUI thread. Readings queue one
 // after another; each holds an engine's memory, so they never run side by side.
 QCoro::Task<std::expected<std::vector<RecognizedLine>, RecognitionError>>
-recognizeLinesInBackground(QImage image, RecognitionOptions options = {});
+recognizeLinesInBackground(QImage image, RecognitionOptions options);
+// The same with the default options. (An overload, not a default argument: g++ 12 builds a default
+// argument's temporary inside the caller's co_await and destroys it twice.)
+QCoro::Task<std::expected<std::vector<RecognizedLine>, RecognitionError>>
+recognizeLinesInBackground(QImage image);
 
 // The picture as the engine is given it (exposed for tests and for readers that crop first).
 QImage prepareForRecognition(const QImage& image);

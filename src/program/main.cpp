@@ -7,6 +7,7 @@
 #include "app/AppLifecycle.h"
 #include "app/AppLock.h"
 #include "app/AppModel.h"
+#include "app/CaptureIntents.h"
 #include "app/NotificationResponder.h"
 #include "app/PriceEffects.h"
 #include "app/ReminderAgentClient.h"
@@ -26,6 +27,8 @@
 #include "platform/AppConfig.h"
 #include "platform/DesktopNotifications.h"
 #include "platform/HeapTuning.h"
+#include "platform/CaptureBus.h"
+#include "store/capture/CaptureStore.h"
 #include "platform/IntentsBus.h"
 #include "platform/SessionLockMonitor.h"
 #include "platform/UserDefaults.h"
@@ -110,6 +113,9 @@ struct Application {
     // widget's add-expense request arrives on the application's own bus service.
     platform::SessionLockMonitor lockMonitor{QDBusConnection::systemBus(), QDBusConnection::sessionBus()};
     platform::IntentsBus intents{QDBusConnection::sessionBus()};
+    // Capture requests of scripts and automation tools: on the bus only while the user allows them.
+    app::CaptureIntents captureIntents{model, store::CaptureStore::shared()};
+    platform::CaptureBus captureBus{QDBusConnection::sessionBus(), captureIntents};
     app::AppLifecycle lifecycle{lockMonitor, app::SecureCardPasteboard::shared()};
     app::NotificationResponder notifications{platform::DesktopNotifications::shared(), app::RemotePushService::shared()};
     // Reminders go to the reminders agent, which shows them while the application is closed too;
@@ -156,6 +162,17 @@ struct Application {
                          &app::NotificationResponder::onReminderClick);
         reminderClicks.publish();
         lifecycle.listenForAddExpense(intents);
+        // The capture store follows the account the model is bound to; deleted transactions take
+        // their capture records along.
+        QObject::connect(&model, &app::AppActions::storeChanged, &model,
+                         [this] {
+                             store::CaptureStore::shared().reloadForActiveAccount();
+                             captureBus.setPublished(captureIntents.automationAllowed());
+                         });
+        QObject::connect(&store::CaptureStore::shared(), &store::CaptureStore::settingsChanged, &model,
+                         [this] { captureBus.setPublished(captureIntents.automationAllowed()); });
+        model.setCaptureRecordRemover([](const QString& id) { store::CaptureStore::shared().removeRecord(id); });
+        captureBus.setPublished(captureIntents.automationAllowed());
         // Another instance of another user, or a stale one, may hold the name: the request then
         // waits in the preferences and is taken when the main window appears.
         if (!intents.publish()) std::fprintf(stderr, "Pennrook: the add-expense service is not available\n");

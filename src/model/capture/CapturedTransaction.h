@@ -10,6 +10,8 @@
 
 namespace pennrook::model {
 
+class Clock;
+
 // Where a captured transaction came from.
 enum class CaptureSource { bankSMS, bankEmail, bankNotification, applePay, receipt, voice, screenshot, shortcut };
 
@@ -28,12 +30,18 @@ namespace pennrook::model {
 
 // The source's name in the current language ("automation.source." and its stored text).
 QString captureSourceLabel(CaptureSource source);
+// The source's place in the shared eight-colour palette: banks share one colour, a receipt or a
+// screenshot each have their own.
+int captureSourcePaletteIndex(CaptureSource source);
 
 // One line item read from a receipt.
 struct ReceiptItem {
     QString name;
     double amount = 0;
     bool operator==(const ReceiptItem&) const = default;
+
+    static std::expected<ReceiptItem, DecodeError> decode(const JsonReader& reader);
+    void encode(JsonWriter& writer) const;
 };
 
 // One captured transaction (a bank message, a receipt, a notification, an automation request) on
@@ -61,6 +69,21 @@ struct CapturedTransaction {
     std::optional<QString> possibleDuplicateOf;
 
     bool operator==(const CapturedTransaction&) const = default;
+
+    // Lenient: a missing or null key takes its default (a new id, now, today, an expense from a
+    // shortcut); a value of the wrong type, or a source or kind this version does not know, fails.
+    static std::expected<CapturedTransaction, DecodeError> decode(const JsonReader& reader);
+    void encode(JsonWriter& writer) const;
 };
+
+// A new capture id: a random UUID, upper case, without braces.
+QString newCaptureId();
+
+// "yyyy-MM-dd" of a day that exists in the calendar; nothing for 31 February, month 13 or day 0.
+// Bank messages and receipts name days loosely, and a capture dated on a day that does not exist
+// could never be saved into the document.
+std::optional<QString> dayKeyFromParts(int year, int month, int day);
+// Today's day key on `clock`.
+QString todayDayKey(const Clock& clock);
 
 }  // namespace pennrook::model

@@ -1,6 +1,8 @@
 #include "model/importing/ReceiptParser.h"
 
 #include "locale/NumberText.h"
+#include "model/Clock.h"
+#include "model/capture/TransactionParser.h"
 
 #include <QtCore/QDate>
 #include <QtCore/QHash>
@@ -217,6 +219,29 @@ Summary parse(const QStringList& rawLines)
         && summary.items.first().amount == *summary.total)
         summary.items.clear();
     return summary;
+}
+
+CapturedTransaction makeCapture(const Summary& summary, const QString& text, const QList<QString>& categories,
+                                CaptureSource source, const Clock& clock)
+{
+    CapturedTransaction capture;
+    capture.id = newCaptureId();
+    capture.source = source;
+    capture.createdAt = clock.nowStamp();
+    capture.kind = SpendingType::expense;
+    capture.amount = summary.total;
+    capture.description = summary.merchant.value_or(QString());
+    capture.date = summary.date.value_or(todayDayKey(clock));
+    // The merchant names the shop best; its items speak when it does not ("Kopi Susu" at a shop
+    // whose name says nothing).
+    capture.category = TransactionParser::guessCategory(capture.description, categories);
+    for (qsizetype i = 0; !capture.category && i < summary.items.size(); ++i)
+        capture.category = TransactionParser::guessCategory(summary.items[i].name, categories);
+    capture.categoryGuessed = capture.category.has_value();
+    capture.rawText = text;
+    capture.currency = detectCurrencyCode(text);
+    if (!summary.items.isEmpty()) capture.items = summary.items;
+    return capture;
 }
 
 }  // namespace pennrook::model::ReceiptParser

@@ -8,6 +8,10 @@
 
 #include <optional>
 
+namespace pennrook::model {
+class Clock;
+}
+
 // Reading the text lines recognised on a photographed receipt or payment screen. Nothing here
 // fails: what cannot be found stays empty.
 namespace pennrook::model::ReceiptParser {
@@ -24,5 +28,12 @@ struct Summary {
 
 // The recognised lines in reading order.
 Summary parse(const QStringList& lines);
+
+// A capture of what a receipt or payment screen showed, for review: its total as the amount
+// (absent when none was found), the merchant as description, the receipt's day (else today on
+// `clock`), its items, an expense category guessed from the merchant among `categories`, the
+// currency written on it and the whole recognised `text`.
+CapturedTransaction makeCapture(const Summary& summary, const QString& text, const QList<QString>& categories,
+                                CaptureSource source, const Clock& clock);
 
 }  // namespace pennrook::model::ReceiptParser

@@ -1,0 +1,201 @@
+#include "app/CaptureIntents.h"
+
+#include "app/AppModel.h"
+#include "locale/Localize.h"
+#include "model/Clock.h"
+#include "model/capture/TransactionParser.h"
+#include "model/categories/CategoryLabels.h"
+#include "model/importing/ReceiptParser.h"
+#include "platform/AccountGeneration.h"
+#include "platform/ReceiptReader.h"
+#include "store/capture/CaptureStore.h"
+
+#include <QtCore/QPointer>
+
+#include <cmath>
+
+namespace pennrook::app {
+
+using platform::CaptureBusRefusal;
+
+namespace {
+
+constexpr double kLargestLoggedAmount = 1e15;
+const QString kCashCardId = QStringLiteral("cash");
+
+CaptureBusRefusal intentRefusal(CaptureBusRefusal::Kind kind, const char* key)
+{
+    return {kind, locale::localize(QString::fromLatin1(key))};
+}
+
+const model::AppData* intentDocument(AppModel& model)
+{
+    return model.store() && model.store()->state() ? &*model.store()->state() : nullptr;
+}
+
+}  // namespace
+
+CaptureIntents::CaptureIntents(AppModel& model, store::CaptureStore& captures) : m_model(model), m_captures(captures) {}
+
+bool CaptureIntents::automationAllowed() const
+{
+    return m_captures.loadedAccountKey() && m_captures.settings().allowsBusRequests.value_or(false);
+}
+
+std::expected<void, CaptureBusRefusal> CaptureIntents::ready() const
+{
+    if (m_model.isDemo()) return std::unexpected(intentRefusal(CaptureBusRefusal::Kind::notReady, "mac.signFromPennrookWindow"));
+    if (!m_model.canEdit()) return std::unexpected(intentRefusal(CaptureBusRefusal::Kind::locked, "account.lockedTitle"));
+    if (!m_model.store() || !m_model.store()->state() || !m_captures.loadedAccountKey())
+        return std::unexpected(intentRefusal(CaptureBusRefusal::Kind::notReady, "mac.signFromPennrookWindow"));
+    return {};
+}
+
+QCoro::Task<std::expected<QString, CaptureBusRefusal>> CaptureIntents::logTransaction(platform::CaptureBusTransaction t)
+{
+    if (auto ok = ready(); !ok) co_return std::unexpected(ok.error());
+    // No one to ask "How much?" on the bus: a request without an amount logs nothing.
+    if (!t.amount || !std::isfinite(*t.amount) || !(*t.amount > 0) || *t.amount > kLargestLoggedAmount)
+        co_return std::unexpected(intentRefusal(CaptureBusRefusal::Kind::nothingToLog, "automation.nothingToLog"));
+    const model::AppData& doc = *intentDocument(m_model);
+    model::CapturedTransaction capture;
+    capture.id = model::newCaptureId();
+    capture.source = model::CaptureSource::shortcut;
+    capture.createdAt = model::Clock::system().nowStamp();
+    capture.amount = t.amount;
+    capture.description = !t.merchant.isEmpty() ? t.merchant : t.note;
+    capture.date = model::todayDayKey(m_model.store()->dayClock());
+    if (!t.cardId.isEmpty() && t.cardId != kCashCardId) {
+        // Only a card of this document: an id from elsewhere is no card.
+        for (const model::CreditLine& line : doc.creditLines)
+            if (line.id == t.cardId) capture.lineId = line.id;
+    }
+    if (!t.categoryId.isEmpty() && doc.customCategories.expense.contains(t.categoryId)) capture.category = t.categoryId;
+    QStringList raw;
+    if (!t.merchant.isEmpty()) raw << t.merchant;
+    if (!t.note.isEmpty()) raw << t.note;
+    capture.rawText = raw.join(QStringLiteral(" · "));
+    auto delivering = deliverCapture(std::move(capture));
+    co_return co_await delivering;
+}
+
+QCoro::Task<std::expected<QString, CaptureBusRefusal>> CaptureIntents::logBankMessage(QString message, QString sender)
+{
+    if (auto ok = ready(); !ok) co_return std::unexpected(ok.error());
+    if (message.trimmed().isEmpty())
+        co_return std::unexpected(intentRefusal(CaptureBusRefusal::Kind::nothingToLog, "automation.nothingToLog"));
+    const QString text = sender.isEmpty() ? message : sender + u'\n' + message;
+    const model::CaptureSource source =
+        sender.contains(u'@') ? model::CaptureSource::bankEmail : model::CaptureSource::bankSMS;
+    const model::AppData& doc = *intentDocument(m_model);
+    auto drafted = model::TransactionParser::draft(text, source, doc.creditLines, doc.customCategories.expense,
+                                                   m_model.store()->dayClock());
+    model::CapturedTransaction capture;
+    if (drafted) {
+        capture = std::move(*drafted);
+    } else {
+        capture.id = model::newCaptureId();
+        capture.source = model::CaptureSource::bankEmail;
+        capture.createdAt = model::Clock::system().nowStamp();
+        capture.description = sender;
+        capture.date = model::todayDayKey(m_model.store()->dayClock());
+        capture.rawText = text;
+    }
+    auto delivering = deliverCapture(std::move(capture));
+    co_return co_await delivering;
+}
+
+QCoro::Task<std::expected<QString, CaptureBusRefusal>> CaptureIntents::logReceiptImage(QByteArray bytes)
+{
+    if (auto ok = ready(); !ok) co_return std::unexpected(ok.error());
+    const platform::AccountGenerationGuard generation;
+    const auto picture = platform::decodeImageCapped(bytes);
+    if (!picture) co_return std::unexpected(intentRefusal(CaptureBusRefusal::Kind::nothingRead, "automation.nothingRead"));
+    QPointer<AppModel> model(&m_model);
+    auto reading = platform::ReceiptReader::lines(*picture);
+    const auto lines = co_await reading;
+    if (!model || !generation.isCurrent()) co_return std::unexpected(intentRefusal(CaptureBusRefusal::Kind::notReady, "mac.signFromPennrookWindow"));
+    if (auto ok = ready(); !ok) co_return std::unexpected(ok.error());
+    if (!lines) co_return std::unexpected(intentRefusal(CaptureBusRefusal::Kind::nothingRead, "automation.nothingRead"));
+    const QString text = lines->join(u'\n');
+    const model::AppData& doc = *intentDocument(m_model);
+    const model::Clock& clock = m_model.store()->dayClock();
+    std::optional<model::CapturedTransaction> capture;
+    if (model::TransactionParser::isBankMessage(text))
+        capture = model::TransactionParser::draft(text, model::CaptureSource::screenshot, doc.creditLines,
+                                                  doc.customCategories.expense, clock);
+    if (!capture)
+        capture = model::ReceiptParser::makeCapture(model::ReceiptParser::parse(*lines), text,
+                                                    doc.customCategories.expense, model::CaptureSource::receipt, clock);
+    auto storing = m_captures.storeReceiptImage(*picture, capture->id);
+    capture->receiptFile = co_await storing;
+    if (!model || !generation.isCurrent()) co_return std::unexpected(intentRefusal(CaptureBusRefusal::Kind::notReady, "mac.signFromPennrookWindow"));
+    auto delivering = deliverCapture(std::move(*capture));
+    co_return co_await delivering;
+}
+
+std::expected<void, CaptureBusRefusal> CaptureIntents::scanReceipt()
+{
+    if (auto ok = ready(); !ok) return std::unexpected(ok.error());
+    CaptureRequest request;
+    request.receipt = true;
+    m_model.setCapture(std::move(request));
+    return {};
+}
+
+std::expected<void, CaptureBusRefusal> CaptureIntents::openInbox()
+{
+    if (auto ok = ready(); !ok) return std::unexpected(ok.error());
+    m_model.showPage(Page::captureInbox);
+    return {};
+}
+
+std::expected<QMap<QString, QString>, CaptureBusRefusal> CaptureIntents::cards()
+{
+    // Card names carry their last four digits: none leave while automation is off, whoever asks.
+    if (!automationAllowed())
+        return std::unexpected(CaptureBusRefusal{CaptureBusRefusal::Kind::notAllowed, QString()});
+    if (auto ok = ready(); !ok) return std::unexpected(ok.error());
+    QMap<QString, QString> out;
+    out.insert(kCashCardId, locale::localize(u"automation.cashCard"));
+    for (const model::CreditLine& line : intentDocument(m_model)->creditLines) {
+        QString name = QString(line.bankName + u' ' + line.productName).trimmed();
+        if (line.last4) name += QStringLiteral(" ••") + *line.last4;
+        out.insert(line.id, name);
+    }
+    return out;
+}
+
+std::expected<QMap<QString, QString>, CaptureBusRefusal> CaptureIntents::categories()
+{
+    if (!automationAllowed())
+        return std::unexpected(CaptureBusRefusal{CaptureBusRefusal::Kind::notAllowed, QString()});
+    if (auto ok = ready(); !ok) return std::unexpected(ok.error());
+    QMap<QString, QString> out;
+    for (const QString& key : intentDocument(m_model)->customCategories.expense)
+        out.insert(key, model::categoryLabel(model::CategoryKind::expense, key));
+    return out;
+}
+
+QCoro::Task<std::expected<QString, CaptureBusRefusal>> CaptureIntents::deliverCapture(model::CapturedTransaction capture)
+{
+    if (!m_model.canEdit()) co_return std::unexpected(intentRefusal(CaptureBusRefusal::Kind::locked, "account.lockedTitle"));
+    const platform::AccountGenerationGuard generation;
+    m_captures.addToInbox(capture);
+    const bool complete = capture.amount && *capture.amount > 0 && (capture.lineId || capture.category)
+                          && !capture.heldForReview.value_or(false);
+    if (!m_captures.settings().autoSave || !complete) co_return locale::localize(u"automation.inboxTitle");
+    QPointer<AppModel> model(&m_model);
+    auto saving = m_model.saveCapture(capture);
+    const std::optional<QString> saved = co_await saving;
+    if (!saved || !model || !generation.isCurrent()) co_return locale::localize(u"automation.inboxTitle");
+    m_captures.recordConfirmed(capture, *saved, model::Clock::system().nowStamp());
+    // "Saved" only once the change reached the server, or failed to: the running push is awaited.
+    if (m_model.store()) {
+        const platform::SharedTask<> push = m_model.store()->pushTask();
+        if (push.isValid()) co_await push;
+    }
+    co_return locale::localize(u"automation.notifSavedTitle");
+}
+
+}  // namespace pennrook::app

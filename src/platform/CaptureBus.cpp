@@ -1,0 +1,199 @@
+#include "platform/CaptureBus.h"
+
+#include <QtCore/QPointer>
+#include <QtDBus/QDBusMetaType>
+
+#include <cmath>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace pennrook::platform {
+
+namespace {
+
+QString captureBusErrorSuffix(CaptureBusRefusal::Kind kind)
+{
+    switch (kind) {
+    case CaptureBusRefusal::Kind::notAllowed: return QStringLiteral("NotAllowed");
+    case CaptureBusRefusal::Kind::locked: return QStringLiteral("Locked");
+    case CaptureBusRefusal::Kind::tooLarge: return QStringLiteral("TooLarge");
+    case CaptureBusRefusal::Kind::nothingToLog: return QStringLiteral("NothingToLog");
+    case CaptureBusRefusal::Kind::nothingRead: return QStringLiteral("NothingRead");
+    case CaptureBusRefusal::Kind::notReady: return QStringLiteral("NotReady");
+    }
+    return QStringLiteral("Failed");
+}
+
+CaptureBusRefusal captureBusTooLarge()
+{
+    return {CaptureBusRefusal::Kind::tooLarge, QStringLiteral("An argument is longer than the application accepts.")};
+}
+
+}  // namespace
+
+std::optional<QByteArray> readRegularFile(int fd, qint64 maxBytes)
+{
+    struct stat info {};
+    if (fd < 0 || fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size > maxBytes) return std::nullopt;
+    QByteArray bytes;
+    bytes.resize(qsizetype(info.st_size));
+    qint64 done = 0;
+    // pread: the caller's file offset is theirs; and a file that grew meanwhile is read no further.
+    while (done < info.st_size) {
+        const ssize_t n = pread(fd, bytes.data() + done, size_t(info.st_size - done), off_t(done));
+        if (n < 0) return std::nullopt;
+        if (n == 0) break;
+        done += n;
+    }
+    bytes.resize(qsizetype(done));
+    return bytes;
+}
+
+CaptureBus::CaptureBus(const QDBusConnection& bus, CaptureBusHandler& handler, QObject* parent)
+    : QObject(parent), m_bus(bus), m_handler(handler)
+{
+    qDBusRegisterMetaType<QMap<QString, QString>>();
+}
+
+CaptureBus::~CaptureBus() { setPublished(false); }
+
+void CaptureBus::setPublished(bool published)
+{
+    if (published == m_published) return;
+    if (published)
+        m_published = m_bus.registerObject(QString::fromLatin1(kPath), this, QDBusConnection::ExportScriptableSlots);
+    else {
+        m_bus.unregisterObject(QString::fromLatin1(kPath));
+        m_published = false;
+    }
+}
+
+QString CaptureBus::errorName(CaptureBusRefusal::Kind kind)
+{
+    return QString::fromLatin1(kInterface) + QStringLiteral(".Error.") + captureBusErrorSuffix(kind);
+}
+
+void CaptureBus::refuse(const CaptureBusRefusal& refusal) { sendErrorReply(errorName(refusal.kind), refusal.message); }
+
+bool CaptureBus::refuseUnlessAllowed()
+{
+    if (m_published && m_handler.automationAllowed()) return false;
+    refuse({CaptureBusRefusal::Kind::notAllowed, QStringLiteral("Automation is switched off in Pennrook's settings.")});
+    return true;
+}
+
+void CaptureBus::answer(const QDBusMessage& request, const std::expected<QString, CaptureBusRefusal>& outcome)
+{
+    if (outcome)
+        m_bus.send(request.createReply(*outcome));
+    else
+        m_bus.send(request.createErrorReply(errorName(outcome.error().kind), outcome.error().message));
+}
+
+QString CaptureBus::LogTransaction(double amount, const QString& merchant, const QString& card, const QString& category,
+                                   const QString& note)
+{
+    if (refuseUnlessAllowed()) return {};
+    if (merchant.size() > kMaxTextChars || note.size() > kMaxTextChars || card.size() > kMaxIdChars
+        || category.size() > kMaxIdChars) {
+        refuse(captureBusTooLarge());
+        return {};
+    }
+    CaptureBusTransaction t;
+    if (std::isfinite(amount) && amount != 0) t.amount = amount;
+    t.merchant = merchant;
+    t.cardId = card;
+    t.categoryId = category;
+    t.note = note;
+    setDelayedReply(true);
+    answerTransaction(message(), std::move(t));
+    return {};
+}
+
+QString CaptureBus::LogBankMessage(const QString& text, const QString& sender)
+{
+    if (refuseUnlessAllowed()) return {};
+    if (text.size() > kMaxMessageChars || sender.size() > kMaxTextChars) {
+        refuse(captureBusTooLarge());
+        return {};
+    }
+    setDelayedReply(true);
+    answerBankMessage(message(), text, sender);
+    return {};
+}
+
+QString CaptureBus::LogReceiptImage(const QDBusUnixFileDescriptor& image)
+{
+    if (refuseUnlessAllowed()) return {};
+    struct stat info {};
+    if (!image.isValid() || fstat(image.fileDescriptor(), &info) != 0 || !S_ISREG(info.st_mode)) {
+        refuse({CaptureBusRefusal::Kind::nothingRead, QStringLiteral("The image must be a regular file opened for reading.")});
+        return {};
+    }
+    if (info.st_size > kMaxImageBytes) {
+        refuse(captureBusTooLarge());
+        return {};
+    }
+    const auto bytes = readRegularFile(image.fileDescriptor(), kMaxImageBytes);
+    if (!bytes) {
+        refuse({CaptureBusRefusal::Kind::nothingRead, QStringLiteral("The image could not be read.")});
+        return {};
+    }
+    setDelayedReply(true);
+    answerReceiptImage(message(), *bytes);
+    return {};
+}
+
+void CaptureBus::ScanReceipt()
+{
+    if (refuseUnlessAllowed()) return;
+    if (const auto done = m_handler.scanReceipt(); !done) refuse(done.error());
+}
+
+void CaptureBus::OpenInbox()
+{
+    if (refuseUnlessAllowed()) return;
+    if (const auto done = m_handler.openInbox(); !done) refuse(done.error());
+}
+
+QMap<QString, QString> CaptureBus::Cards()
+{
+    if (refuseUnlessAllowed()) return {};
+    auto cards = m_handler.cards();
+    if (!cards) refuse(cards.error());
+    return cards.value_or(QMap<QString, QString>{});
+}
+
+QMap<QString, QString> CaptureBus::Categories()
+{
+    if (refuseUnlessAllowed()) return {};
+    auto categories = m_handler.categories();
+    if (!categories) refuse(categories.error());
+    return categories.value_or(QMap<QString, QString>{});
+}
+
+QCoro::Task<> CaptureBus::answerTransaction(QDBusMessage request, CaptureBusTransaction t)
+{
+    QPointer<CaptureBus> self(this);
+    auto logging = m_handler.logTransaction(std::move(t));
+    const auto outcome = co_await logging;
+    if (self) answer(request, outcome);
+}
+
+QCoro::Task<> CaptureBus::answerBankMessage(QDBusMessage request, QString text, QString sender)
+{
+    QPointer<CaptureBus> self(this);
+    auto logging = m_handler.logBankMessage(std::move(text), std::move(sender));
+    const auto outcome = co_await logging;
+    if (self) answer(request, outcome);
+}
+
+QCoro::Task<> CaptureBus::answerReceiptImage(QDBusMessage request, QByteArray bytes)
+{
+    QPointer<CaptureBus> self(this);
+    auto logging = m_handler.logReceiptImage(std::move(bytes));
+    const auto outcome = co_await logging;
+    if (self) answer(request, outcome);
+}
+
+}  // namespace pennrook::platform

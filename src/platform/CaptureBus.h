@@ -1,0 +1,108 @@
+#pragma once
+
+#include <QCoro/QCoroTask>
+#include <QtCore/QByteArray>
+#include <QtCore/QMap>
+#include <QtCore/QObject>
+#include <QtCore/QString>
+#include <QtDBus/QDBusConnection>
+#include <QtDBus/QDBusContext>
+#include <QtDBus/QDBusMessage>
+#include <QtDBus/QDBusUnixFileDescriptor>
+
+#include <expected>
+#include <optional>
+
+namespace pennrook::platform {
+
+// Why the application turned a capture request down; `message` is already in the user's language.
+struct CaptureBusRefusal {
+    enum class Kind { notAllowed, locked, tooLarge, nothingToLog, nothingRead, notReady };
+    Kind kind = Kind::notAllowed;
+    QString message;
+};
+
+// A transaction as a script logs it; empty texts are absent parameters.
+struct CaptureBusTransaction {
+    std::optional<double> amount;
+    QString merchant;
+    QString cardId;
+    QString categoryId;
+    QString note;
+};
+
+// What answers the requests: the application, which knows the account, its lock and its document.
+class CaptureBusHandler {
+public:
+    virtual ~CaptureBusHandler() = default;
+    // Whether the user allowed automation for the account signed in now.
+    virtual bool automationAllowed() const = 0;
+    // The dialog text ("Saved", "To Review") or why not.
+    virtual QCoro::Task<std::expected<QString, CaptureBusRefusal>> logTransaction(CaptureBusTransaction t) = 0;
+    virtual QCoro::Task<std::expected<QString, CaptureBusRefusal>> logBankMessage(QString message, QString sender) = 0;
+    virtual QCoro::Task<std::expected<QString, CaptureBusRefusal>> logReceiptImage(QByteArray bytes) = 0;
+    virtual std::expected<void, CaptureBusRefusal> scanReceipt() = 0;
+    virtual std::expected<void, CaptureBusRefusal> openInbox() = 0;
+    // Card ids (and "cash") with their names; expense category keys with their names.
+    virtual std::expected<QMap<QString, QString>, CaptureBusRefusal> cards() = 0;
+    virtual std::expected<QMap<QString, QString>, CaptureBusRefusal> categories() = 0;
+};
+
+// Capture requests from scripts and automation tools of the user's session, on the application's
+// bus name "org.pennrook.Pennrook" at "/org/pennrook/Pennrook/Capture", interface
+// "org.pennrook.Pennrook.Capture1" (the README lists the methods).
+//
+// Any process of the user's session can call the bus, so the object is there only while the user
+// has allowed automation, every call asks the handler again (the app lock, the account), and
+// arguments are bounded before anything reads them. Pictures come in as file descriptors of
+// regular files the caller opened itself: the application never opens a path on a caller's behalf.
+class CaptureBus : public QObject, protected QDBusContext {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.pennrook.Pennrook.Capture1")
+public:
+    static constexpr const char* kPath = "/org/pennrook/Pennrook/Capture";
+    static constexpr const char* kInterface = "org.pennrook.Pennrook.Capture1";
+    static constexpr qsizetype kMaxMessageChars = 8'192;
+    static constexpr qsizetype kMaxTextChars = 512;
+    static constexpr qsizetype kMaxIdChars = 200;
+    static constexpr qint64 kMaxImageBytes = 20'000'000;
+
+    CaptureBus(const QDBusConnection& bus, CaptureBusHandler& handler, QObject* parent = nullptr);
+    ~CaptureBus() override;
+
+    // Puts the object on the bus while automation is allowed and takes it off when not.
+    void setPublished(bool published);
+    bool isPublished() const { return m_published; }
+
+    // Error names of the refusals ("org.pennrook.Pennrook.Capture1.Error.Locked", ...).
+    static QString errorName(CaptureBusRefusal::Kind kind);
+
+public Q_SLOTS:
+    // Amount 0 (or not a finite number) means none was given; empty texts are absent.
+    Q_SCRIPTABLE QString LogTransaction(double amount, const QString& merchant, const QString& card,
+                                        const QString& category, const QString& note);
+    Q_SCRIPTABLE QString LogBankMessage(const QString& message, const QString& sender);
+    Q_SCRIPTABLE QString LogReceiptImage(const QDBusUnixFileDescriptor& image);
+    Q_SCRIPTABLE void ScanReceipt();
+    Q_SCRIPTABLE void OpenInbox();
+    Q_SCRIPTABLE QMap<QString, QString> Cards();
+    Q_SCRIPTABLE QMap<QString, QString> Categories();
+
+private:
+    bool refuseUnlessAllowed();
+    void refuse(const CaptureBusRefusal& refusal);
+    QCoro::Task<> answerTransaction(QDBusMessage request, CaptureBusTransaction t);
+    QCoro::Task<> answerBankMessage(QDBusMessage request, QString message, QString sender);
+    QCoro::Task<> answerReceiptImage(QDBusMessage request, QByteArray bytes);
+    void answer(const QDBusMessage& request, const std::expected<QString, CaptureBusRefusal>& outcome);
+
+    QDBusConnection m_bus;
+    CaptureBusHandler& m_handler;
+    bool m_published = false;
+};
+
+// The bytes of a regular file behind a descriptor, at most `maxBytes`; nothing for anything else (a
+// pipe, a device, a folder, a larger file).
+std::optional<QByteArray> readRegularFile(int fd, qint64 maxBytes);
+
+}  // namespace pennrook::platform

@@ -1,0 +1,442 @@
+#include "store/capture/CaptureStore.h"
+
+#include "platform/AccountGeneration.h"
+#include "platform/JsonWriter.h"
+#include "platform/OwnerOnlyFiles.h"
+#include "platform/PoolWork.h"
+#include "server/LocalAccountStorage.h"
+
+#include <QtCore/QBuffer>
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+#include <QtCore/QLoggingCategory>
+#include <QtCore/QPointer>
+#include <QtCore/QSet>
+#include <QtCore/QThreadPool>
+#include <QtGui/QImageReader>
+
+namespace pennrook::store {
+
+Q_LOGGING_CATEGORY(captureStoreLog, "pennrook.capture.store")
+
+namespace {
+
+const QString kAutomationFile = QStringLiteral("automation.json");
+const QString kReceiptsFolder = QStringLiteral("Receipts");
+
+// The file as read: what could be read, and whether anything could not.
+struct CaptureFileReading {
+    QList<model::CapturedTransaction> inbox;
+    QMap<QString, model::CaptureRecord> records;
+    model::AutomationSettings settings;
+    bool damaged = false;
+};
+
+// Item by item, so that one capture this version cannot read (a source added later, a wrong type, a
+// name that is no safe file name) costs that capture only, never the whole inbox.
+CaptureFileReading readCaptureFile(const QByteArray& bytes)
+{
+    CaptureFileReading out;
+    const auto document = platform::JsonDocument::parse(bytes);
+    if (!document) {
+        out.damaged = true;
+        return out;
+    }
+    const platform::JsonReader root = document->root();
+    const platform::JsonReader inbox = root.member("inbox");
+    const platform::JsonReader records = root.member("records");
+    const platform::JsonReader settings = root.member("settings");
+    if (!inbox.isArray() || !records.isObject() || !settings.isObject()) {
+        out.damaged = true;
+        return out;
+    }
+    inbox.forEachElement([&](const platform::JsonReader& element) {
+        auto capture = model::CapturedTransaction::decode(element);
+        if (!capture || !CaptureStore::isSafeFileName(capture->id)
+            || (capture->receiptFile && !CaptureStore::isSafeFileName(*capture->receiptFile))) {
+            out.damaged = true;
+            return;
+        }
+        out.inbox << std::move(*capture);
+    });
+    records.forEachMember([&](std::string_view key, const platform::JsonReader& value) {
+        const QString id = QString::fromUtf8(key.data(), qsizetype(key.size()));
+        auto record = model::CaptureRecord::decode(value);
+        if (!record || !CaptureStore::isSafeFileName(id)
+            || (record->receiptFile && !CaptureStore::isSafeFileName(*record->receiptFile))) {
+            out.damaged = true;
+            return;
+        }
+        out.records.insert(id, std::move(*record));
+    });
+    if (auto decoded = model::AutomationSettings::decode(settings))
+        out.settings = std::move(*decoded);
+    else
+        out.damaged = true;
+    return out;
+}
+
+std::expected<QByteArray, platform::EncodeError> encodeCaptureFile(const QList<model::CapturedTransaction>& inbox,
+                                                                   const QMap<QString, model::CaptureRecord>& records,
+                                                                   const model::AutomationSettings& settings)
+{
+    platform::JsonWriter w;
+    w.beginObject();
+    w.key("inbox");
+    w.value(inbox);
+    w.key("records");
+    w.value(records);
+    w.key("settings");
+    w.value(settings);
+    w.endObject();
+    return w.finish();
+}
+
+QThreadPool& captureFilePool()
+{
+    static QThreadPool* pool = [] {
+        auto* p = new QThreadPool;
+        p->setMaxThreadCount(2);
+        return p;
+    }();
+    return *pool;
+}
+
+}  // namespace
+
+CaptureStore::Places CaptureStore::Places::ofAccountLayer()
+{
+    Places p;
+    p.activeAccount = [] { return server::LocalAccountStorage::activeAccountKey(); };
+    p.accountFolder = [](const QString& key) -> QString {
+        return server::LocalAccountStorage::baseDirectory() + QStringLiteral("/Accounts/") + key;
+    };
+    return p;
+}
+
+CaptureStore::CaptureStore(Places places, QObject* parent) : QObject(parent), m_places(std::move(places))
+{
+    m_pool = &captureFilePool();
+    reloadForActiveAccount();
+}
+
+CaptureStore::~CaptureStore() = default;
+
+CaptureStore& CaptureStore::shared()
+{
+    static CaptureStore* store = new CaptureStore;
+    return *store;
+}
+
+bool CaptureStore::isSafeFileName(const QString& name)
+{
+    if (name.isEmpty() || name == u"." || name == u"..") return false;
+    if (name.contains(u'/') || name.contains(u'\\') || name.contains(QStringLiteral(".."))) return false;
+    qsizetype characters = 0;
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const QChar c = name[i];
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F || c.category() == QChar::Other_Control) return false;
+        // Characters as a reader counts them: a surrogate pair is one.
+        if (!c.isLowSurrogate()) ++characters;
+    }
+    return characters <= 200;
+}
+
+QString CaptureStore::accountDirectory() const
+{
+    if (!m_loadedAccount) return {};
+    const QString folder = m_places.accountFolder(*m_loadedAccount);
+    (void)platform::ensureOwnerOnlyDir(folder);
+    return folder;
+}
+
+QString CaptureStore::receiptsDirectory() const
+{
+    const QString account = accountDirectory();
+    if (account.isEmpty()) return {};
+    const QString folder = account + u'/' + kReceiptsFolder;
+    (void)platform::ensureOwnerOnlyDir(folder);
+    return folder;
+}
+
+bool CaptureStore::isLoadedForActiveAccount() const
+{
+    return m_loadedAccount && m_places.activeAccount() == m_loadedAccount;
+}
+
+void CaptureStore::setInbox(QList<model::CapturedTransaction> inbox)
+{
+    if (inbox == m_inbox) return;
+    m_inbox = std::move(inbox);
+    Q_EMIT inboxChanged();
+}
+
+void CaptureStore::setRecords(QMap<QString, model::CaptureRecord> records)
+{
+    if (records == m_records) return;
+    m_records = std::move(records);
+    Q_EMIT recordsChanged();
+}
+
+void CaptureStore::assignSettings(const model::AutomationSettings& settings)
+{
+    if (settings == m_settings) return;
+    m_settings = settings;
+    Q_EMIT settingsChanged();
+    save();
+}
+
+void CaptureStore::setSettings(const model::AutomationSettings& settings) { assignSettings(settings); }
+
+void CaptureStore::clearImageCache()
+{
+    m_images.clear();
+    m_imageOrder.clear();
+}
+
+void CaptureStore::reloadForActiveAccount()
+{
+    const std::optional<QString> active = m_places.activeAccount();
+    if (active == m_loadedAccount) return;
+    m_isSwitching = true;
+    clearImageCache();
+    m_loadedAccount = active;
+    setInbox({});
+    setRecords({});
+    assignSettings({});
+    m_hasPruned = false;
+    if (m_loadedAccount) load();
+    m_isSwitching = false;
+}
+
+void CaptureStore::load()
+{
+    clearImageCache();
+    if (!m_loadedAccount) return;
+    const QString path = accountDirectory() + u'/' + kAutomationFile;
+    QFile file(path);
+    if (file.exists()) {
+        if (!file.open(QIODevice::ReadOnly)) return;
+        const QByteArray bytes = file.readAll();
+        file.close();
+        CaptureFileReading reading = readCaptureFile(bytes);
+        if (reading.damaged) {
+            // Set the file aside before anything can replace it: what this version could not read
+            // is still there for a newer version or for recovery by hand.
+            const auto aside = platform::keepAside(path);
+            qCWarning(captureStoreLog) << "automation file partly unreadable; kept aside:"
+                                       << (aside ? *aside : aside.error());
+            if (!aside) {
+                // It could not be moved: keep it as it is and change nothing, so no save replaces it.
+                return;
+            }
+        }
+        const bool switching = m_isSwitching;
+        m_isSwitching = true;
+        setInbox(std::move(reading.inbox));
+        setRecords(std::move(reading.records));
+        assignSettings(reading.settings);
+        m_isSwitching = switching;
+        // What could be read is written afresh at once, so the receipts it names survive the next
+        // launch's prune.
+        if (reading.damaged) writeFile();
+    }
+    pruneOrphanReceipts();
+}
+
+void CaptureStore::pruneOrphanReceipts()
+{
+    if (m_hasPruned) return;
+    m_hasPruned = true;
+    QSet<QString> named;
+    for (const model::CapturedTransaction& c : std::as_const(m_inbox))
+        if (c.receiptFile) named.insert(*c.receiptFile);
+    for (const model::CaptureRecord& r : std::as_const(m_records))
+        if (r.receiptFile) named.insert(*r.receiptFile);
+    const QDir folder(receiptsDirectory());
+    if (!folder.exists()) return;
+    const QStringList entries = folder.entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+    for (const QString& entry : entries)
+        if (!named.contains(entry)) (void)platform::removeWithoutFollowingLinks(folder.filePath(entry));
+}
+
+void CaptureStore::save()
+{
+    if (m_isSwitching || !isLoadedForActiveAccount()) return;
+    writeFile();
+}
+
+void CaptureStore::writeFile()
+{
+    const auto bytes = encodeCaptureFile(m_inbox, m_records, m_settings);
+    if (!bytes) return;
+    const auto written = platform::writeOwnerOnlyFile(accountDirectory() + u'/' + kAutomationFile, *bytes);
+    if (!written) qCWarning(captureStoreLog) << "automation file not written:" << written.error();
+}
+
+void CaptureStore::addToInbox(const model::CapturedTransaction& capture)
+{
+    if (!isLoadedForActiveAccount()) return;
+    if (!isSafeFileName(capture.id) || (capture.receiptFile && !isSafeFileName(*capture.receiptFile))) return;
+    for (const model::CapturedTransaction& c : std::as_const(m_inbox))
+        if (c.id == capture.id) return;
+    for (const model::CaptureRecord& r : std::as_const(m_records))
+        if (r.captureId == capture.id) return;
+    QList<model::CapturedTransaction> inbox = m_inbox;
+    inbox.prepend(capture);
+    setInbox(std::move(inbox));
+    save();
+}
+
+void CaptureStore::update(const model::CapturedTransaction& capture)
+{
+    if (!isLoadedForActiveAccount()) return;
+    if (capture.receiptFile && !isSafeFileName(*capture.receiptFile)) return;
+    for (qsizetype i = 0; i < m_inbox.size(); ++i)
+        if (m_inbox[i].id == capture.id) {
+            QList<model::CapturedTransaction> inbox = m_inbox;
+            inbox[i] = capture;
+            setInbox(std::move(inbox));
+            save();
+            return;
+        }
+}
+
+void CaptureStore::removeReceiptFile(const QString& name)
+{
+    if (!isSafeFileName(name) || !m_loadedAccount) return;
+    (void)platform::removeWithoutFollowingLinks(receiptsDirectory() + u'/' + name);
+    m_images.remove(name);
+    m_imageOrder.removeAll(name);
+}
+
+void CaptureStore::removeFromInbox(const QString& captureId)
+{
+    if (const auto item = inboxItem(captureId); item && item->receiptFile) removeReceiptFile(*item->receiptFile);
+    QList<model::CapturedTransaction> inbox = m_inbox;
+    inbox.removeIf([&](const model::CapturedTransaction& c) { return c.id == captureId; });
+    setInbox(std::move(inbox));
+    save();
+}
+
+std::optional<model::CapturedTransaction> CaptureStore::inboxItem(const QString& captureId) const
+{
+    for (const model::CapturedTransaction& c : m_inbox)
+        if (c.id == captureId) return c;
+    return std::nullopt;
+}
+
+void CaptureStore::recordConfirmed(const model::CapturedTransaction& capture, const QString& transactionId,
+                                   const QString& confirmedAt)
+{
+    if (!isLoadedForActiveAccount() || !isSafeFileName(transactionId)) return;
+    QList<model::CapturedTransaction> inbox = m_inbox;
+    inbox.removeIf([&](const model::CapturedTransaction& c) { return c.id == capture.id; });
+    if (m_records.contains(transactionId)) {
+        setInbox(std::move(inbox));
+        save();
+        return;
+    }
+    std::optional<QString> receipt;
+    if (capture.receiptFile && isSafeFileName(*capture.receiptFile)) {
+        const QString folder = receiptsDirectory();
+        const QString renamed = transactionId + QStringLiteral(".jpg");
+        (void)platform::removeWithoutFollowingLinks(folder + u'/' + renamed);
+        const bool moved = QFile::rename(folder + u'/' + *capture.receiptFile, folder + u'/' + renamed);
+        receipt = moved ? renamed : *capture.receiptFile;
+        if (moved) {
+            m_images.remove(*capture.receiptFile);
+            m_imageOrder.removeAll(*capture.receiptFile);
+        }
+    }
+    model::CaptureRecord record = model::CaptureRecord::of(capture, confirmedAt, receipt);
+    record.bankFingerprint.reset();
+    record.notificationApp.reset();
+    record.items.reset();
+    QMap<QString, model::CaptureRecord> records = m_records;
+    records.insert(transactionId, std::move(record));
+    setRecords(std::move(records));
+    setInbox(std::move(inbox));
+    save();
+}
+
+void CaptureStore::removeRecord(const QString& transactionId)
+{
+    const auto it = m_records.constFind(transactionId);
+    if (it == m_records.constEnd()) return;
+    if (it->receiptFile) removeReceiptFile(*it->receiptFile);
+    QMap<QString, model::CaptureRecord> records = m_records;
+    records.remove(transactionId);
+    setRecords(std::move(records));
+    save();
+}
+
+std::optional<model::CaptureRecord> CaptureStore::record(const QString& transactionId) const
+{
+    const auto it = m_records.constFind(transactionId);
+    return it == m_records.constEnd() ? std::nullopt : std::optional(*it);
+}
+
+QCoro::Task<std::optional<QString>> CaptureStore::storeReceiptImage(QImage image, QString name)
+{
+    if (!isLoadedForActiveAccount() || !isSafeFileName(name)) co_return std::nullopt;
+    const QString fileName = name + QStringLiteral(".jpg");
+    if (!isSafeFileName(fileName)) co_return std::nullopt;
+    const platform::AccountGenerationGuard generation;
+    QByteArray jpeg;
+    {
+        QBuffer buffer(&jpeg);
+        buffer.open(QIODevice::WriteOnly);
+        if (image.isNull() || !image.save(&buffer, "JPG", kJpegQuality)) co_return std::nullopt;
+    }
+    if (jpeg.size() > kMaxReceiptBytes) co_return std::nullopt;
+    const QString path = receiptsDirectory() + u'/' + fileName;
+    QPointer<CaptureStore> self(this);
+    auto write = [path, jpeg] { return platform::writeOwnerOnlyFile(path, jpeg).has_value(); };
+    const bool written = co_await platform::runInPool(*m_pool, std::move(write));
+    if (!written) co_return std::nullopt;
+    if (!self || !generation.isCurrent()) {
+        (void)platform::removeWithoutFollowingLinks(path);
+        co_return std::nullopt;
+    }
+    m_images.remove(fileName);
+    m_imageOrder.removeAll(fileName);
+    co_return fileName;
+}
+
+QCoro::Task<std::optional<QImage>> CaptureStore::receiptImage(std::optional<QString> name)
+{
+    if (!isLoadedForActiveAccount() || !name || !isSafeFileName(*name)) co_return std::nullopt;
+    if (const QImage* cached = m_images.object(*name)) co_return *cached;
+    const platform::AccountGenerationGuard generation;
+    const QString path = receiptsDirectory() + u'/' + *name;
+    QPointer<CaptureStore> self(this);
+    struct ReadReceipt {
+        QImage image;
+        qint64 bytes = 0;
+    };
+    auto read = [path]() -> ReadReceipt {
+        QFile file(path);
+        const QFileInfo info(path);
+        if (!info.isFile() || info.size() > kMaxReceiptBytes || !file.open(QIODevice::ReadOnly)) return {};
+        const QByteArray data = file.read(kMaxReceiptBytes + 1);
+        if (data.size() > kMaxReceiptBytes) return {};
+        QImage image;
+        image.loadFromData(data);
+        return {image, data.size()};
+    };
+    ReadReceipt result = co_await platform::runInPool(*m_pool, std::move(read));
+    if (!self || !generation.isCurrent() || result.image.isNull()) co_return std::nullopt;
+    const qint64 cost = std::max<qint64>(1, result.bytes);
+    if (cost <= kImageCacheCost) {
+        m_images.insert(*name, new QImage(result.image), cost);
+        m_imageOrder.removeAll(*name);
+        m_imageOrder.append(*name);
+        // QCache limits the cost alone: the oldest entries go past the count.
+        while (m_imageOrder.size() > kImageCacheEntries) m_images.remove(m_imageOrder.takeFirst());
+    }
+    co_return result.image;
+}
+
+}  // namespace pennrook::store

@@ -1,0 +1,128 @@
+#pragma once
+
+#include "model/capture/CaptureRecord.h"
+
+#include <QCoro/QCoroTask>
+#include <QtCore/QCache>
+#include <QtCore/QList>
+#include <QtCore/QMap>
+#include <QtCore/QObject>
+#include <QtCore/QString>
+#include <QtGui/QImage>
+
+#include <functional>
+#include <optional>
+
+class QThreadPool;
+
+namespace pennrook::store {
+
+// What capture and automation keep for the local account active on this computer: the capture
+// inbox, the provenance records of captures that became transactions, the automation settings and
+// the receipt images. Stored in the account folder as "automation.json" and "Receipts", both
+// owner-only, and following the active account: after a change of account it empties itself and
+// reads the other account's files.
+//
+// The file holds bank messages as they came (balances, sometimes one-time codes) and photos of
+// receipts, so folders are 0700 and files 0600. A file that does not read as a whole, or holds an
+// item this version cannot read (one written by a newer version), is set aside before anything is
+// written again: its readable items are kept, and the original stays beside it for recovery.
+//
+// Main thread only; receipt image files are written and read on a pool and awaited.
+class CaptureStore : public QObject {
+    Q_OBJECT
+public:
+    static constexpr qint64 kMaxReceiptBytes = 20'000'000;
+    static constexpr qint64 kImageCacheCost = 16 * 1024 * 1024;
+    static constexpr int kImageCacheEntries = 12;
+    static constexpr int kJpegQuality = 70;
+
+    // Where the files of an account are: the active account's key (nothing when nobody is signed
+    // in) and the folder of a key. The defaults read the account layer.
+    struct Places {
+        std::function<std::optional<QString>()> activeAccount;
+        std::function<QString(const QString& accountKey)> accountFolder;
+        static Places ofAccountLayer();
+    };
+
+    explicit CaptureStore(Places places = Places::ofAccountLayer(), QObject* parent = nullptr);
+    ~CaptureStore() override;
+
+    // The process's store, created on first use.
+    static CaptureStore& shared();
+
+    const QList<model::CapturedTransaction>& inbox() const { return m_inbox; }
+    const QMap<QString, model::CaptureRecord>& records() const { return m_records; }
+    const model::AutomationSettings& settings() const { return m_settings; }
+    // Saves when the value differs.
+    void setSettings(const model::AutomationSettings& settings);
+
+    // Follows a change of the active account (nothing when it did not change).
+    void reloadForActiveAccount();
+    // Reads "automation.json" of the loaded account; the first time after a change of account it also
+    // removes receipt images nothing names.
+    void load();
+    void save();
+
+    // A new capture at the front; nothing when its id or receipt name is unsafe, or it is already in
+    // the inbox or was already confirmed.
+    void addToInbox(const model::CapturedTransaction& capture);
+    // Replaces the inbox capture with the same id, in place.
+    void update(const model::CapturedTransaction& capture);
+    // Dismisses a capture and deletes its receipt image.
+    void removeFromInbox(const QString& captureId);
+    std::optional<model::CapturedTransaction> inboxItem(const QString& captureId) const;
+    // After the capture was saved as `transactionId`: keeps its provenance, renames its receipt image
+    // after the transaction and takes it out of the inbox.
+    void recordConfirmed(const model::CapturedTransaction& capture, const QString& transactionId,
+                         const QString& confirmedAt);
+    // Forgets the record of a deleted transaction and deletes its receipt image.
+    void removeRecord(const QString& transactionId);
+    std::optional<model::CaptureRecord> record(const QString& transactionId) const;
+
+    // Writes `image` as JPEG into "Receipts" as `name` + ".jpg"; the stored file name, or nothing
+    // when the name is unsafe, the JPEG is larger than allowed, the write failed or the account
+    // changed meanwhile.
+    QCoro::Task<std::optional<QString>> storeReceiptImage(QImage image, QString name);
+    // The decoded image of a receipt file (from a bounded cache when read before).
+    QCoro::Task<std::optional<QImage>> receiptImage(std::optional<QString> name);
+
+    // Names that become file names: not empty, at most 200 characters, no "/", "\", "..", NUL or
+    // other control characters, and neither "." nor "..".
+    static bool isSafeFileName(const QString& name);
+
+    // The loaded account's folder and its "Receipts", created owner-only; empty when nobody is signed
+    // in.
+    QString accountDirectory() const;
+    QString receiptsDirectory() const;
+    std::optional<QString> loadedAccountKey() const { return m_loadedAccount; }
+
+Q_SIGNALS:
+    void inboxChanged();
+    void recordsChanged();
+    void settingsChanged();
+
+private:
+    bool isLoadedForActiveAccount() const;
+    void setInbox(QList<model::CapturedTransaction> inbox);
+    void setRecords(QMap<QString, model::CaptureRecord> records);
+    void assignSettings(const model::AutomationSettings& settings);
+    void writeFile();
+    void pruneOrphanReceipts();
+    void clearImageCache();
+    void removeReceiptFile(const QString& name);
+
+    Places m_places;
+    QList<model::CapturedTransaction> m_inbox;
+    QMap<QString, model::CaptureRecord> m_records;
+    model::AutomationSettings m_settings;
+    // QCache bounds the cost only; the count is bounded by hand.
+    QCache<QString, QImage> m_images{kImageCacheCost};
+    QList<QString> m_imageOrder;
+    std::optional<QString> m_loadedAccount;
+    bool m_isSwitching = false;
+    bool m_hasPruned = false;
+    QThreadPool* m_pool = nullptr;
+};
+
+}  // namespace pennrook::store

@@ -1,0 +1,197 @@
+#include "app/CaptureIntents.h"
+
+#include "AppModelTestSupport.h"
+#include "store/capture/CaptureStore.h"
+#include "support/PrivateBus.h"
+
+#include <QtCore/QFile>
+#include <QtCore/QTemporaryDir>
+#include <QtDBus/QDBusPendingCall>
+#include <QtDBus/QDBusPendingReply>
+#include <QtDBus/QDBusUnixFileDescriptor>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace captureIntentsTest {
+
+using namespace apptest;
+using namespace pennrook::model;
+using pennrook::platform::CaptureBus;
+using pennrook::platform::CaptureBusRefusal;
+using pennrook::store::CaptureStore;
+
+namespace {
+
+// The application signed in with a document, its capture bus on a private bus, and a script as a
+// second party calling it.
+class CaptureIntentsBus : public AppModelTest {
+protected:
+    void SetUp() override
+    {
+        AppModelTest::SetUp();
+        ASSERT_TRUE(bus.isReady()) << bus.error().toStdString();
+        CaptureStore::Places places;
+        places.activeAccount = [] { return std::optional<QString>(QStringLiteral("account")); };
+        places.accountFolder = [this](const QString& key) -> QString { return folder.path() + u'/' + key; };
+        captures = std::make_unique<CaptureStore>(places);
+        intents = std::make_unique<pennrook::app::CaptureIntents>(*model, *captures);
+        appBus = bus.connect(QStringLiteral("app"));
+        service = std::make_unique<CaptureBus>(appBus, *intents);
+        script = bus.connect(QStringLiteral("script"));
+
+        CreditLine debit;
+        debit.id = QStringLiteral("debit");
+        debit.type = CreditLineType::debitCard;
+        debit.bankName = QStringLiteral("BCA");
+        debit.productName = QStringLiteral("Tahapan");
+        debit.last4 = QStringLiteral("4321");
+        debit.dueDay = 25;
+        debit.createdAt = QStringLiteral("2025-01-01T00:00:00Z");
+        pennrook::store::AppDataStore::Change change = [debit](const AppData& d) {
+            AppData next = d.withCreditLines({debit});
+            next.customCategories.expense = {QStringLiteral("food")};
+            return next;
+        };
+        ASSERT_TRUE(run(model->applyChange(std::move(change))));
+    }
+    void TearDown() override
+    {
+        service.reset();
+        intents.reset();
+        captures.reset();
+        AppModelTest::TearDown();
+    }
+
+    void allowAutomation(bool allowed, bool saveRightAway = true)
+    {
+        AutomationSettings s = captures->settings();
+        s.allowsBusRequests = allowed;
+        s.autoSave = saveRightAway;
+        captures->setSettings(s);
+        service->setPublished(intents->automationAllowed());
+    }
+
+    // Calls a method as the script and waits for the answer (the application answers on this
+    // thread, so the event loop turns meanwhile).
+    QDBusMessage call(const char* method, const QVariantList& arguments = {})
+    {
+        QDBusMessage m = QDBusMessage::createMethodCall(appBus.baseService(),
+                                                        QString::fromLatin1(CaptureBus::kPath),
+                                                        QString::fromLatin1(CaptureBus::kInterface),
+                                                        QString::fromLatin1(method));
+        m.setArguments(arguments);
+        QDBusPendingCall pending = script.asyncCall(m, 60000);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return pending.isFinished(); }, 60000));
+        return pending.reply();
+    }
+    static QString errorOf(const QDBusMessage& reply)
+    {
+        return reply.type() == QDBusMessage::ErrorMessage ? reply.errorName() : QString();
+    }
+
+    testsupport::PrivateBus bus;
+    QTemporaryDir folder;
+    QDBusConnection appBus{QString()};
+    QDBusConnection script{QString()};
+    std::unique_ptr<CaptureStore> captures;
+    std::unique_ptr<pennrook::app::CaptureIntents> intents;
+    std::unique_ptr<CaptureBus> service;
+};
+
+QVariantList transactionArguments(double amount, const QString& card = QString(), const QString& merchant = QString())
+{
+    return {amount, merchant, card, QString(), QString()};
+}
+
+}  // namespace
+
+TEST_F(CaptureIntentsBus, RefusedWhileAutomationIsOffOrTheAppIsLocked)
+{
+    // Off: nothing answers at the path, and no card name leaves.
+    EXPECT_EQ(errorOf(call("Cards")), QStringLiteral("org.freedesktop.DBus.Error.UnknownObject"));
+    EXPECT_FALSE(intents->cards());
+    EXPECT_EQ(errorOf(call("LogTransaction", transactionArguments(25'000, QStringLiteral("debit")))),
+              QStringLiteral("org.freedesktop.DBus.Error.UnknownObject"));
+
+    allowAutomation(true);
+    const QDBusMessage cards = call("Cards");
+    ASSERT_EQ(errorOf(cards), QString());
+    const auto names = qdbus_cast<QMap<QString, QString>>(cards.arguments().value(0));
+    EXPECT_EQ(names.value(QStringLiteral("debit")), QStringLiteral("BCA Tahapan ••4321"));
+    EXPECT_TRUE(names.contains(QStringLiteral("cash")));
+
+    model->setLocked(true);
+    for (const char* method : {"Cards", "Categories", "OpenInbox", "ScanReceipt"})
+        EXPECT_EQ(errorOf(call(method)), CaptureBus::errorName(CaptureBusRefusal::Kind::locked)) << method;
+    EXPECT_EQ(errorOf(call("LogTransaction", transactionArguments(25'000, QStringLiteral("debit")))),
+              CaptureBus::errorName(CaptureBusRefusal::Kind::locked));
+    EXPECT_TRUE(captures->inbox().isEmpty());
+    model->setLocked(false);
+
+    // Switched off again: the object leaves the bus at once.
+    allowAutomation(false);
+    EXPECT_EQ(errorOf(call("OpenInbox")), QStringLiteral("org.freedesktop.DBus.Error.UnknownObject"));
+}
+
+TEST_F(CaptureIntentsBus, OversizeArgumentsAndFilesThatAreNoRegularFilesAreRefused)
+{
+    allowAutomation(true);
+    EXPECT_EQ(errorOf(call("LogBankMessage", {QString(CaptureBus::kMaxMessageChars + 1, u'x'), QString()})),
+              CaptureBus::errorName(CaptureBusRefusal::Kind::tooLarge));
+    EXPECT_EQ(errorOf(call("LogTransaction", {25'000.0, QString(CaptureBus::kMaxTextChars + 1, u'm'), QString(),
+                                              QString(), QString()})),
+              CaptureBus::errorName(CaptureBusRefusal::Kind::tooLarge));
+
+    QFile big(folder.path() + "/big.jpg");
+    ASSERT_TRUE(big.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(big.resize(CaptureBus::kMaxImageBytes + 1));
+    EXPECT_EQ(errorOf(call("LogReceiptImage", {QVariant::fromValue(QDBusUnixFileDescriptor(big.handle()))})),
+              CaptureBus::errorName(CaptureBusRefusal::Kind::tooLarge));
+
+    int pipeEnds[2];
+    ASSERT_EQ(pipe(pipeEnds), 0);
+    EXPECT_EQ(errorOf(call("LogReceiptImage", {QVariant::fromValue(QDBusUnixFileDescriptor(pipeEnds[0]))})),
+              CaptureBus::errorName(CaptureBusRefusal::Kind::nothingRead));
+    ::close(pipeEnds[0]);
+    ::close(pipeEnds[1]);
+    const int folderFd = ::open(folder.path().toLocal8Bit().constData(), O_RDONLY | O_DIRECTORY);
+    EXPECT_EQ(errorOf(call("LogReceiptImage", {QVariant::fromValue(QDBusUnixFileDescriptor(folderFd))})),
+              CaptureBus::errorName(CaptureBusRefusal::Kind::nothingRead));
+    ::close(folderFd);
+
+    // Nothing to log: no amount, or a message of blanks.
+    EXPECT_EQ(errorOf(call("LogTransaction", transactionArguments(0))),
+              CaptureBus::errorName(CaptureBusRefusal::Kind::nothingToLog));
+    EXPECT_EQ(errorOf(call("LogBankMessage", {QStringLiteral(" \n "), QString()})),
+              CaptureBus::errorName(CaptureBusRefusal::Kind::nothingToLog));
+    EXPECT_TRUE(captures->inbox().isEmpty());
+}
+
+TEST_F(CaptureIntentsBus, ACaptureIsSavedEndToEndOrWaitsForReview)
+{
+    allowAutomation(true);
+    const QDBusMessage saved = call("LogTransaction", transactionArguments(25'000, QStringLiteral("debit"), QStringLiteral("Kopi")));
+    ASSERT_EQ(errorOf(saved), QString()) << saved.errorMessage().toStdString();
+    EXPECT_EQ(saved.arguments().value(0).toString(), QStringLiteral("Transaction saved"));
+    const AppData& doc = *model->store()->state();
+    ASSERT_EQ(doc.creditLines.first().transactions.size(), 1);
+    const Transaction& t = doc.creditLines.first().transactions.first();
+    EXPECT_EQ(t.amount, 25'000);
+    EXPECT_EQ(t.description, QStringLiteral("Kopi"));
+    EXPECT_TRUE(captures->record(t.id));
+    EXPECT_TRUE(captures->inbox().isEmpty());
+
+    // Saving right away off: a complete bank message waits in the inbox.
+    allowAutomation(true, false);
+    const QDBusMessage waiting =
+        call("LogBankMessage", {QStringLiteral("BCA: Transaksi Rp 45.000 di WARUNG BU SRI kartu ****4321"), QString()});
+    ASSERT_EQ(errorOf(waiting), QString());
+    EXPECT_EQ(waiting.arguments().value(0).toString(), QStringLiteral("To Review"));
+    ASSERT_EQ(captures->inbox().size(), 1);
+    EXPECT_EQ(captures->inbox().first().lineId, QStringLiteral("debit"));
+    EXPECT_EQ(captures->inbox().first().amount, 45'000);
+    EXPECT_EQ(model->store()->state()->creditLines.first().transactions.size(), 1);
+}
+
+}  // namespace captureIntentsTest

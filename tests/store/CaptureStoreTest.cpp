@@ -1,0 +1,184 @@
+#include "store/capture/CaptureStore.h"
+
+#include "../support/Await.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QTemporaryDir>
+#include <QtGui/QImage>
+
+#include <gtest/gtest.h>
+
+namespace captureStoreTest {
+
+using namespace pennrook;
+using store::CaptureStore;
+
+namespace {
+
+// A store over a temporary folder, with the active account a test can change.
+struct CaptureStoreFixture {
+    QTemporaryDir dir;
+    std::optional<QString> active = QStringLiteral("account-a");
+
+    CaptureStore::Places places()
+    {
+        CaptureStore::Places p;
+        p.activeAccount = [this] { return active; };
+        p.accountFolder = [this](const QString& key) -> QString { return dir.path() + u'/' + key; };
+        return p;
+    }
+    QString folder(const QString& key = QStringLiteral("account-a")) const { return dir.path() + u'/' + key; }
+    QString file(const QString& key = QStringLiteral("account-a")) const { return folder(key) + "/automation.json"; }
+    void write(const QString& path, const QByteArray& bytes) const
+    {
+        QDir().mkpath(QFileInfo(path).path());
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    QByteArray read(const QString& path) const
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    QStringList asideCopies(const QString& key = QStringLiteral("account-a")) const
+    {
+        return QDir(folder(key)).entryList({QStringLiteral("automation.unreadable-*")}, QDir::Files);
+    }
+};
+
+model::CapturedTransaction storeCapture(const QString& id, std::optional<QString> receipt = std::nullopt)
+{
+    model::CapturedTransaction c;
+    c.id = id;
+    c.source = model::CaptureSource::receipt;
+    c.createdAt = QStringLiteral("2026-03-05T09:00:00Z");
+    c.date = QStringLiteral("2026-03-05");
+    c.amount = 25'000;
+    c.receiptFile = std::move(receipt);
+    return c;
+}
+
+const QByteArray kFileWithNewerItem = R"({"inbox":[
+  {"id":"A","source":"receipt","createdAt":"2026-03-01T00:00:00Z","kind":"expense","description":"Kopi","date":"2026-03-01","categoryGuessed":false},
+  {"id":"B","source":"smart_glasses","createdAt":"2026-03-01T00:00:00Z","kind":"expense","description":"?","date":"2026-03-01","categoryGuessed":false},
+  {"id":"C","source":"sms_bank","createdAt":"2026-03-01T00:00:00Z","kind":"income","description":"Gaji","date":"2026-03-01","categoryGuessed":false}],
+ "records":{"capture-X":{"source":"receipt","capturedAt":"a","confirmedAt":"b","receiptFile":"capture-X.jpg"},
+            "bad/key":{"source":"receipt","capturedAt":"a","confirmedAt":"b"}},
+ "settings":{"saveRightAway":false,"scanEnabled":true,"applePayCardMap":{},"bankNotificationCardMap":{}}})";
+
+}  // namespace
+
+TEST(CaptureStore, OneUnreadableItemCostsOnlyThatItemAndTheFileIsKeptAside)
+{
+    CaptureStoreFixture f;
+    f.write(f.file(), kFileWithNewerItem);
+    CaptureStore store(f.places());
+
+    ASSERT_EQ(store.inbox().size(), 2);
+    EXPECT_EQ(store.inbox()[0].id, QStringLiteral("A"));
+    EXPECT_EQ(store.inbox()[1].id, QStringLiteral("C"));
+    EXPECT_EQ(store.records().keys(), QStringList{QStringLiteral("capture-X")});
+    EXPECT_FALSE(store.settings().autoSave);
+    // The original, newer item and all, stays beside the file rewritten with what could be read.
+    const QStringList aside = f.asideCopies();
+    ASSERT_EQ(aside.size(), 1);
+    EXPECT_EQ(f.read(f.folder() + u'/' + aside.first()), kFileWithNewerItem);
+    CaptureStore again(f.places());
+    EXPECT_EQ(again.inbox().size(), 2);
+    EXPECT_EQ(f.asideCopies().size(), 1);
+}
+
+TEST(CaptureStore, ADamagedFileIsMovedAsideNotOverwrittenByTheEmptyState)
+{
+    for (const QByteArray& damaged : {QByteArray("{\"inbox\":[{\"id\":"), QByteArray(R"({"inbox":[],"records":{}})")}) {
+        CaptureStoreFixture f;
+        f.write(f.file(), damaged);
+        CaptureStore store(f.places());
+        EXPECT_TRUE(store.inbox().isEmpty());
+        EXPECT_TRUE(store.settings().autoSave);
+        store.addToInbox(storeCapture(QStringLiteral("NEW")));
+        const QStringList aside = f.asideCopies();
+        ASSERT_EQ(aside.size(), 1) << damaged.constData();
+        EXPECT_EQ(f.read(f.folder() + u'/' + aside.first()), damaged);
+        EXPECT_TRUE(f.read(f.file()).contains("NEW"));
+    }
+}
+
+TEST(CaptureStore, FileNameRule)
+{
+    const std::pair<QString, bool> cases[] = {
+        {QStringLiteral("A1B2.jpg"), true},
+        {QString(200, u'a'), true},
+        {QString(201, u'a'), false},
+        {QString(), false},
+        {QStringLiteral("."), false},
+        {QStringLiteral(".."), false},
+        {QStringLiteral("a..b"), false},
+        {QStringLiteral("a/b"), false},
+        {QStringLiteral("a\\b"), false},
+        {QStringLiteral("a") + QChar(0) + QStringLiteral("b"), false},
+        {QStringLiteral("line\nbreak"), false},
+        {QStringLiteral("tab\t"), false},
+        {QStringLiteral("del") + QChar(0x7F), false},
+    };
+    for (const auto& [name, safe] : cases) EXPECT_EQ(CaptureStore::isSafeFileName(name), safe) << name.toStdString();
+}
+
+TEST(CaptureStore, InboxConfirmAndAccountSwitch)
+{
+    CaptureStoreFixture f;
+    CaptureStore store(f.places());
+    EXPECT_TRUE(store.settings().autoSave);
+
+    const QImage image = [] {
+        QImage i(40, 30, QImage::Format_RGB32);
+        i.fill(Qt::white);
+        return i;
+    }();
+    const auto stored = testsupport::run(store.storeReceiptImage(image, QStringLiteral("abc")));
+    ASSERT_EQ(stored, QStringLiteral("abc.jpg"));
+    EXPECT_FALSE(testsupport::run(store.storeReceiptImage(image, QStringLiteral("../abc"))));
+    EXPECT_EQ(QFile(f.folder() + "/Receipts/abc.jpg").permissions() & (QFile::ReadGroup | QFile::ReadOther), 0);
+
+    store.addToInbox(storeCapture(QStringLiteral("abc"), stored));
+    store.addToInbox(storeCapture(QStringLiteral("def")));
+    store.addToInbox(storeCapture(QStringLiteral("abc")));  // already waiting
+    store.addToInbox(storeCapture(QStringLiteral("bad"), QStringLiteral("../x.jpg")));
+    ASSERT_EQ(store.inbox().size(), 2);
+    EXPECT_EQ(store.inbox()[0].id, QStringLiteral("def"));
+
+    store.recordConfirmed(store.inbox()[1], QStringLiteral("capture-abc"), QStringLiteral("2026-03-05T10:00:00Z"));
+    EXPECT_EQ(store.inbox().size(), 1);
+    EXPECT_EQ(store.record(QStringLiteral("capture-abc"))->receiptFile, QStringLiteral("capture-abc.jpg"));
+    EXPECT_EQ(store.record(QStringLiteral("capture-abc"))->captureId, QStringLiteral("abc"));
+    EXPECT_TRUE(QFile::exists(f.folder() + "/Receipts/capture-abc.jpg"));
+    EXPECT_FALSE(QFile::exists(f.folder() + "/Receipts/abc.jpg"));
+    // A confirmed capture is not queued again.
+    store.addToInbox(storeCapture(QStringLiteral("abc")));
+    EXPECT_EQ(store.inbox().size(), 1);
+    EXPECT_FALSE(testsupport::run(store.receiptImage(QStringLiteral("capture-abc.jpg")))->isNull());
+
+    // Another account: nothing of the first shows; its file and receipts stay; an orphan goes.
+    f.write(f.folder(QStringLiteral("account-b")) + "/Receipts/orphan.jpg", "x");
+    f.active = QStringLiteral("account-b");
+    store.reloadForActiveAccount();
+    EXPECT_TRUE(store.inbox().isEmpty());
+    EXPECT_TRUE(store.records().isEmpty());
+    EXPECT_FALSE(QFile::exists(f.folder(QStringLiteral("account-b")) + "/Receipts/orphan.jpg"));
+    EXPECT_FALSE(QFile::exists(f.file(QStringLiteral("account-b"))));
+    f.active = QStringLiteral("account-a");
+    store.reloadForActiveAccount();
+    EXPECT_EQ(store.inbox().size(), 1);
+
+    store.removeRecord(QStringLiteral("capture-abc"));
+    EXPECT_FALSE(QFile::exists(f.folder() + "/Receipts/capture-abc.jpg"));
+    // Nobody signed in: nothing is added or written.
+    f.active.reset();
+    store.reloadForActiveAccount();
+    store.addToInbox(storeCapture(QStringLiteral("ghi")));
+    EXPECT_TRUE(store.inbox().isEmpty());
+}
+
+}  // namespace captureStoreTest
