@@ -27,9 +27,12 @@
 #include "ui/page/TransactionFormParts.h"
 #include "ui/page/TxCardThumb.h"
 
+#include <QtGui/QFontMetricsF>
 #include <QtGui/QPainter>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QVBoxLayout>
+
+#include <cmath>
 
 namespace pennrook::features::assets {
 
@@ -228,6 +231,7 @@ PlainAssetTransferSheet::PlainAssetTransferSheet(app::AppActions& model, model::
     auto* amountLine = new QHBoxLayout(amountRow);
     amountLine->setContentsMargins(0, 0, 0, 0);
     amountLine->setSpacing(-2);
+    amountLine->addStretch(1);
     auto* symbol = new ui::KitLabel(currency::currencySymbol(currency::displayCurrencyCode()), kTransferAmountSize,
                                     FontWeight::semibold, T::inkTertiary(), amountRow);
     amountLine->addWidget(symbol, 0, Qt::AlignBaseline);
@@ -290,14 +294,22 @@ PlainAssetTransferSheet::PlainAssetTransferSheet(app::AppActions& model, model::
     m_issue->setObjectName(QStringLiteral("plainTransferIssue"));
     addContent(m_issue);
 
-    connect(field, &QLineEdit::textEdited, this, [this](const QString& text) {
+    // The field is as wide as what it shows, so the currency symbol stays against the amount.
+    const auto fitAmount = [field] {
+        const QString shown = field->text().isEmpty() ? field->placeholderText() : field->text();
+        field->setFixedWidth(int(std::ceil(QFontMetricsF(field->font()).horizontalAdvance(shown))) + 8);
+    };
+    connect(field, &QLineEdit::textEdited, this, [this, fitAmount](const QString& text) {
         ui::regroupAmountField(m_amount, text);
+        fitAmount();
         refresh();
     });
+    connect(field, &QLineEdit::textChanged, this, fitAmount);
     connect(this, &EntrySheet::saveRequested, this, &PlainAssetTransferSheet::save);
     const QString moved = currency::moneyInputText(Edit::movedAmount(m_transaction));
     m_amount->setText(moved);
     ui::regroupAmountField(m_amount, moved);
+    fitAmount();
     rebuildExtras();
     refresh();
 }
