@@ -224,6 +224,8 @@ public:
     QCoro::Task<bool> deleteDisplayedEntry(model::TransactionTarget target) override;
     QCoro::Task<bool> deleteBill(model::Bill bill) override;
     QCoro::Task<bool> deleteAsset(model::Asset asset) override;
+    QCoro::Task<TransferEditResult> editAssetTransfer(QString lineId, model::Transaction before,
+                                                      model::Transaction after) override;
     QCoro::Task<bool> deleteGoal(model::Goal goal) override;
     QCoro::Task<bool> saveGoal(model::Goal goal) override;
     QCoro::Task<bool> recordGoalMoney(model::GoalMoney money) override;

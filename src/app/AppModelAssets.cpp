@@ -6,6 +6,10 @@
 #include "locale/LanguageStore.h"
 #include "model/assets/AssetChanges.h"
 #include "model/assets/AssetTransferLots.h"
+#include "model/assets/PlainAssetTransfers.h"
+
+#include <atomic>
+#include <memory>
 
 namespace pennrook::app {
 
@@ -56,6 +60,22 @@ QCoro::Task<bool> AppModel::saveLot(model::AssetLot lot, QString assetId)
         return model::AssetTransfers::apply(lot, lot.fromLineId, assetId, d, context);
     };
     co_return co_await applyChange(std::move(change));
+}
+
+QCoro::Task<TransferEditResult> AppModel::editAssetTransfer(QString lineId, model::Transaction before,
+                                                            model::Transaction after)
+{
+    // The transfer is checked as the commit finds it: an edit that lost a race to another change of
+    // the same transfer is told apart from a store that could not save.
+    auto changedElsewhere = std::make_shared<std::atomic_bool>(false);
+    Change change = [lineId, before, after, stamp = m_clock.nowStamp(), changedElsewhere](const model::AppData& d) {
+        std::optional<model::AppData> next = model::AssetTransfers::editingTransfer(d, lineId, before, after, stamp);
+        changedElsewhere->store(!next);
+        return next;
+    };
+    const bool applied = co_await applyChange(std::move(change));
+    if (applied) co_return TransferEditResult::saved;
+    co_return changedElsewhere->load() ? TransferEditResult::changedElsewhere : TransferEditResult::notSaved;
 }
 
 QCoro::Task<bool> AppModel::deleteLot(QString lotId, QString assetId)

@@ -324,4 +324,48 @@ TEST_F(AppModelMoneyOperations, LotsSavedAndDeletedWithTheirCardMirror)
     EXPECT_EQ(doc().assets.first().value, 0);
 }
 
+// A transfer edit says whether it was saved, lost a race to another change of the transfer, or could
+// not be saved at all; only the first writes anything.
+TEST_F(AppModelMoneyOperations, ATransferEditTellsALostRaceFromARefusal)
+{
+    using pennrook::app::TransferEditResult;
+    Asset savings;
+    savings.id = QStringLiteral("savings");
+    savings.name = QStringLiteral("Savings");
+    savings.category = QStringLiteral("savings");
+    savings.value = 5'000'000;
+    Transaction opened;
+    opened.id = QStringLiteral("t");
+    opened.date = QStringLiteral("2025-02-20");
+    opened.description = QStringLiteral("Transfer to Savings");
+    opened.amount = 1'000'000;
+    opened.assetId = savings.id;
+    CreditLine debit = card("debit");
+    debit.transactions = {opened};
+    ASSERT_TRUE(apply([&](const AppData& d) { return d.withCreditLines({debit}).withAssets({savings}); }));
+    Transaction after = opened;
+    after.amount = 1'500'000;
+
+    model->setLocked(true);
+    EXPECT_EQ(run(model->editAssetTransfer(QStringLiteral("debit"), opened, after)), TransferEditResult::notSaved);
+    model->setLocked(false);
+
+    // Someone else edited the transfer first: nothing of this edit is written.
+    Transaction elsewhere = opened;
+    elsewhere.description = QStringLiteral("Edited on the phone");
+    debit.transactions = {elsewhere};
+    ASSERT_TRUE(apply([&](const AppData& d) { return d.withCreditLines({debit}); }));
+    const AppData raced = doc();
+    EXPECT_EQ(run(model->editAssetTransfer(QStringLiteral("debit"), opened, after)), TransferEditResult::changedElsewhere);
+    EXPECT_EQ(doc(), raced);
+
+    // Opened again from the document as stored (the store stamps who recorded it): it saves.
+    const Transaction reopened = doc().creditLines.first().transactions.first();
+    EXPECT_EQ(run(model->editAssetTransfer(QStringLiteral("debit"), reopened, after)), TransferEditResult::saved);
+    ASSERT_EQ(doc().creditLines.first().transactions.size(), 1);
+    EXPECT_EQ(doc().creditLines.first().transactions.first().amount, 1'500'000);
+    EXPECT_EQ(doc().creditLines.first().transactions.first().description, opened.description);
+    EXPECT_EQ(doc().assets.first().value, 5'500'000);
+}
+
 }  // namespace appModelMoneyOperationsTest

@@ -10,12 +10,20 @@
 namespace pennrook::model {
 struct Asset;
 struct AssetLot;
+struct Transaction;
 namespace AssetPricing {
 struct PendingUpdate;
 }
 }  // namespace pennrook::model
 
 namespace pennrook::app {
+
+// How saving an edited money transfer to or from a holding ended.
+enum class TransferEditResult {
+    saved,
+    changedElsewhere,  // the transfer was changed or removed since the sheet opened: nothing written
+    notSaved,          // editing is not possible now (locked, no document yet): nothing written
+};
 
 // What the asset pages and sheets do: the assets, their lots and their prices.
 class AssetActions {
@@ -36,6 +44,10 @@ public:
     virtual QCoro::Task<> applyPriceUpdate(QString assetId) = 0;
     virtual QCoro::Task<> applyAllPriceUpdates() = 0;
     virtual QCoro::Task<bool> deleteAsset(model::Asset asset) = 0;
+    // Replaces `before`, a plain transfer of line `lineId` as the sheet opened it, by `after`; the
+    // holding follows the change of net amount.
+    virtual QCoro::Task<TransferEditResult> editAssetTransfer(QString lineId, model::Transaction before,
+                                                              model::Transaction after) = 0;
 };
 
 }  // namespace pennrook::app

@@ -2,6 +2,7 @@
 
 #include "features/assets/AssetFormSheet.h"
 #include "features/assets/AssetsPage.h"
+#include "features/assets/PlainAssetTransferSheet.h"
 
 #include "ui/page/SheetHost.h"
 #include "ui/page/Registry.h"
@@ -24,8 +25,7 @@ void registerArea(features::Registry& registry)
         return features::makePlaceholderSheet(asset.name, parent);
     });
     using features::transactions::FormServices;
-    // The asset forms are still to come: until then the edit sheet of a lot or of a transfer to an
-    // asset says so over the asset's name.
+    // The lot form is still to come: until then the edit sheet of a lot says so over the asset's name.
     registry.provide(&FormServices::lotForm, "lotForm",
                      [](app::AppActions&, app::DocumentView&, const model::Asset& asset, const model::AssetLot&,
                         QWidget* parent) -> QDialog* {
@@ -33,10 +33,9 @@ void registerArea(features::Registry& registry)
                              asset.name, parent, locale::localize(u"mac.transactionsFormUnavailable"));
                      });
     registry.provide(&FormServices::plainAssetTransferForm, "plainAssetTransferForm",
-                     [](app::AppActions&, const model::CreditLine&, const model::Transaction&, const model::Asset& asset,
-                        QWidget* parent) -> QDialog* {
-                         return features::makePlaceholderSheet(
-                             asset.name, parent, locale::localize(u"mac.transactionsFormUnavailable"));
+                     [](app::AppActions& model, const model::CreditLine& line, const model::Transaction& transaction,
+                        const model::Asset& asset, QWidget* parent) -> QDialog* {
+                         return new features::assets::PlainAssetTransferSheet(model, line, transaction, asset, parent);
                      });
 }
 

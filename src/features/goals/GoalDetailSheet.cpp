@@ -9,6 +9,7 @@
 #include "currency/MoneyText.h"
 #include "ui/Accent.h"
 #include "ui/controls/DeleteConfirmation.h"
+#include "ui/Motion.h"
 #include "ui/controls/Figures.h"
 #include "ui/controls/GlassControls.h"
 #include "ui/controls/ThemedLabel.h"
@@ -21,6 +22,7 @@
 #include "locale/LanguageStore.h"
 #include "locale/Localize.h"
 
+#include <QtCore/QVariantAnimation>
 #include <QtGui/QPainter>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QMenu>
@@ -99,7 +101,9 @@ GoalDetailSheet::GoalDetailSheet(app::AppActions& model, app::DocumentView& stor
     m_content = new QWidget(this);
     auto* column = new QVBoxLayout(m_content);
     column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(14);
     addContent(m_content);
+    buildFigures();
     connect(&store, &app::DocumentView::stateChanged, this, &GoalDetailSheet::refresh);
     connect(&store, &app::DocumentView::fxRevisionChanged, this, &GoalDetailSheet::refresh);
     refresh();
@@ -114,7 +118,7 @@ std::optional<model::Goal> GoalDetailSheet::goal() const
     return std::nullopt;
 }
 
-bool GoalDetailSheet::showsContent() const { return !m_built.isNull(); }
+bool GoalDetailSheet::showsContent() const { return !m_figures->isHidden(); }
 
 GoalRowsCard* GoalDetailSheet::historyCard() const { return m_history; }
 
@@ -126,6 +130,57 @@ QStringList GoalDetailSheet::actionNames() const
     return names;
 }
 
+void GoalDetailSheet::buildFigures()
+{
+    m_figures = new QWidget(m_content);
+    m_figures->setObjectName(QStringLiteral("goalFigures"));
+    auto* column = new QVBoxLayout(m_figures);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(14);
+
+    // Header.
+    auto* header = new QVBoxLayout;
+    header->setSpacing(0);
+    header->addWidget(new ui::IconTile(QStringLiteral("target"), ui::DesignTokens::negative(), 52, 15, m_figures), 0,
+                      Qt::AlignHCenter);
+    header->addSpacing(10);
+    m_title = detailLabel(QString(), 16, FontWeight::regular, inkSecondary(), m_figures, TextLines::wrapped);
+    m_title->setObjectName(QStringLiteral("goalTitle"));
+    m_title->setAlignment(Qt::AlignCenter);
+    header->addWidget(m_title);
+    m_figure = new ui::EntryHeroFigure(QString(), inkPrimary(), {}, m_figures);
+    m_figure->setObjectName(QStringLiteral("goalCurrentFigure"));
+    header->addWidget(m_figure, 0, Qt::AlignHCenter);
+    m_of = new ui::AnimatedNumber(QString(), m_figures);
+    m_of->setObjectName(QStringLiteral("goalTarget"));
+    m_of->setColor(inkTertiary());
+    m_of->setAlignment(Qt::AlignCenter);
+    header->addWidget(m_of, 0, Qt::AlignHCenter);
+    column->addLayout(header);
+
+    // Progress.
+    auto* panel = new GoalProgressPanel(m_figures);
+    panel->setObjectName(QStringLiteral("goalProgress"));
+    m_panelColumn = new QVBoxLayout(panel);
+    m_panelColumn->setContentsMargins(16, 16, 16, 16);
+    m_panelColumn->setSpacing(0);
+    auto* first = new QHBoxLayout;
+    m_percent = detailLabel(QString(), 16.5, FontWeight::semibold, inkPrimary(), panel);
+    m_percent->setObjectName(QStringLiteral("goalPercent"));
+    first->addWidget(m_percent, 0, Qt::AlignBaseline);
+    first->addStretch(1);
+    m_left = detailLabel(QString(), ui::DesignTokens::typeSize::body, FontWeight::regular, inkTertiary(), panel);
+    m_left->setObjectName(QStringLiteral("goalLeft"));
+    first->addWidget(m_left, 0, Qt::AlignBaseline);
+    m_panelColumn->addLayout(first);
+    m_panelColumn->addSpacing(10);
+    m_bar = new ui::LineBar(0, inkPrimary(), 8, panel);
+    m_bar->setObjectName(QStringLiteral("goalBar"));
+    m_panelColumn->addWidget(m_bar);
+    column->addWidget(panel);
+    m_content->layout()->addWidget(m_figures);
+}
+
 void GoalDetailSheet::refresh()
 {
     if (m_built) {
@@ -134,9 +189,6 @@ void GoalDetailSheet::refresh()
     }
     m_built = nullptr;
     m_history = nullptr;
-    m_currentText.clear();
-    m_progressText.clear();
-    m_estimateText.reset();
     m_actionHint.clear();
     m_deleteHint = false;
     m_shownEntries.clear();
@@ -145,7 +197,14 @@ void GoalDetailSheet::refresh()
     const auto& document = m_store.state();
     const std::optional<model::Goal> found = goal();
     m_edit->setEnabled(found.has_value());
-    if (!document || !found) return;
+    if (!document || !found) {
+        // The figures start afresh if the goal comes back: nothing rolls from a goal no longer shown.
+        m_currentText.clear();
+        m_progressText.clear();
+        m_estimateText.reset();
+        m_figures->hide();
+        return;
+    }
     const model::Goal& g = *found;
     const double current = g.currentValue(document->assets, document->creditLines);
     const QString sourceLabel = g.sourceName(document->assets, document->creditLines).value_or(localize(u"assets.manual"));
@@ -154,74 +213,64 @@ void GoalDetailSheet::refresh()
     const QString todayKey = model::dayKey(today);
     const locale::AppLanguage language = locale::LanguageStore::shared().language();
 
-    auto* built = new QWidget(m_content);
-    m_built = built;
-    auto* column = new QVBoxLayout(built);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(14);
-
-    // Header.
-    auto* header = new QVBoxLayout;
-    header->setSpacing(0);
-    header->addWidget(new ui::IconTile(QStringLiteral("target"), ui::DesignTokens::negative(), 52, 15, built), 0,
-                      Qt::AlignHCenter);
-    header->addSpacing(10);
-    auto* title = detailLabel(g.name + QStringLiteral(" \u00B7 ") + sourceLabel, 16, FontWeight::regular, inkSecondary(),
-                              built, TextLines::wrapped);
-    title->setObjectName(QStringLiteral("goalTitle"));
-    title->setAlignment(Qt::AlignCenter);
-    header->addWidget(title);
+    // The figures stay in place and move to the goal's new amount; a goal shown afresh jumps.
+    const bool moves = !m_currentText.isEmpty() && m_figures->isVisible();
+    m_figures->show();
+    m_title->setText(g.name + QStringLiteral(" \u00B7 ") + sourceLabel);
     m_currentText = currency::formatMoney(current);
-    auto* figure = new ui::EntryHeroFigure(m_currentText, inkPrimary(), {}, built);
-    figure->setObjectName(QStringLiteral("goalCurrentFigure"));
-    header->addWidget(figure, 0, Qt::AlignHCenter);
-    auto* of = new ui::AnimatedNumber(localize(u"assets.ofAmount", {{u"target", currency::formatMoney(g.targetAmount)}}), built);
-    of->setColor(inkTertiary());
-    of->setAlignment(Qt::AlignCenter);
-    header->addWidget(of, 0, Qt::AlignHCenter);
-    column->addLayout(header);
-
-    // Progress.
+    if (moves) m_figure->rollTo(m_currentText);
+    else m_figure->setText(m_currentText);
+    const QString of = localize(u"assets.ofAmount", {{u"target", currency::formatMoney(g.targetAmount)}});
+    m_of->setText(of);
+    if (!moves) m_of->animation()->timeline()->stop();
     const model::GoalProgress progress = model::goalProgress(current, g.targetAmount);
-    auto* panel = new GoalProgressPanel(built);
-    panel->setObjectName(QStringLiteral("goalProgress"));
-    auto* panelColumn = new QVBoxLayout(panel);
-    panelColumn->setContentsMargins(16, 16, 16, 16);
-    panelColumn->setSpacing(0);
-    auto* first = new QHBoxLayout;
-    first->addWidget(detailLabel(QString::number(progress.percent) + u'%', 16.5, FontWeight::semibold, inkPrimary(), panel),
-                     0, Qt::AlignBaseline);
-    first->addStretch(1);
+    m_percent->setText(QString::number(progress.percent) + u'%');
     m_progressText = progress.reached
                          ? localize(u"goal.reached")
                          : localize(u"assets.amountLeft", {{u"amount", currency::formatMoney(g.targetAmount - current)}});
-    first->addWidget(detailLabel(m_progressText, ui::DesignTokens::typeSize::body, FontWeight::regular,
-                                 progress.reached ? ui::DesignTokens::positive() : inkTertiary(), panel),
-                     0, Qt::AlignBaseline);
-    panelColumn->addLayout(first);
-    panelColumn->addSpacing(10);
-    panelColumn->addWidget(new ui::LineBar(progress.fraction, progress.reached ? ui::DesignTokens::positive() : inkPrimary(),
-                                           8, panel));
+    m_left->setText(m_progressText);
+    m_left->setColor(progress.reached ? ui::DesignTokens::positive() : inkTertiary());
+    m_bar->setColor(progress.reached ? ui::DesignTokens::positive() : inkPrimary());
+    if (moves) m_bar->moveToFraction(progress.fraction);
+    else m_bar->setFraction(progress.fraction);
+
+    m_estimateText.reset();
+    if (m_estimate) {
+        m_estimate->hide();
+        m_estimate->deleteLater();
+    }
     if (const auto estimate = model::goalEstimate(g, todayKey)) {
-        panelColumn->addSpacing(14);
-        panelColumn->addWidget(new ui::PNDivider(0, 0, panel));
-        panelColumn->addSpacing(12);
+        auto* panel = m_bar->parentWidget();
+        m_estimate = new QWidget(panel);
+        m_estimate->setObjectName(QStringLiteral("goalEstimate"));
+        auto* estimateColumn = new QVBoxLayout(m_estimate);
+        estimateColumn->setContentsMargins(0, 0, 0, 0);
+        estimateColumn->setSpacing(0);
+        estimateColumn->addSpacing(14);
+        estimateColumn->addWidget(new ui::PNDivider(0, 0, m_estimate));
+        estimateColumn->addSpacing(12);
         auto* row = new QHBoxLayout;
         row->setSpacing(12);
         row->addWidget(new ui::IconTile(QStringLiteral("chart.line.uptrend.xyaxis"), ui::AccentStore::shared().color(), 34,
-                                        10, panel));
+                                        10, m_estimate));
         auto* lines = new QVBoxLayout;
         lines->setSpacing(1);
         const QString perMonth = localize(u"goal.perMonth", {{u"amount", currency::formatMoney(estimate->perMonth)}});
         const QString month = QString::asprintf("%04d-%02d", int(estimate->year), int(estimate->month));
         const QString done = localize(u"goal.doneAround", {{u"month", locale::monthYearLabel(month, language)}});
         m_estimateText = perMonth + u'\n' + done;
-        lines->addWidget(detailLabel(perMonth, ui::DesignTokens::typeSize::body, FontWeight::regular, inkPrimary(), panel));
-        lines->addWidget(detailLabel(done, ui::DesignTokens::typeSize::subheadline, FontWeight::regular, inkTertiary(), panel));
+        lines->addWidget(detailLabel(perMonth, ui::DesignTokens::typeSize::body, FontWeight::regular, inkPrimary(), m_estimate));
+        lines->addWidget(detailLabel(done, ui::DesignTokens::typeSize::subheadline, FontWeight::regular, inkTertiary(), m_estimate));
         row->addLayout(lines, 1);
-        panelColumn->addLayout(row);
+        estimateColumn->addLayout(row);
+        m_panelColumn->addWidget(m_estimate);
     }
-    column->addWidget(panel);
+
+    auto* built = new QWidget(m_content);
+    m_built = built;
+    auto* column = new QVBoxLayout(built);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(14);
 
     // Actions.
     auto actionRow = [&](const QString& firstTitle, const char* firstSymbol, const char* firstName,
@@ -331,6 +380,8 @@ void GoalDetailSheet::refresh()
             column->addWidget(hint);
         }
     }
+    // An asset goal whose asset is gone has neither actions nor history: no gap below its figures.
+    built->setVisible(!column->isEmpty());
     m_content->layout()->addWidget(built);
 }
 
@@ -379,9 +430,20 @@ void GoalDetailSheet::openTransaction(const QString& transactionId)
     const auto g = goal();
     const auto& open = transactions::formServices().openTransactionDetail;
     if (m_dialog || !g || !open) return;
-    QDialog* sheet = open(this, m_model, model::TransactionTarget::card(g->source.id, transactionId));
+    const model::TransactionTarget target = model::TransactionTarget::card(g->source.id, transactionId);
+    QDialog* sheet = open(this, m_model, target);
     if (!sheet) return;
+    // The transaction sheet is already shown: only its closing is ours to follow.
+    m_transaction = target;
     m_dialog = sheet;
+    QPointer<GoalDetailSheet> self(this);
+    QPointer<QDialog> opened(sheet);
+    connect(sheet, &QDialog::finished, this, [self, opened] {
+        if (!self) return;
+        self->m_transaction.reset();
+        // A sheet kept after closing must not block the next one.
+        if (self->m_dialog == opened) self->m_dialog = nullptr;
+    });
 }
 
 void GoalDetailSheet::askDeleteEntry(const model::GoalEntry& entry)

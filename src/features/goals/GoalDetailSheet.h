@@ -2,6 +2,7 @@
 
 #include "model/cards/CreditLine.h"
 #include "model/goals/Goal.h"
+#include "model/transactions/TransactionTarget.h"
 #include "ui/entry/EntrySheet.h"
 
 #include <QCoro/QCoroTask>
@@ -14,9 +15,15 @@ class AppActions;
 class DocumentView;
 }  // namespace pennrook::app
 
+class QVBoxLayout;
+
 namespace pennrook::ui {
+class AnimatedNumber;
+class EntryHeroFigure;
+class LineBar;
 class PNCapsuleButton;
-}
+class ThemedLabel;
+}  // namespace pennrook::ui
 
 namespace pennrook::features::goals {
 
@@ -40,6 +47,7 @@ public:
     const std::optional<model::GoalEntryKind>& moneyMode() const { return m_moneyMode; }
     const std::optional<QList<model::CreditLine>>& transferCards() const { return m_transferCards; }
     const std::optional<model::GoalEntry>& deleting() const { return m_deleting; }
+    const std::optional<model::TransactionTarget>& transaction() const { return m_transaction; }
     QPointer<QDialog> openDialog() const { return m_dialog; }
 
     // ---- Parts (tests and the gallery reach them)
@@ -51,6 +59,10 @@ public:
     QString actionHint() const { return m_actionHint; }
     QStringList actionNames() const;
     GoalRowsCard* historyCard() const;
+    // The figures that move to a new amount in place.
+    ui::EntryHeroFigure* currentFigure() const { return m_figure; }
+    ui::AnimatedNumber* targetFigure() const { return m_of; }
+    ui::LineBar* progressBar() const { return m_bar; }
     bool showsDeleteHint() const { return m_deleteHint; }
 
     // ---- Actions
@@ -63,6 +75,7 @@ public:
     void refresh();
 
 private:
+    void buildFigures();
     void showSheet(QDialog* dialog, std::function<void()> reset);
     QCoro::Task<> runDeleteEntry(model::GoalEntry entry);
 
@@ -73,10 +86,20 @@ private:
     std::optional<model::GoalEntryKind> m_moneyMode;
     std::optional<QList<model::CreditLine>> m_transferCards;
     std::optional<model::GoalEntry> m_deleting;
+    std::optional<model::TransactionTarget> m_transaction;
     QPointer<QDialog> m_dialog;
 
     ui::PNCapsuleButton* m_edit;
     QWidget* m_content;
+    QWidget* m_figures = nullptr;
+    ui::ThemedLabel* m_title = nullptr;
+    ui::EntryHeroFigure* m_figure = nullptr;
+    ui::AnimatedNumber* m_of = nullptr;
+    ui::ThemedLabel* m_percent = nullptr;
+    ui::ThemedLabel* m_left = nullptr;
+    ui::LineBar* m_bar = nullptr;
+    QVBoxLayout* m_panelColumn = nullptr;
+    QPointer<QWidget> m_estimate;
     QPointer<QWidget> m_built;
     QPointer<GoalRowsCard> m_history;
     QList<model::GoalEntry> m_shownEntries;

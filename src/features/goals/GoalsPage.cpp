@@ -12,12 +12,12 @@
 #include "currency/MoneyText.h"
 #include "ui/Symbols.h"
 #include "ui/Theme.h"
-#include "ui/controls/DeleteConfirmation.h"
 #include "ui/controls/Figures.h"
 #include "ui/controls/GlassControls.h"
 #include "ui/controls/ThemedLabel.h"
 #include "ui/controls/Tiles.h"
 #include "ui/layout/KitLayouts.h"
+#include "ui/page/AskThenDelete.h"
 #include "ui/page/AssetSummary.h"
 #include "ui/page/ShellKit.h"
 
@@ -448,23 +448,11 @@ void GoalsPage::askDelete(const model::Goal& goal)
 {
     if (m_dialog) return;
     m_deleting = goal;
-    const auto [box, remove] = ui::makeDeleteConfirmation(window(), localize(u"mac.delete", {{u"value", goal.name}}),
-                                                          localize(u"mac.goalRemovedWithHistory"),
-                                                          localize(u"bills.delete"));
-    box->setObjectName(QStringLiteral("goalDeleteConfirmation"));
-    QPointer<GoalsPage> self(this);
-    connect(box, &QMessageBox::buttonClicked, this, [self, remove](QAbstractButton* button) {
-        if (!self) return;
-        if (button == static_cast<QAbstractButton*>(remove)) self->confirmDelete();
-        else self->cancelDelete();
-    });
-    connect(box, &QDialog::finished, this, [self] {
-        if (self) self->m_deleting.reset();
-    });
-    m_dialog = box;
-    box->open();
+    m_dialog = askThenDelete(this, window(), QStringLiteral("goalDeleteConfirmation"),
+                             localize(u"mac.delete", {{u"value", goal.name}}), localize(u"mac.goalRemovedWithHistory"),
+                             localize(u"bills.delete"),
+                             {[this] { confirmDelete(); }, [this] { cancelDelete(); }, [this] { m_deleting.reset(); }});
 }
-
 void GoalsPage::confirmDelete()
 {
     if (!m_deleting) return;

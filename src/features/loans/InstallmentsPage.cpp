@@ -7,9 +7,9 @@
 #include "model/loans/LoanTexts.h"
 #include "currency/MoneyText.h"
 #include "ui/Theme.h"
-#include "ui/controls/DeleteConfirmation.h"
 #include "ui/controls/MenuChoice.h"
 #include "ui/layout/KitLayouts.h"
+#include "ui/page/AskThenDelete.h"
 
 #include "locale/LanguageStore.h"
 #include "locale/Localize.h"
@@ -226,23 +226,11 @@ void InstallmentsPage::askDelete(const model::Installment& plan)
 {
     if (m_dialog) return;
     m_deleting = plan;
-    const auto [box, remove] = ui::makeDeleteConfirmation(window(), localize(u"loans.deleteInstallmentTitle"),
-                                                          localize(u"loans.deleteInstallmentMessage"),
-                                                          localize(u"bills.delete"));
-    box->setObjectName(QStringLiteral("installmentDeleteConfirmation"));
-    QPointer<InstallmentsPage> self(this);
-    connect(box, &QMessageBox::buttonClicked, this, [self, remove](QAbstractButton* button) {
-        if (!self) return;
-        if (button == static_cast<QAbstractButton*>(remove)) self->confirmDelete();
-        else self->cancelDelete();
-    });
-    connect(box, &QDialog::finished, this, [self] {
-        if (self) self->m_deleting.reset();
-    });
-    m_dialog = box;
-    box->open();
+    m_dialog = askThenDelete(this, window(), QStringLiteral("installmentDeleteConfirmation"),
+                             localize(u"loans.deleteInstallmentTitle"), localize(u"loans.deleteInstallmentMessage"),
+                             localize(u"bills.delete"),
+                             {[this] { confirmDelete(); }, [this] { cancelDelete(); }, [this] { m_deleting.reset(); }});
 }
-
 void InstallmentsPage::confirmDelete()
 {
     if (!m_deleting) return;

@@ -34,6 +34,10 @@ constexpr double kTrendReadoutGap = 8;
 constexpr double kTrendReadoutOpacity = 0.55;
 constexpr double kTrendReadoutFont = 12.5;
 constexpr int kTrendGridTicks = 4;
+// This chart's own look, stronger than the kit's charts: a deeper area and larger month labels.
+constexpr double kTrendAreaTopOpacity = 0.4;
+constexpr double kTrendAreaBottomOpacity = 0;
+constexpr double kTrendAxisFontSize = 11.5;
 
 ui::AdaptiveColor trendAccent() { return ui::AccentStore::shared().color(); }
 
@@ -93,6 +97,7 @@ void NetWorthTrendChart::refresh()
     QList<std::pair<double, QString>> ticks;
     for (const int i : m_geometry.labelIndices) ticks.append({double(i), keyLabel(m_points[i].key)});
     spec.x.ticks = ticks;
+    spec.axisFontSize = kTrendAxisFontSize;
 
     // The area and the line run through the same points with the same curve; the area reaches the
     // bottom of the range whatever the sign of the values.
@@ -102,6 +107,8 @@ void NetWorthTrendChart::refresh()
     area.color = trendAccent();
     area.interpolation = charts::Interpolation::monotone;
     area.areaBase = m_geometry.yMin();
+    area.areaTopOpacity = kTrendAreaTopOpacity;
+    area.areaBottomOpacity = kTrendAreaBottomOpacity;
     for (qsizetype i = 0; i < m_points.size(); ++i)
         area.points.append({double(i), m_points[i].value, m_points[i].key, keyLabel(m_points[i].key), std::nullopt,
                             keyLabel(m_points[i].key) + QStringLiteral(", ") + currency::formatMoney(m_points[i].value)});

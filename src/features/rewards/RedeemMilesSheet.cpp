@@ -2,6 +2,7 @@
 
 #include "currency/ForeignMoney.h"
 #include "currency/MoneyText.h"
+#include "features/rewards/LoyaltyBadgeView.h"
 #include "features/rewards/RewardSheetParts.h"
 #include "locale/Localize.h"
 #include "model/cards/CreditLineOperations.h"
@@ -30,6 +31,7 @@ using ui::FontWeight;
 namespace {
 
 constexpr double kRedeemAmountSize = 44;
+constexpr double kRedeemProgramBadgeSize = 22;
 constexpr double kRedeemResultSize = 16.5;
 
 const model::CreditLine* redeemLine(const std::optional<model::AppData>& data, const QString& id)
@@ -241,13 +243,14 @@ void RedeemMilesSheet::refresh()
     m_programToken->setVisible(hasPrograms);
     m_programToken->setTitle(r.program ? model::loyaltyProgramName(r.program->catalogId) : localize(u"rewards.stepChooseProgram"));
     if (r.program) {
-        const QString symbol = programSymbol(r.program->catalogId);
-        m_programToken->setLeading([symbol](const ui::PaintContext& ctx) {
+        const QString programId = r.program->catalogId;
+        m_programToken->setLeading([programId](const ui::PaintContext& ctx) {
             ui::RowPiece badge;
-            badge.kind = ui::RowPiece::Kind::symbol;
-            badge.content = symbol;
-            badge.size = T::typeSize::callout;
-            badge.color = ctx.accentFill();
+            badge.kind = ui::RowPiece::Kind::picture;
+            badge.pictureSize = QSizeF(kRedeemProgramBadgeSize, kRedeemProgramBadgeSize);
+            badge.paintPicture = [programId, ctx](QPainter& painter, const QRectF& rect) {
+                LoyaltyBadgeView::paint(painter, rect, programId, ctx);
+            };
             return QList<ui::RowPiece>{badge};
         });
     } else {

@@ -285,6 +285,7 @@ RewardCardRow::RewardCardRow(const model::CreditLine& line, const model::Rewards
     figuresLayout->setContentsMargins(0, 0, 0, 0);
     figuresLayout->setSpacing(4);
     ui::AnimatedNumber* number = nullptr;
+    m_figureKinds = {overview::earnsPoints(line), overview::earnsCashback(line)};
     if (overview::earnsPoints(line)) {
         figuresLayout->addWidget(rewardFigureBlock(model::cards::pointsText(figures.totalPoints),
                                                    localize(u"cards.pointsLabel"), &number, figuresColumn),
@@ -321,6 +322,20 @@ QStringList RewardCardRow::figureTexts() const
     QStringList texts;
     for (const ui::AnimatedNumber* n : m_figures) texts.append(n->text());
     return texts;
+}
+
+void RewardCardRow::rollFrom(const RewardCardRow& before)
+{
+    if (before.m_figureKinds != m_figureKinds || before.m_figures.size() != m_figures.size()) return;
+    for (qsizetype i = 0; i < m_figures.size(); ++i) {
+        ui::AnimatedNumber* figure = m_figures[i];
+        const QString now = figure->text();
+        const QString shown = before.m_figures[i]->text();
+        if (now == shown) continue;
+        // The figure starts from the shown text (nothing rolls to it) and rolls on to its own.
+        figure->animation()->setText(shown, false);
+        figure->setText(now);
+    }
 }
 
 void RewardCardRow::mouseReleaseEvent(QMouseEvent* event)

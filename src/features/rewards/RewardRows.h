@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
 
 class QMenu;
 
@@ -95,6 +96,11 @@ public:
     WaiverProgressView* waiver() const { return m_waiver; }
     // The figures shown, as texts: points, then cashback, each only with its programme on.
     QStringList figureTexts() const;
+    // The figures as they roll to their values, one per figure shown.
+    QList<ui::AnimatedNumber*> figures() const { return m_figures; }
+    // Rolls the figures from what `before` (the same card's row a moment ago) showed, when it
+    // showed the same figures; a figure that is new or unchanged stands still.
+    void rollFrom(const RewardCardRow& before);
 
     std::function<void()> onOpen;
     std::function<void()> onMiles;
@@ -116,6 +122,8 @@ private:
     MilesChip* m_chip = nullptr;
     WaiverProgressView* m_waiver = nullptr;
     QList<ui::AnimatedNumber*> m_figures;
+    // Which figures the row shows: the points, the cashback.
+    std::pair<bool, bool> m_figureKinds{false, false};
 };
 
 }  // namespace pennrook::features::rewards

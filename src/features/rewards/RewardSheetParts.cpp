@@ -1,5 +1,7 @@
 #include "features/rewards/RewardSheetParts.h"
 
+#include "features/rewards/LoyaltyBadgeView.h"
+
 #include "model/cards/HotelLoyaltyProgram.h"
 #include "ui/controls/Figures.h"
 #include "ui/controls/KitLabel.h"
@@ -60,19 +62,9 @@ const ui::AdaptiveColor& rewardsFieldFill()
     return color;
 }
 
-QString programSymbol(const QString& programId)
-{
-    return model::HotelLoyaltyProgram::find(programId) ? QStringLiteral("building.2") : QStringLiteral("airplane");
-}
-
 QWidget* makeProgramBadge(const QString& programId, double size, QWidget* parent)
 {
-    const bool hotel = model::HotelLoyaltyProgram::find(programId) != nullptr;
-    const QList<ui::AdaptiveColor>& palette = T::chartPalette();
-    auto* badge = new ui::IconTile(programSymbol(programId), palette.at(hotel ? 4 : 0), size, size * 0.28, parent);
-    badge->setObjectName(QStringLiteral("programBadge"));
-    badge->setFixedSize(int(size), int(size));
-    return badge;
+    return new LoyaltyBadgeView(programId, size, parent);
 }
 
 RewardsTotalsCard::RewardsTotalsCard(const QString& leftCaption, const QString& rightCaption, double figureSize,

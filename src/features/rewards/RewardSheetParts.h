@@ -17,11 +17,7 @@ const ui::AdaptiveColor& rewardsWarningInk();  // an amount above what the card 
 const ui::AdaptiveColor& rewardsResultInk();   // the miles an amount gives
 const ui::AdaptiveColor& rewardsFieldFill();   // behind a balance field
 
-// The symbol of a loyalty programme: a building for a hotel, else an aeroplane.
-QString programSymbol(const QString& programId);
-
-// The mark of a loyalty programme: its symbol (an aeroplane, or a building for a hotel) on a soft
-// tile.
+// The badge of a loyalty programme (its short code on a tile of its colour), at `size` points square.
 QWidget* makeProgramBadge(const QString& programId, double size, QWidget* parent);
 
 // A card on the surface colour: two captioned figures side by side with a hairline between them.

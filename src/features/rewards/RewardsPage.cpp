@@ -24,6 +24,8 @@
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QVBoxLayout>
 
+#include <utility>
+
 namespace pennrook::features::rewards {
 
 namespace T = ui::DesignTokens;
@@ -94,7 +96,8 @@ void RewardsPage::refresh()
     }
     m_fees = m_cashback = nullptr;
     m_loyaltyRow = m_historyRow = nullptr;
-    m_rows.clear();
+    // The rows made a moment ago stay alive until the next turn: the new rows roll from them.
+    const QList<RewardCardRow*> before = std::exchange(m_rows, {});
     m_body = new QWidget(this);
     auto* column = new QVBoxLayout(m_body);
     column->setContentsMargins(0, 0, 0, 0);
@@ -112,6 +115,12 @@ void RewardsPage::refresh()
     }
     column->addStretch(1);
     addContent(m_body, 1);
+    for (RewardCardRow* row : std::as_const(m_rows))
+        for (const RewardCardRow* old : before)
+            if (old->line().id == row->line().id) {
+                row->rollFrom(*old);
+                break;
+            }
 }
 
 QWidget* RewardsPage::buildSummary(const QList<overview::Card>& cards, bool earning)

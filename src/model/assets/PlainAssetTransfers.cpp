@@ -4,6 +4,7 @@
 #include "locale/Localize.h"
 #include "model/cards/CreditLineOperations.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace pennrook::model::AssetTransfers {
@@ -72,6 +73,25 @@ AppData adjustingPlainAsset(const Transaction& before, const Transaction& after,
     if (change == 0 || std::isnan(change)) return data;
     const qsizetype at = indexOfAsset(data.assets, *before.assetId);
     return at < 0 ? data : movingValue(data, at, change, stamp);
+}
+
+std::optional<AppData> editingTransfer(const AppData& data, const QString& lineId, const Transaction& before,
+                                       const Transaction& after, const QString& stamp)
+{
+    qsizetype at = -1;
+    for (qsizetype i = 0; i < data.creditLines.size() && at < 0; ++i)
+        if (data.creditLines.at(i).id == lineId) at = i;
+    if (at < 0) return std::nullopt;
+    const QList<Transaction>& stored = data.creditLines.at(at).transactions;
+    const auto found = std::find_if(stored.cbegin(), stored.cend(), [&](const Transaction& t) { return t.id == before.id; });
+    if (found == stored.cend() || !(*found == before)) return std::nullopt;
+    QList<CreditLine> lines = data.creditLines;
+    for (CreditLine& line : lines) {
+        if (line.id != lineId) continue;
+        for (Transaction& t : line.transactions)
+            if (t.id == after.id) t = after;
+    }
+    return adjustingPlainAsset(*found, after, data.withCreditLines(std::move(lines)), stamp);
 }
 
 AppData undoForDeletedTransaction(const Transaction& transaction, const AppData& data, const ChangeContext& context)

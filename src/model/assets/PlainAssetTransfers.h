@@ -33,6 +33,13 @@ AppData recordTransfer(const std::optional<double>& adminFee, const QString& lin
 AppData adjustingPlainAsset(const Transaction& before, const Transaction& after, const AppData& data,
                             const QString& stamp);
 
+// An edit of a plain transfer on line `lineId`: `before` (the transaction as the editor opened it)
+// replaced by `after` on that line, the holding following the change of net amount. None when the
+// line or the transaction is gone, or the stored transaction differs from `before` (it was changed
+// elsewhere meanwhile): the edit would otherwise overwrite that change.
+std::optional<AppData> editingTransfer(const AppData& data, const QString& lineId, const Transaction& before,
+                                       const Transaction& after, const QString& stamp);
+
 // Undoes the holding's side of a deleted card transaction: a lot's mirror takes its lot along, a
 // plain transfer takes its net amount back out of the value.
 AppData undoForDeletedTransaction(const Transaction& transaction, const AppData& data, const ChangeContext& context);

@@ -13,8 +13,9 @@ void CreditLine::encode(JsonWriter& w) const { platform::encodeRecord(w, *this);
 
 bool isBillableCharge(const Transaction& transaction, const CreditLine& line)
 {
+    // Compared in place: a copied category costs more than the test on the rewards page's many purchases.
     return line.type == CreditLineType::creditCard && transaction.amount > 0
-           && transaction.category.value_or(QString()) != QLatin1String("installment_payment");
+           && !(transaction.category && *transaction.category == QLatin1String("installment_payment"));
 }
 
 }  // namespace pennrook::model

@@ -115,13 +115,13 @@ double earnedCashbackOf(const CreditLine& line, const Split& s)
     return sumMonths(s.earned, *line.cashbackProgram) + line.cashbackProgram->adjustment.value_or(0);
 }
 
-double pendingCashbackOf(const CreditLine& line, const Split& s)
+double pendingCashbackOf(const CreditLine& line, const RewardTransactionRefs& pending)
 {
     if (!line.cashbackProgram || !line.cashbackProgram->enabled) return 0;
-    if (s.pending.empty()) return 0;
+    if (pending.empty()) return 0;
     QSet<QStringView> months;
     QSet<QString> pendingIds;
-    for (const Transaction* t : s.pending) {
+    for (const Transaction* t : pending) {
         months.insert(monthOf(*t));
         pendingIds.insert(t->id);
     }
@@ -143,18 +143,20 @@ double pendingCashbackOf(const CreditLine& line, const Split& s)
 
 double cashbackOfMonth(const RewardTransactionRefs& transactions, const CashbackProgram& p)
 {
+    // One look at each purchase: the cashback is summed before the month is known to qualify, in
+    // the same order, and dropped when it does not.
     double spend = 0;
     double overrides = 0;
+    double computed = 0;
     for (const Transaction* t : transactions) {
-        if (qualifiesForProgram(*t, p)) spend += t->amount;
+        const bool eligible = qualifiesForProgram(*t, p);
+        if (eligible) spend += t->amount;
         if (t->cashbackOverride) overrides += *t->cashbackOverride > 0 ? *t->cashbackOverride : 0;
+        else if (eligible && t->earnsCashback.value_or(true))
+            computed += std::round(t->amount * p.ratePercent / 100 * 100) / 100;
     }
     const bool qualifies = !p.minMonthlySpend || spend >= *p.minMonthlySpend;
-    double computed = 0;
-    if (qualifies) {
-        for (const Transaction* t : transactions)
-            if (!t->cashbackOverride && earnsCashback(*t, p)) computed += std::round(t->amount * p.ratePercent / 100 * 100) / 100;
-    }
+    if (!qualifies) computed = 0;
     const double total = toCents(overrides + computed);
     if (p.monthlyCap && *p.monthlyCap < total) return *p.monthlyCap;
     return total;
@@ -204,24 +206,46 @@ double monthCashback(const QList<Transaction>& transactions, const CashbackProgr
 double earnedPoints(const CreditLine& line, QDate asOf) { return earnedPointsOf(line, split(line, asOf)); }
 double pendingPoints(const CreditLine& line, QDate asOf) { return pendingPointsOf(line, split(line, asOf)); }
 double earnedCashback(const CreditLine& line, QDate asOf) { return earnedCashbackOf(line, split(line, asOf)); }
-double pendingCashback(const CreditLine& line, QDate asOf) { return pendingCashbackOf(line, split(line, asOf)); }
+double pendingCashback(const CreditLine& line, QDate asOf) { return pendingCashbackOf(line, split(line, asOf).pending); }
 
 Figures figures(const CreditLine& line, QDate asOf)
 {
-    // One pass decides which purchases are billed; the four figures share it.
-    const Split s = split(line, asOf);
+    // One pass over the purchases decides which are billed and gathers what the four figures and
+    // the monthly spend need; every sum adds in the order the single figures add in.
+    const auto cutoff = statementCutoff(line, asOf);
+    const std::optional<PointsProgram>& points = line.pointsProgram;
+    const bool pointsOn = points && points->enabled;
+    const std::optional<CashbackProgram>& cashback = line.cashbackProgram;
+    const bool cashbackOn = cashback && cashback->enabled;
+    const bool tracksSpend = cashbackOn && cashback->minMonthlySpend;
+
     Figures f;
-    f.totalPoints = earnedPointsOf(line, s);
-    f.totalCashback = earnedCashbackOf(line, s);
-    f.pendingPoints = pendingPointsOf(line, s);
-    f.pendingCashback = pendingCashbackOf(line, s);
-    const auto& p = line.cashbackProgram;
-    if (p && p->enabled && p->minMonthlySpend) {
-        f.threshold = *p->minMonthlySpend;
-        std::map<QStringView, double> spend;
-        RewardMonthSlots slots(spend);
-        for (const Transaction& t : line.transactions)
-            if (qualifiesForProgram(t, *p)) slots[monthOf(t)] += t.amount;
+    double earnedPoints = points ? points->adjustment.value_or(0) : 0;
+    double pendingPoints = 0;
+    RewardMonthGroups earnedByMonth;
+    RewardMonthSlots earnedSlots(earnedByMonth);
+    RewardTransactionRefs pending;
+    std::map<QStringView, double> spend;
+    RewardMonthSlots spendSlots(spend);
+    for (const Transaction& t : line.transactions) {
+        const bool isPendingPurchase = isPending(t, line, cutoff);
+        if (pointsOn) (isPendingPurchase ? pendingPoints : earnedPoints) += transactionPoints(t, points).points;
+        if (cashbackOn) {
+            if (isPendingPurchase) pending.push_back(&t);
+            else earnedSlots[monthOf(t)].push_back(&t);
+        }
+        if (tracksSpend && qualifiesForProgram(t, *cashback)) spendSlots[monthOf(t)] += t.amount;
+    }
+    f.totalPoints = earnedPoints;
+    f.pendingPoints = pendingPoints;
+    if (cashbackOn) {
+        double earnedCashback = 0;
+        for (const auto& [month, group] : earnedByMonth) earnedCashback += cashbackOfMonth(group, *cashback);
+        f.totalCashback = earnedCashback + cashback->adjustment.value_or(0);
+        f.pendingCashback = pendingCashbackOf(line, pending);
+    }
+    if (tracksSpend) {
+        f.threshold = *cashback->minMonthlySpend;
         for (const auto& [month, amount] : spend) f.monthlySpend.insert(month.toString(), amount);
     }
     return f;

@@ -14,7 +14,6 @@ namespace {
 
 namespace C = DesignTokens::chart;
 
-QFont axisFont() { return kitFont(C::axisFontSize); }
 QFont legendFont() { return kitFont(C::legendFontSize); }
 
 AdaptiveColor pointColor(const ChartSeries& series, int index)
@@ -215,7 +214,7 @@ ChartLayout layoutChart(const ChartSpec& spec, const QRectF& bounds, Qt::LayoutD
     if (spec.y.upper) yDomain.max = *spec.y.upper;
     layout.yStep = yDomain.step;
 
-    const QFont font = axisFont();
+    const QFont font = kitFont(spec.axisFontSize);
     const double lineHeight = paint::lineHeight(font);
     QList<AxisTick> yTicks;
     double yLabelWidth = 0;
@@ -277,7 +276,7 @@ ChartLayout layoutChart(const ChartSpec& spec, const QRectF& bounds, Qt::LayoutD
         case AxisKind::linear: layout.xTicks = linearTicksFor(spec, layout, font); break;
         }
     }
-    const QFont emphasisFont = kitFont(C::axisFontSize, FontWeight::semibold);
+    const QFont emphasisFont = kitFont(spec.axisFontSize, FontWeight::semibold);
     for (AxisTick& t : layout.xTicks) t.emphasised = spec.x.emphasised && std::abs(*spec.x.emphasised - t.value) < 1e-9;
     for (QList<AxisTick>* ticks : {&layout.xTicks, &layout.yTicks})
         for (AxisTick& t : *ticks) t.width = paint::textWidth(t.emphasised ? emphasisFont : font, t.text);

@@ -44,6 +44,9 @@ struct ChartSeries {
     bool dashed = false;
     // The value an area is filled down to; none: zero, or the end of the range nearer to it.
     std::optional<double> areaBase;
+    // An area's gradient, in the series colour's opacity at the top of the plot and at its base.
+    double areaTopOpacity = DesignTokens::chart::areaTopOpacity;
+    double areaBottomOpacity = DesignTokens::chart::areaBottomOpacity;
 
     // Bars and sectors.
     double cornerRadius = DesignTokens::chart::barCornerRadius;
@@ -114,6 +117,8 @@ struct ChartSpec {
     // opaque, which looks the same as translucency on that colour and costs the raster engine far
     // less; without one they are drawn translucent.
     std::optional<AdaptiveColor> backdrop = DesignTokens::surface();
+    // The design size of the tick labels of both axes.
+    double axisFontSize = DesignTokens::chart::axisFontSize;
     PlotContent background;
     PlotContent overlay;
 

@@ -123,7 +123,7 @@ void paintGrid(QPainter& painter, const ChartSpec& spec, const ChartLayout& layo
 void paintAxes(QPainter& painter, const ChartSpec& spec, const ChartLayout& layout, const PaintContext& ctx)
 {
     // The labels were measured with the layout; they are drawn as they are, never fitted again.
-    const QFont font = kitFont(C::axisFontSize);
+    const QFont font = kitFont(spec.axisFontSize);
     const double lineHeight = paint::lineHeight(font);
     painter.save();
     painter.setFont(font);
@@ -148,7 +148,7 @@ void paintAxes(QPainter& painter, const ChartSpec& spec, const ChartLayout& layo
                                            std::max(layout.bounds.left(), layout.bounds.right() - width));
             if (tick.emphasised) {
                 painter.save();
-                painter.setFont(kitFont(C::axisFontSize, FontWeight::semibold));
+                painter.setFont(kitFont(spec.axisFontSize, FontWeight::semibold));
                 painter.setPen(ctx.color(T::inkPrimary()));
             }
             painter.drawText(QRectF(left, top, width, lineHeight), flags | Qt::AlignHCenter, tick.text);
@@ -185,8 +185,8 @@ void paintArea(QPainter& painter, const ChartSpec& spec, const ChartLayout& layo
     path.closeSubpath();
     const QColor colour = ctx.color(s.color);
     QLinearGradient fill(0, layout.plot.top(), 0, base);
-    fill.setColorAt(0, withOpacity(colour, C::areaTopOpacity));
-    fill.setColorAt(1, withOpacity(colour, C::areaBottomOpacity));
+    fill.setColorAt(0, withOpacity(colour, s.areaTopOpacity));
+    fill.setColorAt(1, withOpacity(colour, s.areaBottomOpacity));
     painter.save();
     // Under a line along its edge the area's own edge is never seen: filled without antialiasing it
     // costs a fifth.

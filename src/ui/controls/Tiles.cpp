@@ -1,5 +1,6 @@
 #include "ui/controls/Tiles.h"
 
+#include "ui/Motion.h"
 #include "ui/Symbols.h"
 #include "ui/Theme.h"
 
@@ -177,8 +178,23 @@ LineBar::LineBar(double fraction, const AdaptiveColor& color, double height, QWi
 
 void LineBar::setFraction(double fraction)
 {
+    if (m_motion) m_motion->finish();
     m_fraction = fraction;
     update();
+}
+
+void LineBar::moveToFraction(double fraction)
+{
+    if (fraction == m_fraction) return;
+    m_from = drawnFraction();
+    m_fraction = fraction;
+    if (!m_motion) m_motion = new Motion(this, DesignTokens::numericRoll());
+    m_motion->start();
+}
+
+double LineBar::drawnFraction() const
+{
+    return m_motion && m_motion->isRunning() ? blend(m_from, m_fraction, m_motion->progress()) : m_fraction;
 }
 
 void LineBar::setColor(const AdaptiveColor& color)
@@ -205,7 +221,7 @@ void LineBar::paintEvent(QPaintEvent*)
     const PaintContext ctx = PaintContext::current(this);
     const QRectF track(0, 0, width(), m_height);
     paint::fillPath(painter, paint::capsule(track), ctx.color(T::chipFill()));
-    QRectF filled(0, 0, filledWidth(m_fraction, width(), m_height), m_height);
+    QRectF filled(0, 0, filledWidth(drawnFraction(), width(), m_height), m_height);
     if (ctx.rightToLeft()) filled.moveRight(track.right());
     paint::fillPath(painter, paint::capsule(filled), ctx.color(m_color));
 }

@@ -9,6 +9,8 @@ class QVBoxLayout;
 
 namespace pennrook::ui {
 
+class Motion;
+
 // The one-point divider line, inset from the leading edge by `inset` (and from the trailing edge
 // by `trailingInset`).
 class PNDivider : public QWidget {
@@ -113,7 +115,12 @@ class LineBar : public QWidget {
 public:
     LineBar(double fraction, const AdaptiveColor& color, double height = 6, QWidget* parent = nullptr);
     void setFraction(double fraction);
+    // Sets the fraction and lets the filled part glide to it from where it is drawn now, with the
+    // rolling figures' ease-out (a jump when motion is reduced).
+    void moveToFraction(double fraction);
     double fraction() const { return m_fraction; }
+    // The glide of moveToFraction; none until the bar first moves.
+    Motion* motion() const { return m_motion; }
     void setColor(const AdaptiveColor& color);
     // The filled width for a track `width` wide.
     static double filledWidth(double fraction, double width, double height);
@@ -123,9 +130,13 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    double drawnFraction() const;
+
     double m_fraction;
+    double m_from = 0;
     AdaptiveColor m_color;
     double m_height;
+    Motion* m_motion = nullptr;
 };
 
 // The heading of a page section with a trailing control: side by side when both fit with at least

@@ -4,6 +4,8 @@
 #include "ui/Symbols.h"
 #include "ui/KitPainter.h"
 #include "ui/Theme.h"
+#include "ui/Typography.h"
+#include "ui/controls/Figures.h"
 #include "ui/controls/ItemNavigation.h"
 #include "locale/NumberText.h"
 
@@ -420,15 +422,25 @@ void EntryHeroAmount::paintEvent(QPaintEvent*)
 // ---- EntryHeroFigure
 
 EntryHeroFigure::EntryHeroFigure(const QString& text, const AdaptiveColor& color, const QString& caption, QWidget* parent)
-    : QWidget(parent), m_text(text), m_color(color), m_caption(caption)
+    : QWidget(parent), m_text(text), m_roll(new NumericValueAnimation(this)), m_color(color), m_caption(caption)
 {
+    m_roll->setText(text);
+    connect(m_roll, &NumericValueAnimation::frame, this, qOverload<>(&QWidget::update));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setAccessibleName(text);
     followTheme(this);
 }
 
+void EntryHeroFigure::rollTo(const QString& text)
+{
+    if (text == m_text) return;
+    m_roll->setText(text, isVisible());
+    setText(text);
+}
+
 void EntryHeroFigure::setText(const QString& text)
 {
+    m_roll->setText(text, false);
     m_text = text;
     setAccessibleName(text);
     updateGeometry();
@@ -454,8 +466,12 @@ void EntryHeroFigure::paintEvent(QPaintEvent*)
     const PaintContext ctx = PaintContext::current(this);
     const QFont font = heroFigureFont();
     const double h = paint::lineHeight(font);
-    paint::drawTextLine(painter, QRectF(0, 0, width(), h), m_text, font, ctx.color(m_color), Qt::AlignCenter,
-                        HA::minimumScale);
+    if (m_roll->isRunning())
+        m_roll->paint(painter, QRectF(0, 0, width(), h), fittedFont(font, m_text, width(), HA::minimumScale),
+                      ctx.color(m_color), Qt::AlignCenter);
+    else
+        paint::drawTextLine(painter, QRectF(0, 0, width(), h), m_text, font, ctx.color(m_color), Qt::AlignCenter,
+                            HA::minimumScale);
     if (!m_caption.isEmpty()) {
         const QFont caption = kitFont(HA::captionSize);
         paint::drawTextLine(painter, QRectF(0, h + HA::captionSpacing, width(), paint::lineHeight(caption)), m_caption,

@@ -13,6 +13,8 @@ class QVariantAnimation;
 
 namespace pennrook::ui {
 
+class NumericValueAnimation;
+
 // A borderless, transparent text field in the kit's font and inks (placeholder in the tertiary
 // ink), restyled when the theme or the text size changes.
 class BareLineEdit : public QLineEdit {
@@ -144,7 +146,11 @@ class EntryHeroFigure : public QWidget {
 public:
     EntryHeroFigure(const QString& text, const AdaptiveColor& color, const QString& caption = {}, QWidget* parent = nullptr);
     void setText(const QString& text);
+    // Sets the text rolling its digits from the one shown (at once when motion is reduced or the
+    // figure is not on screen).
+    void rollTo(const QString& text);
     QString text() const { return m_text; }
+    NumericValueAnimation* animation() const { return m_roll; }
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
@@ -153,6 +159,7 @@ protected:
 
 private:
     QString m_text;
+    NumericValueAnimation* m_roll;
     AdaptiveColor m_color;
     QString m_caption;
 };

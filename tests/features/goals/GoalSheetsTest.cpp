@@ -10,11 +10,15 @@
 #include "features/goals/GoalHistoryRows.h"
 #include "features/goals/GoalMoneySheet.h"
 #include "currency/MoneyText.h"
+#include "ui/Motion.h"
+#include "ui/controls/Figures.h"
 #include "ui/controls/GlassControls.h"
+#include "ui/controls/Tiles.h"
 #include "ui/entry/EntryFields.h"
 #include "ui/entry/EntryRows.h"
 #include "locale/Localize.h"
 
+#include <QtCore/QVariantAnimation>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMessageBox>
 
@@ -249,6 +253,72 @@ TEST_F(GoalSheetsTest, DetailActionsFollowTheGoalsSource)
     d.creditLines = {a};
     install(d);
     EXPECT_TRUE(c->actionNames().isEmpty());
+}
+
+TEST_F(GoalSheetsTest, DetailFiguresMoveToANewAmountInPlaceAndJumpWhenMotionIsReduced)
+{
+    for (const bool reduced : {false, true}) {
+        SCOPED_TRACE(reduced ? "reduced motion" : "motion");
+        ScopedReduceMotion motion(reduced);
+        model::AppData d = testlite::withCategories();
+        d.goals = {typed("g", 4'000'000, 1'000'000)};
+        install(d);
+        GoalDetailSheet* s = shown(new GoalDetailSheet(*model, store(), QStringLiteral("g")));
+        ui::EntryHeroFigure* figure = s->currentFigure();
+        ui::LineBar* bar = s->progressBar();
+        EXPECT_FALSE(figure->animation()->isRunning());  // the first figures do not roll in
+        EXPECT_EQ(bar->fraction(), 0.25);
+
+        d.goals[0].currentAmount = 2'000'000;
+        install(d);
+        // The same widgets carry the new state at once; only their drawing moves.
+        ASSERT_EQ(s->currentFigure(), figure);
+        ASSERT_EQ(s->progressBar(), bar);
+        EXPECT_EQ(figure->text(), currency::formatMoney(2'000'000));
+        EXPECT_EQ(s->progressText(), localize(u"assets.amountLeft", {{u"amount", currency::formatMoney(2'000'000)}}));
+        EXPECT_EQ(bar->fraction(), 0.5);
+        EXPECT_EQ(figure->animation()->isRunning(), !reduced);
+        ASSERT_NE(bar->motion(), nullptr);
+        EXPECT_EQ(bar->motion()->isRunning(), !reduced);
+        EXPECT_EQ(figure->animation()->timeline()->duration(), 300);
+        EXPECT_EQ(bar->motion()->timeline()->duration(), 300);
+
+        // Run to the end: the figures rest on the new amount.
+        figure->animation()->timeline()->setCurrentTime(300);
+        bar->motion()->timeline()->setCurrentTime(300);
+        EXPECT_FALSE(figure->animation()->isRunning());
+        EXPECT_FALSE(bar->motion()->isRunning());
+        EXPECT_EQ(bar->motion()->progress(), 1.0);
+        s->close();
+    }
+}
+
+TEST_F(GoalSheetsTest, DetailFollowsTheTransactionSheetItOpenedUntilItCloses)
+{
+    model::CreditLine a = testlite::card("A", model::CreditLineType::debitCard);
+    a.transactions = {testlite::charge("out", 90'000, "2025-03-01")};
+    model::AppData d = testlite::withCategories({a});
+    model::Goal card = typed("card", 1'000'000, 0);
+    card.source = model::GoalSource::debitCard(QStringLiteral("A"));
+    d.goals = {card};
+    install(d);
+    GoalDetailSheet* s = shown(new GoalDetailSheet(*model, store(), QStringLiteral("card")));
+    ASSERT_NE(s->historyCard(), nullptr);
+    Q_EMIT s->historyCard()->rowActivated(0);
+    ASSERT_TRUE(s->transaction());
+    EXPECT_EQ(*s->transaction(), model::TransactionTarget::card(QStringLiteral("A"), QStringLiteral("out")));
+    ASSERT_TRUE(s->openDialog());
+
+    // While it is open the sheet opens nothing else.
+    s->startEditing();
+    EXPECT_FALSE(s->editing());
+
+    s->openDialog()->close();
+    EXPECT_TRUE(eventually([&] { return !s->transaction(); }));
+    s->startEditing();
+    EXPECT_TRUE(s->editing());
+    if (s->openDialog()) s->openDialog()->close();
+    s->close();
 }
 
 }  // namespace goalSheetsTest

@@ -156,6 +156,34 @@ TEST_F(GoalsPageTest, DeletingAGoalAsksFirst)
     box->close();
 }
 
+// The question's own buttons decide: cancel keeps the goal, the destructive button deletes it.
+TEST_F(GoalsPageTest, TheQuestionsButtonsDecideTheDeletion)
+{
+    model::AppData d = testlite::withCategories();
+    d.goals = {typed("keep", 100, 10), typed("drop", 100, 10)};
+    install(d);
+    auto p = page();
+    const auto ask = [&] {
+        p->askDelete(d.goals[1]);
+        return qobject_cast<QMessageBox*>(p->openDialog().data());
+    };
+    QMessageBox* box = ask();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->objectName(), QStringLiteral("goalDeleteConfirmation"));
+    for (QAbstractButton* button : box->buttons())
+        if (box->buttonRole(button) == QMessageBox::RejectRole) button->click();
+    ASSERT_TRUE(eventually([&] { return !p->openDialog(); }));
+    EXPECT_FALSE(p->deleting());
+    EXPECT_EQ(store().state()->goals.size(), 2);
+
+    box = ask();
+    ASSERT_NE(box, nullptr);
+    box->findChild<QPushButton*>(QStringLiteral("confirmDelete"))->click();
+    ASSERT_TRUE(eventually([&] { return store().state()->goals.size() == 1; }));
+    EXPECT_FALSE(p->deleting());
+    EXPECT_EQ(names(*p), QStringList{"keep"});
+}
+
 TEST_F(GoalsPageTest, ACardOpensItsDetail)
 {
     model::AppData d = testlite::withCategories();

@@ -3,9 +3,12 @@
 
 #include "features/rewards/RewardsTestSupport.h"
 
+#include "features/rewards/LoyaltyBadgeView.h"
 #include "features/rewards/LoyaltyBalancesSheet.h"
 #include "features/rewards/RewardSheetParts.h"
 #include "features/rewards/RewardSheets.h"
+
+#include "ui/DesignTokens.h"
 
 #include <QtTest/QTest>
 #include <QtWidgets/QLineEdit>
@@ -79,6 +82,39 @@ TEST_F(LoyaltyBalancesSheetTest, ListsProgrammesInUseAndEveryHotel)
     EXPECT_EQ(sheet->field(QStringLiteral("krisflyer"))->text(), "");
     EXPECT_EQ(sheet->totals()->rightFigure(), "1,234.5");
     EXPECT_EQ(menuItems(sheet, "hilton_honors"), (QStringList{QStringLiteral("Edit\u2026"), "Delete"}));
+}
+
+// Every row carries its programme's badge: the programme's code in its colour; a programme the app
+// does not know is marked neutrally.
+TEST_F(LoyaltyBalancesSheetTest, EachRowShowsItsProgrammesBadge)
+{
+    using features::rewards::LoyaltyBadgeView;
+    const auto& palette = ui::DesignTokens::chartPalette();
+    struct Case {
+        const char* programme;
+        const char* text;
+        ui::AdaptiveColor color;
+    };
+    const Case cases[] = {
+        {"krisflyer", "SQ", palette[3]},       {"garudamiles", "GA", palette[2]},
+        {"asiamiles", "CX", palette[2]},       {"marriott_bonvoy", "MB", palette[1]},
+        {"accor_live_limitless", "ALL", palette[4]}, {"ihg_one_rewards", "IHG", palette[5]},
+    };
+    LoyaltyBalancesSheet* sheet = open(rewardsHousehold());
+    QHash<QString, const LoyaltyBadgeView*> badges;
+    for (const LoyaltyBadgeView* badge : sheet->findChildren<LoyaltyBadgeView*>()) badges.insert(badge->programId(), badge);
+    EXPECT_EQ(badges.size(), sheet->rowIds().size());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.programme);
+        const LoyaltyBadgeView* badge = badges.value(QString::fromUtf8(c.programme));
+        ASSERT_NE(badge, nullptr);
+        EXPECT_EQ(badge->text(), QString::fromUtf8(c.text));
+        EXPECT_EQ(badge->color(), c.color);
+        EXPECT_EQ(badge->size(), QSize(32, 32));
+    }
+    const LoyaltyBadgeView unknown(QStringLiteral("not-a-programme"), 22);
+    EXPECT_EQ(unknown.text(), QString(QChar(0x2726)));
+    EXPECT_EQ(unknown.color(), ui::DesignTokens::inkSecondary());
 }
 
 TEST_F(LoyaltyBalancesSheetTest, ASaveWritesEveryChangedRowOrNone)

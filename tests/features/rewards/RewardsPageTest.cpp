@@ -11,9 +11,11 @@
 #include "locale/DateNames.h"
 #include "locale/Localize.h"
 #include "ui/DesignTokens.h"
+#include "ui/controls/Figures.h"
 #include "ui/controls/GlassControls.h"
 #include "ui/page/WalletRows.h"
 
+#include <QtCore/QVariantAnimation>
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QMenu>
 
@@ -235,6 +237,41 @@ TEST_F(RewardsPageTest, FollowsTheDocument)
     install(testlite::withCategories({rewardsCard("new", true, false)}));
     EXPECT_TRUE(eventually([&] { return !p->showsEmptyState(); }));
     EXPECT_EQ(rowIds(*p), QStringList{"new"});
+}
+
+// A card's points and cashback roll from the values shown to the new ones; with motion reduced,
+// and for a figure that did not change, they stand still.
+TEST_F(RewardsPageTest, CardFiguresRollToNewValuesUnlessMotionIsReduced)
+{
+    for (const bool reduced : {false, true}) {
+        SCOPED_TRACE(reduced ? "reduced motion" : "motion");
+        ScopedReduceMotion motion(reduced);
+        model::CreditLine both = rewardsCard("both", true, true);
+        both.transactions = {testlite::charge("p1", 1'000'000, "2026-02-10")};
+        model::AppData d = testlite::withCategories({both});
+        auto p = page(d);
+        p->resize(1100, 800);
+        p->show();
+        ASSERT_EQ(p->cardRows().size(), 1);
+        const QStringList before = p->cardRows()[0]->figureTexts();
+        ASSERT_EQ(before, (QStringList{QStringLiteral("100"), currency::formatMoney(10'000)}));
+
+        d.creditLines[0].transactions.append(testlite::charge("p2", 1'000'000, "2026-02-11"));
+        install(d);
+        ASSERT_TRUE(eventually([&] { return p->cardRows().size() == 1 && p->cardRows()[0]->figureTexts() != before; }));
+        const RewardCardRow* row = p->cardRows()[0];
+        EXPECT_EQ(row->figureTexts(), (QStringList{QStringLiteral("200"), currency::formatMoney(20'000)}));
+        for (const ui::AnimatedNumber* figure : row->figures()) {
+            EXPECT_EQ(figure->animation()->isRunning(), !reduced);
+            figure->animation()->timeline()->setCurrentTime(figure->animation()->timeline()->duration());
+            EXPECT_FALSE(figure->animation()->isRunning());
+        }
+
+        // The same figures again: nothing moves.
+        install(testlite::withCategories({d.creditLines[0]}));
+        QCoreApplication::processEvents();
+        for (const ui::AnimatedNumber* figure : p->cardRows()[0]->figures()) EXPECT_FALSE(figure->animation()->isRunning());
+    }
 }
 
 }  // namespace rewardsPageTest

@@ -98,6 +98,41 @@ TEST(PlainAssetTransfers, EditsAndDeletesFollowTheNetAmount)
     EXPECT_EQ(undoForDeletedTransaction(plain(9'000'000, std::nullopt), d, transferContext()).assets.first().value, 0);
 }
 
+// An edit replaces the transfer the editor opened and moves the holding by the change; a transfer
+// gone or changed elsewhere since is never overwritten.
+TEST(PlainAssetTransfers, AnEditAppliesOnlyToTheTransferAsItWasOpened)
+{
+    AppData d = savings(6'000'000);
+    const Transaction opened = plain(1'006'500, 6'500);
+    d.creditLines[0].transactions = {tx(QStringLiteral("other"), QStringLiteral("2025-03-02"), 10), opened};
+    Transaction after = plain(1'206'500, 6'500);
+    after.description = QStringLiteral("Top up");
+
+    const std::optional<AppData> edited = editingTransfer(d, QStringLiteral("debit"), opened, after, kNow);
+    ASSERT_TRUE(edited);
+    EXPECT_EQ(edited->creditLines[0].transactions, (QList<Transaction>{d.creditLines[0].transactions[0], after}));
+    EXPECT_EQ(edited->assets.first().value, 6'200'000);
+    EXPECT_EQ(edited->assets.first().updatedAt, kNow);
+
+    AppData changed = d;
+    changed.creditLines[0].transactions[1].description = QStringLiteral("Edited elsewhere");
+    AppData gone = d;
+    gone.creditLines[0].transactions.removeLast();
+    const struct {
+        const char* name;
+        AppData data;
+        QString lineId;
+    } refused[] = {
+        {"changed elsewhere", changed, QStringLiteral("debit")},
+        {"transaction gone", gone, QStringLiteral("debit")},
+        {"line gone", d, QStringLiteral("missing")},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(editingTransfer(c.data, c.lineId, opened, after, kNow), std::nullopt);
+    }
+}
+
 TEST(PlainAssetTransfers, DeletedMirrorTakesOnlyItsOwnLot)
 {
     AppData d = savings(1'000'000);

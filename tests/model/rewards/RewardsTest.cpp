@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace rewardsTest {
 
 using namespace pennrook::model;
@@ -165,6 +167,67 @@ TEST(Rewards, PendingCashbackAndFigures)
 
     const Rewards::Figures none = Rewards::figures(card({purchase("a", "2025-03-01", 400)}), asOf);
     EXPECT_EQ(none, Rewards::Figures{});
+}
+
+// The page asks for all four figures at once; they must be exactly what each figure alone gives,
+// to the last bit, whatever the programmes and purchases (the sums add in the same order).
+TEST(Rewards, FiguresAtOnceAreEachFigureAlone)
+{
+    QList<Transaction> purchases;
+    const char* const categories[] = {"travel", "shopping", "installment_payment", "foods_groceries"};
+    for (int i = 0; i < 240; ++i) {
+        Transaction t = purchase(QByteArray("t" + QByteArray::number(i)).constData(),
+                                 QDate(2024, 11, 1).addDays(i * 137 / 240).toString(Qt::ISODate).toLatin1().constData(),
+                                 i % 17 == 0 ? -12'345.67 : 1'000.1 + (i * 7'919.37) - std::floor(i * 7'919.37 / 90'000) * 90'000,
+                                 QString::fromLatin1(categories[i % 4]));
+        if (i % 23 == 0) t.cashbackOverride = 1'234.5;
+        if (i % 29 == 0) t.pointsOverride = 7.5;
+        if (i % 31 == 0) t.earnsCashback = false;
+        if (i % 37 == 0) t.earnsPoints = false;
+        if (i % 41 == 0) t.billed = i % 2 == 0;
+        if (i % 43 == 0) t.foreignCurrency = QStringLiteral("USD");
+        purchases.append(t);
+    }
+    struct Case {
+        const char* name;
+        std::optional<PointsProgram> points;
+        std::optional<CashbackProgram> cashback;
+    };
+    PointsProgram doubled = points(2'500, 3);
+    doubled.doubleCategories = QList<QString>{QStringLiteral("travel")};
+    doubled.adjustment = 0.3;
+    PointsProgram off = doubled;
+    off.enabled = false;
+    CashbackProgram capped = cashback(1.5);
+    capped.minMonthlySpend = 1'500'000;
+    capped.monthlyCap = 20'000;
+    capped.adjustment = -0.7;
+    capped.categories = QList<QString>{QStringLiteral("shopping"), QStringLiteral("travel")};
+    CashbackProgram plain = cashback(0.7);
+    CashbackProgram disabled = capped;
+    disabled.enabled = false;
+    const Case cases[] = {
+        {"points only", doubled, std::nullopt},
+        {"cashback with minimum, cap and categories", std::nullopt, capped},
+        {"both", doubled, plain},
+        {"both, cashback capped", points(1'000), capped},
+        {"programmes switched off", off, disabled},
+        {"none", std::nullopt, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CreditLine line = card(purchases);
+        line.pointsProgram = c.points;
+        line.cashbackProgram = c.cashback;
+        for (const std::optional<qint64> afterDays : {std::optional<qint64>{}, std::optional<qint64>{40}}) {
+            line.billedAfterDays = afterDays;
+            const Rewards::Figures f = Rewards::figures(line, asOf);
+            EXPECT_EQ(f.totalPoints, Rewards::earnedPoints(line, asOf));
+            EXPECT_EQ(f.pendingPoints, Rewards::pendingPoints(line, asOf));
+            EXPECT_EQ(f.totalCashback, Rewards::earnedCashback(line, asOf));
+            EXPECT_EQ(f.pendingCashback, Rewards::pendingCashback(line, asOf));
+        }
+    }
 }
 
 }  // namespace rewardsTest

@@ -4,9 +4,14 @@
 #include "support/TempHome.h"
 #include "ui/charts/ChartFormat.h"
 #include "ui/charts/ChartLayout.h"
+#include "ui/charts/ChartPainter.h"
 #include "ui/charts/ChartScales.h"
 #include "ui/charts/SectorGeometry.h"
 #include "locale/LanguageStore.h"
+
+#include <QtGui/QImage>
+#include <tuple>
+#include <QtGui/QPainter>
 
 #include <gtest/gtest.h>
 
@@ -398,6 +403,59 @@ TEST(ChartLayout, PlacedTicksEmphasisAndEndInsets)
         EXPECT_DOUBLE_EQ(layout.x.map(31), rtl ? layout.plot.left() + 12 : layout.plot.right() - 12);
         EXPECT_DOUBLE_EQ(layout.xTicks[2].position, layout.x.map(31));
     }
+}
+
+// A chart may set its own label size and area shade; a chart that does not keeps the kit's.
+TEST(ChartLayout, AChartsOwnLabelSizeAndAreaShade)
+{
+    testsupport::TempHome home;
+    const auto flatArea = [](std::optional<std::pair<double, double>> shade, std::optional<double> labelSize) {
+        ChartSpec spec;
+        spec.backdrop.reset();
+        spec.x.kind = AxisKind::linear;
+        spec.x.ticks = QList<std::pair<double, QString>>{{0, QStringLiteral("Jan")}, {1, QStringLiteral("Feb")}};
+        spec.y.kind = AxisKind::hidden;
+        spec.y.lower = 0;
+        spec.y.upper = 100;
+        ChartSeries area;
+        area.kind = MarkKind::area;
+        area.color = pennrook::ui::AdaptiveColor{QColor(Qt::black), QColor(Qt::black)};
+        area.points = {{0, 100, {}, {}, {}, {}}, {1, 100, {}, {}, {}, {}}};
+        if (shade) std::tie(area.areaTopOpacity, area.areaBottomOpacity) = *shade;
+        spec.series = {area};
+        if (labelSize) spec.axisFontSize = *labelSize;
+        return spec;
+    };
+    struct Shading {
+        int top;
+        int bottom;
+    };
+    // The area's alpha just inside the top and the bottom of the plot.
+    const auto shading = [](const ChartSpec& spec, const ChartLayout& layout) {
+        QImage image(400, 200, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        paintChart(painter, spec, layout, {}, {});
+        painter.end();
+        const int x = int(layout.plot.center().x());
+        return Shading{qAlpha(image.pixel(x, int(layout.plot.top()) + 1)),
+                       qAlpha(image.pixel(x, int(layout.plot.bottom()) - 2))};
+    };
+    const QRectF bounds(0, 0, 400, 200);
+    const ChartSpec kit = flatArea(std::nullopt, std::nullopt);
+    const ChartSpec own = flatArea(std::pair{0.4, 0.0}, 11.5);
+    const ChartLayout kitLayout = layoutChart(kit, bounds, Qt::LeftToRight);
+    const ChartLayout ownLayout = layoutChart(own, bounds, Qt::LeftToRight);
+
+    EXPECT_GT(ownLayout.xTicks[1].width, kitLayout.xTicks[1].width);
+    EXPECT_LT(ownLayout.plot.height(), kitLayout.plot.height());  // larger labels take more room below
+
+    const Shading kitShade = shading(kit, kitLayout);
+    const Shading ownShade = shading(own, ownLayout);
+    EXPECT_NEAR(kitShade.top, 0.24 * 255, 4);
+    EXPECT_NEAR(kitShade.bottom, 0.02 * 255, 3);
+    EXPECT_NEAR(ownShade.top, 0.4 * 255, 4);
+    EXPECT_LE(ownShade.bottom, 2);
 }
 
 TEST(ChartLayout, FiveYearsOfDaysGetTicksMonthsApart)
