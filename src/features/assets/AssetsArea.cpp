@@ -1,27 +1,60 @@
 #include "features/assets/AssetsArea.h"
 
+#include "features/assets/AssetDetailSheet.h"
 #include "features/assets/AssetsPage.h"
+#include "features/assets/LotFormSheet.h"
 
+#include "app/interface/PriceQuotes.h"
+#include "model/assets/AssetTexts.h"
 #include "ui/page/SheetHost.h"
 #include "ui/page/Registry.h"
 #include "locale/Localize.h"
 
 namespace pennrook::areas::assets {
 
+namespace {
+
+// The lot form for a lot that another sheet opens (a transaction paid for a lot): it saves and
+// deletes through the app like the holding's own sheet does.
+QDialog* makeLotFormFor(app::AppActions& model, app::DocumentView& store, const model::Asset& asset,
+                        const model::AssetLot& lot, QWidget* parent)
+{
+    using features::assets::LotFormSheet;
+    app::PriceQuotes& prices = app::PriceQuotes::shared();
+    LotFormSheet::Inputs inputs;
+    inputs.asset = asset;
+    inputs.currentPrice = model::assets::lotOfferedPrice(asset, model::assets::quoteForAsset(asset, prices.quotes()));
+    inputs.currency = asset.priceCurrency();
+    inputs.lot = lot;
+    if (const auto& document = store.state()) {
+        for (const model::CreditLine& line : document->creditLines)
+            if (line.type == model::CreditLineType::debitCard) inputs.debitCards.append(line);
+    }
+    if (const auto valuation = prices.valuation(asset)) inputs.valuationRate = valuation->fxRate;
+    app::AppActions* actions = &model;
+    const QString assetId = asset.id;
+    const QString lotId = lot.id;
+    inputs.onSave = [actions, assetId](model::AssetLot built) { return actions->saveLot(std::move(built), assetId); };
+    inputs.onDelete = [actions, lotId, assetId]() { return actions->deleteLot(lotId, assetId); };
+    return new LotFormSheet(std::move(inputs), store.dayClock(), parent);
+}
+
+}  // namespace
+
 void registerArea(features::Registry& registry)
 {
     registry.addPage(app::Page::assets, [](app::AppActions& model, app::DocumentView& store, QWidget* parent) -> QWidget* {
         return new features::assets::AssetsPage(model, store, parent);
     });
+    registry.addSheet(app::SheetRoute::Kind::asset,
+                      [](app::AppActions& model, app::DocumentView& store, const app::SheetRoute& route,
+                         QWidget* parent) -> QDialog* {
+                          return new features::assets::AssetDetailSheet(model, store, route.key, parent);
+                      });
     using features::transactions::FormServices;
-    // The asset forms are still to come: until then the edit sheet of a lot or of a transfer to an
-    // asset says so over the asset's name.
-    registry.provide(&FormServices::lotForm, "lotForm",
-                     [](app::AppActions&, app::DocumentView&, const model::Asset& asset, const model::AssetLot&,
-                        QWidget* parent) -> QDialog* {
-                         return features::makePlaceholderSheet(
-                             asset.name, parent, locale::localize(u"mac.transactionsFormUnavailable"));
-                     });
+    registry.provide(&FormServices::lotForm, "lotForm", makeLotFormFor);
+    // The transfer form is still to come: until then the edit sheet of a transfer to an asset says
+    // so over the asset's name.
     registry.provide(&FormServices::plainAssetTransferForm, "plainAssetTransferForm",
                      [](app::AppActions&, const model::CreditLine&, const model::Transaction&, const model::Asset& asset,
                         QWidget* parent) -> QDialog* {

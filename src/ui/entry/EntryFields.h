@@ -145,6 +145,8 @@ public:
     EntryHeroFigure(const QString& text, const AdaptiveColor& color, const QString& caption = {}, QWidget* parent = nullptr);
     void setText(const QString& text);
     QString text() const { return m_text; }
+    void setCaption(const QString& caption);
+    QString caption() const { return m_caption; }
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
