@@ -58,7 +58,6 @@ const std::vector<NotBuilt>& notBuiltYet()
     static const std::vector<NotBuilt> list = {
         {"page.portfolio", {"portfolio-page", "assets-portfolio"}},
         {"page.captureInbox", {"capture-inbox"}},
-        {"sheet.asset", {"assets-detail"}},
         {"form.asset", {"assets-form"}},
         {"edit.asset", {"assets-form"}},
         {"capture", {"capture-sheet"}},

@@ -457,7 +457,11 @@ QCoro::Task<> NavEntrySheet::runReadImage(QImage image, quint64 generation)
     platform::RecognitionOptions options = navRecognitionOptions();
     auto lines = co_await platform::recognizeLinesInBackground(std::move(image), std::move(options));
     if (!self || generation != m_readGeneration) co_return;
-    takeLines(lines ? std::move(*lines) : std::vector<platform::RecognizedLine>{});
+    QStringList texts;
+    if (lines) {
+        for (const platform::RecognizedLine& line : *lines) texts.append(line.text);
+    }
+    takeReadText(texts);
 }
 
 // Outside the coroutines: g++ 12 miscompiles string literals in a coroutine's body.
@@ -467,16 +471,14 @@ void NavEntrySheet::readFailed(platform::RecognitionError error)
     showProblem(error == platform::RecognitionError::tooLarge ? u"mac.navPictureTooLarge" : u"mac.fileIsnTImagePennrook");
 }
 
-void NavEntrySheet::takeLines(const std::vector<platform::RecognizedLine>& lines)
+void NavEntrySheet::takeReadText(const QStringList& lines)
 {
     m_reading = false;
-    if (lines.empty()) {
+    if (lines.isEmpty()) {
         showProblem(u"mac.noTextFoundImage");
         return;
     }
-    QStringList texts;
-    for (const platform::RecognizedLine& line : lines) texts.append(line.text);
-    m_readNav = model::assets::extractNav(texts);
+    m_readNav = model::assets::extractNav(lines);
     if (!m_readNav) {
         showProblem(u"price.navNotFound");
         return;

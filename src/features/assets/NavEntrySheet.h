@@ -8,14 +8,12 @@
 #include <QtGui/QImage>
 
 #include <optional>
-#include <vector>
 
 class QLabel;
 class QMimeData;
 
 namespace pennrook::platform {
 enum class RecognitionError;
-struct RecognizedLine;
 }  // namespace pennrook::platform
 
 namespace pennrook::app {
@@ -81,6 +79,8 @@ public:
     // Reads picture bytes as a file or the clipboard holds them: decoded within the size cap, then
     // recognised.
     void readBytes(const QByteArray& bytes);
+    // The lines read from a picture, top to bottom: the price found in them is offered.
+    void takeReadText(const QStringList& lines);
     void useReadNav();
     void save();
 
@@ -93,7 +93,7 @@ private:
     QCoro::Task<> runSave(double nav, QDate date);
     void startReading(quint64 generation);
     void readFailed(platform::RecognitionError error);
-    void takeLines(const std::vector<platform::RecognizedLine>& lines);
+
 
     app::AppActions& m_model;
     app::DocumentView& m_store;
