@@ -14,6 +14,7 @@
 #include "ui/controls/GlassControls.h"
 #include "ui/entry/EntryHints.h"
 
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QPushButton>
 

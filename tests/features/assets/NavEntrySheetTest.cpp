@@ -9,6 +9,10 @@
 #include "locale/Localize.h"
 #include "ui/entry/EntryFields.h"
 
+#include <QtGui/QImage>
+#include <QtGui/QPainter>
+
+#include <QtCore/QBuffer>
 #include <QtCore/QMimeData>
 #include <QtCore/QTemporaryFile>
 #include <QtCore/QUrl>
@@ -50,21 +54,38 @@ quint32 pngCrc(const QByteArray& bytes)
     return ~crc;
 }
 
-// The start of a PNG that says it is `width` × `height` pixels: enough for a reader to learn its
-// size, nothing to decode.
-QByteArray pngHeader(quint32 width, quint32 height)
+// A one-pixel PNG whose header says it is `width` × `height` pixels: a reader learns the size from
+// it without decoding anything.
+QByteArray pngClaiming(quint32 width, quint32 height)
 {
-    QByteArray chunk("IHDR");
-    char size[8];
-    qToBigEndian(width, size);
-    qToBigEndian(height, size + 4);
-    chunk.append(size, 8);
-    chunk.append("\x08\x02\x00\x00\x00", 5);
-    char crc[4];
-    qToBigEndian(pngCrc(chunk), crc);
-    char length[4];
-    qToBigEndian(quint32(13), length);
-    return QByteArray("\x89PNG\r\n\x1a\n", 8) + QByteArray(length, 4) + chunk + QByteArray(crc, 4);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImage(1, 1, QImage::Format_RGB32).save(&buffer, "PNG");
+    qToBigEndian(width, bytes.data() + 16);  // after the signature (8), the length (4) and "IHDR" (4)
+    qToBigEndian(height, bytes.data() + 20);
+    qToBigEndian(pngCrc(bytes.mid(12, 17)), bytes.data() + 29);
+    return bytes;
+}
+
+// A fund's price page as a screenshot shows it: the price next to the day it is for.
+QByteArray datedPricePage()
+{
+    QImage image(1400, 300, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setPen(Qt::black);
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(40);
+    painter.setFont(font);
+    painter.drawText(QPoint(40, 90), QStringLiteral("Money Market Fund"));
+    painter.drawText(QPoint(40, 210), QStringLiteral("NAV 16.12.2025 1.234,56"));
+    painter.end();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
 }
 
 class NavEntryViews : public SheetTest {
@@ -118,7 +139,7 @@ TEST_F(NavEntryViews, PicturesAreCheckedBeforeTheyAreRead)
 {
     auto sheet = open();
     // A picture that would take far more memory than any screenshot is refused from its header.
-    sheet->readBytes(pngHeader(100'000, 100'000));
+    sheet->readBytes(pngClaiming(100'000, 100'000));
     ASSERT_TRUE(eventually([&] { return sheet->problem().has_value(); }));
     EXPECT_EQ(sheet->problem(), localize(u"mac.navPictureTooLarge"));
     EXPECT_FALSE(sheet->isReading());
@@ -138,6 +159,28 @@ TEST_F(NavEntryViews, PicturesAreCheckedBeforeTheyAreRead)
     EXPECT_FALSE(sheet->handleDrop(&remote));
     QMimeData empty;
     EXPECT_FALSE(sheet->handleDrop(&empty));
+}
+
+TEST_F(NavEntryViews, APricePageIsReadOnThisComputerAndItsPriceOffered)
+{
+    auto sheet = open();
+    sheet->readBytes(datedPricePage());
+    EXPECT_TRUE(sheet->isReading());
+    ASSERT_TRUE(eventually([&] { return !sheet->isReading(); }, 60'000));
+    // The price, not the day it is for.
+    EXPECT_EQ(sheet->readNav(), 1234.56);
+    EXPECT_EQ(sheet->problem(), std::nullopt);
+    // Offered only: the field takes it when the user does.
+    EXPECT_TRUE(sheet->navText().isEmpty());
+    sheet->useReadNav();
+    EXPECT_EQ(sheet->navText(), QStringLiteral("1234.56"));
+    EXPECT_EQ(sheet->validNav(), 1234.56);
+
+    // Text without a price says so.
+    sheet->takeReadText({QStringLiteral("Money Market Fund"), QStringLiteral("Return 4,8%")});
+    EXPECT_EQ(sheet->problem(), localize(u"price.navNotFound"));
+    sheet->takeReadText({});
+    EXPECT_EQ(sheet->problem(), localize(u"mac.noTextFoundImage"));
 }
 
 }  // namespace navEntrySheetTest
