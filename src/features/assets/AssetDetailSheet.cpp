@@ -102,6 +102,10 @@ std::optional<model::Asset> AssetDetailSheet::asset() const
 
 bool AssetDetailSheet::showsContent() const { return !m_built.isNull(); }
 
+AssetPriceHistoryCard* AssetDetailSheet::historyCard() const { return m_historyCard; }
+
+AssetLotRows* AssetDetailSheet::lotRows() const { return m_lotRows; }
+
 QStringList AssetDetailSheet::actionNames() const
 {
     QStringList names;

@@ -59,8 +59,8 @@ public:
     QStringList actionNames() const;
     ui::PNCapsuleButton* action(const QString& name) const;
     const QList<model::assets::HoldingFact>& facts() const { return m_facts; }
-    AssetPriceHistoryCard* historyCard() const { return m_historyCard; }
-    AssetLotRows* lotRows() const { return m_lotRows; }
+    AssetPriceHistoryCard* historyCard() const;
+    AssetLotRows* lotRows() const;
     const QList<model::AssetLot>& shownLots() const { return m_shownLots; }
 
     // ---- Actions

@@ -146,6 +146,9 @@ void AssetPriceHistoryCard::rebuildChart()
     spec.x.includeZero = false;
     spec.x.lower = 0;
     spec.x.upper = m_scale.lastIndex;
+    // Room for the marker's dot at either end.
+    spec.x.insetStart = kHistoryMarkerSize / 2;
+    spec.x.insetEnd = kHistoryMarkerSize / 2;
 
     const ui::AdaptiveColor colour = historyColor(m_scale);
     charts::ChartSeries area;

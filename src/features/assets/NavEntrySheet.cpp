@@ -309,6 +309,10 @@ void NavEntrySheet::refresh()
     m_title->setTitle(localize(u"price.navTitle"), found ? found->name : QString());
     const std::optional<double> nav = validNav();
 
+    // The field is as wide as what it shows, so the currency symbol stays beside the figure.
+    const QString shown = m_field->text().isEmpty() ? m_field->placeholderText() : m_field->text();
+    m_field->setFixedWidth(m_field->fontMetrics().horizontalAdvance(shown) + 12);
+
     m_lastSetText.clear();
     if (found && found->manualPrice && found->manualPriceAt) {
         m_lastSetText = localize(u"mac.navLastSet", {{u"price", currency::formatMoney(*found->manualPrice)},
