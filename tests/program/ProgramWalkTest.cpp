@@ -58,7 +58,6 @@ const std::vector<NotBuilt>& notBuiltYet()
     static const std::vector<NotBuilt> list = {
         {"page.portfolio", {"portfolio-page", "assets-portfolio"}},
         {"page.captureInbox", {"capture-inbox"}},
-        {"sheet.asset", {"assets-detail"}},
         {"capture", {"capture-sheet"}},
         {"console", {"admin"}},
         {"settings.dataTransfer", {"settings-dataTransfer", "settings-window-dataTransfer"}},

@@ -1,14 +1,47 @@
 #include "features/assets/AssetsArea.h"
 
+#include "features/assets/AssetDetailSheet.h"
 #include "features/assets/AssetFormSheet.h"
 #include "features/assets/AssetsPage.h"
+#include "features/assets/LotFormSheet.h"
 #include "features/assets/PlainAssetTransferSheet.h"
 
+#include "app/interface/PriceQuotes.h"
+#include "model/assets/AssetTexts.h"
 #include "ui/page/SheetHost.h"
 #include "ui/page/Registry.h"
 #include "locale/Localize.h"
 
 namespace pennrook::areas::assets {
+
+namespace {
+
+// The lot form for a lot that another sheet opens (a transaction paid for a lot): it saves and
+// deletes through the app like the holding's own sheet does.
+QDialog* makeLotFormFor(app::AppActions& model, app::DocumentView& store, const model::Asset& asset,
+                        const model::AssetLot& lot, QWidget* parent)
+{
+    using features::assets::LotFormSheet;
+    app::PriceQuotes& prices = app::PriceQuotes::shared();
+    LotFormSheet::Inputs inputs;
+    inputs.asset = asset;
+    inputs.currentPrice = model::assets::lotOfferedPrice(asset, model::assets::quoteForAsset(asset, prices.quotes()));
+    inputs.currency = asset.priceCurrency();
+    inputs.lot = lot;
+    if (const auto& document = store.state()) {
+        for (const model::CreditLine& line : document->creditLines)
+            if (line.type == model::CreditLineType::debitCard) inputs.debitCards.append(line);
+    }
+    if (const auto valuation = prices.valuation(asset)) inputs.valuationRate = valuation->fxRate;
+    app::AppActions* actions = &model;
+    const QString assetId = asset.id;
+    const QString lotId = lot.id;
+    inputs.onSave = [actions, assetId](model::AssetLot built) { return actions->saveLot(std::move(built), assetId); };
+    inputs.onDelete = [actions, lotId, assetId]() { return actions->deleteLot(lotId, assetId); };
+    return new LotFormSheet(std::move(inputs), store.dayClock(), parent);
+}
+
+}  // namespace
 
 void registerArea(features::Registry& registry)
 {
@@ -24,14 +57,13 @@ void registerArea(features::Registry& registry)
             return new features::assets::AssetFormSheet(model, *store, asset, std::nullopt, false, parent);
         return features::makePlaceholderSheet(asset.name, parent);
     });
+    registry.addSheet(app::SheetRoute::Kind::asset,
+                      [](app::AppActions& model, app::DocumentView& store, const app::SheetRoute& route,
+                         QWidget* parent) -> QDialog* {
+                          return new features::assets::AssetDetailSheet(model, store, route.key, parent);
+                      });
     using features::transactions::FormServices;
-    // The lot form is still to come: until then the edit sheet of a lot says so over the asset's name.
-    registry.provide(&FormServices::lotForm, "lotForm",
-                     [](app::AppActions&, app::DocumentView&, const model::Asset& asset, const model::AssetLot&,
-                        QWidget* parent) -> QDialog* {
-                         return features::makePlaceholderSheet(
-                             asset.name, parent, locale::localize(u"mac.transactionsFormUnavailable"));
-                     });
+    registry.provide(&FormServices::lotForm, "lotForm", makeLotFormFor);
     registry.provide(&FormServices::plainAssetTransferForm, "plainAssetTransferForm",
                      [](app::AppActions& model, const model::CreditLine& line, const model::Transaction& transaction,
                         const model::Asset& asset, QWidget* parent) -> QDialog* {

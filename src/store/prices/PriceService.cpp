@@ -306,6 +306,13 @@ QCoro::Task<> PriceService::refresh(QStringList symbols)
     save();
 }
 
+QCoro::Task<> PriceService::refreshHoldings(QPointer<app::DocumentView> document, bool force)
+{
+    QPointer<AppDataStore> store(qobject_cast<AppDataStore*>(document.data()));
+    if (!store) co_return;
+    co_await refreshAll(store, force);
+}
+
 QCoro::Task<> PriceService::refreshAll(QPointer<AppDataStore> store, bool force)
 {
     if (m_isRefreshing) co_return;

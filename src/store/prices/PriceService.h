@@ -69,7 +69,7 @@ public:
     void setQuotes(QuoteMap quotes);
     const std::optional<QDateTime>& fetchedAt() const { return m_fetchedAt; }
     void setFetchedAt(std::optional<QDateTime> value);
-    bool isRefreshing() const { return m_isRefreshing; }
+    bool isRefreshing() const override { return m_isRefreshing; }
     const std::optional<QString>& lastError() const { return m_lastError; }
     // The active account's dismissals (asset id → token); empty while nobody is signed in.
     const QMap<QString, QString>& ignored() const;
@@ -98,12 +98,14 @@ public:
     // The full refresh of everything the document holds (POST when forced), then the new values
     // written into the assets in direct mode.
     QCoro::Task<> refreshAll(QPointer<AppDataStore> store, bool force);
+    // The same for the store behind a document view (nothing for another view).
+    QCoro::Task<> refreshHoldings(QPointer<app::DocumentView> document, bool force) override;
     // The full refresh, unless the last one was for the same display currency less than 300 s ago.
     QCoro::Task<> refreshIfStale(QPointer<AppDataStore> store);
 
     // ---- History and search -----------------------------------------------------------------------
     // A symbol's daily prices, oldest first as the server sends them; empty on any failure.
-    QCoro::Task<QList<model::AssetPricing::HistoryPoint>> history(QString symbol, int days);
+    QCoro::Task<QList<model::AssetPricing::HistoryPoint>> history(QString symbol, int days) override;
     QCoro::Task<std::expected<QList<model::AssetPricing::InstrumentHit>, server::APIError>> search(QString query,
                                                                                                   QString kind);
     QCoro::Task<std::optional<QList<model::AssetPricing::InstrumentHit>>> searchInstruments(QString query,
@@ -111,7 +113,7 @@ public:
     std::optional<QString> refreshFailure() const override { return m_lastError; }
 
     // ---- Applying prices --------------------------------------------------------------------------
-    std::optional<model::AssetPricing::Valuation> valuation(const model::Asset& asset) const;
+    std::optional<model::AssetPricing::Valuation> valuation(const model::Asset& asset) const override;
     QList<model::AssetPricing::PendingUpdate> pendingUpdates(const QList<model::Asset>& assets) const;
     // Dismisses the current update of one asset (nothing when it has none) and saves.
     void ignore(const QString& assetId, const QList<model::Asset>& assets);
@@ -125,7 +127,6 @@ public:
 
 Q_SIGNALS:
     void fetchedAtChanged();
-    void isRefreshingChanged();
     void lastErrorChanged();
     void ignoredChanged();
     void modeChanged();

@@ -447,6 +447,14 @@ void EntryHeroFigure::setText(const QString& text)
     update();
 }
 
+void EntryHeroFigure::setCaption(const QString& caption)
+{
+    if (m_caption == caption) return;
+    m_caption = caption;
+    updateGeometry();
+    update();
+}
+
 QSize EntryHeroFigure::sizeHint() const
 {
     const QFont font = heroFigureFont();

@@ -151,6 +151,8 @@ public:
     void rollTo(const QString& text);
     QString text() const { return m_text; }
     NumericValueAnimation* animation() const { return m_roll; }
+    void setCaption(const QString& caption);
+    QString caption() const { return m_caption; }
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 

@@ -67,6 +67,14 @@ public:
         setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
         followTheme(this);
     }
+    void setText(const QString& text)
+    {
+        if (m_text == text) return;
+        m_text = text;
+        setAccessibleName(text);
+        updateGeometry();
+        update();
+    }
     QSize sizeHint() const override
     {
         const QFont f = kitFont(m_size, m_weight);
@@ -181,6 +189,12 @@ EntryRow::EntryRow(const QString& label, const QString& systemImage, bool remova
 }
 
 QRect EntryRow::captionRect() const { return m_caption->geometry(); }
+
+void EntryRow::setLabel(const QString& label)
+{
+    m_label = label;
+    static_cast<CaptionView*>(m_caption)->setText(label);
+}
 
 void EntryRow::setTrailing(QWidget* trailing)
 {

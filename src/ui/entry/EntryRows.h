@@ -64,6 +64,8 @@ public:
     QWidget* trailing() const { return m_trailing; }
     EntryRemoveButton* removeButton() const { return m_remove; }
     QString label() const { return m_label; }
+    // A caption that follows the form's state ("Paid from" or "Received in").
+    void setLabel(const QString& label);
     QRect captionRect() const;
 
 Q_SIGNALS:

@@ -1,0 +1,159 @@
+#include "features/assets/AssetLotRows.h"
+
+#include "ui/DesignTokens.h"
+#include "ui/KitPainter.h"
+#include "ui/Symbols.h"
+#include "ui/Theme.h"
+#include "ui/Typography.h"
+
+#include <QtGui/QPainter>
+#include <QtGui/QWheelEvent>
+#include <QtWidgets/QStyledItemDelegate>
+
+namespace pennrook::features::assets {
+
+namespace {
+
+using ui::FontWeight;
+namespace lotTypeSize = ui::DesignTokens::typeSize;
+
+constexpr double kLotTileSize = 32;
+constexpr double kLotTileRadius = 9;
+constexpr double kLotSidePadding = 16;
+constexpr double kLotSpacing = 12;
+constexpr double kLotAmountGap = 8;
+constexpr double kLotDividerInset = 60;
+constexpr double kLotCardRadius = 22;
+
+void paintLotRow(QPainter& painter, const QRectF& rect, const model::assets::LotRowTexts& row, bool first,
+                 const ui::PaintContext& ctx)
+{
+    const bool rtl = ctx.rightToLeft();
+    auto mirrored = [&](QRectF r) {
+        if (rtl) r.moveLeft(rect.left() + rect.right() - r.right());
+        return r;
+    };
+    if (!first) {
+        const QRectF line(rect.left() + (rtl ? 0 : kLotDividerInset), rect.top(), rect.width() - kLotDividerInset, 1);
+        painter.fillRect(line, ctx.color(ui::DesignTokens::divider()));
+    }
+    const double left = rect.left() + kLotSidePadding;
+    const double right = rect.right() - kLotSidePadding;
+    const QRectF tile = mirrored(QRectF(left, rect.center().y() - kLotTileSize / 2, kLotTileSize, kLotTileSize));
+    const QColor tint = ctx.color(row.isBuy ? ui::DesignTokens::info() : ui::DesignTokens::negative());
+    ui::paint::fillPath(painter, ui::paint::continuousRect(tile, kLotTileRadius), ui::withOpacity(tint, 0.15));
+    const double symbolSize = ui::scaledSize(lotTypeSize::subheadline);
+    const double box = ui::symbolBoxSize(symbolSize);
+    ui::paintSymbolForDirection(painter, QRectF(tile.center().x() - box / 2, tile.center().y() - box / 2, box, box),
+                                row.isBuy ? QStringLiteral("plus") : QStringLiteral("minus"), symbolSize,
+                                FontWeight::semibold, tint, ctx.direction);
+
+    const QFont amountFont = ui::kitFont(lotTypeSize::body, FontWeight::semibold);
+    const double amountWidth = ui::paint::textWidth(amountFont, row.amount) + 1;
+    ui::paint::drawTextLine(painter, mirrored(QRectF(right - amountWidth, rect.top(), amountWidth, rect.height())),
+                            row.amount, amountFont,
+                            ctx.color(row.isBuy ? ui::DesignTokens::inkPrimary() : ui::DesignTokens::inkSecondary()),
+                            Qt::AlignVCenter | Qt::AlignTrailing);
+
+    const double textLeft = left + kLotTileSize + kLotSpacing;
+    const double textWidth = std::max(0.0, right - amountWidth - kLotAmountGap - textLeft);
+    const QFont titleFont = ui::kitFont(lotTypeSize::body);
+    const QFont detailFont = ui::kitFont(lotTypeSize::footnote);
+    const double titleHeight = ui::paint::lineHeight(titleFont);
+    const double detailHeight = row.detail.isEmpty() ? 0 : ui::paint::lineHeight(detailFont) + 1;
+    const double top = rect.center().y() - (titleHeight + detailHeight) / 2;
+    ui::paint::drawTextLine(painter, mirrored(QRectF(textLeft, top, textWidth, titleHeight)), row.title, titleFont,
+                            ctx.color(ui::DesignTokens::inkPrimary()), Qt::AlignVCenter | Qt::AlignLeading);
+    if (!row.detail.isEmpty())
+        ui::paint::drawTextLine(painter, mirrored(QRectF(textLeft, top + titleHeight + 1, textWidth, detailHeight - 1)),
+                                row.detail, detailFont, ctx.color(ui::DesignTokens::inkTertiary()),
+                                Qt::AlignVCenter | Qt::AlignLeading);
+}
+
+class AssetLotDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        const auto* model = static_cast<const AssetLotModel*>(index.model());
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        paintLotRow(*painter, QRectF(option.rect), model->rows().at(index.row()), index.row() == 0,
+                    ui::PaintContext::current(option.widget));
+        painter->restore();
+    }
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const override
+    {
+        return QSize(option.rect.width(), int(AssetLotRows::kRowHeight));
+    }
+};
+
+}  // namespace
+
+void AssetLotModel::setRows(QList<model::assets::LotRowTexts> rows)
+{
+    beginResetModel();
+    m_rows = std::move(rows);
+    endResetModel();
+}
+
+int AssetLotModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(m_rows.size()); }
+
+QVariant AssetLotModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_rows.size()) return {};
+    const model::assets::LotRowTexts& row = m_rows[index.row()];
+    if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole)
+        return QStringList{row.title, row.detail, row.amount}.join(QStringLiteral(", "));
+    return {};
+}
+
+AssetLotRows::AssetLotRows(QWidget* parent) : QListView(parent), m_model(new AssetLotModel(this))
+{
+    ui::followTheme(this);
+    setModel(m_model);
+    setItemDelegate(new AssetLotDelegate(this));
+    setUniformItemSizes(true);
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setSelectionMode(QAbstractItemView::NoSelection);
+    setFocusPolicy(Qt::NoFocus);
+    setMouseTracking(true);
+    setCursor(Qt::PointingHandCursor);
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    viewport()->setAutoFillBackground(false);
+    setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    connect(this, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) { Q_EMIT rowActivated(index.row()); });
+    connect(this, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        const QModelIndex index = indexAt(at);
+        if (index.isValid()) Q_EMIT rowMenuRequested(index.row(), viewport()->mapToGlobal(at));
+    });
+}
+
+void AssetLotRows::setRows(QList<model::assets::LotRowTexts> rows)
+{
+    m_model->setRows(std::move(rows));
+    setFixedHeight(sizeHint().height());
+    updateGeometry();
+}
+
+QSize AssetLotRows::sizeHint() const { return QSize(200, std::max(1, int(m_model->rows().size() * kRowHeight))); }
+
+void AssetLotRows::paintEvent(QPaintEvent* event)
+{
+    {
+        QPainter painter(viewport());
+        painter.setRenderHint(QPainter::Antialiasing);
+        const ui::PaintContext ctx = ui::PaintContext::current(this);
+        ui::paint::fillPath(painter, ui::paint::continuousRect(QRectF(viewport()->rect()), kLotCardRadius),
+                            ctx.color(ui::DesignTokens::cardSurface()));
+    }
+    QListView::paintEvent(event);
+}
+
+// The card is as high as its rows: the wheel scrolls the sheet around it.
+void AssetLotRows::wheelEvent(QWheelEvent* event) { event->ignore(); }
+
+}  // namespace pennrook::features::assets

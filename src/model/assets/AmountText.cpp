@@ -1,0 +1,84 @@
+#include "model/assets/AmountText.h"
+
+#include <clocale>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+#include <locale.h>
+
+namespace pennrook::model::assets {
+
+namespace {
+
+// The C locale, made once: strtod_l reads "." as the decimal point whatever the process locale.
+locale_t amountTextCLocale()
+{
+    static const locale_t c = newlocale(LC_ALL_MASK, "C", locale_t(nullptr));
+    return c;
+}
+
+double roundedToFourDecimals(double value) { return std::round(value * 10000.0) / 10000.0; }
+
+}  // namespace
+
+QString assetNumberText(double value)
+{
+    if (std::isfinite(value) && value == std::round(value) && std::fabs(value) < 9.2e18)
+        return QString::number(qint64(value));
+    QString text = QString::asprintf("%.4f", value);
+    const qsizetype point = text.indexOf(u'.');
+    while (point >= 0 && text.endsWith(u'0') && text.size() - point - 1 > 2) text.chop(1);
+    return text;
+}
+
+QString displayRateText(std::optional<double> amount, double displayRate)
+{
+    if (!amount || !(*amount > 0)) return {};
+    const bool converts = std::isfinite(displayRate) && displayRate > 0 && displayRate != 1.0;
+    const double shown = converts ? roundedToFourDecimals(*amount * displayRate) : *amount;
+    return assetNumberText(shown);
+}
+
+std::optional<double> parseAmountText(const QString& text, std::optional<double> current, double displayRate)
+{
+    if (current && *current > 0 && std::isfinite(*current) && text == displayRateText(current, displayRate))
+        return current;
+    const std::optional<double> number = readDecimalText(text);
+    if (!number || !(*number > 0) || !std::isfinite(*number)) return std::nullopt;
+    const bool converts = std::isfinite(displayRate) && displayRate > 0;
+    return converts ? *number / displayRate : *number;
+}
+
+std::optional<double> readDecimalText(const QString& text)
+{
+    QString normal = text;
+    normal.replace(u',', u'.');
+    normal.remove(u' ');
+    if (normal.isEmpty()) return std::nullopt;
+    const char16_t first = normal.front().unicode();
+    if (first == u'\t' || first == u'\n' || first == u'\v' || first == u'\f' || first == u'\r' || first == 0)
+        return std::nullopt;
+    const QByteArray bytes = normal.toUtf8();
+    char* end = nullptr;
+    const double value = strtod_l(bytes.constData(), &end, amountTextCLocale());
+    if (end == bytes.constData() || end != bytes.constData() + bytes.size()) return std::nullopt;
+    return value;
+}
+
+QString sanitizeDecimalText(const QString& text)
+{
+    QString out;
+    bool point = false;
+    for (const QChar c : text) {
+        if (out.size() >= 12) break;
+        if (c.isNumber()) {
+            out.append(c);
+        } else if ((c == u'.' || c == u',') && !point) {
+            point = true;
+            out.append(u'.');
+        }
+    }
+    return out;
+}
+
+}  // namespace pennrook::model::assets

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QtCore/QString>
+
+#include <optional>
+
+// Typed numbers of the asset sheets: the editable text of a stored amount in the display currency
+// and its reading back, the one reading of decimal texts (rates, units, prices) that does not
+// depend on the user's locale, and the filter of a decimal field. Pure; any thread. The display
+// rate (display-currency units per IDR) is handed in; 1 means no conversion.
+namespace pennrook::model::assets {
+
+// A whole number without grouping ("1500000"); otherwise four decimals with trailing zeros removed
+// down to two ("1.50", "2.125", "123.4568").
+QString assetNumberText(double value);
+
+// A stored IDR amount as the text of an input field in the display currency (four decimals at
+// most when converted); empty for no amount or one that is not above zero.
+QString displayRateText(std::optional<double> amount, double displayRate);
+
+// A typed amount read back into IDR: the current amount unchanged while the text is exactly what
+// `displayRateText` wrote for it (so a converted amount survives untouched); else the decimal
+// reading divided by the rate. Nothing for text that is no number above zero.
+std::optional<double> parseAmountText(const QString& text, std::optional<double> current, double displayRate);
+
+// A decimal text read as one number in the C locale after every "," became "." and every space was
+// removed: sign, exponent, "inf" accepted; the whole text must be used. "1.250,5" does not read.
+std::optional<double> readDecimalText(const QString& text);
+
+// What a decimal field keeps of typed text: numerals, the first "." or "," (as "."), at most 12
+// characters.
+QString sanitizeDecimalText(const QString& text);
+
+}  // namespace pennrook::model::assets

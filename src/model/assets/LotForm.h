@@ -1,0 +1,69 @@
+#pragma once
+
+#include "currency/MoneyText.h"
+#include "model/assets/Asset.h"
+#include "model/assets/PriceTexts.h"
+
+#include <QtCore/QDate>
+#include <QtCore/QString>
+
+#include <optional>
+
+// The purchase-lot form's figures: what it starts with for a lot, how it reads what is typed, its
+// total in the display currency, when it may save and the lot it saves. Pure; the display settings,
+// today and the price service's rate for the holding are handed in.
+namespace pennrook::model::assets {
+
+// What the form shows and edits of one lot.
+struct LotDraft {
+    AssetLotKind kind = AssetLotKind::buy;
+    QString unitsText;
+    QString priceText;
+    QDate date;
+    QString feeText;
+    QString note;
+    QString walletId;  // empty: another account
+    bool showsFee = false;
+    bool showsNote = false;
+    bool operator==(const LotDraft&) const = default;
+};
+
+// What the form is opened for: the holding, the currency its unit price is typed in ("IDR" for
+// rupiah), the lot edited (none for a new one) and the rate the price service values the holding
+// at, when it does.
+struct LotFormContext {
+    Asset asset;
+    QString currency;
+    std::optional<AssetLot> lot;
+    std::optional<double> valuationRate;
+    currency::MoneyDisplay display;
+};
+
+// The editable text of a number: whole numbers plain ("1500"), others with eight decimals less the
+// trailing zeros beyond the second ("0.50", "1.25", "0.125").
+QString editableNumberText(double value);
+
+// A rupiah-priced hand-priced fund: its unit price is typed in the display currency.
+bool isTypedInDisplayCurrency(const LotFormContext& form);
+
+// The fields of the form as it opens.
+LotDraft seedLotDraft(const LotFormContext& form, const QDate& today);
+
+// The typed price per unit (0 when it does not read).
+double lotPriceValue(const LotFormContext& form, const QString& priceText);
+// IDR per unit of the price currency for this lot.
+double lotFxRate(const LotFormContext& form);
+// units × price × rate, plus the fee for a purchase or less it for a sale, in IDR.
+double lotTotal(const LotFormContext& form, const LotDraft& draft);
+// Readable units and price above zero; a sale into a listed wallet at most the units held.
+bool lotCanSave(const LotFormContext& form, const LotDraft& draft);
+// The caption under the total: "BBCA · 10 shares × Rp9,250", else "Total · BBCA".
+QString lotSummaryText(const LotFormContext& form, const LotDraft& draft, const AssetPricing::Words& words);
+// The label of the units row by the holding's kind: shares, coins, grams or units.
+QString lotUnitsLabel(const std::optional<AssetInstrument>& instrument);
+// The price text that copies a price into the form.
+QString lotPriceInputText(const LotFormContext& form, double price);
+// The lot the form saves; `newId` names a new lot.
+AssetLot buildLot(const LotFormContext& form, const LotDraft& draft, const QString& newId);
+
+}  // namespace pennrook::model::assets
