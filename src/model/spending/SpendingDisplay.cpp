@@ -177,6 +177,23 @@ Valuation cardValuation(const Transaction& t, const LineCurrency& line, Valuer& 
 
 }  // namespace
 
+// The Julian day of a stored "yyyy-MM-dd" date, or 0 for any other text or no such day.
+qint32 spendingRowJulianDay(const QString& date)
+{
+    if (date.size() != 10 || date[4] != u'-' || date[7] != u'-') return 0;
+    int digits[8];
+    int n = 0;
+    for (qsizetype i = 0; i < 10; ++i) {
+        if (i == 4 || i == 7) continue;
+        const char16_t c = date[i].unicode();
+        if (c < u'0' || c > u'9') return 0;
+        digits[n++] = c - u'0';
+    }
+    const QDate day(digits[0] * 1000 + digits[1] * 100 + digits[2] * 10 + digits[3], digits[4] * 10 + digits[5],
+                    digits[6] * 10 + digits[7]);
+    return day.isValid() ? qint32(day.toJulianDay()) : 0;
+}
+
 // Makes rows over a set of records; the records must stay where they are while the maker lives.
 struct SpendingRowMaker {
     using Records = SpendingDisplayEntry::Records;
@@ -189,6 +206,7 @@ struct SpendingRowMaker {
         SpendingDisplayEntry row;
         row.m_records = records;
         row.m_entry = &e;
+        row.m_julianDay = spendingRowJulianDay(e.date);
         row.type = e.type;
         row.amount = v.factor * e.amount;
         row.adminFee = times(v.factor, e.adminFee);
@@ -215,6 +233,7 @@ struct SpendingRowMaker {
         row.m_entry = nullptr;
         row.m_charge = &t;
         row.m_card = &card;
+        row.m_julianDay = spendingRowJulianDay(t.date);
         row.type = SpendingType::expense;
         row.amount = v.factor * net;
         row.adminFee = times(v.factor, t.adminFee);

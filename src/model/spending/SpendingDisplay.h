@@ -57,6 +57,10 @@ public:
     const QString& category() const { return m_charge ? *m_charge->category : m_entry->category; }
     const OptionalText& subcategory() const { return m_charge ? m_charge->subcategory : m_entry->subcategory; }
     const QString& date() const { return m_charge ? m_charge->date : m_entry->date; }
+    // The record's day as a Julian day number, read once when the row is made; 0 when its date is
+    // not a plain "yyyy-MM-dd" day. Passes over a period's rows read it instead of the date's text,
+    // which lies two pointers away from the row.
+    qint64 julianDay() const { return m_julianDay; }
     const std::optional<QString>& createdAt() const { return m_charge ? m_charge->createdAt : m_entry->createdAt; }
     // A charge always has one (maybe empty); an entry only when it was given one.
     std::optional<QString> description() const
@@ -89,6 +93,7 @@ private:
     const SpendingEntry* m_entry = nullptr;    // a manual row's entry
     const Transaction* m_charge = nullptr;     // a card row's transaction, with its card
     const Card* m_card = nullptr;
+    qint32 m_julianDay = 0;
 };
 
 // The one list every spending view reads, built from a document and a copy of the exchange rates.

@@ -147,7 +147,8 @@ QList<IncomeExpenseTrendPoint> weeklyTrendPoints(const QList<QString>& monthKeys
 
     QList<StatsSums> sums(weekKeys.size());
     for (const SpendingDisplayEntry& e : entries) {
-        const std::optional<QDate> day = statsDayOf(e.date());
+        const std::optional<QDate> day =
+            e.julianDay() != 0 ? std::optional(QDate::fromJulianDay(e.julianDay())) : statsDayOf(e.date());
         if (!day) continue;
         const qint64 i = first.daysTo(*day);
         if (i >= 0 && i < dayCount) {

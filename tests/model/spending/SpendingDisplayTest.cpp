@@ -70,4 +70,37 @@ TEST(SpendingDisplay, RateFactorShowsTheRecordsWorthAtTodaysRate)
     EXPECT_DOUBLE_EQ(SpendingDisplay::rateFactor(u"2025-03-01", rates, 155'000, 10) * 155'000, 160'000);
 }
 
+TEST(SpendingDisplay, RowsCarryTheirDayOnlyForAPlainCalendarDate)
+{
+    const currency::FxRates rates;
+    CreditLine card;
+    card.id = QStringLiteral("L");
+    struct Case {
+        const char* date;
+        qint64 julianDay;
+    };
+    const Case cases[] = {
+        {"2025-03-02", QDate(2025, 3, 2).toJulianDay()},
+        {"2024-02-29", QDate(2024, 2, 29).toJulianDay()},
+        {"2025-02-29", 0},  // no such day
+        {"2025-13-01", 0},
+        {"2025-03-02T10:00:00Z", 0},  // read from its text by those who need it
+        {"2025-3-2", 0},
+        {"", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.date);
+        SpendingEntry entry;
+        entry.id = QStringLiteral("e");
+        entry.amount = 1;
+        entry.date = QString::fromUtf8(c.date);
+        EXPECT_EQ(SpendingDisplay::entryRow(entry, rates).julianDay(), c.julianDay);
+        Transaction charge;
+        charge.id = QStringLiteral("t");
+        charge.amount = 1;
+        charge.date = QString::fromUtf8(c.date);
+        EXPECT_EQ(SpendingDisplay::chargeRow(charge, card, rates).julianDay(), c.julianDay);
+    }
+}
+
 }  // namespace spendingDisplayTest
