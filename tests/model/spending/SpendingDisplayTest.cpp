@@ -72,7 +72,7 @@ TEST(SpendingDisplay, RateFactorShowsTheRecordsWorthAtTodaysRate)
 
 TEST(SpendingDisplay, RowsCarryTheirDayOnlyForAPlainCalendarDate)
 {
-    const currency::FxRates rates;
+    const pennrook::currency::FxRates dayRates;
     CreditLine card;
     card.id = QStringLiteral("L");
     struct Case {
@@ -94,12 +94,12 @@ TEST(SpendingDisplay, RowsCarryTheirDayOnlyForAPlainCalendarDate)
         entry.id = QStringLiteral("e");
         entry.amount = 1;
         entry.date = QString::fromUtf8(c.date);
-        EXPECT_EQ(SpendingDisplay::entryRow(entry, rates).julianDay(), c.julianDay);
+        EXPECT_EQ(SpendingDisplay::entryRow(entry, dayRates).julianDay(), c.julianDay);
         Transaction charge;
         charge.id = QStringLiteral("t");
         charge.amount = 1;
         charge.date = QString::fromUtf8(c.date);
-        EXPECT_EQ(SpendingDisplay::chargeRow(charge, card, rates).julianDay(), c.julianDay);
+        EXPECT_EQ(SpendingDisplay::chargeRow(charge, card, dayRates).julianDay(), c.julianDay);
     }
 }
 
