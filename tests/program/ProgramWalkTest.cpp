@@ -56,7 +56,6 @@ struct NotBuilt {
 const std::vector<NotBuilt>& notBuiltYet()
 {
     static const std::vector<NotBuilt> list = {
-        {"page.portfolio", {"portfolio-page", "assets-portfolio"}},
         {"page.captureInbox", {"capture-inbox"}},
         {"sheet.asset", {"assets-detail"}},
         {"form.asset", {"assets-form"}},
@@ -65,7 +64,6 @@ const std::vector<NotBuilt>& notBuiltYet()
         {"console", {"admin"}},
         {"settings.partner", {"settings-partner", "settings-window-partner"}},
         {"settings.dataTransfer", {"settings-dataTransfer", "settings-window-dataTransfer"}},
-        {"settings.autoPrices", {"settings-autoPrices", "settings-window-autoPrices"}},
         {"settings.widgets", {"settings-widgets", "settings-window-widgets"}},
         {"settings.notifications", {"settings-notifications", "settings-window-notifications"}},
     };

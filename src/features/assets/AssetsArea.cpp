@@ -1,6 +1,9 @@
 #include "features/assets/AssetsArea.h"
 
 #include "features/assets/AssetsPage.h"
+#include "features/assets/PortfolioPage.h"
+
+#include "app/interface/PriceQuotes.h"
 
 #include "ui/page/SheetHost.h"
 #include "ui/page/Registry.h"
@@ -12,6 +15,9 @@ void registerArea(features::Registry& registry)
 {
     registry.addPage(app::Page::assets, [](app::AppActions& model, app::DocumentView& store, QWidget* parent) -> QWidget* {
         return new features::assets::AssetsPage(model, store, parent);
+    });
+    registry.addPage(app::Page::portfolio, [](app::AppActions& model, app::DocumentView& store, QWidget* parent) -> QWidget* {
+        return new features::assets::PortfolioPage(model, store, app::PriceQuotes::shared(), parent);
     });
     using features::transactions::FormServices;
     // The asset forms are still to come: until then the edit sheet of a lot or of a transfer to an
