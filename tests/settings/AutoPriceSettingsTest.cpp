@@ -16,6 +16,7 @@
 namespace autoPriceSettingsTest {
 
 using namespace apptest;
+using testsupport::eventually;
 using pennrook::model::AppData;
 using pennrook::model::Asset;
 using pennrook::model::InstrumentKind;

@@ -198,8 +198,9 @@ std::optional<QString> PortfolioPage::openCardId() const
 QList<AssetPickCard*> PortfolioPage::kindCards() const
 {
     QList<AssetPickCard*> out;
+    // Cards of a replaced stack wait hidden for their deletion.
     for (AssetPickCard* card : m_side->findChildren<AssetPickCard*>())
-        if (!card->objectName().isEmpty()) out.append(card);
+        if (card->isVisibleTo(m_side)) out.append(card);
     return out;
 }
 
@@ -207,7 +208,7 @@ QList<AssetValueCard*> PortfolioPage::holdingCards() const
 {
     QList<AssetValueCard*> out;
     for (AssetValueCard* card : m_main->findChildren<AssetValueCard*>())
-        if (!card->objectName().isEmpty()) out.append(card);
+        if (card->isVisibleTo(m_main)) out.append(card);
     return out;
 }
 

@@ -14,6 +14,7 @@
 #include "ui/page/AssetSummary.h"
 
 #include <QtTest/QTest>
+#include <QtCore/QTimeZone>
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QPushButton>
 
