@@ -5,6 +5,7 @@
 #include "model/assets/AssetTexts.h"
 #include "model/assets/LotReplay.h"
 #include "model/assets/PriceTexts.h"
+#include "model/assets/PricesInUse.h"
 
 #include <QtCore/QSet>
 
@@ -119,11 +120,10 @@ QString instrumentTicker(const AssetInstrument& instrument)
 {
     using K = InstrumentKind;
     if (instrument.kind == K::fund || instrument.kind == K::bond || instrument.kind == K::deposit) return {};
-    QString s = instrument.symbol;
-    if (instrument.kind == K::fx) return s.mid(3).toUpper();
-    if (s.startsWith(u"stock:")) s = s.mid(6);
-    if (s.endsWith(u".JK")) s.chop(3);
-    return s;
+    if (instrument.kind == K::fx) return instrument.symbol.mid(3).toUpper();
+    if (instrument.kind == K::crypto) return AssetPricing::cryptoTicker(instrument.symbol);
+    if (instrument.kind == K::gold) return QStringLiteral("AU");
+    return AssetPricing::symbolTicker(instrument.symbol);
 }
 
 QString portfolioKindSubtitle(const PortfolioFigures& figures, InstrumentKind kind)

@@ -57,8 +57,8 @@ QString instrumentKindAddCategory(InstrumentKind kind);
 // Whether holding cards of the kind show the instrument's ticker.
 bool instrumentKindShowsTicker(InstrumentKind kind);
 
-// The ticker a holding's card shows: the symbol without the "stock:" prefix or the exchange suffix,
-// a currency holding's code; none for funds, bonds and deposits.
+// The ticker a holding's card shows: a share's symbol without its prefix or exchange suffix, a
+// coin's ticker, "AU" for gold, a currency holding's code; none for funds, bonds and deposits.
 QString instrumentTicker(const AssetInstrument& instrument);
 
 // "2 assets"; for currencies followed by the codes held ("2 assets · EUR · USD").

@@ -144,4 +144,20 @@ TEST(PortfolioFigures, TextsOfKindsHoldingsAndTheLatestPrice)
     EXPECT_EQ(portfolioLatestPriceTime(portfolioFigures(&priced), fetched), QStringLiteral("2025-03-09T08:00:00Z"));
 }
 
+TEST(PortfolioFigures, TheTickerOnAHoldingsCard)
+{
+    const struct {
+        InstrumentKind kind;
+        const char* symbol;
+        const char* ticker;
+    } cases[] = {
+        {InstrumentKind::stockId, "stock:BBCA.JK", "BBCA"}, {InstrumentKind::stockId, "BBRI.JK", "BBRI"},
+        {InstrumentKind::stockUs, "AAPL", "AAPL"},         {InstrumentKind::crypto, "crypto:bitcoin", "BTC"},
+        {InstrumentKind::gold, "gold:antam", "AU"},        {InstrumentKind::fx, "fx:usd", "USD"},
+        {InstrumentKind::fund, "fund:manual:abc", ""},     {InstrumentKind::deposit, "deposit:bca", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(instrumentTicker(*holding("x", c.kind, c.symbol, 1).instrument), QString::fromLatin1(c.ticker)) << c.symbol;
+}
+
 }  // namespace portfolioFiguresTest

@@ -367,6 +367,10 @@ AppData portfolioHoldings()
 {
     Asset deposit = followedHolding(QStringLiteral("dep"), QStringLiteral("Time deposit 12 months"), InstrumentKind::deposit,
                                     "deposit:mandiri", 100'000'000, 102'450'000, "savings");
+    // Bought in dollars: its lot's cost converts at the holding's rate.
+    Asset apple = followedHolding(QStringLiteral("aapl"), QStringLiteral("Apple"), InstrumentKind::stockUs, "AAPL", 12, 44'850'000,
+                                  "stock", 185);
+    apple.fxRate = 16'250;
     return AppData::empty().withAssets({
         followedHolding(QStringLiteral("bbca"), QStringLiteral("Bank Central Asia"), InstrumentKind::stockId, "stock:BBCA.JK", 1'500,
                         13'912'500, "stock", 8'400),
@@ -374,7 +378,7 @@ AppData portfolioHoldings()
                         11'200'000, "stock", 3'150),
         followedHolding(QStringLiteral("bbri"), QStringLiteral("Bank Rakyat Indonesia"), InstrumentKind::stockId, "stock:BBRI.JK", 2'500,
                         10'250'000, "stock"),
-        followedHolding(QStringLiteral("aapl"), QStringLiteral("Apple"), InstrumentKind::stockUs, "AAPL", 12, 44'850'000, "stock", 185),
+        apple,
         followedHolding(QStringLiteral("btc"), QStringLiteral("Bitcoin"), InstrumentKind::crypto, "crypto:bitcoin", 0.021, 32'340'000,
                         "investment"),
         followedHolding(QStringLiteral("eth"), QStringLiteral("Ethereum"), InstrumentKind::crypto, "crypto:ethereum", 0.45, 25'875'000,
