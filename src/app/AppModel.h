@@ -148,6 +148,7 @@ public:
     QCoro::Task<bool> applyPriceUpdates(QList<model::AssetPricing::PendingUpdate> updates) override;
     QCoro::Task<> applyPriceUpdate(QString assetId) override;
     QCoro::Task<> applyAllPriceUpdates() override;
+    QCoro::Task<> refreshPrices(bool force) override;
 
     QCoro::Task<bool> redeemMiles(QString lineId, model::RewardSource source, QString catalogId, double amount) override;
     QCoro::Task<bool> deleteRedemption(model::RewardRedemption redemption) override;
@@ -445,5 +446,9 @@ private:
     // the capture record kept under `recordId`.
     QCoro::Task<bool> applyDeletion(store::AppDataStore::Change change, QString recordId);
 };
+
+// The current price changes applied through the model's own operation (nothing once the model is
+// gone): how a refresh in direct mode writes new values.
+QCoro::Task<> applyPricesThrough(QPointer<AppModel> model);
 
 }  // namespace pennrook::app

@@ -7,6 +7,7 @@
 #include "model/assets/AssetChanges.h"
 #include "model/assets/AssetTransferLots.h"
 #include "model/assets/PlainAssetTransfers.h"
+#include "model/assets/PriceUpdates.h"
 
 #include <atomic>
 #include <memory>
@@ -101,8 +102,8 @@ QCoro::Task<bool> AppModel::setFundNAV(QString assetId, double price, QDate date
 QCoro::Task<bool> AppModel::applyPriceUpdates(QList<model::AssetPricing::PendingUpdate> updates)
 {
     if (updates.isEmpty()) co_return true;
-    Change change = [byId = model::AssetChanges::firstById(updates), stamp = m_clock.nowStamp()](const model::AppData& d) {
-        return model::AssetChanges::applyingPriceUpdates(d, byId, stamp);
+    Change change = [byId = model::AssetPricing::valuationsById(updates), stamp = m_clock.nowStamp()](const model::AppData& d) {
+        return model::AssetPricing::applyValuations(d, byId, stamp);
     };
     co_return co_await applyChange(std::move(change));
 }
@@ -124,6 +125,20 @@ QCoro::Task<> AppModel::applyAllPriceUpdates()
         m_outsideEffects.appliesPricesDirectly() ? m_outsideEffects.changedValuations(assets)
                                                  : m_outsideEffects.pendingUpdates(assets);
     co_await applyPriceUpdates(std::move(updates));
+}
+
+QCoro::Task<> AppModel::refreshPrices(bool force)
+{
+    if (m_isDemo || !m_store || !m_outsideEffects.refreshAllPrices) co_return;
+    // The new values of a direct-mode refresh are this model's change like any other, so a lock
+    // that came on meanwhile holds them back.
+    std::function<QCoro::Task<>()> apply = [self = QPointer<AppModel>(this)] { return applyPricesThrough(self); };
+    co_await m_outsideEffects.refreshAllPrices(m_store.get(), force, std::move(apply));
+}
+
+QCoro::Task<> applyPricesThrough(QPointer<AppModel> model)
+{
+    if (model) co_await model->applyAllPriceUpdates();
 }
 
 }  // namespace pennrook::app

@@ -7,6 +7,7 @@
 #include "model/assets/PlainAssetTransfers.h"
 #include "model/assets/PriceUpdates.h"
 #include "model/transactions/TransactionLinks.h"
+#include "store/AppDataStore.h"
 #include "store/prices/PriceService.h"
 
 namespace pennrook::app {
@@ -20,6 +21,9 @@ void usePriceService(OutsideEffects& effects, std::function<store::PriceService&
     };
     effects.pendingUpdates = [prices](const QList<model::Asset>& assets) { return prices().pendingUpdates(assets); };
     effects.appliesPricesDirectly = [prices] { return prices().mode() == store::PriceService::Mode::direct; };
+    effects.refreshAllPrices = [prices](store::AppDataStore* target, bool force, std::function<QCoro::Task<>()> apply) {
+        return prices().refreshAll(QPointer<store::AppDataStore>(target), force, std::move(apply));
+    };
 }
 
 void useDesktopEffects(OutsideEffects& effects, SecureCardDetailsStore& cardDetails,

@@ -37,7 +37,9 @@ QCoro::Task<> refreshRatesOnDataChange(QPointer<AppModel> model, platform::Cance
 
     co_await services.history->refresh(S);
     if (cancel.isCancelled() || !S) co_return;
-    co_await services.prices->refreshIfStale(S);
+    // New values go in through the model, so a lock that came on meanwhile holds them back.
+    store::PriceService::DirectApply apply = [model] { return applyPricesThrough(model); };
+    co_await services.prices->refreshIfStale(S, std::move(apply));
 }
 
 RateRefreshRunner::RateRefreshRunner(AppModel& model, std::chrono::milliseconds delay, RateRefreshServices services,

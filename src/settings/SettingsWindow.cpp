@@ -12,6 +12,7 @@
 #include "settings/AboutSettings.h"
 #include "settings/AccountSettings.h"
 #include "settings/AppearanceSettings.h"
+#include "settings/AutoPriceSettings.h"
 #include "settings/CurrencySettings.h"
 #include "settings/LanguageSettings.h"
 #include "settings/NotificationCentre.h"
@@ -227,6 +228,7 @@ QWidget* SettingsWindow::makePage(SettingsSection section)
         return new NotificationSettings(m_model, platform::UserDefaults::standard(), NotificationCentre::desktop());
     case SettingsSection::partner: return new PartnerSettings(m_model);
     case SettingsSection::currency: return new CurrencySettings(m_model);
+    case SettingsSection::autoPrices: return new AutoPriceSettings(m_model, app::PriceQuotes::shared());
     case SettingsSection::categories: {
         auto* page = new SettingsPage(title(section));
         const auto& makeManager = features::transactions::formServices().categoryManager;

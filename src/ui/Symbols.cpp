@@ -58,6 +58,8 @@ constexpr SymbolRow kSymbols[] = {
     {"banknote.fill", "filled/cash-banknote"},
     {"dollarsign.circle", "outline/currency-dollar"},
     {"dollarsign.circle.fill", "filled/coin"},
+    {"bitcoinsign.circle", "filled/coin"},
+    {"circle.hexagongrid", "filled/diamond"},
     {"dollarsign.arrow.circlepath", "outline/cash-register"},
     {"percent", "outline/percentage"},
     {"tag", "outline/tag"},

@@ -163,6 +163,49 @@ TEST_F(RateRefreshTest, TheRunnerRefreshesWhenAnotherStoreIsBound)
               pennrook::currency::FxRates::dayKey(QDateTime::currentDateTime()));
 }
 
+// New prices reach the document only through the model's own operation: a locked app keeps its
+// data as they were, whether the refresh is the automatic one after the document loads or one the
+// user asked for; once unlocked, the next refresh writes them.
+TEST_F(RateRefreshTest, ALockedAppsHoldingsAreNotRepricedByARefresh)
+{
+    pennrook::app::OutsideEffects effects = model->outsideEffects();
+    pennrook::app::usePriceService(effects, [this]() -> pennrook::store::PriceService& { return *prices; });
+    model->setOutsideEffects(std::move(effects));
+    pennrook::model::Asset bca;
+    bca.id = QStringLiteral("bca");
+    bca.name = QStringLiteral("BCA");
+    bca.category = QStringLiteral("stock");
+    bca.updatedAt = QStringLiteral("2025-01-01");
+    pennrook::model::AssetInstrument instrument;
+    instrument.kind = pennrook::model::InstrumentKind::stockId;
+    instrument.symbol = QStringLiteral("BBCA");
+    instrument.name = QStringLiteral("BCA");
+    bca.instrument = instrument;
+    bca.units = 100;
+    bca.pricing = pennrook::model::AssetPricingMode::automatic;
+    pennrook::store::AppDataStore::Change change = [bca](const AppData& d) { return d.withAssets({bca}); };
+    ASSERT_TRUE(run(store().commit(std::move(change))));
+    ASSERT_EQ(prices->mode(), pennrook::store::PriceService::Mode::direct);
+
+    model->setLocked(true);
+    run(pennrook::app::refreshRatesOnDataChange(model.get(), {}, services()));
+    ASSERT_TRUE(prices->fetchedAt());  // the refresh itself ran
+    ASSERT_TRUE(prices->quotes().contains(QStringLiteral("BBCA")));
+    EXPECT_EQ(store().state()->assets.first().value, 0);
+    run(model->refreshPrices(true));
+    EXPECT_EQ(store().state()->assets.first().value, 0);
+
+    model->setLocked(false);
+    run(model->refreshPrices(true));
+    EXPECT_EQ(store().state()->assets.first().value, *prices->quotes().value(QStringLiteral("BBCA")).price * 100);
+
+    // Demonstration mode refreshes nothing from the page's button.
+    const qsizetype before = priceRequests();
+    model->setDemo(true);
+    run(model->refreshPrices(true));
+    EXPECT_EQ(priceRequests(), before);
+}
+
 TEST_F(RateRefreshTest, ThePriceServiceServesTheDocumentOperations)
 {
     pennrook::app::OutsideEffects effects = pennrook::app::OutsideEffects::none();

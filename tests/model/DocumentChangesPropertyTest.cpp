@@ -12,6 +12,7 @@
 #include "model/transactions/CardTransactionChanges.h"
 #include "model/transactions/TransactionLinks.h"
 #include "model/assets/AssetChanges.h"
+#include "model/assets/PriceUpdates.h"
 #include "model/capture/CaptureChanges.h"
 #include "model/loans/InstallmentSchedule.h"
 #include "model/loans/MortgageChanges.h"
@@ -354,8 +355,8 @@ AppData moneyStep(Generator& g, const AppData& d)
         AssetPricing::Valuation v;
         v.value = g.amount();
         v.currency = QStringLiteral("IDR");
-        QHash<QString, AssetPricing::Valuation> byId{{QStringLiteral("fund"), v}};
-        return AssetChanges::applyingPriceUpdates(d, byId, clock.nowStamp());
+        QMap<QString, AssetPricing::Valuation> byId{{QStringLiteral("fund"), v}};
+        return AssetPricing::applyValuations(d, byId, clock.nowStamp());
     }
     default:
         return RewardProgrammeChanges::settingMilesPrograms(d, someLine, {}, g.chance(50) ? std::optional(2.0) : std::nullopt);

@@ -56,12 +56,10 @@ struct NotBuilt {
 const std::vector<NotBuilt>& notBuiltYet()
 {
     static const std::vector<NotBuilt> list = {
-        {"page.portfolio", {"portfolio-page", "assets-portfolio"}},
         {"page.captureInbox", {"capture-inbox"}},
         {"capture", {"capture-sheet"}},
         {"console", {"admin"}},
         {"settings.dataTransfer", {"settings-dataTransfer", "settings-window-dataTransfer"}},
-        {"settings.autoPrices", {"settings-autoPrices", "settings-window-autoPrices"}},
         {"settings.widgets", {"settings-widgets", "settings-window-widgets"}},
     };
     return list;

@@ -43,6 +43,9 @@ public:
     virtual QCoro::Task<bool> applyPriceUpdates(QList<model::AssetPricing::PendingUpdate> updates) = 0;
     virtual QCoro::Task<> applyPriceUpdate(QString assetId) = 0;
     virtual QCoro::Task<> applyAllPriceUpdates() = 0;
+    // A full price refresh of the document's holdings now (not in demonstration mode); in direct
+    // mode the new values are applied like applyAllPriceUpdates, so the app lock holds them back.
+    virtual QCoro::Task<> refreshPrices(bool force) = 0;
     virtual QCoro::Task<bool> deleteAsset(model::Asset asset) = 0;
     // Replaces `before`, a plain transfer of line `lineId` as the sheet opened it, by `after`; the
     // holding follows the change of net amount.

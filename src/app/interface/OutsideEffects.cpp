@@ -15,6 +15,10 @@ QList<model::AssetPricing::PendingUpdate> noPriceUpdates(const QList<model::Asse
 {
     return {};
 }
+QCoro::Task<> noFullPriceRefresh(store::AppDataStore*, bool, std::function<QCoro::Task<>()>)
+{
+    co_return;
+}
 bool reviewedPrices()
 {
     return false;
@@ -32,6 +36,7 @@ OutsideEffects OutsideEffects::none()
     e.changedValuations = noPriceUpdates;
     e.pendingUpdates = noPriceUpdates;
     e.appliesPricesDirectly = reviewedPrices;
+    e.refreshAllPrices = noFullPriceRefresh;
     return e;
 }
 

@@ -10,6 +10,10 @@
 #include <functional>
 #include <optional>
 
+namespace pennrook::store {
+class AppDataStore;
+}
+
 namespace pennrook::app {
 
 // What the document operations do outside the document: pictures on the server, card details in the
@@ -33,6 +37,11 @@ struct OutsideEffects {
     std::function<QList<model::AssetPricing::PendingUpdate>(const QList<model::Asset>&)> changedValuations;
     std::function<QList<model::AssetPricing::PendingUpdate>(const QList<model::Asset>&)> pendingUpdates;
     std::function<bool()> appliesPricesDirectly;
+    // The full refresh of everything the store's document holds (forced: the server fetches afresh);
+    // in direct mode the new values are written by `applyDirect`, which goes through the app's
+    // operations. Returns when done, never fails (the price service keeps the failure).
+    std::function<QCoro::Task<>(store::AppDataStore* store, bool force, std::function<QCoro::Task<>()> applyDirect)>
+        refreshAllPrices;
 
     // Every part a no-op (no valuations, no refresh, prices reviewed).
     static OutsideEffects none();

@@ -433,9 +433,9 @@ void AssetDetailSheet::refreshNow()
 
 QCoro::Task<> AssetDetailSheet::runRefreshNow()
 {
-    QPointer<app::PriceQuotes> prices(&m_prices);
-    QPointer<app::DocumentView> document(&m_store);
-    co_await prices->refreshHoldings(document, true);
+    // Through the app, so that new values written at once respect the lock and demonstration mode.
+    QPointer<app::AppActions> model(&m_model);
+    co_await model->refreshPrices(true);
 }
 
 void AssetDetailSheet::askSwitchToManual()

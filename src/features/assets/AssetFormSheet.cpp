@@ -661,7 +661,7 @@ void AssetFormSheet::refreshFigures()
             m_priceDetail->show();
         } else {
             m_priceStatus->setText(m_model.isDemo()             ? QStringLiteral("\u2014")
-                                   : !m_prices.refreshFailure() ? localize(u"price.searching")
+                                   : !m_prices.lastFailure() ? localize(u"price.searching")
                                                                 : localize(u"price.noPriceShort"));
             m_priceDetail->hide();
         }

@@ -5,6 +5,7 @@
 #include "features/assets/AssetsPage.h"
 #include "features/assets/LotFormSheet.h"
 #include "features/assets/PlainAssetTransferSheet.h"
+#include "features/assets/PortfolioPage.h"
 
 #include "app/interface/PriceQuotes.h"
 #include "model/assets/AssetTexts.h"
@@ -47,6 +48,9 @@ void registerArea(features::Registry& registry)
 {
     registry.addPage(app::Page::assets, [](app::AppActions& model, app::DocumentView& store, QWidget* parent) -> QWidget* {
         return new features::assets::AssetsPage(model, store, parent);
+    });
+    registry.addPage(app::Page::portfolio, [](app::AppActions& model, app::DocumentView& store, QWidget* parent) -> QWidget* {
+        return new features::assets::PortfolioPage(model, store, app::PriceQuotes::shared(), parent);
     });
     registry.addForm(app::AddForm::asset,
                      [](app::AppActions& model, app::DocumentView& store, app::AddForm, QWidget* parent) -> QDialog* {

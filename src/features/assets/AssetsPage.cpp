@@ -11,6 +11,8 @@
 #include "locale/Localize.h"
 #include "model/assets/AssetTexts.h"
 #include "model/assets/LotReplay.h"
+#include "model/assets/PortfolioFigures.h"
+#include "model/assets/PriceReview.h"
 #include "model/categories/CategoryLabels.h"
 #include "model/categories/CategoryStyle.h"
 #include "model/currency/CurrencyHoldings.h"
@@ -33,9 +35,12 @@
 #include "ui/page/FormServices.h"
 #include "ui/page/HistoryPeriodControls.h"
 #include "ui/page/TransactionFormParts.h"
+#include "ui/page/PriceReview.h"
 #include "ui/page/ShellKit.h"
+#include "ui/Motion.h"
 
 #include <QtGui/QPainter>
+#include <QtWidgets/QGraphicsOpacityEffect>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMessageBox>
@@ -155,35 +160,6 @@ QString assetsCategoryHex(const QString& key)
     return palette.at(((index % 8) + 8) % 8);
 }
 
-QString assetsKindSymbol(model::InstrumentKind kind)
-{
-    using K = model::InstrumentKind;
-    switch (kind) {
-    case K::stockId:
-    case K::stockUs: return QStringLiteral("chart.line.uptrend.xyaxis");
-    case K::crypto: return QStringLiteral("bitcoinsign.circle");
-    case K::gold: return QStringLiteral("circle.hexagongrid");
-    case K::fund: return QStringLiteral("chart.pie");
-    case K::fx: return QStringLiteral("dollarsign.circle");
-    case K::bond: return QStringLiteral("doc.text");
-    case K::deposit: return QStringLiteral("building.columns");
-    }
-    return {};
-}
-
-// The ticker of a market holding: its symbol without the "stock:" prefix or the exchange suffix,
-// a currency holding's code; none for funds, bonds and deposits.
-QString assetsTicker(const model::AssetInstrument& instrument)
-{
-    using K = model::InstrumentKind;
-    if (instrument.kind == K::fund || instrument.kind == K::bond || instrument.kind == K::deposit) return {};
-    QString s = instrument.symbol;
-    if (instrument.kind == K::fx) return s.mid(3).toUpper();
-    if (s.startsWith(u"stock:")) s = s.mid(6);
-    if (s.endsWith(u".JK")) s.chop(3);
-    return s;
-}
-
 // The codes of the currencies held, spaced out along the foot of the currencies card.
 class AssetsCodesLine : public QWidget {
 public:
@@ -229,7 +205,12 @@ QWidget* assetsFreshSlotContent(QWidget* slot)
 }  // namespace
 
 AssetsPage::AssetsPage(app::AppActions& model, app::DocumentView& store, QWidget* parent)
-    : PageScaffold(localize(u"assets.assets"), model, parent), m_model(model), m_store(store)
+    : AssetsPage(model, store, app::PriceQuotes::shared(), parent)
+{
+}
+
+AssetsPage::AssetsPage(app::AppActions& model, app::DocumentView& store, app::PriceQuotes& prices, QWidget* parent)
+    : PageScaffold(localize(u"assets.assets"), model, parent), m_model(model), m_store(store), m_prices(prices)
 {
     setObjectName(QStringLiteral("assetsPage"));
     m_controls = new HistoryPeriodControls(this);
@@ -239,7 +220,9 @@ AssetsPage::AssetsPage(app::AppActions& model, app::DocumentView& store, QWidget
     connect(m_controls, &HistoryPeriodControls::periodSelected, this, &AssetsPage::setPeriod);
     buildFrame();
     connect(&store, &app::DocumentView::stateChanged, this, &AssetsPage::refresh);
-    connect(&app::PriceQuotes::shared(), &app::PriceQuotes::quotesChanged, this, &AssetsPage::refresh);
+    connect(&m_prices, &app::PriceQuotes::quotesChanged, this, &AssetsPage::refresh);
+    connect(&m_prices, &app::PriceQuotes::modeChanged, this, &AssetsPage::refreshReview);
+    connect(&m_prices, &app::PriceQuotes::ignoredChanged, this, &AssetsPage::refreshReview);
     followCurrencyInputs(this, CurrencyViewContext{&model, &store}, [this] { refresh(); });
     refresh();
 }
@@ -248,7 +231,7 @@ AssetsPage::~AssetsPage()
 {
     // What the page follows may change while its widgets are being taken down (the shared rates
     // when a view that set them goes): nothing is rebuilt from here on.
-    for (QObject* source : std::initializer_list<QObject*>{&m_store, &currency::FxContext::shared(), &app::PriceQuotes::shared(),
+    for (QObject* source : std::initializer_list<QObject*>{&m_store, &currency::FxContext::shared(), &m_prices,
                                                           &locale::AmountDisplayStore::shared(), &ui::Theme::shared()})
         QObject::disconnect(source, nullptr, this, nullptr);
 }
@@ -281,6 +264,11 @@ void AssetsPage::buildFrame()
     column->addStretch(1);
     layout->addWidget(m_empty);
 
+    m_reviewBanner = new PriceReviewBanner(0, 0, localize(u"price.review"), body);
+    m_reviewBanner->setObjectName(QStringLiteral("assetsReviewBanner"));
+    connect(m_reviewBanner, &PriceReviewBanner::actionTriggered, this, &AssetsPage::openReview);
+    layout->addWidget(m_reviewBanner);
+
     m_summaryCard = new AssetSummaryCard(body);
     m_summaryCard->setObjectName(QStringLiteral("assetsSummary"));
     m_summaryCard->leading()->addWidget(new AssetSummaryLabel(localize(u"assets.totalAssets"), m_summaryCard));
@@ -304,6 +292,9 @@ void AssetsPage::buildFrame()
     breakdown->setContentsMargins(0, 0, 0, 0);
     m_summaryCard->trailing()->addWidget(m_breakdown);
     layout->addWidget(m_summaryCard);
+    // A new month or year springs in; the figures themselves are the new ones at once.
+    m_summaryMotion = new Motion(m_summaryCard, DesignTokens::selectionSpring());
+    connect(m_summaryMotion, &Motion::frame, this, &AssetsPage::stepSummaryMotion);
 
     m_columns = new QWidget(body);
     auto* columns = new Columns(geometry::ColumnsParams{geometry::ColumnsParams::Side::leading, 320, 420, 0.43, 340, 20, 18, false},
@@ -327,14 +318,54 @@ QString AssetsPage::activeKey() const
 
 void AssetsPage::selectPeriodKey(const QString& key)
 {
+    const QString before = activeKey();
     (m_period == HistoryPeriod::yearly ? m_selectedYear : m_selectedMonth) = key;
     refresh();
+    if (activeKey() != before && m_summaryMotion->start()) stepSummaryMotion();
 }
 
 void AssetsPage::setPeriod(HistoryPeriod period)
 {
+    const QString before = activeKey();
     m_period = period;
     refresh();
+    if (activeKey() != before && m_summaryMotion->start()) stepSummaryMotion();
+}
+
+void AssetsPage::stepSummaryMotion()
+{
+    // The fade lives only while the card moves, so the card at rest is drawn as it always is.
+    if (!m_summaryMotion->isRunning()) {
+        m_summaryCard->setGraphicsEffect(nullptr);
+        return;
+    }
+    auto* fade = qobject_cast<QGraphicsOpacityEffect*>(m_summaryCard->graphicsEffect());
+    if (!fade) {
+        fade = new QGraphicsOpacityEffect(m_summaryCard);
+        m_summaryCard->setGraphicsEffect(fade);
+    }
+    fade->setOpacity(std::clamp(m_summaryMotion->progress(), 0.0, 1.0));
+}
+
+void AssetsPage::refreshReview()
+{
+    app::PriceQuotes& prices = m_prices;
+    const auto& doc = m_store.state();
+    QList<model::AssetPricing::PendingUpdate> pending;
+    if (prices.mode() == app::PriceQuotes::Mode::review && doc && !m_figures.items.isEmpty())
+        pending = prices.pendingUpdates(doc->assets);
+    m_reviewBanner->setVisible(!pending.isEmpty());
+    if (!pending.isEmpty()) m_reviewBanner->setFigures(int(pending.size()), model::AssetPricing::reviewDelta(pending));
+}
+
+PriceReviewSheet* AssetsPage::reviewSheet() const { return m_reviewSheet; }
+
+void AssetsPage::openReview()
+{
+    if (m_reviewSheet) return;
+    m_reviewSheet = new PriceReviewSheet(m_model, m_store, m_prices, this);
+    m_reviewSheet->setAttribute(Qt::WA_DeleteOnClose);
+    m_reviewSheet->present();
 }
 
 QString AssetsPage::summaryTotalText() const { return m_summaryTotal->text(); }
@@ -444,6 +475,7 @@ void AssetsPage::refresh()
     m_columns->setVisible(!empty);
     m_summaryCard->setVisible(!empty);
     m_controls->setVisible(!empty);
+    refreshReview();
     refreshSummary();
     const auto key = selectedCategory();
     rebuildSide(key);
@@ -563,7 +595,7 @@ void AssetsPage::rebuildSide(const std::optional<QString>& selected)
             codes.append(t.currency);
         }
         std::optional<QString> latest;
-        const auto& quotes = app::PriceQuotes::shared().quotes();
+        const auto& quotes = m_prices.quotes();
         for (auto it = quotes.cbegin(); it != quotes.cend(); ++it) {
             if (!it.key().startsWith(u"fx:")) continue;
             const std::optional<QString> stamp = it->asOf ? it->asOf : it->fetchedAt;
@@ -621,7 +653,7 @@ void AssetsPage::rebuildMain(const QString& key)
     auto* stack = new CardStackLayout(geometry::CardStackParams{mainStrip, cardAspect, openIndex, mainCardHeight}, stackHolder);
     stack->setContentsMargins(0, 0, 0, 0);
     const auto& doc = m_store.state();
-    const auto& quotes = app::PriceQuotes::shared().quotes();
+    const auto& quotes = m_prices.quotes();
     const auto words = locale::assetPhrases();
     const model::Clock& clock = m_store.dayClock();
     const QString display = currency::displayCurrencyCode().toUpper();
@@ -642,8 +674,8 @@ void AssetsPage::rebuildMain(const QString& key)
             f.face.mark = AssetCardMark::rings();
             f.secondary = AssetCardAction{localize(u"assets.edit"), [this, asset] { m_model.setEditingAsset(asset); }};
             if (asset.isAutoPriced()) {
-                f.tile.systemImage = assetsKindSymbol(asset.instrument->kind);
-                f.tile.ticker = assetsTicker(*asset.instrument);
+                f.tile.systemImage = model::assets::instrumentKindSymbol(asset.instrument->kind);
+                f.tile.ticker = model::assets::instrumentTicker(*asset.instrument);
                 f.subtitle = item.detail;
                 // The gain over what the held units cost; a holding without lots shows the quote's
                 // day move.

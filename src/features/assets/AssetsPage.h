@@ -11,12 +11,19 @@
 
 #include <QtWidgets/QMessageBox>
 
+namespace pennrook::app {
+class PriceQuotes;
+}
+
 namespace pennrook::features {
 class AssetSummaryCard;
 class AssetValueCard;
+class PriceReviewBanner;
+class PriceReviewSheet;
 }
 
 namespace pennrook::ui {
+class Motion;
 class Figure;
 class HistoryPeriodControls;
 class ThemedLabel;
@@ -32,6 +39,8 @@ class AssetsPage : public PageScaffold {
     Q_OBJECT
 public:
     AssetsPage(app::AppActions& model, app::DocumentView& store, QWidget* parent = nullptr);
+    // With the price service whose quotes and review list it shows (the shared one above).
+    AssetsPage(app::AppActions& model, app::DocumentView& store, app::PriceQuotes& prices, QWidget* parent = nullptr);
     ~AssetsPage() override;
 
     const model::assets::AssetFigures& figures() const { return m_figures; }
@@ -56,6 +65,11 @@ public:
     QString summaryComparedText() const;
     QString summaryChangeText() const;
     QWidget* autoPricedRow() const { return m_autoPriced; }
+    // The price review banner: shown in review mode while some holdings have new prices.
+    PriceReviewBanner* reviewBanner() const { return m_reviewBanner; }
+    PriceReviewSheet* reviewSheet() const;
+    void openReview();
+    ui::Motion* summaryMotion() const { return m_summaryMotion; }
 
     void selectCategory(const QString& key);
     void tapCard(const model::assets::AssetItem& item);
@@ -66,12 +80,15 @@ private:
     void buildFrame();
     void refresh();
     void refreshSummary();
+    void refreshReview();
+    void stepSummaryMotion();
     void rebuildSide(const std::optional<QString>& selected);
     void rebuildMain(const QString& key);
     void showAssetMenu(const model::Asset& asset, const QPoint& globalPos);
 
     app::AppActions& m_model;
     app::DocumentView& m_store;
+    app::PriceQuotes& m_prices;
     model::assets::AssetFigures m_figures;
     model::HistoryPeriod m_period = model::HistoryPeriod::monthly;
     std::optional<QString> m_selectedMonth;
@@ -93,6 +110,9 @@ private:
     QWidget* m_main = nullptr;
     QPointer<AssetPickCard> m_currenciesCard;
     QPointer<QMessageBox> m_deleteConfirmation;
+    PriceReviewBanner* m_reviewBanner = nullptr;
+    QPointer<PriceReviewSheet> m_reviewSheet;
+    ui::Motion* m_summaryMotion = nullptr;
 };
 
 }  // namespace pennrook::features::assets

@@ -77,27 +77,6 @@ std::optional<AppData> settingFundPrice(
     return replacingAll(data, assetId, priced);
 }
 
-QHash<QString, AssetPricing::Valuation> firstById(const QList<AssetPricing::PendingUpdate>& updates)
-{
-    QHash<QString, AssetPricing::Valuation> byId;
-    for (const AssetPricing::PendingUpdate& u : updates)
-        if (!byId.contains(u.asset.id)) byId.insert(u.asset.id, u.valuation);
-    return byId;
-}
-
-AppData applyingPriceUpdates(const AppData& data, const QHash<QString, AssetPricing::Valuation>& byId,
-                             const QString& stamp)
-{
-    if (std::none_of(data.assets.cbegin(), data.assets.cend(), [&](const Asset& a) { return byId.contains(a.id); }))
-        return data;
-    QList<Asset> assets = data.assets;
-    for (Asset& a : assets) {
-        const auto v = byId.constFind(a.id);
-        if (v != byId.cend()) a = AssetPricing::applyingValuation(*v, a, stamp);
-    }
-    return data.withAssets(std::move(assets));
-}
-
 AppData deletingLot(const AppData& data, const QString& assetId, const QString& lotId, const QString& stamp,
                     const std::function<Asset(const AssetLot&, const Asset&, const QString&)>& assetWithoutLot)
 {

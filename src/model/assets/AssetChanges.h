@@ -38,12 +38,6 @@ std::optional<AppData> settingFundPrice(
     const AppData& data, const QString& assetId, double price, const QString& day, const QString& stamp,
     const std::function<std::optional<AssetPricing::Valuation>(const Asset&)>& valuation);
 
-// Fetched valuations by asset id (the first update of an id wins, see `firstById`) applied to the
-// assets with those ids, stamped `stamp`.
-AppData applyingPriceUpdates(const AppData& data, const QHash<QString, AssetPricing::Valuation>& byId,
-                             const QString& stamp);
-QHash<QString, AssetPricing::Valuation> firstById(const QList<AssetPricing::PendingUpdate>& updates);
-
 // Removes lot `lotId` of asset `assetId` with its mirror transaction; the asset becomes
 // `assetWithoutLot` of it. Unchanged when the asset or the lot is missing.
 AppData deletingLot(const AppData& data, const QString& assetId, const QString& lotId, const QString& stamp,

@@ -51,6 +51,14 @@ QList<PendingUpdate> pendingUpdates(const QList<Asset>& assets, const QuoteMap& 
     return out;
 }
 
+QMap<QString, Valuation> valuationsById(const QList<PendingUpdate>& updates)
+{
+    QMap<QString, Valuation> byId;
+    for (const PendingUpdate& u : updates)
+        if (!byId.contains(u.asset.id)) byId.insert(u.asset.id, u.valuation);
+    return byId;
+}
+
 AppData applyValuations(const AppData& data, const QMap<QString, Valuation>& valuations, const QString& at)
 {
     QList<Asset> assets = data.assets;

@@ -26,8 +26,10 @@ QList<PendingUpdate> pendingUpdates(const QList<Asset>& assets, const QuoteMap& 
                                     const QMap<QString, QString>& ignored);
 
 // The document with each asset named in `valuations` carrying its valuation, stamped `at`; every
-// other asset and field as it was.
+// other asset and field as it was. The one change every way of applying prices makes.
 AppData applyValuations(const AppData& data, const QMap<QString, Valuation>& valuations, const QString& at);
+// The updates' valuations by asset id; when two updates name one asset, the first wins.
+QMap<QString, Valuation> valuationsById(const QList<PendingUpdate>& updates);
 
 // The shortest text that reads back as the same double, a whole number below 1e16 with ".0".
 QString defaultDoubleText(double value);

@@ -306,14 +306,7 @@ QCoro::Task<> PriceService::refresh(QStringList symbols)
     save();
 }
 
-QCoro::Task<> PriceService::refreshHoldings(QPointer<app::DocumentView> document, bool force)
-{
-    QPointer<AppDataStore> store(qobject_cast<AppDataStore*>(document.data()));
-    if (!store) co_return;
-    co_await refreshAll(store, force);
-}
-
-QCoro::Task<> PriceService::refreshAll(QPointer<AppDataStore> store, bool force)
+QCoro::Task<> PriceService::refreshAll(QPointer<AppDataStore> store, bool force, DirectApply apply)
 {
     if (m_isRefreshing) co_return;
     if (!store || !store->state()) co_return;
@@ -325,7 +318,7 @@ QCoro::Task<> PriceService::refreshAll(QPointer<AppDataStore> store, bool force)
     if (!force) list = withoutListBreakers(list);
 
     if (list.isEmpty()) {
-        if (m_mode == Mode::direct) co_await applyPrices(store);
+        co_await applyInDirectMode(store, std::move(apply));
         co_return;
     }
 
@@ -359,16 +352,25 @@ QCoro::Task<> PriceService::refreshAll(QPointer<AppDataStore> store, bool force)
     save();
     if (store) store->effects().scheduleWidgetSnapshot(store->state());
 
-    if (m_mode == Mode::direct) co_await applyPrices(store);
+    co_await applyInDirectMode(store, std::move(apply));
     setIsRefreshing(false);
 }
 
-QCoro::Task<> PriceService::refreshIfStale(QPointer<AppDataStore> store)
+QCoro::Task<> PriceService::applyInDirectMode(QPointer<AppDataStore> store, DirectApply apply)
+{
+    if (m_mode != Mode::direct) co_return;
+    if (apply)
+        co_await apply();
+    else
+        co_await applyPrices(store);
+}
+
+QCoro::Task<> PriceService::refreshIfStale(QPointer<AppDataStore> store, DirectApply apply)
 {
     if (m_refreshedCurrency && *m_refreshedCurrency == displayCurrency() && m_fetchedAt
         && m_fetchedAt->secsTo(m_now()) < kStaleSeconds)
         co_return;
-    co_await refreshAll(store, false);
+    co_await refreshAll(store, false, std::move(apply));
 }
 
 // ---- History and search -------------------------------------------------------------------------------
@@ -437,9 +439,7 @@ QCoro::Task<> PriceService::commitValuations(QList<model::AssetPricing::PendingU
 {
     if (updates.isEmpty() || !store) co_return;
     const QString stamp = model::isoStamp(m_now());
-    QMap<QString, model::AssetPricing::Valuation> valuations;
-    for (const auto& u : updates)
-        if (!valuations.contains(u.asset.id)) valuations.insert(u.asset.id, u.valuation);
+    const auto valuations = model::AssetPricing::valuationsById(updates);
     AppDataStore::Change change = [valuations, stamp](const model::AppData& document) {
         return model::AssetPricing::applyValuations(document, valuations, stamp);
     };

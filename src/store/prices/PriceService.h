@@ -44,8 +44,6 @@ class AppDataStore;
 class PriceService : public app::PriceQuotes {
     Q_OBJECT
 public:
-    enum class Mode { direct, review };
-
     static constexpr int kBatchSize = 100;
     static constexpr int kStaleSeconds = 300;
     static inline const QString kModeKey = QStringLiteral("autoPrice.mode");
@@ -69,14 +67,16 @@ public:
     void setQuotes(QuoteMap quotes);
     const std::optional<QDateTime>& fetchedAt() const { return m_fetchedAt; }
     void setFetchedAt(std::optional<QDateTime> value);
+    std::optional<QDateTime> lastFetch() const override { return m_fetchedAt; }
     bool isRefreshing() const override { return m_isRefreshing; }
     const std::optional<QString>& lastError() const { return m_lastError; }
+    std::optional<QString> lastFailure() const override { return m_lastError; }
     // The active account's dismissals (asset id → token); empty while nobody is signed in.
     const QMap<QString, QString>& ignored() const;
     void setIgnored(QMap<QString, QString> value);
-    Mode mode() const { return m_mode; }
+    Mode mode() const override { return m_mode; }
     // Stores the mode and always writes "autoPrice.mode", changed or not.
-    void setMode(Mode mode);
+    void setMode(Mode mode) override;
     const std::optional<QString>& refreshedCurrency() const { return m_refreshedCurrency; }
     QString cacheFile() const { return m_cacheFile; }
 
@@ -89,19 +89,21 @@ public:
 
     // ---- Refresh ----------------------------------------------------------------------------------
     // The symbols of a full refresh of these assets, sorted, without repeats.
-    QStringList symbolsToFetch(const QList<model::Asset>& assets) const;
+    QStringList symbolsToFetch(const QList<model::Asset>& assets) const override;
     // Makes sure the symbols have a priced quote: asks for the missing ones in sorted GETs of at
     // most 100, then for the "fx:" keys their currencies need. All or nothing: a failed request
     // keeps none of this call's quotes. A symbol holding "," is never asked for (it would split
     // the list).
     QCoro::Task<> refresh(QStringList symbols) override;
+    // Writes the new values in direct mode. The app hands in its own operation, which holds back
+    // while the app is locked and keeps demonstration data in memory; without one, the store's
+    // commit writes them.
+    using DirectApply = std::function<QCoro::Task<>()>;
     // The full refresh of everything the document holds (POST when forced), then the new values
     // written into the assets in direct mode.
-    QCoro::Task<> refreshAll(QPointer<AppDataStore> store, bool force);
-    // The same for the store behind a document view (nothing for another view).
-    QCoro::Task<> refreshHoldings(QPointer<app::DocumentView> document, bool force) override;
+    QCoro::Task<> refreshAll(QPointer<AppDataStore> store, bool force, DirectApply apply = {});
     // The full refresh, unless the last one was for the same display currency less than 300 s ago.
-    QCoro::Task<> refreshIfStale(QPointer<AppDataStore> store);
+    QCoro::Task<> refreshIfStale(QPointer<AppDataStore> store, DirectApply apply = {});
 
     // ---- History and search -----------------------------------------------------------------------
     // A symbol's daily prices, oldest first as the server sends them; empty on any failure.
@@ -110,13 +112,12 @@ public:
                                                                                                   QString kind);
     QCoro::Task<std::optional<QList<model::AssetPricing::InstrumentHit>>> searchInstruments(QString query,
                                                                                           QString kind) override;
-    std::optional<QString> refreshFailure() const override { return m_lastError; }
 
     // ---- Applying prices --------------------------------------------------------------------------
     std::optional<model::AssetPricing::Valuation> valuation(const model::Asset& asset) const override;
-    QList<model::AssetPricing::PendingUpdate> pendingUpdates(const QList<model::Asset>& assets) const;
+    QList<model::AssetPricing::PendingUpdate> pendingUpdates(const QList<model::Asset>& assets) const override;
     // Dismisses the current update of one asset (nothing when it has none) and saves.
-    void ignore(const QString& assetId, const QList<model::Asset>& assets);
+    void ignore(const QString& assetId, const QList<model::Asset>& assets) override;
     QCoro::Task<> applyPrices(QPointer<AppDataStore> store);
     QCoro::Task<> commitValuations(QList<model::AssetPricing::PendingUpdate> updates, QPointer<AppDataStore> store);
 
@@ -126,10 +127,6 @@ public:
     QString today() const;
 
 Q_SIGNALS:
-    void fetchedAtChanged();
-    void lastErrorChanged();
-    void ignoredChanged();
-    void modeChanged();
     void refreshedCurrencyChanged();
     // Quotes of a refresh were merged: the exchange-rate history records today's rates (connected
     // directly, so it runs before the cache is saved).
@@ -137,6 +134,7 @@ Q_SIGNALS:
 
 private:
     void setIsRefreshing(bool value);
+    QCoro::Task<> applyInDirectMode(QPointer<AppDataStore> store, DirectApply apply);
     void setLastError(std::optional<QString> value);
     void setRefreshedCurrency(std::optional<QString> value);
     void load();

@@ -4,6 +4,7 @@
 
 #include "features/FeaturesTestSupport.h"
 
+#include "app/interface/OutsideEffects.h"
 #include "app/interface/PriceQuotes.h"
 #include "features/assets/AssetDetailSheet.h"
 #include "features/assets/AssetLotRows.h"
@@ -40,12 +41,6 @@ public:
         co_return;
     }
     bool isRefreshing() const override { return refreshing; }
-    QCoro::Task<> refreshHoldings(QPointer<app::DocumentView>, bool force) override
-    {
-        ++holdingRefreshes;
-        lastForce = force;
-        co_return;
-    }
     QCoro::Task<QList<model::AssetPricing::HistoryPoint>> history(QString symbol, int days) override
     {
         historyAsked.append(symbol + u'/' + QString::number(days));
@@ -56,7 +51,6 @@ public:
     {
         co_return std::nullopt;
     }
-    std::optional<QString> refreshFailure() const override { return std::nullopt; }
 
     void setRefreshing(bool on)
     {
@@ -68,10 +62,10 @@ public:
     QList<model::AssetPricing::HistoryPoint> points;
     QStringList refreshed;
     QStringList historyAsked;
-    int holdingRefreshes = 0;
-    bool lastForce = false;
     bool refreshing = false;
 };
+
+QCoro::Task<> assetDetailReadyTask() { co_return; }
 
 AssetLot lot(const char* id, const char* date, model::AssetLotKind type, double units, double price)
 {
@@ -266,12 +260,25 @@ TEST_F(AssetDetailViews, RefreshFollowsTheServiceAndDemonstrationMode)
     EXPECT_FALSE(refresh->isEnabled());
     EXPECT_EQ(refresh->toolTip(), localize(u"mac.assetsDemoNoPrices"));
 
+    // The refresh goes through the app, which hands the new values back through its own operation.
+    int refreshes = 0;
+    bool forced = false;
+    bool throughTheApp = false;
+    app::OutsideEffects effects = model->outsideEffects();
+    effects.refreshAllPrices = [&](store::AppDataStore*, bool force, std::function<QCoro::Task<>()> applyDirect) {
+        ++refreshes;
+        forced = force;
+        throughTheApp = bool(applyDirect);
+        return assetDetailReadyTask();
+    };
+    model->setOutsideEffects(effects);
     model->setDemo(false);
     refresh = sheet->action(QStringLiteral("refreshPrices"));
     ASSERT_TRUE(refresh->isEnabled());
     refresh->click();
-    EXPECT_EQ(prices.holdingRefreshes, 1);
-    EXPECT_TRUE(prices.lastForce);
+    EXPECT_EQ(refreshes, 1);
+    EXPECT_TRUE(forced);
+    EXPECT_TRUE(throughTheApp);
 
     // Whoever started it, a running refresh shows on the button.
     prices.setRefreshing(true);

@@ -1,4 +1,5 @@
 #include "model/assets/AssetChanges.h"
+#include "model/assets/PriceUpdates.h"
 
 #include "../TestDocuments.h"
 
@@ -93,14 +94,14 @@ TEST(AssetChanges, PriceUpdatesFirstOfAnAssetWins)
         {d.assets[0], valuation(100, QStringLiteral("2025-03-14T10:00:00Z")), 10},
         {d.assets[0], valuation(999), 10},
     };
-    const AppData out = AssetChanges::applyingPriceUpdates(d, AssetChanges::firstById(updates), kStamp);
+    const AppData out = AssetPricing::applyValuations(d, AssetPricing::valuationsById(updates), kStamp);
     EXPECT_EQ(out.assets[0].value, 100);
     EXPECT_EQ(out.assets[0].lastPriceAt, QStringLiteral("2025-03-14T10:00:00Z"));
     EXPECT_EQ(out.assets[0].updatedAt, kStamp);
     EXPECT_EQ(out.assets[1], d.assets[1]);
-    const AppData noTime = AssetChanges::applyingPriceUpdates(d, AssetChanges::firstById({{d.assets[1], valuation(5), 20}}), kStamp);
+    const AppData noTime = AssetPricing::applyValuations(d, AssetPricing::valuationsById({{d.assets[1], valuation(5), 20}}), kStamp);
     EXPECT_EQ(noTime.assets[1].lastPriceAt, kStamp);
-    EXPECT_EQ(AssetChanges::applyingPriceUpdates(d, {}, kStamp), d);
+    EXPECT_EQ(AssetPricing::applyValuations(d, {}, kStamp), d);
 }
 
 TEST(AssetChanges, DeletingALotTakesItsMirrorAlong)

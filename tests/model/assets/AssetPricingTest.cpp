@@ -233,6 +233,8 @@ TEST(PriceUpdates, ThresholdsAndDismissals)
     a.value = 1000000;
     a.fxRate = 1.00000002;  // a rate change alone makes an update
     EXPECT_TRUE(changedValuation(a, q, u"2025-03-10"));
+    a.fxRate = 1.000000005;  // within 1e-8 it is the same rate
+    EXPECT_FALSE(changedValuation(a, q, u"2025-03-10"));
     a.fxRate.reset();
     EXPECT_FALSE(changedValuation(a, q, u"2025-03-10"));
     EXPECT_FALSE(changedValuation(holding("m", InstrumentKind::stockId, "BBCA", 1, AssetPricingMode::manual), q, u"2025-03-10"));
@@ -249,6 +251,7 @@ TEST(PriceUpdates, ThresholdsAndDismissals)
     dated[QStringLiteral("BBCA")].asOf = QStringLiteral("2025-03-10");
     const QMap<QString, QString> ignored{{QStringLiteral("b"), QStringLiteral("2500000.0@2025-03-10")}};
     EXPECT_TRUE(pendingUpdates({b}, dated, u"2025-03-10", ignored).isEmpty());
+    EXPECT_EQ(changedValuations({b}, dated, u"2025-03-10").size(), 1);  // dismissed, still a change
     dated[QStringLiteral("BBCA")].asOf = QStringLiteral("2025-03-11");
     EXPECT_EQ(pendingUpdates({b}, dated, u"2025-03-11", ignored).size(), 1);
 

@@ -55,8 +55,6 @@ public:
     {
         co_return std::nullopt;
     }
-    std::optional<QString> refreshFailure() const override { return std::nullopt; }
-    QCoro::Task<> refreshHoldings(QPointer<app::DocumentView>, bool) override { co_return; }
     QCoro::Task<QList<model::AssetPricing::HistoryPoint>> history(QString, int) override { co_return m_points; }
     std::optional<model::AssetPricing::Valuation> valuation(const Asset&) const override { return std::nullopt; }
 

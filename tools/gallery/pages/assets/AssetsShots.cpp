@@ -5,6 +5,10 @@
 #include "gallery/Gallery.h"
 
 #include "features/assets/AssetsPage.h"
+#include "features/assets/PortfolioPage.h"
+#include "model/assets/PriceUpdates.h"
+#include "settings/AutoPriceSettings.h"
+#include "ui/page/PriceReview.h"
 #include "gallery/pages/OfflineStore.h"
 #include "ui/page/AssetCards.h"
 
@@ -12,6 +16,7 @@
 #include <QtWidgets/QVBoxLayout>
 
 #include <QtCore/QDate>
+#include <QtCore/QTimeZone>
 
 namespace pennrook::gallery::assetsShots {
 
@@ -282,6 +287,242 @@ void addAssetsPageShots(Registry& registry)
 }
 
 const Registration registration(addAssetsPageShots);
+
+// ---- Prices: the portfolio, the review of new prices, the automatic-price settings -------------
+
+// A price service that reaches nothing: quotes, mode and refresh state as a picture needs them,
+// the review list computed as the real service computes it.
+class GalleryPrices : public app::PriceQuotes {
+public:
+    const QuoteMap& quotes() const override { return m_quotes; }
+    QCoro::Task<> refresh(QStringList) override { co_return; }
+    std::optional<QDateTime> lastFetch() const override { return fetchedAt; }
+    std::optional<QString> lastFailure() const override { return failure; }
+    Mode mode() const override { return reviewMode ? Mode::review : Mode::direct; }
+    QStringList symbolsToFetch(const QList<Asset>& assets) const override
+    {
+        QStringList out;
+        for (const Asset& a : assets)
+            if (a.isAutoPriced()) out.append(a.instrument->symbol);
+        out.sort();
+        out.removeDuplicates();
+        return out;
+    }
+    QList<model::AssetPricing::PendingUpdate> pendingUpdates(const QList<Asset>& assets) const override
+    {
+        return model::AssetPricing::pendingUpdates(assets, m_quotes, model::dayKey(kAssetsToday), {});
+    }
+    void setQuoteList(const QList<model::AssetPricing::Quote>& list)
+    {
+        for (const auto& q : list) m_quotes.insert(q.symbol, q);
+    }
+
+    bool reviewMode = false;
+    std::optional<QDateTime> fetchedAt;
+    std::optional<QString> failure;
+
+private:
+    QuoteMap m_quotes;
+};
+
+model::AssetPricing::Quote galleryQuote(const char* symbol, InstrumentKind kind, double price, const char* currency,
+                                        std::optional<double> changePct, const char* status = "ok")
+{
+    model::AssetPricing::Quote q;
+    q.symbol = QString::fromLatin1(symbol);
+    q.kind = kind;
+    q.price = price;
+    q.currency = QString::fromLatin1(currency);
+    q.changePct = changePct;
+    q.status = QString::fromLatin1(status);
+    q.asOf = assetsDay(0) + QStringLiteral("T02:15:00Z");
+    return q;
+}
+
+Asset followedHolding(const QString& id, const QString& name, InstrumentKind kind, const char* symbol, double units, double value,
+                      const char* category, std::optional<double> lotPrice = std::nullopt)
+{
+    Asset a = handValued(id, name, category, value, 0);
+    a.pricing = model::AssetPricingMode::automatic;
+    AssetInstrument i;
+    i.kind = kind;
+    i.symbol = QString::fromLatin1(symbol);
+    i.name = name;
+    a.instrument = i;
+    a.units = units;
+    a.lastPriceAt = assetsDay(0) + QStringLiteral("T02:15:00Z");
+    if (lotPrice) {
+        model::AssetLot lot;
+        lot.id = id + QStringLiteral("-lot");
+        lot.date = assetsDay(120);
+        lot.units = units;
+        lot.price = *lotPrice;
+        a.lots = QList<model::AssetLot>{lot};
+    }
+    return a;
+}
+
+// Shares, coins, gold, a fund, dollars and a deposit, some bought through recorded lots.
+AppData portfolioHoldings()
+{
+    Asset deposit = followedHolding(QStringLiteral("dep"), QStringLiteral("Time deposit 12 months"), InstrumentKind::deposit,
+                                    "deposit:mandiri", 100'000'000, 102'450'000, "savings");
+    // Bought in dollars: its lot's cost converts at the holding's rate.
+    Asset apple = followedHolding(QStringLiteral("aapl"), QStringLiteral("Apple"), InstrumentKind::stockUs, "AAPL", 12, 44'850'000,
+                                  "stock", 185);
+    apple.fxRate = 16'250;
+    return AppData::empty().withAssets({
+        followedHolding(QStringLiteral("bbca"), QStringLiteral("Bank Central Asia"), InstrumentKind::stockId, "stock:BBCA.JK", 1'500,
+                        13'912'500, "stock", 8'400),
+        followedHolding(QStringLiteral("tlkm"), QStringLiteral("Telkom Indonesia"), InstrumentKind::stockId, "stock:TLKM.JK", 4'000,
+                        11'200'000, "stock", 3'150),
+        followedHolding(QStringLiteral("bbri"), QStringLiteral("Bank Rakyat Indonesia"), InstrumentKind::stockId, "stock:BBRI.JK", 2'500,
+                        10'250'000, "stock"),
+        apple,
+        followedHolding(QStringLiteral("btc"), QStringLiteral("Bitcoin"), InstrumentKind::crypto, "crypto:bitcoin", 0.021, 32'340'000,
+                        "investment"),
+        followedHolding(QStringLiteral("eth"), QStringLiteral("Ethereum"), InstrumentKind::crypto, "crypto:ethereum", 0.45, 25'875'000,
+                        "investment"),
+        followedHolding(QStringLiteral("gold"), QStringLiteral("Antam gold"), InstrumentKind::gold, "gold:antam", 25, 41'250'000,
+                        "investment", 1'350'000),
+        followedHolding(QStringLiteral("fund"), QStringLiteral("Money market fund"), InstrumentKind::fund, "fund:manual:pasar-uang", 15'000,
+                        27'300'000, "investment"),
+        followedHolding(QStringLiteral("usd"), QStringLiteral("US dollars"), InstrumentKind::fx, "fx:USD", 3'000, 48'750'000, "cash"),
+        deposit,
+    });
+}
+
+struct PricesFixture : OfflineModel {
+    PricesFixture() : OfflineModel(QStringLiteral("gallery.prices.session"))
+    {
+        store.setDayClockForTesting(model::Clock::atDay(kAssetsToday));
+        prices.setQuoteList({galleryQuote("stock:BBCA.JK", InstrumentKind::stockId, 9'450, "IDR", 1.9),
+                             galleryQuote("stock:TLKM.JK", InstrumentKind::stockId, 2'730, "IDR", -2.5),
+                             galleryQuote("stock:BBRI.JK", InstrumentKind::stockId, 4'100, "IDR", 0.0, "stale"),
+                             galleryQuote("AAPL", InstrumentKind::stockUs, 229.5, "USD", 0.8),
+                             galleryQuote("crypto:bitcoin", InstrumentKind::crypto, 1'610'000'000, "IDR", 3.4),
+                             galleryQuote("crypto:ethereum", InstrumentKind::crypto, 57'500'000, "IDR", -1.2),
+                             galleryQuote("gold:antam", InstrumentKind::gold, 1'650'000, "IDR", 0.3),
+                             galleryQuote("fx:USD", InstrumentKind::fx, 16'250, "IDR", 0.1)});
+        prices.fetchedAt = QDateTime(kAssetsToday, QTime(2, 15), QTimeZone::utc());
+    }
+    GalleryPrices prices;
+};
+
+PricesFixture& pricesFixture()
+{
+    static PricesFixture* const f = new PricesFixture;
+    return *f;
+}
+
+QWidget* portfolioPage(const AppData& document, std::optional<QString> failure = std::nullopt)
+{
+    PricesFixture& f = pricesFixture();
+    const currency::FxRates previous = currency::FxContext::shared().rates();
+    useRupiahRates(kAssetsToday, {{QStringLiteral("USD"), 16'250}});
+    f.store.replaceState(document);
+    f.prices.failure = std::move(failure);
+    auto* p = new features::assets::PortfolioPage(f.model, f.store, f.prices);
+    p->setMinimumHeight(1120);
+    QObject::connect(p, &QObject::destroyed, [previous] {
+        currency::FxContext::shared().update([&](const currency::FxRates&) { return previous; });
+        pricesFixture().prices.failure.reset();
+    });
+    return p;
+}
+
+// The same holdings with their values as last applied: the new quotes move five of them.
+AppData reviewedHoldings()
+{
+    AppData d = portfolioHoldings();
+    const struct {
+        const char* id;
+        double stored;
+    } before[] = {{"bbca", 13'500'000}, {"tlkm", 11'600'000}, {"aapl", 44'000'000}, {"btc", 31'200'000}, {"gold", 41'000'000}};
+    for (Asset& a : d.assets)
+        for (const auto& b : before)
+            if (a.id == QLatin1String(b.id)) a.value = b.stored;
+    return d;
+}
+
+QWidget* reviewSheet()
+{
+    PricesFixture& f = pricesFixture();
+    f.store.replaceState(reviewedHoldings());
+    f.prices.reviewMode = true;
+    auto* sheet = new features::PriceReviewSheet(f.model, f.store, f.prices);
+    QObject::connect(sheet, &QObject::destroyed, [] { pricesFixture().prices.reviewMode = false; });
+    return sheet;
+}
+
+QWidget* assetsPageInReview()
+{
+    PricesFixture& f = pricesFixture();
+    const currency::FxRates previous = currency::FxContext::shared().rates();
+    useRupiahRates(kAssetsToday, {{QStringLiteral("USD"), 16'250}});
+    f.store.replaceState(reviewedHoldings());
+    f.prices.reviewMode = true;
+    auto* p = new features::assets::AssetsPage(f.model, f.store, f.prices);
+    p->setMinimumHeight(1120);
+    QObject::connect(p, &QObject::destroyed, [previous] {
+        currency::FxContext::shared().update([&](const currency::FxRates&) { return previous; });
+        pricesFixture().prices.reviewMode = false;
+    });
+    return p;
+}
+
+// The settings section reads the document through the model: demonstration data hold it.
+struct AutoPricesFixture {
+    AutoPricesFixture()
+    {
+        auto store = std::make_unique<store::AppDataStore>(offline.client, offline.effects, folder.path());
+        store->setDayClockForTesting(model::Clock::atDay(kAssetsToday));
+        store->replaceState(reviewedHoldings());
+        model.showDemo(std::move(store));
+    }
+    OfflineStore offline{QStringLiteral("gallery.autoPrices.session")};
+    QTemporaryDir folder;
+    server::SessionStore session{offline.client};
+    app::AppModel model{offline.client, session, offline.effects};
+};
+
+QWidget* autoPriceSection(bool review)
+{
+    static AutoPricesFixture* const f = new AutoPricesFixture;
+    PricesFixture& p = pricesFixture();
+    p.prices.reviewMode = review;
+    auto* page = new settings::AutoPriceSettings(f->model, p.prices);
+    page->resize(720, 1180);
+    QObject::connect(page, &QObject::destroyed, [] { pricesFixture().prices.reviewMode = false; });
+    return page;
+}
+
+void addPriceShots(Registry& registry)
+{
+    const QSize size(1320, 1180);
+    const QString area = QStringLiteral("assets");
+    registry.addScreen(area, QStringLiteral("portfolio"), QStringLiteral("empty"), size, [] { return portfolioPage(AppData::empty()); });
+    registry.addScreen(area, QStringLiteral("portfolio"), QStringLiteral("holdings"), size,
+                       [] { return portfolioPage(portfolioHoldings()); });
+    registry
+        .addScreen(area, QStringLiteral("portfolio"), QStringLiteral("crypto-open"), size, [] { return portfolioPage(portfolioHoldings()); })
+        .prepare = [](QWidget* w) { static_cast<features::assets::PortfolioPage*>(w)->selectKind(InstrumentKind::crypto); };
+    registry.addScreen(area, QStringLiteral("portfolio"), QStringLiteral("refresh-failed"), size, [] {
+        return portfolioPage(portfolioHoldings(), QStringLiteral("The price server could not be reached."));
+    });
+    registry
+        .addScreen(area, QStringLiteral("portfolio"), QStringLiteral("holdings-rightToLeft"), size,
+                   [] { return portfolioPage(portfolioHoldings()); })
+        .direction = Qt::RightToLeft;
+    registry.addScreen(area, QStringLiteral("priceReview"), QStringLiteral("sheet"), {}, reviewSheet);
+    registry.addScreen(area, QStringLiteral("page"), QStringLiteral("review-banner"), size, assetsPageInReview);
+    registry.addScreen(QStringLiteral("settings"), QStringLiteral("autoPrices"), QStringLiteral("prices-in-use"), {},
+                       [] { return autoPriceSection(false); });
+    registry.addScreen(QStringLiteral("settings"), QStringLiteral("autoPrices"), QStringLiteral("review"), {},
+                       [] { return autoPriceSection(true); });
+}
+
+const Registration priceRegistration(addPriceShots);
 
 }  // namespace
 

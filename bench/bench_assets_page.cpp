@@ -1,0 +1,125 @@
+// The assets page with a thousand assets in eight categories, twenty debit cards of five thousand
+// transactions each and twenty thousand category snapshots: the page repainted whole as it stands,
+// and the page redrawn from the document (its figures, cards and summary rebuilt) to the repaint.
+//
+// Budget: a repaint under 16 ms.
+
+#include "support/DemoApp.h"
+
+#include "features/assets/AssetsPage.h"
+#include "model/Clock.h"
+#include "program/Composition.h"
+
+#include <QtWidgets/QApplication>
+
+#include <benchmark/benchmark.h>
+
+using namespace pennrook;
+using namespace pennrook::model;
+
+namespace {
+
+[[maybe_unused]] const bool kAssetsPageAreasRegistered = pennrook::program::registerAreas().has_value();
+
+const QDate kAssetsPageDay(2025, 3, 20);
+
+const AppData& assetsPageDocument()
+{
+    static const AppData doc = [] {
+        const char* categories[] = {"property", "savings", "vehicle", "investment", "bonds", "jewellery", "stock", "cash"};
+        QList<Asset> assets;
+        for (int i = 0; i < 1000; ++i) {
+            Asset a;
+            a.id = QStringLiteral("bench-asset-%1").arg(i);
+            a.name = QStringLiteral("Asset %1").arg(i);
+            a.category = QString::fromLatin1(categories[i % 8]);
+            a.value = 1'000'000.0 * (1 + i % 97);
+            a.updatedAt = QStringLiteral("2025-03-01");
+            if (i % 8 == 6) {
+                a.pricing = AssetPricingMode::automatic;
+                AssetInstrument instrument;
+                instrument.kind = InstrumentKind::stockId;
+                instrument.symbol = QStringLiteral("stock:B%1.JK").arg(i);
+                instrument.name = a.name;
+                a.instrument = instrument;
+                a.units = 100;
+                a.lastPriceAt = QStringLiteral("2025-03-19T02:15:00Z");
+            }
+            assets.append(a);
+        }
+        QList<CreditLine> lines;
+        for (int l = 0; l < 20; ++l) {
+            CreditLine line;
+            line.id = QStringLiteral("bench-debit-%1").arg(l);
+            line.type = CreditLineType::debitCard;
+            line.bankName = QStringLiteral("Bank %1").arg(l);
+            line.productName = QStringLiteral("Debit");
+            line.totalLimit = 50'000'000;
+            line.createdAt = QStringLiteral("2023-01-01T00:00:00Z");
+            QList<Transaction> txs;
+            txs.reserve(5000);
+            for (int t = 0; t < 5000; ++t) {
+                Transaction tx;
+                tx.id = QStringLiteral("bench-tx-%1-%2").arg(l).arg(t);
+                tx.date = dayKey(kAssetsPageDay.addDays(-(t % 700)));
+                tx.amount = 25'000 + t % 400 * 1'000;
+                tx.description = QStringLiteral("Purchase %1").arg(t);
+                txs.append(tx);
+            }
+            line.transactions = txs;
+            lines.append(line);
+        }
+        QList<AssetCategorySnapshot> history;
+        for (int s = 0; s < 20'000; ++s)
+            history.append({dayKey(kAssetsPageDay.addDays(-(s / 8) % 900)), QString::fromLatin1(categories[s % 8]), 1e6 * (s % 50 + 1),
+                            s % 3 == 0 ? std::optional<qint64>(7) : std::nullopt});
+        AppData d = AppData::empty().withAssets(assets).withCreditLines(lines);
+        d.assetCategoryHistory = history;
+        return d;
+    }();
+    return doc;
+}
+
+struct AssetsPageSetup : bench::DemoApp {
+    AssetsPageSetup() : DemoApp(QStringLiteral("bench.assets.session"))
+    {
+        showDemo();
+        store().setDayClockForTesting(Clock::atDay(kAssetsPageDay));
+        store().replaceState(assetsPageDocument());
+    }
+};
+
+// The page repainted whole, nothing rebuilt.
+void AssetsPageRepaint(benchmark::State& state)
+{
+    AssetsPageSetup s;
+    features::assets::AssetsPage page(s.model, s.store());
+    page.resize(1320, 1100);
+    page.show();
+    QCoreApplication::processEvents();
+    for (auto _ : state) page.repaint();
+}
+BENCHMARK(AssetsPageRepaint)->Unit(benchmark::kMillisecond);
+
+// The document handed in again: the figures, the cards and the summary rebuilt, then the repaint.
+void AssetsPageRedrawToRepaint(benchmark::State& state)
+{
+    AssetsPageSetup s;
+    features::assets::AssetsPage page(s.model, s.store());
+    page.resize(1320, 1100);
+    page.show();
+    QCoreApplication::processEvents();
+    AppData doc = assetsPageDocument();
+    for (auto _ : state) {
+        // A copy that shares nothing with the shown one, so the store sees a change.
+        doc.assets.detach();
+        doc.assets[0].value += 1;
+        s.store().replaceState(doc);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        page.repaint();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+BENCHMARK(AssetsPageRedrawToRepaint)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,429 @@
+#include "features/assets/PortfolioPage.h"
+
+#include "app/interface/AppActions.h"
+#include "app/interface/PriceQuotes.h"
+#include "currency/FxContext.h"
+#include "currency/MoneyText.h"
+#include "locale/AmountDisplayStore.h"
+#include "locale/AssetPhrases.h"
+#include "locale/Localize.h"
+#include "model/assets/AssetTexts.h"
+#include "model/assets/LotReplay.h"
+#include "ui/Theme.h"
+#include "ui/Typography.h"
+#include "ui/controls/DeleteConfirmation.h"
+#include "ui/controls/Figures.h"
+#include "ui/controls/GlassControls.h"
+#include "ui/controls/ThemedLabel.h"
+#include "ui/entry/EntryChips.h"
+#include "ui/layout/KitLayouts.h"
+#include "ui/page/AssetSummary.h"
+#include "ui/page/CurrencyViewContext.h"
+#include "ui/page/ShellKit.h"
+
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QVBoxLayout>
+
+namespace pennrook::features::assets {
+
+using locale::localize;
+using model::InstrumentKind;
+using namespace pennrook::ui;
+
+namespace {
+
+namespace portfolioPageMetrics {
+constexpr double sideStrip = 48;
+constexpr double sideCardHeight = 150;
+constexpr double mainStrip = 56;
+constexpr double mainCardHeight = 180;
+constexpr double cardAspect = 1.586;
+constexpr int mainSpacing = 12;
+constexpr int blockSpacing = 14;
+constexpr int emptyMinHeight = 360;
+constexpr int topRows = 3;
+constexpr double headerText = 13;
+constexpr double refreshSize = 34;
+constexpr double summaryFigure = 30;
+constexpr double summaryText = 13;
+constexpr int gainGap = 4;
+constexpr double shareBarHeight = 8;
+constexpr int legendGap = 9;
+}  // namespace portfolioPageMetrics
+
+const AdaptiveColor& portfolioKindColor(InstrumentKind kind)
+{
+    const auto& palette = DesignTokens::chartPalette();
+    return palette.at(model::assets::instrumentKindPaletteIndex(kind) % palette.size());
+}
+
+// Replaces the one widget a slot holds; the old one goes once its own events are done (a card may
+// be the one that asked for the change).
+QWidget* portfolioFreshSlot(QWidget* slot)
+{
+    for (QWidget* old : slot->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        old->hide();
+        old->setObjectName(QString());
+        old->deleteLater();
+    }
+    auto* content = new QWidget(slot);
+    slot->layout()->addWidget(content);
+    return content;
+}
+
+}  // namespace
+
+PortfolioPage::PortfolioPage(app::AppActions& model, app::DocumentView& store, app::PriceQuotes& prices, QWidget* parent)
+    : PageScaffold(localize(u"price.portfolio"), model, parent), m_model(model), m_store(store), m_prices(prices)
+{
+    using namespace portfolioPageMetrics;
+    setObjectName(QStringLiteral("portfolioPage"));
+    m_updated = new ThemedLabel(QString(), headerText, FontWeight::regular, DesignTokens::inkTertiary(), TextLines::single, this);
+    m_updated->setObjectName(QStringLiteral("portfolioUpdated"));
+    addTrailing(m_updated);
+    m_refresh = new GlassCircleButton(QStringLiteral("arrow.clockwise"), localize(u"price.refreshNow"), refreshSize, this);
+    m_refresh->setObjectName(QStringLiteral("portfolioRefresh"));
+    connect(m_refresh, &QAbstractButton::clicked, this, [this] { (void)m_model.refreshPrices(true); });
+    addTrailing(m_refresh);
+    buildFrame();
+    connect(&store, &app::DocumentView::stateChanged, this, &PortfolioPage::refresh);
+    for (auto signal : {&app::PriceQuotes::quotesChanged, &app::PriceQuotes::fetchedAtChanged,
+                        &app::PriceQuotes::isRefreshingChanged, &app::PriceQuotes::lastErrorChanged})
+        connect(&m_prices, signal, this, &PortfolioPage::refresh);
+    connect(&model, &app::AppActions::isDemoChanged, this, &PortfolioPage::refreshHeader);
+    followCurrencyInputs(this, CurrencyViewContext{&model, &store}, [this] { refresh(); });
+    refresh();
+}
+
+PortfolioPage::~PortfolioPage()
+{
+    for (QObject* source : std::initializer_list<QObject*>{&m_store, &m_prices, &currency::FxContext::shared(),
+                                                          &locale::AmountDisplayStore::shared(), &ui::Theme::shared()})
+        QObject::disconnect(source, nullptr, this, nullptr);
+}
+
+void PortfolioPage::buildFrame()
+{
+    using namespace portfolioPageMetrics;
+    auto* body = new QWidget(this);
+    auto* layout = new QVBoxLayout(body);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(blockSpacing);
+    addContent(body, 1);
+
+    // A failed refresh says so where the figures are read; the figures stay as they were.
+    m_failure = new ThemedLabel(QString(), headerText, FontWeight::regular, DesignTokens::negative(), TextLines::wrapped, body);
+    m_failure->setObjectName(QStringLiteral("portfolioRefreshFailed"));
+    m_failure->setTextFormat(Qt::PlainText);
+    layout->addWidget(m_failure);
+
+    m_empty = new QWidget(body);
+    m_empty->setMinimumHeight(emptyMinHeight);
+    auto* column = new QVBoxLayout(m_empty);
+    column->addStretch(1);
+    auto* empty = new EmptyState(QStringLiteral("chart.line.uptrend.xyaxis"), localize(u"mac.noAutomaticPricesYet"),
+                                 localize(u"price.noAutoAssets"), m_empty);
+    empty->setObjectName(QStringLiteral("noHoldings"));
+    column->addWidget(empty);
+    auto* row = new QHBoxLayout;
+    row->addStretch(1);
+    auto* add = new PNCapsuleButton(localize(u"assets.addAsset"), {PNCapsuleButtonStyle::Kind::primary}, m_empty);
+    add->setObjectName(QStringLiteral("addAsset"));
+    connect(add, &QAbstractButton::clicked, this, [this] { m_model.setAddForm(app::AddForm::asset); });
+    row->addWidget(add);
+    row->addStretch(1);
+    column->addLayout(row);
+    column->addStretch(1);
+    layout->addWidget(m_empty);
+
+    m_summaryCard = new AssetSummaryCard(body);
+    m_summaryCard->setObjectName(QStringLiteral("portfolioSummary"));
+    m_summaryCard->leading()->addWidget(new AssetSummaryLabel(localize(u"price.portfolioTotal"), m_summaryCard));
+    m_total = new Figure(QString(), summaryFigure, m_summaryCard);
+    m_total->setObjectName(QStringLiteral("portfolioTotal"));
+    m_summaryCard->leading()->addWidget(m_total);
+    m_gainRow = new QWidget(m_summaryCard);
+    auto* gainRow = new QHBoxLayout(m_gainRow);
+    gainRow->setContentsMargins(0, 1, 0, 0);
+    gainRow->setSpacing(gainGap);
+    gainRow->addWidget(new ThemedLabel(localize(u"price.unrealized"), summaryText, FontWeight::regular, DesignTokens::inkTertiary(),
+                                       TextLines::single, m_gainRow),
+                       0, Qt::AlignVCenter);
+    m_gain = new ThemedLabel(QString(), summaryText, FontWeight::semibold, DesignTokens::positive(), TextLines::single, m_gainRow);
+    m_gain->setObjectName(QStringLiteral("portfolioGain"));
+    gainRow->addWidget(m_gain, 0, Qt::AlignVCenter);
+    gainRow->addStretch(1);
+    m_summaryCard->leading()->addWidget(m_gainRow);
+    m_breakdown = new QWidget(m_summaryCard);
+    auto* breakdown = new QVBoxLayout(m_breakdown);
+    breakdown->setContentsMargins(0, 0, 0, 0);
+    m_summaryCard->trailing()->addWidget(m_breakdown);
+    layout->addWidget(m_summaryCard);
+
+    m_columns = new QWidget(body);
+    auto* columns = new Columns(geometry::ColumnsParams{geometry::ColumnsParams::Side::leading, 320, 420, 0.43, 340, 20, 18, false},
+                                m_columns);
+    columns->setContentsMargins(0, 0, 0, 0);
+    for (QWidget** slot : {&m_side, &m_main}) {
+        *slot = new QWidget(m_columns);
+        auto* inner = new QVBoxLayout(*slot);
+        inner->setContentsMargins(0, 0, 0, 0);
+        columns->addWidget(*slot);
+    }
+    layout->addWidget(m_columns);
+
+    m_disclaimer = new ThemedLabel(localize(u"price.disclaimer"), headerText, FontWeight::regular, DesignTokens::inkTertiary(),
+                                   TextLines::wrapped, body);
+    m_disclaimer->setObjectName(QStringLiteral("portfolioDisclaimer"));
+    layout->addWidget(m_disclaimer);
+    layout->addStretch(1);
+}
+
+std::optional<InstrumentKind> PortfolioPage::activeKind() const { return m_figures.activeKind(m_selectedKind); }
+
+std::optional<QString> PortfolioPage::openCardId() const
+{
+    const auto kind = activeKind();
+    if (!kind) return std::nullopt;
+    const QList<model::Asset> rows = m_figures.holdingsOf(*kind);
+    if (rows.isEmpty()) return std::nullopt;
+    if (m_openCard)
+        for (const model::Asset& a : rows)
+            if (a.id == *m_openCard) return a.id;
+    return rows.first().id;
+}
+
+QList<AssetPickCard*> PortfolioPage::kindCards() const
+{
+    QList<AssetPickCard*> out;
+    // Cards of a replaced stack wait hidden for their deletion.
+    for (AssetPickCard* card : m_side->findChildren<AssetPickCard*>())
+        if (card->isVisibleTo(m_side)) out.append(card);
+    return out;
+}
+
+QList<AssetValueCard*> PortfolioPage::holdingCards() const
+{
+    QList<AssetValueCard*> out;
+    for (AssetValueCard* card : m_main->findChildren<AssetValueCard*>())
+        if (card->isVisibleTo(m_main)) out.append(card);
+    return out;
+}
+
+QString PortfolioPage::updatedText() const { return m_updated->isHidden() ? QString() : m_updated->text(); }
+QString PortfolioPage::failureText() const { return m_failure->isHidden() ? QString() : m_failure->text(); }
+QString PortfolioPage::totalText() const { return m_total->text(); }
+QString PortfolioPage::gainText() const { return m_gainRow->isHidden() ? QString() : m_gain->text(); }
+
+void PortfolioPage::selectKind(InstrumentKind kind)
+{
+    m_selectedKind = kind;
+    m_openCard.reset();
+    refresh();
+}
+
+void PortfolioPage::tapHolding(const model::Asset& asset)
+{
+    if (openCardId() == asset.id) {
+        m_model.setSheet(app::SheetRoute::asset(asset.id));
+        return;
+    }
+    m_openCard = asset.id;
+    if (const auto kind = activeKind()) rebuildMain(*kind);
+}
+
+void PortfolioPage::askToDelete(const model::Asset& asset)
+{
+    const auto ask = makeDeleteConfirmation(this, localize(u"mac.delete", {{u"value", asset.name}}),
+                                            localize(u"mac.removedHereYourIphone"), localize(u"bills.delete"));
+    m_deleteConfirmation = ask.box;
+    connect(ask.remove, &QPushButton::clicked, this, [this, asset] { (void)m_model.deleteAsset(asset); });
+    ask.box->open();
+}
+
+void PortfolioPage::showHoldingMenu(const model::Asset& asset, const QPoint& globalPos)
+{
+    auto* menu = new QMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    connect(menu->addAction(localize(u"mac.assetsOpenHolding")), &QAction::triggered, this,
+            [this, id = asset.id] { m_model.setSheet(app::SheetRoute::asset(id)); });
+    connect(menu->addAction(localize(u"mac.edit")), &QAction::triggered, this, [this, asset] { m_model.setEditingAsset(asset); });
+    menu->addSeparator();
+    connect(menu->addAction(localize(u"bills.delete")), &QAction::triggered, this, [this, asset] { askToDelete(asset); });
+    menu->popup(globalPos);
+}
+
+void PortfolioPage::refresh()
+{
+    using namespace portfolioPageMetrics;
+    const auto& doc = m_store.state();
+    m_figures = model::assets::portfolioFigures(doc ? &*doc : nullptr);
+    const bool empty = m_figures.holdings.isEmpty();
+    m_empty->setVisible(empty);
+    m_summaryCard->setVisible(!empty);
+    m_columns->setVisible(!empty);
+    m_disclaimer->setVisible(!empty);
+    refreshHeader();
+    if (empty) {
+        portfolioFreshSlot(m_breakdown);
+        portfolioFreshSlot(m_side);
+        portfolioFreshSlot(m_main);
+        return;
+    }
+
+    const currency::MoneyDisplay money = currency::MoneyDisplay::current();
+    m_total->setText(currency::formatMoney(m_figures.totalValue, money));
+    m_gainRow->setVisible(m_figures.showsUnrealized());
+    if (m_figures.showsUnrealized()) {
+        m_gain->setText(model::assets::portfolioGainText(m_figures.unrealized, m_figures.totalCost, money));
+        m_gain->setColor(m_figures.unrealized >= 0 ? DesignTokens::positive() : DesignTokens::negative());
+    }
+
+    QWidget* content = portfolioFreshSlot(m_breakdown);
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    QList<AssetShare> parts;
+    QList<AssetLegend::Item> legend;
+    const double sum = m_figures.allocationTotal();
+    for (const model::assets::PortfolioAllocation& a : m_figures.allocations) {
+        const AdaptiveColor& color = portfolioKindColor(a.kind);
+        parts.append({a.value, color});
+        legend.append({model::assets::instrumentKindTitle(a.kind), model::assets::sharePercentText(a.value, sum), color});
+    }
+    auto* bar = new AssetShareBar(parts, shareBarHeight, content);
+    bar->setObjectName(QStringLiteral("portfolioShareBar"));
+    column->addWidget(bar);
+    column->addSpacing(legendGap);
+    auto* legendView = new AssetLegend(legend, content);
+    legendView->setObjectName(QStringLiteral("portfolioLegend"));
+    column->addWidget(legendView);
+    content->show();
+
+    const auto kind = activeKind();
+    rebuildSide(kind);
+    if (kind) rebuildMain(*kind);
+}
+
+void PortfolioPage::refreshHeader()
+{
+    const model::Clock& clock = m_store.dayClock();
+    const auto latest = model::assets::portfolioLatestPriceTime(m_figures, m_prices.lastFetch());
+    m_updated->setVisible(latest.has_value());
+    if (latest)
+        m_updated->setText(localize(u"mac.updated", {{u"value", model::AssetPricing::updatedText(latest, locale::assetPhrases(),
+                                                                                                 clock.now(), clock.timeZone())}}));
+    const bool demo = m_model.isDemo();
+    m_refresh->setEnabled(!m_prices.isRefreshing() && !demo);
+    m_refresh->setLabel(localize(demo ? u"mac.assetsDemoNoPrices" : m_prices.isRefreshing() ? u"price.refreshing" : u"price.refreshNow"));
+    const auto failure = demo ? std::nullopt : m_prices.lastFailure();
+    m_failure->setVisible(failure.has_value());
+    if (failure) m_failure->setText(localize(u"mac.pricesRefreshFailed", {{u"reason", *failure}}));
+}
+
+void PortfolioPage::rebuildSide(std::optional<InstrumentKind> active)
+{
+    using namespace portfolioPageMetrics;
+    QWidget* content = portfolioFreshSlot(m_side);
+    auto* stack = new CardStackLayout(geometry::CardStackParams{sideStrip, cardAspect, std::nullopt, sideCardHeight}, content);
+    stack->setContentsMargins(0, 0, 0, 0);
+    const currency::MoneyDisplay money = currency::MoneyDisplay::current();
+    const double sum = m_figures.allocationTotal();
+    for (qsizetype i = 0; i < m_figures.allocations.size(); ++i) {
+        const model::assets::PortfolioAllocation& a = m_figures.allocations[i];
+        QList<AssetPickRows::Row> rows;
+        for (const model::Asset& h : m_figures.holdingsOf(a.kind).mid(0, topRows))
+            rows.append({h.name, currency::formatMoney(h.value, money)});
+        AssetPickCard::Fields f;
+        f.hex = model::assets::instrumentKindCardHex(a.kind);
+        f.mark = AssetCardMark{};
+        f.systemImage = model::assets::instrumentKindSymbol(a.kind);
+        f.name = model::assets::instrumentKindTitle(a.kind);
+        f.subtitle = model::assets::portfolioKindSubtitle(m_figures, a.kind);
+        f.amount = currency::formatMoney(a.value, money);
+        f.badge = model::assets::sharePercentText(a.value, sum);
+        f.isWhole = i == m_figures.allocations.size() - 1;
+        auto* card = new AssetPickCard(f, new AssetPickRows(rows), content);
+        card->setObjectName(QStringLiteral("kindCard-") + platform::rawQString(a.kind));
+        card->setAccessibleName(f.name);
+        card->setAccessibleDescription(f.amount + QStringLiteral(", ") + model::assets::assetGroupCountText(a.count));
+        if (active == a.kind) card->setProperty("selected", true);
+        connect(card, &AssetCardBase::clicked, this, [this, kind = a.kind] { selectKind(kind); });
+        stack->addWidget(card);
+    }
+    content->show();
+}
+
+void PortfolioPage::rebuildMain(InstrumentKind kind)
+{
+    using namespace portfolioPageMetrics;
+    QWidget* content = portfolioFreshSlot(m_main);
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(mainSpacing);
+    const currency::MoneyDisplay money = currency::MoneyDisplay::current();
+    const QList<model::Asset> rows = m_figures.holdingsOf(kind);
+    double sum = 0;
+    for (const model::Asset& a : rows) sum += a.value;
+    auto* heading = new AssetColumnHeader(
+        model::assets::instrumentKindSymbol(kind), portfolioKindColor(kind), model::assets::instrumentKindTitle(kind),
+        localize(u"assets.autoCount", {{u"count", QString::number(rows.size())}}) + QStringLiteral(" · ")
+            + model::assets::sharePercentText(sum, m_figures.totalValue),
+        currency::formatMoney(sum, money), content);
+    heading->setObjectName(QStringLiteral("portfolioColumnHeader"));
+    column->addWidget(heading);
+
+    const std::optional<QString> openId = openCardId();
+    std::optional<int> openIndex;
+    for (int i = 0; i < rows.size(); ++i)
+        if (rows[i].id == openId) openIndex = i;
+    auto* stackHolder = new QWidget(content);
+    auto* stack = new CardStackLayout(geometry::CardStackParams{mainStrip, cardAspect, openIndex, mainCardHeight}, stackHolder);
+    stack->setContentsMargins(0, 0, 0, 0);
+    const auto& quotes = m_prices.quotes();
+    const auto words = locale::assetPhrases();
+    const model::Clock& clock = m_store.dayClock();
+    const auto rates = currency::FxContext::shared().snapshot();
+    const QString hex = model::assets::instrumentKindCardHex(kind);
+    const QString lastId = rows.isEmpty() ? QString() : rows.last().id;
+    for (int i = 0; i < rows.size(); ++i) {
+        const model::Asset& asset = rows[i];
+        AssetValueCard::Fields f;
+        f.face.hex = model::assets::shadedHex(hex, i, int(rows.size()));
+        f.face.mark = AssetCardMark{};
+        f.tile.systemImage = model::assets::instrumentKindSymbol(kind);
+        if (model::assets::instrumentKindShowsTicker(kind)) f.tile.ticker = model::assets::instrumentTicker(*asset.instrument);
+        f.name = asset.name;
+        f.subtitle = model::assets::portfolioHoldingSubtitle(
+            asset, kind, model::assets::assetCardSubtitle(asset, *rates, words, clock, money), money);
+        f.amount = currency::formatMoney(asset.value, money);
+        f.badge = model::assets::sharePercentText(asset.value, sum);
+        const double lotCost = model::AssetPricing::holdingSummary(asset).cost;
+        if (const auto change = model::assets::assetCardChange(asset, model::assets::quoteForAsset(asset, quotes), lotCost))
+            f.change = AssetValueCard::Change{change->text, change->up};
+        f.showsDetails = asset.id == openId || asset.id == lastId;
+        f.primary = AssetCardAction{localize(u"bills.viewDetails"), [this, id = asset.id] { m_model.setSheet(app::SheetRoute::asset(id)); }};
+        f.secondary = AssetCardAction{localize(u"assets.edit"), [this, asset] { m_model.setEditingAsset(asset); }};
+        QList<AssetCardStats::Item> stats;
+        for (const auto& s : model::assets::assetCardStats(asset, lotCost, words, clock, money)) stats.append({s.label, s.value});
+        auto* card = new AssetValueCard(std::move(f), new AssetCardStats(stats), stackHolder);
+        card->setObjectName(QStringLiteral("holdingCard-") + asset.id);
+        connect(card, &AssetCardBase::clicked, this, [this, asset] { tapHolding(asset); });
+        connect(card, &AssetCardBase::menuRequested, this, [this, asset](const QPoint& at) { showHoldingMenu(asset, at); });
+        stack->addWidget(card);
+    }
+    column->addWidget(stackHolder);
+
+    auto* chipRow = new QHBoxLayout;
+    auto* add = new EntryExtraChip(localize(u"assets.addAsset"), QStringLiteral("plus"), content);
+    add->setObjectName(QStringLiteral("addHoldingChip"));
+    connect(add, &QAbstractButton::clicked, this, [this] { m_model.setAddForm(app::AddForm::asset); });
+    chipRow->addWidget(add);
+    chipRow->addStretch(1);
+    column->addLayout(chipRow);
+    content->show();
+}
+
+}  // namespace pennrook::features::assets
