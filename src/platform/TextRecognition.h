@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QtCore/QByteArray>
+#include <QtCore/QRect>
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+#include <QtGui/QImage>
+
+#include <qcoro/qcorotask.h>
+
+#include <expected>
+#include <vector>
+
+namespace pennrook::platform {
+
+// Text read from a picture on this computer (receipts, fund price pages, scanned statements). The
+// engine runs on one worker thread of its own; nothing leaves the machine.
+
+struct RecognizedLine {
+    QString text;            // the words of one printed line, joined by one space
+    QRect box;               // in the picture's pixels
+    float confidence = 0.f;  // 0–100, the mean of the words'
+};
+
+// English and Indonesian. (A function, not a literal in the member's initialiser: g++ 12 cannot
+// place a string literal's array in a coroutine frame that default-constructs the options.)
+QStringList defaultRecognitionLanguages();
+
+struct RecognitionOptions {
+    QStringList languages = defaultRecognitionLanguages();
+    // Grey, light-on-dark turned dark-on-light, small pictures enlarged: what phone photos and
+    // dark-mode screenshots need before the engine reads them well.
+    bool preprocess = true;
+};
+
+enum class RecognitionError {
+    engineMissing,  // the engine or its language data is not installed
+    emptyImage,
+    tooLarge,       // over the decoded-size cap
+    unreadable,     // not a picture we can decode
+    failed,
+};
+
+// Largest picture we decode or read, in pixels: a 40-megapixel photo.
+inline constexpr qint64 kMaxRecognitionPixels = 40'000'000;
+
+// Decodes a picture from outside, refusing one whose decoded size is over `maxPixels` before any
+// pixel is decoded (a small file can claim an enormous size).
+std::expected<QImage, RecognitionError> decodeImageCapped(const QByteArray& bytes,
+                                                          qint64 maxPixels = kMaxRecognitionPixels);
+
+// Reads the lines of `image`, top to bottom. Blocking and slow: never call it on the GUI thread.
+std::expected<std::vector<RecognizedLine>, RecognitionError>
+recognizeLines(const QImage& image, const RecognitionOptions& options = {});
+
+// Runs recognizeLines on the recognition worker and resumes on the GUI thread. Readings queue one
+// after another; each holds an engine's memory, so they never run side by side.
+QCoro::Task<std::expected<std::vector<RecognizedLine>, RecognitionError>>
+recognizeLinesInBackground(QImage image, RecognitionOptions options = {});
+
+// The picture as the engine is given it (exposed for tests and for readers that crop first).
+QImage prepareForRecognition(const QImage& image);
+
+}  // namespace pennrook::platform
