@@ -189,6 +189,22 @@ TEST(StatementExtraction, PagesWithoutRowsAreReadByRecognition)
     EXPECT_EQ(kept.lines, (QStringList{"Dear customer,", "Thank you.", ""}));
 }
 
+// A scanned statement (pages as pictures, no text at all) through the platform's text recognition.
+TEST(StatementExtraction, ScannedStatementThroughRecognition)
+{
+    QTemporaryDir dir;
+    const QList<pdfs::Page> scan{{"BANK SENTOSA", "Tanggal Cetak 14 Januari 2024", "XXXX XXXX XXXX 5678", "28 DES\tINDOMARET CIPUTAT\t45.000",
+                                  "03/01\tPEMBAYARAN TERIMA KASIH\t(1.500.000)", "07/01\tTOKO ABC\t120.000"}};
+    const QString path = writeFile(dir, "scanned.pdf", pdfs::scannedStatementPdf(scan, 200, 12));
+    const SP::PDFLines read = SP::readPDF(path, std::nullopt, SP::platformPageRecognizer());
+    ASSERT_FALSE(read.issue.has_value()) << int(*read.issue);
+    EXPECT_TRUE(read.usedTextRecognition);
+    EXPECT_EQ(rowsOf(read.lines), (QList<RowFace>{{"2023-12-28", "INDOMARET CIPUTAT", 45'000, "5678"},
+                                                  {"2024-01-03", "PEMBAYARAN TERIMA KASIH", -1'500'000, "5678"},
+                                                  {"2024-01-07", "TOKO ABC", 120'000, "5678"}}))
+        << read.lines.join(u'\n').toStdString();
+}
+
 TEST(StatementExtraction, LockedStatementsNeedTheirPassword)
 {
     QTemporaryDir dir;

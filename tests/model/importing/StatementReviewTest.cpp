@@ -162,7 +162,9 @@ TEST(StatementReview, AmountsShownAndImported)
         ASSERT_EQ(imported.size(), 1);
         EXPECT_DOUBLE_EQ(imported[0].amount, c.imported);
         EXPECT_EQ(imported[0].native.has_value(), c.native.has_value());
-        if (c.native && imported[0].native) EXPECT_DOUBLE_EQ(*imported[0].native, *c.native);
+        if (c.native && imported[0].native) {
+            EXPECT_DOUBLE_EQ(*imported[0].native, *c.native);
+        }
     }
 
     // A payment is shown without its sign; an unticked row is not imported.
