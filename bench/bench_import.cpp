@@ -2,6 +2,16 @@
 #include "model/AppData.h"
 #include "model/importing/CSVMapping.h"
 #include "model/importing/CSVReading.h"
+#include "model/importing/StatementExtraction.h"
+#include "support/HeapPeak.h"
+
+// The statement PDFs the tests read, made on the spot.
+#include "../tests/support/StatementPdfs.h"
+
+#include <QtCore/QFile>
+#include <QtCore/QTemporaryDir>
+
+#include <thread>
 
 #include <benchmark/benchmark.h>
 
@@ -95,5 +105,60 @@ void BM_CsvMerge(benchmark::State& state)
     for (auto _ : state) benchmark::DoNotOptimize(model::CSVImport::merge(preview->entries, document));
 }
 BENCHMARK(BM_CsvMerge)->Unit(benchmark::kMillisecond);
+
+// --- Statement PDFs, read as the import sheet reads them: on a worker thread, page by page.
+
+QList<QStringList> benchStatementPages(int pages, int rowsPerPage)
+{
+    QList<QStringList> out;
+    const char* shops[] = {"GRAB*FOOD JAKARTA", "TOKOPEDIA", "INDOMARET CIPUTAT", "STARBUCKS PLAZA", "PERTAMINA", "SHOPEE"};
+    for (int p = 0; p < pages; ++p) {
+        QStringList lines{"NORTHWIND BANK\t\tCREDIT CARD STATEMENT", "Statement Date\t15 Jan 2024",
+                          "Transaction Date\tDescription\tAmount (IDR)"};
+        for (int r = 0; r < rowsPerPage; ++r)
+            lines.append(QStringLiteral("%1/01\t%2\t%3,000.00").arg(1 + (p * rowsPerPage + r) % 28, 2, 10, QChar(u'0')).arg(shops[r % 6]).arg(15 + r * 7));
+        lines.append(QStringLiteral("Page %1 of %2").arg(p + 1).arg(pages));
+        out.append(lines);
+    }
+    return out;
+}
+
+// Reads `path` on its own thread, as the sheet's worker does, and reports the peak heap growth.
+void benchReadStatement(benchmark::State& state, const QByteArray& pdf, const model::StatementParser::PageRecognizer& recognize)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("statement.pdf"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(pdf) != pdf.size()) qFatal("cannot write the statement");
+    file.close();
+    std::size_t peak = 0;
+    qsizetype lines = 0;
+    for (auto _ : state) {
+        bench::HeapPeak::start();
+        model::StatementParser::PDFLines read;
+        std::thread worker([&] { read = model::StatementParser::readPDF(path, std::nullopt, recognize); });
+        worker.join();
+        peak = std::max(peak, bench::HeapPeak::stop());
+        lines = read.lines.size();
+        benchmark::DoNotOptimize(read);
+    }
+    state.counters["peak_MB"] = double(peak) / 1e6;
+    state.counters["lines"] = double(lines);
+    state.counters["pdf_KB"] = double(pdf.size()) / 1e3;
+}
+
+void BM_StatementPdfText10Pages(benchmark::State& state)
+{
+    static const QByteArray pdf = pennrook::testing::statementPdfs::textStatementPdf(benchStatementPages(10, 30));
+    benchReadStatement(state, pdf, model::StatementParser::platformPageRecognizer());
+}
+BENCHMARK(BM_StatementPdfText10Pages)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_StatementPdfScanned5Pages(benchmark::State& state)
+{
+    static const QByteArray pdf = pennrook::testing::statementPdfs::scannedStatementPdf(benchStatementPages(5, 30), 200);
+    benchReadStatement(state, pdf, model::StatementParser::platformPageRecognizer());
+}
+BENCHMARK(BM_StatementPdfScanned5Pages)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 }  // namespace

@@ -119,7 +119,7 @@ void CardInspector::showSheet(InspectorSheet sheet)
             this));
         return;
     case InspectorSheet::importStatement:
-        presentSheet(new StatementImportSheet(m_line, this));
+        presentSheet(new StatementImportSheet(m_context, m_line, this));
         Q_EMIT importStatementRequested(m_line);
         return;
     case InspectorSheet::exchange:

@@ -5,6 +5,7 @@
 #include "features/cards/CardFormSheet.h"
 #include "features/cards/CardTransactionFormSheet.h"
 #include "features/cards/DebitTransferSheet.h"
+#include "features/cards/StatementReaders.h"
 #include "features/cards/WalletPage.h"
 #include "ui/DesignTokens.h"
 #include "ui/KitPainter.h"
@@ -37,6 +38,7 @@ void registerArea(Registry& registry)
 {
     using model::wallet::WalletKind;
     using features::WalletPage;
+    features::StatementImportSheet::readers() = features::onDeviceStatementReaders();
     for (const WalletKind kind : {WalletKind::credit, WalletKind::debit, WalletKind::other})
         registry.addPage(WalletPage::pageOf(kind),
                          [kind](app::AppActions& model, app::DocumentView& store, QWidget* parent) -> QWidget* {

@@ -1,5 +1,10 @@
 #include "features/cards/StatementImportSheet.h"
 
+#include "features/cards/StatementReviewList.h"
+#include "app/interface/AppActions.h"
+#include "app/interface/DocumentView.h"
+#include "currency/CardCurrency.h"
+#include "currency/MoneyText.h"
 #include "ui/page/WalletRows.h"
 #include "model/cards/CreditLineOperations.h"
 #include "ui/Accent.h"
@@ -7,6 +12,7 @@
 #include "ui/KitPainter.h"
 #include "ui/Typography.h"
 #include "ui/controls/GlassControls.h"
+#include "ui/controls/ThemedLabel.h"
 #include "ui/controls/Tiles.h"
 #include "ui/entry/EntryHints.h"
 #include "locale/Localize.h"
@@ -20,7 +26,10 @@
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
+#include <QtCore/QUuid>
 #include <QtWidgets/QFileDialog>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QVBoxLayout>
@@ -131,6 +140,23 @@ private:
 
 bool isPdf(const QString& path) { return QFileInfo(path).suffix().toLower() == QLatin1String("pdf"); }
 
+// What the upload step says about a reading that found nothing.
+QString readingFailureText(const std::optional<model::StatementParser::PDFIssue>& issue)
+{
+    using Issue = model::StatementParser::PDFIssue;
+    if (!issue) return localize(u"cards.importNoRowsFound");
+    switch (*issue) {
+    case Issue::unreadable: return localize(u"cards.importPDFOpenFailed");
+    case Issue::tooLarge: return localize(u"mac.importPDFTooLarge");
+    case Issue::tooManyPages: return localize(u"mac.importPDFTooManyPages");
+    case Issue::passwordRequired: return localize(u"cards.importPDFPasswordHint");
+    case Issue::incorrectPassword: return localize(u"cards.importPDFWrongPassword");
+    case Issue::textRecognitionFailed: return localize(u"cards.importPDFReadFailed");
+    case Issue::cancelled: return {};
+    }
+    return localize(u"cards.importNoRowsFound");
+}
+
 }  // namespace
 
 StatementImportSheet::Readers& StatementImportSheet::readers()
@@ -140,7 +166,19 @@ StatementImportSheet::Readers& StatementImportSheet::readers()
 }
 
 StatementImportSheet::StatementImportSheet(model::CreditLine line, QWidget* parent)
+    : StatementImportSheet(CurrencyViewContext{}, std::move(line), parent)
+{
+}
+
+StatementImportSheet::~StatementImportSheet()
+{
+    // A reading still running stops at its next page; its result finds the sheet gone.
+    m_cancel.cancel();
+}
+
+StatementImportSheet::StatementImportSheet(CurrencyViewContext context, model::CreditLine line, QWidget* parent)
     : DetailSheet(localize(u"cards.importStatementTitle"), model::displayName(line), parent, 600, 620),
+      m_context(std::move(context)),
       m_line(std::move(line))
 {
     setObjectName(QStringLiteral("statementImportSheet"));
@@ -148,6 +186,7 @@ StatementImportSheet::StatementImportSheet(model::CreditLine line, QWidget* pare
     setAcceptDrops(true);
 
     auto* upload = new QWidget(this);
+    m_upload = upload;
     auto* column = new QVBoxLayout(upload);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(T::spacing::block);
@@ -192,6 +231,25 @@ StatementImportSheet::StatementImportSheet(model::CreditLine line, QWidget* pare
     m_unavailable->setObjectName(QStringLiteral("readingUnavailable"));
     m_unavailable->setAlignment(Qt::AlignCenter);
     column->addWidget(m_unavailable);
+    // A locked statement: its password, asked for here and used for one reading only.
+    m_passwordBlock = new QWidget(upload);
+    auto* lock = new QHBoxLayout(m_passwordBlock);
+    lock->setContentsMargins(0, 0, 0, 0);
+    lock->setSpacing(T::spacing::m);
+    lock->addStretch();
+    m_password = new QLineEdit(m_passwordBlock);
+    m_password->setObjectName(QStringLiteral("pdfPassword"));
+    m_password->setEchoMode(QLineEdit::Password);
+    m_password->setPlaceholderText(localize(u"cards.importPDFPasswordTitle"));
+    m_password->setFixedWidth(220);
+    lock->addWidget(m_password);
+    auto* unlock = new PNCapsuleButton(localize(u"cards.importPDFUnlock"), {PNCapsuleButtonStyle::Kind::accent, true, false}, m_passwordBlock);
+    unlock->setObjectName(QStringLiteral("unlockButton"));
+    connect(unlock, &QAbstractButton::clicked, this, [this] { unlockWithPassword(m_password->text()); });
+    connect(m_password, &QLineEdit::returnPressed, this, [this] { unlockWithPassword(m_password->text()); });
+    lock->addWidget(unlock);
+    lock->addStretch();
+    column->addWidget(m_passwordBlock);
     column->addWidget(new EntryHint(localize(u"cards.importUploadHint"), Qt::AlignHCenter, upload));
 
     m_pasteToggle = new PNCapsuleButton(localize(u"cards.importOrPasteText"), {PNCapsuleButtonStyle::Kind::accent, true, false}, upload);
@@ -217,11 +275,7 @@ StatementImportSheet::StatementImportSheet(model::CreditLine line, QWidget* pare
     column->addWidget(m_pasteBlock);
     addContent(upload);
 
-    // The review of the rows read belongs to the import area; until it arrives the sheet keeps
-    // what was read and says the step is on its way.
-    m_review = new ui::KitLabel(localize(u"mac.sheetComingBody"), 14.5, FontWeight::regular, DesignTokens::inkSecondary(), this);
-    m_review->setObjectName(QStringLiteral("reviewStep"));
-    addContent(m_review);
+    buildReview();
     refresh();
 }
 
@@ -246,8 +300,18 @@ void StatementImportSheet::setPasted(const QString& text)
 bool StatementImportSheet::loadPdf(const QString& path)
 {
     if (m_loading || !readers().readPdf || !isPdf(path)) return false;
-    read(true, path);
+    m_lockedPath.reset();
+    read(true, path, std::nullopt);
     return true;
+}
+
+void StatementImportSheet::unlockWithPassword(const QString& password)
+{
+    if (!m_lockedPath || m_loading || password.isEmpty() || !readers().readPdf) return;
+    // The password goes to this one reading and is not kept.
+    const QString path = *m_lockedPath;
+    m_password->clear();
+    read(true, path, password.toUtf8());
 }
 
 void StatementImportSheet::parsePastedText()
@@ -257,32 +321,64 @@ void StatementImportSheet::parsePastedText()
         refresh();
         return;
     }
-    read(false, m_pasted);
+    m_lockedPath.reset();
+    read(false, m_pasted, std::nullopt);
 }
 
-QCoro::Task<> StatementImportSheet::read(bool pdf, QString input)
+QCoro::Task<> StatementImportSheet::read(bool pdf, QString input, std::optional<QByteArray> password)
 {
     m_error.reset();
     m_loading = true;
     refresh();
     QPointer<StatementImportSheet> self(this);
-    auto reading = pdf ? readers().readPdf(std::move(input)) : readers().readText(std::move(input));
-    const Rows rows = co_await std::move(reading);
+    const QString path = input;
+    auto reading = pdf ? readers().readPdf(std::move(input), std::move(password), m_cancel.token()) : readers().readText(std::move(input));
+    const Reading result = co_await std::move(reading);
     // A sheet closed meanwhile keeps nothing of it.
     if (!self) co_return;
-    applyParsedRows(rows);
+    using Issue = model::StatementParser::PDFIssue;
+    if (pdf && result.issue && (*result.issue == Issue::passwordRequired || *result.issue == Issue::incorrectPassword))
+        m_lockedPath = path;
+    else
+        m_lockedPath.reset();
+    applyReading(result);
 }
 
-void StatementImportSheet::applyParsedRows(const Rows& rows)
+void StatementImportSheet::applyReading(const Reading& reading)
 {
     m_loading = false;
-    if (rows.isEmpty()) {
-        m_error = localize(u"cards.importNoRowsFound");
-    } else {
-        m_rows = rows;
-        m_step = Step::review;
+    if (reading.rows.isEmpty()) {
+        m_error = readingFailureText(reading.issue);
+        if (m_error->isEmpty()) m_error.reset();
+        refresh();
+        return;
     }
+    const currency::FxRates rates = m_context.rates();
+    const auto newId = [] { return QUuid::createUuid().toString(QUuid::WithoutBraces); };
+    m_usedTextRecognition = reading.usedTextRecognition;
+    QStringList categories;
+    if (const std::optional<model::AppData> document = m_context.document()) categories = document->customCategories.expense;
+    const QString displayCode = currency::MoneyDisplay::current().code.toUpper();
+    const bool ownCurrency = m_line.currency && !m_line.currency->trimmed().isEmpty();
+    m_reviewModel->setInputs({m_line, amountContext(), rates, categories,
+                              ownCurrency && m_line.currency->trimmed().toUpper() != displayCode});
+    m_reviewModel->setRows(model::StatementReview::makeRows(reading.rows, m_line, amountContext(), rates, newId));
+    m_step = Step::review;
     refresh();
+}
+
+const StatementImportSheet::Rows& StatementImportSheet::rows() const { return m_reviewModel->rows(); }
+
+model::StatementReview::AmountContext StatementImportSheet::amountContext() const
+{
+    model::StatementReview::AmountContext amounts;
+    const currency::MoneyDisplay display = currency::MoneyDisplay::current();
+    // Display units per rupiah: what a rupiah card's statement amounts are shown in.
+    amounts.displayFactor = display.rate > 0 ? display.rate : 1.0;
+    const bool ownCurrency = m_line.currency && !m_line.currency->trimmed().isEmpty();
+    amounts.inputRate = ownCurrency ? currency::CardCurrency{m_line.currency}.entryRate() : amounts.displayFactor;
+    amounts.inputCode = ownCurrency ? m_line.currency->trimmed().toUpper() : display.code.toUpper();
+    return amounts;
 }
 
 void StatementImportSheet::chooseFile()
@@ -303,11 +399,129 @@ void StatementImportSheet::chooseFile()
     chooser->open();
 }
 
+void StatementImportSheet::buildReview()
+{
+    m_review = new QWidget(this);
+    m_review->setObjectName(QStringLiteral("reviewStep"));
+    auto* column = new QVBoxLayout(m_review);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(14);
+
+    m_banner = new ThemedLabel(QString(), T::typeSize::subheadline, FontWeight::regular, DesignTokens::inkSecondary(), TextLines::wrapped,
+                               m_review);
+    m_banner->setObjectName(QStringLiteral("multiCardBanner"));
+    column->addWidget(m_banner);
+    m_recognitionHint = new ThemedLabel(localize(u"cards.importPDFOCRReviewHint"), T::typeSize::subheadline, FontWeight::regular,
+                                        DesignTokens::warning(), TextLines::wrapped, m_review);
+    m_recognitionHint->setObjectName(QStringLiteral("recognitionHint"));
+    column->addWidget(m_recognitionHint);
+
+    auto* summaryRow = new QHBoxLayout;
+    summaryRow->setContentsMargins(6, 0, 6, 0);
+    summaryRow->setSpacing(12);
+    m_summary = new ThemedLabel(QString(), T::typeSize::subheadline, FontWeight::regular, DesignTokens::inkTertiary(), TextLines::wrapped,
+                                m_review);
+    m_summary->setObjectName(QStringLiteral("reviewSummary"));
+    summaryRow->addWidget(m_summary, 1);
+    m_selectAll = new PNCapsuleButton(QString(), {PNCapsuleButtonStyle::Kind::accent, true, false}, m_review);
+    m_selectAll->setObjectName(QStringLiteral("selectAllButton"));
+    connect(m_selectAll, &QAbstractButton::clicked, this, [this] { setAllSelected(!m_reviewModel->summary().allSelected); });
+    summaryRow->addWidget(m_selectAll, 0, Qt::AlignTop);
+    column->addLayout(summaryRow);
+
+    m_reviewModel = new StatementReviewModel(this);
+    m_reviewList = new StatementReviewList(m_reviewModel, m_review);
+    m_reviewList->setMinimumHeight(360);
+    column->addWidget(m_reviewList, 1);
+    connect(m_reviewModel, &StatementReviewModel::rowsEdited, this, &StatementImportSheet::refreshReview);
+
+    auto* footer = new QHBoxLayout;
+    footer->setContentsMargins(6, 0, 6, 0);
+    footer->addStretch();
+    auto* back = new PNCapsuleButton(localize(u"common.back"), {PNCapsuleButtonStyle::Kind::secondary, true, false}, m_review);
+    back->setObjectName(QStringLiteral("backButton"));
+    back->setSystemImage(QStringLiteral("chevron.left"));
+    connect(back, &QAbstractButton::clicked, this, &StatementImportSheet::backToUpload);
+    footer->addWidget(back);
+    column->addLayout(footer);
+    addContent(m_review);
+
+    m_import = new PNCapsuleButton(QString(), {PNCapsuleButtonStyle::Kind::accent, true, false});
+    m_import->setObjectName(QStringLiteral("importButton"));
+    connect(m_import, &QAbstractButton::clicked, this, &StatementImportSheet::importSelected);
+    setTrailing(m_import);
+}
+
+void StatementImportSheet::refreshReview()
+{
+    const model::StatementReview::Summary summary = m_reviewModel->summary();
+    const int rowCount = int(m_reviewModel->rows().size());
+    if (summary.cards.size() >= 2) {
+        const QString count = QString::number(summary.cards.size());
+        const bool match = m_line.last4 && summary.cards.contains(*m_line.last4);
+        m_banner->setText(match ? localize(u"cards.importMultiCardMatch", {{u"count", count}, {u"last4", *m_line.last4}})
+                                : localize(u"cards.importMultiCardNoMatch", {{u"count", count}}));
+    }
+    m_banner->setVisible(summary.cards.size() >= 2);
+    m_recognitionHint->setVisible(m_usedTextRecognition);
+    QString text = localize(u"cards.importReviewSummary", {{u"count", QString::number(rowCount)}});
+    if (summary.duplicates > 0)
+        text += QLatin1Char('\n') + localize(u"cards.importDuplicateSummary", {{u"count", QString::number(summary.duplicates)}});
+    m_summary->setText(text);
+    m_selectAll->setTitle(localize(summary.allSelected ? u"cards.importDeselectAll" : u"cards.importSelectAll"));
+    m_import->setTitle(m_importing ? localize(u"cards.importParsing")
+                                   : localize(u"cards.importConfirm", {{u"count", QString::number(summary.selected)}}));
+    m_import->setEnabled(summary.selected > 0 && !m_importing);
+}
+
+void StatementImportSheet::setAllSelected(bool selected) { m_reviewModel->setAllSelected(selected); }
+
+void StatementImportSheet::backToUpload()
+{
+    // The rows and their edits stay until another statement is read.
+    m_step = Step::upload;
+    refresh();
+}
+
+QList<model::StatementImport::Row> StatementImportSheet::rowsToImport() const
+{
+    return model::StatementReview::importRows(m_reviewModel->rows(), m_line, amountContext(), m_context.rates());
+}
+
+void StatementImportSheet::importSelected()
+{
+    if (m_importing || m_step != Step::review) return;
+    QList<model::StatementImport::Row> rows = rowsToImport();
+    if (rows.isEmpty()) return;
+    runImport(std::move(rows));
+}
+
+QCoro::Task<> StatementImportSheet::runImport(QList<model::StatementImport::Row> rows)
+{
+    QPointer<app::AppActions> model = m_context.model;
+    if (!model) co_return;
+    m_importing = true;
+    refreshReview();
+    QPointer<StatementImportSheet> self(this);
+    auto importing = model->importStatementRows(std::move(rows), m_line.id);
+    const bool done = co_await std::move(importing);
+    if (!self) co_return;
+    m_importing = false;
+    // A failed import keeps every row and edit; the app says why.
+    if (done) {
+        close();
+        co_return;
+    }
+    refreshReview();
+}
+
 void StatementImportSheet::refresh()
 {
     const bool upload = m_step == Step::upload;
-    m_zone->parentWidget()->setVisible(upload);
+    m_upload->setVisible(upload);
     m_review->setVisible(!upload);
+    m_import->setVisible(!upload);
+    m_passwordBlock->setVisible(upload && needsPassword() && !m_loading);
     m_reading->setVisible(m_loading);
     m_idle->setVisible(!m_loading);
     static_cast<DropZone*>(m_zone)->setChoosable(canRead() && !m_loading);

@@ -1,8 +1,11 @@
 #pragma once
 
 #include "model/AppData.h"
-#include "model/wallet/StatementImport.h"
+#include "model/importing/StatementExtraction.h"
+#include "model/importing/StatementReview.h"
+#include "platform/Cancellation.h"
 #include "ui/entry/EntrySheet.h"
+#include "ui/page/CurrencyViewContext.h"
 
 #include <QCoro/QCoroTask>
 #include <QtCore/QPointer>
@@ -10,14 +13,19 @@
 #include <functional>
 #include <optional>
 
+class QLineEdit;
 class QPlainTextEdit;
 
 namespace pennrook::ui {
 class KitLabel;
 class PNCapsuleButton;
+class ThemedLabel;
 }
 
 namespace pennrook::features {
+
+class StatementReviewList;
+class StatementReviewModel;
 
 // Imports a card statement into one card: the user chooses or drops a PDF, or pastes the
 // statement's text; it is read on this computer and the rows it finds are reviewed before they are
@@ -27,25 +35,40 @@ class StatementImportSheet : public ui::DetailSheet {
     Q_OBJECT
 public:
     enum class Step { upload, review };
-    using Rows = QList<model::StatementImport::Row>;
-    // Each reads a statement (a PDF's path, or pasted text) into its rows, off the GUI thread.
+    using Rows = QList<model::StatementReview::Row>;
+    using PDFIssue = model::StatementParser::PDFIssue;
+    // What one reading found: the statement's rows, and for a PDF what went wrong and whether the
+    // text came from page pictures.
+    struct Reading {
+        QList<model::StatementParser::ParsedStatementRow> rows;
+        std::optional<PDFIssue> issue;
+        bool usedTextRecognition = false;
+    };
+    // Each reads a statement (a PDF's path with its password, if any, or pasted text) off the GUI
+    // thread. A PDF reading stops between pages once its token is cancelled.
     struct Readers {
-        std::function<QCoro::Task<Rows>(QString path)> readPdf;
-        std::function<QCoro::Task<Rows>(QString text)> readText;
+        std::function<QCoro::Task<Reading>(QString path, std::optional<QByteArray> password, platform::CancellationToken cancel)> readPdf;
+        std::function<QCoro::Task<Reading>(QString text)> readText;
     };
     static Readers& readers();
 
     StatementImportSheet(model::CreditLine line, QWidget* parent = nullptr);
+    StatementImportSheet(CurrencyViewContext context, model::CreditLine line, QWidget* parent = nullptr);
+    ~StatementImportSheet() override;
 
     const model::CreditLine& line() const { return m_line; }
     Step step() const { return m_step; }
     bool isLoading() const { return m_loading; }
+    bool isImporting() const { return m_importing; }
     std::optional<QString> error() const { return m_error; }
     bool canRead() const;
     bool showsPaste() const { return m_showPaste; }
     void setShowPaste(bool shown);
     void setPasted(const QString& text);
-    const Rows& rows() const { return m_rows; }
+    const Rows& rows() const;
+    // A locked PDF waits for its password; Unlock reads it again with the password typed.
+    bool needsPassword() const { return m_lockedPath.has_value(); }
+    void unlockWithPassword(const QString& password);
 
     // Opens the file chooser (the button and the drop zone both do), unless nothing can be read now.
     void chooseFile();
@@ -54,7 +77,17 @@ public:
     // A chosen or dropped statement; false when it is refused (no PDF, a reading running, no reader).
     bool loadPdf(const QString& path);
     void parsePastedText();
-    void applyParsedRows(const Rows& rows);
+    void applyReading(const Reading& reading);
+
+    // The review step.
+    StatementReviewModel* reviewModel() const { return m_reviewModel; }
+    StatementReviewList* reviewList() const { return m_reviewList; }
+    void setAllSelected(bool selected);
+    void backToUpload();
+    // Imports the ticked rows through the app; the sheet closes once they are in.
+    void importSelected();
+    // The row conversion used by the import, for the current rows.
+    QList<model::StatementImport::Row> rowsToImport() const;
 
 protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -62,17 +95,25 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    void buildReview();
     void refresh();
-    QCoro::Task<> read(bool pdf, QString input);
+    void refreshReview();
+    QCoro::Task<> read(bool pdf, QString input, std::optional<QByteArray> password);
+    QCoro::Task<> runImport(QList<model::StatementImport::Row> rows);
+    model::StatementReview::AmountContext amountContext() const;
 
+    CurrencyViewContext m_context;
     model::CreditLine m_line;
     Step m_step = Step::upload;
     bool m_loading = false;
+    bool m_importing = false;
     bool m_dropTargeted = false;
     bool m_showPaste = false;
+    bool m_usedTextRecognition = false;
     std::optional<QString> m_error;
+    std::optional<QString> m_lockedPath;
     QString m_pasted;
-    Rows m_rows;
+    platform::CancellationSource m_cancel;
 
     QWidget* m_zone = nullptr;
     QPointer<QWidget> m_chooser;
@@ -84,10 +125,20 @@ private:
     ui::PNCapsuleButton* m_pasteToggle = nullptr;
     ui::KitLabel* m_errorText = nullptr;
     ui::KitLabel* m_unavailable = nullptr;
+    QWidget* m_passwordBlock = nullptr;
+    QLineEdit* m_password = nullptr;
     QWidget* m_pasteBlock = nullptr;
     QPlainTextEdit* m_pasteField = nullptr;
     ui::PNCapsuleButton* m_parse = nullptr;
+    QWidget* m_upload = nullptr;
     QWidget* m_review = nullptr;
+    ui::ThemedLabel* m_banner = nullptr;
+    ui::ThemedLabel* m_summary = nullptr;
+    ui::ThemedLabel* m_recognitionHint = nullptr;
+    ui::PNCapsuleButton* m_selectAll = nullptr;
+    StatementReviewModel* m_reviewModel = nullptr;
+    StatementReviewList* m_reviewList = nullptr;
+    ui::PNCapsuleButton* m_import = nullptr;
 };
 
 }  // namespace pennrook::features

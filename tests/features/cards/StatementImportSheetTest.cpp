@@ -1,5 +1,14 @@
 #include "features/cards/StatementImportSheet.h"
+#include "features/cards/StatementReaders.h"
+#include "features/cards/StatementReviewList.h"
 #include "locale/LanguageStore.h"
+
+#include "CardSheetTestSupport.h"
+#include "support/StatementPdfs.h"
+
+#include <QtCore/QTemporaryDir>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QToolButton>
 
 #include <QtCore/QScopeGuard>
 #include <QtTest/QTest>
@@ -22,18 +31,33 @@ model::CreditLine visa()
     return l;
 }
 
-QCoro::Task<StatementImportSheet::Rows> rowsOf(QString input)
+QCoro::Task<StatementImportSheet::Reading> rowsOf(QString input)
 {
-    StatementImportSheet::Rows rows;
-    if (input.contains(QStringLiteral("KOPI"))) rows.append({QStringLiteral("2025-03-01"), QStringLiteral("KOPI"), 58'000, true, {}, {}});
-    co_return rows;
+    StatementImportSheet::Reading reading;
+    if (input.contains(QStringLiteral("KOPI")))
+        reading.rows.append({QStringLiteral("2025-03-01"), QStringLiteral("KOPI"), 58'000, input, std::nullopt});
+    co_return reading;
+}
+
+QCoro::Task<StatementImportSheet::Reading> pdfRowsOf(QString path, std::optional<QByteArray>, platform::CancellationToken)
+{
+    auto reading = rowsOf(std::move(path));
+    co_return co_await std::move(reading);
 }
 
 }  // namespace
 
+// The readers the areas installed, put back after a test that swapped them.
+auto keepReaders()
+{
+    return qScopeGuard([previous = StatementImportSheet::readers()] { StatementImportSheet::readers() = previous; });
+}
+
 TEST(StatementImportSheet, WithoutAReaderItOnlySaysSo)
 {
     locale::LanguageStore::shared().setLanguage(locale::AppLanguage::en);
+    const auto restore = keepReaders();
+    StatementImportSheet::readers() = {};
     StatementImportSheet sheet(visa());
     EXPECT_FALSE(sheet.canRead());
     EXPECT_FALSE(sheet.loadPdf(QStringLiteral("/tmp/statement.pdf")));
@@ -45,8 +69,8 @@ TEST(StatementImportSheet, WithoutAReaderItOnlySaysSo)
 TEST(StatementImportSheet, ReadsAPdfOrPastedTextIntoRows)
 {
     locale::LanguageStore::shared().setLanguage(locale::AppLanguage::en);
-    const auto restore = qScopeGuard([] { StatementImportSheet::readers() = {}; });
-    StatementImportSheet::readers() = {rowsOf, rowsOf};
+    const auto restore = keepReaders();
+    StatementImportSheet::readers() = {pdfRowsOf, rowsOf};
     StatementImportSheet sheet(visa());
     EXPECT_FALSE(sheet.loadPdf(QStringLiteral("/tmp/statement.txt")));  // only PDFs
     ASSERT_TRUE(sheet.loadPdf(QStringLiteral("/tmp/STATEMENT.PDF")));
@@ -62,7 +86,7 @@ TEST(StatementImportSheet, ReadsAPdfOrPastedTextIntoRows)
     sheet.parsePastedText();
     ASSERT_TRUE(QTest::qWaitFor([&] { return sheet.step() == StatementImportSheet::Step::review; }, 5000));
     ASSERT_EQ(sheet.rows().size(), 1);
-    EXPECT_EQ(sheet.rows().first().amount, 58'000);
+    EXPECT_EQ(sheet.rows().first().amountText, u"58000");
 }
 
 // The panel around the button is the button too: a click on it, or Return or Space once it has
@@ -70,13 +94,14 @@ TEST(StatementImportSheet, ReadsAPdfOrPastedTextIntoRows)
 TEST(StatementImportSheet, TheChooseFilePanelOpensTheChooserLikeItsButton)
 {
     locale::LanguageStore::shared().setLanguage(locale::AppLanguage::en);
+    const auto restore = keepReaders();
     {
+        StatementImportSheet::readers() = {};
         StatementImportSheet unreadable(visa());
         QTest::mouseClick(unreadable.dropZone(), Qt::LeftButton);
         EXPECT_FALSE(unreadable.fileChooser());
     }
-    const auto restore = qScopeGuard([] { StatementImportSheet::readers() = {}; });
-    StatementImportSheet::readers() = {rowsOf, rowsOf};
+    StatementImportSheet::readers() = {pdfRowsOf, rowsOf};
     for (const auto key : {Qt::Key(0), Qt::Key_Return, Qt::Key_Space}) {
         StatementImportSheet sheet(visa());
         sheet.show();
@@ -95,6 +120,147 @@ TEST(StatementImportSheet, TheChooseFilePanelOpensTheChooserLikeItsButton)
         EXPECT_EQ(sheet.fileChooser(), first);  // one chooser at a time
         sheet.fileChooser()->close();
     }
+}
+
+// The readers the cards area installs read real PDFs: a locked one asks for its password and
+// reads once it is given; a statement with rows goes to the review step.
+TEST(StatementImportSheet, ReadsALockedPdfOnceItsPasswordIsGiven)
+{
+    locale::LanguageStore::shared().setLanguage(locale::AppLanguage::en);
+    const auto restore = keepReaders();
+    StatementImportSheet::readers() = features::onDeviceStatementReaders();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("locked.pdf"));
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(pennrook::testing::statementPdfs::lockedStatementPdf({"Statement Date 15/01/2024", "05/01 TOKO ABC 45.000"}, "rahasia"));
+    }
+    StatementImportSheet sheet(visa());
+    ASSERT_TRUE(sheet.loadPdf(path));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !sheet.isLoading(); }, 10000));
+    EXPECT_TRUE(sheet.needsPassword());
+    EXPECT_EQ(sheet.error(), QStringLiteral("This statement is locked with a password."));
+    EXPECT_FALSE(sheet.findChild<QWidget*>(QStringLiteral("pdfPassword"))->isHidden());
+
+    sheet.unlockWithPassword(QStringLiteral("wrong"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !sheet.isLoading(); }, 10000));
+    EXPECT_EQ(sheet.error(), QStringLiteral("Wrong password."));
+    EXPECT_EQ(sheet.step(), StatementImportSheet::Step::upload);
+
+    sheet.unlockWithPassword(QStringLiteral("rahasia"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sheet.step() == StatementImportSheet::Step::review; }, 10000));
+    EXPECT_FALSE(sheet.needsPassword());
+    ASSERT_EQ(sheet.rows().size(), 1);
+    EXPECT_EQ(sheet.rows().first().description, u"TOKO ABC");
+    EXPECT_EQ(sheet.rows().first().date, u"2024-01-05");
+}
+
+// Two hundred rows of two cards, some already on the card: the review shows them all in one list,
+// unticks duplicates and the other card's rows, and imports what stays ticked, at the statement's
+// own amounts unless one was typed.
+class StatementReview : public apptest::CardSheetTest {
+protected:
+    static model::CreditLine line()
+    {
+        model::CreditLine l = visa();
+        l.last4 = QStringLiteral("1234");
+        l.totalLimit = 50'000'000;
+        l.dueDay = 15;
+        l.billedAfterDays = 3;
+        l.createdAt = QStringLiteral("2024-01-01T00:00:00Z");
+        model::Transaction old;
+        old.id = QStringLiteral("old-1");
+        old.date = QStringLiteral("2025-03-01");
+        old.createdAt = QStringLiteral("2025-03-01T08:00:00Z");
+        old.description = QStringLiteral("Shop 0");
+        old.amount = 10'000;
+        l.transactions = {old};
+        return l;
+    }
+    static StatementImportSheet::Reading twoHundredRows()
+    {
+        StatementImportSheet::Reading reading;
+        for (int i = 0; i < 200; ++i) {
+            const QString card = i % 10 == 9 ? QStringLiteral("5678") : QStringLiteral("1234");
+            reading.rows.append({QStringLiteral("2025-03-%1").arg(1 + i % 28, 2, 10, QLatin1Char('0')), QStringLiteral("Shop %1").arg(i),
+                                 i % 50 == 49 ? -(10'000.0 + i) : 10'000.0 + i * 1000, QString(), card});
+        }
+        reading.rows[0].amount = 10'000;  // the row already on the card
+        return reading;
+    }
+};
+
+TEST_F(StatementReview, TwoHundredRowsTickedReviewedAndImported)
+{
+    put({line()});
+    StatementImportSheet sheet(context(), line());
+    sheet.resize(600, 800);
+    sheet.show();
+    sheet.applyReading(twoHundredRows());
+    ASSERT_EQ(sheet.step(), StatementImportSheet::Step::review);
+    features::StatementReviewModel* model = sheet.reviewModel();
+    ASSERT_EQ(model->rowCount(), 200);
+    EXPECT_TRUE(model->showsCard());
+
+    // One duplicate and the twenty rows of the other card start unticked.
+    EXPECT_TRUE(model->rows()[0].duplicate);
+    EXPECT_FALSE(model->rows()[0].selected);
+    EXPECT_FALSE(model->rows()[9].selected);
+    EXPECT_TRUE(model->rows()[1].selected);
+    EXPECT_EQ(model->summary().selected, 179);
+    const auto text = [&](const char* name) { return sheet.findChild<QLabel*>(QString::fromUtf8(name))->text(); };
+    EXPECT_EQ(text("reviewSummary"), QStringLiteral("200 transactions found.\n1 look like duplicates and were unchecked."));
+    EXPECT_EQ(text("multiCardBanner"), QStringLiteral("This statement has 2 cards. Only rows for the card ending 1234 are selected."));
+    auto* import = sheet.findChild<ui::PNCapsuleButton*>(QStringLiteral("importButton"));
+    EXPECT_EQ(import->label(), QStringLiteral("Import 179 Transactions"));
+
+    // Select all, then none: the import waits for a ticked row.
+    auto* selectAll = sheet.findChild<ui::PNCapsuleButton*>(QStringLiteral("selectAllButton"));
+    EXPECT_EQ(selectAll->label(), QStringLiteral("Select All"));
+    selectAll->click();
+    EXPECT_EQ(model->summary().selected, 200);
+    EXPECT_EQ(selectAll->label(), QStringLiteral("Deselect All"));
+    selectAll->click();
+    EXPECT_EQ(model->summary().selected, 0);
+    EXPECT_FALSE(import->isEnabled());
+
+    // A click on a row's box ticks it; a click on the sign makes it a payment.
+    features::StatementReviewList* list = sheet.reviewList();
+    const QRect first = list->visualRect(model->index(1));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, features::StatementReviewDelegate::boxRect(first).center().toPoint());
+    EXPECT_TRUE(model->rows()[1].selected);
+    EXPECT_TRUE(import->isEnabled());
+    EXPECT_EQ(import->label(), QStringLiteral("Import 1 Transactions"));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      features::StatementReviewDelegate::signRect(first, model->rows()[1].amountText).center().toPoint());
+    EXPECT_FALSE(model->rows()[1].isCharge);
+
+    // A click elsewhere opens the row's editor; a typed Indonesian amount reads as rupiah.
+    model->setSelected(2, true);
+    const QRect third = list->visualRect(model->index(2));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(third.left() + 150, third.top() + 20));
+    features::ImportRowEditor* editor = list->openEditor();
+    ASSERT_NE(editor, nullptr);
+    editor->amountField()->clear();
+    QTest::keyClicks(editor->amountField(), QStringLiteral("50.000"));
+    EXPECT_EQ(model->rows()[2].amountText, u"50.000");
+    EXPECT_TRUE(editor->issueLabel()->isHidden());
+    QTest::keyClicks(editor->amountField(), QStringLiteral(",5"));
+    EXPECT_FALSE(editor->issueLabel()->isHidden());  // rupiah has no cents
+    editor->amountField()->selectAll();
+    QTest::keyClicks(editor->amountField(), QStringLiteral("50.000"));
+    editor->descriptionField()->selectAll();
+    QTest::keyClicks(editor->descriptionField(), QStringLiteral("Kopi"));
+    EXPECT_EQ(model->rows()[2].description, u"Kopi");
+
+    sheet.importSelected();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return stored(QStringLiteral("visa")).transactions.size() == 3; }, 10000));
+    const QList<model::Transaction> transactions = stored(QStringLiteral("visa")).transactions;
+    QStringList seen;
+    for (const model::Transaction& t : transactions) seen.append(t.description + QLatin1Char('=') + QString::number(t.amount, 'f', 0));
+    EXPECT_TRUE(seen.contains(QStringLiteral("Shop 1=-11000"))) << seen.join(u' ').toStdString();
+    EXPECT_TRUE(seen.contains(QStringLiteral("Kopi=50000"))) << seen.join(u' ').toStdString();
 }
 
 }  // namespace statementImportSheetTest

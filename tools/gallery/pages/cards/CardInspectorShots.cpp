@@ -11,6 +11,7 @@
 #include "features/cards/CardTransactionFormSheet.h"
 #include "features/cards/PayEarlySheet.h"
 #include "features/cards/StatementImportSheet.h"
+#include "features/cards/StatementReviewList.h"
 #include "gallery/pages/OfflineStore.h"
 #include "locale/Localize.h"
 
@@ -354,6 +355,41 @@ void addCardTransactionShots(Registry& registry)
         sheet->setShowPaste(true);
         return sheet;
     });
+    // The review of a long statement of two cards, with a row already on the card and one being
+    // edited.
+    const auto review = [](bool editing) {
+        return [editing] {
+            CreditLine line = fixture().line("bca-visa");
+            auto* sheet = new features::StatementImportSheet(fixture().formContext(), line);
+            features::StatementImportSheet::Reading reading;
+            const char* shops[] = {"GRAB*FOOD JAKARTA", "TOKOPEDIA", "INDOMARET CIPUTAT", "STARBUCKS PLAZA SENAYAN", "PERTAMINA 34.121",
+                                   "GOJEK RIDE", "SHOPEE", "TRAVELOKA HOTEL", "ALFAMART", "NETFLIX.COM"};
+            for (int i = 0; i < 200; ++i) {
+                const QString card = i % 7 == 6 ? QStringLiteral("9021") : *line.last4;
+                const double amount = i % 25 == 3 ? -1'500'000.0 : 15'000.0 + (i * 7'919) % 480'000;
+                reading.rows.append({day(40 - i / 6), QString::fromUtf8(i % 25 == 3 ? "PAYMENT THANK YOU" : shops[i % 10]), amount,
+                                     QString(), card});
+            }
+            if (!line.transactions.isEmpty()) {
+                const Transaction& known = line.transactions.first();
+                reading.rows[1] = {known.date, known.description, known.amount, QString(), *line.last4};
+            }
+            sheet->applyReading(reading);
+            if (editing) {
+                sheet->reviewModel()->setCategory(0, QStringLiteral("foods_groceries"));
+                sheet->reviewModel()->setAmountText(2, QStringLiteral("45.000"));
+            }
+            return sheet;
+        };
+    };
+    registry.addScreen(QStringLiteral("cards"), QStringLiteral("import-statement"), QStringLiteral("review-200"), QSize(), review(false));
+    registry.addScreen(QStringLiteral("cards"), QStringLiteral("import-statement"), QStringLiteral("row-editor"), QSize(), review(true))
+        .prepare = [](QWidget* w) {
+        auto* sheet = static_cast<features::StatementImportSheet*>(w);
+        features::StatementReviewList* list = sheet->reviewList();
+        list->setCurrentIndex(sheet->reviewModel()->index(2));
+        list->edit(sheet->reviewModel()->index(2));
+    };
 }
 
 const Registration registration(addCardInspectorShots);

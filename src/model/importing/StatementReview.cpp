@@ -1,0 +1,184 @@
+#include "model/importing/StatementReview.h"
+
+#include "currency/FxRates.h"
+#include "currency/MoneyText.h"
+#include "currency/TypedMoney.h"
+#include "model/cards/CreditLine.h"
+
+#include <cmath>
+
+namespace pennrook::model::StatementReview {
+
+namespace {
+
+constexpr double kReviewLargestBase = 1e15;
+constexpr double kReviewSameAmount = 0.000001;
+
+QString reviewComparable(const QString& text) { return text.trimmed().toLower(); }
+
+// The line's own currency, upper case; empty for a card held in rupiah.
+QString reviewLineCode(const CreditLine& line) { return line.currency ? line.currency->trimmed().toUpper() : QString(); }
+
+double amountInLineCurrency(const CreditLine& line, const Transaction& transaction, const currency::FxRates& rates)
+{
+    const QString code = reviewLineCode(line);
+    if (code.isEmpty()) return transaction.amount;
+    const std::optional<double> stored = transaction.currencyAmount;
+    if (stored && std::isfinite(*stored)) return *stored;
+    if (code == u"IDR") return transaction.amount;
+    const std::optional<double> rate = rates.rate(code, transaction.date);
+    return rate && *rate > 0 ? transaction.amount / *rate : transaction.amount;
+}
+
+// The plain text of a number, as an amount field holds it: "." before at most two decimals, no
+// grouping, no trailing zeros ("1500000", "12.5").
+QString reviewAmountText(double value)
+{
+    if (!std::isfinite(value)) return {};
+    QString text = QString::number(currency::roundHalfAwayFromZero(value, 2), 'f', 2);
+    while (text.endsWith(QLatin1Char('0'))) text.chop(1);
+    if (text.endsWith(QLatin1Char('.'))) text.chop(1);
+    return text == u"-0" ? QStringLiteral("0") : text;
+}
+
+std::optional<double> withinBaseRange(double base)
+{
+    if (!std::isfinite(base) || !(base > 0) || base > kReviewLargestBase) return std::nullopt;
+    return base;
+}
+
+}  // namespace
+
+bool belongsToCard(const std::optional<QString>& rowCard, const CreditLine& line)
+{
+    return !(rowCard && line.last4 && *rowCard != *line.last4);
+}
+
+QSet<qsizetype> duplicateIndices(const QList<StatementParser::ParsedStatementRow>& rows, const CreditLine& line,
+                                 const currency::FxRates& rates)
+{
+    struct Candidate {
+        QString date;
+        double amount;
+        QString description;
+    };
+    QList<Candidate> candidates;
+    candidates.reserve(line.transactions.size());
+    for (const Transaction& transaction : line.transactions)
+        candidates.append({transaction.date, amountInLineCurrency(line, transaction, rates), reviewComparable(transaction.description)});
+    QSet<qsizetype> out;
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        const StatementParser::ParsedStatementRow& row = rows[i];
+        if (!belongsToCard(row.cardLast4, line)) continue;
+        if (candidates.isEmpty()) break;
+        const QString description = reviewComparable(row.description);
+        for (qsizetype c = 0; c < candidates.size(); ++c) {
+            const Candidate& candidate = candidates[c];
+            if (candidate.date == row.date && std::abs(candidate.amount - row.amount) < kReviewSameAmount &&
+                candidate.description == description) {
+                out.insert(i);
+                // One existing transaction stands for one statement row only.
+                candidates.removeAt(c);
+                break;
+            }
+        }
+    }
+    return out;
+}
+
+QList<Row> makeRows(const QList<StatementParser::ParsedStatementRow>& parsed, const CreditLine& line, const AmountContext& amounts,
+                    const currency::FxRates& rates, const std::function<QString()>& newId)
+{
+    const QSet<qsizetype> duplicates = duplicateIndices(parsed, line, rates);
+    // Statement amounts of a card in its own currency are shown as they are; a rupiah card's are
+    // shown in the display currency, but only for reading: the row keeps the statement's value.
+    const double factor = reviewLineCode(line).isEmpty() ? amounts.displayFactor : 1.0;
+    QList<Row> out;
+    out.reserve(parsed.size());
+    for (qsizetype i = 0; i < parsed.size(); ++i) {
+        const StatementParser::ParsedStatementRow& source = parsed[i];
+        Row row;
+        row.id = newId();
+        row.duplicate = duplicates.contains(i);
+        row.selected = !row.duplicate && belongsToCard(source.cardLast4, line);
+        row.date = source.date;
+        row.description = source.description;
+        row.statementAmount = std::abs(source.amount);
+        row.amountText = reviewAmountText(row.statementAmount * factor);
+        row.isCharge = source.amount >= 0;
+        row.cardLast4 = source.cardLast4;
+        out.append(std::move(row));
+    }
+    return out;
+}
+
+void editAmount(Row& row, const QString& typed)
+{
+    QString text = typed.trimmed();
+    // The direction is the sign button's: a typed sign is dropped.
+    while (text.startsWith(QLatin1Char('-')) || text.startsWith(QLatin1Char('+')) || text.startsWith(QChar(0x2212)))
+        text = text.mid(1).trimmed();
+    if (text == row.amountText) return;
+    row.amountText = text;
+    row.amountEdited = true;
+}
+
+std::expected<double, locale::AmountIssue> typedAmount(const Row& row, const AmountContext& amounts)
+{
+    return locale::readTypedAmount(row.amountText, currency::moneyRule(amounts.inputCode, false));
+}
+
+std::optional<double> baseAmount(const Row& row, const CreditLine& line, const AmountContext& amounts, const currency::FxRates& rates)
+{
+    const QString code = reviewLineCode(line);
+    double value = row.statementAmount;
+    if (row.amountEdited) {
+        const auto typed = typedAmount(row, amounts);
+        if (!typed) return std::nullopt;
+        value = *typed;
+    }
+    if (code.isEmpty()) {
+        // Untouched: the statement's rupiah, exactly. Typed: the display currency, converted once.
+        if (!row.amountEdited) return withinBaseRange(value);
+        return amounts.inputRate > 0 ? withinBaseRange(value / amounts.inputRate) : std::nullopt;
+    }
+    const std::optional<double> rate = rates.rate(code, row.date);
+    if (rate) return withinBaseRange(value * *rate);
+    return amounts.inputRate > 0 ? withinBaseRange(value / amounts.inputRate) : std::nullopt;
+}
+
+QList<StatementImport::Row> importRows(const QList<Row>& rows, const CreditLine& line, const AmountContext& amounts,
+                                       const currency::FxRates& rates)
+{
+    const bool ownCurrency = !reviewLineCode(line).isEmpty();
+    QList<StatementImport::Row> out;
+    for (const Row& row : rows) {
+        if (!row.selected) continue;
+        StatementImport::Row imported;
+        imported.date = row.date;
+        imported.description = row.description;
+        imported.isCharge = row.isCharge;
+        imported.category = row.category;
+        imported.amount = baseAmount(row, line, amounts, rates).value_or(0);
+        if (ownCurrency) {
+            if (!row.amountEdited) imported.native = row.statementAmount;
+            else if (const auto typed = typedAmount(row, amounts)) imported.native = *typed;
+        }
+        out.append(std::move(imported));
+    }
+    return out;
+}
+
+Summary summary(const QList<Row>& rows)
+{
+    Summary out;
+    for (const Row& row : rows) {
+        if (row.cardLast4 && !out.cards.contains(*row.cardLast4)) out.cards.append(*row.cardLast4);
+        if (row.selected) ++out.selected;
+        if (row.duplicate) ++out.duplicates;
+    }
+    out.allSelected = !rows.isEmpty() && out.selected == rows.size();
+    return out;
+}
+
+}  // namespace pennrook::model::StatementReview

@@ -1,0 +1,93 @@
+#pragma once
+
+#include "model/importing/StatementParser.h"
+#include "model/wallet/StatementImport.h"
+
+#include "locale/NumberText.h"
+
+#include <QtCore/QList>
+#include <QtCore/QSet>
+#include <QtCore/QString>
+
+#include <expected>
+#include <functional>
+#include <optional>
+
+namespace pennrook::currency {
+struct FxRates;
+}
+
+namespace pennrook::model {
+struct CreditLine;
+}
+
+// The review of a statement's rows before they are imported into one card: which rows start
+// ticked (not a probable duplicate, of this card), the amount each shows, and what each imports as.
+namespace pennrook::model::StatementReview {
+
+struct Row {
+    QString id;
+    bool selected = true;
+    bool duplicate = false;
+    QString date;  // "yyyy-MM-dd"
+    QString description;
+    // The magnitude the statement gave, in the card's own currency when it has one, else in IDR. It
+    // is what the row imports as until the user types another amount.
+    double statementAmount = 0;
+    // What the amount field shows: the statement amount in the card's currency, or in the display
+    // currency for a card without one; once typed, the user's text.
+    QString amountText;
+    bool amountEdited = false;
+    bool isCharge = true;
+    std::optional<QString> category;
+    std::optional<QString> cardLast4;
+
+    bool operator==(const Row&) const = default;
+};
+
+// What the amounts of a review are shown and typed in.
+struct AmountContext {
+    // Display-currency units per IDR, for a card without a currency of its own (1 in rupiah).
+    double displayFactor = 1;
+    // Units per IDR of what amounts are typed in: the card's currency, else the display currency.
+    double inputRate = 1;
+    // The currency amounts are typed in ("IDR", "USD", …), for the decimals a typed amount may have.
+    QString inputCode = QStringLiteral("IDR");
+};
+
+// A row of another card: both it and the line name their last four digits, and they differ.
+bool belongsToCard(const std::optional<QString>& rowCard, const CreditLine& line);
+
+// The rows that match an existing transaction of the line (same day, same amount in the card's
+// currency, same description ignoring case and outer blanks); each transaction matches one row.
+QSet<qsizetype> duplicateIndices(const QList<StatementParser::ParsedStatementRow>& rows, const CreditLine& line,
+                                 const currency::FxRates& rates);
+
+// The review rows of a reading, in statement order: duplicates and rows of other cards unticked.
+QList<Row> makeRows(const QList<StatementParser::ParsedStatementRow>& parsed, const CreditLine& line, const AmountContext& amounts,
+                    const currency::FxRates& rates, const std::function<QString()>& newId);
+
+// A typed amount: kept as typed (without its sign: the direction is the row's), read at import.
+void editAmount(Row& row, const QString& typed);
+// How a typed amount reads, by the reading every amount field uses: "50.000" is fifty thousand in
+// a currency without cents, "1.234,56" is 1,234.56, and marks that could mean either are refused.
+std::expected<double, locale::AmountIssue> typedAmount(const Row& row, const AmountContext& amounts);
+
+// The row's amount in IDR: the statement's own value unless the user typed one. Nothing when the
+// typed text does not read, or its IDR value is not above 0 or is beyond 1e15.
+std::optional<double> baseAmount(const Row& row, const CreditLine& line, const AmountContext& amounts, const currency::FxRates& rates);
+
+// The ticked rows as the app imports them, in list order; a row whose typed amount does not read
+// goes with amount 0, which the import skips.
+QList<StatementImport::Row> importRows(const QList<Row>& rows, const CreditLine& line, const AmountContext& amounts,
+                                       const currency::FxRates& rates);
+
+struct Summary {
+    QStringList cards;  // distinct card digits, in order of appearance
+    int selected = 0;
+    int duplicates = 0;
+    bool allSelected = false;
+};
+Summary summary(const QList<Row>& rows);
+
+}  // namespace pennrook::model::StatementReview

@@ -1,0 +1,181 @@
+// Review rows of a statement: what starts ticked, the amounts shown, and what each row imports as
+// (the statement's own value unless the user typed another amount).
+
+#include "model/importing/StatementReview.h"
+
+#include "currency/FxRates.h"
+#include "model/cards/CreditLine.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace statementReviewTest {
+
+using namespace pennrook;
+using namespace pennrook::model;
+namespace SR = pennrook::model::StatementReview;
+using Parsed = StatementParser::ParsedStatementRow;
+
+Parsed parsed(const char* date, const char* description, double amount, std::optional<QString> card = std::nullopt)
+{
+    return Parsed{QString::fromUtf8(date), QString::fromUtf8(description), amount, QString(), std::move(card)};
+}
+
+Transaction existing(const char* date, const char* description, double amount, std::optional<double> currencyAmount = std::nullopt)
+{
+    Transaction t;
+    t.date = QString::fromUtf8(date);
+    t.description = QString::fromUtf8(description);
+    t.amount = amount;
+    if (currencyAmount) t.currencyAmount = *currencyAmount;
+    return t;
+}
+
+CreditLine card(std::optional<QString> last4 = std::nullopt, std::optional<QString> code = std::nullopt, QList<Transaction> transactions = {})
+{
+    CreditLine line;
+    line.id = QStringLiteral("visa");
+    line.last4 = std::move(last4);
+    line.currency = std::move(code);
+    line.transactions = std::move(transactions);
+    return line;
+}
+
+currency::FxRates usdAt16000()
+{
+    currency::FxRates rates;
+    rates.days.insert(QStringLiteral("USD"), {currency::FxDay{QStringLiteral("2020-01-01"), 16'000}});
+    return rates;
+}
+
+QList<SR::Row> rowsFor(const QList<Parsed>& rows, const CreditLine& line, const SR::AmountContext& amounts = {},
+                       const currency::FxRates& rates = {})
+{
+    int next = 0;
+    return SR::makeRows(rows, line, amounts, rates, [&] { return QString::number(++next); });
+}
+
+// A review in US dollars of a rupiah card: 1 USD = 16,000 IDR.
+const SR::AmountContext kDollarDisplay{1.0 / 16'000, 1.0 / 16'000, QStringLiteral("USD")};
+
+TEST(StatementReview, DuplicatesMatchDayAmountAndDescriptionOnce)
+{
+    const CreditLine line = card(std::nullopt, std::nullopt,
+                                 {existing("2025-03-04", " Coffee Shop ", 150'000), existing("2025-03-06", "Refund", -50'000),
+                                  existing("2025-03-07", "Shoes", 50'000)});
+    const struct {
+        const char* name;
+        Parsed row;
+        bool duplicate;
+    } cases[] = {
+        {"case and outer blanks ignored", parsed("2025-03-04", "coffee shop", 150'000), true},
+        {"inner blanks count", parsed("2025-03-04", "coffee  shop", 150'000), false},
+        {"a day later", parsed("2025-03-05", "coffee shop", 150'000), false},
+        {"a cent more", parsed("2025-03-04", "coffee shop", 150'000.01), false},
+        {"a refund matches a payment", parsed("2025-03-06", "refund", -50'000), true},
+        {"a refund is no charge", parsed("2025-03-07", "shoes", -50'000), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(SR::duplicateIndices({c.row}, line, {}).contains(0), c.duplicate);
+    }
+    // Listed twice against one transaction: only the first is a duplicate.
+    const Parsed twice = parsed("2025-03-04", "Coffee Shop", 150'000);
+    EXPECT_EQ(SR::duplicateIndices({twice, twice}, line, {}), (QSet<qsizetype>{0}));
+
+    // A card in its own currency (any letter case) compares in that currency.
+    const CreditLine dollars = card(std::nullopt, QStringLiteral("usd"),
+                                    {existing("2025-03-04", "Hotel", 200'000, 12.5), existing("2025-03-05", "Taxi", 200'000)});
+    EXPECT_EQ(SR::duplicateIndices({parsed("2025-03-04", "hotel", 12.5), parsed("2025-03-05", "taxi", 12.5)}, dollars, usdAt16000()),
+              (QSet<qsizetype>{0, 1}));
+}
+
+TEST(StatementReview, RowsOfOtherCardsAndDuplicatesStartUnticked)
+{
+    const QList<Parsed> statement{parsed("2024-01-05", "TOKO ABC", 45'000, "1234"), parsed("2024-01-06", "GRAB", 20'000, "5678"),
+                                  parsed("2024-01-07", "NO CARD", 10'000), parsed("2024-01-08", "OLD", 5'000, "1234")};
+    const struct {
+        const char* name;
+        CreditLine line;
+        QList<bool> selected;
+        QStringList cards;
+    } cases[] = {
+        {"the line's card", card("1234", std::nullopt, {existing("2024-01-08", "old", 5'000)}), {true, false, true, false}, {"1234", "5678"}},
+        {"a card the statement does not name", card("9012"), {false, false, true, false}, {"1234", "5678"}},
+        {"a line without digits", card(), {true, true, true, true}, {"1234", "5678"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QList<SR::Row> rows = rowsFor(statement, c.line);
+        QList<bool> selected;
+        for (const SR::Row& row : rows) selected.append(row.selected);
+        EXPECT_EQ(selected, c.selected);
+        const SR::Summary summary = SR::summary(rows);
+        EXPECT_EQ(summary.cards, c.cards);
+        EXPECT_EQ(summary.selected, c.selected.count(true));
+        EXPECT_EQ(summary.allSelected, !c.selected.contains(false));
+    }
+    QList<SR::Row> all = rowsFor(statement, card());
+    EXPECT_TRUE(SR::summary(all).allSelected);
+    all[0].selected = false;
+    EXPECT_FALSE(SR::summary(all).allSelected);
+    EXPECT_FALSE(SR::summary({}).allSelected);
+}
+
+TEST(StatementReview, AmountsShownAndImported)
+{
+    const struct {
+        const char* name;
+        CreditLine line;
+        SR::AmountContext amounts;
+        double statement;
+        std::optional<QString> typed;  // none: left as shown
+        QString shown;
+        double imported;  // IDR; 0 when it does not read
+        std::optional<double> native;
+    } cases[] = {
+        {"rupiah shown as it is", card(), {}, 150'000, {}, "150000", 150'000, {}},
+        {"a zero amount is a charge of 0", card(), {}, 0, {}, "0", 0, {}},
+        // Shown in dollars rounded to cents, imported as the statement's rupiah, not 150,080.
+        {"dollar display keeps the statement's rupiah", card(), kDollarDisplay, 150'000, {}, "9.38", 150'000, {}},
+        {"160000 shows as 10 dollars", card(), kDollarDisplay, 160'000, {}, "10", 160'000, {}},
+        {"a typed dollar amount is converted once", card(), kDollarDisplay, 150'000, "10", "10", 160'000, {}},
+        {"typed grouped rupiah", card(), {}, 150'000, "50.000", "50.000", 50'000, {}},
+        {"typed Indonesian decimals in dollars", card(), kDollarDisplay, 150'000, "1.234,56", "1.234,56", 1234.56 * 16'000, {}},
+        {"ambiguous marks refused", card(), {}, 150'000, "12,5", "12,5", 0, {}},
+        {"cents in rupiah refused", card(), {}, 150'000, "1.234,56", "1.234,56", 0, {}},
+        {"a typed sign is the button's", card(), {}, 150'000, "-50000", "50000", 50'000, {}},
+        {"beyond 1e15 refused", card(), {}, 150'000, "2000000000000000", "2000000000000000", 0, {}},
+        {"own currency shown unconverted", card({}, "USD"), {1, 1.0 / 16'000, "USD"}, 12.345, {}, "12.35", 12.345 * 16'000, 12.345},
+        {"own currency typed", card({}, "USD"), {1, 1.0 / 16'000, "USD"}, 12.345, "10", "10", 160'000, 10},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const currency::FxRates rates = usdAt16000();
+        QList<SR::Row> rows = rowsFor({parsed("2024-01-05", "TOKO", c.statement)}, c.line, c.amounts, rates);
+        ASSERT_EQ(rows.size(), 1);
+        EXPECT_TRUE(rows[0].isCharge);
+        if (c.typed) SR::editAmount(rows[0], *c.typed);
+        EXPECT_EQ(rows[0].amountText, c.shown);
+        const QList<StatementImport::Row> imported = SR::importRows(rows, c.line, c.amounts, rates);
+        ASSERT_EQ(imported.size(), 1);
+        EXPECT_DOUBLE_EQ(imported[0].amount, c.imported);
+        EXPECT_EQ(imported[0].native.has_value(), c.native.has_value());
+        if (c.native && imported[0].native) {
+            EXPECT_DOUBLE_EQ(*imported[0].native, *c.native);
+        }
+    }
+
+    // A payment is shown without its sign; an unticked row is not imported.
+    QList<SR::Row> rows = rowsFor({parsed("2024-01-05", "PAYMENT", -8), parsed("2024-01-06", "SKIPPED", 5)}, card());
+    EXPECT_FALSE(rows[0].isCharge);
+    EXPECT_EQ(rows[0].amountText, u"8");
+    rows[1].selected = false;
+    const QList<StatementImport::Row> imported = SR::importRows(rows, card(), {}, {});
+    ASSERT_EQ(imported.size(), 1);
+    EXPECT_EQ(imported[0].description, u"PAYMENT");
+    EXPECT_FALSE(imported[0].isCharge);
+}
+
+}  // namespace statementReviewTest
