@@ -39,13 +39,27 @@ public:
     // stored kind name or "all"), the hits in reply order, or nothing when the request or its reply
     // failed.
     virtual QCoro::Task<std::optional<QList<model::AssetPricing::InstrumentHit>>> searchInstruments(QString query,
-                                                                                                  QString kind) = 0;
+                                                                                                  QString kind)
+    {
+        Q_UNUSED(query);
+        Q_UNUSED(kind);
+        co_return std::nullopt;
+    }
 
     // ---- What a holding's sheet reads besides the quotes -----------------------------------------
     // A symbol's daily prices of the last `days` days, oldest first; empty on any failure.
-    virtual QCoro::Task<QList<model::AssetPricing::HistoryPoint>> history(QString symbol, int days) = 0;
+    virtual QCoro::Task<QList<model::AssetPricing::HistoryPoint>> history(QString symbol, int days)
+    {
+        Q_UNUSED(symbol);
+        Q_UNUSED(days);
+        co_return {};
+    }
     // The holding valued at the cached quotes, when they value it.
-    virtual std::optional<model::AssetPricing::Valuation> valuation(const model::Asset& asset) const = 0;
+    virtual std::optional<model::AssetPricing::Valuation> valuation(const model::Asset& asset) const
+    {
+        Q_UNUSED(asset);
+        return std::nullopt;
+    }
 
     virtual bool isRefreshing() const { return false; }
     virtual std::optional<QDateTime> lastFetch() const { return std::nullopt; }
