@@ -98,7 +98,7 @@ TEST(SharedState, EveryPieceATestChangesIsPutBack)
     app::PendingRoute::shared().handOver({app::NotificationRoute::Kind::card, QStringLiteral("visa")});
     static const features::Registry otherRegistry;
     features::Registry::activate(&otherRegistry);
-    features::StatementImportSheet::readers().readText = [](QString) -> QCoro::Task<features::StatementImportSheet::Rows> {
+    features::StatementImportSheet::readers().readText = [](QString) -> QCoro::Task<features::StatementImportSheet::Reading> {
         co_return {};
     };
     server::LocalAccountStorage::setFolderRemovalForTesting(

@@ -44,7 +44,9 @@ public:
     QCoro::Task<QList<model::AssetPricing::HistoryPoint>> history(QString symbol, int days) override
     {
         historyAsked.append(symbol + u'/' + QString::number(days));
-        co_return points;
+        // A copy: QCoro moves from an lvalue given to co_return, which would empty the member.
+        QList<model::AssetPricing::HistoryPoint> copy = points;
+        co_return copy;
     }
     std::optional<model::AssetPricing::Valuation> valuation(const model::Asset&) const override { return std::nullopt; }
     QCoro::Task<std::optional<QList<model::AssetPricing::InstrumentHit>>> searchInstruments(QString, QString) override

@@ -55,7 +55,13 @@ public:
     {
         co_return std::nullopt;
     }
-    QCoro::Task<QList<model::AssetPricing::HistoryPoint>> history(QString, int) override { co_return m_points; }
+    // A copy for every sheet: QCoro moves from an lvalue given to co_return, so returning the
+    // member itself would leave the next sheet (the dark picture after the light one) no days.
+    QCoro::Task<QList<model::AssetPricing::HistoryPoint>> history(QString, int) override
+    {
+        QList<model::AssetPricing::HistoryPoint> points = m_points;
+        co_return points;
+    }
     std::optional<model::AssetPricing::Valuation> valuation(const Asset&) const override { return std::nullopt; }
 
 private:
