@@ -23,6 +23,8 @@
 
 #include <gtest/gtest.h>
 
+#include <typeinfo>
+
 namespace sharedStateTest {
 
 using namespace pennrook;
@@ -69,6 +71,8 @@ TEST(SharedState, EveryPieceATestChangesIsPutBack)
     const QString clipboardBefore = QGuiApplication::clipboard()->text();
     const bool adminBefore = server::SessionStore::currentAccountIsAdmin();
     const features::Registry* registryBefore = &features::Registry::active();
+    // The readers the cards area installed (or none): the test's own reader below must not stay.
+    const std::type_info& readTextBefore = features::StatementImportSheet::readers().readText.target_type();
     const QString accountKey = server::LocalAccountStorage::emailKey(QStringLiteral("probe@example.com"));
     const QString accountFolder = server::LocalAccountStorage::baseDirectory() + QStringLiteral("/Accounts/") + accountKey;
     ASSERT_TRUE(QDir().mkpath(accountFolder));
@@ -125,7 +129,7 @@ TEST(SharedState, EveryPieceATestChangesIsPutBack)
     EXPECT_EQ(colours.overrides(), coloursBefore);
     EXPECT_TRUE(app::PendingRoute::shared().isEmpty());
     EXPECT_EQ(&features::Registry::active(), registryBefore);
-    EXPECT_FALSE(features::StatementImportSheet::readers().readText);
+    EXPECT_EQ(features::StatementImportSheet::readers().readText.target_type(), readTextBefore);
     EXPECT_EQ(server::SessionStore::currentAccountIsAdmin(), adminBefore);
     // The stores wrote their values back and the files are as they were, byte for byte.
     EXPECT_EQ(suiteFile(UserDefaults::standardSuitePath()), standardBefore);
