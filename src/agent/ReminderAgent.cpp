@@ -185,6 +185,7 @@ void ReminderAgent::post(const QString& account, const platform::AgentRequest& r
     shown.identifier = request.id;
     shown.title = request.title;
     shown.body = request.body;
+    shown.timeSensitive = request.timeSensitive;
     for (qsizetype i = 0; i + 1 < request.actions.size(); i += 2)
         shown.actions.append(platform::NotificationAction{request.actions[i], request.actions[i + 1]});
     QVariantMap kept = request.toMap();

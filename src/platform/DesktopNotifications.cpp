@@ -62,6 +62,7 @@ QCoro::Task<std::expected<void, NotificationError>> DesktopNotifications::post(N
     for (const NotificationAction& action : std::as_const(request.actions)) actions << action.key << action.label;
     QVariantMap hints;
     if (!m_desktopEntry.isEmpty()) hints.insert(QStringLiteral("desktop-entry"), m_desktopEntry);
+    if (request.timeSensitive) hints.insert(QStringLiteral("urgency"), QVariant::fromValue(uchar(2)));
 
     QDBusMessage call = QDBusMessage::createMethodCall(service(), path(), interface(), QStringLiteral("Notify"));
     call << m_applicationName << replaces << QString() << request.title << request.body << actions << hints

@@ -35,6 +35,9 @@ struct NotificationRequest {
     QList<NotificationAction> actions;
     // Kept in this process and handed back with the user's answer; never sent to the server.
     QMap<QString, QString> userInfo;
+    // Shown even while the desktop holds back ordinary notices (a payment due today): posted with
+    // the server's critical urgency.
+    bool timeSensitive = false;
     bool operator==(const NotificationRequest&) const = default;
 };
 

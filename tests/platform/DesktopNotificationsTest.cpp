@@ -83,6 +83,17 @@ protected:
 
 }  // namespace
 
+TEST_F(DesktopNotificationsTest, ATimeSensitiveNoticeGoesOutWithCriticalUrgency)
+{
+    auto dueToday = billReminder();
+    dueToday.timeSensitive = true;
+    ASSERT_TRUE(post(dueToday));
+    ASSERT_EQ(server->shown.size(), 1);
+    const QVariant urgency = server->shown.first().hints.value(QStringLiteral("urgency"));
+    EXPECT_EQ(urgency.metaType(), QMetaType::fromType<uchar>());
+    EXPECT_EQ(urgency.value<uchar>(), 2);
+}
+
 TEST_F(DesktopNotificationsTest, PostsUnderItsOwnIdentifierAndReplacesWhatItShowedBefore)
 {
     ASSERT_TRUE(post(billReminder()));
@@ -94,6 +105,7 @@ TEST_F(DesktopNotificationsTest, PostsUnderItsOwnIdentifierAndReplacesWhatItShow
     EXPECT_EQ(first.hints.value(QStringLiteral("desktop-entry")).toString(), QStringLiteral("app.pennrook.desktop"));
     // The payload stays in the process.
     EXPECT_FALSE(first.hints.contains(QStringLiteral("itemKey")));
+    EXPECT_FALSE(first.hints.contains(QStringLiteral("urgency")));
 
     auto again = billReminder();
     again.title = QStringLiteral("Electricity due today");
