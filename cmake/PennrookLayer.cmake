@@ -1,8 +1,19 @@
-# Precompiled Qt headers; each target builds its own, since the Qt module definitions differ.
+# Precompiled headers: one for the libraries and programs, one for the test programs, each built
+# once and reused by every target. A header of its own per target cost more to build (about ten
+# seconds each) than it saved in a target of one or two unity batches, and most targets are that
+# small. Reusing one is sound because the headers in it are QtCore's, the standard library's and
+# GoogleTest's, which no target's own definitions (the Qt module macros, the layers') change; GCC
+# checks that (-Winvalid-pch) and would fall back to reading the headers.
 set(PENNROOK_PCH_HEADERS <QtCore/QString> <QtCore/QList> <QtCore/QHash> <QtCore/QMap> <QtCore/QObject>
     <QtCore/QDateTime> <QtCore/QByteArray> <optional> <expected> <vector> <memory> <functional>)
+add_library(pennrook_pch STATIC ${CMAKE_CURRENT_LIST_DIR}/PrecompiledHeader.cpp)
+target_link_libraries(pennrook_pch PRIVATE Qt6::Core)
+target_compile_options(pennrook_pch PRIVATE -pthread)   # as every target has it (its _REENTRANT must match)
+target_precompile_headers(pennrook_pch PRIVATE ${PENNROOK_PCH_HEADERS})
+set_target_properties(pennrook_pch PROPERTIES AUTOMOC OFF)
 function(pennrook_pch target)
-  target_precompile_headers(${target} PRIVATE ${PENNROOK_PCH_HEADERS})
+  target_precompile_headers(${target} REUSE_FROM pennrook_pch)
+  target_compile_options(${target} PRIVATE -pthread)
 endfunction()
 
 # Compiles the target's sources in unity batches (see the top-level list).
@@ -96,8 +107,7 @@ function(pennrook_tests)
   add_executable(${target} ${sources} ${PENNROOK_TESTS_SUPPORT_DIR}/layers/SharedStateKeepers.cpp)
   pennrook_autogen_tracks_sources(${target} ${sources})
   target_link_libraries(${target} PRIVATE pennrook_testsupport ${T_LINKS})
-  target_precompile_headers(${target} PRIVATE ${PENNROOK_PCH_HEADERS} <gtest/gtest.h>
-                            "${PENNROOK_TESTS_SUPPORT_DIR}/QtPrinters.h")
+  target_precompile_headers(${target} REUSE_FROM pennrook_test_pch)
   pennrook_unity(${target})
   gtest_discover_tests(${target}
     DISCOVERY_MODE PRE_TEST
