@@ -243,3 +243,5 @@ QCoro::Task<> ReminderAgent::deliverClicksWhenAppRuns()
 }
 
 }  // namespace pennrook::agent
+
+#include "moc_ReminderAgent.cpp"

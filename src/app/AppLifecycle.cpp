@@ -34,3 +34,5 @@ void AppLifecycle::willQuit()
 }
 
 }  // namespace pennrook::app
+
+#include "moc_AppLifecycle.cpp"

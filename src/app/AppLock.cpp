@@ -123,3 +123,5 @@ void AppLock::reset()
 }
 
 }  // namespace pennrook::app
+
+#include "moc_AppLock.cpp"

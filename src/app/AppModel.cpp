@@ -110,3 +110,5 @@ QCoro::Task<bool> AppModel::applyDeletion(store::AppDataStore::Change change, QS
 }
 
 }  // namespace pennrook::app
+
+#include "moc_AppModel.cpp"

@@ -172,3 +172,5 @@ QCoro::Task<> NotificationResponder::openAdminEvent(std::optional<QString> desti
 }
 
 }  // namespace pennrook::app
+
+#include "moc_NotificationResponder.cpp"

@@ -75,3 +75,5 @@ QCoro::Task<> RateRefreshRunner::run(platform::CancellationToken cancel)
 void loadCurrencyHistory() { store::FxHistory::shared(); }
 
 }  // namespace pennrook::app
+
+#include "moc_RateRefresh.cpp"

@@ -47,3 +47,5 @@ QCoro::Task<> ReminderClickService::checkSender(QString sender, QString account,
 }
 
 }  // namespace pennrook::app
+
+#include "moc_ReminderClickService.cpp"

@@ -167,3 +167,5 @@ QCoro::Task<> ReminderScheduler::handOverSnooze(QPointer<ReminderScheduler> self
 }
 
 }  // namespace pennrook::app
+
+#include "moc_ReminderScheduler.cpp"

@@ -123,3 +123,5 @@ void SecureCardDetailsStore::setFeatureEnabled(platform::UserDefaults& defaults,
 }
 
 }  // namespace pennrook::app
+
+#include "moc_SecureCardDetailsStore.cpp"

@@ -82,3 +82,5 @@ SignInFailure SessionSignIn::failureOf(const server::SessionError& error)
 }
 
 }  // namespace pennrook::app
+
+#include "moc_SessionSignIn.cpp"

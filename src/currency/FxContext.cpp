@@ -63,3 +63,5 @@ void FxContext::applyDisplayCurrency(const QString& displayCurrencyCode)
 }
 
 }  // namespace pennrook::currency
+
+#include "moc_FxContext.cpp"

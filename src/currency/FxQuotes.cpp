@@ -49,3 +49,5 @@ std::optional<double> FxQuotes::idrTo(const QString& code) const
 }
 
 }  // namespace pennrook::currency
+
+#include "moc_FxQuotes.cpp"

@@ -93,3 +93,5 @@ void AmountDisplayStore::reloadFromDefaults()
 }
 
 }  // namespace pennrook::locale
+
+#include "moc_AmountDisplayStore.cpp"

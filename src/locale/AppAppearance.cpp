@@ -72,3 +72,5 @@ void AppAppearanceStore::reread()
 }
 
 }  // namespace pennrook::locale
+
+#include "moc_AppAppearance.cpp"

@@ -37,3 +37,5 @@ void LanguageStore::setLanguage(AppLanguage language)
 }
 
 }  // namespace pennrook::locale
+
+#include "moc_LanguageStore.cpp"

@@ -72,3 +72,5 @@ void TextSizeStore::setPreference(TextSizePreference preference)
 }
 
 }  // namespace pennrook::locale
+
+#include "moc_TextSizeStore.cpp"

@@ -32,3 +32,5 @@ QMetaObject::Connection CancellationToken::onCancel(QObject* context, std::funct
 }
 
 }  // namespace pennrook::platform
+
+#include "moc_Cancellation.cpp"

@@ -197,3 +197,5 @@ QCoro::Task<> CaptureBus::answerReceiptImage(QDBusMessage request, QByteArray by
 }
 
 }  // namespace pennrook::platform
+
+#include "moc_CaptureBus.cpp"

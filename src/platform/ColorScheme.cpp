@@ -102,3 +102,5 @@ void ColorScheme::apply(const QString& nameSpace, const QString& key, const QVar
 }
 
 }  // namespace pennrook::platform
+
+#include "moc_ColorScheme.cpp"

@@ -203,3 +203,5 @@ void DesktopNotifications::removeAllPending() { m_pending.clear(); }
 QStringList DesktopNotifications::pendingIdentifiers() const { return m_pending.keys(); }
 
 }  // namespace pennrook::platform
+
+#include "moc_DesktopNotifications.cpp"

@@ -107,3 +107,5 @@ void DeviceOwnerAuth::cancel()
 }
 
 }  // namespace pennrook::platform
+
+#include "moc_DeviceOwnerAuth.cpp"

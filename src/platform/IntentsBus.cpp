@@ -40,3 +40,5 @@ void IntentsBus::requestAddExpense(const QDBusConnection& bus)
 void IntentsBus::AddExpense() { Q_EMIT addExpenseRequested(); }
 
 }  // namespace pennrook::platform
+
+#include "moc_IntentsBus.cpp"

@@ -58,3 +58,5 @@ QString Pasteboard::text() const
 }
 
 }  // namespace pennrook::platform
+
+#include "moc_Pasteboard.cpp"

@@ -55,3 +55,5 @@ void SecretServiceWatcher::changed()
 }
 
 }  // namespace pennrook::platform
+
+#include "moc_SecretServiceWatcher.cpp"

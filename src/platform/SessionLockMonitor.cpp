@@ -117,3 +117,5 @@ void SessionLockMonitor::onScreenSaverActive(bool active)
 }
 
 }  // namespace pennrook::platform
+
+#include "moc_SessionLockMonitor.cpp"

@@ -256,3 +256,5 @@ void SingleInstance::read(QLocalSocket* socket)
 }
 
 }  // namespace pennrook::platform
+
+#include "moc_SingleInstance.cpp"

@@ -366,3 +366,5 @@ bool UserDefaults::writeLocked(QString* error) const
 }
 
 }  // namespace pennrook::platform
+
+#include "moc_UserDefaults.cpp"

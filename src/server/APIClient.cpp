@@ -190,3 +190,5 @@ QCoro::Task<bool> APIClient::reportError(QString source, QString message, QMap<Q
 }
 
 }  // namespace pennrook::server
+
+#include "moc_APIClient.cpp"

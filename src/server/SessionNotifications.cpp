@@ -9,3 +9,5 @@ SessionNotifications& SessionNotifications::shared()
 }
 
 }  // namespace pennrook::server
+
+#include "moc_SessionNotifications.cpp"

@@ -280,3 +280,5 @@ AdminAlertPresentation adminAlertPresentation(const QVariantMap& userInfo)
 }
 
 }  // namespace pennrook::server
+
+#include "moc_SessionStore.cpp"

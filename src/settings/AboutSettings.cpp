@@ -217,3 +217,5 @@ void AboutSettings::contactSupport(SupportKind kind, const QString& subject)
 }
 
 }  // namespace pennrook::settings
+
+#include "moc_AboutSettings.cpp"

@@ -169,3 +169,5 @@ bool AccountEntrySheet::eventFilter(QObject* watched, QEvent* event)
 }
 
 }  // namespace pennrook::settings
+
+#include "moc_AccountComponents.cpp"

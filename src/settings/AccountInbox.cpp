@@ -314,3 +314,5 @@ QWidget* AccountInbox::dueRow(const model::UpcomingItem& item)
 }
 
 }  // namespace pennrook::settings
+
+#include "moc_AccountInbox.cpp"

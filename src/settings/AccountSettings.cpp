@@ -176,3 +176,5 @@ void AccountSettings::signOut()
 }
 
 }  // namespace pennrook::settings
+
+#include "moc_AccountSettings.cpp"

@@ -620,3 +620,5 @@ QCoro::Task<> DeleteAccountSheet::remove()
 }
 
 }  // namespace pennrook::settings
+
+#include "moc_AccountSheets.cpp"

@@ -324,3 +324,5 @@ void AppearanceSettings::build()
 }
 
 }  // namespace pennrook::settings
+
+#include "moc_AppearanceSettings.cpp"

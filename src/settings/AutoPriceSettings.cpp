@@ -288,3 +288,5 @@ QWidget* AutoPriceSettings::makeQuoteRow(const Quote& quote, const ui::AdaptiveC
 }
 
 }  // namespace pennrook::settings
+
+#include "moc_AutoPriceSettings.cpp"

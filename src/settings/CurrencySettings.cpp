@@ -662,3 +662,5 @@ QCoro::Task<> CurrencySettings::runExactSwitch()
 }
 
 }  // namespace pennrook::settings
+
+#include "moc_CurrencySettings.cpp"

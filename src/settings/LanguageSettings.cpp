@@ -122,3 +122,5 @@ LanguageSettings::LanguageSettings(locale::LanguageStore& store, QWidget* parent
 }
 
 }  // namespace pennrook::settings
+
+#include "moc_LanguageSettings.cpp"

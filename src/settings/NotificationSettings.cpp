@@ -359,3 +359,5 @@ QCoro::Task<> NotificationSettings::runTest(QPointer<NotificationSettings> page)
 }
 
 }  // namespace pennrook::settings
+
+#include "moc_NotificationSettings.cpp"

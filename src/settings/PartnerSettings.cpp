@@ -675,3 +675,5 @@ QWidget* PartnerSettings::sharingBlock()
 }
 
 }  // namespace pennrook::settings
+
+#include "moc_PartnerSettings.cpp"

@@ -173,3 +173,5 @@ void SecuritySettings::paintEvent(QPaintEvent*)
 }
 
 }  // namespace pennrook::settings
+
+#include "moc_SecuritySettings.cpp"

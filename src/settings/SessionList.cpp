@@ -189,3 +189,5 @@ bool SessionRowDelegate::editorEvent(QEvent* event, QAbstractItemModel* model, c
 }
 
 }  // namespace pennrook::settings
+
+#include "moc_SessionList.cpp"

@@ -397,3 +397,5 @@ ui::EntrySheetSwitch* segmentedChoice(const QList<SettingsOption>& options, cons
 }
 
 }  // namespace pennrook::settings
+
+#include "moc_SettingsKit.cpp"

@@ -66,3 +66,5 @@ void SettingsLinkButton::paintButton(QPainter& painter, const ui::PaintContext& 
 }
 
 }  // namespace pennrook::settings
+
+#include "moc_SettingsLinkButton.cpp"

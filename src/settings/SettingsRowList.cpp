@@ -105,3 +105,5 @@ void SettingsRowList::wheelEvent(QWheelEvent* event)
 }
 
 }  // namespace pennrook::settings
+
+#include "moc_SettingsRowList.cpp"

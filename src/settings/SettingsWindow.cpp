@@ -257,3 +257,5 @@ void SettingsWindow::paintEvent(QPaintEvent*)
 }
 
 }  // namespace pennrook::settings
+
+#include "moc_SettingsWindow.cpp"

@@ -335,3 +335,5 @@ void AppDataStore::setPrefetchedCardArtSources(QSet<QString> v)
 }
 
 }  // namespace pennrook::store
+
+#include "moc_AppDataStore.cpp"

@@ -28,3 +28,5 @@ NetworkReturn::NetworkReturn()
 }
 
 }  // namespace pennrook::store
+
+#include "moc_NetworkReturn.cpp"

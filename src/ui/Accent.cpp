@@ -132,3 +132,5 @@ void AccentStore::setChoice(AccentChoice choice)
 }
 
 }  // namespace pennrook::ui
+
+#include "moc_Accent.cpp"

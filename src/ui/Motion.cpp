@@ -73,3 +73,5 @@ void Motion::step()
 }
 
 }  // namespace pennrook::ui
+
+#include "moc_Motion.cpp"

@@ -124,3 +124,5 @@ void setThemedSymbolIcon(QAction* action, const QString& systemImage, double poi
 }
 
 }  // namespace pennrook::ui
+
+#include "moc_Theme.cpp"

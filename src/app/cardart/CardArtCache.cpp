@@ -437,3 +437,5 @@ void CardArtCache::deleteUploadedArt(const std::optional<QString>& source, serve
 }
 
 }  // namespace pennrook::app
+
+#include "moc_CardArtCache.cpp"

@@ -17,3 +17,5 @@ void PendingRoute::handOver(NotificationRoute route)
 std::optional<NotificationRoute> PendingRoute::take() { return std::exchange(m_route, std::nullopt); }
 
 }  // namespace pennrook::app
+
+#include "moc_NotificationRoute.cpp"

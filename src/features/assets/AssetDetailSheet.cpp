@@ -481,3 +481,5 @@ QCoro::Task<> AssetDetailSheet::runSwitchToManual()
 }
 
 }  // namespace pennrook::features::assets
+
+#include "moc_AssetDetailSheet.cpp"

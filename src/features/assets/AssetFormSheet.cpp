@@ -746,3 +746,5 @@ QString AssetFormSheet::heroText() const { return m_heroText; }
 QStringList AssetFormSheet::lotDates() const { return m_lotDates; }
 
 }  // namespace pennrook::features::assets
+
+#include "moc_AssetFormSheet.cpp"

@@ -157,3 +157,5 @@ void AssetLotRows::paintEvent(QPaintEvent* event)
 void AssetLotRows::wheelEvent(QWheelEvent* event) { event->ignore(); }
 
 }  // namespace pennrook::features::assets
+
+#include "moc_AssetLotRows.cpp"

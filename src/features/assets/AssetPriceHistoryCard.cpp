@@ -234,3 +234,5 @@ void AssetPriceHistoryCard::paintEvent(QPaintEvent*)
 }
 
 }  // namespace pennrook::features::assets
+
+#include "moc_AssetPriceHistoryCard.cpp"

@@ -730,3 +730,5 @@ void AssetsPage::rebuildMain(const QString& key)
 }
 
 }  // namespace pennrook::features::assets
+
+#include "moc_AssetsPage.cpp"

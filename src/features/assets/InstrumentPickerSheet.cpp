@@ -357,3 +357,5 @@ void InstrumentPickerSheet::rebuildResults()
 }
 
 }  // namespace pennrook::features::assets
+
+#include "moc_InstrumentPickerSheet.cpp"

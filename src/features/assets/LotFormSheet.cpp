@@ -310,3 +310,5 @@ QCoro::Task<> LotFormSheet::runDelete()
 }
 
 }  // namespace pennrook::features::assets
+
+#include "moc_LotFormSheet.cpp"

@@ -522,3 +522,5 @@ QCoro::Task<> NavEntrySheet::runSave(double nav, QDate date)
 }
 
 }  // namespace pennrook::features::assets
+
+#include "moc_NavEntrySheet.cpp"

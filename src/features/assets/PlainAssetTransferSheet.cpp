@@ -440,3 +440,5 @@ QCoro::Task<> PlainAssetTransferSheet::runSave(model::Transaction edited)
 }
 
 }  // namespace pennrook::features::assets
+
+#include "moc_PlainAssetTransferSheet.cpp"

@@ -427,3 +427,5 @@ void PortfolioPage::rebuildMain(InstrumentKind kind)
 }
 
 }  // namespace pennrook::features::assets
+
+#include "moc_PortfolioPage.cpp"

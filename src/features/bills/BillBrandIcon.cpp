@@ -183,3 +183,5 @@ void BillBrandIcon::paintEvent(QPaintEvent*)
 }
 
 }  // namespace pennrook::features::bills
+
+#include "moc_BillBrandIcon.cpp"

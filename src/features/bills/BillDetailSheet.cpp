@@ -419,3 +419,5 @@ QDialog* makeBillDetailSheet(QWidget* parent, app::AppActions& model, app::Docum
 }
 
 }  // namespace pennrook::features::bills
+
+#include "moc_BillDetailSheet.cpp"

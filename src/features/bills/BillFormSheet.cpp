@@ -577,3 +577,5 @@ QDialog* makeBillFormSheet(QWidget* parent, app::AppActions& model, app::Documen
 }
 
 }  // namespace pennrook::features::bills
+
+#include "moc_BillFormSheet.cpp"

@@ -420,3 +420,5 @@ void BillsPaymentCardStack::place()
 }
 
 }  // namespace pennrook::features::bills
+
+#include "moc_BillsCards.cpp"

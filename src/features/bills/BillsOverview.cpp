@@ -486,3 +486,5 @@ void BillsSummaryTile::rebuildBody()
 }
 
 }  // namespace pennrook::features::bills
+
+#include "moc_BillsOverview.cpp"

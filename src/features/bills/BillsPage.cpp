@@ -746,3 +746,5 @@ void BillsPage::askDelete(const model::Bill& bill)
 }
 
 }  // namespace pennrook::features::bills
+
+#include "moc_BillsPage.cpp"

@@ -160,3 +160,5 @@ void BillsRowsCard::addRow(BillListRow* row)
 }
 
 }  // namespace pennrook::features::bills
+
+#include "moc_BillsRows.cpp"

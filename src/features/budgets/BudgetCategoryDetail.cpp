@@ -555,3 +555,5 @@ QDialog* makeBudgetCategorySheet(QWidget* parent, app::AppActions& model, app::D
 }
 
 }  // namespace pennrook::features::budgets
+
+#include "moc_BudgetCategoryDetail.cpp"

@@ -201,3 +201,5 @@ void BudgetGaugeView::paintEvent(QPaintEvent*)
 }
 
 }  // namespace pennrook::features::budgets
+
+#include "moc_BudgetComponents.cpp"

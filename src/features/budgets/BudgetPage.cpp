@@ -621,3 +621,5 @@ QWidget* BudgetPage::makeCategorySection()
 }
 
 }  // namespace pennrook::features::budgets
+
+#include "moc_BudgetPage.cpp"

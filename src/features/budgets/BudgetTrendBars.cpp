@@ -276,3 +276,5 @@ bool BudgetTrendBars::eventFilter(QObject* watched, QEvent* event)
 }
 
 }  // namespace pennrook::features::budgets
+
+#include "moc_BudgetTrendBars.cpp"

@@ -285,3 +285,5 @@ QCoro::Task<> SetBudgetSheet::runSave(model::BudgetCycle cycle, QString start, s
 }
 
 }  // namespace pennrook::features::budgets
+
+#include "moc_SetBudgetSheet.cpp"

@@ -465,3 +465,5 @@ void CardArtGallerySheet::hideEvent(QHideEvent* event)
 }
 
 }  // namespace pennrook::features
+
+#include "moc_CardArtGallerySheet.cpp"

@@ -242,3 +242,5 @@ void CardFacePictures::paint(QPainter& painter, const QRectF& rect, const model:
 }
 
 }  // namespace pennrook::features
+
+#include "moc_CardFace.cpp"

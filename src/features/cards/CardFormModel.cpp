@@ -259,3 +259,5 @@ QCoro::Task<bool> CashFormModel::save()
 }
 
 }  // namespace pennrook::features
+
+#include "moc_CardFormModel.cpp"

@@ -891,3 +891,5 @@ ui::EntrySheet* makeCardFormSheet(app::AppActions& model, std::optional<model::C
 }
 
 }  // namespace pennrook::features
+
+#include "moc_CardFormSheet.cpp"

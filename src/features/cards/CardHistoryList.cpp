@@ -193,3 +193,5 @@ void CardHistoryDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
 }
 
 }  // namespace pennrook::features
+
+#include "moc_CardHistoryList.cpp"

@@ -246,3 +246,5 @@ void CardInspector::rebuild()
 }
 
 }  // namespace pennrook::features
+
+#include "moc_CardInspector.cpp"

@@ -248,3 +248,5 @@ QCoro::Task<bool> CardLimitSheet::save()
 }
 
 }  // namespace pennrook::features
+
+#include "moc_CardLimitSheet.cpp"

@@ -94,3 +94,5 @@ void CardTotalSheet::showEvent(QShowEvent* event)
 }
 
 }  // namespace pennrook::features
+
+#include "moc_CardTotalSheet.cpp"

@@ -827,3 +827,5 @@ QDialog* makeCardTransactionFormSheet(app::AppActions& model, app::DocumentView&
 }
 
 }  // namespace pennrook::features
+
+#include "moc_CardTransactionFormSheet.cpp"

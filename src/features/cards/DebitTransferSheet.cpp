@@ -292,3 +292,5 @@ QCoro::Task<bool> DebitTransferSheet::save()
 }
 
 }  // namespace pennrook::features
+
+#include "moc_DebitTransferSheet.cpp"

@@ -205,3 +205,5 @@ QCoro::Task<bool> PayEarlySheet::save()
 }
 
 }  // namespace pennrook::features
+
+#include "moc_PayEarlySheet.cpp"

@@ -275,3 +275,5 @@ void SecureCardDetailsSheet::hideEvent(QHideEvent* event)
 }
 
 }  // namespace pennrook::features
+
+#include "moc_SecureCardDetailsSheet.cpp"

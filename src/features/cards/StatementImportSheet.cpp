@@ -566,3 +566,5 @@ void StatementImportSheet::dropEvent(QDropEvent* event)
 }
 
 }  // namespace pennrook::features
+
+#include "moc_StatementImportSheet.cpp"

@@ -521,3 +521,5 @@ void StatementReviewList::paintEvent(QPaintEvent* event)
 }
 
 }  // namespace pennrook::features
+
+#include "moc_StatementReviewList.cpp"

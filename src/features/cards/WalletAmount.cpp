@@ -133,3 +133,5 @@ void WalletAmountFigure::paintEvent(QPaintEvent*)
 }
 
 }  // namespace pennrook::features
+
+#include "moc_WalletAmount.cpp"

@@ -504,3 +504,5 @@ void WalletCardTile::mouseReleaseEvent(QMouseEvent* event)
 }
 
 }  // namespace pennrook::features
+
+#include "moc_WalletCards.cpp"

@@ -138,3 +138,5 @@ CategoryChipPicker::CategoryChipPicker(const QString& title, const QList<QString
 }
 
 }  // namespace pennrook::features
+
+#include "moc_WalletControls.cpp"

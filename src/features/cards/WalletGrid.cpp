@@ -372,3 +372,5 @@ void WalletGridDetail::setEditingCard(std::optional<CreditLine> line)
 }
 
 }  // namespace pennrook::features
+
+#include "moc_WalletGrid.cpp"

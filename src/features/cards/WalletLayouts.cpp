@@ -30,3 +30,5 @@ double AdaptiveGridLayout::minimumWidth(const std::vector<Measure>& items) const
 }
 
 }  // namespace pennrook::features
+
+#include "moc_WalletLayouts.cpp"

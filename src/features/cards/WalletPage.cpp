@@ -517,3 +517,5 @@ void WalletPage::rebuildBody()
 }
 
 }  // namespace pennrook::features
+
+#include "moc_WalletPage.cpp"

@@ -545,3 +545,5 @@ void WalletGlassMenu::paintButton(QPainter& painter, const ui::PaintContext& ctx
 }
 
 }  // namespace pennrook::features
+
+#include "moc_WalletPanels.cpp"

@@ -754,3 +754,5 @@ QWidget* WalletCardStack::buildBody(const WalletStackInputs& inputs)
 }
 
 }  // namespace pennrook::features
+
+#include "moc_WalletStacks.cpp"

@@ -394,3 +394,5 @@ QCoro::Task<> CategoryEditSheet::runReset()
 }
 
 }  // namespace pennrook::features::categories
+
+#include "moc_CategoryEditSheet.cpp"

@@ -475,3 +475,5 @@ void CategoryManagerSettings::setCounted(const QString& key, bool counted)
 }
 
 }  // namespace pennrook::features::categories
+
+#include "moc_CategoryManagerSettings.cpp"

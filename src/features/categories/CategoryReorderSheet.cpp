@@ -154,3 +154,5 @@ void CategoryReorderSheet::rebuild()
 }
 
 }  // namespace pennrook::features::categories
+
+#include "moc_CategoryReorderSheet.cpp"

@@ -225,3 +225,5 @@ void SubcategorySheet::deleteSubcategory(const QString& name)
 }
 
 }  // namespace pennrook::features::categories
+
+#include "moc_SubcategorySheet.cpp"

@@ -271,3 +271,5 @@ void TransactionsCategoryFilterSheet::rebuild()
 }
 
 }  // namespace pennrook::features::categories
+
+#include "moc_TransactionsCategoryFilterSheet.cpp"

@@ -127,3 +127,5 @@ void CurrencyDetailSheet::refresh()
 }
 
 }  // namespace pennrook::features
+
+#include "moc_CurrencyDetailSheet.cpp"

@@ -400,3 +400,5 @@ void CurrencyHoldingsSheet::refresh()
 }
 
 }  // namespace pennrook::features
+
+#include "moc_CurrencyHoldingsSheet.cpp"

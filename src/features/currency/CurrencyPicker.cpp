@@ -369,3 +369,5 @@ CurrencyPicker* attachPopupPicker(QAbstractButton* anchor, QWidget* parent, cons
 }
 
 }  // namespace pennrook::features
+
+#include "moc_CurrencyPicker.cpp"

@@ -82,3 +82,5 @@ void CurrencyRow::paintButton(QPainter& painter, const PaintContext& ctx)
 }
 
 }  // namespace pennrook::features
+
+#include "moc_CurrencyRows.cpp"

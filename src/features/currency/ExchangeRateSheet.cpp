@@ -235,3 +235,5 @@ QCoro::Task<> ExchangeRateSheet::refreshQuote()
 }
 
 }  // namespace pennrook::features
+
+#include "moc_ExchangeRateSheet.cpp"

@@ -479,3 +479,5 @@ QCoro::Task<> GoalDetailSheet::runDeleteEntry(model::GoalEntry entry)
 }
 
 }  // namespace pennrook::features::goals
+
+#include "moc_GoalDetailSheet.cpp"

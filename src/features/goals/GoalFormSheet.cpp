@@ -236,3 +236,5 @@ QCoro::Task<> GoalFormSheet::runSave(model::Goal goal)
 }
 
 }  // namespace pennrook::features::goals
+
+#include "moc_GoalFormSheet.cpp"

@@ -212,3 +212,5 @@ void GoalRowsCard::paintEvent(QPaintEvent* event)
 void GoalRowsCard::wheelEvent(QWheelEvent* event) { event->ignore(); }
 
 }  // namespace pennrook::features::goals
+
+#include "moc_GoalHistoryRows.cpp"

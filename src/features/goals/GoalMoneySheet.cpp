@@ -125,3 +125,5 @@ QCoro::Task<> GoalMoneySheet::runSave(model::GoalMoney money)
 }
 
 }  // namespace pennrook::features::goals
+
+#include "moc_GoalMoneySheet.cpp"

@@ -470,3 +470,5 @@ QCoro::Task<> GoalsPage::runDelete(model::Goal goal)
 }
 
 }  // namespace pennrook::features::goals
+
+#include "moc_GoalsPage.cpp"

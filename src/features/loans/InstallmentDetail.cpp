@@ -421,3 +421,5 @@ QCoro::Task<> InstallmentDetail::runMark(model::InstallmentMonthlyRow row)
 }
 
 }  // namespace pennrook::features::loans
+
+#include "moc_InstallmentDetail.cpp"

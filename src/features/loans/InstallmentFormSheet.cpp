@@ -273,3 +273,5 @@ ui::EntrySheet* makeInstallmentFormSheet(app::AppActions& model, app::DocumentVi
 }
 
 }  // namespace pennrook::features::loans
+
+#include "moc_InstallmentFormSheet.cpp"

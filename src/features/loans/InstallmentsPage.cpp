@@ -268,3 +268,5 @@ void InstallmentsPage::consumeFocusRequest()
 }
 
 }  // namespace pennrook::features::loans
+
+#include "moc_InstallmentsPage.cpp"

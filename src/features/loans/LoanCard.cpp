@@ -171,3 +171,5 @@ void LoanCard::paintButton(QPainter& painter, const ui::PaintContext& ctx)
 }
 
 }  // namespace pennrook::features::loans
+
+#include "moc_LoanCard.cpp"

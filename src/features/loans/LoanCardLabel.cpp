@@ -28,3 +28,5 @@ QString LoanCardLabel::text() const { return m_text->text(); }
 QString LoanCardLabel::pillText() const { return m_pill ? m_pill->text() : QString(); }
 
 }  // namespace pennrook::features::loans
+
+#include "moc_LoanCardLabel.cpp"

@@ -69,3 +69,5 @@ QString LoanDetailHeader::title() const { return m_title->text(); }
 QString LoanDetailHeader::detail() const { return m_detail->text(); }
 
 }  // namespace pennrook::features::loans
+
+#include "moc_LoanDetailHeader.cpp"

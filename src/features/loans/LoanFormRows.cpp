@@ -287,3 +287,5 @@ void LoanDateValue::toggle()
 }
 
 }  // namespace pennrook::features::loans
+
+#include "moc_LoanFormRows.cpp"

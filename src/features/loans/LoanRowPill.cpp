@@ -99,3 +99,5 @@ std::optional<ui::AdaptiveColor> loanPillColor(model::LoanRowPillLook::Tone tone
 }
 
 }  // namespace pennrook::features::loans
+
+#include "moc_LoanRowPill.cpp"

@@ -70,3 +70,5 @@ void LoanShowAllLink::paintButton(QPainter& painter, const ui::PaintContext& ctx
 }
 
 }  // namespace pennrook::features::loans
+
+#include "moc_LoanSection.cpp"

@@ -216,3 +216,5 @@ void LoansPage::refresh()
 }
 
 }  // namespace pennrook::features::loans
+
+#include "moc_LoansPage.cpp"

@@ -427,3 +427,5 @@ QWidget* MortgageDetail::buildPrepayments()
 }
 
 }  // namespace pennrook::features::loans
+
+#include "moc_MortgageDetail.cpp"

@@ -313,3 +313,5 @@ void MortgagePeriodList::mouseReleaseEvent(QMouseEvent* event)
 }
 
 }  // namespace pennrook::features::loans
+
+#include "moc_MortgageDetailParts.cpp"

@@ -205,3 +205,5 @@ QCoro::Task<bool> MortgageFormSheet::save()
 }
 
 }  // namespace pennrook::features::loans
+
+#include "moc_MortgageFormSheet.cpp"

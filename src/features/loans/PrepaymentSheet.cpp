@@ -253,3 +253,5 @@ QCoro::Task<bool> PrepaymentSheet::save()
 }
 
 }  // namespace pennrook::features::loans
+
+#include "moc_PrepaymentSheet.cpp"

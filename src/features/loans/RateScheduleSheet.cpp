@@ -291,3 +291,5 @@ QCoro::Task<bool> RateScheduleSheet::save()
 }
 
 }  // namespace pennrook::features::loans
+
+#include "moc_RateScheduleSheet.cpp"

@@ -206,3 +206,5 @@ void FirstStepSheet::finish(std::optional<FirstStepChoice> choice, QPointer<QWid
 }
 
 }  // namespace pennrook::features
+
+#include "moc_FirstStepSheet.cpp"

@@ -487,3 +487,5 @@ void LoginView::paintEvent(QPaintEvent*)
 }
 
 }  // namespace pennrook::features
+
+#include "moc_LoginView.cpp"

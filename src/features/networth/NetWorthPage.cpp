@@ -261,3 +261,5 @@ void NetWorthPage::refresh()
 }
 
 }  // namespace pennrook::features::networth
+
+#include "moc_NetWorthPage.cpp"

@@ -203,3 +203,5 @@ void NetWorthSectionCard::paintEvent(QPaintEvent*)
 }
 
 }  // namespace pennrook::features::networth
+
+#include "moc_NetWorthSectionCard.cpp"

@@ -213,3 +213,5 @@ void NetWorthTrendChart::resizeEvent(QResizeEvent* event)
 }
 
 }  // namespace pennrook::features::networth
+
+#include "moc_NetWorthTrendChart.cpp"

@@ -66,3 +66,5 @@ void LoyaltyBadgeView::paintEvent(QPaintEvent*)
 }
 
 }  // namespace pennrook::features::rewards
+
+#include "moc_LoyaltyBadgeView.cpp"

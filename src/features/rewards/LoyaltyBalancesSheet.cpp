@@ -353,3 +353,5 @@ QCoro::Task<> LoyaltyBalanceEditor::runSave(QString programId, double miles)
 }
 
 }  // namespace pennrook::features::rewards
+
+#include "moc_LoyaltyBalancesSheet.cpp"

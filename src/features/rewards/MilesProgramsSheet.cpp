@@ -402,3 +402,5 @@ QDialog* makeMilesProgramsGoneSheet(QWidget* parent)
 }
 
 }  // namespace pennrook::features::rewards
+
+#include "moc_MilesProgramsSheet.cpp"

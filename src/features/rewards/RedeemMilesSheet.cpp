@@ -377,3 +377,5 @@ QCoro::Task<> RedeemMilesSheet::runRedeem(QString lineId, model::RewardSource so
 }
 
 }  // namespace pennrook::features::rewards
+
+#include "moc_RedeemMilesSheet.cpp"

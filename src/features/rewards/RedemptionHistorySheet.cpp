@@ -231,3 +231,5 @@ QCoro::Task<> RedemptionHistorySheet::runDelete(model::RewardRedemption redempti
 }
 
 }  // namespace pennrook::features::rewards
+
+#include "moc_RedemptionHistorySheet.cpp"

@@ -373,3 +373,5 @@ void RewardCardRow::paintEvent(QPaintEvent*)
 }
 
 }  // namespace pennrook::features::rewards
+
+#include "moc_RewardRows.cpp"

@@ -130,3 +130,5 @@ QWidget* makeRewardsNote(const QString& text, Qt::Alignment alignment, QWidget* 
 }
 
 }  // namespace pennrook::features::rewards
+
+#include "moc_RewardSheetParts.cpp"

@@ -285,3 +285,5 @@ void RewardsPage::present(const QString& identifier, const RewardsSheetOpeners::
 }
 
 }  // namespace pennrook::features::rewards
+
+#include "moc_RewardsPage.cpp"

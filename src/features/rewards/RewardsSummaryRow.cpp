@@ -92,3 +92,5 @@ std::vector<Placement> RewardsSummaryRow::placementsIn(const QRectF& b, const st
 }
 
 }  // namespace pennrook::features::rewards
+
+#include "moc_RewardsSummaryRow.cpp"

@@ -179,3 +179,5 @@ void AppWindow::bringToFront()
 }
 
 }  // namespace pennrook::features
+
+#include "moc_AppWindow.cpp"

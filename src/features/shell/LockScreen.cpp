@@ -179,3 +179,5 @@ void LockScreen::paintEvent(QPaintEvent*)
 }
 
 }  // namespace pennrook::features
+
+#include "moc_LockScreen.cpp"

@@ -411,3 +411,5 @@ void MainWindow::paintEvent(QPaintEvent*)
 }
 
 }  // namespace pennrook::features
+
+#include "moc_MainWindow.cpp"

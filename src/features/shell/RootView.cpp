@@ -133,3 +133,5 @@ QCoro::Task<> RootView::refreshOnActivation(QPointer<app::AppActions> model)
 }
 
 }  // namespace pennrook::features
+
+#include "moc_RootView.cpp"

@@ -339,3 +339,5 @@ void SidebarView::paintEvent(QPaintEvent*)
 }
 
 }  // namespace pennrook::features
+
+#include "moc_SidebarView.cpp"

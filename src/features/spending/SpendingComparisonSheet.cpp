@@ -476,3 +476,5 @@ SpendingComparisonSheet* openComparisonSheet(QWidget* parent, app::AppActions& m
 }
 
 }  // namespace pennrook::features::spending
+
+#include "moc_SpendingComparisonSheet.cpp"

@@ -575,3 +575,5 @@ SpendingEntryFormSheet* openEntryForm(QWidget* parent, app::AppActions& model, E
 }
 
 }  // namespace pennrook::features::spending
+
+#include "moc_SpendingEntryFormSheet.cpp"

@@ -403,3 +403,5 @@ QString StatisticsPage::savingsNoteText() const { return m_rateNote->text(); }
 bool StatisticsPage::adminFeesShown() const { return !m_adminTile->isHidden(); }
 
 }  // namespace pennrook::features::statistics
+
+#include "moc_StatisticsPage.cpp"

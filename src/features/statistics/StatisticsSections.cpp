@@ -295,3 +295,5 @@ QWidget* makeFrequencyTile(const QList<model::StatsFrequency>& frequencies, bool
 }
 
 }  // namespace pennrook::features::statistics
+
+#include "moc_StatisticsSections.cpp"

@@ -447,3 +447,5 @@ void StatsTrendChart::paintPointMarks(QPainter& painter, const ui::PaintContext&
 }
 
 }  // namespace pennrook::features::statistics
+
+#include "moc_StatsTrendChart.cpp"

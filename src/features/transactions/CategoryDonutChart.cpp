@@ -305,3 +305,5 @@ void CategoryDonutChart::place()
 }
 
 }  // namespace pennrook::features::categories
+
+#include "moc_CategoryDonutChart.cpp"

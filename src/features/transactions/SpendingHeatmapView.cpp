@@ -477,3 +477,5 @@ void SpendingHeatmapView::resizeEvent(QResizeEvent* event)
 }
 
 }  // namespace pennrook::features::spending
+
+#include "moc_SpendingHeatmapView.cpp"

@@ -655,3 +655,5 @@ TransactionDetailSheet* openTransactionDetailSheet(QWidget* parent, app::AppActi
 }
 
 }  // namespace pennrook::features::transactions
+
+#include "moc_TransactionDetailSheet.cpp"

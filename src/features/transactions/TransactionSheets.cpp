@@ -150,3 +150,5 @@ QDialog* openEditTransactionSheet(QWidget* parent, app::AppActions& model, const
 }
 
 }  // namespace pennrook::features::transactions
+
+#include "moc_TransactionSheets.cpp"

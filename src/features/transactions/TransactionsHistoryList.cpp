@@ -569,3 +569,5 @@ void TransactionsHistoryView::mouseReleaseEvent(QMouseEvent* event)
 }
 
 }  // namespace pennrook::features::transactions
+
+#include "moc_TransactionsHistoryList.cpp"

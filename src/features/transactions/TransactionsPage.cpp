@@ -958,3 +958,5 @@ void TransactionsPage::openComparison()
 }
 
 }  // namespace pennrook::features::transactions
+
+#include "moc_TransactionsPage.cpp"

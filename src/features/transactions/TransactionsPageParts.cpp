@@ -346,3 +346,5 @@ void HeadlineRow::paintEvent(QPaintEvent*)
 }
 
 }  // namespace pennrook::features::transactions
+
+#include "moc_TransactionsPageParts.cpp"

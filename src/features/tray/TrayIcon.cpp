@@ -87,3 +87,5 @@ void TrayIcon::showPanel()
 }
 
 }  // namespace pennrook::features
+
+#include "moc_TrayIcon.cpp"

@@ -454,3 +454,5 @@ void TrayPanel::paintEvent(QPaintEvent*)
 }
 
 }  // namespace pennrook::features
+
+#include "moc_TrayPanel.cpp"

@@ -125,3 +125,5 @@ QString billFrequencyLabel(const QString& rawFrequency)
 }
 
 }  // namespace pennrook::model
+
+#include "moc_CategoryLabels.cpp"

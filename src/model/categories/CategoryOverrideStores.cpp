@@ -133,3 +133,5 @@ CategoryColorStore& CategoryColorStore::shared()
 }
 
 }  // namespace pennrook::model
+
+#include "moc_CategoryOverrideStores.cpp"

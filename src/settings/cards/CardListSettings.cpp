@@ -203,3 +203,5 @@ void CardListSettings::openInWallet(const model::CreditLine& line)
 }
 
 }  // namespace pennrook::settings
+
+#include "moc_CardListSettings.cpp"

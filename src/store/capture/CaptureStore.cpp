@@ -440,3 +440,5 @@ QCoro::Task<std::optional<QImage>> CaptureStore::receiptImage(std::optional<QStr
 }
 
 }  // namespace pennrook::store
+
+#include "moc_CaptureStore.cpp"

@@ -208,3 +208,5 @@ QCoro::Task<> FxHistory::refresh(QPointer<AppDataStore> store)
 }
 
 }  // namespace pennrook::store
+
+#include "moc_FxHistory.cpp"

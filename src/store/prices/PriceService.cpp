@@ -447,3 +447,5 @@ QCoro::Task<> PriceService::commitValuations(QList<model::AssetPricing::PendingU
 }
 
 }  // namespace pennrook::store
+
+#include "moc_PriceService.cpp"

@@ -426,3 +426,5 @@ void ChartView::leaveEvent(QEvent* event)
 }
 
 }  // namespace pennrook::ui::charts
+
+#include "moc_ChartView.cpp"

@@ -55,3 +55,5 @@ void CodeTile::paintEvent(QPaintEvent*)
 }
 
 }  // namespace pennrook::ui
+
+#include "moc_CodeTile.cpp"

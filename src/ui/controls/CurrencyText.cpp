@@ -122,3 +122,5 @@ void CurrencyText::paintEvent(QPaintEvent*)
 }
 
 }  // namespace pennrook::ui
+
+#include "moc_CurrencyText.cpp"

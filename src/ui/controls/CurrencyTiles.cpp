@@ -241,3 +241,5 @@ void CurrencyPartsList::toggleMain(const QString& code)
 }
 
 }  // namespace pennrook::ui
+
+#include "moc_CurrencyTiles.cpp"

@@ -182,3 +182,5 @@ QFont Figure::textFont() const
 }
 
 }  // namespace pennrook::ui
+
+#include "moc_Figures.cpp"

@@ -61,3 +61,5 @@ void FilterChip::paintButton(QPainter& painter, const PaintContext& ctx)
 }
 
 }  // namespace pennrook::ui
+
+#include "moc_FilterChip.cpp"

@@ -59,3 +59,5 @@ void GlassCapsuleButton::paintButton(QPainter& painter, const PaintContext& ctx)
 }
 
 }  // namespace pennrook::ui
+
+#include "moc_GlassCapsuleButton.cpp"

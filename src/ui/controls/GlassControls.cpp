@@ -430,3 +430,5 @@ void PNCapsuleButton::paintButton(QPainter& painter, const PaintContext& ctx)
 }
 
 }  // namespace pennrook::ui
+
+#include "moc_GlassControls.cpp"

@@ -136,3 +136,5 @@ void HistoryGroupHeading::paintEvent(QPaintEvent*)
 }
 
 }  // namespace pennrook::ui
+
+#include "moc_History.cpp"

@@ -44,3 +44,5 @@ void KitButton::paintEvent(QPaintEvent*)
 }
 
 }  // namespace pennrook::ui
+
+#include "moc_KitButton.cpp"

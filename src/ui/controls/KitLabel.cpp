@@ -56,3 +56,5 @@ void KitLabel::paintEvent(QPaintEvent*)
 }
 
 }  // namespace pennrook::ui
+
+#include "moc_KitLabel.cpp"

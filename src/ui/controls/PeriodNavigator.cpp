@@ -103,3 +103,5 @@ void PeriodNavigator::setMenu(QWidget* menu)
 }
 
 }  // namespace pennrook::ui
+
+#include "moc_PeriodNavigator.cpp"

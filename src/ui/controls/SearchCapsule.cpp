@@ -126,3 +126,5 @@ void SearchCapsule::paintEvent(QPaintEvent*)
 }
 
 }  // namespace pennrook::ui
+
+#include "moc_SearchCapsule.cpp"

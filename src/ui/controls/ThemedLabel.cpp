@@ -94,3 +94,5 @@ void ThemedLabel::applyInk()
 }
 
 }  // namespace pennrook::ui
+
+#include "moc_ThemedLabel.cpp"

@@ -317,3 +317,5 @@ void SectionHeading::paintEvent(QPaintEvent*)
 }
 
 }  // namespace pennrook::ui
+
+#include "moc_Tiles.cpp"

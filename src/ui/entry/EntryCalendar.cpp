@@ -272,3 +272,5 @@ void EntryCalendar::keyPressEvent(QKeyEvent* event)
 }
 
 }  // namespace pennrook::ui
+
+#include "moc_EntryCalendar.cpp"

@@ -369,3 +369,5 @@ void EntryOnChip::paintButton(QPainter& painter, const PaintContext& ctx)
 }
 
 }  // namespace pennrook::ui
+
+#include "moc_EntryChips.cpp"

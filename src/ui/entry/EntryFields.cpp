@@ -538,3 +538,5 @@ void EntryNameField::paintEvent(QPaintEvent*)
 }
 
 }  // namespace pennrook::ui
+
+#include "moc_EntryFields.cpp"

@@ -149,3 +149,5 @@ void EntryIssueLine::setIssue(const std::optional<QString>& issue)
 }
 
 }  // namespace pennrook::ui
+
+#include "moc_EntryHints.cpp"

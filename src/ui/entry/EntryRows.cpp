@@ -578,3 +578,5 @@ void EntryChoiceGrid::paintEvent(QPaintEvent*)
 }
 
 }  // namespace pennrook::ui
+
+#include "moc_EntryRows.cpp"

@@ -463,3 +463,5 @@ void DetailSheet::changeEvent(QEvent* event)
 }
 
 }  // namespace pennrook::ui
+
+#include "moc_EntrySheet.cpp"

@@ -142,3 +142,5 @@ void GeometryLayout::setGeometry(const QRect& rect)
 }
 
 }  // namespace pennrook::ui
+
+#include "moc_GeometryLayout.cpp"

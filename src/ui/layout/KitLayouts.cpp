@@ -101,3 +101,5 @@ std::vector<Placement> FitHeight::placementsIn(const QRectF& b, const std::vecto
 }
 
 }  // namespace pennrook::ui
+
+#include "moc_KitLayouts.cpp"

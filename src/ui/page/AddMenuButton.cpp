@@ -148,3 +148,5 @@ void AddMenuButton::rebuild()
 }
 
 }  // namespace pennrook::features
+
+#include "moc_AddMenuButton.cpp"

@@ -480,3 +480,5 @@ void AssetPickRows::paintEvent(QPaintEvent*)
 }
 
 }  // namespace pennrook::features
+
+#include "moc_AssetCards.cpp"

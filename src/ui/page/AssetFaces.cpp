@@ -325,3 +325,5 @@ AssetDecimalRow::AssetDecimalRow(const QString& label, const QString& prompt, co
 }
 
 }  // namespace pennrook::features
+
+#include "moc_AssetFaces.cpp"

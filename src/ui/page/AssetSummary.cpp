@@ -184,3 +184,5 @@ AssetColumnHeader::AssetColumnHeader(const QString& systemImage, const ui::Adapt
 }
 
 }  // namespace pennrook::features
+
+#include "moc_AssetSummary.cpp"

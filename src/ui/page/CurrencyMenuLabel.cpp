@@ -105,3 +105,5 @@ void CurrencyMenuLabel::paintEvent(QPaintEvent*)
 }
 
 }  // namespace pennrook::features
+
+#include "moc_CurrencyMenuLabel.cpp"

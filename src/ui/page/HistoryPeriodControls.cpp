@@ -105,3 +105,5 @@ void HistoryPeriodControls::rebuild()
 }
 
 }  // namespace pennrook::ui
+
+#include "moc_HistoryPeriodControls.cpp"

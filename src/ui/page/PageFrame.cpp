@@ -535,3 +535,5 @@ void PageContainer::showEvent(QShowEvent* event)
 }
 
 }  // namespace pennrook::features
+
+#include "moc_PageFrame.cpp"

@@ -281,3 +281,5 @@ void PriceReviewSheet::ignore(const QString& assetId)
 void PriceReviewSheet::applyAll() { (void)m_model.applyAllPriceUpdates(); }
 
 }  // namespace pennrook::features
+
+#include "moc_PriceReview.cpp"

@@ -132,3 +132,5 @@ SheetSuccession* SheetSuccession::of(const QDialog* sheet)
 }
 
 }  // namespace pennrook::features
+
+#include "moc_SheetHost.cpp"

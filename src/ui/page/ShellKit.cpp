@@ -210,3 +210,5 @@ void ProgressScreen::paintEvent(QPaintEvent*)
 }
 
 }  // namespace pennrook::features
+
+#include "moc_ShellKit.cpp"

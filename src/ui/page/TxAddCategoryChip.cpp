@@ -64,3 +64,5 @@ void TxAddCategoryChip::open()
 }
 
 }  // namespace pennrook::features::transactions
+
+#include "moc_TxAddCategoryChip.cpp"

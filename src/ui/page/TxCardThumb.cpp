@@ -62,3 +62,5 @@ void TxCardThumb::paintEvent(QPaintEvent*)
 }
 
 }  // namespace pennrook::features::transactions
+
+#include "moc_TxCardThumb.cpp"

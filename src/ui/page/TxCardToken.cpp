@@ -170,3 +170,5 @@ void TxCardToken::paintButton(QPainter& painter, const ui::PaintContext& ctx)
 }
 
 }  // namespace pennrook::features::transactions
+
+#include "moc_TxCardToken.cpp"

@@ -151,3 +151,5 @@ void TxCategoryChips::rebuild()
 }
 
 }  // namespace pennrook::features::transactions
+
+#include "moc_TxCategoryChips.cpp"

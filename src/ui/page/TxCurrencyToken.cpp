@@ -114,3 +114,5 @@ void TxCurrencyToken::openPicker()
 }
 
 }  // namespace pennrook::features::transactions
+
+#include "moc_TxCurrencyToken.cpp"

@@ -104,3 +104,5 @@ void TxEditableAmountRow::setText(const QString& text)
 }
 
 }  // namespace pennrook::features::transactions
+
+#include "moc_TxEditableAmountRow.cpp"

@@ -74,3 +74,5 @@ QString TxNumberRow::text() const { return m_field->text(); }
 void TxNumberRow::setText(const QString& text) { m_field->setText(filterNumberText(text)); }
 
 }  // namespace pennrook::features::transactions
+
+#include "moc_TxNumberRow.cpp"

@@ -75,3 +75,5 @@ void TxOwnerAvatar::paintEvent(QPaintEvent*)
 }
 
 }  // namespace pennrook::features::transactions
+
+#include "moc_TxOwnerAvatar.cpp"

@@ -125,3 +125,5 @@ void TxWarningHint::paintEvent(QPaintEvent*)
 }
 
 }  // namespace pennrook::features::transactions
+
+#include "moc_TxWarningHint.cpp"

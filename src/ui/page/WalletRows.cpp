@@ -299,3 +299,5 @@ void paintTransactionRow(QPainter& painter, const QRectF& rect, const Transactio
 }
 
 }  // namespace pennrook::features
+
+#include "moc_WalletRows.cpp"
