@@ -32,16 +32,20 @@ void AppModel::openURL(const QUrl& url)
 
 void AppModel::showCard(const QString& id)
 {
+    // The id comes from a link or a notification: only a card of this account gets the focus; any
+    // other id just shows the cards.
     Page page = Page::creditCards;
+    bool known = false;
     if (m_store && m_store->state())
         for (const model::CreditLine& line : m_store->state()->creditLines)
             if (line.id == id) {
+                known = true;
                 if (line.type == model::CreditLineType::debitCard) page = Page::debitCards;
                 else if (line.type != model::CreditLineType::creditCard) page = Page::otherCards;
                 break;
             }
     showPage(page);
-    setFocusCardID(id);
+    setFocusCardID(known ? std::optional<QString>(id) : std::nullopt);
 }
 
 void AppModel::openArguments(const QStringList& arguments)

@@ -187,15 +187,14 @@ TEST_F(DesktopIntegration, LinksOnlyNavigateAndWhileLockedOnlyRaise)
         {"pennrook-widget://open/markPaid/bill:b1", Page::bills, std::nullopt, 1},
         {"pennrook-widget://open/card/cc-1/markPaid", Page::creditCards, QStringLiteral("cc-1"), 1},
         {"other://bills", Page::creditCards, std::nullopt, 0},
+        {"pennrook-widget://open/card/not-a-card", Page::creditCards, std::nullopt, 1},
     };
     for (const Case& c : cases) {
         model->setFocusCardID(std::nullopt);
         raised = 0;
         model->openURL(QUrl(QString::fromUtf8(c.link)));
         EXPECT_EQ(model->page(), c.page) << c.link;
-        if (c.focus) {
-            EXPECT_EQ(model->focusCardID(), c.focus) << c.link;
-        }
+        EXPECT_EQ(model->focusCardID(), c.focus) << c.link;
         EXPECT_EQ(raised, c.raised) << c.link;
     }
     QTest::qWait(50);

@@ -233,7 +233,7 @@ TEST_F(Navigation, LinksOfTheSchemeOpenPagesAndIgnoreTheRest)
     EXPECT_TRUE(model->showAddTransaction());
     model->openURL(QUrl(QStringLiteral("pennrook-widget://open/card/nowhere")));
     EXPECT_EQ(model->page(), Page::creditCards);
-    EXPECT_EQ(model->focusCardID(), QStringLiteral("nowhere"));
+    EXPECT_FALSE(model->focusCardID());  // no such card: nothing to focus
 
     // While editing is not allowed, links only bring the application to the front.
     model->setDemo(false);
