@@ -9,7 +9,13 @@ class PennrookWidgetsPlugin : public QObject, public pennrook::platform::WidgetE
     Q_PLUGIN_METADATA(IID PennrookWidgetExtension_iid)
     Q_INTERFACES(pennrook::platform::WidgetExtension)
 public:
-    QStringList widgetKinds() const override { return {}; }
+    QList<pennrook::platform::WidgetKindInfo> widgetKinds() const override { return {}; }
+    QList<pennrook::platform::WidgetOption> configurationOptions(const QString&) const override { return {}; }
+    QWidget* createView(const QString&, pennrook::platform::WidgetFamily, const pennrook::platform::WidgetConfiguration&,
+                        pennrook::platform::WidgetPresentation, QWidget*) override
+    {
+        return nullptr;
+    }
 };
 
 #include "PennrookWidgetsPlugin.moc"
