@@ -5,6 +5,7 @@
 #include "widgets/WidgetTexts.h"
 #include "widgets/WidgetViews.h"
 
+#include <QtGui/QPainter>
 #include <QtGui/QPainterPath>
 
 #include <cmath>
@@ -93,7 +94,8 @@ void drawMediumDues(WidgetCanvas& canvas, const QRectF& widget, const QList<Upco
         const QPainterPath shape = ui::paint::continuousRect(card, 14);
         if (i > 0) canvas.shadow(shape, 0.30, 5, {0, -2});
         canvas.fill(shape, faceGradient(card, faceColors(due.face)));
-        if (due.cardId) canvas.link(card, widgetLink(QStringLiteral("card/") + *due.cardId));
+        // A card lies over the one before it: a click on it never reaches the card beneath.
+        canvas.link(card, widgetLink(due.cardId ? QStringLiteral("card/") + *due.cardId : QStringLiteral("bills")));
 
         const QRectF row = card.adjusted(12, 9, -12, 0);
         drawDueTile(canvas, row.topLeft(), due, 28);

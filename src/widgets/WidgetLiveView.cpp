@@ -88,7 +88,7 @@ void WidgetLiveView::mouseReleaseEvent(QMouseEvent* event)
     if (event->button() != Qt::LeftButton) return QWidget::mouseReleaseEvent(event);
     if (const auto link = linkAt(event->position())) {
         const QUrl url(*link, QUrl::StrictMode);
-        if (url.isValid()) emit linkActivated(url);
+        if (url.isValid()) Q_EMIT linkActivated(url);
     }
     event->accept();
 }

@@ -39,7 +39,7 @@ public:
     void setScheme(ui::Scheme scheme);
     QSize sizeHint() const override;
 
-signals:
+Q_SIGNALS:
     void linkActivated(const QUrl& url);
 
 protected:

@@ -2,6 +2,7 @@
 
 #include "shared/SharedLinks.h"
 #include "ui/KitPainter.h"
+#include "ui/Symbols.h"
 #include "widgets/WidgetTexts.h"
 
 #include <QtCore/QFile>
