@@ -203,7 +203,7 @@ void drawCardLimitWidget(WidgetCanvas& canvas, const CardEntry& entry, const Wid
     const QMarginsF margins = env.margins();
     drawChrome(canvas, widget, env, false, canvas.color(WidgetPalette::background()));
     if (!entry.snapshot) {
-        canvas.link(widget, widgetLink(QStringLiteral("cards")));
+        canvas.link(widget, widgetPageLink(QStringLiteral("cards")));
         drawCardLimitMessage(canvas, widget.marginsRemoved(margins), "signIn", "openPennrook", std::nullopt,
                              WAccent::builtIn());
         return;
@@ -211,21 +211,21 @@ void drawCardLimitWidget(WidgetCanvas& canvas, const CardEntry& entry, const Wid
     const Snapshot shown = displaySnapshot(*entry.snapshot, env.privacyRedacted);
     const QList<Snapshot::Card> cards = orderedCards(shown, entry.cardId);
     if (cards.isEmpty()) {
-        canvas.link(widget, widgetLink(QStringLiteral("cards")));
+        canvas.link(widget, widgetPageLink(QStringLiteral("cards")));
         drawCardLimitMessage(canvas, widget.marginsRemoved(margins), "noCards", "addCard", shown.lang, accentOf(shown));
         return;
     }
     switch (env.shownFamily()) {
     case WidgetFamily::large:
-        canvas.link(widget, widgetLink(QStringLiteral("cards")));
+        canvas.link(widget, widgetPageLink(QStringLiteral("cards")));
         drawLargeCardLimit(canvas, widget, margins, cards, shown);
         return;
     case WidgetFamily::medium:
-        canvas.link(widget, widgetLink(QStringLiteral("cards")));
+        canvas.link(widget, widgetPageLink(QStringLiteral("cards")));
         drawMediumCardLimit(canvas, widget, margins, cards, shown);
         return;
     case WidgetFamily::small:
-        canvas.link(widget, widgetLink(QStringLiteral("card/") + cards.first().id));
+        canvas.link(widget, widgetCardLink(cards.first().id));
         drawSmallCardLimit(canvas, widget.marginsRemoved(margins), cards.first(), shown);
         return;
     }

@@ -1,5 +1,7 @@
 #include "widgets/DueWidgetView.h"
 
+#include "shared/WidgetContainer.h"
+#include "shared/WidgetDays.h"
 #include "ui/KitPainter.h"
 #include "widgets/WidgetColors.h"
 #include "widgets/WidgetTexts.h"
@@ -95,7 +97,7 @@ void drawMediumDues(WidgetCanvas& canvas, const QRectF& widget, const QList<Upco
         if (i > 0) canvas.shadow(shape, 0.30, 5, {0, -2});
         canvas.fill(shape, faceGradient(card, faceColors(due.face)));
         // A card lies over the one before it: a click on it never reaches the card beneath.
-        canvas.link(card, widgetLink(due.cardId ? QStringLiteral("card/") + *due.cardId : QStringLiteral("bills")));
+        canvas.link(card, due.cardId ? widgetCardLink(*due.cardId) : widgetPageLink(QStringLiteral("bills")));
 
         const QRectF row = card.adjusted(12, 9, -12, 0);
         drawDueTile(canvas, row.topLeft(), due, 28);
@@ -138,7 +140,8 @@ void drawDueTile(WidgetCanvas& canvas, QPointF topLeft, const Snapshot::Due& due
     const QRectF square(topLeft, QSizeF(size, size));
     if (due.brandId) {
         // The application writes no brand logos, so this is only ever a picture someone put there.
-        if (const auto logo = loadCardImage(brandPicturePath(*due.brandId))) {
+        const std::optional<QUrl> url = shared::brandPictureURL(*due.brandId);
+        if (const auto logo = url ? loadCardImage(url->toLocalFile()) : std::nullopt) {
             if (QPainter* painter = canvas.painter()) {
                 const QSizeF fitted = QSizeF(logo->size()).scaled(square.size(), Qt::KeepAspectRatio);
                 const QRectF target(square.center().x() - fitted.width() / 2, square.center().y() - fitted.height() / 2,
@@ -166,7 +169,7 @@ void drawDueWidget(WidgetCanvas& canvas, const QDateTime& date, const std::optio
 {
     const QRectF widget(QPointF(0, 0), familySize(env.shownFamily()));
     const bool small = env.shownFamily() != WidgetFamily::medium;
-    canvas.link(widget, widgetLink(QStringLiteral("bills")));
+    canvas.link(widget, widgetPageLink(QStringLiteral("bills")));
     const QRectF content = widget.marginsRemoved(env.margins());
     if (!snapshot) {
         drawChrome(canvas, widget, env, small, canvas.color(WidgetPalette::background()));

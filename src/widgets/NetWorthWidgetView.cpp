@@ -334,7 +334,7 @@ void drawNetWorthWidget(WidgetCanvas& canvas, const QDateTime& date, const std::
     Q_UNUSED(date);
     const QRectF widget(QPointF(0, 0), familySize(env.shownFamily()));
     drawChrome(canvas, widget, env, false, canvas.color(WidgetPalette::background()));
-    canvas.link(widget, widgetLink(QStringLiteral("dashboard")));
+    canvas.link(widget, widgetPageLink(QStringLiteral("dashboard")));
     const QRectF content = widget.marginsRemoved(env.margins());
     if (!snapshot) {
         drawMessage(canvas, content,

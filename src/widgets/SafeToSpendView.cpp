@@ -1,6 +1,7 @@
 #include "widgets/SafeToSpendView.h"
 
 #include "shared/BudgetAllowance.h"
+#include "shared/WidgetDays.h"
 #include "ui/Symbols.h"
 #include "widgets/WidgetTexts.h"
 #include "widgets/WidgetViews.h"
@@ -375,7 +376,7 @@ void drawSafeToSpendWidget(WidgetCanvas& canvas, const QDateTime& date, const st
     const bool medium = env.shownFamily() == WidgetFamily::medium;
     if (!snapshot) {
         drawChrome(canvas, widget, env, true, canvas.color(WidgetPalette::background()));
-        canvas.link(widget, widgetLink(QStringLiteral("budget")));
+        canvas.link(widget, widgetPageLink(QStringLiteral("budget")));
         drawMessage(canvas, content,
                     {safeToSpendSymbol(), safeText("signIn", std::nullopt), safeText("safeToSpend", std::nullopt),
                      safeText("openPennrook", std::nullopt), false, WAccent::builtIn()});
@@ -387,7 +388,7 @@ void drawSafeToSpendWidget(WidgetCanvas& canvas, const QDateTime& date, const st
         shown.budget ? safeToSpendFigures(*shown.budget, date) : std::nullopt;
     if (!figures) {
         drawChrome(canvas, widget, env, true, canvas.color(WidgetPalette::background()));
-        canvas.link(widget, widgetLink(QStringLiteral("budget")));
+        canvas.link(widget, widgetPageLink(QStringLiteral("budget")));
         drawMessage(canvas, content,
                     {safeToSpendSymbol(), safeText("noBudget", shown.lang), safeText("safeToSpend", shown.lang),
                      safeText("setBudget", shown.lang), false, accent});
@@ -396,7 +397,7 @@ void drawSafeToSpendWidget(WidgetCanvas& canvas, const QDateTime& date, const st
     const bool accentTile = !medium && style == SafeToSpendStyle::accent;
     drawChrome(canvas, widget, env, true,
                canvas.color(accentTile ? accent.fill : WidgetPalette::background()));
-    canvas.link(widget, widgetLink(QStringLiteral("budget")));
+    canvas.link(widget, widgetPageLink(QStringLiteral("budget")));
     if (medium) drawMediumSafeToSpend(canvas, content, shown, *shown.budget, *figures, date, accent);
     else if (style == SafeToSpendStyle::ring) drawRingTile(canvas, content, shown, *shown.budget, *figures, date);
     else drawAccentTile(canvas, content, shown, *shown.budget, *figures, accent, env);

@@ -377,7 +377,7 @@ void drawSpendingWidget(WidgetCanvas& canvas, const QDateTime& date, const std::
 {
     const QRectF widget(QPointF(0, 0), familySize(env.shownFamily()));
     const QRectF content = drawChrome(canvas, widget, env, true, canvas.color(WidgetPalette::background()));
-    canvas.link(widget, widgetLink(QStringLiteral("spending")));
+    canvas.link(widget, widgetPageLink(QStringLiteral("spending")));
     if (!snapshot) {
         drawMessage(canvas, content,
                     {spendingSymbol(), spendingText("signIn", std::nullopt), spendingText("spentThisMonth", std::nullopt),

@@ -1,6 +1,6 @@
 #include "widgets/WidgetViews.h"
 
-#include "shared/SharedLinks.h"
+#include "shared/WidgetContainer.h"
 #include "ui/KitPainter.h"
 #include "ui/Symbols.h"
 #include "widgets/WidgetTexts.h"
@@ -38,7 +38,17 @@ Snapshot displaySnapshot(const Snapshot& snapshot, bool privacyRedacted)
     return shown;
 }
 
-QString widgetLink(const QString& page) { return shared::sharedURLScheme() + QStringLiteral("://open/") + page; }
+QString widgetPageLink(const QString& page)
+{
+    const std::optional<QUrl> url = shared::widgetLink(page);
+    return url ? url->toString() : QString();
+}
+
+QString widgetCardLink(const QString& cardId)
+{
+    const std::optional<QUrl> url = shared::cardWidgetLink(cardId);
+    return url ? url->toString() : QString();
+}
 
 QString amountText(double value, const Snapshot& snapshot, bool compact)
 {
@@ -220,7 +230,8 @@ void drawCardArtTile(WidgetCanvas& canvas, const QRectF& rect, const Snapshot::C
 {
     // The picture is looked for only when the application said it wrote one.
     std::optional<QString> path;
-    if (card.hasImage) path = cardPicturePath(card.id);
+    if (card.hasImage)
+        if (const auto url = shared::cardPictureURL(card.id)) path = url->toLocalFile();
     drawCardFace(canvas, rect, card.gradient, path, cornerRadius, pictureAlignment);
 }
 

@@ -26,8 +26,10 @@ WAccent accentOf(const Snapshot& snapshot);
 // sensitive content.
 Snapshot displaySnapshot(const Snapshot& snapshot, bool privacyRedacted);
 
-// A link of the application's scheme to one of its pages ("cards", "card/<id>", "bills", ...).
-QString widgetLink(const QString& page);
+// A link of the application's scheme to one of its pages ("cards", "bills", ...), or to one card;
+// empty when the scheme makes no valid URL (the widget then has no link).
+QString widgetPageLink(const QString& page);
+QString widgetCardLink(const QString& cardId);
 
 // Amount: four bullets while hidden; else the full money text, or the short one when asked for or
 // when the full text runs to 13 characters or more.
