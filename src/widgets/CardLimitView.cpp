@@ -21,7 +21,7 @@ const QString& cardLimitSymbol()
     return s;
 }
 
-QString cardLimitText(const char* key, const std::optional<QString>& lang)
+QString cardLimitText(const char* key, QStringView lang)
 {
     return widgetText(QString::fromLatin1(key), lang);
 }
@@ -29,7 +29,7 @@ QString cardLimitText(const char* key, const std::optional<QString>& lang)
 QString cardFaceName(const Snapshot::Card& card) { return card.productName.isEmpty() ? card.bankName : card.productName; }
 
 void drawCardLimitMessage(WidgetCanvas& canvas, const QRectF& content, const char* textKey, const char* titleKey,
-                          const std::optional<QString>& lang, const WAccent& accent)
+                          QStringView lang, const WAccent& accent)
 {
     drawMessage(canvas, content,
                 {cardLimitSymbol(), cardLimitText(textKey, lang), cardLimitText("remainingLimit", lang),
@@ -204,7 +204,7 @@ void drawCardLimitWidget(WidgetCanvas& canvas, const CardEntry& entry, const Wid
     drawChrome(canvas, widget, env, false, canvas.color(WidgetPalette::background()));
     if (!entry.snapshot) {
         canvas.link(widget, widgetPageLink(QStringLiteral("cards")));
-        drawCardLimitMessage(canvas, widget.marginsRemoved(margins), "signIn", "openPennrook", std::nullopt,
+        drawCardLimitMessage(canvas, widget.marginsRemoved(margins), "signIn", "openPennrook", QStringView(),
                              WAccent::builtIn());
         return;
     }

@@ -22,7 +22,7 @@ using Snapshot = shared::WidgetSnapshot;
 constexpr double kDueCardHeight = 66;
 constexpr double kDueCardStep = 46;
 
-QString dueWidgetText(const char* key, const std::optional<QString>& lang)
+QString dueWidgetText(const char* key, QStringView lang)
 {
     return widgetText(QString::fromLatin1(key), lang);
 }
@@ -47,7 +47,7 @@ void drawDayPill(WidgetCanvas& canvas, QPointF topLeft, const QString& text, dou
 }
 
 void drawDueMessage(WidgetCanvas& canvas, const QRectF& content, const char* textKey, const char* titleKey,
-                    bool titleIsStatus, const std::optional<QString>& lang, const WAccent& accent)
+                    bool titleIsStatus, QStringView lang, const WAccent& accent)
 {
     drawMessage(canvas, content,
                 {QStringLiteral("calendar.badge.clock"), dueWidgetText(textKey, lang), dueWidgetText("nextDue", lang),
@@ -173,7 +173,7 @@ void drawDueWidget(WidgetCanvas& canvas, const QDateTime& date, const std::optio
     const QRectF content = widget.marginsRemoved(env.margins());
     if (!snapshot) {
         drawChrome(canvas, widget, env, small, canvas.color(WidgetPalette::background()));
-        drawDueMessage(canvas, content, "signIn", "openPennrook", false, std::nullopt, WAccent::builtIn());
+        drawDueMessage(canvas, content, "signIn", "openPennrook", false, QStringView(), WAccent::builtIn());
         return;
     }
     const Snapshot shown = displaySnapshot(*snapshot, env.privacyRedacted);

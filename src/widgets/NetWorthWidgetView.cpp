@@ -21,7 +21,7 @@ const QString& netWorthSymbol()
     return s;
 }
 
-QString netWorthText(const char* key, const std::optional<QString>& lang)
+QString netWorthText(const char* key, QStringView lang)
 {
     return widgetText(QString::fromLatin1(key), lang);
 }
@@ -338,8 +338,8 @@ void drawNetWorthWidget(WidgetCanvas& canvas, const QDateTime& date, const std::
     const QRectF content = widget.marginsRemoved(env.margins());
     if (!snapshot) {
         drawMessage(canvas, content,
-                    {netWorthSymbol(), netWorthText("signIn", std::nullopt), netWorthText("netWorth", std::nullopt),
-                     netWorthText("openPennrook", std::nullopt), false, WAccent::builtIn()});
+                    {netWorthSymbol(), netWorthText("signIn", QStringView()), netWorthText("netWorth", QStringView()),
+                     netWorthText("openPennrook", QStringView()), false, WAccent::builtIn()});
         return;
     }
     const Snapshot shown = displaySnapshot(*snapshot, env.privacyRedacted);

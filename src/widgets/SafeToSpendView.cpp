@@ -25,7 +25,7 @@ const QString& safeToSpendSymbol()
     return s;
 }
 
-QString safeText(const char* key, const std::optional<QString>& lang) { return widgetText(QString::fromLatin1(key), lang); }
+QString safeText(const char* key, QStringView lang) { return widgetText(QString::fromLatin1(key), lang); }
 
 QColor safeOpacity(QColor c, double opacity)
 {
@@ -378,8 +378,8 @@ void drawSafeToSpendWidget(WidgetCanvas& canvas, const QDateTime& date, const st
         drawChrome(canvas, widget, env, true, canvas.color(WidgetPalette::background()));
         canvas.link(widget, widgetPageLink(QStringLiteral("budget")));
         drawMessage(canvas, content,
-                    {safeToSpendSymbol(), safeText("signIn", std::nullopt), safeText("safeToSpend", std::nullopt),
-                     safeText("openPennrook", std::nullopt), false, WAccent::builtIn()});
+                    {safeToSpendSymbol(), safeText("signIn", QStringView()), safeText("safeToSpend", QStringView()),
+                     safeText("openPennrook", QStringView()), false, WAccent::builtIn()});
         return;
     }
     const Snapshot shown = displaySnapshot(*snapshot, env.privacyRedacted);

@@ -24,7 +24,7 @@ const QString& spendingSymbol()
     return s;
 }
 
-QString spendingText(const char* key, const std::optional<QString>& lang)
+QString spendingText(const char* key, QStringView lang)
 {
     return widgetText(QString::fromLatin1(key), lang);
 }
@@ -93,7 +93,7 @@ void drawTopCategoryRow(WidgetCanvas& canvas, const QRectF& row, const Snapshot&
 
 QString monthTitle(const QString& month, const QString& lang)
 {
-    return widgetLocale(lang).toUpper(formatMonthAbbrev(month, lang));
+    return QLocale(widgetLocale(lang)).toUpper(formatMonthAbbrev(month, lang));
 }
 
 void drawMonthTitle(WidgetCanvas& canvas, QPointF topLeft, double width, const QString& month, const QString& lang,
@@ -380,8 +380,8 @@ void drawSpendingWidget(WidgetCanvas& canvas, const QDateTime& date, const std::
     canvas.link(widget, widgetPageLink(QStringLiteral("spending")));
     if (!snapshot) {
         drawMessage(canvas, content,
-                    {spendingSymbol(), spendingText("signIn", std::nullopt), spendingText("spentThisMonth", std::nullopt),
-                     spendingText("openPennrook", std::nullopt), false, WAccent::builtIn()});
+                    {spendingSymbol(), spendingText("signIn", QStringView()), spendingText("spentThisMonth", QStringView()),
+                     spendingText("openPennrook", QStringView()), false, WAccent::builtIn()});
         return;
     }
     const Snapshot shown = displaySnapshot(*snapshot, env.privacyRedacted);

@@ -18,7 +18,7 @@ namespace {
 
 using ui::FontWeight;
 
-QString viewsText(const char* key, const QString& lang) { return widgetText(QString::fromLatin1(key), lang); }
+QString viewsText(const char* key, QStringView lang) { return widgetText(QString::fromLatin1(key), lang); }
 
 }  // namespace
 

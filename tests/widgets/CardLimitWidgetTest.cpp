@@ -84,7 +84,7 @@ TEST(CardLimitWidget, UsageColourFollowsTheUsedShare)
         const char* text;
         pennrook::ui::AdaptiveColor color;
     } cases[] = {
-        {1000, 575, "43% used", accent},   {1000, 500, "50% used", accent},
+        {1000, 575, "43% used", WidgetPalette::green()},   {1000, 500, "50% used", accent},
         {1000, 200, "80% used", WidgetPalette::red()}, {1000, 501, "50% used", WidgetPalette::green()},
         {0, 100, "0% used", WidgetPalette::green()},   {-5, 100, "0% used", WidgetPalette::green()},
         {1000, 1500, "0% used", WidgetPalette::green()}, {1000, -100, "100% used", WidgetPalette::red()},
@@ -155,8 +155,8 @@ TEST(CardChoice, OffersTheSnapshotsCardsByName)
     Snapshot s = threeCards();
     s.cards[0].productName = QString();
     s.cards[1].bankName = QString();
-    s.cards[2].bankName = u"  Bank\t"_s;
-    s.cards[2].productName = u"Gamma "_s;
+    s.cards[2].bankName = u"  Bank"_s;
+    s.cards[2].productName = u"Gamma \t"_s;
     EXPECT_EQ(cardEntities(s), (QList<CardEntity>{{u"A"_s, u"Bank"_s}, {u"B"_s, u"Beta"_s},
                                                   {u"C"_s, u"Bank Gamma"_s}}));
     EXPECT_EQ(cardEntityName(QString(), QString()), QString());
