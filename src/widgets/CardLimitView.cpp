@@ -181,7 +181,7 @@ void drawCardStack(WidgetCanvas& canvas, const QRectF& rect, const QList<Snapsho
     for (qsizetype i = 0; i < cards.size(); ++i) {
         const Snapshot::Card& card = cards[i];
         const QRectF face(rect.left(), rect.top() + style.step * double(i), rect.width(), style.height);
-        if (i > 0) canvas.shadow(ui::paint::continuousRect(face, style.corner), 0.28, 4, {0, -1});
+        if (i > 0) canvas.shadow(face, 0.28, 4, {0, -1});
         drawCardArtTile(canvas, face, card, style.corner, Qt::AlignTop | Qt::AlignHCenter);
         const QFont pillFont = amountFont(style.pillSize, FontWeight::semibold);
         const double pillText = std::ceil(widgetTextWidth(pillFont, amountText(card.remaining, snapshot, false)));

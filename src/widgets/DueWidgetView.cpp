@@ -94,7 +94,7 @@ void drawMediumDues(WidgetCanvas& canvas, const QRectF& widget, const QList<Upco
         const QRectF card(widget.left() + 10, widget.top() + 10 + kDueCardStep * double(i), widget.width() - 20,
                           kDueCardHeight);
         const QPainterPath shape = ui::paint::continuousRect(card, 14);
-        if (i > 0) canvas.shadow(shape, 0.30, 5, {0, -2});
+        if (i > 0) canvas.shadow(card, 0.30, 5, {0, -2});
         canvas.fill(shape, faceGradient(card, faceColors(due.face)));
         // A card lies over the one before it: a click on it never reaches the card beneath.
         canvas.link(card, due.cardId ? widgetCardLink(*due.cardId) : widgetPageLink(QStringLiteral("bills")));

@@ -58,20 +58,21 @@ void WidgetCanvas::stroke(const QPainterPath& path, const QPen& pen)
     m_painter->restore();
 }
 
-void WidgetCanvas::shadow(const QPainterPath& path, double opacity, double radius, QPointF offset)
+void WidgetCanvas::shadow(const QRectF& rect, double opacity, double radius, QPointF offset)
 {
-    if (!m_painter || opacity <= 0) return;
-    const int layers = std::max(1, int(std::ceil(radius)));
-    const QPainterPath moved = path.translated(offset);
+    if (!m_painter || opacity <= 0 || radius <= 0) return;
+    // The shadows of the stacks fall upwards onto the card above, and the card casting one is
+    // opaque: only the soft band beyond its top edge shows, so that band is all we draw. One
+    // gradient fill keeps a repaint cheap where a blur would cost a frame.
+    const QRectF moved = rect.translated(offset);
+    const QRectF band(moved.left() + radius, moved.top() - radius, moved.width() - 2 * radius, 2 * radius);
+    QLinearGradient fade(band.topLeft(), band.bottomLeft());
+    fade.setColorAt(0, QColor(0, 0, 0, 0));
+    fade.setColorAt(1, QColor(0, 0, 0, int(std::round(255 * opacity))));
     m_painter->save();
-    m_painter->setRenderHint(QPainter::Antialiasing);
-    for (int i = layers; i >= 1; --i) {
-        QPen pen(QColor(0, 0, 0, int(std::round(255 * opacity / (layers + 1)))), 2.0 * i);
-        pen.setJoinStyle(Qt::RoundJoin);
-        m_painter->setPen(pen);
-        m_painter->setBrush(Qt::NoBrush);
-        m_painter->drawPath(moved);
-    }
+    m_painter->setPen(Qt::NoPen);
+    m_painter->setBrush(fade);
+    m_painter->drawRoundedRect(band, radius, radius);
     m_painter->restore();
 }
 

@@ -67,8 +67,8 @@ public:
     void fillRounded(const QRectF& rect, double radius, const QBrush& brush);
     void fillCapsule(const QRectF& rect, const QBrush& brush);
     void stroke(const QPainterPath& path, const QPen& pen);
-    // A soft shadow under a shape: a few widening layers of black that fade out.
-    void shadow(const QPainterPath& path, double opacity, double radius, QPointF offset);
+    // The soft shadow a card of a stack casts beyond its top edge onto the card above.
+    void shadow(const QRectF& rect, double opacity, double radius, QPointF offset);
     // One line of plain text: shrunk towards `minimumScale` when too wide, then elided.
     void text(const QRectF& rect, const QString& text, const QFont& font, const QColor& color,
               Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter, double minimumScale = 1.0);
