@@ -1,16 +1,9 @@
 #include "shared/SharedLinks.h"
 
-#include <QtCore/QtGlobal>
+#include "shared/WidgetContainer.h"
 
 namespace pennrook::shared {
 
-QString sharedURLScheme()
-{
-    static const QString scheme = [] {
-        const QString configured = qEnvironmentVariable("PENNROOK_URL_SCHEME").trimmed();
-        return configured.isEmpty() ? QStringLiteral("pennrook-widget") : configured;
-    }();
-    return scheme;
-}
+QString sharedURLScheme() { return widgetURLScheme(); }
 
 }  // namespace pennrook::shared

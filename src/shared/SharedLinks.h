@@ -4,8 +4,8 @@
 
 namespace pennrook::shared {
 
-// The URL scheme of the application's links, which the widgets open: the environment's
-// "PENNROOK_URL_SCHEME" when set, else "pennrook-widget". Read once.
+// The URL scheme of the application's links, which the widgets open: `widgetURLScheme`, under the
+// name the application's code knows it by.
 QString sharedURLScheme();
 
 }  // namespace pennrook::shared
