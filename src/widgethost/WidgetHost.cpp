@@ -21,7 +21,7 @@ namespace {
 
 constexpr int kReloadGatherMs = 150;
 
-QString familyTextKey(WidgetFamily family)
+QString hostFamilyTextKey(WidgetFamily family)
 {
     switch (family) {
     case WidgetFamily::small: return QStringLiteral("mac.widgetHostSmall");
@@ -350,7 +350,7 @@ QMenu* WidgetHost::buildMenu(const QString& id)
         QMenu* sizes = menu->addMenu(locale::localize(u"mac.widgetHostSize"));
         sizes->setObjectName(QStringLiteral("widgetMenuSize"));
         for (const WidgetFamily family : info->families) {
-            QAction* action = sizes->addAction(locale::localize(familyTextKey(family)));
+            QAction* action = sizes->addAction(locale::localize(hostFamilyTextKey(family)));
             action->setObjectName(QStringLiteral("size-") + platform::widgetFamilyName(family));
             action->setCheckable(true);
             action->setChecked(family == placed->family);

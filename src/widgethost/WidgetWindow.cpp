@@ -18,7 +18,7 @@ Qt::WindowFlags widgetWindowFlags(bool keepBelow)
     if (keepBelow) flags |= Qt::WindowStaysOnBottomHint;
     return flags;
 }
-constexpr int kSettleMs = 400;
+constexpr int kWidgetWindowSettleMs = 400;
 }  // namespace
 
 WidgetWindow::WidgetWindow(QString id, bool keepBelow) : QWidget(nullptr, widgetWindowFlags(keepBelow)), m_id(std::move(id)), m_keepBelow(keepBelow)
@@ -28,7 +28,7 @@ WidgetWindow::WidgetWindow(QString id, bool keepBelow) : QWidget(nullptr, widget
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     m_settle.setSingleShot(true);
-    m_settle.setInterval(kSettleMs);
+    m_settle.setInterval(kWidgetWindowSettleMs);
     connect(&m_settle, &QTimer::timeout, this, &WidgetWindow::settle);
 }
 
