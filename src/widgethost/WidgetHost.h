@@ -69,8 +69,6 @@ public:
     // The screen locked or unlocked: every view masks its amounts, or stops masking them.
     void setScreenLocked(bool locked);
     bool screenLocked() const { return m_locked; }
-    // The clock was set or the computer woke: a reload moment that passed meanwhile is due now.
-    void recheckClock();
 
     // Listens for the application's reload signal on `bus` (from any sender: it only makes the
     // views read the file again).
@@ -85,6 +83,9 @@ public:
     const ReloadSchedule& schedule() const { return m_schedule; }
 
 public Q_SLOTS:
+    // The clock was set or the computer woke: a reload moment that passed meanwhile is due now.
+    void recheckClock();
+
     // A link a view activated. Outside input: only links of the application's own scheme are
     // opened. Whether it was.
     bool openLink(const QUrl& url);
