@@ -15,12 +15,14 @@
 #include <QtCore/QFileInfo>
 #include <QtCore/QPluginLoader>
 #include <QtDBus/QDBusConnection>
+#include <QtDBus/QDBusMessage>
 #include <QtGui/QDesktopServices>
 #include <QtGui/QIcon>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QSystemTrayIcon>
 
+#include <functional>
 #include <memory>
 
 #ifndef PENNROOK_WIDGETS_PLUGIN_DIR
@@ -32,6 +34,21 @@ namespace {
 using namespace pennrook;
 
 constexpr const char* kWidgetHostService = "org.pennrook.Widgets";
+constexpr const char* kWidgetHostPath = "/org/pennrook/Widgets";
+constexpr const char* kWidgetHostInterface = "org.pennrook.Widgets1";
+
+// The running host's one method on the session bus: a second start (from the applications menu)
+// asks it for its gallery and ends, so the user always gets somewhere. It only shows a window.
+class WidgetHostService : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.pennrook.Widgets1")
+public:
+    explicit WidgetHostService(std::function<void()> showGallery) : m_showGallery(std::move(showGallery)) {}
+public Q_SLOTS:
+    Q_SCRIPTABLE void ShowGallery() { m_showGallery(); }
+private:
+    std::function<void()> m_showGallery;
+};
 
 // The extension sits beside the host in a build, in the library folder when installed; only these
 // two places are looked at, so nothing from the environment decides what code is loaded.
@@ -62,6 +79,10 @@ int main(int argc, char** argv)
 
     QDBusConnection session = QDBusConnection::sessionBus();
     if (session.isConnected() && !session.registerService(QString::fromLatin1(kWidgetHostService))) {
+        QDBusMessage call = QDBusMessage::createMethodCall(QString::fromLatin1(kWidgetHostService), QString::fromLatin1(kWidgetHostPath),
+                                                           QString::fromLatin1(kWidgetHostInterface), QStringLiteral("ShowGallery"));
+        call.setAutoStartService(false);
+        session.call(call, QDBus::Block, 2000);  // before any event loop: nothing else waits
         qInfo("Pennrook widgets: already running in this session");
         return 0;
     }
@@ -104,6 +125,9 @@ int main(int argc, char** argv)
         gallery->activateWindow();
     };
     QObject::connect(&host, &widgethost::WidgetHost::galleryRequested, &app, showGallery);
+    WidgetHostService service(showGallery);
+    if (session.isConnected())
+        session.registerObject(QString::fromLatin1(kWidgetHostPath), &service, QDBusConnection::ExportScriptableSlots);
 
     QSystemTrayIcon tray(QIcon::fromTheme(QStringLiteral("view-grid"), QIcon::fromTheme(QStringLiteral("applications-office"))));
     QMenu trayMenu;
@@ -128,3 +152,5 @@ int main(int argc, char** argv)
     gallery.reset();
     return code;
 }
+
+#include "WidgetHostMain.moc"
