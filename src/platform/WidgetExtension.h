@@ -1,21 +1,145 @@
 #pragma once
 
+#include <QtCore/QDateTime>
+#include <QtCore/QList>
+#include <QtCore/QMap>
 #include <QtCore/QObject>
+#include <QtCore/QSize>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 #include <QtCore/QtPlugin>
 
+#include <optional>
+
+class QWidget;
+
 namespace pennrook::platform {
 
-// What our small widget host asks of a widget extension plug-in.
+// The desktop has no widget platform of its own, so our small widget host (`pennrook-widgets`)
+// plays it: it loads the widget extension as a Qt plug-in, places each widget the user adds as a
+// window of its own, keeps the placements, and tells each live view when to read the snapshot file
+// again, when to mask its amounts and where its links go. The extension draws; the host places.
+//
+// Everything here is plain Qt so that the host needs nothing of the extension's own code.
+
+// The sizes a widget comes in. Names are the ones stored in the host's placements file.
+enum class WidgetFamily { small, medium, large };
+
+inline QString widgetFamilyName(WidgetFamily family)
+{
+    switch (family) {
+    case WidgetFamily::small: return QStringLiteral("small");
+    case WidgetFamily::medium: return QStringLiteral("medium");
+    case WidgetFamily::large: return QStringLiteral("large");
+    }
+    return QStringLiteral("small");
+}
+
+inline std::optional<WidgetFamily> widgetFamilyFromName(QStringView name)
+{
+    if (name == u"small") return WidgetFamily::small;
+    if (name == u"medium") return WidgetFamily::medium;
+    if (name == u"large") return WidgetFamily::large;
+    return std::nullopt;
+}
+
+// The size of a widget of each family in device-independent pixels. Host and extension both use
+// it: the host sizes the window, the extension lays its view out for it.
+inline QSize widgetFamilySize(WidgetFamily family)
+{
+    switch (family) {
+    case WidgetFamily::small: return {170, 170};
+    case WidgetFamily::medium: return {364, 170};
+    case WidgetFamily::large: return {364, 382};
+    }
+    return {170, 170};
+}
+
+// One kind of widget the extension offers, in the order the extension lists them.
+struct WidgetKindInfo {
+    QString kind;         // stable identifier, stored with each placed widget ("PennrookDueWidget")
+    QString displayName;  // shown in the host's gallery ("Next Due")
+    QString description;  // one line under it
+    QList<WidgetFamily> families;  // the sizes offered, in the order shown; never empty
+};
+
+// A placed widget's configuration: option key to the chosen value. A key left out means the
+// option's default (for an option that allows none, no choice at all).
+using WidgetConfiguration = QMap<QString, QString>;
+
+// One choice of an option: the value stored in the configuration and the title shown.
+struct WidgetOptionChoice {
+    QString value;  // "accent", or a card's identifier
+    QString title;  // "Accent Tile", or the card's name as the user knows it
+};
+
+// One option the user can set on a widget of a kind (the card of a remaining-limit widget, the
+// style of a safe-to-spend widget). The choices are read when asked for, from the snapshot as it
+// is then; a stored value that is no longer among them stays stored and is the extension's to
+// treat (a card that went away draws as the extension says).
+struct WidgetOption {
+    QString key;           // the key in `WidgetConfiguration` ("card", "style")
+    QString title;         // "Card", "Style"
+    QList<WidgetOptionChoice> choices;
+    QString defaultValue;  // chosen for a new widget; empty: none
+    bool allowsNone = false;  // whether "no choice" is itself a valid setting
+};
+
+// Whether a view is a placed widget or a preview in the host's gallery: with no snapshot a
+// preview shows the extension's sample figures, a placed widget its sign-in message.
+enum class WidgetPresentation { placed, preview };
+
+// A live widget view, made by the extension for one placed (or previewed) widget. The object
+// returned by `WidgetExtension::createView` is a QWidget that implements this interface
+// (Q_INTERFACES) and declares the signal
+//
+//     void linkActivated(const QUrl& url);
+//
+// emitted when the user activates one of the widget's links. The host connects to it by name
+// (`kWidgetLinkActivatedSignal`), as interfaces of Qt plug-ins cannot declare signals, and checks
+// that it is there. The host treats every URL as outside input.
+class WidgetView {
+public:
+    virtual ~WidgetView() = default;
+
+    // Reads the snapshot file again and redraws; "now" for counting days is the moment of the
+    // reload (a new view has read it once already).
+    virtual void reload() = 0;
+
+    // Masks every amount (the screen is locked), or lifts the host's mask. Independent of the
+    // snapshot's own hidden flag, which the view applies by itself: either one masks.
+    virtual void setRedacted(bool redacted) = 0;
+
+    // When the view wants its next reload (its timeline's reload moment, just after the coming
+    // local midnight). Invalid: no reload of its own; the host reloads it only when asked.
+    virtual QDateTime nextReload() const = 0;
+};
+
+// The signal a view emits for an activated link, for a string-based connection.
+inline constexpr const char* kWidgetLinkActivatedSignal = "2linkActivated(QUrl)";
+
+// The extension plug-in's entry point.
 class WidgetExtension {
 public:
     virtual ~WidgetExtension() = default;
-    // The kinds of widget the extension offers, by their stable identifiers.
-    virtual QStringList widgetKinds() const = 0;
+
+    // The kinds of widget the extension offers, in the order the gallery shows them. Controls
+    // (the add-expense button) are the host's own and not listed here.
+    virtual QList<WidgetKindInfo> widgetKinds() const = 0;
+
+    // The options of a kind, with choices read from the current snapshot; none for a static kind.
+    virtual QList<WidgetOption> configurationOptions(const QString& kind) const = 0;
+
+    // A live view of a widget of `kind` in `family`, configured by `configuration`, as a child of
+    // `parent` (may be null: the caller then owns it). Nothing for a kind or family the extension
+    // does not offer. The view has read the snapshot once when it is returned.
+    virtual QWidget* createView(const QString& kind, WidgetFamily family, const WidgetConfiguration& configuration,
+                                WidgetPresentation presentation, QWidget* parent) = 0;
 };
 
 }  // namespace pennrook::platform
 
-#define PennrookWidgetExtension_iid "app.pennrook.WidgetExtension/1"
+#define PennrookWidgetExtension_iid "app.pennrook.WidgetExtension/2"
 Q_DECLARE_INTERFACE(pennrook::platform::WidgetExtension, PennrookWidgetExtension_iid)
+#define PennrookWidgetView_iid "app.pennrook.WidgetView/1"
+Q_DECLARE_INTERFACE(pennrook::platform::WidgetView, PennrookWidgetView_iid)

@@ -1,0 +1,132 @@
+#include "widgets/WidgetKinds.h"
+
+#include "ui/KitPainter.h"
+#include "widgets/CardChoice.h"
+#include "widgets/CardLimitView.h"
+#include "widgets/DueWidgetView.h"
+#include "widgets/NetWorthWidgetView.h"
+#include "widgets/SafeToSpendView.h"
+#include "widgets/SpendingWidgetView.h"
+
+#include <QtGui/QPainter>
+
+namespace pennrook::widgets {
+
+namespace {
+
+constexpr double kWidgetCornerRadius = 22;
+
+const QString& dueKind()
+{
+    static const QString k = QStringLiteral("PennrookDueWidget");
+    return k;
+}
+const QString& safeToSpendKind()
+{
+    static const QString k = QStringLiteral("PennrookSafeToSpendWidget");
+    return k;
+}
+const QString& cardLimitKind()
+{
+    static const QString k = QStringLiteral("PennrookCardLimitWidget");
+    return k;
+}
+const QString& spendingKind()
+{
+    static const QString k = QStringLiteral("PennrookSpendingWidget");
+    return k;
+}
+const QString& netWorthKind()
+{
+    static const QString k = QStringLiteral("PennrookNetWorthWidget");
+    return k;
+}
+
+}  // namespace
+
+const QList<platform::WidgetKindInfo>& widgetKindInfos()
+{
+    using F = WidgetFamily;
+    static const QList<platform::WidgetKindInfo> kinds{
+        {dueKind(), QStringLiteral("Next Due"), QStringLiteral("Card bills, bills and loans due next."),
+         {F::small, F::medium}},
+        {safeToSpendKind(), QStringLiteral("Safe to Spend"),
+         QStringLiteral("How much you can spend per day to stay on budget."), {F::small, F::medium}},
+        {cardLimitKind(), QStringLiteral("Remaining Limit"), QStringLiteral("How much limit is left on your cards."),
+         {F::small, F::medium, F::large}},
+        {spendingKind(), QStringLiteral("Spending This Month"), QStringLiteral("This month's spending vs last month."),
+         {F::small, F::medium, F::large}},
+        {netWorthKind(), QStringLiteral("Net Worth"), QStringLiteral("Your net worth and how it's trending."),
+         {F::small, F::medium, F::large}},
+    };
+    return kinds;
+}
+
+bool isWidgetKind(const QString& kind)
+{
+    for (const platform::WidgetKindInfo& info : widgetKindInfos())
+        if (info.kind == kind) return true;
+    return false;
+}
+
+bool offersFamily(const QString& kind, WidgetFamily family)
+{
+    for (const platform::WidgetKindInfo& info : widgetKindInfos())
+        if (info.kind == kind) return info.families.contains(family);
+    return false;
+}
+
+QList<platform::WidgetOption> widgetOptions(const QString& kind, const std::optional<shared::WidgetSnapshot>& snapshot)
+{
+    if (kind == cardLimitKind()) {
+        platform::WidgetOption option{QStringLiteral("card"), QStringLiteral("Card"), {}, {}, true};
+        for (const CardEntity& card : cardEntities(snapshot)) option.choices.append({card.id, card.name});
+        return {option};
+    }
+    if (kind == safeToSpendKind()) {
+        platform::WidgetOption option{QStringLiteral("style"), QStringLiteral("Style"), {},
+                                      safeToSpendStyleRawValue(SafeToSpendStyle::accent), false};
+        for (SafeToSpendStyle style : {SafeToSpendStyle::accent, SafeToSpendStyle::ring})
+            option.choices.append({safeToSpendStyleRawValue(style), safeToSpendStyleDisplayName(style)});
+        return {option};
+    }
+    return {};
+}
+
+void drawWidget(WidgetCanvas& canvas, const QString& kind, const QDateTime& date,
+                const std::optional<shared::WidgetSnapshot>& snapshot, const platform::WidgetConfiguration& configuration,
+                const WidgetEnvironment& env)
+{
+    if (kind == dueKind()) {
+        drawDueWidget(canvas, date, snapshot, env);
+    } else if (kind == safeToSpendKind()) {
+        const auto style = safeToSpendStyleFromRawValue(configuration.value(QStringLiteral("style")));
+        drawSafeToSpendWidget(canvas, date, snapshot, style.value_or(SafeToSpendStyle::accent), env);
+    } else if (kind == cardLimitKind()) {
+        CardEntry entry{date, snapshot, std::nullopt};
+        const QString card = configuration.value(QStringLiteral("card"));
+        if (!card.isEmpty()) entry.cardId = card;
+        drawCardLimitWidget(canvas, entry, env);
+    } else if (kind == spendingKind()) {
+        drawSpendingWidget(canvas, date, snapshot, env);
+    } else if (kind == netWorthKind()) {
+        drawNetWorthWidget(canvas, date, snapshot, env);
+    }
+}
+
+WidgetCanvas paintWidget(QPainter& painter, const QString& kind, const QDateTime& date,
+                         const std::optional<shared::WidgetSnapshot>& snapshot, const platform::WidgetConfiguration& configuration,
+                         const WidgetEnvironment& env)
+{
+    WidgetCanvas canvas(&painter, env.scheme);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setClipPath(ui::paint::continuousRect(QRectF(QPointF(0, 0), familySize(env.shownFamily())),
+                                                  kWidgetCornerRadius),
+                        Qt::IntersectClip);
+    drawWidget(canvas, kind, date, snapshot, configuration, env);
+    painter.restore();
+    return canvas;
+}
+
+}  // namespace pennrook::widgets
