@@ -6,8 +6,11 @@
 #include "ui/entry/EntryFields.h"
 #include "widgetexport/WidgetPreviewBoard.h"
 #include "widgetexport/WidgetsSettingsPage.h"
+#include "widgets/SafeToSpendView.h"
+#include "widgets/WidgetViews.h"
 
 #include <QtCore/QScopeGuard>
+#include <QtCore/QTimeZone>
 #include <QtWidgets/QLabel>
 
 namespace widgetsSettingsPageTest {
@@ -76,6 +79,36 @@ TEST_F(WidgetsSettingsPageTest, ThePreviewShowsTheAccountsFiguresInTheChosenAppe
                                                                   WidgetPreviewBoard::Tile::safeToSpend,
                                                                   WidgetPreviewBoard::Tile::cardLimit}));
     EXPECT_EQ(tiles.contains(WidgetPreviewBoard::Tile::nextDue), !board->snapshot()->dues.isEmpty());
+}
+
+// The preview's daily allowance is the widget's own: the same days, the same figure.
+TEST_F(WidgetsSettingsPageTest, ThePreviewSpreadsTheBudgetOverTheWidgetsDays)
+{
+    store().setDayClockForTesting(model::Clock::atDay(QDate(2025, 3, 21)));
+    model::Budget total;
+    total.id = QStringLiteral("total");
+    total.categoryKey = QStringLiteral("__total__");
+    total.month = QStringLiteral("total:2025-03");
+    total.amount = 1'100'000;
+    store::AppDataStore::Change change = [total](const model::AppData& d) {
+        model::AppData changed = d;
+        changed.budgets = {total};
+        return changed;
+    };
+    ASSERT_TRUE(run(store().commit(std::move(change))));
+
+    WidgetsSettingsPage page(*model);
+    const WidgetPreviewBoard* board = page.board();
+    ASSERT_TRUE(board->snapshot() && board->snapshot()->budget);
+    const auto figures = widgets::safeToSpendFigures(*board->snapshot()->budget,
+                                                     QDateTime(QDate(2025, 3, 21), QTime(12, 0), QTimeZone::utc()));
+    ASSERT_TRUE(figures);
+    // From the 21st to the 31st, both counted: eleven days of 100,000.
+    EXPECT_DOUBLE_EQ(figures->perDay, 100'000);
+    const QStringList texts = board->tileTexts(WidgetPreviewBoard::Tile::safeToSpend);
+    EXPECT_TRUE(texts.contains(widgets::amountText(figures->perDay, *board->snapshot(), false)) ||
+                texts.contains(widgets::amountText(figures->perDay, *board->snapshot(), true)))
+        << texts.join(u'|').toStdString();
 }
 
 TEST_F(WidgetsSettingsPageTest, WithoutADocumentOnlyTheExplanationsShow)
