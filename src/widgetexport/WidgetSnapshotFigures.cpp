@@ -18,7 +18,6 @@
 #include "platform/UserDefaults.h"
 #include "ui/Accent.h"
 
-#include <QtCore/QHash>
 #include <QtCore/QSet>
 
 #include <algorithm>
@@ -333,13 +332,15 @@ QList<double> dailySpending(const QList<model::SpendingDisplayEntry>& rows, cons
     const QDate from = model::Budgets::parseDayKey(first);
     const QDate to = model::Budgets::parseDayKey(last);
     if (!from.isValid() || !to.isValid() || to < from) return {};
-    QHash<QString, double> byDay;
-    for (const model::SpendingDisplayEntry& row : rows)
-        if (row.type == model::SpendingType::expense && row.date >= first && row.date <= last)
-            byDay[row.date] += row.amount;
-    QList<double> daily;
-    daily.reserve(from.daysTo(to) + 1);
-    for (QDate day = from; day <= to; day = day.addDays(1)) daily.append(byDay.value(model::dayKey(day), 0));
+    // Summed by the row's day number, read once when the row was made; a row whose date is not a
+    // plain day falls on none of the days.
+    const qint64 firstDay = from.toJulianDay();
+    QList<double> daily(from.daysTo(to) + 1, 0.0);
+    for (const model::SpendingDisplayEntry& row : rows) {
+        if (row.type != model::SpendingType::expense || row.julianDay() == 0) continue;
+        const qint64 at = row.julianDay() - firstDay;
+        if (at >= 0 && at < daily.size()) daily[at] += row.amount;
+    }
     return daily;
 }
 

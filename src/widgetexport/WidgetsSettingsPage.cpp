@@ -214,9 +214,9 @@ void WidgetsSettingsPage::refreshPreview()
     WidgetSnapshotSettings settings = WidgetSnapshotSettings::current();
     settings.isHidden = false;
     const std::shared_ptr<const currency::FxRates> rates = currency::FxContext::shared().snapshot();
-    WidgetSnapshotDraft draft =
-        draftWidgetSnapshot(*document->state(), document->spendingDisplay(), *rates, document->dayClock());
-    m_board->setSnapshot(finishWidgetSnapshot(std::move(draft), *document->state(), settings));
+    const model::Clock& clock = document->dayClock();
+    WidgetSnapshotDraft draft = draftWidgetSnapshot(*document->state(), document->spendingDisplay(), *rates, clock);
+    m_board->setSnapshot(finishWidgetSnapshot(std::move(draft), *document->state(), settings), clock.now());
     m_board->setScheme(previewScheme());
 }
 
