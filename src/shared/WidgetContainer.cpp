@@ -40,12 +40,14 @@ std::expected<QString, QString> ensureWidgetContainer()
     return *path;
 }
 
-std::optional<QString> widgetSnapshotPath()
+std::optional<QString> widgetContainerEntry(const QString& name)
 {
     const std::optional<QString> container = widgetContainerPath();
     if (!container) return std::nullopt;
-    return *container + u'/' + QLatin1String(kWidgetSnapshotFileName);
+    return *container + u'/' + name;
 }
+
+std::optional<QString> widgetSnapshotPath() { return widgetContainerEntry(QLatin1String(kWidgetSnapshotFileName)); }
 
 QString widgetPictureName(const QString& identifier)
 {
@@ -69,9 +71,9 @@ QString widgetPictureName(const QString& identifier)
 
 std::optional<QUrl> widgetPictureURL(const QString& identifier, const QString& folder, const QString& extension)
 {
-    const std::optional<QString> container = widgetContainerPath();
-    if (!container) return std::nullopt;
-    return QUrl::fromLocalFile(*container + u'/' + folder + u'/' + widgetPictureName(identifier) + extension);
+    const std::optional<QString> folderPath = widgetContainerEntry(folder);
+    if (!folderPath) return std::nullopt;
+    return QUrl::fromLocalFile(*folderPath + u'/' + widgetPictureName(identifier) + extension);
 }
 
 std::optional<QUrl> cardPictureURL(const QString& cardId)

@@ -28,6 +28,8 @@ inline constexpr auto kWidgetBrandsFolderName = "widget-brands";
 std::optional<QString> widgetContainerPath();
 // The folder, made owner-only (0700) when missing or looser, for the side that writes into it.
 std::expected<QString, QString> ensureWidgetContainer();
+// An entry of the folder by name ("widget-cards"); nothing without a folder.
+std::optional<QString> widgetContainerEntry(const QString& name);
 // The snapshot file in the folder.
 std::optional<QString> widgetSnapshotPath();
 

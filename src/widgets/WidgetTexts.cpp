@@ -22,7 +22,8 @@ namespace {
 
 struct WidgetTextTables {
     QStringList keys;                                   // English, in file order
-    QHash<QString, QHash<QString, QString>> languages;  // code -> key -> text
+    QHash<QString, QString> english;                    // key -> text; a key not here is no widget text
+    QHash<QString, QHash<QString, QString>> languages;  // every other code -> key -> text
 };
 
 QHash<QString, QString> readWidgetTextFile(const QString& code, QStringList* keysInOrder)
@@ -46,8 +47,9 @@ const WidgetTextTables& widgetTextTables()
 {
     static const WidgetTextTables tables = [] {
         WidgetTextTables t;
+        t.english = readWidgetTextFile(QStringLiteral("en"), &t.keys);
         for (const QString& code : widgetLanguageCodes())
-            t.languages.insert(code, readWidgetTextFile(code, code == u"en" ? &t.keys : nullptr));
+            if (code != u"en") t.languages.insert(code, readWidgetTextFile(code, nullptr));
         return t;
     }();
     return tables;
@@ -117,9 +119,8 @@ const QStringList& widgetTextKeys() { return widgetTextTables().keys; }
 QString widgetText(QStringView key, QStringView lang, std::optional<qint64> count)
 {
     const WidgetTextTables& tables = widgetTextTables();
-    const QHash<QString, QString>& english = tables.languages[QStringLiteral("en")];
-    const auto inEnglish = english.constFind(key.toString());
-    if (inEnglish == english.cend()) return key.toString();
+    const auto inEnglish = tables.english.constFind(key.toString());
+    if (inEnglish == tables.english.cend()) return key.toString();
     QString text = *inEnglish;
     if (!lang.isEmpty()) {
         const auto language = tables.languages.constFind(lang.toString());

@@ -54,6 +54,7 @@ TEST(WidgetContainer, LivesUnderTheUsersDataFolderAndIsMadeOwnerOnly)
     const QString container = home.dataHome() + QStringLiteral("/group.app.pennrook.desktop");
     EXPECT_EQ(widgetContainerPath(), container);
     EXPECT_EQ(widgetSnapshotPath(), container + QStringLiteral("/widget-snapshot.json"));
+    EXPECT_EQ(widgetContainerEntry(QLatin1String(kWidgetCardsFolderName)), container + QStringLiteral("/widget-cards"));
     EXPECT_FALSE(QFileInfo::exists(container));  // finding it makes nothing
 
     EXPECT_EQ(cardPictureURL(QStringLiteral("A/B 1")), QUrl::fromLocalFile(container + QStringLiteral("/widget-cards/A_B_1.jpg")));

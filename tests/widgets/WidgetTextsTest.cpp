@@ -43,7 +43,9 @@ TEST(WidgetTexts, EveryLanguageHasEveryKeyWithTheSamePlaceholders)
             if (lang != u"en" && text == english && !alike.contains(key))
                 ADD_FAILURE() << lang.toStdString() << " " << key.toStdString() << " is still English";
         }
-        if (lang == u"ar" || lang == u"hi") EXPECT_TRUE(widgetText(u"noCards", lang).contains(u"Pennrook"));
+        // The product keeps its name in Latin letters in every language.
+        for (const char16_t* key : {u"noBudget", u"noCards", u"noNetWorth", u"signIn", u"openPennrook"})
+            EXPECT_TRUE(widgetText(key, lang).contains(u"Pennrook")) << lang.toStdString();
     }
 }
 
