@@ -68,10 +68,12 @@ AddWidgetGallery::AddWidgetGallery(WidgetHost& host, QWidget* parent) : QWidget(
 
     connect(m_kinds, &QListWidget::currentRowChanged, this, [this] { showPreviews(); });
     if (m_kinds->count() > 0) m_kinds->setCurrentRow(0);
-    const QSize large = platform::widgetFamilySize(WidgetFamily::large);
+    // Room for a kind offered in every size, side by side.
+    const QSize small = platform::widgetFamilySize(WidgetFamily::small);
     const QSize medium = platform::widgetFamilySize(WidgetFamily::medium);
-    resize(kGalleryListWidth + 3 * kGalleryMargin + large.width() + medium.width() + 3 * kGallerySpacing,
-           large.height() + 140);
+    const QSize large = platform::widgetFamilySize(WidgetFamily::large);
+    resize(kGalleryListWidth + 3 * kGalleryMargin + small.width() + medium.width() + large.width() + 5 * kGallerySpacing,
+           large.height() + 200);
 }
 
 int AddWidgetGallery::kindCount() const { return m_kinds->count(); }
@@ -82,7 +84,10 @@ void AddWidgetGallery::showPreviews()
 {
     // The previews are made anew for the chosen kind (they are live: they read the snapshot).
     while (QLayoutItem* item = m_previewRow->takeAt(0)) {
-        if (QWidget* w = item->widget()) w->deleteLater();
+        if (QWidget* w = item->widget()) {
+            w->hide();  // gone from the window now, deleted once its events are done
+            w->deleteLater();
+        }
         delete item;
     }
     QListWidgetItem* current = m_kinds->currentItem();
