@@ -94,8 +94,13 @@ set(PENNROOK_TESTS_SUPPORT_DIR ${CMAKE_SOURCE_DIR}/tests/support)
 
 # Every test file in tests/<layer>/ goes into one test program per layer; each test is a CTest test.
 function(pennrook_tests)
-  cmake_parse_arguments(T "" "NAME;DIR" "LINKS;EXCLUDE" ${ARGN})
+  cmake_parse_arguments(T "" "NAME;DIR" "LINKS;EXCLUDE;EXTRA_DIRS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${T_DIR}/*.cpp" "${T_DIR}/*.h")
+  # Tests of a program's own folder that share the layer's test program.
+  foreach(extra IN LISTS T_EXTRA_DIRS)
+    file(GLOB_RECURSE extra_sources CONFIGURE_DEPENDS "${extra}/*.cpp" "${extra}/*.h")
+    list(APPEND sources ${extra_sources})
+  endforeach()
   foreach(ex IN LISTS T_EXCLUDE)
     list(FILTER sources EXCLUDE REGEX "^${T_DIR}/${ex}/")
   endforeach()

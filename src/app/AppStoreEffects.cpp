@@ -8,12 +8,12 @@ namespace pennrook::app {
 
 void AppStoreEffects::scheduleWidgetSnapshot(const std::optional<model::AppData>& document)
 {
-    m_widgetSnapshot.schedule(document);
+    if (m_widgetSnapshot.schedule) m_widgetSnapshot.schedule(document);
 }
 
 void AppStoreEffects::clearWidgetSnapshot()
 {
-    m_widgetSnapshot.clear();
+    if (m_widgetSnapshot.clear) m_widgetSnapshot.clear();
 }
 
 void AppStoreEffects::prefetchCardArt(const QStringList& sources)

@@ -19,6 +19,7 @@
 #include "features/transactions/TransactionsArea.h"
 #include "features/tray/TrayArea.h"
 #include "settings/SettingsWindow.h"
+#include "widgetexport/WidgetExportArea.h"
 
 namespace pennrook::program {
 
@@ -41,6 +42,7 @@ std::span<const Area> areas()
         {"statistics", pennrook::areas::statistics::registerArea},
         {"transactions", pennrook::areas::transactions::registerArea},
         {"tray", pennrook::areas::tray::registerArea},
+        {"widgetexport", pennrook::widgetexport::registerArea},
     };
     return list;
 }

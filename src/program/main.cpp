@@ -39,6 +39,7 @@
 #include "store/prices/PriceService.h"
 #include "ui/Theme.h"
 #include "locale/Localize.h"
+#include "widgetexport/WidgetExport.h"
 
 #include <QtCore/QEvent>
 #include <QtCore/QPointer>
@@ -125,6 +126,8 @@ struct Application {
     app::ReminderClickService reminderClicks{QDBusConnection::sessionBus()};
     std::unique_ptr<program::Windows> windows;
     std::unique_ptr<features::TrayIcon> tray;
+    // The desktop widgets' files, kept in step with the account and the display settings.
+    widgetexport::WidgetSnapshotBuilder widgetSnapshot{widgetexport::productEnvironment(model)};
     // Rates and prices for each account's document, a minute after its store is bound.
     app::RateRefreshRunner rates{model, std::chrono::minutes(1)};
 
@@ -149,6 +152,7 @@ struct Application {
         services.removeAdminNotifications = [] { app::RemotePushService::shared().removeDeliveredAdminNotifications(); };
         services.scheduleReminders = [this](const model::AppData& document) { reminders.schedule(document); };
         services.resetReminders = [this] { reminders.reset(); };
+        widgetexport::attachWidgetExport(widgetSnapshot, model, services);
         model.setShellServices(services);
         lifecycle.setModel(&model);
         notifications.setModel(&model);

@@ -229,6 +229,11 @@ QWidget* SettingsWindow::makePage(SettingsSection section)
     case SettingsSection::partner: return new PartnerSettings(m_model);
     case SettingsSection::currency: return new CurrencySettings(m_model);
     case SettingsSection::autoPrices: return new AutoPriceSettings(m_model, app::PriceQuotes::shared());
+    case SettingsSection::widgets: {
+        const auto& makeWidgets = features::transactions::formServices().widgetsSettings;
+        if (makeWidgets) return makeWidgets(m_model, nullptr);
+        break;
+    }
     case SettingsSection::categories: {
         auto* page = new SettingsPage(title(section));
         const auto& makeManager = features::transactions::formServices().categoryManager;

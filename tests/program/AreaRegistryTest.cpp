@@ -82,6 +82,7 @@ TEST(AreaRegistry, EveryRouteAndServiceHasExactlyOneOwnerWhateverTheOrder)
         {"service.currencyPickerIn", "currency"},
         {"service.categoryManager", "categories"},
         {"service.lockScreen", "shell"},
+        {"service.widgetsSettings", "widgetexport"},
         {"page.bills", "bills"},
         {"form.bill", "bills"},
         {"form.asset", "assets"},
@@ -143,6 +144,7 @@ TEST(AreaRegistry, ARegistryMissingAServiceIsRefused)
         {"categories", "service.categoryManager is provided by no area"},
         {"shell", "service.lockScreen is provided by no area"},
         {"cards", "service.debitTransferSheet is provided by no area"},
+        {"widgetexport", "service.widgetsSettings is provided by no area"},
     };
     for (const auto& c : cases) {
         const Registry registry = registeredInOrder(everyAreaBut(c.area));
@@ -154,7 +156,7 @@ TEST(AreaRegistry, ARegistryMissingAServiceIsRefused)
     // Nothing registered at all: every service is missing, and none stands in.
     const auto empty = Registry().verify();
     ASSERT_FALSE(empty.has_value());
-    EXPECT_EQ(empty.error().problems.size(), 23);
+    EXPECT_EQ(empty.error().problems.size(), 24);
 }
 
 TEST(AreaRegistry, TheProgramsRegistryIsTheOneTheViewsRead)

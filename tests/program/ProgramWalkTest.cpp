@@ -60,7 +60,6 @@ const std::vector<NotBuilt>& notBuiltYet()
         {"capture", {"capture-sheet"}},
         {"console", {"admin"}},
         {"settings.dataTransfer", {"settings-dataTransfer", "settings-window-dataTransfer"}},
-        {"settings.widgets", {"settings-widgets", "settings-window-widgets"}},
     };
     return list;
 }

@@ -79,6 +79,11 @@ void FakeLogind::lockSession()
     m_bus.send(QDBusMessage::createSignal(QString::fromLatin1(kSessionPath), kSession, QStringLiteral("Lock")));
 }
 
+void FakeLogind::unlockSession()
+{
+    m_bus.send(QDBusMessage::createSignal(QString::fromLatin1(kSessionPath), kSession, QStringLiteral("Unlock")));
+}
+
 void FakeLogind::setSessionActive(bool active)
 {
     QDBusMessage signal = QDBusMessage::createSignal(QString::fromLatin1(kSessionPath),

@@ -36,6 +36,7 @@ public:
 
     void prepareForSleep(bool start);
     void lockSession();
+    void unlockSession();
     void setSessionActive(bool active);
 
     QString introspect(const QString& path) const override;

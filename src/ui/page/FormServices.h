@@ -138,6 +138,8 @@ struct FormServices {
     std::function<QWidget*(app::AppActions*, QWidget* parent)> categoryManager;
     // The app lock's screen, asking for the owner's confirmation as soon as it shows.
     std::function<QWidget*(app::SignIn&, app::AppLockControl&, QWidget* parent)> lockScreen;
+    // The widgets page of the settings window (the widget export).
+    std::function<QWidget*(app::AppActions&, QWidget* parent)> widgetsSettings;
 };
 
 // The services of the active registry (see Registry).

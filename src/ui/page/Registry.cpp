@@ -119,6 +119,7 @@ std::expected<void, RegistryError> Registry::verify() const
         {"currencyPickerIn", bool(s.currencyPickerIn)},
         {"categoryManager", bool(s.categoryManager)},
         {"lockScreen", bool(s.lockScreen)},
+        {"widgetsSettings", bool(s.widgetsSettings)},
     };
     for (const auto& [name, present] : required)
         if (!present) error.problems.append(QStringLiteral("service.%1 is provided by no area").arg(QLatin1StringView(name)));

@@ -1,0 +1,72 @@
+// The widget snapshot of a heavy household (40,000 card transactions): the figures the builder
+// works out off the GUI thread (the merged spending list and every figure), the finish on the GUI
+// thread (settings, names and symbols from the shared stores) and the JSON it writes.
+
+#include "support/DocumentGenerator.h"
+
+#include "currency/FxRates.h"
+#include "model/Clock.h"
+#include "model/spending/SpendingDisplay.h"
+#include "widgetexport/WidgetSnapshotFigures.h"
+
+#include <benchmark/benchmark.h>
+
+using namespace pennrook;
+
+namespace {
+
+const QDate kBenchDay(2025, 3, 31);
+
+const model::AppData& heavyDocument()
+{
+    static const model::AppData built = [] {
+        bench::DocumentShape shape;
+        shape.transactions = 40'000;
+        shape.lastDay = kBenchDay;
+        return bench::generateDocument(shape);
+    }();
+    return built;
+}
+
+const currency::FxRates& benchRates()
+{
+    static const currency::FxRates r = [] {
+        currency::FxRates x;
+        x.todayDate = QStringLiteral("2025-03-31");
+        x.today.insert(QStringLiteral("USD"), 16'000);
+        x.today.insert(QStringLiteral("SGD"), 12'000);
+        return x;
+    }();
+    return r;
+}
+
+// What a rebuild runs on the pool: the merged spending list, then every figure.
+void BM_WidgetSnapshotOffTheGuiThread(benchmark::State& state)
+{
+    const model::AppData& document = heavyDocument();
+    const model::Clock clock = model::Clock::atDay(kBenchDay);
+    for (auto _ : state) {
+        const auto entries = model::SpendingDisplay::entries(document, benchRates());
+        auto draft = widgetexport::draftWidgetSnapshot(document, entries, benchRates(), clock);
+        benchmark::DoNotOptimize(draft);
+    }
+}
+BENCHMARK(BM_WidgetSnapshotOffTheGuiThread)->Unit(benchmark::kMillisecond);
+
+// What stays on the GUI thread: the finish and the JSON.
+void BM_WidgetSnapshotFinishAndEncode(benchmark::State& state)
+{
+    const model::AppData& document = heavyDocument();
+    const auto entries = model::SpendingDisplay::entries(document, benchRates());
+    const auto draft =
+        widgetexport::draftWidgetSnapshot(document, entries, benchRates(), model::Clock::atDay(kBenchDay));
+    const widgetexport::WidgetSnapshotSettings settings;
+    for (auto _ : state) {
+        const auto snapshot = widgetexport::finishWidgetSnapshot(draft, document, settings,
+                                                                 [](const model::CreditLine&) { return false; });
+        benchmark::DoNotOptimize(snapshot.toJson());
+    }
+}
+BENCHMARK(BM_WidgetSnapshotFinishAndEncode)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,427 @@
+#include "widgetexport/WidgetSnapshotFigures.h"
+
+#include "app/AppLock.h"
+#include "app/cardart/CardArtCache.h"
+#include "currency/Currency.h"
+#include "currency/FxRates.h"
+#include "currency/MoneyText.h"
+#include "locale/LanguageStore.h"
+#include "locale/Localize.h"
+#include "model/assets/NetWorth.h"
+#include "model/bills/BillBrand.h"
+#include "model/budgets/BudgetPeriod.h"
+#include "model/budgets/Budgets.h"
+#include "model/cards/CreditLineFigures.h"
+#include "model/categories/CategoryLabels.h"
+#include "model/categories/CategoryStyle.h"
+#include "model/reminders/UpcomingDues.h"
+#include "platform/UserDefaults.h"
+#include "ui/Accent.h"
+
+#include <QtCore/QSet>
+
+#include <algorithm>
+#include <cmath>
+
+namespace pennrook::widgetexport {
+
+using shared::WidgetSnapshot;
+
+namespace {
+
+const QString kTotalBudgetKey = QStringLiteral("__total__");
+
+const QList<QString>& themeFace(model::CardTheme theme)
+{
+    static const QList<QString> graphite{QStringLiteral("#3F3F46"), QStringLiteral("#27272A"), QStringLiteral("#09090B")};
+    static const QList<QString> ink{QStringLiteral("#262626"), QStringLiteral("#171717"), QStringLiteral("#000000")};
+    static const QList<QString> slate{QStringLiteral("#334155"), QStringLiteral("#1E293B"), QStringLiteral("#020617")};
+    static const QList<QString> olive{QStringLiteral("#44403C"), QStringLiteral("#292524"), QStringLiteral("#0C0A09")};
+    static const QList<QString> clay{QStringLiteral("#374151"), QStringLiteral("#1F2937"), QStringLiteral("#030712")};
+    switch (theme) {
+    case model::CardTheme::graphite: return graphite;
+    case model::CardTheme::ink: return ink;
+    case model::CardTheme::slate: return slate;
+    case model::CardTheme::olive: return olive;
+    case model::CardTheme::clay: return clay;
+    }
+    return graphite;
+}
+
+QList<QString> shadedFace(const QString& hex)
+{
+    return {shadeHex(hex, 0.18), hex, shadeHex(hex, -0.55)};
+}
+
+bool isCardDueCategory(const QString& category)
+{
+    return category == model::UpcomingCategory::creditCard || category == QLatin1String("paylater") ||
+           category == QLatin1String("kta");
+}
+
+// "•• " and the last four digits; none without digits.
+std::optional<QString> maskedLast4(const std::optional<QString>& last4)
+{
+    if (!last4 || last4->isEmpty()) return std::nullopt;
+    return QStringLiteral("\u2022\u2022 ") + *last4;
+}
+
+const model::CreditLine* lineWithId(const QList<model::CreditLine>& lines, const QString& id)
+{
+    for (const model::CreditLine& line : lines)
+        if (line.id == id) return &line;
+    return nullptr;
+}
+
+void fillCards(WidgetSnapshot& snapshot, const model::AppData& document, const currency::FxRates& rates,
+               const model::Clock& clock)
+{
+    const model::CreditLineFigures figures = model::CreditLineFigures::build(
+        document.creditLines, document.sharedLimitGroups, document.installments, clock.today(), rates);
+    QSet<QString> countedGroups;
+    double totalLimit = 0;
+    double totalUsed = 0;
+    for (const model::CreditLine& line : document.creditLines) {
+        if (line.type == model::CreditLineType::debitCard) continue;
+        const model::CreditLineFigures::Figure figure = figures.byID.value(line.id);
+        WidgetSnapshot::Card card;
+        card.id = line.id;
+        card.bankName = line.bankName;
+        card.productName = line.productName;
+        card.last4 = line.last4;
+        card.limit = figure.limit;
+        card.remaining = figure.limit - figure.blocked;
+        card.gradient = cardGradient(line);
+        snapshot.cards.append(std::move(card));
+        // A limit the cards of a group share is counted once, on the group's first card.
+        if (line.sharedLimitGroupId) {
+            if (countedGroups.contains(*line.sharedLimitGroupId)) continue;
+            countedGroups.insert(*line.sharedLimitGroupId);
+        }
+        totalLimit += figure.limit;
+        totalUsed += figure.blocked;
+    }
+    snapshot.totalLimit = totalLimit;
+    snapshot.totalRemaining = totalLimit - totalUsed;
+}
+
+std::optional<QString> dueCardId(const model::UpcomingItem& item, const QList<model::CreditLine>& lines)
+{
+    QString id = item.id;
+    if (id.endsWith(model::UpcomingIdSuffix::annualFee)) id.chop(model::UpcomingIdSuffix::annualFee.size());
+    if (lineWithId(lines, id)) return id;
+    for (const model::CreditLine& line : lines)
+        if (line.sharedLimitGroupId == id) return line.id;
+    return std::nullopt;
+}
+
+void fillDues(WidgetSnapshotDraft& draft, const model::AppData& document, const currency::FxRates& rates,
+              const model::Clock& clock)
+{
+    const QDate today = clock.today();
+    for (const model::UpcomingItem& item : model::upcomingItems(document, rates, clock)) {
+        if (draft.snapshot.dues.size() >= kMaxWidgetDues) break;
+        if (item.category == model::UpcomingCategory::statementClosing ||
+            item.category == model::UpcomingCategory::pointsExpiry || item.daysLeft < 0 || !(item.amount > 0))
+            continue;
+        WidgetSnapshot::Due due;
+        due.id = item.id;
+        due.name = item.name;
+        due.amount = item.amount;
+        const QDate day = today.addDays(item.daysLeft);
+        due.dueDate = model::dayKey(day.isValid() ? day : today);
+        const qsizetype index = draft.snapshot.dues.size();
+        if (item.category == model::UpcomingCategory::bill) {
+            due.kind = QStringLiteral("bill");
+            for (const model::Bill& bill : document.bills)
+                if (bill.id == item.id) {
+                    draft.decorate.append({index, DueToDecorate::Kind::bill, bill.id, bill.name, bill.category});
+                    break;
+                }
+        } else if (item.category == model::UpcomingCategory::mortgage ||
+                   item.category == model::UpcomingCategory::installment) {
+            due.kind = QStringLiteral("loan");
+            due.face = defaultDueFace();
+            const bool mortgage = item.category == model::UpcomingCategory::mortgage;
+            draft.decorate.append(
+                {index, mortgage ? DueToDecorate::Kind::mortgage : DueToDecorate::Kind::installment, {}, {}, {}});
+        } else {
+            due.kind = QStringLiteral("card");
+            due.symbol = QStringLiteral("creditcard.fill");
+            if (isCardDueCategory(item.category)) due.cardId = dueCardId(item, document.creditLines);
+            const model::CreditLine* line = due.cardId ? lineWithId(document.creditLines, *due.cardId) : nullptr;
+            due.face = line ? cardGradient(*line) : defaultDueFace();
+            if (line) due.subtitle = maskedLast4(line->last4);
+        }
+        draft.snapshot.dues.append(std::move(due));
+    }
+}
+
+std::optional<WidgetSnapshot::Budget> monthBudget(const model::AppData& document,
+                                                  const QList<model::SpendingDisplayEntry>& entries,
+                                                  const model::BudgetPeriod& period, QDate today,
+                                                  const currency::FxRates& rates)
+{
+    const auto budgetOf = [&](const QString& key) {
+        return model::Budgets::budgetAmount(document.budgets, key, period, today, rates);
+    };
+    WidgetSnapshot::Budget budget;
+    budget.periodEnd = period.end;
+    budget.periodStart = period.start;
+    if (const std::optional<model::Budgets::Amount> total = budgetOf(kTotalBudgetKey)) {
+        budget.total = total->amount;
+        budget.spent = model::Budgets::totalSpent(entries, period, document.excludedCategories);
+        return budget;
+    }
+    // Without a month total: the categories that have a budget this month, set or derived.
+    QStringList keys = document.customCategories.expense;
+    const QString month = period.start.left(7);
+    for (const model::Budget& b : document.budgets)
+        if (b.month == month) keys.append(b.categoryKey);
+    keys.removeDuplicates();
+    const QList<model::SpendingDisplayEntry> rows = model::Budgets::expenseRowsIn(entries, period);
+    bool any = false;
+    for (const QString& key : keys) {
+        const std::optional<model::Budgets::Amount> amount = budgetOf(key);
+        if (!amount) continue;
+        any = true;
+        budget.total += amount->amount;
+        budget.spent += model::Budgets::spent(rows, key, period);
+    }
+    if (!any) return std::nullopt;
+    return budget;
+}
+
+std::optional<WidgetSnapshot::Spending> monthSpending(const model::AppData& document,
+                                                      const QList<model::SpendingDisplayEntry>& entries,
+                                                      const model::BudgetPeriod& period,
+                                                      std::optional<QString>& topCategoryKey)
+{
+    const QList<model::SpendingDisplayEntry> kept = model::SpendingDisplay::counted(entries, document.excludedCategories);
+    const model::BudgetPeriod previous = period.shifted(-1);
+    WidgetSnapshot::Spending spending;
+    spending.spent = model::Budgets::totalSpent(kept, period, std::nullopt);
+    spending.lastMonthSpent = model::Budgets::totalSpent(kept, previous, std::nullopt);
+    if (!(spending.spent > 0) && !(spending.lastMonthSpent > 0)) return std::nullopt;
+
+    const QList<model::SpendingDisplayEntry> monthRows = model::Budgets::expenseRowsIn(kept, period);
+    const QList<model::SpendingDisplay::CategoryTotal> totals =
+        model::SpendingDisplay::categoryTotals(monthRows, model::SpendingType::expense);
+    if (!totals.isEmpty()) {
+        topCategoryKey = totals.first().category;
+        spending.topCategoryAmount = totals.first().value;
+    }
+    spending.month = period.start.left(7);
+    spending.daily = dailySpending(monthRows, period.start, period.end);
+    QList<WidgetSnapshot::Spending::Month> earlier;
+    for (const int back : {-2, -1}) {
+        const model::BudgetPeriod shifted = period.shifted(back);
+        earlier.append({shifted.start.left(7), dailySpending(kept, shifted.start, shifted.end)});
+    }
+    spending.earlier = std::move(earlier);
+    return spending;
+}
+
+std::optional<WidgetSnapshot::NetWorth> netWorthFigures(const model::AppData& document, const currency::FxRates& rates,
+                                                        const model::Clock& clock)
+{
+    if (document.assets.isEmpty() && document.creditLines.isEmpty() && document.mortgages.isEmpty() &&
+        document.installments.isEmpty())
+        return std::nullopt;
+    WidgetSnapshot::NetWorth netWorth;
+    netWorth.assets = model::assetTotal(document, rates);
+    netWorth.liabilities =
+        model::cardDebt(document, rates) + model::mortgageDebt(document) + model::installmentDebt(document);
+    netWorth.value = netWorth.assets - netWorth.liabilities;
+
+    const QString currentMonth = model::dayKey(clock.today()).left(7);
+    QSet<QString> seen;
+    QStringList months;
+    for (const model::NetWorthSnapshot& s : document.netWorthHistory) {
+        const QString month = s.date.left(7);
+        if (month < currentMonth && !seen.contains(month)) {
+            seen.insert(month);
+            months.append(month);
+        }
+    }
+    std::sort(months.begin(), months.end());
+    if (months.size() > kNetWorthEarlierMonths) months = months.mid(months.size() - kNetWorthEarlierMonths);
+    for (const QString& month : months)
+        if (const std::optional<double> value = model::netWorthForPeriod(document, month))
+            netWorth.history.append({month, *value});
+    if (!netWorth.history.isEmpty() && netWorth.history.last().value != 0) {
+        const double before = netWorth.history.last().value;
+        netWorth.changePercent = (netWorth.value - before) / std::abs(before) * 100;
+    }
+    netWorth.history.append({currentMonth, netWorth.value});
+    netWorth.liquid = model::liquidTotal(document, rates);
+    netWorth.nonLiquid = model::nonLiquidAssetTotal(document);
+    return netWorth;
+}
+
+WidgetSnapshot::Shade shadeOf(const model::AdaptiveHex& hex) { return {hex.light, hex.dark}; }
+
+void decorateDue(WidgetSnapshot::Due& due, const DueToDecorate& what)
+{
+    using Kind = DueToDecorate::Kind;
+    switch (what.kind) {
+    case Kind::bill: {
+        due.subtitle = model::expenseCategoryLabel(what.billCategory);
+        const model::BillBrand* brand =
+            model::BillBrand::isMatchingOff(what.billId) ? nullptr : model::BillBrand::forName(what.billName);
+        if (brand) {
+            due.face = shadedFace(brand->hex);
+            due.brandId = brand->id;
+        } else {
+            due.face = defaultDueFace();
+            due.symbol = model::categoryIcon(model::CategoryKind::expense, what.billCategory);
+        }
+        return;
+    }
+    case Kind::mortgage:
+        due.subtitle = locale::localize(u"loans.mortgage");
+        due.symbol = model::categoryIcon(model::CategoryKind::expense, QStringLiteral("mortgage_payment"));
+        return;
+    case Kind::installment:
+        due.subtitle = locale::localize(u"loans.installment");
+        due.symbol = model::categoryIcon(model::CategoryKind::expense, QStringLiteral("installment_payment"));
+        return;
+    }
+}
+
+}  // namespace
+
+QString shadeHex(const QString& hex, double amount)
+{
+    // Trimmed of blanks and tabs (line breaks stay, and stop the number), "#" removed, then the
+    // leading hexadecimal digits read; 0 when there are none.
+    QString text = hex;
+    while (!text.isEmpty() && (text.front() == u' ' || text.front() == u'\t')) text.remove(0, 1);
+    while (!text.isEmpty() && (text.back() == u' ' || text.back() == u'\t')) text.chop(1);
+    text.remove(u'#');
+    qsizetype at = 0;
+    if (text.size() > 2 && text[0] == u'0' && (text[1] == u'x' || text[1] == u'X')) at = 2;
+    quint64 value = 0;
+    for (; at < text.size(); ++at) {
+        const char16_t c = text[at].unicode();
+        int digit = -1;
+        if (c >= u'0' && c <= u'9') digit = c - u'0';
+        else if (c >= u'a' && c <= u'f') digit = c - u'a' + 10;
+        else if (c >= u'A' && c <= u'F') digit = c - u'A' + 10;
+        if (digit < 0) break;
+        value = value * 16 + quint64(digit);
+    }
+    const double target = amount > 0 ? 255 : 0;
+    const auto shade = [&](int shift) {
+        const double component = double((value >> shift) & 0xFF);
+        return int(std::clamp<long>(std::lround(std::abs(amount) * (target - component) + component), 0, 255));
+    };
+    return QString::asprintf("#%02X%02X%02X", shade(16), shade(8), shade(0));
+}
+
+QList<QString> cardGradient(const model::CreditLine& line)
+{
+    if (line.accentColor) return shadedFace(*line.accentColor);
+    return themeFace(line.theme);
+}
+
+const QList<QString>& defaultDueFace() { return themeFace(model::CardTheme::graphite); }
+
+QList<double> dailySpending(const QList<model::SpendingDisplayEntry>& rows, const QString& first, const QString& last)
+{
+    const QDate from = model::Budgets::parseDayKey(first);
+    const QDate to = model::Budgets::parseDayKey(last);
+    if (!from.isValid() || !to.isValid() || to < from) return {};
+    // Summed by the row's day number, read once when the row was made; a row whose date is not a
+    // plain day falls on none of the days.
+    const qint64 firstDay = from.toJulianDay();
+    QList<double> daily(from.daysTo(to) + 1, 0.0);
+    for (const model::SpendingDisplayEntry& row : rows) {
+        if (row.type != model::SpendingType::expense || row.julianDay() == 0) continue;
+        const qint64 at = row.julianDay() - firstDay;
+        if (at >= 0 && at < daily.size()) daily[at] += row.amount;
+    }
+    return daily;
+}
+
+WidgetSnapshotDraft draftWidgetSnapshot(const model::AppData& document,
+                                        const QList<model::SpendingDisplayEntry>& entries,
+                                        const currency::FxRates& rates, const model::Clock& clock)
+{
+    WidgetSnapshotDraft draft;
+    WidgetSnapshot& snapshot = draft.snapshot;
+    const QDateTime now = clock.now();
+    snapshot.generatedAt = now.toUTC();
+    fillCards(snapshot, document, rates, clock);
+    fillDues(draft, document, rates, clock);
+    const QDate today = clock.today();
+    const model::BudgetPeriod month = model::BudgetPeriod::containing(today, model::BudgetCycle::monthly);
+    snapshot.budget = monthBudget(document, entries, month, today, rates);
+    snapshot.spending = monthSpending(document, entries, month, draft.topCategoryKey);
+    snapshot.netWorth = netWorthFigures(document, rates, clock);
+    return draft;
+}
+
+bool cardPictureInMemory(const model::CreditLine& line) { return app::CardArtCache::cachedImage(line).has_value(); }
+
+WidgetSnapshotSettings WidgetSnapshotSettings::current()
+{
+    WidgetSnapshotSettings settings;
+    settings.isHidden = platform::UserDefaults::standard().boolValue(app::AppLock::kEnabledKey, false);
+    settings.lang = locale::LanguageStore::shared().language().code();
+    const currency::MoneyDisplay display = currency::MoneyDisplay::current();
+    if (display.showSymbol) {
+        const currency::Currency* row = currency::Currency::lookup(display.code);
+        settings.money.symbol = row ? row->symbol : display.code;
+    }
+    settings.money.showDecimals = display.showDecimals;
+    settings.money.conversionRate = display.rate;
+    const ui::WidgetAccentColors accent = ui::widgetAccent(ui::AccentStore::shared().choice());
+    WidgetSnapshot::Accent snapshotAccent;
+    snapshotAccent.fill = {accent.fill.light, accent.fill.dark};
+    snapshotAccent.ink = {accent.ink.light, accent.ink.dark};
+    for (const ui::AccentShade& step : accent.heat) snapshotAccent.heat.append({step.light, step.dark});
+    settings.accent = std::move(snapshotAccent);
+    return settings;
+}
+
+WidgetSnapshot finishWidgetSnapshot(WidgetSnapshotDraft draft, const model::AppData& document,
+                                    const WidgetSnapshotSettings& settings, const HasCardPicture& hasPicture)
+{
+    WidgetSnapshot snapshot = std::move(draft.snapshot);
+    snapshot.isHidden = settings.isHidden;
+    snapshot.lang = settings.lang;
+    snapshot.money = settings.money;
+    snapshot.accent = settings.accent;
+    for (const DueToDecorate& what : draft.decorate)
+        if (what.index < snapshot.dues.size()) decorateDue(snapshot.dues[what.index], what);
+    if (snapshot.spending && draft.topCategoryKey) {
+        const QString& key = *draft.topCategoryKey;
+        snapshot.spending->topCategory = model::expenseCategoryLabel(key);
+        snapshot.spending->topCategoryIcon = model::categoryIcon(model::CategoryKind::expense, key);
+        snapshot.spending->topCategoryColor = shadeOf(model::categoryColor(key));
+    }
+    if (hasPicture)
+        for (WidgetSnapshot::Card& card : snapshot.cards)
+            if (const model::CreditLine* line = lineWithId(document.creditLines, card.id))
+                card.hasImage = hasPicture(*line);
+    if (snapshot.isHidden) return withoutAmounts(std::move(snapshot));
+    return snapshot;
+}
+
+WidgetSnapshot withoutAmounts(WidgetSnapshot snapshot)
+{
+    for (WidgetSnapshot::Due& due : snapshot.dues) due.amount = 0;
+    for (WidgetSnapshot::Card& card : snapshot.cards) {
+        card.limit = 0;
+        card.remaining = 0;
+    }
+    snapshot.totalLimit = 0;
+    snapshot.totalRemaining = 0;
+    snapshot.budget.reset();
+    snapshot.spending.reset();
+    snapshot.netWorth.reset();
+    return snapshot;
+}
+
+}  // namespace pennrook::widgetexport

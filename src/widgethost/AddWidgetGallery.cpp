@@ -1,0 +1,151 @@
+#include "widgethost/AddWidgetGallery.h"
+
+#include "locale/Localize.h"
+#include "widgethost/WidgetHost.h"
+#include "widgethost/WidgetWindow.h"
+
+#include <QtGui/QGuiApplication>
+#include <QtGui/QScreen>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QListWidget>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QScrollArea>
+#include <QtWidgets/QVBoxLayout>
+
+namespace pennrook::widgethost {
+
+using platform::WidgetFamily;
+
+namespace {
+constexpr int kGalleryMargin = 16;
+constexpr int kGallerySpacing = 12;
+constexpr int kGalleryListWidth = 200;
+}  // namespace
+
+AddWidgetGallery::AddWidgetGallery(WidgetHost& host, QWidget* parent) : QWidget(parent), m_host(host)
+{
+    setObjectName(QStringLiteral("addWidgetGallery"));
+    setWindowTitle(locale::localize(u"mac.widgetHostAddWidget"));
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(kGalleryMargin, kGalleryMargin, kGalleryMargin, kGalleryMargin);
+    layout->setSpacing(kGallerySpacing);
+
+    m_kinds = new QListWidget(this);
+    m_kinds->setObjectName(QStringLiteral("galleryKinds"));
+    m_kinds->setFixedWidth(kGalleryListWidth);
+    for (const platform::WidgetKindInfo& info : m_host.offeredKinds()) {
+        auto* item = new QListWidgetItem(info.displayName, m_kinds);
+        item->setData(Qt::UserRole, info.kind);
+    }
+    layout->addWidget(m_kinds);
+
+    auto* right = new QVBoxLayout;
+    right->setSpacing(kGallerySpacing / 2);
+    m_title = new QLabel(this);
+    m_title->setObjectName(QStringLiteral("galleryTitle"));
+    m_title->setTextFormat(Qt::PlainText);
+    QFont titleFont = m_title->font();
+    titleFont.setBold(true);
+    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.3);
+    m_title->setFont(titleFont);
+    m_description = new QLabel(this);
+    m_description->setObjectName(QStringLiteral("galleryDescription"));
+    m_description->setTextFormat(Qt::PlainText);
+    m_description->setWordWrap(true);
+    right->addWidget(m_title);
+    right->addWidget(m_description);
+    auto* scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto* holder = new QWidget(scroll);
+    m_previewRow = new QHBoxLayout(holder);
+    m_previewRow->setContentsMargins(0, kGallerySpacing, 0, 0);
+    m_previewRow->setSpacing(kGallerySpacing * 2);
+    scroll->setWidget(holder);
+    right->addWidget(scroll, 1);
+    layout->addLayout(right, 1);
+
+    connect(m_kinds, &QListWidget::currentRowChanged, this, [this] { showPreviews(); });
+    if (m_kinds->count() > 0) m_kinds->setCurrentRow(0);
+    // Room for a kind offered in every size, side by side.
+    const QSize small = platform::widgetFamilySize(WidgetFamily::small);
+    const QSize medium = platform::widgetFamilySize(WidgetFamily::medium);
+    const QSize large = platform::widgetFamilySize(WidgetFamily::large);
+    resize(kGalleryListWidth + 3 * kGalleryMargin + small.width() + medium.width() + large.width() + 5 * kGallerySpacing,
+           large.height() + 200);
+}
+
+int AddWidgetGallery::kindCount() const { return m_kinds->count(); }
+
+void AddWidgetGallery::selectKind(int row) { m_kinds->setCurrentRow(row); }
+
+void AddWidgetGallery::showPreviews()
+{
+    // The previews are made anew for the chosen kind (they are live: they read the snapshot).
+    while (QLayoutItem* item = m_previewRow->takeAt(0)) {
+        if (QWidget* w = item->widget()) {
+            w->hide();  // gone from the window now, deleted once its events are done
+            w->deleteLater();
+        }
+        delete item;
+    }
+    QListWidgetItem* current = m_kinds->currentItem();
+    if (!current) return;
+    const QString kind = current->data(Qt::UserRole).toString();
+    const auto info = m_host.kindInfo(kind);
+    if (!info) return;
+    m_title->setText(info->displayName);
+    m_description->setText(info->description);
+    for (const WidgetFamily family : info->families) {
+        auto* column = new QWidget(m_previewRow->parentWidget());
+        auto* stack = new QVBoxLayout(column);
+        stack->setContentsMargins(0, 0, 0, 0);
+        stack->setSpacing(kGallerySpacing / 2);
+        QWidget* preview = m_host.createPreview(kind, family, column);
+        if (!preview) {
+            delete column;
+            continue;
+        }
+        // A preview shows; it does not react (its links and buttons belong to a placed widget).
+        preview->setAttribute(Qt::WA_TransparentForMouseEvents);
+        stack->addWidget(preview, 0, Qt::AlignTop | Qt::AlignHCenter);
+        auto* add = new QPushButton(locale::localize(u"mac.widgetHostAdd"), column);
+        add->setObjectName(QStringLiteral("galleryAdd-") + platform::widgetFamilyName(family));
+        stack->addWidget(add, 0, Qt::AlignHCenter);
+        stack->addStretch(1);
+        connect(add, &QPushButton::clicked, this, [this, kind, family] {
+            const QString id = m_host.addWidget(kind, family, nextFreeSpot(platform::widgetFamilySize(family)));
+            if (!id.isEmpty()) Q_EMIT widgetAdded(id);
+        });
+        m_previewRow->addWidget(column, 0, Qt::AlignTop);
+    }
+    m_previewRow->addStretch(1);
+}
+
+QPoint AddWidgetGallery::nextFreeSpot(QSize size) const
+{
+    // Down the right edge of the screen, then the next column to the left, past the widgets there.
+    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1280, 800);
+    QList<QRect> taken;
+    for (const PlacedWidget& placed : m_host.placements().widgets)
+        taken.append(QRect(placed.position, platform::widgetFamilySize(placed.family)));
+    const int step = kGallerySpacing;
+    for (int x = area.right() - size.width() - kGalleryMargin; x >= area.left(); x -= step * 4) {
+        for (int y = area.top() + kGalleryMargin; y + size.height() <= area.bottom(); y += step) {
+            const QRect spot(QPoint(x, y), size);
+            const QRect padded = spot.adjusted(-step / 2, -step / 2, step / 2, step / 2);
+            bool free = true;
+            for (const QRect& t : std::as_const(taken))
+                if (t.intersects(padded)) {
+                    free = false;
+                    break;
+                }
+            if (free) return spot.topLeft();
+        }
+    }
+    return area.topLeft() + QPoint(kGalleryMargin, kGalleryMargin);
+}
+
+}  // namespace pennrook::widgethost

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QtCore/QPointer>
+#include <QtWidgets/QWidget>
+
+class QHBoxLayout;
+class QLabel;
+class QListWidget;
+
+namespace pennrook::widgethost {
+
+class WidgetHost;
+
+// "Add Widget": the kinds on the left; on the right the chosen kind's live previews, one for each
+// size, each with its button that places it on the desktop.
+class AddWidgetGallery : public QWidget {
+    Q_OBJECT
+public:
+    explicit AddWidgetGallery(WidgetHost& host, QWidget* parent = nullptr);
+
+    // Shows the previews of the kind at `row` of the list.
+    void selectKind(int row);
+    int kindCount() const;
+
+Q_SIGNALS:
+    void widgetAdded(const QString& id);
+
+private:
+    void showPreviews();
+    QPoint nextFreeSpot(QSize size) const;
+
+    WidgetHost& m_host;
+    QListWidget* m_kinds = nullptr;
+    QLabel* m_title = nullptr;
+    QLabel* m_description = nullptr;
+    QPointer<QWidget> m_previews;
+    QHBoxLayout* m_previewRow = nullptr;
+};
+
+}  // namespace pennrook::widgethost

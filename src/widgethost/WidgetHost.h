@@ -1,0 +1,126 @@
+#pragma once
+
+#include "platform/WidgetExtension.h"
+#include "widgethost/ReloadSchedule.h"
+#include "widgethost/WidgetAutostart.h"
+#include "widgethost/WidgetPlacements.h"
+
+#include <QtCore/QObject>
+#include <QtCore/QPointer>
+#include <QtCore/QTimer>
+#include <QtCore/QUrl>
+#include <QtDBus/QDBusConnection>
+
+#include <functional>
+#include <map>
+#include <optional>
+
+class QFileSystemWatcher;
+class QMenu;
+class QWidget;
+
+namespace pennrook::widgethost {
+
+class WidgetWindow;
+
+// What the host is given by its program (and by tests, their fakes).
+struct WidgetHostSetup {
+    platform::WidgetExtension* extension = nullptr;  // not owned; may offer nothing
+    QString placementsPath;
+    QString snapshotPath;           // watched as the fallback of the application's reload signal
+    std::optional<WidgetAutostart> autostart;  // none: the host starts with no session
+    ReloadSchedule::Clock clock;    // wall-clock time
+    QString urlScheme;              // the only scheme of links the host opens
+    std::function<void(const QUrl&)> openUrl;
+    std::function<void()> addExpense;  // asks the application for its add-expense form
+};
+
+// The desktop's widget platform, as far as Pennrook needs one: keeps the widgets the user placed
+// (kind, size, position, configuration) in the placements file, shows each as a window of its own,
+// and tells each view when to read the snapshot again (on its timeline, when the application asks,
+// when the file changes), when to mask amounts (the screen is locked) and opens its links.
+class WidgetHost : public QObject {
+    Q_OBJECT
+public:
+    explicit WidgetHost(WidgetHostSetup setup, QObject* parent = nullptr);
+    ~WidgetHost() override;
+
+    // Reads the placements file and shows every placed widget whose kind is offered; a kind no
+    // longer offered stays in the file, unshown.
+    void restore();
+
+    // The kinds the gallery offers: the extension's, then the host's own add-expense control.
+    QList<platform::WidgetKindInfo> offeredKinds() const;
+    std::optional<platform::WidgetKindInfo> kindInfo(const QString& kind) const;
+    // A view for the gallery (never placed, masked while the screen is locked); null for an
+    // unknown kind or size.
+    QWidget* createPreview(const QString& kind, platform::WidgetFamily family, QWidget* parent);
+
+    // Places a widget with the options' defaults; its id, or empty when the kind or size is not
+    // offered.
+    QString addWidget(const QString& kind, platform::WidgetFamily family, QPoint topLeft);
+    void removeWidget(const QString& id);
+    void setFamily(const QString& id, platform::WidgetFamily family);
+    void setOption(const QString& id, const QString& key, const QString& value);  // empty value: none
+    void setKeepBelow(bool keepBelow);
+
+    // Every view reads the snapshot again, and the next reload is worked out anew.
+    void reloadAll();
+    // The screen locked or unlocked: every view masks its amounts, or stops masking them.
+    void setScreenLocked(bool locked);
+    bool screenLocked() const { return m_locked; }
+
+    // Listens for the application's reload signal on `bus` (from any sender: it only makes the
+    // views read the file again).
+    bool listenForReloads(const QDBusConnection& bus);
+
+    // The context menu of a placed widget (size, options, remove), not shown; the caller shows it.
+    QMenu* buildMenu(const QString& id);
+
+    const WidgetPlacements& placements() const { return m_placements; }
+    WidgetWindow* window(const QString& id) const;
+    const QString& placementsSetAside() const { return m_setAside; }
+    const ReloadSchedule& schedule() const { return m_schedule; }
+
+public Q_SLOTS:
+    // The clock was set or the computer woke: a reload moment that passed meanwhile is due now.
+    void recheckClock();
+
+    // A link a view activated. Outside input: only links of the application's own scheme are
+    // opened. Whether it was.
+    bool openLink(const QUrl& url);
+
+Q_SIGNALS:
+    // The views read the snapshot again (tests count it).
+    void reloaded();
+    void placementsChanged();
+    // The user asked for the gallery from a widget's menu.
+    void galleryRequested();
+
+private Q_SLOTS:
+    void onReloadSignal();
+
+private:
+    QWidget* createContent(const PlacedWidget& placed, platform::WidgetPresentation presentation, QWidget* parent);
+    void showPlaced(const PlacedWidget& placed);
+    PlacedWidget* find(const QString& id);
+    void rebuild(const QString& id);
+    void save();
+    void updateAutostart(qsizetype before);
+    void scheduleNextReload();
+    void watchSnapshot();
+    void showMenu(const QString& id, QPoint globalPos);
+
+    WidgetHostSetup m_setup;
+    PlacementsFile m_file;
+    WidgetPlacements m_placements;
+    QString m_setAside;
+    std::map<QString, QPointer<WidgetWindow>> m_windows;
+    QList<QPointer<QWidget>> m_previews;
+    ReloadSchedule m_schedule;
+    QTimer m_reloadSoon;  // gathers a burst of requests (signal and file change) into one reload
+    QFileSystemWatcher* m_watcher = nullptr;
+    bool m_locked = false;
+};
+
+}  // namespace pennrook::widgethost

@@ -1,0 +1,156 @@
+// The widget host: shows Pennrook's widgets on the desktop, each in a window of its own, from the
+// snapshot file the application writes. Started by the desktop's autostart once a widget is placed,
+// or by hand; one runs per session.
+
+#include "locale/Localize.h"
+#include "platform/UserDefaults.h"
+#include "platform/WidgetExtension.h"
+#include "shared/AddExpenseIntent.h"
+#include "shared/WidgetContainer.h"
+#include "widgethost/AddWidgetGallery.h"
+#include "widgethost/ScreenLockWatch.h"
+#include "widgethost/WidgetHost.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFileInfo>
+#include <QtCore/QPluginLoader>
+#include <QtDBus/QDBusConnection>
+#include <QtDBus/QDBusMessage>
+#include <QtGui/QDesktopServices>
+#include <QtGui/QIcon>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QSystemTrayIcon>
+
+#include <functional>
+#include <memory>
+
+#ifndef PENNROOK_WIDGETS_PLUGIN_DIR
+#define PENNROOK_WIDGETS_PLUGIN_DIR ""
+#endif
+
+namespace {
+
+using namespace pennrook;
+
+constexpr const char* kWidgetHostService = "org.pennrook.Widgets";
+constexpr const char* kWidgetHostPath = "/org/pennrook/Widgets";
+constexpr const char* kWidgetHostInterface = "org.pennrook.Widgets1";
+
+// The running host's one method on the session bus: a second start (from the applications menu)
+// asks it for its gallery and ends, so the user always gets somewhere. It only shows a window.
+class WidgetHostService : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.pennrook.Widgets1")
+public:
+    explicit WidgetHostService(std::function<void()> showGallery) : m_showGallery(std::move(showGallery)) {}
+public Q_SLOTS:
+    Q_SCRIPTABLE void ShowGallery() { m_showGallery(); }
+private:
+    std::function<void()> m_showGallery;
+};
+
+// The extension sits beside the host in a build, in the library folder when installed; only these
+// two places are looked at, so nothing from the environment decides what code is loaded.
+QObject* loadWidgetExtension(QPluginLoader& loader)
+{
+    const QStringList folders{QCoreApplication::applicationDirPath(), QString::fromUtf8(PENNROOK_WIDGETS_PLUGIN_DIR)};
+    for (const QString& folder : folders) {
+        if (folder.isEmpty()) continue;
+        const QString path = folder + QStringLiteral("/libPennrookWidgets.so");
+        if (!QFileInfo::exists(path)) continue;
+        loader.setFileName(path);
+        if (QObject* instance = loader.instance()) return instance;
+        qWarning("Pennrook widgets: %s", qPrintable(loader.errorString()));
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("pennrook-widgets"));
+    QApplication::setOrganizationName(QStringLiteral("Pennrook"));
+    QApplication::setDesktopFileName(QStringLiteral("app.pennrook.widgets"));
+    // The host lives in the tray and in its widgets; closing the gallery does not end it.
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    QDBusConnection session = QDBusConnection::sessionBus();
+    if (session.isConnected() && !session.registerService(QString::fromLatin1(kWidgetHostService))) {
+        QDBusMessage call = QDBusMessage::createMethodCall(QString::fromLatin1(kWidgetHostService), QString::fromLatin1(kWidgetHostPath),
+                                                           QString::fromLatin1(kWidgetHostInterface), QStringLiteral("ShowGallery"));
+        call.setAutoStartService(false);
+        session.call(call, QDBus::Block, 2000);  // before any event loop: nothing else waits
+        qInfo("Pennrook widgets: already running in this session");
+        return 0;
+    }
+
+    QPluginLoader loader;
+    QObject* plugin = loadWidgetExtension(loader);
+    auto* extension = plugin ? qobject_cast<platform::WidgetExtension*>(plugin) : nullptr;
+    if (!extension) qWarning("Pennrook widgets: the widget extension was not found; only the host's own control is offered");
+
+    widgethost::WidgetHostSetup setup;
+    setup.extension = extension;
+    setup.placementsPath = widgethost::PlacementsFile::defaultPath();
+    setup.snapshotPath = shared::widgetSnapshotPath().value_or(QString());
+    setup.autostart.emplace(widgethost::WidgetAutostart::defaultEntryPath(), QCoreApplication::applicationFilePath());
+    setup.clock = [] { return QDateTime::currentDateTime(); };
+    setup.urlScheme = shared::widgetURLScheme();
+    // The application's desktop entry answers to its scheme; the application checks what it opens.
+    setup.openUrl = [](const QUrl& url) { QDesktopServices::openUrl(url); };
+    setup.addExpense = [] { shared::AddExpenseIntent::perform(); };
+    widgethost::WidgetHost host(std::move(setup));
+    host.listenForReloads(session);
+
+    widgethost::ScreenLockWatch lockWatch(QDBusConnection::systemBus(), session);
+    QObject::connect(&lockWatch, &widgethost::ScreenLockWatch::lockedChanged, &host, &widgethost::WidgetHost::setScreenLocked);
+    lockWatch.start();
+    widgethost::SystemClockWatch clockWatch;
+    QObject::connect(&clockWatch, &widgethost::SystemClockWatch::clockChanged, &host, &widgethost::WidgetHost::recheckClock);
+    // Waking from sleep: the timers stood still meanwhile.
+    QDBusConnection::systemBus().connect(QStringLiteral("org.freedesktop.login1"), QStringLiteral("/org/freedesktop/login1"),
+                                         QStringLiteral("org.freedesktop.login1.Manager"), QStringLiteral("PrepareForSleep"),
+                                         &host, SLOT(recheckClock()));
+
+    host.restore();
+
+    std::unique_ptr<widgethost::AddWidgetGallery> gallery;
+    const auto showGallery = [&] {
+        if (!gallery) gallery = std::make_unique<widgethost::AddWidgetGallery>(host);
+        gallery->show();
+        gallery->raise();
+        gallery->activateWindow();
+    };
+    QObject::connect(&host, &widgethost::WidgetHost::galleryRequested, &app, showGallery);
+    WidgetHostService service(showGallery);
+    if (session.isConnected())
+        session.registerObject(QString::fromLatin1(kWidgetHostPath), &service, QDBusConnection::ExportScriptableSlots);
+
+    QSystemTrayIcon tray(QIcon::fromTheme(QStringLiteral("view-grid"), QIcon::fromTheme(QStringLiteral("applications-office"))));
+    QMenu trayMenu;
+    QObject::connect(trayMenu.addAction(locale::localize(u"mac.widgetHostAddWidget")), &QAction::triggered, &app, showGallery);
+    QObject::connect(trayMenu.addAction(locale::localize(u"mac.widgetHostAddExpense")), &QAction::triggered, &app,
+                     [] { shared::AddExpenseIntent::perform(); });
+    QAction* keepBelow = trayMenu.addAction(locale::localize(u"mac.widgetHostKeepBelow"));
+    keepBelow->setCheckable(true);
+    keepBelow->setChecked(host.placements().keepBelow);
+    QObject::connect(keepBelow, &QAction::triggered, &host, &widgethost::WidgetHost::setKeepBelow);
+    QObject::connect(&host, &widgethost::WidgetHost::placementsChanged, keepBelow,
+                     [&] { keepBelow->setChecked(host.placements().keepBelow); });
+    trayMenu.addSeparator();
+    QObject::connect(trayMenu.addAction(locale::localize(u"mac.widgetHostQuit")), &QAction::triggered, &app, &QApplication::quit);
+    tray.setContextMenu(&trayMenu);
+    tray.setToolTip(QStringLiteral("Pennrook Widgets"));
+    if (QSystemTrayIcon::isSystemTrayAvailable()) tray.show();
+    // Without a tray, or with nothing placed yet, the gallery is the way in.
+    if (!QSystemTrayIcon::isSystemTrayAvailable() || host.placements().widgets.isEmpty()) showGallery();
+
+    const int code = app.exec();
+    gallery.reset();
+    return code;
+}
+
+#include "WidgetHostMain.moc"

@@ -1,0 +1,133 @@
+#include "app/AppModelTestSupport.h"
+#include "features/FeatureDocuments.h"
+
+#include "locale/AppAppearance.h"
+#include "ui/Theme.h"
+#include "ui/entry/EntryFields.h"
+#include "widgetexport/WidgetPreviewBoard.h"
+#include "widgetexport/WidgetsSettingsPage.h"
+#include "widgets/SafeToSpendView.h"
+#include "widgets/WidgetViews.h"
+
+#include <QtCore/QScopeGuard>
+#include <QtCore/QTimeZone>
+#include <QtWidgets/QLabel>
+
+namespace widgetsSettingsPageTest {
+
+using namespace apptest;
+using namespace pennrook;
+using widgetexport::WidgetPreviewBoard;
+using widgetexport::WidgetsSettingsPage;
+
+namespace {
+
+class WidgetsSettingsPageTest : public AppModelTest {};
+
+QStringList stepNumbersAndTexts(const WidgetsSettingsPage& page)
+{
+    QStringList found;
+    for (int n = 1; n <= 4; ++n)
+        if (auto* row = page.findChild<QWidget*>(QStringLiteral("widgetsStep.%1").arg(n)))
+            found << QString::number(n) + u' ' + row->findChild<QLabel*>(QStringLiteral("widgetsStepText"))->text();
+    return found;
+}
+
+}  // namespace
+
+TEST_F(WidgetsSettingsPageTest, ThePreviewShowsTheAccountsFiguresInTheChosenAppearance)
+{
+    const auto restore = qScopeGuard([] { locale::AppAppearanceStore::shared().setAppearance(locale::AppAppearance::light); });
+    locale::AppAppearanceStore::shared().setAppearance(locale::AppAppearance::dark);
+    auto line = testlite::card("visa");
+    line.totalLimit = 12'000'000;
+    store::AppDataStore::Change change = [line](const model::AppData& d) { return d.withCreditLines({line}); };
+    ASSERT_TRUE(run(store().commit(std::move(change))));
+
+    WidgetsSettingsPage page(*model);
+    page.resize(720, 1400);
+    page.show();
+    ASSERT_TRUE(page.showsPreview());
+    WidgetPreviewBoard* board = page.board();
+    ASSERT_TRUE(board->snapshot());
+    ASSERT_EQ(board->snapshot()->cards.size(), 1);
+    EXPECT_DOUBLE_EQ(board->snapshot()->cards[0].limit, 12'000'000);
+    EXPECT_TRUE(page.findChild<QWidget*>(QStringLiteral("widgetsDataNote"))->isVisible());
+
+    // The page starts from the window's appearance; a choice on the page changes only the preview.
+    EXPECT_EQ(page.appearanceChoice()->selection(), QVariant(true));
+    EXPECT_EQ(board->scheme(), ui::Scheme::dark);
+    emit page.appearanceChoice()->optionSelected(false);
+    EXPECT_EQ(board->scheme(), ui::Scheme::light);
+    EXPECT_EQ(page.appearanceChoice()->selection(), QVariant(false));
+    EXPECT_TRUE(ui::Theme::shared().isDark());
+    // Once chosen, the window's appearance no longer moves the preview.
+    locale::AppAppearanceStore::shared().setAppearance(locale::AppAppearance::light);
+    locale::AppAppearanceStore::shared().setAppearance(locale::AppAppearance::dark);
+    EXPECT_EQ(board->scheme(), ui::Scheme::light);
+
+    // An edit reaches the preview.
+    line.totalLimit = 20'000'000;
+    store::AppDataStore::Change raise = [line](const model::AppData& d) { return d.withCreditLines({line}); };
+    ASSERT_TRUE(run(store().commit(std::move(raise))));
+    ASSERT_TRUE(eventually([&] { return board->snapshot() && board->snapshot()->cards.value(0).limit == 20'000'000; }));
+    // The card limit tile is always there; the next due only with dues.
+    QList<WidgetPreviewBoard::Tile> tiles;
+    for (const auto& placed : board->tiles()) tiles << placed.tile;
+    EXPECT_EQ(tiles.mid(0, 4), (QList<WidgetPreviewBoard::Tile>{WidgetPreviewBoard::Tile::netWorth,
+                                                                  WidgetPreviewBoard::Tile::spending,
+                                                                  WidgetPreviewBoard::Tile::safeToSpend,
+                                                                  WidgetPreviewBoard::Tile::cardLimit}));
+    EXPECT_EQ(tiles.contains(WidgetPreviewBoard::Tile::nextDue), !board->snapshot()->dues.isEmpty());
+}
+
+// The preview's daily allowance is the widget's own: the same days, the same figure.
+TEST_F(WidgetsSettingsPageTest, ThePreviewSpreadsTheBudgetOverTheWidgetsDays)
+{
+    store().setDayClockForTesting(model::Clock::atDay(QDate(2025, 3, 21)));
+    model::Budget total;
+    total.id = QStringLiteral("total");
+    total.categoryKey = QStringLiteral("__total__");
+    total.month = QStringLiteral("total:2025-03");
+    total.amount = 1'100'000;
+    store::AppDataStore::Change change = [total](const model::AppData& d) {
+        model::AppData changed = d;
+        changed.budgets = {total};
+        return changed;
+    };
+    ASSERT_TRUE(run(store().commit(std::move(change))));
+
+    WidgetsSettingsPage page(*model);
+    const WidgetPreviewBoard* board = page.board();
+    ASSERT_TRUE(board->snapshot() && board->snapshot()->budget);
+    const auto figures = widgets::safeToSpendFigures(*board->snapshot()->budget,
+                                                     QDateTime(QDate(2025, 3, 21), QTime(12, 0), QTimeZone::utc()));
+    ASSERT_TRUE(figures);
+    // From the 21st to the 31st, both counted: eleven days of 100,000.
+    EXPECT_DOUBLE_EQ(figures->perDay, 100'000);
+    const QStringList texts = board->tileTexts(WidgetPreviewBoard::Tile::safeToSpend);
+    EXPECT_TRUE(texts.contains(widgets::amountText(figures->perDay, *board->snapshot(), false)) ||
+                texts.contains(widgets::amountText(figures->perDay, *board->snapshot(), true)))
+        << texts.join(u'|').toStdString();
+}
+
+TEST_F(WidgetsSettingsPageTest, WithoutADocumentOnlyTheExplanationsShow)
+{
+    model->unbindAccount();
+    WidgetsSettingsPage page(*model);
+    EXPECT_FALSE(page.showsPreview());
+    EXPECT_FALSE(page.board()->snapshot());
+    EXPECT_TRUE(page.findChild<QWidget*>(QStringLiteral("widgetsHowToAdd")));
+    EXPECT_TRUE(page.findChild<QWidget*>(QStringLiteral("widgetsControlCenter")));
+    EXPECT_TRUE(page.findChild<QWidget*>(QStringLiteral("widgetsAddExpenseRow")));
+    // Three numbered steps, in order, telling how to place a widget with the widget host.
+    const QStringList steps = stepNumbersAndTexts(page);
+    ASSERT_EQ(steps.size(), 3);
+    EXPECT_TRUE(steps[0].startsWith(QStringLiteral("1 ")));
+    EXPECT_TRUE(steps[0].contains(QStringLiteral("pennrook-widgets")));
+    EXPECT_TRUE(steps[1].startsWith(QStringLiteral("2 ")));
+    EXPECT_TRUE(steps[1].contains(QStringLiteral("Add widget")));
+    EXPECT_TRUE(steps[2].startsWith(QStringLiteral("3 ")));
+}
+
+}  // namespace widgetsSettingsPageTest

@@ -1,0 +1,95 @@
+#include "widgethost/AddWidgetGallery.h"
+
+#include "support/TempHome.h"
+#include "widgethost/FakeWidgetExtension.h"
+#include "widgethost/WidgetHost.h"
+#include "widgethost/WidgetWindow.h"
+
+#include <QtTest/QSignalSpy>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QListWidget>
+#include <QtWidgets/QPushButton>
+
+#include <gtest/gtest.h>
+
+namespace addWidgetGalleryTest {
+
+using pennrook::platform::WidgetFamily;
+using pennrook::platform::WidgetPresentation;
+using pennrook::widgethost::AddWidgetGallery;
+using pennrook::widgethost::PlacementsFile;
+using pennrook::widgethost::WidgetHost;
+using pennrook::widgethost::WidgetHostSetup;
+using widgethosttest::FakeWidgetExtension;
+using widgethosttest::FakeWidgetView;
+
+namespace {
+
+class AddWidgetGalleryTest : public testsupport::TempHomeTest {
+protected:
+    void SetUp() override
+    {
+        WidgetHostSetup setup;
+        setup.extension = &extension;
+        setup.placementsPath = PlacementsFile::defaultPath();
+        setup.clock = [] { return QDateTime(QDate(2026, 3, 14), QTime(14, 0)); };
+        setup.urlScheme = QStringLiteral("pennrook-widget");
+        host = std::make_unique<WidgetHost>(std::move(setup));
+        host->restore();
+    }
+
+    QStringList previewFamilies() const
+    {
+        QStringList families;
+        for (FakeWidgetView* view : extension.liveViews(WidgetPresentation::preview))
+            families.append(pennrook::platform::widgetFamilyName(view->family));
+        return families;
+    }
+
+    FakeWidgetExtension extension{[] { return QDateTime(QDate(2026, 3, 14), QTime(14, 0)); }};
+    std::unique_ptr<WidgetHost> host;
+};
+
+}  // namespace
+
+TEST_F(AddWidgetGalleryTest, ShowsEachKindsLivePreviewsInEverySizeAndPlacesTheChosenOne)
+{
+    AddWidgetGallery gallery(*host);
+    gallery.show();
+    auto* kinds = gallery.findChild<QListWidget*>(QStringLiteral("galleryKinds"));
+    ASSERT_NE(kinds, nullptr);
+    QStringList names;
+    for (int i = 0; i < kinds->count(); ++i) names.append(kinds->item(i)->text());
+    EXPECT_EQ(names, (QStringList{QStringLiteral("Next Due"), QStringLiteral("Remaining Limit"), QStringLiteral("Add Expense")}));
+
+    // The first kind is shown at once, one preview for each of its sizes.
+    EXPECT_EQ(gallery.findChild<QLabel*>(QStringLiteral("galleryTitle"))->text(), QStringLiteral("Next Due"));
+    EXPECT_EQ(previewFamilies(), (QStringList{QStringLiteral("small"), QStringLiteral("medium")}));
+
+    gallery.selectKind(1);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(gallery.findChild<QLabel*>(QStringLiteral("galleryDescription"))->text(), QStringLiteral("Limit left."));
+    EXPECT_EQ(previewFamilies(), (QStringList{QStringLiteral("small"), QStringLiteral("medium"), QStringLiteral("large")}));
+    // Previews carry the options' defaults, as a new widget would.
+    for (FakeWidgetView* view : extension.liveViews(WidgetPresentation::preview))
+        EXPECT_EQ(view->configuration.value(QStringLiteral("style")), QStringLiteral("accent"));
+
+    QSignalSpy added(&gallery, &AddWidgetGallery::widgetAdded);
+    auto* addLarge = gallery.findChild<QPushButton*>(QStringLiteral("galleryAdd-large"));
+    ASSERT_NE(addLarge, nullptr);
+    addLarge->click();
+    addLarge->click();
+    ASSERT_EQ(added.count(), 2);
+    ASSERT_EQ(host->placements().widgets.size(), 2);
+    for (const auto& placed : host->placements().widgets) {
+        EXPECT_EQ(placed.kind, QString::fromLatin1(FakeWidgetExtension::kCard));
+        EXPECT_EQ(placed.family, WidgetFamily::large);
+    }
+    // The second one is not put on top of the first.
+    const QRect first(host->placements().widgets.at(0).position, pennrook::platform::widgetFamilySize(WidgetFamily::large));
+    const QRect second(host->placements().widgets.at(1).position, pennrook::platform::widgetFamilySize(WidgetFamily::large));
+    EXPECT_FALSE(first.intersects(second));
+    EXPECT_EQ(extension.liveViews(WidgetPresentation::placed).size(), 2);
+}
+
+}  // namespace addWidgetGalleryTest

@@ -1,0 +1,405 @@
+#include "widgethost/WidgetHost.h"
+
+#include "shared/WidgetsReload.h"
+#include "support/FakeLogind.h"
+#include "support/PrivateBus.h"
+#include "support/TempHome.h"
+#include "widgethost/AddExpenseControl.h"
+#include "widgethost/ScreenLockWatch.h"
+#include "widgethost/WidgetWindow.h"
+#include "widgethost/FakeWidgetExtension.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+#include <QtDBus/QDBusMessage>
+#include <QtTest/QSignalSpy>
+#include <QtTest/QTest>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QPushButton>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <sys/stat.h>
+
+namespace widgetHostTest {
+
+using pennrook::platform::WidgetFamily;
+using pennrook::platform::WidgetPresentation;
+using pennrook::widgethost::PlacedWidget;
+using pennrook::widgethost::PlacementsFile;
+using pennrook::widgethost::ReloadSchedule;
+using pennrook::widgethost::WidgetAutostart;
+using pennrook::widgethost::WidgetHost;
+using pennrook::widgethost::WidgetHostSetup;
+using widgethosttest::FakeWidgetExtension;
+using widgethosttest::FakeWidgetView;
+
+namespace {
+
+const QString kCard = QString::fromLatin1(FakeWidgetExtension::kCard);
+const QString kDue = QString::fromLatin1(FakeWidgetExtension::kDue);
+
+class WidgetHostTest : public testsupport::TempHomeTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(bus.isReady()) << bus.error().toStdString();
+        hostBus = bus.connect(QStringLiteral("host"));
+        appBus = bus.connect(QStringLiteral("app"));
+        snapshotPath = home.dataHome() + QStringLiteral("/group.test/widget-snapshot.json");
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(snapshotPath).absolutePath()));
+    }
+
+    std::unique_ptr<WidgetHost> makeHost(bool withAutostart = false)
+    {
+        WidgetHostSetup setup;
+        setup.extension = &extension;
+        setup.placementsPath = PlacementsFile::defaultPath();
+        setup.snapshotPath = snapshotPath;
+        if (withAutostart) setup.autostart.emplace(autostartPath(), QStringLiteral("/opt/pennrook/bin/pennrook-widgets"));
+        setup.clock = [this] { return now; };
+        setup.urlScheme = QStringLiteral("pennrook-widget");
+        setup.openUrl = [this](const QUrl& url) { opened.append(url); };
+        setup.addExpense = [this] { ++addExpenses; };
+        auto host = std::make_unique<WidgetHost>(std::move(setup));
+        host->listenForReloads(hostBus);
+        return host;
+    }
+
+    QString autostartPath() const { return home.configHome() + QStringLiteral("/autostart/app.pennrook.widgets.desktop"); }
+
+    QList<FakeWidgetView*> placedViews() const { return extension.liveViews(WidgetPresentation::placed); }
+    static FakeWidgetView* viewOf(WidgetHost& host, const QString& id)
+    {
+        auto* window = host.window(id);
+        return window ? qobject_cast<FakeWidgetView*>(window->content()) : nullptr;
+    }
+    static void trigger(QMenu* menu, const QString& name)
+    {
+        auto* action = menu->findChild<QAction*>(name);
+        ASSERT_NE(action, nullptr) << name.toStdString();
+        action->trigger();
+    }
+
+    QDateTime now{QDate(2026, 3, 14), QTime(14, 0)};
+    FakeWidgetExtension extension{[this] { return now; }};
+    testsupport::PrivateBus bus{testsupport::PrivateBus::Kind::session};
+    QDBusConnection hostBus{QString()};
+    QDBusConnection appBus{QString()};
+    QString snapshotPath;
+    QList<QUrl> opened;
+    int addExpenses = 0;
+};
+
+}  // namespace
+
+TEST_F(WidgetHostTest, PlacesRestoresAndReloadsWidgetsWhenTheApplicationAsksOrTheFileChanges)
+{
+    QString cardId;
+    QString dueId;
+    {
+        auto host = makeHost();
+        host->restore();
+        cardId = host->addWidget(kCard, WidgetFamily::medium, QPoint(300, 40));
+        dueId = host->addWidget(kDue, WidgetFamily::small, QPoint(20, 500));
+        ASSERT_FALSE(cardId.isEmpty());
+        EXPECT_TRUE(host->addWidget(kDue, WidgetFamily::large, QPoint()).isEmpty());  // a size the kind lacks
+        EXPECT_TRUE(host->addWidget(QStringLiteral("Unknown"), WidgetFamily::small, QPoint()).isEmpty());
+
+        auto* window = host->window(cardId);
+        ASSERT_NE(window, nullptr);
+        EXPECT_TRUE(window->isVisible());
+        EXPECT_TRUE(window->windowFlags().testFlag(Qt::FramelessWindowHint));
+        EXPECT_TRUE(window->windowFlags().testFlag(Qt::WindowStaysOnBottomHint));  // below, unless chosen otherwise
+        EXPECT_EQ(window->pos(), QPoint(300, 40));
+        EXPECT_EQ(window->size(), QSize(364, 170));
+        // A new widget starts with each option's default, and no card until one is chosen.
+        EXPECT_EQ(viewOf(*host, cardId)->configuration,
+                  (pennrook::platform::WidgetConfiguration{{QStringLiteral("style"), QStringLiteral("accent")}}));
+
+        std::unique_ptr<QMenu> menu(host->buildMenu(cardId));
+        trigger(menu.get(), QStringLiteral("option-c2"));
+        host->window(dueId)->move(QPoint(40, 520));  // dragged, and come to rest
+        ASSERT_TRUE(QTest::qWaitFor([&] { return host->placements().widgets.at(1).position == QPoint(40, 520); }, 5000));
+    }
+    EXPECT_TRUE(placedViews().isEmpty());  // the windows went with the host
+
+    auto host = makeHost();
+    host->restore();
+    ASSERT_EQ(host->placements().widgets.size(), 2);
+    const PlacedWidget& card = host->placements().widgets.at(0);
+    EXPECT_EQ(card.kind, kCard);
+    EXPECT_EQ(card.family, WidgetFamily::medium);
+    EXPECT_EQ(card.position, QPoint(300, 40));
+    EXPECT_EQ(card.configuration.value(QStringLiteral("card")), QStringLiteral("c2"));
+    ASSERT_NE(viewOf(*host, cardId), nullptr);
+    EXPECT_EQ(viewOf(*host, cardId)->configuration.value(QStringLiteral("card")), QStringLiteral("c2"));
+    EXPECT_EQ(host->window(dueId)->pos(), QPoint(40, 520));
+    EXPECT_EQ(host->window(dueId)->size(), QSize(170, 170));
+
+    // The application's signal on the session bus: every placed view reads the snapshot again,
+    // once for a burst of signals.
+    QSignalSpy reloaded(host.get(), &WidgetHost::reloaded);
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(pennrook::shared::WidgetsReload::send(appBus));
+    ASSERT_TRUE(reloaded.wait(10000));
+    QTest::qWait(400);
+    EXPECT_EQ(reloaded.count(), 1);
+    for (FakeWidgetView* view : placedViews()) EXPECT_EQ(view->reloads, 1) << view->kind.toStdString();
+
+    // No signal (an application that could not reach the bus): a new file is seen all the same,
+    // also when it replaces the old one by a rename, as the application writes it.
+    for (const bool byRename : {false, true}) {
+        SCOPED_TRACE(byRename ? "renamed over" : "written");
+        reloaded.clear();
+        const QString target = byRename ? snapshotPath + QStringLiteral(".tmp") : snapshotPath;
+        QFile file(target);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write("{}");
+        file.close();
+        if (byRename) ASSERT_TRUE(::rename(QFile::encodeName(target).constData(), QFile::encodeName(snapshotPath).constData()) == 0);
+        ASSERT_TRUE(reloaded.wait(10000));
+    }
+    for (FakeWidgetView* view : placedViews()) EXPECT_GE(view->reloads, 3);
+}
+
+TEST_F(WidgetHostTest, ReloadsJustAfterMidnightByTheWidgetsTimelineWhateverTheClockDid)
+{
+    now = QDateTime(QDate(2026, 3, 14), QTime(23, 59, 58));
+    auto host = makeHost();
+    host->restore();
+    EXPECT_FALSE(host->schedule().dueAt().isValid());  // nothing placed, nothing to wake for
+    const QString id = host->addWidget(kDue, WidgetFamily::small, QPoint());
+    FakeWidgetView* view = viewOf(*host, id);
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(host->schedule().dueAt(), QDateTime(QDate(2026, 3, 15), QTime(0, 0, 5)));
+    EXPECT_GT(host->schedule().waitingMs(), 6000);
+    EXPECT_LE(host->schedule().waitingMs(), 8000);
+
+    // Woken early (the clock was set, the computer woke): not yet.
+    now = QDateTime(QDate(2026, 3, 15), QTime(0, 0, 4));
+    host->recheckClock();
+    EXPECT_EQ(view->reloads, 0);
+    // Past the moment while the timer stood still (asleep over midnight): at once, and the next
+    // moment is the following night's.
+    now = QDateTime(QDate(2026, 3, 15), QTime(7, 30));
+    host->recheckClock();
+    EXPECT_EQ(view->reloads, 1);
+    EXPECT_EQ(host->schedule().dueAt(), QDateTime(QDate(2026, 3, 16), QTime(0, 0, 5)));
+    // A timer never sleeps longer than a few minutes, so a change nobody reported is caught too.
+    EXPECT_LE(host->schedule().waitingMs(), ReloadSchedule::kLongestWaitMs);
+
+    // The clock put back a day: nothing reloads before the moment comes round.
+    now = QDateTime(QDate(2026, 3, 14), QTime(12, 0));
+    host->recheckClock();
+    EXPECT_EQ(view->reloads, 1);
+    host->removeWidget(id);
+    EXPECT_FALSE(host->schedule().dueAt().isValid());
+}
+
+TEST_F(WidgetHostTest, TheMenuChangesSizeAndOptionsAndRemovesAWidgetForGood)
+{
+    auto host = makeHost();
+    host->restore();
+    const QString id = host->addWidget(kCard, WidgetFamily::small, QPoint(5, 5));
+
+    std::unique_ptr<QMenu> menu(host->buildMenu(id));
+    auto* sizes = menu->findChild<QMenu*>(QStringLiteral("widgetMenuSize"));
+    ASSERT_NE(sizes, nullptr);
+    QStringList offered;
+    for (QAction* a : sizes->actions()) offered.append(a->objectName() + (a->isChecked() ? QStringLiteral("*") : QString()));
+    EXPECT_EQ(offered, (QStringList{QStringLiteral("size-small*"), QStringLiteral("size-medium"), QStringLiteral("size-large")}));
+    auto* cards = menu->findChild<QMenu*>(QStringLiteral("widgetMenuOption-card"));
+    ASSERT_NE(cards, nullptr);
+    QStringList choices;
+    for (QAction* a : cards->actions()) choices.append(a->text() + (a->isChecked() ? QStringLiteral("*") : QString()));
+    EXPECT_EQ(choices, (QStringList{QStringLiteral("None*"), QStringLiteral("Bank One Gold"), QStringLiteral("Bank Two Blue")}));
+
+    trigger(menu.get(), QStringLiteral("size-large"));
+    trigger(menu.get(), QStringLiteral("option-ring"));
+    trigger(menu.get(), QStringLiteral("option-c1"));
+    QCoreApplication::processEvents();
+    FakeWidgetView* view = viewOf(*host, id);
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->family, WidgetFamily::large);
+    EXPECT_EQ(host->window(id)->size(), QSize(364, 382));
+    EXPECT_EQ(view->configuration, (pennrook::platform::WidgetConfiguration{{QStringLiteral("card"), QStringLiteral("c1")},
+                                                                            {QStringLiteral("style"), QStringLiteral("ring")}}));
+    EXPECT_EQ(PlacementsFile(PlacementsFile::defaultPath()).load(), host->placements());
+
+    // The same menu of a static kind: no options, and no size choice for a single size.
+    std::unique_ptr<QMenu> removeMenu(host->buildMenu(id));
+    trigger(removeMenu.get(), QStringLiteral("widgetMenuRemove"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(host->window(id), nullptr);
+    EXPECT_TRUE(placedViews().isEmpty());
+    EXPECT_TRUE(PlacementsFile(PlacementsFile::defaultPath()).load().widgets.isEmpty());
+
+    // Keeping the widgets below other windows or not is the user's choice, kept too.
+    const QString due = host->addWidget(kDue, WidgetFamily::small, QPoint(5, 5));
+    std::unique_ptr<QMenu> dueMenu(host->buildMenu(due));
+    EXPECT_EQ(dueMenu->findChild<QMenu*>(QStringLiteral("widgetMenuSize"))->actions().size(), 2);
+    trigger(dueMenu.get(), QStringLiteral("widgetMenuKeepBelow"));
+    EXPECT_FALSE(host->window(due)->windowFlags().testFlag(Qt::WindowStaysOnBottomHint));
+    EXPECT_TRUE(host->window(due)->windowFlags().testFlag(Qt::FramelessWindowHint));
+    EXPECT_FALSE(PlacementsFile(PlacementsFile::defaultPath()).load().keepBelow);
+}
+
+TEST_F(WidgetHostTest, AKindTheExtensionNoLongerOffersStaysInTheFileUnshown)
+{
+    pennrook::widgethost::WidgetPlacements stored;
+    stored.widgets = {PlacedWidget{QStringLiteral("gone"), QStringLiteral("RetiredWidget"), WidgetFamily::small, QPoint(1, 2), {}},
+                      PlacedWidget{QStringLiteral("due"), kDue, WidgetFamily::medium, QPoint(3, 4), {}}};
+    ASSERT_TRUE(PlacementsFile(PlacementsFile::defaultPath()).save(stored).has_value());
+    auto host = makeHost();
+    host->restore();
+    EXPECT_EQ(host->window(QStringLiteral("gone")), nullptr);
+    ASSERT_NE(host->window(QStringLiteral("due")), nullptr);
+    host->addWidget(kCard, WidgetFamily::small, QPoint());
+    const auto reread = PlacementsFile(PlacementsFile::defaultPath()).load();
+    ASSERT_EQ(reread.widgets.size(), 3);
+    EXPECT_EQ(reread.widgets.first(), stored.widgets.first());
+}
+
+TEST_F(WidgetHostTest, OnlyLinksOfTheApplicationsSchemeAreOpened)
+{
+    auto host = makeHost();
+    host->restore();
+    const QString id = host->addWidget(kCard, WidgetFamily::small, QPoint());
+    FakeWidgetView* view = viewOf(*host, id);
+    ASSERT_NE(view, nullptr);
+    const struct {
+        const char* url;
+        bool opens;
+    } cases[] = {
+        {"pennrook-widget://open/budget", true},
+        {"pennrook-widget://open/card/A B", true},  // the application checks the card itself
+        {"PENNROOK-WIDGET://open/cards", true},     // a scheme has no case
+        {"https://example.com/pennrook-widget://open/cards", false},
+        {"file:///home/someone/.bashrc", false},
+        {"javascript:alert(1)", false},
+        {"pennrook-widgets://open/cards", false},
+        {"pennrook-widget-evil://open/cards", false},
+        {"", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.url);
+        opened.clear();
+        view->activate(QUrl(QString::fromUtf8(c.url)));
+        EXPECT_EQ(opened.size(), c.opens ? 1 : 0);
+    }
+}
+
+TEST_F(WidgetHostTest, AmountsAreMaskedWhileTheScreenIsLocked)
+{
+    testsupport::PrivateBus system{testsupport::PrivateBus::Kind::system};
+    ASSERT_TRUE(system.isReady()) << system.error().toStdString();
+    testsupport::FakeLogind logind(system.connect(QStringLiteral("logind")));
+    testsupport::FakeScreenSaver saver(bus.connect(QStringLiteral("screensaver")));
+    ASSERT_TRUE(logind.publish());
+    ASSERT_TRUE(saver.publish());
+
+    auto host = makeHost();
+    host->restore();
+    const QString id = host->addWidget(kDue, WidgetFamily::small, QPoint());
+    QWidget* preview = host->createPreview(kCard, WidgetFamily::medium, nullptr);
+    std::unique_ptr<QWidget> previewOwner(preview);
+    pennrook::widgethost::ScreenLockWatch watch(system.connect(QStringLiteral("host")), hostBus);
+    QObject::connect(&watch, &pennrook::widgethost::ScreenLockWatch::lockedChanged, host.get(), &WidgetHost::setScreenLocked);
+    QSignalSpy found(&watch, &pennrook::widgethost::ScreenLockWatch::sessionFound);
+    watch.start();
+    ASSERT_TRUE(found.wait(10000));
+    QSignalSpy lockChanges(&watch, &pennrook::widgethost::ScreenLockWatch::lockedChanged);
+    const auto masked = [&] {
+        return viewOf(*host, id)->redacted && qobject_cast<FakeWidgetView*>(preview)->redacted;
+    };
+    const auto waitForChange = [&] {
+        const qsizetype seen = lockChanges.count();
+        return QTest::qWaitFor([&] { return lockChanges.count() > seen; }, 10000);
+    };
+
+    logind.lockSession();
+    ASSERT_TRUE(waitForChange());
+    EXPECT_TRUE(masked());
+    // A widget placed behind the lock starts masked.
+    const QString later = host->addWidget(kCard, WidgetFamily::small, QPoint(200, 0));
+    EXPECT_TRUE(viewOf(*host, later)->redacted);
+
+    // Another program's Unlock is not heard: the widgets stay masked.
+    QDBusConnection rogue = system.connect(QStringLiteral("rogue"));
+    ASSERT_TRUE(rogue.send(QDBusMessage::createSignal(QString::fromLatin1(testsupport::FakeLogind::kSessionPath),
+                                                      QStringLiteral("org.freedesktop.login1.Session"), QStringLiteral("Unlock"))));
+    saver.setActive(true);  // the screen saver starts as well
+    saver.setActive(false);
+    QTest::qWait(300);
+    EXPECT_TRUE(masked());
+
+    // Locked by both: masked until both let go.
+    saver.setActive(true);
+    QTest::qWait(200);
+    logind.unlockSession();
+    QTest::qWait(300);
+    EXPECT_TRUE(masked());
+    saver.setActive(false);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !viewOf(*host, id)->redacted; }, 10000));
+    EXPECT_FALSE(masked());
+    EXPECT_FALSE(viewOf(*host, later)->redacted);
+}
+
+TEST_F(WidgetHostTest, TheAutostartEntryComesWithTheFirstWidgetAndGoesWithTheLast)
+{
+    auto host = makeHost(true);
+    host->restore();
+    EXPECT_FALSE(QFileInfo::exists(autostartPath()));
+    const QString first = host->addWidget(kDue, WidgetFamily::small, QPoint());
+    ASSERT_TRUE(QFileInfo::exists(autostartPath()));
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(autostartPath()).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+    QFile entry(autostartPath());
+    ASSERT_TRUE(entry.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(entry.readAll());
+    EXPECT_TRUE(text.startsWith(QStringLiteral("[Desktop Entry]\n")));
+    EXPECT_TRUE(text.contains(QStringLiteral("\nExec=\"/opt/pennrook/bin/pennrook-widgets\"\n")));
+    const QString second = host->addWidget(kCard, WidgetFamily::small, QPoint(200, 0));
+    host->removeWidget(first);
+    EXPECT_TRUE(QFileInfo::exists(autostartPath()));
+    host->removeWidget(second);
+    EXPECT_FALSE(QFileInfo::exists(autostartPath()));
+
+    // A program path that an Exec line holds only with escapes is refused, not escaped.
+    for (const char* program : {"/opt/a \"b\"/pennrook-widgets", "/opt/$HOME/pennrook-widgets", "/opt/100%/pennrook-widgets",
+                                "/opt/a\\b/pennrook-widgets", "/opt/a\nExec=evil", "relative/pennrook-widgets"}) {
+        SCOPED_TRACE(program);
+        const WidgetAutostart bad(autostartPath(), QString::fromUtf8(program));
+        EXPECT_FALSE(bad.install().has_value());
+        EXPECT_FALSE(QFileInfo::exists(autostartPath()));
+    }
+}
+
+TEST_F(WidgetHostTest, TheAddExpenseControlAsksTheApplicationOnlyWhenPlaced)
+{
+    auto host = makeHost();
+    host->restore();
+    const auto kinds = host->offeredKinds();
+    ASSERT_EQ(kinds.size(), 3);
+    EXPECT_EQ(kinds.last().kind, QStringLiteral("PennrookAddExpenseControl"));
+    EXPECT_EQ(kinds.last().displayName, QStringLiteral("Add Expense"));
+    EXPECT_EQ(kinds.last().families, QList<WidgetFamily>{WidgetFamily::small});
+
+    std::unique_ptr<QWidget> preview(host->createPreview(kinds.last().kind, WidgetFamily::small, nullptr));
+    ASSERT_NE(preview, nullptr);
+    preview->findChild<QPushButton*>(QStringLiteral("addExpenseButton"))->click();
+    EXPECT_EQ(addExpenses, 0);
+
+    const QString id = host->addWidget(kinds.last().kind, WidgetFamily::small, QPoint());
+    ASSERT_NE(host->window(id), nullptr);
+    auto* button = host->window(id)->findChild<QPushButton*>(QStringLiteral("addExpenseButton"));
+    ASSERT_NE(button, nullptr);
+    button->click();
+    EXPECT_EQ(addExpenses, 1);
+    EXPECT_EQ(host->window(id)->view(), nullptr);  // nothing of the snapshot to reload or mask
+}
+
+}  // namespace widgetHostTest

@@ -1,0 +1,80 @@
+// The widgets page of the settings window: with a generated household's figures in the preview,
+// and signed out (the explanations only). The preview follows the picture's appearance.
+
+#include "gallery/Gallery.h"
+
+#include "app/AppModel.h"
+#include "currency/FxContext.h"
+#include "model/Clock.h"
+#include "platform/SecretStore.h"
+#include "platform/SessionKeychain.h"
+#include "sample/SampleDocument.h"
+#include "server/APIClient.h"
+#include "server/SessionStore.h"
+#include "store/AppDataStore.h"
+#include "widgetexport/WidgetsSettingsPage.h"
+
+#include <QtCore/QTemporaryDir>
+
+namespace pennrook::gallery::widgetsShots {
+
+namespace {
+
+const QDate kWidgetsDay(2025, 3, 21);
+
+model::AppData widgetsDocument()
+{
+    sample::DocumentShape shape;
+    shape.cards = 6;
+    shape.transactions = 500;
+    shape.spendingEntries = 160;
+    shape.historyDays = 240;
+    shape.bills = 6;
+    shape.lastDay = kWidgetsDay;
+    return sample::generateDocument(shape);
+}
+
+// A signed-out model showing the document as demonstration data; it lives as long as the page.
+class WidgetsFixture : public QObject {
+public:
+    explicit WidgetsFixture(bool withDocument)
+    {
+        model = std::make_unique<app::AppModel>(client, session);
+        if (!withDocument) return;
+        auto store = std::make_unique<store::AppDataStore>(client, model->storeEffects(), folder.path());
+        store->setDayClockForTesting(model::Clock::atDay(kWidgetsDay));
+        store->replaceState(widgetsDocument());
+        model->showDemo(std::move(store));
+    }
+    ~WidgetsFixture() override { model.reset(); }
+
+    std::shared_ptr<platform::InMemorySecretStore> secrets = std::make_shared<platform::InMemorySecretStore>();
+    platform::SessionKeychain keychain{secrets, QStringLiteral("gallery.widgets.session")};
+    server::APIClient client{QUrl(QStringLiteral("http://127.0.0.1:9")), keychain};
+    server::SessionStore session{client};
+    QTemporaryDir folder;
+    std::unique_ptr<app::AppModel> model;
+};
+
+QWidget* widgetsPage(bool withDocument)
+{
+    auto* fixture = new WidgetsFixture(withDocument);
+    auto* page = new widgetexport::WidgetsSettingsPage(*fixture->model);
+    fixture->setParent(page);
+    page->resize(720, withDocument ? 1180 : 760);
+    return page;
+}
+
+void addWidgetsShots(Registry& gallery)
+{
+    gallery.addScreen(QStringLiteral("settings"), QStringLiteral("widgets"), QStringLiteral("preview"), {},
+                      [] { return widgetsPage(true); });
+    gallery.addScreen(QStringLiteral("settings"), QStringLiteral("widgets"), QStringLiteral("signed-out"), {},
+                      [] { return widgetsPage(false); });
+}
+
+const Registration registration(addWidgetsShots);
+
+}  // namespace
+
+}  // namespace pennrook::gallery::widgetsShots
