@@ -1,6 +1,7 @@
 #include "features/capture/CaptureArea.h"
 
 #include "app/interface/CaptureInbox.h"
+#include "features/capture/CaptureInboxPage.h"
 #include "features/capture/CaptureSheet.h"
 #include "ui/page/Registry.h"
 
@@ -13,6 +14,9 @@ void registerArea(features::Registry& registry)
                                 QWidget* parent) -> QDialog* {
         return new views::CaptureSheet(model, app::CaptureInbox::shared(),
                                        views::CaptureSheet::Start::ofRequest(request, generation), parent);
+    });
+    registry.addPage(app::Page::captureInbox, [](app::AppActions& model, app::DocumentView& store, QWidget* parent) -> QWidget* {
+        return new views::CaptureInboxPage(model, store, app::CaptureInbox::shared(), parent);
     });
 }
 
