@@ -158,12 +158,10 @@ AutomationPanel::AutomationPanel(app::AppActions& model, app::CaptureInbox& inbo
         helpColumn->addWidget(code);
         return code;
     };
-    helpColumn->addWidget(panelText(localize(u"automation.busObject"), T::typeSize::footnote, ui::FontWeight::semibold,
-                                    T::inkPrimary(), false));
-    addCode(QLatin1String(kBusPath), "busPath");
-    helpColumn->addWidget(panelText(localize(u"automation.busInterface"), T::typeSize::footnote, ui::FontWeight::semibold,
-                                    T::inkPrimary(), false));
-    addCode(QLatin1String(kBusInterface), "busInterface");
+    // The object and its interface in one block: the bus's names are read as a whole, not one by one.
+    addCode(localize(u"automation.busObject") + QStringLiteral(": ") + QLatin1String(kBusPath) + u'\n'
+                + localize(u"automation.busInterface") + QStringLiteral(": ") + QLatin1String(kBusInterface),
+            "busAddress");
     for (const BusExample& example : busExamples()) {
         helpColumn->addWidget(panelText(example.method, T::typeSize::footnote, ui::FontWeight::semibold, T::inkPrimary(), false));
         addCode(example.command, "busExample");

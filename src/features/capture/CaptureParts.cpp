@@ -44,7 +44,7 @@ QString captureSourceSymbol(model::CaptureSource source)
     switch (source) {
     case S::bankSMS: return QStringLiteral("message.fill");
     case S::bankEmail: return QStringLiteral("envelope.fill");
-    case S::bankNotification: return QStringLiteral("bell.badge.fill");
+    case S::bankNotification: return QStringLiteral("bell.badge");
     case S::applePay: return QStringLiteral("wallet.bifold.fill");
     case S::receipt: return QStringLiteral("doc.text.viewfinder");
     case S::voice: return QStringLiteral("mic.fill");
