@@ -157,7 +157,7 @@ QWidget* captureSheet(features::capture::CaptureSheet::Mode mode, bool read)
     start.mode = mode;
     start.generation = platform::currentAccountGeneration();
     if (mode == features::capture::CaptureSheet::Mode::message && read)
-        start.text = QStringLiteral("BCA: Transaksi Rp 150.000 di STARBUCKS GRAND INDONESIA kartu ****1234 pada 05/03/25");
+        start.text = QStringLiteral("BCA: Transaksi Rp 150.000 di STARBUCKS GRAND INDONESIA pada 05/03/25 kartu ****1234");
     auto* sheet = new features::capture::CaptureSheet(f.model, f.inbox, start);
     if (mode == features::capture::CaptureSheet::Mode::receipt && read) {
         auto reading = sheet->readImage(QImage(8, 8, QImage::Format_RGB32), CaptureSource::receipt);
