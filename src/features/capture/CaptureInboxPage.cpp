@@ -297,8 +297,10 @@ void CaptureInboxPage::rebuild()
         header->setMinimumHeight(24);
         m_header = header;
         m_rows->addWidget(header);
-        auto* content = new QWidget;
-        auto* column = new QVBoxLayout(content);
+        // The empty state fills the column, its mark and texts in the middle.
+        auto* tile = new CaptureSurfaceBox(20);
+        auto* column = new QVBoxLayout(tile);
+        column->setContentsMargins(16, 16, 16, 16);
         column->setSpacing(8);
         column->addStretch(1);
         column->addWidget(new InboxEmptyMark, 0, Qt::AlignHCenter);
@@ -310,7 +312,6 @@ void CaptureInboxPage::rebuild()
         text->setAlignment(Qt::AlignHCenter);
         column->addWidget(text);
         column->addStretch(1);
-        auto* tile = new ui::Tile(content, 16, 20, true);
         tile->setObjectName(QStringLiteral("inboxEmpty"));
         tile->setMinimumHeight(300);
         m_emptyState = tile;
