@@ -7,6 +7,7 @@
 #include "model/categories/CategoryLabels.h"
 #include "model/importing/ReceiptParser.h"
 #include "platform/AccountGeneration.h"
+#include "platform/AsyncSleep.h"
 #include "platform/ReceiptReader.h"
 #include "store/capture/CaptureStore.h"
 
@@ -35,7 +36,10 @@ const model::AppData* intentDocument(AppModel& model)
 
 }  // namespace
 
-CaptureIntents::CaptureIntents(AppModel& model, store::CaptureStore& captures) : m_model(model), m_captures(captures) {}
+CaptureIntents::CaptureIntents(AppModel& model, store::CaptureStore& captures)
+    : m_model(model), m_captures(captures), m_isCheckingSession([&model] { return model.isCheckingSession(); })
+{
+}
 
 bool CaptureIntents::automationAllowed() const
 {
@@ -51,11 +55,27 @@ std::expected<void, CaptureBusRefusal> CaptureIntents::ready() const
     return {};
 }
 
+QCoro::Task<std::expected<void, CaptureBusRefusal>> CaptureIntents::readyAfterSessionCheck()
+{
+    if (m_model.isDemo()) co_return std::unexpected(intentRefusal(CaptureBusRefusal::Kind::notReady, "mac.signFromPennrookWindow"));
+    QPointer<AppModel> model(&m_model);
+    // Acting before the check ends could act on a document that is about to be replaced, or on an
+    // account that is about to be signed out. After the last step the request goes on regardless.
+    for (int step = 0; step < kSessionWaitSteps && m_isCheckingSession(); ++step) {
+        auto pause = platform::sleepFor(kSessionWaitStep);
+        const auto slept = co_await pause;
+        Q_UNUSED(slept);
+        if (!model) co_return std::unexpected(intentRefusal(CaptureBusRefusal::Kind::notReady, "mac.signFromPennrookWindow"));
+    }
+    co_return ready();
+}
+
 QCoro::Task<std::expected<QString, CaptureBusRefusal>> CaptureIntents::logTransaction(platform::CaptureBusTransaction t)
 {
-    if (auto ok = ready(); !ok) co_return std::unexpected(ok.error());
-    // No one to ask "How much?" on the bus: a request without an amount logs nothing.
-    if (!t.amount || !std::isfinite(*t.amount) || !(*t.amount > 0) || *t.amount > kLargestLoggedAmount)
+    auto waiting = readyAfterSessionCheck();
+    if (auto ok = co_await waiting; !ok) co_return std::unexpected(ok.error());
+    // An amount that was given must be one to log; none at all is asked for below.
+    if (t.amount && (!std::isfinite(*t.amount) || !(*t.amount > 0) || *t.amount > kLargestLoggedAmount))
         co_return std::unexpected(intentRefusal(CaptureBusRefusal::Kind::nothingToLog, "automation.nothingToLog"));
     const model::AppData& doc = *intentDocument(m_model);
     model::CapturedTransaction capture;
@@ -75,13 +95,19 @@ QCoro::Task<std::expected<QString, CaptureBusRefusal>> CaptureIntents::logTransa
     if (!t.merchant.isEmpty()) raw << t.merchant;
     if (!t.note.isEmpty()) raw << t.note;
     capture.rawText = raw.join(QStringLiteral(" · "));
+    // "How much?": nobody can be asked on the bus, so the transaction waits in the inbox for its
+    // amount, and the answer asks the question.
+    const bool asksAmount = !capture.amount;
     auto delivering = deliverCapture(std::move(capture));
-    co_return co_await delivering;
+    auto delivered = co_await delivering;
+    if (delivered && asksAmount) co_return locale::localize(u"automation.askAmountInInbox");
+    co_return delivered;
 }
 
 QCoro::Task<std::expected<QString, CaptureBusRefusal>> CaptureIntents::logBankMessage(QString message, QString sender)
 {
-    if (auto ok = ready(); !ok) co_return std::unexpected(ok.error());
+    auto waiting = readyAfterSessionCheck();
+    if (auto ok = co_await waiting; !ok) co_return std::unexpected(ok.error());
     if (message.trimmed().isEmpty())
         co_return std::unexpected(intentRefusal(CaptureBusRefusal::Kind::nothingToLog, "automation.nothingToLog"));
     const QString text = sender.isEmpty() ? message : sender + u'\n' + message;
@@ -107,7 +133,8 @@ QCoro::Task<std::expected<QString, CaptureBusRefusal>> CaptureIntents::logBankMe
 
 QCoro::Task<std::expected<QString, CaptureBusRefusal>> CaptureIntents::logReceiptImage(QByteArray bytes)
 {
-    if (auto ok = ready(); !ok) co_return std::unexpected(ok.error());
+    auto waiting = readyAfterSessionCheck();
+    if (auto ok = co_await waiting; !ok) co_return std::unexpected(ok.error());
     const platform::AccountGenerationGuard generation;
     const auto picture = platform::decodeImageCapped(bytes);
     if (!picture) co_return std::unexpected(intentRefusal(CaptureBusRefusal::Kind::nothingRead, "automation.nothingRead"));
@@ -134,20 +161,22 @@ QCoro::Task<std::expected<QString, CaptureBusRefusal>> CaptureIntents::logReceip
     co_return co_await delivering;
 }
 
-std::expected<void, CaptureBusRefusal> CaptureIntents::scanReceipt()
+QCoro::Task<std::expected<void, CaptureBusRefusal>> CaptureIntents::scanReceipt()
 {
-    if (auto ok = ready(); !ok) return std::unexpected(ok.error());
+    auto waiting = readyAfterSessionCheck();
+    if (auto ok = co_await waiting; !ok) co_return std::unexpected(ok.error());
     CaptureRequest request;
     request.receipt = true;
     m_model.setCapture(std::move(request));
-    return {};
+    co_return std::expected<void, CaptureBusRefusal>{};
 }
 
-std::expected<void, CaptureBusRefusal> CaptureIntents::openInbox()
+QCoro::Task<std::expected<void, CaptureBusRefusal>> CaptureIntents::openInbox()
 {
-    if (auto ok = ready(); !ok) return std::unexpected(ok.error());
+    auto waiting = readyAfterSessionCheck();
+    if (auto ok = co_await waiting; !ok) co_return std::unexpected(ok.error());
     m_model.showPage(Page::captureInbox);
-    return {};
+    co_return std::expected<void, CaptureBusRefusal>{};
 }
 
 std::expected<QMap<QString, QString>, CaptureBusRefusal> CaptureIntents::cards()

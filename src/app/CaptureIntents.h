@@ -2,6 +2,9 @@
 
 #include "platform/CaptureBus.h"
 
+#include <chrono>
+#include <functional>
+
 namespace pennrook::store {
 class CaptureStore;
 }
@@ -30,19 +33,29 @@ public:
     QCoro::Task<std::expected<QString, platform::CaptureBusRefusal>> logBankMessage(QString message,
                                                                                    QString sender) override;
     QCoro::Task<std::expected<QString, platform::CaptureBusRefusal>> logReceiptImage(QByteArray bytes) override;
-    std::expected<void, platform::CaptureBusRefusal> scanReceipt() override;
-    std::expected<void, platform::CaptureBusRefusal> openInbox() override;
+    QCoro::Task<std::expected<void, platform::CaptureBusRefusal>> scanReceipt() override;
+    QCoro::Task<std::expected<void, platform::CaptureBusRefusal>> openInbox() override;
     std::expected<QMap<QString, QString>, platform::CaptureBusRefusal> cards() override;
     std::expected<QMap<QString, QString>, platform::CaptureBusRefusal> categories() override;
 
     // Into the inbox, then saved at once when automatic saving applies; the dialog text.
     QCoro::Task<std::expected<QString, platform::CaptureBusRefusal>> deliverCapture(model::CapturedTransaction capture);
 
+    // How long a request waits for the session check of a starting application, in steps.
+    static constexpr int kSessionWaitSteps = 100;
+    static constexpr std::chrono::milliseconds kSessionWaitStep{200};
+    // Whether the session is still being checked; the model's answer unless a test stands in.
+    void setSessionCheck(std::function<bool()> isChecking) { m_isCheckingSession = std::move(isChecking); }
+
 private:
     std::expected<void, platform::CaptureBusRefusal> ready() const;
+    // Waits while the session is checked (a request may start the application, whose account and
+    // document are not known yet), then `ready`.
+    QCoro::Task<std::expected<void, platform::CaptureBusRefusal>> readyAfterSessionCheck();
 
     AppModel& m_model;
     store::CaptureStore& m_captures;
+    std::function<bool()> m_isCheckingSession;
 };
 
 }  // namespace pennrook::app

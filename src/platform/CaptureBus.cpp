@@ -147,13 +147,15 @@ QString CaptureBus::LogReceiptImage(const QDBusUnixFileDescriptor& image)
 void CaptureBus::ScanReceipt()
 {
     if (refuseUnlessAllowed()) return;
-    if (const auto done = m_handler.scanReceipt(); !done) refuse(done.error());
+    setDelayedReply(true);
+    answerScanReceipt(message());
 }
 
 void CaptureBus::OpenInbox()
 {
     if (refuseUnlessAllowed()) return;
-    if (const auto done = m_handler.openInbox(); !done) refuse(done.error());
+    setDelayedReply(true);
+    answerOpenInbox(message());
 }
 
 QMap<QString, QString> CaptureBus::Cards()
@@ -170,6 +172,30 @@ QMap<QString, QString> CaptureBus::Categories()
     auto categories = m_handler.categories();
     if (!categories) refuse(categories.error());
     return categories.value_or(QMap<QString, QString>{});
+}
+
+void CaptureBus::answer(const QDBusMessage& request, const std::expected<void, CaptureBusRefusal>& outcome)
+{
+    if (outcome)
+        m_bus.send(request.createReply());
+    else
+        m_bus.send(request.createErrorReply(errorName(outcome.error().kind), outcome.error().message));
+}
+
+QCoro::Task<> CaptureBus::answerScanReceipt(QDBusMessage request)
+{
+    QPointer<CaptureBus> self(this);
+    auto opening = m_handler.scanReceipt();
+    const auto outcome = co_await opening;
+    if (self) answer(request, outcome);
+}
+
+QCoro::Task<> CaptureBus::answerOpenInbox(QDBusMessage request)
+{
+    QPointer<CaptureBus> self(this);
+    auto opening = m_handler.openInbox();
+    const auto outcome = co_await opening;
+    if (self) answer(request, outcome);
 }
 
 QCoro::Task<> CaptureBus::answerTransaction(QDBusMessage request, CaptureBusTransaction t)

@@ -41,8 +41,8 @@ public:
     virtual QCoro::Task<std::expected<QString, CaptureBusRefusal>> logTransaction(CaptureBusTransaction t) = 0;
     virtual QCoro::Task<std::expected<QString, CaptureBusRefusal>> logBankMessage(QString message, QString sender) = 0;
     virtual QCoro::Task<std::expected<QString, CaptureBusRefusal>> logReceiptImage(QByteArray bytes) = 0;
-    virtual std::expected<void, CaptureBusRefusal> scanReceipt() = 0;
-    virtual std::expected<void, CaptureBusRefusal> openInbox() = 0;
+    virtual QCoro::Task<std::expected<void, CaptureBusRefusal>> scanReceipt() = 0;
+    virtual QCoro::Task<std::expected<void, CaptureBusRefusal>> openInbox() = 0;
     // Card ids (and "cash") with their names; expense category keys with their names.
     virtual std::expected<QMap<QString, QString>, CaptureBusRefusal> cards() = 0;
     virtual std::expected<QMap<QString, QString>, CaptureBusRefusal> categories() = 0;
@@ -94,7 +94,10 @@ private:
     QCoro::Task<> answerTransaction(QDBusMessage request, CaptureBusTransaction t);
     QCoro::Task<> answerBankMessage(QDBusMessage request, QString message, QString sender);
     QCoro::Task<> answerReceiptImage(QDBusMessage request, QByteArray bytes);
+    QCoro::Task<> answerScanReceipt(QDBusMessage request);
+    QCoro::Task<> answerOpenInbox(QDBusMessage request);
     void answer(const QDBusMessage& request, const std::expected<QString, CaptureBusRefusal>& outcome);
+    void answer(const QDBusMessage& request, const std::expected<void, CaptureBusRefusal>& outcome);
 
     QDBusConnection m_bus;
     CaptureBusHandler& m_handler;

@@ -4,6 +4,7 @@
 #include "features/assets/AssetsArea.h"
 #include "features/bills/BillsArea.h"
 #include "features/budgets/BudgetsArea.h"
+#include "features/capture/CaptureArea.h"
 #include "features/cards/CardsArea.h"
 #include "features/categories/CategoriesArea.h"
 #include "features/currency/CurrencyArea.h"
@@ -29,6 +30,7 @@ std::span<const Area> areas()
         {"assets", pennrook::areas::assets::registerArea},
         {"bills", pennrook::areas::bills::registerArea},
         {"budgets", pennrook::areas::budgets::registerArea},
+        {"capture", pennrook::areas::capture::registerArea},
         {"cards", pennrook::areas::cards::registerArea},
         {"categories", pennrook::areas::categories::registerArea},
         {"currency", pennrook::areas::currency::registerArea},

@@ -1,6 +1,7 @@
 #include "app/CaptureIntents.h"
 
 #include "AppModelTestSupport.h"
+#include "locale/Localize.h"
 #include "store/capture/CaptureStore.h"
 #include "support/PrivateBus.h"
 
@@ -36,6 +37,8 @@ protected:
         places.accountFolder = [this](const QString& key) -> QString { return folder.path() + u'/' + key; };
         captures = std::make_unique<CaptureStore>(places);
         intents = std::make_unique<pennrook::app::CaptureIntents>(*model, *captures);
+        // Signed in directly, this session never runs the check an application runs at start.
+        intents->setSessionCheck([] { return false; });
         appBus = bus.connect(QStringLiteral("app"));
         service = std::make_unique<CaptureBus>(appBus, *intents);
         script = bus.connect(QStringLiteral("script"));
@@ -76,14 +79,18 @@ protected:
     // thread, so the event loop turns meanwhile).
     QDBusMessage call(const char* method, const QVariantList& arguments = {})
     {
+        QDBusPendingCall pending = callLater(method, arguments);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return pending.isFinished(); }, 60000));
+        return pending.reply();
+    }
+    QDBusPendingCall callLater(const char* method, const QVariantList& arguments = {})
+    {
         QDBusMessage m = QDBusMessage::createMethodCall(appBus.baseService(),
                                                         QString::fromLatin1(CaptureBus::kPath),
                                                         QString::fromLatin1(CaptureBus::kInterface),
                                                         QString::fromLatin1(method));
         m.setArguments(arguments);
-        QDBusPendingCall pending = script.asyncCall(m, 60000);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return pending.isFinished(); }, 60000));
-        return pending.reply();
+        return script.asyncCall(m, 60000);
     }
     static QString errorOf(const QDBusMessage& reply)
     {
@@ -160,8 +167,10 @@ TEST_F(CaptureIntentsBus, OversizeArgumentsAndFilesThatAreNoRegularFilesAreRefus
               CaptureBus::errorName(CaptureBusRefusal::Kind::nothingRead));
     ::close(folderFd);
 
-    // Nothing to log: no amount, or a message of blanks.
-    EXPECT_EQ(errorOf(call("LogTransaction", transactionArguments(0))),
+    // Nothing to log: an amount below zero or past any purchase, or a message of blanks.
+    EXPECT_EQ(errorOf(call("LogTransaction", transactionArguments(-5))),
+              CaptureBus::errorName(CaptureBusRefusal::Kind::nothingToLog));
+    EXPECT_EQ(errorOf(call("LogTransaction", transactionArguments(2e15))),
               CaptureBus::errorName(CaptureBusRefusal::Kind::nothingToLog));
     EXPECT_EQ(errorOf(call("LogBankMessage", {QStringLiteral(" \n "), QString()})),
               CaptureBus::errorName(CaptureBusRefusal::Kind::nothingToLog));
@@ -192,6 +201,42 @@ TEST_F(CaptureIntentsBus, ACaptureIsSavedEndToEndOrWaitsForReview)
     EXPECT_EQ(captures->inbox().first().lineId, QStringLiteral("debit"));
     EXPECT_EQ(captures->inbox().first().amount, 45'000);
     EXPECT_EQ(model->store()->state()->creditLines.first().transactions.size(), 1);
+}
+
+TEST_F(CaptureIntentsBus, ATransactionWithoutAnAmountWaitsInTheInboxAskingHowMuch)
+{
+    allowAutomation(true);
+    const QDBusMessage asked = call("LogTransaction", transactionArguments(0, QStringLiteral("debit"), QStringLiteral("Kopi")));
+    ASSERT_EQ(errorOf(asked), QString()) << asked.errorMessage().toStdString();
+    EXPECT_EQ(asked.arguments().value(0).toString(), pennrook::locale::localize(u"automation.askAmountInInbox"));
+    ASSERT_EQ(captures->inbox().size(), 1);
+    EXPECT_FALSE(captures->inbox().first().amount);
+    EXPECT_EQ(captures->inbox().first().lineId, QStringLiteral("debit"));
+    EXPECT_EQ(captures->inbox().first().description, QStringLiteral("Kopi"));
+    EXPECT_TRUE(model->store()->state()->creditLines.first().transactions.isEmpty());
+}
+
+TEST_F(CaptureIntentsBus, RequestsWaitForTheSessionCheckBeforeActing)
+{
+    allowAutomation(true);
+    bool checking = true;
+    intents->setSessionCheck([&checking] { return checking; });
+    QDBusPendingCall logging = callLater("LogTransaction", transactionArguments(25'000, QStringLiteral("debit"), QStringLiteral("Kopi")));
+    QDBusPendingCall opening = callLater("OpenInbox");
+    // Longer than a few waiting steps: nothing is done while the session is checked.
+    QTest::qWait(int(3 * pennrook::app::CaptureIntents::kSessionWaitStep.count()));
+    EXPECT_FALSE(logging.isFinished());
+    EXPECT_FALSE(opening.isFinished());
+    EXPECT_TRUE(captures->inbox().isEmpty());
+    EXPECT_TRUE(model->store()->state()->creditLines.first().transactions.isEmpty());
+    EXPECT_NE(model->page(), pennrook::app::Page::captureInbox);
+
+    checking = false;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return logging.isFinished() && opening.isFinished(); }, 60000));
+    EXPECT_EQ(errorOf(logging.reply()), QString()) << logging.reply().errorMessage().toStdString();
+    EXPECT_EQ(errorOf(opening.reply()), QString());
+    EXPECT_EQ(model->store()->state()->creditLines.first().transactions.size(), 1);
+    EXPECT_EQ(model->page(), pennrook::app::Page::captureInbox);
 }
 
 }  // namespace captureIntentsTest

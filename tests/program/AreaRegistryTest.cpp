@@ -87,13 +87,11 @@ TEST(AreaRegistry, EveryRouteAndServiceHasExactlyOneOwnerWhateverTheOrder)
         {"form.bill", "bills"},
         {"form.asset", "assets"},
         {"edit.asset", "assets"},
+        {"capture", "capture"},
+        {"page.captureInbox", "capture"},
     };
     for (const auto& o : owned)
         EXPECT_EQ(registry.owners().value(QLatin1String(o.route)), QLatin1String(o.owner)) << o.route;
-    // The views still to come are nobody's: the window shows their placeholders.
-    for (const QString& unowned : {QStringLiteral("capture")})
-        EXPECT_FALSE(registry.owners().contains(unowned)) << unowned.toStdString();
-
     // Registered the other way round, every route has the same owner.
     std::vector<program::Area> reversed(program::areas().begin(), program::areas().end());
     std::reverse(reversed.begin(), reversed.end());
@@ -168,7 +166,8 @@ TEST(AreaRegistry, TheProgramsRegistryIsTheOneTheViewsRead)
     EXPECT_TRUE(active.services().loginScreen);
     EXPECT_TRUE(active.page(app::Page::bills));
     EXPECT_TRUE(active.page(app::Page::goals));
-    EXPECT_FALSE(active.page(app::Page::captureInbox));  // not built yet: the frame's placeholder
+    EXPECT_TRUE(active.page(app::Page::captureInbox));
+    EXPECT_TRUE(active.captureSheet());
     // Registering again changes nothing.
     EXPECT_TRUE(program::registerAreas().has_value());
     EXPECT_EQ(&Registry::active(), &active);

@@ -56,8 +56,6 @@ struct NotBuilt {
 const std::vector<NotBuilt>& notBuiltYet()
 {
     static const std::vector<NotBuilt> list = {
-        {"page.captureInbox", {"capture-inbox"}},
-        {"capture", {"capture-sheet"}},
         {"console", {"admin"}},
         {"settings.dataTransfer", {"settings-dataTransfer", "settings-window-dataTransfer"}},
     };

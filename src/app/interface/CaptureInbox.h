@@ -1,0 +1,59 @@
+#pragma once
+
+#include "model/capture/CaptureRecord.h"
+#include "model/capture/CapturedTransaction.h"
+
+#include <QCoro/QCoroTask>
+#include <QtCore/QList>
+#include <QtCore/QObject>
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+#include <QtGui/QImage>
+
+#include <expected>
+#include <optional>
+
+namespace pennrook::app {
+
+// The capture inbox of the active local account as the capture views reach it: the captures that
+// wait for a check, the account's automation settings, the receipt pictures, and the reading of a
+// picture's text. The application's capture store is the one implementation; tests stand in their
+// own.
+class CaptureInbox : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+
+    // The application's inbox.
+    static CaptureInbox& shared();
+
+    // Newest first.
+    virtual const QList<model::CapturedTransaction>& inbox() const = 0;
+    virtual std::optional<model::CapturedTransaction> inboxItem(const QString& captureId) const = 0;
+    virtual void addToInbox(const model::CapturedTransaction& capture) = 0;
+    // Replaces the inbox capture with the same id; nothing when it is no longer there.
+    virtual void update(const model::CapturedTransaction& capture) = 0;
+    // Dismisses a capture and deletes its receipt picture.
+    virtual void removeFromInbox(const QString& captureId) = 0;
+    // After the capture was saved as `transactionId`: keeps its provenance and takes it out of the
+    // inbox.
+    virtual void recordConfirmed(const model::CapturedTransaction& capture, const QString& transactionId) = 0;
+
+    virtual const model::AutomationSettings& settings() const = 0;
+    // Whether complete captures from automation requests are saved at once.
+    virtual void setSavesRightAway(bool on) = 0;
+    // Whether scripts and automation tools of the session may send capture requests over the bus.
+    virtual void setAllowsBusRequests(bool on) = 0;
+
+    // Keeps `image` as the receipt picture named `name`; the stored file name, or nothing.
+    virtual QCoro::Task<std::optional<QString>> storeReceiptImage(QImage image, QString name) = 0;
+    // The text lines of a picture in reading order (read off the GUI thread), or the reason it could
+    // not be read, in the user's language.
+    virtual QCoro::Task<std::expected<QStringList, QString>> readLines(QImage image) = 0;
+
+Q_SIGNALS:
+    void inboxChanged();
+    void settingsChanged();
+};
+
+}  // namespace pennrook::app

@@ -1,0 +1,142 @@
+#pragma once
+
+#include "app/interface/AppActions.h"
+#include "model/capture/CapturedTransaction.h"
+#include "ui/RowContent.h"
+#include "ui/controls/KitButton.h"
+#include "ui/page/PageFrame.h"
+
+#include <QCoro/QCoroTask>
+#include <QtCore/QPointer>
+#include <QtCore/QSet>
+
+#include <functional>
+
+class QMenu;
+class QVBoxLayout;
+
+namespace pennrook::app {
+class CaptureInbox;
+}
+
+namespace pennrook::ui {
+class PNCapsuleButton;
+}
+
+namespace pennrook::features::capture {
+
+class AutomationPanel;
+class CaptureSheet;
+
+// A capsule button of the inbox: a title with an optional symbol in one colour, on an optional wash
+// of that colour (the Add-amount pill, Dismiss, the save-ready button).
+class CaptureCapsuleButton : public ui::KitButton {
+    Q_OBJECT
+public:
+    enum class Look { plain, wash, glass };
+    CaptureCapsuleButton(const QString& title, const QString& systemImage, std::function<QColor(const ui::PaintContext&)> ink,
+                         Look look, double height, double sidePadding, QWidget* parent = nullptr);
+    void setTitle(const QString& title);
+    QString title() const { return m_title; }
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintButton(QPainter& painter, const ui::PaintContext& ctx) override;
+
+private:
+    QString m_title;
+    QString m_systemImage;
+    std::function<QColor(const ui::PaintContext&)> m_ink;
+    Look m_look;
+    double m_height;
+    double m_sidePadding;
+};
+
+// The category chip of an inbox row, which opens the menu of the capture kind's categories: the
+// chosen category in its colour, an amber "pick a category" while the capture has neither card nor
+// category, else a quiet tag.
+class CaptureCategoryChip : public ui::KitButton {
+    Q_OBJECT
+public:
+    CaptureCategoryChip(QMenu* menu, QWidget* parent = nullptr);
+    void setCapture(const model::CapturedTransaction& capture);
+    QString title() const;
+    bool needsCategory() const;
+    bool showsGuessed() const { return m_capture.categoryGuessed && m_capture.category; }
+    QMenu* menu() const { return m_menu; }
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintButton(QPainter& painter, const ui::PaintContext& ctx) override;
+
+private:
+    QList<ui::RowPiece> pieces(const ui::PaintContext& ctx) const;
+
+    QPointer<QMenu> m_menu;
+    model::CapturedTransaction m_capture;
+};
+
+// The page of the capture inbox: the captures that wait for a check, each completed in place (card,
+// day, category) and saved alone or with every other ready one, opened in the capture sheet, or
+// dismissed; beside them the automation panel.
+class CaptureInboxPage : public PageScaffold {
+    Q_OBJECT
+public:
+    CaptureInboxPage(app::AppActions& model, app::DocumentView& store, app::CaptureInbox& inbox, QWidget* parent = nullptr);
+    ~CaptureInboxPage() override;
+
+    // The captures of the inbox that are ready to be saved, in inbox order.
+    QList<model::CapturedTransaction> readyCaptures() const;
+    // Saves the ready captures of `captures` one after the other. A capture no longer in the inbox
+    // when its turn comes (dismissed or saved meanwhile) is skipped; the routine stops when editing
+    // is no longer allowed or the account changed, and a save that saved nothing leaves its capture
+    // waiting and stops the run, which then names it.
+    QCoro::Task<> saveCaptures(QList<model::CapturedTransaction> captures);
+    void saveReady();
+    void dismiss(const QString& captureId);
+    void edit(const model::CapturedTransaction& capture);
+    void chooseCard(const model::CapturedTransaction& capture, const std::optional<QString>& lineId);
+    void chooseDate(const model::CapturedTransaction& capture, const QDate& day);
+    void chooseCategory(const model::CapturedTransaction& capture, const QString& key);
+
+    const QSet<QString>& savingIds() const { return m_savingIds; }
+    // The capture whose save failed and stopped the last run; none when it ran through.
+    std::optional<QString> stoppedAt() const { return m_stoppedAt; }
+
+    // The parts, for tests.
+    CaptureCapsuleButton* saveReadyButton() const { return m_saveReady; }
+    QWidget* emptyState() const { return m_emptyState; }
+    QList<QWidget*> rows() const;
+    QWidget* row(const QString& captureId) const;
+    AutomationPanel* automationPanel() const { return m_panel; }
+    CaptureSheet* sheet() const { return m_sheet; }
+    QWidget* listHeader() const { return m_header; }
+    // The note that names the capture a save run stopped at; none when no run stopped.
+    QWidget* stoppedNote() const { return m_stoppedNote; }
+
+private:
+    void rebuild();
+    QWidget* makeRow(const model::CapturedTransaction& capture);
+    QWidget* makeAmountBlock(const model::CapturedTransaction& capture);
+    QList<model::CreditLine> cardLines() const;
+
+    app::AppActions& m_model;
+    app::DocumentView& m_store;
+    app::CaptureInbox& m_inbox;
+    QSet<QString> m_savingIds;
+    std::optional<QString> m_stoppedAt;
+    QString m_stoppedTitle;
+    QWidget* m_stoppedNote = nullptr;
+    CaptureCapsuleButton* m_saveReady = nullptr;
+    QWidget* m_list = nullptr;
+    QVBoxLayout* m_rows = nullptr;
+    QWidget* m_header = nullptr;
+    QWidget* m_emptyState = nullptr;
+    AutomationPanel* m_panel = nullptr;
+    QPointer<CaptureSheet> m_sheet;
+    bool m_rebuildQueued = false;
+};
+
+}  // namespace pennrook::features::capture

@@ -1,0 +1,120 @@
+#include "model/capture/CaptureReview.h"
+
+#include "locale/DateNames.h"
+#include "locale/Localize.h"
+#include "locale/NumberText.h"
+#include "model/currency/ExchangeRateForm.h"
+
+#include <QtCore/QRegularExpression>
+
+#include <charconv>
+#include <cmath>
+
+namespace pennrook::model::CaptureReview {
+
+namespace {
+
+// Optional "merchant" or "customer", "pan" ending a word, blanks and colons, then a digit and only
+// digits, blanks, hyphens, full stops and ellipses to the end.
+const QRegularExpression& qrisAccountPattern()
+{
+    static const QRegularExpression pattern(
+        QStringLiteral("^(?:(?:merchant|customer)\\s*)?pan\\b[\\s:]*[0-9][0-9\\s\\-.\u2026]*$"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
+    return pattern;
+}
+
+std::optional<QDateTime> readCaptureStamp(const QString& text)
+{
+    // Only texts that name their zone: a time without one means nothing in particular.
+    static const QRegularExpression zoned(QStringLiteral("(Z|[+-]\\d{2}:?\\d{2})$"));
+    if (!text.contains(u'T') || !zoned.match(text).hasMatch()) return std::nullopt;
+    QDateTime at = QDateTime::fromString(text, Qt::ISODateWithMs);
+    if (!at.isValid()) at = QDateTime::fromString(text, Qt::ISODate);
+    if (!at.isValid()) return std::nullopt;
+    return at;
+}
+
+}  // namespace
+
+bool isReady(const CapturedTransaction& capture)
+{
+    const bool hasAmount = capture.amount && std::isfinite(*capture.amount) && *capture.amount > 0;
+    return hasAmount && (capture.lineId || capture.category);
+}
+
+std::optional<double> amountFromText(const QString& text)
+{
+    const QByteArray plain = QString(text).remove(u',').toLatin1();
+    if (plain.isEmpty()) return std::nullopt;
+    for (char c : plain)
+        if (!((c >= '0' && c <= '9') || c == '.' || c == '-' || c == '+')) return std::nullopt;
+    double value = 0;
+    const char* first = plain.constData();
+    const char* last = first + plain.size();
+    if (*first == '+') ++first;
+    const auto [end, error] = std::from_chars(first, last, value, std::chars_format::fixed);
+    if (error != std::errc() || end != last || !std::isfinite(value)) return std::nullopt;
+    return value;
+}
+
+QString amountInputText(const std::optional<double>& amount)
+{
+    if (!amount || !std::isfinite(*amount)) return {};
+    return locale::groupAmountInput(currencies::decimalInputText(*amount));
+}
+
+bool asksForCategory(const CapturedTransaction& capture)
+{
+    const bool expenseWithCard = capture.kind == SpendingType::expense && capture.lineId;
+    return !capture.category && !expenseWithCard;
+}
+
+bool canSave(const CapturedTransaction& capture, const QString& amountText)
+{
+    const auto amount = amountFromText(amountText);
+    if (!amount || !(*amount > 0)) return false;
+    return !asksForCategory(capture);
+}
+
+bool isQrisAccountText(const QString& description)
+{
+    return qrisAccountPattern().match(description.trimmed()).hasMatch();
+}
+
+QString displayTitle(const CapturedTransaction& capture)
+{
+    const QString trimmed = capture.description.trimmed();
+    if (isQrisAccountText(trimmed)) return locale::localize(u"automation.qrisPayment");
+    if (trimmed.isEmpty()) return captureSourceLabel(capture.source);
+    return trimmed;
+}
+
+CapturedTransaction replacingQrisDescription(CapturedTransaction capture)
+{
+    if (isQrisAccountText(capture.description)) capture.description = locale::localize(u"automation.qrisPayment");
+    return capture;
+}
+
+QString timeLabel(const QString& createdAt, const QDateTime& now, const QTimeZone& zone)
+{
+    const auto at = readCaptureStamp(createdAt);
+    if (!at) return {};
+    const QDateTime local = at->toTimeZone(zone);
+    const QDate day = local.date();
+    const QDate today = now.toTimeZone(zone).date();
+    const QString time = QStringLiteral("%1:%2")
+                             .arg(local.time().hour(), 2, 10, QLatin1Char('0'))
+                             .arg(local.time().minute(), 2, 10, QLatin1Char('0'));
+    if (day == today) return locale::localize(u"automation.today") + u' ' + time;
+    if (day == today.addDays(-1)) return locale::localize(u"automation.yesterday") + u' ' + time;
+    return QString::number(day.day()) + u' ' + locale::shortMonthSymbol(day.month()) + u' ' + time;
+}
+
+QString currencyCode(const CapturedTransaction& capture)
+{
+    const QString code = capture.currency.value_or(QString()).toUpper();
+    return code.isEmpty() ? QStringLiteral("IDR") : code;
+}
+
+}  // namespace pennrook::model::CaptureReview

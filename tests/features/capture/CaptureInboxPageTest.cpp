@@ -1,0 +1,239 @@
+// The capture inbox page as a user drives it: the empty and the full inbox, completing and saving
+// captures one by one or all ready ones, dismissing one, and the automation panel's switches.
+
+#include "features/FeatureDocuments.h"
+#include "features/FeaturesTestSupport.h"
+#include "features/capture/FakeCaptureInbox.h"
+
+#include "features/capture/AutomationPanel.h"
+#include "features/capture/CaptureInboxPage.h"
+#include "features/capture/CaptureSheet.h"
+#include "locale/Localize.h"
+#include "model/capture/CaptureChanges.h"
+#include "ui/controls/GlassControls.h"
+#include "platform/CaptureBus.h"
+#include "ui/controls/ThemedLabel.h"
+#include "ui/entry/EntryRows.h"
+
+#include <QtCore/QMetaMethod>
+#include <QtTest/QTest>
+#include <QtWidgets/QAbstractButton>
+
+namespace captureInboxPageTest {
+
+using namespace featuretest;
+using features::capture::AutomationPanel;
+using features::capture::CaptureInboxPage;
+using fakeCaptureInbox::FakeCaptureInbox;
+using model::CapturedTransaction;
+
+namespace {
+
+CapturedTransaction waiting(const QString& id, std::optional<double> amount, std::optional<QString> category,
+                            std::optional<QString> lineId = std::nullopt)
+{
+    CapturedTransaction c;
+    c.id = id;
+    c.source = model::CaptureSource::bankSMS;
+    c.createdAt = QStringLiteral("2025-03-05T02:00:00Z");
+    c.amount = amount;
+    c.description = QStringLiteral("Warung ") + id;
+    c.date = QStringLiteral("2025-03-05");
+    c.category = std::move(category);
+    c.lineId = std::move(lineId);
+    return c;
+}
+
+bool savedInDocument(const model::AppData& doc, const QString& captureId)
+{
+    return model::CaptureChanges::holdsRecord(doc, model::CaptureChanges::recordId(captureId));
+}
+
+QAbstractButton* button(QWidget* row, const char* name) { return row->findChild<QAbstractButton*>(QLatin1String(name)); }
+
+class CaptureInboxPageTest : public SheetTest {
+protected:
+    void SetUp() override
+    {
+        SheetTest::SetUp();
+        install(testlite::withCategories({testlite::card("bca")}));
+    }
+    std::unique_ptr<CaptureInboxPage> open() { return std::make_unique<CaptureInboxPage>(*model, store(), inbox); }
+
+    FakeCaptureInbox inbox;
+};
+
+}  // namespace
+
+TEST_F(CaptureInboxPageTest, AnEmptyInboxShowsTheEmptyStateAndNoSaveButton)
+{
+    auto page = open();
+    EXPECT_TRUE(page->rows().isEmpty());
+    ASSERT_TRUE(page->emptyState());
+    EXPECT_FALSE(page->emptyState()->isHidden());
+    EXPECT_EQ(static_cast<QLabel*>(page->listHeader())->text(), locale::localize(u"automation.inboxNone"));
+    EXPECT_TRUE(page->saveReadyButton()->isHidden());
+}
+
+TEST_F(CaptureInboxPageTest, ThirtyCapturesShowInInboxOrderWithTheReadyCount)
+{
+    for (int i = 0; i < 30; ++i)
+        inbox.captures.append(waiting(QStringLiteral("C%1").arg(i), i % 3 == 0 ? std::nullopt : std::optional(1000.0 * (i + 1)),
+                                      i % 2 == 0 ? std::optional(QStringLiteral("foods_groceries")) : std::nullopt));
+    auto page = open();
+    const auto rows = page->rows();
+    ASSERT_EQ(rows.size(), 30);
+    EXPECT_EQ(rows.first()->property("captureId").toString(), QStringLiteral("C0"));
+    EXPECT_EQ(rows.last()->property("captureId").toString(), QStringLiteral("C29"));
+    EXPECT_FALSE(page->emptyState());
+    // Ready: an amount (not every third) and a category (every second) — 10 of 30.
+    EXPECT_EQ(page->readyCaptures().size(), 10);
+    EXPECT_FALSE(page->saveReadyButton()->isHidden());
+    EXPECT_EQ(page->saveReadyButton()->title(), locale::localize(u"automation.saveReady", {{u"count", QStringLiteral("10")}}));
+    // A capture without an amount offers to add one; one without card or category asks for them.
+    EXPECT_TRUE(rows[0]->findChild<QWidget*>(QStringLiteral("addAmount")));
+    EXPECT_FALSE(rows[1]->findChild<QWidget*>(QStringLiteral("addAmount")));
+    EXPECT_TRUE(rows[1]->findChild<QWidget*>(QStringLiteral("needsCategory")));
+    EXPECT_FALSE(button(rows[1], "save")->isEnabled());
+    EXPECT_TRUE(button(rows[2], "save")->isEnabled());
+}
+
+TEST_F(CaptureInboxPageTest, CompletingARowInPlaceMakesItReady)
+{
+    inbox.captures = {waiting(QStringLiteral("A"), 25'000, std::nullopt)};
+    auto page = open();
+    EXPECT_TRUE(page->saveReadyButton()->isHidden());
+    page->chooseCard(inbox.captures.first(), std::nullopt);  // cash alone is no card
+    EXPECT_TRUE(page->readyCaptures().isEmpty());
+    page->chooseCategory(inbox.captures.first(), QStringLiteral("transportation"));
+    EXPECT_EQ(inbox.captures.first().category, QStringLiteral("transportation"));
+    EXPECT_FALSE(inbox.captures.first().categoryGuessed);
+    EXPECT_EQ(page->readyCaptures().size(), 1);
+    EXPECT_FALSE(page->saveReadyButton()->isHidden());
+    page->chooseDate(inbox.captures.first(), QDate(2025, 3, 1));
+    EXPECT_EQ(inbox.captures.first().date, QStringLiteral("2025-03-01"));
+}
+
+TEST_F(CaptureInboxPageTest, SaveAllSkipsACaptureDismissedWhileTheRunIsUnderWay)
+{
+    inbox.captures = {waiting(QStringLiteral("A"), 10'000, QStringLiteral("foods_groceries")),
+                      waiting(QStringLiteral("B"), 20'000, QStringLiteral("foods_groceries")),
+                      waiting(QStringLiteral("C"), 30'000, std::nullopt, QStringLiteral("bca"))};
+    auto page = open();
+    // The first save lands in the document; the user dismisses B before its turn.
+    bool dismissed = false;
+    QObject::connect(&store(), &app::DocumentView::stateChanged, page.get(), [&] {
+        if (dismissed || !savedInDocument(*store().state(), QStringLiteral("A"))) return;
+        dismissed = true;
+        page->dismiss(QStringLiteral("B"));
+    });
+    page->saveReady();
+    ASSERT_TRUE(eventually([&] { return page->savingIds().isEmpty() && savedInDocument(*store().state(), QStringLiteral("C")); }));
+    EXPECT_TRUE(dismissed);
+    EXPECT_TRUE(savedInDocument(*store().state(), QStringLiteral("A")));
+    EXPECT_FALSE(savedInDocument(*store().state(), QStringLiteral("B")));
+    EXPECT_FALSE(page->stoppedAt());
+}
+
+TEST_F(CaptureInboxPageTest, AFailedSaveStopsTheRunAndNamesTheCapture)
+{
+    CapturedTransaction unknownMoney = waiting(QStringLiteral("A"), 10'000, QStringLiteral("foods_groceries"));
+    unknownMoney.currency = QStringLiteral("XQQ");  // no rate: cannot be saved
+    unknownMoney.description = QStringLiteral("Toko Asing");
+    inbox.captures = {unknownMoney, waiting(QStringLiteral("B"), 20'000, QStringLiteral("foods_groceries"))};
+    auto page = open();
+    auto run = page->saveCaptures(inbox.captures);
+    ASSERT_TRUE(eventually([&] { return page->stoppedAt().has_value(); }));
+    EXPECT_EQ(page->stoppedAt(), QStringLiteral("A"));
+    EXPECT_TRUE(page->savingIds().isEmpty());
+    EXPECT_FALSE(savedInDocument(*store().state(), QStringLiteral("B")));
+    ASSERT_TRUE(page->stoppedNote());
+    EXPECT_TRUE(static_cast<QWidget*>(page->stoppedNote())->isVisibleTo(page.get()));
+    EXPECT_EQ(inbox.captures.size(), 2) << "both still wait";
+}
+
+TEST_F(CaptureInboxPageTest, DismissRemovesTheCaptureWithoutSaving)
+{
+    inbox.captures = {waiting(QStringLiteral("A"), 10'000, QStringLiteral("foods_groceries")),
+                      waiting(QStringLiteral("B"), 20'000, QStringLiteral("foods_groceries"))};
+    auto page = open();
+    QTest::mouseClick(button(page->row(QStringLiteral("A")), "dismiss"), Qt::LeftButton);
+    EXPECT_EQ(inbox.dismissed, QStringList{QStringLiteral("A")});
+    EXPECT_FALSE(page->row(QStringLiteral("A")));
+    EXPECT_TRUE(page->row(QStringLiteral("B")));
+    EXPECT_FALSE(savedInDocument(*store().state(), QStringLiteral("A")));
+}
+
+TEST_F(CaptureInboxPageTest, EditOpensTheCaptureInTheSheet)
+{
+    inbox.captures = {waiting(QStringLiteral("A"), std::nullopt, QStringLiteral("foods_groceries"))};
+    inbox.captures.first().rawText = QStringLiteral("Kopi Rp 18.000");
+    auto page = open();
+    QTest::mouseClick(button(page->row(QStringLiteral("A")), "addAmount"), Qt::LeftButton);
+    ASSERT_TRUE(page->sheet());
+    ASSERT_TRUE(page->sheet()->item());
+    EXPECT_EQ(page->sheet()->item()->id, QStringLiteral("A"));
+    EXPECT_EQ(page->sheet()->text(), QStringLiteral("Kopi Rp 18.000"));
+    page->sheet()->close();
+}
+
+TEST_F(CaptureInboxPageTest, ThePanelSwitchesTurnAutomationSettingsOnAndOff)
+{
+    auto page = open();
+    AutomationPanel* panel = page->automationPanel();
+    ASSERT_TRUE(panel);
+    EXPECT_FALSE(panel->busRequestsRow()->isOn());
+    panel->busRequestsRow()->toggle()->click();
+    EXPECT_EQ(inbox.automation.allowsBusRequests, true);
+    panel->busRequestsRow()->toggle()->click();
+    EXPECT_EQ(inbox.automation.allowsBusRequests, false);
+    EXPECT_TRUE(panel->saveRightAwayRow()->isOn());
+    panel->saveRightAwayRow()->toggle()->click();
+    EXPECT_FALSE(inbox.automation.autoSave);
+    // A change made elsewhere shows at once.
+    inbox.setAllowsBusRequests(true);
+    EXPECT_TRUE(panel->busRequestsRow()->isOn());
+}
+
+TEST_F(CaptureInboxPageTest, TheScriptsTileShowsHowToCallTheBusInterface)
+{
+    auto page = open();
+    AutomationPanel* panel = page->automationPanel();
+    EXPECT_EQ(QLatin1String(AutomationPanel::kBusPath), QLatin1String(platform::CaptureBus::kPath));
+    EXPECT_EQ(QLatin1String(AutomationPanel::kBusInterface), QLatin1String(platform::CaptureBus::kInterface));
+    // One example per method the interface offers, each naming the method it calls.
+    const QMetaObject& bus = platform::CaptureBus::staticMetaObject;
+    QStringList methods;
+    for (int i = bus.methodOffset(); i < bus.methodCount(); ++i)
+        if (bus.method(i).access() == QMetaMethod::Public && bus.method(i).methodType() == QMetaMethod::Slot)
+            methods << QString::fromLatin1(bus.method(i).name());
+    QStringList examples;
+    for (const auto& e : AutomationPanel::busExamples()) {
+        examples << e.method;
+        EXPECT_TRUE(e.command.contains(QLatin1String(" ") + e.method)) << e.command.toStdString();
+    }
+    methods.sort();
+    examples.sort();
+    EXPECT_EQ(examples, methods);
+
+    EXPECT_TRUE(panel->busHelp()->isHidden());
+    QAbstractButton* scripts = panel->findChild<QAbstractButton*>(QStringLiteral("tile.scripts"));
+    ASSERT_TRUE(scripts);
+    scripts->click();
+    EXPECT_FALSE(panel->busHelp()->isHidden());
+}
+
+TEST_F(CaptureInboxPageTest, TheEntryTilesAskForTheCaptureSheet)
+{
+    auto page = open();
+    AutomationPanel* panel = page->automationPanel();
+    panel->findChild<QAbstractButton*>(QStringLiteral("tile.receipt"))->click();
+    ASSERT_TRUE(model->capture());
+    EXPECT_TRUE(model->capture()->receipt);
+    panel->findChild<QAbstractButton*>(QStringLiteral("tile.bankMessage"))->click();
+    ASSERT_TRUE(model->capture());
+    EXPECT_FALSE(model->capture()->receipt);
+    EXPECT_TRUE(model->capture()->text.isEmpty());
+}
+
+}  // namespace captureInboxPageTest
