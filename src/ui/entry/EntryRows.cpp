@@ -117,9 +117,35 @@ EntryGroup::EntryGroup(std::optional<AdaptiveColor> tint, QWidget* parent)
 
 void EntryGroup::addRow(QWidget* row)
 {
-    if (m_rows > 0) m_layout->addWidget(new EntryDivider(T::entryGroup::dividerInset, this));
+    QWidget* divider = nullptr;
+    if (m_rows > 0) {
+        divider = new EntryDivider(T::entryGroup::dividerInset, this);
+        m_layout->addWidget(divider);
+    }
     m_layout->addWidget(row);
+    m_entries.append(Entry{row, divider});
+    row->installEventFilter(this);
     ++m_rows;
+    placeDividers();
+}
+
+bool EntryGroup::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent) placeDividers();
+    return QWidget::eventFilter(watched, event);
+}
+
+void EntryGroup::placeDividers()
+{
+    bool rowAbove = false;
+    for (const Entry& entry : std::as_const(m_entries)) {
+        const bool shown = entry.row && !entry.row->isHidden();
+        if (entry.divider) {
+            const bool wanted = shown && rowAbove;
+            if (entry.divider->isHidden() == wanted) entry.divider->setVisible(wanted);
+        }
+        rowAbove = rowAbove || shown;
+    }
 }
 
 void EntryGroup::paintEvent(QPaintEvent*)
