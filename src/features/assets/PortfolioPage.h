@@ -25,6 +25,8 @@ class AssetSummaryCard;
 
 namespace pennrook::features::assets {
 
+class AssetFormSheet;
+
 // The portfolio: the holdings that follow a price, by instrument kind. A summary of the total and
 // its gain over cost with the kinds' shares, a stack of kind cards that picks a kind, and the
 // chosen kind's holdings as cards; a refresh button with the newest price time, and the failure of
@@ -53,6 +55,9 @@ public:
     QString gainText() const;
 
     void selectKind(model::InstrumentKind kind);
+    // Opens the asset form for a new holding of `kind`, as the add chip of its column does.
+    AssetFormSheet* addHolding(model::InstrumentKind kind);
+    AssetFormSheet* addForm() const;
     void tapHolding(const model::Asset& asset);
     void askToDelete(const model::Asset& asset);
 
@@ -84,6 +89,7 @@ private:
     QWidget* m_main = nullptr;
     ui::ThemedLabel* m_disclaimer = nullptr;
     QPointer<QMessageBox> m_deleteConfirmation;
+    QPointer<AssetFormSheet> m_addForm;
 };
 
 }  // namespace pennrook::features::assets
