@@ -125,7 +125,6 @@ constexpr int kSpringDurationMs = 700;
 constexpr int kQuickSpringDurationMs = 420;
 constexpr int kSelectionSpringDurationMs = 280;
 constexpr int kDisclosureSpringDurationMs = 308;
-constexpr int kFigureSpringDurationMs = 350;
 
 template <int responseMs, int durationMs>
 qreal springProgress(qreal progress)
@@ -230,16 +229,6 @@ const MotionToken& disclosureSpring()
         QEasingCurve curve;
         curve.setCustomType(&springProgress<220, kDisclosureSpringDurationMs>);
         return MotionToken{curve, kDisclosureSpringDurationMs};
-    }();
-    return token;
-}
-
-const MotionToken& figureSpring()
-{
-    static const MotionToken token = [] {
-        QEasingCurve curve;
-        curve.setCustomType(&springProgress<250, kFigureSpringDurationMs>);
-        return MotionToken{curve, kFigureSpringDurationMs};
     }();
     return token;
 }

@@ -96,8 +96,6 @@ const MotionToken& quickSpring();
 const MotionToken& selectionSpring();
 // A spring with a response of 0.22 s and a damping fraction of 0.85: a row opening or closing.
 const MotionToken& disclosureSpring();
-// A spring with a response of 0.25 s and a damping fraction of 0.85: a summary whose figure changed.
-const MotionToken& figureSpring();
 // Ease-out, 0.3 s: rolling figures.
 const MotionToken& numericRoll();
 // Ease-out, 0.18 s: a chart's marks fading to and from their dimmed state as the selection moves.

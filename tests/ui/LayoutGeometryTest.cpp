@@ -1,3 +1,4 @@
+#include "ui/layout/FoldingRow.h"
 #include "ui/layout/LayoutGeometry.h"
 #include "ui/layout/ScheduleWindow.h"
 

@@ -23,7 +23,7 @@
 #include "ui/entry/EntryFields.h"
 #include "ui/entry/EntryHints.h"
 #include "ui/entry/EntryRows.h"
-#include "ui/layout/KitLayouts.h"
+#include "ui/layout/FoldingRow.h"
 #include "ui/page/AssetFaces.h"
 #include "ui/page/Registry.h"
 #include "ui/page/SheetHost.h"
@@ -304,8 +304,8 @@ void AssetDetailSheet::refresh()
     // A redraw soon after (the quotes and the document often change together) keeps it moving.
     if (m_summaryValue && *m_summaryValue != a.value) m_summaryMoved.start();
     m_summaryValue = a.value;
-    const bool valueMoved = m_summaryMoved.isValid() && m_summaryMoved.elapsed() < T::figureSpring().durationMs;
-    m_summaryMotion = new ui::Motion(summaryBox, T::figureSpring());
+    const bool valueMoved = m_summaryMoved.isValid() && m_summaryMoved.elapsed() < T::quickSpring().durationMs;
+    m_summaryMotion = new ui::Motion(summaryBox, T::quickSpring());
     connect(m_summaryMotion, &ui::Motion::frame, summaryBox, [summaryBox, motion = m_summaryMotion] {
         // The fade lives only while the summary moves, so at rest it is drawn as it always is.
         if (!motion->isRunning()) {

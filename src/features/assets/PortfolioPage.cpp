@@ -16,7 +16,7 @@
 #include "ui/Typography.h"
 #include "ui/controls/DeleteConfirmation.h"
 #include "ui/controls/Figures.h"
-#include "ui/controls/GlassControls.h"
+#include "ui/controls/GlassSpinButton.h"
 #include "ui/controls/ThemedLabel.h"
 #include "ui/entry/EntryChips.h"
 #include "ui/layout/KitLayouts.h"
@@ -70,7 +70,7 @@ PortfolioPage::PortfolioPage(app::AppActions& model, app::DocumentView& store, a
     m_updated = new ThemedLabel(QString(), headerText, FontWeight::regular, DesignTokens::inkTertiary(), TextLines::single, this);
     m_updated->setObjectName(QStringLiteral("portfolioUpdated"));
     addTrailing(m_updated);
-    m_refresh = new GlassCircleButton(QStringLiteral("arrow.clockwise"), localize(u"price.refreshNow"), refreshSize, this);
+    m_refresh = new GlassSpinButton(QStringLiteral("arrow.clockwise"), localize(u"price.refreshNow"), refreshSize, this);
     m_refresh->setObjectName(QStringLiteral("portfolioRefresh"));
     connect(m_refresh, &QAbstractButton::clicked, this, [this] { (void)m_model.refreshPrices(true); });
     addTrailing(m_refresh);

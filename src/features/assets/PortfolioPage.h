@@ -15,7 +15,7 @@ class PriceQuotes;
 
 namespace pennrook::ui {
 class Figure;
-class GlassCircleButton;
+class GlassSpinButton;
 class ThemedLabel;
 }  // namespace pennrook::ui
 
@@ -45,7 +45,7 @@ public:
     QList<AssetPickCard*> kindCards() const;
     QList<AssetValueCard*> holdingCards() const;
     QMessageBox* deleteConfirmation() const { return m_deleteConfirmation; }
-    ui::GlassCircleButton* refreshButton() const { return m_refresh; }
+    ui::GlassSpinButton* refreshButton() const { return m_refresh; }
     // The header's "updated …" text; empty while hidden.
     QString updatedText() const;
     // The last refresh's failure as shown; empty while hidden.
@@ -76,7 +76,7 @@ private:
     std::optional<model::InstrumentKind> m_selectedKind;
     std::optional<QString> m_openCard;
     ui::ThemedLabel* m_updated = nullptr;
-    ui::GlassCircleButton* m_refresh = nullptr;
+    ui::GlassSpinButton* m_refresh = nullptr;
     ui::ThemedLabel* m_failure = nullptr;
     QWidget* m_empty = nullptr;
     features::AssetSummaryCard* m_summaryCard = nullptr;

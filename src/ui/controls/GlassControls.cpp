@@ -2,7 +2,6 @@
 
 #include "ui/Symbols.h"
 #include "ui/KitPainter.h"
-#include "ui/Motion.h"
 #include "ui/Theme.h"
 #include "ui/controls/ItemNavigation.h"
 
@@ -22,8 +21,6 @@ namespace T = DesignTokens;
 
 namespace {
 
-// One turn of a spinning symbol.
-constexpr int kGlassSpinPeriodMs = 1000;
 
 }  // namespace
 
@@ -83,15 +80,6 @@ GlassCircleButton::GlassCircleButton(const QString& systemImage, const QString& 
 
 QSize GlassCircleButton::sizeHint() const { return {ceilInt(m_size), ceilInt(m_size)}; }
 
-void GlassCircleButton::setSpinning(bool spinning)
-{
-    if (!m_spin && !spinning) return;
-    if (!m_spin) m_spin = new Spin(this, kGlassSpinPeriodMs);
-    m_spin->setActive(spinning);
-}
-
-bool GlassCircleButton::isSpinning() const { return m_spin && m_spin->isActive(); }
-
 void GlassCircleButton::paintButton(QPainter& painter, const PaintContext& ctx)
 {
     const QRectF r = shapeRect();
@@ -99,16 +87,8 @@ void GlassCircleButton::paintButton(QPainter& painter, const PaintContext& ctx)
     // Interactive glass: it brightens under the pointer and dims when pressed.
     if (isDown()) paint::fillPath(painter, paint::capsule(r), ctx.color(T::overlay07()));
     else if (isHovered()) paint::fillPath(painter, paint::capsule(r), ctx.color(T::hoverFill()));
-    const double angle = m_spin ? m_spin->angle() : 0;
-    if (angle != 0) {
-        painter.save();
-        painter.translate(r.center());
-        painter.rotate(angle);
-        painter.translate(-r.center());
-    }
     paintSymbolForDirection(painter, r, m_systemImage, scaledSize(m_size * T::glass::circleSymbolScale), FontWeight::semibold,
                             ctx.color(T::inkPrimary()), ctx.direction);
-    if (angle != 0) painter.restore();
 }
 
 // ---- GlassMenuButton

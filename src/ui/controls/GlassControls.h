@@ -14,8 +14,6 @@ class QVariantAnimation;
 
 namespace pennrook::ui {
 
-class Spin;
-
 // A glass capsule, 34 high, holding a row of controls with 3 points at either end.
 class GlassCapsule : public QWidget {
     Q_OBJECT
@@ -37,12 +35,6 @@ class GlassCircleButton : public KitButton {
 public:
     GlassCircleButton(const QString& systemImage, const QString& label, double size, QWidget* parent = nullptr);
     QSize sizeHint() const override;
-    // While spinning (work under way, such as a refresh) the symbol turns once a second about its
-    // centre; see Spin for how it stops and for reduced motion.
-    void setSpinning(bool spinning);
-    bool isSpinning() const;
-    // Its turn; none until the button first spins.
-    Spin* spin() const { return m_spin; }
 
 protected:
     void paintButton(QPainter& painter, const PaintContext& ctx) override;
@@ -50,7 +42,6 @@ protected:
 private:
     QString m_systemImage;
     double m_size;
-    Spin* m_spin = nullptr;
 };
 
 // A round glass button that opens a menu below it. While `active` (a sort or a filter away from

@@ -26,8 +26,7 @@ public:
 };
 
 // A rounded card of rows separated by dividers 16 points from the leading edge; tinted (9 % fill,
-// 55 % border) when given a tint. A hidden row takes its divider with it, so the shown rows are
-// always separated by exactly one divider and none is left at either end.
+// 55 % border) when given a tint.
 class EntryGroup : public QWidget {
     Q_OBJECT
 public:
@@ -37,18 +36,10 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void placeDividers();
-
-    struct Entry {
-        QPointer<QWidget> row;
-        QPointer<QWidget> divider;  // before the row; none for the first
-    };
     QVBoxLayout* m_layout;
     std::optional<AdaptiveColor> m_tint;
-    QList<Entry> m_entries;
     int m_rows = 0;
 };
 

@@ -88,25 +88,6 @@ double LeadRow::minimumWidth(const std::vector<Measure>& items) const
     return items.empty() ? 0 : std::min(m_params.minFirst, 80.0);
 }
 
-// ---- FoldingRow
-
-QSizeF FoldingRow::sizeFor(const Proposal& p, const std::vector<Measure>& items) const
-{
-    return foldingRowSize(m_params, p, items);
-}
-
-std::vector<Placement> FoldingRow::placementsIn(const QRectF& b, const std::vector<Measure>& items) const
-{
-    return foldingRowPlace(m_params, b, items);
-}
-
-double FoldingRow::minimumWidth(const std::vector<Measure>& items) const
-{
-    double widest = 0;
-    for (const Measure& m : items) widest = std::max(widest, m(Proposal::unspecified()).width());
-    return widest;
-}
-
 // ---- FitHeight
 
 QSizeF FitHeight::sizeFor(const Proposal& p, const std::vector<Measure>& items) const

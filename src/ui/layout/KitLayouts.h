@@ -90,19 +90,6 @@ protected:
     double minimumWidth(const std::vector<geometry::Measure>& items) const override;
 };
 
-// Its children in one centred row while they fit the width, else in one centred column (an action
-// row of a narrow sheet).
-class FoldingRow : public ParamsLayout<geometry::FoldingRowParams> {
-    Q_OBJECT
-public:
-    using ParamsLayout::ParamsLayout;
-
-protected:
-    QSizeF sizeFor(const geometry::Proposal& p, const std::vector<geometry::Measure>& items) const override;
-    std::vector<geometry::Placement> placementsIn(const QRectF& b, const std::vector<geometry::Measure>& items) const override;
-    double minimumWidth(const std::vector<geometry::Measure>& items) const override;
-};
-
 // Gives its one child the height it asks for, kept between a minimum and a maximum: a sheet grows
 // with its rows up to a limit, then its body scrolls.
 class FitHeight : public ParamsLayout<geometry::FitHeightParams> {

@@ -122,18 +122,6 @@ QSizeF leadRowSize(const LeadRowParams& p, const Proposal& proposal, const std::
 std::vector<Placement> leadRowPlace(const LeadRowParams& p, const QRectF& bounds,
                                     const std::vector<Measure>& items);
 
-// ---- Folding row -----------------------------------------------------------------------------
-// Children side by side at their ideal sizes, centred, while that row fits the width; otherwise the
-// same children one above the other, each centred.
-struct FoldingRowParams {
-    double spacing = 8;
-};
-
-bool foldingRowFitsInline(const FoldingRowParams& p, double width, const std::vector<QSizeF>& ideals);
-QSizeF foldingRowSize(const FoldingRowParams& p, const Proposal& proposal, const std::vector<Measure>& items);
-std::vector<Placement> foldingRowPlace(const FoldingRowParams& p, const QRectF& bounds,
-                                       const std::vector<Measure>& items);
-
 // ---- Fit height ------------------------------------------------------------------------------
 struct FitHeightParams {
     double minHeight = 60;

@@ -10,8 +10,8 @@
 #include "features/assets/AssetFormSheet.h"
 #include "features/assets/PortfolioPage.h"
 #include "locale/AmountDisplayStore.h"
-#include "ui/Motion.h"
-#include "ui/controls/GlassControls.h"
+#include "ui/Spin.h"
+#include "ui/controls/GlassSpinButton.h"
 #include "ui/page/AssetCards.h"
 #include "ui/page/AssetSummary.h"
 
@@ -196,7 +196,7 @@ TEST_F(PortfolioViews, TheRefreshSymbolTurnsWhileARefreshRuns)
     page.resize(1100, 900);
     page.show();
     QCoreApplication::processEvents();
-    ui::GlassCircleButton* button = page.refreshButton();
+    ui::GlassSpinButton* button = page.refreshButton();
     EXPECT_FALSE(button->isSpinning());
 
     prices.setRefreshing(true);
