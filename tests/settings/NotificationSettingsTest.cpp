@@ -346,7 +346,7 @@ TEST_F(NotificationSettingsTest, DueSoonRowsShowABillsBrandIcon)
         return b;
     };
     store().replaceState(pennrook::model::AppData::empty().withBills({bill("b-stream", "Netflix"), bill("b-rent", "Rent to Mama")}));
-    const auto due = [](const char* id, pennrook::model::UpcomingCategory category) {
+    const auto due = [](const char* id, const QString& category) {
         pennrook::model::UpcomingItem item;
         item.id = QString::fromLatin1(id);
         item.name = item.id;
