@@ -2,6 +2,7 @@
 
 #include "currency/MoneyText.h"
 #include "locale/Localize.h"
+#include "model/bills/BillBrand.h"
 #include "model/categories/CategoryStyle.h"
 #include "settings/AccountComponents.h"
 #include "settings/SettingsKit.h"
@@ -10,6 +11,7 @@
 #include "ui/KitPainter.h"
 #include "ui/Theme.h"
 #include "ui/controls/Tiles.h"
+#include "ui/page/BillBrandIcon.h"
 
 #include <QtGui/QAction>
 #include <QtGui/QPainter>
@@ -280,10 +282,16 @@ QWidget* AccountInbox::dueBadge(const model::UpcomingItem& item)
 {
     const auto& state = m_model.document() ? m_model.document()->state() : std::nullopt;
     if (item.category == model::UpcomingCategory::bill && state) {
-        for (const auto& bill : state->bills)
-            if (bill.id == item.id)
-                return new ui::IconTile(model::categoryIcon(model::CategoryKind::expense, bill.category),
-                                        inboxAdaptive(model::categoryColor(bill.category)), 32, 9);
+        for (const auto& bill : state->bills) {
+            if (bill.id != item.id) continue;
+            // The bill's brand where its name names one (and the user did not switch matching off),
+            // as the bills page shows it; else its category.
+            if (!model::BillBrand::isMatchingOff(bill.id))
+                if (const model::BillBrand* brand = model::BillBrand::forName(bill.name))
+                    return new features::BillBrandIcon(*brand, 32);
+            return new ui::IconTile(model::categoryIcon(model::CategoryKind::expense, bill.category),
+                                    inboxAdaptive(model::categoryColor(bill.category)), 32, 9);
+        }
     }
     const DueBadgeStyle style = dueBadgeStyle(item.category);
     return new ui::IconTile(style.symbol, style.color, 32, 9);

@@ -59,10 +59,22 @@ QFont fittedFont(const QFont& font, const QString& text, double width, double mi
 {
     const double natural = QFontMetricsF(font).horizontalAdvance(text);
     if (natural <= width || natural <= 0) return font;
-    const double scale = std::max(minimumScale, width / natural);
-    QFont fitted = font;
-    fitted.setPointSizeF(font.pointSizeF() * scale);
-    fitted.setLetterSpacing(QFont::AbsoluteSpacing, font.letterSpacing() * scale);
+    const auto scaled = [&font](double scale) {
+        QFont fitted = font;
+        fitted.setPointSizeF(font.pointSizeF() * scale);
+        fitted.setLetterSpacing(QFont::AbsoluteSpacing, font.letterSpacing() * scale);
+        return fitted;
+    };
+    // Glyph advances do not shrink exactly in proportion to the size, so the proportional size can
+    // still be a hair too wide (a short code would then lose its last letter): step down until the
+    // text fits or the smallest size is reached.
+    double scale = std::max(minimumScale, width / natural);
+    QFont fitted = scaled(scale);
+    for (int step = 0; step < 8 && scale > minimumScale; ++step) {
+        if (QFontMetricsF(fitted).horizontalAdvance(text) <= width + 0.01) break;
+        scale = std::max(minimumScale, scale * 0.98);
+        fitted = scaled(scale);
+    }
     return fitted;
 }
 

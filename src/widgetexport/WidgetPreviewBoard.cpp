@@ -150,3 +150,5 @@ void WidgetPreviewBoard::paintEvent(QPaintEvent*)
 }
 
 }  // namespace pennrook::widgetexport
+
+#include "moc_WidgetPreviewBoard.cpp"

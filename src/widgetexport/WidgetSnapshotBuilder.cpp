@@ -155,3 +155,5 @@ QCoro::Task<> WidgetSnapshotBuilder::removeFiles(std::optional<WidgetFileLocatio
 }
 
 }  // namespace pennrook::widgetexport
+
+#include "moc_WidgetSnapshotBuilder.cpp"

@@ -221,3 +221,5 @@ void WidgetsSettingsPage::refreshPreview()
 }
 
 }  // namespace pennrook::widgetexport
+
+#include "moc_WidgetsSettingsPage.cpp"

@@ -21,3 +21,5 @@ AddExpenseControl::AddExpenseControl(QWidget* parent) : QWidget(parent)
 }
 
 }  // namespace pennrook::widgethost
+
+#include "moc_AddExpenseControl.cpp"

@@ -149,3 +149,5 @@ QPoint AddWidgetGallery::nextFreeSpot(QSize size) const
 }
 
 }  // namespace pennrook::widgethost
+
+#include "moc_AddWidgetGallery.cpp"

@@ -76,3 +76,5 @@ void SystemClockWatch::onReadable()
 }
 
 }  // namespace pennrook::widgethost
+
+#include "moc_ReloadSchedule.cpp"

@@ -64,3 +64,5 @@ void ScreenLockWatch::update(bool sessionLocked, bool saverActive)
 }
 
 }  // namespace pennrook::widgethost
+
+#include "moc_ScreenLockWatch.cpp"

@@ -397,3 +397,5 @@ void WidgetHost::showMenu(const QString& id, QPoint globalPos)
 }
 
 }  // namespace pennrook::widgethost
+
+#include "moc_WidgetHost.cpp"

@@ -152,3 +152,5 @@ void WidgetWindow::settle()
 }
 
 }  // namespace pennrook::widgethost
+
+#include "moc_WidgetWindow.cpp"

@@ -100,3 +100,5 @@ bool WidgetLiveView::event(QEvent* event)
 }
 
 }  // namespace pennrook::widgets
+
+#include "moc_WidgetLiveView.cpp"

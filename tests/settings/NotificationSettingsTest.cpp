@@ -5,7 +5,9 @@
 #include "settings/NotificationCentre.h"
 #include "settings/NotificationSettings.h"
 #include "settings/SettingsLinkButton.h"
+#include "ui/controls/Tiles.h"
 #include "ui/entry/EntryRows.h"
+#include "ui/page/BillBrandIcon.h"
 
 #include <QtCore/QTemporaryDir>
 #include <QtTest/QTest>
@@ -327,6 +329,45 @@ TEST_F(NotificationSettingsTest, DueSoonRowsFoldAtFiveAndNameTheirDays)
     for (const auto& [days, text, color] : pills) {
         EXPECT_EQ(AccountInbox::dueLabelText(days), QString::fromUtf8(text)) << days;
         EXPECT_EQ(AccountInbox::dueLabelColor(days), *color) << days;
+    }
+}
+
+// A bill whose name names a brand shows that brand's icon, as the bills page does; a bill without
+// one shows its category, and a due that is no bill its kind's badge.
+TEST_F(NotificationSettingsTest, DueSoonRowsShowABillsBrandIcon)
+{
+    const auto bill = [](const char* id, const char* name) {
+        pennrook::model::Bill b;
+        b.id = QString::fromLatin1(id);
+        b.name = QString::fromLatin1(name);
+        b.category = QStringLiteral("entertainment");
+        b.amount = 186'000;
+        b.dueDay = 12;
+        return b;
+    };
+    store().replaceState(pennrook::model::AppData::empty().withBills({bill("b-stream", "Netflix"), bill("b-rent", "Rent to Mama")}));
+    const auto due = [](const char* id, const QString& category) {
+        pennrook::model::UpcomingItem item;
+        item.id = QString::fromLatin1(id);
+        item.name = item.id;
+        item.category = category;
+        item.amount = 186'000;
+        item.daysLeft = 2;
+        return item;
+    };
+    AccountInbox inbox(*model);
+    inbox.setDueItems({due("b-stream", pennrook::model::UpcomingCategory::bill), due("b-rent", pennrook::model::UpcomingCategory::bill),
+                       due("card-1", pennrook::model::UpcomingCategory::creditCard)});
+    QCoreApplication::processEvents();
+    const auto rows = inbox.findChildren<QWidget*>(QStringLiteral("dueRow"));
+    ASSERT_EQ(rows.size(), 3);
+    const auto brandIcon = [](QWidget* row) { return row->findChild<pennrook::features::BillBrandIcon*>(); };
+    ASSERT_NE(brandIcon(rows[0]), nullptr);
+    EXPECT_EQ(brandIcon(rows[0])->brand().id, QStringLiteral("netflix"));
+    EXPECT_EQ(rows[0]->findChild<pennrook::ui::IconTile*>(), nullptr);
+    for (QWidget* row : {rows[1], rows[2]}) {
+        EXPECT_EQ(brandIcon(row), nullptr);
+        EXPECT_NE(row->findChild<pennrook::ui::IconTile*>(), nullptr);
     }
 }
 

@@ -684,8 +684,32 @@ TEST_F(Kit, EvenGridAdapterSharesTheWidth)
 TEST_F(Kit, EntryGroupDividersAndHints)
 {
     EntryGroup group;
-    for (int i = 0; i < 3; ++i) group.addRow(new QWidget);
+    QList<QWidget*> rows;
+    for (int i = 0; i < 3; ++i) {
+        rows.append(new QWidget);
+        group.addRow(rows.last());
+    }
     EXPECT_EQ(group.findChildren<EntryDivider*>().size(), 2);
+    // A hidden row takes its divider along: one divider between shown rows, none at either end.
+    const auto shownDividers = [&] {
+        int n = 0;
+        for (auto* d : group.findChildren<EntryDivider*>())
+            if (!d->isHidden()) ++n;
+        return n;
+    };
+    const struct {
+        bool first, middle, last;
+        int dividers;
+    } visibility[] = {
+        {true, true, true, 2}, {true, true, false, 1}, {true, false, true, 1},
+        {false, true, true, 1}, {false, false, true, 0}, {true, false, false, 0},
+    };
+    for (const auto& v : visibility) {
+        rows[0]->setVisible(v.first);
+        rows[1]->setVisible(v.middle);
+        rows[2]->setVisible(v.last);
+        EXPECT_EQ(shownDividers(), v.dividers) << v.first << v.middle << v.last;
+    }
     EntryHint trailing(QStringLiteral("Short"), Qt::AlignTrailing);
     trailing.resize(400, 20);
     EXPECT_EQ(trailing.textBlock().left(), 6);

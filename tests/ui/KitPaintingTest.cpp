@@ -141,4 +141,26 @@ TEST_F(KitPainting, KeptTextWidthsAreThoseOfTheirFont)
                     << font.toString().toStdString() << " " << text.toStdString() << " round " << round;
 }
 
+// A text shrunk to fit its room fits it, down to its smallest size: a short code on a tile (four
+// letters, six at most) is never cut to "TLK…" by a size that is a hair too wide.
+TEST_F(KitPainting, FittedTextFitsItsRoom)
+{
+    QFont code = kitFont(10, FontWeight::bold);
+    code.setLetterSpacing(QFont::AbsoluteSpacing, 0.2);
+    const QString codes[] = {QStringLiteral("TLKM"), QStringLiteral("BBCA"), QStringLiteral("USDT"), QStringLiteral("DOGE"),
+                             QStringLiteral("WWMM"), QStringLiteral("ANTAMX")};
+    for (const QString& text : codes) {
+        const double natural = QFontMetricsF(code).horizontalAdvance(text);
+        for (const double room : {28.0, natural * 0.99, natural * 0.9, natural * 0.75}) {
+            const QFont fitted = fittedFont(code, text, room, 0.6);
+            EXPECT_LE(QFontMetricsF(fitted).horizontalAdvance(text), room + 0.01) << text.toStdString() << " in " << room;
+            EXPECT_GE(fitted.pointSizeF(), code.pointSizeF() * 0.6 - 1e-9);
+        }
+    }
+    // A text that fits keeps its font; below the smallest size it stays at that size (and is cut).
+    EXPECT_EQ(fittedFont(code, QStringLiteral("AU"), 28, 0.6), code);
+    const QFont smallest = fittedFont(code, QStringLiteral("ABCDEFGHIJKL"), 28, 0.6);
+    EXPECT_NEAR(smallest.pointSizeF(), code.pointSizeF() * 0.6, 1e-9);
+}
+
 }  // namespace kitPaintingTest

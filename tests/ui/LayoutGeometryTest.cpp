@@ -1,3 +1,4 @@
+#include "ui/layout/FoldingRow.h"
 #include "ui/layout/LayoutGeometry.h"
 #include "ui/layout/ScheduleWindow.h"
 
@@ -289,6 +290,37 @@ TEST(LeadRow, SingleChildAndEdgeCounts)
     const std::vector<Measure> four{flexible(10), flexible(10), flexible(10), flexible(99)};
     EXPECT_EQ(leadRowPlace(p, QRectF(0, 0, 700, 10), four).size(), 3u);
     EXPECT_EQ(leadRowSize(p, Proposal::unspecified(), four).width(), 700);
+}
+
+// ---- FoldingRow
+
+TEST(FoldingRow, ARowWhileItFitsElseAColumnBothCentred)
+{
+    const FoldingRowParams p{.spacing = 8};
+    const std::vector<Measure> items{fixed(120, 30), fixed(100, 30), fixed(80, 24)};
+    // 120 + 100 + 80 and two gaps: 316 wide.
+    EXPECT_TRUE(foldingRowFitsInline(p, 316, {QSizeF(120, 30), QSizeF(100, 30), QSizeF(80, 24)}));
+    EXPECT_FALSE(foldingRowFitsInline(p, 315, {QSizeF(120, 30), QSizeF(100, 30), QSizeF(80, 24)}));
+
+    EXPECT_EQ(foldingRowSize(p, {400, std::nullopt}, items), QSizeF(400, 30));
+    const auto row = foldingRowPlace(p, QRectF(0, 0, 400, 30), items);
+    ASSERT_EQ(row.size(), 3u);
+    EXPECT_EQ(row[0].origin, QPointF(42, 0));
+    EXPECT_EQ(row[1].origin, QPointF(170, 0));
+    EXPECT_EQ(row[2].origin, QPointF(278, 3));  // centred on the row's height
+    EXPECT_EQ(row[2].proposal, (Proposal{80.0, 24.0}));
+
+    EXPECT_EQ(foldingRowSize(p, {300, std::nullopt}, items), QSizeF(300, 30 + 30 + 24 + 16));
+    const auto column = foldingRowPlace(p, QRectF(0, 0, 300, 100), items);
+    ASSERT_EQ(column.size(), 3u);
+    EXPECT_EQ(column[0].origin, QPointF(90, 0));
+    EXPECT_EQ(column[1].origin, QPointF(100, 38));
+    EXPECT_EQ(column[2].origin, QPointF(110, 76));
+    // Narrower than a child: it takes the width.
+    EXPECT_EQ(foldingRowPlace(p, QRectF(0, 0, 90, 100), items)[0].proposal, (Proposal{90.0, 30.0}));
+
+    EXPECT_EQ(foldingRowSize(p, Proposal::unspecified(), items), QSizeF(316, 30));
+    EXPECT_EQ(foldingRowSize(p, Proposal::unspecified(), {}), QSizeF(0, 0));
 }
 
 // ---- FitHeight

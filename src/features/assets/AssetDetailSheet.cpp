@@ -12,6 +12,10 @@
 #include "model/assets/AssetTexts.h"
 #include "model/categories/CategoryStyle.h"
 #include "ui/DesignTokens.h"
+#include "ui/KitPainter.h"
+#include "ui/Motion.h"
+#include "ui/Theme.h"
+#include "ui/Typography.h"
 #include "ui/controls/DeleteConfirmation.h"
 #include "ui/controls/GlassControls.h"
 #include "ui/controls/ThemedLabel.h"
@@ -19,15 +23,22 @@
 #include "ui/entry/EntryFields.h"
 #include "ui/entry/EntryHints.h"
 #include "ui/entry/EntryRows.h"
+#include "ui/layout/FoldingRow.h"
 #include "ui/page/AssetFaces.h"
 #include "ui/page/Registry.h"
 #include "ui/page/SheetHost.h"
 
+#include <QtGui/QPainter>
+#include <QtGui/QTextLayout>
+#include <QtWidgets/QGraphicsOpacityEffect>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
 
 namespace pennrook::features::assets {
 
@@ -44,6 +55,8 @@ constexpr int kAssetMissingHeight = 160;
 constexpr double kAssetTileSize = 40;
 constexpr double kAssetTileRadius = 12;
 constexpr double kAssetNameSize = 16;
+constexpr int kAssetNameMaxLines = 2;
+constexpr double kAssetActionSpacing = 8;
 constexpr int kHistoryDays = 30;
 
 ui::AdaptiveColor factColor(model::assets::FactTone tone)
@@ -56,6 +69,75 @@ ui::AdaptiveColor factColor(model::assets::FactTone tone)
     }
     return T::inkPrimary();
 }
+
+// The name line of the value summary: centred, wrapped onto two lines at most, the second cut
+// with "…" when the name goes on.
+class AssetDetailNameLine : public QWidget {
+public:
+    AssetDetailNameLine(const QString& text, QWidget* parent) : QWidget(parent), m_text(text)
+    {
+        setAccessibleName(text);
+        QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+        policy.setHeightForWidth(true);
+        setSizePolicy(policy);
+        ui::followTheme(this);
+    }
+    QStringList lines() const { return assetDetailNameLines(m_text, nameFont(), width()); }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int w) const override
+    {
+        return int(std::ceil(double(assetDetailNameLines(m_text, nameFont(), w).size()) * ui::paint::lineHeight(nameFont())));
+    }
+    QSize sizeHint() const override
+    {
+        return {int(std::ceil(ui::paint::textWidth(nameFont(), m_text))), int(std::ceil(ui::paint::lineHeight(nameFont())))};
+    }
+    QSize minimumSizeHint() const override { return {0, int(std::ceil(ui::paint::lineHeight(nameFont())))}; }
+
+    // The lines the text takes at `width`, at most two.
+    static QStringList assetDetailNameLines(const QString& text, const QFont& font, double width)
+    {
+        QStringList out;
+        if (text.isEmpty() || width <= 0) return out;
+        QString flat = text;
+        flat.replace(u'\n', u' ');
+        QTextLayout layout(flat, font);
+        QTextOption option;
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(width);
+            if (out.size() == kAssetNameMaxLines - 1) {
+                out.append(QFontMetricsF(font).elidedText(flat.mid(line.textStart()).trimmed(), Qt::ElideRight, width));
+                break;
+            }
+            out.append(flat.mid(line.textStart(), line.textLength()).trimmed());
+        }
+        layout.endLayout();
+        return out;
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const ui::PaintContext ctx = ui::PaintContext::current(this);
+        const QFont f = nameFont();
+        const double line = ui::paint::lineHeight(f);
+        double y = 0;
+        for (const QString& text : assetDetailNameLines(m_text, f, width())) {
+            ui::paint::drawTextLine(painter, QRectF(0, y, width(), line), text, f, ctx.color(T::inkSecondary()),
+                                    Qt::AlignCenter);
+            y += line;
+        }
+    }
+
+private:
+    static QFont nameFont() { return ui::kitFont(kAssetNameSize); }
+    QString m_text;
+};
 
 ui::PNCapsuleButton* assetAction(const QString& title, const char* symbol, const char* name, bool primary, QWidget* parent)
 {
@@ -106,6 +188,15 @@ AssetPriceHistoryCard* AssetDetailSheet::historyCard() const { return m_historyC
 
 AssetLotRows* AssetDetailSheet::lotRows() const { return m_lotRows; }
 
+ui::Motion* AssetDetailSheet::summaryMotion() const { return m_summaryMotion; }
+
+QStringList AssetDetailSheet::nameLines() const
+{
+    return m_nameView ? static_cast<const AssetDetailNameLine*>(m_nameView.data())->lines() : QStringList();
+}
+
+QWidget* AssetDetailSheet::actionRow() const { return m_built ? m_built->findChild<QWidget*>(QStringLiteral("assetActions")) : nullptr; }
+
 QStringList AssetDetailSheet::actionNames() const
 {
     QStringList names;
@@ -128,6 +219,8 @@ void AssetDetailSheet::refresh()
     m_built = nullptr;
     m_historyCard = nullptr;
     m_lotRows = nullptr;
+    m_nameView = nullptr;
+    m_summaryMotion = nullptr;
     m_shownLots.clear();
     m_nameLine.clear();
     m_valueText.clear();
@@ -168,21 +261,23 @@ void AssetDetailSheet::refresh()
     const std::optional<model::assets::Quote> quote = model::assets::quoteForAsset(a, m_prices.quotes());
 
     // Value summary.
-    auto* summary = new QVBoxLayout;
+    auto* summaryBox = new QWidget(built);
+    summaryBox->setObjectName(QStringLiteral("assetSummary"));
+    auto* summary = new QVBoxLayout(summaryBox);
+    summary->setContentsMargins(0, 0, 0, 0);
     summary->setSpacing(0);
     const model::AdaptiveHex hex = model::categoryColor(a.category);
     summary->addWidget(new ui::IconTile(model::categoryIcon(model::CategoryKind::asset, a.category),
-                                        ui::adaptiveHexColor(hex.light, hex.dark), kAssetTileSize, kAssetTileRadius, built),
+                                        ui::adaptiveHexColor(hex.light, hex.dark), kAssetTileSize, kAssetTileRadius, summaryBox),
                        0, Qt::AlignHCenter);
     summary->addSpacing(10);
     m_nameLine = model::assets::holdingNameLine(a, words, money);
-    auto* name = new ui::ThemedLabel(m_nameLine, kAssetNameSize, FontWeight::regular, T::inkSecondary(), TextLines::wrapped,
-                                     built);
+    auto* name = new AssetDetailNameLine(m_nameLine, summaryBox);
     name->setObjectName(QStringLiteral("assetNameLine"));
-    name->setAlignment(Qt::AlignCenter);
+    m_nameView = name;
     summary->addWidget(name);
     m_valueText = currency::formatMoney(a.value, money);
-    auto* figure = new ui::EntryHeroFigure(m_valueText, T::inkPrimary(), {}, built);
+    auto* figure = new ui::EntryHeroFigure(m_valueText, T::inkPrimary(), {}, summaryBox);
     figure->setObjectName(QStringLiteral("assetValue"));
     summary->addWidget(figure, 0, Qt::AlignHCenter);
     summary->addSpacing(6);
@@ -191,7 +286,7 @@ void AssetDetailSheet::refresh()
     status->addStretch(1);
     m_pill = model::assets::holdingPill(a, quote, money);
     if (m_pill) {
-        auto* pill = new AssetPill(m_pill->text, m_pill->up ? T::positive() : T::negative(), {}, built);
+        auto* pill = new AssetPill(m_pill->text, m_pill->up ? T::positive() : T::negative(), {}, summaryBox);
         pill->setObjectName(QStringLiteral("assetPill"));
         status->addWidget(pill, 0, Qt::AlignVCenter);
     }
@@ -199,17 +294,38 @@ void AssetDetailSheet::refresh()
                                                              model::assets::holdingPriceTime(a, quote), words,
                                                              clock.now(), clock.timeZone())}});
     auto* updated = new ui::ThemedLabel(m_updatedText, T::typeSize::subheadline, FontWeight::regular, T::inkTertiary(),
-                                        TextLines::single, built);
+                                        TextLines::single, summaryBox);
     updated->setObjectName(QStringLiteral("assetUpdated"));
     status->addWidget(updated, 0, Qt::AlignVCenter);
     status->addStretch(1);
     summary->addLayout(status);
-    column->addLayout(summary);
+    column->addWidget(summaryBox);
+    // A new value springs in; the figures themselves are the new ones at once.
+    // A redraw soon after (the quotes and the document often change together) keeps it moving.
+    if (m_summaryValue && *m_summaryValue != a.value) m_summaryMoved.start();
+    m_summaryValue = a.value;
+    const bool valueMoved = m_summaryMoved.isValid() && m_summaryMoved.elapsed() < T::quickSpring().durationMs;
+    m_summaryMotion = new ui::Motion(summaryBox, T::quickSpring());
+    connect(m_summaryMotion, &ui::Motion::frame, summaryBox, [summaryBox, motion = m_summaryMotion] {
+        // The fade lives only while the summary moves, so at rest it is drawn as it always is.
+        if (!motion->isRunning()) {
+            summaryBox->setGraphicsEffect(nullptr);
+            return;
+        }
+        auto* fade = qobject_cast<QGraphicsOpacityEffect*>(summaryBox->graphicsEffect());
+        if (!fade) {
+            fade = new QGraphicsOpacityEffect(summaryBox);
+            summaryBox->setGraphicsEffect(fade);
+        }
+        fade->setOpacity(std::clamp(motion->progress(), 0.0, 1.0));
+    });
+    if (valueMoved) m_summaryMotion->startWhenShown();
 
     // Actions.
-    auto* actions = new QHBoxLayout;
-    actions->setSpacing(8);
-    actions->addStretch(1);
+    auto* actionBox = new QWidget(built);
+    actionBox->setObjectName(QStringLiteral("assetActions"));
+    auto* actions = new ui::FoldingRow(ui::geometry::FoldingRowParams{kAssetActionSpacing}, actionBox);
+    actions->setContentsMargins(0, 0, 0, 0);
     auto* add = assetAction(localize(u"price.addLot"), "plus", "addLot", true, built);
     connect(add, &QAbstractButton::clicked, this, &AssetDetailSheet::addLot);
     actions->addWidget(add);
@@ -232,8 +348,7 @@ void AssetDetailSheet::refresh()
         connect(manual, &QAbstractButton::clicked, this, &AssetDetailSheet::askSwitchToManual);
         actions->addWidget(manual);
     }
-    actions->addStretch(1);
-    column->addLayout(actions);
+    column->addWidget(actionBox);
 
     // Prices of the last 30 days.
     if (a.instrument && a.instrument->hasMarketPrice()) {

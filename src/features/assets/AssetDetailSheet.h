@@ -6,6 +6,7 @@
 #include "ui/entry/EntrySheet.h"
 
 #include <QCoro/QCoroTask>
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QPointer>
 
 #include <optional>
@@ -17,6 +18,7 @@ class PriceQuotes;
 }  // namespace pennrook::app
 
 namespace pennrook::ui {
+class Motion;
 class PNCapsuleButton;
 }
 
@@ -52,6 +54,11 @@ public:
     ui::PNCapsuleButton* editButton() const { return m_edit; }
     bool showsContent() const;
     QString nameLine() const { return m_nameLine; }
+    // The name line as drawn at the sheet's width: two lines at most.
+    QStringList nameLines() const;
+    QWidget* actionRow() const;
+    // The value summary's spring, started when the stored value changed.
+    ui::Motion* summaryMotion() const;
     QString valueText() const { return m_valueText; }
     std::optional<model::assets::HoldingPill> pill() const { return m_pill; }
     QString updatedText() const { return m_updatedText; }
@@ -104,6 +111,10 @@ private:
     QPointer<QWidget> m_built;
     QPointer<AssetPriceHistoryCard> m_historyCard;
     QPointer<AssetLotRows> m_lotRows;
+    QPointer<QWidget> m_nameView;
+    QPointer<ui::Motion> m_summaryMotion;
+    std::optional<double> m_summaryValue;
+    QElapsedTimer m_summaryMoved;
     QList<model::AssetLot> m_shownLots;
     QString m_nameLine;
     QString m_valueText;

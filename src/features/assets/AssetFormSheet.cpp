@@ -1,5 +1,7 @@
 #include "features/assets/AssetFormSheet.h"
 
+#include "features/assets/AssetLotRows.h"
+
 #include "app/interface/AppActions.h"
 #include "app/interface/PriceQuotes.h"
 #include "currency/ForeignMoney.h"
@@ -8,7 +10,9 @@
 #include "locale/Localize.h"
 #include "locale/NumberText.h"
 #include "model/Clock.h"
+#include "model/assets/AmountText.h"
 #include "model/assets/AssetTexts.h"
+#include "model/assets/HoldingDetail.h"
 #include "model/assets/PriceTexts.h"
 #include "model/assets/Valuation.h"
 #include "model/categories/CategoryLabels.h"
@@ -27,6 +31,7 @@
 #include "ui/entry/EntryHints.h"
 #include "ui/entry/EntryRows.h"
 #include "ui/layout/RetiredItems.h"
+#include "ui/page/AssetDateButton.h"
 #include "ui/page/AssetFaces.h"
 #include "ui/page/CurrencyViewContext.h"
 #include "ui/page/FormServices.h"
@@ -35,7 +40,6 @@
 
 #include <QtCore/QTimer>
 #include <QtCore/QUuid>
-#include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QMenu>
@@ -53,25 +57,6 @@ constexpr double kAssetFormMaxHeight = 700;
 const QString kAssetFormDot = QStringLiteral(" \u00B7 ");
 
 QString newAssetFormUuid() { return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper(); }
-
-// A lot of the edited holding: its day and "units × price"; a click opens its lot form.
-class AssetFormLotRow : public ui::EntryRow {
-public:
-    AssetFormLotRow(const QString& label, std::function<void()> open, QWidget* parent)
-        : EntryRow(label, {}, false, parent), m_open(std::move(open))
-    {
-        setCursor(Qt::PointingHandCursor);
-    }
-
-protected:
-    void mouseReleaseEvent(QMouseEvent* event) override
-    {
-        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && m_open) m_open();
-    }
-
-private:
-    std::function<void()> m_open;
-};
 
 // The instrument's badge on the accent colour, before the instrument's name.
 ui::RowPiece instrumentBadgePiece(const QString& badge, const ui::PaintContext& ctx)
@@ -97,7 +82,7 @@ features::AssetDecimalRow* newAssetFormDecimalRow(const QString& label, const QS
 {
     auto* row = new features::AssetDecimalRow(label, prompt, prefix, parent);
     QObject::connect(row->field(), &QLineEdit::textChanged, row, [row](const QString& typed) {
-        const QString kept = Form::sanitizeDecimalText(typed);
+        const QString kept = model::assets::sanitizeDecimalText(typed);
         if (kept != typed) row->field()->setText(kept);
     });
     return row;
@@ -419,9 +404,9 @@ void AssetFormSheet::buildMarketSection(QVBoxLayout* column)
         };
         const auto dateRow = [&](const QString& label, QDate Form::Draft::*field, const char* objectName) {
             auto* row = new ui::EntryRow(label, {}, false, group);
-            auto* date = new ui::EntryDateToken(m_draft.*field, row);
+            auto* date = new features::AssetDateButton(m_draft.*field, row);
             date->setObjectName(QString::fromLatin1(objectName));
-            connect(date, &ui::EntryDateToken::dateChanged, this, [this, field](const QDate& day) {
+            connect(date, &features::AssetDateButton::dateChanged, this, [this, field](const QDate& day) {
                 m_draft.*field = day;
                 refreshFigures();
             });
@@ -561,23 +546,23 @@ void AssetFormSheet::buildLots(QVBoxLayout* column, const model::Asset& current)
     lotsColumn->setContentsMargins(0, 0, 0, 0);
     lotsColumn->setSpacing(8);
     lotsColumn->addWidget(new ui::EntrySectionTitle(localize(u"price.lots"), nullptr, box));
-    auto* group = new ui::EntryGroup(std::nullopt, box);
-    group->setObjectName(QStringLiteral("assetLots"));
+    // The detail sheet's lot rows, without their menu: a lot is deleted from its own form here.
+    const QList<model::AssetLot> lots = model::assets::sortedLots(current.lots);
     const model::AssetPricing::Words words = locale::assetPhrases();
-    for (const model::AssetLot& lot : Form::lotsNewestFirst(*current.lots)) {
+    const currency::MoneyDisplay money = currency::MoneyDisplay::current();
+    QList<model::assets::LotRowTexts> rows;
+    rows.reserve(lots.size());
+    for (const model::AssetLot& lot : lots) {
         m_lotDates.append(lot.date);
-        const QString label = model::assets::longDateText(lot.date, m_store.dayClock());
-        auto* row = new AssetFormLotRow(label, [this, lot] { openLotForm(lot); }, group);
-        row->setObjectName(QStringLiteral("assetLot"));
-        QString line = model::assets::unitsText(current, lot.type == model::AssetLotKind::sell ? -lot.units : lot.units, words) +
-                       QStringLiteral(" \u00D7 ") +
-                       model::assets::assetPriceText(current.priceCurrency(), &current, lot.price);
-        auto* figures = new ui::ThemedLabel(line, ui::DesignTokens::typeSize::body, ui::FontWeight::regular,
-                                            ui::DesignTokens::inkSecondary(), ui::TextLines::single, row);
-        row->setTrailing(figures);
-        group->addRow(row);
+        rows.append(model::assets::lotRowTexts(lot, current, words, m_store.dayClock(), money));
     }
-    lotsColumn->addWidget(group);
+    auto* list = new AssetLotRows(box);
+    list->setObjectName(QStringLiteral("assetLots"));
+    list->setRows(std::move(rows));
+    connect(list, &AssetLotRows::rowActivated, this, [this, lots](int row) {
+        if (row >= 0 && row < lots.size()) openLotForm(lots[row]);
+    });
+    lotsColumn->addWidget(list);
     column->addWidget(box);
 }
 

@@ -1,5 +1,8 @@
 #include "features/assets/AssetsPage.h"
 
+#include "features/assets/AssetCardColumn.h"
+#include "features/assets/AssetFormSheet.h"
+
 #include "app/interface/AppActions.h"
 #include "app/interface/PriceQuotes.h"
 #include "currency/CardCurrency.h"
@@ -59,10 +62,8 @@ namespace {
 namespace assetsPageMetrics {
 constexpr double sideStrip = 48;
 constexpr double sideCardHeight = 150;
-constexpr double mainStrip = 56;
 constexpr double mainCardHeight = 176;
 constexpr double cardAspect = 1.586;
-constexpr int mainSpacing = 12;
 constexpr int blockSpacing = 14;
 constexpr int emptyMinHeight = 420;
 constexpr int topRows = 3;
@@ -186,21 +187,6 @@ private:
     }
     QString m_text;
 };
-
-// Replaces the one widget a slot holds; the old one goes once its own events are done (a card may
-// be the one that asked for the change).
-QWidget* assetsFreshSlotContent(QWidget* slot)
-{
-    for (QWidget* old : slot->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
-        old->hide();
-        old->setObjectName(QString());
-        old->deleteLater();
-    }
-    auto* content = new QWidget(slot);
-    content->setObjectName(QStringLiteral("slotContent"));
-    slot->layout()->addWidget(content);
-    return content;
-}
 
 }  // namespace
 
@@ -480,7 +466,7 @@ void AssetsPage::refresh()
     const auto key = selectedCategory();
     rebuildSide(key);
     if (key) rebuildMain(*key);
-    else assetsFreshSlotContent(m_main)->show();
+    else freshAssetSlot(m_main)->show();
 }
 
 void AssetsPage::refreshSummary()
@@ -509,7 +495,7 @@ void AssetsPage::refreshSummary()
         m_change->setColor(*change >= 0 ? DesignTokens::positive() : DesignTokens::negative());
     }
 
-    QWidget* content = assetsFreshSlotContent(m_breakdown);
+    QWidget* content = freshAssetSlot(m_breakdown);
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -548,7 +534,7 @@ void AssetsPage::refreshSummary()
 void AssetsPage::rebuildSide(const std::optional<QString>& selected)
 {
     using namespace assetsPageMetrics;
-    QWidget* content = assetsFreshSlotContent(m_side);
+    QWidget* content = freshAssetSlot(m_side);
     auto* stack = new CardStackLayout(geometry::CardStackParams{sideStrip, cardAspect, std::nullopt, sideCardHeight}, content);
     stack->setContentsMargins(0, 0, 0, 0);
     const auto& doc = m_store.state();
@@ -627,47 +613,40 @@ void AssetsPage::rebuildSide(const std::optional<QString>& selected)
 void AssetsPage::rebuildMain(const QString& key)
 {
     using namespace assetsPageMetrics;
-    QWidget* content = assetsFreshSlotContent(m_main);
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(mainSpacing);
     const currency::MoneyDisplay money = currency::MoneyDisplay::current();
     const QList<AssetItem> rows = model::assets::categoryItems(m_figures, key);
     double sum = 0;
     for (const AssetItem& r : rows) sum += r.value;
     const QString hex = assetsCategoryHex(key);
     const QColor tint = colorFromHex(hex);
-    auto* heading = new AssetColumnHeader(
-        model::categoryIcon(model::CategoryKind::asset, key), ui::AdaptiveColor{tint, tint.lighter(150)},
-        model::assetCategoryLabel(key),
-        model::assets::assetGroupCountText(int(rows.size())) + QStringLiteral(" · ") + model::assets::sharePercentText(sum, m_figures.total),
-        currency::formatMoney(sum, money), content);
-    heading->setObjectName(QStringLiteral("assetsColumnHeader"));
-    column->addWidget(heading);
+    AssetCardColumn column;
+    column.headerSymbol = model::categoryIcon(model::CategoryKind::asset, key);
+    column.headerColor = ui::AdaptiveColor{tint, tint.lighter(150)};
+    column.title = model::assetCategoryLabel(key);
+    column.caption =
+        model::assets::assetGroupCountText(int(rows.size())) + QStringLiteral(" · ") + model::assets::sharePercentText(sum, m_figures.total);
+    column.amount = currency::formatMoney(sum, money);
+    column.headerName = QStringLiteral("assetsColumnHeader");
+    column.openId = openCardId();
+    column.cardHeight = mainCardHeight;
+    column.cardNamePrefix = QStringLiteral("assetCard-");
+    column.addName = QStringLiteral("addAssetChip");
+    column.add = [this] { m_model.setAddForm(app::AddForm::asset); };
 
-    const std::optional<QString> openId = openCardId();
-    std::optional<int> openIndex;
-    for (int i = 0; i < rows.size(); ++i)
-        if (rows[i].id == openId) openIndex = i;
-    auto* stackHolder = new QWidget(content);
-    auto* stack = new CardStackLayout(geometry::CardStackParams{mainStrip, cardAspect, openIndex, mainCardHeight}, stackHolder);
-    stack->setContentsMargins(0, 0, 0, 0);
     const auto& doc = m_store.state();
     const auto& quotes = m_prices.quotes();
     const auto words = locale::assetPhrases();
     const model::Clock& clock = m_store.dayClock();
     const QString display = currency::displayCurrencyCode().toUpper();
-    const QString lastId = rows.isEmpty() ? QString() : rows.last().id;
 
     for (int i = 0; i < rows.size(); ++i) {
         const AssetItem& item = rows[i];
-        const bool showsDetails = item.id == openId || item.id == lastId;
-        AssetValueCard::Fields f;
+        AssetColumnCard card;
+        card.id = item.id;
+        AssetValueCard::Fields& f = card.fields;
         f.name = item.name;
         f.amount = currency::formatMoney(item.value, money);
         f.badge = model::assets::sharePercentText(item.value, sum);
-        f.showsDetails = showsDetails;
-        QWidget* details = nullptr;
         if (item.asset) {
             const model::Asset& asset = *item.asset;
             f.face.hex = model::assets::shadedHex(hex, i, int(rows.size()));
@@ -686,12 +665,13 @@ void AssetsPage::rebuildMain(const QString& key)
                                             [this, id = asset.id] { m_model.setSheet(app::SheetRoute::asset(id)); }};
                 QList<AssetCardStats::Item> stats;
                 for (const auto& s : model::assets::assetCardStats(asset, lotCost, words, clock, money)) stats.append({s.label, s.value});
-                details = new AssetCardStats(stats);
+                card.details = new AssetCardStats(stats);
             } else {
                 f.subtitle = model::assets::assetNoteLine(asset);
-                f.primary = AssetCardAction{localize(u"mac.assetsUpdateValue"), [this, asset] { m_model.setEditingAsset(asset); }};
-                details = new AssetCardNote(model::assets::assetManualNote(asset, clock));
+                f.primary = AssetCardAction{localize(u"mac.assetsUpdateValue"), [this, asset] { updateValue(asset); }};
+                card.details = new AssetCardNote(model::assets::assetManualNote(asset, clock));
             }
+            card.menu = [this, asset](const QPoint& at) { showAssetMenu(asset, at); };
         } else {
             const model::CreditLine* line = nullptr;
             if (doc)
@@ -707,27 +687,25 @@ void AssetsPage::rebuildMain(const QString& key)
             f.amount = currency::CardCurrency{line->currency}.formatAmount(item.value);
             f.primary = AssetCardAction{localize(u"bills.viewDetails"), [this, item] { openItem(item); }};
             if (line->currency && line->currency->toUpper() != display)
-                details = new AssetCardNote(QStringLiteral("≈ ") + currency::formatMoney(item.value, money));
+                card.details = new AssetCardNote(QStringLiteral("≈ ") + currency::formatMoney(item.value, money));
         }
-        auto* card = new AssetValueCard(std::move(f), details, stackHolder);
-        card->setObjectName(QStringLiteral("assetCard-") + item.id);
-        connect(card, &AssetCardBase::clicked, this, [this, item] { tapCard(item); });
-        if (item.asset)
-            connect(card, &AssetCardBase::menuRequested, this,
-                    [this, asset = *item.asset](const QPoint& at) { showAssetMenu(asset, at); });
-        stack->addWidget(card);
+        card.tapped = [this, item] { tapCard(item); };
+        column.cards.append(std::move(card));
     }
-    column->addWidget(stackHolder);
-
-    auto* chipRow = new QHBoxLayout;
-    auto* add = new EntryExtraChip(localize(u"assets.addAsset"), QStringLiteral("plus"), content);
-    add->setObjectName(QStringLiteral("addAssetChip"));
-    connect(add, &QAbstractButton::clicked, this, [this] { m_model.setAddForm(app::AddForm::asset); });
-    chipRow->addWidget(add);
-    chipRow->addStretch(1);
-    column->addLayout(chipRow);
-    content->show();
+    showAssetCardColumn(m_main, std::move(column));
 }
+
+AssetFormSheet* AssetsPage::updateValue(const model::Asset& asset)
+{
+    // The same form as "Edit", with its value field taking the keyboard at once.
+    auto* form = new AssetFormSheet(m_model, m_store, asset, std::nullopt, true, this, &m_prices);
+    form->setAttribute(Qt::WA_DeleteOnClose);
+    m_updateForm = form;
+    form->open();
+    return form;
+}
+
+AssetFormSheet* AssetsPage::updateForm() const { return m_updateForm; }
 
 }  // namespace pennrook::features::assets
 

@@ -31,6 +31,8 @@ class ThemedLabel;
 
 namespace pennrook::features::assets {
 
+class AssetFormSheet;
+
 // The assets page: every holding, with the debit cards counted as cash, as a stack of category
 // cards (and a currencies card when more than one currency is held) beside the asset cards of the
 // chosen category. A first click opens an asset card, a second opens what is behind it. The page
@@ -75,6 +77,9 @@ public:
     void tapCard(const model::assets::AssetItem& item);
     void openItem(const model::assets::AssetItem& item);
     void askToDelete(const model::Asset& asset);
+    // Opens the asset form for `asset` with its value field focused, as "Update value" does.
+    AssetFormSheet* updateValue(const model::Asset& asset);
+    AssetFormSheet* updateForm() const;
 
 private:
     void buildFrame();
@@ -113,6 +118,7 @@ private:
     PriceReviewBanner* m_reviewBanner = nullptr;
     QPointer<PriceReviewSheet> m_reviewSheet;
     ui::Motion* m_summaryMotion = nullptr;
+    QPointer<AssetFormSheet> m_updateForm;
 };
 
 }  // namespace pennrook::features::assets

@@ -4,6 +4,7 @@
 #include "locale/Localize.h"
 #include "model/assets/AssetForm.h"
 #include "model/assets/AssetTexts.h"
+#include "model/assets/PortfolioFigures.h"
 #include "ui/DesignTokens.h"
 #include "ui/KitPainter.h"
 #include "ui/Typography.h"
@@ -191,7 +192,7 @@ InstrumentPickerSheet::InstrumentPickerSheet(bool enabled, std::optional<model::
     filterRow->addWidget(m_field, 1);
     m_kindMenu = new QMenu(this);
     m_kindMenu->setObjectName(QStringLiteral("instrumentKindMenu"));
-    m_kindToken = new ui::EntryToken(model::AssetForm::instrumentKindTitle(std::nullopt), {}, filters);
+    m_kindToken = new ui::EntryToken(model::assets::instrumentKindTitle(std::nullopt), {}, filters);
     m_kindToken->setObjectName(QStringLiteral("instrumentKind"));
     m_kindToken->setShowsChevron(true);
     m_kindToken->setLabel(localize(u"mac.kind"));
@@ -262,12 +263,12 @@ void InstrumentPickerSheet::setKind(std::optional<model::InstrumentKind> kind)
 
 void InstrumentPickerSheet::rebuildKindMenu()
 {
-    m_kindToken->setTitle(model::AssetForm::instrumentKindTitle(m_kind));
+    m_kindToken->setTitle(model::assets::instrumentKindTitle(m_kind));
     m_kindMenu->clear();
-    ui::addMenuChoice(m_kindMenu, model::AssetForm::instrumentKindTitle(std::nullopt), !m_kind,
+    ui::addMenuChoice(m_kindMenu, model::assets::instrumentKindTitle(std::nullopt), !m_kind,
                       [this] { setKind(std::nullopt); });
     for (const InstrumentKind k : kPickerKinds)
-        ui::addMenuChoice(m_kindMenu, model::AssetForm::instrumentKindTitle(k), m_kind == k, [this, k] { setKind(k); });
+        ui::addMenuChoice(m_kindMenu, model::assets::instrumentKindTitle(k), m_kind == k, [this, k] { setKind(k); });
 }
 
 // A change of the query or the kind: the running search is forgotten and a new one waits for the

@@ -1,5 +1,8 @@
 #include "features/assets/PortfolioPage.h"
 
+#include "features/assets/AssetCardColumn.h"
+#include "features/assets/AssetFormSheet.h"
+
 #include "app/interface/AppActions.h"
 #include "app/interface/PriceQuotes.h"
 #include "currency/FxContext.h"
@@ -13,7 +16,7 @@
 #include "ui/Typography.h"
 #include "ui/controls/DeleteConfirmation.h"
 #include "ui/controls/Figures.h"
-#include "ui/controls/GlassControls.h"
+#include "ui/controls/GlassSpinButton.h"
 #include "ui/controls/ThemedLabel.h"
 #include "ui/entry/EntryChips.h"
 #include "ui/layout/KitLayouts.h"
@@ -37,10 +40,8 @@ namespace {
 namespace portfolioPageMetrics {
 constexpr double sideStrip = 48;
 constexpr double sideCardHeight = 150;
-constexpr double mainStrip = 56;
 constexpr double mainCardHeight = 180;
 constexpr double cardAspect = 1.586;
-constexpr int mainSpacing = 12;
 constexpr int blockSpacing = 14;
 constexpr int emptyMinHeight = 360;
 constexpr int topRows = 3;
@@ -59,20 +60,6 @@ const AdaptiveColor& portfolioKindColor(InstrumentKind kind)
     return palette.at(model::assets::instrumentKindPaletteIndex(kind) % palette.size());
 }
 
-// Replaces the one widget a slot holds; the old one goes once its own events are done (a card may
-// be the one that asked for the change).
-QWidget* portfolioFreshSlot(QWidget* slot)
-{
-    for (QWidget* old : slot->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
-        old->hide();
-        old->setObjectName(QString());
-        old->deleteLater();
-    }
-    auto* content = new QWidget(slot);
-    slot->layout()->addWidget(content);
-    return content;
-}
-
 }  // namespace
 
 PortfolioPage::PortfolioPage(app::AppActions& model, app::DocumentView& store, app::PriceQuotes& prices, QWidget* parent)
@@ -83,7 +70,7 @@ PortfolioPage::PortfolioPage(app::AppActions& model, app::DocumentView& store, a
     m_updated = new ThemedLabel(QString(), headerText, FontWeight::regular, DesignTokens::inkTertiary(), TextLines::single, this);
     m_updated->setObjectName(QStringLiteral("portfolioUpdated"));
     addTrailing(m_updated);
-    m_refresh = new GlassCircleButton(QStringLiteral("arrow.clockwise"), localize(u"price.refreshNow"), refreshSize, this);
+    m_refresh = new GlassSpinButton(QStringLiteral("arrow.clockwise"), localize(u"price.refreshNow"), refreshSize, this);
     m_refresh->setObjectName(QStringLiteral("portfolioRefresh"));
     connect(m_refresh, &QAbstractButton::clicked, this, [this] { (void)m_model.refreshPrices(true); });
     addTrailing(m_refresh);
@@ -267,9 +254,9 @@ void PortfolioPage::refresh()
     m_disclaimer->setVisible(!empty);
     refreshHeader();
     if (empty) {
-        portfolioFreshSlot(m_breakdown);
-        portfolioFreshSlot(m_side);
-        portfolioFreshSlot(m_main);
+        freshAssetSlot(m_breakdown);
+        freshAssetSlot(m_side);
+        freshAssetSlot(m_main);
         return;
     }
 
@@ -281,7 +268,7 @@ void PortfolioPage::refresh()
         m_gain->setColor(m_figures.unrealized >= 0 ? DesignTokens::positive() : DesignTokens::negative());
     }
 
-    QWidget* content = portfolioFreshSlot(m_breakdown);
+    QWidget* content = freshAssetSlot(m_breakdown);
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -317,6 +304,7 @@ void PortfolioPage::refreshHeader()
                                                                                                  clock.now(), clock.timeZone())}}));
     const bool demo = m_model.isDemo();
     m_refresh->setEnabled(!m_prices.isRefreshing() && !demo);
+    m_refresh->setSpinning(m_prices.isRefreshing());
     m_refresh->setLabel(localize(demo ? u"mac.assetsDemoNoPrices" : m_prices.isRefreshing() ? u"price.refreshing" : u"price.refreshNow"));
     const auto failure = demo ? std::nullopt : m_prices.lastFailure();
     m_failure->setVisible(failure.has_value());
@@ -326,7 +314,7 @@ void PortfolioPage::refreshHeader()
 void PortfolioPage::rebuildSide(std::optional<InstrumentKind> active)
 {
     using namespace portfolioPageMetrics;
-    QWidget* content = portfolioFreshSlot(m_side);
+    QWidget* content = freshAssetSlot(m_side);
     auto* stack = new CardStackLayout(geometry::CardStackParams{sideStrip, cardAspect, std::nullopt, sideCardHeight}, content);
     stack->setContentsMargins(0, 0, 0, 0);
     const currency::MoneyDisplay money = currency::MoneyDisplay::current();
@@ -359,38 +347,34 @@ void PortfolioPage::rebuildSide(std::optional<InstrumentKind> active)
 void PortfolioPage::rebuildMain(InstrumentKind kind)
 {
     using namespace portfolioPageMetrics;
-    QWidget* content = portfolioFreshSlot(m_main);
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(mainSpacing);
     const currency::MoneyDisplay money = currency::MoneyDisplay::current();
     const QList<model::Asset> rows = m_figures.holdingsOf(kind);
     double sum = 0;
     for (const model::Asset& a : rows) sum += a.value;
-    auto* heading = new AssetColumnHeader(
-        model::assets::instrumentKindSymbol(kind), portfolioKindColor(kind), model::assets::instrumentKindTitle(kind),
-        localize(u"assets.autoCount", {{u"count", QString::number(rows.size())}}) + QStringLiteral(" · ")
-            + model::assets::sharePercentText(sum, m_figures.totalValue),
-        currency::formatMoney(sum, money), content);
-    heading->setObjectName(QStringLiteral("portfolioColumnHeader"));
-    column->addWidget(heading);
+    AssetCardColumn column;
+    column.headerSymbol = model::assets::instrumentKindSymbol(kind);
+    column.headerColor = portfolioKindColor(kind);
+    column.title = model::assets::instrumentKindTitle(kind);
+    column.caption = localize(u"assets.autoCount", {{u"count", QString::number(rows.size())}}) + QStringLiteral(" · ")
+                     + model::assets::sharePercentText(sum, m_figures.totalValue);
+    column.amount = currency::formatMoney(sum, money);
+    column.headerName = QStringLiteral("portfolioColumnHeader");
+    column.openId = openCardId();
+    column.cardHeight = mainCardHeight;
+    column.cardNamePrefix = QStringLiteral("holdingCard-");
+    column.addName = QStringLiteral("addHoldingChip");
+    column.add = [this, kind] { addHolding(kind); };
 
-    const std::optional<QString> openId = openCardId();
-    std::optional<int> openIndex;
-    for (int i = 0; i < rows.size(); ++i)
-        if (rows[i].id == openId) openIndex = i;
-    auto* stackHolder = new QWidget(content);
-    auto* stack = new CardStackLayout(geometry::CardStackParams{mainStrip, cardAspect, openIndex, mainCardHeight}, stackHolder);
-    stack->setContentsMargins(0, 0, 0, 0);
     const auto& quotes = m_prices.quotes();
     const auto words = locale::assetPhrases();
     const model::Clock& clock = m_store.dayClock();
     const auto rates = currency::FxContext::shared().snapshot();
     const QString hex = model::assets::instrumentKindCardHex(kind);
-    const QString lastId = rows.isEmpty() ? QString() : rows.last().id;
     for (int i = 0; i < rows.size(); ++i) {
         const model::Asset& asset = rows[i];
-        AssetValueCard::Fields f;
+        AssetColumnCard card;
+        card.id = asset.id;
+        AssetValueCard::Fields& f = card.fields;
         f.face.hex = model::assets::shadedHex(hex, i, int(rows.size()));
         f.face.mark = AssetCardMark{};
         f.tile.systemImage = model::assets::instrumentKindSymbol(kind);
@@ -403,28 +387,30 @@ void PortfolioPage::rebuildMain(InstrumentKind kind)
         const double lotCost = model::AssetPricing::holdingSummary(asset).cost;
         if (const auto change = model::assets::assetCardChange(asset, model::assets::quoteForAsset(asset, quotes), lotCost))
             f.change = AssetValueCard::Change{change->text, change->up};
-        f.showsDetails = asset.id == openId || asset.id == lastId;
         f.primary = AssetCardAction{localize(u"bills.viewDetails"), [this, id = asset.id] { m_model.setSheet(app::SheetRoute::asset(id)); }};
         f.secondary = AssetCardAction{localize(u"assets.edit"), [this, asset] { m_model.setEditingAsset(asset); }};
         QList<AssetCardStats::Item> stats;
         for (const auto& s : model::assets::assetCardStats(asset, lotCost, words, clock, money)) stats.append({s.label, s.value});
-        auto* card = new AssetValueCard(std::move(f), new AssetCardStats(stats), stackHolder);
-        card->setObjectName(QStringLiteral("holdingCard-") + asset.id);
-        connect(card, &AssetCardBase::clicked, this, [this, asset] { tapHolding(asset); });
-        connect(card, &AssetCardBase::menuRequested, this, [this, asset](const QPoint& at) { showHoldingMenu(asset, at); });
-        stack->addWidget(card);
+        card.details = new AssetCardStats(stats);
+        card.tapped = [this, asset] { tapHolding(asset); };
+        card.menu = [this, asset](const QPoint& at) { showHoldingMenu(asset, at); };
+        column.cards.append(std::move(card));
     }
-    column->addWidget(stackHolder);
-
-    auto* chipRow = new QHBoxLayout;
-    auto* add = new EntryExtraChip(localize(u"assets.addAsset"), QStringLiteral("plus"), content);
-    add->setObjectName(QStringLiteral("addHoldingChip"));
-    connect(add, &QAbstractButton::clicked, this, [this] { m_model.setAddForm(app::AddForm::asset); });
-    chipRow->addWidget(add);
-    chipRow->addStretch(1);
-    column->addLayout(chipRow);
-    content->show();
+    showAssetCardColumn(m_main, std::move(column));
 }
+
+AssetFormSheet* PortfolioPage::addHolding(InstrumentKind kind)
+{
+    // The form opens in market mode with the kind's category, and its search starts on the kind.
+    const model::AssetForm::AddTarget target{model::assets::instrumentKindAddCategory(kind), true, kind};
+    auto* form = new AssetFormSheet(m_model, m_store, std::nullopt, target, false, this, &m_prices);
+    form->setAttribute(Qt::WA_DeleteOnClose);
+    m_addForm = form;
+    form->open();
+    return form;
+}
+
+AssetFormSheet* PortfolioPage::addForm() const { return m_addForm; }
 
 }  // namespace pennrook::features::assets
 

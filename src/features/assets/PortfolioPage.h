@@ -15,7 +15,7 @@ class PriceQuotes;
 
 namespace pennrook::ui {
 class Figure;
-class GlassCircleButton;
+class GlassSpinButton;
 class ThemedLabel;
 }  // namespace pennrook::ui
 
@@ -24,6 +24,8 @@ class AssetSummaryCard;
 }
 
 namespace pennrook::features::assets {
+
+class AssetFormSheet;
 
 // The portfolio: the holdings that follow a price, by instrument kind. A summary of the total and
 // its gain over cost with the kinds' shares, a stack of kind cards that picks a kind, and the
@@ -43,7 +45,7 @@ public:
     QList<AssetPickCard*> kindCards() const;
     QList<AssetValueCard*> holdingCards() const;
     QMessageBox* deleteConfirmation() const { return m_deleteConfirmation; }
-    ui::GlassCircleButton* refreshButton() const { return m_refresh; }
+    ui::GlassSpinButton* refreshButton() const { return m_refresh; }
     // The header's "updated …" text; empty while hidden.
     QString updatedText() const;
     // The last refresh's failure as shown; empty while hidden.
@@ -53,6 +55,9 @@ public:
     QString gainText() const;
 
     void selectKind(model::InstrumentKind kind);
+    // Opens the asset form for a new holding of `kind`, as the add chip of its column does.
+    AssetFormSheet* addHolding(model::InstrumentKind kind);
+    AssetFormSheet* addForm() const;
     void tapHolding(const model::Asset& asset);
     void askToDelete(const model::Asset& asset);
 
@@ -71,7 +76,7 @@ private:
     std::optional<model::InstrumentKind> m_selectedKind;
     std::optional<QString> m_openCard;
     ui::ThemedLabel* m_updated = nullptr;
-    ui::GlassCircleButton* m_refresh = nullptr;
+    ui::GlassSpinButton* m_refresh = nullptr;
     ui::ThemedLabel* m_failure = nullptr;
     QWidget* m_empty = nullptr;
     features::AssetSummaryCard* m_summaryCard = nullptr;
@@ -84,6 +89,7 @@ private:
     QWidget* m_main = nullptr;
     ui::ThemedLabel* m_disclaimer = nullptr;
     QPointer<QMessageBox> m_deleteConfirmation;
+    QPointer<AssetFormSheet> m_addForm;
 };
 
 }  // namespace pennrook::features::assets

@@ -3,7 +3,7 @@
 #include "app/interface/AppActions.h"
 #include "app/interface/DocumentView.h"
 #include "currency/MoneyText.h"
-#include "features/bills/BillBrandIcon.h"
+#include "ui/page/BillBrandIcon.h"
 #include "features/bills/BillFormSheet.h"
 #include "features/bills/BillsCards.h"
 #include "locale/DateNames.h"

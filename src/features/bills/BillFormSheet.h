@@ -30,9 +30,9 @@ class EntryTextRow;
 class Motion;
 }  // namespace pennrook::ui
 
-namespace pennrook::features::bills {
+namespace pennrook::features {
 class BillBrandIcon;
-}  // namespace pennrook::features::bills
+}  // namespace pennrook::features
 
 namespace pennrook::features::bills {
 

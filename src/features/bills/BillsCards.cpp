@@ -1,7 +1,7 @@
 #include "features/bills/BillsCards.h"
 
 #include "currency/MoneyText.h"
-#include "features/bills/BillBrandIcon.h"
+#include "ui/page/BillBrandIcon.h"
 #include "locale/LanguageStore.h"
 #include "locale/Localize.h"
 #include "locale/TextSizeStore.h"

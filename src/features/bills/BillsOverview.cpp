@@ -1,7 +1,7 @@
 #include "features/bills/BillsOverview.h"
 
 #include "currency/MoneyText.h"
-#include "features/bills/BillBrandIcon.h"
+#include "ui/page/BillBrandIcon.h"
 #include "locale/DateNames.h"
 #include "locale/FigureTexts.h"
 #include "locale/LanguageStore.h"

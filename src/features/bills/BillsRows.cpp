@@ -1,7 +1,7 @@
 #include "features/bills/BillsRows.h"
 
 #include "currency/MoneyText.h"
-#include "features/bills/BillBrandIcon.h"
+#include "ui/page/BillBrandIcon.h"
 #include "locale/LanguageStore.h"
 #include "locale/Localize.h"
 #include "model/bills/BillBrand.h"

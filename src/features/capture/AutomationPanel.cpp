@@ -212,3 +212,5 @@ void AutomationPanel::refresh()
 }
 
 }  // namespace pennrook::features::capture
+
+#include "moc_AutomationPanel.cpp"

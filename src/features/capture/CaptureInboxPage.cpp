@@ -571,3 +571,5 @@ void CaptureInboxPage::chooseCategory(const CapturedTransaction& capture, const 
 }
 
 }  // namespace pennrook::features::capture
+
+#include "moc_CaptureInboxPage.cpp"

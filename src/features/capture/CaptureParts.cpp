@@ -234,3 +234,5 @@ void CaptureDropArea::paintEvent(QPaintEvent*)
 }
 
 }  // namespace pennrook::features::capture
+
+#include "moc_CaptureParts.cpp"

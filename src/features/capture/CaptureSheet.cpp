@@ -712,3 +712,5 @@ void CaptureSheet::refreshReview()
 }
 
 }  // namespace pennrook::features::capture
+
+#include "moc_CaptureSheet.cpp"

@@ -49,20 +49,31 @@ std::optional<double> parseAmountText(const QString& text, std::optional<double>
     return converts ? *number / displayRate : *number;
 }
 
-std::optional<double> readDecimalText(const QString& text)
+std::optional<double> readPosixNumber(QStringView text)
 {
-    QString normal = text;
-    normal.replace(u',', u'.');
-    normal.remove(u' ');
-    if (normal.isEmpty()) return std::nullopt;
-    const char16_t first = normal.front().unicode();
+    if (text.isEmpty()) return std::nullopt;
+    const char16_t first = text.front().unicode();
     if (first == u'\t' || first == u'\n' || first == u'\v' || first == u'\f' || first == u'\r' || first == 0)
         return std::nullopt;
-    const QByteArray bytes = normal.toUtf8();
+    QByteArray bytes;
+    bytes.reserve(text.size());
+    for (const QChar c : text) {
+        // strtod in the C locale reads ASCII only; a NUL would end its reading early.
+        if (c.unicode() == 0 || c.unicode() > 0x7F) return std::nullopt;
+        bytes.append(char(c.unicode()));
+    }
     char* end = nullptr;
     const double value = strtod_l(bytes.constData(), &end, amountTextCLocale());
-    if (end == bytes.constData() || end != bytes.constData() + bytes.size()) return std::nullopt;
+    if (end != bytes.constData() + bytes.size()) return std::nullopt;
     return value;
+}
+
+std::optional<double> readDecimalText(QStringView text)
+{
+    QString normal = text.toString();
+    normal.replace(u',', u'.');
+    normal.remove(u' ');
+    return readPosixNumber(normal);
 }
 
 QString sanitizeDecimalText(const QString& text)

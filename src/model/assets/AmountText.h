@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QtCore/QString>
+#include <QtCore/QStringView>
 
 #include <optional>
 
@@ -23,9 +24,13 @@ QString displayRateText(std::optional<double> amount, double displayRate);
 // reading divided by the rate. Nothing for text that is no number above zero.
 std::optional<double> parseAmountText(const QString& text, std::optional<double> current, double displayRate);
 
+// A number as C's strtod reads it in the POSIX locale, the whole text consumed: sign, exponent, "inf"
+// accepted; nothing for an empty text or one that starts with a control blank (tab, line feed, ...).
+std::optional<double> readPosixNumber(QStringView text);
+
 // A decimal text read as one number in the C locale after every "," became "." and every space was
 // removed: sign, exponent, "inf" accepted; the whole text must be used. "1.250,5" does not read.
-std::optional<double> readDecimalText(const QString& text);
+std::optional<double> readDecimalText(QStringView text);
 
 // What a decimal field keeps of typed text: numerals, the first "." or "," (as "."), at most 12
 // characters.

@@ -5,18 +5,21 @@
 #include "locale/Localize.h"
 #include "locale/NumberText.h"
 #include "model/Clock.h"
+#include "model/assets/AmountText.h"
 #include "model/assets/AssetTexts.h"
 #include "model/assets/PriceTexts.h"
 #include "model/assets/Valuation.h"
 #include "model/currency/ExchangeRateForm.h"
 
 #include <algorithm>
-#include <clocale>
 #include <cmath>
-#include <cstdlib>
-#include <locale.h>
 
 namespace pennrook::model::AssetForm {
+
+using assets::displayRateText;
+using assets::parseAmountText;
+using assets::readDecimalText;
+using assets::readPosixNumber;
 
 namespace {
 
@@ -72,78 +75,7 @@ std::optional<double> parsedMoney(const QString& text, const Context& context)
 
 }  // namespace
 
-// ---- Amount texts ---------------------------------------------------------------------------------
-
-std::optional<double> readPosixNumber(QStringView text)
-{
-    if (text.isEmpty()) return std::nullopt;
-    const QChar first = text.front();
-    if (first == u'\t' || first == u'\n' || first == u'\v' || first == u'\f' || first == u'\r' || first == QChar(0))
-        return std::nullopt;
-    QByteArray bytes;
-    bytes.reserve(text.size());
-    for (const QChar c : text) {
-        if (c.unicode() == 0 || c.unicode() > 0x7F) return std::nullopt;
-        bytes.append(char(c.unicode()));
-    }
-    static const locale_t posix = newlocale(LC_ALL_MASK, "C", locale_t(nullptr));
-    char* end = nullptr;
-    const double value = strtod_l(bytes.constData(), &end, posix);
-    if (end != bytes.constData() + bytes.size()) return std::nullopt;
-    return value;
-}
-
-std::optional<double> readDecimalText(QStringView text)
-{
-    QString normal = text.toString();
-    normal.replace(u',', u'.');
-    normal.remove(u' ');
-    return readPosixNumber(normal);
-}
-
-QString assetNumberText(double value)
-{
-    if (std::isfinite(value) && std::floor(value) == value && std::fabs(value) < 9.2e18)
-        return QString::number(qint64(value));
-    QString text = QString::asprintf("%.4f", value);
-    const qsizetype point = text.indexOf(u'.');
-    if (point < 0) return text;
-    while (text.endsWith(u'0') && text.size() - point - 1 > 2) text.chop(1);
-    return text;
-}
-
-QString displayRateText(std::optional<double> amount, const currency::MoneyDisplay& display)
-{
-    if (!amount || !(*amount > 0)) return {};
-    const double rate = display.rate;
-    const double shown = rate != 1.0 ? std::round(*amount * rate * 10000.0) / 10000.0 : *amount;
-    return assetNumberText(shown);
-}
-
-std::optional<double> parseAmountText(const QString& text, std::optional<double> current,
-                                      const currency::MoneyDisplay& display)
-{
-    if (current && *current > 0 && std::isfinite(*current) && text == displayRateText(current, display)) return current;
-    const auto number = readDecimalText(text);
-    if (!number || !(*number > 0) || !std::isfinite(*number)) return std::nullopt;
-    return *number / display.rate;
-}
-
-QString sanitizeDecimalText(const QString& text)
-{
-    QString out;
-    bool point = false;
-    for (const QChar c : text) {
-        if (out.size() >= 12) break;
-        if (c.isNumber()) {
-            out.append(c);
-        } else if ((c == u'.' || c == u',') && !point) {
-            point = true;
-            out.append(u'.');
-        }
-    }
-    return out;
-}
+// ---- Instrument texts ------------------------------------------------------------------------------
 
 std::optional<QString> instrumentBadge(const AssetInstrument& instrument)
 {
@@ -166,22 +98,6 @@ std::optional<QString> instrumentBadge(const AssetInstrument& instrument)
     case InstrumentKind::deposit: return QStringLiteral("DEP");
     }
     return std::nullopt;
-}
-
-QString instrumentKindTitle(std::optional<InstrumentKind> kind)
-{
-    if (!kind) return locale::localize(u"price.kindAll");
-    switch (*kind) {
-    case InstrumentKind::stockId: return locale::localize(u"price.kindStockId");
-    case InstrumentKind::stockUs: return locale::localize(u"price.kindStockUs");
-    case InstrumentKind::crypto: return locale::localize(u"price.kindCrypto");
-    case InstrumentKind::gold: return locale::localize(u"price.kindGold");
-    case InstrumentKind::fund: return locale::localize(u"price.kindFund");
-    case InstrumentKind::fx: return locale::localize(u"price.kindFx");
-    case InstrumentKind::bond: return locale::localize(u"price.kindBond");
-    case InstrumentKind::deposit: return locale::localize(u"price.kindDeposit");
-    }
-    return {};
 }
 
 // ---- The form -------------------------------------------------------------------------------------
@@ -233,7 +149,7 @@ Draft seed(const std::optional<Asset>& asset, const std::optional<AddTarget>& ta
         d.maturityDate = storedDay(a.instrument->maturityDate, context.todayDate);
         d.couponMonths = a.instrument->couponMonths.value_or(1);
     }
-    d.manualPriceText = displayRateText(a.manualPrice, context.display);
+    d.manualPriceText = displayRateText(a.manualPrice, context.display.rate);
     d.manualPriceDate = storedDay(a.manualPriceAt, context.todayDate);
     d.categoryTouched = true;
     return d;
@@ -320,7 +236,7 @@ std::optional<Asset> previewAsset(const Draft& draft, const Context& context)
     else a.units = readDecimalText(draft.unitsText).value_or(0);
     a.pricing = AssetPricingMode::automatic;
     if (instrument->symbol.startsWith(kManualFundPrefix)) {
-        a.manualPrice = parseAmountText(draft.manualPriceText, std::nullopt, context.display);
+        a.manualPrice = parseAmountText(draft.manualPriceText, std::nullopt, context.display.rate);
         a.manualPriceAt = dayKey(draft.manualPriceDate);
     }
     return a;
@@ -439,7 +355,7 @@ std::optional<Asset> savedAsset(const Draft& draft, const Context& context, cons
         if (isFormulaKind(draft)) r.units = parsedMoney(draft.unitsText, context);
         else r.units = readDecimalText(draft.unitsText).value_or(0);
         if (priced->symbol.startsWith(kManualFundPrefix)) {
-            r.manualPrice = parseAmountText(draft.manualPriceText, std::nullopt, context.display);
+            r.manualPrice = parseAmountText(draft.manualPriceText, std::nullopt, context.display.rate);
             r.manualPriceAt = dayKey(draft.manualPriceDate);
         }
         if (preview) r = AssetPricing::applyingValuation(*preview, r, now);
@@ -567,13 +483,6 @@ QString valuationCaption(const Draft& draft, const Context& context)
                               ? currency::formatMoney(preview->price, context.display)
                               : assets::assetPriceText(preview->currency, nullptr, preview->price, context.display);
     return out + dot + price;
-}
-
-QList<AssetLot> lotsNewestFirst(const QList<AssetLot>& lots)
-{
-    QList<AssetLot> out = lots;
-    std::stable_sort(out.begin(), out.end(), [](const AssetLot& a, const AssetLot& b) { return a.date > b.date; });
-    return out;
 }
 
 }  // namespace pennrook::model::AssetForm

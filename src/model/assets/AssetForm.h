@@ -19,32 +19,10 @@
 // and the record a save writes. The sheet only holds a draft and shows these figures.
 namespace pennrook::model::AssetForm {
 
-// ---- Amount texts shared by the asset sheets ----------------------------------------------------
-
-// A number as C's strtod reads it in the POSIX locale, the whole text consumed; nothing for an
-// empty text or one that starts with a control blank (tab, line feed, ...).
-std::optional<double> readPosixNumber(QStringView text);
-// A decimal typed into a rate, units or price field: "," read as ".", spaces dropped.
-std::optional<double> readDecimalText(QStringView text);
-
-// The editable text of a number: whole values as plain integers, others with two to four decimals.
-QString assetNumberText(double value);
-// A stored rupiah amount as the text of a field in the display currency (four decimals at most);
-// empty for no positive amount.
-QString displayRateText(std::optional<double> amount, const currency::MoneyDisplay& display);
-// Typed text back into rupiah; the stored amount unchanged when the text is still exactly the one
-// it was filled with, so that an untouched field never drifts by the rounding of the display.
-std::optional<double> parseAmountText(const QString& text, std::optional<double> current,
-                                      const currency::MoneyDisplay& display);
-// What a decimal field keeps of typed or pasted text: numeric characters and the first "." or ","
-// (as "."), at most 12 characters.
-QString sanitizeDecimalText(const QString& text);
+// ---- Instrument texts ----------------------------------------------------------------------------
 
 // The short badge of an instrument ("BBCA", "BTC", "AU", "USD", ...); none for a coin without unit.
 std::optional<QString> instrumentBadge(const AssetInstrument& instrument);
-
-// The localised name of a kind filter ("All" for none).
-QString instrumentKindTitle(std::optional<InstrumentKind> kind);
 
 // ---- The form ----------------------------------------------------------------------------------
 
@@ -126,8 +104,5 @@ void applyPickedHit(Draft& draft, const AssetPricing::InstrumentHit& hit, const 
 QString unitWord(const Draft& draft);
 QString unitsLabel(const Draft& draft);
 QString valuationCaption(const Draft& draft, const Context& context);
-
-// The lots of a holding newest first (by day key, stable).
-QList<AssetLot> lotsNewestFirst(const QList<AssetLot>& lots);
 
 }  // namespace pennrook::model::AssetForm

@@ -9,6 +9,7 @@
 #include "ui/controls/ItemNavigation.h"
 #include "locale/DateNames.h"
 
+#include <QtCore/QPointer>
 #include <QtCore/QVariantAnimation>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
@@ -115,11 +116,64 @@ EntryGroup::EntryGroup(std::optional<AdaptiveColor> tint, QWidget* parent)
     followTheme(this);
 }
 
+namespace {
+
+// Keeps a group's dividers in step with its rows: a hidden row takes its divider with it, so the
+// shown rows are separated by exactly one divider and none is left at either end.
+class EntryGroupDividers : public QObject {
+public:
+    explicit EntryGroupDividers(QObject* group) : QObject(group) {}
+    void add(QWidget* row, QWidget* divider)
+    {
+        m_entries.append(Entry{row, divider});
+        row->installEventFilter(this);
+        place();
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent) place();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void place()
+    {
+        bool rowAbove = false;
+        for (const Entry& entry : std::as_const(m_entries)) {
+            const bool shown = entry.row && !entry.row->isHidden();
+            if (entry.divider) {
+                const bool wanted = shown && rowAbove;
+                if (entry.divider->isHidden() == wanted) entry.divider->setVisible(wanted);
+            }
+            rowAbove = rowAbove || shown;
+        }
+    }
+
+    struct Entry {
+        QPointer<QWidget> row;
+        QPointer<QWidget> divider;  // before the row; none for the first
+    };
+    QList<Entry> m_entries;
+};
+
+}  // namespace
+
 void EntryGroup::addRow(QWidget* row)
 {
-    if (m_rows > 0) m_layout->addWidget(new EntryDivider(T::entryGroup::dividerInset, this));
+    QWidget* divider = nullptr;
+    if (m_rows > 0) {
+        divider = new EntryDivider(T::entryGroup::dividerInset, this);
+        m_layout->addWidget(divider);
+    }
     m_layout->addWidget(row);
     ++m_rows;
+    EntryGroupDividers* dividers = nullptr;
+    for (QObject* child : children())
+        if ((dividers = dynamic_cast<EntryGroupDividers*>(child))) break;
+    if (!dividers) dividers = new EntryGroupDividers(this);
+    dividers->add(row, divider);
 }
 
 void EntryGroup::paintEvent(QPaintEvent*)

@@ -6,16 +6,19 @@
 
 #include "app/interface/OutsideEffects.h"
 #include "app/interface/PriceQuotes.h"
+#include "currency/MoneyText.h"
 #include "features/assets/AssetDetailSheet.h"
 #include "features/assets/AssetLotRows.h"
 #include "features/assets/AssetPriceHistoryCard.h"
 #include "features/assets/LotFormSheet.h"
 #include "locale/AmountDisplayStore.h"
 #include "locale/Localize.h"
+#include "ui/Motion.h"
 #include "ui/controls/GlassControls.h"
 #include "ui/entry/EntryHints.h"
 
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QLayout>
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QPushButton>
 
@@ -200,10 +203,63 @@ TEST_F(AssetDetailViews, EachKindShowsItsCards)
     EXPECT_EQ(fund->facts().front().title, localize(u"price.manualNav"));
     // The name is shown as it was typed, never as markup.
     auto house = open("house");
-    auto* name = house->findChild<QLabel*>(QStringLiteral("assetNameLine"));
-    ASSERT_TRUE(name);
-    EXPECT_EQ(name->textFormat(), Qt::PlainText);
-    EXPECT_EQ(name->text(), QStringLiteral("<b>House</b>"));
+    ASSERT_TRUE(house->findChild<QWidget*>(QStringLiteral("assetNameLine")));
+    EXPECT_EQ(house->nameLines(), QStringList{QStringLiteral("<b>House</b>")});
+}
+
+// The value summary keeps a long name to two lines, the actions stand in a column where a row does
+// not fit, and a new value springs in unless motion is reduced.
+TEST_F(AssetDetailViews, TheSummaryCapsItsNameFoldsItsActionsAndSpringsToANewValue)
+{
+    Asset stock = marketAsset();
+    stock.name = QStringLiteral("Bank Central Asia Tbk, the holding my grandmother left me in her will, kept for the long run "
+                                "and never to be sold whatever the market does");
+    install(AppData::empty().withAssets({stock}));
+    auto sheet = open("bbca");
+    QCoreApplication::processEvents();
+    const QStringList lines = sheet->nameLines();
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_TRUE(lines[1].endsWith(QChar(0x2026)));
+
+    QWidget* row = sheet->actionRow();
+    ASSERT_TRUE(row);
+    const auto tops = [&](int width) {
+        row->resize(width, row->heightForWidth(width));
+        row->layout()->activate();
+        QList<int> out;
+        for (const QString& name : sheet->actionNames()) out.append(sheet->action(name)->geometry().top());
+        return out;
+    };
+    const QList<int> wide = tops(520);
+    ASSERT_EQ(wide.size(), 3);
+    EXPECT_EQ(wide[0], wide[1]);
+    EXPECT_EQ(wide[1], wide[2]);
+    const QList<int> narrow = tops(160);
+    EXPECT_LT(narrow[0], narrow[1]);
+    EXPECT_LT(narrow[1], narrow[2]);
+    // In order and centred in the column.
+    for (const QString& name : sheet->actionNames()) {
+        const QRect g = sheet->action(name)->geometry();
+        EXPECT_NEAR(g.center().x(), 80, 1) << name.toStdString();
+    }
+
+    // Only a change of the stored value moves the summary.
+    ASSERT_TRUE(sheet->summaryMotion());
+    EXPECT_FALSE(sheet->summaryMotion()->isRunning());
+    stock.value = 6'000'000;
+    install(AppData::empty().withAssets({stock}));
+    EXPECT_TRUE(eventually([&] { return sheet->summaryMotion() && sheet->summaryMotion()->isRunning(); }));
+    EXPECT_EQ(sheet->valueText(), currency::formatMoney(6'000'000));
+
+    locale::AmountDisplayStore::shared().setReduceMotion(true);
+    stock.value = 6'500'000;
+    install(AppData::empty().withAssets({stock}));
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(sheet->summaryMotion());
+    EXPECT_FALSE(sheet->summaryMotion()->isRunning());
+    EXPECT_EQ(sheet->valueText(), currency::formatMoney(6'500'000));
+    locale::AmountDisplayStore::shared().setReduceMotion(false);
 }
 
 TEST_F(AssetDetailViews, AMissingHoldingShowsItsNote)

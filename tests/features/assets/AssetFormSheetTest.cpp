@@ -6,11 +6,15 @@
 #include "features/FeaturesTestSupport.h"
 
 #include "features/assets/AssetFormSheet.h"
+#include "features/assets/AssetLotRows.h"
 #include "features/assets/InstrumentPickerSheet.h"
 #include "locale/AmountDisplayStore.h"
+#include "locale/DateNames.h"
 #include "locale/Localize.h"
 #include "ui/entry/EntryChips.h"
+#include "ui/page/AssetDateButton.h"
 #include "ui/page/AssetFaces.h"
+#include "ui/entry/EntryCalendar.h"
 #include "ui/entry/EntryFields.h"
 
 #include <QCoro/QCoroSignal>
@@ -199,6 +203,11 @@ TEST_F(AssetFormViews, AnEditedHoldingKeepsItsLots)
     EXPECT_TRUE(sheet.draft().automatic);
     EXPECT_EQ(sheet.lotDates(), (QStringList{"2024-06-15", "2024-05-01", "2024-05-01"}));
     EXPECT_TRUE(child<QWidget>(&sheet, "assetAddLot"));
+    // The lots are the detail sheet's rows, newest first.
+    auto* lots = child<features::assets::AssetLotRows>(&sheet, "assetLots");
+    ASSERT_TRUE(lots);
+    ASSERT_EQ(lots->rows().size(), 3);
+    EXPECT_TRUE(lots->rows()[0].title.contains(QStringLiteral("2024")));
     // A name that came from the document (a partner may have set it) is plain text in its field.
     EXPECT_EQ(child<ui::EntryNameField>(&sheet, "assetName")->text(), stock.name);
 
@@ -232,6 +241,21 @@ TEST_F(AssetFormViews, APickedHitFillsTheMarketSection)
     EXPECT_TRUE(child<QWidget>(&sheet, "assetPrincipal"));
     EXPECT_TRUE(child<QWidget>(&sheet, "assetCoupon"));
     EXPECT_FALSE(child<QWidget>(&sheet, "assetAddLot"));  // nothing stored yet
+    // The start date is a date button: a picked day is written at once and its calendar stays open.
+    auto* start = child<features::AssetDateButton>(&sheet, "assetStartDate");
+    ASSERT_TRUE(start);
+    EXPECT_EQ(start->date(), QDate(2025, 3, 10));
+    EXPECT_EQ(start->dateText(), locale::formatDate(3, 10, 2025));
+    start->click();
+    ASSERT_TRUE(start->isOpen());
+    auto* calendar = start->popup()->findChild<ui::EntryCalendar*>();
+    ASSERT_TRUE(calendar);
+    QTest::mouseClick(calendar, Qt::LeftButton, {}, calendar->dayRect(QDate(2025, 3, 3)).center().toPoint());
+    EXPECT_EQ(sheet.draft().startDate, QDate(2025, 3, 3));
+    EXPECT_EQ(start->dateText(), locale::formatDate(3, 3, 2025));
+    EXPECT_TRUE(start->isOpen());
+    start->click();
+    EXPECT_FALSE(start->isOpen());
     type(child<ui::EntryMoneyRow>(&sheet, "assetPrincipal")->field(), QStringLiteral("10000000"));
     EXPECT_TRUE(sheet.captionText().startsWith(locale::localize(u"price.principal")));
     EXPECT_EQ(sheet.footnoteText(), locale::localize(u"assets.marketFootnote"));

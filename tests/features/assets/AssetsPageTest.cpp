@@ -6,6 +6,7 @@
 #include "features/FeaturesTestSupport.h"
 
 #include "currency/MoneyText.h"
+#include "features/assets/AssetFormSheet.h"
 #include "features/assets/AssetsPage.h"
 #include "locale/AmountDisplayStore.h"
 #include "locale/FigureTexts.h"
@@ -16,6 +17,7 @@
 #include "ui/DesignTokens.h"
 #include "ui/KitPainter.h"
 #include "ui/controls/PeriodNavigator.h"
+#include "ui/entry/EntryFields.h"
 #include "ui/page/HistoryPeriodControls.h"
 #include "ui/page/AssetCards.h"
 
@@ -357,6 +359,34 @@ TEST_F(AssetsViews, DeleteAsksFirstWithTheAssetsName)
     EXPECT_EQ(box->informativeText(), locale::localize(u"mac.removedHereYourIphone"));
     box->findChild<QPushButton*>(QStringLiteral("confirmDelete"))->click();
     EXPECT_TRUE(eventually([&] { return store().state()->assets.isEmpty(); }));
+}
+
+// "Update value" opens the asset's form with its value field taking the keyboard; "Edit" opens the
+// same form as the window shows it, without.
+TEST_F(AssetsViews, UpdateValueOpensTheFormWithItsValueFocused)
+{
+    install(AppData::empty().withAssets({owned("Car", "vehicle", 150'000'000)}));
+    AssetsPage page(*model, store());
+    page.resize(1100, 900);
+    page.show();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(page.assetCards().size(), 1);
+    const AssetValueCard::Fields& fields = page.assetCards().first()->fields();
+    ASSERT_TRUE(fields.primary);
+    EXPECT_EQ(fields.primary->title, locale::localize(u"mac.assetsUpdateValue"));
+    fields.primary->perform();
+    features::assets::AssetFormSheet* form = page.updateForm();
+    ASSERT_TRUE(form);
+    EXPECT_EQ(form->draft().name, QStringLiteral("Car"));
+    auto* value = form->findChild<ui::EntryHeroAmount*>(QStringLiteral("assetValue"));
+    ASSERT_TRUE(value);
+    EXPECT_TRUE(eventually([&] { return form->focusWidget() == value->field(); }));
+    EXPECT_FALSE(model->editingAsset());
+    form->reject();
+
+    page.assetCards().first()->fields().secondary->perform();
+    ASSERT_TRUE(model->editingAsset());
+    EXPECT_EQ(model->editingAsset()->id, QStringLiteral("Car"));
 }
 
 }  // namespace assetsPageTest

@@ -7,9 +7,11 @@
 #include "features/assets/PriceTestQuotes.h"
 
 #include "currency/MoneyText.h"
+#include "features/assets/AssetFormSheet.h"
 #include "features/assets/PortfolioPage.h"
 #include "locale/AmountDisplayStore.h"
-#include "ui/controls/GlassControls.h"
+#include "ui/Spin.h"
+#include "ui/controls/GlassSpinButton.h"
 #include "ui/page/AssetCards.h"
 #include "ui/page/AssetSummary.h"
 
@@ -182,6 +184,76 @@ TEST_F(PortfolioViews, TheRefreshButtonAndAFailedRefresh)
     prices.setFailure(std::nullopt);
     EXPECT_FALSE(page.refreshButton()->isEnabled());
     EXPECT_TRUE(page.failureText().isEmpty());
+}
+
+// While a refresh runs the refresh symbol turns; with motion reduced it stands still, and once the
+// refresh is over it comes to rest.
+TEST_F(PortfolioViews, TheRefreshSymbolTurnsWhileARefreshRuns)
+{
+    install(AppData::empty().withAssets({followed("BBCA", InstrumentKind::stockId, "stock:BBCA.JK", 9'000'000)}));
+    model->setDemo(false);
+    PortfolioPage page(*model, store(), prices);
+    page.resize(1100, 900);
+    page.show();
+    QCoreApplication::processEvents();
+    ui::GlassSpinButton* button = page.refreshButton();
+    EXPECT_FALSE(button->isSpinning());
+
+    prices.setRefreshing(true);
+    EXPECT_TRUE(button->isSpinning());
+    ASSERT_TRUE(button->spin());
+    EXPECT_TRUE(button->spin()->isTurning());
+    EXPECT_FALSE(button->isEnabled());
+
+    locale::AmountDisplayStore::shared().setReduceMotion(true);
+    EXPECT_TRUE(button->isSpinning());
+    EXPECT_FALSE(button->spin()->isTurning());
+    EXPECT_EQ(button->spin()->angle(), 0);
+    locale::AmountDisplayStore::shared().setReduceMotion(false);
+    EXPECT_TRUE(button->spin()->isTurning());
+
+    prices.setRefreshing(false);
+    EXPECT_FALSE(button->isSpinning());
+    EXPECT_TRUE(button->isEnabled());
+    EXPECT_TRUE(eventually([&] { return !button->spin()->isTurning(); }));
+    EXPECT_EQ(button->spin()->angle(), 0);
+}
+
+// The add chip of a kind's column opens the asset form in market mode, in the kind's category and
+// with its search set to the kind; the empty page's button opens the general form instead (above).
+TEST_F(PortfolioViews, AddingFromAKindsColumnPresetsTheKind)
+{
+    install(AppData::empty().withAssets({followed("Time deposit", InstrumentKind::deposit, "deposit:bca", 50'000'000),
+                                         followed("BBCA", InstrumentKind::stockId, "stock:BBCA.JK", 9'000'000)}));
+    PortfolioPage page(*model, store(), prices);
+    page.resize(1100, 900);
+    page.show();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(page.activeKind(), InstrumentKind::deposit);
+    // Columns replaced on a refresh wait hidden for their deletion.
+    const auto addChip = [&]() -> QAbstractButton* {
+        for (auto* chip : page.findChildren<QAbstractButton*>(QStringLiteral("addHoldingChip")))
+            if (chip->isVisibleTo(&page)) return chip;
+        return nullptr;
+    };
+    ASSERT_TRUE(addChip());
+    addChip()->click();
+    ASSERT_TRUE(page.addForm());
+    const auto& draft = page.addForm()->draft();
+    EXPECT_TRUE(draft.automatic);
+    EXPECT_EQ(draft.category, QStringLiteral("savings"));
+    EXPECT_FALSE(draft.categoryTouched);
+    EXPECT_EQ(draft.initialKind, InstrumentKind::deposit);
+    EXPECT_FALSE(model->addForm());
+    page.addForm()->reject();
+
+    page.selectKind(InstrumentKind::stockId);
+    ASSERT_TRUE(addChip());
+    addChip()->click();
+    ASSERT_TRUE(page.addForm());
+    EXPECT_EQ(page.addForm()->draft().category, QStringLiteral("stock"));
+    EXPECT_EQ(page.addForm()->draft().initialKind, InstrumentKind::stockId);
+    page.addForm()->reject();
 }
 
 }  // namespace portfolioPageTest

@@ -48,6 +48,11 @@ public:
         m_quotes = std::move(quotes);
         Q_EMIT quotesChanged();
     }
+    void setRefreshing(bool value)
+    {
+        refreshing = value;
+        Q_EMIT isRefreshingChanged();
+    }
     void setFailure(std::optional<QString> text)
     {
         failure = std::move(text);

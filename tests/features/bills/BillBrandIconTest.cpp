@@ -1,7 +1,7 @@
 // Brand icons: the initial on the brand colour without artwork, artwork drawn as a silhouette or
 // in its own colours, one cache entry per pixel size, and a missing id looked up only once.
 
-#include "features/bills/BillBrandIcon.h"
+#include "ui/page/BillBrandIcon.h"
 
 #include <QtGui/QPainter>
 
@@ -10,9 +10,9 @@
 namespace billBrandIconTest {
 
 using namespace pennrook;
-using features::bills::BillBrandArtwork;
-using features::bills::BillBrandIconLook;
-using features::bills::BrandArtworkSource;
+using features::BillBrandArtwork;
+using features::BillBrandIconLook;
+using features::BrandArtworkSource;
 
 namespace {
 

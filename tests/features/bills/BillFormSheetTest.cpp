@@ -3,7 +3,7 @@
 
 #include "features/FeaturesTestSupport.h"
 
-#include "features/bills/BillBrandIcon.h"
+#include "ui/page/BillBrandIcon.h"
 #include "features/bills/BillFormSheet.h"
 #include "features/FeatureDocuments.h"
 #include "ui/RowContent.h"
@@ -297,8 +297,8 @@ TEST_F(BillFormSheetTest, BrandBadgeScalesInAndOutWithTheName)
     auto* form = static_cast<features::bills::BillFormSheet*>(sheet.get());
     auto* badge = sheet->findChild<QWidget*>(QStringLiteral("billFormBrand"));
     ASSERT_TRUE(badge);
-    const auto icon = [&]() -> features::bills::BillBrandIcon* {
-        for (auto* i : badge->findChildren<features::bills::BillBrandIcon*>())
+    const auto icon = [&]() -> features::BillBrandIcon* {
+        for (auto* i : badge->findChildren<features::BillBrandIcon*>())
             if (!i->isHidden()) return i;
         return nullptr;
     };

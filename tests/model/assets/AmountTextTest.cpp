@@ -24,6 +24,7 @@ TEST(AmountText, EditableTextOfStoredAmounts)
         {1'500'000, 1, "1500000"}, {0.5, 1, "0.50"},         {0, 1, ""},           {std::nullopt, 1, ""},
         {-5, 1, ""},               {1'600'000, kPerDollar, "100"}, {1'234'567, kPerDollar, "77.1604"},
         {1'240'000, kPerDollar, "77.50"}, {0.5, kPerDollar, "0"}, {2.125, 1, "2.125"}, {123.45678, 1, "123.4568"},
+        {1.10001, 1, "1.10"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(displayRateText(c.amount, c.rate), QString::fromLatin1(c.text)) << c.text;
@@ -43,6 +44,8 @@ TEST(AmountText, ReadingBackKeepsAnUntouchedAmountExact)
         // Compared as typed: a comma is another text.
         {"77,1604", 1'234'567, kPerDollar, 77.1604 * 16'000},
         {"12,5", std::nullopt, 1, 12.5},
+        {"12.5", std::nullopt, 1, 12.5},
+        {" 5", std::nullopt, 1, 5},
         {"1 500 000", std::nullopt, 1, 1'500'000},
         {"+5", std::nullopt, 1, 5},
         {"1e3", std::nullopt, 1, 1000},
@@ -52,6 +55,7 @@ TEST(AmountText, ReadingBackKeepsAnUntouchedAmountExact)
         {"-5", std::nullopt, 1, std::nullopt},
         {"", std::nullopt, 1, std::nullopt},
         {"Rp 5", std::nullopt, 1, std::nullopt},
+        {"abc", std::nullopt, 1, std::nullopt},
         {"inf", std::nullopt, 1, std::nullopt},
         {"nan", std::nullopt, 1, std::nullopt},
         {"\t5", std::nullopt, 1, std::nullopt},
@@ -70,7 +74,7 @@ TEST(AmountText, DecimalFieldKeepsNumeralsAndOnePoint)
         const char* kept;
     } cases[] = {
         {"1,234.56", "1.23456"}, {"Rp 1.500.000", "1.500000"}, {"-12", "12"},
-        {"1234567890123", "123456789012"}, {"", ""}, {"12a,3.4", "12.34"},
+        {"1234567890123", "123456789012"}, {"", ""}, {"12a,3.4", "12.34"}, {"12.5.", "12.5"},
     };
     for (const auto& c : cases) {
         const QString kept = sanitizeDecimalText(QString::fromLatin1(c.typed));

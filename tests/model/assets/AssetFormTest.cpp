@@ -1,5 +1,5 @@
-// The asset form as pure state: the amount texts its fields use, how it starts from a stored
-// holding, and the record each kind of save writes.
+// The asset form as pure state: the badge of its instrument, how it starts from a stored holding,
+// and the record each kind of save writes.
 
 #include "model/assets/AssetForm.h"
 
@@ -92,50 +92,8 @@ QString fixedId() { return QStringLiteral("NEW-ID"); }
 
 }  // namespace
 
-TEST(AssetFormTexts, AmountTextsRoundTripAtTheDisplayRate)
+TEST(AssetFormTexts, BadgesNameTheInstrument)
 {
-    EXPECT_EQ(Form::displayRateText(1'500'000, rupiah()), QStringLiteral("1500000"));
-    EXPECT_EQ(Form::displayRateText(0.5, rupiah()), QStringLiteral("0.50"));
-    EXPECT_EQ(Form::displayRateText(0, rupiah()), QString());
-    EXPECT_EQ(Form::displayRateText(std::nullopt, rupiah()), QString());
-    EXPECT_EQ(Form::displayRateText(1'600'000, dollars()), QStringLiteral("100"));
-    EXPECT_EQ(Form::displayRateText(1'234'567, dollars()), QStringLiteral("77.1604"));
-    EXPECT_EQ(Form::displayRateText(1'240'000, dollars()), QStringLiteral("77.50"));
-    EXPECT_EQ(Form::displayRateText(0.5, dollars()), QStringLiteral("0"));
-    EXPECT_EQ(Form::assetNumberText(123.45678), QStringLiteral("123.4568"));
-    EXPECT_EQ(Form::assetNumberText(1.10001), QStringLiteral("1.10"));
-    EXPECT_EQ(Form::assetNumberText(2.125), QStringLiteral("2.125"));
-
-    // An untouched field gives the stored amount back exactly; a retyped one is read afresh.
-    EXPECT_EQ(Form::parseAmountText(QStringLiteral("100"), std::nullopt, dollars()), 1'600'000.0);
-    EXPECT_DOUBLE_EQ(*Form::parseAmountText(QStringLiteral("77.1604"), std::nullopt, dollars()), 1'234'566.4);
-    EXPECT_EQ(Form::parseAmountText(QStringLiteral("77.1604"), 1'234'567.0, dollars()), 1'234'567.0);
-    EXPECT_DOUBLE_EQ(*Form::parseAmountText(QStringLiteral("77,1604"), 1'234'567.0, dollars()), 1'234'566.4);
-
-    const struct {
-        const char* text;
-        std::optional<double> value;
-    } readings[] = {{"12,5", 12.5},       {"12.5", 12.5},  {"1 500 000", 1'500'000}, {" 5", 5},
-                    {"+5", 5},            {"1e3", 1000},   {"1,500,000", {}},        {"1.500.000", {}},
-                    {"0", {}},            {"-5", {}},      {"", {}},                 {"abc", {}},
-                    {"Rp 5", {}},         {"inf", {}},     {"nan", {}},              {"\t5", {}}};
-    for (const auto& r : readings)
-        EXPECT_EQ(Form::parseAmountText(QString::fromUtf8(r.text), std::nullopt, rupiah()), r.value) << r.text;
-}
-
-TEST(AssetFormTexts, DecimalFieldsKeepDigitsAndOnePointAndBadgesNameTheInstrument)
-{
-    const struct {
-        const char* typed;
-        const char* kept;
-    } cases[] = {{"1,234.56", "1.23456"}, {"Rp 1.500.000", "1.500000"}, {"-12", "12"},
-                 {"1234567890123", "123456789012"}, {"", ""}, {"12.5.", "12.5"}};
-    for (const auto& c : cases) {
-        const QString kept = Form::sanitizeDecimalText(QString::fromUtf8(c.typed));
-        EXPECT_EQ(kept, QString::fromUtf8(c.kept)) << c.typed;
-        EXPECT_EQ(Form::sanitizeDecimalText(kept), kept);
-    }
-
     const struct {
         InstrumentKind kind;
         const char* symbol;
@@ -454,12 +412,6 @@ TEST(AssetFormPick, AHitFillsTheInstrumentNameAndUntouchedCategory)
     EXPECT_EQ(d.name, QStringLiteral("Mine"));
     EXPECT_EQ(d.category, QStringLiteral("investment"));
     EXPECT_EQ(Form::unitsLabel(d).endsWith(QStringLiteral("(USD)")), true);
-
-    const QList<AssetLot> ordered =
-        Form::lotsNewestFirst({lot("a", "2024-05-01"), lot("b", "2024-06-15"), lot("c", "2024-05-01")});
-    EXPECT_EQ(ordered[0].id, QStringLiteral("b"));
-    EXPECT_EQ(ordered[1].id, QStringLiteral("a"));
-    EXPECT_EQ(ordered[2].id, QStringLiteral("c"));
 }
 
 }  // namespace assetFormTest

@@ -15,7 +15,7 @@
 
 class QPainter;
 
-namespace pennrook::features::bills {
+namespace pennrook::features {
 
 // A brand's artwork as the resources hold it: its natural size and a way to draw it into a
 // rectangle (a vector drawing renders sharp at any size).
@@ -105,4 +105,4 @@ private:
     double m_opacity = 1;
 };
 
-}  // namespace pennrook::features::bills
+}  // namespace pennrook::features

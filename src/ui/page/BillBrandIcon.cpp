@@ -1,4 +1,4 @@
-#include "features/bills/BillBrandIcon.h"
+#include "ui/page/BillBrandIcon.h"
 
 #include "locale/TextSizeStore.h"
 #include "ui/KitPainter.h"
@@ -13,7 +13,7 @@
 #include <cmath>
 #include <memory>
 
-namespace pennrook::features::bills {
+namespace pennrook::features {
 
 namespace {
 
@@ -182,6 +182,6 @@ void BillBrandIcon::paintEvent(QPaintEvent*)
     paintBillBrandIcon(p, QRectF(0, 0, m_size, m_size), m_brand);
 }
 
-}  // namespace pennrook::features::bills
+}  // namespace pennrook::features
 
 #include "moc_BillBrandIcon.cpp"
