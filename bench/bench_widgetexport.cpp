@@ -53,6 +53,19 @@ void BM_WidgetSnapshotOffTheGuiThread(benchmark::State& state)
 }
 BENCHMARK(BM_WidgetSnapshotOffTheGuiThread)->Unit(benchmark::kMillisecond);
 
+// The figures alone, given the merged list (which the application also keeps per revision).
+void BM_WidgetSnapshotFiguresFromTheMergedList(benchmark::State& state)
+{
+    const model::AppData& document = heavyDocument();
+    const auto entries = model::SpendingDisplay::entries(document, benchRates());
+    const model::Clock clock = model::Clock::atDay(kBenchDay);
+    for (auto _ : state) {
+        auto draft = widgetexport::draftWidgetSnapshot(document, entries, benchRates(), clock);
+        benchmark::DoNotOptimize(draft);
+    }
+}
+BENCHMARK(BM_WidgetSnapshotFiguresFromTheMergedList)->Unit(benchmark::kMillisecond);
+
 // What stays on the GUI thread: the finish and the JSON.
 void BM_WidgetSnapshotFinishAndEncode(benchmark::State& state)
 {

@@ -31,7 +31,8 @@ std::optional<WidgetFileLocations> WidgetFileLocations::product()
 {
     const std::optional<QString> container = shared::widgetContainerPath();
     if (!container) return std::nullopt;
-    return WidgetFileLocations{*container, [](const QString& cardId) {
+    // Spelled out as a QString: a string-builder expression would outlive the texts it refers to.
+    return WidgetFileLocations{*container, [](const QString& cardId) -> QString {
                                    return shared::widgetPictureName(cardId) + QStringLiteral(".jpg");
                                }};
 }

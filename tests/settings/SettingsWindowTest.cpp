@@ -91,21 +91,28 @@ TEST_F(SettingsWindowTest, TheSignedOutAccountNoteShowsEveryLine)
 }
 
 // A section still to come says so about itself alone: the pages that exist are never said to be
-// on their way.
+// on their way. The widgets page, lent by the widget export, is one of those that exist.
 TEST_F(SettingsWindowTest, ASectionStillToComeNamesOnlyItself)
 {
     openWindow();
     model->setDemo(true);
     openSettings(SettingsSection::widgets);
     ASSERT_EQ(settingsWindow->showing(), SettingsWindow::Showing::page);
-    EXPECT_EQ(settingsWindow->page()->objectName(), QStringLiteral("settingsPlaceholder"));
-    auto* empty = settingsWindow->page()->findChild<pennrook::features::EmptyState*>();
-    ASSERT_NE(empty, nullptr);
-    EXPECT_TRUE(empty->title().contains(settings::title(SettingsSection::widgets))) << empty->title().toStdString();
-    for (const SettingsSection built : {SettingsSection::account, SettingsSection::appearance, SettingsSection::language,
-                                        SettingsSection::notifications, SettingsSection::partner})
-        EXPECT_FALSE(empty->description().contains(settings::title(built), Qt::CaseInsensitive))
-            << empty->description().toStdString();
+    EXPECT_EQ(settingsWindow->page()->objectName(), QStringLiteral("widgetsSettings"));
+    for (const SettingsSection section : settings::allSections()) {
+        openSettings(section);
+        if (settingsWindow->showing() != SettingsWindow::Showing::page ||
+            settingsWindow->page()->objectName() != QStringLiteral("settingsPlaceholder"))
+            continue;
+        auto* empty = settingsWindow->page()->findChild<pennrook::features::EmptyState*>();
+        ASSERT_NE(empty, nullptr);
+        EXPECT_TRUE(empty->title().contains(settings::title(section))) << empty->title().toStdString();
+        for (const SettingsSection built : {SettingsSection::account, SettingsSection::appearance, SettingsSection::language,
+                                            SettingsSection::notifications, SettingsSection::partner,
+                                            SettingsSection::widgets})
+            EXPECT_FALSE(empty->description().contains(settings::title(built), Qt::CaseInsensitive))
+                << empty->description().toStdString();
+    }
 }
 
 TEST_F(SettingsWindowTest, ALockedAppShowsTheLockScreenFirstButNeverInDemonstrationMode)

@@ -38,7 +38,7 @@ protected:
         env.writer = &writer;
         env.locations = [this] {
             return std::optional<WidgetFileLocations>(WidgetFileLocations{
-                folder.path(), [](const QString& id) { return id + QStringLiteral(".jpg"); }});
+                folder.path(), [](const QString& id) -> QString { return id + QStringLiteral(".jpg"); }});
         };
         env.reload = [this] { ++reloads; };
         env.clock = [] { return model::Clock::atDay(QDate(2025, 3, 10)); };
@@ -87,7 +87,8 @@ TEST_F(WidgetSnapshotBuilderTest, ABurstOfChangesMakesOneWriteAfterTheLastAndThe
     EXPECT_FALSE(QFileInfo::exists(snapshotPath()));
     timers.advance(1ms);
     EXPECT_FALSE(builder->isWaiting());
-    ASSERT_TRUE(eventually([&] { return published.size() == 1; }));
+    ASSERT_TRUE(eventually([&] { return published.size() == 1; }))
+        << published.size() << " reloads " << reloads << " file " << QFileInfo::exists(snapshotPath());
     EXPECT_TRUE(published.first().first().toBool());
     EXPECT_EQ(reloads, 1);
     const auto snapshot = written();

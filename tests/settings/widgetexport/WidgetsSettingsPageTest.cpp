@@ -57,7 +57,7 @@ TEST_F(WidgetsSettingsPageTest, ThePreviewShowsTheAccountsFiguresInTheChosenAppe
     // The page starts from the window's appearance; a choice on the page changes only the preview.
     EXPECT_EQ(page.appearanceChoice()->selection(), QVariant(true));
     EXPECT_EQ(board->scheme(), ui::Scheme::dark);
-    emit page.appearanceChoice()->optionSelected(false);
+    Q_EMIT page.appearanceChoice()->optionSelected(false);
     EXPECT_EQ(board->scheme(), ui::Scheme::light);
     EXPECT_EQ(page.appearanceChoice()->selection(), QVariant(false));
     EXPECT_TRUE(ui::Theme::shared().isDark());
@@ -70,7 +70,7 @@ TEST_F(WidgetsSettingsPageTest, ThePreviewShowsTheAccountsFiguresInTheChosenAppe
     line.totalLimit = 20'000'000;
     store::AppDataStore::Change raise = [line](const model::AppData& d) { return d.withCreditLines({line}); };
     ASSERT_TRUE(run(store().commit(std::move(raise))));
-    ASSERT_TRUE(eventually([&] { return board->snapshot() && board->snapshot()->cards.value(0).limit == 20'000'000; }));
+    ASSERT_TRUE(testsupport::eventually([&] { return board->snapshot() && board->snapshot()->cards.value(0).limit == 20'000'000; }));
     // The card limit tile is always there; the next due only with dues.
     QList<WidgetPreviewBoard::Tile> tiles;
     for (const auto& placed : board->tiles()) tiles << placed.tile;

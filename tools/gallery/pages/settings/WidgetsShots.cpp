@@ -16,6 +16,8 @@
 
 #include <QtCore/QTemporaryDir>
 
+#include <cmath>
+
 namespace pennrook::gallery::widgetsShots {
 
 namespace {
@@ -31,7 +33,16 @@ model::AppData widgetsDocument()
     shape.historyDays = 240;
     shape.bills = 6;
     shape.lastDay = kWidgetsDay;
-    return sample::generateDocument(shape);
+    model::AppData d = sample::generateDocument(shape);
+    // Everyday amounts, so the cards keep most of their limits as a careful person's do.
+    QList<model::CreditLine> lines = d.creditLines;
+    for (model::CreditLine& line : lines)
+        for (model::Transaction& t : line.transactions) t.amount = std::round(t.amount * 0.04 / 100) * 100;
+    QList<model::SpendingEntry> entries = d.spendingEntries;
+    for (model::SpendingEntry& e : entries) e.amount = std::round(e.amount * 0.2 / 100) * 100;
+    d.creditLines = lines;
+    d.spendingEntries = entries;
+    return d;
 }
 
 // A signed-out model showing the document as demonstration data; it lives as long as the page.
@@ -61,7 +72,7 @@ QWidget* widgetsPage(bool withDocument)
     auto* fixture = new WidgetsFixture(withDocument);
     auto* page = new widgetexport::WidgetsSettingsPage(*fixture->model);
     fixture->setParent(page);
-    page->resize(720, withDocument ? 1180 : 760);
+    page->resize(720, withDocument ? 1000 : 700);
     return page;
 }
 
