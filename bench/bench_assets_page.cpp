@@ -3,13 +3,19 @@
 // and the page redrawn from the document (its figures, cards and summary rebuilt) to the repaint.
 //
 // Budget: a repaint under 16 ms.
+//
+// Also the card faces alone: forty faces of one size drawn as the page draws them (the rings copied
+// from the kept picture) and with the rings drawn every time.
 
 #include "support/DemoApp.h"
 
 #include "features/assets/AssetsPage.h"
+#include "ui/page/AssetFaces.h"
 #include "model/Clock.h"
 #include "program/Composition.h"
 
+#include <QtGui/QImage>
+#include <QtGui/QPainter>
 #include <QtWidgets/QApplication>
 
 #include <benchmark/benchmark.h>
@@ -121,5 +127,23 @@ void AssetsPageRedrawToRepaint(benchmark::State& state)
     }
 }
 BENCHMARK(AssetsPageRedrawToRepaint)->Unit(benchmark::kMillisecond);
+
+// Forty card faces in two columns on a window-sized picture, at pixel ratio 1 and 2.
+void AssetCardFaces(benchmark::State& state, features::AssetCardFace::FaceDrawing drawing)
+{
+    const double ratio = double(state.range(0));
+    QImage target(QSize(720, 2400) * ratio, QImage::Format_ARGB32_Premultiplied);
+    target.setDevicePixelRatio(ratio);
+    target.fill(Qt::white);
+    const QColor colors[] = {QColor(0x2C, 0x69, 0xB3), QColor(0xB3, 0x40, 0x2C), QColor(0x1F, 0x8A, 0x4C)};
+    for (auto _ : state) {
+        QPainter painter(&target);
+        for (int i = 0; i < 40; ++i)
+            features::AssetCardFace::paintFace(painter, QRectF(10 + i % 2 * 360, 10 + i / 2 * 118, 340, 108), colors[i % 3],
+                                               features::AssetCardMark::rings(), 18, drawing);
+    }
+}
+BENCHMARK_CAPTURE(AssetCardFaces, kept, features::AssetCardFace::FaceDrawing::cached)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(AssetCardFaces, drawn, features::AssetCardFace::FaceDrawing::direct)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include "ui/Symbols.h"
 #include "ui/Theme.h"
 
+#include <QtCore/QCache>
+#include <QtGui/QImage>
 #include <QtGui/QLinearGradient>
 #include <QtGui/QPainter>
 #include <QtWidgets/QHBoxLayout>
@@ -60,6 +62,55 @@ constexpr double pillTintOpacity = 0.14;
 constexpr double prefixSize = ui::DesignTokens::typeSize::body;
 }  // namespace assetFacesMetrics
 
+// The rings are a dozen large antialiased ellipses, by far the dearest part of a card to draw, and
+// the same on every card of one size (white ink whatever the colour): they are drawn once per card
+// size, corner and pixel ratio into a picture, already cut to the card's shape, and copied onto
+// each card. The picture covers only the rings' own square, so copying it is cheap.
+struct AssetRingsKey {
+    QSize devicePixels;  // the card's size on the device
+    double radius = 0;
+    double pixelRatio = 1;
+    bool operator==(const AssetRingsKey&) const = default;
+};
+
+size_t qHash(const AssetRingsKey& key, size_t seed = 0)
+{
+    return qHashMulti(seed, key.devicePixels.width(), key.devicePixels.height(), key.radius, key.pixelRatio);
+}
+
+// The rings as they fall on a card: the picture and where its top-left corner sits on the card,
+// in device pixels.
+struct AssetRingsLayer {
+    QImage picture;
+    QPoint offset;
+};
+
+// A few card sizes at a time are on screen (the page's columns, a card opened to its details); at
+// the largest pixel ratio a picture is about half a megabyte.
+constexpr qsizetype kAssetRingsCacheBytes = 8 * 1024 * 1024;
+
+QCache<AssetRingsKey, AssetRingsLayer>& assetRingsLayers()
+{
+    static QCache<AssetRingsKey, AssetRingsLayer> layers(kAssetRingsCacheBytes);
+    return layers;
+}
+
+// Where the picture can stand in for drawing: nothing but a move (and the device's own pixel
+// ratio) between the card and the device, onto whole device pixels, at full opacity, with no clip
+// of the caller's own (a picture cut to the card and then clipped again would blend its edge
+// twice). Anywhere else the rings are drawn as they always were.
+bool assetRingsLayerFits(const QPainter& painter, const QRectF& rect, double ratio)
+{
+    if (painter.opacity() != 1.0 || painter.compositionMode() != QPainter::CompositionMode_SourceOver || painter.hasClipping())
+        return false;
+    const QTransform& device = painter.deviceTransform();
+    if (device.type() > QTransform::TxScale || device.m11() != ratio || device.m22() != ratio) return false;
+    const QPointF origin = device.map(rect.topLeft());
+    const QSizeF size = rect.size() * ratio;
+    const auto whole = [](double v) { return v == std::round(v); };
+    return whole(origin.x()) && whole(origin.y()) && whole(size.width()) && whole(size.height()) && !size.isEmpty();
+}
+
 }  // namespace
 
 AssetCardFace::AssetCardFace(const QString& hex, AssetCardMark mark, QWidget* parent)
@@ -87,6 +138,60 @@ void AssetCardFace::paintRings(QPainter& painter, const QRectF& rect)
     painter.setPen(QPen(ink, ringsWidth));
     painter.setBrush(Qt::NoBrush);
     for (double r = ringsFirst; r <= ringsLast; r += ringsStep) painter.drawEllipse(centre, r, r);
+    painter.restore();
+}
+
+namespace {
+
+// The rings of a card of this size and corner, cut to its shape, drawn once.
+AssetRingsLayer assetRingsLayer(const QRectF& rect, double radius, double ratio)
+{
+    using namespace assetFacesMetrics;
+    const QSize devicePixels = (rect.size() * ratio).toSize();
+    const AssetRingsKey key{devicePixels, radius, ratio};
+    if (const AssetRingsLayer* kept = assetRingsLayers().object(key)) return *kept;  // the picture is shared, not copied
+    // The rings' square around their centre, a pixel wider for the antialiased edge, within the
+    // card, in device pixels.
+    const QRectF card(QPointF(0, 0), rect.size());
+    const QPointF centre(card.right() - ringsInsetX, card.bottom() - ringsInsetY);
+    const double reach = ringsLast + ringsWidth / 2 + 1;
+    const QRect square = QRectF((centre.x() - reach) * ratio, (centre.y() - reach) * ratio, 2 * reach * ratio, 2 * reach * ratio)
+                             .toAlignedRect()
+                             .intersected(QRect(QPoint(0, 0), devicePixels));
+    auto* layer = new AssetRingsLayer{QImage(square.size().expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied),
+                                      square.topLeft()};
+    layer->picture.setDevicePixelRatio(ratio);
+    layer->picture.fill(Qt::transparent);
+    {
+        QPainter p(&layer->picture);
+        p.translate(-QPointF(square.topLeft()) / ratio);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setClipPath(paint::continuousRect(card, radius));
+        AssetCardFace::paintRings(p, card);
+    }
+    const AssetRingsLayer made = *layer;
+    assetRingsLayers().insert(key, layer, qMax<qsizetype>(1, layer->picture.sizeInBytes()));
+    return made;
+}
+
+}  // namespace
+
+void AssetCardFace::paintCardRings(QPainter& painter, const QRectF& rect, double radius, FaceDrawing drawing)
+{
+    const QPaintDevice* target = painter.device();
+    const double ratio = target ? target->devicePixelRatio() : 1.0;
+    if (drawing == FaceDrawing::direct || !assetRingsLayerFits(painter, rect, ratio)) {
+        painter.save();
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setClipPath(paint::continuousRect(rect, radius), Qt::IntersectClip);
+        paintRings(painter, rect);
+        painter.restore();
+        return;
+    }
+    const AssetRingsLayer layer = assetRingsLayer(rect, radius, ratio);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.drawImage(rect.topLeft() + QPointF(layer.offset) / ratio, layer.picture);
     painter.restore();
 }
 
@@ -122,7 +227,7 @@ void AssetCardFace::paintBanknote(QPainter& painter, const QRectF& rect, const Q
 }
 
 void AssetCardFace::paintFace(QPainter& painter, const QRectF& rect, const QColor& color, const AssetCardMark& mark,
-                              double radius)
+                              double radius, FaceDrawing drawing)
 {
     using namespace assetFacesMetrics;
     painter.save();
@@ -133,9 +238,13 @@ void AssetCardFace::paintFace(QPainter& painter, const QRectF& rect, const QColo
     gradient.setColorAt(0.5, color);
     gradient.setColorAt(1, mixed(color, faceDarkMix));
     painter.fillPath(shape, gradient);
+    if (mark.kind == AssetCardMark::Kind::rings) {
+        painter.restore();
+        paintCardRings(painter, rect, radius, drawing);
+        return;
+    }
     painter.setClipPath(shape, Qt::IntersectClip);
     if (mark.kind == AssetCardMark::Kind::banknote) paintBanknote(painter, rect, mark.text);
-    else if (mark.kind == AssetCardMark::Kind::rings) paintRings(painter, rect);
     painter.restore();
 }
 

@@ -26,12 +26,17 @@ class AssetCardFace : public QWidget {
     Q_OBJECT
 public:
     AssetCardFace(const QString& hex, AssetCardMark mark, QWidget* parent = nullptr);
+    // `cached` copies the rings from a picture kept per card size where the picture lands on whole
+    // device pixels, with the same pixels as drawing them; `direct` always draws them.
+    enum class FaceDrawing { cached, direct };
     static void paintFace(QPainter& painter, const QRectF& rect, const QColor& color, const AssetCardMark& mark,
-                          double radius);
+                          double radius, FaceDrawing drawing = FaceDrawing::cached);
     // A colour moved toward white (amount above 0) or black (below 0) by the amount's share.
     static QColor mixed(const QColor& color, double amount);
     // The concentric rings, centred 70 across from the right and 40 up from the bottom.
     static void paintRings(QPainter& painter, const QRectF& rect);
+    // The rings cut to the card's shape of this corner radius.
+    static void paintCardRings(QPainter& painter, const QRectF& rect, double radius, FaceDrawing drawing);
     // The guilloche, rosette and the currency's symbol of a banknote.
     static void paintBanknote(QPainter& painter, const QRectF& rect, const QString& currencyCode);
 

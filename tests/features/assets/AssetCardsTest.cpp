@@ -1,6 +1,10 @@
 #include "ui/controls/GlassControls.h"
 #include "ui/page/AssetCards.h"
 
+#include <QtGui/QImage>
+#include <QtGui/QPaintEngine>
+#include <QtGui/QPainter>
+#include <QtGui/QRegion>
 #include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
@@ -113,6 +117,72 @@ TEST(AssetCards, TileTickerAndFaceShades)
     EXPECT_EQ(features::AssetCardFace::mixed(base, 0.18), QColor(128, 210, 79));
     EXPECT_EQ(features::AssetCardFace::mixed(base, -0.55), QColor(45, 90, 18));
     EXPECT_EQ(features::AssetCardFace::mixed(base, 0), base);
+}
+
+namespace {
+
+// A background no two neighbouring pixels share, so that any blend that differs shows.
+QImage assetCardsNoise(QSize size, double ratio)
+{
+    QImage image(size * ratio, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    quint32 state = 2463534242u;
+    for (int y = 0; y < image.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            state ^= state << 13;
+            state ^= state >> 17;
+            state ^= state << 5;
+            line[x] = qRgb(int(state & 0xff), int(state >> 8 & 0xff), int(state >> 16 & 0xff));
+        }
+    }
+    return image;
+}
+
+}  // namespace
+
+// The rings come from a picture kept per card size; the card must look exactly as if they were
+// drawn, whatever size came before it, wherever it sits, and under a partial repaint's clip.
+TEST(AssetCards, KeptRingsDrawTheSamePixelsAsDrawingThem)
+{
+    struct Case {
+        double ratio;
+        QRectF card;
+        const char* hex;
+        bool partialRepaint;  // the window repaints two separate areas
+        double opacity;       // a pressed card is drawn translucent
+    } cases[] = {
+        {1, {37, 51, 340, 56}, "#2C69B3", false, 1},
+        {1, {37, 51, 340, 200}, "#2C69B3", false, 1},   // the same card opened: another size
+        {1, {12, 9, 300, 96}, "#B3402C", true, 1},
+        {2, {37, 51, 340, 56}, "#2C69B3", false, 1},    // the first size again, at another ratio
+        {2, {10, 20, 340, 200}, "#1F8A4C", true, 1},
+        {2, {10, 20, 340, 200}, "#1F8A4C", false, 1},
+        {1, {20.5, 30, 300, 96}, "#2C69B3", false, 1},  // off whole pixels
+        {2, {10, 20, 340, 200}, "#1F8A4C", false, 0.86},
+        {1, {0, 0, 60, 40}, "#2C69B3", false, 1},       // smaller than the rings
+    };
+    for (const Case& c : cases) {
+        const QColor color = QColor::fromString(QLatin1String(c.hex));
+        const auto draw = [&](features::AssetCardFace::FaceDrawing drawing) {
+            QImage image = assetCardsNoise(QSize(420, 280), c.ratio);
+            // As a window's repaint of two areas clips the painting, in device pixels.
+            if (c.partialRepaint)
+                image.paintEngine()->setSystemClip(
+                    QTransform::fromScale(c.ratio, c.ratio).map(QRegion(0, 0, 200, 280) + QRegion(230, 40, 190, 120)));
+            QPainter painter(&image);
+            painter.setOpacity(c.opacity);
+            features::AssetCardFace::paintFace(painter, c.card, color, AssetCardMark::rings(), 18, drawing);
+            painter.end();
+            return image;
+        };
+        const QImage drawn = draw(features::AssetCardFace::FaceDrawing::direct);
+        // Twice: the first draws the picture, the second copies the kept one.
+        for (int round = 0; round < 2; ++round)
+            EXPECT_EQ(draw(features::AssetCardFace::FaceDrawing::cached), drawn)
+                << "ratio " << c.ratio << ", " << c.card.width() << "x" << c.card.height() << " at " << c.card.x() << ","
+                << c.card.y() << (c.partialRepaint ? ", partial repaint" : "") << ", round " << round;
+    }
 }
 
 }  // namespace assetCardsTest
