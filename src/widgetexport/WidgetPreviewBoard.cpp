@@ -11,12 +11,34 @@
 #include "widgets/SpendingWidgetView.h"
 #include "widgets/WidgetCanvas.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <QtGui/QLinearGradient>
+#include <QtGui/QPen>
 #include <QtGui/QPainter>
 
 namespace pennrook::widgetexport {
 
 namespace {
+
+// A preview tile's soft drop shadow: rings of the tile's outline, each fainter, offset downwards.
+void drawPreviewTileShadow(QPainter& painter, const QPainterPath& shape, double opacity, double radius,
+                           QPointF offset)
+{
+    const int layers = std::max(1, int(std::ceil(radius)));
+    const QPainterPath moved = shape.translated(offset);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(Qt::NoBrush);
+    for (int i = layers; i >= 1; --i) {
+        QPen pen(QColor(0, 0, 0, int(std::round(255 * opacity / (layers + 1)))), 2.0 * i);
+        pen.setJoinStyle(Qt::RoundJoin);
+        painter.setPen(pen);
+        painter.drawPath(moved);
+    }
+    painter.restore();
+}
 
 const ui::AdaptiveColor& previewCanvas()
 {
@@ -142,7 +164,7 @@ void WidgetPreviewBoard::paintEvent(QPaintEvent*)
         const QRectF tileRect(QPointF(0, 0), widgets::familySize(familyOf(placed.tile)));
         const QPainterPath tileShape = ui::paint::continuousRect(tileRect, kPreviewTileRadius / scale);
         widgets::WidgetCanvas canvas(&painter, m_scheme);
-        canvas.shadow(tileShape, 0.18, 8 / scale, QPointF(0, 3 / scale));
+        drawPreviewTileShadow(painter, tileShape, 0.18, 8 / scale, QPointF(0, 3 / scale));
         painter.setClipPath(tileShape);
         drawPreviewWidget(canvas, placed.tile, m_snapshot, m_moment, m_scheme);
         painter.restore();
