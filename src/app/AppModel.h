@@ -138,7 +138,8 @@ public:
     // without a currency of its own counts in the display currency).
     QCoro::Task<bool> transferBetweenCards(QString fromId, QString toId, QDate date, double amount, double fee,
                                            double received) override;
-        QCoro::Task<bool> importStatementRows(QList<StatementImportRow> rows, QString lineId) override;
+    QCoro::Task<bool> importStatementRows(QList<StatementImportRow> rows, QString lineId) override;
+    QCoro::Task<bool> importCSVEntries(QList<model::SpendingEntry> entries) override;
 
     QCoro::Task<bool> updateAsset(model::Asset asset) override;
     QCoro::Task<bool> saveAsset(model::Asset asset) override;
