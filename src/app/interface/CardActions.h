@@ -11,7 +11,6 @@
 
 namespace pennrook::model {
 struct CreditLine;
-struct SpendingEntry;
 namespace StatementImport {
 struct Row;
 }
@@ -40,10 +39,6 @@ public:
                                                    double received) = 0;
     using StatementImportRow = model::StatementImport::Row;
     virtual QCoro::Task<bool> importStatementRows(QList<StatementImportRow> rows, QString lineId) = 0;
-    // Spending entries read from a CSV file: those whose id the document does not hold yet are
-    // appended, and their category names added to the custom lists (never a built-in one). False
-    // for an empty list, as for the other refusals.
-    virtual QCoro::Task<bool> importCSVEntries(QList<model::SpendingEntry> entries) = 0;
     virtual QCoro::Task<bool> deleteCard(model::CreditLine card) = 0;
     virtual QCoro::Task<bool> setStatementPaid(model::CreditLine line, bool paid) = 0;
     // A statement payment from `payingLineId` (none: from elsewhere); the line is remembered as the
