@@ -99,8 +99,9 @@ TEST(CSVImportSheet, ReviewShowsTwentyRowsAndARefusedImportKeepsTheSheetOpen)
     };
     CSVImportSheet sheet(t, {}, options(t), importer);
     ASSERT_TRUE(eventually([&] { return sheet.preview().has_value(); }));
-    EXPECT_EQ(sheet.summaryText(), pennrook::locale::localize(u"csv.summary", {{u"count", u"150"}, {u"duplicates", u"0"},
-                                                                                   {u"transfers", u"0"}}));
+    EXPECT_EQ(sheet.summaryText(), pennrook::locale::localize(u"csv.summary", {{u"count", QStringLiteral("150")},
+                                                                                   {u"duplicates", QStringLiteral("0")},
+                                                                                   {u"transfers", QStringLiteral("0")}}));
     EXPECT_TRUE(sheet.canSave());
     EXPECT_TRUE(sheet.reviewLines().isEmpty());
 
