@@ -59,7 +59,6 @@ const std::vector<NotBuilt>& notBuiltYet()
         {"page.captureInbox", {"capture-inbox"}},
         {"capture", {"capture-sheet"}},
         {"console", {"admin"}},
-        {"settings.dataTransfer", {"settings-dataTransfer", "settings-window-dataTransfer"}},
         {"settings.widgets", {"settings-widgets", "settings-window-widgets"}},
     };
     return list;
