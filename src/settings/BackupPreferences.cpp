@@ -103,9 +103,11 @@ void reloadStores(const platform::UserDefaults& defaults)
         locale::TextSizeStore::shared().setPreference(*size);
     model::CategoryIconStore::shared().load();
     model::CategoryColorStore::shared().load();
+    // The price service writes the mode back on every set; only a change is handed to it.
     const QString mode = defaults.stringValue(QStringLiteral("autoPrice.mode"), {});
-    if (mode == u"direct") app::PriceQuotes::shared().setMode(app::PriceQuotes::Mode::direct);
-    if (mode == u"review") app::PriceQuotes::shared().setMode(app::PriceQuotes::Mode::review);
+    app::PriceQuotes& prices = app::PriceQuotes::shared();
+    if (mode == u"direct" && prices.mode() != app::PriceQuotes::Mode::direct) prices.setMode(app::PriceQuotes::Mode::direct);
+    if (mode == u"review" && prices.mode() != app::PriceQuotes::Mode::review) prices.setMode(app::PriceQuotes::Mode::review);
 }
 
 }  // namespace pennrook::settings::BackupPreferences

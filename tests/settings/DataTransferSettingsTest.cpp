@@ -130,7 +130,7 @@ TEST_F(DataTransferSettingsTest, ImportChecksTheFileBeforeTrustingIt)
 TEST_F(DataTransferSettingsTest, ABackupIsSavedOwnerOnlyAndRestoredWithItsPreferences)
 {
     DataTransferSettings page(*model, model.get(), defaults());
-    defaults().setString(QStringLiteral("autoPrice.mode"), QStringLiteral("review"));
+    defaults().setString(QStringLiteral("cards.stackStyle"), QStringLiteral("spotlight"));
     page.startExport();
     ASSERT_TRUE(eventually([&] { return page.fileChooser() != nullptr; }));
     const QString path = files.path() + QStringLiteral("/pennrook-backup.json");
@@ -146,7 +146,7 @@ TEST_F(DataTransferSettingsTest, ABackupIsSavedOwnerOnlyAndRestoredWithItsPrefer
     // The account moves on; the restore brings back the document and the preference.
     pennrook::store::AppDataStore::Change clear = [](const model::AppData& d) { return d.withSpendingEntries({}); };
     ASSERT_TRUE(run(model->applyChange(std::move(clear))));
-    defaults().setString(QStringLiteral("autoPrice.mode"), QStringLiteral("direct"));
+    defaults().setString(QStringLiteral("cards.stackStyle"), QStringLiteral("compact"));
     run(page.importFile(path));
     settle(page);
     ASSERT_TRUE(page.pending().has_value());
@@ -162,7 +162,7 @@ TEST_F(DataTransferSettingsTest, ABackupIsSavedOwnerOnlyAndRestoredWithItsPrefer
     EXPECT_FALSE(page.failed());
     ASSERT_EQ(store().state()->spendingEntries.size(), 1);
     EXPECT_EQ(store().state()->spendingEntries.first().id, u"lunch");
-    EXPECT_EQ(defaults().stringValue(QStringLiteral("autoPrice.mode")), u"review");
+    EXPECT_EQ(defaults().stringValue(QStringLiteral("cards.stackStyle")), u"spotlight");
 }
 
 }  // namespace dataTransferSettingsTest
