@@ -1,9 +1,14 @@
 #include "currency/FxRates.h"
 #include "model/AppData.h"
+#include "model/BackupArchive.h"
+#include "model/BackupOwners.h"
+#include "model/StateValidation.h"
 #include "model/importing/CSVMapping.h"
 #include "model/importing/CSVReading.h"
 #include "model/importing/StatementExtraction.h"
+#include "support/DocumentGenerator.h"
 #include "support/HeapPeak.h"
+#include "platform/JsonWriter.h"
 
 // The statement PDFs the tests read, made on the spot.
 #include "../tests/support/StatementPdfs.h"
@@ -105,6 +110,81 @@ void BM_CsvMerge(benchmark::State& state)
     for (auto _ : state) benchmark::DoNotOptimize(model::CSVImport::merge(preview->entries, document));
 }
 BENCHMARK(BM_CsvMerge)->Unit(benchmark::kMillisecond);
+
+// --- Commits and backups of a 40,000-transaction document, beside the cache write every commit
+// makes (the limit these steps are held against: each runs at most a few times per user action).
+
+const model::AppData& largeDocument()
+{
+    static const model::AppData document = [] {
+        bench::DocumentShape shape;
+        shape.transactions = 40'000;
+        return bench::generateDocument(shape);
+    }();
+    return document;
+}
+
+QByteArray encodedArchive(const model::BackupArchive& archive)
+{
+    platform::JsonWriter writer(qsizetype(1) << 20);
+    archive.encode(writer);
+    return writer.finish().value();
+}
+
+// What a cache write costs: the document's JSON, checked as it is written.
+void BM_CacheWrite40k(benchmark::State& state)
+{
+    const model::AppData& document = largeDocument();
+    for (auto _ : state) benchmark::DoNotOptimize(platform::encodeJson(document, 1 << 20));
+}
+BENCHMARK(BM_CacheWrite40k)->Unit(benchmark::kMillisecond);
+
+// The CSV import's commit: the 50,000 previewed entries merged into the document and the result
+// checked, as the store's commit does before it writes.
+void BM_CsvCommitInto40k(benchmark::State& state)
+{
+    const auto table = csvTable();
+    const auto options = model::CSVImport::suggestedOptions(table, QStringLiteral("IDR"));
+    const auto preview = model::CSVImport::preview(table, options, {}, benchRates());
+    const model::AppData& document = largeDocument();
+    for (auto _ : state) {
+        const model::AppData merged = model::CSVImport::merge(preview->entries, document);
+        benchmark::DoNotOptimize(model::StateValidation::validate(merged));
+    }
+}
+BENCHMARK(BM_CsvCommitInto40k)->Unit(benchmark::kMillisecond);
+
+// An export's own work: encoding the archive and reading it back to prove it.
+void BM_BackupExport40k(benchmark::State& state)
+{
+    model::BackupArchive archive;
+    archive.data = largeDocument();
+    archive.localFiles = QMap<QString, QByteArray>{{QStringLiteral("automation.json"), QByteArray(R"({"inbox":[],"records":{},"settings":{}})")}};
+    for (auto _ : state) {
+        const QByteArray bytes = encodedArchive(archive);
+        benchmark::DoNotOptimize(model::BackupArchive::read(bytes));
+        state.counters["bytes"] = double(bytes.size());
+    }
+    bench::HeapPeak::start();
+    benchmark::DoNotOptimize(model::BackupArchive::read(encodedArchive(archive)));
+    state.counters["heap_peak_MB"] = double(bench::HeapPeak::stop()) / 1e6;
+}
+BENCHMARK(BM_BackupExport40k)->Unit(benchmark::kMillisecond);
+
+// A restore's own work for a backup of another account: reading it, dropping the owner markers and
+// the commit's check of the document.
+void BM_BackupRestore40k(benchmark::State& state)
+{
+    model::BackupArchive archive;
+    archive.data = largeDocument();
+    const QByteArray bytes = encodedArchive(archive);
+    for (auto _ : state) {
+        auto read = model::BackupArchive::read(bytes);
+        auto owned = model::documentWithoutOwners(read->data);
+        benchmark::DoNotOptimize(model::StateValidation::validate(*owned));
+    }
+}
+BENCHMARK(BM_BackupRestore40k)->Unit(benchmark::kMillisecond);
 
 // --- Statement PDFs, read as the import sheet reads them: on a worker thread, page by page.
 

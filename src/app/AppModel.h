@@ -1,12 +1,14 @@
 #pragma once
 
 #include "app/interface/AppActions.h"
+#include "app/interface/DataTransferActions.h"
 #include "app/interface/NotificationRoute.h"
 #include "app/interface/Page.h"
 #include "app/interface/Sections.h"
 #include "app/interface/OutsideEffects.h"
 #include "app/interface/SheetRoute.h"
 #include "model/AppData.h"
+#include "model/BackupArchive.h"
 #include "model/Clock.h"
 #include "model/assets/AssetPricing.h"
 #include "model/budgets/BudgetChanges.h"
@@ -46,6 +48,10 @@ class SessionStore;
 struct Account;
 }  // namespace pennrook::server
 
+namespace pennrook::store {
+class CaptureStore;
+}
+
 namespace pennrook::app {
 
 class AppLock;
@@ -56,7 +62,7 @@ class SignIn;
 // The application's central model: who is signed in (through the session store), the signed-in
 // account's data store, and the operations through which screens change the account and its
 // document. Lives on the GUI thread.
-class AppModel : public AppActions {
+class AppModel : public AppActions, public DataTransferActions {
     Q_OBJECT
 
 public:
@@ -138,7 +144,15 @@ public:
     // without a currency of its own counts in the display currency).
     QCoro::Task<bool> transferBetweenCards(QString fromId, QString toId, QDate date, double amount, double fee,
                                            double received) override;
-        QCoro::Task<bool> importStatementRows(QList<StatementImportRow> rows, QString lineId) override;
+    QCoro::Task<bool> importStatementRows(QList<StatementImportRow> rows, QString lineId) override;
+
+    // The data-transfer section: CSV entries (AppModelWallet.cpp) and backups (AppModelBackup.cpp).
+    QCoro::Task<bool> importCSVEntries(QList<model::SpendingEntry> entries) override;
+    QCoro::Task<std::expected<BackupExport, QString>> exportBackup(QMap<QString, QByteArray> preferences) override;
+    QCoro::Task<std::expected<model::BackupArchive, QString>> readBackup(QByteArray bytes) override;
+    QCoro::Task<std::expected<void, QString>> restoreBackup(model::BackupArchive archive) override;
+    // The capture store the backups read and write (tests give their own).
+    void setBackupCaptureStore(store::CaptureStore* capture) { m_backupCapture = capture; }
 
     QCoro::Task<bool> updateAsset(model::Asset asset) override;
     QCoro::Task<bool> saveAsset(model::Asset asset) override;
@@ -438,6 +452,7 @@ private:
     bool m_started = false;
     std::optional<QString> m_storeAccountKey;
     OutsideEffects m_outsideEffects = OutsideEffects::none();
+    store::CaptureStore* m_backupCapture = nullptr;
 
     // The clock stopped at the moment an operation is called: every day key and stamp it makes
     // belongs to that moment, however long it then waits.

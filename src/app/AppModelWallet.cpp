@@ -6,6 +6,7 @@
 
 #include "currency/FxContext.h"
 #include "currency/MoneyText.h"
+#include "model/importing/CSVMapping.h"
 #include "model/rewards/RewardProgrammeChanges.h"
 #include "model/wallet/BalanceChanges.h"
 #include "model/wallet/TransferChanges.h"
@@ -104,6 +105,13 @@ QCoro::Task<bool> AppModel::importStatementRows(QList<StatementImportRow> rows, 
     Change change = [lineId, transactions, rates = currency::FxContext::shared().rates()](const model::AppData& d) {
         return model::StatementImport::importing(d, lineId, transactions, rates);
     };
+    co_return co_await applyChange(std::move(change));
+}
+
+QCoro::Task<bool> AppModel::importCSVEntries(QList<model::SpendingEntry> entries)
+{
+    if (entries.isEmpty()) co_return false;
+    Change change = [entries](const model::AppData& d) { return model::CSVImport::merge(entries, d); };
     co_return co_await applyChange(std::move(change));
 }
 

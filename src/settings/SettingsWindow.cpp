@@ -14,6 +14,8 @@
 #include "settings/AppearanceSettings.h"
 #include "settings/AutoPriceSettings.h"
 #include "settings/CurrencySettings.h"
+#include "app/interface/DataTransferActions.h"
+#include "settings/DataTransferSettings.h"
 #include "settings/LanguageSettings.h"
 #include "settings/NotificationCentre.h"
 #include "settings/NotificationSettings.h"
@@ -228,6 +230,8 @@ QWidget* SettingsWindow::makePage(SettingsSection section)
         return new NotificationSettings(m_model, platform::UserDefaults::standard(), NotificationCentre::desktop());
     case SettingsSection::partner: return new PartnerSettings(m_model);
     case SettingsSection::currency: return new CurrencySettings(m_model);
+    case SettingsSection::dataTransfer:
+        return new DataTransferSettings(m_model, dynamic_cast<app::DataTransferActions*>(&m_model), platform::UserDefaults::standard());
     case SettingsSection::autoPrices: return new AutoPriceSettings(m_model, app::PriceQuotes::shared());
     case SettingsSection::widgets: {
         const auto& makeWidgets = features::transactions::formServices().widgetsSettings;

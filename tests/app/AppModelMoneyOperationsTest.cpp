@@ -208,6 +208,38 @@ TEST_F(AppModelMoneyOperations, WalletRefusalsLeaveTheDocumentAsItWas)
     EXPECT_EQ(imported[0].createdAt, QStringLiteral("2025-03-01T12:00:00Z"));
 }
 
+TEST_F(AppModelMoneyOperations, CSVEntriesAreAddedOnceAndOnlyWhileEditingIsAllowed)
+{
+    const auto entry = [](const char* id, SpendingType type, const char* category) {
+        SpendingEntry e;
+        e.id = QLatin1String(id);
+        e.type = type;
+        e.category = QLatin1String(category);
+        e.amount = 25'000;
+        e.date = QStringLiteral("2025-02-10");
+        return e;
+    };
+    const QList<SpendingEntry> entries{entry("csv-1", SpendingType::expense, "transportation"),
+                                       entry("csv-2", SpendingType::expense, "Pets"),
+                                       entry("csv-3", SpendingType::income, "salary")};
+    EXPECT_FALSE(run(model->importCSVEntries({})));
+    model->setLocked(true);
+    EXPECT_FALSE(run(model->importCSVEntries(entries)));
+    EXPECT_TRUE(doc().spendingEntries.isEmpty());
+    model->setLocked(false);
+
+    ASSERT_TRUE(run(model->importCSVEntries(entries)));
+    ASSERT_EQ(doc().spendingEntries.size(), 3);
+    // Built-in keys are not copied into the custom lists; a new name is, once.
+    EXPECT_EQ(doc().customCategories.expense, QList<QString>{QStringLiteral("Pets")});
+    EXPECT_TRUE(doc().customCategories.income.isEmpty());
+
+    // The same file again adds nothing.
+    run(model->importCSVEntries(entries));
+    EXPECT_EQ(doc().spendingEntries.size(), 3);
+    EXPECT_EQ(doc().customCategories.expense, QList<QString>{QStringLiteral("Pets")});
+}
+
 TEST_F(AppModelMoneyOperations, CategoryStylesFollowOnlyASavedChange)
 {
     auto& icons = CategoryIconStore::shared();

@@ -57,7 +57,6 @@ const std::vector<NotBuilt>& notBuiltYet()
 {
     static const std::vector<NotBuilt> list = {
         {"console", {"admin"}},
-        {"settings.dataTransfer", {"settings-dataTransfer", "settings-window-dataTransfer"}},
     };
     return list;
 }

@@ -466,7 +466,9 @@ void StatementImportSheet::refreshReview()
     m_recognitionHint->setVisible(m_usedTextRecognition);
     QString text = localize(u"cards.importReviewSummary", {{u"count", QString::number(rowCount)}});
     if (summary.duplicates > 0)
-        text += QLatin1Char('\n') + localize(u"cards.importDuplicateSummary", {{u"count", QString::number(summary.duplicates)}});
+        text += QLatin1Char('\n')
+                + (summary.duplicates == 1 ? localize(u"cards.importDuplicateSummaryOne")
+                                           : localize(u"cards.importDuplicateSummary", {{u"count", QString::number(summary.duplicates)}}));
     m_summary->setText(text);
     m_selectAll->setTitle(localize(summary.allSelected ? u"cards.importDeselectAll" : u"cards.importSelectAll"));
     m_import->setTitle(m_importing ? localize(u"cards.importParsing")
@@ -536,6 +538,18 @@ void StatementImportSheet::refresh()
     m_errorText->setVisible(m_error.has_value());
     m_pasteBlock->setVisible(m_showPaste && canRead());
     m_parse->setEnabled(canRead() && !m_loading && !m_pasted.trimmed().isEmpty());
+}
+
+void StatementImportSheet::keyPressEvent(QKeyEvent* event)
+{
+    // Return imports the ticked rows, as the sheet's main button would.
+    const int key = event->key();
+    if (m_step == Step::review && (key == Qt::Key_Return || key == Qt::Key_Enter) && m_import->isEnabled()) {
+        importSelected();
+        event->accept();
+        return;
+    }
+    ui::DetailSheet::keyPressEvent(event);
 }
 
 void StatementImportSheet::dragEnterEvent(QDragEnterEvent* event)

@@ -218,6 +218,12 @@ std::optional<QString> StatementReviewModel::mainAmountText(int row) const
     return currency::formatMoney(*base);
 }
 
+QString StatementReviewModel::shownAmountText(int row) const
+{
+    if (row < 0 || row >= m_rows.size() || m_rows[row].amountText.isEmpty()) return QStringLiteral("0");
+    return model::StatementReview::shownAmount(m_rows[row], m_in.amounts);
+}
+
 std::optional<QString> StatementReviewModel::amountIssue(int row) const
 {
     const Row& r = m_rows[row];
@@ -321,10 +327,10 @@ void StatementReviewDelegate::paint(QPainter* painter, const QStyleOptionViewIte
     const QColor amountInk = ctx.color(T::inkPrimary());
     const QFont amountFont = kitFont(T::typeSize::body, FontWeight::semibold);
     const QRectF amountLine(r.right() - M::sidePadding - M::amountWidth, r.top() + M::topPadding, M::amountWidth, M::lineHeight);
-    const QString amount = row.amountText.isEmpty() ? QStringLiteral("0") : row.amountText;
+    const QString amount = model->shownAmountText(rowIndex);
     paint::drawTextLine(*painter, amountLine, amount, amountFont, row.amountText.isEmpty() ? ctx.color(T::inkTertiary()) : amountInk,
                         Qt::AlignRight | Qt::AlignVCenter);
-    paint::drawTextLine(*painter, signRect(r, row.amountText), reviewSign(row.isCharge), amountFont,
+    paint::drawTextLine(*painter, signRect(r, amount), reviewSign(row.isCharge), amountFont,
                         ctx.color(row.isCharge ? T::inkPrimary() : reviewPaymentInk()), Qt::AlignRight | Qt::AlignVCenter);
     if (const std::optional<QString> main = model->mainAmountText(rowIndex))
         paint::drawTextLine(*painter, amountLine.translated(0, M::lineHeight + 2), *main, small, ctx.color(T::inkTertiary()),
@@ -347,7 +353,7 @@ bool StatementReviewDelegate::editorEvent(QEvent* event, QAbstractItemModel* mod
         review->setSelected(index.row(), !row.selected);
         return true;
     }
-    if (signRect(r, row.amountText).adjusted(-4, -4, 4, 4).contains(at)) {
+    if (signRect(r, review->shownAmountText(index.row())).adjusted(-4, -4, 4, 4).contains(at)) {
         review->setCharge(index.row(), !row.isCharge);
         return true;
     }

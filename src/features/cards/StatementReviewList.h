@@ -62,6 +62,8 @@ public:
     // a typed amount does not read.
     QString dateText(int row) const;
     std::optional<QString> mainAmountText(int row) const;
+    // The row's figure as painted (grouped), "0" while its field is empty.
+    QString shownAmountText(int row) const;
     std::optional<QString> amountIssue(int row) const;
 
 Q_SIGNALS:

@@ -96,6 +96,7 @@ constexpr BuiltInText kCardsTexts[] = {
     {u"cards.importConfirm", u"Import {count} Transactions", u"Impor {count} Transaksi"},
     {u"cards.importDeselectAll", u"Deselect All", u"Batalkan Semua"},
     {u"cards.importDuplicateSummary", u"{count} look like duplicates and were unchecked.", u"{count} tampak duplikat dan tidak dicentang."},
+    {u"cards.importDuplicateSummaryOne", u"1 looks like a duplicate and was unchecked.", u"1 tampak duplikat dan tidak dicentang."},
     {u"cards.importMultiCardMatch", u"This statement has {count} cards. Only rows for the card ending {last4} are selected.", u"Tagihan ini memuat {count} kartu. Hanya baris kartu berakhiran {last4} yang dipilih."},
     {u"cards.importMultiCardNoMatch", u"Found {count} cards, but none match this card's last 4 digits. Tick its rows yourself.", u"Ada {count} kartu, tapi tidak ada yang cocok dengan 4 digit terakhir kartu ini. Centang barisnya sendiri."},
     {u"cards.importNoRowsFound", u"No transactions found.", u"Tidak ada transaksi ditemukan."},

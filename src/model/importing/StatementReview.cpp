@@ -112,6 +112,21 @@ QList<Row> makeRows(const QList<StatementParser::ParsedStatementRow>& parsed, co
     return out;
 }
 
+QString shownAmount(const Row& row, const AmountContext& amounts)
+{
+    std::optional<double> value;
+    if (row.amountEdited) {
+        if (const auto typed = typedAmount(row, amounts)) value = *typed;
+    } else {
+        bool ok = false;
+        const double plain = row.amountText.toDouble(&ok);
+        if (ok) value = plain;
+    }
+    if (!value || !std::isfinite(*value)) return row.amountText;
+    const bool whole = currency::roundHalfAwayFromZero(*value, 2) == std::trunc(*value);
+    return currency::MoneyNumberFormatters::format(*value, whole ? 0 : 2);
+}
+
 void editAmount(Row& row, const QString& typed)
 {
     QString text = typed.trimmed();

@@ -73,6 +73,10 @@ void editAmount(Row& row, const QString& typed);
 // a currency without cents, "1.234,56" is 1,234.56, and marks that could mean either are refused.
 std::expected<double, locale::AmountIssue> typedAmount(const Row& row, const AmountContext& amounts);
 
+// The amount as a row paints it: grouped in threes by the app's money number text ("1,500,000",
+// "12.50"); a typed text that does not read is shown as typed.
+QString shownAmount(const Row& row, const AmountContext& amounts);
+
 // The row's amount in IDR: the statement's own value unless the user typed one. Nothing when the
 // typed text does not read, or its IDR value is not above 0 or is beyond 1e15.
 std::optional<double> baseAmount(const Row& row, const CreditLine& line, const AmountContext& amounts, const currency::FxRates& rates);

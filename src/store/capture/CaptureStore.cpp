@@ -1,5 +1,7 @@
 #include "store/capture/CaptureStore.h"
 
+#include "locale/Localize.h"
+#include "model/StateValidation.h"
 #include "platform/AccountGeneration.h"
 #include "platform/JsonWriter.h"
 #include "platform/OwnerOnlyFiles.h"
@@ -14,6 +16,7 @@
 #include <QtCore/QPointer>
 #include <QtCore/QSet>
 #include <QtCore/QThreadPool>
+#include <QtCore/QUuid>
 #include <QtGui/QImageReader>
 
 namespace pennrook::store {
@@ -437,6 +440,143 @@ QCoro::Task<std::optional<QImage>> CaptureStore::receiptImage(std::optional<QStr
         while (m_imageOrder.size() > kImageCacheEntries) m_images.remove(m_imageOrder.takeFirst());
     }
     co_return result.image;
+}
+
+// ---- Backups ------------------------------------------------------------------------------------
+
+namespace {
+
+QString captureBackupInvalid(const char* path)
+{
+    const model::InvalidDocument invalid = model::InvalidDocument::data(QString::fromLatin1(path));
+    return locale::localize(invalid.textKey(), {{u"path", invalid.path}});
+}
+
+bool isPlainReceiptName(const QString& name)
+{
+    return !name.isEmpty() && !name.contains(u'/') && !name.contains(u'\\') && !name.contains(QLatin1String(".."));
+}
+
+bool isBackupReceiptKey(const QString& key)
+{
+    const QStringList parts = key.split(u'/', Qt::SkipEmptyParts);
+    return parts.size() == 2 && parts[0] == kReceiptsFolder && parts[1].endsWith(QLatin1String(".jpg"))
+           && parts.join(u'/') == key && !key.contains(QLatin1String("..")) && !key.contains(u'\\')
+           && CaptureStore::isSafeFileName(parts[1]);
+}
+
+}  // namespace
+
+QCoro::Task<std::expected<CaptureStore::BackupFiles, CaptureStore::BackupFailure>> CaptureStore::exportBackupFiles(bool includeReceipts)
+{
+    QList<model::CapturedTransaction> inbox = m_inbox;
+    QMap<QString, model::CaptureRecord> records = m_records;
+    const model::AutomationSettings settings = m_settings;
+    const QString folder = receiptsDirectory();
+    QSet<QString> named;
+    for (const auto& c : inbox)
+        if (c.receiptFile) named.insert(*c.receiptFile);
+    for (const auto& r : records)
+        if (r.receiptFile) named.insert(*r.receiptFile);
+    for (const QString& name : named)
+        if (!isPlainReceiptName(name)) co_return std::unexpected(captureBackupInvalid("receipt path"));
+
+    using Outcome = std::expected<BackupFiles, BackupFailure>;
+    auto work = [inbox = std::move(inbox), records = std::move(records), settings, folder, named, includeReceipts]() mutable -> Outcome {
+        BackupFiles files;
+        QSet<QString> leftOut;
+        for (const QString& name : named) {
+            if (includeReceipts && !folder.isEmpty()) {
+                QFile file(folder + u'/' + name);
+                if (file.open(QIODevice::ReadOnly) && file.size() <= kMaxReceiptBytes) {
+                    QByteArray bytes = file.read(kMaxReceiptBytes + 1);
+                    if (bytes.size() <= kMaxReceiptBytes && file.error() == QFileDevice::NoError) {
+                        files.insert(QStringLiteral("Receipts/") + name, std::move(bytes));
+                        continue;
+                    }
+                }
+            }
+            leftOut.insert(name);
+        }
+        // The exported document names no file the backup lacks.
+        for (auto& c : inbox)
+            if (c.receiptFile && leftOut.contains(*c.receiptFile)) c.receiptFile.reset();
+        for (auto& r : records)
+            if (r.receiptFile && leftOut.contains(*r.receiptFile)) r.receiptFile.reset();
+        auto encoded = encodeCaptureFile(inbox, records, settings);
+        if (!encoded) return std::unexpected(encoded.error().message());
+        files.insert(kAutomationFile, std::move(*encoded));
+        return files;
+    };
+    co_return co_await platform::runInPool(*m_pool, std::move(work));
+}
+
+std::expected<void, CaptureStore::BackupFailure> CaptureStore::validateBackupFiles(const BackupFiles& files)
+{
+    for (auto it = files.cbegin(); it != files.cend(); ++it) {
+        const bool known = it.key() == kAutomationFile || isBackupReceiptKey(it.key());
+        if (!known || it.value().size() > kMaxReceiptBytes) return std::unexpected(captureBackupInvalid("attachment path or size"));
+    }
+    if (files.isEmpty()) return {};
+    if (!files.contains(kAutomationFile)) return std::unexpected(captureBackupInvalid("missing automation manifest"));
+    const CaptureFileReading reading = readCaptureFile(files.value(kAutomationFile));
+    if (reading.damaged) return std::unexpected(captureBackupInvalid("automation.json"));
+    QSet<QString> ids;
+    for (const auto& c : reading.inbox) {
+        if (!isSafeFileName(c.id) || ids.contains(c.id)) return std::unexpected(captureBackupInvalid("capture ids"));
+        ids.insert(c.id);
+    }
+    for (auto it = reading.records.cbegin(); it != reading.records.cend(); ++it)
+        if (!isSafeFileName(it.key())) return std::unexpected(captureBackupInvalid("record ids"));
+    const auto present = [&files](const std::optional<QString>& name) {
+        return !name || (isPlainReceiptName(*name) && files.contains(QStringLiteral("Receipts/") + *name));
+    };
+    for (const auto& c : reading.inbox)
+        if (!present(c.receiptFile)) return std::unexpected(captureBackupInvalid("missing receipt"));
+    for (const auto& r : reading.records)
+        if (!present(r.receiptFile)) return std::unexpected(captureBackupInvalid("missing receipt"));
+    return {};
+}
+
+std::expected<void, CaptureStore::BackupFailure> CaptureStore::restoreBackupFiles(const BackupFiles& given)
+{
+    if (auto valid = validateBackupFiles(given); !valid) return valid;
+    const QString account = accountDirectory();
+    if (account.isEmpty()) return std::unexpected(locale::localize(u"nav.saveNotReady"));
+    BackupFiles files = given;
+    if (files.isEmpty()) {
+        auto empty = encodeCaptureFile({}, {}, model::AutomationSettings{});
+        if (!empty) return std::unexpected(empty.error().message());
+        files.insert(kAutomationFile, *empty);
+    }
+    // A trial write of everything first: a full disk fails here, before the account's files change.
+    const QString staging = account + QStringLiteral("/restore-") + QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+    const auto dropStaging = [&staging] { (void)platform::removeWithoutFollowingLinks(staging); };
+    if (auto made = platform::ensureOwnerOnlyDir(staging + u'/' + kReceiptsFolder); !made) {
+        dropStaging();
+        return std::unexpected(made.error());
+    }
+    for (auto it = files.cbegin(); it != files.cend(); ++it) {
+        if (auto written = platform::writeOwnerOnlyFile(staging + u'/' + it.key(), it.value()); !written) {
+            dropStaging();
+            return std::unexpected(written.error());
+        }
+    }
+    const QString receipts = receiptsDirectory();
+    for (auto it = files.cbegin(); it != files.cend(); ++it) {
+        if (it.key() == kAutomationFile) continue;
+        if (auto written = platform::writeOwnerOnlyFile(receipts + u'/' + it.key().section(u'/', 1), it.value()); !written) {
+            dropStaging();
+            return std::unexpected(written.error());
+        }
+    }
+    if (auto written = platform::writeOwnerOnlyFile(account + u'/' + kAutomationFile, files.value(kAutomationFile)); !written) {
+        dropStaging();
+        return std::unexpected(written.error());
+    }
+    load();
+    dropStaging();
+    return {};
 }
 
 }  // namespace pennrook::store

@@ -10,6 +10,7 @@
 #include <QtCore/QString>
 #include <QtGui/QImage>
 
+#include <expected>
 #include <functional>
 #include <optional>
 
@@ -86,6 +87,25 @@ public:
     QCoro::Task<std::optional<QString>> storeReceiptImage(QImage image, QString name);
     // The decoded image of a receipt file (from a bounded cache when read before).
     QCoro::Task<std::optional<QImage>> receiptImage(std::optional<QString> name);
+
+    // ---- Backups -----------------------------------------------------------------------------
+    // The capture files as a backup carries them: "automation.json" and "Receipts/<name>.jpg".
+    using BackupFiles = QMap<QString, QByteArray>;
+    // Why backup files were refused or could not be written: a text for the user.
+    using BackupFailure = QString;
+
+    // "automation.json" of the loaded account and, when asked, the receipts its captures and
+    // records name (read on the pool). A receipt left out (not asked for, unreadable or larger than
+    // kMaxReceiptBytes) loses its references in the exported copy only. Fails when a stored receipt
+    // name is not a plain file name.
+    QCoro::Task<std::expected<BackupFiles, BackupFailure>> exportBackupFiles(bool includeReceipts);
+    // Checks files taken from a backup before anything of them is trusted: known paths, sizes, a
+    // readable "automation.json" with safe, unique ids, and every receipt it names present.
+    static std::expected<void, BackupFailure> validateBackupFiles(const BackupFiles& files);
+    // Installs checked files in the loaded account's folder and reloads (an empty set stands for an
+    // empty inbox with default settings). Everything is first written to a staging folder, so a
+    // full disk or an unwritable folder fails before the account's own files are touched.
+    std::expected<void, BackupFailure> restoreBackupFiles(const BackupFiles& files);
 
     // Names that become file names: not empty, at most 200 characters, no "/", "\", "..", NUL or
     // other control characters, and neither "." nor "..".

@@ -210,7 +210,7 @@ TEST_F(StatementReview, TwoHundredRowsTickedReviewedAndImported)
     EXPECT_TRUE(model->rows()[1].selected);
     EXPECT_EQ(model->summary().selected, 179);
     const auto text = [&](const char* name) { return sheet.findChild<QLabel*>(QString::fromUtf8(name))->text(); };
-    EXPECT_EQ(text("reviewSummary"), QStringLiteral("200 transactions found.\n1 look like duplicates and were unchecked."));
+    EXPECT_EQ(text("reviewSummary"), QStringLiteral("200 transactions found.\n1 looks like a duplicate and was unchecked."));
     EXPECT_EQ(text("multiCardBanner"), QStringLiteral("This statement has 2 cards. Only rows for the card ending 1234 are selected."));
     auto* import = sheet.findChild<ui::PNCapsuleButton*>(QStringLiteral("importButton"));
     EXPECT_EQ(import->label(), QStringLiteral("Import 179 Transactions"));
@@ -233,8 +233,11 @@ TEST_F(StatementReview, TwoHundredRowsTickedReviewedAndImported)
     EXPECT_TRUE(import->isEnabled());
     EXPECT_EQ(import->label(), QStringLiteral("Import 1 Transactions"));
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                      features::StatementReviewDelegate::signRect(first, model->rows()[1].amountText).center().toPoint());
+                      features::StatementReviewDelegate::signRect(first, model->shownAmountText(1)).center().toPoint());
     EXPECT_FALSE(model->rows()[1].isCharge);
+    // Painted figures are grouped in threes, as every amount of the app.
+    EXPECT_EQ(model->rows()[1].amountText, u"11000");
+    EXPECT_EQ(model->shownAmountText(1), u"11,000");
 
     // A click elsewhere opens the row's editor; a typed Indonesian amount reads as rupiah.
     model->setSelected(2, true);
@@ -253,8 +256,10 @@ TEST_F(StatementReview, TwoHundredRowsTickedReviewedAndImported)
     editor->descriptionField()->selectAll();
     QTest::keyClicks(editor->descriptionField(), QStringLiteral("Kopi"));
     EXPECT_EQ(model->rows()[2].description, u"Kopi");
+    EXPECT_EQ(model->shownAmountText(2), u"50,000");
 
-    sheet.importSelected();
+    // Return imports, like the button.
+    QTest::keyClick(&sheet, Qt::Key_Return);
     ASSERT_TRUE(QTest::qWaitFor([&] { return stored(QStringLiteral("visa")).transactions.size() == 3; }, 10000));
     const QList<model::Transaction> transactions = stored(QStringLiteral("visa")).transactions;
     QStringList seen;

@@ -16,7 +16,9 @@
 #include "settings/AccountSettings.h"
 #include "settings/AccountSheets.h"
 #include "settings/AppearanceSettings.h"
+#include "settings/CSVImportSheet.h"
 #include "settings/CurrencySettings.h"
+#include "settings/DataTransferSettings.h"
 #include "settings/LanguageSettings.h"
 #include "settings/SettingsWindow.h"
 #include "store/AppDataStore.h"
@@ -25,6 +27,7 @@
 #include "store/prices/PriceService.h"
 #include "locale/AmountDisplayStore.h"
 #include "locale/LanguageStore.h"
+#include "platform/UserDefaults.h"
 
 #include <QCoro/QCoroTask>
 #include <QtCore/QDate>
@@ -246,6 +249,40 @@ QWidget* currencyPage(const char* code)
     return page;
 }
 
+// A bank's export of a fortnight of spending, as the CSV import sheet reads it.
+model::CSVImport::Table bankExport()
+{
+    model::CSVImport::Table t;
+    t.id = QUuid(text("{5d0c7a36-3f61-4a55-9a8e-2f8a4d1f0b11}"));
+    t.headers = {text("Date"), text("Description"), text("Category"), text("Amount"), text("Reference")};
+    const char* shops[] = {"Kopi Kenangan", "Indomaret", "Grab", "PLN Token", "Tokopedia", "Salary", "Gojek", "Alfamart"};
+    const char* categories[] = {"food", "groceries", "transportation", "utilities", "shopping", "salary", "transportation", "groceries"};
+    const double amounts[] = {-38'000, -152'500, -27'000, -200'000, -489'000, 12'500'000, -18'500, -64'200};
+    for (int i = 0; i < 28; ++i) {
+        const int k = i % 8;
+        t.rows.append({QDate(2025, 3, 1).addDays(i / 2).toString(Qt::ISODate), text(shops[k]), text(categories[k]),
+                       QString::number(amounts[k], 'f', 0), QStringLiteral("TRX%1").arg(4100 + i)});
+    }
+    return t;
+}
+
+QWidget* csvSheet()
+{
+    const model::CSVImport::Table table = bankExport();
+    auto* sheet = new settings::CSVImportSheet(table, {}, model::CSVImport::suggestedOptions(table, text("IDR")),
+                                               [](model::CSVImport::Preview) -> QCoro::Task<bool> { co_return false; });
+    return sheet;
+}
+
+// Lets the sheet's conversion come back before the picture is taken.
+void waitForPreview(QWidget* widget)
+{
+    auto* sheet = static_cast<settings::CSVImportSheet*>(widget);
+    QDeadlineTimer deadline(5000);
+    while (sheet->isWorking() && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    sheet->adjustSize();
+}
+
 // Lets the sessions sheet's list arrive from the responder before the picture is taken.
 void waitForSessions(QWidget* widget)
 {
@@ -310,6 +347,19 @@ void addSettingsShots(Registry& gallery)
         [](QWidget* w) { static_cast<settings::CurrencySettings*>(w)->searchField()->setText(text("dollar")); };
     gallery.addScreen(text("settings"), text("currency"), text("unavailable"), {}, [] { return currencyPage("IDR"); }).prepare =
         [](QWidget* w) { static_cast<settings::CurrencySettings*>(w)->selectMainCurrency(text("KRW")); };
+
+    gallery.addScreen(text("settings"), text("dataTransfer"), text("household"), {}, [] {
+        app::AppModel& model = CurrencyWorld::shared().model();
+        auto* page = new settings::DataTransferSettings(model, &model, platform::UserDefaults::standard());
+        page->resize(720, 900);
+        return page;
+    });
+    gallery.addScreen(text("settings"), text("csv-import"), text("mapping"), {}, csvSheet).prepare = waitForPreview;
+    gallery.addScreen(text("settings"), text("csv-import"), text("review"), {}, csvSheet).prepare = [](QWidget* w) {
+        waitForPreview(w);
+        static_cast<settings::CSVImportSheet*>(w)->confirm();
+        w->adjustSize();
+    };
 }
 
 const Registration registration(addSettingsShots);

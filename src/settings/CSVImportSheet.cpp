@@ -1,0 +1,407 @@
+#include "settings/CSVImportSheet.h"
+
+#include "currency/ForeignMoney.h"
+#include "currency/FxContext.h"
+#include "currency/MoneyText.h"
+#include "locale/Localize.h"
+#include "platform/PoolWork.h"
+#include "settings/SettingsKit.h"
+#include "ui/controls/GlassControls.h"
+#include "ui/controls/ThemedLabel.h"
+#include "ui/entry/EntryFields.h"
+
+#include <QtCore/QLocale>
+
+#include <algorithm>
+#include <cmath>
+#include <QtCore/QThreadPool>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QVBoxLayout>
+
+namespace pennrook::settings {
+
+using locale::localize;
+namespace T = ui::DesignTokens;
+namespace CSV = model::CSVImport;
+
+namespace {
+
+namespace csvSheetMetrics {
+constexpr double sheetWidth = 600;
+constexpr double sheetHeight = 700;
+constexpr int footerSpacing = 8;
+constexpr int reviewLineSpacing = 4;
+}  // namespace csvSheetMetrics
+
+// The field keys in the order their pickers are listed.
+const QStringList& csvPickerKeys()
+{
+    static const QStringList keys = {QStringLiteral("date"),     QStringLiteral("amount"),      QStringLiteral("outflow"),     QStringLiteral("inflow"),
+                                     QStringLiteral("type"),     QStringLiteral("category"),    QStringLiteral("subcategory"), QStringLiteral("description"),
+                                     QStringLiteral("payee"),    QStringLiteral("account"),     QStringLiteral("currency")};
+    return keys;
+}
+
+QThreadPool& csvPreviewPool()
+{
+    static QThreadPool* pool = [] {
+        auto* p = new QThreadPool;
+        p->setMaxThreadCount(1);
+        return p;
+    }();
+    return *pool;
+}
+
+std::expected<CSV::Preview, CSV::Invalid> csvDefaultPreview(const CSV::Table& table, const CSV::Options& options,
+                                                            const QList<model::SpendingEntry>& existing)
+{
+    // One copy of the shared rates for the whole run, so a rate update midway cannot mix two.
+    const currency::FxRates rates = currency::FxContext::shared().rates();
+    return CSV::preview(table, options, existing, rates);
+}
+
+QString csvReviewAmount(const model::SpendingEntry& entry)
+{
+    const QString sign = entry.type == model::SpendingType::income ? QStringLiteral("+") : QString(QChar(0x2212));
+    if (entry.foreignCurrency && entry.foreignAmount)
+        return sign + currency::formatNativeMoney(*entry.foreignCurrency, *entry.foreignAmount);
+    return sign + currency::formatMoney(entry.amount);
+}
+
+}  // namespace
+
+CSVImportSheet::CSVImportSheet(Table table, QList<model::SpendingEntry> existing, Options options, Importer importer,
+                               QWidget* parent)
+    : ui::EntrySheet(parent, csvSheetMetrics::sheetWidth, csvSheetMetrics::sheetHeight),
+      m_table(std::move(table)),
+      m_existing(std::move(existing)),
+      m_options(std::move(options)),
+      m_importer(std::move(importer)),
+      m_converter(csvDefaultPreview)
+{
+    setObjectName(QStringLiteral("csvImportSheet"));
+    setMinimumSize(500, 520);
+    m_options.currency = m_options.currency.toUpper();
+    build();
+    connect(this, &ui::EntrySheet::saveRequested, this, &CSVImportSheet::confirm);
+    convert();
+}
+
+CSVImportSheet::~CSVImportSheet() = default;
+
+void CSVImportSheet::setConverterForTesting(Converter converter)
+{
+    m_converter = std::move(converter);
+    convert();
+}
+
+void CSVImportSheet::build()
+{
+    using ui::ThemedLabel;
+    using ui::TextLines;
+    using ui::FontWeight;
+    setCenter(new ui::EntrySheetTitle(localize(u"csv.title"), {}, this));
+
+    auto* intro = new QWidget(this);
+    auto* introColumn = new QVBoxLayout(intro);
+    introColumn->setContentsMargins(4, 0, 4, 0);
+    introColumn->addWidget(new ThemedLabel(localize(u"csv.intro"), T::typeSize::body, FontWeight::regular, T::inkPrimary(),
+                                           TextLines::wrapped, intro));
+    m_hint = new ThemedLabel(localize(u"csv.hint"), T::typeSize::subheadline, FontWeight::regular, T::inkSecondary(),
+                             TextLines::wrapped, intro);
+    introColumn->addWidget(m_hint);
+    addContent(intro);
+
+    // Columns: "Not mapped", then each header by its 1-based number.
+    QList<SettingsOption> columnChoices{{-1, localize(u"csv.none")}};
+    for (int i = 0; i < m_table.headers.size(); ++i)
+        columnChoices.append({i, QString(QString::number(i + 1) + u". " + m_table.headers[i])});
+    m_columnsBlock = new SettingsBlock(std::nullopt, this);
+    for (const QString& key : csvPickerKeys()) {
+        const QString label = localize(key == u"currency" ? QStringLiteral("csv.csvCurrency") : QString(QStringLiteral("csv.") + key));
+        auto* row = new SettingsPickerRow(label, columnChoices, m_options.columns.value(key, -1), T::inkTertiary(), m_columnsBlock);
+        row->setObjectName(QString(QStringLiteral("csvColumn-") + key));
+        m_columnMenus.insert(key, row->menu());
+        connect(row->menu(), &SettingsMenuButton::chosen, this, [this, key](const QVariant& v) { mapColumn(key, v.toInt()); });
+        m_columnsBlock->addRow(row);
+    }
+    addContent(m_columnsBlock);
+
+    m_formatBlock = new SettingsBlock(std::nullopt, this);
+    auto* dateRow = new SettingsPickerRow(localize(u"csv.dateOrder"),
+                                          {{QStringLiteral("ymd"), QStringLiteral("YYYY-MM-DD")}, {QStringLiteral("dmy"), QStringLiteral("DD/MM/YYYY")}, {QStringLiteral("mdy"), QStringLiteral("MM/DD/YYYY")}},
+                                          m_options.dateOrder, T::inkTertiary(), m_formatBlock);
+    m_dateOrder = dateRow->menu();
+    connect(m_dateOrder, &SettingsMenuButton::chosen, this, [this](const QVariant& v) {
+        Options next = m_options;
+        next.dateOrder = v.toString();
+        setOptions(std::move(next));
+    });
+    m_formatBlock->addRow(dateRow);
+    auto* decimalRow = new SettingsPickerRow(localize(u"csv.decimal"), {{QStringLiteral("."), QStringLiteral("1,234.56")}, {QStringLiteral(","), QStringLiteral("1.234,56")}},
+                                             m_options.decimal, T::inkTertiary(), m_formatBlock);
+    m_decimal = decimalRow->menu();
+    connect(m_decimal, &SettingsMenuButton::chosen, this, [this](const QVariant& v) {
+        Options next = m_options;
+        next.decimal = v.toString();
+        setOptions(std::move(next));
+    });
+    m_formatBlock->addRow(decimalRow);
+
+    m_currency = new ui::BareLineEdit(T::typeSize::body, FontWeight::regular, this);
+    m_currency->setObjectName(QStringLiteral("csvCurrency"));
+    m_currency->setAccessibleName(localize(u"csv.currency"));
+    m_currency->setLayoutAlignment(Qt::AlignTrailing | Qt::AlignVCenter);
+    m_currency->setMaxLength(3);
+    m_currency->setText(m_options.currency);
+    connect(m_currency, &QLineEdit::textEdited, this, &CSVImportSheet::setCurrencyText);
+    m_formatBlock->addRow(new SettingsRow({.title = localize(u"csv.currency"), .trailing = m_currency}, m_formatBlock));
+
+    m_rate = new ui::BareLineEdit(T::typeSize::body, FontWeight::regular, this);
+    m_rate->setObjectName(QStringLiteral("csvRate"));
+    m_rate->setAccessibleName(localize(u"csv.rate"));
+    m_rate->setLayoutAlignment(Qt::AlignTrailing | Qt::AlignVCenter);
+    connect(m_rate, &QLineEdit::textEdited, this, [this](const QString& text) {
+        // Written and read without grouping in the POSIX form: "15000.5".
+        bool ok = false;
+        const double rate = QLocale::c().toDouble(text.trimmed(), &ok);
+        setRate(ok && std::isfinite(rate) ? rate : 0);
+    });
+    m_rateRow = new SettingsRow({.title = localize(u"csv.rate"), .trailing = m_rate}, m_formatBlock);
+    m_rateRow->setObjectName(QStringLiteral("csvRateRow"));
+    m_formatBlock->addRow(m_rateRow);
+    auto* footer = new QWidget(this);
+    auto* footerColumn = new QVBoxLayout(footer);
+    footerColumn->setContentsMargins(4, 0, 4, 0);
+    footerColumn->setSpacing(csvSheetMetrics::footerSpacing);
+    for (const char16_t* key : {u"csv.formatHint", u"csv.rateHint"})
+        footerColumn->addWidget(new ThemedLabel(localize(key), T::typeSize::footnote, FontWeight::regular, T::inkSecondary(),
+                                                TextLines::wrapped, footer));
+    m_formatBlock->setFooter(footer);
+    addContent(m_formatBlock);
+
+    m_progress = new ThemedLabel(localize(u"cards.importParsing"), T::typeSize::subheadline, FontWeight::regular, T::inkSecondary(),
+                                 TextLines::single, this);
+    m_progress->setObjectName(QStringLiteral("csvWorking"));
+    addContent(m_progress);
+    m_errorText = new ThemedLabel(QString(), T::typeSize::subheadline, FontWeight::regular, T::negative(), TextLines::wrapped, this);
+    m_errorText->setObjectName(QStringLiteral("csvError"));
+    m_errorText->setTextFormat(Qt::PlainText);
+    addContent(m_errorText);
+
+    m_summaryBlock = new QWidget(this);
+    auto* summaryColumn = new QVBoxLayout(m_summaryBlock);
+    summaryColumn->setContentsMargins(4, 0, 4, 0);
+    m_summary = new ThemedLabel(QString(), T::typeSize::body, FontWeight::semibold, T::inkPrimary(), TextLines::wrapped, m_summaryBlock);
+    m_summary->setObjectName(QStringLiteral("csvSummary"));
+    summaryColumn->addWidget(m_summary);
+    summaryColumn->addWidget(new ThemedLabel(localize(u"csv.transferHint"), T::typeSize::subheadline, FontWeight::regular,
+                                             T::inkSecondary(), TextLines::wrapped, m_summaryBlock));
+    m_empty = new ThemedLabel(localize(u"csv.empty"), T::typeSize::subheadline, FontWeight::regular, T::inkSecondary(),
+                              TextLines::wrapped, m_summaryBlock);
+    m_empty->setObjectName(QStringLiteral("csvEmpty"));
+    summaryColumn->addWidget(m_empty);
+    m_back = new ui::PNCapsuleButton(localize(u"csv.back"), {ui::PNCapsuleButtonStyle::Kind::secondary, true, false}, m_summaryBlock);
+    m_back->setObjectName(QStringLiteral("csvBack"));
+    m_back->setSystemImage(QStringLiteral("chevron.backward"));
+    connect(m_back, &QAbstractButton::clicked, this, &CSVImportSheet::reject);
+    summaryColumn->addWidget(m_back, 0, Qt::AlignLeading);
+    addContent(m_summaryBlock);
+
+    m_reviewHost = new QWidget(this);
+    auto* hostColumn = new QVBoxLayout(m_reviewHost);
+    hostColumn->setContentsMargins(0, 0, 0, 0);
+    addContent(m_reviewHost);
+    refresh();
+}
+
+void CSVImportSheet::setOptions(Options options)
+{
+    if (m_reviewing || options == m_options) return;
+    m_options = std::move(options);
+    convert();
+}
+
+void CSVImportSheet::mapColumn(const QString& key, int column)
+{
+    Options next = m_options;
+    if (column < 0)
+        next.columns.remove(key);
+    else
+        next.columns.insert(key, column);
+    setOptions(std::move(next));
+}
+
+void CSVImportSheet::setCurrencyText(const QString& text)
+{
+    Options next = m_options;
+    next.currency = text.toUpper();
+    next.rate = next.currency == u"IDR" ? 1 : 0;
+    if (m_currency->text() != next.currency) m_currency->setText(next.currency);
+    if (next.rate > 0 || m_rate->text().isEmpty() == false) m_rate->clear();
+    setOptions(std::move(next));
+}
+
+void CSVImportSheet::setRate(double rate)
+{
+    Options next = m_options;
+    next.rate = rate;
+    setOptions(std::move(next));
+}
+
+bool CSVImportSheet::showsRateField() const
+{
+    const QString code = m_options.currency.toUpper();
+    if (code == u"IDR") return false;
+    return !currency::FxContext::shared().rates().currentRate(code).has_value();
+}
+
+QCoro::Task<> CSVImportSheet::convert()
+{
+    const quint64 generation = ++m_generation;
+    m_preview.reset();
+    m_error.reset();
+    m_working = true;
+    refresh();
+    QPointer<CSVImportSheet> self(this);
+    auto work = [converter = m_converter, table = m_table, options = m_options, existing = m_existing] {
+        return converter(table, options, existing);
+    };
+    auto result = co_await platform::runInPool(csvPreviewPool(), std::move(work));
+    // A closed sheet, or options changed meanwhile: a newer conversion owns the view.
+    if (!self || generation != m_generation) co_return;
+    if (result)
+        m_preview = std::move(*result);
+    else
+        m_error = result.error().message;
+    m_working = false;
+    refresh();
+    Q_EMIT previewSettled();
+}
+
+void CSVImportSheet::confirm()
+{
+    if (m_working || !m_preview || m_preview->entries.isEmpty()) return;
+    if (!m_reviewing) {
+        m_reviewing = true;
+        refresh();
+        return;
+    }
+    runImport();
+}
+
+QCoro::Task<> CSVImportSheet::runImport()
+{
+    if (!m_importer || !m_preview) co_return;
+    m_working = true;
+    m_importing = true;
+    m_error.reset();
+    refresh();
+    QPointer<CSVImportSheet> self(this);
+    auto importing = m_importer(*m_preview);
+    const bool stored = co_await std::move(importing);
+    if (!self) co_return;
+    m_working = false;
+    m_importing = false;
+    if (stored) {
+        accept();
+        co_return;
+    }
+    // The reviewed preview stays, so the import can be pressed again once the data has loaded.
+    m_error = localize(u"nav.saveNotReady");
+    refresh();
+}
+
+void CSVImportSheet::reject()
+{
+    if (m_working && (m_importing || m_reviewing)) return;
+    if (m_reviewing) {
+        m_reviewing = false;
+        refresh();
+        return;
+    }
+    ui::EntrySheet::reject();
+}
+
+QString CSVImportSheet::summaryText() const
+{
+    if (!m_preview) return {};
+    return localize(u"csv.summary", {{u"count", QString::number(m_preview->entries.size())},
+                                     {u"duplicates", QString::number(m_preview->duplicates)},
+                                     {u"transfers", QString::number(m_preview->transfers)}});
+}
+
+QStringList CSVImportSheet::reviewLines() const { return m_reviewing ? m_reviewLines : QStringList(); }
+
+void CSVImportSheet::rebuildReview()
+{
+    // A group keeps its rows for good, so the list is a new block each time it changes.
+    if (m_reviewBlock) {
+        m_reviewBlock->hide();
+        m_reviewBlock->deleteLater();
+        m_reviewBlock = nullptr;
+    }
+    m_reviewLines.clear();
+    m_reviewHost->setVisible(m_reviewing && m_preview.has_value());
+    if (!m_preview || !m_reviewing) return;
+    auto* fresh = new SettingsBlock(localize(u"csv.preview"), m_reviewHost);
+    fresh->setObjectName(QStringLiteral("csvReview"));
+    m_reviewHost->layout()->addWidget(fresh);
+    m_reviewBlock = fresh;
+    const int count = std::min<int>(kReviewRows, int(m_preview->entries.size()));
+    for (int i = 0; i < count; ++i) {
+        const model::SpendingEntry& entry = m_preview->entries[i];
+        auto* row = new QWidget(fresh);
+        auto* column = new QVBoxLayout(row);
+        column->setContentsMargins(16, 8, 16, 8);
+        column->setSpacing(csvSheetMetrics::reviewLineSpacing);
+        auto* line = new QHBoxLayout;
+        const QString leading = entry.date + u" · " + entry.category;
+        auto* left = new ui::ThemedLabel(leading, T::typeSize::callout, ui::FontWeight::regular, T::inkPrimary(), ui::TextLines::single, row);
+        left->setTextFormat(Qt::PlainText);
+        const QString amount = csvReviewAmount(entry);
+        auto* right = new ui::ThemedLabel(amount, T::typeSize::callout, ui::FontWeight::semibold,
+                                          entry.type == model::SpendingType::income ? T::positive() : T::inkPrimary(),
+                                          ui::TextLines::single, row);
+        right->setAlignment(Qt::AlignTrailing | Qt::AlignVCenter);
+        line->addWidget(left, 1);
+        line->addWidget(right);
+        column->addLayout(line);
+        if (entry.description && !entry.description->isEmpty()) {
+            auto* note = new ui::ThemedLabel(*entry.description, T::typeSize::footnote, ui::FontWeight::regular, T::inkSecondary(),
+                                             ui::TextLines::single, row);
+            note->setTextFormat(Qt::PlainText);
+            column->addWidget(note);
+        }
+        fresh->addRow(row);
+        m_reviewLines << leading + u' ' + amount;
+    }
+}
+
+void CSVImportSheet::refresh()
+{
+    const bool mapping = !m_reviewing;
+    m_hint->setVisible(mapping);
+    m_columnsBlock->setVisible(mapping);
+    m_formatBlock->setVisible(mapping);
+    m_rateRow->setVisible(showsRateField());
+    m_progress->setVisible(m_working);
+    m_errorText->setText(m_error.value_or(QString()));
+    m_errorText->setVisible(m_error.has_value());
+    m_summaryBlock->setVisible(m_preview.has_value());
+    m_summary->setText(summaryText());
+    m_empty->setVisible(m_preview && m_preview->entries.isEmpty());
+    m_back->setVisible(m_reviewing);
+    m_back->setEnabled(!m_working);
+    rebuildReview();
+    for (auto it = m_columnMenus.cbegin(); it != m_columnMenus.cend(); ++it) {
+        const int column = m_options.columns.value(it.key(), -1);
+        if (it.value()->selection().toInt() != column) it.value()->choose(column);
+    }
+    cancelButton()->setEnabled(!m_working || !m_reviewing);
+    setSaveLabel(localize(m_reviewing ? u"csv.add" : u"csv.preview"));
+    setSaving(m_importing);
+    setCanSave(!m_working && m_preview && !m_preview->entries.isEmpty());
+}
+
+}  // namespace pennrook::settings

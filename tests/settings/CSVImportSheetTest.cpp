@@ -1,0 +1,178 @@
+// The CSV import sheet: a conversion of older options never replaces a newer one, the review lists
+// at most 20 rows, the currency field's rate rule, and an import the store refused keeps the sheet
+// open in review until a second press succeeds.
+
+#include "locale/Localize.h"
+#include "settings/CSVImportSheet.h"
+#include "settings/SettingsKit.h"
+#include "support/Await.h"
+
+#include <QtCore/QThread>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+
+namespace csvImportSheetTest {
+
+using pennrook::settings::CSVImportSheet;
+using testsupport::eventually;
+namespace CSV = pennrook::model::CSVImport;
+using pennrook::model::SpendingEntry;
+using pennrook::model::SpendingType;
+
+namespace {
+
+CSV::Table table(int rows)
+{
+    CSV::Table t;
+    t.id = QUuid::createUuid();
+    t.headers = {QStringLiteral("Date"), QStringLiteral("Amount"), QStringLiteral("Note")};
+    for (int i = 0; i < rows; ++i)
+        t.rows.append({QStringLiteral("2025-01-%1").arg(1 + i % 28, 2, 10, QChar(u'0')), QStringLiteral("-%1").arg(1000 + i),
+                       QStringLiteral("Row %1").arg(i)});
+    return t;
+}
+
+CSV::Options options(const CSV::Table& t)
+{
+    CSV::Options o = CSV::suggestedOptions(t, QStringLiteral("IDR"));
+    o.currency = QStringLiteral("IDR");
+    o.rate = 1;
+    return o;
+}
+
+CSVImportSheet::Importer neverCalled()
+{
+    return [](CSV::Preview) -> QCoro::Task<bool> { co_return false; };
+}
+
+}  // namespace
+
+TEST(CSVImportSheet, AStalePreviewNeverReplacesTheNewerOne)
+{
+    const CSV::Table t = table(30);
+    CSVImportSheet sheet(t, {}, options(t), neverCalled());
+    ASSERT_TRUE(eventually([&] { return sheet.preview().has_value(); }));
+    EXPECT_EQ(sheet.preview()->entries.size(), 30);
+
+    // The conversion of the first change is slow; the second change's comes back first.
+    std::atomic<int> started = 0;
+    sheet.setConverterForTesting([&started](const CSV::Table& tb, const CSV::Options& o, const QList<SpendingEntry>& existing) {
+        const bool slow = !o.columns.contains(QStringLiteral("description"));
+        ++started;
+        if (slow) QThread::msleep(300);
+        auto out = CSV::preview(tb, o, existing, {});
+        if (out && slow) out->entries.resize(1);  // marks the stale result
+        return out;
+    });
+    ASSERT_TRUE(eventually([&] { return sheet.preview().has_value(); }));
+    ASSERT_EQ(sheet.options().columns.value(QStringLiteral("description"), -1), 2);
+    sheet.mapColumn(QStringLiteral("description"), -1);
+    EXPECT_FALSE(sheet.preview().has_value());
+    EXPECT_TRUE(sheet.isWorking());
+    sheet.mapColumn(QStringLiteral("description"), 2);
+
+    int settled = 0;
+    QObject::connect(&sheet, &CSVImportSheet::previewSettled, [&settled] { ++settled; });
+    ASSERT_TRUE(eventually([&] { return started == 3 && sheet.preview().has_value(); }));
+    // Let the slow one finish too: it must not land.
+    QThread::msleep(400);
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(settled, 1);
+    ASSERT_TRUE(sheet.preview().has_value());
+    EXPECT_EQ(sheet.preview()->entries.size(), 30);
+    EXPECT_FALSE(sheet.isWorking());
+    EXPECT_EQ(sheet.options().columns.value(QStringLiteral("description")), 2);
+}
+
+TEST(CSVImportSheet, ReviewShowsTwentyRowsAndARefusedImportKeepsTheSheetOpen)
+{
+    const CSV::Table t = table(150);
+    int calls = 0;
+    bool storeReady = false;
+    CSVImportSheet::Importer importer = [&](CSV::Preview preview) -> QCoro::Task<bool> {
+        ++calls;
+        EXPECT_EQ(preview.entries.size(), 150);
+        co_return storeReady;
+    };
+    CSVImportSheet sheet(t, {}, options(t), importer);
+    ASSERT_TRUE(eventually([&] { return sheet.preview().has_value(); }));
+    EXPECT_EQ(sheet.summaryText(), pennrook::locale::localize(u"csv.summary", {{u"count", QStringLiteral("150")},
+                                                                                   {u"duplicates", QStringLiteral("0")},
+                                                                                   {u"transfers", QStringLiteral("0")}}));
+    EXPECT_TRUE(sheet.canSave());
+    EXPECT_TRUE(sheet.reviewLines().isEmpty());
+
+    sheet.confirm();
+    ASSERT_TRUE(sheet.isReviewing());
+    const QStringList lines = sheet.reviewLines();
+    ASSERT_EQ(lines.size(), CSVImportSheet::kReviewRows);
+    EXPECT_TRUE(lines.first().startsWith(QStringLiteral("2025-01-01 · other"))) << lines.first().toStdString();
+    EXPECT_TRUE(lines.first().contains(QChar(0x2212))) << "an expense shows the minus sign";
+    // Options cannot change while reviewing.
+    sheet.mapColumn(QStringLiteral("description"), -1);
+    EXPECT_TRUE(sheet.options().columns.contains(QStringLiteral("description")));
+
+    sheet.setVisible(true);
+    sheet.confirm();
+    ASSERT_TRUE(eventually([&] { return !sheet.isWorking(); }));
+    EXPECT_EQ(calls, 1);
+    EXPECT_TRUE(sheet.isVisible());
+    EXPECT_TRUE(sheet.isReviewing());
+    EXPECT_EQ(sheet.error(), pennrook::locale::localize(u"nav.saveNotReady"));
+
+    storeReady = true;
+    sheet.confirm();
+    ASSERT_TRUE(eventually([&] { return !sheet.isVisible(); }));
+    EXPECT_EQ(calls, 2);
+    EXPECT_EQ(sheet.result(), QDialog::Accepted);
+}
+
+TEST(CSVImportSheet, BackLeavesTheReviewAndAllImportedBeforeCannotBePreviewed)
+{
+    const CSV::Table t = table(3);
+    CSV::Preview first = *CSV::preview(t, options(t), {}, {});
+    CSVImportSheet sheet(t, first.entries, options(t), neverCalled());
+    ASSERT_TRUE(eventually([&] { return sheet.preview().has_value(); }));
+    EXPECT_TRUE(sheet.preview()->entries.isEmpty());
+    EXPECT_EQ(sheet.preview()->duplicates, 3);
+    EXPECT_FALSE(sheet.canSave());
+    sheet.confirm();
+    EXPECT_FALSE(sheet.isReviewing());
+
+    CSVImportSheet fresh(t, {}, options(t), neverCalled());
+    fresh.setVisible(true);
+    ASSERT_TRUE(eventually([&] { return fresh.preview().has_value(); }));
+    fresh.confirm();
+    ASSERT_TRUE(fresh.isReviewing());
+    fresh.reject();  // "Edit mapping" goes back; the sheet stays
+    EXPECT_FALSE(fresh.isReviewing());
+    EXPECT_TRUE(fresh.isVisible());
+    fresh.reject();
+    EXPECT_FALSE(fresh.isVisible());
+}
+
+TEST(CSVImportSheet, CurrencyTextSetsTheRateRule)
+{
+    const CSV::Table t = table(2);
+    CSVImportSheet sheet(t, {}, options(t), neverCalled());
+    struct Case {
+        const char* typed;
+        const char* stored;
+        double rate;
+    };
+    for (const Case& c : {Case{"usd", "USD", 0}, Case{"idr", "IDR", 1}, Case{"Eur", "EUR", 0}}) {
+        sheet.setCurrencyText(QString::fromLatin1(c.typed));
+        EXPECT_EQ(sheet.options().currency, QLatin1String(c.stored));
+        EXPECT_EQ(sheet.options().rate, c.rate) << c.typed;
+    }
+    sheet.setCurrencyText(QStringLiteral("idr"));
+    EXPECT_FALSE(sheet.showsRateField());
+    // No rates are loaded in the tests, so a foreign code asks for one.
+    sheet.setCurrencyText(QStringLiteral("usd"));
+    EXPECT_TRUE(sheet.showsRateField());
+}
+
+}  // namespace csvImportSheetTest
