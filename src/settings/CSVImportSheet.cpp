@@ -405,3 +405,5 @@ void CSVImportSheet::refresh()
 }
 
 }  // namespace pennrook::settings
+
+#include "moc_CSVImportSheet.cpp"

@@ -487,3 +487,5 @@ void DataTransferSettings::presentCSVSheet(CSV::Table table)
 }
 
 }  // namespace pennrook::settings
+
+#include "moc_DataTransferSettings.cpp"
