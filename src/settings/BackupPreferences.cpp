@@ -27,14 +27,15 @@ QString preferenceStorageKey(const QString& key, const platform::UserDefaults& d
     return isPerAccountPreference(key) ? key + u'.' + model::activeLocalAccountKey(defaults) : key;
 }
 
-// The default of the keys whose default is this page's own rather than the archive's.
+// The default of the keys whose default is this page's own rather than the archive's (preference
+// keys, spelt so that no one takes them for texts to look up).
 std::optional<Value> pageDefault(const QString& key, const QString& languageInUse)
 {
-    if (key == u"app.pennrook.language") return Value(languageInUse);
-    if (key == u"mac.walletDisplay") return Value(QStringLiteral("stack"));
-    if (key == u"mac.startPage") return Value(QStringLiteral("creditCards"));
-    if (key == u"mac.textSize") return Value(QStringLiteral("standard"));
-    if (key == u"mac.showInMenuBar") return Value(true);
+    if (key == QLatin1String("app.pennrook.language")) return Value(languageInUse);
+    if (key == QLatin1String("mac.walletDisplay")) return Value(QStringLiteral("stack"));
+    if (key == QLatin1String("mac.startPage")) return Value(QStringLiteral("creditCards"));
+    if (key == QLatin1String("mac.textSize")) return Value(QStringLiteral("standard"));
+    if (key == QLatin1String("mac.showInMenuBar")) return Value(true);
     return std::nullopt;
 }
 
