@@ -7,6 +7,7 @@
 #include "features/shell/SidebarView.h"
 #include "model/bills/BillsDue.h"
 #include "platform/AccountGeneration.h"
+#include "app/interface/CaptureInbox.h"
 #include "app/interface/NotificationRoute.h"
 #include "ui/Theme.h"
 #include "locale/LanguageStore.h"
@@ -152,6 +153,7 @@ MainWindow::MainWindow(AppActions& model, app::DocumentView& store, QWidget* par
                         &app::DocumentView::isSavingChanged, &app::DocumentView::hasPendingChangesChanged})
         connect(&store, signal, this, &MainWindow::refreshSidebar);
     connect(&model, &AppActions::accountChanged, this, &MainWindow::refreshSidebar);
+    connect(&app::CaptureInbox::shared(), &app::CaptureInbox::inboxChanged, this, &MainWindow::refreshSidebar);
     connect(&model, &AppActions::isDemoChanged, this, &MainWindow::refreshSidebar);
     connect(&model, &AppActions::demoAdminChanged, this, &MainWindow::refreshSidebar);
     connect(&locale::LanguageStore::shared(), &locale::LanguageStore::languageChanged, this, [this] {
@@ -238,7 +240,8 @@ QString MainWindow::syncStatusText() const
 void MainWindow::refreshSidebar()
 {
     const auto& state = m_store.state();
-    m_sidebar->setCounts(state ? model::overdueBillCount(state->bills, m_store.dayClock()) : 0, 0);
+    m_sidebar->setCounts(state ? model::overdueBillCount(state->bills, m_store.dayClock()) : 0,
+                         int(app::CaptureInbox::shared().inbox().size()));
     if (m_model.isDemo()) {
         m_sidebar->setAccount(localize(u"mac.demoData"), localize(u"mac.demoNothingSyncs"));
     } else {

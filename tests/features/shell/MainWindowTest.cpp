@@ -2,6 +2,7 @@
 // page's own item first; the admin entry shows only for administrators; images dropped become a
 // capture; the sheets follow the model.
 
+#include "app/interface/CaptureInbox.h"
 #include "ShellTestSupport.h"
 
 #include "features/currency/CurrencyArea.h"
@@ -223,6 +224,14 @@ TEST_F(MainWindowTest, SidebarCountsNamesAndSyncState)
     EXPECT_EQ(main()->sidebar()->row(Page::loans)->badgeText(), QString());
     main()->sidebar()->setCounts(0, -1);
     EXPECT_EQ(main()->sidebar()->row(Page::bills)->badgeText(), QString());
+
+    // The inbox's own count: what waits in the account's capture inbox.
+    pennrook::model::CapturedTransaction capture;
+    capture.id = QStringLiteral("sidebar-count");
+    pennrook::app::CaptureInbox::shared().addToInbox(capture);
+    EXPECT_EQ(main()->sidebar()->row(Page::captureInbox)->badgeText(), QStringLiteral("1"));
+    pennrook::app::CaptureInbox::shared().removeFromInbox(capture.id);
+    EXPECT_EQ(main()->sidebar()->row(Page::captureInbox)->badgeText(), QString());
 
     // The longest sync state reads whole in the sidebar's width: it wraps rather than being cut.
     main()->sidebar()->setAccount(QStringLiteral("ann"), pennrook::locale::localize(u"mac.syncOffline"));
