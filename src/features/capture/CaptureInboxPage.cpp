@@ -283,7 +283,6 @@ void CaptureInboxPage::rebuild()
     }
     m_header = nullptr;
     m_emptyState = nullptr;
-    m_stoppedNote = nullptr;
     const QList<CapturedTransaction>& inbox = m_inbox.inbox();
     const qsizetype ready = readyCaptures().size();
     m_saveReady->setVisible(ready > 0);
@@ -335,13 +334,6 @@ void CaptureInboxPage::rebuild()
                          0, Qt::AlignBottom);
     m_header = header;
     m_rows->addWidget(header);
-    m_stoppedNote = nullptr;
-    if (m_stoppedAt && m_inbox.inboxItem(*m_stoppedAt)) {
-        auto* note = new transactions::TxWarningHint(localize(u"automation.saveStopped", {{u"title", m_stoppedTitle}}));
-        note->setObjectName(QStringLiteral("saveStopped"));
-        m_stoppedNote = note;
-        m_rows->addWidget(note);
-    }
     for (const CapturedTransaction& capture : inbox) m_rows->addWidget(makeRow(capture));
     m_rows->addStretch(1);
 }
@@ -504,7 +496,6 @@ QCoro::Task<> CaptureInboxPage::saveCaptures(QList<CapturedTransaction> captures
 {
     if (!m_model.canEdit()) co_return;
     const platform::AccountGenerationGuard generation;
-    m_stoppedAt.reset();
     QPointer<CaptureInboxPage> self(this);
     for (const CapturedTransaction& capture : captures) {
         if (!CR::isReady(capture) || m_savingIds.contains(capture.id)) continue;
@@ -522,12 +513,10 @@ QCoro::Task<> CaptureInboxPage::saveCaptures(QList<CapturedTransaction> captures
             co_return;
         }
         if (!saved) {
-            // A save that failed would most likely fail for the next one too: the run stops there
-            // and says where, and what is left waits in the inbox.
-            m_stoppedAt = capture.id;
-            m_stoppedTitle = CR::displayTitle(capture);
+            // Not saved: the capture stays in the inbox, where its row shows it, and the run goes
+            // on with the next one.
             rebuild();
-            co_return;
+            continue;
         }
         if (!m_model.isDemo()) m_inbox.recordConfirmed(capture, *saved);
         rebuild();

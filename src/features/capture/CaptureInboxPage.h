@@ -102,8 +102,6 @@ public:
     void chooseCategory(const model::CapturedTransaction& capture, const QString& key);
 
     const QSet<QString>& savingIds() const { return m_savingIds; }
-    // The capture whose save failed and stopped the last run; none when it ran through.
-    std::optional<QString> stoppedAt() const { return m_stoppedAt; }
 
     // The parts, for tests.
     CaptureCapsuleButton* saveReadyButton() const { return m_saveReady; }
@@ -113,8 +111,6 @@ public:
     AutomationPanel* automationPanel() const { return m_panel; }
     CaptureSheet* sheet() const { return m_sheet; }
     QWidget* listHeader() const { return m_header; }
-    // The note that names the capture a save run stopped at; none when no run stopped.
-    QWidget* stoppedNote() const { return m_stoppedNote; }
 
 private:
     void rebuild();
@@ -126,9 +122,6 @@ private:
     app::DocumentView& m_store;
     app::CaptureInbox& m_inbox;
     QSet<QString> m_savingIds;
-    std::optional<QString> m_stoppedAt;
-    QString m_stoppedTitle;
-    QWidget* m_stoppedNote = nullptr;
     CaptureCapsuleButton* m_saveReady = nullptr;
     QWidget* m_list = nullptr;
     QVBoxLayout* m_rows = nullptr;

@@ -132,10 +132,9 @@ TEST_F(CaptureInboxPageTest, SaveAllSkipsACaptureDismissedWhileTheRunIsUnderWay)
     EXPECT_TRUE(dismissed);
     EXPECT_TRUE(savedInDocument(*store().state(), QStringLiteral("A")));
     EXPECT_FALSE(savedInDocument(*store().state(), QStringLiteral("B")));
-    EXPECT_FALSE(page->stoppedAt());
 }
 
-TEST_F(CaptureInboxPageTest, AFailedSaveStopsTheRunAndNamesTheCapture)
+TEST_F(CaptureInboxPageTest, AFailedSaveLeavesItsCaptureWaitingAndTheRunGoesOn)
 {
     CapturedTransaction unknownMoney = waiting(QStringLiteral("A"), 10'000, QStringLiteral("foods_groceries"));
     unknownMoney.currency = QStringLiteral("XQQ");  // no rate: cannot be saved
@@ -143,13 +142,9 @@ TEST_F(CaptureInboxPageTest, AFailedSaveStopsTheRunAndNamesTheCapture)
     inbox.captures = {unknownMoney, waiting(QStringLiteral("B"), 20'000, QStringLiteral("foods_groceries"))};
     auto page = open();
     auto run = page->saveCaptures(inbox.captures);
-    ASSERT_TRUE(eventually([&] { return page->stoppedAt().has_value(); }));
-    EXPECT_EQ(page->stoppedAt(), QStringLiteral("A"));
-    EXPECT_TRUE(page->savingIds().isEmpty());
-    EXPECT_FALSE(savedInDocument(*store().state(), QStringLiteral("B")));
-    ASSERT_TRUE(page->stoppedNote());
-    EXPECT_TRUE(static_cast<QWidget*>(page->stoppedNote())->isVisibleTo(page.get()));
-    EXPECT_EQ(inbox.captures.size(), 2) << "both still wait";
+    ASSERT_TRUE(eventually([&] { return page->savingIds().isEmpty() && savedInDocument(*store().state(), QStringLiteral("B")); }));
+    EXPECT_FALSE(savedInDocument(*store().state(), QStringLiteral("A")));
+    ASSERT_TRUE(page->row(QStringLiteral("A"))) << "A still waits, in its row";
 }
 
 TEST_F(CaptureInboxPageTest, DismissRemovesTheCaptureWithoutSaving)
