@@ -70,6 +70,11 @@ public:
         co_return std::move(*lines);
     }
 
+    std::optional<model::CaptureRecord> record(const QString& transactionId) const override
+    {
+        return m_store.record(transactionId);
+    }
+
 private:
     store::CaptureStore& m_store;
 };

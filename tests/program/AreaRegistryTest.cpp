@@ -61,6 +61,7 @@ TEST(AreaRegistry, EveryRouteAndServiceHasExactlyOneOwnerWhateverTheOrder)
         {"sheet.newTransaction", "transactions"},
         {"service.openTransactionDetail", "transactions"},
         {"service.receiptsFolder", "transactions"},
+        {"service.captureRecord", "capture"},
         {"service.exchangeRateSheet", "currency"},
         {"service.currencyPicker", "currency"},
         {"service.attachCurrencyPicker", "currency"},

@@ -39,6 +39,13 @@ public:
     // inbox.
     virtual void recordConfirmed(const model::CapturedTransaction& capture, const QString& transactionId) = 0;
 
+    // The provenance kept for a transaction or entry saved from a capture; none for any other.
+    virtual std::optional<model::CaptureRecord> record(const QString& transactionId) const
+    {
+        Q_UNUSED(transactionId);
+        return std::nullopt;
+    }
+
     virtual const model::AutomationSettings& settings() const = 0;
     // Whether complete captures from automation requests are saved at once.
     virtual void setSavesRightAway(bool on) = 0;

@@ -3,6 +3,8 @@
 #include "app/interface/CaptureInbox.h"
 #include "features/capture/CaptureInboxPage.h"
 #include "features/capture/CaptureSheet.h"
+#include "platform/JsonReader.h"
+#include "ui/page/FormServices.h"
 #include "ui/page/Registry.h"
 
 namespace pennrook::areas::capture {
@@ -15,6 +17,14 @@ void registerArea(features::Registry& registry)
         return new views::CaptureSheet(model, app::CaptureInbox::shared(),
                                        views::CaptureSheet::Start::ofRequest(request, generation), parent);
     });
+    // A transaction's detail shows where it came from: the message read or the receipt kept.
+    registry.provide(&features::transactions::FormServices::captureRecord, "captureRecord",
+                     [](const QString& id) -> std::optional<features::transactions::CaptureRecordView> {
+                         const auto record = app::CaptureInbox::shared().record(id);
+                         if (!record) return std::nullopt;
+                         return features::transactions::CaptureRecordView{
+                             QString::fromLatin1(platform::rawString(record->source)), record->rawText, record->receiptFile};
+                     });
     registry.addPage(app::Page::captureInbox, [](app::AppActions& model, app::DocumentView& store, QWidget* parent) -> QWidget* {
         return new views::CaptureInboxPage(model, store, app::CaptureInbox::shared(), parent);
     });
