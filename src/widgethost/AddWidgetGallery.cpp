@@ -34,6 +34,14 @@ AddWidgetGallery::AddWidgetGallery(WidgetHost& host, QWidget* parent) : QWidget(
     m_kinds = new QListWidget(this);
     m_kinds->setObjectName(QStringLiteral("galleryKinds"));
     m_kinds->setFixedWidth(kGalleryListWidth);
+    // Room around each kind and a rounded choice, in the colours of the desktop's light or dark
+    // palette: the host draws with plain Qt, not the application's kit.
+    m_kinds->setFrameShape(QFrame::NoFrame);
+    m_kinds->setSpacing(2);
+    m_kinds->setStyleSheet(QStringLiteral(
+        "QListWidget#galleryKinds { background: palette(alternate-base); border-radius: 10px; padding: 6px; }"
+        "QListWidget#galleryKinds::item { padding: 7px 10px; border-radius: 7px; }"
+        "QListWidget#galleryKinds::item:selected { background: palette(highlight); color: palette(highlighted-text); }"));
     for (const platform::WidgetKindInfo& info : m_host.offeredKinds()) {
         auto* item = new QListWidgetItem(info.displayName, m_kinds);
         item->setData(Qt::UserRole, info.kind);
@@ -112,6 +120,9 @@ void AddWidgetGallery::showPreviews()
         stack->addWidget(preview, 0, Qt::AlignTop | Qt::AlignHCenter);
         auto* add = new QPushButton(locale::localize(u"mac.widgetHostAdd"), column);
         add->setObjectName(QStringLiteral("galleryAdd-") + platform::widgetFamilyName(family));
+        add->setStyleSheet(QStringLiteral("QPushButton { padding: 5px 22px; border-radius: 13px; background: "
+                                          "palette(button); border: 1px solid palette(mid); }"
+                                          "QPushButton:pressed { background: palette(midlight); }"));
         stack->addWidget(add, 0, Qt::AlignHCenter);
         stack->addStretch(1);
         connect(add, &QPushButton::clicked, this, [this, kind, family] {
