@@ -13,9 +13,14 @@ AddExpenseControl::AddExpenseControl(QWidget* parent) : QWidget(parent)
     setObjectName(QStringLiteral("addExpenseControl"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(12, 12, 12, 12);
-    auto* button = new QPushButton(QStringLiteral("+  ") + locale::localize(u"mac.widgetHostAddExpense"), this);
+    auto* button = new QPushButton(QStringLiteral("+\n") + locale::localize(u"mac.widgetHostAddExpense"), this);
     button->setObjectName(QStringLiteral("addExpenseButton"));
     button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    // A tile like the widgets beside it, in the desktop palette's light or dark colours.
+    button->setStyleSheet(QStringLiteral(
+        "QPushButton#addExpenseButton { border: none; border-radius: 22px; background: palette(base);"
+        " color: palette(text); font-size: 13pt; font-weight: 600; }"
+        "QPushButton#addExpenseButton:pressed { background: palette(midlight); }"));
     layout->addWidget(button);
     connect(button, &QPushButton::clicked, this, &AddExpenseControl::triggered);
 }
