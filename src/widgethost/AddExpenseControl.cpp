@@ -1,5 +1,6 @@
 #include "widgethost/AddExpenseControl.h"
 
+#include "locale/LanguageStore.h"
 #include "locale/Localize.h"
 
 #include <QtWidgets/QPushButton>
@@ -8,12 +9,18 @@
 
 namespace pennrook::widgethost {
 
-AddExpenseControl::AddExpenseControl(QWidget* parent) : QWidget(parent)
+AddExpenseControl::AddExpenseControl(QWidget* parent)
+    : AddExpenseControl(locale::LanguageStore::shared().language(), parent)
+{
+}
+
+AddExpenseControl::AddExpenseControl(locale::AppLanguage language, QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("addExpenseControl"));
+    setLayoutDirection(language.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(12, 12, 12, 12);
-    auto* button = new QPushButton(QStringLiteral("+\n") + locale::localize(u"mac.widgetHostAddExpense"), this);
+    auto* button = new QPushButton(QStringLiteral("+\n") + locale::localize(u"mac.widgetHostAddExpense", {}, language), this);
     button->setObjectName(QStringLiteral("addExpenseButton"));
     button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     // A tile like the widgets beside it, in the desktop palette's light or dark colours.

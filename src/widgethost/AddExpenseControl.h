@@ -1,5 +1,7 @@
 #pragma once
 
+#include "locale/AppLanguage.h"
+
 #include <QtWidgets/QWidget>
 
 namespace pennrook::widgethost {
@@ -11,7 +13,9 @@ class AddExpenseControl : public QWidget {
 public:
     static constexpr const char* kKind = "PennrookAddExpenseControl";
 
+    // In the interface language (the host's), laid out in its reading direction.
     explicit AddExpenseControl(QWidget* parent = nullptr);
+    AddExpenseControl(locale::AppLanguage language, QWidget* parent);
 
 Q_SIGNALS:
     void triggered();

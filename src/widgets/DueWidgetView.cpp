@@ -144,8 +144,9 @@ void drawDueTile(WidgetCanvas& canvas, QPointF topLeft, const Snapshot::Due& due
         if (const auto logo = url ? loadCardImage(url->toLocalFile()) : std::nullopt) {
             if (QPainter* painter = canvas.painter()) {
                 const QSizeF fitted = QSizeF(logo->size()).scaled(square.size(), Qt::KeepAspectRatio);
-                const QRectF target(square.center().x() - fitted.width() / 2, square.center().y() - fitted.height() / 2,
-                                    fitted.width(), fitted.height());
+                const QRectF target = canvas.shownRect(QRectF(square.center().x() - fitted.width() / 2,
+                                                              square.center().y() - fitted.height() / 2,
+                                                              fitted.width(), fitted.height()));
                 painter->save();
                 painter->setRenderHint(QPainter::SmoothPixmapTransform);
                 painter->drawImage(target, *logo);

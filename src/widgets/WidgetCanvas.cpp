@@ -29,10 +29,36 @@ double widgetLineHeight(const QFont& font) { return QFontMetricsF(font).height()
 
 WidgetCanvas::WidgetCanvas(QPainter* painter, ui::Scheme scheme) : m_painter(painter), m_scheme(scheme) {}
 
+void WidgetCanvas::setRightToLeft(double width) { m_mirrorWidth = width; }
+
+QRectF WidgetCanvas::shownRect(const QRectF& rect) const
+{
+    if (!m_mirrorWidth) return rect;
+    return QRectF(*m_mirrorWidth - rect.right(), rect.top(), rect.width(), rect.height());
+}
+
+void WidgetCanvas::reflect() const
+{
+    if (!m_mirrorWidth) return;
+    m_painter->translate(*m_mirrorWidth, 0);
+    m_painter->scale(-1, 1);
+}
+
+Qt::Alignment WidgetCanvas::shownAlignment(Qt::Alignment alignment) const
+{
+    if (!m_mirrorWidth) return alignment;
+    // The leading edge is the right one; the alignment is final (no second swap by direction).
+    Qt::Alignment shown = alignment & ~(Qt::AlignLeft | Qt::AlignRight);
+    if (alignment & Qt::AlignRight) shown |= Qt::AlignLeft;
+    else if (!(alignment & (Qt::AlignHCenter | Qt::AlignJustify))) shown |= Qt::AlignRight;
+    return shown | Qt::AlignAbsolute;
+}
+
 void WidgetCanvas::fill(const QPainterPath& path, const QBrush& brush)
 {
     if (!m_painter) return;
     m_painter->save();
+    reflect();
     m_painter->setRenderHint(QPainter::Antialiasing);
     m_painter->setPen(Qt::NoPen);
     m_painter->setBrush(brush);
@@ -51,6 +77,7 @@ void WidgetCanvas::stroke(const QPainterPath& path, const QPen& pen)
 {
     if (!m_painter) return;
     m_painter->save();
+    reflect();
     m_painter->setRenderHint(QPainter::Antialiasing);
     m_painter->setPen(pen);
     m_painter->setBrush(Qt::NoBrush);
@@ -70,6 +97,7 @@ void WidgetCanvas::shadow(const QRectF& rect, double opacity, double radius, QPo
     fade.setColorAt(0, QColor(0, 0, 0, 0));
     fade.setColorAt(1, QColor(0, 0, 0, int(std::round(255 * opacity))));
     m_painter->save();
+    reflect();
     m_painter->setPen(Qt::NoPen);
     m_painter->setBrush(fade);
     m_painter->drawRoundedRect(band, radius, radius);
@@ -80,18 +108,34 @@ void WidgetCanvas::text(const QRectF& rect, const QString& text, const QFont& fo
                         Qt::Alignment alignment, double minimumScale)
 {
     if (text.isEmpty()) return;
-    m_texts.append({text, rect});
-    if (m_painter) ui::paint::drawTextLine(*m_painter, rect, text, font, color, alignment, minimumScale);
+    const QRectF shown = shownRect(rect);
+    m_texts.append({text, shown});
+    if (!m_painter) return;
+    if (!m_mirrorWidth) {
+        ui::paint::drawTextLine(*m_painter, rect, text, font, color, alignment, minimumScale);
+        return;
+    }
+    // Each text takes the direction of its own first strong letter: an Arabic phrase runs from
+    // the right, an amount or a date in digits from the left.
+    m_painter->save();
+    m_painter->setLayoutDirection(Qt::LayoutDirectionAuto);
+    ui::paint::drawTextLine(*m_painter, shown, text, font, color, shownAlignment(alignment), minimumScale);
+    m_painter->restore();
 }
 
 double WidgetCanvas::wrappedText(const QRectF& rect, const QString& text, const QFont& font, const QColor& color,
                                  int maxLines)
 {
     if (text.isEmpty()) return 0;
-    m_texts.append({text, rect});
+    const QRectF shown = shownRect(rect);
+    m_texts.append({text, shown});
     QTextLayout layout(text, font);
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    if (m_mirrorWidth) {
+        option.setTextDirection(text.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
+        option.setAlignment(Qt::AlignRight | Qt::AlignAbsolute);
+    }
     layout.setTextOption(option);
     layout.beginLayout();
     double y = 0;
@@ -118,10 +162,11 @@ double WidgetCanvas::wrappedText(const QRectF& rect, const QString& text, const 
             if (cut && i == laid.size() - 1) {
                 const QString rest = text.mid(line.textStart());
                 const QString elided = QFontMetricsF(font).elidedText(rest, Qt::ElideRight, rect.width());
-                m_painter->drawText(QRectF(rect.left(), rect.top() + line.y(), rect.width(), lineHeight),
-                                    int(Qt::AlignLeft | Qt::AlignVCenter) | Qt::TextSingleLine, elided);
+                if (m_mirrorWidth) m_painter->setLayoutDirection(Qt::LayoutDirectionAuto);
+                m_painter->drawText(QRectF(shown.left(), shown.top() + line.y(), shown.width(), lineHeight),
+                                    int(shownAlignment(Qt::AlignLeft) | Qt::AlignVCenter) | Qt::TextSingleLine, elided);
             } else {
-                line.draw(m_painter, rect.topLeft());
+                line.draw(m_painter, shown.topLeft());
             }
         }
         m_painter->restore();
@@ -136,12 +181,22 @@ void WidgetCanvas::symbol(const QRectF& box, const QString& name, double pointSi
     if (!ui::hasSymbol(shown)) shown = fallback;
     if (shown.isEmpty() || !ui::hasSymbol(shown)) return;
     m_symbols.append(shown);
-    if (m_painter) ui::paintSymbol(*m_painter, box, shown, pointSize, weight, color);
+    if (m_painter)
+        ui::paintSymbolForDirection(*m_painter, shownRect(box), shown, pointSize, weight, color,
+                                    m_mirrorWidth ? Qt::RightToLeft : Qt::LeftToRight);
 }
 
-void WidgetCanvas::image(const QRectF& rect, const QImage& picture, Qt::Alignment alignment, const QPainterPath& clip)
+void WidgetCanvas::image(const QRectF& layoutRect, const QImage& picture, Qt::Alignment layoutAlignment,
+                         const QPainterPath& layoutClip)
 {
-    if (!m_painter || picture.isNull() || rect.isEmpty()) return;
+    if (!m_painter || picture.isNull() || layoutRect.isEmpty()) return;
+    // A picture is never reflected: it is placed where its rectangle shows, from its shown edge.
+    const QRectF rect = shownRect(layoutRect);
+    Qt::Alignment alignment = layoutAlignment;
+    if (m_mirrorWidth && (layoutAlignment & (Qt::AlignLeft | Qt::AlignRight)))
+        alignment ^= Qt::AlignLeft | Qt::AlignRight;
+    QPainterPath clip = layoutClip;
+    if (m_mirrorWidth) clip = QTransform(-1, 0, 0, 1, *m_mirrorWidth, 0).map(layoutClip);
     const double scale = std::max(rect.width() / picture.width(), rect.height() / picture.height());
     const QSizeF drawn(picture.width() * scale, picture.height() * scale);
     double x = rect.left() + (rect.width() - drawn.width()) / 2;
@@ -161,7 +216,7 @@ void WidgetCanvas::image(const QRectF& rect, const QImage& picture, Qt::Alignmen
 void WidgetCanvas::link(const QRectF& rect, const QString& url)
 {
     if (url.isEmpty()) return;
-    m_links.append({rect, url});
+    m_links.append({shownRect(rect), url});
 }
 
 QStringList WidgetCanvas::texts() const

@@ -60,6 +60,16 @@ public:
     WidgetCanvas(QPainter* painter, ui::Scheme scheme);
 
     ui::Scheme scheme() const { return m_scheme; }
+
+    // Right to left: the layout a widget works out from the left is shown reflected across the
+    // middle of a widget `width` wide, so its leading edge is on the right. Shapes, gradients and
+    // charts reflect with it; texts, pictures and symbols stay readable (a symbol that points along
+    // the reading direction turns round), and every text keeps its own direction, so numbers still
+    // read from left to right. What the canvas remembers (texts, links) is where it shows.
+    void setRightToLeft(double width);
+    bool isRightToLeft() const { return m_mirrorWidth.has_value(); }
+    // Where a rectangle of the layout shows.
+    QRectF shownRect(const QRectF& rect) const;
     QColor color(const ui::AdaptiveColor& c) const { return c.resolve(m_scheme); }
     QPainter* painter() const { return m_painter; }
 
@@ -95,8 +105,13 @@ private:
         QRectF rect;
         QString url;
     };
+    // The painter's transform with the reflection added, for a save()d painter.
+    void reflect() const;
+    Qt::Alignment shownAlignment(Qt::Alignment alignment) const;
+
     QPainter* m_painter;
     ui::Scheme m_scheme;
+    std::optional<double> m_mirrorWidth;
     QList<DrawnText> m_texts;
     QStringList m_symbols;
     QList<LinkRegion> m_links;

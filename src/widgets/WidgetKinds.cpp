@@ -7,6 +7,7 @@
 #include "widgets/NetWorthWidgetView.h"
 #include "widgets/SafeToSpendView.h"
 #include "widgets/SpendingWidgetView.h"
+#include "widgets/WidgetTexts.h"
 
 #include <QtGui/QPainter>
 
@@ -97,6 +98,9 @@ void drawWidget(WidgetCanvas& canvas, const QString& kind, const QDateTime& date
                 const std::optional<shared::WidgetSnapshot>& snapshot, const platform::WidgetConfiguration& configuration,
                 const WidgetEnvironment& env)
 {
+    // Without a snapshot the widget speaks English, left to right.
+    if (snapshot && isRightToLeftWidgetLanguage(snapshot->lang))
+        canvas.setRightToLeft(familySize(env.shownFamily()).width());
     if (kind == dueKind()) {
         drawDueWidget(canvas, date, snapshot, env);
     } else if (kind == safeToSpendKind()) {

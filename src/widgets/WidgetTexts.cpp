@@ -156,6 +156,8 @@ QString widgetLanguageFor(const QStringList& preferredLanguages)
 
 QString systemWidgetLanguage() { return widgetLanguageFor(QLocale::system().uiLanguages()); }
 
+bool isRightToLeftWidgetLanguage(QStringView lang) { return lang == u"ar"; }
+
 QString widgetLocale(QStringView lang)
 {
     static const QHash<QString, QString> locales = {

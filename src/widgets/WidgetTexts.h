@@ -31,6 +31,9 @@ QString widgetLanguageFor(const QStringList& preferredLanguages);
 // The same for the system's preferred languages (only the placeholder sample takes it).
 QString systemWidgetLanguage();
 
+// Whether the language reads from right to left (Arabic): its widgets are drawn mirrored.
+bool isRightToLeftWidgetLanguage(QStringView lang);
+
 // The ICU locale identifier whose formats the widgets use for `lang` ("en_US", "hi_IN@numbers=latn",
 // "ar@numbers=latn": Hindi and Arabic dates in Latin digits).
 QString widgetLocale(QStringView lang);
