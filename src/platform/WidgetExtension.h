@@ -7,7 +7,6 @@
 #include <QtCore/QSize>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
-#include <QtCore/QtPlugin>
 
 #include <optional>
 
@@ -20,7 +19,8 @@ namespace pennrook::platform {
 // window of its own, keeps the placements, and tells each live view when to read the snapshot file
 // again, when to mask its amounts and where its links go. The extension draws; the host places.
 //
-// Everything here is plain Qt so that the host needs nothing of the extension's own code.
+// Here are the plain facts both sides name (sizes, kinds, options); the interfaces the host and the
+// extension meet through carry the snapshot, and live with its contract (shared/WidgetExtension.h).
 
 // The sizes a widget comes in. Names are the ones stored in the host's placements file.
 enum class WidgetFamily { small, medium, large };
@@ -89,57 +89,4 @@ struct WidgetOption {
 // preview shows the extension's sample figures, a placed widget its sign-in message.
 enum class WidgetPresentation { placed, preview };
 
-// A live widget view, made by the extension for one placed (or previewed) widget. The object
-// returned by `WidgetExtension::createView` is a QWidget that implements this interface
-// (Q_INTERFACES) and declares the signal
-//
-//     void linkActivated(const QUrl& url);
-//
-// emitted when the user activates one of the widget's links. The host connects to it by name
-// (`kWidgetLinkActivatedSignal`), as interfaces of Qt plug-ins cannot declare signals, and checks
-// that it is there. The host treats every URL as outside input.
-class WidgetView {
-public:
-    virtual ~WidgetView() = default;
-
-    // Reads the snapshot file again and redraws; "now" for counting days is the moment of the
-    // reload (a new view has read it once already).
-    virtual void reload() = 0;
-
-    // Masks every amount (the screen is locked), or lifts the host's mask. Independent of the
-    // snapshot's own hidden flag, which the view applies by itself: either one masks.
-    virtual void setRedacted(bool redacted) = 0;
-
-    // When the view wants its next reload (its timeline's reload moment, just after the coming
-    // local midnight). Invalid: no reload of its own; the host reloads it only when asked.
-    virtual QDateTime nextReload() const = 0;
-};
-
-// The signal a view emits for an activated link, for a string-based connection.
-inline constexpr const char* kWidgetLinkActivatedSignal = "2linkActivated(QUrl)";
-
-// The extension plug-in's entry point.
-class WidgetExtension {
-public:
-    virtual ~WidgetExtension() = default;
-
-    // The kinds of widget the extension offers, in the order the gallery shows them. Controls
-    // (the add-expense button) are the host's own and not listed here.
-    virtual QList<WidgetKindInfo> widgetKinds() const = 0;
-
-    // The options of a kind, with choices read from the current snapshot; none for a static kind.
-    virtual QList<WidgetOption> configurationOptions(const QString& kind) const = 0;
-
-    // A live view of a widget of `kind` in `family`, configured by `configuration`, as a child of
-    // `parent` (may be null: the caller then owns it). Nothing for a kind or family the extension
-    // does not offer. The view has read the snapshot once when it is returned.
-    virtual QWidget* createView(const QString& kind, WidgetFamily family, const WidgetConfiguration& configuration,
-                                WidgetPresentation presentation, QWidget* parent) = 0;
-};
-
 }  // namespace pennrook::platform
-
-#define PennrookWidgetExtension_iid "app.pennrook.WidgetExtension/2"
-Q_DECLARE_INTERFACE(pennrook::platform::WidgetExtension, PennrookWidgetExtension_iid)
-#define PennrookWidgetView_iid "app.pennrook.WidgetView/1"
-Q_DECLARE_INTERFACE(pennrook::platform::WidgetView, PennrookWidgetView_iid)

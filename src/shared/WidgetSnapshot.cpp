@@ -3,6 +3,7 @@
 #include "platform/JsonFields.h"
 #include "platform/JsonWriter.h"
 
+#include <QtCore/QFile>
 #include <QtCore/QHash>
 #include <QtCore/QRegularExpression>
 
@@ -262,6 +263,17 @@ QByteArray WidgetSnapshot::toJson() const
 std::expected<WidgetSnapshot, DecodeError> WidgetSnapshot::fromJson(const QByteArray& json)
 {
     return platform::decodeJson<WidgetSnapshot>(json);
+}
+
+WidgetSnapshotReading readWidgetSnapshotFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return nullptr;
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) return nullptr;
+    auto snapshot = WidgetSnapshot::fromJson(bytes);
+    if (!snapshot) return nullptr;
+    return std::make_shared<const WidgetSnapshot>(std::move(*snapshot));
 }
 
 size_t qHash(const WidgetSnapshot::Shade& shade, size_t seed) noexcept

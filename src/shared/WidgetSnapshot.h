@@ -9,6 +9,7 @@
 #include <QtCore/QString>
 
 #include <expected>
+#include <memory>
 #include <optional>
 
 namespace pennrook::platform {
@@ -167,5 +168,13 @@ struct WidgetSnapshot {
 };
 
 size_t qHash(const WidgetSnapshot::Shade& shade, size_t seed = 0) noexcept;
+
+// One reading of the snapshot file: decoded once, then shared read-only by every widget drawn from
+// it. Null: no snapshot.
+using WidgetSnapshotReading = std::shared_ptr<const WidgetSnapshot>;
+
+// The file at `path` as it is now, read and decoded. Every failure (no file, a read error, any
+// decoding error) is no snapshot, silently.
+WidgetSnapshotReading readWidgetSnapshotFile(const QString& path);
 
 }  // namespace pennrook::shared

@@ -15,7 +15,7 @@ namespace pennrook::widgethost {
 using platform::WidgetFamily;
 using platform::WidgetKindInfo;
 using platform::WidgetPresentation;
-using platform::WidgetView;
+using shared::WidgetView;
 
 namespace {
 
@@ -46,6 +46,11 @@ WidgetHost::WidgetHost(WidgetHostSetup setup, QObject* parent)
       m_schedule(m_setup.clock ? m_setup.clock : ReloadSchedule::Clock([] { return QDateTime::currentDateTime(); }))
 {
     if (!m_setup.clock) m_setup.clock = [] { return QDateTime::currentDateTime(); };
+    if (!m_setup.screens) m_setup.screens = desktopScreenAreas;
+    if (!m_setup.readSnapshot)
+        m_setup.readSnapshot = [path = m_setup.snapshotPath]() -> shared::WidgetSnapshotReading {
+            return path.isEmpty() ? nullptr : shared::readWidgetSnapshotFile(path);
+        };
     m_reloadSoon.setSingleShot(true);
     m_reloadSoon.setInterval(kReloadGatherMs);
     connect(&m_reloadSoon, &QTimer::timeout, this, &WidgetHost::reloadAll);
@@ -71,6 +76,7 @@ void WidgetHost::restore()
     m_setAside = m_file.setAside();
     if (!m_setAside.isEmpty())
         qWarning("Pennrook widgets: the placements file could not be read and was kept as %s", qPrintable(m_setAside));
+    readSnapshot();
     for (const PlacedWidget& placed : std::as_const(m_placements.widgets)) showPlaced(placed);
     scheduleNextReload();
     Q_EMIT placementsChanged();
@@ -105,7 +111,8 @@ QWidget* WidgetHost::createContent(const PlacedWidget& placed, WidgetPresentatio
             });
         return control;
     }
-    QWidget* content = m_setup.extension->createView(placed.kind, placed.family, placed.configuration, presentation, parent);
+    QWidget* content = m_setup.extension->createView(placed.kind, placed.family, placed.configuration, presentation,
+                                                     latestSnapshot(), parent);
     if (!content) return nullptr;
     WidgetView* view = qobject_cast<WidgetView*>(content);
     if (!view) {
@@ -114,7 +121,7 @@ QWidget* WidgetHost::createContent(const PlacedWidget& placed, WidgetPresentatio
         return nullptr;
     }
     if (content->metaObject()->indexOfSignal("linkActivated(QUrl)") >= 0)
-        connect(content, platform::kWidgetLinkActivatedSignal, this, SLOT(openLink(QUrl)));
+        connect(content, shared::kWidgetLinkActivatedSignal, this, SLOT(openLink(QUrl)));
     else
         qWarning("Pennrook widgets: the view of %s has no links", qPrintable(placed.kind));
     view->setRedacted(m_locked);
@@ -127,7 +134,7 @@ void WidgetHost::showPlaced(const PlacedWidget& placed)
     if (!content) return;  // not offered now: kept in the file for when it is again
     auto* window = new WidgetWindow(placed.id, m_placements.keepBelow);
     window->setContent(content, platform::widgetFamilySize(placed.family));
-    window->placeAt(placed.position);
+    window->placeAt(positionOnScreens(placed.position, platform::widgetFamilySize(placed.family), m_setup.screens()));
     connect(window, &WidgetWindow::moved, this, [this](const QString& id, QPoint topLeft) {
         PlacedWidget* placed = find(id);
         if (!placed || placed->position == topLeft) return;
@@ -145,7 +152,7 @@ QWidget* WidgetHost::createPreview(const QString& kind, WidgetFamily family, QWi
     placed.kind = kind;
     placed.family = family;
     if (m_setup.extension && !isAddExpenseKind(kind))
-        for (const platform::WidgetOption& option : m_setup.extension->configurationOptions(kind))
+        for (const platform::WidgetOption& option : m_setup.extension->configurationOptions(kind, latestSnapshot()))
             if (!option.defaultValue.isEmpty()) placed.configuration.insert(option.key, option.defaultValue);
     QWidget* preview = createContent(placed, WidgetPresentation::preview, parent);
     if (preview) {
@@ -165,7 +172,7 @@ QString WidgetHost::addWidget(const QString& kind, WidgetFamily family, QPoint t
     placed.family = family;
     placed.position = topLeft;
     if (m_setup.extension && !isAddExpenseKind(kind))
-        for (const platform::WidgetOption& option : m_setup.extension->configurationOptions(kind))
+        for (const platform::WidgetOption& option : m_setup.extension->configurationOptions(kind, latestSnapshot()))
             if (!option.defaultValue.isEmpty()) placed.configuration.insert(option.key, option.defaultValue);
     const qsizetype before = m_placements.widgets.size();
     m_placements.widgets.append(placed);
@@ -270,16 +277,30 @@ void WidgetHost::updateAutostart(qsizetype before)
 void WidgetHost::reloadAll()
 {
     m_reloadSoon.stop();
+    readSnapshot();
     for (auto& [id, window] : m_windows)
         if (window)
-            if (WidgetView* view = window->view()) view->reload();
+            if (WidgetView* view = window->view()) view->reload(m_snapshot);
     for (const QPointer<QWidget>& preview : std::as_const(m_previews))
         if (preview)
-            if (auto* view = qobject_cast<WidgetView*>(preview.data())) view->reload();
+            if (auto* view = qobject_cast<WidgetView*>(preview.data())) view->reload(m_snapshot);
     m_previews.removeAll(nullptr);
     watchSnapshot();
     scheduleNextReload();
     Q_EMIT reloaded();
+}
+
+void WidgetHost::readSnapshot()
+{
+    // One reading for every view: each draws from the same decoded snapshot.
+    m_snapshot = m_setup.readSnapshot();
+    m_hasRead = true;
+}
+
+const shared::WidgetSnapshotReading& WidgetHost::latestSnapshot()
+{
+    if (!m_hasRead) readSnapshot();
+    return m_snapshot;
 }
 
 void WidgetHost::scheduleNextReload()
@@ -358,7 +379,8 @@ QMenu* WidgetHost::buildMenu(const QString& id)
         }
     }
     if (m_setup.extension && !isAddExpenseKind(placed->kind)) {
-        for (const platform::WidgetOption& option : m_setup.extension->configurationOptions(placed->kind)) {
+        for (const platform::WidgetOption& option :
+             m_setup.extension->configurationOptions(placed->kind, latestSnapshot())) {
             QMenu* choices = menu->addMenu(option.title);
             choices->setObjectName(QStringLiteral("widgetMenuOption-") + option.key);
             const QString current = placed->configuration.value(option.key, option.defaultValue);

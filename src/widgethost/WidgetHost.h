@@ -1,7 +1,8 @@
 #pragma once
 
-#include "platform/WidgetExtension.h"
+#include "shared/WidgetExtension.h"
 #include "widgethost/ReloadSchedule.h"
+#include "widgethost/ScreenFit.h"
 #include "widgethost/WidgetAutostart.h"
 #include "widgethost/WidgetPlacements.h"
 
@@ -25,20 +26,24 @@ class WidgetWindow;
 
 // What the host is given by its program (and by tests, their fakes).
 struct WidgetHostSetup {
-    platform::WidgetExtension* extension = nullptr;  // not owned; may offer nothing
+    shared::WidgetExtension* extension = nullptr;  // not owned; may offer nothing
     QString placementsPath;
-    QString snapshotPath;           // watched as the fallback of the application's reload signal
+    QString snapshotPath;           // read at every reload; watched as the fallback of the reload signal
+    // Reads and decodes the snapshot (tests count the reads); by default the file at `snapshotPath`.
+    std::function<shared::WidgetSnapshotReading()> readSnapshot;
     std::optional<WidgetAutostart> autostart;  // none: the host starts with no session
     ReloadSchedule::Clock clock;    // wall-clock time
     QString urlScheme;              // the only scheme of links the host opens
     std::function<void(const QUrl&)> openUrl;
     std::function<void()> addExpense;  // asks the application for its add-expense form
+    ScreenAreas screens;            // the desktop's screens as they are now (by default, Qt's)
 };
 
 // The desktop's widget platform, as far as Pennrook needs one: keeps the widgets the user placed
 // (kind, size, position, configuration) in the placements file, shows each as a window of its own,
-// and tells each view when to read the snapshot again (on its timeline, when the application asks,
-// when the file changes), when to mask amounts (the screen is locked) and opens its links.
+// and reads the snapshot again when a view's timeline, the application or a change of the file asks,
+// once for all: every view, and every preview of the gallery, draws from that one reading. It tells
+// the views when to mask amounts (the screen is locked) and opens their links.
 class WidgetHost : public QObject {
     Q_OBJECT
 public:
@@ -46,7 +51,9 @@ public:
     ~WidgetHost() override;
 
     // Reads the placements file and shows every placed widget whose kind is offered; a kind no
-    // longer offered stays in the file, unshown.
+    // longer offered stays in the file, unshown. A widget kept off every screen now shows on the
+    // nearest one; the file keeps its old place until the user moves it, so it goes back there
+    // when that screen returns.
     void restore();
 
     // The kinds the gallery offers: the extension's, then the host's own add-expense control.
@@ -64,8 +71,10 @@ public:
     void setOption(const QString& id, const QString& key, const QString& value);  // empty value: none
     void setKeepBelow(bool keepBelow);
 
-    // Every view reads the snapshot again, and the next reload is worked out anew.
+    // The snapshot is read once more and every view draws from it; the next reload is worked out anew.
     void reloadAll();
+    // The latest reading, which new views and the menu's choices draw from (null: no snapshot).
+    const shared::WidgetSnapshotReading& snapshot() const { return m_snapshot; }
     // The screen locked or unlocked: every view masks its amounts, or stops masking them.
     void setScreenLocked(bool locked);
     bool screenLocked() const { return m_locked; }
@@ -91,7 +100,7 @@ public Q_SLOTS:
     bool openLink(const QUrl& url);
 
 Q_SIGNALS:
-    // The views read the snapshot again (tests count it).
+    // The snapshot was read again and handed to the views (tests count it).
     void reloaded();
     void placementsChanged();
     // The user asked for the gallery from a widget's menu.
@@ -108,6 +117,9 @@ private:
     void save();
     void updateAutostart(qsizetype before);
     void scheduleNextReload();
+    void readSnapshot();
+    // The latest reading, read now if the host has not read one yet.
+    const shared::WidgetSnapshotReading& latestSnapshot();
     void watchSnapshot();
     void showMenu(const QString& id, QPoint globalPos);
 
@@ -121,6 +133,8 @@ private:
     QTimer m_reloadSoon;  // gathers a burst of requests (signal and file change) into one reload
     QFileSystemWatcher* m_watcher = nullptr;
     bool m_locked = false;
+    shared::WidgetSnapshotReading m_snapshot;
+    bool m_hasRead = false;
 };
 
 }  // namespace pennrook::widgethost

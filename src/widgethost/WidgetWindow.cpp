@@ -1,6 +1,6 @@
 #include "widgethost/WidgetWindow.h"
 
-#include "platform/WidgetExtension.h"
+#include "shared/WidgetExtension.h"
 
 #include <QtGui/QContextMenuEvent>
 #include <QtGui/QMouseEvent>
@@ -46,7 +46,7 @@ void WidgetWindow::setContent(QWidget* content, QSize size)
     setFixedSize(size);
 }
 
-platform::WidgetView* WidgetWindow::view() const { return m_content ? qobject_cast<platform::WidgetView*>(m_content.data()) : nullptr; }
+shared::WidgetView* WidgetWindow::view() const { return m_content ? qobject_cast<shared::WidgetView*>(m_content.data()) : nullptr; }
 
 void WidgetWindow::placeAt(QPoint topLeft)
 {

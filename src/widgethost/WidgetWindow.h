@@ -6,7 +6,7 @@
 #include <QtCore/QTimer>
 #include <QtWidgets/QWidget>
 
-namespace pennrook::platform {
+namespace pennrook::shared {
 class WidgetView;
 }
 
@@ -26,7 +26,7 @@ public:
     void setContent(QWidget* content, QSize size);
     QWidget* content() const { return m_content; }
     // The extension's interface of the content; null for the host's own control.
-    platform::WidgetView* view() const;
+    shared::WidgetView* view() const;
 
     // Moves the window to where it was kept, without reporting it as moved.
     void placeAt(QPoint topLeft);

@@ -51,13 +51,9 @@ qint64 firstReloadMomentOn(QDate day, const QTimeZone& zone)
 
 std::optional<shared::WidgetSnapshot> readWidgetSnapshot(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) return std::nullopt;
-    auto snapshot = shared::WidgetSnapshot::fromJson(bytes);
-    if (!snapshot) return std::nullopt;
-    return std::move(*snapshot);
+    const shared::WidgetSnapshotReading reading = shared::readWidgetSnapshotFile(path);
+    if (!reading) return std::nullopt;
+    return *reading;
 }
 
 std::optional<shared::WidgetSnapshot> readWidgetSnapshot()

@@ -11,14 +11,13 @@
 namespace pennrook::widgets {
 
 WidgetLiveView::WidgetLiveView(QString kind, WidgetFamily family, platform::WidgetConfiguration configuration,
-                               platform::WidgetPresentation presentation, QWidget* parent, SnapshotSource source,
-                               Clock clock)
+                               platform::WidgetPresentation presentation,
+                               const shared::WidgetSnapshotReading& snapshot, QWidget* parent, Clock clock)
     : QWidget(parent),
       m_kind(std::move(kind)),
       m_family(family),
       m_configuration(std::move(configuration)),
       m_presentation(presentation),
-      m_source(source ? std::move(source) : SnapshotSource([] { return readWidgetSnapshot(); })),
       m_clock(clock ? std::move(clock) : Clock([] { return QDateTime::currentDateTime(); }))
 {
     setObjectName(QStringLiteral("widgetLiveView"));
@@ -26,13 +25,13 @@ WidgetLiveView::WidgetLiveView(QString kind, WidgetFamily family, platform::Widg
     setFixedSize(platform::widgetFamilySize(family));
     setCursor(Qt::PointingHandCursor);
     connect(&ui::Theme::shared(), &ui::Theme::changed, this, qOverload<>(&QWidget::update));
-    reload();
+    reload(snapshot);
 }
 
-void WidgetLiveView::reload()
+void WidgetLiveView::reload(const shared::WidgetSnapshotReading& snapshot)
 {
     m_date = m_clock();
-    m_snapshot = m_source();
+    m_snapshot = snapshot ? std::optional(*snapshot) : std::nullopt;
     // The host's gallery shows the sample until the application has written figures.
     if (!m_snapshot && m_presentation == platform::WidgetPresentation::preview) m_snapshot = sampleSnapshot();
     setAccessibleName(shownTexts().join(u' '));

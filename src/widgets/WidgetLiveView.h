@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/WidgetExtension.h"
+#include "shared/WidgetExtension.h"
 #include "shared/WidgetSnapshot.h"
 #include "widgets/WidgetCanvas.h"
 
@@ -13,21 +13,20 @@
 
 namespace pennrook::widgets {
 
-// One placed (or previewed) widget as the host shows it: it reads the snapshot file when made and
-// at every reload, draws from it alone, and reports the link under a click.
-class WidgetLiveView : public QWidget, public platform::WidgetView {
+// One placed (or previewed) widget as the host shows it: it draws from the snapshot the host read
+// (never reading the file itself), and reports the link under a click.
+class WidgetLiveView : public QWidget, public shared::WidgetView {
     Q_OBJECT
-    Q_INTERFACES(pennrook::platform::WidgetView)
+    Q_INTERFACES(pennrook::shared::WidgetView)
 public:
-    using SnapshotSource = std::function<std::optional<shared::WidgetSnapshot>()>;
     using Clock = std::function<QDateTime()>;
 
-    // `source` and `clock` default to the shared snapshot file and the system clock.
+    // Draws from `snapshot` until the next reload; `clock` defaults to the system clock.
     WidgetLiveView(QString kind, WidgetFamily family, platform::WidgetConfiguration configuration,
-                   platform::WidgetPresentation presentation, QWidget* parent = nullptr, SnapshotSource source = {},
-                   Clock clock = {});
+                   platform::WidgetPresentation presentation, const shared::WidgetSnapshotReading& snapshot,
+                   QWidget* parent = nullptr, Clock clock = {});
 
-    void reload() override;
+    void reload(const shared::WidgetSnapshotReading& snapshot) override;
     void setRedacted(bool redacted) override;
     QDateTime nextReload() const override;
 
@@ -55,8 +54,8 @@ private:
     WidgetFamily m_family;
     platform::WidgetConfiguration m_configuration;
     platform::WidgetPresentation m_presentation;
-    SnapshotSource m_source;
     Clock m_clock;
+    // The host's reading, copied shallowly: its lists and texts stay shared with every other view.
     std::optional<shared::WidgetSnapshot> m_snapshot;
     QDateTime m_date;
     bool m_redacted = false;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/WidgetExtension.h"
+#include "shared/WidgetExtension.h"
 
 #include <QtCore/QDateTime>
 #include <QtCore/QPointer>
@@ -12,24 +12,27 @@
 
 namespace widgethosttest {
 
-// A widget view as the extension makes them: counts its reloads, remembers its mask, and wants
-// its next reload at 00:00:05 after the moment it last read the snapshot, by the test's clock.
-class FakeWidgetView : public QWidget, public pennrook::platform::WidgetView {
+// A widget view as the extension makes them: counts its reloads, keeps the snapshot it was last
+// handed, remembers its mask, and wants its next reload at 00:00:05 after the moment it last drew,
+// by the test's clock.
+class FakeWidgetView : public QWidget, public pennrook::shared::WidgetView {
     Q_OBJECT
-    Q_INTERFACES(pennrook::platform::WidgetView)
+    Q_INTERFACES(pennrook::shared::WidgetView)
 public:
     FakeWidgetView(QString kind, pennrook::platform::WidgetFamily family, pennrook::platform::WidgetConfiguration configuration,
-                   pennrook::platform::WidgetPresentation presentation, std::function<QDateTime()> clock, QWidget* parent)
+                   pennrook::platform::WidgetPresentation presentation, pennrook::shared::WidgetSnapshotReading snapshot,
+                   std::function<QDateTime()> clock, QWidget* parent)
         : QWidget(parent), kind(std::move(kind)), family(family), configuration(std::move(configuration)),
-          presentation(presentation), m_clock(std::move(clock))
+          presentation(presentation), snapshot(std::move(snapshot)), m_clock(std::move(clock))
     {
         setObjectName(QStringLiteral("fakeView"));
         readAt = m_clock();
     }
 
-    void reload() override
+    void reload(const pennrook::shared::WidgetSnapshotReading& reading) override
     {
         ++reloads;
+        snapshot = reading;
         readAt = m_clock();
     }
     void setRedacted(bool on) override { redacted = on; }
@@ -47,6 +50,7 @@ public:
     pennrook::platform::WidgetFamily family;
     pennrook::platform::WidgetConfiguration configuration;
     pennrook::platform::WidgetPresentation presentation;
+    pennrook::shared::WidgetSnapshotReading snapshot;
     int reloads = 0;
     bool redacted = false;
     QDateTime readAt;
@@ -60,9 +64,9 @@ private:
 
 // An extension offering two kinds: a static one in two sizes and a configurable one in three,
 // whose card choices come from `cards` as a snapshot would give them.
-class FakeWidgetExtension : public QObject, public pennrook::platform::WidgetExtension {
+class FakeWidgetExtension : public QObject, public pennrook::shared::WidgetExtension {
     Q_OBJECT
-    Q_INTERFACES(pennrook::platform::WidgetExtension)
+    Q_INTERFACES(pennrook::shared::WidgetExtension)
 public:
     static constexpr const char* kDue = "FakeDueWidget";
     static constexpr const char* kCard = "FakeCardWidget";
@@ -78,7 +82,8 @@ public:
                  {WidgetFamily::small, WidgetFamily::medium, WidgetFamily::large}}};
     }
 
-    QList<pennrook::platform::WidgetOption> configurationOptions(const QString& kind) const override
+    QList<pennrook::platform::WidgetOption> configurationOptions(const QString& kind,
+                                                               const pennrook::shared::WidgetSnapshotReading&) const override
     {
         if (kind != QLatin1String(kCard)) return {};
         pennrook::platform::WidgetOption card{QStringLiteral("card"), QStringLiteral("Card"), {}, {}, true};
@@ -92,13 +97,14 @@ public:
 
     QWidget* createView(const QString& kind, pennrook::platform::WidgetFamily family,
                         const pennrook::platform::WidgetConfiguration& configuration,
-                        pennrook::platform::WidgetPresentation presentation, QWidget* parent) override
+                        pennrook::platform::WidgetPresentation presentation,
+                        const pennrook::shared::WidgetSnapshotReading& snapshot, QWidget* parent) override
     {
         bool offered = false;
         for (const auto& info : widgetKinds())
             if (info.kind == kind && info.families.contains(family)) offered = true;
         if (!offered) return nullptr;
-        auto* view = new FakeWidgetView(kind, family, configuration, presentation, m_clock, parent);
+        auto* view = new FakeWidgetView(kind, family, configuration, presentation, snapshot, m_clock, parent);
         views.append(view);
         return view;
     }

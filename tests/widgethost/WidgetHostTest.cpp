@@ -12,6 +12,7 @@
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
+#include <QtCore/QTimeZone>
 #include <QtDBus/QDBusMessage>
 #include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
@@ -63,6 +64,11 @@ protected:
         setup.urlScheme = QStringLiteral("pennrook-widget");
         setup.openUrl = [this](const QUrl& url) { opened.append(url); };
         setup.addExpense = [this] { ++addExpenses; };
+        setup.readSnapshot = [this] {
+            ++snapshotReads;
+            return pennrook::shared::readWidgetSnapshotFile(snapshotPath);
+        };
+        if (!screens.isEmpty()) setup.screens = [this] { return screens; };
         auto host = std::make_unique<WidgetHost>(std::move(setup));
         host->listenForReloads(hostBus);
         return host;
@@ -91,6 +97,8 @@ protected:
     QString snapshotPath;
     QList<QUrl> opened;
     int addExpenses = 0;
+    int snapshotReads = 0;
+    QList<pennrook::widgethost::ScreenArea> screens;  // none: the platform's
 };
 
 }  // namespace
@@ -162,6 +170,74 @@ TEST_F(WidgetHostTest, PlacesRestoresAndReloadsWidgetsWhenTheApplicationAsksOrTh
         ASSERT_TRUE(reloaded.wait(10000));
     }
     for (FakeWidgetView* view : placedViews()) EXPECT_GE(view->reloads, 3);
+}
+
+TEST_F(WidgetHostTest, AReloadReadsTheSnapshotOnceAndEveryWidgetAndPreviewDrawsFromThatReading)
+{
+    pennrook::shared::WidgetSnapshot written;
+    written.generatedAt = QDateTime(QDate(2026, 3, 14), QTime(13, 0), QTimeZone::utc());
+    written.lang = QStringLiteral("en");
+    const auto write = [&](const QByteArray& bytes) {
+        QFile file(snapshotPath);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+    };
+    write(written.toJson());
+
+    auto host = makeHost();
+    host->restore();
+    const QList<std::pair<QString, WidgetFamily>> placed{
+        {kCard, WidgetFamily::medium}, {kCard, WidgetFamily::small}, {kDue, WidgetFamily::small}, {kDue, WidgetFamily::medium}};
+    for (const auto& [kind, family] : placed)
+        ASSERT_FALSE(host->addWidget(kind, family, QPoint(40, 40)).isEmpty());
+    std::unique_ptr<QWidget> preview(host->createPreview(kCard, WidgetFamily::large, nullptr));
+    std::unique_ptr<QMenu> menu(host->buildMenu(host->placements().widgets.first().id));
+    // Placing, previewing and the menu's choices take the reading the host already has.
+    EXPECT_EQ(snapshotReads, 1);
+
+    const auto drawnFrom = [&] {
+        QList<const pennrook::shared::WidgetSnapshot*> readings;
+        for (FakeWidgetView* view : extension.liveViews(WidgetPresentation::placed)) readings.append(view->snapshot.get());
+        for (FakeWidgetView* view : extension.liveViews(WidgetPresentation::preview)) readings.append(view->snapshot.get());
+        return readings;
+    };
+    snapshotReads = 0;
+    host->reloadAll();
+    EXPECT_EQ(snapshotReads, 1);
+    ASSERT_NE(host->snapshot(), nullptr);
+    EXPECT_EQ(*host->snapshot(), written);
+    const auto readings = drawnFrom();
+    ASSERT_EQ(readings.size(), 5);
+    for (const auto* reading : readings) EXPECT_EQ(reading, host->snapshot().get());
+
+    // A file that does not decode is no snapshot, for every view alike.
+    write(QByteArray(written.toJson()).replace("\"lang\"", "\"language\""));
+    snapshotReads = 0;
+    host->reloadAll();
+    EXPECT_EQ(snapshotReads, 1);
+    EXPECT_EQ(host->snapshot(), nullptr);
+    for (const auto* reading : drawnFrom()) EXPECT_EQ(reading, nullptr);
+}
+
+TEST_F(WidgetHostTest, AWidgetLeftOffEveryScreenComesBackOntoTheNearestAndKeepsItsPlaceInTheFile)
+{
+    QString offId;
+    QString onId;
+    {
+        auto host = makeHost();
+        host->restore();
+        offId = host->addWidget(kDue, WidgetFamily::small, QPoint(2500, 300));  // on a second screen, then
+        onId = host->addWidget(kDue, WidgetFamily::small, QPoint(100, 100));
+    }
+    // The second screen is gone.
+    screens = {{QRect(0, 0, 1920, 1080), QRect(0, 0, 1920, 1040)}};
+    auto host = makeHost();
+    host->restore();
+    EXPECT_EQ(host->window(offId)->pos(), QPoint(1920 - 170, 300));
+    EXPECT_EQ(host->window(onId)->pos(), QPoint(100, 100));
+    QTest::qWait(500);  // longer than a moved window takes to come to rest
+    EXPECT_EQ(host->placements().widgets.at(0).position, QPoint(2500, 300));
+    EXPECT_EQ(PlacementsFile(PlacementsFile::defaultPath()).load().widgets.at(0).position, QPoint(2500, 300));
 }
 
 TEST_F(WidgetHostTest, ReloadsJustAfterMidnightByTheWidgetsTimelineWhateverTheClockDid)

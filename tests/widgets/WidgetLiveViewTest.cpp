@@ -27,7 +27,7 @@ Snapshot liveCards()
 TEST(WidgetLiveView, ClickOpensTheLinkUnderIt)
 {
     WidgetLiveView view(u"PennrookCardLimitWidget"_s, WidgetFamily::small, {{u"card"_s, u"B"_s}},
-                        WidgetPresentation::placed, nullptr, [] { return std::optional(liveCards()); },
+                        WidgetPresentation::placed, std::make_shared<const Snapshot>(liveCards()), nullptr,
                         [] { return fixtureNow(); });
     QSignalSpy links(&view, &WidgetLiveView::linkActivated);
     QTest::mouseClick(&view, Qt::LeftButton, {}, QPoint(85, 85));
@@ -38,12 +38,10 @@ TEST(WidgetLiveView, ClickOpensTheLinkUnderIt)
 
 TEST(WidgetLiveView, RedactionAndReloadRedraw)
 {
-    std::optional<Snapshot> file;
     WidgetLiveView view(u"PennrookCardLimitWidget"_s, WidgetFamily::medium, {}, WidgetPresentation::placed, nullptr,
-                        [&file] { return file; }, [] { return fixtureNow(); });
+                        nullptr, [] { return fixtureNow(); });
     EXPECT_TRUE(view.shownTexts().contains(u"Open Pennrook to get started"_s));
-    file = liveCards();
-    view.reload();
+    view.reload(std::make_shared<const Snapshot>(liveCards()));
     EXPECT_TRUE(view.shownTexts().contains(u"$1,300"_s));
     view.setRedacted(true);
     EXPECT_FALSE(view.shownTexts().contains(u"$1,300"_s));
@@ -56,12 +54,9 @@ TEST(WidgetLiveView, RedactionAndReloadRedraw)
 
 TEST(WidgetLiveView, GalleryPreviewShowsTheSampleUntilFiguresArrive)
 {
-    const auto none = [] { return std::optional<Snapshot>(); };
-    WidgetLiveView preview(u"PennrookNetWorthWidget"_s, WidgetFamily::small, {}, WidgetPresentation::preview, nullptr,
-                           none);
+    WidgetLiveView preview(u"PennrookNetWorthWidget"_s, WidgetFamily::small, {}, WidgetPresentation::preview, nullptr);
     EXPECT_TRUE(preview.shownTexts().contains(u"$97,260"_s));
-    WidgetLiveView placed(u"PennrookNetWorthWidget"_s, WidgetFamily::small, {}, WidgetPresentation::placed, nullptr,
-                          none);
+    WidgetLiveView placed(u"PennrookNetWorthWidget"_s, WidgetFamily::small, {}, WidgetPresentation::placed, nullptr);
     EXPECT_TRUE(placed.shownTexts().contains(u"Open Pennrook"_s));
 }
 

@@ -4,8 +4,8 @@
 
 #include "locale/Localize.h"
 #include "platform/UserDefaults.h"
-#include "platform/WidgetExtension.h"
 #include "shared/AddExpenseIntent.h"
+#include "shared/WidgetExtension.h"
 #include "shared/WidgetContainer.h"
 #include "widgethost/AddWidgetGallery.h"
 #include "widgethost/ScreenLockWatch.h"
@@ -89,7 +89,7 @@ int main(int argc, char** argv)
 
     QPluginLoader loader;
     QObject* plugin = loadWidgetExtension(loader);
-    auto* extension = plugin ? qobject_cast<platform::WidgetExtension*>(plugin) : nullptr;
+    auto* extension = plugin ? qobject_cast<shared::WidgetExtension*>(plugin) : nullptr;
     if (!extension) qWarning("Pennrook widgets: the widget extension was not found; only the host's own control is offered");
 
     widgethost::WidgetHostSetup setup;

@@ -4,7 +4,7 @@
 
 #include "gallery/Gallery.h"
 
-#include "platform/WidgetExtension.h"
+#include "shared/WidgetExtension.h"
 #include "widgethost/AddWidgetGallery.h"
 #include "widgethost/WidgetHost.h"
 #include "widgets/WidgetKinds.h"
@@ -25,27 +25,30 @@ constexpr int kHostGalleryHeight = 580;
 
 QDateTime hostGalleryMoment() { return QDateTime(QDate(2025, 3, 10), QTime(14, 0)); }
 
-const shared::WidgetSnapshot& hostGallerySample()
+const shared::WidgetSnapshotReading& hostGallerySample()
 {
-    static const shared::WidgetSnapshot sample = widgets::makeSampleSnapshot(hostGalleryMoment(), QStringLiteral("en"));
+    static const shared::WidgetSnapshotReading sample = std::make_shared<const shared::WidgetSnapshot>(
+        widgets::makeSampleSnapshot(hostGalleryMoment(), QStringLiteral("en")));
     return sample;
 }
 
-// The extension's widgets as the plug-in offers them, each reading the sample instead of the file.
-class SampleWidgetExtension : public QObject, public platform::WidgetExtension {
+// The extension's widgets as the plug-in offers them, at the gallery's fixed moment; the host hands
+// them the sample as its reading of the file.
+class SampleWidgetExtension : public QObject, public shared::WidgetExtension {
 public:
     QList<platform::WidgetKindInfo> widgetKinds() const override { return widgets::widgetKindInfos(); }
-    QList<platform::WidgetOption> configurationOptions(const QString& kind) const override
+    QList<platform::WidgetOption> configurationOptions(const QString& kind,
+                                                       const shared::WidgetSnapshotReading& snapshot) const override
     {
-        return widgets::widgetOptions(kind, hostGallerySample());
+        return widgets::widgetOptions(kind, snapshot ? std::optional(*snapshot) : std::nullopt);
     }
     QWidget* createView(const QString& kind, platform::WidgetFamily family, const platform::WidgetConfiguration& configuration,
-                        platform::WidgetPresentation presentation, QWidget* parent) override
+                        platform::WidgetPresentation presentation, const shared::WidgetSnapshotReading& snapshot,
+                        QWidget* parent) override
     {
         if (!widgets::offersFamily(kind, family)) return nullptr;
-        return new widgets::WidgetLiveView(
-            kind, family, configuration, presentation, parent, [] { return std::optional(hostGallerySample()); },
-            [] { return hostGalleryMoment(); });
+        return new widgets::WidgetLiveView(kind, family, configuration, presentation, snapshot, parent,
+                                           [] { return hostGalleryMoment(); });
     }
 };
 
@@ -57,6 +60,7 @@ public:
         widgethost::WidgetHostSetup setup;
         setup.extension = &m_extension;
         setup.clock = [] { return hostGalleryMoment(); };
+        setup.readSnapshot = [] { return hostGallerySample(); };
         m_host = std::make_unique<widgethost::WidgetHost>(std::move(setup));
         auto* layout = new QVBoxLayout(this);
         layout->setContentsMargins(0, 0, 0, 0);

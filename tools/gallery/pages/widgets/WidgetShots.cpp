@@ -1,5 +1,6 @@
 // The desktop widgets: every kind in every size it comes in, from the placeholder sample, with the
-// amounts shown and hidden; the messages without figures; the safe-to-spend widget's ring look.
+// amounts shown and hidden; the messages without figures; the safe-to-spend widget's ring look; each
+// kind in Arabic, drawn right to left.
 // They draw at a fixed moment, so the pictures come out the same on every run.
 
 #include "gallery/Gallery.h"
@@ -41,9 +42,10 @@ void addWidgetShot(Registry& registry, const QString& kind, WidgetFamily family,
 {
     registry.addScreen(QStringLiteral("widgets"), kindSlug(kind) + u'-' + platform::widgetFamilyName(family), state,
                        widgetShotSize(family), [=] {
-                           return new WidgetLiveView(
-                               kind, family, configuration, platform::WidgetPresentation::placed, nullptr,
-                               [snapshot] { return snapshot; }, [] { return widgetShotMoment(); });
+                           const shared::WidgetSnapshotReading reading =
+                               snapshot ? std::make_shared<const shared::WidgetSnapshot>(*snapshot) : nullptr;
+                           return new WidgetLiveView(kind, family, configuration, platform::WidgetPresentation::placed,
+                                                     reading, nullptr, [] { return widgetShotMoment(); });
                        });
 }
 
@@ -73,6 +75,9 @@ void addWidgetShots(Registry& registry)
     empty.spending.reset();
     for (const platform::WidgetKindInfo& info : widgetKindInfos())
         addWidgetShot(registry, info.kind, WidgetFamily::medium, QStringLiteral("no-data"), empty);
+    const shared::WidgetSnapshot arabic = makeSampleSnapshot(widgetShotMoment(), QStringLiteral("ar"));
+    for (const platform::WidgetKindInfo& info : widgetKindInfos())
+        addWidgetShot(registry, info.kind, WidgetFamily::medium, QStringLiteral("arabic"), arabic);
 }
 
 const Registration registration(addWidgetShots);
