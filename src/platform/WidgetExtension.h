@@ -16,8 +16,9 @@ namespace pennrook::platform {
 
 // The desktop has no widget platform of its own, so our small widget host (`pennrook-widgets`)
 // plays it: it loads the widget extension as a Qt plug-in, places each widget the user adds as a
-// window of its own, keeps the placements, and tells each live view when to read the snapshot file
-// again, when to mask its amounts and where its links go. The extension draws; the host places.
+// window of its own, keeps the placements, reads the snapshot file once for all views whenever they
+// are due to redraw, tells them when to mask their amounts and opens their links. The extension
+// draws; the host places.
 //
 // Here are the plain facts both sides name (sizes, kinds, options); the interfaces the host and the
 // extension meet through carry the snapshot, and live with its contract (shared/WidgetExtension.h).

@@ -52,8 +52,8 @@ public:
 
     // Reads the placements file and shows every placed widget whose kind is offered; a kind no
     // longer offered stays in the file, unshown. A widget kept off every screen now shows on the
-    // nearest one; the file keeps its old place until the user moves it, so it goes back there
-    // when that screen returns.
+    // nearest one; the file keeps its old place until the user moves it, so a later start finds
+    // it there again once that screen is back.
     void restore();
 
     // The kinds the gallery offers: the extension's, then the host's own add-expense control.
