@@ -181,9 +181,20 @@ void WidgetCanvas::symbol(const QRectF& box, const QString& name, double pointSi
     if (!ui::hasSymbol(shown)) shown = fallback;
     if (shown.isEmpty() || !ui::hasSymbol(shown)) return;
     m_symbols.append(shown);
-    if (m_painter)
-        ui::paintSymbolForDirection(*m_painter, shownRect(box), shown, pointSize, weight, color,
-                                    m_mirrorWidth ? Qt::RightToLeft : Qt::LeftToRight);
+    if (!m_painter) return;
+    const QRectF at = shownRect(box);
+    // A trend arrow points along the charts' time axis, which runs from the right when mirrored.
+    if (m_mirrorWidth && (shown == u"arrow.up.right" || shown == u"arrow.down.right")) {
+        m_painter->save();
+        m_painter->translate(at.center());
+        m_painter->scale(-1, 1);
+        m_painter->translate(-at.center());
+        ui::paintSymbol(*m_painter, at, shown, pointSize, weight, color);
+        m_painter->restore();
+        return;
+    }
+    ui::paintSymbolForDirection(*m_painter, at, shown, pointSize, weight, color,
+                                m_mirrorWidth ? Qt::RightToLeft : Qt::LeftToRight);
 }
 
 void WidgetCanvas::image(const QRectF& layoutRect, const QImage& picture, Qt::Alignment layoutAlignment,
