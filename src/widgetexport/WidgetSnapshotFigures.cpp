@@ -368,6 +368,14 @@ WidgetSnapshotDraft draftWidgetSnapshot(const model::AppData& document,
     return draft;
 }
 
+WidgetSnapshotDraft draftWidgetSnapshotOffTheGuiThread(
+    const model::AppData& document, const std::optional<QList<model::SpendingDisplayEntry>>& keptEntries,
+    const currency::FxRates& rates, const model::Clock& clock)
+{
+    if (keptEntries) return draftWidgetSnapshot(document, *keptEntries, rates, clock);
+    return draftWidgetSnapshot(document, model::SpendingDisplay::entries(document, rates), rates, clock);
+}
+
 bool cardPictureInMemory(const model::CreditLine& line) { return app::CardArtCache::cachedImage(line).has_value(); }
 
 WidgetSnapshotSettings WidgetSnapshotSettings::current()
