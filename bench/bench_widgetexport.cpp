@@ -1,6 +1,7 @@
 // The widget snapshot of a heavy household (40,000 card transactions): the figures the builder
-// works out off the GUI thread (the merged spending list and every figure), the finish on the GUI
-// thread (settings, names and symbols from the shared stores) and the JSON it writes.
+// works out off the GUI thread (from the merged spending list the application keeps, or from one
+// made there when it keeps none), the finish on the GUI thread (settings, names and symbols from
+// the shared stores) and the JSON it writes.
 
 #include "support/DocumentGenerator.h"
 
@@ -40,31 +41,32 @@ const currency::FxRates& benchRates()
     return r;
 }
 
-// What a rebuild runs on the pool: the merged spending list, then every figure.
+// What a rebuild runs on the pool when the application keeps the merged spending list of the
+// document (a page asked for it since the last change): every figure, from that list.
 void BM_WidgetSnapshotOffTheGuiThread(benchmark::State& state)
 {
     const model::AppData& document = heavyDocument();
+    const std::optional<QList<model::SpendingDisplayEntry>> kept = model::SpendingDisplay::entries(document, benchRates());
     const model::Clock clock = model::Clock::atDay(kBenchDay);
     for (auto _ : state) {
-        const auto entries = model::SpendingDisplay::entries(document, benchRates());
-        auto draft = widgetexport::draftWidgetSnapshot(document, entries, benchRates(), clock);
+        auto draft = widgetexport::draftWidgetSnapshotOffTheGuiThread(document, kept, benchRates(), clock);
         benchmark::DoNotOptimize(draft);
     }
 }
 BENCHMARK(BM_WidgetSnapshotOffTheGuiThread)->Unit(benchmark::kMillisecond);
 
-// The figures alone, given the merged list (which the application also keeps per revision).
-void BM_WidgetSnapshotFiguresFromTheMergedList(benchmark::State& state)
+// The same when it keeps none yet (right after a change of the records or of the rates, before any
+// page asked): the merged list is made on the pool too.
+void BM_WidgetSnapshotOffTheGuiThreadWithoutAKeptList(benchmark::State& state)
 {
     const model::AppData& document = heavyDocument();
-    const auto entries = model::SpendingDisplay::entries(document, benchRates());
     const model::Clock clock = model::Clock::atDay(kBenchDay);
     for (auto _ : state) {
-        auto draft = widgetexport::draftWidgetSnapshot(document, entries, benchRates(), clock);
+        auto draft = widgetexport::draftWidgetSnapshotOffTheGuiThread(document, std::nullopt, benchRates(), clock);
         benchmark::DoNotOptimize(draft);
     }
 }
-BENCHMARK(BM_WidgetSnapshotFiguresFromTheMergedList)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WidgetSnapshotOffTheGuiThreadWithoutAKeptList)->Unit(benchmark::kMillisecond);
 
 // What stays on the GUI thread: the finish and the JSON.
 void BM_WidgetSnapshotFinishAndEncode(benchmark::State& state)

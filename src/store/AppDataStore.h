@@ -200,6 +200,11 @@ public:
     // the exchange rates.
     using SpendingSlice = DerivedCaches::SpendingSlice;
     QList<model::SpendingDisplayEntry> spendingDisplay() override { return m_caches.spendingDisplay(m_state); }
+    std::optional<QList<model::SpendingDisplayEntry>>
+    keptSpendingDisplay(const std::shared_ptr<const currency::FxRates>& rates) const override
+    {
+        return m_caches.keptSpendingDisplay(rates);
+    }
     QList<model::SpendingDisplayEntry> countedSpending() override { return m_caches.countedSpending(m_state); }
     // The months ("yyyy-MM") that hold an entry of the merged list, in no particular order.
     QList<QString> spendingMonths() override { return m_caches.spendingMonths(m_state); }

@@ -1,5 +1,6 @@
 #include "store/DerivedCaches.h"
 
+#include "currency/FxContext.h"
 #include "model/cards/CreditLineOperations.h"
 
 namespace pennrook::store {
@@ -43,6 +44,7 @@ void DerivedCaches::exchangeRatesChanged()
 void DerivedCaches::dropSpendingList()
 {
     m_spending.reset();
+    m_spendingRates.reset();
     m_spendingMonths.reset();
 }
 
@@ -57,7 +59,17 @@ void DerivedCaches::clearSpendingDerivatives()
 DerivedCaches::SpendingRows DerivedCaches::spendingDisplay(const std::optional<model::AppData>& document)
 {
     if (!document) return {};
-    if (!m_spending) m_spending = model::SpendingDisplay::entries(*document);
+    if (!m_spending) {
+        m_spendingRates = currency::FxContext::shared().snapshot();
+        m_spending = model::SpendingDisplay::entries(*document, *m_spendingRates);
+    }
+    return *m_spending;
+}
+
+std::optional<DerivedCaches::SpendingRows>
+DerivedCaches::keptSpendingDisplay(const std::shared_ptr<const currency::FxRates>& rates) const
+{
+    if (!m_spending || !rates || m_spendingRates != rates) return std::nullopt;
     return *m_spending;
 }
 

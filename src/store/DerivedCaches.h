@@ -15,6 +15,7 @@
 #include <QtCore/QSet>
 #include <QtCore/QString>
 
+#include <memory>
 #include <optional>
 
 namespace pennrook::store {
@@ -72,7 +73,10 @@ public:
     static constexpr qsizetype kMaxSpendingSlices = 32;
     static constexpr qsizetype kMaxHeatmaps = 8;
 
+    // Built with a snapshot of the shared rates, which is kept with it.
     SpendingRows spendingDisplay(const std::optional<model::AppData>& document);
+    // The merged list when it is built and was valued with this very snapshot of the rates.
+    std::optional<SpendingRows> keptSpendingDisplay(const std::shared_ptr<const currency::FxRates>& rates) const;
     SpendingRows countedSpending(const std::optional<model::AppData>& document);
     SpendingRows spendingSlice(const std::optional<model::AppData>& document, const SpendingSlice& slice);
     // The months ("yyyy-MM") that hold an entry of the merged list, in no particular order.
@@ -113,6 +117,7 @@ private:
     // The month index of a slice's source list, built on its first slice by months.
     const SpendingMonthIndex& monthIndex(bool counted, const SpendingRows& source);
     std::optional<SpendingRows> m_spending;
+    std::shared_ptr<const currency::FxRates> m_spendingRates;  // what m_spending was valued with
     std::optional<SpendingRows> m_countedSpending;
     std::optional<SpendingMonthIndex> m_spendingMonths;  // of m_spending
     std::optional<SpendingMonthIndex> m_countedMonths;   // of m_countedSpending

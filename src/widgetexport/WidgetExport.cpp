@@ -18,6 +18,19 @@ WidgetSnapshotBuilder::Environment productEnvironment(app::AppModel& model)
         return document ? document->dayClock() : model::Clock::system();
     };
     env.cardPicture = [](const model::CreditLine& line) { return app::CardArtCache::cachedImage(line); };
+    // The store's list serves when it was made from this very document's records: the same shared
+    // lists of entries and cards, not merely equal ones.
+    env.keptSpending = [model = QPointer<app::AppModel>(&model)](
+                           const model::AppData& input, const std::shared_ptr<const currency::FxRates>& rates)
+        -> std::optional<QList<model::SpendingDisplayEntry>> {
+        const app::DocumentView* document = model ? model->document() : nullptr;
+        if (!document || !document->state()) return std::nullopt;
+        const model::AppData& current = *document->state();
+        if (!current.spendingEntries.isSharedWith(input.spendingEntries) ||
+            !current.creditLines.isSharedWith(input.creditLines))
+            return std::nullopt;
+        return document->keptSpendingDisplay(rates);
+    };
     return env;
 }
 

@@ -98,10 +98,13 @@ QCoro::Task<> WidgetSnapshotBuilder::publish(quint64 rebuild)
     const model::AppData document = *m_input;
     const model::Clock clock = m_env.clock();
     std::shared_ptr<const currency::FxRates> rates = currency::FxContext::shared().snapshot();
+    // The application's own copy of the merged list when it has one for this document and these
+    // rates: shared, never changed, so the pool reads it as it is.
+    std::optional<QList<model::SpendingDisplayEntry>> kept =
+        m_env.keptSpending ? m_env.keptSpending(document, rates) : std::nullopt;
     QPointer<WidgetSnapshotBuilder> self(this);
-    auto figures = [document, rates, clock] {
-        const QList<model::SpendingDisplayEntry> entries = model::SpendingDisplay::entries(document, *rates);
-        return draftWidgetSnapshot(document, entries, *rates, clock);
+    auto figures = [document, kept = std::move(kept), rates, clock] {
+        return draftWidgetSnapshotOffTheGuiThread(document, kept, *rates, clock);
     };
     WidgetSnapshotDraft draft = co_await platform::runInPool(*QThreadPool::globalInstance(), std::move(figures));
     if (!self) co_return;

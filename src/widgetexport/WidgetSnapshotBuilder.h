@@ -67,6 +67,12 @@ public:
         std::function<WidgetSnapshotSettings()> settings = &WidgetSnapshotSettings::current;
         // The card art in memory (never loaded for the widgets).
         std::function<std::optional<QImage>(const model::CreditLine&)> cardPicture;
+        // The merged spending list the application keeps for this document, valued with these
+        // rates; none when it keeps none for them (the rebuild then makes it off the GUI thread).
+        // Never builds it.
+        std::function<std::optional<QList<model::SpendingDisplayEntry>>(
+            const model::AppData& document, const std::shared_ptr<const currency::FxRates>& rates)>
+            keptSpending;
     };
 
     explicit WidgetSnapshotBuilder(Environment environment, QObject* parent = nullptr);

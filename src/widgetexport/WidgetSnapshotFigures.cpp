@@ -197,7 +197,13 @@ std::optional<WidgetSnapshot::Spending> monthSpending(const model::AppData& docu
                                                       const model::BudgetPeriod& period,
                                                       std::optional<QString>& topCategoryKey)
 {
-    const QList<model::SpendingDisplayEntry> kept = model::SpendingDisplay::counted(entries, document.excludedCategories);
+    // Every figure below reads the counted expenses of this month and the two before it: they are
+    // picked out in one pass, in list order, and the sums then walk only them, adding the same rows
+    // in the same order as over the whole list.
+    model::BudgetPeriod window = period;
+    window.start = period.shifted(-2).start;
+    const QList<model::SpendingDisplayEntry> kept = model::SpendingDisplay::counted(
+        model::Budgets::expenseRowsIn(entries, window), document.excludedCategories);
     const model::BudgetPeriod previous = period.shifted(-1);
     WidgetSnapshot::Spending spending;
     spending.spent = model::Budgets::totalSpent(kept, period, std::nullopt);
@@ -360,6 +366,14 @@ WidgetSnapshotDraft draftWidgetSnapshot(const model::AppData& document,
     snapshot.spending = monthSpending(document, entries, month, draft.topCategoryKey);
     snapshot.netWorth = netWorthFigures(document, rates, clock);
     return draft;
+}
+
+WidgetSnapshotDraft draftWidgetSnapshotOffTheGuiThread(
+    const model::AppData& document, const std::optional<QList<model::SpendingDisplayEntry>>& keptEntries,
+    const currency::FxRates& rates, const model::Clock& clock)
+{
+    if (keptEntries) return draftWidgetSnapshot(document, *keptEntries, rates, clock);
+    return draftWidgetSnapshot(document, model::SpendingDisplay::entries(document, rates), rates, clock);
 }
 
 bool cardPictureInMemory(const model::CreditLine& line) { return app::CardArtCache::cachedImage(line).has_value(); }

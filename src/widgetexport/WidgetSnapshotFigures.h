@@ -57,6 +57,13 @@ WidgetSnapshotDraft draftWidgetSnapshot(const model::AppData& document,
                                         const QList<model::SpendingDisplayEntry>& entries,
                                         const currency::FxRates& rates, const model::Clock& clock);
 
+// What runs off the GUI thread: the figures from the merged spending list the application keeps
+// for the document, valued with `rates` (see `DocumentView::keptSpendingDisplay`), or, when it
+// keeps none, from the list built here. The same figures either way.
+WidgetSnapshotDraft draftWidgetSnapshotOffTheGuiThread(
+    const model::AppData& document, const std::optional<QList<model::SpendingDisplayEntry>>& keptEntries,
+    const currency::FxRates& rates, const model::Clock& clock);
+
 // Whether the card art cache holds the line's picture in memory now.
 using HasCardPicture = std::function<bool(const model::CreditLine&)>;
 bool cardPictureInMemory(const model::CreditLine& line);

@@ -4,6 +4,7 @@
 #include "locale/AmountDisplayStore.h"
 #include "locale/LanguageStore.h"
 #include "locale/Localize.h"
+#include "platform/PoolWork.h"
 #include "ui/Accent.h"
 #include "ui/KitPainter.h"
 #include "ui/Theme.h"
@@ -12,6 +13,7 @@
 #include "widgetexport/WidgetPreviewBoard.h"
 #include "widgetexport/WidgetSnapshotFigures.h"
 
+#include <QtCore/QThreadPool>
 #include <QtCore/QTimer>
 #include <QtGui/QPainter>
 #include <QtWidgets/QHBoxLayout>
@@ -202,21 +204,41 @@ void WidgetsSettingsPage::refreshSoon()
 
 void WidgetsSettingsPage::refreshPreview()
 {
+    const quint64 run = ++m_previewRun;
     app::DocumentView* document = m_model.document();
     const bool shown = document && document->state();
     m_previewSection->setVisible(shown);
     if (!shown) {
+        m_drafting = false;
         m_board->setSnapshot(std::nullopt);
         return;
     }
+    // Not kept: it ends by itself, and drops its result when a newer refresh came.
+    draftPreview(run);
+}
+
+QCoro::Task<> WidgetsSettingsPage::draftPreview(quint64 run)
+{
+    m_drafting = true;
+    app::DocumentView* document = m_model.document();
+    const model::AppData state = *document->state();
+    const model::Clock clock = document->dayClock();
+    const std::shared_ptr<const currency::FxRates> rates = currency::FxContext::shared().snapshot();
+    // The store's merged list when it has one for these rates; otherwise it is made on the pool,
+    // never here.
+    std::optional<QList<model::SpendingDisplayEntry>> kept = document->keptSpendingDisplay(rates);
+    QPointer<WidgetsSettingsPage> self(this);
+    auto figures = [state, kept = std::move(kept), rates, clock] {
+        return draftWidgetSnapshotOffTheGuiThread(state, kept, *rates, clock);
+    };
+    WidgetSnapshotDraft draft = co_await platform::runInPool(*QThreadPool::globalInstance(), std::move(figures));
+    if (!self || run != m_previewRun) co_return;
+    m_drafting = false;
     // The preview always shows the figures: the app lock hides the application itself, and the
     // page is only reachable with the lock open.
     WidgetSnapshotSettings settings = WidgetSnapshotSettings::current();
     settings.isHidden = false;
-    const std::shared_ptr<const currency::FxRates> rates = currency::FxContext::shared().snapshot();
-    const model::Clock& clock = document->dayClock();
-    WidgetSnapshotDraft draft = draftWidgetSnapshot(*document->state(), document->spendingDisplay(), *rates, clock);
-    m_board->setSnapshot(finishWidgetSnapshot(std::move(draft), *document->state(), settings), clock.now());
+    m_board->setSnapshot(finishWidgetSnapshot(std::move(draft), state, settings), clock.now());
     m_board->setScheme(previewScheme());
 }
 

@@ -4,6 +4,7 @@
 #include "settings/SettingsKit.h"
 #include "ui/DesignTokens.h"
 
+#include <QCoro/QCoroTask>
 #include <QtCore/QPointer>
 
 #include <optional>
@@ -21,7 +22,9 @@ class WidgetPreviewBoard;
 // The widgets page of the settings window: what the desktop widgets are, a preview of them with the
 // account's own figures in the appearance chosen on the page, how to place them with the widget
 // host, and the host's add-expense action. Writes nothing: the previewed snapshot is built in
-// memory whenever what it shows changes, and never stored.
+// memory whenever what it shows changes, and never stored. Its figures are worked out off the GUI
+// thread, as the widgets' own are; the preview shows the last ones until newer ones arrive, and a
+// result overtaken by a later change is dropped.
 class WidgetsSettingsPage : public settings::SettingsPage {
     Q_OBJECT
 public:
@@ -37,8 +40,12 @@ public:
     std::optional<bool> chosenDark() const { return m_dark; }
     void chooseDark(bool dark);
 
+    // Whether figures for the preview are being worked out.
+    bool isDrafting() const { return m_drafting; }
+
 private:
     void refreshPreview();
+    QCoro::Task<> draftPreview(quint64 run);
     void refreshSoon();
     void followDocument();
 
@@ -48,6 +55,8 @@ private:
     QWidget* m_previewSection = nullptr;
     WidgetPreviewBoard* m_board = nullptr;
     bool m_refreshQueued = false;
+    quint64 m_previewRun = 0;  // the latest refresh; a draft of an earlier one is dropped
+    bool m_drafting = false;
 };
 
 }  // namespace pennrook::widgetexport

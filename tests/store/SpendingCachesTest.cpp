@@ -100,6 +100,34 @@ TEST_F(SpendingCaches, BuiltOncePerDocumentAndRates)
     EXPECT_TRUE(store->spendingDisplay().isEmpty());
 }
 
+// What the widgets read off the GUI thread: the list as kept, only for the very snapshot of the
+// rates it was valued with, and never built for the asking.
+TEST_F(SpendingCaches, TheKeptListIsHandedOutOnlyForTheRatesItWasValuedWith)
+{
+    auto& fx = pennrook::currency::FxContext::shared();
+    AppData d = document();
+    store->replaceState(d);
+    EXPECT_FALSE(store->keptSpendingDisplay(fx.snapshot()));
+    EXPECT_FALSE(store->keptSpendingDisplay(fx.snapshot()));
+
+    const auto list = store->spendingDisplay();
+    const auto kept = store->keptSpendingDisplay(fx.snapshot());
+    ASSERT_TRUE(kept);
+    EXPECT_TRUE(kept->isSharedWith(list));
+    // Equal rates in another snapshot are not the ones it was valued with.
+    EXPECT_FALSE(store->keptSpendingDisplay(std::make_shared<const pennrook::currency::FxRates>(*fx.snapshot())));
+    EXPECT_FALSE(store->keptSpendingDisplay(nullptr));
+
+    // New rates, and new entries, drop it until a view asks again.
+    Q_EMIT fx.ratesChanged();
+    EXPECT_FALSE(store->keptSpendingDisplay(fx.snapshot()));
+    store->spendingDisplay();
+    EXPECT_TRUE(store->keptSpendingDisplay(fx.snapshot()));
+    d.spendingEntries.append(entry("d", "2025-03-09", "fun", 5));
+    store->replaceState(d);
+    EXPECT_FALSE(store->keptSpendingDisplay(fx.snapshot()));
+}
+
 // Rows read their texts from the records the list was made of: a list handed out earlier (and a
 // row copied out of it) must keep reading them after a commit and a replaced document let go of them.
 TEST_F(SpendingCaches, RowsKeepTheirRecordsWhenTheDocumentMovesOn)

@@ -17,6 +17,7 @@
 #include <QtCore/QString>
 
 #include <chrono>
+#include <memory>
 #include <optional>
 
 namespace pennrook::app {
@@ -77,6 +78,11 @@ public:
     // the exchange rates.
     virtual QList<model::SpendingDisplayEntry> spendingDisplay() = 0;
     virtual QList<model::SpendingDisplayEntry> countedSpending() = 0;
+    // The merged spending list as it is kept now, when it was valued with these very rates (the
+    // same snapshot); none when it is not built yet or was valued with others. Never builds it.
+    // Its rows are shared and never changed, so the list may be read on any thread.
+    virtual std::optional<QList<model::SpendingDisplayEntry>>
+    keptSpendingDisplay(const std::shared_ptr<const currency::FxRates>& rates) const = 0;
     // The months ("yyyy-MM") that hold an entry of the merged list, in no particular order.
     virtual QList<QString> spendingMonths() = 0;
     virtual QList<model::SpendingDisplayEntry> spendingSlice(std::optional<QList<QString>> months,

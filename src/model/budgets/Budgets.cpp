@@ -16,11 +16,32 @@ namespace Budgets {
 
 namespace {
 
-bool inPeriod(const SpendingDisplayEntry& row, const BudgetPeriod& period)
-{
-    const QStringView day = QStringView(row.date()).left(10);
-    return !(day < QStringView(period.start)) && !(QStringView(period.end) < day);
-}
+// Whether a row's day (the first ten characters of its date) lies in the period, its bounds
+// included, comparing the texts. A row whose date is a plain day is placed by its day number when
+// both bounds are plain days too: such days order as their texts do, and the number lies in the row
+// itself, where the text is two pointers away. Made once per pass over a list.
+class PeriodTest {
+public:
+    explicit PeriodTest(const BudgetPeriod& period)
+        : m_start(period.start), m_end(period.end), m_first(plainDayNumber(period.start)),
+          m_last(plainDayNumber(period.end))
+    {
+        if (m_first == 0 || m_last == 0) m_first = m_last = 0;
+    }
+
+    bool contains(const SpendingDisplayEntry& row) const
+    {
+        if (const qint32 day = row.julianDay(); day != 0 && m_first != 0) return day >= m_first && day <= m_last;
+        const QStringView day = QStringView(row.date()).left(10);
+        return !(day < m_start) && !(m_end < day);
+    }
+
+private:
+    QStringView m_start;
+    QStringView m_end;
+    qint32 m_first;
+    qint32 m_last;
+};
 
 const Budget* find(const QList<Budget>& budgets, const QString& categoryKey, const QString& month)
 {
@@ -91,17 +112,20 @@ std::optional<double> totalBudget(const QList<Budget>& budgets, BudgetCycle cycl
 
 double spent(const QList<SpendingDisplayEntry>& rows, const QString& categoryKey, const BudgetPeriod& period)
 {
+    const PeriodTest inPeriod(period);
     double sum = 0;
     for (const SpendingDisplayEntry& row : rows)
-        if (row.type == SpendingType::expense && row.category() == categoryKey && inPeriod(row, period)) sum += row.amount;
+        if (row.type == SpendingType::expense && inPeriod.contains(row) && row.category() == categoryKey)
+            sum += row.amount;
     return sum;
 }
 
 QList<SpendingDisplayEntry> expenseRowsIn(const QList<SpendingDisplayEntry>& rows, const BudgetPeriod& period)
 {
+    const PeriodTest inPeriod(period);
     QList<SpendingDisplayEntry> out;
     for (const SpendingDisplayEntry& row : rows)
-        if (row.type == SpendingType::expense && inPeriod(row, period)) out.append(row);
+        if (row.type == SpendingType::expense && inPeriod.contains(row)) out.append(row);
     return out;
 }
 
@@ -110,9 +134,11 @@ double totalSpent(const QList<SpendingDisplayEntry>& rows, const BudgetPeriod& p
 {
     QSet<QString> skip;
     if (excluded) skip = QSet<QString>(excluded->expense.begin(), excluded->expense.end());
+    const PeriodTest inPeriod(period);
     double sum = 0;
     for (const SpendingDisplayEntry& row : rows)
-        if (row.type == SpendingType::expense && inPeriod(row, period) && !skip.contains(row.category())) sum += row.amount;
+        if (row.type == SpendingType::expense && inPeriod.contains(row) && !skip.contains(row.category()))
+            sum += row.amount;
     return sum;
 }
 
@@ -124,8 +150,9 @@ QList<CurrencySpent> currencySpent(const QList<SpendingDisplayEntry>& rows, cons
     if (!included && excluded) skip = QSet<QString>(excluded->begin(), excluded->end());
     QList<CurrencySpent> groups;
     QHash<QString, qsizetype> slot;
+    const PeriodTest inPeriod(period);
     for (const SpendingDisplayEntry& row : rows) {
-        if (row.type != SpendingType::expense || !inPeriod(row, period)) continue;
+        if (row.type != SpendingType::expense || !inPeriod.contains(row)) continue;
         if (included ? !included->contains(row.category()) : skip.contains(row.category())) continue;
         const QString& code = row.nativeCurrency ? *row.nativeCurrency : defaultCode;
         auto at = slot.constFind(code);
@@ -161,12 +188,6 @@ PaceState pace(double spent, double budget, const BudgetPeriod& period, QDate to
 }  // namespace Budgets
 
 namespace {
-
-bool inPeriodForFigures(const SpendingDisplayEntry& row, const BudgetPeriod& period)
-{
-    const QStringView day = QStringView(row.date()).left(10);
-    return !(day < QStringView(period.start)) && !(QStringView(period.end) < day);
-}
 
 // The share of its budget a row has used; 0 without a budget, and 0 for a sum that is no number,
 // so that the order stays a strict one.
@@ -225,8 +246,9 @@ BudgetFigures BudgetFigures::make(const std::optional<AppData>& document, const 
     // The period's expenses, found in one pass over the whole list: the sums below then walk only
     // these, each in list order as the single-category sums add them.
     QList<SpendingDisplayEntry> periodExpenses;
+    const Budgets::PeriodTest inPeriod(period);
     for (const SpendingDisplayEntry& entry : rows)
-        if (entry.type == SpendingType::expense && inPeriodForFigures(entry, period)) periodExpenses.append(entry);
+        if (entry.type == SpendingType::expense && inPeriod.contains(entry)) periodExpenses.append(entry);
     QHash<QString, double> spentByCategory;
     for (const SpendingDisplayEntry& entry : std::as_const(periodExpenses)) spentByCategory[entry.category()] += entry.amount;
 

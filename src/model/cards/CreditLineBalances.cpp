@@ -10,6 +10,7 @@
 #include "model/cards/DueDates.h"
 
 #include <cmath>
+#include <string_view>
 
 namespace pennrook::model {
 
@@ -102,11 +103,21 @@ double statementBalance(const CreditLine& line, const QList<CreditLine>& lines, 
 {
     if (!line.statementDay) return groupBalance(line, lines, rates);
     const QString closing = dayKey(DueDates::statementDate(*line.statementDay, line.dueDay, clock));
+    // The dates are compared as UTF-16 units, as QString orders them, without a call per
+    // transaction into the string library.
+    const std::u16string_view until(reinterpret_cast<const char16_t*>(closing.constData()), size_t(closing.size()));
     double sum = 0;
-    // Summed in place: a card's history is long, and copying it to add it up costs more than
-    // the sum.
-    for (const CreditLine* member : groupMembers(line, lines))
-        sum += totalAtCurrentRate(*member, rates, [&closing](const Transaction& t) { return t.date <= closing; });
+    // Summed in place, member by member: a card's history is long, and copying it to add it up
+    // costs more than the sum.
+    for (const CreditLine* member : groupMembers(line, lines)) {
+        const auto valuer = cardCurrency(*member).currentRateValuer(rates);
+        double memberSum = 0;
+        for (const Transaction& t : member->transactions) {
+            const std::u16string_view date(reinterpret_cast<const char16_t*>(t.date.constData()), size_t(t.date.size()));
+            if (date <= until) memberSum += valuer.value(t.amount, t.currencyAmount, t.date);
+        }
+        sum += memberSum;
+    }
     return signClamped(line, sum);
 }
 

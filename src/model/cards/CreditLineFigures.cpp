@@ -55,15 +55,20 @@ CreditLineFigures CreditLineFigures::build(const QList<CreditLine>& lines, const
     QHash<QString, QString> recentOfLine;
     for (const CreditLine& line : lines) {
         double balance = 0;
-        QString recent;
+        // The latest stamp is kept by address while the walk lasts, and copied once.
+        const QString* recent = nullptr;
+        std::u16string_view recentUnits;
         for (const Transaction& t : line.transactions) {
             balance += t.amount;
             const QString& stamp = t.createdAt ? *t.createdAt : t.date;
-            if (units(stamp) > units(recent)) recent = stamp;
+            if (units(stamp) > recentUnits) {
+                recent = &stamp;
+                recentUnits = units(stamp);
+            }
         }
         if (line.currency) balance = totalAtCurrentRate(line, rates);
         balanceOfLine.insert(line.id, balance);
-        recentOfLine.insert(line.id, recent);
+        recentOfLine.insert(line.id, recent ? *recent : QString());
         if (line.sharedLimitGroupId) {
             balanceOfGroup[*line.sharedLimitGroupId] += balance;
             installmentsOfGroup[*line.sharedLimitGroupId] += installmentsOfLine.value(line.id, 0);

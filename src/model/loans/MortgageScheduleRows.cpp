@@ -33,7 +33,8 @@ QDate dueDay(StartMonth start, qint64 bankDueDay, qint64 month, const Clock& clo
 
 QString mortgageWeekId(qint64 tier, qint64 month, int week)
 {
-    return QStringLiteral("p%1-m%2-w%3").arg(tier).arg(month).arg(week);
+    return QLatin1Char('p') + QString::number(tier) + QLatin1String("-m") + QString::number(month) +
+           QLatin1String("-w") + QString::number(week);
 }
 
 QString monthKey(qint64 month, int week)
@@ -201,8 +202,9 @@ QList<MonthlyRow> rows(const Mortgage& mortgage, const Clock& clock)
             while (cursor < prepayments.size() && prepayments[cursor].date < due) balance -= prepayments[cursor++].principal;
             if (principal == 0 && interest == 0) continue;
 
-            bool allPaid = true;
-            for (const QString& id : weekIds(i, m)) allPaid = allPaid && paid.contains(id);
+            // A month is paid when its four weeks are; the ids are made only while they are found.
+            bool allPaid = !paid.isEmpty();
+            for (int week = 1; week <= 4 && allPaid; ++week) allPaid = paid.contains(mortgageWeekId(i, m, week));
             balance -= principal;
             while (cursor < prepayments.size() && prepayments[cursor].date == due) balance -= prepayments[cursor++].principal;
             out.append({QLatin1Char('m') + QString::number(m), i, tier.label, m, due, principal, interest,

@@ -177,8 +177,7 @@ Valuation cardValuation(const Transaction& t, const LineCurrency& line, Valuer& 
 
 }  // namespace
 
-// The Julian day of a stored "yyyy-MM-dd" date, or 0 for any other text or no such day.
-qint32 spendingRowJulianDay(const QString& date)
+qint32 plainDayNumber(QStringView date)
 {
     if (date.size() != 10 || date[4] != u'-' || date[7] != u'-') return 0;
     int digits[8];
@@ -206,7 +205,7 @@ struct SpendingRowMaker {
         SpendingDisplayEntry row;
         row.m_records = records;
         row.m_entry = &e;
-        row.m_julianDay = spendingRowJulianDay(e.date);
+        row.m_julianDay = plainDayNumber(e.date);
         row.type = e.type;
         row.amount = v.factor * e.amount;
         row.adminFee = times(v.factor, e.adminFee);
@@ -233,7 +232,7 @@ struct SpendingRowMaker {
         row.m_entry = nullptr;
         row.m_charge = &t;
         row.m_card = &card;
-        row.m_julianDay = spendingRowJulianDay(t.date);
+        row.m_julianDay = plainDayNumber(t.date);
         row.type = SpendingType::expense;
         row.amount = v.factor * net;
         row.adminFee = times(v.factor, t.adminFee);

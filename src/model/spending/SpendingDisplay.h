@@ -11,6 +11,11 @@
 
 namespace pennrook::model {
 
+// The Julian day of a stored "yyyy-MM-dd" date (four-digit year, two-digit month and day), or 0 for
+// any other text or no such day: the number a row keeps as its `julianDay`. Two such days order as
+// their texts do.
+qint32 plainDayNumber(QStringView date);
+
 // One row of the merged spending list: a manual entry, or a card charge net of its reimbursement.
 // Money fields are multiplied by the row's rate factor, so that a figure written later at today's
 // rate of the main currency shows what the record was worth in that currency on its own day.

@@ -78,6 +78,35 @@ TEST(Budgets, PeriodsOfEveryCycle)
     EXPECT_FALSE(Budgets::parseDayKey(u"weekly-01").isValid());
 }
 
+// A row falls in a period by the first ten characters of its date, compared as texts with the
+// bounds; rows and bounds that are plain days are compared by day number, which must agree.
+TEST(Budgets, PeriodSumsPlaceEachRowByTheTextOfItsDay)
+{
+    const QList<SpendingDisplayEntry> rows = {row("2025-03-01", 1, "a"),        row("2025-03-31", 2, "a"),
+                                              row("2025-02-28", 4, "a"),        row("2025-04-01", 8, "a"),
+                                              row("2025-03-31T23:59", 16, "a"), row("2025-03", 32, "a"),
+                                              row("2025-3-15", 64, "a")};
+    struct Case {
+        const char* name;
+        BudgetPeriod period;
+        double sum;
+    };
+    const Case cases[] = {
+        {"a month", {BudgetCycle::monthly, "2025-03-01", "2025-03-31"}, 1 + 2 + 16},
+        {"a day", {BudgetCycle::daily, "2025-03-31", "2025-03-31"}, 2 + 16},
+        {"the month before", {BudgetCycle::monthly, "2025-02-01", "2025-02-28"}, 4},
+        {"a start that is no day", {BudgetCycle::monthly, "2025-03", "2025-03-31"}, 1 + 2 + 16 + 32},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Budgets::totalSpent(rows, c.period, std::nullopt), c.sum);
+        EXPECT_EQ(Budgets::spent(rows, QStringLiteral("a"), c.period), c.sum);
+        double picked = 0;
+        for (const SpendingDisplayEntry& r : Budgets::expenseRowsIn(rows, c.period)) picked += r.amount;
+        EXPECT_EQ(picked, c.sum);
+    }
+}
+
 TEST(Budgets, AmountsSetOrDerivedFromTheNearestCycle)
 {
     const pennrook::currency::FxRates rates;

@@ -2,6 +2,7 @@
 #include "support/Await.h"
 #include "support/TempHome.h"
 
+#include "currency/FxContext.h"
 #include "model/Clock.h"
 #include "platform/AccountGeneration.h"
 #include "platform/Timers.h"
@@ -43,6 +44,13 @@ protected:
         env.reload = [this] { ++reloads; };
         env.clock = [] { return model::Clock::atDay(QDate(2025, 3, 10)); };
         env.settings = [] { return widgetexport::WidgetSnapshotSettings{}; };
+        env.keptSpending = [this](const model::AppData& document,
+                                  const std::shared_ptr<const currency::FxRates>& rates) {
+            ++keptAsked;
+            keptAskedForInput = builder->input() && document.creditLines.isSharedWith(builder->input()->creditLines);
+            keptAskedWithSharedRates = rates == currency::FxContext::shared().snapshot();
+            return kept;
+        };
         builder = std::make_unique<WidgetSnapshotBuilder>(std::move(env));
     }
 
@@ -67,6 +75,11 @@ protected:
     widgetexport::WidgetDiskWriter writer;
     QTemporaryDir folder;
     int reloads = 0;
+    // The merged spending list the application hands out, and how it was asked for.
+    std::optional<QList<model::SpendingDisplayEntry>> kept;
+    int keptAsked = 0;
+    bool keptAskedForInput = false;
+    bool keptAskedWithSharedRates = false;
     std::unique_ptr<WidgetSnapshotBuilder> builder;
 };
 
@@ -145,6 +158,39 @@ TEST_F(WidgetSnapshotBuilderTest, ARebuildForAnAccountThatWentIsNotWritten)
     EXPECT_FALSE(published.first().first().toBool());
     EXPECT_FALSE(QFileInfo::exists(snapshotPath()));
     EXPECT_EQ(reloads, 0);
+}
+
+// The spending figures come from the merged list the application keeps for the input when it has
+// one (here a list the document does not hold, to tell them apart), else from the document.
+TEST_F(WidgetSnapshotBuilderTest, TheSpendingFiguresComeFromTheListTheApplicationKeeps)
+{
+    model::SpendingEntry lunch;
+    lunch.id = QStringLiteral("lunch");
+    lunch.category = QStringLiteral("food");
+    lunch.date = QStringLiteral("2025-03-05");
+    lunch.amount = 250'000;
+    const auto rates = currency::FxContext::shared().snapshot();
+    QSignalSpy published(builder.get(), &WidgetSnapshotBuilder::published);
+
+    kept = QList<model::SpendingDisplayEntry>{model::SpendingDisplay::entryRow(lunch, *rates)};
+    builder->setInput(document(5'000'000));
+    builder->schedule();
+    timers.advance(600ms);
+    ASSERT_TRUE(eventually([&] { return published.size() == 1; }));
+    EXPECT_EQ(keptAsked, 1);
+    EXPECT_TRUE(keptAskedForInput);
+    EXPECT_TRUE(keptAskedWithSharedRates);
+    auto snapshot = written();
+    ASSERT_TRUE(snapshot && snapshot->spending);
+    EXPECT_DOUBLE_EQ(snapshot->spending->spent, 250'000);
+
+    kept.reset();
+    builder->schedule();
+    timers.advance(600ms);
+    ASSERT_TRUE(eventually([&] { return published.size() == 2; }));
+    snapshot = written();
+    ASSERT_TRUE(snapshot);
+    EXPECT_FALSE(snapshot->spending);
 }
 
 }  // namespace widgetSnapshotBuilderTest

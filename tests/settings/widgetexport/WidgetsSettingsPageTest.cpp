@@ -10,6 +10,8 @@
 #include "widgets/WidgetViews.h"
 
 #include <QtCore/QScopeGuard>
+#include <QtCore/QSemaphore>
+#include <QtCore/QThreadPool>
 #include <QtCore/QTimeZone>
 #include <QtWidgets/QLabel>
 
@@ -22,7 +24,48 @@ using widgetexport::WidgetsSettingsPage;
 
 namespace {
 
-class WidgetsSettingsPageTest : public AppModelTest {};
+class WidgetsSettingsPageTest : public AppModelTest {
+protected:
+    // Commits the line with this limit.
+    bool commitLimit(model::CreditLine line, double limit)
+    {
+        line.totalLimit = limit;
+        store::AppDataStore::Change change = [line](const model::AppData& d) { return d.withCreditLines({line}); };
+        return bool(run(store().commit(std::move(change))));
+    }
+};
+
+// Holds the shared thread pool to one thread, busy until `open`, so that work handed to it waits.
+class PoolHold {
+public:
+    PoolHold() : m_threads(QThreadPool::globalInstance()->maxThreadCount())
+    {
+        QThreadPool::globalInstance()->setMaxThreadCount(1);
+        QThreadPool::globalInstance()->start([this] { m_gate.acquire(); });
+    }
+    ~PoolHold()
+    {
+        open();
+        QThreadPool::globalInstance()->waitForDone();
+        QThreadPool::globalInstance()->setMaxThreadCount(m_threads);
+    }
+    void open()
+    {
+        if (!std::exchange(m_opened, true)) m_gate.release();
+    }
+
+private:
+    int m_threads;
+    QSemaphore m_gate;
+    bool m_opened = false;
+};
+
+std::optional<double> shownLimit(const WidgetsSettingsPage& page)
+{
+    const auto& snapshot = page.board()->snapshot();
+    if (!snapshot || snapshot->cards.isEmpty()) return std::nullopt;
+    return snapshot->cards[0].limit;
+}
 
 QStringList stepNumbersAndTexts(const WidgetsSettingsPage& page)
 {
@@ -48,6 +91,7 @@ TEST_F(WidgetsSettingsPageTest, ThePreviewShowsTheAccountsFiguresInTheChosenAppe
     page.resize(720, 1400);
     page.show();
     ASSERT_TRUE(page.showsPreview());
+    ASSERT_TRUE(testsupport::eventually([&] { return !page.isDrafting(); }));
     WidgetPreviewBoard* board = page.board();
     ASSERT_TRUE(board->snapshot());
     ASSERT_EQ(board->snapshot()->cards.size(), 1);
@@ -98,6 +142,7 @@ TEST_F(WidgetsSettingsPageTest, ThePreviewSpreadsTheBudgetOverTheWidgetsDays)
     ASSERT_TRUE(run(store().commit(std::move(change))));
 
     WidgetsSettingsPage page(*model);
+    ASSERT_TRUE(testsupport::eventually([&] { return !page.isDrafting(); }));
     const WidgetPreviewBoard* board = page.board();
     ASSERT_TRUE(board->snapshot() && board->snapshot()->budget);
     const auto figures = widgets::safeToSpendFigures(*board->snapshot()->budget,
@@ -109,6 +154,36 @@ TEST_F(WidgetsSettingsPageTest, ThePreviewSpreadsTheBudgetOverTheWidgetsDays)
     EXPECT_TRUE(texts.contains(widgets::amountText(figures->perDay, *board->snapshot(), false)) ||
                 texts.contains(widgets::amountText(figures->perDay, *board->snapshot(), true)))
         << texts.join(u'|').toStdString();
+}
+
+// The figures are worked out on the pool: the preview keeps the last ones until the new ones
+// arrive, and work that ends after the page went touches nothing.
+TEST_F(WidgetsSettingsPageTest, AChangeRefreshesThePreviewWhenItsFiguresArrive)
+{
+    const auto line = testlite::card("visa");
+    ASSERT_TRUE(commitLimit(line, 12'000'000));
+    auto page = std::make_unique<WidgetsSettingsPage>(*model);
+    ASSERT_TRUE(testsupport::eventually([&] { return !page->isDrafting(); }));
+    EXPECT_EQ(shownLimit(*page), 12'000'000);
+
+    {
+        PoolHold hold;
+        ASSERT_TRUE(commitLimit(line, 20'000'000));
+        ASSERT_TRUE(testsupport::eventually([&] { return page->isDrafting(); }));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(shownLimit(*page), 12'000'000);
+        hold.open();
+        ASSERT_TRUE(testsupport::eventually([&] { return !page->isDrafting(); }));
+        EXPECT_EQ(shownLimit(*page), 20'000'000);
+    }
+
+    PoolHold hold;
+    ASSERT_TRUE(commitLimit(line, 30'000'000));
+    ASSERT_TRUE(testsupport::eventually([&] { return page->isDrafting(); }));
+    page.reset();
+    hold.open();
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::processEvents();
 }
 
 TEST_F(WidgetsSettingsPageTest, WithoutADocumentOnlyTheExplanationsShow)

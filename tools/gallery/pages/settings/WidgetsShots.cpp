@@ -14,6 +14,8 @@
 #include "store/AppDataStore.h"
 #include "widgetexport/WidgetsSettingsPage.h"
 
+#include <QtCore/QCoreApplication>
+#include <QtCore/QDeadlineTimer>
 #include <QtCore/QTemporaryDir>
 
 #include <cmath>
@@ -73,6 +75,10 @@ QWidget* widgetsPage(bool withDocument)
     auto* page = new widgetexport::WidgetsSettingsPage(*fixture->model);
     fixture->setParent(page);
     page->resize(720, withDocument ? 1000 : 700);
+    // The preview's figures are worked out on the pool: the picture shows them once they arrived.
+    const QDeadlineTimer deadline(10'000);
+    while (page->isDrafting() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 10);
     return page;
 }
 
