@@ -12,7 +12,7 @@
 #include "support/DocumentGenerator.h"
 
 #include "app/AppModel.h"
-#include "features/bills/BillBrandIcon.h"
+#include "ui/page/BillBrandIcon.h"
 #include "features/bills/BillsPage.h"
 #include "model/Clock.h"
 #include "model/bills/BillBrand.h"
@@ -213,12 +213,12 @@ void BillsBrandIcons(benchmark::State& state, bool cached)
     QList<BillBrand> brands = BillBrand::all().mid(0, 30);
     QImage target(QSize(40 * 30, 40) * scale, QImage::Format_ARGB32_Premultiplied);
     target.setDevicePixelRatio(scale);
-    auto& artwork = features::bills::BillBrandArtwork::shared();
+    auto& artwork = features::BillBrandArtwork::shared();
     for (auto _ : state) {
         if (!cached) artwork.clear();
         QPainter p(&target);
         for (int i = 0; i < brands.size(); ++i)
-            features::bills::paintBillBrandIcon(p, QRectF(i * 40, 0, 40, 40), brands[i]);
+            features::paintBillBrandIcon(p, QRectF(i * 40, 0, 40, 40), brands[i]);
     }
 }
 BENCHMARK_CAPTURE(BillsBrandIcons, first, false)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);

@@ -258,6 +258,16 @@ BillsPaymentCard::BillsPaymentCard(const BillsPaymentCardEntry& entry, QWidget* 
     m_details->hide();
 }
 
+bool BillsPaymentCard::setEntryInPlace(const BillsPaymentCardEntry& entry)
+{
+    BillsPaymentCardEntry busy = entry;
+    busy.working = m_entry.working;
+    if (!(busy == m_entry)) return false;
+    m_entry = entry;
+    if (m_pay) m_pay->setEnabled(!entry.working);
+    return true;
+}
+
 void BillsPaymentCard::setShowsDetails(bool shows) { m_details->setVisible(shows); }
 
 void BillsPaymentCard::setVisibleHeight(double height)
@@ -356,25 +366,37 @@ void BillsPaymentCardStack::setCards(const QList<BillsPaymentCardEntry>& cards)
 {
     QHash<QString, BillsPaymentCard*> previous;
     for (BillsPaymentCard* c : m_cards) previous.insert(c->entry().id(), c);
-    while (QLayoutItem* item = m_layout->takeAt(0)) delete item;
     QList<BillsPaymentCard*> next;
+    QList<BillsPaymentCard*> made;
     for (const BillsPaymentCardEntry& entry : cards) {
         BillsPaymentCard* card = previous.take(entry.id());
-        if (card && !(card->entry() == entry)) {
+        // A card that only turned busy (or idle) keeps its widgets: its pay button follows.
+        if (card && !(card->entry() == entry) && !card->setEntryInPlace(entry)) {
             card->hide();
             card->deleteLater();
             card = nullptr;
         }
-        if (!card) card = makeCard(entry);
+        if (!card) {
+            card = makeCard(entry);
+            made.append(card);
+        }
         next.append(card);
-        m_layout->addWidget(card);
-        card->show();
     }
     for (BillsPaymentCard* gone : previous) {
         gone->hide();
         gone->deleteLater();
     }
+    // The layout is refilled whole before any new card shows: showing a widget lays out its
+    // parents at once, and a half-filled stack would shrink the page under it for that moment.
+    if (next != m_cards) {
+        while (QLayoutItem* item = m_layout->takeAt(0)) delete item;
+        for (BillsPaymentCard* card : next) m_layout->addWidget(card);
+    }
     m_cards = next;
+    // The new cards show into the stack as it will stand (the open card known), and only then
+    // does any card open or close.
+    placeOpenCard();
+    for (BillsPaymentCard* card : made) card->show();
     place();
 }
 
@@ -397,14 +419,22 @@ void BillsPaymentCardStack::select(const QString& rowId)
     place();
 }
 
-void BillsPaymentCardStack::place()
+std::optional<int> BillsPaymentCardStack::placeOpenCard()
 {
     std::optional<int> open;
     for (int i = 0; i < m_cards.size(); ++i)
         if (m_selection && m_cards[i]->entry().id() == *m_selection) open = i;
     ui::geometry::CardStackParams params = m_layout->params();
-    params.openIndex = open;
-    m_layout->setParams(params);
+    if (params.openIndex != open) {
+        params.openIndex = open;
+        m_layout->setParams(params);
+    }
+    return open;
+}
+
+void BillsPaymentCardStack::place()
+{
+    const std::optional<int> open = placeOpenCard();
     const double strip = cardScaled(56);
     for (int i = 0; i < m_cards.size(); ++i) {
         const bool whole = i == open || i == m_cards.size() - 1;

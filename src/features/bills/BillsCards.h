@@ -59,6 +59,9 @@ class BillsPaymentCard : public QWidget {
 public:
     BillsPaymentCard(const BillsPaymentCardEntry& entry, QWidget* parent = nullptr);
     const BillsPaymentCardEntry& entry() const { return m_entry; }
+    // Takes `entry` without being built again when it differs only in whether its payment is
+    // being written; false (and unchanged) otherwise.
+    bool setEntryInPlace(const BillsPaymentCardEntry& entry);
     void setShowsDetails(bool shows);
     // How much of the card shows from its top; the rest lies under the next card and is not painted.
     void setVisibleHeight(double height);
@@ -110,6 +113,8 @@ Q_SIGNALS:
     void deleteRequested(const model::Bill& bill);
 
 private:
+    // Tells the layout which card lies open; its position, if any.
+    std::optional<int> placeOpenCard();
     void place();
     BillsPaymentCard* makeCard(const BillsPaymentCardEntry& entry);
 

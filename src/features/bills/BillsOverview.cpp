@@ -22,6 +22,7 @@
 #include <QtCore/QDate>
 #include <QtGui/QHelpEvent>
 #include <QtGui/QMouseEvent>
+#include <QtGui/QPaintEvent>
 #include <QtGui/QPainter>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
@@ -241,8 +242,15 @@ bool BillCalendarGrid::event(QEvent* event)
     return QWidget::event(event);
 }
 
-void BillCalendarGrid::paintEvent(QPaintEvent*)
+void BillCalendarGrid::paintEvent(QPaintEvent* event)
 {
+    // A payment marked repaints one day: only the cells (and their overflow counts, which may
+    // reach past the cell) under the repainted region are drawn.
+    const double reach = kBillCalendarGap + 14;
+    const QRect dirty = event->rect();
+    const auto needsPaint = [&](const QRectF& r) {
+        return dirty.intersects(r.adjusted(-reach, -reach, reach, reach).toAlignedRect());
+    };
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const ui::PaintContext ctx = ui::PaintContext::current(this);
@@ -254,7 +262,7 @@ void BillCalendarGrid::paintEvent(QPaintEvent*)
         weekdays = {QStringLiteral("S"), QStringLiteral("M"), QStringLiteral("T"), QStringLiteral("W"),
                     QStringLiteral("T"), QStringLiteral("F"), QStringLiteral("S")};
     const QFont weekdayFont = ui::kitFont(11.5, ui::FontWeight::medium);
-    for (int i = 0; i < 7; ++i) {
+    for (int i = 0; i < 7 && dirty.top() < weekdayRowHeight(); ++i) {
         const int col = rtl ? 6 - i : i;
         ui::paint::drawTextLine(p, QRectF(col * (column + kBillCalendarGap), 0, column, weekdayRowHeight() - 6),
                                 weekdays[i], weekdayFont, ctx.color(T::inkTertiary()), Qt::AlignCenter);
@@ -266,6 +274,7 @@ void BillCalendarGrid::paintEvent(QPaintEvent*)
     for (int i = 0; i < m_state.month.cells.size(); ++i) {
         const BillCalendarCell& cell = m_state.month.cells[i];
         const QRectF r = cellRect(i);
+        if (!needsPaint(r)) continue;
         const QRectF numberBox = r.adjusted(rtl ? 0 : 6, 5, rtl ? -6 : 0, 0);
         if (!cell.inMonth) {
             ui::paint::drawTextLine(p, numberBox, QString::number(cell.day), numberFont,

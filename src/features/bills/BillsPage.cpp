@@ -214,8 +214,12 @@ void BillsPage::buildColumns()
     auto* columns = new QWidget(this);
     auto* layout = new ui::Columns({ui::geometry::ColumnsParams::Side::leading, 330, 440, 0.44, 380, 20, 14, false}, columns);
 
+    // The columns paint nothing of their own: a tile growing by a line repaints what moved, not
+    // the whole page.
+    columns->setAttribute(Qt::WA_StaticContents);
     auto* side = new QWidget(columns);
     side->setObjectName(QStringLiteral("billsSideColumn"));
+    side->setAttribute(Qt::WA_StaticContents);
     auto* sideLayout = new QVBoxLayout(side);
     sideLayout->setContentsMargins(0, 0, 0, 0);
     sideLayout->setSpacing(14);
@@ -237,6 +241,7 @@ void BillsPage::buildColumns()
 
     m_main = new QWidget(columns);
     m_main->setObjectName(QStringLiteral("billsLists"));
+    m_main->setAttribute(Qt::WA_StaticContents);
     m_mainLayout = new QVBoxLayout(m_main);
     m_mainLayout->setContentsMargins(0, 0, 0, 0);
     m_mainLayout->setSpacing(10);
@@ -463,6 +468,17 @@ void BillsPage::rebuildMain()
         otherShown->language = locale::LanguageStore::shared().language();
     }
     const bool keepOthers = otherShown && m_otherShown == otherShown;
+    // A kept stack takes its cards while it still lies in the body: a card it shows lays out the
+    // page at once, and the body without the stack would collapse the column for that moment,
+    // moving (and repainting) everything under it.
+    const bool keepStack = m_stack && !m_emptyShown && !sections.rows.isEmpty();
+    if (keepStack) {
+        QList<BillsPaymentCardEntry> entries;
+        for (const model::BillsPayableRow& row : sections.rows)
+            entries.append(BillsPaymentCardEntry::of(row, data, m_working.contains(row.id()), clock));
+        m_stack->setCards(entries);
+        if (dayChanged) m_stack->clearSelection();
+    }
     if (keepOthers)
         for (QWidget* w : m_otherWidgets) body->removeWidget(w);
     ui::retireLayoutItems(body, ui::RetiredWidgets::stayChildren, m_stack);
@@ -509,15 +525,13 @@ void BillsPage::rebuildMain()
     }
 
     if (!sections.rows.isEmpty()) {
-        QList<BillsPaymentCardEntry> entries;
-        for (const model::BillsPayableRow& row : sections.rows)
-            entries.append(BillsPaymentCardEntry::of(row, data, m_working.contains(row.id()), clock));
-        if (keptStack) {
+        if (keepStack) {
             m_stack = keptStack;
             keptStack = nullptr;
-            m_stack->setCards(entries);
-            if (dayChanged) m_stack->clearSelection();
         } else {
+            QList<BillsPaymentCardEntry> entries;
+            for (const model::BillsPayableRow& row : sections.rows)
+                entries.append(BillsPaymentCardEntry::of(row, data, m_working.contains(row.id()), clock));
             m_stack = new BillsPaymentCardStack(entries, m_body);
             connect(m_stack, &BillsPaymentCardStack::openRequested, this, &BillsPage::openRow);
             connect(m_stack, &BillsPaymentCardStack::togglePaidRequested, this,

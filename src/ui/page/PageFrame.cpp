@@ -128,6 +128,10 @@ PageScaffold::PageScaffold(const QString& title, app::AppActions& model, QWidget
     centre->addWidget(m_column);
     m_scroll->setWidget(canvas);
     canvas->setAutoFillBackground(false);  // setWidget turned it on
+    // The canvas and the column paint nothing of their own: when the content grows or shrinks
+    // (a tile taller by one line) only the strip that appears is painted, not the whole view.
+    canvas->setAttribute(Qt::WA_StaticContents);
+    m_column->setAttribute(Qt::WA_StaticContents);
     outer->addWidget(m_scroll, 1);
 }
 

@@ -4,6 +4,8 @@
 
 #include "features/FeaturesTestSupport.h"
 
+#include "currency/MoneyText.h"
+
 #include "features/bills/BillsCards.h"
 #include "features/bills/BillsOverview.h"
 #include "features/bills/BillsPage.h"
@@ -16,6 +18,7 @@
 #include <QtCore/QScopeGuard>
 #include <QtWidgets/QAbstractButton>
 #include <QtGui/QPaintEvent>
+#include <QtGui/QResizeEvent>
 
 namespace billsPageTest {
 
@@ -118,6 +121,23 @@ protected:
 private:
     QWidget& m_page;
 };
+
+QStringList stackIds(const BillsPage& page)
+{
+    QStringList out;
+    if (page.cardStack())
+        for (auto* card : page.cardStack()->cards()) out.append(card->entry().id());
+    return out;
+}
+
+// Which entries day `day` of the shown calendar marks paid, by id.
+QStringList paidOnDay(const BillsPage& page, int day)
+{
+    QStringList out;
+    for (const model::BillsCalendarEntry& e : page.calendar()->grid()->state().entries.value(day))
+        if (e.isPaid) out.append(e.id);
+    return out;
+}
 
 // The event loop's next turn: queued work, layouts, then the paint of what was marked.
 void settlePage(QWidget* page)
@@ -464,6 +484,99 @@ TEST_F(BillsPageTest, MarkPaidBuildsOnlyThePaidCardAndKeepsTheRest)
     EXPECT_EQ(gym->geometry(), gymPlace);
     EXPECT_EQ(power->geometry(), powerPlace);
     EXPECT_EQ(page->otherMonthRows().value(0), domain);
+}
+
+TEST_F(BillsPageTest, MarkPaidMovesTheCardAmongThePaidAndCountsItInTheSummaryAndCalendar)
+{
+    model::AppData d = model::AppData::empty();
+    d.bills = PageFixture().data.bills;
+    open(d);
+    settlePage(page.get());
+    ASSERT_EQ(stackIds(*page), (QStringList{"bill-gym", "bill-power", "bill-net", "bill-rent"}));
+    ASSERT_EQ(page->summaryTile()->summary().count, 1);  // the rent
+    run(page->toggleBill(d.bills[3]));                   // the internet, due on the 15th
+    settlePage(page.get());
+    EXPECT_EQ(stackIds(*page), (QStringList{"bill-gym", "bill-power", "bill-rent", "bill-net"}));
+    EXPECT_TRUE(page->cardStack()->card(QStringLiteral("bill-net"))->entry().paid);
+    EXPECT_EQ(page->summaryTile()->summary().count, 2);
+    EXPECT_EQ(page->summaryTile()->summary().total, 200'000);
+    EXPECT_EQ(paidOnDay(*page, 15), QStringList{"bill-net"});
+    // And back: the card returns among the due ones, and the figures drop again.
+    run(page->toggleBill(store().state()->bills[3]));
+    settlePage(page.get());
+    EXPECT_EQ(stackIds(*page), (QStringList{"bill-gym", "bill-power", "bill-net", "bill-rent"}));
+    EXPECT_FALSE(page->cardStack()->card(QStringLiteral("bill-net"))->entry().paid);
+    EXPECT_EQ(page->summaryTile()->summary().count, 1);
+    EXPECT_TRUE(paidOnDay(*page, 15).isEmpty());
+}
+
+TEST_F(BillsPageTest, AChangeMadeElsewhereShowsOnCardsSummaryAndCalendar)
+{
+    // Each change arrives as a sync would install it, after the page's own payment of the internet.
+    struct Case {
+        const char* name;
+        std::function<void(model::AppData&)> change;
+        QStringList cards;
+        int paidCount;
+        QStringList paidOn15;
+        QString gymAmount;
+    };
+    // The fixture's bills in document order: rent, gym, power, net, domain.
+    enum { rent, gym, power, net };
+    const QList<Case> cases = {
+        {"power paid elsewhere",
+         [](model::AppData& d) { d.bills[power].paidPeriods = QList<QString>{QStringLiteral("2026-03-15")}; },
+         {"bill-gym", "bill-rent", "bill-power", "bill-net"}, 3, {"bill-power", "bill-net"}, {}},
+        {"the page's own payment taken back elsewhere", [](model::AppData& d) { d.bills[net].paidPeriods.reset(); },
+         {"bill-gym", "bill-power", "bill-net", "bill-rent"}, 1, {}, {}},
+        {"gym amount changed", [](model::AppData& d) { d.bills[gym].amount = 250'000; },
+         {"bill-gym", "bill-power", "bill-rent", "bill-net"}, 2, {"bill-net"}, currency::formatMoney(250'000)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        model::AppData d = model::AppData::empty();
+        d.bills = PageFixture().data.bills;
+        open(d);
+        run(page->toggleBill(d.bills[net]));
+        settlePage(page.get());
+        ASSERT_EQ(page->summaryTile()->summary().count, 2);
+        model::AppData synced = *store().state();
+        c.change(synced);
+        install(synced);
+        settlePage(page.get());
+        EXPECT_EQ(stackIds(*page), c.cards);
+        EXPECT_EQ(page->summaryTile()->summary().count, c.paidCount);
+        EXPECT_EQ(paidOnDay(*page, 15), c.paidOn15);
+        if (!c.gymAmount.isEmpty())
+            EXPECT_EQ(page->cardStack()->card(QStringLiteral("bill-gym"))->entry().amount, c.gymAmount);
+        page.reset();
+    }
+}
+
+TEST_F(BillsPageTest, MarkPaidNeitherCollapsesTheListNorRepaintsTheHeader)
+{
+    model::AppData d = model::AppData::empty();
+    d.bills = PageFixture().data.bills;
+    open(d);
+    settlePage(page.get());
+    QWidget* list = page->cardStack()->parentWidget();
+    const int listHeight = list->height();
+    // Every size the list takes while the press runs and the page settles.
+    struct Sizes : QObject {
+        QList<int> heights;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::Resize) heights.append(static_cast<QResizeEvent*>(event)->size().height());
+            return false;
+        }
+    } sizes;
+    list->installEventFilter(&sizes);
+    PagePaints paints(*page);
+    run(page->toggleBill(d.bills[3]));  // the internet, due on the 15th: one card more among the paid
+    settlePage(page.get());
+    list->removeEventFilter(&sizes);
+    for (const int h : sizes.heights) EXPECT_EQ(h, listHeight);
+    EXPECT_FALSE(paints.painted.contains(page->findChild<QWidget*>(QStringLiteral("billsListHeader"))));
 }
 
 }  // namespace billsPageTest
