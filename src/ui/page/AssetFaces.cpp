@@ -67,7 +67,9 @@ constexpr double prefixSize = ui::DesignTokens::typeSize::body;
 // size, corner and pixel ratio into a picture, already cut to the card's shape, and copied onto
 // each card. The picture covers only the rings' own square, so copying it is cheap.
 // A banknote's guilloche and rosette are the same: some thirty antialiased ellipses, white ink on
-// any colour, kept the same way (its currency symbol is drawn on each card).
+// any colour, kept the same way (its currency symbol is drawn on each card). Where its lines cross
+// they blend into the picture before the card, so a pixel may differ from drawing them by a level
+// or two of a channel, which no one sees.
 struct AssetRingsKey {
     QSize devicePixels;  // the card's size on the device
     double radius = 0;

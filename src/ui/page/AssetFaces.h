@@ -27,8 +27,8 @@ class AssetCardFace : public QWidget {
 public:
     AssetCardFace(const QString& hex, AssetCardMark mark, QWidget* parent = nullptr);
     // `cached` copies the rings (or a banknote's lines) from a picture kept per card size where the
-    // picture lands on whole device pixels, with the same pixels as drawing them; `direct` always
-    // draws them.
+    // picture lands on whole device pixels, with the same pixels as drawing them (a banknote's
+    // crossing lines within two levels of a channel); `direct` always draws them.
     enum class FaceDrawing { cached, direct };
     static void paintFace(QPainter& painter, const QRectF& rect, const QColor& color, const AssetCardMark& mark,
                           double radius, FaceDrawing drawing = FaceDrawing::cached);

@@ -11,6 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+
 namespace assetCardsTest {
 
 using namespace pennrook;
@@ -141,9 +144,26 @@ QImage assetCardsNoise(QSize size, double ratio)
 
 }  // namespace
 
-// The rings and a banknote's lines come from a picture kept per card size; the card must look
-// exactly as if they were drawn, whatever size came before it, wherever it sits, and under a
-// partial repaint's clip.
+// The largest difference of one colour channel between two images of one size (255 when the sizes
+// differ).
+int largestChannelDifference(const QImage& a, const QImage& b)
+{
+    if (a.size() != b.size() || a.devicePixelRatio() != b.devicePixelRatio()) return 255;
+    int largest = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        const auto* p = reinterpret_cast<const QRgb*>(a.constScanLine(y));
+        const auto* q = reinterpret_cast<const QRgb*>(b.constScanLine(y));
+        for (int x = 0; x < a.width(); ++x)
+            largest = std::max({largest, std::abs(qRed(p[x]) - qRed(q[x])), std::abs(qGreen(p[x]) - qGreen(q[x])),
+                                std::abs(qBlue(p[x]) - qBlue(q[x])), std::abs(qAlpha(p[x]) - qAlpha(q[x]))});
+    }
+    return largest;
+}
+
+// The rings and a banknote's lines come from a picture kept per card size; the card must look as
+// if they were drawn, whatever size came before it, wherever it sits, and under a partial
+// repaint's clip: the rings to the pixel, the banknote's crossing lines within two levels of a
+// channel (where they cross they blend in another order).
 TEST(AssetCards, KeptRingsAndBanknoteLinesDrawTheSamePixelsAsDrawingThem)
 {
     struct Case {
@@ -181,7 +201,8 @@ TEST(AssetCards, KeptRingsAndBanknoteLinesDrawTheSamePixelsAsDrawingThem)
             const QImage drawn = draw(features::AssetCardFace::FaceDrawing::direct);
             // Twice: the first draws the picture, the second copies the kept one.
             for (int round = 0; round < 2; ++round)
-                EXPECT_EQ(draw(features::AssetCardFace::FaceDrawing::cached), drawn)
+                EXPECT_LE(largestChannelDifference(draw(features::AssetCardFace::FaceDrawing::cached), drawn),
+                          mark.kind == AssetCardMark::Kind::banknote ? 2 : 0)
                     << (mark.kind == AssetCardMark::Kind::banknote ? "banknote, " : "rings, ") << "ratio " << c.ratio
                     << ", " << c.card.width() << "x" << c.card.height() << " at " << c.card.x() << "," << c.card.y() << (c.partialRepaint ? ", partial repaint" : "") << ", round " << round;
         }
