@@ -5,6 +5,7 @@
 #include "FeatureDocuments.h"
 #include "FeaturesTestSupport.h"
 
+#include "features/budgets/BudgetPage.h"
 #include "features/cards/WalletPage.h"
 #include "features/transactions/TransactionsPage.h"
 #include "model/Clock.h"
@@ -17,6 +18,7 @@ namespace pageSwitchTest {
 using namespace featuretest;
 using app::Page;
 using features::PageContainer;
+using features::budgets::BudgetPage;
 using features::transactions::TransactionsPage;
 using features::WalletPage;
 
@@ -30,6 +32,12 @@ model::AppData householdDocument()
         {testlite::card("visa", model::CreditLineType::creditCard, std::nullopt, {testlite::charge("t1", 120'000)}),
          testlite::card("amex"), testlite::card("jago", model::CreditLineType::debitCard)});
     document.spendingEntries = {testlite::entry("e1", 45'000)};
+    model::Budget transport;
+    transport.id = QStringLiteral("b1");
+    transport.categoryKey = QStringLiteral("transportation");
+    transport.month = QStringLiteral("2025-03");
+    transport.amount = 500'000;
+    document.budgets = {transport};
     return document;
 }
 
@@ -157,6 +165,21 @@ TEST_F(PageSwitch, AChangeWhileAPageWaitsShowsAtTheNextVisit)
          [](QWidget* page) {
              const auto* spending = qobject_cast<TransactionsPage*>(page);
              return spending && historyIDs(*spending).contains(QStringLiteral("e2"));
+         }},
+        {"an expense of a budgeted category added", Page::budget, Page::transactions,
+         [](store::AppDataStore& store, QWidget*) {
+             model::AppData document = *store.state();
+             model::SpendingEntry taxi = testlite::entry("e3", 70'000);
+             taxi.category = QStringLiteral("transportation");
+             document.spendingEntries.append(taxi);
+             store.replaceState(document);
+         },
+         [](QWidget* page) {
+             const auto* budget = qobject_cast<BudgetPage*>(page);
+             if (!budget) return false;
+             for (const auto& row : budget->figures().rows)
+                 if (row.key == QStringLiteral("transportation")) return row.spent == 70'000;
+             return false;
          }},
         {"the wallet order chosen on another wallet page", Page::creditCards, Page::debitCards,
          [](store::AppDataStore&, QWidget* shown) {

@@ -171,6 +171,7 @@ BillsPaymentCard::BillsPaymentCard(const BillsPaymentCardEntry& entry, QWidget* 
     setObjectName(QStringLiteral("bills-card-") + entry.id());
     setAccessibleName(entry.name);
     auto* column = new QVBoxLayout(this);
+    m_column = column;
     column->setContentsMargins(16, 0, 16, 16);
     column->setSpacing(0);
 
@@ -216,7 +217,13 @@ BillsPaymentCard::BillsPaymentCard(const BillsPaymentCardEntry& entry, QWidget* 
     figures->addWidget(new CardStatusPill(entry.status, entry.overdue, strip), 0, Qt::AlignTrailing);
     row->addLayout(figures);
     column->addWidget(strip);
+    // While the details are hidden the strip stays at the card's top, where the stack shows it.
+    column->addStretch(0);
+}
 
+// The details are made the first time the card shows them: a stack of forty cards shows two.
+void BillsPaymentCard::makeDetails()
+{
     m_details = new QWidget(this);
     auto* details = new QVBoxLayout(m_details);
     details->setContentsMargins(0, 0, 0, 0);
@@ -224,38 +231,35 @@ BillsPaymentCard::BillsPaymentCard(const BillsPaymentCardEntry& entry, QWidget* 
     details->addStretch(1);
     details->addWidget(cardText(localize(u"bills.due"), 12.5, ui::FontWeight::regular, 0.72, m_details));
     details->addSpacing(1);
-    auto* due = cardText(entry.due, 22, ui::FontWeight::bold, 1, m_details);
+    auto* due = cardText(m_entry.due, 22, ui::FontWeight::bold, 1, m_details);
     due->setObjectName(QStringLiteral("billsCardDue"));
     details->addWidget(due);
     details->addSpacing(6);
     auto* payee = new QHBoxLayout;
     payee->setSpacing(12);
-    payee->addWidget(cardText(entry.provider, 12.5, ui::FontWeight::regular, 0.75, m_details), 1);
-    if (entry.paymentCard) payee->addWidget(cardText(*entry.paymentCard, 12.5, ui::FontWeight::regular, 0.75, m_details));
+    payee->addWidget(cardText(m_entry.provider, 12.5, ui::FontWeight::regular, 0.75, m_details), 1);
+    if (m_entry.paymentCard) payee->addWidget(cardText(*m_entry.paymentCard, 12.5, ui::FontWeight::regular, 0.75, m_details));
     details->addLayout(payee);
     details->addSpacing(12);
     auto* actions = new QHBoxLayout;
     actions->setSpacing(8);
     using Kind = ui::PNCapsuleButtonStyle::Kind;
-    if (entry.canToggle) {
-        m_pay = new ui::PNCapsuleButton(localize(entry.paid ? u"bills.unpay" : u"bills.markPaid"),
+    if (m_entry.canToggle) {
+        m_pay = new ui::PNCapsuleButton(localize(m_entry.paid ? u"bills.unpay" : u"bills.markPaid"),
                                         {Kind::onCard, false, true}, m_details);
-        m_pay->setObjectName(QStringLiteral("bills-pay-") + entry.id());
-        m_pay->setEnabled(!entry.working);
+        m_pay->setObjectName(QStringLiteral("bills-pay-") + m_entry.id());
+        m_pay->setEnabled(!m_entry.working);
         connect(m_pay, &QAbstractButton::clicked, this, &BillsPaymentCard::togglePaidRequested);
         actions->addWidget(m_pay, 1);
     }
-    const bool isBill = entry.row.bill() != nullptr;
+    const bool isBill = m_entry.row.bill() != nullptr;
     m_edit = new ui::PNCapsuleButton(localize(isBill ? u"common.edit" : u"bills.viewDetails"),
-                                     {entry.canToggle ? Kind::onCardDim : Kind::onCard, false, !entry.canToggle}, m_details);
-    m_edit->setObjectName(QStringLiteral("bills-edit-") + entry.id());
+                                     {m_entry.canToggle ? Kind::onCardDim : Kind::onCard, false, !m_entry.canToggle}, m_details);
+    m_edit->setObjectName(QStringLiteral("bills-edit-") + m_entry.id());
     connect(m_edit, &QAbstractButton::clicked, this, isBill ? &BillsPaymentCard::editRequested : &BillsPaymentCard::openRequested);
-    actions->addWidget(m_edit, entry.canToggle ? 0 : 1);
+    actions->addWidget(m_edit, m_entry.canToggle ? 0 : 1);
     details->addLayout(actions);
-    column->addWidget(m_details, 1);
-    // While the details are hidden the strip stays at the card's top, where the stack shows it.
-    column->addStretch(0);
-    m_details->hide();
+    m_column->insertWidget(1, m_details, 1);
 }
 
 bool BillsPaymentCard::setEntryInPlace(const BillsPaymentCardEntry& entry)
@@ -268,7 +272,11 @@ bool BillsPaymentCard::setEntryInPlace(const BillsPaymentCardEntry& entry)
     return true;
 }
 
-void BillsPaymentCard::setShowsDetails(bool shows) { m_details->setVisible(shows); }
+void BillsPaymentCard::setShowsDetails(bool shows)
+{
+    if (shows && !m_details) makeDetails();
+    if (m_details) m_details->setVisible(shows);
+}
 
 void BillsPaymentCard::setVisibleHeight(double height)
 {
@@ -307,7 +315,7 @@ void BillsPaymentCard::mouseReleaseEvent(QMouseEvent* event)
     if (event->button() != Qt::LeftButton) return;
     if (event->position().y() <= cardScaled(56) + 2)
         Q_EMIT selectRequested();
-    else if (m_details->isVisible())
+    else if (m_details && m_details->isVisible())
         Q_EMIT openRequested();
 }
 

@@ -11,6 +11,7 @@
 #include <optional>
 
 class QMenu;
+class QVBoxLayout;
 
 namespace pennrook::model {
 struct BillBrand;
@@ -65,6 +66,7 @@ public:
     void setShowsDetails(bool shows);
     // How much of the card shows from its top; the rest lies under the next card and is not painted.
     void setVisibleHeight(double height);
+    // The details' buttons, once the card has shown its details (none before).
     ui::PNCapsuleButton* payButton() const { return m_pay; }
     ui::PNCapsuleButton* editButton() const { return m_edit; }
     // The card's context menu, built when asked.
@@ -83,9 +85,12 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
+    void makeDetails();
+
     BillsPaymentCardEntry m_entry;
     double m_visibleHeight = -1;
-    QWidget* m_details;
+    QVBoxLayout* m_column;
+    QWidget* m_details = nullptr;
     ui::PNCapsuleButton* m_pay = nullptr;
     ui::PNCapsuleButton* m_edit = nullptr;
 };

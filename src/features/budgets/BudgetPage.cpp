@@ -430,7 +430,10 @@ void BudgetPage::rebuildPeriodMenu()
 void BudgetPage::refresh()
 {
     const auto rates = currency::FxContext::shared().snapshot();
-    m_figures = model::BudgetFigures::make(m_store.state(), m_store.spendingDisplay(), m_period, today(), *rates);
+    // Only the period's months are read (the store keeps their slice), not every row of the document.
+    const QList<model::SpendingDisplayEntry> rows = m_store.spendingSlice(
+        model::Budgets::periodMonths(m_period, m_store.spendingMonths()), std::nullopt, model::SpendingType::expense, false);
+    m_figures = model::BudgetFigures::make(m_store.state(), rows, m_period, today(), *rates);
     m_daily = model::BudgetDetail::dailyFigures(m_figures, m_period, today());
     rebuildPeriodMenu();
 

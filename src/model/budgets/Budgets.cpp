@@ -223,6 +223,19 @@ void sortBudgetRows(QList<BudgetFigures::Row>& rows)
 
 }  // namespace
 
+QList<QString> Budgets::periodMonths(const BudgetPeriod& period, const QList<QString>& months)
+{
+    // A day within the period has its first seven characters within those of the period's ends
+    // (cutting two strings to one length keeps their order), whatever its form.
+    const QStringView first = QStringView(period.start).left(7);
+    const QStringView last = QStringView(period.end).left(7);
+    QList<QString> out;
+    for (const QString& month : months)
+        if (!(QStringView(month) < first) && !(last < QStringView(month))) out.append(month);
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
 BudgetFigures BudgetFigures::make(const std::optional<AppData>& document, const QList<SpendingDisplayEntry>& rows,
                                   const BudgetPeriod& period, QDate today, const currency::FxRates& rates)
 {

@@ -51,6 +51,11 @@ std::optional<Amount> budgetAmount(const QList<Budget>& budgets, const QString& 
 std::optional<double> totalBudget(const QList<Budget>& budgets, BudgetCycle cycle, const QString& periodStart,
                                   const currency::FxRates& rates);
 
+// The months among `months` ("yyyy-MM", a row's month being the first seven characters of its date)
+// that may hold a row of the period, sorted: every row whose day falls in the period belongs to
+// one of them, so the rows of these months give the period's figures as all rows do.
+QList<QString> periodMonths(const BudgetPeriod& period, const QList<QString>& months);
+
 // The expense rows of a category in the period (all rows' days compared by their first ten
 // characters), summed in list order.
 double spent(const QList<SpendingDisplayEntry>& rows, const QString& categoryKey, const BudgetPeriod& period);

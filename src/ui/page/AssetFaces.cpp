@@ -66,16 +66,22 @@ constexpr double prefixSize = ui::DesignTokens::typeSize::body;
 // the same on every card of one size (white ink whatever the colour): they are drawn once per card
 // size, corner and pixel ratio into a picture, already cut to the card's shape, and copied onto
 // each card. The picture covers only the rings' own square, so copying it is cheap.
+// A banknote's guilloche and rosette are the same: some thirty antialiased ellipses, white ink on
+// any colour, kept the same way (its currency symbol is drawn on each card). Where its lines cross
+// they blend into the picture before the card, so a pixel may differ from drawing them by a level
+// or two of a channel, which no one sees.
 struct AssetRingsKey {
     QSize devicePixels;  // the card's size on the device
     double radius = 0;
     double pixelRatio = 1;
+    AssetCardMark::Kind mark = AssetCardMark::Kind::rings;
     bool operator==(const AssetRingsKey&) const = default;
 };
 
 size_t qHash(const AssetRingsKey& key, size_t seed = 0)
 {
-    return qHashMulti(seed, key.devicePixels.width(), key.devicePixels.height(), key.radius, key.pixelRatio);
+    return qHashMulti(seed, key.devicePixels.width(), key.devicePixels.height(), key.radius, key.pixelRatio,
+                      int(key.mark));
 }
 
 // The rings as they fall on a card: the picture and where its top-left corner sits on the card,
@@ -143,18 +149,49 @@ void AssetCardFace::paintRings(QPainter& painter, const QRectF& rect)
 
 namespace {
 
-// The rings of a card of this size and corner, cut to its shape, drawn once.
-AssetRingsLayer assetRingsLayer(const QRectF& rect, double radius, double ratio)
+// Where a banknote's lines are centred on a card.
+QPointF banknoteCentre(const QRectF& rect)
+{
+    using namespace assetFacesMetrics;
+    return {rect.left() + noteCentreX * rect.width(), rect.top() + std::min(noteCentreY * rect.height(), noteCentreMaxY)};
+}
+
+// The guilloche and the rosette of a banknote, without its symbol.
+void paintBanknoteLines(QPainter& painter, const QRectF& rect)
+{
+    using namespace assetFacesMetrics;
+    painter.save();
+    const QPointF centre = banknoteCentre(rect);
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(withOpacity(Qt::white, guillocheOpacity), guillocheWidth));
+    for (double r = guillocheFirst; r <= guillocheLast; r += guillocheStep) painter.drawEllipse(centre, r, r);
+    const QColor rosette = withOpacity(Qt::white, rosetteOpacity);
+    painter.setPen(QPen(rosette, 1));
+    for (int i = 0; i < rosettePetals; ++i) {
+        painter.save();
+        painter.translate(centre);
+        painter.rotate(i * rosetteTurn);
+        painter.drawEllipse(QPointF(0, 0), rosetteWidth / 2, rosetteHeight / 2);
+        painter.restore();
+    }
+    for (double r : {17.0, 21.0, 64.0}) painter.drawEllipse(centre, r, r);
+    painter.restore();
+}
+
+// The rings or a banknote's lines of a card of this size and corner, cut to its shape, drawn once.
+AssetRingsLayer assetRingsLayer(const QRectF& rect, double radius, double ratio, AssetCardMark::Kind mark)
 {
     using namespace assetFacesMetrics;
     const QSize devicePixels = (rect.size() * ratio).toSize();
-    const AssetRingsKey key{devicePixels, radius, ratio};
+    const AssetRingsKey key{devicePixels, radius, ratio, mark};
     if (const AssetRingsLayer* kept = assetRingsLayers().object(key)) return *kept;  // the picture is shared, not copied
-    // The rings' square around their centre, a pixel wider for the antialiased edge, within the
+    const bool banknote = mark == AssetCardMark::Kind::banknote;
+    // The lines' square around their centre, a pixel wider for the antialiased edge, within the
     // card, in device pixels.
     const QRectF card(QPointF(0, 0), rect.size());
-    const QPointF centre(card.right() - ringsInsetX, card.bottom() - ringsInsetY);
-    const double reach = ringsLast + ringsWidth / 2 + 1;
+    const QPointF centre = banknote ? banknoteCentre(card) : QPointF(card.right() - ringsInsetX, card.bottom() - ringsInsetY);
+    const double reach = banknote ? std::max(guillocheLast + guillocheWidth / 2, rosetteWidth / 2 + 0.5) + 1
+                                  : ringsLast + ringsWidth / 2 + 1;
     const QRect square = QRectF((centre.x() - reach) * ratio, (centre.y() - reach) * ratio, 2 * reach * ratio, 2 * reach * ratio)
                              .toAlignedRect()
                              .intersected(QRect(QPoint(0, 0), devicePixels));
@@ -167,7 +204,8 @@ AssetRingsLayer assetRingsLayer(const QRectF& rect, double radius, double ratio)
         p.translate(-QPointF(square.topLeft()) / ratio);
         p.setRenderHint(QPainter::Antialiasing);
         p.setClipPath(paint::continuousRect(card, radius));
-        AssetCardFace::paintRings(p, card);
+        if (banknote) paintBanknoteLines(p, card);
+        else AssetCardFace::paintRings(p, card);
     }
     const AssetRingsLayer made = *layer;
     assetRingsLayers().insert(key, layer, qMax<qsizetype>(1, layer->picture.sizeInBytes()));
@@ -188,7 +226,7 @@ void AssetCardFace::paintCardRings(QPainter& painter, const QRectF& rect, double
         painter.restore();
         return;
     }
-    const AssetRingsLayer layer = assetRingsLayer(rect, radius, ratio);
+    const AssetRingsLayer layer = assetRingsLayer(rect, radius, ratio, AssetCardMark::Kind::rings);
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.drawImage(rect.topLeft() + QPointF(layer.offset) / ratio, layer.picture);
@@ -197,32 +235,23 @@ void AssetCardFace::paintCardRings(QPainter& painter, const QRectF& rect, double
 
 void AssetCardFace::paintBanknote(QPainter& painter, const QRectF& rect, const QString& currencyCode)
 {
+    paintBanknoteLines(painter, rect);
+    paintBanknoteSymbol(painter, rect, currencyCode);
+}
+
+void AssetCardFace::paintBanknoteSymbol(QPainter& painter, const QRectF& rect, const QString& currencyCode)
+{
     using namespace assetFacesMetrics;
-    painter.save();
-    const QPointF centre(rect.left() + noteCentreX * rect.width(),
-                         rect.top() + std::min(noteCentreY * rect.height(), noteCentreMaxY));
-    painter.setBrush(Qt::NoBrush);
-    painter.setPen(QPen(withOpacity(Qt::white, guillocheOpacity), guillocheWidth));
-    for (double r = guillocheFirst; r <= guillocheLast; r += guillocheStep) painter.drawEllipse(centre, r, r);
-    const QColor rosette = withOpacity(Qt::white, rosetteOpacity);
-    painter.setPen(QPen(rosette, 1));
-    for (int i = 0; i < rosettePetals; ++i) {
-        painter.save();
-        painter.translate(centre);
-        painter.rotate(i * rosetteTurn);
-        painter.drawEllipse(QPointF(0, 0), rosetteWidth / 2, rosetteHeight / 2);
-        painter.restore();
-    }
-    for (double r : {17.0, 21.0, 64.0}) painter.drawEllipse(centre, r, r);
     const QString symbol = currency::currencySymbol(currencyCode);
-    if (!symbol.isEmpty()) {
-        const QFont font = kitFontExact(symbol.size() < 2 ? noteSymbolLarge : noteSymbolSmall);
-        const double w = paint::textWidth(font, symbol) + 2;
-        const double h = paint::lineHeight(font);
-        painter.setPen(withOpacity(Qt::white, noteSymbolOpacity));
-        painter.setFont(font);
-        painter.drawText(QRectF(centre.x() - w / 2, centre.y() - h / 2, w, h), Qt::AlignCenter | Qt::TextSingleLine, symbol);
-    }
+    if (symbol.isEmpty()) return;
+    painter.save();
+    const QPointF centre = banknoteCentre(rect);
+    const QFont font = kitFontExact(symbol.size() < 2 ? noteSymbolLarge : noteSymbolSmall);
+    const double w = paint::textWidth(font, symbol) + 2;
+    const double h = paint::lineHeight(font);
+    painter.setPen(withOpacity(Qt::white, noteSymbolOpacity));
+    painter.setFont(font);
+    painter.drawText(QRectF(centre.x() - w / 2, centre.y() - h / 2, w, h), Qt::AlignCenter | Qt::TextSingleLine, symbol);
     painter.restore();
 }
 
@@ -243,8 +272,22 @@ void AssetCardFace::paintFace(QPainter& painter, const QRectF& rect, const QColo
         paintCardRings(painter, rect, radius, drawing);
         return;
     }
-    painter.setClipPath(shape, Qt::IntersectClip);
-    if (mark.kind == AssetCardMark::Kind::banknote) paintBanknote(painter, rect, mark.text);
+    if (mark.kind == AssetCardMark::Kind::banknote) {
+        const QPaintDevice* target = painter.device();
+        const double ratio = target ? target->devicePixelRatio() : 1.0;
+        if (drawing == FaceDrawing::cached && assetRingsLayerFits(painter, rect, ratio)) {
+            const AssetRingsLayer layer = assetRingsLayer(rect, radius, ratio, AssetCardMark::Kind::banknote);
+            painter.save();
+            painter.setRenderHint(QPainter::Antialiasing, false);
+            painter.drawImage(rect.topLeft() + QPointF(layer.offset) / ratio, layer.picture);
+            painter.restore();
+            painter.setClipPath(shape, Qt::IntersectClip);
+            paintBanknoteSymbol(painter, rect, mark.text);
+        } else {
+            painter.setClipPath(shape, Qt::IntersectClip);
+            paintBanknote(painter, rect, mark.text);
+        }
+    }
     painter.restore();
 }
 

@@ -26,8 +26,9 @@ class AssetCardFace : public QWidget {
     Q_OBJECT
 public:
     AssetCardFace(const QString& hex, AssetCardMark mark, QWidget* parent = nullptr);
-    // `cached` copies the rings from a picture kept per card size where the picture lands on whole
-    // device pixels, with the same pixels as drawing them; `direct` always draws them.
+    // `cached` copies the rings (or a banknote's lines) from a picture kept per card size where the
+    // picture lands on whole device pixels, with the same pixels as drawing them (a banknote's
+    // crossing lines within two levels of a channel); `direct` always draws them.
     enum class FaceDrawing { cached, direct };
     static void paintFace(QPainter& painter, const QRectF& rect, const QColor& color, const AssetCardMark& mark,
                           double radius, FaceDrawing drawing = FaceDrawing::cached);
@@ -39,6 +40,8 @@ public:
     static void paintCardRings(QPainter& painter, const QRectF& rect, double radius, FaceDrawing drawing);
     // The guilloche, rosette and the currency's symbol of a banknote.
     static void paintBanknote(QPainter& painter, const QRectF& rect, const QString& currencyCode);
+    // The symbol alone, over lines copied from the kept picture.
+    static void paintBanknoteSymbol(QPainter& painter, const QRectF& rect, const QString& currencyCode);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -11,6 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+
 namespace assetCardsTest {
 
 using namespace pennrook;
@@ -141,9 +144,27 @@ QImage assetCardsNoise(QSize size, double ratio)
 
 }  // namespace
 
-// The rings come from a picture kept per card size; the card must look exactly as if they were
-// drawn, whatever size came before it, wherever it sits, and under a partial repaint's clip.
-TEST(AssetCards, KeptRingsDrawTheSamePixelsAsDrawingThem)
+// The largest difference of one colour channel between two images of one size (255 when the sizes
+// differ).
+int largestChannelDifference(const QImage& a, const QImage& b)
+{
+    if (a.size() != b.size() || a.devicePixelRatio() != b.devicePixelRatio()) return 255;
+    int largest = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        const auto* p = reinterpret_cast<const QRgb*>(a.constScanLine(y));
+        const auto* q = reinterpret_cast<const QRgb*>(b.constScanLine(y));
+        for (int x = 0; x < a.width(); ++x)
+            largest = std::max({largest, std::abs(qRed(p[x]) - qRed(q[x])), std::abs(qGreen(p[x]) - qGreen(q[x])),
+                                std::abs(qBlue(p[x]) - qBlue(q[x])), std::abs(qAlpha(p[x]) - qAlpha(q[x]))});
+    }
+    return largest;
+}
+
+// The rings and a banknote's lines come from a picture kept per card size; the card must look as
+// if they were drawn, whatever size came before it, wherever it sits, and under a partial
+// repaint's clip: the rings to the pixel, the banknote's crossing lines within two levels of a
+// channel (where they cross they blend in another order).
+TEST(AssetCards, KeptRingsAndBanknoteLinesDrawTheSamePixelsAsDrawingThem)
 {
     struct Case {
         double ratio;
@@ -162,26 +183,29 @@ TEST(AssetCards, KeptRingsDrawTheSamePixelsAsDrawingThem)
         {2, {10, 20, 340, 200}, "#1F8A4C", false, 0.86},
         {1, {0, 0, 60, 40}, "#2C69B3", false, 1},       // smaller than the rings
     };
-    for (const Case& c : cases) {
-        const QColor color = QColor::fromString(QLatin1String(c.hex));
-        const auto draw = [&](features::AssetCardFace::FaceDrawing drawing) {
-            QImage image = assetCardsNoise(QSize(420, 280), c.ratio);
-            // As a window's repaint of two areas clips the painting, in device pixels.
-            if (c.partialRepaint)
-                image.paintEngine()->setSystemClip(
-                    QTransform::fromScale(c.ratio, c.ratio).map(QRegion(0, 0, 200, 280) + QRegion(230, 40, 190, 120)));
-            QPainter painter(&image);
-            painter.setOpacity(c.opacity);
-            features::AssetCardFace::paintFace(painter, c.card, color, AssetCardMark::rings(), 18, drawing);
-            painter.end();
-            return image;
-        };
-        const QImage drawn = draw(features::AssetCardFace::FaceDrawing::direct);
-        // Twice: the first draws the picture, the second copies the kept one.
-        for (int round = 0; round < 2; ++round)
-            EXPECT_EQ(draw(features::AssetCardFace::FaceDrawing::cached), drawn)
-                << "ratio " << c.ratio << ", " << c.card.width() << "x" << c.card.height() << " at " << c.card.x() << ","
-                << c.card.y() << (c.partialRepaint ? ", partial repaint" : "") << ", round " << round;
+    for (const AssetCardMark& mark : {AssetCardMark::rings(), AssetCardMark::banknote(QStringLiteral("USD"))}) {
+        for (const Case& c : cases) {
+            const QColor color = QColor::fromString(QLatin1String(c.hex));
+            const auto draw = [&](features::AssetCardFace::FaceDrawing drawing) {
+                QImage image = assetCardsNoise(QSize(420, 280), c.ratio);
+                // As a window's repaint of two areas clips the painting, in device pixels.
+                if (c.partialRepaint)
+                    image.paintEngine()->setSystemClip(
+                        QTransform::fromScale(c.ratio, c.ratio).map(QRegion(0, 0, 200, 280) + QRegion(230, 40, 190, 120)));
+                QPainter painter(&image);
+                painter.setOpacity(c.opacity);
+                features::AssetCardFace::paintFace(painter, c.card, color, mark, 18, drawing);
+                painter.end();
+                return image;
+            };
+            const QImage drawn = draw(features::AssetCardFace::FaceDrawing::direct);
+            // Twice: the first draws the picture, the second copies the kept one.
+            for (int round = 0; round < 2; ++round)
+                EXPECT_LE(largestChannelDifference(draw(features::AssetCardFace::FaceDrawing::cached), drawn),
+                          mark.kind == AssetCardMark::Kind::banknote ? 2 : 0)
+                    << (mark.kind == AssetCardMark::Kind::banknote ? "banknote, " : "rings, ") << "ratio " << c.ratio
+                    << ", " << c.card.width() << "x" << c.card.height() << " at " << c.card.x() << "," << c.card.y() << (c.partialRepaint ? ", partial repaint" : "") << ", round " << round;
+        }
     }
 }
 

@@ -14,6 +14,7 @@
 #include "platform/UserDefaults.h"
 #include "ui/Motion.h"
 #include "ui/controls/GlassControls.h"
+#include "ui/controls/KitLabel.h"
 
 #include <QtCore/QScopeGuard>
 #include <QtWidgets/QAbstractButton>
@@ -24,6 +25,7 @@ namespace billsPageTest {
 
 using namespace featuretest;
 using features::bills::BillsPage;
+using features::bills::BillsPaymentCard;
 using model::Bill;
 using model::BillsFilter;
 
@@ -328,6 +330,29 @@ TEST_F(BillsPageTest, CardsAndOtherMonthRowsFollowTheSections)
     EXPECT_TRUE(page->otherMonthRows().isEmpty());
     page->selectDay(15);
     EXPECT_FALSE(page->options().selectedDueDay.has_value());
+}
+
+// A card under the next one shows only its strip; opened, it shows its due date and buttons, and
+// closed again it hides them.
+TEST_F(BillsPageTest, AnOpenedCardShowsItsDetailsAndAClosedOneHidesThem)
+{
+    model::AppData d = model::AppData::empty();
+    d.bills = PageFixture().data.bills;
+    open(d);
+    settlePage(page.get());
+    auto* gym = page->cardStack()->card(QStringLiteral("bill-gym"));
+    ASSERT_NE(gym, nullptr);
+    const auto detailsShown = [](BillsPaymentCard* card) {
+        const auto* due = card->findChild<QWidget*>(QStringLiteral("billsCardDue"));
+        return due && card->payButton() && card->payButton()->isVisibleTo(card) && due->isVisibleTo(card);
+    };
+    EXPECT_FALSE(detailsShown(gym));
+    page->cardStack()->select(QStringLiteral("bill-gym"));
+    ASSERT_TRUE(detailsShown(gym));
+    EXPECT_EQ(gym->payButton()->objectName(), "bills-pay-bill-gym");
+    EXPECT_EQ(gym->findChild<ui::KitLabel*>(QStringLiteral("billsCardDue"))->text(), gym->entry().due);
+    page->cardStack()->select(QStringLiteral("bill-gym"));
+    EXPECT_FALSE(detailsShown(gym));
 }
 
 // Choosing a day springs its look in on screen (the choice itself is made at once), and not with

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace budgetsTest {
 
 using namespace pennrook::model;
@@ -105,6 +107,38 @@ TEST(Budgets, PeriodSumsPlaceEachRowByTheTextOfItsDay)
         for (const SpendingDisplayEntry& r : Budgets::expenseRowsIn(rows, c.period)) picked += r.amount;
         EXPECT_EQ(picked, c.sum);
     }
+}
+
+// A page reads only the rows of the period's months: its figures must be those of all rows, for a
+// period of every cycle, one across a month's or a year's end, and rows whose dates are odd.
+TEST(Budgets, TheRowsOfThePeriodsMonthsGiveTheFiguresOfAllRows)
+{
+    const pennrook::currency::FxRates rates;
+    AppData document;
+    document.customCategories.expense = {QStringLiteral("dining"), QStringLiteral("transport")};
+    const QList<SpendingDisplayEntry> rows = {
+        row("2025-01-02", 100, "dining"),  row("2024-12-30", 200, "dining"),     row("2024-12-31T23:10", 300, "transport"),
+        row("2025-03-31", 400, "dining"),  row("2025-04-01", 500, "transport"),  row("2025-03-30", 600, "dining"),
+        row("2025-03", 700, "dining"),     row("2025-03-1", 800, "transport"),   row("2025", 900, "dining"),
+        row("2025-06-15", 1000, "dining"), row("2025-02-28", 1100, "transport"), row("", 1200, "dining")};
+    QSet<QString> monthSet;
+    for (const SpendingDisplayEntry& r : rows) monthSet.insert(r.date().left(7));
+    const QList<QString> months(monthSet.cbegin(), monthSet.cend());
+    for (const QDate today : {QDate(2025, 1, 2), QDate(2025, 3, 31), QDate(2024, 12, 31)})
+        for (const BudgetCycle cycle :
+             {BudgetCycle::daily, BudgetCycle::weekly, BudgetCycle::monthly, BudgetCycle::quarterly, BudgetCycle::yearly}) {
+            const BudgetPeriod period = BudgetPeriod::containing(today, cycle);
+            document.budgets = {budget("dining", Budgets::periodKey(period).toUtf8().constData(), 5'000),
+                                budget("transport", Budgets::periodKey(period).toUtf8().constData(), 5'000)};
+            const QList<QString> picked = Budgets::periodMonths(period, months);
+            QList<SpendingDisplayEntry> narrowed;
+            for (const SpendingDisplayEntry& r : rows)
+                if (picked.contains(r.date().left(7))) narrowed.append(r);
+            const BudgetFigures all = BudgetFigures::make(document, rows, period, today, rates);
+            EXPECT_EQ(BudgetFigures::make(document, narrowed, period, today, rates), all)
+                << period.start.toStdString() << " to " << period.end.toStdString();
+            EXPECT_TRUE(std::is_sorted(picked.cbegin(), picked.cend()));
+        }
 }
 
 TEST(Budgets, AmountsSetOrDerivedFromTheNearestCycle)
