@@ -10,10 +10,12 @@
 #include "ui/controls/ThemedLabel.h"
 #include "ui/entry/EntryFields.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QLocale>
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <QtCore/QThreadPool>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QVBoxLayout>
@@ -42,13 +44,21 @@ const QStringList& csvPickerKeys()
     return keys;
 }
 
+// One conversion at a time. The pool goes with the application object: the conversions still
+// waiting are dropped and the running one is waited for, so none is left running into the exit
+// handlers or handing its result to an application object that is gone.
 QThreadPool& csvPreviewPool()
 {
-    static QThreadPool* pool = [] {
-        auto* p = new QThreadPool;
-        p->setMaxThreadCount(1);
-        return p;
-    }();
+    static QThreadPool* pool = nullptr;
+    if (!pool) {
+        pool = new QThreadPool;
+        pool->setMaxThreadCount(1);
+        qAddPostRoutine([] {
+            QThreadPool* ending = std::exchange(pool, nullptr);
+            ending->clear();
+            delete ending;
+        });
+    }
     return *pool;
 }
 
@@ -87,7 +97,8 @@ CSVImportSheet::CSVImportSheet(Table table, QList<model::SpendingEntry> existing
     convert();
 }
 
-CSVImportSheet::~CSVImportSheet() = default;
+// The conversions still waiting for the pool are not run once the sheet is gone.
+CSVImportSheet::~CSVImportSheet() { m_closed.cancel(); }
 
 void CSVImportSheet::setConverterForTesting(Converter converter)
 {
@@ -264,12 +275,15 @@ QCoro::Task<> CSVImportSheet::convert()
     m_working = true;
     refresh();
     QPointer<CSVImportSheet> self(this);
-    auto work = [converter = m_converter, table = m_table, options = m_options, existing = m_existing] {
+    auto work = [converter = m_converter, table = m_table, options = m_options, existing = m_existing,
+                 closed = m_closed.token()]() -> std::optional<std::expected<Preview, CSV::Invalid>> {
+        if (closed.isCancelled()) return std::nullopt;
         return converter(table, options, existing);
     };
-    auto result = co_await platform::runInPool(csvPreviewPool(), std::move(work));
+    auto converted = co_await platform::runInPool(csvPreviewPool(), std::move(work));
     // A closed sheet, or options changed meanwhile: a newer conversion owns the view.
-    if (!self || generation != m_generation) co_return;
+    if (!self || generation != m_generation || !converted) co_return;
+    auto& result = *converted;
     if (result)
         m_preview = std::move(*result);
     else

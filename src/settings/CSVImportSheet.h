@@ -2,6 +2,7 @@
 
 #include "model/importing/CSVMapping.h"
 #include "model/spending/SpendingEntry.h"
+#include "platform/Cancellation.h"
 #include "ui/entry/EntrySheet.h"
 
 #include <QCoro/QCoroTask>
@@ -101,6 +102,8 @@ private:
     bool m_importing = false;
     // Counts the conversions started; a result is applied only while its number is the newest.
     quint64 m_generation = 0;
+    // Cancelled when the sheet goes: its conversions that have not started yet are skipped.
+    platform::CancellationSource m_closed;
 
     ui::ThemedLabel* m_hint = nullptr;
     SettingsBlock* m_columnsBlock = nullptr;

@@ -1,17 +1,19 @@
 // The CSV import sheet: a conversion of older options never replaces a newer one, the review lists
-// at most 20 rows, the currency field's rate rule, and an import the store refused keeps the sheet
-// open in review until a second press succeeds.
+// at most 20 rows, the currency field's rate rule, an import the store refused keeps the sheet open
+// in review until a second press succeeds, and a closed sheet's waiting conversions never run.
 
 #include "locale/Localize.h"
 #include "settings/CSVImportSheet.h"
 #include "settings/SettingsKit.h"
 #include "support/Await.h"
 
+#include <QtCore/QSemaphore>
 #include <QtCore/QThread>
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <memory>
 
 namespace csvImportSheetTest {
 
@@ -152,6 +154,34 @@ TEST(CSVImportSheet, BackLeavesTheReviewAndAllImportedBeforeCannotBePreviewed)
     EXPECT_TRUE(fresh.isVisible());
     fresh.reject();
     EXPECT_FALSE(fresh.isVisible());
+}
+
+TEST(CSVImportSheet, ClosingTheSheetDropsTheConversionsStillWaiting)
+{
+    const CSV::Table t = table(2);
+    auto sheet = std::make_unique<CSVImportSheet>(t, QList<SpendingEntry>{}, options(t), neverCalled());
+    ASSERT_TRUE(eventually([&] { return sheet->preview().has_value(); }));
+
+    // The first conversion is held on the pool's one thread; two more changes queue behind it.
+    QSemaphore running, release;
+    std::atomic<int> runs = 0;
+    sheet->setConverterForTesting([&](const CSV::Table& tb, const CSV::Options& o, const QList<SpendingEntry>& existing) {
+        ++runs;
+        running.release();
+        release.acquire();
+        return CSV::preview(tb, o, existing, {});
+    });
+    ASSERT_TRUE(running.tryAcquire(1, 15000));
+    sheet->setCurrencyText(QStringLiteral("usd"));
+    sheet->setCurrencyText(QStringLiteral("eur"));
+    sheet.reset();
+    release.release(3);
+
+    // Conversions run in order: once a new sheet's first one has come back, the closed sheet's
+    // queue has been through the pool, and only the one that was running ran.
+    CSVImportSheet next(t, {}, options(t), neverCalled());
+    ASSERT_TRUE(eventually([&] { return next.preview().has_value(); }));
+    EXPECT_EQ(runs, 1);
 }
 
 TEST(CSVImportSheet, CurrencyTextSetsTheRateRule)
