@@ -22,12 +22,8 @@ namespace {
 
 QThreadPool& backupPool()
 {
-    static QThreadPool* pool = [] {
-        auto* p = new QThreadPool;
-        p->setMaxThreadCount(1);
-        return p;
-    }();
-    return *pool;
+    static platform::AppLifetimePool pool(1, platform::AppLifetimePool::AtExit::dropWaiting);
+    return pool.get();
 }
 
 QString backupErrorText(const model::DocumentError& error)

@@ -68,4 +68,35 @@ template <typename F>
     return PoolAwaiter<std::decay_t<F>>(pool, std::forward<F>(work));
 }
 
+// A pool of our own that lasts as long as the application object. When that goes, the work still
+// waiting is dropped or finished (as the pool was made to), and the work running is waited for: no
+// work runs on into the program's exit, or hands its result to an application object that is gone.
+// Declared as a function's static and used from the GUI thread:
+//
+//   QThreadPool& readingPool()
+//   {
+//       static platform::AppLifetimePool pool(1, platform::AppLifetimePool::AtExit::dropWaiting);
+//       return pool.get();
+//   }
+class AppLifetimePool {
+public:
+    enum class AtExit {
+        dropWaiting,  // what waits is only worth something while the window shows it
+        finishAll,    // what waits writes the user's files: it all runs before the program ends
+    };
+    AppLifetimePool(int maxThreads, AtExit atExit) : m_maxThreads(maxThreads), m_atExit(atExit) {}
+    AppLifetimePool(const AppLifetimePool&) = delete;
+    AppLifetimePool& operator=(const AppLifetimePool&) = delete;
+
+    // The pool, made on first use after the application object was made.
+    QThreadPool& get();
+    // Drops or finishes the waiting work, waits for the running work and lets the pool go.
+    void end();
+
+private:
+    int m_maxThreads;
+    AtExit m_atExit;
+    QThreadPool* m_pool = nullptr;
+};
+
 }  // namespace pennrook::platform

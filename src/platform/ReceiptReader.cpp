@@ -75,12 +75,8 @@ QImage levelAgainstLocalLight(const QImage& grey)
 
 QThreadPool& receiptPreparePool()
 {
-    static QThreadPool* pool = [] {
-        auto* p = new QThreadPool;
-        p->setMaxThreadCount(1);
-        return p;
-    }();
-    return *pool;
+    static AppLifetimePool pool(1, AppLifetimePool::AtExit::dropWaiting);
+    return pool.get();
 }
 
 }  // namespace

@@ -10,12 +10,10 @@
 #include "ui/controls/ThemedLabel.h"
 #include "ui/entry/EntryFields.h"
 
-#include <QtCore/QCoreApplication>
 #include <QtCore/QLocale>
 
 #include <algorithm>
 #include <cmath>
-#include <utility>
 #include <QtCore/QThreadPool>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QVBoxLayout>
@@ -44,22 +42,12 @@ const QStringList& csvPickerKeys()
     return keys;
 }
 
-// One conversion at a time. The pool goes with the application object: the conversions still
-// waiting are dropped and the running one is waited for, so none is left running into the exit
-// handlers or handing its result to an application object that is gone.
+// One conversion at a time. The conversions still waiting when the application object goes are
+// dropped, so none is left running into the exit handlers.
 QThreadPool& csvPreviewPool()
 {
-    static QThreadPool* pool = nullptr;
-    if (!pool) {
-        pool = new QThreadPool;
-        pool->setMaxThreadCount(1);
-        qAddPostRoutine([] {
-            QThreadPool* ending = std::exchange(pool, nullptr);
-            ending->clear();
-            delete ending;
-        });
-    }
-    return *pool;
+    static platform::AppLifetimePool pool(1, platform::AppLifetimePool::AtExit::dropWaiting);
+    return pool.get();
 }
 
 std::expected<CSV::Preview, CSV::Invalid> csvDefaultPreview(const CSV::Table& table, const CSV::Options& options,

@@ -46,12 +46,8 @@ constexpr double statusSize = 13;
 
 QThreadPool& dataTransferPool()
 {
-    static QThreadPool* pool = [] {
-        auto* p = new QThreadPool;
-        p->setMaxThreadCount(1);
-        return p;
-    }();
-    return *pool;
+    static platform::AppLifetimePool pool(1, platform::AppLifetimePool::AtExit::finishAll);
+    return pool.get();
 }
 
 QCoro::Task<bool> csvImportRefused() { co_return false; }

@@ -1,13 +1,18 @@
 #include "platform/AccountGeneration.h"
 #include "platform/AsyncSleep.h"
+#include "platform/PoolWork.h"
 #include "platform/SharedTask.h"
 
 #include <QCoro/QCoroTask>
 #include <QtCore/QElapsedTimer>
+#include <QtCore/QSemaphore>
 #include <QtCore/QThread>
 #include <QtCore/QTimer>
 
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <utility>
 
 namespace asyncKitTest {
 
@@ -163,3 +168,26 @@ TEST(AccountGeneration, AGuardGoesStaleWhenTheGenerationMovesOn)
 }
 
 }  // namespace asyncKitTest
+
+// A pool that ends with the application object: what runs is waited for, and what waits is dropped
+// or run, as the pool was made to. The one thread is held while two more pieces of work queue.
+TEST(AppLifetimePool, EndingDropsOrFinishesTheWaitingWork)
+{
+    using AtExit = pennrook::platform::AppLifetimePool::AtExit;
+    for (const auto& [atExit, expected] : {std::pair{AtExit::dropWaiting, 1}, std::pair{AtExit::finishAll, 3}}) {
+        pennrook::platform::AppLifetimePool pool(1, atExit);
+        QSemaphore started;
+        QSemaphore release;
+        std::atomic<int> ran = 0;
+        pool.get().start([&] {
+            started.release();
+            release.acquire();
+            ++ran;
+        });
+        started.acquire();
+        for (int i = 0; i < 2; ++i) pool.get().start([&] { ++ran; });
+        release.release();
+        pool.end();
+        EXPECT_EQ(ran.load(), expected);
+    }
+}

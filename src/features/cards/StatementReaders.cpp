@@ -14,12 +14,8 @@ namespace SP = model::StatementParser;
 // and a second reading would only slow the first.
 QThreadPool& statementReadingPool()
 {
-    static QThreadPool* pool = [] {
-        auto* made = new QThreadPool;
-        made->setMaxThreadCount(1);
-        return made;
-    }();
-    return *pool;
+    static platform::AppLifetimePool pool(1, platform::AppLifetimePool::AtExit::dropWaiting);
+    return pool.get();
 }
 
 QCoro::Task<StatementImportSheet::Reading> readStatementPdf(QString path, std::optional<QByteArray> password,

@@ -98,12 +98,8 @@ std::expected<QByteArray, platform::EncodeError> encodeCaptureFile(const QList<m
 
 QThreadPool& captureFilePool()
 {
-    static QThreadPool* pool = [] {
-        auto* p = new QThreadPool;
-        p->setMaxThreadCount(2);
-        return p;
-    }();
-    return *pool;
+    static platform::AppLifetimePool pool(2, platform::AppLifetimePool::AtExit::finishAll);
+    return pool.get();
 }
 
 }  // namespace

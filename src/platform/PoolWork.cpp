@@ -1,0 +1,43 @@
+#include "platform/PoolWork.h"
+
+#include <vector>
+
+namespace pennrook::platform {
+
+namespace {
+
+// The pools made since the application object was; they end with it, all from the GUI thread.
+std::vector<AppLifetimePool*>& livePools()
+{
+    static std::vector<AppLifetimePool*> pools;
+    return pools;
+}
+
+void endLivePools()
+{
+    for (AppLifetimePool* pool : std::exchange(livePools(), {})) pool->end();
+}
+
+}  // namespace
+
+QThreadPool& AppLifetimePool::get()
+{
+    if (!m_pool) {
+        m_pool = new QThreadPool;
+        m_pool->setMaxThreadCount(m_maxThreads);
+        if (livePools().empty()) qAddPostRoutine(endLivePools);
+        livePools().push_back(this);
+    }
+    return *m_pool;
+}
+
+void AppLifetimePool::end()
+{
+    QThreadPool* ending = std::exchange(m_pool, nullptr);
+    if (!ending) return;
+    if (m_atExit == AtExit::dropWaiting) ending->clear();
+    ending->waitForDone();
+    delete ending;
+}
+
+}  // namespace pennrook::platform
