@@ -457,7 +457,9 @@ void fetchTextsAhead(const QString& date, const std::optional<QString>& createdA
     if (createdAt) __builtin_prefetch(createdAt->constData());
 }
 
-constexpr qsizetype kAhead = 8;
+// How many records ahead a pass asks for memory: far enough to cover a wait on memory, near enough
+// that what came is still there. A record's texts are asked for when its own memory has come.
+constexpr qsizetype kAhead = 16;
 
 }  // namespace
 
@@ -499,6 +501,7 @@ QList<SpendingDisplayEntry> entries(const AppData& data, const FxRates& rates)
         keys.push_back(k);
     };
     for (qsizetype j = 0; j < records.entries.size(); ++j) {
+        if (j + 2 * kAhead < records.entries.size()) fetchAhead(records.entries[j + 2 * kAhead]);
         if (j + kAhead < records.entries.size()) {
             const SpendingEntry& ahead = records.entries[j + kAhead];
             fetchTextsAhead(ahead.date, ahead.createdAt);
@@ -511,6 +514,11 @@ QList<SpendingDisplayEntry> entries(const AppData& data, const FxRates& rates)
         const CreditLine& line = records.lines[i];
         const qsizetype size = line.transactions.size();
         for (qsizetype j = 0; j < size; ++j) {
+            if (j + 2 * kAhead < size) {
+                const Transaction& far = line.transactions[j + 2 * kAhead];  // only its fields read here
+                __builtin_prefetch(&far.date);
+                __builtin_prefetch(&far.category);
+            }
             if (j + kAhead < size) {
                 const Transaction& ahead = line.transactions[j + kAhead];
                 fetchTextsAhead(ahead.date, ahead.createdAt);
