@@ -151,8 +151,8 @@ TEST(SpendingList, NewestFirstIsStableAcrossKindsAndCreationStamps)
 
 // A larger generated document against an obviously correct ordering: every record made into its
 // own row, one stable sort by the rule (later date text first, then later creation stamp with none
-// as ""), manual rows before card rows, each in stored order. The document has many rows on a few
-// days, lines stored in day order, in reverse and shuffled, missing, empty and odd stamps, stamps
+// as ""), manual rows before card rows, each in stored order. The document has dozens of rows on a
+// few days and one or two on many others, lines stored in day order, in reverse and shuffled, missing, empty and odd stamps, stamps
 // equal in their first seconds, charges that do not qualify, and records in several currencies.
 TEST(SpendingList, MatchesAPlainStableSortOnAGeneratedDocument)
 {
@@ -179,7 +179,9 @@ TEST(SpendingList, MatchesAPlainStableSortOnAGeneratedDocument)
     const auto generate = [&](bool oddDates) {
         const auto dayOf = [&] {
             if (oddDates && next(10) == 0) return oddDays[next(int(oddDays.size()))];
-            return plainDays[next(int(next(3) == 0 ? plainDays.size() : 3))];  // most rows on three days
+            if (next(3) == 0)  // a day of 2024 with a row or two
+                return QStringLiteral("2024-%1-%2").arg(1 + next(12), 2, 10, QLatin1Char('0')).arg(1 + next(28), 2, 10, QLatin1Char('0'));
+            return plainDays[next(int(plainDays.size()))];  // a day with dozens of rows
         };
         AppData d;
         for (int i = 0; i < 150; ++i) {
