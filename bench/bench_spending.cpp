@@ -2,7 +2,7 @@
 // 5,000 entries): the merged display list built cold and served from the store's caches, the heat
 // map of a year, and a keystroke in the entry form's amount field up to the repainted sheet.
 //
-// Budgets: the display list under 15 ms cold, a keystroke to repaint under 8 ms, a heat map under 5 ms.
+// Budgets: the display list under 8 ms cold, a keystroke to repaint under 8 ms, a heat map under 5 ms.
 
 #include "support/DocumentGenerator.h"
 

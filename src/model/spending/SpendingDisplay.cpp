@@ -9,6 +9,7 @@
 #include <QtCore/QSet>
 
 #include <algorithm>
+#include <utility>
 #include <cmath>
 #include <vector>
 
@@ -114,6 +115,16 @@ public:
 
     const FxRates& rates() const { return m_rates; }
 
+    // `code` in upper case; entries typed in a currency mostly share a few codes, upper-cased once.
+    const QString& upperCode(const QString& code)
+    {
+        if (!m_lastCode || code != *m_lastCode) {
+            m_lastCode = code;
+            m_lastUpper = code.toUpper();
+        }
+        return m_lastUpper;
+    }
+
     double factor(QStringView day, double amount, std::optional<double> ownMainAmount = std::nullopt)
     {
         if (!m_current) return 1;
@@ -136,13 +147,17 @@ private:
     FxRates::DayRates m_dayRates;
     QStringView m_lastDay;
     std::optional<std::optional<double>> m_last;
+    std::optional<QString> m_lastCode;
+    QString m_lastUpper;
 };
 
 Valuation entryValuation(const SpendingEntry& e, Valuer& valuer)
 {
-    if (!e.foreignCurrency || !e.foreignAmount)
-        return {valuer.factor(e.foreignCurrency ? e.date : e.createdAt.value_or(e.date), e.amount), {}, {}};
-    const QString code = e.foreignCurrency->toUpper();
+    if (!e.foreignCurrency || !e.foreignAmount) {
+        const QStringView day = e.foreignCurrency || !e.createdAt ? QStringView(e.date) : QStringView(*e.createdAt);
+        return {valuer.factor(day, e.amount), {}, {}};
+    }
+    const QString& code = valuer.upperCode(*e.foreignCurrency);
     if (code != valuer.rates().main) return {valuer.factor(e.date, e.amount), std::abs(*e.foreignAmount), code};
     return {valuer.factor(e.date, e.amount, e.foreignAmount), {}, {}};
 }
@@ -177,35 +192,44 @@ Valuation cardValuation(const Transaction& t, const LineCurrency& line, Valuer& 
 
 }  // namespace
 
+namespace {
+
+// The Julian day of yyyyMMdd, or 0 for no such day.
+qint32 dayNumberOf(quint32 packed)
+{
+    const QDate day(int(packed / 10000), int(packed / 100 % 100), int(packed % 100));
+    return day.isValid() ? qint32(day.toJulianDay()) : 0;
+}
+
+}  // namespace
+
 qint32 plainDayNumber(QStringView date)
 {
     if (date.size() != 10 || date[4] != u'-' || date[7] != u'-') return 0;
-    int digits[8];
-    int n = 0;
+    quint32 packed = 0;
     for (qsizetype i = 0; i < 10; ++i) {
         if (i == 4 || i == 7) continue;
         const char16_t c = date[i].unicode();
         if (c < u'0' || c > u'9') return 0;
-        digits[n++] = c - u'0';
+        packed = packed * 10 + quint32(c - u'0');
     }
-    const QDate day(digits[0] * 1000 + digits[1] * 100 + digits[2] * 10 + digits[3], digits[4] * 10 + digits[5],
-                    digits[6] * 10 + digits[7]);
-    return day.isValid() ? qint32(day.toJulianDay()) : 0;
+    return dayNumberOf(packed);
 }
 
 // Makes rows over a set of records; the records must stay where they are while the maker lives.
+// A row is written where it is to stay (a list's new last element), its day number given when the
+// caller already knows it.
 struct SpendingRowMaker {
     using Records = SpendingDisplayEntry::Records;
     using Card = SpendingDisplayEntry::Card;
 
-    static SpendingDisplayEntry manual(const std::shared_ptr<const Records>& records, const SpendingEntry& e,
-                                       Valuer& valuer)
+    static void manual(SpendingDisplayEntry& row, const std::shared_ptr<const Records>& records,
+                       const SpendingEntry& e, qint32 julianDay, Valuer& valuer)
     {
         Valuation v = entryValuation(e, valuer);
-        SpendingDisplayEntry row;
         row.m_records = records;
         row.m_entry = &e;
-        row.m_julianDay = plainDayNumber(e.date);
+        row.m_julianDay = julianDay;
         row.type = e.type;
         row.amount = v.factor * e.amount;
         row.adminFee = times(v.factor, e.adminFee);
@@ -216,23 +240,21 @@ struct SpendingRowMaker {
         row.recordedByAccountId = e.recordedByAccountId;
         row.nativeAmount = v.nativeAmount;
         row.nativeCurrency = std::move(v.nativeCurrency);
-        return row;
     }
 
-    static SpendingDisplayEntry charge(const std::shared_ptr<const Records>& records, const Transaction& t,
-                                       const Card& card, const LineCurrency& currency, Valuer& valuer)
+    static void charge(SpendingDisplayEntry& row, const std::shared_ptr<const Records>& records, const Transaction& t,
+                       const Card& card, const LineCurrency& currency, qint32 julianDay, Valuer& valuer)
     {
-        const Valuation v = cardValuation(t, currency, valuer);
+        Valuation v = cardValuation(t, currency, valuer);
         double net = t.amount;
         if (t.reimbursedAmount && *t.reimbursedAmount >= 0) net = std::max(0.0, t.amount - *t.reimbursedAmount);
         const double share = net / t.amount;
 
-        SpendingDisplayEntry row;
         row.m_records = records;
         row.m_entry = nullptr;
         row.m_charge = &t;
         row.m_card = &card;
-        row.m_julianDay = plainDayNumber(t.date);
+        row.m_julianDay = julianDay;
         row.type = SpendingType::expense;
         row.amount = v.factor * net;
         row.adminFee = times(v.factor, t.adminFee);
@@ -243,8 +265,7 @@ struct SpendingRowMaker {
         row.ownerAccountId = card.line->ownerAccountId;
         row.recordedByAccountId = t.recordedByAccountId;
         if (v.nativeAmount) row.nativeAmount = *v.nativeAmount * share;
-        row.nativeCurrency = v.nativeCurrency;
-        return row;
+        row.nativeCurrency = std::move(v.nativeCurrency);
     }
 };
 
@@ -312,7 +333,10 @@ SpendingDisplayEntry entryRow(const SpendingEntry& entry, const FxRates& rates)
     auto records = std::make_shared<SpendingRowMaker::Records>();
     records->entries.append(entry);
     Valuer valuer(rates);
-    return SpendingRowMaker::manual(records, records->entries.constFirst(), valuer);
+    SpendingDisplayEntry row;
+    const SpendingEntry& kept = records->entries.constFirst();
+    SpendingRowMaker::manual(row, records, kept, plainDayNumber(kept.date), valuer);
+    return row;
 }
 
 SpendingDisplayEntry chargeRow(const Transaction& transaction, const CreditLine& line, const FxRates& rates)
@@ -325,8 +349,10 @@ SpendingDisplayEntry chargeRow(const Transaction& transaction, const CreditLine&
     const CreditLine& kept = records->lines.constFirst();
     records->cards.push_back({&kept, displayName(kept)});
     Valuer valuer(rates);
-    return SpendingRowMaker::charge(records, kept.transactions.constFirst(), records->cards.front(), LineCurrency(kept),
-                                    valuer);
+    SpendingDisplayEntry row;
+    const Transaction& t = kept.transactions.constFirst();
+    SpendingRowMaker::charge(row, records, t, records->cards.front(), LineCurrency(kept), plainDayNumber(t.date), valuer);
+    return row;
 }
 
 bool newestFirst(const SpendingDisplayEntry& a, const SpendingDisplayEntry& b)
@@ -337,14 +363,112 @@ bool newestFirst(const SpendingDisplayEntry& a, const SpendingDisplayEntry& b)
     return ac > bc;
 }
 
+namespace {
+
+// What ordering a row needs of its record, worked out once per record in stored order: the day and
+// the creation stamp as numbers when they have the stored form (they then order as their texts do),
+// and where the record lies.
+struct RowKey {
+    enum Stamp : quint8 { noStamp, numberStamp, textStamp };
+
+    quint64 stamp = 0;                   // yyyyMMddHHmmss, for a number stamp
+    const QString* createdAt = nullptr;  // none for no stamp or an empty one
+    const void* record = nullptr;        // the SpendingEntry, or the Transaction on line `line`
+    qint32 line = -1;                    // -1 for a manual entry
+    quint32 day = 0;                     // yyyyMMdd, when `plainDay`
+    bool plainDay = false;
+    Stamp stampKind = noStamp;
+
+    const QString& date() const
+    {
+        return line < 0 ? static_cast<const SpendingEntry*>(record)->date : static_cast<const Transaction*>(record)->date;
+    }
+};
+
+// Later creation stamp first; none counts as "" (so goes after every other). The texts are compared
+// only where the numbers cannot decide.
+bool stampIsLater(const RowKey& a, const RowKey& b)
+{
+    if (a.stampKind == RowKey::noStamp) return false;
+    if (b.stampKind == RowKey::noStamp) return true;
+    if (a.stampKind == RowKey::numberStamp && b.stampKind == RowKey::numberStamp && a.stamp != b.stamp) return a.stamp > b.stamp;
+    return a.createdAt->compare(*b.createdAt) > 0;
+}
+
+// Later day first, then later creation stamp, as `newestFirst` has it.
+bool rowIsLater(const RowKey& a, const RowKey& b)
+{
+    if (a.plainDay && b.plainDay) {
+        if (a.day != b.day) return a.day > b.day;
+    } else if (const int c = a.date().compare(b.date()); c != 0) {
+        return c > 0;
+    }
+    return stampIsLater(a, b);
+}
+
+// Keys whose days are all plain, later day first, equal days in the order they came: a radix sort
+// on the day number (below 2^27) in two passes of 14 bits, each stable. Linear in the rows, whether
+// they were stored in day order or not.
+void sortByDayDescending(std::vector<RowKey>& keys)
+{
+    constexpr int bits = 14;
+    constexpr quint32 mask = (1u << bits) - 1;
+    std::vector<quint32> start(size_t(mask) + 1);
+    std::vector<RowKey> spare(keys.size());
+    for (const int shift : {0, bits}) {
+        const auto bucket = [&](const RowKey& k) { return mask - ((k.day >> shift) & mask); };  // later first
+        std::fill(start.begin(), start.end(), 0);
+        for (const RowKey& k : keys) ++start[bucket(k)];
+        quint32 at = 0;
+        for (quint32& s : start) at += std::exchange(s, at);
+        for (const RowKey& k : keys) spare[start[bucket(k)]++] = k;
+        keys.swap(spare);
+    }
+}
+
+// A run of keys of one day, later stamp first, stable: most days hold a few rows.
+void sortRunByStamp(std::vector<RowKey>::iterator first, std::vector<RowKey>::iterator last)
+{
+    if (last - first > 24) {
+        std::stable_sort(first, last, stampIsLater);
+        return;
+    }
+    for (auto it = first + 1; it < last; ++it) {
+        const RowKey k = *it;
+        auto to = it;
+        for (; to != first && stampIsLater(k, *(to - 1)); --to) *to = *(to - 1);
+        *to = k;
+    }
+}
+
+// Asks for the memory of an object the pass will read a few records later. The records and their
+// texts lie wherever they were allocated, so a pass in any order but that of their allocation
+// would otherwise wait on memory at nearly every row.
+template <typename T>
+void fetchAhead(const T& object)
+{
+    const char* at = reinterpret_cast<const char*>(&object);
+    for (size_t offset = 0; offset < sizeof(T); offset += 64) __builtin_prefetch(at + offset);
+}
+
+void fetchTextsAhead(const QString& date, const std::optional<QString>& createdAt)
+{
+    __builtin_prefetch(date.constData());
+    if (createdAt) __builtin_prefetch(createdAt->constData());
+}
+
+// How many records ahead a pass asks for memory: far enough to cover a wait on memory, near enough
+// that what came is still there. A record's texts are asked for when its own memory has come.
+constexpr qsizetype kAhead = 16;
+
+}  // namespace
+
 QList<SpendingDisplayEntry> entries(const AppData& data, const FxRates& rates)
 {
     // The rows point into a shared copy of the document's lists (the same storage, which a later
-    // change of the document leaves alone), so making a row copies no text. Rows are made in stored
-    // order, reading the records where they lie; the order is then found on small keys worked out
-    // once per row (days and creation stamps as numbers when they have the stored form, which then
-    // order as their texts do; the texts are compared only where the numbers cannot decide), and the
-    // rows are moved, never copied, into it.
+    // change of the document leaves alone), so making a row copies no text. The order is found
+    // first, on small keys read from the records in stored order; each row is then made once, in
+    // its place in the list.
     const auto shared = std::make_shared<SpendingRowMaker::Records>();
     shared->entries = data.spendingEntries;
     shared->lines = data.creditLines;
@@ -353,71 +477,102 @@ QList<SpendingDisplayEntry> entries(const AppData& data, const FxRates& rates)
     for (const CreditLine& line : records.lines) shared->cards.push_back({&line, {}});
     const std::shared_ptr<const SpendingRowMaker::Records> keep = shared;
 
-    enum : quint8 { noStamp, numberStamp, textStamp };
-    struct Key {
-        quint64 stamp;
-        quint32 day;
-        bool dayIsNumber;
-        quint8 stampKind;
-        quint32 row;
-        QStringView date;
-        QStringView createdAt;
-    };
     qsizetype count = records.entries.size();
     for (const CreditLine& line : records.lines) count += line.transactions.size();
-    std::vector<Key> keys;
+    std::vector<RowKey> keys;
     keys.reserve(size_t(count));
-    std::vector<SpendingDisplayEntry> made;
-    made.reserve(size_t(count));
-    const auto add = [&](const QString& date, const std::optional<QString>& createdAt, SpendingDisplayEntry&& row) {
-        Key k{0, 0, false, noStamp, quint32(made.size()), date, {}};
+    bool allPlain = true;
+    const auto add = [&](const QString& date, const std::optional<QString>& createdAt, const void* record, qint32 line) {
+        RowKey k;
+        k.record = record;
+        k.line = line;
         if (const auto day = packedDay(date)) {
             k.day = *day;
-            k.dayIsNumber = true;
+            k.plainDay = true;
+        } else {
+            allPlain = false;
         }
         if (createdAt && !createdAt->isEmpty()) {
-            k.createdAt = *createdAt;
-            const auto stamp = packedStamp(k.createdAt);
-            k.stampKind = stamp ? numberStamp : textStamp;
+            k.createdAt = &*createdAt;
+            const auto stamp = packedStamp(*createdAt);
+            k.stampKind = stamp ? RowKey::numberStamp : RowKey::textStamp;
             k.stamp = stamp.value_or(0);
         }
         keys.push_back(k);
-        made.push_back(std::move(row));
     };
-
-    Valuer valuer(rates);
-    for (const SpendingEntry& e : records.entries) add(e.date, e.createdAt, SpendingRowMaker::manual(keep, e, valuer));
+    for (qsizetype j = 0; j < records.entries.size(); ++j) {
+        if (j + 2 * kAhead < records.entries.size()) fetchAhead(records.entries[j + 2 * kAhead]);
+        if (j + kAhead < records.entries.size()) {
+            const SpendingEntry& ahead = records.entries[j + kAhead];
+            fetchTextsAhead(ahead.date, ahead.createdAt);
+        }
+        const SpendingEntry& e = records.entries[j];
+        add(e.date, e.createdAt, &e, -1);
+    }
+    std::vector<std::optional<LineCurrency>> currencies(size_t(records.lines.size()));
     for (qsizetype i = 0; i < records.lines.size(); ++i) {
         const CreditLine& line = records.lines[i];
-        SpendingRowMaker::Card& card = shared->cards[size_t(i)];
-        std::optional<LineCurrency> currency;
-        for (const Transaction& t : line.transactions) {
-            if (!qualifies(t)) continue;
-            if (!currency) {
-                currency.emplace(line);
-                card.name = displayName(line);
+        const qsizetype size = line.transactions.size();
+        for (qsizetype j = 0; j < size; ++j) {
+            if (j + 2 * kAhead < size) {
+                const Transaction& far = line.transactions[j + 2 * kAhead];  // only its fields read here
+                __builtin_prefetch(&far.date);
+                __builtin_prefetch(&far.category);
             }
-            add(t.date, t.createdAt, SpendingRowMaker::charge(keep, t, card, *currency, valuer));
+            if (j + kAhead < size) {
+                const Transaction& ahead = line.transactions[j + kAhead];
+                fetchTextsAhead(ahead.date, ahead.createdAt);
+                if (ahead.category) __builtin_prefetch(ahead.category.operator->());  // a text of its own
+            }
+            const Transaction& t = line.transactions[j];
+            if (!qualifies(t)) continue;
+            if (!currencies[size_t(i)]) {
+                currencies[size_t(i)].emplace(line);
+                shared->cards[size_t(i)].name = displayName(line);
+            }
+            add(t.date, t.createdAt, &t, qint32(i));
         }
     }
 
-    // Later day first, then later creation stamp (none counts as ""), as `newestFirst` has it.
-    const auto later = [](const Key& a, const Key& b) {
-        if (a.dayIsNumber && b.dayIsNumber) {
-            if (a.day != b.day) return a.day > b.day;
-        } else if (const int c = a.date.compare(b.date); c != 0) {
-            return c > 0;
+    if (allPlain) {
+        sortByDayDescending(keys);
+        for (auto run = keys.begin(); run != keys.end();) {
+            const auto end = std::find_if(run + 1, keys.end(), [&](const RowKey& k) { return k.day != run->day; });
+            sortRunByStamp(run, end);
+            run = end;
         }
-        if (a.stampKind == noStamp) return false;
-        if (b.stampKind == noStamp) return true;
-        if (a.stampKind == numberStamp && b.stampKind == numberStamp && a.stamp != b.stamp) return a.stamp > b.stamp;
-        return a.createdAt.compare(b.createdAt) > 0;
-    };
-    std::stable_sort(keys.begin(), keys.end(), later);
+    } else {
+        std::stable_sort(keys.begin(), keys.end(), rowIsLater);
+    }
 
     QList<SpendingDisplayEntry> rows;
     rows.reserve(qsizetype(keys.size()));
-    for (const Key& k : keys) rows.append(std::move(made[k.row]));
+    Valuer valuer(rates);
+    std::optional<quint32> lastDay;
+    qint32 julianDay = 0;
+    for (size_t i = 0; i < keys.size(); ++i) {
+        if (i + kAhead < keys.size()) {
+            const RowKey& ahead = keys[i + kAhead];
+            if (ahead.line < 0)
+                fetchAhead(*static_cast<const SpendingEntry*>(ahead.record));
+            else
+                fetchAhead(*static_cast<const Transaction*>(ahead.record));
+        }
+        const RowKey& k = keys[i];
+        if (k.plainDay && k.day != lastDay) {  // a day's rows mostly follow each other
+            lastDay = k.day;
+            julianDay = dayNumberOf(k.day);  // what plainDayNumber makes of the date, without reading it
+        }
+        SpendingDisplayEntry& row = rows.emplaceBack();
+        const qint32 day = k.plainDay ? julianDay : 0;
+        if (k.line < 0) {
+            SpendingRowMaker::manual(row, keep, *static_cast<const SpendingEntry*>(k.record), day, valuer);
+        } else {
+            const auto i = size_t(k.line);
+            SpendingRowMaker::charge(row, keep, *static_cast<const Transaction*>(k.record), records.cards[i],
+                                     *currencies[i], day, valuer);
+        }
+    }
     return rows;
 }
 

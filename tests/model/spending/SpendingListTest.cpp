@@ -149,6 +149,104 @@ TEST(SpendingList, NewestFirstIsStableAcrossKindsAndCreationStamps)
     }
 }
 
+// A larger generated document against an obviously correct ordering: every record made into its
+// own row, one stable sort by the rule (later date text first, then later creation stamp with none
+// as ""), manual rows before card rows, each in stored order. The document has dozens of rows on a
+// few days and one or two on many others, lines stored in day order, in reverse and shuffled, missing, empty and odd stamps, stamps
+// equal in their first seconds, charges that do not qualify, and records in several currencies.
+TEST(SpendingList, MatchesAPlainStableSortOnAGeneratedDocument)
+{
+    quint64 seed = 12345;
+    const auto next = [&](int below) {
+        seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+        return int((seed >> 33) % quint64(below));
+    };
+    const QStringList plainDays = {"2025-03-01", "2025-03-02", "2025-02-28", "2024-12-31", "2025-03-10", "2023-01-05",
+                                   "2025-02-30" /* no such day, still of the plain form */};
+    const QStringList oddDays = {"2025-3-5", "2025-03-02T08:00:00Z", "", "2025-03-01 ", "2025-03-0x"};
+    const auto stampOf = [&](const QString& day) -> std::optional<QString> {
+        switch (next(8)) {
+        case 0: return std::nullopt;
+        case 1: return QString();
+        case 2: return QStringLiteral("yesterday");
+        case 3: return day + QStringLiteral("T10:00:00Z");
+        case 4: return day + QStringLiteral("T10:00:00.500Z");  // equal to the one above in its seconds
+        case 5: return QStringLiteral("2025-03-01T%1:00:00Z").arg(next(24), 2, 10, QLatin1Char('0'));
+        default: return day + QStringLiteral("T%1:%2:00Z").arg(next(24), 2, 10, QLatin1Char('0')).arg(next(60), 2, 10, QLatin1Char('0'));
+        }
+    };
+
+    const auto generate = [&](bool oddDates) {
+        const auto dayOf = [&] {
+            if (oddDates && next(10) == 0) return oddDays[next(int(oddDays.size()))];
+            if (next(3) == 0)  // a day of 2024 with a row or two
+                return QStringLiteral("2024-%1-%2").arg(1 + next(12), 2, 10, QLatin1Char('0')).arg(1 + next(28), 2, 10, QLatin1Char('0'));
+            return plainDays[next(int(plainDays.size()))];  // a day with dozens of rows
+        };
+        AppData d;
+        for (int i = 0; i < 150; ++i) {
+            SpendingEntry e;
+            e.id = QStringLiteral("m%1").arg(i);
+            e.type = next(5) == 0 ? SpendingType::income : SpendingType::expense;
+            e.category = QStringLiteral("food");
+            e.amount = 1000 + next(100000);
+            e.date = dayOf();
+            e.createdAt = stampOf(e.date);
+            if (next(4) == 0) {
+                e.foreignCurrency = next(2) ? QStringLiteral("eur") : QStringLiteral("USD");
+                e.foreignAmount = next(200) - 50;
+            }
+            d.spendingEntries.append(e);
+        }
+        const char* currencies[] = {nullptr, "USD", "SGD", nullptr};
+        for (int l = 0; l < 4; ++l) {
+            CreditLine card = line(QStringLiteral("L%1").arg(l));
+            if (currencies[l]) card.currency = QLatin1String(currencies[l]);
+            for (int i = 0; i < 120; ++i) {
+                Transaction t = tx(QStringLiteral("t%1").arg(i), dayOf(), 500 + next(50000), QStringLiteral("shopping"));
+                t.createdAt = stampOf(t.date);
+                if (next(12) == 0) t.category = QStringLiteral("credit_card_payment");
+                if (next(15) == 0) t.amount = -t.amount;
+                if (next(6) == 0) t.reimbursedAmount = next(1000);
+                if (currencies[l] && next(2)) t.currencyAmount = t.amount / 16000;
+                card.transactions.append(t);
+            }
+            const auto byDate = [](const Transaction& a, const Transaction& b) { return a.date < b.date; };
+            if (l == 1) std::stable_sort(card.transactions.begin(), card.transactions.end(), byDate);
+            if (l == 2) std::stable_sort(card.transactions.rbegin(), card.transactions.rend(), byDate);
+            d.creditLines.append(card);
+        }
+        return d;
+    };
+
+    FxRates usd = usdMain();
+    for (const auto& [name, oddDates, rates] : {std::tuple{"plain days, main IDR", false, FxRates{}},
+                                                std::tuple{"plain days, main USD", false, usd},
+                                                std::tuple{"odd days among them, main USD", true, usd}}) {
+        const AppData d = generate(oddDates);
+        QList<SpendingDisplayEntry> expected;
+        for (const SpendingEntry& e : d.spendingEntries) expected.append(SpendingDisplay::entryRow(e, rates));
+        for (const CreditLine& l : d.creditLines)
+            for (const Transaction& t : l.transactions)
+                if (t.category != u"credit_card_payment" && t.amount > 0)
+                    expected.append(SpendingDisplay::chargeRow(t, l, rates));
+        std::stable_sort(expected.begin(), expected.end(), [](const auto& a, const auto& b) {
+            if (a.date() != b.date()) return a.date() > b.date();
+            return a.createdAt().value_or(QString()) > b.createdAt().value_or(QString());
+        });
+
+        const auto rows = SpendingDisplay::entries(d, rates);
+        QStringList ids, expectedIds;
+        for (const auto& r : rows) ids << r.id();
+        for (const auto& r : expected) expectedIds << r.id();
+        ASSERT_EQ(ids, expectedIds) << name;
+        for (qsizetype i = 0; i < rows.size(); ++i) {
+            EXPECT_EQ(rows[i], expected[i]) << name << " " << ids[i].toStdString();
+            EXPECT_EQ(rows[i].julianDay(), plainDayNumber(rows[i].date())) << name;
+        }
+    }
+}
+
 TEST(SpendingList, AmountsAreWorthTodayWhatTheRecordWasOnItsDay)
 {
     struct Case {
