@@ -21,11 +21,14 @@
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QScrollArea>
+#include <QtWidgets/QScrollBar>
 #include <QtWidgets/QVBoxLayout>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 namespace kitBehaviourTest {
 
@@ -659,6 +662,56 @@ TEST_F(Kit, FlowLayoutWrapsAndMirrorsForRightToLeft)
     flow->setGeometry(QRect(0, 0, 250, 30));
     EXPECT_EQ(a->geometry(), QRect(150, 0, 100, 30));
     EXPECT_EQ(b->geometry(), QRect(42, 0, 100, 30));
+}
+
+// A layout as a scroll area's content: the content takes the height the layout needs at the width
+// it is given, side by side or stacked, and no more; a narrow width may not force its height on a
+// wide one.
+TEST_F(Kit, ScrollContentTakesTheLayoutsHeightForItsWidth)
+{
+    const auto columns = [](QWidget* canvas) {
+        auto* layout = new Columns({.side = geometry::ColumnsParams::Side::leading, .sideMin = 200, .sideMax = 200,
+                                    .sideShare = 0.3, .minMain = 300, .spacing = 20, .stackSpacing = 10},
+                                   canvas);
+        layout->addWidget(box(200, 400, canvas));
+        layout->addWidget(box(300, 100, canvas));
+        return static_cast<QLayout*>(layout);
+    };
+    const auto flow = [](QWidget* canvas) {
+        auto* layout = new EntryFlowLayout({.spacing = 8, .lineSpacing = 8, .centersRows = false}, canvas);
+        for (int i = 0; i < 6; ++i) layout->addWidget(box(100, 30, canvas));
+        return static_cast<QLayout*>(layout);
+    };
+    const struct {
+        const char* name;
+        std::function<QLayout*(QWidget*)> make;
+        int viewportWidth;
+        int height;
+    } cases[] = {
+        {"columns side by side: the taller column", columns, 800, 10 + 400 + 10},
+        {"columns stacked", columns, 400, 10 + 400 + 10 + 100 + 10},
+        {"flow on one line", flow, 800, 10 + 30 + 10},
+        {"flow on three lines", flow, 260, 10 + 30 + 8 + 30 + 8 + 30 + 10},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QScrollArea scroll;
+        scroll.setFrameShape(QFrame::NoFrame);
+        scroll.setWidgetResizable(true);
+        scroll.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        scroll.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        auto* canvas = new QWidget;
+        QLayout* layout = c.make(canvas);
+        layout->setContentsMargins(10, 10, 10, 10);
+        scroll.setWidget(canvas);
+        scroll.resize(c.viewportWidth + scroll.verticalScrollBar()->sizeHint().width(), 40);
+        scroll.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&scroll));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        EXPECT_EQ(canvas->width(), c.viewportWidth);
+        EXPECT_EQ(canvas->height(), c.height);
+        EXPECT_EQ(scroll.verticalScrollBar()->maximum(), c.height - scroll.viewport()->height());
+    }
 }
 
 TEST_F(Kit, EvenGridAdapterSharesTheWidth)

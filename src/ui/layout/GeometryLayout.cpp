@@ -98,9 +98,24 @@ QSize GeometryLayout::sizeHint() const
 
 QSize GeometryLayout::minimumSize() const
 {
+    // The narrowest width, but not the height at that width: there the layout stacks or wraps, and
+    // a height it needs only when that narrow would hold every wider arrangement (a scroll area's
+    // content, a page's column) at the stacked height. The height for the width given comes from
+    // heightForWidth.
     const QMargins m = contentsMargins();
     const int width = static_cast<int>(std::ceil(minimumWidth(measures()))) + m.left() + m.right();
-    return QSize(width, heightForWidth(width));
+    const double inner = std::max(0, width - m.left() - m.right());
+    const int height = static_cast<int>(std::ceil(minimumHeight(measures(), inner)));
+    return QSize(width, height + m.top() + m.bottom());
+}
+
+double GeometryLayout::minimumHeight(const std::vector<Measure>& items, double minimumWidth) const
+{
+    Q_UNUSED(items);
+    Q_UNUSED(minimumWidth);
+    int tallest = 0;
+    for (const QLayoutItem* item : visibleItems()) tallest = std::max(tallest, item->minimumSize().height());
+    return tallest;
 }
 
 int GeometryLayout::heightForWidth(int width) const

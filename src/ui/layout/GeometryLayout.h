@@ -10,7 +10,9 @@ namespace pennrook::ui {
 // A QLayout whose geometry comes from one of the pure layout functions. The subclass answers the
 // two questions (size for a proposal, placements in bounds); this class turns the layout items into
 // measurable children, adds the contents margins, mirrors placements for right-to-left windows
-// and reports height-for-width so that wrapping layouts get the height their width needs.
+// and reports height-for-width so that wrapping layouts get the height their width needs. Its
+// minimum is the narrowest width it takes and the least height any width asks of it: the height an
+// arrangement needs is the height for its width, never the stacked height of the narrowest one.
 class GeometryLayout : public QLayout {
     Q_OBJECT
 public:
@@ -41,6 +43,9 @@ protected:
     // The smallest useful width of the layout without margins; the layout wraps or stacks below
     // its ideal width down to this one.
     virtual double minimumWidth(const std::vector<geometry::Measure>& items) const;
+    // The least height without margins that any width asks of the layout: by default its tallest
+    // child at that child's minimum height.
+    virtual double minimumHeight(const std::vector<geometry::Measure>& items, double minimumWidth) const;
 
     // The visible items, in order, as measurable children.
     std::vector<geometry::Measure> measures() const;

@@ -52,6 +52,11 @@ std::vector<Placement> CardStackLayout::placementsIn(const QRectF& b, const std:
     return cardStackPlace(m_params, b, static_cast<int>(items.size()));
 }
 
+double CardStackLayout::minimumHeight(const std::vector<Measure>& items, double minimumWidth) const
+{
+    return sizeFor(Proposal{minimumWidth, std::nullopt}, items).height();
+}
+
 // ---- Columns
 
 Qt::Orientations Columns::expandingDirections() const
@@ -93,6 +98,12 @@ double LeadRow::minimumWidth(const std::vector<Measure>& items) const
 QSizeF FitHeight::sizeFor(const Proposal& p, const std::vector<Measure>& items) const
 {
     return fitHeightSize(m_params, p, items);
+}
+
+double FitHeight::minimumHeight(const std::vector<Measure>& items, double minimumWidth) const
+{
+    return std::clamp(GeometryLayout::minimumHeight(items, minimumWidth), m_params.minHeight,
+                      std::max(m_params.minHeight, m_params.maxHeight));
 }
 
 std::vector<Placement> FitHeight::placementsIn(const QRectF& b, const std::vector<Measure>& items) const

@@ -61,6 +61,8 @@ public:
 protected:
     QSizeF sizeFor(const geometry::Proposal& p, const std::vector<geometry::Measure>& items) const override;
     std::vector<geometry::Placement> placementsIn(const QRectF& b, const std::vector<geometry::Measure>& items) const override;
+    // The cards grow with the width: the narrowest stack is the lowest.
+    double minimumHeight(const std::vector<geometry::Measure>& items, double minimumWidth) const override;
 };
 
 // A narrow side column and a main column side by side, stacked when the main one would get too
@@ -100,6 +102,7 @@ public:
 protected:
     QSizeF sizeFor(const geometry::Proposal& p, const std::vector<geometry::Measure>& items) const override;
     std::vector<geometry::Placement> placementsIn(const QRectF& b, const std::vector<geometry::Measure>& items) const override;
+    double minimumHeight(const std::vector<geometry::Measure>& items, double minimumWidth) const override;
 };
 
 }  // namespace pennrook::ui

@@ -1,0 +1,96 @@
+// A page's scrolling column ends where its content ends: the scroll content takes the height the
+// content needs at the page's width, side by side or stacked, with no blank room below it.
+
+#include "FeatureDocuments.h"
+#include "FeaturesTestSupport.h"
+
+#include "model/Clock.h"
+#include "ui/layout/KitLayouts.h"
+#include "ui/page/PageFrame.h"
+
+#include <QtTest/QTest>
+#include <QtWidgets/QScrollArea>
+#include <QtWidgets/QScrollBar>
+
+namespace pageFrameTest {
+
+using namespace featuretest;
+using app::Page;
+
+namespace {
+
+class PageFrame : public SheetTest {
+protected:
+    void SetUp() override
+    {
+        SheetTest::SetUp();
+        store().setDayClockForTesting(model::Clock::atDay(QDate(2025, 3, 10)));
+        model::AppData document = testlite::withCategories(
+            {testlite::card("visa", model::CreditLineType::creditCard, std::nullopt, {testlite::charge("t1", 120'000)}),
+             testlite::card("jago", model::CreditLineType::debitCard)});
+        document.spendingEntries = {testlite::entry("e1", 45'000)};
+        install(document);
+    }
+};
+
+QWidget* fixedBox(int width, int height)
+{
+    auto* box = new QWidget;
+    box->setFixedSize(width, height);
+    return box;
+}
+
+// The height the scroll content should have: what its layout needs at its width, or the view's
+// height when that is more.
+int heightWanted(const QScrollArea& scroll)
+{
+    const QWidget* canvas = scroll.widget();
+    return std::max(scroll.viewport()->height(), canvas->heightForWidth(canvas->width()));
+}
+
+}  // namespace
+
+TEST_F(PageFrame, ColumnsTakeTheHeightOfTheirArrangement)
+{
+    features::PageScaffold page(QStringLiteral("Columns"), *model);
+    auto* content = new QWidget;
+    auto* columns = new ui::Columns({ui::geometry::ColumnsParams::Side::leading, 330, 440, 0.44, 380, 20, 14, false}, content);
+    columns->addWidget(fixedBox(330, 900));
+    columns->addWidget(fixedBox(380, 300));
+    page.addContent(content);
+    page.resize(1200, 700);
+    page.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+
+    // The content's margins: 8 above, 24 below.
+    const QWidget* canvas = page.scrollArea()->widget();
+    EXPECT_EQ(canvas->height(), 8 + 900 + 24) << "side by side: the taller column";
+    page.resize(600, 700);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    EXPECT_EQ(canvas->height(), 8 + 900 + 14 + 300 + 24) << "stacked";
+    page.resize(1200, 700);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    EXPECT_EQ(canvas->height(), 8 + 900 + 24) << "side by side again";
+}
+
+TEST_F(PageFrame, EveryPageEndsWhereItsContentEnds)
+{
+    for (const QSize size : {QSize(1300, 800), QSize(760, 800)}) {
+        for (const Page page : app::Pages::allCases()) {
+            SCOPED_TRACE(app::Pages::rawValue(page).toStdString() + " at " + std::to_string(size.width()));
+            model->setPage(page);
+            std::unique_ptr<QWidget> shown(features::makePage(page, *model, store(), nullptr));
+            shown->resize(size);
+            shown->show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(shown.get()));
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            auto* scroll = shown->findChild<QScrollArea*>(QStringLiteral("pageScroll"));
+            ASSERT_NE(scroll, nullptr);
+            if (!scroll->widget()->hasHeightForWidth()) continue;
+            EXPECT_EQ(scroll->widget()->height(), heightWanted(*scroll));
+        }
+    }
+}
+
+}  // namespace pageFrameTest
