@@ -7,10 +7,11 @@ namespace pennrook::platform {
 namespace {
 
 // The pools made since the application object was; they end with it, all from the GUI thread.
+// Never destroyed, so that a pool that is itself a static can still leave it at the program's end.
 std::vector<AppLifetimePool*>& livePools()
 {
-    static std::vector<AppLifetimePool*> pools;
-    return pools;
+    static auto* pools = new std::vector<AppLifetimePool*>;
+    return *pools;
 }
 
 void endLivePools()
@@ -31,8 +32,11 @@ QThreadPool& AppLifetimePool::get()
     return *m_pool;
 }
 
+AppLifetimePool::~AppLifetimePool() { end(); }
+
 void AppLifetimePool::end()
 {
+    std::erase(livePools(), this);
     QThreadPool* ending = std::exchange(m_pool, nullptr);
     if (!ending) return;
     if (m_atExit == AtExit::dropWaiting) ending->clear();

@@ -85,6 +85,7 @@ public:
         finishAll,    // what waits writes the user's files: it all runs before the program ends
     };
     AppLifetimePool(int maxThreads, AtExit atExit) : m_maxThreads(maxThreads), m_atExit(atExit) {}
+    ~AppLifetimePool();
     AppLifetimePool(const AppLifetimePool&) = delete;
     AppLifetimePool& operator=(const AppLifetimePool&) = delete;
 
