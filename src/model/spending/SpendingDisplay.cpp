@@ -194,6 +194,21 @@ Valuation cardValuation(const Transaction& t, const LineCurrency& line, Valuer& 
 
 namespace {
 
+// yyyyMMdd of a text that is exactly "yyyy-MM-dd" in ASCII digits (whether or not that day exists):
+// among such texts the numbers order as the texts do.
+std::optional<quint32> packedDay(QStringView date)
+{
+    if (date.size() != 10 || date[4] != u'-' || date[7] != u'-') return std::nullopt;
+    quint32 value = 0;
+    for (qsizetype i = 0; i < 10; ++i) {
+        if (i == 4 || i == 7) continue;
+        const char16_t c = date[i].unicode();
+        if (c < u'0' || c > u'9') return std::nullopt;
+        value = value * 10 + quint32(c - u'0');
+    }
+    return value;
+}
+
 // The Julian day of yyyyMMdd, or 0 for no such day.
 qint32 dayNumberOf(quint32 packed)
 {
@@ -205,15 +220,8 @@ qint32 dayNumberOf(quint32 packed)
 
 qint32 plainDayNumber(QStringView date)
 {
-    if (date.size() != 10 || date[4] != u'-' || date[7] != u'-') return 0;
-    quint32 packed = 0;
-    for (qsizetype i = 0; i < 10; ++i) {
-        if (i == 4 || i == 7) continue;
-        const char16_t c = date[i].unicode();
-        if (c < u'0' || c > u'9') return 0;
-        packed = packed * 10 + quint32(c - u'0');
-    }
-    return dayNumberOf(packed);
+    const std::optional<quint32> packed = packedDay(date);
+    return packed ? dayNumberOf(*packed) : 0;
 }
 
 // Makes rows over a set of records; the records must stay where they are while the maker lives.
@@ -272,21 +280,6 @@ struct SpendingRowMaker {
 namespace SpendingDisplay {
 
 namespace {
-
-// yyyyMMdd of a text that is exactly "yyyy-MM-dd" in ASCII digits (whether or not that day exists):
-// among such texts the numbers order as the texts do.
-std::optional<quint32> packedDay(QStringView date)
-{
-    if (date.size() != 10 || date[4] != u'-' || date[7] != u'-') return std::nullopt;
-    quint32 value = 0;
-    for (qsizetype i = 0; i < 10; ++i) {
-        if (i == 4 || i == 7) continue;
-        const char16_t c = date[i].unicode();
-        if (c < u'0' || c > u'9') return std::nullopt;
-        value = value * 10 + quint32(c - u'0');
-    }
-    return value;
-}
 
 // yyyyMMddHHmmss of a text that starts "yyyy-MM-ddTHH:mm:ss" in ASCII digits: two such texts whose
 // numbers differ order as the numbers do (equal numbers say nothing about the rest of the texts).
