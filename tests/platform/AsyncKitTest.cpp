@@ -169,12 +169,13 @@ TEST(AccountGeneration, AGuardGoesStaleWhenTheGenerationMovesOn)
 
 }  // namespace asyncKitTest
 
-// A pool that ends with the application object: what runs is waited for, and what waits is dropped
-// or run, as the pool was made to. The one thread is held while two more pieces of work queue.
-TEST(AppLifetimePool, EndingDropsOrFinishesTheWaitingWork)
+// A pool that ends with the application object: what runs is waited for, and what waits runs to its
+// end when the pool was made to finish it. (Whether a dropping pool's thread takes the next piece
+// before the drop is a race, so there only the wait and the silence after it are checked.)
+TEST(AppLifetimePool, EndingWaitsForTheRunningWorkAndFinishesWhatItMust)
 {
     using AtExit = pennrook::platform::AppLifetimePool::AtExit;
-    for (const auto& [atExit, expected] : {std::pair{AtExit::dropWaiting, 1}, std::pair{AtExit::finishAll, 3}}) {
+    for (const AtExit atExit : {AtExit::dropWaiting, AtExit::finishAll}) {
         pennrook::platform::AppLifetimePool pool(1, atExit);
         QSemaphore started;
         QSemaphore release;
@@ -188,6 +189,10 @@ TEST(AppLifetimePool, EndingDropsOrFinishesTheWaitingWork)
         for (int i = 0; i < 2; ++i) pool.get().start([&] { ++ran; });
         release.release();
         pool.end();
-        EXPECT_EQ(ran.load(), expected);
+        const int afterEnd = ran.load();
+        EXPECT_GE(afterEnd, 1);
+        if (atExit == AtExit::finishAll) EXPECT_EQ(afterEnd, 3);
+        QThread::yieldCurrentThread();
+        EXPECT_EQ(ran.load(), afterEnd);
     }
 }
