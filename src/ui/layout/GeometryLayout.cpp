@@ -41,6 +41,8 @@ QLayoutItem* GeometryLayout::takeAt(int index)
 
 void GeometryLayout::invalidate()
 {
+    m_cachedSizeHint.reset();
+    m_cachedMinimumSize.reset();
     m_cachedWidth = -1;
     QLayout::invalidate();
 }
@@ -90,10 +92,12 @@ double GeometryLayout::minimumWidth(const std::vector<Measure>& items) const
 
 QSize GeometryLayout::sizeHint() const
 {
+    if (m_cachedSizeHint) return *m_cachedSizeHint;
     const QMargins m = contentsMargins();
     const QSizeF size = sizeFor(Proposal::unspecified(), measures());
-    return QSize(static_cast<int>(std::ceil(size.width())) + m.left() + m.right(),
-                 static_cast<int>(std::ceil(size.height())) + m.top() + m.bottom());
+    m_cachedSizeHint = QSize(static_cast<int>(std::ceil(size.width())) + m.left() + m.right(),
+                             static_cast<int>(std::ceil(size.height())) + m.top() + m.bottom());
+    return *m_cachedSizeHint;
 }
 
 QSize GeometryLayout::minimumSize() const
@@ -102,11 +106,14 @@ QSize GeometryLayout::minimumSize() const
     // a height it needs only when that narrow would hold every wider arrangement (a scroll area's
     // content, a page's column) at the stacked height. The height for the width given comes from
     // heightForWidth.
+    if (m_cachedMinimumSize) return *m_cachedMinimumSize;
     const QMargins m = contentsMargins();
-    const int width = static_cast<int>(std::ceil(minimumWidth(measures()))) + m.left() + m.right();
+    const std::vector<Measure> items = measures();
+    const int width = static_cast<int>(std::ceil(minimumWidth(items))) + m.left() + m.right();
     const double inner = std::max(0, width - m.left() - m.right());
-    const int height = static_cast<int>(std::ceil(minimumHeight(measures(), inner)));
-    return QSize(width, height + m.top() + m.bottom());
+    const int height = static_cast<int>(std::ceil(minimumHeight(items, inner)));
+    m_cachedMinimumSize = QSize(width, height + m.top() + m.bottom());
+    return *m_cachedMinimumSize;
 }
 
 double GeometryLayout::minimumHeight(const std::vector<Measure>& items, double minimumWidth) const

@@ -3,7 +3,10 @@
 #include "ui/layout/LayoutGeometry.h"
 
 #include <QtCore/QList>
+#include <QtCore/QSize>
 #include <QtWidgets/QLayout>
+
+#include <optional>
 
 namespace pennrook::ui {
 
@@ -53,6 +56,11 @@ protected:
 
 private:
     QList<QLayoutItem*> m_items;
+    // What the layout answered since it was last invalidated: its children are measured again
+    // only when one of them changes, as a box layout does, so that nested layouts asking each
+    // other for their sizes do not measure every text below them on every question.
+    mutable std::optional<QSize> m_cachedSizeHint;
+    mutable std::optional<QSize> m_cachedMinimumSize;
     mutable int m_cachedWidth = -1;
     mutable int m_cachedHeight = -1;
 };
