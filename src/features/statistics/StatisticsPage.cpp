@@ -96,16 +96,6 @@ QStringList statsKindTitles()
     return titles;
 }
 
-// Lays out the sections from the innermost out, at once: each layout tells the one around it of its
-// new size as it is laid out, so the page's height is settled when a switch returns, even on a page
-// that is not shown (its picture is taken hidden, and a hidden page hears of no later change).
-void statsSettleLayouts(QWidget* widget)
-{
-    for (QObject* child : widget->children())
-        if (auto* w = qobject_cast<QWidget*>(child); w && !w->isWindow() && !w->isHidden()) statsSettleLayouts(w);
-    if (QLayout* layout = widget->layout()) layout->activate();
-}
-
 // The page's sections, whose height follows their width. Their minimum (every row stacked, as in a
 // narrow window) is no floor for the scrolling area: it lays them out by their height at the width
 // they get, so a wide page does not scroll past its end.
@@ -324,7 +314,6 @@ void StatisticsPage::showFigures()
     refreshTopRow();
     m_chart->setPoints(m_figures.trendPoints, m_figures.kind);
     refreshLowerTiles();
-    statsSettleLayouts(m_body);
 }
 
 void StatisticsPage::refreshTopRow()
