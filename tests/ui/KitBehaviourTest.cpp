@@ -20,6 +20,7 @@
 #include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QScrollArea>
 #include <QtWidgets/QScrollBar>
@@ -48,6 +49,24 @@ QWidget* box(int w, int h, QWidget* parent)
     widget->setFixedSize(w, h);
     return widget;
 }
+
+// A layout item that counts how often a layout measures it.
+class CountedItem : public QLayoutItem {
+public:
+    explicit CountedItem(QSize size) : m_size(size) {}
+    mutable int measured = 0;
+    QSize sizeHint() const override { return ++measured, m_size; }
+    QSize minimumSize() const override { return ++measured, m_size; }
+    QSize maximumSize() const override { return m_size; }
+    Qt::Orientations expandingDirections() const override { return {}; }
+    bool isEmpty() const override { return false; }
+    void setGeometry(const QRect& rect) override { m_geometry = rect; }
+    QRect geometry() const override { return m_geometry; }
+
+private:
+    QSize m_size;
+    QRect m_geometry;
+};
 
 }  // namespace
 
@@ -732,6 +751,40 @@ TEST_F(Kit, EvenGridAdapterSharesTheWidth)
     items[4]->hide();  // hidden children take no place
     grid->invalidate();
     EXPECT_EQ(grid->heightForWidth(450), 40);
+}
+
+// Layouts inside layouts ask each other for their sizes many times in one pass: a kit layout answers
+// from what it measured until it is invalidated (a child changed, or a layout pass begins), and a
+// child widget that changes is measured again.
+TEST_F(Kit, KitLayoutsMeasureTheirItemsOnceUntilOneChanges)
+{
+    QWidget host;
+    auto* outer = new EntryFlowLayout({.spacing = 8, .lineSpacing = 8, .centersRows = false}, &host);
+    auto* inner = new EvenGrid({.minItemWidth = 100, .spacing = 10, .maxColumns = 4});
+    auto* counted = new CountedItem(QSize(120, 40));
+    inner->addItem(counted);
+    outer->addItem(inner);
+    const QSize hint = outer->sizeHint();
+    const QSize minimum = outer->minimumSize();
+    const int measured = counted->measured;
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(outer->sizeHint(), hint);
+        EXPECT_EQ(outer->minimumSize(), minimum);
+    }
+    EXPECT_EQ(counted->measured, measured);
+    // A layout pass invalidates every layout it lays out before asking again.
+    inner->invalidate();
+    outer->invalidate();
+    EXPECT_EQ(outer->sizeHint(), hint);
+    EXPECT_GT(counted->measured, measured);
+
+    auto* label = new QLabel(QStringLiteral("Short"), &host);
+    outer->addWidget(label);
+    host.show();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    const int before = outer->sizeHint().width();
+    label->setText(QStringLiteral("A much longer text than the one before it"));
+    EXPECT_GT(outer->sizeHint().width(), before);
 }
 
 TEST_F(Kit, EntryGroupDividersAndHints)
