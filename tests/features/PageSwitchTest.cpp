@@ -9,8 +9,11 @@
 #include "features/cards/WalletPage.h"
 #include "features/transactions/TransactionsPage.h"
 #include "model/Clock.h"
+#include "ui/DesignTokens.h"
+#include "ui/KitPainter.h"
 #include "ui/page/PageFrame.h"
 
+#include <QtCore/QVariantAnimation>
 #include <QtGui/QImage>
 
 namespace pageSwitchTest {
@@ -239,6 +242,37 @@ TEST_F(PageSwitch, APageDrawnHiddenIsDrawnAsItStandsShown)
         made->show();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         EXPECT_TRUE(picture(made.get()) == hidden);
+    }
+}
+
+// A page made at the switch is laid out to where it will stand before the fade draws it, so the
+// fade's last frame is the page itself and the fade ends without a jump, on every page.
+TEST_F(PageSwitch, AFadeEndsOnThePageAsItStands)
+{
+    // On the page background, as the fade's pictures are drawn.
+    const auto picture = [&](QWidget* widget) {
+        QImage image(pages->size(), QImage::Format_RGB32);
+        image.fill(ui::PaintContext::current(pages).color(ui::DesignTokens::pageBackground()));
+        widget->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+        return image;
+    };
+    for (const Page page : app::Pages::sidebarOrder()) {
+        if (page == pages->shownPage()) continue;
+        SCOPED_TRACE(app::Pages::rawValue(page).toStdString());
+        ASSERT_FALSE(pages->hasReadyPage(page));  // first visits: every page is made at the switch
+        go(page);
+        auto* fade = pages->findChild<QVariantAnimation*>(QString(), Qt::FindDirectChildrenOnly);
+        auto* pictures = pages->findChild<QWidget*>(QStringLiteral("pageFade"));
+        ASSERT_TRUE(fade && pictures && fade->state() == QAbstractAnimation::Running);
+        fade->pause();
+        // Just before the end, past full opacity: the frame is the new page's picture alone.
+        fade->setEndValue(2.0);
+        fade->setCurrentTime(fade->duration() - 1);
+        const QImage lastFrame = picture(pictures);
+        fade->setCurrentTime(fade->duration());
+        fade->setEndValue(1.0);
+        for (int i = 0; i < 4; ++i) QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        EXPECT_TRUE(picture(pages->currentPage()) == lastFrame);
     }
 }
 

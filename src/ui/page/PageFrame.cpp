@@ -145,6 +145,37 @@ namespace {
 
 QString emptyStateSymbol(Page page) { return app::Pages::icon(page); }
 
+// Counts the layout requests the application delivers while it is installed.
+class LayoutRequestCount : public QObject {
+public:
+    LayoutRequestCount() { QCoreApplication::instance()->installEventFilter(this); }
+    ~LayoutRequestCount() override { QCoreApplication::instance()->removeEventFilter(this); }
+    int taken = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::LayoutRequest) ++taken;
+        return false;
+    }
+};
+
+// Takes the layout requests waiting, and those that laying out posts in turn: a pass leaves the
+// requests it posted to the next (a scroll area settles its scroll bar once its content has its
+// height, a tile a line taller asks its row again), so one pass may leave a page a few pixels from
+// where it will stand. A few passes settle any page; the bound keeps a widget that asks again on
+// every layout from holding the switch.
+void settlePostedLayouts()
+{
+    constexpr int kMaxPasses = 6;
+    LayoutRequestCount count;
+    for (int pass = 0; pass < kMaxPasses; ++pass) {
+        count.taken = 0;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        if (count.taken == 0) break;
+    }
+}
+
 }  // namespace
 
 QWidget* makePage(Page page, app::AppActions& model, app::DocumentView& store, QWidget* parent)
@@ -184,7 +215,7 @@ void layOutHiddenPage(QWidget* page)
     // its scroll bars on the layout requests that follow: one pixel drawn, then those requests.
     QImage probe(1, 1, QImage::Format_RGB32);
     page->render(&probe, QPoint(), QRegion(0, 0, 1, 1), QWidget::DrawChildren);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    settlePostedLayouts();
 }
 
 PlaceholderPage::PlaceholderPage(Page page, app::AppActions& model, QWidget* parent)
@@ -514,7 +545,7 @@ void PageContainer::show(Page page, bool animate)
     prepareLater(kReadyPagesDelayMs);
     if (!fade) return;
     // The new page laid out now, so that its picture is the page as it will stand.
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    settlePostedLayouts();
     m_pictures->start(std::move(from), pictureFits(ready.picture) ? std::move(ready.picture) : pictureOf(next));
     m_pictures->setGeometry(rect());
     m_pictures->raise();
