@@ -48,6 +48,37 @@ TEST_F(KitLooks, ThemedLabelTakesANewColourAtOnce)
     EXPECT_EQ(label.palette().color(QPalette::WindowText), expected);
 }
 
+// A wrapped label keeps the heights it measured, and measures again whatever changes its lines: the
+// text, the font, its margins, its wrapping. Each answer is the one a plain label gives.
+TEST_F(KitLooks, AWrappedLabelsHeightFollowsWhatChangesItsLines)
+{
+    const QString sentence = QStringLiteral("Spending this month is under the budget of every category but one.");
+    ThemedLabel label(sentence, DesignTokens::typeSize::body, FontWeight::regular, DesignTokens::inkPrimary(),
+                      TextLines::wrapped);
+    QLabel plain(sentence);
+    plain.setWordWrap(true);
+    const auto sameAsPlain = [&](const char* step) {
+        SCOPED_TRACE(step);
+        plain.setText(label.text());
+        plain.setFont(label.font());
+        plain.setContentsMargins(label.contentsMargins());
+        plain.setWordWrap(label.wordWrap());
+        for (const int width : {80, 160, 80, 320, 640, 160, 1200, 80})
+            EXPECT_EQ(label.heightForWidth(width), plain.heightForWidth(width)) << width;
+    };
+    sameAsPlain("as made");
+    const int narrow = label.heightForWidth(160);
+    label.setText(sentence + u' ' + sentence);
+    EXPECT_GT(label.heightForWidth(160), narrow);
+    sameAsPlain("a longer text");
+    label.setDesignSize(DesignTokens::typeSize::body * 2, FontWeight::bold);
+    sameAsPlain("a larger font");
+    label.setContentsMargins(0, 12, 0, 12);
+    sameAsPlain("margins");
+    label.setWordWrap(false);
+    sameAsPlain("one line");
+}
+
 // Each look of a shared control gives it the frame its place needs.
 TEST_F(KitLooks, EachLookSizesItsControl)
 {

@@ -62,6 +62,22 @@ void ThemedLabel::setTextOpacity(double opacity)
     restyle();
 }
 
+int ThemedLabel::heightForWidth(int width) const
+{
+    MeasuredFor now{text(), font(), contentsMargins(), frameWidth(), margin(), indent(), logicalDpiY(), alignment(),
+                    wordWrap()};
+    if (!(now == m_measuredFor)) {
+        m_measuredFor = std::move(now);
+        m_heights.fill(MeasuredHeight{});
+    }
+    for (const MeasuredHeight& kept : m_heights)
+        if (kept.width == width) return kept.height;
+    const int height = QLabel::heightForWidth(width);
+    m_heights[m_nextHeight] = {width, height};
+    m_nextHeight = (m_nextHeight + 1) % m_heights.size();
+    return height;
+}
+
 void ThemedLabel::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::LayoutDirectionChange) restyle();

@@ -3,9 +3,14 @@
 #include "ui/KitPainter.h"
 #include "ui/Typography.h"
 
+#include <QtCore/QMargins>
+#include <QtGui/QFont>
 #include <QtWidgets/QLabel>
 
+#include <array>
+#include <cstddef>
 #include <functional>
+#include <limits>
 
 namespace pennrook::ui {
 
@@ -32,12 +37,37 @@ public:
     void setTracking(double tracking);
     void setTextOpacity(double opacity);
 
+    // A wrapped label's height at a width, measured once per width: the layouts around it ask for
+    // the same few widths many times in one pass, and each answer lays the whole text out anew.
+    int heightForWidth(int width) const override;
+
 protected:
     void changeEvent(QEvent* event) override;
 
 private:
     void restyle();
     void applyInk();
+
+    // What the heights kept were measured for; any difference measures again.
+    struct MeasuredFor {
+        QString text;
+        QFont font;
+        QMargins margins;
+        int frameWidth = 0;
+        int margin = 0;
+        int indent = 0;
+        int dpi = 0;
+        Qt::Alignment alignment;
+        bool wordWrap = false;
+        bool operator==(const MeasuredFor&) const = default;
+    };
+    struct MeasuredHeight {
+        int width = std::numeric_limits<int>::min();  // none yet
+        int height = 0;
+    };
+    mutable MeasuredFor m_measuredFor;
+    mutable std::array<MeasuredHeight, 4> m_heights;
+    mutable std::size_t m_nextHeight = 0;
 
     double m_size;
     FontWeight m_weight;
