@@ -8,6 +8,7 @@
 
 #include "model/rewards/RewardRedemptions.h"
 #include "model/assets/AssetChanges.h"
+#include "model/assets/PriceUpdates.h"
 #include "model/capture/CaptureChanges.h"
 #include "model/categories/CategoryChanges.h"
 #include "model/loans/InstallmentSchedule.h"
@@ -178,8 +179,8 @@ void BM_AssetPriceUpdatesAll(benchmark::State& state)
         v.currency = QStringLiteral("IDR");
         updates.append({a, v, a.value});
     }
-    const auto byId = AssetChanges::firstById(updates);
-    measure(state, d, [&](const AppData& doc) { return AssetChanges::applyingPriceUpdates(doc, byId, kStamp); }, {});
+    const auto byId = AssetPricing::valuationsById(updates);
+    measure(state, d, [&](const AppData& doc) { return AssetPricing::applyValuations(doc, byId, kStamp); }, {});
 }
 CHANGE_BENCHMARK(BM_AssetPriceUpdatesAll);
 
