@@ -237,8 +237,11 @@ namespace {
 // the fade's progress.
 void paintPageFade(QPainter& painter, const QPixmap& from, const QPixmap& to, double progress)
 {
-    painter.drawPixmap(0, 0, from);
-    painter.setOpacity(std::clamp(progress, 0.0, 1.0));
+    // Both pictures are opaque: at either end of the fade one of them alone is the frame, and the
+    // first frame, the one the switch waits for, blends nothing.
+    if (progress < 1) painter.drawPixmap(0, 0, from);
+    if (progress <= 0) return;
+    painter.setOpacity(std::min(progress, 1.0));
     painter.drawPixmap(0, 0, to);
 }
 
