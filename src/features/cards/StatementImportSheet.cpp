@@ -1,10 +1,12 @@
 #include "features/cards/StatementImportSheet.h"
 
+#include "features/cards/StatementReaders.h"
 #include "features/cards/StatementReviewList.h"
 #include "app/interface/AppActions.h"
 #include "app/interface/DocumentView.h"
 #include "currency/CardCurrency.h"
 #include "currency/MoneyText.h"
+#include "ui/page/ShellKit.h"
 #include "ui/page/WalletRows.h"
 #include "model/cards/CreditLineOperations.h"
 #include "ui/Accent.h"
@@ -26,7 +28,6 @@
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
-#include <QtCore/QUuid>
 #include <QtWidgets/QFileDialog>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLineEdit>
@@ -198,7 +199,11 @@ StatementImportSheet::StatementImportSheet(CurrencyViewContext context, model::C
     z->setContentsMargins(T::spacing::xxl, T::spacing::xxl, T::spacing::xxl, T::spacing::xxl);
     z->setSpacing(T::spacing::ml);
     z->addStretch();
+    m_spinner = new ProgressSpinner(28, m_zone);
+    m_spinner->setObjectName(QStringLiteral("readingSpinner"));
+    z->addWidget(m_spinner, 0, Qt::AlignHCenter);
     m_reading = new ui::KitLabel(localize(u"cards.importParsing"), 14.5, FontWeight::regular, DesignTokens::inkTertiary(), m_zone);
+    m_reading->setObjectName(QStringLiteral("readingText"));
     m_reading->setAlignment(Qt::AlignCenter);
     z->addWidget(m_reading);
     m_idle = new QWidget(m_zone);
@@ -341,28 +346,38 @@ QCoro::Task<> StatementImportSheet::read(bool pdf, QString input, std::optional<
         m_lockedPath = path;
     else
         m_lockedPath.reset();
-    applyReading(result);
+    auto applying = applyReading(result);
+    co_await std::move(applying);
 }
 
-void StatementImportSheet::applyReading(const Reading& reading)
+QCoro::Task<> StatementImportSheet::applyReading(Reading reading)
 {
-    m_loading = false;
+    const quint64 generation = ++m_reviewGeneration;
     if (reading.rows.isEmpty()) {
+        m_loading = false;
         m_error = readingFailureText(reading.issue);
         if (m_error->isEmpty()) m_error.reset();
         refresh();
-        return;
+        co_return;
     }
+    m_loading = true;
+    refresh();
+    // One copy of the rates serves the duplicate search, the amounts shown and the row editors.
     const currency::FxRates rates = m_context.rates();
-    const auto newId = [] { return QUuid::createUuid().toString(QUuid::WithoutBraces); };
+    const model::StatementReview::AmountContext amounts = amountContext();
+    QPointer<StatementImportSheet> self(this);
+    auto building = reviewRowsOf(std::move(reading.rows), m_line, amounts, rates);
+    Rows rows = co_await std::move(building);
+    // A sheet closed meanwhile, or a later reading, keeps nothing of it.
+    if (!self || generation != m_reviewGeneration) co_return;
+    m_loading = false;
     m_usedTextRecognition = reading.usedTextRecognition;
     QStringList categories;
     if (const std::optional<model::AppData> document = m_context.document()) categories = document->customCategories.expense;
     const QString displayCode = currency::MoneyDisplay::current().code.toUpper();
     const bool ownCurrency = m_line.currency && !m_line.currency->trimmed().isEmpty();
-    m_reviewModel->setInputs({m_line, amountContext(), rates, categories,
-                              ownCurrency && m_line.currency->trimmed().toUpper() != displayCode});
-    m_reviewModel->setRows(model::StatementReview::makeRows(reading.rows, m_line, amountContext(), rates, newId));
+    m_reviewModel->setInputs({m_line, amounts, rates, categories, ownCurrency && m_line.currency->trimmed().toUpper() != displayCode});
+    m_reviewModel->setRows(std::move(rows));
     m_step = Step::review;
     refresh();
 }
@@ -525,6 +540,7 @@ void StatementImportSheet::refresh()
     m_import->setVisible(!upload);
     m_passwordBlock->setVisible(upload && needsPassword() && !m_loading);
     m_reading->setVisible(m_loading);
+    m_spinner->setVisible(m_loading);
     m_idle->setVisible(!m_loading);
     static_cast<DropZone*>(m_zone)->setChoosable(canRead() && !m_loading);
     // Without a reader the prompt stays as a description, not a call to click.

@@ -77,7 +77,9 @@ public:
     // A chosen or dropped statement; false when it is refused (no PDF, a reading running, no reader).
     bool loadPdf(const QString& path);
     void parsePastedText();
-    void applyReading(const Reading& reading);
+    // Ends a reading: its review is built on the reading worker (the duplicate search is the long
+    // part) while the drop zone goes on showing the reading, then the review step shows it.
+    QCoro::Task<> applyReading(Reading reading);
 
     // The review step.
     StatementReviewModel* reviewModel() const { return m_reviewModel; }
@@ -115,9 +117,11 @@ private:
     std::optional<QString> m_lockedPath;
     QString m_pasted;
     platform::CancellationSource m_cancel;
+    quint64 m_reviewGeneration = 0;  // the review being built; a later reading's replaces it
 
     QWidget* m_zone = nullptr;
     QPointer<QWidget> m_chooser;
+    QWidget* m_spinner = nullptr;
     ui::KitLabel* m_reading = nullptr;
     QWidget* m_idle = nullptr;
     ui::KitLabel* m_prompt = nullptr;

@@ -197,7 +197,7 @@ TEST_F(StatementReview, TwoHundredRowsTickedReviewedAndImported)
     StatementImportSheet sheet(context(), line());
     sheet.resize(600, 800);
     sheet.show();
-    sheet.applyReading(twoHundredRows());
+    QCoro::waitFor(sheet.applyReading(twoHundredRows()));
     ASSERT_EQ(sheet.step(), StatementImportSheet::Step::review);
     features::StatementReviewModel* model = sheet.reviewModel();
     ASSERT_EQ(model->rowCount(), 200);
@@ -266,6 +266,49 @@ TEST_F(StatementReview, TwoHundredRowsTickedReviewedAndImported)
     for (const model::Transaction& t : transactions) seen.append(t.description + QLatin1Char('=') + QString::number(t.amount, 'f', 0));
     EXPECT_TRUE(seen.contains(QStringLiteral("Shop 1=-11000"))) << seen.join(u' ').toStdString();
     EXPECT_TRUE(seen.contains(QStringLiteral("Kopi=50000"))) << seen.join(u' ').toStdString();
+}
+
+// A long statement is checked against the card on the reading worker: until its review is built
+// the drop zone shows the reading under way and nothing else can be read; a sheet closed meanwhile
+// keeps nothing of it.
+TEST_F(StatementReview, ALongStatementIsCheckedWhileTheSheetShowsTheReading)
+{
+    const auto restore = keepReaders();
+    StatementImportSheet::readers() = {pdfRowsOf, rowsOf};
+    model::CreditLine busy = line();
+    StatementImportSheet::Reading reading;
+    for (int i = 0; i < 3'000; ++i) {
+        model::Transaction t = busy.transactions.first();
+        t.id = QStringLiteral("t%1").arg(i);
+        t.description = QStringLiteral("Shop %1").arg(i);
+        t.amount = 1'000 + i;
+        busy.transactions.append(t);
+        reading.rows.append({t.date, t.description.toUpper(), i % 2 ? t.amount : t.amount + 1, QString(), busy.last4});
+    }
+    put({busy});
+
+    auto* closed = new StatementImportSheet(context(), busy);
+    auto dropped = closed->applyReading(reading);
+    EXPECT_TRUE(closed->isLoading());
+    delete closed;
+
+    StatementImportSheet sheet(context(), busy);
+    sheet.show();
+    auto applying = sheet.applyReading(reading);
+    EXPECT_TRUE(sheet.isLoading());
+    EXPECT_EQ(sheet.step(), StatementImportSheet::Step::upload);
+    EXPECT_TRUE(sheet.findChild<QWidget*>(QStringLiteral("readingSpinner"))->isVisible());
+    EXPECT_TRUE(sheet.findChild<QWidget*>(QStringLiteral("readingText"))->isVisible());
+    EXPECT_FALSE(sheet.findChild<QWidget*>(QStringLiteral("chooseFileButton"))->isVisible());
+    EXPECT_FALSE(sheet.loadPdf(QStringLiteral("/tmp/other.pdf")));  // one reading at a time
+    QCoro::waitFor(std::move(applying));
+    EXPECT_FALSE(sheet.isLoading());
+    EXPECT_FALSE(sheet.findChild<QWidget*>(QStringLiteral("readingSpinner"))->isVisible());
+    ASSERT_EQ(sheet.step(), StatementImportSheet::Step::review);
+    ASSERT_EQ(sheet.rows().size(), 3'000);
+    EXPECT_EQ(sheet.reviewModel()->summary().duplicates, 1'500);
+    EXPECT_TRUE(sheet.rows()[1].duplicate);
+    EXPECT_FALSE(sheet.rows()[2].duplicate);
 }
 
 }  // namespace statementImportSheetTest

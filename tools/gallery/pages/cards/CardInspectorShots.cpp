@@ -374,7 +374,7 @@ void addCardTransactionShots(Registry& registry)
                 const Transaction& known = line.transactions.first();
                 reading.rows[1] = {known.date, known.description, known.amount, QString(), *line.last4};
             }
-            sheet->applyReading(reading);
+            QCoro::waitFor(sheet->applyReading(reading));
             if (editing) {
                 sheet->reviewModel()->setCategory(0, QStringLiteral("foods_groceries"));
                 sheet->reviewModel()->setAmountText(2, QStringLiteral("45.000"));
