@@ -141,6 +141,14 @@ private:
 
 bool isPdf(const QString& path) { return QFileInfo(path).suffix().toLower() == QLatin1String("pdf"); }
 
+// The first local PDF among dragged files, in their order.
+std::optional<QString> firstPdf(const QMimeData* data)
+{
+    for (const QUrl& url : data->urls())
+        if (url.isLocalFile() && isPdf(url.toLocalFile())) return url.toLocalFile();
+    return std::nullopt;
+}
+
 // What the upload step says about a reading that found nothing.
 QString readingFailureText(const std::optional<model::StatementParser::PDFIssue>& issue)
 {
@@ -228,7 +236,8 @@ StatementImportSheet::StatementImportSheet(CurrencyViewContext context, model::C
     column->addWidget(m_zone);
     connect(m_choose, &QAbstractButton::clicked, this, &StatementImportSheet::chooseFile);
 
-    m_errorText = new ui::KitLabel(QString(), 13, FontWeight::regular, DesignTokens::negative(), upload);
+    // Some reasons take two lines at the sheet's width; they wrap, centred.
+    m_errorText = new ThemedLabel(QString(), 13, FontWeight::regular, DesignTokens::negative(), TextLines::wrapped, upload);
     m_errorText->setObjectName(QStringLiteral("importError"));
     m_errorText->setAlignment(Qt::AlignCenter);
     column->addWidget(m_errorText);
@@ -304,7 +313,15 @@ void StatementImportSheet::setPasted(const QString& text)
 
 bool StatementImportSheet::loadPdf(const QString& path)
 {
-    if (m_loading || !readers().readPdf || !isPdf(path)) return false;
+    if (m_loading || !readers().readPdf) return false;
+    if (!isPdf(path)) {
+        // A file chooser lets a name of any kind be typed; say why it is not read, and where a CSV
+        // file goes instead.
+        m_error = localize(u"mac.importStatementOnlyPDF",
+                           {{u"action", localize(u"dataTransfer.import")}, {u"section", localize(u"dataTransfer.title")}});
+        refresh();
+        return false;
+    }
     m_lockedPath.reset();
     read(true, path, std::nullopt);
     return true;
@@ -570,7 +587,8 @@ void StatementImportSheet::keyPressEvent(QKeyEvent* event)
 
 void StatementImportSheet::dragEnterEvent(QDragEnterEvent* event)
 {
-    if (!m_loading && canRead() && event->mimeData()->hasUrls()) {
+    // Only a drag that holds a PDF lights the zone up; any other is refused as it comes in.
+    if (!m_loading && canRead() && firstPdf(event->mimeData())) {
         m_dropTargeted = true;
         static_cast<DropZone*>(m_zone)->setTargeted(true);
         event->acceptProposedAction();
@@ -587,12 +605,7 @@ void StatementImportSheet::dropEvent(QDropEvent* event)
 {
     m_dropTargeted = false;
     static_cast<DropZone*>(m_zone)->setTargeted(false);
-    for (const QUrl& url : event->mimeData()->urls()) {
-        if (url.isLocalFile() && isPdf(url.toLocalFile())) {
-            if (loadPdf(url.toLocalFile())) event->acceptProposedAction();
-            return;
-        }
-    }
+    if (const std::optional<QString> path = firstPdf(event->mimeData()); path && loadPdf(*path)) event->acceptProposedAction();
 }
 
 }  // namespace pennrook::features

@@ -74,7 +74,8 @@ public:
     void chooseFile();
     QWidget* dropZone() const { return m_zone; }
     QWidget* fileChooser() const { return m_chooser; }
-    // A chosen or dropped statement; false when it is refused (no PDF, a reading running, no reader).
+    // A chosen or dropped statement; false when it is refused (a reading running, no reader, or no
+    // PDF, which the upload step then says).
     bool loadPdf(const QString& path);
     void parsePastedText();
     // Ends a reading: its review is built on the reading worker (the duplicate search is the long
@@ -128,7 +129,7 @@ private:
     ui::PNCapsuleButton* m_choose = nullptr;
     ui::KitLabel* m_drop = nullptr;
     ui::PNCapsuleButton* m_pasteToggle = nullptr;
-    ui::KitLabel* m_errorText = nullptr;
+    ui::ThemedLabel* m_errorText = nullptr;
     ui::KitLabel* m_unavailable = nullptr;
     QWidget* m_passwordBlock = nullptr;
     QLineEdit* m_password = nullptr;

@@ -6,7 +6,9 @@
 #include "CardSheetTestSupport.h"
 #include "support/StatementPdfs.h"
 
+#include <QtCore/QMimeData>
 #include <QtCore/QTemporaryDir>
+#include <QtGui/QDragEnterEvent>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QToolButton>
 
@@ -72,7 +74,11 @@ TEST(StatementImportSheet, ReadsAPdfOrPastedTextIntoRows)
     const auto restore = keepReaders();
     StatementImportSheet::readers() = {pdfRowsOf, rowsOf};
     StatementImportSheet sheet(visa());
-    EXPECT_FALSE(sheet.loadPdf(QStringLiteral("/tmp/statement.txt")));  // only PDFs
+    // Only PDFs; a file of another kind says why and where a CSV file goes.
+    EXPECT_FALSE(sheet.loadPdf(QStringLiteral("/tmp/statement.csv")));
+    EXPECT_EQ(sheet.error(), QStringLiteral("Only PDF statements can be read here. To add the rows of a CSV file as spending, "
+                                            "use Import data in Settings › Backup and restore."));
+    EXPECT_FALSE(sheet.findChild<QWidget*>(QStringLiteral("importError"))->isHidden());
     ASSERT_TRUE(sheet.loadPdf(QStringLiteral("/tmp/STATEMENT.PDF")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !sheet.isLoading(); }, 5000));
     EXPECT_EQ(sheet.error(), QStringLiteral("No transactions found."));
@@ -309,6 +315,41 @@ TEST_F(StatementReview, ALongStatementIsCheckedWhileTheSheetShowsTheReading)
     EXPECT_EQ(sheet.reviewModel()->summary().duplicates, 1'500);
     EXPECT_TRUE(sheet.rows()[1].duplicate);
     EXPECT_FALSE(sheet.rows()[2].duplicate);
+}
+
+// Only a drag that holds a PDF lights the drop zone up and is taken; the first PDF among the
+// dragged files is read.
+TEST(StatementImportSheet, DropsTakeOnlyPdfs)
+{
+    locale::LanguageStore::shared().setLanguage(locale::AppLanguage::en);
+    const auto restore = keepReaders();
+    QStringList read;
+    StatementImportSheet::readers() = {[&read](QString path, std::optional<QByteArray> password, platform::CancellationToken cancel) {
+                                           read.append(path);
+                                           return pdfRowsOf(std::move(path), std::move(password), std::move(cancel));
+                                       },
+                                       rowsOf};
+    StatementImportSheet sheet(visa());
+    // Whether the drag was taken as it came in, and whether its drop was.
+    const auto drag = [&](const QStringList& paths) {
+        QMimeData data;
+        QList<QUrl> urls;
+        for (const QString& path : paths) urls.append(QUrl::fromLocalFile(path));
+        data.setUrls(urls);
+        QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        enter.ignore();
+        QCoreApplication::sendEvent(&sheet, &enter);
+        if (!enter.isAccepted()) return std::pair{false, false};
+        QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        drop.ignore();
+        QCoreApplication::sendEvent(&sheet, &drop);
+        return std::pair{true, drop.isAccepted()};
+    };
+    EXPECT_EQ(drag({QStringLiteral("/tmp/statement.csv"), QStringLiteral("/tmp/notes.txt")}), std::pair(false, false));
+    EXPECT_TRUE(read.isEmpty());
+    EXPECT_EQ(drag({QStringLiteral("/tmp/notes.txt"), QStringLiteral("/tmp/March.PDF"), QStringLiteral("/tmp/April.pdf")}),
+              std::pair(true, true));
+    EXPECT_EQ(read, QStringList{QStringLiteral("/tmp/March.PDF")});
 }
 
 }  // namespace statementImportSheetTest

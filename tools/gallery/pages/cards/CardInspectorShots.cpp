@@ -355,6 +355,12 @@ void addCardTransactionShots(Registry& registry)
         sheet->setShowPaste(true);
         return sheet;
     });
+    // A file of another kind typed into the chooser: the upload step says why it is not read.
+    registry.addScreen(QStringLiteral("cards"), QStringLiteral("import-statement"), QStringLiteral("not-a-pdf"), QSize(), [] {
+        auto* sheet = new features::StatementImportSheet(fixture().line("bca-visa"));
+        sheet->loadPdf(QStringLiteral("/home/user/Downloads/transactions.csv"));
+        return sheet;
+    });
     // The review of a long statement of two cards, with a row already on the card and one being
     // edited.
     const auto review = [](bool editing) {
