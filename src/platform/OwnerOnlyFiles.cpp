@@ -109,6 +109,26 @@ std::expected<void, QString> ensureOwnerOnlyDir(const QString& path)
     return {};
 }
 
+std::expected<void, QString> ensureOwnerOnlySubfolder(const QString& path)
+{
+    const QByteArray native = QFile::encodeName(path);
+    struct stat entry {};
+    if (::lstat(native.constData(), &entry) == 0 && !S_ISDIR(entry.st_mode)) {
+        if (S_ISLNK(entry.st_mode)) {
+            qCWarning(lcOwnerOnlyFiles) << "a link stood in the place of the folder" << path << "and was removed";
+            if (::unlink(native.constData()) != 0 && errno != ENOENT)
+                return std::unexpected(path + QStringLiteral(": ") + systemError(errno));
+        } else if (auto aside = keepAside(path); !aside) {
+            return std::unexpected(aside.error());
+        }
+    }
+    if (auto made = ensureOwnerOnlyDir(path); !made) return made;
+    // Looked at once more: it is a folder of its own now, or it is not used.
+    if (::lstat(native.constData(), &entry) != 0 || !S_ISDIR(entry.st_mode))
+        return std::unexpected(path + QStringLiteral(": not a folder"));
+    return {};
+}
+
 // ---- OwnerOnlySaveFile ----------------------------------------------------------------------------
 
 namespace {

@@ -15,6 +15,12 @@ namespace pennrook::platform {
 // Creates `path` and any missing parents, owner-only; tightens an existing folder's mode.
 std::expected<void, QString> ensureOwnerOnlyDir(const QString& path);
 
+// `ensureOwnerOnlyDir` for a folder of ours inside another of ours (the receipts of an account):
+// `path` itself must be a folder, never a link to one elsewhere, whose files would then be written
+// over, read or removed in its name. A link in its place is removed (never what it names) and a
+// folder made; any other entry there that is no folder is set aside (`keepAside`).
+std::expected<void, QString> ensureOwnerOnlySubfolder(const QString& path);
+
 // A new owner-only file that takes the place of `path` in one step when committed: the bytes go to
 // a file beside it that has no name while it is written (0600 from the moment it exists); `commit`
 // writes it through to the disk, gives it a name and renames it over `path`, then writes the folder
