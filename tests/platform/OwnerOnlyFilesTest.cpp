@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <functional>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -18,6 +19,7 @@
 
 namespace ownerOnlyFilesTest {
 
+using pennrook::platform::ensureOwnerOnlySubfolder;
 using pennrook::platform::OwnFileRefusal;
 using pennrook::platform::OwnerOnlySaveFile;
 using pennrook::platform::readOwnRegularFile;
@@ -219,6 +221,41 @@ TEST(ReadOwnRegularFile, ReadsRegularFilesOfTheUserUpToTheLimitAndNothingElse)
         {"another user's file", others, 1 << 20, std::unexpected(OwnFileRefusal::notOurs)},
     };
     for (const Case& c : cases) EXPECT_EQ(readOwnRegularFile(c.path, c.limit), c.read) << c.what;
+}
+
+TEST(EnsureOwnerOnlySubfolder, WhatStandsInTheFoldersPlaceGivesWayAndWhatALinkNamesStays)
+{
+    QTemporaryDir home;
+    QTemporaryDir elsewhere;
+    const QString outside = elsewhere.filePath(QStringLiteral("Documents"));
+    ASSERT_TRUE(QDir().mkpath(outside));
+    put(outside + QStringLiteral("/letter.txt"), "a letter");
+    QFile::setPermissions(outside, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup);
+    const QString folder = home.filePath(QStringLiteral("Receipts"));
+    const struct {
+        const char* what;
+        std::function<bool()> make;
+        int asideCopies;
+    } cases[] = {
+        {"nothing yet", [] { return true; }, 0},
+        {"a folder others may read",
+         [&] { return QDir().mkdir(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther); }, 0},
+        {"a link to a folder elsewhere", [&] { return QFile::link(outside, folder); }, 0},
+        {"a link to nothing", [&] { return QFile::link(elsewhere.filePath(QStringLiteral("gone")), folder); }, 0},
+        {"a file", [&] { put(folder, "a file of the same name"); return true; }, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(removeWithoutFollowingLinks(folder));
+        ASSERT_TRUE(c.make());
+        ASSERT_TRUE(ensureOwnerOnlySubfolder(folder));
+        EXPECT_FALSE(QFileInfo(folder).isSymLink());
+        EXPECT_TRUE(S_ISDIR(modeOf(folder)));
+        EXPECT_EQ(modeOf(folder) & 07777, 0700u);
+        EXPECT_EQ(QDir(home.path()).entryList({QStringLiteral("Receipts.unreadable-*")}, QDir::Files).size(), c.asideCopies);
+    }
+    EXPECT_EQ(contents(outside + QStringLiteral("/letter.txt")), "a letter");
+    EXPECT_EQ(modeOf(outside) & 07777, 0750u);
 }
 
 TEST(RemoveWithoutFollowingLinks, LinksGoAsLinksAndWhatTheyNameStays)
