@@ -203,10 +203,6 @@ TEST(CaptureStore, InboxConfirmAndAccountSwitch)
     EXPECT_TRUE(store.inbox().isEmpty());
 }
 
-}  // namespace captureStoreTest
-
-namespace captureStoreTest {
-
 TEST(CaptureStoreBackup, ReceiptsAreJpegPicturesUnderPlainNamesBeforeAnythingIsKept)
 {
     const QByteArray jpeg = receiptJpeg();

@@ -45,6 +45,19 @@ namespace {
 const QString kCard = QString::fromLatin1(FakeWidgetExtension::kCard);
 const QString kDue = QString::fromLatin1(FakeWidgetExtension::kDue);
 
+// logind on a private system bus, and the screen saver on the test's session bus.
+struct LockServices {
+    explicit LockServices(testsupport::PrivateBus& session)
+        : logind(system.connect(QStringLiteral("logind"))), saver(session.connect(QStringLiteral("screensaver")))
+    {
+    }
+    bool publish() { return system.isReady() && logind.publish() && saver.publish(); }
+
+    testsupport::PrivateBus system{testsupport::PrivateBus::Kind::system};
+    testsupport::FakeLogind logind;
+    testsupport::FakeScreenSaver saver;
+};
+
 class WidgetHostTest : public testsupport::TempHomeTest {
 protected:
     void SetUp() override
@@ -444,12 +457,11 @@ TEST_F(WidgetHostTest, OnlyLinksOfTheApplicationsSchemeAreOpened)
 
 TEST_F(WidgetHostTest, AmountsAreMaskedWhileTheScreenIsLocked)
 {
-    testsupport::PrivateBus system{testsupport::PrivateBus::Kind::system};
-    ASSERT_TRUE(system.isReady()) << system.error().toStdString();
-    testsupport::FakeLogind logind(system.connect(QStringLiteral("logind")));
-    testsupport::FakeScreenSaver saver(bus.connect(QStringLiteral("screensaver")));
-    ASSERT_TRUE(logind.publish());
-    ASSERT_TRUE(saver.publish());
+    LockServices services(bus);
+    ASSERT_TRUE(services.publish()) << services.system.error().toStdString();
+    testsupport::PrivateBus& system = services.system;
+    testsupport::FakeLogind& logind = services.logind;
+    testsupport::FakeScreenSaver& saver = services.saver;
 
     auto host = makeHost();
     restore(*host);
@@ -500,12 +512,11 @@ TEST_F(WidgetHostTest, AmountsAreMaskedWhileTheScreenIsLocked)
 
 TEST_F(WidgetHostTest, AHostStartedBehindALockedScreenMasksAtOnce)
 {
-    testsupport::PrivateBus system{testsupport::PrivateBus::Kind::system};
-    ASSERT_TRUE(system.isReady()) << system.error().toStdString();
-    testsupport::FakeLogind logind(system.connect(QStringLiteral("logind")));
-    testsupport::FakeScreenSaver saver(bus.connect(QStringLiteral("screensaver")));
-    ASSERT_TRUE(logind.publish());
-    ASSERT_TRUE(saver.publish());
+    LockServices services(bus);
+    ASSERT_TRUE(services.publish()) << services.system.error().toStdString();
+    testsupport::PrivateBus& system = services.system;
+    testsupport::FakeLogind& logind = services.logind;
+    testsupport::FakeScreenSaver& saver = services.saver;
     auto host = makeHost();
     restore(*host);
     const QString id = host->addWidget(kDue, WidgetFamily::small, QPoint());
