@@ -95,24 +95,42 @@ public:
     using BackupFailure = QString;
 
     // "automation.json" of the loaded account and, when asked, the receipts its captures and
-    // records name (read on the pool). A receipt left out (not asked for, unreadable or larger than
-    // kMaxReceiptBytes) loses its references in the exported copy only. Fails when a stored receipt
-    // name is not a plain file name.
+    // records name (read on the pool). A receipt left out (not asked for, unreadable, larger than
+    // kMaxReceiptBytes or no picture) loses its references in the exported copy only. Fails when a
+    // stored receipt name is not a plain file name.
     QCoro::Task<std::expected<BackupFiles, BackupFailure>> exportBackupFiles(bool includeReceipts);
-    // Checks files taken from a backup before anything of them is trusted: known paths, sizes, a
-    // readable "automation.json" with safe, unique ids, and every receipt it names present.
+
+    // Backup files that passed `checkBackupFiles`, which alone makes them: what a restore writes
+    // was checked, its pictures decoded, once and off the GUI thread.
+    class CheckedBackupFiles {
+    public:
+        const BackupFiles& files() const { return m_files; }
+
+    private:
+        friend class CaptureStore;
+        explicit CheckedBackupFiles(BackupFiles files) : m_files(std::move(files)) {}
+        BackupFiles m_files;
+    };
+    // Checks files taken from a backup before anything of them is trusted: known paths
+    // ("automation.json", "Receipts/<name>.jpg" with a plain, visible name), sizes, a readable
+    // "automation.json" with safe, unique ids, every receipt it names present, and every receipt a
+    // JPEG picture that decodes whole. Decoding takes time: call it on a worker.
+    static std::expected<CheckedBackupFiles, BackupFailure> checkBackupFiles(BackupFiles files);
     static std::expected<void, BackupFailure> validateBackupFiles(const BackupFiles& files);
     // Installs checked files in the loaded account's folder and reloads (an empty set stands for an
     // empty inbox with default settings). Everything is first written to a staging folder, so a
-    // full disk or an unwritable folder fails before the account's own files are touched.
-    std::expected<void, BackupFailure> restoreBackupFiles(const BackupFiles& files);
+    // full disk or an unwritable folder fails before the account's own files are touched. Nothing
+    // is written through a link: a link in the place of "Receipts" is replaced by a folder.
+    std::expected<void, BackupFailure> restoreBackupFiles(const CheckedBackupFiles& files);
 
     // Names that become file names: not empty, at most 200 characters, no "/", "\", "..", NUL or
     // other control characters, and neither "." nor "..".
     static bool isSafeFileName(const QString& name);
 
     // The loaded account's folder and its "Receipts", created owner-only; empty when nobody is signed
-    // in.
+    // in. "Receipts" is a folder of its own inside the account's: a link in its place (to a folder
+    // elsewhere, whose files a prune would delete and a restore overwrite) is removed, never what it
+    // names, and anything else there is set aside.
     QString accountDirectory() const;
     QString receiptsDirectory() const;
     std::optional<QString> loadedAccountKey() const { return m_loadedAccount; }
