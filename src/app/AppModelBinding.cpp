@@ -43,6 +43,8 @@ void AppModel::dropAdmin()
 void AppModel::releaseAccount()
 {
     resetLock();
+    // Nobody's reminders stay with the agent, pending or shown.
+    if (m_services.resetReminders) m_services.resetReminders();
     // Nothing of the account stays for the widget: its files, and a form it asked to open.
     if (m_services.clearWidgetSnapshot) m_services.clearWidgetSnapshot();
     platform::UserDefaults::appGroup().remove(QStringLiteral("widget.pendingAddExpense"));
@@ -105,6 +107,9 @@ void AppModel::bindAuthenticated(const server::Account& account, std::optional<Q
 
     closeTransientState();
     lockApp();
+    // Another account than the one bound: what the agent holds and shows of that one goes, before
+    // anything of the new one can be handed over.
+    if (m_storeAccountKey && *m_storeAccountKey != key && m_services.resetReminders) m_services.resetReminders();
     m_storeAccountKey = key;
     dropAdmin();
     m_bindingLoad.cancel();
