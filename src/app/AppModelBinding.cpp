@@ -115,6 +115,7 @@ void AppModel::bindAuthenticated(const server::Account& account, std::optional<Q
     m_bindingLoad.cancel();
     retireStore(std::move(m_store));
     m_store = std::make_unique<store::AppDataStore>(m_client, m_effects, std::move(directory), nullptr, std::move(early));
+    m_store->setEditGate([model = QPointer<AppModel>(this)] { return model && model->canEdit(); });
     Q_EMIT storeChanged();
     m_bindingLoad = platform::SharedTask<>::start(
         [model = QPointer<AppModel>(this), bound = QPointer<store::AppDataStore>(m_store.get())](
