@@ -4,7 +4,7 @@
 // the desktop; the test asks the agent over the application's own connection, whose calls the
 // agent takes in the order they were sent.
 
-#include "agent/ReminderAgent.h"
+#include "ReminderAgentOnBus.h"
 #include "app/AppModel.h"
 #include "app/ReminderAgentClient.h"
 #include "app/ReminderScheduler.h"
@@ -85,12 +85,7 @@ protected:
         ASSERT_TRUE(bus.isReady()) << bus.error().toStdString();
         notificationServer = std::make_unique<testsupport::FakeNotificationServer>(bus.connect(QStringLiteral("server")));
         ASSERT_TRUE(notificationServer->publish());
-        agentBus = bus.connect(QStringLiteral("agent"));
-        notifications = std::make_unique<platform::DesktopNotifications>(agentBus, QStringLiteral("Pennrook"), QString(),
-                                                                         agentTimers);
-        agent = std::make_unique<agent::ReminderAgent>(agentBus, *notifications, agentTimers,
-                                                       agent::ReminderStore(home.dataHome() + QStringLiteral("/agent")));
-        ASSERT_TRUE(agent->start());
+        ASSERT_TRUE(agent.start(bus, agentTimers, home.dataHome() + QStringLiteral("/agent")));
 
         appBus = bus.connect(QStringLiteral("app"));
         agentClient = std::make_unique<app::ReminderAgentClient>(appBus);
@@ -153,13 +148,11 @@ protected:
     }
 
     testsupport::PrivateBus bus;
-    QDBusConnection agentBus{QString()};
     QDBusConnection appBus{QString()};
     ManualTimers timers{kNow};
     ManualTimers agentTimers{kNow};
     std::unique_ptr<testsupport::FakeNotificationServer> notificationServer;
-    std::unique_ptr<platform::DesktopNotifications> notifications;
-    std::unique_ptr<agent::ReminderAgent> agent;
+    apptest::ReminderAgentOnBus agent;
     std::unique_ptr<app::ReminderAgentClient> agentClient;
     std::unique_ptr<app::ReminderScheduler> scheduler;
 
