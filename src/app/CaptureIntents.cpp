@@ -236,17 +236,11 @@ QCoro::Task<std::expected<QString, CaptureBusRefusal>> CaptureIntents::deliverCa
 {
     if (!m_model.canEdit()) co_return std::unexpected(intentRefusal(CaptureBusRefusal::Kind::locked, "account.lockedTitle"));
     const platform::AccountGenerationGuard generation;
-    switch (m_captures.addToInbox(capture)) {
-    case store::CaptureStore::InboxAddition::added:
-    case store::CaptureStore::InboxAddition::alreadyKept: break;
-    case store::CaptureStore::InboxAddition::full:
-        co_return std::unexpected(CaptureBusRefusal{
-            CaptureBusRefusal::Kind::inboxFull,
-            locale::localize(u"automation.inboxFull",
-                             {{u"count", locale::groupDigits(QString::number(store::CaptureStore::kInboxLimit))}})});
-    case store::CaptureStore::InboxAddition::refused:
+    const store::CaptureStore::InboxAddition added = m_captures.addToInbox(capture);
+    if (added == store::CaptureStore::InboxAddition::refused)
         co_return std::unexpected(intentRefusal(CaptureBusRefusal::Kind::notReady, "mac.signFromPennrookWindow"));
-    }
+    // A full inbox still lets a complete capture be saved right away; only waiting is refused.
+    const bool inboxFull = added == store::CaptureStore::InboxAddition::full;
     const bool complete = capture.amount && *capture.amount > 0 && (capture.lineId || capture.category)
                           && !capture.heldForReview.value_or(false);
     if (m_captures.settings().autoSave && complete) {
@@ -271,6 +265,11 @@ QCoro::Task<std::expected<QString, CaptureBusRefusal>> CaptureIntents::deliverCa
         }
         // Not saved (the lock closed while it waited its turn, a rate missing): it waits in the inbox.
     }
+    if (inboxFull)
+        co_return std::unexpected(CaptureBusRefusal{
+            CaptureBusRefusal::Kind::inboxFull,
+            locale::localize(u"automation.inboxFull",
+                             {{u"count", locale::groupDigits(QString::number(store::CaptureStore::kInboxLimit))}})});
     // "To Review" is a promise that the capture waits there: made once the file holding it is on the
     // disk. A burst of captures shares the writes, so waiting costs a burst little.
     auto writing = m_captures.whenWritten();

@@ -281,6 +281,12 @@ TEST_F(CaptureIntentsBus, ACaptureThatCannotBeKeptIsAnsweredSoNeverWithToReview)
     EXPECT_EQ(full.errorMessage(),
               QStringLiteral("To Review already holds 1,000 transactions. Check or dismiss some, then log again."));
     EXPECT_EQ(captures->inbox().size(), CaptureStore::kInboxLimit);
+    // Only waiting is refused: a complete capture saved right away needs no room there.
+    allowAutomation(true, true);
+    const QDBusMessage saved = call("LogTransaction", transactionArguments(25'000, QStringLiteral("debit")));
+    EXPECT_EQ(saved.arguments().value(0).toString(), QStringLiteral("Transaction saved")) << saved.errorMessage().toStdString();
+    EXPECT_EQ(captures->inbox().size(), CaptureStore::kInboxLimit);
+    EXPECT_EQ(model->store()->state()->creditLines.first().transactions.size(), 1);
 }
 
 TEST_F(CaptureIntentsBus, ACaptureIsSavedEndToEndOrWaitsForReview)
