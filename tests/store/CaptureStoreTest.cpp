@@ -85,7 +85,6 @@ TEST(CaptureStore, OneUnreadableItemCostsOnlyThatItemAndTheFileIsKeptAside)
     const QStringList aside = f.asideCopies();
     ASSERT_EQ(aside.size(), 1);
     EXPECT_EQ(f.read(f.folder() + u'/' + aside.first()), kFileWithNewerItem);
-    ASSERT_TRUE(testsupport::run(store.whenWritten()));
     CaptureStore again(f.places());
     EXPECT_EQ(again.inbox().size(), 2);
     EXPECT_EQ(f.asideCopies().size(), 1);

@@ -248,8 +248,11 @@ void CaptureStore::load()
         assignSettings(reading.settings);
         m_isSwitching = switching;
         // What could be read is written afresh at once, so the receipts it names survive the next
-        // launch's prune.
-        if (reading.damaged) writeFile();
+        // launch's prune; waited for, as no file stands in its place until then.
+        if (reading.damaged) {
+            writeFile();
+            m_writer->waitForFile(path);
+        }
     }
     pruneOrphanReceipts();
 }
