@@ -121,6 +121,7 @@ TEST(CaptureStore, ADamagedFileIsMovedAsideNotOverwrittenByTheEmptyState)
         EXPECT_TRUE(store.inbox().isEmpty());
         EXPECT_TRUE(store.settings().autoSave);
         store.addToInbox(storeCapture(QStringLiteral("NEW")));
+        ASSERT_TRUE(testsupport::run(store.whenWritten()));
         const QStringList aside = f.asideCopies();
         ASSERT_EQ(aside.size(), 1) << damaged.constData();
         EXPECT_EQ(f.read(f.folder() + u'/' + aside.first()), damaged);
@@ -259,6 +260,68 @@ TEST(CaptureStoreBackup, ARestoreAndAPruneNeverReachThroughALinkedReceiptsFolder
     EXPECT_EQ(f.read(outside + QStringLiteral("/capture-1.jpg")), "the user's own photo");
     EXPECT_EQ(QDir(outside).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
               (QStringList{QStringLiteral("capture-1.jpg"), QStringLiteral("letter.txt")}));
+}
+
+TEST(CaptureStore, ABurstIsAnsweredOnceTheFileHoldingItIsOnTheDisk)
+{
+    CaptureStoreFixture f;
+    CaptureStore store(f.places());
+    QStringList ids;
+    for (int n = 0; n < 100; ++n) {
+        ids.append(QStringLiteral("BURST-%1").arg(n));
+        ASSERT_EQ(store.addToInbox(storeCapture(ids.last())), CaptureStore::InboxAddition::added);
+    }
+    // Nothing more runs between the answer and the read: what was answered is in the file.
+    ASSERT_TRUE(testsupport::run(store.whenWritten()));
+    const QByteArray file = f.read(f.file());
+    for (const QString& id : std::as_const(ids)) EXPECT_TRUE(file.contains(id.toUtf8())) << id.toStdString();
+    CaptureStore again(f.places());
+    EXPECT_EQ(again.inbox().size(), 100);
+}
+
+TEST(CaptureStore, AWriteThatFailsIsAnsweredAsOne)
+{
+    CaptureStoreFixture f;
+    // A folder where the file belongs: nothing can take its place.
+    ASSERT_TRUE(QDir().mkpath(f.file()));
+    CaptureStore store(f.places());
+    EXPECT_EQ(store.addToInbox(storeCapture(QStringLiteral("abc"))), CaptureStore::InboxAddition::added);
+    EXPECT_FALSE(testsupport::run(store.whenWritten()));
+    // Still held, for the next write.
+    EXPECT_TRUE(store.inboxItem(QStringLiteral("abc")));
+}
+
+TEST(CaptureStore, TheInboxTakesNoMoreThanItsLimitAndKeepsAFileThatHoldsMore)
+{
+    CaptureStoreFixture f;
+    // As an older version may have left it: one more than the limit.
+    QByteArray inbox;
+    for (qsizetype n = 0; n <= CaptureStore::kInboxLimit; ++n) {
+        if (n > 0) inbox += ',';
+        inbox += QStringLiteral(R"({"id":"OLD-%1","source":"receipt","createdAt":"2026-03-01T00:00:00Z","kind":"expense",)"
+                                R"("description":"Kopi","date":"2026-03-01","categoryGuessed":false})")
+                     .arg(n)
+                     .toUtf8();
+    }
+    f.write(f.file(), R"({"inbox":[)" + inbox + R"(],"records":{},"settings":{"saveRightAway":false,"scanEnabled":true,)"
+                          R"("applePayCardMap":{},"bankNotificationCardMap":{}}})");
+    CaptureStore store(f.places());
+    ASSERT_EQ(store.inbox().size(), CaptureStore::kInboxLimit + 1);
+    EXPECT_TRUE(store.isInboxFull());
+
+    EXPECT_EQ(store.addToInbox(storeCapture(QStringLiteral("NEW-1"))), CaptureStore::InboxAddition::full);
+    EXPECT_EQ(store.addToInbox(storeCapture(QStringLiteral("OLD-3"))), CaptureStore::InboxAddition::alreadyKept);
+    // What waits can still be completed, confirmed and dismissed.
+    model::CapturedTransaction completed = *store.inboxItem(QStringLiteral("OLD-0"));
+    completed.amount = 12'000;
+    store.update(completed);
+    EXPECT_EQ(store.inboxItem(QStringLiteral("OLD-0"))->amount, 12'000);
+    store.recordConfirmed(completed, QStringLiteral("capture-OLD-0"), QStringLiteral("2026-03-05T10:00:00Z"));
+    EXPECT_EQ(store.addToInbox(storeCapture(QStringLiteral("NEW-1"))), CaptureStore::InboxAddition::full);
+    store.removeFromInbox(QStringLiteral("OLD-1"));
+    EXPECT_EQ(store.addToInbox(storeCapture(QStringLiteral("NEW-1"))), CaptureStore::InboxAddition::added);
+    EXPECT_EQ(store.inbox().size(), CaptureStore::kInboxLimit);
+    EXPECT_EQ(store.addToInbox(storeCapture(QStringLiteral("NEW-2"))), CaptureStore::InboxAddition::full);
 }
 
 }  // namespace captureStoreTest

@@ -1,5 +1,7 @@
 #include "store/capture/CaptureStore.h"
 
+#include "store/capture/CaptureFileWriter.h"
+
 #include "locale/Localize.h"
 #include "model/StateValidation.h"
 #include "platform/AccountGeneration.h"
@@ -117,6 +119,12 @@ CaptureStore::Places CaptureStore::Places::ofAccountLayer()
 CaptureStore::CaptureStore(Places places, QObject* parent) : QObject(parent), m_places(std::move(places))
 {
     m_pool = &captureFilePool();
+    auto encode = [](const CaptureFileWriter::Contents& c) -> std::optional<QByteArray> {
+        auto bytes = encodeCaptureFile(c.inbox, c.records, c.settings);
+        if (!bytes) return std::nullopt;
+        return std::move(*bytes);
+    };
+    m_writer = std::make_unique<CaptureFileWriter>(*m_pool, std::move(encode));
     reloadForActiveAccount();
 }
 
@@ -217,6 +225,8 @@ void CaptureStore::load()
     clearImageCache();
     if (!m_loadedAccount) return;
     const QString path = accountDirectory() + u'/' + kAutomationFile;
+    // A write still on its way to this file (the account was left and came back at once) lands first.
+    m_writer->waitForFile(path);
     QFile file(path);
     if (file.exists()) {
         if (!file.open(QIODevice::ReadOnly)) return;
@@ -241,8 +251,11 @@ void CaptureStore::load()
         assignSettings(reading.settings);
         m_isSwitching = switching;
         // What could be read is written afresh at once, so the receipts it names survive the next
-        // launch's prune.
-        if (reading.damaged) writeFile();
+        // launch's prune; waited for, as no file stands in its place until then.
+        if (reading.damaged) {
+            writeFile();
+            m_writer->waitForFile(path);
+        }
     }
     pruneOrphanReceipts();
 }
@@ -273,24 +286,43 @@ void CaptureStore::save()
 
 void CaptureStore::writeFile()
 {
-    const auto bytes = encodeCaptureFile(m_inbox, m_records, m_settings);
-    if (!bytes) return;
-    const auto written = platform::writeOwnerOnlyFile(accountDirectory() + u'/' + kAutomationFile, *bytes);
-    if (!written) qCWarning(captureStoreLog) << "automation file not written:" << written.error();
+    const auto ticket = m_writer->write(accountDirectory() + u'/' + kAutomationFile,
+                                        CaptureFileWriter::Contents{m_inbox, m_records, m_settings});
+    m_writtenPath = ticket.path;
+    m_lastTicket = ticket.number;
 }
 
-void CaptureStore::addToInbox(const model::CapturedTransaction& capture)
+void CaptureStore::takeBackUnwritten()
 {
-    if (!isLoadedForActiveAccount()) return;
-    if (!isSafeFileName(capture.id) || (capture.receiptFile && !isSafeFileName(*capture.receiptFile))) return;
+    // The contents still waiting for the writer are replaced by the save that follows anyway; taken
+    // back first, they leave the lists unshared, so a change in place copies nothing.
+    if (!m_isSwitching && isLoadedForActiveAccount()) m_writer->withdraw(accountDirectory() + u'/' + kAutomationFile);
+}
+
+QCoro::Task<bool> CaptureStore::whenWritten()
+{
+    if (m_lastTicket == 0) co_return true;
+    // Nothing of the store is touched once this waits: it may be gone when the write ends.
+    auto waiting = m_writer->written(CaptureFileWriter::Ticket{m_writtenPath, m_lastTicket});
+    co_return co_await waiting;
+}
+
+CaptureStore::InboxAddition CaptureStore::addToInbox(const model::CapturedTransaction& capture)
+{
+    if (!isLoadedForActiveAccount()) return InboxAddition::refused;
+    if (!isSafeFileName(capture.id) || (capture.receiptFile && !isSafeFileName(*capture.receiptFile)))
+        return InboxAddition::refused;
     for (const model::CapturedTransaction& c : std::as_const(m_inbox))
-        if (c.id == capture.id) return;
+        if (c.id == capture.id) return InboxAddition::alreadyKept;
     for (const model::CaptureRecord& r : std::as_const(m_records))
-        if (r.captureId == capture.id) return;
-    QList<model::CapturedTransaction> inbox = m_inbox;
-    inbox.prepend(capture);
-    setInbox(std::move(inbox));
+        if (r.captureId == capture.id) return InboxAddition::alreadyKept;
+    if (isInboxFull()) return InboxAddition::full;
+    // In place, and no comparison of the whole list: a burst changes it one capture at a time.
+    takeBackUnwritten();
+    m_inbox.prepend(capture);
+    Q_EMIT inboxChanged();
     save();
+    return InboxAddition::added;
 }
 
 void CaptureStore::update(const model::CapturedTransaction& capture)
@@ -299,9 +331,9 @@ void CaptureStore::update(const model::CapturedTransaction& capture)
     if (capture.receiptFile && !isSafeFileName(*capture.receiptFile)) return;
     for (qsizetype i = 0; i < m_inbox.size(); ++i)
         if (m_inbox[i].id == capture.id) {
-            QList<model::CapturedTransaction> inbox = m_inbox;
-            inbox[i] = capture;
-            setInbox(std::move(inbox));
+            if (m_inbox[i] == capture) return;
+            m_inbox[i] = capture;
+            Q_EMIT inboxChanged();
             save();
             return;
         }
@@ -319,9 +351,8 @@ void CaptureStore::removeReceiptFile(const QString& name)
 void CaptureStore::removeFromInbox(const QString& captureId)
 {
     if (const auto item = inboxItem(captureId); item && item->receiptFile) removeReceiptFile(*item->receiptFile);
-    QList<model::CapturedTransaction> inbox = m_inbox;
-    inbox.removeIf([&](const model::CapturedTransaction& c) { return c.id == captureId; });
-    setInbox(std::move(inbox));
+    if (m_inbox.removeIf([&](const model::CapturedTransaction& c) { return c.id == captureId; }) == 0) return;
+    Q_EMIT inboxChanged();
     save();
 }
 
@@ -336,10 +367,13 @@ void CaptureStore::recordConfirmed(const model::CapturedTransaction& capture, co
                                    const QString& confirmedAt)
 {
     if (!isLoadedForActiveAccount() || !isSafeFileName(transactionId)) return;
-    QList<model::CapturedTransaction> inbox = m_inbox;
-    inbox.removeIf([&](const model::CapturedTransaction& c) { return c.id == capture.id; });
+    const auto leaveInbox = [&] {
+        if (m_inbox.removeIf([&](const model::CapturedTransaction& c) { return c.id == capture.id; }) > 0)
+            Q_EMIT inboxChanged();
+    };
+    takeBackUnwritten();
     if (m_records.contains(transactionId)) {
-        setInbox(std::move(inbox));
+        leaveInbox();
         save();
         return;
     }
@@ -360,10 +394,9 @@ void CaptureStore::recordConfirmed(const model::CapturedTransaction& capture, co
     record.bankFingerprint.reset();
     record.notificationApp.reset();
     record.items.reset();
-    QMap<QString, model::CaptureRecord> records = m_records;
-    records.insert(transactionId, std::move(record));
-    setRecords(std::move(records));
-    setInbox(std::move(inbox));
+    m_records.insert(transactionId, std::move(record));
+    Q_EMIT recordsChanged();
+    leaveInbox();
     save();
 }
 
@@ -579,6 +612,8 @@ std::expected<void, CaptureStore::BackupFailure> CaptureStore::restoreBackupFile
 {
     const QString account = accountDirectory();
     if (account.isEmpty()) return std::unexpected(locale::localize(u"nav.saveNotReady"));
+    // No write of the contents from before may land after the restored file.
+    m_writer->waitForFile(account + u'/' + kAutomationFile);
     BackupFiles files = checked.files();
     if (files.isEmpty()) {
         auto empty = encodeCaptureFile({}, {}, model::AutomationSettings{});

@@ -12,11 +12,14 @@
 
 #include <expected>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QThreadPool;
 
 namespace pennrook::store {
+
+class CaptureFileWriter;
 
 // What capture and automation keep for the local account active on this computer: the capture
 // inbox, the provenance records of captures that became transactions, the automation settings and
@@ -29,10 +32,17 @@ namespace pennrook::store {
 // item this version cannot read (one written by a newer version), is set aside before anything is
 // written again: its readable items are kept, and the original stays beside it for recovery.
 //
-// Main thread only; receipt image files are written and read on a pool and awaited.
+// Main thread only. "automation.json" is written on a pool by a `CaptureFileWriter` (a burst of
+// changes becomes one or two writes of the newest contents); receipt image files are written and
+// read on the pool and awaited.
+//
+// The inbox holds at most `kInboxLimit` captures: more would only bury what waits for a check, and
+// each one makes every write of the file longer. A file that holds more (from an older version) is
+// kept whole; nothing is added until some are checked or dismissed.
 class CaptureStore : public QObject {
     Q_OBJECT
 public:
+    static constexpr qsizetype kInboxLimit = 1'000;
     static constexpr qint64 kMaxReceiptBytes = 20'000'000;
     static constexpr qint64 kImageCacheCost = 16 * 1024 * 1024;
     static constexpr int kImageCacheEntries = 12;
@@ -60,14 +70,24 @@ public:
 
     // Follows a change of the active account (nothing when it did not change).
     void reloadForActiveAccount();
-    // Reads "automation.json" of the loaded account; the first time after a change of account it also
-    // removes receipt images nothing names.
+    // Reads "automation.json" of the loaded account (once the writes asked for it are done); the
+    // first time after a change of account it also removes receipt images nothing names.
     void load();
+    // Hands the contents to the writer; nothing while nobody is signed in or the account changes.
     void save();
+    // Resolves once everything the store held when asked is on the disk: true, or false when that
+    // write failed (what the store holds stays, and goes with the next write).
+    QCoro::Task<bool> whenWritten();
 
-    // A new capture at the front; nothing when its id or receipt name is unsafe, or it is already in
-    // the inbox or was already confirmed.
-    void addToInbox(const model::CapturedTransaction& capture);
+    enum class InboxAddition {
+        added,
+        alreadyKept,  // the id waits in the inbox already, or was confirmed: nothing added
+        full,         // the inbox holds kInboxLimit captures
+        refused,      // nobody signed in, or an id or receipt name that is no safe file name
+    };
+    // A new capture at the front.
+    InboxAddition addToInbox(const model::CapturedTransaction& capture);
+    bool isInboxFull() const { return m_inbox.size() >= kInboxLimit; }
     // Replaces the inbox capture with the same id, in place.
     void update(const model::CapturedTransaction& capture);
     // Dismisses a capture and deletes its receipt image.
@@ -146,6 +166,8 @@ private:
     void setRecords(QMap<QString, model::CaptureRecord> records);
     void assignSettings(const model::AutomationSettings& settings);
     void writeFile();
+    // Before a change in place that a save follows.
+    void takeBackUnwritten();
     void pruneOrphanReceipts();
     void clearImageCache();
     void removeReceiptFile(const QString& name);
@@ -161,6 +183,10 @@ private:
     bool m_isSwitching = false;
     bool m_hasPruned = false;
     QThreadPool* m_pool = nullptr;
+    std::unique_ptr<CaptureFileWriter> m_writer;
+    // The last write asked for, and its file.
+    QString m_writtenPath;
+    quint64 m_lastTicket = 0;
 };
 
 }  // namespace pennrook::store
