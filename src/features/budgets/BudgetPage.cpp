@@ -1,5 +1,6 @@
 #include "features/budgets/BudgetPage.h"
 
+#include "ui/page/HeldChanges.h"
 #include "app/interface/LocalAccountData.h"
 #include "currency/ForeignMoney.h"
 #include "currency/FxContext.h"
@@ -303,8 +304,8 @@ BudgetPage::BudgetPage(app::AppActions& model, app::DocumentView& store, QWidget
     m_bodyLayout = new QVBoxLayout(m_body);
     m_bodyLayout->setContentsMargins(0, 0, 0, 0);
     addContent(m_body, 1);
-    connect(&store, &app::DocumentView::stateChanged, this, &BudgetPage::refresh);
-    connect(&store, &app::DocumentView::fxRevisionChanged, this, &BudgetPage::refresh);
+    followWhileShown(this, &store, {&app::DocumentView::stateChanged, &app::DocumentView::fxRevisionChanged},
+                     [this] { refresh(); });
     connect(&locale::LanguageStore::shared(), &locale::LanguageStore::languageChanged, this, &BudgetPage::refresh);
     refresh();
 }
