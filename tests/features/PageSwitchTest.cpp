@@ -85,6 +85,31 @@ protected:
                                                    Qt::FindDirectChildrenOnly)
                       : nullptr;
     }
+    // Whether the fade running now ends on the page as it stands: its last frame, just before the
+    // end and past full opacity (the new page's picture alone), is the page drawn once laid out.
+    ::testing::AssertionResult fadeEndsOnThePage() const
+    {
+        // On the page background, as the fade's pictures are drawn.
+        const auto picture = [&](QWidget* widget) {
+            QImage image(pages->size(), QImage::Format_RGB32);
+            image.fill(ui::PaintContext::current(pages).color(ui::DesignTokens::pageBackground()));
+            widget->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+            return image;
+        };
+        auto* fade = pages->findChild<QVariantAnimation*>(QString(), Qt::FindDirectChildrenOnly);
+        auto* pictures = pages->findChild<QWidget*>(QStringLiteral("pageFade"));
+        if (!fade || !pictures || fade->state() != QAbstractAnimation::Running)
+            return ::testing::AssertionFailure() << "the switch did not fade";
+        fade->pause();
+        fade->setEndValue(2.0);
+        fade->setCurrentTime(fade->duration() - 1);
+        const QImage lastFrame = picture(pictures);
+        fade->setCurrentTime(fade->duration());
+        fade->setEndValue(1.0);
+        for (int i = 0; i < 4; ++i) QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        if (picture(pages->currentPage()) == lastFrame) return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "the fade's last frame is not the page";
+    }
     static bool holdsChanges(const QWidget* page)
     {
         const auto* scaffold = qobject_cast<const features::PageScaffold*>(page);
@@ -269,30 +294,12 @@ TEST_F(PageSwitch, APageDrawnHiddenIsDrawnAsItStandsShown)
 // fade's last frame is the page itself and the fade ends without a jump, on every page.
 TEST_F(PageSwitch, AFadeEndsOnThePageAsItStands)
 {
-    // On the page background, as the fade's pictures are drawn.
-    const auto picture = [&](QWidget* widget) {
-        QImage image(pages->size(), QImage::Format_RGB32);
-        image.fill(ui::PaintContext::current(pages).color(ui::DesignTokens::pageBackground()));
-        widget->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
-        return image;
-    };
     for (const Page page : app::Pages::sidebarOrder()) {
         if (page == pages->shownPage()) continue;
         SCOPED_TRACE(app::Pages::rawValue(page).toStdString());
         ASSERT_FALSE(pages->hasReadyPage(page));  // first visits: every page is made at the switch
         go(page);
-        auto* fade = pages->findChild<QVariantAnimation*>(QString(), Qt::FindDirectChildrenOnly);
-        auto* pictures = pages->findChild<QWidget*>(QStringLiteral("pageFade"));
-        ASSERT_TRUE(fade && pictures && fade->state() == QAbstractAnimation::Running);
-        fade->pause();
-        // Just before the end, past full opacity: the frame is the new page's picture alone.
-        fade->setEndValue(2.0);
-        fade->setCurrentTime(fade->duration() - 1);
-        const QImage lastFrame = picture(pictures);
-        fade->setCurrentTime(fade->duration());
-        fade->setEndValue(1.0);
-        for (int i = 0; i < 4; ++i) QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-        EXPECT_TRUE(picture(pages->currentPage()) == lastFrame);
+        EXPECT_TRUE(fadeEndsOnThePage());
     }
 }
 
@@ -301,12 +308,6 @@ TEST_F(PageSwitch, AFadeEndsOnThePageAsItStands)
 // stands with the change.
 TEST_F(PageSwitch, PagesWaitingHoldAChangeAndFadeInWithIt)
 {
-    const auto picture = [&](QWidget* widget) {
-        QImage image(pages->size(), QImage::Format_RGB32);
-        image.fill(ui::PaintContext::current(pages).color(ui::DesignTokens::pageBackground()));
-        widget->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
-        return image;
-    };
     for (const Page page : app::Pages::sidebarOrder()) go(page);
     go(Page::creditCards);
     pages->prepareReadyPages();
@@ -330,17 +331,7 @@ TEST_F(PageSwitch, PagesWaitingHoldAChangeAndFadeInWithIt)
         go(page);
         EXPECT_FALSE(holdsChanges(pages->currentPage()));
         if (const auto* spending = shown<TransactionsPage>()) EXPECT_TRUE(historyIDs(*spending).contains(QStringLiteral("e9")));
-        auto* fade = pages->findChild<QVariantAnimation*>(QString(), Qt::FindDirectChildrenOnly);
-        auto* pictures = pages->findChild<QWidget*>(QStringLiteral("pageFade"));
-        ASSERT_TRUE(fade && pictures && fade->state() == QAbstractAnimation::Running);
-        fade->pause();
-        fade->setEndValue(2.0);
-        fade->setCurrentTime(fade->duration() - 1);
-        const QImage lastFrame = picture(pictures);
-        fade->setCurrentTime(fade->duration());
-        fade->setEndValue(1.0);
-        for (int i = 0; i < 4; ++i) QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-        EXPECT_TRUE(picture(pages->currentPage()) == lastFrame);
+        EXPECT_TRUE(fadeEndsOnThePage());
     }
 }
 
