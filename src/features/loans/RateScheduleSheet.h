@@ -16,6 +16,7 @@ class DocumentView;
 }  // namespace pennrook::app
 
 namespace pennrook::ui {
+class EntryIssueLine;
 class ThemedLabel;
 }
 
@@ -58,6 +59,8 @@ private:
     QWidget* m_draftsHost = nullptr;
     QVBoxLayout* m_draftsLayout = nullptr;
     QList<QPointer<QWidget>> m_headingHosts;
+    // Why a field of each draft cannot be saved, in the order of the drafts.
+    QList<QPointer<ui::EntryIssueLine>> m_draftIssues;
     ui::ThemedLabel* m_error = nullptr;
 };
 

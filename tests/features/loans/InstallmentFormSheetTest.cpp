@@ -138,29 +138,19 @@ TEST_F(InstallmentFormSheetTest, FirstPaymentMonthComesAndGoes)
     EXPECT_NE(s->firstPaymentChip(), nullptr);
 }
 
-TEST(LoanFormRows, DigitsKeepFourNumberCharacters)
-{
-    const std::pair<const char*, const char*> cases[] = {
-        {"12a3", "123"}, {"120 months", "120"}, {"12345", "1234"}, {"-5", "5"}, {"1.5", "15"}, {"\u0663\u0664", "\u0663\u0664"},
-    };
-    for (const auto& [typed, kept] : cases)
-        EXPECT_EQ(features::loans::filterLoanDigits(QString::fromUtf8(typed)), QString::fromUtf8(kept)) << typed;
-}
-
-TEST_F(InstallmentFormSheetTest, NumberRowsFilterWhatIsTyped)
+// The number rows keep what was typed, so the form can say why it cannot save it: a row that
+// dropped characters would turn "-5" into 5, "1.2.3" into 1.23 and "12345" into 1234 unseen.
+TEST_F(InstallmentFormSheetTest, NumberRowsKeepWhatIsTyped)
 {
     features::loans::LoanDigitsRow digits(QStringLiteral("Term"), QStringLiteral("6"));
     features::loans::LoanDecimalRow decimal(QStringLiteral("Rate"), QStringLiteral("0"), QStringLiteral("%"));
-    const std::pair<const char*, const char*> digitCases[] = {{"12a3", "123"}, {"12345", "1234"}};
-    for (const auto& [typed, kept] : digitCases) {
-        digits.field()->setText(QString::fromUtf8(typed));
-        EXPECT_EQ(digits.text(), QString::fromUtf8(kept)) << typed;
-    }
-    const std::pair<const char*, const char*> decimalCases[] = {
-        {"3,5", "3.5"}, {"1.2.3", "1.23"}, {"12,345.67", "12.34567"}, {"1234567890123456", "123456789012"}};
-    for (const auto& [typed, kept] : decimalCases) {
-        decimal.field()->setText(QString::fromUtf8(typed));
-        EXPECT_EQ(decimal.text(), QString::fromUtf8(kept)) << typed;
+    const char* const cases[] = {"12a3", "12345", "-5", "1.5", "3,5", "1.2.3", "12,345.67", "\u0663\u0664"};
+    for (const char* typed : cases) {
+        const QString text = QString::fromUtf8(typed);
+        digits.field()->setText(text);
+        decimal.field()->setText(text);
+        EXPECT_EQ(digits.text(), text) << typed;
+        EXPECT_EQ(decimal.text(), text) << typed;
     }
 }
 
