@@ -440,7 +440,13 @@ std::optional<QString> amountIssueMessage(const std::expected<double, AmountIssu
 std::optional<QString> fieldIssueMessage(QStringView fieldKey, const std::optional<QString>& issue)
 {
     if (!issue) return std::nullopt;
-    return localize(u"common.fieldIssue", {{u"field", localize(fieldKey)}, {u"issue", *issue}});
+    return labelledIssue(localize(fieldKey), issue);
+}
+
+std::optional<QString> labelledIssue(const QString& label, const std::optional<QString>& issue)
+{
+    if (!issue) return std::nullopt;
+    return localize(u"common.fieldIssue", {{u"field", label}, {u"issue", *issue}});
 }
 
 std::optional<double> parseTypedNumber(QStringView text, const AmountRule& rule)

@@ -130,6 +130,8 @@ std::optional<QString> amountIssueMessage(const std::expected<double, AmountIssu
 // The same with the field's name in front ("Remaining: This can't be below zero"), for an issue line
 // that serves several fields; `fieldKey` is the text key of the field's label.
 std::optional<QString> fieldIssueMessage(QStringView fieldKey, const std::optional<QString>& issue);
+// The same for a field whose label is already a text ("Shares", "Amount (USD)").
+std::optional<QString> labelledIssue(const QString& label, const std::optional<QString>& issue);
 
 // Digits a plain number (a rate, a count of points) may have after its point: as many as the
 // forms write into such a field.
