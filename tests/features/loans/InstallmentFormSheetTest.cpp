@@ -8,6 +8,8 @@
 #include "features/loans/LoanFormRows.h"
 #include "features/loans/LoanRowPill.h"
 #include "ui/entry/EntryFields.h"
+#include "ui/entry/EntryHints.h"
+#include "locale/NumberText.h"
 #include "locale/Localize.h"
 
 #include <QtWidgets/QMenu>
@@ -152,6 +154,41 @@ TEST_F(InstallmentFormSheetTest, NumberRowsKeepWhatIsTyped)
         EXPECT_EQ(digits.text(), text) << typed;
         EXPECT_EQ(decimal.text(), text) << typed;
     }
+}
+
+// What the form cannot save is said beside the field as it is typed, before the document's own
+// check would refuse the save in its words: a remaining balance below zero, a term beyond what the
+// document keeps, an amount with an exponent.
+TEST_F(InstallmentFormSheetTest, FieldsSayWhyTheyCannotBeSaved)
+{
+    InstallmentFormSheet* s = sheet();
+    s->nameField()->setText(QStringLiteral("Laptop"));
+    s->remainingRow()->setText(QStringLiteral("1000000"));
+    s->monthlyField()->setText(QStringLiteral("300000"));
+    ASSERT_TRUE(s->canSave());
+    EXPECT_TRUE(s->monthlyIssue()->isHidden());
+    EXPECT_TRUE(s->figuresIssue()->isHidden());
+
+    const auto rupiah = locale::AmountRule::nonNegative(0);
+    s->remainingRow()->setText(QStringLiteral("-5"));
+    EXPECT_FALSE(s->canSave());
+    EXPECT_EQ(s->figuresIssue()->text(),
+              locale::fieldIssueMessage(u"installments.remaining", locale::amountIssueText(locale::AmountIssue::negative, rupiah)));
+    s->remainingRow()->setText(QStringLiteral("1000000"));
+
+    s->termRow()->setText(QStringLiteral("9999"));
+    EXPECT_EQ(s->termRow()->text(), QStringLiteral("9999"));
+    EXPECT_FALSE(s->canSave());
+    EXPECT_EQ(s->figuresIssue()->text(),
+              locale::fieldIssueMessage(u"installments.remainingTermLabel",
+                                        locale::localize(u"amount.atMost", {{u"largest", QStringLiteral("1,200")}})));
+    s->termRow()->setText(QString());
+    EXPECT_TRUE(s->figuresIssue()->isHidden());
+
+    s->monthlyField()->setText(QStringLiteral("1e309"));
+    EXPECT_FALSE(s->canSave());
+    EXPECT_EQ(s->monthlyIssue()->text(), locale::amountIssueText(locale::AmountIssue::notANumber, rupiah));
+    s->close();
 }
 
 TEST_F(InstallmentFormSheetTest, CardTokenWithoutCardsOffersNoneAlone)
