@@ -68,6 +68,81 @@ CardFormContext cardContext()
 const currency::MoneyDisplay kRupiahShown{QStringLiteral("IDR"), 1.0, false, false};
 const QString kTooLarge = locale::localize(u"amount.tooLarge");
 
+// The forms below filled so that they save, with one field typed.
+InstallmentForm::Draft typedPlan(QString InstallmentForm::Draft::*field, const QString& t)
+{
+    InstallmentForm::Draft d;
+    d.name = QStringLiteral("Laptop");
+    d.remainingText = QStringLiteral("1,000,000");
+    d.monthlyText = QStringLiteral("100,000");
+    d.*field = t;
+    return d;
+}
+
+MortgageForms::MortgageInput typedMortgage(QString MortgageForms::MortgageInput::*field, const QString& t)
+{
+    MortgageForms::MortgageInput in;
+    in.propertyName = QStringLiteral("Home");
+    in.bankName = QStringLiteral("BCA");
+    in.remainingBalanceText = QStringLiteral("500,000,000");
+    in.tenorText = QStringLiteral("120");
+    in.monthlyText = QStringLiteral("6,500,000");
+    in.*field = t;
+    return in;
+}
+
+AssetForm::Context holdingsContext()
+{
+    AssetForm::Context holdings;
+    holdings.display = kRupiahShown;
+    holdings.today = QStringLiteral("2025-03-10");
+    holdings.todayDate = kTypedAt.date();
+    return holdings;
+}
+
+// A holding that follows an instrument, without a price yet: its value until one arrives is typed.
+AssetForm::Draft followedHolding(InstrumentKind kind, const char* symbol, QString AssetForm::Draft::*field, const QString& t)
+{
+    AssetForm::Draft d = AssetForm::seed(std::nullopt, std::nullopt, holdingsContext());
+    d.name = QStringLiteral("Followed");
+    d.automatic = true;
+    AssetInstrument i;
+    i.kind = kind;
+    i.symbol = QString::fromLatin1(symbol);
+    i.name = d.name;
+    d.instrument = i;
+    d.unitsText = QStringLiteral("10");
+    d.manualPriceText = QStringLiteral("1000");
+    d.valueText = QStringLiteral("1,000");
+    d.*field = t;
+    return d;
+}
+
+std::optional<Asset> savedHolding(const AssetForm::Draft& d)
+{
+    return AssetForm::savedAsset(d, holdingsContext(), QStringLiteral("now"), [] { return QStringLiteral("a"); });
+}
+
+assets::LotFormContext lotContext()
+{
+    assets::LotFormContext lotForm;
+    lotForm.asset = testdocs::asset(QStringLiteral("a"), QStringLiteral("stock"), 1);
+    lotForm.currency = QStringLiteral("IDR");
+    lotForm.display = kRupiahShown;
+    return lotForm;
+}
+
+assets::LotDraft typedLot(QString assets::LotDraft::*field, const QString& t)
+{
+    assets::LotDraft d;
+    d.unitsText = QStringLiteral("1");
+    d.priceText = QStringLiteral("1000");
+    d.date = kTypedAt.date();
+    d.showsFee = true;
+    d.*field = t;
+    return d;
+}
+
 // The money fields of the loan forms: the installment, the mortgage, an extra principal payment
 // and a period of the rate schedule.
 QList<AmountField> loanFields()
@@ -75,14 +150,7 @@ QList<AmountField> loanFields()
     namespace Plan = InstallmentForm;
     namespace Loan = MortgageForms;
     namespace Tiers = RateScheduleDrafts;
-    const auto plan = [](QString Plan::Draft::*field, const QString& t) {
-        Plan::Draft d;
-        d.name = QStringLiteral("Laptop");
-        d.remainingText = QStringLiteral("1,000,000");
-        d.monthlyText = QStringLiteral("100,000");
-        d.*field = t;
-        return d;
-    };
+    const auto plan = typedPlan;
     const auto planSaved = [=](QString Plan::Draft::*field, double Installment::*value) {
         return [=](const QString& t) -> std::optional<double> {
             const auto saved = Plan::record(plan(field, t), std::nullopt, QStringLiteral("new"), kRupiahShown);
@@ -92,16 +160,7 @@ QList<AmountField> loanFields()
     const auto planFigures = [=](QString Plan::Draft::*field) {
         return [=](const QString& t) { return Plan::figuresIssue(plan(field, t), kRupiahShown); };
     };
-    const auto mortgage = [](QString Loan::MortgageInput::*field, const QString& t) {
-        Loan::MortgageInput in;
-        in.propertyName = QStringLiteral("Home");
-        in.bankName = QStringLiteral("BCA");
-        in.remainingBalanceText = QStringLiteral("500,000,000");
-        in.tenorText = QStringLiteral("120");
-        in.monthlyText = QStringLiteral("6,500,000");
-        in.*field = t;
-        return in;
-    };
+    const auto mortgage = typedMortgage;
     const auto mortgageSaved = [=](QString Loan::MortgageInput::*field, double Mortgage::*value) {
         return [=](const QString& t) -> std::optional<double> {
             const auto saved = Loan::mortgageToSave(mortgage(field, t), std::nullopt, QStringLiteral("new"), kRupiahShown);
@@ -184,46 +243,19 @@ QList<AmountField> goalAndAssetFields()
     const GoalMoment moment{QStringLiteral("2025-03-10T09:00:00Z"), QStringLiteral("2025-03-10"), QTimeZone::utc()};
     const auto newId = [] { return QStringLiteral("g"); };
 
-    AssetForm::Context holdings;
-    holdings.display = kRupiahShown;
-    holdings.today = QStringLiteral("2025-03-10");
-    holdings.todayDate = kTypedAt.date();
+    const AssetForm::Context holdings = holdingsContext();
     const auto typedHolding = [=](const QString& t) {
         AssetForm::Draft d = AssetForm::seed(std::nullopt, std::nullopt, holdings);
         d.name = QStringLiteral("Savings");
         d.valueText = t;
         return d;
     };
-    const auto followed = [=](InstrumentKind kind, QString AssetForm::Draft::*field, const QString& t) {
-        AssetForm::Draft d = AssetForm::seed(std::nullopt, std::nullopt, holdings);
-        d.name = QStringLiteral("Followed");
-        d.automatic = true;
-        AssetInstrument i;
-        i.kind = kind;
-        i.symbol = kind == InstrumentKind::deposit ? QStringLiteral("deposit:bank") : QStringLiteral("stock:BBCA.JK");
-        i.name = d.name;
-        d.instrument = i;
-        d.unitsText = QStringLiteral("10");
-        d.*field = t;
-        return d;
+    const auto followed = [](InstrumentKind kind, QString AssetForm::Draft::*field, const QString& t) {
+        return followedHolding(kind, kind == InstrumentKind::deposit ? "deposit:bank" : "stock:BBCA.JK", field, t);
     };
-    const auto saved = [=](const AssetForm::Draft& d) {
-        return AssetForm::savedAsset(d, holdings, QStringLiteral("now"), [] { return QStringLiteral("a"); });
-    };
-
-    assets::LotFormContext lotForm;
-    lotForm.asset = testdocs::asset(QStringLiteral("a"), QStringLiteral("stock"), 1);
-    lotForm.currency = QStringLiteral("IDR");
-    lotForm.display = kRupiahShown;
-    const auto lot = [](const QString& fee) {
-        assets::LotDraft d;
-        d.unitsText = QStringLiteral("1");
-        d.priceText = QStringLiteral("1000");
-        d.feeText = fee;
-        d.showsFee = true;
-        d.date = kTypedAt.date();
-        return d;
-    };
+    const auto saved = savedHolding;
+    const assets::LotFormContext lotForm = lotContext();
+    const auto lot = [](const QString& fee) { return typedLot(&assets::LotDraft::feeText, fee); };
 
     const Transaction intoHolding = testdocs::tx(QStringLiteral("t"), QStringLiteral("2025-03-01"), 100);
     const Asset holding = testdocs::asset(QStringLiteral("h"), QStringLiteral("savings"), 5'000);
@@ -487,24 +519,8 @@ QList<NumberField> numberFields()
     AmountRule balance = AmountRule::number();
     balance.decimals = 2;
 
-    const auto plan = [](const QString& t) {
-        Plan::Draft d;
-        d.name = QStringLiteral("Laptop");
-        d.remainingText = QStringLiteral("1,000,000");
-        d.monthlyText = QStringLiteral("100,000");
-        d.monthsText = t;
-        return d;
-    };
-    const auto mortgage = [](QString Loan::MortgageInput::*field, const QString& t) {
-        Loan::MortgageInput in;
-        in.propertyName = QStringLiteral("Home");
-        in.bankName = QStringLiteral("BCA");
-        in.remainingBalanceText = QStringLiteral("500,000,000");
-        in.tenorText = QStringLiteral("120");
-        in.monthlyText = QStringLiteral("6,500,000");
-        in.*field = t;
-        return in;
-    };
+    const auto plan = [](const QString& t) { return typedPlan(&Plan::Draft::monthsText, t); };
+    const auto mortgage = typedMortgage;
     const auto savedMortgage = [=](QString Loan::MortgageInput::*field, const QString& t) {
         return Loan::mortgageToSave(mortgage(field, t), std::nullopt, QStringLiteral("new"), kRupiahShown);
     };
@@ -524,28 +540,8 @@ QList<NumberField> numberFields()
         return d;
     };
 
-    AssetForm::Context holdings;
-    holdings.display = kRupiahShown;
-    holdings.today = QStringLiteral("2025-03-10");
-    holdings.todayDate = kTypedAt.date();
-    const auto followed = [=](InstrumentKind kind, const char* symbol, QString AssetForm::Draft::*field, const QString& t) {
-        AssetForm::Draft d = AssetForm::seed(std::nullopt, std::nullopt, holdings);
-        d.name = QStringLiteral("Followed");
-        d.automatic = true;
-        AssetInstrument i;
-        i.kind = kind;
-        i.symbol = QString::fromLatin1(symbol);
-        i.name = d.name;
-        d.instrument = i;
-        d.unitsText = QStringLiteral("10");
-        d.manualPriceText = QStringLiteral("1000");
-        d.valueText = QStringLiteral("1,000");  // until a price arrives
-        d.*field = t;
-        return d;
-    };
-    const auto savedHolding = [=](const AssetForm::Draft& d) {
-        return AssetForm::savedAsset(d, holdings, QStringLiteral("now"), [] { return QStringLiteral("a"); });
-    };
+    const AssetForm::Context holdings = holdingsContext();
+    const auto followed = followedHolding;
     const auto dollars = [=](const QString& t) {
         AssetForm::Draft d = AssetForm::seed(std::nullopt, std::nullopt, holdings);
         d.name = QStringLiteral("Dollars");
@@ -555,18 +551,8 @@ QList<NumberField> numberFields()
         return d;
     };
 
-    assets::LotFormContext lotForm;
-    lotForm.asset = testdocs::asset(QStringLiteral("a"), QStringLiteral("stock"), 1);
-    lotForm.currency = QStringLiteral("IDR");
-    lotForm.display = kRupiahShown;
-    const auto lot = [](QString assets::LotDraft::*field, const QString& t) {
-        assets::LotDraft d;
-        d.unitsText = QStringLiteral("1");
-        d.priceText = QStringLiteral("1000");
-        d.date = kTypedAt.date();
-        d.*field = t;
-        return d;
-    };
+    const assets::LotFormContext lotForm = lotContext();
+    const auto lot = typedLot;
     const auto lotSaved = [=](QString assets::LotDraft::*field, double AssetLot::*value) {
         return [=](const QString& t) -> std::optional<double> {
             if (!assets::lotCanSave(lotForm, lot(field, t))) return std::nullopt;
