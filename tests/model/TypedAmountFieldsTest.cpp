@@ -66,7 +66,8 @@ CardFormContext cardContext()
 }
 
 const currency::MoneyDisplay kRupiahShown{QStringLiteral("IDR"), 1.0, false, false};
-const QString kTooLarge = locale::localize(u"amount.tooLarge");
+// Looked up when a table is made, never while the program starts: the text tables are not ready then.
+QString tooLarge() { return locale::localize(u"amount.tooLarge"); }
 
 // The forms below filled so that they save, with one field typed.
 InstallmentForm::Draft typedPlan(QString InstallmentForm::Draft::*field, const QString& t)
@@ -197,34 +198,34 @@ QList<AmountField> loanFields()
          [=](const QString& t) { return Plan::monthlyIssue(plan(&Plan::Draft::monthlyText, t), kRupiahShown); }},
         {"installment's remaining balance", true, false,
          planSaved(&Plan::Draft::remainingText, &Installment::remainingBalance), planFigures(&Plan::Draft::remainingText),
-         kTooLarge, u"installments.remaining"},
+         tooLarge(), u"installments.remaining"},
         {"installment's total", true, false, planSaved(&Plan::Draft::totalText, &Installment::totalAmount),
-         planFigures(&Plan::Draft::totalText), kTooLarge, u"installments.totalLoanLabel"},
+         planFigures(&Plan::Draft::totalText), tooLarge(), u"installments.totalLoanLabel"},
         {"mortgage instalment", true, false, mortgageSaved(&Loan::MortgageInput::monthlyText, &Mortgage::monthlyInstallment),
          [=](const QString& t) { return Loan::instalmentIssue(mortgage(&Loan::MortgageInput::monthlyText, t), kRupiahShown); }},
         {"mortgage's original loan", true, false, mortgageSaved(&Loan::MortgageInput::originalLoanText, &Mortgage::originalLoan),
-         mortgageFigures(&Loan::MortgageInput::originalLoanText), kTooLarge, u"loans.originalLoan"},
+         mortgageFigures(&Loan::MortgageInput::originalLoanText), tooLarge(), u"loans.originalLoan"},
         {"mortgage's remaining balance", true, false,
          mortgageSaved(&Loan::MortgageInput::remainingBalanceText, &Mortgage::remainingBalance),
-         mortgageFigures(&Loan::MortgageInput::remainingBalanceText), kTooLarge, u"mac.remainingBalance"},
+         mortgageFigures(&Loan::MortgageInput::remainingBalanceText), tooLarge(), u"mac.remainingBalance"},
         {"extra principal", true, false,
          extraSaved(&Loan::PrepaymentInput::principalText, [](const MortgagePrepayment& p) { return p.principal; }),
          [=](const QString& t) { return Loan::principalIssue(extra(&Loan::PrepaymentInput::principalText, t), kRupiahShown); }},
         {"extra payment's other fees", true, false,
          extraSaved(&Loan::PrepaymentInput::otherFeesText, [](const MortgagePrepayment& p) { return p.otherFees; }),
          [=](const QString& t) { return Loan::prepaymentIssue(extra(&Loan::PrepaymentInput::otherFeesText, t), kRupiahShown); },
-         kTooLarge, u"loans.optionalFees"},
+         tooLarge(), u"loans.optionalFees"},
         {"extra payment's new instalment", true, false,
          extraSaved(&Loan::PrepaymentInput::revisedText,
                     [](const MortgagePrepayment& p) { return p.revisedMonthlyAmount.value_or(-1); }),
          [=](const QString& t) { return Loan::prepaymentIssue(extra(&Loan::PrepaymentInput::revisedText, t), kRupiahShown); },
-         kTooLarge, u"loans.revisedInstallment"},
+         tooLarge(), u"loans.revisedInstallment"},
         {"rate period's instalment", true, false,
          [=](const QString& t) -> std::optional<double> {
              const auto period = Tiers::parseDraft(tier(t), kRupiahShown);
              return period ? std::optional(period->monthlyAmount) : std::nullopt;
          },
-         [=](const QString& t) { return Tiers::draftIssue(tier(t), kRupiahShown); }, kTooLarge, u"loans.monthlyInstallment"},
+         [=](const QString& t) { return Tiers::draftIssue(tier(t), kRupiahShown); }, tooLarge(), u"loans.monthlyInstallment"},
     };
 }
 
@@ -270,7 +271,7 @@ QList<AmountField> goalAndAssetFields()
              return g ? g->currentAmount : std::nullopt;
          },
          [=](const QString& t) { return GoalForm::currentIssue(goal(&GoalForm::Draft::currentText, t), kRupiahShown); },
-         kTooLarge, u"assets.currentAmountIdr"},
+         tooLarge(), u"assets.currentAmountIdr"},
         {"money for a goal", true, false, [](const QString& t) { return GoalForm::readMoney(t, kRupiahShown); },
          [](const QString& t) { return GoalForm::moneyIssue(t, kRupiahShown); }},
         {"typed holding's value", true, true,
@@ -285,20 +286,20 @@ QList<AmountField> goalAndAssetFields()
              return a ? a->units : std::nullopt;
          },
          [=](const QString& t) { return AssetForm::marketIssue(followed(InstrumentKind::deposit, &AssetForm::Draft::unitsText, t), holdings); },
-         kTooLarge, u"price.principal"},
+         tooLarge(), u"price.principal"},
         {"value until a price arrives", true, true,
          [=](const QString& t) -> std::optional<double> {
              const auto a = saved(followed(InstrumentKind::stockId, &AssetForm::Draft::valueText, t));
              return a ? std::optional(a->value) : std::nullopt;
          },
          [=](const QString& t) { return AssetForm::marketIssue(followed(InstrumentKind::stockId, &AssetForm::Draft::valueText, t), holdings); },
-         kTooLarge, u"mac.valueUntilPriceArrives"},
+         tooLarge(), u"mac.valueUntilPriceArrives"},
         {"lot's fee", true, false,
          [=](const QString& t) -> std::optional<double> {
              if (!assets::lotCanSave(lotForm, lot(t))) return std::nullopt;
              return assets::buildLot(lotForm, lot(t), QStringLiteral("l")).fee.value_or(0);
          },
-         [=](const QString& t) { return assets::lotFeeIssue(lotForm, lot(t)); }, kTooLarge, u"price.fee"},
+         [=](const QString& t) { return assets::lotFeeIssue(lotForm, lot(t)); }, tooLarge(), u"price.fee"},
         {"plain transfer's amount", true, false,
          [=](const QString& t) { return PlainTransferEdit::typedAmount(intoHolding, t, kRupiahShown); },
          [=](const QString& t) { return PlainTransferEdit::amountIssue(intoHolding, holding, t, kRupiahShown); }},
@@ -307,7 +308,7 @@ QList<AmountField> goalAndAssetFields()
              if (PlainTransferEdit::feeIssue(intoHolding, t, kRupiahShown)) return std::nullopt;
              return PlainTransferEdit::typedFee(intoHolding, t, kRupiahShown);
          },
-         [=](const QString& t) { return PlainTransferEdit::feeIssue(intoHolding, t, kRupiahShown); }, kTooLarge,
+         [=](const QString& t) { return PlainTransferEdit::feeIssue(intoHolding, t, kRupiahShown); }, tooLarge(),
          u"spending.adminFeeLabel"},
     };
 }
