@@ -10,7 +10,10 @@
 #include <boost/json/parse.hpp>
 #include <boost/json/serialize.hpp>
 
+#include <cmath>
 #include <memory>
+#include <string>
+#include <vector>
 
 Q_LOGGING_CATEGORY(lcDefaults, "pennrook.defaults")
 
@@ -83,6 +86,24 @@ void UserDefaults::resetSharedSuites()
 
 namespace {
 
+// Whether a value holds a number no JSON text can: one beyond the double range reads as infinity,
+// which the writer would put down as "Infinity", and no reader takes that back.
+bool holdsNonFiniteNumber(const json::value& value)
+{
+    switch (value.kind()) {
+    case json::kind::double_: return !std::isfinite(value.get_double());
+    case json::kind::array:
+        for (const json::value& element : value.get_array())
+            if (holdsNonFiniteNumber(element)) return true;
+        return false;
+    case json::kind::object:
+        for (const auto& member : value.get_object())
+            if (holdsNonFiniteNumber(member.value())) return true;
+        return false;
+    default: return false;
+    }
+}
+
 // A preferences file that cannot be read is set aside before the next write replaces it, so the
 // settings it still holds can be recovered.
 void setAsideUnreadable(const QString& path)
@@ -114,7 +135,17 @@ json::object UserDefaults::readFile(const QString& path)
         setAsideUnreadable(path);
         return {};
     }
-    return std::move(v.as_object());
+    json::object values = std::move(v.as_object());
+    // Kept, such a value would make the next write a file that does not read, and every
+    // preference would be lost with it.
+    std::vector<std::string> unwritable;
+    for (const auto& member : values)
+        if (holdsNonFiniteNumber(member.value())) unwritable.emplace_back(member.key());
+    for (const std::string& key : unwritable) {
+        qCWarning(lcDefaults) << "dropped a preference with a number beyond the double range:" << key.c_str();
+        values.erase(key);
+    }
+    return values;
 }
 
 bool UserDefaults::contains(const QString& key) const
@@ -253,7 +284,12 @@ void UserDefaults::setStringMapList(const QString& key, const QList<QMap<QString
 
 void UserDefaults::setBool(const QString& key, bool value) { setValue(key, json::value(value)); }
 void UserDefaults::setInt(const QString& key, qint64 value) { setValue(key, json::value(std::int64_t(value))); }
-void UserDefaults::setDouble(const QString& key, double value) { setValue(key, json::value(value)); }
+void UserDefaults::setDouble(const QString& key, double value)
+{
+    // A number that is not finite has no JSON form: it is no value to keep.
+    if (!std::isfinite(value)) return remove(key);
+    setValue(key, json::value(value));
+}
 void UserDefaults::setString(const QString& key, const QString& value) { setValue(key, json::value(toStd(value))); }
 
 void UserDefaults::setStringList(const QString& key, const QStringList& value)

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 
 namespace userDefaultsTest {
@@ -106,6 +107,27 @@ TEST_F(UserDefaultsTest, AMalformedFileIsKeptAsideAndReadsAsEmpty)
         EXPECT_EQ(copy.permissions() & (QFile::ReadGroup | QFile::ReadOther), 0);
         QDir(folder).removeRecursively();
     }
+}
+
+TEST_F(UserDefaultsTest, ANumberBeyondTheDoubleRangeIsDroppedSoTheNextWriteStillReads)
+{
+    QDir().mkpath(QFileInfo(path()).path());
+    QFile f(path());
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(R"({"theme":"dark","huge":1e400,"nested":{"list":[1,-1e999]},"ratio":0.5})");
+    f.close();
+    {
+        UserDefaults d(path());
+        EXPECT_EQ(d.keys().size(), 2);
+        EXPECT_FALSE(d.contains(QStringLiteral("huge")) || d.contains(QStringLiteral("nested")));
+        d.setDouble(QStringLiteral("ratio"), INFINITY);
+        EXPECT_FALSE(d.contains(QStringLiteral("ratio")));
+        d.setBool(QStringLiteral("flag"), true);
+    }
+    const UserDefaults reread(path());
+    EXPECT_EQ(reread.stringValue(QStringLiteral("theme")), std::optional(QStringLiteral("dark")));
+    EXPECT_EQ(reread.boolValue(QStringLiteral("flag")), std::optional(true));
+    EXPECT_TRUE(QDir(QFileInfo(path()).path()).entryList({QStringLiteral("defaults.unreadable-*.json")}, QDir::Files).isEmpty());
 }
 
 TEST_F(UserDefaultsTest, AWriteThatFailsKeepsTheSystemsReasonAndTheOldFile)
