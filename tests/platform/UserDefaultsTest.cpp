@@ -130,6 +130,18 @@ TEST_F(UserDefaultsTest, ANumberBeyondTheDoubleRangeIsDroppedSoTheNextWriteStill
     EXPECT_TRUE(QDir(QFileInfo(path()).path()).entryList({QStringLiteral("defaults.unreadable-*.json")}, QDir::Files).isEmpty());
 }
 
+TEST_F(UserDefaultsTest, ADoubleReadsBackExactlyAsItWasStored)
+{
+    // Among these are numbers the JSON library's own reading gets one unit off in the last place.
+    const double values[] = {4.4674338723065476e20, 0.1 + 0.2, 1.0 / 3.0, 2.2250738585072014e-308, 789382800.123};
+    {
+        UserDefaults d(path());
+        for (const double value : values) d.setDouble(QString::number(value, 'g', 17), value);
+    }
+    const UserDefaults reread(path());
+    for (const double value : values) EXPECT_EQ(reread.doubleValue(QString::number(value, 'g', 17)), value);
+}
+
 TEST_F(UserDefaultsTest, AWriteThatFailsKeepsTheSystemsReasonAndTheOldFile)
 {
     UserDefaults d(path());
