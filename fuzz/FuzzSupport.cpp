@@ -2,9 +2,11 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QTemporaryDir>
+#include <QtGui/QGuiApplication>
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 
 namespace pennrook::fuzz {
 
@@ -17,9 +19,9 @@ void quietMessages(QtMsgType type, const QMessageLogContext&, const QString& mes
     std::abort();
 }
 
-}  // namespace
-
-void initialize()
+// The application object is made on first use, so a target that asks for the Gui one must ask
+// before anything else.
+void start(bool gui)
 {
     static bool done = false;
     if (done) return;
@@ -35,9 +37,16 @@ void initialize()
     static int argc = 1;
     static char name[] = "pennrook-fuzz";
     static char* argv[] = {name, nullptr};
-    static QCoreApplication app(argc, argv);
+    static const std::unique_ptr<QCoreApplication> app =
+        gui ? std::make_unique<QGuiApplication>(argc, argv) : std::make_unique<QCoreApplication>(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Pennrook"));
 }
+
+}  // namespace
+
+void initialize() { start(false); }
+
+void initializeGui() { start(true); }
 
 void fail(const char* what)
 {

@@ -16,6 +16,9 @@ namespace pennrook::fuzz {
 // folder (nothing touches the user's files), and Qt's log output silenced (decoders log what they
 // refuse, which would drown the fuzzer's own output). Fatal messages still abort.
 void initialize();
+// The same with a Gui application (fonts, painting; the offscreen platform in the test suite), for
+// targets that measure text or paint.
+void initializeGui();
 
 // The input as bytes, without copying it.
 inline QByteArray bytesOf(const uint8_t* data, size_t size)
