@@ -1,6 +1,8 @@
 #include "FuzzSupport.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QDir>
+#include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QGuiApplication>
 
@@ -47,6 +49,22 @@ void start(bool gui)
 void initialize() { start(false); }
 
 void initializeGui() { start(true); }
+
+QString emptyFolder()
+{
+    static QTemporaryDir folder;
+    if (!folder.isValid()) fail("no temporary folder");
+    QDir dir(folder.path());
+    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden)) dir.remove(name);
+    return folder.path();
+}
+
+void writeFile(const QString& path, QByteArrayView bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes.data(), bytes.size()) != bytes.size())
+        fail("cannot write the input's file");
+}
 
 void fail(const char* what)
 {

@@ -2,6 +2,7 @@
 
 #include <QtCore/QByteArray>
 #include <QtCore/QByteArrayView>
+#include <QtCore/QString>
 
 #include <cstddef>
 #include <cstdint>
@@ -25,6 +26,11 @@ inline QByteArray bytesOf(const uint8_t* data, size_t size)
 {
     return QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
 }
+
+// A folder of the process's own, emptied of its files on every call, for readers of files.
+QString emptyFolder();
+// Writes `bytes` as the file at `path` (replacing it), or fails.
+void writeFile(const QString& path, QByteArrayView bytes);
 
 // A finding: prints `what` and aborts, so libFuzzer keeps the input and the replay fails.
 [[noreturn]] void fail(const char* what);

@@ -7,29 +7,18 @@
 
 #include "agent/ReminderStore.h"
 
-#include <QtCore/QDir>
-#include <QtCore/QFile>
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
-#include <QtCore/QTemporaryDir>
 
 using namespace pennrook;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     fuzz::initialize();
-    static QTemporaryDir folder;
-    if (!folder.isValid()) fuzz::fail("no temporary folder");
-    QDir dir(folder.path());
-    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden)) dir.remove(name);
-
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
     const QString named = QJsonDocument::fromJson(bytes).object().value(QStringLiteral("account")).toString();
-    const agent::ReminderStore store(folder.path());
-    {
-        QFile file(store.pathFor(named));
-        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) fuzz::fail("cannot write the file");
-    }
+    const agent::ReminderStore store(fuzz::emptyFolder());
+    fuzz::writeFile(store.pathFor(named), bytes);
 
     const auto loaded = store.loadAll();
     PENNROOK_FUZZ_CHECK(loaded.size() <= 1);

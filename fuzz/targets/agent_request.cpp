@@ -11,8 +11,6 @@
 #include "app/NotificationResponder.h"
 #include "platform/ReminderAgentProtocol.h"
 
-#include <QtCore/QTemporaryDir>
-
 using namespace pennrook;
 
 namespace {
@@ -63,9 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     (void)app::NotificationResponder::reminderRoute(request->route);
 
     // The agent answers Replace once the request is on the disk: it must read back from there.
-    static QTemporaryDir folder;
-    if (!folder.isValid()) fuzz::fail("no temporary folder");
-    const agent::ReminderStore store(folder.path());
+    const agent::ReminderStore store(fuzz::emptyFolder());
     const QString account = QStringLiteral("local:fuzz");
     PENNROOK_FUZZ_CHECK(store.save(account, {*request}).has_value());
     const auto loaded = store.loadAll();

@@ -14,8 +14,6 @@
 #include "widgets/WidgetViews.h"
 
 #include <QtCore/QDir>
-#include <QtCore/QFile>
-#include <QtCore/QTemporaryDir>
 
 #include <algorithm>
 
@@ -45,12 +43,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (const auto photo = app::CardPhoto::decodeAndCrop(bytes)) PENNROOK_FUZZ_CHECK(longestSide(*photo) <= app::CardPhoto::kLargestDecodedSide);
 
     // The widgets read their card pictures from a file.
-    static QTemporaryDir folder;
-    if (!folder.isValid()) fuzz::fail("no temporary folder");
-    const QString path = QDir(folder.path()).filePath(QStringLiteral("card.jpg"));
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size()) fuzz::fail("cannot write the picture");
-    file.close();
+    const QString path = QDir(fuzz::emptyFolder()).filePath(QStringLiteral("card.jpg"));
+    fuzz::writeFile(path, bytes);
     (void)widgets::loadCardImage(path);
     return 0;
 }

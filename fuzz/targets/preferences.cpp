@@ -15,8 +15,6 @@
 #include "shared/AddExpenseIntent.h"
 
 #include <QtCore/QDir>
-#include <QtCore/QFile>
-#include <QtCore/QTemporaryDir>
 
 #include <cmath>
 
@@ -45,16 +43,8 @@ bool sameEveryWay(const UserDefaults& a, const UserDefaults& b, const QString& k
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     fuzz::initialize();
-    static QTemporaryDir folder;
-    if (!folder.isValid()) fuzz::fail("no temporary folder");
-    QDir dir(folder.path());
-    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden)) dir.remove(name);
-    const QString path = dir.filePath(QStringLiteral("defaults.json"));
-    {
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(reinterpret_cast<const char*>(data), qint64(size)) != qint64(size))
-            fuzz::fail("cannot write the preferences file");
-    }
+    const QString path = QDir(fuzz::emptyFolder()).filePath(QStringLiteral("defaults.json"));
+    fuzz::writeFile(path, QByteArrayView(data, qsizetype(size)));
 
     UserDefaults suite(path);
     const QStringList keys = suite.keys();

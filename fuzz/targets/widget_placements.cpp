@@ -9,21 +9,14 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
-#include <QtCore/QTemporaryDir>
 
 using namespace pennrook;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     fuzz::initialize();
-    static QTemporaryDir folder;
-    if (!folder.isValid()) fuzz::fail("no temporary folder");
-    const QString path = QDir(folder.path()).filePath(QStringLiteral("placements.json"));
-    {
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(reinterpret_cast<const char*>(data), qint64(size)) != qint64(size))
-            fuzz::fail("cannot write the placements file");
-    }
+    const QString path = QDir(fuzz::emptyFolder()).filePath(QStringLiteral("placements.json"));
+    fuzz::writeFile(path, QByteArrayView(data, qsizetype(size)));
 
     widgethost::PlacementsFile placements(path);
     const widgethost::WidgetPlacements loaded = placements.load();
@@ -35,7 +28,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     } else {
         PENNROOK_FUZZ_CHECK(loaded == widgethost::WidgetPlacements{});
         PENNROOK_FUZZ_CHECK(!placements.setAside().isEmpty() && !QFile::exists(path));
-        QFile::remove(placements.setAside());
     }
     return 0;
 }
