@@ -6,6 +6,7 @@
 #include "model/importing/CSVMapping.h"
 #include "model/importing/CSVReading.h"
 #include "model/importing/StatementExtraction.h"
+#include "model/importing/StatementParser.h"
 #include "support/DocumentGenerator.h"
 #include "support/HeapPeak.h"
 #include "platform/JsonWriter.h"
@@ -240,5 +241,20 @@ void BM_StatementPdfScanned5Pages(benchmark::State& state)
     benchReadStatement(state, pdf, model::StatementParser::platformPageRecognizer());
 }
 BENCHMARK(BM_StatementPdfScanned5Pages)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+// Pasted text is read whole, however it was pasted: one line of 100,000 characters full of places
+// where a date could start (a column of numbers that lost its line breaks) must read in time that
+// grows with its length, not with its square.
+void BM_StatementPastedLongLine(benchmark::State& state)
+{
+    const QString text = QStringLiteral("Periode ") + QStringLiteral("1.000 ").repeated(16'000);
+    for (auto _ : state) {
+        const QStringList lines = model::StatementParser::pastedTextLines(text);
+        auto rows = model::StatementParser::parseRows(lines, model::StatementParser::inferYear(lines));
+        benchmark::DoNotOptimize(rows);
+    }
+    state.counters["chars"] = double(text.size());
+}
+BENCHMARK(BM_StatementPastedLongLine)->Unit(benchmark::kMillisecond);
 
 }  // namespace
