@@ -2,7 +2,8 @@
 // object hands them on: the first byte picks the method, the rest holds its arguments separated by
 // NUL (which no bus string holds). LogTransaction takes the amount (as text here; the bus gives a
 // double), merchant, card, category and note; LogBankMessage the message and its sender. Arguments
-// longer than the bus object lets through, and amounts the application refuses, never get this far.
+// longer than the bus object lets through never get this far; amounts go through the application's
+// own rule for a logged amount.
 // The capture is one the inbox can keep: a card and category of the account only, and it writes
 // and reads back unchanged.
 
@@ -29,9 +30,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         platform::CaptureBusTransaction t;
         bool number = false;
         const double amount = argument(0).toDouble(&number);
-        if (number && std::isfinite(amount) && amount != 0) {
-            if (!(amount > 0 && amount <= 1e15)) return 0;
-            t.amount = amount;
+        if (number && amount != 0) {
+            // The application's rule for a logged amount: what it refuses goes back to the caller.
+            const auto logged = app::CaptureIntents::loggedAmount(amount);
+            if (!logged) return 0;
+            PENNROOK_FUZZ_CHECK(std::isfinite(*logged) && *logged > 0 && *logged <= 1e15);
+            t.amount = *logged;
         }
         t.merchant = argument(1);
         t.cardId = argument(2);
