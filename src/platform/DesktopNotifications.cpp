@@ -65,7 +65,8 @@ QCoro::Task<std::expected<void, NotificationError>> DesktopNotifications::post(N
     if (request.timeSensitive) hints.insert(QStringLiteral("urgency"), QVariant::fromValue(uchar(2)));
 
     QDBusMessage call = QDBusMessage::createMethodCall(service(), path(), interface(), QStringLiteral("Notify"));
-    call << m_applicationName << replaces << QString() << request.title << request.body << actions << hints
+    // The application's icon is installed in the icon theme under the name of its desktop entry.
+    call << m_applicationName << replaces << m_desktopEntry << request.title << request.body << actions << hints
          << qint32(-1);
     QPointer<DesktopNotifications> self(this);
     QDBusPendingCall pending = m_bus.asyncCall(call, 10000);

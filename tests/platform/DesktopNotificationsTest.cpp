@@ -103,6 +103,7 @@ TEST_F(DesktopNotificationsTest, PostsUnderItsOwnIdentifierAndReplacesWhatItShow
     EXPECT_EQ(first.actions, (QStringList{QStringLiteral("default"), QString(), QStringLiteral("pennrook.markPaid"),
                                           QStringLiteral("Mark paid")}));
     EXPECT_EQ(first.hints.value(QStringLiteral("desktop-entry")).toString(), QStringLiteral("app.pennrook.desktop"));
+    EXPECT_EQ(first.appIcon, QStringLiteral("app.pennrook.desktop"));  // the icon installed under that name
     // The payload stays in the process.
     EXPECT_FALSE(first.hints.contains(QStringLiteral("itemKey")));
     EXPECT_FALSE(first.hints.contains(QStringLiteral("urgency")));
