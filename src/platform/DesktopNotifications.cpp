@@ -111,6 +111,10 @@ void DesktopNotifications::onActionInvoked(uint id, const QString& actionKey, co
     const Delivered* delivered = verified(id, message);
     if (!delivered) return;
     const NotificationRequest request = delivered->request;
+    // Answered, it has done its work: withdrawn, so that a server that keeps notifications until
+    // they are closed does not go on showing what a Mark as Paid has just made untrue. It stays ours
+    // until the server says it closed.
+    askToClose(id);
     Q_EMIT actionInvoked(request, actionKey);
 }
 
@@ -135,6 +139,11 @@ void DesktopNotifications::close(uint id)
 {
     if (!m_delivered.contains(id)) return;
     forget(id);
+    askToClose(id);
+}
+
+void DesktopNotifications::askToClose(uint id)
+{
     QDBusMessage call =
         QDBusMessage::createMethodCall(service(), path(), interface(), QStringLiteral("CloseNotification"));
     call << id;
