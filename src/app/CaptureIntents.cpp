@@ -1,6 +1,8 @@
 #include "app/CaptureIntents.h"
 
 #include "app/AppModel.h"
+#include "currency/TypedMoney.h"
+#include "locale/BaseCurrency.h"
 #include "locale/Localize.h"
 #include "model/Clock.h"
 #include "model/capture/TransactionParser.h"
@@ -13,7 +15,7 @@
 
 #include <QtCore/QPointer>
 
-#include <cmath>
+#include <charconv>
 
 namespace pennrook::app {
 
@@ -21,7 +23,6 @@ using platform::CaptureBusRefusal;
 
 namespace {
 
-constexpr double kLargestLoggedAmount = 1e15;
 const QString kCashCardId = QStringLiteral("cash");
 
 CaptureBusRefusal intentRefusal(CaptureBusRefusal::Kind kind, const char* key)
@@ -75,8 +76,11 @@ QCoro::Task<std::expected<QString, CaptureBusRefusal>> CaptureIntents::logTransa
     auto waiting = readyAfterSessionCheck();
     if (auto ok = co_await waiting; !ok) co_return std::unexpected(ok.error());
     // An amount that was given must be one to log; none at all is asked for below.
-    if (t.amount && (!std::isfinite(*t.amount) || !(*t.amount > 0) || *t.amount > kLargestLoggedAmount))
-        co_return std::unexpected(intentRefusal(CaptureBusRefusal::Kind::nothingToLog, "automation.nothingToLog"));
+    if (t.amount) {
+        const auto amount = loggedAmount(*t.amount);
+        if (!amount) co_return std::unexpected(amountRefusal(*t.amount, amount.error()));
+        t.amount = *amount;
+    }
     const model::AppData& doc = *intentDocument(m_model);
     model::CapturedTransaction capture;
     capture.id = model::newCaptureId();
@@ -206,25 +210,72 @@ std::expected<QMap<QString, QString>, CaptureBusRefusal> CaptureIntents::categor
     return out;
 }
 
+std::expected<double, locale::AmountIssue> CaptureIntents::loggedAmount(double amount)
+{
+    // Every digit, no exponent: the shortest plain form that reads back as the same double (the
+    // longest, the smallest subnormal, has 326 characters).
+    char digits[512];
+    const auto written = std::to_chars(digits, digits + sizeof digits, amount, std::chars_format::fixed);
+    if (written.ec != std::errc()) return std::unexpected(locale::AmountIssue::tooLarge);
+    const QString text = QString::fromLatin1(digits, qsizetype(written.ptr - digits));
+    return locale::readTypedAmount(text, currency::moneyRule(locale::baseCurrencyCode()));
+}
+
+CaptureBusRefusal CaptureIntents::amountRefusal(double amount, locale::AmountIssue issue)
+{
+    // The amount as short as it reads back ("5e-324", "9007199254740992", "nan").
+    char digits[64];
+    const auto written = std::to_chars(digits, digits + sizeof digits, amount);
+    const QString shown = written.ec == std::errc() ? QString::fromLatin1(digits, qsizetype(written.ptr - digits)) : QString();
+    const QString reason = locale::amountIssueText(issue, currency::moneyRule(locale::baseCurrencyCode()));
+    return {CaptureBusRefusal::Kind::invalidAmount,
+            locale::localize(u"automation.amountRefused", {{u"amount", shown}, {u"reason", reason}})};
+}
+
 QCoro::Task<std::expected<QString, CaptureBusRefusal>> CaptureIntents::deliverCapture(model::CapturedTransaction capture)
 {
     if (!m_model.canEdit()) co_return std::unexpected(intentRefusal(CaptureBusRefusal::Kind::locked, "account.lockedTitle"));
     const platform::AccountGenerationGuard generation;
-    m_captures.addToInbox(capture);
+    const store::CaptureStore::InboxAddition added = m_captures.addToInbox(capture);
+    if (added == store::CaptureStore::InboxAddition::refused)
+        co_return std::unexpected(intentRefusal(CaptureBusRefusal::Kind::notReady, "mac.signFromPennrookWindow"));
+    // A full inbox still lets a complete capture be saved right away; only waiting is refused.
+    const bool inboxFull = added == store::CaptureStore::InboxAddition::full;
     const bool complete = capture.amount && *capture.amount > 0 && (capture.lineId || capture.category)
                           && !capture.heldForReview.value_or(false);
-    if (!m_captures.settings().autoSave || !complete) co_return locale::localize(u"automation.inboxTitle");
-    QPointer<AppModel> model(&m_model);
-    auto saving = m_model.saveCapture(capture);
-    const std::optional<QString> saved = co_await saving;
-    if (!saved || !model || !generation.isCurrent()) co_return locale::localize(u"automation.inboxTitle");
-    m_captures.recordConfirmed(capture, *saved, model::Clock::system().nowStamp());
-    // "Saved" only once the change reached the server, or failed to: the running push is awaited.
-    if (m_model.store()) {
-        const platform::SharedTask<> push = m_model.store()->pushTask();
-        if (push.isValid()) co_await push;
+    if (m_captures.settings().autoSave && complete) {
+        QPointer<AppModel> model(&m_model);
+        auto saving = m_model.saveCapture(capture);
+        const std::optional<QString> saved = co_await saving;
+        if (!model) co_return std::unexpected(intentRefusal(CaptureBusRefusal::Kind::notReady, "mac.signFromPennrookWindow"));
+        if (saved) {
+            // Saved, but for an account no longer signed in, or with the app locked meanwhile: the
+            // capture stays in the inbox (saving it again finds the transaction it became).
+            if (!generation.isCurrent())
+                co_return std::unexpected(intentRefusal(CaptureBusRefusal::Kind::notReady, "mac.signFromPennrookWindow"));
+            if (!m_model.canEdit())
+                co_return std::unexpected(intentRefusal(CaptureBusRefusal::Kind::locked, "account.lockedTitle"));
+            m_captures.recordConfirmed(capture, *saved, model::Clock::system().nowStamp());
+            // "Saved" only once the change reached the server, or failed to: the running push is awaited.
+            if (m_model.store()) {
+                const platform::SharedTask<> push = m_model.store()->pushTask();
+                if (push.isValid()) co_await push;
+            }
+            co_return locale::localize(u"automation.notifSavedTitle");
+        }
+        // Not saved (the lock closed while it waited its turn, a rate missing): it waits in the inbox.
     }
-    co_return locale::localize(u"automation.notifSavedTitle");
+    if (inboxFull)
+        co_return std::unexpected(CaptureBusRefusal{
+            CaptureBusRefusal::Kind::inboxFull,
+            locale::localize(u"automation.inboxFull",
+                             {{u"count", locale::groupDigits(QString::number(store::CaptureStore::kInboxLimit))}})});
+    // "To Review" is a promise that the capture waits there: made once the file holding it is on the
+    // disk. A burst of captures shares the writes, so waiting costs a burst little.
+    auto writing = m_captures.whenWritten();
+    if (!co_await writing)
+        co_return std::unexpected(intentRefusal(CaptureBusRefusal::Kind::notStored, "automation.notStored"));
+    co_return locale::localize(u"automation.inboxTitle");
 }
 
 }  // namespace pennrook::app

@@ -59,12 +59,14 @@ using pennrook::program::installStartupProbe;
 namespace {
 
 // Everything the running application holds, made once the process knows it is the one instance.
-// What a sign-in and a sign-out do beyond the session: the card details go. This desktop has no
-// push service, so there is no push registration to make or remove.
-server::SessionStore::Hooks sessionHooks()
+// What a sign-in and a sign-out do beyond the session: the card details go, and so does every
+// reminder the agent holds or shows. This desktop has no push service, so there is no push
+// registration to make or remove.
+server::SessionStore::Hooks sessionHooks(std::function<void()> resetReminders)
 {
     server::SessionStore::Hooks hooks;
     hooks.clearCardDetails = [] { app::SecureCardDetailsStore::shared().deleteAll(); };
+    hooks.resetReminders = std::move(resetReminders);
     return hooks;
 }
 
@@ -108,7 +110,8 @@ private:
 void afterFirstFrame(QWidget& window, std::function<void()> work) { new FirstFrameThen(window, std::move(work)); }
 
 struct Application {
-    server::SessionStore session{server::APIClient::shared(), sessionHooks()};
+    // The scheduler is made below; the hook runs only at a sign-out, long after.
+    server::SessionStore session{server::APIClient::shared(), sessionHooks([this] { reminders.reset(); })};
     app::AppModel model{server::APIClient::shared(), session};
     // The desktop session: sleep, a locked or left session and the screen saver lock the app; the
     // widget's add-expense request arrives on the application's own bus service.

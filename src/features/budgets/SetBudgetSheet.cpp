@@ -22,6 +22,7 @@
 
 #include <QtGui/QPainter>
 #include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QStackedWidget>
 #include <QtWidgets/QVBoxLayout>
 
 namespace pennrook::features::budgets {
@@ -109,10 +110,14 @@ SetBudgetSheet::SetBudgetSheet(app::AppActions& model, app::DocumentView& store,
     m_total->setCaption(localize(u"budget.totalBudget"));
     m_total->setText(totalText);
     addContent(m_total);
-    m_totalHint = new ui::EntryHint(localize(u"budget.totalHint"), Qt::AlignCenter, this);
+    // The hint and the allocation take turns in one place as tall as the taller of them: the rows
+    // below stay where they are when a total is typed, and the next click lands on the row aimed at.
+    m_underTotal = new QStackedWidget(this);
+    m_underTotal->setObjectName(QStringLiteral("budgetUnderTotal"));
+    m_totalHint = new ui::EntryHint(localize(u"budget.totalHint"), Qt::AlignCenter, m_underTotal);
     m_totalHint->setObjectName(QStringLiteral("budgetTotalHint"));
-    addContent(m_totalHint);
-    m_allocation = new QWidget(this);
+    m_underTotal->addWidget(m_totalHint);
+    m_allocation = new QWidget(m_underTotal);
     m_allocation->setObjectName(QStringLiteral("budgetAllocation"));
     auto* allocation = new QVBoxLayout(m_allocation);
     allocation->setContentsMargins(4, 0, 4, 0);
@@ -122,8 +127,17 @@ SetBudgetSheet::SetBudgetSheet(app::AppActions& model, app::DocumentView& store,
     m_allocationText = new ui::ThemedLabel(QString(), T::typeSize::subheadline, FontWeight::regular, T::inkSecondary(),
                                            ui::TextLines::single, m_allocation);
     m_allocationText->setAlignment(Qt::AlignCenter);
+    // A text from the start, so the place measures the line it will hold.
+    m_allocationText->setText(localize(u"budget.allocatedToCategories", {{u"amount", currency::formatMoney(0)}}));
     allocation->addWidget(m_allocationText);
-    addContent(m_allocation);
+    m_underTotal->addWidget(m_allocation);
+    // The part not shown still counts: the place is as tall as the taller of the two.
+    for (QWidget* part : {static_cast<QWidget*>(m_totalHint), m_allocation}) {
+        QSizePolicy policy = part->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        part->setSizePolicy(policy);
+    }
+    addContent(m_underTotal);
 
     // Hints: every cycle but the monthly one holds for each of its periods; grey amounts are derived.
     const bool derived = !m_derivedAmounts.isEmpty() || m_derivedTotal.has_value();
@@ -184,6 +198,7 @@ QWidget* SetBudgetSheet::makeRow(const QString& key, const QString& placeholder)
     boxLayout->addWidget(field);
     amount->addWidget(box);
     layout->addLayout(amount);
+    ui::takeClicksFor(row, field);
     m_fields.insert(key, field);
     connect(field, &QLineEdit::textChanged, this, [this, field](const QString& text) {
         ui::regroupAmountField(field, text, field->isVisible());
@@ -241,8 +256,10 @@ void SetBudgetSheet::refreshAllocation()
 {
     m_total->field()->setPlaceholderText(totalPrompt());
     const auto total = typedAmount(m_total->text());
-    m_totalHint->setVisible(!total);
-    m_allocation->setVisible(total.has_value());
+    m_underTotal->setCurrentWidget(total ? m_allocation : static_cast<QWidget*>(m_totalHint));
+    // The stack measures the wrapping hint for its width; the allocation's one line and bar count
+    // as its least height.
+    m_underTotal->setMinimumHeight(m_allocation->sizeHint().height());
     if (!total) return;
     const double sum = allocated();
     const bool over = *total < sum;

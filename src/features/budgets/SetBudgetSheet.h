@@ -12,6 +12,7 @@
 #include <optional>
 
 class QLineEdit;
+class QStackedWidget;
 
 namespace pennrook::ui {
 class EntryHeroAmount;
@@ -69,6 +70,7 @@ private:
 
     ui::EntryHeroAmount* m_total = nullptr;
     QHash<QString, QLineEdit*> m_fields;
+    QStackedWidget* m_underTotal = nullptr;
     ui::EntryHint* m_totalHint = nullptr;
     QWidget* m_allocation = nullptr;
     ui::LineBar* m_allocationBar = nullptr;

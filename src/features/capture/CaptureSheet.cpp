@@ -7,6 +7,7 @@
 #include "currency/MoneyText.h"
 #include "features/capture/CaptureParts.h"
 #include "locale/Localize.h"
+#include "locale/NumberText.h"
 #include "model/capture/CaptureReview.h"
 #include "model/capture/TransactionParser.h"
 #include "model/currency/ExchangeRateForm.h"
@@ -616,8 +617,16 @@ void CaptureSheet::sendToInbox()
     copy.amount = CR::amountFromText(m_amountText);
     copy.date = captureDayKey(m_date);
     copy.heldForReview = true;
-    if (m_inbox.inboxItem(copy.id)) m_inbox.update(copy);
-    else m_inbox.addToInbox(copy);
+    if (m_inbox.inboxItem(copy.id)) {
+        m_inbox.update(copy);
+    } else if (m_inbox.isFull()) {
+        // The sheet stays open with the capture, which can still be saved now.
+        m_problem = localize(u"automation.inboxFull", {{u"count", locale::groupDigits(QString::number(m_inbox.inbox().size()))}});
+        refresh();
+        return;
+    } else {
+        m_inbox.addToInbox(copy);
+    }
     accept();
 }
 

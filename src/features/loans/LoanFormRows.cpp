@@ -197,8 +197,6 @@ LoanDigitsRow::LoanDigitsRow(const QString& label, const QString& prompt, bool r
     : EntryRow(label, {}, removable, parent), m_field(loanRowField(label, prompt))
 {
     setTrailing(m_field);
-    setFocusProxy(m_field);
-    setFocusPolicy(Qt::ClickFocus);
     connect(m_field, &QLineEdit::textChanged, this, [this](const QString& typed) {
         const QString kept = filterLoanDigits(typed);
         if (kept != typed) {
@@ -232,8 +230,6 @@ LoanDecimalRow::LoanDecimalRow(const QString& label, const QString& prompt, cons
         row->addWidget(unit);
     }
     setTrailing(trailing);
-    setFocusProxy(m_field);
-    setFocusPolicy(Qt::ClickFocus);
     connect(m_field, &QLineEdit::textChanged, this, [this](const QString& typed) {
         const QString kept = transactions::filterNumberText(typed);
         if (kept != typed) {

@@ -5,12 +5,15 @@
 #include "currency/MoneyText.h"
 #include "features/loans/LoanFormRows.h"
 #include "locale/DateNames.h"
+#include "locale/LanguageStore.h"
 #include "locale/Localize.h"
 #include "model/cards/CreditLineOperations.h"
 #include "ui/entry/EntryChips.h"
 #include "ui/entry/EntryFields.h"
 #include "ui/entry/EntryRows.h"
+#include "model/loans/MortgageTerms.h"
 #include "ui/page/TransactionFormParts.h"
+#include "ui/page/TxWarningHint.h"
 
 #include <QtCore/QUuid>
 
@@ -115,7 +118,10 @@ MortgageFormSheet::MortgageFormSheet(app::AppActions& model, app::DocumentView& 
     auto* original = new ui::EntryMoneyRow(localize(u"loans.originalLoan"), localize(u"common.optional"), prefix, {}, false, group);
     original->setObjectName(QStringLiteral("originalLoan"));
     original->setText(m_input.originalLoanText);
-    connect(original, &ui::EntryMoneyRow::textChanged, this, [this](const QString& t) { m_input.originalLoanText = t; });
+    connect(original, &ui::EntryMoneyRow::textChanged, this, [this](const QString& t) {
+        m_input.originalLoanText = t;
+        refresh();
+    });
     group->addRow(original);
     auto* remaining = new ui::EntryMoneyRow(localize(u"mac.remainingBalance"), QStringLiteral("0"), prefix, {}, false, group);
     remaining->setObjectName(QStringLiteral("remainingBalance"));
@@ -128,7 +134,10 @@ MortgageFormSheet::MortgageFormSheet(app::AppActions& model, app::DocumentView& 
     auto* interest = new ui::EntryTextRow(localize(u"loans.interestRateOptional"), localize(u"common.optional"), {}, false, group);
     interest->setObjectName(QStringLiteral("interestRate"));
     interest->setText(m_input.interestText);
-    connect(interest, &ui::EntryTextRow::textChanged, this, [this](const QString& t) { m_input.interestText = t; });
+    connect(interest, &ui::EntryTextRow::textChanged, this, [this](const QString& t) {
+        m_input.interestText = t;
+        refresh();
+    });
     group->addRow(interest);
     auto* tenor = new ui::EntryTextRow(localize(u"loans.termMonths"), QStringLiteral("120"), {}, false, group);
     tenor->setObjectName(QStringLiteral("tenorMonths"));
@@ -162,9 +171,15 @@ MortgageFormSheet::MortgageFormSheet(app::AppActions& model, app::DocumentView& 
     connect(m_dueDay, &ui::EntryPickerRow::selectionWritten, this, [this](const QVariant& v) {
         m_input.dueDay = v.toLongLong();
         m_dueDay->setSelection(v);
+        refresh();
     });
     group->addRow(m_dueDay);
     addContent(group);
+    // Last in the sheet, so that it comes and goes without moving a field.
+    m_terms = new transactions::TxWarningHint(QString(), this);
+    m_terms->setObjectName(QStringLiteral("mortgageTermsWarning"));
+    m_terms->hide();
+    addContent(m_terms);
 
     connect(this, &EntrySheet::saveRequested, this, [this] { (void)save(); });
     refresh();
@@ -186,7 +201,17 @@ void MortgageFormSheet::refresh()
     // The cards offered follow the document; the choice follows the input, which a caller may set.
     m_card->setState(mortgagePayingCards(m_store), m_input.paymentCreditLineId);
     setCanSave(Forms::canSaveMortgage(m_input, currency::MoneyDisplay::current()));
+
+    const auto draft = Forms::mortgageToSave(m_input, m_mortgage, QString(), currency::MoneyDisplay::current());
+    namespace Terms = model::MortgageTerms;
+    const QString terms = draft ? Terms::formConcernsText(Terms::formConcerns(*draft, m_store.dayClock()),
+                                                          locale::LanguageStore::shared().language())
+                                : QString();
+    m_terms->setText(terms);
+    m_terms->setVisible(!terms.isEmpty());
 }
+
+QString MortgageFormSheet::termsWarning() const { return m_terms->isVisibleTo(this) ? m_terms->text() : QString(); }
 
 QCoro::Task<bool> MortgageFormSheet::save()
 {

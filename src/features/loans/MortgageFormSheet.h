@@ -19,6 +19,10 @@ class EntryHeroAmount;
 class EntryPickerRow;
 }  // namespace pennrook::ui
 
+namespace pennrook::features::transactions {
+class TxWarningHint;
+}
+
 namespace pennrook::features::loans {
 
 class LoanCardToken;
@@ -35,6 +39,8 @@ public:
     const model::MortgageForms::MortgageInput& input() const { return m_input; }
     void setInput(const model::MortgageForms::MortgageInput& input);
     QCoro::Task<bool> save();
+    // What the sheet says about terms the schedule could not keep (empty when nothing).
+    QString termsWarning() const;
 
 private:
     void refresh();
@@ -47,6 +53,7 @@ private:
     LoanCardToken* m_card = nullptr;
     ui::EntryPickerRow* m_dueDay = nullptr;
     ui::EntryPickerRow* m_dueWeekday = nullptr;
+    transactions::TxWarningHint* m_terms = nullptr;
 };
 
 }  // namespace pennrook::features::loans

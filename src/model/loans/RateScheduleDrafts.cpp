@@ -39,18 +39,25 @@ QString installmentText(double base, const currency::MoneyDisplay& display)
     return MortgageForms::amountText(base, display);
 }
 
+MortgageSchedulePeriod firstTier(const Mortgage& mortgage)
+{
+    const double instalment = mortgage.monthlyInstallment > 0 ? mortgage.monthlyInstallment
+                                                              : 4 * mortgage.weeklyInstallment.value_or(0);
+    return {QStringLiteral("Fixed"), mortgage.tenorMonths > 1 ? mortgage.tenorMonths : 1,
+            mortgage.interestRate.value_or(0), instalment, MortgageRateType::fixed};
+}
+
 QList<Draft> initialDrafts(const Mortgage& mortgage, const currency::MoneyDisplay& display, const MakeId& makeId)
 {
     QList<Draft> drafts;
     if (!mortgage.schedule) {
+        const MortgageSchedulePeriod tier = firstTier(mortgage);
         Draft d;
         d.id = makeId();
-        d.label = QStringLiteral("Fixed");
-        d.months = QString::number(mortgage.tenorMonths > 1 ? mortgage.tenorMonths : 1);
-        d.rate = mortgage.interestRate ? rateText(*mortgage.interestRate) : QStringLiteral("0");
-        const double instalment = mortgage.monthlyInstallment > 0 ? mortgage.monthlyInstallment
-                                                                  : 4 * mortgage.weeklyInstallment.value_or(0);
-        d.monthlyAmount = installmentText(instalment, display);
+        d.label = tier.label;
+        d.months = QString::number(tier.months);
+        d.rate = rateText(tier.rate);
+        d.monthlyAmount = installmentText(tier.monthlyAmount, display);
         d.type = MortgageRateType::fixed;
         drafts.append(d);
         return drafts;
@@ -79,8 +86,23 @@ QList<Draft> initialDrafts(const Mortgage& mortgage, const currency::MoneyDispla
 
 QDate initialFirstPaymentDate(const Mortgage& mortgage, QDate today)
 {
-    if (!mortgage.schedule) return today;
+    if (!mortgage.schedule) return firstDueDate(today, initialBankDueDay(mortgage));
     return MortgageScheduleRows::parseDay(mortgage.schedule->startDate).value_or(today);
+}
+
+QDate firstDueDate(QDate day, qint64 bankDueDay)
+{
+    if (!day.isValid()) return day;
+    const auto dueIn = [bankDueDay](QDate month) {
+        return QDate(month.year(), month.month(), int(std::clamp<qint64>(bankDueDay, 1, month.daysInMonth())));
+    };
+    const QDate due = dueIn(QDate(day.year(), day.month(), 1));
+    return due >= day ? due : dueIn(QDate(day.year(), day.month(), 1).addMonths(1));
+}
+
+QDate scheduleStart(const Mortgage& mortgage, QDate firstPaymentDate, qint64 bankDueDay)
+{
+    return datesLocked(mortgage) ? firstPaymentDate : firstDueDate(firstPaymentDate, bankDueDay);
 }
 
 qint64 initialBankDueDay(const Mortgage& mortgage)

@@ -7,6 +7,7 @@
 #include "features/budgets/SetBudgetSheet.h"
 #include "ui/entry/EntryFields.h"
 
+#include <QtTest/QTest>
 #include <QtWidgets/QLineEdit>
 
 namespace setBudgetSheetTest {
@@ -93,6 +94,44 @@ TEST_F(SetBudgetSheetTest, OverAllocatedTotalWarnsButSavesAllThree)
     EXPECT_TRUE(saveAndWait());
     EXPECT_EQ(stored(), (QStringList{"__total__ total:2025-03 1000000", "foods_groceries 2025-03 600000",
                                      "transportation 2025-03 500000"}));
+}
+
+// Typing a total swaps its hint for the allocation in the same place: the rows stay where they are,
+// so the next click lands on the row aimed at, and a click anywhere on a row (its name, its symbol,
+// the room before the field) puts the cursor in that row's amount.
+TEST_F(SetBudgetSheetTest, RowsStayPutAndTakeTheCursorFromAnywhereOnThem)
+{
+    open(household(), kMarch);
+    QWidget* row = sheet->findChild<QWidget*>(QStringLiteral("budgetRow:transportation"));
+    ASSERT_NE(row, nullptr);
+    const auto rowTop = [&] { return row->mapTo(sheet, QPoint(0, 0)); };
+    // The sheet as it stands once it has taken its size.
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCoreApplication::processEvents();
+    }
+    const QPoint before = rowTop();
+    sheet->totalField()->field()->setText(QStringLiteral("1000000"));
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(sheet->allocationText().isEmpty());
+    EXPECT_EQ(rowTop(), before);
+    sheet->totalField()->field()->clear();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(rowTop(), before);
+
+    sheet->activateWindow();
+    auto* name = row->findChild<QWidget*>(QStringLiteral("budgetRowName"));
+    ASSERT_NE(name, nullptr);
+    const QPoint points[] = {name->geometry().center(), QPoint(4, row->height() / 2),
+                             QPoint(field("transportation")->parentWidget()->geometry().left() - 4, row->height() / 2)};
+    for (const QPoint& at : points) {
+        SCOPED_TRACE(at.x());
+        sheet->totalField()->field()->setFocus();
+        QWidget* target = row->childAt(at);
+        if (!target) target = row;
+        QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(row, at));
+        EXPECT_TRUE(field("transportation")->hasFocus());
+    }
 }
 
 TEST_F(SetBudgetSheetTest, OneSaveRemovesWhatWasClearedAndKeepsWhatArrivedMeanwhile)

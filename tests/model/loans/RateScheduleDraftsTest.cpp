@@ -169,4 +169,35 @@ TEST(RateScheduleDrafts, OpeningWithoutAScheduleAndTheFromDates)
     EXPECT_EQ(Drafts::effectiveFromKey(drafts, 2, start, 31), QStringLiteral("2025-02-28"));
 }
 
+// Instalments fall on the bank's due day: a first payment named for a day past this month's due day
+// is due next month, so a schedule made today never opens with an instalment already overdue.
+TEST(RateScheduleDrafts, TheFirstInstallmentFallsOnTheFirstDueDayFromTheFirstPaymentDateOn)
+{
+    const struct {
+        QDate firstPayment;
+        qint64 dueDay;
+        QDate due;
+    } cases[] = {
+        {QDate(2025, 12, 19), 5, QDate(2026, 1, 5)},   // the due day of December has passed
+        {QDate(2025, 12, 5), 5, QDate(2025, 12, 5)},   // due today, not overdue
+        {QDate(2025, 12, 3), 5, QDate(2025, 12, 5)},
+        {QDate(2025, 2, 10), 31, QDate(2025, 2, 28)},  // the month's last day stands for the 31st
+        {QDate(2025, 1, 31), 30, QDate(2025, 2, 28)},
+        {QDate(2025, 12, 20), 15, QDate(2026, 1, 15)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.firstPayment.toString(Qt::ISODate).toStdString());
+        EXPECT_EQ(Drafts::firstDueDate(c.firstPayment, c.dueDay), c.due);
+    }
+
+    // A mortgage without a schedule opens on its first due day from today on (June 15: July 5).
+    Mortgage fresh;
+    fresh.dueDay = 5;
+    EXPECT_EQ(Drafts::initialFirstPaymentDate(fresh, kDraftsClock.today()), QDate(2025, 7, 5));
+    EXPECT_EQ(Drafts::scheduleStart(fresh, QDate(2025, 6, 20), 5), QDate(2025, 7, 5));
+    // Once months are paid the stored start stands as it is, whatever its day.
+    const Mortgage paid = twoTierDocument(1).mortgages.first();
+    EXPECT_EQ(Drafts::scheduleStart(paid, QDate(2025, 1, 27), 25), QDate(2025, 1, 27));
+}
+
 }  // namespace rateScheduleDraftsTest
