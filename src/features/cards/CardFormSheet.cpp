@@ -576,14 +576,9 @@ ui::EntryTextRow* decimalRow(CardFormModel* form, QWidget* parent, const char16_
     auto* row = new ui::EntryTextRow(localize(label), prompt, {}, false, parent);
     row->setObjectName(QString::fromLatin1(name));
     row->setText(form->state().*field);
-    QObject::connect(row, &ui::EntryTextRow::textChanged, form, [form, row, field](const QString& t) {
-        const QString filtered = model::CardForm::filterDecimalInput(t);
-        if (filtered != t) {
-            row->setText(filtered);
-            return;
-        }
-        form->edit([&](CardFormState& f) { f.*field = t; });
-    });
+    // Kept as typed: the form reads it by the one reading of typed numbers and says why not.
+    QObject::connect(row, &ui::EntryTextRow::textChanged, form,
+                     [form, field](const QString& t) { form->edit([&](CardFormState& f) { f.*field = t; }); });
     return row;
 }
 
