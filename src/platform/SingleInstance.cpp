@@ -149,6 +149,15 @@ QCoro::Task<std::expected<SingleInstance::Role, SingleInstanceError>> SingleInst
     co_return unavailable(error);
 }
 
+QCoro::Task<bool> SingleInstance::handToRunning(QStringList arguments)
+{
+    const auto folder = runtimeFolder();
+    if (!folder) co_return false;
+    m_path = *folder + QLatin1Char('/') + m_name;
+    const HandOver handOver = co_await forward(std::move(arguments));
+    co_return handOver.outcome == HandOver::Outcome::delivered;
+}
+
 QCoro::Task<int> SingleInstance::takeStartLock()
 {
     const QByteArray path = QFile::encodeName(m_path + QStringLiteral(".lock"));

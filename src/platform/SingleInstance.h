@@ -74,6 +74,9 @@ public:
     // no socket) is known at once: the start waits for nobody then. A socket is replaced only when
     // it refuses, never one that answers, and one start at a time decides that.
     QCoro::Task<std::expected<Role, SingleInstanceError>> start(QStringList arguments);
+    // Hands `arguments` to the running instance and never becomes one (a helper program passing a
+    // link on): true once the instance took them, false when none listens or it did not take them.
+    QCoro::Task<bool> handToRunning(QStringList arguments);
 
     // The largest message accepted from another start.
     static constexpr qint64 kMaxMessageBytes = 64 * 1024;

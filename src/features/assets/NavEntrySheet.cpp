@@ -20,6 +20,7 @@
 #include "ui/entry/EntryChips.h"
 #include "ui/entry/EntryFields.h"
 #include "ui/entry/EntryHints.h"
+#include "ui/entry/FileChooser.h"
 
 #include <QtCore/QBuffer>
 #include <QtCore/QFile>
@@ -345,9 +346,8 @@ void NavEntrySheet::showProblem(QStringView key)
 
 void NavEntrySheet::chooseImage()
 {
-    auto* dialog = new QFileDialog(this, localize(u"mac.chooseImage"));
+    auto* dialog = ui::makeFileChooser(this, localize(u"mac.chooseImage"));
     dialog->setObjectName(QStringLiteral("navImageChooser"));
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setFileMode(QFileDialog::ExistingFile);
     dialog->setMimeTypeFilters(navPictureTypes());
     QPointer<NavEntrySheet> self(this);

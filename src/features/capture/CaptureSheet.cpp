@@ -27,6 +27,7 @@
 #include "ui/page/TxCardToken.h"
 #include "ui/page/TxCategoryChips.h"
 #include "ui/page/TxWarningHint.h"
+#include "ui/entry/FileChooser.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
@@ -507,9 +508,7 @@ void CaptureSheet::openFileChooser()
         m_chooser->raise();
         return;
     }
-    auto* chooser = new QFileDialog(this, localize(u"mac.chooseImage"));
-    chooser->setAttribute(Qt::WA_DeleteOnClose);
-    chooser->setWindowModality(Qt::WindowModal);
+    auto* chooser = ui::makeFileChooser(this, localize(u"mac.chooseImage"));
     chooser->setFileMode(QFileDialog::ExistingFile);
     chooser->setNameFilter(QStringLiteral("%1 (*.png *.jpg *.jpeg *.webp *.bmp *.gif *.tif *.tiff *.pdf)")
                                .arg(localize(u"mac.receiptScreenshot")));

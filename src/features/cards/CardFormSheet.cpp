@@ -23,6 +23,7 @@
 #include "locale/DateNames.h"
 #include "locale/LanguageStore.h"
 #include "locale/Localize.h"
+#include "ui/entry/FileChooser.h"
 
 #include <QtCore/QDir>
 #include <QtGui/QPainter>
@@ -750,9 +751,8 @@ void CardFormSheet::chooseArt()
 
 void CardFormSheet::choosePhoto()
 {
-    auto* dialog = new QFileDialog(this, QString(), QDir::homePath(),
-                                   QStringLiteral("Images (*.jpg *.jpeg *.png *.heic *.webp *.gif *.bmp *.tif *.tiff)"));
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    auto* dialog = ui::makeFileChooser(this, QString(),
+                                       QStringLiteral("Images (*.jpg *.jpeg *.png *.heic *.webp *.gif *.bmp *.tif *.tiff)"));
     dialog->setFileMode(QFileDialog::ExistingFile);
     QPointer<CardFormModel> form = m_form;
     connect(dialog, &QFileDialog::fileSelected, this, [form](const QString& file) {
