@@ -37,7 +37,11 @@ void paintCardFace(QPainter& painter, const QRectF& rect, const model::CreditLin
     // The cards area draws its faces (the program does not start without it).
     const auto& paintFace = formServices().paintCardFace;
     PENNROOK_ASSERT(paintFace, return);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setClipPath(ui::paint::continuousRect(rect, rect.width() * ui::DesignTokens::card::cornerRatio), Qt::IntersectClip);
     paintFace(painter, rect, line, ctx);
+    painter.restore();
 }
 
 ui::RowPiece cardFacePiece(const model::CreditLine& line, double width, const ui::PaintContext& ctx)
