@@ -137,4 +137,8 @@ private:
     bool m_hasRead = false;
 };
 
+// A text for the host's menus and buttons that shows as it is: Qt reads an "&" in a menu entry or a
+// button as a keyboard mnemonic, and the texts come from the text tables and the widgets' data.
+QString literalMenuText(const QString& text);
+
 }  // namespace pennrook::widgethost

@@ -1,5 +1,6 @@
 #include "features/assets/AssetsPage.h"
 
+#include "ui/PlainText.h"
 #include "features/assets/AssetCardColumn.h"
 #include "features/assets/AssetFormSheet.h"
 
@@ -442,11 +443,11 @@ void AssetsPage::showAssetMenu(const model::Asset& asset, const QPoint& globalPo
     auto* menu = new QMenu(this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
     if (asset.isAutoPriced())
-        connect(menu->addAction(localize(u"mac.assetsOpenHolding")), &QAction::triggered, this,
+        connect(menu->addAction(ui::withoutMnemonics(localize(u"mac.assetsOpenHolding"))), &QAction::triggered, this,
                 [this, id = asset.id] { m_model.setSheet(app::SheetRoute::asset(id)); });
-    connect(menu->addAction(localize(u"mac.edit")), &QAction::triggered, this, [this, asset] { m_model.setEditingAsset(asset); });
+    connect(menu->addAction(ui::withoutMnemonics(localize(u"mac.edit"))), &QAction::triggered, this, [this, asset] { m_model.setEditingAsset(asset); });
     menu->addSeparator();
-    connect(menu->addAction(localize(u"bills.delete")), &QAction::triggered, this, [this, asset] { askToDelete(asset); });
+    connect(menu->addAction(ui::withoutMnemonics(localize(u"bills.delete"))), &QAction::triggered, this, [this, asset] { askToDelete(asset); });
     menu->popup(globalPos);
 }
 

@@ -1,5 +1,6 @@
 #include "features/cards/CardArtGallerySheet.h"
 
+#include "ui/PlainText.h"
 #include "app/interface/CardPictures.h"
 #include "model/cards/CardArtGallery.h"
 #include "model/categories/CategoryLabels.h"
@@ -351,7 +352,7 @@ void CardArtGallerySheet::rebuildControls()
         auto* menu = new QMenu(more);
         for (const QString& code : m_more) {
             const QString name = Catalog::countryName(code, localeId());
-            QAction* action = menu->addAction(hasColorEmojiFont() ? Catalog::flagEmoji(code.toUpper()) + u' ' + name : name);
+            QAction* action = menu->addAction(ui::withoutMnemonics(hasColorEmojiFont() ? Catalog::flagEmoji(code.toUpper()) + u' ' + name : name));
             connect(action, &QAction::triggered, this, [this, code] { chooseCountry(code); });
         }
         connect(more, &ui::PNCapsuleButton::clicked, this, [more, menu] { ui::popUpMenuBelow(menu, more); });

@@ -219,7 +219,7 @@ QMenu* makeWalletCardMenu(const CreditLine& line, std::function<void(const Credi
     auto* menu = new QMenu(parent);
     const QString title = locale::localize(model::isCashWallet(line) ? u"cards.editCash" : u"cards.editCard")
                           + QChar(0x2026);
-    QAction* edit = menu->addAction(title);
+    QAction* edit = menu->addAction(ui::withoutMnemonics(title));
     edit->setObjectName(QStringLiteral("editCard"));
     QObject::connect(edit, &QAction::triggered, menu, [line, onEdit = std::move(onEdit)] {
         if (onEdit) onEdit(line);

@@ -1,5 +1,6 @@
 #include "features/transactions/TransactionsPage.h"
 
+#include "ui/PlainText.h"
 #include "app/interface/AppActions.h"
 #include "currency/ForeignMoney.h"
 #include "currency/MoneyText.h"
@@ -829,16 +830,16 @@ QMenu* TransactionsPage::rowMenu(const SpendingDisplayEntry& entry, QWidget* par
     menu->setObjectName(QStringLiteral("rowMenu"));
     const QString label = model::categoryStyle(entry.type, entry.category()).label;
     const bool counted = m_historyModel->isCounted(entry.type, entry.category());
-    menu->addAction(localize(u"spending.transactionDetail"), this, [this, entry] { openTransaction(entry); })
+    menu->addAction(ui::withoutMnemonics(localize(u"spending.transactionDetail")), this, [this, entry] { openTransaction(entry); })
         ->setObjectName(QStringLiteral("open"));
-    menu->addAction(localize(u"spending.edit"), this, [this, entry] { editTransaction(entry); })
+    menu->addAction(ui::withoutMnemonics(localize(u"spending.edit")), this, [this, entry] { editTransaction(entry); })
         ->setObjectName(QStringLiteral("edit"));
-    menu->addAction(localize(counted ? u"mac.transactionsDontCountNamed" : u"mac.transactionsCountNamed",
-                             {{u"category", label}}),
+    menu->addAction(ui::withoutMnemonics(localize(counted ? u"mac.transactionsDontCountNamed" : u"mac.transactionsCountNamed",
+                             {{u"category", label}})),
                     this, [this, entry, counted] { setRowCategoryCounted(entry, !counted); })
         ->setObjectName(QStringLiteral("count"));
     menu->addSeparator();
-    menu->addAction(localize(u"spending.delete"), this, [this, entry] { askDelete(entry); })
+    menu->addAction(ui::withoutMnemonics(localize(u"spending.delete")), this, [this, entry] { askDelete(entry); })
         ->setObjectName(QStringLiteral("delete"));
     return menu;
 }
@@ -848,10 +849,10 @@ QMenu* TransactionsPage::groupMenu(const QString& key, QWidget* parent)
     auto* menu = new QMenu(parent);
     menu->setObjectName(QStringLiteral("groupMenu"));
     const bool counted = m_historyModel->isCounted(m_type, key);
-    menu->addAction(localize(counted ? u"spending.dontCountCategory" : u"spending.countCategory"), this,
+    menu->addAction(ui::withoutMnemonics(localize(counted ? u"spending.dontCountCategory" : u"spending.countCategory")), this,
                     [this, key, counted] { setGroupCounted(key, !counted); })
         ->setObjectName(QStringLiteral("count"));
-    menu->addAction(localize(u"spending.manageCategoryFilter"), this, &TransactionsPage::openCategoryFilter)
+    menu->addAction(ui::withoutMnemonics(localize(u"spending.manageCategoryFilter")), this, &TransactionsPage::openCategoryFilter)
         ->setObjectName(QStringLiteral("manage"));
     return menu;
 }
