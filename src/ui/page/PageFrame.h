@@ -89,7 +89,8 @@ private:
 // its picture, once things are quiet, and waits hidden for its next visit: it has never been shown,
 // so it starts afresh like a page made at the switch. Anything a page reads when it is made (the
 // document, the model, the preferences, the appearance, the rates) drops the pages made ahead, and
-// they are made again once the change has passed.
+// they are made again once the change has passed. A change of language makes the page shown again
+// at once, without a fade: every text of a page is looked up while it is made.
 class PageContainer : public QWidget {
     Q_OBJECT
 public:
@@ -116,6 +117,7 @@ private:
     class ReadyPages;
 
     void show(app::Page page, bool animate);
+    void remakeShownPage();
     // What the page area shows now: the page, or the fade's frame when a fade is under way.
     QPixmap pictureShown(QWidget* shown) const;
     QPixmap pictureOf(QWidget* page) const;
