@@ -1,5 +1,6 @@
 #include "features/cards/CardArtGallerySheet.h"
 
+#include "ui/KitPainter.h"
 #include "ui/PlainText.h"
 #include "app/interface/CardPictures.h"
 #include "model/cards/CardArtGallery.h"
@@ -164,16 +165,16 @@ void CardArtTileDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
     painter->setPen(ctx.color(ui::DesignTokens::inkPrimary()));
     painter->setFont(ui::kitFont(T::typeSize::subheadline));
     const QRectF name(face.left(), face.bottom() + 9, tileWidth, nameLineHeight());
-    painter->drawText(name, Qt::AlignLeft | Qt::TextSingleLine,
-                      QFontMetricsF(painter->font()).elidedText(row.productName, Qt::ElideRight, tileWidth));
+    ui::paint::drawTextAsWritten(*painter, name, int(Qt::AlignLeft | Qt::TextSingleLine),
+                                 QFontMetricsF(painter->font()).elidedText(row.productName, Qt::ElideRight, tileWidth));
     painter->setPen(ctx.color(ui::DesignTokens::inkSecondary()));
     painter->setFont(ui::kitFont(T::typeSize::caption));
     const QString bank = tiles->showsCountry() && hasColorEmojiFont()
                              ? Catalog::flagEmoji(row.countryCode().toUpper()) + u' ' + row.bankName
                              : row.bankName;
     const QRectF bankLine(face.left(), name.bottom() + 1, tileWidth, bankLineHeight());
-    painter->drawText(bankLine, Qt::AlignLeft | Qt::TextSingleLine,
-                      QFontMetricsF(painter->font()).elidedText(bank, Qt::ElideRight, tileWidth));
+    ui::paint::drawTextAsWritten(*painter, bankLine, int(Qt::AlignLeft | Qt::TextSingleLine),
+                                 QFontMetricsF(painter->font()).elidedText(bank, Qt::ElideRight, tileWidth));
     painter->restore();
 }
 

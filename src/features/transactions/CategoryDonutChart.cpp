@@ -1,5 +1,6 @@
 #include "features/transactions/CategoryDonutChart.h"
 
+#include "ui/KitPainter.h"
 #include "currency/MoneyText.h"
 #include "ui/KitText.h"
 #include "ui/Theme.h"
@@ -141,7 +142,7 @@ protected:
                                                                                          : L::lightInkBrightness);
             painter.setFont(font);
             painter.setPen(ink);
-            painter.drawText(pill, Qt::AlignCenter | Qt::TextSingleLine, slice.label);
+            ui::paint::drawTextAsWritten(painter, pill, int(Qt::AlignCenter | Qt::TextSingleLine), slice.label);
             painter.restore();
         }
     }
@@ -285,9 +286,9 @@ void CategoryDonutChart::rebuild()
             painter.save();
             painter.setFont(fittedDecimals);
             painter.setPen(ink);
-            painter.drawText(QRectF(start + drawnMain, line.top() - m_valueSize * 0.32 * scale, drawnDecimals + 1,
-                                    line.height()),
-                             Qt::AlignLeft | Qt::AlignAbsolute | Qt::AlignVCenter | Qt::TextSingleLine, amount.decimals);
+            ui::paint::drawTextAsWritten(
+                painter, QRectF(start + drawnMain, line.top() - m_valueSize * 0.32 * scale, drawnDecimals + 1, line.height()),
+                int(Qt::AlignLeft | Qt::AlignAbsolute | Qt::AlignVCenter | Qt::TextSingleLine), amount.decimals);
             painter.restore();
         }
     };
