@@ -129,6 +129,27 @@ TEST_F(CardInspectorTest, MarkPaidPaysEarlyOrMarksTheStatement)
     EXPECT_FALSE(clear->dueState().paid);
 }
 
+// An installment plan puts its later months on the card already: the history opens on this
+// month's charges, not on the plan's last month, and the later months stay a step away.
+TEST_F(CardInspectorTest, HistoryOpensOnThisMonthBeforeInstallmentsToCome)
+{
+    const QDate today = QDate::currentDate();
+    const QString now = today.toString(QStringLiteral("yyyy-MM"));
+    const QString later = today.addMonths(2).toString(QStringLiteral("yyyy-MM"));
+    put({line("visa", CreditLineType::creditCard, 10'000'000,
+              {charge("coffee", model::dayKey(today), 35'000, QStringLiteral("foods_groceries"), QStringLiteral("Coffee")),
+               charge("laptop-3", later + QStringLiteral("-05"), 1'500'000, std::nullopt, QStringLiteral("Laptop 3/3"))})});
+    auto inspector = inspect(QStringLiteral("visa"));
+    EXPECT_EQ(inspector->historyMonths(), (QStringList{later, now}));
+    EXPECT_EQ(inspector->selectedHistoryMonth(), now);
+    const auto* history = inspector->historyModel();
+    ASSERT_EQ(history->rowCount(), 2);  // a heading and the coffee
+    EXPECT_EQ(history->transaction(1)->id, QStringLiteral("coffee"));
+    EXPECT_TRUE(inspector->canStepForward());
+    inspector->stepForward();
+    EXPECT_EQ(inspector->selectedHistoryMonth(), later);
+}
+
 TEST_F(CardInspectorTest, HistoryMonthsStepsSearchAndGroups)
 {
     const QString may = QDate::currentDate().addMonths(-1).toString(QStringLiteral("yyyy-MM"));
