@@ -125,7 +125,8 @@ TEST(AssetCards, TileTickerAndFaceShades)
 }
 
 // A wallet on the assets page is a wide card showing the card's face behind its texts: the face
-// fills it to the card's own corners, while a thumbnail of the same face rounds like a card.
+// fills it to the card's own corners, while a thumbnail of the same face rounds like a card and
+// shows its edge on a tile of its own colour.
 TEST(AssetCards, AWalletFaceFillsTheCardAndAThumbnailRoundsLikeACard)
 {
     model::CreditLine line;
@@ -158,6 +159,24 @@ TEST(AssetCards, AWalletFaceFillsTheCardAndAThumbnailRoundsLikeACard)
     EXPECT_EQ(alphaAt(thumb, {50, 31}), 255);
     EXPECT_EQ(alphaAt(thumb, {2, 2}), 0);  // inside the corner box of 13, outside its curve
     EXPECT_EQ(alphaAt(thumb, {2, 31}), 255);
+
+    // A black card on a dark tile: its thumbnail's edge shows (in the light appearance too, on a
+    // white one a white card's).
+    line.accentColor = QStringLiteral("#0B0B0B");
+    for (const ui::Scheme scheme : {ui::Scheme::dark, ui::Scheme::light}) {
+        ui::PaintContext ctx;
+        ctx.scheme = scheme;
+        const QColor tile = ctx.color(ui::DesignTokens::cardSurface());
+        if (scheme == ui::Scheme::light) line.accentColor = QStringLiteral("#FCFCFB");
+        QImage onTile(100, 63, QImage::Format_ARGB32_Premultiplied);
+        onTile.fill(tile);
+        QPainter p(&onTile);
+        features::transactions::paintCardFace(p, QRectF(0, 0, 100, 63), line, ctx);
+        p.end();
+        const auto lightness = [&](QPoint at) { return QColor(onTile.pixel(at)).lightness(); };
+        EXPECT_GE(std::abs(lightness({50, 0}) - lightness({50, 5})), 20) << int(scheme);
+        EXPECT_GE(std::abs(lightness({50, 0}) - tile.lightness()), 20) << int(scheme);
+    }
 }
 
 namespace {
