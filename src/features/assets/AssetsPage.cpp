@@ -135,8 +135,10 @@ private:
     QString m_text;
 };
 
-// How many holdings follow market prices, and when the latest of them was priced.
-QString assetsAutoPricedText(const model::AppData* document, const model::Clock& clock)
+// How many holdings follow market prices, and when the latest of them was priced: else when the
+// prices were last fetched.
+QString assetsAutoPricedText(const model::AppData* document, const model::Clock& clock,
+                             const std::optional<QDateTime>& fetchedAt)
 {
     int followed = 0;
     std::optional<QString> stamp;
@@ -147,6 +149,7 @@ QString assetsAutoPricedText(const model::AppData* document, const model::Clock&
             if (a.lastPriceAt && (!stamp || *a.lastPriceAt > *stamp)) stamp = a.lastPriceAt;
         }
     const QString text = localize(u"assets.autoCount", {{u"count", QString::number(followed)}});
+    if (!stamp && fetchedAt && fetchedAt->isValid()) stamp = fetchedAt->toUTC().toString(Qt::ISODate);
     if (!stamp) return text;
     return text + QStringLiteral(" · ")
            + model::AssetPricing::updatedText(stamp, locale::assetPhrases(), clock.now(), clock.timeZone());
@@ -208,6 +211,7 @@ AssetsPage::AssetsPage(app::AppActions& model, app::DocumentView& store, app::Pr
     buildFrame();
     connect(&store, &app::DocumentView::stateChanged, this, &AssetsPage::refresh);
     connect(&m_prices, &app::PriceQuotes::quotesChanged, this, &AssetsPage::refresh);
+    connect(&m_prices, &app::PriceQuotes::fetchedAtChanged, this, &AssetsPage::refresh);
     connect(&m_prices, &app::PriceQuotes::modeChanged, this, &AssetsPage::refreshReview);
     connect(&m_prices, &app::PriceQuotes::ignoredChanged, this, &AssetsPage::refreshReview);
     followCurrencyInputs(this, CurrencyViewContext{&model, &store}, [this] { refresh(); });
@@ -524,7 +528,7 @@ void AssetsPage::refreshSummary()
     m_autoPriced = nullptr;
     if (m_figures.autoPriced >= 1) {
         column->addSpacing(autoPricedGap);
-        auto* row = new AssetsAutoPricedRow(assetsAutoPricedText(document, clock), content);
+        auto* row = new AssetsAutoPricedRow(assetsAutoPricedText(document, clock, m_prices.lastFetch()), content);
         connect(row, &QAbstractButton::clicked, this, [this] { m_model.showPage(app::Page::portfolio); });
         column->addWidget(row);
         m_autoPriced = row;
