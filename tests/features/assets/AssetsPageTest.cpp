@@ -371,6 +371,16 @@ TEST_F(AssetsViews, AutoPricedRowCountsFollowedHoldingsAndLeadsToThePortfolio)
                   model::AssetPricing::updatedText(QStringLiteral("2024-01-05"), locale::assetPhrases(), clock.now(), clock.timeZone()));
 }
 
+TEST_F(AssetsViews, ThePeriodStepsReadOutTheirOwnTexts)
+{
+    install(AppData::empty().withAssets({owned("House", "property", 900'000'000)}));
+    AssetsPage page(*model, store());
+    auto* navigator = page.findChild<ui::PeriodNavigator*>(QStringLiteral("historyPeriodNavigator"));
+    ASSERT_TRUE(navigator);
+    EXPECT_EQ(navigator->previousButton()->label(), locale::localize(u"mac.assetsPreviousPeriod"));
+    EXPECT_EQ(navigator->nextButton()->label(), locale::localize(u"mac.assetsNextPeriod"));
+}
+
 TEST_F(AssetsViews, DeleteAsksFirstWithTheAssetsName)
 {
     install(AppData::empty().withAssets({owned("Car", "vehicle", 150'000'000)}));

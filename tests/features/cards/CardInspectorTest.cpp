@@ -16,8 +16,10 @@
 #include "ui/entry/EntryChips.h"
 #include "ui/entry/EntryFields.h"
 #include "ui/entry/EntryHints.h"
+#include "ui/controls/KitButton.h"
 #include "locale/AmountDisplayStore.h"
 #include "locale/LanguageStore.h"
+#include "locale/Localize.h"
 
 #include <QtCore/QScopeGuard>
 #include <QtTest/QSignalSpy>
@@ -482,6 +484,31 @@ TEST_F(CardInspectorTest, LongWalletNamesStayWithinTheTransferSheet)
         }
         EXPECT_LE(sheet.width(), 520) << which;
     }
+}
+
+// The swap control between the two ends, read out as "Swap cards", exchanges them; it sits
+// across the line between the pickers and takes clicks inside its circle.
+TEST_F(CardInspectorTest, TheTransferSheetSwapsItsEnds)
+{
+    put({line("payroll", CreditLineType::debitCard, 5'000'000), line("daily", CreditLineType::debitCard, 2'000'000)});
+    features::DebitTransferSheet sheet(context(), {stored(QStringLiteral("payroll")), stored(QStringLiteral("daily"))},
+                                       QStringLiteral("payroll"), std::nullopt, std::nullopt);
+    sheet.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&sheet));
+    ASSERT_EQ(sheet.form().fromId, QStringLiteral("payroll"));
+    ASSERT_EQ(sheet.form().toId, QStringLiteral("daily"));
+    auto* swap = sheet.findChild<ui::KitButton*>(QStringLiteral("swapEnds"));
+    ASSERT_TRUE(swap);
+    EXPECT_EQ(swap->label(), locale::localize(u"mac.walletSwapCards"));
+    auto* to = sheet.findChild<QWidget*>(QStringLiteral("toPicker"));
+    ASSERT_TRUE(to);
+    const QRect circle(swap->mapTo(&sheet, QPoint(0, 0)), swap->size());
+    EXPECT_TRUE(circle.contains(QPoint(circle.center().x(), to->mapTo(&sheet, QPoint(0, 0)).y())));
+    QTest::mouseClick(swap, Qt::LeftButton, {}, swap->rect().center());
+    EXPECT_EQ(sheet.form().fromId, QStringLiteral("daily"));
+    EXPECT_EQ(sheet.form().toId, QStringLiteral("payroll"));
+    QTest::mouseClick(sheet.findChild<ui::KitButton*>(QStringLiteral("swapEnds")), Qt::LeftButton, {}, QPoint(1, 1));  // the ring
+    EXPECT_EQ(sheet.form().fromId, QStringLiteral("daily"));
 }
 
 TEST_F(CardInspectorTest, AnExchangeRecordsBothSidesInTheirCurrencies)
