@@ -2,8 +2,11 @@
 #include "model/capture/TransactionParser.h"
 #include "model/cards/CreditLine.h"
 #include "platform/ReceiptReader.h"
+#include "store/capture/CaptureStore.h"
 
 #include <QCoro/QCoroTask>
+#include <QtCore/QDir>
+#include <QtCore/QTemporaryDir>
 #include <QtGui/QFont>
 #include <QtGui/QPainter>
 
@@ -15,7 +18,9 @@ using namespace pennrook;
 
 // Capture reads bank messages as they are pasted or arrive over the bus (a batch of forwarded SMS
 // may hold hundreds: 1,000 must parse in well under 50 ms), and reads receipt photos from a phone
-// camera (12 megapixels) on the recognition worker while the window stays responsive.
+// camera (12 megapixels) on the recognition worker while the window stays responsive. A burst of
+// captures from a script (100 at once, into an inbox that may be nearly full) costs the GUI thread
+// only the additions: the file is written on the pool, once or twice for the whole burst.
 
 namespace {
 
@@ -125,5 +130,68 @@ void BM_ReadTwelveMegapixelReceiptOnWorker(benchmark::State& state)
     state.counters["peakRSS_growth_MiB"] = double(peakResidentKilobytes() - before) / 1024.0;
 }
 BENCHMARK(BM_ReadTwelveMegapixelReceiptOnWorker)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// An inbox of `waiting` captures in a folder, as the store finds it at start.
+struct CaptureBurstInbox {
+    QTemporaryDir dir;
+
+    explicit CaptureBurstInbox(int waiting)
+    {
+        store::CaptureStore seed(places());
+        for (int i = 0; i < waiting; ++i) seed.addToInbox(burstCapture(QStringLiteral("WAITING-%1").arg(i)));
+        (void)QCoro::waitFor(seed.whenWritten());
+    }
+    store::CaptureStore::Places places()
+    {
+        store::CaptureStore::Places p;
+        p.activeAccount = [] { return std::optional<QString>(QStringLiteral("account")); };
+        p.accountFolder = [this](const QString& key) -> QString { return dir.path() + u'/' + key; };
+        return p;
+    }
+    static model::CapturedTransaction burstCapture(const QString& id)
+    {
+        model::CapturedTransaction c;
+        c.id = id;
+        c.source = model::CaptureSource::shortcut;
+        c.createdAt = QStringLiteral("2026-03-05T09:00:00Z");
+        c.date = QStringLiteral("2026-03-05");
+        c.amount = 45'000;
+        c.description = QStringLiteral("Warung Bu Sri");
+        c.rawText = QStringLiteral("BCA: Transaksi Rp 45.000 di WARUNG BU SRI kartu ****4321 pada 05/03/26");
+        return c;
+    }
+};
+
+// Time on the GUI thread for a burst of 100 captures (the writes go on meanwhile, untimed), and
+// then until the file holding them all is on the disk, when a script hears "To Review".
+void BM_CaptureBurstOfHundred(benchmark::State& state)
+{
+    const bool untilOnDisk = state.range(1) != 0;
+    CaptureBurstInbox inbox(int(state.range(0)));
+    int burst = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto store = std::make_unique<store::CaptureStore>(inbox.places());
+        ++burst;
+        state.ResumeTiming();
+        for (int i = 0; i < 100; ++i)
+            store->addToInbox(CaptureBurstInbox::burstCapture(QStringLiteral("BURST-%1-%2").arg(burst).arg(i)));
+        if (untilOnDisk) benchmark::DoNotOptimize(QCoro::waitFor(store->whenWritten()));
+        state.PauseTiming();
+        // The next burst starts from the same inbox again.
+        (void)QCoro::waitFor(store->whenWritten());
+        for (int i = 0; i < 100; ++i) store->removeFromInbox(QStringLiteral("BURST-%1-%2").arg(burst).arg(i));
+        (void)QCoro::waitFor(store->whenWritten());
+        store.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_CaptureBurstOfHundred)
+    ->ArgNames({"waiting", "untilOnDisk"})
+    ->Args({0, 0})
+    ->Args({900, 0})
+    ->Args({0, 1})
+    ->Args({900, 1})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include "model/importing/CSVMapping.h"
 #include "model/importing/CSVReading.h"
 #include "model/importing/StatementExtraction.h"
+#include "model/importing/StatementReview.h"
+#include "model/importing/StatementParser.h"
 #include "support/DocumentGenerator.h"
 #include "support/HeapPeak.h"
 #include "platform/JsonWriter.h"
@@ -13,6 +15,7 @@
 // The statement PDFs the tests read, made on the spot.
 #include "../tests/support/StatementPdfs.h"
 
+#include <QtCore/QDate>
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
 
@@ -240,5 +243,90 @@ void BM_StatementPdfScanned5Pages(benchmark::State& state)
     benchReadStatement(state, pdf, model::StatementParser::platformPageRecognizer());
 }
 BENCHMARK(BM_StatementPdfScanned5Pages)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+// --- The review of a 200-page statement (22,000 rows) against a card with 5,000 transactions: the
+// duplicate search runs on the reading worker before the review shows, so it holds the sheet's
+// reading state for as long as it takes.
+
+const char* const kReviewShops[] = {"GRAB*FOOD JAKARTA", "TOKOPEDIA", "INDOMARET CIPUTAT", "STARBUCKS PLAZA", "PERTAMINA", "SHOPEE"};
+
+const model::CreditLine& busyCard()
+{
+    static const model::CreditLine line = [] {
+        model::CreditLine l;
+        l.id = QStringLiteral("visa");
+        l.last4 = QStringLiteral("1234");
+        const QDate first(2024, 1, 1);
+        for (int i = 0; i < 5'000; ++i) {
+            model::Transaction t;
+            t.id = QStringLiteral("t%1").arg(i);
+            t.date = first.addDays(i % 366).toString(Qt::ISODate);
+            t.description = QString::fromUtf8(kReviewShops[i % 6]);
+            t.amount = 15'000 + (i * 7'919) % 480'000;
+            l.transactions.append(t);
+        }
+        return l;
+    }();
+    return line;
+}
+
+// Every fourth row is already on the card; the rest share its days, shops and amount range.
+QList<model::StatementParser::ParsedStatementRow> longStatementRows()
+{
+    QList<model::StatementParser::ParsedStatementRow> rows;
+    const model::CreditLine& line = busyCard();
+    const QDate first(2024, 1, 1);
+    for (int i = 0; i < 22'000; ++i) {
+        if (i % 4 == 0) {
+            const model::Transaction& t = line.transactions[(i / 4) % line.transactions.size()];
+            rows.append({t.date, t.description.toLower(), t.amount, QString(), line.last4});
+        } else {
+            rows.append({first.addDays(i % 366).toString(Qt::ISODate), QString::fromUtf8(kReviewShops[i % 6]), 15'000.0 + (i * 104'729) % 480'000,
+                         QString(), i % 9 == 0 ? QStringLiteral("5678") : *line.last4});
+        }
+    }
+    return rows;
+}
+
+void BM_StatementDuplicates22kBy5k(benchmark::State& state)
+{
+    const auto rows = longStatementRows();
+    const model::CreditLine& line = busyCard();
+    const currency::FxRates rates;
+    qsizetype found = 0;
+    for (auto _ : state) {
+        const QSet<qsizetype> duplicates = model::StatementReview::duplicateIndices(rows, line, rates);
+        found = duplicates.size();
+        benchmark::DoNotOptimize(duplicates);
+    }
+    state.counters["duplicates"] = double(found);
+}
+BENCHMARK(BM_StatementDuplicates22kBy5k)->Unit(benchmark::kMillisecond);
+
+// The whole review the worker builds: the duplicate search and one row per statement line.
+void BM_StatementReviewRows22kBy5k(benchmark::State& state)
+{
+    const auto rows = longStatementRows();
+    const model::CreditLine& line = busyCard();
+    const currency::FxRates rates;
+    int next = 0;
+    const auto newId = [&next] { return QString::number(++next); };
+    for (auto _ : state) benchmark::DoNotOptimize(model::StatementReview::makeRows(rows, line, {}, rates, newId));
+}
+BENCHMARK(BM_StatementReviewRows22kBy5k)->Unit(benchmark::kMillisecond);
+// Pasted text is read whole, however it was pasted: one line of 100,000 characters full of places
+// where a date could start (a column of numbers that lost its line breaks) must read in time that
+// grows with its length, not with its square.
+void BM_StatementPastedLongLine(benchmark::State& state)
+{
+    const QString text = QStringLiteral("Periode ") + QStringLiteral("1.000 ").repeated(16'000);
+    for (auto _ : state) {
+        const QStringList lines = model::StatementParser::pastedTextLines(text);
+        auto rows = model::StatementParser::parseRows(lines, model::StatementParser::inferYear(lines));
+        benchmark::DoNotOptimize(rows);
+    }
+    state.counters["chars"] = double(text.size());
+}
+BENCHMARK(BM_StatementPastedLongLine)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -138,6 +138,8 @@ void ReminderAgent::Clear(const QString& account)
     m_notifications.removeDelivered([&account](const platform::NotificationRequest& shown) {
         return account.isEmpty() || shown.userInfo.value(kAccountInfo) == account;
     });
+    // A click still waiting for the application acts for the account too ("Mark as Paid"): it goes.
+    m_clicks.removeIf([&account](const Click& click) { return account.isEmpty() || click.account == account; });
     arm();
 }
 

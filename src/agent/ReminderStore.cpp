@@ -8,12 +8,14 @@
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
+#include <QtCore/QRegularExpression>
 
 namespace pennrook::agent {
 
 namespace {
 
 constexpr int kReminderFileVersion = 1;
+constexpr int kDigestDigits = 32;
 
 QJsonObject requestJson(const platform::AgentRequest& request)
 {
@@ -47,6 +49,13 @@ std::optional<platform::AgentRequest> requestFromJson(const QJsonObject& object)
     return request;
 }
 
+// The digest's first 32 hexadecimal digits (as `pathFor` writes them) and ".json".
+bool isAccountFileName(const QString& name)
+{
+    static const QRegularExpression pattern(QStringLiteral("^[0-9a-f]{%1}\\.json$").arg(kDigestDigits));
+    return pattern.match(name).hasMatch();
+}
+
 }  // namespace
 
 ReminderStore::ReminderStore(QString folder) : m_folder(std::move(folder)) {}
@@ -54,7 +63,7 @@ ReminderStore::ReminderStore(QString folder) : m_folder(std::move(folder)) {}
 QString ReminderStore::pathFor(const QString& account) const
 {
     const QByteArray digest = QCryptographicHash::hash(account.toUtf8(), QCryptographicHash::Sha256).toHex();
-    return m_folder + QLatin1Char('/') + QString::fromLatin1(digest.left(32)) + QStringLiteral(".json");
+    return m_folder + QLatin1Char('/') + QString::fromLatin1(digest.left(kDigestDigits)) + QStringLiteral(".json");
 }
 
 QHash<QString, QList<platform::AgentRequest>> ReminderStore::loadAll() const
@@ -63,6 +72,9 @@ QHash<QString, QList<platform::AgentRequest>> ReminderStore::loadAll() const
     const QDir dir(m_folder);
     const QStringList files = dir.entryList({QStringLiteral("*.json")}, QDir::Files, QDir::Name);
     for (const QString& name : files) {
+        // Only names this store gives: a copy set aside ("….unreadable-….json") is for a look by
+        // hand, never read again (it would be set aside again, under a longer name each start).
+        if (!isAccountFileName(name)) continue;
         const QString path = dir.filePath(name);
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly)) continue;

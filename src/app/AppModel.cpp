@@ -50,13 +50,16 @@ QCoro::Task<> AppModel::refreshAccount() { return m_session.refreshAccount(); }
 
 QUrl AppModel::cardArtServer() const { return m_client.baseUrl(); }
 
-QCoro::Task<std::optional<QString>> AppModel::uploadCardArt(QByteArray jpeg)
+QCoro::Task<AppModel::CardArtUpload> AppModel::uploadCardArt(QByteArray jpeg)
 {
     server::APIClient& client = m_client;
     auto reply = co_await client.upload<CardPhoto::UploadResponse>(QString::fromLatin1(CardPhoto::kUploadPath),
                                                                    std::move(jpeg), QByteArrayLiteral("image/jpeg"));
-    if (!reply || !reply->url) co_return std::nullopt;
-    co_return *reply->url;
+    CardArtUpload out;
+    if (reply) out.url = reply->url;
+    // The server answered and said no: its reason, as every server error is shown.
+    else if (reply.error().is(server::APIError::Kind::server)) out.refusal = reply.error().message();
+    co_return out;
 }
 
 AppModel::~AppModel() { retireStore(std::move(m_store)); }

@@ -188,7 +188,7 @@ public:
     QCoro::Task<std::optional<QString>> saveCapture(model::CapturedTransaction capture) override;
     QCoro::Task<bool> deleteCard(model::CreditLine card) override;
     QUrl cardArtServer() const override;
-    QCoro::Task<std::optional<QString>> uploadCardArt(QByteArray jpeg) override;
+    QCoro::Task<CardArtUpload> uploadCardArt(QByteArray jpeg) override;
 
     QCoro::Task<bool> addCategory(QString name, model::CategoryKind kind, QString iconName, qint64 colorIndex) override;
     QCoro::Task<bool> deleteCategory(QString name, model::CategoryKind kind) override;

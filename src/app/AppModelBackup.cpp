@@ -112,13 +112,15 @@ QCoro::Task<std::expected<DataTransferActions::BackupExport, QString>> AppModel:
             co_return std::unexpected(locale::localize(u"dataTransfer.invalidData", {{u"path", locale::localize(u"nav.saveTooLarge")}}));
     }
 
-    // The file is proven by reading it back the way a restore will.
-    auto verify = [encoded = *bytes] { return model::BackupArchive::read(encoded); };
-    auto readBack = co_await platform::runInPool(backupPool(), std::move(verify));
+    // The file is proven by reading it back the way a restore will, its pictures decoded.
+    auto verify = [encoded = *bytes]() -> std::expected<void, QString> {
+        auto readBack = model::BackupArchive::read(encoded);
+        if (!readBack) return std::unexpected(backupErrorText(readBack.error()));
+        return store::CaptureStore::validateBackupFiles(readBack->localFiles.value_or(QMap<QString, QByteArray>{}));
+    };
+    auto verified = co_await platform::runInPool(backupPool(), std::move(verify));
     if (!stillOurs()) co_return std::unexpected(QString());
-    if (!readBack) co_return std::unexpected(backupErrorText(readBack.error()));
-    if (auto checked = store::CaptureStore::validateBackupFiles(readBack->localFiles.value_or(QMap<QString, QByteArray>{})); !checked)
-        co_return std::unexpected(checked.error());
+    if (!verified) co_return std::unexpected(verified.error());
     out->bytes = std::move(*bytes);
     co_return out;
 }
@@ -153,17 +155,27 @@ QCoro::Task<std::expected<void, QString>> AppModel::restoreBackup(model::BackupA
     QPointer<AppModel> self(this);
     store::CaptureStore& capture = m_backupCapture ? *m_backupCapture : store::CaptureStore::shared();
     QPointer<store::CaptureStore> captureAlive(&capture);
-    const QMap<QString, QByteArray> files = archive.localFiles.value_or(QMap<QString, QByteArray>{});
-    if (auto checked = store::CaptureStore::validateBackupFiles(files); !checked) co_return std::unexpected(checked.error());
+    // Checked once more as they are about to be written, their pictures decoded, off the GUI thread.
+    using Checked = std::expected<store::CaptureStore::CheckedBackupFiles, QString>;
+    auto checking = [files = archive.localFiles.value_or(QMap<QString, QByteArray>{})]() -> Checked {
+        return store::CaptureStore::checkBackupFiles(files);
+    };
+    const Checked files = co_await platform::runInPool(backupPool(), std::move(checking));
+    if (!self || !captureAlive) co_return std::unexpected(notReady);
+    if (!files) co_return std::unexpected(files.error());
 
     // The account's capture files as they are now, to put back if anything later fails.
     auto copying = capture.exportBackupFiles(true);
-    auto rollback = co_await std::move(copying);
+    auto copied = co_await std::move(copying);
+    if (!copied) co_return std::unexpected(copied.error());
+    auto checkingCopy = [copy = std::move(*copied)]() -> Checked { return store::CaptureStore::checkBackupFiles(copy); };
+    const Checked rollback = co_await platform::runInPool(backupPool(), std::move(checkingCopy));
+    if (!self) co_return std::unexpected(notReady);
     if (!rollback) co_return std::unexpected(rollback.error());
-    if (!self || !captureAlive || !canEdit() || !sessionHolds() || platform::currentAccountGeneration() != generation)
+    if (!captureAlive || !canEdit() || !sessionHolds() || platform::currentAccountGeneration() != generation)
         co_return std::unexpected(notReady);
 
-    if (auto written = capture.restoreBackupFiles(files); !written) {
+    if (auto written = capture.restoreBackupFiles(*files); !written) {
         if (auto undone = capture.restoreBackupFiles(*rollback); !undone) co_return std::unexpected(undone.error());
         co_return std::unexpected(written.error());
     }

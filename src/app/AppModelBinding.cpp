@@ -43,6 +43,8 @@ void AppModel::dropAdmin()
 void AppModel::releaseAccount()
 {
     resetLock();
+    // Nobody's reminders stay with the agent, pending or shown.
+    if (m_services.resetReminders) m_services.resetReminders();
     // Nothing of the account stays for the widget: its files, and a form it asked to open.
     if (m_services.clearWidgetSnapshot) m_services.clearWidgetSnapshot();
     platform::UserDefaults::appGroup().remove(QStringLiteral("widget.pendingAddExpense"));
@@ -105,11 +107,15 @@ void AppModel::bindAuthenticated(const server::Account& account, std::optional<Q
 
     closeTransientState();
     lockApp();
+    // Another account than the one bound: what the agent holds and shows of that one goes, before
+    // anything of the new one can be handed over.
+    if (m_storeAccountKey && *m_storeAccountKey != key && m_services.resetReminders) m_services.resetReminders();
     m_storeAccountKey = key;
     dropAdmin();
     m_bindingLoad.cancel();
     retireStore(std::move(m_store));
     m_store = std::make_unique<store::AppDataStore>(m_client, m_effects, std::move(directory), nullptr, std::move(early));
+    m_store->setEditGate([model = QPointer<AppModel>(this)] { return model && model->canEdit(); });
     Q_EMIT storeChanged();
     m_bindingLoad = platform::SharedTask<>::start(
         [model = QPointer<AppModel>(this), bound = QPointer<store::AppDataStore>(m_store.get())](

@@ -36,6 +36,7 @@ public:
         return m_store.inboxItem(captureId);
     }
     void addToInbox(const model::CapturedTransaction& capture) override { m_store.addToInbox(capture); }
+    bool isFull() const override { return m_store.isInboxFull(); }
     void update(const model::CapturedTransaction& capture) override { m_store.update(capture); }
     void removeFromInbox(const QString& captureId) override { m_store.removeFromInbox(captureId); }
     void recordConfirmed(const model::CapturedTransaction& capture, const QString& transactionId) override

@@ -1,6 +1,8 @@
 #include "app/CaptureIntents.h"
 
 #include "app/AppModel.h"
+#include "currency/TypedMoney.h"
+#include "locale/BaseCurrency.h"
 #include "locale/Localize.h"
 #include "model/Clock.h"
 #include "model/capture/TransactionParser.h"
@@ -13,7 +15,7 @@
 
 #include <QtCore/QPointer>
 
-#include <cmath>
+#include <charconv>
 
 namespace pennrook::app {
 
@@ -21,7 +23,6 @@ using platform::CaptureBusRefusal;
 
 namespace {
 
-constexpr double kLargestLoggedAmount = 1e15;
 const QString kCashCardId = QStringLiteral("cash");
 
 CaptureBusRefusal intentRefusal(CaptureBusRefusal::Kind kind, const char* key)
@@ -35,6 +36,47 @@ const model::AppData* intentDocument(AppModel& model)
 }
 
 }  // namespace
+
+model::CapturedTransaction loggedTransactionCapture(const platform::CaptureBusTransaction& t, const model::AppData& doc,
+                                                    const model::Clock& dayClock)
+{
+    model::CapturedTransaction capture;
+    capture.id = model::newCaptureId();
+    capture.source = model::CaptureSource::shortcut;
+    capture.createdAt = model::Clock::system().nowStamp();
+    capture.amount = t.amount;
+    capture.description = !t.merchant.isEmpty() ? t.merchant : t.note;
+    capture.date = model::todayDayKey(dayClock);
+    if (!t.cardId.isEmpty() && t.cardId != kCashCardId) {
+        // Only a card of this document: an id from elsewhere is no card.
+        for (const model::CreditLine& line : doc.creditLines)
+            if (line.id == t.cardId) capture.lineId = line.id;
+    }
+    if (!t.categoryId.isEmpty() && doc.customCategories.expense.contains(t.categoryId)) capture.category = t.categoryId;
+    QStringList raw;
+    if (!t.merchant.isEmpty()) raw << t.merchant;
+    if (!t.note.isEmpty()) raw << t.note;
+    capture.rawText = raw.join(QStringLiteral(" · "));
+    return capture;
+}
+
+model::CapturedTransaction bankMessageCapture(const QString& message, const QString& sender, const model::AppData& doc,
+                                              const model::Clock& dayClock)
+{
+    const QString text = sender.isEmpty() ? message : sender + u'\n' + message;
+    const model::CaptureSource source =
+        sender.contains(u'@') ? model::CaptureSource::bankEmail : model::CaptureSource::bankSMS;
+    auto drafted = model::TransactionParser::draft(text, source, doc.creditLines, doc.customCategories.expense, dayClock);
+    if (drafted) return std::move(*drafted);
+    model::CapturedTransaction capture;
+    capture.id = model::newCaptureId();
+    capture.source = model::CaptureSource::bankEmail;
+    capture.createdAt = model::Clock::system().nowStamp();
+    capture.description = sender;
+    capture.date = model::todayDayKey(dayClock);
+    capture.rawText = text;
+    return capture;
+}
 
 CaptureIntents::CaptureIntents(AppModel& model, store::CaptureStore& captures)
     : m_model(model), m_captures(captures), m_isCheckingSession([&model] { return model.isCheckingSession(); })
@@ -76,26 +118,12 @@ QCoro::Task<std::expected<QString, CaptureBusRefusal>> CaptureIntents::logTransa
     auto waiting = readyAfterSessionCheck();
     if (auto ok = co_await waiting; !ok) co_return std::unexpected(ok.error());
     // An amount that was given must be one to log; none at all is asked for below.
-    if (t.amount && (!std::isfinite(*t.amount) || !(*t.amount > 0) || *t.amount > kLargestLoggedAmount))
-        co_return std::unexpected(intentRefusal(CaptureBusRefusal::Kind::nothingToLog, "automation.nothingToLog"));
-    const model::AppData& doc = *intentDocument(m_model);
-    model::CapturedTransaction capture;
-    capture.id = model::newCaptureId();
-    capture.source = model::CaptureSource::shortcut;
-    capture.createdAt = model::Clock::system().nowStamp();
-    capture.amount = t.amount;
-    capture.description = !t.merchant.isEmpty() ? t.merchant : t.note;
-    capture.date = model::todayDayKey(m_model.store()->dayClock());
-    if (!t.cardId.isEmpty() && t.cardId != kCashCardId) {
-        // Only a card of this document: an id from elsewhere is no card.
-        for (const model::CreditLine& line : doc.creditLines)
-            if (line.id == t.cardId) capture.lineId = line.id;
+    if (t.amount) {
+        const auto amount = loggedAmount(*t.amount);
+        if (!amount) co_return std::unexpected(amountRefusal(*t.amount, amount.error()));
+        t.amount = *amount;
     }
-    if (!t.categoryId.isEmpty() && doc.customCategories.expense.contains(t.categoryId)) capture.category = t.categoryId;
-    QStringList raw;
-    if (!t.merchant.isEmpty()) raw << t.merchant;
-    if (!t.note.isEmpty()) raw << t.note;
-    capture.rawText = raw.join(QStringLiteral(" · "));
+    model::CapturedTransaction capture = loggedTransactionCapture(t, *intentDocument(m_model), m_model.store()->dayClock());
     // "How much?": nobody can be asked on the bus, so the transaction waits in the inbox for its
     // amount, and the answer asks the question.
     const bool asksAmount = !capture.amount;
@@ -111,23 +139,7 @@ QCoro::Task<std::expected<QString, CaptureBusRefusal>> CaptureIntents::logBankMe
     if (auto ok = co_await waiting; !ok) co_return std::unexpected(ok.error());
     if (message.trimmed().isEmpty())
         co_return std::unexpected(intentRefusal(CaptureBusRefusal::Kind::nothingToLog, "automation.nothingToLog"));
-    const QString text = sender.isEmpty() ? message : sender + u'\n' + message;
-    const model::CaptureSource source =
-        sender.contains(u'@') ? model::CaptureSource::bankEmail : model::CaptureSource::bankSMS;
-    const model::AppData& doc = *intentDocument(m_model);
-    auto drafted = model::TransactionParser::draft(text, source, doc.creditLines, doc.customCategories.expense,
-                                                   m_model.store()->dayClock());
-    model::CapturedTransaction capture;
-    if (drafted) {
-        capture = std::move(*drafted);
-    } else {
-        capture.id = model::newCaptureId();
-        capture.source = model::CaptureSource::bankEmail;
-        capture.createdAt = model::Clock::system().nowStamp();
-        capture.description = sender;
-        capture.date = model::todayDayKey(m_model.store()->dayClock());
-        capture.rawText = text;
-    }
+    model::CapturedTransaction capture = bankMessageCapture(message, sender, *intentDocument(m_model), m_model.store()->dayClock());
     auto delivering = deliverCapture(std::move(capture));
     co_return co_await delivering;
 }
@@ -207,25 +219,72 @@ std::expected<QMap<QString, QString>, CaptureBusRefusal> CaptureIntents::categor
     return out;
 }
 
+std::expected<double, locale::AmountIssue> CaptureIntents::loggedAmount(double amount)
+{
+    // Every digit, no exponent: the shortest plain form that reads back as the same double (the
+    // longest, the smallest subnormal, has 326 characters).
+    char digits[512];
+    const auto written = std::to_chars(digits, digits + sizeof digits, amount, std::chars_format::fixed);
+    if (written.ec != std::errc()) return std::unexpected(locale::AmountIssue::tooLarge);
+    const QString text = QString::fromLatin1(digits, qsizetype(written.ptr - digits));
+    return locale::readTypedAmount(text, currency::moneyRule(locale::baseCurrencyCode()));
+}
+
+CaptureBusRefusal CaptureIntents::amountRefusal(double amount, locale::AmountIssue issue)
+{
+    // The amount as short as it reads back ("5e-324", "9007199254740992", "nan").
+    char digits[64];
+    const auto written = std::to_chars(digits, digits + sizeof digits, amount);
+    const QString shown = written.ec == std::errc() ? QString::fromLatin1(digits, qsizetype(written.ptr - digits)) : QString();
+    const QString reason = locale::amountIssueText(issue, currency::moneyRule(locale::baseCurrencyCode()));
+    return {CaptureBusRefusal::Kind::invalidAmount,
+            locale::localize(u"automation.amountRefused", {{u"amount", shown}, {u"reason", reason}})};
+}
+
 QCoro::Task<std::expected<QString, CaptureBusRefusal>> CaptureIntents::deliverCapture(model::CapturedTransaction capture)
 {
     if (!m_model.canEdit()) co_return std::unexpected(intentRefusal(CaptureBusRefusal::Kind::locked, "account.lockedTitle"));
     const platform::AccountGenerationGuard generation;
-    m_captures.addToInbox(capture);
+    const store::CaptureStore::InboxAddition added = m_captures.addToInbox(capture);
+    if (added == store::CaptureStore::InboxAddition::refused)
+        co_return std::unexpected(intentRefusal(CaptureBusRefusal::Kind::notReady, "mac.signFromPennrookWindow"));
+    // A full inbox still lets a complete capture be saved right away; only waiting is refused.
+    const bool inboxFull = added == store::CaptureStore::InboxAddition::full;
     const bool complete = capture.amount && *capture.amount > 0 && (capture.lineId || capture.category)
                           && !capture.heldForReview.value_or(false);
-    if (!m_captures.settings().autoSave || !complete) co_return locale::localize(u"automation.inboxTitle");
-    QPointer<AppModel> model(&m_model);
-    auto saving = m_model.saveCapture(capture);
-    const std::optional<QString> saved = co_await saving;
-    if (!saved || !model || !generation.isCurrent()) co_return locale::localize(u"automation.inboxTitle");
-    m_captures.recordConfirmed(capture, *saved, model::Clock::system().nowStamp());
-    // "Saved" only once the change reached the server, or failed to: the running push is awaited.
-    if (m_model.store()) {
-        const platform::SharedTask<> push = m_model.store()->pushTask();
-        if (push.isValid()) co_await push;
+    if (m_captures.settings().autoSave && complete) {
+        QPointer<AppModel> model(&m_model);
+        auto saving = m_model.saveCapture(capture);
+        const std::optional<QString> saved = co_await saving;
+        if (!model) co_return std::unexpected(intentRefusal(CaptureBusRefusal::Kind::notReady, "mac.signFromPennrookWindow"));
+        if (saved) {
+            // Saved, but for an account no longer signed in, or with the app locked meanwhile: the
+            // capture stays in the inbox (saving it again finds the transaction it became).
+            if (!generation.isCurrent())
+                co_return std::unexpected(intentRefusal(CaptureBusRefusal::Kind::notReady, "mac.signFromPennrookWindow"));
+            if (!m_model.canEdit())
+                co_return std::unexpected(intentRefusal(CaptureBusRefusal::Kind::locked, "account.lockedTitle"));
+            m_captures.recordConfirmed(capture, *saved, model::Clock::system().nowStamp());
+            // "Saved" only once the change reached the server, or failed to: the running push is awaited.
+            if (m_model.store()) {
+                const platform::SharedTask<> push = m_model.store()->pushTask();
+                if (push.isValid()) co_await push;
+            }
+            co_return locale::localize(u"automation.notifSavedTitle");
+        }
+        // Not saved (the lock closed while it waited its turn, a rate missing): it waits in the inbox.
     }
-    co_return locale::localize(u"automation.notifSavedTitle");
+    if (inboxFull)
+        co_return std::unexpected(CaptureBusRefusal{
+            CaptureBusRefusal::Kind::inboxFull,
+            locale::localize(u"automation.inboxFull",
+                             {{u"count", locale::groupDigits(QString::number(store::CaptureStore::kInboxLimit))}})});
+    // "To Review" is a promise that the capture waits there: made once the file holding it is on the
+    // disk. A burst of captures shares the writes, so waiting costs a burst little.
+    auto writing = m_captures.whenWritten();
+    if (!co_await writing)
+        co_return std::unexpected(intentRefusal(CaptureBusRefusal::Kind::notStored, "automation.notStored"));
+    co_return locale::localize(u"automation.inboxTitle");
 }
 
 }  // namespace pennrook::app

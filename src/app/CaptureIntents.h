@@ -1,5 +1,6 @@
 #pragma once
 
+#include "locale/NumberText.h"
 #include "platform/CaptureBus.h"
 
 #include <chrono>
@@ -10,12 +11,22 @@ class CaptureStore;
 }
 
 namespace pennrook::model {
+struct AppData;
 struct CapturedTransaction;
+class Clock;
 }
 
 namespace pennrook::app {
 
 class AppModel;
+
+// The capture a script's request makes in `document`, for today on `dayClock`: a transaction it
+// logs (a card or category the document does not have is left out), or a bank message it passes on
+// with its sender (an e-mail address says it came by mail), read as the capture sheet reads one.
+model::CapturedTransaction loggedTransactionCapture(const platform::CaptureBusTransaction& t, const model::AppData& document,
+                                                    const model::Clock& dayClock);
+model::CapturedTransaction bankMessageCapture(const QString& message, const QString& sender, const model::AppData& document,
+                                              const model::Clock& dayClock);
 
 // The application's side of the capture requests that scripts and automation tools send over the
 // bus: each builds a capture, as the capture sheet would, and delivers it, into the capture inbox
@@ -38,8 +49,17 @@ public:
     std::expected<QMap<QString, QString>, platform::CaptureBusRefusal> cards() override;
     std::expected<QMap<QString, QString>, platform::CaptureBusRefusal> categories() override;
 
-    // Into the inbox, then saved at once when automatic saving applies; the dialog text.
+    // Into the inbox, then saved at once when automatic saving applies; the dialog text. "To Review"
+    // is answered only once the inbox holding the capture is on the disk, so a capture answered so
+    // outlives a crash right after the answer.
     QCoro::Task<std::expected<QString, platform::CaptureBusRefusal>> deliverCapture(model::CapturedTransaction capture);
+
+    // A logged amount (in the base currency) held to the rule of typed amounts: written out in
+    // plain digits, as a person would type it, and read as the forms read what is typed, so what a
+    // form refuses is refused here too, for the same reason (NaN and the infinities are no number).
+    static std::expected<double, locale::AmountIssue> loggedAmount(double amount);
+    // The refusal of an amount `loggedAmount` turned down: the amount and what is wrong with it.
+    static platform::CaptureBusRefusal amountRefusal(double amount, locale::AmountIssue issue);
 
     // How long a request waits for the session check of a starting application, in steps.
     static constexpr int kSessionWaitSteps = 100;

@@ -1,5 +1,6 @@
 #include "app/ReminderAgentClient.h"
 
+#include "platform/AccountGeneration.h"
 #include "platform/AsyncSleep.h"
 
 #include <QCoro/QCoroDBusPendingCall>
@@ -45,7 +46,13 @@ QCoro::Task<std::expected<void, QString>> ReminderAgentClient::call(QString meth
                                                           QString::fromLatin1(Bus::kInterface), method);
     message.setArguments(arguments);
     message.setAutoStartService(true);
+    // A hand-over that waits for an agent started by hand goes no further once the account changed:
+    // the sign-out's clear has passed it by, and a later try would hand the old account's
+    // reminders to the agent again.
+    const platform::AccountGenerationGuard generation;
     for (int look = 0;; ++look) {
+        if (look > 0 && startByHand && !generation.isCurrent())
+            co_return std::unexpected(QStringLiteral("the account changed"));
         QDBusPendingCall pending = m_bus.asyncCall(message, kAgentCallTimeoutMs);
         const QDBusMessage reply = co_await pending;
         if (reply.type() == QDBusMessage::ReplyMessage) co_return {};
@@ -53,10 +60,17 @@ QCoro::Task<std::expected<void, QString>> ReminderAgentClient::call(QString meth
                             reply.errorName() == QStringLiteral("org.freedesktop.DBus.Error.NameHasNoOwner");
         if (!absent) co_return std::unexpected(reply.errorMessage());
         // Nothing on the bus could start the agent: start it by hand once, then look again a few times.
+        // A clear never starts it, but looks again while one started by hand may still be coming
+        // up: it would read its files and show what the clear was to withdraw.
         if (look == 0) {
-            if (!startByHand || m_startTried || !m_startAgent) co_return std::unexpected(reply.errorMessage());
-            m_startTried = true;
-            if (!m_startAgent()) co_return std::unexpected(reply.errorMessage());
+            if (!startByHand) {
+                if (!m_startedByHand) co_return std::unexpected(reply.errorMessage());
+            } else {
+                if (m_startTried || !m_startAgent) co_return std::unexpected(reply.errorMessage());
+                m_startTried = true;
+                if (!m_startAgent()) co_return std::unexpected(reply.errorMessage());
+                m_startedByHand = true;
+            }
         }
         if (look >= kStartLooks) co_return std::unexpected(reply.errorMessage());
         co_await platform::sleepFor(kStartLookGap);

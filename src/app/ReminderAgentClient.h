@@ -29,7 +29,8 @@ public:
     QCoro::Task<std::expected<void, QString>> replace(QString account, QStringList prefixes,
                                                       QList<platform::AgentRequest> requests);
     // Drops every pending request of the account and withdraws what is shown of it ("": everybody).
-    // Never starts the agent by hand: one that nothing could start holds nothing.
+    // Never starts the agent by hand: one that nothing could start holds nothing (unless this client
+    // started one, which is waited for).
     QCoro::Task<std::expected<void, QString>> clear(QString account);
 
     const QDBusConnection& bus() const { return m_bus; }
@@ -40,6 +41,7 @@ private:
     QDBusConnection m_bus;
     std::function<bool()> m_startAgent;
     bool m_startTried = false;
+    bool m_startedByHand = false;
 };
 
 }  // namespace pennrook::app

@@ -140,8 +140,9 @@ std::expected<void, InvalidDocument> BackupArchive::validateLocalFiles() const
         bool ok = true;
         if (path != automationFile) {
             const QStringList pieces = path.split(u'/', Qt::SkipEmptyParts);
+            // A name before ".jpg", and not a hidden one.
             ok = pieces.size() == 2 && pieces[0] == receiptsFolder && pieces[1].endsWith(QLatin1String(".jpg"))
-                 && pieces.join(u'/') == path;
+                 && pieces[1].size() > 4 && !pieces[1].startsWith(u'.') && pieces.join(u'/') == path;
         }
         // These files are written into the account's folder later: nothing that could lead out of
         // it or cut a file name short.

@@ -3,7 +3,6 @@
 #include <QtCore/QPointer>
 #include <QtDBus/QDBusMetaType>
 
-#include <cmath>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -20,6 +19,9 @@ QString captureBusErrorSuffix(CaptureBusRefusal::Kind kind)
     case CaptureBusRefusal::Kind::nothingToLog: return QStringLiteral("NothingToLog");
     case CaptureBusRefusal::Kind::nothingRead: return QStringLiteral("NothingRead");
     case CaptureBusRefusal::Kind::notReady: return QStringLiteral("NotReady");
+    case CaptureBusRefusal::Kind::invalidAmount: return QStringLiteral("InvalidAmount");
+    case CaptureBusRefusal::Kind::inboxFull: return QStringLiteral("InboxFull");
+    case CaptureBusRefusal::Kind::notStored: return QStringLiteral("NotStored");
     }
     return QStringLiteral("Failed");
 }
@@ -30,6 +32,31 @@ CaptureBusRefusal captureBusTooLarge()
 }
 
 }  // namespace
+
+std::expected<CaptureBusTransaction, CaptureBusRefusal> readCaptureBusTransaction(double amount, const QString& merchant,
+                                                                                  const QString& card,
+                                                                                  const QString& category,
+                                                                                  const QString& note)
+{
+    if (merchant.size() > kCaptureBusMaxTextChars || note.size() > kCaptureBusMaxTextChars
+        || card.size() > kCaptureBusMaxIdChars || category.size() > kCaptureBusMaxIdChars)
+        return std::unexpected(captureBusTooLarge());
+    CaptureBusTransaction t;
+    // NaN compares unequal to zero, so it goes on, to be refused with the rest of what is no amount.
+    if (amount != 0) t.amount = amount;
+    t.merchant = merchant;
+    t.cardId = card;
+    t.categoryId = category;
+    t.note = note;
+    return t;
+}
+
+std::expected<void, CaptureBusRefusal> checkCaptureBusMessage(const QString& message, const QString& sender)
+{
+    if (message.size() > kCaptureBusMaxMessageChars || sender.size() > kCaptureBusMaxTextChars)
+        return std::unexpected(captureBusTooLarge());
+    return {};
+}
 
 std::optional<QByteArray> readRegularFile(int fd, qint64 maxBytes)
 {
@@ -94,27 +121,21 @@ QString CaptureBus::LogTransaction(double amount, const QString& merchant, const
                                    const QString& note)
 {
     if (refuseUnlessAllowed()) return {};
-    if (merchant.size() > kMaxTextChars || note.size() > kMaxTextChars || card.size() > kMaxIdChars
-        || category.size() > kMaxIdChars) {
-        refuse(captureBusTooLarge());
+    auto t = readCaptureBusTransaction(amount, merchant, card, category, note);
+    if (!t) {
+        refuse(t.error());
         return {};
     }
-    CaptureBusTransaction t;
-    if (std::isfinite(amount) && amount != 0) t.amount = amount;
-    t.merchant = merchant;
-    t.cardId = card;
-    t.categoryId = category;
-    t.note = note;
     setDelayedReply(true);
-    answerTransaction(message(), std::move(t));
+    answerTransaction(message(), std::move(*t));
     return {};
 }
 
 QString CaptureBus::LogBankMessage(const QString& text, const QString& sender)
 {
     if (refuseUnlessAllowed()) return {};
-    if (text.size() > kMaxMessageChars || sender.size() > kMaxTextChars) {
-        refuse(captureBusTooLarge());
+    if (auto checked = checkCaptureBusMessage(text, sender); !checked) {
+        refuse(checked.error());
         return {};
     }
     setDelayedReply(true);

@@ -17,19 +17,34 @@ namespace pennrook::platform {
 
 // Why the application turned a capture request down; `message` is already in the user's language.
 struct CaptureBusRefusal {
-    enum class Kind { notAllowed, locked, tooLarge, nothingToLog, nothingRead, notReady };
+    enum class Kind { notAllowed, locked, tooLarge, nothingToLog, nothingRead, notReady, invalidAmount, inboxFull, notStored };
     Kind kind = Kind::notAllowed;
     QString message;
 };
 
 // A transaction as a script logs it; empty texts are absent parameters.
 struct CaptureBusTransaction {
-    std::optional<double> amount;
+    std::optional<double> amount;  // as sent: the handler holds it to the rule of typed amounts
     QString merchant;
     QString cardId;
     QString categoryId;
     QString note;
 };
+
+// The bounds of the requests' arguments.
+inline constexpr qsizetype kCaptureBusMaxMessageChars = 8'192;
+inline constexpr qsizetype kCaptureBusMaxTextChars = 512;
+inline constexpr qsizetype kCaptureBusMaxIdChars = 200;
+
+// The arguments of LogTransaction as the handler takes them, or why not: a text past its bound is
+// refused; an amount of zero (either sign) is no amount given, and any other (NaN and the infinities
+// too) goes on as sent. Reads nothing but its arguments.
+std::expected<CaptureBusTransaction, CaptureBusRefusal> readCaptureBusTransaction(double amount, const QString& merchant,
+                                                                                  const QString& card,
+                                                                                  const QString& category,
+                                                                                  const QString& note);
+// Whether the arguments of LogBankMessage are within their bounds.
+std::expected<void, CaptureBusRefusal> checkCaptureBusMessage(const QString& message, const QString& sender);
 
 // What answers the requests: the application, which knows the account, its lock and its document.
 class CaptureBusHandler {
@@ -62,9 +77,9 @@ class CaptureBus : public QObject, protected QDBusContext {
 public:
     static constexpr const char* kPath = "/org/pennrook/Pennrook/Capture";
     static constexpr const char* kInterface = "org.pennrook.Pennrook.Capture1";
-    static constexpr qsizetype kMaxMessageChars = 8'192;
-    static constexpr qsizetype kMaxTextChars = 512;
-    static constexpr qsizetype kMaxIdChars = 200;
+    static constexpr qsizetype kMaxMessageChars = kCaptureBusMaxMessageChars;
+    static constexpr qsizetype kMaxTextChars = kCaptureBusMaxTextChars;
+    static constexpr qsizetype kMaxIdChars = kCaptureBusMaxIdChars;
     static constexpr qint64 kMaxImageBytes = 20'000'000;
 
     CaptureBus(const QDBusConnection& bus, CaptureBusHandler& handler, QObject* parent = nullptr);
@@ -78,7 +93,7 @@ public:
     static QString errorName(CaptureBusRefusal::Kind kind);
 
 public Q_SLOTS:
-    // Amount 0 (or not a finite number) means none was given; empty texts are absent.
+    // Amount 0 means none was given; empty texts are absent (see readCaptureBusTransaction).
     Q_SCRIPTABLE QString LogTransaction(double amount, const QString& merchant, const QString& card,
                                         const QString& category, const QString& note);
     Q_SCRIPTABLE QString LogBankMessage(const QString& message, const QString& sender);

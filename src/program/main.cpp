@@ -30,6 +30,7 @@
 #include "platform/CaptureBus.h"
 #include "store/capture/CaptureStore.h"
 #include "platform/IntentsBus.h"
+#include "platform/QuitOnSignal.h"
 #include "platform/SessionLockMonitor.h"
 #include "platform/UserDefaults.h"
 #include "platform/SingleInstance.h"
@@ -59,12 +60,14 @@ using pennrook::program::installStartupProbe;
 namespace {
 
 // Everything the running application holds, made once the process knows it is the one instance.
-// What a sign-in and a sign-out do beyond the session: the card details go. This desktop has no
-// push service, so there is no push registration to make or remove.
-server::SessionStore::Hooks sessionHooks()
+// What a sign-in and a sign-out do beyond the session: the card details go, and so does every
+// reminder the agent holds or shows. This desktop has no push service, so there is no push
+// registration to make or remove.
+server::SessionStore::Hooks sessionHooks(std::function<void()> resetReminders)
 {
     server::SessionStore::Hooks hooks;
     hooks.clearCardDetails = [] { app::SecureCardDetailsStore::shared().deleteAll(); };
+    hooks.resetReminders = std::move(resetReminders);
     return hooks;
 }
 
@@ -108,7 +111,8 @@ private:
 void afterFirstFrame(QWidget& window, std::function<void()> work) { new FirstFrameThen(window, std::move(work)); }
 
 struct Application {
-    server::SessionStore session{server::APIClient::shared(), sessionHooks()};
+    // The scheduler is made below; the hook runs only at a sign-out, long after.
+    server::SessionStore session{server::APIClient::shared(), sessionHooks([this] { reminders.reset(); })};
     app::AppModel model{server::APIClient::shared(), session};
     // The desktop session: sleep, a locked or left session and the screen saver lock the app; the
     // widget's add-expense request arrives on the application's own bus service.
@@ -260,6 +264,8 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("Pennrook"));
     QApplication::setApplicationVersion(QStringLiteral(PENNROOK_VERSION));
     QApplication::setDesktopFileName(platform::AppConfig::applicationId());
+    // The session's end (SIGTERM) quits as File › Quit does, so that the files being written are.
+    platform::QuitOnSignal quitOnSignal;
 
     const auto server = platform::AppConfig::serverBaseUrl();
     if (!server) {

@@ -2,8 +2,8 @@
 
 #include "platform/JsonFields.h"
 #include "platform/JsonWriter.h"
+#include "platform/OwnerOnlyFiles.h"
 
-#include <QtCore/QFile>
 #include <QtCore/QHash>
 #include <QtCore/QRegularExpression>
 
@@ -267,11 +267,9 @@ std::expected<WidgetSnapshot, DecodeError> WidgetSnapshot::fromJson(const QByteA
 
 WidgetSnapshotReading readWidgetSnapshotFile(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return nullptr;
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) return nullptr;
-    auto snapshot = WidgetSnapshot::fromJson(bytes);
+    const auto bytes = platform::readOwnRegularFile(path, kMaxWidgetSnapshotBytes);
+    if (!bytes) return nullptr;
+    auto snapshot = WidgetSnapshot::fromJson(*bytes);
     if (!snapshot) return nullptr;
     return std::make_shared<const WidgetSnapshot>(std::move(*snapshot));
 }

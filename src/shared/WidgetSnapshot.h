@@ -173,8 +173,13 @@ size_t qHash(const WidgetSnapshot::Shade& shade, size_t seed = 0) noexcept;
 // it. Null: no snapshot.
 using WidgetSnapshotReading = std::shared_ptr<const WidgetSnapshot>;
 
+// Far more than the application ever writes (a few kilobytes a card): a file past it is not ours.
+inline constexpr qint64 kMaxWidgetSnapshotBytes = 8 << 20;
+
 // The file at `path` as it is now, read and decoded. Every failure (no file, a read error, any
-// decoding error) is no snapshot, silently.
+// decoding error) is no snapshot, silently. Only a regular file of this user of at most
+// kMaxWidgetSnapshotBytes is read: a pipe or a device in its place is never read from. Blocking:
+// the widget host calls it off its GUI thread.
 WidgetSnapshotReading readWidgetSnapshotFile(const QString& path);
 
 }  // namespace pennrook::shared

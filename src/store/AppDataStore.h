@@ -129,6 +129,10 @@ public:
     // result. True when saved, or when nothing changed; false when nothing was installed (the reason
     // is in saveError, or there is none because the work had become stale or the change refused).
     QCoro::Task<bool> commit(Change change);
+    // Whether the user may change the document now (signed in, the app lock open): asked by every
+    // commit when its change is applied and again just before its result is written, so that a lock
+    // engaged while commits wait in the queue stops the ones not yet applied. Unset: always.
+    void setEditGate(std::function<bool()> mayEdit) { m_mayEdit = std::move(mayEdit); }
     QCoro::Task<bool> setSharing(model::SharingCategory category, bool enabled);
     QCoro::Task<bool> setExcludedCategories();
 
@@ -252,6 +256,7 @@ private:
     struct Prepared;
     // The commit's work once it holds the lock; may throw, which `commit` turns into a save error.
     QCoro::Task<bool> commitHolding(Change change);
+    bool mayEditNow() const;
     void exchangeRatesDidChange();
 
     void setFxRevision(qint64 v);
@@ -364,6 +369,7 @@ private:
 
     DerivedCaches m_caches;
     platform::FifoAsyncLock m_commitLock;
+    std::function<bool()> m_mayEdit;
     std::function<Clock::time_point()> m_now = [] { return Clock::now(); };
     RetryPolicy m_retryPolicy;
     QTimer* m_retryTimer = nullptr;

@@ -14,9 +14,6 @@ Q_LOGGING_CATEGORY(lcCommit, "pennrook.store.commit")
 
 namespace pennrook::store {
 
-namespace {
-
-}  // namespace
 
 struct AppDataStore::Prepared {
     model::AppData document;
@@ -57,6 +54,9 @@ QCoro::Task<bool> AppDataStore::commitHolding(Change change)
         setSaveError(locale::localize(u"nav.saveNotReady"));
         co_return false;
     }
+    // Asked here, when the change is applied, not when it was queued: the app may have been locked
+    // while this commit waited for the ones before it.
+    if (!mayEditNow()) co_return false;
     const model::AppData snapshot = *m_state;
     const quint64 installs = m_installs;
     const qint64 generation = m_mutationGeneration;
@@ -96,6 +96,8 @@ QCoro::Task<bool> AppDataStore::commitHolding(Change change)
     if (!self) co_return false;
     // A household reset raises the generation without waiting for the lock.
     if (!isSessionCurrent() || m_mutationGeneration != generation) co_return false;
+    // The write is where the change takes effect; past it the result is installed whatever happens.
+    if (!mayEditNow()) co_return false;
     if (!prepared.diff.any) co_return true;
 
     auto written = co_await writeCacheChecked(prepared.document, m_baselineState, m_revisions, true, true,
@@ -119,6 +121,8 @@ QCoro::Task<bool> AppDataStore::commitHolding(Change change)
     startPushChain(prepared.document, m_mutationGeneration);
     co_return true;
 }
+
+bool AppDataStore::mayEditNow() const { return !m_mayEdit || m_mayEdit(); }
 
 void AppDataStore::startPushChain(const model::AppData& document, qint64 generation)
 {

@@ -171,8 +171,15 @@ CacheRestore readCache(const QString& path)
     return r;
 }
 
+void sweepUnfinishedCacheWrites(const QString& path)
+{
+    for (const QString& name : platform::sweepUnfinishedSaves(path))
+        qCInfo(lcCacheFile) << "removed what an unfinished write left:" << name;
+}
+
 CacheRestore restoreCache(const QString& path, const QDateTime& now)
 {
+    sweepUnfinishedCacheWrites(path);
     CacheRestore restore = readCache(path);
     if (restore.kind != CacheRestore::Kind::unreadable) return restore;
     if (auto kept = platform::keepAside(path, now)) {

@@ -57,7 +57,10 @@ std::expected<void, QString> validateDocument(const model::AppData& document,
 
 // Reads and classifies the file at `path`. Blocking: call it on the cache writer.
 CacheRestore readCache(const QString& path);
-// `readCache`, and when the file is unreadable it is kept aside (see `platform::keepAside`): the next
+// Removes what writes of the file at `path` that never finished (the process was killed) left
+// beside it. Blocking: call it on the cache writer, before the first write.
+void sweepUnfinishedCacheWrites(const QString& path);
+// `sweepUnfinishedCacheWrites`, `readCache`, and when the file is unreadable it is kept aside (see `platform::keepAside`): the next
 // write would replace it, and edits not yet synchronised may still be inside a damaged file. What the
 // store does at its creation. Blocking: call it on the cache writer.
 CacheRestore restoreCache(const QString& path, const QDateTime& now = QDateTime::currentDateTimeUtc());

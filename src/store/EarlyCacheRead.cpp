@@ -31,6 +31,7 @@ QCoro::Task<EarlyCacheRead::Result> readEarly(platform::SerialWorker* writer, QS
 {
     auto read = [path] {
         EarlyCacheRead::Result result;
+        sweepUnfinishedCacheWrites(path);
         result.before = CacheFileStamp::of(path);
         result.restore = readCache(path);
         result.after = CacheFileStamp::of(path);

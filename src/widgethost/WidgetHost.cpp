@@ -58,6 +58,7 @@ WidgetHost::WidgetHost(WidgetHostSetup setup, QObject* parent)
         m_setup.readSnapshot = [path = m_setup.snapshotPath]() -> shared::WidgetSnapshotReading {
             return path.isEmpty() ? nullptr : shared::readWidgetSnapshotFile(path);
         };
+    m_readers.setMaxThreadCount(1);
     m_reloadSoon.setSingleShot(true);
     m_reloadSoon.setInterval(kReloadGatherMs);
     connect(&m_reloadSoon, &QTimer::timeout, this, &WidgetHost::reloadAll);
@@ -74,6 +75,8 @@ WidgetHost::WidgetHost(WidgetHostSetup setup, QObject* parent)
 
 WidgetHost::~WidgetHost()
 {
+    // A reading still on its way ends first: what it hands back is dropped with the host.
+    m_readers.waitForDone();
     for (auto& [id, window] : m_windows) delete window.data();
 }
 
@@ -83,9 +86,9 @@ void WidgetHost::restore()
     m_setAside = m_file.setAside();
     if (!m_setAside.isEmpty())
         qWarning("Pennrook widgets: the placements file could not be read and was kept as %s", qPrintable(m_setAside));
+    // The widgets show with their figures, never first with the sign-in message of no snapshot.
+    m_restoring = true;
     readSnapshot();
-    for (const PlacedWidget& placed : std::as_const(m_placements.widgets)) showPlaced(placed);
-    scheduleNextReload();
     Q_EMIT placementsChanged();
 }
 
@@ -285,6 +288,29 @@ void WidgetHost::reloadAll()
 {
     m_reloadSoon.stop();
     readSnapshot();
+}
+
+void WidgetHost::readSnapshot()
+{
+    if (m_reading) {
+        m_readAgain = true;
+        return;
+    }
+    m_reading = true;
+    // Off the GUI thread: a large or slow file never stops the widgets, the menus or the gallery.
+    m_readers.start([this, read = m_setup.readSnapshot] {
+        shared::WidgetSnapshotReading reading = read();
+        // The host waits for this thread before it goes, so it is still there to post to.
+        QMetaObject::invokeMethod(this, [this, reading = std::move(reading)] { takeReading(reading); }, Qt::QueuedConnection);
+    });
+}
+
+void WidgetHost::takeReading(shared::WidgetSnapshotReading reading)
+{
+    m_reading = false;
+    // One reading for every view: each draws from the same decoded snapshot.
+    m_snapshot = std::move(reading);
+    m_hasRead = true;
     for (auto& [id, window] : m_windows)
         if (window)
             if (WidgetView* view = window->view()) view->reload(m_snapshot);
@@ -292,21 +318,18 @@ void WidgetHost::reloadAll()
         if (preview)
             if (auto* view = qobject_cast<WidgetView*>(preview.data())) view->reload(m_snapshot);
     m_previews.removeAll(nullptr);
+    if (std::exchange(m_restoring, false))
+        for (const PlacedWidget& placed : std::as_const(m_placements.widgets))
+            if (!m_windows.contains(placed.id)) showPlaced(placed);
     watchSnapshot();
     scheduleNextReload();
     Q_EMIT reloaded();
-}
-
-void WidgetHost::readSnapshot()
-{
-    // One reading for every view: each draws from the same decoded snapshot.
-    m_snapshot = m_setup.readSnapshot();
-    m_hasRead = true;
+    if (std::exchange(m_readAgain, false)) readSnapshot();
 }
 
 const shared::WidgetSnapshotReading& WidgetHost::latestSnapshot()
 {
-    if (!m_hasRead) readSnapshot();
+    if (!m_hasRead && !m_reading) readSnapshot();
     return m_snapshot;
 }
 

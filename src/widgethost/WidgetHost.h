@@ -8,6 +8,7 @@
 
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
+#include <QtCore/QThreadPool>
 #include <QtCore/QTimer>
 #include <QtCore/QUrl>
 #include <QtDBus/QDBusConnection>
@@ -30,6 +31,8 @@ struct WidgetHostSetup {
     QString placementsPath;
     QString snapshotPath;           // read at every reload; watched as the fallback of the reload signal
     // Reads and decodes the snapshot (tests count the reads); by default the file at `snapshotPath`.
+    // Called on a thread of the host's own, never on the GUI thread, one reading at a time: it must
+    // touch nothing of the GUI thread.
     std::function<shared::WidgetSnapshotReading()> readSnapshot;
     std::optional<WidgetAutostart> autostart;  // none: the host starts with no session
     ReloadSchedule::Clock clock;    // wall-clock time
@@ -42,18 +45,19 @@ struct WidgetHostSetup {
 // The desktop's widget platform, as far as Pennrook needs one: keeps the widgets the user placed
 // (kind, size, position, configuration) in the placements file, shows each as a window of its own,
 // and reads the snapshot again when a view's timeline, the application or a change of the file asks,
-// once for all: every view, and every preview of the gallery, draws from that one reading. It tells
-// the views when to mask amounts (the screen is locked) and opens their links.
+// once for all: every view, and every preview of the gallery, draws from that one reading. The
+// snapshot is read and decoded off the GUI thread; the views get the reading when it is there. It
+// tells the views when to mask amounts (the screen is locked) and opens their links.
 class WidgetHost : public QObject {
     Q_OBJECT
 public:
     explicit WidgetHost(WidgetHostSetup setup, QObject* parent = nullptr);
     ~WidgetHost() override;
 
-    // Reads the placements file and shows every placed widget whose kind is offered; a kind no
-    // longer offered stays in the file, unshown. A widget kept off every screen now shows on the
-    // nearest one; the file keeps its old place until the user moves it, so a later start finds
-    // it there again once that screen is back.
+    // Reads the placements file and, once the first reading of the snapshot is there (`reloaded`),
+    // shows every placed widget whose kind is offered; a kind no longer offered stays in the file,
+    // unshown. A widget kept off every screen now shows on the nearest one; the file keeps its old
+    // place until the user moves it, so a later start finds it there again once that screen is back.
     void restore();
 
     // The kinds the gallery offers: the extension's, then the host's own add-expense control.
@@ -71,9 +75,11 @@ public:
     void setOption(const QString& id, const QString& key, const QString& value);  // empty value: none
     void setKeepBelow(bool keepBelow);
 
-    // The snapshot is read once more and every view draws from it; the next reload is worked out anew.
+    // The snapshot is read once more and every view draws from it; the next reload is worked out
+    // anew. Asked while a reading is on its way, it reads once more after that one.
     void reloadAll();
-    // The latest reading, which new views and the menu's choices draw from (null: no snapshot).
+    // The latest reading, which new views and the menu's choices draw from (null: no snapshot, or
+    // none read yet).
     const shared::WidgetSnapshotReading& snapshot() const { return m_snapshot; }
     // The screen locked or unlocked: every view masks its amounts, or stops masking them.
     void setScreenLocked(bool locked);
@@ -100,7 +106,7 @@ public Q_SLOTS:
     bool openLink(const QUrl& url);
 
 Q_SIGNALS:
-    // The snapshot was read again and handed to the views (tests count it).
+    // The snapshot was read (again) and handed to the views (tests count it).
     void reloaded();
     void placementsChanged();
     // The user asked for the gallery from a widget's menu.
@@ -117,8 +123,10 @@ private:
     void save();
     void updateAutostart(qsizetype before);
     void scheduleNextReload();
+    // Starts a reading on the host's thread, or asks for one more after the one on its way.
     void readSnapshot();
-    // The latest reading, read now if the host has not read one yet.
+    void takeReading(shared::WidgetSnapshotReading reading);
+    // The latest reading; the first one is asked for if the host has not asked yet.
     const shared::WidgetSnapshotReading& latestSnapshot();
     void watchSnapshot();
     void showMenu(const QString& id, QPoint globalPos);
@@ -135,6 +143,10 @@ private:
     bool m_locked = false;
     shared::WidgetSnapshotReading m_snapshot;
     bool m_hasRead = false;
+    bool m_reading = false;     // a reading is on its way
+    bool m_readAgain = false;   // asked for again meanwhile
+    bool m_restoring = false;   // the placed widgets show with the first reading
+    QThreadPool m_readers;      // one thread: the snapshot's readings, one after the other
 };
 
 // A text for the host's menus and buttons that shows as it is: Qt reads an "&" in a menu entry or a

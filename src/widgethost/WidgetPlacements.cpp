@@ -4,7 +4,6 @@
 #include "platform/JsonWriter.h"
 #include "platform/OwnerOnlyFiles.h"
 
-#include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QStandardPaths>
 
@@ -128,17 +127,15 @@ QString PlacementsFile::defaultPath()
 WidgetPlacements PlacementsFile::load()
 {
     m_setAside.clear();
-    if (!QFileInfo::exists(m_path) && !QFileInfo(m_path).isSymLink()) return {};
-    QFile file(m_path);
-    if (file.open(QIODevice::ReadOnly)) {
-        // A few hundred bytes a widget: anything near this size is not ours.
-        const QByteArray bytes = file.read(kPlacementsFileLimit + 1);
-        if (bytes.size() <= kPlacementsFileLimit) {
-            auto placements = platform::decodeJson<WidgetPlacements>(bytes);
-            if (placements) return *placements;
-        }
-    }
-    // Unreadable or damaged: out of the way, so the next save does not overwrite what it still holds.
+    // A few hundred bytes a widget: anything near the limit is not ours. Only a regular file of the
+    // user's is read, so a pipe or a device put in its place neither stops the host nor fills its
+    // memory.
+    const auto bytes = platform::readOwnRegularFile(m_path, kPlacementsFileLimit);
+    if (!bytes && bytes.error() == platform::OwnFileRefusal::missing && !QFileInfo(m_path).isSymLink()) return {};
+    if (bytes)
+        if (auto placements = platform::decodeJson<WidgetPlacements>(*bytes)) return *placements;
+    // Unreadable, damaged or no file of ours: out of the way, so the next save does not overwrite
+    // what it still holds.
     if (auto moved = platform::keepAside(m_path)) m_setAside = *moved;
     return {};
 }

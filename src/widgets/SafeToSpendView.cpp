@@ -1,6 +1,6 @@
 #include "widgets/SafeToSpendView.h"
 
-#include "shared/BudgetAllowance.h"
+#include "model/budgets/DailyAllowance.h"
 #include "shared/WidgetDays.h"
 #include "ui/Symbols.h"
 #include "widgets/WidgetTexts.h"
@@ -285,8 +285,8 @@ std::optional<SafeToSpendFigures> safeToSpendFigures(const Snapshot::Budget& bud
     SafeToSpendFigures f;
     f.left = budget.total - budget.spent > 0 ? budget.total - budget.spent : 0;
     f.isLastDay = *d == 0;
-    // Spread over the same days as the application's own preview: the entry's day included.
-    f.perDay = f.isLastDay ? 0 : shared::perDayAllowance(f.left, *d);
+    // The application's budget page and menu-bar panel take the same figure.
+    f.perDay = model::dailyAllowance(budget.total, budget.spent, *d).value_or(0);
     f.daysLeft = *d;
     f.usedFraction = budget.total > 0 ? std::clamp(budget.spent / budget.total, 0.0, 1.0) : 0;
     if (!std::isfinite(f.usedFraction)) f.usedFraction = 0;

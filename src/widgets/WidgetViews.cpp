@@ -1,11 +1,12 @@
 #include "widgets/WidgetViews.h"
 
+#include "platform/OwnerOnlyFiles.h"
 #include "shared/WidgetContainer.h"
 #include "ui/KitPainter.h"
 #include "ui/Symbols.h"
 #include "widgets/WidgetTexts.h"
 
-#include <QtCore/QFile>
+#include <QtCore/QBuffer>
 #include <QtGui/QImageReader>
 #include <QtGui/QPainterPath>
 #include <QtGui/QPen>
@@ -209,8 +210,15 @@ void drawUsageGauge(WidgetCanvas& canvas, const QRectF& rect, double fraction, c
 
 std::optional<QImage> loadCardImage(const QString& path)
 {
-    if (path.isEmpty() || !QFile::exists(path)) return std::nullopt;
-    QImageReader reader(path);
+    if (path.isEmpty()) return std::nullopt;
+    // The application writes these small pictures into the shared folder; something else in their
+    // place (a pipe, a device, a file far too large) is no picture and is never read from.
+    const auto bytes = platform::readOwnRegularFile(path, kMaxWidgetPictureBytes);
+    if (!bytes) return std::nullopt;
+    QBuffer buffer;
+    buffer.setData(*bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
     QImage image = reader.read();
     if (image.isNull()) return std::nullopt;
     return image;

@@ -79,7 +79,10 @@ QString usagePercentText(double fraction);
 void drawUsageGauge(WidgetCanvas& canvas, const QRectF& rect, double fraction, const QString& symbol,
                     const Snapshot& snapshot, const QColor& tint);
 
-// A picture file (the card pictures, the brand logos); none when missing or unreadable.
+// The application's card pictures are 480 pixels wide; a file past this is none of them.
+inline constexpr qint64 kMaxWidgetPictureBytes = 4 << 20;
+// A picture file (the card pictures, the brand logos); none when missing or unreadable, or when it
+// is no regular file of the user's of at most kMaxWidgetPictureBytes.
 std::optional<QImage> loadCardImage(const QString& path);
 // The card's face, with its picture laid over it when the card has one that can be read.
 void drawCardArtTile(WidgetCanvas& canvas, const QRectF& rect, const Snapshot::Card& card, double cornerRadius,

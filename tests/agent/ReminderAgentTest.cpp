@@ -305,6 +305,14 @@ TEST_F(ReminderAgentTest, AFileThatCannotBeReadIsSetAsideAndAStorageFailureIsAns
     startAgent();
     EXPECT_TRUE(agent->pending(kAccount).isEmpty());
     EXPECT_FALSE(QFileInfo::exists(file));
+    const auto folderEntries = [this] { return QDir(folder()).entryList(QDir::Files, QDir::Name); };
+    const QStringList aside = folderEntries();
+    ASSERT_EQ(aside.size(), 1);
+    EXPECT_TRUE(aside.first().contains(QStringLiteral(".unreadable-"))) << aside.first().toStdString();
+    // The copy set aside is never read again: later starts leave it as it is, name and all.
+    startAgent();
+    startAgent();
+    EXPECT_EQ(folderEntries(), aside);
 
     // No folder can be made where a file stands: the caller hears of it and nothing changed.
     ASSERT_TRUE(QDir(folder()).removeRecursively());

@@ -163,11 +163,20 @@ TEST_F(AppModelBackup, ADamagedBackupIsRefusedWithNothingChanged)
     const QList<CapturedTransaction> inbox = captures->inbox();
     QByteArray escaping = bytes;
     escaping.replace("\"Receipts/", "\"Receipts/../");
-    for (const QByteArray& damaged : {bytes.left(bytes.size() / 2), QByteArray("not a backup"), escaping}) {
+    // A receipt whose bytes are no picture, under the name the capture gives it.
+    auto parsed = BackupArchive::read(bytes);
+    ASSERT_TRUE(parsed.has_value());
+    parsed->localFiles->insert(QStringLiteral("Receipts/") + *inbox.first().receiptFile, QByteArray("#!/bin/sh\n"));
+    pennrook::platform::JsonWriter w;
+    parsed->encode(w);
+    const QByteArray notAPicture = w.finish().value_or(QByteArray());
+    for (const QByteArray& damaged : {bytes.left(bytes.size() / 2), QByteArray("not a backup"), escaping, notAPicture}) {
         auto archive = run(model->readBackup(damaged));
         ASSERT_FALSE(archive.has_value());
         EXPECT_FALSE(archive.error().isEmpty());
     }
+    // Handed to the restore straight, too: checked again before anything is written.
+    EXPECT_FALSE(run(model->restoreBackup(*parsed)).has_value());
     EXPECT_EQ(doc(), before);
     EXPECT_EQ(captures->inbox(), inbox);
 }
@@ -183,7 +192,7 @@ TEST_F(AppModelBackup, ARestoreThatFailsPartWayPutsTheCaptureFilesBack)
     // The backup brings a second receipt whose place is taken by a folder: installing it fails after
     // the staging went through.
     BackupArchive blocked = *archive;
-    blocked.localFiles->insert(QStringLiteral("Receipts/blocked.jpg"), QByteArray("jpeg"));
+    blocked.localFiles->insert(QStringLiteral("Receipts/blocked.jpg"), archive->localFiles->value(QStringLiteral("Receipts/") + *inbox.first().receiptFile));
     ASSERT_TRUE(QDir().mkpath(receiptsFolder + QStringLiteral("blocked.jpg")));
     auto failed = run(model->restoreBackup(blocked));
     ASSERT_FALSE(failed.has_value());

@@ -47,6 +47,28 @@ TEST_F(AppModelChanges, NothingChangesWhileLockedAndDemonstrationDataStayInMemor
     EXPECT_FALSE(store().hasPendingChanges());
 }
 
+TEST_F(AppModelChanges, ALockClosedWhileChangesWaitStopsEveryOneNotYetApplied)
+{
+    // Six bills and a reminder's "Mark as Paid" wait in the queue at once; the lock closes as the
+    // third bill lands.
+    QObject context;
+    QObject::connect(&store(), &pennrook::app::DocumentView::mutationGenerationChanged, &context, [&] {
+        if (store().state()->bills.size() == 3) model->setLocked(true);
+    });
+    std::vector<QCoro::Task<bool>> queued;
+    for (const char* id : {"b1", "b2", "b3", "b4", "b5", "b6"}) queued.push_back(model->saveBill(bill(id)));
+    queued.push_back(model->markItemPaid(QStringLiteral("bill:b1")));
+    QList<bool> applied;
+    for (auto& change : queued) applied.append(run(std::move(change)));
+    EXPECT_EQ(applied, (QList<bool>{true, true, true, false, false, false, false}));
+    EXPECT_EQ(store().state()->bills.size(), 3);
+    EXPECT_FALSE(store().state()->bills.first().paidPeriods);
+    EXPECT_FALSE(store().saveError());
+
+    model->setLocked(false);
+    EXPECT_TRUE(run(model->markItemPaid(QStringLiteral("bill:b1"))));
+}
+
 TEST_F(AppModelChanges, ABillPaymentMarksThePeriodWithItsRecordAndASecondUseUnmarksIt)
 {
     ASSERT_TRUE(run(model->saveBill(bill("b1"))));

@@ -230,14 +230,16 @@ TEST_F(AppModelMoneyOperations, CSVEntriesAreAddedOnceAndOnlyWhileEditingIsAllow
 
     ASSERT_TRUE(run(model->importCSVEntries(entries)));
     ASSERT_EQ(doc().spendingEntries.size(), 3);
-    // Built-in keys are not copied into the custom lists; a new name is, once.
-    EXPECT_EQ(doc().customCategories.expense, QList<QString>{QStringLiteral("Pets")});
-    EXPECT_TRUE(doc().customCategories.income.isEmpty());
+    // Every name the entries use goes into the lists once, built-in keys included, so that every
+    // client importing the same file writes the same lists into the synced document.
+    const QList<QString> expense{QStringLiteral("transportation"), QStringLiteral("Pets")};
+    EXPECT_EQ(doc().customCategories.expense, expense);
+    EXPECT_EQ(doc().customCategories.income, QList<QString>{QStringLiteral("salary")});
 
     // The same file again adds nothing.
     run(model->importCSVEntries(entries));
     EXPECT_EQ(doc().spendingEntries.size(), 3);
-    EXPECT_EQ(doc().customCategories.expense, QList<QString>{QStringLiteral("Pets")});
+    EXPECT_EQ(doc().customCategories.expense, expense);
 }
 
 TEST_F(AppModelMoneyOperations, CategoryStylesFollowOnlyASavedChange)

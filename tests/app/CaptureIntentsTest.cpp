@@ -1,15 +1,20 @@
 #include "app/CaptureIntents.h"
 
 #include "AppModelTestSupport.h"
+#include "locale/LanguageStore.h"
 #include "locale/Localize.h"
 #include "store/capture/CaptureStore.h"
 #include "support/PrivateBus.h"
 
+#include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
 #include <QtDBus/QDBusPendingCall>
 #include <QtDBus/QDBusPendingReply>
 #include <QtDBus/QDBusUnixFileDescriptor>
+
+#include <algorithm>
+#include <cmath>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -181,14 +186,121 @@ TEST_F(CaptureIntentsBus, OversizeArgumentsAndFilesThatAreNoRegularFilesAreRefus
               CaptureBus::errorName(CaptureBusRefusal::Kind::nothingRead));
     ::close(folderFd);
 
-    // Nothing to log: an amount below zero or past any purchase, or a message of blanks.
-    EXPECT_EQ(errorOf(call("LogTransaction", transactionArguments(-5))),
-              CaptureBus::errorName(CaptureBusRefusal::Kind::nothingToLog));
-    EXPECT_EQ(errorOf(call("LogTransaction", transactionArguments(2e15))),
-              CaptureBus::errorName(CaptureBusRefusal::Kind::nothingToLog));
+    // No amount to log: below zero, past what the account keeps, finer than the currency counts,
+    // or no number at all (never taken for an amount not given); and a message of blanks.
+    for (double amount : {-5.0, 2e15, 9007199254740992.0, 5e-324, std::nan(""), HUGE_VAL, -HUGE_VAL}) {
+        const QDBusMessage refused = call("LogTransaction", transactionArguments(amount, QStringLiteral("debit")));
+        EXPECT_EQ(errorOf(refused), CaptureBus::errorName(CaptureBusRefusal::Kind::invalidAmount)) << amount;
+        EXPECT_EQ(refused.errorMessage(), pennrook::app::CaptureIntents::amountRefusal(
+                                              amount, pennrook::app::CaptureIntents::loggedAmount(amount).error())
+                                              .message)
+            << amount;
+    }
     EXPECT_EQ(errorOf(call("LogBankMessage", {QStringLiteral(" \n "), QString()})),
               CaptureBus::errorName(CaptureBusRefusal::Kind::nothingToLog));
     EXPECT_TRUE(captures->inbox().isEmpty());
+    EXPECT_TRUE(model->store()->state()->creditLines.first().transactions.isEmpty());
+}
+
+TEST(CaptureIntentsAmounts, ALoggedAmountIsHeldToTheRuleOfTypedAmountsAndTheRefusalSaysWhy)
+{
+    using pennrook::app::CaptureIntents;
+    using pennrook::locale::AmountIssue;
+    pennrook::locale::LanguageStore::shared().setLanguage(pennrook::locale::AppLanguage::en);
+    struct Case {
+        double amount;
+        std::optional<AmountIssue> issue;  // none: taken as it is
+    } cases[] = {
+        {25'000, std::nullopt},
+        {1e15, std::nullopt},
+        {std::nextafter(1e15, HUGE_VAL), AmountIssue::decimals},  // 1000000000000000.1: no rupiah has decimals
+        {2e15, AmountIssue::tooLarge},
+        {9007199254740992.0, AmountIssue::tooLarge},
+        {5e-324, AmountIssue::decimals},
+        {12.5, AmountIssue::decimals},
+        {-5, AmountIssue::negative},
+        {std::nan(""), AmountIssue::notANumber},
+        {HUGE_VAL, AmountIssue::notANumber},
+        {-HUGE_VAL, AmountIssue::notANumber},
+    };
+    for (const Case& c : cases) {
+        const auto read = CaptureIntents::loggedAmount(c.amount);
+        if (!c.issue) {
+            ASSERT_TRUE(read.has_value()) << c.amount;
+            EXPECT_EQ(*read, c.amount);
+        } else {
+            ASSERT_FALSE(read.has_value()) << c.amount;
+            EXPECT_EQ(read.error(), *c.issue) << c.amount;
+        }
+    }
+    EXPECT_EQ(CaptureIntents::amountRefusal(9007199254740992.0, AmountIssue::tooLarge).message,
+              QStringLiteral("The amount 9007199254740992 can't be logged. This amount is too large to keep."));
+    EXPECT_EQ(CaptureIntents::amountRefusal(5e-324, AmountIssue::decimals).message,
+              QStringLiteral("The amount 5e-324 can't be logged. This currency has no decimals."));
+}
+
+TEST_F(CaptureIntentsBus, ALockClosedWhileCapturesWaitToBeSavedStopsTheRestWhichWaitForReview)
+{
+    allowAutomation(true);
+    const auto saved = [this] { return model->store()->state()->creditLines.first().transactions.size(); };
+    // The lock closes as the tenth capture lands in the document.
+    QObject context;
+    QObject::connect(model->store(), &pennrook::app::DocumentView::mutationGenerationChanged, &context, [&] {
+        if (saved() == 10) model->setLocked(true);
+    });
+    QList<QDBusPendingCall> calls;
+    for (int n = 1; n <= 30; ++n)
+        calls.append(callLater("LogTransaction", transactionArguments(1'000 * n, QStringLiteral("debit"), QStringLiteral("Kopi"))));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return std::all_of(calls.cbegin(), calls.cend(), [](const QDBusPendingCall& c) { return c.isFinished(); }); }, 60000));
+
+    EXPECT_EQ(saved(), 10);
+    int answeredSaved = 0, answeredToReview = 0, refusedLocked = 0;
+    for (const QDBusPendingCall& c : std::as_const(calls)) {
+        const QDBusMessage reply = c.reply();
+        if (errorOf(reply) == CaptureBus::errorName(CaptureBusRefusal::Kind::locked)) ++refusedLocked;
+        else if (reply.arguments().value(0).toString() == QStringLiteral("Transaction saved")) ++answeredSaved;
+        else if (reply.arguments().value(0).toString() == QStringLiteral("To Review")) ++answeredToReview;
+    }
+    // The tenth was saved as the lock closed, and hears of the lock: it stays in the inbox, where
+    // saving it again finds the transaction it became.
+    EXPECT_EQ(answeredSaved, 9);
+    EXPECT_GE(refusedLocked, 1);
+    // What came in before the lock and was not saved waits in the inbox, as its answer says; what
+    // came after was refused.
+    EXPECT_EQ(answeredToReview + refusedLocked, 21);
+    EXPECT_EQ(captures->inbox().size(), answeredToReview + 1);
+}
+
+TEST_F(CaptureIntentsBus, ACaptureThatCannotBeKeptIsAnsweredSoNeverWithToReview)
+{
+    allowAutomation(true, false);
+    // A file that cannot be written: the answer says the capture is not kept on the disk.
+    const QString file = folder.path() + QStringLiteral("/account/automation.json");
+    ASSERT_TRUE(QDir().mkpath(file));
+    const QDBusMessage unwritten = call("LogTransaction", transactionArguments(25'000, QStringLiteral("debit")));
+    EXPECT_EQ(errorOf(unwritten), CaptureBus::errorName(CaptureBusRefusal::Kind::notStored));
+    ASSERT_TRUE(QDir(file).removeRecursively());
+
+    // A full inbox takes nothing more, and says what to do.
+    while (!captures->isInboxFull()) {
+        CapturedTransaction waiting;
+        waiting.id = newCaptureId();
+        waiting.source = CaptureSource::shortcut;
+        waiting.createdAt = QStringLiteral("2026-03-05T09:00:00Z");
+        waiting.date = QStringLiteral("2026-03-05");
+        captures->addToInbox(waiting);
+    }
+    const QDBusMessage full = call("LogTransaction", transactionArguments(25'000, QStringLiteral("debit")));
+    EXPECT_EQ(errorOf(full), CaptureBus::errorName(CaptureBusRefusal::Kind::inboxFull));
+    EXPECT_EQ(full.errorMessage(),
+              QStringLiteral("To Review already holds 1,000 transactions. Check or dismiss some, then log again."));
+    EXPECT_EQ(captures->inbox().size(), CaptureStore::kInboxLimit);
+    // Only waiting is refused: a complete capture saved right away needs no room there.
+    allowAutomation(true, true);
+    const QDBusMessage saved = call("LogTransaction", transactionArguments(25'000, QStringLiteral("debit")));
+    EXPECT_EQ(saved.arguments().value(0).toString(), QStringLiteral("Transaction saved")) << saved.errorMessage().toStdString();
+    EXPECT_EQ(captures->inbox().size(), CaptureStore::kInboxLimit);
+    EXPECT_EQ(model->store()->state()->creditLines.first().transactions.size(), 1);
 }
 
 TEST_F(CaptureIntentsBus, ACaptureIsSavedEndToEndOrWaitsForReview)

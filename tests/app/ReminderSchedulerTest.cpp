@@ -1,6 +1,6 @@
 #include "app/ReminderScheduler.h"
 
-#include "agent/ReminderAgent.h"
+#include "ReminderAgentOnBus.h"
 #include "app/NotificationResponder.h"
 #include "app/ReminderAgentClient.h"
 #include "app/ReminderClickService.h"
@@ -84,15 +84,7 @@ protected:
         model::ReminderEvents::writeSentEvents(defaults, kAccount, kSeeded);
     }
 
-    void startAgent()
-    {
-        agentBus = bus.connect(QStringLiteral("agent"));
-        notifications = std::make_unique<platform::DesktopNotifications>(agentBus, QStringLiteral("Pennrook"), QString(),
-                                                                         agentTimers);
-        agent = std::make_unique<agent::ReminderAgent>(agentBus, *notifications, agentTimers,
-                                                       agent::ReminderStore(home.dataHome() + QStringLiteral("/agent")));
-        ASSERT_TRUE(agent->start());
-    }
+    void startAgent() { ASSERT_TRUE(running.start(bus, agentTimers, home.dataHome() + QStringLiteral("/agent"))); }
 
     // Lets the debounce run out and waits for the rebuild to end; what it reported.
     std::optional<bool> rebuildNow()
@@ -109,13 +101,12 @@ protected:
 
     PrivateBus bus;
     QDBusConnection appBus{QString()};
-    QDBusConnection agentBus{QString()};
     platform::UserDefaults defaults{home.path() + QStringLiteral("/defaults.json")};
     ManualTimers timers{kNow};
     ManualTimers agentTimers{kNow};
     std::unique_ptr<FakeNotificationServer> server;
-    std::unique_ptr<platform::DesktopNotifications> notifications;
-    std::unique_ptr<agent::ReminderAgent> agent;
+    apptest::ReminderAgentOnBus running;
+    std::unique_ptr<agent::ReminderAgent>& agent = running.agent;
     std::unique_ptr<app::ReminderAgentClient> client;
     std::unique_ptr<ReminderScheduler> scheduler;
 };
@@ -243,15 +234,24 @@ TEST_F(ReminderSchedulerTest, ClicksComeOnlyFromTheAgentAndLeadThroughTheRouteSl
     EXPECT_TRUE(heard.isEmpty());
     EXPECT_TRUE(app::PendingRoute::shared().isEmpty());
 
+    // An answered notification is withdrawn, even from a server that would keep it: the next
+    // answer comes from the reminder shown again.
+    const auto showAgain = [&] {
+        const qsizetype before = server->shown.size();
+        agent->Replace(kAccount, {}, {due.toMap()});
+        EXPECT_TRUE(QTest::qWaitFor([&] { return server->shown.size() > before; }, 20000));
+        return server->shown.last().id;
+    };
     server->invoke(number, QStringLiteral("pennrook.markPaid"), false);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !app::PendingRoute::shared().isEmpty(); }, 20000));
     EXPECT_EQ(app::PendingRoute::shared().take(), (NotificationRoute{NotificationRoute::Kind::markPaid, QStringLiteral("bill:rent")}));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return server->closeRequests.contains(number); }, 20000));
 
-    server->invoke(number, QStringLiteral("default"), false);
+    server->invoke(showAgain(), QStringLiteral("default"), false);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !app::PendingRoute::shared().isEmpty(); }, 20000));
     EXPECT_EQ(app::PendingRoute::shared().take(), (NotificationRoute{NotificationRoute::Kind::bills, {}}));
 
-    server->invoke(number, QStringLiteral("pennrook.snooze"), false);
+    server->invoke(showAgain(), QStringLiteral("pennrook.snooze"), false);
     const QString snoozedId = QStringLiteral("pennrook.snooze.pennrook.reminder.due.rent");
     ASSERT_TRUE(QTest::qWaitFor([&] { return ids(agent->pending(kAccount)).contains(snoozedId); }, 20000));
     const AgentRequest snoozed = agent->pending(kAccount).constFirst();

@@ -1,6 +1,7 @@
 #include "DevServerApi.h"
 
 #include <QtCore/QBuffer>
+#include <QtCore/QRandomGenerator>
 #include <QtGui/QImage>
 
 #include <boost/json/array.hpp>
@@ -22,6 +23,22 @@ QByteArray smallJpeg(QSize size = QSize(64, 40))
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "JPEG", 80);
+    return bytes;
+}
+
+// A photo of noise: a JPEG as large as a real card photo, or larger.
+QByteArray noisyJpeg(QSize size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    QRandomGenerator random(7);
+    for (int y = 0; y < image.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) line[x] = random.generate();
+    }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPEG", 90);
     return bytes;
 }
 
@@ -144,6 +161,32 @@ TEST_F(CardArtRoutes, EachAccountKeepsAtMostItsAllowanceOfPictures)
     EXPECT_EQ(upload(bob, smallJpeg()).status, 200);
     ASSERT_EQ(api.del(urls.front(), ann).status, 200);
     EXPECT_EQ(upload(ann, smallJpeg()).status, 200);
+}
+
+TEST_F(CardArtRoutes, EachAccountKeepsAtMostItsAllowanceOfPictureBytes)
+{
+    server.setExtraArguments({QStringLiteral("--test-mode"), QStringLiteral("--card-art-mib-per-account"), QStringLiteral("1")});
+    ASSERT_TRUE(server.restart()) << server.error().toStdString();
+    const QByteArray ann = api.registerAccount(QStringLiteral("ann@example.com"), QStringLiteral("ann"));
+    const QByteArray bob = api.registerAccount(QStringLiteral("bob@example.com"), QStringLiteral("bob"));
+    const QByteArray photo = noisyJpeg(QSize(800, 560));
+    constexpr qsizetype kMiB = 1024 * 1024;
+    ASSERT_GT(photo.size(), kMiB / 3);
+    ASSERT_LT(photo.size() + smallJpeg().size(), kMiB / 2);
+
+    const Reply first = upload(ann, photo);
+    ASSERT_EQ(first.status, 200) << first.body.constData();
+    ASSERT_EQ(upload(ann, photo).status, 200);
+    // Two fit in the mebibyte, a third does not: refused with the reason, whatever the count.
+    const Reply full = upload(ann, photo);
+    EXPECT_EQ(full.status, 507);
+    EXPECT_EQ(full.error(), QStringLiteral("An account can keep at most 1 MB of card pictures. Remove a picture from a card "
+                                           "before adding another."));
+    EXPECT_EQ(upload(ann, smallJpeg()).status, 200);  // what still fits is taken
+    // The allowance is the account's own, and a removed picture frees its bytes.
+    EXPECT_EQ(upload(bob, photo).status, 200);
+    ASSERT_EQ(api.del(first.text("url"), ann).status, 200);
+    EXPECT_EQ(upload(ann, photo).status, 200);
 }
 
 TEST_F(CardArtRoutes, AccessLogRecordsEveryRequestHeadInTestMode)

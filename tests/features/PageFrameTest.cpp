@@ -6,9 +6,11 @@
 
 #include "model/Clock.h"
 #include "ui/layout/KitLayouts.h"
+#include "ui/page/HeldChanges.h"
 #include "ui/page/PageFrame.h"
 
 #include <QtTest/QTest>
+#include <QtWidgets/QDialog>
 #include <QtWidgets/QScrollArea>
 #include <QtWidgets/QScrollBar>
 
@@ -91,6 +93,47 @@ TEST_F(PageFrame, EveryPageEndsWhereItsContentEnds)
             EXPECT_EQ(scroll->widget()->height(), heightWanted(*scroll));
         }
     }
+}
+
+// What a page's views follow waits while the page is set aside in its window: nothing runs for a
+// hidden page, each follower runs once when it is shown (in the order they started following,
+// however often the change came), a part taken down meanwhile runs nothing, and a shown page or a
+// view outside a page follows at once.
+TEST_F(PageFrame, AHiddenPageHoldsWhatItFollowsUntilItIsShown)
+{
+    QWidget window;
+    auto* page = new features::PageScaffold(QStringLiteral("Page"), *model, &window);
+    auto* part = new QWidget(page);
+    auto* gone = new QWidget(page);
+    QDialog sheet(page);
+    QStringList ran;
+    features::followWhileShown(page, &store(), {&app::DocumentView::stateChanged, &app::DocumentView::fxRevisionChanged},
+                               [&] { ran << QStringLiteral("page"); });
+    features::followWhileShown(part, &store(), &app::DocumentView::stateChanged, [&] { ran << QStringLiteral("part"); });
+    features::followWhileShown(gone, &store(), &app::DocumentView::stateChanged, [&] { ran << QStringLiteral("gone"); });
+    features::followWhileShown(&sheet, &store(), &app::DocumentView::stateChanged, [&] { ran << QStringLiteral("sheet"); });
+    page->hide();
+    window.show();
+
+    model::AppData document = *store().state();
+    for (int i = 0; i < 3; ++i) {
+        document.spendingEntries.append(testlite::entry(QStringLiteral("held%1").arg(i).toUtf8().constData(), 1'000));
+        store().replaceState(document);
+    }
+    Q_EMIT store().fxRevisionChanged();
+    EXPECT_EQ(ran, QStringList(3, QStringLiteral("sheet")));
+    EXPECT_TRUE(page->heldChanges()->holds());
+
+    delete gone;
+    ran.clear();
+    page->show();
+    EXPECT_EQ(ran, (QStringList{QStringLiteral("page"), QStringLiteral("part")}));
+    EXPECT_FALSE(page->heldChanges()->holds());
+
+    ran.clear();
+    document.spendingEntries.append(testlite::entry("shown", 1'000));
+    store().replaceState(document);
+    EXPECT_EQ(ran, (QStringList{QStringLiteral("page"), QStringLiteral("part"), QStringLiteral("sheet")}));
 }
 
 }  // namespace pageFrameTest

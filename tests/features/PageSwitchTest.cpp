@@ -6,12 +6,14 @@
 #include "FeaturesTestSupport.h"
 
 #include "features/budgets/BudgetPage.h"
+#include "features/cards/WalletCards.h"
 #include "features/cards/WalletPage.h"
 #include "features/transactions/TransactionsPage.h"
 #include "locale/LanguageStore.h"
 #include "model/Clock.h"
 #include "ui/DesignTokens.h"
 #include "ui/KitPainter.h"
+#include "ui/page/HeldChanges.h"
 #include "ui/page/PageFrame.h"
 
 #include <QtCore/QVariantAnimation>
@@ -101,6 +103,36 @@ protected:
         texts.sort();
         return texts;
     }
+    // Whether the fade running now ends on the page as it stands: its last frame, just before the
+    // end and past full opacity (the new page's picture alone), is the page drawn once laid out.
+    ::testing::AssertionResult fadeEndsOnThePage() const
+    {
+        // On the page background, as the fade's pictures are drawn.
+        const auto picture = [&](QWidget* widget) {
+            QImage image(pages->size(), QImage::Format_RGB32);
+            image.fill(ui::PaintContext::current(pages).color(ui::DesignTokens::pageBackground()));
+            widget->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+            return image;
+        };
+        auto* fade = pages->findChild<QVariantAnimation*>(QString(), Qt::FindDirectChildrenOnly);
+        auto* pictures = pages->findChild<QWidget*>(QStringLiteral("pageFade"));
+        if (!fade || !pictures || fade->state() != QAbstractAnimation::Running)
+            return ::testing::AssertionFailure() << "the switch did not fade";
+        fade->pause();
+        fade->setEndValue(2.0);
+        fade->setCurrentTime(fade->duration() - 1);
+        const QImage lastFrame = picture(pictures);
+        fade->setCurrentTime(fade->duration());
+        fade->setEndValue(1.0);
+        for (int i = 0; i < 4; ++i) QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        if (picture(pages->currentPage()) == lastFrame) return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "the fade's last frame is not the page";
+    }
+    static bool holdsChanges(const QWidget* page)
+    {
+        const auto* scaffold = qobject_cast<const features::PageScaffold*>(page);
+        return scaffold && scaffold->heldChanges()->holds();
+    }
     static QStringList historyIDs(const TransactionsPage& page)
     {
         QStringList ids;
@@ -170,33 +202,36 @@ TEST_F(PageSwitch, ThePageShownFollowsALanguageChangeAtOnce)
     }
 }
 
-// A change while a page waits: the page made ahead is dropped at once, and the visit (right after
-// the change, or after the page was made again) shows the change.
+// A change while a page waits shows at the next visit. A change of the document keeps the page made
+// ahead: it does nothing with the change while hidden (its figures stay those of before) and catches
+// up when it is shown. Any other change it read when it was made drops it at once, and the visit
+// (right after the change, or after the page was made again) shows the change.
 TEST_F(PageSwitch, AChangeWhileAPageWaitsShowsAtTheNextVisit)
 {
     struct Case {
         const char* name;
         Page page;
         Page elsewhere;
+        bool ofTheDocument;
         // the page shown while the change is made
         std::function<void(store::AppDataStore&, QWidget*)> change;
         std::function<bool(QWidget*)> shows;
     };
     const QList<Case> cases{
-        {"a card added", Page::creditCards, Page::transactions,
+        {"a card added", Page::creditCards, Page::transactions, true,
          [](store::AppDataStore& store, QWidget*) {
              model::AppData document = *store.state();
              document.creditLines.append(testlite::card("citi"));
              store.replaceState(document);
          },
          [](QWidget* page) {
-             const auto* wallet = qobject_cast<WalletPage*>(page);
-             if (!wallet) return false;
-             for (const auto& line : wallet->lines())
-                 if (line.id == QStringLiteral("citi")) return true;
+             // The cards the page drew, not the lines it would read now.
+             if (!qobject_cast<WalletPage*>(page)) return false;
+             for (const auto* tile : page->findChildren<features::WalletCardTile*>())
+                 if (tile->line().id == QStringLiteral("citi")) return true;
              return false;
          }},
-        {"an entry added", Page::transactions, Page::creditCards,
+        {"an entry added", Page::transactions, Page::creditCards, true,
          [](store::AppDataStore& store, QWidget*) {
              model::AppData document = *store.state();
              document.spendingEntries.append(testlite::entry("e2", 70'000));
@@ -206,7 +241,7 @@ TEST_F(PageSwitch, AChangeWhileAPageWaitsShowsAtTheNextVisit)
              const auto* spending = qobject_cast<TransactionsPage*>(page);
              return spending && historyIDs(*spending).contains(QStringLiteral("e2"));
          }},
-        {"an expense of a budgeted category added", Page::budget, Page::transactions,
+        {"an expense of a budgeted category added", Page::budget, Page::transactions, true,
          [](store::AppDataStore& store, QWidget*) {
              model::AppData document = *store.state();
              model::SpendingEntry taxi = testlite::entry("e3", 70'000);
@@ -221,7 +256,7 @@ TEST_F(PageSwitch, AChangeWhileAPageWaitsShowsAtTheNextVisit)
                  if (row.key == QStringLiteral("transportation")) return row.spent == 70'000;
              return false;
          }},
-        {"the wallet order chosen on another wallet page", Page::creditCards, Page::debitCards,
+        {"the wallet order chosen on another wallet page", Page::creditCards, Page::debitCards, false,
          [](store::AppDataStore&, QWidget* shown) {
              auto* debit = qobject_cast<WalletPage*>(shown);
              ASSERT_NE(debit, nullptr);
@@ -241,16 +276,26 @@ TEST_F(PageSwitch, AChangeWhileAPageWaitsShowsAtTheNextVisit)
             go(c.elsewhere);
             pages->prepareReadyPages();
             ASSERT_TRUE(pages->hasReadyPage(c.page));
-            ASSERT_FALSE(c.shows(readyPage(c.page)));
+            const QPointer<QWidget> waiting = readyPage(c.page);
+            ASSERT_FALSE(c.shows(waiting));
 
             c.change(store(), pages->currentPage());
-            EXPECT_FALSE(pages->hasReadyPage(c.page));
+            if (c.ofTheDocument) {
+                EXPECT_TRUE(pages->hasReadyPage(c.page));
+                ASSERT_EQ(readyPage(c.page), waiting);
+                EXPECT_FALSE(c.shows(waiting));  // nothing worked out for no one
+                EXPECT_TRUE(holdsChanges(waiting));
+            } else {
+                EXPECT_FALSE(pages->hasReadyPage(c.page));
+            }
             if (madeAgain) {
                 pages->prepareReadyPages();
                 EXPECT_TRUE(pages->hasReadyPage(c.page));
             }
             go(c.page);
+            if (c.ofTheDocument) EXPECT_EQ(pages->currentPage(), waiting);
             EXPECT_TRUE(c.shows(pages->currentPage()));
+            EXPECT_FALSE(holdsChanges(pages->currentPage()));
         }
     }
 }
@@ -286,30 +331,44 @@ TEST_F(PageSwitch, APageDrawnHiddenIsDrawnAsItStandsShown)
 // fade's last frame is the page itself and the fade ends without a jump, on every page.
 TEST_F(PageSwitch, AFadeEndsOnThePageAsItStands)
 {
-    // On the page background, as the fade's pictures are drawn.
-    const auto picture = [&](QWidget* widget) {
-        QImage image(pages->size(), QImage::Format_RGB32);
-        image.fill(ui::PaintContext::current(pages).color(ui::DesignTokens::pageBackground()));
-        widget->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
-        return image;
-    };
     for (const Page page : app::Pages::sidebarOrder()) {
         if (page == pages->shownPage()) continue;
         SCOPED_TRACE(app::Pages::rawValue(page).toStdString());
         ASSERT_FALSE(pages->hasReadyPage(page));  // first visits: every page is made at the switch
         go(page);
-        auto* fade = pages->findChild<QVariantAnimation*>(QString(), Qt::FindDirectChildrenOnly);
-        auto* pictures = pages->findChild<QWidget*>(QStringLiteral("pageFade"));
-        ASSERT_TRUE(fade && pictures && fade->state() == QAbstractAnimation::Running);
-        fade->pause();
-        // Just before the end, past full opacity: the frame is the new page's picture alone.
-        fade->setEndValue(2.0);
-        fade->setCurrentTime(fade->duration() - 1);
-        const QImage lastFrame = picture(pictures);
-        fade->setCurrentTime(fade->duration());
-        fade->setEndValue(1.0);
-        for (int i = 0; i < 4; ++i) QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-        EXPECT_TRUE(picture(pages->currentPage()) == lastFrame);
+        EXPECT_TRUE(fadeEndsOnThePage());
+    }
+}
+
+// A change of the document while every page waits made ahead: each page holds it instead of working
+// it out for no one to see, and shows it when visited, the fade's last frame being the page as it
+// stands with the change.
+TEST_F(PageSwitch, PagesWaitingHoldAChangeAndFadeInWithIt)
+{
+    for (const Page page : app::Pages::sidebarOrder()) go(page);
+    go(Page::creditCards);
+    pages->prepareReadyPages();
+    model::AppData document = *store().state();
+    model::SpendingEntry taxi = testlite::entry("e9", 90'000);
+    taxi.category = QStringLiteral("transportation");
+    document.spendingEntries.append(taxi);
+    document.creditLines.append(testlite::card("citi"));
+    store().replaceState(document);
+
+    auto* holder = pages->findChild<QWidget*>(QStringLiteral("readyPages"));
+    ASSERT_NE(holder, nullptr);
+    const auto waiting = holder->findChildren<features::PageScaffold*>(QString(), Qt::FindDirectChildrenOnly);
+    EXPECT_EQ(waiting.size(), app::Pages::sidebarOrder().size() - 1);
+    for (const features::PageScaffold* page : waiting) EXPECT_TRUE(page->heldChanges()->holds()) << page->objectName().toStdString();
+
+    for (const Page page : app::Pages::sidebarOrder()) {
+        if (page == pages->shownPage()) continue;
+        SCOPED_TRACE(app::Pages::rawValue(page).toStdString());
+        ASSERT_TRUE(pages->hasReadyPage(page));
+        go(page);
+        EXPECT_FALSE(holdsChanges(pages->currentPage()));
+        if (const auto* spending = shown<TransactionsPage>()) EXPECT_TRUE(historyIDs(*spending).contains(QStringLiteral("e9")));
+        EXPECT_TRUE(fadeEndsOnThePage());
     }
 }
 

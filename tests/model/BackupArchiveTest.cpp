@@ -141,7 +141,8 @@ TEST(BackupArchive, LocalFilesStayInTheCaptureFolder)
 {
     const QByteArray jpeg("\xff\xd8");
     for (const char* path : {"Receipts/a.JPG", "Receipts//a.jpg", "Receipts/x/a.jpg", "notes.txt", "Receipts/../a.jpg",
-                             "/Receipts/a.jpg", "Receipts\\a.jpg", "Receipts/a\n.jpg", "Receipts/a\u0001.jpg"}) {
+                             "/Receipts/a.jpg", "Receipts\\a.jpg", "Receipts/a\n.jpg", "Receipts/a\u0001.jpg", "Receipts/.jpg",
+                             "Receipts/.hidden.jpg"}) {
         SCOPED_TRACE(path);
         EXPECT_EQ(refusal(archive(withFiles({{QString::fromUtf8(path), jpeg}}))), QStringLiteral("attachment path or size"));
     }

@@ -1,4 +1,5 @@
 #include "platform/OwnerOnlyFiles.h"
+#include "support/DeathTests.h"
 #include "support/FileSizeLimit.h"
 
 #include <QtCore/QDir>
@@ -8,13 +9,22 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <functional>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace ownerOnlyFilesTest {
 
+using pennrook::platform::ensureOwnerOnlySubfolder;
+using pennrook::platform::OwnFileRefusal;
 using pennrook::platform::OwnerOnlySaveFile;
+using pennrook::platform::readOwnRegularFile;
 using pennrook::platform::removeWithoutFollowingLinks;
+using pennrook::platform::sweepUnfinishedSaves;
 using pennrook::platform::writeOwnerOnlyFile;
 
 namespace {
@@ -95,6 +105,157 @@ TEST(OwnerOnlySaveFile, AFailedWriteSaysWhatTheSystemSaidAndKeepsTheOldFile)
     }
     EXPECT_EQ(contents(path), "old");
     EXPECT_EQ(QDir(home.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).size(), 1);
+}
+
+QStringList entriesOf(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name);
+}
+
+TEST(OwnerOnlySaveFile, AProcessKilledWhileWritingLeavesTheOldFileAndNothingElse)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    QTemporaryDir home;
+    const QString path = testsupport::handedToDeathTest("PENNROOK_TEST_KILLED_SAVE", home.filePath(QStringLiteral("state.json")));
+    ASSERT_TRUE(writeOwnerOnlyFile(path, "old"));
+    // Killed with a large file written, before its commit.
+    const auto killedWriting = [&path] {
+        OwnerOnlySaveFile file(path);
+        if (!file.open() || !file.isUnnamed() || !file.write(QByteArray(4 << 20, 'n'))) ::_exit(1);
+        ::kill(::getpid(), SIGKILL);
+    };
+    EXPECT_EXIT(killedWriting(), ::testing::KilledBySignal(SIGKILL), "");
+    EXPECT_EQ(entriesOf(QFileInfo(path).absolutePath()), QStringList{QStringLiteral("state.json")});
+    EXPECT_EQ(contents(path), "old");
+}
+
+TEST(SweepUnfinishedSaves, TakesOnlyOurOwnLeftoversThatNobodyWrites)
+{
+    QTemporaryDir home;
+    QTemporaryDir elsewhere;
+    const QString path = home.filePath(QStringLiteral("cached_state.json"));
+    ASSERT_TRUE(writeOwnerOnlyFile(path, "current"));
+    const auto leftover = [&](const char* name, QFile::Permissions mode) {
+        const QString file = home.filePath(QString::fromLatin1(name));
+        put(file, "half a document");
+        QFile::setPermissions(file, mode);
+        return file;
+    };
+    constexpr auto kOwnerOnly = QFile::ReadOwner | QFile::WriteOwner;
+    // A save killed after its file was named and before it was in place.
+    leftover("cached_state.json.Ab3dE9", kOwnerOnly);
+    leftover("cached_state.json.zzzzzz", kOwnerOnly);
+    // Not ours to take: another file's, a name we never make, a file others may read.
+    leftover("prices.json.Ab3dE9", kOwnerOnly);
+    leftover("cached_state.json.bak", kOwnerOnly);
+    leftover("cached_state.json.Ab3dE9x", kOwnerOnly);
+    leftover("cached_state.json.Ab-dE9", kOwnerOnly);
+    leftover("cached_state.json.Shared", kOwnerOnly | QFile::ReadGroup | QFile::ReadOther);
+    // A link with our pattern: neither it nor what it names is touched.
+    const QString outside = elsewhere.filePath(QStringLiteral("notes"));
+    put(outside, "the user's notes");
+    QFile::setPermissions(outside, kOwnerOnly);
+    ASSERT_TRUE(QFile::link(outside, home.filePath(QStringLiteral("cached_state.json.Linked"))));
+    // One that a live save still writes: it holds the file's lock.
+    const QString live = leftover("cached_state.json.Writes", kOwnerOnly);
+    const int writer = ::open(QFile::encodeName(live).constData(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(writer, 0);
+    ASSERT_EQ(::flock(writer, LOCK_EX | LOCK_NB), 0);
+
+    QStringList removed = sweepUnfinishedSaves(path);
+    removed.sort();
+    EXPECT_EQ(removed, (QStringList{QStringLiteral("cached_state.json.Ab3dE9"), QStringLiteral("cached_state.json.zzzzzz")}));
+    EXPECT_EQ(entriesOf(home.path()),
+              (QStringList{QStringLiteral("cached_state.json"), QStringLiteral("cached_state.json.Ab-dE9"),
+                           QStringLiteral("cached_state.json.Ab3dE9x"), QStringLiteral("cached_state.json.Linked"),
+                           QStringLiteral("cached_state.json.Shared"), QStringLiteral("cached_state.json.Writes"),
+                           QStringLiteral("cached_state.json.bak"), QStringLiteral("prices.json.Ab3dE9")}));
+    EXPECT_EQ(contents(path), "current");
+    EXPECT_EQ(contents(outside), "the user's notes");
+
+    // Once its writer is gone, the live one is a leftover too.
+    ::close(writer);
+    EXPECT_EQ(sweepUnfinishedSaves(path), QStringList{QStringLiteral("cached_state.json.Writes")});
+    EXPECT_TRUE(sweepUnfinishedSaves(home.filePath(QStringLiteral("no-folder/cached_state.json"))).isEmpty());
+}
+
+TEST(ReadOwnRegularFile, ReadsRegularFilesOfTheUserUpToTheLimitAndNothingElse)
+{
+    QTemporaryDir home;
+    const QString regular = home.filePath(QStringLiteral("widget-snapshot.json"));
+    put(regular, "0123456789");
+    const QString fifo = home.filePath(QStringLiteral("fifo"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString toZero = home.filePath(QStringLiteral("zero"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), toZero));
+    const QString toRegular = home.filePath(QStringLiteral("linked.json"));
+    ASSERT_TRUE(QFile::link(regular, toRegular));
+    const QString toFifo = home.filePath(QStringLiteral("linked-fifo"));
+    ASSERT_TRUE(QFile::link(fifo, toFifo));
+    // Another user's file: one of the system's, or, for a test run as root, one given away.
+    QString others = QStringLiteral("/etc/hostname");
+    if (::geteuid() == 0) {
+        others = home.filePath(QStringLiteral("others.json"));
+        put(others, "{}");
+        ASSERT_EQ(::chown(QFile::encodeName(others).constData(), 65534, 65534), 0);
+    }
+
+    struct Case {
+        const char* what;
+        QString path;
+        qint64 limit;
+        std::expected<QByteArray, OwnFileRefusal> read;
+    };
+    const Case cases[] = {
+        {"a regular file", regular, 64, QByteArray("0123456789")},
+        {"exactly the limit", regular, 10, QByteArray("0123456789")},
+        {"one byte past the limit", regular, 9, std::unexpected(OwnFileRefusal::tooLarge)},
+        {"a link to a regular file", toRegular, 64, QByteArray("0123456789")},
+        {"nothing there", home.filePath(QStringLiteral("missing")), 64, std::unexpected(OwnFileRefusal::missing)},
+        {"a folder", home.path(), 64, std::unexpected(OwnFileRefusal::notAFile)},
+        // Neither waits for a writer nor reads without end.
+        {"a pipe", fifo, 64, std::unexpected(OwnFileRefusal::notAFile)},
+        {"a link to a pipe", toFifo, 64, std::unexpected(OwnFileRefusal::notAFile)},
+        {"a link to a device", toZero, 64, std::unexpected(OwnFileRefusal::notAFile)},
+        {"a device", QStringLiteral("/dev/null"), 64, std::unexpected(OwnFileRefusal::notAFile)},
+        {"another user's file", others, 1 << 20, std::unexpected(OwnFileRefusal::notOurs)},
+    };
+    for (const Case& c : cases) EXPECT_EQ(readOwnRegularFile(c.path, c.limit), c.read) << c.what;
+}
+
+TEST(EnsureOwnerOnlySubfolder, WhatStandsInTheFoldersPlaceGivesWayAndWhatALinkNamesStays)
+{
+    QTemporaryDir home;
+    QTemporaryDir elsewhere;
+    const QString outside = elsewhere.filePath(QStringLiteral("Documents"));
+    ASSERT_TRUE(QDir().mkpath(outside));
+    put(outside + QStringLiteral("/letter.txt"), "a letter");
+    QFile::setPermissions(outside, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup);
+    const QString folder = home.filePath(QStringLiteral("Receipts"));
+    const struct {
+        const char* what;
+        std::function<bool()> make;
+        int asideCopies;
+    } cases[] = {
+        {"nothing yet", [] { return true; }, 0},
+        {"a folder others may read",
+         [&] { return QDir().mkdir(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther); }, 0},
+        {"a link to a folder elsewhere", [&] { return QFile::link(outside, folder); }, 0},
+        {"a link to nothing", [&] { return QFile::link(elsewhere.filePath(QStringLiteral("gone")), folder); }, 0},
+        {"a file", [&] { put(folder, "a file of the same name"); return true; }, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(removeWithoutFollowingLinks(folder));
+        ASSERT_TRUE(c.make());
+        ASSERT_TRUE(ensureOwnerOnlySubfolder(folder));
+        EXPECT_FALSE(QFileInfo(folder).isSymLink());
+        EXPECT_TRUE(S_ISDIR(modeOf(folder)));
+        EXPECT_EQ(modeOf(folder) & 07777, 0700u);
+        EXPECT_EQ(QDir(home.path()).entryList({QStringLiteral("Receipts.unreadable-*")}, QDir::Files).size(), c.asideCopies);
+    }
+    EXPECT_EQ(contents(outside + QStringLiteral("/letter.txt")), "a letter");
+    EXPECT_EQ(modeOf(outside) & 07777, 0750u);
 }
 
 TEST(RemoveWithoutFollowingLinks, LinksGoAsLinksAndWhatTheyNameStays)

@@ -144,16 +144,26 @@ TEST_F(CacheFileTest, AProcessKilledInTheMiddleOfAWriteLeavesThePreviousFileRead
     EXPECT_EXIT(writeCacheFile(target, after, false, QString(), pennrook::locale::AppLanguage::en, &hooks),
                 ::testing::ExitedWithCode(9), "");
 
-    // The killed write got as far as its temporary file next to the cache.
-    const QStringList left = QDir(dir.path()).entryList({kCacheFileName + QStringLiteral(".*")}, QDir::Files | QDir::Hidden);
-    ASSERT_EQ(left.size(), 1) << left.join(u' ').toStdString();
-    QFile unfinished(dir.filePath(left.first()));
-    ASSERT_TRUE(unfinished.open(QIODevice::ReadOnly));
-    EXPECT_EQ(unfinished.readAll(), encode(after));
+    // The killed write had its bytes on the disk, in a file without a name: nothing of it is left.
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System),
+              QStringList{kCacheFileName});
 
     CacheRestore r = readCache(path());
     ASSERT_EQ(r.kind, CacheRestore::Kind::cached);
     EXPECT_EQ(*r.cache, before);
+
+    // Killed in the moment between naming the new file and putting it in place: the next start
+    // clears what is left and restores the previous file.
+    const QString named = path() + QStringLiteral(".q7Rz2K");
+    QFile unfinished(named);
+    ASSERT_TRUE(unfinished.open(QIODevice::WriteOnly));
+    unfinished.write(encode(after));
+    unfinished.close();
+    ASSERT_TRUE(unfinished.setPermissions(QFile::ReadOwner | QFile::WriteOwner));
+    r = restoreCache(path());
+    ASSERT_EQ(r.kind, CacheRestore::Kind::cached);
+    EXPECT_EQ(*r.cache, before);
+    EXPECT_FALSE(QFileInfo::exists(named));
 }
 
 TEST_F(CacheFileTest, WritingThroughTheMemoGivesTheSameBytes)

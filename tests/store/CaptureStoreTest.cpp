@@ -2,6 +2,7 @@
 
 #include "../support/Await.h"
 
+#include <QtCore/QBuffer>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
@@ -68,6 +69,27 @@ const QByteArray kFileWithNewerItem = R"({"inbox":[
             "bad/key":{"source":"receipt","capturedAt":"a","confirmedAt":"b"}},
  "settings":{"saveRightAway":false,"scanEnabled":true,"applePayCardMap":{},"bankNotificationCardMap":{}}})";
 
+QByteArray receiptJpeg(QSize size = QSize(40, 60))
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPG", CaptureStore::kJpegQuality);
+    return bytes;
+}
+
+// "automation.json" of an inbox of one capture whose receipt is `receipt`.
+QByteArray captureFileNaming(const QString& receipt)
+{
+    return QStringLiteral(R"({"inbox":[{"id":"A","source":"receipt","createdAt":"2026-03-01T00:00:00Z","kind":"expense",)"
+                          R"("description":"Kopi","date":"2026-03-01","categoryGuessed":false,"receiptFile":"%1"}],"records":{},)"
+                          R"("settings":{"saveRightAway":false,"scanEnabled":true,"applePayCardMap":{},"bankNotificationCardMap":{}}})")
+        .arg(receipt)
+        .toUtf8();
+}
+
 }  // namespace
 
 TEST(CaptureStore, OneUnreadableItemCostsOnlyThatItemAndTheFileIsKeptAside)
@@ -99,6 +121,7 @@ TEST(CaptureStore, ADamagedFileIsMovedAsideNotOverwrittenByTheEmptyState)
         EXPECT_TRUE(store.inbox().isEmpty());
         EXPECT_TRUE(store.settings().autoSave);
         store.addToInbox(storeCapture(QStringLiteral("NEW")));
+        ASSERT_TRUE(testsupport::run(store.whenWritten()));
         const QStringList aside = f.asideCopies();
         ASSERT_EQ(aside.size(), 1) << damaged.constData();
         EXPECT_EQ(f.read(f.folder() + u'/' + aside.first()), damaged);
@@ -179,6 +202,126 @@ TEST(CaptureStore, InboxConfirmAndAccountSwitch)
     store.reloadForActiveAccount();
     store.addToInbox(storeCapture(QStringLiteral("ghi")));
     EXPECT_TRUE(store.inbox().isEmpty());
+}
+
+TEST(CaptureStoreBackup, ReceiptsAreJpegPicturesUnderPlainNamesBeforeAnythingIsKept)
+{
+    const QByteArray jpeg = receiptJpeg();
+    const struct {
+        const char* what;
+        QString receipt;
+        QByteArray bytes;
+        bool accepted;
+    } cases[] = {
+        {"a receipt as the store keeps them", QStringLiteral("capture-1.jpg"), jpeg, true},
+        {"no name before the extension", QStringLiteral(".jpg"), jpeg, false},
+        {"a hidden name", QStringLiteral(".profile.jpg"), jpeg, false},
+        {"bytes that are no picture", QStringLiteral("capture-1.jpg"), "#!/bin/sh\necho hi\n", false},
+        {"a JPEG's first bytes and nothing of a picture", QStringLiteral("capture-1.jpg"), QByteArray("\xFF\xD8\xFF\xE0", 4) + "<html>", false},
+        {"half a JPEG", QStringLiteral("capture-1.jpg"), jpeg.left(jpeg.size() / 2), false},
+        {"a header that announces a giant", QStringLiteral("capture-1.jpg"), receiptJpeg(QSize(13000, 8)), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const CaptureStore::BackupFiles files{{QStringLiteral("automation.json"), captureFileNaming(c.receipt)},
+                                              {QStringLiteral("Receipts/") + c.receipt, c.bytes}};
+        EXPECT_EQ(CaptureStore::validateBackupFiles(files).has_value(), c.accepted);
+        EXPECT_EQ(CaptureStore::checkBackupFiles(files).has_value(), c.accepted);
+    }
+}
+
+TEST(CaptureStoreBackup, ARestoreAndAPruneNeverReachThroughALinkedReceiptsFolder)
+{
+    CaptureStoreFixture f;
+    QTemporaryDir elsewhere;
+    const QString outside = elsewhere.filePath(QStringLiteral("Documents"));
+    f.write(outside + QStringLiteral("/letter.txt"), "a letter");
+    f.write(outside + QStringLiteral("/capture-1.jpg"), "the user's own photo");
+    ASSERT_TRUE(QDir().mkpath(f.folder()));
+    ASSERT_TRUE(QFile::link(outside, f.folder() + QStringLiteral("/Receipts")));
+
+    CaptureStore store(f.places());  // its first load prunes what no capture names
+    const auto checked = CaptureStore::checkBackupFiles(
+        {{QStringLiteral("automation.json"), captureFileNaming(QStringLiteral("capture-1.jpg"))},
+         {QStringLiteral("Receipts/capture-1.jpg"), receiptJpeg()}});
+    ASSERT_TRUE(checked.has_value()) << checked.error().toStdString();
+    const auto restored = store.restoreBackupFiles(*checked);
+    ASSERT_TRUE(restored.has_value()) << restored.error().toStdString();
+
+    // The link gave way to a folder of the account's own, which holds the receipt.
+    const QFileInfo receipts(f.folder() + QStringLiteral("/Receipts"));
+    EXPECT_FALSE(receipts.isSymLink());
+    EXPECT_TRUE(receipts.isDir());
+    EXPECT_EQ(f.read(receipts.filePath() + QStringLiteral("/capture-1.jpg")), receiptJpeg());
+    ASSERT_EQ(store.inbox().size(), 1);
+    EXPECT_FALSE(testsupport::run(store.receiptImage(QStringLiteral("capture-1.jpg")))->isNull());
+    // What the link named is as it was.
+    EXPECT_EQ(f.read(outside + QStringLiteral("/letter.txt")), "a letter");
+    EXPECT_EQ(f.read(outside + QStringLiteral("/capture-1.jpg")), "the user's own photo");
+    EXPECT_EQ(QDir(outside).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+              (QStringList{QStringLiteral("capture-1.jpg"), QStringLiteral("letter.txt")}));
+}
+
+TEST(CaptureStore, ABurstIsAnsweredOnceTheFileHoldingItIsOnTheDisk)
+{
+    CaptureStoreFixture f;
+    CaptureStore store(f.places());
+    QStringList ids;
+    for (int n = 0; n < 100; ++n) {
+        ids.append(QStringLiteral("BURST-%1").arg(n));
+        ASSERT_EQ(store.addToInbox(storeCapture(ids.last())), CaptureStore::InboxAddition::added);
+    }
+    // Nothing more runs between the answer and the read: what was answered is in the file.
+    ASSERT_TRUE(testsupport::run(store.whenWritten()));
+    const QByteArray file = f.read(f.file());
+    for (const QString& id : std::as_const(ids)) EXPECT_TRUE(file.contains(id.toUtf8())) << id.toStdString();
+    CaptureStore again(f.places());
+    EXPECT_EQ(again.inbox().size(), 100);
+}
+
+TEST(CaptureStore, AWriteThatFailsIsAnsweredAsOne)
+{
+    CaptureStoreFixture f;
+    // A folder where the file belongs: nothing can take its place.
+    ASSERT_TRUE(QDir().mkpath(f.file()));
+    CaptureStore store(f.places());
+    EXPECT_EQ(store.addToInbox(storeCapture(QStringLiteral("abc"))), CaptureStore::InboxAddition::added);
+    EXPECT_FALSE(testsupport::run(store.whenWritten()));
+    // Still held, for the next write.
+    EXPECT_TRUE(store.inboxItem(QStringLiteral("abc")));
+}
+
+TEST(CaptureStore, TheInboxTakesNoMoreThanItsLimitAndKeepsAFileThatHoldsMore)
+{
+    CaptureStoreFixture f;
+    // As an older version may have left it: one more than the limit.
+    QByteArray inbox;
+    for (qsizetype n = 0; n <= CaptureStore::kInboxLimit; ++n) {
+        if (n > 0) inbox += ',';
+        inbox += QStringLiteral(R"({"id":"OLD-%1","source":"receipt","createdAt":"2026-03-01T00:00:00Z","kind":"expense",)"
+                                R"("description":"Kopi","date":"2026-03-01","categoryGuessed":false})")
+                     .arg(n)
+                     .toUtf8();
+    }
+    f.write(f.file(), R"({"inbox":[)" + inbox + R"(],"records":{},"settings":{"saveRightAway":false,"scanEnabled":true,)"
+                          R"("applePayCardMap":{},"bankNotificationCardMap":{}}})");
+    CaptureStore store(f.places());
+    ASSERT_EQ(store.inbox().size(), CaptureStore::kInboxLimit + 1);
+    EXPECT_TRUE(store.isInboxFull());
+
+    EXPECT_EQ(store.addToInbox(storeCapture(QStringLiteral("NEW-1"))), CaptureStore::InboxAddition::full);
+    EXPECT_EQ(store.addToInbox(storeCapture(QStringLiteral("OLD-3"))), CaptureStore::InboxAddition::alreadyKept);
+    // What waits can still be completed, confirmed and dismissed.
+    model::CapturedTransaction completed = *store.inboxItem(QStringLiteral("OLD-0"));
+    completed.amount = 12'000;
+    store.update(completed);
+    EXPECT_EQ(store.inboxItem(QStringLiteral("OLD-0"))->amount, 12'000);
+    store.recordConfirmed(completed, QStringLiteral("capture-OLD-0"), QStringLiteral("2026-03-05T10:00:00Z"));
+    EXPECT_EQ(store.addToInbox(storeCapture(QStringLiteral("NEW-1"))), CaptureStore::InboxAddition::full);
+    store.removeFromInbox(QStringLiteral("OLD-1"));
+    EXPECT_EQ(store.addToInbox(storeCapture(QStringLiteral("NEW-1"))), CaptureStore::InboxAddition::added);
+    EXPECT_EQ(store.inbox().size(), CaptureStore::kInboxLimit);
+    EXPECT_EQ(store.addToInbox(storeCapture(QStringLiteral("NEW-2"))), CaptureStore::InboxAddition::full);
 }
 
 }  // namespace captureStoreTest

@@ -10,6 +10,7 @@
 
 #include <QtCore/QDeadlineTimer>
 #include <QtCore/QDir>
+#include <QtCore/QFileInfo>
 #include <QtCore/QProcess>
 #include <QtCore/QSet>
 #include <QtCore/QThread>
@@ -380,6 +381,12 @@ TEST_F(CrashLoop, AClientKilledThirtyTimesInItsBurstsKeepsEveryAcknowledgedCommi
     std::mt19937 random(seed(20250302));
     const QString folder = device->folder.path();
     int kills = 0;
+    // What killed writes left beside the cache file: each start clears it before it reads the file.
+    const auto unfinishedWrites = [&folder] {
+        return QDir(folder).entryList({pennrook::store::kCacheFileName + QStringLiteral(".*")},
+                                      QDir::AllEntries | QDir::Hidden | QDir::System);
+    };
+    QStringList leftByKill;
 
     for (int round = 1; round <= 30; ++round) {
         const int burst = between(random, 3, 8);
@@ -398,10 +405,14 @@ TEST_F(CrashLoop, AClientKilledThirtyTimesInItsBurstsKeepsEveryAcknowledgedCommi
             return run.pulled.has_value() && run.acked.size() >= killAfter;
         });
         ASSERT_TRUE(reached || client.output.idle) << "the client stopped after " << client.output.lines << " lines";
+        // The start swept what the last kill left, before it read the file.
+        for (const QString& left : std::as_const(leftByKill)) EXPECT_FALSE(QFileInfo::exists(folder + u'/' + left)) << left.toStdString();
+        leftByKill.clear();
         if (!client.output.idle) {
             QThread::msleep(ulong(lateByMs));
             client.kill();
             ++kills;
+            leftByKill = unfinishedWrites();
         } else {
             EXPECT_EQ(client.finish(), 0);
         }
@@ -437,8 +448,9 @@ TEST_F(CrashLoop, AClientKilledThirtyTimesInItsBurstsKeepsEveryAcknowledgedCommi
         pennrook::server::APIRequest::get(QStringLiteral("/api/sync"))));
     ASSERT_TRUE(reply);
     EXPECT_TRUE(holdsAcknowledged("the server's document", billSet(reply->state)));
-    // No cache file was ever unreadable, so none was kept aside.
+    // No cache file was ever unreadable, so none was kept aside; and no killed write left anything.
     EXPECT_EQ(QDir(folder).entryList({QStringLiteral("cached_state.unreadable-*")}), QStringList());
+    EXPECT_EQ(unfinishedWrites(), QStringList());
     std::printf("[   fate   ] %lld acknowledged commits over %d kills, all kept\n",
                 static_cast<long long>(acknowledged.size()), kills);
 }

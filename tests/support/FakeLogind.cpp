@@ -34,6 +34,14 @@ QString FakeLogind::introspect(const QString&) const { return {}; }
 
 bool FakeLogind::handleMessage(const QDBusMessage& message, const QDBusConnection&)
 {
+    if (message.path() == QLatin1String(kSessionPath) && message.interface() == u"org.freedesktop.DBus.Properties"
+        && message.member() == u"Get" && message.arguments().value(0).toString() == kSession
+        && message.arguments().value(1).toString() == u"LockedHint") {
+        QDBusMessage reply = message.createReply();
+        reply << QVariant::fromValue(QDBusVariant(lockedHint));
+        m_bus.send(reply);
+        return true;
+    }
     if (message.path() != kManagerPath || message.interface() != kManager) return false;
     const QList<QVariant> args = message.arguments();
     if (message.member() == u"Inhibit") {
@@ -105,6 +113,7 @@ bool FakeScreenSaver::publish()
 
 void FakeScreenSaver::setActive(bool active)
 {
+    this->active = active;
     QDBusMessage signal = QDBusMessage::createSignal(QStringLiteral("/org/freedesktop/ScreenSaver"),
                                                      QStringLiteral("org.freedesktop.ScreenSaver"),
                                                      QStringLiteral("ActiveChanged"));
@@ -113,6 +122,13 @@ void FakeScreenSaver::setActive(bool active)
 }
 
 QString FakeScreenSaver::introspect(const QString&) const { return {}; }
-bool FakeScreenSaver::handleMessage(const QDBusMessage&, const QDBusConnection&) { return false; }
+bool FakeScreenSaver::handleMessage(const QDBusMessage& message, const QDBusConnection&)
+{
+    if (message.interface() != u"org.freedesktop.ScreenSaver" || message.member() != u"GetActive") return false;
+    QDBusMessage reply = message.createReply();
+    reply << active;
+    m_bus.send(reply);
+    return true;
+}
 
 }  // namespace testsupport

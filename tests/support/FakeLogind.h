@@ -30,6 +30,8 @@ public:
     bool publish();
 
     QList<Inhibit> inhibits;
+    // What the session's LockedHint property answers (a locker sets it while the screen is locked).
+    bool lockedHint = false;
     // Whether anybody still holds the newest inhibitor handed out (checked on the spot, without
     // waiting for the event loop).
     bool inhibitorHeld() const;
@@ -53,10 +55,13 @@ class FakeScreenSaver : public QDBusVirtualObject {
 public:
     explicit FakeScreenSaver(QDBusConnection bus);
     bool publish();
+    // Sends ActiveChanged; GetActive answers it from then on.
     void setActive(bool active);
 
     QString introspect(const QString& path) const override;
     bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override;
+
+    bool active = false;
 
 private:
     QDBusConnection m_bus;

@@ -20,7 +20,9 @@
 #include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QMenu>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QScrollArea>
 #include <QtWidgets/QScrollBar>
@@ -223,6 +225,26 @@ TEST_F(Kit, MoneyRowRegroupsAfterItAppears)
     EXPECT_EQ(row->removeButton()->geometry().right() + 1, row->width() - 6);
 }
 
+// A pull-down whose title follows a choice keeps the room of its widest title: what stands beside
+// it stays put as the title changes.
+TEST_F(Kit, APullDownKeepsTheRoomOfItsWidestTitle)
+{
+    QMenu menu;
+    PullDownButton button(QStringLiteral("2025"), &menu, {13.5, 9.5, 9, 28, false});
+    const int bare = button.sizeHint().width();
+    const QStringList titles{QStringLiteral("2025"), QStringLiteral("Mar 2025"), QStringLiteral("Dec 29, 2025 - Jan 4, 2026")};
+    button.setReservedTitles(titles);
+    const int reserved = button.sizeHint().width();
+    EXPECT_GT(reserved, bare);
+    for (const QString& title : titles) {
+        button.setTitle(title);
+        EXPECT_EQ(button.sizeHint().width(), reserved) << title.toStdString();
+    }
+    // A title longer than any reserved one still fits.
+    button.setTitle(QStringLiteral("Wednesday, December 31, 2025 - January 6, 2026"));
+    EXPECT_GT(button.sizeHint().width(), reserved);
+}
+
 // An amount takes the cursor wherever its row is clicked (its caption and currency too), and an
 // empty amount keeps showing its prompt while it has the cursor.
 TEST_F(Kit, AmountsTakeTheCursorFromTheirWholeRowAndKeepTheirPrompt)
@@ -233,9 +255,19 @@ TEST_F(Kit, AmountsTakeTheCursorFromTheirWholeRowAndKeepTheirPrompt)
     auto* row = new EntryMoneyRow(QStringLiteral("Admin Fee"), QStringLiteral("0"), QStringLiteral("Rp"));
     auto* hero = new EntryHeroAmount;
     hero->setPrefix(QStringLiteral("Rp"));
-    for (QWidget* w : {static_cast<QWidget*>(elsewhere), static_cast<QWidget*>(row), static_cast<QWidget*>(hero)})
+    // A form's own row of the common kind: a field with a unit in its value, the row's clicks its.
+    auto* rate = new EntryRow(QStringLiteral("Interest Rate"));
+    auto* rateValue = new QWidget;
+    auto* rateLine = new QHBoxLayout(rateValue);
+    auto* rateField = new BareLineEdit(14.5, FontWeight::regular);
+    rateLine->addWidget(rateField);
+    rateLine->addWidget(new QLabel(QStringLiteral("%")));
+    rate->setTrailing(rateValue);
+    auto* text = new EntryTextRow(QStringLiteral("Period label"), QStringLiteral("Fixed"));
+    for (QWidget* w : {static_cast<QWidget*>(elsewhere), static_cast<QWidget*>(row), static_cast<QWidget*>(hero),
+                       static_cast<QWidget*>(rate), static_cast<QWidget*>(text)})
         layout->addWidget(w);
-    window.resize(420, 260);
+    window.resize(420, 380);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     window.activateWindow();
@@ -250,6 +282,9 @@ TEST_F(Kit, AmountsTakeTheCursorFromTheirWholeRowAndKeepTheirPrompt)
         {"the row's caption", row, row->captionRect().center(), row->field()},
         {"the row's currency", row, QPoint(rowField.left() - 6, rowField.center().y()), row->field()},
         {"the figure's currency", hero, QPoint(heroField.left() - 12, heroField.center().y()), hero->field()},
+        {"a form's own row's caption", rate, rate->captionRect().center(), rateField},
+        {"the room between a caption and its field", rate, QPoint(rate->captionRect().right() + 12, rate->height() / 2), rateField},
+        {"a text row's caption", text, text->captionRect().center(), text->field()},
     };
     for (const auto& c : clicks) {
         elsewhere->setFocus();

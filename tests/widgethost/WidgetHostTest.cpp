@@ -12,6 +12,8 @@
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
+#include <QtCore/QSemaphore>
+#include <QtCore/QThread>
 #include <QtCore/QTimeZone>
 #include <QtDBus/QDBusMessage>
 #include <QtTest/QSignalSpy>
@@ -21,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdio>
 #include <sys/stat.h>
 
@@ -41,6 +44,19 @@ namespace {
 
 const QString kCard = QString::fromLatin1(FakeWidgetExtension::kCard);
 const QString kDue = QString::fromLatin1(FakeWidgetExtension::kDue);
+
+// logind on a private system bus, and the screen saver on the test's session bus.
+struct LockServices {
+    explicit LockServices(testsupport::PrivateBus& session)
+        : logind(system.connect(QStringLiteral("logind"))), saver(session.connect(QStringLiteral("screensaver")))
+    {
+    }
+    bool publish() { return system.isReady() && logind.publish() && saver.publish(); }
+
+    testsupport::PrivateBus system{testsupport::PrivateBus::Kind::system};
+    testsupport::FakeLogind logind;
+    testsupport::FakeScreenSaver saver;
+};
 
 class WidgetHostTest : public testsupport::TempHomeTest {
 protected:
@@ -66,13 +82,24 @@ protected:
         setup.addExpense = [this] { ++addExpenses; };
         setup.readSnapshot = [this] {
             ++snapshotReads;
-            return pennrook::shared::readWidgetSnapshotFile(snapshotPath);
+            return reader ? reader() : pennrook::shared::readWidgetSnapshotFile(snapshotPath);
         };
         if (!screens.isEmpty()) setup.screens = [this] { return screens; };
         auto host = std::make_unique<WidgetHost>(std::move(setup));
         host->listenForReloads(hostBus);
         return host;
     }
+
+    // The host reads the snapshot on a thread of its own: these wait for the reading they start.
+    template <class Start>
+    static void awaitReading(WidgetHost& host, Start start)
+    {
+        QSignalSpy read(&host, &WidgetHost::reloaded);
+        start();
+        ASSERT_TRUE(read.wait(10000));
+    }
+    static void restore(WidgetHost& host) { awaitReading(host, [&] { host.restore(); }); }
+    static void reload(WidgetHost& host) { awaitReading(host, [&] { host.reloadAll(); }); }
 
     QString autostartPath() const { return home.configHome() + QStringLiteral("/autostart/app.pennrook.widgets.desktop"); }
 
@@ -97,7 +124,8 @@ protected:
     QString snapshotPath;
     QList<QUrl> opened;
     int addExpenses = 0;
-    int snapshotReads = 0;
+    std::atomic<int> snapshotReads = 0;  // counted on the host's reading thread
+    std::function<pennrook::shared::WidgetSnapshotReading()> reader;  // none: the file at snapshotPath
     QList<pennrook::widgethost::ScreenArea> screens;  // none: the platform's
 };
 
@@ -109,7 +137,7 @@ TEST_F(WidgetHostTest, PlacesRestoresAndReloadsWidgetsWhenTheApplicationAsksOrTh
     QString dueId;
     {
         auto host = makeHost();
-        host->restore();
+        restore(*host);
         cardId = host->addWidget(kCard, WidgetFamily::medium, QPoint(300, 40));
         dueId = host->addWidget(kDue, WidgetFamily::small, QPoint(20, 500));
         ASSERT_FALSE(cardId.isEmpty());
@@ -135,7 +163,7 @@ TEST_F(WidgetHostTest, PlacesRestoresAndReloadsWidgetsWhenTheApplicationAsksOrTh
     EXPECT_TRUE(placedViews().isEmpty());  // the windows went with the host
 
     auto host = makeHost();
-    host->restore();
+    restore(*host);
     ASSERT_EQ(host->placements().widgets.size(), 2);
     const PlacedWidget& card = host->placements().widgets.at(0);
     EXPECT_EQ(card.kind, kCard);
@@ -185,7 +213,7 @@ TEST_F(WidgetHostTest, AReloadReadsTheSnapshotOnceAndEveryWidgetAndPreviewDrawsF
     write(written.toJson());
 
     auto host = makeHost();
-    host->restore();
+    restore(*host);
     const QList<std::pair<QString, WidgetFamily>> placed{
         {kCard, WidgetFamily::medium}, {kCard, WidgetFamily::small}, {kDue, WidgetFamily::small}, {kDue, WidgetFamily::medium}};
     for (const auto& [kind, family] : placed)
@@ -193,7 +221,7 @@ TEST_F(WidgetHostTest, AReloadReadsTheSnapshotOnceAndEveryWidgetAndPreviewDrawsF
     std::unique_ptr<QWidget> preview(host->createPreview(kCard, WidgetFamily::large, nullptr));
     std::unique_ptr<QMenu> menu(host->buildMenu(host->placements().widgets.first().id));
     // Placing, previewing and the menu's choices take the reading the host already has.
-    EXPECT_EQ(snapshotReads, 1);
+    EXPECT_EQ(snapshotReads.load(), 1);
 
     const auto drawnFrom = [&] {
         QList<const pennrook::shared::WidgetSnapshot*> readings;
@@ -202,8 +230,8 @@ TEST_F(WidgetHostTest, AReloadReadsTheSnapshotOnceAndEveryWidgetAndPreviewDrawsF
         return readings;
     };
     snapshotReads = 0;
-    host->reloadAll();
-    EXPECT_EQ(snapshotReads, 1);
+    reload(*host);
+    EXPECT_EQ(snapshotReads.load(), 1);
     ASSERT_NE(host->snapshot(), nullptr);
     EXPECT_EQ(*host->snapshot(), written);
     const auto readings = drawnFrom();
@@ -213,10 +241,70 @@ TEST_F(WidgetHostTest, AReloadReadsTheSnapshotOnceAndEveryWidgetAndPreviewDrawsF
     // A file that does not decode is no snapshot, for every view alike.
     write(QByteArray(written.toJson()).replace("\"lang\"", "\"language\""));
     snapshotReads = 0;
-    host->reloadAll();
-    EXPECT_EQ(snapshotReads, 1);
+    reload(*host);
+    EXPECT_EQ(snapshotReads.load(), 1);
     EXPECT_EQ(host->snapshot(), nullptr);
     for (const auto* reading : drawnFrom()) EXPECT_EQ(reading, nullptr);
+}
+
+TEST_F(WidgetHostTest, TheSnapshotIsReadOffTheGuiThreadAndOnlyFromARegularFileOfTheUsers)
+{
+    pennrook::shared::WidgetSnapshot written;
+    written.generatedAt = QDateTime(QDate(2026, 3, 14), QTime(13, 0), QTimeZone::utc());
+    written.lang = QStringLiteral("en");
+    const auto replaceFile = [&](const std::function<bool()>& make) {
+        ::unlink(QFile::encodeName(snapshotPath).constData());
+        return make();
+    };
+    const auto writeBytes = [&](const QByteArray& bytes) {
+        QFile file(snapshotPath);
+        return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+    };
+    ASSERT_TRUE(writeBytes(written.toJson()));
+
+    // A reading that takes its time: the host answers meanwhile, and its views get it when it is done.
+    QSemaphore gate;
+    std::atomic<bool> onGuiThread = false;
+    reader = [&] {
+        onGuiThread = QThread::currentThread() == QCoreApplication::instance()->thread();
+        gate.acquire();
+        return pennrook::shared::readWidgetSnapshotFile(snapshotPath);
+    };
+    auto host = makeHost();
+    QSignalSpy reloaded(host.get(), &WidgetHost::reloaded);
+    host->restore();
+    const QString id = host->addWidget(kDue, WidgetFamily::small, QPoint());
+    std::unique_ptr<QMenu> menu(host->buildMenu(id));
+    QTest::qWait(100);
+    EXPECT_EQ(reloaded.count(), 0);
+    EXPECT_EQ(host->snapshot(), nullptr);
+    gate.release();
+    ASSERT_TRUE(reloaded.wait(10000));
+    EXPECT_FALSE(onGuiThread);
+    ASSERT_NE(host->snapshot(), nullptr);
+    EXPECT_EQ(*host->snapshot(), written);
+    EXPECT_EQ(viewOf(*host, id)->snapshot, host->snapshot());
+    reader = nullptr;
+
+    // What stands in the file's place is never read from: each reading ends, with no snapshot.
+    const struct {
+        const char* what;
+        std::function<bool()> make;
+    } cases[] = {
+        {"a pipe", [&] { return ::mkfifo(QFile::encodeName(snapshotPath).constData(), 0600) == 0; }},
+        {"a link to a device", [&] { return QFile::link(QStringLiteral("/dev/zero"), snapshotPath); }},
+        {"a file larger than any snapshot",
+         [&] { return writeBytes(written.toJson() + QByteArray(pennrook::shared::kMaxWidgetSnapshotBytes, ' ')); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(replaceFile(c.make));
+        reload(*host);
+        EXPECT_EQ(host->snapshot(), nullptr);
+        ASSERT_TRUE(replaceFile([&] { return writeBytes(written.toJson()); }));
+        reload(*host);
+        ASSERT_NE(host->snapshot(), nullptr);
+    }
 }
 
 TEST_F(WidgetHostTest, AWidgetLeftOffEveryScreenComesBackOntoTheNearestAndKeepsItsPlaceInTheFile)
@@ -225,14 +313,14 @@ TEST_F(WidgetHostTest, AWidgetLeftOffEveryScreenComesBackOntoTheNearestAndKeepsI
     QString onId;
     {
         auto host = makeHost();
-        host->restore();
+        restore(*host);
         offId = host->addWidget(kDue, WidgetFamily::small, QPoint(2500, 300));  // on a second screen, then
         onId = host->addWidget(kDue, WidgetFamily::small, QPoint(100, 100));
     }
     // The second screen is gone.
     screens = {{QRect(0, 0, 1920, 1080), QRect(0, 0, 1920, 1040)}};
     auto host = makeHost();
-    host->restore();
+    restore(*host);
     EXPECT_EQ(host->window(offId)->pos(), QPoint(1920 - 170, 300));
     EXPECT_EQ(host->window(onId)->pos(), QPoint(100, 100));
     QTest::qWait(500);  // longer than a moved window takes to come to rest
@@ -244,7 +332,7 @@ TEST_F(WidgetHostTest, ReloadsJustAfterMidnightByTheWidgetsTimelineWhateverTheCl
 {
     now = QDateTime(QDate(2026, 3, 14), QTime(23, 59, 58));
     auto host = makeHost();
-    host->restore();
+    restore(*host);
     EXPECT_FALSE(host->schedule().dueAt().isValid());  // nothing placed, nothing to wake for
     const QString id = host->addWidget(kDue, WidgetFamily::small, QPoint());
     FakeWidgetView* view = viewOf(*host, id);
@@ -260,7 +348,7 @@ TEST_F(WidgetHostTest, ReloadsJustAfterMidnightByTheWidgetsTimelineWhateverTheCl
     // Past the moment while the timer stood still (asleep over midnight): at once, and the next
     // moment is the following night's.
     now = QDateTime(QDate(2026, 3, 15), QTime(7, 30));
-    host->recheckClock();
+    awaitReading(*host, [&] { host->recheckClock(); });
     EXPECT_EQ(view->reloads, 1);
     EXPECT_EQ(host->schedule().dueAt(), QDateTime(QDate(2026, 3, 16), QTime(0, 0, 5)));
     // A timer never sleeps longer than a few minutes, so a change nobody reported is caught too.
@@ -277,7 +365,7 @@ TEST_F(WidgetHostTest, ReloadsJustAfterMidnightByTheWidgetsTimelineWhateverTheCl
 TEST_F(WidgetHostTest, TheMenuChangesSizeAndOptionsAndRemovesAWidgetForGood)
 {
     auto host = makeHost();
-    host->restore();
+    restore(*host);
     const QString id = host->addWidget(kCard, WidgetFamily::small, QPoint(5, 5));
 
     std::unique_ptr<QMenu> menu(host->buildMenu(id));
@@ -329,7 +417,7 @@ TEST_F(WidgetHostTest, AKindTheExtensionNoLongerOffersStaysInTheFileUnshown)
                       PlacedWidget{QStringLiteral("due"), kDue, WidgetFamily::medium, QPoint(3, 4), {}}};
     ASSERT_TRUE(PlacementsFile(PlacementsFile::defaultPath()).save(stored).has_value());
     auto host = makeHost();
-    host->restore();
+    restore(*host);
     EXPECT_EQ(host->window(QStringLiteral("gone")), nullptr);
     ASSERT_NE(host->window(QStringLiteral("due")), nullptr);
     host->addWidget(kCard, WidgetFamily::small, QPoint());
@@ -341,7 +429,7 @@ TEST_F(WidgetHostTest, AKindTheExtensionNoLongerOffersStaysInTheFileUnshown)
 TEST_F(WidgetHostTest, OnlyLinksOfTheApplicationsSchemeAreOpened)
 {
     auto host = makeHost();
-    host->restore();
+    restore(*host);
     const QString id = host->addWidget(kCard, WidgetFamily::small, QPoint());
     FakeWidgetView* view = viewOf(*host, id);
     ASSERT_NE(view, nullptr);
@@ -369,15 +457,14 @@ TEST_F(WidgetHostTest, OnlyLinksOfTheApplicationsSchemeAreOpened)
 
 TEST_F(WidgetHostTest, AmountsAreMaskedWhileTheScreenIsLocked)
 {
-    testsupport::PrivateBus system{testsupport::PrivateBus::Kind::system};
-    ASSERT_TRUE(system.isReady()) << system.error().toStdString();
-    testsupport::FakeLogind logind(system.connect(QStringLiteral("logind")));
-    testsupport::FakeScreenSaver saver(bus.connect(QStringLiteral("screensaver")));
-    ASSERT_TRUE(logind.publish());
-    ASSERT_TRUE(saver.publish());
+    LockServices services(bus);
+    ASSERT_TRUE(services.publish()) << services.system.error().toStdString();
+    testsupport::PrivateBus& system = services.system;
+    testsupport::FakeLogind& logind = services.logind;
+    testsupport::FakeScreenSaver& saver = services.saver;
 
     auto host = makeHost();
-    host->restore();
+    restore(*host);
     const QString id = host->addWidget(kDue, WidgetFamily::small, QPoint());
     QWidget* preview = host->createPreview(kCard, WidgetFamily::medium, nullptr);
     std::unique_ptr<QWidget> previewOwner(preview);
@@ -423,10 +510,46 @@ TEST_F(WidgetHostTest, AmountsAreMaskedWhileTheScreenIsLocked)
     EXPECT_FALSE(viewOf(*host, later)->redacted);
 }
 
+TEST_F(WidgetHostTest, AHostStartedBehindALockedScreenMasksAtOnce)
+{
+    LockServices services(bus);
+    ASSERT_TRUE(services.publish()) << services.system.error().toStdString();
+    testsupport::PrivateBus& system = services.system;
+    testsupport::FakeLogind& logind = services.logind;
+    testsupport::FakeScreenSaver& saver = services.saver;
+    auto host = makeHost();
+    restore(*host);
+    const QString id = host->addWidget(kDue, WidgetFamily::small, QPoint());
+
+    // Locked before the host started, by the session or by the screen saver: no change is ever
+    // signalled, the answer to the host's own question masks the widgets.
+    const struct {
+        const char* what;
+        bool sessionLocked;
+        bool saverActive;
+    } cases[] = {{"the session", true, false}, {"the screen saver", false, true}, {"neither", false, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        logind.lockedHint = c.sessionLocked;
+        saver.active = c.saverActive;
+        host->setScreenLocked(false);
+        pennrook::widgethost::ScreenLockWatch watch(system.connect(QStringLiteral("host-") + QString::fromLatin1(c.what)), hostBus);
+        QObject::connect(&watch, &pennrook::widgethost::ScreenLockWatch::lockedChanged, host.get(), &WidgetHost::setScreenLocked);
+        QSignalSpy found(&watch, &pennrook::widgethost::ScreenLockWatch::sessionFound);
+        watch.start();
+        ASSERT_TRUE(found.wait(10000));
+        const bool locked = c.sessionLocked || c.saverActive;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return watch.isLocked() == locked; }, 10000));
+        QTest::qWait(200);  // both answers are in
+        EXPECT_EQ(watch.isLocked(), locked);
+        EXPECT_EQ(viewOf(*host, id)->redacted, locked);
+    }
+}
+
 TEST_F(WidgetHostTest, TheAutostartEntryComesWithTheFirstWidgetAndGoesWithTheLast)
 {
     auto host = makeHost(true);
-    host->restore();
+    restore(*host);
     EXPECT_FALSE(QFileInfo::exists(autostartPath()));
     const QString first = host->addWidget(kDue, WidgetFamily::small, QPoint());
     ASSERT_TRUE(QFileInfo::exists(autostartPath()));
@@ -457,7 +580,7 @@ TEST_F(WidgetHostTest, TheAutostartEntryComesWithTheFirstWidgetAndGoesWithTheLas
 TEST_F(WidgetHostTest, TheAddExpenseControlAsksTheApplicationOnlyWhenPlaced)
 {
     auto host = makeHost();
-    host->restore();
+    restore(*host);
     const auto kinds = host->offeredKinds();
     ASSERT_EQ(kinds.size(), 3);
     EXPECT_EQ(kinds.last().kind, QStringLiteral("PennrookAddExpenseControl"));

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <sys/stat.h>
 
 namespace widgetPlacementsTest {
@@ -97,6 +99,35 @@ TEST_F(WidgetPlacementsTest, ADamagedFileIsSetAsideWithItsBytesNotOverwritten)
         // The next save makes a sound file beside the kept copy.
         ASSERT_TRUE(file.save(sample()).has_value());
         EXPECT_TRUE(QFileInfo::exists(file.setAside()));
+        EXPECT_EQ(PlacementsFile(path()).load(), sample());
+    }
+}
+
+TEST_F(WidgetPlacementsTest, SomethingOtherThanAFileOfOursIsNeverReadAndGoesAside)
+{
+    const QString folder = QFileInfo(path()).absolutePath();
+    // A pipe would stop the host waiting for a writer; a device would fill its memory.
+    const struct {
+        const char* what;
+        std::function<bool()> make;
+    } cases[] = {
+        {"a pipe", [&] { return ::mkfifo(QFile::encodeName(path()).constData(), 0600) == 0; }},
+        {"a link to a device", [&] { return QFile::link(QStringLiteral("/dev/zero"), path()); }},
+        {"a file far larger than placements are", [&] {
+             QFile file(path());
+             return file.open(QIODevice::WriteOnly) && file.resize(3 << 20);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(folder).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(folder));
+        ASSERT_TRUE(c.make());
+        PlacementsFile file(path());
+        EXPECT_EQ(file.load(), WidgetPlacements{});
+        ASSERT_FALSE(file.setAside().isEmpty());
+        EXPECT_FALSE(QFileInfo::exists(path()) || QFileInfo(path()).isSymLink());
+        ASSERT_TRUE(file.save(sample()).has_value());
         EXPECT_EQ(PlacementsFile(path()).load(), sample());
     }
 }

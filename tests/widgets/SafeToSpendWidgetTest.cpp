@@ -1,4 +1,5 @@
-#include "shared/BudgetAllowance.h"
+#include "model/budgets/BudgetDetail.h"
+#include "model/tray/TrayFigures.h"
 #include "widgets/SafeToSpendView.h"
 #include "widgets/WidgetKinds.h"
 #include "widgets/WidgetTexts.h"
@@ -39,11 +40,8 @@ WidgetCanvas drawnSafe(const std::optional<Snapshot>& s, WidgetFamily family, Sa
     return canvas;
 }
 
-TEST(SafeToSpendFigures, AllowanceIsSpreadOverTheDaysLeftWithTodayCounted)
+TEST(SafeToSpendFigures, AllowanceIsSpreadOverTheDaysAfterTheEntrysDay)
 {
-    // The preview in the application divides by the same count.
-    EXPECT_EQ(pennrook::shared::allowanceDayCount(0), 1);
-    EXPECT_EQ(pennrook::shared::allowanceDayCount(9), 10);
     const struct {
         double total;
         double spent;
@@ -53,8 +51,8 @@ TEST(SafeToSpendFigures, AllowanceIsSpreadOverTheDaysLeftWithTodayCounted)
         int daysLeft;
         double used;
     } cases[] = {
-        {3000, 1000, "2025-03-19", 2000, 200, 9, 1.0 / 3},  // nine more days and today
-        {3000, 1000, "2025-03-11", 2000, 1000, 1, 1.0 / 3},
+        {3000, 1000, "2025-03-19", 2000, 2000.0 / 9, 9, 1.0 / 3},  // nine days after today's
+        {3000, 1000, "2025-03-11", 2000, 2000, 1, 1.0 / 3},        // all of it for tomorrow
         {3000, 1000, "2025-03-10", 2000, 0, 0, 1.0 / 3},    // the last day: the whole rest, no per day
         {3000, 3150, "2025-03-20", 0, 0, 10, 1},
         {0, 50, "2025-03-20", 0, 0, 10, 0},
@@ -70,6 +68,59 @@ TEST(SafeToSpendFigures, AllowanceIsSpreadOverTheDaysLeftWithTodayCounted)
     }
     EXPECT_FALSE(safeToSpendFigures(budget(3000, 0, u"2025-03-09"_s), fixtureNow()));
     EXPECT_FALSE(safeToSpendFigures(budget(3000, 0, u"2025-13"_s), fixtureNow()));
+}
+
+// One figure for one day: the widget, the budget page and the menu-bar panel spread what is left of
+// the month over the days after today (today's spending is already counted), up to the month's end.
+TEST(SafeToSpendFigures, TheWidgetTheBudgetPageAndTheMenuBarAgreeAcrossMonthEnds)
+{
+    namespace model = pennrook::model;
+    const struct {
+        QDate today;
+        double total;
+        double spent;
+        int daysAfter;
+        double perDay;
+    } cases[] = {
+        {QDate(2025, 12, 19), 5'000'000, 0, 12, 5'000'000.0 / 12},  // 416,667 beside "12d left"
+        {QDate(2025, 12, 30), 5'000'000, 4'000'000, 1, 1'000'000},
+        {QDate(2025, 12, 31), 5'000'000, 4'000'000, 0, 0},  // the last day: no day left to spread over
+        {QDate(2026, 1, 1), 3'100'000, 0, 30, 3'100'000.0 / 30},
+        {QDate(2026, 2, 27), 2'800'000, 2'700'000, 1, 100'000},
+        {QDate(2026, 2, 28), 2'800'000, 0, 0, 0},
+        {QDate(2028, 2, 28), 2'900'000, 0, 1, 2'900'000},  // a leap year's February has one more
+        {QDate(2028, 2, 29), 2'900'000, 0, 0, 0},
+        {QDate(2025, 4, 29), 3'000'000, 1'000'000, 1, 2'000'000},
+        {QDate(2025, 3, 10), 1'000, 1'200, 21, 0},  // overspent: nothing a day
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.today.toString(Qt::ISODate).toStdString());
+        const model::BudgetPeriod month = model::BudgetPeriod::containing(c.today, model::BudgetCycle::monthly);
+        model::BudgetFigures page;
+        page.budget = c.total;
+        page.spent = c.spent;
+        const auto tile = model::BudgetDetail::dailyFigures(page, month, c.today);
+        const auto widget = safeToSpendFigures(budget(c.total, c.spent, month.end, month.start), QDateTime(c.today, QTime(9, 30)));
+        const int trayDays = model::Tray::daysLeftInMonth(c.today);
+        const auto tray = model::Tray::safeToSpendPerDay(c.total, c.spent, trayDays);
+        ASSERT_TRUE(widget);
+        EXPECT_EQ(widget->daysLeft, c.daysAfter);
+        EXPECT_EQ(tile.daysLeft, c.daysAfter);
+        EXPECT_EQ(trayDays, c.daysAfter);
+        if (c.daysAfter > 0) {
+            EXPECT_EQ(tile.kind, model::BudgetDetail::DailyFigures::Kind::safeToSpend);
+            EXPECT_DOUBLE_EQ(tile.perDay, c.perDay);
+            EXPECT_DOUBLE_EQ(widget->perDay, c.perDay);
+            ASSERT_TRUE(tray);
+            EXPECT_DOUBLE_EQ(*tray, c.perDay);
+        } else {
+            // The page and the panel show no daily figure; the widget shows what is left for today.
+            EXPECT_EQ(tile.kind, model::BudgetDetail::DailyFigures::Kind::none);
+            EXPECT_FALSE(tray);
+            EXPECT_TRUE(widget->isLastDay);
+            EXPECT_EQ(widget->perDay, 0);
+        }
+    }
 }
 
 TEST(SafeToSpendPace, ComparesSpentShareWithElapsedShare)
@@ -114,9 +165,9 @@ TEST(SafeToSpendWidget, MessagesWithoutSnapshotOrUsableBudget)
 
 TEST(SafeToSpendWidget, AccentTileShowsAllowanceRemainderAndUsage)
 {
-    const WidgetCanvas c = drawnSafe(withBudget(budget(3000, 1000, u"2025-03-19"_s)), WidgetFamily::small,
+    const WidgetCanvas c = drawnSafe(withBudget(budget(3000, 1200, u"2025-03-19"_s)), WidgetFamily::small,
                                      SafeToSpendStyle::accent);
-    for (const char* text : {"Safe to spend", "$200", "/ day", "$2,000", "left", "33% used", "9d left"})
+    for (const char* text : {"Safe to spend", "$200", "/ day", "$1,800", "left", "40% used", "9d left"})
         EXPECT_TRUE(c.hasText(QString::fromLatin1(text))) << text;
 
     const WidgetCanvas last = drawnSafe(withBudget(budget(3000, 1000, u"2025-03-10"_s)), WidgetFamily::small,
@@ -159,7 +210,7 @@ TEST(SafeToSpendWidget, HiddenMasksFiguresAndDropsUsage)
     for (SafeToSpendStyle style : {SafeToSpendStyle::accent, SafeToSpendStyle::ring}) {
         const WidgetCanvas c = drawnSafe(s, WidgetFamily::small, style, true);
         EXPECT_TRUE(c.hasText(u"••••"_s));
-        EXPECT_FALSE(c.hasText(u"$200"_s));
+        EXPECT_FALSE(c.hasText(u"$222"_s));
         EXPECT_FALSE(c.hasText(u"33% used"_s));
         EXPECT_FALSE(c.hasText(u"33%"_s));
     }

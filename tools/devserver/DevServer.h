@@ -64,9 +64,11 @@ struct Settings {
     int inviteMissesPerGuesser = 5;
     int inviteGuessersAllowed = 5;
     int inviteLifetimeSeconds = 30 * 60;
-    // Card pictures one account may keep at once (each at most 2 MiB). The app removes a picture
-    // once no card uses it, so only a flood of uploads meets this.
+    // Card pictures one account may keep at once, by count and by their bytes together (each at
+    // most 2 MiB; the app's photos are a few hundred kilobytes). The app removes a picture once no
+    // card uses it, so only a flood of uploads meets these.
     int cardArtPerAccount = 100;
+    int cardArtMiBPerAccount = 32;
     int emailCodeLifetimeSeconds = 15 * 60;
     int emailCodeFailuresAllowed = 5;     // per e-mail change request
     int emailCodeResendsAllowed = 5;      // per e-mail change request

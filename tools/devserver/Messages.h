@@ -99,6 +99,12 @@ inline QString cardArtQuota(int max)
     return QStringLiteral("An account can keep at most %1 card pictures. Remove a picture from a card before adding another.")
         .arg(max);
 }
+inline QString cardArtBytesQuota(int mebibytes)
+{
+    return QStringLiteral("An account can keep at most %1 MB of card pictures. Remove a picture from a card before adding "
+                          "another.")
+        .arg(mebibytes);
+}
 
 // Feedback
 inline const QString messageRequired = QStringLiteral("Message is required.");

@@ -48,8 +48,12 @@ int main(int argc, char** argv)
     const QCommandLineOption cardArtOption(QStringLiteral("card-art-per-account"),
                                            QStringLiteral("Card pictures one account may keep at once."),
                                            QStringLiteral("count"), QString::number(devserver::Settings{}.cardArtPerAccount));
+    const QCommandLineOption cardArtBytesOption(QStringLiteral("card-art-mib-per-account"),
+                                                QStringLiteral("Mebibytes of card pictures one account may keep at once."),
+                                                QStringLiteral("MiB"), QString::number(devserver::Settings{}.cardArtMiBPerAccount));
     parser.addOption(portOption);
     parser.addOption(cardArtOption);
+    parser.addOption(cardArtBytesOption);
     parser.addOption(dataOption);
     parser.addOption(testModeOption);
     parser.addOption(iterationsOption);
@@ -83,6 +87,13 @@ int main(int argc, char** argv)
     if (!cardArtOk || settings.cardArtPerAccount < 0) {
         std::fprintf(stderr, "devserver: invalid card picture count %s\n",
                      qPrintable(devserver::logText(parser.value(cardArtOption))));
+        return 2;
+    }
+    bool cardArtBytesOk = false;
+    settings.cardArtMiBPerAccount = parser.value(cardArtBytesOption).toInt(&cardArtBytesOk);
+    if (!cardArtBytesOk || settings.cardArtMiBPerAccount < 0 || settings.cardArtMiBPerAccount > 1024 * 1024) {
+        std::fprintf(stderr, "devserver: invalid card picture allowance %s\n",
+                     qPrintable(devserver::logText(parser.value(cardArtBytesOption))));
         return 2;
     }
     if (settings.testMode) std::fprintf(stderr, "devserver: test mode: /api/test/ routes are enabled\n");

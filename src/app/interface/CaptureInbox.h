@@ -31,6 +31,8 @@ public:
     virtual const QList<model::CapturedTransaction>& inbox() const = 0;
     virtual std::optional<model::CapturedTransaction> inboxItem(const QString& captureId) const = 0;
     virtual void addToInbox(const model::CapturedTransaction& capture) = 0;
+    // Whether the inbox holds as many captures as it takes: nothing more is added.
+    virtual bool isFull() const { return false; }
     // Replaces the inbox capture with the same id; nothing when it is no longer there.
     virtual void update(const model::CapturedTransaction& capture) = 0;
     // Dismisses a capture and deletes its receipt picture.

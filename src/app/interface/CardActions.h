@@ -48,9 +48,16 @@ public:
 
     // The server that card pictures are uploaded to (its address completes their links).
     virtual QUrl cardArtServer() const = 0;
-    // Uploads a card picture (JPEG); the address the server gives it, none when the upload failed
-    // or the answer carried none.
-    virtual QCoro::Task<std::optional<QString>> uploadCardArt(QByteArray jpeg) = 0;
+    // What became of a card picture upload: the address the server gave it, or why there is none.
+    struct CardArtUpload {
+        std::optional<QString> url;
+        // The server's own words when it answered and would not keep the picture (the account's
+        // allowance of pictures is used up, the picture cannot be read); none when the server could
+        // not be reached or its answer carried no address.
+        std::optional<QString> refusal;
+    };
+    // Uploads a card picture (JPEG).
+    virtual QCoro::Task<CardArtUpload> uploadCardArt(QByteArray jpeg) = 0;
 
     // The preference that remembers which line last paid a card's statement ("other": elsewhere).
     static QString payEarlySourceKey(const QString& cardId);

@@ -1,6 +1,7 @@
 #include "features/assets/AssetsPage.h"
 
 #include "ui/PlainText.h"
+#include "ui/page/HeldChanges.h"
 #include "features/assets/AssetCardColumn.h"
 #include "features/assets/AssetFormSheet.h"
 
@@ -209,7 +210,7 @@ AssetsPage::AssetsPage(app::AppActions& model, app::DocumentView& store, app::Pr
     connect(m_controls, &HistoryPeriodControls::keySelected, this, &AssetsPage::selectPeriodKey);
     connect(m_controls, &HistoryPeriodControls::periodSelected, this, &AssetsPage::setPeriod);
     buildFrame();
-    connect(&store, &app::DocumentView::stateChanged, this, &AssetsPage::refresh);
+    followWhileShown(this, &store, &app::DocumentView::stateChanged, [this] { refresh(); });
     connect(&m_prices, &app::PriceQuotes::quotesChanged, this, &AssetsPage::refresh);
     connect(&m_prices, &app::PriceQuotes::fetchedAtChanged, this, &AssetsPage::refresh);
     connect(&m_prices, &app::PriceQuotes::modeChanged, this, &AssetsPage::refreshReview);

@@ -1,6 +1,7 @@
 #include "features/assets/PortfolioPage.h"
 
 #include "ui/PlainText.h"
+#include "ui/page/HeldChanges.h"
 #include "features/assets/AssetCardColumn.h"
 #include "features/assets/AssetFormSheet.h"
 
@@ -76,7 +77,7 @@ PortfolioPage::PortfolioPage(app::AppActions& model, app::DocumentView& store, a
     connect(m_refresh, &QAbstractButton::clicked, this, [this] { (void)m_model.refreshPrices(true); });
     addTrailing(m_refresh);
     buildFrame();
-    connect(&store, &app::DocumentView::stateChanged, this, &PortfolioPage::refresh);
+    followWhileShown(this, &store, &app::DocumentView::stateChanged, [this] { refresh(); });
     for (auto signal : {&app::PriceQuotes::quotesChanged, &app::PriceQuotes::fetchedAtChanged,
                         &app::PriceQuotes::isRefreshingChanged, &app::PriceQuotes::lastErrorChanged})
         connect(&m_prices, signal, this, &PortfolioPage::refresh);

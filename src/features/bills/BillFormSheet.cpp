@@ -5,6 +5,8 @@
 #include "app/interface/DocumentView.h"
 #include "currency/ForeignMoney.h"
 #include "currency/MoneyText.h"
+#include "currency/TypedMoney.h"
+#include "locale/NumberText.h"
 #include "ui/page/BillBrandIcon.h"
 #include "locale/DateNames.h"
 #include "locale/LanguageStore.h"
@@ -20,6 +22,7 @@
 #include "ui/Motion.h"
 #include "ui/entry/EntryChips.h"
 #include "ui/entry/EntryFields.h"
+#include "ui/entry/EntryHints.h"
 #include "ui/entry/EntryReveal.h"
 #include "ui/entry/EntryRows.h"
 #include "ui/layout/KitLayouts.h"
@@ -104,12 +107,26 @@ BillFormState BillFormState::editing(const model::Bill& bill)
     return s;
 }
 
+namespace {
+
+locale::AmountRule billAmountRule(const currency::MoneyDisplay& display)
+{
+    return locale::AmountRule::positive(currency::moneyRule(display.code).decimals);
+}
+
+}  // namespace
+
 std::optional<double> BillFormState::amountValue() const
 {
-    if (amount.isUntouched()) return amount.initialValue;
-    model::TxMoney typed = amount;
-    typed.text.remove(u',');
-    return typed.amount();
+    const currency::MoneyDisplay display = currency::MoneyDisplay::current();
+    const auto value = amount.reading(display, billAmountRule(display));
+    return value ? std::optional(*value) : std::nullopt;
+}
+
+std::optional<QString> BillFormState::amountIssue() const
+{
+    const currency::MoneyDisplay display = currency::MoneyDisplay::current();
+    return locale::amountIssueMessage(amount.reading(display, billAmountRule(display)), billAmountRule(display));
 }
 
 bool BillFormState::canSave() const
@@ -209,6 +226,9 @@ void BillFormSheet::build()
         refresh();
     });
     addContent(m_amount);
+    m_amountIssue = new ui::EntryIssueLine(this);
+    m_amountIssue->setObjectName(QStringLiteral("billFormAmountIssue"));
+    addContent(m_amountIssue);
 
     m_name = new ui::EntryNameField(localize(u"mac.plnElectricity"), this);
     m_name->setObjectName(QStringLiteral("billFormName"));
@@ -251,6 +271,7 @@ void BillFormSheet::refresh()
 {
     setCanSave(m_state.canSave());
     setSaving(m_saving);
+    if (m_amountIssue) m_amountIssue->setIssue(m_state.amountIssue());
     const QString code = currency::displayCurrencyCode();
     m_amount->setPrefix(currency::currencySymbol(code));
     m_amount->setCaption(code + QStringLiteral(" \u00B7 ") + frequencyLabel(m_state.frequency));

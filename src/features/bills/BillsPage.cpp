@@ -1,6 +1,7 @@
 #include "features/bills/BillsPage.h"
 
 #include "ui/PlainText.h"
+#include "ui/page/HeldChanges.h"
 #include "app/interface/AppActions.h"
 #include "app/interface/DocumentView.h"
 #include "currency/MoneyText.h"
@@ -166,8 +167,8 @@ BillsPage::BillsPage(app::AppActions& model, app::DocumentView& store, QWidget* 
     m_categoryButton->setObjectName(QStringLiteral("billsCategoryFilter"));
     addTrailing(m_categoryButton);
     buildColumns();
-    connect(&store, &app::DocumentView::stateChanged, this, &BillsPage::documentChanged);
-    connect(&store, &app::DocumentView::fxRevisionChanged, this, &BillsPage::refresh);
+    followWhileShown(this, &store, &app::DocumentView::stateChanged, [this] { documentChanged(); });
+    followWhileShown(this, &store, &app::DocumentView::fxRevisionChanged, [this] { refresh(); });
     connect(&locale::LanguageStore::shared(), &locale::LanguageStore::languageChanged, this, &BillsPage::refresh);
     refresh();
 }

@@ -1,6 +1,7 @@
 #include "features/budgets/BudgetPage.h"
 
 #include "ui/PlainText.h"
+#include "ui/page/HeldChanges.h"
 #include "app/interface/LocalAccountData.h"
 #include "currency/ForeignMoney.h"
 #include "currency/FxContext.h"
@@ -304,8 +305,8 @@ BudgetPage::BudgetPage(app::AppActions& model, app::DocumentView& store, QWidget
     m_bodyLayout = new QVBoxLayout(m_body);
     m_bodyLayout->setContentsMargins(0, 0, 0, 0);
     addContent(m_body, 1);
-    connect(&store, &app::DocumentView::stateChanged, this, &BudgetPage::refresh);
-    connect(&store, &app::DocumentView::fxRevisionChanged, this, &BudgetPage::refresh);
+    followWhileShown(this, &store, {&app::DocumentView::stateChanged, &app::DocumentView::fxRevisionChanged},
+                     [this] { refresh(); });
     connect(&locale::LanguageStore::shared(), &locale::LanguageStore::languageChanged, this, &BudgetPage::refresh);
     refresh();
 }
@@ -398,7 +399,17 @@ QStringList BudgetPage::summaryTexts() const
 void BudgetPage::resizeEvent(QResizeEvent* event)
 {
     PageScaffold::resizeEvent(event);
-    setCompact(width() < kCompactHeaderBelow);
+    // Narrow below 760, or wherever the wide header would not fit: its period keeps the room of
+    // the widest period's name, so that nothing in it moves as the cycle and period change.
+    setCompact(width() < std::max(kCompactHeaderBelow, wideHeaderWidth()));
+}
+
+int BudgetPage::wideHeaderWidth() const
+{
+    // The toolbar as it stands, with the wide cycle picker in place of the narrow one.
+    int wide = titleView()->parentWidget()->sizeHint().width();
+    if (m_compact) wide += m_cycles->sizeHint().width() - m_cycleMenuButton->sizeHint().width();
+    return wide;
 }
 
 void BudgetPage::setCompact(bool compact)
@@ -418,7 +429,14 @@ void BudgetPage::rebuildPeriodMenu()
         ui::addMenuChoice(m_cycleMenu, model::budgetCycleTitle(c), c == m_period.cycle, [this, c] { selectCycle(c); });
     m_cycleMenuButton->setTitle(model::budgetCycleTitle(m_period.cycle));
 
-    const QString label = m_period.label();
+    // The header keeps its geometry whatever the cycle and the period: the buttons keep the room
+    // of their widest titles, so nothing beside them moves under the pointer.
+    const locale::AppLanguage language = locale::LanguageStore::shared().language();
+    QStringList cycleTitles;
+    for (BudgetCycle c : model::allBudgetCycles) cycleTitles.append(model::budgetCycleTitle(c));
+    m_cycleMenuButton->setReservedTitles(cycleTitles);
+    m_periodButton->setReservedTitles(model::BudgetPeriod::labelsOfYear(today().year(), language));
+    const QString label = m_period.label(language);
     m_navigator->setTitle(label);
     m_periodButton->setTitle(label);
     m_periodMenu->clear();

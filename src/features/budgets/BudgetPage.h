@@ -100,6 +100,7 @@ private:
     void refresh();
     void rebuildPeriodMenu();
     void setCompact(bool compact);
+    int wideHeaderWidth() const;
     QWidget* makeEmptyState();
     QWidget* makeSummaryRow();
     QWidget* makeSummaryCard();

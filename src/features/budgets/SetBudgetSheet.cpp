@@ -22,6 +22,7 @@
 
 #include <QtGui/QPainter>
 #include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QStackedWidget>
 #include <QtWidgets/QVBoxLayout>
 
 namespace pennrook::features::budgets {
@@ -84,6 +85,8 @@ SetBudgetSheet::SetBudgetSheet(app::AppActions& model, app::DocumentView& store,
             } else {
                 typed.insert(key, groupedInput(amount->amount));
                 m_prefilled.insert(key);
+                m_seeds.insert(key, amount->amount);
+                m_seedTexts.insert(key, typed.value(key));
             }
         }
         const auto total = model::Budgets::budgetAmount(document->budgets, model::Budgets::kTotalCategory, period, today, *rates);
@@ -91,6 +94,8 @@ SetBudgetSheet::SetBudgetSheet(app::AppActions& model, app::DocumentView& store,
         if (const auto own = model::Budgets::totalBudget(document->budgets, period.cycle, period.start, *rates)) {
             totalText = groupedInput(*own);
             m_totalPrefilled = true;
+            m_seeds.insert(model::Budgets::kTotalCategory, *own);
+            m_seedTexts.insert(model::Budgets::kTotalCategory, totalText);
         }
     }
 
@@ -109,10 +114,17 @@ SetBudgetSheet::SetBudgetSheet(app::AppActions& model, app::DocumentView& store,
     m_total->setCaption(localize(u"budget.totalBudget"));
     m_total->setText(totalText);
     addContent(m_total);
-    m_totalHint = new ui::EntryHint(localize(u"budget.totalHint"), Qt::AlignCenter, this);
+    m_totalIssue = new ui::EntryIssueLine(this);
+    m_totalIssue->setObjectName(QStringLiteral("budgetTotalIssue"));
+    addContent(m_totalIssue);
+    // The hint and the allocation take turns in one place as tall as the taller of them: the rows
+    // below stay where they are when a total is typed, and the next click lands on the row aimed at.
+    m_underTotal = new QStackedWidget(this);
+    m_underTotal->setObjectName(QStringLiteral("budgetUnderTotal"));
+    m_totalHint = new ui::EntryHint(localize(u"budget.totalHint"), Qt::AlignCenter, m_underTotal);
     m_totalHint->setObjectName(QStringLiteral("budgetTotalHint"));
-    addContent(m_totalHint);
-    m_allocation = new QWidget(this);
+    m_underTotal->addWidget(m_totalHint);
+    m_allocation = new QWidget(m_underTotal);
     m_allocation->setObjectName(QStringLiteral("budgetAllocation"));
     auto* allocation = new QVBoxLayout(m_allocation);
     allocation->setContentsMargins(4, 0, 4, 0);
@@ -122,8 +134,17 @@ SetBudgetSheet::SetBudgetSheet(app::AppActions& model, app::DocumentView& store,
     m_allocationText = new ui::ThemedLabel(QString(), T::typeSize::subheadline, FontWeight::regular, T::inkSecondary(),
                                            ui::TextLines::single, m_allocation);
     m_allocationText->setAlignment(Qt::AlignCenter);
+    // A text from the start, so the place measures the line it will hold.
+    m_allocationText->setText(localize(u"budget.allocatedToCategories", {{u"amount", currency::formatMoney(0)}}));
     allocation->addWidget(m_allocationText);
-    addContent(m_allocation);
+    m_underTotal->addWidget(m_allocation);
+    // The part not shown still counts: the place is as tall as the taller of the two.
+    for (QWidget* part : {static_cast<QWidget*>(m_totalHint), m_allocation}) {
+        QSizePolicy policy = part->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        part->setSizePolicy(policy);
+    }
+    addContent(m_underTotal);
 
     // Hints: every cycle but the monthly one holds for each of its periods; grey amounts are derived.
     const bool derived = !m_derivedAmounts.isEmpty() || m_derivedTotal.has_value();
@@ -142,6 +163,9 @@ SetBudgetSheet::SetBudgetSheet(app::AppActions& model, app::DocumentView& store,
             group->addRow(row);
         }
         addContent(group);
+        m_categoriesIssue = new ui::EntryIssueLine(this);
+        m_categoriesIssue->setObjectName(QStringLiteral("budgetCategoriesIssue"));
+        addContent(m_categoriesIssue);
         for (const QString& key : std::as_const(m_categories)) m_fields.value(key)->setText(typed.value(key));
     }
 
@@ -184,6 +208,7 @@ QWidget* SetBudgetSheet::makeRow(const QString& key, const QString& placeholder)
     boxLayout->addWidget(field);
     amount->addWidget(box);
     layout->addLayout(amount);
+    ui::takeClicksFor(row, field);
     m_fields.insert(key, field);
     connect(field, &QLineEdit::textChanged, this, [this, field](const QString& text) {
         ui::regroupAmountField(field, text, field->isVisible());
@@ -192,13 +217,34 @@ QWidget* SetBudgetSheet::makeRow(const QString& key, const QString& placeholder)
     return row;
 }
 
-std::optional<double> SetBudgetSheet::typedAmount(const QString& text) const
+std::optional<double> SetBudgetSheet::typedAmount(const QString& key, const QString& text) const
 {
-    QString plain = text;
-    plain.remove(u',');
-    const auto amount = currency::parseMoneyInput(plain);
+    const auto seed = m_seeds.constFind(key);
+    const auto amount = model::readBudgetSheetAmount(text, seed != m_seeds.cend() ? std::optional(*seed) : std::nullopt,
+                                                     m_seedTexts.value(key), currency::MoneyDisplay::current());
     if (!amount || !(*amount > 0)) return std::nullopt;
-    return amount;
+    return *amount;
+}
+
+std::optional<QString> SetBudgetSheet::totalIssue() const
+{
+    const QString key = model::Budgets::kTotalCategory;
+    const auto seed = m_seeds.constFind(key);
+    return model::budgetSheetAmountIssue(m_total->text(), seed != m_seeds.cend() ? std::optional(*seed) : std::nullopt,
+                                         m_seedTexts.value(key), currency::MoneyDisplay::current());
+}
+
+std::optional<QString> SetBudgetSheet::categoriesIssue() const
+{
+    for (const QString& key : m_categories) {
+        const QLineEdit* field = m_fields.value(key);
+        if (!field) continue;
+        const auto seed = m_seeds.constFind(key);
+        if (auto issue = model::budgetSheetAmountIssue(field->text(), seed != m_seeds.cend() ? std::optional(*seed) : std::nullopt,
+                                                       m_seedTexts.value(key), currency::MoneyDisplay::current()))
+            return locale::labelledIssue(model::expenseCategoryLabel(key), issue);
+    }
+    return std::nullopt;
 }
 
 double SetBudgetSheet::allocated() const
@@ -206,7 +252,7 @@ double SetBudgetSheet::allocated() const
     double sum = 0;
     for (const QString& key : m_categories) {
         const QLineEdit* field = m_fields.value(key);
-        if (const auto typed = field ? typedAmount(field->text()) : std::nullopt)
+        if (const auto typed = field ? typedAmount(key, field->text()) : std::nullopt)
             sum += *typed;
         else
             sum += m_derivedAmounts.value(key, 0.0);
@@ -223,7 +269,7 @@ QString SetBudgetSheet::totalPrompt() const
 
 bool SetBudgetSheet::isOverAllocated() const
 {
-    const auto total = typedAmount(m_total->text());
+    const auto total = typedAmount(model::Budgets::kTotalCategory, m_total->text());
     return total && *total < allocated();
 }
 
@@ -240,9 +286,17 @@ QString SetBudgetSheet::allocationText() const { return m_allocation->isVisibleT
 void SetBudgetSheet::refreshAllocation()
 {
     m_total->field()->setPlaceholderText(totalPrompt());
-    const auto total = typedAmount(m_total->text());
-    m_totalHint->setVisible(!total);
-    m_allocation->setVisible(total.has_value());
+    // A text that does not read is said beside it and keeps Save back: it never removes a budget.
+    const std::optional<QString> totalWhy = totalIssue();
+    const std::optional<QString> categoriesWhy = categoriesIssue();
+    m_totalIssue->setIssue(totalWhy);
+    if (m_categoriesIssue) m_categoriesIssue->setIssue(categoriesWhy);
+    setCanSave(!totalWhy && !categoriesWhy);
+    const auto total = typedAmount(model::Budgets::kTotalCategory, m_total->text());
+    m_underTotal->setCurrentWidget(total ? m_allocation : static_cast<QWidget*>(m_totalHint));
+    // The stack measures the wrapping hint for its width; the allocation's one line and bar count
+    // as its least height.
+    m_underTotal->setMinimumHeight(m_allocation->sizeHint().height());
     if (!total) return;
     const double sum = allocated();
     const bool over = *total < sum;
@@ -258,14 +312,14 @@ void SetBudgetSheet::refreshAllocation()
 
 void SetBudgetSheet::save()
 {
-    if (isSaving()) return;
+    if (isSaving() || totalIssue() || categoriesIssue()) return;
     model::BudgetSheetFields fields;
     fields.categories = m_categories;
     fields.prefilled = m_prefilled;
     for (const QString& key : std::as_const(m_categories))
-        if (const auto typed = typedAmount(m_fields.value(key)->text())) fields.typed.insert(key, *typed);
+        if (const auto typed = typedAmount(key, m_fields.value(key)->text())) fields.typed.insert(key, *typed);
     fields.totalPrefilled = m_totalPrefilled;
-    fields.typedTotal = typedAmount(m_total->text());
+    fields.typedTotal = typedAmount(model::Budgets::kTotalCategory, m_total->text());
     const model::BudgetSheetSave result = model::budgetSheetSave(fields);
     setSaving(true);
     runSave(m_period.cycle, m_period.start, result.overallAmount, result.amounts, result.categories);

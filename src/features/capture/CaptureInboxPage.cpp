@@ -1,6 +1,7 @@
 #include "features/capture/CaptureInboxPage.h"
 
 #include "ui/PlainText.h"
+#include "ui/page/HeldChanges.h"
 #include "app/interface/CaptureInbox.h"
 #include "currency/ForeignMoney.h"
 #include "currency/FxContext.h"
@@ -239,7 +240,7 @@ CaptureInboxPage::CaptureInboxPage(app::AppActions& model, app::DocumentView& st
     addContent(body, 1);
 
     connect(&inbox, &app::CaptureInbox::inboxChanged, this, &CaptureInboxPage::rebuild);
-    connect(&store, &app::DocumentView::stateChanged, this, &CaptureInboxPage::rebuild);
+    followWhileShown(this, &store, &app::DocumentView::stateChanged, [this] { rebuild(); });
     rebuild();
 }
 

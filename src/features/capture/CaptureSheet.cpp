@@ -8,6 +8,7 @@
 #include "currency/MoneyText.h"
 #include "features/capture/CaptureParts.h"
 #include "locale/Localize.h"
+#include "locale/NumberText.h"
 #include "model/capture/CaptureReview.h"
 #include "model/capture/TransactionParser.h"
 #include "model/currency/ExchangeRateForm.h"
@@ -27,6 +28,7 @@
 #include "ui/page/TxCardToken.h"
 #include "ui/page/TxCategoryChips.h"
 #include "ui/page/TxWarningHint.h"
+#include "ui/entry/FileChooser.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
@@ -507,9 +509,7 @@ void CaptureSheet::openFileChooser()
         m_chooser->raise();
         return;
     }
-    auto* chooser = new QFileDialog(this, localize(u"mac.chooseImage"));
-    chooser->setAttribute(Qt::WA_DeleteOnClose);
-    chooser->setWindowModality(Qt::WindowModal);
+    auto* chooser = ui::makeFileChooser(this, localize(u"mac.chooseImage"));
     chooser->setFileMode(QFileDialog::ExistingFile);
     chooser->setNameFilter(QStringLiteral("%1 (*.png *.jpg *.jpeg *.webp *.bmp *.gif *.tif *.tiff *.pdf)")
                                .arg(localize(u"mac.receiptScreenshot")));
@@ -617,8 +617,16 @@ void CaptureSheet::sendToInbox()
     copy.amount = CR::amountFromText(m_amountText);
     copy.date = captureDayKey(m_date);
     copy.heldForReview = true;
-    if (m_inbox.inboxItem(copy.id)) m_inbox.update(copy);
-    else m_inbox.addToInbox(copy);
+    if (m_inbox.inboxItem(copy.id)) {
+        m_inbox.update(copy);
+    } else if (m_inbox.isFull()) {
+        // The sheet stays open with the capture, which can still be saved now.
+        m_problem = localize(u"automation.inboxFull", {{u"count", locale::groupDigits(QString::number(m_inbox.inbox().size()))}});
+        refresh();
+        return;
+    } else {
+        m_inbox.addToInbox(copy);
+    }
     accept();
 }
 

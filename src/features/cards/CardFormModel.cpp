@@ -164,12 +164,19 @@ QCoro::Task<> CardFormModel::importPhoto(QString filePath)
         finish();
         co_return;
     }
-    if (!reply) {
+    // Refused by the server (its allowance of pictures is used up): it says why, and the card keeps
+    // the picture it had. Only a server out of reach leaves the photo inline.
+    if (reply.refusal) {
+        m_state.photoError = *reply.refusal;
+        finish();
+        co_return;
+    }
+    if (!reply.url) {
         keepInline();
         finish();
         co_return;
     }
-    const QString url = *reply;
+    const QString url = *reply.url;
     app::CardPictures& cache = m_cache ? *m_cache : app::CardPictures::shared();
     co_await cache.image(url, prepared->jpeg);
     if (!self) co_return;

@@ -1,6 +1,7 @@
 #include "features/cards/CardInspector.h"
 
 #include "ui/PlainText.h"
+#include "ui/page/HeldChanges.h"
 #include "features/cards/CardInspectorLayout.h"
 #include "app/interface/AppActions.h"
 #include "currency/CardCurrency.h"
@@ -125,7 +126,7 @@ CardInspector::CardInspector(CurrencyViewContext context, model::CreditLine line
 
     // Connected first, so the newest copy of the line is in place before anything redraws.
     if (m_context.store)
-        connect(m_context.store, &app::DocumentView::stateChanged, this, [this] {
+        followWhileShown(this, m_context.store.data(), &app::DocumentView::stateChanged, [this] {
             if (const model::AppData* d = document())
                 for (const model::CreditLine& l : d->creditLines)
                     if (l.id == m_line.id) {

@@ -1,10 +1,12 @@
 #include "features/cards/StatementImportSheet.h"
 
+#include "features/cards/StatementReaders.h"
 #include "features/cards/StatementReviewList.h"
 #include "app/interface/AppActions.h"
 #include "app/interface/DocumentView.h"
 #include "currency/CardCurrency.h"
 #include "currency/MoneyText.h"
+#include "ui/page/ShellKit.h"
 #include "ui/page/WalletRows.h"
 #include "model/cards/CreditLineOperations.h"
 #include "ui/Accent.h"
@@ -16,6 +18,7 @@
 #include "ui/controls/Tiles.h"
 #include "ui/entry/EntryHints.h"
 #include "locale/Localize.h"
+#include "ui/entry/FileChooser.h"
 
 #include <QtCore/QFileInfo>
 #include <QtCore/QMimeData>
@@ -26,7 +29,6 @@
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
-#include <QtCore/QUuid>
 #include <QtWidgets/QFileDialog>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLineEdit>
@@ -140,6 +142,14 @@ private:
 
 bool isPdf(const QString& path) { return QFileInfo(path).suffix().toLower() == QLatin1String("pdf"); }
 
+// The first local PDF among dragged files, in their order.
+std::optional<QString> firstPdf(const QMimeData* data)
+{
+    for (const QUrl& url : data->urls())
+        if (url.isLocalFile() && isPdf(url.toLocalFile())) return url.toLocalFile();
+    return std::nullopt;
+}
+
 // What the upload step says about a reading that found nothing.
 QString readingFailureText(const std::optional<model::StatementParser::PDFIssue>& issue)
 {
@@ -198,7 +208,11 @@ StatementImportSheet::StatementImportSheet(CurrencyViewContext context, model::C
     z->setContentsMargins(T::spacing::xxl, T::spacing::xxl, T::spacing::xxl, T::spacing::xxl);
     z->setSpacing(T::spacing::ml);
     z->addStretch();
+    m_spinner = new ProgressSpinner(28, m_zone);
+    m_spinner->setObjectName(QStringLiteral("readingSpinner"));
+    z->addWidget(m_spinner, 0, Qt::AlignHCenter);
     m_reading = new ui::KitLabel(localize(u"cards.importParsing"), 14.5, FontWeight::regular, DesignTokens::inkTertiary(), m_zone);
+    m_reading->setObjectName(QStringLiteral("readingText"));
     m_reading->setAlignment(Qt::AlignCenter);
     z->addWidget(m_reading);
     m_idle = new QWidget(m_zone);
@@ -223,7 +237,8 @@ StatementImportSheet::StatementImportSheet(CurrencyViewContext context, model::C
     column->addWidget(m_zone);
     connect(m_choose, &QAbstractButton::clicked, this, &StatementImportSheet::chooseFile);
 
-    m_errorText = new ui::KitLabel(QString(), 13, FontWeight::regular, DesignTokens::negative(), upload);
+    // Some reasons take two lines at the sheet's width; they wrap, centred.
+    m_errorText = new ThemedLabel(QString(), 13, FontWeight::regular, DesignTokens::negative(), TextLines::wrapped, upload);
     m_errorText->setObjectName(QStringLiteral("importError"));
     m_errorText->setAlignment(Qt::AlignCenter);
     column->addWidget(m_errorText);
@@ -299,7 +314,15 @@ void StatementImportSheet::setPasted(const QString& text)
 
 bool StatementImportSheet::loadPdf(const QString& path)
 {
-    if (m_loading || !readers().readPdf || !isPdf(path)) return false;
+    if (m_loading || !readers().readPdf) return false;
+    if (!isPdf(path)) {
+        // A file chooser lets a name of any kind be typed; say why it is not read, and where a CSV
+        // file goes instead.
+        m_error = localize(u"mac.importStatementOnlyPDF",
+                           {{u"action", localize(u"dataTransfer.import")}, {u"section", localize(u"dataTransfer.title")}});
+        refresh();
+        return false;
+    }
     m_lockedPath.reset();
     read(true, path, std::nullopt);
     return true;
@@ -341,28 +364,38 @@ QCoro::Task<> StatementImportSheet::read(bool pdf, QString input, std::optional<
         m_lockedPath = path;
     else
         m_lockedPath.reset();
-    applyReading(result);
+    auto applying = applyReading(result);
+    co_await std::move(applying);
 }
 
-void StatementImportSheet::applyReading(const Reading& reading)
+QCoro::Task<> StatementImportSheet::applyReading(Reading reading)
 {
-    m_loading = false;
+    const quint64 generation = ++m_reviewGeneration;
     if (reading.rows.isEmpty()) {
+        m_loading = false;
         m_error = readingFailureText(reading.issue);
         if (m_error->isEmpty()) m_error.reset();
         refresh();
-        return;
+        co_return;
     }
+    m_loading = true;
+    refresh();
+    // One copy of the rates serves the duplicate search, the amounts shown and the row editors.
     const currency::FxRates rates = m_context.rates();
-    const auto newId = [] { return QUuid::createUuid().toString(QUuid::WithoutBraces); };
+    const model::StatementReview::AmountContext amounts = amountContext();
+    QPointer<StatementImportSheet> self(this);
+    auto building = reviewRowsOf(std::move(reading.rows), m_line, amounts, rates);
+    Rows rows = co_await std::move(building);
+    // A sheet closed meanwhile, or a later reading, keeps nothing of it.
+    if (!self || generation != m_reviewGeneration) co_return;
+    m_loading = false;
     m_usedTextRecognition = reading.usedTextRecognition;
     QStringList categories;
     if (const std::optional<model::AppData> document = m_context.document()) categories = document->customCategories.expense;
     const QString displayCode = currency::MoneyDisplay::current().code.toUpper();
     const bool ownCurrency = m_line.currency && !m_line.currency->trimmed().isEmpty();
-    m_reviewModel->setInputs({m_line, amountContext(), rates, categories,
-                              ownCurrency && m_line.currency->trimmed().toUpper() != displayCode});
-    m_reviewModel->setRows(model::StatementReview::makeRows(reading.rows, m_line, amountContext(), rates, newId));
+    m_reviewModel->setInputs({m_line, amounts, rates, categories, ownCurrency && m_line.currency->trimmed().toUpper() != displayCode});
+    m_reviewModel->setRows(std::move(rows));
     m_step = Step::review;
     refresh();
 }
@@ -390,9 +423,8 @@ void StatementImportSheet::chooseFile()
         m_chooser->activateWindow();
         return;
     }
-    auto* chooser = new QFileDialog(this, localize(u"cards.importChooseFile"), QString(), QStringLiteral("PDF (*.pdf)"));
+    auto* chooser = ui::makeFileChooser(this, localize(u"cards.importChooseFile"), QStringLiteral("PDF (*.pdf)"));
     chooser->setObjectName(QStringLiteral("statementChooser"));
-    chooser->setAttribute(Qt::WA_DeleteOnClose);
     chooser->setFileMode(QFileDialog::ExistingFile);
     connect(chooser, &QFileDialog::fileSelected, this, [this](const QString& path) { loadPdf(path); });
     m_chooser = chooser;
@@ -525,6 +557,7 @@ void StatementImportSheet::refresh()
     m_import->setVisible(!upload);
     m_passwordBlock->setVisible(upload && needsPassword() && !m_loading);
     m_reading->setVisible(m_loading);
+    m_spinner->setVisible(m_loading);
     m_idle->setVisible(!m_loading);
     static_cast<DropZone*>(m_zone)->setChoosable(canRead() && !m_loading);
     // Without a reader the prompt stays as a description, not a call to click.
@@ -554,7 +587,8 @@ void StatementImportSheet::keyPressEvent(QKeyEvent* event)
 
 void StatementImportSheet::dragEnterEvent(QDragEnterEvent* event)
 {
-    if (!m_loading && canRead() && event->mimeData()->hasUrls()) {
+    // Only a drag that holds a PDF lights the zone up; any other is refused as it comes in.
+    if (!m_loading && canRead() && firstPdf(event->mimeData())) {
         m_dropTargeted = true;
         static_cast<DropZone*>(m_zone)->setTargeted(true);
         event->acceptProposedAction();
@@ -571,12 +605,7 @@ void StatementImportSheet::dropEvent(QDropEvent* event)
 {
     m_dropTargeted = false;
     static_cast<DropZone*>(m_zone)->setTargeted(false);
-    for (const QUrl& url : event->mimeData()->urls()) {
-        if (url.isLocalFile() && isPdf(url.toLocalFile())) {
-            if (loadPdf(url.toLocalFile())) event->acceptProposedAction();
-            return;
-        }
-    }
+    if (const std::optional<QString> path = firstPdf(event->mimeData()); path && loadPdf(*path)) event->acceptProposedAction();
 }
 
 }  // namespace pennrook::features

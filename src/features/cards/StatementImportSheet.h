@@ -74,10 +74,13 @@ public:
     void chooseFile();
     QWidget* dropZone() const { return m_zone; }
     QWidget* fileChooser() const { return m_chooser; }
-    // A chosen or dropped statement; false when it is refused (no PDF, a reading running, no reader).
+    // A chosen or dropped statement; false when it is refused (a reading running, no reader, or no
+    // PDF, which the upload step then says).
     bool loadPdf(const QString& path);
     void parsePastedText();
-    void applyReading(const Reading& reading);
+    // Ends a reading: its review is built on the reading worker (the duplicate search is the long
+    // part) while the drop zone goes on showing the reading, then the review step shows it.
+    QCoro::Task<> applyReading(Reading reading);
 
     // The review step.
     StatementReviewModel* reviewModel() const { return m_reviewModel; }
@@ -115,16 +118,18 @@ private:
     std::optional<QString> m_lockedPath;
     QString m_pasted;
     platform::CancellationSource m_cancel;
+    quint64 m_reviewGeneration = 0;  // the review being built; a later reading's replaces it
 
     QWidget* m_zone = nullptr;
     QPointer<QWidget> m_chooser;
+    QWidget* m_spinner = nullptr;
     ui::KitLabel* m_reading = nullptr;
     QWidget* m_idle = nullptr;
     ui::KitLabel* m_prompt = nullptr;
     ui::PNCapsuleButton* m_choose = nullptr;
     ui::KitLabel* m_drop = nullptr;
     ui::PNCapsuleButton* m_pasteToggle = nullptr;
-    ui::KitLabel* m_errorText = nullptr;
+    ui::ThemedLabel* m_errorText = nullptr;
     ui::KitLabel* m_unavailable = nullptr;
     QWidget* m_passwordBlock = nullptr;
     QLineEdit* m_password = nullptr;

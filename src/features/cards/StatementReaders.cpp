@@ -1,8 +1,10 @@
 #include "features/cards/StatementReaders.h"
 
+#include "currency/FxRates.h"
 #include "platform/PoolWork.h"
 
 #include <QtCore/QThreadPool>
+#include <QtCore/QUuid>
 
 namespace pennrook::features {
 
@@ -45,5 +47,15 @@ StatementImportSheet::Reading statementReading(const SP::PDFLines& lines)
 }
 
 StatementImportSheet::Readers onDeviceStatementReaders() { return {readStatementPdf, readStatementText}; }
+
+QCoro::Task<StatementImportSheet::Rows> reviewRowsOf(QList<SP::ParsedStatementRow> parsed, model::CreditLine line,
+                                                     model::StatementReview::AmountContext amounts, currency::FxRates rates)
+{
+    auto work = [parsed = std::move(parsed), line = std::move(line), amounts, rates = std::move(rates)] {
+        const auto newId = [] { return QUuid::createUuid().toString(QUuid::WithoutBraces); };
+        return model::StatementReview::makeRows(parsed, line, amounts, rates, newId);
+    };
+    co_return co_await platform::runInPool(statementReadingPool(), std::move(work));
+}
 
 }  // namespace pennrook::features

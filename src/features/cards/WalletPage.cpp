@@ -1,6 +1,7 @@
 #include "features/cards/WalletPage.h"
 
 #include "ui/PlainText.h"
+#include "ui/page/HeldChanges.h"
 #include "app/interface/AppActions.h"
 #include "features/cards/CardFormSheet.h"
 #include "features/cards/CardInspector.h"
@@ -86,7 +87,7 @@ WalletPage::WalletPage(app::DocumentView& store, WalletKind kind, app::AppAction
         addTrailing(m_layoutSwitch);
     }
 
-    connect(&store, &app::DocumentView::stateChanged, this, &WalletPage::refresh);
+    followWhileShown(this, &store, &app::DocumentView::stateChanged, [this] { refresh(); });
     connect(&model, &app::AppActions::focusCardIDChanged, this, &WalletPage::applyFocus);
     followCurrencyInputs(this, context(), [this] { refresh(); });
     // Motion reduced while something moves: it jumps to where it was going.

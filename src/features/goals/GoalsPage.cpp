@@ -1,6 +1,7 @@
 #include "features/goals/GoalsPage.h"
 
 #include "ui/PlainText.h"
+#include "ui/page/HeldChanges.h"
 #include "app/interface/AppActions.h"
 #include "features/goals/GoalDetailSheet.h"
 #include "features/goals/GoalFormSheet.h"
@@ -323,8 +324,8 @@ GoalsPage::GoalsPage(app::AppActions& model, app::DocumentView& store, QWidget* 
     list->addStretch(1);
     addContent(m_listView, 1);
 
-    connect(&store, &app::DocumentView::stateChanged, this, &GoalsPage::refresh);
-    connect(&store, &app::DocumentView::fxRevisionChanged, this, &GoalsPage::refresh);
+    followWhileShown(this, &store, {&app::DocumentView::stateChanged, &app::DocumentView::fxRevisionChanged},
+                     [this] { refresh(); });
     connect(&locale::LanguageStore::shared(), &locale::LanguageStore::languageChanged, this, &GoalsPage::refresh);
     const auto& display = locale::AmountDisplayStore::shared();
     connect(&display, &locale::AmountDisplayStore::currencyCodeChanged, this, &GoalsPage::refresh);

@@ -1,6 +1,7 @@
 #include "features/loans/InstallmentsPage.h"
 
 #include "ui/PlainText.h"
+#include "ui/page/HeldChanges.h"
 #include "app/interface/AppActions.h"
 #include "features/loans/InstallmentDetail.h"
 #include "features/loans/InstallmentFormSheet.h"
@@ -80,8 +81,8 @@ InstallmentsPage::InstallmentsPage(app::AppActions& model, app::DocumentView& st
     columns->addWidget(m_detailColumn);
     addContent(m_listView);
 
-    connect(&store, &app::DocumentView::stateChanged, this, &InstallmentsPage::refresh);
-    connect(&store, &app::DocumentView::fxRevisionChanged, this, &InstallmentsPage::refresh);
+    followWhileShown(this, &store, {&app::DocumentView::stateChanged, &app::DocumentView::fxRevisionChanged},
+                     [this] { refresh(); });
     connect(&locale::LanguageStore::shared(), &locale::LanguageStore::languageChanged, this, &InstallmentsPage::refresh);
     refresh();
 }

@@ -1,6 +1,7 @@
 #include "features/loans/LoansPage.h"
 
 #include "ui/PlainText.h"
+#include "ui/page/HeldChanges.h"
 #include "app/interface/AppActions.h"
 #include "currency/MoneyText.h"
 #include "features/loans/MortgageDetail.h"
@@ -36,7 +37,7 @@ LoansPage::LoansPage(app::AppActions& model, app::DocumentView& store, QWidget* 
     layout->setContentsMargins(0, 0, 0, 0);
     addContent(m_body, 1);
     buildFrame();
-    connect(&store, &app::DocumentView::stateChanged, this, &LoansPage::refresh);
+    followWhileShown(this, &store, &app::DocumentView::stateChanged, [this] { refresh(); });
     followCurrencyInputs(this, CurrencyViewContext{&model, &store}, [this] { refresh(); });
     refresh();
 }

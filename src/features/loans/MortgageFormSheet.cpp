@@ -5,12 +5,16 @@
 #include "currency/MoneyText.h"
 #include "features/loans/LoanFormRows.h"
 #include "locale/DateNames.h"
+#include "locale/LanguageStore.h"
 #include "locale/Localize.h"
 #include "model/cards/CreditLineOperations.h"
 #include "ui/entry/EntryChips.h"
 #include "ui/entry/EntryFields.h"
+#include "ui/entry/EntryHints.h"
 #include "ui/entry/EntryRows.h"
+#include "model/loans/MortgageTerms.h"
 #include "ui/page/TransactionFormParts.h"
+#include "ui/page/TxWarningHint.h"
 
 #include <QtCore/QUuid>
 
@@ -71,6 +75,9 @@ MortgageFormSheet::MortgageFormSheet(app::AppActions& model, app::DocumentView& 
         refresh();
     });
     addContent(m_amount);
+    m_amountIssue = new ui::EntryIssueLine(this);
+    m_amountIssue->setObjectName(QStringLiteral("mortgageInstallmentIssue"));
+    addContent(m_amountIssue);
 
     auto* name = new ui::EntryNameField(localize(u"loans.propertyNamePlaceholder"), this);
     name->setObjectName(QStringLiteral("propertyName"));
@@ -115,7 +122,10 @@ MortgageFormSheet::MortgageFormSheet(app::AppActions& model, app::DocumentView& 
     auto* original = new ui::EntryMoneyRow(localize(u"loans.originalLoan"), localize(u"common.optional"), prefix, {}, false, group);
     original->setObjectName(QStringLiteral("originalLoan"));
     original->setText(m_input.originalLoanText);
-    connect(original, &ui::EntryMoneyRow::textChanged, this, [this](const QString& t) { m_input.originalLoanText = t; });
+    connect(original, &ui::EntryMoneyRow::textChanged, this, [this](const QString& t) {
+        m_input.originalLoanText = t;
+        refresh();
+    });
     group->addRow(original);
     auto* remaining = new ui::EntryMoneyRow(localize(u"mac.remainingBalance"), QStringLiteral("0"), prefix, {}, false, group);
     remaining->setObjectName(QStringLiteral("remainingBalance"));
@@ -128,21 +138,16 @@ MortgageFormSheet::MortgageFormSheet(app::AppActions& model, app::DocumentView& 
     auto* interest = new ui::EntryTextRow(localize(u"loans.interestRateOptional"), localize(u"common.optional"), {}, false, group);
     interest->setObjectName(QStringLiteral("interestRate"));
     interest->setText(m_input.interestText);
-    connect(interest, &ui::EntryTextRow::textChanged, this, [this](const QString& t) { m_input.interestText = t; });
+    connect(interest, &ui::EntryTextRow::textChanged, this, [this](const QString& t) {
+        m_input.interestText = t;
+        refresh();
+    });
     group->addRow(interest);
     auto* tenor = new ui::EntryTextRow(localize(u"loans.termMonths"), QStringLiteral("120"), {}, false, group);
     tenor->setObjectName(QStringLiteral("tenorMonths"));
     tenor->setText(m_input.tenorText);
-    connect(tenor, &ui::EntryTextRow::textChanged, this, [this, tenor](const QString& t) {
-        // At most four number characters, as the term's field takes.
-        QString digits;
-        for (QChar c : t)
-            if (c.isNumber() && digits.size() < 4) digits.append(c);
-        if (digits != t) {
-            tenor->setText(digits);
-            return;
-        }
-        m_input.tenorText = digits;
+    connect(tenor, &ui::EntryTextRow::textChanged, this, [this](const QString& t) {
+        m_input.tenorText = t;
         refresh();
     });
     group->addRow(tenor);
@@ -162,9 +167,18 @@ MortgageFormSheet::MortgageFormSheet(app::AppActions& model, app::DocumentView& 
     connect(m_dueDay, &ui::EntryPickerRow::selectionWritten, this, [this](const QVariant& v) {
         m_input.dueDay = v.toLongLong();
         m_dueDay->setSelection(v);
+        refresh();
     });
     group->addRow(m_dueDay);
     addContent(group);
+    m_figuresIssue = new ui::EntryIssueLine(this);
+    m_figuresIssue->setObjectName(QStringLiteral("mortgageFiguresIssue"));
+    addContent(m_figuresIssue);
+    // Last in the sheet, so that it comes and goes without moving a field.
+    m_terms = new transactions::TxWarningHint(QString(), this);
+    m_terms->setObjectName(QStringLiteral("mortgageTermsWarning"));
+    m_terms->hide();
+    addContent(m_terms);
 
     connect(this, &EntrySheet::saveRequested, this, [this] { (void)save(); });
     refresh();
@@ -185,8 +199,21 @@ void MortgageFormSheet::refresh()
 
     // The cards offered follow the document; the choice follows the input, which a caller may set.
     m_card->setState(mortgagePayingCards(m_store), m_input.paymentCreditLineId);
-    setCanSave(Forms::canSaveMortgage(m_input, currency::MoneyDisplay::current()));
+    const currency::MoneyDisplay display = currency::MoneyDisplay::current();
+    m_amountIssue->setIssue(Forms::instalmentIssue(m_input, display));
+    m_figuresIssue->setIssue(Forms::figuresIssue(m_input, display));
+    setCanSave(Forms::canSaveMortgage(m_input, display));
+
+    const auto draft = Forms::mortgageToSave(m_input, m_mortgage, QString(), display);
+    namespace Terms = model::MortgageTerms;
+    const QString terms = draft ? Terms::formConcernsText(Terms::formConcerns(*draft, m_store.dayClock()),
+                                                          locale::LanguageStore::shared().language())
+                                : QString();
+    m_terms->setText(terms);
+    m_terms->setVisible(!terms.isEmpty());
 }
+
+QString MortgageFormSheet::termsWarning() const { return m_terms->isVisibleTo(this) ? m_terms->text() : QString(); }
 
 QCoro::Task<bool> MortgageFormSheet::save()
 {

@@ -16,8 +16,13 @@ class DocumentView;
 
 namespace pennrook::ui {
 class EntryHeroAmount;
+class EntryIssueLine;
 class EntryPickerRow;
 }  // namespace pennrook::ui
+
+namespace pennrook::features::transactions {
+class TxWarningHint;
+}
 
 namespace pennrook::features::loans {
 
@@ -35,6 +40,8 @@ public:
     const model::MortgageForms::MortgageInput& input() const { return m_input; }
     void setInput(const model::MortgageForms::MortgageInput& input);
     QCoro::Task<bool> save();
+    // What the sheet says about terms the schedule could not keep (empty when nothing).
+    QString termsWarning() const;
 
 private:
     void refresh();
@@ -44,9 +51,12 @@ private:
     std::optional<model::Mortgage> m_mortgage;
     model::MortgageForms::MortgageInput m_input;
     ui::EntryHeroAmount* m_amount = nullptr;
+    ui::EntryIssueLine* m_amountIssue = nullptr;
+    ui::EntryIssueLine* m_figuresIssue = nullptr;
     LoanCardToken* m_card = nullptr;
     ui::EntryPickerRow* m_dueDay = nullptr;
     ui::EntryPickerRow* m_dueWeekday = nullptr;
+    transactions::TxWarningHint* m_terms = nullptr;
 };
 
 }  // namespace pennrook::features::loans

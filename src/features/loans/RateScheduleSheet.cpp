@@ -7,6 +7,8 @@
 #include "locale/Localize.h"
 #include "model/Clock.h"
 #include "model/loans/LoanTexts.h"
+#include "model/loans/MortgageTerms.h"
+#include "ui/page/TxWarningHint.h"
 #include "ui/controls/ThemedLabel.h"
 #include "ui/entry/EntryChips.h"
 #include "ui/entry/EntryFields.h"
@@ -38,14 +40,6 @@ QString rateScheduleCurrencyPrefix()
 }
 
 // Keeps at most four digits, as the months field takes.
-QString rateScheduleMonthDigits(const QString& text)
-{
-    QString digits;
-    for (QChar c : text)
-        if (c.isNumber() && digits.size() < 4) digits.append(c);
-    return digits;
-}
-
 }  // namespace
 
 RateScheduleSheet::RateScheduleSheet(app::AppActions& model, app::DocumentView& store, const model::Mortgage& mortgage,
@@ -85,7 +79,9 @@ RateScheduleSheet::RateScheduleSheet(app::AppActions& model, app::DocumentView& 
     dates->addRow(due);
     dates->setEnabled(!locked);
     addContent(dates);
-    addContent(new ui::EntryHint(localize(locked ? u"loans.paidHistoryLocked" : u"loans.rateEditorIntro"), Qt::AlignLeading, this));
+    m_datesHint = new ui::EntryHint(QString(), Qt::AlignLeading, this);
+    m_datesHint->setObjectName(QStringLiteral("scheduleDatesHint"));
+    addContent(m_datesHint);
 
     m_draftsHost = new QWidget(this);
     m_draftsLayout = new QVBoxLayout(m_draftsHost);
@@ -99,6 +95,12 @@ RateScheduleSheet::RateScheduleSheet(app::AppActions& model, app::DocumentView& 
     connect(add, &QAbstractButton::clicked, this, &RateScheduleSheet::addPeriod);
     chips->addWidget(add);
     addContent(chips);
+
+    // At the end with the error, so that neither moves a field when it comes or goes.
+    m_terms = new transactions::TxWarningHint(QString(), this);
+    m_terms->setObjectName(QStringLiteral("scheduleTermsWarning"));
+    m_terms->hide();
+    addContent(m_terms);
 
     m_error = new ui::ThemedLabel(QString(), 13, ui::FontWeight::regular, T::negative(), ui::TextLines::wrapped, this);
     m_error->setObjectName(QStringLiteral("scheduleError"));
@@ -116,6 +118,7 @@ void RateScheduleSheet::rebuildDrafts()
     // Out of the tree at once, so nothing finds the old row before it goes.
     ui::retireLayoutItems(m_draftsLayout, ui::RetiredWidgets::leaveParent);
     m_headingHosts.clear();
+    m_draftIssues.clear();
     for (qsizetype i = 0; i < m_drafts.size(); ++i) m_draftsLayout->addWidget(buildDraft(i, m_draftsHost));
     refreshHeadings();
 }
@@ -147,11 +150,51 @@ void RateScheduleSheet::refreshHeadings()
             connect(remove, &QAbstractButton::clicked, this, [this, id = d.id] { removePeriod(id); });
             trailing = remove;
         }
-        const QString from = model::formatDayKey(Drafts::effectiveFromKey(m_drafts, i, m_firstPaymentDate, m_bankDueDay),
+        const QString from = model::formatDayKey(Drafts::effectiveFromKey(m_drafts, i, scheduleStart(), m_bankDueDay),
                                                  QStringLiteral("yMMMd"), language);
         layout->addWidget(new ui::EntrySectionTitle(localize(u"loans.effectiveFrom", {{u"date", from}}), trailing, host));
     }
+    refreshNotes();
 }
+
+QDate RateScheduleSheet::scheduleStart() const
+{
+    return Drafts::scheduleStart(m_mortgage, m_firstPaymentDate, m_bankDueDay);
+}
+
+void RateScheduleSheet::refreshNotes()
+{
+    const locale::AppLanguage language = locale::LanguageStore::shared().language();
+    const QDate start = scheduleStart();
+    if (Drafts::datesLocked(m_mortgage))
+        m_datesHint->setText(localize(u"loans.paidHistoryLocked"));
+    else if (start != m_firstPaymentDate)
+        m_datesHint->setText(localize(u"mac.firstInstallmentDue",
+                                      {{u"date", model::formatDayKey(model::dayKey(start), QStringLiteral("yMMMd"), language)}}));
+    else
+        m_datesHint->setText(localize(u"loans.rateEditorIntro"));
+
+    // Said only of periods that all read: a half-typed one is the error's to name at the save.
+    const currency::MoneyDisplay display = currency::MoneyDisplay::current();
+    QList<model::MortgageSchedulePeriod> periods;
+    for (const Draft& d : std::as_const(m_drafts)) {
+        const auto period = Drafts::parseDraft(d, display);
+        if (!period) {
+            periods.clear();
+            break;
+        }
+        periods.append(*period);
+    }
+    const auto shortfall = periods.isEmpty() ? std::nullopt
+                                             : model::MortgageTerms::shortfall(m_mortgage, model::dayKey(start), m_bankDueDay,
+                                                                               periods, m_store.dayClock());
+    m_terms->setText(shortfall ? model::MortgageTerms::shortfallText(*shortfall, language) : QString());
+    m_terms->setVisible(shortfall.has_value());
+}
+
+QString RateScheduleSheet::datesHint() const { return m_datesHint->text(); }
+
+QString RateScheduleSheet::termsWarning() const { return m_terms->isVisibleTo(this) ? m_terms->text() : QString(); }
 
 QWidget* RateScheduleSheet::buildDraft(qsizetype index, QWidget* parent)
 {
@@ -205,13 +248,8 @@ QWidget* RateScheduleSheet::buildDraft(qsizetype index, QWidget* parent)
     auto* months = new ui::EntryTextRow(localize(u"loans.durationMonths"), QStringLiteral("12"), {}, false, group);
     months->setObjectName(QStringLiteral("periodMonths"));
     months->setText(d.months);
-    connect(months, &ui::EntryTextRow::textChanged, this, [this, edit, months](const QString& t) {
-        const QString digits = rateScheduleMonthDigits(t);
-        if (digits != t) {
-            months->setText(digits);
-            return;
-        }
-        edit([&](Draft& x) { x.months = digits; });
+    connect(months, &ui::EntryTextRow::textChanged, this, [this, edit](const QString& t) {
+        edit([&](Draft& x) { x.months = t; });
         refreshHeadings();
     });
     group->addRow(months);
@@ -224,6 +262,11 @@ QWidget* RateScheduleSheet::buildDraft(qsizetype index, QWidget* parent)
             [edit](const QString& t) { edit([&](Draft& x) { x.monthlyAmount = t; }); });
     group->addRow(amount);
     column->addWidget(group);
+    auto* issue = new ui::EntryIssueLine(block);
+    issue->setObjectName(QStringLiteral("periodIssue"));
+    issue->setIssue(Drafts::draftIssue(d, currency::MoneyDisplay::current()));
+    m_draftIssues.append(issue);
+    column->addWidget(issue);
 
     if (d.locked) {
         block->setEnabled(false);
@@ -238,6 +281,9 @@ void RateScheduleSheet::editDraft(qsizetype index, const Draft& draft)
 {
     if (index < 0 || index >= m_drafts.size() || m_drafts[index].locked) return;
     m_drafts[index] = draft;
+    if (index < m_draftIssues.size() && m_draftIssues[index])
+        m_draftIssues[index]->setIssue(Drafts::draftIssue(draft, currency::MoneyDisplay::current()));
+    refreshNotes();
 }
 
 void RateScheduleSheet::addPeriod()
@@ -263,7 +309,7 @@ QCoro::Task<bool> RateScheduleSheet::save()
 {
     if (isSaving()) co_return false;
     const currency::MoneyDisplay display = currency::MoneyDisplay::current();
-    const QString startKey = model::dayKey(m_firstPaymentDate);
+    const QString startKey = model::dayKey(scheduleStart());
     // The paid months as the document holds them now, not as they were when the sheet opened.
     model::Mortgage current = m_mortgage;
     if (const auto& doc = m_store.state())

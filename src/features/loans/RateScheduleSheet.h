@@ -16,7 +16,13 @@ class DocumentView;
 }  // namespace pennrook::app
 
 namespace pennrook::ui {
+class EntryHint;
+class EntryIssueLine;
 class ThemedLabel;
+}
+
+namespace pennrook::features::transactions {
+class TxWarningHint;
 }
 
 namespace pennrook::features::loans {
@@ -34,7 +40,13 @@ public:
     const QList<model::RateScheduleDrafts::Draft>& drafts() const { return m_drafts; }
     QDate firstPaymentDate() const { return m_firstPaymentDate; }
     qint64 bankDueDay() const { return m_bankDueDay; }
+    // The day the schedule starts from and saves: the first due date from the first payment date
+    // on (the stored start once months are paid).
+    QDate scheduleStart() const;
     QString error() const { return m_errorText; }
+    // The line under the dates, and what the sheet says about periods that leave the loan unpaid.
+    QString datesHint() const;
+    QString termsWarning() const;
 
     // The edits the sheet's fields make, also for tests.
     void editDraft(qsizetype index, const model::RateScheduleDrafts::Draft& draft);
@@ -46,6 +58,7 @@ private:
     void rebuildDrafts();
     QWidget* buildDraft(qsizetype index, QWidget* parent);
     void refreshHeadings();
+    void refreshNotes();
     void showError();
 
     app::AppActions& m_model;
@@ -58,6 +71,10 @@ private:
     QWidget* m_draftsHost = nullptr;
     QVBoxLayout* m_draftsLayout = nullptr;
     QList<QPointer<QWidget>> m_headingHosts;
+    ui::EntryHint* m_datesHint = nullptr;
+    transactions::TxWarningHint* m_terms = nullptr;
+    // Why a field of each draft cannot be saved, in the order of the drafts.
+    QList<QPointer<ui::EntryIssueLine>> m_draftIssues;
     ui::ThemedLabel* m_error = nullptr;
 };
 

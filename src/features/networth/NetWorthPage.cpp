@@ -1,5 +1,6 @@
 #include "features/networth/NetWorthPage.h"
 
+#include "ui/page/HeldChanges.h"
 #include "currency/FxContext.h"
 #include "currency/MoneyText.h"
 #include "features/networth/NetWorthSectionCard.h"
@@ -83,8 +84,8 @@ NetWorthPage::NetWorthPage(app::AppActions& model, app::DocumentView& store, QWi
     connect(m_controls, &ui::HistoryPeriodControls::keySelected, this, &NetWorthPage::select);
     connect(m_controls, &ui::HistoryPeriodControls::periodSelected, this, &NetWorthPage::setPeriod);
     buildBody();
-    connect(&store, &app::DocumentView::stateChanged, this, &NetWorthPage::refresh);
-    connect(&store, &app::DocumentView::fxRevisionChanged, this, &NetWorthPage::refresh);
+    followWhileShown(this, &store, {&app::DocumentView::stateChanged, &app::DocumentView::fxRevisionChanged},
+                     [this] { refresh(); });
     connect(&locale::LanguageStore::shared(), &locale::LanguageStore::languageChanged, this, &NetWorthPage::refresh);
     connect(&ui::AccentStore::shared(), &ui::AccentStore::choiceChanged, this, &NetWorthPage::refresh);
     refresh();

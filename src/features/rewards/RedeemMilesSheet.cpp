@@ -6,6 +6,7 @@
 #include "features/rewards/LoyaltyBadgeView.h"
 #include "features/rewards/RewardSheetParts.h"
 #include "locale/Localize.h"
+#include "locale/NumberText.h"
 #include "model/cards/CreditLineOperations.h"
 #include "model/rewards/LoyaltyFigures.h"
 #include "model/rewards/RewardAmountText.h"
@@ -15,6 +16,7 @@
 #include "ui/controls/ThemedLabel.h"
 #include "ui/entry/EntryChips.h"
 #include "ui/entry/EntryFields.h"
+#include "ui/entry/EntryHints.h"
 #include "ui/page/TransactionFormParts.h"
 
 #include <QtCore/QTimer>
@@ -83,6 +85,9 @@ RedeemMilesSheet::RedeemMilesSheet(app::AppActions& model, app::DocumentView& st
     amountColumn->addSpacing(3);
     amountColumn->addWidget(m_result);
     addContent(amountBlock);
+    m_issue = new ui::EntryIssueLine(this);
+    m_issue->setObjectName(QStringLiteral("redeemAmountIssue"));
+    addContent(m_issue);
     connect(m_amount, &QLineEdit::textEdited, this, &RedeemMilesSheet::setAmountText);
 
     m_chips = transactions::relaxed(new ui::EntryChips(true, this));
@@ -177,10 +182,10 @@ void RedeemMilesSheet::selectProgram(const QString& catalogId)
 
 void RedeemMilesSheet::setAmountText(const QString& text)
 {
-    const int decimals = m_selection.source == model::RewardSource::cashback ? 0 : 2;
-    const QString clean = model::formatTypedRewardAmount(text, decimals);
-    if (clean != m_amount->text()) m_amount->setText(clean);
-    m_selection.amountText = clean;
+    // Kept as typed, regrouped where that reads the same; what does not read is said below it.
+    if (text != m_amount->text()) m_amount->setText(text);
+    ui::regroupAmountField(m_amount, text);
+    m_selection.amountText = m_amount->text();
     refresh();
 }
 
@@ -269,6 +274,7 @@ void RedeemMilesSheet::refresh()
     m_caption->setText(caption);
     m_captionWarns = r.exceedsAvailable;
     m_caption->setColor(r.exceedsAvailable ? rewardsWarningInk() : rewardsMutedInk());
+    m_issue->setIssue(r.amountIssue);
     setCanSave(r.canRedeem);
 }
 
@@ -280,9 +286,8 @@ void RedeemMilesSheet::rebuildChips(const RMF::Result& r)
     m_chips->setVisible(show);
     if (!show) return;
     const ui::AdaptiveColor accent = ui::AccentStore::shared().color();
-    QString plain = m_selection.amountText;
-    plain.remove(u',');
-    const std::optional<double> typed = model::readStrictDecimal(plain);
+    const std::optional<double> typed =
+        locale::parseTypedNumber(m_selection.amountText, RMF::amountRule(m_selection.source));
     for (const double value : RMF::quickAmounts(m_selection.source, r.available)) {
         const QString title = currency::MoneyNumberFormatters::format(value, 0);
         auto* chip = new ui::EntrySelectChip(title, accent, typed && *typed == value, true, m_chips);

@@ -1,6 +1,7 @@
 #include "features/rewards/RewardsPage.h"
 
 #include "ui/PlainText.h"
+#include "ui/page/HeldChanges.h"
 #include "app/interface/AppActions.h"
 #include "app/interface/DocumentView.h"
 #include "app/interface/NotificationRoute.h"
@@ -71,8 +72,8 @@ RewardsPage::RewardsPage(app::AppActions& model, app::DocumentView& store, Rewar
     m_redeem->setSystemImage(QStringLiteral("airplane"));
     connect(m_redeem, &QAbstractButton::clicked, this, [this] { openRedeem(std::nullopt); });
     addTrailing(m_redeem);
-    connect(&store, &app::DocumentView::stateChanged, this, &RewardsPage::refresh);
-    connect(&store, &app::DocumentView::fxRevisionChanged, this, &RewardsPage::refresh);
+    followWhileShown(this, &store, {&app::DocumentView::stateChanged, &app::DocumentView::fxRevisionChanged},
+                     [this] { refresh(); });
     connect(&locale::LanguageStore::shared(), &locale::LanguageStore::languageChanged, this, &RewardsPage::refresh);
     refresh();
 }

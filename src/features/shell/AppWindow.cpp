@@ -170,13 +170,7 @@ void AppWindow::showEvent(QShowEvent* event)
     RootView::startUp(QPointer<RootView>(m_root));
 }
 
-void AppWindow::bringToFront()
-{
-    if (isMinimized()) showNormal();
-    else show();
-    raise();
-    activateWindow();
-}
+void AppWindow::bringToFront() { bringWindowToFront(this); }
 
 }  // namespace pennrook::features
 

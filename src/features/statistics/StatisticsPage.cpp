@@ -1,5 +1,6 @@
 #include "features/statistics/StatisticsPage.h"
 
+#include "ui/page/HeldChanges.h"
 #include "app/interface/AppActions.h"
 #include "app/interface/DocumentView.h"
 #include "currency/MoneyText.h"
@@ -113,8 +114,8 @@ StatisticsPage::StatisticsPage(app::AppActions& model, app::DocumentView& store,
     setObjectName(QStringLiteral("page.statistics"));
     buildControls();
     buildContent();
-    connect(&store, &app::DocumentView::stateChanged, this, &StatisticsPage::refresh);
-    connect(&store, &app::DocumentView::fxRevisionChanged, this, &StatisticsPage::refresh);
+    followWhileShown(this, &store, {&app::DocumentView::stateChanged, &app::DocumentView::fxRevisionChanged},
+                     [this] { refresh(); });
     connect(&locale::LanguageStore::shared(), &locale::LanguageStore::languageChanged, this, [this] {
         m_kindSwitch->setLabels(statsKindTitles());
         refresh();

@@ -1,6 +1,7 @@
 #include "features/transactions/TransactionsPage.h"
 
 #include "ui/PlainText.h"
+#include "ui/page/HeldChanges.h"
 #include "app/interface/AppActions.h"
 #include "currency/ForeignMoney.h"
 #include "currency/MoneyText.h"
@@ -147,10 +148,10 @@ TransactionsPage::TransactionsPage(app::AppActions& model, app::DocumentView& st
     setObjectName(QStringLiteral("page.transactions"));
     buildHeader();
     buildContent();
-    connect(&store, &app::DocumentView::stateChanged, this, &TransactionsPage::refresh);
-    connect(&store, &app::DocumentView::fxRevisionChanged, this, &TransactionsPage::refresh);
-    connect(&store, &app::DocumentView::partnerChanged, this, &TransactionsPage::refreshHistory);
-    connect(&store, &app::DocumentView::saveErrorChanged, this, [this] {
+    followWhileShown(this, &store, {&app::DocumentView::stateChanged, &app::DocumentView::fxRevisionChanged},
+                     [this] { refresh(); });
+    followWhileShown(this, &store, &app::DocumentView::partnerChanged, [this] { refreshHistory(); });
+    followWhileShown(this, &store, &app::DocumentView::saveErrorChanged, [this] {
         // A refused write (a partner's record the household does not let this account change, a
         // lost connection) shows here as the save error of the action the page started.
         const auto& error = m_store.saveError();

@@ -10,7 +10,7 @@ constexpr BuiltInText kBillsTexts[] = {
     {u"bills.yearly", u"Yearly", u"Tahunan"},
     {u"bills.noBillsYet", u"No bills yet", u"Belum ada tagihan"},
     {u"bills.emptyBody", u"Add your recurring bills to see what's due and when.", u"Tambahkan tagihan rutin untuk melihat apa yang jatuh tempo dan kapan."},
-    {u"bills.delete", u"Delete bill", u"Hapus tagihan"},
+    {u"bills.delete", u"Delete", u"Hapus"},
     {u"bills.unpay", u"Mark unpaid", u"Tandai belum lunas"},
     {u"bills.markPaid", u"Mark paid", u"Tandai lunas"},
     {u"bills.paid", u"Paid", u"Lunas"},

@@ -33,7 +33,7 @@ constexpr BuiltInText kImportTexts[] = {
     {u"csv.csvCurrency", u"Currency column", u"Kolom mata uang"},
     {u"csv.success", u"Import finished", u"Impor selesai"},
     {u"csv.formatHint", u"Comma, semicolon or tab separated, with a header row.", u"Dipisah koma, titik koma, atau tab, dengan baris judul."},
-    {u"csv.fileHint", u"The file stays on this device.", u"File tetap di perangkat ini."},
+    {u"csv.fileHint", u"Choose a JSON backup or CSV transaction history", u"Pilih backup JSON atau riwayat transaksi CSV"},
 
     {u"audit.partnerSyncBeforeJoin", u"Your data is synced before joining your partner.", u"Datamu disinkronkan sebelum bergabung dengan partner."},
     {u"audit.partnerSyncBeforeLeave", u"Your data is synced before disconnecting.", u"Datamu disinkronkan sebelum memutuskan koneksi."},
@@ -57,7 +57,7 @@ constexpr BuiltInText kImportTexts[] = {
     {u"dataTransfer.localPreferences", u"Preferences on this device", u"Preferensi di perangkat ini"},
     {u"dataTransfer.export", u"Export backup", u"Ekspor backup"},
     {u"dataTransfer.exportHint", u"Saves all your data into one file.", u"Menyimpan semua datamu dalam satu file."},
-    {u"dataTransfer.import", u"Restore backup", u"Pulihkan backup"},
+    {u"dataTransfer.import", u"Import data", u"Impor data"},
     {u"dataTransfer.importHint", u"Replaces the data of this account with a backup file.", u"Mengganti data akun ini dengan file backup."},
     {u"dataTransfer.inThisBackup", u"In this backup", u"Isi backup ini"},
     {u"dataTransfer.cards", u"Cards", u"Kartu"},

@@ -3,6 +3,7 @@
 #include "currency/MoneyText.h"
 #include "locale/Localize.h"
 #include "model/budgets/BudgetLabels.h"
+#include "model/budgets/DailyAllowance.h"
 
 #include <QtCore/QHash>
 #include <QtCore/QSet>
@@ -49,9 +50,9 @@ DailyFigures dailyFigures(const BudgetFigures& figures, const BudgetPeriod& peri
     const QString todayKey = model::dayKey(today);
     const bool current = !(todayKey < period.start) && !(todayKey > period.end);
     d.daysLeft = current ? d.dayCount - period.elapsedDays(today) : 0;
-    if (current && d.daysLeft >= 1) {
+    if (const std::optional<double> allowance = dailyAllowance(figures.budget, figures.spent, d.daysLeft); current && allowance) {
         d.kind = DailyFigures::Kind::safeToSpend;
-        d.perDay = std::max(figures.budget - figures.spent, 0.0) / d.daysLeft;
+        d.perDay = *allowance;
     } else if (period.end < todayKey && d.dayCount >= 2) {
         d.kind = DailyFigures::Kind::average;
         d.perDay = figures.spent / d.dayCount;

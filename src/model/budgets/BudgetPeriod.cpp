@@ -113,6 +113,26 @@ QString BudgetPeriod::label(locale::AppLanguage language) const
     return start;
 }
 
+QList<QString> BudgetPeriod::labelsOfYear(int year, locale::AppLanguage language)
+{
+    QList<QString> labels;
+    const QString last = dayKey(QDate(year, 12, 31));
+    for (const BudgetCycle cycle : allBudgetCycles) {
+        // A day is named by its month and its day of the month: the 28th is as wide as any day of
+        // its month.
+        if (cycle == BudgetCycle::daily) {
+            for (int month = 1; month <= 12; ++month) labels.append(containing(QDate(year, month, 28), cycle).label(language));
+            continue;
+        }
+        for (BudgetPeriod p = containing(QDate(year, 1, 1), cycle); p.start <= last; p = p.shifted(1)) {
+            labels.append(p.label(language));
+            if (p.start.isEmpty()) break;
+        }
+    }
+    labels.removeDuplicates();
+    return labels;
+}
+
 std::optional<BudgetPeriod> BudgetPeriod::forMonth(const QString& monthKey)
 {
     const QString firstDay = monthKey + QStringLiteral("-01");

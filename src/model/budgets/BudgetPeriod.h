@@ -46,6 +46,11 @@ struct BudgetPeriod {
 
     // The monthly period of a month key "yyyy-MM"; none when it names no month.
     static std::optional<BudgetPeriod> forMonth(const QString& monthKey);
+
+    // The names of every period of every cycle that holds a day of `year` (the weeks across the
+    // turn of the year included), each once: what a control that steps through the periods may
+    // show, so that it can keep the room of the widest and stay where it is.
+    static QList<QString> labelsOfYear(int year, locale::AppLanguage language);
 };
 
 // Periods hash by all three fields, as they compare.

@@ -3,7 +3,6 @@
 #include "currency/FxRates.h"
 #include "locale/NumberText.h"
 #include "model/AppData.h"
-#include "model/categories/CategoryCatalog.h"
 
 #include <QtCore/QDate>
 #include <QtCore/QHash>
@@ -398,14 +397,12 @@ AppData merge(const QList<SpendingEntry>& entries, const AppData& document)
         if (ids.contains(entry.id)) continue;
         merged << entry;
         const bool income = entry.type == SpendingType::income;
-        // A built-in key already has its row in the category lists; a custom copy of it would show
-        // twice.
-        if (!isBuiltInCategory(income ? CategoryKind::income : CategoryKind::expense, entry.category)) {
-            QSet<QString>& names = income ? incomeNames : expenseNames;
-            if (!names.contains(entry.category)) {
-                names.insert(entry.category);
-                (income ? categories.income : categories.expense) << entry.category;
-            }
+        // The lists hold every category the entries use, built-in keys such as "other" included: they
+        // are what the category pages and pickers list, and every client writes them the same way.
+        QSet<QString>& names = income ? incomeNames : expenseNames;
+        if (!names.contains(entry.category)) {
+            names.insert(entry.category);
+            (income ? categories.income : categories.expense) << entry.category;
         }
         if (entry.subcategory && !entry.subcategory->isEmpty()) {
             QList<QString>& list = subcategories[entry.category];

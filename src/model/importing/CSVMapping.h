@@ -63,7 +63,7 @@ std::expected<Preview, Invalid> preview(const Table& table, const Options& optio
                                         const QList<SpendingEntry>& existing, const currency::FxRates& rates);
 
 // The document with the entries it does not hold yet appended, and their category and subcategory
-// names added to the custom lists (a built-in key is never added as a custom name).
+// names added to the custom lists, built-in keys as well as the user's own names.
 AppData merge(const QList<SpendingEntry>& entries, const AppData& document);
 
 }  // namespace pennrook::model::CSVImport

@@ -232,14 +232,12 @@ CapturedTransaction makeCapture(const Summary& summary, const QString& text, con
     capture.amount = summary.total;
     capture.description = summary.merchant.value_or(QString());
     capture.date = summary.date.value_or(todayDayKey(clock));
-    // The merchant names the shop best; its items speak when it does not ("Kopi Susu" at a shop
-    // whose name says nothing).
     capture.category = TransactionParser::guessCategory(capture.description, categories);
-    for (qsizetype i = 0; !capture.category && i < summary.items.size(); ++i)
-        capture.category = TransactionParser::guessCategory(summary.items[i].name, categories);
     capture.categoryGuessed = capture.category.has_value();
     capture.rawText = text;
-    capture.currency = detectCurrencyCode(text);
+    // No currency: a code printed somewhere on a receipt ("US$" in a shop's footer, a card's
+    // currency in its payment lines) says nothing about what was paid, so the total stays in the
+    // base currency until the user says otherwise.
     if (!summary.items.isEmpty()) capture.items = summary.items;
     return capture;
 }

@@ -31,8 +31,8 @@ Summary parse(const QStringList& lines);
 
 // A capture of what a receipt or payment screen showed, for review: its total as the amount
 // (absent when none was found), the merchant as description, the receipt's day (else today on
-// `clock`), its items, an expense category guessed from the merchant among `categories`, the
-// currency written on it and the whole recognised `text`.
+// `clock`), its items, an expense category guessed from the description among `categories` and
+// the whole recognised `text`. It has no currency: the total is in the base currency.
 CapturedTransaction makeCapture(const Summary& summary, const QString& text, const QList<QString>& categories,
                                 CaptureSource source, const Clock& clock);
 

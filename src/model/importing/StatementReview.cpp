@@ -5,7 +5,12 @@
 #include "currency/TypedMoney.h"
 #include "model/cards/CreditLine.h"
 
+#include <QtCore/QHash>
+
+#include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 namespace pennrook::model::StatementReview {
 
@@ -57,31 +62,52 @@ bool belongsToCard(const std::optional<QString>& rowCard, const CreditLine& line
 QSet<qsizetype> duplicateIndices(const QList<StatementParser::ParsedStatementRow>& rows, const CreditLine& line,
                                  const currency::FxRates& rates)
 {
+    // A statement of a few hundred pages against years of a card's history: every row looks only at
+    // the transactions of its own day and description whose amount lies near its own, in amount
+    // order, and takes the earliest stored one still free, as a walk through all of them in stored
+    // order would. An amount that is not finite is never within the tolerance of anything.
     struct Candidate {
-        QString date;
         double amount;
-        QString description;
+        qsizetype order;  // place in the line's stored order
     };
-    QList<Candidate> candidates;
-    candidates.reserve(line.transactions.size());
-    for (const Transaction& transaction : line.transactions)
-        candidates.append({transaction.date, amountInLineCurrency(line, transaction, rates), reviewComparable(transaction.description)});
+    using Key = std::pair<QString, QString>;  // day, comparable description
+    QHash<Key, std::vector<Candidate>> index;
+    index.reserve(line.transactions.size());
+    qsizetype left = 0;
+    for (qsizetype t = 0; t < line.transactions.size(); ++t) {
+        const Transaction& transaction = line.transactions[t];
+        const double amount = amountInLineCurrency(line, transaction, rates);
+        if (!std::isfinite(amount)) continue;
+        index[Key{transaction.date, reviewComparable(transaction.description)}].push_back({amount, t});
+        ++left;
+    }
+    const auto byAmount = [](const Candidate& a, const Candidate& b) {
+        return a.amount < b.amount || (a.amount == b.amount && a.order < b.order);
+    };
+    for (std::vector<Candidate>& group : index) std::sort(group.begin(), group.end(), byAmount);
+
     QSet<qsizetype> out;
-    for (qsizetype i = 0; i < rows.size(); ++i) {
+    for (qsizetype i = 0; i < rows.size() && left > 0; ++i) {
         const StatementParser::ParsedStatementRow& row = rows[i];
-        if (!belongsToCard(row.cardLast4, line)) continue;
-        if (candidates.isEmpty()) break;
-        const QString description = reviewComparable(row.description);
-        for (qsizetype c = 0; c < candidates.size(); ++c) {
-            const Candidate& candidate = candidates[c];
-            if (candidate.date == row.date && std::abs(candidate.amount - row.amount) < kReviewSameAmount &&
-                candidate.description == description) {
-                out.insert(i);
-                // One existing transaction stands for one statement row only.
-                candidates.removeAt(c);
-                break;
-            }
-        }
+        if (!belongsToCard(row.cardLast4, line) || !std::isfinite(row.amount)) continue;
+        const auto found = index.find(Key{row.date, reviewComparable(row.description)});
+        if (found == index.end()) continue;
+        std::vector<Candidate>& group = found.value();
+        // Wide enough to hold every amount the tolerance accepts, whatever rounding r ± reach takes.
+        const double reach = std::max(10 * kReviewSameAmount, std::abs(row.amount) * 1e-9);
+        const double lowest = row.amount - reach;
+        const double highest = row.amount + reach;
+        auto it = std::lower_bound(group.begin(), group.end(), lowest,
+                                   [](const Candidate& c, double value) { return c.amount < value; });
+        auto best = group.end();
+        for (; it != group.end() && it->amount <= highest; ++it)
+            if (std::abs(it->amount - row.amount) < kReviewSameAmount && (best == group.end() || it->order < best->order))
+                best = it;
+        if (best == group.end()) continue;
+        out.insert(i);
+        // One existing transaction stands for one statement row only.
+        group.erase(best);
+        --left;
     }
     return out;
 }

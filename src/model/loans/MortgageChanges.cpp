@@ -39,7 +39,7 @@ MortgageSchedule rebuiltWith(const Mortgage& m, const QList<MortgagePrepayment>&
 {
     const MortgageSchedule& s = *m.schedule;
     return MortgageScheduleRows::rebuild(s.startDate, s.bankDueDay, s.periods, s.paidIds, prepayments, m.schedule,
-                                         m.originalLoan, clock);
+                                         MortgageScheduleRows::openingBalance(m), clock);
 }
 
 // Whether `date` lies before the payment day of the last paid month (texts compared in order).
@@ -121,7 +121,8 @@ std::optional<AppData> savingSchedule(const AppData& data, const QString& mortga
     Mortgage updated = *found;
     updated.schedule = MortgageScheduleRows::rebuild(startDate, bankDueDay, periods, paidIds,
                                                      found->prepayments.value_or(QList<MortgagePrepayment>{}),
-                                                     found->schedule, found->originalLoan, context.clock);
+                                                     found->schedule, MortgageScheduleRows::openingBalance(*found),
+                                                     context.clock);
     // Only the schedule changes; every mortgage with the id takes it.
     QList<Mortgage> mortgages = data.mortgages;
     for (Mortgage& m : mortgages)

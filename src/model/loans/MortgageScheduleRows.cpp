@@ -94,9 +94,41 @@ QString dueDate(const QString& startDate, qint64 bankDueDay, qint64 month, const
     return dayKey(dueDay(startMonth(startDate, clock), bankDueDay, month, clock));
 }
 
+double openingBalance(const Mortgage& mortgage)
+{
+    double owed = mortgage.remainingBalance;
+    if (mortgage.schedule) {
+        // Each paid week took its share of its month's stored principal off the balance, as
+        // setRowPaid counts it; a week is counted once, whatever tier its id names.
+        const MortgageSchedule& s = *mortgage.schedule;
+        QSet<QString> counted;
+        for (const QString& id : s.paidIds) {
+            const qsizetype m = id.indexOf(QLatin1String("-m"));
+            if (m < 0) continue;
+            const qsizetype w = id.indexOf(QLatin1String("-w"), m + 2);
+            if (w < 0) continue;
+            bool monthOk = false;
+            bool weekOk = false;
+            const qint64 month = QStringView(id).mid(m + 2, w - m - 2).toLongLong(&monthOk);
+            const int week = QStringView(id).mid(w + 2).toInt(&weekOk);
+            if (!monthOk || !weekOk || month < 1 || month > s.amortization.size() || week < 1 || week > 4) continue;
+            const QString key = id.mid(m);
+            if (counted.contains(key) || s.amortization[month - 1].isEmpty()) continue;
+            counted.insert(key);
+            const double principal = s.amortization[month - 1][0];
+            const double quarter = std::floor(principal * 0.25);
+            owed += week < 4 ? quarter : principal - 3 * quarter;
+        }
+    }
+    for (const MortgagePrepayment& p : mortgage.prepayments.value_or(QList<MortgagePrepayment>{})) owed += p.principal;
+    if (!(owed >= 0)) owed = 0;
+    if (mortgage.originalLoan > 0 && owed > mortgage.originalLoan) owed = mortgage.originalLoan;
+    return owed;
+}
+
 MortgageSchedule rebuild(const QString& startDate, qint64 bankDueDay, const QList<MortgageSchedulePeriod>& periods,
                          const QList<QString>& paidIds, QList<MortgagePrepayment> prepayments,
-                         const std::optional<MortgageSchedule>& current, double originalLoan, const Clock& clock)
+                         const std::optional<MortgageSchedule>& current, double openingBalance, const Clock& clock)
 {
     MortgageSchedule out;
     out.startDate = startDate;
@@ -112,7 +144,7 @@ MortgageSchedule rebuild(const QString& startDate, qint64 bankDueDay, const QLis
     sortPrepayments(prepayments);
     qsizetype cursor = 0;
 
-    double balance = originalLoan;
+    double balance = openingBalance;
     std::optional<double> override;
     qint64 m = 0;
     const QList<qint64> lengths = tierMonths(periods);
@@ -183,7 +215,7 @@ QList<MonthlyRow> rows(const Mortgage& mortgage, const Clock& clock)
     sortPrepayments(prepayments);
     qsizetype cursor = 0;
 
-    double balance = mortgage.originalLoan;
+    double balance = openingBalance(mortgage);
     qint64 m = 0;
     const QList<qint64> lengths = tierMonths(s.periods);
     for (qsizetype i = 0; i < lengths.size(); ++i) {

@@ -54,16 +54,25 @@ void sortPrepayments(QList<MortgagePrepayment>& prepayments);
 // The due date text of schedule month `month` of a schedule starting in `startDate`'s month.
 QString dueDate(const QString& startDate, qint64 bankDueDay, qint64 month, const Clock& clock);
 
+// The principal owed when a mortgage's schedule starts: what remains now, with what the schedule's
+// paid weeks and the extra payments took off since put back, at most the original loan. A mortgage
+// followed from its first instalment starts at its original loan; one entered part-way through its
+// life (400 of 500 million left) starts at what was owed then, so the schedule's interest, its
+// balances and the outstanding principal the pages show are one and the same loan.
+double openingBalance(const Mortgage& mortgage);
+
 // Recomputes the amortisation, the week dates and the paid ids of a schedule. Months with a paid
-// week keep their stored principal and interest; every other month is computed from the balance,
-// the tier's rate and the instalment in force, prepayments applied in date order.
+// week keep their stored principal and interest; every other month is computed from the balance
+// (starting at `openingBalance`), the tier's rate and the instalment in force, prepayments applied
+// in date order.
 MortgageSchedule rebuild(const QString& startDate, qint64 bankDueDay, const QList<MortgageSchedulePeriod>& periods,
                          const QList<QString>& paidIds, QList<MortgagePrepayment> prepayments,
-                         const std::optional<MortgageSchedule>& current, double originalLoan,
+                         const std::optional<MortgageSchedule>& current, double openingBalance,
                          const Clock& clock);
 
-// The monthly rows of a mortgage in month order; empty without a schedule. Months stored as
-// [0, 0] (after the loan was paid off) give no row but are counted.
+// The monthly rows of a mortgage in month order, their balance running from its opening balance;
+// empty without a schedule. Months stored as [0, 0] (after the loan was paid off) give no row but
+// are counted.
 QList<MonthlyRow> rows(const Mortgage& mortgage, const Clock& clock);
 
 // The four week ids of a month, weeks 1 to 4.

@@ -5,7 +5,9 @@
 #include "model/loans/MortgageScheduleRows.h"
 #include "model/Clock.h"
 
+#include "currency/TypedMoney.h"
 #include "locale/FigureTexts.h"
+#include "locale/NumberText.h"
 
 #include <algorithm>
 #include <cmath>
@@ -39,18 +41,25 @@ QString installmentText(double base, const currency::MoneyDisplay& display)
     return MortgageForms::amountText(base, display);
 }
 
+MortgageSchedulePeriod firstTier(const Mortgage& mortgage)
+{
+    const double instalment = mortgage.monthlyInstallment > 0 ? mortgage.monthlyInstallment
+                                                              : 4 * mortgage.weeklyInstallment.value_or(0);
+    return {QStringLiteral("Fixed"), mortgage.tenorMonths > 1 ? mortgage.tenorMonths : 1,
+            mortgage.interestRate.value_or(0), instalment, MortgageRateType::fixed};
+}
+
 QList<Draft> initialDrafts(const Mortgage& mortgage, const currency::MoneyDisplay& display, const MakeId& makeId)
 {
     QList<Draft> drafts;
     if (!mortgage.schedule) {
+        const MortgageSchedulePeriod tier = firstTier(mortgage);
         Draft d;
         d.id = makeId();
-        d.label = QStringLiteral("Fixed");
-        d.months = QString::number(mortgage.tenorMonths > 1 ? mortgage.tenorMonths : 1);
-        d.rate = mortgage.interestRate ? rateText(*mortgage.interestRate) : QStringLiteral("0");
-        const double instalment = mortgage.monthlyInstallment > 0 ? mortgage.monthlyInstallment
-                                                                  : 4 * mortgage.weeklyInstallment.value_or(0);
-        d.monthlyAmount = installmentText(instalment, display);
+        d.label = tier.label;
+        d.months = QString::number(tier.months);
+        d.rate = rateText(tier.rate);
+        d.monthlyAmount = installmentText(tier.monthlyAmount, display);
         d.type = MortgageRateType::fixed;
         drafts.append(d);
         return drafts;
@@ -79,8 +88,23 @@ QList<Draft> initialDrafts(const Mortgage& mortgage, const currency::MoneyDispla
 
 QDate initialFirstPaymentDate(const Mortgage& mortgage, QDate today)
 {
-    if (!mortgage.schedule) return today;
+    if (!mortgage.schedule) return firstDueDate(today, initialBankDueDay(mortgage));
     return MortgageScheduleRows::parseDay(mortgage.schedule->startDate).value_or(today);
+}
+
+QDate firstDueDate(QDate day, qint64 bankDueDay)
+{
+    if (!day.isValid()) return day;
+    const auto dueIn = [bankDueDay](QDate month) {
+        return QDate(month.year(), month.month(), int(std::clamp<qint64>(bankDueDay, 1, month.daysInMonth())));
+    };
+    const QDate due = dueIn(QDate(day.year(), day.month(), 1));
+    return due >= day ? due : dueIn(QDate(day.year(), day.month(), 1).addMonths(1));
+}
+
+QDate scheduleStart(const Mortgage& mortgage, QDate firstPaymentDate, qint64 bankDueDay)
+{
+    return datesLocked(mortgage) ? firstPaymentDate : firstDueDate(firstPaymentDate, bankDueDay);
 }
 
 qint64 initialBankDueDay(const Mortgage& mortgage)
@@ -105,30 +129,65 @@ QString effectiveFromKey(const QList<Draft>& drafts, qsizetype index, QDate firs
     qint64 n = 0;
     for (qsizetype i = 0; i < std::min(index, drafts.size()); ++i) {
         // Bounded: the sheet's own limit is 600 months, so nothing beyond a long schedule matters.
-        n += std::clamp<qint64>(MortgageForms::readWholeNumber(drafts[i].months).value_or(0), -12'000, 12'000);
+        n += qint64(locale::parseTypedNumber(drafts[i].months, locale::AmountRule::count(12'000)).value_or(0));
     }
     const QDate month = QDate(firstPaymentDate.year(), firstPaymentDate.month(), 1).addMonths(int(n));
     const int day = int(std::clamp<qint64>(bankDueDay, 1, month.daysInMonth()));
     return dayKey(QDate(month.year(), month.month(), day));
 }
 
+namespace {
+
+using Reading = std::expected<double, locale::AmountIssue>;
+
+locale::AmountRule monthsRule() { return locale::AmountRule::count(double(MortgageChanges::kMaxScheduleMonths), false); }
+
+locale::AmountRule installmentRule(const currency::MoneyDisplay& display)
+{
+    locale::AmountRule rule = MortgageForms::amountRule(display);
+    rule.allowsZero = false;
+    return rule;
+}
+
+Reading monthsReading(const Draft& d) { return locale::readTypedAmount(d.months, monthsRule()); }
+
+// Texts still as first written stand for the stored values, exactly.
+Reading rateReading(const Draft& d)
+{
+    if (d.stored && d.rate == rateText(d.stored->rate)) return d.stored->rate;
+    return locale::readTypedAmount(d.rate, MortgageForms::rateRule());
+}
+
+Reading installmentReading(const Draft& d, const currency::MoneyDisplay& display)
+{
+    const std::optional<double> stored = d.stored ? std::optional(d.stored->monthlyAmount) : std::nullopt;
+    return currency::readSeededMoney(d.monthlyAmount, stored, stored ? installmentText(*stored, display) : QString(), display,
+                                     installmentRule(display));
+}
+
+}  // namespace
+
 std::optional<MortgageSchedulePeriod> parseDraft(const Draft& draft, const currency::MoneyDisplay& display)
 {
-    const auto months = MortgageForms::readWholeNumber(draft.months);
-    if (!months || *months < 1 || *months > MortgageChanges::kMaxScheduleMonths) return std::nullopt;
-    auto rate = MortgageForms::readRate(draft.rate);
-    if (!rate || !std::isfinite(*rate) || *rate < 0 || *rate > 100) return std::nullopt;
-    auto amount = MortgageForms::readAmount(draft.monthlyAmount, display);
-    if (!amount || !(*amount > 0)) return std::nullopt;
+    const Reading months = monthsReading(draft);
+    const Reading rate = rateReading(draft);
+    const Reading amount = installmentReading(draft, display);
+    if (!months || !rate || !amount) return std::nullopt;
     QString label = MortgageForms::trimmedName(draft.label);
     if (label.isEmpty()) return std::nullopt;
-    if (draft.stored) {
-        // Texts still as first written stand for the stored values, exactly.
-        if (draft.rate == rateText(draft.stored->rate)) rate = draft.stored->rate;
-        if (draft.monthlyAmount == installmentText(draft.stored->monthlyAmount, display)) amount = draft.stored->monthlyAmount;
-        if (draft.label == draft.stored->label) label = draft.stored->label;
-    }
-    return MortgageSchedulePeriod{label, *months, *rate, *amount, draft.type};
+    if (draft.stored && draft.label == draft.stored->label) label = draft.stored->label;
+    return MortgageSchedulePeriod{label, qint64(*months), *rate, *amount, draft.type};
+}
+
+std::optional<QString> draftIssue(const Draft& draft, const currency::MoneyDisplay& display)
+{
+    if (auto issue = locale::amountIssueMessage(rateReading(draft), MortgageForms::rateRule()))
+        return locale::fieldIssueMessage(u"loans.rateAnnual", issue);
+    if (auto issue = locale::amountIssueMessage(monthsReading(draft), monthsRule()))
+        return locale::fieldIssueMessage(u"loans.durationMonths", issue);
+    if (auto issue = locale::amountIssueMessage(installmentReading(draft, display), installmentRule(display)))
+        return locale::fieldIssueMessage(u"loans.monthlyInstallment", issue);
+    return std::nullopt;
 }
 
 std::optional<QList<MortgageSchedulePeriod>> periodsToSave(const QList<Draft>& drafts, const QString& startKey,

@@ -42,12 +42,25 @@ using MakeId = std::function<QString()>;
 QString rateText(double rate);
 QString installmentText(double base, const currency::MoneyDisplay& display);
 
+// The tier a mortgage without a schedule starts its rate schedule with: fixed, over its term (at
+// least a month), at its rate (0 without one) and its monthly instalment (four weekly ones for a
+// mortgage paid weekly).
+MortgageSchedulePeriod firstTier(const Mortgage& mortgage);
 // The drafts the sheet opens with: the stored tiers split at the last paid month, or, without a
-// schedule, one fixed draft over the mortgage's term, rate and instalment.
+// schedule, one draft of the first tier.
 QList<Draft> initialDrafts(const Mortgage& mortgage, const currency::MoneyDisplay& display, const MakeId& makeId);
-// The start date and due day the sheet opens with.
+// The start date and due day the sheet opens with: the stored ones, or, without a schedule, the
+// first due date from today on and the mortgage's due day.
 QDate initialFirstPaymentDate(const Mortgage& mortgage, QDate today);
 qint64 initialBankDueDay(const Mortgage& mortgage);
+
+// The first due date on or after `day`: the due day (at most the month's length) of its month, or
+// of the next month when that day is already past. Instalments fall on the due day, so a schedule
+// whose first payment is today or later never starts with an instalment already overdue.
+QDate firstDueDate(QDate day, qint64 bankDueDay);
+// The date the schedule is saved with and dates its periods from: the first due date from the
+// first payment date on, or, while paid months hold the dates, the stored start as it is.
+QDate scheduleStart(const Mortgage& mortgage, QDate firstPaymentDate, qint64 bankDueDay);
 // The period a newly added draft starts as.
 Draft newDraft(const QString& id);
 
@@ -60,6 +73,9 @@ QString effectiveFromKey(const QList<Draft>& drafts, qsizetype index, QDate firs
 // 100, an instalment above 0 and a label.
 std::optional<MortgageSchedulePeriod> parseDraft(const Draft& draft, const currency::MoneyDisplay& display);
 
+// Why a field of the draft cannot be saved, with the field's name: the rate, the months, then the
+// instalment; none while each reads or is still empty.
+std::optional<QString> draftIssue(const Draft& draft, const currency::MoneyDisplay& display);
 // The tiers to save, or nothing when the sheet must refuse: a draft that does not read, no drafts,
 // more than 600 months, fewer months than are paid, or (with paid months) a moved start date or
 // due day. `current` is the mortgage as the document holds it now.

@@ -2,6 +2,7 @@
 
 #include "model/cards/DueDates.h"
 #include "model/bills/BillsDue.h"
+#include "model/budgets/DailyAllowance.h"
 #include "locale/Localize.h"
 
 #include <QtCore/QSet>
@@ -51,8 +52,8 @@ int daysLeftInMonth(QDate today)
 
 std::optional<double> safeToSpendPerDay(double budget, double spent, int daysLeft)
 {
-    if (!(budget > 0) || daysLeft < 1) return std::nullopt;
-    return std::max(0.0, budget - spent) / daysLeft;
+    if (!(budget > 0)) return std::nullopt;
+    return dailyAllowance(budget, spent, daysLeft);
 }
 
 QList<TrayFigures::DueBill> upcomingBills(const QList<Bill>& bills, const Clock& clock)

@@ -1,5 +1,7 @@
 #include "store/capture/CaptureStore.h"
 
+#include "store/capture/CaptureFileWriter.h"
+
 #include "locale/Localize.h"
 #include "model/StateValidation.h"
 #include "platform/AccountGeneration.h"
@@ -117,6 +119,12 @@ CaptureStore::Places CaptureStore::Places::ofAccountLayer()
 CaptureStore::CaptureStore(Places places, QObject* parent) : QObject(parent), m_places(std::move(places))
 {
     m_pool = &captureFilePool();
+    auto encode = [](const CaptureFileWriter::Contents& c) -> std::optional<QByteArray> {
+        auto bytes = encodeCaptureFile(c.inbox, c.records, c.settings);
+        if (!bytes) return std::nullopt;
+        return std::move(*bytes);
+    };
+    m_writer = std::make_unique<CaptureFileWriter>(*m_pool, std::move(encode));
     reloadForActiveAccount();
 }
 
@@ -155,7 +163,10 @@ QString CaptureStore::receiptsDirectory() const
     const QString account = accountDirectory();
     if (account.isEmpty()) return {};
     const QString folder = account + u'/' + kReceiptsFolder;
-    (void)platform::ensureOwnerOnlyDir(folder);
+    if (auto made = platform::ensureOwnerOnlySubfolder(folder); !made) {
+        qCWarning(captureStoreLog) << "no receipts folder:" << made.error();
+        return {};
+    }
     return folder;
 }
 
@@ -214,6 +225,8 @@ void CaptureStore::load()
     clearImageCache();
     if (!m_loadedAccount) return;
     const QString path = accountDirectory() + u'/' + kAutomationFile;
+    // A write still on its way to this file (the account was left and came back at once) lands first.
+    m_writer->waitForFile(path);
     QFile file(path);
     if (file.exists()) {
         if (!file.open(QIODevice::ReadOnly)) return;
@@ -238,8 +251,11 @@ void CaptureStore::load()
         assignSettings(reading.settings);
         m_isSwitching = switching;
         // What could be read is written afresh at once, so the receipts it names survive the next
-        // launch's prune.
-        if (reading.damaged) writeFile();
+        // launch's prune; waited for, as no file stands in its place until then.
+        if (reading.damaged) {
+            writeFile();
+            m_writer->waitForFile(path);
+        }
     }
     pruneOrphanReceipts();
 }
@@ -253,7 +269,9 @@ void CaptureStore::pruneOrphanReceipts()
         if (c.receiptFile) named.insert(*c.receiptFile);
     for (const model::CaptureRecord& r : std::as_const(m_records))
         if (r.receiptFile) named.insert(*r.receiptFile);
-    const QDir folder(receiptsDirectory());
+    const QString receipts = receiptsDirectory();
+    if (receipts.isEmpty()) return;
+    const QDir folder(receipts);
     if (!folder.exists()) return;
     const QStringList entries = folder.entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
     for (const QString& entry : entries)
@@ -268,24 +286,43 @@ void CaptureStore::save()
 
 void CaptureStore::writeFile()
 {
-    const auto bytes = encodeCaptureFile(m_inbox, m_records, m_settings);
-    if (!bytes) return;
-    const auto written = platform::writeOwnerOnlyFile(accountDirectory() + u'/' + kAutomationFile, *bytes);
-    if (!written) qCWarning(captureStoreLog) << "automation file not written:" << written.error();
+    const auto ticket = m_writer->write(accountDirectory() + u'/' + kAutomationFile,
+                                        CaptureFileWriter::Contents{m_inbox, m_records, m_settings});
+    m_writtenPath = ticket.path;
+    m_lastTicket = ticket.number;
 }
 
-void CaptureStore::addToInbox(const model::CapturedTransaction& capture)
+void CaptureStore::takeBackUnwritten()
 {
-    if (!isLoadedForActiveAccount()) return;
-    if (!isSafeFileName(capture.id) || (capture.receiptFile && !isSafeFileName(*capture.receiptFile))) return;
+    // The contents still waiting for the writer are replaced by the save that follows anyway; taken
+    // back first, they leave the lists unshared, so a change in place copies nothing.
+    if (!m_isSwitching && isLoadedForActiveAccount()) m_writer->withdraw(accountDirectory() + u'/' + kAutomationFile);
+}
+
+QCoro::Task<bool> CaptureStore::whenWritten()
+{
+    if (m_lastTicket == 0) co_return true;
+    // Nothing of the store is touched once this waits: it may be gone when the write ends.
+    auto waiting = m_writer->written(CaptureFileWriter::Ticket{m_writtenPath, m_lastTicket});
+    co_return co_await waiting;
+}
+
+CaptureStore::InboxAddition CaptureStore::addToInbox(const model::CapturedTransaction& capture)
+{
+    if (!isLoadedForActiveAccount()) return InboxAddition::refused;
+    if (!isSafeFileName(capture.id) || (capture.receiptFile && !isSafeFileName(*capture.receiptFile)))
+        return InboxAddition::refused;
     for (const model::CapturedTransaction& c : std::as_const(m_inbox))
-        if (c.id == capture.id) return;
+        if (c.id == capture.id) return InboxAddition::alreadyKept;
     for (const model::CaptureRecord& r : std::as_const(m_records))
-        if (r.captureId == capture.id) return;
-    QList<model::CapturedTransaction> inbox = m_inbox;
-    inbox.prepend(capture);
-    setInbox(std::move(inbox));
+        if (r.captureId == capture.id) return InboxAddition::alreadyKept;
+    if (isInboxFull()) return InboxAddition::full;
+    // In place, and no comparison of the whole list: a burst changes it one capture at a time.
+    takeBackUnwritten();
+    m_inbox.prepend(capture);
+    Q_EMIT inboxChanged();
     save();
+    return InboxAddition::added;
 }
 
 void CaptureStore::update(const model::CapturedTransaction& capture)
@@ -294,9 +331,9 @@ void CaptureStore::update(const model::CapturedTransaction& capture)
     if (capture.receiptFile && !isSafeFileName(*capture.receiptFile)) return;
     for (qsizetype i = 0; i < m_inbox.size(); ++i)
         if (m_inbox[i].id == capture.id) {
-            QList<model::CapturedTransaction> inbox = m_inbox;
-            inbox[i] = capture;
-            setInbox(std::move(inbox));
+            if (m_inbox[i] == capture) return;
+            m_inbox[i] = capture;
+            Q_EMIT inboxChanged();
             save();
             return;
         }
@@ -304,8 +341,9 @@ void CaptureStore::update(const model::CapturedTransaction& capture)
 
 void CaptureStore::removeReceiptFile(const QString& name)
 {
-    if (!isSafeFileName(name) || !m_loadedAccount) return;
-    (void)platform::removeWithoutFollowingLinks(receiptsDirectory() + u'/' + name);
+    const QString receipts = isSafeFileName(name) && m_loadedAccount ? receiptsDirectory() : QString();
+    if (receipts.isEmpty()) return;
+    (void)platform::removeWithoutFollowingLinks(receipts + u'/' + name);
     m_images.remove(name);
     m_imageOrder.removeAll(name);
 }
@@ -313,9 +351,8 @@ void CaptureStore::removeReceiptFile(const QString& name)
 void CaptureStore::removeFromInbox(const QString& captureId)
 {
     if (const auto item = inboxItem(captureId); item && item->receiptFile) removeReceiptFile(*item->receiptFile);
-    QList<model::CapturedTransaction> inbox = m_inbox;
-    inbox.removeIf([&](const model::CapturedTransaction& c) { return c.id == captureId; });
-    setInbox(std::move(inbox));
+    if (m_inbox.removeIf([&](const model::CapturedTransaction& c) { return c.id == captureId; }) == 0) return;
+    Q_EMIT inboxChanged();
     save();
 }
 
@@ -330,16 +367,20 @@ void CaptureStore::recordConfirmed(const model::CapturedTransaction& capture, co
                                    const QString& confirmedAt)
 {
     if (!isLoadedForActiveAccount() || !isSafeFileName(transactionId)) return;
-    QList<model::CapturedTransaction> inbox = m_inbox;
-    inbox.removeIf([&](const model::CapturedTransaction& c) { return c.id == capture.id; });
+    const auto leaveInbox = [&] {
+        if (m_inbox.removeIf([&](const model::CapturedTransaction& c) { return c.id == capture.id; }) > 0)
+            Q_EMIT inboxChanged();
+    };
+    takeBackUnwritten();
     if (m_records.contains(transactionId)) {
-        setInbox(std::move(inbox));
+        leaveInbox();
         save();
         return;
     }
     std::optional<QString> receipt;
-    if (capture.receiptFile && isSafeFileName(*capture.receiptFile)) {
-        const QString folder = receiptsDirectory();
+    if (capture.receiptFile && isSafeFileName(*capture.receiptFile)) receipt = capture.receiptFile;
+    const QString folder = receipt ? receiptsDirectory() : QString();
+    if (!folder.isEmpty()) {
         const QString renamed = transactionId + QStringLiteral(".jpg");
         (void)platform::removeWithoutFollowingLinks(folder + u'/' + renamed);
         const bool moved = QFile::rename(folder + u'/' + *capture.receiptFile, folder + u'/' + renamed);
@@ -353,10 +394,9 @@ void CaptureStore::recordConfirmed(const model::CapturedTransaction& capture, co
     record.bankFingerprint.reset();
     record.notificationApp.reset();
     record.items.reset();
-    QMap<QString, model::CaptureRecord> records = m_records;
-    records.insert(transactionId, std::move(record));
-    setRecords(std::move(records));
-    setInbox(std::move(inbox));
+    m_records.insert(transactionId, std::move(record));
+    Q_EMIT recordsChanged();
+    leaveInbox();
     save();
 }
 
@@ -389,8 +429,9 @@ QCoro::Task<std::optional<QString>> CaptureStore::storeReceiptImage(QImage image
         buffer.open(QIODevice::WriteOnly);
         if (image.isNull() || !image.save(&buffer, "JPG", kJpegQuality)) co_return std::nullopt;
     }
-    if (jpeg.size() > kMaxReceiptBytes) co_return std::nullopt;
-    const QString path = receiptsDirectory() + u'/' + fileName;
+    const QString receipts = jpeg.size() > kMaxReceiptBytes ? QString() : receiptsDirectory();
+    if (receipts.isEmpty()) co_return std::nullopt;
+    const QString path = receipts + u'/' + fileName;
     QPointer<CaptureStore> self(this);
     auto write = [path, jpeg] { return platform::writeOwnerOnlyFile(path, jpeg).has_value(); };
     const bool written = co_await platform::runInPool(*m_pool, std::move(write));
@@ -409,7 +450,9 @@ QCoro::Task<std::optional<QImage>> CaptureStore::receiptImage(std::optional<QStr
     if (!isLoadedForActiveAccount() || !name || !isSafeFileName(*name)) co_return std::nullopt;
     if (const QImage* cached = m_images.object(*name)) co_return *cached;
     const platform::AccountGenerationGuard generation;
-    const QString path = receiptsDirectory() + u'/' + *name;
+    const QString receipts = receiptsDirectory();
+    if (receipts.isEmpty()) co_return std::nullopt;
+    const QString path = receipts + u'/' + *name;
     QPointer<CaptureStore> self(this);
     struct ReadReceipt {
         QImage image;
@@ -453,12 +496,33 @@ bool isPlainReceiptName(const QString& name)
     return !name.isEmpty() && !name.contains(u'/') && !name.contains(u'\\') && !name.contains(QLatin1String(".."));
 }
 
+// "Receipts/<name>.jpg", as the store names receipts: a name of its own before ".jpg", plain and not
+// hidden (".jpg" alone is none).
 bool isBackupReceiptKey(const QString& key)
 {
     const QStringList parts = key.split(u'/', Qt::SkipEmptyParts);
-    return parts.size() == 2 && parts[0] == kReceiptsFolder && parts[1].endsWith(QLatin1String(".jpg"))
-           && parts.join(u'/') == key && !key.contains(QLatin1String("..")) && !key.contains(u'\\')
-           && CaptureStore::isSafeFileName(parts[1]);
+    if (parts.size() != 2 || parts[0] != kReceiptsFolder || parts.join(u'/') != key || key.contains(QLatin1String(".."))
+        || key.contains(u'\\') || !parts[1].endsWith(QLatin1String(".jpg")) || !CaptureStore::isSafeFileName(parts[1]))
+        return false;
+    const QString stem = parts[1].chopped(4);
+    return CaptureStore::isSafeFileName(stem) && !stem.startsWith(u'.');
+}
+
+// Any camera's photo fits; a header that announces more is no receipt, and would cost gigabytes.
+constexpr int kMaxReceiptSide = 12000;
+
+// Whether `bytes` is a receipt picture as the store keeps them: a JPEG that decodes whole (its
+// first bytes prove nothing about the rest).
+bool isReceiptPicture(const QByteArray& bytes)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, QByteArrayLiteral("jpeg"));
+    reader.setAutoDetectImageFormat(false);
+    const QSize size = reader.size();
+    if (!size.isValid() || size.width() > kMaxReceiptSide || size.height() > kMaxReceiptSide) return false;
+    return !reader.read().isNull();
 }
 
 }  // namespace
@@ -486,7 +550,8 @@ QCoro::Task<std::expected<CaptureStore::BackupFiles, CaptureStore::BackupFailure
                 QFile file(folder + u'/' + name);
                 if (file.open(QIODevice::ReadOnly) && file.size() <= kMaxReceiptBytes) {
                     QByteArray bytes = file.read(kMaxReceiptBytes + 1);
-                    if (bytes.size() <= kMaxReceiptBytes && file.error() == QFileDevice::NoError) {
+                    // A backup carries only what a restore takes: pictures that decode.
+                    if (bytes.size() <= kMaxReceiptBytes && file.error() == QFileDevice::NoError && isReceiptPicture(bytes)) {
                         files.insert(QStringLiteral("Receipts/") + name, std::move(bytes));
                         continue;
                     }
@@ -509,11 +574,17 @@ QCoro::Task<std::expected<CaptureStore::BackupFiles, CaptureStore::BackupFailure
 
 std::expected<void, CaptureStore::BackupFailure> CaptureStore::validateBackupFiles(const BackupFiles& files)
 {
+    if (auto checked = checkBackupFiles(files); !checked) return std::unexpected(checked.error());
+    return {};
+}
+
+std::expected<CaptureStore::CheckedBackupFiles, CaptureStore::BackupFailure> CaptureStore::checkBackupFiles(BackupFiles files)
+{
     for (auto it = files.cbegin(); it != files.cend(); ++it) {
         const bool known = it.key() == kAutomationFile || isBackupReceiptKey(it.key());
         if (!known || it.value().size() > kMaxReceiptBytes) return std::unexpected(captureBackupInvalid("attachment path or size"));
     }
-    if (files.isEmpty()) return {};
+    if (files.isEmpty()) return CheckedBackupFiles(std::move(files));
     if (!files.contains(kAutomationFile)) return std::unexpected(captureBackupInvalid("missing automation manifest"));
     const CaptureFileReading reading = readCaptureFile(files.value(kAutomationFile));
     if (reading.damaged) return std::unexpected(captureBackupInvalid("automation.json"));
@@ -531,15 +602,19 @@ std::expected<void, CaptureStore::BackupFailure> CaptureStore::validateBackupFil
         if (!present(c.receiptFile)) return std::unexpected(captureBackupInvalid("missing receipt"));
     for (const auto& r : reading.records)
         if (!present(r.receiptFile)) return std::unexpected(captureBackupInvalid("missing receipt"));
-    return {};
+    // Last, as it takes longest: every receipt is a picture, not bytes that only carry the name.
+    for (auto it = files.cbegin(); it != files.cend(); ++it)
+        if (it.key() != kAutomationFile && !isReceiptPicture(it.value())) return std::unexpected(captureBackupInvalid("receipt picture"));
+    return CheckedBackupFiles(std::move(files));
 }
 
-std::expected<void, CaptureStore::BackupFailure> CaptureStore::restoreBackupFiles(const BackupFiles& given)
+std::expected<void, CaptureStore::BackupFailure> CaptureStore::restoreBackupFiles(const CheckedBackupFiles& checked)
 {
-    if (auto valid = validateBackupFiles(given); !valid) return valid;
     const QString account = accountDirectory();
     if (account.isEmpty()) return std::unexpected(locale::localize(u"nav.saveNotReady"));
-    BackupFiles files = given;
+    // No write of the contents from before may land after the restored file.
+    m_writer->waitForFile(account + u'/' + kAutomationFile);
+    BackupFiles files = checked.files();
     if (files.isEmpty()) {
         auto empty = encodeCaptureFile({}, {}, model::AutomationSettings{});
         if (!empty) return std::unexpected(empty.error().message());
@@ -559,6 +634,10 @@ std::expected<void, CaptureStore::BackupFailure> CaptureStore::restoreBackupFile
         }
     }
     const QString receipts = receiptsDirectory();
+    if (receipts.isEmpty()) {
+        dropStaging();
+        return std::unexpected(captureBackupInvalid("Receipts"));
+    }
     for (auto it = files.cbegin(); it != files.cend(); ++it) {
         if (it.key() == kAutomationFile) continue;
         if (auto written = platform::writeOwnerOnlyFile(receipts + u'/' + it.key().section(u'/', 1), it.value()); !written) {

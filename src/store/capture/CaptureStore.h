@@ -12,11 +12,14 @@
 
 #include <expected>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QThreadPool;
 
 namespace pennrook::store {
+
+class CaptureFileWriter;
 
 // What capture and automation keep for the local account active on this computer: the capture
 // inbox, the provenance records of captures that became transactions, the automation settings and
@@ -29,10 +32,17 @@ namespace pennrook::store {
 // item this version cannot read (one written by a newer version), is set aside before anything is
 // written again: its readable items are kept, and the original stays beside it for recovery.
 //
-// Main thread only; receipt image files are written and read on a pool and awaited.
+// Main thread only. "automation.json" is written on a pool by a `CaptureFileWriter` (a burst of
+// changes becomes one or two writes of the newest contents); receipt image files are written and
+// read on the pool and awaited.
+//
+// The inbox holds at most `kInboxLimit` captures: more would only bury what waits for a check, and
+// each one makes every write of the file longer. A file that holds more (from an older version) is
+// kept whole; nothing is added until some are checked or dismissed.
 class CaptureStore : public QObject {
     Q_OBJECT
 public:
+    static constexpr qsizetype kInboxLimit = 1'000;
     static constexpr qint64 kMaxReceiptBytes = 20'000'000;
     static constexpr qint64 kImageCacheCost = 16 * 1024 * 1024;
     static constexpr int kImageCacheEntries = 12;
@@ -60,14 +70,24 @@ public:
 
     // Follows a change of the active account (nothing when it did not change).
     void reloadForActiveAccount();
-    // Reads "automation.json" of the loaded account; the first time after a change of account it also
-    // removes receipt images nothing names.
+    // Reads "automation.json" of the loaded account (once the writes asked for it are done); the
+    // first time after a change of account it also removes receipt images nothing names.
     void load();
+    // Hands the contents to the writer; nothing while nobody is signed in or the account changes.
     void save();
+    // Resolves once everything the store held when asked is on the disk: true, or false when that
+    // write failed (what the store holds stays, and goes with the next write).
+    QCoro::Task<bool> whenWritten();
 
-    // A new capture at the front; nothing when its id or receipt name is unsafe, or it is already in
-    // the inbox or was already confirmed.
-    void addToInbox(const model::CapturedTransaction& capture);
+    enum class InboxAddition {
+        added,
+        alreadyKept,  // the id waits in the inbox already, or was confirmed: nothing added
+        full,         // the inbox holds kInboxLimit captures
+        refused,      // nobody signed in, or an id or receipt name that is no safe file name
+    };
+    // A new capture at the front.
+    InboxAddition addToInbox(const model::CapturedTransaction& capture);
+    bool isInboxFull() const { return m_inbox.size() >= kInboxLimit; }
     // Replaces the inbox capture with the same id, in place.
     void update(const model::CapturedTransaction& capture);
     // Dismisses a capture and deletes its receipt image.
@@ -95,24 +115,42 @@ public:
     using BackupFailure = QString;
 
     // "automation.json" of the loaded account and, when asked, the receipts its captures and
-    // records name (read on the pool). A receipt left out (not asked for, unreadable or larger than
-    // kMaxReceiptBytes) loses its references in the exported copy only. Fails when a stored receipt
-    // name is not a plain file name.
+    // records name (read on the pool). A receipt left out (not asked for, unreadable, larger than
+    // kMaxReceiptBytes or no picture) loses its references in the exported copy only. Fails when a
+    // stored receipt name is not a plain file name.
     QCoro::Task<std::expected<BackupFiles, BackupFailure>> exportBackupFiles(bool includeReceipts);
-    // Checks files taken from a backup before anything of them is trusted: known paths, sizes, a
-    // readable "automation.json" with safe, unique ids, and every receipt it names present.
+
+    // Backup files that passed `checkBackupFiles`, which alone makes them: what a restore writes
+    // was checked, its pictures decoded, once and off the GUI thread.
+    class CheckedBackupFiles {
+    public:
+        const BackupFiles& files() const { return m_files; }
+
+    private:
+        friend class CaptureStore;
+        explicit CheckedBackupFiles(BackupFiles files) : m_files(std::move(files)) {}
+        BackupFiles m_files;
+    };
+    // Checks files taken from a backup before anything of them is trusted: known paths
+    // ("automation.json", "Receipts/<name>.jpg" with a plain, visible name), sizes, a readable
+    // "automation.json" with safe, unique ids, every receipt it names present, and every receipt a
+    // JPEG picture that decodes whole. Decoding takes time: call it on a worker.
+    static std::expected<CheckedBackupFiles, BackupFailure> checkBackupFiles(BackupFiles files);
     static std::expected<void, BackupFailure> validateBackupFiles(const BackupFiles& files);
     // Installs checked files in the loaded account's folder and reloads (an empty set stands for an
     // empty inbox with default settings). Everything is first written to a staging folder, so a
-    // full disk or an unwritable folder fails before the account's own files are touched.
-    std::expected<void, BackupFailure> restoreBackupFiles(const BackupFiles& files);
+    // full disk or an unwritable folder fails before the account's own files are touched. Nothing
+    // is written through a link: a link in the place of "Receipts" is replaced by a folder.
+    std::expected<void, BackupFailure> restoreBackupFiles(const CheckedBackupFiles& files);
 
     // Names that become file names: not empty, at most 200 characters, no "/", "\", "..", NUL or
     // other control characters, and neither "." nor "..".
     static bool isSafeFileName(const QString& name);
 
     // The loaded account's folder and its "Receipts", created owner-only; empty when nobody is signed
-    // in.
+    // in. "Receipts" is a folder of its own inside the account's: a link in its place (to a folder
+    // elsewhere, whose files a prune would delete and a restore overwrite) is removed, never what it
+    // names, and anything else there is set aside.
     QString accountDirectory() const;
     QString receiptsDirectory() const;
     std::optional<QString> loadedAccountKey() const { return m_loadedAccount; }
@@ -128,6 +166,8 @@ private:
     void setRecords(QMap<QString, model::CaptureRecord> records);
     void assignSettings(const model::AutomationSettings& settings);
     void writeFile();
+    // Before a change in place that a save follows.
+    void takeBackUnwritten();
     void pruneOrphanReceipts();
     void clearImageCache();
     void removeReceiptFile(const QString& name);
@@ -143,6 +183,10 @@ private:
     bool m_isSwitching = false;
     bool m_hasPruned = false;
     QThreadPool* m_pool = nullptr;
+    std::unique_ptr<CaptureFileWriter> m_writer;
+    // The last write asked for, and its file.
+    QString m_writtenPath;
+    quint64 m_lastTicket = 0;
 };
 
 }  // namespace pennrook::store

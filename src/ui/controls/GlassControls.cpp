@@ -14,6 +14,7 @@
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QMenu>
 
+#include <algorithm>
 #include <cmath>
 
 namespace pennrook::ui {
@@ -305,11 +306,31 @@ void PullDownButton::setTitle(const QString& title)
     update();
 }
 
+void PullDownButton::setReservedTitles(const QStringList& titles)
+{
+    if (titles == m_reserved) return;
+    m_reserved = titles;
+    m_reservedWidth = -1;
+    updateGeometry();
+    update();
+}
+
+double PullDownButton::titleRoom() const
+{
+    const QFont font = kitFont(m_look.fontSize, FontWeight::semibold);
+    // Measured once per font (the text size setting changes it): the layouts ask many times.
+    if (m_reservedWidth < 0 || font != m_reservedFont) {
+        m_reservedFont = font;
+        m_reservedWidth = 0;
+        for (const QString& title : m_reserved) m_reservedWidth = std::max(m_reservedWidth, paint::textWidth(font, title));
+    }
+    return std::max(m_reservedWidth, paint::textWidth(font, m_title));
+}
+
 QSize PullDownButton::sizeHint() const
 {
-    const double text = paint::textWidth(kitFont(m_look.fontSize, FontWeight::semibold), m_title);
     const double chevron = symbolBoxSize(scaledSize(m_look.chevronSize));
-    return {ceilInt(2 * m_look.sidePadding + text + T::pullDown::chevronSpacing + chevron), int(m_look.height)};
+    return {ceilInt(2 * m_look.sidePadding + titleRoom() + T::pullDown::chevronSpacing + chevron), int(m_look.height)};
 }
 
 void PullDownButton::paintButton(QPainter& painter, const PaintContext& ctx)
@@ -321,7 +342,13 @@ void PullDownButton::paintButton(QPainter& painter, const PaintContext& ctx)
     else if (isHovered() && m_look.glass) paint::fillPath(painter, paint::capsule(r), ctx.color(T::hoverFill()));
     const QFont font = kitFont(m_look.fontSize, FontWeight::semibold);
     const double chevron = symbolBoxSize(scaledSize(m_look.chevronSize));
-    const QRectF content = r.adjusted(m_look.sidePadding, 0, -m_look.sidePadding, 0);
+    QRectF content = r.adjusted(m_look.sidePadding, 0, -m_look.sidePadding, 0);
+    if (!m_reserved.isEmpty()) {
+        // The title and its chevron in the middle of the room kept for the widest title.
+        const double used = paint::textWidth(font, m_title) + T::pullDown::chevronSpacing + chevron;
+        const double spare = std::max(0.0, content.width() - used);
+        content.adjust(spare / 2, 0, -spare / 2, 0);
+    }
     const QColor ink = ctx.color(T::inkPrimary());
     QRectF textRect(content.left(), content.top(), content.width() - chevron - T::pullDown::chevronSpacing,
                     content.height());

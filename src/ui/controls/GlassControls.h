@@ -4,6 +4,7 @@
 
 #include <QtCore/QPointer>
 #include <QtCore/QStringList>
+#include <QtGui/QFont>
 #include <QtWidgets/QWidget>
 
 #include <functional>
@@ -142,13 +143,23 @@ public:
     void setTitle(const QString& title);
     QString title() const { return m_title; }
     QMenu* menu() const { return m_menu; }
+    // Keeps the room of the widest of `titles` whatever the title is, the title and chevron centred
+    // in it: a button whose title follows a choice stays where it is, and so does what stands
+    // beside it, so the next click lands where it was aimed.
+    void setReservedTitles(const QStringList& titles);
     QSize sizeHint() const override;
 
 protected:
     void paintButton(QPainter& painter, const PaintContext& ctx) override;
 
 private:
+    double titleRoom() const;
+
     QString m_title;
+    QStringList m_reserved;
+    // The width of the widest reserved title in the font it was measured in.
+    mutable QFont m_reservedFont;
+    mutable double m_reservedWidth = -1;
     QPointer<QMenu> m_menu;
     Look m_look;
 };

@@ -256,6 +256,18 @@ void EntryRow::setTrailing(QWidget* trailing)
     m_trailing = trailing;
     const int at = m_remove ? m_row->count() - 1 : m_row->count();
     m_row->insertWidget(at, trailing, 0, Qt::AlignVCenter);
+    // A value typed in a field: the whole row is its target, not only the digits.
+    auto* field = qobject_cast<QLineEdit*>(trailing);
+    if (!field && trailing) field = trailing->findChild<QLineEdit*>();
+    if (field) takeClicksFor(this, field);
+}
+
+void takeClicksFor(QWidget* row, QWidget* field)
+{
+    // A press is given to the nearest widget under it that takes clicks: the caption, the symbol
+    // and the room between take none, so the press reaches the row, which hands it to the field.
+    row->setFocusProxy(field);
+    row->setFocusPolicy(Qt::ClickFocus);
 }
 
 void EntryRow::paintEvent(QPaintEvent*) {}
@@ -275,9 +287,6 @@ EntryTextRow::EntryTextRow(const QString& label, const QString& prompt, const QS
     m_row->setStretch(m_row->count() - (removable ? 2 : 1), 0);
     setTrailing(m_field);
     m_row->setStretchFactor(m_field, 1);
-    // A click anywhere on the row (its caption too) puts the cursor in the field.
-    setFocusProxy(m_field);
-    setFocusPolicy(Qt::ClickFocus);
     connect(m_field, &QLineEdit::textChanged, this, &EntryTextRow::textChanged);
 }
 
@@ -315,9 +324,6 @@ EntryMoneyRow::EntryMoneyRow(const QString& label, const QString& prompt, const 
         row->addWidget(new CaptionView(prefix, T::entryRow::captionSize, FontWeight::regular, T::inkTertiary(), 1.0, value));
     row->addWidget(m_field);
     setTrailing(value);
-    // A click anywhere on the row (its caption and currency too) puts the cursor in the field.
-    setFocusProxy(m_field);
-    setFocusPolicy(Qt::ClickFocus);
     connect(m_field, &QLineEdit::textChanged, this, &EntryMoneyRow::regroup);
 }
 

@@ -54,8 +54,13 @@ protected:
     void paintButton(QPainter& painter, const PaintContext& ctx) override;
 };
 
+// A click anywhere on `row` (its caption, its symbol or currency, the room between) puts the cursor
+// in `field`. Every row of a form whose value is typed takes its clicks so.
+void takeClicksFor(QWidget* row, QWidget* field);
+
 // The common row of a group: an optional symbol, the caption (shrinking to 85 % before it is cut,
-// keeping its room before the value does), the trailing value and an optional remove button.
+// keeping its room before the value does), the trailing value and an optional remove button. A
+// value with a text field takes the clicks of the whole row (takeClicksFor).
 class EntryRow : public QWidget {
     Q_OBJECT
 public:

@@ -1,6 +1,7 @@
 #include "ui/page/CurrencyViewContext.h"
 
 #include "app/interface/AppActions.h"
+#include "ui/page/HeldChanges.h"
 #include "ui/Theme.h"
 #include "locale/AmountDisplayStore.h"
 
@@ -10,7 +11,8 @@ bool CurrencyViewContext::isDemo() const { return model && model->isDemo(); }
 
 void followCurrencyInputs(QWidget* view, const CurrencyViewContext& context, std::function<void()> refresh)
 {
-    std::function<void()> again = std::move(refresh);
+    // One follower for all of them: a page shown again refreshes once, whatever changed meanwhile.
+    const std::function<void()> again = heldWhileHidden(view, std::move(refresh));
     if (context.store) QObject::connect(context.store, &app::DocumentView::stateChanged, view, again);
     QObject::connect(&context.context(), &currency::FxContext::ratesChanged, view, again);
     QObject::connect(&context.prices(), &app::PriceQuotes::quotesChanged, view, again);

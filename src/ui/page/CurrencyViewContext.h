@@ -35,7 +35,8 @@ struct CurrencyViewContext {
 };
 
 // Calls `refresh` whenever what currency views draw from changes: the document, the shared rates,
-// the quotes, the display settings and the theme.
+// the quotes, the display settings and the theme; in a page that is hidden, once when it is shown
+// again (followWhileShown).
 void followCurrencyInputs(QWidget* view, const CurrencyViewContext& context, std::function<void()> refresh);
 
 }  // namespace pennrook::features

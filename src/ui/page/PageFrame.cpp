@@ -3,6 +3,7 @@
 #include "app/interface/AppActions.h"
 #include "app/interface/PriceQuotes.h"
 #include "ui/page/AddMenuButton.h"
+#include "ui/page/HeldChanges.h"
 #include "ui/page/Registry.h"
 #include "platform/ColorScheme.h"
 #include "platform/SoftAssert.h"
@@ -91,7 +92,8 @@ private:
 
 }  // namespace
 
-PageScaffold::PageScaffold(const QString& title, app::AppActions& model, QWidget* parent) : QWidget(parent)
+PageScaffold::PageScaffold(const QString& title, app::AppActions& model, QWidget* parent)
+    : QWidget(parent), m_held(new HeldChanges(this))  // the first child, so the first to go
 {
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -359,11 +361,17 @@ PageContainer::PageContainer(app::AppActions& model, app::DocumentView& store, Q
     connect(&locale::AmountDisplayStore::shared(), &locale::AmountDisplayStore::reduceMotionChanged, this, finishIfReduced);
     connect(&platform::ColorScheme::shared(), &platform::ColorScheme::animationsEnabledChanged, this, finishIfReduced);
 
-    // Whatever a page may read when it is made. These connections come before any page made ahead
-    // connects to the same signals, so a page made ahead is gone before it would follow the change.
-    // The account signed in or out reaches the pages through the model's account change.
-    dropReadyPagesOn(m_store);
-    dropReadyPagesOn(m_model, QByteArrayLiteral("pageChanged"));
+    // Whatever a page may read when it is made, but does not follow. These connections come before
+    // any page made ahead connects to the same signals, so a page made ahead is gone before it
+    // would follow the change. The account signed in or out reaches the pages through the model's
+    // account change. The document is followed: a page waiting holds its changes until it is shown.
+    m_inputs.append(&m_store);
+    // Nor do the sheet and form the window shows: no page reads them, and opening the add sheet
+    // (and closing it after its save) would otherwise make every page waiting again.
+    dropReadyPagesOn(m_model, {QByteArrayLiteral("pageChanged"), QByteArrayLiteral("sheetChanged"),
+                               QByteArrayLiteral("showAddTransactionChanged"), QByteArrayLiteral("addFormChanged"),
+                               QByteArrayLiteral("captureChanged"), QByteArrayLiteral("editingCardChanged"),
+                               QByteArrayLiteral("editingAssetChanged"), QByteArrayLiteral("settingsSectionChanged")});
     dropReadyPagesOn(platform::UserDefaults::standard());
     dropReadyPagesOn(platform::UserDefaults::appGroup());
     dropReadyPagesOn(ui::Theme::shared());
@@ -385,13 +393,13 @@ void PageContainer::finishFade()
     m_pictures->clear();
 }
 
-void PageContainer::dropReadyPagesOn(const QObject& source, const QByteArray& except)
+void PageContainer::dropReadyPagesOn(const QObject& source, const QList<QByteArray>& except)
 {
     const QMetaObject* meta = source.metaObject();
     const QMetaMethod drop = staticMetaObject.method(staticMetaObject.indexOfSlot("dropReadyPages()"));
     for (int i = QObject::staticMetaObject.methodCount(); i < meta->methodCount(); ++i) {
         const QMetaMethod signal = meta->method(i);
-        if (signal.methodType() != QMetaMethod::Signal || signal.name() == except) continue;
+        if (signal.methodType() != QMetaMethod::Signal || except.contains(signal.name())) continue;
         connect(&source, signal, this, drop);
     }
     m_inputs.append(&source);
@@ -538,8 +546,15 @@ void PageContainer::show(Page page, bool animate)
     // before: made ahead and waiting hidden, or made now.
     ReadyPage ready = takeReadyPage(page);
     QWidget* next = ready.page;
-    if (next) next->setParent(this);
-    else next = makePage(page, m_model, m_store, this);
+    if (next) {
+        next->setParent(this);
+        // What changed while it waited it follows now, before it is laid out; its picture is of
+        // the page as it was.
+        if (const auto* scaffold = qobject_cast<PageScaffold*>(next); scaffold && scaffold->heldChanges()->catchUp())
+            ready.picture = QPixmap();
+    } else {
+        next = makePage(page, m_model, m_store, this);
+    }
     next->setGeometry(rect());
     m_current = next;
     next->show();

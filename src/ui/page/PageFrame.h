@@ -24,6 +24,7 @@ class DocumentView;
 namespace pennrook::features {
 
 class AddMenuButton;
+class HeldChanges;
 class PageFadePictures;
 
 // A page's title in the toolbar: 24 points bold, tracking −0.3, one line.
@@ -35,7 +36,8 @@ public:
 
 // The frame every main page wraps its content in: the title at the leading end of the toolbar, the
 // page's own controls and the add menu at the trailing end, and below them a scrolling column,
-// padded 28 at the sides and at most 1500 wide, centred in wider windows.
+// padded 28 at the sides and at most 1500 wide, centred in wider windows. What the page's views
+// follow with followWhileShown waits while the page is hidden (HeldChanges).
 class PageScaffold : public QWidget {
     Q_OBJECT
 public:
@@ -48,11 +50,13 @@ public:
     PageTitle* titleView() const { return m_title; }
     AddMenuButton* addMenu() const { return m_addMenu; }
     QScrollArea* scrollArea() const { return m_scroll; }
+    HeldChanges* heldChanges() const { return m_held; }
 
     static constexpr int kMaxWidth = 1500;
     static constexpr int kSidePadding = 28;
 
 private:
+    HeldChanges* m_held;
     PageTitle* m_title;
     QHBoxLayout* m_trailing;
     AddMenuButton* m_addMenu;
@@ -87,10 +91,13 @@ private:
 //
 // Making a page and its picture costs about a frame, so a page that was left is made again, with
 // its picture, once things are quiet, and waits hidden for its next visit: it has never been shown,
-// so it starts afresh like a page made at the switch. Anything a page reads when it is made (the
-// document, the model, the preferences, the appearance, the rates) drops the pages made ahead, and
-// they are made again once the change has passed. A change of language makes the page shown again
-// at once, without a fade: every text of a page is looked up while it is made.
+// so it starts afresh like a page made at the switch. A page follows the document it shows, and one
+// that waits made ahead holds the document's changes until it is shown (HeldChanges): a change of
+// the document costs the pages waiting nothing, and the one shown next catches up before its
+// picture is drawn. Anything else a page reads when it is made (the model, the preferences, the
+// appearance, the rates) drops the pages made ahead, and they are made again once the change has
+// passed. A change of language makes the page shown again at once, without a fade: every text of a
+// page is looked up while it is made.
 class PageContainer : public QWidget {
     Q_OBJECT
 public:
@@ -123,7 +130,7 @@ private:
     QPixmap pictureOf(QWidget* page) const;
     bool pictureFits(const QPixmap& picture) const;
     void finishFade();
-    void dropReadyPagesOn(const QObject& source, const QByteArray& except = QByteArray());
+    void dropReadyPagesOn(const QObject& source, const QList<QByteArray>& except = {});
     void discard(QWidget* page);
     ReadyPage takeReadyPage(app::Page page);
     // Makes one missing page or picture; true when there was one to make.

@@ -10,6 +10,7 @@
 #include "widgethost/AddWidgetGallery.h"
 #include "widgethost/ScreenLockWatch.h"
 #include "widgethost/WidgetHost.h"
+#include "widgethost/WidgetLinks.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
@@ -99,8 +100,9 @@ int main(int argc, char** argv)
     setup.autostart.emplace(widgethost::WidgetAutostart::defaultEntryPath(), QCoreApplication::applicationFilePath());
     setup.clock = [] { return QDateTime::currentDateTime(); };
     setup.urlScheme = shared::widgetURLScheme();
-    // The application's desktop entry answers to its scheme; the application checks what it opens.
-    setup.openUrl = [](const QUrl& url) { QDesktopServices::openUrl(url); };
+    setup.openUrl = [](const QUrl& url) {
+        widgethost::openWidgetLink(url, [](const QUrl& link) { QDesktopServices::openUrl(link); });
+    };
     setup.addExpense = [] { shared::AddExpenseIntent::perform(); };
     widgethost::WidgetHost host(std::move(setup));
     host.listenForReloads(session);

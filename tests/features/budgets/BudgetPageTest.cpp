@@ -27,12 +27,17 @@ using model::BudgetPeriod;
 
 class BudgetPageTest : public BudgetViewTest {
 protected:
+    // In a page area, as the window shows it: the page takes the area's size, whatever its header
+    // would ask for on a window of its own.
     BudgetPage* open(const model::AppData& d, int width = 1200)
     {
         install(d);
-        page = std::make_unique<BudgetPage>(*model, store());
-        page->resize(width, 900);
-        page->show();
+        page.reset();
+        area = std::make_unique<QWidget>();
+        area->resize(width, 900);
+        page = std::make_unique<BudgetPage>(*model, store(), area.get());
+        page->setGeometry(0, 0, width, 900);
+        area->show();
         QCoreApplication::processEvents();
         return page.get();
     }
@@ -46,8 +51,10 @@ protected:
     void TearDown() override
     {
         page.reset();
+        area.reset();
         BudgetViewTest::TearDown();
     }
+    std::unique_ptr<QWidget> area;
     std::unique_ptr<BudgetPage> page;
 };
 
@@ -169,6 +176,33 @@ TEST_F(BudgetPageTest, CyclesLandOnTodayAndTheMenuListsPeriods)
     const QString label = other->text();
     other->trigger();
     EXPECT_EQ(page->period().label(), label);
+}
+
+// The header keeps its geometry while the cycle and the period change under the pointer: a click
+// on "Yearly" after "Weekly" lands on "Yearly", and "‹" stays where it was clicked.
+TEST_F(BudgetPageTest, TheHeaderStaysPutWhateverTheCycleAndPeriod)
+{
+    for (const int width : {1200, 700}) {
+        SCOPED_TRACE(width);
+        open(household(), width);
+        const auto place = [&](const char* name) {
+            const auto* w = page->findChild<QWidget*>(QLatin1String(name));
+            return w ? QRect(w->mapTo(page.get(), QPoint(0, 0)), w->size()) : QRect();
+        };
+        const char* controls[] = {"budgetCycles", "budgetCycleMenuButton", "periodPrevious", "budgetPeriodButton",
+                                  "periodNext", "budgetSetButton"};
+        QList<QRect> first;
+        for (const char* name : controls) first.append(place(name));
+        for (const BudgetCycle cycle : model::allBudgetCycles) {
+            page->selectCycle(cycle);
+            for (int step : {-1, -1, -1, 5}) {
+                page->shiftPeriod(step);
+                QCoreApplication::processEvents();
+                SCOPED_TRACE(page->period().label().toStdString());
+                for (qsizetype i = 0; i < std::size(controls); ++i) EXPECT_EQ(place(controls[i]), first[i]) << controls[i];
+            }
+        }
+    }
 }
 
 TEST_F(BudgetPageTest, NarrowPagesPickTheCycleFromAMenu)

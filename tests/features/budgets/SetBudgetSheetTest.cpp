@@ -5,8 +5,12 @@
 
 #include "currency/MoneyText.h"
 #include "features/budgets/SetBudgetSheet.h"
+#include "locale/NumberText.h"
+#include "model/categories/CategoryLabels.h"
+#include "ui/entry/EntryHints.h"
 #include "ui/entry/EntryFields.h"
 
+#include <QtTest/QTest>
 #include <QtWidgets/QLineEdit>
 
 namespace setBudgetSheetTest {
@@ -95,6 +99,44 @@ TEST_F(SetBudgetSheetTest, OverAllocatedTotalWarnsButSavesAllThree)
                                      "transportation 2025-03 500000"}));
 }
 
+// Typing a total swaps its hint for the allocation in the same place: the rows stay where they are,
+// so the next click lands on the row aimed at, and a click anywhere on a row (its name, its symbol,
+// the room before the field) puts the cursor in that row's amount.
+TEST_F(SetBudgetSheetTest, RowsStayPutAndTakeTheCursorFromAnywhereOnThem)
+{
+    open(household(), kMarch);
+    QWidget* row = sheet->findChild<QWidget*>(QStringLiteral("budgetRow:transportation"));
+    ASSERT_NE(row, nullptr);
+    const auto rowTop = [&] { return row->mapTo(sheet, QPoint(0, 0)); };
+    // The sheet as it stands once it has taken its size.
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCoreApplication::processEvents();
+    }
+    const QPoint before = rowTop();
+    sheet->totalField()->field()->setText(QStringLiteral("1000000"));
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(sheet->allocationText().isEmpty());
+    EXPECT_EQ(rowTop(), before);
+    sheet->totalField()->field()->clear();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(rowTop(), before);
+
+    sheet->activateWindow();
+    auto* name = row->findChild<QWidget*>(QStringLiteral("budgetRowName"));
+    ASSERT_NE(name, nullptr);
+    const QPoint points[] = {name->geometry().center(), QPoint(4, row->height() / 2),
+                             QPoint(field("transportation")->parentWidget()->geometry().left() - 4, row->height() / 2)};
+    for (const QPoint& at : points) {
+        SCOPED_TRACE(at.x());
+        sheet->totalField()->field()->setFocus();
+        QWidget* target = row->childAt(at);
+        if (!target) target = row;
+        QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(row, at));
+        EXPECT_TRUE(field("transportation")->hasFocus());
+    }
+}
+
 TEST_F(SetBudgetSheetTest, OneSaveRemovesWhatWasClearedAndKeepsWhatArrivedMeanwhile)
 {
     open(household({budget("foods_groceries", "2025-03", 500'000), budget("foods_groceries", "2025-04", 450'000),
@@ -115,15 +157,42 @@ TEST_F(SetBudgetSheetTest, OneSaveRemovesWhatWasClearedAndKeepsWhatArrivedMeanwh
     EXPECT_TRUE(testsupport::eventually([&] { return sheet.isNull() || !sheet->isVisible(); }));
 }
 
-TEST_F(SetBudgetSheetTest, ZeroNegativeOrUnreadableFieldsRemoveTheirBudget)
+// Zero removes a budget as an empty field does; a text the one reading of typed amounts refuses
+// is said beside the categories and keeps Save back, so a slip of the keys never removes one.
+TEST_F(SetBudgetSheetTest, ZeroRemovesItsBudgetWhileWhatDoesNotReadIsRefused)
 {
-    for (const char* typed : {"0", "-5", "abc"}) {
+    const auto rule = locale::AmountRule::nonNegative(0);
+    const struct {
+        const char* typed;
+        std::optional<locale::AmountIssue> refused;
+    } cases[] = {{"0", std::nullopt}, {"-5", locale::AmountIssue::negative}, {"abc", locale::AmountIssue::notANumber},
+                 {"1,5", locale::AmountIssue::grouping}, {"1e309", locale::AmountIssue::notANumber}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
         open(household({budget("foods_groceries", "2025-03", 500'000)}), kMarch);
-        field("foods_groceries")->setText(QString::fromUtf8(typed));
-        EXPECT_TRUE(saveAndWait()) << typed;
-        EXPECT_TRUE(stored().isEmpty()) << typed << ' ' << stored().join(u'|').toStdString();
+        field("foods_groceries")->setText(QString::fromUtf8(c.typed));
+        auto* issue = sheet->findChild<ui::EntryIssueLine*>(QStringLiteral("budgetCategoriesIssue"));
+        ASSERT_TRUE(issue);
+        if (c.refused) {
+            EXPECT_FALSE(sheet->canSave());
+            EXPECT_EQ(issue->text(), *locale::labelledIssue(model::expenseCategoryLabel(QStringLiteral("foods_groceries")),
+                                                            locale::amountIssueText(*c.refused, rule)));
+            sheet->save();
+            EXPECT_EQ(stored(), QStringList{QStringLiteral("foods_groceries 2025-03 500000")});
+        } else {
+            EXPECT_TRUE(issue->isHidden());
+            EXPECT_TRUE(saveAndWait());
+            EXPECT_TRUE(stored().isEmpty()) << stored().join(u'|').toStdString();
+        }
         if (sheet) sheet->close();
     }
+    // The total says why in its own line.
+    open(household({}), kMarch);
+    sheet->totalField()->field()->setText(QStringLiteral("1.2.3"));
+    auto* totalIssue = sheet->findChild<ui::EntryIssueLine*>(QStringLiteral("budgetTotalIssue"));
+    ASSERT_TRUE(totalIssue);
+    EXPECT_EQ(totalIssue->text(), locale::amountIssueText(locale::AmountIssue::grouping, rule));
+    EXPECT_FALSE(sheet->canSave());
 }
 
 }  // namespace setBudgetSheetTest

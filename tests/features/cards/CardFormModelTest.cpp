@@ -136,6 +136,20 @@ TEST_F(CardFormModelTest, WithTheServerDownThePhotoStaysInlineWithinItsBudget)
     EXPECT_FALSE(f->state().photoError);
 }
 
+TEST_F(CardFormModelTest, APhotoTheServerRefusesSaysWhyAndTheCardKeepsItsPicture)
+{
+    // The account's allowance of pictures is used up: the server's own words, as with any refusal,
+    // and no photo kept inline in the document instead.
+    server.setExtraArguments({QStringLiteral("--test-mode"), QStringLiteral("--card-art-per-account"), QStringLiteral("0")});
+    ASSERT_TRUE(server.restart()) << server.error().toStdString();
+    auto f = form();
+    run(f->importPhoto(photoPath));
+    EXPECT_EQ(f->state().photoError, QStringLiteral("An account can keep at most 0 card pictures. Remove a picture from a "
+                                                    "card before adding another."));
+    EXPECT_FALSE(f->state().cardArtURL);
+    EXPECT_FALSE(f->state().processingPhoto);
+}
+
 TEST_F(CardFormModelTest, InDemonstrationModeNothingIsSent)
 {
     model->setDemo(true);

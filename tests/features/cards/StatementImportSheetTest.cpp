@@ -6,7 +6,9 @@
 #include "CardSheetTestSupport.h"
 #include "support/StatementPdfs.h"
 
+#include <QtCore/QMimeData>
 #include <QtCore/QTemporaryDir>
+#include <QtGui/QDragEnterEvent>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QToolButton>
 
@@ -72,7 +74,11 @@ TEST(StatementImportSheet, ReadsAPdfOrPastedTextIntoRows)
     const auto restore = keepReaders();
     StatementImportSheet::readers() = {pdfRowsOf, rowsOf};
     StatementImportSheet sheet(visa());
-    EXPECT_FALSE(sheet.loadPdf(QStringLiteral("/tmp/statement.txt")));  // only PDFs
+    // Only PDFs; a file of another kind says why and where a CSV file goes.
+    EXPECT_FALSE(sheet.loadPdf(QStringLiteral("/tmp/statement.csv")));
+    EXPECT_EQ(sheet.error(), QStringLiteral("Only PDF statements can be read here. To add the rows of a CSV file as spending, "
+                                            "use Import data in Settings › Backup and restore."));
+    EXPECT_FALSE(sheet.findChild<QWidget*>(QStringLiteral("importError"))->isHidden());
     ASSERT_TRUE(sheet.loadPdf(QStringLiteral("/tmp/STATEMENT.PDF")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !sheet.isLoading(); }, 5000));
     EXPECT_EQ(sheet.error(), QStringLiteral("No transactions found."));
@@ -197,7 +203,7 @@ TEST_F(StatementReview, TwoHundredRowsTickedReviewedAndImported)
     StatementImportSheet sheet(context(), line());
     sheet.resize(600, 800);
     sheet.show();
-    sheet.applyReading(twoHundredRows());
+    QCoro::waitFor(sheet.applyReading(twoHundredRows()));
     ASSERT_EQ(sheet.step(), StatementImportSheet::Step::review);
     features::StatementReviewModel* model = sheet.reviewModel();
     ASSERT_EQ(model->rowCount(), 200);
@@ -266,6 +272,84 @@ TEST_F(StatementReview, TwoHundredRowsTickedReviewedAndImported)
     for (const model::Transaction& t : transactions) seen.append(t.description + QLatin1Char('=') + QString::number(t.amount, 'f', 0));
     EXPECT_TRUE(seen.contains(QStringLiteral("Shop 1=-11000"))) << seen.join(u' ').toStdString();
     EXPECT_TRUE(seen.contains(QStringLiteral("Kopi=50000"))) << seen.join(u' ').toStdString();
+}
+
+// A long statement is checked against the card on the reading worker: until its review is built
+// the drop zone shows the reading under way and nothing else can be read; a sheet closed meanwhile
+// keeps nothing of it.
+TEST_F(StatementReview, ALongStatementIsCheckedWhileTheSheetShowsTheReading)
+{
+    const auto restore = keepReaders();
+    StatementImportSheet::readers() = {pdfRowsOf, rowsOf};
+    model::CreditLine busy = line();
+    StatementImportSheet::Reading reading;
+    for (int i = 0; i < 3'000; ++i) {
+        model::Transaction t = busy.transactions.first();
+        t.id = QStringLiteral("t%1").arg(i);
+        t.description = QStringLiteral("Shop %1").arg(i);
+        t.amount = 1'000 + i;
+        busy.transactions.append(t);
+        reading.rows.append({t.date, t.description.toUpper(), i % 2 ? t.amount : t.amount + 1, QString(), busy.last4});
+    }
+    put({busy});
+
+    auto* closed = new StatementImportSheet(context(), busy);
+    auto dropped = closed->applyReading(reading);
+    EXPECT_TRUE(closed->isLoading());
+    delete closed;
+
+    StatementImportSheet sheet(context(), busy);
+    sheet.show();
+    auto applying = sheet.applyReading(reading);
+    EXPECT_TRUE(sheet.isLoading());
+    EXPECT_EQ(sheet.step(), StatementImportSheet::Step::upload);
+    EXPECT_TRUE(sheet.findChild<QWidget*>(QStringLiteral("readingSpinner"))->isVisible());
+    EXPECT_TRUE(sheet.findChild<QWidget*>(QStringLiteral("readingText"))->isVisible());
+    EXPECT_FALSE(sheet.findChild<QWidget*>(QStringLiteral("chooseFileButton"))->isVisible());
+    EXPECT_FALSE(sheet.loadPdf(QStringLiteral("/tmp/other.pdf")));  // one reading at a time
+    QCoro::waitFor(std::move(applying));
+    EXPECT_FALSE(sheet.isLoading());
+    EXPECT_FALSE(sheet.findChild<QWidget*>(QStringLiteral("readingSpinner"))->isVisible());
+    ASSERT_EQ(sheet.step(), StatementImportSheet::Step::review);
+    ASSERT_EQ(sheet.rows().size(), 3'000);
+    EXPECT_EQ(sheet.reviewModel()->summary().duplicates, 1'500);
+    EXPECT_TRUE(sheet.rows()[1].duplicate);
+    EXPECT_FALSE(sheet.rows()[2].duplicate);
+}
+
+// Only a drag that holds a PDF lights the drop zone up and is taken; the first PDF among the
+// dragged files is read.
+TEST(StatementImportSheet, DropsTakeOnlyPdfs)
+{
+    locale::LanguageStore::shared().setLanguage(locale::AppLanguage::en);
+    const auto restore = keepReaders();
+    QStringList read;
+    StatementImportSheet::readers() = {[&read](QString path, std::optional<QByteArray> password, platform::CancellationToken cancel) {
+                                           read.append(path);
+                                           return pdfRowsOf(std::move(path), std::move(password), std::move(cancel));
+                                       },
+                                       rowsOf};
+    StatementImportSheet sheet(visa());
+    // Whether the drag was taken as it came in, and whether its drop was.
+    const auto drag = [&](const QStringList& paths) {
+        QMimeData data;
+        QList<QUrl> urls;
+        for (const QString& path : paths) urls.append(QUrl::fromLocalFile(path));
+        data.setUrls(urls);
+        QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        enter.ignore();
+        QCoreApplication::sendEvent(&sheet, &enter);
+        if (!enter.isAccepted()) return std::pair{false, false};
+        QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        drop.ignore();
+        QCoreApplication::sendEvent(&sheet, &drop);
+        return std::pair{true, drop.isAccepted()};
+    };
+    EXPECT_EQ(drag({QStringLiteral("/tmp/statement.csv"), QStringLiteral("/tmp/notes.txt")}), std::pair(false, false));
+    EXPECT_TRUE(read.isEmpty());
+    EXPECT_EQ(drag({QStringLiteral("/tmp/notes.txt"), QStringLiteral("/tmp/March.PDF"), QStringLiteral("/tmp/April.pdf")}),
+              std::pair(true, true));
+    EXPECT_EQ(read, QStringList{QStringLiteral("/tmp/March.PDF")});
 }
 
 }  // namespace statementImportSheetTest

@@ -12,10 +12,16 @@
 #include "features/loans/MortgageFormSheet.h"
 #include "features/loans/PrepaymentSheet.h"
 #include "features/loans/RateScheduleSheet.h"
+#include "currency/MoneyText.h"
+#include "ui/entry/EntryChips.h"
+#include "model/loans/LoanTexts.h"
 #include "locale/AmountDisplayStore.h"
+#include "locale/NumberText.h"
 #include "model/loans/MortgageChanges.h"
+#include "model/loans/MortgageForms.h"
 #include "model/loans/MortgageScheduleRows.h"
 #include "ui/Motion.h"
+#include "ui/entry/EntryHints.h"
 
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMessageBox>
@@ -273,15 +279,92 @@ TEST_F(LoansViews, RateScheduleSheetLocksPaidMonthsAndSavesARateChange)
     EXPECT_FALSE(run(sheet.save()));
     EXPECT_FALSE(sheet.error().isEmpty());
 
+    // A rate reads as every typed number does: "4,5" is refused beside its period, "4.5" saves.
     auto changed = sheet.drafts()[1];
     changed.months = QStringLiteral("10");
     changed.rate = QStringLiteral("4,5");
     sheet.editDraft(1, changed);
+    const auto issues = sheet.findChildren<ui::EntryIssueLine*>(QStringLiteral("periodIssue"));
+    ASSERT_EQ(issues.size(), 3);
+    EXPECT_EQ(issues[1]->text(),
+              locale::fieldIssueMessage(u"loans.rateAnnual", locale::amountIssueText(locale::AmountIssue::grouping,
+                                                                                     model::MortgageForms::rateRule())));
+    EXPECT_FALSE(run(sheet.save()));
+    changed.rate = QStringLiteral("4.5");
+    sheet.editDraft(1, changed);
+    EXPECT_TRUE(issues[1]->isHidden());
     ASSERT_TRUE(run(sheet.save()));
     const auto& periods = stored("home").schedule->periods;
     ASSERT_EQ(periods.size(), 3);
     EXPECT_EQ(periods[1].rate, 4.5);
     EXPECT_EQ(stored("home").schedule->paidIds.size(), 8);
+}
+
+// A schedule built today starts on the bank's first due day from today on, so no month of it is
+// overdue the moment it is saved; a first payment date between due days is said to fall on the next
+// one, and periods that would leave part of the loan unpaid are said to.
+TEST_F(LoansViews, RateScheduleStartsOnTheFirstDueDayAndSaysWhatItLeavesUnpaid)
+{
+    Mortgage fresh = plainMortgage("new", "Villa");
+    fresh.originalLoan = 500'000'000;
+    fresh.remainingBalance = 450'000'000;
+    fresh.interestRate = 7.5;
+    fresh.tenorMonths = 36;
+    fresh.monthlyInstallment = 10'000'000;
+    fresh.dueDay = 5;  // today, the 20th, is past March's
+    AppData d = *store().state();
+    d.mortgages.append(fresh);
+    install(d);
+
+    features::loans::RateScheduleSheet sheet(*model, store(), stored("new"));
+    EXPECT_EQ(sheet.firstPaymentDate(), QDate(2025, 4, 5));
+    EXPECT_EQ(sheet.datesHint(), locale::localize(u"loans.rateEditorIntro"));
+    // 36 installments of 10 million leave part of the 450 million owed.
+    EXPECT_TRUE(sheet.termsWarning().contains(QStringLiteral("36"))) << sheet.termsWarning().toStdString();
+
+    auto* date = sheet.findChild<ui::EntryDateToken*>(QStringLiteral("firstPaymentDate"));
+    ASSERT_NE(date, nullptr);
+    date->setDate(kLoansTestToday);
+    EXPECT_EQ(sheet.scheduleStart(), QDate(2025, 4, 5));
+    EXPECT_NE(sheet.datesHint(), locale::localize(u"loans.rateEditorIntro"));
+
+    auto enough = sheet.drafts()[0];
+    enough.monthlyAmount = QStringLiteral("14,000,000");
+    sheet.editDraft(0, enough);
+    EXPECT_TRUE(sheet.termsWarning().isEmpty());
+    ASSERT_TRUE(run(sheet.save()));
+    EXPECT_EQ(stored("new").schedule->startDate, QStringLiteral("2025-04-05"));
+    const auto rows = store().mortgageRows(stored("new"));
+    ASSERT_FALSE(rows.isEmpty());
+    EXPECT_EQ(rows.first().date, QStringLiteral("2025-04-05"));
+    EXPECT_FALSE(model::loanDueBadge(rows.first().date, locale::AppLanguage::en, model::Clock::atDay(kLoansTestToday)));
+    // The schedule is of what is owed: 7.5 % a year of 450 million for the first month.
+    EXPECT_EQ(rows.first().interest, 2'812'500);
+}
+
+// The mortgage form says when the schedule its terms make would not repay the loan, and says
+// nothing of terms that do.
+TEST_F(LoansViews, MortgageFormSaysWhenItsTermsWouldNotRepayTheLoan)
+{
+    features::loans::MortgageFormSheet add(*model, store(), std::nullopt);
+    model::MortgageForms::MortgageInput in = add.input();
+    in.propertyName = QStringLiteral("Villa");
+    in.bankName = QStringLiteral("BNI");
+    in.originalLoanText = QStringLiteral("500,000,000");
+    in.remainingBalanceText = QStringLiteral("450,000,000");
+    in.interestText = QStringLiteral("7.5");
+    in.tenorText = QStringLiteral("36");
+    in.monthlyText = QStringLiteral("14,000,000");
+    add.setInput(in);
+    EXPECT_TRUE(add.termsWarning().isEmpty());
+    in.monthlyText = QStringLiteral("2,000,000");  // less than the first month's interest
+    add.setInput(in);
+    EXPECT_TRUE(add.termsWarning().contains(currency::formatMoney(2'812'500))) << add.termsWarning().toStdString();
+    EXPECT_TRUE(add.canSave());  // said, not refused
+    in.monthlyText = QStringLiteral("16,000,000");
+    in.remainingBalanceText = QStringLiteral("600,000,000");
+    add.setInput(in);
+    EXPECT_EQ(add.termsWarning(), locale::localize(u"mac.remainingAboveOriginal"));
 }
 
 TEST_F(LoansViews, MortgageFormAddsAndEditsWithoutTouchingTheSchedule)

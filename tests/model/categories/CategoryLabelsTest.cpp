@@ -27,11 +27,11 @@ TEST(CategoryLabels, BuiltInNamesRenamesAndFallbacks)
         {CategoryKind::asset, "investment", AppLanguage::en, "Investment"},
         {CategoryKind::expense, "My Hobby", AppLanguage::de, "My Hobby"},
         {CategoryKind::expense, "", AppLanguage::en, ""},
-        // A language whose resources lack the key falls back to the English name.
-        {CategoryKind::expense, "subscriptions", AppLanguage::ko, "Subscriptions"},
+        // The other languages read the names from their tables.
+        {CategoryKind::expense, "subscriptions", AppLanguage::ko, "구독"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(categoryLabel(c.kind, QLatin1String(c.key), c.language, none), QLatin1String(c.label)) << c.key;
+        EXPECT_EQ(categoryLabel(c.kind, QLatin1String(c.key), c.language, none), QString::fromUtf8(c.label)) << c.key;
 
     BuiltInCategoryOverrides renames;
     renames.income.insert(QStringLiteral("investment"), QStringLiteral("Dividends"));

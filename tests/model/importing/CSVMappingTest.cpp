@@ -373,9 +373,10 @@ TEST(CSVMapping, MergeAddsOnlyNewEntriesAndTheirNames)
     QStringList ids;
     for (const SpendingEntry& e : merged.spendingEntries) ids << e.id;
     EXPECT_EQ(ids, (QStringList{"old", "a", "b", "c", "d", "e", "f", "g"}));
-    // Built-in keys keep their one row; other names are added once, in order.
-    EXPECT_EQ(merged.customCategories.expense, (QList<QString>{"Pets", "other"}));
-    EXPECT_EQ(merged.customCategories.income, (QList<QString>{"Side job", "other"}));
+    // Every name is added once, in order of first appearance, built-in keys ("transportation",
+    // "salary") as well as the user's own.
+    EXPECT_EQ(merged.customCategories.expense, (QList<QString>{"Pets", "other", "transportation"}));
+    EXPECT_EQ(merged.customCategories.income, (QList<QString>{"salary", "Side job", "other"}));
     EXPECT_EQ(merged.customCategories.asset, QList<QString>{"Art"});
     EXPECT_EQ(merged.customCategories.spendingVersion, 1);
     EXPECT_EQ(merged.customSubcategories.value("Pets"), (QList<QString>{"Food", "Vet"}));

@@ -1,7 +1,9 @@
 // Reading receipts: which line gives the total, the merchant, the date (real calendar days only)
-// and the line items.
+// and the line items; and the capture a read receipt becomes.
 
 #include "model/importing/ReceiptParser.h"
+
+#include "model/Clock.h"
 
 #include <gtest/gtest.h>
 
@@ -91,6 +93,41 @@ TEST(ReceiptParser, DatesAreRealCalendarDays)
     }
     // The first line with a real day decides.
     EXPECT_EQ(RP::parse({"30/02/2024", "Kasir 3", "01/03/2024", "02/03/2024"}).date, u"2024-03-01");
+}
+
+TEST(ReceiptParser, CaptureTakesNoCurrencyAndGuessesFromTheDescription)
+{
+    const QList<QString> categories{QStringLiteral("foods_groceries"), QStringLiteral("transportation")};
+    const Clock clock = Clock::atDay(QDate(2026, 3, 5));
+    const auto capture = [&](const QStringList& lines) {
+        return RP::makeCapture(RP::parse(lines), lines.join(u'\n'), categories, CaptureSource::receipt, clock);
+    };
+
+    // A rupiah receipt naming another currency stays in the base currency.
+    const CapturedTransaction rupiah =
+        capture({"Toko Buku Jaya", "Novel 85.000", "TOTAL 85.000", "Harga setara US$ 5.40", "Terima kasih"});
+    EXPECT_EQ(rupiah.amount, 85'000);
+    EXPECT_EQ(rupiah.currency, std::nullopt);
+    EXPECT_EQ(capture({"Coffee Corner", "USD 12.50", "TOTAL 125.000"}).currency, std::nullopt);
+
+    // The category comes from the description alone, never from the items.
+    const CapturedTransaction shop = capture({"Toko Buku Jaya", "Kopi Susu 25.000", "TOTAL 25.000"});
+    EXPECT_EQ(shop.description, u"Toko Buku Jaya");
+    EXPECT_EQ(shop.category, std::nullopt);
+    EXPECT_FALSE(shop.categoryGuessed);
+    EXPECT_EQ(shop.items.value_or(QList<ReceiptItem>{}).size(), 1);
+    const CapturedTransaction warung = capture({"Warung Sate", "Es Teh 8.000", "TOTAL 8.000"});
+    EXPECT_EQ(warung.category, u"foods_groceries");
+    EXPECT_TRUE(warung.categoryGuessed);
+
+    // Without merchant, date or items: an empty description, today and no item list.
+    const CapturedTransaction bare = capture({"Rp 30.000"});
+    EXPECT_EQ(bare.source, CaptureSource::receipt);
+    EXPECT_EQ(bare.kind, SpendingType::expense);
+    EXPECT_EQ(bare.description, QString());
+    EXPECT_EQ(bare.date, u"2026-03-05");
+    EXPECT_EQ(bare.items, std::nullopt);
+    EXPECT_EQ(bare.category, std::nullopt);
 }
 
 }  // namespace receiptParserTest

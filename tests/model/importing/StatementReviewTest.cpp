@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
+#include <random>
 
 namespace statementReviewTest {
 
@@ -89,6 +91,78 @@ TEST(StatementReview, DuplicatesMatchDayAmountAndDescriptionOnce)
                                     {existing("2025-03-04", "Hotel", 200'000, 12.5), existing("2025-03-05", "Taxi", 200'000)});
     EXPECT_EQ(SR::duplicateIndices({parsed("2025-03-04", "hotel", 12.5), parsed("2025-03-05", "taxi", 12.5)}, dollars, usdAt16000()),
               (QSet<qsizetype>{0, 1}));
+}
+
+// The rule the duplicate search keeps, written as the plain walk: each row in statement order takes
+// the first transaction still left, in stored order, of its day, its amount (in the card's
+// currency) and its description.
+QSet<qsizetype> walkedDuplicates(const QList<Parsed>& rows, const CreditLine& line, const currency::FxRates& rates)
+{
+    const QString code = line.currency ? line.currency->trimmed().toUpper() : QString();
+    const auto inCardCurrency = [&](const Transaction& t) {
+        if (code.isEmpty()) return t.amount;
+        if (t.currencyAmount && std::isfinite(*t.currencyAmount)) return *t.currencyAmount;
+        if (code == u"IDR") return t.amount;
+        const auto rate = rates.rate(code, t.date);
+        return rate && *rate > 0 ? t.amount / *rate : t.amount;
+    };
+    QList<Transaction> left = line.transactions;
+    QSet<qsizetype> out;
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        if (!SR::belongsToCard(rows[i].cardLast4, line)) continue;
+        for (qsizetype c = 0; c < left.size(); ++c) {
+            if (left[c].date == rows[i].date && std::abs(inCardCurrency(left[c]) - rows[i].amount) < 0.000001
+                && left[c].description.trimmed().toLower() == rows[i].description.trimmed().toLower()) {
+                out.insert(i);
+                left.removeAt(c);
+                break;
+            }
+        }
+    }
+    return out;
+}
+
+// Crowded days: many transactions of one day, description and nearly one amount, amounts a hair
+// inside and outside the tolerance, large amounts whose neighbours lie more than the tolerance
+// apart, amounts that are not numbers, rows of another card, and dollar cards with and without
+// their own amounts. The indexed search finds exactly the rows the walk finds.
+TEST(StatementReview, DuplicateSearchAgreesWithTheWalk)
+{
+    std::mt19937 random(20250304);
+    const auto pick = [&](const auto& values) { return values[random() % std::size(values)]; };
+    const char* days[] = {"2025-03-01", "2025-03-02", "2025-03-03"};
+    const char* descriptions[] = {"Kopi", " kopi ", "KOPI", "Grab", "Grab  Car", ""};
+    const double amounts[] = {50'000, 50'000, 12.5, -50'000, 0, 9'500'000'000'000.0, 1e15, 3.1};
+    const double offsets[] = {0, 0, 0, 4e-7, -4e-7, 9.9e-7, -9.9e-7, 1e-6, 1.5e-6, -3e-6, 0.01};
+    const double odd[] = {std::nan(""), HUGE_VAL, -HUGE_VAL};
+    const auto amount = [&] {
+        if (random() % 40 == 0) return pick(odd);
+        const double base = pick(amounts);
+        return random() % 9 == 0 ? std::nextafter(base, HUGE_VAL) : base + pick(offsets);
+    };
+    for (int round = 0; round < 40; ++round) {
+        SCOPED_TRACE(round);
+        const int kind = round % 4;  // rupiah card, with last four digits, dollar card, dollar card without own amounts
+        QList<Transaction> transactions;
+        for (int t = 0; t < 150; ++t) {
+            Transaction existingOne = existing(pick(days), pick(descriptions), amount());
+            if (kind == 2 && random() % 2 == 0) existingOne.currencyAmount = amount();
+            transactions.append(existingOne);
+        }
+        const CreditLine line = card(kind == 1 ? std::optional<QString>(QStringLiteral("1234")) : std::nullopt,
+                                     kind >= 2 ? std::optional<QString>(QStringLiteral("usd")) : std::nullopt, transactions);
+        QList<Parsed> rows;
+        for (int r = 0; r < 220; ++r) {
+            Parsed row = parsed(pick(days), pick(descriptions), amount());
+            if (random() % 5 == 0) row.cardLast4 = random() % 2 ? QStringLiteral("1234") : QStringLiteral("5678");
+            if (kind == 3 && random() % 2 == 0) row.amount = transactions[random() % transactions.size()].amount / 16'000;
+            rows.append(row);
+        }
+        const currency::FxRates rates = kind == 3 ? usdAt16000() : currency::FxRates{};
+        const QSet<qsizetype> expected = walkedDuplicates(rows, line, rates);
+        EXPECT_EQ(SR::duplicateIndices(rows, line, rates), expected);
+        EXPECT_GT(expected.size(), 0);
+    }
 }
 
 TEST(StatementReview, RowsOfOtherCardsAndDuplicatesStartUnticked)

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace mortgageChangesTest {
 
 using namespace pennrook::model;
@@ -382,6 +384,40 @@ TEST(MortgagePrepayment, WithoutAScheduleAnyDateAndTheFirstScheduleIncludesThem)
     int paying = 0;
     for (const auto& row : Rows::rows(only(scheduled), kClock)) paying += row.principal > 0;
     EXPECT_EQ(paying, 6);
+}
+
+// A mortgage entered part-way through its life: 500 million borrowed, 450 million still owed. Its
+// schedule is the schedule of what is owed, so the first month's interest, the rows' balances and
+// the outstanding principal are one loan; paying months and an extra payment leave its start alone.
+TEST(MortgageSchedule, StartsFromWhatIsOwedWhenItStarts)
+{
+    const QString id = QStringLiteral("home");
+    Mortgage m = mortgage("home", std::nullopt, 500'000'000);
+    m.remainingBalance = 450'000'000;
+    AppData d;
+    d.mortgages = {m};
+    d = withSchedule(d, id, {period("Fixed", 36, 7.5, 14'000'000)});
+    const QList<Rows::MonthlyRow> rows = Rows::rows(only(d), kClock);
+    ASSERT_EQ(rows.size(), 36);
+    EXPECT_EQ(rows[0].interest, 2'812'500);  // 7.5 % a year of 450 million, for a month
+    EXPECT_EQ(rows[0].balance, 450'000'000 - rows[0].principal);
+    EXPECT_LT(rows.last().balance, 1);  // 36 installments of 14 million repay what is owed
+
+    d = payMonths(d, id, 1, 2);
+    EXPECT_EQ(only(d).remainingBalance, rows[1].balance);
+    MortgagePrepayment extra;
+    extra.id = QStringLiteral("extra");
+    extra.date = QStringLiteral("2024-03-01");  // after month 2, before month 3
+    extra.principal = 10'000'000;
+    d = Changes::addingPrepayment(d, id, extra, context()).value();
+    EXPECT_EQ(Rows::openingBalance(only(d)), 450'000'000);
+    const QList<Rows::MonthlyRow> after = Rows::rows(only(d), kClock);
+    // The paid months as they were.
+    EXPECT_EQ(after[1].principal, rows[1].principal);
+    EXPECT_EQ(after[1].interest, rows[1].interest);
+    EXPECT_EQ(after[1].balance, rows[1].balance);
+    EXPECT_EQ(after[2].interest, std::round(7.5 * (rows[1].balance - 10'000'000) / 100 / 12));
+    EXPECT_EQ(only(d).remainingBalance, rows[1].balance - 10'000'000);
 }
 
 TEST(MortgageRemoval, RemovesExactlyTheRecordsOfTheMortgage)

@@ -172,6 +172,40 @@ TEST(MortgageScheduleRows, BalancesAndPrepayments)
     EXPECT_EQ(rows[2].balance, 0);  // -430, shown as 0
 }
 
+// Where a schedule starts: what is owed now with what its paid weeks and the extra payments took
+// off put back, never above what was borrowed.
+TEST(MortgageScheduleRows, OpeningBalanceIsWhatWasOwedWhenTheScheduleStarted)
+{
+    const MortgageSchedule twoMonths = build({tier("A", 2, 0, 101)}, 450);  // 101 of principal a month
+    struct Case {
+        const char* name;
+        double original;
+        double remaining;
+        QList<QString> paid;
+        QList<MortgagePrepayment> prepayments;
+        double opening;
+    };
+    const Case cases[] = {
+        {"followed from its first installment", 500, 500, {}, {}, 500},
+        {"entered part-way through", 500, 450, {}, {}, 450},
+        {"a paid month put back", 500, 349, Rows::weekIds(0, 1), {}, 450},
+        {"a paid week put back, counted once whatever its tier", 500, 425,
+         {QStringLiteral("p0-m2-w1"), QStringLiteral("p3-m2-w1")}, {}, 450},
+        {"an extra payment put back", 500, 400, {}, {prepayment("2024-03-01", 50)}, 450},
+        {"never above what was borrowed", 500, 600, {}, {}, 500},
+        {"no original loan recorded", 0, 300, {}, {}, 300},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MortgageSchedule s = twoMonths;
+        s.paidIds = c.paid;
+        Mortgage m = mortgageWith(s, c.original, c.prepayments);
+        m.remainingBalance = c.remaining;
+        EXPECT_EQ(Rows::openingBalance(m), c.opening);
+        EXPECT_EQ(Rows::rows(m, fixedClock)[0].balance, c.opening - 101);  // the rows run from there
+    }
+}
+
 TEST(MortgageScheduleRows, PaidWeeks)
 {
     MortgageSchedule s = build({tier("A", 2, 0, 101)}, 1000);

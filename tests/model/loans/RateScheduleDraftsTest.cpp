@@ -1,6 +1,10 @@
 #include "model/loans/MortgageChanges.h"
 #include "model/loans/MortgageScheduleRows.h"
+#include "model/loans/MortgageForms.h"
 #include "model/loans/RateScheduleDrafts.h"
+
+#include "locale/LanguageStore.h"
+#include "locale/NumberText.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +12,7 @@ namespace rateScheduleDraftsTest {
 
 using namespace pennrook::model;
 namespace Drafts = pennrook::model::RateScheduleDrafts;
+namespace Forms = pennrook::model::MortgageForms;
 namespace Changes = pennrook::model::MortgageChanges;
 using pennrook::currency::MoneyDisplay;
 
@@ -87,7 +92,7 @@ TEST(RateScheduleDrafts, RateChangeAfterPaymentsIsSavedInAnyDisplayCurrency)
         const Mortgage& m = d.mortgages.first();
         QList<Drafts::Draft> drafts = Drafts::initialDrafts(m, display, counterId);
         ASSERT_EQ(drafts.size(), 3);
-        drafts[1].rate = QStringLiteral("7,25");  // the unpaid rest of the first tier gets a new rate
+        drafts[1].rate = QStringLiteral("7.25");  // the unpaid rest of the first tier gets a new rate
         const auto periods = Drafts::periodsToSave(drafts, m.schedule->startDate, 25, m, display);
         ASSERT_TRUE(periods.has_value()) << display.code.toStdString();
         EXPECT_EQ((*periods)[0].monthlyAmount, 1'000'003);
@@ -105,6 +110,39 @@ TEST(RateScheduleDrafts, RateChangeAfterPaymentsIsSavedInAnyDisplayCurrency)
     const auto periods = Drafts::periodsToSave(drafts, m.schedule->startDate, 25, m, idr());
     ASSERT_TRUE(periods.has_value());
     EXPECT_FALSE(Changes::savingSchedule(d, m.id, m.schedule->startDate, 25, *periods, draftsContext()).has_value());
+}
+
+TEST(RateScheduleDrafts, ADraftSaysWhichFieldCannotBeSaved)
+{
+    namespace L = pennrook::locale;
+    L::LanguageStore::shared().setLanguage(L::AppLanguage::en);
+    const auto said = [](const char16_t* field, L::AmountIssue issue, const L::AmountRule& rule) {
+        return L::fieldIssueMessage(field, L::amountIssueText(issue, rule));
+    };
+    const auto money = L::AmountRule::positive(0);
+    struct Case {
+        const char* what;
+        std::function<void(Drafts::Draft&)> type;
+        std::optional<QString> says;
+    };
+    const Case cases[] = {
+        {"as added", [](Drafts::Draft&) {}, std::nullopt},
+        {"decimal comma", [](Drafts::Draft& d) { d.rate = QStringLiteral("3,75"); },
+         said(u"loans.rateAnnual", L::AmountIssue::grouping, Forms::rateRule())},
+        {"rate above 100", [](Drafts::Draft& d) { d.rate = QStringLiteral("100.01"); },
+         said(u"loans.rateAnnual", L::AmountIssue::tooLarge, Forms::rateRule())},
+        {"no months", [](Drafts::Draft& d) { d.months = QStringLiteral("0"); },
+         said(u"loans.durationMonths", L::AmountIssue::zero, L::AmountRule::count(600, false))},
+        {"months beyond the schedule", [](Drafts::Draft& d) { d.months = QStringLiteral("9999"); },
+         said(u"loans.durationMonths", L::AmountIssue::tooLarge, L::AmountRule::count(600, false))},
+        {"installment exponent", [](Drafts::Draft& d) { d.monthlyAmount = QStringLiteral("1e6"); },
+         said(u"loans.monthlyInstallment", L::AmountIssue::notANumber, money)},
+    };
+    for (const Case& c : cases) {
+        Drafts::Draft d = Drafts::newDraft(QStringLiteral("n"));
+        c.type(d);
+        EXPECT_EQ(Drafts::draftIssue(d, idr()), c.says) << c.what;
+    }
 }
 
 TEST(RateScheduleDrafts, SaveChecksRefuseWhatTheSheetMustNotSend)
@@ -167,6 +205,37 @@ TEST(RateScheduleDrafts, OpeningWithoutAScheduleAndTheFromDates)
     EXPECT_EQ(Drafts::effectiveFromKey(drafts, 0, start, 31), QStringLiteral("2025-01-31"));
     EXPECT_EQ(Drafts::effectiveFromKey(drafts, 1, start, 31), QStringLiteral("2025-02-28"));
     EXPECT_EQ(Drafts::effectiveFromKey(drafts, 2, start, 31), QStringLiteral("2025-02-28"));
+}
+
+// Instalments fall on the bank's due day: a first payment named for a day past this month's due day
+// is due next month, so a schedule made today never opens with an instalment already overdue.
+TEST(RateScheduleDrafts, TheFirstInstallmentFallsOnTheFirstDueDayFromTheFirstPaymentDateOn)
+{
+    const struct {
+        QDate firstPayment;
+        qint64 dueDay;
+        QDate due;
+    } cases[] = {
+        {QDate(2025, 12, 19), 5, QDate(2026, 1, 5)},   // the due day of December has passed
+        {QDate(2025, 12, 5), 5, QDate(2025, 12, 5)},   // due today, not overdue
+        {QDate(2025, 12, 3), 5, QDate(2025, 12, 5)},
+        {QDate(2025, 2, 10), 31, QDate(2025, 2, 28)},  // the month's last day stands for the 31st
+        {QDate(2025, 1, 31), 30, QDate(2025, 2, 28)},
+        {QDate(2025, 12, 20), 15, QDate(2026, 1, 15)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.firstPayment.toString(Qt::ISODate).toStdString());
+        EXPECT_EQ(Drafts::firstDueDate(c.firstPayment, c.dueDay), c.due);
+    }
+
+    // A mortgage without a schedule opens on its first due day from today on (June 15: July 5).
+    Mortgage fresh;
+    fresh.dueDay = 5;
+    EXPECT_EQ(Drafts::initialFirstPaymentDate(fresh, kDraftsClock.today()), QDate(2025, 7, 5));
+    EXPECT_EQ(Drafts::scheduleStart(fresh, QDate(2025, 6, 20), 5), QDate(2025, 7, 5));
+    // Once months are paid the stored start stands as it is, whatever its day.
+    const Mortgage paid = twoTierDocument(1).mortgages.first();
+    EXPECT_EQ(Drafts::scheduleStart(paid, QDate(2025, 1, 27), 25), QDate(2025, 1, 27));
 }
 
 }  // namespace rateScheduleDraftsTest

@@ -148,8 +148,8 @@ TEST_F(WidgetsSettingsPageTest, ThePreviewSpreadsTheBudgetOverTheWidgetsDays)
     const auto figures = widgets::safeToSpendFigures(*board->snapshot()->budget,
                                                      QDateTime(QDate(2025, 3, 21), QTime(12, 0), QTimeZone::utc()));
     ASSERT_TRUE(figures);
-    // From the 21st to the 31st, both counted: eleven days of 100,000.
-    EXPECT_DOUBLE_EQ(figures->perDay, 100'000);
+    // The ten days after the 21st up to the 31st, as the budget page spreads it: 110,000 a day.
+    EXPECT_DOUBLE_EQ(figures->perDay, 110'000);
     const QStringList texts = board->tileTexts(WidgetPreviewBoard::Tile::safeToSpend);
     EXPECT_TRUE(texts.contains(widgets::amountText(figures->perDay, *board->snapshot(), false)) ||
                 texts.contains(widgets::amountText(figures->perDay, *board->snapshot(), true)))

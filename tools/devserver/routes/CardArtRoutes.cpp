@@ -104,10 +104,18 @@ std::optional<QString> uploadRefusal(const QByteArray& bytes)
     return std::nullopt;
 }
 
-int storedPictureCount(DevServer& server, qint64 accountId)
+// What an account keeps now: how many pictures, and their bytes together.
+struct StoredPictures {
+    int count = 0;
+    qint64 bytes = 0;
+};
+
+std::optional<StoredPictures> storedPictures(DevServer& server, qint64 accountId)
 {
-    auto q = server.query(QStringLiteral("SELECT COUNT(*) FROM card_art WHERE account_id = ?"), {accountId});
-    return q && q->next() ? q->value(0).toInt() : -1;
+    auto q = server.query(QStringLiteral("SELECT COUNT(*), COALESCE(SUM(LENGTH(bytes)), 0) FROM card_art WHERE account_id = ?"),
+                          {accountId});
+    if (!q || !q->next()) return std::nullopt;
+    return StoredPictures{q->value(0).toInt(), q->value(1).toLongLong()};
 }
 
 QHttpServerResponse upload(DevServer& server, const Caller& caller, const QHttpServerRequest& request)
@@ -115,10 +123,13 @@ QHttpServerResponse upload(DevServer& server, const Caller& caller, const QHttpS
     const QByteArray body = request.body();
     if (body.size() > kMaxUploadBytes) return DevServer::error(Status::PayloadTooLarge, messages::tooLarge);
     if (const auto refusal = uploadRefusal(body)) return DevServer::error(Status::BadRequest, *refusal);
-    const int stored = storedPictureCount(server, caller.accountId);
-    if (stored < 0) return DevServer::failed();
-    if (stored >= server.settings().cardArtPerAccount)
-        return DevServer::error(Status::InsufficientStorage, messages::cardArtQuota(server.settings().cardArtPerAccount));
+    const auto stored = storedPictures(server, caller.accountId);
+    if (!stored) return DevServer::failed();
+    const Settings& settings = server.settings();
+    if (stored->count >= settings.cardArtPerAccount)
+        return DevServer::error(Status::InsufficientStorage, messages::cardArtQuota(settings.cardArtPerAccount));
+    if (stored->bytes + body.size() > qint64(settings.cardArtMiBPerAccount) * 1024 * 1024)
+        return DevServer::error(Status::InsufficientStorage, messages::cardArtBytesQuota(settings.cardArtMiBPerAccount));
     const QString name = QString::fromLatin1(DevServer::newToken().left(32)) + QStringLiteral(".jpg");
     if (!server.query(QStringLiteral("INSERT INTO card_art (name, account_id, bytes, created_at) VALUES (?, ?, ?, ?)"),
                       {name, caller.accountId, body, server.nowText()}))

@@ -355,6 +355,12 @@ void addCardTransactionShots(Registry& registry)
         sheet->setShowPaste(true);
         return sheet;
     });
+    // A file of another kind typed into the chooser: the upload step says why it is not read.
+    registry.addScreen(QStringLiteral("cards"), QStringLiteral("import-statement"), QStringLiteral("not-a-pdf"), QSize(), [] {
+        auto* sheet = new features::StatementImportSheet(fixture().line("bca-visa"));
+        sheet->loadPdf(QStringLiteral("/home/user/Downloads/transactions.csv"));
+        return sheet;
+    });
     // The review of a long statement of two cards, with a row already on the card and one being
     // edited.
     const auto review = [](bool editing) {
@@ -374,7 +380,7 @@ void addCardTransactionShots(Registry& registry)
                 const Transaction& known = line.transactions.first();
                 reading.rows[1] = {known.date, known.description, known.amount, QString(), *line.last4};
             }
-            sheet->applyReading(reading);
+            QCoro::waitFor(sheet->applyReading(reading));
             if (editing) {
                 sheet->reviewModel()->setCategory(0, QStringLiteral("foods_groceries"));
                 sheet->reviewModel()->setAmountText(2, QStringLiteral("45.000"));

@@ -4,6 +4,7 @@
 
 #include "gallery/Gallery.h"
 
+#include "features/loans/LoanFormRows.h"
 #include "features/loans/LoansPage.h"
 #include "features/loans/MortgageDetail.h"
 #include "features/loans/MortgageFormSheet.h"
@@ -152,6 +153,22 @@ void addMortgageShots(Registry& registry)
         LoansFixture& f = loansFixture(1);
         return new features::loans::MortgageFormSheet(f.model, f.store, galleryHouse());
     });
+    // Terms whose schedule would leave part of the loan unpaid: the sheet says so under its fields.
+    registry
+        .addScreen(area, QStringLiteral("mortgage-form"), QStringLiteral("short-installment"), QSize(),
+                   [] {
+                       LoansFixture& f = loansFixture(1);
+                       return new features::loans::MortgageFormSheet(f.model, f.store, std::nullopt);
+                   })
+        .prepare = [](QWidget* w) {
+        w->findChild<ui::EntryHeroAmount*>(QStringLiteral("mortgageInstallment"))->setText(QStringLiteral("10,000,000"));
+        w->findChild<ui::EntryNameField*>(QStringLiteral("propertyName"))->setText(QStringLiteral("Apartemen Kemang"));
+        w->findChild<features::loans::LoanTextToken*>(QStringLiteral("bankName"))->setText(QStringLiteral("Mandiri"));
+        w->findChild<ui::EntryMoneyRow*>(QStringLiteral("originalLoan"))->setText(QStringLiteral("500,000,000"));
+        w->findChild<ui::EntryMoneyRow*>(QStringLiteral("remainingBalance"))->setText(QStringLiteral("450,000,000"));
+        w->findChild<ui::EntryTextRow*>(QStringLiteral("interestRate"))->setText(QStringLiteral("7.5"));
+        w->findChild<ui::EntryTextRow*>(QStringLiteral("tenorMonths"))->setText(QStringLiteral("36"));
+    };
     registry.addScreen(area, QStringLiteral("rate-schedule"), QStringLiteral("paid-split"), QSize(), [] {
         LoansFixture& f = loansFixture(1);
         return new features::loans::RateScheduleSheet(f.model, f.store, galleryHouse());

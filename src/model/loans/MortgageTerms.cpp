@@ -1,0 +1,76 @@
+#include "model/loans/MortgageTerms.h"
+
+#include "model/loans/MortgageChanges.h"
+#include "model/loans/MortgageScheduleRows.h"
+#include "model/loans/RateScheduleDrafts.h"
+
+#include "currency/MoneyText.h"
+#include "locale/Localize.h"
+
+#include <QtCore/QStringList>
+
+namespace pennrook::model::MortgageTerms {
+
+std::optional<Shortfall> shortfall(const Mortgage& mortgage, const QString& startKey, qint64 bankDueDay,
+                                   const QList<MortgageSchedulePeriod>& periods, const Clock& clock)
+{
+    Mortgage planned = mortgage;
+    const QList<QString> paidIds = mortgage.schedule ? mortgage.schedule->paidIds : QList<QString>{};
+    planned.schedule = MortgageScheduleRows::rebuild(startKey, bankDueDay, periods, paidIds,
+                                                     mortgage.prepayments.value_or(QList<MortgagePrepayment>{}),
+                                                     mortgage.schedule, MortgageScheduleRows::openingBalance(mortgage),
+                                                     clock);
+    const QList<MortgageScheduleRows::MonthlyRow> rows = MortgageScheduleRows::rows(planned, clock);
+    // No row at all: nothing was owed, or nothing is ever paid (no interest, no instalment).
+    const double opening = MortgageScheduleRows::openingBalance(mortgage);
+    const double left = rows.isEmpty() ? opening : rows.last().balance;
+    // Below one unit of the base currency is the rounding of the monthly figures, not a debt.
+    if (!(left >= 1)) return std::nullopt;
+    Shortfall out;
+    out.left = left;
+    out.months = planned.schedule->amortization.size();
+    if (!rows.isEmpty()) {
+        out.firstInterest = rows.first().interest;
+        out.coversNoPrincipal = rows.first().principal <= 0 && rows.first().interest > 0;
+    }
+    return out;
+}
+
+FormConcerns formConcerns(const Mortgage& mortgage, const Clock& clock)
+{
+    FormConcerns out;
+    out.remainingAboveOriginal = mortgage.remainingBalance > mortgage.originalLoan;
+    if (mortgage.schedule) return out;
+    if (mortgage.tenorMonths > MortgageChanges::kMaxScheduleMonths) {
+        out.termBeyondSchedule = true;
+        return out;
+    }
+    // Nothing to measure until the form holds a term and an instalment.
+    const MortgageSchedulePeriod tier = RateScheduleDrafts::firstTier(mortgage);
+    if (mortgage.tenorMonths < 1 || !(tier.monthlyAmount > 0)) return out;
+    const qint64 dueDay = RateScheduleDrafts::initialBankDueDay(mortgage);
+    const QDate start = RateScheduleDrafts::initialFirstPaymentDate(mortgage, clock.today());
+    out.shortfall = shortfall(mortgage, dayKey(start), dueDay, {tier}, clock);
+    return out;
+}
+
+QString shortfallText(const Shortfall& shortfall, locale::AppLanguage language)
+{
+    const QString amount = currency::formatMoney(shortfall.coversNoPrincipal ? shortfall.firstInterest : shortfall.left);
+    if (shortfall.coversNoPrincipal) return locale::localize(u"mac.installmentBelowInterest", {{u"amount", amount}}, language);
+    return locale::localize(u"mac.installmentsLeaveBalance", {{u"months", QString::number(shortfall.months)}, {u"amount", amount}},
+                            language);
+}
+
+QString formConcernsText(const FormConcerns& concerns, locale::AppLanguage language)
+{
+    QStringList sentences;
+    if (concerns.remainingAboveOriginal) sentences.append(locale::localize(u"mac.remainingAboveOriginal", {}, language));
+    if (concerns.termBeyondSchedule)
+        sentences.append(locale::localize(u"mac.termBeyondSchedule",
+                                          {{u"months", QString::number(MortgageChanges::kMaxScheduleMonths)}}, language));
+    if (concerns.shortfall) sentences.append(shortfallText(*concerns.shortfall, language));
+    return sentences.join(u' ');
+}
+
+}  // namespace pennrook::model::MortgageTerms

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "model/Clock.h"
+#include "model/loans/Mortgage.h"
+
+#include "locale/AppLanguage.h"
+
+#include <QtCore/QList>
+#include <QtCore/QString>
+
+#include <optional>
+
+namespace pennrook::model {
+
+// Whether the terms a user types can be kept by the schedule they make: the mortgage sheets say so
+// under their fields, in the schedule's own arithmetic (the rebuild's monthly interest and
+// principal), instead of letting a loan that is never repaid, or repaid only in part, be saved in
+// silence.
+namespace MortgageTerms {
+
+// What a schedule leaves owing after its last month.
+struct Shortfall {
+    double left = 0;           // principal still owed after the last instalment
+    qint64 months = 0;         // the months of the schedule
+    double firstInterest = 0;  // the interest of the first month
+    // The first instalment does not even pay its month's interest: the balance never falls.
+    bool coversNoPrincipal = false;
+};
+
+// The shortfall of the schedule that `periods` from `startKey` on make for `mortgage` (from its
+// opening balance, with its paid months and extra payments), or nothing when it repays the loan.
+std::optional<Shortfall> shortfall(const Mortgage& mortgage, const QString& startKey, qint64 bankDueDay,
+                                   const QList<MortgageSchedulePeriod>& periods, const Clock& clock);
+
+// What the mortgage form says about the facts it would save.
+struct FormConcerns {
+    bool remainingAboveOriginal = false;  // a remaining balance above the original loan
+    bool termBeyondSchedule = false;      // a term longer than a rate schedule can hold
+    std::optional<Shortfall> shortfall;   // of the schedule its rate sheet would start with
+};
+
+// A mortgage with a schedule keeps its terms in the schedule, so only the balances are looked at
+// for it; one without is checked against the first tier its rate sheet would open with.
+FormConcerns formConcerns(const Mortgage& mortgage, const Clock& clock);
+
+// What the sheets say: the shortfall of a schedule, and every concern of the form, one sentence
+// each (empty for none).
+QString shortfallText(const Shortfall& shortfall, locale::AppLanguage language);
+QString formConcernsText(const FormConcerns& concerns, locale::AppLanguage language);
+
+}  // namespace MortgageTerms
+
+}  // namespace pennrook::model
