@@ -39,15 +39,103 @@ QHash<QString, QString> resource(const QString& name)
 const QSet<QString>& sameInEveryLanguage()
 {
     static const QSet<QString> keys{
+        QStringLiteral("automation.applePay"),
+        QStringLiteral("automation.source.apple_pay"),
+        QStringLiteral("cards.importCardBadge"),
+        QStringLiteral("cards.startingBalanceIdr"),
+        QStringLiteral("cards.zeroPlaceholder"),
         QStringLiteral("common.ok"),
+        QStringLiteral("notifications.brand"),
+        QStringLiteral("price.valueLine"),
     };
     return keys;
 }
 
-// Keys whose English text a language may keep as it is (a word that language borrows, a unit).
+QSet<QString> keySet(std::initializer_list<const char16_t*> keys)
+{
+    QSet<QString> set;
+    for (const char16_t* key : keys) set.insert(QString::fromUtf16(key));
+    return set;
+}
+
+// Keys whose English text a language keeps as it is: the same word in that language ("Total",
+// "Budget", "Notes"), a word it borrows ("Cashback", "Widgets"), a unit or an abbreviation. Reviewed
+// by hand with each table; a new entry needs the same review.
 bool mayReadAsEnglish(const QString& code, const QString& key)
 {
-    static const QHash<QString, QSet<QString>> byLanguage{};
+    static const QHash<QString, QSet<QString>> byLanguage = [] {
+        QHash<QString, QSet<QString>> lists;
+        lists.insert(QStringLiteral("es"), keySet({
+            u"assets.manual", u"automation.notificationAppField", u"automation.sms", u"bills.total",
+            u"cards.cashbackLabel", u"cards.manualSuffix", u"cards.pointsHint", u"cards.ptsSuffix",
+            u"cards.secureCVV", u"categoryLabel.expense.internet_data", u"common.fieldIssue", u"common.total",
+            u"mac.personal", u"notifications.budgetTotalName", u"price.lotTotal", u"widgets.title",
+        }));
+        lists.insert(QStringLiteral("pt-BR"), keySet({
+            u"assets.manual", u"automation.busInterface", u"automation.notificationAppField", u"automation.sms",
+            u"bills.status", u"bills.total", u"cards.cashbackLabel", u"cards.doubledSuffix", u"cards.manualSuffix",
+            u"cards.ptsSuffix", u"cards.secureCVV", u"categoryLabel.expense.internet_data", u"common.fieldIssue",
+            u"common.total", u"installments.status", u"notifications.budgetTotalName", u"price.lotTotal",
+            u"price.principal", u"spending.billingStatus", u"widgets.title",
+        }));
+        lists.insert(QStringLiteral("fr"), keySet({
+            u"accent.graphite", u"accent.orange", u"account.appVersion", u"assets.notes", u"assets.source",
+            u"automation.busInterface", u"automation.notificationAppField", u"automation.sms",
+            u"automation.sourceRow", u"automation.statusActive", u"automation.triggerMessage", u"bills.notes",
+            u"bills.total", u"budget.budgetLine", u"budget.title", u"budget.transactionCount",
+            u"budget.transactionCountOne", u"cards.cashbackLabel", u"cards.date", u"cards.groupCountOne",
+            u"cards.groupCountOther", u"cards.importRowLabel", u"cards.pointsHint", u"cards.pointsLabel",
+            u"cards.ptsSuffix", u"cards.secureCVV", u"cards.styleCompact", u"cards.themeGraphite",
+            u"cards.themeOlive", u"cards.transactions", u"categoryLabel.expense.internet_data", u"common.total",
+            u"csv.date", u"csv.description", u"csv.type", u"dataTransfer.transactions", u"goal.date", u"goal.note",
+            u"goal.notePlaceholder", u"loans.prepaymentNote", u"mac.rewardsOnePointPerMile",
+            u"mac.rewardsPointsAmount", u"mac.sheetTransaction", u"mac.type", u"nav.notifications",
+            u"notifications.budgetTotalName", u"notifications.countTransactionsOne",
+            u"notifications.countTransactionsOther", u"notifications.title", u"price.instrument", u"price.kindCrypto",
+            u"price.lotTotal", u"price.source", u"rewards.milesUnit", u"rewards.milesValue", u"rewards.pointsPerMile",
+            u"rewards.pointsUnit", u"rewards.rupiahPerMile", u"rewards.sourceLabel", u"spending.dateLabel",
+            u"spending.groupCountOne", u"spending.groupCountOther", u"spending.groupDate",
+            u"spending.transactionDetail", u"widgets.title",
+        }));
+        lists.insert(QStringLiteral("de"), keySet({
+            u"accent.orange", u"account.appVersion", u"account.sharingWallet", u"assets.name", u"assets.optional",
+            u"automation.notificationAppField", u"automation.sms", u"automation.source.screenshot", u"bills.optional",
+            u"bills.sortName", u"bills.status", u"budget.budgetLine", u"budget.quarterLabel", u"budget.title",
+            u"cards.bank", u"cards.cashbackLabel", u"cards.debit", u"cards.doubledSuffix", u"cards.online",
+            u"cards.secureCVV", u"cards.sortName", u"categories.namePlaceholder",
+            u"categoryLabel.creditLineType.paylater", u"categoryLabel.creditLineTypeShort.debit_card",
+            u"categoryLabel.creditLineTypeShort.paylater", u"categoryLabel.expense.internet_data",
+            u"common.fieldIssue", u"common.optional", u"common.system", u"installments.status", u"loans.bank",
+            u"mac.admin", u"nav.account", u"nav.cards", u"notifications.accountGroup", u"price.kindGold",
+            u"price.portfolio", u"price.unitsCoins", u"spending.billingStatus", u"spending.chartHeatmap",
+            u"widgets.title",
+        }));
+        lists.insert(QStringLiteral("ru"), keySet({
+            u"automation.sms", u"cards.secureCVV", u"common.fieldIssue",
+        }));
+        lists.insert(QStringLiteral("ja"), keySet({
+            u"auth.emailPlaceholder", u"auth.usernamePlaceholder", u"automation.sms", u"cards.expiry",
+            u"cards.expiryValueLabel", u"cards.secureCVV",
+        }));
+        lists.insert(QStringLiteral("ko"), keySet({
+            u"cards.expiry", u"cards.expiryValueLabel", u"common.fieldIssue",
+        }));
+        lists.insert(QStringLiteral("zh-Hans"), keySet({
+            u"cards.expiry", u"cards.expiryValueLabel", u"cards.secureCVV",
+        }));
+        lists.insert(QStringLiteral("zh-Hant"), keySet({
+            u"auth.emailPlaceholder", u"auth.usernamePlaceholder", u"automation.notificationAppField",
+            u"cards.expiry", u"cards.expiryValueLabel",
+        }));
+        lists.insert(QStringLiteral("hi"), keySet({
+            u"automation.sms", u"cards.doubledSuffix", u"cards.expiry", u"cards.expiryValueLabel", u"cards.secureCVV",
+            u"common.fieldIssue",
+        }));
+        lists.insert(QStringLiteral("ar"), keySet({
+            u"auth.emailPlaceholder", u"auth.usernamePlaceholder", u"cards.secureCVV", u"common.fieldIssue",
+        }));
+        return lists;
+    }();
     return sameInEveryLanguage().contains(key) || byLanguage.value(code).contains(key);
 }
 
