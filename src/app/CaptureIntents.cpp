@@ -91,6 +91,7 @@ bool CaptureIntents::automationAllowed() const
 std::expected<void, CaptureBusRefusal> CaptureIntents::ready() const
 {
     if (m_model.isDemo()) return std::unexpected(intentRefusal(CaptureBusRefusal::Kind::notReady, "mac.signFromPennrookWindow"));
+    if (!m_model.isSignedIn()) return std::unexpected(intentRefusal(CaptureBusRefusal::Kind::notReady, "mac.accessTitle"));
     if (!m_model.canEdit()) return std::unexpected(intentRefusal(CaptureBusRefusal::Kind::locked, "account.lockedTitle"));
     if (!m_model.store() || !m_model.store()->state() || !m_captures.loadedAccountKey())
         return std::unexpected(intentRefusal(CaptureBusRefusal::Kind::notReady, "mac.signFromPennrookWindow"));

@@ -1,5 +1,6 @@
 #include "features/bills/BillFormSheet.h"
 
+#include "ui/PlainText.h"
 #include "app/interface/AppActions.h"
 #include "app/interface/DocumentView.h"
 #include "currency/ForeignMoney.h"
@@ -350,7 +351,7 @@ void BillFormSheet::rebuildSchedule()
     auto* repeatMenu = new QMenu(m_schedule);
     repeatMenu->setObjectName(QStringLiteral("billFormRepeatMenu"));
     for (const model::BillFrequency f : {model::BillFrequency::weekly, model::BillFrequency::monthly, model::BillFrequency::yearly}) {
-        QAction* a = repeatMenu->addAction(frequencyLabel(f));
+        QAction* a = repeatMenu->addAction(ui::withoutMnemonics(frequencyLabel(f)));
         a->setCheckable(true);
         a->setChecked(f == m_state.frequency);
         connect(a, &QAction::triggered, this, [this, f] {
@@ -393,7 +394,7 @@ void BillFormSheet::rebuildSchedule()
         }
     auto* cardMenu = new QMenu(m_schedule);
     cardMenu->setObjectName(QStringLiteral("billFormCardMenu"));
-    QAction* none = cardMenu->addAction(localize(u"mac.notLinkedCard"));
+    QAction* none = cardMenu->addAction(ui::withoutMnemonics(localize(u"mac.notLinkedCard")));
     none->setCheckable(true);
     none->setChecked(!m_state.paymentCreditLineId);
     connect(none, &QAction::triggered, this, [this] {
@@ -402,7 +403,7 @@ void BillFormSheet::rebuildSchedule()
     });
     if (!lines.isEmpty()) cardMenu->addSeparator();
     for (const model::CreditLine& l : lines) {
-        QAction* a = cardMenu->addAction(model::cards::maskedLabel(l));
+        QAction* a = cardMenu->addAction(ui::withoutMnemonics(model::cards::maskedLabel(l)));
         a->setCheckable(true);
         a->setChecked(m_state.paymentCreditLineId == l.id);
         const QString id = l.id;

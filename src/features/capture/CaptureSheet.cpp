@@ -1,5 +1,6 @@
 #include "features/capture/CaptureSheet.h"
 
+#include "ui/PlainText.h"
 #include "app/interface/CaptureImage.h"
 #include "app/interface/CaptureInbox.h"
 #include "currency/ForeignMoney.h"
@@ -292,8 +293,8 @@ QWidget* CaptureSheet::buildReview()
     m_currencyToken->setShowsChevron(false);
     m_currencyToken->setAccessibleName(localize(u"price.kindFx"));
     auto* kindMenu = new QMenu(this);
-    QAction* expense = kindMenu->addAction(localize(u"spending.expenseType"));
-    QAction* income = kindMenu->addAction(localize(u"spending.incomeType"));
+    QAction* expense = kindMenu->addAction(ui::withoutMnemonics(localize(u"spending.expenseType")));
+    QAction* income = kindMenu->addAction(ui::withoutMnemonics(localize(u"spending.incomeType")));
     expense->setCheckable(true);
     income->setCheckable(true);
     connect(expense, &QAction::triggered, this, [this] { setKind(SpendingType::expense); });

@@ -1,5 +1,6 @@
 #include "features/cards/CardFormSheet.h"
 
+#include "ui/KitPainter.h"
 #include "app/interface/CardPictures.h"
 #include "currency/ForeignMoney.h"
 #include "currency/MoneyText.h"
@@ -105,12 +106,12 @@ protected:
         painter.setPen(Qt::white);
         painter.setFont(ui::kitFont(T::typeSize::subtitle, ui::FontWeight::bold));
         const QRectF names(16, 13, width() - 16 - 70, height());
-        painter.drawText(names, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, bank);
+        ui::paint::drawTextAsWritten(painter, names, int(Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine), bank);
         QColor dim = Qt::white;
         dim.setAlphaF(0.8f);
         painter.setPen(dim);
         painter.setFont(ui::kitFont(T::typeSize::footnote));
-        painter.drawText(names.adjusted(0, 22, 0, 0), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, product);
+        ui::paint::drawTextAsWritten(painter, names.adjusted(0, 22, 0, 0), int(Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine), product);
     }
 };
 

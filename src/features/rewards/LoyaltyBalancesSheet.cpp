@@ -1,5 +1,6 @@
 #include "features/rewards/LoyaltyBalancesSheet.h"
 
+#include "ui/PlainText.h"
 #include "features/rewards/RewardSheetParts.h"
 #include "locale/Localize.h"
 #include "model/rewards/LoyaltyFigures.h"
@@ -232,11 +233,11 @@ QMenu* LoyaltyBalancesSheet::rowMenu(const QString& programId)
     auto* menu = new QMenu(this);
     menu->setObjectName(QStringLiteral("balanceRowMenu"));
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    QAction* edit = menu->addAction(localize(u"common.edit") + QChar(0x2026));
+    QAction* edit = menu->addAction(ui::withoutMnemonics(localize(u"common.edit") + QChar(0x2026)));
     edit->setObjectName(QStringLiteral("editBalance"));
     connect(edit, &QAction::triggered, this, [this, programId] { openEditor(programId); });
     if (r->hasManualBalance) {
-        QAction* remove = menu->addAction(localize(u"common.delete"));
+        QAction* remove = menu->addAction(ui::withoutMnemonics(localize(u"common.delete")));
         remove->setObjectName(QStringLiteral("deleteBalance"));
         connect(remove, &QAction::triggered, this, [this, programId] { confirmDelete(programId); });
     }

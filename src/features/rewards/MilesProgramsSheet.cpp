@@ -1,5 +1,6 @@
 #include "features/rewards/MilesProgramsSheet.h"
 
+#include "ui/PlainText.h"
 #include "currency/ForeignMoney.h"
 #include "currency/MoneyText.h"
 #include "features/rewards/RewardSheetParts.h"
@@ -293,7 +294,7 @@ void MilesProgramsSheet::refreshAdd()
         if (ids.isEmpty()) continue;
         m_programMenu->addSection(localize(hotels ? u"rewards.hotelPoints" : u"rewards.airlineMiles"));
         for (const QString& id : ids) {
-            QAction* action = m_programMenu->addAction(model::loyaltyProgramName(id));
+            QAction* action = m_programMenu->addAction(ui::withoutMnemonics(model::loyaltyProgramName(id)));
             action->setCheckable(true);
             action->setChecked(id == m_edit.newCatalogId);
             connect(action, &QAction::triggered, this, [this, id](bool on) {

@@ -1,5 +1,6 @@
 #include "features/rewards/RedeemMilesSheet.h"
 
+#include "ui/PlainText.h"
 #include "currency/ForeignMoney.h"
 #include "currency/MoneyText.h"
 #include "features/rewards/LoyaltyBadgeView.h"
@@ -325,8 +326,8 @@ void RedeemMilesSheet::rebuildCardMenu()
         const model::CreditLine* line = redeemLine(data, entry.lineId);
         if (!line) continue;
         const double available = RMF::available(line, entry.source, figuresOf());
-        QAction* action = m_cardMenu->addAction(model::displayName(*line) + QStringLiteral(" · ") +
-                                                RMF::availabilityText(entry.source, available));
+        QAction* action = m_cardMenu->addAction(ui::withoutMnemonics(model::displayName(*line) + QStringLiteral(" · ") +
+                                                RMF::availabilityText(entry.source, available)));
         action->setCheckable(true);
         action->setChecked(m_selection.lineId == entry.lineId && m_selection.source == entry.source);
         connect(action, &QAction::triggered, this, [this, entry](bool on) {
@@ -342,8 +343,8 @@ void RedeemMilesSheet::rebuildProgramMenu()
     if (!r.line || !r.line->milesPrograms) return;
     const bool points = m_selection.source != model::RewardSource::cashback;
     for (const model::CardMilesProgram& program : *r.line->milesPrograms) {
-        QAction* action = m_programMenu->addAction(model::loyaltyProgramName(program.catalogId) + QStringLiteral(" · ") +
-                                                   model::milesRateText(points, program.unitsPerMile));
+        QAction* action = m_programMenu->addAction(ui::withoutMnemonics(model::loyaltyProgramName(program.catalogId) + QStringLiteral(" · ") +
+                                                   model::milesRateText(points, program.unitsPerMile)));
         action->setCheckable(true);
         action->setChecked(m_selection.catalogId == program.catalogId);
         const QString catalogId = program.catalogId;

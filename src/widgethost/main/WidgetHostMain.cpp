@@ -133,17 +133,17 @@ int main(int argc, char** argv)
 
     QSystemTrayIcon tray(QIcon::fromTheme(QStringLiteral("view-grid"), QIcon::fromTheme(QStringLiteral("applications-office"))));
     QMenu trayMenu;
-    QObject::connect(trayMenu.addAction(locale::localize(u"mac.widgetHostAddWidget")), &QAction::triggered, &app, showGallery);
-    QObject::connect(trayMenu.addAction(locale::localize(u"mac.widgetHostAddExpense")), &QAction::triggered, &app,
+    QObject::connect(trayMenu.addAction(widgethost::literalMenuText(locale::localize(u"mac.widgetHostAddWidget"))), &QAction::triggered, &app, showGallery);
+    QObject::connect(trayMenu.addAction(widgethost::literalMenuText(locale::localize(u"mac.widgetHostAddExpense"))), &QAction::triggered, &app,
                      [] { shared::AddExpenseIntent::perform(); });
-    QAction* keepBelow = trayMenu.addAction(locale::localize(u"mac.widgetHostKeepBelow"));
+    QAction* keepBelow = trayMenu.addAction(widgethost::literalMenuText(locale::localize(u"mac.widgetHostKeepBelow")));
     keepBelow->setCheckable(true);
     keepBelow->setChecked(host.placements().keepBelow);
     QObject::connect(keepBelow, &QAction::triggered, &host, &widgethost::WidgetHost::setKeepBelow);
     QObject::connect(&host, &widgethost::WidgetHost::placementsChanged, keepBelow,
                      [&] { keepBelow->setChecked(host.placements().keepBelow); });
     trayMenu.addSeparator();
-    QObject::connect(trayMenu.addAction(locale::localize(u"mac.widgetHostQuit")), &QAction::triggered, &app, &QApplication::quit);
+    QObject::connect(trayMenu.addAction(widgethost::literalMenuText(locale::localize(u"mac.widgetHostQuit"))), &QAction::triggered, &app, &QApplication::quit);
     tray.setContextMenu(&trayMenu);
     tray.setToolTip(QStringLiteral("Pennrook Widgets"));
     if (QSystemTrayIcon::isSystemTrayAvailable()) tray.show();
