@@ -107,7 +107,12 @@ protected:
         store->replaceState(document());
         model->showDemo(std::move(store));
     }
-    void TearDown() override { model.reset(); }
+    void TearDown() override
+    {
+        model.reset();
+        // The demonstration store goes later, with the client and keychain it was made with.
+        EXPECT_TRUE(QTest::qWaitFor([] { return AppModel::retiringStores() == 0; }, 15000));
+    }
 
     void attachLock()
     {

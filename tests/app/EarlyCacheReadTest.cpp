@@ -79,6 +79,13 @@ public:  // the table of cases below acts on the fixture
     }
 
     void SetUp() override { annSignedInWithCache(); }
+    void TearDown() override
+    {
+        // A store let go of mid-pull still uses the client, the keychain and the server: it
+        // finishes before they go, or it wakes up in the next test with them freed.
+        model.unbindAccount();
+        EXPECT_TRUE(QTest::qWaitFor([] { return app::AppModel::retiringStores() == 0; }, 15000));
+    }
 
     void annSignedInWithCache()
     {

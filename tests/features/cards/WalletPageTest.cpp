@@ -76,6 +76,8 @@ protected:
         window.reset();
         pages.clear();
         model.reset();
+        // The demonstration stores go later, with the client and keychain they were made with.
+        EXPECT_TRUE(QTest::qWaitFor([] { return app::AppModel::retiringStores() == 0; }, 15000));
         for (const QString& key : {model::wallet::WalletPreferences::kDisplayKey, model::wallet::WalletPreferences::kStyleKey,
                                    model::wallet::WalletPreferences::kStatsHiddenKey, model::wallet::WalletPreferences::kSortKey})
             platform::UserDefaults::standard().remove(key);

@@ -26,6 +26,12 @@ namespace {
 
 class ForwardedLink : public testsupport::TempHomeTest {
 protected:
+    // The test's demonstration store goes after its model, still with this client and keychain.
+    void TearDown() override
+    {
+        EXPECT_TRUE(QTest::qWaitFor([] { return app::AppModel::retiringStores() == 0; }, 15000));
+    }
+
     std::shared_ptr<platform::InMemorySecretStore> secrets = std::make_shared<platform::InMemorySecretStore>();
     platform::SessionKeychain keychain{secrets, QStringLiteral("test.forwarded.session")};
     server::APIClient client{QUrl(QStringLiteral("http://127.0.0.1:9")), keychain};

@@ -39,6 +39,7 @@
 
 #if __has_include("app/cardart/CardArtCache.h")
 #define PENNROOK_KEEPS_APP 1
+#include "app/AppModel.h"
 #include "app/interface/NotificationRoute.h"
 #include "app/cardart/CardArtCache.h"
 #endif
@@ -198,6 +199,17 @@ void keepSharedStateOfLinkedLayers()
     keep("the waiting route", [] {
         return Restore([wasEmpty = app::PendingRoute::shared().isEmpty()] {
             if (wasEmpty) app::PendingRoute::shared().take();
+        });
+    });
+    // A data store let go of keeps using the client and keychain it was made with until it is
+    // deleted; one a test leaves behind wakes up in a later test with them freed. Nothing can wait
+    // for it here (the fixture is gone already), so the test that left it fails, by name.
+    keep("the data stores let go of", [] {
+        return Restore([before = app::AppModel::retiringStores()] {
+            const int now = app::AppModel::retiringStores();
+            if (now > before)
+                ADD_FAILURE() << now - before << " data store(s) let go of by this test still exist after it: wait for "
+                                                 "AppModel::retiringStores() to reach 0 before the client and keychain go";
         });
     });
     // The pictures in memory: a test that loads a picture must see it load, whatever loaded before.
