@@ -1,0 +1,84 @@
+#include "support/TempHome.h"
+#include "ui/DesignTokens.h"
+#include "ui/controls/ThemedLabel.h"
+#include "ui/controls/Tiles.h"
+
+#include <QtTest/QTest>
+#include <QtWidgets/QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+// The kit with the texts of the longer languages: every text shows whole, wrapping or making room,
+// wherever the English one happened to fit.
+namespace longTextsTest {
+
+using namespace pennrook::ui;
+
+namespace {
+
+class LongTexts : public testsupport::TempHomeTest {};
+
+const QString kGermanNotice = QStringLiteral(
+    "Dieser Computer kann gerade nicht bestätigen, dass du es bist, daher ist die Sperre nicht verfügbar. "
+    "Stelle sicher, dass der Authentifizierungsagent deines Desktops läuft.");
+
+// A wrapped label is as high as its lines at the width it is laid out at.
+void expectAllLinesShown(const ThemedLabel& label, const char* where)
+{
+    EXPECT_GE(label.height(), label.heightForWidth(label.width())) << where << " at " << label.width();
+    EXPECT_GT(label.heightForWidth(label.width()), QFontMetrics(label.font()).height()) << where << " wraps";
+}
+
+}  // namespace
+
+// A paragraph held to a maximum width and centred in a wide column (an empty state, the lock
+// screen) gets the width its height was measured at, so no line is cut off.
+TEST_F(LongTexts, ACentredParagraphWithAMaximumWidthShowsAllItsLines)
+{
+    QWidget window;
+    auto* column = new QVBoxLayout(&window);
+    auto* label = new ThemedLabel(kGermanNotice, 13, FontWeight::regular, DesignTokens::inkSecondary(),
+                                  TextLines::wrapped);
+    label->setMaximumWidth(420);
+    column->addWidget(label, 0, Qt::AlignHCenter);
+    column->addStretch(1);
+    window.resize(1400, 600);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    EXPECT_EQ(label->width(), 420);
+    expectAllLinesShown(*label, "centred");
+
+    // A short text keeps to its own width, on one line.
+    label->setText(QStringLiteral("Gesperrt"));
+    window.layout()->activate();
+    EXPECT_LT(label->width(), 200);
+    EXPECT_EQ(label->heightForWidth(label->width()), label->heightForWidth(420));
+}
+
+// A filled tile gives its content the tile's width, so a detail that wraps in a narrow column is
+// measured and drawn at the same width and pushes nothing under the next line.
+TEST_F(LongTexts, AFilledTileLaysItsContentOutAcrossItsWidth)
+{
+    QWidget window;
+    auto* row = new QVBoxLayout(&window);
+    auto* content = new QWidget;
+    auto* lines = new QVBoxLayout(content);
+    lines->setContentsMargins(0, 0, 0, 0);
+    auto* value = new ThemedLabel(QStringLiteral("3,750,000"), 24, FontWeight::bold, DesignTokens::inkPrimary(),
+                                  TextLines::single);
+    auto* detail = new ThemedLabel(QStringLiteral("Nächste 28. März · Mandiri"), DesignTokens::typeSize::callout,
+                                   FontWeight::regular, DesignTokens::negative(), TextLines::wrapped);
+    lines->addWidget(value);
+    lines->addWidget(detail);
+    auto* tile = new Tile(content, 16, 20, true);
+    row->addWidget(tile);
+    window.resize(320, 110);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    EXPECT_EQ(content->width(), tile->width() - 32);
+    EXPECT_EQ(detail->heightForWidth(detail->width()), detail->heightForWidth(1000)) << "one line";
+    EXPECT_GE(detail->height(), detail->heightForWidth(detail->width()));
+    EXPECT_GE(detail->y(), value->geometry().bottom());
+}
+
+}  // namespace longTextsTest
