@@ -2,6 +2,8 @@
 #include "ui/DesignTokens.h"
 #include "ui/controls/ThemedLabel.h"
 #include "ui/controls/Tiles.h"
+#include "ui/entry/EntryRows.h"
+#include "ui/KitPainter.h"
 
 #include <QtTest/QTest>
 #include <QtWidgets/QVBoxLayout>
@@ -79,6 +81,25 @@ TEST_F(LongTexts, AFilledTileLaysItsContentOutAcrossItsWidth)
     EXPECT_EQ(detail->heightForWidth(detail->width()), detail->heightForWidth(1000)) << "one line";
     EXPECT_GE(detail->height(), detail->heightForWidth(detail->width()));
     EXPECT_GE(detail->y(), value->geometry().bottom());
+}
+
+// A short caption stays whole beside a value that cannot fit: the value gives way and elides.
+TEST_F(LongTexts, ARowsShortCaptionStaysWholeBesideALongValue)
+{
+    const QString account = QStringLiteral("Tabungan Keluarga · Rekening Utama Bersama untuk Semua Kebutuhan Rumah");
+    for (const QString& caption : {QStringLiteral("From"), QStringLiteral("Откуда"), QStringLiteral("Von Konto")}) {
+        QWidget window;
+        auto* column = new QVBoxLayout(&window);
+        auto* row = new EntryPickerRow(caption, {{1, account}}, 1, QStringLiteral("arrow.up.right"));
+        column->addWidget(row);
+        window.resize(480, 60);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        const double natural = paint::textWidth(kitFont(DesignTokens::entryRow::captionSize), caption);
+        EXPECT_GE(row->captionRect().width(), natural - 0.01) << caption.toStdString();
+        EXPECT_LT(row->menuLabel()->width(), row->menuLabel()->sizeHint().width()) << "the value elides";
+        EXPECT_LE(row->menuLabel()->geometry().right(), row->width());
+    }
 }
 
 }  // namespace longTextsTest
