@@ -4,7 +4,12 @@
 #include "ui/controls/Tiles.h"
 #include "ui/entry/EntryRows.h"
 #include "ui/KitPainter.h"
+#include "locale/LanguageStore.h"
 
+#include <QtGui/QFontDatabase>
+#include <QtGui/QGlyphRun>
+#include <QtGui/QRawFont>
+#include <QtGui/QTextLayout>
 #include <QtTest/QTest>
 #include <QtWidgets/QVBoxLayout>
 
@@ -19,6 +24,19 @@ using namespace pennrook::ui;
 namespace {
 
 class LongTexts : public testsupport::TempHomeTest {};
+using ScriptFonts = LongTexts;
+
+// The families a text is drawn in with a font, in the order of its runs.
+QStringList drawingFamilies(const QFont& font, const QString& text)
+{
+    QTextLayout layout(text, font);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    QStringList families;
+    for (const QGlyphRun& run : layout.glyphRuns()) families.append(run.rawFont().familyName());
+    return families;
+}
 
 const QString kGermanNotice = QStringLiteral(
     "Dieser Computer kann gerade nicht bestätigen, dass du es bist, daher ist die Sperre nicht verfügbar. "
@@ -100,6 +118,39 @@ TEST_F(LongTexts, ARowsShortCaptionStaysWholeBesideALongValue)
         EXPECT_LT(row->menuLabel()->width(), row->menuLabel()->sizeHint().width()) << "the value elides";
         EXPECT_LE(row->menuLabel()->geometry().right(), row->width());
     }
+}
+
+// A Han character takes the forms of the interface language (Japanese, Korean, Simplified or
+// Traditional Chinese), an Arabic word the Arabic family; Latin letters stay in the kit's own.
+TEST_F(ScriptFonts, TheInterfaceLanguagesScriptIsDrawnInItsOwnFamily)
+{
+    using pennrook::locale::AppLanguage;
+    const struct {
+        AppLanguage language;
+        QString text;
+        QString family;
+    } cases[] = {
+        {AppLanguage::ja, QStringLiteral("骨"), QStringLiteral("Noto Sans CJK JP")},
+        {AppLanguage::ko, QStringLiteral("骨"), QStringLiteral("Noto Sans CJK KR")},
+        {AppLanguage::zhHans, QStringLiteral("骨"), QStringLiteral("Noto Sans CJK SC")},
+        {AppLanguage::zhHant, QStringLiteral("骨"), QStringLiteral("Noto Sans CJK TC")},
+        {AppLanguage::ar, QStringLiteral("الأزياء"), QStringLiteral("Noto Sans Arabic")},
+    };
+    auto& store = pennrook::locale::LanguageStore::shared();
+    // Qt keeps the fallbacks a family got with its first engine at a size, for the whole run: each
+    // case draws at a size no other test uses.
+    double size = 41;
+    for (const auto& c : cases) {
+        size += 1;
+        if (!QFontDatabase::hasFamily(c.family)) {
+            ADD_FAILURE() << c.family.toStdString() << " is not installed (scripts/setup installs it)";
+            continue;
+        }
+        store.setLanguage(c.language);
+        EXPECT_EQ(drawingFamilies(kitFontExact(size), c.text), QStringList{c.family}) << c.language.code().toStdString();
+        EXPECT_EQ(drawingFamilies(kitFontExact(size), QStringLiteral("Rp")), QStringList{kitFontFamily()});
+    }
+    store.setLanguage(AppLanguage::en);
 }
 
 }  // namespace longTextsTest
