@@ -99,7 +99,7 @@ void BM_HistoryFigures(benchmark::State& state)
     for (auto _ : state) {
         const double unbilled = cards::unbilledAmount(card, *rates);
         const QStringList months = cards::historyMonths(card);
-        const QString period = cards::selectedHistoryMonth(cards::kAllTime, months);
+        const QString period = cards::selectedHistoryMonth(cards::kAllTime, months, QStringLiteral("2025-03"));
         const auto found = cards::historyView(card, period, QStringLiteral(" coffee "), model::HistorySort::dateDesc,
                                               model::HistoryGrouping::byDate);
         const auto all = cards::historyView(card, period, QString(), model::HistorySort::amountDesc,

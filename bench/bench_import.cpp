@@ -7,6 +7,7 @@
 #include "model/importing/CSVReading.h"
 #include "model/importing/StatementExtraction.h"
 #include "model/importing/StatementReview.h"
+#include "model/importing/StatementParser.h"
 #include "support/DocumentGenerator.h"
 #include "support/HeapPeak.h"
 #include "platform/JsonWriter.h"
@@ -313,5 +314,19 @@ void BM_StatementReviewRows22kBy5k(benchmark::State& state)
     for (auto _ : state) benchmark::DoNotOptimize(model::StatementReview::makeRows(rows, line, {}, rates, newId));
 }
 BENCHMARK(BM_StatementReviewRows22kBy5k)->Unit(benchmark::kMillisecond);
+// Pasted text is read whole, however it was pasted: one line of 100,000 characters full of places
+// where a date could start (a column of numbers that lost its line breaks) must read in time that
+// grows with its length, not with its square.
+void BM_StatementPastedLongLine(benchmark::State& state)
+{
+    const QString text = QStringLiteral("Periode ") + QStringLiteral("1.000 ").repeated(16'000);
+    for (auto _ : state) {
+        const QStringList lines = model::StatementParser::pastedTextLines(text);
+        auto rows = model::StatementParser::parseRows(lines, model::StatementParser::inferYear(lines));
+        benchmark::DoNotOptimize(rows);
+    }
+    state.counters["chars"] = double(text.size());
+}
+BENCHMARK(BM_StatementPastedLongLine)->Unit(benchmark::kMillisecond);
 
 }  // namespace

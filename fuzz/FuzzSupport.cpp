@@ -1,10 +1,14 @@
 #include "FuzzSupport.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QDir>
+#include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
+#include <QtGui/QGuiApplication>
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 
 namespace pennrook::fuzz {
 
@@ -17,9 +21,9 @@ void quietMessages(QtMsgType type, const QMessageLogContext&, const QString& mes
     std::abort();
 }
 
-}  // namespace
-
-void initialize()
+// The application object is made on first use, so a target that asks for the Gui one must ask
+// before anything else.
+void start(bool gui)
 {
     static bool done = false;
     if (done) return;
@@ -35,8 +39,31 @@ void initialize()
     static int argc = 1;
     static char name[] = "pennrook-fuzz";
     static char* argv[] = {name, nullptr};
-    static QCoreApplication app(argc, argv);
+    static const std::unique_ptr<QCoreApplication> app =
+        gui ? std::make_unique<QGuiApplication>(argc, argv) : std::make_unique<QCoreApplication>(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Pennrook"));
+}
+
+}  // namespace
+
+void initialize() { start(false); }
+
+void initializeGui() { start(true); }
+
+QString emptyFolder()
+{
+    static QTemporaryDir folder;
+    if (!folder.isValid()) fail("no temporary folder");
+    QDir dir(folder.path());
+    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden)) dir.remove(name);
+    return folder.path();
+}
+
+void writeFile(const QString& path, QByteArrayView bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes.data(), bytes.size()) != bytes.size())
+        fail("cannot write the input's file");
 }
 
 void fail(const char* what)

@@ -37,6 +37,47 @@ const model::AppData* intentDocument(AppModel& model)
 
 }  // namespace
 
+model::CapturedTransaction loggedTransactionCapture(const platform::CaptureBusTransaction& t, const model::AppData& doc,
+                                                    const model::Clock& dayClock)
+{
+    model::CapturedTransaction capture;
+    capture.id = model::newCaptureId();
+    capture.source = model::CaptureSource::shortcut;
+    capture.createdAt = model::Clock::system().nowStamp();
+    capture.amount = t.amount;
+    capture.description = !t.merchant.isEmpty() ? t.merchant : t.note;
+    capture.date = model::todayDayKey(dayClock);
+    if (!t.cardId.isEmpty() && t.cardId != kCashCardId) {
+        // Only a card of this document: an id from elsewhere is no card.
+        for (const model::CreditLine& line : doc.creditLines)
+            if (line.id == t.cardId) capture.lineId = line.id;
+    }
+    if (!t.categoryId.isEmpty() && doc.customCategories.expense.contains(t.categoryId)) capture.category = t.categoryId;
+    QStringList raw;
+    if (!t.merchant.isEmpty()) raw << t.merchant;
+    if (!t.note.isEmpty()) raw << t.note;
+    capture.rawText = raw.join(QStringLiteral(" · "));
+    return capture;
+}
+
+model::CapturedTransaction bankMessageCapture(const QString& message, const QString& sender, const model::AppData& doc,
+                                              const model::Clock& dayClock)
+{
+    const QString text = sender.isEmpty() ? message : sender + u'\n' + message;
+    const model::CaptureSource source =
+        sender.contains(u'@') ? model::CaptureSource::bankEmail : model::CaptureSource::bankSMS;
+    auto drafted = model::TransactionParser::draft(text, source, doc.creditLines, doc.customCategories.expense, dayClock);
+    if (drafted) return std::move(*drafted);
+    model::CapturedTransaction capture;
+    capture.id = model::newCaptureId();
+    capture.source = model::CaptureSource::bankEmail;
+    capture.createdAt = model::Clock::system().nowStamp();
+    capture.description = sender;
+    capture.date = model::todayDayKey(dayClock);
+    capture.rawText = text;
+    return capture;
+}
+
 CaptureIntents::CaptureIntents(AppModel& model, store::CaptureStore& captures)
     : m_model(model), m_captures(captures), m_isCheckingSession([&model] { return model.isCheckingSession(); })
 {
@@ -50,6 +91,7 @@ bool CaptureIntents::automationAllowed() const
 std::expected<void, CaptureBusRefusal> CaptureIntents::ready() const
 {
     if (m_model.isDemo()) return std::unexpected(intentRefusal(CaptureBusRefusal::Kind::notReady, "mac.signFromPennrookWindow"));
+    if (!m_model.isSignedIn()) return std::unexpected(intentRefusal(CaptureBusRefusal::Kind::notReady, "mac.accessTitle"));
     if (!m_model.canEdit()) return std::unexpected(intentRefusal(CaptureBusRefusal::Kind::locked, "account.lockedTitle"));
     if (!m_model.store() || !m_model.store()->state() || !m_captures.loadedAccountKey())
         return std::unexpected(intentRefusal(CaptureBusRefusal::Kind::notReady, "mac.signFromPennrookWindow"));
@@ -81,24 +123,7 @@ QCoro::Task<std::expected<QString, CaptureBusRefusal>> CaptureIntents::logTransa
         if (!amount) co_return std::unexpected(amountRefusal(*t.amount, amount.error()));
         t.amount = *amount;
     }
-    const model::AppData& doc = *intentDocument(m_model);
-    model::CapturedTransaction capture;
-    capture.id = model::newCaptureId();
-    capture.source = model::CaptureSource::shortcut;
-    capture.createdAt = model::Clock::system().nowStamp();
-    capture.amount = t.amount;
-    capture.description = !t.merchant.isEmpty() ? t.merchant : t.note;
-    capture.date = model::todayDayKey(m_model.store()->dayClock());
-    if (!t.cardId.isEmpty() && t.cardId != kCashCardId) {
-        // Only a card of this document: an id from elsewhere is no card.
-        for (const model::CreditLine& line : doc.creditLines)
-            if (line.id == t.cardId) capture.lineId = line.id;
-    }
-    if (!t.categoryId.isEmpty() && doc.customCategories.expense.contains(t.categoryId)) capture.category = t.categoryId;
-    QStringList raw;
-    if (!t.merchant.isEmpty()) raw << t.merchant;
-    if (!t.note.isEmpty()) raw << t.note;
-    capture.rawText = raw.join(QStringLiteral(" · "));
+    model::CapturedTransaction capture = loggedTransactionCapture(t, *intentDocument(m_model), m_model.store()->dayClock());
     // "How much?": nobody can be asked on the bus, so the transaction waits in the inbox for its
     // amount, and the answer asks the question.
     const bool asksAmount = !capture.amount;
@@ -114,23 +139,7 @@ QCoro::Task<std::expected<QString, CaptureBusRefusal>> CaptureIntents::logBankMe
     if (auto ok = co_await waiting; !ok) co_return std::unexpected(ok.error());
     if (message.trimmed().isEmpty())
         co_return std::unexpected(intentRefusal(CaptureBusRefusal::Kind::nothingToLog, "automation.nothingToLog"));
-    const QString text = sender.isEmpty() ? message : sender + u'\n' + message;
-    const model::CaptureSource source =
-        sender.contains(u'@') ? model::CaptureSource::bankEmail : model::CaptureSource::bankSMS;
-    const model::AppData& doc = *intentDocument(m_model);
-    auto drafted = model::TransactionParser::draft(text, source, doc.creditLines, doc.customCategories.expense,
-                                                   m_model.store()->dayClock());
-    model::CapturedTransaction capture;
-    if (drafted) {
-        capture = std::move(*drafted);
-    } else {
-        capture.id = model::newCaptureId();
-        capture.source = model::CaptureSource::bankEmail;
-        capture.createdAt = model::Clock::system().nowStamp();
-        capture.description = sender;
-        capture.date = model::todayDayKey(m_model.store()->dayClock());
-        capture.rawText = text;
-    }
+    model::CapturedTransaction capture = bankMessageCapture(message, sender, *intentDocument(m_model), m_model.store()->dayClock());
     auto delivering = deliverCapture(std::move(capture));
     co_return co_await delivering;
 }

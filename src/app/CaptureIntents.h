@@ -11,12 +11,22 @@ class CaptureStore;
 }
 
 namespace pennrook::model {
+struct AppData;
 struct CapturedTransaction;
+class Clock;
 }
 
 namespace pennrook::app {
 
 class AppModel;
+
+// The capture a script's request makes in `document`, for today on `dayClock`: a transaction it
+// logs (a card or category the document does not have is left out), or a bank message it passes on
+// with its sender (an e-mail address says it came by mail), read as the capture sheet reads one.
+model::CapturedTransaction loggedTransactionCapture(const platform::CaptureBusTransaction& t, const model::AppData& document,
+                                                    const model::Clock& dayClock);
+model::CapturedTransaction bankMessageCapture(const QString& message, const QString& sender, const model::AppData& document,
+                                              const model::Clock& dayClock);
 
 // The application's side of the capture requests that scripts and automation tools send over the
 // bus: each builds a capture, as the capture sheet would, and delivers it, into the capture inbox

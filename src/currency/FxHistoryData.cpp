@@ -1,5 +1,8 @@
 #include "currency/FxHistoryData.h"
 
+#include <cmath>
+#include <iterator>
+
 namespace pennrook::currency {
 
 namespace {
@@ -14,6 +17,11 @@ std::expected<FxHistoryData, platform::DecodeError> FxHistoryData::decode(const 
     FxHistoryData d;
     d.rates = o.required<QMap<QString, QMap<QString, double>>>("rates");
     d.fetchedOn = o.required<QMap<QString, QString>>("fetchedOn");
+    // A rate beyond the double range reads as infinity, which no file can hold: kept, it would make
+    // every later save of the history fail, so the day is dropped as an unusable rate.
+    for (QMap<QString, double>& days : d.rates)
+        for (auto day = days.begin(); day != days.end();)
+            day = std::isfinite(*day) ? std::next(day) : days.erase(day);
     return o.finish(std::move(d));
 }
 

@@ -22,6 +22,14 @@ std::expected<double, locale::AmountIssue> readMoneyInput(QStringView text, cons
     return locale::readTypedAmount(text, display.rate, rule);
 }
 
+std::expected<double, locale::AmountIssue> readSeededMoney(QStringView text, std::optional<double> seed,
+                                                           QStringView seedText, const MoneyDisplay& display,
+                                                           const locale::AmountRule& rule)
+{
+    if (seed && !text.isEmpty() && text == seedText) return *seed;
+    return readMoneyInput(text, display, rule);
+}
+
 std::expected<double, locale::AmountIssue> readMoneyAtRate(QStringView text, double rate, const locale::AmountRule& rule)
 {
     // The rule's bound is for the base amount: read the number unbounded first, then convert.

@@ -363,24 +363,70 @@ std::expected<double, AmountIssue> readTypedAmount(QStringView text, double divi
     if (!value) return std::unexpected(AmountIssue::tooLarge);
     if (*value < 0 && !rule.allowsNegative) return std::unexpected(AmountIssue::negative);
     if (*value == 0) value = 0.0;  // "-0" is nothing owed, not a negative zero in the document
+    if (*value == 0 && !rule.allowsZero) return std::unexpected(AmountIssue::zero);
     const double quotient = *value / divisor;
     if (std::isnan(quotient)) return std::unexpected(AmountIssue::notANumber);
     if (!(std::fabs(quotient) <= rule.largest)) return std::unexpected(AmountIssue::tooLarge);
     return quotient;
 }
 
+AmountRule AmountRule::number(double largest, bool allowsZero)
+{
+    AmountRule rule = nonNegative(kPlainNumberDecimals);
+    rule.largest = largest;
+    rule.allowsZero = allowsZero;
+    rule.kind = AmountKind::number;
+    return rule;
+}
+
+AmountRule AmountRule::count(double largest, bool allowsZero)
+{
+    AmountRule rule = number(largest, allowsZero);
+    rule.decimals = 0;
+    rule.kind = AmountKind::count;
+    return rule;
+}
+
+namespace {
+
+// What the messages show as a number written the app's way.
+QString amountExample(const AmountRule& rule)
+{
+    switch (rule.kind) {
+    case AmountKind::money: return rule.decimals > 0 ? QStringLiteral("1,250,000.50") : QStringLiteral("1,250,000");
+    case AmountKind::number: return QStringLiteral("7.25");
+    case AmountKind::count: return QStringLiteral("12");
+    }
+    return QString();
+}
+
+// A field's own bound as the app writes it ("1,200", "100", "0.5").
+QString boundText(double largest)
+{
+    if (largest == std::trunc(largest) && largest < 1e15) return groupDigits(QString::number(qint64(largest)));
+    return QString::number(largest, 'g', 15);
+}
+
+}  // namespace
+
 QString amountIssueText(AmountIssue issue, const AmountRule& rule)
 {
-    const QString example = rule.decimals > 0 ? QStringLiteral("1,250,000.50") : QStringLiteral("1,250,000");
+    const bool money = rule.kind == AmountKind::money;
+    const QString example = amountExample(rule);
     switch (issue) {
     case AmountIssue::empty: return QString();
-    case AmountIssue::notANumber: return localize(u"amount.notANumber", {{u"example", example}});
+    case AmountIssue::notANumber:
+        return localize(money ? u"amount.notANumber" : u"amount.numberNotANumber", {{u"example", example}});
     case AmountIssue::grouping: return localize(u"amount.grouping", {{u"example", example}});
     case AmountIssue::decimals:
-        if (rule.decimals <= 0) return localize(u"amount.noDecimals");
+        if (rule.kind == AmountKind::count) return localize(u"amount.wholeNumber");
+        if (rule.decimals <= 0) return localize(money ? u"amount.noDecimals" : u"amount.wholeNumber");
         return localize(u"amount.tooManyDecimals", {{u"count", QString::number(rule.decimals)}});
     case AmountIssue::negative: return localize(u"amount.negative");
-    case AmountIssue::tooLarge: return localize(u"amount.tooLarge");
+    case AmountIssue::tooLarge:
+        if (!money && rule.largest < 1e15) return localize(u"amount.atMost", {{u"largest", boundText(rule.largest)}});
+        return localize(money ? u"amount.tooLarge" : u"amount.numberTooLarge");
+    case AmountIssue::zero: return localize(money ? u"amount.aboveZero" : u"amount.numberAboveZero");
     }
     return QString();
 }
@@ -389,6 +435,18 @@ std::optional<QString> amountIssueMessage(const std::expected<double, AmountIssu
 {
     if (reading || reading.error() == AmountIssue::empty) return std::nullopt;
     return amountIssueText(reading.error(), rule);
+}
+
+std::optional<QString> fieldIssueMessage(QStringView fieldKey, const std::optional<QString>& issue)
+{
+    if (!issue) return std::nullopt;
+    return labelledIssue(localize(fieldKey), issue);
+}
+
+std::optional<QString> labelledIssue(const QString& label, const std::optional<QString>& issue)
+{
+    if (!issue) return std::nullopt;
+    return localize(u"common.fieldIssue", {{u"field", label}, {u"issue", *issue}});
 }
 
 std::optional<double> parseTypedNumber(QStringView text, const AmountRule& rule)

@@ -71,16 +71,41 @@ enum class AmountIssue {
     grouping,    // marks that group nothing ("1.2.3", "1,5", "1,250.000,5")
     decimals,    // more decimals than the field takes ("1.5" in rupiah, "1.005" in dollars)
     negative,    // a minus where the value cannot be below zero
-    tooLarge,    // beyond what the account can keep
+    tooLarge,    // beyond what the account can keep, or beyond the field's own bound
+    zero,        // nothing where the value has to be above zero
 };
+
+// What a field's number stands for, so that its refusals are said in the words of the field: money
+// ("Type the amount…"), a plain number such as a rate or a count of points, or a whole count such
+// as a term in months.
+enum class AmountKind { money, number, count };
 
 // What one amount field takes besides the way numbers are written.
 struct AmountRule {
     int decimals = 2;  // digits after the decimal mark; 0 for a currency without minor units
     bool allowsNegative = true;
     double largest = 1e15;  // in magnitude, of the value read (after the divisor)
+    bool allowsZero = true;
+    AmountKind kind = AmountKind::money;
 
-    static AmountRule nonNegative(int decimals = 2) { return {decimals, false, 1e15}; }
+    static AmountRule nonNegative(int decimals = 2)
+    {
+        AmountRule rule;
+        rule.decimals = decimals;
+        rule.allowsNegative = false;
+        return rule;
+    }
+    // Money that has to be above zero (an instalment, a target, a bill).
+    static AmountRule positive(int decimals = 2)
+    {
+        AmountRule rule = nonNegative(decimals);
+        rule.allowsZero = false;
+        return rule;
+    }
+    // A plain number never below zero (a rate, points), at most `largest`.
+    static AmountRule number(double largest = 1e15, bool allowsZero = true);
+    // A whole count never below zero (months, periods), at most `largest`.
+    static AmountRule count(double largest, bool allowsZero = true);
 };
 
 // The one reading of a typed amount, for every amount field. Blanks at either end aside, the text
@@ -102,6 +127,11 @@ QString amountIssueText(AmountIssue issue, const AmountRule& rule = {});
 // The message of a reading that failed; none for a value or for text not typed yet.
 std::optional<QString> amountIssueMessage(const std::expected<double, AmountIssue>& reading,
                                           const AmountRule& rule = {});
+// The same with the field's name in front ("Remaining: This can't be below zero"), for an issue line
+// that serves several fields; `fieldKey` is the text key of the field's label.
+std::optional<QString> fieldIssueMessage(QStringView fieldKey, const std::optional<QString>& issue);
+// The same for a field whose label is already a text ("Shares", "Amount (USD)").
+std::optional<QString> labelledIssue(const QString& label, const std::optional<QString>& issue);
 
 // Digits a plain number (a rate, a count of points) may have after its point: as many as the
 // forms write into such a field.

@@ -65,7 +65,8 @@ QCoro::Task<std::expected<void, NotificationError>> DesktopNotifications::post(N
     if (request.timeSensitive) hints.insert(QStringLiteral("urgency"), QVariant::fromValue(uchar(2)));
 
     QDBusMessage call = QDBusMessage::createMethodCall(service(), path(), interface(), QStringLiteral("Notify"));
-    call << m_applicationName << replaces << QString() << request.title << request.body << actions << hints
+    // The application's icon is installed in the icon theme under the name of its desktop entry.
+    call << m_applicationName << replaces << m_desktopEntry << request.title << request.body << actions << hints
          << qint32(-1);
     QPointer<DesktopNotifications> self(this);
     QDBusPendingCall pending = m_bus.asyncCall(call, 10000);
@@ -110,6 +111,10 @@ void DesktopNotifications::onActionInvoked(uint id, const QString& actionKey, co
     const Delivered* delivered = verified(id, message);
     if (!delivered) return;
     const NotificationRequest request = delivered->request;
+    // Answered, it has done its work: withdrawn, so that a server that keeps notifications until
+    // they are closed does not go on showing what a Mark as Paid has just made untrue. It stays ours
+    // until the server says it closed.
+    askToClose(id);
     Q_EMIT actionInvoked(request, actionKey);
 }
 
@@ -134,6 +139,11 @@ void DesktopNotifications::close(uint id)
 {
     if (!m_delivered.contains(id)) return;
     forget(id);
+    askToClose(id);
+}
+
+void DesktopNotifications::askToClose(uint id)
+{
     QDBusMessage call =
         QDBusMessage::createMethodCall(service(), path(), interface(), QStringLiteral("CloseNotification"));
     call << id;

@@ -120,6 +120,7 @@ private:
     };
     const Delivered* verified(uint id, const QDBusMessage& message) const;
     void close(uint id);
+    void askToClose(uint id);
     void forget(uint id);
     void serverChanged();
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/EndsWithApplication.h"
+
 #include <QtCore/QCoreApplication>
 #include <QtCore/QMetaObject>
 #include <QtCore/QThread>
@@ -78,7 +80,7 @@ template <typename F>
 //       static platform::AppLifetimePool pool(1, platform::AppLifetimePool::AtExit::dropWaiting);
 //       return pool.get();
 //   }
-class AppLifetimePool {
+class AppLifetimePool : EndsWithApplication {
 public:
     enum class AtExit {
         dropWaiting,  // what waits is only worth something while the window shows it
@@ -95,6 +97,8 @@ public:
     void end();
 
 private:
+    void endWithApplication() override { end(); }
+
     int m_maxThreads;
     AtExit m_atExit;
     QThreadPool* m_pool = nullptr;

@@ -32,6 +32,10 @@ std::optional<AgentRequest> AgentRequest::fromMap(const QVariantMap& map)
     const qint64 ms = map.value(QStringLiteral("fireAt")).toLongLong(&timeOk);
     if (request.id.isEmpty() || !timeOk) return std::nullopt;
     request.fireAt = QDateTime::fromMSecsSinceEpoch(ms, QTimeZone::utc());
+    // The agent keeps the time as a calendar date of four-digit years: one beyond them would be
+    // answered as stored and then lost at the agent's next start.
+    if (const int year = request.fireAt.date().year(); !request.fireAt.isValid() || year < 1 || year > 9999)
+        return std::nullopt;
     request.title = map.value(QStringLiteral("title")).toString();
     request.body = map.value(QStringLiteral("body")).toString();
     request.route = map.value(QStringLiteral("route")).toString();

@@ -58,7 +58,8 @@ struct AgentRequest {
     // "id" s, "fireAt" x (milliseconds since 1970 UTC), "title" s, "body" s, "route" s, "pay" s
     // (only when payable), "timeSensitive" b, "actions" as.
     QVariantMap toMap() const;
-    // None when the id is empty or the time is missing; other keys may be absent.
+    // None when the id is empty or the time is missing or outside the years 1 to 9999; other keys
+    // may be absent.
     static std::optional<AgentRequest> fromMap(const QVariantMap& map);
 
     bool operator==(const AgentRequest&) const = default;

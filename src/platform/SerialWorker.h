@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/EndsWithApplication.h"
+
 #include <QtCore/QObject>
 #include <QtCore/QString>
 #include <QtCore/QThread>
@@ -28,7 +30,11 @@ namespace pennrook::platform {
 // Destroying the worker lets the work already sent finish (a file being written is completed, not
 // torn), then stops the thread. Coroutines still waiting are resumed afterwards as usual and must
 // check that their owner still exists.
-class SerialWorker {
+//
+// A worker still running when the application object goes is ended then, the same way: its work
+// already sent runs to its end before the program does. Whatever owns it (a static, a store that
+// is never destroyed) may outlive it; its destructor then only lets go.
+class SerialWorker : EndsWithApplication {
 public:
     explicit SerialWorker(const QString& name);
     ~SerialWorker();
@@ -50,6 +56,9 @@ public:
 private:
     // Queues `job` on the worker thread; `job` runs there, then `resume` runs on the GUI thread.
     void post(std::function<void()> job, std::coroutine_handle<> resume);
+    // Finishes the work sent and stops the thread; later calls do nothing.
+    void end();
+    void endWithApplication() override { end(); }
 
     QThread m_thread;
     QObject* m_context = nullptr;  // lives on m_thread; target of the queued jobs

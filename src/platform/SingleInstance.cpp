@@ -51,16 +51,6 @@ std::expected<QString, QString> trustedFolder(const QString& path)
     return path;
 }
 
-QByteArray encodeMessage(const QStringList& arguments)
-{
-    QByteArray data;
-    QDataStream out(&data, QIODevice::WriteOnly);
-    out.setVersion(QDataStream::Qt_6_4);
-    out << kMagic << kVersion << quint32(arguments.size());
-    for (const QString& argument : arguments) out << argument;
-    return data;
-}
-
 std::unexpected<SingleInstanceError> notHandedOver(QString detail)
 {
     return std::unexpected(SingleInstanceError{SingleInstanceError::Kind::notHandedOver, std::move(detail)});
@@ -72,6 +62,46 @@ std::unexpected<SingleInstanceError> unavailable(QString detail)
 }
 
 }  // namespace
+
+QByteArray encodeHandOverMessage(const QStringList& arguments)
+{
+    QByteArray data;
+    QDataStream out(&data, QIODevice::WriteOnly);
+    out.setVersion(QDataStream::Qt_6_4);
+    out << kMagic << kVersion << quint32(arguments.size());
+    for (const QString& argument : arguments) out << argument;
+    return data;
+}
+
+HandOverReading readHandOverMessage(QIODevice& device)
+{
+    QDataStream in(&device);
+    in.setVersion(QDataStream::Qt_6_4);
+    in.startTransaction();
+    quint32 magic = 0;
+    quint32 version = 0;
+    HandOverReading reading;
+    in >> magic >> version;
+    if (in.status() == QDataStream::Ok && (magic != kMagic || version != kVersion)) return reading;
+    quint32 count = 0;
+    in >> count;
+    // The count is the sender's word; it never sizes anything before the texts arrive.
+    if (in.status() == QDataStream::Ok && count > kMaxArguments) return reading;
+    for (quint32 i = 0; i < count && in.status() == QDataStream::Ok; ++i) {
+        QString argument;
+        in >> argument;
+        reading.arguments.append(argument);
+    }
+    if (!in.commitTransaction()) {
+        // Only a message cut short waits for the rest; one that cannot be read (a text of an odd
+        // number of bytes, for one) never becomes readable, whatever follows.
+        reading.arguments.clear();
+        if (in.status() == QDataStream::ReadPastEnd) reading.state = HandOverReading::State::incomplete;
+        return reading;
+    }
+    reading.state = HandOverReading::State::complete;
+    return reading;
+}
 
 SingleInstance::SingleInstance(QString name, QObject* parent) : QObject(parent), m_name(std::move(name)) {}
 
@@ -119,6 +149,15 @@ QCoro::Task<std::expected<SingleInstance::Role, SingleInstanceError>> SingleInst
     co_return unavailable(error);
 }
 
+QCoro::Task<bool> SingleInstance::handToRunning(QStringList arguments)
+{
+    const auto folder = runtimeFolder();
+    if (!folder) co_return false;
+    m_path = *folder + QLatin1Char('/') + m_name;
+    const HandOver handOver = co_await forward(std::move(arguments));
+    co_return handOver.outcome == HandOver::Outcome::delivered;
+}
+
 QCoro::Task<int> SingleInstance::takeStartLock()
 {
     const QByteArray path = QFile::encodeName(m_path + QStringLiteral(".lock"));
@@ -159,7 +198,7 @@ QCoro::Task<SingleInstance::HandOver> SingleInstance::forward(QStringList argume
         // Busy, or not ours to reach: somebody may well be there.
         co_return HandOver{HandOver::Outcome::failed, QStringLiteral("the running instance did not answer: ") + detail};
     }
-    const QByteArray message = encodeMessage(arguments);
+    const QByteArray message = encodeHandOverMessage(arguments);
     if (message.size() > kMaxMessageBytes) {
         socket.abort();
         co_return HandOver{HandOver::Outcome::failed,
@@ -228,31 +267,14 @@ void SingleInstance::read(QLocalSocket* socket)
         socket->deleteLater();
     };
     if (socket->bytesAvailable() > kMaxMessageBytes) return refuse();
-    QDataStream in(socket);
-    in.setVersion(QDataStream::Qt_6_4);
-    in.startTransaction();
-    quint32 magic = 0;
-    quint32 version = 0;
-    QStringList arguments;
-    in >> magic >> version;
-    if (in.status() == QDataStream::Ok && (magic != kMagic || version != kVersion)) return refuse();
-    quint32 count = 0;
-    in >> count;
-    // The count is the sender's word; it never sizes anything before the texts arrive.
-    if (in.status() == QDataStream::Ok && count > kMaxArguments) return refuse();
-    for (quint32 i = 0; i < count && in.status() == QDataStream::Ok; ++i) {
-        QString argument;
-        in >> argument;
-        arguments.append(argument);
-    }
-    if (!in.commitTransaction()) {
-        // Only a message cut short waits for the rest; one that cannot be read (a text of an odd
-        // number of bytes, for one) never becomes readable, whatever follows.
-        if (in.status() != QDataStream::ReadPastEnd) refuse();
-        return;
+    HandOverReading reading = readHandOverMessage(*socket);
+    switch (reading.state) {
+    case HandOverReading::State::refused: return refuse();
+    case HandOverReading::State::incomplete: return;
+    case HandOverReading::State::complete: break;
     }
     socket->disconnectFromServer();
-    Q_EMIT argumentsReceived(arguments);
+    Q_EMIT argumentsReceived(reading.arguments);
 }
 
 }  // namespace pennrook::platform

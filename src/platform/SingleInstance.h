@@ -8,6 +8,7 @@
 #include <chrono>
 #include <expected>
 
+class QIODevice;
 class QLocalServer;
 class QLocalSocket;
 
@@ -29,6 +30,23 @@ struct SingleInstanceError {
 
     QString message() const { return detail; }
 };
+
+// The message a start hands the running instance: its arguments, framed so that the reader knows
+// when it has all of them.
+QByteArray encodeHandOverMessage(const QStringList& arguments);
+
+// What a connection's bytes so far make of a message. Read inside a transaction: while the message
+// is cut short nothing is taken from the device, so the rest can still come.
+struct HandOverReading {
+    enum class State {
+        complete,    // the arguments, in order
+        incomplete,  // the message is cut short: wait for more
+        refused,     // not our message, too many arguments, or bytes no message can hold
+    };
+    State state = State::refused;
+    QStringList arguments;
+};
+HandOverReading readHandOverMessage(QIODevice& device);
 
 // One running application per user: the first start listens on a local socket in the user's own
 // runtime folder (mode 0700, owned by the user, never a link), every later start hands its
@@ -56,6 +74,9 @@ public:
     // no socket) is known at once: the start waits for nobody then. A socket is replaced only when
     // it refuses, never one that answers, and one start at a time decides that.
     QCoro::Task<std::expected<Role, SingleInstanceError>> start(QStringList arguments);
+    // Hands `arguments` to the running instance and never becomes one (a helper program passing a
+    // link on): true once the instance took them, false when none listens or it did not take them.
+    QCoro::Task<bool> handToRunning(QStringList arguments);
 
     // The largest message accepted from another start.
     static constexpr qint64 kMaxMessageBytes = 64 * 1024;

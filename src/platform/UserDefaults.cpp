@@ -7,10 +7,15 @@
 #include <QtCore/QLoggingCategory>
 #include <QtCore/QStandardPaths>
 
-#include <boost/json/parse.hpp>
+#include <boost/json/basic_parser_impl.hpp>
 #include <boost/json/serialize.hpp>
+#include <boost/json/value_stack.hpp>
 
+#include <charconv>
+#include <cmath>
 #include <memory>
+#include <string>
+#include <vector>
 
 Q_LOGGING_CATEGORY(lcDefaults, "pennrook.defaults")
 
@@ -83,6 +88,81 @@ void UserDefaults::resetSharedSuites()
 
 namespace {
 
+// Builds the file's value as Boost's own parser does, except that numbers with a fraction or an
+// exponent are read again from their text with `std::from_chars`: Boost 1.81's reading is off by one
+// unit in the last place for about one double in ten, so a preference written and read back would
+// not be the value stored (and would drift further with every write).
+class ExactNumbersHandler {
+public:
+    static constexpr std::size_t max_object_size = json::object::max_size();
+    static constexpr std::size_t max_array_size = json::array::max_size();
+    static constexpr std::size_t max_key_size = json::string::max_size();
+    static constexpr std::size_t max_string_size = json::string::max_size();
+
+    json::value_stack stack;
+
+    bool on_document_begin(json::error_code&) { return true; }
+    bool on_document_end(json::error_code&) { return true; }
+    bool on_object_begin(json::error_code&) { return true; }
+    bool on_object_end(std::size_t n, json::error_code&) { stack.push_object(n); return true; }
+    bool on_array_begin(json::error_code&) { return true; }
+    bool on_array_end(std::size_t n, json::error_code&) { stack.push_array(n); return true; }
+    bool on_key_part(json::string_view s, std::size_t, json::error_code&) { stack.push_chars(s); return true; }
+    bool on_key(json::string_view s, std::size_t, json::error_code&) { stack.push_key(s); return true; }
+    bool on_string_part(json::string_view s, std::size_t, json::error_code&) { stack.push_chars(s); return true; }
+    bool on_string(json::string_view s, std::size_t, json::error_code&) { stack.push_string(s); return true; }
+    bool on_number_part(json::string_view s, json::error_code&) { m_number.append(s.data(), s.size()); return true; }
+    bool on_int64(std::int64_t i, json::string_view, json::error_code&) { m_number.clear(); stack.push_int64(i); return true; }
+    bool on_uint64(std::uint64_t u, json::string_view, json::error_code&) { m_number.clear(); stack.push_uint64(u); return true; }
+    bool on_double(double d, json::string_view s, json::error_code&)
+    {
+        m_number.append(s.data(), s.size());
+        double exact = 0;
+        const char* end = m_number.data() + m_number.size();
+        const auto read = std::from_chars(m_number.data(), end, exact);
+        // Out of range ("1e400") keeps Boost's reading (infinity), which the reading then drops.
+        if (read.ec == std::errc() && read.ptr == end) d = exact;
+        m_number.clear();
+        stack.push_double(d);
+        return true;
+    }
+    bool on_bool(bool b, json::error_code&) { stack.push_bool(b); return true; }
+    bool on_null(json::error_code&) { stack.push_null(); return true; }
+    bool on_comment_part(json::string_view, json::error_code&) { return true; }
+    bool on_comment(json::string_view, json::error_code&) { return true; }
+
+private:
+    std::string m_number;
+};
+
+json::value parseExactly(const QByteArray& bytes, json::error_code& ec)
+{
+    json::basic_parser<ExactNumbersHandler> parser{json::parse_options{}};
+    parser.handler().stack.reset();
+    const std::size_t used = parser.write_some(false, bytes.constData(), std::size_t(bytes.size()), ec);
+    if (!ec && used != std::size_t(bytes.size())) ec = json::error::extra_data;
+    if (ec) return nullptr;
+    return parser.handler().stack.release();
+}
+
+// Whether a value holds a number no JSON text can: one beyond the double range reads as infinity,
+// which the writer would put down as "Infinity", and no reader takes that back.
+bool holdsNonFiniteNumber(const json::value& value)
+{
+    switch (value.kind()) {
+    case json::kind::double_: return !std::isfinite(value.get_double());
+    case json::kind::array:
+        for (const json::value& element : value.get_array())
+            if (holdsNonFiniteNumber(element)) return true;
+        return false;
+    case json::kind::object:
+        for (const auto& member : value.get_object())
+            if (holdsNonFiniteNumber(member.value())) return true;
+        return false;
+    default: return false;
+    }
+}
+
 // A preferences file that cannot be read is set aside before the next write replaces it, so the
 // settings it still holds can be recovered.
 void setAsideUnreadable(const QString& path)
@@ -107,14 +187,24 @@ json::object UserDefaults::readFile(const QString& path)
     const QByteArray bytes = file.readAll();
     const bool readFailed = file.error() != QFile::NoError;
     file.close();
-    boost::system::error_code ec;
-    json::value v = json::parse(json::string_view(bytes.constData(), size_t(bytes.size())), ec);
+    json::error_code ec;
+    json::value v = parseExactly(bytes, ec);
     if (readFailed || ec || !v.is_object()) {
         qCWarning(lcDefaults) << "malformed preferences file" << path;
         setAsideUnreadable(path);
         return {};
     }
-    return std::move(v.as_object());
+    json::object values = std::move(v.as_object());
+    // Kept, such a value would make the next write a file that does not read, and every
+    // preference would be lost with it.
+    std::vector<std::string> unwritable;
+    for (const auto& member : values)
+        if (holdsNonFiniteNumber(member.value())) unwritable.emplace_back(member.key());
+    for (const std::string& key : unwritable) {
+        qCWarning(lcDefaults) << "dropped a preference with a number beyond the double range:" << key.c_str();
+        values.erase(key);
+    }
+    return values;
 }
 
 bool UserDefaults::contains(const QString& key) const
@@ -253,7 +343,12 @@ void UserDefaults::setStringMapList(const QString& key, const QList<QMap<QString
 
 void UserDefaults::setBool(const QString& key, bool value) { setValue(key, json::value(value)); }
 void UserDefaults::setInt(const QString& key, qint64 value) { setValue(key, json::value(std::int64_t(value))); }
-void UserDefaults::setDouble(const QString& key, double value) { setValue(key, json::value(value)); }
+void UserDefaults::setDouble(const QString& key, double value)
+{
+    // A number that is not finite has no JSON form: it is no value to keep.
+    if (!std::isfinite(value)) return remove(key);
+    setValue(key, json::value(value));
+}
 void UserDefaults::setString(const QString& key, const QString& value) { setValue(key, json::value(toStd(value))); }
 
 void UserDefaults::setStringList(const QString& key, const QStringList& value)

@@ -30,6 +30,7 @@
 #include "platform/CaptureBus.h"
 #include "store/capture/CaptureStore.h"
 #include "platform/IntentsBus.h"
+#include "platform/QuitOnSignal.h"
 #include "platform/SessionLockMonitor.h"
 #include "platform/UserDefaults.h"
 #include "platform/SingleInstance.h"
@@ -263,6 +264,8 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("Pennrook"));
     QApplication::setApplicationVersion(QStringLiteral(PENNROOK_VERSION));
     QApplication::setDesktopFileName(platform::AppConfig::applicationId());
+    // The session's end (SIGTERM) quits as File › Quit does, so that the files being written are.
+    platform::QuitOnSignal quitOnSignal;
 
     const auto server = platform::AppConfig::serverBaseUrl();
     if (!server) {

@@ -1,5 +1,6 @@
 #include "settings/AboutSettings.h"
 
+#include "ui/PlainText.h"
 #include "platform/AppConfig.h"
 #include "settings/SettingsKit.h"
 #include "ui/page/ShellKit.h"
@@ -130,7 +131,7 @@ QCoro::Task<> SupportComposeSheet::send()
         alert->setAttribute(Qt::WA_DeleteOnClose);
         alert->setTextFormat(Qt::PlainText);
         alert->setText(localize(u"account.supportComposeSent"));
-        alert->addButton(localize(u"common.ok"), QMessageBox::AcceptRole);
+        alert->addButton(ui::withoutMnemonics(localize(u"common.ok")), QMessageBox::AcceptRole);
         connect(alert, &QMessageBox::finished, this, [this] { accept(); });
         m_alert = alert;
         alert->open();

@@ -1,5 +1,6 @@
 #include "settings/AccountInbox.h"
 
+#include "ui/PlainText.h"
 #include "currency/MoneyText.h"
 #include "locale/Localize.h"
 #include "model/bills/BillBrand.h"
@@ -271,7 +272,7 @@ QWidget* AccountInbox::inboxRow(const app::AccountNotification& notification)
     connect(row, &QWidget::customContextMenuRequested, this, [this, row, copy](const QPoint& at) {
         auto* menu = new QMenu(row);
         menu->setAttribute(Qt::WA_DeleteOnClose);
-        QAction* remove = menu->addAction(locale::localize(u"notifications.delete"));
+        QAction* remove = menu->addAction(ui::withoutMnemonics(locale::localize(u"notifications.delete")));
         connect(remove, &QAction::triggered, this, [this, copy] { deleteNotification(copy); });
         menu->popup(row->mapToGlobal(at));
     });

@@ -1,5 +1,6 @@
 #include "settings/AccountSheets.h"
 
+#include "ui/PlainText.h"
 #include "platform/TypedText.h"
 #include "settings/SessionList.h"
 #include "settings/SettingsRowList.h"
@@ -47,9 +48,9 @@ QMessageBox* confirmationDialog(QWidget* parent, const QString& title, const QSt
     box->setTextFormat(Qt::PlainText);
     box->setText(title);
     if (!message.isEmpty()) box->setInformativeText(message);
-    QPushButton* confirm = box->addButton(actionTitle, QMessageBox::DestructiveRole);
+    QPushButton* confirm = box->addButton(ui::withoutMnemonics(actionTitle), QMessageBox::DestructiveRole);
     confirm->setObjectName(QStringLiteral("confirmAction"));
-    box->addButton(localize(u"common.cancel"), QMessageBox::RejectRole)->setObjectName(QStringLiteral("cancelAction"));
+    box->addButton(ui::withoutMnemonics(localize(u"common.cancel")), QMessageBox::RejectRole)->setObjectName(QStringLiteral("cancelAction"));
     QObject::connect(confirm, &QPushButton::clicked, parent, std::move(action));
     box->open();
     return box;
@@ -403,7 +404,7 @@ QCoro::Task<> ChangePasswordSheet::save()
         alert->setAttribute(Qt::WA_DeleteOnClose);
         alert->setTextFormat(Qt::PlainText);
         alert->setText(localize(u"account.passwordChanged"));
-        alert->addButton(localize(u"common.ok"), QMessageBox::AcceptRole);
+        alert->addButton(ui::withoutMnemonics(localize(u"common.ok")), QMessageBox::AcceptRole);
         connect(alert, &QMessageBox::finished, this, [this] { accept(); });
         m_alert = alert;
         alert->open();

@@ -1,5 +1,6 @@
 #include "settings/CurrencySettings.h"
 
+#include "ui/PlainText.h"
 #include "currency/Currency.h"
 #include "currency/ForeignMoney.h"
 #include "currency/FxContext.h"
@@ -388,7 +389,7 @@ QWidget* CurrencySettings::makeRateRow(const QString& code, const ui::AdaptiveCo
             menu->setAttribute(Qt::WA_DeleteOnClose);
             QAction* remove = menu->addAction(ui::symbolIcon(QStringLiteral("minus.circle"), 13,
                                                              ui::PaintContext::current(row).color(T::negative())),
-                                              localize(u"common.remove"));
+                                              ui::withoutMnemonics(localize(u"common.remove")));
             connect(remove, &QAction::triggered, this, [this, code] { removeCurrency(code); });
             menu->popup(row->mapToGlobal(at));
         });
@@ -632,9 +633,9 @@ QMessageBox* CurrencySettings::askExactSwitch()
     box->setTextFormat(Qt::PlainText);
     box->setText(localize(u"currency.exactConfirmTitle", {{u"code", code}}));
     box->setInformativeText(localize(u"currency.exactBackup"));
-    QPushButton* confirm = box->addButton(localize(u"currency.exactConfirmButton"), QMessageBox::AcceptRole);
+    QPushButton* confirm = box->addButton(ui::withoutMnemonics(localize(u"currency.exactConfirmButton")), QMessageBox::AcceptRole);
     confirm->setObjectName(QStringLiteral("confirmAction"));
-    box->addButton(localize(u"common.cancel"), QMessageBox::RejectRole)->setObjectName(QStringLiteral("cancelAction"));
+    box->addButton(ui::withoutMnemonics(localize(u"common.cancel")), QMessageBox::RejectRole)->setObjectName(QStringLiteral("cancelAction"));
     connect(confirm, &QPushButton::clicked, this, &CurrencySettings::startExactSwitch);
     connect(box, &QObject::destroyed, this, [this] { m_confirmingSwitch = false; });
     box->open();

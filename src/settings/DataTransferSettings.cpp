@@ -17,6 +17,7 @@
 #include "ui/Accent.h"
 #include "ui/controls/ThemedLabel.h"
 #include "ui/page/AskThenDelete.h"
+#include "ui/entry/FileChooser.h"
 
 #include <QtCore/QDateTime>
 #include <QtCore/QFileInfo>
@@ -264,10 +265,8 @@ void DataTransferSettings::openChooser(bool saving)
         return;
     }
     // Window-modal and opened without waiting: the answer comes back through a signal.
-    auto* chooser = new QFileDialog(this);
+    auto* chooser = ui::makeFileChooser(this);
     chooser->setObjectName(saving ? QStringLiteral("backupSaveChooser") : QStringLiteral("backupOpenChooser"));
-    chooser->setAttribute(Qt::WA_DeleteOnClose);
-    chooser->setWindowModality(Qt::WindowModal);
     if (saving) {
         chooser->setAcceptMode(QFileDialog::AcceptSave);
         chooser->setNameFilter(QStringLiteral("JSON (*.json)"));

@@ -1,5 +1,6 @@
 #include "settings/PartnerSettings.h"
 
+#include "ui/PlainText.h"
 #include "locale/Localize.h"
 #include "model/AppData.h"
 #include "model/DocumentSettings.h"
@@ -350,9 +351,9 @@ void PartnerSettings::leaveButtonAction()
     box->setTextFormat(Qt::PlainText);
     box->setText(locale::localize(u"account.householdLeaveConfirmTitle", {{u"partner", partner}}));
     box->setInformativeText(locale::localize(u"account.householdLeaveConfirm"));
-    QPushButton* confirm = box->addButton(locale::localize(u"account.householdLeaveButton"), QMessageBox::DestructiveRole);
+    QPushButton* confirm = box->addButton(ui::withoutMnemonics(locale::localize(u"account.householdLeaveButton")), QMessageBox::DestructiveRole);
     confirm->setObjectName(QStringLiteral("confirmAction"));
-    box->addButton(locale::localize(u"common.cancel"), QMessageBox::RejectRole)->setObjectName(QStringLiteral("cancelAction"));
+    box->addButton(ui::withoutMnemonics(locale::localize(u"common.cancel")), QMessageBox::RejectRole)->setObjectName(QStringLiteral("cancelAction"));
     connect(confirm, &QPushButton::clicked, this, [this] { leave(false); });
     m_confirm = box;
     box->open();

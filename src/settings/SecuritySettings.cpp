@@ -1,5 +1,6 @@
 #include "settings/SecuritySettings.h"
 
+#include "ui/KitPainter.h"
 #include "ui/page/ShellKit.h"
 #include "ui/Accent.h"
 #include "ui/Symbols.h"
@@ -48,7 +49,7 @@ protected:
         painter.setFont(ui::kitFont(14.5));
         painter.setPen(ink);
         const QRectF textBox = rtl ? QRectF(16, 0, width() - 16 - 52, height()) : QRectF(52, 0, width() - 52 - 16, height());
-        painter.drawText(textBox, int(Qt::AlignVCenter | Qt::AlignLeading), text());
+        ui::paint::drawTextAsWritten(painter, textBox, int(Qt::AlignVCenter | Qt::AlignLeading), text());
     }
     double shapeRadius() const override { return 10; }
 

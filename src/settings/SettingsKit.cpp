@@ -1,5 +1,6 @@
 #include "settings/SettingsKit.h"
 
+#include "ui/PlainText.h"
 #include "ui/KitPainter.h"
 #include "ui/Symbols.h"
 #include "ui/Theme.h"
@@ -340,7 +341,7 @@ void SettingsMenuButton::openMenu()
     menu->setAttribute(Qt::WA_DeleteOnClose);
     const QColor ink = resolved(T::inkPrimary(), this);
     for (const auto& option : m_options) {
-        QAction* action = menu->addAction(option.title);
+        QAction* action = menu->addAction(ui::withoutMnemonics(option.title));
         if (option.value == m_selection) action->setIcon(ui::symbolIcon(QStringLiteral("checkmark"), 12, ink));
         const QVariant value = option.value;
         connect(action, &QAction::triggered, this, [this, value] { choose(value); });

@@ -1,5 +1,6 @@
 #include "settings/SettingsLinkButton.h"
 
+#include "ui/KitPainter.h"
 #include "ui/Accent.h"
 #include "ui/Symbols.h"
 #include "ui/Typography.h"
@@ -57,7 +58,7 @@ void SettingsLinkButton::paintButton(QPainter& painter, const ui::PaintContext& 
     const double textWidth = metrics.horizontalAdvance(text());
     const bool rtl = layoutDirection() == Qt::RightToLeft;
     const QRectF textBox(rtl ? width() - kLinkSidePadding - textWidth : kLinkSidePadding, 0, textWidth, height());
-    painter.drawText(textBox, int(Qt::AlignVCenter | Qt::AlignLeft), text());
+    ui::paint::drawTextAsWritten(painter, textBox, int(Qt::AlignVCenter | Qt::AlignLeft), text());
     if (m_symbol.isEmpty()) return;
     const double side = ui::scaledSize(kLinkSymbolSize);
     const double x = rtl ? textBox.left() - kLinkSymbolGap - side : textBox.right() + kLinkSymbolGap;

@@ -173,12 +173,7 @@ void SettingsWindow::setLockScreenFactory(LockScreenFactory factory)
     rebuild();
 }
 
-void SettingsWindow::open()
-{
-    show();
-    raise();
-    activateWindow();
-}
+void SettingsWindow::open() { features::bringWindowToFront(this); }
 
 void SettingsWindow::refreshChrome()
 {

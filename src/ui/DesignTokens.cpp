@@ -95,6 +95,7 @@ struct Tokens {
     AdaptiveColor heatEmpty = hex("#E9E8E3", "#1F1E1C");
     AdaptiveColor glassFill = {QColor(255, 255, 255, 200), QColor(255, 255, 255, 26)};
     AdaptiveColor glassEdge = {QColor(0, 0, 0, 22), QColor(255, 255, 255, 36)};
+    AdaptiveColor cardEdge = {QColor(0, 0, 0, 26), QColor(255, 255, 255, 56)};
     AdaptiveColor knobFill = {Qt::white, Qt::white};
     AdaptiveColor knobShadow = {QColor(0, 0, 0, 40), QColor(0, 0, 0, 40)};
     AdaptiveColor onCardFill = {Qt::white, Qt::white};
@@ -168,6 +169,7 @@ const AdaptiveColor& shadowColor() { return tokens().shadowColor; }
 const AdaptiveColor& heatEmpty() { return tokens().heatEmpty; }
 const AdaptiveColor& glassFill() { return tokens().glassFill; }
 const AdaptiveColor& glassEdge() { return tokens().glassEdge; }
+const AdaptiveColor& cardEdge() { return tokens().cardEdge; }
 const AdaptiveColor& knobFill() { return tokens().knobFill; }
 const AdaptiveColor& knobShadow() { return tokens().knobShadow; }
 const AdaptiveColor& onCardFill() { return tokens().onCardFill; }

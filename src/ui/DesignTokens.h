@@ -68,6 +68,9 @@ const AdaptiveColor& heatEmpty();
 // The glass material: a translucent white fill and a hairline edge that shows on light and dark.
 const AdaptiveColor& glassFill();
 const AdaptiveColor& glassEdge();
+// The hairline edge of a card's small picture, so that a dark card shows on a dark tile (and a
+// white one on a white tile).
+const AdaptiveColor& cardEdge();
 // The round knob of a switch and the soft shadow under it.
 const AdaptiveColor& knobFill();
 const AdaptiveColor& knobShadow();

@@ -219,9 +219,23 @@ void drawTextLine(QPainter& painter, const QRectF& rect, const QString& text, co
     painter.save();
     painter.setFont(fitted);
     painter.setPen(color);
-    // drawText with a rectangle and flags never interprets markup.
-    painter.drawText(rect, int(visual) | Qt::TextSingleLine, shown);
+    drawTextAsWritten(painter, rect, int(visual) | Qt::TextSingleLine, shown);
     painter.restore();
+}
+
+void drawTextAsWritten(QPainter& painter, const QRectF& rect, int flags, const QString& text)
+{
+    // A left or right that is not absolute is mirrored by a right-to-left painter: resolved here as
+    // Qt would have, since the direction left to the text no longer says how.
+    const Qt::LayoutDirection direction = painter.layoutDirection();
+    if (!(flags & Qt::AlignAbsolute) && (flags & (Qt::AlignLeft | Qt::AlignRight))) {
+        if (direction == Qt::RightToLeft) flags ^= Qt::AlignLeft | Qt::AlignRight;
+        flags |= Qt::AlignAbsolute;
+    }
+    painter.setLayoutDirection(Qt::LayoutDirectionAuto);
+    // drawText with a rectangle and flags never interprets markup.
+    painter.drawText(rect, flags, text);
+    painter.setLayoutDirection(direction);
 }
 
 }  // namespace paint

@@ -22,4 +22,21 @@ QString withoutMnemonics(const QString& text)
     return out;
 }
 
+QString shownMnemonicText(const QString& text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] != u'&') {
+            out.append(text[i]);
+        } else if (i + 1 < text.size() && text[i + 1] == u'&') {
+            out.append(u'&');
+            ++i;
+        }
+    }
+    return out;
+}
+
+bool makesMnemonic(const QString& text) { return withoutMnemonics(shownMnemonicText(text)) != text; }
+
 }  // namespace pennrook::ui

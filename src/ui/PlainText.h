@@ -17,7 +17,14 @@ namespace pennrook::ui {
 QString plainToolTip(const QString& text);
 void setPlainToolTip(QWidget* widget, const QString& text);
 
-// A menu action's or a button's text in which every "&" stands for itself.
+// A menu action's or a button's text in which every "&" stands for itself. Every text from the
+// user's data or the text tables goes through it on its way into a QAction (menus, submenus, the
+// tray's menu), a QMenu's title or a Qt-drawn QPushButton (message boxes); the kit's own buttons
+// draw their text as it is and take it unescaped.
 QString withoutMnemonics(const QString& text);
+// What Qt shows of such a text: "&&" as "&", a single "&" (a mnemonic) left out.
+QString shownMnemonicText(const QString& text);
+// Whether Qt would take part of the text for a mnemonic: it holds an "&" not doubled.
+bool makesMnemonic(const QString& text);
 
 }  // namespace pennrook::ui

@@ -2,6 +2,7 @@
 
 #include "locale/LanguageStore.h"
 #include "locale/Localize.h"
+#include "widgethost/WidgetHost.h"
 
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QStyle>
@@ -20,7 +21,7 @@ AddExpenseControl::AddExpenseControl(locale::AppLanguage language, QWidget* pare
     setLayoutDirection(language.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(12, 12, 12, 12);
-    auto* button = new QPushButton(QStringLiteral("+\n") + locale::localize(u"mac.widgetHostAddExpense", {}, language), this);
+    auto* button = new QPushButton(literalMenuText(QStringLiteral("+\n") + locale::localize(u"mac.widgetHostAddExpense", {}, language)), this);
     button->setObjectName(QStringLiteral("addExpenseButton"));
     button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     // A tile like the widgets beside it, in the desktop palette's light or dark colours.

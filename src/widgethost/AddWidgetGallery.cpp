@@ -118,7 +118,7 @@ void AddWidgetGallery::showPreviews()
         // A preview shows; it does not react (its links and buttons belong to a placed widget).
         preview->setAttribute(Qt::WA_TransparentForMouseEvents);
         stack->addWidget(preview, 0, Qt::AlignTop | Qt::AlignHCenter);
-        auto* add = new QPushButton(locale::localize(u"mac.widgetHostAdd"), column);
+        auto* add = new QPushButton(literalMenuText(locale::localize(u"mac.widgetHostAdd")), column);
         add->setObjectName(QStringLiteral("galleryAdd-") + platform::widgetFamilyName(family));
         add->setStyleSheet(QStringLiteral("QPushButton { padding: 5px 22px; border-radius: 13px; background: "
                                           "palette(button); border: 1px solid palette(mid); }"

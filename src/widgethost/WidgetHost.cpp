@@ -17,6 +17,13 @@ using platform::WidgetKindInfo;
 using platform::WidgetPresentation;
 using shared::WidgetView;
 
+QString literalMenuText(const QString& text)
+{
+    QString out = text;
+    out.replace(QLatin1Char('&'), QStringLiteral("&&"));
+    return out;
+}
+
 namespace {
 
 constexpr int kReloadGatherMs = 150;
@@ -391,10 +398,10 @@ QMenu* WidgetHost::buildMenu(const QString& id)
     menu->setObjectName(QStringLiteral("widgetMenu"));
     const auto info = kindInfo(placed->kind);
     if (info && info->families.size() > 1) {
-        QMenu* sizes = menu->addMenu(locale::localize(u"mac.widgetHostSize"));
+        QMenu* sizes = menu->addMenu(literalMenuText(locale::localize(u"mac.widgetHostSize")));
         sizes->setObjectName(QStringLiteral("widgetMenuSize"));
         for (const WidgetFamily family : info->families) {
-            QAction* action = sizes->addAction(locale::localize(hostFamilyTextKey(family)));
+            QAction* action = sizes->addAction(literalMenuText(locale::localize(hostFamilyTextKey(family))));
             action->setObjectName(QStringLiteral("size-") + platform::widgetFamilyName(family));
             action->setCheckable(true);
             action->setChecked(family == placed->family);
@@ -404,11 +411,11 @@ QMenu* WidgetHost::buildMenu(const QString& id)
     if (m_setup.extension && !isAddExpenseKind(placed->kind)) {
         for (const platform::WidgetOption& option :
              m_setup.extension->configurationOptions(placed->kind, latestSnapshot())) {
-            QMenu* choices = menu->addMenu(option.title);
+            QMenu* choices = menu->addMenu(literalMenuText(option.title));
             choices->setObjectName(QStringLiteral("widgetMenuOption-") + option.key);
             const QString current = placed->configuration.value(option.key, option.defaultValue);
             const auto add = [&](const QString& value, const QString& title) {
-                QAction* action = choices->addAction(title);
+                QAction* action = choices->addAction(literalMenuText(title));
                 action->setObjectName(QStringLiteral("option-") + value);
                 action->setCheckable(true);
                 action->setChecked(value == current);
@@ -419,15 +426,15 @@ QMenu* WidgetHost::buildMenu(const QString& id)
         }
     }
     menu->addSeparator();
-    QAction* gallery = menu->addAction(locale::localize(u"mac.widgetHostAddWidget"));
+    QAction* gallery = menu->addAction(literalMenuText(locale::localize(u"mac.widgetHostAddWidget")));
     gallery->setObjectName(QStringLiteral("widgetMenuGallery"));
     connect(gallery, &QAction::triggered, this, &WidgetHost::galleryRequested);
-    QAction* below = menu->addAction(locale::localize(u"mac.widgetHostKeepBelow"));
+    QAction* below = menu->addAction(literalMenuText(locale::localize(u"mac.widgetHostKeepBelow")));
     below->setObjectName(QStringLiteral("widgetMenuKeepBelow"));
     below->setCheckable(true);
     below->setChecked(m_placements.keepBelow);
     connect(below, &QAction::triggered, this, [this](bool on) { setKeepBelow(on); });
-    QAction* remove = menu->addAction(locale::localize(u"mac.widgetHostRemove"));
+    QAction* remove = menu->addAction(literalMenuText(locale::localize(u"mac.widgetHostRemove")));
     remove->setObjectName(QStringLiteral("widgetMenuRemove"));
     connect(remove, &QAction::triggered, this, [this, id] { removeWidget(id); });
     return menu;

@@ -149,4 +149,8 @@ private:
     QThreadPool m_readers;      // one thread: the snapshot's readings, one after the other
 };
 
+// A text for the host's menus and buttons that shows as it is: Qt reads an "&" in a menu entry or a
+// button as a keyboard mnemonic, and the texts come from the text tables and the widgets' data.
+QString literalMenuText(const QString& text);
+
 }  // namespace pennrook::widgethost

@@ -55,27 +55,13 @@ double netWorthChangeRowWidth(const Snapshot& shown)
 void drawMonthLabels(WidgetCanvas& canvas, const QRectF& row, const Snapshot& shown, bool narrow, double size)
 {
     const auto& history = shown.netWorth->history;
-    if (history.isEmpty()) return;
     const QFont font = widgetFont(size);
-    const qsizetype n = history.size();
-    const double slot = n > 1 ? row.width() / double(n) : row.width();
-    for (qsizetype i = 0; i < n; ++i) {
+    const QList<MonthLabelSlot> slots = monthLabelSlots(row, history.size());
+    for (qsizetype i = 0; i < slots.size(); ++i) {
         const QString label = narrow ? formatMonthNarrow(history[i].month, shown.lang)
                                      : formatMonthAbbrev(history[i].month, shown.lang);
-        // The first label at the leading edge, the last at the trailing edge, the rest spread evenly.
-        Qt::Alignment align = Qt::AlignHCenter;
-        QRectF box;
-        if (n == 1 || i == 0) {
-            box = QRectF(row.left(), row.top(), slot, row.height());
-            align = Qt::AlignLeft;
-        } else if (i == n - 1) {
-            box = QRectF(row.right() - slot, row.top(), slot, row.height());
-            align = Qt::AlignRight;
-        } else {
-            const double center = row.left() + row.width() * double(i) / double(n - 1);
-            box = QRectF(center - slot / 2, row.top(), slot, row.height());
-        }
-        canvas.text(box, label, font, canvas.color(WidgetPalette::secondaryInk()), align | Qt::AlignVCenter, 0.8);
+        canvas.text(slots[i].box, label, font, canvas.color(WidgetPalette::secondaryInk()),
+                    slots[i].alignment | Qt::AlignVCenter, 0.8);
     }
 }
 
@@ -327,6 +313,29 @@ void draw(WidgetCanvas& canvas, const QRectF& rect, const QList<Snapshot::NetWor
 }
 
 }  // namespace AreaChart
+
+QList<MonthLabelSlot> monthLabelSlots(const QRectF& row, qsizetype count)
+{
+    QList<MonthLabelSlot> slots;
+    if (count < 1) return slots;
+    const double slot = count > 1 ? row.width() / double(count) : row.width();
+    const QRectF leading(row.left(), row.top(), slot, row.height());
+    const QRectF trailing(row.right() - slot, row.top(), slot, row.height());
+    // One month alone sits under its point, which the chart puts at the trailing end; a lone label
+    // at the leading edge would name nothing above it.
+    if (count == 1) return {{trailing, Qt::AlignRight}};
+    for (qsizetype i = 0; i < count; ++i) {
+        if (i == 0) {
+            slots.append({leading, Qt::AlignLeft});
+        } else if (i == count - 1) {
+            slots.append({trailing, Qt::AlignRight});
+        } else {
+            const double center = row.left() + row.width() * double(i) / double(count - 1);
+            slots.append({QRectF(center - slot / 2, row.top(), slot, row.height()), Qt::AlignHCenter});
+        }
+    }
+    return slots;
+}
 
 void drawNetWorthWidget(WidgetCanvas& canvas, const QDateTime& date, const std::optional<Snapshot>& snapshot,
                         const WidgetEnvironment& env)

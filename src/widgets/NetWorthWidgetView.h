@@ -25,6 +25,16 @@ void draw(WidgetCanvas& canvas, const QRectF& rect, const QList<shared::WidgetSn
           const QColor& accent, bool showsGrid, double endInset);
 }  // namespace AreaChart
 
+// Where the month labels under the chart go: the first at the leading edge, the last at the
+// trailing edge, the others spread evenly between; a single month under its point, at the trailing
+// edge. One slot per history point.
+struct MonthLabelSlot {
+    QRectF box;
+    Qt::Alignment alignment;
+    bool operator==(const MonthLabelSlot&) const = default;
+};
+QList<MonthLabelSlot> monthLabelSlots(const QRectF& row, qsizetype count);
+
 // The net-worth widget: the value with its change and trend (small), with assets and liabilities
 // (medium), or with the breakdown into liquid, non-liquid and owed (large).
 void drawNetWorthWidget(WidgetCanvas& canvas, const QDateTime& date,

@@ -146,6 +146,20 @@ TEST_F(CaptureIntentsBus, RefusedWhileAutomationIsOffOrTheAppIsLocked)
     EXPECT_EQ(errorOf(call("OpenInbox")), QStringLiteral("org.freedesktop.DBus.Error.UnknownObject"));
 }
 
+// Signed out meanwhile (the session ended elsewhere): the script is told to sign in, not that the
+// app is locked or still loading.
+TEST_F(CaptureIntentsBus, ARequestAfterTheSessionEndedAsksToSignIn)
+{
+    session->signOutLocally();
+    pennrook::platform::CaptureBusTransaction t;
+    t.amount = 25'000;
+    const auto logged = run(intents->logTransaction(t));
+    ASSERT_FALSE(logged);
+    EXPECT_EQ(logged.error().kind, CaptureBusRefusal::Kind::notReady);
+    EXPECT_EQ(logged.error().message, pennrook::locale::localize(u"mac.accessTitle"));
+    EXPECT_TRUE(captures->inbox().isEmpty());
+}
+
 TEST_F(CaptureIntentsBus, OversizeArgumentsAndFilesThatAreNoRegularFilesAreRefused)
 {
     allowAutomation(true);

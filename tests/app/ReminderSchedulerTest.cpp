@@ -234,15 +234,24 @@ TEST_F(ReminderSchedulerTest, ClicksComeOnlyFromTheAgentAndLeadThroughTheRouteSl
     EXPECT_TRUE(heard.isEmpty());
     EXPECT_TRUE(app::PendingRoute::shared().isEmpty());
 
+    // An answered notification is withdrawn, even from a server that would keep it: the next
+    // answer comes from the reminder shown again.
+    const auto showAgain = [&] {
+        const qsizetype before = server->shown.size();
+        agent->Replace(kAccount, {}, {due.toMap()});
+        EXPECT_TRUE(QTest::qWaitFor([&] { return server->shown.size() > before; }, 20000));
+        return server->shown.last().id;
+    };
     server->invoke(number, QStringLiteral("pennrook.markPaid"), false);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !app::PendingRoute::shared().isEmpty(); }, 20000));
     EXPECT_EQ(app::PendingRoute::shared().take(), (NotificationRoute{NotificationRoute::Kind::markPaid, QStringLiteral("bill:rent")}));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return server->closeRequests.contains(number); }, 20000));
 
-    server->invoke(number, QStringLiteral("default"), false);
+    server->invoke(showAgain(), QStringLiteral("default"), false);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !app::PendingRoute::shared().isEmpty(); }, 20000));
     EXPECT_EQ(app::PendingRoute::shared().take(), (NotificationRoute{NotificationRoute::Kind::bills, {}}));
 
-    server->invoke(number, QStringLiteral("pennrook.snooze"), false);
+    server->invoke(showAgain(), QStringLiteral("pennrook.snooze"), false);
     const QString snoozedId = QStringLiteral("pennrook.snooze.pennrook.reminder.due.rent");
     ASSERT_TRUE(QTest::qWaitFor([&] { return ids(agent->pending(kAccount)).contains(snoozedId); }, 20000));
     const AgentRequest snoozed = agent->pending(kAccount).constFirst();

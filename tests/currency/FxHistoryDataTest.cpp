@@ -54,6 +54,15 @@ TEST(FxHistoryData, FetchedPointsNeverOverwriteAKnownDay)
     EXPECT_FALSE(pennrook::platform::decodeJson<FxHistoryData>(R"({"rates":{}})"));
 }
 
+TEST(FxHistoryData, ADayWhoseRateNoFileCanHoldIsDroppedSoTheHistoryStillSaves)
+{
+    const auto read = pennrook::platform::decodeJson<FxHistoryData>(
+        R"({"rates":{"USD":{"2025-03-09":1e400,"2025-03-10":16250,"2025-03-11":0}},"fetchedOn":{}})");
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->rates.value(QStringLiteral("USD")).keys(), (QList<QString>{"2025-03-10", "2025-03-11"}));
+    EXPECT_TRUE(pennrook::platform::encodeJson(*read));
+}
+
 TEST(CurrencyPalette, StablePlacesAndANeutralMain)
 {
     const auto slots = currencyColorSlots({QStringLiteral("EUR"), QStringLiteral("IDR"), QStringLiteral("USD")},

@@ -190,6 +190,56 @@ TEST_F(PriceRoutes, SearchFindsTheCatalogueByTextAndKind)
     EXPECT_TRUE(search(QStringLiteral("zzzz-nothing"), QString()).member("hits")->as_array().empty());
 }
 
+TEST_F(PriceRoutes, AllIsNoFilterAndEveryKindOfThePickerFindsSomething)
+{
+    // The picker's "All" sends kind=all: it finds what no kind finds.
+    const auto symbols = [&](const QString& q, const QString& kind) {
+        QStringList out;
+        const Reply reply = search(q, kind);
+        for (const auto& h : reply.member("hits")->as_array()) out.append(text(h.as_object(), "symbol"));
+        return out;
+    };
+    for (const char* q : {"bca", "dollar", "deposit", "gold"}) {
+        const QStringList all = symbols(QString::fromUtf8(q), QStringLiteral("all"));
+        EXPECT_FALSE(all.isEmpty()) << q;
+        EXPECT_EQ(all, symbols(QString::fromUtf8(q), QString())) << q;
+    }
+    EXPECT_TRUE(search(QString(), QStringLiteral("all")).member("hits")->as_array().empty());
+
+    // Every kind the picker offers has instruments, and the short lists answer an empty query.
+    // Bonds and deposits come without a price (the app values them by formula) and their detail
+    // gives the rate to type.
+    const struct {
+        const char* kind;
+        const char* query;
+        bool priced;
+    } kinds[] = {
+        {"stock_id", "bank", true}, {"stock_us", "inc", true}, {"crypto", "coin", true}, {"fund", "equity", true},
+        {"gold", "", true},         {"fx", "", true},         {"bond", "", false},      {"deposit", "", false},
+    };
+    for (const auto& k : kinds) {
+        const Reply reply = search(QString::fromUtf8(k.query), QString::fromUtf8(k.kind));
+        ASSERT_EQ(reply.status, 200) << k.kind;
+        const auto& hits = reply.member("hits")->as_array();
+        EXPECT_GE(hits.size(), 4u) << k.kind;
+        for (const auto& h : hits) {
+            const auto& hit = h.as_object();
+            EXPECT_EQ(text(hit, "kind"), QString::fromUtf8(k.kind));
+            EXPECT_EQ(hit.contains("price"), k.priced) << text(hit, "symbol").toStdString();
+            if (!k.priced) {
+                EXPECT_EQ(text(hit, "currency"), QStringLiteral("IDR"));
+                EXPECT_TRUE(text(hit, "detail").contains(u'%')) << text(hit, "symbol").toStdString();
+            }
+        }
+    }
+    // A bond has no quote: a refresh that names one leaves it out.
+    const Reply bond = quotes(QStringLiteral("bond:fr0131,BBCA"));
+    ASSERT_EQ(bond.status, 200);
+    EXPECT_TRUE(quoteOf(bond, "bond:fr0131").empty());
+    EXPECT_FALSE(quoteOf(bond, "BBCA").empty());
+    EXPECT_TRUE(history(QStringLiteral("bond:fr0131"), 30).member("points")->as_array().empty());
+}
+
 TEST_F(PriceRoutes, TestRoutesPinFailBreakAndAgeAQuote)
 {
     const double todays = number(quoteOf(quotes(QStringLiteral("BBCA")), "BBCA"), "price");

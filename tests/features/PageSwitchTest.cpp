@@ -9,6 +9,7 @@
 #include "features/cards/WalletCards.h"
 #include "features/cards/WalletPage.h"
 #include "features/transactions/TransactionsPage.h"
+#include "locale/LanguageStore.h"
 #include "model/Clock.h"
 #include "ui/DesignTokens.h"
 #include "ui/KitPainter.h"
@@ -17,6 +18,8 @@
 
 #include <QtCore/QVariantAnimation>
 #include <QtGui/QImage>
+#include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QLabel>
 
 namespace pageSwitchTest {
 
@@ -84,6 +87,21 @@ protected:
         return holder ? holder->findChild<QWidget*>(QStringLiteral("page.") + app::Pages::rawValue(page),
                                                    Qt::FindDirectChildrenOnly)
                       : nullptr;
+    }
+    // What a page shows and reads out as texts, in no order.
+    static QStringList textsOf(const QWidget* page)
+    {
+        QStringList texts;
+        QList<const QWidget*> widgets{page};
+        for (const QWidget* w : page->findChildren<QWidget*>()) widgets.append(w);
+        for (const QWidget* w : widgets) {
+            texts << w->accessibleName() << w->toolTip();
+            if (const auto* label = qobject_cast<const QLabel*>(w)) texts << label->text();
+            if (const auto* button = qobject_cast<const QAbstractButton*>(w)) texts << button->text();
+        }
+        texts.removeAll(QString());
+        texts.sort();
+        return texts;
     }
     // Whether the fade running now ends on the page as it stands: its last frame, just before the
     // end and past full opacity (the new page's picture alone), is the page drawn once laid out.
@@ -163,6 +181,25 @@ TEST_F(PageSwitch, APageLeftWaitsMadeAheadAndStartsAfresh)
         return pages->hasReadyPage(Page::creditCards) && pages->hasReadyPage(Page::transactions);
     }));
     EXPECT_FALSE(pages->hasReadyPage(Page::debitCards));
+}
+
+// Every page shown while the language changes shows the new language's texts at once, as a page
+// made in that language does.
+TEST_F(PageSwitch, ThePageShownFollowsALanguageChangeAtOnce)
+{
+    auto& language = locale::LanguageStore::shared();
+    for (const Page page : app::Pages::sidebarOrder()) {
+        SCOPED_TRACE(app::Pages::rawValue(page).toStdString());
+        language.setLanguage(locale::AppLanguage::en);
+        go(page);
+        const QStringList english = textsOf(pages->currentPage());
+        language.setLanguage(locale::AppLanguage::id);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        const QStringList shown = textsOf(pages->currentPage());
+        std::unique_ptr<QWidget> fresh(features::makePage(page, *model, store(), nullptr));
+        EXPECT_EQ(shown, textsOf(fresh.get()));
+        EXPECT_NE(shown, english);
+    }
 }
 
 // A change while a page waits shows at the next visit. A change of the document keeps the page made

@@ -1,4 +1,5 @@
 #include "locale/NumberText.h"
+#include "locale/Localize.h"
 
 #include <gtest/gtest.h>
 
@@ -50,6 +51,9 @@ TEST(TypedAmount, OneReadingRule)
     const auto dollars = AmountRule::nonNegative(2);
     const AmountRule signedDollars{};
     const auto rate = AmountRule::nonNegative(kPlainNumberDecimals);
+    const auto positive = AmountRule::positive(0);
+    const auto months = AmountRule::count(1'200);
+    const auto percent = AmountRule::number(100);
     struct Case {
         const char* text;
         AmountRule rule;
@@ -105,8 +109,23 @@ TEST(TypedAmount, OneReadingRule)
         {"1,000,000,000,000,001", rupiah, no(AmountIssue::tooLarge)},
         {"100000000000000000000", rate, no(AmountIssue::tooLarge)},
         {QByteArray(400, '9').constData(), rupiah, no(AmountIssue::tooLarge)},
+        // A field that needs more than nothing, and a field's own bounds.
+        {"0", positive, no(AmountIssue::zero)},
+        {"-0", positive, no(AmountIssue::zero)},
+        {"1", positive, 1},
+        {"1,200", months, 1'200},
+        {"1.200", months, 1'200},
+        {"1,201", months, no(AmountIssue::tooLarge)},
+        {"9999", months, no(AmountIssue::tooLarge)},
+        {"1.5", months, no(AmountIssue::decimals)},
+        {"-5", months, no(AmountIssue::negative)},
+        {"0", months, 0},
+        {"100", percent, 100},
+        {"100.5", percent, no(AmountIssue::tooLarge)},
+        {"3,75", percent, no(AmountIssue::grouping)},
         // Nothing typed yet.
         {"", dollars, no(AmountIssue::empty)},
+        {"", positive, no(AmountIssue::empty)},
         {"  ", dollars, no(AmountIssue::empty)},
         {"-", signedDollars, no(AmountIssue::empty)},
     };
@@ -128,12 +147,30 @@ TEST(TypedAmount, OneReadingRule)
 TEST(TypedAmount, EveryIssueSaysWhy)
 {
     for (const AmountIssue issue : {AmountIssue::notANumber, AmountIssue::grouping, AmountIssue::decimals,
-                                    AmountIssue::negative, AmountIssue::tooLarge}) {
-        EXPECT_FALSE(amountIssueText(issue, AmountRule::nonNegative(0)).isEmpty());
-        EXPECT_FALSE(amountIssueText(issue, AmountRule::nonNegative(2)).isEmpty());
+                                    AmountIssue::negative, AmountIssue::tooLarge, AmountIssue::zero}) {
+        for (const AmountRule& rule : {AmountRule::nonNegative(0), AmountRule::nonNegative(2), AmountRule::number(),
+                                       AmountRule::number(100), AmountRule::count(1'200)}) {
+            const QString text = amountIssueText(issue, rule);
+            EXPECT_FALSE(text.isEmpty());
+            EXPECT_FALSE(text.contains(u'{')) << text.toStdString();  // every placeholder filled
+        }
     }
     EXPECT_NE(amountIssueText(AmountIssue::decimals, AmountRule::nonNegative(0)),
               amountIssueText(AmountIssue::decimals, AmountRule::nonNegative(2)));
+    // Said in the words of the field: money, a plain number or a whole count, with its own bound.
+    EXPECT_EQ(amountIssueText(AmountIssue::decimals, AmountRule::count(1'200)), localize(u"amount.wholeNumber"));
+    EXPECT_EQ(amountIssueText(AmountIssue::tooLarge, AmountRule::count(1'200)),
+              localize(u"amount.atMost", {{u"largest", QStringLiteral("1,200")}}));
+    EXPECT_EQ(amountIssueText(AmountIssue::tooLarge, AmountRule::number(100)),
+              localize(u"amount.atMost", {{u"largest", QStringLiteral("100")}}));
+    EXPECT_EQ(amountIssueText(AmountIssue::tooLarge, AmountRule::number()), localize(u"amount.numberTooLarge"));
+    EXPECT_EQ(amountIssueText(AmountIssue::zero, AmountRule::positive()), localize(u"amount.aboveZero"));
+    EXPECT_EQ(amountIssueText(AmountIssue::zero, AmountRule::count(600, false)), localize(u"amount.numberAboveZero"));
+    EXPECT_NE(amountIssueText(AmountIssue::notANumber, AmountRule::number()), amountIssueText(AmountIssue::notANumber));
+    EXPECT_EQ(fieldIssueMessage(u"installments.remaining", amountIssueText(AmountIssue::negative)),
+              localize(u"common.fieldIssue",
+                       {{u"field", localize(u"installments.remaining")}, {u"issue", localize(u"amount.negative")}}));
+    EXPECT_EQ(fieldIssueMessage(u"installments.remaining", std::nullopt), std::nullopt);
     EXPECT_EQ(amountIssueMessage(readTypedAmount(u"")), std::nullopt);
     EXPECT_EQ(amountIssueMessage(readTypedAmount(u"12")), std::nullopt);
     EXPECT_EQ(amountIssueMessage(readTypedAmount(u"1.2.3")), amountIssueText(AmountIssue::grouping));

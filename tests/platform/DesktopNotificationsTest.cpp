@@ -1,5 +1,6 @@
 #include "platform/DesktopNotifications.h"
 
+#include "support/Await.h"
 #include "support/FakeNotificationServer.h"
 #include "support/PrivateBus.h"
 
@@ -103,6 +104,7 @@ TEST_F(DesktopNotificationsTest, PostsUnderItsOwnIdentifierAndReplacesWhatItShow
     EXPECT_EQ(first.actions, (QStringList{QStringLiteral("default"), QString(), QStringLiteral("pennrook.markPaid"),
                                           QStringLiteral("Mark paid")}));
     EXPECT_EQ(first.hints.value(QStringLiteral("desktop-entry")).toString(), QStringLiteral("app.pennrook.desktop"));
+    EXPECT_EQ(first.appIcon, QStringLiteral("app.pennrook.desktop"));  // the icon installed under that name
     // The payload stays in the process.
     EXPECT_FALSE(first.hints.contains(QStringLiteral("itemKey")));
     EXPECT_FALSE(first.hints.contains(QStringLiteral("urgency")));
@@ -159,6 +161,18 @@ TEST_F(DesktopNotificationsTest, AnAnswerCountsOnlyFromTheServerThatGaveTheNumbe
     server->invoke(ours, QStringLiteral("pennrook.markPaid"), false);
     ASSERT_TRUE(probe.waitFor(5));
     EXPECT_EQ(invoked.count(), 1);
+}
+
+// A server that keeps a notification after its action (a resident one) is asked to withdraw it:
+// after Mark as Paid it would go on saying the bill is due.
+TEST_F(DesktopNotificationsTest, AnAnsweredNotificationIsWithdrawn)
+{
+    ASSERT_TRUE(post(billReminder()));
+    const uint ours = server->shown.first().id;
+    QSignalSpy invoked(notifications.get(), &DesktopNotifications::actionInvoked);
+    server->invoke(ours, QStringLiteral("pennrook.markPaid"), false);
+    ASSERT_TRUE(invoked.count() > 0 || invoked.wait(20000));
+    EXPECT_TRUE(testsupport::eventually([&] { return server->closeRequests.contains(ours); }));
 }
 
 TEST_F(DesktopNotificationsTest, ANewServerDoesNotInheritTheNumbersOfTheOldOne)

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 
 namespace userDefaultsTest {
@@ -106,6 +107,39 @@ TEST_F(UserDefaultsTest, AMalformedFileIsKeptAsideAndReadsAsEmpty)
         EXPECT_EQ(copy.permissions() & (QFile::ReadGroup | QFile::ReadOther), 0);
         QDir(folder).removeRecursively();
     }
+}
+
+TEST_F(UserDefaultsTest, ANumberBeyondTheDoubleRangeIsDroppedSoTheNextWriteStillReads)
+{
+    QDir().mkpath(QFileInfo(path()).path());
+    QFile f(path());
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(R"({"theme":"dark","huge":1e400,"nested":{"list":[1,-1e999]},"ratio":0.5})");
+    f.close();
+    {
+        UserDefaults d(path());
+        EXPECT_EQ(d.keys().size(), 2);
+        EXPECT_FALSE(d.contains(QStringLiteral("huge")) || d.contains(QStringLiteral("nested")));
+        d.setDouble(QStringLiteral("ratio"), INFINITY);
+        EXPECT_FALSE(d.contains(QStringLiteral("ratio")));
+        d.setBool(QStringLiteral("flag"), true);
+    }
+    const UserDefaults reread(path());
+    EXPECT_EQ(reread.stringValue(QStringLiteral("theme")), std::optional(QStringLiteral("dark")));
+    EXPECT_EQ(reread.boolValue(QStringLiteral("flag")), std::optional(true));
+    EXPECT_TRUE(QDir(QFileInfo(path()).path()).entryList({QStringLiteral("defaults.unreadable-*.json")}, QDir::Files).isEmpty());
+}
+
+TEST_F(UserDefaultsTest, ADoubleReadsBackExactlyAsItWasStored)
+{
+    // Among these are numbers the JSON library's own reading gets one unit off in the last place.
+    const double values[] = {4.4674338723065476e20, 0.1 + 0.2, 1.0 / 3.0, 2.2250738585072014e-308, 789382800.123};
+    {
+        UserDefaults d(path());
+        for (const double value : values) d.setDouble(QString::number(value, 'g', 17), value);
+    }
+    const UserDefaults reread(path());
+    for (const double value : values) EXPECT_EQ(reread.doubleValue(QString::number(value, 'g', 17)), value);
 }
 
 TEST_F(UserDefaultsTest, AWriteThatFailsKeepsTheSystemsReasonAndTheOldFile)

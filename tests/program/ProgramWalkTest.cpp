@@ -159,6 +159,7 @@ protected:
     // What the route showed: its view, a placeholder, or nothing at all.
     void record(const QString& how, const QString& view, bool placeholder)
     {
+        expectEverySheetAWindow(how);
         const bool expected = isNotBuiltYet(view);
         EXPECT_EQ(placeholder, expected)
             << how.toStdString() << " (" << view.toStdString() << ") "
@@ -182,6 +183,16 @@ protected:
         EXPECT_TRUE(appeared) << how.toStdString() << " (" << view.toStdString() << ") opens no sheet";
         if (shown) record(how, view, shown->objectName() == QStringLiteral("placeholderSheet"));
         closeSheets();
+    }
+
+    // A sheet is a window of its own, framed by the desktop over its parent; one that became a
+    // plain child widget would show without a frame in its parent's corner, even unasked.
+    static void expectEverySheetAWindow(const QString& how)
+    {
+        for (QWidget* widget : QApplication::allWidgets())
+            if (auto* sheet = qobject_cast<QDialog*>(widget); sheet && !sheet->isWindow())
+                ADD_FAILURE() << how.toStdString() << ": the sheet " << sheet->metaObject()->className() << " \""
+                              << sheet->objectName().toStdString() << "\" is no window of its own";
     }
 
     void closeSheets()

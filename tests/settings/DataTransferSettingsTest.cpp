@@ -12,6 +12,7 @@
 
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
+#include <QtWidgets/QFileDialog>
 
 #include <sys/stat.h>
 
@@ -133,6 +134,8 @@ TEST_F(DataTransferSettingsTest, ABackupIsSavedOwnerOnlyAndRestoredWithItsPrefer
     defaults().setString(QStringLiteral("cards.stackStyle"), QStringLiteral("spotlight"));
     page.startExport();
     ASSERT_TRUE(eventually([&] { return page.fileChooser() != nullptr; }));
+    // The chooser opens at the user's home, wherever the program was started.
+    EXPECT_EQ(qobject_cast<QFileDialog*>(page.fileChooser())->directory().absolutePath(), QDir::homePath());
     const QString path = files.path() + QStringLiteral("/pennrook-backup.json");
     run(page.saveExport(path));
     settle(page);

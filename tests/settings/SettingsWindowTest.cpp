@@ -250,4 +250,19 @@ TEST_F(SettingsWindowTest, ShowsTheModelsSectionAndFollowsTheModel)
     EXPECT_TRUE(inSettings<settings::SettingsSidebarRow>(QStringLiteral("settingsSidebarRow.currency"))->isSelected());
 }
 
+// The gear and Ctrl+, bring back a settings window the user minimized, and one that was maximized
+// comes back maximized.
+TEST_F(SettingsWindowTest, OpeningAgainBringsBackAMinimizedWindow)
+{
+    for (const Qt::WindowStates before : {Qt::WindowStates(Qt::WindowNoState), Qt::WindowStates(Qt::WindowMaximized)}) {
+        openSettings(SettingsSection::appearance);
+        settingsWindow->setWindowState(before | Qt::WindowMinimized);
+        ASSERT_TRUE(settingsWindow->isMinimized());
+        settingsWindow->open();
+        EXPECT_FALSE(settingsWindow->isMinimized());
+        EXPECT_TRUE(settingsWindow->isVisible());
+        EXPECT_EQ(settingsWindow->windowState() & Qt::WindowMaximized, before & Qt::WindowMaximized);
+    }
+}
+
 }  // namespace settingsWindowTest

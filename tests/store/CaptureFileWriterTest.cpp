@@ -37,16 +37,22 @@ TEST(CaptureFileWriter, ABurstBecomesAtMostTwoWritesOfTheNewestContents)
     const QString path = dir.path() + QStringLiteral("/automation.json");
     QThreadPool pool;
     std::atomic<int> encodings = 0;
-    QSemaphore firstMayEnd;
+    QSemaphore firstStarted, firstMayEnd;
     CaptureFileWriter::Encode encode = [&](const CaptureFileWriter::Contents& c) -> std::optional<QByteArray> {
         // The first write is held on the pool while the burst comes in.
-        if (encodings++ == 0) firstMayEnd.acquire();
+        if (encodings++ == 0) {
+            firstStarted.release();
+            firstMayEnd.acquire();
+        }
         return QByteArray::number(c.inbox.size());
     };
     {
         CaptureFileWriter writer(pool, encode);
         QList<CaptureFileWriter::Ticket> tickets;
-        for (int n = 1; n <= 50; ++n) tickets.append(writer.write(path, withCaptures(n)));
+        tickets.append(writer.write(path, withCaptures(1)));
+        // The rest come while the first is being written, not before the pool took it up.
+        firstStarted.acquire();
+        for (int n = 2; n <= 50; ++n) tickets.append(writer.write(path, withCaptures(n)));
         firstMayEnd.release();
         EXPECT_TRUE(testsupport::run(writer.written(tickets.last())));
         EXPECT_TRUE(testsupport::run(writer.written(tickets.first())));

@@ -23,12 +23,12 @@ void FakeNotificationServer::unpublish()
     m_bus.unregisterObject(kPath);
 }
 
-uint FakeNotificationServer::Notify(const QString& appName, uint replacesId, const QString&, const QString& summary,
+uint FakeNotificationServer::Notify(const QString& appName, uint replacesId, const QString& appIcon, const QString& summary,
                                     const QString& body, const QStringList& actions, const QVariantMap& hints, int)
 {
     uint id = replacesId;
     if (id == 0 || !m_open.contains(id)) id = ++m_next;
-    shown.append(Shown{id, appName, replacesId, summary, body, actions, hints});
+    shown.append(Shown{id, appName, replacesId, summary, body, actions, hints, appIcon});
     if (!m_open.contains(id)) m_open.append(id);
     return id;
 }

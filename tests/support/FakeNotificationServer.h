@@ -24,6 +24,7 @@ public:
         QString body;
         QStringList actions;
         QVariantMap hints;
+        QString appIcon;
     };
 
     explicit FakeNotificationServer(QDBusConnection bus);

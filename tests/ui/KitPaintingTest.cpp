@@ -12,6 +12,7 @@
 #include "locale/AppAppearance.h"
 
 #include <QtGui/QFontMetricsF>
+#include <QtGui/QPainter>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QMenu>
@@ -161,6 +162,29 @@ TEST_F(KitPainting, FittedTextFitsItsRoom)
     EXPECT_EQ(fittedFont(code, QStringLiteral("AU"), 28, 0.6), code);
     const QFont smallest = fittedFont(code, QStringLiteral("ABCDEFGHIJKL"), 28, 0.6);
     EXPECT_NEAR(smallest.pointSizeF(), code.pointSizeF() * 0.6, 1e-9);
+}
+
+// A widget's painter on the screen carries the widget's direction (a drawing into a picture, as
+// the gallery's, does not): in a right-to-left window a text is still laid out as it is written,
+// its sign where it was typed.
+TEST_F(KitPainting, TextsAreLaidOutAsWrittenInARightToLeftWindow)
+{
+    const QFont font = kitFont(15);
+    const auto drawn = [&](const QString& text, Qt::LayoutDirection direction) {
+        QImage image(240, 30, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.setLayoutDirection(direction);
+        paint::drawTextLine(painter, QRectF(image.rect()), text, font, Qt::black, Qt::AlignRight | Qt::AlignAbsolute);
+        return image;
+    };
+    const QString arabic = QStringLiteral("\u0645\u0627\u0631\u0633 2025");
+    for (const QString& text : {QStringLiteral("-184,022,400"), QStringLiteral("+125 pts"),
+                                QStringLiteral("Used 2,720,000 of 10,000,000 (-3%)"), arabic}) {
+        const Qt::LayoutDirection own = text == arabic ? Qt::RightToLeft : Qt::LeftToRight;
+        EXPECT_TRUE(drawn(text, Qt::RightToLeft) == drawn(text, own)) << qPrintable(text);
+        EXPECT_TRUE(drawn(text, Qt::LeftToRight) == drawn(text, own)) << qPrintable(text);
+    }
 }
 
 }  // namespace kitPaintingTest

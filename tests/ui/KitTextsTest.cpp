@@ -5,6 +5,7 @@
 #include "support/TempHome.h"
 #include "ui/Accent.h"
 #include "ui/KitText.h"
+#include "ui/PlainText.h"
 #include "ui/controls/GlassControls.h"
 #include "ui/controls/History.h"
 #include "ui/controls/PeriodNavigator.h"
@@ -18,6 +19,7 @@
 #include <QtGui/QTextDocument>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QMenu>
+#include <QtWidgets/QPushButton>
 
 #include <gtest/gtest.h>
 
@@ -107,6 +109,24 @@ TEST_F(KitTexts, DataInTooltipsTitlesAndMenusIsShownAsTyped)
     const auto* hint = toggle.findChild<QLabel*>();
     ASSERT_NE(hint, nullptr);
     EXPECT_EQ(hint->textFormat(), Qt::PlainText);
+}
+
+// The gallery's check finds a menu entry, a submenu or a Qt-drawn button that would lose an "&" to a
+// mnemonic; a section title and the kit's own buttons draw their text as it is.
+TEST_F(KitTexts, TheGalleryCheckFindsTextsThatWouldMakeAMnemonic)
+{
+    const QString both = QStringLiteral("Rewards & Fees");
+    QWidget root;
+    auto* menu = new QMenu(&root);
+    menu->addAction(both);
+    menu->addAction(withoutMnemonics(QStringLiteral("Bills & Cards")));
+    menu->addSection(QStringLiteral("Spending & Income"));
+    menu->addMenu(QStringLiteral("Miles & Points"));
+    new QPushButton(QStringLiteral("Discard & Leave"), &root);
+    new QPushButton(withoutMnemonics(QStringLiteral("Keep & Stay")), &root);
+    new PNCapsuleButton(QStringLiteral("Support & Feedback"), {}, &root);
+    EXPECT_EQ(pennrook::gallery::mnemonicTexts(&root),
+              (QStringList{both, QStringLiteral("Miles & Points"), QStringLiteral("Discard & Leave")}));
 }
 
 TEST_F(KitTexts, NoShownOrAccessibleTextLooksLikeAKey)

@@ -60,6 +60,22 @@ TEST(NetWorthChart, PlacesValuesInTheBandAndSkipsOnesThatAreNotFinite)
     EXPECT_EQ(AreaChart::linePath(three).elementCount(), 1 + 2 * 3);
 }
 
+TEST(NetWorthChart, MonthLabelsSpanTheRowAndALoneMonthSitsUnderItsPoint)
+{
+    const QRectF row(100, 50, 300, 12);
+    const struct {
+        qsizetype count;
+        QList<MonthLabelSlot> expected;
+    } cases[] = {
+        {0, {}},
+        {1, {{QRectF(100, 50, 300, 12), Qt::AlignRight}}},
+        {2, {{QRectF(100, 50, 150, 12), Qt::AlignLeft}, {QRectF(250, 50, 150, 12), Qt::AlignRight}}},
+        {4, {{QRectF(100, 50, 75, 12), Qt::AlignLeft}, {QRectF(162.5, 50, 75, 12), Qt::AlignHCenter},
+             {QRectF(262.5, 50, 75, 12), Qt::AlignHCenter}, {QRectF(325, 50, 75, 12), Qt::AlignRight}}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(monthLabelSlots(row, c.count), c.expected) << c.count << " months";
+}
+
 TEST(NetWorthWidget, MessagesForNoSnapshotAndNoNetWorth)
 {
     for (WidgetFamily family : {WidgetFamily::small, WidgetFamily::medium, WidgetFamily::large}) {

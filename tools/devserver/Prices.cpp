@@ -81,7 +81,7 @@ PriceBook::PriceBook()
         const QStringList f = line.split(u'|');
         if (f.size() != 8) continue;
         Instrument i{f[0], f[1], f[2], f[3], f[4], f[5], f[6].toDouble(), f[7].toDouble()};
-        if (i.symbol.isEmpty() || !(i.level > 0)) continue;
+        if (i.symbol.isEmpty() || (!i.valuedByFormula() && !(i.level > 0))) continue;
         m_bySymbol.insert(i.symbol, m_instruments.size());
         m_instruments.append(std::move(i));
     }
@@ -117,7 +117,9 @@ double PriceBook::rounded(const Instrument& instrument, double price)
 
 std::optional<Instrument> PriceBook::instrumentOrPinned(const QString& symbol) const
 {
-    if (const Instrument* i = find(symbol)) return *i;
+    // A bond or deposit has no market price: the app values it from its rate and dates, so it
+    // has neither a quote nor a history unless a test pins one.
+    if (const Instrument* i = find(symbol); i && !i->valuedByFormula()) return *i;
     const auto pinned = m_pinned.constFind(symbol);
     if (pinned == m_pinned.cend()) return std::nullopt;
     Instrument i;
@@ -191,18 +193,22 @@ json::array PriceBook::search(const QString& query, const QString& kind, QDate t
 {
     json::array hits;
     const QString q = query.trimmed().toLower();
-    if (q.isEmpty()) return hits;
+    // "all" is the app's word for no kind. An empty query lists a kind whole (the app asks so for
+    // the short lists: gold, currencies, bonds and deposits), never the whole catalogue.
+    const QString wanted = kind == u"all" ? QString() : kind;
+    if (q.isEmpty() && wanted.isEmpty()) return hits;
     struct Found {
         int rank;
         const Instrument* instrument;
     };
     std::vector<Found> found;
     for (const Instrument& i : m_instruments) {
-        if (!kind.isEmpty() && i.kind != kind) continue;
+        if (!wanted.isEmpty() && i.kind != wanted) continue;
         const QString symbol = i.symbol.toLower();
         const QString bare = symbol.mid(symbol.indexOf(u':') + 1);
         int rank = -1;
-        if (symbol == q || bare == q) rank = 0;
+        if (q.isEmpty()) rank = 1;
+        else if (symbol == q || bare == q) rank = 0;
         else if (symbol.startsWith(q) || bare.startsWith(q)) rank = 1;
         else if (i.name.toLower().startsWith(q)) rank = 2;
         else if (symbol.contains(q) || i.name.toLower().contains(q) || i.detail.toLower().contains(q)) rank = 3;
@@ -219,8 +225,8 @@ json::array PriceBook::search(const QString& query, const QString& kind, QDate t
                          {"kind", jsonString(i.kind)},
                          {"name", jsonString(i.name)},
                          {"detail", jsonString(i.detail)},
-                         {"currency", jsonString(i.currency)},
-                         {"price", priceOn(i, today)}};
+                         {"currency", jsonString(i.currency)}};
+        if (!i.valuedByFormula()) hit["price"] = priceOn(i, today);
         if (!i.unit.isEmpty()) hit["unit"] = jsonString(i.unit);
         hits.push_back(std::move(hit));
     }

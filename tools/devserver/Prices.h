@@ -23,8 +23,10 @@ struct Instrument {
     QString detail;
     QString currency;  // of the price ("IDR" for every "fx:" row: IDR per one unit)
     QString unit;      // empty when the kind's own word applies
-    double level = 0;  // what the price wanders around
+    double level = 0;  // what the price wanders around (none for a bond or deposit)
     double volatility = 0;
+
+    bool valuedByFormula() const { return kind == u"bond" || kind == u"deposit"; }
 };
 
 // The server's price source: a catalogue of a few hundred instruments and, for each, a seeded
@@ -48,7 +50,8 @@ public:
     // Points {date, price} of the last `days` days up to `today`, oldest first.
     boost::json::array history(const QString& symbol, int days, QDate today);
     // Up to `limit` instruments whose symbol, name or detail holds `query` (any case), of `kind`
-    // when it is not empty; exact and leading symbol matches first.
+    // when it is neither empty nor "all"; exact and leading symbol matches first. An empty query
+    // with a kind lists that kind. Bonds and deposits come without a price.
     boost::json::array search(const QString& query, const QString& kind, QDate today, int limit = 25);
 
     // ---- Test mode -------------------------------------------------------------------------------

@@ -1,5 +1,6 @@
 #include "gallery/Gallery.h"
 
+#include "ui/PlainText.h"
 #include "ui/Theme.h"
 #include "locale/AppAppearance.h"
 #include "locale/LanguageStore.h"
@@ -13,9 +14,13 @@
 #include <QtGui/QTextDocument>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QCheckBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMenu>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QRadioButton>
+#include <QtWidgets/QToolButton>
 #include <QtWidgets/QVBoxLayout>
 
 namespace pennrook::gallery {
@@ -223,6 +228,26 @@ QStringList keyLikeTexts(const QWidget* root)
     return found;
 }
 
+QStringList mnemonicTexts(const QWidget* root)
+{
+    QStringList found;
+    const auto check = [&found](const QString& text) {
+        if (ui::makesMnemonic(text) && !found.contains(text)) found.append(text);
+    };
+    QList<const QWidget*> widgets{root};
+    for (const QWidget* child : root->findChildren<QWidget*>()) widgets.append(child);
+    for (const QWidget* w : widgets) {
+        // A section's title is drawn as it is; every other entry reads "&" as a mnemonic.
+        for (const QAction* action : w->actions())
+            if (!action->isSeparator()) check(action->text());
+        if (const auto* menu = qobject_cast<const QMenu*>(w)) check(menu->title());
+        if (qobject_cast<const QPushButton*>(w) || qobject_cast<const QCheckBox*>(w) || qobject_cast<const QRadioButton*>(w) ||
+            qobject_cast<const QToolButton*>(w))
+            check(static_cast<const QAbstractButton*>(w)->text());
+    }
+    return found;
+}
+
 // ---- Stage
 
 Stage::Stage(const Shot& shot, Appearance appearance)
@@ -285,6 +310,8 @@ QStringList Stage::problems() const
     }
     for (const QString& text : keyLikeTexts(m_root.get()))
         problems.append(QStringLiteral("a text that looks like a key is shown or read out: ") + text);
+    for (const QString& text : mnemonicTexts(m_root.get()))
+        problems.append(QStringLiteral("a menu or button text loses an \"&\" to a mnemonic: ") + text);
     return problems;
 }
 

@@ -93,5 +93,8 @@ QImage renderShot(const Shot& shot, Appearance appearance, double pixelRatio, QS
 // names and descriptions, button and field texts and menu entries.
 QStringList keyLikeTexts(const QWidget* root);
 bool looksLikeTextKey(const QString& text);
+// Texts of a widget tree that Qt would show with a keyboard mnemonic, an "&" lost: its menu
+// entries and submenus, widgets' actions, and the texts of the buttons Qt draws itself.
+QStringList mnemonicTexts(const QWidget* root);
 
 }  // namespace pennrook::gallery

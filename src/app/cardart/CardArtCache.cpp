@@ -111,7 +111,6 @@ CardArtCache::CardArtCache(CardArtCacheSettings settings, QObject* parent)
     const bool small = m_settings.maxPixel < 641;
     m_costLimit = small ? 16 * 1024 * 1024 : 48 * 1024 * 1024;
     m_countLimit = small ? 48 : 32;
-    m_decoders.setMaxThreadCount(std::max(2, QThread::idealThreadCount() / 2));
     // A picture must not lead the client anywhere else: another origin's answer to a redirect is
     // not followed (and a bearer token never travels there).
     m_network->setRedirectPolicy(QNetworkRequest::SameOriginRedirectPolicy);
@@ -121,7 +120,7 @@ CardArtCache::~CardArtCache()
 {
     m_prefetch.cancel();
     for (const auto& running : std::as_const(m_inFlight)) running.task.cancel();
-    m_decoders.waitForDone();
+    m_decoders.end();
 }
 
 CardArtCache& CardArtCache::shared()
@@ -286,18 +285,18 @@ QCoro::Task<std::optional<QImage>> CardArtCache::load(QString canonical, QString
     Prepared prepared;
     if (seed) {
         auto decode = [bytes = *seed, maxPixel, trim, maxWidth] { return ArtDecoding::downsample(bytes, maxPixel, trim, maxWidth); };
-        prepared.image = co_await platform::runInPool(m_decoders, std::move(decode));
+        prepared.image = co_await platform::runInPool(m_decoders.get(), std::move(decode));
         if (!isInline(canonical)) prepared.toPersist = *seed;
     } else if (isInline(canonical)) {
         const auto bytes = inlineBytes(canonical);
         if (!bytes) co_return fail();
         auto decode = [bytes = *bytes, maxPixel, trim, maxWidth] { return ArtDecoding::downsample(bytes, maxPixel, trim, maxWidth); };
-        prepared.image = co_await platform::runInPool(m_decoders, std::move(decode));
+        prepared.image = co_await platform::runInPool(m_decoders.get(), std::move(decode));
     } else {
         auto read = [diskPath, legacyPath, maxPixel, trim, maxWidth] {
             return readFromDisk(diskPath, legacyPath, maxPixel, trim, maxWidth);
         };
-        prepared = co_await platform::runInPool(m_decoders, std::move(read));
+        prepared = co_await platform::runInPool(m_decoders.get(), std::move(read));
         if (gone()) co_return std::nullopt;
         if (!prepared.image) {
             const auto url = model::CardArtAddress::downloadUrl(canonical, base);
@@ -306,7 +305,7 @@ QCoro::Task<std::optional<QImage>> CardArtCache::load(QString canonical, QString
             if (gone()) co_return std::nullopt;
             if (!bytes) co_return fail();
             auto decode = [bytes = *bytes, maxPixel, trim, maxWidth] { return ArtDecoding::downsample(bytes, maxPixel, trim, maxWidth); };
-            prepared.image = co_await platform::runInPool(m_decoders, std::move(decode));
+            prepared.image = co_await platform::runInPool(m_decoders.get(), std::move(decode));
             prepared.toPersist = *bytes;
         }
     }

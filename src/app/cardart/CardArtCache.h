@@ -3,6 +3,7 @@
 #include "app/interface/CardPictures.h"
 #include "model/cards/CreditLine.h"
 #include "platform/Cancellation.h"
+#include "platform/PoolWork.h"
 #include "platform/SerialWorker.h"
 #include "platform/SharedTask.h"
 
@@ -13,10 +14,10 @@
 #include <QtCore/QObject>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
-#include <QtCore/QThreadPool>
 #include <QtCore/QUrl>
 #include <QtGui/QImage>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -141,7 +142,10 @@ private:
     quint64 m_nextLoadId = 1;
     quint64 m_epoch = 1;
     platform::CancellationSource m_prefetch;
-    QThreadPool m_decoders;
+    // Ends with the application object: the shared caches are never destroyed, and a decoding that
+    // ran on into the exit would hand its picture to an application that is gone.
+    platform::AppLifetimePool m_decoders{std::max(2, QThread::idealThreadCount() / 2),
+                                         platform::AppLifetimePool::AtExit::dropWaiting};
     platform::SerialWorker m_diskWrites;
     QNetworkAccessManager* m_network;
 };

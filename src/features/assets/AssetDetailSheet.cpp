@@ -1,5 +1,6 @@
 #include "features/assets/AssetDetailSheet.h"
 
+#include "ui/PlainText.h"
 #include "app/interface/AppActions.h"
 #include "app/interface/PriceQuotes.h"
 #include "currency/MoneyText.h"
@@ -396,9 +397,9 @@ void AssetDetailSheet::refresh()
             auto* menu = new QMenu(this);
             menu->setObjectName(QStringLiteral("lotMenu"));
             menu->setAttribute(Qt::WA_DeleteOnClose);
-            connect(menu->addAction(localize(u"mac.edit")), &QAction::triggered, this, [this, lot] { editLot(lot); });
+            connect(menu->addAction(ui::withoutMnemonics(localize(u"mac.edit"))), &QAction::triggered, this, [this, lot] { editLot(lot); });
             menu->addSeparator();
-            connect(menu->addAction(localize(u"price.deleteLot")), &QAction::triggered, this,
+            connect(menu->addAction(ui::withoutMnemonics(localize(u"price.deleteLot"))), &QAction::triggered, this,
                     [this, lot] { askDeleteLot(lot); });
             menu->popup(at);
         });
@@ -565,7 +566,7 @@ void AssetDetailSheet::askSwitchToManual()
     box->setIcon(QMessageBox::Question);
     box->setText(localize(u"mac.assetsSwitchToManualConfirm"));
     box->setInformativeText(localize(u"price.toManualHint"));
-    QPushButton* confirm = box->addButton(localize(u"price.toManual"), QMessageBox::AcceptRole);
+    QPushButton* confirm = box->addButton(ui::withoutMnemonics(localize(u"price.toManual")), QMessageBox::AcceptRole);
     confirm->setObjectName(QStringLiteral("confirmSwitchToManual"));
     box->addButton(QMessageBox::Cancel);
     box->setDefaultButton(confirm);

@@ -75,17 +75,12 @@ ui::RowPiece instrumentBadgePiece(const QString& badge, const ui::PaintContext& 
     return piece;
 }
 
-// The kit's decimal row, filtered as it changes: numeric characters and one decimal point ("," turns
-// into "."), at most 12 characters. The filtered text written back comes round once more, unchanged.
+// The kit's decimal row. What is typed stays as typed: the form reads it by the one reading of
+// typed amounts and says why it cannot save it.
 features::AssetDecimalRow* newAssetFormDecimalRow(const QString& label, const QString& prompt, const QString& prefix,
                                                   QWidget* parent)
 {
-    auto* row = new features::AssetDecimalRow(label, prompt, prefix, parent);
-    QObject::connect(row->field(), &QLineEdit::textChanged, row, [row](const QString& typed) {
-        const QString kept = model::assets::sanitizeDecimalText(typed);
-        if (kept != typed) row->field()->setText(kept);
-    });
-    return row;
+    return new features::AssetDecimalRow(label, prompt, prefix, parent);
 }
 
 }  // namespace
@@ -221,6 +216,7 @@ void AssetFormSheet::rebuild()
     m_priceDetail = nullptr;
     m_heroFigure = nullptr;
     m_heroHolder = nullptr;
+    m_issue = nullptr;
     m_lotDates.clear();
     if (m_draft.automatic) buildMarketSection(m_sectionsLayout);
     else buildManualSection(m_sectionsLayout);
@@ -282,6 +278,11 @@ void AssetFormSheet::buildManualSection(QVBoxLayout* column)
             group->addRow(rate);
             column->addWidget(group);
         }
+    }
+    m_issue = new ui::EntryIssueLine(m_sections);
+    m_issue->setObjectName(QStringLiteral("assetIssue"));
+    column->addWidget(m_issue);
+    if (rateRow) {
         m_hint = new ui::ThemedLabel({}, ui::DesignTokens::typeSize::subheadline, ui::FontWeight::regular,
                                      ui::DesignTokens::inkTertiary(), ui::TextLines::wrapped, m_sections);
         m_hint->setObjectName(QStringLiteral("assetRateHint"));
@@ -489,6 +490,9 @@ void AssetFormSheet::buildMarketSection(QVBoxLayout* column)
         m_fallbackRow = fallback;
         m_fallbackField = fallback;
         column->addWidget(group);
+        m_issue = new ui::EntryIssueLine(m_sections);
+        m_issue->setObjectName(QStringLiteral("assetIssue"));
+        column->addWidget(m_issue);
 
         auto* categoryTokens = transactions::relaxed(new ui::EntryTokens(true, m_sections));
         auto* menu = new QMenu(categoryTokens);
@@ -652,6 +656,7 @@ void AssetFormSheet::refreshFigures()
         }
     }
     placeHero();
+    if (m_issue) m_issue->setIssue(m_draft.automatic ? Form::marketIssue(m_draft, ctx) : Form::manualIssue(m_draft, ctx));
     setCanSave(Form::canSave(m_draft, ctx));
     setSaving(m_saving);
     refreshPreviewPrice();

@@ -19,6 +19,7 @@ namespace pennrook::ui {
 class EntryHeroAmount;
 class EntryHeroFigure;
 class EntryHint;
+class EntryIssueLine;
 class EntrySheetSwitch;
 class EntryMoneyRow;
 class ThemedLabel;
@@ -98,6 +99,8 @@ private:
     QPointer<QWidget> m_heroHolder;
     QPointer<ui::EntryHeroFigure> m_heroFigure;
     QPointer<ui::ThemedLabel> m_hint;
+    // Why a typed figure cannot be saved, under the figures of the section shown.
+    QPointer<ui::EntryIssueLine> m_issue;
     QPointer<ui::ThemedLabel> m_footnote;
     QPointer<QWidget> m_fallbackRow;
     QPointer<ui::EntryMoneyRow> m_fallbackField;

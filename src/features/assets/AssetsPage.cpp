@@ -1,5 +1,6 @@
 #include "features/assets/AssetsPage.h"
 
+#include "ui/PlainText.h"
 #include "ui/page/HeldChanges.h"
 #include "features/assets/AssetCardColumn.h"
 #include "features/assets/AssetFormSheet.h"
@@ -135,8 +136,10 @@ private:
     QString m_text;
 };
 
-// How many holdings follow market prices, and when the latest of them was priced.
-QString assetsAutoPricedText(const model::AppData* document, const model::Clock& clock)
+// How many holdings follow market prices, and when the latest of them was priced: else when the
+// prices were last fetched.
+QString assetsAutoPricedText(const model::AppData* document, const model::Clock& clock,
+                             const std::optional<QDateTime>& fetchedAt)
 {
     int followed = 0;
     std::optional<QString> stamp;
@@ -147,6 +150,7 @@ QString assetsAutoPricedText(const model::AppData* document, const model::Clock&
             if (a.lastPriceAt && (!stamp || *a.lastPriceAt > *stamp)) stamp = a.lastPriceAt;
         }
     const QString text = localize(u"assets.autoCount", {{u"count", QString::number(followed)}});
+    if (!stamp && fetchedAt && fetchedAt->isValid()) stamp = fetchedAt->toUTC().toString(Qt::ISODate);
     if (!stamp) return text;
     return text + QStringLiteral(" · ")
            + model::AssetPricing::updatedText(stamp, locale::assetPhrases(), clock.now(), clock.timeZone());
@@ -208,6 +212,7 @@ AssetsPage::AssetsPage(app::AppActions& model, app::DocumentView& store, app::Pr
     buildFrame();
     followWhileShown(this, &store, &app::DocumentView::stateChanged, [this] { refresh(); });
     connect(&m_prices, &app::PriceQuotes::quotesChanged, this, &AssetsPage::refresh);
+    connect(&m_prices, &app::PriceQuotes::fetchedAtChanged, this, &AssetsPage::refresh);
     connect(&m_prices, &app::PriceQuotes::modeChanged, this, &AssetsPage::refreshReview);
     connect(&m_prices, &app::PriceQuotes::ignoredChanged, this, &AssetsPage::refreshReview);
     followCurrencyInputs(this, CurrencyViewContext{&model, &store}, [this] { refresh(); });
@@ -443,11 +448,11 @@ void AssetsPage::showAssetMenu(const model::Asset& asset, const QPoint& globalPo
     auto* menu = new QMenu(this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
     if (asset.isAutoPriced())
-        connect(menu->addAction(localize(u"mac.assetsOpenHolding")), &QAction::triggered, this,
+        connect(menu->addAction(ui::withoutMnemonics(localize(u"mac.assetsOpenHolding"))), &QAction::triggered, this,
                 [this, id = asset.id] { m_model.setSheet(app::SheetRoute::asset(id)); });
-    connect(menu->addAction(localize(u"mac.edit")), &QAction::triggered, this, [this, asset] { m_model.setEditingAsset(asset); });
+    connect(menu->addAction(ui::withoutMnemonics(localize(u"mac.edit"))), &QAction::triggered, this, [this, asset] { m_model.setEditingAsset(asset); });
     menu->addSeparator();
-    connect(menu->addAction(localize(u"bills.delete")), &QAction::triggered, this, [this, asset] { askToDelete(asset); });
+    connect(menu->addAction(ui::withoutMnemonics(localize(u"bills.delete"))), &QAction::triggered, this, [this, asset] { askToDelete(asset); });
     menu->popup(globalPos);
 }
 
@@ -524,7 +529,7 @@ void AssetsPage::refreshSummary()
     m_autoPriced = nullptr;
     if (m_figures.autoPriced >= 1) {
         column->addSpacing(autoPricedGap);
-        auto* row = new AssetsAutoPricedRow(assetsAutoPricedText(document, clock), content);
+        auto* row = new AssetsAutoPricedRow(assetsAutoPricedText(document, clock, m_prices.lastFetch()), content);
         connect(row, &QAbstractButton::clicked, this, [this] { m_model.showPage(app::Page::portfolio); });
         column->addWidget(row);
         m_autoPriced = row;

@@ -18,6 +18,7 @@
 #include "ui/entry/EntryRows.h"
 #include "ui/entry/EntrySheet.h"
 #include "ui/layout/RetiredItems.h"
+#include "ui/entry/SheetPlacement.h"
 
 #include <QtCore/QTextBoundaryFinder>
 #include <QtCore/QTimer>
@@ -161,6 +162,7 @@ InstrumentPickerSheet::InstrumentPickerSheet(bool enabled, std::optional<model::
     setObjectName(QStringLiteral("instrumentPicker"));
     setWindowModality(Qt::WindowModal);
     setFixedSize(kPickerWidth, kPickerHeight);
+    ui::keepSheetPlaced(this);
     setWindowTitle(localize(u"price.pickInstrument"));
     m_debounce = new QTimer(this);
     m_debounce->setSingleShot(true);

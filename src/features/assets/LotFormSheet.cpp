@@ -137,6 +137,9 @@ LotFormSheet::LotFormSheet(Inputs inputs, const model::Clock& clock, QWidget* pa
         group->addRow(m_wallet);
     }
     addContent(group);
+    m_issue = new ui::EntryIssueLine(this);
+    m_issue->setObjectName(QStringLiteral("lotIssue"));
+    addContent(m_issue);
 
     if (m_inputs.currentPrice && *m_inputs.currentPrice > 0) {
         auto* use = new LotAccentTextButton(
@@ -167,6 +170,9 @@ LotFormSheet::LotFormSheet(Inputs inputs, const model::Clock& clock, QWidget* pa
     connect(m_note, &ui::EntryRow::removeRequested, this, [this] { showNote(false); });
     m_extras->addRow(m_note);
     addContent(m_extras);
+    m_feeIssue = new ui::EntryIssueLine(this);
+    m_feeIssue->setObjectName(QStringLiteral("lotFeeIssue"));
+    addContent(m_feeIssue);
 
     m_chips = new ui::EntryChips(true, this);
     auto* feeChip = new ui::EntryExtraChip(localize(u"price.fee"), QStringLiteral("plus"), m_chips);
@@ -204,6 +210,8 @@ void LotFormSheet::refreshFigures()
     m_total->setCaption(summaryText());
     if (m_wallet)
         m_wallet->setLabel(localize(m_draft.kind == model::AssetLotKind::sell ? u"spending.receivedIn" : u"spending.paidFrom"));
+    m_issue->setIssue(model::assets::lotIssue(m_form, m_draft, locale::assetPhrases()));
+    m_feeIssue->setIssue(m_draft.showsFee ? model::assets::lotFeeIssue(m_form, m_draft) : std::nullopt);
     setCanSave(!m_saving && model::assets::lotCanSave(m_form, m_draft));
 }
 

@@ -14,6 +14,7 @@ namespace pennrook::ui {
 class EntryDangerButton;
 class EntryGroup;
 class EntryHeroFigure;
+class EntryIssueLine;
 class EntryMoneyRow;
 class EntryPickerRow;
 class EntrySheetSwitch;
@@ -98,6 +99,8 @@ private:
     ui::EntryPickerRow* m_wallet = nullptr;
     ui::KitButton* m_useCurrent = nullptr;
     ui::EntryGroup* m_extras;
+    ui::EntryIssueLine* m_issue = nullptr;
+    ui::EntryIssueLine* m_feeIssue = nullptr;
     ui::EntryMoneyRow* m_fee;
     ui::EntryTextRow* m_note;
     ui::EntryTokens* m_chips;

@@ -20,6 +20,7 @@
 #include "ui/entry/EntryChips.h"
 #include "ui/entry/EntryFields.h"
 #include "ui/entry/EntryHints.h"
+#include "ui/entry/FileChooser.h"
 
 #include <QtCore/QBuffer>
 #include <QtCore/QFile>
@@ -183,6 +184,9 @@ NavEntrySheet::NavEntrySheet(app::AppActions& model, app::DocumentView& store, Q
     caption->setAlignment(Qt::AlignCenter);
     blockColumn->addWidget(caption);
     addContent(block);
+    m_issue = new ui::EntryIssueLine(this);
+    m_issue->setObjectName(QStringLiteral("navIssue"));
+    addContent(m_issue);
 
     auto* dateTokens = new ui::EntryTokens(true, this);
     m_date = new ui::EntryDateToken(m_navDate, dateTokens);
@@ -285,17 +289,7 @@ std::optional<double> NavEntrySheet::validNav() const
     return model::assets::parseAmountText(m_field->text(), m_readNav, currency::displayRate());
 }
 
-void NavEntrySheet::setNavText(const QString& text)
-{
-    if (m_sanitizing) return;
-    const QString clean = model::assets::sanitizeDecimalText(text);
-    if (clean != m_field->text()) {
-        m_sanitizing = true;
-        m_field->setText(clean);
-        m_sanitizing = false;
-    }
-    refresh();
-}
+void NavEntrySheet::setNavText(const QString&) { refresh(); }
 
 void NavEntrySheet::setNavDate(const QDate& date)
 {
@@ -338,6 +332,7 @@ void NavEntrySheet::refresh()
     if (m_readNav) m_useRead->setTitle(localize(u"price.navUse", {{u"price", currency::formatMoney(*m_readNav)}}));
     m_problemLabel->setText(m_problem.value_or(QString()));
     m_problemLabel->setVisible(m_problem.has_value());
+    m_issue->setIssue(model::assets::amountTextIssue(m_field->text(), m_readNav, currency::displayRate()));
     setCanSave(!m_saving && nav.has_value());
 }
 
@@ -351,9 +346,8 @@ void NavEntrySheet::showProblem(QStringView key)
 
 void NavEntrySheet::chooseImage()
 {
-    auto* dialog = new QFileDialog(this, localize(u"mac.chooseImage"));
+    auto* dialog = ui::makeFileChooser(this, localize(u"mac.chooseImage"));
     dialog->setObjectName(QStringLiteral("navImageChooser"));
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setFileMode(QFileDialog::ExistingFile);
     dialog->setMimeTypeFilters(navPictureTypes());
     QPointer<NavEntrySheet> self(this);

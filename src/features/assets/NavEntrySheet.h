@@ -25,6 +25,7 @@ namespace pennrook::ui {
 class BareLineEdit;
 class EntryDateToken;
 class EntryHint;
+class EntryIssueLine;
 class PNCapsuleButton;
 class ThemedLabel;
 }  // namespace pennrook::ui
@@ -104,13 +105,13 @@ private:
     std::optional<QString> m_problem;
     bool m_saving = false;
     quint64 m_readGeneration = 0;
-    bool m_sanitizing = false;
 
     ui::ThemedLabel* m_symbol;
     ui::BareLineEdit* m_field;
     ui::EntryDateToken* m_date;
     ui::EntryHint* m_lastSet;
     ui::ThemedLabel* m_preview;
+    ui::EntryIssueLine* m_issue = nullptr;
     NavPictureBox* m_box;
     QWidget* m_readingRow;
     ui::PNCapsuleButton* m_useRead;

@@ -208,8 +208,6 @@ QWidget* endpointCard(const QString& title, const QString& subtitle, QWidget* id
     return card;
 }
 
-QString withoutGrouping(QString text) { return text.remove(u','); }
-
 }  // namespace
 
 PlainAssetTransferSheet::PlainAssetTransferSheet(app::AppActions& model, model::CreditLine line,
@@ -222,7 +220,7 @@ PlainAssetTransferSheet::PlainAssetTransferSheet(app::AppActions& model, model::
     const bool into = movesIntoAsset();
     const double fee = m_transaction.adminFee.value_or(0);
     m_showsFee = fee > 0;
-    if (m_showsFee) m_feeText = locale::groupAmountInput(currency::moneyInputText(fee), QString());
+    if (m_showsFee) m_feeText = Edit::fieldText(fee, currency::MoneyDisplay::current());
     m_note = m_transaction.description;
     m_showsNote = !m_note.isEmpty();
 
@@ -320,7 +318,7 @@ bool PlainAssetTransferSheet::showsFee() const { return movesIntoAsset() && m_sh
 
 std::optional<double> PlainAssetTransferSheet::typedAmount() const
 {
-    return currency::parseMoneyInput(withoutGrouping(m_amount->text()));
+    return Edit::typedAmount(m_transaction, m_amount->text(), currency::MoneyDisplay::current());
 }
 
 QString PlainAssetTransferSheet::receivedText() const
@@ -365,7 +363,10 @@ void PlainAssetTransferSheet::rebuildExtras()
             auto* fee = new ui::EntryMoneyRow(localize(u"spending.adminFeeLabel"), QStringLiteral("0"), prefix, {}, true, group);
             fee->setObjectName(QStringLiteral("plainTransferFee"));
             fee->setText(m_feeText);
-            connect(fee, &ui::EntryMoneyRow::textChanged, this, [this](const QString& text) { m_feeText = text; });
+            connect(fee, &ui::EntryMoneyRow::textChanged, this, [this](const QString& text) {
+                m_feeText = text;
+                refresh();
+            });
             connect(fee, &ui::EntryRow::removeRequested, this, [this] { setShowsFee(false); });
             group->addRow(fee);
             m_feeRow = fee;
@@ -406,16 +407,21 @@ void PlainAssetTransferSheet::rebuildExtras()
 void PlainAssetTransferSheet::refresh()
 {
     m_received->setText(receivedText());
-    setCanSave(Edit::canSave(m_transaction, m_asset, typedAmount()));
+    const currency::MoneyDisplay display = currency::MoneyDisplay::current();
+    const std::optional<QString> feeIssue = showsFee() ? Edit::feeIssue(m_transaction, m_feeText, display) : std::nullopt;
+    setCanSave(Edit::canSave(m_transaction, m_asset, typedAmount()) && !feeIssue);
     setSaving(m_saving);
-    m_issue->setIssue(m_issueText.isEmpty() ? std::nullopt : std::optional<QString>(m_issueText));
+    std::optional<QString> issue = m_issueText.isEmpty() ? std::nullopt : std::optional<QString>(m_issueText);
+    if (!issue) issue = Edit::amountIssue(m_transaction, m_asset, m_amount->text(), display);
+    if (!issue) issue = feeIssue;
+    m_issue->setIssue(issue);
 }
 
 void PlainAssetTransferSheet::save()
 {
     const std::optional<double> amount = typedAmount();
-    if (m_saving || !Edit::canSave(m_transaction, m_asset, amount)) return;
-    const double fee = movesIntoAsset() ? currency::parseMoneyInput(withoutGrouping(m_feeText)).value_or(0) : 0;
+    if (m_saving || !canSave() || !Edit::canSave(m_transaction, m_asset, amount)) return;
+    const double fee = showsFee() ? Edit::typedFee(m_transaction, m_feeText, currency::MoneyDisplay::current()) : 0;
     m_saving = true;
     m_issueText.clear();
     refresh();

@@ -1,5 +1,6 @@
 #include "features/assets/PortfolioPage.h"
 
+#include "ui/PlainText.h"
 #include "ui/page/HeldChanges.h"
 #include "features/assets/AssetCardColumn.h"
 #include "features/assets/AssetFormSheet.h"
@@ -235,11 +236,11 @@ void PortfolioPage::showHoldingMenu(const model::Asset& asset, const QPoint& glo
 {
     auto* menu = new QMenu(this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    connect(menu->addAction(localize(u"mac.assetsOpenHolding")), &QAction::triggered, this,
+    connect(menu->addAction(ui::withoutMnemonics(localize(u"mac.assetsOpenHolding"))), &QAction::triggered, this,
             [this, id = asset.id] { m_model.setSheet(app::SheetRoute::asset(id)); });
-    connect(menu->addAction(localize(u"mac.edit")), &QAction::triggered, this, [this, asset] { m_model.setEditingAsset(asset); });
+    connect(menu->addAction(ui::withoutMnemonics(localize(u"mac.edit"))), &QAction::triggered, this, [this, asset] { m_model.setEditingAsset(asset); });
     menu->addSeparator();
-    connect(menu->addAction(localize(u"bills.delete")), &QAction::triggered, this, [this, asset] { askToDelete(asset); });
+    connect(menu->addAction(ui::withoutMnemonics(localize(u"bills.delete"))), &QAction::triggered, this, [this, asset] { askToDelete(asset); });
     menu->popup(globalPos);
 }
 

@@ -1,9 +1,12 @@
 #include "features/bills/BillFormSheet.h"
 
+#include "ui/PlainText.h"
 #include "app/interface/AppActions.h"
 #include "app/interface/DocumentView.h"
 #include "currency/ForeignMoney.h"
 #include "currency/MoneyText.h"
+#include "currency/TypedMoney.h"
+#include "locale/NumberText.h"
 #include "ui/page/BillBrandIcon.h"
 #include "locale/DateNames.h"
 #include "locale/LanguageStore.h"
@@ -19,6 +22,7 @@
 #include "ui/Motion.h"
 #include "ui/entry/EntryChips.h"
 #include "ui/entry/EntryFields.h"
+#include "ui/entry/EntryHints.h"
 #include "ui/entry/EntryReveal.h"
 #include "ui/entry/EntryRows.h"
 #include "ui/layout/KitLayouts.h"
@@ -103,12 +107,26 @@ BillFormState BillFormState::editing(const model::Bill& bill)
     return s;
 }
 
+namespace {
+
+locale::AmountRule billAmountRule(const currency::MoneyDisplay& display)
+{
+    return locale::AmountRule::positive(currency::moneyRule(display.code).decimals);
+}
+
+}  // namespace
+
 std::optional<double> BillFormState::amountValue() const
 {
-    if (amount.isUntouched()) return amount.initialValue;
-    model::TxMoney typed = amount;
-    typed.text.remove(u',');
-    return typed.amount();
+    const currency::MoneyDisplay display = currency::MoneyDisplay::current();
+    const auto value = amount.reading(display, billAmountRule(display));
+    return value ? std::optional(*value) : std::nullopt;
+}
+
+std::optional<QString> BillFormState::amountIssue() const
+{
+    const currency::MoneyDisplay display = currency::MoneyDisplay::current();
+    return locale::amountIssueMessage(amount.reading(display, billAmountRule(display)), billAmountRule(display));
 }
 
 bool BillFormState::canSave() const
@@ -208,6 +226,9 @@ void BillFormSheet::build()
         refresh();
     });
     addContent(m_amount);
+    m_amountIssue = new ui::EntryIssueLine(this);
+    m_amountIssue->setObjectName(QStringLiteral("billFormAmountIssue"));
+    addContent(m_amountIssue);
 
     m_name = new ui::EntryNameField(localize(u"mac.plnElectricity"), this);
     m_name->setObjectName(QStringLiteral("billFormName"));
@@ -250,6 +271,7 @@ void BillFormSheet::refresh()
 {
     setCanSave(m_state.canSave());
     setSaving(m_saving);
+    if (m_amountIssue) m_amountIssue->setIssue(m_state.amountIssue());
     const QString code = currency::displayCurrencyCode();
     m_amount->setPrefix(currency::currencySymbol(code));
     m_amount->setCaption(code + QStringLiteral(" \u00B7 ") + frequencyLabel(m_state.frequency));
@@ -329,7 +351,7 @@ void BillFormSheet::rebuildSchedule()
     auto* repeatMenu = new QMenu(m_schedule);
     repeatMenu->setObjectName(QStringLiteral("billFormRepeatMenu"));
     for (const model::BillFrequency f : {model::BillFrequency::weekly, model::BillFrequency::monthly, model::BillFrequency::yearly}) {
-        QAction* a = repeatMenu->addAction(frequencyLabel(f));
+        QAction* a = repeatMenu->addAction(ui::withoutMnemonics(frequencyLabel(f)));
         a->setCheckable(true);
         a->setChecked(f == m_state.frequency);
         connect(a, &QAction::triggered, this, [this, f] {
@@ -372,7 +394,7 @@ void BillFormSheet::rebuildSchedule()
         }
     auto* cardMenu = new QMenu(m_schedule);
     cardMenu->setObjectName(QStringLiteral("billFormCardMenu"));
-    QAction* none = cardMenu->addAction(localize(u"mac.notLinkedCard"));
+    QAction* none = cardMenu->addAction(ui::withoutMnemonics(localize(u"mac.notLinkedCard")));
     none->setCheckable(true);
     none->setChecked(!m_state.paymentCreditLineId);
     connect(none, &QAction::triggered, this, [this] {
@@ -381,7 +403,7 @@ void BillFormSheet::rebuildSchedule()
     });
     if (!lines.isEmpty()) cardMenu->addSeparator();
     for (const model::CreditLine& l : lines) {
-        QAction* a = cardMenu->addAction(model::cards::maskedLabel(l));
+        QAction* a = cardMenu->addAction(ui::withoutMnemonics(model::cards::maskedLabel(l)));
         a->setCheckable(true);
         a->setChecked(m_state.paymentCreditLineId == l.id);
         const QString id = l.id;

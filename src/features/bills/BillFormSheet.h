@@ -23,6 +23,7 @@ namespace pennrook::ui {
 class EntryChips;
 class EntryGroup;
 class EntryHeroAmount;
+class EntryIssueLine;
 class EntryMenuToken;
 class EntryNameField;
 class EntryToken;
@@ -62,7 +63,10 @@ struct BillFormState {
     static BillFormState adding();
     static BillFormState editing(const model::Bill& bill);
 
+    // The amount by the one reading of typed amounts: money of the display currency above zero;
+    // why it cannot be saved, for the line under it.
     std::optional<double> amountValue() const;
+    std::optional<QString> amountIssue() const;
     // A name that is more than blanks and an amount above zero.
     bool canSave() const;
     // The categories offered: built-in, then the document's own bill categories, then the edited
@@ -119,6 +123,7 @@ private:
     void showBrand(const model::BillBrand* brand);
     void stepBrandPresence();
     ui::EntryHeroAmount* m_amount = nullptr;
+    ui::EntryIssueLine* m_amountIssue = nullptr;
     ui::EntryNameField* m_name = nullptr;
     QWidget* m_schedule = nullptr;
     QWidget* m_picker = nullptr;

@@ -1,5 +1,6 @@
 #include "features/bills/BillsCards.h"
 
+#include "ui/PlainText.h"
 #include "currency/MoneyText.h"
 #include "ui/page/BillBrandIcon.h"
 #include "locale/LanguageStore.h"
@@ -324,15 +325,15 @@ QMenu* BillsPaymentCard::makeContextMenu(QWidget* parent)
     auto* menu = new QMenu(parent);
     menu->setObjectName(QStringLiteral("billsCardMenu"));
     if (m_entry.canToggle) {
-        QAction* pay = menu->addAction(localize(m_entry.paid ? u"bills.unpay" : u"bills.markPaid"));
+        QAction* pay = menu->addAction(ui::withoutMnemonics(localize(m_entry.paid ? u"bills.unpay" : u"bills.markPaid")));
         pay->setEnabled(!m_entry.working);
         connect(pay, &QAction::triggered, this, &BillsPaymentCard::togglePaidRequested);
     }
-    connect(menu->addAction(localize(u"bills.viewDetails")), &QAction::triggered, this, &BillsPaymentCard::openRequested);
+    connect(menu->addAction(ui::withoutMnemonics(localize(u"bills.viewDetails"))), &QAction::triggered, this, &BillsPaymentCard::openRequested);
     if (m_entry.row.bill()) {
-        connect(menu->addAction(localize(u"mac.edit")), &QAction::triggered, this, &BillsPaymentCard::editRequested);
+        connect(menu->addAction(ui::withoutMnemonics(localize(u"mac.edit"))), &QAction::triggered, this, &BillsPaymentCard::editRequested);
         menu->addSeparator();
-        connect(menu->addAction(localize(u"mac.delete3")), &QAction::triggered, this, &BillsPaymentCard::deleteRequested);
+        connect(menu->addAction(ui::withoutMnemonics(localize(u"mac.delete3"))), &QAction::triggered, this, &BillsPaymentCard::deleteRequested);
     }
     return menu;
 }

@@ -1,5 +1,6 @@
 #include "features/bills/BillsOverview.h"
 
+#include "ui/PlainText.h"
 #include "currency/MoneyText.h"
 #include "ui/page/BillBrandIcon.h"
 #include "locale/DateNames.h"
@@ -426,7 +427,7 @@ void BillsSummaryTile::setSummary(const QList<model::BillsModel::Record>& record
     m_periodChip->setTitle(model::billsDonutPeriodTitle(period, language));
     m_periodMenu->clear();
     for (const model::BillsDonutPeriod p : model::kAllBillsDonutPeriods) {
-        QAction* action = m_periodMenu->addAction(model::billsDonutPeriodTitle(p, language));
+        QAction* action = m_periodMenu->addAction(ui::withoutMnemonics(model::billsDonutPeriodTitle(p, language)));
         action->setCheckable(true);
         action->setChecked(p == period);
         connect(action, &QAction::triggered, this, [this, p] {

@@ -1,5 +1,6 @@
 #include "features/bills/BillsPage.h"
 
+#include "ui/PlainText.h"
 #include "ui/page/HeldChanges.h"
 #include "app/interface/AppActions.h"
 #include "app/interface/DocumentView.h"
@@ -341,7 +342,7 @@ void BillsPage::rebuildMenus()
     const auto language = locale::LanguageStore::shared().language();
     m_sortMenu->clear();
     for (const model::BillsSort sort : model::kAllBillsSorts) {
-        QAction* a = m_sortMenu->addAction(model::billsSortTitle(sort, language));
+        QAction* a = m_sortMenu->addAction(ui::withoutMnemonics(model::billsSortTitle(sort, language)));
         a->setCheckable(true);
         a->setChecked(sort == m_options.sort);
         connect(a, &QAction::triggered, this, [this, sort] { setSort(sort); });
@@ -350,18 +351,18 @@ void BillsPage::rebuildMenus()
 
     m_categoryMenu->clear();
     m_categoryMenu->addSection(localize(u"spending.groupCategory"));
-    QAction* all = m_categoryMenu->addAction(localize(u"assets.allCategories"));
+    QAction* all = m_categoryMenu->addAction(ui::withoutMnemonics(localize(u"assets.allCategories")));
     all->setCheckable(true);
     all->setChecked(!m_options.selectedCategory);
     connect(all, &QAction::triggered, this, [this] { setCategory(std::nullopt); });
     for (const QString& key : m_data.categories) {
-        QAction* a = m_categoryMenu->addAction(model::billsCategoryLabel(key, language));
+        QAction* a = m_categoryMenu->addAction(ui::withoutMnemonics(model::billsCategoryLabel(key, language)));
         a->setCheckable(true);
         a->setChecked(m_options.selectedCategory == key);
         connect(a, &QAction::triggered, this, [this, key] { setCategory(key); });
     }
     m_categoryMenu->addSeparator();
-    QAction* loans = m_categoryMenu->addAction(localize(u"bills.showLoansInBills"));
+    QAction* loans = m_categoryMenu->addAction(ui::withoutMnemonics(localize(u"bills.showLoansInBills")));
     loans->setObjectName(QStringLiteral("billsShowLoans"));
     loans->setCheckable(true);
     loans->setChecked(showsLoans());
@@ -370,8 +371,8 @@ void BillsPage::rebuildMenus()
 
     m_filterMenu->clear();
     for (const model::BillsFilter filter : model::kAllBillsFilters) {
-        QAction* a = m_filterMenu->addAction(filter == model::BillsFilter::all ? localize(u"mac.allBills")
-                                                                               : model::billsFilterTitle(filter, language));
+        QAction* a = m_filterMenu->addAction(ui::withoutMnemonics(filter == model::BillsFilter::all ? localize(u"mac.allBills")
+                                                                               : model::billsFilterTitle(filter, language)));
         a->setCheckable(true);
         a->setChecked(filter == m_options.filter);
         connect(a, &QAction::triggered, this, [this, filter] { setFilter(filter); });

@@ -1,5 +1,6 @@
 #include "features/bills/BillsRows.h"
 
+#include "ui/PlainText.h"
 #include "currency/MoneyText.h"
 #include "ui/page/BillBrandIcon.h"
 #include "locale/LanguageStore.h"
@@ -103,11 +104,11 @@ QMenu* BillListRow::makeContextMenu(QWidget* parent)
 {
     auto* menu = new QMenu(parent);
     menu->setObjectName(QStringLiteral("billRowMenu"));
-    connect(menu->addAction(localize(m_paid ? u"bills.unpay" : u"bills.markPaid")), &QAction::triggered, this,
+    connect(menu->addAction(ui::withoutMnemonics(localize(m_paid ? u"bills.unpay" : u"bills.markPaid"))), &QAction::triggered, this,
             &BillListRow::togglePaidRequested);
-    connect(menu->addAction(localize(u"mac.edit")), &QAction::triggered, this, &BillListRow::editRequested);
+    connect(menu->addAction(ui::withoutMnemonics(localize(u"mac.edit"))), &QAction::triggered, this, &BillListRow::editRequested);
     menu->addSeparator();
-    connect(menu->addAction(localize(u"mac.delete3")), &QAction::triggered, this, &BillListRow::deleteRequested);
+    connect(menu->addAction(ui::withoutMnemonics(localize(u"mac.delete3"))), &QAction::triggered, this, &BillListRow::deleteRequested);
     return menu;
 }
 

@@ -1,5 +1,6 @@
 #include "features/budgets/BudgetPage.h"
 
+#include "ui/PlainText.h"
 #include "ui/page/HeldChanges.h"
 #include "app/interface/LocalAccountData.h"
 #include "currency/ForeignMoney.h"
@@ -193,7 +194,7 @@ BudgetCategoryTile::BudgetCategoryTile(const model::BudgetFigures::Row& row, QWi
         auto* menu = new QMenu(this);
         menu->setAttribute(Qt::WA_DeleteOnClose);
         menu->setObjectName(QStringLiteral("budgetTileMenu"));
-        menu->addAction(localize(u"budget.setBudget"), this, &BudgetCategoryTile::setBudgetRequested);
+        menu->addAction(ui::withoutMnemonics(localize(u"budget.setBudget")), this, &BudgetCategoryTile::setBudgetRequested);
         menu->popup(mapToGlobal(at));
     });
 }

@@ -85,6 +85,8 @@ SetBudgetSheet::SetBudgetSheet(app::AppActions& model, app::DocumentView& store,
             } else {
                 typed.insert(key, groupedInput(amount->amount));
                 m_prefilled.insert(key);
+                m_seeds.insert(key, amount->amount);
+                m_seedTexts.insert(key, typed.value(key));
             }
         }
         const auto total = model::Budgets::budgetAmount(document->budgets, model::Budgets::kTotalCategory, period, today, *rates);
@@ -92,6 +94,8 @@ SetBudgetSheet::SetBudgetSheet(app::AppActions& model, app::DocumentView& store,
         if (const auto own = model::Budgets::totalBudget(document->budgets, period.cycle, period.start, *rates)) {
             totalText = groupedInput(*own);
             m_totalPrefilled = true;
+            m_seeds.insert(model::Budgets::kTotalCategory, *own);
+            m_seedTexts.insert(model::Budgets::kTotalCategory, totalText);
         }
     }
 
@@ -110,6 +114,9 @@ SetBudgetSheet::SetBudgetSheet(app::AppActions& model, app::DocumentView& store,
     m_total->setCaption(localize(u"budget.totalBudget"));
     m_total->setText(totalText);
     addContent(m_total);
+    m_totalIssue = new ui::EntryIssueLine(this);
+    m_totalIssue->setObjectName(QStringLiteral("budgetTotalIssue"));
+    addContent(m_totalIssue);
     // The hint and the allocation take turns in one place as tall as the taller of them: the rows
     // below stay where they are when a total is typed, and the next click lands on the row aimed at.
     m_underTotal = new QStackedWidget(this);
@@ -156,6 +163,9 @@ SetBudgetSheet::SetBudgetSheet(app::AppActions& model, app::DocumentView& store,
             group->addRow(row);
         }
         addContent(group);
+        m_categoriesIssue = new ui::EntryIssueLine(this);
+        m_categoriesIssue->setObjectName(QStringLiteral("budgetCategoriesIssue"));
+        addContent(m_categoriesIssue);
         for (const QString& key : std::as_const(m_categories)) m_fields.value(key)->setText(typed.value(key));
     }
 
@@ -207,13 +217,34 @@ QWidget* SetBudgetSheet::makeRow(const QString& key, const QString& placeholder)
     return row;
 }
 
-std::optional<double> SetBudgetSheet::typedAmount(const QString& text) const
+std::optional<double> SetBudgetSheet::typedAmount(const QString& key, const QString& text) const
 {
-    QString plain = text;
-    plain.remove(u',');
-    const auto amount = currency::parseMoneyInput(plain);
+    const auto seed = m_seeds.constFind(key);
+    const auto amount = model::readBudgetSheetAmount(text, seed != m_seeds.cend() ? std::optional(*seed) : std::nullopt,
+                                                     m_seedTexts.value(key), currency::MoneyDisplay::current());
     if (!amount || !(*amount > 0)) return std::nullopt;
-    return amount;
+    return *amount;
+}
+
+std::optional<QString> SetBudgetSheet::totalIssue() const
+{
+    const QString key = model::Budgets::kTotalCategory;
+    const auto seed = m_seeds.constFind(key);
+    return model::budgetSheetAmountIssue(m_total->text(), seed != m_seeds.cend() ? std::optional(*seed) : std::nullopt,
+                                         m_seedTexts.value(key), currency::MoneyDisplay::current());
+}
+
+std::optional<QString> SetBudgetSheet::categoriesIssue() const
+{
+    for (const QString& key : m_categories) {
+        const QLineEdit* field = m_fields.value(key);
+        if (!field) continue;
+        const auto seed = m_seeds.constFind(key);
+        if (auto issue = model::budgetSheetAmountIssue(field->text(), seed != m_seeds.cend() ? std::optional(*seed) : std::nullopt,
+                                                       m_seedTexts.value(key), currency::MoneyDisplay::current()))
+            return locale::labelledIssue(model::expenseCategoryLabel(key), issue);
+    }
+    return std::nullopt;
 }
 
 double SetBudgetSheet::allocated() const
@@ -221,7 +252,7 @@ double SetBudgetSheet::allocated() const
     double sum = 0;
     for (const QString& key : m_categories) {
         const QLineEdit* field = m_fields.value(key);
-        if (const auto typed = field ? typedAmount(field->text()) : std::nullopt)
+        if (const auto typed = field ? typedAmount(key, field->text()) : std::nullopt)
             sum += *typed;
         else
             sum += m_derivedAmounts.value(key, 0.0);
@@ -238,7 +269,7 @@ QString SetBudgetSheet::totalPrompt() const
 
 bool SetBudgetSheet::isOverAllocated() const
 {
-    const auto total = typedAmount(m_total->text());
+    const auto total = typedAmount(model::Budgets::kTotalCategory, m_total->text());
     return total && *total < allocated();
 }
 
@@ -255,7 +286,13 @@ QString SetBudgetSheet::allocationText() const { return m_allocation->isVisibleT
 void SetBudgetSheet::refreshAllocation()
 {
     m_total->field()->setPlaceholderText(totalPrompt());
-    const auto total = typedAmount(m_total->text());
+    // A text that does not read is said beside it and keeps Save back: it never removes a budget.
+    const std::optional<QString> totalWhy = totalIssue();
+    const std::optional<QString> categoriesWhy = categoriesIssue();
+    m_totalIssue->setIssue(totalWhy);
+    if (m_categoriesIssue) m_categoriesIssue->setIssue(categoriesWhy);
+    setCanSave(!totalWhy && !categoriesWhy);
+    const auto total = typedAmount(model::Budgets::kTotalCategory, m_total->text());
     m_underTotal->setCurrentWidget(total ? m_allocation : static_cast<QWidget*>(m_totalHint));
     // The stack measures the wrapping hint for its width; the allocation's one line and bar count
     // as its least height.
@@ -275,14 +312,14 @@ void SetBudgetSheet::refreshAllocation()
 
 void SetBudgetSheet::save()
 {
-    if (isSaving()) return;
+    if (isSaving() || totalIssue() || categoriesIssue()) return;
     model::BudgetSheetFields fields;
     fields.categories = m_categories;
     fields.prefilled = m_prefilled;
     for (const QString& key : std::as_const(m_categories))
-        if (const auto typed = typedAmount(m_fields.value(key)->text())) fields.typed.insert(key, *typed);
+        if (const auto typed = typedAmount(key, m_fields.value(key)->text())) fields.typed.insert(key, *typed);
     fields.totalPrefilled = m_totalPrefilled;
-    fields.typedTotal = typedAmount(m_total->text());
+    fields.typedTotal = typedAmount(model::Budgets::kTotalCategory, m_total->text());
     const model::BudgetSheetSave result = model::budgetSheetSave(fields);
     setSaving(true);
     runSave(m_period.cycle, m_period.start, result.overallAmount, result.amounts, result.categories);

@@ -17,6 +17,7 @@ class QStackedWidget;
 namespace pennrook::ui {
 class EntryHeroAmount;
 class EntryHint;
+class EntryIssueLine;
 class LineBar;
 class ThemedLabel;
 }  // namespace pennrook::ui
@@ -58,7 +59,11 @@ private:
                           QHash<QString, double> amounts, QList<QString> categories);
     QWidget* makeRow(const QString& key, const QString& placeholder);
     void refreshAllocation();
-    std::optional<double> typedAmount(const QString& text) const;
+    // A field's amount when it counts (read, above 0); `key` names its seed, the total's being
+    // `model::Budgets::kTotalCategory`. Why a field cannot be saved, with the category's name.
+    std::optional<double> typedAmount(const QString& key, const QString& text) const;
+    std::optional<QString> totalIssue() const;
+    std::optional<QString> categoriesIssue() const;
 
     QPointer<app::AppActions> m_model;
     model::BudgetPeriod m_period;
@@ -67,11 +72,16 @@ private:
     std::optional<double> m_derivedTotal;
     QSet<QString> m_prefilled;
     bool m_totalPrefilled = false;
+    // The amounts the fields opened with and the texts they were written as.
+    QHash<QString, double> m_seeds;
+    QHash<QString, QString> m_seedTexts;
 
     ui::EntryHeroAmount* m_total = nullptr;
     QHash<QString, QLineEdit*> m_fields;
     QStackedWidget* m_underTotal = nullptr;
     ui::EntryHint* m_totalHint = nullptr;
+    ui::EntryIssueLine* m_totalIssue = nullptr;
+    ui::EntryIssueLine* m_categoriesIssue = nullptr;
     QWidget* m_allocation = nullptr;
     ui::LineBar* m_allocationBar = nullptr;
     ui::ThemedLabel* m_allocationText = nullptr;

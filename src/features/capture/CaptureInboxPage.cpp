@@ -1,5 +1,6 @@
 #include "features/capture/CaptureInboxPage.h"
 
+#include "ui/PlainText.h"
 #include "ui/page/HeldChanges.h"
 #include "app/interface/CaptureInbox.h"
 #include "currency/ForeignMoney.h"
@@ -427,7 +428,7 @@ QWidget* CaptureInboxPage::makeRow(const CapturedTransaction& capture)
     auto* menu = new QMenu(row);
     const auto& custom = m_store.state() ? m_store.state()->customCategories : model::CustomCategories{};
     for (const QString& key : capture.kind == SpendingType::income ? custom.income : custom.expense) {
-        QAction* entry = menu->addAction(model::categoryStyle(capture.kind, key).label);
+        QAction* entry = menu->addAction(ui::withoutMnemonics(model::categoryStyle(capture.kind, key).label));
         entry->setCheckable(true);
         entry->setChecked(capture.category == key);
         connect(entry, &QAction::triggered, this, [this, capture, key](bool on) {

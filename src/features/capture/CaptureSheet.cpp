@@ -1,5 +1,6 @@
 #include "features/capture/CaptureSheet.h"
 
+#include "ui/PlainText.h"
 #include "app/interface/CaptureImage.h"
 #include "app/interface/CaptureInbox.h"
 #include "currency/ForeignMoney.h"
@@ -27,6 +28,7 @@
 #include "ui/page/TxCardToken.h"
 #include "ui/page/TxCategoryChips.h"
 #include "ui/page/TxWarningHint.h"
+#include "ui/entry/FileChooser.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
@@ -291,8 +293,8 @@ QWidget* CaptureSheet::buildReview()
     m_currencyToken->setShowsChevron(false);
     m_currencyToken->setAccessibleName(localize(u"price.kindFx"));
     auto* kindMenu = new QMenu(this);
-    QAction* expense = kindMenu->addAction(localize(u"spending.expenseType"));
-    QAction* income = kindMenu->addAction(localize(u"spending.incomeType"));
+    QAction* expense = kindMenu->addAction(ui::withoutMnemonics(localize(u"spending.expenseType")));
+    QAction* income = kindMenu->addAction(ui::withoutMnemonics(localize(u"spending.incomeType")));
     expense->setCheckable(true);
     income->setCheckable(true);
     connect(expense, &QAction::triggered, this, [this] { setKind(SpendingType::expense); });
@@ -507,9 +509,7 @@ void CaptureSheet::openFileChooser()
         m_chooser->raise();
         return;
     }
-    auto* chooser = new QFileDialog(this, localize(u"mac.chooseImage"));
-    chooser->setAttribute(Qt::WA_DeleteOnClose);
-    chooser->setWindowModality(Qt::WindowModal);
+    auto* chooser = ui::makeFileChooser(this, localize(u"mac.chooseImage"));
     chooser->setFileMode(QFileDialog::ExistingFile);
     chooser->setNameFilter(QStringLiteral("%1 (*.png *.jpg *.jpeg *.webp *.bmp *.gif *.tif *.tiff *.pdf)")
                                .arg(localize(u"mac.receiptScreenshot")));

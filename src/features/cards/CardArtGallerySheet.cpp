@@ -1,5 +1,7 @@
 #include "features/cards/CardArtGallerySheet.h"
 
+#include "ui/KitPainter.h"
+#include "ui/PlainText.h"
 #include "app/interface/CardPictures.h"
 #include "model/cards/CardArtGallery.h"
 #include "model/categories/CategoryLabels.h"
@@ -163,16 +165,16 @@ void CardArtTileDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
     painter->setPen(ctx.color(ui::DesignTokens::inkPrimary()));
     painter->setFont(ui::kitFont(T::typeSize::subheadline));
     const QRectF name(face.left(), face.bottom() + 9, tileWidth, nameLineHeight());
-    painter->drawText(name, Qt::AlignLeft | Qt::TextSingleLine,
-                      QFontMetricsF(painter->font()).elidedText(row.productName, Qt::ElideRight, tileWidth));
+    ui::paint::drawTextAsWritten(*painter, name, int(Qt::AlignLeft | Qt::TextSingleLine),
+                                 QFontMetricsF(painter->font()).elidedText(row.productName, Qt::ElideRight, tileWidth));
     painter->setPen(ctx.color(ui::DesignTokens::inkSecondary()));
     painter->setFont(ui::kitFont(T::typeSize::caption));
     const QString bank = tiles->showsCountry() && hasColorEmojiFont()
                              ? Catalog::flagEmoji(row.countryCode().toUpper()) + u' ' + row.bankName
                              : row.bankName;
     const QRectF bankLine(face.left(), name.bottom() + 1, tileWidth, bankLineHeight());
-    painter->drawText(bankLine, Qt::AlignLeft | Qt::TextSingleLine,
-                      QFontMetricsF(painter->font()).elidedText(bank, Qt::ElideRight, tileWidth));
+    ui::paint::drawTextAsWritten(*painter, bankLine, int(Qt::AlignLeft | Qt::TextSingleLine),
+                                 QFontMetricsF(painter->font()).elidedText(bank, Qt::ElideRight, tileWidth));
     painter->restore();
 }
 
@@ -351,7 +353,7 @@ void CardArtGallerySheet::rebuildControls()
         auto* menu = new QMenu(more);
         for (const QString& code : m_more) {
             const QString name = Catalog::countryName(code, localeId());
-            QAction* action = menu->addAction(hasColorEmojiFont() ? Catalog::flagEmoji(code.toUpper()) + u' ' + name : name);
+            QAction* action = menu->addAction(ui::withoutMnemonics(hasColorEmojiFont() ? Catalog::flagEmoji(code.toUpper()) + u' ' + name : name));
             connect(action, &QAction::triggered, this, [this, code] { chooseCountry(code); });
         }
         connect(more, &ui::PNCapsuleButton::clicked, this, [more, menu] { ui::popUpMenuBelow(menu, more); });

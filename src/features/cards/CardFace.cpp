@@ -1,5 +1,6 @@
 #include "features/cards/CardFace.h"
 
+#include "ui/KitPainter.h"
 #include "app/interface/CardPictures.h"
 #include "currency/ForeignMoney.h"
 #include "platform/TypedText.h"
@@ -74,7 +75,7 @@ void paintCurrencyFaceMark(QPainter& painter, const QRectF& rect, const QString&
     faint.setAlphaF(0.07f);
     painter.setPen(faint);
     const QRectF symbolArea(rect.left(), rect.top() + s * 50, rect.width() - s * 22, rect.height());
-    painter.drawText(symbolArea, Qt::AlignTop | Qt::AlignRight, symbol);
+    ui::paint::drawTextAsWritten(painter, symbolArea, int(Qt::AlignTop | Qt::AlignRight), symbol);
     if (rect.width() >= 200) {
         QFont badge = ui::kitFontExact(11.5, ui::FontWeight::bold);
         badge.setLetterSpacing(QFont::AbsoluteSpacing, 1.4);
@@ -89,7 +90,7 @@ void paintCurrencyFaceMark(QPainter& painter, const QRectF& rect, const QString&
         painter.setBrush(Qt::NoBrush);
         painter.drawRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), 7, 7);
         painter.setPen(Qt::white);
-        painter.drawText(box, Qt::AlignCenter, code);
+        ui::paint::drawTextAsWritten(painter, box, int(Qt::AlignCenter), code);
     }
     painter.restore();
 }

@@ -1,5 +1,6 @@
 #include "features/cards/CardFormSheet.h"
 
+#include "ui/KitPainter.h"
 #include "app/interface/CardPictures.h"
 #include "currency/ForeignMoney.h"
 #include "currency/MoneyText.h"
@@ -23,6 +24,7 @@
 #include "locale/DateNames.h"
 #include "locale/LanguageStore.h"
 #include "locale/Localize.h"
+#include "ui/entry/FileChooser.h"
 
 #include <QtCore/QDir>
 #include <QtGui/QPainter>
@@ -104,12 +106,12 @@ protected:
         painter.setPen(Qt::white);
         painter.setFont(ui::kitFont(T::typeSize::subtitle, ui::FontWeight::bold));
         const QRectF names(16, 13, width() - 16 - 70, height());
-        painter.drawText(names, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, bank);
+        ui::paint::drawTextAsWritten(painter, names, int(Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine), bank);
         QColor dim = Qt::white;
         dim.setAlphaF(0.8f);
         painter.setPen(dim);
         painter.setFont(ui::kitFont(T::typeSize::footnote));
-        painter.drawText(names.adjusted(0, 22, 0, 0), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, product);
+        ui::paint::drawTextAsWritten(painter, names.adjusted(0, 22, 0, 0), int(Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine), product);
     }
 };
 
@@ -576,14 +578,9 @@ ui::EntryTextRow* decimalRow(CardFormModel* form, QWidget* parent, const char16_
     auto* row = new ui::EntryTextRow(localize(label), prompt, {}, false, parent);
     row->setObjectName(QString::fromLatin1(name));
     row->setText(form->state().*field);
-    QObject::connect(row, &ui::EntryTextRow::textChanged, form, [form, row, field](const QString& t) {
-        const QString filtered = model::CardForm::filterDecimalInput(t);
-        if (filtered != t) {
-            row->setText(filtered);
-            return;
-        }
-        form->edit([&](CardFormState& f) { f.*field = t; });
-    });
+    // Kept as typed: the form reads it by the one reading of typed numbers and says why not.
+    QObject::connect(row, &ui::EntryTextRow::textChanged, form,
+                     [form, field](const QString& t) { form->edit([&](CardFormState& f) { f.*field = t; }); });
     return row;
 }
 
@@ -755,9 +752,8 @@ void CardFormSheet::chooseArt()
 
 void CardFormSheet::choosePhoto()
 {
-    auto* dialog = new QFileDialog(this, QString(), QDir::homePath(),
-                                   QStringLiteral("Images (*.jpg *.jpeg *.png *.heic *.webp *.gif *.bmp *.tif *.tiff)"));
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    auto* dialog = ui::makeFileChooser(this, QString(),
+                                       QStringLiteral("Images (*.jpg *.jpeg *.png *.heic *.webp *.gif *.bmp *.tif *.tiff)"));
     dialog->setFileMode(QFileDialog::ExistingFile);
     QPointer<CardFormModel> form = m_form;
     connect(dialog, &QFileDialog::fileSelected, this, [form](const QString& file) {

@@ -1,5 +1,6 @@
 #include "features/cards/CardInspector.h"
 
+#include "ui/PlainText.h"
 #include "ui/page/HeldChanges.h"
 #include "features/cards/CardInspectorLayout.h"
 #include "app/interface/AppActions.h"
@@ -111,14 +112,14 @@ CardInspector::CardInspector(CurrencyViewContext context, model::CreditLine line
         const model::Transaction tx = *m_history->transaction(index.row());
         auto* menu = new QMenu(this);
         menu->setAttribute(Qt::WA_DeleteOnClose);
-        menu->addAction(symbolIcon(QStringLiteral("pencil"), 13, palette().text().color()), inspectorLayout::withEllipsis(localize(u"cards.edit")),
+        menu->addAction(symbolIcon(QStringLiteral("pencil"), 13, palette().text().color()), ui::withoutMnemonics(inspectorLayout::withEllipsis(localize(u"cards.edit"))),
                         this, [this, id = tx.id] {
                             if (m_context.model)
                                 m_context.model->setSheet(app::SheetRoute::editTransaction(model::TransactionTarget::card(m_line.id, id)));
                             Q_EMIT editTransactionRequested(m_line.id, id);
                         });
         menu->addSeparator();
-        menu->addAction(symbolIcon(QStringLiteral("trash"), 13, palette().text().color()), inspectorLayout::withEllipsis(localize(u"bills.delete")),
+        menu->addAction(symbolIcon(QStringLiteral("trash"), 13, palette().text().color()), ui::withoutMnemonics(inspectorLayout::withEllipsis(localize(u"bills.delete"))),
                         this, [this, tx] { askDeleteTransaction(tx); });
         menu->popup(m_list->viewport()->mapToGlobal(pos));
     });

@@ -3,6 +3,7 @@
 
 #include "features/cards/CardInspector.h"
 
+#include "ui/PlainText.h"
 #include "app/interface/AppActions.h"
 #include "currency/CardCurrency.h"
 #include "currency/FxRates.h"
@@ -115,7 +116,7 @@ void CardInspector::confirm(const QString& title, const QString& message, const 
     box->setObjectName(QStringLiteral("inspectorConfirmation"));
     box->setTextFormat(Qt::PlainText);
     box->setAttribute(Qt::WA_DeleteOnClose);
-    QPushButton* destructive = box->addButton(button, QMessageBox::DestructiveRole);
+    QPushButton* destructive = box->addButton(ui::withoutMnemonics(button), QMessageBox::DestructiveRole);
     destructive->setObjectName(QStringLiteral("confirmButton"));
     connect(destructive, &QAbstractButton::clicked, this, std::move(action));
     m_confirmation = box;

@@ -3,6 +3,7 @@
 
 #include "features/cards/CardInspector.h"
 
+#include "ui/PlainText.h"
 #include "app/interface/AppActions.h"
 #include "currency/CardCurrency.h"
 #include "currency/FxRates.h"
@@ -101,13 +102,13 @@ QWidget* CardInspector::buildHeader()
     const QColor ink = palette().text().color();
     const bool cash = model::isCashWallet(m_line);
     if (!cash)
-        menu->addAction(symbolIcon(QStringLiteral("square.and.arrow.down"), 13, ink), inspectorLayout::withEllipsis(localize(u"cards.importStatement")),
+        menu->addAction(symbolIcon(QStringLiteral("square.and.arrow.down"), 13, ink), ui::withoutMnemonics(inspectorLayout::withEllipsis(localize(u"cards.importStatement"))),
                         this, [this] { showSheet(InspectorSheet::importStatement); });
-    menu->addAction(symbolIcon(QStringLiteral("pencil"), 13, ink), inspectorLayout::withEllipsis(localize(cash ? u"cards.editCash" : u"cards.editCard")),
+    menu->addAction(symbolIcon(QStringLiteral("pencil"), 13, ink), ui::withoutMnemonics(inspectorLayout::withEllipsis(localize(cash ? u"cards.editCash" : u"cards.editCard"))),
                     this, &CardInspector::editCard);
     menu->addSeparator();
     menu->addAction(symbolIcon(QStringLiteral("trash"), 13, ink),
-                    cash ? inspectorLayout::withEllipsis(localize(u"cards.delete")) : localize(u"mac.deleteCard2"), this, &CardInspector::askDeleteCard);
+                    ui::withoutMnemonics(cash ? inspectorLayout::withEllipsis(localize(u"cards.delete")) : localize(u"mac.deleteCard2")), this, &CardInspector::askDeleteCard);
     connect(more, &QAbstractButton::clicked, this, [more, menu] { popUpMenuBelow(menu, more); });
     h->addWidget(more);
     return header;

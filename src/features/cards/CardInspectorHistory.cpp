@@ -146,7 +146,11 @@ QStringList CardInspector::historyMonths() const
     return *m_months;
 }
 
-QString CardInspector::selectedHistoryMonth() const { return cards::selectedHistoryMonth(m_month, historyMonths()); }
+QString CardInspector::selectedHistoryMonth() const
+{
+    const QDate today = m_context.store ? m_context.store->dayClock().today() : QDate::currentDate();
+    return cards::selectedHistoryMonth(m_month, historyMonths(), model::dayKey(today).left(7));
+}
 
 QString CardInspector::periodText() const
 {

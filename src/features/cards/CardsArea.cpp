@@ -7,11 +7,7 @@
 #include "features/cards/DebitTransferSheet.h"
 #include "features/cards/StatementReaders.h"
 #include "features/cards/WalletPage.h"
-#include "ui/DesignTokens.h"
-#include "ui/KitPainter.h"
 #include "ui/page/Registry.h"
-
-#include <QtGui/QPainter>
 
 namespace pennrook::areas::cards {
 
@@ -21,15 +17,11 @@ using features::Registry;
 using model::CreditLineType;
 
 // The wallet's face (its picture when the wallet already holds it in memory, else its colours),
-// in the rounded shape of the sheets' thumbnails.
-void paintWalletFaceThumb(QPainter& painter, const QRectF& rect, const model::CreditLine& line, const ui::PaintContext&)
+// filling `rect` inside the caller's clip: a thumbnail rounds itself like a card, a larger card that
+// shows the face behind its texts (the assets page's wallets) keeps its own corners.
+void paintWalletFace(QPainter& painter, const QRectF& rect, const model::CreditLine& line, const ui::PaintContext&)
 {
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
-    const double corner = rect.width() * ui::DesignTokens::card::cornerRatio;
-    painter.setClipPath(ui::paint::continuousRect(rect, corner), Qt::IntersectClip);
     features::paintCardFace(painter, rect, line, app::CardPictures::cachedImage(line));
-    painter.restore();
 }
 
 }  // namespace
@@ -70,7 +62,7 @@ void registerArea(Registry& registry)
                          return new features::DebitTransferSheet(context, std::move(cards), std::nullopt, std::nullopt,
                                                                  std::nullopt, parent);
                      });
-    registry.provide(&features::transactions::FormServices::paintCardFace, "paintCardFace", paintWalletFaceThumb);
+    registry.provide(&features::transactions::FormServices::paintCardFace, "paintCardFace", paintWalletFace);
     registry.provide(&features::transactions::FormServices::cardForm, "cardForm",
                      [](app::AppActions& model, const std::optional<model::CreditLine>& line, QWidget* parent) -> QDialog* {
                          return features::makeCardFormSheet(model, line, CreditLineType::creditCard, false, parent);

@@ -15,7 +15,11 @@
 #include "ui/entry/EntryRows.h"
 #include "locale/Localize.h"
 #include "ui/layout/RetiredItems.h"
+#include "ui/Symbols.h"
+#include "ui/Typography.h"
+#include "ui/controls/KitButton.h"
 
+#include <QtCore/QEvent>
 #include <QtCore/QPointer>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QVBoxLayout>
@@ -27,6 +31,35 @@ namespace T = ui::DesignTokens;
 using namespace pennrook::ui;
 using locale::localize;
 using Mode = model::cards::TransferForm::Mode;
+
+namespace {
+
+// The swap control between the two ends: a chip-filled circle in a ring of the sheet's backdrop,
+// sitting across the line between them; only the circle takes clicks.
+constexpr double kSwapCircle = 42;
+constexpr double kSwapRing = 5;
+
+class TransferSwapButton : public KitButton {
+public:
+    explicit TransferSwapButton(QWidget* parent) : KitButton(parent)
+    {
+        setObjectName(QStringLiteral("swapEnds"));
+        setLabel(localize(u"mac.walletSwapCards"));
+        setFixedSize(int(kSwapCircle + 2 * kSwapRing), int(kSwapCircle + 2 * kSwapRing));
+    }
+
+protected:
+    QRectF shapeRect() const override { return QRectF(rect()).adjusted(kSwapRing, kSwapRing, -kSwapRing, -kSwapRing); }
+    void paintButton(QPainter& painter, const PaintContext& ctx) override
+    {
+        paint::fillPath(painter, paint::capsule(QRectF(rect())), ctx.color(T::sheetBackground()));
+        paint::fillPath(painter, paint::capsule(shapeRect()), ctx.color(isDown() || isHovered() ? T::mutedFill() : T::chipFill()));
+        paintSymbol(painter, shapeRect(), QStringLiteral("arrow.up.arrow.down"), scaledSize(15), FontWeight::semibold,
+                    ctx.color(T::inkPrimary()));
+    }
+};
+
+}  // namespace
 
 DebitTransferSheet::DebitTransferSheet(CurrencyViewContext context, QList<model::CreditLine> debitCards,
                                        std::optional<QString> transferFromId, std::optional<QString> exchangeIntoId,
@@ -95,6 +128,7 @@ void DebitTransferSheet::rebuild()
 {
     auto* layout = static_cast<QVBoxLayout*>(m_body->layout());
     ui::retireLayoutItems(layout);
+    m_swap = nullptr;
     const auto in = inputs();
     QList<EntryPickerRow::Option> options;
     for (const model::CreditLine& l : in.offered) options.append({l.id, model::displayName(l)});
@@ -108,6 +142,11 @@ void DebitTransferSheet::rebuild()
     connect(from, &EntryPickerRow::selectionWritten, this, [this](const QVariant& v) { setFrom(v.toString()); });
     connect(to, &EntryPickerRow::selectionWritten, this, [this](const QVariant& v) { setTo(v.toString()); });
     layout->addWidget(ends);
+    auto* swap = new TransferSwapButton(ends);
+    connect(swap, &QAbstractButton::clicked, this, &DebitTransferSheet::swapEnds);
+    m_swap = swap;
+    ends->installEventFilter(this);
+    placeSwap();
 
     m_received = nullptr;
     m_daily = m_own = m_cost = nullptr;
@@ -232,6 +271,36 @@ void DebitTransferSheet::setTo(const QString& id)
     m_form.setTo(inputs(), id, m_context.rates());
     if (wasExchange != m_form.isExchange(inputs())) rebuild();
     refresh();
+}
+
+void DebitTransferSheet::swapEnds()
+{
+    const QString from = m_form.fromId;
+    m_form.fromId = m_form.toId;
+    m_form.setTo(inputs(), from, m_context.rates());
+    // The pickers show the new ends; the exchange rows come or go with the pair.
+    rebuild();
+    refresh();
+}
+
+void DebitTransferSheet::placeSwap()
+{
+    if (!m_swap) return;
+    QWidget* ends = m_swap->parentWidget();
+    const auto* to = ends->findChild<QWidget*>(QStringLiteral("toPicker"));
+    if (!to) return;
+    // Centred across the line between the two ends.
+    const int y = ends->mapFrom(to->parentWidget(), to->geometry().topLeft()).y();
+    m_swap->move((ends->width() - m_swap->width()) / 2, y - m_swap->height() / 2);
+    m_swap->raise();
+}
+
+bool DebitTransferSheet::eventFilter(QObject* watched, QEvent* event)
+{
+    if (m_swap && watched == m_swap->parentWidget() &&
+        (event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest || event->type() == QEvent::Show))
+        placeSwap();
+    return EntrySheet::eventFilter(watched, event);
 }
 
 void DebitTransferSheet::setAmountText(const QString& text)

@@ -5,6 +5,7 @@
 #include "ui/entry/EntrySheet.h"
 
 #include <QCoro/QCoroTask>
+#include <QtCore/QPointer>
 
 namespace pennrook::ui {
 class KitLabel;
@@ -35,6 +36,8 @@ public:
     model::cards::TransferForm::Inputs inputs() const;
     void setFrom(const QString& id);
     void setTo(const QString& id);
+    // The two ends change places.
+    void swapEnds();
     void setAmountText(const QString& text);
     void setReceivedText(const QString& text);
     void setFeeText(const QString& text);
@@ -47,9 +50,13 @@ public:
 
     QCoro::Task<bool> save();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void rebuild();
     void refresh();
+    void placeSwap();
 
     CurrencyViewContext m_context;
     QList<model::CreditLine> m_offered;
@@ -66,6 +73,7 @@ private:
     ui::KitLabel* m_daily = nullptr;
     ui::KitLabel* m_own = nullptr;
     ui::KitLabel* m_cost = nullptr;
+    QPointer<QWidget> m_swap;
     // The paying card's balance, summed once per card and document rather than on every keystroke.
     std::optional<std::pair<QString, double>> m_fromBalance;
 };

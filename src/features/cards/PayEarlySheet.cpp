@@ -1,5 +1,6 @@
 #include "features/cards/PayEarlySheet.h"
 
+#include "ui/PlainText.h"
 #include "app/interface/AppActions.h"
 #include "currency/CardCurrency.h"
 #include "currency/MoneyText.h"
@@ -160,8 +161,8 @@ void PayEarlySheet::rebuildMenu()
     menu->clear();
     const auto selected = selectedDebitCard();
     for (const model::CreditLine& card : m_debitCards) {
-        QAction* a = menu->addAction(model::displayName(card) + QStringLiteral("  ") +
-                                     localize(u"cards.pickerBalance", {{u"amount", amountWith(card, balanceOf(card))}}));
+        QAction* a = menu->addAction(ui::withoutMnemonics(model::displayName(card) + QStringLiteral("  ") +
+                                     localize(u"cards.pickerBalance", {{u"amount", amountWith(card, balanceOf(card))}})));
         a->setCheckable(true);
         a->setChecked(selected && selected->id == card.id);
         connect(a, &QAction::triggered, this, [this, id = card.id](bool on) {
@@ -169,7 +170,7 @@ void PayEarlySheet::rebuildMenu()
         });
     }
     menu->addSeparator();
-    QAction* other = menu->addAction(localize(u"cards.payFromOther") + QStringLiteral("  ") + localize(u"cards.payFromOtherHint"));
+    QAction* other = menu->addAction(ui::withoutMnemonics(localize(u"cards.payFromOther") + QStringLiteral("  ") + localize(u"cards.payFromOtherHint")));
     other->setCheckable(true);
     other->setChecked(!selected);
     connect(other, &QAction::triggered, this, [this](bool on) {

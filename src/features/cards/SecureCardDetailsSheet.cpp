@@ -55,7 +55,7 @@ protected:
         QPainter painter(this);
         painter.setFont(ui::kitFont(T::typeSize::subheadline));
         painter.setPen(ui::PaintContext::current(this).color(T::negative()));
-        painter.drawText(rect().adjusted(6, 6, -6, -6), int(Qt::AlignLeading | Qt::AlignTop) | Qt::TextWordWrap, m_text);
+        ui::paint::drawTextAsWritten(painter, rect().adjusted(6, 6, -6, -6), int(Qt::AlignLeading | Qt::AlignTop) | Qt::TextWordWrap, m_text);
     }
 
 private:

@@ -18,6 +18,7 @@
 #include "ui/controls/Tiles.h"
 #include "ui/entry/EntryHints.h"
 #include "locale/Localize.h"
+#include "ui/entry/FileChooser.h"
 
 #include <QtCore/QFileInfo>
 #include <QtCore/QMimeData>
@@ -422,9 +423,8 @@ void StatementImportSheet::chooseFile()
         m_chooser->activateWindow();
         return;
     }
-    auto* chooser = new QFileDialog(this, localize(u"cards.importChooseFile"), QString(), QStringLiteral("PDF (*.pdf)"));
+    auto* chooser = ui::makeFileChooser(this, localize(u"cards.importChooseFile"), QStringLiteral("PDF (*.pdf)"));
     chooser->setObjectName(QStringLiteral("statementChooser"));
-    chooser->setAttribute(Qt::WA_DeleteOnClose);
     chooser->setFileMode(QFileDialog::ExistingFile);
     connect(chooser, &QFileDialog::fileSelected, this, [this](const QString& path) { loadPdf(path); });
     m_chooser = chooser;

@@ -1,5 +1,6 @@
 #include "features/cards/WalletCards.h"
 
+#include "ui/KitPainter.h"
 #include "app/interface/CardPictures.h"
 #include "currency/CardCurrency.h"
 #include "currency/Currency.h"
@@ -120,7 +121,7 @@ void paintCashPattern(QPainter& painter, const QRectF& rect, const std::optional
     QFont markFont = ui::kitFontExact(mark.size() == 1 ? 27 : 19);
     painter.setFont(markFont);
     painter.setPen(QColor(255, 255, 255, int(0.34 * 255)));
-    painter.drawText(QRectF(272 - 60, 96 - 30, 120, 60), Qt::AlignCenter, mark);
+    ui::paint::drawTextAsWritten(painter, QRectF(272 - 60, 96 - 30, 120, 60), int(Qt::AlignCenter), mark);
     painter.restore();
 
     if (rect.width() >= 200) {
@@ -219,7 +220,7 @@ QMenu* makeWalletCardMenu(const CreditLine& line, std::function<void(const Credi
     auto* menu = new QMenu(parent);
     const QString title = locale::localize(model::isCashWallet(line) ? u"cards.editCash" : u"cards.editCard")
                           + QChar(0x2026);
-    QAction* edit = menu->addAction(title);
+    QAction* edit = menu->addAction(ui::withoutMnemonics(title));
     edit->setObjectName(QStringLiteral("editCard"));
     QObject::connect(edit, &QAction::triggered, menu, [line, onEdit = std::move(onEdit)] {
         if (onEdit) onEdit(line);

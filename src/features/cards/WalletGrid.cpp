@@ -18,6 +18,7 @@
 #include "ui/layout/KitLayouts.h"
 #include "locale/LanguageStore.h"
 #include "locale/Localize.h"
+#include "ui/entry/SheetPlacement.h"
 
 #include <QtGui/QContextMenuEvent>
 #include <QtGui/QPainter>
@@ -296,6 +297,7 @@ WalletGridDetail::WalletGridDetail(const QString& cardID, CurrencyViewContext co
 {
     setObjectName(QStringLiteral("walletGridDetail"));
     setFixedSize(760, 660);
+    ui::keepSheetPlaced(this);
     setAutoFillBackground(true);
     QPalette p = palette();
     p.setColor(QPalette::Window, ui::Theme::shared().color(ui::adaptiveHexColor(u"#F2F2F7", u"#0F0F0E")));

@@ -1,5 +1,6 @@
 #include "features/cards/WalletPage.h"
 
+#include "ui/PlainText.h"
 #include "ui/page/HeldChanges.h"
 #include "app/interface/AppActions.h"
 #include "features/cards/CardFormSheet.h"
@@ -273,7 +274,7 @@ void WalletPage::rebuildHeader()
     m_menu->clear();
     m_menu->addSection(localize(u"spending.sortByLabel"));
     for (WalletSort sort : model::wallet::allSorts()) {
-        QAction* action = m_menu->addAction(model::wallet::title(sort));
+        QAction* action = m_menu->addAction(ui::withoutMnemonics(model::wallet::title(sort)));
         action->setObjectName(QStringLiteral("sort.") + model::wallet::rawValue(sort));
         action->setCheckable(true);
         action->setChecked(sort == m_prefs.sort);
@@ -282,7 +283,7 @@ void WalletPage::rebuildHeader()
     }
     m_menu->addSection(localize(u"cards.stackStyleLabel"));
     for (CardStackStyle style : model::CardStack::allStyles()) {
-        QAction* action = m_menu->addAction(model::CardStack::title(style));
+        QAction* action = m_menu->addAction(ui::withoutMnemonics(model::CardStack::title(style)));
         action->setObjectName(QStringLiteral("style.") + model::CardStack::rawValue(style));
         action->setCheckable(true);
         action->setChecked(display() == WalletDisplay::stack && style == m_prefs.style);

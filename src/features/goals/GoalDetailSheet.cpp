@@ -1,5 +1,6 @@
 #include "features/goals/GoalDetailSheet.h"
 
+#include "ui/PlainText.h"
 #include "app/interface/AppActions.h"
 #include "features/goals/GoalFormSheet.h"
 #include "features/goals/GoalHistoryRows.h"
@@ -368,7 +369,7 @@ void GoalDetailSheet::refresh()
                 auto* menu = new QMenu(this);
                 menu->setObjectName(QStringLiteral("goalEntryMenu"));
                 menu->setAttribute(Qt::WA_DeleteOnClose);
-                QAction* remove = menu->addAction(localize(u"common.delete"));
+                QAction* remove = menu->addAction(ui::withoutMnemonics(localize(u"common.delete")));
                 connect(remove, &QAction::triggered, this, [this, entry] { askDeleteEntry(entry); });
                 menu->popup(at);
             });

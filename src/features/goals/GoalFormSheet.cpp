@@ -10,6 +10,7 @@
 #include "ui/controls/MenuChoice.h"
 #include "ui/controls/ThemedLabel.h"
 #include "ui/entry/EntryFields.h"
+#include "ui/entry/EntryHints.h"
 #include "ui/entry/EntryRows.h"
 
 #include "locale/Localize.h"
@@ -51,6 +52,9 @@ GoalFormSheet::GoalFormSheet(app::AppActions& model, app::DocumentView& store, s
     m_target->setCaption(localize(u"mac.target"));
     m_target->setText(m_draft.targetText);
     topColumn->addWidget(m_target);
+    m_targetIssue = new ui::EntryIssueLine(top);
+    m_targetIssue->setObjectName(QStringLiteral("goalTargetIssue"));
+    topColumn->addWidget(m_targetIssue);
     m_name = new ui::EntryNameField(localize(u"assets.goalNamePlaceholder"), top);
     m_name->setObjectName(QStringLiteral("goalName"));
     m_name->setText(m_draft.name);
@@ -82,6 +86,9 @@ GoalFormSheet::GoalFormSheet(app::AppActions& model, app::DocumentView& store, s
     holderLayout->setContentsMargins(0, 0, 0, 0);
     m_group->addRow(holder);
     addContent(m_group);
+    m_currentIssue = new ui::EntryIssueLine(this);
+    m_currentIssue->setObjectName(QStringLiteral("goalCurrentIssue"));
+    addContent(m_currentIssue);
     rebuildSourceRow();
 
     connect(m_target, &ui::EntryHeroAmount::textChanged, this, [this](const QString& text) {
@@ -155,7 +162,10 @@ void GoalFormSheet::rebuildSourceRow()
                                           false, holder);
         row->setObjectName(QStringLiteral("goalCurrent"));
         row->setText(m_draft.currentText);
-        connect(row, &ui::EntryMoneyRow::textChanged, this, [this](const QString& text) { m_draft.currentText = text; });
+        connect(row, &ui::EntryMoneyRow::textChanged, this, [this](const QString& text) {
+            m_draft.currentText = text;
+            refresh();
+        });
         m_current = row;
         m_sourceRow = row;
         holder->layout()->addWidget(row);
@@ -207,7 +217,10 @@ void GoalFormSheet::rebuildSourceRow()
 
 void GoalFormSheet::refresh()
 {
-    setCanSave(Form::canSave(m_draft, assets(), debitCards(), currency::MoneyDisplay::current()));
+    const currency::MoneyDisplay money = currency::MoneyDisplay::current();
+    m_targetIssue->setIssue(Form::targetIssue(m_draft, money));
+    m_currentIssue->setIssue(Form::currentIssue(m_draft, money));
+    setCanSave(Form::canSave(m_draft, assets(), debitCards(), money));
     setSaving(m_saving);
 }
 

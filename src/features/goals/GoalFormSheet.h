@@ -15,6 +15,7 @@ class DocumentView;
 
 namespace pennrook::ui {
 class EntryHeroAmount;
+class EntryIssueLine;
 class EntryNameField;
 class EntrySheetSwitch;
 }  // namespace pennrook::ui
@@ -60,6 +61,8 @@ private:
     bool m_saving = false;
 
     ui::EntryHeroAmount* m_target;
+    ui::EntryIssueLine* m_targetIssue = nullptr;
+    ui::EntryIssueLine* m_currentIssue = nullptr;
     ui::EntryNameField* m_name;
     ui::EntrySheetSwitch* m_switch;
     ui::EntryGroup* m_group;

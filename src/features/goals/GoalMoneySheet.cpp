@@ -44,6 +44,9 @@ GoalMoneySheet::GoalMoneySheet(app::AppActions& model, app::DocumentView& store,
     m_amount->setObjectName(QStringLiteral("goalMoneyAmount"));
     m_amount->setPrefix(currency::currencySymbol(currency::displayCurrencyCode()));
     column->addWidget(m_amount);
+    m_issue = new ui::EntryIssueLine(top);
+    m_issue->setObjectName(QStringLiteral("goalMoneyIssue"));
+    column->addWidget(m_issue);
     m_note = new ui::EntryNameField(localize(u"goal.notePlaceholder"), top);
     m_note->setObjectName(QStringLiteral("goalMoneyNote"));
     column->addWidget(m_note);
@@ -83,7 +86,7 @@ double GoalMoneySheet::currentAmount() const
 
 std::optional<double> GoalMoneySheet::typedAmount() const
 {
-    return model::GoalForm::readAmount(m_amount->text(), currency::MoneyDisplay::current());
+    return model::GoalForm::readMoney(m_amount->text(), currency::MoneyDisplay::current());
 }
 
 bool GoalMoneySheet::showsTooMuch() const
@@ -97,6 +100,7 @@ void GoalMoneySheet::refresh()
     const bool tooMuch = showsTooMuch();
     m_tooMuch->setVisible(tooMuch);
     m_hint->setVisible(!tooMuch);
+    m_issue->setIssue(model::GoalForm::moneyIssue(m_amount->text(), currency::MoneyDisplay::current()));
     const std::optional<double> amount = typedAmount();
     setCanSave(amount && *amount > 0 && !tooMuch);
     setSaving(m_saving);

@@ -14,6 +14,7 @@ class DocumentView;
 namespace pennrook::ui {
 class EntryDateToken;
 class EntryHeroAmount;
+class EntryIssueLine;
 class EntryHint;
 class EntryNameField;
 class ThemedLabel;
@@ -54,6 +55,7 @@ private:
     bool m_saving = false;
 
     ui::EntryHeroAmount* m_amount;
+    ui::EntryIssueLine* m_issue = nullptr;
     ui::EntryNameField* m_note;
     ui::EntryDateToken* m_date;
     ui::ThemedLabel* m_tooMuch;

@@ -1,5 +1,6 @@
 #include "features/goals/GoalsPage.h"
 
+#include "ui/PlainText.h"
 #include "ui/page/HeldChanges.h"
 #include "app/interface/AppActions.h"
 #include "features/goals/GoalDetailSheet.h"
@@ -405,11 +406,11 @@ QMenu* GoalsPage::cardMenu(const model::Goal& goal)
 {
     auto* menu = new QMenu(this);
     menu->setObjectName(QStringLiteral("goalCardMenu"));
-    QAction* edit = menu->addAction(localize(u"mac.edit"));
+    QAction* edit = menu->addAction(ui::withoutMnemonics(localize(u"mac.edit")));
     edit->setObjectName(QStringLiteral("editGoal"));
     connect(edit, &QAction::triggered, this, [this, goal] { startEditing(goal); });
     menu->addSeparator();
-    QAction* remove = menu->addAction(localize(u"bills.delete"));
+    QAction* remove = menu->addAction(ui::withoutMnemonics(localize(u"bills.delete")));
     remove->setObjectName(QStringLiteral("deleteGoal"));
     connect(remove, &QAction::triggered, this, [this, goal] { askDelete(goal); });
     return menu;

@@ -8,6 +8,7 @@
 #include "ui/controls/MenuChoice.h"
 #include "ui/entry/EntryChips.h"
 #include "ui/entry/EntryFields.h"
+#include "ui/entry/EntryHints.h"
 #include "ui/entry/EntryRows.h"
 #include "ui/page/TransactionFormParts.h"
 
@@ -56,6 +57,9 @@ InstallmentFormSheet::InstallmentFormSheet(app::AppActions& model, app::Document
     m_monthly->setPrefix(prefix);
     m_monthly->setText(m_draft.monthlyText);
     addContent(m_monthly);
+    m_monthlyIssue = new ui::EntryIssueLine(this);
+    m_monthlyIssue->setObjectName(QStringLiteral("installmentMonthlyIssue"));
+    addContent(m_monthlyIssue);
 
     m_name = new ui::EntryNameField(localize(u"installments.namePlaceholder"), this);
     m_name->setObjectName(QStringLiteral("installmentName"));
@@ -93,6 +97,9 @@ InstallmentFormSheet::InstallmentFormSheet(app::AppActions& model, app::Document
     m_dueDay->setObjectName(QStringLiteral("installmentDueDay"));
     group->addRow(m_dueDay);
     addContent(group);
+    m_figuresIssue = new ui::EntryIssueLine(this);
+    m_figuresIssue->setObjectName(QStringLiteral("installmentFiguresIssue"));
+    addContent(m_figuresIssue);
     if (m_draft.hasFirstPayment) m_firstRow = makeFirstPaymentRow();
     else m_firstChip = makeFirstPaymentChip();
 
@@ -111,7 +118,10 @@ InstallmentFormSheet::InstallmentFormSheet(app::AppActions& model, app::Document
         m_draft.remainingText = text;
         refresh();
     });
-    connect(m_total, &ui::EntryMoneyRow::textChanged, this, [this](const QString& text) { m_draft.totalText = text; });
+    connect(m_total, &ui::EntryMoneyRow::textChanged, this, [this](const QString& text) {
+        m_draft.totalText = text;
+        refresh();
+    });
     connect(m_term, &LoanDigitsRow::textChanged, this, [this](const QString& text) {
         m_draft.monthsText = text;
         refresh();
@@ -153,7 +163,10 @@ void InstallmentFormSheet::refresh()
 {
     m_monthly->setCaption(monthlyCaption());
     m_term->setPrompt(termPrompt());
-    setCanSave(Form::canSave(m_draft, currency::MoneyDisplay::current()));
+    const currency::MoneyDisplay money = currency::MoneyDisplay::current();
+    m_monthlyIssue->setIssue(Form::monthlyIssue(m_draft, money));
+    m_figuresIssue->setIssue(Form::figuresIssue(m_draft, money));
+    setCanSave(Form::canSave(m_draft, money));
     setSaving(m_saving);
     if (m_monthLabel) m_monthLabel->setTitle(locale::shortMonthSymbol(m_draft.firstMonth));
     if (m_yearLabel) m_yearLabel->setTitle(QString::number(m_draft.firstYear));

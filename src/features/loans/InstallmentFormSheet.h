@@ -15,6 +15,7 @@ class DocumentView;
 namespace pennrook::ui {
 class EntryChips;
 class EntryHeroAmount;
+class EntryIssueLine;
 class EntryMoneyRow;
 class EntryNameField;
 class EntryPickerRow;
@@ -47,6 +48,9 @@ public:
     void save();
 
     ui::EntryHeroAmount* monthlyField() const { return m_monthly; }
+    // Why the monthly amount, and why a figure of the group, cannot be saved; hidden while nothing is wrong.
+    ui::EntryIssueLine* monthlyIssue() const { return m_monthlyIssue; }
+    ui::EntryIssueLine* figuresIssue() const { return m_figuresIssue; }
     ui::EntryNameField* nameField() const { return m_name; }
     LoanTextToken* providerToken() const { return m_provider; }
     LoanCardToken* cardToken() const { return m_card; }
@@ -74,6 +78,8 @@ private:
     int m_currentYear = 0;
 
     ui::EntryHeroAmount* m_monthly;
+    ui::EntryIssueLine* m_monthlyIssue;
+    ui::EntryIssueLine* m_figuresIssue;
     ui::EntryNameField* m_name;
     LoanTextToken* m_provider;
     LoanCardToken* m_card;

@@ -1,5 +1,6 @@
 #include "features/loans/InstallmentsPage.h"
 
+#include "ui/PlainText.h"
 #include "ui/page/HeldChanges.h"
 #include "app/interface/AppActions.h"
 #include "features/loans/InstallmentDetail.h"
@@ -199,11 +200,11 @@ QMenu* InstallmentsPage::cardMenu(const model::Installment& plan)
 {
     auto* menu = new QMenu(this);
     menu->setObjectName(QStringLiteral("installmentCardMenu"));
-    QAction* edit = menu->addAction(localize(u"installments.editInstallment") + QChar(0x2026));
+    QAction* edit = menu->addAction(ui::withoutMnemonics(localize(u"installments.editInstallment") + QChar(0x2026)));
     edit->setObjectName(QStringLiteral("editInstallment"));
     connect(edit, &QAction::triggered, this, [this, plan] { startEditing(plan); });
     menu->addSeparator();
-    QAction* remove = menu->addAction(localize(u"mac.delete3"));
+    QAction* remove = menu->addAction(ui::withoutMnemonics(localize(u"mac.delete3")));
     remove->setObjectName(QStringLiteral("deleteInstallment"));
     connect(remove, &QAction::triggered, this, [this, plan] { askDelete(plan); });
     return menu;

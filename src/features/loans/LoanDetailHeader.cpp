@@ -1,5 +1,6 @@
 #include "features/loans/LoanDetailHeader.h"
 
+#include "ui/PlainText.h"
 #include "ui/DesignTokens.h"
 #include "ui/Theme.h"
 #include "ui/controls/GlassControls.h"
@@ -60,7 +61,7 @@ void LoanDetailHeader::setTexts(const QString& title, const QString& detail)
 
 QAction* LoanDetailHeader::addItem(const QString& systemImage, const QString& text)
 {
-    QAction* item = m_menu->addAction(text);
+    QAction* item = m_menu->addAction(ui::withoutMnemonics(text));
     ui::setThemedSymbolIcon(item, systemImage, kLoanHeaderMenuIconSize, ui::DesignTokens::inkPrimary());
     return item;
 }

@@ -11,7 +11,6 @@
 #include "ui/entry/EntryFields.h"
 #include "ui/entry/EntryReveal.h"
 #include "ui/page/TransactionFormParts.h"
-#include "ui/page/TxNumberRow.h"
 
 #include "locale/Localize.h"
 
@@ -26,7 +25,6 @@ namespace {
 namespace T = ui::DesignTokens;
 using locale::localize;
 
-constexpr int kLoanDigitsMax = 4;
 constexpr double kLoanTokenHeight = 38;
 constexpr double kLoanTokenSide = 14;
 constexpr double kLoanTokenSpacing = 8;
@@ -45,16 +43,6 @@ ui::BareLineEdit* loanRowField(const QString& label, const QString& prompt)
 }
 
 }  // namespace
-
-QString filterLoanDigits(const QString& text)
-{
-    QString out;
-    for (const QChar c : text) {
-        if (out.size() == kLoanDigitsMax) break;
-        if (c.isNumber()) out.append(c);
-    }
-    return out;
-}
 
 void loanFormReveal(QWidget* row) { ui::revealEntryBlock(row, ui::entrySectionMotion()); }
 
@@ -197,14 +185,10 @@ LoanDigitsRow::LoanDigitsRow(const QString& label, const QString& prompt, bool r
     : EntryRow(label, {}, removable, parent), m_field(loanRowField(label, prompt))
 {
     setTrailing(m_field);
-    connect(m_field, &QLineEdit::textChanged, this, [this](const QString& typed) {
-        const QString kept = filterLoanDigits(typed);
-        if (kept != typed) {
-            m_field->setText(kept);
-            return;
-        }
-        Q_EMIT textChanged(kept);
-    });
+    // Kept as typed: the form reads it by the one reading of typed numbers and says why it cannot
+    // save it, rather than dropping characters the user sees go.
+    m_field->setInputMethodHints(Qt::ImhDigitsOnly);
+    connect(m_field, &QLineEdit::textChanged, this, &LoanDigitsRow::textChanged);
 }
 
 QString LoanDigitsRow::text() const { return m_field->text(); }
@@ -230,14 +214,8 @@ LoanDecimalRow::LoanDecimalRow(const QString& label, const QString& prompt, cons
         row->addWidget(unit);
     }
     setTrailing(trailing);
-    connect(m_field, &QLineEdit::textChanged, this, [this](const QString& typed) {
-        const QString kept = transactions::filterNumberText(typed);
-        if (kept != typed) {
-            m_field->setText(kept);
-            return;
-        }
-        Q_EMIT textChanged(kept);
-    });
+    m_field->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+    connect(m_field, &QLineEdit::textChanged, this, &LoanDecimalRow::textChanged);
 }
 
 QString LoanDecimalRow::text() const { return m_field->text(); }

@@ -16,10 +16,6 @@ class BareLineEdit;
 
 namespace pennrook::features::loans {
 
-// What a whole-number row keeps of a typed text: the number characters (of any script), at most
-// four of them.
-QString filterLoanDigits(const QString& text);
-
 // Shows an optional row of a loan form that has just been turned on, or hides one that was turned
 // off (then `done` removes it): ease-out over 0.18 s, at once when motion is reduced. The form's
 // state changes first; only the drawing follows.
@@ -71,7 +67,7 @@ private:
     std::optional<QString> m_selection;
 };
 
-// A form row for a whole number of at most four digits.
+// A form row for a whole number (a count of months), kept as typed for the form to read.
 class LoanDigitsRow : public ui::EntryRow {
     Q_OBJECT
 public:
@@ -88,7 +84,8 @@ private:
     ui::BareLineEdit* m_field;
 };
 
-// A form row for a decimal number ("," or "." as its point), with an optional unit after it.
+// A form row for a decimal number (a rate), kept as typed for the form to read, with an optional
+// unit after it.
 class LoanDecimalRow : public ui::EntryRow {
     Q_OBJECT
 public:

@@ -1,5 +1,6 @@
 #include "features/loans/LoansPage.h"
 
+#include "ui/PlainText.h"
 #include "ui/page/HeldChanges.h"
 #include "app/interface/AppActions.h"
 #include "currency/MoneyText.h"
@@ -116,9 +117,9 @@ void LoansPage::showCardMenu(LoanCard* card, qsizetype index, const QPoint& at)
     const model::Mortgage m = list[index];
     auto* menu = new QMenu(card);
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    connect(menu->addAction(localize(u"loans.editMortgage") + QChar(0x2026)), &QAction::triggered, this, [this, m] { edit(m); });
+    connect(menu->addAction(ui::withoutMnemonics(localize(u"loans.editMortgage") + QChar(0x2026))), &QAction::triggered, this, [this, m] { edit(m); });
     menu->addSeparator();
-    connect(menu->addAction(localize(u"mac.delete3")), &QAction::triggered, this, [this, m] { askToDelete(m); });
+    connect(menu->addAction(ui::withoutMnemonics(localize(u"mac.delete3"))), &QAction::triggered, this, [this, m] { askToDelete(m); });
     menu->popup(card->mapToGlobal(at));
 }
 

@@ -10,6 +10,7 @@
 #include "model/cards/CreditLineOperations.h"
 #include "ui/entry/EntryChips.h"
 #include "ui/entry/EntryFields.h"
+#include "ui/entry/EntryHints.h"
 #include "ui/entry/EntryRows.h"
 #include "model/loans/MortgageTerms.h"
 #include "ui/page/TransactionFormParts.h"
@@ -74,6 +75,9 @@ MortgageFormSheet::MortgageFormSheet(app::AppActions& model, app::DocumentView& 
         refresh();
     });
     addContent(m_amount);
+    m_amountIssue = new ui::EntryIssueLine(this);
+    m_amountIssue->setObjectName(QStringLiteral("mortgageInstallmentIssue"));
+    addContent(m_amountIssue);
 
     auto* name = new ui::EntryNameField(localize(u"loans.propertyNamePlaceholder"), this);
     name->setObjectName(QStringLiteral("propertyName"));
@@ -142,16 +146,8 @@ MortgageFormSheet::MortgageFormSheet(app::AppActions& model, app::DocumentView& 
     auto* tenor = new ui::EntryTextRow(localize(u"loans.termMonths"), QStringLiteral("120"), {}, false, group);
     tenor->setObjectName(QStringLiteral("tenorMonths"));
     tenor->setText(m_input.tenorText);
-    connect(tenor, &ui::EntryTextRow::textChanged, this, [this, tenor](const QString& t) {
-        // At most four number characters, as the term's field takes.
-        QString digits;
-        for (QChar c : t)
-            if (c.isNumber() && digits.size() < 4) digits.append(c);
-        if (digits != t) {
-            tenor->setText(digits);
-            return;
-        }
-        m_input.tenorText = digits;
+    connect(tenor, &ui::EntryTextRow::textChanged, this, [this](const QString& t) {
+        m_input.tenorText = t;
         refresh();
     });
     group->addRow(tenor);
@@ -175,6 +171,9 @@ MortgageFormSheet::MortgageFormSheet(app::AppActions& model, app::DocumentView& 
     });
     group->addRow(m_dueDay);
     addContent(group);
+    m_figuresIssue = new ui::EntryIssueLine(this);
+    m_figuresIssue->setObjectName(QStringLiteral("mortgageFiguresIssue"));
+    addContent(m_figuresIssue);
     // Last in the sheet, so that it comes and goes without moving a field.
     m_terms = new transactions::TxWarningHint(QString(), this);
     m_terms->setObjectName(QStringLiteral("mortgageTermsWarning"));
@@ -200,9 +199,12 @@ void MortgageFormSheet::refresh()
 
     // The cards offered follow the document; the choice follows the input, which a caller may set.
     m_card->setState(mortgagePayingCards(m_store), m_input.paymentCreditLineId);
-    setCanSave(Forms::canSaveMortgage(m_input, currency::MoneyDisplay::current()));
+    const currency::MoneyDisplay display = currency::MoneyDisplay::current();
+    m_amountIssue->setIssue(Forms::instalmentIssue(m_input, display));
+    m_figuresIssue->setIssue(Forms::figuresIssue(m_input, display));
+    setCanSave(Forms::canSaveMortgage(m_input, display));
 
-    const auto draft = Forms::mortgageToSave(m_input, m_mortgage, QString(), currency::MoneyDisplay::current());
+    const auto draft = Forms::mortgageToSave(m_input, m_mortgage, QString(), display);
     namespace Terms = model::MortgageTerms;
     const QString terms = draft ? Terms::formConcernsText(Terms::formConcerns(*draft, m_store.dayClock()),
                                                           locale::LanguageStore::shared().language())

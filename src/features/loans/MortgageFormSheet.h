@@ -16,6 +16,7 @@ class DocumentView;
 
 namespace pennrook::ui {
 class EntryHeroAmount;
+class EntryIssueLine;
 class EntryPickerRow;
 }  // namespace pennrook::ui
 
@@ -50,6 +51,8 @@ private:
     std::optional<model::Mortgage> m_mortgage;
     model::MortgageForms::MortgageInput m_input;
     ui::EntryHeroAmount* m_amount = nullptr;
+    ui::EntryIssueLine* m_amountIssue = nullptr;
+    ui::EntryIssueLine* m_figuresIssue = nullptr;
     LoanCardToken* m_card = nullptr;
     ui::EntryPickerRow* m_dueDay = nullptr;
     ui::EntryPickerRow* m_dueWeekday = nullptr;

@@ -61,6 +61,9 @@ PrepaymentSheet::PrepaymentSheet(app::AppActions& model, app::DocumentView& stor
         setInput(next);
     });
     addContent(hero);
+    m_principalIssue = new ui::EntryIssueLine(this);
+    m_principalIssue->setObjectName(QStringLiteral("prepaymentPrincipalIssue"));
+    addContent(m_principalIssue);
 
     auto* tokens = new ui::EntryTokens(true, this);
     auto* date = new ui::EntryDateToken(m_input.date, tokens);
@@ -104,6 +107,9 @@ PrepaymentSheet::PrepaymentSheet(app::AppActions& model, app::DocumentView& stor
     });
     static_cast<ui::EntryGroup*>(m_revisedHost)->addRow(revised);
     addContent(m_revisedHost);
+    m_issue = new ui::EntryIssueLine(this);
+    m_issue->setObjectName(QStringLiteral("prepaymentIssue"));
+    addContent(m_issue);
 
     m_figures = new ui::EntryGroup(std::nullopt, this);
     m_figures->setObjectName(QStringLiteral("prepaymentFigures"));
@@ -219,6 +225,8 @@ void PrepaymentSheet::refreshFigures()
     }
     m_revisedHost->setVisible(m_input.effect == model::MortgagePrepaymentEffect::lowerPayment);
     m_effect->setSelection(int(m_input.effect));
+    m_principalIssue->setIssue(Forms::principalIssue(m_input, display));
+    m_issue->setIssue(Forms::prepaymentIssue(m_input, display));
     setCanSave(Forms::canSavePrepayment(m_input, display));
 }
 

@@ -16,6 +16,7 @@ class DocumentView;
 
 namespace pennrook::ui {
 class EntryGroup;
+class EntryIssueLine;
 class EntryRow;
 class EntrySheetSwitch;
 class KitLabel;
@@ -63,6 +64,8 @@ private:
     QList<ui::EntryRow*> m_figureRows;
     QList<ui::KitLabel*> m_figureValues;
     ui::ThemedLabel* m_error = nullptr;
+    ui::EntryIssueLine* m_principalIssue = nullptr;
+    ui::EntryIssueLine* m_issue = nullptr;
 };
 
 }  // namespace pennrook::features::loans

@@ -40,14 +40,6 @@ QString rateScheduleCurrencyPrefix()
 }
 
 // Keeps at most four digits, as the months field takes.
-QString rateScheduleMonthDigits(const QString& text)
-{
-    QString digits;
-    for (QChar c : text)
-        if (c.isNumber() && digits.size() < 4) digits.append(c);
-    return digits;
-}
-
 }  // namespace
 
 RateScheduleSheet::RateScheduleSheet(app::AppActions& model, app::DocumentView& store, const model::Mortgage& mortgage,
@@ -126,6 +118,7 @@ void RateScheduleSheet::rebuildDrafts()
     // Out of the tree at once, so nothing finds the old row before it goes.
     ui::retireLayoutItems(m_draftsLayout, ui::RetiredWidgets::leaveParent);
     m_headingHosts.clear();
+    m_draftIssues.clear();
     for (qsizetype i = 0; i < m_drafts.size(); ++i) m_draftsLayout->addWidget(buildDraft(i, m_draftsHost));
     refreshHeadings();
 }
@@ -255,13 +248,8 @@ QWidget* RateScheduleSheet::buildDraft(qsizetype index, QWidget* parent)
     auto* months = new ui::EntryTextRow(localize(u"loans.durationMonths"), QStringLiteral("12"), {}, false, group);
     months->setObjectName(QStringLiteral("periodMonths"));
     months->setText(d.months);
-    connect(months, &ui::EntryTextRow::textChanged, this, [this, edit, months](const QString& t) {
-        const QString digits = rateScheduleMonthDigits(t);
-        if (digits != t) {
-            months->setText(digits);
-            return;
-        }
-        edit([&](Draft& x) { x.months = digits; });
+    connect(months, &ui::EntryTextRow::textChanged, this, [this, edit](const QString& t) {
+        edit([&](Draft& x) { x.months = t; });
         refreshHeadings();
     });
     group->addRow(months);
@@ -274,6 +262,11 @@ QWidget* RateScheduleSheet::buildDraft(qsizetype index, QWidget* parent)
             [edit](const QString& t) { edit([&](Draft& x) { x.monthlyAmount = t; }); });
     group->addRow(amount);
     column->addWidget(group);
+    auto* issue = new ui::EntryIssueLine(block);
+    issue->setObjectName(QStringLiteral("periodIssue"));
+    issue->setIssue(Drafts::draftIssue(d, currency::MoneyDisplay::current()));
+    m_draftIssues.append(issue);
+    column->addWidget(issue);
 
     if (d.locked) {
         block->setEnabled(false);
@@ -288,6 +281,8 @@ void RateScheduleSheet::editDraft(qsizetype index, const Draft& draft)
 {
     if (index < 0 || index >= m_drafts.size() || m_drafts[index].locked) return;
     m_drafts[index] = draft;
+    if (index < m_draftIssues.size() && m_draftIssues[index])
+        m_draftIssues[index]->setIssue(Drafts::draftIssue(draft, currency::MoneyDisplay::current()));
     refreshNotes();
 }
 

@@ -17,6 +17,7 @@ class DocumentView;
 
 namespace pennrook::ui {
 class EntryHint;
+class EntryIssueLine;
 class ThemedLabel;
 }
 
@@ -72,6 +73,8 @@ private:
     QList<QPointer<QWidget>> m_headingHosts;
     ui::EntryHint* m_datesHint = nullptr;
     transactions::TxWarningHint* m_terms = nullptr;
+    // Why a field of each draft cannot be saved, in the order of the drafts.
+    QList<QPointer<ui::EntryIssueLine>> m_draftIssues;
     ui::ThemedLabel* m_error = nullptr;
 };
 

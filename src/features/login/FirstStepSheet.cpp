@@ -7,6 +7,7 @@
 #include "ui/controls/Tiles.h"
 #include "locale/LanguageStore.h"
 #include "locale/Localize.h"
+#include "ui/entry/SheetPlacement.h"
 
 #include <QtCore/QTimer>
 #include <QtGui/QKeyEvent>
@@ -100,6 +101,7 @@ FirstStepSheet::FirstStepSheet(OnChoose onChoose, QWidget* parent) : QDialog(par
     setObjectName(QStringLiteral("firstStepSheet"));
     setWindowTitle(localize(u"onboarding.firstStepTitle"));
     setFixedWidth(520);
+    ui::keepSheetPlaced(this);
     ui::followTheme(this);
 
     auto* column = new QVBoxLayout(this);

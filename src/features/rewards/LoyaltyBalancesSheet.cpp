@@ -1,5 +1,6 @@
 #include "features/rewards/LoyaltyBalancesSheet.h"
 
+#include "ui/PlainText.h"
 #include "features/rewards/RewardSheetParts.h"
 #include "locale/Localize.h"
 #include "model/rewards/LoyaltyFigures.h"
@@ -95,6 +96,9 @@ LoyaltyBalancesSheet::LoyaltyBalancesSheet(app::AppActions& model, app::Document
     sections->setContentsMargins(0, 0, 0, 0);
     sections->setSpacing(14);
     addContent(m_sections);
+    m_issue = new ui::EntryIssueLine(this);
+    m_issue->setObjectName(QStringLiteral("balancesIssue"));
+    addContent(m_issue);
     addContent(new ui::EntryHint(localize(u"rewards.balanceEditHint"), Qt::AlignLeading, this));
 
     connect(this, &ui::EntrySheet::saveRequested, this, &LoyaltyBalancesSheet::save);
@@ -165,6 +169,13 @@ void LoyaltyBalancesSheet::rebuild()
     auto* hotels = new ui::EntryGroup(std::nullopt, m_sections);
     for (const Row& r : std::as_const(hotelRows)) hotels->addRow(makeRow(r, hotels));
     layout->addWidget(balanceSection(localize(u"rewards.hotelPoints"), hotels, m_sections));
+    refreshIssue();
+}
+
+void LoyaltyBalancesSheet::refreshIssue()
+{
+    m_issue->setIssue(m_edits.firstIssue(m_rows));
+    setCanSave(m_edits.canSave());
 }
 
 QWidget* LoyaltyBalancesSheet::makeRow(const Row& r, QWidget* parent)
@@ -197,11 +208,13 @@ QWidget* LoyaltyBalancesSheet::makeRow(const Row& r, QWidget* parent)
     inside->addWidget(field);
     line->addWidget(capsule);
     const QString id = r.id;
+    // Kept as typed, regrouped only where that reads the same: the sheet says why a balance
+    // cannot be saved rather than dropping what the user sees go.
     connect(field, &QLineEdit::textEdited, this, [this, field, id](const QString& text) {
-        const QString clean = model::formatTypedRewardAmount(text, 2);
-        if (clean != text) field->setText(clean);
-        m_edits.texts.insert(id, clean);
+        ui::regroupAmountField(field, text);
+        m_edits.texts.insert(id, field->text());
         styleBalanceField(field);
+        refreshIssue();
     });
     m_fields.insert(r.id, field);
     m_rowIds.append(r.id);
@@ -220,11 +233,11 @@ QMenu* LoyaltyBalancesSheet::rowMenu(const QString& programId)
     auto* menu = new QMenu(this);
     menu->setObjectName(QStringLiteral("balanceRowMenu"));
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    QAction* edit = menu->addAction(localize(u"common.edit") + QChar(0x2026));
+    QAction* edit = menu->addAction(ui::withoutMnemonics(localize(u"common.edit") + QChar(0x2026)));
     edit->setObjectName(QStringLiteral("editBalance"));
     connect(edit, &QAction::triggered, this, [this, programId] { openEditor(programId); });
     if (r->hasManualBalance) {
-        QAction* remove = menu->addAction(localize(u"common.delete"));
+        QAction* remove = menu->addAction(ui::withoutMnemonics(localize(u"common.delete")));
         remove->setObjectName(QStringLiteral("deleteBalance"));
         connect(remove, &QAction::triggered, this, [this, programId] { confirmDelete(programId); });
     }
@@ -262,7 +275,7 @@ QCoro::Task<> LoyaltyBalancesSheet::runDelete(QString programId)
 
 void LoyaltyBalancesSheet::save()
 {
-    if (isSaving()) return;
+    if (isSaving() || !m_edits.canSave()) return;
     const QList<std::pair<QString, double>> changes = m_edits.changes();
     if (changes.isEmpty()) {
         Q_EMIT saved(true);
@@ -322,10 +335,15 @@ LoyaltyBalanceEditor::LoyaltyBalanceEditor(app::AppActions& model, const Row& ro
     caption->setAlignment(Qt::AlignCenter);
     column->addWidget(caption);
     addContent(amount);
+    m_issue = new ui::EntryIssueLine(this);
+    m_issue->setObjectName(QStringLiteral("balanceEditorIssue"));
+    addContent(m_issue);
     addContent(new ui::EntryHint(localize(u"rewards.balanceEditHint"), Qt::AlignCenter, this));
+    connect(m_field, &QLineEdit::textEdited, this, [this](const QString& text) { ui::regroupAmountField(m_field, text); });
     connect(m_field, &QLineEdit::textChanged, this, [this](const QString& text) {
-        const QString clean = model::formatTypedRewardAmount(text, 2);
-        if (clean != text) m_field->setText(clean);
+        const std::optional<QString> issue = LoyaltyBalanceEdits::issueOf(text);
+        m_issue->setIssue(issue);
+        setCanSave(!issue);
     });
     connect(this, &ui::EntrySheet::saveRequested, this, &LoyaltyBalanceEditor::save);
     m_field->setFocus(Qt::OtherFocusReason);
@@ -335,7 +353,7 @@ QLineEdit* LoyaltyBalanceEditor::field() const { return m_field; }
 
 void LoyaltyBalanceEditor::save()
 {
-    if (isSaving()) return;
+    if (isSaving() || LoyaltyBalanceEdits::issueOf(m_field->text())) return;
     setSaving(true);
     runSave(m_row.id, LoyaltyBalanceEdits::readBalance(m_field->text()));
 }

@@ -14,6 +14,7 @@ class QMenu;
 namespace pennrook::ui {
 class BareLineEdit;
 class EntryHint;
+class EntryIssueLine;
 }  // namespace pennrook::ui
 
 namespace pennrook::features::rewards {
@@ -49,6 +50,8 @@ private:
     QCoro::Task<> runSave(QList<std::pair<QString, double>> changes);
     QCoro::Task<> runDelete(QString programId);
     void rebuild();
+    // Says which typed balance cannot be saved, and holds Save back until none.
+    void refreshIssue();
     void onDocumentChanged();
     QWidget* makeRow(const model::LoyaltyFigures::Row& row, QWidget* parent);
     void restyleField(QLineEdit* field);
@@ -64,6 +67,7 @@ private:
     RewardsTotalsCard* m_totals;
     QWidget* m_sections;
     QWidget* m_airlineEmpty = nullptr;
+    ui::EntryIssueLine* m_issue = nullptr;
 };
 
 // One programme's balance in a focused editor.
@@ -83,6 +87,7 @@ private:
     QPointer<app::AppActions> m_model;
     model::LoyaltyFigures::Row m_row;
     ui::BareLineEdit* m_field;
+    ui::EntryIssueLine* m_issue = nullptr;
 };
 
 }  // namespace pennrook::features::rewards

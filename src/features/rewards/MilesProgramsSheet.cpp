@@ -1,5 +1,6 @@
 #include "features/rewards/MilesProgramsSheet.h"
 
+#include "ui/PlainText.h"
 #include "currency/ForeignMoney.h"
 #include "currency/MoneyText.h"
 #include "features/rewards/RewardSheetParts.h"
@@ -96,30 +97,6 @@ protected:
     }
 };
 
-// Keeps what a decimal field may hold: digits and one separator, no sign, twelve characters.
-QString milesDecimalInput(const QString& text)
-{
-    QString out;
-    bool point = false;
-    for (const QChar c : text) {
-        if (out.size() >= 12) break;
-        if (c.isDigit() && c.digitValue() >= 0) out += QChar(u'0' + c.digitValue());
-        else if ((c == u'.' || c == u',') && !point) {
-            point = true;
-            out += c;
-        }
-    }
-    return out;
-}
-
-void keepDecimalInput(QLineEdit* field)
-{
-    QObject::connect(field, &QLineEdit::textEdited, field, [field](const QString& text) {
-        const QString kept = milesDecimalInput(text);
-        if (kept != text) field->setText(kept);
-    });
-}
-
 }  // namespace
 
 MilesProgramsSheet::MilesProgramsSheet(app::AppActions& model, app::DocumentView& store, const model::CreditLine& line,
@@ -156,13 +133,16 @@ MilesProgramsSheet::MilesProgramsSheet(app::AppActions& model, app::DocumentView
                                          currency::currencySymbol(code), group);
         m_pointRow->setObjectName(QStringLiteral("valueOfOnePoint"));
         m_pointRow->setText(m_edit.rupiahPerPointText);
-        keepDecimalInput(m_pointRow->field());
         connect(m_pointRow->field(), &QLineEdit::textEdited, this, [this] {
             m_edit.rupiahPerPointText = m_pointRow->text();
             m_edit.rupiahPerPointEdited = true;
+            refreshIssues();
         });
         group->addRow(m_pointRow);
         block->addWidget(group);
+        m_pointIssue = new ui::EntryIssueLine(m_pointBlock);
+        m_pointIssue->setObjectName(QStringLiteral("valueOfOnePointIssue"));
+        block->addWidget(m_pointIssue);
         block->addWidget(new ui::EntryHint(localize(u"rewards.rupiahPerPointHint"), Qt::AlignLeading, m_pointBlock));
         form->addWidget(m_pointBlock);
     }
@@ -206,13 +186,15 @@ MilesProgramsSheet::MilesProgramsSheet(app::AppActions& model, app::DocumentView
     m_rateRow = new AssetDecimalRow(localize(earnsPoints ? u"rewards.pointsRatePlaceholder" : u"rewards.rupiahRatePlaceholder"),
                                     QStringLiteral("0"), {}, addGroup);
     m_rateRow->setObjectName(QStringLiteral("newProgramRate"));
-    keepDecimalInput(m_rateRow->field());
     connect(m_rateRow->field(), &QLineEdit::textChanged, this, [this](const QString& text) {
         m_edit.newRateText = text;
         refreshAdd();
     });
     addGroup->addRow(m_rateRow);
     add->addWidget(addGroup);
+    m_rateIssue = new ui::EntryIssueLine(m_addSection);
+    m_rateIssue->setObjectName(QStringLiteral("newProgramRateIssue"));
+    add->addWidget(m_rateIssue);
     m_addButton = new ui::PNCapsuleButton(localize(u"rewards.addProgramButton"),
                                           {ui::PNCapsuleButtonStyle::Kind::secondary, true, false}, m_addSection);
     m_addButton->setObjectName(QStringLiteral("addProgramButton"));
@@ -299,6 +281,7 @@ void MilesProgramsSheet::refreshAdd()
     m_addChip->setVisible(!m_adding && !available.isEmpty());
     m_programLabel->setTitle(model::loyaltyProgramName(m_edit.newCatalogId));
     const bool canAdd = m_edit.newRate().has_value();
+    m_rateIssue->setIssue(m_edit.newRateIssue());
     m_addButton->setEnabled(canAdd);
     if (auto* veil = qobject_cast<QGraphicsOpacityEffect*>(m_addButton->graphicsEffect())) veil->setOpacity(canAdd ? 1.0 : 0.5);
 
@@ -311,7 +294,7 @@ void MilesProgramsSheet::refreshAdd()
         if (ids.isEmpty()) continue;
         m_programMenu->addSection(localize(hotels ? u"rewards.hotelPoints" : u"rewards.airlineMiles"));
         for (const QString& id : ids) {
-            QAction* action = m_programMenu->addAction(model::loyaltyProgramName(id));
+            QAction* action = m_programMenu->addAction(ui::withoutMnemonics(model::loyaltyProgramName(id)));
             action->setCheckable(true);
             action->setChecked(id == m_edit.newCatalogId);
             connect(action, &QAction::triggered, this, [this, id](bool on) {
@@ -359,12 +342,19 @@ void MilesProgramsSheet::checkCard()
     m_gone = !present;
     m_form->setVisible(present);
     m_goneNotice->setVisible(!present);
-    setCanSave(present);
+    refreshIssues();
+}
+
+void MilesProgramsSheet::refreshIssues()
+{
+    const std::optional<QString> issue = m_edit.pointValueIssue();
+    if (m_pointIssue) m_pointIssue->setIssue(issue);
+    setCanSave(!m_gone && !issue);
 }
 
 void MilesProgramsSheet::save()
 {
-    if (isSaving() || m_gone) return;
+    if (isSaving() || m_gone || m_edit.pointValueIssue()) return;
     QList<model::CardMilesProgram> list = m_edit.programsWithPending(model::RewardRedemptions::newRecordId);
     // Read the card as the document holds it now: the stored value a save keeps is today's.
     model::CreditLine current = m_line;

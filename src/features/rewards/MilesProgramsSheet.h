@@ -16,6 +16,7 @@ class EmptyState;
 
 namespace pennrook::ui {
 class EntryGroup;
+class EntryIssueLine;
 class EntryMenuLabel;
 class PNCapsuleButton;
 }  // namespace pennrook::ui
@@ -54,6 +55,8 @@ private:
     void rebuildPrograms();
     void refreshAdd();
     void checkCard();
+    // Says why the typed value of one point cannot be saved, and holds Save back until it can.
+    void refreshIssues();
 
     QPointer<app::AppActions> m_model;
     QPointer<app::DocumentView> m_store;
@@ -66,6 +69,8 @@ private:
     QWidget* m_form;
     EmptyState* m_goneNotice;
     AssetDecimalRow* m_pointRow = nullptr;
+    ui::EntryIssueLine* m_pointIssue = nullptr;
+    ui::EntryIssueLine* m_rateIssue = nullptr;
     QWidget* m_pointBlock = nullptr;
     QWidget* m_programsBox;
     QWidget* m_addChip;

@@ -1,10 +1,12 @@
 #include "features/rewards/RedeemMilesSheet.h"
 
+#include "ui/PlainText.h"
 #include "currency/ForeignMoney.h"
 #include "currency/MoneyText.h"
 #include "features/rewards/LoyaltyBadgeView.h"
 #include "features/rewards/RewardSheetParts.h"
 #include "locale/Localize.h"
+#include "locale/NumberText.h"
 #include "model/cards/CreditLineOperations.h"
 #include "model/rewards/LoyaltyFigures.h"
 #include "model/rewards/RewardAmountText.h"
@@ -14,6 +16,7 @@
 #include "ui/controls/ThemedLabel.h"
 #include "ui/entry/EntryChips.h"
 #include "ui/entry/EntryFields.h"
+#include "ui/entry/EntryHints.h"
 #include "ui/page/TransactionFormParts.h"
 
 #include <QtCore/QTimer>
@@ -82,6 +85,9 @@ RedeemMilesSheet::RedeemMilesSheet(app::AppActions& model, app::DocumentView& st
     amountColumn->addSpacing(3);
     amountColumn->addWidget(m_result);
     addContent(amountBlock);
+    m_issue = new ui::EntryIssueLine(this);
+    m_issue->setObjectName(QStringLiteral("redeemAmountIssue"));
+    addContent(m_issue);
     connect(m_amount, &QLineEdit::textEdited, this, &RedeemMilesSheet::setAmountText);
 
     m_chips = transactions::relaxed(new ui::EntryChips(true, this));
@@ -176,10 +182,10 @@ void RedeemMilesSheet::selectProgram(const QString& catalogId)
 
 void RedeemMilesSheet::setAmountText(const QString& text)
 {
-    const int decimals = m_selection.source == model::RewardSource::cashback ? 0 : 2;
-    const QString clean = model::formatTypedRewardAmount(text, decimals);
-    if (clean != m_amount->text()) m_amount->setText(clean);
-    m_selection.amountText = clean;
+    // Kept as typed, regrouped where that reads the same; what does not read is said below it.
+    if (text != m_amount->text()) m_amount->setText(text);
+    ui::regroupAmountField(m_amount, text);
+    m_selection.amountText = m_amount->text();
     refresh();
 }
 
@@ -268,6 +274,7 @@ void RedeemMilesSheet::refresh()
     m_caption->setText(caption);
     m_captionWarns = r.exceedsAvailable;
     m_caption->setColor(r.exceedsAvailable ? rewardsWarningInk() : rewardsMutedInk());
+    m_issue->setIssue(r.amountIssue);
     setCanSave(r.canRedeem);
 }
 
@@ -279,9 +286,8 @@ void RedeemMilesSheet::rebuildChips(const RMF::Result& r)
     m_chips->setVisible(show);
     if (!show) return;
     const ui::AdaptiveColor accent = ui::AccentStore::shared().color();
-    QString plain = m_selection.amountText;
-    plain.remove(u',');
-    const std::optional<double> typed = model::readStrictDecimal(plain);
+    const std::optional<double> typed =
+        locale::parseTypedNumber(m_selection.amountText, RMF::amountRule(m_selection.source));
     for (const double value : RMF::quickAmounts(m_selection.source, r.available)) {
         const QString title = currency::MoneyNumberFormatters::format(value, 0);
         auto* chip = new ui::EntrySelectChip(title, accent, typed && *typed == value, true, m_chips);
@@ -320,8 +326,8 @@ void RedeemMilesSheet::rebuildCardMenu()
         const model::CreditLine* line = redeemLine(data, entry.lineId);
         if (!line) continue;
         const double available = RMF::available(line, entry.source, figuresOf());
-        QAction* action = m_cardMenu->addAction(model::displayName(*line) + QStringLiteral(" · ") +
-                                                RMF::availabilityText(entry.source, available));
+        QAction* action = m_cardMenu->addAction(ui::withoutMnemonics(model::displayName(*line) + QStringLiteral(" · ") +
+                                                RMF::availabilityText(entry.source, available)));
         action->setCheckable(true);
         action->setChecked(m_selection.lineId == entry.lineId && m_selection.source == entry.source);
         connect(action, &QAction::triggered, this, [this, entry](bool on) {
@@ -337,8 +343,8 @@ void RedeemMilesSheet::rebuildProgramMenu()
     if (!r.line || !r.line->milesPrograms) return;
     const bool points = m_selection.source != model::RewardSource::cashback;
     for (const model::CardMilesProgram& program : *r.line->milesPrograms) {
-        QAction* action = m_programMenu->addAction(model::loyaltyProgramName(program.catalogId) + QStringLiteral(" · ") +
-                                                   model::milesRateText(points, program.unitsPerMile));
+        QAction* action = m_programMenu->addAction(ui::withoutMnemonics(model::loyaltyProgramName(program.catalogId) + QStringLiteral(" · ") +
+                                                   model::milesRateText(points, program.unitsPerMile)));
         action->setCheckable(true);
         action->setChecked(m_selection.catalogId == program.catalogId);
         const QString catalogId = program.catalogId;

@@ -13,6 +13,7 @@ namespace pennrook::ui {
 class AnimatedNumber;
 class BareLineEdit;
 class EntryChips;
+class EntryIssueLine;
 class EntryMenuToken;
 class ThemedLabel;
 }  // namespace pennrook::ui
@@ -73,6 +74,7 @@ private:
     model::RedeemMilesFigures::Selection m_selection;
 
     ui::BareLineEdit* m_amount;
+    ui::EntryIssueLine* m_issue = nullptr;
     ui::ThemedLabel* m_unit;
     ui::AnimatedNumber* m_result;
     ui::EntryChips* m_chips;

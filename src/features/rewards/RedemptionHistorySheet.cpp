@@ -1,5 +1,6 @@
 #include "features/rewards/RedemptionHistorySheet.h"
 
+#include "ui/PlainText.h"
 #include "currency/MoneyText.h"
 #include "features/rewards/RewardSheetParts.h"
 #include "locale/Localize.h"
@@ -198,7 +199,7 @@ QWidget* RedemptionHistorySheet::makeRow(const model::AppData& data, const model
     connect(row, &QWidget::customContextMenuRequested, this, [this, row, id](const QPoint& at) {
         auto* menu = new QMenu(this);
         menu->setAttribute(Qt::WA_DeleteOnClose);
-        connect(menu->addAction(localize(u"common.delete")), &QAction::triggered, this, [this, id] { askDelete(id); });
+        connect(menu->addAction(ui::withoutMnemonics(localize(u"common.delete"))), &QAction::triggered, this, [this, id] { askDelete(id); });
         menu->popup(row->mapToGlobal(at));
     });
     return row;

@@ -1,5 +1,6 @@
 #include "features/rewards/RewardsPage.h"
 
+#include "ui/PlainText.h"
 #include "ui/page/HeldChanges.h"
 #include "app/interface/AppActions.h"
 #include "app/interface/DocumentView.h"
@@ -232,27 +233,27 @@ QMenu* RewardsPage::makeCardMenu(const model::CreditLine& line, QWidget* parent)
     menu->setObjectName(QStringLiteral("rewardCardMenu"));
     const QString id = line.id;
     QPointer<app::AppActions> model = &m_model;
-    QAction* show = menu->addAction(rewardsMenuIcon(QStringLiteral("creditcard"), this), localize(u"mac.rewardsShowInWallet"));
+    QAction* show = menu->addAction(rewardsMenuIcon(QStringLiteral("creditcard"), this), ui::withoutMnemonics(localize(u"mac.rewardsShowInWallet")));
     show->setObjectName(QStringLiteral("rewardShowInWallet"));
     connect(show, &QAction::triggered, this, [model, id] {
         if (model) model->openRoute(app::NotificationRoute{app::NotificationRoute::Kind::card, id});
     });
     if (overview::earnsRewards(line)) {
         QAction* miles =
-            menu->addAction(rewardsMenuIcon(QStringLiteral("airplane"), this), localize(u"rewards.milesProgramsTitle"));
+            menu->addAction(rewardsMenuIcon(QStringLiteral("airplane"), this), ui::withoutMnemonics(localize(u"rewards.milesProgramsTitle")));
         miles->setObjectName(QStringLiteral("rewardMilesPrograms"));
         connect(miles, &QAction::triggered, this, [model, id] {
             if (model) model->setSheet(app::SheetRoute::milesPrograms(id));
         });
         if (line.milesPrograms && !line.milesPrograms->isEmpty() && m_openers.redeemMiles) {
             QAction* redeem = menu->addAction(rewardsMenuIcon(QStringLiteral("arrow.triangle.2.circlepath"), this),
-                                              localize(u"rewards.redeemToMilesTitle"));
+                                              ui::withoutMnemonics(localize(u"rewards.redeemToMilesTitle")));
             redeem->setObjectName(QStringLiteral("rewardRedeem"));
             connect(redeem, &QAction::triggered, this, [this, id] { openRedeem(id); });
         }
     }
     menu->addSeparator();
-    QAction* edit = menu->addAction(rewardsMenuIcon(QStringLiteral("pencil"), this), localize(u"cards.editCard"));
+    QAction* edit = menu->addAction(rewardsMenuIcon(QStringLiteral("pencil"), this), ui::withoutMnemonics(localize(u"cards.editCard")));
     edit->setObjectName(QStringLiteral("rewardEditCard"));
     connect(edit, &QAction::triggered, this, [model, line] {
         if (model) model->setEditingCard(line);

@@ -104,16 +104,16 @@ void AppCommands::retitle()
     const auto title = [](QAction* action, const char16_t* key) {
         action->setText(ui::withoutMnemonics(localize(QStringView(key))));
     };
-    m_file->setTitle(localize(u"mac.file"));
-    m_add->setTitle(localize(u"nav.add"));
+    m_file->setTitle(ui::withoutMnemonics(localize(u"mac.file")));
+    m_add->setTitle(ui::withoutMnemonics(localize(u"nav.add")));
     title(m_addTransaction, u"mac.addTransaction");
     title(m_logMessage, u"mac.logFromMessageReceipt");
     title(m_logClipboard, u"mac.logFromClipboard");
     title(m_settings, u"mac.settingsEllipsis");
     title(m_close, u"mac.closeWindow");
     title(m_quit, u"mac.quitPennrook");
-    m_go->setTitle(localize(u"mac.go"));
-    m_admin->setText(m_model.adminPage() ? localize(u"mac.backPennrook") : localize(u"mac.adminConsole"));
+    m_go->setTitle(ui::withoutMnemonics(localize(u"mac.go")));
+    m_admin->setText(ui::withoutMnemonics(m_model.adminPage() ? localize(u"mac.backPennrook") : localize(u"mac.adminConsole")));
     const QList<Page> order = app::Pages::sidebarOrder();
     for (qsizetype i = 0; i < order.size(); ++i) m_pages[i]->setText(ui::withoutMnemonics(app::Pages::title(order[i])));
 }
@@ -170,13 +170,7 @@ void AppWindow::showEvent(QShowEvent* event)
     RootView::startUp(QPointer<RootView>(m_root));
 }
 
-void AppWindow::bringToFront()
-{
-    if (isMinimized()) showNormal();
-    else show();
-    raise();
-    activateWindow();
-}
+void AppWindow::bringToFront() { bringWindowToFront(this); }
 
 }  // namespace pennrook::features
 

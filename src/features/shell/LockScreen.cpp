@@ -1,5 +1,6 @@
 #include "features/shell/LockScreen.h"
 
+#include "ui/KitPainter.h"
 #include "ui/page/ShellKit.h"
 #include "ui/Accent.h"
 #include "ui/Symbols.h"
@@ -71,7 +72,7 @@ protected:
         QColor ink = ctx.color(T::inkSecondary());
         if (isDown()) ink = ui::withOpacity(ink, 0.72);
         painter.setPen(ink);
-        painter.drawText(rect(), Qt::AlignCenter, text());
+        ui::paint::drawTextAsWritten(painter, rect(), int(Qt::AlignCenter), text());
     }
     double shapeRadius() const override { return 6; }
 };

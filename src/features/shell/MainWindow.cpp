@@ -1,5 +1,6 @@
 #include "features/shell/MainWindow.h"
 
+#include "ui/PlainText.h"
 #include "ui/page/PageFrame.h"
 #include "ui/page/Registry.h"
 #include "ui/page/SheetHost.h"
@@ -328,11 +329,11 @@ void MainWindow::showAlertIfNeeded()
     if (conflict) {
         box->setText(localize(u"nav.syncConflictTitle"));
         box->setInformativeText(localize(u"nav.syncConflictMessage"));
-        QPushButton* keep = box->addButton(localize(u"nav.keepMyChanges"), QMessageBox::AcceptRole);
+        QPushButton* keep = box->addButton(ui::withoutMnemonics(localize(u"nav.keepMyChanges")), QMessageBox::AcceptRole);
         keep->setObjectName(QStringLiteral("alert.keepMine"));
-        QPushButton* discard = box->addButton(localize(u"nav.discardMyChanges"), QMessageBox::DestructiveRole);
+        QPushButton* discard = box->addButton(ui::withoutMnemonics(localize(u"nav.discardMyChanges")), QMessageBox::DestructiveRole);
         discard->setObjectName(QStringLiteral("alert.discard"));
-        QPushButton* later = box->addButton(localize(u"nav.decideLater"), QMessageBox::RejectRole);
+        QPushButton* later = box->addButton(ui::withoutMnemonics(localize(u"nav.decideLater")), QMessageBox::RejectRole);
         later->setObjectName(QStringLiteral("alert.later"));
         box->setDefaultButton(keep);
         box->setEscapeButton(later);
@@ -352,7 +353,7 @@ void MainWindow::showAlertIfNeeded()
     } else {
         box->setText(localize(u"nav.saveFailedTitle"));
         box->setInformativeText(*error);
-        QPushButton* ok = box->addButton(localize(u"common.ok"), QMessageBox::RejectRole);
+        QPushButton* ok = box->addButton(ui::withoutMnemonics(localize(u"common.ok")), QMessageBox::RejectRole);
         ok->setObjectName(QStringLiteral("alert.ok"));
         box->setEscapeButton(ok);
         connect(box, &QMessageBox::buttonClicked, this, [store] {

@@ -1,5 +1,6 @@
 #include "features/transactions/CategoryDonutChart.h"
 
+#include "ui/KitPainter.h"
 #include "currency/MoneyText.h"
 #include "ui/KitText.h"
 #include "ui/Theme.h"
@@ -95,6 +96,16 @@ public:
         update();
     }
 
+    // A pill at its name's own width, centred where the placement put it.
+    QRectF pillRect(const OutsideLabel& label, const QPointF& centre) const
+    {
+        const QFont font = ui::kitFontExact(L::fontSize);
+        const double width = ui::paint::textWidth(font, m_owner->m_slices[label.index].label) + 2 * L::sidePadding;
+        const double height = ui::paint::lineHeight(font) + 2 * L::verticalPadding;
+        const QPointF at = centre + QPointF(label.distance * std::sin(label.angle), -label.distance * std::cos(label.angle));
+        return {at.x() - width / 2, at.y() - height / 2, width, height};
+    }
+
     QList<OutsideLabel> placements() const
     {
         if (!m_owner->m_diameter) return {};
@@ -123,10 +134,7 @@ protected:
             };
             const double from = opacity(m_previous), to = opacity(m_owner->m_selected);
             const QColor colour = ctx.color(slice.color);
-            const double width = ui::paint::textWidth(font, slice.label) + 2 * L::sidePadding;
-            const double height = ui::paint::lineHeight(font) + 2 * L::verticalPadding;
-            const QPointF at = centre + QPointF(label.distance * std::sin(label.angle), -label.distance * std::cos(label.angle));
-            const QRectF pill(at.x() - width / 2, at.y() - height / 2, width, height);
+            const QRectF pill = pillRect(label, centre);
             painter.save();
             painter.setOpacity(from + (to - from) * progress);
             ui::paint::fillPath(painter, ui::paint::capsule(pill), ui::withOpacity(colour, L::fillOpacity));
@@ -134,7 +142,7 @@ protected:
                                                                                          : L::lightInkBrightness);
             painter.setFont(font);
             painter.setPen(ink);
-            painter.drawText(pill, Qt::AlignCenter | Qt::TextSingleLine, slice.label);
+            ui::paint::drawTextAsWritten(painter, pill, int(Qt::AlignCenter | Qt::TextSingleLine), slice.label);
             painter.restore();
         }
     }
@@ -208,6 +216,13 @@ QSize CategoryDonutChart::sizeHint() const
 
 QList<OutsideLabel> CategoryDonutChart::labelPlacements() const { return m_pills->placements(); }
 
+QList<QRectF> CategoryDonutChart::pillRects() const
+{
+    QList<QRectF> rects;
+    for (const OutsideLabel& label : m_pills->placements()) rects.append(m_pills->pillRect(label, QRectF(rect()).center()));
+    return rects;
+}
+
 QString CategoryDonutChart::centreCaption() const
 {
     return donutCentre(m_slices, m_selected).caption.value_or(ui::kitText(QStringLiteral("common.total")));
@@ -271,9 +286,9 @@ void CategoryDonutChart::rebuild()
             painter.save();
             painter.setFont(fittedDecimals);
             painter.setPen(ink);
-            painter.drawText(QRectF(start + drawnMain, line.top() - m_valueSize * 0.32 * scale, drawnDecimals + 1,
-                                    line.height()),
-                             Qt::AlignLeft | Qt::AlignAbsolute | Qt::AlignVCenter | Qt::TextSingleLine, amount.decimals);
+            ui::paint::drawTextAsWritten(
+                painter, QRectF(start + drawnMain, line.top() - m_valueSize * 0.32 * scale, drawnDecimals + 1, line.height()),
+                int(Qt::AlignLeft | Qt::AlignAbsolute | Qt::AlignVCenter | Qt::TextSingleLine), amount.decimals);
             painter.restore();
         }
     };

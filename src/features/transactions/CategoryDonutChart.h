@@ -61,6 +61,8 @@ public:
     ui::charts::ChartView* chart() const { return m_chart; }
     // The pills placed now (by slice index), and the texts in the hole.
     QList<ui::charts::OutsideLabel> labelPlacements() const;
+    // Where each placed pill is drawn, at its name's own width, in the chart's coordinates.
+    QList<QRectF> pillRects() const;
     QString centreCaption() const;
     QString centreAmount() const;
 

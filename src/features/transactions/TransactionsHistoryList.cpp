@@ -276,8 +276,7 @@ void drawLine(QPainter& p, const QRectF& r, const QString& text, const QFont& fo
     p.save();
     p.setFont(font);
     p.setPen(color);
-    // drawText with a rectangle and flags never interprets markup.
-    p.drawText(r, int(paint::visualAlignment(p, alignment)) | Qt::TextSingleLine, shown);
+    paint::drawTextAsWritten(p, r, int(paint::visualAlignment(p, alignment)) | Qt::TextSingleLine, shown);
     p.restore();
 }
 

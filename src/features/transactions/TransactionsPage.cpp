@@ -1,5 +1,6 @@
 #include "features/transactions/TransactionsPage.h"
 
+#include "ui/PlainText.h"
 #include "ui/page/HeldChanges.h"
 #include "app/interface/AppActions.h"
 #include "currency/ForeignMoney.h"
@@ -56,6 +57,9 @@ using model::SpendingType;
 namespace TP = model::TransactionsPage;
 
 namespace {
+
+// The chart tile's padding around its rows.
+constexpr double kChartTilePadding = 16;
 
 QString typeTitle(SpendingType type)
 {
@@ -250,9 +254,17 @@ void TransactionsPage::buildContent()
     first->setSpacing(T::spacing::block);
     m_chartBox = new QWidget;
     m_chartBox->installEventFilter(this);
+    // The tile's padding is the box's own: the names outside the donut's ring may reach into it
+    // sideways, as far as the ring's reach, while every other row keeps inside it.
     auto* chart = new QVBoxLayout(m_chartBox);
-    chart->setContentsMargins(0, 0, 0, 0);
+    chart->setContentsMargins(0, int(kChartTilePadding), 0, int(kChartTilePadding));
     chart->setSpacing(T::spacing::l);
+    const auto padded = [](QWidget* row) {
+        auto* line = new QHBoxLayout;
+        line->setContentsMargins(int(kChartTilePadding), 0, int(kChartTilePadding), 0);
+        line->addWidget(row);
+        return line;
+    };
     m_donut = new categories::CategoryDonutChart(m_chartBox);
     m_donut->setObjectName(QStringLiteral("categoryDonut"));
     m_donut->setCentreFontSizes(13, 24);
@@ -269,12 +281,12 @@ void TransactionsPage::buildContent()
     m_heatmap->setObjectName(QStringLiteral("transactionsHeatmap"));
     m_heatmap->setColumns(4);
     m_biggest = new BiggestCategoryRow(m_chartBox);
-    chart->addWidget(m_headline);
+    chart->addLayout(padded(m_headline));
     chart->addWidget(m_donut);
-    chart->addWidget(m_chartEmpty);
-    chart->addWidget(m_heatmap);
-    chart->addWidget(m_biggest);
-    first->addWidget(new ui::Tile(m_chartBox, 16, 20, false, m_chartColumn));
+    chart->addLayout(padded(m_chartEmpty));
+    chart->addLayout(padded(m_heatmap));
+    chart->addLayout(padded(m_biggest));
+    first->addWidget(new ui::Tile(m_chartBox, 0, 20, false, m_chartColumn));
 
     m_summary = new SummaryStrip(m_chartColumn);
     connect(m_summary, &SummaryStrip::compareRequested, this, &TransactionsPage::openComparison);
@@ -369,7 +381,7 @@ bool TransactionsPage::eventFilter(QObject* watched, QEvent* event)
 {
     // The chart tile's measured width sizes the donut.
     if (watched == m_chartBox && event->type() == QEvent::Resize) {
-        const double width = m_chartBox->width();
+        const double width = m_chartBox->width() - 2 * kChartTilePadding;
         if (width > 0 && width != m_chartWidth) {
             m_chartWidth = width;
             m_donut->setChartDiameter(TP::donutDiameter(m_chartWidth));
@@ -830,16 +842,16 @@ QMenu* TransactionsPage::rowMenu(const SpendingDisplayEntry& entry, QWidget* par
     menu->setObjectName(QStringLiteral("rowMenu"));
     const QString label = model::categoryStyle(entry.type, entry.category()).label;
     const bool counted = m_historyModel->isCounted(entry.type, entry.category());
-    menu->addAction(localize(u"spending.transactionDetail"), this, [this, entry] { openTransaction(entry); })
+    menu->addAction(ui::withoutMnemonics(localize(u"spending.transactionDetail")), this, [this, entry] { openTransaction(entry); })
         ->setObjectName(QStringLiteral("open"));
-    menu->addAction(localize(u"spending.edit"), this, [this, entry] { editTransaction(entry); })
+    menu->addAction(ui::withoutMnemonics(localize(u"spending.edit")), this, [this, entry] { editTransaction(entry); })
         ->setObjectName(QStringLiteral("edit"));
-    menu->addAction(localize(counted ? u"mac.transactionsDontCountNamed" : u"mac.transactionsCountNamed",
-                             {{u"category", label}}),
+    menu->addAction(ui::withoutMnemonics(localize(counted ? u"mac.transactionsDontCountNamed" : u"mac.transactionsCountNamed",
+                             {{u"category", label}})),
                     this, [this, entry, counted] { setRowCategoryCounted(entry, !counted); })
         ->setObjectName(QStringLiteral("count"));
     menu->addSeparator();
-    menu->addAction(localize(u"spending.delete"), this, [this, entry] { askDelete(entry); })
+    menu->addAction(ui::withoutMnemonics(localize(u"spending.delete")), this, [this, entry] { askDelete(entry); })
         ->setObjectName(QStringLiteral("delete"));
     return menu;
 }
@@ -849,10 +861,10 @@ QMenu* TransactionsPage::groupMenu(const QString& key, QWidget* parent)
     auto* menu = new QMenu(parent);
     menu->setObjectName(QStringLiteral("groupMenu"));
     const bool counted = m_historyModel->isCounted(m_type, key);
-    menu->addAction(localize(counted ? u"spending.dontCountCategory" : u"spending.countCategory"), this,
+    menu->addAction(ui::withoutMnemonics(localize(counted ? u"spending.dontCountCategory" : u"spending.countCategory")), this,
                     [this, key, counted] { setGroupCounted(key, !counted); })
         ->setObjectName(QStringLiteral("count"));
-    menu->addAction(localize(u"spending.manageCategoryFilter"), this, &TransactionsPage::openCategoryFilter)
+    menu->addAction(ui::withoutMnemonics(localize(u"spending.manageCategoryFilter")), this, &TransactionsPage::openCategoryFilter)
         ->setObjectName(QStringLiteral("manage"));
     return menu;
 }

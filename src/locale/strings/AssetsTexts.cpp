@@ -21,7 +21,7 @@ constexpr BuiltInText kAssetsTexts[] = {
     {u"assets.groupCountOther", u"{count} assets", u"{count} aset"},
     {u"assets.delete", u"Delete", u"Hapus"},
     {u"assets.edit", u"Edit", u"Ubah"},
-    {u"assets.debitCardSubtitle", u"Debit card balance", u"Saldo kartu debit"},
+    {u"assets.debitCardSubtitle", u"Cash · Debit card balance", u"Tunai · Saldo kartu debit"},
     {u"assets.ofAmount", u"of {target}", u"dari {target}"},
     {u"assets.amountLeft", u"{amount} left", u"{amount} lagi"},
     {u"assets.source", u"Source · {source}", u"Sumber · {source}"},

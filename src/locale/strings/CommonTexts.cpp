@@ -14,6 +14,15 @@ constexpr BuiltInText kCommonTexts[] = {
     {u"amount.tooManyDecimals", u"At most {count} decimals", u"Paling banyak {count} angka desimal"},
     {u"amount.negative", u"This can't be below zero", u"Tidak boleh kurang dari nol"},
     {u"amount.tooLarge", u"This amount is too large to keep", u"Jumlah ini terlalu besar untuk disimpan"},
+    {u"amount.aboveZero", u"Type an amount above zero", u"Tulis jumlah di atas nol"},
+    // The same for a plain number (a rate, points) or a whole count (months).
+    {u"amount.numberNotANumber", u"Type the number in digits, like {example}", u"Tulis bilangannya dengan angka, misalnya {example}"},
+    {u"amount.wholeNumber", u"Type a whole number", u"Tulis bilangan bulat"},
+    {u"amount.atMost", u"At most {largest}", u"Paling banyak {largest}"},
+    {u"amount.numberTooLarge", u"This number is too large to keep", u"Bilangan ini terlalu besar untuk disimpan"},
+    {u"amount.numberAboveZero", u"Type a number above zero", u"Tulis bilangan di atas nol"},
+    // An issue line under several fields names the field it speaks of.
+    {u"common.fieldIssue", u"{field}: {issue}", u"{field}: {issue}"},
     {u"common.save", u"Save", u"Simpan"},
     {u"common.saving", u"Saving…", u"Menyimpan…"},
     {u"common.cancel", u"Cancel", u"Batal"},

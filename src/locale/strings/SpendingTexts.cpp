@@ -64,6 +64,7 @@ constexpr BuiltInText kSpendingTexts[] = {
     {u"spending.expenseType", u"Expense", u"Pengeluaran"},
     {u"spending.incomeType", u"Income", u"Pemasukan"},
     {u"spending.dateLabel", u"Date", u"Tanggal"},
+    {u"spending.chooseCategory", u"Choose a category to save", u"Pilih kategori untuk menyimpan"},
     {u"spending.descriptionPlaceholder", u"Weekly groceries", u"Belanja mingguan"},
     {u"spending.descriptionOptional", u"Description (optional)", u"Keterangan (opsional)"},
     {u"spending.byCurrency", u"By currency", u"Per mata uang"},

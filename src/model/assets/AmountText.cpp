@@ -1,5 +1,7 @@
 #include "model/assets/AmountText.h"
 
+#include "locale/NumberText.h"
+
 #include <clocale>
 #include <cmath>
 #include <cstdlib>
@@ -39,14 +41,28 @@ QString displayRateText(std::optional<double> amount, double displayRate)
     return assetNumberText(shown);
 }
 
-std::optional<double> parseAmountText(const QString& text, std::optional<double> current, double displayRate)
+namespace {
+
+std::expected<double, locale::AmountIssue> amountTextReading(const QString& text, std::optional<double> current,
+                                                             double displayRate)
 {
     if (current && *current > 0 && std::isfinite(*current) && text == displayRateText(current, displayRate))
-        return current;
-    const std::optional<double> number = readDecimalText(text);
-    if (!number || !(*number > 0) || !std::isfinite(*number)) return std::nullopt;
+        return *current;
     const bool converts = std::isfinite(displayRate) && displayRate > 0;
-    return converts ? *number / displayRate : *number;
+    return locale::readTypedAmount(text, converts ? displayRate : 1.0, locale::AmountRule::number(1e15, false));
+}
+
+}  // namespace
+
+std::optional<double> parseAmountText(const QString& text, std::optional<double> current, double displayRate)
+{
+    const auto value = amountTextReading(text, current, displayRate);
+    return value ? std::optional(*value) : std::nullopt;
+}
+
+std::optional<QString> amountTextIssue(const QString& text, std::optional<double> current, double displayRate)
+{
+    return locale::amountIssueMessage(amountTextReading(text, current, displayRate), locale::AmountRule::number(1e15, false));
 }
 
 std::optional<double> readPosixNumber(QStringView text)
@@ -74,22 +90,6 @@ std::optional<double> readDecimalText(QStringView text)
     normal.replace(u',', u'.');
     normal.remove(u' ');
     return readPosixNumber(normal);
-}
-
-QString sanitizeDecimalText(const QString& text)
-{
-    QString out;
-    bool point = false;
-    for (const QChar c : text) {
-        if (out.size() >= 12) break;
-        if (c.isNumber()) {
-            out.append(c);
-        } else if ((c == u'.' || c == u',') && !point) {
-            point = true;
-            out.append(u'.');
-        }
-    }
-    return out;
 }
 
 }  // namespace pennrook::model::assets

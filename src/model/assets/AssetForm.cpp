@@ -4,6 +4,7 @@
 #include "locale/FigureTexts.h"
 #include "locale/Localize.h"
 #include "locale/NumberText.h"
+#include "currency/TypedMoney.h"
 #include "model/Clock.h"
 #include "model/assets/AmountText.h"
 #include "model/assets/AssetTexts.h"
@@ -17,9 +18,6 @@
 namespace pennrook::model::AssetForm {
 
 using assets::displayRateText;
-using assets::parseAmountText;
-using assets::readDecimalText;
-using assets::readPosixNumber;
 
 namespace {
 
@@ -44,8 +42,6 @@ QString trimmedAssetName(const QString& text)
     return text.mid(start, end - start);
 }
 
-QString withoutCommas(QString text) { return text.remove(u','); }
-
 // A date field's day, or `fallback` when the stored text is missing or is no day.
 QDate storedDay(const std::optional<QString>& text, QDate fallback)
 {
@@ -68,10 +64,75 @@ const Asset* editedAsset(const Context& context)
     return nullptr;
 }
 
-std::optional<double> parsedMoney(const QString& text, const Context& context)
+using Reading = std::expected<double, locale::AmountIssue>;
+
+bool readsOrEmpty(const Reading& r) { return r || r.error() == locale::AmountIssue::empty; }
+
+std::optional<double> valueOf(const Reading& r) { return r ? std::optional(*r) : std::nullopt; }
+
+locale::AmountRule displayMoneyRule(const Context& context) { return currency::moneyRule(context.display.code); }
+
+// A typed value in the display currency: below zero for a holding that is owed.
+locale::AmountRule signedValueRule(const Context& context) { return currency::moneyRule(context.display.code, true); }
+
+// A rate or a price: a plain number above zero.
+locale::AmountRule priceRule() { return locale::AmountRule::number(1e15, false); }
+
+// Whether a field of the draft still shows what the form opened with for the edited asset, so that
+// it stands for the stored figure exactly.
+bool untouched(const QString& text, QString Draft::*field, const Draft& draft, const Context& context)
 {
-    return currency::parseMoneyInput(withoutCommas(text), std::nullopt, context.display);
+    if (!context.asset || text.isEmpty()) return false;
+    const Draft opened = seed(context.asset, std::nullopt, context);
+    return text == opened.*field && draft.currency == opened.currency && draft.instrument == opened.instrument;
 }
+
+// The typed amount of a money field in the display currency, as a base amount.
+Reading typedMoney(const QString& text, const Context& context)
+{
+    return currency::readMoneyInput(text, context.display, displayMoneyRule(context));
+}
+
+// The value field: units of the holding's own currency while the rate row shows, else money of the
+// display currency as a base amount.
+Reading valueReading(const Draft& draft, const Context& context)
+{
+    const bool own = showsRateRow(draft);
+    if (untouched(draft.valueText, &Draft::valueText, draft, context))
+        return own ? context.asset->units.value_or(0) : context.asset->value;
+    if (own) return locale::readTypedAmount(draft.valueText, currency::moneyRule(draft.currency));
+    return currency::readMoneyInput(draft.valueText, context.display, signedValueRule(context));
+}
+
+// The amount of a currency holding in its own currency: the value typed while the rate row shows,
+// else the value typed in the display currency, which is the holding's.
+double currencyUnits(const Draft& draft, const Context& context)
+{
+    if (showsRateRow(draft)) return valueReading(draft, context).value_or(0);
+    if (untouched(draft.valueText, &Draft::valueText, draft, context) && context.asset->units) return *context.asset->units;
+    return locale::readTypedAmount(draft.valueText, signedValueRule(context)).value_or(0);
+}
+
+Reading rateReading(const Draft& draft) { return locale::readTypedAmount(draft.rateText, priceRule()); }
+
+Reading ratePctReading(const Draft& draft) { return locale::readTypedAmount(draft.ratePctText, locale::AmountRule::number(100)); }
+
+// Units of an instrument, or a bond's or deposit's principal in the display currency.
+Reading unitsReading(const Draft& draft, const Context& context)
+{
+    if (untouched(draft.unitsText, &Draft::unitsText, draft, context) && context.asset->units) return *context.asset->units;
+    if (isFormulaKind(draft)) return typedMoney(draft.unitsText, context);
+    return locale::readTypedAmount(draft.unitsText, locale::AmountRule::number());
+}
+
+Reading manualPriceReading(const Draft& draft, const Context& context)
+{
+    if (untouched(draft.manualPriceText, &Draft::manualPriceText, draft, context) && context.asset->manualPrice)
+        return *context.asset->manualPrice;
+    return locale::readTypedAmount(draft.manualPriceText, context.display.rate, priceRule());
+}
+
+bool handPriced(const Draft& draft) { return draft.instrument && draft.instrument->symbol.startsWith(u"fund:manual:"); }
 
 }  // namespace
 
@@ -159,8 +220,8 @@ bool showsRateRow(const Draft& draft) { return !draft.automatic && draft.currenc
 
 std::optional<double> typedRateIDR(const Draft& draft, const Context& context)
 {
-    const auto typed = readDecimalText(draft.rateText);
-    if (!typed || !(*typed > 0)) return std::nullopt;
+    const auto typed = rateReading(draft);
+    if (!typed) return std::nullopt;
     return *typed / context.display.rate;
 }
 
@@ -177,9 +238,7 @@ std::optional<double> valueIDR(const Draft& draft, const Context& context)
 {
     const auto rate = currencyRateIDR(draft, context);
     if (!rate) return std::nullopt;
-    auto number = readPosixNumber(withoutCommas(draft.valueText));
-    if (!number || !std::isfinite(*number)) number = 0.0;
-    return currency::roundHalfAwayFromZero(*number * *rate, 0);
+    return currency::roundHalfAwayFromZero(valueReading(draft, context).value_or(0) * *rate, 0);
 }
 
 QStringList categoryChoices(const Draft& draft, const Context& context)
@@ -211,8 +270,8 @@ std::optional<AssetInstrument> pricedInstrument(const Draft& draft)
     if (!draft.instrument) return std::nullopt;
     AssetInstrument out = *draft.instrument;
     if (!isFormulaKind(draft)) return out;
-    const auto rate = readDecimalText(draft.ratePctText);
-    out.ratePct = rate && *rate > 0 ? rate : std::nullopt;
+    const auto rate = ratePctReading(draft);
+    out.ratePct = rate && *rate > 0 ? std::optional(*rate) : std::nullopt;
     out.startDate = dayKey(draft.startDate);
     out.maturityDate = draft.hasMaturity ? std::optional<QString>(dayKey(draft.maturityDate)) : std::nullopt;
     out.couponMonths = out.kind == InstrumentKind::bond ? std::optional<qint64>(draft.couponMonths) : std::nullopt;
@@ -232,11 +291,11 @@ std::optional<Asset> previewAsset(const Draft& draft, const Context& context)
     a.updatedAt = context.today;
     a.ownerAccountId = context.asset ? context.asset->ownerAccountId : std::nullopt;
     a.instrument = instrument;
-    if (isFormulaKind(draft)) a.units = parsedMoney(draft.unitsText, context);
-    else a.units = readDecimalText(draft.unitsText).value_or(0);
+    if (isFormulaKind(draft)) a.units = valueOf(unitsReading(draft, context));
+    else a.units = unitsReading(draft, context).value_or(0);
     a.pricing = AssetPricingMode::automatic;
     if (instrument->symbol.startsWith(kManualFundPrefix)) {
-        a.manualPrice = parseAmountText(draft.manualPriceText, std::nullopt, context.display.rate);
+        a.manualPrice = valueOf(manualPriceReading(draft, context));
         a.manualPriceAt = dayKey(draft.manualPriceDate);
     }
     return a;
@@ -263,24 +322,70 @@ std::optional<AssetPricing::Quote> currentQuote(const Draft& draft, const Contex
 double previewValue(const Draft& draft, const Context& context)
 {
     if (const auto v = valuationPreview(draft, context)) return v->value;
-    return parsedMoney(draft.valueText, context).value_or(0);
+    return valueReading(draft, context).value_or(0);
 }
+
+std::optional<QString> manualIssue(const Draft& draft, const Context& context)
+{
+    if (draft.automatic) return std::nullopt;
+    const bool own = showsRateRow(draft);
+    const locale::AmountRule valueRule = own ? currency::moneyRule(draft.currency) : signedValueRule(context);
+    if (auto issue = locale::amountIssueMessage(valueReading(draft, context), valueRule)) return issue;
+    if (!own) return std::nullopt;
+    if (draft.currency != locale::baseCurrencyCode())
+        if (auto issue = locale::amountIssueMessage(rateReading(draft), priceRule()))
+            return locale::labelledIssue(locale::localize(u"currency.rateRow", {{u"code", draft.currency}}), issue);
+    // Each reads, but together they value the holding beyond what the account keeps.
+    if (const auto value = valueIDR(draft, context); value && !(std::fabs(*value) <= 1e15))
+        return locale::amountIssueText(locale::AmountIssue::tooLarge, valueRule);
+    return std::nullopt;
+}
+
+std::optional<QString> marketIssue(const Draft& draft, const Context& context)
+{
+    if (!draft.automatic || !draft.instrument) return std::nullopt;
+    const locale::AmountRule unitsRule = isFormulaKind(draft) ? displayMoneyRule(context) : locale::AmountRule::number();
+    if (auto issue = locale::amountIssueMessage(unitsReading(draft, context), unitsRule))
+        return locale::labelledIssue(unitsLabel(draft), issue);
+    if (isFormulaKind(draft))
+        if (auto issue = locale::amountIssueMessage(ratePctReading(draft), locale::AmountRule::number(100)))
+            return locale::fieldIssueMessage(u"price.ratePct", issue);
+    if (handPriced(draft))
+        if (auto issue = locale::amountIssueMessage(manualPriceReading(draft, context), priceRule()))
+            return locale::fieldIssueMessage(u"price.manualNav", issue);
+    if (!valuationPreview(draft, context))
+        if (auto issue = locale::amountIssueMessage(valueReading(draft, context), signedValueRule(context)))
+            return locale::fieldIssueMessage(u"mac.valueUntilPriceArrives", issue);
+    return std::nullopt;
+}
+
+namespace {
+
+// Whether every figure shown reads, whatever the name.
+bool figuresRead(const Draft& draft, const Context& context)
+{
+    if (draft.automatic) {
+        if (!draft.instrument) return false;
+        if (!readsOrEmpty(unitsReading(draft, context))) return false;
+        if (isFormulaKind(draft) && !readsOrEmpty(ratePctReading(draft))) return false;
+        if (handPriced(draft) && !readsOrEmpty(manualPriceReading(draft, context))) return false;
+        if (valuationPreview(draft, context)) return true;
+        return valueReading(draft, context).has_value();
+    }
+    if (!valueReading(draft, context)) return false;
+    if (showsRateRow(draft)) {
+        if (!readsOrEmpty(rateReading(draft))) return false;
+        const auto value = valueIDR(draft, context);
+        return value && std::isfinite(*value) && std::fabs(*value) <= 1e15;
+    }
+    return true;
+}
+
+}  // namespace
 
 bool canSave(const Draft& draft, const Context& context)
 {
-    if (trimmedAssetName(draft.name).isEmpty()) return false;
-    if (draft.automatic) {
-        if (!draft.instrument) return false;
-        if (valuationPreview(draft, context)) return true;
-        return parsedMoney(draft.valueText, context).has_value();
-    }
-    if (showsRateRow(draft)) {
-        const auto number = readPosixNumber(withoutCommas(draft.valueText));
-        if (!number || !std::isfinite(*number) || *number < 0) return false;
-        const auto value = valueIDR(draft, context);
-        return value && std::isfinite(*value);
-    }
-    return parsedMoney(draft.valueText, context).has_value();
+    return !trimmedAssetName(draft.name).isEmpty() && figuresRead(draft, context);
 }
 
 namespace {
@@ -294,8 +399,7 @@ void completeCurrencyHolding(Asset& r, const Draft& draft, const Context& contex
     instrument.symbol = QStringLiteral("fx:") + draft.currency.toUpper();
     instrument.name = draft.currency;
     r.instrument = instrument;
-    const auto amount = readPosixNumber(withoutCommas(draft.valueText));
-    r.units = amount && std::isfinite(*amount) ? *amount : 0.0;
+    r.units = currencyUnits(draft, context);
     r.fxRate = currencyRateIDR(draft, context);
     if (const auto typed = typedRateIDR(draft, context)) {
         r.pricing = AssetPricingMode::manual;
@@ -317,14 +421,14 @@ void completeCurrencyHolding(Asset& r, const Draft& draft, const Context& contex
 std::optional<Asset> savedAsset(const Draft& draft, const Context& context, const QString& now,
                                 const std::function<QString()>& newId)
 {
-    const auto parsed = parsedMoney(draft.valueText, context);
+    if (!figuresRead(draft, context)) return std::nullopt;
     const bool rateRow = showsRateRow(draft);
+    const auto parsed = rateRow ? std::nullopt : valueOf(valueReading(draft, context));
     const auto preview = valuationPreview(draft, context);
     if (draft.automatic) {
         if (!preview && !parsed) return std::nullopt;
     } else if (rateRow) {
-        const auto number = readPosixNumber(withoutCommas(draft.valueText));
-        if (!number || !std::isfinite(*number)) return std::nullopt;
+        if (!valueReading(draft, context)) return std::nullopt;
     } else if (!parsed) {
         return std::nullopt;
     }
@@ -352,10 +456,10 @@ std::optional<Asset> savedAsset(const Draft& draft, const Context& context, cons
         r.instrument = priced;
         r.pricing = AssetPricingMode::automatic;
         r.lots = lots;
-        if (isFormulaKind(draft)) r.units = parsedMoney(draft.unitsText, context);
-        else r.units = readDecimalText(draft.unitsText).value_or(0);
+        if (isFormulaKind(draft)) r.units = valueOf(unitsReading(draft, context));
+        else r.units = unitsReading(draft, context).value_or(0);
         if (priced->symbol.startsWith(kManualFundPrefix)) {
-            r.manualPrice = parseAmountText(draft.manualPriceText, std::nullopt, context.display.rate);
+            r.manualPrice = valueOf(manualPriceReading(draft, context));
             r.manualPriceAt = dayKey(draft.manualPriceDate);
         }
         if (preview) r = AssetPricing::applyingValuation(*preview, r, now);
@@ -471,9 +575,9 @@ QString valuationCaption(const Draft& draft, const Context& context)
     const QString dot = QStringLiteral(" \u00B7 ");
     if (isFormulaKind(draft))
         return locale::localize(u"price.principal") + u' ' +
-               currency::formatMoney(parsedMoney(draft.unitsText, context).value_or(0), context.display) + dot +
+               currency::formatMoney(unitsReading(draft, context).value_or(0), context.display) + dot +
                locale::localize(u"price.formulaValue");
-    const double units = readDecimalText(draft.unitsText).value_or(0);
+    const double units = unitsReading(draft, context).value_or(0);
     const bool whole = std::floor(units) == units;
     const QString unitsText =
         AssetPricing::formatUnits(whole ? 0 : std::min(AssetPricing::fractionDigits(units), 8), units);

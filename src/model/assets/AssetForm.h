@@ -90,6 +90,13 @@ std::optional<AssetPricing::Quote> currentQuote(const Draft& draft, const Contex
 // The value the market section's hero shows: the preview's, else the fallback typed, else 0.
 double previewValue(const Draft& draft, const Context& context);
 
+// Why a typed figure cannot be saved, in the words of its field: the value (and the rate of a
+// foreign currency) of a typed holding; the units or principal, the rate, the hand-kept price and
+// the value until a price arrives of a market holding. None while each reads or is still empty.
+std::optional<QString> manualIssue(const Draft& draft, const Context& context);
+std::optional<QString> marketIssue(const Draft& draft, const Context& context);
+// A name, and every figure shown read by the one reading of typed amounts: a value never below
+// zero, a rate above zero, units, a rate of 0 to 100 percent, a price above zero.
 bool canSave(const Draft& draft, const Context& context);
 // The record a save writes; none when the typed value does not allow a save. `now` stamps it and
 // `newId` names a new asset.

@@ -2,7 +2,9 @@
 
 #include "model/assets/AmountText.h"
 #include "model/assets/AssetTexts.h"
+#include "currency/TypedMoney.h"
 #include "locale/Localize.h"
+#include "locale/NumberText.h"
 
 #include <cmath>
 
@@ -12,14 +14,54 @@ namespace {
 
 const QString kLotDot = QStringLiteral(" \u00B7 ");
 
-double lotFeeValue(const LotFormContext& form, const QString& feeText)
+using Reading = std::expected<double, locale::AmountIssue>;
+
+locale::AmountRule unitsRule() { return locale::AmountRule::number(1e15, false); }
+
+locale::AmountRule feeRule(const LotFormContext& form) { return currency::moneyRule(form.display.code); }
+
+// The units typed, or the edited lot's own while its text is as the form wrote it.
+Reading unitsReading(const LotFormContext& form, const QString& unitsText)
 {
-    QString text = feeText;
-    text.remove(u',');
-    return currency::parseMoneyInput(text, std::nullopt, form.display).value_or(0);
+    if (form.lot && !unitsText.isEmpty() && unitsText == seedLotDraft(form, QDate()).unitsText) return form.lot->units;
+    return locale::readTypedAmount(unitsText, unitsRule());
 }
 
-double lotUnitsValue(const QString& unitsText) { return readDecimalText(unitsText).value_or(0); }
+Reading priceReading(const LotFormContext& form, const QString& priceText)
+{
+    const std::optional<double> stored = form.lot ? std::optional(form.lot->price) : std::nullopt;
+    if (isTypedInDisplayCurrency(form)) {
+        if (const auto price = parseAmountText(priceText, stored, form.display.rate)) return *price;
+        if (priceText.isEmpty()) return std::unexpected(locale::AmountIssue::empty);
+        return locale::readTypedAmount(priceText, form.display.rate, unitsRule());
+    }
+    if (stored && !priceText.isEmpty() && priceText == editableNumberText(*stored)) return *stored;
+    return locale::readTypedAmount(priceText, unitsRule());
+}
+
+Reading feeReading(const LotFormContext& form, const LotDraft& draft)
+{
+    const std::optional<double> stored = form.lot ? form.lot->fee : std::nullopt;
+    return currency::readSeededMoney(draft.feeText, stored,
+                                     stored ? currency::moneyInputText(*stored, std::nullopt, form.display) : QString(),
+                                     form.display, feeRule(form));
+}
+
+double lotFeeValue(const LotFormContext& form, const LotDraft& draft) { return feeReading(form, draft).value_or(0); }
+
+double lotUnitsValue(const LotFormContext& form, const QString& unitsText)
+{
+    return unitsReading(form, unitsText).value_or(0);
+}
+
+// The units a sale into a listed wallet may take: those held, with the edited lot's own put back.
+std::optional<double> unitsForSale(const LotFormContext& form, const LotDraft& draft)
+{
+    if (draft.walletId.isEmpty() || draft.kind == AssetLotKind::buy) return std::nullopt;
+    double held = form.asset.units.value_or(0);
+    if (form.lot) held += form.lot->type == AssetLotKind::sell ? form.lot->units : -form.lot->units;
+    return held;
+}
 
 }  // namespace
 
@@ -62,8 +104,7 @@ LotDraft seedLotDraft(const LotFormContext& form, const QDate& today)
 
 double lotPriceValue(const LotFormContext& form, const QString& priceText)
 {
-    if (isTypedInDisplayCurrency(form)) return parseAmountText(priceText, std::nullopt, form.display.rate).value_or(0);
-    return readDecimalText(priceText).value_or(0);
+    return priceReading(form, priceText).value_or(0);
 }
 
 double lotFxRate(const LotFormContext& form)
@@ -77,29 +118,44 @@ double lotFxRate(const LotFormContext& form)
 
 double lotTotal(const LotFormContext& form, const LotDraft& draft)
 {
-    const double gross = lotUnitsValue(draft.unitsText) * lotPriceValue(form, draft.priceText) * lotFxRate(form);
-    const double fee = lotFeeValue(form, draft.feeText);
+    const double gross = lotUnitsValue(form, draft.unitsText) * lotPriceValue(form, draft.priceText) * lotFxRate(form);
+    const double fee = lotFeeValue(form, draft);
     return draft.kind == AssetLotKind::buy ? gross + fee : gross - fee;
 }
 
 bool lotCanSave(const LotFormContext& form, const LotDraft& draft)
 {
-    const std::optional<double> units = readDecimalText(draft.unitsText);
-    if (!units || !(*units > 0) || !std::isfinite(*units)) return false;
-    const double price = lotPriceValue(form, draft.priceText);
-    if (!(price > 0) || !std::isfinite(price)) return false;
-    if (draft.walletId.isEmpty() || draft.kind == AssetLotKind::buy) return true;
-    double held = form.asset.units.value_or(0);
-    if (form.lot) held += form.lot->type == AssetLotKind::sell ? form.lot->units : -form.lot->units;
-    return *units <= held;
+    const Reading units = unitsReading(form, draft.unitsText);
+    if (!units || !priceReading(form, draft.priceText)) return false;
+    const Reading fee = feeReading(form, draft);
+    if (!fee && fee.error() != locale::AmountIssue::empty) return false;
+    const std::optional<double> held = unitsForSale(form, draft);
+    return !held || *units <= *held;
+}
+
+std::optional<QString> lotIssue(const LotFormContext& form, const LotDraft& draft, const AssetPricing::Words& words)
+{
+    const Reading units = unitsReading(form, draft.unitsText);
+    if (auto issue = locale::amountIssueMessage(units, unitsRule()))
+        return locale::labelledIssue(lotUnitsLabel(form.asset.instrument), issue);
+    if (auto issue = locale::amountIssueMessage(priceReading(form, draft.priceText), unitsRule()))
+        return locale::fieldIssueMessage(u"price.pricePerUnit", issue);
+    if (const std::optional<double> held = unitsForSale(form, draft); held && units && *units > *held)
+        return locale::localize(u"price.sellMoreThanHeld", {{u"units", unitsText(form.asset, std::max(*held, 0.0), words)}});
+    return std::nullopt;
+}
+
+std::optional<QString> lotFeeIssue(const LotFormContext& form, const LotDraft& draft)
+{
+    return locale::fieldIssueMessage(u"price.fee", locale::amountIssueMessage(feeReading(form, draft), feeRule(form)));
 }
 
 QString lotSummaryText(const LotFormContext& form, const LotDraft& draft, const AssetPricing::Words& words)
 {
-    const std::optional<double> units = readDecimalText(draft.unitsText);
+    const double units = lotUnitsValue(form, draft.unitsText);
     const double price = lotPriceValue(form, draft.priceText);
-    if (units && *units > 0 && price > 0) {
-        return form.asset.name + kLotDot + unitsText(form.asset, *units, words) + QStringLiteral(" \u00D7 ")
+    if (units > 0 && price > 0) {
+        return form.asset.name + kLotDot + unitsText(form.asset, units, words) + QStringLiteral(" \u00D7 ")
                + assetPriceText(form.currency, &form.asset, price, form.display);
     }
     return locale::localize(u"price.lotTotal") + kLotDot + form.asset.name;
@@ -132,11 +188,9 @@ AssetLot buildLot(const LotFormContext& form, const LotDraft& draft, const QStri
     lot.id = form.lot ? form.lot->id : newId;
     lot.date = dayKey(draft.date);
     lot.type = draft.kind;
-    lot.units = lotUnitsValue(draft.unitsText);
+    lot.units = lotUnitsValue(form, draft.unitsText);
     lot.price = lotPriceValue(form, draft.priceText);
-    QString feeText = draft.feeText;
-    feeText.remove(u',');
-    if (const auto fee = currency::parseMoneyInput(feeText, std::nullopt, form.display); fee && *fee > 0) lot.fee = fee;
+    if (const double fee = lotFeeValue(form, draft); fee > 0) lot.fee = fee;
     if (!draft.walletId.isEmpty()) lot.fromLineId = draft.walletId;
     if (form.lot) lot.fromTransactionId = form.lot->fromTransactionId;
     const QString note = draft.note.trimmed();

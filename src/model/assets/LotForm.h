@@ -55,8 +55,13 @@ double lotPriceValue(const LotFormContext& form, const QString& priceText);
 double lotFxRate(const LotFormContext& form);
 // units × price × rate, plus the fee for a purchase or less it for a sale, in IDR.
 double lotTotal(const LotFormContext& form, const LotDraft& draft);
-// Readable units and price above zero; a sale into a listed wallet at most the units held.
+// Units and a price above zero and a fee never below it, by the one reading of typed amounts (the
+// edited lot's own figures while their texts are as the form wrote them); a sale into a listed
+// wallet at most the units held.
 bool lotCanSave(const LotFormContext& form, const LotDraft& draft);
+// Why the units, the price or a sale cannot be saved, with the field's name; why the fee cannot.
+std::optional<QString> lotIssue(const LotFormContext& form, const LotDraft& draft, const AssetPricing::Words& words);
+std::optional<QString> lotFeeIssue(const LotFormContext& form, const LotDraft& draft);
 // The caption under the total: "BBCA · 10 shares × Rp9,250", else "Total · BBCA".
 QString lotSummaryText(const LotFormContext& form, const LotDraft& draft, const AssetPricing::Words& words);
 // The label of the units row by the holding's kind: shares, coins, grams or units.

@@ -10,6 +10,7 @@
 
 namespace pennrook::currency {
 struct FxRates;
+struct MoneyDisplay;
 }
 
 // The figures of the sheet that edits a plain transfer between a card or wallet and a holding
@@ -28,6 +29,19 @@ double movedAmount(const Transaction& opened);
 double assetRoom(const Transaction& opened, const Asset& asset);
 // A typed amount above 0; out of the holding no more than its room.
 bool canSave(const Transaction& opened, const Asset& asset, std::optional<double> typedAmount);
+
+// The text the sheet's amount and fee fields open with for a stored amount, grouped.
+QString fieldText(double base, const currency::MoneyDisplay& display);
+// The amount and the fee typed in the display currency by the one reading of typed amounts, as base
+// amounts: the amount above zero, the fee never below it; each the stored one while its text is as
+// the sheet wrote it. None (an amount) or 0 (a fee) when the text does not read.
+std::optional<double> typedAmount(const Transaction& opened, const QString& text, const currency::MoneyDisplay& display);
+double typedFee(const Transaction& opened, const QString& text, const currency::MoneyDisplay& display);
+// Why the typed amount cannot be saved (it does not read, or more would come out of the holding than
+// it holds), and why the fee cannot; none while they read or are still empty.
+std::optional<QString> amountIssue(const Transaction& opened, const Asset& asset, const QString& text,
+                                   const currency::MoneyDisplay& display);
+std::optional<QString> feeIssue(const Transaction& opened, const QString& text, const currency::MoneyDisplay& display);
 // The transfer a save writes: the opened one's identity, stamps and link, the typed amount (plus the
 // fee into the holding, negative out of it), the note and the day; everything else left out. The fee
 // counts only into the holding and only above 0.

@@ -30,7 +30,8 @@ struct Quote {
     std::optional<QString> fetchedAt;
 
     // Five keys are required; a missing one, a kind outside the instrument kinds or a wrong type
-    // fails the quote (and with it the list that holds it). Unknown keys are skipped.
+    // fails the quote (and with it the list that holds it). Unknown keys are skipped, and a price,
+    // previous price or change beyond the double range reads as none.
     static std::expected<Quote, DecodeError> decode(const JsonReader& reader);
     // The required keys always, an optional one only when it has a value (never null).
     void encode(JsonWriter& writer) const;

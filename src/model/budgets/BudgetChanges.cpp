@@ -1,6 +1,7 @@
 #include "model/budgets/BudgetChanges.h"
 
 #include "currency/MoneyText.h"
+#include "currency/TypedMoney.h"
 
 #include <algorithm>
 #include <cmath>
@@ -102,6 +103,19 @@ bool countsAsSheetAmount(double amount)
 }
 
 }  // namespace
+
+std::expected<double, locale::AmountIssue> readBudgetSheetAmount(const QString& text, std::optional<double> seed,
+                                                                 const QString& seedText,
+                                                                 const currency::MoneyDisplay& display)
+{
+    return currency::readSeededMoney(text, seed, seedText, display, currency::moneyRule(display.code));
+}
+
+std::optional<QString> budgetSheetAmountIssue(const QString& text, std::optional<double> seed, const QString& seedText,
+                                              const currency::MoneyDisplay& display)
+{
+    return locale::amountIssueMessage(readBudgetSheetAmount(text, seed, seedText, display), currency::moneyRule(display.code));
+}
 
 BudgetSheetSave budgetSheetSave(const BudgetSheetFields& fields)
 {

@@ -7,7 +7,14 @@
 #include <QtCore/QSet>
 #include <QtCore/QString>
 
+#include "locale/NumberText.h"
+
+#include <expected>
 #include <optional>
+
+namespace pennrook::currency {
+struct MoneyDisplay;
+}
 
 namespace pennrook::model {
 
@@ -57,6 +64,16 @@ struct BudgetPeriodSave {
     QList<QString> newIds;
 };
 AppData settingBudgets(const AppData& data, const BudgetPeriodSave& save);
+
+// A budget typed into the set-budget sheet in the display currency, read by the one reading of
+// typed amounts as a base amount: never below zero (nothing or zero removes the budget); the
+// amount the field opened with (`seed`, written as `seedText`) while its text is unchanged.
+std::expected<double, locale::AmountIssue> readBudgetSheetAmount(const QString& text, std::optional<double> seed,
+                                                                 const QString& seedText,
+                                                                 const currency::MoneyDisplay& display);
+// Why such a text cannot be saved; none while it reads or is empty.
+std::optional<QString> budgetSheetAmountIssue(const QString& text, std::optional<double> seed, const QString& seedText,
+                                              const currency::MoneyDisplay& display);
 
 // The set-budget sheet's fields: what they opened with and what they read as when the user saves.
 struct BudgetSheetFields {

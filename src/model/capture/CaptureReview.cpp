@@ -7,7 +7,6 @@
 
 #include <QtCore/QRegularExpression>
 
-#include <charconv>
 #include <cmath>
 
 namespace pennrook::model::CaptureReview {
@@ -45,17 +44,10 @@ bool isReady(const CapturedTransaction& capture)
 
 std::optional<double> amountFromText(const QString& text)
 {
-    const QByteArray plain = QString(text).remove(u',').toLatin1();
-    if (plain.isEmpty()) return std::nullopt;
-    for (char c : plain)
-        if (!((c >= '0' && c <= '9') || c == '.' || c == '-' || c == '+')) return std::nullopt;
-    double value = 0;
-    const char* first = plain.constData();
-    const char* last = first + plain.size();
-    if (*first == '+') ++first;
-    const auto [end, error] = std::from_chars(first, last, value, std::chars_format::fixed);
-    if (error != std::errc() || end != last || !std::isfinite(value)) return std::nullopt;
-    return value;
+    // The one reading of typed amounts, as every amount field reads: "1,5" is refused, never 15.
+    locale::AmountRule rule;
+    rule.decimals = locale::kPlainNumberDecimals;
+    return locale::parseTypedNumber(text, rule);
 }
 
 QString amountInputText(const std::optional<double>& amount)

@@ -15,8 +15,8 @@ namespace pennrook::model::CaptureReview {
 // Ready to be saved: an amount above zero, and a card or a category (either is enough).
 bool isReady(const CapturedTransaction& capture);
 
-// The amount typed in the review: every "," removed, the rest a plain decimal number with "." as
-// its point and nothing around it; nothing for any other text or a number that is not finite.
+// The amount typed in the review, by the one reading of typed amounts (grouped by the app's marks
+// or by Indonesian grouping, "." before the decimals); nothing for any other text.
 std::optional<double> amountFromText(const QString& text);
 
 // The amount as the review shows it for editing: plain decimals, grouped by thousands

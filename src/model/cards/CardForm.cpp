@@ -167,6 +167,26 @@ std::optional<double> readPlainWithComma(const QString& text)
     return readPlain(plain);
 }
 
+namespace {
+
+// The plain numbers of the rewards sections, by the one reading of typed amounts: a cashback rate
+// in percent, points awarded and points about to expire.
+locale::AmountRule cashbackRateRule() { return locale::AmountRule::number(100); }
+locale::AmountRule pointsNumberRule() { return locale::AmountRule::number(); }
+
+std::expected<double, locale::AmountIssue> plainReading(const QString& text, const locale::AmountRule& rule)
+{
+    return locale::readTypedAmount(text, rule);
+}
+
+bool readsOrEmpty(const QString& text, const locale::AmountRule& rule)
+{
+    const auto r = plainReading(text, rule);
+    return r || r.error() == locale::AmountIssue::empty;
+}
+
+}  // namespace
+
 // ---- state -----------------------------------------------------------------------------------------
 
 CardFormState initial(const std::optional<CreditLine>& existing, CreditLineType type, bool cashMode,
@@ -359,8 +379,10 @@ bool canSave(const CardFormState& s, const CardFormContext& context)
     if (!s.isEditing() || s.type != CreditLineType::creditCard) return true;
     if (s.annualFeeEnabled && !readAmount(s.annualFeeText, context)) return false;
     if (s.pointsEnabled && !readAmount(s.pointsPerAmountText, context)) return false;
+    if (s.pointsEnabled && !readsOrEmpty(s.pointsAwardedText, pointsNumberRule())) return false;
+    if (s.pointsEnabled && s.pointsExpiryEnabled && !readsOrEmpty(s.pointsExpiryAmountText, pointsNumberRule())) return false;
     // The rate is read as typed: "1,5" is no number here, so Save waits for "1.5".
-    if (s.cashbackEnabled) return readPlain(s.cashbackRateText).has_value();
+    if (s.cashbackEnabled) return plainReading(s.cashbackRateText, cashbackRateRule()).has_value();
     return true;
 }
 
@@ -387,6 +409,15 @@ std::optional<QString> amountIssue(const CardFormState& s, const CardFormContext
         shown << &s.cashbackMinTransactionText << &s.cashbackMonthlyCapText << &s.cashbackMinMonthlySpendText;
     for (const QString* text : shown)
         if (auto issue = displayIssue(*text)) return issue;
+    const auto plainIssue = [](const char16_t* label, const QString& text, const locale::AmountRule& rule) {
+        return locale::fieldIssueMessage(label, locale::amountIssueMessage(plainReading(text, rule), rule));
+    };
+    if (s.pointsEnabled)
+        if (auto issue = plainIssue(u"cards.pointsAwardedLabel", s.pointsAwardedText, pointsNumberRule())) return issue;
+    if (s.pointsEnabled && s.pointsExpiryEnabled)
+        if (auto issue = plainIssue(u"cards.pointsExpiryAmount", s.pointsExpiryAmountText, pointsNumberRule())) return issue;
+    if (s.cashbackEnabled)
+        if (auto issue = plainIssue(u"cards.cashbackRatePercent", s.cashbackRateText, cashbackRateRule())) return issue;
     return std::nullopt;
 }
 
@@ -423,7 +454,7 @@ std::optional<PointsProgram> pointsProgramValue(const RewardsCatalogEntry* prese
     PointsProgram p;
     p.enabled = true;
     p.pointsPerAmount = *perAmount;
-    const auto awarded = readPlainWithComma(s.pointsAwardedText);
+    const auto awarded = locale::parseTypedNumber(s.pointsAwardedText, pointsNumberRule());
     p.pointsAwarded = awarded && *awarded > 0 ? *awarded : 1;
     if (!s.doubleCategories.isEmpty()) p.doubleCategories = sortedList(s.doubleCategories);
     if (edited) {
@@ -432,7 +463,7 @@ std::optional<PointsProgram> pointsProgramValue(const RewardsCatalogEntry* prese
     }
     if (s.pointsExpiryEnabled) {
         p.manualExpiryDate = dayText(s.pointsExpiryDate);
-        p.manualExpiryAmount = readPlainWithComma(s.pointsExpiryAmountText);
+        p.manualExpiryAmount = locale::parseTypedNumber(s.pointsExpiryAmountText, pointsNumberRule());
     }
     return p;
 }
@@ -450,7 +481,7 @@ std::optional<CashbackProgram> cashbackProgramValue(const RewardsCatalogEntry* p
         return c;
     }
     if (s.type != CreditLineType::creditCard || !s.cashbackEnabled) return std::nullopt;
-    const auto rate = readPlainWithComma(s.cashbackRateText);
+    const auto rate = locale::parseTypedNumber(s.cashbackRateText, cashbackRateRule());
     if (!rate || *rate <= 0) return std::nullopt;
     CashbackProgram c;
     c.enabled = true;

@@ -63,10 +63,14 @@ QStringList historyMonths(const CreditLine& line)
     return months;
 }
 
-QString selectedHistoryMonth(const std::optional<QString>& chosen, const QStringList& months)
+QString selectedHistoryMonth(const std::optional<QString>& chosen, const QStringList& months, const QString& currentMonth)
 {
     if (chosen && (*chosen == kAllTime || months.contains(*chosen))) return *chosen;
-    return months.isEmpty() ? kAllTime : months.first();
+    if (months.isEmpty()) return kAllTime;
+    // Newest first: the first month not after the current one.
+    for (const QString& month : months)
+        if (month <= currentMonth) return month;
+    return months.last();
 }
 
 QList<Transaction> periodTransactions(const CreditLine& line, const QString& period)

@@ -27,9 +27,10 @@ constexpr qsizetype kGroupRowLimit = 60;
 
 // "yyyy-MM" keys that have transactions, newest first.
 QStringList historyMonths(const CreditLine& line);
-// The period in force: the chosen one when it is "all" or a listed month, else the newest month,
-// "all" without any.
-QString selectedHistoryMonth(const std::optional<QString>& chosen, const QStringList& months);
+// The period in force: the chosen one when it is "all" or a listed month, else the newest month up
+// to `currentMonth` ("yyyy-MM"; an installment's later months must not hide this month's charges),
+// the soonest one when every month is later, "all" without any.
+QString selectedHistoryMonth(const std::optional<QString>& chosen, const QStringList& months, const QString& currentMonth);
 // The transactions of a period in stored order.
 QList<Transaction> periodTransactions(const CreditLine& line, const QString& period);
 // The step targets from the period in force (older, newer); none at either end or for "all".

@@ -3,6 +3,7 @@
 #include "model/assets/Asset.h"
 #include "model/cards/CreditLine.h"
 #include "currency/MoneyText.h"
+#include "currency/TypedMoney.h"
 #include "locale/NumberText.h"
 
 #include <cmath>
@@ -23,11 +24,60 @@ QString amountText(double base, const currency::MoneyDisplay& money)
     return locale::groupAmountInput(currency::moneyInputText(base, std::nullopt, money));
 }
 
+namespace {
+
+using Reading = std::expected<double, locale::AmountIssue>;
+
+locale::AmountRule amountRule(const currency::MoneyDisplay& money) { return currency::moneyRule(money.code); }
+
+locale::AmountRule positiveRule(const currency::MoneyDisplay& money)
+{
+    locale::AmountRule rule = amountRule(money);
+    rule.allowsZero = false;
+    return rule;
+}
+
+Reading targetReading(const Draft& draft, const currency::MoneyDisplay& money)
+{
+    return currency::readSeededMoney(draft.targetText, draft.seededTarget, draft.seededTargetText, money, positiveRule(money));
+}
+
+Reading currentReading(const Draft& draft, const currency::MoneyDisplay& money)
+{
+    return currency::readSeededMoney(draft.currentText, draft.seededCurrent, draft.seededCurrentText, money, amountRule(money));
+}
+
+bool readsOrEmpty(const Reading& r) { return r || r.error() == locale::AmountIssue::empty; }
+
+}  // namespace
+
 std::optional<double> readAmount(const QString& text, const currency::MoneyDisplay& money)
 {
-    QString plain = text;
-    plain.remove(u',');
-    return currency::parseMoneyInput(plain, std::nullopt, money);
+    const auto value = currency::readMoneyInput(text, money, amountRule(money));
+    return value ? std::optional(*value) : std::nullopt;
+}
+
+std::optional<QString> targetIssue(const Draft& draft, const currency::MoneyDisplay& money)
+{
+    return locale::amountIssueMessage(targetReading(draft, money), positiveRule(money));
+}
+
+std::optional<QString> currentIssue(const Draft& draft, const currency::MoneyDisplay& money)
+{
+    if (draft.source != Source::manual) return std::nullopt;
+    return locale::fieldIssueMessage(u"assets.currentAmountIdr",
+                                     locale::amountIssueMessage(currentReading(draft, money), amountRule(money)));
+}
+
+std::optional<double> readMoney(const QString& text, const currency::MoneyDisplay& money)
+{
+    const auto value = currency::readMoneyInput(text, money, positiveRule(money));
+    return value ? std::optional(*value) : std::nullopt;
+}
+
+std::optional<QString> moneyIssue(const QString& text, const currency::MoneyDisplay& money)
+{
+    return locale::amountIssueMessage(currency::readMoneyInput(text, money, positiveRule(money)), positiveRule(money));
 }
 
 QString trimmedName(const QString& name)
@@ -47,7 +97,11 @@ Draft draftFor(const std::optional<Goal>& goal, const currency::MoneyDisplay& mo
     d.targetText = amountText(goal->targetAmount, money);
     d.seededTarget = goal->targetAmount;
     d.seededTargetText = d.targetText;
-    if (goal->currentAmount) d.currentText = amountText(*goal->currentAmount, money);
+    if (goal->currentAmount) {
+        d.currentText = amountText(*goal->currentAmount, money);
+        d.seededCurrent = goal->currentAmount;
+        d.seededCurrentText = d.currentText;
+    }
     switch (goal->source.kind) {
     case GoalSource::Kind::asset:
         d.source = Source::asset;
@@ -72,16 +126,16 @@ QList<CreditLine> debitCards(const QList<CreditLine>& lines)
 
 std::optional<double> target(const Draft& draft, const currency::MoneyDisplay& money)
 {
-    if (draft.seededTarget && draft.targetText == draft.seededTargetText) return draft.seededTarget;
-    return readAmount(draft.targetText, money);
+    const Reading r = targetReading(draft, money);
+    return r ? std::optional(*r) : std::nullopt;
 }
 
 bool canSave(const Draft& draft, const QList<Asset>& assets, const QList<CreditLine>& debitCards,
              const currency::MoneyDisplay& money)
 {
     if (trimmedName(draft.name).isEmpty()) return false;
-    const std::optional<double> chosen = target(draft, money);
-    if (!chosen || !(*chosen > 0)) return false;
+    if (!targetReading(draft, money)) return false;
+    if (draft.source == Source::manual && !readsOrEmpty(currentReading(draft, money))) return false;
     switch (draft.source) {
     case Source::asset:
         return draft.assetId && std::any_of(assets.cbegin(), assets.cend(), [&](const Asset& a) { return a.id == *draft.assetId; });
@@ -99,9 +153,10 @@ std::optional<Goal> record(const Draft& draft, const std::optional<Goal>& editin
     // A target left as it was seeded is kept exactly: converting it to the display currency and
     // back could move it, or not read at all.
     const bool untouched = editing && draft.targetText == amountText(editing->targetAmount, money);
-    const std::optional<double> typedTarget = untouched ? std::optional(editing->targetAmount)
-                                                        : readAmount(draft.targetText, money);
+    const std::optional<double> typedTarget = untouched ? std::optional(editing->targetAmount) : target(draft, money);
     if (!typedTarget) return std::nullopt;
+    const Reading typedCurrent = currentReading(draft, money);
+    if (draft.source == Source::manual && !readsOrEmpty(typedCurrent)) return std::nullopt;
     GoalSource source = GoalSource::manual();
     if (draft.source == Source::asset) {
         if (!draft.assetId) return std::nullopt;
@@ -119,14 +174,14 @@ std::optional<Goal> record(const Draft& draft, const std::optional<Goal>& editin
     goal.createdAt = editing ? editing->createdAt : moment.now;
     const bool manual = source.kind == GoalSource::Kind::manual;
     if (!editing) {
-        if (manual) goal.currentAmount = readAmount(draft.currentText, money).value_or(0.0);
+        if (manual) goal.currentAmount = typedCurrent.value_or(0.0);
         return goal;
     }
     goal.ownerAccountId = editing->ownerAccountId;
     if (!manual) return goal;
 
     const double old = editing->currentAmount.value_or(0.0);
-    const double next = draft.currentText == amountText(old, money) ? old : readAmount(draft.currentText, money).value_or(0.0);
+    const double next = draft.currentText == amountText(old, money) ? old : typedCurrent.value_or(0.0);
     QList<GoalEntry> history = editing->history.value_or(QList<GoalEntry>());
     alignGoalHistory(*editing, old, history, moment.today, moment, newId);
     if (std::fabs(next - old) >= kGoalFormHalfCent)

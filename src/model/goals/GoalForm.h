@@ -16,7 +16,8 @@ struct Asset;
 struct CreditLine;
 
 // What the goal form reads from its fields and the goal a save stores: amounts typed in the display
-// currency (every "," a grouping mark), and where the goal's amount comes from.
+// currency by the one reading of typed amounts, what it says about one it cannot save, and where
+// the goal's amount comes from.
 namespace GoalForm {
 
 enum class Source { manual, asset, debit };
@@ -32,14 +33,24 @@ struct Draft {
     // stored target stands, whether or not the text reads back (a rupiah target with cents).
     std::optional<double> seededTarget;
     QString seededTargetText;
+    // The same for a typed goal's stored amount.
+    std::optional<double> seededCurrent;
+    QString seededCurrentText;
     bool operator==(const Draft&) const = default;
 };
 
 // An amount field's text for a stored amount: in the display currency, rounded to cents, grouped
 // with ","; empty for an amount that is not finite.
 QString amountText(double base, const currency::MoneyDisplay& money);
-// A typed amount read into the base currency after every "," is dropped; none when it does not read.
+// A typed amount read into the base currency, never below zero; none when it does not read.
 std::optional<double> readAmount(const QString& text, const currency::MoneyDisplay& money);
+// Why the target (above zero) and the typed current amount (optional) cannot be saved, for the
+// line under each; none while they read, are untouched or are still empty.
+std::optional<QString> targetIssue(const Draft& draft, const currency::MoneyDisplay& money);
+std::optional<QString> currentIssue(const Draft& draft, const currency::MoneyDisplay& money);
+// Money added to a goal or taken out of it: an amount above zero; why not.
+std::optional<double> readMoney(const QString& text, const currency::MoneyDisplay& money);
+std::optional<QString> moneyIssue(const QString& text, const currency::MoneyDisplay& money);
 // The name without the spaces and tabs around it (line breaks stay).
 QString trimmedName(const QString& name);
 
@@ -53,7 +64,8 @@ QList<CreditLine> debitCards(const QList<CreditLine>& lines);
 // typed one.
 std::optional<double> target(const Draft& draft, const currency::MoneyDisplay& money);
 
-// A name, a positive target, and the chosen asset or card still there when the goal follows one.
+// A name, a positive target, a typed current amount that reads, and the chosen asset or card
+// still there when the goal follows one.
 bool canSave(const Draft& draft, const QList<Asset>& assets, const QList<CreditLine>& debitCards,
              const currency::MoneyDisplay& money);
 
@@ -61,7 +73,7 @@ bool canSave(const Draft& draft, const QList<Asset>& assets, const QList<CreditL
 // exactly while the target text is as it was seeded; a typed goal keeps its history, aligned with
 // its stored amount, and records a typed change of the amount. Following an asset or a card drops
 // the amount and the history. None when the target does not read or the chosen asset or card is
-// missing.
+// missing, or a typed amount does not read.
 std::optional<Goal> record(const Draft& draft, const std::optional<Goal>& editing, const GoalMoment& moment,
                            const currency::MoneyDisplay& money, const GoalIdMaker& newId);
 

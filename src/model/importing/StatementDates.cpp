@@ -12,6 +12,10 @@ namespace {
 
 constexpr qsizetype kStatementKeywordLines = 60;
 constexpr qsizetype kStatementLinesAfterKeyword = 3;
+// The text a date is read from where one may start inside a line: a date with its separators is a
+// few dozen characters, and a match looks at all of the text it is given, so a long line handed
+// whole to every place where a date could start took time growing with the square of its length.
+constexpr qsizetype kStatementDateWindow = 64;
 
 QRegularExpression statementPattern(const char* pattern)
 {
@@ -167,7 +171,7 @@ QStringList datesWithYear(const QString& text)
     QStringList dates;
     QRegularExpressionMatchIterator it = dateStart.globalMatch(text);
     while (it.hasNext()) {
-        const QString tail = text.mid(it.next().capturedStart());
+        const QString tail = text.mid(it.next().capturedStart(), kStatementDateWindow);
         for (const StatementDateShape& shape : statementDateShapes()) {
             const QRegularExpressionMatch match = shape.regex.match(tail);
             if (!match.hasMatch()) continue;

@@ -1,6 +1,7 @@
 #include "model/loans/InstallmentForm.h"
 
 #include "currency/MoneyText.h"
+#include "currency/TypedMoney.h"
 #include "locale/NumberText.h"
 
 #include <QtCore/QStringList>
@@ -49,12 +50,59 @@ QString amountText(double base, const currency::MoneyDisplay& money)
     return locale::groupAmountInput(currency::moneyInputText(base, std::nullopt, money));
 }
 
+locale::AmountRule amountRule(const currency::MoneyDisplay& money) { return currency::moneyRule(money.code); }
+
+locale::AmountRule termRule() { return locale::AmountRule::count(double(kMaxTermMonths)); }
+
 std::optional<double> readAmount(const QString& text, const currency::MoneyDisplay& money)
 {
-    QString plain = text;
-    plain.remove(u',');
-    return currency::parseMoneyInput(plain, std::nullopt, money);
+    const auto value = currency::readMoneyInput(text, money, amountRule(money));
+    return value ? std::optional(*value) : std::nullopt;
 }
+
+namespace {
+
+using Reading = std::expected<double, locale::AmountIssue>;
+
+Reading seededAmount(const QString& text, std::optional<double> stored, const currency::MoneyDisplay& money,
+                     const locale::AmountRule& rule)
+{
+    return currency::readSeededMoney(text, stored, stored ? amountText(*stored, money) : QString(), money, rule);
+}
+
+std::optional<double> seedOf(const Draft& d, double Installment::* field)
+{
+    return d.seed ? std::optional(*d.seed.*field) : std::nullopt;
+}
+
+locale::AmountRule monthlyRule(const currency::MoneyDisplay& money)
+{
+    locale::AmountRule rule = amountRule(money);
+    rule.allowsZero = false;
+    return rule;
+}
+
+Reading remainingReading(const Draft& d, const currency::MoneyDisplay& money)
+{
+    return seededAmount(d.remainingText, seedOf(d, &Installment::remainingBalance), money, amountRule(money));
+}
+
+Reading monthlyReading(const Draft& d, const currency::MoneyDisplay& money)
+{
+    return seededAmount(d.monthlyText, seedOf(d, &Installment::monthlyInstallment), money, monthlyRule(money));
+}
+
+Reading totalReading(const Draft& d, const currency::MoneyDisplay& money)
+{
+    return seededAmount(d.totalText, seedOf(d, &Installment::totalAmount), money, amountRule(money));
+}
+
+Reading termReading(const Draft& d) { return locale::readTypedAmount(d.monthsText, termRule()); }
+
+// An optional field is fine empty; a required one is not, but says nothing until typed.
+bool reads(const Reading& r, bool optional) { return r || (optional && r.error() == locale::AmountIssue::empty); }
+
+}  // namespace
 
 std::optional<std::pair<int, int>> readFirstPaymentMonth(const QString& text)
 {
@@ -87,46 +135,64 @@ Draft draftFor(const std::optional<Installment>& plan, QDate today, const curren
         d.firstMonth = first->second;
     }
     d.paymentCreditLineId = plan->paymentCreditLineId;
+    d.seed = plan;
     return d;
 }
 
 std::optional<qint64> derivedMonths(const Draft& draft, const currency::MoneyDisplay& money)
 {
-    const std::optional<double> remaining = readAmount(draft.remainingText, money);
-    const std::optional<double> monthly = readAmount(draft.monthlyText, money);
+    const Reading remaining = remainingReading(draft, money);
+    const Reading monthly = monthlyReading(draft, money);
     if (!remaining || !monthly || !(*monthly > 0)) return std::nullopt;
     const double months = std::ceil(*remaining / *monthly);
-    // Bounded below as well, so that the count always fits: a negative balance is typed on purpose
-    // only for a small debt in credit.
-    return qint64(std::clamp(months, -1e15, double(kMaxTermMonths)));
+    return qint64(std::clamp(months, 0.0, double(kMaxTermMonths)));
 }
 
 std::optional<qint64> enteredMonths(const Draft& draft, const currency::MoneyDisplay& money)
 {
-    if (const std::optional<qint64> typed = readWholeNumber(draft.monthsText)) return typed;
-    return derivedMonths(draft, money);
+    const Reading typed = termReading(draft);
+    if (typed) return qint64(*typed);
+    if (typed.error() == locale::AmountIssue::empty) return derivedMonths(draft, money);
+    return std::nullopt;
+}
+
+std::optional<QString> monthlyIssue(const Draft& draft, const currency::MoneyDisplay& money)
+{
+    return locale::amountIssueMessage(monthlyReading(draft, money), monthlyRule(money));
+}
+
+std::optional<QString> figuresIssue(const Draft& draft, const currency::MoneyDisplay& money)
+{
+    const locale::AmountRule rule = amountRule(money);
+    if (auto issue = locale::amountIssueMessage(remainingReading(draft, money), rule))
+        return locale::fieldIssueMessage(u"installments.remaining", issue);
+    if (auto issue = locale::amountIssueMessage(totalReading(draft, money), rule))
+        return locale::fieldIssueMessage(u"installments.totalLoanLabel", issue);
+    if (auto issue = locale::amountIssueMessage(termReading(draft), termRule()))
+        return locale::fieldIssueMessage(u"installments.remainingTermLabel", issue);
+    return std::nullopt;
 }
 
 bool canSave(const Draft& draft, const currency::MoneyDisplay& money)
 {
     if (trimmedBlanks(draft.name).isEmpty()) return false;
-    if (!readAmount(draft.remainingText, money)) return false;
-    const std::optional<double> monthly = readAmount(draft.monthlyText, money);
-    return monthly && *monthly > 0;
+    return reads(remainingReading(draft, money), false) && reads(monthlyReading(draft, money), false) &&
+           reads(totalReading(draft, money), true) && reads(termReading(draft), true);
 }
 
 std::optional<Installment> record(const Draft& draft, const std::optional<Installment>& editing, const QString& newId,
                                   const currency::MoneyDisplay& money)
 {
-    const std::optional<double> remaining = readAmount(draft.remainingText, money);
-    const std::optional<double> monthly = readAmount(draft.monthlyText, money);
-    if (!remaining || !monthly) return std::nullopt;
+    const Reading remaining = remainingReading(draft, money);
+    const Reading monthly = monthlyReading(draft, money);
+    const Reading total = totalReading(draft, money);
+    if (!remaining || !monthly || !reads(total, true) || !reads(termReading(draft), true)) return std::nullopt;
     Installment plan;
     plan.id = editing ? editing->id : newId;
     plan.name = trimmedBlanks(draft.name);
     const QString provider = trimmedBlanks(draft.provider);
     plan.provider = provider.isEmpty() ? QStringLiteral("-") : provider;
-    plan.totalAmount = readAmount(draft.totalText, money).value_or(*remaining);
+    plan.totalAmount = total.value_or(*remaining);
     plan.remainingBalance = *remaining;
     plan.monthlyInstallment = *monthly;
     plan.remainingMonths = enteredMonths(draft, money).value_or(0);

@@ -3,6 +3,8 @@
 #include "model/AppData.h"
 #include "model/loans/Installment.h"
 
+#include "locale/NumberText.h"
+
 #include <QtCore/QDate>
 #include <QtCore/QString>
 
@@ -16,8 +18,9 @@ struct MoneyDisplay;
 namespace pennrook::model {
 
 // What the installment form reads from its fields and writes back: the amounts typed in the display
-// currency (every "," a grouping mark), the term it derives when none is typed, the first payment
-// month, and the record a save stores. The form is a thin view over these.
+// currency by the one reading of typed amounts, the term it derives when none is typed, the first
+// payment month, the record a save stores, and what it says about a field it cannot save. The
+// form is a thin view over these.
 namespace InstallmentForm {
 
 inline constexpr qint64 kMaxTermMonths = 1200;
@@ -35,6 +38,9 @@ struct Draft {
     int firstYear = 0;
     int firstMonth = 0;
     std::optional<QString> paymentCreditLineId;
+    // The plan the fields were filled from: an amount field still showing its stored amount stands
+    // for that amount exactly, whether or not its text reads back (a rupiah balance with cents).
+    std::optional<Installment> seed;
 };
 
 // The fields of a new plan (none given) or of the plan being edited; `today` gives the first
@@ -44,8 +50,12 @@ Draft draftFor(const std::optional<Installment>& plan, QDate today, const curren
 // An amount field's text for a stored amount: in the display currency, grouped with ","; empty for
 // an amount that is not finite.
 QString amountText(double base, const currency::MoneyDisplay& money);
-// A typed amount read into the base currency, after every "," is dropped; none when it does not
-// read.
+// How the amount fields read: money of the display currency, never below zero; the monthly amount
+// is above zero as well.
+locale::AmountRule amountRule(const currency::MoneyDisplay& money);
+// How the term reads: a whole count of months, 0 to 1,200, as the document keeps it.
+locale::AmountRule termRule();
+// A typed amount read into the base currency by the amount rule; none when it does not read.
 std::optional<double> readAmount(const QString& text, const currency::MoneyDisplay& money);
 
 // A "yyyy-MM" text read as year and month: the pieces between "-" that are whole numbers, when
@@ -55,14 +65,21 @@ std::optional<std::pair<int, int>> readFirstPaymentMonth(const QString& text);
 // Remaining ÷ monthly rounded up, at most 1200 months; none unless both read and the monthly amount
 // is positive.
 std::optional<qint64> derivedMonths(const Draft& draft, const currency::MoneyDisplay& money);
-// The term typed (a sign and ASCII digits only), else the derived one.
+// The term typed, else (nothing typed) the derived one; none for a typed term that does not read.
 std::optional<qint64> enteredMonths(const Draft& draft, const currency::MoneyDisplay& money);
 
-// A name that is not blank, a remaining balance that reads, and a positive monthly amount.
+// Why the monthly amount cannot be saved, for the line under it; none while it reads or is empty.
+std::optional<QString> monthlyIssue(const Draft& draft, const currency::MoneyDisplay& money);
+// Why a field of the figures cannot be saved, with the field's name: the remaining balance, then
+// the total, then the term. None while each reads or is still empty.
+std::optional<QString> figuresIssue(const Draft& draft, const currency::MoneyDisplay& money);
+
+// A name that is not blank, a remaining balance that reads, a positive monthly amount, and a total
+// and a term that are empty or read.
 bool canSave(const Draft& draft, const currency::MoneyDisplay& money);
 
 // The plan a save stores; `newId` names a new plan, an edited one keeps its id and the weeks
-// already paid. None when the remaining balance or the monthly amount does not read.
+// already paid. None when a field cannot be saved.
 std::optional<Installment> record(const Draft& draft, const std::optional<Installment>& editing, const QString& newId,
                                   const currency::MoneyDisplay& money);
 

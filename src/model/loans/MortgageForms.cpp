@@ -2,6 +2,8 @@
 
 #include "model/Clock.h"
 
+#include "currency/TypedMoney.h"
+
 #include "locale/FigureTexts.h"
 #include "locale/NumberText.h"
 
@@ -10,19 +12,77 @@
 
 namespace pennrook::model::MortgageForms {
 
+locale::AmountRule amountRule(const currency::MoneyDisplay& display) { return currency::moneyRule(display.code); }
+
+locale::AmountRule rateRule() { return locale::AmountRule::number(100); }
+
+locale::AmountRule termRule() { return locale::AmountRule::count(1'200, false); }
+
 std::optional<double> readAmount(const QString& text, const currency::MoneyDisplay& display)
 {
-    QString plain = text;
-    plain.remove(u',');
-    return currency::parseMoneyInput(plain, std::nullopt, display);
+    const auto value = currency::readMoneyInput(text, display, amountRule(display));
+    return value ? std::optional(*value) : std::nullopt;
 }
 
 std::optional<double> readRate(const QString& text)
 {
-    QString plain = text;
-    plain.replace(u',', u'.');
-    return locale::parseCDecimal(plain);
+    const auto value = locale::readTypedAmount(text, rateRule());
+    return value ? std::optional(*value) : std::nullopt;
 }
+
+namespace {
+
+using Reading = std::expected<double, locale::AmountIssue>;
+
+bool readsOrEmpty(const Reading& r) { return r || r.error() == locale::AmountIssue::empty; }
+
+locale::AmountRule positiveRule(const currency::MoneyDisplay& display)
+{
+    locale::AmountRule rule = amountRule(display);
+    rule.allowsZero = false;
+    return rule;
+}
+
+// An amount field of the mortgage form: its stored amount while untouched, else what was typed.
+Reading mortgageAmount(const QString& text, std::optional<double> stored, const currency::MoneyDisplay& display,
+                       const locale::AmountRule& rule)
+{
+    return currency::readSeededMoney(text, stored, stored ? amountText(*stored, display) : QString(), display, rule);
+}
+
+Reading instalmentReading(const MortgageInput& input, const currency::MoneyDisplay& display)
+{
+    const bool weekly = input.frequency == MortgagePaymentFrequency::weekly;
+    std::optional<double> stored;
+    if (input.seed && input.seed->paymentFrequency == input.frequency)
+        stored = weekly ? input.seed->weeklyInstallment : std::optional(input.seed->monthlyInstallment);
+    return mortgageAmount(weekly ? input.weeklyText : input.monthlyText, stored, display, positiveRule(display));
+}
+
+Reading remainingReading(const MortgageInput& input, const currency::MoneyDisplay& display)
+{
+    return mortgageAmount(input.remainingBalanceText, input.seed ? std::optional(input.seed->remainingBalance) : std::nullopt,
+                          display, amountRule(display));
+}
+
+Reading originalReading(const MortgageInput& input, const currency::MoneyDisplay& display)
+{
+    return mortgageAmount(input.originalLoanText, input.seed ? std::optional(input.seed->originalLoan) : std::nullopt,
+                          display, amountRule(display));
+}
+
+Reading interestReading(const MortgageInput& input)
+{
+    // A stored rate is written with two decimals at most: one with more stands as it is while untouched.
+    if (input.seed && input.seed->interestRate && !input.interestText.isEmpty() &&
+        input.interestText == locale::trimmedNumberText(*input.seed->interestRate))
+        return *input.seed->interestRate;
+    return locale::readTypedAmount(input.interestText, rateRule());
+}
+
+Reading tenorReading(const MortgageInput& input) { return locale::readTypedAmount(input.tenorText, termRule()); }
+
+}  // namespace
 
 std::optional<qint64> readWholeNumber(const QString& text)
 {
@@ -71,25 +131,44 @@ MortgageInput mortgageInput(const std::optional<Mortgage>& mortgage, const curre
     input.dueDay = weekly ? 5 : m.dueDay;
     input.dueWeekday = weekly ? m.dueDay : 1;
     input.paymentCreditLineId = m.paymentCreditLineId;
+    input.seed = m;
     return input;
+}
+
+std::optional<QString> instalmentIssue(const MortgageInput& input, const currency::MoneyDisplay& display)
+{
+    return locale::amountIssueMessage(instalmentReading(input, display), positiveRule(display));
+}
+
+std::optional<QString> figuresIssue(const MortgageInput& input, const currency::MoneyDisplay& display)
+{
+    if (auto issue = locale::amountIssueMessage(originalReading(input, display), amountRule(display)))
+        return locale::fieldIssueMessage(u"loans.originalLoan", issue);
+    if (auto issue = locale::amountIssueMessage(remainingReading(input, display), amountRule(display)))
+        return locale::fieldIssueMessage(u"mac.remainingBalance", issue);
+    if (auto issue = locale::amountIssueMessage(interestReading(input), rateRule()))
+        return locale::fieldIssueMessage(u"loans.interestRateOptional", issue);
+    if (auto issue = locale::amountIssueMessage(tenorReading(input), termRule()))
+        return locale::fieldIssueMessage(u"loans.termMonths", issue);
+    return std::nullopt;
 }
 
 bool canSaveMortgage(const MortgageInput& input, const currency::MoneyDisplay& display)
 {
     if (trimmedName(input.propertyName).isEmpty() || trimmedName(input.bankName).isEmpty()) return false;
-    if (!readAmount(input.remainingBalanceText, display)) return false;
-    const auto tenor = readWholeNumber(input.tenorText);
-    if (!tenor || *tenor <= 0) return false;
-    const bool weekly = input.frequency == MortgagePaymentFrequency::weekly;
-    const auto instalment = readAmount(weekly ? input.weeklyText : input.monthlyText, display);
-    return instalment && *instalment > 0;
+    return remainingReading(input, display) && tenorReading(input) && instalmentReading(input, display) &&
+           readsOrEmpty(originalReading(input, display)) && readsOrEmpty(interestReading(input));
 }
 
 std::optional<Mortgage> mortgageToSave(const MortgageInput& input, const std::optional<Mortgage>& editing,
                                        const QString& newId, const currency::MoneyDisplay& display)
 {
-    const auto remaining = readAmount(input.remainingBalanceText, display);
-    if (!remaining) return std::nullopt;
+    const Reading remaining = remainingReading(input, display);
+    const Reading instalment = instalmentReading(input, display);
+    const Reading original = originalReading(input, display);
+    const Reading interest = interestReading(input);
+    const Reading tenor = tenorReading(input);
+    if (!remaining || !instalment || !tenor || !readsOrEmpty(original) || !readsOrEmpty(interest)) return std::nullopt;
     const bool weekly = input.frequency == MortgagePaymentFrequency::weekly;
     Mortgage m;
     if (editing) {
@@ -102,13 +181,13 @@ std::optional<Mortgage> mortgageToSave(const MortgageInput& input, const std::op
     }
     m.propertyName = trimmedName(input.propertyName);
     m.bankName = trimmedName(input.bankName);
-    m.originalLoan = readAmount(input.originalLoanText, display).value_or(*remaining);
+    m.originalLoan = original.value_or(*remaining);
     m.remainingBalance = *remaining;
     m.paymentFrequency = input.frequency;
-    m.monthlyInstallment = weekly ? 0 : readAmount(input.monthlyText, display).value_or(0);
-    if (weekly) m.weeklyInstallment = readAmount(input.weeklyText, display);
-    m.interestRate = readRate(input.interestText);
-    m.tenorMonths = readWholeNumber(input.tenorText).value_or(0);
+    m.monthlyInstallment = weekly ? 0 : *instalment;
+    if (weekly) m.weeklyInstallment = *instalment;
+    if (interest) m.interestRate = *interest;
+    m.tenorMonths = qint64(*tenor);
     m.dueDay = weekly ? input.dueWeekday : std::clamp<qint64>(input.dueDay, 1, 31);
     m.paymentCreditLineId = input.paymentCreditLineId;
     return m;
@@ -130,15 +209,56 @@ PrepaymentFigures prepaymentFigures(const PrepaymentInput& input, double remaini
     return f;
 }
 
+namespace {
+
+Reading principalReading(const PrepaymentInput& input, const currency::MoneyDisplay& display)
+{
+    return currency::readMoneyInput(input.principalText, display, positiveRule(display));
+}
+
+Reading penaltyReading(const PrepaymentInput& input) { return locale::readTypedAmount(input.penaltyRateText, rateRule()); }
+
+Reading feesReading(const PrepaymentInput& input, const currency::MoneyDisplay& display)
+{
+    return currency::readMoneyInput(input.otherFeesText, display, amountRule(display));
+}
+
+Reading revisedReading(const PrepaymentInput& input, const currency::MoneyDisplay& display)
+{
+    return currency::readMoneyInput(input.revisedText, display, positiveRule(display));
+}
+
+bool lowersPayment(const PrepaymentInput& input) { return input.effect == MortgagePrepaymentEffect::lowerPayment; }
+
+}  // namespace
+
 bool canSavePrepayment(const PrepaymentInput& input, const currency::MoneyDisplay& display)
 {
-    const auto principal = readAmount(input.principalText, display);
-    return principal && *principal > 0;
+    return principalReading(input, display) && readsOrEmpty(penaltyReading(input)) &&
+           readsOrEmpty(feesReading(input, display)) && (!lowersPayment(input) || readsOrEmpty(revisedReading(input, display)));
+}
+
+std::optional<QString> principalIssue(const PrepaymentInput& input, const currency::MoneyDisplay& display)
+{
+    return locale::amountIssueMessage(principalReading(input, display), positiveRule(display));
+}
+
+std::optional<QString> prepaymentIssue(const PrepaymentInput& input, const currency::MoneyDisplay& display)
+{
+    if (auto issue = locale::amountIssueMessage(penaltyReading(input), rateRule()))
+        return locale::fieldIssueMessage(u"loans.bankPenalty", issue);
+    if (auto issue = locale::amountIssueMessage(feesReading(input, display), amountRule(display)))
+        return locale::fieldIssueMessage(u"loans.optionalFees", issue);
+    if (lowersPayment(input))
+        if (auto issue = locale::amountIssueMessage(revisedReading(input, display), positiveRule(display)))
+            return locale::fieldIssueMessage(u"loans.revisedInstallment", issue);
+    return std::nullopt;
 }
 
 std::optional<MortgagePrepayment> prepaymentToSave(const PrepaymentInput& input, const QString& todayKey,
                                                    const QString& newId, const currency::MoneyDisplay& display)
 {
+    if (!canSavePrepayment(input, display)) return std::nullopt;
     const PrepaymentFigures f = prepaymentFigures(input, 0, display);
     const double principal = f.principal.value_or(0);
     const double fees = f.otherFees.value_or(0);

@@ -3,6 +3,7 @@
 #include "model/loans/Mortgage.h"
 
 #include "currency/MoneyText.h"
+#include "locale/NumberText.h"
 
 #include <QtCore/QDate>
 #include <QtCore/QString>
@@ -11,14 +12,20 @@
 
 namespace pennrook::model {
 
-// What the mortgage sheets read from their fields and what they save: the facts of a mortgage and
-// an extra principal payment. Amount fields hold text in the display currency with "," as grouping
-// marks only; rate fields take "," or "." as the decimal point and are never converted.
+// What the mortgage sheets read from their fields, what they say about a field they cannot save,
+// and what they save: the facts of a mortgage and an extra principal payment. Amount fields hold
+// text in the display currency, rates percent and terms whole months, all read by the one reading
+// of typed amounts.
 namespace MortgageForms {
 
+// How the fields read: money of the display currency never below zero, a rate from 0 to 100 percent,
+// a term of 1 to 1,200 months.
+locale::AmountRule amountRule(const currency::MoneyDisplay& display);
+locale::AmountRule rateRule();
+locale::AmountRule termRule();
 // A typed amount in the display currency as a base amount, or nothing.
 std::optional<double> readAmount(const QString& text, const currency::MoneyDisplay& display);
-// A typed rate in percent ("7,25" is 7.25), or nothing.
+// A typed rate in percent, or nothing.
 std::optional<double> readRate(const QString& text);
 // A whole number of an optional sign and digits only, within 64 bits, or nothing.
 std::optional<qint64> readWholeNumber(const QString& text);
@@ -43,14 +50,22 @@ struct MortgageInput {
     qint64 dueDay = 5;      // day of the month, for a monthly mortgage
     qint64 dueWeekday = 1;  // Monday = 1, for a weekly one
     std::optional<QString> paymentCreditLineId;
+    // The mortgage the fields were filled from: an amount still showing its stored amount stands
+    // for it exactly.
+    std::optional<Mortgage> seed;
 };
 
 // The fields of a new mortgage (none) or of one being edited.
 MortgageInput mortgageInput(const std::optional<Mortgage>& mortgage, const currency::MoneyDisplay& display);
-// Names given, a remaining balance, a positive term and a positive instalment of the chosen
-// frequency; the original loan and the rate are optional.
+// Names given, a remaining balance, a term and a positive instalment of the chosen frequency, each
+// as the fields take them; the original loan and the rate are optional but read when typed.
 bool canSaveMortgage(const MortgageInput& input, const currency::MoneyDisplay& display);
-// The mortgage to save, or nothing when the remaining balance does not read. An edit keeps the
+// Why the instalment cannot be saved, for the line under it; none while it reads or is empty.
+std::optional<QString> instalmentIssue(const MortgageInput& input, const currency::MoneyDisplay& display);
+// Why a field of the figures cannot be saved, with the field's name: the original loan, the
+// remaining balance, the rate, then the term.
+std::optional<QString> figuresIssue(const MortgageInput& input, const currency::MoneyDisplay& display);
+// The mortgage to save, or nothing when a field cannot be saved. An edit keeps the
 // id, the schedule, the prepayments and the owner of `editing`; a new one takes `newId`.
 std::optional<Mortgage> mortgageToSave(const MortgageInput& input, const std::optional<Mortgage>& editing,
                                        const QString& newId, const currency::MoneyDisplay& display);
@@ -78,8 +93,14 @@ struct PrepaymentFigures {
 
 PrepaymentFigures prepaymentFigures(const PrepaymentInput& input, double remainingBalance,
                                     const currency::MoneyDisplay& display);
-// A principal above 0 was typed.
+// A principal above 0 was typed, and every other field shown reads.
 bool canSavePrepayment(const PrepaymentInput& input, const currency::MoneyDisplay& display);
+// Why the principal cannot be saved, for the line under it.
+std::optional<QString> principalIssue(const PrepaymentInput& input, const currency::MoneyDisplay& display);
+// Why another field of the payment cannot be saved, with the field's name: the penalty rate, the
+// other fees, then the new instalment while a lower one is chosen. (A row the sheet hides holds a
+// text that reads: "0" for the penalty, nothing for the fees.)
+std::optional<QString> prepaymentIssue(const PrepaymentInput& input, const currency::MoneyDisplay& display);
 // The record to hand to the app, or nothing for input the sheet refuses: a principal not above 0,
 // a rate outside 0 to 100, negative fees, a date after today, or a lower instalment without a
 // positive new amount. The principal is not compared with the balance here: the change does that

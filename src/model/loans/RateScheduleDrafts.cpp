@@ -5,7 +5,9 @@
 #include "model/loans/MortgageScheduleRows.h"
 #include "model/Clock.h"
 
+#include "currency/TypedMoney.h"
 #include "locale/FigureTexts.h"
+#include "locale/NumberText.h"
 
 #include <algorithm>
 #include <cmath>
@@ -127,30 +129,65 @@ QString effectiveFromKey(const QList<Draft>& drafts, qsizetype index, QDate firs
     qint64 n = 0;
     for (qsizetype i = 0; i < std::min(index, drafts.size()); ++i) {
         // Bounded: the sheet's own limit is 600 months, so nothing beyond a long schedule matters.
-        n += std::clamp<qint64>(MortgageForms::readWholeNumber(drafts[i].months).value_or(0), -12'000, 12'000);
+        n += qint64(locale::parseTypedNumber(drafts[i].months, locale::AmountRule::count(12'000)).value_or(0));
     }
     const QDate month = QDate(firstPaymentDate.year(), firstPaymentDate.month(), 1).addMonths(int(n));
     const int day = int(std::clamp<qint64>(bankDueDay, 1, month.daysInMonth()));
     return dayKey(QDate(month.year(), month.month(), day));
 }
 
+namespace {
+
+using Reading = std::expected<double, locale::AmountIssue>;
+
+locale::AmountRule monthsRule() { return locale::AmountRule::count(double(MortgageChanges::kMaxScheduleMonths), false); }
+
+locale::AmountRule installmentRule(const currency::MoneyDisplay& display)
+{
+    locale::AmountRule rule = MortgageForms::amountRule(display);
+    rule.allowsZero = false;
+    return rule;
+}
+
+Reading monthsReading(const Draft& d) { return locale::readTypedAmount(d.months, monthsRule()); }
+
+// Texts still as first written stand for the stored values, exactly.
+Reading rateReading(const Draft& d)
+{
+    if (d.stored && d.rate == rateText(d.stored->rate)) return d.stored->rate;
+    return locale::readTypedAmount(d.rate, MortgageForms::rateRule());
+}
+
+Reading installmentReading(const Draft& d, const currency::MoneyDisplay& display)
+{
+    const std::optional<double> stored = d.stored ? std::optional(d.stored->monthlyAmount) : std::nullopt;
+    return currency::readSeededMoney(d.monthlyAmount, stored, stored ? installmentText(*stored, display) : QString(), display,
+                                     installmentRule(display));
+}
+
+}  // namespace
+
 std::optional<MortgageSchedulePeriod> parseDraft(const Draft& draft, const currency::MoneyDisplay& display)
 {
-    const auto months = MortgageForms::readWholeNumber(draft.months);
-    if (!months || *months < 1 || *months > MortgageChanges::kMaxScheduleMonths) return std::nullopt;
-    auto rate = MortgageForms::readRate(draft.rate);
-    if (!rate || !std::isfinite(*rate) || *rate < 0 || *rate > 100) return std::nullopt;
-    auto amount = MortgageForms::readAmount(draft.monthlyAmount, display);
-    if (!amount || !(*amount > 0)) return std::nullopt;
+    const Reading months = monthsReading(draft);
+    const Reading rate = rateReading(draft);
+    const Reading amount = installmentReading(draft, display);
+    if (!months || !rate || !amount) return std::nullopt;
     QString label = MortgageForms::trimmedName(draft.label);
     if (label.isEmpty()) return std::nullopt;
-    if (draft.stored) {
-        // Texts still as first written stand for the stored values, exactly.
-        if (draft.rate == rateText(draft.stored->rate)) rate = draft.stored->rate;
-        if (draft.monthlyAmount == installmentText(draft.stored->monthlyAmount, display)) amount = draft.stored->monthlyAmount;
-        if (draft.label == draft.stored->label) label = draft.stored->label;
-    }
-    return MortgageSchedulePeriod{label, *months, *rate, *amount, draft.type};
+    if (draft.stored && draft.label == draft.stored->label) label = draft.stored->label;
+    return MortgageSchedulePeriod{label, qint64(*months), *rate, *amount, draft.type};
+}
+
+std::optional<QString> draftIssue(const Draft& draft, const currency::MoneyDisplay& display)
+{
+    if (auto issue = locale::amountIssueMessage(rateReading(draft), MortgageForms::rateRule()))
+        return locale::fieldIssueMessage(u"loans.rateAnnual", issue);
+    if (auto issue = locale::amountIssueMessage(monthsReading(draft), monthsRule()))
+        return locale::fieldIssueMessage(u"loans.durationMonths", issue);
+    if (auto issue = locale::amountIssueMessage(installmentReading(draft, display), installmentRule(display)))
+        return locale::fieldIssueMessage(u"loans.monthlyInstallment", issue);
+    return std::nullopt;
 }
 
 std::optional<QList<MortgageSchedulePeriod>> periodsToSave(const QList<Draft>& drafts, const QString& startKey,

@@ -73,6 +73,9 @@ QString effectiveFromKey(const QList<Draft>& drafts, qsizetype index, QDate firs
 // 100, an instalment above 0 and a label.
 std::optional<MortgageSchedulePeriod> parseDraft(const Draft& draft, const currency::MoneyDisplay& display);
 
+// Why a field of the draft cannot be saved, with the field's name: the rate, the months, then the
+// instalment; none while each reads or is still empty.
+std::optional<QString> draftIssue(const Draft& draft, const currency::MoneyDisplay& display);
 // The tiers to save, or nothing when the sheet must refuse: a draft that does not read, no drafts,
 // more than 600 months, fewer months than are paid, or (with paid months) a moved start date or
 // due day. `current` is the mortgage as the document holds it now.

@@ -20,10 +20,11 @@ struct LoanRowSources {
 };
 
 // The loan payments of this month still to be made, fewest days first (stable): for each mortgage,
-// then each plan, with a balance left, its first unpaid row of this month (a month covered only by
-// the remaining balance counts as unpaid). A loan without schedule rows is listed when its next due
-// date falls in this month. The item id is the loan's id. Unlike the upcoming dues, an unpaid row
-// of an earlier month is not shown.
+// then each plan, with a balance left, its first unpaid row of this month. A month the schedule
+// counts as paid only because the remaining balance implies it (`impliedPaid`) is paid here too, so
+// it is not listed, though it is no paid payment either (below). A loan without schedule rows is
+// listed when its next due date falls in this month. The item id is the loan's id. Unlike the
+// upcoming dues, an unpaid row of an earlier month is not shown.
 QList<UpcomingItem> loanDueItemsThisMonth(const AppData& data, const LoanRowSources& rows, const Clock& clock);
 // The loan payments of this month already paid, fewest days first (stable): every paid mortgage
 // row of this month ("<id>-m<month>"), then every installment month paid by the user, not only by

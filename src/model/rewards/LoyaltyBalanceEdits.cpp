@@ -2,21 +2,10 @@
 
 #include "model/rewards/RewardAmountText.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace pennrook::model {
-
-namespace {
-
-std::optional<double> readTypedBalance(const QString& text)
-{
-    QString plain = text;
-    plain.remove(u',');
-    if (plain.isEmpty()) return 0.0;
-    return readStrictDecimal(plain);
-}
-
-}  // namespace
 
 void LoyaltyBalanceEdits::seed(const QList<LoyaltyFigures::Row>& rows, bool keepEdits)
 {
@@ -36,7 +25,8 @@ QList<std::pair<QString, double>> LoyaltyBalanceEdits::changes() const
     QList<std::pair<QString, double>> list;
     for (auto it = texts.cbegin(); it != texts.cend(); ++it) {
         const auto seeded = initial.constFind(it.key());
-        if (seeded == initial.cend() || *seeded != it.value()) list.append({it.key(), readBalance(it.value())});
+        if ((seeded == initial.cend() || *seeded != it.value()) && reading(it.value()))
+            list.append({it.key(), readBalance(it.value())});
     }
     return list;
 }
@@ -51,17 +41,39 @@ QString LoyaltyBalanceEdits::figureText(double total)
     return rewardFigureText(total == std::round(total) ? std::round(total) : total);
 }
 
-double LoyaltyBalanceEdits::readBalance(const QString& text)
+locale::AmountRule LoyaltyBalanceEdits::balanceRule()
 {
-    const std::optional<double> value = readTypedBalance(text);
-    if (!value || !std::isfinite(*value) || *value < 0) return 0;
-    return *value;
+    locale::AmountRule rule = locale::AmountRule::number();
+    rule.decimals = 2;
+    return rule;
 }
 
-bool LoyaltyBalanceEdits::isMuted(const QString& text)
+std::expected<double, locale::AmountIssue> LoyaltyBalanceEdits::reading(const QString& text)
 {
-    const std::optional<double> value = readTypedBalance(text);
-    return !value || *value == 0 || !std::isfinite(*value);
+    const auto value = locale::readTypedAmount(text, balanceRule());
+    if (!value && value.error() == locale::AmountIssue::empty) return 0.0;
+    return value;
+}
+
+double LoyaltyBalanceEdits::readBalance(const QString& text) { return reading(text).value_or(0); }
+
+std::optional<QString> LoyaltyBalanceEdits::issueOf(const QString& text)
+{
+    return locale::amountIssueMessage(reading(text), balanceRule());
+}
+
+bool LoyaltyBalanceEdits::isMuted(const QString& text) { return readBalance(text) == 0; }
+
+std::optional<QString> LoyaltyBalanceEdits::firstIssue(const QList<LoyaltyFigures::Row>& rows) const
+{
+    for (const LoyaltyFigures::Row& row : rows)
+        if (auto issue = issueOf(texts.value(row.id))) return locale::labelledIssue(row.name, issue);
+    return std::nullopt;
+}
+
+bool LoyaltyBalanceEdits::canSave() const
+{
+    return std::all_of(texts.cbegin(), texts.cend(), [](const QString& text) { return reading(text).has_value(); });
 }
 
 }  // namespace pennrook::model

@@ -2,10 +2,14 @@
 
 #include "model/rewards/LoyaltyFigures.h"
 
+#include "locale/NumberText.h"
+
 #include <QtCore/QList>
 #include <QtCore/QMap>
 #include <QtCore/QString>
 
+#include <expected>
+#include <optional>
 #include <utility>
 
 namespace pennrook::model {
@@ -26,10 +30,21 @@ struct LoyaltyBalanceEdits {
     static QString amountText(double amount);
     // A total: "-" beyond 1e18, one decimal when not whole.
     static QString figureText(double total);
-    // A typed balance: "," ignored; empty, unreadable, negative or infinite text reads as 0.
+    // How a balance reads: by the one reading of typed amounts, a number of points or miles never
+    // below zero with at most two decimals; an empty field is no balance (0).
+    static locale::AmountRule balanceRule();
+    static std::expected<double, locale::AmountIssue> reading(const QString& text);
+    // A typed balance; 0 for text that does not read (which `issueOf` says and a save refuses).
     static double readBalance(const QString& text);
-    // Whether a field shows no balance (empty, unreadable, 0 or not finite): drawn muted.
+    // Why a field's text cannot be saved; none while it reads or is empty.
+    static std::optional<QString> issueOf(const QString& text);
+    // Whether a field shows no balance (empty, unreadable or 0): drawn muted.
     static bool isMuted(const QString& text);
+
+    // The first field, in the order of `rows`, whose text cannot be saved, named by its programme.
+    std::optional<QString> firstIssue(const QList<LoyaltyFigures::Row>& rows) const;
+    // Every field's text reads.
+    bool canSave() const;
 };
 
 }  // namespace pennrook::model

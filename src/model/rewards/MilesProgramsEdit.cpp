@@ -65,11 +65,21 @@ QList<QString> MilesProgramsEdit::availablePrograms() const
     return ids;
 }
 
-std::optional<double> MilesProgramsEdit::newRate() const
+locale::AmountRule MilesProgramsEdit::rateRule() { return locale::AmountRule::number(1e15, false); }
+
+locale::AmountRule MilesProgramsEdit::pointValueRule() { return locale::AmountRule::number(); }
+
+std::optional<double> MilesProgramsEdit::newRate() const { return locale::parseTypedNumber(newRateText, rateRule()); }
+
+std::optional<QString> MilesProgramsEdit::newRateIssue() const
 {
-    const std::optional<double> rate = readStrictDecimal(newRateText);
-    if (!rate || std::isnan(*rate) || !(*rate > 0)) return std::nullopt;
-    return rate;
+    return locale::amountIssueMessage(locale::readTypedAmount(newRateText, rateRule()), rateRule());
+}
+
+std::optional<QString> MilesProgramsEdit::pointValueIssue() const
+{
+    if (!rupiahPerPointEdited) return std::nullopt;
+    return locale::amountIssueMessage(locale::readTypedAmount(rupiahPerPointText, pointValueRule()), pointValueRule());
 }
 
 QList<CardMilesProgram> MilesProgramsEdit::programsWithPending(const std::function<QString()>& newId) const
@@ -107,14 +117,9 @@ std::optional<double> MilesProgramsEdit::valueOfOnePoint(const CreditLine& line,
 {
     const std::optional<double> stored = line.pointsProgram ? line.pointsProgram->rupiahPerPoint : std::nullopt;
     if (!earnsPoints(line) || !rupiahPerPointEdited) return stored;
-    QString text = rupiahPerPointText;
-    text.replace(u',', u'.');
-    if (text.isEmpty()) return std::nullopt;
-    const std::optional<double> typed = readStrictDecimal(text);
-    if (!typed || !std::isfinite(*typed)) return stored;
-    const double rupiah = *typed / inputRate;
-    if (!std::isfinite(rupiah) || std::abs(rupiah) > 1e15) return stored;
-    return rupiah;
+    const auto typed = locale::readTypedAmount(rupiahPerPointText, inputRate, pointValueRule());
+    if (typed) return *typed;
+    return typed.error() == locale::AmountIssue::empty ? std::nullopt : stored;
 }
 
 QString milesProgramsCardSubtitle(const CreditLine& line, double points)

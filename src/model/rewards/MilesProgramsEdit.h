@@ -2,6 +2,8 @@
 
 #include "model/AppData.h"
 
+#include "locale/NumberText.h"
+
 #include <QtCore/QList>
 #include <QtCore/QString>
 
@@ -30,8 +32,16 @@ struct MilesProgramsEdit {
 
     // The programmes not yet used by the card, in the order of the choices.
     QList<QString> availablePrograms() const;
+    // How the rates and the value of one point read: a plain number by the one reading of typed
+    // amounts, above zero for a rate.
+    static locale::AmountRule rateRule();
+    static locale::AmountRule pointValueRule();
     // The typed rate when it reads as a number above 0.
     std::optional<double> newRate() const;
+    // Why the typed rate, or the typed value of one point, cannot be saved; none while it reads or
+    // is empty (an empty value of one point drops the stored one).
+    std::optional<QString> newRateIssue() const;
+    std::optional<QString> pointValueIssue() const;
     // The programmes with the one being added, when its rate reads and it is not there yet; `newId`
     // names the new programme.
     QList<CardMilesProgram> programsWithPending(const std::function<QString()>& newId) const;

@@ -2,6 +2,7 @@
 
 #include "currency/MoneyText.h"
 #include "locale/Localize.h"
+#include "locale/NumberText.h"
 #include "model/rewards/LoyaltyFigures.h"
 #include "model/rewards/RewardAmountText.h"
 
@@ -74,20 +75,33 @@ QString availableText(double available, std::optional<RewardSource> source, doub
     return formatRewardAmount(2, available);
 }
 
-std::optional<double> sourceAmount(const QString& amountText, const QString& availableText, double available,
-                                   std::optional<RewardSource> source, double inputRate)
+locale::AmountRule amountRule(std::optional<RewardSource> source)
+{
+    locale::AmountRule rule = locale::AmountRule::number(1e15, false);
+    rule.decimals = source == RewardSource::cashback ? 0 : 2;
+    if (source == RewardSource::cashback) rule.kind = locale::AmountKind::money;
+    return rule;
+}
+
+namespace {
+
+std::expected<double, locale::AmountIssue> amountReading(const QString& amountText, const QString& availableText,
+                                                         double available, std::optional<RewardSource> source,
+                                                         double inputRate)
 {
     // "Use max" spends the whole balance, not the rounded figure it shows.
     if (!amountText.isEmpty() && amountText == availableText) return available;
-    QString plain = amountText;
-    plain.remove(u',');
-    if (plain.isEmpty() || plain.startsWith(u'+')) return std::nullopt;
-    const std::optional<double> number = readStrictDecimal(plain);
-    if (!number || !std::isfinite(*number)) return std::nullopt;
-    if (source != RewardSource::cashback) return number;
-    const double rupiah = *number / inputRate;
-    if (!std::isfinite(rupiah) || std::abs(rupiah) > 1e15) return std::nullopt;
-    return rupiah;
+    if (source != RewardSource::cashback) return locale::readTypedAmount(amountText, amountRule(source));
+    return locale::readTypedAmount(amountText, inputRate, amountRule(source));
+}
+
+}  // namespace
+
+std::optional<double> sourceAmount(const QString& amountText, const QString& availableText, double available,
+                                   std::optional<RewardSource> source, double inputRate)
+{
+    const auto value = amountReading(amountText, availableText, available, source, inputRate);
+    return value ? std::optional(*value) : std::nullopt;
 }
 
 QString availabilityText(RewardSource source, double available)
@@ -110,7 +124,9 @@ Result work(const AppData* data, const Selection& selection, double inputRate, c
     }
     r.available = available(r.line, selection.source, figures);
     r.availableText = availableText(r.available, selection.source, inputRate);
-    r.sourceAmount = sourceAmount(selection.amountText, r.availableText, r.available, selection.source, inputRate);
+    const auto reading = amountReading(selection.amountText, r.availableText, r.available, selection.source, inputRate);
+    r.sourceAmount = reading ? std::optional(*reading) : std::nullopt;
+    r.amountIssue = locale::amountIssueMessage(reading, amountRule(selection.source));
     r.exceedsAvailable = r.sourceAmount.value_or(0) > r.available;
     if (r.sourceAmount && *r.sourceAmount > 0 && r.program && r.program->unitsPerMile > 0)
         r.milesResult = std::min(r.available, *r.sourceAmount) / r.program->unitsPerMile;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "locale/NumberText.h"
+
 #include "model/AppData.h"
 #include "model/rewards/RewardRedemption.h"
 #include "model/rewards/Rewards.h"
@@ -52,6 +54,8 @@ struct Result {
     double available = 0;
     QString availableText;  // what "Use max" writes
     std::optional<double> sourceAmount;
+    // Why the typed amount does not read; none while it reads or is empty.
+    std::optional<QString> amountIssue;
     bool exceedsAvailable = false;
     double milesResult = 0;
     bool canRedeem = false;
@@ -63,6 +67,9 @@ Result work(const AppData* data, const Selection& selection, double inputRate, c
 
 // The text "Use max" writes for an available amount.
 QString availableText(double available, std::optional<RewardSource> source, double inputRate);
+// How an amount to redeem reads, by the one reading of typed amounts: points above zero with at
+// most two decimals, or cashback above zero in whole units of the display currency.
+locale::AmountRule amountRule(std::optional<RewardSource> source);
 // The amount a text stands for, in points or rupiah: exactly the balance when the text is the
 // "Use max" text, else the typed number (cashback divided by the rate); none when it does not read.
 std::optional<double> sourceAmount(const QString& amountText, const QString& availableText, double available,

@@ -418,6 +418,8 @@ std::optional<QString> SpendingEntryForm::validationMessage(const SpendingFormCo
     if (reimbursedBase(context) > adminFeeBase(context) + *base)
         return locale::localize(u"mac.transactionsReimbursedTooHigh");
     if (needsDescription()) return locale::localize(u"cards.enterDescription");
+    // The last thing Save waits for once an amount is typed: without it Save would stay off unsaid.
+    if (category.isEmpty()) return locale::localize(u"spending.chooseCategory");
     return std::nullopt;
 }
 

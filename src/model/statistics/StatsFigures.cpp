@@ -127,12 +127,24 @@ StatsFigures StatsFigures::build(const StatsPeriod& period, const QList<Spending
     const qint64 count = entries.size();
     if (count > 0 && days >= 1) {
         // Tenths of an entry per day: "3" when whole, else "2.5" with a point in every language.
-        const qint64 tenths = statsWholeNumber(double(count) / double(days) * 10);
-        const QString perDay = tenths % 10 == 0 ? QString::number(tenths / 10) : QString::asprintf("%.1f", double(tenths) / 10);
-        f.insights.append({QStringLiteral("list.bullet"), std::nullopt,
-                           locale::localize(u"spending.insightTransactionFrequency",
-                                            {{u"count", QString::number(count)}, {u"perDay", perDay}, {u"period", f.phrase}},
-                                            language)});
+        // Fewer than one in twenty days would read "about 0 a day": the pace is then told per
+        // month (of 365.25 / 12 days), which a year's few entries never round to nothing.
+        const auto tenthsText = [](qint64 tenths) {
+            return tenths % 10 == 0 ? QString::number(tenths / 10) : QString::asprintf("%.1f", double(tenths) / 10);
+        };
+        const double perDay = double(count) / double(days);
+        const qint64 dayTenths = statsWholeNumber(perDay * 10);
+        const QString text =
+            dayTenths > 0
+                ? locale::localize(u"spending.insightTransactionFrequency",
+                                   {{u"count", QString::number(count)}, {u"perDay", tenthsText(dayTenths)}, {u"period", f.phrase}},
+                                   language)
+                : locale::localize(u"mac.statsTransactionFrequencyMonthly",
+                                   {{u"count", QString::number(count)},
+                                    {u"perMonth", tenthsText(statsWholeNumber(perDay * 365.25 / 12 * 10))},
+                                    {u"period", f.phrase}},
+                                   language);
+        f.insights.append({QStringLiteral("list.bullet"), std::nullopt, text});
     }
     return f;
 }

@@ -1,5 +1,6 @@
 #include "model/transactions/TxMoney.h"
 
+#include "currency/TypedMoney.h"
 #include "locale/NumberText.h"
 
 namespace pennrook::model {
@@ -29,5 +30,12 @@ std::optional<double> TxMoney::amount(const currency::MoneyDisplay& display) con
 }
 
 std::optional<double> TxMoney::amount() const { return amount(currency::MoneyDisplay::current()); }
+
+std::expected<double, locale::AmountIssue> TxMoney::reading(const currency::MoneyDisplay& display,
+                                                            const locale::AmountRule& rule) const
+{
+    if (isUntouched() && initialValue) return *initialValue;
+    return currency::readMoneyInput(text, display, rule);
+}
 
 }  // namespace pennrook::model

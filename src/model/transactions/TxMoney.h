@@ -1,9 +1,11 @@
 #pragma once
 
 #include "currency/MoneyText.h"
+#include "locale/NumberText.h"
 
 #include <QtCore/QString>
 
+#include <expected>
 #include <optional>
 
 namespace pennrook::model {
@@ -32,6 +34,10 @@ struct TxMoney {
     // The base amount: the stored one while untouched, else the text read in the display currency.
     std::optional<double> amount(const currency::MoneyDisplay& display) const;
     std::optional<double> amount() const;
+    // The same by a field's own rule (above zero, never below it, ...), and why the text does not
+    // read by it.
+    std::expected<double, locale::AmountIssue> reading(const currency::MoneyDisplay& display,
+                                                       const locale::AmountRule& rule) const;
 };
 
 }  // namespace pennrook::model

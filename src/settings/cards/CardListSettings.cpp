@@ -1,5 +1,6 @@
 #include "settings/cards/CardListSettings.h"
 
+#include "ui/PlainText.h"
 #include "app/interface/NotificationRoute.h"
 #include "currency/CardCurrency.h"
 #include "model/cards/CreditLineOperations.h"
@@ -152,10 +153,10 @@ QWidget* CardListSettings::row(const model::CreditLine& line, const model::Credi
     connect(button, &QPushButton::customContextMenuRequested, this, [this, button, line](const QPoint& at) {
         auto* menu = new QMenu(button);
         menu->setAttribute(Qt::WA_DeleteOnClose);
-        menu->addAction(localize(u"mac.walletOpenInWallet"), this, [this, line] { openInWallet(line); });
-        menu->addAction(localize(u"cards.editCard") + QChar(0x2026), this, [this, line] { edit(line); });
+        menu->addAction(ui::withoutMnemonics(localize(u"mac.walletOpenInWallet")), this, [this, line] { openInWallet(line); });
+        menu->addAction(ui::withoutMnemonics(localize(u"cards.editCard") + QChar(0x2026)), this, [this, line] { edit(line); });
         menu->addSeparator();
-        menu->addAction(localize(u"mac.deleteCard2"), this, [this, line] { confirmDelete(line); });
+        menu->addAction(ui::withoutMnemonics(localize(u"mac.deleteCard2")), this, [this, line] { confirmDelete(line); });
         menu->popup(button->mapToGlobal(at));
     });
     return button;

@@ -1,5 +1,6 @@
 #include "store/prices/PriceFiles.h"
 
+#include "platform/JsonWriter.h"
 #include "platform/OwnerOnlyFiles.h"
 
 #include <QtCore/QFile>
@@ -21,6 +22,21 @@ bool priceFileEntryExists(const QString& path)
 }
 
 }  // namespace
+
+std::expected<PriceDismissals, platform::DecodeError> PriceDismissals::decode(const platform::JsonReader& reader)
+{
+    platform::JsonObjectReader o(reader);
+    PriceDismissals d;
+    d.ignored = o.required<QMap<QString, QString>>("ignored");
+    return o.finish(std::move(d));
+}
+
+void PriceDismissals::encode(platform::JsonWriter& w) const
+{
+    w.beginObject();
+    w.field("ignored", ignored);
+    w.endObject();
+}
 
 std::optional<QByteArray> readPriceFile(const QString& path)
 {

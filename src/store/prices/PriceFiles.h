@@ -3,11 +3,20 @@
 #include "platform/JsonReader.h"
 
 #include <QtCore/QByteArray>
+#include <QtCore/QMap>
 #include <QtCore/QString>
 
 #include <optional>
 
 namespace pennrook::store {
+
+// "price-dismissals.json", the per-account file of the price changes the user dismissed.
+struct PriceDismissals {
+    QMap<QString, QString> ignored;
+    static std::expected<PriceDismissals, platform::DecodeError> decode(const platform::JsonReader& reader);
+    void encode(platform::JsonWriter& w) const;
+    bool operator==(const PriceDismissals&) const = default;
+};
 
 // The bytes of one of the price files ("prices.json", "fx-history.json", "price-dismissals.json");
 // none when there is no such file (or no path). A file that is there but cannot be read is set

@@ -61,24 +61,6 @@ bool writePrivate(const QString& path, const QByteArray& bytes)
     return platform::writeOwnerOnlyFile(path, bytes).has_value();
 }
 
-// The per-account file of dismissals.
-struct Dismissals {
-    QMap<QString, QString> ignored;
-    static std::expected<Dismissals, platform::DecodeError> decode(const platform::JsonReader& reader)
-    {
-        platform::JsonObjectReader o(reader);
-        Dismissals d;
-        d.ignored = o.required<QMap<QString, QString>>("ignored");
-        return o.finish(std::move(d));
-    }
-    void encode(platform::JsonWriter& w) const
-    {
-        w.beginObject();
-        w.field("ignored", ignored);
-        w.endObject();
-    }
-};
-
 }  // namespace
 
 PriceService::PriceService(server::APIClient& client, QString cacheFile, platform::UserDefaults* defaults,
@@ -188,7 +170,7 @@ void PriceService::followActiveAccount() const
     if (m_ignoredAccount && *m_ignoredAccount == active) return;
     m_ignoredAccount = active;
     m_ignored.clear();
-    if (auto d = readPriceFileAs<Dismissals>(dismissalsFile())) m_ignored = std::move(d->ignored);
+    if (auto d = readPriceFileAs<PriceDismissals>(dismissalsFile())) m_ignored = std::move(d->ignored);
 }
 
 const QMap<QString, QString>& PriceService::ignored() const
@@ -220,7 +202,7 @@ void PriceService::save()
     followActiveAccount();
     const QString dismissals = dismissalsFile();
     if (dismissals.isEmpty() || (m_ignored.isEmpty() && !QFileInfo::exists(dismissals))) return;
-    if (auto bytes = platform::encodeJson(Dismissals{m_ignored})) writePrivate(dismissals, *bytes);
+    if (auto bytes = platform::encodeJson(PriceDismissals{m_ignored})) writePrivate(dismissals, *bytes);
 }
 
 QString PriceService::today() const { return m_today ? m_today() : model::AssetPricing::todayKey(); }

@@ -137,7 +137,7 @@ void paintAxes(QPainter& painter, const ChartSpec& spec, const ChartLayout& layo
             const QRectF rect = layout.rightToLeft
                                     ? QRectF(layout.plot.left() - C::axisLabelSpacing - width, top, width, lineHeight)
                                     : QRectF(layout.plot.right() + C::axisLabelSpacing, top, width, lineHeight);
-            painter.drawText(rect, flags | (layout.rightToLeft ? Qt::AlignRight : Qt::AlignLeft), tick.text);
+            paint::drawTextAsWritten(painter, rect, flags | (layout.rightToLeft ? Qt::AlignRight : Qt::AlignLeft), tick.text);
         }
     }
     if (spec.x.kind != AxisKind::hidden) {
@@ -151,7 +151,7 @@ void paintAxes(QPainter& painter, const ChartSpec& spec, const ChartLayout& layo
                 painter.setFont(kitFont(spec.axisFontSize, FontWeight::semibold));
                 painter.setPen(ctx.color(T::inkPrimary()));
             }
-            painter.drawText(QRectF(left, top, width, lineHeight), flags | Qt::AlignHCenter, tick.text);
+            paint::drawTextAsWritten(painter, QRectF(left, top, width, lineHeight), flags | Qt::AlignHCenter, tick.text);
             if (tick.emphasised) painter.restore();
         }
     }

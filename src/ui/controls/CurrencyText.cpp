@@ -113,6 +113,9 @@ void CurrencyText::paintEvent(QPaintEvent*)
     const double baseline = (height() + main.ascent() - main.descent()) / 2.0;
     double x = ctx.rightToLeft() ? width() - total : 0;
     painter.setPen(ctx.color(m_color));
+    // The runs are placed here; each is laid out as written (a widget's painter would lay "-1,500"
+    // out right to left in a right-to-left window, see paint::drawTextAsWritten).
+    painter.setLayoutDirection(Qt::LayoutDirectionAuto);
     for (const auto& r : list) {
         const QFont font = kitFont(r.size, m_weight);
         painter.setFont(font);

@@ -1,5 +1,6 @@
 #include "ui/controls/DeleteConfirmation.h"
 
+#include "ui/PlainText.h"
 #include "locale/Localize.h"
 
 #include <QtWidgets/QMessageBox>
@@ -17,9 +18,9 @@ DeleteConfirmation makeDeleteConfirmation(QWidget* parent, const QString& questi
     box->setIcon(QMessageBox::NoIcon);
     box->setText(question);
     box->setInformativeText(detail);
-    QPushButton* remove = box->addButton(removeTitle, QMessageBox::DestructiveRole);
+    QPushButton* remove = box->addButton(withoutMnemonics(removeTitle), QMessageBox::DestructiveRole);
     remove->setObjectName(QStringLiteral("confirmDelete"));
-    box->addButton(locale::localize(u"common.cancel"), QMessageBox::RejectRole);
+    box->addButton(withoutMnemonics(locale::localize(u"common.cancel")), QMessageBox::RejectRole);
     box->setWindowModality(Qt::WindowModal);
     return {box, remove};
 }

@@ -1,5 +1,6 @@
 #include "ui/controls/GlassControls.h"
 
+#include "ui/PlainText.h"
 #include "ui/Symbols.h"
 #include "ui/KitPainter.h"
 #include "ui/Theme.h"
@@ -31,10 +32,11 @@ void fitMenuTitles(QMenu* menu)
     const QFontMetricsF metrics(menu->font());
     for (QAction* action : menu->actions()) {
         if (QMenu* sub = action->menu()) fitMenuTitles(sub);
-        const QString title = action->text();
+        // Measured and cut as shown, then escaped again, so that the cut never splits an "&&".
+        const QString title = shownMnemonicText(action->text());
         if (metrics.horizontalAdvance(title) <= T::pullDown::menuTitleMaxWidth) continue;
-        action->setToolTip(title);
-        action->setText(metrics.elidedText(title, Qt::ElideRight, T::pullDown::menuTitleMaxWidth));
+        action->setToolTip(plainToolTip(title));
+        action->setText(withoutMnemonics(metrics.elidedText(title, Qt::ElideRight, T::pullDown::menuTitleMaxWidth)));
     }
     menu->setToolTipsVisible(true);
 }

@@ -69,9 +69,16 @@ PeriodNavigator::PeriodNavigator(const QString& title, bool canGoForward, QWidge
 
 void PeriodNavigator::retranslate()
 {
-    m_previous->setLabel(kitText(QStringLiteral("mac.previousPeriod")));
-    m_next->setLabel(kitText(QStringLiteral("mac.nextPeriod")));
+    m_previous->setLabel(kitText(m_previousKey));
+    m_next->setLabel(kitText(m_nextKey));
     m_title->updateGeometry();
+}
+
+void PeriodNavigator::setStepLabelKeys(const QString& previousKey, const QString& nextKey)
+{
+    m_previousKey = previousKey;
+    m_nextKey = nextKey;
+    retranslate();
 }
 
 void PeriodNavigator::changeEvent(QEvent* event)

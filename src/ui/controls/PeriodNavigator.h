@@ -19,6 +19,9 @@ public:
     // Shows `menu` in the middle in place of the title (nullptr brings the title back).
     void setMenu(QWidget* menu);
 
+    // The keys of the texts the step buttons read out (the navigator's own by default).
+    void setStepLabelKeys(const QString& previousKey, const QString& nextKey);
+
     CapsuleIconButton* previousButton() const { return m_previous; }
     CapsuleIconButton* nextButton() const { return m_next; }
 
@@ -37,6 +40,8 @@ private:
     Title* m_title;
     QWidget* m_menu = nullptr;
     CapsuleIconButton* m_next;
+    QString m_previousKey = QStringLiteral("mac.previousPeriod");
+    QString m_nextKey = QStringLiteral("mac.nextPeriod");
 };
 
 }  // namespace pennrook::ui

@@ -61,8 +61,8 @@ void EntryHint::paintEvent(QPaintEvent*)
     painter.setPen(ctx.color(T::inkTertiary()));
     Qt::Alignment lines = m_alignment;
     if (lines & Qt::AlignHCenter) lines = Qt::AlignHCenter;
-    painter.drawText(blockFor(width()), int(paint::visualAlignment(painter, lines) | Qt::AlignTop) | Qt::TextWordWrap,
-                     m_text);
+    paint::drawTextAsWritten(painter, blockFor(width()),
+                             int(paint::visualAlignment(painter, lines) | Qt::AlignTop) | Qt::TextWordWrap, m_text);
 }
 
 // ---- EntrySectionTitle

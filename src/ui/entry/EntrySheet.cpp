@@ -1,5 +1,7 @@
 #include "ui/entry/EntrySheet.h"
 
+#include "ui/entry/SheetPlacement.h"
+
 #include "ui/KitText.h"
 #include "ui/PlainText.h"
 #include "ui/Symbols.h"
@@ -278,10 +280,11 @@ void paintSheetBackground(QWidget* sheet)
 
 EntrySheet::EntrySheet(QWidget* parent, double width, double maxHeight)
     : QDialog(parent), m_cancel(new SheetCloseButton({}, this)), m_save(new EntrySaveButton(this)),
-      m_body(new EntrySheetBody(maxHeight, this))
+      m_body(new EntrySheetBody(maxHeight, this)), m_width(int(width))
 {
     setWindowModality(Qt::WindowModal);
     setFixedWidth(int(width));
+    keepSheetPlaced(this);
     m_cancel->setObjectName(QStringLiteral("sheetCancel"));
     m_save->setObjectName(QStringLiteral("sheetSave"));
 
@@ -350,8 +353,11 @@ void EntrySheet::refreshSave()
 
 void EntrySheet::fitHeight()
 {
+    // Never past the screen: what does not fit scrolls in the body.
+    const QSize limit = sheetSizeLimit(this);
+    setFixedWidth(std::min(m_width, limit.width()));
     const int header = layout()->itemAt(0)->sizeHint().height();
-    setFixedHeight(header + m_body->heightForWidth(width()));
+    setFixedHeight(std::min(header + m_body->heightForWidth(width()), limit.height()));
 }
 
 void EntrySheet::present()
@@ -385,10 +391,12 @@ void EntrySheet::changeEvent(QEvent* event)
 
 DetailSheet::DetailSheet(const QString& title, const QString& subtitle, QWidget* parent, double width, double maxHeight)
     : QDialog(parent), m_header(new QWidget(this)), m_close(new SheetCloseButton({}, m_header)),
-      m_title(new EntrySheetTitle(title, subtitle, m_header)), m_body(new EntrySheetBody(maxHeight, this))
+      m_title(new EntrySheetTitle(title, subtitle, m_header)), m_body(new EntrySheetBody(maxHeight, this)),
+      m_width(int(width))
 {
     setWindowModality(Qt::WindowModal);
     setFixedWidth(int(width));
+    keepSheetPlaced(this);
     m_close->setObjectName(QStringLiteral("sheetClose"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -423,7 +431,9 @@ void DetailSheet::fitHeight()
 {
     const int row = std::max({38, m_title->sizeHint().height(), m_trailing ? m_trailing->sizeHint().height() : 0});
     m_header->setFixedHeight(14 + row + 8);
-    setFixedHeight(m_header->height() + m_body->heightForWidth(width()));
+    const QSize limit = sheetSizeLimit(this);
+    setFixedWidth(std::min(m_width, limit.width()));
+    setFixedHeight(std::min(m_header->height() + m_body->heightForWidth(width()), limit.height()));
     placeHeader();
 }
 

@@ -158,6 +158,7 @@ private:
     QHBoxLayout* m_header;
     EntrySaveButton* m_save;
     EntrySheetBody* m_body;
+    int m_width;  // asked for; narrower on a smaller screen
     bool m_canSave = false;
     bool m_isSaving = false;
     QString m_saveLabel;
@@ -192,6 +193,7 @@ private:
     EntrySheetTitle* m_title;
     QPointer<QWidget> m_trailing;
     EntrySheetBody* m_body;
+    int m_width;  // asked for; narrower on a smaller screen
 };
 
 }  // namespace pennrook::ui

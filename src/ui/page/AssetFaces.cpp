@@ -1,5 +1,6 @@
 #include "ui/page/AssetFaces.h"
 
+#include "ui/KitPainter.h"
 #include "currency/ForeignMoney.h"
 #include "ui/Symbols.h"
 #include "ui/Theme.h"
@@ -251,7 +252,8 @@ void AssetCardFace::paintBanknoteSymbol(QPainter& painter, const QRectF& rect, c
     const double h = paint::lineHeight(font);
     painter.setPen(withOpacity(Qt::white, noteSymbolOpacity));
     painter.setFont(font);
-    painter.drawText(QRectF(centre.x() - w / 2, centre.y() - h / 2, w, h), Qt::AlignCenter | Qt::TextSingleLine, symbol);
+    paint::drawTextAsWritten(painter, QRectF(centre.x() - w / 2, centre.y() - h / 2, w, h),
+                             int(Qt::AlignCenter | Qt::TextSingleLine), symbol);
     painter.restore();
 }
 

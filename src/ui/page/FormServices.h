@@ -118,7 +118,8 @@ struct FormServices {
     std::function<std::optional<CaptureRecordView>(const QString& recordId)> captureRecord;
     // The active account's folder of receipt pictures; none while no account is active.
     std::function<std::optional<QString>()> receiptsFolder;
-    // Draws a line's card face into `rect` (its artwork or theme).
+    // Draws a line's card face filling `rect` (its artwork or theme), inside the painter's clip and
+    // without corners of its own.
     std::function<void(QPainter&, const QRectF&, const model::CreditLine&, const ui::PaintContext&)> paintCardFace;
     // The sign-in screen over the session.
     std::function<QWidget*(app::SignIn&, QWidget* parent)> loginScreen;

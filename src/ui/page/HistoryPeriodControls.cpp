@@ -19,6 +19,7 @@ HistoryPeriodControls::HistoryPeriodControls(QWidget* parent)
 {
     setObjectName(QStringLiteral("historyPeriodControls"));
     m_navigator->setObjectName(QStringLiteral("historyPeriodNavigator"));
+    m_navigator->setStepLabelKeys(QStringLiteral("mac.assetsPreviousPeriod"), QStringLiteral("mac.assetsNextPeriod"));
     m_keyMenu->setObjectName(QStringLiteral("historyKeyMenu"));
     m_keyButton->setObjectName(QStringLiteral("historyKeyButton"));
     m_periodMenu->setObjectName(QStringLiteral("historyPeriodMenu"));

@@ -380,6 +380,7 @@ PageContainer::PageContainer(app::AppActions& model, app::DocumentView& store, Q
     dropReadyPagesOn(locale::LanguageStore::shared());
     dropReadyPagesOn(currency::FxContext::shared());
     dropReadyPagesOn(app::PriceQuotes::shared());
+    connect(&locale::LanguageStore::shared(), &locale::LanguageStore::languageChanged, this, &PageContainer::remakeShownPage);
 }
 
 PageContainer::~PageContainer() = default;
@@ -569,6 +570,20 @@ void PageContainer::show(Page page, bool animate)
     m_pictures->raise();
     m_pictures->show();
     m_fade->start();
+}
+
+void PageContainer::remakeShownPage()
+{
+    QWidget* old = m_current;
+    if (!old) return;
+    finishFade();
+    QWidget* next = makePage(m_shown, m_model, m_store, this);
+    next->setGeometry(rect());
+    m_current = next;
+    next->show();
+    old->hide();
+    discard(old);
+    m_ready->holder->raise();
 }
 
 void PageContainer::resizeEvent(QResizeEvent* event)

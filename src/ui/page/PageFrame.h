@@ -96,7 +96,8 @@ private:
 // the document costs the pages waiting nothing, and the one shown next catches up before its
 // picture is drawn. Anything else a page reads when it is made (the model, the preferences, the
 // appearance, the rates) drops the pages made ahead, and they are made again once the change has
-// passed.
+// passed. A change of language makes the page shown again at once, without a fade: every text of a
+// page is looked up while it is made.
 class PageContainer : public QWidget {
     Q_OBJECT
 public:
@@ -123,6 +124,7 @@ private:
     class ReadyPages;
 
     void show(app::Page page, bool animate);
+    void remakeShownPage();
     // What the page area shows now: the page, or the fade's frame when a fade is under way.
     QPixmap pictureShown(QWidget* shown) const;
     QPixmap pictureOf(QWidget* page) const;

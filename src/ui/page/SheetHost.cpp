@@ -2,6 +2,7 @@
 
 #include "ui/page/ShellKit.h"
 #include "ui/entry/EntrySheet.h"
+#include "ui/entry/SheetPlacement.h"
 #include "locale/LanguageStore.h"
 #include "locale/Localize.h"
 
@@ -71,6 +72,7 @@ void presentSheet(QDialog* sheet)
 {
     if (!sheet) return;
     sheet->setWindowModality(Qt::WindowModal);
+    ui::keepSheetPlaced(sheet);
     if (auto* entry = qobject_cast<ui::EntrySheet*>(sheet)) entry->present();
     else if (auto* detail = qobject_cast<ui::DetailSheet*>(sheet)) detail->present();
     else sheet->open();
@@ -97,6 +99,7 @@ void SheetPresenter::sync(bool replace)
     QDialog* dialog = m_build(m_window);
     if (!dialog) return;
     dialog->setWindowModality(Qt::WindowModal);
+    ui::keepSheetPlaced(dialog);
     track(dialog);
     if (auto* entry = qobject_cast<ui::EntrySheet*>(dialog)) entry->present();
     else if (auto* detail = qobject_cast<ui::DetailSheet*>(dialog)) detail->present();

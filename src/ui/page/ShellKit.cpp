@@ -59,6 +59,16 @@ QIcon appIcon(const PaintContext& ctx)
     return icon;
 }
 
+void bringWindowToFront(QWidget* window)
+{
+    if (!window) return;
+    // show() alone keeps a minimized window minimized; showNormal() would also undo maximizing.
+    window->setWindowState((window->windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
 AppIconView::AppIconView(double size, QWidget* parent) : QWidget(parent)
 {
     setFixedSize(int(size), int(size));

@@ -20,6 +20,10 @@ namespace pennrook::features {
 void paintAppIcon(QPainter& painter, const QRectF& rect, const ui::PaintContext& ctx);
 QIcon appIcon(const ui::PaintContext& ctx);
 
+// Shows `window` in front, ready for typing: restored when it was minimized (a maximized or
+// full-screen window stays so), raised and activated.
+void bringWindowToFront(QWidget* window);
+
 class AppIconView : public QWidget {
     Q_OBJECT
 public:

@@ -37,7 +37,13 @@ void paintCardFace(QPainter& painter, const QRectF& rect, const model::CreditLin
     // The cards area draws its faces (the program does not start without it).
     const auto& paintFace = formServices().paintCardFace;
     PENNROOK_ASSERT(paintFace, return);
+    const double corner = rect.width() * ui::DesignTokens::card::cornerRatio;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setClipPath(ui::paint::continuousRect(rect, corner), Qt::IntersectClip);
     paintFace(painter, rect, line, ctx);
+    painter.restore();
+    ui::paint::strokeInside(painter, rect, corner, ctx.color(ui::DesignTokens::cardEdge()), 1);
 }
 
 ui::RowPiece cardFacePiece(const model::CreditLine& line, double width, const ui::PaintContext& ctx)

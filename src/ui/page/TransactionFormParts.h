@@ -38,7 +38,9 @@ Flow* relaxed(Flow* flow)
 // "BCA Gold ••1234": the display name, and the last digits when the line has them.
 QString maskedLabel(const model::CreditLine& line);
 
-// Draws a line's card face (its artwork through the card area, else its theme colour and bank).
+// Draws a line's card face as a thumbnail (its artwork through the card area, else its theme colour
+// and bank), rounded like a card (corners at the card's ratio of `rect`'s width) and edged with a
+// hairline, so that a black card shows on a dark tile.
 void paintCardFace(QPainter& painter, const QRectF& rect, const model::CreditLine& line, const ui::PaintContext& ctx);
 // The card face `width` wide at the card's proportions, as the leading piece of a token.
 ui::RowPiece cardFacePiece(const model::CreditLine& line, double width, const ui::PaintContext& ctx);

@@ -10,6 +10,7 @@
 #include "widgethost/AddWidgetGallery.h"
 #include "widgethost/ScreenLockWatch.h"
 #include "widgethost/WidgetHost.h"
+#include "widgethost/WidgetLinks.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
@@ -99,8 +100,9 @@ int main(int argc, char** argv)
     setup.autostart.emplace(widgethost::WidgetAutostart::defaultEntryPath(), QCoreApplication::applicationFilePath());
     setup.clock = [] { return QDateTime::currentDateTime(); };
     setup.urlScheme = shared::widgetURLScheme();
-    // The application's desktop entry answers to its scheme; the application checks what it opens.
-    setup.openUrl = [](const QUrl& url) { QDesktopServices::openUrl(url); };
+    setup.openUrl = [](const QUrl& url) {
+        widgethost::openWidgetLink(url, [](const QUrl& link) { QDesktopServices::openUrl(link); });
+    };
     setup.addExpense = [] { shared::AddExpenseIntent::perform(); };
     widgethost::WidgetHost host(std::move(setup));
     host.listenForReloads(session);
@@ -131,17 +133,17 @@ int main(int argc, char** argv)
 
     QSystemTrayIcon tray(QIcon::fromTheme(QStringLiteral("view-grid"), QIcon::fromTheme(QStringLiteral("applications-office"))));
     QMenu trayMenu;
-    QObject::connect(trayMenu.addAction(locale::localize(u"mac.widgetHostAddWidget")), &QAction::triggered, &app, showGallery);
-    QObject::connect(trayMenu.addAction(locale::localize(u"mac.widgetHostAddExpense")), &QAction::triggered, &app,
+    QObject::connect(trayMenu.addAction(widgethost::literalMenuText(locale::localize(u"mac.widgetHostAddWidget"))), &QAction::triggered, &app, showGallery);
+    QObject::connect(trayMenu.addAction(widgethost::literalMenuText(locale::localize(u"mac.widgetHostAddExpense"))), &QAction::triggered, &app,
                      [] { shared::AddExpenseIntent::perform(); });
-    QAction* keepBelow = trayMenu.addAction(locale::localize(u"mac.widgetHostKeepBelow"));
+    QAction* keepBelow = trayMenu.addAction(widgethost::literalMenuText(locale::localize(u"mac.widgetHostKeepBelow")));
     keepBelow->setCheckable(true);
     keepBelow->setChecked(host.placements().keepBelow);
     QObject::connect(keepBelow, &QAction::triggered, &host, &widgethost::WidgetHost::setKeepBelow);
     QObject::connect(&host, &widgethost::WidgetHost::placementsChanged, keepBelow,
                      [&] { keepBelow->setChecked(host.placements().keepBelow); });
     trayMenu.addSeparator();
-    QObject::connect(trayMenu.addAction(locale::localize(u"mac.widgetHostQuit")), &QAction::triggered, &app, &QApplication::quit);
+    QObject::connect(trayMenu.addAction(widgethost::literalMenuText(locale::localize(u"mac.widgetHostQuit"))), &QAction::triggered, &app, &QApplication::quit);
     tray.setContextMenu(&trayMenu);
     tray.setToolTip(QStringLiteral("Pennrook Widgets"));
     if (QSystemTrayIcon::isSystemTrayAvailable()) tray.show();

@@ -1,5 +1,7 @@
 #include "ui/controls/GlassControls.h"
 #include "ui/page/AssetCards.h"
+#include "ui/page/FormServices.h"
+#include "ui/page/TransactionFormParts.h"
 
 #include <QtGui/QImage>
 #include <QtGui/QPaintEngine>
@@ -120,6 +122,61 @@ TEST(AssetCards, TileTickerAndFaceShades)
     EXPECT_EQ(features::AssetCardFace::mixed(base, 0.18), QColor(128, 210, 79));
     EXPECT_EQ(features::AssetCardFace::mixed(base, -0.55), QColor(45, 90, 18));
     EXPECT_EQ(features::AssetCardFace::mixed(base, 0), base);
+}
+
+// A wallet on the assets page is a wide card showing the card's face behind its texts: the face
+// fills it to the card's own corners, while a thumbnail of the same face rounds like a card and
+// shows its edge on a tile of its own colour.
+TEST(AssetCards, AWalletFaceFillsTheCardAndAThumbnailRoundsLikeACard)
+{
+    model::CreditLine line;
+    line.id = QStringLiteral("payroll");
+    line.type = model::CreditLineType::debitCard;
+    line.bankName = QStringLiteral("BCA");
+    const auto alphaAt = [](const QImage& image, QPoint p) { return qAlpha(image.pixel(p)); };
+
+    AssetValueCard::Fields f = valueFields(false, false, false);
+    f.face.wallet = line;
+    f.face.walletPainter = features::transactions::formServices().paintCardFace;
+    ASSERT_TRUE(f.face.walletPainter);
+    AssetValueCard card(f, nullptr);
+    card.resize(700, 56);
+    QImage shown(card.size(), QImage::Format_ARGB32_Premultiplied);
+    shown.fill(Qt::transparent);
+    card.render(&shown, {}, {}, QWidget::DrawChildren);
+    // Inside the card's corner of 18 near its leading edge, where the name starts, and not in its
+    // outermost corner pixel.
+    EXPECT_EQ(alphaAt(shown, {6, 6}), 255);
+    EXPECT_EQ(alphaAt(shown, {3, 28}), 255);
+    EXPECT_EQ(alphaAt(shown, {693, 50}), 255);
+    EXPECT_LT(alphaAt(shown, {0, 0}), 128);
+
+    QImage thumb(100, 63, QImage::Format_ARGB32_Premultiplied);
+    thumb.fill(Qt::transparent);
+    QPainter painter(&thumb);
+    features::transactions::paintCardFace(painter, QRectF(0, 0, 100, 63), line, ui::PaintContext::current());
+    painter.end();
+    EXPECT_EQ(alphaAt(thumb, {50, 31}), 255);
+    EXPECT_EQ(alphaAt(thumb, {2, 2}), 0);  // inside the corner box of 13, outside its curve
+    EXPECT_EQ(alphaAt(thumb, {2, 31}), 255);
+
+    // A black card on a dark tile: its thumbnail's edge shows (in the light appearance too, on a
+    // white one a white card's).
+    line.accentColor = QStringLiteral("#0B0B0B");
+    for (const ui::Scheme scheme : {ui::Scheme::dark, ui::Scheme::light}) {
+        ui::PaintContext ctx;
+        ctx.scheme = scheme;
+        const QColor tile = ctx.color(ui::DesignTokens::cardSurface());
+        if (scheme == ui::Scheme::light) line.accentColor = QStringLiteral("#FCFCFB");
+        QImage onTile(100, 63, QImage::Format_ARGB32_Premultiplied);
+        onTile.fill(tile);
+        QPainter p(&onTile);
+        features::transactions::paintCardFace(p, QRectF(0, 0, 100, 63), line, ctx);
+        p.end();
+        const auto lightness = [&](QPoint at) { return QColor(onTile.pixel(at)).lightness(); };
+        EXPECT_GE(std::abs(lightness({50, 0}) - lightness({50, 5})), 20) << int(scheme);
+        EXPECT_GE(std::abs(lightness({50, 0}) - tile.lightness()), 20) << int(scheme);
+    }
 }
 
 namespace {

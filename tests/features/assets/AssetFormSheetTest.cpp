@@ -4,6 +4,8 @@
 
 #include "features/FeatureDocuments.h"
 #include "features/FeaturesTestSupport.h"
+#include "locale/NumberText.h"
+#include "ui/entry/EntryHints.h"
 
 #include "features/assets/AssetFormSheet.h"
 #include "features/assets/AssetLotRows.h"
@@ -179,16 +181,26 @@ TEST_F(AssetFormViews, ACurrencyWithoutARateSaysSoUntilOneIsTyped)
     QCoreApplication::processEvents();
     type(child<ui::EntryHeroAmount>(&sheet, "assetValue")->field(), QStringLiteral("10"));
     EXPECT_EQ(sheet.hintText(), QStringLiteral("No daily rate for USD. Add your own."));
-    // A "," in a rate is its decimal point, as in "16,5".
+    // A rate reads as every typed number does: "16,5" is refused with the reason, "16.5" is read.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);  // the sections before the currency changed
+    auto* issue = child<ui::EntryIssueLine>(&sheet, "assetIssue");
     type(child<features::AssetDecimalRow>(&sheet, "assetRate")->field(), QStringLiteral("16,5"));
+    EXPECT_FALSE(sheet.canSave());
+    EXPECT_FALSE(issue->isHidden());
+    EXPECT_TRUE(issue->text().endsWith(locale::amountIssueText(locale::AmountIssue::grouping,
+                                                                locale::AmountRule::number(1e15, false))));
+    type(child<features::AssetDecimalRow>(&sheet, "assetRate")->field(), QStringLiteral("16.5"));
+    EXPECT_TRUE(issue->isHidden());
     EXPECT_EQ(sheet.hintText(), QStringLiteral("\u2248 ") + currency::formatMoney(165));
     type(child<features::AssetDecimalRow>(&sheet, "assetRate")->field(), QStringLiteral("16000"));
     EXPECT_EQ(sheet.hintText(), QStringLiteral("\u2248 ") + currency::formatMoney(160'000));
 
-    // The rate field keeps digits and one point only.
+    // The rate field keeps what was typed, never a part of it read as another number.
     auto* rate = child<features::AssetDecimalRow>(&sheet, "assetRate");
     type(rate->field(), QStringLiteral("Rp 1.500.000x"));
-    EXPECT_EQ(rate->text(), QStringLiteral("1.500000"));
+    EXPECT_EQ(rate->text(), QStringLiteral("Rp 1.500.000x"));
+    EXPECT_FALSE(issue->isHidden());
+    EXPECT_FALSE(sheet.canSave());
 }
 
 // Editing a followed holding: it opens in market mode with its lots newest first; switched to a

@@ -8,6 +8,7 @@
 #include "currency/MoneyText.h"
 #include "features/assets/AssetFormSheet.h"
 #include "features/assets/AssetsPage.h"
+#include "features/assets/PriceTestQuotes.h"
 #include "locale/AmountDisplayStore.h"
 #include "locale/FigureTexts.h"
 #include "locale/Localize.h"
@@ -346,6 +347,38 @@ TEST_F(AssetsViews, AutoPricedRowCountsFollowedHoldingsAndLeadsToThePortfolio)
     EXPECT_EQ(page.autoPricedRow()->accessibleName(), locale::localize(u"assets.autoCount", {{u"count", QStringLiteral("2")}}));
     static_cast<QAbstractButton*>(page.autoPricedRow())->click();
     EXPECT_EQ(model->page(), app::Page::portfolio);
+
+    // No holding carries a price time, but the prices were fetched: the row tells when.
+    PriceTestQuotes prices;
+    AssetsPage fetched(*model, store(), prices);
+    const QString count = locale::localize(u"assets.autoCount", {{u"count", QStringLiteral("2")}});
+    EXPECT_EQ(fetched.autoPricedRow()->accessibleName(), count);
+    const model::Clock& clock = store().dayClock();
+    const QDateTime at = clock.now().toUTC().addSecs(-600);
+    prices.fetchedAt = at;
+    Q_EMIT prices.fetchedAtChanged();
+    ASSERT_TRUE(fetched.autoPricedRow());
+    EXPECT_EQ(fetched.autoPricedRow()->accessibleName(),
+              count + QStringLiteral(" · ") +
+                  model::AssetPricing::updatedText(at.toString(Qt::ISODate), locale::assetPhrases(), clock.now(), clock.timeZone()));
+
+    // A holding's own price time comes first.
+    AppData priced = *store().state();
+    priced.assets[0].lastPriceAt = QStringLiteral("2024-01-05");
+    install(priced);
+    EXPECT_EQ(fetched.autoPricedRow()->accessibleName(),
+              count + QStringLiteral(" · ") +
+                  model::AssetPricing::updatedText(QStringLiteral("2024-01-05"), locale::assetPhrases(), clock.now(), clock.timeZone()));
+}
+
+TEST_F(AssetsViews, ThePeriodStepsReadOutTheirOwnTexts)
+{
+    install(AppData::empty().withAssets({owned("House", "property", 900'000'000)}));
+    AssetsPage page(*model, store());
+    auto* navigator = page.findChild<ui::PeriodNavigator*>(QStringLiteral("historyPeriodNavigator"));
+    ASSERT_TRUE(navigator);
+    EXPECT_EQ(navigator->previousButton()->label(), locale::localize(u"mac.assetsPreviousPeriod"));
+    EXPECT_EQ(navigator->nextButton()->label(), locale::localize(u"mac.assetsNextPeriod"));
 }
 
 TEST_F(AssetsViews, DeleteAsksFirstWithTheAssetsName)

@@ -143,7 +143,7 @@ TEST_F(LotFormViews, ARefusedSaveKeepsTheSheetAndItsValues)
     calls.answer = false;
     auto sheet = open(std::nullopt, std::nullopt);
     EXPECT_FALSE(sheet->useCurrentPriceButton());
-    sheet->unitsRow()->field()->setText(QStringLiteral("1,5"));
+    sheet->unitsRow()->field()->setText(QStringLiteral("1.5"));
     sheet->priceRow()->field()->setText(QStringLiteral("1000"));
     sheet->save();
     ASSERT_EQ(calls.saved.size(), 1);
@@ -151,7 +151,7 @@ TEST_F(LotFormViews, ARefusedSaveKeepsTheSheetAndItsValues)
     QCoreApplication::processEvents();
     EXPECT_TRUE(sheet->isVisible());
     EXPECT_FALSE(sheet->isSavingLot());
-    EXPECT_EQ(sheet->unitsRow()->text(), QStringLiteral("1,5"));
+    EXPECT_EQ(sheet->unitsRow()->text(), QStringLiteral("1.5"));
     EXPECT_TRUE(sheet->canSave());
 }
 

@@ -3,6 +3,7 @@
 // or fetched, files that are no picture named as such.
 
 #include "features/FeaturesTestSupport.h"
+#include "ui/entry/EntryHints.h"
 
 #include "features/assets/NavEntrySheet.h"
 #include "locale/AmountDisplayStore.h"
@@ -114,16 +115,20 @@ TEST_F(NavEntryViews, TypedPriceIsKeptToADecimalAndSaved)
     EXPECT_EQ(sheet->navField()->placeholderText(), QStringLiteral("1876.95"));
     EXPECT_FALSE(sheet->lastSetText().isEmpty());
 
+    // The price is kept as typed and read by the one reading of typed amounts: "1.234,5" is one
+    // thousand two hundred and something, never 1.2345; what does not read says why.
     const struct {
         const char* typed;
-        const char* kept;
         bool canSave;
-    } cases[] = {{"12a,3.4", "12.34", true}, {"1.234,5", "1.2345", true}, {"0", "0", false},
-                 {"1234567890123", "123456789012", true}, {"", "", false}};
+    } cases[] = {{"12a,3.4", false}, {"1.234,5", true}, {"0", false}, {"1234567890123", true}, {"", false}, {"12,5", false}};
+    auto* issue = sheet->findChild<ui::EntryIssueLine*>(QStringLiteral("navIssue"));
+    ASSERT_TRUE(issue);
     for (const auto& c : cases) {
-        sheet->navField()->setText(QString::fromLatin1(c.typed));
-        EXPECT_EQ(sheet->navText(), QString::fromLatin1(c.kept)) << c.typed;
+        const QString typed = QString::fromLatin1(c.typed);
+        sheet->navField()->setText(typed);
+        EXPECT_EQ(sheet->navText(), typed) << c.typed;
         EXPECT_EQ(sheet->canSave(), c.canSave) << c.typed;
+        EXPECT_EQ(issue->isHidden(), c.canSave || typed.isEmpty()) << c.typed;
     }
 
     sheet->navField()->setText(QStringLiteral("1950.5"));

@@ -5,6 +5,8 @@
 
 #include "ui/page/BillBrandIcon.h"
 #include "features/bills/BillFormSheet.h"
+#include "locale/NumberText.h"
+#include "ui/entry/EntryHints.h"
 #include "features/FeatureDocuments.h"
 #include "ui/RowContent.h"
 #include "ui/entry/EntryChips.h"
@@ -147,6 +149,32 @@ TEST_F(BillFormSheetTest, SaveAddsTheBillAndCloses)
     EXPECT_EQ(saved.id.size(), 36);
     EXPECT_EQ(saved.id, saved.id.toUpper());
     EXPECT_TRUE(eventually([&] { return !guard || !guard->isVisible(); }));
+}
+
+// An amount the one reading of typed amounts refuses is said under it, never read in part:
+// "1,5" is no 15, "1e309" no 1,309; nothing or zero holds Save back too.
+TEST_F(BillFormSheetTest, AnAmountThatDoesNotReadSaysWhy)
+{
+    install(model::AppData::empty());
+    std::unique_ptr<QDialog> dialog(features::bills::makeBillFormSheet(nullptr, *model, store(), std::nullopt));
+    auto* sheet = static_cast<features::bills::BillFormSheet*>(dialog.get());
+    sheet->show();
+    sheet->nameField()->field()->setText(QStringLiteral("Listrik PLN"));
+    auto* issue = sheet->findChild<ui::EntryIssueLine*>(QStringLiteral("billFormAmountIssue"));
+    ASSERT_TRUE(issue);
+    const auto rupiah = locale::AmountRule::positive(0);
+    const struct {
+        const char* typed;
+        std::optional<locale::AmountIssue> refused;
+    } cases[] = {{"350,000", std::nullopt},          {"1.250.000", std::nullopt},
+                 {"1,5", locale::AmountIssue::grouping}, {"1e309", locale::AmountIssue::notANumber},
+                 {"-5", locale::AmountIssue::negative},  {"0", locale::AmountIssue::zero}};
+    for (const auto& c : cases) {
+        sheet->amountField()->setText(QString::fromLatin1(c.typed));
+        EXPECT_EQ(sheet->saveButton()->isEnabled(), !c.refused) << c.typed;
+        EXPECT_EQ(issue->isHidden(), !c.refused) << c.typed;
+        if (c.refused) EXPECT_EQ(issue->text(), locale::amountIssueText(*c.refused, rupiah)) << c.typed;
+    }
 }
 
 TEST_F(BillFormSheetTest, PaymentCardTokenShowsTheChosenCardsFace)

@@ -5,6 +5,9 @@
 
 #include "currency/MoneyText.h"
 #include "features/budgets/SetBudgetSheet.h"
+#include "locale/NumberText.h"
+#include "model/categories/CategoryLabels.h"
+#include "ui/entry/EntryHints.h"
 #include "ui/entry/EntryFields.h"
 
 #include <QtTest/QTest>
@@ -154,15 +157,42 @@ TEST_F(SetBudgetSheetTest, OneSaveRemovesWhatWasClearedAndKeepsWhatArrivedMeanwh
     EXPECT_TRUE(testsupport::eventually([&] { return sheet.isNull() || !sheet->isVisible(); }));
 }
 
-TEST_F(SetBudgetSheetTest, ZeroNegativeOrUnreadableFieldsRemoveTheirBudget)
+// Zero removes a budget as an empty field does; a text the one reading of typed amounts refuses
+// is said beside the categories and keeps Save back, so a slip of the keys never removes one.
+TEST_F(SetBudgetSheetTest, ZeroRemovesItsBudgetWhileWhatDoesNotReadIsRefused)
 {
-    for (const char* typed : {"0", "-5", "abc"}) {
+    const auto rule = locale::AmountRule::nonNegative(0);
+    const struct {
+        const char* typed;
+        std::optional<locale::AmountIssue> refused;
+    } cases[] = {{"0", std::nullopt}, {"-5", locale::AmountIssue::negative}, {"abc", locale::AmountIssue::notANumber},
+                 {"1,5", locale::AmountIssue::grouping}, {"1e309", locale::AmountIssue::notANumber}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
         open(household({budget("foods_groceries", "2025-03", 500'000)}), kMarch);
-        field("foods_groceries")->setText(QString::fromUtf8(typed));
-        EXPECT_TRUE(saveAndWait()) << typed;
-        EXPECT_TRUE(stored().isEmpty()) << typed << ' ' << stored().join(u'|').toStdString();
+        field("foods_groceries")->setText(QString::fromUtf8(c.typed));
+        auto* issue = sheet->findChild<ui::EntryIssueLine*>(QStringLiteral("budgetCategoriesIssue"));
+        ASSERT_TRUE(issue);
+        if (c.refused) {
+            EXPECT_FALSE(sheet->canSave());
+            EXPECT_EQ(issue->text(), *locale::labelledIssue(model::expenseCategoryLabel(QStringLiteral("foods_groceries")),
+                                                            locale::amountIssueText(*c.refused, rule)));
+            sheet->save();
+            EXPECT_EQ(stored(), QStringList{QStringLiteral("foods_groceries 2025-03 500000")});
+        } else {
+            EXPECT_TRUE(issue->isHidden());
+            EXPECT_TRUE(saveAndWait());
+            EXPECT_TRUE(stored().isEmpty()) << stored().join(u'|').toStdString();
+        }
         if (sheet) sheet->close();
     }
+    // The total says why in its own line.
+    open(household({}), kMarch);
+    sheet->totalField()->field()->setText(QStringLiteral("1.2.3"));
+    auto* totalIssue = sheet->findChild<ui::EntryIssueLine*>(QStringLiteral("budgetTotalIssue"));
+    ASSERT_TRUE(totalIssue);
+    EXPECT_EQ(totalIssue->text(), locale::amountIssueText(locale::AmountIssue::grouping, rule));
+    EXPECT_FALSE(sheet->canSave());
 }
 
 }  // namespace setBudgetSheetTest

@@ -16,8 +16,10 @@
 #include "ui/entry/EntryChips.h"
 #include "ui/entry/EntryFields.h"
 #include "ui/entry/EntryHints.h"
+#include "ui/controls/KitButton.h"
 #include "locale/AmountDisplayStore.h"
 #include "locale/LanguageStore.h"
+#include "locale/Localize.h"
 
 #include <QtCore/QScopeGuard>
 #include <QtTest/QSignalSpy>
@@ -127,6 +129,27 @@ TEST_F(CardInspectorTest, MarkPaidPaysEarlyOrMarksTheStatement)
     clear->confirmation()->findChild<QPushButton*>(QStringLiteral("confirmButton"))->click();
     ASSERT_TRUE(settles([&] { return !stored(QStringLiteral("clear")).paidPeriods.value_or(QList<QString>{}).contains(key); }));
     EXPECT_FALSE(clear->dueState().paid);
+}
+
+// An installment plan puts its later months on the card already: the history opens on this
+// month's charges, not on the plan's last month, and the later months stay a step away.
+TEST_F(CardInspectorTest, HistoryOpensOnThisMonthBeforeInstallmentsToCome)
+{
+    const QDate today = QDate::currentDate();
+    const QString now = today.toString(QStringLiteral("yyyy-MM"));
+    const QString later = today.addMonths(2).toString(QStringLiteral("yyyy-MM"));
+    put({line("visa", CreditLineType::creditCard, 10'000'000,
+              {charge("coffee", model::dayKey(today), 35'000, QStringLiteral("foods_groceries"), QStringLiteral("Coffee")),
+               charge("laptop-3", later + QStringLiteral("-05"), 1'500'000, std::nullopt, QStringLiteral("Laptop 3/3"))})});
+    auto inspector = inspect(QStringLiteral("visa"));
+    EXPECT_EQ(inspector->historyMonths(), (QStringList{later, now}));
+    EXPECT_EQ(inspector->selectedHistoryMonth(), now);
+    const auto* history = inspector->historyModel();
+    ASSERT_EQ(history->rowCount(), 2);  // a heading and the coffee
+    EXPECT_EQ(history->transaction(1)->id, QStringLiteral("coffee"));
+    EXPECT_TRUE(inspector->canStepForward());
+    inspector->stepForward();
+    EXPECT_EQ(inspector->selectedHistoryMonth(), later);
 }
 
 TEST_F(CardInspectorTest, HistoryMonthsStepsSearchAndGroups)
@@ -461,6 +484,31 @@ TEST_F(CardInspectorTest, LongWalletNamesStayWithinTheTransferSheet)
         }
         EXPECT_LE(sheet.width(), 520) << which;
     }
+}
+
+// The swap control between the two ends, read out as "Swap cards", exchanges them; it sits
+// across the line between the pickers and takes clicks inside its circle.
+TEST_F(CardInspectorTest, TheTransferSheetSwapsItsEnds)
+{
+    put({line("payroll", CreditLineType::debitCard, 5'000'000), line("daily", CreditLineType::debitCard, 2'000'000)});
+    features::DebitTransferSheet sheet(context(), {stored(QStringLiteral("payroll")), stored(QStringLiteral("daily"))},
+                                       QStringLiteral("payroll"), std::nullopt, std::nullopt);
+    sheet.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&sheet));
+    ASSERT_EQ(sheet.form().fromId, QStringLiteral("payroll"));
+    ASSERT_EQ(sheet.form().toId, QStringLiteral("daily"));
+    auto* swap = sheet.findChild<ui::KitButton*>(QStringLiteral("swapEnds"));
+    ASSERT_TRUE(swap);
+    EXPECT_EQ(swap->label(), locale::localize(u"mac.walletSwapCards"));
+    auto* to = sheet.findChild<QWidget*>(QStringLiteral("toPicker"));
+    ASSERT_TRUE(to);
+    const QRect circle(swap->mapTo(&sheet, QPoint(0, 0)), swap->size());
+    EXPECT_TRUE(circle.contains(QPoint(circle.center().x(), to->mapTo(&sheet, QPoint(0, 0)).y())));
+    QTest::mouseClick(swap, Qt::LeftButton, {}, swap->rect().center());
+    EXPECT_EQ(sheet.form().fromId, QStringLiteral("daily"));
+    EXPECT_EQ(sheet.form().toId, QStringLiteral("payroll"));
+    QTest::mouseClick(sheet.findChild<ui::KitButton*>(QStringLiteral("swapEnds")), Qt::LeftButton, {}, QPoint(1, 1));  // the ring
+    EXPECT_EQ(sheet.form().fromId, QStringLiteral("daily"));
 }
 
 TEST_F(CardInspectorTest, AnExchangeRecordsBothSidesInTheirCurrencies)

@@ -8,6 +8,8 @@
 #include "features/loans/LoanFormRows.h"
 #include "features/loans/LoanRowPill.h"
 #include "ui/entry/EntryFields.h"
+#include "ui/entry/EntryHints.h"
+#include "locale/NumberText.h"
 #include "locale/Localize.h"
 
 #include <QtWidgets/QMenu>
@@ -138,30 +140,55 @@ TEST_F(InstallmentFormSheetTest, FirstPaymentMonthComesAndGoes)
     EXPECT_NE(s->firstPaymentChip(), nullptr);
 }
 
-TEST(LoanFormRows, DigitsKeepFourNumberCharacters)
-{
-    const std::pair<const char*, const char*> cases[] = {
-        {"12a3", "123"}, {"120 months", "120"}, {"12345", "1234"}, {"-5", "5"}, {"1.5", "15"}, {"\u0663\u0664", "\u0663\u0664"},
-    };
-    for (const auto& [typed, kept] : cases)
-        EXPECT_EQ(features::loans::filterLoanDigits(QString::fromUtf8(typed)), QString::fromUtf8(kept)) << typed;
-}
-
-TEST_F(InstallmentFormSheetTest, NumberRowsFilterWhatIsTyped)
+// The number rows keep what was typed, so the form can say why it cannot save it: a row that
+// dropped characters would turn "-5" into 5, "1.2.3" into 1.23 and "12345" into 1234 unseen.
+TEST_F(InstallmentFormSheetTest, NumberRowsKeepWhatIsTyped)
 {
     features::loans::LoanDigitsRow digits(QStringLiteral("Term"), QStringLiteral("6"));
     features::loans::LoanDecimalRow decimal(QStringLiteral("Rate"), QStringLiteral("0"), QStringLiteral("%"));
-    const std::pair<const char*, const char*> digitCases[] = {{"12a3", "123"}, {"12345", "1234"}};
-    for (const auto& [typed, kept] : digitCases) {
-        digits.field()->setText(QString::fromUtf8(typed));
-        EXPECT_EQ(digits.text(), QString::fromUtf8(kept)) << typed;
+    const char* const cases[] = {"12a3", "12345", "-5", "1.5", "3,5", "1.2.3", "12,345.67", "\u0663\u0664"};
+    for (const char* typed : cases) {
+        const QString text = QString::fromUtf8(typed);
+        digits.field()->setText(text);
+        decimal.field()->setText(text);
+        EXPECT_EQ(digits.text(), text) << typed;
+        EXPECT_EQ(decimal.text(), text) << typed;
     }
-    const std::pair<const char*, const char*> decimalCases[] = {
-        {"3,5", "3.5"}, {"1.2.3", "1.23"}, {"12,345.67", "12.34567"}, {"1234567890123456", "123456789012"}};
-    for (const auto& [typed, kept] : decimalCases) {
-        decimal.field()->setText(QString::fromUtf8(typed));
-        EXPECT_EQ(decimal.text(), QString::fromUtf8(kept)) << typed;
-    }
+}
+
+// What the form cannot save is said beside the field as it is typed, before the document's own
+// check would refuse the save in its words: a remaining balance below zero, a term beyond what the
+// document keeps, an amount with an exponent.
+TEST_F(InstallmentFormSheetTest, FieldsSayWhyTheyCannotBeSaved)
+{
+    InstallmentFormSheet* s = sheet();
+    s->nameField()->setText(QStringLiteral("Laptop"));
+    s->remainingRow()->setText(QStringLiteral("1000000"));
+    s->monthlyField()->setText(QStringLiteral("300000"));
+    ASSERT_TRUE(s->canSave());
+    EXPECT_TRUE(s->monthlyIssue()->isHidden());
+    EXPECT_TRUE(s->figuresIssue()->isHidden());
+
+    const auto rupiah = locale::AmountRule::nonNegative(0);
+    s->remainingRow()->setText(QStringLiteral("-5"));
+    EXPECT_FALSE(s->canSave());
+    EXPECT_EQ(s->figuresIssue()->text(),
+              locale::fieldIssueMessage(u"installments.remaining", locale::amountIssueText(locale::AmountIssue::negative, rupiah)));
+    s->remainingRow()->setText(QStringLiteral("1000000"));
+
+    s->termRow()->setText(QStringLiteral("9999"));
+    EXPECT_EQ(s->termRow()->text(), QStringLiteral("9999"));
+    EXPECT_FALSE(s->canSave());
+    EXPECT_EQ(s->figuresIssue()->text(),
+              locale::fieldIssueMessage(u"installments.remainingTermLabel",
+                                        locale::localize(u"amount.atMost", {{u"largest", QStringLiteral("1,200")}})));
+    s->termRow()->setText(QString());
+    EXPECT_TRUE(s->figuresIssue()->isHidden());
+
+    s->monthlyField()->setText(QStringLiteral("1e309"));
+    EXPECT_FALSE(s->canSave());
+    EXPECT_EQ(s->monthlyIssue()->text(), locale::amountIssueText(locale::AmountIssue::notANumber, rupiah));
+    s->close();
 }
 
 TEST_F(InstallmentFormSheetTest, CardTokenWithoutCardsOffersNoneAlone)

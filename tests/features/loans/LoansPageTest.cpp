@@ -16,9 +16,12 @@
 #include "ui/entry/EntryChips.h"
 #include "model/loans/LoanTexts.h"
 #include "locale/AmountDisplayStore.h"
+#include "locale/NumberText.h"
 #include "model/loans/MortgageChanges.h"
+#include "model/loans/MortgageForms.h"
 #include "model/loans/MortgageScheduleRows.h"
 #include "ui/Motion.h"
+#include "ui/entry/EntryHints.h"
 
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMessageBox>
@@ -276,10 +279,20 @@ TEST_F(LoansViews, RateScheduleSheetLocksPaidMonthsAndSavesARateChange)
     EXPECT_FALSE(run(sheet.save()));
     EXPECT_FALSE(sheet.error().isEmpty());
 
+    // A rate reads as every typed number does: "4,5" is refused beside its period, "4.5" saves.
     auto changed = sheet.drafts()[1];
     changed.months = QStringLiteral("10");
     changed.rate = QStringLiteral("4,5");
     sheet.editDraft(1, changed);
+    const auto issues = sheet.findChildren<ui::EntryIssueLine*>(QStringLiteral("periodIssue"));
+    ASSERT_EQ(issues.size(), 3);
+    EXPECT_EQ(issues[1]->text(),
+              locale::fieldIssueMessage(u"loans.rateAnnual", locale::amountIssueText(locale::AmountIssue::grouping,
+                                                                                     model::MortgageForms::rateRule())));
+    EXPECT_FALSE(run(sheet.save()));
+    changed.rate = QStringLiteral("4.5");
+    sheet.editDraft(1, changed);
+    EXPECT_TRUE(issues[1]->isHidden());
     ASSERT_TRUE(run(sheet.save()));
     const auto& periods = stored("home").schedule->periods;
     ASSERT_EQ(periods.size(), 3);

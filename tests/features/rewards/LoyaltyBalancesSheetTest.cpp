@@ -2,6 +2,7 @@
 // none), typed rows surviving a change of the document, and deleting a hand-kept balance.
 
 #include "features/rewards/RewardsTestSupport.h"
+#include "ui/entry/EntryHints.h"
 
 #include "features/rewards/LoyaltyBadgeView.h"
 #include "features/rewards/LoyaltyBalancesSheet.h"
@@ -136,7 +137,12 @@ TEST_F(LoyaltyBalancesSheetTest, ASaveWritesEveryChangedRowOrNone)
     const qint64 oneChange = store().stateRevision() - start;
 
     sheet = open(*store().state());
+    // A third decimal is kept and said, never dropped unseen.
     type(sheet, "krisflyer", "12345.678");
+    EXPECT_EQ(sheet->field(QStringLiteral("krisflyer"))->text(), "12,345.678");
+    EXPECT_FALSE(sheet->canSave());
+    EXPECT_FALSE(sheet->findChild<ui::EntryIssueLine*>(QStringLiteral("balancesIssue"))->isHidden());
+    type(sheet, "krisflyer", "12345.67");
     EXPECT_EQ(sheet->field(QStringLiteral("krisflyer"))->text(), "12,345.67");
     type(sheet, "hilton_honors", "2500");
     const qint64 before = store().stateRevision();

@@ -2,6 +2,8 @@
 // one point, and the card-gone notice.
 
 #include "features/rewards/RewardsTestSupport.h"
+#include "locale/NumberText.h"
+#include "ui/entry/EntryHints.h"
 
 #include "features/rewards/MilesProgramsSheet.h"
 #include "features/rewards/RewardSheets.h"
@@ -61,19 +63,30 @@ TEST_F(MilesProgramsSheetTest, ASaveKeepsAStoredValueOfOnePointTheUserDidNotEdit
     ASSERT_TRUE(saveAndWait(sheet));
     EXPECT_EQ(valueOfOnePoint("points"), 12.345);
 
+    // Typed over with text that does not read: said beside it and held back, the stored value stays.
     sheet = open(d);
     QLineEdit* field = sheet->valueOfOnePointRow()->field();
     field->clear();
     QTest::keyClicks(field, QStringLiteral("."));
-    ASSERT_TRUE(saveAndWait(sheet));
+    auto* issue = sheet->findChild<ui::EntryIssueLine*>(QStringLiteral("valueOfOnePointIssue"));
+    ASSERT_TRUE(issue);
+    EXPECT_FALSE(issue->isHidden());
+    EXPECT_FALSE(sheet->canSave());
+    sheet->save();
     EXPECT_EQ(valueOfOnePoint("points"), 12.345);
+    sheet->close();
 
     // Typed: stored; emptied: cleared.
     sheet = open(d);
     field = sheet->valueOfOnePointRow()->field();
     field->clear();
-    QTest::keyClicks(field, QStringLiteral("-20"));  // no sign can be typed
-    EXPECT_EQ(field->text(), "20");
+    QTest::keyClicks(field, QStringLiteral("-20"));  // kept as typed, and refused: a value is never below zero
+    EXPECT_EQ(field->text(), "-20");
+    EXPECT_EQ(sheet->findChild<ui::EntryIssueLine*>(QStringLiteral("valueOfOnePointIssue"))->text(),
+              locale::amountIssueText(locale::AmountIssue::negative, model::MilesProgramsEdit::pointValueRule()));
+    EXPECT_FALSE(sheet->canSave());
+    field->clear();
+    QTest::keyClicks(field, QStringLiteral("20"));
     ASSERT_TRUE(saveAndWait(sheet));
     EXPECT_EQ(valueOfOnePoint("points"), 20);
 

@@ -2,6 +2,7 @@
 // the miles it shows.
 
 #include "features/rewards/RewardsTestSupport.h"
+#include "ui/entry/EntryHints.h"
 
 #include "features/rewards/RedeemMilesSheet.h"
 #include "features/rewards/RewardSheets.h"
@@ -64,7 +65,9 @@ TEST_F(RedeemMilesSheetTest, OffersWhatEachCardCanRedeemAndStartsFromTheAskedCar
     EXPECT_EQ(sheet->programTokenTitle(), "Asia Miles");
     EXPECT_EQ(sheet->chipTitles(), (QStringList{"Use max"}));
     sheet->setAmountText(QStringLiteral("12.5"));
-    EXPECT_EQ(sheet->amountText(), "125");  // no decimals for cashback
+    EXPECT_EQ(sheet->amountText(), "12.5");  // kept as typed, never 125: cashback has no decimals, and says so
+    EXPECT_FALSE(sheet->canSave());
+    EXPECT_FALSE(sheet->findChild<ui::EntryIssueLine*>(QStringLiteral("redeemAmountIssue"))->isHidden());
 }
 
 TEST_F(RedeemMilesSheetTest, UseMaxRedeemsTheWholeFractionalBalance)

@@ -303,6 +303,34 @@ TEST_F(TransactionsPageTest, FilterChipsShowTheirSelectionAndClearOnlyTheirOwn)
 
 // Signed amounts keep their sign before the figure in right-to-left surroundings: each row's text
 // sits between a left-to-right isolate and its end, for card and manual rows of both kinds.
+// The names outside the ring are drawn whole, whatever the window's width and wherever a name
+// lands: the ring's reach fits in the chart tile, its padding included.
+TEST_F(TransactionsPageTest, TheDonutsNamesAreDrawnWhole)
+{
+    const char* categories[] = {"foods_groceries", "housing_utilities", "subscriptions", "transportation",
+                                "fashion_clothes", "social_family", "healthcare_insurance", "internet_data"};
+    for (int first = 0; first < 8; first += 3) {
+        model::AppData d = testlite::withCategories({});
+        for (int i = 0; i < 8; ++i) {
+            const char* category = categories[(first + i) % 8];
+            d.spendingEntries.append(on(category, 100'000.0 * (9 - i) * (i == 0 ? 4 : 1), "2025-03-10", category));
+        }
+        open(d);
+        for (const int width : {760, 900, 1040, 1200, 1500}) {
+            page->resize(width, 900);
+            for (int i = 0; i < 4; ++i) QCoreApplication::processEvents();  // the diameter follows the tile's width
+            const auto* donut = page->donut();
+            ASSERT_TRUE(donut->isVisible());
+            const QList<QRectF> pills = donut->pillRects();
+            EXPECT_GE(pills.size(), 5) << width;
+            for (const QRectF& pill : pills)
+                EXPECT_TRUE(QRectF(donut->rect()).contains(pill))
+                    << "width " << width << ": pill " << pill.x() << "," << pill.y() << " " << pill.width() << "x"
+                    << pill.height() << " in " << donut->width() << "x" << donut->height();
+        }
+    }
+}
+
 TEST_F(TransactionsPageTest, SignedAmountsAreIsolatedForRightToLeftText)
 {
     open();

@@ -3,6 +3,9 @@
 
 #include "model/assets/AmountText.h"
 
+#include "locale/LanguageStore.h"
+#include "locale/NumberText.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -41,16 +44,18 @@ TEST(AmountText, ReadingBackKeepsAnUntouchedAmountExact)
         {"100", std::nullopt, kPerDollar, 1'600'000},
         {"77.1604", std::nullopt, kPerDollar, 77.1604 * 16'000},
         {"77.1604", 1'234'567, kPerDollar, 1'234'567},
-        // Compared as typed: a comma is another text.
-        {"77,1604", 1'234'567, kPerDollar, 77.1604 * 16'000},
-        {"12,5", std::nullopt, 1, 12.5},
+        // Compared as typed, and read by the one reading of typed amounts: a comma groups
+        // thousands, nothing is read in part.
+        {"77,1604", 1'234'567, kPerDollar, std::nullopt},
+        {"12,5", std::nullopt, 1, std::nullopt},
         {"12.5", std::nullopt, 1, 12.5},
         {" 5", std::nullopt, 1, 5},
-        {"1 500 000", std::nullopt, 1, 1'500'000},
-        {"+5", std::nullopt, 1, 5},
-        {"1e3", std::nullopt, 1, 1000},
-        {"1,500,000", std::nullopt, 1, std::nullopt},
-        {"1.500.000", std::nullopt, 1, std::nullopt},
+        {"1 500 000", std::nullopt, 1, std::nullopt},
+        {"+5", std::nullopt, 1, std::nullopt},
+        {"1e3", std::nullopt, 1, std::nullopt},
+        {"1,500,000", std::nullopt, 1, 1'500'000},
+        {"1.500.000", std::nullopt, 1, 1'500'000},
+        {"1,234.5678", std::nullopt, 1, 1'234.5678},
         {"0", std::nullopt, 1, std::nullopt},
         {"-5", std::nullopt, 1, std::nullopt},
         {"", std::nullopt, 1, std::nullopt},
@@ -58,7 +63,7 @@ TEST(AmountText, ReadingBackKeepsAnUntouchedAmountExact)
         {"abc", std::nullopt, 1, std::nullopt},
         {"inf", std::nullopt, 1, std::nullopt},
         {"nan", std::nullopt, 1, std::nullopt},
-        {"\t5", std::nullopt, 1, std::nullopt},
+        {"\t5", std::nullopt, 1, 5},
     };
     for (const auto& c : cases) {
         const auto got = parseAmountText(QString::fromLatin1(c.text), c.current, c.rate);
@@ -67,19 +72,22 @@ TEST(AmountText, ReadingBackKeepsAnUntouchedAmountExact)
     }
 }
 
-TEST(AmountText, DecimalFieldKeepsNumeralsAndOnePoint)
+// What the fund price field says about a text it does not read: once typed, never while empty.
+TEST(AmountText, APriceThatDoesNotReadSaysWhy)
 {
+    using pennrook::locale::AmountIssue;
+    pennrook::locale::LanguageStore::shared().setLanguage(pennrook::locale::AppLanguage::en);
+    const auto price = pennrook::locale::AmountRule::number(1e15, false);
     const struct {
         const char* typed;
-        const char* kept;
+        std::optional<AmountIssue> issue;
     } cases[] = {
-        {"1,234.56", "1.23456"}, {"Rp 1.500.000", "1.500000"}, {"-12", "12"},
-        {"1234567890123", "123456789012"}, {"", ""}, {"12a,3.4", "12.34"}, {"12.5.", "12.5"},
+        {"1,234.56", std::nullopt}, {"", std::nullopt},  {"12,5", AmountIssue::grouping}, {"1e3", AmountIssue::notANumber},
+        {"0", AmountIssue::zero},   {"-12", AmountIssue::negative},
     };
     for (const auto& c : cases) {
-        const QString kept = sanitizeDecimalText(QString::fromLatin1(c.typed));
-        EXPECT_EQ(kept, QString::fromLatin1(c.kept)) << c.typed;
-        EXPECT_EQ(sanitizeDecimalText(kept), kept) << c.typed;
+        const auto said = amountTextIssue(QString::fromLatin1(c.typed), std::nullopt, 1);
+        EXPECT_EQ(said, c.issue ? std::optional(pennrook::locale::amountIssueText(*c.issue, price)) : std::nullopt) << c.typed;
     }
 }
 

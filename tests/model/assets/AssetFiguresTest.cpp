@@ -122,6 +122,11 @@ TEST(AssetFigures, DetailLines)
     ASSERT_EQ(f.items.size(), details.size());
     for (qsizetype i = 0; i < details.size(); ++i) EXPECT_EQ(f.items[i].detail, details[i]) << f.items[i].id.toStdString();
     EXPECT_EQ(stockLine, QStringLiteral("10 ") + words.words.shares);
+    // A debit card without its last digits says what it stands for among the assets.
+    EXPECT_EQ(pennrook::locale::localize(u"assets.debitCardSubtitle", {}, pennrook::locale::AppLanguage::en),
+              QStringLiteral("Cash \u00B7 Debit card balance"));
+    EXPECT_EQ(pennrook::locale::localize(u"assets.debitCardSubtitle", {}, pennrook::locale::AppLanguage::id),
+              QStringLiteral("Tunai \u00B7 Saldo kartu debit"));
 }
 
 TEST(AssetFigures, CategoryOrderAndPeriodValues)

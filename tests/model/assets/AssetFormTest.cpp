@@ -171,9 +171,9 @@ TEST(AssetFormDerived, RatesValuesAndCategoryChoices)
     d.valueText = QStringLiteral("1,250.5");
     EXPECT_TRUE(Form::showsRateRow(d));
     EXPECT_EQ(Form::valueIDR(d, ctx), 20'008'000.0);
-    d.rateText = QStringLiteral("15,5");
+    d.rateText = QStringLiteral("15.5");
     EXPECT_EQ(Form::typedRateIDR(d, ctx), 15.5);
-    for (const char* bad : {"0", "-3", "", "abc"}) {
+    for (const char* bad : {"0", "-3", "", "abc", "15,5", "1e3"}) {
         d.rateText = QString::fromLatin1(bad);
         EXPECT_FALSE(Form::typedRateIDR(d, ctx)) << bad;
     }

@@ -55,6 +55,11 @@ TEST(PriceQuote, JsonKeepsRequiredKeysAndLeavesAbsentOnesOut)
         R"({"symbol":"BBCA","kind":"stock_id","source":"idx","price":null,"currency":"","status":"ok","extra":1})");
     EXPECT_FALSE(q.price.has_value());
     EXPECT_EQ(modeltest::encodeOrFail(q), QByteArray(R"({"symbol":"BBCA","kind":"stock_id","source":"idx","currency":"","status":"ok"})"));
+    // Figures beyond the double range are none: no file could keep them.
+    const auto huge = modeltest::decodeOrFail<Quote>(
+        R"({"symbol":"BBCA","kind":"stock_id","source":"idx","price":1e400,"prevPrice":-1e400,"changePct":1e999,"currency":"","status":"ok"})");
+    EXPECT_FALSE(huge.price || huge.prevPrice || huge.changePct);
+    EXPECT_EQ(modeltest::encodeOrFail(huge), QByteArray(R"({"symbol":"BBCA","kind":"stock_id","source":"idx","currency":"","status":"ok"})"));
     // A missing required key or an unknown kind fails the quote, and with it the whole reply.
     EXPECT_FALSE(pennrook::platform::decodeJson<Quote>(R"({"symbol":"A","kind":"stock_id","source":"s","currency":""})"));
     EXPECT_FALSE(pennrook::platform::decodeJson<QuotesResponse>(

@@ -70,14 +70,19 @@ TEST(LotForm, WhenASaveIsAllowed)
         LotDraft draft;
         bool canSave;
     } cases[] = {
-        {"plain buy", form("IDR"), draft(buy, "1,5", "1000"), true},
-        {"spaced units", form("IDR"), draft(buy, "1 000", "1000"), true},
-        {"grouped units", form("IDR"), draft(buy, "1.000,5", "1000"), false},
-        {"tab first", form("IDR"), draft(buy, "\t5", "1000"), false},
+        // Units and prices read as every typed number does: "," groups thousands.
+        {"plain buy", form("IDR"), draft(buy, "1.5", "1000"), true},
+        {"decimal comma", form("IDR"), draft(buy, "1,5", "1000"), false},
+        {"spaced units", form("IDR"), draft(buy, "1 000", "1000"), false},
+        {"grouped units", form("IDR"), draft(buy, "1.000,5", "1000"), true},
+        {"tab first", form("IDR"), draft(buy, "\t5", "1000"), true},
+        {"exponent", form("IDR"), draft(buy, "1e3", "1000"), false},
+        {"fee below zero", form("IDR"), draft(buy, "5", "1000", "", "-1"), false},
         {"infinite units", form("IDR"), draft(buy, "inf", "1000"), false},
         {"no units", form("IDR"), draft(buy, "0", "1000"), false},
         {"no price", form("IDR"), draft(buy, "5", ""), false},
-        {"price written with two points", form("IDR"), draft(buy, "5", "1.250,5"), false},
+        {"price written with Indonesian marks", form("IDR"), draft(buy, "5", "1.250,5"), true},
+        {"price with a decimal comma", form("IDR"), draft(buy, "5", "12,5"), false},
         {"sale beyond the holding into a wallet", form("IDR"), draft(sell, "10", "1000", "wallet"), false},
         {"the same sale to another account", form("IDR"), draft(sell, "10", "1000"), true},
         {"sale of a holding without units", form("IDR", std::nullopt), draft(sell, "1", "1000", "wallet"), false},
@@ -92,11 +97,12 @@ TEST(LotForm, WhenASaveIsAllowed)
 
 TEST(LotForm, TotalAndTypedPrice)
 {
-    // The fee counts for a purchase and against a sale; a comma is a decimal point.
+    // The fee counts for a purchase and against a sale; a comma groups thousands, never 1,000 as 1.
     EXPECT_DOUBLE_EQ(lotTotal(form("IDR"), draft(AssetLotKind::sell, "10", "1000", "", "5000")), 5'000);
     EXPECT_DOUBLE_EQ(lotTotal(form("IDR"), draft(AssetLotKind::buy, "10", "1000", "", "5000")), 15'000);
-    EXPECT_DOUBLE_EQ(lotPriceValue(form("IDR"), QStringLiteral("1,000")), 1);
-    EXPECT_DOUBLE_EQ(lotPriceValue(form("IDR"), QStringLiteral("12,5")), 12.5);
+    EXPECT_DOUBLE_EQ(lotPriceValue(form("IDR"), QStringLiteral("1,000")), 1'000);
+    EXPECT_DOUBLE_EQ(lotPriceValue(form("IDR"), QStringLiteral("12,5")), 0);
+    EXPECT_DOUBLE_EQ(lotPriceValue(form("IDR"), QStringLiteral("12.5")), 12.5);
     EXPECT_DOUBLE_EQ(lotTotal(form("IDR"), draft(AssetLotKind::buy, "x", "1000")), 0);
 
     // A rupiah-priced hand-priced fund takes its price in the display currency.
@@ -116,7 +122,7 @@ TEST(LotForm, TotalAndTypedPrice)
     LotFormContext idr = usd;
     idr.currency = QStringLiteral("IDR");
     EXPECT_DOUBLE_EQ(lotFxRate(idr), 1);
-    EXPECT_DOUBLE_EQ(lotTotal(usd, draft(AssetLotKind::buy, "2", "10,5")), 2 * 10.5 * 15'000);
+    EXPECT_DOUBLE_EQ(lotTotal(usd, draft(AssetLotKind::buy, "2", "10.5")), 2 * 10.5 * 15'000);
 }
 
 TEST(LotForm, SeedsFromTheLotAndBuildsTheSavedOne)

@@ -56,13 +56,15 @@ TEST(CaptureReview, ReadinessNeedsAPositiveAmountAndACardOrACategory)
             << c.amount.value_or(-1) << " " << c.lineId.value_or(QString()).toStdString();
 }
 
-TEST(CaptureReview, TypedAmountsReadWithoutCommasAndNothingElse)
+TEST(CaptureReview, TypedAmountsReadByTheOneReadingAndNothingElse)
 {
     EXPECT_EQ(CR::amountFromText(QStringLiteral("1,250.50")), 1250.5);
     EXPECT_EQ(CR::amountFromText(QStringLiteral("150000")), 150000.0);
+    EXPECT_EQ(CR::amountFromText(QStringLiteral("1.250.000")), 1250000.0);
+    EXPECT_EQ(CR::amountFromText(QStringLiteral(" 12")), 12.0);  // blanks around the number aside
     EXPECT_EQ(CR::amountFromText(QStringLiteral("0")), 0.0);
     EXPECT_EQ(CR::amountFromText(QStringLiteral("-20")), -20.0);
-    for (const char* refused : {"", "12 500", " 12", "12 ", "1e5", "Rp 5", "1.2.3", "inf", "nan", ","})
+    for (const char* refused : {"", "12 500", "1,5", "12,50", "1e5", "Rp 5", "1.2.3", "inf", "nan", ",", "0x10"})
         EXPECT_FALSE(CR::amountFromText(QString::fromLatin1(refused))) << refused;
     EXPECT_EQ(CR::amountInputText(12345.5), QStringLiteral("12,345.5"));
     EXPECT_EQ(CR::amountInputText(std::nullopt), QString());

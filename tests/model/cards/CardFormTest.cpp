@@ -1,6 +1,8 @@
 #include "model/cards/CardForm.h"
 #include "model/cards/CashForm.h"
 
+#include "locale/Localize.h"
+
 #include <QtCore/QUuid>
 
 #include <gtest/gtest.h>
@@ -194,8 +196,19 @@ TEST(CardForm, EditedCreditCardTextsThatDisableSave)
     ASSERT_TRUE(save);
     EXPECT_FALSE(save->line.annualFee);
     EXPECT_FALSE(save->line.annualFeeDueMonth);
-    // Points awarded: unreadable or 0 give 1, a comma reads as a point.
-    for (const auto& [typed, stored] : std::initializer_list<std::pair<const char*, double>>{{"0", 1}, {"x", 1}, {"1,5", 1.5}}) {
+    // Points awarded: empty or 0 give 1; what does not read is refused and said, never taken for 1
+    // or read with a comma for a point.
+    for (const char* refused : {"x", "1,5", "1e3", "-2"}) {
+        auto p = CardForm::initial(creditCard(), CreditLineType::creditCard, false, context());
+        p.pointsEnabled = true;
+        p.pointsAwardedText = QString::fromLatin1(refused);
+        EXPECT_FALSE(CardForm::canSave(p, context())) << refused;
+        EXPECT_FALSE(CardForm::buildSave(p, context(), ids())) << refused;
+        const auto said = CardForm::amountIssue(p, context());
+        ASSERT_TRUE(said) << refused;
+        EXPECT_TRUE(said->startsWith(locale::localize(u"cards.pointsAwardedLabel"))) << refused;
+    }
+    for (const auto& [typed, stored] : std::initializer_list<std::pair<const char*, double>>{{"0", 1}, {"", 1}, {"1.5", 1.5}}) {
         auto p = CardForm::initial(creditCard(), CreditLineType::creditCard, false, context());
         p.pointsEnabled = true;
         p.pointsAwardedText = QString::fromLatin1(typed);

@@ -43,10 +43,21 @@ TEST(CardHistory, MonthsAndPeriodSteps)
     const QStringList months = cards::historyMonths(card);
     EXPECT_EQ(months, (QStringList{"2025-05", "2025-03"}));
 
-    EXPECT_EQ(cards::selectedHistoryMonth(std::nullopt, months), "2025-05");
-    EXPECT_EQ(cards::selectedHistoryMonth(QStringLiteral("2025-04"), months), "2025-05");  // gone: newest
-    EXPECT_EQ(cards::selectedHistoryMonth(cards::kAllTime, months), cards::kAllTime);
-    EXPECT_EQ(cards::selectedHistoryMonth(std::nullopt, {}), cards::kAllTime);
+    const QString june = QStringLiteral("2025-06");
+    EXPECT_EQ(cards::selectedHistoryMonth(std::nullopt, months, june), "2025-05");
+    EXPECT_EQ(cards::selectedHistoryMonth(QStringLiteral("2025-04"), months, june), "2025-05");  // gone: newest
+    EXPECT_EQ(cards::selectedHistoryMonth(cards::kAllTime, months, june), cards::kAllTime);
+    EXPECT_EQ(cards::selectedHistoryMonth(std::nullopt, {}, june), cards::kAllTime);
+    // May holds an installment still to come: the history opens on this month's charges, and on
+    // the soonest month when every one is still to come.
+    const struct {
+        const char* current;
+        const char* opens;
+    } defaults[] = {{"2025-05", "2025-05"}, {"2025-04", "2025-03"}, {"2025-03", "2025-03"}, {"2025-02", "2025-03"}};
+    for (const auto& d : defaults)
+        EXPECT_EQ(cards::selectedHistoryMonth(std::nullopt, months, QString::fromLatin1(d.current)), QLatin1String(d.opens))
+            << d.current;
+    EXPECT_EQ(cards::selectedHistoryMonth(QStringLiteral("2025-05"), months, QStringLiteral("2025-04")), "2025-05");  // chosen
 
     const auto fromMay = cards::periodSteps(QStringLiteral("2025-05"), months);
     EXPECT_EQ(fromMay.previous, QStringLiteral("2025-03"));

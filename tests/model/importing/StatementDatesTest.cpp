@@ -65,6 +65,10 @@ TEST(StatementDates, DatesWithYearAnywhereInAText)
     EXPECT_EQ(SP::datesWithYear(QStringLiteral("from 5 Jan 2024, due Feb 20, 2024; 12/01 A31/01/2024")),
               (QStringList{"2024-01-05", "2024-02-20"}));
     EXPECT_TRUE(SP::datesWithYear(QStringLiteral("Billing period January 2024")).isEmpty());
+    // Far into a long line, and with digits right after a date, as near its start.
+    const QString filler = QStringLiteral("1 ").repeated(5000);
+    EXPECT_EQ(SP::datesWithYear(filler + QStringLiteral("Periode 15/12/2023 - 14/01/2024 2024-01-0512")),
+              (QStringList{"2023-12-15", "2024-01-14"}));
 }
 
 TEST(StatementDates, StatementDateFromKeywordLines)

@@ -1,8 +1,12 @@
 #include "model/loans/InstallmentForm.h"
 
 #include "currency/MoneyText.h"
+#include "locale/LanguageStore.h"
+#include "locale/NumberText.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace installmentFormTest {
 
@@ -50,9 +54,11 @@ TEST(InstallmentForm, TermIsDerivedUnlessTyped)
         {"0", "100000", "", 0, 0},
         {"0", "100000", "12", 0, 12},        // a typed term wins whatever the amounts say
         {"100,000,000,000", "1", "", 1200, 1200},  // held to 1,200 months
-        {"-300000", "100000", "", -3, -3},
+        {"-300000", "100000", "", std::nullopt, std::nullopt},  // a balance below zero is refused
         {"1000000", "0", "", std::nullopt, std::nullopt},
-        {"1000000", "300000", "\u0664", 4, 4},  // numerals that are not ASCII digits do not read
+        {"1000000", "300000", "\u0664", 4, std::nullopt},  // numerals that are not ASCII digits do not read
+        {"1000000", "300000", "9999", 4, std::nullopt},     // beyond what the document keeps
+        {"1000000", "300000", "1,200", 4, 1200},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.remaining << " / " << c.monthly << " / " << c.typed);
@@ -72,6 +78,68 @@ TEST(InstallmentForm, CanSaveNeedsNameRemainingAndPositiveMonthly)
     Form::Draft blank = draft("1000", "100");
     blank.name = QStringLiteral(" \t ");
     EXPECT_FALSE(Form::canSave(blank, kIdr));
+}
+
+// Every field is read by the one reading of typed amounts and refused beside itself, in the
+// user's words, before the document's own check could refuse the save.
+TEST(InstallmentForm, FieldsThatCannotBeSavedSayWhy)
+{
+    pennrook::locale::LanguageStore::shared().setLanguage(pennrook::locale::AppLanguage::en);
+    using pennrook::locale::AmountIssue;
+    using pennrook::locale::amountIssueText;
+    const auto money = Form::amountRule(kIdr);
+    const auto figures = [](const char16_t* field, const QString& why) {
+        return pennrook::locale::fieldIssueMessage(field, why);
+    };
+    struct Case {
+        const char* what;
+        std::function<void(Form::Draft&)> type;
+        std::optional<QString> monthly;
+        std::optional<QString> figures;
+    };
+    const Case cases[] = {
+        {"remaining below zero", [](Form::Draft& d) { d.remainingText = QStringLiteral("-5"); }, std::nullopt,
+         figures(u"installments.remaining", amountIssueText(AmountIssue::negative, money))},
+        {"decimal comma", [](Form::Draft& d) { d.remainingText = QStringLiteral("1,5"); }, std::nullopt,
+         figures(u"installments.remaining", amountIssueText(AmountIssue::grouping, money))},
+        {"total below zero", [](Form::Draft& d) { d.totalText = QStringLiteral("-1"); }, std::nullopt,
+         figures(u"installments.totalLoanLabel", amountIssueText(AmountIssue::negative, money))},
+        {"term beyond the document", [](Form::Draft& d) { d.monthsText = QStringLiteral("9999"); }, std::nullopt,
+         figures(u"installments.remainingTermLabel", amountIssueText(AmountIssue::tooLarge, Form::termRule()))},
+        {"term below zero", [](Form::Draft& d) { d.monthsText = QStringLiteral("-5"); }, std::nullopt,
+         figures(u"installments.remainingTermLabel", amountIssueText(AmountIssue::negative, Form::termRule()))},
+        {"monthly exponent", [](Form::Draft& d) { d.monthlyText = QStringLiteral("1e309"); },
+         amountIssueText(AmountIssue::notANumber, money), std::nullopt},
+        {"monthly zero", [](Form::Draft& d) { d.monthlyText = QStringLiteral("0"); },
+         amountIssueText(AmountIssue::zero, money), std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Form::Draft d = draft("1,000,000", "100,000");
+        ASSERT_TRUE(Form::canSave(d, kIdr));
+        c.type(d);
+        EXPECT_EQ(Form::monthlyIssue(d, kIdr), c.monthly);
+        EXPECT_EQ(Form::figuresIssue(d, kIdr), c.figures);
+        EXPECT_FALSE(Form::canSave(d, kIdr));
+        EXPECT_EQ(Form::record(d, std::nullopt, QStringLiteral("NEW"), kIdr), std::nullopt);
+    }
+    // Nothing typed yet says nothing.
+    EXPECT_EQ(Form::monthlyIssue(draft("", ""), kIdr), std::nullopt);
+    EXPECT_EQ(Form::figuresIssue(draft("", ""), kIdr), std::nullopt);
+
+    // A stored balance with cents opens as text a rupiah field would refuse; untouched, it saves as stored.
+    Installment stored;
+    stored.id = QStringLiteral("P1");
+    stored.name = QStringLiteral("Phone");
+    stored.totalAmount = 1'250.5;
+    stored.remainingBalance = 1'250.5;
+    stored.monthlyInstallment = 100;
+    stored.remainingMonths = 13;
+    const Form::Draft opened = Form::draftFor(stored, kToday, kIdr);
+    EXPECT_EQ(opened.remainingText, QStringLiteral("1,250.5"));
+    EXPECT_EQ(Form::figuresIssue(opened, kIdr), std::nullopt);
+    ASSERT_TRUE(Form::canSave(opened, kIdr));
+    EXPECT_EQ(Form::record(opened, stored, QStringLiteral("NEW"), kIdr)->remainingBalance, 1'250.5);
 }
 
 TEST(InstallmentForm, NewPlanRecord)

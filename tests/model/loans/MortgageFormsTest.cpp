@@ -1,6 +1,11 @@
 #include "model/loans/MortgageForms.h"
 
+#include "locale/LanguageStore.h"
+#include "locale/NumberText.h"
+
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace mortgageFormsTest {
 
@@ -42,7 +47,10 @@ TEST(MortgageForm, NewMonthlyAndWeeklyMortgagesSaveOnlyTheChosenInstalment)
     EXPECT_FALSE(Forms::canSaveMortgage(in, formsIdr()));  // the weekly amount is still empty
     in.weeklyText = QStringLiteral("1,600,000");
     in.dueWeekday = 3;
-    in.interestText = QStringLiteral("7,25");
+    in.interestText = QStringLiteral("7,25");  // a comma groups thousands: refused, never 725 or 7.25
+    EXPECT_FALSE(Forms::canSaveMortgage(in, formsIdr()));
+    EXPECT_EQ(Forms::mortgageToSave(in, std::nullopt, QStringLiteral("NEW"), formsIdr()), std::nullopt);
+    in.interestText = QStringLiteral("7.25");
     const Mortgage weekly = *Forms::mortgageToSave(in, std::nullopt, QStringLiteral("NEW"), formsIdr());
     EXPECT_EQ(weekly.monthlyInstallment, 0);
     EXPECT_EQ(weekly.weeklyInstallment, 1'600'000);
@@ -66,6 +74,62 @@ TEST(MortgageForm, WhatKeepsTheSaveDisabled)
         change(in);
         EXPECT_FALSE(Forms::canSaveMortgage(in, formsIdr())) << what;
     }
+}
+
+TEST(MortgageForm, FieldsThatCannotBeSavedSayWhy)
+{
+    namespace L = pennrook::locale;
+    L::LanguageStore::shared().setLanguage(L::AppLanguage::en);
+    const auto money = Forms::amountRule(formsIdr());
+    const auto said = [](const char16_t* field, L::AmountIssue issue, const L::AmountRule& rule) {
+        return L::fieldIssueMessage(field, L::amountIssueText(issue, rule));
+    };
+    struct Case {
+        const char* what;
+        std::function<void(Forms::MortgageInput&)> type;
+        std::optional<QString> instalment;
+        std::optional<QString> figures;
+    };
+    const Case cases[] = {
+        {"instalment exponent", [](auto& in) { in.monthlyText = QStringLiteral("1e309"); },
+         L::amountIssueText(L::AmountIssue::notANumber, money), std::nullopt},
+        {"original below zero", [](auto& in) { in.originalLoanText = QStringLiteral("-5"); }, std::nullopt,
+         said(u"loans.originalLoan", L::AmountIssue::negative, money)},
+        {"balance with a decimal comma", [](auto& in) { in.remainingBalanceText = QStringLiteral("1,5"); }, std::nullopt,
+         said(u"mac.remainingBalance", L::AmountIssue::grouping, money)},
+        {"rate above 100", [](auto& in) { in.interestText = QStringLiteral("150"); }, std::nullopt,
+         said(u"loans.interestRateOptional", L::AmountIssue::tooLarge, Forms::rateRule())},
+        {"term beyond the document", [](auto& in) { in.tenorText = QStringLiteral("9999"); }, std::nullopt,
+         said(u"loans.termMonths", L::AmountIssue::tooLarge, Forms::termRule())},
+        {"term 0", [](auto& in) { in.tenorText = QStringLiteral("0"); }, std::nullopt,
+         said(u"loans.termMonths", L::AmountIssue::zero, Forms::termRule())},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Forms::MortgageInput in = filledInput();
+        c.type(in);
+        EXPECT_EQ(Forms::instalmentIssue(in, formsIdr()), c.instalment);
+        EXPECT_EQ(Forms::figuresIssue(in, formsIdr()), c.figures);
+        EXPECT_FALSE(Forms::canSaveMortgage(in, formsIdr()));
+        EXPECT_EQ(Forms::mortgageToSave(in, std::nullopt, QStringLiteral("NEW"), formsIdr()), std::nullopt);
+    }
+
+    // The extra principal payment: the principal under its amount, the rest with their names.
+    Forms::PrepaymentInput p;
+    p.date = QDate(2025, 6, 15);
+    p.principalText = QStringLiteral("0");
+    EXPECT_EQ(Forms::principalIssue(p, formsIdr()), L::amountIssueText(L::AmountIssue::zero, money));
+    p.principalText = QStringLiteral("1,000,000");
+    p.penaltyRateText = QStringLiteral("2,5");
+    EXPECT_EQ(Forms::prepaymentIssue(p, formsIdr()), said(u"loans.bankPenalty", L::AmountIssue::grouping, Forms::rateRule()));
+    EXPECT_FALSE(Forms::canSavePrepayment(p, formsIdr()));
+    p.penaltyRateText = QStringLiteral("0");
+    p.otherFeesText = QStringLiteral("-1");
+    EXPECT_EQ(Forms::prepaymentIssue(p, formsIdr()), said(u"loans.optionalFees", L::AmountIssue::negative, money));
+    EXPECT_FALSE(Forms::canSavePrepayment(p, formsIdr()));
+    p.otherFeesText.clear();
+    EXPECT_EQ(Forms::prepaymentIssue(p, formsIdr()), std::nullopt);
+    EXPECT_TRUE(Forms::canSavePrepayment(p, formsIdr()));
 }
 
 TEST(MortgageForm, EditingKeepsTheScheduleAndReopensAsStored)
@@ -114,7 +178,7 @@ TEST(PrepaymentForm, FiguresAndTheRecordSaved)
     Forms::PrepaymentInput in;
     in.date = QDate(2025, 6, 15);
     in.principalText = QStringLiteral("1,000,000");
-    in.penaltyRateText = QStringLiteral("2,5");
+    in.penaltyRateText = QStringLiteral("2.5");
     const Forms::PrepaymentFigures f = Forms::prepaymentFigures(in, 600'000, formsIdr());
     EXPECT_EQ(f.penaltyAmount, 25'000);
     EXPECT_EQ(f.totalCashOut, 1'025'000);

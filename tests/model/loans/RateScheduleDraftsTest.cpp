@@ -1,6 +1,10 @@
 #include "model/loans/MortgageChanges.h"
 #include "model/loans/MortgageScheduleRows.h"
+#include "model/loans/MortgageForms.h"
 #include "model/loans/RateScheduleDrafts.h"
+
+#include "locale/LanguageStore.h"
+#include "locale/NumberText.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +12,7 @@ namespace rateScheduleDraftsTest {
 
 using namespace pennrook::model;
 namespace Drafts = pennrook::model::RateScheduleDrafts;
+namespace Forms = pennrook::model::MortgageForms;
 namespace Changes = pennrook::model::MortgageChanges;
 using pennrook::currency::MoneyDisplay;
 
@@ -87,7 +92,7 @@ TEST(RateScheduleDrafts, RateChangeAfterPaymentsIsSavedInAnyDisplayCurrency)
         const Mortgage& m = d.mortgages.first();
         QList<Drafts::Draft> drafts = Drafts::initialDrafts(m, display, counterId);
         ASSERT_EQ(drafts.size(), 3);
-        drafts[1].rate = QStringLiteral("7,25");  // the unpaid rest of the first tier gets a new rate
+        drafts[1].rate = QStringLiteral("7.25");  // the unpaid rest of the first tier gets a new rate
         const auto periods = Drafts::periodsToSave(drafts, m.schedule->startDate, 25, m, display);
         ASSERT_TRUE(periods.has_value()) << display.code.toStdString();
         EXPECT_EQ((*periods)[0].monthlyAmount, 1'000'003);
@@ -105,6 +110,39 @@ TEST(RateScheduleDrafts, RateChangeAfterPaymentsIsSavedInAnyDisplayCurrency)
     const auto periods = Drafts::periodsToSave(drafts, m.schedule->startDate, 25, m, idr());
     ASSERT_TRUE(periods.has_value());
     EXPECT_FALSE(Changes::savingSchedule(d, m.id, m.schedule->startDate, 25, *periods, draftsContext()).has_value());
+}
+
+TEST(RateScheduleDrafts, ADraftSaysWhichFieldCannotBeSaved)
+{
+    namespace L = pennrook::locale;
+    L::LanguageStore::shared().setLanguage(L::AppLanguage::en);
+    const auto said = [](const char16_t* field, L::AmountIssue issue, const L::AmountRule& rule) {
+        return L::fieldIssueMessage(field, L::amountIssueText(issue, rule));
+    };
+    const auto money = L::AmountRule::positive(0);
+    struct Case {
+        const char* what;
+        std::function<void(Drafts::Draft&)> type;
+        std::optional<QString> says;
+    };
+    const Case cases[] = {
+        {"as added", [](Drafts::Draft&) {}, std::nullopt},
+        {"decimal comma", [](Drafts::Draft& d) { d.rate = QStringLiteral("3,75"); },
+         said(u"loans.rateAnnual", L::AmountIssue::grouping, Forms::rateRule())},
+        {"rate above 100", [](Drafts::Draft& d) { d.rate = QStringLiteral("100.01"); },
+         said(u"loans.rateAnnual", L::AmountIssue::tooLarge, Forms::rateRule())},
+        {"no months", [](Drafts::Draft& d) { d.months = QStringLiteral("0"); },
+         said(u"loans.durationMonths", L::AmountIssue::zero, L::AmountRule::count(600, false))},
+        {"months beyond the schedule", [](Drafts::Draft& d) { d.months = QStringLiteral("9999"); },
+         said(u"loans.durationMonths", L::AmountIssue::tooLarge, L::AmountRule::count(600, false))},
+        {"installment exponent", [](Drafts::Draft& d) { d.monthlyAmount = QStringLiteral("1e6"); },
+         said(u"loans.monthlyInstallment", L::AmountIssue::notANumber, money)},
+    };
+    for (const Case& c : cases) {
+        Drafts::Draft d = Drafts::newDraft(QStringLiteral("n"));
+        c.type(d);
+        EXPECT_EQ(Drafts::draftIssue(d, idr()), c.says) << c.what;
+    }
 }
 
 TEST(RateScheduleDrafts, SaveChecksRefuseWhatTheSheetMustNotSend)

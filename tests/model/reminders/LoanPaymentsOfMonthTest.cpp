@@ -77,8 +77,9 @@ TEST(LoanPaymentsOfMonth, OpenAndPaidItemsOfThisMonth)
     }
 }
 
-// A month covered only by the plan's balance is still open, and no paid payment; equal days put
-// mortgages before plans.
+// A month paid only by implication of the plan's balance is no paid payment, and, paid as the
+// schedule gives it, no open one either; a row given as unpaid is open. Equal days put mortgages
+// before plans.
 TEST(LoanPaymentsOfMonth, ImpliedPaidMonthsAndTies)
 {
     AppData doc;
@@ -101,6 +102,9 @@ TEST(LoanPaymentsOfMonth, ImpliedPaidMonthsAndTies)
     EXPECT_EQ(open[1], (UpcomingItem{"tv", "TV", "Installment", 300, open[1].dueLabel, 10}));
     implied.paid = true;
     EXPECT_TRUE(paidLoanItemsThisMonth(doc, rows, kLoanToday).isEmpty());
+    // As the schedule gives such a month (paid, by implication only): not open either.
+    ASSERT_EQ(loanDueItemsThisMonth(doc, rows, kLoanToday).size(), 1);
+    EXPECT_EQ(loanDueItemsThisMonth(doc, rows, kLoanToday)[0].id, QStringLiteral("home"));
 }
 
 }  // namespace loanPaymentsOfMonthTest

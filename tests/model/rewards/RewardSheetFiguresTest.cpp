@@ -169,7 +169,7 @@ TEST_F(RewardSheetFigures, AMilesProgrammesSaveKeepsAStoredValueTheUserDidNotEdi
     } cases[] = {
         {"untouched", earning, false, "0.01", 160},
         {"typed", earning, true, "0.02", 320},
-        {"typed with a comma", earning, true, "0,02", 320},
+        {"typed with a comma", earning, true, "0,02", 160},  // refused as every typed number is: the stored value stays
         {"emptied", earning, true, "", std::nullopt},
         {"unreadable", earning, true, ".", 160},
         {"disabled programme", disabled, true, "0.05", 160},
@@ -235,7 +235,28 @@ TEST_F(RewardSheetFigures, TypedBalancesSurviveAReseedAndOnlyChangedRowsAreWritt
     EXPECT_EQ(edits.texts.value("avios"), "40");  // untouched rows follow the document
     EXPECT_EQ(edits.changes(), (QList<std::pair<QString, double>>{{"hilton_honors", 0}, {"krisflyer", 10}}));
 
-    for (const char* muted : {"", "0", "0.00", "abc", " 5"}) EXPECT_TRUE(LoyaltyBalanceEdits::isMuted(QString::fromUtf8(muted))) << muted;
+    for (const char* muted : {"", "0", "0.00", "abc", "1e309"}) EXPECT_TRUE(LoyaltyBalanceEdits::isMuted(QString::fromUtf8(muted))) << muted;
+    // Typed balances read by the one reading of typed amounts, and what does not read says why:
+    // "-5" is never 5, "1e309" never 1,309, "0x10" never 10.
+    using pennrook::locale::AmountIssue;
+    const struct {
+        const char* typed;
+        std::optional<AmountIssue> issue;
+    } typed[] = {{"-5", AmountIssue::negative}, {"1e309", AmountIssue::notANumber}, {"0x10", AmountIssue::notANumber},
+                 {"1,5", AmountIssue::grouping}, {"1.005", AmountIssue::decimals}, {"1.250.000", std::nullopt}, {"", std::nullopt}};
+    for (const auto& c : typed) {
+        const auto said = LoyaltyBalanceEdits::issueOf(QString::fromUtf8(c.typed));
+        EXPECT_EQ(said, c.issue ? std::optional(pennrook::locale::amountIssueText(*c.issue, LoyaltyBalanceEdits::balanceRule()))
+                                : std::nullopt)
+            << c.typed;
+    }
+    LoyaltyBalanceEdits refused = edits;
+    refused.texts.insert("avios", "-5");
+    EXPECT_FALSE(refused.canSave());
+    EXPECT_EQ(refused.firstIssue({Row{"krisflyer", "KrisFlyer", "", 9}, Row{"avios", "Avios", "", 40}}),
+              pennrook::locale::labelledIssue(QStringLiteral("Avios"),
+                                              pennrook::locale::amountIssueText(AmountIssue::negative, LoyaltyBalanceEdits::balanceRule())));
+    EXPECT_FALSE(refused.changes().contains(std::pair<QString, double>{"avios", 0}));
     EXPECT_FALSE(LoyaltyBalanceEdits::isMuted("1,000"));
     EXPECT_EQ(LoyaltyBalanceEdits::readBalance("-5"), 0);
     EXPECT_EQ(LoyaltyBalanceEdits::figureText(1234.5), "1,234.5");

@@ -5,6 +5,8 @@
 #include "model/spending/SpendingEntryForm.h"
 #include "locale/LanguageStore.h"
 
+#include "locale/Localize.h"
+
 #include <gtest/gtest.h>
 
 namespace spendingEntryFormTest {
@@ -273,7 +275,10 @@ TEST_F(SpendingEntryFormTest, CardExpensesNeedADescriptionAndACategory)
 
     f.category.clear();
     EXPECT_FALSE(f.canSave(c));
-    EXPECT_FALSE(f.validationMessage(c));  // a missing category disables save without a hint
+    // A missing category holds Save back and says so, once an amount is typed.
+    EXPECT_EQ(f.validationMessage(c), pennrook::locale::localize(u"spending.chooseCategory"));
+    f.setAmountText(QString(), c);
+    EXPECT_FALSE(f.validationMessage(c));
 
     // An income ignores fee and reimbursement entirely.
     SpendingEntryForm income = newForm(c, SpendingType::income);

@@ -145,6 +145,30 @@ TEST(StatsFigures, InsightsOfBiggestExpenseTrendAndPace)
               QStringLiteral("You've logged 45 transactions in Apr 2025, about 1.5 a day."));
 }
 
+// A year of few entries: a pace that rounds to nothing a day is told per month instead.
+TEST(StatsFigures, APaceBelowATenthADayIsToldPerMonth)
+{
+    const struct {
+        int entries;
+        AppLanguage language;
+        const char* text;
+    } cases[] = {
+        {200, AppLanguage::en, "You've logged 200 transactions in 2024, about 0.5 a day."},
+        {40, AppLanguage::en, "You've logged 40 transactions in 2024, about 0.1 a day."},
+        {10, AppLanguage::en, "You've logged 10 transactions in 2024, about 0.8 a month."},  // 10 / 366 × 30.4375
+        {1, AppLanguage::en, "You've logged 1 transactions in 2024, about 0.1 a month."},
+        {10, AppLanguage::id, "Kamu sudah mencatat 10 transaksi di 2024, sekitar 0.8 per bulan."},
+    };
+    const QDate today(2025, 4, 10);
+    for (const auto& c : cases) {
+        QList<SpendingDisplayEntry> rows;
+        for (int i = 0; i < c.entries; ++i) rows << expense("x", 1, "2024-06-01");
+        const auto year = StatsFigures::build(StatsPeriod::make(StatsPeriodKind::year, -1, today), rows, {}, {},
+                                              context(today, c.language));
+        EXPECT_EQ(textsOf(year).last(), QString::fromUtf8(c.text)) << c.entries;
+    }
+}
+
 TEST(StatsFigures, PercentagesAgainstATinyBaseAreHeldBeforeTheyBecomeWholeNumbers)
 {
     // One tiny expense last month against a huge one now: the ratio is far beyond any integer.

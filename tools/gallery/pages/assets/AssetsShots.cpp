@@ -276,6 +276,12 @@ void addAssetsPageShots(Registry& registry)
         auto* p = static_cast<features::assets::AssetsPage*>(w);
         p->selectCategory(QStringLiteral("stock"));
     };
+    // Cash: the dollar holding and the debit cards, each on its own card's face.
+    registry
+        .addScreen(area, view, QStringLiteral("cash-open"), size, [] { return assetsPage(household()); })
+        .prepare = [](QWidget* w) {
+        static_cast<features::assets::AssetsPage*>(w)->selectCategory(QStringLiteral("cash"));
+    };
     registry.addScreen(area, view, QStringLiteral("sixty-assets-rightToLeft"), size, [] { return assetsPage(household()); })
         .direction = Qt::RightToLeft;
     registry.addScreen(area, QStringLiteral("cards"), QStringLiteral("states"), QSize(940, 560), assetCardStates);

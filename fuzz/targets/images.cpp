@@ -1,0 +1,50 @@
+// A picture from outside, through every way the product decodes one: a receipt handed over the
+// bus (decoded under the pixel cap, then prepared for reading), a file chosen for capture (a
+// picture, else the first page of a PDF), card art, a card's own photo, and a card picture the
+// widgets draw. A picture that announces more pixels than a photo has is refused before decoding;
+// whatever decodes stays within the size each reader promises.
+
+#include "FuzzSupport.h"
+
+#include "app/cardart/ArtDecoding.h"
+#include "app/interface/CaptureImage.h"
+#include "app/interface/CardPhoto.h"
+#include "platform/ReceiptReader.h"
+#include "platform/TextRecognition.h"
+#include "widgets/WidgetViews.h"
+
+#include <QtCore/QDir>
+
+#include <algorithm>
+
+using namespace pennrook;
+
+namespace {
+
+int longestSide(const QImage& image) { return std::max(image.width(), image.height()); }
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    fuzz::initializeGui();
+    const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
+
+    if (const auto receipt = platform::decodeImageCapped(bytes)) {
+        PENNROOK_FUZZ_CHECK(!receipt->isNull());
+        PENNROOK_FUZZ_CHECK(qint64(receipt->width()) * receipt->height() <= platform::kMaxRecognitionPixels);
+        PENNROOK_FUZZ_CHECK(!platform::ReceiptReader::prepareReceiptPicture(*receipt).isNull());
+    }
+    if (const auto capture = app::loadCaptureImage(bytes)) PENNROOK_FUZZ_CHECK(longestSide(*capture) <= 2400);
+    if (const auto header = app::ArtDecoding::headerSize(bytes)) PENNROOK_FUZZ_CHECK(header->isValid());
+    for (const bool trim : {false, true})
+        if (const auto art = app::ArtDecoding::downsample(bytes, 512, trim, 320))
+            PENNROOK_FUZZ_CHECK(longestSide(*art) <= 512 && art->width() <= 320);
+    if (const auto photo = app::CardPhoto::decodeAndCrop(bytes)) PENNROOK_FUZZ_CHECK(longestSide(*photo) <= app::CardPhoto::kLargestDecodedSide);
+
+    // The widgets read their card pictures from a file.
+    const QString path = QDir(fuzz::emptyFolder()).filePath(QStringLiteral("card.jpg"));
+    fuzz::writeFile(path, bytes);
+    (void)widgets::loadCardImage(path);
+    return 0;
+}

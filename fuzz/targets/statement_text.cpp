@@ -1,0 +1,41 @@
+// Statement text the user pasted, read as the statement sheet reads it: split into lines, the
+// year inferred, the rows read. Every row is a real day of that reading, a charge or a credit
+// within the statement's range, with a description and at most the last four digits of a card.
+
+#include "FuzzSupport.h"
+
+#include "model/importing/StatementExtraction.h"
+#include "model/importing/StatementParser.h"
+
+#include <QtCore/QDate>
+
+#include <cmath>
+
+using namespace pennrook;
+namespace SP = model::StatementParser;
+
+namespace {
+
+bool isDayKey(const QString& text)
+{
+    const QDate day = QDate::fromString(text, QStringLiteral("yyyy-MM-dd"));
+    return day.isValid() && day.toString(QStringLiteral("yyyy-MM-dd")) == text;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    fuzz::initialize();
+    const QString text = QString::fromUtf8(reinterpret_cast<const char*>(data), qsizetype(size));
+    const QStringList lines = SP::pastedTextLines(text);
+    const int year = SP::inferYear(lines);
+    if (const auto date = SP::statementDate(lines)) PENNROOK_FUZZ_CHECK(isDayKey(*date));
+    for (const SP::ParsedStatementRow& row : SP::parseRows(lines, year)) {
+        PENNROOK_FUZZ_CHECK(isDayKey(row.date));
+        PENNROOK_FUZZ_CHECK(std::isfinite(row.amount) && row.amount != 0 && std::fabs(row.amount) <= 1e12);
+        PENNROOK_FUZZ_CHECK(!row.description.trimmed().isEmpty());
+        PENNROOK_FUZZ_CHECK(!row.cardLast4 || row.cardLast4->size() == 4);
+    }
+    return 0;
+}

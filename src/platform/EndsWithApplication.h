@@ -1,0 +1,27 @@
+#pragma once
+
+namespace pennrook::platform {
+
+// Something of ours that runs threads (a serial worker, a pool) and must stop them while the
+// application object still exists. Once that object is gone, a request queued to a thread's event
+// loop no longer reaches it, so a wait for the thread at the program's exit would never end; and
+// work left running would hand its result to an application that is no more.
+//
+// An owner joins when it starts its threads and leaves when it ends them itself; what is still in
+// when the application object goes is ended then, from the GUI thread, before the object's own
+// event dispatcher and threads go. `endWithApplication` must make a later end of its own do nothing.
+class EndsWithApplication {
+public:
+    virtual void endWithApplication() = 0;
+
+protected:
+    EndsWithApplication() = default;
+    ~EndsWithApplication() = default;
+    EndsWithApplication(const EndsWithApplication&) = delete;
+    EndsWithApplication& operator=(const EndsWithApplication&) = delete;
+
+    void joinApplicationEnd();
+    void leaveApplicationEnd();
+};
+
+}  // namespace pennrook::platform

@@ -1,0 +1,237 @@
+// The tables of the eleven translated languages are whole: every key the program can look up in
+// them is there, with the English text's placeholders, and reads in the language. What "every key"
+// is comes from the program itself (its built-in texts and category catalogue, and the English
+// overlay), so a new text that nobody translated fails here with its name.
+#include "model/categories/CategoryStyle.h"
+#include "model/categories/TranslationKeys.h"
+#include "locale/AppLanguage.h"
+#include "locale/LanguageStore.h"
+#include "locale/Localize.h"
+#include "locale/StringTable.h"
+
+#include <gtest/gtest.h>
+
+#include <QtCore/QRegularExpression>
+#include <QtCore/QSet>
+
+namespace translationTablesTest {
+
+using namespace pennrook;
+using locale::AppLanguage;
+
+QStringList placeholders(const QString& text)
+{
+    static const QRegularExpression placeholder(QStringLiteral("\\{[A-Za-z]+\\}"));
+    QStringList out;
+    for (auto it = placeholder.globalMatch(text); it.hasNext();) out << it.next().captured();
+    out.sort();
+    return out;
+}
+
+QHash<QString, QString> resource(const QString& name)
+{
+    return locale::loadTranslationResource(QStringLiteral(":"), name);
+}
+
+// Texts that read the same in a language as in English: brand and product names, codes, units and
+// words the languages borrow as they stand. Reviewed by hand; a key earns its place here only when
+// the English text is the right text in every one of the eleven.
+const QSet<QString>& sameInEveryLanguage()
+{
+    static const QSet<QString> keys{
+        QStringLiteral("automation.applePay"),
+        QStringLiteral("automation.source.apple_pay"),
+        QStringLiteral("cards.importCardBadge"),
+        QStringLiteral("cards.startingBalanceIdr"),
+        QStringLiteral("cards.zeroPlaceholder"),
+        QStringLiteral("common.ok"),
+        QStringLiteral("notifications.brand"),
+        QStringLiteral("price.valueLine"),
+    };
+    return keys;
+}
+
+QSet<QString> keySet(std::initializer_list<const char16_t*> keys)
+{
+    QSet<QString> set;
+    for (const char16_t* key : keys) set.insert(QString::fromUtf16(key));
+    return set;
+}
+
+// Keys whose English text a language keeps as it is: the same word in that language ("Total",
+// "Budget", "Notes"), a word it borrows ("Cashback", "Widgets"), a unit or an abbreviation. Reviewed
+// by hand with each table; a new entry needs the same review.
+bool mayReadAsEnglish(const QString& code, const QString& key)
+{
+    static const QHash<QString, QSet<QString>> byLanguage = [] {
+        QHash<QString, QSet<QString>> lists;
+        lists.insert(QStringLiteral("es"), keySet({
+            u"assets.manual", u"automation.notificationAppField", u"automation.sms", u"bills.total",
+            u"cards.cashbackLabel", u"cards.manualSuffix", u"cards.pointsHint", u"cards.ptsSuffix",
+            u"cards.secureCVV", u"categoryLabel.expense.internet_data", u"common.fieldIssue", u"common.total",
+            u"mac.personal", u"notifications.budgetTotalName", u"price.lotTotal", u"widgets.title",
+        }));
+        lists.insert(QStringLiteral("pt-BR"), keySet({
+            u"assets.manual", u"automation.busInterface", u"automation.notificationAppField", u"automation.sms",
+            u"bills.status", u"bills.total", u"cards.cashbackLabel", u"cards.doubledSuffix", u"cards.manualSuffix",
+            u"cards.ptsSuffix", u"cards.secureCVV", u"categoryLabel.expense.internet_data", u"common.fieldIssue",
+            u"common.total", u"installments.status", u"notifications.budgetTotalName", u"price.lotTotal",
+            u"price.principal", u"spending.billingStatus", u"widgets.title",
+        }));
+        lists.insert(QStringLiteral("fr"), keySet({
+            u"accent.graphite", u"accent.orange", u"account.appVersion", u"assets.notes", u"assets.source",
+            u"automation.busInterface", u"automation.notificationAppField", u"automation.sms",
+            u"automation.sourceRow", u"automation.statusActive", u"automation.triggerMessage", u"bills.notes",
+            u"bills.total", u"budget.budgetLine", u"budget.title", u"budget.transactionCount",
+            u"budget.transactionCountOne", u"cards.cashbackLabel", u"cards.date", u"cards.groupCountOne",
+            u"cards.groupCountOther", u"cards.importRowLabel", u"cards.pointsHint", u"cards.pointsLabel",
+            u"cards.ptsSuffix", u"cards.secureCVV", u"cards.styleCompact", u"cards.themeGraphite",
+            u"cards.themeOlive", u"cards.transactions", u"categoryLabel.expense.internet_data", u"common.total",
+            u"csv.date", u"csv.description", u"csv.type", u"dataTransfer.transactions", u"goal.date", u"goal.note",
+            u"goal.notePlaceholder", u"loans.prepaymentNote", u"mac.rewardsOnePointPerMile",
+            u"mac.rewardsPointsAmount", u"mac.sheetTransaction", u"mac.type", u"nav.notifications",
+            u"notifications.budgetTotalName", u"notifications.countTransactionsOne",
+            u"notifications.countTransactionsOther", u"notifications.title", u"price.instrument", u"price.kindCrypto",
+            u"price.lotTotal", u"price.source", u"rewards.milesUnit", u"rewards.milesValue", u"rewards.pointsPerMile",
+            u"rewards.pointsUnit", u"rewards.rupiahPerMile", u"rewards.sourceLabel", u"spending.dateLabel",
+            u"spending.groupCountOne", u"spending.groupCountOther", u"spending.groupDate",
+            u"spending.transactionDetail", u"widgets.title",
+        }));
+        lists.insert(QStringLiteral("de"), keySet({
+            u"accent.orange", u"account.appVersion", u"account.sharingWallet", u"assets.name", u"assets.optional",
+            u"automation.notificationAppField", u"automation.sms", u"automation.source.screenshot", u"bills.optional",
+            u"bills.sortName", u"bills.status", u"budget.budgetLine", u"budget.quarterLabel", u"budget.title",
+            u"cards.bank", u"cards.cashbackLabel", u"cards.debit", u"cards.doubledSuffix", u"cards.online",
+            u"cards.secureCVV", u"cards.sortName", u"categories.namePlaceholder",
+            u"categoryLabel.creditLineType.paylater", u"categoryLabel.creditLineTypeShort.debit_card",
+            u"categoryLabel.creditLineTypeShort.paylater", u"categoryLabel.expense.internet_data",
+            u"common.fieldIssue", u"common.optional", u"common.system", u"installments.status", u"loans.bank",
+            u"mac.admin", u"nav.account", u"nav.cards", u"notifications.accountGroup", u"price.kindGold",
+            u"price.portfolio", u"price.unitsCoins", u"spending.billingStatus", u"spending.chartHeatmap",
+            u"widgets.title",
+        }));
+        lists.insert(QStringLiteral("ru"), keySet({
+            u"automation.sms", u"cards.secureCVV", u"common.fieldIssue",
+        }));
+        lists.insert(QStringLiteral("ja"), keySet({
+            u"auth.emailPlaceholder", u"auth.usernamePlaceholder", u"automation.sms", u"cards.expiry",
+            u"cards.expiryValueLabel", u"cards.secureCVV",
+        }));
+        lists.insert(QStringLiteral("ko"), keySet({
+            u"cards.expiry", u"cards.expiryValueLabel", u"common.fieldIssue",
+        }));
+        lists.insert(QStringLiteral("zh-Hans"), keySet({
+            u"cards.expiry", u"cards.expiryValueLabel", u"cards.secureCVV",
+        }));
+        lists.insert(QStringLiteral("zh-Hant"), keySet({
+            u"auth.emailPlaceholder", u"auth.usernamePlaceholder", u"automation.notificationAppField",
+            u"cards.expiry", u"cards.expiryValueLabel",
+        }));
+        lists.insert(QStringLiteral("hi"), keySet({
+            u"automation.sms", u"cards.doubledSuffix", u"cards.expiry", u"cards.expiryValueLabel", u"cards.secureCVV",
+            u"common.fieldIssue",
+        }));
+        lists.insert(QStringLiteral("ar"), keySet({
+            u"auth.emailPlaceholder", u"auth.usernamePlaceholder", u"cards.secureCVV", u"common.fieldIssue",
+        }));
+        return lists;
+    }();
+    return sameInEveryLanguage().contains(key) || byLanguage.value(code).contains(key);
+}
+
+QString named(const QStringList& keys)
+{
+    return keys.isEmpty() ? QString() : QStringLiteral("\n  ") + keys.join(QStringLiteral("\n  "));
+}
+
+struct TableCheck {
+    QStringList missing, extra, empty, placeholderMismatch, untranslated;
+};
+
+TableCheck check(const QString& code, const QHash<QString, QString>& table, const QHash<QString, QString>& english)
+{
+    TableCheck c;
+    for (auto it = english.cbegin(); it != english.cend(); ++it) {
+        const auto found = table.constFind(it.key());
+        if (found == table.cend()) {
+            c.missing << it.key();
+            continue;
+        }
+        if (found->trimmed().isEmpty()) c.empty << it.key();
+        else if (placeholders(*found) != placeholders(it.value())) c.placeholderMismatch << it.key();
+        else if (*found == it.value() && !mayReadAsEnglish(code, it.key())) c.untranslated << it.key();
+    }
+    for (auto it = table.cbegin(); it != table.cend(); ++it)
+        if (!english.contains(it.key())) c.extra << it.key();
+    for (QStringList* list : {&c.missing, &c.extra, &c.empty, &c.placeholderMismatch, &c.untranslated}) list->sort();
+    return c;
+}
+
+void expectWhole(const QString& what, const TableCheck& c)
+{
+    EXPECT_TRUE(c.missing.isEmpty()) << what.toStdString() << " lacks " << c.missing.size() << ":"
+                                     << named(c.missing).toStdString();
+    EXPECT_TRUE(c.extra.isEmpty()) << what.toStdString() << " holds keys nothing reads:" << named(c.extra).toStdString();
+    EXPECT_TRUE(c.empty.isEmpty()) << what.toStdString() << " has empty texts:" << named(c.empty).toStdString();
+    EXPECT_TRUE(c.placeholderMismatch.isEmpty())
+        << what.toStdString() << " differs from English in its placeholders:" << named(c.placeholderMismatch).toStdString();
+    EXPECT_TRUE(c.untranslated.isEmpty())
+        << what.toStdString() << " reads as English:" << named(c.untranslated).toStdString();
+}
+
+TEST(TranslationTables, EveryLanguageHoldsEveryKeyInItsOwnWordsWithTheEnglishPlaceholders)
+{
+    QHash<QString, QString> mainEnglish;
+    const auto keys = model::translationTableKeys();
+    for (auto it = keys.cbegin(); it != keys.cend(); ++it) mainEnglish.insert(it.key(), it->english);
+    ASSERT_FALSE(mainEnglish.isEmpty());
+    const QHash<QString, QString> overlayEnglish = resource(QStringLiteral("strings-mac-en"));
+    ASSERT_FALSE(overlayEnglish.isEmpty());
+    for (const AppLanguage language : AppLanguage::allCases()) {
+        if (language.isBuiltIn()) continue;
+        const QString code = language.code();
+        expectWhole(QStringLiteral("strings-") + code, check(code, resource(QStringLiteral("strings-") + code), mainEnglish));
+        expectWhole(QStringLiteral("strings-mac-") + code,
+                    check(code, resource(QStringLiteral("strings-mac-") + code), overlayEnglish));
+    }
+}
+
+// The descriptions the program writes into records are recognised later in any language, by the
+// text around the one name it put in.
+const QStringList& storedDescriptionTemplates()
+{
+    static const QStringList keys{
+        QStringLiteral("cards.paymentToDescription"),  QStringLiteral("cards.transferToDescription"),
+        QStringLiteral("cards.transferFromDescription"), QStringLiteral("cards.exchangeToDescription"),
+        QStringLiteral("cards.exchangeFromDescription"), QStringLiteral("cards.topUpFromDescription"),
+        QStringLiteral("assetTransfer.toDescription"), QStringLiteral("assetTransfer.fromDescription"),
+    };
+    return keys;
+}
+
+TEST(TranslationTables, StoredDescriptionTemplatesKeepExactlyOneName)
+{
+    for (const AppLanguage language : AppLanguage::allCases()) {
+        for (const QString& key : storedDescriptionTemplates()) {
+            const QString text = locale::localize(key, {}, language);
+            EXPECT_EQ(text.count(QStringLiteral("{name}")), 1) << language.code().toStdString() << " " << key.toStdString()
+                                                               << ": " << text.toStdString();
+        }
+    }
+}
+
+TEST(TranslationTables, ADescriptionWrittenInOneLanguageIsRecognisedAfterASwitchToAnother)
+{
+    auto& languages = locale::LanguageStore::shared();
+    const AppLanguage before = languages.language();
+    languages.setLanguage(AppLanguage::de);
+    const QString written = locale::localize(u"cards.paymentToDescription", {{u"name", QStringLiteral("Kartu BCA")}});
+    ASSERT_NE(written, locale::localize(u"cards.paymentToDescription", {{u"name", QStringLiteral("Kartu BCA")}},
+                                        AppLanguage::en));
+    languages.setLanguage(AppLanguage::ja);
+    EXPECT_TRUE(model::matchesLocalizedText(QStringLiteral("cards.paymentToDescription"), written));
+    EXPECT_FALSE(model::matchesLocalizedText(QStringLiteral("cards.transferToDescription"), written));
+    languages.setLanguage(before);
+}
+
+}  // namespace translationTablesTest
