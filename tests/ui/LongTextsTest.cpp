@@ -2,6 +2,7 @@
 #include "ui/DesignTokens.h"
 #include "ui/controls/ThemedLabel.h"
 #include "ui/controls/Tiles.h"
+#include "ui/entry/EntryFields.h"
 #include "ui/entry/EntryRows.h"
 #include "ui/KitPainter.h"
 #include "locale/LanguageStore.h"
@@ -117,6 +118,35 @@ TEST_F(LongTexts, ARowsShortCaptionStaysWholeBesideALongValue)
         EXPECT_GE(row->captionRect().width(), natural - 0.01) << caption.toStdString();
         EXPECT_LT(row->menuLabel()->width(), row->menuLabel()->sizeHint().width()) << "the value elides";
         EXPECT_LE(row->menuLabel()->geometry().right(), row->width());
+    }
+}
+
+// A segmented control across the row shares it equally while every title fits its share; a longer
+// title (German) takes its own width from the others' room, and no segment overlaps the next.
+TEST_F(LongTexts, ASegmentedControlGivesALongTitleItsWidth)
+{
+    const QList<EntrySwitchOption> english{{0, QStringLiteral("Typed in"), {}}, {1, QStringLiteral("Follows an asset"), {}},
+                                           {2, QStringLiteral("Follows a debit card"), {}}};
+    const QList<EntrySwitchOption> german{{0, QStringLiteral("Manuell eingegeben"), {}},
+                                          {1, QStringLiteral("Folgt einem Vermögenswert"), {}},
+                                          {2, QStringLiteral("Folgt einer Debitkarte"), {}}};
+    EntrySheetSwitch control(english, 0, true);
+    control.resize(560, control.sizeHint().height());
+    const double share = control.segmentRect(0).width();
+    for (int i = 1; i < control.count(); ++i) EXPECT_DOUBLE_EQ(control.segmentRect(i).width(), share) << "equal shares";
+
+    control.setOptions(german);
+    const QFont font = kitFont(DesignTokens::entrySwitch::fontSize, FontWeight::semibold);
+    for (const int width : {560, 488}) {
+        control.resize(width, control.height());
+        for (int i = 0; i < control.count(); ++i) {
+            // The title's room inside the segment, at the smallest size it may shrink to.
+            const double room = control.segmentRect(i).width() - 2 * DesignTokens::entrySwitch::sidePadding;
+            EXPECT_GE(room, DesignTokens::entrySwitch::minimumScale * paint::textWidth(font, german[i].title))
+                << width << " " << i;
+            if (i > 0) EXPECT_LE(control.segmentRect(i - 1).right(), control.segmentRect(i).left()) << i;
+        }
+        EXPECT_LE(control.segmentRect(control.count() - 1).right(), control.width());
     }
 }
 
