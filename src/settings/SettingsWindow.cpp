@@ -32,6 +32,8 @@
 #include "ui/layout/RetiredItems.h"
 
 #include <QtCore/QTimer>
+
+#include <algorithm>
 #include <QtGui/QPainter>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QScrollArea>
@@ -53,7 +55,27 @@ SettingsSidebarRow::SettingsSidebarRow(SettingsSection section, bool isSelected,
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
 
-QSize SettingsSidebarRow::sizeHint() const { return {216, 32}; }
+namespace {
+
+// The tile and the room around it and the title: 8 + 24 + 10 before the title, 12 after it.
+constexpr double kSidebarRowChrome = 8 + 24 + 10 + 12;
+// The sidebar's width, and the most it grows to for the longer titles of some languages (a title
+// longer still is cut).
+constexpr int kSidebarWidth = 236;
+constexpr int kSidebarMaxWidth = 300;
+
+QFont sidebarRowFont(bool selected)
+{
+    return ui::kitFont(T::typeSize::callout, selected ? ui::FontWeight::semibold : ui::FontWeight::regular);
+}
+
+}  // namespace
+
+QSize SettingsSidebarRow::sizeHint() const
+{
+    // Measured in the selected weight, so a row keeps its width when it is chosen.
+    return {std::max(216, ui::ceilInt(kSidebarRowChrome + ui::paint::textWidth(sidebarRowFont(true), label()))), 32};
+}
 
 void SettingsSidebarRow::paintButton(QPainter& painter, const ui::PaintContext& ctx)
 {
@@ -68,9 +90,8 @@ void SettingsSidebarRow::paintButton(QPainter& painter, const ui::PaintContext& 
     ui::paintSymbol(painter, tile, settings::icon(m_section), ui::scaledSize(12.5), ui::FontWeight::semibold, Qt::white);
     const QRectF text = rtl ? QRectF(box.left() + 12, box.top(), tile.left() - 10 - box.left() - 12, box.height())
                             : QRectF(tile.right() + 10, box.top(), box.right() - 12 - tile.right() - 10, box.height());
-    ui::paint::drawTextLine(painter, text, label(),
-                     ui::kitFont(T::typeSize::callout, m_selected ? ui::FontWeight::semibold : ui::FontWeight::regular),
-                     ctx.color(T::inkPrimary()), Qt::AlignLeading | Qt::AlignVCenter);
+    ui::paint::drawTextLine(painter, text, label(), sidebarRowFont(m_selected), ctx.color(T::inkPrimary()),
+                            Qt::AlignLeading | Qt::AlignVCenter);
 }
 
 SettingsSidebar::SettingsSidebar(QWidget* parent) : QWidget(parent), m_column(new QVBoxLayout(this))
@@ -83,10 +104,13 @@ SettingsSidebar::SettingsSidebar(QWidget* parent) : QWidget(parent), m_column(ne
 void SettingsSidebar::show(const QList<QList<SettingsSection>>& groups, SettingsSection selection)
 {
     ui::retireLayoutItems(m_column);
+    const QMargins margins = m_column->contentsMargins();
+    m_wantedWidth = 0;
     for (qsizetype g = 0; g < groups.size(); ++g) {
         if (g > 0) m_column->addSpacing(T::spacing::ml);
         for (SettingsSection section : groups[g]) {
             auto* row = new SettingsSidebarRow(section, section == selection, this);
+            m_wantedWidth = std::max(m_wantedWidth, row->sizeHint().width() + margins.left() + margins.right());
             connect(row, &QAbstractButton::clicked, this, [this, section] { Q_EMIT selected(section); });
             m_column->addWidget(row);
         }
@@ -119,7 +143,8 @@ SettingsWindow::SettingsWindow(app::AppActions& model, QWidget* parent) : QWidge
     sidebarScroll->setWidgetResizable(true);
     sidebarScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     sidebarScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    sidebarScroll->setFixedWidth(236);
+    sidebarScroll->setFixedWidth(kSidebarWidth);
+    m_sidebarScroll = sidebarScroll;
     m_sidebar = new SettingsSidebar;
     sidebarScroll->setWidget(m_sidebar);
     split->addWidget(sidebarScroll);
@@ -189,6 +214,7 @@ void SettingsWindow::rebuild()
     const bool signedIn = m_model.isSignedIn();
     const SettingsSection section = m_model.settingsSection();
     m_sidebar->show(sidebarGroups(signedIn), section);
+    m_sidebarScroll->setFixedWidth(std::clamp(m_sidebar->wantedWidth(), kSidebarWidth, kSidebarMaxWidth));
     if (m_page) {
         m_pageLayout->removeWidget(m_page);
         m_page->hide();

@@ -38,12 +38,15 @@ public:
     explicit SettingsSidebar(QWidget* parent = nullptr);
     void show(const QList<QList<SettingsSection>>& groups, SettingsSection selection);
     QList<SettingsSection> sections() const;
+    // The width that shows every title shown now whole, margins included.
+    int wantedWidth() const { return m_wantedWidth; }
 
 Q_SIGNALS:
     void selected(pennrook::app::SettingsSection section);
 
 private:
     QVBoxLayout* m_column;
+    int m_wantedWidth = 0;
 };
 
 // The settings window: the sidebar on the left, the selected section's page on the right. The
@@ -83,6 +86,7 @@ private:
     app::AppActions& m_model;
     LockScreenFactory m_lockScreen;
     SettingsSidebar* m_sidebar = nullptr;
+    QWidget* m_sidebarScroll = nullptr;
     QWidget* m_pageArea = nullptr;
     QVBoxLayout* m_pageLayout = nullptr;
     QPointer<QWidget> m_page;

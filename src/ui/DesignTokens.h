@@ -308,7 +308,7 @@ inline constexpr double symbolSize = 14;
 inline constexpr double symbolFrame = 22;
 inline constexpr double captionSize = 14.5;
 inline constexpr double captionMinimumScale = 0.85;
-inline constexpr double captionMinimumWidth = 40;
+inline constexpr double captionMinimumWidth = 150;  // a caption up to this wide is never cut for its value
 inline constexpr double valueSpacing = 1;  // between an amount's prefix and its digits
 inline constexpr double valueSlack = 6;    // room beside an amount's digits for the text cursor
 }  // namespace entryRow

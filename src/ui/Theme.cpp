@@ -29,6 +29,8 @@ Theme::Theme(QObject* parent) : QObject(parent)
         Q_EMIT changed();
     });
     connect(&locale::LanguageStore::shared(), &locale::LanguageStore::languageChanged, this, [this] {
+        // The fonts fall back to the new language's script family (see kitFont).
+        if (m_appliesToApplication) QApplication::setFont(defaultWindowFont());
         Q_EMIT metricsChanged();
         Q_EMIT changed();
     });

@@ -1,5 +1,6 @@
 #include "ui/Typography.h"
 
+#include "locale/LanguageStore.h"
 #include "locale/TextSizeStore.h"
 
 #include <QtGui/QFontMetricsF>
@@ -32,6 +33,23 @@ QFont::Weight qtWeight(FontWeight weight)
     return QFont::Normal;
 }
 
+// The family that draws the interface language's own script where Lato has no glyphs. The same
+// Han character is drawn differently in Japanese, Korean, Simplified and Traditional Chinese, and
+// fontconfig, asked for a character with no language, takes the Japanese forms for all of them;
+// for Arabic it would take a family without the weights the kit uses. Where the family is not
+// installed, the fallback through fontconfig stays as it was.
+QString scriptFamily(locale::AppLanguage language)
+{
+    switch (language) {
+    case locale::AppLanguage::ja: return QStringLiteral("Noto Sans CJK JP");
+    case locale::AppLanguage::ko: return QStringLiteral("Noto Sans CJK KR");
+    case locale::AppLanguage::zhHans: return QStringLiteral("Noto Sans CJK SC");
+    case locale::AppLanguage::zhHant: return QStringLiteral("Noto Sans CJK TC");
+    case locale::AppLanguage::ar: return QStringLiteral("Noto Sans Arabic");
+    default: return {};
+    }
+}
+
 }  // namespace
 
 QString kitFontFamily() { return QStringLiteral("Lato"); }
@@ -41,7 +59,10 @@ double scaledSize(double designSize) { return locale::TextSizeStore::shared().sc
 QFont kitFontExact(double pixelSize, FontWeight weight)
 {
     QFont font(kitFontFamily());
-    // Scripts Lato lacks (Arabic, Devanagari, CJK) fall back per character through fontconfig.
+    // Scripts Lato lacks (Arabic, Devanagari, CJK) fall back per character: first to the family of
+    // the interface language's script, then through fontconfig.
+    if (const QString script = scriptFamily(locale::LanguageStore::shared().language()); !script.isEmpty())
+        font.setFamilies({kitFontFamily(), script});
     font.setStyleHint(QFont::SansSerif);
     font.setPointSizeF(pixelSize * pointsPerPixel());
     font.setWeight(qtWeight(weight));

@@ -10,6 +10,7 @@
 #include "settings/SettingsSections.h"
 #include "settings/SettingsWindow.h"
 #include "ui/Accent.h"
+#include "ui/KitPainter.h"
 #include "ui/entry/EntryFields.h"
 #include "locale/AmountDisplayStore.h"
 #include "locale/AppAppearance.h"
@@ -138,6 +139,27 @@ TEST_F(SettingsWindowTest, ALockedAppShowsTheLockScreenFirstButNeverInDemonstrat
     model->setDemo(true);
     settle();
     EXPECT_EQ(settingsWindow->showing(), SettingsWindow::Showing::page);
+}
+
+// Every section's title shows whole in the sidebar, in the languages whose titles run long.
+TEST_F(SettingsWindowTest, TheSidebarShowsEveryTitleWholeInEveryLanguage)
+{
+    openWindow();
+    registerDirectly(QStringLiteral("ann@example.com"), QStringLiteral("ann"));
+    model->bindAccount();
+    for (const AppLanguage language : {AppLanguage::en, AppLanguage::de, AppLanguage::ru, AppLanguage::fr}) {
+        pennrook::locale::LanguageStore::shared().setLanguage(language);
+        openSettings(SettingsSection::appearance);
+        const QFont font = pennrook::ui::kitFont(pennrook::ui::DesignTokens::typeSize::callout,
+                                                 pennrook::ui::FontWeight::semibold);
+        for (auto* row : settingsWindow->findChildren<settings::SettingsSidebarRow*>()) {
+            if (!row->isVisible()) continue;
+            // The title's room: the row less its tile (8 + 24 + 10 before the title, 12 after it).
+            const double room = row->width() - 54;
+            EXPECT_GE(room, pennrook::ui::paint::textWidth(font, row->label()))
+                << int(language) << " " << row->label().toStdString();
+        }
+    }
 }
 
 TEST_F(SettingsWindowTest, ArabicMirrorsBothWindowsAtOnce)

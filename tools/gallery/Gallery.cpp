@@ -3,6 +3,7 @@
 #include "ui/PlainText.h"
 #include "ui/Theme.h"
 #include "locale/AppAppearance.h"
+#include "locale/LanguageStore.h"
 #include "locale/Localize.h"
 
 #include <QtCore/QAbstractAnimation>
@@ -266,7 +267,10 @@ Stage::Stage(const Shot& shot, Appearance appearance)
         column->addStretch(1);
         backdrop->setFixedSize(shot.size);
     }
-    m_root->setLayoutDirection(shot.direction);
+    // A right-to-left language draws every shot mirrored, as the app does; a shot may ask for the
+    // mirrored layout in any language (to review it in English).
+    m_root->setLayoutDirection(locale::LanguageStore::shared().language().isRightToLeft() ? Qt::RightToLeft
+                                                                                          : shot.direction);
     m_root->show();
     settle();
     // A window that shows gives its first control the focus; a picture shows a focus ring only

@@ -122,6 +122,8 @@ int main(int argc, char** argv)
     int written = 0;
     for (const locale::AppLanguage l : languages) {
         locale::LanguageStore::shared().setLanguage(l);
+        // The app's own direction follows its language: sheets and menus a shot opens mirror too.
+        QGuiApplication::setLayoutDirection(l.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
         for (const gallery::Shot& shot : shots) {
             if (!wanted.isEmpty() && !wanted.contains(shot.name)) continue;
             for (const gallery::Appearance appearance : {gallery::Appearance::light, gallery::Appearance::dark}) {

@@ -15,6 +15,7 @@
 
 #include <QtGui/QDesktopServices>
 #include <QtGui/QPainter>
+#include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QScrollArea>
 #include <QtWidgets/QVBoxLayout>
@@ -214,7 +215,13 @@ LoginView::LoginView(app::SignIn& signIn, Mode mode, QWidget* parent)
     centre->addStretch(1);
     auto* column = new QWidget(canvas);
     column->setFixedWidth(int(kColumnWidth + 2 * kPadding));
-    centre->addWidget(column, 0, Qt::AlignHCenter);
+    // Centred between stretches, not by alignment: the column's height is then measured at its
+    // own width, and the wrapped texts in it (longer in some languages) never squeeze the fields.
+    auto* middle = new QHBoxLayout;
+    middle->addStretch(1);
+    middle->addWidget(column);
+    middle->addStretch(1);
+    centre->addLayout(middle);
     centre->addStretch(1);
     scroll->setWidget(canvas);
     canvas->setAutoFillBackground(false);  // setWidget turned it on

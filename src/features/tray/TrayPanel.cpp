@@ -17,6 +17,8 @@
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QVBoxLayout>
 
+#include <algorithm>
+
 namespace pennrook::features {
 
 namespace T = ui::DesignTokens;
@@ -27,7 +29,11 @@ using ui::PaintContext;
 namespace {
 
 constexpr int kWidth = 320;
+// The most the panel grows to for an action whose title runs long in some languages.
+constexpr int kMaxWidth = 380;
 constexpr int kInset = 12;
+// A row's room: 10 at each end, 6 between the title and its shortcut, at least 12 to spare.
+constexpr double kRowChrome = 10 + 6 + 12 + 10;
 
 ui::AdaptiveColor trayFromHex(const model::AdaptiveHex& hex) { return ui::adaptiveHexColor(hex.light, hex.dark); }
 
@@ -138,10 +144,17 @@ void TrayRow::setTexts(const QString& title, const QString& shortcut)
     m_title = title;
     m_shortcut = shortcut;
     setLabel(title);
+    updateGeometry();
     update();
 }
 
-QSize TrayRow::sizeHint() const { return {kWidth - 2 * kInset, 30}; }
+QSize TrayRow::sizeHint() const
+{
+    const QFont font = ui::kitFont(T::typeSize::callout);
+    const double wanted = kRowChrome + ui::paint::textWidth(font, m_title) +
+                          (m_shortcut.isEmpty() ? 0 : ui::paint::textWidth(font, m_shortcut));
+    return {std::max(kWidth - 2 * kInset, ui::ceilInt(wanted)), 30};
+}
 
 void TrayRow::changeEvent(QEvent* event)
 {
@@ -303,6 +316,10 @@ void TrayPanel::rebuild()
     m_rowClipboard->setTexts(localize(u"mac.logFromClipboard"), QStringLiteral("Shift+Ctrl+V"));
     m_rowOpen->setTexts(localize(u"mac.openPennrook"), QString());
     m_rowQuit->setTexts(localize(u"mac.quitPennrook"), QStringLiteral("Ctrl+Q"));
+    // Wide enough for every action's title beside its shortcut.
+    int widest = 0;
+    for (const TrayRow* r : {m_rowAdd, m_rowClipboard, m_rowOpen, m_rowQuit}) widest = std::max(widest, r->sizeHint().width());
+    setFixedWidth(std::clamp(widest + 2 * kInset, kWidth, kMaxWidth));
 
     if (m_status_view) {
         // Out of the tree at once, so the panel never holds two sets of figures.

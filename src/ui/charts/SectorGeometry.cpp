@@ -1,5 +1,6 @@
 #include "ui/charts/SectorGeometry.h"
 #include "platform/Graphemes.h"
+#include "ui/KitPainter.h"
 
 
 #include <algorithm>
@@ -202,9 +203,13 @@ QPainterPath sectorPath(QPointF centre, double outerRadius, double innerRadius, 
 
 double outsideLabelWidth(const QString& label)
 {
+    namespace L = DesignTokens::sectorLabel;
     // Characters as a reader counts them: a letter with its accents, an emoji with its modifiers.
     const auto characters = double(platform::characterCount(label));
-    return characters * DesignTokens::sectorLabel::characterWidth + 2 * DesignTokens::sectorLabel::sidePadding;
+    // A name in a wider script (Chinese, Japanese, Korean, most Cyrillic) outgrows the estimate:
+    // the pill is then as wide as the name is drawn.
+    const double drawn = paint::textWidth(kitFontExact(L::fontSize), label);
+    return std::max(characters * L::characterWidth, std::ceil(drawn)) + 2 * L::sidePadding;
 }
 
 QList<OutsideLabel> placeOutsideLabels(const QList<SectorAngle>& angles, const QList<double>& widths, double radius,

@@ -77,7 +77,8 @@ struct OutsideLabel {
 };
 
 // The width of a pill for a name, from the number of its characters (an estimate that does not
-// depend on the font, so the placement is the same wherever it is computed).
+// depend on the font, so the placement of Latin names is the same wherever it is computed), or the
+// width the name is drawn at when that is wider (the wide scripts: Chinese, Japanese, Korean).
 double outsideLabelWidth(const QString& label);
 
 // Places a pill of `widths[i]` for every sector of at least the minimum share, largest share first

@@ -5,6 +5,8 @@
 #include <QtCore/QEvent>
 #include <QtCore/QPointer>
 
+#include <algorithm>
+
 namespace pennrook::ui {
 
 ThemedLabel::ThemedLabel(const QString& text, double designSize, FontWeight weight, const AdaptiveColor& color,
@@ -64,6 +66,7 @@ void ThemedLabel::setTextOpacity(double opacity)
 
 int ThemedLabel::heightForWidth(int width) const
 {
+    width = std::min(width, maximumWidth());
     MeasuredFor now{text(), font(), contentsMargins(), frameWidth(), margin(), indent(), logicalDpiY(), alignment(),
                     wordWrap()};
     if (!(now == m_measuredFor)) {
@@ -76,6 +79,16 @@ int ThemedLabel::heightForWidth(int width) const
     m_heights[m_nextHeight] = {width, height};
     m_nextHeight = (m_nextHeight + 1) % m_heights.size();
     return height;
+}
+
+QSize ThemedLabel::sizeHint() const
+{
+    if (!wordWrap() || maximumWidth() >= QWIDGETSIZE_MAX || text().isEmpty()) return QLabel::sizeHint();
+    const QMargins m = contentsMargins();
+    const int extra = m.left() + m.right() + 2 * (frameWidth() + margin()) + std::max(indent(), 0);
+    const int oneLine = fontMetrics().boundingRect(QRect(), Qt::TextExpandTabs, text()).width() + extra;
+    const int width = std::max(minimumWidth(), std::min(oneLine + 1, maximumWidth()));
+    return {width, heightForWidth(width)};
 }
 
 void ThemedLabel::changeEvent(QEvent* event)

@@ -38,8 +38,13 @@ public:
     void setTextOpacity(double opacity);
 
     // A wrapped label's height at a width, measured once per width: the layouts around it ask for
-    // the same few widths many times in one pass, and each answer lays the whole text out anew.
+    // the same few widths many times in one pass, and each answer lays the whole text out anew. A
+    // width past the label's maximum is measured at the maximum, the widest it is ever laid out.
     int heightForWidth(int width) const override;
+    // A wrapped label held to a maximum width asks for its text's one-line width up to that
+    // maximum: a layout that aligns it (centred, say) then gives it the width its height was
+    // measured at, instead of QLabel's guess, which can be narrower and cut its last lines.
+    QSize sizeHint() const override;
 
 protected:
     void changeEvent(QEvent* event) override;

@@ -52,7 +52,9 @@ void Tile::setContent(QWidget* content)
         m_content->deleteLater();
     }
     m_content = content;
-    m_layout->addWidget(content, m_fill ? 1 : 0, m_fill ? Qt::AlignTop | Qt::AlignLeading : Qt::Alignment{});
+    // No horizontal alignment: an aligned item gets its size hint's width, while the layout
+    // measures its height at the tile's width, and a text that wraps then runs out of room.
+    m_layout->addWidget(content, m_fill ? 1 : 0, m_fill ? Qt::AlignTop : Qt::Alignment{});
     if (m_fill) m_layout->addStretch(0);
 }
 

@@ -28,8 +28,9 @@ private:
 };
 
 // A rounded panel on the surface colour around one content widget. With `fill` the panel takes
-// the height offered and keeps its content at the top leading corner; otherwise it is as high as
-// its content and centres it vertically.
+// the height offered and keeps its content at the top, across its whole width (so a wrapping text
+// in it is measured at the width it is drawn at); otherwise it is as high as its content and
+// centres it vertically.
 class Tile : public QWidget {
     Q_OBJECT
 public:

@@ -16,7 +16,9 @@
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QStyle>
 
+#include <algorithm>
 #include <cmath>
+#include <numeric>
 
 namespace pennrook::ui {
 
@@ -227,9 +229,20 @@ QRectF EntrySheetSwitch::segmentRect(int index) const
     const QList<double> natural = naturalWidths();
     QList<double> widths = natural;
     if (m_fillsWidth) {
-        // Flexible segments share the row equally.
-        const double each = (width() - 2 * m_look.inset - ES::spacing * (m_options.size() - 1)) / double(m_options.size());
-        for (double& w : widths) w = each;
+        // Flexible segments share the row equally while every title fits its share. A longer one
+        // (a language's longer word) keeps its own width and the others give it room: each gets
+        // its title's width and an equal part of what is left, or, with too little room for all,
+        // a part in proportion to its title.
+        const double room = width() - 2 * m_look.inset - ES::spacing * (m_options.size() - 1);
+        const double each = room / double(m_options.size());
+        const double total = std::accumulate(natural.cbegin(), natural.cend(), 0.0);
+        // (A natural width is rounded up: within a point of the share the title still fits.)
+        const bool allFit = std::all_of(natural.cbegin(), natural.cend(), [each](double w) { return w <= each + 1; });
+        for (double& w : widths) {
+            if (allFit) w = each;
+            else if (total <= room) w += (room - total) / double(m_options.size());
+            else w *= room / total;
+        }
     }
     double x = m_look.inset;
     for (int i = 0; i < index; ++i) x += widths[i] + ES::spacing;

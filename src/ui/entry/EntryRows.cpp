@@ -81,6 +81,8 @@ public:
         const QFont f = kitFont(m_size, m_weight);
         return {ceilInt(paint::textWidth(f, m_text)), ceilInt(paint::lineHeight(f))};
     }
+    // A caption of a few words ("From", in any language) stays whole while the value beside it
+    // gives way (a long account name elides); only a longer one shrinks and is cut.
     QSize minimumSizeHint() const override
     {
         return {std::min(sizeHint().width(), int(T::entryRow::captionMinimumWidth)), sizeHint().height()};

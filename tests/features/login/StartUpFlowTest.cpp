@@ -9,9 +9,11 @@
 #include "ui/page/PageFrame.h"
 #include "features/shell/RootView.h"
 #include "features/shell/SidebarView.h"
+#include "locale/LanguageStore.h"
 #include "platform/UserDefaults.h"
 #include "server/AuthService.h"
 
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QLineEdit>
 
 namespace startUpFlowTest {
@@ -154,6 +156,30 @@ TEST_F(StartUp, TheStartPagePreferenceChoosesTheFirstPage)
         EXPECT_EQ(pages->currentPage()->objectName(), QStringLiteral("page.") + pennrook::app::Pages::rawValue(c.page));
         EXPECT_TRUE(root()->mainWindow()->sidebar()->row(c.page)->isSelected());
     }
+}
+
+// The sign-up form at the window's smallest size keeps every field as high as its text, whatever
+// the language makes of the wrapped notes around them.
+TEST_F(StartUp, TheSignUpFieldsKeepTheirHeightInEveryLanguage)
+{
+    openWindow();
+    ASSERT_TRUE(eventually([&] { return onScreen(RootView::Screen::login); }));
+    click(login()->modeButton());
+    ASSERT_EQ(login()->mode(), LoginView::Mode::signUp);
+    window->resize(window->minimumSize());
+    for (const auto language : {pennrook::locale::AppLanguage::en, pennrook::locale::AppLanguage::de,
+                                pennrook::locale::AppLanguage::ja}) {
+        pennrook::locale::LanguageStore::shared().setLanguage(language);
+        // The new texts are laid out in a few rounds of posted layout requests.
+        for (int round = 0; round < 6; ++round) {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            QApplication::processEvents();
+        }
+        for (const auto f : {LoginView::Field::email, LoginView::Field::username, LoginView::Field::password,
+                             LoginView::Field::confirm})
+            EXPECT_GE(field(f)->height(), field(f)->minimumSizeHint().height()) << int(language) << " field " << int(f);
+    }
+    pennrook::locale::LanguageStore::shared().setLanguage(pennrook::locale::AppLanguage::en);
 }
 
 TEST_F(StartUp, TheWindowOpensAtItsSizeAndNeverGetsSmallerThanItsMinimum)

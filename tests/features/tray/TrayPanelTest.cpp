@@ -7,6 +7,8 @@
 #include "ui/page/ShellKit.h"
 #include "features/tray/TrayPanel.h"
 #include "ui/controls/Figures.h"
+#include "ui/KitPainter.h"
+#include "locale/LanguageStore.h"
 
 namespace trayPanelTest {
 
@@ -121,6 +123,32 @@ TEST_F(Tray, SignedOutLockedAndLoadingShowAMessageInPlaceOfTheFigures)
     model->setDemo(true);
     panel->rebuild();
     EXPECT_EQ(panel->status(), TrayPanel::Status::figures);
+}
+
+// Each action's title shows whole beside its shortcut in every language; the panel widens for the
+// longest one (German: "Aus der Zwischenablage erfassen") and keeps its width in English.
+TEST_F(Tray, EveryActionsTitleShowsWholeBesideItsShortcut)
+{
+    using pennrook::locale::AppLanguage;
+    const QFont font = pennrook::ui::kitFont(pennrook::ui::DesignTokens::typeSize::callout);
+    for (const AppLanguage language : {AppLanguage::en, AppLanguage::de, AppLanguage::ru, AppLanguage::fr}) {
+        pennrook::locale::LanguageStore::shared().setLanguage(language);
+        panel->rebuild();
+        panel->adjustSize();
+        if (language == AppLanguage::en) EXPECT_EQ(panel->width(), 320);
+        const std::pair<const char*, QString> rows[] = {{"tray.addTransaction", QStringLiteral("Ctrl+N")},
+                                                        {"tray.logFromClipboard", QStringLiteral("Shift+Ctrl+V")},
+                                                        {"tray.open", QString()},
+                                                        {"tray.quit", QStringLiteral("Ctrl+Q")}};
+        for (const auto& [name, shortcut] : rows) {
+            auto* row = panel->findChild<pennrook::features::TrayRow*>(QString::fromUtf8(name));
+            ASSERT_NE(row, nullptr) << name;
+            // 10 at each end and 6 between the title and the shortcut.
+            const double room = row->width() - 20 - (shortcut.isEmpty() ? 0 : pennrook::ui::paint::textWidth(font, shortcut) + 6);
+            EXPECT_GE(room, pennrook::ui::paint::textWidth(font, row->label())) << int(language) << " " << name;
+        }
+    }
+    pennrook::locale::LanguageStore::shared().setLanguage(AppLanguage::en);
 }
 
 TEST_F(Tray, FiguresOfATableOfDocuments)

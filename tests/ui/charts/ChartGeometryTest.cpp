@@ -7,6 +7,7 @@
 #include "ui/charts/ChartPainter.h"
 #include "ui/charts/ChartScales.h"
 #include "ui/charts/SectorGeometry.h"
+#include "ui/KitPainter.h"
 #include "locale/LanguageStore.h"
 
 #include <QtGui/QImage>
@@ -321,6 +322,19 @@ TEST(SectorGeometry, OutsideLabelsGoNextToLargeEnoughSectorsWithoutOverlapping)
     const QList<OutsideLabel> equal = placeOutsideLabels(sectorAngles({25, 25, 25, 25}), {40, 40, 40, 40}, 100);
     ASSERT_EQ(equal.size(), 4);
     for (int i = 0; i < 4; ++i) EXPECT_EQ(equal[i].index, i);
+}
+
+// The estimate of a pill's width holds the name as the kit draws it, in every script, so a placed
+// pill never reaches past the room it was placed in.
+TEST(SectorGeometry, APillsEstimatedWidthHoldsItsNameInEveryScript)
+{
+    const QFont font = pennrook::ui::kitFontExact(pennrook::ui::DesignTokens::sectorLabel::fontSize);
+    for (const QString& name : {QStringLiteral("Fashion"), QStringLiteral("Bekleidung"), QStringLiteral("Одежда"),
+                                QStringLiteral("الأزياء"), QStringLiteral("ファッション"), QStringLiteral("住まい・光熱費"),
+                                QStringLiteral("服飾"), QStringLiteral("의류")}) {
+        const double drawn = pennrook::ui::paint::textWidth(font, name) + 2 * pennrook::ui::DesignTokens::sectorLabel::sidePadding;
+        EXPECT_GE(outsideLabelWidth(name), drawn) << name.toStdString();
+    }
 }
 
 // ---- Layout and hit tests

@@ -1,0 +1,186 @@
+#include "support/TempHome.h"
+#include "ui/DesignTokens.h"
+#include "ui/controls/ThemedLabel.h"
+#include "ui/controls/Tiles.h"
+#include "ui/entry/EntryFields.h"
+#include "ui/entry/EntryRows.h"
+#include "ui/KitPainter.h"
+#include "locale/LanguageStore.h"
+
+#include <QtGui/QFontDatabase>
+#include <QtGui/QGlyphRun>
+#include <QtGui/QRawFont>
+#include <QtGui/QTextLayout>
+#include <QtTest/QTest>
+#include <QtWidgets/QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+// The kit with the texts of the longer languages: every text shows whole, wrapping or making room,
+// wherever the English one happened to fit.
+namespace longTextsTest {
+
+using namespace pennrook::ui;
+
+namespace {
+
+class LongTexts : public testsupport::TempHomeTest {};
+using ScriptFonts = LongTexts;
+
+// The families a text is drawn in with a font, in the order of its runs.
+QStringList drawingFamilies(const QFont& font, const QString& text)
+{
+    QTextLayout layout(text, font);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    QStringList families;
+    for (const QGlyphRun& run : layout.glyphRuns()) families.append(run.rawFont().familyName());
+    return families;
+}
+
+const QString kGermanNotice = QStringLiteral(
+    "Dieser Computer kann gerade nicht bestätigen, dass du es bist, daher ist die Sperre nicht verfügbar. "
+    "Stelle sicher, dass der Authentifizierungsagent deines Desktops läuft.");
+
+// A wrapped label is as high as its lines at the width it is laid out at.
+void expectAllLinesShown(const ThemedLabel& label, const char* where)
+{
+    EXPECT_GE(label.height(), label.heightForWidth(label.width())) << where << " at " << label.width();
+    EXPECT_GT(label.heightForWidth(label.width()), QFontMetrics(label.font()).height()) << where << " wraps";
+}
+
+}  // namespace
+
+// A paragraph held to a maximum width and centred in a wide column (an empty state, the lock
+// screen) gets the width its height was measured at, so no line is cut off.
+TEST_F(LongTexts, ACentredParagraphWithAMaximumWidthShowsAllItsLines)
+{
+    QWidget window;
+    auto* column = new QVBoxLayout(&window);
+    auto* label = new ThemedLabel(kGermanNotice, 13, FontWeight::regular, DesignTokens::inkSecondary(),
+                                  TextLines::wrapped);
+    label->setMaximumWidth(420);
+    column->addWidget(label, 0, Qt::AlignHCenter);
+    column->addStretch(1);
+    window.resize(1400, 600);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    EXPECT_EQ(label->width(), 420);
+    expectAllLinesShown(*label, "centred");
+
+    // A short text keeps to its own width, on one line.
+    label->setText(QStringLiteral("Gesperrt"));
+    window.layout()->activate();
+    EXPECT_LT(label->width(), 200);
+    EXPECT_EQ(label->heightForWidth(label->width()), label->heightForWidth(420));
+}
+
+// A filled tile gives its content the tile's width, so a detail that wraps in a narrow column is
+// measured and drawn at the same width and pushes nothing under the next line.
+TEST_F(LongTexts, AFilledTileLaysItsContentOutAcrossItsWidth)
+{
+    QWidget window;
+    auto* row = new QVBoxLayout(&window);
+    auto* content = new QWidget;
+    auto* lines = new QVBoxLayout(content);
+    lines->setContentsMargins(0, 0, 0, 0);
+    auto* value = new ThemedLabel(QStringLiteral("3,750,000"), 24, FontWeight::bold, DesignTokens::inkPrimary(),
+                                  TextLines::single);
+    auto* detail = new ThemedLabel(QStringLiteral("Nächste 28. März · Mandiri"), DesignTokens::typeSize::callout,
+                                   FontWeight::regular, DesignTokens::negative(), TextLines::wrapped);
+    lines->addWidget(value);
+    lines->addWidget(detail);
+    auto* tile = new Tile(content, 16, 20, true);
+    row->addWidget(tile);
+    window.resize(320, 110);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    EXPECT_EQ(content->width(), tile->width() - 32);
+    EXPECT_EQ(detail->heightForWidth(detail->width()), detail->heightForWidth(1000)) << "one line";
+    EXPECT_GE(detail->height(), detail->heightForWidth(detail->width()));
+    EXPECT_GE(detail->y(), value->geometry().bottom());
+}
+
+// A short caption stays whole beside a value that cannot fit: the value gives way and elides.
+TEST_F(LongTexts, ARowsShortCaptionStaysWholeBesideALongValue)
+{
+    const QString account = QStringLiteral("Tabungan Keluarga · Rekening Utama Bersama untuk Semua Kebutuhan Rumah");
+    for (const QString& caption : {QStringLiteral("From"), QStringLiteral("Откуда"), QStringLiteral("Von Konto")}) {
+        QWidget window;
+        auto* column = new QVBoxLayout(&window);
+        auto* row = new EntryPickerRow(caption, {{1, account}}, 1, QStringLiteral("arrow.up.right"));
+        column->addWidget(row);
+        window.resize(480, 60);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        const double natural = paint::textWidth(kitFont(DesignTokens::entryRow::captionSize), caption);
+        EXPECT_GE(row->captionRect().width(), natural - 0.01) << caption.toStdString();
+        EXPECT_LT(row->menuLabel()->width(), row->menuLabel()->sizeHint().width()) << "the value elides";
+        EXPECT_LE(row->menuLabel()->geometry().right(), row->width());
+    }
+}
+
+// A segmented control across the row shares it equally while every title fits its share; a longer
+// title (German) takes its own width from the others' room, and no segment overlaps the next.
+TEST_F(LongTexts, ASegmentedControlGivesALongTitleItsWidth)
+{
+    const QList<EntrySwitchOption> english{{0, QStringLiteral("Typed in"), {}}, {1, QStringLiteral("Follows an asset"), {}},
+                                           {2, QStringLiteral("Follows a debit card"), {}}};
+    const QList<EntrySwitchOption> german{{0, QStringLiteral("Manuell eingegeben"), {}},
+                                          {1, QStringLiteral("Folgt einem Vermögenswert"), {}},
+                                          {2, QStringLiteral("Folgt einer Debitkarte"), {}}};
+    EntrySheetSwitch control(english, 0, true);
+    control.resize(560, control.sizeHint().height());
+    const double share = control.segmentRect(0).width();
+    for (int i = 1; i < control.count(); ++i) EXPECT_DOUBLE_EQ(control.segmentRect(i).width(), share) << "equal shares";
+
+    control.setOptions(german);
+    const QFont font = kitFont(DesignTokens::entrySwitch::fontSize, FontWeight::semibold);
+    for (const int width : {560, 488}) {
+        control.resize(width, control.height());
+        for (int i = 0; i < control.count(); ++i) {
+            // The title's room inside the segment, at the smallest size it may shrink to.
+            const double room = control.segmentRect(i).width() - 2 * DesignTokens::entrySwitch::sidePadding;
+            EXPECT_GE(room, DesignTokens::entrySwitch::minimumScale * paint::textWidth(font, german[i].title))
+                << width << " " << i;
+            if (i > 0) EXPECT_LE(control.segmentRect(i - 1).right(), control.segmentRect(i).left()) << i;
+        }
+        EXPECT_LE(control.segmentRect(control.count() - 1).right(), control.width());
+    }
+}
+
+// A Han character takes the forms of the interface language (Japanese, Korean, Simplified or
+// Traditional Chinese), an Arabic word the Arabic family; Latin letters stay in the kit's own.
+TEST_F(ScriptFonts, TheInterfaceLanguagesScriptIsDrawnInItsOwnFamily)
+{
+    using pennrook::locale::AppLanguage;
+    const struct {
+        AppLanguage language;
+        QString text;
+        QString family;
+    } cases[] = {
+        {AppLanguage::ja, QStringLiteral("骨"), QStringLiteral("Noto Sans CJK JP")},
+        {AppLanguage::ko, QStringLiteral("骨"), QStringLiteral("Noto Sans CJK KR")},
+        {AppLanguage::zhHans, QStringLiteral("骨"), QStringLiteral("Noto Sans CJK SC")},
+        {AppLanguage::zhHant, QStringLiteral("骨"), QStringLiteral("Noto Sans CJK TC")},
+        {AppLanguage::ar, QStringLiteral("الأزياء"), QStringLiteral("Noto Sans Arabic")},
+    };
+    auto& store = pennrook::locale::LanguageStore::shared();
+    // Qt keeps the fallbacks a family got with its first engine at a size, for the whole run: each
+    // case draws at a size no other test uses.
+    double size = 41;
+    for (const auto& c : cases) {
+        size += 1;
+        if (!QFontDatabase::hasFamily(c.family)) {
+            ADD_FAILURE() << c.family.toStdString() << " is not installed (scripts/setup installs it)";
+            continue;
+        }
+        store.setLanguage(c.language);
+        EXPECT_EQ(drawingFamilies(kitFontExact(size), c.text), QStringList{c.family}) << c.language.code().toStdString();
+        EXPECT_EQ(drawingFamilies(kitFontExact(size), QStringLiteral("Rp")), QStringList{kitFontFamily()});
+    }
+    store.setLanguage(AppLanguage::en);
+}
+
+}  // namespace longTextsTest
