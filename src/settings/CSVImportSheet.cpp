@@ -9,6 +9,8 @@
 #include "ui/controls/GlassControls.h"
 #include "ui/controls/ThemedLabel.h"
 #include "ui/entry/EntryFields.h"
+#include "ui/entry/EntryHints.h"
+#include "locale/NumberText.h"
 
 #include <QtCore/QLocale>
 
@@ -161,10 +163,12 @@ void CSVImportSheet::build()
     m_rate->setAccessibleName(localize(u"csv.rate"));
     m_rate->setLayoutAlignment(Qt::AlignTrailing | Qt::AlignVCenter);
     connect(m_rate, &QLineEdit::textEdited, this, [this](const QString& text) {
-        // Written and read without grouping in the POSIX form: "15000.5".
-        bool ok = false;
-        const double rate = QLocale::c().toDouble(text.trimmed(), &ok);
-        setRate(ok && std::isfinite(rate) ? rate : 0);
+        // Read as every typed number is; a rate that does not read is said under the block and
+        // leaves the rate asked for.
+        const locale::AmountRule rule = locale::AmountRule::number(1e15, /*allowsZero=*/false);
+        const auto rate = locale::readTypedAmount(text, rule);
+        m_rateIssue->setIssue(locale::amountIssueMessage(rate, rule));
+        setRate(rate ? *rate : 0);
     });
     m_rateRow = new SettingsRow({.title = localize(u"csv.rate"), .trailing = m_rate}, m_formatBlock);
     m_rateRow->setObjectName(QStringLiteral("csvRateRow"));
@@ -176,6 +180,9 @@ void CSVImportSheet::build()
     for (const char16_t* key : {u"csv.formatHint", u"csv.rateHint"})
         footerColumn->addWidget(new ThemedLabel(localize(key), T::typeSize::footnote, FontWeight::regular, T::inkSecondary(),
                                                 TextLines::wrapped, footer));
+    m_rateIssue = new ui::EntryIssueLine(footer);
+    m_rateIssue->setObjectName(QStringLiteral("csvRateIssue"));
+    footerColumn->addWidget(m_rateIssue);
     m_formatBlock->setFooter(footer);
     addContent(m_formatBlock);
 

@@ -17,6 +17,7 @@ class QVBoxLayout;
 
 namespace pennrook::ui {
 class BareLineEdit;
+class EntryIssueLine;
 class PNCapsuleButton;
 class ThemedLabel;
 }  // namespace pennrook::ui
@@ -114,6 +115,7 @@ private:
     ui::BareLineEdit* m_currency = nullptr;
     QWidget* m_rateRow = nullptr;
     ui::BareLineEdit* m_rate = nullptr;
+    ui::EntryIssueLine* m_rateIssue = nullptr;
     ui::ThemedLabel* m_progress = nullptr;
     ui::ThemedLabel* m_errorText = nullptr;
     QWidget* m_summaryBlock = nullptr;

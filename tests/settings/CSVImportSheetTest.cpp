@@ -9,6 +9,7 @@
 
 #include <QtCore/QSemaphore>
 #include <QtCore/QThread>
+#include <QtWidgets/QLineEdit>
 
 #include <gtest/gtest.h>
 
@@ -203,6 +204,30 @@ TEST(CSVImportSheet, CurrencyTextSetsTheRateRule)
     // No rates are loaded in the tests, so a foreign code asks for one.
     sheet.setCurrencyText(QStringLiteral("usd"));
     EXPECT_TRUE(sheet.showsRateField());
+}
+
+// The rate a user types is read as every typed number: a text that does not read leaves the rate
+// asked for and says why under the block.
+TEST(CSVImportSheet, ATypedRateIsReadByTheOneRuleAndSaysWhyItDoesNot)
+{
+    const CSV::Table t = table(2);
+    CSVImportSheet sheet(t, {}, options(t), neverCalled());
+    sheet.setCurrencyText(QStringLiteral("usd"));
+    auto* rate = sheet.findChild<QLineEdit*>(QStringLiteral("csvRate"));
+    auto* issue = sheet.findChild<QWidget*>(QStringLiteral("csvRateIssue"));
+    ASSERT_TRUE(rate && issue);
+    struct Case {
+        const char* typed;
+        double rate;
+        bool says;
+    };
+    for (const Case& c : {Case{"15,750.5", 15'750.5, false}, Case{"15750", 15'750, false}, Case{"1,5", 0, true},
+                          Case{"1e3", 0, true}, Case{"0x10", 0, true}, Case{"-5", 0, true}, Case{"", 0, false}}) {
+        rate->setText(QString::fromLatin1(c.typed));
+        Q_EMIT rate->textEdited(rate->text());
+        EXPECT_EQ(sheet.options().rate, c.rate) << c.typed;
+        EXPECT_EQ(!issue->isHidden(), c.says) << c.typed;
+    }
 }
 
 }  // namespace csvImportSheetTest
