@@ -3,6 +3,7 @@
 #include "ui/controls/ThemedLabel.h"
 #include "ui/controls/Tiles.h"
 #include "ui/entry/EntryFields.h"
+#include "ui/entry/EntryHints.h"
 #include "ui/entry/EntryRows.h"
 #include "ui/KitPainter.h"
 #include "locale/LanguageStore.h"
@@ -148,6 +149,37 @@ TEST_F(LongTexts, ASegmentedControlGivesALongTitleItsWidth)
         }
         EXPECT_LE(control.segmentRect(control.count() - 1).right(), control.width());
     }
+}
+
+// Why a typed amount does not read is said whole: a long reason wraps onto more lines, centred,
+// and the sheet's column makes room for them; a short one stays on one line.
+TEST_F(LongTexts, AFieldsLongRefusalWrapsInsteadOfBeingCut)
+{
+    QWidget window;
+    auto* column = new QVBoxLayout(&window);
+    auto* issue = new EntryIssueLine;
+    auto* below = new ThemedLabel(QStringLiteral("Below"), 13, FontWeight::regular, DesignTokens::inkPrimary());
+    column->addWidget(issue);
+    column->addWidget(below);
+    column->addStretch(1);
+    window.resize(480, 300);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const int oneLine = issue->sizeHint().height();
+
+    issue->setIssue(QStringLiteral("Vorfälligkeitsentschädigung: Verwende „,“ zwischen den Tausendern und „.“ vor den "
+                                   "Nachkommastellen, z. B. 7.25"));
+    window.layout()->activate();
+    EXPECT_LE(issue->width(), window.width());
+    EXPECT_GE(issue->height(), 2 * oneLine);
+    EXPECT_GE(issue->height(), issue->heightForWidth(issue->width()));
+    EXPECT_GE(below->y(), issue->geometry().bottom());
+
+    issue->setIssue(QStringLiteral("Keine Dezimalstellen"));
+    window.layout()->activate();
+    EXPECT_EQ(issue->heightForWidth(issue->width()), oneLine);
+    issue->setIssue(std::nullopt);
+    EXPECT_FALSE(issue->isVisible());
 }
 
 // A Han character takes the forms of the interface language (Japanese, Korean, Simplified or
