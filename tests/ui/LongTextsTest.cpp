@@ -9,6 +9,7 @@
 #include "locale/LanguageStore.h"
 
 #include <QtGui/QFontDatabase>
+#include <QtGui/QImage>
 #include <QtGui/QGlyphRun>
 #include <QtGui/QRawFont>
 #include <QtGui/QTextLayout>
@@ -180,6 +181,42 @@ TEST_F(LongTexts, AFieldsLongRefusalWrapsInsteadOfBeingCut)
     EXPECT_EQ(issue->heightForWidth(issue->width()), oneLine);
     issue->setIssue(std::nullopt);
     EXPECT_FALSE(issue->isVisible());
+}
+
+// A label's text starts on the interface's leading side whatever its own script: a Latin name in a
+// right-to-left page at the right, an Arabic one in a left-to-right page at the left.
+TEST_F(LongTexts, ALabelStartsOnTheInterfacesLeadingSideWhateverItsScript)
+{
+    const struct {
+        QString text;
+        Qt::LayoutDirection direction;
+        bool atRight;
+    } cases[] = {
+        {QStringLiteral("Ride"), Qt::LeftToRight, false},
+        {QStringLiteral("Ride"), Qt::RightToLeft, true},
+        {QStringLiteral("المواصلات"), Qt::RightToLeft, true},
+        {QStringLiteral("المواصلات"), Qt::LeftToRight, false},
+    };
+    for (const auto& c : cases) {
+        for (const TextLines lines : {TextLines::single, TextLines::wrapped}) {
+            ThemedLabel label(c.text, DesignTokens::typeSize::body, FontWeight::regular, DesignTokens::inkPrimary(), lines);
+            label.setLayoutDirection(c.direction);
+            label.resize(300, 30);
+            QImage image(label.size(), QImage::Format_ARGB32);
+            image.fill(Qt::white);
+            label.render(&image);
+            int left = image.width(), right = -1;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    if (qGray(image.pixel(x, y)) < 128) {
+                        left = std::min(left, x);
+                        right = std::max(right, x);
+                    }
+            ASSERT_GE(right, 0) << c.text.toStdString();
+            if (c.atRight) EXPECT_GT(left, 150) << c.text.toStdString() << " " << int(lines);
+            else EXPECT_LT(right, 150) << c.text.toStdString() << " " << int(lines);
+        }
+    }
 }
 
 // A Han character takes the forms of the interface language (Japanese, Korean, Simplified or

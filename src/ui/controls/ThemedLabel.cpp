@@ -4,6 +4,9 @@
 
 #include <QtCore/QEvent>
 #include <QtCore/QPointer>
+#include <QtGui/QPainter>
+#include <QtWidgets/QStyle>
+#include <QtWidgets/QStyleOption>
 
 #include <algorithm>
 
@@ -89,6 +92,30 @@ QSize ThemedLabel::sizeHint() const
     const int oneLine = fontMetrics().boundingRect(QRect(), Qt::TextExpandTabs, text()).width() + extra;
     const int width = std::max(minimumWidth(), std::min(oneLine + 1, maximumWidth()));
     return {width, heightForWidth(width)};
+}
+
+void ThemedLabel::paintEvent(QPaintEvent* event)
+{
+    const bool rightToLeftText = text().isRightToLeft();
+    constexpr Qt::TextInteractionFlags selecting = Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard | Qt::TextEditable;
+    // QLabel itself aligns by the text's own direction; where the two agree it draws as it would.
+    if (textFormat() != Qt::PlainText || (textInteractionFlags() & selecting) || text().isEmpty() ||
+        rightToLeftText == (layoutDirection() == Qt::RightToLeft)) {
+        QLabel::paintEvent(event);
+        return;
+    }
+    QPainter painter(this);
+    drawFrame(&painter);
+    const int m = margin();
+    const QRect box = contentsRect().adjusted(m, m, -m, -m);
+    // The lines keep the text's own direction (its punctuation stays where it belongs); the block
+    // takes the interface's side.
+    int flags = int(QStyle::visualAlignment(layoutDirection(), alignment())) |
+                (rightToLeftText ? Qt::TextForceRightToLeft : Qt::TextForceLeftToRight);
+    if (wordWrap()) flags |= Qt::TextWordWrap;
+    QStyleOption option;
+    option.initFrom(this);
+    style()->drawItemText(&painter, box, flags, option.palette, isEnabled(), text(), foregroundRole());
 }
 
 void ThemedLabel::changeEvent(QEvent* event)
