@@ -219,6 +219,31 @@ TEST_F(LongTexts, ALabelStartsOnTheInterfacesLeadingSideWhateverItsScript)
     }
 }
 
+// An Arabic sentence that starts with a Latin name reads right to left: the name at the right end,
+// where the sentence starts.
+TEST_F(LongTexts, ASentenceAroundANameReadsInTheInterfacesDirection)
+{
+    // Per column of ink, how many dark pixels, from the rightmost inked column leftwards.
+    const auto profileFromTheRight = [](const QString& text, Qt::LayoutDirection direction, int columns) {
+        ThemedLabel label(text, DesignTokens::typeSize::body, FontWeight::regular, DesignTokens::inkPrimary());
+        label.setLayoutDirection(direction);
+        label.resize(label.sizeHint().width() + 40, 30);
+        QImage image(label.size(), QImage::Format_ARGB32);
+        image.fill(Qt::white);
+        label.render(&image);
+        QList<int> counts(image.width(), 0);
+        for (int x = 0; x < image.width(); ++x)
+            for (int y = 0; y < image.height(); ++y) counts[x] += qGray(image.pixel(x, y)) < 128;
+        int right = image.width() - 1;
+        while (right > 0 && counts[right] == 0) --right;
+        QList<int> profile;
+        for (int x = right; x > right - columns && x >= 0; --x) profile.append(counts[x]);
+        return profile;
+    };
+    const QList<int> name = profileFromTheRight(QStringLiteral("Food"), Qt::RightToLeft, 24);
+    EXPECT_EQ(profileFromTheRight(QStringLiteral("Food هي أكبر مصروفاتك هذا الشهر."), Qt::RightToLeft, 24), name);
+}
+
 // A Han character takes the forms of the interface language (Japanese, Korean, Simplified or
 // Traditional Chinese), an Arabic word the Arabic family; Latin letters stay in the kit's own.
 TEST_F(ScriptFonts, TheInterfaceLanguagesScriptIsDrawnInItsOwnFamily)

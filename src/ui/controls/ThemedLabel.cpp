@@ -108,10 +108,17 @@ void ThemedLabel::paintEvent(QPaintEvent* event)
     drawFrame(&painter);
     const int m = margin();
     const QRect box = contentsRect().adjusted(m, m, -m, -m);
-    // The lines keep the text's own direction (its punctuation stays where it belongs); the block
-    // takes the interface's side.
+    // The block takes the interface's side. A name alone keeps its own direction (its punctuation
+    // stays where it belongs); a sentence of the interface's language around one ("Food is your
+    // biggest expense", in Arabic) reads in the interface's direction.
+    const bool rightToLeftLayout = layoutDirection() == Qt::RightToLeft;
+    const bool hasInterfaceLetters = std::any_of(text().cbegin(), text().cend(), [rightToLeftLayout](QChar c) {
+        const QChar::Direction d = c.direction();
+        return rightToLeftLayout ? (d == QChar::DirR || d == QChar::DirAL) : d == QChar::DirL;
+    });
+    const bool rightToLeftLines = hasInterfaceLetters ? rightToLeftLayout : rightToLeftText;
     int flags = int(QStyle::visualAlignment(layoutDirection(), alignment())) |
-                (rightToLeftText ? Qt::TextForceRightToLeft : Qt::TextForceLeftToRight);
+                (rightToLeftLines ? Qt::TextForceRightToLeft : Qt::TextForceLeftToRight);
     if (wordWrap()) flags |= Qt::TextWordWrap;
     QStyleOption option;
     option.initFrom(this);
