@@ -9,6 +9,7 @@
 #include <QtGui/QFontMetricsF>
 #include <QtGui/QPen>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -143,12 +144,21 @@ void drawAccentTile(WidgetCanvas& canvas, const QRectF& content, const Snapshot&
     const double rowTop = usageTop + 5 + 6;
     const double rowHeight = widgetLineHeight(usageFont);
     const QString days = daysText(f, shown.lang);
-    const double daysWidth = std::min(content.width() / 2, std::ceil(widgetTextWidth(usageFont, days)) + 1);
-    canvas.text(QRectF(content.left(), rowTop, content.width() - daysWidth - 4, rowHeight),
-                usedPercentText(f.usedFraction) + u' ' + safeText("used", shown.lang), usageFont, soft,
-                Qt::AlignLeft | Qt::AlignVCenter, 0.85);
+    const QString used = usedPercentText(f.usedFraction) + u' ' + safeText("used", shown.lang);
+    const double daysNatural = widgetTextWidth(usageFont, days);
+    const double usedNatural = widgetTextWidth(usageFont, used);
+    double daysWidth = std::min(content.width() / 2, std::ceil(daysNatural) + 1);
+    // Where the two do not fit side by side (longer words), each gives way in proportion to its
+    // length and both shrink as far as the row needs (to 70 %), rather than one being cut.
+    double scale = 0.85;
+    if (const double total = usedNatural + daysNatural; usedNatural + 4 + daysWidth > content.width() && total > 0) {
+        daysWidth = (content.width() - 4) * daysNatural / total;
+        scale = std::clamp((content.width() - 4) / total, 0.7, 0.85);
+    }
+    canvas.text(QRectF(content.left(), rowTop, content.width() - daysWidth - 4, rowHeight), used, usageFont, soft,
+                Qt::AlignLeft | Qt::AlignVCenter, scale);
     canvas.text(QRectF(content.right() - daysWidth, rowTop, daysWidth, rowHeight), days, usageFont, soft,
-                Qt::AlignRight | Qt::AlignVCenter, 0.85);
+                Qt::AlignRight | Qt::AlignVCenter, scale);
 }
 
 void drawRingTile(WidgetCanvas& canvas, const QRectF& content, const Snapshot& shown, const Snapshot::Budget& budget,

@@ -3,11 +3,13 @@
 #include "ui/controls/ThemedLabel.h"
 #include "ui/controls/Tiles.h"
 #include "ui/entry/EntryFields.h"
+#include "ui/entry/EntryHints.h"
 #include "ui/entry/EntryRows.h"
 #include "ui/KitPainter.h"
 #include "locale/LanguageStore.h"
 
 #include <QtGui/QFontDatabase>
+#include <QtGui/QImage>
 #include <QtGui/QGlyphRun>
 #include <QtGui/QRawFont>
 #include <QtGui/QTextLayout>
@@ -148,6 +150,98 @@ TEST_F(LongTexts, ASegmentedControlGivesALongTitleItsWidth)
         }
         EXPECT_LE(control.segmentRect(control.count() - 1).right(), control.width());
     }
+}
+
+// Why a typed amount does not read is said whole: a long reason wraps onto more lines, centred,
+// and the sheet's column makes room for them; a short one stays on one line.
+TEST_F(LongTexts, AFieldsLongRefusalWrapsInsteadOfBeingCut)
+{
+    QWidget window;
+    auto* column = new QVBoxLayout(&window);
+    auto* issue = new EntryIssueLine;
+    auto* below = new ThemedLabel(QStringLiteral("Below"), 13, FontWeight::regular, DesignTokens::inkPrimary());
+    column->addWidget(issue);
+    column->addWidget(below);
+    column->addStretch(1);
+    window.resize(480, 300);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const int oneLine = issue->sizeHint().height();
+
+    issue->setIssue(QStringLiteral("Vorfälligkeitsentschädigung: Verwende „,“ zwischen den Tausendern und „.“ vor den "
+                                   "Nachkommastellen, z. B. 7.25"));
+    window.layout()->activate();
+    EXPECT_LE(issue->width(), window.width());
+    EXPECT_GE(issue->height(), 2 * oneLine);
+    EXPECT_GE(issue->height(), issue->heightForWidth(issue->width()));
+    EXPECT_GE(below->y(), issue->geometry().bottom());
+
+    issue->setIssue(QStringLiteral("Keine Dezimalstellen"));
+    window.layout()->activate();
+    EXPECT_EQ(issue->heightForWidth(issue->width()), oneLine);
+    issue->setIssue(std::nullopt);
+    EXPECT_FALSE(issue->isVisible());
+}
+
+// A label's text starts on the interface's leading side whatever its own script: a Latin name in a
+// right-to-left page at the right, an Arabic one in a left-to-right page at the left.
+TEST_F(LongTexts, ALabelStartsOnTheInterfacesLeadingSideWhateverItsScript)
+{
+    const struct {
+        QString text;
+        Qt::LayoutDirection direction;
+        bool atRight;
+    } cases[] = {
+        {QStringLiteral("Ride"), Qt::LeftToRight, false},
+        {QStringLiteral("Ride"), Qt::RightToLeft, true},
+        {QStringLiteral("المواصلات"), Qt::RightToLeft, true},
+        {QStringLiteral("المواصلات"), Qt::LeftToRight, false},
+    };
+    for (const auto& c : cases) {
+        for (const TextLines lines : {TextLines::single, TextLines::wrapped}) {
+            ThemedLabel label(c.text, DesignTokens::typeSize::body, FontWeight::regular, DesignTokens::inkPrimary(), lines);
+            label.setLayoutDirection(c.direction);
+            label.resize(300, 30);
+            QImage image(label.size(), QImage::Format_ARGB32);
+            image.fill(Qt::white);
+            label.render(&image);
+            int left = image.width(), right = -1;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    if (qGray(image.pixel(x, y)) < 128) {
+                        left = std::min(left, x);
+                        right = std::max(right, x);
+                    }
+            ASSERT_GE(right, 0) << c.text.toStdString();
+            if (c.atRight) EXPECT_GT(left, 150) << c.text.toStdString() << " " << int(lines);
+            else EXPECT_LT(right, 150) << c.text.toStdString() << " " << int(lines);
+        }
+    }
+}
+
+// An Arabic sentence that starts with a Latin name reads right to left: the name at the right end,
+// where the sentence starts.
+TEST_F(LongTexts, ASentenceAroundANameReadsInTheInterfacesDirection)
+{
+    // Per column of ink, how many dark pixels, from the rightmost inked column leftwards.
+    const auto profileFromTheRight = [](const QString& text, Qt::LayoutDirection direction, int columns) {
+        ThemedLabel label(text, DesignTokens::typeSize::body, FontWeight::regular, DesignTokens::inkPrimary());
+        label.setLayoutDirection(direction);
+        label.resize(label.sizeHint().width() + 40, 30);
+        QImage image(label.size(), QImage::Format_ARGB32);
+        image.fill(Qt::white);
+        label.render(&image);
+        QList<int> counts(image.width(), 0);
+        for (int x = 0; x < image.width(); ++x)
+            for (int y = 0; y < image.height(); ++y) counts[x] += qGray(image.pixel(x, y)) < 128;
+        int right = image.width() - 1;
+        while (right > 0 && counts[right] == 0) --right;
+        QList<int> profile;
+        for (int x = right; x > right - columns && x >= 0; --x) profile.append(counts[x]);
+        return profile;
+    };
+    const QList<int> name = profileFromTheRight(QStringLiteral("Food"), Qt::RightToLeft, 24);
+    EXPECT_EQ(profileFromTheRight(QStringLiteral("Food هي أكبر مصروفاتك هذا الشهر."), Qt::RightToLeft, 24), name);
 }
 
 // A Han character takes the forms of the interface language (Japanese, Korean, Simplified or

@@ -4,6 +4,7 @@
 #include "support/FakeLogind.h"
 #include "support/PrivateBus.h"
 #include "support/TempHome.h"
+#include "locale/Localize.h"
 #include "widgethost/AddExpenseControl.h"
 #include "widgethost/ScreenLockWatch.h"
 #include "widgethost/WidgetWindow.h"
@@ -599,6 +600,27 @@ TEST_F(WidgetHostTest, TheAddExpenseControlAsksTheApplicationOnlyWhenPlaced)
     button->click();
     EXPECT_EQ(addExpenses, 1);
     EXPECT_EQ(host->window(id)->view(), nullptr);  // nothing of the snapshot to reload or mask
+}
+
+// The tile's title breaks onto more lines where it runs long (German), every line within the tile.
+TEST_F(WidgetHostTest, TheAddExpenseTilesTitleWrapsWithinTheTile)
+{
+    for (const auto language : {pennrook::locale::AppLanguage::en, pennrook::locale::AppLanguage::de,
+                                pennrook::locale::AppLanguage::ru}) {
+        pennrook::widgethost::AddExpenseControl control(language, nullptr);
+        control.resize(170, 170);
+        control.show();
+        QCoreApplication::processEvents();
+        auto* button = control.findChild<QPushButton*>(QStringLiteral("addExpenseButton"));
+        ASSERT_NE(button, nullptr);
+        const QStringList lines = button->text().split(QLatin1Char('\n'));
+        EXPECT_EQ(lines.first(), QStringLiteral("+"));
+        EXPECT_EQ(lines.mid(1).join(QLatin1Char(' ')),
+                  pennrook::locale::localize(u"mac.widgetHostAddExpense", {}, language));
+        for (const QString& line : lines)
+            EXPECT_LE(button->fontMetrics().horizontalAdvance(line), button->width() - 24)
+                << int(language) << " " << line.toStdString();
+    }
 }
 
 }  // namespace widgetHostTest

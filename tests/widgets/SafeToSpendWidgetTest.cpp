@@ -219,6 +219,27 @@ TEST(SafeToSpendWidget, HiddenMasksFiguresAndDropsUsage)
     EXPECT_TRUE(medium.hasText(u"9"_s));  // the day count stays
 }
 
+// The usage and the days left share the small tile's foot: in a language whose words run long both
+// shrink (to 70 % at most) and neither is cut.
+TEST(SafeToSpendWidget, TheUsageAndTheDaysLeftBothShowWhole)
+{
+    const QFont font = widgetFont(11);
+    for (const QString& lang : {u"en"_s, u"ru"_s, u"de"_s, u"fr"_s}) {
+        const WidgetCanvas c = drawnSafe(withBudget(budget(3000, 520, u"2025-03-19"_s), lang), WidgetFamily::small,
+                                         SafeToSpendStyle::accent);
+        // The foot: the lowest line of texts.
+        double foot = 0;
+        for (const DrawnText& t : c.drawnTexts()) foot = std::max(foot, t.rect.top());
+        int found = 0;
+        for (const DrawnText& t : c.drawnTexts()) {
+            if (t.rect.top() != foot) continue;
+            ++found;
+            EXPECT_GE(t.rect.width(), 0.7 * widgetTextWidth(font, t.text)) << lang.toStdString() << " " << t.text.toStdString();
+        }
+        EXPECT_EQ(found, 2) << lang.toStdString();
+    }
+}
+
 TEST(SafeToSpendWidget, PerDaySuffixFollowsTheLanguage)
 {
     const auto b = budget(3000, 1000, u"2025-03-19"_s);

@@ -11,6 +11,7 @@
 #include "ui/controls/GlassControls.h"
 #include "ui/entry/EntryChips.h"
 #include "ui/entry/EntryFields.h"
+#include "ui/layout/KitLayouts.h"
 #include "locale/LanguageStore.h"
 #include "locale/Localize.h"
 
@@ -329,8 +330,13 @@ void CardArtGallerySheet::rebuildControls()
     auto* column = new QVBoxLayout(m_controls);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(T::spacing::block);
-    auto* chipsRow = new QHBoxLayout;
-    chipsRow->setSpacing(T::spacing::m);
+    // The chips wrap onto a second line where the countries' names run long (German, Russian)
+    // rather than each being squeezed and cut.
+    auto* chipsHost = new QWidget(m_controls);
+    chipsHost->setObjectName(QStringLiteral("countryChips"));
+    auto* chipsRow = new ui::EntryFlowLayout(ui::geometry::FlowParams{double(T::spacing::m), double(T::spacing::m), false},
+                                             chipsHost);
+    chipsRow->setContentsMargins(0, 0, 0, 0);
     const bool searching = !Gallery::query(m_search).isEmpty();
     const auto counts = Gallery::countryCounts(m_kind, m_rows);
     const qsizetype kindTotal = std::accumulate(counts.begin(), counts.end(), qsizetype(0));
@@ -338,7 +344,7 @@ void CardArtGallerySheet::rebuildControls()
     for (const QString& code : m_chips) {
         const QString title = code == Gallery::kAllCountries ? localize(u"cards.cardArtAllCountries")
                                                               : Catalog::countryName(code, localeId());
-        auto* chip = new ui::EntrySelectChip(title, accent, !searching && code == m_country, true, m_controls);
+        auto* chip = new ui::EntrySelectChip(title, accent, !searching && code == m_country, true, chipsHost);
         chip->setObjectName(QStringLiteral("country:") + code);
         chip->setToolTip(title + QStringLiteral(" · ") +
                          QString::number(code == Gallery::kAllCountries ? kindTotal : counts.value(code)));
@@ -347,7 +353,7 @@ void CardArtGallerySheet::rebuildControls()
     }
     if (!m_more.isEmpty()) {
         auto* more = new ui::PNCapsuleButton(localize(u"mac.more"), {ui::PNCapsuleButtonStyle::Kind::secondary, true, false},
-                                             m_controls);
+                                             chipsHost);
         more->setObjectName(QStringLiteral("moreCountries"));
         more->setSystemImage(QStringLiteral("chevron.down"));
         auto* menu = new QMenu(more);
@@ -359,8 +365,7 @@ void CardArtGallerySheet::rebuildControls()
         connect(more, &ui::PNCapsuleButton::clicked, this, [more, menu] { ui::popUpMenuBelow(menu, more); });
         chipsRow->addWidget(more);
     }
-    chipsRow->addStretch();
-    column->addLayout(chipsRow);
+    column->addWidget(chipsHost);
 
     auto* kindRow = new QHBoxLayout;
     auto* title = new QLabel(headerTitle() + QStringLiteral(" · ") + kindLabel(m_kind), m_controls);

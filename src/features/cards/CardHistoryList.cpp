@@ -164,8 +164,11 @@ void CardHistoryDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
         const QFont f = kitFont(cardHistoryListMetrics::headingSize, FontWeight::semibold);
         const QString total = m->headingTotal(row);
         const double tw = paint::textWidth(f, total);
-        paint::drawTextLine(*painter, line.adjusted(0, 0, -tw - 8, 0), m->headingTitle(row), f,
-                            ctx.color(DesignTokens::inkSecondary()), Qt::AlignLeading | Qt::AlignVCenter);
+        // The day's title takes the leading side, the total the trailing one.
+        QRectF title = line.adjusted(0, 0, -tw - 8, 0);
+        if (ctx.rightToLeft()) title.moveRight(line.right());
+        paint::drawTextLine(*painter, title, m->headingTitle(row), f, ctx.color(DesignTokens::inkSecondary()),
+                            Qt::AlignLeading | Qt::AlignVCenter);
         paint::drawTextLine(*painter, line, total, f, ctx.color(DesignTokens::inkSecondary()), Qt::AlignTrailing | Qt::AlignVCenter);
         break;
     }

@@ -14,6 +14,7 @@
 #include "locale/Localize.h"
 
 #include <QtCore/QVariantAnimation>
+#include <QtGui/QFontMetricsF>
 #include <QtGui/QPainter>
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QGraphicsOpacityEffect>
@@ -454,8 +455,14 @@ void FirstCardPlaceholder::paintButton(QPainter& painter, const ui::PaintContext
     ui::paint::strokeInside(painter, card, 18, border, 1.5, {6 / 1.5, 5 / 1.5});
     const QFont titleFont = kitFont(T::typeSize::headline, FontWeight::semibold);
     const QFont subtitleFont = kitFont(T::typeSize::callout);
+    const QString subtitle = locale::localize(u"cards.firstCardSubtitle");
+    const double textWidth = card.width() - 24;
     const double h1 = ui::paint::lineHeight(titleFont);
-    const double h2 = ui::paint::lineHeight(subtitleFont);
+    // The invitation wraps onto a second line where it runs long (Russian) rather than being cut.
+    const bool subtitleFits = ui::paint::textWidth(subtitleFont, subtitle) <= textWidth;
+    const int wrap = int(Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap);
+    const double h2 = subtitleFits ? ui::paint::lineHeight(subtitleFont)
+                                   : QFontMetricsF(subtitleFont).boundingRect(QRectF(0, 0, textWidth, 1e6), wrap, subtitle).height();
     const double total = 46 + 8 + h1 + 8 + h2;
     double y = card.center().y() - total / 2;
     const QRectF circle(card.center().x() - 23, y, 46, 46);
@@ -471,9 +478,17 @@ void FirstCardPlaceholder::paintButton(QPainter& painter, const ui::PaintContext
     ui::paint::drawTextLine(painter, QRectF(card.left() + 12, y, card.width() - 24, h1), locale::localize(u"cards.firstCardTitle"),
                             titleFont, ctx.color(T::inkPrimary()), Qt::AlignCenter);
     y += h1 + 8;
-    ui::paint::drawTextLine(painter, QRectF(card.left() + 12, y, card.width() - 24, h2),
-                            locale::localize(u"cards.firstCardSubtitle"), subtitleFont, ctx.color(panelSecondaryText()),
-                            Qt::AlignCenter);
+    const QRectF subtitleBox(card.left() + 12, y, textWidth, h2);
+    if (subtitleFits) {
+        ui::paint::drawTextLine(painter, subtitleBox, subtitle, subtitleFont, ctx.color(panelSecondaryText()), Qt::AlignCenter);
+    } else {
+        painter.save();
+        painter.setFont(subtitleFont);
+        painter.setPen(ctx.color(panelSecondaryText()));
+        // drawText with a rectangle and flags never interprets markup.
+        painter.drawText(subtitleBox, wrap, subtitle);
+        painter.restore();
+    }
 }
 
 WalletRowButton::WalletRowButton(const QString& systemImage, const QString& title, std::optional<QString> detail,

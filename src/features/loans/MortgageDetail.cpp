@@ -233,10 +233,12 @@ QWidget* MortgageDetail::buildNextTile(const Row& next)
     column->addWidget(figure);
     auto* row = new QHBoxLayout;
     row->setSpacing(8);
-    row->addWidget(detailText(localize(u"loans.colPrincipal") + u' ' + detailMoney(next.principal) + kDetailDot +
-                                  localize(u"loans.colInterest") + u' ' + detailMoney(next.interest),
-                              13, FontWeight::regular, T::inkTertiary(), content),
-                   1);
+    // The split wraps under itself beside the button where its words run long (Russian).
+    auto* split = detailText(localize(u"loans.colPrincipal") + u' ' + detailMoney(next.principal) + kDetailDot +
+                                 localize(u"loans.colInterest") + u' ' + detailMoney(next.interest),
+                             13, FontWeight::regular, T::inkTertiary(), content, ui::TextLines::wrapped);
+    split->setObjectName(QStringLiteral("nextPaymentSplit"));
+    row->addWidget(split, 1);
     auto* mark = new ui::PNCapsuleButton(localize(u"bills.markPaid"), {ui::PNCapsuleButtonStyle::Kind::primary, true, false}, content);
     mark->setObjectName(QStringLiteral("markNextPaid"));
     mark->setLabel(localize(u"loans.markPaidHint"));

@@ -4,6 +4,9 @@
 
 #include <QtCore/QEvent>
 #include <QtCore/QPointer>
+#include <QtGui/QPainter>
+#include <QtWidgets/QStyle>
+#include <QtWidgets/QStyleOption>
 
 #include <algorithm>
 
@@ -89,6 +92,37 @@ QSize ThemedLabel::sizeHint() const
     const int oneLine = fontMetrics().boundingRect(QRect(), Qt::TextExpandTabs, text()).width() + extra;
     const int width = std::max(minimumWidth(), std::min(oneLine + 1, maximumWidth()));
     return {width, heightForWidth(width)};
+}
+
+void ThemedLabel::paintEvent(QPaintEvent* event)
+{
+    const bool rightToLeftText = text().isRightToLeft();
+    constexpr Qt::TextInteractionFlags selecting = Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard | Qt::TextEditable;
+    // QLabel itself aligns by the text's own direction; where the two agree it draws as it would.
+    if (textFormat() != Qt::PlainText || (textInteractionFlags() & selecting) || text().isEmpty() ||
+        rightToLeftText == (layoutDirection() == Qt::RightToLeft)) {
+        QLabel::paintEvent(event);
+        return;
+    }
+    QPainter painter(this);
+    drawFrame(&painter);
+    const int m = margin();
+    const QRect box = contentsRect().adjusted(m, m, -m, -m);
+    // The block takes the interface's side. A name alone keeps its own direction (its punctuation
+    // stays where it belongs); a sentence of the interface's language around one ("Food is your
+    // biggest expense", in Arabic) reads in the interface's direction.
+    const bool rightToLeftLayout = layoutDirection() == Qt::RightToLeft;
+    const bool hasInterfaceLetters = std::any_of(text().cbegin(), text().cend(), [rightToLeftLayout](QChar c) {
+        const QChar::Direction d = c.direction();
+        return rightToLeftLayout ? (d == QChar::DirR || d == QChar::DirAL) : d == QChar::DirL;
+    });
+    const bool rightToLeftLines = hasInterfaceLetters ? rightToLeftLayout : rightToLeftText;
+    int flags = int(QStyle::visualAlignment(layoutDirection(), alignment())) |
+                (rightToLeftLines ? Qt::TextForceRightToLeft : Qt::TextForceLeftToRight);
+    if (wordWrap()) flags |= Qt::TextWordWrap;
+    QStyleOption option;
+    option.initFrom(this);
+    style()->drawItemText(&painter, box, flags, option.palette, isEnabled(), text(), foregroundRole());
 }
 
 void ThemedLabel::changeEvent(QEvent* event)

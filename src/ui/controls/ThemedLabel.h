@@ -48,6 +48,11 @@ public:
 
 protected:
     void changeEvent(QEvent* event) override;
+    // A plain label aligns its text by the reading direction of the interface, not by that of the
+    // text: a Latin name ("Ride") in a right-to-left page starts at the right like the Arabic
+    // beside it, and an Arabic one in a left-to-right page at the left. A sentence that starts
+    // with a name in the other script reads in the interface's direction.
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void restyle();

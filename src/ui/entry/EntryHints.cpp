@@ -5,6 +5,7 @@
 #include <QtGui/QFontMetricsF>
 #include <QtGui/QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 namespace pennrook::ui {
@@ -134,11 +135,28 @@ void EntryDangerButton::paintButton(QPainter& painter, const PaintContext& ctx)
 
 // ---- EntryIssueLine
 
-EntryIssueLine::EntryIssueLine(QWidget* parent) : KitLabel(QString(), 13, FontWeight::medium, T::negative(), parent)
+namespace {
+
+constexpr double kIssueSize = 13;
+constexpr FontWeight kIssueWeight = FontWeight::medium;
+// The narrowest an issue line lets a layout make it: it wraps to more lines instead.
+constexpr int kIssueMinimumWidth = 120;
+
+QRectF issueBlock(const QString& text, double width)
+{
+    const QFontMetricsF metrics(kitFont(kIssueSize, kIssueWeight));
+    return metrics.boundingRect(QRectF(0, 0, std::max(1.0, width), 1e6), int(Qt::AlignCenter | Qt::TextWordWrap), text);
+}
+
+}  // namespace
+
+EntryIssueLine::EntryIssueLine(QWidget* parent) : KitLabel(QString(), kIssueSize, kIssueWeight, T::negative(), parent)
 {
     setObjectName(QStringLiteral("amountIssue"));
     setAlignment(Qt::AlignCenter);
-    setMinimumScale(0.75);
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
     hide();
 }
 
@@ -146,6 +164,32 @@ void EntryIssueLine::setIssue(const std::optional<QString>& issue)
 {
     setText(issue.value_or(QString()));
     setVisible(issue.has_value());
+}
+
+QSize EntryIssueLine::minimumSizeHint() const
+{
+    return {std::min(sizeHint().width(), kIssueMinimumWidth), sizeHint().height()};
+}
+
+int EntryIssueLine::heightForWidth(int width) const
+{
+    if (text().isEmpty()) return sizeHint().height();
+    return std::max(sizeHint().height(), ceilInt(issueBlock(text(), width).height()));
+}
+
+void EntryIssueLine::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    const PaintContext ctx = PaintContext::current(this);
+    const QFont font = kitFont(kIssueSize, kIssueWeight);
+    if (paint::textWidth(font, text()) <= width()) {
+        paint::drawTextLine(painter, QRectF(rect()), text(), font, ctx.color(color()), Qt::AlignCenter);
+        return;
+    }
+    painter.setFont(font);
+    painter.setPen(ctx.color(color()));
+    // drawText with a rectangle and flags never interprets markup.
+    painter.drawText(QRectF(rect()), int(Qt::AlignCenter | Qt::TextWordWrap), text());
 }
 
 }  // namespace pennrook::ui

@@ -35,13 +35,20 @@ private:
 };
 
 // The line of a form that says why a typed amount does not read ("This currency has no
-// decimals"), centred in the negative colour; hidden while there is nothing to say. Named
-// "amountIssue" in every sheet.
+// decimals"), centred in the negative colour; hidden while there is nothing to say. A reason too
+// long for one line (a field's name and the rule, in a longer language) wraps onto more, never
+// cut. Named "amountIssue" in every sheet.
 class EntryIssueLine : public KitLabel {
     Q_OBJECT
 public:
     explicit EntryIssueLine(QWidget* parent = nullptr);
     void setIssue(const std::optional<QString>& issue);
+    QSize minimumSizeHint() const override;
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
 };
 
 // The heading of a form section with optional trailing content at least 8 points away.

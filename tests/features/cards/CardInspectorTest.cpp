@@ -194,6 +194,33 @@ TEST_F(CardInspectorTest, HistoryMonthsStepsSearchAndGroups)
     EXPECT_EQ(groups.last().title, QStringLiteral("Uncategorized"));
 }
 
+// Right to left, a day's heading starts at the right edge, where its rows start, and its total
+// sits at the left.
+TEST_F(CardInspectorTest, ADaysHeadingStartsAtTheLeadingEdgeRightToLeft)
+{
+    put({line("visa", CreditLineType::creditCard, 10'000'000,
+              {charge("shop", daysAgo(0), 35'000, QStringLiteral("foods_groceries"), QStringLiteral("Coffee Shop"))})});
+    auto inspector = inspect(QStringLiteral("visa"));
+    inspector->setLayoutDirection(Qt::RightToLeft);
+    inspector->resize(640, 720);
+    inspector->show();
+    QCoreApplication::processEvents();
+    auto* list = inspector->findChild<QListView*>();
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(inspector->historyModel()->kind(0), features::CardHistoryModel::Kind::heading);
+    const QRect heading = list->visualRect(list->model()->index(0, 0));
+    QImage image(heading.size(), QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    list->viewport()->render(&image, QPoint(), QRegion(heading), QWidget::DrawChildren);
+    const QRgb paper = qRgb(255, 255, 255);
+    int rightmostInk = -1;
+    for (int x = 0; x < image.width(); ++x)
+        for (int y = 0; y < image.height(); ++y)
+            if (qGray(image.pixel(x, y)) < qGray(paper) - 80) rightmostInk = x;
+    ASSERT_GE(rightmostInk, 0);
+    EXPECT_GE(rightmostInk, image.width() - 12) << "the title ends at the row's right edge";
+}
+
 TEST_F(CardInspectorTest, ALongDayShowsSixtyRowsAndShowAll)
 {
     QList<Transaction> day;

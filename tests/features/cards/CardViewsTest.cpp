@@ -16,6 +16,8 @@
 #include "ui/entry/EntryReveal.h"
 #include "ui/entry/EntryRows.h"
 #include "locale/AmountDisplayStore.h"
+#include "locale/LanguageStore.h"
+#include "model/cards/CardArtCatalog.h"
 
 #include <QtCore/QBuffer>
 #include <QtCore/QTemporaryDir>
@@ -448,6 +450,34 @@ TEST(CardArtGallerySheet, TilesFillFourColumns)
         // Columns share the width: four cells cover all but a rounding remainder.
         EXPECT_GE(4 * cells[0].width(), sheet.grid()->viewport()->width() - 4) << width;
     }
+    fake.releaseHeld();
+}
+
+// The country chips show each name whole in every language, wrapping onto another line when the
+// names run long, and never reach past the sheet.
+TEST(CardArtGallerySheet, TheCountryChipsShowEveryNameWhole)
+{
+    testsupport::FakeHttpServer fake;
+    fake.setHolding(true);
+    QTemporaryDir folder;
+    app::CardArtCache thumbs(cacheSettings(folder.path(), fake.url()));
+    app::CardArtCache full(cacheSettings(folder.path() + QStringLiteral("/full"), fake.url()));
+    for (const locale::AppLanguage language : {locale::AppLanguage::en, locale::AppLanguage::de, locale::AppLanguage::ru}) {
+        locale::LanguageStore::shared().setLanguage(language);
+        features::CardArtGallerySheet sheet(std::nullopt, model::CreditLineType::creditCard, fake.url(), nullptr,
+                                            model::CardArtCatalog::catalog(), &full, &thumbs);
+        sheet.show();
+        sheet.chooseCountry(Gallery::kAllCountries);
+        QCoreApplication::processEvents();
+        const QList<ui::EntrySelectChip*> chips = sheet.findChildren<ui::EntrySelectChip*>();
+        ASSERT_GE(chips.size(), 4) << int(language);
+        for (const ui::EntrySelectChip* chip : chips) {
+            if (!chip->isVisible()) continue;
+            EXPECT_GE(chip->width(), chip->sizeHint().width()) << int(language) << " " << chip->objectName().toStdString();
+            EXPECT_LE(chip->mapTo(&sheet, QPoint(chip->width(), 0)).x(), sheet.width()) << int(language);
+        }
+    }
+    locale::LanguageStore::shared().setLanguage(locale::AppLanguage::en);
     fake.releaseHeld();
 }
 

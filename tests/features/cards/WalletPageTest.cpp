@@ -510,4 +510,33 @@ TEST_F(WalletPages, TheByBankGridBuildsItsCardsAsTheyScrollIntoView)
     EXPECT_TRUE(QTest::qWaitFor([&] { return built("card29"); }, 5000));
 }
 
+// The first-card invitation is read whole: where it runs long (Russian) it takes a second line
+// under the title instead of being cut.
+TEST(FirstCardPlaceholder, TheInvitationWrapsWhereItRunsLong)
+{
+    // The bands of dark ink inside the card's dashed edge, top to bottom: the plus sign, the title
+    // and each line of the invitation.
+    const auto textBands = [](features::FirstCardPlaceholder& placeholder) {
+        QImage image(placeholder.size(), QImage::Format_ARGB32);
+        image.fill(Qt::white);
+        placeholder.render(&image);
+        int bands = 0;
+        int blankRows = 3;  // a band ends after three blank rows (the dots over a letter are its own)
+        for (int y = 12; y < image.height() - 12; ++y) {
+            bool ink = false;
+            for (int x = 30; x < image.width() - 30 && !ink; ++x) ink = qGray(image.pixel(x, y)) < 170;
+            if (ink && blankRows >= 3) ++bands;
+            blankRows = ink ? 0 : blankRows + 1;
+        }
+        return bands;
+    };
+    for (const auto& [language, lines] : {std::pair{locale::AppLanguage::en, 1}, std::pair{locale::AppLanguage::ru, 2}}) {
+        locale::LanguageStore::shared().setLanguage(language);
+        features::FirstCardPlaceholder placeholder;
+        placeholder.resize(400, placeholder.heightForWidth(400));
+        EXPECT_EQ(textBands(placeholder), 2 + lines) << int(language);
+    }
+    locale::LanguageStore::shared().setLanguage(locale::AppLanguage::en);
+}
+
 }  // namespace walletPageTest

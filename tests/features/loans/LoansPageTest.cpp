@@ -22,6 +22,8 @@
 #include "model/loans/MortgageScheduleRows.h"
 #include "ui/Motion.h"
 #include "ui/entry/EntryHints.h"
+#include "ui/controls/ThemedLabel.h"
+#include "locale/LanguageStore.h"
 
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMessageBox>
@@ -172,6 +174,30 @@ TEST_F(LoansViews, ScheduleRowsPayAndUnpayAMonthOnceAtATime)
     detail.togglePaid(detail.scheduleList()->rows()[shownAt("m3")]);
     ASSERT_TRUE(eventually([&] { return stored("home").remainingBalance == 22'000'000; }));
     for (const auto& e : store().state()->spendingEntries) EXPECT_NE(e.id, QStringLiteral("mortgage-home-m3"));
+}
+
+// The next payment's split of principal and interest is shown whole beside its button, on more
+// lines where its words run long (Russian), and never under the button.
+TEST_F(LoansViews, TheNextPaymentsSplitShowsWholeBesideItsButton)
+{
+    for (const auto language : {pennrook::locale::AppLanguage::en, pennrook::locale::AppLanguage::ru}) {
+        pennrook::locale::LanguageStore::shared().setLanguage(language);
+        MortgageDetail detail(*model, store(), stored("home"));
+        detail.resize(760, 900);
+        detail.show();
+        QCoreApplication::processEvents();
+        auto* split = detail.findChild<pennrook::ui::ThemedLabel*>(QStringLiteral("nextPaymentSplit"));
+        auto* mark = detail.findChild<QWidget*>(QStringLiteral("markNextPaid"));
+        ASSERT_NE(split, nullptr);
+        ASSERT_NE(mark, nullptr);
+        // Whole: on one line as wide as its text, or wrapped and as high as its lines.
+        if (split->wordWrap()) EXPECT_GE(split->height(), split->heightForWidth(split->width())) << int(language);
+        else EXPECT_GE(split->width(), split->sizeHint().width()) << int(language);
+        const QRect splitBox(split->mapTo(&detail, QPoint(0, 0)), split->size());
+        const QRect markBox(mark->mapTo(&detail, QPoint(0, 0)), mark->size());
+        EXPECT_FALSE(splitBox.intersects(markBox)) << int(language);
+    }
+    pennrook::locale::LanguageStore::shared().setLanguage(pennrook::locale::AppLanguage::en);
 }
 
 TEST_F(LoansViews, PeriodSelectionPinsAndUnpinsAndShowAllListsThePeriod)
