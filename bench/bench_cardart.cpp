@@ -1,5 +1,5 @@
 #include "app/cardart/CardArtCache.h"
-#include "app/interface/CardPhoto.h"
+#include "interface/CardPhoto.h"
 #include "features/cards/CardArtGallerySheet.h"
 #include "platform/AccountGeneration.h"
 #include "program/Composition.h"

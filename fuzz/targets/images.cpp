@@ -7,8 +7,8 @@
 #include "FuzzSupport.h"
 
 #include "app/cardart/ArtDecoding.h"
-#include "app/interface/CaptureImage.h"
-#include "app/interface/CardPhoto.h"
+#include "interface/CaptureImage.h"
+#include "interface/CardPhoto.h"
 #include "platform/ReceiptReader.h"
 #include "platform/TextRecognition.h"
 #include "widgets/WidgetViews.h"

@@ -3,8 +3,8 @@
 
 #include "FuzzSupport.h"
 
-#include "app/interface/AccountNotification.h"
-#include "app/interface/AccountRecords.h"
+#include "interface/AccountNotification.h"
+#include "interface/AccountRecords.h"
 #include "model/SyncRecords.h"
 #include "model/cards/SecureCardDetails.h"
 #include "server/APIClient.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/SecureCardPasteboard.h"
-#include "app/interface/AppLockControl.h"
+#include "interface/AppLockControl.h"
 #include "platform/DeviceOwnerAuth.h"
 #include "platform/UserDefaults.h"
 

@@ -3,7 +3,7 @@
 #include "app/AppStoreEffects.h"
 #include "app/SessionSignIn.h"
 #include "app/cardart/CardArtCache.h"
-#include "app/interface/CardPhoto.h"
+#include "interface/CardPhoto.h"
 #include "platform/AccountGeneration.h"
 #include "server/APIClient.h"
 #include "server/SessionStore.h"

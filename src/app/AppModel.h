@@ -1,12 +1,12 @@
 #pragma once
 
-#include "app/interface/AppActions.h"
-#include "app/interface/DataTransferActions.h"
-#include "app/interface/NotificationRoute.h"
-#include "app/interface/Page.h"
-#include "app/interface/Sections.h"
-#include "app/interface/OutsideEffects.h"
-#include "app/interface/SheetRoute.h"
+#include "interface/AppActions.h"
+#include "interface/DataTransferActions.h"
+#include "interface/NotificationRoute.h"
+#include "interface/Page.h"
+#include "interface/Sections.h"
+#include "interface/OutsideEffects.h"
+#include "interface/SheetRoute.h"
 #include "model/AppData.h"
 #include "model/BackupArchive.h"
 #include "model/Clock.h"
@@ -20,8 +20,8 @@
 #include "model/transactions/ReimbursementLinks.h"
 #include "model/wallet/StatementImport.h"
 #include "server/APIError.h"
-#include "app/interface/AccountNotification.h"
-#include "app/interface/AddForm.h"
+#include "interface/AccountNotification.h"
+#include "interface/AddForm.h"
 #include "store/AppDataStore.h"
 
 #include <QCoro/QCoroTask>

@@ -1,5 +1,5 @@
 // The capture views' inbox: the process's capture store, and the receipt reader for pictures.
-#include "app/interface/CaptureInbox.h"
+#include "interface/CaptureInbox.h"
 
 #include "locale/Localize.h"
 #include "model/Clock.h"

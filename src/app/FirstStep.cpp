@@ -1,6 +1,6 @@
-#include "app/interface/FirstStep.h"
+#include "interface/FirstStep.h"
 
-#include "app/interface/NotificationRoute.h"
+#include "interface/NotificationRoute.h"
 #include "platform/UserDefaults.h"
 #include "server/LocalAccountStorage.h"
 

@@ -1,6 +1,6 @@
-#include "app/interface/LocalAccountData.h"
-#include "app/interface/PriceQuotes.h"
-#include "app/interface/RateHistory.h"
+#include "interface/LocalAccountData.h"
+#include "interface/PriceQuotes.h"
+#include "interface/RateHistory.h"
 
 #include "server/LocalAccountStorage.h"
 #include "store/prices/CurrencyLocalData.h"

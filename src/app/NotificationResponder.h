@@ -1,9 +1,9 @@
 #pragma once
 
 #include "app/AppModel.h"
-#include "app/interface/NotificationRoute.h"
+#include "interface/NotificationRoute.h"
 #include "app/RemotePushService.h"
-#include "app/interface/Sections.h"
+#include "interface/Sections.h"
 #include "platform/DesktopNotifications.h"
 #include "platform/ReminderAgentProtocol.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/interface/OutsideEffects.h"
+#include "interface/OutsideEffects.h"
 
 #include <functional>
 

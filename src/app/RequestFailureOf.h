@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/interface/RequestFailure.h"
+#include "interface/RequestFailure.h"
 
 namespace pennrook::server {
 class APIError;

@@ -2,7 +2,7 @@
 
 #include "app/AppLock.h"
 #include "app/SecureCardPasteboard.h"
-#include "app/interface/CardDetailsKeeper.h"
+#include "interface/CardDetailsKeeper.h"
 #include "platform/SecretStore.h"
 #include "platform/SerialWorker.h"
 #include "model/cards/SecureCardDetails.h"

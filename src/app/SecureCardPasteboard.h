@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/interface/CardDetailsClipboard.h"
+#include "interface/CardDetailsClipboard.h"
 #include "platform/Pasteboard.h"
 #include "platform/Timers.h"
 

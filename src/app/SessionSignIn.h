@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/interface/SignIn.h"
+#include "interface/SignIn.h"
 #include "server/SessionError.h"
 
 #include <QtCore/QPointer>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/interface/AccountRecords.h"
-#include "app/interface/AppActions.h"
+#include "interface/AccountRecords.h"
+#include "interface/AppActions.h"
 #include "platform/AppVersion.h"
 #include "settings/AccountComponents.h"
 

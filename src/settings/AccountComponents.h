@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/interface/Navigation.h"
-#include "app/interface/RequestFailure.h"
+#include "interface/Navigation.h"
+#include "interface/RequestFailure.h"
 #include "settings/SettingsKit.h"
 #include "ui/entry/EntrySheet.h"
 

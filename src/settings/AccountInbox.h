@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/interface/AccountNotification.h"
-#include "app/interface/AppActions.h"
+#include "interface/AccountNotification.h"
+#include "interface/AppActions.h"
 #include "model/reminders/UpcomingItem.h"
 #include "ui/DesignTokens.h"
 

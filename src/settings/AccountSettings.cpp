@@ -1,6 +1,6 @@
 #include "settings/AccountSettings.h"
 
-#include "app/interface/SignIn.h"
+#include "interface/SignIn.h"
 #include "settings/AccountComponents.h"
 #include "settings/AccountSheets.h"
 #include "settings/SettingsKit.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/interface/AppActions.h"
+#include "interface/AppActions.h"
 
 #include <QtCore/QPointer>
 #include <QtWidgets/QDialog>

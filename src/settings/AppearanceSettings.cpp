@@ -1,6 +1,6 @@
 #include "settings/AppearanceSettings.h"
 
-#include "app/interface/Page.h"
+#include "interface/Page.h"
 #include "platform/UserDefaults.h"
 #include "settings/SettingsKit.h"
 #include "ui/Accent.h"

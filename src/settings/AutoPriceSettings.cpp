@@ -1,6 +1,6 @@
 #include "settings/AutoPriceSettings.h"
 
-#include "app/interface/PriceQuotes.h"
+#include "interface/PriceQuotes.h"
 #include "currency/MoneyText.h"
 #include "locale/AssetPhrases.h"
 #include "locale/Localize.h"

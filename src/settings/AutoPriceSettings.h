@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/interface/AppActions.h"
-#include "app/interface/PriceQuotes.h"
+#include "interface/AppActions.h"
+#include "interface/PriceQuotes.h"
 #include "model/Clock.h"
 #include "model/assets/PriceRecords.h"
 #include "settings/SettingsKit.h"

@@ -1,6 +1,6 @@
 #include "settings/BackupPreferences.h"
 
-#include "app/interface/PriceQuotes.h"
+#include "interface/PriceQuotes.h"
 #include "locale/AmountDisplayStore.h"
 #include "locale/AppLanguage.h"
 #include "locale/LanguageStore.h"

@@ -6,9 +6,9 @@
 #include "model/currency/CurrencySettings.h"
 #include "model/assets/Valuation.h"
 #include "platform/UserDefaults.h"
-#include "app/interface/LocalAccountData.h"
-#include "app/interface/PriceQuotes.h"
-#include "app/interface/RateHistory.h"
+#include "interface/LocalAccountData.h"
+#include "interface/PriceQuotes.h"
+#include "interface/RateHistory.h"
 #include "locale/AmountDisplayStore.h"
 
 namespace pennrook::settings {

@@ -1,7 +1,7 @@
 #include "settings/DataTransferSettings.h"
 
-#include "app/interface/AppActions.h"
-#include "app/interface/DataTransferActions.h"
+#include "interface/AppActions.h"
+#include "interface/DataTransferActions.h"
 #include "currency/MoneyText.h"
 #include "locale/DateNames.h"
 #include "locale/LanguageStore.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/interface/AppActions.h"
+#include "interface/AppActions.h"
 #include "model/reminders/ReminderPreferences.h"
 #include "model/reminders/UpcomingItem.h"
 #include "platform/UserDefaults.h"

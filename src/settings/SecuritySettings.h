@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/interface/AppLockControl.h"
-#include "app/interface/AppActions.h"
-#include "app/interface/CardDetailsKeeper.h"
+#include "interface/AppLockControl.h"
+#include "interface/AppActions.h"
+#include "interface/CardDetailsKeeper.h"
 #include "platform/UserDefaults.h"
 
 #include <QtCore/QPointer>

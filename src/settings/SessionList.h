@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/interface/AccountRecords.h"
+#include "interface/AccountRecords.h"
 
 #include <QtCore/QAbstractListModel>
 #include <QtCore/QDateTime>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/interface/Sections.h"
+#include "interface/Sections.h"
 #include "ui/DesignTokens.h"
 
 #include <QtCore/QList>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/interface/DocumentActions.h"
-#include "app/interface/DocumentView.h"
+#include "interface/DocumentActions.h"
+#include "interface/DocumentView.h"
 #include "model/AppData.h"
 #include "model/Clock.h"
 #include "model/SyncRecords.h"

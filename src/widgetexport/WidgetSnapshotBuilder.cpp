@@ -1,6 +1,6 @@
 #include "widgetexport/WidgetSnapshotBuilder.h"
 
-#include "app/interface/AppLockControl.h"
+#include "interface/AppLockControl.h"
 #include "currency/FxContext.h"
 #include "locale/AmountDisplayStore.h"
 #include "locale/LanguageStore.h"

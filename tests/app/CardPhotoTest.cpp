@@ -1,4 +1,4 @@
-#include "app/interface/CardPhoto.h"
+#include "interface/CardPhoto.h"
 
 #include <QtCore/QBuffer>
 #include <QtCore/QRandomGenerator>

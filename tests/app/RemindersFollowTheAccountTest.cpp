@@ -8,7 +8,7 @@
 #include "app/AppModel.h"
 #include "app/ReminderAgentClient.h"
 #include "app/ReminderScheduler.h"
-#include "app/interface/SignIn.h"
+#include "interface/SignIn.h"
 #include "platform/SecretStore.h"
 #include "platform/SessionKeychain.h"
 #include "platform/UserDefaults.h"

@@ -3,9 +3,9 @@
 
 #include "AppModelTestSupport.h"
 
-#include "app/interface/FirstStep.h"
-#include "app/interface/Page.h"
-#include "app/interface/SheetRoute.h"
+#include "interface/FirstStep.h"
+#include "interface/Page.h"
+#include "interface/SheetRoute.h"
 #include "platform/UserDefaults.h"
 #include "server/LocalAccountStorage.h"
 

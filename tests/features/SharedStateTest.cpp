@@ -1,4 +1,4 @@
-#include "app/interface/NotificationRoute.h"
+#include "interface/NotificationRoute.h"
 #include "currency/FxContext.h"
 #include "currency/FxQuotes.h"
 #include "features/cards/StatementImportSheet.h"

@@ -7,7 +7,7 @@
 #include "features/FeatureDocuments.h"
 #include "features/shell/ShellTestSupport.h"
 
-#include "app/interface/NotificationRoute.h"
+#include "interface/NotificationRoute.h"
 #include "program/Composition.h"
 #include "ui/page/AddMenuButton.h"
 #include "features/shell/MainWindow.h"

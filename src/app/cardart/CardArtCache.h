@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/interface/CardPictures.h"
+#include "interface/CardPictures.h"
 #include "model/cards/CreditLine.h"
 #include "platform/Cancellation.h"
 #include "platform/PoolWork.h"

@@ -1,8 +1,8 @@
 #include "features/assets/AssetDetailSheet.h"
 
 #include "ui/PlainText.h"
-#include "app/interface/AppActions.h"
-#include "app/interface/PriceQuotes.h"
+#include "interface/AppActions.h"
+#include "interface/PriceQuotes.h"
 #include "currency/MoneyText.h"
 #include "features/assets/AssetLotRows.h"
 #include "features/assets/AssetPriceHistoryCard.h"

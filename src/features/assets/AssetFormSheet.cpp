@@ -2,8 +2,8 @@
 
 #include "features/assets/AssetLotRows.h"
 
-#include "app/interface/AppActions.h"
-#include "app/interface/PriceQuotes.h"
+#include "interface/AppActions.h"
+#include "interface/PriceQuotes.h"
 #include "currency/ForeignMoney.h"
 #include "currency/MoneyText.h"
 #include "locale/AssetPhrases.h"

@@ -7,7 +7,7 @@
 #include "features/assets/PlainAssetTransferSheet.h"
 #include "features/assets/PortfolioPage.h"
 
-#include "app/interface/PriceQuotes.h"
+#include "interface/PriceQuotes.h"
 #include "model/assets/AssetTexts.h"
 #include "ui/page/SheetHost.h"
 #include "ui/page/Registry.h"

@@ -5,8 +5,8 @@
 #include "features/assets/AssetCardColumn.h"
 #include "features/assets/AssetFormSheet.h"
 
-#include "app/interface/AppActions.h"
-#include "app/interface/PriceQuotes.h"
+#include "interface/AppActions.h"
+#include "interface/PriceQuotes.h"
 #include "currency/CardCurrency.h"
 #include "currency/ForeignMoney.h"
 #include "currency/FxContext.h"

@@ -1,6 +1,6 @@
 #include "features/assets/InstrumentPickerSheet.h"
 
-#include "app/interface/PriceQuotes.h"
+#include "interface/PriceQuotes.h"
 #include "locale/Localize.h"
 #include "model/assets/AssetForm.h"
 #include "model/assets/AssetTexts.h"

@@ -1,6 +1,6 @@
 #include "features/assets/NavEntrySheet.h"
 
-#include "app/interface/AppActions.h"
+#include "interface/AppActions.h"
 #include "currency/ForeignMoney.h"
 #include "currency/MoneyText.h"
 #include "locale/AssetPhrases.h"

@@ -1,7 +1,7 @@
 #include "features/assets/PlainAssetTransferSheet.h"
 
-#include "app/interface/AppActions.h"
-#include "app/interface/DocumentView.h"
+#include "interface/AppActions.h"
+#include "interface/DocumentView.h"
 #include "currency/CardCurrency.h"
 #include "currency/ForeignMoney.h"
 #include "currency/FxContext.h"

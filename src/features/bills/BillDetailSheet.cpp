@@ -1,7 +1,7 @@
 #include "features/bills/BillDetailSheet.h"
 
-#include "app/interface/AppActions.h"
-#include "app/interface/DocumentView.h"
+#include "interface/AppActions.h"
+#include "interface/DocumentView.h"
 #include "currency/MoneyText.h"
 #include "ui/page/BillBrandIcon.h"
 #include "features/bills/BillFormSheet.h"

@@ -1,8 +1,8 @@
 #include "features/bills/BillFormSheet.h"
 
 #include "ui/PlainText.h"
-#include "app/interface/AppActions.h"
-#include "app/interface/DocumentView.h"
+#include "interface/AppActions.h"
+#include "interface/DocumentView.h"
 #include "currency/ForeignMoney.h"
 #include "currency/MoneyText.h"
 #include "currency/TypedMoney.h"

@@ -2,8 +2,8 @@
 
 #include "ui/PlainText.h"
 #include "ui/page/HeldChanges.h"
-#include "app/interface/AppActions.h"
-#include "app/interface/DocumentView.h"
+#include "interface/AppActions.h"
+#include "interface/DocumentView.h"
 #include "currency/MoneyText.h"
 #include "features/bills/BillDetailSheet.h"
 #include "features/bills/BillFormSheet.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/interface/Page.h"
+#include "interface/Page.h"
 #include "locale/AppLanguage.h"
 #include "model/bills/BillsCalendar.h"
 #include "model/bills/BillsHistory.h"

@@ -2,7 +2,7 @@
 
 #include "ui/PlainText.h"
 #include "ui/page/HeldChanges.h"
-#include "app/interface/LocalAccountData.h"
+#include "interface/LocalAccountData.h"
 #include "currency/ForeignMoney.h"
 #include "currency/FxContext.h"
 #include "currency/MoneyText.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/interface/AppActions.h"
+#include "interface/AppActions.h"
 #include "model/budgets/BudgetDetail.h"
 #include "model/budgets/BudgetPeriod.h"
 #include "model/budgets/Budgets.h"

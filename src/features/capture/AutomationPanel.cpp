@@ -1,6 +1,6 @@
 #include "features/capture/AutomationPanel.h"
 
-#include "app/interface/CaptureInbox.h"
+#include "interface/CaptureInbox.h"
 #include "features/capture/CaptureParts.h"
 #include "locale/Localize.h"
 #include "ui/DesignTokens.h"

@@ -1,6 +1,6 @@
 #include "features/capture/CaptureArea.h"
 
-#include "app/interface/CaptureInbox.h"
+#include "interface/CaptureInbox.h"
 #include "features/capture/CaptureInboxPage.h"
 #include "features/capture/CaptureSheet.h"
 #include "platform/JsonReader.h"

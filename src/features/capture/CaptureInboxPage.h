@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/interface/AppActions.h"
+#include "interface/AppActions.h"
 #include "model/capture/CapturedTransaction.h"
 #include "ui/RowContent.h"
 #include "ui/controls/KitButton.h"

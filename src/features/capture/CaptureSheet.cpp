@@ -1,8 +1,8 @@
 #include "features/capture/CaptureSheet.h"
 
 #include "ui/PlainText.h"
-#include "app/interface/CaptureImage.h"
-#include "app/interface/CaptureInbox.h"
+#include "interface/CaptureImage.h"
+#include "interface/CaptureInbox.h"
 #include "currency/ForeignMoney.h"
 #include "currency/FxContext.h"
 #include "currency/MoneyText.h"

@@ -2,7 +2,7 @@
 
 #include "ui/KitPainter.h"
 #include "ui/PlainText.h"
-#include "app/interface/CardPictures.h"
+#include "interface/CardPictures.h"
 #include "model/cards/CardArtGallery.h"
 #include "model/categories/CategoryLabels.h"
 #include "ui/Accent.h"

@@ -1,7 +1,7 @@
 #include "features/cards/CardFace.h"
 
 #include "ui/KitPainter.h"
-#include "app/interface/CardPictures.h"
+#include "interface/CardPictures.h"
 #include "currency/ForeignMoney.h"
 #include "platform/TypedText.h"
 #include "ui/DesignTokens.h"

@@ -1,7 +1,7 @@
 #include "features/cards/CardFormModel.h"
 
-#include "app/interface/AppActions.h"
-#include "app/interface/CardPictures.h"
+#include "interface/AppActions.h"
+#include "interface/CardPictures.h"
 #include "currency/FxContext.h"
 #include "currency/MoneyText.h"
 #include "platform/AccountGeneration.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/interface/AppActions.h"
-#include "app/interface/CardPhoto.h"
+#include "interface/AppActions.h"
+#include "interface/CardPhoto.h"
 #include "model/cards/CardForm.h"
 #include "model/cards/CashForm.h"
 

@@ -1,7 +1,7 @@
 #include "features/cards/CardFormSheet.h"
 
 #include "ui/KitPainter.h"
-#include "app/interface/CardPictures.h"
+#include "interface/CardPictures.h"
 #include "currency/ForeignMoney.h"
 #include "currency/MoneyText.h"
 #include "features/cards/CardArtGallerySheet.h"

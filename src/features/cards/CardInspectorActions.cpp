@@ -4,7 +4,7 @@
 #include "features/cards/CardInspector.h"
 
 #include "ui/PlainText.h"
-#include "app/interface/AppActions.h"
+#include "interface/AppActions.h"
 #include "currency/CardCurrency.h"
 #include "currency/FxRates.h"
 #include "currency/MoneyText.h"
@@ -17,7 +17,7 @@
 #include "model/cards/HotelLoyaltyProgram.h"
 #include "model/categories/CategoryLabels.h"
 #include "platform/UserDefaults.h"
-#include "app/interface/DocumentView.h"
+#include "interface/DocumentView.h"
 #include "ui/Accent.h"
 #include "ui/Symbols.h"
 #include "ui/Theme.h"

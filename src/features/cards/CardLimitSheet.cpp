@@ -1,6 +1,6 @@
 #include "features/cards/CardLimitSheet.h"
 
-#include "app/interface/AppActions.h"
+#include "interface/AppActions.h"
 #include "currency/CardCurrency.h"
 #include "currency/FxRates.h"
 #include "currency/MoneyText.h"

@@ -1,7 +1,7 @@
 #include "features/cards/CardTransactionFormSheet.h"
 
 #include "ui/page/TxCategoryChips.h"
-#include "app/interface/AppActions.h"
+#include "interface/AppActions.h"
 #include "currency/ForeignMoney.h"
 #include "currency/FxRates.h"
 #include "currency/MoneyText.h"
@@ -16,7 +16,7 @@
 #include "model/cards/CardInspection.h"
 #include "model/transactions/TransactionSheetRoutes.h"
 #include "currency/CardCurrency.h"
-#include "app/interface/DocumentView.h"
+#include "interface/DocumentView.h"
 #include "ui/controls/DeleteConfirmation.h"
 #include "ui/controls/MenuChoice.h"
 #include "ui/entry/EntryChips.h"

@@ -1,6 +1,6 @@
 #include "features/cards/CardsArea.h"
 
-#include "app/interface/CardPictures.h"
+#include "interface/CardPictures.h"
 #include "features/cards/CardFace.h"
 #include "features/cards/CardFormSheet.h"
 #include "features/cards/CardTransactionFormSheet.h"

@@ -1,6 +1,6 @@
 #include "features/cards/DebitTransferSheet.h"
 
-#include "app/interface/AppActions.h"
+#include "interface/AppActions.h"
 #include "currency/CardCurrency.h"
 #include "currency/FxRates.h"
 #include "currency/MoneyText.h"
@@ -8,7 +8,7 @@
 #include "ui/page/WalletRows.h"
 #include "model/cards/CreditLineOperations.h"
 #include "model/cards/CardInspection.h"
-#include "app/interface/DocumentView.h"
+#include "interface/DocumentView.h"
 #include "ui/entry/EntryChips.h"
 #include "ui/entry/EntryFields.h"
 #include "ui/entry/EntryHints.h"

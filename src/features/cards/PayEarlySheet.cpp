@@ -1,7 +1,7 @@
 #include "features/cards/PayEarlySheet.h"
 
 #include "ui/PlainText.h"
-#include "app/interface/AppActions.h"
+#include "interface/AppActions.h"
 #include "currency/CardCurrency.h"
 #include "currency/MoneyText.h"
 #include "features/cards/CardFace.h"

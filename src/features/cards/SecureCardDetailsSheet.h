@@ -1,9 +1,9 @@
 #pragma once
 
-#include "app/interface/AppLockControl.h"
-#include "app/interface/AppActions.h"
-#include "app/interface/CardDetailsKeeper.h"
-#include "app/interface/CardDetailsClipboard.h"
+#include "interface/AppLockControl.h"
+#include "interface/AppActions.h"
+#include "interface/CardDetailsKeeper.h"
+#include "interface/CardDetailsClipboard.h"
 #include "model/cards/CreditLine.h"
 #include "ui/entry/EntrySheet.h"
 

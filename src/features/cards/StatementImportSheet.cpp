@@ -2,8 +2,8 @@
 
 #include "features/cards/StatementReaders.h"
 #include "features/cards/StatementReviewList.h"
-#include "app/interface/AppActions.h"
-#include "app/interface/DocumentView.h"
+#include "interface/AppActions.h"
+#include "interface/DocumentView.h"
 #include "currency/CardCurrency.h"
 #include "currency/MoneyText.h"
 #include "ui/page/ShellKit.h"

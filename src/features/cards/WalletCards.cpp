@@ -1,7 +1,7 @@
 #include "features/cards/WalletCards.h"
 
 #include "ui/KitPainter.h"
-#include "app/interface/CardPictures.h"
+#include "interface/CardPictures.h"
 #include "currency/CardCurrency.h"
 #include "currency/Currency.h"
 #include "currency/ForeignMoney.h"

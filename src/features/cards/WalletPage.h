@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/interface/Page.h"
+#include "interface/Page.h"
 #include "features/cards/CardInspector.h"
 #include "features/cards/WalletGrid.h"
 #include "features/cards/WalletPanels.h"

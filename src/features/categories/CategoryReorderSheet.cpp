@@ -1,6 +1,6 @@
 #include "features/categories/CategoryReorderSheet.h"
 
-#include "app/interface/AppActions.h"
+#include "interface/AppActions.h"
 #include "features/categories/CategoryMetrics.h"
 #include "features/categories/CategoryViewSupport.h"
 #include "model/categories/CategoryLabels.h"

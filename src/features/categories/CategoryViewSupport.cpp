@@ -1,6 +1,6 @@
 #include "features/categories/CategoryViewSupport.h"
 
-#include "app/interface/AppActions.h"
+#include "interface/AppActions.h"
 #include "model/categories/CategoryIconChoices.h"
 #include "model/categories/CategoryLabels.h"
 #include "model/categories/CategoryOverrideStores.h"

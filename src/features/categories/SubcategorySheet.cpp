@@ -1,6 +1,6 @@
 #include "features/categories/SubcategorySheet.h"
 
-#include "app/interface/AppActions.h"
+#include "interface/AppActions.h"
 #include "features/categories/CategoryEditSheet.h"
 #include "features/categories/CategoryMetrics.h"
 #include "features/categories/CategoryReorderSheet.h"

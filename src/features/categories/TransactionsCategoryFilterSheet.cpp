@@ -1,6 +1,6 @@
 #include "features/categories/TransactionsCategoryFilterSheet.h"
 
-#include "app/interface/AppActions.h"
+#include "interface/AppActions.h"
 #include "currency/MoneyText.h"
 #include "features/categories/CategoryMetrics.h"
 #include "features/categories/CategoryViewSupport.h"

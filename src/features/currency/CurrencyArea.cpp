@@ -1,6 +1,6 @@
 #include "features/currency/CurrencyArea.h"
 
-#include "app/interface/AppActions.h"
+#include "interface/AppActions.h"
 #include "features/currency/CurrencyHoldingsSheet.h"
 #include "features/currency/CurrencyPicker.h"
 #include "features/currency/ExchangeRateSheet.h"

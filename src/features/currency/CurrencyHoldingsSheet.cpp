@@ -9,7 +9,7 @@
 #include "features/currency/ExchangeRateSheet.h"
 #include "model/assets/Valuation.h"
 #include "model/currency/CurrencyLists.h"
-#include "app/interface/LocalAccountData.h"
+#include "interface/LocalAccountData.h"
 #include "ui/Theme.h"
 #include "ui/controls/CurrencyTiles.h"
 #include "ui/controls/Figures.h"

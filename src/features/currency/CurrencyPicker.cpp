@@ -1,7 +1,7 @@
 #include "features/currency/CurrencyPicker.h"
 
 #include "currency/Currency.h"
-#include "app/interface/LocalAccountData.h"
+#include "interface/LocalAccountData.h"
 #include "ui/Symbols.h"
 #include "ui/Theme.h"
 #include "ui/controls/CurrencyTiles.h"

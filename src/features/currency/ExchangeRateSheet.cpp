@@ -1,6 +1,6 @@
 #include "features/currency/ExchangeRateSheet.h"
 
-#include "app/interface/AppActions.h"
+#include "interface/AppActions.h"
 #include "currency/Currency.h"
 #include "currency/ForeignMoney.h"
 #include "currency/MoneyText.h"

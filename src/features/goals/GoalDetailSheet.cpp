@@ -1,7 +1,7 @@
 #include "features/goals/GoalDetailSheet.h"
 
 #include "ui/PlainText.h"
-#include "app/interface/AppActions.h"
+#include "interface/AppActions.h"
 #include "features/goals/GoalFormSheet.h"
 #include "features/goals/GoalHistoryRows.h"
 #include "features/goals/GoalMoneySheet.h"

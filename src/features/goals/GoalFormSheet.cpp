@@ -1,6 +1,6 @@
 #include "features/goals/GoalFormSheet.h"
 
-#include "app/interface/AppActions.h"
+#include "interface/AppActions.h"
 #include "model/assets/Asset.h"
 #include "model/cards/CreditLine.h"
 #include "model/cards/CreditLineOperations.h"

@@ -1,6 +1,6 @@
 #include "features/goals/GoalMoneySheet.h"
 
-#include "app/interface/AppActions.h"
+#include "interface/AppActions.h"
 #include "model/goals/GoalChanges.h"
 #include "model/goals/GoalForm.h"
 #include "currency/ForeignMoney.h"

@@ -2,7 +2,7 @@
 
 #include "ui/PlainText.h"
 #include "ui/page/HeldChanges.h"
-#include "app/interface/AppActions.h"
+#include "interface/AppActions.h"
 #include "features/goals/GoalDetailSheet.h"
 #include "features/goals/GoalFormSheet.h"
 #include "features/goals/GoalHistoryRows.h"

@@ -1,6 +1,6 @@
 #include "features/loans/InstallmentDetail.h"
 
-#include "app/interface/AppActions.h"
+#include "interface/AppActions.h"
 #include "features/loans/LoanCardLabel.h"
 #include "features/loans/LoanDetailHeader.h"
 #include "features/loans/LoanRowPill.h"

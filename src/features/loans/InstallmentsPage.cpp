@@ -2,7 +2,7 @@
 
 #include "ui/PlainText.h"
 #include "ui/page/HeldChanges.h"
-#include "app/interface/AppActions.h"
+#include "interface/AppActions.h"
 #include "features/loans/InstallmentDetail.h"
 #include "features/loans/InstallmentFormSheet.h"
 #include "features/loans/LoanCard.h"

@@ -2,7 +2,7 @@
 
 #include "ui/PlainText.h"
 #include "ui/page/HeldChanges.h"
-#include "app/interface/AppActions.h"
+#include "interface/AppActions.h"
 #include "currency/MoneyText.h"
 #include "features/loans/MortgageDetail.h"
 #include "features/loans/LoanCard.h"

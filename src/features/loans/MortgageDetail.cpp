@@ -1,6 +1,6 @@
 #include "features/loans/MortgageDetail.h"
 
-#include "app/interface/AppActions.h"
+#include "interface/AppActions.h"
 #include "currency/MoneyText.h"
 #include "features/loans/LoanCardLabel.h"
 #include "features/loans/LoanDetailHeader.h"

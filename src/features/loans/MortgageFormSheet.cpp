@@ -1,6 +1,6 @@
 #include "features/loans/MortgageFormSheet.h"
 
-#include "app/interface/AppActions.h"
+#include "interface/AppActions.h"
 #include "currency/Currency.h"
 #include "currency/MoneyText.h"
 #include "features/loans/LoanFormRows.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/interface/FirstStep.h"
+#include "interface/FirstStep.h"
 
 #include <QtCore/QPointer>
 #include <QtWidgets/QDialog>

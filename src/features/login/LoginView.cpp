@@ -3,7 +3,7 @@
 #include "features/login/FirstStepSheet.h"
 #include "ui/page/ShellKit.h"
 #include "platform/TypedText.h"
-#include "app/interface/SignIn.h"
+#include "interface/SignIn.h"
 #include "ui/Accent.h"
 #include "ui/RowContent.h"
 #include "ui/Theme.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/interface/AppActions.h"
+#include "interface/AppActions.h"
 #include "model/rewards/LoyaltyBalanceEdits.h"
 #include "ui/entry/EntrySheet.h"
 

@@ -2,9 +2,9 @@
 
 #include "ui/PlainText.h"
 #include "ui/page/HeldChanges.h"
-#include "app/interface/AppActions.h"
-#include "app/interface/DocumentView.h"
-#include "app/interface/NotificationRoute.h"
+#include "interface/AppActions.h"
+#include "interface/DocumentView.h"
+#include "interface/NotificationRoute.h"
 #include "currency/MoneyText.h"
 #include "features/rewards/RewardRows.h"
 #include "features/rewards/RewardsSummaryRow.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/interface/AppLockControl.h"
-#include "app/interface/SignIn.h"
+#include "interface/AppLockControl.h"
+#include "interface/SignIn.h"
 
 #include <QtCore/QPointer>
 #include <QtWidgets/QWidget>

@@ -1,6 +1,6 @@
 #include "features/shell/ShellArea.h"
 
-#include "app/interface/AppLockControl.h"
+#include "interface/AppLockControl.h"
 #include "features/shell/LockScreen.h"
 #include "ui/page/Registry.h"
 

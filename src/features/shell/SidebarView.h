@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/interface/Page.h"
+#include "interface/Page.h"
 #include "ui/page/ShellKit.h"
 #include "ui/controls/KitButton.h"
 

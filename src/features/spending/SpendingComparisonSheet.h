@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/interface/AppActions.h"
+#include "interface/AppActions.h"
 #include "model/spending/SpendingComparison.h"
 #include "model/transactions/ReimbursementLinks.h"
 #include "ui/controls/KitButton.h"

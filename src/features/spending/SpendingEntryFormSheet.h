@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/interface/AppActions.h"
+#include "interface/AppActions.h"
 #include "model/spending/SpendingEntryForm.h"
 #include "ui/page/FormServices.h"
 #include "ui/entry/EntrySheet.h"

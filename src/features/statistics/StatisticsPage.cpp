@@ -1,8 +1,8 @@
 #include "features/statistics/StatisticsPage.h"
 
 #include "ui/page/HeldChanges.h"
-#include "app/interface/AppActions.h"
-#include "app/interface/DocumentView.h"
+#include "interface/AppActions.h"
+#include "interface/DocumentView.h"
 #include "currency/MoneyText.h"
 #include "features/statistics/StatisticsPageData.h"
 #include "features/statistics/StatisticsSections.h"

@@ -1,6 +1,6 @@
 #include "features/statistics/StatisticsPageData.h"
 
-#include "app/interface/DocumentView.h"
+#include "interface/DocumentView.h"
 #include "platform/UserDefaults.h"
 
 namespace pennrook::features::statistics {

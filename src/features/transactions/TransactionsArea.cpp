@@ -4,7 +4,7 @@
 #include "features/transactions/TransactionSheets.h"
 #include "features/transactions/TransactionsPage.h"
 #include "model/BackupArchive.h"
-#include "app/interface/LocalAccountData.h"
+#include "interface/LocalAccountData.h"
 #include "ui/page/Registry.h"
 #include "ui/page/SheetHost.h"
 #include "locale/Localize.h"

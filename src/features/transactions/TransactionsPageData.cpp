@@ -1,7 +1,7 @@
 #include "features/transactions/TransactionsPageData.h"
 
 #include "currency/MoneyText.h"
-#include "app/interface/DocumentView.h"
+#include "interface/DocumentView.h"
 
 namespace pennrook::features::transactions {
 

@@ -1,7 +1,7 @@
 #include "settings/cards/CardListSettings.h"
 
 #include "ui/PlainText.h"
-#include "app/interface/NotificationRoute.h"
+#include "interface/NotificationRoute.h"
 #include "currency/CardCurrency.h"
 #include "model/cards/CreditLineOperations.h"
 #include "model/cards/CardList.h"

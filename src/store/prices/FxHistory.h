@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/interface/RateHistory.h"
+#include "interface/RateHistory.h"
 #include "currency/FxContext.h"
 #include "currency/FxHistoryData.h"
 #include "model/AppData.h"

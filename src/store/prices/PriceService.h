@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/interface/PriceQuotes.h"
+#include "interface/PriceQuotes.h"
 #include "currency/FxQuotes.h"
 #include "model/assets/Asset.h"
 #include "model/assets/PriceRecords.h"

@@ -1,6 +1,6 @@
 #include "ui/page/AddMenuButton.h"
 
-#include "app/interface/AppActions.h"
+#include "interface/AppActions.h"
 #include "ui/PlainText.h"
 #include "ui/Symbols.h"
 #include "ui/Theme.h"

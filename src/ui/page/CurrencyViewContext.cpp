@@ -1,6 +1,6 @@
 #include "ui/page/CurrencyViewContext.h"
 
-#include "app/interface/AppActions.h"
+#include "interface/AppActions.h"
 #include "ui/page/HeldChanges.h"
 #include "ui/Theme.h"
 #include "locale/AmountDisplayStore.h"

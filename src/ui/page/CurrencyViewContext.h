@@ -2,8 +2,8 @@
 
 #include "currency/FxContext.h"
 #include "model/AppData.h"
-#include "app/interface/DocumentView.h"
-#include "app/interface/PriceQuotes.h"
+#include "interface/DocumentView.h"
+#include "interface/PriceQuotes.h"
 
 #include <QtCore/QPointer>
 #include <QtWidgets/QWidget>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/interface/AppActions.h"
+#include "interface/AppActions.h"
 #include "model/categories/CategoryFilter.h"
 #include "model/spending/SpendingDisplay.h"
 #include "model/spending/SpendingEntryForm.h"

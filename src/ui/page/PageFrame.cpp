@@ -1,7 +1,7 @@
 #include "ui/page/PageFrame.h"
 
-#include "app/interface/AppActions.h"
-#include "app/interface/PriceQuotes.h"
+#include "interface/AppActions.h"
+#include "interface/PriceQuotes.h"
 #include "ui/page/AddMenuButton.h"
 #include "ui/page/HeldChanges.h"
 #include "ui/page/Registry.h"

@@ -1,7 +1,7 @@
 #include "ui/page/PriceReview.h"
 
-#include "app/interface/AppActions.h"
-#include "app/interface/PriceQuotes.h"
+#include "interface/AppActions.h"
+#include "interface/PriceQuotes.h"
 #include "currency/MoneyText.h"
 #include "locale/AssetPhrases.h"
 #include "locale/LanguageStore.h"

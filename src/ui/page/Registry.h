@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/interface/AppActions.h"
-#include "app/interface/Page.h"
-#include "app/interface/AddForm.h"
+#include "interface/AppActions.h"
+#include "interface/Page.h"
+#include "interface/AddForm.h"
 #include "ui/page/FormServices.h"
 
 #include <QtCore/QHash>

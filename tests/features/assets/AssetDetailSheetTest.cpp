@@ -4,8 +4,8 @@
 
 #include "features/FeaturesTestSupport.h"
 
-#include "app/interface/OutsideEffects.h"
-#include "app/interface/PriceQuotes.h"
+#include "interface/OutsideEffects.h"
+#include "interface/PriceQuotes.h"
 #include "currency/MoneyText.h"
 #include "features/assets/AssetDetailSheet.h"
 #include "features/assets/AssetLotRows.h"

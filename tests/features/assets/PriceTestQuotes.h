@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/interface/PriceQuotes.h"
+#include "interface/PriceQuotes.h"
 #include "model/assets/PriceUpdates.h"
 
 // A price service for the views' tests: quotes, mode, refresh state and failure set by the test,

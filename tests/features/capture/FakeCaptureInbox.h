@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/interface/CaptureInbox.h"
+#include "interface/CaptureInbox.h"
 
 #include <QCoro/QCoroSignal>
 #include <QtCore/QStringList>

@@ -1,5 +1,5 @@
 #include "app/SessionSignIn.h"
-#include "app/interface/SignIn.h"
+#include "interface/SignIn.h"
 #include "features/login/LoginView.h"
 #include "locale/Localize.h"
 #include "platform/JsonWriter.h"

@@ -1,7 +1,7 @@
 // Every text the program looks up exists in English and in Indonesian, with the same placeholders:
 // the keys written in the sources, and the keys the shell keeps in tables.
 
-#include "app/interface/Page.h"
+#include "interface/Page.h"
 #include "ui/page/AddMenuButton.h"
 #include "ui/page/SheetHost.h"
 #include "support/TestPaths.h"

@@ -40,7 +40,7 @@
 #if __has_include("app/cardart/CardArtCache.h")
 #define PENNROOK_KEEPS_APP 1
 #include "app/AppModel.h"
-#include "app/interface/NotificationRoute.h"
+#include "interface/NotificationRoute.h"
 #include "app/cardart/CardArtCache.h"
 #endif
 

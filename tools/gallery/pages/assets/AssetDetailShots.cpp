@@ -4,7 +4,7 @@
 
 #include "gallery/Gallery.h"
 
-#include "app/interface/PriceQuotes.h"
+#include "interface/PriceQuotes.h"
 #include "features/assets/AssetDetailSheet.h"
 #include "features/assets/LotFormSheet.h"
 #include "features/assets/NavEntrySheet.h"

@@ -4,7 +4,7 @@
 
 #include "gallery/Gallery.h"
 
-#include "app/interface/CaptureInbox.h"
+#include "interface/CaptureInbox.h"
 #include "features/capture/AutomationPanel.h"
 #include "features/capture/CaptureInboxPage.h"
 #include "features/capture/CaptureSheet.h"

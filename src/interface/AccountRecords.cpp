@@ -1,4 +1,4 @@
-#include "app/interface/AccountRecords.h"
+#include "interface/AccountRecords.h"
 
 namespace pennrook::app {
 

@@ -1,4 +1,4 @@
-#include "app/interface/AccountNotification.h"
+#include "interface/AccountNotification.h"
 #include "platform/JsonReader.h"
 #include "platform/JsonWriter.h"
 

@@ -1,4 +1,4 @@
-#include "app/interface/NotificationRoute.h"
+#include "interface/NotificationRoute.h"
 
 namespace pennrook::app {
 

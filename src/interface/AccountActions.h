@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/interface/AccountRecords.h"
-#include "app/interface/RequestFailure.h"
+#include "interface/AccountRecords.h"
+#include "interface/RequestFailure.h"
 
 #include <QCoro/QCoroTask>
 #include <QtCore/QList>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "app/interface/AddForm.h"
-#include "app/interface/Page.h"
-#include "app/interface/Sections.h"
-#include "app/interface/SheetRoute.h"
+#include "interface/AddForm.h"
+#include "interface/Page.h"
+#include "interface/Sections.h"
+#include "interface/SheetRoute.h"
 #include "model/budgets/BudgetPeriod.h"
 
 #include <QtCore/QString>

@@ -1,4 +1,4 @@
-#include "app/interface/OutsideEffects.h"
+#include "interface/OutsideEffects.h"
 
 namespace pennrook::app {
 

@@ -1,4 +1,4 @@
-#include "app/interface/Page.h"
+#include "interface/Page.h"
 
 #include "locale/Localize.h"
 

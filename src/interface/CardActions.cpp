@@ -1,4 +1,4 @@
-#include "app/interface/CardActions.h"
+#include "interface/CardActions.h"
 
 namespace pennrook::app {
 

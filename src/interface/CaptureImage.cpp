@@ -1,4 +1,4 @@
-#include "app/interface/CaptureImage.h"
+#include "interface/CaptureImage.h"
 
 #include "platform/PdfDocument.h"
 #include "platform/TextRecognition.h"

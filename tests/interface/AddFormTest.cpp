@@ -1,4 +1,4 @@
-#include "app/interface/AddForm.h"
+#include "interface/AddForm.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "app/interface/SheetRoute.h"
+#include "interface/SheetRoute.h"
 
 namespace pennrook::app {
 
