@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ui/DesignTokens.h"
-#include "ui/page/AssetCards.h"
+#include "features/assets/AssetCards.h"
 
 #include <QtCore/QPoint>
 #include <QtCore/QString>

@@ -31,7 +31,7 @@
 #include "ui/entry/EntryHints.h"
 #include "ui/entry/EntryRows.h"
 #include "ui/layout/RetiredItems.h"
-#include "ui/page/AssetDateButton.h"
+#include "features/assets/AssetDateButton.h"
 #include "ui/page/AssetFaces.h"
 #include "ui/page/CurrencyViewContext.h"
 #include "ui/page/FormServices.h"

@@ -34,7 +34,7 @@
 #include "ui/controls/GlassControls.h"
 #include "ui/entry/EntryChips.h"
 #include "ui/layout/KitLayouts.h"
-#include "ui/page/AssetCards.h"
+#include "features/assets/AssetCards.h"
 #include "ui/page/AssetSummary.h"
 #include "ui/page/CurrencyViewContext.h"
 #include "ui/page/FormServices.h"

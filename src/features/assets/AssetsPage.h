@@ -2,7 +2,7 @@
 
 #include "model/assets/Asset.h"
 #include "model/assets/AssetFigures.h"
-#include "ui/page/AssetCards.h"
+#include "features/assets/AssetCards.h"
 #include "ui/page/PageFrame.h"
 
 #include <QtCore/QPointer>

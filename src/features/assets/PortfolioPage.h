@@ -1,7 +1,7 @@
 #pragma once
 
 #include "model/assets/PortfolioFigures.h"
-#include "ui/page/AssetCards.h"
+#include "features/assets/AssetCards.h"
 #include "ui/page/PageFrame.h"
 
 #include <QtCore/QPointer>

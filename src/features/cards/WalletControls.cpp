@@ -1,7 +1,7 @@
 #include "features/cards/WalletControls.h"
 
 #include "currency/Currency.h"
-#include "ui/page/CurrencyMenuLabel.h"
+#include "features/cards/CurrencyMenuLabel.h"
 #include "ui/page/FormServices.h"
 #include "model/categories/CategoryLabels.h"
 #include "ui/DesignTokens.h"

@@ -1,5 +1,5 @@
 #include "ui/controls/GlassControls.h"
-#include "ui/page/AssetCards.h"
+#include "features/assets/AssetCards.h"
 #include "ui/page/FormServices.h"
 #include "ui/page/TransactionFormParts.h"
 

@@ -14,7 +14,7 @@
 #include "locale/DateNames.h"
 #include "locale/Localize.h"
 #include "ui/entry/EntryChips.h"
-#include "ui/page/AssetDateButton.h"
+#include "features/assets/AssetDateButton.h"
 #include "ui/page/AssetFaces.h"
 #include "ui/entry/EntryCalendar.h"
 #include "ui/entry/EntryFields.h"

@@ -20,7 +20,7 @@
 #include "ui/controls/PeriodNavigator.h"
 #include "ui/entry/EntryFields.h"
 #include "ui/page/HistoryPeriodControls.h"
-#include "ui/page/AssetCards.h"
+#include "features/assets/AssetCards.h"
 
 #include <QtTest/QTest>
 #include <QtWidgets/QLabel>

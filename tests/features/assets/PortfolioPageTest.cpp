@@ -12,7 +12,7 @@
 #include "locale/AmountDisplayStore.h"
 #include "ui/Spin.h"
 #include "ui/controls/GlassSpinButton.h"
-#include "ui/page/AssetCards.h"
+#include "features/assets/AssetCards.h"
 #include "ui/page/AssetSummary.h"
 
 #include <QtTest/QTest>

@@ -10,7 +10,7 @@
 #include "settings/AutoPriceSettings.h"
 #include "ui/page/PriceReview.h"
 #include "gallery/pages/OfflineStore.h"
-#include "ui/page/AssetCards.h"
+#include "features/assets/AssetCards.h"
 
 #include <QtWidgets/QGridLayout>
 #include <QtWidgets/QVBoxLayout>

@@ -1,4 +1,4 @@
-#include "ui/page/CurrencyMenuLabel.h"
+#include "features/cards/CurrencyMenuLabel.h"
 
 #include "currency/Currency.h"
 #include "currency/ForeignMoney.h"

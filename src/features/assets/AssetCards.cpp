@@ -1,4 +1,4 @@
-#include "ui/page/AssetCards.h"
+#include "features/assets/AssetCards.h"
 
 #include "ui/Theme.h"
 #include "ui/controls/GlassControls.h"

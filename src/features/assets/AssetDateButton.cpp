@@ -1,4 +1,4 @@
-#include "ui/page/AssetDateButton.h"
+#include "features/assets/AssetDateButton.h"
 
 #include "locale/DateNames.h"
 #include "ui/KitPainter.h"
