@@ -261,6 +261,8 @@ int seedChild(const QStringList& args)
 {
     const int transactions = args.value(0).toInt();
     if (transactions <= 0) return 2;
+    // The folders are the program's own: its cache lands where the program reads it at start.
+    QCoreApplication::setApplicationName(QStringLiteral("Pennrook"));
     server::APIClient& client = server::APIClient::shared();
     server::SessionStore session(client);
     const auto registered = QCoro::waitFor(
@@ -308,6 +310,7 @@ struct StartFigures {
     double ms = 0;         // exec to the first painted main window with the document
     double cpuMs = 0;      // the program's CPU time by then
     qint64 transactions = 0;
+    bool fromCache = false;  // the document shown came from the seeded cache, before the first pull answered
 };
 
 // One start of the program; none when it painted no main window with the document in time.
@@ -322,7 +325,7 @@ std::optional<StartFigures> startProgramOnce(const StartComputer& computer)
     program.setStandardErrorFile(computer.logFile(), QIODevice::Append);
     program.setProgram(QStringLiteral(PENNROOK_PROGRAM_PATH));
     const QRegularExpression windowLine(QStringLiteral("^pennrook-startup window-frame-ns=(\\d+) screen=(\\w+)"));
-    const QRegularExpression documentLine(QStringLiteral("^pennrook-startup document-frame-ns=(\\d+) transactions=(\\d+)"));
+    const QRegularExpression documentLine(QStringLiteral("^pennrook-startup document-frame-ns=(\\d+) transactions=(\\d+) from-cache=(\\d)"));
 
     const qint64 started = monotonicNs();
     program.start();
@@ -339,6 +342,7 @@ std::optional<StartFigures> startProgramOnce(const StartComputer& computer)
                 f.ms = double(document.captured(1).toLongLong() - started) / 1e6;
                 f.cpuMs = cpuMsOf(program.processId());
                 f.transactions = document.captured(2).toLongLong();
+                f.fromCache = document.captured(3) == u'1';
                 done = true;
             }
         }
@@ -370,6 +374,14 @@ void BM_FreshProcessStartToFirstPaintedMainWindow(benchmark::State& state)
         const auto figures = startProgramOnce(computer);
         if (!figures) {
             state.SkipWithError("a start painted no main window with the document");
+            break;
+        }
+        // A start timed over a document pulled from the server would time the wrong path.
+        if (!figures->fromCache || figures->transactions != kStartTransactions) {
+            const std::string why = "a start did not show the seeded cache file's document before the first pull answered (" +
+                                    std::to_string(figures->transactions) + " transactions, from the cache: " +
+                                    (figures->fromCache ? "yes" : "no") + ")";
+            state.SkipWithError(why.c_str());
             break;
         }
         state.SetIterationTime(figures->ms / 1000.0);

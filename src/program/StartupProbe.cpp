@@ -39,7 +39,10 @@ const char* screenName(features::RootView::Screen screen)
 // Watches the paints of the main window: the first of all, and the first with the document.
 class FirstFrames : public QObject {
 public:
-    explicit FirstFrames(features::AppWindow& window) : QObject(&window), m_window(&window) {}
+    FirstFrames(features::AppWindow& window, std::function<bool()> fromCache)
+        : QObject(&window), m_window(&window), m_fromCache(std::move(fromCache))
+    {
+    }
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
@@ -64,9 +67,11 @@ public:
         m_sawDocument = true;
         qsizetype transactions = 0;
         for (const auto& line : document->creditLines) transactions += line.transactions.size();
-        QTimer::singleShot(0, this, [this, transactions] {
-            std::printf("pennrook-startup document-frame-ns=%lld transactions=%lld\n",
-                        static_cast<long long>(monotonicNsNow()), static_cast<long long>(transactions));
+        const bool fromCache = m_fromCache && m_fromCache();
+        QTimer::singleShot(0, this, [this, transactions, fromCache] {
+            std::printf("pennrook-startup document-frame-ns=%lld transactions=%lld from-cache=%d\n",
+                        static_cast<long long>(monotonicNsNow()), static_cast<long long>(transactions),
+                        fromCache ? 1 : 0);
             std::fflush(stdout);
             QCoreApplication::instance()->removeEventFilter(this);
         });
@@ -75,16 +80,17 @@ public:
 
 private:
     QPointer<features::AppWindow> m_window;
+    std::function<bool()> m_fromCache;
     bool m_sawWindow = false;
     bool m_sawDocument = false;
 };
 
 }  // namespace
 
-void installStartupProbe(features::AppWindow& window)
+void installStartupProbe(features::AppWindow& window, std::function<bool()> fromCache)
 {
     if (qEnvironmentVariableIsEmpty("PENNROOK_STARTUP_PROBE")) return;
-    QCoreApplication::instance()->installEventFilter(new FirstFrames(window));
+    QCoreApplication::instance()->installEventFilter(new FirstFrames(window, std::move(fromCache)));
 }
 
 }  // namespace pennrook::program

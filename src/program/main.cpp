@@ -28,6 +28,7 @@
 #include "platform/DesktopNotifications.h"
 #include "platform/HeapTuning.h"
 #include "platform/CaptureBus.h"
+#include "store/AppDataStore.h"
 #include "store/capture/CaptureStore.h"
 #include "platform/IntentsBus.h"
 #include "platform/QuitOnSignal.h"
@@ -186,7 +187,10 @@ struct Application {
         if (!intents.publish()) std::fprintf(stderr, "Pennrook: the add-expense service is not available\n");
         lifecycle.finishLaunching();
         QObject::connect(qApp, &QCoreApplication::aboutToQuit, &lifecycle, [this] { lifecycle.willQuit(); });
-        installStartupProbe(windows->main());
+        installStartupProbe(windows->main(), [this] {
+            const store::AppDataStore* store = model.store();
+            return store && store->restoredFromEarlyRead();
+        });
         // The tray icon and its panel are no part of the first frame: they follow it.
         afterFirstFrame(windows->main(), [this] { makeTray(); });
         windows->main().show();
