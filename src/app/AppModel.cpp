@@ -10,11 +10,18 @@
 namespace pennrook::app {
 
 AppModel::AppModel(server::APIClient& client, server::SessionStore& session, QObject* parent)
-    : AppModel(client, session, std::make_shared<AppStoreEffects>(), parent)
+    : AppModel(std::make_shared<AppStoreEffects>(), client, session, parent)
 {
     m_outsideEffects.deleteUploadedCardArt = [&client](const std::optional<QString>& imageUrl) {
         CardArtCache::deleteUploadedArt(imageUrl, client);
     };
+}
+
+AppModel::AppModel(std::shared_ptr<AppStoreEffects> effects, server::APIClient& client,
+                   server::SessionStore& session, QObject* parent)
+    : AppModel(client, session, effects, parent)
+{
+    m_widgetSnapshotFeed = effects.get();
 }
 
 AppModel::AppModel(server::APIClient& client, server::SessionStore& session,

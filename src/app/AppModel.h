@@ -56,8 +56,10 @@ namespace pennrook::app {
 
 class AppLock;
 class AppLockControl;
+class AppStoreEffects;
 class SessionSignIn;
 class SignIn;
+class WidgetSnapshotFeed;
 
 // The application's central model: who is signed in (through the session store), the signed-in
 // account's data store, and the operations through which screens change the account and its
@@ -300,6 +302,8 @@ public:
     void setShellServices(ShellServices services) { m_services = std::move(services); }
     // What every store this model makes hands to the application's shared services.
     const std::shared_ptr<store::StoreEffects>& storeEffects() const { return m_effects; }
+    // Where the widget export hands in its hooks: the product's effects; none with the caller's.
+    WidgetSnapshotFeed* widgetSnapshotFeed() const { return m_widgetSnapshotFeed; }
 
     bool isDemo() const override { return m_isDemo; }
     void setDemo(bool demo) override;
@@ -400,6 +404,9 @@ public:
     QCoro::Task<> markPaidFromRoute(QString key) override;
 
 private:
+    // The product's constructor: keeps its effects as the widget snapshot feed too.
+    AppModel(std::shared_ptr<AppStoreEffects> effects, server::APIClient& client, server::SessionStore& session,
+             QObject* parent);
     // The page of the card's kind (credit cards when there is no such card), focused on it.
     void showCard(const QString& id);
     // The binding's three cases and the store-load task (AppModelSession.cpp).
@@ -426,6 +433,7 @@ private:
     server::SessionStore& m_session;
     SessionSignIn* m_signIn;
     const std::shared_ptr<store::StoreEffects> m_effects;
+    WidgetSnapshotFeed* m_widgetSnapshotFeed = nullptr;
     std::unique_ptr<store::AppDataStore> m_store;
     std::unique_ptr<store::EarlyCacheRead> m_earlyCacheRead;
     platform::SharedTask<> m_bindingLoad;
