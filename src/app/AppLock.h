@@ -25,8 +25,6 @@ namespace pennrook::app {
 class AppLock : public AppLockControl {
     Q_OBJECT
 public:
-    static inline const QString kEnabledKey = QStringLiteral("app.pennrook.requireFaceID");
-
     AppLock(platform::DeviceOwnerAuth& auth, SecureCardPasteboard& pasteboard, platform::UserDefaults& defaults,
             QObject* parent = nullptr);
     static AppLock& shared();

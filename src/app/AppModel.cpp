@@ -3,7 +3,6 @@
 #include "app/AppStoreEffects.h"
 #include "app/SessionSignIn.h"
 #include "app/cardart/CardArtCache.h"
-#include "interface/CardPhoto.h"
 #include "platform/AccountGeneration.h"
 #include "server/APIClient.h"
 #include "server/SessionStore.h"
@@ -11,11 +10,18 @@
 namespace pennrook::app {
 
 AppModel::AppModel(server::APIClient& client, server::SessionStore& session, QObject* parent)
-    : AppModel(client, session, std::make_shared<AppStoreEffects>(), parent)
+    : AppModel(std::make_shared<AppStoreEffects>(), client, session, parent)
 {
     m_outsideEffects.deleteUploadedCardArt = [&client](const std::optional<QString>& imageUrl) {
         CardArtCache::deleteUploadedArt(imageUrl, client);
     };
+}
+
+AppModel::AppModel(std::shared_ptr<AppStoreEffects> effects, server::APIClient& client,
+                   server::SessionStore& session, QObject* parent)
+    : AppModel(client, session, effects, parent)
+{
+    m_widgetSnapshotFeed = effects.get();
 }
 
 AppModel::AppModel(server::APIClient& client, server::SessionStore& session,
@@ -31,55 +37,7 @@ AppModel::AppModel(server::APIClient& client, server::SessionStore& session,
     connect(&m_session, &server::SessionStore::isCheckingSessionChanged, this, &AppActions::isCheckingSessionChanged);
 }
 
-std::optional<SignedInAccount> AppModel::signedInAccount() const
-{
-    const auto& account = m_session.account();
-    if (!account) return std::nullopt;
-    return SignedInAccount{account->authenticated, account->id,          account->email,
-                           account->username,      account->hasPassword, account->isAdmin};
-}
-
-SignIn& AppModel::signIn() const { return *m_signIn; }
-
-bool AppModel::isCheckingSession() const { return m_session.isCheckingSession(); }
-
-// Handed on as they are: the session's tasks hold nothing of the model.
-QCoro::Task<> AppModel::checkSession() { return m_session.checkSession(); }
-
-QCoro::Task<> AppModel::refreshAccount() { return m_session.refreshAccount(); }
-
-QUrl AppModel::cardArtServer() const { return m_client.baseUrl(); }
-
-QCoro::Task<AppModel::CardArtUpload> AppModel::uploadCardArt(QByteArray jpeg)
-{
-    server::APIClient& client = m_client;
-    auto reply = co_await client.upload<CardPhoto::UploadResponse>(QString::fromLatin1(CardPhoto::kUploadPath),
-                                                                   std::move(jpeg), QByteArrayLiteral("image/jpeg"));
-    CardArtUpload out;
-    if (reply) out.url = reply->url;
-    // The server answered and said no: its reason, as every server error is shown.
-    else if (reply.error().is(server::APIError::Kind::server)) out.refusal = reply.error().message();
-    co_return out;
-}
-
 AppModel::~AppModel() { retireStore(std::move(m_store)); }
-
-void AppModel::setDemo(bool demo)
-{
-    if (std::exchange(m_isDemo, demo) != demo) Q_EMIT isDemoChanged(demo);
-}
-
-void AppModel::setLocked(bool locked)
-{
-    if (std::exchange(m_isLocked, locked) != locked) Q_EMIT isLockedChanged(locked);
-}
-
-bool AppModel::canEdit() const
-{
-    if (m_isDemo) return true;
-    const auto& account = m_session.account();
-    return account && account->authenticated && !m_isLocked;
-}
 
 QCoro::Task<bool> AppModel::applyChange(store::AppDataStore::Change change)
 {

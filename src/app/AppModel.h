@@ -56,8 +56,10 @@ namespace pennrook::app {
 
 class AppLock;
 class AppLockControl;
+class AppStoreEffects;
 class SessionSignIn;
 class SignIn;
+class WidgetSnapshotFeed;
 
 // The application's central model: who is signed in (through the session store), the signed-in
 // account's data store, and the operations through which screens change the account and its
@@ -83,15 +85,6 @@ public:
     // The signed-in account's data store; none until an account is bound.
     store::AppDataStore* store() const { return m_store.get(); }
     DocumentView* document() const override { return m_store.get(); }
-
-    bool isDemo() const override { return m_isDemo; }
-    void setDemo(bool demo) override;
-    // The app lock; while locked, nothing may change the document.
-    bool isLocked() const override { return m_isLocked; }
-    void setLocked(bool locked) override;
-    // Whether the document may change now: someone is signed in (or demonstration data are shown)
-    // and, outside demonstration mode, the app lock is open.
-    bool canEdit() const override;
 
     // Ties the model to whoever the session says is signed in: for a new account a new store (which
     // restores the account's cache file and then pulls), for the same account only a refresh, and
@@ -121,8 +114,6 @@ public:
     // it was handed, or the commit refused.
     QCoro::Task<bool> applyChange(store::AppDataStore::Change change) override;
 
-    QCoro::Task<bool> setSharing(model::SharingCategory category, bool enabled) override;
-    QCoro::Task<bool> setExcludedCategories() override;
     // ==== Wallet, rewards, assets, loans, capture, cards and categories ==========================
     // Each prepares its ids, day keys, creation stamps and rates before it first waits, then hands one
     // change to the commit (or applies it in demonstration mode). False when editing is not allowed,
@@ -132,9 +123,8 @@ public:
     void setOutsideEffects(OutsideEffects effects) { m_outsideEffects = std::move(effects); }
     const OutsideEffects& outsideEffects() const override { return m_outsideEffects; }
 
-    // Lookups of the current document (nothing without a store or a document).
+    // The line of the current document (nothing without a store or a document).
     std::optional<model::CreditLine> creditLine(const QString& id) const override;
-    std::optional<model::Asset> asset(const QString& id) const override;
 
     QCoro::Task<bool> adjustPoints(QString lineId, double total) override;
     QCoro::Task<bool> adjustCashback(QString lineId, double total) override;
@@ -145,8 +135,15 @@ public:
     QCoro::Task<bool> transferBetweenCards(QString fromId, QString toId, QDate date, double amount, double fee,
                                            double received) override;
     QCoro::Task<bool> importStatementRows(QList<StatementImportRow> rows, QString lineId) override;
+    QCoro::Task<bool> deleteCard(model::CreditLine card) override;
+    QCoro::Task<bool> setStatementPaid(model::CreditLine line, bool paid) override;
+    // A statement payment from `payingLineId` (none: from elsewhere); the line is remembered as the
+    // card's pay-from choice.
+    QCoro::Task<bool> payCardBill(model::CreditLine card, std::optional<QString> payingLineId, double amount) override;
+    QUrl cardArtServer() const override;
+    QCoro::Task<CardArtUpload> uploadCardArt(QByteArray jpeg) override;
 
-    // The data-transfer section: CSV entries (AppModelWallet.cpp) and backups (AppModelBackup.cpp).
+    // The data-transfer section: CSV entries and backups (AppModelDataTransfer.cpp).
     QCoro::Task<bool> importCSVEntries(QList<model::SpendingEntry> entries) override;
     QCoro::Task<std::expected<BackupExport, QString>> exportBackup(QMap<QString, QByteArray> preferences) override;
     QCoro::Task<std::expected<model::BackupArchive, QString>> readBackup(QByteArray bytes) override;
@@ -154,6 +151,8 @@ public:
     // The capture store the backups read and write (tests give their own).
     void setBackupCaptureStore(store::CaptureStore* capture) { m_backupCapture = capture; }
 
+    // The asset of the current document (nothing without a store or a document).
+    std::optional<model::Asset> asset(const QString& id) const override;
     QCoro::Task<bool> updateAsset(model::Asset asset) override;
     QCoro::Task<bool> saveAsset(model::Asset asset) override;
     QCoro::Task<bool> saveLot(model::AssetLot lot, QString assetId) override;
@@ -163,6 +162,9 @@ public:
     QCoro::Task<> applyPriceUpdate(QString assetId) override;
     QCoro::Task<> applyAllPriceUpdates() override;
     QCoro::Task<> refreshPrices(bool force) override;
+    QCoro::Task<bool> deleteAsset(model::Asset asset) override;
+    QCoro::Task<TransferEditResult> editAssetTransfer(QString lineId, model::Transaction before,
+                                                      model::Transaction after) override;
 
     QCoro::Task<bool> redeemMiles(QString lineId, model::RewardSource source, QString catalogId, double amount) override;
     QCoro::Task<bool> deleteRedemption(model::RewardRedemption redemption) override;
@@ -182,13 +184,14 @@ public:
                                            QList<model::MortgageSchedulePeriod> periods) override;
     QCoro::Task<bool> addMortgagePrepayment(model::MortgagePrepayment prepayment, QString mortgageId) override;
     QCoro::Task<bool> deleteMortgagePrepayment(model::MortgagePrepayment prepayment, model::Mortgage mortgage) override;
+    QCoro::Task<bool> deleteMortgage(model::Mortgage mortgage) override;
+    QCoro::Task<bool> saveMortgage(model::Mortgage mortgage) override;
+    QCoro::Task<bool> deleteInstallment(model::Installment installment) override;
+    QCoro::Task<bool> saveInstallment(model::Installment installment) override;
 
     // The id of the saved (or already saved) records, "capture-" and the capture's id; nothing when
     // nothing was saved.
     QCoro::Task<std::optional<QString>> saveCapture(model::CapturedTransaction capture) override;
-    QCoro::Task<bool> deleteCard(model::CreditLine card) override;
-    QUrl cardArtServer() const override;
-    QCoro::Task<CardArtUpload> uploadCardArt(QByteArray jpeg) override;
 
     QCoro::Task<bool> addCategory(QString name, model::CategoryKind kind, QString iconName, qint64 colorIndex) override;
     QCoro::Task<bool> deleteCategory(QString name, model::CategoryKind kind) override;
@@ -209,9 +212,13 @@ public:
     QCoro::Task<bool> deleteSubcategory(QString category, QString name) override;
     // The list in the given order, as long as it still holds the same names.
     QCoro::Task<bool> saveSubcategoryOrder(QString category, QList<QString> order) override;
+
+    QCoro::Task<bool> setExcludedCategories() override;
+    QCoro::Task<bool> countCategoriesAgain(QList<QString> categories, model::SpendingType type) override;
+    QCoro::Task<bool> resetExcludedCategories() override;
     // ==== end of wallet, rewards, assets, loans, capture, cards and categories ====================
 
-    // ---- Document changes: card transactions, entries, bills, budgets, statements, deletions ----
+    // ---- Document changes: card transactions, entries, bills, budgets and goals -------------------
     // Each operation settles whatever depends on the clock, on chance or on the exchange rates
     // (ids, day keys, creation stamps, rates, texts) when it is called, before it waits for its
     // turn, and hands one change of the whole document to applyChange; the change decides
@@ -221,36 +228,26 @@ public:
     QCoro::Task<bool> saveSpendingEntry(model::SpendingEntryDraft draft) override;
     QCoro::Task<bool> setReimbursementDestination(model::ReimbursementDestination destination, QString transactionId,
                                                   QString lineId) override;
+    QCoro::Task<bool> deleteCardTransaction(QString transactionId, QString lineId) override;
+    QCoro::Task<bool> deleteSpendingEntry(QString entryId) override;
+    QCoro::Task<bool> deleteDisplayedEntry(model::TransactionTarget target) override;
+
     // Marks the bill's current period paid with its payment record, or, when the bill as shown is
     // paid for it, takes both back.
     QCoro::Task<bool> recordBillPayment(model::Bill bill) override;
     QCoro::Task<bool> saveBill(model::Bill bill) override;
+    // A reminder's "mark paid": "bill:" and a bill's id, or "card:" and a line's id.
+    QCoro::Task<bool> markItemPaid(QString itemKey) override;
+    QCoro::Task<bool> deleteBill(model::Bill bill) override;
+
     // The overall and category budgets of the period of `cycle` that starts on `periodStart`.
     QCoro::Task<bool> setBudget(model::BudgetCycle cycle, QString periodStart, std::optional<double> overallAmount,
                                 QHash<QString, double> amounts, QList<QString> categories) override;
-    QCoro::Task<bool> setStatementPaid(model::CreditLine line, bool paid) override;
-    // A statement payment from `payingLineId` (none: from elsewhere); the line is remembered as the
-    // card's pay-from choice.
-    QCoro::Task<bool> payCardBill(model::CreditLine card, std::optional<QString> payingLineId, double amount) override;
-    // A reminder's "mark paid": "bill:" and a bill's id, or "card:" and a line's id.
-    QCoro::Task<bool> markItemPaid(QString itemKey) override;
-    QCoro::Task<bool> deleteCardTransaction(QString transactionId, QString lineId) override;
-    QCoro::Task<bool> deleteSpendingEntry(QString entryId) override;
-    QCoro::Task<bool> deleteDisplayedEntry(model::TransactionTarget target) override;
-    QCoro::Task<bool> deleteBill(model::Bill bill) override;
-    QCoro::Task<bool> deleteAsset(model::Asset asset) override;
-    QCoro::Task<TransferEditResult> editAssetTransfer(QString lineId, model::Transaction before,
-                                                      model::Transaction after) override;
+
     QCoro::Task<bool> deleteGoal(model::Goal goal) override;
     QCoro::Task<bool> saveGoal(model::Goal goal) override;
     QCoro::Task<bool> recordGoalMoney(model::GoalMoney money) override;
     QCoro::Task<bool> deleteGoalEntry(QString goalId, QString entryId) override;
-    QCoro::Task<bool> deleteMortgage(model::Mortgage mortgage) override;
-    QCoro::Task<bool> saveMortgage(model::Mortgage mortgage) override;
-    QCoro::Task<bool> deleteInstallment(model::Installment installment) override;
-    QCoro::Task<bool> saveInstallment(model::Installment installment) override;
-    QCoro::Task<bool> countCategoriesAgain(QList<QString> categories, model::SpendingType type) override;
-    QCoro::Task<bool> resetExcludedCategories() override;
 
     // The capture inbox keeps a record per confirmed capture under the id of the transaction or
     // entry it became; deleting that record drops it. The capture area registers how.
@@ -280,13 +277,14 @@ public:
     QCoro::Task<Result<PendingInvite>> createHouseholdInvite() override;
     QCoro::Task<Result<HouseholdInfo>> joinHousehold(QString code) override;
     QCoro::Task<Result<LeaveOutcome>> leaveHousehold(bool discardPending) override;
+    QCoro::Task<bool> setSharing(model::SharingCategory category, bool enabled) override;
     QCoro::Task<Result<QList<AccountNotification>>> loadNotifications() override;
     QCoro::Task<Result<void>> markNotificationsRead(QList<qint64> ids) override;
     QCoro::Task<Result<void>> deleteNotification(qint64 id) override;
     QCoro::Task<Result<void>> sendFeedback(QString message, SupportKind kind) override;
 
     // ==== Shell: guards, navigation and window state ===============================================
-    // (AppModelNavigation.cpp, AppModelBinding.cpp, AppModelRoutes.cpp)
+    // (AppModelNavigation.cpp, AppModelSession.cpp)
 
     // The services the shell hands work to that arrive with later parts of the application; each
     // left empty does nothing.
@@ -304,7 +302,17 @@ public:
     void setShellServices(ShellServices services) { m_services = std::move(services); }
     // What every store this model makes hands to the application's shared services.
     const std::shared_ptr<store::StoreEffects>& storeEffects() const { return m_effects; }
+    // Where the widget export hands in its hooks: the product's effects; none with the caller's.
+    WidgetSnapshotFeed* widgetSnapshotFeed() const { return m_widgetSnapshotFeed; }
 
+    bool isDemo() const override { return m_isDemo; }
+    void setDemo(bool demo) override;
+    // The app lock; while locked, nothing may change the document.
+    bool isLocked() const override { return m_isLocked; }
+    void setLocked(bool locked) override;
+    // Whether the document may change now: someone is signed in (or demonstration data are shown)
+    // and, outside demonstration mode, the app lock is open.
+    bool canEdit() const override;
     // Signed in: demonstration mode, or an authenticated account on the session.
     bool isSignedIn() const override;
     std::optional<SignedInAccount> signedInAccount() const override;
@@ -396,9 +404,12 @@ public:
     QCoro::Task<> markPaidFromRoute(QString key) override;
 
 private:
+    // The product's constructor: keeps its effects as the widget snapshot feed too.
+    AppModel(std::shared_ptr<AppStoreEffects> effects, server::APIClient& client, server::SessionStore& session,
+             QObject* parent);
     // The page of the card's kind (credit cards when there is no such card), focused on it.
     void showCard(const QString& id);
-    // The binding's three cases and the store-load task (AppModelBinding.cpp).
+    // The binding's three cases and the store-load task (AppModelSession.cpp).
     void releaseAccount();
     void bindAuthenticated(const server::Account& account, std::optional<QString> directory,
                            std::unique_ptr<store::EarlyCacheRead> early);
@@ -422,6 +433,7 @@ private:
     server::SessionStore& m_session;
     SessionSignIn* m_signIn;
     const std::shared_ptr<store::StoreEffects> m_effects;
+    WidgetSnapshotFeed* m_widgetSnapshotFeed = nullptr;
     std::unique_ptr<store::AppDataStore> m_store;
     std::unique_ptr<store::EarlyCacheRead> m_earlyCacheRead;
     platform::SharedTask<> m_bindingLoad;

@@ -1,5 +1,5 @@
-// The holdings' operations: an asset replaced, lots saved and deleted with their card movements, a
-// hand-typed fund price, fetched prices applied.
+// The holdings' operations: an asset replaced or deleted, lots saved and deleted with their card
+// movements, a hand-typed fund price, fetched prices applied.
 #include "app/AppModel.h"
 
 #include "currency/FxContext.h"
@@ -8,6 +8,7 @@
 #include "model/assets/AssetTransferLots.h"
 #include "model/assets/PlainAssetTransfers.h"
 #include "model/assets/PriceUpdates.h"
+#include "model/RecordDeletions.h"
 
 #include <atomic>
 #include <memory>
@@ -134,6 +135,12 @@ QCoro::Task<> AppModel::refreshPrices(bool force)
     // that came on meanwhile holds them back.
     std::function<QCoro::Task<>()> apply = [self = QPointer<AppModel>(this)] { return applyPricesThrough(self); };
     co_await m_outsideEffects.refreshAllPrices(m_store.get(), force, std::move(apply));
+}
+
+QCoro::Task<bool> AppModel::deleteAsset(model::Asset asset)
+{
+    Change change = [id = asset.id](const model::AppData& d) { return model::deletingAsset(d, id); };
+    co_return co_await applyChange(std::move(change));
 }
 
 QCoro::Task<> applyPricesThrough(QPointer<AppModel> model)

@@ -1,8 +1,10 @@
-// Bills and budgets: saving a bill, paying its current period, and the budgets of one period.
+// The bills' operations: saving and deleting a bill, paying its current period, and a reminder's
+// "mark paid" of a bill or a card.
 #include "app/AppModel.h"
 
+#include "model/RecordDeletions.h"
 #include "model/bills/BillPayments.h"
-#include "model/rewards/RewardRedemptions.h"
+#include "model/cards/StatementPayments.h"
 
 #include "currency/FxContext.h"
 
@@ -33,22 +35,37 @@ QCoro::Task<bool> AppModel::saveBill(model::Bill bill)
     co_return co_await applyChange(std::move(change));
 }
 
-QCoro::Task<bool> AppModel::setBudget(model::BudgetCycle cycle, QString periodStart, std::optional<double> overallAmount,
-                                      QHash<QString, double> amounts, QList<QString> categories)
+QCoro::Task<bool> AppModel::markItemPaid(QString itemKey)
 {
-    model::BudgetPeriodSave save;
-    save.periodKey = model::budgetPeriodKey(cycle, periodStart);
-    save.overallKey = model::overallBudgetKey(save.periodKey);
-    save.overallAmount = overallAmount;
-    save.amounts = std::move(amounts);
-    save.categories = std::move(categories);
-    // Budgets are also kept in the main currency at today's rate, when it is not the base one.
-    const auto rates = currency::FxContext::shared().snapshot();
-    const QString main = rates->main.toUpper();
-    if (main != model::AppData::baseCurrencyCode())
-        if (const auto rate = rates->currentRate(main); rate && *rate > 0) save.currency = model::BudgetCurrency{main, *rate};
-    for (qsizetype i = 0; i <= save.categories.size(); ++i) save.newIds.append(model::RewardRedemptions::newRecordId());
-    Change change = [save](const model::AppData& d) { return model::settingBudgets(d, save); };
+    const model::Clock clock = frozenClock();
+    if (itemKey.startsWith(QStringLiteral("bill:"))) {
+        const auto rates = currency::FxContext::shared().snapshot();
+        Change change = [billId = itemKey.mid(5), rates, clock](const model::AppData& d) {
+            return model::markBillPaidNow(billId, d, *rates, clock);
+        };
+        co_return co_await applyChange(std::move(change));
+    }
+    if (itemKey.startsWith(QStringLiteral("card:"))) {
+        // The line as the reminder found it names the group whose statements are marked.
+        model::CreditLine found;
+        found.id = itemKey.mid(5);
+        if (m_store && m_store->state())
+            for (const model::CreditLine& l : m_store->state()->creditLines)
+                if (l.id == found.id) {
+                    found = l;
+                    break;
+                }
+        Change change = [lineId = found.id, found, clock](const model::AppData& d) {
+            return model::markCardPaidNow(d, lineId, found, clock);
+        };
+        co_return co_await applyChange(std::move(change));
+    }
+    co_return false;
+}
+
+QCoro::Task<bool> AppModel::deleteBill(model::Bill bill)
+{
+    Change change = [id = bill.id](const model::AppData& d) { return model::deletingBill(d, id); };
     co_return co_await applyChange(std::move(change));
 }
 

@@ -1,14 +1,11 @@
-// Saving a captured transaction, and deleting a card with what belongs to it outside the document.
+// Saving a captured transaction.
 #include "app/AppModel.h"
 
 #include "currency/FxContext.h"
 #include "currency/FxQuotes.h"
 #include "locale/BaseCurrency.h"
 #include "model/capture/CaptureChanges.h"
-#include "model/transactions/TransactionLinks.h"
 #include "platform/AccountGeneration.h"
-#include "platform/UserDefaults.h"
-#include "server/LocalAccountStorage.h"
 
 #include <cmath>
 
@@ -52,24 +49,6 @@ QCoro::Task<std::optional<QString>> AppModel::saveCapture(model::CapturedTransac
     };
     const bool saved = co_await applyChange(std::move(change));
     co_return saved ? std::optional(recordId) : std::nullopt;
-}
-
-QCoro::Task<bool> AppModel::deleteCard(model::CreditLine card)
-{
-    const platform::AccountGenerationGuard generation;
-    const bool demo = m_isDemo;
-    Change change = [id = card.id](const model::AppData& d) { return model::TransactionLinks::deleteLine(id, d); };
-    const bool deleted = co_await applyChange(std::move(change));
-    if (!deleted) co_return false;
-    // Demonstration cards own nothing outside the document; and what belongs to an account that was
-    // signed out or switched meanwhile is no longer this session's to clear.
-    if (demo || !generation.isCurrent()) co_return true;
-
-    m_outsideEffects.deleteUploadedCardArt(card.imageUrl);
-    if (const auto account = platform::UserDefaults::standard().stringValue(server::LocalAccountStorage::kActiveAccountKey))
-        m_outsideEffects.deleteSecureCardDetails(card.id, *account);
-    for (const model::Transaction& t : card.transactions) m_outsideEffects.removeCaptureRecord(t.id);
-    co_return true;
 }
 
 }  // namespace pennrook::app

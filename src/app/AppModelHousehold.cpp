@@ -1,5 +1,6 @@
-// The household and inbox operations. Membership lives on the server and decides what the sync
-// endpoint returns, so joining and leaving also take care of the local copy of the document.
+// The household and inbox operations, and what is shared with the household. Membership lives on
+// the server and decides what the sync endpoint returns, so joining and leaving also take care of
+// the local copy of the document.
 #include "app/AppModel.h"
 
 #include "app/RequestFailureOf.h"
@@ -182,6 +183,17 @@ QCoro::Task<AppModel::Result<LeaveOutcome>> AppModel::leaveHousehold(bool discar
     // The account's own document as the server now gives it.
     if (store) co_await store->load();
     co_return LeaveOutcome::leftHousehold();
+}
+
+QCoro::Task<bool> AppModel::setSharing(model::SharingCategory category, bool enabled)
+{
+    if (!canEdit() || !m_store) co_return false;
+    if (m_isDemo) {
+        if (!m_store->state()) co_return false;
+        m_store->replaceState(m_store->state()->settingSharing(category, enabled));
+        co_return true;
+    }
+    co_return co_await m_store->setSharing(category, enabled);
 }
 
 QCoro::Task<AppModel::Result<QList<AccountNotification>>> AppModel::loadNotifications()

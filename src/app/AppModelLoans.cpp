@@ -1,9 +1,11 @@
-// Loan payments and a mortgage's repayment plan.
+// Loan payments, a mortgage's repayment plan, and mortgages and instalment plans saved and deleted.
 #include "app/AppModel.h"
 
 #include "currency/FxContext.h"
+#include "model/RecordDeletions.h"
 #include "model/loans/InstallmentForm.h"
 #include "model/loans/MortgageChanges.h"
+#include "model/loans/MortgageRemoval.h"
 
 namespace pennrook::app {
 
@@ -75,6 +77,24 @@ QCoro::Task<bool> AppModel::deleteMortgagePrepayment(model::MortgagePrepayment p
                      context = loanContext(m_clock)](const model::AppData& d) {
         return model::MortgageChanges::deletingPrepayment(d, mortgageId, prepaymentId, context);
     };
+    co_return co_await applyChange(std::move(change));
+}
+
+QCoro::Task<bool> AppModel::deleteMortgage(model::Mortgage mortgage)
+{
+    // Its payments and prepayments go with it, wherever they were recorded.
+    QList<QString> prepaymentIds;
+    for (const model::MortgagePrepayment& p : mortgage.prepayments.value_or(QList<model::MortgagePrepayment>{}))
+        prepaymentIds.append(p.id);
+    Change change = [id = mortgage.id, prepaymentIds](const model::AppData& d) {
+        return model::removingMortgage(d, id, prepaymentIds);
+    };
+    co_return co_await applyChange(std::move(change));
+}
+
+QCoro::Task<bool> AppModel::deleteInstallment(model::Installment installment)
+{
+    Change change = [id = installment.id](const model::AppData& d) { return model::deletingInstallment(d, id); };
     co_return co_await applyChange(std::move(change));
 }
 

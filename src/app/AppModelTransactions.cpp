@@ -1,10 +1,15 @@
 // The saves of the transaction forms: a charge or payment on a card, a manual expense or income,
-// and where a reimbursed share came back.
+// and where a reimbursed share came back; and the deletions of card transactions and entries with
+// their capture records.
 #include "app/AppModel.h"
 
 #include "currency/FxContext.h"
 #include "currency/MoneyText.h"
 #include "locale/LanguageStore.h"
+#include "model/RecordDeletions.h"
+#include "model/transactions/TransactionLinks.h"
+
+#include <algorithm>
 
 namespace pennrook::app {
 
@@ -45,6 +50,34 @@ QCoro::Task<bool> AppModel::setReimbursementDestination(model::ReimbursementDest
                                                                              d.creditLines, payback, *rates));
     };
     co_return co_await applyChange(std::move(change));
+}
+
+QCoro::Task<bool> AppModel::deleteCardTransaction(QString transactionId, QString lineId)
+{
+    const model::Clock clock = frozenClock();
+    Change change = [transactionId, lineId, clock](const model::AppData& d) {
+        return model::TransactionLinks::deleteCardTransaction(transactionId, lineId, d, clock);
+    };
+    co_return co_await applyDeletion(std::move(change), transactionId);
+}
+
+QCoro::Task<bool> AppModel::deleteSpendingEntry(QString entryId)
+{
+    Change change = [entryId](const model::AppData& d) { return model::deletingSpendingEntry(d, entryId); };
+    co_return co_await applyDeletion(std::move(change), entryId);
+}
+
+QCoro::Task<bool> AppModel::deleteDisplayedEntry(model::TransactionTarget target)
+{
+    if (target.kind == model::TransactionTarget::Kind::card)
+        co_return co_await deleteCardTransaction(target.transactionId, target.lineId);
+    // A manual entry that is no longer listed (deleted on another device and pulled) is not there
+    // to delete.
+    if (!m_store || !m_store->state()) co_return false;
+    const QList<model::SpendingEntry>& entries = m_store->state()->spendingEntries;
+    if (std::none_of(entries.cbegin(), entries.cend(), [&](const model::SpendingEntry& e) { return e.id == target.id; }))
+        co_return false;
+    co_return co_await deleteSpendingEntry(target.id);
 }
 
 }  // namespace pennrook::app

@@ -17,6 +17,9 @@ class AppLockControl : public QObject {
     Q_PROPERTY(bool isLocked READ isLocked NOTIFY isLockedChanged)
     Q_PROPERTY(bool authenticating READ authenticating NOTIFY authenticatingChanged)
 public:
+    // The preference that keeps the lock switched on (the widgets' snapshot reads it too).
+    static inline const QString kEnabledKey = QStringLiteral("app.pennrook.requireFaceID");
+
     using QObject::QObject;
 
     // The application's lock.

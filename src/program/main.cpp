@@ -157,7 +157,11 @@ struct Application {
         services.removeAdminNotifications = [] { app::RemotePushService::shared().removeDeliveredAdminNotifications(); };
         services.scheduleReminders = [this](const model::AppData& document) { reminders.schedule(document); };
         services.resetReminders = [this] { reminders.reset(); };
-        widgetexport::attachWidgetExport(widgetSnapshot, model, services);
+        const widgetexport::WidgetExportCalls widgetCalls =
+            widgetexport::attachWidgetExport(widgetSnapshot, model.widgetSnapshotFeed(), model.appLock());
+        services.scheduleWidgetSnapshot = widgetCalls.schedule;
+        services.clearWidgetSnapshot = widgetCalls.clear;
+        services.forgetWidgetDocument = widgetCalls.forgetDocument;
         model.setShellServices(services);
         lifecycle.setModel(&model);
         notifications.setModel(&model);

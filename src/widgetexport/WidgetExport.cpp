@@ -1,7 +1,8 @@
 #include "widgetexport/WidgetExport.h"
 
-#include "app/AppStoreEffects.h"
-#include "app/cardart/CardArtCache.h"
+#include "interface/AppActions.h"
+#include "interface/CardPictures.h"
+#include "interface/WidgetSnapshotFeed.h"
 #include "shared/WidgetsReload.h"
 
 #include <QtCore/QPointer>
@@ -9,18 +10,18 @@
 
 namespace pennrook::widgetexport {
 
-WidgetSnapshotBuilder::Environment productEnvironment(app::AppModel& model)
+WidgetSnapshotBuilder::Environment productEnvironment(app::AppActions& model)
 {
     WidgetSnapshotBuilder::Environment env;
     env.reload = [] { shared::WidgetsReload::send(QDBusConnection::sessionBus()); };
-    env.clock = [model = QPointer<app::AppModel>(&model)] {
+    env.clock = [model = QPointer<app::AppActions>(&model)] {
         const app::DocumentView* document = model ? model->document() : nullptr;
         return document ? document->dayClock() : model::Clock::system();
     };
-    env.cardPicture = [](const model::CreditLine& line) { return app::CardArtCache::cachedImage(line); };
+    env.cardPicture = [](const model::CreditLine& line) { return app::CardPictures::cachedImage(line); };
     // The store's list serves when it was made from this very document's records: the same shared
     // lists of entries and cards, not merely equal ones.
-    env.keptSpending = [model = QPointer<app::AppModel>(&model)](
+    env.keptSpending = [model = QPointer<app::AppActions>(&model)](
                            const model::AppData& input, const std::shared_ptr<const currency::FxRates>& rates)
         -> std::optional<QList<model::SpendingDisplayEntry>> {
         const app::DocumentView* document = model ? model->document() : nullptr;
@@ -34,10 +35,11 @@ WidgetSnapshotBuilder::Environment productEnvironment(app::AppModel& model)
     return env;
 }
 
-void attachWidgetExport(WidgetSnapshotBuilder& builder, app::AppModel& model, app::AppModel::ShellServices& services)
+WidgetExportCalls attachWidgetExport(WidgetSnapshotBuilder& builder, app::WidgetSnapshotFeed* feed,
+                                     app::AppLockControl* appLock)
 {
     QPointer<WidgetSnapshotBuilder> target(&builder);
-    if (auto effects = std::dynamic_pointer_cast<app::AppStoreEffects>(model.storeEffects())) {
+    if (feed) {
         app::WidgetSnapshotHooks hooks;
         hooks.schedule = [target](const std::optional<model::AppData>& document) {
             if (!target) return;
@@ -47,19 +49,21 @@ void attachWidgetExport(WidgetSnapshotBuilder& builder, app::AppModel& model, ap
         hooks.clear = [target] {
             if (target) target->clear();
         };
-        effects->setWidgetSnapshotHooks(std::move(hooks));
+        feed->setWidgetSnapshotHooks(std::move(hooks));
     }
-    services.scheduleWidgetSnapshot = [target] {
+    WidgetExportCalls calls;
+    calls.schedule = [target] {
         if (target) target->schedule();
     };
-    services.clearWidgetSnapshot = [target] {
+    calls.clear = [target] {
         if (target) target->clear();
     };
     // Signed out: the widgets show an empty account rather than the sign-in message.
-    services.forgetWidgetDocument = [target] {
+    calls.forgetDocument = [target] {
         if (target) target->setInput(model::AppData::empty());
     };
-    builder.followSettings(model.appLock());
+    builder.followSettings(appLock);
+    return calls;
 }
 
 }  // namespace pennrook::widgetexport

@@ -1,20 +1,34 @@
 #pragma once
 
-#include "app/AppModel.h"
 #include "widgetexport/WidgetSnapshotBuilder.h"
 
-#include <memory>
+#include <functional>
+
+namespace pennrook::app {
+class AppActions;
+class AppLockControl;
+class WidgetSnapshotFeed;
+}  // namespace pennrook::app
 
 namespace pennrook::widgetexport {
 
 // The running application's builder: writes into the user's shared widget folder, asks the host to
 // reload on the session bus, counts days on the bound document's day clock and takes card pictures
-// from the card art cache's memory.
-WidgetSnapshotBuilder::Environment productEnvironment(app::AppModel& model);
+// from the card pictures' memory.
+WidgetSnapshotBuilder::Environment productEnvironment(app::AppActions& model);
 
-// Connects `builder` to everything that changes what the widgets show: the model's stores hand it
-// their documents, the model's binding schedules and clears it (through `services`, which the
-// caller then gives the model), and the display settings and the app lock switch schedule it.
-void attachWidgetExport(WidgetSnapshotBuilder& builder, app::AppModel& model, app::AppModel::ShellServices& services);
+// What the account binding asks of the widgets; the program hands these to the application
+// model's shell services.
+struct WidgetExportCalls {
+    std::function<void()> schedule;        // rebuild soon from the input the builder has
+    std::function<void()> clear;           // remove the snapshot file and the picture folders
+    std::function<void()> forgetDocument;  // signed out: the widgets show an empty account
+};
+
+// Connects `builder` to everything that changes what the widgets show: the stores hand it their
+// documents through `feed` (none: only the binding's calls reach it), and the display settings and
+// the switch of `appLock` schedule it. Answers the calls of the binding.
+WidgetExportCalls attachWidgetExport(WidgetSnapshotBuilder& builder, app::WidgetSnapshotFeed* feed,
+                                     app::AppLockControl* appLock);
 
 }  // namespace pennrook::widgetexport

@@ -1,10 +1,10 @@
 #include "widgetexport/WidgetSnapshotFigures.h"
 
-#include "app/AppLock.h"
-#include "app/cardart/CardArtCache.h"
 #include "currency/Currency.h"
 #include "currency/FxRates.h"
 #include "currency/MoneyText.h"
+#include "interface/AppLockControl.h"
+#include "interface/CardPictures.h"
 #include "locale/LanguageStore.h"
 #include "locale/Localize.h"
 #include "model/assets/NetWorth.h"
@@ -376,12 +376,12 @@ WidgetSnapshotDraft draftWidgetSnapshotOffTheGuiThread(
     return draftWidgetSnapshot(document, model::SpendingDisplay::entries(document, rates), rates, clock);
 }
 
-bool cardPictureInMemory(const model::CreditLine& line) { return app::CardArtCache::cachedImage(line).has_value(); }
+bool cardPictureInMemory(const model::CreditLine& line) { return app::CardPictures::cachedImage(line).has_value(); }
 
 WidgetSnapshotSettings WidgetSnapshotSettings::current()
 {
     WidgetSnapshotSettings settings;
-    settings.isHidden = platform::UserDefaults::standard().boolValue(app::AppLock::kEnabledKey, false);
+    settings.isHidden = platform::UserDefaults::standard().boolValue(app::AppLockControl::kEnabledKey, false);
     settings.lang = locale::LanguageStore::shared().language().code();
     const currency::MoneyDisplay display = currency::MoneyDisplay::current();
     if (display.showSymbol) {

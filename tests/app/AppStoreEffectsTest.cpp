@@ -1,9 +1,21 @@
 #include "app/AppStoreEffects.h"
 
+#include "app/AppModel.h"
+#include "app/AppModelTestSupport.h"
 #include "currency/FxContext.h"
+#include "interface/WidgetSnapshotFeed.h"
 #include "model/categories/CategoryLabels.h"
 #include "locale/AmountDisplayStore.h"
+#include "platform/SecretStore.h"
+#include "platform/SessionKeychain.h"
+#include "server/APIClient.h"
+#include "server/SessionStore.h"
+#include "store/AppDataStore.h"
+#include "support/Await.h"
 #include "support/TempHome.h"
+
+#include <QtCore/QTemporaryDir>
+#include <QtTest/QTest>
 
 #include <gtest/gtest.h>
 
@@ -62,6 +74,46 @@ TEST_F(ProductStoreEffects, TheDocumentsCurrenciesBecomeTheDisplayCurrencyAndThe
     effects.applyDocumentCurrencies(document);
     EXPECT_EQ(display.currencyCode(), QStringLiteral("USD"));
     EXPECT_TRUE(fx.rates().own.isEmpty());
+}
+
+// The product's model lends its own effects to the widget export: the document changes of its stores
+// reach the hooks handed in (nothing reaches a widget before). A model made with the caller's
+// effects lends none.
+TEST_F(ProductStoreEffects, TheProductModelsStoresReachTheWidgetHooksHandedToItsFeed)
+{
+    auto secrets = std::make_shared<pennrook::platform::InMemorySecretStore>();
+    pennrook::platform::SessionKeychain keychain{secrets, QStringLiteral("test.widgetfeed.session")};
+    // A store hands its documents on only while the session it was made in holds.
+    keychain.hold().save(QStringLiteral("token"), pennrook::platform::SessionKeychain::kSessionToken);
+    pennrook::server::APIClient client{QUrl(QStringLiteral("http://127.0.0.1:9")), keychain};
+    pennrook::server::SessionStore session{client};
+    QTemporaryDir folder;
+    auto model = std::make_unique<pennrook::app::AppModel>(client, session);
+    ASSERT_NE(model->widgetSnapshotFeed(), nullptr);
+
+    auto store = std::make_unique<pennrook::store::AppDataStore>(client, model->storeEffects(), folder.path());
+    store->replaceState(AppData::empty());  // no hooks yet: reaches no widget, and breaks nothing
+
+    QList<std::optional<AppData>> scheduled;
+    pennrook::app::WidgetSnapshotHooks hooks;
+    hooks.schedule = [&](const std::optional<AppData>& document) { scheduled.append(document); };
+    model->widgetSnapshotFeed()->setWidgetSnapshotHooks(std::move(hooks));
+
+    model->showDemo(std::move(store));
+    pennrook::model::Goal goal;
+    goal.id = QStringLiteral("g1");
+    goal.name = QStringLiteral("Holiday");
+    goal.targetAmount = 5'000'000;
+    EXPECT_TRUE(testsupport::run(model->saveGoal(goal)));
+    const std::optional<AppData> last = scheduled.isEmpty() ? std::nullopt : scheduled.last();
+    EXPECT_EQ(last ? last->goals.size() : -1, 1);
+
+    pennrook::app::AppModel withOwnEffects(client, session, std::make_shared<apptest::RecordingEffects>());
+    EXPECT_EQ(withOwnEffects.widgetSnapshotFeed(), nullptr);
+
+    model.reset();
+    // The demonstration store goes later, with the client it was made with.
+    EXPECT_TRUE(QTest::qWaitFor([] { return pennrook::app::AppModel::retiringStores() == 0; }, 15000));
 }
 
 }  // namespace appStoreEffectsTest

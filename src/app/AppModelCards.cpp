@@ -1,16 +1,25 @@
 // The wallet's operations: reward totals, limits and balances, money moved between lines, statement
-// rows imported. Each fixes its ids, day keys, stamps and rates before it first waits, and hands one
-// change to the commit.
+// rows imported, a card deleted with what belongs to it outside the document, statements marked
+// paid or paid early, and card pictures uploaded. Each fixes its ids, day keys, stamps and rates
+// before it first waits, and hands one change to the commit.
 #include "app/AppModel.h"
 #include "app/NewRecordId.h"
 
 #include "currency/FxContext.h"
 #include "currency/MoneyText.h"
-#include "model/importing/CSVMapping.h"
+#include "interface/CardPhoto.h"
+#include "model/cards/StatementPayments.h"
 #include "model/rewards/RewardProgrammeChanges.h"
+#include "model/rewards/RewardRedemptions.h"
+#include "model/transactions/TransactionLinks.h"
 #include "model/wallet/BalanceChanges.h"
 #include "model/wallet/TransferChanges.h"
+#include "locale/LanguageStore.h"
 #include "locale/Localize.h"
+#include "platform/AccountGeneration.h"
+#include "platform/UserDefaults.h"
+#include "server/APIClient.h"
+#include "server/LocalAccountStorage.h"
 
 #include <cmath>
 
@@ -108,11 +117,68 @@ QCoro::Task<bool> AppModel::importStatementRows(QList<StatementImportRow> rows, 
     co_return co_await applyChange(std::move(change));
 }
 
-QCoro::Task<bool> AppModel::importCSVEntries(QList<model::SpendingEntry> entries)
+QCoro::Task<bool> AppModel::deleteCard(model::CreditLine card)
 {
-    if (entries.isEmpty()) co_return false;
-    Change change = [entries](const model::AppData& d) { return model::CSVImport::merge(entries, d); };
+    const platform::AccountGenerationGuard generation;
+    const bool demo = m_isDemo;
+    Change change = [id = card.id](const model::AppData& d) { return model::TransactionLinks::deleteLine(id, d); };
+    const bool deleted = co_await applyChange(std::move(change));
+    if (!deleted) co_return false;
+    // Demonstration cards own nothing outside the document; and what belongs to an account that was
+    // signed out or switched meanwhile is no longer this session's to clear.
+    if (demo || !generation.isCurrent()) co_return true;
+
+    m_outsideEffects.deleteUploadedCardArt(card.imageUrl);
+    if (const auto account = platform::UserDefaults::standard().stringValue(server::LocalAccountStorage::kActiveAccountKey))
+        m_outsideEffects.deleteSecureCardDetails(card.id, *account);
+    for (const model::Transaction& t : card.transactions) m_outsideEffects.removeCaptureRecord(t.id);
+    co_return true;
+}
+
+QCoro::Task<bool> AppModel::setStatementPaid(model::CreditLine line, bool paid)
+{
+    const model::Clock clock = frozenClock();
+    const QString key = model::statementKey(line, clock);
+    Change change = [id = line.id, group = line.sharedLimitGroupId, paid, key, clock](const model::AppData& d) {
+        return model::settingStatementPaid(d, id, group, paid, key, clock);
+    };
     co_return co_await applyChange(std::move(change));
+}
+
+QCoro::Task<bool> AppModel::payCardBill(model::CreditLine card, std::optional<QString> payingLineId, double amount)
+{
+    if (!(amount > 0)) co_return false;
+    const model::Clock clock = frozenClock();
+    const locale::AppLanguage language = locale::LanguageStore::shared().language();
+    const QString outgoingId = model::RewardRedemptions::newRecordId();
+    const QString paymentId = model::RewardRedemptions::newRecordId();
+    const QString cardName = card.bankName + u' ' + card.productName;
+    const model::StatementPayment payment = model::prepareStatementPayment(
+        card, payingLineId, amount, paymentId, outgoingId, locale::localize(u"cards.fullPaymentDescription", {}, language),
+        locale::localize(u"cards.paymentToDescription", {{u"name", cardName}}, language), clock);
+    const auto rates = currency::FxContext::shared().snapshot();
+    Change change = [payment, rates, clock](const model::AppData& d) {
+        return model::payingStatement(d, payment, *rates, clock);
+    };
+    const bool paidOff = co_await applyChange(std::move(change));
+    if (paidOff)
+        platform::UserDefaults::standard().setString(payEarlySourceKey(card.id),
+                                                     payingLineId.value_or(QStringLiteral("other")));
+    co_return paidOff;
+}
+
+QUrl AppModel::cardArtServer() const { return m_client.baseUrl(); }
+
+QCoro::Task<AppModel::CardArtUpload> AppModel::uploadCardArt(QByteArray jpeg)
+{
+    server::APIClient& client = m_client;
+    auto reply = co_await client.upload<CardPhoto::UploadResponse>(QString::fromLatin1(CardPhoto::kUploadPath),
+                                                                   std::move(jpeg), QByteArrayLiteral("image/jpeg"));
+    CardArtUpload out;
+    if (reply) out.url = reply->url;
+    // The server answered and said no: its reason, as every server error is shown.
+    else if (reply.error().is(server::APIError::Kind::server)) out.refusal = reply.error().message();
+    co_return out;
 }
 
 }  // namespace pennrook::app

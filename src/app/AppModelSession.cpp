@@ -1,8 +1,10 @@
-// The account binding: the model follows whoever the session says is signed in. A new account gets
-// a new data store (its cache first, then the server), the same account only a refresh, and nobody
-// (or an account the server no longer confirms) gets no store and no open surfaces.
+// The session as the model follows it, and the account binding: the model follows whoever the
+// session says is signed in. A new account gets a new data store (its cache first, then the
+// server), the same account only a refresh, and nobody (or an account the server no longer
+// confirms) gets no store and no open surfaces.
 #include "app/AppModel.h"
 
+#include "app/SessionSignIn.h"
 #include "platform/AccountGeneration.h"
 #include "platform/UserDefaults.h"
 #include "server/LocalAccountStorage.h"
@@ -11,6 +13,15 @@
 using namespace std::chrono_literals;
 
 namespace pennrook::app {
+
+SignIn& AppModel::signIn() const { return *m_signIn; }
+
+bool AppModel::isCheckingSession() const { return m_session.isCheckingSession(); }
+
+// Handed on as they are: the session's tasks hold nothing of the model.
+QCoro::Task<> AppModel::checkSession() { return m_session.checkSession(); }
+
+QCoro::Task<> AppModel::refreshAccount() { return m_session.refreshAccount(); }
 
 QString AppModel::accountKey(const server::Account& account)
 {

@@ -1,9 +1,12 @@
+// The data-transfer section's operations: spending entries imported from a CSV file, and backups
+// exported, read and restored.
 #include "app/AppModel.h"
 
 #include "app/cardart/CardArtCache.h"
 #include "locale/Localize.h"
 #include "model/BackupArchive.h"
 #include "model/BackupOwners.h"
+#include "model/importing/CSVMapping.h"
 #include "platform/AccountGeneration.h"
 #include "platform/JsonReader.h"
 #include "platform/JsonWriter.h"
@@ -17,6 +20,8 @@
 
 
 namespace pennrook::app {
+
+using Change = store::AppDataStore::Change;
 
 namespace {
 
@@ -190,6 +195,13 @@ QCoro::Task<std::expected<void, QString>> AppModel::restoreBackup(model::BackupA
     }
     if (m_store && m_store->saveError()) co_return std::unexpected(*m_store->saveError());
     co_return std::unexpected(notReady);
+}
+
+QCoro::Task<bool> AppModel::importCSVEntries(QList<model::SpendingEntry> entries)
+{
+    if (entries.isEmpty()) co_return false;
+    Change change = [entries](const model::AppData& d) { return model::CSVImport::merge(entries, d); };
+    co_return co_await applyChange(std::move(change));
 }
 
 }  // namespace pennrook::app
