@@ -105,6 +105,18 @@ QString formatDate(int month, int day, int year, AppLanguage language)
         .value_or(dayMonthFallback(month, day));
 }
 
+QString formatDayHeading(QDate date, bool withYear, AppLanguage language)
+{
+    if (!language.isBuiltIn()) {
+        const QString skeleton = withYear ? QStringLiteral("yMMMEd") : QStringLiteral("MMMEd");
+        if (auto text = icu::formatWithSkeleton(language.localeIdentifier(), skeleton, date)) return *text;
+    }
+    QString title = shortWeekdaySymbol(date.dayOfWeek(), language) + u", " + QString::number(date.day()) + u' ' +
+                    shortMonthSymbol(date.month(), language);
+    if (withYear) title += u' ' + QString::number(date.year());
+    return title;
+}
+
 QString weekdayName(const QDateTime& moment) { return weekdayName(moment, current()); }
 QString weekdayName(const QDateTime& moment, AppLanguage language)
 {
