@@ -73,7 +73,7 @@ public:
 
     explicit FakeWidgetExtension(std::function<QDateTime()> clock) : m_clock(std::move(clock)) {}
 
-    QList<pennrook::platform::WidgetKindInfo> widgetKinds() const override
+    QList<pennrook::platform::WidgetKindInfo> widgetKinds(const pennrook::shared::WidgetSnapshotReading& = {}) const override
     {
         using pennrook::platform::WidgetFamily;
         return {{QString::fromLatin1(kDue), QStringLiteral("Next Due"), QStringLiteral("Dues next."),

@@ -36,7 +36,10 @@ const shared::WidgetSnapshotReading& hostGallerySample()
 // them the sample as its reading of the file.
 class SampleWidgetExtension : public QObject, public shared::WidgetExtension {
 public:
-    QList<platform::WidgetKindInfo> widgetKinds() const override { return widgets::widgetKindInfos(); }
+    QList<platform::WidgetKindInfo> widgetKinds(const shared::WidgetSnapshotReading& snapshot) const override
+    {
+        return widgets::widgetKindInfos(snapshot ? snapshot->lang : QString());
+    }
     QList<platform::WidgetOption> configurationOptions(const QString& kind,
                                                        const shared::WidgetSnapshotReading& snapshot) const override
     {
